@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Sets up, builds with the sanitizers and runs the whole test suite; window tests use a private Xvfb.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/setup.sh"
+dir="$root/build-test"
+bash "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_TESTS=ON
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export NO_AT_BRIDGE=1
+export GDK_BACKEND=x11
+
+xvfb_pid=""
+cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+for display in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] && continue
+    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 1 50); do
+        [ -e "/tmp/.X11-unix/X$display" ] && break
+        sleep 0.1
+    done
+    if kill -0 "$xvfb_pid" 2>/dev/null; then
+        export DISPLAY=":$display"
+        break
+    fi
+    xvfb_pid=""
+done
+[ -n "${DISPLAY:-}" ] || { echo "could not start Xvfb" >&2; exit 1; }
+
+cd "$dir"
+ctest --output-on-failure -j "${KV_JOBS:-$(nproc)}" --timeout 600 "$@"

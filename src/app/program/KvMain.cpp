@@ -1,0 +1,3 @@
+#include "app/ui/Kvw2.h"
+
+wxIMPLEMENT_APP(CKvwApp);
