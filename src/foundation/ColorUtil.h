@@ -1,0 +1,39 @@
+// The 16 standard colours, RGB/HSL conversion, e-mail address checks and the keyword values
+// that import and export read from the active item.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+
+using KvColor = std::uint32_t;                     // 0x00BBGGRR, as COLORREF
+
+struct HSLColor {
+    int hue = 0;                                   // degrees 0..360
+    int saturation = 0;                            // percent 0..100
+    int lightness = 0;                             // percent 0..100
+};
+
+KvColor GetStandardColor(int index);               // 0..15
+char StandardColorLetter(int index);               // "A".."P"
+int NearestStandardColor(int red, int green, int blue);
+void ColorToHsl(KvColor color, HSLColor& out);
+void HslToColor(const HSLColor& hsl, KvColor& out);
+
+bool IsEmailAddressSyntax(const std::string& text);
+// The document model's address recogniser: length of an address at text (0 none).
+using EmailAddressLengthFunc = int (*)(const char* text);
+EmailAddressLengthFunc SetEmailAddressLengthFunc(EmailAddressLengthFunc func);
+int ExtractEmailAddresses(const std::string& text, std::set<std::string>& addresses);
+
+// The active item's caption and plain text; the application registers the source.
+struct KeywordSource {
+    std::string caption;
+    bool isNoteLike = false;
+    std::string plainText;
+};
+using KeywordSourceFunc = bool (*)(KeywordSource& out);
+KeywordSourceFunc SetKeywordSourceFunc(KeywordSourceFunc func);
+bool FindKeywordValue(const char* keyword, std::string& value);
+bool ForEachKeywordValue(const char* keyword, const std::function<bool(const std::string&, bool more)>& func);

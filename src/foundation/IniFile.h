@@ -1,0 +1,91 @@
+// The settings file "KV.INI": read whole at start-up, written whole on save. Each setting is
+// exchanged by one call that works in both directions and takes the default; a value equal to
+// its default is not written, so the file holds only what the user changed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct RECT;
+struct POINT;
+struct LOGFONT;
+struct DEVMODE;
+struct GUID;
+class CTime;
+class CTimeSpan;
+class CCalDate;
+
+constexpr const char* kSettingsFileName = "KV.INI";
+constexpr std::size_t kMaxSettingsLine = 4096;
+constexpr std::size_t kMaxSettingsListLine = 10240;
+
+class CSettingsIniFile {
+public:
+    // path null: the data folder followed by "KV.INI". Read mode reads the file at once.
+    CSettingsIniFile(bool writeMode, const char* path = nullptr);
+    ~CSettingsIniFile();
+    CSettingsIniFile(const CSettingsIniFile&) = delete;
+    CSettingsIniFile& operator=(const CSettingsIniFile&) = delete;
+
+    bool Save();
+    bool FileExists() const;
+    bool IsWriteMode() const { return m_writeMode; }
+    bool IsLegacy() const { return m_legacy; }
+    bool IsDone() const { return m_done; }
+    const std::string& GetPath() const { return m_path; }
+
+    int SelectSection(const char* name);
+    void WriteVersion(int high, int low);
+    void GetVersion(int& high, int& low) const;
+
+    void AddLine(const char* key, const std::string& value, std::size_t maxLength = kMaxSettingsLine);
+    bool FindValue(const char* key, std::string& out, std::size_t maxLength = kMaxSettingsLine);
+
+    void ExchangeString(const char* key, std::string& value, const char* def);
+    void ExchangeInt(const char* key, int& value, int def);
+    void ExchangeLong(const char* key, long& value, long def);
+    void ExchangeUInt(const char* key, unsigned& value, unsigned def);
+    void ExchangeByte(const char* key, std::uint8_t& value, std::uint8_t def);
+    void ExchangeWord(const char* key, std::uint16_t& value, std::uint16_t def);
+    void ExchangeDWord(const char* key, std::uint32_t& value, std::uint32_t def);
+    void ExchangeBool(const char* key, bool& value, bool def);
+    void ExchangeChar(const char* key, char& value, char def);
+    void ExchangeDouble(const char* key, double& value, double def);
+    void ExchangeFloat(const char* key, float& value, float def);
+    void ExchangeTime(const char* key, CTime& value, const CTime& def);
+    void ExchangeTimeSpan(const char* key, CTimeSpan& value, const CTimeSpan& def);
+    void ExchangeDate(const char* key, CCalDate& value, const CCalDate& def);
+    void ExchangePoint(const char* key, POINT& value, const POINT& def);
+    void ExchangeRect(const char* key, RECT& value, const RECT& def);
+    void ExchangeFont(const char* key, LOGFONT& value, const LOGFONT& def);
+    void ExchangeDevMode(const char* key, DEVMODE& value, const DEVMODE* def);
+    void ExchangeGuid(const char* key, GUID& value);
+    void ExchangeStringList(const char* key, std::vector<std::string>& list);
+    void ExchangeSplitString(const char* key, std::string& value, char separator, const char* def);
+
+    // The text forms of a font and a GUID, shared with the tests and other writers.
+    static std::string FontToText(const LOGFONT& font);
+    static bool TextToFont(const std::string& text, LOGFONT& font);
+
+private:
+    void Read();
+    bool ExchangeText(const char* key, std::string& text, bool differs, const std::string& written);
+
+    int m_versionHigh = 0;
+    int m_versionLow = 0;
+    std::string m_path;
+    bool m_done = false;
+    bool m_writeMode = false;
+    bool m_legacy = false;
+    int m_section = -1;
+    std::vector<std::string> m_sectionNames;
+    std::vector<std::string> m_sectionTexts;
+    std::vector<std::vector<std::string>> m_sectionLines;
+    std::size_t m_cursor = std::string::npos;
+};
+
+// The warning shown when a save fails; the user interface registers its message box.
+using SettingsWarningFunc = void (*)(const std::string& text);
+SettingsWarningFunc SetSettingsWarningFunc(SettingsWarningFunc func);

@@ -1,0 +1,40 @@
+// Helpers on rich text (text with in-text commands 0x01 kind ... 0x02 and the end marker 0x17),
+// on list strings (entries separated by 0x01) and on merge templates.
+#pragma once
+
+#include <string>
+
+class CArchive;
+
+constexpr char kCmdStart = '\x01';
+constexpr char kCmdEnd = '\x02';
+constexpr char kEndMarker = '\x17';
+extern const char kDefaultFontCommand[];           // 0x01 "F---:-" 0x02
+
+// ---- rich text ----
+bool StripCommandRuns(std::string& text);
+void TrimTrailingFormatting(std::string& text);
+bool IsFormulaText(const std::string& text);
+std::string GetFirstFontCommand(const std::string& text, bool onlyAtStart);
+bool RemoveFontCommands(std::string& text);
+std::string ReplaceFontCommands(const std::string& text, const std::string& font);
+std::string& MakePlainText(std::string& text);
+bool StripFormatting(std::string& text);
+void StripFormattingToLine(std::string& text);
+void BlankControlCharacters(std::string& text);
+void SubstituteMergeFields(std::string& text, const std::string& key, const std::string& value);
+bool IsWebAddress(const std::string& text);
+// Reads the string when the archive is loading, else writes it, in the archive's string form.
+void ExchangeLongString(CArchive& ar, std::string& text);
+
+// The display text of a comment-family command (0x01 "C" ... 0x02); the document model
+// registers its own. Without one the display text is empty.
+using CommentDisplayTextFunc = std::string (*)(const std::string& command);
+CommentDisplayTextFunc SetCommentDisplayTextFunc(CommentDisplayTextFunc func);
+
+// ---- list strings ----
+void AddListEntry(std::string& list, const std::string& entry, int position);
+void RemoveListEntry(std::string& list, const std::string& entry);
+void RenameListEntry(std::string& list, const std::string& oldEntry, const std::string& newEntry);
+bool HasListEntry(const std::string& list, const std::string& entry);
+std::string MergeLists(const std::string& list, const std::string& added);
