@@ -1,0 +1,28 @@
+// The system code page and conversions between code pages, UTF-8 and UTF-16 (through iconv).
+//
+// Model text holds bytes of the system code page. Bytes that the code page leaves undefined decode
+// to the control character of the same value (0x81 -> U+0081) and encode back, so that text survives
+// a round trip; characters a code page cannot hold become '?'.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <string>
+#include <string_view>
+
+constexpr UINT CP_ACP = 0;       // the system code page
+constexpr UINT CP_UTF8 = 65001;
+
+// Derived once from the locale's language (LC_ALL, LC_CTYPE, LANG); KORVANE_CODEPAGE overrides it.
+UINT GetSystemCodePage();
+// The code page Windows uses for a locale name such as "ru_RU.UTF-8" ("C" and unknown: 1252).
+UINT CodePageForLocale(std::string_view localeName);
+// True when iconv can convert the code page.
+bool IsCodePageSupported(UINT codePage);
+
+std::string CodePageToUtf8(std::string_view text, UINT codePage = CP_ACP);
+// lossy, when given, is set when some character had no byte in the code page.
+std::string Utf8ToCodePage(std::string_view utf8, UINT codePage = CP_ACP, bool* lossy = nullptr);
+std::u16string CodePageToUtf16(std::string_view text, UINT codePage = CP_ACP);
+std::string Utf16ToCodePage(std::u16string_view text, UINT codePage = CP_ACP, bool* lossy = nullptr);
+std::string ConvertCodePage(std::string_view text, UINT fromCodePage, UINT toCodePage, bool* lossy = nullptr);
