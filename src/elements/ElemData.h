@@ -1,0 +1,1064 @@
+#pragma once
+// CElementData: the base of every item kind, with its fields, identity, record, locks,
+// contexts, clone keys and the virtual operations every other subsystem calls.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "elements/ElemTypes.h"
+#include "platform/Archive.h"
+#include "platform/Types.h"
+#if __has_include("platform/Guid.h")
+#include "platform/Guid.h"
+#else
+// Stand-in until the platform's GUID type is in the tree.
+struct GUID {
+    uint32_t Data1;
+    uint16_t Data2;
+    uint16_t Data3;
+    uint8_t Data4[8];
+};
+#endif
+#if __has_include("platform/Time.h")
+#include "platform/Time.h"
+#else
+// Stand-in until the platform's time type is in the tree: seconds since 1970.
+class CTime
+{
+public:
+    CTime() = default;
+    CTime(int64_t seconds) : m_time(seconds) {}
+    int64_t GetTime() const { return m_time; }
+    static CTime GetCurrentTime();
+    bool operator==(const CTime& o) const { return m_time == o.m_time; }
+
+private:
+    int64_t m_time = 0;
+};
+#endif
+
+class CArchive;
+class CCollectionData;
+class CFileData;
+class CElementView;
+class CShortcutData;
+class CFormData;
+class CEMailData;
+class CDocData;
+class CCalendarData;
+class CRecordData;
+class CColumnData;
+class CFieldData;
+class CComboBoxField;
+class CCheckBoxField;
+class CDatabaseData;
+class CSortingBin;
+class COleData;
+class CDeliveryData;
+class CRecycleBin;
+class CEMailFilterData;
+class CReportData;
+class CNewsgroupData;
+class CNewsArticleData;
+class CAttachmentData;
+class CHtmlData;
+class CImageData;
+class CCalTaskData;
+class CFolderLinkData;
+class CSyncPrefs;
+class CSyncItem;
+class CElemTickler;
+class CKorvaneMenu;
+class CSearch;
+class CElementData;
+class CElementRef;
+
+// An object that can hand out a reference to itself.
+class CReferableElement : public CObject
+{
+public:
+    virtual CElementRef* CreateReference() { return nullptr; }
+};
+
+// One level of an item's recycle information.
+struct CRecycleEntry {
+    int32_t position = 0;
+    uint32_t parentStamp = 0;
+    std::string caption;
+};
+
+class CElementData : public CReferableElement
+{
+    KV_DECLARE_SERIAL(CElementData)
+
+public:
+    class CElementContext;
+    class CContextID;
+    class CContextIDs;
+    class CGuidPath;
+    class CaElementReference;
+    using CContexts = std::vector<CElementContext*>; // owned; empty slots allowed
+    using CRecycleInfo = std::vector<CRecycleEntry>;
+
+    CElementData();
+    CElementData(const CElementData& source);
+    CElementData& operator=(const CElementData&) = delete;
+
+    // ---- Framework and copying -------------------------------------------------------------
+    ~CElementData() override;
+    void Serialize(CArchive& ar) override;
+    virtual void AssertValid() const;
+    virtual void Dump() const;
+    CElementRef* CreateReference() override { return nullptr; }
+    virtual CElementData* Clone() const;
+    virtual CElementData* CreateSameType() const;
+    virtual CElementData* CreateStructureCopy() const;
+    virtual void CopyAttributes(CElementData* other);
+    virtual void Archive(CArchive& ar);
+
+    // ---- Kind casts --------------------------------------------------------------------------
+    virtual CShortcutData* AsShortcut() { return nullptr; }
+    virtual CCollectionData* AsCollection() { return nullptr; }
+    virtual CFormData* AsForm() { return nullptr; }
+    virtual CEMailData* AsEMail() { return nullptr; }
+    virtual CFileData* AsFile() { return nullptr; }
+    virtual CDocData* AsDocument() { return nullptr; }
+    virtual CCalendarData* AsCalendar() { return nullptr; }
+    virtual CRecordData* AsRecord() { return nullptr; }
+    virtual CColumnData* AsColumn() { return nullptr; }
+    virtual CFieldData* AsField() { return nullptr; }
+    virtual CComboBoxField* AsListField() { return nullptr; }
+    virtual CCheckBoxField* AsCheckBoxField() { return nullptr; }
+    virtual CDatabaseData* AsDatabase() { return nullptr; }
+    virtual CDatabaseData* AsGrid() { return nullptr; }
+    virtual CSortingBin* AsSortingBin() { return nullptr; }
+    virtual bool IsItemKind() const { return true; }
+    virtual COleData* AsOleData() { return nullptr; }
+    virtual CDeliveryData* AsDelivery() { return nullptr; }
+    virtual CRecycleBin* AsRecycleBin() { return nullptr; }
+    virtual CEMailFilterData* AsEMailFilter() { return nullptr; }
+    virtual CReportData* AsReport() { return nullptr; }
+    virtual CNewsgroupData* AsNewsgroup() { return nullptr; }
+    virtual CNewsArticleData* AsNewsArticle() { return nullptr; }
+    virtual CAttachmentData* AsAttachment() { return nullptr; }
+    virtual CHtmlData* AsHtml() { return nullptr; }
+    virtual CImageData* AsImage() { return nullptr; }
+    virtual CCalTaskData* AsCalTask() { return nullptr; }
+    virtual CFolderLinkData* AsFolderLink() { return nullptr; }
+
+    // ---- Kind answers ------------------------------------------------------------------------
+    virtual std::string GetTypeName() const;
+    virtual int GetTypeCode() const;
+    virtual int GetTypeGroup() const;
+    virtual bool IsFieldLike() const { return false; }
+    virtual bool SupportsEditPosition() const { return false; }
+    virtual int GetKindVariant() const { return -1; }
+    virtual void OnKindSettingsChanged() {}
+
+    // ---- Information, sync preferences, attached object and handheld tables ---------------
+    virtual std::string GetInfoText();
+    virtual bool IsHandheldSyncTarget() const { return false; }
+    virtual CSyncPrefs* EnsureSyncPrefs();
+    virtual void SetSyncPrefs(CSyncPrefs* prefs);
+    virtual const CSyncPrefs* GetSyncPrefs() const { return m_pSyncPrefs; }
+    virtual CSyncPrefs* GetSyncPrefs() { return m_pSyncPrefs; }
+    virtual bool GetSyncFlag() const { return (m_nRecordFlags & RecFlag::Sync) != 0; }
+    virtual void SetSyncFlag(bool on);
+    virtual void ClearSyncFlag() { SetSyncFlag(false); }
+    virtual CElementData* GetSyncbase();
+    virtual void* GetPalmGate() { return nullptr; }
+    virtual std::string GetPalmAppName() const { return std::string(); }
+    virtual void* GetPalmTable() { return nullptr; }
+    virtual bool HasAttachedObject() const { return m_pAttachedObject != nullptr; }
+    virtual void OpenPalmTable() {}
+    virtual CObject* GetAttachedObject() { return m_pAttachedObject; }
+    virtual void SetAttachedObject(CObject* object);
+    virtual bool NeedsHandheldConversion() const { return false; }
+    virtual bool AutoConvertsForPalm() const { return false; }
+    virtual bool CheckPalmStructure() { return true; }
+
+    // ---- Location tests and kind flags ------------------------------------------------------
+    virtual bool CanBeHotSpot();
+    virtual bool CanBeTodo();
+    virtual bool IsEditableLocation() { return true; }
+    virtual bool IsNotReadOnlyHere();
+    virtual bool IsEMailHeaderField() const { return false; }
+    virtual void SetTodo(bool value);
+    virtual bool IsTopicKind() const { return false; }
+    virtual void SetLayoutFlag6(bool on);
+    virtual bool GetLayoutFlag6() const { return (m_dwLayoutFlags & LayoutFlag::Flag6) != 0; }
+    virtual bool IsShownAsGrid() const { return false; }
+    virtual int GetKindFlags() const { return 0; }
+    virtual int GetKindNumber() const { return 14; }
+    virtual bool IsFormFieldKind() const { return false; }
+    virtual int GetDefaultColorIndex() const { return DEFAULT_COLOR_INDEX; }
+    virtual void OnAttributesCopied() {}
+    virtual void OnParentChanged() {}
+
+    // ---- Contexts ------------------------------------------------------------------------------
+    virtual CElementContext* NewContext() const;
+    virtual int Context_Select(int number, bool restore);
+    virtual void CaptureContext(int number);
+    virtual void DeleteAllContexts();
+    virtual void DeleteContext(int number);
+    virtual void InsertContext(int number);
+    virtual bool Context_Move(int number, int before);
+    virtual void ReorderContexts(const std::vector<int>& order);
+
+    // ---- Caption styles and window bars -----------------------------------------------------
+    virtual void SetBold(bool on) { SetStyleBit(Attr::Bold, on); }
+    virtual bool IsBold() const { return HasAttr(Attr::Bold); }
+    virtual void SetUnderline(bool on) { SetStyleBit(Attr::Underline, on); }
+    virtual bool IsUnderline() const { return HasAttr(Attr::Underline); }
+    virtual void SetItalic(bool on) { SetStyleBit(Attr::Italic, on); }
+    virtual bool IsItalic() const { return HasAttr(Attr::Italic); }
+    virtual void SetStrikeout(bool on) { SetStyleBit(Attr::Strikeout, on); }
+    virtual bool IsStrikeout() const { return HasAttr(Attr::Strikeout); }
+    virtual void SetSubscript(bool on) { SetStyleBit(Attr::Subscript, on); }
+    virtual bool IsSubscript() const { return HasAttr(Attr::Subscript); }
+    virtual void SetSuperscript(bool on) { SetStyleBit(Attr::Superscript, on); }
+    virtual bool IsSuperscript() const { return HasAttr(Attr::Superscript); }
+    virtual void SetRetainEditState(bool on) { SetStyleBit(Attr::RetainEditState, on); }
+    virtual bool GetRetainEditState() const { return HasAttr(Attr::RetainEditState); }
+    virtual uint32_t SetHorzScrollBar(bool on);
+    virtual bool HasHorzScrollBar() const { return HasState(State::HorzScrollBar); }
+    virtual uint32_t SetVertScrollBar(bool on);
+    virtual bool HasVertScrollBar() const { return HasState(State::VertScrollBar); }
+
+    // ---- Read-only state, caption, colours, checkmark and bookmarks -----------------------
+    virtual bool IsReadOnlyByKind() const { return false; }
+    virtual CElementData* GetReadOnlySource();
+    virtual void SetReadOnly(bool on);
+    virtual std::string GetReadOnlyReason(bool forItemInside);
+    virtual bool IsReadOnlyQuick();
+    virtual bool CanModify() { return true; }
+    virtual int GetReadOnlyCode();
+    virtual void SetCaption(const std::string& text);
+    virtual int GetCaptionMode() const { return 1; }
+    virtual bool ComputeMaximized();
+    virtual void SetBackgroundColor(int index);
+    virtual void SetCaptionColor(int index) { SetCaptionColorIndex(index); }
+    virtual void SetCheckmark(bool shown);
+    virtual CElementData* FindBookmarks(bool fromTop);
+    virtual CElementData* FindNextBookmark(CElementData* topic, bool flag);
+
+    // ---- Sync record (bodies belong to the synchronisation subsystem) ----------------------
+    virtual bool IsSyncbase() const { return false; }
+    virtual bool IsInSyncbase();
+    virtual CSyncItem* CreateSyncItem();
+    virtual void DeleteSyncItem();
+    virtual void AssignNewSyncId() {}
+    virtual void RegisterSyncIndex() {}
+    virtual void UnregisterSyncIndex() {}
+    virtual int CompareForSync(CElementData* other);
+    virtual bool IsSyncEqual(CElementData* other);
+    virtual bool IsSyncSamePlace(CElementData* other);
+    virtual void MarkSyncMoved() {}
+    virtual void MarkSyncChangesSince(uint32_t) {}
+    virtual void MarkSyncAmbiguities() {}
+    virtual void MarkWaitingForApproval() {}
+    virtual void ClearSyncApproval() {}
+    virtual void ResetSyncApproval() {}
+    virtual void LowerSyncCounters() {}
+    virtual bool CanBeSyncMember() const { return true; }
+    virtual bool IsUnsyncable() const { return false; }
+    virtual uint32_t GetMaxSyncCounter() { return 0; }
+    virtual bool MarkIfSyncbase(CElementData*) { return false; }
+    virtual CElementData* FindBySyncId(uint32_t syncId);
+    virtual uint32_t SumSyncIds() { return 0; }
+    virtual CElementData* CreateSyncTopicCopy() { return nullptr; }
+    virtual bool VisitSync(void* visitor);
+    virtual void SyncItemTouch();
+    virtual void SyncTouchSubtree() { SyncItemTouch(); }
+
+    // ---- Link chains and stamps ------------------------------------------------------------
+    virtual CElementData* FindByLinkId(uint32_t linkId);
+    virtual CElementData* FindNextByLinkId(uint32_t linkId, CElementData* start, bool* passedStart);
+    virtual void ReplaceLinkId(uint32_t oldId, uint32_t newId);
+    virtual void RemoveLink();
+    virtual void RemoveLinkIfAlone(uint32_t linkId);
+    virtual CElementData* FindByStamp(uint32_t stamp, bool findRecycleBin);
+    virtual bool IsSameItemForUndo(CElementData* other) { return other == this; }
+    virtual CElementData* ResolveStampTarget() { return this; }
+
+    // ---- Windows (bodies belong to the views subsystem) ---------------------------------------
+    virtual CElementView* CreateView();
+    virtual CElementView* NewView() { return nullptr; }
+    virtual void RedrawView();
+    virtual uint32_t GetCustomColor() const { return 0x00FFFFFF; }
+    virtual std::string GetTitle();
+    virtual void CloseView(int flags);
+    virtual void OnViewCreated() {}
+    virtual void OnViewClosed() {}
+    virtual void OnChildViewClosed(CElementData*) {}
+    virtual bool HasView() const { return m_pView != nullptr; }
+    virtual bool HasOwnWindowClass() const { return false; }
+
+    // ---- Frame geometry, pin-ups and collapse (bodies belong to the geometry Part) --------
+    virtual int AddHorzFrame(int width) { return width; }
+    virtual int AddVertFrame(int height) { return height; }
+    virtual int RemoveHorzFrame(int width) { return width; }
+    virtual int RemoveVertFrame(int height) { return height; }
+    virtual int GetDefaultWidth() { return 20; }
+    virtual int GetUnitX() { return 1; }
+    virtual int GetUnitY() { return 1; }
+    virtual bool KeepsUnits() const { return true; }
+    virtual void ResizeBy(int dx, int dy);
+    virtual void CheckInTopicWindow() {}
+    virtual void OnFrameMoved() {}
+    virtual void OnFrameSized() {}
+    virtual void CheckNotMaximized() {}
+    virtual void FitRectToParent(const RECT& parentRect);
+    virtual int GetFrameExtra() const { return 0; }
+    virtual bool HasFrameOfItsOwn() const { return false; }
+    virtual bool CanCollapse();
+    virtual bool SupportsCollapse() const { return true; }
+    virtual void SetCollapsed(bool on);
+    virtual bool UnpinIfPinned();
+    virtual void CreateAllPinups() {}
+    virtual bool CanPinUp() const { return HasState(State::CanPinUp); }
+    virtual bool PinUp();
+    virtual void OnPinnedUp() {}
+
+    // ---- Modification and times ----------------------------------------------------------------
+    virtual bool IsModified(bool contentOnly) const;
+    virtual void SetChanged(bool contentChanged, bool notifyClones);
+    virtual void ClearModified();
+    virtual void ClearModified(bool recursive) { (void)recursive; ClearModified(); }
+    virtual CTime GetModifiedTime() const { return m_ModifiedTime; }
+    virtual int GetConvertFlags() const { return 0; }
+    virtual void RemoveFromBrowseHistory();
+
+    // ---- Folders and templates ------------------------------------------------------------
+    virtual void AddToFolder(const std::string& name);
+    virtual void RemoveFromFolder(const std::string& name);
+    virtual void CollectUnknownFolders(std::string& list);
+    virtual void RemoveFromFolders(const std::string& list);
+    virtual void RenameFolder(const std::string& oldName, const std::string& newName);
+    virtual void CollectFolders(std::string& list);
+    virtual bool HasFolderIn(const std::string& list);
+    virtual void ToggleFolder(const std::string& name, int mode);
+    virtual bool HasFolders() const { return !m_strFolders.empty(); }
+    virtual void SetTemplate(bool on);
+    virtual bool IsTemplateKind() const { return false; }
+    virtual void RegisterTemplate();
+    virtual int GetDefaultTemplateIndex() const;
+    virtual bool HasDefaultTemplate() const;
+    virtual void MakeDefaultTemplate();
+    virtual void OnCopiedFromTemplate(CElementData* templ) { (void)templ; }
+    virtual void NormalizeFolders();
+
+    // ---- Selector presentation, captions, drag and drop (bodies belong to later Parts) ----
+    virtual int GetIconCount() { return 0; }
+    virtual bool ShowsIcon() const { return true; }
+    virtual int GetTextStyleMask() { return 0; }
+    virtual std::string GetIndentedText(int indent);
+    virtual void OnIndentChanged() {}
+    virtual void MeasureSelectorColumns() {}
+    virtual int GetSelectorColumnWidth(int column) { (void)column; return 0; }
+    virtual std::string GetDisplayCaption(int maxLength, bool decorated);
+    virtual std::string GetDisplayCaptionDefault();
+    virtual void GetCaptionPrefix(std::string& out);
+    virtual void GetCaptionText(std::string& out, int maxLength, bool decorated);
+    virtual void GetCaptionWithPath(std::string& out, int maxLength);
+    virtual std::string GetCaptionCopy();
+    virtual int GetCaptionColumnCount() { return 1; }
+    virtual CElementData* AsSelf() { return this; }
+    virtual int GetLineNumberPrefix() { return 0; }
+    virtual int GetStatusIcons() { return 0; }
+    virtual std::string GetSelectorLineCodes();
+    virtual int CopyCaptionText(char* buffer, int maxLength);
+    virtual int BuildSelectorLine(char* buffer, int room);
+    virtual void OnSelectorLineBuilt() {}
+    virtual int GetKindIcon() { return 0; }
+    virtual bool OnSelectorKey(int key);
+    virtual void OnSelectorDrawn() {}
+    virtual int FindLinks();
+    virtual CElementData* GetNextInSelector() { return nullptr; }
+    virtual CElementData* AsSelfForSelector() { return this; }
+    virtual void RemoveFromSelector();
+    virtual void ForgetSelectorLine();
+    virtual void AddToSelector(int line);
+    virtual bool IsInSelector() const { return HasState(State::InSelector); }
+    virtual bool IsShownInSelector() { return IsInSelector(); }
+    virtual bool AcceptDrop(CElementData* dropped, int dropCode, int effect);
+    virtual bool CanAcceptMovedChild(CElementData* child) { (void)child; return false; }
+    virtual std::string GetDropRefusal(CElementData* dropped, int effect);
+    virtual void OnDropped() {}
+    virtual int GetDropCode(int y) { (void)y; return 0; }
+    virtual bool ShowItem();
+    virtual bool MoveUpLevel();
+    virtual bool MoveIntoAdjacentTopic(bool next) { (void)next; return false; }
+    virtual bool CanMoveOut() const { return true; }
+    virtual int GetCaptionStart() { return 0; }
+    virtual int GetCaptionLengthForMode(int mode) { (void)mode; return 0; }
+    virtual int GetCaptionDisplayLength();
+    virtual void GetCaption(std::string& out) const { out = m_strCaption; }
+    virtual std::string GetIconTip(int icon);
+    virtual std::string GetLinkTip();
+    virtual bool IsFolderLinkContent() const;
+    virtual bool IsAttachmentPreview() const;
+    virtual int DoDragDrop();
+    virtual void RecordVisit() {}
+    virtual bool DropHandledHere() { return false; }
+
+    // ---- Text, sizes, external files and search marks ------------------------------------
+    virtual int GetTextLength() { return 0; }
+    virtual void EnsureTextLoaded() {}
+    virtual std::string GetText() { return std::string(); }
+    virtual std::string GetEmptyText() { return std::string(); }
+    virtual int32_t GetOwnArchiveSize() { return GetArchiveSize(); }
+    virtual int32_t GetStoredSize() { return GetArchiveSize(); }
+    virtual int32_t GetArchiveSize();
+    virtual int32_t GetMemorySize(bool countSelf);
+    virtual void ClearSizeCache() { m_nArchiveSize = 0; m_nMemorySize = 0; }
+    virtual int64_t GetExternalFileSize();
+    virtual std::string GetExternalFileName();
+    virtual bool CanRestoreFromRecycleBin() { return true; }
+    virtual bool CanUseRecycleBin() { return true; }
+    virtual bool CanBeSpellChecked() const { return true; }
+    virtual int CheckSpelling();
+    virtual bool AlwaysInScope() { return false; }
+    virtual bool IsInFolderNamed(const std::string& name);
+    virtual bool MatchSearch(CSearch* search);
+    virtual bool MatchCaption(CSearch* search);
+    virtual void GetSearchText(std::string& out) { out.clear(); }
+    virtual std::string GetSearchCaption();
+    virtual bool ApplyFilter(CSearch* search);
+    virtual bool HasFilterOfItsOwn() const { return false; }
+    virtual void LeaveFilterMode() {}
+    virtual bool IsFilterContainer() const { return false; }
+    virtual bool IsFilterMarked() const { return (m_dwLayoutFlags & LayoutFlag::FilterMark) != 0; }
+    virtual void SetFilterMark(bool on);
+    virtual void SetFilterMarkRaw(bool on);
+    virtual bool GetAltMark() const { return HasState(State::FilterState); }
+    virtual void SetAltMark(bool on);
+    virtual void SetFilterMarkForward(bool on) { SetFilterMark(on); }
+    virtual void OnFilterMarkChanged() {}
+    virtual void OnFilterApplied() {}
+
+    // ---- Search -----------------------------------------------------------------------------------
+    virtual bool MatchSize(int64_t minSize, int64_t maxSize);
+    virtual bool MatchCaptionDate(CTime from, CTime to);
+    virtual bool MatchModifiedDate(CTime from, CTime to);
+    virtual int SearchStep(CSearch* search);
+    virtual int FindReplace(CSearch* search) { (void)search; return 0; }
+    virtual bool ApplyViewFilter(CSearch* search);
+    virtual bool IsInSearchScope(CSearch* search);
+    virtual int GetSearchHitCount() { return 0; }
+    virtual int GetSearchOffset() { return 0; }
+    virtual int GetSearchType() const { return GetTypeCode(); }
+    virtual int GetSearchKind() const { return GetSearchType(); }
+    virtual bool IsInSearchScopeTest(CSearch* search) { return IsInSearchScope(search); }
+    virtual void SetSearchHitBits(uint32_t bits);
+    virtual int GetSearchWeight() { return 1; }
+    virtual bool SkipCaptionInSearch() const { return false; }
+    virtual uint32_t GetSearchHit() const { return m_dwState.load() & (State::SearchHit1 | State::SearchHit2); }
+    virtual bool RenderClipboardData(void* dataSource, int format);
+    virtual bool RendersOwnFormats() const { return false; }
+    virtual bool IsClipboardContainer() const { return false; }
+    virtual void* GetOleObject() { return nullptr; }
+
+    // ---- Edit mode, context menu and paths -------------------------------------------------------
+    virtual bool EnterEditMode();
+    virtual bool ExitEditMode();
+    virtual void OnEnterEditMode() {}
+    virtual void OnExitEditMode() {}
+    virtual void UpdateUndoRedoMenu() {}
+    virtual bool MergeFrom(CElementData* other);
+    virtual bool IsSameAs(CElementData* other);
+    virtual int GetDisplayWidth();
+    virtual void OnDisplayWidthChanged() {}
+    virtual int GetSettingsType() const;
+    virtual bool HasContextMenu() const { return true; }
+    virtual bool ShowContextMenu(int x, int y);
+    virtual bool BuildContextMenu(CKorvaneMenu* menu);
+    virtual int GetDefaultItemMenuCommands() { return 0; }
+    virtual std::string GetPath();
+    virtual std::string GetPathForward() { return GetPath(); }
+    virtual CElementData* MatchPathComponent(const std::string& rest);
+    virtual int GetAltPath(std::string& out);
+
+    // ---- Visitors applied to whole subtrees (one argument; answer 1 goes on, 0 stops) -----
+    virtual bool VisitAlways(void*) { return true; }
+    virtual bool VisitIfShown(void*) { return true; }
+    virtual bool StepProgressVisitor(void* progress);
+    virtual bool StepProgressVisitor(int step);
+    virtual bool StepProgressVisitor();
+    virtual bool VisitHook01(void*) { return true; }
+    virtual bool VisitHook02(void*) { return true; }
+    virtual bool VisitHook03(void*) { return true; }
+    virtual bool VisitHook04(void*) { return true; }
+    virtual bool VisitHook05(void*) { return true; }
+    virtual bool VisitHook06(void*) { return true; }
+    virtual bool VisitHook07(void*) { return true; }
+    virtual bool VisitHook08(void*) { return true; }
+    virtual bool VisitHook09(void*) { return true; }
+    virtual bool VisitHook10(void*) { return true; }
+    virtual bool VisitHook11(void*) { return true; }
+    virtual bool VisitHook12(void*) { return true; }
+    virtual bool VisitHook13(void*) { return true; }
+    virtual bool VisitHook14(void*) { return true; }
+    virtual bool VisitHook15(void*) { return true; }
+    virtual bool VisitHook16(void*) { return true; }
+    virtual bool VisitHook17(void*) { return true; }
+    virtual bool VisitHook18(void*) { return true; }
+    virtual bool VisitHook19(void*) { return true; }
+    virtual bool VisitHook20(void*) { return true; }
+    virtual bool VisitHook21(void*) { return true; }
+    virtual bool VisitHook22(void*) { return true; }
+    virtual bool CountVisitor(int* count);
+    virtual bool VisitHook23(void*) { return true; }
+    virtual bool VisitHook24(void*) { return true; }
+    virtual bool VisitHook25(void*) { return true; }
+    virtual bool CountVisitor(void* counter);
+    virtual bool VisitHook26(void*) { return true; }
+    virtual bool CountExternalFiles(int* count);
+    virtual bool CountModifiedVisitor(int* count);
+    virtual bool VisitHook27(void*) { return true; }
+    virtual bool VisitHook28(void*) { return true; }
+    virtual bool CountFilterMarked(int* count);
+    virtual bool MaximizeFrameVisitor(void*);
+    virtual bool RestoreFrameVisitor(void*);
+    virtual bool MarkVisitor(void*);
+    virtual bool ApplyTextStyleVisitor(void* style);
+    virtual bool UnmarkVisitor(void*);
+    virtual bool ClearDefaultTemplateVisitor(void*);
+    virtual bool VisitIfKind(void* mask);
+    virtual bool ClearSearchHitsVisitor(void*);
+    virtual bool ClearFilterMarkVisitor(void*);
+    virtual bool SetAltMarkVisitor(void*);
+    virtual bool ClearAltMarkVisitor(void*);
+    virtual bool CopyAppearanceVisitor(void* source);
+    virtual bool VisitHook29(void*) { return true; }
+    virtual bool NormalizeFoldersVisitor(void*);
+    virtual bool SetSearchBarrier(void* on);
+    virtual bool ResetAppearanceVisitor(void*);
+    virtual bool ResizeByVisitor(void* size);
+    virtual bool SetRetainEditStateVisitor(void* on);
+    virtual bool VisitHook30(void*) { return true; }
+    virtual bool SetReadOnlyVisitor(void* on);
+    virtual bool VisitHook31(void*) { return true; }
+    virtual bool FireTicklerVisitor(void* now);
+    virtual bool IsNotTodo(void*);
+    virtual bool ApplyFilterVisitor(void* search);
+    virtual bool ApplyViewFilterVisitor(void* search);
+    virtual bool VisitHook32(void*) { return true; }
+    virtual bool SearchStepVisitor(void* search);
+    virtual bool VisitHook33(void*) { return true; }
+    virtual bool VisitHook34(void*) { return true; }
+    virtual bool VisitHook35(void*) { return true; }
+    virtual bool CollectInfoVisitor(void* list);
+    virtual bool CanDeleteVisitor(void* answer);
+    virtual bool CanMoveVisitor(void* answer);
+    virtual bool MarkSearchScopeVisitor(void* search);
+    virtual bool VisitHook36(void*) { return true; }
+    virtual bool CollectLinkedVisitor(std::vector<CElementData*>* list);
+    virtual bool DeCloneVisitor(void*);
+    virtual bool VisitHook37(void*) { return true; }
+    virtual bool RegisterClonesVisitor(void*);
+    virtual bool SetTodoVisitor(void* on);
+
+    // ---- Current element and drawing ------------------------------------------------------------
+    virtual bool IsCurrentForSave();
+    virtual bool IsCurrent() const;
+    virtual void MakeCurrent(bool force, bool keepPrevious, int mainWindowValue);
+    virtual void OnSelected() {}
+    virtual void UpdateCollapse() {}
+    virtual void FillStampMarkers(void* stampValues);
+    virtual void DrawCaption(void* dc) { (void)dc; }
+    virtual void DrawEmptyText(void* dc) { (void)dc; }
+    virtual void ClearFilterMark() { SetFilterMark(false); }
+    virtual void OnDrawn() {}
+
+    // ---- Deletion, permissions and sums ---------------------------------------------------------------
+    virtual int DeleteItem(int flags);
+    virtual bool PrepareForDeletion();
+    virtual bool CanJoinWith(CElementData* other);
+    virtual bool CanReorderInParent();
+    virtual bool CanReorderInParent(int direction) { (void)direction; return CanReorderInParent(); }
+    virtual int DeleteWithConfirm(int flags);
+    virtual void OnBeforeDelete() {}
+    virtual bool DetectWebAddress();
+    virtual void OnAfterDelete() {}
+    virtual bool ChangeInto(int typeCode);
+    virtual void OnChangedInto() {}
+    virtual int GetJoinMode() { return 0; }
+    virtual void OnJoined() {}
+    virtual bool IsOperationAllowed(int action, bool* answered);
+    virtual bool CanDo(int action);
+    virtual bool AllowsChildOperations() const { return true; }
+    virtual bool MaximizeInParent();
+    virtual void OnSiblingsChanged() {}
+    virtual double SumSiblingValues(int column);
+    virtual bool CanPrint() const { return true; }
+    virtual void OnPrintBegin() {}
+    virtual void OnPrintEnd() {}
+    virtual int GetPrintCopies() const { return 1; }
+
+    // ---- Export (bodies belong to the export subsystems) --------------------------------------
+    virtual bool ExportAsText(std::string& out);
+    virtual bool GetExportRecord(std::string& out);
+    virtual bool ExportHtmlFile(const std::string& path);
+    virtual bool ExportHtmlRow(std::string& out);
+    virtual bool ExportHtmlTable(std::string& out);
+    virtual bool HasHtmlExportOfItsOwn() const { return false; }
+    virtual int GetExportLevel() const { return 1; }
+
+    // ---- Notifications, paste, external files, GUIDs, delete locks and clones ----------
+    virtual void NotifyParentChanged();
+    virtual void NotifyParentChangedEx(bool contentChanged);
+    virtual CCollectionData* GetParent() const;
+    virtual CElementData* FindBoundAncestor();
+    virtual std::string GetPasteRefusal(int format);
+    virtual CElementData* FindPasteTarget(int format);
+    virtual int GetPasteMode() { return 0; }
+    virtual void OnPasted() {}
+    virtual void MarkAttachmentContent(bool on);
+    virtual int AttachFile(void* attachment);
+    virtual void* GetSelectorFile();
+    virtual bool HasSelectorFile() const { return m_nSelectorFileId != -1; }
+    virtual bool LoadExternalFile();
+    virtual bool SaveExternalFile();
+    virtual void CloseForExternalFile() {}
+    virtual void OnExternalFileLoaded() {}
+    virtual bool CanUseExternalFile() const { return false; }
+    virtual bool CreateExternalFile(const std::string& path);
+    virtual void FlushExternalFile(bool force);
+    virtual void FreeRecycleInfo();
+    virtual void OnMovedToRecycleBin();
+    virtual void OnRestoredFromRecycleBin() {}
+    virtual const GUID& GetElementUuid() { return GetUuid(); }
+    virtual void AddToGuidMap(void* guidMap);
+    virtual void JournalChange(int kind);
+    virtual void RegisterGuid(CElementData* element);
+    virtual bool ReplaceInTree(CElementData* other);
+    virtual CElementData* FindByGuid(const GUID& guid);
+    virtual void ClearDeleteLock();
+    virtual int InitDeleteLockCount();
+    virtual void FillCloneContent(const CElementData* source); // clone content
+    virtual bool IsCloneContentShared() const { return true; }
+    virtual bool MarkIfCloneOf(CElementData* other);
+    virtual void OnClonesChanged() {}
+    virtual bool HasLiveCloneVisitor(void*);
+    virtual CElementData* GetUnwritableParent();
+    virtual void RegisterIfClonesLive();
+
+    // ---- Non-virtual API -------------------------------------------------------------------------
+
+    // Tree (the parent is set by topics when they insert or remove a child).
+    CElementData* GetParentElement() const { return m_pParent; }
+    void SetParentElement(CElementData* parent) { m_pParent = parent; }
+    int GetIndexInParent() const { return m_nIndexInParent; }
+    void SetIndexInParent(int index) { m_nIndexInParent = index; }
+    int GetDepth() const;
+    bool IsBelow(const CElementData* ancestor) const;
+    bool IsBelowRoot() const;
+    // Child access for walks; topics override through these kind hooks.
+    virtual int GetChildCount() const { return 0; }
+    virtual CElementData* GetChildAt(int index) const { (void)index; return nullptr; }
+    virtual int IndexOfChild(const CElementData* child) const { (void)child; return -1; }
+    virtual void ResetLayoutArrays() {}
+    virtual void SetContainsMarked(bool on) { (void)on; }
+    virtual void AddFilterMarkedChildren(int delta) { (void)delta; }
+    virtual void RemoveHotSpot(CElementData* child) { (void)child; }
+
+    // Fields.
+    const std::string& GetCaption() const { return m_strCaption; }
+    const std::string& GetFolders() const { return m_strFolders; }
+    void SetFoldersRaw(const std::string& folders) { m_strFolders = folders; }
+    const RECT& GetRect() const { return m_Rect; }
+    void SetRectRaw(const RECT& rect) { m_Rect = rect; }
+    POINT GetSavedPos() const { return m_SavedPos; }
+    void SetSavedPosRaw(POINT pos) { m_SavedPos = pos; }
+    bool HasSavedPos() const { return m_SavedPos.x != g_NoSavedPosX || m_SavedPos.y != g_NoSavedPosY; }
+    void ResetSavedPos();
+    CElementView* GetView() const { return m_pView; }
+    void SetView(CElementView* view) { m_pView = view; }
+    uint32_t GetAttributes() const { return m_dwAttributes; }
+    void SetAttributesRaw(uint32_t attributes) { m_dwAttributes = attributes; }
+    bool HasAttr(uint32_t bits) const { return (m_dwAttributes & bits) != 0; }
+    uint32_t GetLayoutFlags() const { return m_dwLayoutFlags; }
+    void SetLayoutFlagsRaw(uint32_t flags) { m_dwLayoutFlags = flags; }
+    uint8_t GetRecordFlags() const { return m_nRecordFlags; }
+    void SetRecordFlagsRaw(uint8_t flags) { m_nRecordFlags = flags; }
+    uint32_t GetStateWord() const { return m_dwState.load(); }
+    bool HasState(uint32_t bits) const { return (m_dwState.load() & bits) != 0; }
+    void SetStateBits(uint32_t bits, bool on);
+    uint8_t GetIcon() const { return m_nIcon; }
+    void SetIcon(uint8_t icon) { m_nIcon = icon; }
+    CTime GetCreatedTime() const { return m_CreatedTime; }
+    void SetModifiedTimeRaw(CTime t) { m_ModifiedTime = t; }
+    void SetCreatedTimeRaw(CTime t) { m_CreatedTime = t; }
+    CTime GetMovedToBinTime() const { return m_MovedToBinTime; }
+    void SetMovedToBinTime(CTime t) { m_MovedToBinTime = t; }
+    uint32_t GetClipboardValue() const { return m_dwClipboardValue; }
+    void SetClipboardValue(uint32_t v) { m_dwClipboardValue = v; }
+    int32_t GetCaptionCommand() const { return m_nCaptionCommand; }
+    void SetCaptionCommand(int32_t command) { m_nCaptionCommand = command; }
+    uint8_t GetExternalFileType() const { return m_nExternalFileType; }
+    const std::string& GetExternalFilePath() const { return m_strExternalPath; }
+    void SetExternalFileRaw(const std::string& path, uint8_t type);
+    CElemTickler* GetTickler() const { return m_pTickler; }
+    void SetTickler(CElemTickler* tickler); // takes ownership
+    CSyncItem* GetSyncItem() const { return m_pSyncItem; }
+    int32_t GetSelectorFileId() const { return m_nSelectorFileId; }
+    void SetSelectorFileId(int32_t id) { m_nSelectorFileId = id; }
+    uint64_t GetSerial() const { return m_nSerial; }
+    void CopyFrom(const CElementData& source, bool withContexts, bool withSyncRecord);
+
+    // Identity.
+    const GUID& GetUuid();
+    const GUID& GetGuidRaw() const { return m_Guid; }
+    void SetGuidRaw(const GUID& guid) { m_Guid = guid; }
+    uint32_t GetStamp();
+    uint32_t GetStampRaw() const { return m_dwStamp; }
+    int SetStamp(uint32_t stamp);
+    uint32_t GetLinkId() const { return m_dwLinkId; }
+    void SetLinkIdRaw(uint32_t id) { m_dwLinkId = id; }
+    uint32_t StartLink();
+    void ReleaseLastLinkPartner(int undoKind);
+    uint32_t GetShortcutId();
+    uint32_t GetShortcutIdRaw() const { return m_dwShortcutId; }
+    void SetShortcutIdRaw(uint32_t id) { m_dwShortcutId = id; }
+
+    // Modification.
+    void SetModified(bool notifyClones);
+    void ClearSizeCacheUp();
+    void NotifyClonesOfChange();
+    void NoteFolderChange(bool pass);
+    int GetSizeShare();
+
+    // Attributes and folders.
+    uint32_t GetBackgroundColor();
+    int GetBackgroundColorIndex() const { return int(m_dwAttributes & Attr::BackgroundMask); }
+    int GetCaptionColorIndex() const { return int((m_dwAttributes & Attr::CaptionColorMask) >> Attr::CaptionColorShift); }
+    void SetCaptionColorIndex(int index);
+    int GetCaptionPosition() const { return int((m_dwAttributes & Attr::CaptionPosMask) >> Attr::CaptionPosShift); }
+    void SetCaptionPosition(int position);
+    bool ToggleBold(bool on);
+    bool ToggleItalic(bool on);
+    bool ToggleUnderline(bool on);
+    bool ToggleStrikeout(bool on);
+    bool IsInFolder(const std::string& name) const;
+    bool IsInForeignRecycleBin() const;
+    bool IsInsideFolderLink();
+
+    // Locking.
+    void* Lock(int milliseconds = -1);
+    bool Unlock(bool release = true);
+
+    // Clones.
+    const GUID* GetCloneKey() const { return m_pCloneKey; }
+    const GUID* GetCloneMemberKey() const { return m_pCloneMemberKey; }
+    void SetCloneKeyRaw(const GUID* key) { m_pCloneKey = key; }
+    void SetCloneMemberKeyRaw(const GUID* key) { m_pCloneMemberKey = key; }
+    CElementData* CreateClone();
+    void DeClone();
+    void MakeCloneOf(CElementData* other);
+    bool IsClone() const { return m_pCloneKey != nullptr; }
+    bool IsSameCloneGroup(const CElementData* other) const;
+    bool IsOutsideCloneGroup(const GUID* key) const { return m_pCloneKey != key; }
+    bool HasLiveClone();
+    bool IsParentWritable();
+
+    // Recycle information and delete locks.
+    const CRecycleInfo* GetRecycleInfo() const { return m_pRecycleInfo; }
+    void MakeRecycleInfo(CElementData* parent, int position);
+    void ClearRecycleInfo();
+    void ReadRecycleInfo(CArchive& ar);
+    bool IsInOrIsRecycleBin();
+    void SetDeleteLock(bool on);
+    void AddDeleteLockCount(int n);
+    int GetDeleteLockCount() const { return m_nDeleteLockCount; }
+    bool HasDeleteLocks();
+
+    // Contexts.
+    CContexts& GetContexts() { return m_Contexts; }
+    CContextIDs* GetContextIDs() const { return m_pContextIDs; }
+    void SetContextIDs(CContextIDs* ids); // takes ownership
+    void ClearContextIds();
+    void CopyContextsFrom(const CElementData& other);
+    void CaptureContextForFile(bool force, bool markModified);
+    void CaptureFileContextIds(CElementData* source);
+    void MapContextsToFile();
+    CElementData* GetFileElement();
+    static void ArchiveContexts(CContexts& list, CArchive& ar, CElementData* item, int version);
+
+    // Process-wide state of the element model.
+    static CElementData* CurrentElement;
+    static CElementData* PreviousCurrentElement;
+    static uint32_t CurrentLinkId;
+    static CElementData* DefaultTemplates[DEFTPL_COUNT];
+    static std::vector<CElementData*> TemplateList;
+    static int TemplateListCount;
+    static int g_NoSavedPosX;
+    static int g_NoSavedPosY;
+
+protected:
+    void SetStyleBit(uint32_t bit, bool on);
+    bool ToggleStyle(bool (CElementData::*getter)() const, void (CElementData::*setter)(bool), bool on,
+                     const char* what, int undoKind);
+    bool AddFolderName(const std::string& name);
+    bool RemoveFolderName(const std::string& name);
+    bool IsParentFormField();
+    void CommonInit();
+    void SerializeCurrent(CArchive& ar, int version);
+    void SerializeOlder(CArchive& ar, int version);
+    void ReadOldest(CArchive& ar, int version);
+    void ReadFinish(CArchive& ar, int version, bool fromOlder, bool gotGuid);
+
+    CContexts m_Contexts;
+    CContextIDs* m_pContextIDs = nullptr;
+    RECT m_Rect;
+    POINT m_SavedPos;
+    CElementView* m_pView = nullptr;
+    CElementData* m_pParent = nullptr;
+    int32_t m_nArchiveSize = 0;
+    int32_t m_nMemorySize = 0;
+    const GUID* m_pCloneKey = nullptr;
+    const GUID* m_pCloneMemberKey = nullptr;
+    uint32_t m_dwClipboardValue = 0;
+    CTime m_MovedToBinTime;
+    CRecycleInfo* m_pRecycleInfo = nullptr;
+    GUID m_Guid;
+    CTime m_ModifiedTime;
+    CTime m_CreatedTime;
+    uint32_t m_dwLayoutFlags = 0; // upper half unused in memory: see m_nDeleteLockCount
+    uint8_t m_nIcon = 0;
+    uint32_t m_dwAttributes = 0;
+    uint8_t m_nRecordFlags = 0;
+    uint8_t m_nExternalFileType = EXTERNAL_FILE_NONE;
+    std::atomic<uint32_t> m_dwState{0};
+    std::string m_strFolders;
+    std::string m_strCaption;
+    int32_t m_nIndexInParent = -1;
+    uint32_t m_dwLinkId = 0;
+    uint32_t m_dwShortcutId = 0;
+    std::atomic<uint32_t> m_dwStamp{0};
+    CSyncPrefs* m_pSyncPrefs = nullptr;
+    CObject* m_pAttachedObject = nullptr;
+    CElemTickler* m_pTickler = nullptr;
+    CSyncItem* m_pSyncItem = nullptr;
+    int32_t m_nCaptionCommand = 0;
+    CKorvaneMenu* m_pItemMenu = nullptr;
+    int32_t m_nSelectorFileId = -1;
+    std::string m_strExternalPath;
+    // The delete-lock count of the subtree, wider than the 16 bits the record stores.
+    int32_t m_nDeleteLockCount = 0;
+    // Distinguishes this element from a later one built at the same address.
+    uint64_t m_nSerial = 0;
+};
+
+// Reads an element reference through the element's run-time class.
+CArchive& operator>>(CArchive& ar, CElementData*& element);
+
+// One item's look in one numbered context.
+class CElementData::CElementContext
+{
+public:
+    enum : uint32_t {
+        WasCurrent = 1u << 16,
+        CurrentForSave = 1u << 17,
+        NamedBySelectorPos = 1u << 18,
+        NamedBySelectorPosForSave = 1u << 19,
+    };
+
+    CElementContext() = default;
+    virtual ~CElementContext() = default;
+    virtual void CopyFrom(const CElementContext& other);
+    virtual void Serialize(CArchive& ar, CElementData* item, int version);
+    virtual int32_t GetArchiveSize() const;
+    virtual int32_t GetMemorySize(bool countSelf) const;
+    virtual void Restore(CElementData* item);
+    virtual void Capture(CElementData* item);
+
+    int16_t left = 0, top = 0, right = 0, bottom = 0;
+    int16_t x = 0, y = 0;
+    uint32_t flags = 0;
+};
+
+// A Selector position: the path of GUIDs from an item up to the root's child, with the top and
+// bottom lines of the Selector.
+class CElementData::CGuidPath
+{
+public:
+    std::vector<GUID> guids;
+    int16_t topLine = -1;
+    int16_t bottomLine = -1;
+
+    void RemoveAll();
+    void CopyFrom(const CGuidPath& other) { *this = other; }
+    void SetTo(CElementData* item, int top, int bottom);
+    void Serialize(CArchive& ar);
+    int32_t GetArchiveSize() const;
+    int32_t GetMemorySize(bool countSelf) const;
+    bool operator==(const CGuidPath& other) const;
+};
+
+// A context-id record: the name and identity of one context of a data file.
+class CElementData::CContextID
+{
+public:
+    enum : uint8_t { FilterMode = 1, NotCapturedAutomatically = 2, Kept = 4 };
+
+    std::string name;
+    std::string filterText;
+    GUID guid{};
+    uint8_t flags = 0;
+    CGuidPath filterPosition;
+    CGuidPath normalPosition;
+    bool searchFilterActive = false;
+
+    void Serialize(CArchive& ar, int version);
+    int32_t GetArchiveSize() const;
+    int32_t GetMemorySize() const;
+    void EnsureGuid();
+};
+
+class CElementData::CContextIDs
+{
+public:
+    static constexpr int MaxRecords = 32767;
+
+    CContextIDs() = default;
+    CContextIDs(const CContextIDs& other);
+    CContextIDs& operator=(const CContextIDs&) = delete;
+    ~CContextIDs() { RemoveAll(); }
+
+    int GetCount() const { return int(m_records.size()); }
+    CContextID* GetAt(int i) const { return m_records[size_t(i)]; }
+    int Find(const GUID& guid) const;
+    int Add(CContextID* record); // takes ownership; -1 beyond the limit
+    void TakeOver(CContextIDs& other);
+    void RemoveAll();
+    void Serialize(CArchive& ar, int version);
+    int32_t GetArchiveSize() const;
+    int32_t GetMemorySize() const;
+
+private:
+    std::vector<CContextID*> m_records;
+};
+
+// Suspends change marking on the calling thread for its lifetime.
+class CModificationLocker : public CObject
+{
+public:
+    CModificationLocker() = default;
+    ~CModificationLocker() override;
+    CModificationLocker(const CModificationLocker&) = delete;
+    CModificationLocker& operator=(const CModificationLocker&) = delete;
+
+    virtual int Lock();
+    virtual void Unlock();
+
+    // The calling thread's suppression depth.
+    static int GetDepth();
+
+private:
+    static void DecrementDepth();
+    int m_nCount = 0;
+};
+
+// Scoped lock of one element; refuses an element that is no longer live.
+class CElementLocker : public CObject
+{
+public:
+    explicit CElementLocker(CElementData* element);
+    ~CElementLocker() override;
+    CElementLocker(const CElementLocker&) = delete;
+    CElementLocker& operator=(const CElementLocker&) = delete;
+
+    virtual void* Lock(int milliseconds = -1);
+    virtual bool Unlock(bool release = true);
+    bool IsHeld() const { return m_bHeld; }
+
+private:
+    bool IsStillLive() const;
+    CElementData* m_pElement;
+    uint64_t m_nSerial;
+    bool m_bHeld = false;
+};
+
+// Lighter scoped lock: locks with the default wait, unlocks with release.
+class CElementAutoLock
+{
+public:
+    explicit CElementAutoLock(CElementData* element);
+    ~CElementAutoLock();
+    CElementAutoLock(const CElementAutoLock&) = delete;
+    CElementAutoLock& operator=(const CElementAutoLock&) = delete;
+
+private:
+    CElementData* m_pElement;
+    bool m_bLocked = false;
+};
+
+// Live-element set.
+bool IsLiveElement(const CElementData* element);
+bool IsLiveElement(const CElementData* element, uint64_t serial);
+void RegisterLiveElement(CElementData* element);
+size_t GetLiveElementCount();
+
+// Lock exemption of one thread for one element (the worker removal hand-off).
+bool IsLockExempt(const CElementData* element);
+void AddLockExemption(const CElementData* element);    // for the calling thread
+void RemoveLockExemption(const CElementData* element); // for the calling thread
+
+// Element-lock diagnostics: the first wait of an unlimited lock and the slice of the waits after
+// it (3000 ms and 60000 ms; tests shorten them).
+void SetElementLockWaits(int firstWaitMs, int sliceMs);
+// Use count of the pool slot an element holds, 0 when it holds none (for tests).
+int GetElementLockUseCount(const CElementData* element);
+
+// A weak element pointer: registered in ElementReferenceRegistry for its lifetime and set to
+// null when its element is destroyed.
+class CElementRef
+{
+public:
+    CElementRef(CElementData* element = nullptr);
+    CElementRef(const CElementRef& other);
+    CElementRef& operator=(const CElementRef& other);
+    CElementRef& operator=(CElementData* element);
+    ~CElementRef();
+
+    CElementData* Get() const;
+    operator CElementData*() const { return Get(); }
+    CElementData* operator->() const { return Get(); }
+
+private:
+    friend class CaElementReferenceAccess;
+    CElementData* m_pElement = nullptr;
+};
+
+// The registry of weak element pointers.
+class CElementData::CaElementReference
+{
+public:
+    // Sets every registered reference to the element to null.
+    void ElementDestroyed(CElementData* element);
+    size_t GetCount() const;
+};
+extern CElementData::CaElementReference ElementReferenceRegistry;
+
+// Stamps: the next stamp is above every stamp issued or loaded in this process.
+void NoteLoadedStamp(uint32_t stamp);
+uint32_t GetLastStampIssued();
+using StampClockFunc = uint32_t (*)();
+void SetStampClock(StampClockFunc clock); // null restores the system clock (tests)
+
+// Ids that must be unique in the loaded tree (link ids and shortcut ids); 0 is never answered.
+uint32_t NewUniqueElementId();
+void NoteLoadedElementId(uint32_t id);
+void ReleaseElementId(uint32_t id);
+bool IsElementIdInUse(uint32_t id);
+
+// Clone registry: interned GUIDs and the live members of each clone group.
+const GUID* InternGuid(const GUID& guid);
+const GUID* NewInternedGuid();
+std::vector<CElementData*> GetCloneList(const CElementData* element);
+void AddToCloneGroup(CElementData* element);
+void RemoveFromCloneGroup(CElementData* element);
+bool SubtreeHasLiveClones(CElementData* element);
