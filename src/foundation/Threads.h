@@ -75,10 +75,6 @@ void SetArchivingElement(int32_t v);
 int32_t IsSavingDataFile();
 void SetSavingDataFile(int32_t v);
 
-// The user-interface thread: the thread that loaded the program, until the application says.
-void SetUserInterfaceThread(std::thread::id id);
-bool IsUserInterfaceThread();
-
 // The application's closing-down flag (workers then leave the status bar alone).
 void SetAppClosingDown(bool closing);
 bool IsAppClosingDown();
@@ -108,6 +104,7 @@ struct CLockedInfoEx
 {
     pthread_t thread{};
     bool hasThread = false;
+    bool uiThread = false;
     std::string threadName;
     std::vector<uintptr_t> stack;
 };

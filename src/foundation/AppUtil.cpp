@@ -1,0 +1,338 @@
+#include "foundation/AppUtil.h"
+
+#include "foundation/CalDate.h"
+#include "foundation/DateUtil.h"
+#include "foundation/exception_handler.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <mutex>
+#include <vector>
+
+bool AssertEnabled = true;
+bool AssertLogEnabled = true;
+bool AssertDialogEnabled = false;
+bool AssertStackEnabled = false;
+
+namespace {
+
+constexpr off_t kLogTrimAbove = 25600;
+constexpr size_t kLogKeep = 12288;
+const char kLogSeparator[] = "\r\n\r\n--\r\n\r\n";
+
+std::timed_mutex& LogMutex()
+{
+    static auto* m = new std::timed_mutex; // usable by traces written during static clean-up
+    return *m;
+}
+
+std::mutex g_folderMutex;
+std::string& DataFolderText()
+{
+    static auto* folder = new std::string;
+    return *folder;
+}
+
+std::atomic<long> g_ignoreAllTime{0};
+std::atomic<AssertDialogFunc> g_dialogFunc{nullptr};
+std::atomic<AssertClockFunc> g_clockFunc{nullptr};
+std::atomic<AssertAbortFunc> g_abortFunc{nullptr};
+
+long Now()
+{
+    AssertClockFunc f = g_clockFunc.load();
+    return f ? f() : static_cast<long>(std::time(nullptr));
+}
+
+const char* FileNamePart(const char* path)
+{
+    const char* name = path;
+    for (const char* p = path; *p; ++p)
+        if (*p == '/' || *p == '\\')
+            name = p + 1;
+    return name;
+}
+
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    while (size) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool ReadAll(int fd, char* data, size_t size)
+{
+    while (size) {
+        ssize_t n = ::read(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Opens the log exclusively (an open-file-description lock over the whole file, so another
+// process or another open in this one fails at once), trims it and leaves it at its end.
+int OpenLogDescriptor()
+{
+    std::string path = GetLogFilePath();
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return -1;
+    struct flock lock{};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    if (st.st_size > kLogTrimAbove) {
+        std::vector<char> tail(kLogKeep);
+        bool ok = ::lseek(fd, st.st_size - static_cast<off_t>(kLogKeep), SEEK_SET) >= 0 &&
+                  ReadAll(fd, tail.data(), tail.size()) && ::ftruncate(fd, 0) == 0 &&
+                  ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, tail.data(), tail.size()) &&
+                  WriteAll(fd, kLogSeparator, sizeof kLogSeparator - 1);
+        if (!ok) {
+            ::close(fd);
+            return -1;
+        }
+    } else if (::lseek(fd, 0, SEEK_END) < 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void NormaliseLineEnds(std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16 + 2);
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue; // the LF that follows becomes CR LF
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    text.swap(out);
+}
+
+} // namespace
+
+void SetDataFolder(const std::string& folder)
+{
+    std::string f = folder;
+    if (f.empty() || (f.back() != '/' && f.back() != '\\'))
+        f += '/';
+    {
+        std::lock_guard<std::mutex> lock(g_folderMutex);
+        DataFolderText() = f;
+    }
+    SetCrashLogPath((f + "ASSERT.TXT").c_str());
+}
+
+std::string GetDataFolder()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_folderMutex);
+        if (!DataFolderText().empty())
+            return DataFolderText();
+    }
+    char buf[4096];
+    if (!::getcwd(buf, sizeof buf))
+        return "./";
+    std::string f = buf;
+    if (f.empty() || f.back() != '/')
+        f += '/';
+    return f;
+}
+
+std::string GetLogFilePath() { return GetDataFolder() + "ASSERT.TXT"; }
+
+long GetIgnoreAllTime() { return g_ignoreAllTime.load(); }
+void SetIgnoreAllTime(long seconds) { g_ignoreAllTime.store(seconds); }
+void SetAssertDialogFunc(AssertDialogFunc func) { g_dialogFunc.store(func); }
+void SetAssertClock(AssertClockFunc func) { g_clockFunc.store(func); }
+void SetAssertAbortFunc(AssertAbortFunc func) { g_abortFunc.store(func); }
+
+void WriteLogText(std::string& text)
+{
+    std::timed_mutex& mutex = LogMutex();
+    if (!mutex.try_lock_for(std::chrono::milliseconds(1000))) {
+        if (AssertEnabled)
+            ReportAssertFailure(nullptr, __FILE__, __LINE__);
+        return;
+    }
+    try {
+        NormaliseLineEnds(text);
+        int fd = OpenLogDescriptor();
+        if (fd >= 0) {
+            WriteAll(fd, text.data(), text.size());
+            ::close(fd);
+        }
+    } catch (...) {
+    }
+    mutex.unlock();
+}
+
+void WriteLogText(const char* text)
+{
+    std::string copy = text ? text : "";
+    WriteLogText(copy);
+}
+
+void LogUserAction(const char* text, bool newLine)
+{
+    std::string line = text ? text : "";
+    if (newLine)
+        line += '\n';
+    WriteLogText(line);
+}
+
+void TraceOut(const char* format, ...)
+{
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (n < 0 || n >= 512) {
+        if (AssertEnabled)
+            ReportAssertFailure(nullptr, __FILE__, __LINE__);
+        return;
+    }
+    std::string text(buffer, static_cast<size_t>(n));
+    WriteLogText(text);
+}
+
+void ReportAssertFailure(const char* text, const char* file, int line)
+{
+    if (!file)
+        file = "";
+    if (AssertLogEnabled)
+        TraceOut("%s: %d\n", FileNamePart(file), line);
+    if (!AssertDialogEnabled)
+        return;
+    long ignoreAll = g_ignoreAllTime.load();
+    long now = Now();
+    if (ignoreAll != 0 && now - ignoreAll <= 5)
+        return;
+    g_ignoreAllTime.store(0);
+
+    AssertDialogFunc dialog = g_dialogFunc.load();
+    if (!dialog)
+        return;
+    std::string message = text ? text : "";
+    message += "\nFile: ";
+    message += file;
+    message += " Line: ";
+    message += std::to_string(line);
+    int answer = dialog(message, AssertStackEnabled);
+    if (answer == ASSERT_ID_ABORT) {
+        std::time_t t = static_cast<std::time_t>(now);
+        CCalDate today;
+        today.SetFromTime(t);
+        std::string note = "\nKorvane aborted from assertion: ";
+        note += today.IsEmpty() ? std::string() : FormatDate(today, false);
+        note += ' ';
+        note += FormatTimeOfDay(t);
+        note += '\n';
+        WriteLogText(note);
+        AssertAbortFunc abortFunc = g_abortFunc.load();
+        if (abortFunc)
+            abortFunc();
+        else
+            std::abort();
+    } else if (answer == ASSERT_ID_IGNORE_ALL) {
+        g_ignoreAllTime.store(Now());
+    }
+}
+
+namespace {
+
+// Permissions of the mapping that holds an address, from /proc/self/maps.
+bool QueryMapping(uintptr_t address, size_t size, bool& readable, bool& writable)
+{
+    readable = writable = false;
+    FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps)
+        return false;
+    char line[512];
+    bool found = false;
+    uintptr_t need = address;
+    const uintptr_t end = address + size;
+    bool r = true, w = true;
+    while (std::fgets(line, sizeof line, maps)) {
+        unsigned long lo = 0, hi = 0;
+        char perms[5] = {};
+        if (std::sscanf(line, "%lx-%lx %4s", &lo, &hi, perms) != 3)
+            continue;
+        if (need >= lo && need < hi) {
+            r = r && perms[0] == 'r';
+            w = w && perms[1] == 'w';
+            need = hi;
+            if (need >= end) {
+                found = true;
+                break;
+            }
+        }
+    }
+    std::fclose(maps);
+    if (found) {
+        readable = r;
+        writable = w;
+    }
+    return found;
+}
+
+} // namespace
+
+bool CheckValidObjectMemory(const void* object, std::size_t objectSize, bool hasVtable)
+{
+    const char* failure = nullptr;
+    bool readable = false, writable = false;
+    uintptr_t address = reinterpret_cast<uintptr_t>(object);
+    if (!object)
+        failure = "ASSERT_VALID fails with NULL pointer.\n";
+    else if (!QueryMapping(address, 4, readable, writable) || !writable)
+        failure = "ASSERT_VALID fails with illegal pointer.\n";
+    else if (hasVtable) {
+        uintptr_t vtable = *static_cast<const uintptr_t*>(object);
+        if (!QueryMapping(vtable, 4, readable, writable) || !readable)
+            failure = "ASSERT_VALID fails with illegal vtable pointer.\n";
+    }
+    if (!failure && (!QueryMapping(address, objectSize, readable, writable) || !readable))
+        failure = "ASSERT_VALID fails with illegal object pointer.\n";
+    if (!failure)
+        return true;
+    TraceOut("%s", failure);
+    TraceCurrentStack();
+    return false;
+}

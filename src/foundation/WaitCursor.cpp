@@ -1,0 +1,195 @@
+#include "foundation/WaitCursor.h"
+
+#include "foundation/AppUtil.h"
+#include "foundation/StatusBarHooks.h"
+
+#include <algorithm>
+#include <chrono>
+
+bool StatusProgressActive = false;
+uint32_t StatusProgressUnitsPerStep = 0;
+uint32_t StatusProgressNextThreshold = 0;
+uint32_t StatusProgressUnitsDone = 0;
+int32_t StatusProgressSteps = 0;
+int32_t WaitCursorDepth = 0;
+std::vector<std::string> WaitTextStack;
+
+namespace {
+
+int g_progressPos = 0;  // percent shown by the main progress bar
+int g_progressStep = 1; // percent per step
+
+uint32_t TickCount()
+{
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void ShowStatusLine(IMainStatusBar* bar, const std::string& text)
+{
+    bar->SetPaneText(0, text);
+    bar->RedrawNow();
+}
+
+} // namespace
+
+void SetStatusText(const std::string& text)
+{
+    if (IMainStatusBar* bar = GetMainStatusBar())
+        ShowStatusLine(bar, text);
+}
+
+void HideStatusPane(int paneId)
+{
+    IMainStatusBar* bar = GetMainStatusBar();
+    if (!bar) {
+        ASSERT_FAILED();
+        return;
+    }
+    bar->SetPaneVisible(paneId, false);
+}
+
+void ShowStatusPane(int paneId)
+{
+    IMainStatusBar* bar = GetMainStatusBar();
+    if (!bar) {
+        ASSERT_FAILED();
+        return;
+    }
+    bar->SetPaneVisible(paneId, true);
+}
+
+void BeginStatusProgress(uint32_t totalUnits)
+{
+    IMainStatusBar* bar = GetMainStatusBar();
+    if (!bar || bar->HasMainProgress())
+        return;
+    totalUnits = std::max<uint32_t>(1, totalUnits);
+    bar->CreateMainProgress();
+    g_progressPos = 0;
+    g_progressStep = 1;
+    bar->SetMainProgressPos(0);
+    StatusProgressUnitsPerStep = totalUnits / 100;
+    if (StatusProgressUnitsPerStep == 0) {
+        g_progressStep = static_cast<int>(100 / totalUnits);
+        StatusProgressUnitsPerStep = 1;
+    }
+    StatusProgressNextThreshold = StatusProgressUnitsPerStep;
+    StatusProgressUnitsDone = 0;
+    StatusProgressSteps = 0;
+}
+
+void StepStatusProgress(uint32_t units)
+{
+    if (units == 0) {
+        ASSERT_FAILED();
+        return;
+    }
+    if (!StatusProgressActive || StatusProgressSteps >= 99)
+        return;
+    IMainStatusBar* bar = GetMainStatusBar();
+    while (StatusProgressNextThreshold <= StatusProgressUnitsDone + units) {
+        g_progressPos = std::min(100, g_progressPos + g_progressStep);
+        if (bar && bar->HasMainProgress())
+            bar->SetMainProgressPos(g_progressPos);
+        StatusProgressNextThreshold += StatusProgressUnitsPerStep;
+        ++StatusProgressSteps;
+    }
+    StatusProgressUnitsDone += units;
+}
+
+void EndStatusProgress()
+{
+    IMainStatusBar* bar = GetMainStatusBar();
+    if (bar && bar->HasMainProgress()) {
+        g_progressPos = 100;
+        bar->SetMainProgressPos(100);
+        bar->DestroyMainProgress();
+    }
+    StatusProgressActive = false;
+}
+
+COurWaitCursor::COurWaitCursor(const std::string& text, uint32_t delayMs, uint32_t progressTotal) : m_text(text)
+{
+    if (!GetMainStatusBar())
+        return;
+    if (delayMs) {
+        m_delay = delayMs;
+        m_startTime = TickCount();
+    } else {
+        Activate();
+    }
+    if (progressTotal) {
+        StatusProgressActive = true;
+        BeginStatusProgress(progressTotal);
+    }
+}
+
+COurWaitCursor::~COurWaitCursor()
+{
+    if (StatusProgressActive)
+        EndStatusProgress();
+    End();
+}
+
+void COurWaitCursor::Activate()
+{
+    IMainStatusBar* bar = GetMainStatusBar();
+    m_active = true;
+    if (WaitCursorDepth > 0)
+        bar->RestoreWaitCursor();
+    else
+        bar->BeginWaitCursor();
+    ShowStatusLine(bar, m_text);
+    WaitTextStack.push_back(m_text);
+    ++WaitCursorDepth;
+}
+
+void COurWaitCursor::End()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    --WaitCursorDepth;
+    if (WaitCursorDepth >= 0 && static_cast<size_t>(WaitCursorDepth) < WaitTextStack.size())
+        WaitTextStack.erase(WaitTextStack.begin() + WaitCursorDepth);
+    IMainStatusBar* bar = GetMainStatusBar();
+    if (!bar)
+        return;
+    if (WaitCursorDepth > 0 && !WaitTextStack.empty()) {
+        bar->SetPaneText(0, WaitTextStack.back());
+    } else {
+        bar->EndWaitCursor();
+        bar->SetPaneText(0, "Ready");
+    }
+    bar->RedrawNow();
+}
+
+void COurWaitCursor::SetText(const std::string& text)
+{
+    IMainStatusBar* bar = GetMainStatusBar();
+    if (!bar)
+        return;
+    m_text = text;
+    ShowStatusLine(bar, text);
+    if (m_active) {
+        if (WaitTextStack.empty())
+            ASSERT_FAILED();
+        else
+            WaitTextStack.back() = text;
+    } else if (m_delay == 0) {
+        if (WaitCursorDepth > 0)
+            ASSERT_FAILED();
+        Activate();
+    }
+}
+
+bool COurWaitCursor::CheckDelay()
+{
+    if (m_active || m_delay == 0 || TickCount() - m_startTime < m_delay)
+        return false;
+    if (!GetMainStatusBar())
+        return false;
+    Activate();
+    return true;
+}
