@@ -95,7 +95,7 @@ public:
     virtual void LockRange(ULONGLONG position, ULONGLONG count);
     virtual void UnlockRange(ULONGLONG position, ULONGLONG count);
 
-    bool IsOpen() const { return m_hFile >= 0; }
+    virtual bool IsOpen() const { return m_hFile >= 0; }
     const std::string& GetFilePath() const { return m_strFileName; }
     std::string GetFileName() const;
     int GetHandle() const { return m_hFile; }
@@ -136,6 +136,7 @@ public:
     void Abort() override { Close(); }
     void LockRange(ULONGLONG, ULONGLONG) override {}
     void UnlockRange(ULONGLONG, ULONGLONG) override {}
+    bool IsOpen() const override { return true; }
 
     // Re-targets the file at a read-only view, position 0.
     void Attach(const BYTE* data, size_t size);

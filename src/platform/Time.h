@@ -3,6 +3,7 @@
 
 #include "platform/Types.h"
 
+#include <compare>
 #include <ctime>
 
 class CArchive;

@@ -1,0 +1,121 @@
+#include "platform/UiBridge.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+
+namespace {
+
+std::atomic<IUiPoster*> g_poster{nullptr};
+
+// Shared between a waiting caller and its posted call.
+struct WaitState {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool started = false;
+    bool finished = false;
+    bool abandoned = false;
+};
+
+}  // namespace
+
+IUiPoster* SetUiPoster(IUiPoster* poster) { return g_poster.exchange(poster); }
+
+IUiPoster* GetUiPoster() { return g_poster.load(); }
+
+bool IsUiThread() {
+    IUiPoster* poster = g_poster.load();
+    return !poster || poster->IsUiThread();
+}
+
+void PostToUiThread(std::function<void()> call) {
+    IUiPoster* poster = g_poster.load();
+    if (!poster) {
+        call();
+        return;
+    }
+    poster->Post(std::move(call));
+}
+
+bool PostToUiThreadAndWait(std::function<void()> call, int timeoutMs) {
+    IUiPoster* poster = g_poster.load();
+    if (!poster || poster->IsUiThread()) {
+        call();
+        return true;
+    }
+    auto state = std::make_shared<WaitState>();
+    poster->Post([state, call = std::move(call)] {
+        {
+            std::lock_guard lock(state->mutex);
+            if (state->abandoned) return;
+            state->started = true;
+        }
+        try {
+            call();
+        } catch (...) {
+            std::lock_guard lock(state->mutex);
+            state->finished = true;
+            state->done.notify_all();
+            throw;
+        }
+        std::lock_guard lock(state->mutex);
+        state->finished = true;
+        state->done.notify_all();
+    });
+    std::unique_lock lock(state->mutex);
+    auto finished = [&] { return state->finished; };
+    if (timeoutMs < 0) {
+        state->done.wait(lock, finished);
+        return true;
+    }
+    if (state->done.wait_for(lock, std::chrono::milliseconds(timeoutMs), finished)) return true;
+    if (state->started) {
+        // Too late to drop it: it may use the caller's data, so let it finish.
+        state->done.wait(lock, finished);
+        return true;
+    }
+    state->abandoned = true;
+    return false;
+}
+
+CTestUiLoop::CTestUiLoop() : m_thread(std::this_thread::get_id()), m_previous(SetUiPoster(this)) {}
+
+CTestUiLoop::~CTestUiLoop() { SetUiPoster(m_previous); }
+
+void CTestUiLoop::Post(std::function<void()> call) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(std::move(call));
+    }
+    m_wake.notify_all();
+}
+
+bool CTestUiLoop::IsUiThread() const { return std::this_thread::get_id() == m_thread; }
+
+int CTestUiLoop::RunPending() {
+    int ran = 0;
+    for (;;) {
+        std::function<void()> call;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_queue.empty()) return ran;
+            call = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        call();
+        ++ran;
+    }
+}
+
+bool CTestUiLoop::RunUntil(const std::function<bool()>& pred, int timeoutMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        RunPending();
+        if (pred()) return true;
+        std::unique_lock lock(m_mutex);
+        if (m_queue.empty() && m_wake.wait_until(lock, deadline) == std::cv_status::timeout && m_queue.empty()) {
+            lock.unlock();
+            return pred();
+        }
+    }
+}
