@@ -1,0 +1,305 @@
+#include "datafiles/compression.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "crypto/Des.h"
+
+namespace {
+
+std::vector<std::uint8_t> MakeBody(std::size_t size, bool compressible)
+{
+    std::vector<std::uint8_t> bytes(size);
+    std::mt19937 rng(static_cast<unsigned>(size));
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = compressible ? static_cast<std::uint8_t>("note text "[i % 10] + (i / 4096) % 3)
+                                : static_cast<std::uint8_t>(rng());
+    return bytes;
+}
+
+std::uint32_t Le32(const std::vector<std::uint8_t>& bytes, std::size_t at)
+{
+    return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16 |
+           std::uint32_t(bytes[at + 3]) << 24;
+}
+
+const char kPrefix[] = "HEAD";       // stands for the file header before the body stream
+const char kTrailer[] = "APPENDED";  // stands for records appended after the body
+
+class BodyStreamTest : public testing::Test
+{
+protected:
+    void SetUp() override { RegisterDesBodyCipher(); }
+
+    // prefix, body through the stream (in pieces of the given size), then a plain trailer.
+    std::vector<std::uint8_t> WriteBody(const std::vector<std::uint8_t>& body, bool compressed, const char* password,
+                                        bool oldHeader, std::size_t piece = 5000)
+    {
+        CMemFile file;
+        file.Write(kPrefix, 4);
+        CZFileDeflator out(&file, compressed, password, oldHeader);
+        EXPECT_TRUE(out.Begin());
+        for (std::size_t at = 0; at < body.size(); at += piece)
+            out.Write(body.data() + at, static_cast<UINT>(std::min(piece, body.size() - at)));
+        EXPECT_TRUE(out.Finish());
+        EXPECT_EQ(file.GetPosition(), file.GetLength());
+        file.Write(kTrailer, 8);
+        return file.Detach();
+    }
+
+    // Reads the body back; answers the bytes delivered and checks the stream ends before the trailer.
+    std::vector<std::uint8_t> ReadBody(const std::vector<std::uint8_t>& image, bool compressed, const char* password,
+                                       bool oldHeader, std::size_t expected, bool* began = nullptr)
+    {
+        CMemFile file(image.data(), image.size());
+        file.Seek(4, CFile::begin);
+        CZFileInflator in(&file, compressed, password, oldHeader);
+        const bool ok = in.Begin();
+        if (began != nullptr)
+            *began = ok;
+        if (!ok) {
+            EXPECT_EQ(file.GetPosition(), 4u);
+            return {};
+        }
+        std::vector<std::uint8_t> got(expected + 100);
+        const UINT n = in.Read(got.data(), static_cast<UINT>(got.size()));
+        got.resize(n);
+        EXPECT_TRUE(in.Finish());
+        if (file.GetPosition() + 8 <= image.size()) {
+            char trailer[8];
+            EXPECT_EQ(file.Read(trailer, 8), 8u);
+            EXPECT_EQ(0, std::memcmp(trailer, kTrailer, 8));
+        }
+        return got;
+    }
+};
+
+struct RoundTripCase
+{
+    const char* name;
+    bool compressed;
+    const char* password;
+    bool oldHeader;
+    std::size_t size;
+    bool compressible;
+};
+
+class BodyRoundTrip : public BodyStreamTest, public testing::WithParamInterface<RoundTripCase>
+{
+};
+
+TEST_P(BodyRoundTrip, ReadsBackWhatWasWrittenAndStopsAtTheBodyEnd)
+{
+    const RoundTripCase& c = GetParam();
+    const auto body = MakeBody(c.size, c.compressible);
+    const auto image = WriteBody(body, c.compressed, c.password, c.oldHeader);
+    const auto got = ReadBody(image, c.compressed, c.password, c.oldHeader, body.size());
+    if (c.compressed) {
+        EXPECT_EQ(got, body);
+    } else {
+        // An encrypted plain body ends with the padding of its last block.
+        ASSERT_EQ(got.size(), (body.size() + 7) / 8 * 8);
+        EXPECT_TRUE(std::equal(body.begin(), body.end(), got.begin()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BodyRoundTrip,
+    testing::Values(RoundTripCase{"Compressed", true, nullptr, false, 200000, true},
+                    RoundTripCase{"CompressedRandom", true, nullptr, false, 150001, false},
+                    RoundTripCase{"CompressedEncrypted", true, "SECRET", false, 200000, true},
+                    RoundTripCase{"CompressedEncryptedRandom", true, "ABCDEFGHIJKLMNOPQRSTU", false, 70001, false},
+                    RoundTripCase{"Encrypted", false, "SECRET", false, 131085, false},
+                    RoundTripCase{"EncryptedTiny", false, "X", false, 1, false},
+                    RoundTripCase{"OldHeader", false, "SECRET", true, 4096, false}),
+    [](const testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BodyStreamTest, CompressedHeaderStatesBothCountsAndBodyHasExactlyTheFirst)
+{
+    const auto body = MakeBody(100000, true);
+    const auto image = WriteBody(body, true, nullptr, false);
+    ASSERT_EQ(0, std::memcmp(image.data() + 4, "Z/Encrypted 7.00", 16));
+    const std::uint32_t first = Le32(image, 20);
+    EXPECT_EQ(Le32(image, 24), body.size());
+    EXPECT_LT(first, body.size());
+    for (int i = 28; i < 36; ++i)
+        EXPECT_EQ(image[i], 0) << i;
+    EXPECT_EQ(image.size(), 4 + 32 + first + 8);
+}
+
+TEST_F(BodyStreamTest, EncryptedBodiesArePaddedToWholeBlocks)
+{
+    // Plain: 20 bytes give sizes of 24 and 24 bytes after the check block.
+    const auto plain = WriteBody(MakeBody(20, false), false, "SECRET", false);
+    EXPECT_EQ(Le32(plain, 20), 24u);
+    EXPECT_EQ(Le32(plain, 24), 24u);
+    EXPECT_EQ(plain.size(), 4 + 32 + 8 + 24 + 8);
+
+    // Compressed: the first size is deflate's own count; the disk holds it rounded up to 8.
+    const auto body = MakeBody(5000, false);
+    const auto image = WriteBody(body, true, "SECRET", false);
+    const std::uint32_t first = Le32(image, 20);
+    EXPECT_EQ(Le32(image, 24), body.size());
+    EXPECT_NE(first % 8, 0u) << "pick another size so that padding shows";
+    EXPECT_EQ(image.size(), 4 + 40 + (first + 7) / 8 * 8 + 8);
+}
+
+TEST_F(BodyStreamTest, OldHeaderStatesTheSizeAsRightAlignedDigits)
+{
+    const auto image = WriteBody(MakeBody(4096, false), false, "SECRET", true);
+    EXPECT_EQ(std::string(image.begin() + 4, image.begin() + 36), "Encrypted 1.0.00            4096");
+    CMemFile file(image.data(), image.size());
+    file.Seek(4, CFile::begin);
+    std::uint32_t size = 0;
+    EXPECT_TRUE(IsOldEncryptedFile(file, &size));
+    EXPECT_EQ(size, 4096u);
+}
+
+TEST_F(BodyStreamTest, WrongPasswordFailsAfterTheCheckBlockAndRestoresThePosition)
+{
+    const auto image = WriteBody(MakeBody(1000, true), true, "SECRET", false);
+    bool began = true;
+    ReadBody(image, true, "SECRET2", false, 1000, &began);
+    EXPECT_FALSE(began);
+    // Only the password decides; the caller upper-cases it first.
+    ReadBody(image, true, "secret", false, 1000, &began);
+    EXPECT_FALSE(began);
+}
+
+TEST_F(BodyStreamTest, DamagedHeadersAreRefused)
+{
+    const auto good = WriteBody(MakeBody(3000, true), true, nullptr, false);
+    struct Damage
+    {
+        const char* name;
+        std::size_t at;
+        std::uint8_t value;
+    } damages[] = {{"tag first byte", 4, 'z'}, {"tag last byte", 19, '1'}, {"zero size", 20, 0}};
+    for (const Damage& d : damages) {
+        auto image = good;
+        image[d.at] = d.value;
+        if (d.at == 20)
+            std::memset(image.data() + 20, 0, 4);
+        bool began = true;
+        ReadBody(image, true, nullptr, false, 3000, &began);
+        EXPECT_FALSE(began) << d.name;
+    }
+    // A file that ends inside the header.
+    std::vector<std::uint8_t> cut(good.begin(), good.begin() + 20);
+    bool began = true;
+    ReadBody(cut, true, nullptr, false, 3000, &began);
+    EXPECT_FALSE(began);
+}
+
+TEST_F(BodyStreamTest, DamagedCompressedBodyEndsTheReadEarly)
+{
+    const auto body = MakeBody(50000, true);
+    auto image = WriteBody(body, true, nullptr, false);
+    const std::uint32_t first = Le32(image, 20);
+    for (std::size_t i = 36 + first / 2; i < 36 + first / 2 + 16; ++i)
+        image[i] ^= 0x5A;
+    CMemFile file(image.data(), image.size());
+    file.Seek(4, CFile::begin);
+    CZFileInflator in(&file, true, nullptr, false);
+    ASSERT_TRUE(in.Begin());
+    std::vector<std::uint8_t> got(body.size());
+    const UINT n = in.Read(got.data(), static_cast<UINT>(got.size()));
+    EXPECT_LT(n, body.size());
+    EXPECT_TRUE(in.HasInflateError());
+    EXPECT_LE(file.GetPosition(), 36u + first);
+    in.Finish();
+    EXPECT_EQ(file.GetPosition(), 36u + first);
+}
+
+TEST_F(BodyStreamTest, BodyCutShortGivesAShortRead)
+{
+    const struct
+    {
+        bool compressed;
+        const char* password;
+    } kinds[] = {{true, nullptr}, {false, "SECRET"}, {true, "SECRET"}};
+    for (const auto& k : kinds) {
+        const auto body = MakeBody(80000, false);
+        auto image = WriteBody(body, k.compressed, k.password, false);
+        image.resize(image.size() / 2);
+        CMemFile file(image.data(), image.size());
+        file.Seek(4, CFile::begin);
+        CZFileInflator in(&file, k.compressed, k.password, false);
+        ASSERT_TRUE(in.Begin());
+        std::vector<std::uint8_t> got(body.size());
+        const UINT n = in.Read(got.data(), static_cast<UINT>(got.size()));
+        EXPECT_LT(n, body.size());
+        EXPECT_TRUE(std::equal(got.begin(), got.begin() + n / 2, body.begin()));
+    }
+}
+
+// The archive may flush its file at any time; an enciphered stream must not pad there.
+TEST_F(BodyStreamTest, FlushInTheMiddleKeepsBlocksAligned)
+{
+    const auto body = MakeBody(1000, false);
+    for (bool compressed : {false, true}) {
+        CMemFile file;
+        file.Write(kPrefix, 4);
+        CZFileDeflator out(&file, compressed, "SECRET", false);
+        ASSERT_TRUE(out.Begin());
+        out.Write(body.data(), 13);
+        out.Flush();
+        out.Write(body.data() + 13, 987);
+        out.Flush();
+        ASSERT_TRUE(out.Finish());
+        file.Write(kTrailer, 8);
+        const auto image = file.Detach();
+        auto got = ReadBody(image, compressed, "SECRET", false, body.size());
+        got.resize(std::min(got.size(), body.size()));
+        EXPECT_EQ(got, body) << compressed;
+    }
+}
+
+TEST_F(BodyStreamTest, StreamsRefuseUseOutsideBeginAndFinish)
+{
+    CMemFile file;
+    CZFileDeflator out(&file, true, nullptr, false);
+    const char byte = 'x';
+    EXPECT_THROW(out.Write(&byte, 1), CFileException);
+    EXPECT_THROW(out.GetLength(), CFileException);
+    // Without a cipher or a mode there is nothing to stream.
+    CZFileDeflator none(&file, false, nullptr, false);
+    EXPECT_FALSE(none.Begin());
+    CZFileDeflator oldCompressed(&file, true, "SECRET", true);
+    EXPECT_FALSE(oldCompressed.Begin());
+}
+
+TEST(QuickEncryptedFile, ScramblesEachByteWithTheKey)
+{
+    const std::string path = testing::TempDir() + "quick_encrypted.bin";
+    const std::uint8_t key = 0x6B;
+    {
+        CQuickEncryptedFile file(key);
+        ASSERT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));
+        const std::uint8_t bytes[2] = {0x00, 0xFF};
+        file.Write(bytes, 2);
+        EXPECT_EQ(bytes[0], 0x00);
+    }
+    {
+        CFile raw;
+        ASSERT_TRUE(raw.Open(path.c_str(), CFile::modeRead));
+        std::uint8_t stored[2] = {};
+        ASSERT_EQ(raw.Read(stored, 2), 2u);
+        EXPECT_EQ(stored[0], key);
+        EXPECT_EQ(stored[1], static_cast<std::uint8_t>(~key));
+    }
+    CQuickEncryptedFile file(key);
+    ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead));
+    std::uint8_t back[2] = {};
+    ASSERT_EQ(file.Read(back, 2), 2u);
+    EXPECT_EQ(back[0], 0x00);
+    EXPECT_EQ(back[1], 0xFF);
+    file.Close();
+    std::remove(path.c_str());
+}
+
+} // namespace
