@@ -89,7 +89,7 @@ public:                                                         \
 // A serialisable class that cannot be created by name (abstract base).
 #define KV_IMPLEMENT_SERIAL_ABSTRACT(name, base, schema)        \
     CObject* name::CreateObject() { return nullptr; }           \
-    KV_IMPLEMENT_SERIAL_IMPL(name, base, schema, nullptr)
+    KV_IMPLEMENT_SERIAL_IMPL(name, base, schema, &name::CreateObject)
 
 class CArchive {
 public:
