@@ -1,5 +1,6 @@
 #include "platform/UiBridge.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -108,14 +109,15 @@ int CTestUiLoop::RunPending() {
 }
 
 bool CTestUiLoop::RunUntil(const std::function<bool()>& pred, int timeoutMs) {
+    // The condition may turn true on another thread without a post, so wait in short slices.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         RunPending();
         if (pred()) return true;
+        auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
         std::unique_lock lock(m_mutex);
-        if (m_queue.empty() && m_wake.wait_until(lock, deadline) == std::cv_status::timeout && m_queue.empty()) {
-            lock.unlock();
-            return pred();
-        }
+        if (m_queue.empty())
+            m_wake.wait_for(lock, std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::milliseconds(2)));
     }
 }

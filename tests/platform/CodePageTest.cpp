@@ -1,0 +1,81 @@
+#include "platform/CodePage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string AllBytes() {
+    std::string s;
+    for (int b = 0; b < 256; ++b) s += static_cast<char>(b);
+    return s;
+}
+
+TEST(CodePageTest, EnvironmentChoosesTheSystemCodePage) {
+    // TestEnvironment.cpp sets KORVANE_CODEPAGE=1251.
+    EXPECT_EQ(GetSystemCodePage(), 1251u);
+    EXPECT_EQ(CodePageToUtf8("\xC0"), "\xD0\x90");  // А
+}
+
+TEST(CodePageTest, LocaleLanguageGivesTheCodePage) {
+    const std::pair<const char*, UINT> cases[] = {
+        {"ru_RU.UTF-8", 1251}, {"uk_UA", 1251},   {"bg_BG.utf8", 1251}, {"pl_PL.UTF-8", 1250},
+        {"cs_CZ", 1250},       {"el_GR.UTF-8", 1253}, {"tr_TR", 1254},  {"he_IL", 1255},
+        {"ar_EG.UTF-8", 1256}, {"lt_LT", 1257},   {"vi_VN", 1258},      {"en_US.UTF-8", 1252},
+        {"de_DE@euro", 1252},  {"C", 1252},       {"POSIX", 1252},      {"", 1252},
+        {"sr_RS@latin", 1250}, {"sr_RS", 1251},
+    };
+    for (const auto& [locale, codePage] : cases) EXPECT_EQ(CodePageForLocale(locale), codePage) << locale;
+}
+
+TEST(CodePageTest, SingleByteCodePagesRoundTripEveryByte) {
+    for (UINT codePage : {1250u, 1251u, 1252u, 1253u, 1255u, 1257u}) {
+        SCOPED_TRACE(codePage);
+        std::string utf8 = CodePageToUtf8(AllBytes(), codePage);
+        bool lossy = true;
+        EXPECT_EQ(Utf8ToCodePage(utf8, codePage, &lossy), AllBytes());
+        EXPECT_FALSE(lossy);
+        EXPECT_EQ(Utf16ToCodePage(CodePageToUtf16(AllBytes(), codePage), codePage), AllBytes());
+    }
+}
+
+TEST(CodePageTest, KnownCharacters) {
+    EXPECT_EQ(CodePageToUtf8("\x80\xE9", 1252), "\xE2\x82\xAC\xC3\xA9");  // € é
+    EXPECT_EQ(CodePageToUtf8("\x88\xC6", 1251), "\xE2\x82\xAC\xD0\x96");  // € Ж
+    EXPECT_EQ(Utf8ToCodePage("\xE2\x82\xAC", 1251), "\x88");
+    EXPECT_EQ(ConvertCodePage("caf\xE9", 1252, 1250), "caf\xE9");
+    EXPECT_EQ(CodePageToUtf16("\xC6", 1251), u"\u0416");
+}
+
+TEST(CodePageTest, UndefinedBytesKeepTheirValue) {
+    EXPECT_EQ(CodePageToUtf8("\x81", 1252), "\xC2\x81");  // U+0081
+    EXPECT_EQ(CodePageToUtf8("\x98", 1251), "\xC2\x98");
+    EXPECT_EQ(Utf8ToCodePage("\xC2\x81", 1252), "\x81");
+}
+
+TEST(CodePageTest, CharactersOutsideTheCodePageBecomeQuestionMarks) {
+    bool lossy = false;
+    EXPECT_EQ(Utf8ToCodePage("a\xD0\x96z", 1252, &lossy), "a?z");
+    EXPECT_TRUE(lossy);
+    EXPECT_EQ(ConvertCodePage("\xC6", 1251, 1252, &lossy), "?");
+    EXPECT_EQ(Utf16ToCodePage(u"\U0001F600", 1252, &lossy), "?");
+    // Damaged UTF-8: a lone continuation byte, a cut sequence, an overlong form.
+    EXPECT_EQ(Utf8ToCodePage("\x80x\xE2\x82", 1252), "?x??");
+    EXPECT_EQ(Utf8ToCodePage("\xC0\xAF", 1252), "??");
+}
+
+TEST(CodePageTest, MultiByteCodePageThroughIconv) {
+    if (!IsCodePageSupported(932)) GTEST_SKIP() << "no CP932 converter";
+    const std::string utf8 = "\xE6\x97\xA5\xE6\x9C\xAC A";  // 日本 A
+    std::string sjis = Utf8ToCodePage(utf8, 932);
+    EXPECT_EQ(sjis, "\x93\xFA\x96\x7B A");
+    EXPECT_EQ(CodePageToUtf8(sjis, 932), utf8);
+    EXPECT_EQ(CodePageToUtf8("\x93", 932), "\xEF\xBF\xBD");  // a cut double byte
+}
+
+TEST(CodePageTest, UnknownCodePagesAreReported) {
+    EXPECT_TRUE(IsCodePageSupported(1252));
+    EXPECT_TRUE(IsCodePageSupported(CP_UTF8));
+    EXPECT_FALSE(IsCodePageSupported(12345));
+}
+
+}  // namespace
