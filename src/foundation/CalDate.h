@@ -44,3 +44,7 @@ private:
     std::uint8_t m_month = 0;
     std::uint16_t m_year = 0;
 };
+
+// Day numbers (days since 1 January 1970) for date arithmetic.
+long CalDateToDays(const CCalDate& date);
+CCalDate CalDateFromDays(long days);

@@ -14,7 +14,6 @@ struct LOGFONT;
 struct DEVMODE;
 struct GUID;
 class CTime;
-class CTimeSpan;
 class CCalDate;
 
 constexpr const char* kSettingsFileName = "KV.INI";
@@ -55,7 +54,8 @@ public:
     void ExchangeDouble(const char* key, double& value, double def);
     void ExchangeFloat(const char* key, float& value, float def);
     void ExchangeTime(const char* key, CTime& value, const CTime& def);
-    void ExchangeTimeSpan(const char* key, CTimeSpan& value, const CTimeSpan& def);
+    // A time span in seconds.
+    void ExchangeTimeSpan(const char* key, std::int64_t& seconds, std::int64_t def);
     void ExchangeDate(const char* key, CCalDate& value, const CCalDate& def);
     void ExchangePoint(const char* key, POINT& value, const POINT& def);
     void ExchangeRect(const char* key, RECT& value, const RECT& def);
@@ -65,13 +65,15 @@ public:
     void ExchangeStringList(const char* key, std::vector<std::string>& list);
     void ExchangeSplitString(const char* key, std::string& value, char separator, const char* def);
 
-    // The text forms of a font and a GUID, shared with the tests and other writers.
+    // The text form of a font; reading answers false (font unchanged) for a damaged text.
     static std::string FontToText(const LOGFONT& font);
     static bool TextToFont(const std::string& text, LOGFONT& font);
 
 private:
     void Read();
-    bool ExchangeText(const char* key, std::string& text, bool differs, const std::string& written);
+    // Read mode: the value of key, false when missing. Write mode: adds the line when differs.
+    bool Exchange(const char* key, std::string& text, bool differs);
+    bool ReadStringValue(const char* key, std::string& value);
 
     int m_versionHigh = 0;
     int m_versionLow = 0;

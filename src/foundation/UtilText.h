@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <string>
 
+// The capital of a character of the system code page (Western and Cyrillic letters).
+char UpperChar(char c);
+
 // ---- scanning ----
 void SkipSpaces(const char*& cursor);              // blanks, tabs, CR, LF
 void SkipToDigit(const char*& cursor);

@@ -1,0 +1,625 @@
+#include "foundation/IniFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "foundation/AppUtil.h"
+#include "foundation/CalDate.h"
+#include "foundation/LogFont.h"
+#include "foundation/UtilFiles.h"
+#include "foundation/UtilNumbers.h"
+#include "foundation/UtilText.h"
+#include "platform/Guid.h"
+#include "platform/Time.h"
+#include "platform/Types.h"
+
+namespace {
+
+// A settings file larger than this is damaged; only its start is read.
+constexpr std::size_t kMaxSettingsFileSize = 64u << 20;
+
+SettingsWarningFunc g_warningFunc = nullptr;
+
+void ShowSettingsWarning(const std::string& text)
+{
+    if (g_warningFunc)
+        g_warningFunc(text);
+    else
+        std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+bool IsWhite(char c) { return c == ' ' || c == '\t'; }
+
+long ToLong(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
+unsigned long ToULong(const std::string& text) { return std::strtoul(text.c_str(), nullptr, 10); }
+
+double ToDouble(const std::string& text)
+{
+    const char* p = text.c_str();
+    while (IsWhite(*p)) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    double value = 0;
+    auto result = std::from_chars(p, text.c_str() + text.size(), value);
+    if (result.ec != std::errc()) return 0;
+    return negative ? -value : value;
+}
+
+bool SameFont(const LOGFONT& a, const LOGFONT& b)
+{
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+           a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+           a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+           a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+           a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+           std::strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+
+} // namespace
+
+SettingsWarningFunc SetSettingsWarningFunc(SettingsWarningFunc func)
+{
+    SettingsWarningFunc previous = g_warningFunc;
+    g_warningFunc = func;
+    return previous;
+}
+
+CSettingsIniFile::CSettingsIniFile(bool writeMode, const char* path) : m_writeMode(writeMode)
+{
+    m_path = path ? std::string(path) : GetDataFolder() + kSettingsFileName;
+    if (!m_writeMode) Read();
+}
+
+CSettingsIniFile::~CSettingsIniFile()
+{
+    if (m_writeMode && !m_done && !Save())
+        ShowSettingsWarning("Can't save current settings.\nFile: " + m_path +
+                            " is read-only or shared by another application.");
+}
+
+bool CSettingsIniFile::FileExists() const { return ::FileExists(m_path); }
+
+void CSettingsIniFile::Read()
+{
+    bool exists = ::FileExists(m_path);
+    std::string data;
+    if (exists) {
+        int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            ReportFileError("An error has occured while reading the INI file ", m_path.c_str(),
+                            errno == EACCES ? kFileAccessDenied : kFileGeneric);
+            exists = false;
+        } else {
+            char buffer[65536];
+            for (;;) {
+                ssize_t got = ::read(fd, buffer, sizeof buffer);
+                if (got < 0 && errno == EINTR) continue;
+                if (got < 0) {
+                    ReportFileError("An error has occured while reading the INI file ", m_path.c_str(), kFileHardIO);
+                    break;
+                }
+                if (got == 0) break;
+                data.append(buffer, static_cast<std::size_t>(got));
+                if (data.size() >= kMaxSettingsFileSize) {
+                    data.resize(kMaxSettingsFileSize);
+                    break;
+                }
+            }
+            ::close(fd);
+        }
+    }
+    m_done = exists;
+
+    // Cut into sections at every CR LF "[" (and at a "[" that starts the file).
+    auto addSection = [this](std::string sectionName, std::string text) {
+        if (text.empty()) return;
+        if (sectionName == "Printing Environments") {
+            sectionName = "Printer Environments";
+            m_legacy = true;
+        }
+        m_sectionNames.push_back(std::move(sectionName));
+        m_sectionTexts.push_back(std::move(text));
+    };
+    auto textUpTo = [&data](std::size_t from, std::size_t to) {
+        return to > from ? data.substr(from, to - from) : std::string();
+    };
+    std::size_t bracket;                           // position of the "[" of the next section
+    if (!data.empty() && data[0] == '[') {
+        m_legacy = true;
+        bracket = 0;
+    } else {
+        std::size_t next = data.find("\r\n[");
+        addSection(std::string(), textUpTo(0, next == std::string::npos ? data.size() : next));
+        bracket = next == std::string::npos ? next : next + 2;
+    }
+    while (bracket != std::string::npos) {
+        std::size_t nameStart = bracket + 1;
+        std::size_t lineEnd = data.find("\r\n", nameStart);
+        std::size_t close = data.find("]\r\n", nameStart);
+        std::size_t anyClose = data.find(']', nameStart);
+        std::string name;
+        std::size_t textStart;
+        if (close != std::string::npos && close <= lineEnd) {
+            name = textUpTo(nameStart, close);
+            textStart = close + 3;
+        } else if (anyClose != std::string::npos && anyClose < lineEnd) {
+            name = textUpTo(nameStart, anyClose);
+            textStart = anyClose + 1;
+        } else {
+            // A damaged name line: the name is the rest of the line.
+            name = textUpTo(nameStart, std::min(lineEnd, data.size()));
+            textStart = lineEnd == std::string::npos ? data.size() : lineEnd + 2;
+        }
+        // The CR LF that ends the name line may itself start the next section.
+        std::size_t next = data.find("\r\n[", textStart >= 2 ? textStart - 2 : 0);
+        addSection(std::move(name), textUpTo(textStart, next == std::string::npos ? data.size() : next));
+        bracket = next == std::string::npos ? next : next + 2;
+    }
+
+    if (SelectSection("Version") >= 0) {
+        ExchangeInt("High", m_versionHigh, 4);
+        ExchangeInt("Low", m_versionLow, 0);
+    } else if (exists) {
+        m_versionHigh = 3;
+        m_versionLow = 0;
+    }
+}
+
+int CSettingsIniFile::SelectSection(const char* name)
+{
+    m_cursor = std::string::npos;
+    if (!name) {
+        ReportAssertFailure(__FILE__, __LINE__);
+        m_section = -1;
+        return -1;
+    }
+    for (std::size_t i = 0; i < m_sectionNames.size(); ++i) {
+        if (m_sectionNames[i] == name) {
+            m_section = static_cast<int>(i);
+            return m_section;
+        }
+    }
+    if (m_writeMode) {
+        m_sectionNames.emplace_back(name);
+        m_sectionLines.emplace_back();
+        m_section = static_cast<int>(m_sectionNames.size()) - 1;
+    } else {
+        m_section = -1;
+    }
+    return -1;
+}
+
+void CSettingsIniFile::WriteVersion(int high, int low)
+{
+    if (!m_writeMode) return;
+    SelectSection("Version");
+    AddLine("High", std::to_string(high));
+    AddLine("Low", std::to_string(low));
+}
+
+void CSettingsIniFile::GetVersion(int& high, int& low) const
+{
+    high = m_versionHigh;
+    low = m_versionLow;
+}
+
+void CSettingsIniFile::AddLine(const char* key, const std::string& value, std::size_t maxLength)
+{
+    if (!m_writeMode || m_section < 0 || !key) {
+        ReportAssertFailure(__FILE__, __LINE__);
+        return;
+    }
+    std::string line = std::string(key) + '=' + value;
+    if (line.size() > maxLength) line.resize(maxLength);
+    m_sectionLines[static_cast<std::size_t>(m_section)].push_back(std::move(line));
+    m_done = false;
+}
+
+bool CSettingsIniFile::FindValue(const char* key, std::string& out, std::size_t maxLength)
+{
+    if (m_writeMode || m_section < 0 || !key || !*key) return false;
+    const std::string& text = m_sectionTexts[static_cast<std::size_t>(m_section)];
+    const std::size_t keyLength = std::strlen(key);
+    auto matchesAt = [&](std::size_t at) {
+        return (at == 0 || (at >= 2 && text[at - 2] == '\r' && text[at - 1] == '\n')) &&
+               at + keyLength < text.size() && text[at + keyLength] == '=';
+    };
+    auto search = [&](std::size_t from, std::size_t limit) -> std::size_t {
+        for (std::size_t at = text.find(key, from, keyLength); at != std::string::npos && at < limit;
+             at = text.find(key, at + 1, keyLength))
+            if (matchesAt(at)) return at;
+        return std::string::npos;
+    };
+    std::size_t start = m_cursor == std::string::npos ? 0 : m_cursor;
+    std::size_t found = search(start, text.size());
+    if (found == std::string::npos && start > 0) found = search(0, start);
+    if (found == std::string::npos) return false;
+    m_cursor = found;
+    std::size_t valueStart = found + keyLength + 1;
+    std::size_t valueEnd = text.find('\r', valueStart);
+    if (valueEnd == std::string::npos) valueEnd = text.size();
+    out = text.substr(valueStart, std::min(valueEnd - valueStart, maxLength));
+    if (m_legacy) {
+        if (!out.empty() && out.front() == '<') out.erase(0, 1);
+        if (!out.empty() && out.back() == '>') out.pop_back();
+    }
+    return true;
+}
+
+bool CSettingsIniFile::Save()
+{
+    if (!m_writeMode || m_done) return false;
+    std::string body;
+    for (std::size_t i = 0; i < m_sectionNames.size(); ++i) {
+        if (m_sectionLines[i].empty()) continue;
+        body += "\r\n[" + m_sectionNames[i] + "]\r\n";
+        for (const std::string& line : m_sectionLines[i]) body += line + "\r\n";
+    }
+    // Written beside the file and renamed over it, so the old file stays whole until the new one is.
+    std::string temp = MakeTempFileNameBeside(m_path);
+    if (temp.empty()) return false;
+    int fd = ::open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    bool ok = fd >= 0;
+    std::size_t written = 0;
+    while (ok && written < body.size()) {
+        ssize_t put = ::write(fd, body.data() + written, body.size() - written);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) ok = false;
+        else written += static_cast<std::size_t>(put);
+    }
+    if (fd >= 0) {
+        if (ok && ::fsync(fd) != 0) ok = false;
+        if (::close(fd) != 0) ok = false;
+    }
+    if (ok) {
+        // Keep the old file's permissions; a read-only settings file stays unsaved.
+        struct stat st {};
+        if (::stat(m_path.c_str(), &st) == 0) {
+            if (::access(m_path.c_str(), W_OK) != 0) ok = false;
+            else ::chmod(temp.c_str(), st.st_mode & 07777);
+        }
+    }
+    if (ok && ::rename(temp.c_str(), m_path.c_str()) != 0) ok = false;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    m_done = true;
+    return true;
+}
+
+bool CSettingsIniFile::Exchange(const char* key, std::string& text, bool differs)
+{
+    if (!key) {
+        ReportAssertFailure(__FILE__, __LINE__);
+        return false;
+    }
+    if (m_writeMode) {
+        if (differs) AddLine(key, text);
+        return false;
+    }
+    return FindValue(key, text);
+}
+
+void CSettingsIniFile::ExchangeString(const char* key, std::string& value, const char* def)
+{
+    if (!key || !def) {
+        ReportAssertFailure(__FILE__, __LINE__);
+        return;
+    }
+    if (m_writeMode) {
+        if (value != def) AddLine(key, '<' + EscapeFormattedText(value, 1, kMaxSettingsLine) + '>');
+        return;
+    }
+    if (!ReadStringValue(key, value)) value = def;
+}
+
+bool CSettingsIniFile::ReadStringValue(const char* key, std::string& value)
+{
+    std::string text;
+    if (!FindValue(key, text)) return false;
+    if (!text.empty() && text.front() == '<') text.erase(0, 1);
+    if (!text.empty() && text.back() == '>') text.pop_back();
+    value = UnescapeFormattedText(text, 1);
+    return true;
+}
+
+void CSettingsIniFile::ExchangeInt(const char* key, int& value, int def)
+{
+    std::string text = std::to_string(value);
+    if (Exchange(key, text, value != def))
+        value = static_cast<int>(ToLong(text));
+    else if (!m_writeMode && key)
+        value = def;
+}
+
+void CSettingsIniFile::ExchangeLong(const char* key, long& value, long def)
+{
+    std::string text = std::to_string(value);
+    if (Exchange(key, text, value != def))
+        value = ToLong(text);
+    else if (!m_writeMode && key)
+        value = def;
+}
+
+void CSettingsIniFile::ExchangeUInt(const char* key, unsigned& value, unsigned def)
+{
+    std::string text = std::to_string(value);
+    if (Exchange(key, text, value != def))
+        value = static_cast<unsigned>(ToULong(text));
+    else if (!m_writeMode && key)
+        value = def;
+}
+
+void CSettingsIniFile::ExchangeByte(const char* key, std::uint8_t& value, std::uint8_t def)
+{
+    std::string text = std::to_string(value);
+    if (Exchange(key, text, value != def))
+        value = static_cast<std::uint8_t>(ToULong(text));
+    else if (!m_writeMode && key)
+        value = def;
+}
+
+void CSettingsIniFile::ExchangeWord(const char* key, std::uint16_t& value, std::uint16_t def)
+{
+    std::string text = std::to_string(value);
+    if (Exchange(key, text, value != def))
+        value = static_cast<std::uint16_t>(ToULong(text));
+    else if (!m_writeMode && key)
+        value = def;
+}
+
+void CSettingsIniFile::ExchangeDWord(const char* key, std::uint32_t& value, std::uint32_t def)
+{
+    std::string text = std::to_string(value);
+    if (Exchange(key, text, value != def))
+        value = static_cast<std::uint32_t>(ToULong(text));
+    else if (!m_writeMode && key)
+        value = def;
+}
+
+void CSettingsIniFile::ExchangeBool(const char* key, bool& value, bool def)
+{
+    std::string text = value ? "1" : "0";
+    if (Exchange(key, text, value != def))
+        value = !text.empty() && text[0] == '1';
+    else if (!m_writeMode && key)
+        value = def;
+}
+
+void CSettingsIniFile::ExchangeChar(const char* key, char& value, char def)
+{
+    std::string text(1, value);
+    if (Exchange(key, text, value != def))
+        value = text.empty() ? '\0' : text[0];
+    else if (!m_writeMode && key)
+        value = def;
+}
+
+void CSettingsIniFile::ExchangeDouble(const char* key, double& value, double def)
+{
+    std::string text = FormatGeneral(value, 19);
+    if (Exchange(key, text, value != def))
+        value = ToDouble(text);
+    else if (!m_writeMode && key)
+        value = def;
+}
+
+void CSettingsIniFile::ExchangeFloat(const char* key, float& value, float def)
+{
+    std::string text = FormatGeneral(static_cast<double>(value) * 10000.0, 19);
+    if (Exchange(key, text, value != def))
+        value = static_cast<float>(ToDouble(text) * 0.0001);
+    else if (!m_writeMode && key)
+        value = def;
+}
+
+void CSettingsIniFile::ExchangeTime(const char* key, CTime& value, const CTime& def)
+{
+    std::string text = std::to_string(value.GetTime());
+    if (Exchange(key, text, value != def))
+        value = CTime(static_cast<DWORD>(ToULong(text)));
+    else if (!m_writeMode && key)
+        value = def;
+}
+
+void CSettingsIniFile::ExchangeTimeSpan(const char* key, std::int64_t& seconds, std::int64_t def)
+{
+    std::string text = std::to_string(seconds);
+    if (Exchange(key, text, seconds != def))
+        seconds = std::strtoll(text.c_str(), nullptr, 10);
+    else if (!m_writeMode && key)
+        seconds = def;
+}
+
+void CSettingsIniFile::ExchangeDate(const char* key, CCalDate& value, const CCalDate& def)
+{
+    std::string text = std::to_string(value.Value());
+    if (Exchange(key, text, value != def))
+        value = CCalDate::FromValue(static_cast<std::uint32_t>(ToULong(text)));
+    else if (!m_writeMode && key)
+        value = def;
+}
+
+void CSettingsIniFile::ExchangePoint(const char* key, POINT& value, const POINT& def)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%d,%d", value.x, value.y);
+    std::string text = buffer;
+    if (Exchange(key, text, value.x != def.x || value.y != def.y)) {
+        int x = 0, y = 0;
+        if (std::sscanf(text.c_str(), "%d,%d", &x, &y) == 2)
+            value = POINT{x, y};
+        else
+            value = def;
+    } else if (!m_writeMode && key) {
+        value = def;
+    }
+}
+
+void CSettingsIniFile::ExchangeRect(const char* key, RECT& value, const RECT& def)
+{
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%d,%d,%d,%d", value.left, value.right, value.top, value.bottom);
+    std::string text = buffer;
+    bool differs = value.left != def.left || value.right != def.right || value.top != def.top ||
+                   value.bottom != def.bottom;
+    if (Exchange(key, text, differs)) {
+        int left = 0, right = 0, top = 0, bottom = 0;
+        if (std::sscanf(text.c_str(), "%d,%d,%d,%d", &left, &right, &top, &bottom) == 4)
+            value = RECT{left, top, right, bottom};
+        else
+            value = def;
+    } else if (!m_writeMode && key) {
+        value = def;
+    }
+}
+
+std::string CSettingsIniFile::FontToText(const LOGFONT& font)
+{
+    char face[LF_FACESIZE + 1] = {};
+    std::memcpy(face, font.lfFaceName, LF_FACESIZE);
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, "%d,%d,%d,%d,%d,%u,%u,%u,%u,%u,%u,%u,%u,%s@", font.lfHeight, font.lfWidth,
+                  font.lfEscapement, font.lfOrientation, font.lfWeight, font.lfItalic, font.lfUnderline,
+                  font.lfStrikeOut, font.lfCharSet, font.lfOutPrecision, font.lfClipPrecision, font.lfQuality,
+                  font.lfPitchAndFamily, face);
+    return buffer;
+}
+
+bool CSettingsIniFile::TextToFont(const std::string& text, LOGFONT& font)
+{
+    int numbers[5] = {};
+    unsigned bytes[8] = {};
+    int consumed = 0;
+    int fields = std::sscanf(text.c_str(), "%d,%d,%d,%d,%d,%u,%u,%u,%u,%u,%u,%u,%u,%n", &numbers[0], &numbers[1],
+                             &numbers[2], &numbers[3], &numbers[4], &bytes[0], &bytes[1], &bytes[2], &bytes[3],
+                             &bytes[4], &bytes[5], &bytes[6], &bytes[7], &consumed);
+    if (fields != 13 || consumed == 0) return false;
+    LOGFONT result{};
+    result.lfHeight = numbers[0];
+    result.lfWidth = numbers[1];
+    result.lfEscapement = numbers[2];
+    result.lfOrientation = numbers[3];
+    result.lfWeight = numbers[4];
+    BYTE* members[] = {&result.lfItalic,       &result.lfUnderline,     &result.lfStrikeOut, &result.lfCharSet,
+                       &result.lfOutPrecision, &result.lfClipPrecision, &result.lfQuality,   &result.lfPitchAndFamily};
+    for (int i = 0; i < 8; ++i) *members[i] = static_cast<BYTE>(bytes[i]);
+    // The face ends at the writer's final "@"; files without one ended it with "-".
+    std::string face = text.substr(static_cast<std::size_t>(consumed));
+    std::size_t end = face.rfind('@');
+    if (end == std::string::npos) end = face.find('-');
+    if (end != std::string::npos) face.erase(end);
+    if (face.size() > LF_FACESIZE - 1) face.resize(LF_FACESIZE - 1);
+    std::memcpy(result.lfFaceName, face.data(), face.size());
+    font = result;
+    return true;
+}
+
+void CSettingsIniFile::ExchangeFont(const char* key, LOGFONT& value, const LOGFONT& def)
+{
+    std::string text = m_writeMode ? FontToText(value) : std::string();
+    if (Exchange(key, text, !SameFont(value, def))) {
+        if (!TextToFont(text, value)) value = def;
+    } else if (!m_writeMode && key) {
+        value = def;
+    }
+}
+
+void CSettingsIniFile::ExchangeDevMode(const char* key, DEVMODE& value, const DEVMODE* def)
+{
+    if (!key) {
+        ReportAssertFailure(__FILE__, __LINE__);
+        return;
+    }
+    std::string text;
+    if (m_writeMode) {
+        DevModeText(&value, &text, true);
+        AddLine(key, text);
+        return;
+    }
+    if (FindValue(key, text)) {
+        if (def) value = *def;
+        DevModeText(&value, &text, false);
+    } else if (def) {
+        value = *def;
+    }
+}
+
+void CSettingsIniFile::ExchangeGuid(const char* key, GUID& value)
+{
+    std::string text;
+    if (m_writeMode) {
+        text = GuidToString(value, false);
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (Exchange(key, text, !IsNullGuid(value))) {
+        if (!StringToGuid(text, value)) value = GUID_NULL;
+    } else if (!m_writeMode && key) {
+        value = GUID_NULL;
+    }
+}
+
+void CSettingsIniFile::ExchangeStringList(const char* key, std::vector<std::string>& list)
+{
+    if (!key) {
+        ReportAssertFailure(__FILE__, __LINE__);
+        return;
+    }
+    if (m_writeMode) {
+        std::string text;
+        for (const std::string& item : list) text += item + '~';
+        AddLine(key, text, kMaxSettingsListLine);
+        return;
+    }
+    std::string text;
+    if (!FindValue(key, text, kMaxSettingsListLine)) return;
+    std::size_t start = 0;
+    for (std::size_t tilde = text.find('~'); tilde != std::string::npos; tilde = text.find('~', start)) {
+        list.push_back(text.substr(start, tilde - start));
+        start = tilde + 1;
+    }
+}
+
+void CSettingsIniFile::ExchangeSplitString(const char* key, std::string& value, char separator, const char* def)
+{
+    if (!key || !def) {
+        ReportAssertFailure(__FILE__, __LINE__);
+        return;
+    }
+    char partKey[512];
+    if (m_writeMode) {
+        if (value == def) return;
+        std::size_t start = 0;
+        for (int part = 0; part < 100; ++part) {
+            std::size_t end = value.find(separator, start);
+            std::string piece = value.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            std::snprintf(partKey, sizeof partKey, "%s%02d", key, part);
+            AddLine(partKey, '<' + EscapeFormattedText(piece, 1, kMaxSettingsLine) + '>');
+            if (end == std::string::npos) return;
+            start = end + 1;
+        }
+        ReportAssertFailure(__FILE__, __LINE__); // more than 100 parts: the rest is lost
+        return;
+    }
+    std::string joined;
+    bool any = false;
+    for (int part = 0; part < 100; ++part) {
+        std::snprintf(partKey, sizeof partKey, "%s%02d", key, part);
+        std::string piece;
+        if (!ReadStringValue(partKey, piece)) break;
+        any = true;
+        if (!joined.empty()) joined += separator;
+        joined += piece;
+    }
+    value = any ? joined : std::string(def);
+}
