@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -312,11 +313,17 @@ void CFile::Remove(const char* fileName) {
     if (unlink(fileName) != 0) CFileException::ThrowOsError(errno, fileName);
 }
 
-CMemFile::CMemFile(UINT growBytes) : m_growBytes(growBytes ? growBytes : 1024) { m_hFile = -1; }
+CMemFile::CMemFile(UINT growBytes) : m_growBytes(growBytes ? growBytes : 1024) {}
 
 CMemFile::CMemFile(const BYTE* data, size_t size) : m_growBytes(1024) { Attach(data, size); }
 
-CMemFile::~CMemFile() = default;
+CMemFile::~CMemFile() { FreeBuffer(); }
+
+void CMemFile::FreeBuffer() noexcept {
+    std::free(m_buffer);
+    m_buffer = nullptr;
+    m_capacity = 0;
+}
 
 bool CMemFile::Open(const char* path, UINT, CFileException* error) {
     if (error) *error = CFileException(CFileException::generic, 0, path ? path : "");
@@ -324,24 +331,16 @@ bool CMemFile::Open(const char* path, UINT, CFileException* error) {
 }
 
 void CMemFile::Attach(const BYTE* data, size_t size) {
-    m_buffer.clear();
-    m_buffer.shrink_to_fit();
+    FreeBuffer();
     m_view = data;
     m_size = data ? size : 0;
     m_position = 0;
 }
 
 std::vector<BYTE> CMemFile::Detach() {
-    std::vector<BYTE> out;
-    if (m_view) {
-        out.assign(m_view, m_view + m_size);
-    } else {
-        m_buffer.resize(m_size);
-        out = std::move(m_buffer);
-    }
-    m_buffer = {};
-    m_view = nullptr;
-    m_size = m_position = 0;
+    const BYTE* data = GetData();
+    std::vector<BYTE> out(data, data + m_size);
+    Close();
     return out;
 }
 
@@ -354,10 +353,13 @@ UINT CMemFile::Read(void* buffer, UINT count) {
 }
 
 void CMemFile::Reserve(size_t size) {
-    if (size <= m_buffer.size()) return;
-    size_t grown = std::max(size, m_buffer.size() + m_buffer.size() / 2);
+    if (size <= m_capacity) return;
+    size_t grown = std::max(size, m_capacity * 2);
     grown = (grown + m_growBytes - 1) / m_growBytes * m_growBytes;
-    m_buffer.resize(grown);
+    void* p = std::realloc(m_buffer, grown);
+    if (!p) throw CFileException(CFileException::diskFull, ENOMEM);
+    m_buffer = static_cast<BYTE*>(p);
+    m_capacity = grown;
 }
 
 void CMemFile::Write(const void* buffer, UINT count) {
@@ -365,8 +367,8 @@ void CMemFile::Write(const void* buffer, UINT count) {
     if (count == 0) return;
     size_t end = m_position + count;
     Reserve(end);
-    if (m_position > m_size) std::memset(m_buffer.data() + m_size, 0, m_position - m_size);
-    std::memcpy(m_buffer.data() + m_position, buffer, count);
+    if (m_position > m_size) std::memset(m_buffer + m_size, 0, m_position - m_size);
+    std::memcpy(m_buffer + m_position, buffer, count);
     m_position = end;
     m_size = std::max(m_size, end);
 }
@@ -383,13 +385,13 @@ void CMemFile::SetLength(ULONGLONG length) {
     if (m_view) throw CFileException(CFileException::accessDenied, EROFS);
     size_t newSize = static_cast<size_t>(length);
     Reserve(newSize);
-    if (newSize > m_size) std::memset(m_buffer.data() + m_size, 0, newSize - m_size);
+    if (newSize > m_size) std::memset(m_buffer + m_size, 0, newSize - m_size);
     m_size = newSize;
     if (m_position > m_size) m_position = m_size;
 }
 
 void CMemFile::Close() {
-    m_buffer = {};
+    FreeBuffer();
     m_view = nullptr;
     m_size = m_position = 0;
 }

@@ -142,13 +142,15 @@ public:
     void Attach(const BYTE* data, size_t size);
     // Hands over the contents (a copy for a view) and empties the file.
     std::vector<BYTE> Detach();
-    const BYTE* GetData() const { return m_view ? m_view : m_buffer.data(); }
+    const BYTE* GetData() const { return m_view ? m_view : m_buffer; }
     bool IsReadOnlyView() const { return m_view != nullptr; }
 
 private:
     void Reserve(size_t size);
+    void FreeBuffer() noexcept;
 
-    std::vector<BYTE> m_buffer;  // capacity beyond m_size is spare
+    BYTE* m_buffer = nullptr;  // malloc'd, so that growing can remap instead of copying
+    size_t m_capacity = 0;
     const BYTE* m_view = nullptr;
     size_t m_size = 0;
     size_t m_position = 0;
