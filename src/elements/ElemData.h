@@ -10,34 +10,8 @@
 #include "elements/ElemTypes.h"
 #include "platform/Archive.h"
 #include "platform/Types.h"
-#if __has_include("platform/Guid.h")
 #include "platform/Guid.h"
-#else
-// Stand-in until the platform's GUID type is in the tree.
-struct GUID {
-    uint32_t Data1;
-    uint16_t Data2;
-    uint16_t Data3;
-    uint8_t Data4[8];
-};
-#endif
-#if __has_include("platform/Time.h")
 #include "platform/Time.h"
-#else
-// Stand-in until the platform's time type is in the tree: seconds since 1970.
-class CTime
-{
-public:
-    CTime() = default;
-    CTime(int64_t seconds) : m_time(seconds) {}
-    int64_t GetTime() const { return m_time; }
-    static CTime GetCurrentTime();
-    bool operator==(const CTime& o) const { return m_time == o.m_time; }
-
-private:
-    int64_t m_time = 0;
-};
-#endif
 
 class CArchive;
 class CCollectionData;
@@ -160,10 +134,10 @@ public:
     // ---- Information, sync preferences, attached object and handheld tables ---------------
     virtual std::string GetInfoText();
     virtual bool IsHandheldSyncTarget() const { return false; }
-    virtual CSyncPrefs* EnsureSyncPrefs();
-    virtual void SetSyncPrefs(CSyncPrefs* prefs);
-    virtual const CSyncPrefs* GetSyncPrefs() const { return m_pSyncPrefs; }
-    virtual CSyncPrefs* GetSyncPrefs() { return m_pSyncPrefs; }
+    virtual CObject* EnsureSyncPrefs();
+    virtual void SetSyncPrefs(CObject* prefs);
+    virtual const CObject* GetSyncPrefs() const { return m_pSyncPrefs; }
+    virtual CObject* GetSyncPrefs() { return m_pSyncPrefs; }
     virtual bool GetSyncFlag() const { return (m_nRecordFlags & RecFlag::Sync) != 0; }
     virtual void SetSyncFlag(bool on);
     virtual void ClearSyncFlag() { SetSyncFlag(false); }
@@ -247,7 +221,7 @@ public:
     // ---- Sync record (bodies belong to the synchronisation subsystem) ----------------------
     virtual bool IsSyncbase() const { return false; }
     virtual bool IsInSyncbase();
-    virtual CSyncItem* CreateSyncItem();
+    virtual CObject* CreateSyncItem();
     virtual void DeleteSyncItem();
     virtual void AssignNewSyncId() {}
     virtual void RegisterSyncIndex() {}
@@ -609,7 +583,7 @@ public:
 
     // ---- Notifications, paste, external files, GUIDs, delete locks and clones ----------
     virtual void NotifyParentChanged();
-    virtual void NotifyParentChangedEx(bool contentChanged);
+    virtual void NotifyParentChangedEx(int contentChanged);
     virtual CCollectionData* GetParent() const;
     virtual CElementData* FindBoundAncestor();
     virtual std::string GetPasteRefusal(int format);
@@ -701,9 +675,12 @@ public:
     uint8_t GetExternalFileType() const { return m_nExternalFileType; }
     const std::string& GetExternalFilePath() const { return m_strExternalPath; }
     void SetExternalFileRaw(const std::string& path, uint8_t type);
-    CElemTickler* GetTickler() const { return m_pTickler; }
-    void SetTickler(CElemTickler* tickler); // takes ownership
-    CSyncItem* GetSyncItem() const { return m_pSyncItem; }
+    // The tickler (a CElemTickler), the sync record (a CSyncItem) and the sync preferences (a
+    // CSyncPrefs) are owned objects of later subsystems, kept here through their CObject base.
+    CObject* GetTickler() const { return m_pTickler; }
+    void SetTickler(CObject* tickler); // takes ownership
+    CObject* GetSyncItem() const { return m_pSyncItem; }
+    void SetSyncItem(CObject* item); // takes ownership
     int32_t GetSelectorFileId() const { return m_nSelectorFileId; }
     void SetSelectorFileId(int32_t id) { m_nSelectorFileId = id; }
     uint64_t GetSerial() const { return m_nSerial; }
@@ -719,6 +696,9 @@ public:
     uint32_t GetLinkId() const { return m_dwLinkId; }
     void SetLinkIdRaw(uint32_t id) { m_dwLinkId = id; }
     uint32_t StartLink();
+    // Read-only test with the user's explanation; the full rules come with the read-only Part.
+    bool IsReadOnly(bool showMessage = true);
+    void SetLinkId(uint32_t id); // keeps the id registry's use counts
     void ReleaseLastLinkPartner(int undoKind);
     uint32_t GetShortcutId();
     uint32_t GetShortcutIdRaw() const { return m_dwShortcutId; }
@@ -838,10 +818,10 @@ protected:
     uint32_t m_dwLinkId = 0;
     uint32_t m_dwShortcutId = 0;
     std::atomic<uint32_t> m_dwStamp{0};
-    CSyncPrefs* m_pSyncPrefs = nullptr;
+    CObject* m_pSyncPrefs = nullptr;
     CObject* m_pAttachedObject = nullptr;
-    CElemTickler* m_pTickler = nullptr;
-    CSyncItem* m_pSyncItem = nullptr;
+    CObject* m_pTickler = nullptr;
+    CObject* m_pSyncItem = nullptr;
     int32_t m_nCaptionCommand = 0;
     CKorvaneMenu* m_pItemMenu = nullptr;
     int32_t m_nSelectorFileId = -1;
@@ -1046,14 +1026,22 @@ extern CElementData::CaElementReference ElementReferenceRegistry;
 // Stamps: the next stamp is above every stamp issued or loaded in this process.
 void NoteLoadedStamp(uint32_t stamp);
 uint32_t GetLastStampIssued();
+void SetLastStampIssued(uint32_t stamp); // a fresh process starts at 0 (tests)
 using StampClockFunc = uint32_t (*)();
 void SetStampClock(StampClockFunc clock); // null restores the system clock (tests)
 
 // Ids that must be unique in the loaded tree (link ids and shortcut ids); 0 is never answered.
+// Each carrier of an id counts one use; a new id is one not in use, with one use taken.
 uint32_t NewUniqueElementId();
-void NoteLoadedElementId(uint32_t id);
+void AddElementIdUse(uint32_t id);
 void ReleaseElementId(uint32_t id);
 bool IsElementIdInUse(uint32_t id);
+using ElementIdSourceFunc = uint32_t (*)();
+void SetElementIdSource(ElementIdSourceFunc source); // null restores the random source (tests)
+
+// Raised while items move between files in bulk: contexts are then not mapped.
+void SuspendContextMapping(bool suspend);
+bool IsContextMappingSuspended();
 
 // Clone registry: interned GUIDs and the live members of each clone group.
 const GUID* InternGuid(const GUID& guid);
@@ -1062,3 +1050,6 @@ std::vector<CElementData*> GetCloneList(const CElementData* element);
 void AddToCloneGroup(CElementData* element);
 void RemoveFromCloneGroup(CElementData* element);
 bool SubtreeHasLiveClones(CElementData* element);
+// Makes an empty element of a type code (the topics' factory registers itself); null when none.
+using ElementFactoryFunc = CElementData* (*)(int typeCode);
+void SetElementFactory(ElementFactoryFunc factory);

@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <string>
 
-class CElementData;
-class CElementView;
-struct GUID;
+#include "elements/ElemData.h"
 
 class IElementHost
 {
@@ -32,6 +30,13 @@ public:
     virtual void DetachUndoRecords(CElementData*) {}
     // Clone follow-up: brings the other members of the element's group in line.
     virtual void MirrorClonesOf(CElementData*) {}
+    virtual void Beep() {}
+    virtual void ShowReadOnlyMessage(CElementData*) {}
+
+    // Data files: the current context number of a data-file element and its context-id list.
+    virtual int GetFileContextNumber(CElementData* /*file*/) { return -1; }
+    virtual CElementData::CContextIDs* GetFileContextIDs(CElementData* /*file*/) { return nullptr; }
+    virtual void SetFileContextIDs(CElementData* /*file*/, CElementData::CContextIDs* ids) { delete ids; }
 
     // Selector.
     virtual void RefreshSelectorLine(CElementData*) {}

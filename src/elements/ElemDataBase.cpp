@@ -1,0 +1,575 @@
+// Base answers of the element's virtual operations. Operations whose full behaviour belongs to
+// later subsystems give the least that the element model and its callers rely on.
+
+#include <algorithm>
+#include <cstring>
+
+#include "elements/ElemData.h"
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+
+namespace {
+const ElementKindInfo& BaseKind()
+{
+    static const ElementKindInfo* kind = FindElementKind("CElementData");
+    return *kind;
+}
+
+} // namespace
+
+// ---- Framework --------------------------------------------------------------------------------
+
+void CElementData::AssertValid() const
+{
+    ASSERT(m_nIndexInParent >= -1);
+    ASSERT(GetCaptionColorIndex() <= 17);
+}
+
+void CElementData::Dump() const
+{
+    TraceOut("%s \"%s\" stamp %u\n", GetTypeName().c_str(), m_strCaption.c_str(), unsigned(m_dwStamp.load()));
+}
+
+void CElementData::Archive(CArchive& ar)
+{
+    try {
+        Serialize(ar);
+    } catch (const CArchiveException&) {
+        ASSERT_FAILED();
+    }
+}
+
+// ---- Kind answers ---------------------------------------------------------------------------------
+
+std::string CElementData::GetTypeName() const { return BaseKind().typeName; }
+int CElementData::GetTypeCode() const { return BaseKind().typeCode; }
+int CElementData::GetTypeGroup() const { return BaseKind().typeGroup; }
+int CElementData::GetSettingsType() const { return BaseKind().settingsType; }
+
+int CElementData::GetDefaultTemplateIndex() const
+{
+    ASSERT_FAILED(); // kinds that take part in default templates answer their index
+    return DEFTPL_NONE;
+}
+
+bool CElementData::HasDefaultTemplate() const
+{
+    const ElementKindInfo* kind = FindElementKind(GetRuntimeClass()->m_lpszClassName);
+    if (!kind || !kind->takesPartInTemplates) return false;
+    int index = GetDefaultTemplateIndex();
+    return index >= 0 && index < DEFTPL_COUNT && DefaultTemplates[index] == this;
+}
+
+std::string CElementData::GetInfoText() { return GetTypeName() + ": " + m_strCaption; }
+
+// ---- Sync preferences, flag and attached object -----------------------------------------
+
+CObject* CElementData::EnsureSyncPrefs() { return m_pSyncPrefs; }
+
+void CElementData::SetSyncPrefs(CObject* prefs)
+{
+    if (prefs == m_pSyncPrefs) return;
+    delete m_pSyncPrefs;
+    m_pSyncPrefs = prefs;
+}
+
+void CElementData::SetSyncFlag(bool on)
+{
+    if (on)
+        m_nRecordFlags |= RecFlag::Sync;
+    else
+        m_nRecordFlags &= uint8_t(~RecFlag::Sync);
+}
+
+CElementData* CElementData::GetSyncbase()
+{
+    ASSERT_FAILED(); // topics answer
+    return nullptr;
+}
+
+void CElementData::SetAttachedObject(CObject* object)
+{
+    if (object == m_pAttachedObject) return;
+    delete m_pAttachedObject;
+    m_pAttachedObject = object;
+}
+
+// ---- Location tests ---------------------------------------------------------------------------
+
+bool CElementData::IsInsideFolderLink()
+{
+    for (CElementData* p = m_pParent; p; p = p->m_pParent)
+        if (p->AsFolderLink()) return true;
+    return false;
+}
+
+bool CElementData::CanBeHotSpot() { return HasState(State::MayBeHotSpot) && !IsInsideFolderLink(); }
+bool CElementData::CanBeTodo() { return HasState(State::MayBeTodo) && !IsInsideFolderLink(); }
+bool CElementData::IsNotReadOnlyHere() { return !IsReadOnly(false); }
+bool CElementData::IsFolderLinkContent() const { return const_cast<CElementData*>(this)->IsInsideFolderLink(); }
+bool CElementData::IsAttachmentPreview() const { return HasState(State::AttachmentContent); }
+
+// ---- Read-only state (the full rules come with the read-only Part) ------------------------
+
+CElementData* CElementData::GetReadOnlySource()
+{
+    for (CElementData* e = this; e; e = e->m_pParent)
+        if (e->HasAttr(Attr::ReadOnly)) return e;
+    return nullptr;
+}
+
+void CElementData::SetReadOnly(bool on)
+{
+    if (HasAttr(Attr::ReadOnly) == on) return;
+    if (on)
+        m_dwAttributes |= Attr::ReadOnly;
+    else
+        m_dwAttributes &= ~Attr::ReadOnly;
+    SetChanged(false, true);
+}
+
+std::string CElementData::GetReadOnlyReason(bool forItemInside)
+{
+    (void)forItemInside;
+    return GetReadOnlySource() ? "Read only" : std::string();
+}
+
+bool CElementData::IsReadOnlyQuick() { return GetReadOnlySource() != nullptr; }
+int CElementData::GetReadOnlyCode() { return GetReadOnlySource() ? 1 : 0; }
+
+// ---- Caption --------------------------------------------------------------------------------------
+
+void CElementData::SetCaption(const std::string& text)
+{
+    if (text == m_strCaption) return;
+    {
+        CElementAutoLock lock(this);
+        m_strCaption = text;
+    }
+    SetChanged(true, true);
+}
+
+std::string CElementData::GetDisplayCaption(int maxLength, bool decorated)
+{
+    (void)decorated;
+    if (maxLength >= 0 && size_t(maxLength) < m_strCaption.size()) return m_strCaption.substr(0, size_t(maxLength));
+    return m_strCaption;
+}
+std::string CElementData::GetDisplayCaptionDefault() { return GetDisplayCaption(-1, false); }
+void CElementData::GetCaptionPrefix(std::string& out) { out.clear(); }
+void CElementData::GetCaptionText(std::string& out, int maxLength, bool decorated)
+{
+    out = GetDisplayCaption(maxLength, decorated);
+}
+void CElementData::GetCaptionWithPath(std::string& out, int maxLength)
+{
+    (void)maxLength;
+    out += m_strCaption;
+}
+std::string CElementData::GetCaptionCopy() { return m_strCaption; }
+std::string CElementData::GetIndentedText(int indent) { return std::string(size_t(std::max(indent, 0)), '\t') + m_strCaption; }
+std::string CElementData::GetSelectorLineCodes() { return std::string(); }
+int CElementData::GetCaptionDisplayLength() { return int(m_strCaption.size()); }
+std::string CElementData::GetSearchCaption() { return m_strCaption; }
+std::string CElementData::GetTitle() { return m_strCaption; }
+std::string CElementData::GetIconTip(int icon)
+{
+    (void)icon;
+    return std::string();
+}
+std::string CElementData::GetLinkTip() { return std::string(); }
+
+int CElementData::CopyCaptionText(char* buffer, int maxLength)
+{
+    if (!buffer || maxLength <= 0) return 0;
+    int n = std::min(int(m_strCaption.size()), maxLength - 1);
+    std::memcpy(buffer, m_strCaption.data(), size_t(n));
+    buffer[n] = 0;
+    return n;
+}
+
+int CElementData::BuildSelectorLine(char* buffer, int room) { return CopyCaptionText(buffer, room); }
+
+bool CElementData::ComputeMaximized()
+{
+    uint32_t bit = (m_dwLayoutFlags & LayoutFlag::PinnedUp) ? LayoutFlag::PinnedMaximized : LayoutFlag::Maximized;
+    return (m_dwLayoutFlags & bit) != 0;
+}
+
+// ---- Templates ------------------------------------------------------------------------------------
+
+void CElementData::RegisterTemplate()
+{
+    for (CElementData* e : TemplateList)
+        if (e == this) return;
+    for (CElementData*& slot : TemplateList)
+        if (!slot) {
+            slot = this;
+            ++TemplateListCount;
+            return;
+        }
+    TemplateList.push_back(this);
+    ++TemplateListCount;
+}
+
+void CElementData::SetTemplate(bool on)
+{
+    if (HasAttr(Attr::Template) == on) return;
+    if (on) {
+        m_dwAttributes |= Attr::Template;
+        RegisterTemplate();
+    } else {
+        m_dwAttributes &= ~Attr::Template;
+        for (CElementData*& slot : TemplateList)
+            if (slot == this) {
+                slot = nullptr;
+                --TemplateListCount;
+            }
+    }
+    SetChanged(false, true);
+}
+
+void CElementData::MakeDefaultTemplate()
+{
+    int index = GetDefaultTemplateIndex();
+    if (index < 0 || index >= DEFTPL_COUNT) return;
+    DefaultTemplates[index] = this;
+    SetChanged(false, true);
+}
+
+void CElementData::NormalizeFolders() {}
+
+// ---- Current element (the full rules come with the tree-walk Part) --------------------------
+
+bool CElementData::IsCurrentForSave() { return CurrentElement == this; }
+bool CElementData::IsCurrent() const { return CurrentElement == this; }
+
+void CElementData::MakeCurrent(bool force, bool keepPrevious, int mainWindowValue)
+{
+    (void)force;
+    (void)mainWindowValue;
+    if (CurrentElement == this) return;
+    if (!keepPrevious) PreviousCurrentElement = CurrentElement;
+    CurrentElement = this;
+}
+
+// ---- Filter marks ----------------------------------------------------------------------------------
+
+void CElementData::SetFilterMarkRaw(bool on)
+{
+    if (IsFilterMarked() == on) return;
+    if (on)
+        m_dwLayoutFlags |= LayoutFlag::FilterMark;
+    else
+        m_dwLayoutFlags &= ~LayoutFlag::FilterMark;
+    if (m_pParent) m_pParent->AddFilterMarkedChildren(on ? 1 : -1);
+}
+
+void CElementData::SetFilterMark(bool on)
+{
+    if (IsFilterMarked() == on) return;
+    SetFilterMarkRaw(on);
+    GetElementHost().RefreshSelectorLine(this);
+}
+
+void CElementData::SetAltMark(bool on) { SetStateBits(State::FilterState, on); }
+
+void CElementData::SetSearchHitBits(uint32_t bits)
+{
+    SetStateBits(State::SearchHit1 | State::SearchHit2, false);
+    SetStateBits(bits & (State::SearchHit1 | State::SearchHit2), true);
+}
+
+// ---- Operations of the views, selector, search, sync, export and data files -------------------
+
+CElementView* CElementData::CreateView() { return nullptr; }
+void CElementData::RedrawView()
+{
+    if (m_pView) GetElementHost().RedrawView(m_pView);
+}
+void CElementData::CloseView(int flags)
+{
+    (void)flags;
+    if (m_pView) GetElementHost().DestroyView(this);
+}
+void CElementData::ResizeBy(int dx, int dy)
+{
+    m_Rect.right += dx;
+    m_Rect.bottom += dy;
+    SetModified(true);
+}
+void CElementData::FitRectToParent(const RECT& parentRect) { (void)parentRect; }
+bool CElementData::CanCollapse() { return SupportsCollapse() && m_pParent != nullptr; }
+void CElementData::SetCollapsed(bool on) { SetStateBits(State::Collapsed, on); }
+bool CElementData::UnpinIfPinned() { return false; }
+bool CElementData::PinUp() { return false; }
+void CElementData::RemoveFromBrowseHistory() {}
+
+bool CElementData::OnSelectorKey(int key)
+{
+    (void)key;
+    return false;
+}
+int CElementData::FindLinks() { return 0; }
+void CElementData::RemoveFromSelector()
+{
+    if (IsInSelector()) GetElementHost().ForgetSelectorLine(this);
+    SetStateBits(State::InSelector, false);
+}
+void CElementData::ForgetSelectorLine() { SetStateBits(State::InSelector, false); }
+void CElementData::AddToSelector(int line)
+{
+    (void)line;
+    SetStateBits(State::InSelector, true);
+}
+bool CElementData::AcceptDrop(CElementData* dropped, int dropCode, int effect)
+{
+    (void)dropped;
+    (void)dropCode;
+    (void)effect;
+    return false;
+}
+std::string CElementData::GetDropRefusal(CElementData* dropped, int effect)
+{
+    (void)dropped;
+    (void)effect;
+    return std::string();
+}
+bool CElementData::ShowItem() { return false; }
+bool CElementData::MoveUpLevel() { return false; }
+int CElementData::DoDragDrop() { return 0; }
+
+int64_t CElementData::GetExternalFileSize() { return -1; }
+std::string CElementData::GetExternalFileName() { return m_strExternalPath; }
+int CElementData::CheckSpelling() { return 0; }
+bool CElementData::IsInFolderNamed(const std::string& name) { return IsInFolder(name); }
+bool CElementData::MatchSearch(CSearch*) { return false; }
+bool CElementData::MatchCaption(CSearch*) { return false; }
+bool CElementData::ApplyFilter(CSearch*) { return false; }
+bool CElementData::MatchSize(int64_t minSize, int64_t maxSize)
+{
+    int64_t size = GetStoredSize();
+    return size >= minSize && (maxSize < 0 || size <= maxSize);
+}
+bool CElementData::MatchCaptionDate(CTime, CTime) { return false; }
+bool CElementData::MatchModifiedDate(CTime from, CTime to) { return m_ModifiedTime >= from && m_ModifiedTime <= to; }
+int CElementData::SearchStep(CSearch*) { return 0; }
+bool CElementData::ApplyViewFilter(CSearch*) { return true; }
+bool CElementData::IsInSearchScope(CSearch*) { return true; }
+bool CElementData::RenderClipboardData(void*, int) { return false; }
+
+bool CElementData::EnterEditMode() { return false; }
+bool CElementData::ExitEditMode() { return false; }
+bool CElementData::MergeFrom(CElementData*) { return false; }
+bool CElementData::IsSameAs(CElementData* other) { return other == this; }
+int CElementData::GetDisplayWidth() { return m_Rect.right - m_Rect.left; }
+bool CElementData::ShowContextMenu(int, int) { return false; }
+bool CElementData::BuildContextMenu(CKorvaneMenu*) { return false; }
+
+std::string CElementData::GetPath()
+{
+    std::string path;
+    for (CElementData* e = this; e && e->m_pParent; e = e->m_pParent) path = "\\" + e->m_strCaption + path;
+    return path;
+}
+CElementData* CElementData::MatchPathComponent(const std::string& rest) { return rest.empty() ? this : nullptr; }
+int CElementData::GetAltPath(std::string& out)
+{
+    out = GetPath();
+    return int(out.size());
+}
+
+bool CElementData::IsInSyncbase()
+{
+    for (CElementData* p = m_pParent; p; p = p->m_pParent)
+        if (p->IsSyncbase()) return true;
+    return false;
+}
+CObject* CElementData::CreateSyncItem() { return m_pSyncItem; }
+void CElementData::DeleteSyncItem() { SetSyncItem(nullptr); }
+int CElementData::CompareForSync(CElementData* other) { return other == this ? 0 : 1; }
+bool CElementData::IsSyncEqual(CElementData* other) { return other == this; }
+bool CElementData::IsSyncSamePlace(CElementData* other) { return other && other->m_pParent == m_pParent; }
+CElementData* CElementData::FindBySyncId(uint32_t) { return nullptr; }
+bool CElementData::VisitSync(void*) { return true; }
+void CElementData::SyncItemTouch() {}
+
+CElementData* CElementData::FindBookmarks(bool) { return HasAttr(Attr::Bookmark) ? this : nullptr; }
+CElementData* CElementData::FindNextBookmark(CElementData*, bool) { return HasAttr(Attr::Bookmark) ? this : nullptr; }
+
+int CElementData::DeleteItem(int) { return 0; }
+bool CElementData::PrepareForDeletion() { return true; }
+bool CElementData::CanJoinWith(CElementData*) { return false; }
+bool CElementData::CanReorderInParent() { return m_pParent != nullptr; }
+int CElementData::DeleteWithConfirm(int) { return 0; }
+bool CElementData::DetectWebAddress() { return false; }
+bool CElementData::ChangeInto(int) { return false; }
+bool CElementData::IsOperationAllowed(int action, bool* answered)
+{
+    if (answered) *answered = false;
+    if (!HasState(State::OperationsAllowed)) return false;
+    if (m_pParent) return m_pParent->IsOperationAllowed(action, answered);
+    return true;
+}
+bool CElementData::CanDo(int action)
+{
+    bool answered = false;
+    return IsOperationAllowed(action, &answered);
+}
+bool CElementData::MaximizeInParent() { return false; }
+double CElementData::SumSiblingValues(int) { return 0.0; }
+
+bool CElementData::ExportAsText(std::string& out)
+{
+    out += m_strCaption;
+    return true;
+}
+bool CElementData::GetExportRecord(std::string& out)
+{
+    out = m_strCaption;
+    return true;
+}
+bool CElementData::ExportHtmlFile(const std::string&) { return false; }
+bool CElementData::ExportHtmlRow(std::string&) { return false; }
+bool CElementData::ExportHtmlTable(std::string&) { return false; }
+
+std::string CElementData::GetPasteRefusal(int) { return std::string(); }
+CElementData* CElementData::FindPasteTarget(int) { return m_pParent; }
+void CElementData::MarkAttachmentContent(bool on) { SetStateBits(State::AttachmentContent, on); }
+int CElementData::AttachFile(void* attachment) { return attachment ? -2 : -1; }
+void* CElementData::GetSelectorFile() { return nullptr; }
+bool CElementData::LoadExternalFile() { return false; }
+bool CElementData::SaveExternalFile() { return false; }
+bool CElementData::CreateExternalFile(const std::string&) { return false; }
+
+void CElementData::FlushExternalFile(bool force)
+{
+    if (!HasState(State::ExternalInForce)) return;
+    if (force || (HasState(State::ExternalOpen) && HasState(State::ExternalWriteBack)))
+        if (SaveExternalFile()) SetStateBits(State::ExternalWriteBack, false);
+}
+
+void CElementData::AddToGuidMap(void*) {}
+void CElementData::RegisterGuid(CElementData*) {}
+bool CElementData::ReplaceInTree(CElementData*) { return false; }
+
+// ---- Visitors ---------------------------------------------------------------------------------------
+
+bool CElementData::StepProgressVisitor(void*) { return true; }
+bool CElementData::StepProgressVisitor(int) { return true; }
+bool CElementData::StepProgressVisitor() { return true; }
+bool CElementData::CountVisitor(int* count)
+{
+    if (count) ++*count;
+    return true;
+}
+bool CElementData::CountVisitor(void* counter) { return CountVisitor(static_cast<int*>(counter)); }
+bool CElementData::CountExternalFiles(int* count)
+{
+    if (count && HasState(State::ExternalInForce)) ++*count;
+    return true;
+}
+bool CElementData::CountModifiedVisitor(int* count)
+{
+    if (count && IsModified(false)) ++*count;
+    return true;
+}
+bool CElementData::CountFilterMarked(int* count)
+{
+    if (count && IsFilterMarked()) ++*count;
+    return true;
+}
+bool CElementData::MaximizeFrameVisitor(void*) { return true; }
+bool CElementData::RestoreFrameVisitor(void*) { return true; }
+bool CElementData::MarkVisitor(void*)
+{
+    SetFilterMark(true);
+    return true;
+}
+bool CElementData::ApplyTextStyleVisitor(void*) { return true; }
+bool CElementData::UnmarkVisitor(void*)
+{
+    SetFilterMark(false);
+    return true;
+}
+bool CElementData::ClearDefaultTemplateVisitor(void*)
+{
+    for (CElementData*& slot : DefaultTemplates)
+        if (slot == this) slot = nullptr;
+    return true;
+}
+bool CElementData::VisitIfKind(void* mask)
+{
+    (void)mask;
+    return true;
+}
+bool CElementData::ClearSearchHitsVisitor(void*)
+{
+    SetStateBits(State::SearchHit1 | State::SearchHit2, false);
+    return true;
+}
+bool CElementData::ClearFilterMarkVisitor(void*)
+{
+    SetFilterMarkRaw(false);
+    return true;
+}
+bool CElementData::SetAltMarkVisitor(void*)
+{
+    SetAltMark(true);
+    return true;
+}
+bool CElementData::ClearAltMarkVisitor(void*)
+{
+    SetAltMark(false);
+    return true;
+}
+bool CElementData::CopyAppearanceVisitor(void*) { return true; }
+bool CElementData::NormalizeFoldersVisitor(void*)
+{
+    NormalizeFolders();
+    return true;
+}
+bool CElementData::SetSearchBarrier(void* on)
+{
+    const bool value = on && *static_cast<bool*>(on);
+    if (HasAttr(Attr::SearchBarrier) != value) {
+        m_dwAttributes ^= Attr::SearchBarrier;
+        SetModified(true);
+    }
+    return true;
+}
+bool CElementData::ResetAppearanceVisitor(void*) { return true; }
+bool CElementData::ResizeByVisitor(void*) { return true; }
+bool CElementData::SetRetainEditStateVisitor(void* on)
+{
+    SetRetainEditState(on && *static_cast<bool*>(on));
+    return true;
+}
+bool CElementData::SetReadOnlyVisitor(void* on)
+{
+    SetReadOnly(on && *static_cast<bool*>(on));
+    return true;
+}
+bool CElementData::FireTicklerVisitor(void*) { return true; }
+bool CElementData::IsNotTodo(void*) { return !HasAttr(Attr::Todo); }
+bool CElementData::ApplyFilterVisitor(void*) { return true; }
+bool CElementData::ApplyViewFilterVisitor(void*) { return true; }
+bool CElementData::SearchStepVisitor(void*) { return true; }
+bool CElementData::CollectInfoVisitor(void*) { return true; }
+bool CElementData::CanDeleteVisitor(void* answer)
+{
+    if (HasAttr(Attr::DeleteLocked)) {
+        if (answer) *static_cast<bool*>(answer) = false;
+        return false;
+    }
+    return true;
+}
+bool CElementData::CanMoveVisitor(void*) { return true; }
+bool CElementData::MarkSearchScopeVisitor(void*) { return true; }
+bool CElementData::SetTodoVisitor(void* on)
+{
+    SetTodo(on && *static_cast<bool*>(on));
+    return true;
+}
+
+void CElementData::FillStampMarkers(void*) {}

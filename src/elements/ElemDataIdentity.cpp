@@ -1,0 +1,279 @@
+// Identity of elements: GUIDs, stamps, link chains and shortcut ids.
+
+#include <algorithm>
+#include <ctime>
+#include <mutex>
+#include <random>
+#include <unordered_map>
+
+#include "elements/ElemData.h"
+#include "elements/ElemDataInternal.h"
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+
+namespace {
+
+uint32_t SystemSeconds() { return uint32_t(std::time(nullptr)); }
+
+std::atomic<StampClockFunc> g_stampClock{&SystemSeconds};
+std::atomic<uint32_t> g_lastStamp{0};
+
+std::mutex g_idMutex;
+std::unordered_map<uint32_t, int> g_idUses;
+ElementIdSourceFunc g_idSource = nullptr;
+
+uint32_t RandomId()
+{
+    static std::mt19937 generator{std::random_device{}()};
+    return uint32_t(generator());
+}
+
+// Depth-first walk from an element: the element itself, then its children from the highest
+// index down; stops when visit answers false.
+template <class Visit>
+bool WalkTree(CElementData* element, Visit&& visit)
+{
+    if (!visit(element)) return false;
+    for (int i = element->GetChildCount() - 1; i >= 0; --i)
+        if (CElementData* child = element->GetChildAt(i))
+            if (!WalkTree(child, visit)) return false;
+    return true;
+}
+
+} // namespace
+
+namespace elements_detail {
+uint32_t CurrentSeconds() { return g_stampClock.load()(); }
+} // namespace elements_detail
+
+void SetStampClock(StampClockFunc clock) { g_stampClock.store(clock ? clock : &SystemSeconds); }
+uint32_t GetLastStampIssued() { return g_lastStamp.load(); }
+void SetLastStampIssued(uint32_t stamp) { g_lastStamp.store(stamp); }
+
+void NoteLoadedStamp(uint32_t stamp)
+{
+    uint32_t last = g_lastStamp.load();
+    while (stamp > last && !g_lastStamp.compare_exchange_weak(last, stamp)) {
+    }
+}
+
+// The next stamp is above the clock's seconds and above every stamp issued or loaded, so a
+// clock set back or a later session never repeats a stamp that items already carry.
+static uint32_t IssueStamp()
+{
+    uint32_t last = g_lastStamp.load();
+    uint32_t next;
+    do {
+        uint32_t now = elements_detail::CurrentSeconds();
+        next = now > last ? now : last + 1;
+        if (next == 0) next = 1;
+    } while (!g_lastStamp.compare_exchange_weak(last, next));
+    return next;
+}
+
+uint32_t NewUniqueElementId()
+{
+    std::lock_guard lock(g_idMutex);
+    for (;;) {
+        uint32_t id = g_idSource ? g_idSource() : RandomId();
+        if (id == 0 || g_idUses.count(id)) continue;
+        g_idUses[id] = 1;
+        return id;
+    }
+}
+
+void AddElementIdUse(uint32_t id)
+{
+    if (id == 0) return;
+    std::lock_guard lock(g_idMutex);
+    ++g_idUses[id];
+}
+
+void ReleaseElementId(uint32_t id)
+{
+    if (id == 0) return;
+    std::lock_guard lock(g_idMutex);
+    auto it = g_idUses.find(id);
+    if (it != g_idUses.end() && --it->second <= 0) g_idUses.erase(it);
+}
+
+bool IsElementIdInUse(uint32_t id)
+{
+    std::lock_guard lock(g_idMutex);
+    return g_idUses.count(id) != 0;
+}
+
+void SetElementIdSource(ElementIdSourceFunc source)
+{
+    std::lock_guard lock(g_idMutex);
+    g_idSource = source;
+}
+
+// ---- GUID ---------------------------------------------------------------------------------------
+
+const GUID& CElementData::GetUuid()
+{
+    if (IsNullGuid(m_Guid)) m_Guid = CreateGuid();
+    return m_Guid;
+}
+
+CElementData* CElementData::FindByGuid(const GUID& guid) { return m_Guid == guid ? this : nullptr; }
+
+// ---- Stamps -------------------------------------------------------------------------------------
+
+uint32_t CElementData::GetStamp()
+{
+    uint32_t stamp = m_dwStamp.load();
+    if (stamp != 0) return stamp;
+    stamp = IssueStamp();
+    CElementAutoLock lock(this);
+    m_dwStamp.store(stamp);
+    return stamp;
+}
+
+int CElementData::SetStamp(uint32_t stamp)
+{
+    if (stamp == m_dwStamp.load()) return 0;
+    CElementAutoLock lock(this);
+    m_dwStamp.store(stamp);
+    NoteLoadedStamp(stamp);
+    return 1;
+}
+
+CElementData* CElementData::FindByStamp(uint32_t stamp, bool findRecycleBin)
+{
+    if (m_dwStamp.load() != stamp) return nullptr;
+    if (!findRecycleBin && AsRecycleBin()) return nullptr;
+    return this;
+}
+
+// ---- Shortcut ids -------------------------------------------------------------------------------
+
+uint32_t CElementData::GetShortcutId()
+{
+    if (m_dwShortcutId == 0) m_dwShortcutId = NewUniqueElementId();
+    return m_dwShortcutId;
+}
+
+// ---- Link chains -------------------------------------------------------------------------------
+
+void CElementData::SetLinkId(uint32_t id)
+{
+    if (id == m_dwLinkId) return;
+    AddElementIdUse(id);
+    ReleaseElementId(m_dwLinkId);
+    m_dwLinkId = id;
+}
+
+bool CElementData::IsReadOnly(bool showMessage)
+{
+    if (!GetReadOnlySource()) return false;
+    if (showMessage) GetElementHost().ShowReadOnlyMessage(this);
+    return true;
+}
+
+uint32_t CElementData::StartLink()
+{
+    IElementHost& host = GetElementHost();
+    if (IsReadOnly(true)) {
+        host.Beep();
+        return 0;
+    }
+    host.LockSelectorRedraw(true);
+    uint32_t id = NewUniqueElementId();
+    ReleaseElementId(m_dwLinkId);
+    m_dwLinkId = id; // NewUniqueElementId took this element's use
+    m_dwAttributes |= Attr::Linked;
+    SetChanged(true, true);
+    host.RefreshSelectorLine(this);
+    host.LockSelectorRedraw(false);
+    return id;
+}
+
+CElementData* CElementData::FindByLinkId(uint32_t linkId)
+{
+    return linkId != 0 && m_dwLinkId == linkId ? this : nullptr;
+}
+
+CElementData* CElementData::FindNextByLinkId(uint32_t linkId, CElementData* start, bool* passedStart)
+{
+    if (start && passedStart && !*passedStart) {
+        if (this == start) *passedStart = true;
+        return nullptr;
+    }
+    return FindByLinkId(linkId);
+}
+
+void CElementData::ReplaceLinkId(uint32_t oldId, uint32_t newId)
+{
+    if (oldId != 0 && m_dwLinkId == oldId) SetLinkId(newId);
+}
+
+void CElementData::RemoveLink()
+{
+    if (IsReadOnly(true)) return;
+    m_dwAttributes &= ~Attr::Linked;
+    SetLinkId(0);
+    SetChanged(true, true);
+}
+
+void CElementData::RemoveLinkIfAlone(uint32_t linkId)
+{
+    CElementData* root = GetElementHost().GetRootFile();
+    bool carriedElsewhere = false;
+    if (root && linkId != 0) {
+        WalkTree(root, [&](CElementData* e) {
+            if (e != this && e->GetLinkId() == linkId) carriedElsewhere = true;
+            return !carriedElsewhere;
+        });
+    }
+    if (carriedElsewhere) return;
+    RemoveLink();
+    SetStateBits(State::LinkDropped, true);
+    SetModified(true);
+    RedrawView();
+}
+
+void CElementData::ReleaseLastLinkPartner(int undoKind)
+{
+    if (!HasAttr(Attr::Linked)) return;
+    CElementData* root = GetElementHost().GetRootFile();
+    if (!root) {
+        ASSERT_FAILED();
+        return;
+    }
+    const uint32_t id = m_dwLinkId;
+    CElementData* partner = nullptr;
+    bool further = false;
+    WalkTree(root, [&](CElementData* e) {
+        if (e == this || e->GetLinkId() != id || id == 0) return true;
+        if (!partner) {
+            partner = e;
+            return true;
+        }
+        further = true;
+        return false;
+    });
+    if (!partner || further) return;
+    IElementHost& host = GetElementHost();
+    if (undoKind != 0) host.RecordUndo(undoKind, partner);
+    partner->RemoveLink();
+    partner->SetModified(true);
+    partner->RedrawView();
+    host.RefreshSelectorLine(partner);
+}
+
+bool CElementData::CollectLinkedVisitor(std::vector<CElementData*>* list)
+{
+    if (!list || !HasAttr(Attr::Linked) || m_dwLinkId == 0 || m_dwLinkId == CurrentLinkId) return true;
+    auto same = std::find_if(list->begin(), list->end(),
+                             [&](CElementData* e) { return e && e->GetLinkId() == m_dwLinkId; });
+    if (same != list->end()) {
+        size_t earlierLength = (*same)->GetDisplayCaption(-1, false).size();
+        size_t ownLength = GetDisplayCaption(-1, false).size();
+        if (earlierLength > 1 || ownLength < 2) return true;
+        list->erase(same);
+    }
+    list->push_back(this);
+    return true;
+}

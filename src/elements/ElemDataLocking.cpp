@@ -1,0 +1,317 @@
+// Element locks: a pool of at most 128 recursive mutexes lent to elements while they are
+// locked or waited for, the holder records, the lock exemptions and the scoped lockers.
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+#include <unordered_map>
+
+#include "elements/ElemData.h"
+#include "elements/ElemDataInternal.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Threads.h"
+#include "platform/UiBridge.h"
+#include "foundation/exception_handler.h"
+
+namespace {
+
+constexpr int kPoolSize = 128;
+constexpr int kNoHint = 0x80;
+
+struct PoolSlot {
+    std::recursive_timed_mutex mutex;
+    int useCount = 0;
+    std::thread::id owner;
+    int ownerDepth = 0;
+};
+
+struct HolderRecord {
+    uintptr_t codeAddress = 0;
+    std::string threadClass;
+    pthread_t thread{};
+    bool hasThreadObject = false;
+};
+
+// The critical section of the pool: guards the slots' counters, the hint and the holder
+// records; never held during a wait.
+std::mutex g_poolMutex;
+std::condition_variable g_slotFreed;
+std::unique_ptr<PoolSlot> g_slots[kPoolSize];
+int g_slotsCreated = 0;
+int g_freeHint = kNoHint;
+std::unordered_map<const CElementData*, HolderRecord> g_holders;
+
+std::timed_mutex g_exemptMutex;
+std::multimap<const CElementData*, std::thread::id> g_exemptions;
+
+std::atomic<int> g_firstWaitMs{3000};
+
+int SlotOf(const CElementData* e) { return int((e->GetStateWord() & State::LockSlotMask) >> State::LockSlotShift); }
+
+void SetSlot(CElementData* e, int slot)
+{
+    uint32_t bits = State::HoldsLockSlot | (uint32_t(slot) << State::LockSlotShift);
+    e->SetStateBits(State::LockSlotMask, false);
+    e->SetStateBits(bits, true);
+}
+
+unsigned CurrentThreadNumber() { return unsigned(syscall(SYS_gettid)); }
+
+// Under g_poolMutex: the slot to use for the element, or -1 when all 128 are in use.
+int BorrowSlot(CElementData* e)
+{
+    if (e->HasState(State::HoldsLockSlot)) return SlotOf(e);
+    int slot = -1;
+    if (g_freeHint != kNoHint) {
+        if (g_slots[g_freeHint]->useCount == 0) slot = g_freeHint;
+        g_freeHint = kNoHint;
+    }
+    for (int i = 0; slot < 0 && i < g_slotsCreated; ++i)
+        if (g_slots[i]->useCount == 0) slot = i;
+    if (slot < 0 && g_slotsCreated < kPoolSize) {
+        g_slots[g_slotsCreated] = std::make_unique<PoolSlot>();
+        slot = g_slotsCreated++;
+    }
+    if (slot >= 0) SetSlot(e, slot);
+    return slot;
+}
+
+void TraceLockTimeout(CElementData* e, const std::string& waiterClass, bool hasThreadObject)
+{
+    HolderRecord holder;
+    bool haveHolder = false;
+    {
+        std::lock_guard lock(g_poolMutex);
+        auto it = g_holders.find(e);
+        if (it != g_holders.end()) {
+            holder = it->second;
+            haveHolder = true;
+        }
+    }
+    if (haveHolder) {
+        TraceOut("\nTimed out waiting for ownership of %s\nThread %#x %s\nLocked by:%08X in %s\n",
+                 e->GetTypeName().c_str(), CurrentThreadNumber(), waiterClass.c_str(),
+                 unsigned(holder.codeAddress),
+                 holder.hasThreadObject ? holder.threadClass.c_str() : "<Not Available>");
+        TraceCurrentStack();
+        if (!pthread_equal(holder.thread, pthread_self()) && holder.hasThreadObject) {
+            TraceOut("Current state of the locker thread:");
+            TraceThreadStack(holder.thread);
+        }
+    }
+    if (hasThreadObject)
+        TraceOut("Timeout in %s\n", waiterClass.c_str());
+    else
+        TraceOut("Timeout in UNKNOWN thread\n");
+    ASSERT_FAILED();
+    if (IsUiThread()) ASSERT_FAILED();
+}
+
+bool IsExemptFor(const CElementData* e, std::thread::id thread)
+{
+    LockWithDiagnostics(g_exemptMutex, INFINITE_WAIT);
+    bool exempt = false;
+    auto range = g_exemptions.equal_range(e);
+    for (auto it = range.first; it != range.second && !exempt; ++it) exempt = it->second == thread;
+    g_exemptMutex.unlock();
+    return exempt;
+}
+
+} // namespace
+
+void SetElementLockWaits(int firstWaitMs, int sliceMs)
+{
+    g_firstWaitMs = firstWaitMs;
+    SetWaitSliceLengths(uint32_t(sliceMs), uint32_t(sliceMs));
+}
+
+int GetElementLockUseCount(const CElementData* element)
+{
+    std::lock_guard lock(g_poolMutex);
+    if (!element->HasState(State::HoldsLockSlot)) return 0;
+    return g_slots[SlotOf(element)]->useCount;
+}
+
+bool IsLockExempt(const CElementData* element) { return IsExemptFor(element, std::this_thread::get_id()); }
+
+void AddLockExemption(const CElementData* element)
+{
+    LockWithDiagnostics(g_exemptMutex, INFINITE_WAIT);
+    g_exemptions.emplace(element, std::this_thread::get_id());
+    g_exemptMutex.unlock();
+}
+
+void RemoveLockExemption(const CElementData* element)
+{
+    LockWithDiagnostics(g_exemptMutex, INFINITE_WAIT);
+    auto range = g_exemptions.equal_range(element);
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second == std::this_thread::get_id()) {
+            g_exemptions.erase(it);
+            break;
+        }
+    g_exemptMutex.unlock();
+}
+
+void* CElementData::Lock(int milliseconds)
+{
+    const uintptr_t caller = uintptr_t(__builtin_return_address(0));
+    if (IsLockExempt(this)) return nullptr;
+
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    PoolSlot* slot = nullptr;
+    {
+        std::unique_lock lock(g_poolMutex);
+        int index;
+        // With every slot in use, wait outside the critical section for one to come free.
+        while ((index = BorrowSlot(this)) < 0) {
+            if (milliseconds >= 0) {
+                auto deadline = start + std::chrono::milliseconds(milliseconds);
+                if (g_slotFreed.wait_until(lock, deadline) == std::cv_status::timeout && Clock::now() >= deadline)
+                    return nullptr;
+            } else {
+                g_slotFreed.wait_for(lock, std::chrono::milliseconds(g_firstWaitMs.load()));
+            }
+        }
+        slot = g_slots[index].get();
+        ++slot->useCount;
+    }
+
+    const std::string threadClass = GetCurrentThreadClassName();
+    const bool hasThreadObject = GetThreadContext() != nullptr;
+
+    if (milliseconds >= 0) {
+        auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+        auto left = std::chrono::milliseconds(milliseconds) - waited;
+        if (left.count() < 0) left = std::chrono::milliseconds(0);
+        if (!slot->mutex.try_lock_for(left)) {
+            Unlock(false);
+            return nullptr;
+        }
+    } else if (!slot->mutex.try_lock_for(std::chrono::milliseconds(g_firstWaitMs.load()))) {
+        TraceLockTimeout(this, threadClass, hasThreadObject);
+        LockWithDiagnostics(slot->mutex, INFINITE_WAIT);
+        std::lock_guard lock(g_poolMutex);
+        slot->owner = std::this_thread::get_id();
+        ++slot->ownerDepth;
+        return &slot->mutex;
+    }
+
+    std::lock_guard lock(g_poolMutex);
+    slot->owner = std::this_thread::get_id();
+    ++slot->ownerDepth;
+    HolderRecord& record = g_holders[this];
+    record.codeAddress = caller;
+    record.threadClass = threadClass;
+    record.thread = pthread_self();
+    record.hasThreadObject = hasThreadObject;
+    return &slot->mutex;
+}
+
+bool CElementData::Unlock(bool release)
+{
+    if (IsLockExempt(this)) return false;
+    std::lock_guard lock(g_poolMutex);
+    if (!HasState(State::HoldsLockSlot)) {
+        ASSERT_FAILED();
+        if (release) g_holders.erase(this);
+        return false;
+    }
+    const int index = SlotOf(this);
+    PoolSlot& slot = *g_slots[index];
+    if (--slot.useCount <= 0) {
+        slot.useCount = 0;
+        SetStateBits(State::HoldsLockSlot, false);
+        g_freeHint = index;
+        g_slotFreed.notify_all();
+    }
+    if (!release) return HasState(State::HoldsLockSlot);
+    if (slot.owner == std::this_thread::get_id() && slot.ownerDepth > 0) {
+        if (--slot.ownerDepth == 0) slot.owner = std::thread::id();
+        slot.mutex.unlock();
+    } else {
+        ASSERT_FAILED(); // the caller does not own the mutex
+    }
+    g_holders.erase(this);
+    return HasState(State::HoldsLockSlot);
+}
+
+namespace elements_detail {
+
+void ReleaseAllLockUses(CElementData* element)
+{
+    for (int guard = 0; guard < 1 << 20; ++guard) {
+        {
+            std::lock_guard lock(g_poolMutex);
+            if (!element->HasState(State::HoldsLockSlot)) break;
+            PoolSlot& slot = *g_slots[SlotOf(element)];
+            if (slot.owner != std::this_thread::get_id() || slot.ownerDepth == 0) break;
+        }
+        element->Unlock(true);
+    }
+    std::lock_guard lock(g_poolMutex);
+    g_holders.erase(element);
+}
+
+} // namespace elements_detail
+
+// ---- Scoped lockers -----------------------------------------------------------------------------
+
+CElementLocker::CElementLocker(CElementData* element)
+    : m_pElement(element), m_nSerial(element ? element->GetSerial() : 0)
+{
+}
+
+bool CElementLocker::IsStillLive() const { return m_pElement && IsLiveElement(m_pElement, m_nSerial); }
+
+void* CElementLocker::Lock(int milliseconds)
+{
+    if (!IsStillLive()) {
+        ASSERT_FAILED();
+        m_bHeld = false;
+        return nullptr;
+    }
+    void* handle = m_pElement->Lock(milliseconds);
+    m_bHeld = handle != nullptr;
+    return handle;
+}
+
+bool CElementLocker::Unlock(bool release)
+{
+    if (!IsStillLive()) {
+        ASSERT_FAILED();
+        return false;
+    }
+    bool result = m_pElement->Unlock(release);
+    m_bHeld = false;
+    return result;
+}
+
+CElementLocker::~CElementLocker()
+{
+    if (!m_bHeld) return;
+    if (IsStillLive()) {
+        m_pElement->Unlock(true);
+        m_bHeld = false;
+    } else {
+        ASSERT_FAILED();
+    }
+}
+
+CElementAutoLock::CElementAutoLock(CElementData* element) : m_pElement(element)
+{
+    ASSERT(element);
+    if (element) m_bLocked = element->Lock(-1) != nullptr;
+}
+
+CElementAutoLock::~CElementAutoLock()
+{
+    ASSERT(m_pElement);
+    if (m_pElement && m_bLocked) m_pElement->Unlock(true);
+}

@@ -1,0 +1,701 @@
+// The element record in every format version, and the size estimates.
+
+#include <algorithm>
+#include <memory>
+
+#include "elements/ElemData.h"
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Threads.h"
+#include "platform/CompactInt.h"
+
+namespace {
+
+constexpr int kCurrentVersion = 93;
+
+bool Bit(DWORD word, int bit) { return (word >> bit) & 1u; }
+void Put(DWORD& word, int bit, bool on)
+{
+    if (on) word |= 1u << bit;
+}
+
+// Versions compare as letters; a thread that reads without a file reads the current format.
+int ReadVersionOrCurrent()
+{
+    int v = GetReadVersion();
+    return v > 0 ? v : kCurrentVersion;
+}
+
+bool IsClipboardWork() { return IsCopying() || IsCutting(); }
+
+// The data file being archived, when it is a file other than the root data file.
+bool ArchivingOtherFile()
+{
+    const void* file = GetArchivingFile();
+    return file && file != static_cast<const void*>(GetElementHost().GetRootFile());
+}
+
+bool MayWriteStamps() { return !IsClipboardWork() && !ArchivingOtherFile(); }
+
+int16_t ClampDeleteLocks(int32_t count)
+{
+    return int16_t(std::clamp<int32_t>(count, INT16_MIN, INT16_MAX));
+}
+
+CObject* ReadClassObject(CArchive& ar, const char* className)
+{
+    const CRuntimeClass* cls = CRuntimeClass::FromName(className);
+    if (!cls) ar.ThrowArchive(CArchiveException::badClass);
+    std::unique_ptr<CObject> object(cls->CreateObject());
+    if (!object) ar.ThrowArchive(CArchiveException::badClass);
+    object->Serialize(ar);
+    return object.release();
+}
+
+void WriteRecycleInfo(CArchive& ar, const CElementData::CRecycleInfo& info)
+{
+    ar << WORD(std::min<size_t>(info.size(), 0xFFFF));
+    for (size_t i = 0; i < info.size() && i < 0xFFFF; ++i) ar << info[i].position << info[i].parentStamp << info[i].caption;
+}
+
+void ArchiveRect32(CArchive& ar, RECT& r)
+{
+    if (ar.IsStoring())
+        ar << r.left << r.top << r.right << r.bottom;
+    else
+        ar >> r.left >> r.top >> r.right >> r.bottom;
+}
+
+} // namespace
+
+
+
+void CElementData::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        int version = GetWriteVersion();
+        if (version >= 90)
+            SerializeCurrent(ar, version);
+        else
+            SerializeOlder(ar, version);
+        return;
+    }
+    int version = ReadVersionOrCurrent();
+    if (version >= 90)
+        SerializeCurrent(ar, version);
+    else if (version >= 49)
+        SerializeOlder(ar, version);
+    else
+        ReadOldest(ar, version);
+}
+
+void CElementData::SerializeCurrent(CArchive& ar, int version)
+{
+    IElementHost& host = GetElementHost();
+    if (ar.IsStoring()) {
+        const bool clipboard = IsClipboardWork();
+        const bool stamps = MayWriteStamps() && m_dwStamp.load() != 0;
+        const bool ownFile = AsFile() && static_cast<const void*>(GetArchivingFile()) == this &&
+                             this != host.GetRootFile();
+        const bool contexts = !m_Contexts.empty() && !ownFile;
+        const bool contextIds = clipboard && m_pContextIDs;
+        const bool handheld = IsHandheldSyncTarget();
+
+        if (m_dwLinkId)
+            m_nRecordFlags |= RecFlag::HasLinkId;
+        else
+            m_nRecordFlags &= uint8_t(~RecFlag::HasLinkId);
+        if (HasState(State::ExternalInForce) && HasState(State::ExternalOpen) && HasState(State::ExternalWriteBack))
+            if (SaveExternalFile()) SetStateBits(State::ExternalWriteBack, false);
+        if (HasState(State::ExternalInForce) && version >= 80)
+            m_nRecordFlags |= RecFlag::ExternalPath;
+        else
+            m_nRecordFlags &= uint8_t(~RecFlag::ExternalPath);
+        if (m_pCloneKey)
+            m_nRecordFlags |= RecFlag::CloneMember;
+        else
+            m_nRecordFlags &= uint8_t(~RecFlag::CloneMember);
+        if (version >= 91) {
+            if (IsInForeignRecycleBin())
+                m_nRecordFlags |= RecFlag::ForeignBin;
+            else
+                m_nRecordFlags &= uint8_t(~RecFlag::ForeignBin);
+        }
+
+        WORD options = 0;
+        if (HasSavedPos()) options |= RecOpt::SavedPos;
+        if (contexts) options |= RecOpt::Contexts;
+        if (contextIds) options |= RecOpt::ContextIds;
+        if (HasDefaultTemplate()) options |= RecOpt::DefaultTemplate;
+        if (m_pRecycleInfo) options |= RecOpt::RecycleInfo;
+        if (handheld && m_pSyncPrefs) options |= RecOpt::SyncPrefs;
+        if (handheld && GetSyncFlag()) options |= RecOpt::SyncFlag;
+        if (handheld && m_pAttachedObject) options |= RecOpt::AttachedObject;
+        if (m_pTickler) options |= RecOpt::Tickler;
+        if (m_dwShortcutId) options |= RecOpt::ShortcutId;
+        if (m_pSyncItem) options |= RecOpt::SyncRecord;
+        if (clipboard) options |= RecOpt::ClipboardValue;
+        if (host.IsFilterModeOn()) options |= RecOpt::FilterMode;
+        if (IsCurrentForSave()) options |= RecOpt::Current;
+        if (stamps) options |= RecOpt::Stamp;
+
+        ar << GetUuid() << m_ModifiedTime << m_CreatedTime;
+        if (version >= 91) {
+            DWORD layout = (m_dwLayoutFlags & LayoutFlag::LowHalf) |
+                           (DWORD(uint16_t(ClampDeleteLocks(m_nDeleteLockCount))) << 16);
+            ar << layout << m_nIcon << m_dwAttributes << m_nRecordFlags;
+            if (m_nRecordFlags & RecFlag::ForeignBin) ar << m_MovedToBinTime;
+        } else {
+            ar << m_MovedToBinTime << ClampDeleteLocks(m_nDeleteLockCount) << WORD(0);
+            ar << m_nIcon << m_dwAttributes << m_nRecordFlags;
+        }
+        ar << options;
+        if (m_nRecordFlags & RecFlag::HasLinkId) ar << m_dwLinkId;
+        if (options & RecOpt::ClipboardValue) ar << m_dwClipboardValue;
+        ar << m_strCaption;
+        ArchiveCompactRect(ar, m_Rect);
+        if (options & RecOpt::SavedPos) ArchiveCompactPair(ar, m_SavedPos);
+        ar << m_strFolders;
+        if (options & RecOpt::SyncRecord) m_pSyncItem->Serialize(ar);
+        if (options & RecOpt::Tickler) ar.WriteObject(m_pTickler);
+        if (options & RecOpt::ShortcutId) ar << m_dwShortcutId;
+        if (options & RecOpt::Stamp) ar << m_dwStamp.load();
+        if (options & RecOpt::RecycleInfo) WriteRecycleInfo(ar, *m_pRecycleInfo);
+        if (m_nRecordFlags & RecFlag::ExternalPath) ar << m_strExternalPath << m_nExternalFileType;
+        if (options & RecOpt::SyncPrefs) m_pSyncPrefs->Serialize(ar);
+        if (options & RecOpt::AttachedObject) ar.WriteObject(m_pAttachedObject);
+        if (m_nRecordFlags & RecFlag::CloneMember) {
+            if (!m_pCloneMemberKey) m_pCloneMemberKey = NewInternedGuid();
+            ar << *m_pCloneKey << *m_pCloneMemberKey;
+        }
+        if (options & RecOpt::Contexts) ArchiveContexts(m_Contexts, ar, this, version);
+        if (options & RecOpt::ContextIds) m_pContextIDs->Serialize(ar, version);
+        return;
+    }
+
+    // Loading.
+    GUID guid;
+    ar >> guid >> m_ModifiedTime >> m_CreatedTime;
+    m_Guid = guid;
+    DWORD layout = 0;
+    if (version >= 91) {
+        ar >> layout >> m_nIcon >> m_dwAttributes >> m_nRecordFlags;
+        m_dwLayoutFlags = layout & LayoutFlag::LowHalf;
+        if (m_nRecordFlags & RecFlag::ForeignBin) ar >> m_MovedToBinTime;
+    } else {
+        WORD skipped = 0;
+        ar >> m_MovedToBinTime >> skipped >> skipped;
+        ar >> m_nIcon >> m_dwAttributes >> m_nRecordFlags;
+        layout = m_dwLayoutFlags;
+    }
+    WORD options = 0;
+    ar >> options;
+    if (m_nRecordFlags & RecFlag::HasLinkId) {
+        DWORD id = 0;
+        ar >> id;
+        SetLinkId(id);
+    }
+    if (options & RecOpt::ClipboardValue) ar >> m_dwClipboardValue;
+    ar >> m_strCaption;
+    ArchiveCompactRect(ar, m_Rect);
+    if (options & RecOpt::SavedPos)
+        ArchiveCompactPair(ar, m_SavedPos);
+    else
+        ResetSavedPos();
+    ar >> m_strFolders;
+    if (options & RecOpt::SyncRecord) SetSyncItem(ReadClassObject(ar, "CSyncItem"));
+    if (options & RecOpt::Tickler) SetTickler(ar.ReadObject());
+    if (options & RecOpt::ShortcutId) {
+        ar >> m_dwShortcutId;
+        AddElementIdUse(m_dwShortcutId);
+    }
+    DWORD stamp = 0;
+    if (options & RecOpt::Stamp) ar >> stamp;
+    m_dwStamp = stamp;
+    if (options & RecOpt::RecycleInfo) ReadRecycleInfo(ar);
+    const bool readPath = (m_nRecordFlags & RecFlag::ExternalPath) != 0;
+    if (readPath) ar >> m_strExternalPath >> m_nExternalFileType;
+    if (options & RecOpt::SyncPrefs) {
+        CObject* prefs = ReadClassObject(ar, "CSyncPrefs");
+        delete m_pSyncPrefs;
+        m_pSyncPrefs = prefs;
+    }
+    CObject* attached = nullptr;
+    if (options & RecOpt::AttachedObject) {
+        attached = ar.ReadObject();
+        ASSERT(attached);
+    }
+    if (m_nRecordFlags & RecFlag::CloneMember) {
+        GUID group, member;
+        ar >> group >> member;
+        m_pCloneKey = InternGuid(group);
+        m_pCloneMemberKey = InternGuid(member);
+    }
+    if (options & RecOpt::Contexts) {
+        const bool ownFile = AsFile() && static_cast<const void*>(GetArchivingFile()) == this &&
+                             this != host.GetRootFile();
+        if (ownFile) {
+            CContexts discarded;
+            ArchiveContexts(discarded, ar, this, version);
+            for (CElementContext* c : discarded) delete c;
+        } else {
+            ArchiveContexts(m_Contexts, ar, this, version);
+        }
+    }
+    if (options & RecOpt::ContextIds) {
+        if (!m_pContextIDs) m_pContextIDs = new CContextIDs();
+        m_pContextIDs->Serialize(ar, version);
+    }
+    if (options & RecOpt::SelectorFile) ar.ThrowArchive(CArchiveException::badClass); // no attachment list here
+
+    SetSyncFlag((options & RecOpt::SyncFlag) != 0);
+    SetAttachedObject(attached);
+    if (readPath) {
+        SetStateBits(State::ExternalOpen | State::ExternalState23 | State::ExternalState24 | State::ExternalWriteBack, false);
+        SetStateBits(State::ExternalInForce | State::ExternalBodyPending, true);
+    }
+    const bool filterMark = (layout & LayoutFlag::FilterMark) != 0;
+    m_dwLayoutFlags &= ~LayoutFlag::FilterMark;
+    ReadFinish(ar, version, false, true);
+    SetFilterMarkRaw(filterMark);
+    if ((options & RecOpt::Current) && !CurrentElement) {
+        CurrentElement = this;
+        host.SetFilterModeFlag((options & RecOpt::FilterMode) != 0);
+    }
+    if ((options & RecOpt::DefaultTemplate)) {
+        int index = GetDefaultTemplateIndex();
+        if (index >= 0 && index < DEFTPL_COUNT && !DefaultTemplates[index]) {
+            DefaultTemplates[index] = this;
+            SetChanged(false, true);
+            if (!AsForm()) ResetSavedPos();
+        }
+    }
+}
+
+// Fix-ups shared by every layout after the fields are read.
+void CElementData::ReadFinish(CArchive& ar, int version, bool fromOlder, bool gotGuid)
+{
+    (void)ar;
+    (void)version;
+    InitDeleteLockCount();
+    if (m_Rect.left < 0 || m_Rect.top < 0 || m_Rect.right < 0 || m_Rect.bottom < 0) m_Rect = RECT{0, 0, 20, 20};
+    if (HasAttr(Attr::Template)) RegisterTemplate();
+    m_pView = nullptr;
+    if (!MayWriteStamps())
+        m_dwStamp = 0;
+    else
+        NoteLoadedStamp(m_dwStamp.load());
+    if (fromOlder && !gotGuid) GetUuid();
+    if (AsFile()) RegisterGuid(this);
+    if (m_pCloneKey) AddToCloneGroup(this);
+    ClearSizeCache();
+}
+
+// ---- Older layout (versions 49 to 89) -----------------------------------------------------------
+
+void CElementData::SerializeOlder(CArchive& ar, int version)
+{
+    IElementHost& host = GetElementHost();
+    const bool v88 = version >= 88;
+    if (ar.IsStoring()) {
+        const bool clipboard = IsClipboardWork();
+        const bool stamps = MayWriteStamps();
+        const bool handheld = IsHandheldSyncTarget();
+        const bool contexts = !m_Contexts.empty() &&
+                              !(AsFile() && static_cast<const void*>(GetArchivingFile()) == this &&
+                                this != host.GetRootFile());
+        const bool pathFollows = HasState(State::ExternalInForce) && version >= 80;
+        if (HasState(State::ExternalInForce) && HasState(State::ExternalOpen) && HasState(State::ExternalWriteBack))
+            if (SaveExternalFile()) SetStateBits(State::ExternalWriteBack, false);
+
+        DWORD h = 0;
+        Put(h, 0, m_dwLayoutFlags & LayoutFlag::RectPlaced);
+        Put(h, 1, m_dwLayoutFlags & LayoutFlag::PinnedUp);
+        Put(h, 2, HasAttr(Attr::Template));
+        Put(h, 3, HasDefaultTemplate());
+        Put(h, 4, m_dwLayoutFlags & LayoutFlag::FilterMark);
+        Put(h, 5, HasAttr(Attr::ReadOnly));
+        Put(h, 6, HasAttr(Attr::SearchBarrier));
+        Put(h, 7, HasAttr(Attr::RetainEditState));
+        Put(h, 8, GetCaptionColorIndex() != DEFAULT_COLOR_INDEX);
+        Put(h, 9, m_dwLayoutFlags & LayoutFlag::Maximized);
+        if (version >= 52) Put(h, 10, HasAttr(Attr::Linked));
+        h |= DWORD(GetCaptionPosition() & 3) << 11;
+        h |= DWORD(GetBackgroundColorIndex() & 0x1F) << 13;
+        Put(h, 19, HasAttr(Attr::ShowChanges));
+        Put(h, 20, host.IsFilterModeOn());
+        Put(h, 21, IsCurrentForSave());
+        Put(h, 22, HasAttr(Attr::Changed));
+        h |= ((m_dwAttributes >> 16) & 0xFu) << 23;
+        if (version >= 52) Put(h, 27, m_dwLayoutFlags & LayoutFlag::RoundUnits);
+        if (version >= 56) Put(h, 28, HasAttr(Attr::HotSpot));
+        if (version >= 62) Put(h, 30, HasAttr(Attr::Todo));
+        if (version >= 73) Put(h, 31, m_pRecycleInfo != nullptr);
+
+        DWORD o = 0;
+        Put(o, 1, version >= 82);
+        if (version >= 83) Put(o, 2, handheld && m_pSyncPrefs);
+        if (version >= 84) {
+            Put(o, 3, handheld && GetSyncFlag());
+            Put(o, 4, handheld && m_pAttachedObject);
+        }
+        if (v88) {
+            Put(o, 5, stamps);
+            Put(o, 6, m_dwLinkId != 0);
+            Put(o, 7, HasSavedPos());
+            Put(o, 9, true);
+            Put(o, 10, HasAttr(Attr::Bookmark));
+            Put(o, 11, HasAttr(Attr::Subscript));
+            Put(o, 12, HasAttr(Attr::Superscript));
+        }
+        if (version >= 87) Put(o, 8, HasAttr(Attr::DeleteLocked));
+        Put(o, 13, contexts);
+        Put(o, 14, clipboard && m_pContextIDs);
+        Put(o, 15, m_dwLayoutFlags & LayoutFlag::LastFilterResult);
+        Put(o, 17, m_dwLayoutFlags & LayoutFlag::PinnedMaximized);
+
+        DWORD p32 = (m_dwAttributes >> 26) & 3u;
+        Put(p32, 2, HasAttr(Attr::Bit29));
+        if (version >= 74) Put(p32, 3, m_pTickler != nullptr);
+        if (version >= 75) Put(p32, 4, m_dwShortcutId != 0);
+        Put(p32, 5, pathFollows);
+        Put(p32, 6, m_nRecordFlags & RecFlag::ExternalBound);
+        if (v88) Put(p32, 7, m_pCloneKey != nullptr);
+        const BYTE p = BYTE(p32);
+
+        ar << h;
+        if (version >= 50) ar << o;
+        if (version >= 71) ar << p;
+        if (Bit(o, 1)) ar << GetUuid();
+        if (version >= 52 && (!v88 || Bit(o, 6))) ar << m_dwLinkId;
+        ar << m_strCaption;
+        if (version == 49) {
+            ar << int16_t(m_Rect.left) << int16_t(m_Rect.top) << int16_t(m_Rect.right) << int16_t(m_Rect.bottom);
+            ar << int16_t(m_SavedPos.x) << int16_t(m_SavedPos.y);
+        } else if (!v88) {
+            ArchiveRect32(ar, m_Rect);
+            if (version == 50) {
+                const BYTE zeros[16] = {};
+                ar.Write(zeros, sizeof zeros);
+            }
+            ar << m_SavedPos.x << m_SavedPos.y;
+        } else {
+            ArchiveCompactRect(ar, m_Rect);
+            if (Bit(o, 7)) ar << m_SavedPos.x << m_SavedPos.y;
+        }
+        ar << m_ModifiedTime << m_strFolders << m_nIcon;
+        if (Bit(h, 8)) ar << BYTE(GetCaptionColorIndex());
+        if (version >= 62) {
+            if (version < 86) ar << BYTE(0);
+            ar << BYTE(m_pSyncItem ? 1 : 0);
+            if (m_pSyncItem) m_pSyncItem->Serialize(ar);
+        }
+        if (Bit(p, 3)) ar.WriteObject(m_pTickler);
+        if (Bit(p, 4)) ar << m_dwShortcutId;
+        if (version >= 73) {
+            if (!v88 || Bit(o, 5)) ar << DWORD(stamps ? m_dwStamp.load() : 0);
+            if (Bit(h, 31)) WriteRecycleInfo(ar, *m_pRecycleInfo);
+        }
+        if (Bit(p, 5)) ar << m_strExternalPath << m_nExternalFileType;
+        if (version >= 83 && Bit(o, 2)) m_pSyncPrefs->Serialize(ar);
+        if (version >= 83) ar << m_dwClipboardValue;
+        if (Bit(o, 4)) ar.WriteObject(m_pAttachedObject);
+        if (version >= 87) ar << DWORD(uint16_t(ClampDeleteLocks(m_nDeleteLockCount)));
+        if (v88) {
+            ar << m_CreatedTime;
+            if (Bit(p, 7)) {
+                if (!m_pCloneMemberKey) m_pCloneMemberKey = NewInternedGuid();
+                ar << *m_pCloneKey;
+                if (version >= 89) ar << *m_pCloneMemberKey;
+            }
+        }
+        if (Bit(o, 9)) ar << m_MovedToBinTime;
+        if (Bit(o, 13)) ArchiveContexts(m_Contexts, ar, this, version);
+        if (Bit(o, 14)) m_pContextIDs->Serialize(ar, version);
+        return;
+    }
+
+    // Loading.
+    DWORD h = 0, o = 0;
+    BYTE p = 0;
+    ar >> h;
+    if (version >= 50) ar >> o;
+    if (version >= 71) ar >> p;
+    if (Bit(o, 0)) {
+        DWORD skipped;
+        ar >> skipped;
+    }
+    bool gotGuid = false;
+    if (Bit(o, 1)) {
+        ar >> m_Guid;
+        gotGuid = true;
+    }
+    if (version >= 52 && (!v88 || Bit(o, 6))) {
+        DWORD id = 0;
+        ar >> id;
+        SetLinkId(id);
+    }
+    ar >> m_strCaption;
+    if (version == 49) {
+        int16_t l, t, r, b, x, y;
+        ar >> l >> t >> r >> b >> x >> y;
+        m_Rect = RECT{l, t, r, b};
+        m_SavedPos = POINT{x, y};
+    } else if (!v88) {
+        ArchiveRect32(ar, m_Rect);
+        if (version == 50) {
+            BYTE skipped[16];
+            ar.ReadExact(skipped, sizeof skipped);
+        }
+        ar >> m_SavedPos.x >> m_SavedPos.y;
+    } else {
+        ArchiveCompactRect(ar, m_Rect);
+        if (Bit(o, 7))
+            ar >> m_SavedPos.x >> m_SavedPos.y;
+        else
+            ResetSavedPos();
+    }
+    ar >> m_ModifiedTime >> m_strFolders >> m_nIcon;
+
+    uint32_t attr = m_dwAttributes;
+    auto setAttr = [&](uint32_t bit, bool on) { attr = on ? (attr | bit) : (attr & ~bit); };
+    if (Bit(h, 8)) {
+        BYTE color = 0;
+        ar >> color;
+        attr = (attr & ~Attr::CaptionColorMask) | (uint32_t(color & 0x1F) << Attr::CaptionColorShift);
+    }
+    if (version >= 62) {
+        if (version < 86) {
+            BYTE count = 0;
+            ar >> count;
+            BYTE skipped[255];
+            ar.ReadExact(skipped, count);
+        }
+        BYTE hasSync = 0;
+        ar >> hasSync;
+        if (hasSync) SetSyncItem(ReadClassObject(ar, "CSyncItem"));
+    }
+    if (Bit(p, 3)) SetTickler(ar.ReadObject());
+    if (Bit(p, 4)) {
+        ar >> m_dwShortcutId;
+        AddElementIdUse(m_dwShortcutId);
+    }
+    DWORD stamp = 0;
+    if (version >= 73) {
+        if (!v88 || Bit(o, 5)) ar >> stamp;
+        if (Bit(h, 31)) ReadRecycleInfo(ar);
+    }
+    m_dwStamp = stamp;
+    if (Bit(p, 5)) {
+        ar >> m_strExternalPath >> m_nExternalFileType;
+        SetStateBits(State::ExternalOpen | State::ExternalState23 | State::ExternalState24 | State::ExternalWriteBack, false);
+        SetStateBits(State::ExternalInForce | State::ExternalBodyPending, true);
+    }
+    if (version >= 83 && Bit(o, 2)) {
+        CObject* prefs = ReadClassObject(ar, "CSyncPrefs");
+        delete m_pSyncPrefs;
+        m_pSyncPrefs = prefs;
+    }
+    if (version >= 83) ar >> m_dwClipboardValue;
+    CObject* attached = nullptr;
+    if (Bit(o, 4)) {
+        attached = ar.ReadObject();
+        ASSERT(attached);
+    }
+    if (version >= 87) {
+        DWORD locks = 0;
+        ar >> locks; // rebuilt from the attribute below
+    }
+    if (v88) {
+        ar >> m_CreatedTime;
+        if (Bit(p, 7)) {
+            GUID group, member = GUID_NULL;
+            ar >> group;
+            if (version >= 89) ar >> member;
+            m_pCloneKey = InternGuid(group);
+            m_pCloneMemberKey = version >= 89 ? InternGuid(member) : nullptr;
+            m_nRecordFlags |= RecFlag::CloneMember;
+        }
+    } else {
+        m_CreatedTime = m_ModifiedTime;
+    }
+    if (Bit(o, 9)) ar >> m_MovedToBinTime;
+    if (Bit(o, 13)) ArchiveContexts(m_Contexts, ar, this, version);
+    if (Bit(o, 14)) {
+        if (!m_pContextIDs) m_pContextIDs = new CContextIDs();
+        m_pContextIDs->Serialize(ar, version);
+    }
+    if (v88 && Bit(o, 16)) ar.ThrowArchive(CArchiveException::badClass); // no attachment list here
+
+    uint32_t layout = m_dwLayoutFlags;
+    auto setLayout = [&](uint32_t bit, bool on) { layout = on ? (layout | bit) : (layout & ~bit); };
+    setLayout(LayoutFlag::RectPlaced, Bit(h, 0));
+    setLayout(LayoutFlag::PinnedUp, Bit(h, 1));
+    setLayout(LayoutFlag::Maximized, Bit(h, 9));
+    if (version >= 52) setLayout(LayoutFlag::RoundUnits, Bit(h, 27));
+    setLayout(LayoutFlag::LastFilterResult, Bit(o, 15));
+    setLayout(LayoutFlag::FilterMark, false);
+    m_dwLayoutFlags = layout;
+
+    setAttr(Attr::Template, Bit(h, 2));
+    setAttr(Attr::ReadOnly, Bit(h, 5));
+    setAttr(Attr::SearchBarrier, Bit(h, 6));
+    setAttr(Attr::RetainEditState, Bit(h, 7));
+    if (version >= 52) setAttr(Attr::Linked, Bit(h, 10));
+    int position = int((h >> 11) & 3u);
+    if (position == 3) position = 1;
+    attr = (attr & ~Attr::CaptionPosMask) | (uint32_t(position) << Attr::CaptionPosShift);
+    attr = (attr & ~Attr::BackgroundMask) | ((h >> 13) & 0x1Fu);
+    setAttr(Attr::ShowChanges, Bit(h, 19));
+    setAttr(Attr::Changed, Bit(h, 22));
+    attr = (attr & ~(0xFu << 16)) | (((h >> 23) & 0xFu) << 16);
+    if (version >= 56) setAttr(Attr::HotSpot, Bit(h, 28));
+    if (version >= 62) setAttr(Attr::Todo, Bit(h, 30));
+    if (version >= 87) setAttr(Attr::DeleteLocked, Bit(o, 8));
+    if (v88) setAttr(Attr::Bookmark, Bit(o, 10));
+    setAttr(Attr::Subscript, false);
+    setAttr(Attr::Superscript, false);
+    if (version >= 71) {
+        attr = (attr & ~(3u << 26)) | (uint32_t(p & 3u) << 26);
+        setAttr(Attr::Bit29, Bit(p, 2));
+        if (Bit(p, 6))
+            m_nRecordFlags |= RecFlag::ExternalBound;
+        else
+            m_nRecordFlags &= uint8_t(~RecFlag::ExternalBound);
+    }
+    m_dwAttributes = attr;
+
+    SetSyncFlag(version >= 84 && Bit(o, 3));
+    SetAttachedObject(attached);
+    ReadFinish(ar, version, true, gotGuid);
+    SetFilterMarkRaw(Bit(h, 4));
+    if (Bit(h, 21) && !CurrentElement) {
+        CurrentElement = this;
+        host.SetFilterModeFlag(Bit(h, 20));
+    }
+    if (Bit(h, 3)) {
+        int index = GetDefaultTemplateIndex();
+        if (index >= 0 && index < DEFTPL_COUNT && !DefaultTemplates[index]) {
+            DefaultTemplates[index] = this;
+            SetChanged(false, true);
+            if (!AsForm()) ResetSavedPos();
+        }
+    }
+}
+
+// ---- Oldest layout (below 49), read only ----------------------------------------------------
+
+void CElementData::ReadOldest(CArchive& ar, int version)
+{
+    WORD a = 0, b = 0;
+    ar >> a;
+    ar >> m_strCaption;
+    int16_t l, t, r, bt, x, y;
+    ar >> l >> t >> r >> bt >> x >> y;
+    if (Bit(a, 11) && version < 34) {
+        t = int16_t(t * 2);
+        bt = int16_t(bt * 2);
+    }
+    m_Rect = RECT{l, t, r, bt};
+    m_SavedPos = POINT{x, y};
+    ar >> b >> m_ModifiedTime >> m_strFolders;
+    std::replace(m_strFolders.begin(), m_strFolders.end(), ';', '\x01');
+    if (version >= 38) ar >> m_nIcon;
+    uint32_t attr = m_dwAttributes;
+    if (version >= 46 && Bit(a, 11)) {
+        BYTE color = 0;
+        ar >> color;
+        attr = (attr & ~Attr::CaptionColorMask) | (uint32_t(color & 0x1F) << Attr::CaptionColorShift);
+    }
+    m_CreatedTime = m_ModifiedTime;
+
+    uint32_t layout = m_dwLayoutFlags;
+    auto setLayout = [&](uint32_t bit, bool on) { layout = on ? (layout | bit) : (layout & ~bit); };
+    setLayout(LayoutFlag::RectPlaced, Bit(a, 1));
+    setLayout(LayoutFlag::Maximized, Bit(a, 4) && Bit(a, 5));
+    setLayout(LayoutFlag::PinnedUp, Bit(a, 13));
+    setLayout(LayoutFlag::FilterMark, false);
+    m_dwLayoutFlags = layout;
+    SetStateBits(State::VertScrollBar, Bit(a, 12));
+
+    auto setAttr = [&](uint32_t bit, bool on) { attr = on ? (attr | bit) : (attr & ~bit); };
+    attr = (attr & ~Attr::BackgroundMask) | ((a >> 6) & 0x1Fu);
+    setAttr(Attr::Template, Bit(b, 0));
+    setAttr(Attr::ReadOnly, Bit(b, 3));
+    if (version >= 42) setAttr(Attr::SearchBarrier, Bit(b, 4));
+    setAttr(Attr::RetainEditState, Bit(b, 6));
+    setAttr(Attr::ShowChanges, Bit(b, 7));
+    attr = (attr & ~Attr::CaptionPosMask) | (uint32_t(Bit(b, 10) ? 2 : 1) << Attr::CaptionPosShift);
+    setAttr(Attr::Changed, Bit(b, 12));
+    m_dwAttributes = attr;
+    m_dwStamp = 0;
+
+    ReadFinish(ar, version, true, true);
+    SetFilterMarkRaw(Bit(b, 2));
+    if (Bit(b, 9) && !CurrentElement) {
+        CurrentElement = this;
+        GetElementHost().SetFilterModeFlag(Bit(b, 8));
+    }
+    if (Bit(b, 1)) {
+        int index = GetDefaultTemplateIndex();
+        if (index >= 0 && index < DEFTPL_COUNT && !DefaultTemplates[index]) {
+            DefaultTemplates[index] = this;
+            SetChanged(false, true);
+            if (!AsForm()) ResetSavedPos();
+        }
+    }
+}
+
+// ---- Size estimates -----------------------------------------------------------------------------
+
+int32_t CElementData::GetArchiveSize()
+{
+    if (!IsLiveElement(this)) {
+        ASSERT_FAILED();
+        return 0;
+    }
+    if (!Lock(100)) return 0;
+    if (m_nArchiveSize > 0) {
+        int32_t cached = m_nArchiveSize;
+        Unlock(true);
+        return cached;
+    }
+    int64_t size = 49;
+    size += int64_t(ArchiveStringSize(m_strCaption)) + int64_t(ArchiveStringSize(m_strFolders));
+    size += CompactQuadArchiveSize(m_Rect.left, m_Rect.top, m_Rect.right, m_Rect.bottom);
+    if (HasSavedPos()) size += CompactPairArchiveSize(m_SavedPos.x, m_SavedPos.y);
+    if (IsInForeignRecycleBin()) size += 4;
+    if (m_dwLinkId == 0) size -= 4;
+    if (m_dwStamp.load() == 0) size -= 4;
+    if (m_dwShortcutId == 0) size -= 4;
+    if (HasState(State::ExternalInForce)) size += int64_t(ArchiveStringSize(m_strExternalPath)) + 1;
+    if (m_pRecycleInfo) {
+        size += 2;
+        for (const CRecycleEntry& entry : *m_pRecycleInfo) size += int64_t(ArchiveStringSize(entry.caption)) + 12;
+    }
+    size += 2;
+    for (const CElementContext* context : m_Contexts)
+        if (context) size += context->GetArchiveSize();
+    m_nArchiveSize = int32_t(std::min<int64_t>(size, INT32_MAX));
+    int32_t result = m_nArchiveSize;
+    Unlock(true);
+    return result;
+}
+
+int32_t CElementData::GetMemorySize(bool countSelf)
+{
+    if (m_nMemorySize <= 0) {
+        int64_t size = 0;
+        if (m_pContextIDs) size += int64_t(sizeof(CContextIDs)) + m_pContextIDs->GetMemorySize();
+        size += int64_t(m_Contexts.capacity() * sizeof(void*));
+        for (const CElementContext* context : m_Contexts)
+            if (context) size += context->GetMemorySize(true);
+        size += int64_t(m_strCaption.size() + m_strFolders.size() + m_strExternalPath.size());
+        if (m_pRecycleInfo) {
+            size += int64_t(m_pRecycleInfo->capacity() * sizeof(CRecycleEntry));
+            for (const CRecycleEntry& entry : *m_pRecycleInfo) size += int64_t(entry.caption.size()) + 12;
+        }
+        m_nMemorySize = int32_t(std::min<int64_t>(size, INT32_MAX));
+    }
+    return m_nMemorySize + (countSelf ? int32_t(sizeof(*this)) : 0);
+}

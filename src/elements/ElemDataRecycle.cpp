@@ -1,0 +1,139 @@
+// Recycle information, delete locks and the Todo mark.
+
+#include <memory>
+
+#include "elements/ElemData.h"
+#include "elements/ElemDataInternal.h"
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+
+void CElementData::FreeRecycleInfo()
+{
+    delete m_pRecycleInfo;
+    m_pRecycleInfo = nullptr;
+}
+
+void CElementData::MakeRecycleInfo(CElementData* parent, int position)
+{
+    FreeRecycleInfo();
+    if (!parent) parent = m_pParent;
+    if (!parent) return;
+    if (position < 0) position = parent->IndexOfChild(this);
+    if (position < 0) return;
+
+    CElementAutoLock lock(this);
+    const int levels = parent->GetDepth() + 1;
+    auto* info = new CRecycleInfo(size_t(levels));
+    CElementData* topic = parent;
+    for (int i = 0; i < levels; ++i) {
+        CRecycleEntry& entry = (*info)[size_t(i)];
+        entry.position = position;
+        if (i + 1 == levels || !topic) break;
+        entry.parentStamp = topic->GetStamp();
+        entry.caption = topic->GetCaption();
+        CElementData* up = topic->GetParentElement();
+        position = up ? up->IndexOfChild(topic) : -1;
+        topic = up;
+    }
+    m_pRecycleInfo = info;
+    SetModified(true);
+}
+
+void CElementData::ClearRecycleInfo()
+{
+    if (!m_pRecycleInfo) return;
+    {
+        CElementAutoLock lock(this);
+        FreeRecycleInfo();
+    }
+    SetChanged(true, true);
+}
+
+void CElementData::ReadRecycleInfo(CArchive& ar)
+{
+    FreeRecycleInfo();
+    WORD count = 0;
+    ar >> count;
+    if (count == 0) return;
+    // Each entry takes at least nine bytes; a count beyond what is left is damage.
+    ar.EnsureAvailable(ULONGLONG(count) * 9);
+    auto info = std::make_unique<CRecycleInfo>();
+    info->reserve(count);
+    for (WORD i = 0; i < count; ++i) {
+        CRecycleEntry entry;
+        ar >> entry.position >> entry.parentStamp;
+        ar.ReadString(entry.caption);
+        info->push_back(std::move(entry));
+    }
+    m_pRecycleInfo = info.release();
+}
+
+bool CElementData::IsInOrIsRecycleBin()
+{
+    if (GetTypeCode() == ET_RECYCLE_BIN) return true;
+    return IsInForeignRecycleBin();
+}
+
+void CElementData::OnMovedToRecycleBin()
+{
+    if (HasAttr(Attr::Todo)) m_dwAttributes &= ~Attr::Todo;
+    m_MovedToBinTime = CTime(elements_detail::CurrentSeconds());
+}
+
+void CElementData::SetTodo(bool value)
+{
+    if (HasAttr(Attr::Todo) == value) return;
+    if (value)
+        m_dwAttributes |= Attr::Todo;
+    else
+        m_dwAttributes &= ~Attr::Todo;
+    if (m_pParent) m_pParent->SetContainsMarked(value);
+    SetChanged(true, true);
+}
+
+void CElementData::AddDeleteLockCount(int n)
+{
+    IElementHost& host = GetElementHost();
+    for (CElementData* e = this; e; e = e->m_pParent) {
+        e->m_nDeleteLockCount += n;
+        host.RefreshSelectorLine(e);
+    }
+}
+
+void CElementData::SetDeleteLock(bool on)
+{
+    if (HasAttr(Attr::DeleteLocked) == on) return;
+    if (on)
+        m_dwAttributes |= Attr::DeleteLocked;
+    else
+        m_dwAttributes &= ~Attr::DeleteLocked;
+    AddDeleteLockCount(on ? 1 : -1);
+    SetChanged(true, true);
+}
+
+void CElementData::ClearDeleteLock()
+{
+    if (!HasAttr(Attr::DeleteLocked)) return;
+    m_dwAttributes &= ~Attr::DeleteLocked;
+    AddDeleteLockCount(-1);
+    SetChanged(true, true);
+}
+
+int CElementData::InitDeleteLockCount()
+{
+    m_nDeleteLockCount = HasAttr(Attr::DeleteLocked) ? 1 : 0;
+    return m_nDeleteLockCount;
+}
+
+bool CElementData::HasDeleteLocks()
+{
+    if (m_nDeleteLockCount > 0) return true;
+    // A column answers for the records of its database.
+    CElementData* parent = m_pParent;
+    if (parent && parent->AsDatabase() && GetTypeCode() != ET_RECORD)
+        for (int i = parent->GetChildCount() - 1; i >= 0; --i) {
+            CElementData* sibling = parent->GetChildAt(i);
+            if (sibling && sibling->GetTypeCode() == ET_RECORD && sibling->m_nDeleteLockCount > 0) return true;
+        }
+    return false;
+}
