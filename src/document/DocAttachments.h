@@ -1,0 +1,30 @@
+#pragma once
+// The attachment list of a note as the document model uses it. The attachments subsystem
+// supplies the implementation and registers its factory at start-up; without one a note has
+// no attachment list, and a record that carries one cannot be read.
+
+#include <string>
+
+class CArchive;
+class CDocData;
+
+class CAttachmentList
+{
+public:
+    virtual ~CAttachmentList() = default;
+
+    virtual int GetCount() const = 0;
+    virtual bool Contains(int number) const = 0;  // an attachment with that number exists
+    virtual bool HasData(int number) const = 0;   // it holds bytes (a stream or a disk copy)
+    virtual void Delete(int number) = 0;          // takes it out of the list and deletes it
+    // True for a file attachment, with its file name.
+    virtual bool GetFileName(int number, std::string& name) const = 0;
+    virtual bool IsModified(bool contentOnly) const = 0;
+    virtual CAttachmentList* Clone() const = 0;   // the caller sets the owner
+    virtual void SetOwner(CDocData* owner) = 0;
+    virtual void Serialize(CArchive& ar) = 0;
+};
+
+using AttachmentListFactory = CAttachmentList* (*)(CDocData* owner);
+AttachmentListFactory SetAttachmentListFactory(AttachmentListFactory factory); // answers the old one
+CAttachmentList* NewAttachmentList(CDocData* owner); // null without a registered factory
