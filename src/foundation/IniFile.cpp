@@ -39,6 +39,14 @@ void ShowSettingsWarning(const std::string& text)
 
 bool IsWhite(char c) { return c == ' ' || c == '\t'; }
 
+// True when nothing but blanks follows position (exactly the expected numbers were found).
+bool OnlyBlanksFrom(const std::string& text, int position)
+{
+    for (std::size_t i = static_cast<std::size_t>(position); i < text.size(); ++i)
+        if (!IsWhite(text[i])) return false;
+    return true;
+}
+
 long ToLong(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
 unsigned long ToULong(const std::string& text) { return std::strtoul(text.c_str(), nullptr, 10); }
 
@@ -456,8 +464,8 @@ void CSettingsIniFile::ExchangePoint(const char* key, POINT& value, const POINT&
     std::snprintf(buffer, sizeof buffer, "%d,%d", value.x, value.y);
     std::string text = buffer;
     if (Exchange(key, text, value.x != def.x || value.y != def.y)) {
-        int x = 0, y = 0;
-        if (std::sscanf(text.c_str(), "%d,%d", &x, &y) == 2)
+        int x = 0, y = 0, used = 0;
+        if (std::sscanf(text.c_str(), "%d,%d%n", &x, &y, &used) == 2 && OnlyBlanksFrom(text, used))
             value = POINT{x, y};
         else
             value = def;
@@ -474,8 +482,9 @@ void CSettingsIniFile::ExchangeRect(const char* key, RECT& value, const RECT& de
     bool differs = value.left != def.left || value.right != def.right || value.top != def.top ||
                    value.bottom != def.bottom;
     if (Exchange(key, text, differs)) {
-        int left = 0, right = 0, top = 0, bottom = 0;
-        if (std::sscanf(text.c_str(), "%d,%d,%d,%d", &left, &right, &top, &bottom) == 4)
+        int left = 0, right = 0, top = 0, bottom = 0, used = 0;
+        if (std::sscanf(text.c_str(), "%d,%d,%d,%d%n", &left, &right, &top, &bottom, &used) == 4 &&
+            OnlyBlanksFrom(text, used))
             value = RECT{left, top, right, bottom};
         else
             value = def;

@@ -1,0 +1,79 @@
+#pragma once
+// A scratch folder per test and a scoped switch of the user's locale.
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "foundation/AppUtil.h"
+
+class ScratchFolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kvhelpXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_folder = std::string(pattern) + "/";
+        SetDataFolder(m_folder);
+        AssertDialogEnabled = false;
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(m_folder, ec);
+    }
+    static std::string ReadFile(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static void WriteFile(const std::string& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    std::string m_folder;
+};
+
+// Sets LC_ALL for its lifetime; available() is false when the system lacks the locale.
+class ScopedLocale
+{
+public:
+    explicit ScopedLocale(const char* name)
+    {
+        const char* old = std::getenv("LC_ALL");
+        m_hadOld = old != nullptr;
+        if (old) m_old = old;
+        locale_t probe = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0));
+        m_available = probe != static_cast<locale_t>(0);
+        if (probe) freelocale(probe);
+        if (m_available) setenv("LC_ALL", name, 1);
+    }
+    ~ScopedLocale()
+    {
+        if (m_hadOld)
+            setenv("LC_ALL", m_old.c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+    }
+    bool available() const { return m_available; }
+
+private:
+    bool m_available = false;
+    bool m_hadOld = false;
+    std::string m_old;
+};
+
+inline std::string FoundationDataPath(const char* name)
+{
+    return std::string(KV_FIXTURES) + "/../foundation/data/" + name;
+}
