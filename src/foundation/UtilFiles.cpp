@@ -63,7 +63,9 @@ void AddBackslash(std::string& path)
         ReportAssertFailure(__FILE__, __LINE__);
         return;
     }
-    if (!IsPathSeparator(path.back())) path += '/';
+    // A path written on Windows keeps its own separator.
+    if (!IsPathSeparator(path.back()))
+        path += path.find('\\') != std::string::npos && path.find('/') == std::string::npos ? '\\' : '/';
 }
 
 std::string GetFolderPart(const std::string& path)

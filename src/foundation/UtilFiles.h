@@ -8,7 +8,7 @@
 
 // ---- taking paths apart (no file-system access) ----
 bool IsPathSeparator(char c);                      // "/" or "\"
-void AddBackslash(std::string& path);              // appends "/" unless a separator ends it
+void AddBackslash(std::string& path);              // appends "/" ("\" to a Windows path) unless one ends it
 std::string GetFolderPart(const std::string& path);    // through the last separator, else the last ":"
 std::string GetFileNamePart(const std::string& path);  // name with extension
 std::string GetFileTitlePart(const std::string& path); // name without its last extension

@@ -75,5 +75,7 @@ private:
 
 inline std::string FoundationDataPath(const char* name)
 {
-    return std::string(KV_FIXTURES) + "/../foundation/data/" + name;
+    std::string tests = KV_FIXTURES;             // .../tests/fixtures
+    tests.erase(tests.rfind('/') + 1);
+    return tests + "foundation/data/" + name;
 }
