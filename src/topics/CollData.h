@@ -1,0 +1,322 @@
+#pragma once
+// CCollectionData: the topic, an element that holds the ordered children of the tree. The child
+// at the highest index is shown first; walks go from the highest index down.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "elements/ElemData.h"
+
+class CArchive;
+class CKVEvent;
+
+// Mix-in of items that own attachments: one identifier, 0 in a new topic.
+class CAttachmentOwner
+{
+public:
+    virtual ~CAttachmentOwner() = default;
+    virtual uint32_t GetId() const { return m_dwId; }
+    virtual void SetId(uint32_t id) { m_dwId = id; }
+
+private:
+    uint32_t m_dwId = 0;
+};
+
+using CElementArray = std::vector<CElementData*>;
+
+// The most children a topic holds.
+constexpr int kMaxTopicChildren = 32000;
+
+// Results of InsertChild.
+enum : int {
+    INSERT_OK = 0,
+    INSERT_NO_SELECTOR_ROOM = -1,
+    INSERT_TOO_MANY = -2,
+    INSERT_REFUSED = -3,
+    INSERT_NO_ARCHIVE_TOPIC = -5,
+};
+
+// Flags of ForEachChild.
+enum : int {
+    FEC_RECURSIVE = 0x01,
+    FEC_STOP = 0x02,
+    FEC_AFTER = 0x04,
+    FEC_CONTEXT_MENU = 0x08,
+    FEC_COLLAPSED_TOO = 0x10,
+    FEC_SELF_FIRST = 0x20,
+    FEC_CHILDREN = 0x40,
+    FEC_KEEP_UNDO = 0x400,
+};
+
+// A worker's request to remove a child of a topic on the user-interface thread. Shared by the
+// worker and the posted call, so it stays valid for the user-interface thread after the worker
+// gave up waiting; a request cancelled before it started is never carried out.
+struct CRemoveChildRequest
+{
+    enum StateValue : int { Pending, Running, Done, Cancelled };
+
+    int32_t index = -1;
+    uint8_t deleteIt = 0;
+    uint8_t notify = 0;
+    std::shared_ptr<CKVEvent> done;
+    std::atomic<int> state{Pending};
+
+    bool TryStart();  // Pending -> Running
+    bool TryCancel(); // Pending -> Cancelled
+};
+
+class CCollectionData : public CElementData, public CAttachmentOwner
+{
+    KV_DECLARE_SERIAL(CCollectionData)
+
+public:
+    class CCollectionContext;
+
+    // Topic flag bits.
+    enum : uint32_t {
+        TF_EXCLUDE_FIRST = 1u << 0,
+        TF_SORT_KEY_SHIFT = 1,
+        TF_SORT_KEY_MASK = 7u << 1,
+        TF_OVERSTUFF = 1u << 4,
+        TF_ARCHIVING_GUARD = 1u << 5,
+        TF_AUTO_SORT = 1u << 6,
+        TF_DESCENDING = 1u << 7,
+        TF_COLUMN_SHIFT = 8,
+        TF_COLUMN_MASK = 0x3Fu << 8,
+        TF_KEPT_BIT14 = 1u << 14,
+        TF_CHILDREN_CHANGED = 1u << 15,
+        TF_CONTAINS_MARKED = 1u << 17,
+        TF_CONTAINS_UNREAD = 1u << 18,
+        TF_GRID = 1u << 19,
+        TF_OVERSIZED = 1u << 20,
+    };
+    // Display-state word: bit 0 expanded, bit 1 expanded in filter mode, bit 2 keep tiled, then
+    // the scroll offset as two signed 12-bit values in bits 8-19 and 20-31.
+    enum : uint32_t {
+        DS_EXPANDED = 1u << 0,
+        DS_EXPANDED_FILTER = 1u << 1,
+        DS_KEEP_TILED = 1u << 2,
+    };
+
+    CCollectionData();
+    CCollectionData(const CCollectionData& source, bool copyContexts);
+    CCollectionData(const CCollectionData& source) : CCollectionData(source, false) {}
+    ~CCollectionData() override;
+
+    // ---- Element operations -------------------------------------------------------------------
+    void Serialize(CArchive& ar) override;
+    CElementData* Clone() const override;
+    CElementData* CreateSameType() const override;
+    void CopyAttributes(CElementData* other) override;
+    void Archive(CArchive& ar) override;
+    CCollectionData* AsCollection() override { return this; }
+    std::string GetTypeName() const override;
+    int GetTypeCode() const override { return ET_TOPIC; }
+    int GetTypeGroup() const override { return EG_CONTAINER; }
+    bool IsTopicKind() const override { return true; }
+    bool IsModified(bool contentOnly) const override;
+    void ClearModified() override;
+    void ClearModified(bool recursive) override;
+    int32_t GetOwnArchiveSize() override;
+    int32_t GetArchiveSize() override;
+    int32_t GetMemorySize(bool countSelf) override;
+    void ClearSizeCache() override { ClearSizeCache(false); }
+    CElementData* FindByLinkId(uint32_t linkId) override;
+    CElementData* FindNextByLinkId(uint32_t linkId, CElementData* start, bool* passedStart) override;
+    void ReplaceLinkId(uint32_t oldId, uint32_t newId) override;
+    CElementData* FindByStamp(uint32_t stamp, bool findRecycleBin) override;
+    CElementData* FindByGuid(const GUID& guid) override;
+    CElementData* FindNextBookmark(CElementData* after, bool forward) override;
+    void FillCloneContent(const CElementData* source) override;
+    CElementContext* NewContext() const override;
+    int Context_Select(int number, bool restore) override;
+    void CaptureContext(int number) override;
+    void DeleteAllContexts() override;
+    void DeleteContext(int number) override;
+    void InsertContext(int number) override;
+    bool Context_Move(int number, int before) override;
+    void ReorderContexts(const std::vector<int>& order) override;
+    int GetChildCount() const override { return int(m_Children.size()); }
+    CElementData* GetChildAt(int index) const override;
+    int IndexOfChild(const CElementData* child) const override;
+    void SetContainsMarked(bool on) override;
+    void AddFilterMarkedChildren(int delta) override { m_nVisibleCount += delta; }
+    void RemoveHotSpot(CElementData* child) override;
+    void ResetLayoutArrays() override;
+    CTime GetLatestChangeTime();
+
+    // ---- Topic operations -------------------------------------------------------------------
+    virtual bool IsArchivingVisibleOnly() const;
+    virtual void ArchiveChildren(CArchive& ar, int version);
+    virtual int ReadOldFormatItems(CArchive& ar, int count);
+    virtual void ResetContents();
+    virtual bool IsEmpty() { return GetChildCount(1) == 0; }
+    virtual CElementData* GetChild(int index, int mode = 1);
+    virtual int IndexOf(CElementData* element, int mode = 1);
+    virtual int GetChildCount(int mode);
+    virtual void AddToSubtreeCount(int n);
+    virtual void SubtractFromSubtreeCount(int n);
+    virtual bool ContainsOversizedFile() const { return (m_dwTopicFlags & TF_OVERSIZED) != 0; }
+    virtual void SyncOnChildInserted(CElementData* /*element*/) {}
+    virtual bool SupportsLinearTree() const { return false; }
+    virtual void ClearSubtreeModified() { ClearModified(true); }
+    virtual CElementData* GetCurrentChild(int mode);
+    virtual int GetCurrentChildIndex(int mode);
+    virtual void InvalidateCurrentChild();
+    virtual int GetFocusChildIndex(int mode);
+    virtual int InsertChild(int index, CElementData* element, bool makeCurrent = false, uint8_t notifyMap = 1,
+                            uint8_t markChanged = 1, int* outIndex = nullptr);
+    virtual int AppendChild(CElementData* element, bool makeCurrent = false);
+    virtual int AddChild(CElementData* element, bool makeCurrent = false) { return AppendChild(element, makeCurrent); }
+    virtual void RemoveChild(CElementData* element, bool deleteIt);
+    virtual void RemoveChildAt(int index, bool deleteIt, uint8_t notifyMap = 1);
+    virtual bool MoveChild(int from, int to);
+    virtual int GetVisibleCount(int /*mode*/ = 1) const { return m_nVisibleCount; }
+    virtual bool ContainsUnread() const { return (m_dwTopicFlags & TF_CONTAINS_UNREAD) != 0; }
+    virtual void SetContainsUnread(bool on);
+    virtual bool CanAcceptChild(CElementData* element);
+    virtual bool CanContainType(int typeCode);
+
+    // ---- Clone replay (the rest of the program changes children through these) -------------
+    int InsertChildWithClones(int index, CElementData* element, bool makeCurrent = false, uint8_t notifyMap = 1,
+                              uint8_t markChanged = 1, int* outIndex = nullptr);
+    int AppendChildWithClones(CElementData* element, bool makeCurrent = false);
+    int AddChildWithClones(CElementData* element, bool makeCurrent = false);
+    int InsertAtCurrentWithClones(CElementData* element);
+    void RemoveChildWithClones(CElementData* child, bool deleteIt);
+    void RemoveChildAtWithClones(int index, bool deleteIt, uint8_t notifyMap = 1);
+    int ReplaceChildrenWithClones(CCollectionData* source);
+    virtual void MoveChildRange(CElementData* first, int index, bool makeCurrent, int count, int mode = 1);
+    // The user-interface side of a worker's removal.
+    void OnRemoveChildMessage(CRemoveChildRequest* request);
+
+    // ---- Children and counters -------------------------------------------------------------
+    const CElementArray& GetChildArray() const { return m_Children; }
+    CElementData* GetChildDirect(int index) const { return m_Children[size_t(index)]; }
+    int GetSubtreeCount() const { return m_nSubtreeCount; }
+    int GetHotSpotCount() const { return m_nHotSpotCount; }
+    void DeleteAllChildren();
+    void MarkChildrenChanged(bool markAncestors);
+    void CopyDisplayFlags(const CCollectionData& source);
+    void ClearSizeCache(bool stopAtFiles);
+    // Exchanges the child array with an order of the same children and renumbers (undo).
+    void SwapChildArray(CElementArray& order);
+
+    // ---- Traversal and navigation --------------------------------------------------------------
+    using ChildCallback = int (*)(CElementData* element, void* context, int depth);
+    CElementData* ForEachChild(int mode, ChildCallback callback, void* context, int flags, int depth = 0);
+    bool IsChildShown(int index, int mode);
+    int GetPrevVisibleChild(int index, int mode, bool wrap = false);
+    int GetNextVisibleChild(int index, int mode, bool wrap = false);
+    int GetLastVisibleChild(int mode);
+    int GetFirstVisibleChild(int mode);
+    int GetVisibleChildCount(int mode);
+    CElementData* GetFocusChild();
+    bool IsExpandedInCurrentMode() const;
+    // An item whose children are its own parts (forms, e-mails, reports and databases).
+    virtual bool HasPartsAsChildren() const { return false; }
+
+    // ---- State -------------------------------------------------------------------------------
+    uint32_t GetTopicFlags() const { return m_dwTopicFlags; }
+    void SetTopicFlagsRaw(uint32_t flags) { m_dwTopicFlags = flags; }
+    void SetTopicFlag(uint32_t bit, bool on);
+    uint32_t GetDisplayState() const { return m_dwDisplayState; }
+    void SetDisplayState(uint32_t state) { m_dwDisplayState = state; }
+    void SetExpanded(bool on);
+    bool IsExpanded() const { return (m_dwDisplayState & DS_EXPANDED) != 0; }
+    uint8_t GetDisplayValue4() const { return m_nDisplayValue4; }
+    void SetDisplayValue4(uint8_t v) { m_nDisplayValue4 = v & 0x0F; }
+    void SetContainsOversizedFile(bool on);
+    CElementData* FindGridHeader() const { return m_pGridHeader; }
+    const std::string& GetGridHeaderText() const { return m_strLegacyText; }
+    int32_t GetGridHeaderValue() const { return m_nLegacyValue; }
+
+    // Five special topics, each taken by the first topic read with its mark.
+    static CCollectionData* g_pInBox;
+    static CCollectionData* g_pOutBox;
+    static CCollectionData* g_pSentItems;
+    static CCollectionData* g_pTicklerItems;
+    static CCollectionData* g_pTransportedData;
+    static void ClearSpecialTopics();
+    // Raised by a data file while it loads, closes or switches contexts.
+    static bool WholeFileContextFlag;
+
+    // Children-only forwards of the context operations (for the data-file element).
+    void ForwardContextSelect(int number, bool restore);
+    void ForwardDeleteContext(int number);
+    void ForwardInsertContext(int number);
+    bool ForwardContextMove(int number, int before);
+
+protected:
+    int ProtectFromOverstuffing(int incoming, int& index);
+    void RemoveChildHere(int index, bool deleteIt, uint8_t notifyMap);
+    void RemoveChildFromWorker(int index, bool deleteIt, uint8_t notifyMap);
+    void DestroyChildren();
+    void AccountReadChild(CElementData* child);
+    void ReadChildrenNewestFirst(CArchive& ar, int version, uint32_t count);
+    void ReadChildrenOldestFirst(CArchive& ar, int version, uint32_t count);
+    void WriteChildren(CArchive& ar, int version);
+    void ForgetSpecialTopic();
+    void RenumberFrom(int first);
+    bool IsRemovalOffUiThread() const;
+
+    uint32_t m_dwDisplayState = 0;
+    uint32_t m_dwTopicFlags = 0;
+    int32_t m_nVisibleCount = 0;
+    int32_t m_nCurrentChild = -2;
+    int32_t m_nSubtreeCount = 1;
+    int32_t m_nHotSpotCount = 0;
+    std::vector<int32_t> m_ColumnWidths[2];
+    uint8_t m_nColumnMarker = 255;
+    uint8_t m_nDisplayValue4 = 0;
+    int32_t m_nFurther[4] = {-1, 0, 0, 0};
+    CElementArray m_Children;
+    int32_t m_nFirstStale = 0;
+    std::string m_strLegacyText;
+    int32_t m_nLegacyValue = 0;
+    CElementData* m_pGridHeader = nullptr;
+    // Set while this topic's record was read with the old form mark (versions below 48).
+    bool m_bFormMark = false;
+    friend class CCollectionContext;
+};
+
+// The topic's context: the element's context plus the topic's display-state word.
+class CCollectionData::CCollectionContext : public CElementData::CElementContext
+{
+public:
+    void CopyFrom(const CElementContext& other) override;
+    void Serialize(CArchive& ar, CElementData* item, int version) override;
+    int32_t GetArchiveSize() const override;
+    int32_t GetMemorySize(bool countSelf) const override;
+    void Restore(CElementData* item) override;
+    void Capture(CElementData* item) override;
+
+    uint32_t displayState = 0;
+};
+
+// One child entry of a children archive: creation code and the element's own record from
+// version 90, the framework's object record before. ReadElement answers null for a code without
+// a class; WriteElement throws an archive exception for an element that could not be read back.
+CElementData* ReadElement(CArchive& ar, int version);
+void WriteElement(CArchive& ar, CElementData* element, int version);
+
+// The portable element archive: WORD 0x5B7E, DWORD the write version, then the element entry.
+void WritePortableElementArchive(CArchive& ar, CElementData* element);
+// Reads a portable archive that may come from another process: only versions 31-93 and only the
+// kinds the factory makes; anything else answers null and leaves the thread's error code set.
+CElementData* ReadPortableElementArchive(CArchive& ar);
+// One element from a clipboard element block (an object record) read with the given version.
+CElementData* ReadElementFromGlobalMemory(const std::vector<BYTE>& block, int version);
+
+// The topic that receives new items: the current element's topic when expanded, else its parent.
+CCollectionData* GetInsertionTarget();
+
+// Depth of the running clone replays and the handheld synchronisation's replay suppression.
+int GetCloneReplayDepth();
+void SuppressCloneReplay(bool on);
+bool IsCloneReplaySuppressed();
+
+// The worker removal hand-off time-out (300000 ms; tests shorten it).
+void SetRemoveChildTimeout(int milliseconds);

@@ -1,0 +1,651 @@
+// The topic record, the children archive in every format version, the element entries and the
+// portable element archive, and the size estimates of a topic.
+
+#include <algorithm>
+
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Threads.h"
+#include "platform/File.h"
+#include "topics/CollData.h"
+#include "topics/ElementFactory.h"
+#include "topics/ElementKinds.h"
+#include "topics/KorvaneArchive.h"
+#include "topics/TopicHost.h"
+#include "topics/Undo.h"
+
+namespace {
+
+// Flag word F.
+constexpr uint16_t F_OUTBOX = 1u << 0;
+constexpr uint16_t F_FORM_MARK = 1u << 1;
+constexpr uint16_t F_EXPANDED = 1u << 2;
+constexpr uint16_t F_INBOX = 1u << 3;
+constexpr uint16_t F_SENT = 1u << 4;
+constexpr uint16_t F_KEEP_TILED = 1u << 5;
+constexpr uint16_t F_FILTER_RESULT = 1u << 6;
+constexpr uint16_t F_AUTO_SORT = 1u << 7;
+constexpr uint16_t F_COLUMN_MASK = 0x3Fu << 8;
+constexpr uint16_t F_BIT14 = 1u << 14;
+constexpr uint16_t F_TICKLER = 1u << 15;
+// Flag byte B.
+constexpr uint8_t B_VALUE_MASK = 0x0F;
+constexpr uint8_t B_DESCENDING = 1u << 4;
+constexpr int B_SORT_KEY_SHIFT = 5;
+// Flag byte C.
+constexpr uint8_t C_EXCLUDE_FIRST = 1u << 0;
+constexpr uint8_t C_OVERSTUFF = 1u << 1;
+constexpr uint8_t C_GRID_HEADER = 1u << 2;
+constexpr uint8_t C_TRANSPORTED = 1u << 4;
+constexpr uint8_t C_GRID = 1u << 5;
+
+// The smallest record a stored child can have: its creation code and the fixed element block.
+constexpr ULONGLONG kMinChildBytes = 1;
+
+// While set, the readers accept only the kinds the factory makes (input from other processes).
+thread_local bool t_portableRead = false;
+
+bool IsWhitelistedObject(CObject* object)
+{
+    const CRuntimeClass* cls = object->GetRuntimeClass();
+    return cls == KV_RUNTIME_CLASS(CCollectionData) || cls == KV_RUNTIME_CLASS(CFileLinkData);
+}
+
+int32_t ArchiveErrorCode() { return GetTopicHost().GetArchiveErrorCode(); }
+
+void SetDamageCode(const CException& e)
+{
+    if (auto* fileError = dynamic_cast<const CFileException*>(&e))
+        GetTopicHost().SetArchiveErrorCode(GetTopicHost().FileErrorFromException(*fileError, kArchiveStageReading));
+    else
+        GetTopicHost().SetArchiveErrorCode(kArchiveDamagedCode);
+}
+
+void TidyFolders(CElementData* element)
+{
+    element->NormalizeFolders();
+    if (CCollectionData* topic = element->AsCollection())
+        for (int i = 0; i < topic->GetChildCount(1); ++i)
+            if (CElementData* child = topic->GetChild(i, 1))
+                TidyFolders(child);
+}
+
+[[noreturn]] void ThrowDamaged() { throw CFileException(CFileException::generic); }
+
+// One child entry read by a children reader; throws when the entry names no element.
+CElementData* ReadChildEntry(CArchive& ar, int version)
+{
+    CElementData* child = nullptr;
+    if (version >= 90) {
+        BYTE code = 0;
+        ar >> code;
+        child = CreateElementOfType(code);
+        ASSERT(child != nullptr);
+        if (!child)
+            ThrowDamaged();
+        try {
+            child->Serialize(ar);
+        } catch (...) {
+            CUndoSuspender suspend(true);
+            delete child;
+            throw;
+        }
+    } else {
+        CObject* object = ar.ReadObject(KV_RUNTIME_CLASS(CElementData));
+        child = dynamic_cast<CElementData*>(object);
+        if (!child) {
+            delete object;
+            ThrowDamaged();
+        }
+    }
+    if (t_portableRead && !IsWhitelistedObject(child)) {
+        CUndoSuspender suspend(true);
+        delete child;
+        ThrowDamaged();
+    }
+    return child;
+}
+
+class CReadVersionScope
+{
+public:
+    explicit CReadVersionScope(int version) : m_previous(GetReadVersion()) { SetReadVersion(version); }
+    ~CReadVersionScope() { SetReadVersion(m_previous); }
+
+private:
+    int m_previous;
+};
+
+class CPortableReadScope
+{
+public:
+    CPortableReadScope() : m_previous(t_portableRead) { t_portableRead = true; }
+    ~CPortableReadScope() { t_portableRead = m_previous; }
+
+private:
+    bool m_previous;
+};
+
+} // namespace
+
+// ---- The topic record --------------------------------------------------------------------
+
+void CCollectionData::Serialize(CArchive& ar)
+{
+    CElementData::Serialize(ar);
+    if (ar.IsStoring()) {
+        const int v = GetWriteVersion();
+        uint16_t f = 0;
+        if (this == g_pOutBox)
+            f |= F_OUTBOX;
+        if (m_dwDisplayState & DS_EXPANDED)
+            f |= F_EXPANDED;
+        if (this == g_pInBox)
+            f |= F_INBOX;
+        if (this == g_pSentItems)
+            f |= F_SENT;
+        if (m_dwDisplayState & DS_KEEP_TILED)
+            f |= F_KEEP_TILED;
+        if (m_dwLayoutFlags & LayoutFlag::LastFilterResult)
+            f |= F_FILTER_RESULT;
+        if (m_dwTopicFlags & TF_AUTO_SORT)
+            f |= F_AUTO_SORT;
+        f |= uint16_t(m_dwTopicFlags & TF_COLUMN_MASK);
+        if (m_dwTopicFlags & TF_KEPT_BIT14)
+            f |= F_BIT14;
+        if (this == g_pTicklerItems)
+            f |= F_TICKLER;
+        uint8_t b = m_nDisplayValue4 & B_VALUE_MASK;
+        if (m_dwTopicFlags & TF_DESCENDING)
+            b |= B_DESCENDING;
+        b |= uint8_t(((m_dwTopicFlags & TF_SORT_KEY_MASK) >> TF_SORT_KEY_SHIFT) << B_SORT_KEY_SHIFT);
+        uint8_t c = 0;
+        if (m_dwTopicFlags & TF_EXCLUDE_FIRST)
+            c |= C_EXCLUDE_FIRST;
+        if (m_dwTopicFlags & TF_OVERSTUFF)
+            c |= C_OVERSTUFF;
+        if (this == g_pTransportedData)
+            c |= C_TRANSPORTED;
+        if (m_dwTopicFlags & TF_GRID)
+            c |= C_GRID;
+        if (v >= 70) {
+            ar << f << b;
+            if (v >= 80)
+                ar << c;
+        } else {
+            ar << uint8_t(f & 0xFF);
+        }
+        ArchiveChildren(ar, v);
+        return;
+    }
+
+    const int v = GetReadVersion();
+    uint16_t f = 0;
+    uint8_t b = 0;
+    uint8_t c = 0;
+    if (v >= 70) {
+        ar >> f >> b;
+    } else {
+        uint8_t low = 0;
+        ar >> low;
+        f = low;
+    }
+    if (v >= 80) {
+        ar >> c;
+        SetTopicFlag(TF_EXCLUDE_FIRST, c & C_EXCLUDE_FIRST);
+        SetTopicFlag(TF_OVERSTUFF, c & C_OVERSTUFF);
+        SetTopicFlag(TF_GRID, c & C_GRID);
+        if (v <= 81 && (c & C_GRID_HEADER)) {
+            ar >> m_strLegacyText;
+            ar >> m_nLegacyValue;
+        }
+    }
+    if (v >= 55) {
+        m_dwDisplayState = (f & F_KEEP_TILED) ? (m_dwDisplayState | DS_KEEP_TILED) : (m_dwDisplayState & ~DS_KEEP_TILED);
+        m_dwLayoutFlags = (f & F_FILTER_RESULT) ? (m_dwLayoutFlags | LayoutFlag::LastFilterResult)
+                                                : (m_dwLayoutFlags & ~LayoutFlag::LastFilterResult);
+    } else {
+        if (v < 42)
+            m_dwAttributes = (f & F_OUTBOX) ? (m_dwAttributes | Attr::SearchBarrier) : (m_dwAttributes & ~Attr::SearchBarrier);
+        if (v < 48 && (f & F_FORM_MARK)) {
+            ASSERT(GetParentElement() == nullptr);
+            m_bFormMark = true;
+        }
+    }
+    SetExpanded(f & F_EXPANDED);
+
+    if ((f & F_INBOX) && !g_pInBox)
+        g_pInBox = this;
+    else if ((f & F_OUTBOX) && !g_pOutBox)
+        g_pOutBox = this;
+    else if ((f & F_SENT) && !g_pSentItems)
+        g_pSentItems = this;
+    else if ((f & F_TICKLER) && !g_pTicklerItems)
+        g_pTicklerItems = this;
+    else if ((c & C_TRANSPORTED) && !g_pTransportedData)
+        g_pTransportedData = this;
+
+    m_dwTopicFlags = (m_dwTopicFlags & ~TF_COLUMN_MASK) | (f & F_COLUMN_MASK);
+    SetTopicFlag(TF_AUTO_SORT, f & F_AUTO_SORT);
+    SetTopicFlag(TF_KEPT_BIT14, f & F_BIT14);
+    m_nDisplayValue4 = b & B_VALUE_MASK;
+    m_dwTopicFlags = (m_dwTopicFlags & ~TF_SORT_KEY_MASK) | (uint32_t((b >> B_SORT_KEY_SHIFT) & 7) << TF_SORT_KEY_SHIFT);
+    SetTopicFlag(TF_DESCENDING, b & B_DESCENDING);
+
+    ArchiveChildren(ar, v);
+}
+
+bool CCollectionData::IsArchivingVisibleOnly() const
+{
+    return IsDuplicating() || (IsFrameCopying() && GetElementHost().IsFilterModeOn());
+}
+
+// ---- The children archive ------------------------------------------------------------------
+
+void CCollectionData::ArchiveChildren(CArchive& ar, int version)
+{
+    if (!GetSerializeChildren())
+        return;
+    if (ar.IsStoring()) {
+        if (HasState(State::ExternalInForce) && CanUseExternalFile() && version >= 80)
+            return;
+        WriteChildren(ar, version);
+        return;
+    }
+    if (HasState(State::ExternalInForce))
+        return;
+
+    m_nSubtreeCount = 1;
+    uint32_t count = 0;
+    if (version < 90) {
+        uint16_t narrow = 0;
+        ar >> narrow;
+        count = narrow;
+    } else {
+        ar >> count;
+    }
+    // A count from the file is checked before anything is allocated for it.
+    if (count > uint32_t(kMaxTopicChildren) || count * kMinChildBytes > ar.GetBytesLeft()) {
+        TraceOut("archive corrupted (count) n=%u\n", unsigned(count));
+        GetTopicHost().SetArchiveErrorCode(
+            GetTopicHost().FileErrorFromException(CFileException(CFileException::generic), kArchiveStageReading));
+        return;
+    }
+    if (version >= 45)
+        ReadChildrenNewestFirst(ar, version, count);
+    else
+        ReadChildrenOldestFirst(ar, version, count);
+}
+
+void CCollectionData::AccountReadChild(CElementData* child)
+{
+    child->SetParentElement(this);
+    if (dynamic_cast<CGridHeaderData*>(child))
+        m_pGridHeader = child;
+    child->RegisterGuid(child);
+    m_nSubtreeCount += child->AsCollection() ? child->AsCollection()->GetSubtreeCount() : 1;
+    if (child->IsFilterMarked())
+        ++m_nVisibleCount;
+    if (child->HasAttr(Attr::HotSpot))
+        ++m_nHotSpotCount;
+    CCollectionData* topic = child->AsCollection();
+    if (child->HasAttr(Attr::Todo) || (topic && (topic->m_dwTopicFlags & TF_CONTAINS_MARKED)))
+        m_dwTopicFlags |= TF_CONTAINS_MARKED;
+    if (topic && topic->ContainsUnread())
+        m_dwTopicFlags |= TF_CONTAINS_UNREAD;
+    if (topic && topic->ContainsOversizedFile())
+        m_dwTopicFlags |= TF_OVERSIZED;
+    if (AsEMail() && !(child->GetLayoutFlags() & LayoutFlag::RoundUnits))
+        child->SetLayoutFlagsRaw(child->GetLayoutFlags() | LayoutFlag::MoveResizes);
+}
+
+void CCollectionData::ReadChildrenNewestFirst(CArchive& ar, int version, uint32_t count)
+{
+    std::vector<CElementData*> read; // in file order: the child at the top first
+    read.reserve(count);
+    auto place = [this, &read]() {
+        m_Children.assign(read.rbegin(), read.rend());
+        RenumberFrom(0);
+        m_nFirstStale = -1;
+    };
+    uint32_t i = count;
+    try {
+        while (i > 0) {
+            --i;
+            CElementData* child = ReadChildEntry(ar, version);
+            CCollectionData* topic = child->AsCollection();
+            if (topic && topic->m_bFormMark) {
+                if (version >= 48 || child->GetRuntimeClass() != KV_RUNTIME_CLASS(CCollectionData)) {
+                    CUndoSuspender suspend(true);
+                    delete child;
+                    ThrowDamaged();
+                }
+                topic->m_bFormMark = false;
+            }
+            read.push_back(child);
+            AccountReadChild(child);
+            if (ArchiveErrorCode() != 0) {
+                if (child->GetDeleteLockCount() > 0)
+                    AddDeleteLockCount(child->GetDeleteLockCount());
+                place();
+                return;
+            }
+            if (child->GetDeleteLockCount() > 0)
+                AddDeleteLockCount(child->GetDeleteLockCount());
+        }
+    } catch (const CException& e) {
+        TraceOut("archive corrupted (ttb) idx=%d/%d\n", int(i), int(count));
+        place();
+        if (!m_Children.empty())
+            TidyFolders(m_Children.front());
+        SetDamageCode(e);
+        return;
+    }
+    place();
+}
+
+void CCollectionData::ReadChildrenOldestFirst(CArchive& ar, int version, uint32_t count)
+{
+    m_Children.clear();
+    m_Children.reserve(count);
+    uint32_t e = 0;
+    try {
+        for (; e < count; ++e) {
+            CElementData* child = ReadChildEntry(ar, version);
+            if (CCollectionData* topic = child->AsCollection()) {
+                ASSERT(!topic->m_bFormMark || child->GetRuntimeClass() == KV_RUNTIME_CLASS(CCollectionData));
+                topic->m_bFormMark = false;
+            }
+            child->SetIndexInParent(int(e));
+            m_Children.push_back(child);
+            AccountReadChild(child);
+            if (ArchiveErrorCode() != 0) {
+                m_nFirstStale = -1;
+                return;
+            }
+        }
+    } catch (const CException& ex) {
+        TraceOut("archive corrupted (btt) idx=%d/%d\n", int(e), int(count));
+        if (!m_Children.empty())
+            TidyFolders(m_Children.back());
+        SetDamageCode(ex);
+    }
+    m_nFirstStale = -1;
+}
+
+void CCollectionData::WriteChildren(CArchive& ar, int version)
+{
+    const bool visibleOnly = IsArchivingVisibleOnly();
+    const bool saving = IsSavingDataFile() != 0;
+    // The count is what is written, so that the file always matches it.
+    uint32_t count = 0;
+    for (CElementData* child : m_Children)
+        if (child && (!visibleOnly || child->IsFilterMarked()))
+            ++count;
+    if (version >= 90)
+        ar << count;
+    else
+        ar << uint16_t(count);
+
+    auto writeOne = [&](CElementData* child) {
+        ASSERT(child != nullptr);
+        if (!child)
+            return;
+        if (visibleOnly && !child->IsFilterMarked()) {
+            child->FlushExternalFile(false);
+            return;
+        }
+        CElementAutoLock lock(child);
+        WriteElement(ar, child, version);
+        if (saving)
+            child->ClearModified();
+    };
+    if (version >= 45) {
+        for (int i = int(m_Children.size()) - 1; i >= 0; --i)
+            writeOne(m_Children[size_t(i)]);
+    } else {
+        for (CElementData* child : m_Children)
+            writeOne(child);
+    }
+
+    if (!HasState(State::ExternalInForce)) {
+        for (CElementData* child : m_Children) {
+            CCollectionData* topic = child ? child->AsCollection() : nullptr;
+            if (topic && topic->ContainsOversizedFile()) {
+                SetContainsOversizedFile(true);
+                break;
+            }
+        }
+    }
+}
+
+int CCollectionData::ReadOldFormatItems(CArchive& ar, int count)
+{
+    ASSERT(count >= 0);
+    // Each record: a word, an optional caption, then fixed fields the program does not use.
+    // Notes of the oldest layout need the document model, which makes no note yet: the loop
+    // stops at the first record, as it does when no note can be made.
+    try {
+        uint16_t w = 0;
+        ar >> w;
+        if ((w & 0xFF) == 0x80) {
+            uint8_t extra;
+            ar >> extra;
+            ar.ReadString();
+        } else if ((w >> 8) == 0x80) {
+            uint16_t extra;
+            ar >> extra;
+            ar.ReadString();
+        }
+        BYTE skipped[16];
+        ar.ReadExact(skipped, 16);
+        ar.ReadExact(skipped, 16);
+        ar.ReadExact(skipped, 8);
+        uint16_t word;
+        ar >> word;
+        CTime time;
+        ar >> time;
+        if (GetReadVersion() >= 38) {
+            uint8_t b;
+            ar >> b;
+        }
+    } catch (const CException&) {
+    }
+    std::reverse(m_Children.begin(), m_Children.end());
+    RenumberFrom(0);
+    return 0;
+}
+
+// ---- Element entries and portable archives -------------------------------------------------
+
+CElementData* ReadElement(CArchive& ar, int version)
+{
+    if (version < 90) {
+        CObject* object = ar.ReadObject(KV_RUNTIME_CLASS(CElementData));
+        auto* element = dynamic_cast<CElementData*>(object);
+        if (!element)
+            delete object;
+        return element;
+    }
+    BYTE code = 0;
+    ar >> code;
+    CElementData* element = CreateElementOfType(code);
+    ASSERT(element != nullptr);
+    if (!element)
+        return nullptr;
+    try {
+        element->Serialize(ar);
+    } catch (...) {
+        CUndoSuspender suspend(true);
+        delete element;
+        throw;
+    }
+    return element;
+}
+
+void WriteElement(CArchive& ar, CElementData* element, int version)
+{
+    if (version < 90) {
+        ar.WriteObject(element);
+        return;
+    }
+    const int code = GetCreationCode(element);
+    // Writing an entry that no reader can make again would cut every later item off the file.
+    ASSERT(IsCreatableCode(code));
+    if (!IsCreatableCode(code))
+        ar.ThrowArchive(CArchiveException::badClass);
+    ar << BYTE(code);
+    element->Serialize(ar);
+}
+
+void WritePortableElementArchive(CArchive& ar, CElementData* element)
+{
+    GetTopicHost().SetArchiveErrorCode(0);
+    const int version = GetWriteVersion();
+    try {
+        ar << uint16_t(0x5B7E) << uint32_t(version);
+        WriteElement(ar, element, version);
+    } catch (const CArchiveException& e) {
+        TraceOut("CElementData::Archive: caught archive exception %d\n", e.m_cause);
+    }
+}
+
+void CCollectionData::Archive(CArchive& ar)
+{
+    const int32_t previous = IsArchivingElement();
+    SetArchivingElement(1);
+    WritePortableElementArchive(ar, this);
+    SetArchivingElement(previous);
+}
+
+CElementData* ReadPortableElementArchive(CArchive& ar)
+{
+    GetTopicHost().SetArchiveErrorCode(0);
+    try {
+        uint16_t magic = 0;
+        uint32_t version = 0;
+        ar >> magic >> version;
+        if (magic != 0x5B7E || version < 31 || version > 93) {
+            GetTopicHost().SetArchiveErrorCode(kPortableReadFailedCode);
+            return nullptr;
+        }
+        CReadVersionScope versionScope(int(version));
+        CPortableReadScope portable;
+        CElementData* element = ReadChildEntry(ar, int(version));
+        return element;
+    } catch (const CException&) {
+        GetTopicHost().SetArchiveErrorCode(kPortableReadFailedCode);
+        return nullptr;
+    }
+}
+
+CElementData* ReadElementFromGlobalMemory(const std::vector<BYTE>& block, int version)
+{
+    if (version < 0)
+        return nullptr;
+    CMemFile file(block.data(), block.size());
+    CKorvaneArchive ar(&file, CArchive::load, 4096);
+    GetTopicHost().SetArchiveErrorCode(0);
+    CElementData* element = nullptr;
+    {
+        CReadVersionScope versionScope(version);
+        CPortableReadScope portable;
+        try {
+            CObject* object = ar.ReadObject(KV_RUNTIME_CLASS(CElementData));
+            element = dynamic_cast<CElementData*>(object);
+            if (element && !IsWhitelistedObject(element)) {
+                CUndoSuspender suspend(true);
+                delete element;
+                element = nullptr;
+                ThrowDamaged();
+            }
+        } catch (const CException&) {
+            TraceOut("OnEditPaste: exception\n");
+            GetTopicHost().SetArchiveErrorCode(kPortableReadFailedCode);
+            ar.Abort();
+            return nullptr;
+        }
+    }
+    ar.Close();
+    return element;
+}
+
+// ---- Size estimates ------------------------------------------------------------------------------
+
+int32_t CCollectionData::GetArchiveSize()
+{
+    CElementLocker lock(this);
+    if (!lock.Lock(100))
+        return 0;
+    if (m_nArchiveSize > 0)
+        return m_nArchiveSize;
+    int32_t s = CElementData::GetArchiveSize();
+    if (s == 0)
+        return 0;
+    s += 8;
+    for (int i = int(m_Children.size()) - 1; i >= 0; --i) {
+        CElementData* child = m_Children[size_t(i)];
+        if (!child) {
+            TraceOut("Child is NULL: idx=%d, parent=%s\n", i, GetTypeName().c_str());
+            ASSERT_FAILED();
+            continue;
+        }
+        const int32_t share = child->GetArchiveSize();
+        if (share == 0) {
+            m_nArchiveSize = 0;
+            return 0;
+        }
+        s += share;
+    }
+    m_nArchiveSize = s;
+    return s;
+}
+
+int32_t CCollectionData::GetOwnArchiveSize()
+{
+    CElementLocker lock(this);
+    if (!lock.Lock(100))
+        return 0;
+    const int32_t cached = m_nArchiveSize;
+    m_nArchiveSize = 0;
+    const int32_t own = CElementData::GetArchiveSize();
+    if (own > 0) {
+        m_nArchiveSize = cached;
+        return own + 5;
+    }
+    return own;
+}
+
+int32_t CCollectionData::GetMemorySize(bool countSelf)
+{
+    if (m_nMemorySize > 0)
+        return m_nMemorySize;
+    int32_t s = CElementData::GetMemorySize(false);
+    if (countSelf)
+        s += int32_t(sizeof(CCollectionData));
+    s += int32_t(m_Children.capacity() * sizeof(CElementData*));
+    const bool visibleOnly = IsArchivingVisibleOnly();
+    for (CElementData* child : m_Children)
+        if (child && (!visibleOnly || child->IsFilterMarked()))
+            s += child->GetMemorySize(true);
+    s += int32_t((m_ColumnWidths[0].capacity() + m_ColumnWidths[1].capacity()) * sizeof(int32_t));
+    m_nMemorySize = s;
+    return s;
+}
+
+void CCollectionData::ClearSizeCache(bool stopAtFiles)
+{
+    m_nArchiveSize = 0;
+    m_nMemorySize = 0;
+    for (int i = int(m_Children.size()) - 1; i >= 0; --i) {
+        CElementData* child = m_Children[size_t(i)];
+        if (!child)
+            continue;
+        if (stopAtFiles && child->AsFile())
+            child->CElementData::ClearSizeCache();
+        else if (CCollectionData* topic = child->AsCollection())
+            topic->ClearSizeCache(stopAtFiles);
+        else
+            child->ClearSizeCache();
+    }
+}

@@ -1,0 +1,310 @@
+// Walks over a topic's children, navigation among shown children and the subtree searches.
+
+#include <cstring>
+
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+#include "topics/CollData.h"
+#include "topics/TopicHost.h"
+#include "topics/Undo.h"
+
+namespace {
+
+bool IsFilterModeOn() { return GetElementHost().IsFilterModeOn(); }
+
+} // namespace
+
+bool CCollectionData::IsChildShown(int index, int mode)
+{
+    CElementData* child = GetChild(index, mode);
+    if (!child) {
+        ASSERT_FAILED();
+        return false;
+    }
+    const bool filterPasses = !IsFilterModeOn() || child->IsFilterMarked() ||
+                              (mode == 3 && GetTopicHost().IsInPinnedUpWindow(this));
+    // Header fields of an e-mail are hidden in the view and Selector modes.
+    const bool hiddenField = (mode == 2 || mode == 3) && child->IsEMailHeaderField();
+    return filterPasses && !hiddenField;
+}
+
+int CCollectionData::GetPrevVisibleChild(int index, int mode, bool wrap)
+{
+    if (index < 0) {
+        ASSERT_FAILED();
+        return -1;
+    }
+    const int count = GetChildCount(mode);
+    for (int i = std::min(index, count) - 1; i >= 0; --i)
+        if (IsChildShown(i, mode))
+            return i;
+    if (!wrap)
+        return -1;
+    for (int i = count - 1; i > index; --i)
+        if (IsChildShown(i, mode))
+            return i;
+    return index < count && IsChildShown(index, mode) ? index : -1;
+}
+
+int CCollectionData::GetNextVisibleChild(int index, int mode, bool wrap)
+{
+    const int count = GetChildCount(mode);
+    for (int i = index + 1; i < count; ++i)
+        if (i >= 0 && IsChildShown(i, mode))
+            return i;
+    if (!wrap)
+        return -1;
+    for (int i = 0; i < index && i < count; ++i)
+        if (IsChildShown(i, mode))
+            return i;
+    return index >= 0 && index < count && IsChildShown(index, mode) ? index : -1;
+}
+
+int CCollectionData::GetLastVisibleChild(int mode)
+{
+    const int count = GetChildCount(mode);
+    if (count == 0)
+        return -1;
+    return IsChildShown(count - 1, mode) ? count - 1 : GetPrevVisibleChild(count - 1, mode);
+}
+
+int CCollectionData::GetFirstVisibleChild(int mode)
+{
+    if (GetChildCount(mode) == 0)
+        return -1;
+    return IsChildShown(0, mode) ? 0 : GetNextVisibleChild(0, mode);
+}
+
+int CCollectionData::GetVisibleChildCount(int mode)
+{
+    int count = 0;
+    for (int i = GetLastVisibleChild(mode); i >= 0; i = GetPrevVisibleChild(i, mode))
+        ++count;
+    return count;
+}
+
+CElementData* CCollectionData::ForEachChild(int mode, ChildCallback callback, void* context, int flags, int depth)
+{
+    const bool recursive = (flags & FEC_RECURSIVE) != 0;
+    const bool stop = (flags & FEC_STOP) != 0;
+    if (depth > 0) {
+        if (HasPartsAsChildren())
+            return callback(this, context, depth) ? nullptr : this;
+        if (recursive && !callback(this, context, depth))
+            return this;
+    } else {
+        if ((!IsExpandedInCurrentMode() && !(flags & FEC_COLLAPSED_TOO)) ||
+            ((flags & FEC_CONTEXT_MENU) && GetTopicHost().IsContextMenuOpen())) {
+            callback(this, context, depth);
+            return nullptr;
+        }
+        if ((flags & FEC_SELF_FIRST) && !callback(this, context, depth) && stop)
+            return this;
+    }
+    std::unique_ptr<CUndoSuspender> suspend;
+    if (!(flags & FEC_KEEP_UNDO))
+        suspend = std::make_unique<CUndoSuspender>();
+    if (!(flags & FEC_CHILDREN))
+        return nullptr;
+    for (int i = GetLastVisibleChild(mode); i >= 0; i = GetPrevVisibleChild(i, mode)) {
+        CElementData* child = GetChild(i, mode);
+        CCollectionData* topic = child->AsCollection();
+        if (topic && recursive) {
+            CElementData* found = topic->ForEachChild(mode, callback, context, flags, depth + 1);
+            if (stop && found)
+                return found;
+        } else if (!callback(child, context, depth + 1) && stop) {
+            return child;
+        }
+    }
+    suspend.reset();
+    if (depth == 0 && (flags & FEC_SELF_FIRST) && recursive && (flags & FEC_AFTER) && !callback(this, context, depth))
+        return this;
+    return nullptr;
+}
+
+// ---- Current child ------------------------------------------------------------------------------
+
+CElementData* CCollectionData::GetCurrentChild(int /*mode*/)
+{
+    for (CElementData* e = CElementData::CurrentElement; e; e = e->GetParentElement())
+        if (e->GetParentElement() == this)
+            return e;
+    return nullptr;
+}
+
+int CCollectionData::GetCurrentChildIndex(int mode)
+{
+    if (m_nCurrentChild == -2) {
+        CElementData* child = GetCurrentChild(mode);
+        m_nCurrentChild = child ? IndexOf(child, 1) : -1;
+    }
+    return m_nCurrentChild;
+}
+
+void CCollectionData::InvalidateCurrentChild()
+{
+    m_nCurrentChild = -2;
+    CCollectionData* parent = GetParent();
+    if (parent && !parent->GetCurrentChild(3))
+        parent->InvalidateCurrentChild();
+}
+
+int CCollectionData::GetFocusChildIndex(int mode)
+{
+    const int current = GetCurrentChildIndex(3);
+    if (current >= 0 || AsForm())
+        return current;
+    if ((GetLayoutFlags() & LayoutFlag::Maximized) && !(GetLayoutFlags() & LayoutFlag::PinnedUp))
+        return current;
+    return GetLastVisibleChild(mode == 0 ? 3 : 3);
+}
+
+CElementData* CCollectionData::GetFocusChild()
+{
+    const int index = GetFocusChildIndex(3);
+    return index >= 0 ? GetChild(index, 3) : nullptr;
+}
+
+CCollectionData* GetInsertionTarget()
+{
+    CElementData* current = CElementData::CurrentElement;
+    CCollectionData* topic = current ? (current->AsCollection() ? current->AsCollection() : current->GetParent()) : nullptr;
+    ASSERT(topic != nullptr);
+    if (!topic)
+        return nullptr;
+    if (topic->IsExpandedInCurrentMode())
+        return topic;
+    return topic->GetParent() ? topic->GetParent() : topic;
+}
+
+// ---- Searches -----------------------------------------------------------------------------------
+
+CElementData* CCollectionData::FindByLinkId(uint32_t linkId)
+{
+    if (GetLinkId() == linkId)
+        return this;
+    for (int i = 0; i < GetChildCount(4); ++i) {
+        CElementData* child = GetChild(i, 4);
+        ASSERT(child != nullptr);
+        if (child && child->GetLinkId() == linkId)
+            return child;
+    }
+    return nullptr;
+}
+
+CElementData* CCollectionData::FindNextByLinkId(uint32_t linkId, CElementData* start, bool* passedStart)
+{
+    int from = GetChildCount(4) - 1;
+    if (start && start->GetParentElement() == this)
+        from = IndexOf(start, 1) - 1;
+    for (int i = from; i >= 0; --i) {
+        CElementData* child = GetChild(i, 4);
+        if (!child)
+            continue;
+        if (child->GetLinkId() == linkId)
+            return child;
+        if (CCollectionData* topic = child->AsCollection())
+            if (CElementData* found = topic->FindNextByLinkId(linkId, nullptr, passedStart))
+                return found;
+    }
+    if (start && GetParent())
+        return GetParent()->FindNextByLinkId(linkId, this, passedStart);
+    return nullptr;
+}
+
+void CCollectionData::ReplaceLinkId(uint32_t oldId, uint32_t newId)
+{
+    CElementData::ReplaceLinkId(oldId, newId);
+    for (int i = 0; i < GetChildCount(4); ++i)
+        if (CElementData* child = GetChild(i, 4))
+            child->ReplaceLinkId(oldId, newId);
+}
+
+CElementData* CCollectionData::FindByStamp(uint32_t stamp, bool findRecycleBin)
+{
+    if (stamp != 0 && GetStampRaw() == stamp)
+        return (AsRecycleBin() && !findRecycleBin) ? nullptr : this;
+    if (AsRecycleBin() && !findRecycleBin)
+        return nullptr;
+    for (int i = GetChildCount(1) - 1; i >= 0; --i) {
+        CElementData* child = GetChild(i, 1);
+        if (!child) {
+            ASSERT_FAILED();
+            return nullptr;
+        }
+        if (CElementData* found = child->FindByStamp(stamp, findRecycleBin))
+            return found;
+    }
+    return nullptr;
+}
+
+CElementData* CCollectionData::FindByGuid(const GUID& guid)
+{
+    if (std::memcmp(&GetGuidRaw(), &guid, sizeof(GUID)) == 0)
+        return this;
+    for (int i = GetChildCount(1) - 1; i >= 0; --i)
+        if (CElementData* child = GetChild(i, 1))
+            if (CElementData* found = child->FindByGuid(guid))
+                return found;
+    return nullptr;
+}
+
+CElementData* CCollectionData::FindNextBookmark(CElementData* after, bool forward)
+{
+    const bool askedAboutSelf = after == nullptr;
+    if (forward) {
+        if (askedAboutSelf && HasAttr(Attr::Bookmark))
+            return this;
+        int from = GetChildCount(4) - 1;
+        if (after && after->GetParentElement() == this)
+            from = IndexOf(after, 1) - 1;
+        for (int i = from; i >= 0; --i) {
+            CElementData* child = GetChild(i, 4);
+            if (!child)
+                continue;
+            if (CCollectionData* topic = child->AsCollection()) {
+                if (CElementData* found = topic->FindNextBookmark(nullptr, true))
+                    return found;
+            } else if (child->HasAttr(Attr::Bookmark)) {
+                return child;
+            }
+        }
+    } else {
+        int from = 0;
+        if (after && after->GetParentElement() == this)
+            from = IndexOf(after, 1) + 1;
+        for (int i = from; i < GetChildCount(4); ++i) {
+            CElementData* child = GetChild(i, 4);
+            if (!child)
+                continue;
+            if (CCollectionData* topic = child->AsCollection()) {
+                if (CElementData* found = topic->FindNextBookmark(nullptr, false))
+                    return found;
+            } else if (child->HasAttr(Attr::Bookmark)) {
+                return child;
+            }
+        }
+        if (after && HasAttr(Attr::Bookmark))
+            return this;
+        if (askedAboutSelf && HasAttr(Attr::Bookmark))
+            return this;
+    }
+    if (!askedAboutSelf && GetParent())
+        return GetParent()->FindNextBookmark(this, forward);
+    return nullptr;
+}
+
+CTime CCollectionData::GetLatestChangeTime()
+{
+    CTime latest = GetModifiedTime();
+    for (int i = 0; i < GetChildCount(4); ++i) {
+        CElementData* child = GetChild(i, 4);
+        if (!child)
+            continue;
+        CTime t = child->AsCollection() ? child->AsCollection()->GetLatestChangeTime() : child->GetModifiedTime();
+        if (t > latest)
+            latest = t;
+    }
+    return latest;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The element factory: a new, default-constructed element from its one-byte creation code, and
+// the two small kinds made together with it.
+
+#include <string>
+
+#include "elements/ElemData.h"
+
+// A new element of the class the creation code names (only its low 8 bits count), owned by the
+// caller and not yet in any topic; null for a code without a class.
+CElementData* CreateElementOfType(int code);
+
+// Whether the factory makes an element for the code (what a topic may write and read back).
+bool IsCreatableCode(int code);
+
+// Whether the code names a class in the factory's table at all (1-62 without the gaps).
+bool IsKnownCreationCode(int code);
+
+// Kinds of higher folders (notes, data files, fields, ...) register the creation of their class
+// at start-up; a code outside the table is refused. Answers whether it was registered.
+using ElementCreator = CElementData* (*)();
+bool RegisterElementCreator(int code, ElementCreator creator);
+
+// The creation code an element is stored under: its type code, except 61 for a file manager and
+// 60 for any other folder link.
+int GetCreationCode(CElementData* element);
+
+// A link to one file on disk by its path.
+class CFileLinkData : public CElementData
+{
+    KV_DECLARE_SERIAL(CFileLinkData)
+
+public:
+    CFileLinkData() = default;
+    CFileLinkData(const CFileLinkData& source);
+    ~CFileLinkData() override = default;
+
+    void Serialize(CArchive& ar) override;
+    CElementData* Clone() const override;
+    CElementData* CreateSameType() const override { return new CFileLinkData; }
+    std::string GetTypeName() const override { return "File Link"; }
+    int GetTypeCode() const override { return ET_FILE_LINK; }
+    int GetTypeGroup() const override { return EG_ITEM; }
+    int GetSettingsType() const override { return ET_FILE_LINK; }
+    int GetSearchType() const override { return 0x4000; }
+    int GetKindIcon() override { return 66; }
+    std::string GetExternalFileName() override { return m_strPath; }
+    int32_t GetArchiveSize() override;
+
+    virtual void SetPath(const std::string& text) { m_strPath = text; }
+    const std::string& GetPath() const { return m_strPath; }
+
+private:
+    std::string m_strPath;
+};

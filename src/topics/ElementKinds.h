@@ -1,0 +1,91 @@
+#pragma once
+// Placeholder classes of the item kinds whose own subsystem is not built yet and whose base is an
+// element or a topic. Each answers its kind's type code, type name and kind cast and otherwise
+// behaves as its base; its record comes with its subsystem, which replaces the class here. The
+// factory makes none of them, so a stored one ends a read under the damage rule, and object
+// records of their classes are refused (the classes are not creatable). Kinds built on the note
+// (fields, columns, image text) and the data file belong to higher folders and are not declared.
+
+#include <string>
+
+#include "topics/CollData.h"
+
+#define KV_PLACEHOLDER_KIND(name, base, code, typeName, group)                              \
+    class name : public base                                                                \
+    {                                                                                       \
+        KV_DECLARE_SERIAL(name)                                                             \
+    public:                                                                                 \
+        name() = default;                                                                   \
+        name(const name& source) : base(source) {}                                          \
+        CElementData* Clone() const override { return new name(*this); }                    \
+        CElementData* CreateSameType() const override { return new name; }                  \
+        std::string GetTypeName() const override { return typeName; }                       \
+        int GetTypeCode() const override { return code; }                                   \
+        int GetTypeGroup() const override { return group; }                                 \
+        KV_PLACEHOLDER_CAST_##name                                                          \
+    };
+
+#define KV_PLACEHOLDER_CAST_CComboBoxField CComboBoxField* AsListField() override { return this; } \
+    bool IsFieldLike() const override { return true; }
+#define KV_PLACEHOLDER_CAST_CCheckBoxField CCheckBoxField* AsCheckBoxField() override { return this; } \
+    bool IsFieldLike() const override { return true; }
+#define KV_PLACEHOLDER_CAST_CHTMLField bool IsFieldLike() const override { return true; }
+#define KV_PLACEHOLDER_CAST_CCalendarData CCalendarData* AsCalendar() override { return this; }
+#define KV_PLACEHOLDER_CAST_CFormData CFormData* AsForm() override { return this; }
+#define KV_PLACEHOLDER_CAST_CEMailData CEMailData* AsEMail() override { return this; }
+#define KV_PLACEHOLDER_CAST_CShortcutData CShortcutData* AsShortcut() override { return this; }
+#define KV_PLACEHOLDER_CAST_CDatabaseData CDatabaseData* AsDatabase() override { return this; }
+#define KV_PLACEHOLDER_CAST_CRecordData CRecordData* AsRecord() override { return this; }
+#define KV_PLACEHOLDER_CAST_CHtmlData CHtmlData* AsHtml() override { return this; }
+#define KV_PLACEHOLDER_CAST_CReportData CReportData* AsReport() override { return this; }
+#define KV_PLACEHOLDER_CAST_CDeliveryData CDeliveryData* AsDelivery() override { return this; }
+#define KV_PLACEHOLDER_CAST_CEMailFilterData CEMailFilterData* AsEMailFilter() override { return this; }
+#define KV_PLACEHOLDER_CAST_CImageData CImageData* AsImage() override { return this; }
+#define KV_PLACEHOLDER_CAST_COleData COleData* AsOleData() override { return this; }
+#define KV_PLACEHOLDER_CAST_CNewsgroupData CNewsgroupData* AsNewsgroup() override { return this; }
+#define KV_PLACEHOLDER_CAST_CNewsArticleData CNewsArticleData* AsNewsArticle() override { return this; }
+#define KV_PLACEHOLDER_CAST_CAttachmentData CAttachmentData* AsAttachment() override { return this; }
+#define KV_PLACEHOLDER_CAST_CGroupDeliveryData
+#define KV_PLACEHOLDER_CAST_CRecycleBin CRecycleBin* AsRecycleBin() override { return this; }
+#define KV_PLACEHOLDER_CAST_CDividerData
+#define KV_PLACEHOLDER_CAST_CWorkgroupSyncBase bool IsSyncbase() const override { return true; }
+#define KV_PLACEHOLDER_CAST_CGridHeaderData
+#define KV_PLACEHOLDER_CAST_CCalTaskData CCalTaskData* AsCalTask() override { return this; }
+#define KV_PLACEHOLDER_CAST_CCalTopicData
+#define KV_PLACEHOLDER_CAST_CDatabaseODBC
+#define KV_PLACEHOLDER_CAST_CSortingBin CSortingBin* AsSortingBin() override { return this; }
+#define KV_PLACEHOLDER_CAST_CFolderLinkData CFolderLinkData* AsFolderLink() override { return this; } \
+    virtual bool IsFileManager() const { return false; }
+#define KV_PLACEHOLDER_CAST_CFileManagerData bool IsFileManager() const override { return true; }
+#define KV_PLACEHOLDER_CAST_CPalmPilotFileData
+
+KV_PLACEHOLDER_KIND(CComboBoxField, CElementData, ET_LIST_FIELD, "List Field", EG_ITEM)
+KV_PLACEHOLDER_KIND(CCheckBoxField, CElementData, ET_CHECKBOX_FIELD, "CheckBox Field", EG_ITEM)
+KV_PLACEHOLDER_KIND(CHTMLField, CElementData, ET_HTML_FIELD, "HTML Field", EG_ITEM)
+KV_PLACEHOLDER_KIND(CShortcutData, CElementData, ET_SHORTCUT, "Shortcut", EG_ITEM)
+KV_PLACEHOLDER_KIND(CRecordData, CElementData, ET_RECORD, "Record", EG_ITEM)
+KV_PLACEHOLDER_KIND(CHtmlData, CElementData, ET_WEB_PAGE, "Web Page", EG_ITEM)
+KV_PLACEHOLDER_KIND(CImageData, CElementData, ET_IMAGE, "Image", EG_ITEM)
+KV_PLACEHOLDER_KIND(COleData, CElementData, ET_OLE_OBJECT, "OLE Object", EG_ITEM)
+KV_PLACEHOLDER_KIND(CAttachmentData, CElementData, ET_ATTACHMENT, "Attachment", EG_ITEM)
+KV_PLACEHOLDER_KIND(CDividerData, CElementData, ET_DIVIDER, "Divider", EG_ITEM)
+KV_PLACEHOLDER_KIND(CCalTaskData, CElementData, ET_CALENDAR_TASK, "Calendar Task", EG_ITEM)
+KV_PLACEHOLDER_KIND(CCalendarData, CCollectionData, ET_CALENDAR, "Calendar", EG_CONTAINER)
+KV_PLACEHOLDER_KIND(CFormData, CCollectionData, ET_FORM, "Form", EG_FORM)
+KV_PLACEHOLDER_KIND(CEMailData, CFormData, ET_EMAIL, "E-mail", EG_MESSAGE)
+KV_PLACEHOLDER_KIND(CNewsArticleData, CEMailData, ET_NEWS_ARTICLE, "NewsArticle", EG_MESSAGE)
+KV_PLACEHOLDER_KIND(CDatabaseData, CFormData, ET_DATABASE, "Database", EG_FORM)
+KV_PLACEHOLDER_KIND(CDatabaseODBC, CDatabaseData, ET_DATA_SOURCE, "Data Source Access Object", EG_FORM)
+KV_PLACEHOLDER_KIND(CReportData, CFormData, ET_REPORT, "Report", EG_FORM)
+KV_PLACEHOLDER_KIND(CDeliveryData, CCollectionData, ET_DELIVERY, "Delivery", EG_CONTAINER)
+KV_PLACEHOLDER_KIND(CGroupDeliveryData, CDeliveryData, ET_GROUP_DELIVERY, "Group Delivery", EG_CONTAINER)
+KV_PLACEHOLDER_KIND(CEMailFilterData, CCollectionData, ET_EMAIL_FILTER, "EMail Filter", EG_CONTAINER)
+KV_PLACEHOLDER_KIND(CNewsgroupData, CCollectionData, ET_NEWSGROUP, "Newsgroup", EG_CONTAINER)
+KV_PLACEHOLDER_KIND(CRecycleBin, CCollectionData, ET_RECYCLE_BIN, "Recycle Bin", EG_CONTAINER)
+KV_PLACEHOLDER_KIND(CWorkgroupSyncBase, CCollectionData, ET_WORKGROUP_SYNCBASE, "Workgroup SyncBase", EG_CONTAINER)
+KV_PLACEHOLDER_KIND(CGridHeaderData, CCollectionData, ET_EMAIL_GRID_HEADER, "E-mail Grid Header", EG_CONTAINER)
+KV_PLACEHOLDER_KIND(CCalTopicData, CCollectionData, ET_CALENDAR_TOPIC, "Year", EG_CONTAINER)
+KV_PLACEHOLDER_KIND(CSortingBin, CCollectionData, ET_SORTING_BIN, "Sorting Bin", EG_ITEM)
+KV_PLACEHOLDER_KIND(CFolderLinkData, CCollectionData, ET_FILE_LINK, "Folder Link", EG_CONTAINER)
+KV_PLACEHOLDER_KIND(CFileManagerData, CFolderLinkData, ET_FILE_LINK, "File Manager", EG_CONTAINER)
+KV_PLACEHOLDER_KIND(CPalmPilotFileData, CCollectionData, ET_PALM_FILE, "Topic", EG_CONTAINER)

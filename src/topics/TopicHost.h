@@ -1,0 +1,52 @@
+#pragma once
+// What topics ask of the data files, the selector, the sorting and the views. Those subsystems
+// register their implementation at start-up; until then the defaults give the least behaviour.
+
+#include <cstdint>
+
+class CCollectionData;
+class CElementData;
+class CFileException;
+
+// The reading stage added to a file exception's data-file error code.
+constexpr int32_t kArchiveStageReading = 0x2000;
+// The code of a damaged children archive that failed with anything but a file exception.
+constexpr int32_t kArchiveDamagedCode = int32_t(0x801F2007u);
+// The code a failed portable element read leaves for the caller.
+constexpr int32_t kPortableReadFailedCode = int32_t(0x801F0009u);
+
+class ITopicHost
+{
+public:
+    virtual ~ITopicHost() = default;
+
+    // Data files: the calling data thread's archive error code (0 when none); by default each
+    // thread keeps its own.
+    virtual int32_t GetArchiveErrorCode();
+    virtual void SetArchiveErrorCode(int32_t code);
+    virtual int32_t FileErrorFromException(const CFileException& e, int32_t stage);
+    virtual void JournalChildChange(CElementData* /*element*/, int /*kind*/) {}
+    // A temporary copy of a data file adopted by an archive leaves the open-file list.
+    virtual void OnTemporaryFileAdopted(CElementData* /*file*/) {}
+
+    // Selector.
+    virtual bool MakeRoomInSelector(CCollectionData* /*topic*/, int /*lines*/) { return true; }
+    virtual bool IsContextMenuOpen() { return false; }
+    virtual bool IsInPinnedUpWindow(CCollectionData* /*topic*/) { return false; }
+
+    // Sorting: the place automatic sorting gives a new child, -1 for none.
+    virtual int FindSortedIndex(CCollectionData* /*topic*/, CElementData* /*element*/) { return -1; }
+    virtual void SortTopic(CCollectionData* /*topic*/) {}
+
+    // The worker removal hand-off: the main window's handler is told about the request when it
+    // runs; the trace names the main window's class.
+    virtual const char* GetMainWindowClassName() { return "kvMainFrame"; }
+};
+
+// The registered host (never null). Passing null restores the defaults.
+ITopicHost& GetTopicHost();
+void SetTopicHost(ITopicHost* host);
+
+// The program-wide overstuffing threshold (setting "OverstuffingThreshold", default 50).
+int GetOverstuffingThreshold();
+void SetOverstuffingThreshold(int threshold);
