@@ -1,0 +1,187 @@
+#include "TopicFixture.h"
+
+using TopicChildrenTest = TopicTest;
+
+TEST_F(TopicChildrenTest, InsertKeepsOrderCountsAndParent)
+{
+    CCollectionData* a = NewTopic("a");
+    a->AppendChild(NewLink("x"));
+    ASSERT_EQ(root->AppendChild(a), INSERT_OK);
+    ASSERT_EQ(root->AppendChild(NewLink("b")), INSERT_OK);
+    ASSERT_EQ(root->InsertChild(0, NewLink("c")), INSERT_OK);
+
+    EXPECT_EQ(Captions(root), (std::vector<std::string>{"c", "a", "b"}));
+    EXPECT_EQ(a->GetParent(), root);
+    EXPECT_EQ(root->GetSubtreeCount(), 5); // root, c, a, x, b
+    EXPECT_EQ(root->IndexOf(a->GetChild(0, 1), 1), 1) << "a descendant answers the index of its branch";
+    EXPECT_EQ(root->IndexOf(nullptr, 1), -1);
+}
+
+TEST_F(TopicChildrenTest, InsertAtStartRenumbersOnNextIndexOf)
+{
+    for (int i = 0; i < 10; ++i)
+        root->AppendChild(NewLink(std::to_string(i)));
+    CElementData* last = root->GetChild(9, 1);
+    root->InsertChild(0, NewLink("new"));
+    EXPECT_EQ(root->IndexOf(last, 1), 10);
+    for (int i = 0; i < root->GetChildCount(1); ++i)
+        EXPECT_EQ(root->GetChild(i, 1)->GetIndexInParent(), i);
+}
+
+TEST_F(TopicChildrenTest, PastTheEndAppendsAndNegativeIndexAppends)
+{
+    root->AppendChild(NewLink("a"));
+    root->InsertChild(99, NewLink("b"));
+    root->InsertChild(-1, NewLink("c"));
+    EXPECT_EQ(Captions(root), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(TopicChildrenTest, LimitOf32000Children)
+{
+    for (int i = 0; i < kMaxTopicChildren - 1; ++i)
+        ASSERT_EQ(root->AppendChild(new CFileLinkData), INSERT_OK);
+    EXPECT_EQ(root->AppendChild(new CFileLinkData), INSERT_OK) << "the 32000th is accepted";
+    CFileLinkData* refused = NewLink("over");
+    EXPECT_EQ(root->AppendChild(refused), INSERT_TOO_MANY);
+    EXPECT_EQ(refused->GetParentElement(), nullptr);
+    delete refused;
+}
+
+TEST_F(TopicChildrenTest, RefusesKindsItCannotStoreOrContain)
+{
+    CCollectionData* topic = NewTopic("t");
+    root->AppendChild(topic);
+    EXPECT_EQ(root->InsertChild(0, topic), INSERT_REFUSED) << "an element that has a parent";
+    EXPECT_EQ(topic->InsertChild(0, root), INSERT_REFUSED) << "an ancestor";
+    EXPECT_FALSE(root->CanContainType(ET_TEXT_FIELD));
+    EXPECT_FALSE(root->CanContainType(ET_TIME_FIELD));
+    EXPECT_TRUE(root->CanContainType(ET_NOTE));
+}
+
+TEST_F(TopicChildrenTest, RemoveKeepsOrDestroys)
+{
+    CFileLinkData* kept = NewLink("kept");
+    root->AppendChild(kept);
+    root->AppendChild(NewLink("gone"));
+    const size_t live = GetLiveElementCount();
+
+    root->RemoveChild(kept, false);
+    EXPECT_EQ(kept->GetParentElement(), nullptr);
+    EXPECT_EQ(kept->GetIndexInParent(), -1);
+    EXPECT_EQ(root->GetChildCount(1), 1);
+    EXPECT_EQ(root->GetSubtreeCount(), 2);
+
+    root->RemoveChildAt(0, true);
+    EXPECT_EQ(GetLiveElementCount(), live - 1);
+    EXPECT_TRUE(root->IsEmpty());
+    EXPECT_EQ(root->GetSubtreeCount(), 1);
+    delete kept;
+}
+
+TEST_F(TopicChildrenTest, RemovingTheCurrentBranchMovesCurrentToPreviousShownSibling)
+{
+    CElementData* a = NewLink("a");
+    CElementData* b = NewLink("b");
+    CElementData* c = NewLink("c");
+    root->AppendChild(a);
+    root->AppendChild(b);
+    root->AppendChild(c);
+    host.root = nullptr; // the topic under test is below no root: move current by hand
+    CCollectionData* top = NewTopic("top");
+    top->AppendChild(root);
+    host.root = top;
+    CElementData::CurrentElement = b;
+    root->RemoveChild(b, true);
+    EXPECT_EQ(CElementData::CurrentElement, a);
+    top->RemoveChild(root, false);
+    delete top;
+}
+
+TEST_F(TopicChildrenTest, CopyTakesChildrenAndCounters)
+{
+    CCollectionData* a = NewTopic("a");
+    a->AppendChild(NewLink("x"));
+    root->AppendChild(a);
+    root->AppendChild(NewLink("y"));
+    std::unique_ptr<CElementData> copy(root->Clone());
+    auto* topic = copy->AsCollection();
+    ASSERT_NE(topic, nullptr);
+    EXPECT_EQ(Captions(topic), Captions(root));
+    EXPECT_EQ(topic->GetSubtreeCount(), root->GetSubtreeCount());
+    EXPECT_NE(topic->GetChild(0, 1), a);
+    EXPECT_EQ(topic->GetChild(0, 1)->GetParentElement(), topic);
+}
+
+TEST_F(TopicChildrenTest, ModifiedWhenAChildChanged)
+{
+    CCollectionData* a = NewTopic("a");
+    root->AppendChild(a);
+    root->ClearModified(true);
+    EXPECT_FALSE(root->IsModified(false));
+    a->AppendChild(NewLink("x"));
+    EXPECT_TRUE(root->IsModified(false));
+    root->ClearModified(true);
+    EXPECT_FALSE(root->IsModified(false));
+}
+
+// ---- Traversal ------------------------------------------------------------------------------
+
+namespace {
+
+int Collect(CElementData* element, void* context, int /*depth*/)
+{
+    static_cast<std::vector<std::string>*>(context)->push_back(element->GetCaption());
+    return element->GetCaption() != "stop";
+}
+
+} // namespace
+
+TEST_F(TopicChildrenTest, ForEachChildWalksFromTheTopAndStops)
+{
+    root->SetCaption("root");
+    CCollectionData* first = NewTopic("first");
+    first->AppendChild(NewLink("g1"));
+    first->AppendChild(NewLink("g2"));
+    first->SetExpanded(true);
+    root->AppendChild(NewLink("last"));
+    root->AppendChild(NewLink("stop"));
+    root->AppendChild(first);
+
+    std::vector<std::string> seen;
+    root->ForEachChild(1, Collect, &seen, FEC_CHILDREN);
+    EXPECT_EQ(seen, std::vector<std::string>{"root"}) << "a collapsed topic passes only itself";
+
+    seen.clear();
+    CElementData* stopped = root->ForEachChild(1, Collect, &seen, FEC_CHILDREN | FEC_COLLAPSED_TOO | FEC_RECURSIVE | FEC_STOP);
+    EXPECT_EQ(seen, (std::vector<std::string>{"first", "g2", "g1", "stop"}));
+    ASSERT_NE(stopped, nullptr);
+    EXPECT_EQ(stopped->GetCaption(), "stop");
+}
+
+TEST_F(TopicChildrenTest, VisibleChildNavigationInFilterMode)
+{
+    for (int i = 0; i < 5; ++i)
+        root->AppendChild(NewLink(std::to_string(i)));
+    host.filterMode = true;
+    root->GetChild(3, 1)->SetFilterMarkRaw(true);
+    EXPECT_EQ(root->GetNextVisibleChild(3, 2, true), 3);
+    EXPECT_EQ(root->GetNextVisibleChild(3, 2, false), -1);
+    EXPECT_EQ(root->GetLastVisibleChild(2), 3);
+    EXPECT_EQ(root->GetPrevVisibleChild(4, 2), 3);
+    EXPECT_EQ(root->GetVisibleChildCount(2), 1);
+    host.filterMode = false;
+    EXPECT_EQ(root->GetVisibleChildCount(2), 5);
+}
+
+TEST_F(TopicChildrenTest, FindByStampAndGuidSearchTheSubtree)
+{
+    CCollectionData* a = NewTopic("a");
+    CFileLinkData* deep = NewLink("deep");
+    a->AppendChild(deep);
+    root->AppendChild(a);
+    const uint32_t stamp = deep->GetStamp();
+    EXPECT_EQ(root->FindByStamp(stamp, false), deep);
+    EXPECT_EQ(root->FindByStamp(stamp + 1000, false), nullptr);
+    const GUID guid = deep->GetUuid();
+    EXPECT_EQ(root->FindByGuid(guid), deep);
+}

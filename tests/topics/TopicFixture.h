@@ -1,0 +1,124 @@
+#pragma once
+// Shared set-up of the topic tests: a thread context, a temporary data folder for the log, a
+// host with a root topic, and small tree builders.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Threads.h"
+#include "platform/File.h"
+#include "platform/UiBridge.h"
+#include "topics/CollData.h"
+#include "topics/ElementFactory.h"
+#include "topics/KorvaneArchive.h"
+#include "topics/TopicHost.h"
+#include "topics/Undo.h"
+
+class CTestTopicHost : public IElementHost
+{
+public:
+    CElementData* GetRootFile() override { return root; }
+    bool IsUserInterfaceThread() override { return IsUiThread(); }
+    bool IsFilterModeOn() override { return filterMode; }
+    void DetachUndoRecords(CElementData* e) override { ForgetUndoRecordsOfElement(e); }
+
+    CElementData* root = nullptr;
+    bool filterMode = false;
+};
+
+class TopicTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kvtopicsXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_folder = std::string(pattern) + "/";
+        SetDataFolder(m_folder);
+        AssertEnabled = true;
+        AssertLogEnabled = true;
+        AssertDialogEnabled = false;
+        SetElementHost(&host);
+        SetThreadContext(&m_context);
+        GetTopicHost().SetArchiveErrorCode(0);
+        CCollectionData::ClearSpecialTopics();
+        root = new CCollectionData;
+        host.root = root;
+    }
+    void TearDown() override
+    {
+        ClearUndoList();
+        ClearRedoList();
+        CElementData::CurrentElement = nullptr;
+        delete root;
+        host.root = nullptr;
+        CCollectionData::ClearSpecialTopics();
+        GetTopicHost().SetArchiveErrorCode(0);
+        SetElementHost(nullptr);
+        SetWriteVersion(93);
+        SetReadVersion(-1);
+        SetThreadContext(nullptr);
+        std::system(("rm -rf '" + m_folder + "'").c_str());
+    }
+
+    static CCollectionData* NewTopic(const std::string& caption)
+    {
+        auto* topic = new CCollectionData;
+        topic->SetCaption(caption);
+        return topic;
+    }
+    static CFileLinkData* NewLink(const std::string& caption, const std::string& path = "/tmp/file")
+    {
+        auto* link = new CFileLinkData;
+        link->SetCaption(caption);
+        link->SetPath(path);
+        return link;
+    }
+    static std::vector<std::string> Captions(CCollectionData* topic)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < topic->GetChildCount(1); ++i)
+            out.push_back(topic->GetChild(i, 1)->GetCaption());
+        return out;
+    }
+
+    // The topic written as one portable element entry in a version.
+    static std::vector<BYTE> Write(CElementData* element, int version)
+    {
+        SetWriteVersion(version);
+        CMemFile file;
+        {
+            CKorvaneArchive ar(&file, CArchive::store);
+            WriteElement(ar, element, version);
+            ar.Close();
+        }
+        SetWriteVersion(93);
+        return file.Detach();
+    }
+    static CElementData* Read(const std::vector<BYTE>& bytes, int version)
+    {
+        SetReadVersion(version);
+        CMemFile file(bytes.data(), bytes.size());
+        CElementData* element = nullptr;
+        {
+            CKorvaneArchive ar(&file, CArchive::load);
+            try {
+                element = ReadElement(ar, version);
+            } catch (const CException&) {
+                element = nullptr;
+            }
+        }
+        SetReadVersion(-1);
+        return element;
+    }
+
+    CTestTopicHost host;
+    CGlobalData m_context;
+    CCollectionData* root = nullptr;
+    std::string m_folder;
+};
