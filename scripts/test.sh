@@ -12,6 +12,19 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export NO_AT_BRIDGE=1
 export GDK_BACKEND=x11
 
+# libFuzzer run over the document-text scanners and repair, when clang is installed.
+if command -v clang++ >/dev/null 2>&1; then
+    fuzzdir="$root/build-fuzz"
+    cmake -S "$root" -B "$fuzzdir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_TESTS=OFF -DKV_FUZZ=ON >/dev/null
+    cmake --build "$fuzzdir" -j "${KV_JOBS:-$(nproc)}" --target document_fuzz
+    mkdir -p "$fuzzdir/document_corpus"
+    "$fuzzdir/document_fuzz" -max_total_time="${KV_FUZZ_SECONDS:-60}" -max_len=2048 \
+        "$fuzzdir/document_corpus"
+else
+    echo "clang++ not found: document fuzzing skipped"
+fi
+
 xvfb_pid=""
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
