@@ -4,6 +4,7 @@
 #include <locale.h>
 
 #include <cerrno>
+#include <mutex>
 #include <climits>
 #include <cstdlib>
 #include <vector>
@@ -12,25 +13,38 @@
 
 namespace {
 
-// The user's locale as the environment names it; "C" when it cannot be made.
+// The user's locale as the environment names it; "C" when it cannot be made. Kept while the
+// environment names the same locale, so that frequent calls do not load it again.
 class UserLocale {
 public:
-    UserLocale()
+    UserLocale() : m_lock(s_mutex)
     {
-        m_locale = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
-        if (!m_locale) m_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    }
-    ~UserLocale()
-    {
-        if (m_locale) freelocale(m_locale);
+        std::string key;
+        for (const char* name : {"LC_ALL", "LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_MONETARY", "LANG"}) {
+            const char* value = std::getenv(name);
+            key += value ? value : "";
+            key += '\n';
+        }
+        if (s_locale && key == s_key) return;
+        if (s_locale) freelocale(s_locale);
+        s_locale = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
+        if (!s_locale) s_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+        s_key = key;
     }
     UserLocale(const UserLocale&) = delete;
     UserLocale& operator=(const UserLocale&) = delete;
-    locale_t get() const { return m_locale; }
+    locale_t get() const { return s_locale; }
 
 private:
-    locale_t m_locale = static_cast<locale_t>(0);
+    static std::mutex s_mutex;
+    static locale_t s_locale;
+    static std::string s_key;
+    std::lock_guard<std::mutex> m_lock;
 };
+
+std::mutex UserLocale::s_mutex;
+locale_t UserLocale::s_locale = static_cast<locale_t>(0);
+std::string UserLocale::s_key;
 
 bool IsAscii(const std::string& text)
 {
