@@ -353,6 +353,7 @@ void CElementData::SerializeOlder(CArchive& ar, int version)
         Put(o, 14, clipboard && m_pContextIDs);
         Put(o, 15, m_dwLayoutFlags & LayoutFlag::LastFilterResult);
         Put(o, 17, m_dwLayoutFlags & LayoutFlag::PinnedMaximized);
+        if (version < 50) o = 0; // no option word before version 50
 
         DWORD p32 = (m_dwAttributes >> 26) & 3u;
         Put(p32, 2, HasAttr(Attr::Bit29));
