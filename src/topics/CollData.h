@@ -122,7 +122,7 @@ public:
     int32_t GetOwnArchiveSize() override;
     int32_t GetArchiveSize() override;
     int32_t GetMemorySize(bool countSelf) override;
-    void ClearSizeCache() override { ClearSizeCache(false); }
+    using CElementData::ClearSizeCache; // the caches of this topic alone
     CElementData* FindByLinkId(uint32_t linkId) override;
     CElementData* FindNextByLinkId(uint32_t linkId, CElementData* start, bool* passedStart) override;
     void ReplaceLinkId(uint32_t oldId, uint32_t newId) override;

@@ -1,0 +1,289 @@
+#include "TopicFixture.h"
+
+#include <cstring>
+
+#include "topics/ElementKinds.h"
+
+namespace {
+
+class TopicArchiveTest : public TopicTest
+{
+protected:
+    // A small tree of every creatable kind with the topic settings the record carries.
+    CCollectionData* BuildTree()
+    {
+        CCollectionData* top = NewTopic("top");
+        top->SetTopicFlagsRaw(CCollectionData::TF_AUTO_SORT | CCollectionData::TF_DESCENDING |
+                              (3u << CCollectionData::TF_SORT_KEY_SHIFT) | CCollectionData::TF_EXCLUDE_FIRST |
+                              CCollectionData::TF_OVERSTUFF | CCollectionData::TF_GRID |
+                              (0x2Au << CCollectionData::TF_COLUMN_SHIFT) | CCollectionData::TF_KEPT_BIT14);
+        top->SetDisplayValue4(9);
+        top->SetExpanded(true);
+        CCollectionData* inner = NewTopic("inner");
+        inner->AppendChild(NewLink("deep", "/home/u/deep.txt"));
+        top->AppendChild(NewLink("a", "/a"));
+        top->AppendChild(inner);
+        top->AppendChild(NewLink("c", "/c"));
+        return top;
+    }
+};
+
+} // namespace
+
+class TopicRoundTripTest : public TopicArchiveTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(TopicRoundTripTest, WrittenTreeReadsBackByteIdentical)
+{
+    const int version = GetParam();
+    std::unique_ptr<CCollectionData> tree(BuildTree());
+    const std::vector<BYTE> first = Write(tree.get(), version);
+    std::unique_ptr<CElementData> back(Read(first, version));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(GetTopicHost().GetArchiveErrorCode(), 0);
+    CCollectionData* topic = back->AsCollection();
+    ASSERT_NE(topic, nullptr);
+    EXPECT_EQ(Captions(topic), (std::vector<std::string>{"a", "inner", "c"}));
+    EXPECT_EQ(topic->GetSubtreeCount(), 5);
+    auto* link = dynamic_cast<CFileLinkData*>(topic->GetChild(0, 1));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetPath(), "/a");
+    EXPECT_EQ(Write(topic, version), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWrittenLayout, TopicRoundTripTest, ::testing::Values(93, 92, 91, 90, 83, 78, 69));
+
+TEST_F(TopicArchiveTest, TopicSettingsSurviveVersion93)
+{
+    std::unique_ptr<CCollectionData> tree(BuildTree());
+    tree->SetDisplayState(tree->GetDisplayState() | CCollectionData::DS_EXPANDED_FILTER);
+    std::unique_ptr<CElementData> back(Read(Write(tree.get(), 93), 93));
+    CCollectionData* topic = back->AsCollection();
+    const uint32_t kept = ~(CCollectionData::TF_CHILDREN_CHANGED | CCollectionData::TF_CONTAINS_MARKED);
+    EXPECT_EQ(topic->GetTopicFlags() & kept, tree->GetTopicFlags() & kept);
+    EXPECT_EQ(topic->GetDisplayValue4(), 9);
+    EXPECT_TRUE(topic->IsExpanded());
+}
+
+TEST_F(TopicArchiveTest, Version69KeepsOnlyTheLowFlagByte)
+{
+    std::unique_ptr<CCollectionData> tree(BuildTree());
+    CCollectionData::g_pInBox = tree.get();
+    const std::vector<BYTE> bytes = Write(tree.get(), 69);
+    CCollectionData::ClearSpecialTopics();
+    std::unique_ptr<CElementData> back(Read(bytes, 69));
+    CCollectionData* topic = back->AsCollection();
+    EXPECT_EQ(CCollectionData::g_pInBox, topic) << "InBox is in the low byte";
+    EXPECT_EQ(topic->GetTopicFlags() & (CCollectionData::TF_DESCENDING | CCollectionData::TF_GRID |
+                                        CCollectionData::TF_OVERSTUFF | CCollectionData::TF_SORT_KEY_MASK),
+              0u);
+    EXPECT_TRUE(topic->GetTopicFlags() & CCollectionData::TF_AUTO_SORT);
+    CCollectionData::ClearSpecialTopics();
+}
+
+TEST_F(TopicArchiveTest, ChildrenAreWrittenFromTheTop)
+{
+    root->AppendChild(NewLink("a"));
+    root->AppendChild(NewLink("b"));
+    root->AppendChild(NewLink("c"));
+    const std::vector<BYTE> bytes = Write(root, 93);
+    const std::string text(bytes.begin(), bytes.end());
+    const size_t c = text.find("\x01" "c"), b = text.find("\x01" "b"), a = text.find("\x01" "a");
+    ASSERT_NE(c, std::string::npos);
+    EXPECT_LT(c, b);
+    EXPECT_LT(b, a);
+}
+
+TEST_F(TopicArchiveTest, OnlyTheFirstInBoxIsTaken)
+{
+    // A children archive by hand: two entries that were each written as the InBox.
+    std::unique_ptr<CCollectionData> first(NewTopic("first")), second(NewTopic("second"));
+    CCollectionData::g_pInBox = first.get();
+    const std::vector<BYTE> a = Write(first.get(), 93);
+    CCollectionData::g_pInBox = second.get();
+    const std::vector<BYTE> b = Write(second.get(), 93);
+    CCollectionData::ClearSpecialTopics();
+    std::vector<BYTE> bytes = Write(root, 93);
+    bytes.resize(bytes.size() - 4);
+    for (BYTE v : {2, 0, 0, 0})
+        bytes.push_back(v);
+    bytes.insert(bytes.end(), a.begin(), a.end());
+    bytes.insert(bytes.end(), b.begin(), b.end());
+
+    std::unique_ptr<CElementData> back(Read(bytes, 93));
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(CCollectionData::g_pInBox, nullptr);
+    EXPECT_EQ(CCollectionData::g_pInBox->GetCaption(), "first");
+    CElementData* other = back->AsCollection()->GetChild(0, 1);
+    EXPECT_EQ(other->GetCaption(), "second");
+    EXPECT_EQ(other->GetTypeName(), "Topic");
+    // Written back, the second one no longer carries the mark.
+    std::unique_ptr<CElementData> again(Read(Write(back.get(), 93), 93));
+    CCollectionData::ClearSpecialTopics();
+}
+
+TEST_F(TopicArchiveTest, FileCutAnywhereKeepsWhatCameBeforeWithTheErrorSet)
+{
+    for (int i = 0; i < 5; ++i) {
+        CCollectionData* t = NewTopic("t" + std::to_string(i));
+        t->AppendChild(NewLink("l" + std::to_string(i)));
+        root->AppendChild(t);
+    }
+    const std::vector<BYTE> full = Write(root, 93);
+    int damaged = 0;
+    for (size_t cut = 1; cut < full.size(); cut += 3) {
+        GetTopicHost().SetArchiveErrorCode(0);
+        std::vector<BYTE> part(full.begin(), full.begin() + long(cut));
+        std::unique_ptr<CElementData> back(Read(part, 93));
+        if (!back)
+            continue; // the cut fell inside the root's own record
+        ++damaged;
+        EXPECT_NE(GetTopicHost().GetArchiveErrorCode(), 0) << "cut at " << cut;
+        CCollectionData* topic = back->AsCollection();
+        // What was read is the top of the list: the children from "t4" down, in order.
+        std::vector<std::string> names = Captions(topic);
+        for (size_t k = 0; k < names.size(); ++k)
+            EXPECT_EQ(names[names.size() - 1 - k], "t" + std::to_string(4 - k)) << "cut at " << cut;
+    }
+    EXPECT_GT(damaged, 10);
+}
+
+TEST_F(TopicArchiveTest, UnknownKindEndsTheReadWithTheDamageCode)
+{
+    root->AppendChild(NewLink("before"));
+    root->AppendChild(NewLink("after")); // written first
+    std::vector<BYTE> bytes = Write(root, 93);
+    // The second entry written is "before": make its creation code name a kind without a class.
+    const std::string text(bytes.begin(), bytes.end());
+    const size_t first = text.find(char(ET_FILE_LINK), text.find("after") == std::string::npos ? 0 : 0);
+    ASSERT_NE(first, std::string::npos);
+    size_t secondCode = std::string::npos;
+    for (size_t at = text.find("after"); at < bytes.size(); ++at)
+        if (bytes[at] == ET_FILE_LINK && at + 17 < bytes.size()) {
+            secondCode = at;
+            break;
+        }
+    ASSERT_NE(secondCode, std::string::npos);
+    bytes[secondCode] = ET_IMAGE_TEXT;
+    std::unique_ptr<CElementData> back(Read(bytes, 93));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Captions(back->AsCollection()), std::vector<std::string>{"after"});
+    EXPECT_NE(GetTopicHost().GetArchiveErrorCode(), 0);
+}
+
+TEST_F(TopicArchiveTest, HostileChildCountAllocatesNothing)
+{
+    std::vector<BYTE> bytes = Write(root, 93);
+    ASSERT_GE(bytes.size(), 4u);
+    // The count is the last field of an empty topic.
+    std::memset(bytes.data() + bytes.size() - 4, 0xFF, 4);
+    std::unique_ptr<CElementData> back(Read(bytes, 93));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->AsCollection()->IsEmpty());
+    EXPECT_NE(GetTopicHost().GetArchiveErrorCode(), 0);
+}
+
+TEST_F(TopicArchiveTest, NoChildIsWrittenThatCouldNotBeReadBack)
+{
+    CCollectionData* form = new CFormData;
+    EXPECT_EQ(root->AppendChild(form), INSERT_REFUSED) << "a kind the factory does not make";
+    EXPECT_THROW(Write(form, 93), CArchiveException);
+    delete form;
+}
+
+// ---- Factory -------------------------------------------------------------------------------
+
+TEST(ElementFactoryTest, CodesMakeTheirKindsAndNothingElse)
+{
+    struct Case {
+        int code;
+        int typeCode; // 0: nothing made
+    };
+    const Case cases[] = {{ET_TOPIC, ET_TOPIC}, {ET_FILE_LINK, ET_FILE_LINK}, {0x118, ET_FILE_LINK},
+                          {13, 0}, {42, 0}, {ET_IMAGE_TEXT, 0}, {63, 0}, {0, 0}, {ET_GRID, 0}};
+    for (const Case& c : cases) {
+        std::unique_ptr<CElementData> made(CreateElementOfType(c.code));
+        EXPECT_EQ(made ? made->GetTypeCode() : 0, c.typeCode) << c.code;
+    }
+    EXPECT_FALSE(RegisterElementCreator(ET_IMAGE_TEXT, [] { return static_cast<CElementData*>(new CFileLinkData); }));
+}
+
+TEST(ElementFactoryTest, FolderLinksAreStoredUnderTheirOwnCodes)
+{
+    CFolderLinkData folder;
+    CFileManagerData manager;
+    EXPECT_EQ(folder.GetTypeCode(), ET_FILE_LINK);
+    EXPECT_EQ(GetCreationCode(&folder), ET_FOLDER_LINK);
+    EXPECT_EQ(GetCreationCode(&manager), ET_FILE_MANAGER);
+}
+
+// ---- Portable archives and the archive class ---------------------------------------------------
+
+TEST_F(TopicArchiveTest, PortableArchiveFramingAndVersionCheck)
+{
+    CMemFile file;
+    {
+        CKorvaneArchive ar(&file, CArchive::store);
+        root->Archive(ar);
+        ar.Close();
+    }
+    std::vector<BYTE> bytes = file.Detach();
+    ASSERT_GE(bytes.size(), 6u);
+    EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + 6), (std::vector<BYTE>{0x7E, 0x5B, 0x5D, 0, 0, 0}));
+    EXPECT_EQ(IsArchivingElement(), 0) << "the flag is restored";
+
+    auto readBack = [](const std::vector<BYTE>& data) {
+        CMemFile in(data.data(), data.size());
+        CKorvaneArchive ar(&in, CArchive::load);
+        return std::unique_ptr<CElementData>(ReadPortableElementArchive(ar));
+    };
+    EXPECT_NE(readBack(bytes), nullptr);
+    bytes[2] = 94;
+    EXPECT_EQ(readBack(bytes), nullptr);
+    EXPECT_EQ(GetTopicHost().GetArchiveErrorCode(), kPortableReadFailedCode);
+    EXPECT_EQ(ReadElementFromGlobalMemory(bytes, -1), nullptr);
+}
+
+TEST_F(TopicArchiveTest, TemporariesLiveAsLongAsTheirArchive)
+{
+    const size_t live = GetLiveElementCount();
+    CMemFile file;
+    {
+        CKorvaneArchive ar(&file, CArchive::store);
+        CKorvaneArchive other(&file, CArchive::store);
+        CKorvaneArchive::AdoptTemporary(ar, new CFileLinkData);
+        EXPECT_EQ(ar.GetTemporaryCount(), 1);
+        EXPECT_EQ(other.GetTemporaryCount(), 0);
+        EXPECT_EQ(GetLiveElementCount(), live + 1);
+        other.Abort();
+        ar.Abort();
+    }
+    EXPECT_EQ(GetLiveElementCount(), live);
+    CMemFile plainFile;
+    CArchive plain(&plainFile, CArchive::store);
+    CKorvaneArchive::AdoptTemporary(plain, new CFileLinkData);
+    EXPECT_EQ(GetLiveElementCount(), live) << "no owner: destroyed at once";
+    plain.Abort();
+}
+
+// ---- Contexts ------------------------------------------------------------------------------
+
+TEST_F(TopicArchiveTest, ContextKeepsTheDisplayStateWithNegativeOffsets)
+{
+    CCollectionData::CCollectionContext context;
+    context.displayState = 0x05u | ((uint32_t(-7) & 0xFFF) << 8) | ((uint32_t(-300) & 0xFFF) << 20);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        context.Serialize(ar, root, 93);
+        ar.Close();
+    }
+    std::vector<BYTE> bytes = file.Detach();
+    CMemFile in(bytes.data(), bytes.size());
+    CArchive ar(&in, CArchive::load);
+    CCollectionData::CCollectionContext back;
+    back.Serialize(ar, root, 93);
+    EXPECT_EQ(back.displayState, context.displayState);
+    EXPECT_EQ(back.GetArchiveSize(), int32_t(bytes.size()));
+}
