@@ -499,7 +499,8 @@ CElementData::~CElementData()
     delete m_pContextIDs;
     m_pContextIDs = nullptr;
     host.DetachUndoRecords(this);
-    if (m_dwLinkId) ReleaseElementId(m_dwLinkId);
+    ReleaseElementId(m_dwLinkId);
+    ReleaseElementId(m_dwShortcutId);
     elements_detail::ReleaseAllLockUses(this);
 }
 

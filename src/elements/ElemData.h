@@ -694,15 +694,15 @@ public:
     uint32_t GetStampRaw() const { return m_dwStamp; }
     int SetStamp(uint32_t stamp);
     uint32_t GetLinkId() const { return m_dwLinkId; }
-    void SetLinkIdRaw(uint32_t id) { m_dwLinkId = id; }
     uint32_t StartLink();
     // Read-only test with the user's explanation; the full rules come with the read-only Part.
     bool IsReadOnly(bool showMessage = true);
     void SetLinkId(uint32_t id); // keeps the id registry's use counts
+    void SetLinkIdRaw(uint32_t id) { SetLinkId(id); }
+    void SetShortcutIdRaw(uint32_t id);
     void ReleaseLastLinkPartner(int undoKind);
     uint32_t GetShortcutId();
     uint32_t GetShortcutIdRaw() const { return m_dwShortcutId; }
-    void SetShortcutIdRaw(uint32_t id) { m_dwShortcutId = id; }
 
     // Modification.
     void SetModified(bool notifyClones);

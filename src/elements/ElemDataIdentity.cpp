@@ -149,6 +149,14 @@ CElementData* CElementData::FindByStamp(uint32_t stamp, bool findRecycleBin)
 
 // ---- Shortcut ids -------------------------------------------------------------------------------
 
+void CElementData::SetShortcutIdRaw(uint32_t id)
+{
+    if (id == m_dwShortcutId) return;
+    AddElementIdUse(id);
+    ReleaseElementId(m_dwShortcutId);
+    m_dwShortcutId = id;
+}
+
 uint32_t CElementData::GetShortcutId()
 {
     if (m_dwShortcutId == 0) m_dwShortcutId = NewUniqueElementId();

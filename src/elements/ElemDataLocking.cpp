@@ -169,8 +169,13 @@ void* CElementData::Lock(int milliseconds)
     {
         std::unique_lock lock(g_poolMutex);
         int index;
+        bool traced = false;
         // With every slot in use, wait outside the critical section for one to come free.
         while ((index = BorrowSlot(this)) < 0) {
+            if (!traced && milliseconds < 0 && Clock::now() - start >= std::chrono::milliseconds(g_firstWaitMs.load())) {
+                TraceOut("All %d element mutexes are in use; waiting for %s\n", kPoolSize, GetTypeName().c_str());
+                traced = true;
+            }
             if (milliseconds >= 0) {
                 auto deadline = start + std::chrono::milliseconds(milliseconds);
                 if (g_slotFreed.wait_until(lock, deadline) == std::cv_status::timeout && Clock::now() >= deadline)

@@ -6,6 +6,7 @@
 #include "elements/ElemData.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/ProgressCtrl.h"
 #include "foundation/Threads.h"
 #include "platform/CompactInt.h"
 
@@ -73,6 +74,8 @@ void ArchiveRect32(CArchive& ar, RECT& r)
 void CElementData::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
+        // A worker that shows progress steps it once per element written.
+        if (XProgressCtrl* progress = GetThreadProgressCtrl()) progress->StepIt();
         int version = GetWriteVersion();
         if (version >= 90)
             SerializeCurrent(ar, version);

@@ -14,6 +14,7 @@ protected:
     void TearDown() override
     {
         SetElementLockWaits(3000, 60000);
+        SetWaitSliceLengths(10000, 60000);
         ElementTest::TearDown();
     }
 
