@@ -56,8 +56,9 @@ bool CElementData::HasDefaultTemplate() const
 {
     const ElementKindInfo* kind = FindElementKind(GetRuntimeClass()->m_lpszClassName);
     if (!kind || !kind->takesPartInTemplates) return false;
-    int index = GetDefaultTemplateIndex();
-    return index >= 0 && index < DEFTPL_COUNT && DefaultTemplates[index] == this;
+    for (const CElementData* entry : DefaultTemplates)
+        if (entry == this) return true;
+    return false;
 }
 
 std::string CElementData::GetInfoText() { return GetTypeName() + ": " + m_strCaption; }
