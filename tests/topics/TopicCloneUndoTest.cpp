@@ -1,0 +1,264 @@
+#include "TopicFixture.h"
+
+#include <thread>
+
+#include "platform/UiBridge.h"
+
+using TopicCloneTest = TopicTest;
+
+TEST_F(TopicCloneTest, InsertionIsReplayedOnEveryMember)
+{
+    CCollectionData* a = NewTopic("a");
+    root->AppendChild(a);
+    CCollectionData* b = a->CreateClone()->AsCollection();
+    CCollectionData* c = a->CreateClone()->AsCollection();
+    root->AppendChild(b);
+    root->AppendChild(c);
+    ASSERT_TRUE(a->IsSameCloneGroup(b));
+
+    CFileLinkData* child = NewLink("new");
+    ASSERT_EQ(a->InsertChildWithClones(0, child), INSERT_OK);
+    ASSERT_EQ(b->GetChildCount(1), 1);
+    ASSERT_EQ(c->GetChildCount(1), 1);
+    EXPECT_EQ(b->GetChild(0, 1)->GetCaption(), "new");
+    EXPECT_TRUE(child->IsSameCloneGroup(b->GetChild(0, 1)));
+    EXPECT_TRUE(child->IsSameCloneGroup(c->GetChild(0, 1)));
+
+    a->RemoveChildAtWithClones(0, true);
+    EXPECT_TRUE(b->IsEmpty());
+    EXPECT_TRUE(c->IsEmpty());
+}
+
+TEST_F(TopicCloneTest, SuppressedReplayChangesOnlyThisTopic)
+{
+    CCollectionData* a = NewTopic("a");
+    root->AppendChild(a);
+    CCollectionData* b = a->CreateClone()->AsCollection();
+    root->AppendChild(b);
+    SuppressCloneReplay(true);
+    a->AppendChildWithClones(NewLink("x"));
+    SuppressCloneReplay(false);
+    EXPECT_EQ(a->GetChildCount(1), 1);
+    EXPECT_TRUE(b->IsEmpty());
+}
+
+TEST_F(TopicCloneTest, RemovalTakesOnlyTheMembersCopiesNotClonesElsewhere)
+{
+    CCollectionData* a = NewTopic("a");
+    root->AppendChild(a);
+    CCollectionData* b = a->CreateClone()->AsCollection();
+    root->AppendChild(b);
+    CFileLinkData* child = NewLink("x");
+    a->AppendChildWithClones(child);
+    CElementData* elsewhere = child->CreateClone();
+    root->AppendChild(elsewhere);
+
+    a->RemoveChildWithClones(child, false);
+    EXPECT_TRUE(b->IsEmpty()) << "the member's copy goes";
+    EXPECT_EQ(elsewhere->GetParentElement(), root) << "a clone outside the group's topics stays";
+    delete child;
+}
+
+TEST_F(TopicCloneTest, MoveChildRangeMovesConsecutiveChildrenInOrder)
+{
+    CCollectionData* source = NewTopic("source");
+    CCollectionData* target = NewTopic("target");
+    for (int i = 0; i < 9; ++i)
+        source->AppendChild(NewLink(std::to_string(i)));
+    target->AppendChild(NewLink("t0"));
+    target->AppendChild(NewLink("t1"));
+    root->AppendChild(source);
+    root->AppendChild(target);
+    target->MoveChildRange(source->GetChild(5, 1), 1, false, 3);
+    EXPECT_EQ(Captions(target), (std::vector<std::string>{"t0", "5", "6", "7", "t1"}));
+    EXPECT_EQ(Captions(source), (std::vector<std::string>{"0", "1", "2", "3", "4", "8"}));
+}
+
+class TopicWorkerRemovalTest : public TopicTest
+{
+protected:
+    void SetUp() override
+    {
+        TopicTest::SetUp();
+        loop = std::make_unique<CTestUiLoop>();
+        shown = NewTopic("shown");
+        root->AppendChild(shown);
+        shown->AppendChild(NewLink("a"));
+        shown->AppendChild(NewLink("b"));
+        shown->SetStateBits(State::InSelector, true);
+    }
+    void TearDown() override
+    {
+        shown->SetStateBits(State::InSelector, false);
+        SetRemoveChildTimeout(300000);
+        loop.reset();
+        TopicTest::TearDown();
+    }
+    std::unique_ptr<CTestUiLoop> loop;
+    CCollectionData* shown = nullptr;
+};
+
+TEST_F(TopicWorkerRemovalTest, RemovalRunsOnTheUiThreadWhileTheWorkerHoldsTheLock)
+{
+    std::thread::id removedOn;
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        CGlobalData context;
+        SetThreadContext(&context);
+        shown->RemoveChildAt(0, true);
+        finished = true;
+        SetThreadContext(nullptr);
+    });
+    ASSERT_TRUE(loop->RunUntil([&] { return shown->GetChildCount(1) == 1; }, 10000));
+    removedOn = std::this_thread::get_id();
+    worker.join();
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(Captions(shown), std::vector<std::string>{"b"});
+    EXPECT_FALSE(IsLockExempt(shown));
+}
+
+TEST_F(TopicWorkerRemovalTest, ARequestTheWorkerGaveUpOnIsNeverCarriedOut)
+{
+    SetRemoveChildTimeout(200);
+    std::thread worker([&] {
+        CGlobalData context;
+        SetThreadContext(&context);
+        shown->RemoveChildAt(0, true);
+        SetThreadContext(nullptr);
+    });
+    worker.join(); // the user-interface thread never ran its loop meanwhile
+    loop->RunPending();
+    EXPECT_EQ(shown->GetChildCount(1), 2);
+}
+
+// ---- Undo ------------------------------------------------------------------------------------
+
+using TopicUndoTest = TopicTest;
+
+TEST_F(TopicUndoTest, EmptyListsAnswerTrue)
+{
+    EXPECT_TRUE(DoUndo());
+    EXPECT_TRUE(DoRedo());
+}
+
+TEST_F(TopicUndoTest, InsertUndoneAndRedone)
+{
+    root->AppendChild(NewLink("a"));
+    CFileLinkData* inserted = NewLink("new");
+    root->InsertChild(1, inserted);
+    ASSERT_NE(RecordUndo(inserted, 101), nullptr);
+    EXPECT_EQ(GetUndoStepName(), "Insert Topic");
+
+    ASSERT_TRUE(DoUndo());
+    EXPECT_EQ(Captions(root), std::vector<std::string>{"a"});
+    EXPECT_EQ(GetRedoStepName(), "Insert Topic");
+    ASSERT_TRUE(DoRedo());
+    EXPECT_EQ(Captions(root), (std::vector<std::string>{"a", "new"}));
+    ASSERT_TRUE(DoUndo());
+    EXPECT_EQ(Captions(root), std::vector<std::string>{"a"});
+}
+
+TEST_F(TopicUndoTest, RemovalUndoneAtItsPlace)
+{
+    for (const char* c : {"a", "b", "c"})
+        root->AppendChild(NewLink(c));
+    CElementData* b = root->GetChild(1, 1);
+    ASSERT_NE(RecordUndo(b, 1), nullptr);
+    root->RemoveChild(b, false);
+
+    ASSERT_TRUE(DoUndo());
+    EXPECT_EQ(Captions(root), (std::vector<std::string>{"a", "b", "c"}));
+    ASSERT_TRUE(DoRedo());
+    EXPECT_EQ(Captions(root), (std::vector<std::string>{"a", "c"}));
+    ClearRedoList(); // the removed item is owned by the redo record and goes with it
+    ClearUndoList();
+}
+
+TEST_F(TopicUndoTest, MoveUndoneBetweenTopics)
+{
+    CCollectionData* from = NewTopic("from");
+    CCollectionData* to = NewTopic("to");
+    root->AppendChild(from);
+    root->AppendChild(to);
+    from->AppendChild(NewLink("x"));
+    from->AppendChild(NewLink("y"));
+    CElementData* x = from->GetChild(0, 1);
+    ASSERT_NE(RecordUndo(x, 102), nullptr);
+    from->RemoveChild(x, false);
+    to->AppendChild(x);
+
+    ASSERT_TRUE(DoUndo());
+    EXPECT_EQ(x->GetParentElement(), from);
+    EXPECT_EQ(Captions(from), (std::vector<std::string>{"x", "y"}));
+    ASSERT_TRUE(DoRedo());
+    EXPECT_EQ(x->GetParentElement(), to);
+}
+
+TEST_F(TopicUndoTest, AttributeAndCaptionEditsSwapBack)
+{
+    CFileLinkData* item = NewLink("old");
+    root->AppendChild(item);
+    BeginUndoStep();
+    RecordUndo(item, 122);
+    item->SetBold(true);
+    RecordUndo(item, 112);
+    item->SetCaption("new");
+    EndUndoStep();
+    EXPECT_EQ(GetUndoStepCount(), 1);
+
+    ASSERT_TRUE(DoUndo());
+    EXPECT_FALSE(item->IsBold());
+    EXPECT_EQ(item->GetCaption(), "old");
+    ASSERT_TRUE(DoRedo());
+    EXPECT_TRUE(item->IsBold());
+    EXPECT_EQ(item->GetCaption(), "new");
+}
+
+TEST_F(TopicUndoTest, AHundredStepsAtMostAndSuspensionRecordsNothing)
+{
+    CFileLinkData* item = NewLink("x");
+    root->AppendChild(item);
+    for (int i = 0; i < 101; ++i)
+        RecordUndo(item, 112);
+    EXPECT_EQ(GetUndoStepCount(), kMaxUndoSteps);
+    {
+        CUndoSuspender suspend;
+        EXPECT_EQ(RecordUndo(item, 112), nullptr);
+    }
+    EXPECT_EQ(GetUndoRecordCount(), kMaxUndoSteps);
+}
+
+TEST_F(TopicUndoTest, ANewRecordEmptiesRedoUnlessKept)
+{
+    CFileLinkData* item = NewLink("x");
+    root->AppendChild(item);
+    RecordUndo(item, 112);
+    ASSERT_TRUE(DoUndo());
+    EXPECT_EQ(GetRedoRecordCount(), 1);
+    ++KeepRedoCount;
+    RecordUndo(item, 122);
+    --KeepRedoCount;
+    EXPECT_EQ(GetRedoRecordCount(), 1);
+    RecordUndo(item, 122);
+    EXPECT_EQ(GetRedoRecordCount(), 0);
+}
+
+TEST_F(TopicUndoTest, AFailedReplayNeverDeletesAnItemBackInTheTree)
+{
+    CFileLinkData* item = NewLink("x");
+    root->AppendChild(item);
+    RecordUndo(item, 1);
+    // The item never left the tree: the record keeps it but must not destroy it.
+    ClearUndoList();
+    EXPECT_EQ(item->GetParentElement(), root);
+    EXPECT_TRUE(IsLiveElement(item));
+}
+
+TEST_F(TopicUndoTest, DestroyingAnItemForgetsItsRecords)
+{
+    CFileLinkData* item = NewLink("x");
+    root->AppendChild(item);
+    RecordUndo(item, 112);
+    root->RemoveChild(item, true);
+    EXPECT_EQ(GetUndoRecordCount(), 0);
+}
