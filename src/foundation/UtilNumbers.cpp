@@ -11,6 +11,7 @@
 
 #include "foundation/AppUtil.h"
 #include "foundation/LocaleInfo.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -152,8 +153,10 @@ double ParseNumber(const std::string& text, int& decimals)
     std::size_t last = copy.size();
     while (last > first && IsWhite(copy[last - 1])) --last;
     copy = copy.substr(first, last - first);
-    // Currency signs: the dollar and the euro (0x80 of 1252, 0x88 of 1251).
-    auto isCurrency = [](char c) { return c == '$' || c == '\x80' || c == '\x88'; };
+    // Currency signs: the dollar and the euro of the system code page.
+    static const std::string euro = Utf8ToCodePage("\xE2\x82\xAC");
+    const char euroByte = euro.size() == 1 && euro[0] != '?' ? euro[0] : '$';
+    auto isCurrency = [euroByte](char c) { return c == '$' || c == euroByte; };
     if (!copy.empty() && isCurrency(copy.front()))
         copy.erase(0, 1);
     else if (!copy.empty() && isCurrency(copy.back()))

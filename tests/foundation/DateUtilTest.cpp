@@ -9,11 +9,12 @@ namespace {
 
 CCalDate FixedToday() { return CCalDate(15, 12, 2010); }
 
-class DateUtilTest : public ::testing::Test
+class DateUtilTest : public ScratchFolderTest
 {
 protected:
     void SetUp() override
     {
+        ScratchFolderTest::SetUp();
         m_saved = *GetDateTimeSettings();
         SetTodayFunc(FixedToday);
         ResetMonthNames();
@@ -24,6 +25,7 @@ protected:
         SetTodayFunc(nullptr);
         SetMonthFirstOption(true);
         ResetMonthNames();
+        ScratchFolderTest::TearDown();
     }
     static void UsePicture(const char* picture, int order, const char* sep, const char* longPicture = "dddd, mmmm dd, yyyy")
     {

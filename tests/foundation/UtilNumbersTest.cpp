@@ -1,6 +1,7 @@
 #include "foundation/UtilNumbers.h"
 
 #include "HelperFixture.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -139,6 +140,23 @@ TEST(UtilNumbersTest, Formatting)
     const char* notDigit = " 5";
     EXPECT_EQ(ParseSmallNumber(notDigit), -1);
     EXPECT_EQ(DecimalStringToInt("0042"), 42);
+    int euroDecimals = -1;
+    EXPECT_EQ(ParseNumber(Utf8ToCodePage("\xE2\x82\xAC" "3.5"), euroDecimals), 3.5);
+}
+
+TEST(UtilNumbersTest, FractionDigitsOfTheLocale)
+{
+    {
+        ScopedLocale locale("C");
+        ResetNumberLocaleCache();
+        EXPECT_EQ(GetFractionDigits(1), 2);        // the C locale has none: 2
+    }
+    ScopedLocale locale("de_DE.UTF-8");
+    if (!locale.available()) GTEST_SKIP() << "de_DE.UTF-8 is not generated";
+    ResetNumberLocaleCache();
+    EXPECT_EQ(GetFractionDigits(0), 2);
+    EXPECT_EQ(GetFractionDigits(1), 2);
+    ResetNumberLocaleCache();
 }
 
 } // namespace

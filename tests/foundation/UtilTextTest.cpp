@@ -51,7 +51,11 @@ TEST(UtilTextTest, ReplaceAll)
     EXPECT_EQ(ReplaceAll(text, "", "b", true), -1);
 }
 
-TEST(UtilTextTest, SearchesSkipCase)
+class UtilTextSearchTest : public ScratchFolderTest
+{
+};
+
+TEST_F(UtilTextSearchTest, SearchesSkipCase)
 {
     const char* text = "Hello World";
     EXPECT_EQ(FindNoCase("WORLD", text), text + 6);
