@@ -1,0 +1,123 @@
+// Building, writing and reading a tree of 200,000 items (topics and small file links) in memory.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "foundation/AppUtil.h"
+#include "foundation/Threads.h"
+#include "platform/File.h"
+#include "topics/CollData.h"
+#include "topics/ElementFactory.h"
+#include "topics/KorvaneArchive.h"
+
+namespace {
+
+constexpr int kTopics = 1000;
+constexpr int kLinksPerTopic = 199; // with the topics: 200,000 items
+
+struct CBenchContext {
+    CBenchContext()
+    {
+        SetDataFolder("/tmp/");
+        SetThreadContext(&context);
+    }
+    CGlobalData context;
+};
+
+CBenchContext& Context()
+{
+    static CBenchContext context;
+    return context;
+}
+
+std::unique_ptr<CCollectionData> BuildTree()
+{
+    auto root = std::make_unique<CCollectionData>();
+    root->SetCaption("root");
+    for (int t = 0; t < kTopics; ++t) {
+        auto* topic = new CCollectionData;
+        topic->SetCaption("Topic " + std::to_string(t));
+        for (int i = 0; i < kLinksPerTopic; ++i) {
+            auto* link = new CFileLinkData;
+            link->SetCaption("Item " + std::to_string(i));
+            link->SetPath("/home/user/docs/file" + std::to_string(i) + ".txt");
+            topic->AppendChild(link);
+        }
+        root->AppendChild(topic);
+    }
+    return root;
+}
+
+std::vector<BYTE> WriteTree(CCollectionData* root)
+{
+    CMemFile file(1 << 20);
+    {
+        CKorvaneArchive ar(&file, CArchive::store, 1 << 16);
+        WriteElement(ar, root, 93);
+        ar.Close();
+    }
+    return file.Detach();
+}
+
+void BM_BuildTree(benchmark::State& state)
+{
+    Context();
+    for (auto _ : state) {
+        auto root = BuildTree();
+        benchmark::DoNotOptimize(root.get());
+        state.PauseTiming();
+        root.reset();
+        state.ResumeTiming();
+    }
+    state.counters["items/s"] = benchmark::Counter(double(kTopics) * (kLinksPerTopic + 1), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_WriteTree(benchmark::State& state)
+{
+    Context();
+    auto root = BuildTree();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::vector<BYTE> data = WriteTree(root.get());
+        bytes = data.size();
+        benchmark::DoNotOptimize(data.data());
+    }
+    state.counters["items/s"] = benchmark::Counter(double(kTopics) * (kLinksPerTopic + 1), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["bytes"] = double(bytes);
+}
+
+void BM_ReadTree(benchmark::State& state)
+{
+    Context();
+    std::vector<BYTE> data;
+    {
+        auto root = BuildTree();
+        data = WriteTree(root.get());
+    }
+    SetReadVersion(93);
+    for (auto _ : state) {
+        CMemFile file(data.data(), data.size());
+        std::unique_ptr<CElementData> back;
+        {
+            CKorvaneArchive ar(&file, CArchive::load, 1 << 16);
+            back.reset(ReadElement(ar, 93));
+        }
+        benchmark::DoNotOptimize(back.get());
+        state.PauseTiming();
+        if (!back || !back->AsCollection() || back->AsCollection()->GetSubtreeCount() != kTopics * (kLinksPerTopic + 1) + 1)
+            state.SkipWithError("the tree read back is incomplete");
+        back.reset();
+        state.ResumeTiming();
+    }
+    SetReadVersion(-1);
+    state.counters["items/s"] = benchmark::Counter(double(kTopics) * (kLinksPerTopic + 1), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+} // namespace
+
+BENCHMARK(BM_BuildTree)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteTree)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReadTree)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_MAIN();
