@@ -529,7 +529,7 @@ CElementData* ReadPortableElementArchive(CArchive& ar)
             GetTopicHost().SetArchiveErrorCode(kPortableReadFailedCode);
             return nullptr;
         }
-        CReadVersionScope versionScope(int(version));
+        CReadVersionScope versionScope{int(version)};
         CPortableReadScope portable;
         CElementData* element = ReadChildEntry(ar, int(version));
         return element;

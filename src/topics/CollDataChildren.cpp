@@ -446,6 +446,7 @@ int CCollectionData::ProtectFromOverstuffing(int incoming, int& index)
 int CCollectionData::InsertChild(int index, CElementData* element, bool makeCurrent, uint8_t notifyMap,
                                  uint8_t markChanged, int* outIndex)
 {
+    (void)notifyMap; // the topic space map comes with its own subsystem
     if (index < 0) {
         ASSERT_FAILED();
         index = GetChildCount(2);

@@ -239,6 +239,20 @@ TEST_F(TopicArchiveTest, PortableArchiveFramingAndVersionCheck)
         return std::unique_ptr<CElementData>(ReadPortableElementArchive(ar));
     };
     EXPECT_NE(readBack(bytes), nullptr);
+    // An older layout is read with the version its header names.
+    root->AppendChild(NewLink("child"));
+    SetWriteVersion(83);
+    CMemFile older;
+    {
+        CKorvaneArchive ar(&older, CArchive::store);
+        root->Archive(ar);
+        ar.Close();
+    }
+    SetWriteVersion(93);
+    std::unique_ptr<CElementData> olderBack = readBack(older.Detach());
+    ASSERT_NE(olderBack, nullptr);
+    EXPECT_EQ(Captions(olderBack->AsCollection()), std::vector<std::string>{"child"});
+    EXPECT_EQ(GetTopicHost().GetArchiveErrorCode(), 0);
     bytes[2] = 94;
     EXPECT_EQ(readBack(bytes), nullptr);
     EXPECT_EQ(GetTopicHost().GetArchiveErrorCode(), kPortableReadFailedCode);

@@ -100,7 +100,6 @@ protected:
 
 TEST_F(TopicWorkerRemovalTest, RemovalRunsOnTheUiThreadWhileTheWorkerHoldsTheLock)
 {
-    std::thread::id removedOn;
     std::atomic<bool> finished{false};
     std::thread worker([&] {
         CGlobalData context;
@@ -110,7 +109,6 @@ TEST_F(TopicWorkerRemovalTest, RemovalRunsOnTheUiThreadWhileTheWorkerHoldsTheLoc
         SetThreadContext(nullptr);
     });
     ASSERT_TRUE(loop->RunUntil([&] { return shown->GetChildCount(1) == 1; }, 10000));
-    removedOn = std::this_thread::get_id();
     worker.join();
     EXPECT_TRUE(finished);
     EXPECT_EQ(Captions(shown), std::vector<std::string>{"b"});
