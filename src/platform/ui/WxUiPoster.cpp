@@ -4,7 +4,7 @@
 #include <wx/thread.h>
 
 void CWxUiPoster::Post(std::function<void()> call) {
-    if (wxTheApp) wxTheApp->CallAfter(std::move(call));
+    if (wxAppConsole* app = wxAppConsole::GetInstance()) app->CallAfter(std::move(call));
 }
 
 bool CWxUiPoster::IsUiThread() const { return wxIsMainThread(); }
