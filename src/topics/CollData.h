@@ -214,6 +214,8 @@ public:
     int GetFirstVisibleChild(int mode);
     int GetVisibleChildCount(int mode);
     CElementData* GetFocusChild();
+    // The next element in the order a search visits the items shown, null at the end.
+    CElementData* GetNextInSearchOrder(CElementData* after);
     bool IsExpandedInCurrentMode() const;
     // An item whose children are its own parts (forms, e-mails, reports and databases).
     virtual bool HasPartsAsChildren() const { return false; }
@@ -309,6 +311,12 @@ void WritePortableElementArchive(CArchive& ar, CElementData* element);
 CElementData* ReadPortableElementArchive(CArchive& ar);
 // One element from a clipboard element block (an object record) read with the given version.
 CElementData* ReadElementFromGlobalMemory(const std::vector<BYTE>& block, int version);
+
+// Inserts a new element where the user expects it: into the topic, or beside it when the topic
+// is collapsed and intoTopic is false. 0 on success, -2 the target data file is not loaded, -4 the
+// target is read-only, otherwise the answer of the insertion.
+int InsertChecked(CCollectionData* topic, CElementData* element, bool intoTopic, bool open, bool keepKind,
+                  bool makeCurrent);
 
 // The topic that receives new items: the current element's topic when expanded, else its parent.
 CCollectionData* GetInsertionTarget();

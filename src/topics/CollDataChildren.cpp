@@ -541,6 +541,8 @@ int CCollectionData::InsertChild(int index, CElementData* element, bool makeCurr
         element->MakeCurrent(false, false, 0);
 
     SyncOnChildInserted(element);
+    if (const int pending = GetPendingUndoCode(); pending != 0 && pending != 110)
+        RecordUndo(element, pending);
 
     if (!GetFolders().empty()) {
         std::string folders = GetFolders();
@@ -612,6 +614,12 @@ void CCollectionData::RemoveChildHere(int index, bool deleteIt, uint8_t notifyMa
 
     if (!deleteIt)
         child->CaptureFileContextIds(child);
+    if (GetPendingUndoCode() == 110) {
+        // A move: the child stays alive and the move is recorded.
+        deleteIt = false;
+        RecordUndo(child, 110);
+        SetPendingUndoCode(0);
+    }
     SubtractFromSubtreeCount(SubtreeCountOf(child));
 
     if (IsBelowRoot() && CElementData::CurrentElement &&

@@ -7,6 +7,7 @@
 #include "foundation/Threads.h"
 #include "platform/UiBridge.h"
 #include "topics/CollData.h"
+#include "topics/ElementKinds.h"
 #include "topics/TopicHost.h"
 
 namespace {
@@ -253,4 +254,45 @@ void CCollectionData::OnRemoveChildMessage(CRemoveChildRequest* request)
     RemoveChildHere(request->index, request->deleteIt != 0, request->notify);
     request->state = CRemoveChildRequest::Done;
     request->done->Set();
+}
+
+// ---- Inserting where the user expects it ----------------------------------------------------
+
+int InsertChecked(CCollectionData* topic, CElementData* element, bool intoTopic, bool open, bool keepKind,
+                  bool makeCurrent)
+{
+    if (!topic || !element)
+        return INSERT_REFUSED;
+    CCollectionData* target = topic;
+    if (topic->GetParent() && !intoTopic && !topic->IsExpandedInCurrentMode())
+        target = topic->GetParent();
+    if (target->AsFile() && !GetTopicHost().IsFileLoaded(target))
+        return -2;
+    if (target->IsReadOnlyQuick())
+        return -4;
+    element->SetLayoutFlagsRaw(element->GetLayoutFlags() & ~LayoutFlag::RectPlaced);
+
+    int answer;
+    CCollectionData* parent = target->GetParent();
+    if ((target->AsDatabase() || dynamic_cast<CCalTopicData*>(target)) && element->AsCollection() && parent) {
+        answer = parent->InsertChildWithClones(parent->GetCurrentChildIndex(2) + 1, element, makeCurrent, 1, 1);
+    } else if (!target->GetCurrentChild(3) || (GetTopicHost().NewNotesAtEnd() && element->AsDocument())) {
+        answer = target->AppendChildWithClones(element, makeCurrent);
+    } else {
+        const int at = target->GetCurrentChildIndex(2);
+        answer = target->InsertChildWithClones(at < 0 ? 0 : at, element, makeCurrent, 1, 1);
+    }
+    if (answer == INSERT_NO_SELECTOR_ROOM) {
+        GetTopicHost().ShowInformation(
+            "There is not enough room in the Selector for the item inserted,\r\nso it's parent was collapsed. To see "
+            "the item, make your topics\r\nsmaller.");
+        return answer;
+    }
+    if (answer != INSERT_OK)
+        return answer;
+    if (CCollectionData* newParent = element->GetParent())
+        newParent->SetExpanded(true);
+    if (open)
+        GetTopicHost().AfterItemCreated(element, keepKind);
+    return 0;
 }

@@ -308,3 +308,28 @@ CTime CCollectionData::GetLatestChangeTime()
     }
     return latest;
 }
+
+CElementData* CCollectionData::GetNextInSearchOrder(CElementData* after)
+{
+    if (!after) {
+        if (GetElementHost().IsFilterModeOn() && (GetLayoutFlags() & LayoutFlag::LastFilterResult))
+            return this;
+        const int last = GetLastVisibleChild(2);
+        if (last < 0)
+            return this;
+        CElementData* child = GetChild(last, 2);
+        CCollectionData* topic = child->AsCollection();
+        return topic ? topic->GetNextInSearchOrder(nullptr) : child;
+    }
+    const int at = after->GetParentElement() == this ? IndexOf(after, 1) : -1;
+    const int before = at >= 0 ? GetPrevVisibleChild(at, 2) : -1;
+    if (before >= 0) {
+        CElementData* child = GetChild(before, 2);
+        CCollectionData* topic = child->AsCollection();
+        return topic ? topic->GetNextInSearchOrder(nullptr) : child;
+    }
+    if (HasAttr(Attr::SearchBarrier) && GetTopicHost().AreSearchBarriersOn())
+        return nullptr;
+    CCollectionData* parent = GetParent();
+    return parent ? parent->GetNextInSearchOrder(this) : nullptr;
+}

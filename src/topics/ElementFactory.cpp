@@ -36,6 +36,15 @@ std::array<std::atomic<ElementCreator>, 63>& Creators()
     return table.slots;
 }
 
+// Clones are made through the factory by type code; 24 stands for three kinds, so those clones are
+// copies instead (which keep the path and the kind).
+CElementData* CreateForClone(int typeCode)
+{
+    return (typeCode & 0xFF) == ET_FILE_LINK ? nullptr : CreateElementOfType(typeCode);
+}
+
+const bool g_factoryRegistered = (SetElementFactory(&CreateForClone), true);
+
 } // namespace
 
 bool IsKnownCreationCode(int code)

@@ -29,6 +29,16 @@ public:
     // A temporary copy of a data file adopted by an archive leaves the open-file list.
     virtual void OnTemporaryFileAdopted(CElementData* /*file*/) {}
 
+    // Data files: whether a data-file item's body is loaded (the data-file subsystem answers).
+    virtual bool IsFileLoaded(CElementData* /*file*/) { return true; }
+
+    // Messages and options of the commands that insert items.
+    virtual void ShowInformation(const char* /*text*/) {}
+    virtual bool NewNotesAtEnd() { return false; }
+    virtual void AfterItemCreated(CElementData* /*element*/, bool /*keepKind*/) {}
+    // Search barriers are in force for the search running now.
+    virtual bool AreSearchBarriersOn() { return false; }
+
     // Selector.
     virtual bool MakeRoomInSelector(CCollectionData* /*topic*/, int /*lines*/) { return true; }
     virtual bool IsContextMenuOpen() { return false; }

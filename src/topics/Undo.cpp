@@ -7,6 +7,7 @@
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "topics/CollData.h"
+#include "topics/TopicHost.h"
 
 // Provided by the element model: copies made while it is on keep the stamp of their source.
 void SetTakingUndoSnapshot(bool on);
@@ -29,6 +30,7 @@ bool g_stepStart = false;
 UndoQuestionFunc g_question = nullptr;
 UndoSelectionQuery g_isSelected = nullptr;
 UndoFilterFunc g_filter = nullptr;
+int g_pendingCode = 0;
 
 const char* const kActionNames[152] = {
     "", "Delete", "Cut", "", "Remove Drag", "Edit", "Change into Note", "Change into HTML Note",
@@ -230,6 +232,12 @@ std::string CaptionForQuestion(CUndo* record)
     return std::string();
 }
 
+void ApplyAutoSort(CCollectionData* topic)
+{
+    if (topic && (topic->GetTopicFlags() & CCollectionData::TF_AUTO_SORT))
+        GetTopicHost().SortTopic(topic);
+}
+
 bool Replay(const std::vector<CUndo*>& step, bool redo)
 {
     bool ok = true;
@@ -246,9 +254,12 @@ bool Replay(const std::vector<CUndo*>& step, bool redo)
             ASSERT_FAILED();
             ok = false;
         }
-        if (UndoTouchedTopic && UndoTouchedTopic != touchedBefore)
+        if (UndoTouchedTopic && UndoTouchedTopic != touchedBefore) {
+            ApplyAutoSort(touchedBefore);
             touchedBefore = UndoTouchedTopic;
+        }
     }
+    ApplyAutoSort(touchedBefore);
     return ok;
 }
 
@@ -340,6 +351,8 @@ CUndoSuspender::~CUndoSuspender()
 }
 
 void SetUndoQuestionFunc(UndoQuestionFunc func) { g_question = func; }
+void SetPendingUndoCode(int code) { g_pendingCode = code; }
+int GetPendingUndoCode() { return g_pendingCode; }
 void SetUndoSelectionQuery(UndoSelectionQuery isSelected) { g_isSelected = isSelected; }
 void SetUndoFilterFunc(UndoFilterFunc func) { g_filter = func; }
 

@@ -111,6 +111,11 @@ extern std::vector<CElementData*> UndoSelection;
 extern CElementData* UndoFocusItem;
 extern CCollectionData* UndoTouchedTopic;
 
+// The action code a topic records for the next element it inserts (and 110 for the next child it
+// removes); 0 when none. Callers that move items set it around the move.
+void SetPendingUndoCode(int code);
+int GetPendingUndoCode();
+
 // Raises UndoSuspendCount (and with keepRedo also KeepRedoCount) for its lifetime.
 class CUndoSuspender
 {

@@ -301,3 +301,51 @@ TEST_F(TopicArchiveTest, ContextKeepsTheDisplayStateWithNegativeOffsets)
     EXPECT_EQ(back.displayState, context.displayState);
     EXPECT_EQ(back.GetArchiveSize(), int32_t(bytes.size()));
 }
+
+TEST_F(TopicArchiveTest, VisibleOnlyCopyWritesTheMarkedChildrenAndTheirCount)
+{
+    for (int i = 0; i < 10; ++i) {
+        CFileLinkData* link = NewLink(std::to_string(i));
+        link->SetFilterMarkRaw(i % 4 == 1);
+        root->AppendChild(link);
+    }
+    SetDuplicating(1);
+    const std::vector<BYTE> bytes = Write(root, 93);
+    SetDuplicating(0);
+    std::unique_ptr<CElementData> back(Read(bytes, 93));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Captions(back->AsCollection()), (std::vector<std::string>{"1", "5", "9"}));
+    EXPECT_EQ(GetTopicHost().GetArchiveErrorCode(), 0);
+}
+
+TEST_F(TopicArchiveTest, HostileStringLengthInAChildEndsTheRead)
+{
+    root->AppendChild(NewLink("a", "PATHMARK"));
+    std::vector<BYTE> bytes = Write(root, 93);
+    const std::string text(bytes.begin(), bytes.end());
+    const size_t at = text.find("PATHMARK");
+    ASSERT_NE(at, std::string::npos);
+    // The length byte before the path: 0xFF, 0xFFFF and then a huge 32-bit length.
+    std::vector<BYTE> hostile(bytes.begin(), bytes.begin() + long(at) - 1);
+    for (BYTE v : {0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0x7F})
+        hostile.push_back(v);
+    hostile.insert(hostile.end(), bytes.begin() + long(at), bytes.end());
+    std::unique_ptr<CElementData> back(Read(hostile, 93));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->AsCollection()->IsEmpty());
+    EXPECT_NE(GetTopicHost().GetArchiveErrorCode(), 0);
+}
+
+TEST_F(TopicArchiveTest, SelectingAContextRestoresTheExpandedStateOfTheSubtree)
+{
+    CCollectionData* inner = NewTopic("inner");
+    root->AppendChild(inner);
+    root->SetExpanded(true);
+    inner->SetExpanded(true);
+    root->Context_Select(0, false); // capture
+    root->SetExpanded(false);
+    inner->SetExpanded(false);
+    root->Context_Select(0, true); // restore
+    EXPECT_TRUE(root->IsExpanded());
+    EXPECT_TRUE(inner->IsExpanded());
+}

@@ -260,3 +260,96 @@ TEST_F(TopicUndoTest, DestroyingAnItemForgetsItsRecords)
     root->RemoveChild(item, true);
     EXPECT_EQ(GetUndoRecordCount(), 0);
 }
+
+TEST_F(TopicCloneTest, CloningATopicClonesItsChildren)
+{
+    CCollectionData* a = NewTopic("a");
+    a->AppendChild(NewLink("x"));
+    a->AppendChild(NewLink("y"));
+    root->AppendChild(a);
+    std::unique_ptr<CElementData> clone(a->CreateClone());
+    CCollectionData* b = clone->AsCollection();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(Captions(b), (std::vector<std::string>{"x", "y"}));
+    EXPECT_TRUE(b->GetChild(0, 1)->IsSameCloneGroup(a->GetChild(0, 1)));
+    EXPECT_TRUE(b->GetChild(1, 1)->IsSameCloneGroup(a->GetChild(1, 1)));
+}
+
+TEST_F(TopicCloneTest, InsertCheckedIntoACollapsedTopicGoesToItsParent)
+{
+    CCollectionData* collapsed = NewTopic("collapsed");
+    root->AppendChild(collapsed);
+    CFileLinkData* link = NewLink("new");
+    EXPECT_EQ(InsertChecked(collapsed, link, false, false, false, false), 0);
+    EXPECT_EQ(link->GetParentElement(), root);
+    CFileLinkData* inside = NewLink("inside");
+    EXPECT_EQ(InsertChecked(collapsed, inside, true, false, false, false), 0);
+    EXPECT_EQ(inside->GetParentElement(), collapsed);
+    EXPECT_TRUE(collapsed->IsExpanded());
+}
+
+TEST_F(TopicUndoTest, UndoAllOfRepeatedEditsBringsBackTheFirstState)
+{
+    CFileLinkData* item = NewLink("v0");
+    root->AppendChild(item);
+    for (int i = 1; i <= 3; ++i) {
+        RecordUndo(item, 112);
+        item->SetCaption("v" + std::to_string(i));
+    }
+    static int asked = 0;
+    SetUndoQuestionFunc([](const std::string& text, bool) {
+        ++asked;
+        EXPECT_NE(text.find("\"v3\""), std::string::npos);
+        return 7;
+    });
+    ASSERT_TRUE(DoUndo());
+    SetUndoQuestionFunc(nullptr);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(item->GetCaption(), "v0");
+    EXPECT_EQ(GetRedoRecordCount(), 1);
+    EXPECT_EQ(GetUndoRecordCount(), 0);
+}
+
+TEST_F(TopicUndoTest, RestoredItemsCarryTheRestoredPrefix)
+{
+    CFileLinkData* item = NewLink("report");
+    root->AppendChild(item);
+    RecordUndo(item, 1, true);
+    root->RemoveChild(item, false);
+    ASSERT_TRUE(DoUndo());
+    EXPECT_EQ(item->GetCaption(), "[Restored] report");
+}
+
+TEST_F(TopicUndoTest, APendingMoveCodeRecordsTheRemovalAsAMove)
+{
+    CCollectionData* from = NewTopic("from");
+    CCollectionData* to = NewTopic("to");
+    root->AppendChild(from);
+    root->AppendChild(to);
+    CFileLinkData* item = NewLink("x");
+    from->AppendChild(item);
+    SetPendingUndoCode(110);
+    from->RemoveChild(item, true); // a move keeps the child whatever the caller asked
+    EXPECT_EQ(GetPendingUndoCode(), 0);
+    ASSERT_TRUE(IsLiveElement(item));
+    to->AppendChild(item);
+    EXPECT_EQ(GetUndoStepName(), "Drag");
+    ASSERT_TRUE(DoUndo());
+    EXPECT_EQ(item->GetParentElement(), from);
+}
+
+TEST_F(TopicCloneTest, SearchOrderVisitsShownItemsTopDown)
+{
+    CCollectionData* inner = NewTopic("inner");
+    inner->AppendChild(NewLink("i0"));
+    inner->AppendChild(NewLink("i1"));
+    root->AppendChild(NewLink("last"));
+    root->AppendChild(inner);
+    std::vector<std::string> order;
+    for (CElementData* e = root->GetNextInSearchOrder(nullptr); e && order.size() < 10;) {
+        order.push_back(e->GetCaption());
+        CCollectionData* parent = e->GetParent();
+        e = parent ? parent->GetNextInSearchOrder(e) : nullptr;
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"i1", "i0", "last"}));
+}
