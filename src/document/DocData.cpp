@@ -1,0 +1,512 @@
+// The note item: construction, copies, the document part of the record and repair after loading.
+#include "document/DocData.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "document/DocAttachments.h"
+#include "document/DocText.h"
+#include "foundation/AppUtil.h"
+#include "foundation/FontUtil.h"
+#include "foundation/LogFont.h"
+#include "foundation/RtfString.h"
+#include "foundation/Threads.h"
+#include "platform/Archive.h"
+#include "topics/ElementFactory.h"
+
+KV_IMPLEMENT_SERIAL(CDocData, CElementData, 0)
+
+std::vector<CDocData*> theListedDocuments;
+CFontCmd theTypingFont;
+bool theRedisplayRequested = false;
+bool theOverwriteMode = false;
+time_t theCallTimerStart = 0;
+
+namespace {
+
+// Format versions compared by their letters.
+constexpr int kVersionOldPad = '-';       // 45: before it a pad byte precedes the flags byte
+constexpr int kVersionFlagsWord = '1';    // 49: the flags become a word
+constexpr int kVersionAttachments = '$';  // 36: old flags bytes may announce attachments
+constexpr int kVersionListed = 'A';       // 65
+constexpr int kVersionWideCaret = 'J';    // 74
+constexpr int kVersionExternalLink = 'P'; // 80
+constexpr int kVersionFieldText = 'R';    // 82: fields keep their text up to here
+
+// Flags word of the record.
+constexpr uint16_t kRecAttachments = 0x001;
+constexpr uint16_t kRecTextForms = 0x002;
+constexpr uint16_t kRecWrapMask = 0x00C;
+constexpr uint16_t kRecAlwaysSet = 0x010;
+constexpr uint16_t kRecVertScrollBar = 0x080;
+constexpr uint16_t kRecListed = 0x100;
+constexpr uint16_t kRecTrackChanges = 0x200;
+
+constexpr uint32_t kClearedByConstructors = DOCF_UNUSED_10 | DOCF_NUMERIC_ONLY | DOCF_CELL_EDITOR;
+constexpr uint32_t kCopiedFlags = DOCF_WRAP_MASK | DOCF_NUMERIC_ONLY | DOCF_TEXT_FORMS | DOCF_TRACK_CHANGES;
+
+AttachmentListFactory g_attachmentListFactory = nullptr;
+IDocViewLink g_defaultViewLink;
+IDocViewLink* g_viewLink = &g_defaultViewLink;
+
+int ReadVersion()
+{
+    const int version = GetReadVersion();
+    return version < 0 ? GetWriteVersion() : version;
+}
+
+LOGFONT MakeFont(const char* face, int height)
+{
+    LOGFONT font{};
+    font.lfHeight = height;
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
+    return font;
+}
+
+int CharsetOfCode(unsigned char code)
+{
+    return code >= 0xC0 && code <= 0xD2 ? CharsetFromCode(code) : -1;
+}
+
+int CodeOfCharset(int charset) { return CharsetCodeFromCharset(charset); }
+
+std::string CommentDisplayText(const std::string& command)
+{
+    if (!IsValidCommentCommand(command))
+        return {};
+    return CCommentCmd(command).GetDisplayText(false);
+}
+
+CElementData* NewNote() { return new CDocData; }
+
+} // namespace
+
+AttachmentListFactory SetAttachmentListFactory(AttachmentListFactory factory)
+{
+    AttachmentListFactory old = g_attachmentListFactory;
+    g_attachmentListFactory = factory;
+    return old;
+}
+
+CAttachmentList* NewAttachmentList(CDocData* owner)
+{
+    return g_attachmentListFactory ? g_attachmentListFactory(owner) : nullptr;
+}
+
+IDocViewLink& GetDocViewLink() { return *g_viewLink; }
+
+void SetDocViewLink(IDocViewLink* link) { g_viewLink = link ? link : &g_defaultViewLink; }
+
+CDocDefaultFonts& DocumentDefaultFonts()
+{
+    static CDocDefaultFonts fonts{MakeFont("Arial", -13), RGB(0, 0, 0), MakeFont("Arial", -13),
+                                  RGB(0, 0, 0)};
+    return fonts;
+}
+
+void RegisterDocumentModel()
+{
+    RegisterElementCreator(ET_NOTE, &NewNote);
+    SetCharsetCodeFuncs(&CharsetOfCode, &CodeOfCharset);
+    SetCommentDisplayTextFunc(&CommentDisplayText);
+}
+
+// ---- construction and copies ------------------------------------------------------------
+
+CDocData::CDocData() { SetUpDocument(); }
+
+CDocData::CDocData(const CElementData& other) : CElementData(other) { SetUpDocument(); }
+
+CDocData::CDocData(const CDocData& other) : CElementData(other)
+{
+    // The new item's body stays where it is while the copy is being made.
+    SetStateBits(State::ExternalState24, true);
+    ResetText(true);
+    m_dwFlags &= ~kClearedByConstructors;
+    SetStateBits(State::ExternalState24, false);
+    CDocData& source = const_cast<CDocData&>(other);
+    source.EnsureBodyLoaded();
+    m_strText = source.m_strText;
+    m_nCaret = source.m_nCaret;
+    TakeFlagsFrom(source);
+    m_dwFlags &= ~(DOCF_UNUSED_10 | DOCF_CELL_EDITOR);
+    TakeAttachmentsFrom(source);
+}
+
+void CDocData::SetUpDocument()
+{
+    ResetText(true);
+    SetBackgroundColor(kDefaultColorIndex);
+    ClearModified();
+    m_dwFlags &= ~kClearedByConstructors;
+}
+
+CDocData::~CDocData()
+{
+    CModificationLocker noMarks;
+    noMarks.Lock();
+    SetListed(false);
+    DeleteAttachments();
+}
+
+void CDocData::DeleteAttachments()
+{
+    delete m_pAttachments;
+    m_pAttachments = nullptr;
+}
+
+void CDocData::TakeFlagsFrom(const CDocData& other)
+{
+    m_dwFlags = (m_dwFlags & ~kCopiedFlags) | (other.m_dwFlags & kCopiedFlags);
+}
+
+void CDocData::TakeAttachmentsFrom(const CDocData& other)
+{
+    DeleteAttachments();
+    if (other.m_pAttachments) {
+        m_pAttachments = other.m_pAttachments->Clone();
+        if (m_pAttachments)
+            m_pAttachments->SetOwner(this);
+    }
+}
+
+void CDocData::CopyDocAttributes(const CDocData& other, bool contexts)
+{
+    CopyFrom(other, contexts, true);
+    if (IsBoundToExternalFile()) {
+        SaveExternalFile();
+        SetExternalFileRaw(std::string(), EXTERNAL_FILE_NONE);
+        SetStateBits(State::ExternalInForce | State::ExternalOpen | State::ExternalWriteBack, false);
+    }
+    TakeFlagsFrom(other);
+}
+
+void CDocData::CopyContentFrom(const CDocData& other, bool contexts)
+{
+    CopyDocAttributes(other, contexts);
+    DeleteAttachments();
+    CDocData& source = const_cast<CDocData&>(other);
+    source.EnsureBodyLoaded();
+    m_strText = source.m_strText;
+    m_nCaret = std::clamp<int32_t>(source.m_nCaret, 0, static_cast<int32_t>(m_strText.size()) - 1);
+    TakeAttachmentsFrom(source);
+}
+
+void CDocData::CopyAttributes(CElementData* other)
+{
+    CElementData::CopyAttributes(other);
+    CDocData* doc = other ? other->AsDocument() : nullptr;
+    ASSERT(doc);
+    if (!doc || doc == this)
+        return;
+    CopyContentFrom(*doc, false);
+    SetListed(doc->IsListed());
+}
+
+// ---- text state --------------------------------------------------------------------------
+
+void CDocData::EnsureBodyLoaded()
+{
+    if (IsBoundToExternalFile() && HasState(State::ExternalBodyPending) &&
+        !HasState(State::ExternalState24))
+        LoadExternalFile();
+}
+
+void CDocData::ResetText(bool reset)
+{
+    IDocViewLink& view = GetDocViewLink();
+    if (reset) {
+        SetWrapMode(DOC_WRAP_SCREEN);
+        m_strText.assign(1, kEndMarker);
+        SetCaret(0);
+        m_bTakeCaretColumn = false;
+        theTypingFont.ResetAttributes(kAllFontAttributes);
+        m_dwFlags &= ~(DOCF_TEXT_FORMS | DOCF_NUMERIC_ONLY | DOCF_TRACK_CHANGES);
+        SetListed(false);
+    } else {
+        EnsureBodyLoaded();
+        if (m_strText.empty() || m_strText.back() != kEndMarker)
+            m_strText += kEndMarker;
+        SetCaret(0);
+        m_bTakeCaretColumn = true;
+    }
+    if (view.IsEditorView(this)) {
+        view.ResetEscState(this);
+        view.DiscardLayout(this);
+        view.RedrawWithFrame(this);
+    }
+    m_dwFlags &= ~(DOCF_WORD_SELECTION | DOCF_SHOWN_DECRYPTED);
+    m_dwFlags |= DOCF_LINKS_DUE;
+    m_nAnchor = -1;
+    theRedisplayRequested = true;
+    if (theCallTimerStart == 0)
+        theCallTimerStart = std::time(nullptr);
+}
+
+std::string CDocData::GetBodyText()
+{
+    EnsureBodyLoaded();
+    return m_strText;
+}
+
+int CDocData::GetTextLength()
+{
+    EnsureBodyLoaded();
+    return static_cast<int>(m_strText.size() + GetCaption().size());
+}
+
+std::string CDocData::GetTitle() { return GetDisplayCaption(-1, false); }
+
+bool CDocData::IsModified(bool contentOnly) const
+{
+    if (CElementData::IsModified(contentOnly))
+        return true;
+    return m_pAttachments && m_pAttachments->IsModified(contentOnly);
+}
+
+bool CDocData::IsParentWritable()
+{
+    if (m_dwFlags & DOCF_CELL_EDITOR)
+        return false;
+    return CElementData::IsParentWritable();
+}
+
+bool CDocData::SetSupportTextForms(bool on)
+{
+    if (GetSupportTextForms() != on)
+        SetModified(true);
+    m_dwFlags = on ? (m_dwFlags | DOCF_TEXT_FORMS) : (m_dwFlags & ~DOCF_TEXT_FORMS);
+    return true;
+}
+
+void CDocData::SetWrapMode(int mode)
+{
+    m_dwFlags = (m_dwFlags & ~DOCF_WRAP_MASK) | (static_cast<uint32_t>(mode & 3) << 2);
+}
+
+bool CDocData::ExitEditMode()
+{
+    const bool result = CElementData::ExitEditMode();
+    GetDocViewLink().DeactivateInPlaceObject();
+    return result;
+}
+
+void CDocData::SetTrackChanges(bool on)
+{
+    if (GetTrackChanges() == on)
+        return;
+    CElementAutoLock lock(this);
+    m_dwFlags = on ? (m_dwFlags | DOCF_TRACK_CHANGES) : (m_dwFlags & ~DOCF_TRACK_CHANGES);
+    if (on)
+        theOverwriteMode = false;
+    SetChanged(true, true);
+}
+
+void CDocData::SetListed(bool on)
+{
+    auto it = std::find(theListedDocuments.begin(), theListedDocuments.end(), this);
+    if (on) {
+        m_dwFlags |= DOCF_LISTED;
+        if (it == theListedDocuments.end())
+            theListedDocuments.push_back(this);
+    } else {
+        m_dwFlags &= ~DOCF_LISTED;
+        if (it != theListedDocuments.end())
+            theListedDocuments.erase(it);
+    }
+}
+
+void CDocData::SetCaret(int32_t pos)
+{
+    const int32_t last = std::max<int32_t>(0, static_cast<int32_t>(m_strText.size()) - 1);
+    m_nCaret = std::clamp(pos, 0, last);
+    GetDocViewLink().CaretMoved(this);
+}
+
+CAttachmentList* CDocData::EnsureAttachments()
+{
+    if (!m_pAttachments)
+        m_pAttachments = NewAttachmentList(this);
+    return m_pAttachments;
+}
+
+bool CDocData::IsInForm() const
+{
+    CElementData* parent = GetParentElement();
+    return parent && parent->AsForm();
+}
+
+void CDocData::InsertTextAt(int32_t pos, const std::string& text)
+{
+    ASSERT(pos >= 0 && pos < static_cast<int32_t>(m_strText.size()));
+    pos = std::clamp<int32_t>(pos, 0, std::max<int32_t>(0, static_cast<int32_t>(m_strText.size()) - 1));
+    m_strText.insert(static_cast<size_t>(pos), text);
+    if (m_nCaret >= pos)
+        m_nCaret += static_cast<int32_t>(text.size());
+    GetDocViewLink().NoteTextChange(this, pos, pos + static_cast<int32_t>(text.size()), true);
+}
+
+// ---- the record ---------------------------------------------------------------------------
+
+void CDocData::Serialize(CArchive& ar)
+{
+    CElementData::Serialize(ar);
+    if (ar.IsStoring()) {
+        const int version = GetWriteVersion();
+        if (version < kVersionWideCaret)
+            ar << static_cast<uint16_t>(m_nCaret);
+        else
+            ar << static_cast<int32_t>(m_nCaret);
+        const bool external = IsBoundToExternalFile() && version >= kVersionExternalLink;
+        const bool fieldWithoutText = AsField() && version > kVersionFieldText;
+        if (!external && !fieldWithoutText) {
+            EnsureBodyLoaded();
+            ar.WriteString(m_strText);
+        }
+        if (GetWrapMode() == 0)
+            SetWrapMode(DOC_WRAP_SCREEN);
+        uint16_t flags = kRecAlwaysSet;
+        if (m_pAttachments && m_pAttachments->GetCount() > 0)
+            flags |= kRecAttachments;
+        if (GetSupportTextForms())
+            flags |= kRecTextForms;
+        flags |= static_cast<uint16_t>(m_dwFlags & DOCF_WRAP_MASK);
+        if (HasVertScrollBar())
+            flags |= kRecVertScrollBar;
+        if (IsListed())
+            flags |= kRecListed;
+        if (GetTrackChanges())
+            flags |= kRecTrackChanges;
+        ar << flags;
+        if ((flags & kRecAttachments) && !external)
+            m_pAttachments->Serialize(ar);
+        return;
+    }
+
+    const int version = ReadVersion();
+    if (version < kVersionWideCaret) {
+        uint16_t caret = 0;
+        ar >> caret;
+        m_nCaret = caret;
+    } else {
+        int32_t caret = 0;
+        ar >> caret;
+        m_nCaret = caret;
+    }
+    const bool bound = IsBoundToExternalFile();
+    if (bound) {
+        m_nCaret = 0;
+    } else if (AsField() && version > kVersionFieldText) {
+        m_strText.assign(1, kEndMarker);
+    } else {
+        ar.ReadString(m_strText);
+    }
+
+    bool attachmentsFollow = false;
+    if (version >= kVersionFlagsWord) {
+        uint16_t flags = 0;
+        ar >> flags;
+        SetSupportTextForms(flags & kRecTextForms);
+        m_dwFlags = (m_dwFlags & ~DOCF_WRAP_MASK) | (flags & kRecWrapMask);
+        SetVertScrollBar((flags & kRecVertScrollBar) != 0);
+        if (version >= kVersionListed)
+            SetListed((flags & kRecListed) != 0);
+        if (((flags & kRecTrackChanges) != 0) != GetTrackChanges())
+            SetTrackChanges((flags & kRecTrackChanges) != 0);
+        attachmentsFollow = (flags & kRecAttachments) != 0;
+    } else {
+        if (version < kVersionOldPad) {
+            uint8_t pad = 0;
+            ar >> pad;
+        }
+        uint8_t flags = 0;
+        ar >> flags;
+        SetSupportTextForms(flags & kRecTextForms);
+        m_dwFlags = (m_dwFlags & ~DOCF_WRAP_MASK) | (flags & kRecWrapMask);
+        attachmentsFollow = version >= kVersionAttachments && (flags & kRecAttachments);
+    }
+    if (attachmentsFollow && !bound) {
+        CAttachmentList* list = EnsureAttachments();
+        if (!list)
+            ar.ThrowArchive(CArchiveException::badClass); // no attachment support registered
+        list->Serialize(ar);
+    }
+    if (GetWrapMode() == 0)
+        SetWrapMode(DOC_WRAP_SCREEN);
+    if (!bound)
+        RepairAfterLoad();
+}
+
+void CDocData::RepairAfterLoad()
+{
+    CElementData::NormalizeFolders();
+    int32_t caret = m_nCaret;
+    int32_t anchor = m_nAnchor;
+    DocText::RepairDocumentText(m_strText, m_pAttachments, caret, anchor, true);
+    ResetText(false);
+    const int32_t last = static_cast<int32_t>(m_strText.size()) - 1;
+    caret = std::clamp(caret, 0, last);
+    if (anchor < -1)
+        anchor = 0;
+    if (anchor > last)
+        anchor = last;
+    SetCaret(caret);
+    m_nAnchor = anchor;
+}
+
+HRESULT CDocData::ReadDamagedBody(CArchive& ar, bool& incomplete)
+{
+    incomplete = true;
+    const size_t room = m_strText.size() < kMaxDocumentLength ? kMaxDocumentLength - m_strText.size() : 0;
+    const int version = ReadVersion();
+    std::string body;
+    unsigned char byte = 0;
+    while (body.size() < room && ar.Read(&byte, 1) == 1) {
+        if (byte == '\0') {
+            if (!body.empty())
+                body += ' ';
+            continue;
+        }
+        if (byte != static_cast<unsigned char>(kEndMarker)) {
+            body += static_cast<char>(byte);
+            continue;
+        }
+        try {
+            if (version < kVersionOldPad)
+                ar.Read(&byte, 1);
+            uint16_t flags = 0;
+            ar >> flags;
+            SetSupportTextForms(flags & kRecTextForms);
+            m_dwFlags = (m_dwFlags & ~DOCF_WRAP_MASK) | (flags & kRecWrapMask);
+            if (version >= kVersionAttachments && (flags & kRecAttachments))
+                if (CAttachmentList* list = EnsureAttachments())
+                    list->Serialize(ar);
+        } catch (const CException&) {
+            // what was read of the list stays
+        }
+        incomplete = false;
+        break;
+    }
+    if (GetWrapMode() == 0)
+        SetWrapMode(DOC_WRAP_SCREEN);
+    if (body.empty())
+        return E_UNEXPECTED;
+    const size_t n = body.size();
+    const auto first = static_cast<unsigned char>(body[0]);
+    if (n < 256 && first == n) {
+        body.erase(0, 1);
+    } else if (first == 0xFF && n >= 3) {
+        const size_t prefixed = static_cast<unsigned char>(body[1]) |
+                                (static_cast<size_t>(static_cast<unsigned char>(body[2])) << 8);
+        if (prefixed == n - 2)
+            body.erase(0, 3);
+    }
+    {
+        CElementAutoLock lock(this);
+        InsertTextAt(std::clamp<int32_t>(m_nCaret, 0, static_cast<int32_t>(m_strText.size()) - 1), body);
+    }
+    RepairAfterLoad();
+    return S_OK;
+}

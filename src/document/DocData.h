@@ -1,0 +1,191 @@
+#pragma once
+// CDocData: the note item and the base of every item whose content is formatted text. One
+// byte string holds the characters, the in-text commands and the end marker 0x17; a caret, a
+// selection anchor, the document flags and an optional attachment list go with it.
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "document/DocCmd.h"
+#include "elements/ElemData.h"
+#include "foundation/LogFont.h"
+
+class CAttachmentList;
+class CArchive;
+
+// Document flags.
+enum : uint32_t {
+    DOCF_WORD_SELECTION = 0x1,   // the selection was made by a double click
+    DOCF_TEXT_FORMS = 0x2,       // form markers; Tab moves between them
+    DOCF_WRAP_MASK = 0xC,        // 1 wrap to the window, 2 to the printer's page
+    DOCF_UNUSED_10 = 0x10,
+    DOCF_NUMERIC_ONLY = 0x20,
+    DOCF_LISTED = 0x40,          // form reply note, kept in theListedDocuments
+    DOCF_TRACK_CHANGES = 0x80,
+    DOCF_LINKS_DUE = 0x100,      // text changed since addresses became links
+    DOCF_SHOWN_DECRYPTED = 0x200,
+    DOCF_ARMOURED = 0x400,       // holds an armoured block that may not be edited
+    DOCF_CELL_EDITOR = 0x800,    // the edit buffer of a grid cell
+};
+inline constexpr int DOC_WRAP_SCREEN = 1;
+inline constexpr int DOC_WRAP_PRINTER = 2;
+
+class CDocData : public CElementData
+{
+    KV_DECLARE_SERIAL(CDocData)
+
+public:
+    CDocData();
+    explicit CDocData(const CElementData& other); // takes the other item's common fields
+    CDocData(const CDocData& other);
+    ~CDocData() override;
+
+    // Framework and copying.
+    void Serialize(CArchive& ar) override;
+    CElementData* Clone() const override { return new CDocData(*this); }
+    CElementData* CreateSameType() const override { return new CDocData; }
+    void CopyAttributes(CElementData* other) override;
+    void CopyDocAttributes(const CDocData& other, bool contexts);
+    void CopyContentFrom(const CDocData& other, bool contexts);
+
+    // Kind answers.
+    CDocData* AsDocument() override { return this; }
+    int GetTypeCode() const override { return ET_NOTE; }
+    int GetTypeGroup() const override { return EG_TEXT; }
+    int GetDefaultTemplateIndex() const override { return DEFTPL_NOTE; }
+    int GetSettingsType() const override { return ET_NOTE; }
+    std::string GetTitle() override;
+    int GetListImageNumber() const { return 4; }
+
+    // Text state.
+    void ResetText(bool reset);
+    virtual bool IsPlainTextOnly() const { return false; }
+    virtual std::string GetBodyText();
+    const std::string& GetTextRef() const { return m_strText; } // without loading the body
+    int GetTextLength() override;
+    bool IsModified(bool contentOnly) const override;
+    bool IsParentWritable(); // a cell editor's parent is never written through it
+    bool SetSupportTextForms(bool on);
+    bool GetSupportTextForms() const { return (m_dwFlags & DOCF_TEXT_FORMS) != 0; }
+    void SetWrapMode(int mode);
+    int GetWrapMode() const { return static_cast<int>((m_dwFlags & DOCF_WRAP_MASK) >> 2); }
+    bool ExitEditMode() override;
+    void SetTrackChanges(bool on);
+    bool GetTrackChanges() const { return (m_dwFlags & DOCF_TRACK_CHANGES) != 0; }
+    void SetListed(bool on);
+    bool IsListed() const { return (m_dwFlags & DOCF_LISTED) != 0; }
+
+    uint32_t GetDocFlags() const { return m_dwFlags; }
+    void SetDocFlags(uint32_t flags) { m_dwFlags = flags; }
+    int32_t GetCaret() const { return m_nCaret; }
+    int32_t GetAnchor() const { return m_nAnchor; }
+    void SetAnchor(int32_t anchor) { m_nAnchor = anchor; }
+    virtual void SetCaret(int32_t pos);
+    CAttachmentList* GetAttachments() const { return m_pAttachments; }
+    CAttachmentList* EnsureAttachments();
+    // The view's request to take the caret's column as its remembered column.
+    bool GetTakeCaretColumn() const { return m_bTakeCaretColumn; }
+    void SetTakeCaretColumn(bool on) { m_bTakeCaretColumn = on; }
+
+    // Loading.
+    void RepairAfterLoad();
+    virtual HRESULT ReadDamagedBody(CArchive& ar, bool& incomplete);
+    // Raw insertion of text at a position (under the element lock).
+    void InsertTextAt(int32_t pos, const std::string& text);
+
+    // Default font, font at a position and tidying.
+    LOGFONT& SelectDefaultFont();
+    COLORREF GetDefaultTextColor();
+    void GetFontOfRange(CFontCmd& font, int32_t pos, int32_t end);
+    void UpdateFontDisplay(bool force);
+    bool FixFonts();
+    void CompactCommands();
+
+    // Command scanning.
+    bool IsCommandStart(int32_t pos);
+    bool IsCommandOfKind(int32_t pos, char kind, char subKind = '?');
+    int32_t CommandLengthAt(int32_t pos);
+    std::string GetCommandAt(int32_t pos);
+    void CopyCommandAt(std::string& out, int32_t pos) { out = GetCommandAt(pos); }
+    int32_t FindFirstCommand(char kind);
+    int32_t FindLastCommand(char kind);
+    int32_t FindCommandForward(char kind, int32_t from, int32_t to);
+    int32_t FindCommandBackward(char kind, int32_t pos, char subKind, int32_t bound);
+    int32_t FindCommandStartBackward(int32_t pos, int32_t bound);
+    int32_t BackOverCommands(int32_t pos);
+    int32_t PositionForInsertion(int32_t pos, char kind);
+    bool IsCommandSelected(char kind, char subKind = '?');
+    int32_t DeleteCommandAt(int32_t pos);
+    int32_t ReplaceCommandAt(int32_t pos, const std::string& command);
+    void ReplaceAttachmentsByNames();
+    void RemoveAttachmentCommands();
+
+protected:
+    void EnsureBodyLoaded();
+    bool IsBoundToExternalFile() const { return HasState(State::ExternalInForce); }
+    bool IsInForm() const;
+
+    std::string m_strText;
+    int32_t m_nCaret = 0;
+    int32_t m_nAnchor = -1;
+    uint32_t m_dwFlags = 0;
+    CAttachmentList* m_pAttachments = nullptr;
+    bool m_bTakeCaretColumn = false;
+
+private:
+    void SetUpDocument();
+    void TakeFlagsFrom(const CDocData& other);
+    void TakeAttachmentsFrom(const CDocData& other);
+    void DeleteAttachments();
+};
+
+// What the document model asks of a note's editor view. The views subsystem registers the
+// real one; the default does nothing, as for a note without a view.
+class IDocViewLink
+{
+public:
+    virtual ~IDocViewLink() = default;
+    virtual bool IsEditorView(CDocData*) { return false; }
+    virtual void ResetEscState(CDocData*) {}
+    virtual void DiscardLayout(CDocData*) {}
+    virtual void RedrawWithFrame(CDocData*) {}
+    virtual void CaretMoved(CDocData*) {} // the caret must be placed again
+    virtual void NoteTextChange(CDocData*, int32_t first, int32_t last, bool insertion)
+    {
+        (void)first, (void)last, (void)insertion;
+    }
+    virtual void DeactivateInPlaceObject() {}
+    // The current view's font boxes; shown unless the focus lies in them.
+    virtual void ShowFontDisplay(const std::string& sizeText, const std::string& face)
+    {
+        (void)sizeText, (void)face;
+    }
+    virtual bool IsInEditMode(CDocData*) { return false; }
+    virtual void ShowError(const std::string& text) { (void)text; }
+};
+IDocViewLink& GetDocViewLink();
+void SetDocViewLink(IDocViewLink* link); // null restores the default
+
+// The two default fonts of documents (inside form-family items and elsewhere) with their
+// colours; the application sets them from its settings.
+struct CDocDefaultFonts
+{
+    LOGFONT note;
+    COLORREF noteColor;
+    LOGFONT form;
+    COLORREF formColor;
+};
+CDocDefaultFonts& DocumentDefaultFonts();
+
+// Process-wide state of the document model.
+extern std::vector<CDocData*> theListedDocuments;
+extern CFontCmd theTypingFont;
+extern bool theRedisplayRequested; // the editor's global redisplay request
+extern bool theOverwriteMode;
+extern time_t theCallTimerStart;
+
+// Registers the note with the element factory and the document model's hooks in the
+// foundation (character-set codes, comment display texts). Called once at start-up.
+void RegisterDocumentModel();
