@@ -257,6 +257,7 @@ protected:
     void RemoveChildFromWorker(int index, bool deleteIt, uint8_t notifyMap);
     void DestroyChildren();
     void AccountReadChild(CElementData* child);
+    CElementData* ReplaceReadChild(CElementData* child, bool formMark);
     void ReadChildrenNewestFirst(CArchive& ar, int version, uint32_t count);
     void ReadChildrenOldestFirst(CArchive& ar, int version, uint32_t count);
     void WriteChildren(CArchive& ar, int version);

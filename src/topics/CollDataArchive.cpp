@@ -299,6 +299,16 @@ void CCollectionData::AccountReadChild(CElementData* child)
         child->SetLayoutFlagsRaw(child->GetLayoutFlags() | LayoutFlag::MoveResizes);
 }
 
+CElementData* CCollectionData::ReplaceReadChild(CElementData* child, bool formMark)
+{
+    CElementData* replacement = GetTopicHost().ReplacementForReading(this, child, formMark);
+    if (!replacement || replacement == child)
+        return child;
+    CUndoSuspender suspend(true);
+    delete child;
+    return replacement;
+}
+
 void CCollectionData::ReadChildrenNewestFirst(CArchive& ar, int version, uint32_t count)
 {
     std::vector<CElementData*> read; // in file order: the child at the top first
@@ -313,8 +323,14 @@ void CCollectionData::ReadChildrenNewestFirst(CArchive& ar, int version, uint32_
         while (i > 0) {
             --i;
             CElementData* child = ReadChildEntry(ar, version);
+            if (GetTopicHost().IsVanishedFolderLink(child)) {
+                CUndoSuspender suspend(true);
+                delete child;
+                continue;
+            }
             CCollectionData* topic = child->AsCollection();
-            if (topic && topic->m_bFormMark) {
+            const bool formMark = topic && topic->m_bFormMark;
+            if (formMark) {
                 if (version >= 48 || child->GetRuntimeClass() != KV_RUNTIME_CLASS(CCollectionData)) {
                     CUndoSuspender suspend(true);
                     delete child;
@@ -322,6 +338,7 @@ void CCollectionData::ReadChildrenNewestFirst(CArchive& ar, int version, uint32_
                 }
                 topic->m_bFormMark = false;
             }
+            child = ReplaceReadChild(child, formMark);
             read.push_back(child);
             AccountReadChild(child);
             if (ArchiveErrorCode() != 0) {
@@ -352,10 +369,13 @@ void CCollectionData::ReadChildrenOldestFirst(CArchive& ar, int version, uint32_
     try {
         for (; e < count; ++e) {
             CElementData* child = ReadChildEntry(ar, version);
+            bool formMark = false;
             if (CCollectionData* topic = child->AsCollection()) {
-                ASSERT(!topic->m_bFormMark || child->GetRuntimeClass() == KV_RUNTIME_CLASS(CCollectionData));
+                formMark = topic->m_bFormMark;
+                ASSERT(!formMark || child->GetRuntimeClass() == KV_RUNTIME_CLASS(CCollectionData));
                 topic->m_bFormMark = false;
             }
+            child = ReplaceReadChild(child, formMark);
             child->SetIndexInParent(int(e));
             m_Children.push_back(child);
             AccountReadChild(child);
@@ -377,6 +397,8 @@ void CCollectionData::WriteChildren(CArchive& ar, int version)
 {
     const bool visibleOnly = IsArchivingVisibleOnly();
     const bool saving = IsSavingDataFile() != 0;
+    const bool archivingElement = IsArchivingElement() != 0;
+    const bool copying = IsCopying() != 0;
     // The count is what is written, so that the file always matches it.
     uint32_t count = 0;
     for (CElementData* child : m_Children)
@@ -395,10 +417,35 @@ void CCollectionData::WriteChildren(CArchive& ar, int version)
             child->FlushExternalFile(false);
             return;
         }
-        CElementAutoLock lock(child);
-        WriteElement(ar, child, version);
+        child->Lock(-1);
+        CElementData* replacement = nullptr;
+        try {
+            if (child->AsFile() && GetTopicHost().IsFileLoaded(child)) {
+                // A loaded data file goes inline, with its content, into element archives and copies.
+                if (archivingElement)
+                    replacement = new CCollectionData(*child->AsCollection(), false);
+                else if (copying)
+                    replacement = GetTopicHost().CloneLoadedFile(child);
+            }
+            if (CElementData* older = GetTopicHost().ReplacementForWriting(replacement ? replacement : child, version)) {
+                if (replacement)
+                    CKorvaneArchive::AdoptTemporary(ar, replacement);
+                replacement = older;
+            }
+            if (replacement) {
+                child->Unlock(true);
+                CKorvaneArchive::AdoptTemporary(ar, replacement);
+            }
+            WriteElement(ar, replacement ? replacement : child, version);
+        } catch (...) {
+            if (!replacement)
+                child->Unlock(true);
+            throw;
+        }
         if (saving)
             child->ClearModified();
+        if (!replacement)
+            child->Unlock(true);
     };
     if (version >= 45) {
         for (int i = int(m_Children.size()) - 1; i >= 0; --i)

@@ -1,5 +1,6 @@
 #include "topics/TopicHost.h"
 
+#include "elements/ElemData.h"
 #include "platform/File.h"
 
 namespace {
@@ -20,6 +21,8 @@ int32_t ITopicHost::FileErrorFromException(const CFileException& e, int32_t stag
     const uint32_t cause = e.m_cause > 0 && e.m_cause < 0x100 ? uint32_t(e.m_cause) : 1u;
     return int32_t(0x801F0000u | uint32_t(stage) | cause);
 }
+
+CElementData* ITopicHost::CloneLoadedFile(CElementData* file) { return file->Clone(); }
 
 ITopicHost& GetTopicHost() { return *g_host; }
 

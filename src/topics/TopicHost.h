@@ -32,6 +32,22 @@ public:
     // Data files: whether a data-file item's body is loaded (the data-file subsystem answers).
     virtual bool IsFileLoaded(CElementData* /*file*/) { return true; }
 
+    // Children archive conversions that kinds of higher folders provide. Writing: a stand-in for a
+    // child in an older version (a check-box field as a text field, a column in its old form),
+    // or null to write the child itself. Reading: a replacement for a child just read (an old
+    // column class, a note that is really a report, a topic read with the old form mark), or null
+    // to keep it; the old object is then destroyed.
+    virtual CElementData* ReplacementForWriting(CElementData* /*child*/, int /*version*/) { return nullptr; }
+    virtual CElementData* ReplacementForReading(CCollectionData* /*parent*/, CElementData* /*child*/,
+                                                bool /*formMark*/)
+    {
+        return nullptr;
+    }
+    // A folder link whose folder no longer exists is dropped when it is read.
+    virtual bool IsVanishedFolderLink(CElementData* /*child*/) { return false; }
+    // A copy of a loaded data file with its content, for the clipboard.
+    virtual CElementData* CloneLoadedFile(CElementData* file);
+
     // Messages and options of the commands that insert items.
     virtual void ShowInformation(const char* /*text*/) {}
     virtual bool NewNotesAtEnd() { return false; }
