@@ -408,8 +408,7 @@ void CDocData::Serialize(CArchive& ar)
     if (version >= kVersionFlagsWord) {
         uint16_t flags = 0;
         ar >> flags;
-        SetSupportTextForms(flags & kRecTextForms);
-        m_dwFlags = (m_dwFlags & ~DOCF_WRAP_MASK) | (flags & kRecWrapMask);
+        TakeRecordFlags(flags);
         SetVertScrollBar((flags & kRecVertScrollBar) != 0);
         if (version >= kVersionListed)
             SetListed((flags & kRecListed) != 0);
@@ -423,8 +422,7 @@ void CDocData::Serialize(CArchive& ar)
         }
         uint8_t flags = 0;
         ar >> flags;
-        SetSupportTextForms(flags & kRecTextForms);
-        m_dwFlags = (m_dwFlags & ~DOCF_WRAP_MASK) | (flags & kRecWrapMask);
+        TakeRecordFlags(flags);
         attachmentsFollow = version >= kVersionAttachments && (flags & kRecAttachments);
     }
     if (attachmentsFollow && !bound) {
@@ -437,6 +435,12 @@ void CDocData::Serialize(CArchive& ar)
         SetWrapMode(DOC_WRAP_SCREEN);
     if (!bound)
         RepairAfterLoad();
+}
+
+// Support text forms and the wrap mode of a record's flags (taken, not a change of the user's).
+void CDocData::TakeRecordFlags(uint16_t flags)
+{
+    m_dwFlags = (m_dwFlags & ~(DOCF_TEXT_FORMS | DOCF_WRAP_MASK)) | (flags & (kRecTextForms | kRecWrapMask));
 }
 
 void CDocData::RepairAfterLoad()
@@ -478,9 +482,8 @@ HRESULT CDocData::ReadDamagedBody(CArchive& ar, bool& incomplete)
                 ar.Read(&byte, 1);
             uint16_t flags = 0;
             ar >> flags;
-            SetSupportTextForms(flags & kRecTextForms);
-            m_dwFlags = (m_dwFlags & ~DOCF_WRAP_MASK) | (flags & kRecWrapMask);
-            if (version >= kVersionAttachments && (flags & kRecAttachments))
+            TakeRecordFlags(flags);
+                if (version >= kVersionAttachments && (flags & kRecAttachments))
                 if (CAttachmentList* list = EnsureAttachments())
                     list->Serialize(ar);
         } catch (const CException&) {

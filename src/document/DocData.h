@@ -136,6 +136,7 @@ protected:
 
 private:
     void SetUpDocument();
+    void TakeRecordFlags(uint16_t flags);
     void TakeFlagsFrom(const CDocData& other);
     void TakeAttachmentsFrom(const CDocData& other);
     void DeleteAttachments();
