@@ -15,6 +15,7 @@
 #include "foundation/Threads.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "topics/ElementFactory.h"
 
 namespace {
 
@@ -515,6 +516,19 @@ TEST_F(DocDataTest, DocumentSettingsDefaultsAndRoundTrip)
     EXPECT_EQ(theDocSettings.timeMarker, "@t");
     std::remove(path.c_str());
     std::remove(pattern);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocDataTest, RegisteredNotesComeFromTheElementFactory)
+{
+    RegisterDocumentModel();
+    std::unique_ptr<CElementData> element(CreateElementOfType(ET_NOTE));
+    ASSERT_NE(element, nullptr);
+    ASSERT_NE(element->AsDocument(), nullptr);
+    EXPECT_EQ(R(element->AsDocument()->GetBodyText()), "$");
 }
 
 } // namespace
