@@ -207,6 +207,11 @@ public:
     // ---- Traversal and navigation --------------------------------------------------------------
     using ChildCallback = int (*)(CElementData* element, void* context, int depth);
     CElementData* ForEachChild(int mode, ChildCallback callback, void* context, int flags, int depth = 0);
+    // Asks whether an operation applies to the children only or to all descendants; 1 to go on
+    // (allDescendants receives the choice), 0 when cancelled.
+    int ApplyToChildrenConfirmed(int mode, const std::string& question, int flags, uint32_t& options,
+                                 ChildCallback callback = nullptr, int childCount = -1, int descendantCount = -1,
+                                 bool* allDescendants = nullptr);
     bool IsChildShown(int index, int mode);
     int GetPrevVisibleChild(int index, int mode, bool wrap = false);
     int GetNextVisibleChild(int index, int mode, bool wrap = false);

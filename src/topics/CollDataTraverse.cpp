@@ -333,3 +333,81 @@ CElementData* CCollectionData::GetNextInSearchOrder(CElementData* after)
     CCollectionData* parent = GetParent();
     return parent ? parent->GetNextInSearchOrder(this) : nullptr;
 }
+
+namespace {
+
+int CountMarked(CElementData* element, void* context, int /*depth*/)
+{
+    if (element->IsFilterMarked())
+        ++*static_cast<int*>(context);
+    return 1;
+}
+
+std::string ItemsText(int n, const char* middle, int total, bool filtered)
+{
+    std::string text = std::to_string(n);
+    if (filtered)
+        text += std::string(" filtered sub") + (n == 1 ? "item" : "items") + " out of " + std::to_string(total) +
+                " total subitems";
+    else
+        text += std::string(middle) + (n == 1 ? "item" : "items");
+    return text;
+}
+
+} // namespace
+
+int CCollectionData::ApplyToChildrenConfirmed(int mode, const std::string& question, int flags, uint32_t& options,
+                                              ChildCallback callback, int childCount, int descendantCount,
+                                              bool* allDescendants)
+{
+    if (allDescendants)
+        *allDescendants = false;
+    if ((!IsExpandedInCurrentMode() && !(flags & FEC_COLLAPSED_TOO)) ||
+        ((flags & FEC_CONTEXT_MENU) && GetTopicHost().IsContextMenuOpen()))
+        return 1;
+
+    const bool filter = GetElementHost().IsFilterModeOn();
+    bool fromTree = false;
+    auto count = [&](bool descendants, int given) {
+        if (callback) {
+            int n = 0;
+            ForEachChild(mode, callback, &n, FEC_CHILDREN | (flags & FEC_COLLAPSED_TOO) | (descendants ? FEC_RECURSIVE : 0));
+            return n;
+        }
+        if (given != -1)
+            return given;
+        fromTree = true;
+        int n = 0;
+        if (descendants) {
+            if (!filter)
+                return GetSubtreeCount() - 1;
+            ForEachChild(mode, CountMarked, &n, FEC_CHILDREN | FEC_COLLAPSED_TOO | FEC_RECURSIVE);
+            return n;
+        }
+        if (!filter)
+            return GetChildCount(mode);
+        ForEachChild(mode, CountMarked, &n, FEC_CHILDREN | FEC_COLLAPSED_TOO);
+        return n;
+    };
+    const int children = count(false, childCount);
+    const int descendants = (flags & FEC_RECURSIVE) ? count(true, descendantCount) : 0;
+    if ((flags & FEC_RECURSIVE) && descendants == 0)
+        return (flags & FEC_SELF_FIRST) ? 1 : 0;
+
+    const bool filtered = filter && fromTree;
+    const std::string childText = "&Children (" + ItemsText(children, " sub", GetChildCount(mode), filtered) + ")";
+    std::string descendantText;
+    if ((flags & FEC_RECURSIVE) && descendants != children && descendants != 0)
+        descendantText = "&All descendants (" + ItemsText(descendants, " sub", GetSubtreeCount() - 1, filtered) + ")";
+    std::string text = question;
+    if (flags & 0x80)
+        text += "\nWarning: this operation cannot be undone!";
+    uint32_t checks = options & (0x20 | 0x40 | 0x01);
+    const int answer = GetTopicHost().AskGroupConfirm(text, childText, descendantText, checks);
+    if (answer == 0)
+        return 0;
+    options = checks & (0x20 | 0x40 | 0x01);
+    if (allDescendants)
+        *allDescendants = answer == 2 && !descendantText.empty();
+    return 1;
+}

@@ -3,6 +3,7 @@
 // register their implementation at start-up; until then the defaults give the least behaviour.
 
 #include <cstdint>
+#include <string>
 
 class CCollectionData;
 class CElementData;
@@ -54,6 +55,16 @@ public:
     virtual void AfterItemCreated(CElementData* /*element*/, bool /*keepKind*/) {}
     // Search barriers are in force for the search running now.
     virtual bool AreSearchBarriersOn() { return false; }
+
+    // The group confirmation dialog ("Korvane", two choices, three check boxes): answers 0 for
+    // Cancel, 1 for the first choice, 2 for the second; checks holds the three boxes as the
+    // option bits 0x20, 0x40 and 0x01 in both directions. Without a dialog the first choice is
+    // taken as it stands.
+    virtual int AskGroupConfirm(const std::string& /*question*/, const std::string& /*children*/,
+                                const std::string& /*descendants*/, uint32_t& /*checks*/)
+    {
+        return 1;
+    }
 
     // Selector.
     virtual bool MakeRoomInSelector(CCollectionData* /*topic*/, int /*lines*/) { return true; }

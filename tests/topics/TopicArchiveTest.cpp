@@ -349,3 +349,39 @@ TEST_F(TopicArchiveTest, SelectingAContextRestoresTheExpandedStateOfTheSubtree)
     EXPECT_TRUE(root->IsExpanded());
     EXPECT_TRUE(inner->IsExpanded());
 }
+
+namespace {
+
+// Writes file links as plain topics in older versions, as the field kinds do with their stand-ins.
+class CStandInHost : public ITopicHost
+{
+public:
+    CElementData* ReplacementForWriting(CElementData* child, int version) override
+    {
+        if (version > 82 || !dynamic_cast<CFileLinkData*>(child))
+            return nullptr;
+        auto* topic = new CCollectionData;
+        topic->SetCaption(child->GetCaption());
+        return topic;
+    }
+};
+
+} // namespace
+
+TEST_F(TopicArchiveTest, StandInsAreWrittenForOlderVersionsAndDieWithTheArchive)
+{
+    CStandInHost standIn;
+    SetTopicHost(&standIn);
+    root->AppendChild(NewLink("x"));
+    const size_t live = GetLiveElementCount();
+    const std::vector<BYTE> older = Write(root, 78);
+    EXPECT_EQ(GetLiveElementCount(), live) << "the stand-in went with the archive";
+    const std::vector<BYTE> current = Write(root, 93);
+    SetTopicHost(nullptr);
+
+    std::unique_ptr<CElementData> back(Read(older, 78));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->AsCollection()->GetChild(0, 1)->GetTypeCode(), ET_TOPIC);
+    std::unique_ptr<CElementData> same(Read(current, 93));
+    EXPECT_EQ(same->AsCollection()->GetChild(0, 1)->GetTypeCode(), ET_FILE_LINK);
+}

@@ -185,3 +185,50 @@ TEST_F(TopicChildrenTest, FindByStampAndGuidSearchTheSubtree)
     const GUID guid = deep->GetUuid();
     EXPECT_EQ(root->FindByGuid(guid), deep);
 }
+
+namespace {
+
+class CConfirmHost : public ITopicHost
+{
+public:
+    int AskGroupConfirm(const std::string& question, const std::string& children, const std::string& descendants,
+                        uint32_t& checks) override
+    {
+        asked = question;
+        childText = children;
+        descendantText = descendants;
+        checks = 0x40;
+        return answer;
+    }
+    std::string asked, childText, descendantText;
+    int answer = 2;
+};
+
+} // namespace
+
+TEST_F(TopicChildrenTest, GroupConfirmationOffersWhatTheTreeHolds)
+{
+    CConfirmHost confirm;
+    SetTopicHost(&confirm);
+    root->SetExpanded(true);
+    for (const char* c : {"a", "b", "c"})
+        root->AppendChild(NewLink(c));
+    uint32_t options = 0x21;
+    bool all = true;
+    EXPECT_EQ(root->ApplyToChildrenConfirmed(1, "Do it?", FEC_RECURSIVE | 0x80, options, nullptr, -1, -1, &all), 1);
+    EXPECT_EQ(confirm.asked, "Do it?\nWarning: this operation cannot be undone!");
+    EXPECT_EQ(confirm.childText, "&Children (3 subitems)");
+    EXPECT_EQ(confirm.descendantText, "") << "no grandchildren: only the children are offered";
+    EXPECT_FALSE(all);
+    EXPECT_EQ(options, 0x40u);
+
+    CCollectionData* inner = NewTopic("inner");
+    inner->AppendChild(NewLink("deep"));
+    root->AppendChild(inner);
+    EXPECT_EQ(root->ApplyToChildrenConfirmed(1, "Do it?", FEC_RECURSIVE, options, nullptr, -1, -1, &all), 1);
+    EXPECT_EQ(confirm.descendantText, "&All descendants (5 subitems)");
+    EXPECT_TRUE(all);
+    confirm.answer = 0;
+    EXPECT_EQ(root->ApplyToChildrenConfirmed(1, "Do it?", FEC_RECURSIVE, options), 0);
+    SetTopicHost(nullptr);
+}
