@@ -514,7 +514,6 @@ bool CompactCommandText(std::string& text, int32_t& caret)
 void MergeFontCommands(std::string& output, const std::string& text, int32_t length)
 {
     length = std::clamp(length, 0, static_cast<int32_t>(text.size()));
-    int32_t inserted = 0;
     for (int32_t i = 0; i < length; ++i) {
         if (!IsCommandAt(text, i, 'F'))
             continue;
@@ -522,8 +521,6 @@ void MergeFontCommands(std::string& output, const std::string& text, int32_t len
         const std::string cmd = text.substr(i, cmdLength);
         const size_t at = std::min<size_t>(output.size(), static_cast<size_t>(i));
         output.insert(at, cmd);
-        ++inserted;
         i += cmdLength - 1;
     }
-    (void)inserted;
 }
