@@ -353,3 +353,14 @@ TEST_F(TopicCloneTest, SearchOrderVisitsShownItemsTopDown)
     }
     EXPECT_EQ(order, (std::vector<std::string>{"i1", "i0", "last"}));
 }
+
+TEST_F(TopicUndoTest, ElementStyleTogglesAreUndoneThroughTheHost)
+{
+    CFileLinkData* item = NewLink("x");
+    root->AppendChild(item);
+    item->ToggleBold(true);
+    ASSERT_TRUE(item->IsBold());
+    ASSERT_EQ(GetUndoRecordCount(), 1);
+    ASSERT_TRUE(DoUndo());
+    EXPECT_FALSE(item->IsBold());
+}

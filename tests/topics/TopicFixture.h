@@ -17,15 +17,15 @@
 #include "topics/ElementFactory.h"
 #include "topics/KorvaneArchive.h"
 #include "topics/TopicHost.h"
+#include "topics/TopicsElementHost.h"
 #include "topics/Undo.h"
 
-class CTestTopicHost : public IElementHost
+class CTestTopicHost : public CTopicsElementHost
 {
 public:
     CElementData* GetRootFile() override { return root; }
     bool IsUserInterfaceThread() override { return IsUiThread(); }
     bool IsFilterModeOn() override { return filterMode; }
-    void DetachUndoRecords(CElementData* e) override { ForgetUndoRecordsOfElement(e); }
 
     CElementData* root = nullptr;
     bool filterMode = false;
