@@ -452,6 +452,8 @@ CElementData::~CElementData()
     host.ForgetElement(this);
     ElementReferenceRegistry.ElementDestroyed(this);
     if (PreviousCurrentElement == this) PreviousCurrentElement = nullptr;
+    if (LastSelectedElement == this) LastSelectedElement = nullptr;
+    if (AttachedElementsTopic == this) AttachedElementsTopic = nullptr;
 
     delete (m_pSyncItem);
     m_pSyncItem = nullptr;

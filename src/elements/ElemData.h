@@ -56,6 +56,57 @@ public:
     virtual CElementRef* CreateReference() { return nullptr; }
 };
 
+// A permission query: the action kind, an item argument (kind 15) and an integer argument (the
+// target type code of kinds 4 and 8).
+struct COperationQuery {
+    int action = 0;
+    CElementData* item = nullptr;
+    int arg = 0;
+};
+
+// Permission kinds asked through IsOperationAllowed.
+namespace Op {
+constexpr int Always = 0;
+constexpr int RestoreBackup = 1;
+constexpr int Change = 2;
+constexpr int ChildChangeType = 3;
+constexpr int ChangeInto = 4;
+constexpr int ClearSync = 5;
+constexpr int Close = 6;
+constexpr int HasParent = 7;
+constexpr int HoldChildType = 8;
+constexpr int Cut = 9;
+constexpr int Remove = 10;
+constexpr int MoveCheck = 11;
+constexpr int Export = 12;
+constexpr int HandheldSync = 13;
+constexpr int Join = 15;
+constexpr int MaximizedFrame = 16;
+constexpr int MaximizedFrame2 = 17;
+constexpr int Move = 18;
+constexpr int MoveCheck2 = 19;
+constexpr int MoveToFile = 20;
+constexpr int OpenFile = 21;
+constexpr int Insert = 22;
+constexpr int InsertFromClipboard = 23;
+constexpr int PasteCheck = 24;
+constexpr int PasteCheck2 = 25;
+constexpr int PasteCheckItem = 26;
+constexpr int Print = 27;
+constexpr int Replace = 29;
+constexpr int EditPosition = 30;
+constexpr int Split = 32;
+constexpr int HandheldSync2 = 36;
+constexpr int SendAsLocalMail = 37;
+} // namespace Op
+
+// The texts a stamp fills into a caption made from a template.
+struct CStampValues {
+    CElementData* item = nullptr;
+    std::string date;
+    std::string time;
+};
+
 // One level of an item's recycle information.
 struct CRecycleEntry {
     int32_t position = 0;
@@ -207,7 +258,8 @@ public:
     virtual void SetReadOnly(bool on);
     virtual std::string GetReadOnlyReason(bool forItemInside);
     virtual bool IsReadOnlyQuick();
-    virtual bool CanModify() { return true; }
+    virtual bool CanModify();
+    virtual bool CanEditInEMail() { return true; }
     virtual int GetReadOnlyCode();
     virtual void SetCaption(const std::string& text);
     virtual int GetCaptionMode() const { return 1; }
@@ -338,6 +390,10 @@ public:
     virtual void GetCaptionText(std::string& out, int maxLength, bool decorated);
     virtual void GetCaptionWithPath(std::string& out, int maxLength);
     virtual std::string GetCaptionCopy();
+    // The kind's content-based text for an empty or bracketed caption, appended up to maxLength.
+    virtual void AppendContentCaption(std::string& out, int maxLength) { (void)out; (void)maxLength; }
+    // The outline numbering put before the caption (at most 255 characters).
+    virtual std::string GetOutlinePrefix() { return std::string(); }
     virtual int GetCaptionColumnCount() { return 1; }
     virtual CElementData* AsSelf() { return this; }
     virtual int GetLineNumberPrefix() { return 0; }
@@ -390,7 +446,8 @@ public:
     virtual void ClearSizeCache() { m_nArchiveSize = 0; m_nMemorySize = 0; }
     virtual int64_t GetExternalFileSize();
     virtual std::string GetExternalFileName();
-    virtual bool CanRestoreFromRecycleBin() { return true; }
+    virtual bool CanRestoreFromRecycleBin();
+    virtual void ForgetUndoRecords();
     virtual bool CanUseRecycleBin() { return true; }
     virtual bool CanBeSpellChecked() const { return true; }
     virtual int CheckSpelling();
@@ -541,28 +598,33 @@ public:
     virtual void MakeCurrent(bool force, bool keepPrevious, int mainWindowValue);
     virtual void OnSelected() {}
     virtual void UpdateCollapse() {}
-    virtual void FillStampMarkers(void* stampValues);
+    virtual void FillStampMarkers(const CStampValues& values);
     virtual void DrawCaption(void* dc) { (void)dc; }
     virtual void DrawEmptyText(void* dc) { (void)dc; }
     virtual void ClearFilterMark() { SetFilterMark(false); }
     virtual void OnDrawn() {}
 
     // ---- Deletion, permissions and sums ---------------------------------------------------------------
-    virtual int DeleteItem(int flags);
-    virtual bool PrepareForDeletion();
+    // Asks whether to delete the item (prompt null: "Delete " and the type name); true on yes.
+    virtual bool DeleteItem(const char* prompt = nullptr, bool noByDefault = false);
+    virtual bool PrepareForDeletion(bool reentering = false);
     virtual bool CanJoinWith(CElementData* other);
     virtual bool CanReorderInParent();
     virtual bool CanReorderInParent(int direction) { (void)direction; return CanReorderInParent(); }
-    virtual int DeleteWithConfirm(int flags);
+    virtual int DeleteWithConfirm(bool silent);
     virtual void OnBeforeDelete() {}
     virtual bool DetectWebAddress();
     virtual void OnAfterDelete() {}
-    virtual bool ChangeInto(int typeCode);
+    // The conversion of this item into the kind of a target type code (49: a data file made
+    // from a topic); non-zero when done or refused with a message. Kinds that convert override.
+    virtual int ConvertInto(int typeCode, int arg);
+    virtual bool CanBecomeDataFile() { return false; }
+    virtual bool CanBecomeAttachment() { return false; }
     virtual void OnChangedInto() {}
     virtual int GetJoinMode() { return 0; }
     virtual void OnJoined() {}
-    virtual bool IsOperationAllowed(int action, bool* answered);
-    virtual bool CanDo(int action);
+    virtual bool IsOperationAllowed(const COperationQuery& query, bool* answered);
+    virtual bool CanDo(int action, CElementData* item = nullptr, int arg = 0);
     virtual bool AllowsChildOperations() const { return true; }
     virtual bool MaximizeInParent();
     virtual void OnSiblingsChanged() {}
@@ -638,6 +700,22 @@ public:
     virtual void SetContainsMarked(bool on) { (void)on; }
     virtual void AddFilterMarkedChildren(int delta) { (void)delta; }
     virtual void RemoveHotSpot(CElementData* child) { (void)child; }
+    virtual bool MoveChild(int from, int to) { (void)from; (void)to; return false; }
+    virtual void InvalidateCurrentChild() {}
+    // A topic's parts of making a child current: its activation (false stops), and what a forced
+    // change does to it (a database selects the record, a collapsed topic expands).
+    virtual bool ActivateTopic() { return true; }
+    virtual void OnChildMadeCurrent(CElementData* child, bool force) { (void)child; (void)force; }
+    // A topic's reorder block (topic flag bit 6).
+    virtual bool BlocksReorder() const { return false; }
+    // The number of children the topic shows, and a child's caption change (a database rebuilds
+    // its column layout).
+    virtual int GetShownChildCount() { return GetChildCount(); }
+    virtual void OnChildCaptionChanged(CElementData* child) { (void)child; }
+    // The topic's deletion of a child after confirmation; 1 when deleted or moved to a Recycle Bin.
+    virtual int DeleteChildWithConfirm(CElementData* child, bool silent) { (void)child; (void)silent; return 0; }
+    // The next visible sibling after a child (the Selector's next line), null when none.
+    virtual CElementData* GetNextVisibleSibling(CElementData* child) { (void)child; return nullptr; }
 
     // Fields.
     const std::string& GetCaption() const { return m_strCaption; }
@@ -695,8 +773,18 @@ public:
     int SetStamp(uint32_t stamp);
     uint32_t GetLinkId() const { return m_dwLinkId; }
     uint32_t StartLink();
-    // Read-only test with the user's explanation; the full rules come with the read-only Part.
+    // The test every editing command runs; may regain write access to the data file (only on
+    // the user-interface thread) and may explain itself.
     bool IsReadOnly(bool showMessage = true);
+    // Runs IsReadOnly on the item and answers whether that destroyed it.
+    static bool IsDeletedByReadOnlyCheck(CElementData* item);
+    // Whether a data file may try to regain write access now (never on a worker).
+    static bool MayRegainWriteAccess();
+    bool IsInForeignRecycleBin(bool onlyWhenSettingOn) const;
+    bool IsInAttachedElementsTopic() const;
+    bool IsInForm() const;
+    bool IsInArchiveFile() const;
+    CElementData* FindRecycleBinAncestor() const;
     void SetLinkId(uint32_t id); // keeps the id registry's use counts
     void SetLinkIdRaw(uint32_t id) { SetLinkId(id); }
     void SetShortcutIdRaw(uint32_t id);
@@ -725,6 +813,36 @@ public:
     bool IsInFolder(const std::string& name) const;
     bool IsInForeignRecycleBin() const;
     bool IsInsideFolderLink();
+
+    // Captions and labels.
+    void AddGridHeaderTabs(std::string& text);
+    std::string GetOutlineCaption(int maxLength, bool decorated);
+    void GetDisplayLabel(bool toProgramStatus);
+    bool RenameExternalFile(const std::string& newName, std::string& path);
+    int GetDisplayNumber();
+    void RefreshOutline();
+    bool UsesFormLayout();
+    bool HasCaptionOnTop() const;
+    bool HasCaptionAtLeft() const;
+    bool HasNoCaptionBand() const;
+    int GetLeftCaptionWidth();
+
+    // Permissions, conversion and comparison.
+    int ChangeInto(int typeCode, int arg);
+    int ChangeIntoWithClones(int typeCode, int arg);
+    // Asks the item and, while it does not answer, its ancestors.
+    bool IsOperationAllowedUp(const COperationQuery& query);
+
+    // Current element and walks.
+    void Activate();
+    void ShowInSelector();
+    CElementData* GetChildOfAncestor(CElementData* ancestor);
+    CFileData* GetFileData();
+    CElementData* GetEnclosingDelivery();
+    CElementData* GetEnclosingEMailFilter();
+    bool IsInsideItemKind();
+    void PlaceToBottom(bool makeCurrent);
+    void PlaceToTop(bool makeCurrent);
 
     // Locking.
     void* Lock(int milliseconds = -1);
@@ -770,6 +888,11 @@ public:
     // Process-wide state of the element model.
     static CElementData* CurrentElement;
     static CElementData* PreviousCurrentElement;
+    static CElementData* LastSelectedElement;
+    // Set when a data file that reloaded itself found the current item again.
+    static bool CurrentElementReloaded;
+    // The hidden topic that adopts items embedded in documents (null when none).
+    static CElementData* AttachedElementsTopic;
     static uint32_t CurrentLinkId;
     static CElementData* DefaultTemplates[DEFTPL_COUNT];
     static std::vector<CElementData*> TemplateList;
@@ -831,6 +954,13 @@ protected:
     // Distinguishes this element from a later one built at the same address.
     uint64_t m_nSerial = 0;
 };
+
+// The current element when a reload found it again, else null.
+CElementData* GetCurrentElement();
+
+// Items that behave as fields (form fields, list fields, columns, check boxes; with
+// withHtmlAndImages also HTML fields and images).
+bool IsFieldLike(CElementData* item, bool withHtmlAndImages);
 
 // Reads an element reference through the element's run-time class.
 CArchive& operator>>(CArchive& ar, CElementData*& element);

@@ -61,7 +61,6 @@ bool CElementData::HasDefaultTemplate() const
     return false;
 }
 
-std::string CElementData::GetInfoText() { return GetTypeName() + ": " + m_strCaption; }
 
 // ---- Sync preferences, flag and attached object -----------------------------------------
 
@@ -110,64 +109,8 @@ bool CElementData::IsNotReadOnlyHere() { return !IsReadOnly(false); }
 bool CElementData::IsFolderLinkContent() const { return const_cast<CElementData*>(this)->IsInsideFolderLink(); }
 bool CElementData::IsAttachmentPreview() const { return HasState(State::AttachmentContent); }
 
-// ---- Read-only state (the full rules come with the read-only Part) ------------------------
+// ---- Caption texts of later Parts ---------------------------------------------------------------
 
-CElementData* CElementData::GetReadOnlySource()
-{
-    for (CElementData* e = this; e; e = e->m_pParent)
-        if (e->HasAttr(Attr::ReadOnly)) return e;
-    return nullptr;
-}
-
-void CElementData::SetReadOnly(bool on)
-{
-    if (HasAttr(Attr::ReadOnly) == on) return;
-    if (on)
-        m_dwAttributes |= Attr::ReadOnly;
-    else
-        m_dwAttributes &= ~Attr::ReadOnly;
-    SetChanged(false, true);
-}
-
-std::string CElementData::GetReadOnlyReason(bool forItemInside)
-{
-    (void)forItemInside;
-    return GetReadOnlySource() ? "Read only" : std::string();
-}
-
-bool CElementData::IsReadOnlyQuick() { return GetReadOnlySource() != nullptr; }
-int CElementData::GetReadOnlyCode() { return GetReadOnlySource() ? 1 : 0; }
-
-// ---- Caption --------------------------------------------------------------------------------------
-
-void CElementData::SetCaption(const std::string& text)
-{
-    if (text == m_strCaption) return;
-    {
-        CElementAutoLock lock(this);
-        m_strCaption = text;
-    }
-    SetChanged(true, true);
-}
-
-std::string CElementData::GetDisplayCaption(int maxLength, bool decorated)
-{
-    (void)decorated;
-    if (maxLength >= 0 && size_t(maxLength) < m_strCaption.size()) return m_strCaption.substr(0, size_t(maxLength));
-    return m_strCaption;
-}
-std::string CElementData::GetDisplayCaptionDefault() { return GetDisplayCaption(-1, false); }
-void CElementData::GetCaptionPrefix(std::string& out) { out.clear(); }
-void CElementData::GetCaptionText(std::string& out, int maxLength, bool decorated)
-{
-    out = GetDisplayCaption(maxLength, decorated);
-}
-void CElementData::GetCaptionWithPath(std::string& out, int maxLength)
-{
-    (void)maxLength;
-    out += m_strCaption;
-}
-std::string CElementData::GetCaptionCopy() { return m_strCaption; }
 std::string CElementData::GetIndentedText(int indent) { return std::string(size_t(std::max(indent, 0)), '\t') + m_strCaption; }
 std::string CElementData::GetSelectorLineCodes() { return std::string(); }
 int CElementData::GetCaptionDisplayLength() { return int(m_strCaption.size()); }
@@ -179,17 +122,6 @@ std::string CElementData::GetIconTip(int icon)
     return std::string();
 }
 std::string CElementData::GetLinkTip() { return std::string(); }
-
-int CElementData::CopyCaptionText(char* buffer, int maxLength)
-{
-    if (!buffer || maxLength <= 0) return 0;
-    int n = std::min(int(m_strCaption.size()), maxLength - 1);
-    std::memcpy(buffer, m_strCaption.data(), size_t(n));
-    buffer[n] = 0;
-    return n;
-}
-
-int CElementData::BuildSelectorLine(char* buffer, int room) { return CopyCaptionText(buffer, room); }
 
 bool CElementData::ComputeMaximized()
 {
@@ -239,20 +171,6 @@ void CElementData::MakeDefaultTemplate()
 }
 
 void CElementData::NormalizeFolders() {}
-
-// ---- Current element (the full rules come with the tree-walk Part) --------------------------
-
-bool CElementData::IsCurrentForSave() { return CurrentElement == this; }
-bool CElementData::IsCurrent() const { return CurrentElement == this; }
-
-void CElementData::MakeCurrent(bool force, bool keepPrevious, int mainWindowValue)
-{
-    (void)force;
-    (void)mainWindowValue;
-    if (CurrentElement == this) return;
-    if (!keepPrevious) PreviousCurrentElement = CurrentElement;
-    CurrentElement = this;
-}
 
 // ---- Filter marks ----------------------------------------------------------------------------------
 
@@ -362,7 +280,6 @@ bool CElementData::RenderClipboardData(void*, int) { return false; }
 bool CElementData::EnterEditMode() { return false; }
 bool CElementData::ExitEditMode() { return false; }
 bool CElementData::MergeFrom(CElementData*) { return false; }
-bool CElementData::IsSameAs(CElementData* other) { return other == this; }
 int CElementData::GetDisplayWidth() { return m_Rect.right - m_Rect.left; }
 bool CElementData::ShowContextMenu(int, int) { return false; }
 bool CElementData::BuildContextMenu(CKorvaneMenu*) { return false; }
@@ -398,25 +315,7 @@ void CElementData::SyncItemTouch() {}
 CElementData* CElementData::FindBookmarks(bool) { return HasAttr(Attr::Bookmark) ? this : nullptr; }
 CElementData* CElementData::FindNextBookmark(CElementData*, bool) { return HasAttr(Attr::Bookmark) ? this : nullptr; }
 
-int CElementData::DeleteItem(int) { return 0; }
-bool CElementData::PrepareForDeletion() { return true; }
-bool CElementData::CanJoinWith(CElementData*) { return false; }
-bool CElementData::CanReorderInParent() { return m_pParent != nullptr; }
-int CElementData::DeleteWithConfirm(int) { return 0; }
 bool CElementData::DetectWebAddress() { return false; }
-bool CElementData::ChangeInto(int) { return false; }
-bool CElementData::IsOperationAllowed(int action, bool* answered)
-{
-    if (answered) *answered = false;
-    if (!HasState(State::OperationsAllowed)) return false;
-    if (m_pParent) return m_pParent->IsOperationAllowed(action, answered);
-    return true;
-}
-bool CElementData::CanDo(int action)
-{
-    bool answered = false;
-    return IsOperationAllowed(action, &answered);
-}
 bool CElementData::MaximizeInParent() { return false; }
 double CElementData::SumSiblingValues(int) { return 0.0; }
 
@@ -572,5 +471,3 @@ bool CElementData::SetTodoVisitor(void* on)
     SetTodo(on && *static_cast<bool*>(on));
     return true;
 }
-
-void CElementData::FillStampMarkers(void*) {}

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "elements/ElemData.h"
+#include "elements/ElemDataInternal.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 
@@ -93,6 +94,13 @@ bool SubtreeHasLiveClones(CElementData* element)
     for (int i = element->GetChildCount() - 1; i >= 0; --i)
         if (SubtreeHasLiveClones(element->GetChildAt(i))) return true;
     return false;
+}
+
+void elements_detail::LeaveCloneGroup(CElementData* element)
+{
+    if (!element) return;
+    std::lock_guard lock(g_cloneMutex);
+    LeaveGroup(element);
 }
 
 // ---- Members of CElementData ------------------------------------------------------------------

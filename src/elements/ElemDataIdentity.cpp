@@ -173,13 +173,6 @@ void CElementData::SetLinkId(uint32_t id)
     m_dwLinkId = id;
 }
 
-bool CElementData::IsReadOnly(bool showMessage)
-{
-    if (!GetReadOnlySource()) return false;
-    if (showMessage) GetElementHost().ShowReadOnlyMessage(this);
-    return true;
-}
-
 uint32_t CElementData::StartLink()
 {
     IElementHost& host = GetElementHost();

@@ -19,6 +19,15 @@ void ReleaseAllLockUses(CElementData* element);
 // Stamps and ids read from records.
 uint32_t CurrentSeconds();
 
+// Recycle Bins: the kind test and the first Recycle Bin among an element's ancestors.
+bool IsRecycleBinKind(const CElementData* element);
+CElementData* FirstRecycleBinAbove(const CElementData* element);
+// The first Recycle Bin above lies in the tree and is not the global one.
+bool IsBelowForeignRecycleBin(const CElementData* element);
+
+// Takes the element alone (not its descendants) out of its clone group.
+void LeaveCloneGroup(CElementData* element);
+
 // Whether an undo snapshot is being taken on this thread (the copy keeps the stamp).
 bool IsTakingUndoSnapshot();
 

@@ -5,8 +5,44 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "elements/ElemData.h"
+
+// Message-box styles and answers (the system's values).
+namespace Msg {
+constexpr unsigned Ok = 0x0;
+constexpr unsigned OkCancel = 0x1;
+constexpr unsigned YesNoCancel = 0x3;
+constexpr unsigned YesNo = 0x4;
+constexpr unsigned IconStop = 0x10;
+constexpr unsigned IconQuestion = 0x20;
+constexpr unsigned IconExclamation = 0x30;
+constexpr unsigned IconInformation = 0x40;
+constexpr unsigned DefButton2 = 0x100;
+constexpr int IdOk = 1;
+constexpr int IdCancel = 2;
+constexpr int IdYes = 6;
+constexpr int IdNo = 7;
+constexpr int IdHelp = 57670;
+} // namespace Msg
+
+// One button of the program's message box.
+struct CMessageButton {
+    std::string caption;
+    int id = 0;
+    bool isDefault = false;
+    int helpTopic = -1; // a "&Help" button: opens this topic and keeps the box open
+};
+
+// The delete confirmation: what the dialog shows, and what the user chose besides the button.
+struct CDeleteDialogRequest {
+    CElementData* item = nullptr;
+    std::string text;
+    bool recycleBinPreselected = false; // "Send to &Recycle Bin"
+    std::vector<CMessageButton> buttons;
+    bool createRecycleBin = false; // out: the user asked for a new Recycle Bin
+};
 
 class IElementHost
 {
@@ -31,7 +67,64 @@ public:
     // Clone follow-up: brings the other members of the element's group in line.
     virtual void MirrorClonesOf(CElementData*) {}
     virtual void Beep() {}
-    virtual void ShowReadOnlyMessage(CElementData*) {}
+    // Modes of the main window: full screen, the active pane (1 Selector, 2 item window) and the
+    // hand-over of a new current element (the value the caller passed on).
+    virtual bool IsFullScreenMode() { return false; }
+    virtual int GetActivePane() { return 1; }
+    virtual void ResetActivePane() {}
+    virtual void LeaveFilterMode(bool /*keepPosition*/) {}
+    virtual void OnCurrentElementChanged(CElementData* /*element*/, int /*value*/) {}
+    virtual void RefreshOutline() {}
+    virtual bool GetSelectorUpdateFlag() { return false; }
+    virtual void SetSelectorUpdateFlag(bool /*on*/) {}
+    // Gives the element a Selector line (expanding its ancestors) and scrolls it to the middle.
+    virtual void ShowInSelector(CElementData* /*element*/) {}
+    // The link removal question of an item without a parent; true when the link was removed.
+    virtual bool AskRemoveLink(CElementData* /*element*/) { return false; }
+    // The item window shows a new caption (it gets the old one); a form parent stops moving its
+    // fields meanwhile.
+    virtual void UpdateViewCaption(CElementData* /*element*/, const std::string& /*oldCaption*/) {}
+    virtual void PostCommand(int /*command*/) {}
+    virtual void SetStatusText(const std::string& /*text*/, bool /*programStatus*/) {}
+
+    // Messages. A box that cannot be shown answers Cancel (OK for a plain notice); a worker's
+    // message goes through the thread-safe path.
+    virtual int SafeMessageBox(const std::string& text, unsigned style);
+    virtual int AskWithButtons(const std::string& /*text*/, const std::vector<CMessageButton>& /*buttons*/)
+    {
+        return Msg::IdCancel;
+    }
+    virtual int ShowDeleteDialog(CDeleteDialogRequest& /*request*/) { return Msg::IdCancel; }
+
+    // Recycle Bin services: whether a deleted item goes to a Recycle Bin, the current Recycle
+    // Bin (made when asked), whether a Recycle Bin item is due for automatic deletion, and the
+    // take-in of a deleted item at its former place.
+    virtual bool CanUseRecycleBin(CElementData* /*item*/) { return false; }
+    virtual CElementData* CreateRecycleBin(bool /*create*/) { return GetRecycleBin(); }
+    virtual bool IsAutoRecycleBinOn() { return false; }
+    virtual bool IsRecycleBinItemExpired(CElementData* /*item*/) { return false; }
+    virtual void TakeIntoRecycleBin(CElementData* /*bin*/, CElementData* /*item*/, CElementData* /*formerParent*/,
+                                    int /*index*/)
+    {
+    }
+
+    // Undo: drops every undo and redo record of the item with this stamp.
+    virtual void RemoveUndoRecordsOf(uint32_t /*stamp*/) {}
+
+    // Files on disk: renames a file (false on failure), deletes one through the shell (to the
+    // system recycle bin; silent without confirmation; false on failure or abort).
+    virtual bool RenameDiskFile(const std::string& from, const std::string& to);
+    virtual bool DeleteDiskFile(const std::string& /*path*/, bool /*silent*/) { return false; }
+
+    // Caption decorations of later subsystems: the tickler's due time (false without one), the
+    // tabs an e-mail grid header puts before a sibling's caption, the source path of a Selector
+    // file attachment that the global list still holds, the text width in pixels of a caption.
+    virtual bool GetTicklerTime(CElementData* /*element*/, CTime& /*due*/) { return false; }
+    virtual int GetGridHeaderTabs(CElementData* /*parent*/, CElementData* /*element*/) { return 0; }
+    virtual std::string GetSelectorFilePath(CElementData* /*element*/) { return std::string(); }
+    virtual int MeasureCaptionText(const std::string& text, bool /*formFont*/) { return int(text.size()) * 8; }
+    virtual int GetSelectorCaptionLimit() { return 255; }
+    virtual uint32_t GetSystemColor(int /*index*/) { return 0x00000000; }
 
     // Data files: the current context number of a data-file element and its context-id list.
     virtual int GetFileContextNumber(CElementData* /*file*/) { return -1; }

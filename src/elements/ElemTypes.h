@@ -197,6 +197,9 @@ constexpr uint16_t Current = 1u << 14;
 constexpr uint16_t Stamp = 1u << 15;
 } // namespace RecOpt
 
+// Read-only code of a data file that regained write access by reloading itself from disk.
+constexpr int RO_FILE_RELOADED = 0x1F0002;
+
 constexpr int NO_SAVED_POS = -22222;
 constexpr uint8_t EXTERNAL_FILE_NONE = 254;
 constexpr int DEFAULT_COLOR_INDEX = 16;

@@ -1,0 +1,202 @@
+// The current element, the walks up the tree and moving an element to the top or bottom of
+// its topic.
+
+#include "elements/ElemData.h"
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+
+CElementData* CElementData::LastSelectedElement = nullptr;
+
+namespace {
+
+bool g_makeCurrentRunning = false;
+
+bool IsPinnedUpHereOrAbove(const CElementData* e)
+{
+    for (; e; e = e->GetParentElement())
+        if (e->GetLayoutFlags() & LayoutFlag::PinnedUp) return true;
+    return false;
+}
+
+// The element or an ancestor below the root is not filter-marked.
+bool HasUnmarkedStep(const CElementData* e, const CElementData* root)
+{
+    for (; e && e != root; e = e->GetParentElement())
+        if (!e->IsFilterMarked()) return true;
+    return false;
+}
+
+} // namespace
+
+bool CElementData::IsCurrent() const { return CurrentElement == this; }
+
+bool CElementData::IsCurrentForSave()
+{
+    return CurrentElement == this && (GetElementHost().IsFilterModeOn() || !IsInsideFolderLink());
+}
+
+void CElementData::MakeCurrent(bool force, bool keepPrevious, int mainWindowValue)
+{
+    IElementHost& host = GetElementHost();
+    CElementData* root = host.GetRootFile();
+    if (!root || (this != root && !IsBelow(root))) {
+        ASSERT_FAILED();
+        return;
+    }
+    if ((!force && CurrentElement == this) || g_makeCurrentRunning) return;
+
+    g_makeCurrentRunning = true;
+    if (host.IsFullScreenMode() && (AsDocument() || AsDatabase() || AsImage()) &&
+        !(m_dwLayoutFlags & LayoutFlag::PinnedUp))
+        PinUp();
+    RecordVisit();
+    CElementData* previous = CurrentElement;
+    if (previous && previous != this && host.GetActivePane() == 2 && !keepPrevious) previous->ExitEditMode();
+    g_makeCurrentRunning = false;
+    CurrentElement = this;
+
+    if (previous != this) {
+        PreviousCurrentElement = previous;
+        NotifyParentChanged();
+        if (!keepPrevious && previous) {
+            CElementData* reacting = previous;
+            if (previous->IsEMailHeaderField() && previous->m_pParent) reacting = previous->m_pParent;
+            reacting->OnSelected();
+            host.ResetActivePane();
+            CElementData* previousParent = previous->m_pParent;
+            if (previousParent && !IsBelow(previousParent)) previousParent->InvalidateCurrentChild();
+        }
+    }
+
+    if (host.IsFilterModeOn() && (host.GetSelectorUpdateFlag() || !IsPinnedUpHereOrAbove(this)) &&
+        HasUnmarkedStep(this, root))
+        host.LeaveFilterMode(true);
+
+    UpdateCollapse();
+    bool activated = true;
+    if (m_pParent) activated = m_pParent->ActivateTopic();
+    if (force && m_pParent) m_pParent->OnChildMadeCurrent(this, force);
+    if (!activated) return;
+    host.SetSelectorUpdateFlag(true);
+    host.OnCurrentElementChanged(this, mainWindowValue);
+}
+
+void CElementData::Activate()
+{
+    IElementHost& host = GetElementHost();
+    const bool updateFlag = host.GetSelectorUpdateFlag();
+    MakeCurrent(false, false, 0);
+    if (!updateFlag) host.SetSelectorUpdateFlag(false);
+}
+
+void CElementData::ShowInSelector()
+{
+    IElementHost& host = GetElementHost();
+    if (host.IsFilterModeOn())
+        for (CElementData* p = m_pParent; p && p->m_pParent; p = p->m_pParent)
+            if (!p->IsFilterMarked()) {
+                host.LeaveFilterMode(true);
+                break;
+            }
+    host.ShowInSelector(this);
+}
+
+// ---- Walks --------------------------------------------------------------------------------------
+
+CElementData* CElementData::GetChildOfAncestor(CElementData* ancestor)
+{
+    if (!ancestor) return nullptr;
+    for (CElementData* e = this; e; e = e->m_pParent)
+        if (e->m_pParent == ancestor) return e;
+    return nullptr;
+}
+
+CFileData* CElementData::GetFileData()
+{
+    for (CElementData* e = this; e; e = e->m_pParent)
+        if (CFileData* file = e->AsFile()) return file;
+    return nullptr;
+}
+
+CElementData* CElementData::GetEnclosingDelivery()
+{
+    for (CElementData* p = m_pParent; p; p = p->m_pParent)
+        if (p->AsDelivery()) return p;
+    return nullptr;
+}
+
+CElementData* CElementData::GetEnclosingEMailFilter()
+{
+    for (CElementData* p = m_pParent; p; p = p->m_pParent)
+        if (p->AsEMailFilter()) return p;
+    return nullptr;
+}
+
+bool CElementData::IsInsideItemKind()
+{
+    for (CElementData* p = m_pParent; p; p = p->m_pParent)
+        if (p->IsItemKind()) return true;
+    return false;
+}
+
+// ---- Joining and reordering ---------------------------------------------------------------------
+
+bool CElementData::CanJoinWith(CElementData* other)
+{
+    if (!m_pParent || IsInsideFolderLink()) return false;
+    if (!other) {
+        other = m_pParent->GetNextVisibleSibling(this);
+        if (!other) return false;
+    } else if (other->m_pParent != m_pParent) {
+        return false;
+    }
+    if (!IsNotReadOnlyHere() || !other->IsNotReadOnlyHere() || IsSameCloneGroup(other)) return false;
+    return GetTypeCode() == other->GetTypeCode();
+}
+
+bool CElementData::CanReorderInParent()
+{
+    return m_pParent && !m_pParent->GetReadOnlySource() && !m_pParent->BlocksReorder() &&
+           !m_pParent->HasState(State::HoldsLockSlot);
+}
+
+namespace {
+
+void MoveWithin(CElementData* e, int to, bool makeCurrent)
+{
+    CElementData* parent = e->GetParentElement();
+    const int from = parent->IndexOfChild(e);
+    parent->MoveChild(from, to);
+    IElementHost& host = GetElementHost();
+    host.RedrawSelector();
+    if (!makeCurrent) return;
+    if (host.IsFilterModeOn()) {
+        e->MakeCurrent(false, false, 0);
+    } else if (from >= 0 && from < parent->GetChildCount()) {
+        if (CElementData* next = parent->GetChildAt(from)) next->MakeCurrent(false, false, 0);
+    }
+}
+
+} // namespace
+
+void CElementData::PlaceToBottom(bool makeCurrent)
+{
+    if (!CanReorderInParent()) {
+        ASSERT_FAILED();
+        return;
+    }
+    if (m_pParent->IndexOfChild(this) < 1) return;
+    MoveWithin(this, 0, makeCurrent);
+}
+
+void CElementData::PlaceToTop(bool makeCurrent)
+{
+    if (!CanReorderInParent()) {
+        ASSERT_FAILED();
+        return;
+    }
+    const int last = m_pParent->GetChildCount() - 1;
+    const int index = m_pParent->IndexOfChild(this);
+    if (index < 0 || index >= last) return;
+    MoveWithin(this, last, makeCurrent);
+}

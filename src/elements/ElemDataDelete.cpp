@@ -1,0 +1,111 @@
+// Deleting items: the confirmation, the preparation of an item that leaves the tree, restoring
+// from a Recycle Bin and forgetting undo records.
+
+#include <string>
+#include <vector>
+
+#include "elements/ElemData.h"
+#include "elements/ElemDataInternal.h"
+#include "elements/ElemHost.h"
+#include "elements/ElemOptions.h"
+#include "foundation/AppUtil.h"
+
+namespace {
+
+constexpr const char* kSuppliedTopicsTitle = "Supplied Topics (double-click here)";
+constexpr int kRemoveLinkCommand = 852;
+
+} // namespace
+
+bool CElementData::DeleteItem(const char* prompt, bool noByDefault)
+{
+    IElementHost& host = GetElementHost();
+    CDeleteDialogRequest request;
+    request.item = this;
+    request.recycleBinPreselected = host.CanUseRecycleBin(this);
+    const bool permanent =
+        GetElementOptions().recycleBinIsReadOnly && elements_detail::IsBelowForeignRecycleBin(this);
+
+    std::string& text = request.text;
+    text = prompt ? std::string(prompt) : "Delete " + GetTypeName();
+    if (permanent) text += " permanently";
+    text += "?";
+    if (GetTypeCode() == ET_FILE_LINK) text += "\nThis will not remove the actual file(s).";
+    if (HasState(State::ExternalInForce))
+        text += "\nThis will delete only the Selector item\ncorresponding to the external file stored on disk. "
+                "\nThe actual file will not be deleted from your hard disk.";
+    if (permanent) text += "\nWarning: this operation cannot be undone!";
+    if (host.IsFilterModeOn()) text += "\n(To remove from filter press Ctrl+[ )";
+    text += "\n\nUse 'Properties | Lock from deleting' to protect this item\nfrom being accidentally deleted.";
+
+    if (OfferLinkOnly && HasAttr(Attr::Linked) && !IsReadOnlyQuick())
+        request.buttons = {{"&" + GetTypeName(), Msg::IdYes, false}, {"&Link Only", Msg::IdNo, true},
+                           {"&Cancel", Msg::IdCancel, false}};
+    else
+        request.buttons = {{"&Yes", Msg::IdYes, !noByDefault}, {"&No", Msg::IdCancel, noByDefault}};
+
+    int answer = host.ShowDeleteDialog(request);
+    if (answer == Msg::IdYes && IsTopicKind() && GetTitle() == kSuppliedTopicsTitle)
+        answer = host.AskWithButtons("Are you sure want to delete the Supplied Topics?\n"
+                                     "This item can be restored only by reinstalling  Korvane.",
+                                     {{"&Yes, remove it", Msg::IdYes, true},
+                                      {"&No, keep it", Msg::IdCancel, false},
+                                      {"&Help", Msg::IdHelp, false, 0}});
+    if (answer == Msg::IdYes && request.createRecycleBin) host.CreateRecycleBin(true);
+    if (answer == Msg::IdNo) host.PostCommand(kRemoveLinkCommand);
+    return answer == Msg::IdYes;
+}
+
+bool CElementData::PrepareForDeletion(bool reentering)
+{
+    if (m_pView) CloseView(1);
+    if (HasAttr(Attr::Template)) {
+        if (reentering) {
+            RegisterTemplate();
+        } else {
+            for (CElementData*& slot : TemplateList)
+                if (slot == this) {
+                    slot = nullptr;
+                    --TemplateListCount;
+                }
+        }
+    }
+    if (HasDefaultTemplate()) {
+        for (CElementData*& slot : DefaultTemplates)
+            if (slot == this) slot = nullptr;
+        SetChanged(false, true);
+    }
+    RemoveFromBrowseHistory();
+    return true;
+}
+
+bool CElementData::CanRestoreFromRecycleBin()
+{
+    if (AsRecord() || AsCalTask() || GetTypeCode() == ET_CALENDAR_TOPIC) return false;
+    for (CElementData* p = m_pParent; p; p = p->m_pParent) {
+        if (p->IsReadOnlyQuick()) return false;
+        if (elements_detail::IsRecycleBinKind(p)) return true;
+    }
+    return false;
+}
+
+void CElementData::ForgetUndoRecords()
+{
+    if (uint32_t stamp = GetStampRaw()) GetElementHost().RemoveUndoRecordsOf(stamp);
+}
+
+int CElementData::DeleteWithConfirm(bool silent)
+{
+    LogUserAction(("Delete " + GetTypeName()).c_str());
+    IElementHost& host = GetElementHost();
+    if (!m_pParent) {
+        if (!silent && HasAttr(Attr::Linked)) return host.AskRemoveLink(this) ? 1 : 0;
+        return 0;
+    }
+    // A delete-locked item, or a topic holding one, stays.
+    if (HasDeleteLocks()) {
+        host.Beep();
+        return 0;
+    }
+    return m_pParent->DeleteChildWithConfirm(this, silent);
+}

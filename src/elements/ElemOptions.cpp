@@ -1,0 +1,62 @@
+// Element options, program-wide switches and the host's default answers for messages and files.
+
+#include "elements/ElemOptions.h"
+
+#include "elements/ElemData.h"
+#include "elements/ElemDataInternal.h"
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/IniFile.h"
+#include "platform/File.h"
+
+bool OfferLinkOnly = true;
+int StampCount = 1;
+
+ElementOptions& GetElementOptions()
+{
+    static ElementOptions options;
+    return options;
+}
+
+void ExchangeElementOptions(CSettingsIniFile& ini)
+{
+    ElementOptions& options = GetElementOptions();
+    ini.SelectSection("Misc");
+    ini.ExchangeBool("RecycleBinIsReadOnly", options.recycleBinIsReadOnly, false);
+    ini.ExchangeBool("SendToRecycleBin", options.sendToRecycleBin, false);
+}
+
+int IElementHost::SafeMessageBox(const std::string& text, unsigned style)
+{
+    TraceOut("Message: %s\n", text.c_str());
+    return (style & 0xF) == Msg::Ok ? Msg::IdOk : Msg::IdCancel;
+}
+
+bool IElementHost::RenameDiskFile(const std::string& from, const std::string& to)
+{
+    try {
+        CFile::Rename(from.c_str(), to.c_str());
+        return true;
+    } catch (const CFileException&) {
+        return false;
+    }
+}
+
+namespace elements_detail {
+
+bool IsRecycleBinKind(const CElementData* element) { return element && element->GetTypeCode() == ET_RECYCLE_BIN; }
+
+CElementData* FirstRecycleBinAbove(const CElementData* element)
+{
+    for (CElementData* p = element ? element->GetParentElement() : nullptr; p; p = p->GetParentElement())
+        if (IsRecycleBinKind(p)) return p;
+    return nullptr;
+}
+
+bool IsBelowForeignRecycleBin(const CElementData* element)
+{
+    CElementData* bin = FirstRecycleBinAbove(element);
+    return bin && bin != GetElementHost().GetRecycleBin();
+}
+
+} // namespace elements_detail

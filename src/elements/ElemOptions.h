@@ -1,0 +1,31 @@
+#pragma once
+// Settings and program-wide switches that the element model reads: read-only rules, deleting,
+// caption display and stamp markers. The application loads them at start-up.
+
+#include <string>
+
+class CSettingsIniFile;
+
+struct ElementOptions {
+    // Section "Misc".
+    bool recycleBinIsReadOnly = false; // "RecycleBinIsReadOnly": items of other Recycle Bins are read-only
+    bool sendToRecycleBin = false;     // "SendToRecycleBin": the delete dialog's remembered box
+    // View options of the application.
+    bool fillCaptionsFromContent = false; // empty or bracketed captions show the content
+    bool showExternalPaths = false;       // external and Selector-file paths follow the caption
+    int pathColor = 1;                    // palette index 0-15, a system colour above
+    // Stamp markers of the note settings; an empty marker is never replaced.
+    std::string stampDateMarker;
+    std::string stampTimeMarker;
+    std::string stampCountMarker;
+};
+
+// The process-wide options (user-interface thread writes; any thread reads).
+ElementOptions& GetElementOptions();
+// Reads or writes the options kept in section "Misc" of the settings file.
+void ExchangeElementOptions(CSettingsIniFile& ini);
+
+// Off while a multi-item delete runs: a linked item is then not offered "&Link Only".
+extern bool OfferLinkOnly;
+// The count that the stamp count marker writes; goes up each time it is written.
+extern int StampCount;
