@@ -129,6 +129,26 @@ TEST_F(TopicWorkerRemovalTest, ARequestTheWorkerGaveUpOnIsNeverCarriedOut)
     EXPECT_EQ(shown->GetChildCount(1), 2);
 }
 
+TEST_F(TopicWorkerRemovalTest, AUiThreadWaitingForTheWorkersLockIsFreedByTheTimeOut)
+{
+    SetRemoveChildTimeout(300);
+    std::thread worker([&] {
+        CGlobalData context;
+        SetThreadContext(&context);
+        shown->RemoveChildAt(0, true);
+        SetThreadContext(nullptr);
+    });
+    while (GetElementLockUseCount(shown) == 0)
+        std::this_thread::yield();
+    // The user-interface thread waits for the topic instead of running its loop.
+    CElementLocker locker(shown);
+    EXPECT_NE(locker.Lock(10000), nullptr);
+    locker.Unlock(true);
+    worker.join();
+    loop->RunPending();
+    EXPECT_EQ(shown->GetChildCount(1), 2) << "the request was cancelled when the worker gave up";
+}
+
 // ---- Undo ------------------------------------------------------------------------------------
 
 using TopicUndoTest = TopicTest;
