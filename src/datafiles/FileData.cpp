@@ -1,0 +1,423 @@
+#include "datafiles/FileData.h"
+
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "datafiles/FileFormat.h"
+#include "datafiles/FileDataInternal.h"
+#include "datafiles/FileList.h"
+#include "datafiles/compression.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Threads.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "topics/ElementFactory.h"
+
+KV_IMPLEMENT_SERIAL(CFileData, CCollectionData, 0)
+KV_IMPLEMENT_SERIAL(CRootFileData, CFileData, 0)
+
+namespace {
+
+std::mutex g_optionsMutex;
+SavingOptions g_options;
+std::atomic<bool> g_startupFinished{true};
+
+char* CopyPassword(const char* password)
+{
+    if (password == nullptr || password[0] == '\0')
+        return nullptr;
+    const std::size_t n = std::strlen(password);
+    char* copy = new char[n + 1];
+    std::memcpy(copy, password, n + 1);
+    return copy;
+}
+
+void WipePassword(char*& password)
+{
+    if (password == nullptr)
+        return;
+    volatile char* p = password;
+    while (*p != '\0')
+        *p++ = '\0';
+    delete[] password;
+    password = nullptr;
+}
+
+// Record word of the item in its parent (b is its low byte).
+constexpr uint16_t RW_LOADED = 1u << 1;
+constexpr uint16_t RW_KEEP_GENERATION = 1u << 2;
+constexpr uint16_t RW_MANUAL_SAVE = 1u << 4;
+constexpr uint16_t RW_ENCRYPTED = 1u << 5;
+constexpr uint16_t RW_CREATE_BAK = 1u << 6;
+constexpr uint16_t RW_CLOSE_ON_STARTUP = 1u << 7;
+constexpr int RW_RELEASE_SHIFT = 8;
+constexpr uint16_t RW_RELEASE_MASK = 7u << RW_RELEASE_SHIFT;
+constexpr uint16_t RW_SHARED = 1u << 11;
+constexpr uint16_t RW_ALLOW_SENDING = 1u << 12;
+constexpr uint16_t RW_REMOTE = 1u << 13;
+constexpr uint16_t RW_NEW_FORM = 1u << 14;
+constexpr uint16_t RW_LOCAL_MAIL = 1u << 15;
+
+} // namespace
+
+SavingOptions GetSavingOptions()
+{
+    std::lock_guard<std::mutex> lock(g_optionsMutex);
+    return g_options;
+}
+
+void SetSavingOptions(const SavingOptions& options)
+{
+    std::lock_guard<std::mutex> lock(g_optionsMutex);
+    g_options = options;
+}
+
+void SetStartupFinished(bool finished) { g_startupFinished = finished; }
+bool IsStartupFinished() { return g_startupFinished.load(); }
+
+// ---- Construction ----
+
+CFileData::CFileData()
+{
+    InitFileFields();
+    theFileList.Add(this);
+}
+
+CFileData::CFileData(const CCollectionData& topic) : CCollectionData(topic, true)
+{
+    InitFileFields();
+    theFileList.Add(this);
+}
+
+CFileData::CFileData(const CFileData& source) : CCollectionData(source, true)
+{
+    InitFileFields();
+    const uint32_t taken = FDF_LAST_SAVE_MANUAL | FDF_READONLY_MODE | FDF_CREATE_BAK | FDF_CLOSE_ON_STARTUP |
+                           FDF_ENCRYPTED | FDF_SHARED | FDF_ALLOW_SENDING | FDF_AUTO_ARCHIVE |
+                           FDF_ARCHIVE_SKIP_MARKED | FDF_NO_ARCHIVE_AFTER_LOAD | FDF_COMPRESSED |
+                           FDF_KEEP_GENERATION | FDF_CONTENT_CHANGED | FDF_OTHER_CHANGE;
+    m_dwFileFlags = (m_dwFileFlags.load() & ~taken) | (source.m_dwFileFlags.load() & taken);
+    m_RecordedModTime = source.m_RecordedModTime;
+    m_strPath = source.m_strPath;
+    m_nReleaseMode = source.m_nReleaseMode;
+    m_nIdleMinutes = source.m_nIdleMinutes;
+    m_nArchiveSizeThreshold = source.m_nArchiveSizeThreshold;
+    m_nArchiveAge = source.m_nArchiveAge;
+    m_nArchiveInterval = source.m_nArchiveInterval;
+    m_strArchiveLocation = source.m_strArchiveLocation;
+    m_pPassword = CopyPassword(source.m_pPassword);
+    m_nGeneration = source.m_nGeneration;
+    m_nCurrentContext = source.m_nCurrentContext;
+    if (source.m_pFileContexts)
+        m_pFileContexts = std::make_unique<CContextIDs>(*source.m_pFileContexts);
+    SetDisplayState(GetDisplayState() & ~(DS_EXPANDED | DS_EXPANDED_FILTER));
+    theFileList.Add(this);
+}
+
+void CFileData::InitFileFields()
+{
+    uint32_t flags = FDF_ARCHIVE_SKIP_MARKED | FDF_NO_ARCHIVE_AFTER_LOAD;
+    if (GetSavingOptions().createBaks)
+        flags |= FDF_CREATE_BAK;
+    m_dwFileFlags = flags;
+    m_LastActivity = m_LastChange = m_ArchiveSkipTime = CTime::GetCurrentTime();
+    m_pFileContexts = std::make_unique<CContextIDs>();
+}
+
+CFileData::~CFileData()
+{
+    CModificationLocker noMarks;
+    noMarks.Lock();
+    WipePassword(m_pPassword);
+    theFileList.Remove(this);
+    m_pBodyStream.reset();
+    AbortFile();
+}
+
+CElementData* CFileData::Clone() const
+{
+    if (IsDuplicating() && IsArchivingElement())
+        return new CCollectionData(*this, true);
+    return new CFileData(*this);
+}
+
+// ---- Element operations ----
+
+int CFileData::GetKindIcon()
+{
+    return HasFileFlag(FDF_READONLY_MODE) ? 84 : 26;
+}
+
+bool CFileData::CanAcceptChild(CElementData* element)
+{
+    return IsLoaded() && CCollectionData::CanAcceptChild(element);
+}
+
+bool CFileData::ContainsOversizedFile() const
+{
+    return CCollectionData::ContainsOversizedFile() || HasFileFlag(FDF_OVERSIZED);
+}
+
+void CFileData::ClearModified(bool recursive)
+{
+    if (IsHandleOpen() || !recursive)
+        CElementData::ClearModified();
+    else
+        CCollectionData::ClearModified(true);
+}
+
+void CFileData::ArchiveChildren(CArchive&, int)
+{
+    // The record in the parent never carries the children: they live in the item's own file.
+}
+
+void CFileData::Serialize(CArchive& ar)
+{
+    CCollectionData::Serialize(ar);
+    const int v = ar.IsStoring() ? GetWriteVersion() : GetReadVersion();
+    if (ar.IsStoring()) {
+        ar << m_strPath;
+        const uint32_t f = GetFileFlags();
+        uint16_t w = RW_NEW_FORM;
+        if (IsLoaded())
+            w |= RW_LOADED;
+        if (v >= 78 && (f & FDF_KEEP_GENERATION))
+            w |= RW_KEEP_GENERATION;
+        if (!IsAutomaticSave())
+            w |= RW_MANUAL_SAVE;
+        if (f & FDF_ENCRYPTED)
+            w |= RW_ENCRYPTED;
+        if (f & FDF_CREATE_BAK)
+            w |= RW_CREATE_BAK;
+        if (f & FDF_CLOSE_ON_STARTUP)
+            w |= RW_CLOSE_ON_STARTUP;
+        w |= uint16_t((m_nReleaseMode & 7u) << RW_RELEASE_SHIFT);
+        if (f & FDF_SHARED)
+            w |= RW_SHARED;
+        if (f & FDF_ALLOW_SENDING)
+            w |= RW_ALLOW_SENDING;
+        if (f & FDF_LOCAL_MAIL)
+            w |= RW_LOCAL_MAIL;
+        if (v <= 60) {
+            ar << uint8_t(w);
+        } else if (v <= 66) {
+            ar << uint8_t(w) << m_nReleaseMode << m_nIdleMinutes;
+        } else {
+            ar << w << m_nIdleMinutes;
+            if (v == 88) {
+                ar << int32_t(m_nCurrentContext);
+                m_pFileContexts->Serialize(ar, v);
+            }
+        }
+        return;
+    }
+
+    ar >> m_strPath;
+    uint16_t w = 0;
+    if (v <= 66) {
+        uint8_t b = 0;
+        ar >> b;
+        w = b;
+        if (v >= 61)
+            ar >> m_nReleaseMode >> m_nIdleMinutes;
+    } else {
+        ar >> w >> m_nIdleMinutes;
+        m_nReleaseMode = uint8_t((w & RW_RELEASE_MASK) >> RW_RELEASE_SHIFT);
+    }
+    SetFileFlag(FDF_WAS_LOADED, (w & RW_LOADED) != 0);
+    if (v >= 78)
+        SetFileFlag(FDF_KEEP_GENERATION, (w & RW_KEEP_GENERATION) != 0);
+    if (v >= 64)
+        SetFileFlag(FDF_LAST_SAVE_MANUAL, (w & RW_MANUAL_SAVE) != 0);
+    SetFileFlag(FDF_ENCRYPTED, (w & RW_ENCRYPTED) != 0);
+    SetFileFlag(FDF_CLOSE_ON_STARTUP, (w & RW_CLOSE_ON_STARTUP) != 0);
+    if (v >= 67) {
+        SetFileFlag(FDF_SHARED, (w & RW_SHARED) != 0);
+        SetFileFlag(FDF_ALLOW_SENDING, (w & RW_ALLOW_SENDING) != 0);
+        SetFileFlag(FDF_LOCAL_MAIL, (w & RW_NEW_FORM) ? (w & RW_LOCAL_MAIL) != 0 : (w & RW_ALLOW_SENDING) != 0);
+        // A remote-file record cannot be read here; such a file is refused as damaged.
+        if ((w & RW_REMOTE) != 0 && v >= 68)
+            ar.ThrowArchive(CArchiveException::badSchema);
+        if (v == 88) {
+            int32_t index = -1;
+            ar >> index;
+            m_nCurrentContext = int16_t(index);
+            m_pFileContexts->Serialize(ar, v);
+        }
+    } else if (v <= 60) {
+        m_nIdleMinutes = (w & RW_ENCRYPTED) ? 5 : 3;
+        m_nReleaseMode = (w & RW_ENCRYPTED) ? 1 : (HasFileFlag(FDF_SHARED) ? 2 : 0);
+    }
+    m_LastActivity = m_LastChange = CTime::GetCurrentTime();
+}
+
+void CFileData::ArchiveFileData(CArchive& ar)
+{
+    const int v = ar.IsStoring() ? GetWriteVersion() : GetReadVersion();
+    if (ar.IsStoring()) {
+        const uint32_t f = GetFileFlags();
+        ar << m_dwLastArchiveCheck;
+        if (v <= 90)
+            ar << uint32_t((f & FDF_AUTO_ARCHIVE) ? 1 : 0);
+        else
+            ar << uint8_t(((f & FDF_AUTO_ARCHIVE) ? 1 : 0) | ((f & FDF_ARCHIVE_SKIP_MARKED) ? 2 : 0) |
+                          ((f & FDF_NO_ARCHIVE_AFTER_LOAD) ? 4 : 0));
+        ar << m_nArchiveSizeThreshold << m_nArchiveAge << m_nArchiveInterval;
+        if (v >= 89) {
+            if (v <= 90)
+                ar << uint8_t((f & FDF_ARCHIVE_SKIP_MARKED) ? 1 : 0) << uint8_t((f & FDF_NO_ARCHIVE_AFTER_LOAD) ? 1 : 0);
+            ar << m_strArchiveLocation;
+        }
+        if (v >= 88) {
+            if (v <= 90)
+                ar << int32_t(m_nCurrentContext);
+            else
+                ar << m_nCurrentContext;
+            m_pFileContexts->Serialize(ar, v);
+        }
+        return;
+    }
+    ar >> m_dwLastArchiveCheck;
+    if (v <= 90) {
+        uint32_t autoArchive = 0;
+        ar >> autoArchive;
+        SetFileFlag(FDF_AUTO_ARCHIVE, (autoArchive & 1) != 0);
+    } else {
+        uint8_t bits = 0;
+        ar >> bits;
+        SetFileFlag(FDF_AUTO_ARCHIVE, (bits & 1) != 0);
+        SetFileFlag(FDF_ARCHIVE_SKIP_MARKED, (bits & 2) != 0);
+        SetFileFlag(FDF_NO_ARCHIVE_AFTER_LOAD, (bits & 4) != 0);
+    }
+    ar >> m_nArchiveSizeThreshold >> m_nArchiveAge >> m_nArchiveInterval;
+    if (v >= 89) {
+        if (v <= 90) {
+            uint8_t skip = 0, noArchive = 0;
+            ar >> skip >> noArchive;
+            SetFileFlag(FDF_ARCHIVE_SKIP_MARKED, skip != 0);
+            SetFileFlag(FDF_NO_ARCHIVE_AFTER_LOAD, noArchive != 0);
+        }
+        ar >> m_strArchiveLocation;
+    }
+    if (v >= 88) {
+        if (v <= 90) {
+            int32_t index = -1;
+            ar >> index;
+            m_nCurrentContext = int16_t(index);
+        } else {
+            ar >> m_nCurrentContext;
+        }
+        m_pFileContexts->Serialize(ar, v);
+    }
+}
+
+// ---- Paths and state ----
+
+void CFileData::SetPath(const std::string& path)
+{
+    m_strPath = path;
+    if (!IsRoot())
+        MakeDataFolderRelative(m_strPath);
+}
+
+std::string CFileData::GetPathString() const
+{
+    return m_strPath;
+}
+
+std::string CFileData::GetFullPath() const
+{
+    std::string full = m_strPath;
+    MakeAbsolutePath(full);
+    return full;
+}
+
+std::string CFileData::GetTempSavePath() const
+{
+    std::string temp = GetFullPath();
+    GetTempSaveFileName(temp);
+    return temp;
+}
+
+void CFileData::SetFileFlag(uint32_t bits, bool on)
+{
+    if (on)
+        m_dwFileFlags |= bits;
+    else
+        m_dwFileFlags &= ~bits;
+}
+
+void CFileData::SetLoaded(bool on)
+{
+    if (on)
+        m_dwLoadState |= 1u;
+    else
+        m_dwLoadState &= ~1u;
+}
+
+bool CFileData::IsHandleOpen() const
+{
+    return m_pFile && m_pFile->IsOpen();
+}
+
+void CFileData::SetPassword(const char* password)
+{
+    WipePassword(m_pPassword);
+    m_pPassword = CopyPassword(password);
+}
+
+void CFileData::AbortFile() noexcept
+{
+    if (m_pFile)
+        m_pFile->Abort();
+}
+
+// ---- Remembered passwords ----
+
+namespace {
+std::mutex g_passwordsMutex;
+std::vector<char*> g_passwords; // newest first
+} // namespace
+
+void RememberPassword(const char* password)
+{
+    if (password == nullptr || password[0] == '\0')
+        return;
+    std::lock_guard<std::mutex> lock(g_passwordsMutex);
+    for (auto it = g_passwords.begin(); it != g_passwords.end(); ++it)
+        if (std::strcmp(*it, password) == 0) {
+            char* kept = *it;
+            g_passwords.erase(it);
+            g_passwords.insert(g_passwords.begin(), kept);
+            return;
+        }
+    g_passwords.insert(g_passwords.begin(), CopyPassword(password));
+}
+
+void ForgetAllPasswords()
+{
+    std::lock_guard<std::mutex> lock(g_passwordsMutex);
+    for (char*& p : g_passwords)
+        WipePassword(p);
+    g_passwords.clear();
+}
+
+const char* TryRememberedPasswords(const std::function<bool(const char*)>& tryOne)
+{
+    std::lock_guard<std::mutex> lock(g_passwordsMutex);
+    for (char* p : g_passwords)
+        if (tryOne(p))
+            return p;
+    return nullptr;
+}
+
+namespace {
+CElementData* NewFileData() { return new CFileData; }
+} // namespace
+
+void RegisterDataFileKinds()
+{
+    RegisterElementCreator(ET_FILE, &NewFileData);
+}

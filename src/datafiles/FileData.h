@@ -1,0 +1,236 @@
+#pragma once
+// The data-file item: a topic whose children are kept in a ".kvb" file of its own, and the root
+// of the tree. Loading, saving, closing and opening of data files.
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "datafiles/FileDataPaths.h"
+#include "datafiles/FileError.h"
+#include "platform/Time.h"
+#include "topics/CollData.h"
+
+class CFile;
+class CZFileBase;
+class ThSaveFile;
+
+// Flag word of a data-file item.
+constexpr uint32_t FDF_WAS_LOADED = 0x1;
+constexpr uint32_t FDF_SHARED = 0x2;
+constexpr uint32_t FDF_LAST_SAVE_MANUAL = 0x4;
+constexpr uint32_t FDF_CREATED_EMPTY = 0x8;
+constexpr uint32_t FDF_CREATE_BAK = 0x10;
+constexpr uint32_t FDF_CLOSE_ON_STARTUP = 0x20;
+constexpr uint32_t FDF_ENCRYPTED = 0x40;
+constexpr uint32_t FDF_ALLOW_SENDING = 0x80;
+constexpr uint32_t FDF_LOCAL_MAIL = 0x100;
+constexpr uint32_t FDF_COMPRESSED = 0x200;
+constexpr uint32_t FDF_KEEP_GENERATION = 0x400;
+constexpr uint32_t FDF_OVERSIZED = 0x800;
+constexpr uint32_t FDF_READONLY_MODE = 0x1000;
+constexpr uint32_t FDF_HAS_OLE_OBJECTS = 0x2000;
+constexpr uint32_t FDF_ARCHIVING = 0x4000;
+constexpr uint32_t FDF_AUTO_ARCHIVE = 0x8000;
+constexpr uint32_t FDF_ARCHIVE_SKIP_MARKED = 0x10000;
+constexpr uint32_t FDF_NO_ARCHIVE_AFTER_LOAD = 0x20000;
+constexpr uint32_t FDF_MAIL_TRANSPORT = 0x40000;
+constexpr uint32_t FDF_SEARCH_STATE_MASK = 0x180000;
+constexpr uint32_t FDF_CONTENT_CHANGED = 0x200000;
+constexpr uint32_t FDF_OTHER_CHANGE = 0x400000;
+
+// Answers the password of an encrypted file before the user is asked (empty for none).
+class IPasswordProvider
+{
+public:
+    virtual ~IPasswordProvider() = default;
+    virtual std::string GetPassword(CFileData* item) = 0;
+};
+
+class CFileData : public CCollectionData
+{
+    KV_DECLARE_SERIAL(CFileData)
+
+public:
+    CFileData();
+    explicit CFileData(const CCollectionData& topic);
+    CFileData(const CFileData& source);
+    ~CFileData() override;
+
+    // ---- Element operations ----
+    void Serialize(CArchive& ar) override;
+    CElementData* Clone() const override;
+    CElementData* CreateSameType() const override { return new CFileData; }
+    CFileData* AsFile() override { return this; }
+    std::string GetTypeName() const override { return "File"; }
+    int GetTypeCode() const override { return ET_FILE; }
+    int GetSearchType() const override { return int(0x80000040u); }
+    int GetKindIcon() override;
+    bool CanAcceptChild(CElementData* element) override;
+    bool ContainsOversizedFile() const override;
+    void ClearModified(bool recursive) override;
+    void ArchiveChildren(CArchive& ar, int version) override;
+
+    // ---- Paths ----
+    void SetPath(const std::string& path); // relative to the data folder except for the root
+    std::string GetPathString() const;
+    std::string GetFullPath() const;
+    std::string GetTempSavePath() const;
+    virtual bool IsRoot() const { return false; }
+
+    // ---- State ----
+    uint32_t GetFileFlags() const { return m_dwFileFlags.load(); }
+    bool HasFileFlag(uint32_t bits) const { return (m_dwFileFlags.load() & bits) != 0; }
+    void SetFileFlag(uint32_t bits, bool on);
+    bool IsLoaded() const { return (m_dwLoadState.load() & 1) != 0; }
+    void SetLoaded(bool on);
+    bool IsHandleOpen() const;
+    int GetFormatGeneration() const { return m_nGeneration; }
+    void SetFormatGeneration(int generation) { m_nGeneration = generation; }
+    int32_t GetSaveCounter() const { return m_nSaveCounter; }
+    CTime GetLastActivityTime() const { return m_LastActivity; }
+    void SetLastActivityTime(CTime t) { m_LastActivity = t; }
+    CTime GetRecordedModificationTime() const { return m_RecordedModTime; }
+    // A load that stopped on damaged data leaves the item partly read; it is never saved over
+    // its complete original until it is loaded again.
+    bool IsPartlyLoaded() const { return m_bPartlyLoaded; }
+
+    // ---- Passwords ----
+    void SetPassword(const char* password); // null or empty for none; zero-filled when replaced
+    bool HasPassword() const { return m_pPassword != nullptr; }
+    void SetPasswordProvider(IPasswordProvider* provider) { m_pPasswordProvider = provider; }
+
+    // ---- The file format ----
+    int32_t ArchiveFile(bool store);
+    int32_t ArchiveHeaderTag(bool store);
+    int32_t ArchiveVersion(bool store);
+    int32_t ArchiveFlags(bool store);
+    int32_t AttachStream(bool store);
+    int32_t ReadAppendedItems();
+    void ArchiveFileData(CArchive& ar);
+
+    // ---- Saving ----
+    ThSaveFile* SaveInBackground(bool automatic);
+    int32_t Save(bool takeLock);
+    int32_t SaveInFormat();
+    int32_t SaveThroughTempFile();
+
+    // ---- Loading and opening ----
+    int32_t OpenFile(bool writing, int options);
+    int32_t LoadWithProgress(int options);
+    int32_t CreateNew(bool newFile, const std::string& path);
+    int32_t OpenFileHandle(std::string& path, bool& readOnly, bool writing, int options);
+
+    // ---- Closing ----
+    bool CloseFile();
+    bool Close(bool save);
+
+protected:
+    void InitFileFields();
+
+private:
+    struct KeptPlace;
+    int32_t AttachReadingStream();
+    int32_t TryPassword(const char* password, bool oldForm);
+    void UpdateSizeLimitFlag();
+    void AbortFile() noexcept;
+
+    std::set<std::string> m_attachmentRegister;
+    int32_t m_nArchiveSizeThreshold = 50;
+    int32_t m_nArchiveAge = 30;
+    int32_t m_nArchiveInterval = 7;
+    std::string m_strArchiveLocation;
+    char* m_pPassword = nullptr;
+    std::string m_strPath;
+    std::unique_ptr<CFile> m_pFile;
+    int m_nGeneration = 9;
+    CTime m_LastActivity;
+    CTime m_LastChange;
+    CTime m_RecordedModTime;
+    std::unique_ptr<CZFileBase> m_pBodyStream;
+    int32_t m_nSaveCounter = 0;
+    int32_t m_nPendingCounter = 0; // the counter written by the archive now running
+    std::unique_ptr<CContextIDs> m_pFileContexts;
+    int16_t m_nCurrentContext = -1;
+    int16_t m_nIdleMinutes = 3;
+    uint8_t m_nReleaseMode = 0;
+    std::atomic<uint32_t> m_dwLoadState{0};
+    std::atomic<uint32_t> m_dwFileFlags{0};
+    IPasswordProvider* m_pPasswordProvider = nullptr;
+    uint32_t m_dwLastArchiveCheck = 0;
+    CTime m_ArchiveSkipTime;
+    bool m_bPartlyLoaded = false;
+};
+
+class CRootFileData : public CFileData
+{
+    KV_DECLARE_SERIAL(CRootFileData)
+
+public:
+    CRootFileData() = default;
+    bool IsRoot() const override { return true; }
+    CElementData* CreateSameType() const override { return new CRootFileData; }
+
+    // The automatic save of every open data file (the housekeeping timer).
+    void SaveAll();
+    // The File Save command.
+    void OnFileSave(bool automatic);
+};
+
+// Saves every open data file inside scope (scope itself with include), deepest first; with
+// close, closes each after handling it. True when every save succeeded.
+bool ISyncSaveAll(CElementData* scope, int spare, bool include, bool close);
+
+// The automatic-save marker of the user-interface thread, and whether the running save is
+// automatic (the marker there, a saving thread's own copy elsewhere).
+void SetAutomaticSaveMarker(bool on);
+bool GetAutomaticSaveMarker();
+bool IsAutomaticSave();
+CTime GetLastSaveTime();
+
+// Saving options.
+struct SavingOptions
+{
+    bool async = true;
+    int autoSaveMinutes = 5;
+    bool createBaks = true;
+    bool autoBakOnExit = true;
+    int maxFileLength = 5120;    // kilobytes, or units of the measure below
+    int maxFileLengthMeasure = 0; // 0: kilobytes
+};
+SavingOptions GetSavingOptions();
+void SetSavingOptions(const SavingOptions& options);
+
+// The end of the program's start-up (only the root file may prompt for a password before it).
+void SetStartupFinished(bool finished);
+bool IsStartupFinished();
+
+// The user's answer to the password question of an encrypted file: true for OK with the text.
+using PasswordPromptFunc = bool (*)(const std::string& question, std::string& password);
+void SetPasswordPromptFunc(PasswordPromptFunc func);
+
+// Passwords that opened files in this run, newest first; wiped at the end.
+void RememberPassword(const char* password);
+void ForgetAllPasswords();
+
+// Shows a data-file failure to the user and cleans up after a failed read; answers the code, or 0
+// when the file was salvaged.
+int32_t HandleError(CFileData* item, int32_t code, const char* extra = nullptr);
+int32_t ShowFileError(const std::string& path, int32_t code, const char* extra = nullptr);
+
+// Steps of the safe save whose system calls tests may make fail (true: the step fails).
+enum SaveFaultStep { SF_LINK_BACKUP = 1, SF_COPY_BACKUP, SF_REPLACE_DATA_FILE };
+using SaveFaultHook = bool (*)(SaveFaultStep step);
+void SetSaveFaultHook(SaveFaultHook hook);
+
+// Whether a search is running (data-file failures then stay silent); the search registers it.
+void SetSearchRunningQuery(bool (*query)());
+
+// The recovery dialog for a missing data file: 0 restore from the source it leaves in
+// sourcePath, 1 create the file empty, 2 cancel. Without one, the answer is cancel.
+using RecoveryDialogFunc = int (*)(const std::string& path, std::string& sourcePath);
+void SetRecoveryDialogFunc(RecoveryDialogFunc func);
+
+// Lets the element factory make data-file items; called at start-up.
+void RegisterDataFileKinds();

@@ -1,0 +1,451 @@
+// The data-file format in both directions, and the password search of encrypted files.
+
+#include <chrono>
+#include <cstring>
+
+#include "datafiles/FileData.h"
+#include "datafiles/FileDataInternal.h"
+#include "datafiles/FileFormat.h"
+#include "datafiles/compression.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Threads.h"
+#include "foundation/UtilFiles.h"
+#include "foundation/UtilText.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "topics/KorvaneArchive.h"
+#include "topics/TopicHost.h"
+
+namespace {
+
+constexpr std::size_t MaxPasswordLength = 21;
+PasswordPromptFunc g_passwordPrompt = nullptr;
+
+int32_t ThreadArchiveError() { return GetTopicHost().GetArchiveErrorCode(); }
+void SetThreadArchiveError(int32_t code) { GetTopicHost().SetArchiveErrorCode(code); }
+
+// A copy of a password that is zero-filled when it goes.
+class CPasswordText
+{
+public:
+    explicit CPasswordText(const std::string& text) : m_text(text) {}
+    ~CPasswordText() { std::fill(m_text.begin(), m_text.end(), '\0'); }
+    std::string& Get() { return m_text; }
+
+private:
+    std::string m_text;
+};
+
+} // namespace
+
+void SetPasswordPromptFunc(PasswordPromptFunc func) { g_passwordPrompt = func; }
+
+// What a reload must not change: the item's place in its parent topic.
+struct CFileData::KeptPlace
+{
+    uint32_t attributes = 0;
+    uint32_t displayState = 0;
+    uint32_t layoutFlags = 0;
+    std::string caption;
+    RECT rect{};
+    std::string folders;
+    bool deleteLocked = false;
+
+    static constexpr uint32_t KeptAttributes = Attr::ReadOnly | Attr::Bookmark | Attr::HotSpot | Attr::Todo |
+                                               Attr::SearchBarrier | Attr::BackgroundMask;
+    static constexpr uint32_t KeptLayout = LayoutFlag::FilterMark | LayoutFlag::Maximized;
+    static constexpr uint32_t KeptDisplay = DS_EXPANDED | DS_EXPANDED_FILTER;
+};
+
+int32_t CFileData::ArchiveHeaderTag(bool store)
+{
+    try {
+        if (store) {
+            m_pFile->Seek(0, CFile::begin);
+            m_pFile->Write(KvbHeaderTag, KvbHeaderTagSize);
+            return 0;
+        }
+        char tag[KvbHeaderTagSize];
+        if (m_pFile->Read(tag, KvbHeaderTagSize) != KvbHeaderTagSize ||
+            std::memcmp(tag, KvbHeaderTag, KvbHeaderTagSize) != 0)
+            return FE_BAD_FORMAT;
+        return 0;
+    } catch (const CFileException& e) {
+        AbortFile();
+        const int32_t code = FileErrorFromException(e, store ? FE_WRITING : FE_READING);
+        TraceOut(store ? "Could not write kvb header: %d\n" : "Could not read kvb header: %d\n", int(code));
+        if (!store)
+            SetLoaded(false);
+        return code;
+    } catch (const std::exception&) {
+        AbortFile();
+        TraceOut(store ? "Could not write kvb header\n" : "Could not read kvb header\n");
+        if (!store)
+            SetLoaded(false);
+        return store ? FE_WRITE_FAILED : FE_READ_FAILED;
+    }
+}
+
+int32_t CFileData::ArchiveVersion(bool store)
+{
+    try {
+        if (store) {
+            const int32_t v = GetWriteVersion();
+            m_pFile->Write(&v, sizeof v);
+            return 0;
+        }
+        int32_t v = -1;
+        if (m_pFile->Read(&v, sizeof v) != sizeof v)
+            v = -1;
+        SetReadVersion(v);
+        if (!IsReadableVersion(v))
+            return FE_BAD_FORMAT | FE_READING;
+        if (HasFileFlag(FDF_KEEP_GENERATION))
+            m_nGeneration = GenerationOfVersion(v);
+        return 0;
+    } catch (const std::exception&) {
+        return store ? (FE_WRITE_FAILED | FE_WRITING) : (FE_BAD_FORMAT | FE_READING);
+    }
+}
+
+int32_t CFileData::ArchiveFlags(bool store)
+{
+    try {
+        if (store) {
+            const int32_t v = GetWriteVersion();
+            uint8_t flags = uint8_t((KvbWrittenGeneration - 6) << KVB_FLAG_GENERATION_SHIFT);
+            if (HasFileFlag(FDF_SHARED))
+                flags |= KVB_FLAG_SHARED;
+            if (HasFileFlag(FDF_COMPRESSED))
+                flags |= KVB_FLAG_COMPRESSED;
+            if (HasFileFlag(FDF_ENCRYPTED))
+                flags |= KVB_FLAG_ENCRYPTED;
+            if (v >= KvbFirstCounterVersion)
+                flags |= KVB_FLAG_COUNTER;
+            m_pFile->Write(&flags, 1);
+            if (v >= KvbFirstCounterVersion) {
+                m_nPendingCounter = m_nSaveCounter + 1;
+                m_pFile->Write(&m_nPendingCounter, sizeof m_nPendingCounter);
+            }
+            return 0;
+        }
+        const int32_t v = GetReadVersion();
+        if (v < KvbFirstFlagsVersion) {
+            SetFileFlag(FDF_SHARED, false);
+            SetReadSubVersion(-1);
+            return 0;
+        }
+        uint8_t flags = 0;
+        if (m_pFile->Read(&flags, 1) != 1)
+            return FE_BAD_FORMAT | FE_READING;
+        SetFileFlag(FDF_SHARED, (flags & KVB_FLAG_SHARED) != 0);
+        SetReadSubVersion(((flags & KVB_FLAG_GENERATION_MASK) >> KVB_FLAG_GENERATION_SHIFT) + 6);
+        SetFileFlag(FDF_COMPRESSED, (flags & KVB_FLAG_COMPRESSED) != 0);
+        if (v >= KvbFirstEncryptedVersion)
+            SetFileFlag(FDF_ENCRYPTED, (flags & KVB_FLAG_ENCRYPTED) != 0);
+        if (flags & KVB_FLAG_COUNTER) {
+            int32_t counter = 0;
+            if (m_pFile->Read(&counter, sizeof counter) != sizeof counter)
+                return FE_BAD_FORMAT | FE_READING;
+            m_nSaveCounter = counter;
+        }
+        return 0;
+    } catch (const std::exception&) {
+        return store ? (FE_WRITE_FAILED | FE_WRITING) : (FE_BAD_FORMAT | FE_READING);
+    }
+}
+
+int32_t CFileData::AttachStream(bool store)
+{
+    m_pBodyStream.reset();
+    if (!store)
+        return AttachReadingStream();
+    try {
+        const bool compressed = HasFileFlag(FDF_COMPRESSED);
+        if (HasFileFlag(FDF_ENCRYPTED)) {
+            if (m_pPassword == nullptr)
+                return FE_CANCELED;
+            m_pBodyStream = std::make_unique<CZFileDeflator>(m_pFile.get(), compressed, m_pPassword, m_nGeneration == 6);
+        } else if (compressed) {
+            m_pBodyStream = std::make_unique<CZFileDeflator>(m_pFile.get(), true, nullptr, false);
+        } else {
+            return 0;
+        }
+        if (!m_pBodyStream->Begin()) {
+            m_pBodyStream.reset();
+            return FE_WRITE_FAILED | FE_WRITING;
+        }
+        return 0;
+    } catch (const CFileException& e) {
+        m_pBodyStream.reset();
+        return FileErrorFromException(e, FE_WRITING);
+    }
+}
+
+int32_t CFileData::TryPassword(const char* password, bool oldForm)
+{
+    auto stream = std::make_unique<CZFileInflator>(m_pFile.get(), HasFileFlag(FDF_COMPRESSED) && !oldForm, password, oldForm);
+    if (!stream->Begin())
+        return FE_CANCELED;
+    m_pBodyStream = std::move(stream);
+    return 0;
+}
+
+int32_t CFileData::AttachReadingStream()
+{
+    const ULONGLONG position = m_pFile->GetPosition();
+    const bool oldForm = IsOldEncryptedFile(*m_pFile);
+    m_pFile->Seek(static_cast<LONGLONG>(position), CFile::begin);
+
+    if (!HasFileFlag(FDF_ENCRYPTED) && !oldForm) {
+        if (!HasFileFlag(FDF_COMPRESSED))
+            return 0;
+        auto stream = std::make_unique<CZFileInflator>(m_pFile.get(), true, nullptr, false);
+        if (!stream->Begin()) {
+            ShowDataFileMessage("Could not decompress the file. File is corrupted.", DFM_ICONERROR);
+            return FE_CANCELED;
+        }
+        m_pBodyStream = std::move(stream);
+        return 0;
+    }
+
+    SetFileFlag(FDF_ENCRYPTED, true);
+    const char* worked = nullptr;
+    if (!IsStartupFinished() || IsSearchRunning())
+        worked = TryRememberedPasswords([&](const char* p) { return TryPassword(p, oldForm) == 0; });
+    if (worked != nullptr) {
+        SetPassword(worked);
+        RememberPassword(m_pPassword);
+        return 0;
+    }
+    if (!IsStartupFinished() && GetParent() != nullptr)
+        return FE_CANCELED;
+    if (HasFileFlag(FDF_MAIL_TRANSPORT))
+        return FE_CANCELED;
+
+    std::string candidate;
+    if (m_pPasswordProvider != nullptr) {
+        candidate = m_pPasswordProvider->GetPassword(this);
+    } else if (m_pPassword != nullptr) {
+        candidate = m_pPassword;
+    } else {
+        std::string path = GetFullPath();
+        if (path.size() > 50) {
+            std::string compact;
+            if (CompactPath(path, compact, 51))
+                path = compact;
+        }
+        if (g_passwordPrompt == nullptr ||
+            !g_passwordPrompt(path + "\nThis file is encrypted. Please enter its password:", candidate)) {
+            std::fill(candidate.begin(), candidate.end(), '\0');
+            return FE_CANCELED;
+        }
+    }
+    CPasswordText text(candidate);
+    candidate.assign(candidate.size(), '\0');
+    std::string& password = text.Get();
+    if (password.empty() || password.size() > MaxPasswordLength) {
+        ShowDataFileMessage("A password (up to twenty one characters) is required to open this file.", DFM_ICONERROR);
+        return FE_CANCELED;
+    }
+    for (char& c : password)
+        c = UpperChar(c);
+    if (TryPassword(password.c_str(), oldForm) != 0) {
+        ShowDataFileMessage("Could not decrypt the file. Password is wrong or file is corrupted.", DFM_ICONERROR);
+        return FE_CANCELED;
+    }
+    SetPassword(password.c_str());
+    RememberPassword(m_pPassword);
+    return 0;
+}
+
+int32_t CFileData::ArchiveFile(bool store)
+{
+    // Only the program's own threads carry the versions and switches the records depend on.
+    ASSERT(m_pFile && m_pFile->IsOpen() && GetThreadContext() != nullptr);
+    if (!m_pFile || !m_pFile->IsOpen() || GetThreadContext() == nullptr)
+        return store ? (FE_GENERIC | FE_WRITING) : (FE_GENERIC | FE_READING);
+    m_attachmentRegister.clear();
+    CFileData* const previousFile = GetArchivingFile();
+    const int32_t previousReadVersion = GetReadVersion();
+    SetArchivingFile(this);
+
+    int32_t result = ArchiveHeaderTag(store);
+    if (result != 0 && store)
+        result |= FE_WRITING;
+    if (result == 0) {
+        result = ArchiveVersion(store);
+        if (result != 0 && !store)
+            ArchiveFlags(false); // the flags of a file of an unknown version tell the message
+    }
+    if (result == 0)
+        result = ArchiveFlags(store);
+    if (result == 0)
+        result = AttachStream(store);
+    if (result != 0) {
+        SetArchivingFile(previousFile);
+        return result;
+    }
+
+    std::vector<BYTE> buffer(DataFileArchiveBufferSize);
+    CFile* target = m_pBodyStream ? static_cast<CFile*>(m_pBodyStream.get()) : m_pFile.get();
+    auto ar = std::make_unique<CKorvaneArchive>(target, (store ? CArchive::store : CArchive::load) | CArchive::bNoFlushOnDelete,
+                                                int(buffer.size()), buffer.data());
+    SetFileFlag(FDF_ARCHIVING, true);
+    bool caught = false;
+    {
+        CModificationLocker noMarks;
+        noMarks.Lock();
+        KeptPlace kept;
+        try {
+            kept.attributes = GetAttributes();
+            kept.displayState = GetDisplayState();
+            kept.layoutFlags = GetLayoutFlags();
+            kept.caption = GetCaption();
+            kept.rect = GetRect();
+            kept.folders = GetFolders();
+            kept.deleteLocked = (GetAttributes() & Attr::DeleteLocked) != 0;
+            SetAttributesRaw(GetAttributes() & ~Attr::ReadOnly);
+            if (kept.deleteLocked)
+                SetDeleteLock(false);
+
+            CCollectionData::Serialize(*ar);
+            const int version = store ? GetWriteVersion() : GetReadVersion();
+            if (version >= KvbFirstFileDataVersion)
+                ArchiveFileData(*ar);
+            if (!store && !IsRoot())
+                SetFoldersRaw(kept.folders);
+            if (!store)
+                DeleteAllChildren();
+            const auto started = std::chrono::steady_clock::now();
+            CCollectionData::ArchiveChildren(*ar, version);
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+            TraceOut(store ? "Saving %d %s\n" : "Loading %d %s\n", int(ms.count()), "");
+            if (kept.deleteLocked)
+                SetDeleteLock(true);
+
+            if (store || ThreadArchiveError() == 0) {
+                ar->Close();
+                ar.reset();
+                if (m_pBodyStream) {
+                    m_pBodyStream->Finish();
+                    m_pBodyStream.reset();
+                }
+            }
+            if (store) {
+                SetAttributesRaw((GetAttributes() & ~Attr::ReadOnly) | (kept.attributes & Attr::ReadOnly));
+                m_pFile->SetLength(m_pFile->GetPosition());
+                m_pFile->Flush();
+            } else {
+                CElementData::ClearModified();
+                SetAttributesRaw((GetAttributes() & ~KeptPlace::KeptAttributes) | (kept.attributes & KeptPlace::KeptAttributes));
+                SetDisplayState((GetDisplayState() & ~KeptPlace::KeptDisplay) | (kept.displayState & KeptPlace::KeptDisplay));
+                SetLayoutFlagsRaw((GetLayoutFlags() & ~KeptPlace::KeptLayout) | (kept.layoutFlags & KeptPlace::KeptLayout));
+                SetRectRaw(kept.rect);
+                if (GetReadOnlySource() == nullptr && !kept.caption.empty() && kept.caption != GetCaption())
+                    SetCaption(kept.caption);
+                if (ThreadArchiveError() == 0)
+                    result = ReadAppendedItems();
+                if (GetReadVersion() != KvbCurrentVersion) {
+                    noMarks.Unlock();
+                    SetModified(false);
+                    noMarks.Lock();
+                }
+            }
+        } catch (const CFileException& e) {
+            caught = true;
+            result = FileErrorFromException(e, store ? FE_WRITING : FE_READING);
+        } catch (const std::exception&) {
+            caught = true;
+            result = store ? (FE_WRITE_FAILED | FE_WRITING) : (FE_READ_FAILED | FE_READING);
+        }
+        if (caught && ar)
+            ar->Abort();
+    }
+    ar.reset();
+    m_pBodyStream.reset();
+
+    if (!caught && result == 0) {
+        const int32_t deep = ThreadArchiveError();
+        if (deep < 0) {
+            SetThreadArchiveError(0);
+            // Salvage of damaged files is not built; the read stops with what it read.
+            result = store ? deep : (deep | FE_READING);
+        }
+    }
+    if (!store)
+        m_bPartlyLoaded = result < 0 && GetFileErrorCause(result) != FE_CANCELED;
+    if (result == 0 || (result & FE_CORRUPT))
+        UpdateSizeLimitFlag();
+    SetFileFlag(FDF_ARCHIVING, false);
+    if (IsReadableVersion(GetReadVersion()))
+        SetReadVersion(previousReadVersion);
+    SetArchivingFile(previousFile);
+    return result;
+}
+
+int32_t CFileData::ReadAppendedItems()
+{
+    int32_t result = 0;
+    const ULONGLONG length = m_pFile->GetLength();
+    const int32_t fileVersion = GetReadVersion();
+    int32_t version = fileVersion;
+    std::vector<BYTE> buffer(DataFileArchiveBufferSize);
+    while (m_pFile->GetPosition() < length && ThreadArchiveError() == 0) {
+        CArchive ar(m_pFile.get(), CArchive::load | CArchive::bNoFlushOnDelete, int(buffer.size()), buffer.data());
+        try {
+            int16_t marker = 0;
+            ar >> marker;
+            if (marker == PortableArchiveMarker) {
+                ar >> version;
+            } else if (marker != AppendedSameVersion) {
+                SetThreadArchiveError(FE_READ_FAILED | FE_READING);
+                ar.Abort();
+                break;
+            }
+            if (!IsReadableVersion(version)) {
+                result = FE_BAD_FORMAT | FE_READING;
+                SetReadSubVersion(-1);
+                ar.Abort();
+                break;
+            }
+            SetReadVersion(version);
+            CElementData* element = ReadElement(ar, version);
+            if (element != nullptr) {
+                AppendChildWithClones(element);
+                element->ClearModified(true);
+            }
+            ar.Close();
+        } catch (const CFileException& e) {
+            TraceOut("extra archive corrupted\n");
+            SetThreadArchiveError(FileErrorFromException(e, FE_READING));
+            ar.Abort();
+            break;
+        } catch (const std::exception&) {
+            TraceOut("extra archive corrupted\n");
+            SetThreadArchiveError(FE_READ_FAILED | FE_READING);
+            ar.Abort();
+            break;
+        }
+    }
+    SetReadVersion(fileVersion);
+    return result;
+}
+
+void CFileData::UpdateSizeLimitFlag()
+{
+    if (HasFileFlag(FDF_MAIL_TRANSPORT) || !m_pFile || !m_pFile->IsOpen())
+        return;
+    const SavingOptions options = GetSavingOptions();
+    const uint64_t measure = options.maxFileLengthMeasure == 0 ? 1048576u : uint64_t(options.maxFileLengthMeasure);
+    const uint64_t units = options.maxFileLengthMeasure == 0 ? uint64_t(options.maxFileLength) / 1024u
+                                                             : uint64_t(options.maxFileLength);
+    bool oversized = false;
+    try {
+        oversized = m_pFile->GetLength() > units * measure;
+    } catch (const CFileException&) {
+        return;
+    }
+    SetFileFlag(FDF_OVERSIZED, oversized);
+    SetContainsOversizedFile(oversized || CCollectionData::ContainsOversizedFile());
+}

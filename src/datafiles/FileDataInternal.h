@@ -1,0 +1,14 @@
+#pragma once
+// Shared by the units of the data-file item; not for other folders.
+
+#include <functional>
+
+// Calls tryOne with each remembered password, newest first, under the list's lock; answers the
+// first that it accepted, or null.
+const char* TryRememberedPasswords(const std::function<bool(const char*)>& tryOne);
+
+// Whether a search is running (no message boxes then); the search registers its state.
+bool IsSearchRunning();
+
+// The user-interface thread, as the element model knows it.
+bool IsMainThread();

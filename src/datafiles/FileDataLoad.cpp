@@ -1,0 +1,296 @@
+// Opening, loading, creating and closing data files.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "datafiles/FileData.h"
+#include "datafiles/FileDataInternal.h"
+#include "elements/ElemHost.h"
+#include "datafiles/FileDataInternal.h"
+#include "datafiles/FileList.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Threads.h"
+#include "foundation/UsageRecords.h"
+#include "foundation/UtilFiles.h"
+#include "platform/File.h"
+
+namespace {
+
+bool (*g_searchRunning)() = nullptr;
+RecoveryDialogFunc g_recoveryDialog = nullptr;
+
+constexpr int MainThreadListWaitMs = 3000;
+constexpr std::uint64_t FourGiB = 4ull << 30;
+
+} // namespace
+
+void SetSearchRunningQuery(bool (*query)()) { g_searchRunning = query; }
+bool IsSearchRunning() { return g_searchRunning != nullptr && g_searchRunning(); }
+void SetRecoveryDialogFunc(RecoveryDialogFunc func) { g_recoveryDialog = func; }
+
+int32_t CFileData::OpenFileHandle(std::string& path, bool& readOnly, bool writing, int options)
+{
+    const int32_t stage = writing ? FE_WRITING : FE_READING;
+    if (writing && !path.empty() && path[0] != '\\') {
+        const std::int64_t estimate = GetArchiveSize();
+        const std::int64_t free = GetFreeDiskSpace(GetPathRoot(path), GetFileSizeByName(path));
+        if (free > 0 && std::uint64_t(free) < FourGiB && free < estimate) {
+            TraceOut("Room required: %ld\n", long(estimate));
+            return FE_DISK_FULL | FE_WRITING;
+        }
+    }
+    if (!writing && FindOpenFile(path, true, this) != nullptr)
+        return FE_ALREADY_OPEN | FE_READING;
+    if (!m_pFile)
+        m_pFile = std::make_unique<CFile>();
+
+    bool noCreate = (options & OF_NO_CREATE) != 0;
+    for (;;) {
+        UINT mode = readOnly ? (CFile::modeRead | CFile::shareDenyNone)
+                             : (CFile::modeReadWrite | CFile::shareDenyWrite);
+        if (writing)
+            mode = CFile::modeCreate | CFile::modeReadWrite | CFile::shareDenyWrite;
+        CFileException error;
+        if (m_pFile->Open(path.c_str(), mode, &error)) {
+            if (HasFileFlag(FDF_SHARED))
+                if (CUsageRecords* usage = CUsageRecords::GetInstance())
+                    usage->AddRecord(path, readOnly);
+            return 0;
+        }
+        switch (error.m_cause) {
+        case CFileException::fileNotFound: {
+            if (writing || readOnly || IsSearchRunning())
+                return FE_NO_FILE | stage;
+            if (options & OF_RECOVER) {
+                ShowDataFileMessage("File not found:\n" + path, DFM_ICONERROR);
+                std::string source;
+                const int answer = g_recoveryDialog != nullptr ? g_recoveryDialog(path, source) : 2;
+                if (answer == 0) {
+                    if (!FileExists(source) || rename(source.c_str(), path.c_str()) != 0)
+                        return FE_NO_FILE | stage;
+                    continue;
+                }
+                if (answer != 1)
+                    return FE_CANCELED | stage;
+                noCreate = false;
+            }
+            if (noCreate)
+                return FE_NO_FILE | stage;
+            std::this_thread::yield();
+            CFileException created;
+            if (m_pFile->Open(path.c_str(), mode | CFile::modeCreate, &created)) {
+                SetFileFlag(FDF_CREATED_EMPTY, true);
+                return FE_CREATED;
+            }
+            return FileErrorFromException(created, stage);
+        }
+        case CFileException::badPath:
+            if (writing && (options & (OF_FALLBACK | OF_ASK))) {
+                if (options & OF_ASK) {
+                    if (ShowDataFileMessage(GetPathString() + "\nThis path is invalid.\nClick OK to enter a new path",
+                                            DFM_OKCANCEL | DFM_ICONQUESTION) != DFM_IDOK)
+                        return FE_CANCELED | stage;
+                }
+                // Choosing another path needs the data-file dialog of the user interface.
+                return FE_CANCELED | stage;
+            }
+            return FE_NOT_FOUND | stage;
+        case CFileException::tooManyOpenFiles:
+            return FE_TOO_MANY_OPEN | stage;
+        case CFileException::directoryFull:
+        case CFileException::diskFull:
+            return FE_DISK_FULL | stage;
+        case CFileException::sharingViolation:
+        case CFileException::accessDenied: {
+            if (error.m_cause == CFileException::sharingViolation && writing)
+                return FE_ACCESS_DENIED | stage;
+            if (!FileExists(path))
+                return FE_NO_FILE | stage;
+            if (writing || readOnly || !(options & (OF_FALLBACK | OF_ASK)))
+                return FE_ACCESS_DENIED | stage;
+            if ((options & OF_ASK) && !IsSearchRunning()) {
+                std::string question;
+                if (error.m_cause == CFileException::sharingViolation) {
+                    std::string holder;
+                    CUsageRecords* usage = CUsageRecords::GetInstance();
+                    if (usage != nullptr && usage->FindInUsageFile(path, holder))
+                        question = path + "\n\nThis file cannot be accessed because it is un use\nby " + holder +
+                                   ". Click OK to open in the READ-ONLY\nmode.";
+                    else
+                        question = path + "\n\nThis file cannot be accessed and may be open\nby someone else. "
+                                          "Click OK to open in the READ-ONLY\nmode.";
+                } else {
+                    question = path + "\n\nThis file cannot be accessed. Check file read-only\nattribute in the file "
+                                      "properties via explorer.\nClick OK to open in the READ-ONLY mode.";
+                }
+                if (ShowDataFileMessage(question, DFM_OKCANCEL | DFM_ICONQUESTION) != DFM_IDOK)
+                    return FE_CANCELED | stage;
+            }
+            readOnly = true;
+            continue;
+        }
+        default:
+            return FE_GENERIC | stage;
+        }
+    }
+}
+
+int32_t CFileData::OpenFile(bool writing, int options)
+{
+    const std::string full = GetFullPath();
+    bool readOnly = (GetAttributes() & Attr::ReadOnly) != 0 || (GetParent() != nullptr && GetParent()->GetReadOnlySource() != nullptr);
+    if (HasFileFlag(FDF_SHARED) && !HasFileFlag(FDF_READONLY_MODE) && !IsLoaded() && FileExists(full))
+        readOnly = true;
+    if (!CloseFile())
+        return FE_GENERIC;
+    std::string path = full;
+    const int32_t code = OpenFileHandle(path, readOnly, writing, options);
+    if (code == 0 || code == FE_CREATED) {
+        SetLoaded(true);
+        SetFileFlag(FDF_READONLY_MODE, readOnly);
+    }
+    return code;
+}
+
+int32_t CFileData::LoadWithProgress(int options)
+{
+    CElementLocker lock(this);
+    lock.Lock();
+    const bool wasLoaded = IsLoaded();
+    int32_t code = 0;
+    if (!wasLoaded)
+        code = OpenFile(false, options);
+    if (code >= 0) {
+        struct stat st {};
+        if (stat(GetFullPath().c_str(), &st) == 0)
+            m_RecordedModTime = CTime(DWORD(st.st_mtime));
+        if (code != FE_CREATED) {
+            code = ArchiveFile(false);
+            if (HasFileFlag(FDF_READONLY_MODE))
+                CloseFile();
+            if (code < 0) {
+                TraceOut("%s: Loading aborted\n  Error = %lx, Size = %d\n", GetPathString().c_str(),
+                         static_cast<unsigned long>(uint32_t(code)), GetSubtreeCount());
+                if (!wasLoaded) {
+                    CloseFile();
+                    SetLoaded(false);
+                    SetExpanded(false);
+                }
+            } else {
+                m_LastActivity = m_LastChange = CTime::GetCurrentTime();
+            }
+        }
+    }
+    if (code >= 0)
+        m_ArchiveSkipTime = CTime::GetCurrentTime();
+    return code;
+}
+
+int32_t CFileData::CreateNew(bool newFile, const std::string& path)
+{
+    if (!newFile && !IsLoaded())
+        return 0;
+    if (path.empty())
+        return FE_CANCELED; // choosing the path needs the data-file dialog of the user interface
+    const std::string oldPath = m_strPath;
+    SetPath(path);
+    if (!newFile) {
+        CloseFile();
+        SetLoaded(false);
+    }
+    SetFileFlag(FDF_CREATED_EMPTY, true);
+    const uint32_t oldAttributes = GetAttributes();
+    SetAttributesRaw(oldAttributes & ~Attr::ReadOnly);
+    auto restore = [&] {
+        if (!oldPath.empty())
+            m_strPath = oldPath;
+        if (!newFile) {
+            SetAttributesRaw(oldAttributes);
+            if ((oldAttributes & Attr::ReadOnly) == 0)
+                OpenFile(false, OF_NO_CREATE);
+        }
+    };
+    int32_t code = OpenFile(false, OF_ASK);
+    if (code < 0) {
+        restore();
+        return code;
+    }
+    SetModified(false);
+    const bool marker = GetAutomaticSaveMarker();
+    SetAutomaticSaveMarker(true);
+    code = Save(true);
+    if (code < 0) {
+        restore();
+    } else {
+        code = OpenFile(false, OF_NO_CREATE | OF_ASK);
+    }
+    SetAutomaticSaveMarker(marker);
+    if (newFile) {
+        if (HasFileFlag(FDF_ENCRYPTED)) {
+            m_nIdleMinutes = 5;
+            m_nReleaseMode = 1;
+        } else {
+            m_nIdleMinutes = 3;
+            m_nReleaseMode = HasFileFlag(FDF_SHARED) ? 2 : 0;
+        }
+    }
+    return code;
+}
+
+bool CFileData::CloseFile()
+{
+    if (IsHandleOpen()) {
+        if (HasFileFlag(FDF_SHARED))
+            if (CUsageRecords* usage = CUsageRecords::GetInstance())
+                usage->RemoveRecord(GetFullPath());
+        try {
+            m_pFile->Close();
+        } catch (const CFileException&) {
+            return false;
+        }
+    }
+    SetFileFlag(FDF_OVERSIZED, false);
+    return true;
+}
+
+bool CFileData::Close(bool save)
+{
+    if (!IsLoaded())
+        return true;
+    // The list's lock first, then the item's: the one order of every thread.
+    CKVLock listLock(theFileList.GetLock(), IsMainThread() ? MainThreadListWaitMs : INFINITE_WAIT);
+    if (!listLock.IsLocked())
+        return false;
+    CElementLocker itemLock(this);
+    itemLock.Lock();
+    if (save && !ISyncSaveAll(this, 0, true, false)) {
+        ShowDataFileMessage("File could not be saved properly.\nAborting operation.", DFM_ICONERROR);
+        return false;
+    }
+    if (!CloseFile()) {
+        ShowDataFileMessage("File could not be closed. Aborting.", DFM_ICONERROR);
+        return false;
+    }
+    SetLoaded(false);
+    const bool archiving = HasFileFlag(FDF_ARCHIVING);
+    SetFileFlag(FDF_ARCHIVING, false);
+    {
+        CModificationLocker noMarks;
+        noMarks.Lock();
+        DeleteAllChildren();
+    }
+    SetFileFlag(FDF_ARCHIVING, archiving);
+    m_pFileContexts = std::make_unique<CContextIDs>();
+    SetFileFlag(FDF_READONLY_MODE, false);
+    SetPassword(nullptr);
+    m_bPartlyLoaded = false;
+    return true;
+}
+
+bool IsMainThread()
+{
+    return GetElementHost().IsUserInterfaceThread();
+}

@@ -1,0 +1,138 @@
+#include "datafiles/FileDataPaths.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "foundation/AppUtil.h"
+#include "foundation/UtilFiles.h"
+
+namespace {
+
+constexpr unsigned UsableCompanionBytes = 50;
+
+bool HasDriveLetter(const std::string& path)
+{
+    return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+}
+
+bool IsNetworkPath(const std::string& path)
+{
+    return path.size() >= 2 && path[0] == '\\' && path[1] == '\\';
+}
+
+// Position of the last "." of the file name, npos when the name has none.
+std::size_t ExtensionDot(const std::string& path)
+{
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t separator = path.find_last_of("/\\:");
+    if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
+        return std::string::npos;
+    return dot;
+}
+
+std::string WithExtension(const std::string& path, const char* extension)
+{
+    const std::size_t dot = ExtensionDot(path);
+    return (dot == std::string::npos ? path : path.substr(0, dot)) + extension;
+}
+
+std::string SystemTempFolder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp/";
+    if (folder.size() > 64)
+        folder.resize(64);
+    AddBackslash(folder);
+    return folder;
+}
+
+bool IsUsable(const std::string& path)
+{
+    return FileExists(path) && GetFileSizeByName(path) > UsableCompanionBytes;
+}
+
+} // namespace
+
+bool IsFullDataPath(const std::string& path)
+{
+    return (!path.empty() && path[0] == '/') || IsNetworkPath(path) || HasDriveLetter(path);
+}
+
+void MakeDataFolderRelative(std::string& path)
+{
+    if (path.empty() || path[0] != '/')
+        return;
+    const std::string folder = GetDataFolder();
+    if (folder.empty() || folder.back() != '/' || path.size() <= folder.size())
+        return;
+    if (path.compare(0, folder.size(), folder) == 0)
+        path.erase(0, folder.size());
+}
+
+void MakeAbsolutePath(std::string& path)
+{
+    if (path.empty() || IsNetworkPath(path) || HasDriveLetter(path))
+        return;
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    if (path[0] != '/')
+        path = GetDataFolder() + path;
+}
+
+std::string GetBackupFileName(const std::string& path)
+{
+    return WithExtension(path, ".bak");
+}
+
+std::string GetCorruptFileName(const std::string& path)
+{
+    return WithExtension(path, ".cor");
+}
+
+void GetTempSaveFileName(std::string& path)
+{
+    if (path.size() >= 2 && (path[0] == 'A' || path[0] == 'B') && path[1] == ':') {
+        const std::string folder = GetDataFolder();
+        const bool sameDrive = folder.size() >= 2 && folder[1] == ':' && folder[0] == path[0];
+        path = (sameDrive ? SystemTempFolder() : folder) + GetFileNamePart(path);
+    }
+    const std::size_t dot = ExtensionDot(path);
+    if (dot == std::string::npos) {
+        path += ".plf";
+        return;
+    }
+    const std::string extension = path.substr(dot + 1);
+    if (extension.size() > 3) {
+        path += ".plf";
+    } else if (extension.empty()) {
+        path += "plf";
+    } else if (extension.size() == 3 && std::tolower(static_cast<unsigned char>(extension[1])) == 'l' &&
+               std::tolower(static_cast<unsigned char>(extension[2])) == 'f') {
+        path[dot + 1] = static_cast<char>(path[dot + 1] + 1);
+    } else {
+        path.replace(dot + 1, std::string::npos, "plf");
+    }
+}
+
+bool HasUsableBackup(const std::string& path)
+{
+    return IsUsable(GetBackupFileName(path));
+}
+
+bool HasUsableTempSave(const std::string& path)
+{
+    std::string temp = path;
+    GetTempSaveFileName(temp);
+    return IsUsable(temp);
+}
+
+bool HasUsableSalvageCopy(const std::string& path)
+{
+    return IsUsable(GetCorruptFileName(path));
+}
+
+bool SameDataPath(const std::string& a, const std::string& b)
+{
+    return a == b;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Paths of data files: the stored form relative to the data folder, the full path, and the
+// names of the companion files (backup, salvage copy, temporary save file).
+
+#include <string>
+
+// Open options of a data file.
+constexpr int OF_NO_CREATE = 1;
+constexpr int OF_FALLBACK = 2;
+constexpr int OF_ASK = 4;
+constexpr int OF_RECOVER = 8;
+
+// A POSIX absolute path, or a Windows drive or network path kept as text from a data file.
+bool IsFullDataPath(const std::string& path);
+
+// Removes the data folder (GetDataFolder) from the front of a path inside it.
+void MakeDataFolderRelative(std::string& path);
+// The full-path rule: relative paths are put behind the data folder; "\" separators of paths
+// written on Windows become "/".
+void MakeAbsolutePath(std::string& path);
+
+std::string GetBackupFileName(const std::string& path);  // ".bak" in place of the extension
+std::string GetCorruptFileName(const std::string& path); // ".cor" in place of the extension
+// ".plf" in place of the extension (".qlf" for a ".plf" file itself); files on the diskette
+// drives A: and B: get theirs in the data folder or the temporary folder.
+void GetTempSaveFileName(std::string& path);
+
+// A companion that exists and holds more than 50 bytes.
+bool HasUsableBackup(const std::string& path);
+bool HasUsableTempSave(const std::string& path);
+bool HasUsableSalvageCopy(const std::string& path);
+
+// Full paths of data files compare exactly: POSIX file names differ by letter case.
+bool SameDataPath(const std::string& a, const std::string& b);

@@ -1,0 +1,403 @@
+// Saving data files: the automatic and command saves, the save-all walk, and the safe save
+// through a temporary file.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "datafiles/FileData.h"
+#include "datafiles/FileDataInternal.h"
+#include "elements/ElemHost.h"
+#include "datafiles/FileFormat.h"
+#include "datafiles/FileList.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Threads.h"
+#include "foundation/UtilFiles.h"
+#include "platform/File.h"
+
+namespace {
+
+std::atomic<bool> g_autoSaveMarker{false};
+std::atomic<DWORD> g_lastSaveTime{0};
+SaveFaultHook g_faultHook = nullptr;
+
+constexpr int ItemLockTryMs = 1000;
+constexpr int BusyBudget = 30;
+
+bool Fault(SaveFaultStep step)
+{
+    return g_faultHook != nullptr && g_faultHook(step);
+}
+
+bool IsInside(CElementData* item, CElementData* scope)
+{
+    for (CElementData* p = item; p != nullptr; p = p->GetParent())
+        if (p == scope)
+            return true;
+    return false;
+}
+
+bool WholeMinutesPassed(CTime since, int minutes)
+{
+    const DWORD now = CTime::GetCurrentTime().GetTime();
+    return now >= since.GetTime() && (now - since.GetTime()) / 60 >= DWORD(minutes);
+}
+
+// Whether an automatic save leaves the file alone for now.
+bool TooYoungForAutomaticSave(CFileData* file)
+{
+    return !(file->GetLastActivityTime().GetTime() < file->GetRecordedModificationTime().GetTime()) &&
+           !WholeMinutesPassed(file->GetLastActivityTime(), GetSavingOptions().autoSaveMinutes);
+}
+
+CTime FileModificationTime(const std::string& path)
+{
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return CTime();
+    return CTime(DWORD(st.st_mtime));
+}
+
+// Copies source to target through a temporary name beside it, so that target is whole or absent.
+bool CopyWholeFile(const std::string& source, const std::string& target)
+{
+    const std::string temp = target + ".tmp";
+    try {
+        CFile in(source.c_str(), CFile::modeRead | CFile::shareDenyNone);
+        CFile out(temp.c_str(), CFile::modeCreate | CFile::modeWrite);
+        std::vector<BYTE> buffer(65536);
+        for (UINT n; (n = in.Read(buffer.data(), UINT(buffer.size()))) != 0;)
+            out.Write(buffer.data(), n);
+        out.Flush();
+        out.Close();
+        CFile::Replace(temp.c_str(), target.c_str());
+        return true;
+    } catch (const CFileException&) {
+        unlink(temp.c_str());
+        return false;
+    }
+}
+
+bool SameFileSystem(const std::string& a, const std::string& b)
+{
+    struct stat sa {}, sb {};
+    if (stat(GetFolderPart(a).c_str(), &sa) != 0 || stat(GetFolderPart(b).c_str(), &sb) != 0)
+        return true;
+    return sa.st_dev == sb.st_dev;
+}
+
+} // namespace
+
+void SetSaveFaultHook(SaveFaultHook hook) { g_faultHook = hook; }
+void SetAutomaticSaveMarker(bool on) { g_autoSaveMarker = on; }
+bool GetAutomaticSaveMarker() { return g_autoSaveMarker.load(); }
+CTime GetLastSaveTime() { return CTime(g_lastSaveTime.load()); }
+
+bool IsAutomaticSave()
+{
+    if (ThGenericSaving* thread = GetCurrentDataThread())
+        return thread->GetSaveMode();
+    return g_autoSaveMarker.load();
+}
+
+// ---- Entry points ----
+
+void CRootFileData::SaveAll()
+{
+    SetAutomaticSaveMarker(true);
+    if (GetSavingOptions().async)
+        SaveInBackground(true);
+    else
+        ISyncSaveAll(this, 0, true, false);
+    SetAutomaticSaveMarker(false);
+    g_lastSaveTime = CTime::GetCurrentTime().GetTime();
+}
+
+void CRootFileData::OnFileSave(bool automatic)
+{
+    if (GetSavingOptions().async)
+        SaveInBackground(automatic);
+    else
+        ISyncSaveAll(this, 0, true, false);
+    g_lastSaveTime = CTime::GetCurrentTime().GetTime();
+}
+
+ThSaveFile* CFileData::SaveInBackground(bool automatic)
+{
+    if (GetAutomaticSaveMarker()) {
+        CKVLock listLock(theFileList.GetLock());
+        bool due = false;
+        for (CFileData* file : theFileList.Snapshot()) {
+            if (!file->IsHandleOpen() || file->GetPathString().empty() || !IsInside(file, this))
+                continue;
+            if (TooYoungForAutomaticSave(file) || file->HasFileFlag(FDF_READONLY_MODE))
+                continue;
+            if (file->HasFileFlag(FDF_CONTENT_CHANGED)) {
+                due = true;
+            } else if (file->IsModified(true)) {
+                file->SetFileFlag(FDF_CONTENT_CHANGED, true);
+                due = true;
+            }
+        }
+        if (!due)
+            return nullptr;
+    }
+    auto* thread = new ThSaveFile(this, true);
+    if (!thread->Start()) {
+        delete thread;
+        ISyncSaveAll(this, automatic, true, false);
+        return nullptr;
+    }
+    return thread;
+}
+
+// ---- The save-all walk ----
+
+bool ISyncSaveAll(CElementData* scope, int, bool include, bool close)
+{
+    const bool automatic = IsAutomaticSave();
+    TraceOut("ISyncSaveAll started %d\n", automatic ? 1 : 0);
+    const auto started = std::chrono::steady_clock::now();
+    bool result = true;
+
+    struct Entry
+    {
+        CFileData* file;
+        int depth;
+    };
+    std::vector<Entry> files;
+    {
+        CKVLock listLock(theFileList.GetLock());
+        for (CFileData* file : theFileList.Snapshot()) {
+            const int depth = file->GetDepth();
+            auto at = std::find_if(files.begin(), files.end(), [&](const Entry& e) { return e.depth <= depth; });
+            files.insert(at, Entry{file, depth});
+        }
+    }
+
+    int budget = BusyBudget;
+    std::size_t previousBusy = std::size_t(-1);
+    bool ended = false;
+    while (!files.empty() && !ended) {
+        std::vector<Entry> busy;
+        for (const Entry& entry : files) {
+            CFileData* file = entry.file;
+            // Closing afterwards keeps the list's lock through the save: the order is list, item.
+            CKVLock listLock(theFileList.GetLock());
+            if (!theFileList.Contains(file))
+                continue;
+            CElementLocker itemLock(file);
+            if (itemLock.Lock(ItemLockTryMs) == nullptr) {
+                busy.push_back(entry);
+                if (!close)
+                    listLock.Unlock();
+                std::this_thread::sleep_for(std::chrono::milliseconds(ItemLockTryMs));
+                continue;
+            }
+            if (!close)
+                listLock.Unlock();
+
+            const bool candidate = file->IsHandleOpen() && !file->GetPathString().empty() &&
+                                   IsInside(file, scope) && (include || file != scope) &&
+                                   !(automatic && TooYoungForAutomaticSave(file));
+            int32_t code = 0;
+            if (candidate && !file->HasFileFlag(FDF_READONLY_MODE)) {
+                bool save = file->HasFileFlag(FDF_CONTENT_CHANGED) || (!automatic && file->HasFileFlag(FDF_OTHER_CHANGE));
+                if (!save && file->IsModified(automatic)) {
+                    file->SetFileFlag(automatic ? FDF_CONTENT_CHANGED : FDF_OTHER_CHANGE, true);
+                    save = true;
+                }
+                if (save) {
+                    code = file->Save(false);
+                    if (code != 0) {
+                        TraceOut("\nISyncSaveAll error: 0x%lx", static_cast<unsigned long>(uint32_t(code)));
+                        if ((code & FE_WRITING) == 0)
+                            TraceOut("\nISyncSaveAll saving is not present");
+                        code = HandleError(file, code);
+                    }
+                }
+            }
+            if (code == 0 && close && busy.empty() && candidate)
+                file->Close(false);
+            itemLock.Unlock();
+            if (code != 0)
+                result = false;
+            if (code < 0) {
+                ended = true;
+                break;
+            }
+        }
+        if (busy.empty() || ended)
+            break;
+        if (busy.size() == previousBusy) {
+            if (budget == 0) {
+                TraceOut("ISyncSaveAll: %d file(s) busy\n", int(busy.size()));
+                break;
+            }
+            --budget;
+        } else {
+            budget = BusyBudget;
+            close = false;
+        }
+        previousBusy = busy.size();
+        files = std::move(busy);
+    }
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    TraceOut("ISyncSaveAll Done %d %d\n", result ? 1 : 0, int(ms.count()));
+    return result;
+}
+
+// ---- One file ----
+
+int32_t CFileData::Save(bool takeLock)
+{
+    CElementLocker lock(this);
+    if (takeLock && !IsMainThread()) {
+        // A worker does not wait long behind another holder; the caller learns it did not save.
+        if (lock.Lock(ItemLockTryMs) == nullptr)
+            return FE_ACCESS_DENIED | FE_WRITING;
+    } else if (takeLock) {
+        lock.Lock();
+    }
+
+    bool write = false;
+    if (IsHandleOpen() && !HasFileFlag(FDF_READONLY_MODE)) {
+        if (HasFileFlag(FDF_CONTENT_CHANGED | FDF_OTHER_CHANGE)) {
+            write = true;
+        } else if (IsModified(false)) {
+            SetFileFlag(FDF_OTHER_CHANGE, true);
+            write = true;
+        }
+    }
+    struct stat st {};
+    if (stat(GetFullPath().c_str(), &st) != 0 || (st.st_mode & 0222) == 0)
+        return FE_ACCESS_DENIED | FE_WRITING;
+    if (!write) {
+        CElementData::ClearModified();
+        return 0;
+    }
+    // A partly read file would replace its complete original with what was read of it.
+    if (m_bPartlyLoaded)
+        return FE_READ_FAILED | FE_WRITING;
+    return SaveInFormat();
+}
+
+int32_t CFileData::SaveInFormat()
+{
+    SetFileFlag(FDF_CONTENT_CHANGED | FDF_OTHER_CHANGE, false);
+    CElementData::ClearModified();
+    const int32_t previousVersion = GetWriteVersion();
+    SetWriteVersion(VersionOfGeneration(m_nGeneration));
+    if (m_nGeneration == 6)
+        SetFileFlag(FDF_COMPRESSED, false);
+    const int32_t previousSaving = IsSavingDataFile();
+    SetSavingDataFile(1);
+    const int32_t result = SaveThroughTempFile();
+    SetSavingDataFile(previousSaving);
+    SetWriteVersion(previousVersion);
+    if (result < 0)
+        SetModified(false);
+    else
+        m_RecordedModTime = FileModificationTime(GetFullPath());
+    return result;
+}
+
+int32_t CFileData::SaveThroughTempFile()
+{
+    const std::string F = GetFullPath();
+    const std::string P = GetTempSavePath();
+    const std::string B = GetBackupFileName(F);
+    const bool S = HasFileFlag(FDF_SHARED);
+    const bool automatic = IsAutomaticSave();
+    if (!FileExists(F))
+        return FE_NO_FILE | FE_WRITING;
+
+    // Write the whole file into P through the item, its own handle put aside.
+    std::unique_ptr<CFile> kept = std::move(m_pFile);
+    m_pFile = std::make_unique<CFile>();
+    std::string tempPath = P;
+    bool readOnly = false;
+    int32_t code = OpenFileHandle(tempPath, readOnly, true, OF_NO_CREATE);
+    if (code < 0) {
+        TraceOut("fe=%lx opening plf\n", static_cast<unsigned long>(uint32_t(code)));
+        m_pFile = std::move(kept);
+        return code | FE_STAGE_PLF | FE_WRITING;
+    }
+    code = ArchiveFile(true);
+    AbortFile();
+    m_pFile = std::move(kept);
+    if (code != 0) {
+        TraceOut("Error fe=%lx saving PLF\n", static_cast<unsigned long>(uint32_t(code)));
+        return code | FE_STAGE_PLF | FE_WRITING;
+    }
+
+    if (S) {
+        // The shared file is rewritten in place; P stays as the complete copy until it is done.
+        code = ArchiveFile(true);
+        if (code != 0) {
+            TraceOut("Error fe=%lx saving KVB\n", static_cast<unsigned long>(uint32_t(code)));
+            return code < 0 ? (code | FE_WRITING) : (FE_WRITE_FAILED | FE_WRITING);
+        }
+    }
+
+    const SavingOptions options = GetSavingOptions();
+    const bool bakExists = FileExists(B);
+    const bool makeBackup = options.createBaks && HasFileFlag(FDF_CREATE_BAK) &&
+                            !(automatic && HasFileFlag(FDF_CREATED_EMPTY)) &&
+                            (!bakExists || (S ? !automatic : (HasFileFlag(FDF_LAST_SAVE_MANUAL) || options.autoBakOnExit)));
+    if (!automatic)
+        SetFileFlag(FDF_CREATED_EMPTY, false);
+
+    if (!S) {
+        if (!SameFileSystem(P, F)) {
+            const std::int64_t needed = std::int64_t(GetFileSizeByName(P)) + (makeBackup ? std::int64_t(GetFileSizeByName(F)) : 0);
+            const std::int64_t available = GetFreeDiskSpace(F, makeBackup && bakExists ? GetFileSizeByName(B) : 0);
+            if (available >= 0 && available < needed)
+                return FE_DISK_FULL | FE_WRITING;
+        }
+        CloseFile();
+    }
+
+    if (makeBackup) {
+        if (bakExists && unlink(B.c_str()) != 0)
+            TraceOut("failed removing BAK: %#x\n", unsigned(errno));
+        if (S) {
+            if (Fault(SF_REPLACE_DATA_FILE) || rename(P.c_str(), B.c_str()) != 0)
+                TraceOut("failed renaming to BAK: %#x\n", unsigned(errno));
+        } else if (Fault(SF_LINK_BACKUP) || link(F.c_str(), B.c_str()) != 0) {
+            // The old file stays in place until P replaces it; the backup is a link or a copy.
+            if (Fault(SF_COPY_BACKUP) || !CopyWholeFile(F, B))
+                TraceOut("failed renaming to BAK: %#x\n", unsigned(errno));
+        }
+    } else if (S) {
+        unlink(P.c_str());
+    }
+
+    if (!S) {
+        // One atomic step puts the complete P in F's place.
+        auto replace = [&] { return !Fault(SF_REPLACE_DATA_FILE) && rename(P.c_str(), F.c_str()) == 0; };
+        if (!replace()) {
+            TraceOut("failed renaming PLF to KVB: %#x\n", unsigned(errno));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+            if (!replace()) {
+                TraceOut("failed renaming2 PLF to KVB: %#x\n", unsigned(errno));
+                if (IsLoaded())
+                    OpenFile(false, OF_NO_CREATE);
+                return FE_PATH_INACCESSIBLE | FE_WRITING;
+            }
+        }
+    }
+    m_nSaveCounter = m_nPendingCounter;
+
+    SetFileFlag(FDF_LAST_SAVE_MANUAL, !automatic);
+    if (IsLoaded() && !IsHandleOpen()) {
+        code = OpenFile(false, OF_NO_CREATE);
+        UpdateSizeLimitFlag();
+        if (code != 0)
+            return code | FE_WRITING;
+    }
+    return 0;
+}
