@@ -3,9 +3,9 @@
 #include "foundation/CalDate.h"
 #include "foundation/DateUtil.h"
 #include "foundation/exception_handler.h"
+#include "foundation/logfile.h"
+#include "platform/File.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -26,10 +26,6 @@ bool AssertDialogEnabled = false;
 bool AssertStackEnabled = false;
 
 namespace {
-
-constexpr off_t kLogTrimAbove = 25600;
-constexpr size_t kLogKeep = 12288;
-const char kLogSeparator[] = "\r\n\r\n--\r\n\r\n";
 
 std::timed_mutex& LogMutex()
 {
@@ -62,71 +58,6 @@ const char* FileNamePart(const char* path)
         if (*p == '/' || *p == '\\')
             name = p + 1;
     return name;
-}
-
-bool WriteAll(int fd, const char* data, size_t size)
-{
-    while (size) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool ReadAll(int fd, char* data, size_t size)
-{
-    while (size) {
-        ssize_t n = ::read(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Opens the log exclusively (an open-file-description lock over the whole file, so another
-// process or another open in this one fails at once), trims it and leaves it at its end.
-int OpenLogDescriptor()
-{
-    std::string path = GetLogFilePath();
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return -1;
-    struct flock lock{};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    struct stat st{};
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    if (st.st_size > kLogTrimAbove) {
-        std::vector<char> tail(kLogKeep);
-        bool ok = ::lseek(fd, st.st_size - static_cast<off_t>(kLogKeep), SEEK_SET) >= 0 &&
-                  ReadAll(fd, tail.data(), tail.size()) && ::ftruncate(fd, 0) == 0 &&
-                  ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, tail.data(), tail.size()) &&
-                  WriteAll(fd, kLogSeparator, sizeof kLogSeparator - 1);
-        if (!ok) {
-            ::close(fd);
-            return -1;
-        }
-    } else if (::lseek(fd, 0, SEEK_END) < 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 void NormaliseLineEnds(std::string& text)
@@ -192,10 +123,9 @@ void WriteLogText(std::string& text)
     }
     try {
         NormaliseLineEnds(text);
-        int fd = OpenLogDescriptor();
-        if (fd >= 0) {
-            WriteAll(fd, text.data(), text.size());
-            ::close(fd);
+        if (std::unique_ptr<CFile> log = OpenLogFile()) {
+            log->Write(text.data(), static_cast<UINT>(text.size()));
+            log->Close();
         }
     } catch (...) {
     }

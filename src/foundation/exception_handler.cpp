@@ -522,10 +522,16 @@ void RemoveCrashFilter()
 __attribute__((noinline)) void CaptureCurrentStack(StackArray& stack)
 {
     stack.clear();
-    void* frames[MAX_STACK_FRAMES + 1];
-    int count = backtrace(frames, static_cast<int>(MAX_STACK_FRAMES + 1));
-    // Frame 0 is this function.
-    for (int i = 1; i < count; ++i)
+    void* frames[MAX_STACK_FRAMES + 8];
+    int count = backtrace(frames, static_cast<int>(MAX_STACK_FRAMES + 8));
+    // Start at the caller: frames before it are this function (and a sanitizer's wrapper).
+    void* caller = __builtin_return_address(0);
+    int start = 0;
+    while (start < count && frames[start] != caller)
+        ++start;
+    if (start == count)
+        start = 1;
+    for (int i = start; i < count && stack.size() < MAX_STACK_FRAMES; ++i)
         if (frames[i])
             stack.push_back(reinterpret_cast<uintptr_t>(frames[i]));
 }
@@ -535,6 +541,8 @@ bool CaptureThreadStack(pthread_t thread, StackArray& stack)
     stack.clear();
     if (pthread_equal(thread, pthread_self())) {
         CaptureCurrentStack(stack);
+        if (!stack.empty())
+            stack.erase(stack.begin()); // this function
         return true;
     }
     InstallSampleHandler();

@@ -1,0 +1,252 @@
+#include "foundation/UsageRecords.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+std::atomic<CUsageRecords*> g_instance{nullptr};
+
+// Full path, folder through its last separator, and title (name without extension).
+bool SplitDataFilePath(const std::string& path, std::string& folder, std::string& title)
+{
+    if (path.empty())
+        return false;
+    std::string full = path;
+    if (full[0] != '/') {
+        char cwd[4096];
+        if (!::getcwd(cwd, sizeof cwd))
+            return false;
+        full = std::string(cwd) + "/" + full;
+    }
+    size_t slash = full.find_last_of("/\\");
+    folder = full.substr(0, slash + 1);
+    std::string name = full.substr(slash + 1);
+    size_t dot = name.find_last_of('.');
+    title = dot == std::string::npos ? name : name.substr(0, dot);
+    return !name.empty();
+}
+
+// Byte locks through open-file-description locks: a lock held on one descriptor conflicts with a
+// trial through any other descriptor, in this process as in others.
+bool LockByte(int fd, int64_t offset, short type)
+{
+    struct flock fl{};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = offset;
+    fl.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+bool IsSlotFree(int fd, int64_t offset)
+{
+    if (!LockByte(fd, offset, F_WRLCK))
+        return false;
+    LockByte(fd, offset, F_UNLCK);
+    return true;
+}
+
+// Deletes the usage file unless some copy still holds a slot in it.
+void RemoveIfUnused(int fd, const std::string& path)
+{
+    struct flock fl{};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0)
+        ::unlink(path.c_str());
+}
+
+struct Slot
+{
+    char name[CUsageRecords::kNameSize];
+    char title[CUsageRecords::kTitleSize];
+    uint8_t mode;
+};
+static_assert(sizeof(Slot) == CUsageRecords::kSlotSize - 1);
+
+bool ReadSlot(int fd, int64_t offset, Slot& slot)
+{
+    return ::pread(fd, &slot, sizeof slot, offset + 1) == static_cast<ssize_t>(sizeof slot);
+}
+
+void CopyPadded(char* out, size_t size, const std::string& text)
+{
+    std::memset(out, 0, size);
+    std::memcpy(out, text.data(), std::min(size, text.size()));
+}
+
+} // namespace
+
+CUsageRecords::CUsageRecords() { g_instance = this; }
+
+CUsageRecords::~CUsageRecords()
+{
+    CloseAll();
+    CUsageRecords* self = this;
+    g_instance.compare_exchange_strong(self, nullptr);
+}
+
+CUsageRecords* CUsageRecords::GetInstance() { return g_instance.load(); }
+
+bool CUsageRecords::Init()
+{
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0 || !host[0])
+        return false;
+    return Init(host);
+}
+
+bool CUsageRecords::Init(const std::string& computerName)
+{
+    if (computerName.empty())
+        return false;
+    std::memset(m_computerName, 0, sizeof m_computerName);
+    std::memcpy(m_computerName, computerName.data(), std::min<size_t>(kNameSize, computerName.size()));
+    m_ready = true;
+    return true;
+}
+
+int CUsageRecords::GetRecordCount(const std::string& folder) const
+{
+    auto it = m_folders.find(folder);
+    return it == m_folders.end() ? -1 : it->second.records;
+}
+
+void CUsageRecords::AddRecord(const std::string& dataFilePath, bool readOnly)
+{
+    std::string folder, title;
+    if (!m_ready || !SplitDataFilePath(dataFilePath, folder, title))
+        return;
+    const std::string usagePath = folder + kFileName;
+    auto it = m_folders.find(folder);
+    if (it == m_folders.end()) {
+        int fd = ::open(usagePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return;
+        it = m_folders.emplace(folder, Folder{}).first;
+        it->second.fd = fd;
+    }
+    Folder& entry = it->second;
+
+    Slot slot{};
+    CopyPadded(slot.name, sizeof slot.name, m_computerName);
+    CopyPadded(slot.title, sizeof slot.title, title);
+    slot.mode = readOnly ? 1 : 0;
+
+    for (int64_t offset = 0;; offset += kSlotSize) {
+        Slot existing;
+        bool atEnd = !ReadSlot(entry.fd, offset, existing);
+        if (!atEnd && !IsSlotFree(entry.fd, offset))
+            continue;
+        // The slot's lock lives on a descriptor of its own, so trials through entry.fd see it.
+        int lockFd = ::open(usagePath.c_str(), O_RDWR | O_CLOEXEC);
+        if (lockFd < 0)
+            return;
+        if (!LockByte(lockFd, offset, F_WRLCK)) {
+            ::close(lockFd); // taken meanwhile by another copy
+            continue;
+        }
+        if (::pwrite(entry.fd, &slot, sizeof slot, offset + 1) != static_cast<ssize_t>(sizeof slot)) {
+            ::close(lockFd);
+            return;
+        }
+        entry.slotLocks[offset] = lockFd;
+        ++entry.records;
+        return;
+    }
+}
+
+void CUsageRecords::RemoveRecord(const std::string& dataFilePath)
+{
+    std::string folder, title;
+    if (!m_ready || !SplitDataFilePath(dataFilePath, folder, title))
+        return;
+    auto it = m_folders.find(folder);
+    if (it == m_folders.end())
+        return;
+    Folder& entry = it->second;
+    char name[kNameSize], paddedTitle[kTitleSize];
+    CopyPadded(name, sizeof name, m_computerName);
+    CopyPadded(paddedTitle, sizeof paddedTitle, title);
+    Slot slot;
+    for (int64_t offset = 0; ReadSlot(entry.fd, offset, slot); offset += kSlotSize) {
+        if (std::memcmp(slot.name, name, sizeof name) != 0 || std::memcmp(slot.title, paddedTitle, sizeof paddedTitle) != 0)
+            continue;
+        auto lock = entry.slotLocks.find(offset);
+        if (lock == entry.slotLocks.end())
+            continue; // another copy on a computer of the same name
+        ::close(lock->second);
+        entry.slotLocks.erase(lock);
+        --entry.records;
+        break;
+    }
+    if (entry.records < 1) {
+        CloseFolder(folder, entry);
+        m_folders.erase(it);
+    }
+}
+
+bool CUsageRecords::FindInUsageFile(const std::string& dataFilePath, std::string& name)
+{
+    std::string folder, title;
+    if (!SplitDataFilePath(dataFilePath, folder, title))
+        return false;
+    const std::string usagePath = folder + kFileName;
+    auto it = m_folders.find(folder);
+    int fd = it != m_folders.end() ? it->second.fd : -1;
+    const bool ownOpen = fd < 0;
+    if (ownOpen && (fd = ::open(usagePath.c_str(), O_RDWR | O_CLOEXEC)) < 0)
+        return false;
+    char paddedTitle[kTitleSize];
+    CopyPadded(paddedTitle, sizeof paddedTitle, title);
+    bool found = false;
+    Slot slot;
+    for (int64_t offset = 0; !found && ReadSlot(fd, offset, slot); offset += kSlotSize) {
+        if (std::memcmp(slot.title, paddedTitle, sizeof paddedTitle) != 0)
+            continue;
+        if (IsSlotFree(fd, offset) || slot.mode != 0)
+            continue;
+        name.assign(slot.name, strnlen(slot.name, sizeof slot.name));
+        found = true;
+    }
+    if (ownOpen) {
+        RemoveIfUnused(fd, usagePath);
+        ::close(fd);
+    }
+    return found;
+}
+
+void CUsageRecords::CloseFolder(const std::string& folder, Folder& entry)
+{
+    for (auto& [offset, lockFd] : entry.slotLocks)
+        ::close(lockFd);
+    entry.slotLocks.clear();
+    if (entry.fd >= 0) {
+        RemoveIfUnused(entry.fd, folder + kFileName);
+        ::close(entry.fd);
+    }
+    entry.fd = -1;
+    entry.records = 0;
+}
+
+void CUsageRecords::CloseAll()
+{
+    for (auto& [folder, entry] : m_folders)
+        CloseFolder(folder, entry);
+    m_folders.clear();
+    m_ready = false;
+}
+
+bool FindInUsageFile(const std::string& dataFilePath, std::string& name)
+{
+    CUsageRecords* records = CUsageRecords::GetInstance();
+    if (records)
+        return records->FindInUsageFile(dataFilePath, name);
+    CUsageRecords probe;
+    return probe.FindInUsageFile(dataFilePath, name);
+}

@@ -1,0 +1,110 @@
+#include "foundation/logfile.h"
+
+#include "foundation/AppUtil.h"
+#include "platform/File.h"
+
+#include <vector>
+
+namespace {
+
+const char kSeparator[] = "\r\n\r\n--\r\n\r\n";
+
+// Opens path exclusively for reading and writing, creating it when missing.
+std::unique_ptr<CFile> OpenExclusive(std::unique_ptr<CFile> file, const std::string& path)
+{
+    CFileException error;
+    if (file->Open(path.c_str(), CFile::modeReadWrite | CFile::shareExclusive, &error))
+        return file;
+    if (error.m_cause != CFileException::fileNotFound)
+        return nullptr;
+    if (file->Open(path.c_str(), CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &error))
+        return file;
+    return nullptr;
+}
+
+// Above trimAbove bytes the file keeps its last keep bytes and the separator; the position
+// ends at the end of the file either way.
+void TrimOrSeekEnd(CFile& file, ULONGLONG trimAbove, ULONGLONG keep)
+{
+    ULONGLONG length = file.GetLength();
+    if (length <= trimAbove) {
+        file.SeekToEnd();
+        return;
+    }
+    keep = std::min(keep, length);
+    std::vector<unsigned char> tail(static_cast<size_t>(keep));
+    file.Seek(static_cast<LONGLONG>(length - keep), CFile::begin);
+    UINT got = file.Read(tail.data(), static_cast<UINT>(tail.size()));
+    file.SetLength(0);
+    file.SeekToBegin();
+    file.Write(tail.data(), got);
+    file.Write(kSeparator, sizeof kSeparator - 1);
+}
+
+} // namespace
+
+std::unique_ptr<CFile> OpenLogFile()
+{
+    try {
+        std::unique_ptr<CFile> file = OpenExclusive(std::make_unique<CFile>(), GetLogFilePath());
+        if (file)
+            TrimOrSeekEnd(*file, 25600, 12288);
+        return file;
+    } catch (const CException&) {
+        return nullptr;
+    }
+}
+
+CLogFile::CLogFile(std::string fileName, uint32_t maxSize) : m_fileName(std::move(fileName)), m_maxSize(maxSize) {}
+
+CLogFile::~CLogFile() { Close(); }
+
+std::unique_ptr<CFile> CLogFile::MakeFile() { return std::make_unique<CFile>(); }
+
+CFile* CLogFile::Open()
+{
+    Close();
+    try {
+        m_file = OpenExclusive(MakeFile(), GetDataFolder() + m_fileName);
+        if (m_file)
+            TrimOrSeekEnd(*m_file, m_maxSize, m_maxSize / 2);
+    } catch (const CException&) {
+        m_file.reset();
+    }
+    return m_file.get();
+}
+
+void CLogFile::Close()
+{
+    if (m_file)
+        m_file->Abort();
+    m_file.reset();
+}
+
+void CLogFile::ReadToString(std::string& text)
+{
+    text.clear();
+    try {
+        if (CFile* file = Open()) {
+            ULONGLONG length = file->GetLength();
+            file->SeekToBegin();
+            text.resize(static_cast<size_t>(length));
+            UINT got = file->Read(text.data(), static_cast<UINT>(length));
+            text.resize(got);
+            for (char& c : text)
+                if (c == '\0')
+                    c = '\n';
+            std::string collapsed;
+            collapsed.reserve(text.size());
+            for (char c : text)
+                if (!(c == '\n' && !collapsed.empty() && collapsed.back() == '\n'))
+                    collapsed += c;
+            text.swap(collapsed);
+        }
+    } catch (...) {
+        if (AssertEnabled)
+            ReportAssertFailure(nullptr, __FILE__, __LINE__);
+        TraceOut("Catch in CLogFile::ReadToString\n");
+    }
+    Close();
+}
