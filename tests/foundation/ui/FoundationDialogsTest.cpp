@@ -1,0 +1,161 @@
+#include "foundation/AppUtil.h"
+#include "foundation/ProgressCtrl.h"
+#include "foundation/ui/AssertDlg.h"
+#include "foundation/ui/ProgressPane.h"
+#include "foundation/ui/UPDialog.h"
+#include "platform/UiBridge.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// Clicks the button with the given id in the top-level window that has it.
+void ClickButton(int id)
+{
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* button = dynamic_cast<wxButton*>(top->FindWindow(id))) {
+            wxCommandEvent click(wxEVT_BUTTON, id);
+            click.SetEventObject(button);
+            button->GetEventHandler()->ProcessEvent(click);
+            return;
+        }
+    ADD_FAILURE() << "no button " << id;
+}
+
+struct Job
+{
+    std::atomic<bool> started{false};
+    std::atomic<bool> finished{false};
+    int result = 1;
+    int ignoreTerminationMs = 0;
+};
+
+int RunJob(CUPDialogRecord& record)
+{
+    Job& job = *static_cast<Job*>(record.GetUserData());
+    job.started = true;
+    record.SetText("Collecting");
+    record.SetProgress(50);
+    if (job.ignoreTerminationMs) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(job.ignoreTerminationMs));
+    } else if (job.result == -1) {
+        while (!record.IsTerminationRequested())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    job.finished = true;
+    return job.result;
+}
+
+TEST(UPDialogTest, ResultFollowsTheFunction)
+{
+    struct Case
+    {
+        int functionResult;
+        int dialogResult;
+    } cases[] = {{1, CUPDialog::Succeeded}, {0, CUPDialog::Failed}};
+    for (const Case& c : cases) {
+        Job job;
+        job.result = c.functionResult;
+        CUPDialog dialog(nullptr, RunJob, &job, "Korvane", true);
+        EXPECT_EQ(dialog.DoModal(), c.dialogResult);
+        EXPECT_TRUE(job.finished);
+    }
+}
+
+TEST(UPDialogTest, CancelWhileRunningEndsWithTheCancelCode)
+{
+    Job job;
+    job.result = -1; // runs until told to stop
+    CUPDialog dialog(nullptr, RunJob, &job, "Korvane", true);
+    PostToUiThread([&] {
+        while (!job.started)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ClickButton(CUPDialog::IDC_CANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), CUPDialog::CancelledWhileRunning);
+    EXPECT_TRUE(job.finished);
+}
+
+TEST(UPDialogTest, FunctionIgnoringTheRequestIsWaitedForBeforeItsDataGoes)
+{
+    auto job = std::make_unique<Job>();
+    job->ignoreTerminationMs = 1500;
+    {
+        CUPDialog dialog(nullptr, RunJob, job.get(), "Korvane", true);
+        PostToUiThread([&] {
+            while (!job->started)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ClickButton(CUPDialog::IDC_CANCEL);
+        });
+        EXPECT_EQ(dialog.DoModal(), CUPDialog::CancelledWhileRunning);
+        EXPECT_TRUE(job->finished); // DoModal returned only after the function did
+    }
+    job.reset(); // the function is long gone: no use after free
+}
+
+TEST(AssertDialogTest, IgnoreAllButtonSetsTheIgnoreAllTime)
+{
+    InstallAssertDialog();
+    AssertDialogEnabled = true;
+    AssertLogEnabled = false;
+    SetIgnoreAllTime(0);
+    PostToUiThread([] { ClickButton(CdASSERT::IDC_IGNORE_ALL); });
+    ReportAssertFailure("Check", "/src/x.cpp", 3);
+    EXPECT_NE(GetIgnoreAllTime(), 0);
+    SetIgnoreAllTime(0);
+
+    // A worker's failed assertion is shown by the user-interface thread.
+    std::atomic<bool> done{false};
+    std::atomic<bool> shown{false};
+    std::thread worker([&] {
+        ReportAssertFailure("Worker", "/src/y.cpp", 4);
+        done = true;
+    });
+    std::thread clicker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        PostToUiThread([&] {
+            for (wxWindow* top : wxTopLevelWindows)
+                shown = shown || dynamic_cast<CdASSERT*>(top) != nullptr;
+            ClickButton(CdASSERT::IDC_IGNORE);
+        });
+    });
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done && std::chrono::steady_clock::now() < giveUp) {
+        wxTheApp->ProcessPendingEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    clicker.join();
+    worker.join();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(GetIgnoreAllTime(), 0);
+    AssertDialogEnabled = false;
+    AssertLogEnabled = true;
+    SetAssertDialogFunc(nullptr);
+}
+
+int g_clicks;
+
+TEST(ProgressPaneTest, ClickShowsTheMailProgress)
+{
+    g_clicks = 0;
+    SetProgressClickFunc([] { ++g_clicks; });
+    wxFrame frame(nullptr, wxID_ANY, "host");
+    auto progress = std::make_shared<XProgressCtrl>(1, nullptr);
+    auto* pane = new CProgressPaneWnd(&frame, wxRect(0, 0, 120, 20), progress);
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetEventObject(pane);
+    pane->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(g_clicks, 1);
+    EXPECT_EQ(pane->GetId(), 1);
+    SetProgressClickFunc(nullptr);
+}
+
+} // namespace
