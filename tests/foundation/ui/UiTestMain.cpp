@@ -20,6 +20,8 @@ wxIMPLEMENT_APP_NO_MAIN(TestApp);
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests)) // test discovery runs at build time, without a display
+        return RUN_ALL_TESTS();
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
         return 2;
     InstallWxUiPoster();
