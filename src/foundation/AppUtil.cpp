@@ -2,6 +2,7 @@
 
 #include "foundation/CalDate.h"
 #include "foundation/DateUtil.h"
+#include "foundation/UtilFiles.h"
 #include "foundation/exception_handler.h"
 #include "foundation/logfile.h"
 #include "platform/File.h"
@@ -51,15 +52,7 @@ long Now()
     return f ? f() : static_cast<long>(std::time(nullptr));
 }
 
-const char* FileNamePart(const char* path)
-{
-    const char* name = path;
-    for (const char* p = path; *p; ++p)
-        if (*p == '/' || *p == '\\')
-            name = p + 1;
-    return name;
-}
-
+// Every CR LF becomes LF, then every LF becomes CR LF; a bare CR stays.
 void NormaliseLineEnds(std::string& text)
 {
     std::string out;
@@ -115,10 +108,15 @@ void SetAssertAbortFunc(AssertAbortFunc func) { g_abortFunc.store(func); }
 
 void WriteLogText(std::string& text)
 {
+    // A stuck log must not make the report of its time-out wait for the log again and again.
+    static thread_local bool reportingTimeOut = false;
     std::timed_mutex& mutex = LogMutex();
-    if (!mutex.try_lock_for(std::chrono::milliseconds(1000))) {
-        if (AssertEnabled)
+    if (!mutex.try_lock_for(std::chrono::milliseconds(reportingTimeOut ? 0 : 1000))) {
+        if (AssertEnabled && !reportingTimeOut) {
+            reportingTimeOut = true;
             ReportAssertFailure(nullptr, __FILE__, __LINE__);
+            reportingTimeOut = false;
+        }
         return;
     }
     try {
@@ -167,7 +165,7 @@ void ReportAssertFailure(const char* text, const char* file, int line)
     if (!file)
         file = "";
     if (AssertLogEnabled)
-        TraceOut("%s: %d\n", FileNamePart(file), line);
+        TraceOut("%s: %d\n", GetFileNamePart(file).c_str(), line);
     if (!AssertDialogEnabled)
         return;
     long ignoreAll = g_ignoreAllTime.load();

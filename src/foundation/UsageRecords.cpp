@@ -1,5 +1,7 @@
 #include "foundation/UsageRecords.h"
 
+#include "foundation/UtilFiles.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,21 +16,12 @@ std::atomic<CUsageRecords*> g_instance{nullptr};
 // Full path, folder through its last separator, and title (name without extension).
 bool SplitDataFilePath(const std::string& path, std::string& folder, std::string& title)
 {
-    if (path.empty())
-        return false;
     std::string full = path;
-    if (full[0] != '/') {
-        char cwd[4096];
-        if (!::getcwd(cwd, sizeof cwd))
-            return false;
-        full = std::string(cwd) + "/" + full;
-    }
-    size_t slash = full.find_last_of("/\\");
-    folder = full.substr(0, slash + 1);
-    std::string name = full.substr(slash + 1);
-    size_t dot = name.find_last_of('.');
-    title = dot == std::string::npos ? name : name.substr(0, dot);
-    return !name.empty();
+    if (!MakeFullPath(full))
+        return false;
+    folder = GetFolderPart(full);
+    title = GetFileTitlePart(full);
+    return !GetFileNamePart(full).empty();
 }
 
 // Byte locks through open-file-description locks: a lock held on one descriptor conflicts with a

@@ -1,6 +1,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/ProgressCtrl.h"
 #include "foundation/ui/AssertDlg.h"
+#include "foundation/ui/CrashReportDlg.h"
 #include "foundation/ui/ProgressPane.h"
 #include "foundation/ui/UPDialog.h"
 #include "platform/UiBridge.h"
@@ -10,6 +11,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/textctrl.h>
 
 #include <atomic>
 #include <chrono>
@@ -139,6 +141,17 @@ TEST(AssertDialogTest, IgnoreAllButtonSetsTheIgnoreAllTime)
     AssertDialogEnabled = false;
     AssertLogEnabled = true;
     SetAssertDialogFunc(nullptr);
+}
+
+TEST(CrashReportDlgTest, YesHandsOverTheDescription)
+{
+    CAskForCrashReportDlg dialog(nullptr);
+    PostToUiThread([&] {
+        static_cast<wxTextCtrl*>(dialog.FindWindow(CAskForCrashReportDlg::IDC_DESCRIPTION))->SetValue("Crashed while saving");
+        ClickButton(CAskForCrashReportDlg::IDC_YES);
+    });
+    EXPECT_EQ(dialog.ShowModal(), CAskForCrashReportDlg::IDC_YES);
+    EXPECT_EQ(dialog.m_description, "Crashed while saving");
 }
 
 int g_clicks;
