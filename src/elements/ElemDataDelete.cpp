@@ -70,11 +70,13 @@ bool CElementData::PrepareForDeletion(bool reentering)
                 }
         }
     }
-    if (HasDefaultTemplate()) {
-        for (CElementData*& slot : DefaultTemplates)
-            if (slot == this) slot = nullptr;
-        SetChanged(false, true);
-    }
+    bool wasModel = false;
+    for (CElementData*& slot : DefaultTemplates)
+        if (slot == this) {
+            slot = nullptr;
+            wasModel = true;
+        }
+    if (wasModel) SetChanged(false, true);
     RemoveFromBrowseHistory();
     return true;
 }
