@@ -188,7 +188,8 @@ uint32_t GetWaitSliceLength();
 // ---- Worker threads ---------------------------------------------------------------------------
 
 // The program's worker thread. Derived classes override Run; Start runs InitInstance, Run and
-// ExitInstance on a new thread with this object as its context.
+// ExitInstance on a new thread with this object as its context, and returns once the worker is
+// in the worker list. A derived class calls Join in its own destructor (its Run may still use it).
 class ThKvw : public virtual CGlobalData
 {
 public:
