@@ -321,7 +321,20 @@ void CDocData::SetListed(bool on)
 void CDocData::SetCaret(int32_t pos)
 {
     const int32_t last = std::max<int32_t>(0, static_cast<int32_t>(m_strText.size()) - 1);
-    m_nCaret = std::clamp(pos, 0, last);
+    pos = std::clamp(pos, 0, last);
+    // The caret never stands inside a command: a 0x02 met first moves it to the command's start.
+    for (int32_t q = pos, n = 0; q <= last && n < 53; ++q, ++n) {
+        const char c = m_strText[static_cast<size_t>(q)];
+        if (c == kCmdStart || c == kEndMarker)
+            break;
+        if (c == kCmdEnd) {
+            const size_t start = m_strText.rfind(kCmdStart, static_cast<size_t>(q));
+            if (start != std::string::npos)
+                pos = static_cast<int32_t>(start);
+            break;
+        }
+    }
+    m_nCaret = pos;
     GetDocViewLink().CaretMoved(this);
 }
 

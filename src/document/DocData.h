@@ -122,6 +122,89 @@ public:
     void ReplaceAttachmentsByNames();
     void RemoveAttachmentCommands();
 
+    // ---- Editing: undo steps, selection, primitives, caret, keys, edit mode, track changes ----
+    void BeginUndoStep(const std::string& name, bool recordCaret);
+    bool EndTypingStep(bool keep);
+    void RecordCaretState(bool tryMerge);
+    void RecordResizeAttachment(int32_t number, int32_t width, int32_t height);
+    bool RequestViewRefresh();
+
+    bool HasSelection() const { return m_nAnchor >= 0 && m_nAnchor != m_nCaret; }
+    int32_t GetSelectionStart() const;
+    int32_t GetSelectionEnd() const;
+    int32_t GetSelectionLast() const;
+    void SetSelection(int32_t first, int32_t last, bool caretAtStart);
+    void SelectAll();
+    void ClearSelection();
+    void DropSelection();
+    void MoveCaretTo(int32_t pos, bool formatLine);
+    int32_t ParagraphStart(int32_t pos) const;
+    int32_t NextParagraphStart(int32_t pos) const;
+    void RedrawRange(int32_t a, int32_t b);
+    void NotifyTextChange(int32_t first, int32_t last, bool deleted);
+
+    void InsertRaw(int32_t pos, const std::string& text);
+    void DeleteRaw(int32_t first, int32_t last);
+    void ReplaceRange(int32_t first, int32_t last, const char* source, int32_t length);
+    void RemoveRange(int32_t first, int32_t last);
+    int32_t ReplaceRangeWithText(int32_t first, int32_t last, const std::string& text);
+    void InsertTextAndShift(const std::string& text, int32_t pos);
+    void InsertChar(char ch);
+    void TypeOverwrite(char ch);
+    void TypeOverwriteText(const std::string& text);
+    int32_t InsertTextAt(const std::string& text, int32_t pos, bool select);
+    void ReplaceSelection(const std::string& text);
+    void DeleteRange(int32_t first, int32_t last, int flags);
+    void DeleteSelection(int flags);
+    void ApplyFontChange(uint32_t change, int value, const std::string& face, bool restore);
+
+    void SetChanged(bool contentChanged, bool notifyClones) override;
+    void RedrawView() override;
+    void OnEnterEditMode() override { OnEnterEdit(); }
+    void OnExitEditMode() override { OnExitEdit(); }
+
+    bool CaretRight();
+    bool CaretLeft();
+    bool WordRight();
+    bool WordLeft();
+    void SelectWordAt(int32_t pos);
+    int32_t GetPlainTextCaret();
+    int32_t FindParagraphNumbering(int32_t pos);
+    int32_t ParagraphTextStart(int32_t pos);
+    int32_t ParagraphTextStartAtLeast(int32_t pos);
+
+    bool PreTranslateKey(int virtualKey, bool systemKey, int character);
+    bool OnKeyDown(int virtualKey);
+    bool OnKeyUp() { return true; }
+    void OnChar(int character);
+    bool TypeChar(char ch);
+    bool TypeNumericChar(char ch);
+    void KeyHome();
+    void KeyEnd();
+    void KeyLeft();
+    void KeyRight();
+    void KeyUp();
+    void KeyDown();
+    void ScrollPageForward();
+    void ScrollPageBack();
+    int32_t FindBlockEnd(int32_t pos, char ch);
+    int32_t FindBlockStart(int32_t pos, char ch);
+    bool IsInsideCommand(int32_t pos);
+    bool IsInEncryptedText(int32_t pos);
+
+    void DeleteChar();
+    void Backspace();
+    void InsertTab();
+    void DeletePreviousWord();
+    void DeleteWord();
+    void DeleteLine();
+
+    void OnEnterEdit();
+    bool OnExitEdit();
+
+    bool MarkDeleted(int32_t first, int32_t last);
+    int AcceptOrRejectTrackChanges(bool accept);
+
 protected:
     void EnsureBodyLoaded();
     bool IsBoundToExternalFile() const { return HasState(State::ExternalInForce); }

@@ -1,0 +1,743 @@
+// Editing primitives of notes: the caret and the selection, raw insertion, deletion and
+// replacement with their undo records, and the operations that keep in-text commands whole.
+#include "document/DocEdit.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "document/DocAttachments.h"
+#include "document/DocData.h"
+#include "document/DocText.h"
+#include "document/DocUndo.h"
+#include "document/DocViewIface.h"
+#include "foundation/AppUtil.h"
+#include "foundation/RtfString.h"
+
+bool theSourceLineChanged = false;
+
+namespace {
+
+int32_t Len(const std::string& s) { return static_cast<int32_t>(s.size()); }
+
+bool IsCmd(const std::string& t, int32_t pos, char kind)
+{
+    return pos >= 0 && pos < Len(t) && DocText::IsCommandOfKind(t, pos, kind);
+}
+
+int32_t CmdLen(const std::string& t, int32_t pos)
+{
+    const int32_t n = DocText::CommandLengthAt(t, pos);
+    return n > 0 ? n : 1;
+}
+
+// Numbers of the attachment commands in text.
+std::vector<int> AttachmentNumbers(const std::string& text)
+{
+    std::vector<int> numbers;
+    for (size_t p = text.find("\x01" "A"); p != std::string::npos && p + 4 < text.size() + 1;
+         p = text.find("\x01" "A", p + 2)) {
+        if (p + 4 < text.size() && isdigit(static_cast<unsigned char>(text[p + 2])) &&
+            isdigit(static_cast<unsigned char>(text[p + 3])) && text[p + 4] == '\x02')
+            numbers.push_back((text[p + 2] - '0') * 10 + (text[p + 3] - '0'));
+    }
+    return numbers;
+}
+
+// Grows the buffer by 100 characters to spare when it is full.
+void ReserveFor(std::string& text, size_t added)
+{
+    const size_t need = text.size() + added;
+    if (need >= text.capacity())
+        text.reserve(need + 100);
+}
+
+// Moves a position that an insertion of delta bytes at pos pushes along.
+void ShiftAtOrAfter(int32_t& p, int32_t pos, int32_t delta)
+{
+    if (p >= pos)
+        p += delta;
+}
+
+} // namespace
+
+// ---- selection ------------------------------------------------------------------------------
+
+int32_t CDocData::GetSelectionStart() const { return m_nAnchor < 0 ? -1 : std::min(m_nAnchor, m_nCaret); }
+int32_t CDocData::GetSelectionEnd() const { return m_nAnchor < 0 ? -1 : std::max(m_nAnchor, m_nCaret); }
+int32_t CDocData::GetSelectionLast() const { return m_nAnchor < 0 ? -1 : std::max(m_nAnchor, m_nCaret) - 1; }
+
+void CDocData::RedrawRange(int32_t a, int32_t b)
+{
+    if (a > b)
+        std::swap(a, b);
+    GetDocEditHost().RedrawTextRange(this, a, b);
+}
+
+void CDocData::NotifyTextChange(int32_t first, int32_t last, bool deleted)
+{
+    GetDocViewLink().NoteTextChange(this, first, last, !deleted);
+}
+
+void CDocData::SetSelection(int32_t first, int32_t last, bool caretAtStart)
+{
+    if (GetSelectionStart() >= 0)
+        RedrawRange(GetSelectionStart(), GetSelectionEnd());
+    if (first > last)
+        std::swap(first, last);
+    if (caretAtStart) {
+        m_nAnchor = last + 1;
+        SetCaret(first);
+    } else {
+        m_nAnchor = first;
+        SetCaret(last + 1);
+    }
+    RedrawRange(first, last + 1);
+}
+
+void CDocData::SelectAll()
+{
+    m_nAnchor = 0;
+    SetCaret(Len(m_strText) - 1);
+    if (GetDocViewLink().IsInEditMode(this))
+        RedrawRange(0, m_nCaret);
+}
+
+void CDocData::ClearSelection()
+{
+    if (GetSelectionStart() >= 0)
+        RedrawRange(GetSelectionStart(), GetSelectionEnd());
+    theRedisplayRequested = true;
+    m_nAnchor = -1;
+}
+
+void CDocData::DropSelection()
+{
+    theRedisplayRequested = true;
+    m_nAnchor = -1;
+}
+
+void CDocData::MoveCaretTo(int32_t pos, bool formatLine)
+{
+    (void)formatLine; // the source-line formatting comes with program source notes
+    IDocEditHost& host = GetDocEditHost();
+    if (Len(m_strText) > 1) {
+        if (host.IsShiftDown() || host.IsLeftButtonDown()) {
+            if (m_nAnchor < 0)
+                m_nAnchor = m_nCaret;
+        } else if (m_nAnchor >= 0) {
+            ClearSelection();
+        }
+    }
+    if (pos == m_nCaret)
+        return;
+    if (pos >= 0 && pos < Len(m_strText) - 1 && m_strText[pos] == kCmdEnd)
+        ++pos;
+    if (m_nAnchor >= 0)
+        RedrawRange(m_nCaret, pos);
+    SetCaret(pos);
+}
+
+int32_t CDocData::ParagraphStart(int32_t pos) const
+{
+    if (pos <= 0 || m_strText.empty())
+        return 0;
+    pos = std::min(pos, Len(m_strText) - 1);
+    const size_t cr = m_strText.rfind('\r', static_cast<size_t>(pos - 1));
+    return cr == std::string::npos ? 0 : static_cast<int32_t>(cr) + 1;
+}
+
+int32_t CDocData::NextParagraphStart(int32_t pos) const
+{
+    const size_t cr = m_strText.find('\r', static_cast<size_t>(std::max(pos, 0)));
+    if (cr == std::string::npos || static_cast<int32_t>(cr) >= Len(m_strText) - 1)
+        return Len(m_strText) - 1;
+    return static_cast<int32_t>(cr) + 1;
+}
+
+// ---- overrides ---------------------------------------------------------------------------------
+
+void CDocData::SetChanged(bool contentChanged, bool notifyClones)
+{
+    if (CModificationLocker::GetDepth() > 0)
+        return;
+    CElementData::SetChanged(contentChanged, notifyClones);
+    m_dwFlags |= DOCF_LINKS_DUE;
+}
+
+void CDocData::RedrawView()
+{
+    if (AsColumn())
+        return;
+    IDocViewLink& view = GetDocViewLink();
+    if (view.IsEditorView(this))
+        view.DiscardLayout(this);
+    else
+        CElementData::RedrawView();
+}
+
+// ---- raw primitives ---------------------------------------------------------------------------
+
+void CDocData::InsertRaw(int32_t pos, const std::string& text)
+{
+    if (text.empty())
+        return;
+    const bool inside = pos >= 0 && pos < Len(m_strText);
+    ASSERT(inside);
+    if (!inside)
+        return;
+    ReserveFor(m_strText, text.size());
+    m_strText.insert(static_cast<size_t>(pos), text);
+    RecordDocUndo(this, new UndoRedo::insertion(text, pos), true);
+}
+
+void CDocData::DeleteRaw(int32_t first, int32_t last)
+{
+    if (first < 0 || last < first || last >= Len(m_strText))
+        return;
+    const bool keepsEnd = last < Len(m_strText) - 1;
+    ASSERT(keepsEnd);
+    if (!keepsEnd)
+        return;
+    const std::string removed = m_strText.substr(static_cast<size_t>(first), static_cast<size_t>(last - first + 1));
+    auto* record = new UndoRedo::removal(removed, first, m_pAttachments);
+    if (m_pAttachments && record->attachments) {
+        for (int number : AttachmentNumbers(removed))
+            if (m_pAttachments->Contains(number))
+                m_pAttachments->Delete(number);
+        if (m_pAttachments->GetCount() == 0) {
+            delete m_pAttachments;
+            m_pAttachments = nullptr;
+        }
+    }
+    RecordDocUndo(this, record, true);
+    m_strText.erase(static_cast<size_t>(first), static_cast<size_t>(last - first + 1));
+}
+
+void CDocData::ReplaceRange(int32_t first, int32_t last, const char* source, int32_t length)
+{
+    const bool valid = first >= 0 && last >= first && last < Len(m_strText) - 1 && source && length >= 1;
+    ASSERT(valid);
+    if (!valid)
+        return;
+    const std::string oldText = m_strText.substr(static_cast<size_t>(first), static_cast<size_t>(last - first + 1));
+    const std::string newText(source, static_cast<size_t>(length));
+    RecordDocUndo(this, new UndoRedo::replacement(oldText, newText, first, m_pAttachments, m_pAttachments), true);
+    if (m_pAttachments) {
+        const std::vector<int> kept = AttachmentNumbers(newText);
+        for (int number : AttachmentNumbers(oldText))
+            if (std::find(kept.begin(), kept.end(), number) == kept.end() && m_pAttachments->Contains(number))
+                m_pAttachments->Delete(number);
+        if (m_pAttachments->GetCount() == 0) {
+            delete m_pAttachments;
+            m_pAttachments = nullptr;
+        }
+    }
+    m_strText.replace(static_cast<size_t>(first), static_cast<size_t>(last - first + 1), newText);
+}
+
+// ---- primitives that keep caret and anchor in step ------------------------------------------------
+
+void CDocData::RemoveRange(int32_t first, int32_t last)
+{
+    if (first < 0 || last < first || last >= Len(m_strText) - 1)
+        return;
+    const int32_t n = last - first + 1;
+    {
+        CElementAutoLock lock(this);
+        DeleteRaw(first, last);
+        auto follow = [&](int32_t& p) {
+            if (p > last)
+                p -= n;
+            else if (p > first)
+                p = first;
+        };
+        int32_t caret = m_nCaret;
+        follow(caret);
+        if (m_nAnchor >= 0)
+            follow(m_nAnchor);
+        m_nCaret = caret;
+        if (m_nAnchor == m_nCaret)
+            m_nAnchor = -1;
+    }
+    NotifyTextChange(first, last, true);
+}
+
+int32_t CDocData::ReplaceRangeWithText(int32_t first, int32_t last, const std::string& text)
+{
+    int32_t end = first;
+    {
+        CElementAutoLock lock(this);
+        const int32_t caret = m_nCaret;
+        const int32_t anchor = m_nAnchor;
+        RemoveRange(first, last);
+        end = InsertTextAt(text, first, false);
+        if (caret > first && caret <= last + 1)
+            SetCaret(end);
+        if (anchor == first)
+            m_nAnchor = first;
+        if (m_nAnchor == m_nCaret)
+            m_nAnchor = -1;
+    }
+    NotifyTextChange(first, end, false);
+    return end;
+}
+
+void CDocData::InsertTextAndShift(const std::string& text, int32_t pos)
+{
+    CElementAutoLock lock(this);
+    InsertRaw(pos, text);
+    const int32_t n = Len(text);
+    if (m_nCaret > pos)
+        m_nCaret += n;
+    if (m_nAnchor >= pos)
+        m_nAnchor += n;
+    NotifyTextChange(pos, pos + n, false);
+}
+
+void CDocData::InsertChar(char ch)
+{
+    CElementAutoLock lock(this);
+    if (HasSelection())
+        DeleteRange(GetSelectionStart(), GetSelectionLast(), 0);
+    else
+        m_nAnchor = -1;
+    if (GetTrackChanges()) {
+        CFontCmd font;
+        GetFontOfRange(font, m_nCaret, -1);
+        const std::string& f = font.GetText();
+        if (FontCmdGetColorLetter(f) != 'Y' || FontCmdHasAttribute(f, 'X'))
+            ApplyFontChange(FC_MARK_INSERTED, 0, std::string(), true);
+    }
+    int32_t pos = m_nCaret;
+    if (ch != '\r')
+        pos = PositionForInsertion(pos, 'T');
+    ReserveFor(m_strText, 1);
+    m_strText.insert(m_strText.begin() + pos, ch);
+    RecordDocUndo(this, new UndoRedo::insertion(std::string(1, ch), pos), true);
+    SetChanged(true, true);
+    NotifyTextChange(pos, pos + 1, false);
+    SetCaret(pos + 1);
+    if (ch != '\r' && ch != '\n')
+        theSourceLineChanged = true;
+}
+
+void CDocData::TypeOverwrite(char ch)
+{
+    CElementAutoLock lock(this);
+    if (HasSelection())
+        DeleteRange(GetSelectionStart(), GetSelectionLast(), 0);
+    else
+        m_nAnchor = -1;
+    auto atLineEnd = [this] {
+        const char c = m_strText[static_cast<size_t>(m_nCaret)];
+        return c == kEndMarker || c == '\r' || c == '\n';
+    };
+    while (!atLineEnd() && m_strText[static_cast<size_t>(m_nCaret)] == kCmdStart)
+        if (!CaretRight())
+            break;
+    if (atLineEnd()) {
+        InsertChar(ch);
+        return;
+    }
+    const int32_t pos = m_nCaret;
+    RecordDocUndo(this, new UndoRedo::replacement(std::string(1, m_strText[pos]), std::string(1, ch), pos), true);
+    m_strText[static_cast<size_t>(pos)] = ch;
+    SetChanged(true, true);
+    NotifyTextChange(pos, pos + 1, false);
+    SetCaret(pos + 1);
+    theSourceLineChanged = true;
+}
+
+void CDocData::TypeOverwriteText(const std::string& text)
+{
+    auto atLineEnd = [this] {
+        const char c = m_strText[static_cast<size_t>(m_nCaret)];
+        return c == kEndMarker || c == '\r' || c == '\n';
+    };
+    if (atLineEnd()) {
+        ReplaceSelection(text);
+        return;
+    }
+    CElementAutoLock lock(this);
+    if (HasSelection())
+        DeleteRange(GetSelectionStart(), GetSelectionLast(), 0);
+    else
+        m_nAnchor = -1;
+    BeginUndoStep(std::string(), false);
+    for (size_t i = 0; i < text.size(); ++i) {
+        while (!atLineEnd() && m_strText[static_cast<size_t>(m_nCaret)] == kCmdStart)
+            if (!CaretRight())
+                break;
+        if (atLineEnd()) {
+            ReplaceSelection(text.substr(i));
+            break;
+        }
+        const int32_t pos = m_nCaret;
+        RecordDocUndo(this, new UndoRedo::replacement(std::string(1, m_strText[pos]), std::string(1, text[i]), pos),
+                      true);
+        m_strText[static_cast<size_t>(pos)] = text[i];
+        NotifyTextChange(pos, pos + 1, false);
+        SetCaret(pos + 1);
+    }
+    EndTypingStep(true);
+    SetChanged(true, true);
+    SetCaret(m_nCaret);
+    theSourceLineChanged = true;
+}
+
+// ---- texts with commands ---------------------------------------------------------------------------
+
+namespace {
+
+// The print and layout commands at the start of text; body is what follows them.
+std::vector<std::string> SplitLeadingCommands(const std::string& text, std::string& body)
+{
+    std::vector<std::string> lead;
+    int32_t pos = 0;
+    while (IsCmd(text, pos, 'P') || IsCmd(text, pos, 'L')) {
+        const int32_t n = CmdLen(text, pos);
+        lead.push_back(text.substr(static_cast<size_t>(pos), static_cast<size_t>(n)));
+        pos += n;
+    }
+    body = text.substr(static_cast<size_t>(std::min(pos, Len(text))));
+    return lead;
+}
+
+} // namespace
+
+// Merges leading paragraph commands into the paragraph holding pos. Every insertion moves
+// caret, anchor and end at or after it; a replacement moves what follows it.
+static void MergeParagraphCommands(CDocData& doc, std::vector<std::string> lead, int32_t pos, int32_t& end,
+                                   int32_t& caret)
+{
+    if (lead.empty())
+        return;
+    const std::string& t = doc.GetTextRef();
+    int32_t s = doc.ParagraphStart(pos);
+    const int32_t paragraphStart = s;
+    int32_t anchor = doc.GetAnchor();
+    auto shift = [&](int32_t at, int32_t delta) {
+        ShiftAtOrAfter(caret, at, delta);
+        if (anchor >= 0)
+            ShiftAtOrAfter(anchor, at, delta);
+        ShiftAtOrAfter(end, at, delta);
+    };
+    auto insert = [&](const std::string& cmd) {
+        doc.InsertRaw(s, cmd);
+        shift(s, Len(cmd));
+        s += Len(cmd);
+    };
+    auto replace = [&](const std::string& cmd) {
+        const int32_t old = CmdLen(t, s);
+        doc.ReplaceRange(s, s + old - 1, cmd.data(), Len(cmd));
+        shift(s + old, Len(cmd) - old);
+        s += Len(cmd);
+    };
+    if (IsCmd(t, s, 'P')) {
+        if (IsCmd(lead.front(), 0, 'P')) {
+            replace(lead.front());
+            lead.erase(lead.begin());
+        } else {
+            s += CmdLen(t, s);
+        }
+    }
+    if (IsCmd(t, s, 'L')) {
+        if (!lead.empty() && IsCmd(lead.front(), 0, 'P')) {
+            insert(lead.front());
+            lead.erase(lead.begin());
+        }
+        if (!lead.empty() && IsCmd(lead.front(), 0, 'L')) {
+            replace(lead.front());
+            lead.erase(lead.begin());
+        }
+    }
+    for (const std::string& cmd : lead)
+        insert(cmd);
+    doc.SetAnchor(anchor);
+    doc.NotifyTextChange(paragraphStart, paragraphStart, false);
+    GetDocEditHost().LayoutAfter(&doc, paragraphStart);
+}
+
+int32_t CDocData::InsertTextAt(const std::string& text, int32_t pos, bool select)
+{
+    CElementAutoLock lock(this);
+    std::string t = text;
+    if (IsPlainTextOnly())
+        StripFormatting(t);
+    std::string body;
+    std::vector<std::string> lead = SplitLeadingCommands(t, body);
+    if (t.empty())
+        return pos;
+    int32_t b = pos;
+    int32_t end = pos;
+    int32_t caret = m_nCaret;
+    if (!body.empty()) {
+        b = PositionForInsertion(pos, 'T');
+        InsertRaw(b, body);
+        if (caret > b)
+            caret += Len(body);
+        if (m_nAnchor >= b)
+            m_nAnchor += Len(body);
+        end = b + Len(body);
+    } else if (select) {
+        m_nAnchor = -1;
+        caret = pos;
+    }
+    if (select)
+        m_nAnchor = b;
+    int32_t bodyStart = b;
+    const int32_t bodyLength = end - b;
+    MergeParagraphCommands(*this, lead, b, end, caret);
+    bodyStart = end - bodyLength;
+    m_nCaret = caret;
+    m_bTakeCaretColumn = true;
+    NotifyTextChange(bodyStart, end, false);
+    SetChanged(true, true);
+    if (select) {
+        m_nAnchor = bodyStart;
+        SetCaret(end);
+    } else {
+        SetCaret(m_nCaret);
+    }
+    return end;
+}
+
+void CDocData::ReplaceSelection(const std::string& text)
+{
+    CElementAutoLock lock(this);
+    IDocEditHost& host = GetDocEditHost();
+    std::string t = text;
+    if (IsPlainTextOnly())
+        StripFormatting(t);
+    std::string body;
+    std::vector<std::string> lead = SplitLeadingCommands(t, body);
+    if (body.empty() && lead.empty())
+        return;
+    int32_t start = m_nCaret;
+    int32_t end = m_nCaret;
+    if (!body.empty()) {
+        int flags = 0;
+        if (HasSelection()) {
+            if (body.back() == '\r')
+                flags = DRF_KEEP_NEIGHBOURS;
+            else if (m_nAnchor > 0 && m_strText[static_cast<size_t>(m_nAnchor - 1)] == '\r')
+                flags = DRF_NO_PARAGRAPH_CARRY;
+            const unsigned char lastBody = static_cast<unsigned char>(body.back());
+            if (GetSelectionEnd() - GetSelectionStart() > 2 && m_strText[static_cast<size_t>(GetSelectionLast())] == ' ' &&
+                !IsWordSeparator(lastBody)) {
+                RedrawRange(GetSelectionStart(), GetSelectionEnd());
+                if (m_nCaret > m_nAnchor)
+                    --m_nCaret;
+                else
+                    --m_nAnchor;
+            }
+            DeleteRange(GetSelectionStart(), GetSelectionLast(), flags);
+        }
+        if (m_nAnchor >= 0 && m_nAnchor == m_nCaret)
+            m_nAnchor = -1;
+        if (flags != DRF_KEEP_NEIGHBOURS)
+            m_nCaret = PositionForInsertion(m_nCaret, 'T');
+        start = m_nCaret;
+        InsertRaw(start, body);
+        end = start + Len(body);
+    }
+    int32_t caret = m_nCaret;
+    const int32_t bodyLength = end - start;
+    if (!lead.empty()) {
+        MergeParagraphCommands(*this, lead, caret, end, caret);
+        start = end - bodyLength;
+        if (body.empty())
+            caret = PositionForInsertion(caret, 'T');
+    }
+    m_nCaret = caret;
+    m_bTakeCaretColumn = true;
+    NotifyTextChange(start, end, false);
+    if (GetTrackChanges() && end > start) {
+        SetSelection(start, end - 1, false);
+        ApplyFontChange(FC_MARK_INSERTED, 0, std::string(), true);
+        if (!host.IsShiftDown() && !host.IsLeftButtonDown()) {
+            const int32_t e = GetSelectionEnd();
+            ClearSelection();
+            SetCaret(e);
+        }
+    } else {
+        SetCaret(end);
+    }
+    SetChanged(true, true);
+    theSourceLineChanged = true;
+}
+
+void CDocData::DeleteSelection(int flags)
+{
+    if (!HasSelection()) {
+        m_nAnchor = -1;
+        return;
+    }
+    CElementAutoLock lock(this);
+    DeleteRange(GetSelectionStart(), GetSelectionLast(), flags);
+    theSourceLineChanged = true;
+}
+
+// ---- deleting a range -------------------------------------------------------------------------------
+
+void CDocData::DeleteRange(int32_t first, int32_t last, int flags)
+{
+    const std::string& t = m_strText;
+    if (last < first || first < 0 || last >= Len(t) - 1 || GetReadOnlySource())
+        return;
+    if (GetTrackChanges() && MarkDeleted(first, last))
+        return;
+    const bool reachesEnd = last + 1 == Len(t) - 1;
+    bool fontAfter = false, layoutStays = false, printStays = false;
+    std::string savedFont, savedLayout, savedPrint;
+    bool holdsFont = false, holdsLayout = false;
+    if (!reachesEnd) {
+        int32_t before = first;
+        while (before > 0 && t[static_cast<size_t>(before - 1)] == kCmdEnd) {
+            const int32_t s = DocText::FindCommandStartBackward(t, before - 1, 0);
+            if (s < 0)
+                break;
+            before = s;
+        }
+        const bool startsParagraph = before == 0 || t[static_cast<size_t>(before - 1)] == '\r';
+        for (int32_t q = last + 1; q < Len(t) - 1 && t[static_cast<size_t>(q)] == kCmdStart;) {
+            const int32_t n = CmdLen(t, q);
+            const char kind = t[static_cast<size_t>(q) + 1];
+            if (kind == 'F') {
+                fontAfter = true;
+                break;
+            }
+            if (kind == 'L' || kind == 'P') {
+                if (startsParagraph || (flags & DRF_KEEP_NEIGHBOURS)) {
+                    (kind == 'L' ? layoutStays : printStays) = true;
+                } else {
+                    last = q + n - 1;
+                    if (last + 1 == Len(t) - 1)
+                        break;
+                }
+            }
+            q += n;
+        }
+    }
+    for (int32_t q = first; q <= last;) {
+        if (t[static_cast<size_t>(q)] != kCmdStart) {
+            ++q;
+            continue;
+        }
+        const int32_t n = CmdLen(t, q);
+        const char kind = q + 1 < Len(t) ? t[static_cast<size_t>(q) + 1] : 0;
+        const std::string cmd = t.substr(static_cast<size_t>(q), static_cast<size_t>(n));
+        if (kind == 'F') {
+            holdsFont = true;
+            if (!fontAfter)
+                savedFont = cmd;
+        } else if (kind == 'L') {
+            holdsLayout = true;
+            if (!layoutStays)
+                savedLayout = cmd;
+        } else if (kind == 'P' && !printStays) {
+            savedPrint = cmd;
+        }
+        q += n;
+    }
+    const bool reachedEnd = last + 1 == Len(t) - 1;
+    if (reachesEnd || reachedEnd)
+        savedFont.clear(), savedLayout.clear(), savedPrint.clear();
+    if ((holdsFont && (fontAfter || reachesEnd)) || (holdsLayout && layoutStays))
+        GetDocEditHost().LayoutAfter(this, first);
+
+    CElementAutoLock lock(this);
+    BeginUndoStep(std::string(), false);
+    const int32_t n = last - first + 1;
+    DeleteRaw(first, last);
+    NotifyTextChange(first, last, true);
+
+    const int32_t end = last + 1;
+    if (!HasSelection()) {
+        m_nAnchor = -1;
+        if (m_nCaret >= end)
+            m_nCaret -= n;
+        else if (m_nCaret > first)
+            m_nCaret = first;
+    } else {
+        int32_t s = GetSelectionStart(), e = GetSelectionEnd();
+        const bool caretAtEnd = m_nCaret > m_nAnchor;
+        if (e <= first) {
+            // wholly before
+        } else if (s >= end) {
+            s -= n, e -= n;
+        } else if (s < first) {
+            e = e >= end ? e - n : first;
+        } else if (e <= end) {
+            s = e = first;
+        } else {
+            s = first, e -= n;
+        }
+        if (s == e) {
+            DropSelection();
+            m_nCaret = first;
+        } else {
+            m_nCaret = caretAtEnd ? e : s;
+            m_nAnchor = caretAtEnd ? s : e;
+        }
+    }
+
+    if (!reachesEnd && !reachedEnd) {
+        int32_t dp = first;
+        auto removeAt = [&](int32_t q, int32_t len) {
+            DeleteRaw(q, q + len - 1);
+            for (int32_t* p : {&m_nCaret, &dp})
+                if (*p > q)
+                    *p = std::max(q, *p - len);
+            if (m_nAnchor > q)
+                m_nAnchor = std::max(q, m_nAnchor - len);
+        };
+        if (!(flags & DRF_KEEP_NEIGHBOURS)) {
+            bool fontDone = false;
+            int32_t q = dp;
+            while (q > 0 && t[static_cast<size_t>(q - 1)] == kCmdEnd) {
+                const int32_t s = DocText::FindCommandStartBackward(t, q - 1, 0);
+                if (s < 0)
+                    break;
+                const int32_t len = q - s;
+                const char kind = t[static_cast<size_t>(s) + 1];
+                if (kind == 'F' && !fontDone) {
+                    fontDone = true;
+                    if (!fontAfter && savedFont.empty() && (printStays || layoutStays)) {
+                        savedFont = t.substr(static_cast<size_t>(s), static_cast<size_t>(len));
+                        removeAt(s, len);
+                    }
+                } else if (kind == 'L' && layoutStays) {
+                    removeAt(s, len);
+                    GetDocEditHost().LayoutAfter(this, s);
+                } else if (kind == 'L' && printStays) {
+                    const std::string cmd = t.substr(static_cast<size_t>(s), static_cast<size_t>(len));
+                    removeAt(s, len);
+                    const int32_t after = dp + CmdLen(t, dp);
+                    InsertTextAndShift(cmd, after);
+                    GetDocEditHost().LayoutAfter(this, s);
+                } else if (kind == 'P' && printStays) {
+                    removeAt(s, len);
+                }
+                q = s;
+            }
+        }
+        if (!savedFont.empty())
+            InsertTextAt(savedFont, dp, false);
+        if (!(flags & DRF_NO_PARAGRAPH_CARRY) && (!savedPrint.empty() || !savedLayout.empty())) {
+            int32_t ps = (dp == 0 || t[static_cast<size_t>(dp - 1)] == '\r') ? dp : NextParagraphStart(dp);
+            if (ps >= Len(t) - 1 && (ps == 0 || t[static_cast<size_t>(ps - 1)] != '\r')) {
+                InsertTextAndShift("\r", Len(t) - 1);
+                ps = Len(t) - 1;
+            }
+            if (!savedPrint.empty() && !IsCmd(t, ps, 'P'))
+                InsertTextAndShift(savedPrint, ps);
+            if (IsCmd(t, ps, 'P'))
+                ps += CmdLen(t, ps);
+            if (!savedLayout.empty() && !IsCmd(t, ps, 'L'))
+                InsertTextAndShift(savedLayout, ps);
+        }
+    }
+    EndTypingStep(true);
+    SetChanged(true, true);
+}

@@ -1,0 +1,64 @@
+// The default editing host: one line per paragraph, no window, no keys held.
+#include "document/DocViewIface.h"
+
+#include <algorithm>
+
+#include "document/DocData.h"
+
+CDocEditSettings theDocEditSettings;
+
+namespace {
+
+IDocEditHost g_defaultHost;
+IDocEditHost* g_host = &g_defaultHost;
+
+int32_t LineEndAt(const CDocData& doc, int32_t start)
+{
+    const std::string& t = doc.GetTextRef();
+    const size_t end = t.find_first_of("\r\n", static_cast<size_t>(start));
+    const int32_t last = static_cast<int32_t>(t.size()) - 1;
+    return end == std::string::npos ? last : std::min(static_cast<int32_t>(end), last);
+}
+
+int32_t LineStartAt(const CDocData& doc, int32_t pos)
+{
+    const std::string& t = doc.GetTextRef();
+    if (pos <= 0)
+        return 0;
+    const size_t cr = t.find_last_of("\r\n", static_cast<size_t>(pos - 1));
+    return cr == std::string::npos ? 0 : static_cast<int32_t>(cr) + 1;
+}
+
+} // namespace
+
+IDocEditHost& GetDocEditHost() { return *g_host; }
+
+void SetDocEditHost(IDocEditHost* host) { g_host = host ? host : &g_defaultHost; }
+
+int32_t IDocEditHost::CaretLineStart(CDocData* doc) { return LineStartAt(*doc, doc->GetCaret()); }
+
+int32_t IDocEditHost::CaretLineEnd(CDocData* doc) { return LineEndAt(*doc, doc->GetCaret()); }
+
+int32_t IDocEditHost::PositionOnLineAbove(CDocData* doc)
+{
+    const int32_t start = LineStartAt(*doc, doc->GetCaret());
+    if (start == 0)
+        return doc->GetCaret();
+    const int32_t above = LineStartAt(*doc, start - 1);
+    return std::min(above + (doc->GetCaret() - start), start - 1);
+}
+
+int32_t IDocEditHost::PositionOnLineBelow(CDocData* doc)
+{
+    const int32_t start = LineStartAt(*doc, doc->GetCaret());
+    const int32_t end = LineEndAt(*doc, doc->GetCaret());
+    const int32_t last = static_cast<int32_t>(doc->GetTextRef().size()) - 1;
+    if (end >= last)
+        return doc->GetCaret();
+    return std::min(end + 1 + (doc->GetCaret() - start), LineEndAt(*doc, end + 1));
+}
+
+bool IDocEditHost::IsCaretOnLastLine(CDocData* doc)
+{
+    return LineEndAt(*doc, doc->GetCaret()) >= static_cast<int32_t>(doc->GetTextRef().size()) - 1;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// What the editing operations of a note ask of its editor view's line layout and of the
+// application: line bounds, the positions one line or page away, key and mouse state, the
+// read-only state of the active item and posted commands. The views subsystem and the
+// application register the real one; the default lays a note out as one line per paragraph,
+// with no view to scroll, no key held and nothing posted.
+
+#include <cstdint>
+#include <string>
+
+class CDocData;
+
+class IDocEditHost
+{
+public:
+    virtual ~IDocEditHost() = default;
+
+    // Line layout of the editor view.
+    virtual bool MakeCaretLineVisible(CDocData*) { return true; }
+    virtual int32_t CaretLineStart(CDocData* doc);
+    virtual int32_t CaretLineEnd(CDocData* doc); // the line's last position (its line end or the end marker)
+    virtual int32_t PositionOnLineAbove(CDocData* doc);  // the caret's position when on the first line
+    virtual int32_t PositionOnLineBelow(CDocData* doc);  // the caret's position when on the last line
+    virtual bool IsCaretOnLastLine(CDocData* doc);
+    virtual int32_t PositionPageUp(CDocData* doc) { return PositionOnLineAbove(doc); }
+    virtual int32_t PositionPageDown(CDocData* doc) { return PositionOnLineBelow(doc); }
+    virtual void CaretToFirstVisibleLine(CDocData*) {}
+    virtual void HideCaret(CDocData*) {}
+    virtual void RenewCaretShape(CDocData*) {}
+    virtual void RedrawTextRange(CDocData*, int32_t, int32_t) {}
+    virtual void LayoutAfter(CDocData*, int32_t) {} // lay out everything after the position again
+
+    // The view's ESC-command state (0 none, 1 armed by Esc, 2 a paste chosen with Esc P).
+    virtual int GetEscState(CDocData*) { return m_escState; }
+    virtual void SetEscState(CDocData*, int state) { m_escState = state; }
+    // The armed caret keys resize the note window (or move it, with Ctrl) in layout units.
+    virtual bool CanResizeNoteWindow(CDocData*) { return false; }
+    virtual void ResizeNoteWindow(CDocData*, int /*virtualKey*/, bool /*move*/) {}
+    virtual void OpenAttachment(CDocData*, int32_t /*pos*/) {}
+    virtual bool InsertQuickText(CDocData*, int /*character*/) { return false; }
+
+    // Keys and mouse.
+    virtual bool IsShiftDown() { return false; }
+    virtual bool IsCtrlDown() { return false; }
+    virtual bool IsAltDown() { return false; }
+    virtual bool IsLeftButtonDown() { return false; }
+
+    // Application.
+    virtual bool IsActiveElementReadOnly() { return false; }
+    virtual void Beep() {}
+    virtual void PostCommand(int /*command*/) {}
+    virtual void LeaveEditMode(CDocData*) {}
+    virtual void HideMouseCursor() {}
+    // A question with OK and Cancel; answers 1 (OK) or 2 (Cancel).
+    virtual int AskOkCancel(const std::string& /*text*/) { return 1; }
+    virtual void TraceUserAction(const std::string&) {}
+
+private:
+    int m_escState = 0;
+};
+
+IDocEditHost& GetDocEditHost();
+void SetDocEditHost(IDocEditHost* host); // null restores the default
+
+// Editing settings of the application (exchanged with its settings file).
+struct CDocEditSettings
+{
+    bool doubleEscape = false;      // DoubleEscape
+    bool autoHyperlinking = true;   // AutoHyperlinking
+    bool warnMisspelledWords = false;
+    int tabType = 0;                // TabType: non-zero inserts blanks
+    int spacesPerTab = 4;           // nSpacesPerTab
+    bool lockEncryptedText = true;  // m_bLockEncryptedText
+    bool expandNotes = false;       // ExpandNotes
+    bool contractNotes = false;     // ContractNotes
+};
+extern CDocEditSettings theDocEditSettings;

@@ -1,0 +1,260 @@
+#pragma once
+// Editing tests: a note whose text a test sets, a host that lays the text out in lines of a
+// fixed number of visible characters (commands take no room) and holds keys on request, and
+// a fixture that gives the note an undo stack and replays undo and redo step by step.
+
+#include <string>
+#include <vector>
+
+#include "document/DocData.h"
+#include "document/DocEdit.h"
+#include "document/DocTestSupport.h"
+#include "document/DocUndo.h"
+#include "document/DocViewIface.h"
+#include "platform/Types.h"
+
+class TestDoc : public CDocData
+{
+public:
+    // Readable text (see D); '^' marks the caret and '~' the anchor, both taken out.
+    void Set(const std::string& readable)
+    {
+        std::string text = D(readable);
+        const size_t anchor = text.find('~');
+        if (anchor != std::string::npos)
+            text.erase(anchor, 1);
+        const size_t caret = text.find('^');
+        if (caret != std::string::npos)
+            text.erase(caret, 1);
+        m_strText = text;
+        m_nCaret = caret == std::string::npos ? 0 : static_cast<int32_t>(caret);
+        m_nAnchor = anchor == std::string::npos ? -1
+                    : static_cast<int32_t>(anchor > caret && caret != std::string::npos ? anchor - 1 : anchor);
+    }
+    void SetRaw(const std::string& text, int32_t caret)
+    {
+        m_strText = text;
+        m_nCaret = caret;
+        m_nAnchor = -1;
+    }
+    std::string Text() const { return R(m_strText); }
+    // The text with '^' at the caret (and '~' at the anchor).
+    std::string Shown() const
+    {
+        std::string t = m_strText;
+        const int32_t c = m_nCaret, a = m_nAnchor;
+        if (a >= 0 && a > c)
+            t.insert(static_cast<size_t>(a), 1, '~');
+        t.insert(static_cast<size_t>(c), 1, '^');
+        if (a >= 0 && a < c)
+            t.insert(static_cast<size_t>(a), 1, '~');
+        return R(t);
+    }
+    size_t Capacity() const { return m_strText.capacity(); }
+    void ShrinkToFit() { m_strText.shrink_to_fit(); }
+};
+
+class FixedWidthHost : public IDocEditHost
+{
+public:
+    int width = 10; // visible characters a line
+
+    bool shift = false, ctrl = false, alt = false;
+    bool readOnly = false;
+    int beeps = 0;
+    std::vector<int> posted;
+    int leftEditMode = 0;
+    int answer = 1;
+    std::vector<std::string> questions;
+
+    bool IsShiftDown() override { return shift; }
+    bool IsCtrlDown() override { return ctrl; }
+    bool IsAltDown() override { return alt; }
+    bool IsActiveElementReadOnly() override { return readOnly; }
+    void Beep() override { ++beeps; }
+    void PostCommand(int command) override { posted.push_back(command); }
+    void LeaveEditMode(CDocData*) override { ++leftEditMode; }
+    int AskOkCancel(const std::string& text) override
+    {
+        questions.push_back(text);
+        return answer;
+    }
+
+    // Starts of the laid-out lines.
+    std::vector<int32_t> LineStarts(CDocData* doc) const
+    {
+        const std::string& t = doc->GetTextRef();
+        std::vector<int32_t> starts{0};
+        int visible = 0;
+        for (int32_t q = 0; q + 1 < static_cast<int32_t>(t.size());) {
+            const char c = t[static_cast<size_t>(q)];
+            if (c == '\x01') {
+                const size_t e = t.find('\x02', static_cast<size_t>(q));
+                q = e == std::string::npos ? q + 1 : static_cast<int32_t>(e) + 1;
+                continue;
+            }
+            ++q;
+            const char next = t[static_cast<size_t>(q)];
+            if (c == '\r' || c == '\n' || (++visible >= width && next != '\r' && next != '\n')) {
+                starts.push_back(q);
+                visible = 0;
+            }
+        }
+        if (starts.size() > 1 && starts.back() >= static_cast<int32_t>(t.size()) - 1 &&
+            t.size() >= 2 && t[t.size() - 2] != '\r' && t[t.size() - 2] != '\n')
+            starts.pop_back();
+        return starts;
+    }
+    size_t LineOf(CDocData* doc, int32_t pos) const
+    {
+        const std::vector<int32_t> s = LineStarts(doc);
+        size_t line = 0;
+        while (line + 1 < s.size() && s[line + 1] <= pos)
+            ++line;
+        return line;
+    }
+    int32_t LineEndOf(CDocData* doc, size_t line) const
+    {
+        const std::vector<int32_t> s = LineStarts(doc);
+        const int32_t last = static_cast<int32_t>(doc->GetTextRef().size()) - 1;
+        return line + 1 < s.size() ? s[line + 1] - 1 : last;
+    }
+    int Column(CDocData* doc, int32_t pos) const
+    {
+        const std::string& t = doc->GetTextRef();
+        int col = 0;
+        for (int32_t q = LineStarts(doc)[LineOf(doc, pos)]; q < pos; ++q) {
+            if (t[static_cast<size_t>(q)] == '\x01') {
+                q = static_cast<int32_t>(t.find('\x02', static_cast<size_t>(q)));
+                continue;
+            }
+            ++col;
+        }
+        return col;
+    }
+    int32_t AtColumn(CDocData* doc, size_t line, int col) const
+    {
+        const std::string& t = doc->GetTextRef();
+        int32_t q = LineStarts(doc)[line];
+        const int32_t end = LineEndOf(doc, line);
+        for (int c = 0; c < col && q < end;) {
+            if (t[static_cast<size_t>(q)] == '\x01') {
+                q = static_cast<int32_t>(t.find('\x02', static_cast<size_t>(q))) + 1;
+                continue;
+            }
+            ++q, ++c;
+        }
+        return q;
+    }
+
+    int32_t CaretLineStart(CDocData* doc) override { return LineStarts(doc)[LineOf(doc, doc->GetCaret())]; }
+    int32_t CaretLineEnd(CDocData* doc) override { return LineEndOf(doc, LineOf(doc, doc->GetCaret())); }
+    int32_t PositionOnLineAbove(CDocData* doc) override
+    {
+        const size_t line = LineOf(doc, doc->GetCaret());
+        return line == 0 ? doc->GetCaret() : AtColumn(doc, line - 1, Column(doc, doc->GetCaret()));
+    }
+    int32_t PositionOnLineBelow(CDocData* doc) override
+    {
+        const size_t line = LineOf(doc, doc->GetCaret());
+        if (line + 1 >= LineStarts(doc).size())
+            return doc->GetCaret();
+        return AtColumn(doc, line + 1, Column(doc, doc->GetCaret()));
+    }
+    bool IsCaretOnLastLine(CDocData* doc) override
+    {
+        return LineOf(doc, doc->GetCaret()) + 1 >= LineStarts(doc).size();
+    }
+};
+
+class EditTest : public DocTest
+{
+protected:
+    void SetUp() override
+    {
+        DocTest::SetUp();
+        SetDocEditHost(&host);
+        theDocEditSettings = CDocEditSettings();
+        theOverwriteMode = false;
+        theDragStepOpen = false;
+        theDocUndoRedo = new doc_undo_redo(&doc);
+    }
+    void TearDown() override
+    {
+        delete theDocUndoRedo;
+        theDocUndoRedo = nullptr;
+        theOverwriteMode = false;
+        SetDocEditHost(nullptr);
+        DocTest::TearDown();
+    }
+
+    size_t UndoCount() const { return theDocUndoRedo->GetUndoList().operations.size(); }
+    size_t RedoCount() const { return theDocUndoRedo->GetRedoList().operations.size(); }
+
+    void Type(const std::string& keys)
+    {
+        for (char c : keys) {
+            doc.OnChar(static_cast<unsigned char>(c));
+            Snap();
+        }
+    }
+    void Key(int vk, bool shift = false, bool ctrl = false)
+    {
+        host.shift = shift;
+        host.ctrl = ctrl;
+        if (!doc.PreTranslateKey(vk, false, 0))
+            doc.OnKeyDown(vk);
+        host.shift = host.ctrl = false;
+        Snap();
+    }
+    void Char(int ch)
+    {
+        doc.OnChar(ch);
+        Snap();
+    }
+
+    // Remembers the text after each undo step, so that the steps can be replayed.
+    void Start(const std::string& readable)
+    {
+        delete theDocUndoRedo;
+        theDocUndoRedo = new doc_undo_redo(&doc);
+        doc.Set(readable);
+        m_states = {doc.Text()};
+        m_counted = UndoCount();
+    }
+    void Snap()
+    {
+        if (m_states.empty())
+            return;
+        const size_t n = UndoCount();
+        if (n > m_counted)
+            m_states.push_back(doc.Text());
+        else if (n == m_counted && n > 0)
+            m_states.back() = doc.Text();
+        m_counted = n;
+    }
+    // Undoes every step, checking each intermediate text, then redoes them all.
+    void ReplayUndoRedo()
+    {
+        ASSERT_EQ(m_states.size(), UndoCount() + 1);
+        const std::string final = doc.Text();
+        for (size_t i = m_states.size() - 1; i > 0; --i) {
+            ASSERT_TRUE(theDocUndoRedo->Undo()) << i;
+            EXPECT_EQ(doc.Text(), m_states[i - 1]) << "after undoing step " << i;
+        }
+        EXPECT_FALSE(theDocUndoRedo->Undo());
+        for (size_t i = 1; i < m_states.size(); ++i) {
+            ASSERT_TRUE(theDocUndoRedo->Redo()) << i;
+            EXPECT_EQ(doc.Text(), m_states[i]) << "after redoing step " << i;
+        }
+        EXPECT_EQ(doc.Text(), final);
+        EXPECT_FALSE(theDocUndoRedo->Redo());
+    }
+
+    TestDoc doc;
+    FixedWidthHost host;
+
+private:
+    std::vector<std::string> m_states;
+    size_t m_counted = 0;
+};
