@@ -1,11 +1,51 @@
 #include "app/ui/Kvw2.h"
 
+#include <unistd.h>
+
+#include <string>
+
 #include "app/ui/MainFRM.h"
+#include "datafiles/FileData.h"
+#include "document/DocData.h"
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Threads.h"
+#include "foundation/ui/AssertDlg.h"
+#include "platform/ui/WxUiPoster.h"
+#include "topics/TopicsElementHost.h"
+
+namespace {
+
+// The data folder is the folder the program was started in.
+std::string StartFolder()
+{
+    char buffer[4096];
+    if (!getcwd(buffer, sizeof buffer))
+        return "./";
+    std::string folder = buffer;
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+}  // namespace
 
 bool CKvwApp::OnInit()
 {
     SetAppName("korvane");
     SetAppDisplayName("Korvane");
+
+    static CGlobalData uiContext;
+    SetThreadContext(&uiContext);
+    InstallWxUiPoster();
+    SetDataFolder(StartFolder());
+    InstallAssertDialog();
+
+    static CTopicsElementHost elementHost;
+    SetElementHost(&elementHost);
+    RegisterDocumentModel();
+    RegisterDataFileKinds();
+
     m_mainFrame = new CMainFrame;
     m_mainFrame->Show();
     SetTopWindow(m_mainFrame);
@@ -15,5 +55,6 @@ bool CKvwApp::OnInit()
 int CKvwApp::OnExit()
 {
     m_mainFrame = nullptr;
+    ForgetAllPasswords();
     return wxApp::OnExit();
 }
