@@ -19,7 +19,8 @@ if command -v clang++ >/dev/null 2>&1; then
         -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_TESTS=OFF -DKV_FUZZ=ON >/dev/null
     cmake --build "$fuzzdir" -j "${KV_JOBS:-$(nproc)}" --target document_fuzz
     mkdir -p "$fuzzdir/document_corpus"
-    "$fuzzdir/document_fuzz" -max_total_time="${KV_FUZZ_SECONDS:-60}" -max_len=2048 \
+    # A fixed seed and run count keep the run repeatable from one build to the next.
+    "$fuzzdir/document_fuzz" -seed=1 -runs="${KV_FUZZ_RUNS:-200000}" -max_len=2048 \
         "$fuzzdir/document_corpus"
 else
     echo "clang++ not found: document fuzzing skipped"
