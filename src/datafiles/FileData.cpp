@@ -5,7 +5,9 @@
 #include <mutex>
 #include <vector>
 
+#include "datafiles/Backup.h"
 #include "datafiles/FileFormat.h"
+#include "datafiles/Journal.h"
 #include "datafiles/FileDataInternal.h"
 #include "datafiles/FileList.h"
 #include "datafiles/compression.h"
@@ -128,6 +130,7 @@ void CFileData::InitFileFields()
 
 CFileData::~CFileData()
 {
+    m_pJournal.reset();
     CModificationLocker noMarks;
     noMarks.Lock();
     WipePassword(m_pPassword);

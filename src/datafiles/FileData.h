@@ -13,6 +13,8 @@
 #include "topics/CollData.h"
 
 class CFile;
+class CImmediateBackupQueue;
+class CSeriesBackupState;
 class CZFileBase;
 class ThSaveFile;
 
@@ -99,6 +101,13 @@ public:
     // ---- Passwords ----
     void SetPassword(const char* password); // null or empty for none; zero-filled when replaced
     bool HasPassword() const { return m_pPassword != nullptr; }
+    const char* GetKeptPassword() const { return m_pPassword; }
+
+    // ---- Power-loss journal and secondary backups (made on first use) ----
+    CImmediateBackupQueue* GetJournal();
+    CSeriesBackupState& GetSeriesBackupState();
+    // The present content written from memory to target, the data file left alone.
+    bool WriteBackupFile(const std::string& target);
     void SetPasswordProvider(IPasswordProvider* provider) { m_pPasswordProvider = provider; }
 
     // ---- The file format ----
@@ -161,6 +170,8 @@ private:
     uint32_t m_dwLastArchiveCheck = 0;
     CTime m_ArchiveSkipTime;
     bool m_bPartlyLoaded = false;
+    std::unique_ptr<CImmediateBackupQueue> m_pJournal;
+    std::unique_ptr<CSeriesBackupState> m_pSeriesState;
 };
 
 class CRootFileData : public CFileData

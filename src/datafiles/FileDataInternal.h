@@ -2,6 +2,7 @@
 // Shared by the units of the data-file item; not for other folders.
 
 #include <functional>
+#include <string>
 
 // Calls tryOne with each remembered password, newest first, under the list's lock; answers the
 // first that it accepted, or null.
@@ -12,3 +13,6 @@ bool IsSearchRunning();
 
 // The user-interface thread, as the element model knows it.
 bool IsMainThread();
+
+// Copies source to target through a temporary name beside it, so that target is whole or absent.
+bool CopyWholeFile(const std::string& source, const std::string& target);

@@ -11,6 +11,7 @@
 #include "elements/ElemHost.h"
 #include "datafiles/FileDataInternal.h"
 #include "datafiles/FileList.h"
+#include "datafiles/Journal.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "foundation/UsageRecords.h"
@@ -181,6 +182,8 @@ int32_t CFileData::LoadWithProgress(int options)
                 }
             } else {
                 m_LastActivity = m_LastChange = CTime::GetCurrentTime();
+                if (FileExists(GetJournalPath(this)))
+                    GetJournal()->Restore();
             }
         }
     }

@@ -13,6 +13,7 @@
 #include "elements/ElemHost.h"
 #include "datafiles/FileFormat.h"
 #include "datafiles/FileList.h"
+#include "datafiles/Journal.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
@@ -61,6 +62,8 @@ CTime FileModificationTime(const std::string& path)
     return CTime(DWORD(st.st_mtime));
 }
 
+} // namespace
+
 // Copies source to target through a temporary name beside it, so that target is whole or absent.
 bool CopyWholeFile(const std::string& source, const std::string& target)
 {
@@ -80,6 +83,8 @@ bool CopyWholeFile(const std::string& source, const std::string& target)
         return false;
     }
 }
+
+namespace {
 
 bool SameFileSystem(const std::string& a, const std::string& b)
 {
@@ -295,7 +300,10 @@ int32_t CFileData::SaveInFormat()
         SetFileFlag(FDF_COMPRESSED, false);
     const int32_t previousSaving = IsSavingDataFile();
     SetSavingDataFile(1);
+    CImmediateBackupQueue* journal = GetJournal();
+    journal->BeginSave();
     const int32_t result = SaveThroughTempFile();
+    journal->EndSave(result >= 0);
     SetSavingDataFile(previousSaving);
     SetWriteVersion(previousVersion);
     if (result < 0)

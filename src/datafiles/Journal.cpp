@@ -1,0 +1,766 @@
+#include "datafiles/Journal.h"
+
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <thread>
+
+#include "datafiles/BodyCipher.h"
+#include "datafiles/FileData.h"
+#include "datafiles/FileDataInternal.h"
+#include "datafiles/FileList.h"
+#include "elements/ElemHost.h"
+#include "elements/ElemTypes.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Threads.h"
+#include "foundation/UtilFiles.h"
+#include "platform/File.h"
+#include "topics/CollData.h"
+#include "topics/KorvaneArchive.h"
+#include "topics/Undo.h"
+
+namespace {
+
+std::mutex g_optionsLock;
+JournalOptions g_options;
+CElementData* (*g_editQuery)() = nullptr;
+JournalSizeQuestionFunc g_sizeQuestion = nullptr;
+std::atomic<bool> g_warningAllowed{true};
+
+// The list of all queues and the writer thread.
+std::recursive_mutex g_listLock;
+std::vector<CImmediateBackupQueue*> g_queues;
+std::mutex g_threadLock; // starts and stops the writer; never held while the list's lock is awaited
+std::mutex g_writerLock;
+std::condition_variable g_writerWake;
+bool g_writerStop = false;
+std::thread g_writer;
+
+constexpr int kTypingBatch = 50;
+constexpr uint32_t kIdleFlushMs = 3000;
+constexpr uint32_t kGrowBytes = 4096;
+constexpr uint32_t kMaxPayload = 256u * 1024 * 1024; // a damaged length never drives a larger allocation
+
+void WriterLoop()
+{
+    std::unique_lock<std::mutex> lock(g_writerLock);
+    while (!g_writerStop) {
+        const uint32_t interval = GetJournalOptions().writerIntervalMs;
+        if (g_writerWake.wait_for(lock, std::chrono::milliseconds(interval), [] { return g_writerStop; }))
+            break;
+        lock.unlock();
+        try {
+            JournalWriteAll();
+        } catch (const std::exception& e) {
+            TraceOut("journal writer: %s\n", e.what());
+            return;
+        }
+        lock.lock();
+    }
+}
+
+void StartWriter()
+{
+    std::lock_guard<std::mutex> manage(g_threadLock);
+    if (g_writer.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(g_writerLock);
+        g_writerStop = false;
+    }
+    g_writer = std::thread([] {
+        nice(5); // below normal
+        WriterLoop();
+    });
+}
+
+void StopWriter()
+{
+    std::lock_guard<std::mutex> manage(g_threadLock);
+    if (!g_writer.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(g_writerLock);
+        g_writerStop = true;
+    }
+    g_writerWake.notify_all();
+    if (g_writer.get_id() == std::this_thread::get_id())
+        g_writer.detach();
+    else
+        g_writer.join();
+}
+
+class CWriteVersionScope
+{
+public:
+    explicit CWriteVersionScope(int v) : m_old(GetWriteVersion()), m_children(GetSerializeChildren())
+    {
+        SetWriteVersion(v);
+    }
+    ~CWriteVersionScope()
+    {
+        SetWriteVersion(m_old);
+        SetSerializeChildren(m_children);
+    }
+
+private:
+    int m_old;
+    int m_children;
+};
+
+class CReadScope
+{
+public:
+    explicit CReadScope(int v) : m_old(GetReadVersion()), m_children(GetSerializeChildren())
+    {
+        SetReadVersion(v);
+        SetSerializeChildren(1);
+    }
+    ~CReadScope()
+    {
+        SetReadVersion(m_old);
+        SetSerializeChildren(m_children);
+    }
+
+private:
+    int m_old;
+    int m_children;
+};
+
+// Items whose changes are never journalled.
+bool IsExcluded(CElementData* item)
+{
+    const int code = item->GetTypeCode();
+    if (code == ET_CALENDAR || code == ET_IMAGE || code == ET_FILE_LINK || code == ET_ATTACHMENT ||
+        code == ET_DATABASE)
+        return true;
+    if (item->IsInsideFolderLink() || item->IsFolderLinkContent())
+        return true;
+    if (CElementData* parent = item->GetParentElement()) {
+        const int p = parent->GetTypeCode();
+        if (p == ET_DATABASE || p == ET_CALENDAR || parent->GetTypeCode() == ET_CALENDAR_TOPIC)
+            return true;
+        // The hidden topic of items embedded in notes.
+        for (CElementData* e = parent; e; e = e->GetParentElement())
+            if (e->GetTypeCode() == ET_ATTACHMENT)
+                return true;
+    }
+    return false;
+}
+
+void DeleteDetached(CElementData* item)
+{
+    if (!item)
+        return;
+    CUndoSuspender suspend(true);
+    delete item;
+}
+
+void WriteLe32(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(v >> (8 * i)));
+}
+
+uint32_t ReadLe32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+// The item read from the journal takes the place of the old one; a topic takes over the old
+// topic's children. The old item is deleted.
+bool ReplaceInTree(CElementData* old, CElementData* item)
+{
+    CCollectionData* parent = old->GetParent();
+    if (!parent)
+        return false;
+    const int index = parent->IndexOfChild(old);
+    if (index < 0)
+        return false;
+    CElementLocker lock(parent);
+    lock.Lock();
+    CCollectionData* oldTopic = old->AsCollection();
+    CCollectionData* newTopic = item->AsCollection();
+    if (oldTopic && newTopic) {
+        newTopic->DeleteAllChildren();
+        while (oldTopic->GetChildCount() > 0) {
+            CElementData* child = oldTopic->GetChildDirect(0);
+            oldTopic->RemoveChildAt(0, false, 0);
+            if (newTopic->InsertChild(newTopic->GetChildCount(), child, false, 0, 0) != 0 && !child->GetParentElement())
+                DeleteDetached(child);
+        }
+    }
+    parent->RemoveChildAt(index, false, 0);
+    if (parent->InsertChild(index, item, false, 0, 1) != 0 && item->GetParentElement() != parent) {
+        parent->InsertChild(index, old, false, 0, 0);
+        return false;
+    }
+    DeleteDetached(old);
+    return true;
+}
+
+} // namespace
+
+JournalOptions GetJournalOptions()
+{
+    std::lock_guard<std::mutex> lock(g_optionsLock);
+    return g_options;
+}
+
+void SetJournalOptions(const JournalOptions& options)
+{
+    std::lock_guard<std::mutex> lock(g_optionsLock);
+    g_options = options;
+}
+
+void SetJournalEditQuery(CElementData* (*query)()) { g_editQuery = query; }
+void SetJournalSizeQuestionFunc(JournalSizeQuestionFunc func) { g_sizeQuestion = func; }
+void AllowJournalSizeWarning() { g_warningAllowed = true; }
+
+std::string GetJournalPath(const CFileData* owner)
+{
+    std::string path = owner->GetTempSavePath();
+    if (path.size() >= 4)
+        path.replace(path.size() - 4, 4, ".wlg");
+    return path;
+}
+
+// ---- The journal file -------------------------------------------------------------------------
+
+CImmediateBackupFile::~CImmediateBackupFile() { Close(); }
+
+void CImmediateBackupFile::Close()
+{
+    if (m_pFile)
+        m_pFile->Abort();
+    m_pFile.reset();
+    m_nRecordsWritten = 0;
+}
+
+uint64_t CImmediateBackupFile::GetPosition() const { return m_pFile ? m_pFile->GetPosition() : 0; }
+
+bool CImmediateBackupFile::Open()
+{
+    Close();
+    m_strPath = GetJournalPath(m_pOwner);
+    try {
+        auto file = std::make_unique<CFile>();
+        UINT flags = m_nOpenMode;
+        if (flags & CFile::modeWrite)
+            flags = (flags & ~UINT(CFile::modeWrite)) | CFile::modeReadWrite;
+        if (!file->Open(m_strPath.c_str(), flags))
+            return false;
+        if (m_nOpenMode & CFile::modeWrite) {
+            if (m_nOpenMode & CFile::modeNoTruncate) {
+                file->SetLength(m_nAppendPosition);
+                file->Seek(LONGLONG(m_nAppendPosition), CFile::begin);
+            } else {
+                uint8_t header[8];
+                const int32_t counter = m_pOwner->GetSaveCounter();
+                std::memcpy(header, &counter, 4);
+                std::memcpy(header + 4, &m_nVersion, 4);
+                file->Write(header, sizeof header);
+                file->Flush();
+            }
+        } else {
+            uint8_t header[8];
+            if (file->Read(header, sizeof header) != sizeof header)
+                return false;
+            const int32_t counter = int32_t(ReadLe32(header));
+            const int32_t version = int32_t(ReadLe32(header + 4));
+            if (counter != m_pOwner->GetSaveCounter() || version < 31 || version > kJournalVersion)
+                return false;
+        }
+        m_pFile = std::move(file);
+        return true;
+    } catch (const std::exception&) {
+        TraceOut("catch in CImmediateBackupFile::Open\n");
+        return false;
+    }
+}
+
+bool CImmediateBackupFile::WriteRecord(const std::vector<uint8_t>& payload, uint8_t kind)
+{
+    if (!m_pFile && !Open())
+        return false;
+    std::vector<uint8_t> record;
+    record.reserve(payload.size() + 9);
+    record.push_back(kind);
+    WriteLe32(record, uint32_t(payload.size()));
+    record.insert(record.end(), payload.begin(), payload.end());
+    WriteLe32(record, uint32_t(crc32(0L, payload.data(), uInt(payload.size()))));
+    const uint64_t start = m_pFile->GetPosition();
+    try {
+        // One write per record: a record is cut at worst, never interleaved.
+        m_pFile->Write(record.data(), UINT(record.size()));
+        m_pFile->Flush();
+    } catch (const std::exception&) {
+        // Leave no partial record behind the ones that are whole.
+        try {
+            m_pFile->SetLength(start);
+            m_pFile->Seek(LONGLONG(start), CFile::begin);
+        } catch (const std::exception&) {
+            Close();
+        }
+        return false;
+    }
+    ++m_nRecordsWritten;
+    return true;
+}
+
+bool CImmediateBackupFile::ReadRecord(uint8_t& kind, std::vector<uint8_t>& payload)
+{
+    if (!m_pFile)
+        return false;
+    try {
+        uint8_t head[5];
+        if (m_pFile->Read(head, 5) != 5)
+            return false;
+        const uint32_t size = ReadLe32(head + 1);
+        const uint64_t left = m_pFile->GetLength() - m_pFile->GetPosition();
+        if (size > kMaxPayload || uint64_t(size) + 4 > left)
+            return false;
+        payload.assign(size, 0);
+        if (m_pFile->Read(payload.data(), size) != size)
+            return false;
+        uint8_t crc[4];
+        if (m_pFile->Read(crc, 4) != 4 || ReadLe32(crc) != uint32_t(crc32(0L, payload.data(), uInt(size)))) {
+            payload.clear();
+            return false;
+        }
+        kind = head[0];
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// ---- The queue --------------------------------------------------------------------------------
+
+CImmediateBackupQueue::CImmediateBackupQueue(CFileData* owner) : m_pOwner(owner), m_journal(owner)
+{
+    {
+        std::lock_guard<std::recursive_mutex> list(g_listLock);
+        g_queues.push_back(this);
+    }
+    StartWriter();
+}
+
+CImmediateBackupQueue::~CImmediateBackupQueue()
+{
+    try {
+        bool last = false;
+        {
+            std::lock_guard<std::recursive_mutex> list(g_listLock);
+            g_queues.erase(std::remove(g_queues.begin(), g_queues.end(), this), g_queues.end());
+            last = g_queues.empty();
+        }
+        if (last)
+            StopWriter();
+    } catch (const std::exception&) {
+        TraceOut("\ncatch in ~CImmediateBackupQueue");
+    }
+    Purge(false);
+}
+
+bool CImmediateBackupQueue::Purge(bool removeFile)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    m_entries.clear();
+    m_nSavedEntries = 0;
+    m_nAccumulated = 0;
+    if (m_journal.IsOpen() || removeFile) {
+        m_journal.Close();
+        unlink(GetJournalPath(m_pOwner).c_str());
+        m_journal.m_nOpenMode = kJournalNewMode;
+        m_journal.m_nAppendPosition = 0;
+    }
+    m_pPending = nullptr;
+    m_bHaveLastRemoved = false;
+    return true;
+}
+
+size_t CImmediateBackupQueue::GetQueuedCount()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    return m_entries.size();
+}
+
+void CImmediateBackupQueue::BeginSave()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (m_nSaving++ == 0)
+        m_nSavedEntries = m_entries.size();
+}
+
+void CImmediateBackupQueue::EndSave(bool succeeded)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (m_nSaving == 0 || --m_nSaving > 0)
+        return;
+    if (!succeeded)
+        return;
+    // What the journal held and what was queued before the save is now in the file; changes made
+    // while it ran may be missing from it and start the journal of the new save counter.
+    m_journal.Close();
+    unlink(GetJournalPath(m_pOwner).c_str());
+    m_journal.m_nOpenMode = kJournalNewMode;
+    m_journal.m_nAppendPosition = 0;
+    const size_t drop = std::min(m_nSavedEntries, m_entries.size());
+    m_entries.erase(m_entries.begin(), m_entries.begin() + std::ptrdiff_t(drop));
+    m_nSavedEntries = 0;
+    m_nAccumulated = 0;
+}
+
+bool CImmediateBackupQueue::IsSaving()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    return m_nSaving > 0;
+}
+
+void CImmediateBackupQueue::WritePending()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (m_nSaving > 0)
+        return;
+    while (!m_entries.empty()) {
+        if (!m_journal.WriteRecord(m_entries.front().payload, m_entries.front().kind))
+            break;
+        m_entries.pop_front();
+    }
+}
+
+void CImmediateBackupQueue::Encipher(std::vector<uint8_t>& payload, bool encrypt)
+{
+    const char* password = m_pOwner->GetKeptPassword();
+    const BodyCipherProvider* provider = GetBodyCipher();
+    if (!password || !provider || !provider->make)
+        throw CArchiveException(CArchiveException::generic);
+    payload.resize((payload.size() + 7) / 8 * 8, 0);
+    std::unique_ptr<IBodyCipher> cipher = provider->make(password, encrypt);
+    for (size_t i = 0; i < payload.size(); i += 8)
+        cipher->TransformInPlace(payload.data() + i);
+}
+
+bool CImmediateBackupQueue::MakePayload(CElementData* item, int& kind, std::vector<uint8_t>& payload)
+{
+    try {
+        if (kind == JK_INSERTED && m_bHaveLastRemoved && m_lastRemoved == item->GetGuidRaw())
+            kind = JK_MOVED;
+        const bool small = kind == JK_REMOVED || kind == JK_MOVED;
+        const int64_t estimate = small ? 20 : (int64_t(std::max(0, item->GetArchiveSize())) + 20) * 102 / 100;
+        CMemFile memory(kGrowBytes);
+        {
+            CKorvaneArchive ar(&memory, CArchive::store, 16384);
+            CWriteVersionScope scope(kJournalVersion);
+            if (kind == JK_REMOVED) {
+                ar << item->GetGuidRaw();
+            } else {
+                if (kind != JK_MOVED) {
+                    SetSerializeChildren(kind == JK_INSERTED ? 1 : 0);
+                    ar.WriteObject(item);
+                }
+                if (kind == JK_INSERTED || kind == JK_MOVED) {
+                    CElementData* parent = item->GetParentElement();
+                    GUID parentGuid = parent ? parent->GetUuid() : GUID_NULL;
+                    const int32_t index = parent ? parent->IndexOfChild(item) : -1;
+                    ar << parentGuid << index;
+                }
+            }
+            ar.Close();
+        }
+        payload = memory.Detach();
+        (void)estimate;
+        if (m_pOwner->HasFileFlag(FDF_ENCRYPTED))
+            Encipher(payload, true);
+        return !payload.empty();
+    } catch (const std::exception& e) {
+        TraceOut("journal payload: %s\n", e.what());
+        ASSERT(false);
+        return false;
+    }
+}
+
+bool CImmediateBackupQueue::QueueLocked(CElementData* item, int kind)
+{
+    m_pPending = nullptr;
+    std::vector<uint8_t> payload;
+    if (!MakePayload(item, kind, payload))
+        return false;
+    if (kind == JK_REMOVED) {
+        m_lastRemoved = item->GetGuidRaw();
+        m_bHaveLastRemoved = true;
+    } else {
+        m_bHaveLastRemoved = false;
+    }
+    const size_t size = payload.size();
+    m_entries.push_back(Entry{uint8_t(kind == JK_MOVED ? 4 : kind == JK_INSERTED ? 3 : kind == JK_REMOVED ? 2 : 0),
+                              std::move(payload)});
+    if (m_nAccumulated != -1)
+        m_nAccumulated += int64_t(size);
+    return true;
+}
+
+bool CImmediateBackupQueue::Record(CElementData* item, int kind)
+{
+    bool warn = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        if (kind == JK_EDIT_DONE) {
+            if (item != m_pPending || !IsLiveElement(m_pPending, m_nPendingSerial))
+                return false;
+            m_pPending = nullptr;
+            kind = JK_CHANGED;
+        } else if (kind == JK_IDLE_FLUSH) {
+            kind = JK_CHANGED;
+        } else if (kind == JK_INSERTED) {
+            item->GetElementUuid();
+        } else if (kind == JK_CHANGED && g_editQuery && g_editQuery() == item) {
+            if (item == m_pPending && IsLiveElement(m_pPending, m_nPendingSerial)) {
+                ++m_nPendingCount;
+            } else {
+                m_pPending = item;
+                m_nPendingSerial = item->GetSerial();
+                m_nPendingCount = 1;
+            }
+            if (m_nPendingCount < kTypingBatch) {
+                m_nPendingTime = GetTickCount();
+                return false;
+            }
+        }
+        if (!QueueLocked(item, kind))
+            return false;
+        const JournalOptions options = GetJournalOptions();
+        const SavingOptions saving = GetSavingOptions();
+        const int64_t measure = saving.maxFileLengthMeasure > 0 ? saving.maxFileLengthMeasure : 1048576;
+        const int64_t units = saving.maxFileLengthMeasure > 0 ? saving.maxFileLength : saving.maxFileLength / 1024;
+        if (m_nAccumulated != -1 && !options.autoSaveActive && m_nAccumulated > units * measure &&
+            !IsSavingThreadRunning() && g_warningAllowed) {
+            m_nAccumulated = -1;
+            warn = true;
+        }
+    }
+    if (warn) {
+        g_warningAllowed = false;
+        JournalOptions options = GetJournalOptions();
+        const SavingOptions saving = GetSavingOptions();
+        bool save = options.saveIfQueueTooLarge;
+        if (options.askIfQueueTooLarge && g_sizeQuestion) {
+            const long limit = saving.maxFileLengthMeasure > 0 ? saving.maxFileLength : saving.maxFileLength / 1024;
+            char text[1024];
+            snprintf(text, sizeof text,
+                     "The size of the temporary power-loss protection file for\n%s\nexceeds the recommended file size "
+                     "%ld MB.\nIt is recommended to save your data now to prevent the file from growing too "
+                     "large.\n\nWould you like to save now?",
+                     m_pOwner->GetPathString().c_str(), limit);
+            bool dontAsk = false;
+            save = g_sizeQuestion(text, dontAsk);
+            if (dontAsk) {
+                options.askIfQueueTooLarge = false;
+                options.saveIfQueueTooLarge = save;
+                SetJournalOptions(options);
+            }
+        }
+        if (save && !IsSavingThreadRunning())
+            GetElementHost().PostCommand(57603);
+    }
+    return true;
+}
+
+void CImmediateBackupQueue::FlushIdle(uint32_t nowMs)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (!m_pPending || nowMs - m_nPendingTime < kIdleFlushMs)
+        return;
+    CElementData* item = m_pPending;
+    const bool live = IsLiveElement(item, m_nPendingSerial);
+    m_pPending = nullptr;
+    if (live)
+        QueueLocked(item, JK_IDLE_FLUSH);
+}
+
+void CImmediateBackupQueue::MapTree(CElementData* item)
+{
+    m_guidMap[item->GetUuid()] = item;
+    // A nested data file's children belong to its own journal.
+    if (item != m_pOwner && item->AsFile())
+        return;
+    if (CCollectionData* topic = item->AsCollection())
+        for (int i = topic->GetChildCount() - 1; i >= 0; --i)
+            MapTree(topic->GetChildDirect(i));
+}
+
+bool CImmediateBackupQueue::Restore()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    m_bCollectGuids = false;
+    if (!GetJournalOptions().autoFileRecovery) {
+        LogUserAction("WLG is not used");
+        return false;
+    }
+    m_journal.m_nOpenMode = kJournalReadMode;
+    const bool opened = m_journal.Open();
+    m_journal.m_nOpenMode = kJournalNewMode;
+    if (!opened) {
+        m_journal.Close();
+        return false;
+    }
+    const bool wasArchiving = m_pOwner->HasFileFlag(FDF_ARCHIVING);
+    m_pOwner->SetFileFlag(FDF_ARCHIVING, true);
+    CElementData* detached = nullptr;
+    bool changed = false;
+    uint64_t goodEnd = m_journal.GetPosition();
+    m_guidMap.clear();
+    MapTree(m_pOwner);
+    auto lookup = [&](const GUID& guid) -> CElementData* {
+        auto it = m_guidMap.find(guid);
+        return it == m_guidMap.end() ? nullptr : it->second;
+    };
+    try {
+        uint8_t kind = 0;
+        std::vector<uint8_t> payload;
+        while (m_journal.ReadRecord(kind, payload)) {
+            if (m_pOwner->HasFileFlag(FDF_ENCRYPTED))
+                Encipher(payload, false);
+            CMemFile memory(payload.data(), payload.size());
+            CKorvaneArchive ar(&memory, CArchive::load, 16384);
+            CReadScope scope(kJournalVersion);
+            CElementData* item = nullptr;
+            GUID parentGuid{};
+            int32_t index = -1;
+            try {
+                if (kind == JK_REMOVED) {
+                    GUID guid{};
+                    ar >> guid;
+                    CElementData* mapped = lookup(guid);
+                    if (mapped && mapped->GetParentElement()) {
+                        if (mapped != m_pOwner)
+                            mapped->GetParent()->RemoveChildWithClones(mapped, false);
+                        DeleteDetached(detached);
+                        detached = mapped == m_pOwner ? nullptr : mapped;
+                        m_guidMap.erase(guid);
+                        changed = true;
+                    }
+                } else if (kind == JK_CHANGED || kind == JK_INSERTED || kind == 4) {
+                    if (kind != 4) {
+                        CObject* object = ar.ReadObject(KV_RUNTIME_CLASS(CElementData));
+                        item = dynamic_cast<CElementData*>(object);
+                        if (!item) {
+                            delete object;
+                            break;
+                        }
+                    }
+                    if (kind != JK_CHANGED)
+                        ar >> parentGuid >> index;
+                } else {
+                    break; // an unknown kind: the rest cannot be trusted
+                }
+            } catch (const CException&) {
+                DeleteDetached(item);
+                break;
+            }
+            ar.Close();
+            goodEnd = m_journal.GetPosition();
+            if (kind == JK_CHANGED) {
+                if (IsNullGuid(item->GetGuidRaw()))
+                    item->SetGuidRaw(CreateGuid());
+                CElementData* mapped = lookup(item->GetGuidRaw());
+                if (mapped && mapped != m_pOwner && ReplaceInTree(mapped, item)) {
+                    m_guidMap[item->GetGuidRaw()] = item;
+                    changed = true;
+                } else {
+                    DeleteDetached(item);
+                }
+            } else if (kind == JK_INSERTED || kind == 4) {
+                CElementData* moving = kind == 4 ? detached : item;
+                CElementData* parent = lookup(parentGuid);
+                CCollectionData* topic = parent ? parent->AsCollection() : nullptr;
+                // An item that is already in the tree (a change made while its save ran) is
+                // taken out first, so that it never appears twice.
+                if (moving && kind == JK_INSERTED) {
+                    if (CElementData* present = lookup(moving->GetGuidRaw()); present && present->GetParent()) {
+                        present->GetParent()->RemoveChildWithClones(present, true);
+                        m_guidMap.erase(moving->GetGuidRaw());
+                    }
+                }
+                if (moving && index != -1 && topic) {
+                    const int at = std::clamp(int(index), 0, topic->GetChildCount());
+                    const int r = topic->InsertChildWithClones(at, moving);
+                    if (moving->GetParentElement() == topic) {
+                        MapTree(moving);
+                        changed = true;
+                        if (kind == 4)
+                            detached = nullptr;
+                        moving = nullptr;
+                    }
+                    (void)r;
+                }
+                if (kind == JK_INSERTED)
+                    DeleteDetached(moving);
+            }
+        }
+    } catch (const std::exception&) {
+        TraceOut("catch in CImmediateBackupQueue::Restore\n");
+        m_pOwner->SetFileFlag(FDF_ARCHIVING, wasArchiving);
+        m_journal.Close();
+        m_guidMap.clear();
+        return false;
+    }
+    DeleteDetached(detached);
+    m_pOwner->SetFileFlag(FDF_ARCHIVING, wasArchiving);
+    m_guidMap.clear();
+    m_journal.Close();
+    if (changed) {
+        m_pOwner->SetFileFlag(FDF_CONTENT_CHANGED, true);
+        m_pOwner->SetStateBits(State::ContentChanged, true);
+    }
+    // Later records are appended after the last whole one.
+    m_journal.m_nOpenMode = kJournalAppendMode;
+    m_journal.m_nAppendPosition = goodEnd;
+    return true;
+}
+
+// ---- Recording --------------------------------------------------------------------------------
+
+bool JournalRecordChange(CElementData* item, int kind)
+{
+    if (!item || !GetJournalOptions().autoFileRecovery || !IsMainThread())
+        return false;
+    if (IsExcluded(item))
+        return false;
+    CElementData* start = item->GetParentElement() ? item->GetParentElement() : item;
+    CFileData* file = start->GetFileData();
+    if (!file || !file->IsLoaded() || file->GetFormatGeneration() <= 7 || file->HasFileFlag(FDF_ARCHIVING))
+        return false;
+    CImmediateBackupQueue* queue = file->GetJournal();
+    return queue && queue->Record(item, kind);
+}
+
+void JournalIdle()
+{
+    if (!GetJournalOptions().autoFileRecovery)
+        return;
+    std::lock_guard<std::recursive_mutex> list(g_listLock);
+    const uint32_t now = GetTickCount();
+    for (CImmediateBackupQueue* queue : g_queues)
+        queue->FlushIdle(now);
+}
+
+void JournalWriteAll()
+{
+    std::lock_guard<std::recursive_mutex> list(g_listLock);
+    for (CImmediateBackupQueue* queue : g_queues)
+        queue->WritePending();
+}
+
+void StopJournalWriter() { StopWriter(); }
+
+CImmediateBackupQueue* CFileData::GetJournal()
+{
+    static std::mutex creation;
+    std::lock_guard<std::mutex> lock(creation);
+    if (!m_pJournal)
+        m_pJournal = std::make_unique<CImmediateBackupQueue>(this);
+    return m_pJournal.get();
+}
