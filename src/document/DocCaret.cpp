@@ -228,7 +228,7 @@ bool CDocData::WordLeft()
         const char c = at();
         if (c == kCmdStart) {
             stepLeft();
-        } else if (IsWordSeparator(static_cast<unsigned char>(c)) && c != '\r' && c != '\n') {
+        } else if (IsWordSeparator(static_cast<unsigned char>(c))) {
             while (stepLeft()) {
                 const char d = at();
                 if (IsPassable(t, m_nCaret))
@@ -237,7 +237,7 @@ bool CDocData::WordLeft()
                     !IsWordSeparator(static_cast<unsigned char>(d)))
                     break;
             }
-        } else if (c != '\r' && c != '\n') {
+        } else {
             while (stepLeft()) {
                 const char d = at();
                 if (IsPassable(t, m_nCaret))

@@ -38,6 +38,13 @@ public:
         m_nAnchor = -1;
     }
     std::string Text() const { return R(m_strText); }
+    // The visible characters, commands left out.
+    std::string Plain() const
+    {
+        std::string t = m_strText;
+        StripCommandRuns(t);
+        return R(t);
+    }
     // The text with '^' at the caret (and '~' at the anchor).
     std::string Shown() const
     {
@@ -213,39 +220,40 @@ protected:
         Snap();
     }
 
-    // Remembers the text after each undo step, so that the steps can be replayed.
+    // Remembers the text after each action that recorded undo operations, so that the actions
+    // can be undone and redone one by one.
     void Start(const std::string& readable)
     {
         delete theDocUndoRedo;
         theDocUndoRedo = new doc_undo_redo(&doc);
         doc.Set(readable);
-        m_states = {doc.Text()};
-        m_counted = UndoCount();
+        m_states = {{0, doc.Text()}};
     }
     void Snap()
     {
         if (m_states.empty())
             return;
         const size_t n = UndoCount();
-        if (n > m_counted)
-            m_states.push_back(doc.Text());
-        else if (n == m_counted && n > 0)
-            m_states.back() = doc.Text();
-        m_counted = n;
+        if (n > m_states.back().first)
+            m_states.push_back({n, doc.Text()});
+        else if (n == m_states.back().first && n > 0)
+            m_states.back().second = doc.Text();
     }
-    // Undoes every step, checking each intermediate text, then redoes them all.
+    // Undoes every action, checking each intermediate text, then redoes them all.
     void ReplayUndoRedo()
     {
-        ASSERT_EQ(m_states.size(), UndoCount() + 1);
+        ASSERT_EQ(m_states.back().first, UndoCount());
         const std::string final = doc.Text();
         for (size_t i = m_states.size() - 1; i > 0; --i) {
-            ASSERT_TRUE(theDocUndoRedo->Undo()) << i;
-            EXPECT_EQ(doc.Text(), m_states[i - 1]) << "after undoing step " << i;
+            for (size_t k = m_states[i - 1].first; k < m_states[i].first; ++k)
+                ASSERT_TRUE(theDocUndoRedo->Undo()) << i;
+            EXPECT_EQ(doc.Text(), m_states[i - 1].second) << "after undoing action " << i;
         }
         EXPECT_FALSE(theDocUndoRedo->Undo());
         for (size_t i = 1; i < m_states.size(); ++i) {
-            ASSERT_TRUE(theDocUndoRedo->Redo()) << i;
-            EXPECT_EQ(doc.Text(), m_states[i]) << "after redoing step " << i;
+            for (size_t k = m_states[i - 1].first; k < m_states[i].first; ++k)
+                ASSERT_TRUE(theDocUndoRedo->Redo()) << i;
+            EXPECT_EQ(doc.Text(), m_states[i].second) << "after redoing action " << i;
         }
         EXPECT_EQ(doc.Text(), final);
         EXPECT_FALSE(theDocUndoRedo->Redo());
@@ -255,6 +263,5 @@ protected:
     FixedWidthHost host;
 
 private:
-    std::vector<std::string> m_states;
-    size_t m_counted = 0;
+    std::vector<std::pair<size_t, std::string>> m_states; // undo count and text
 };

@@ -1,0 +1,85 @@
+// Caret movement by character and word, word selection and the caret rule of commands.
+#include "DocEditSupport.h"
+
+namespace {
+
+using CaretTest = EditTest;
+
+TEST_F(CaretTest, CaretNeverStandsInsideACommand)
+{
+    doc.Set("ab{F12A:-}c$");
+    struct Case { int32_t to; int32_t caret; };
+    for (const Case& c : {Case{4, 2}, Case{9, 2}, Case{10, 10}, Case{99, 11}, Case{-5, 0}, Case{1, 1}}) {
+        doc.SetCaret(c.to);
+        EXPECT_EQ(doc.GetCaret(), c.caret) << c.to;
+    }
+}
+
+TEST_F(CaretTest, CharacterStepsAtTheEndsAndOverCommands)
+{
+    doc.Set("{F12A:-}^ab$");
+    EXPECT_FALSE(doc.CaretLeft());
+    doc.Set("ab^$");
+    EXPECT_FALSE(doc.CaretRight());
+    EXPECT_EQ(doc.Shown(), "ab^$");
+    doc.Set("a^\r{P1}b$");
+    EXPECT_TRUE(doc.CaretRight());
+    EXPECT_EQ(doc.Shown(), "a\r{P1}^b$"); // the print command goes with the step
+}
+
+TEST_F(CaretTest, NumberedParagraphsAreEnteredAfterTheirCommands)
+{
+    doc.Set("a^\r{P1}{CN:1.}{F12A:-}b$");
+    EXPECT_TRUE(doc.CaretRight());
+    EXPECT_EQ(doc.Shown(), "a\r{P1}{CN:1.}{F12A:-}^b$");
+    EXPECT_TRUE(doc.CaretLeft());
+    EXPECT_EQ(doc.Shown(), "a^\r{P1}{CN:1.}{F12A:-}b$");
+}
+
+TEST_F(CaretTest, WordSteps)
+{
+    struct Case { const char* before; bool right; const char* after; };
+    const Case cases[] = {
+        {"^alpha, beta$", true, "alpha^, beta$"},
+        {"alpha^, beta$", true, "alpha, ^beta$"},
+        {"alpha, ^beta$", true, "alpha, beta^$"},
+        {"^ab {F12A:-}cd$", true, "ab ^{F12A:-}cd$"},
+        {"^ab{F12A:-}cd ef$", true, "ab{F12A:-}cd ^ef$"},
+        {"^ab{CH:x.org|x.org}cd$", true, "ab^{CH:x.org|x.org}cd$"},
+        {"ab^{CH:x.org|x.org}cd$", true, "ab{CH:x.org|x.org}^cd$"},
+        {"alpha, beta^$", false, "alpha, ^beta$"},
+        {"alpha, ^beta$", false, "alpha^, beta$"},
+        {"alph^a$", false, "^alpha$"},
+        {"ab{F12A:-}cd^$", false, "^ab{F12A:-}cd$"},
+        {"ab\r^cd$", false, "ab^\rcd$"},
+    };
+    for (const Case& c : cases) {
+        doc.Set(c.before);
+        if (c.right)
+            doc.WordRight();
+        else
+            doc.WordLeft();
+        EXPECT_EQ(doc.Shown(), c.after) << c.before << (c.right ? " right" : " left");
+    }
+}
+
+TEST_F(CaretTest, DoubleClickSelectsTheWordWithItsBlanks)
+{
+    doc.Set("one two  {F12A:-}three$");
+    doc.SelectWordAt(5);
+    EXPECT_EQ(doc.Shown(), "one ~two  ^{F12A:-}three$");
+    doc.Set("one two ~three^ four$");
+    doc.SelectWordAt(16);
+    EXPECT_EQ(doc.Shown(), "one two ~three four^$");
+    doc.Set("one ~tw^o three$");
+    doc.SelectWordAt(5);
+    EXPECT_EQ(doc.Shown(), "one ~two ^three$");
+}
+
+TEST_F(CaretTest, PlainTextCaretCountsLinkTexts)
+{
+    doc.Set("a{F12A:-}b{CH:x.org|x.org}c^$");
+    EXPECT_EQ(doc.GetPlainTextCaret(), 3 + 5);
+}
+
+} // namespace
