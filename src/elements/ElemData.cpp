@@ -420,7 +420,7 @@ void CElementData::CopyFrom(const CElementData& source, bool withContexts, bool 
 
     if (!withSyncRecord) SyncItemTouch();
 
-    FreeRecycleInfo();
+    CElementData::FreeRecycleInfo();
     if (source.m_pRecycleInfo) m_pRecycleInfo = new CRecycleInfo(*source.m_pRecycleInfo);
 
     if (withContexts) CopyContextsFrom(source);

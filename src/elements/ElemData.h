@@ -680,6 +680,10 @@ public:
     virtual void OnClonesChanged() {}
     virtual bool HasLiveCloneVisitor(void*);
     virtual CElementData* GetUnwritableParent();
+    // The first item of the subtree whose parent is missing or read-only, null when none.
+    virtual CElementData* FindUnwritablePlace();
+    // A topic replaces its children by clones of the source topic's children; items do nothing.
+    virtual void MirrorClonesOf(CElementData* source) { (void)source; }
     virtual void RegisterIfClonesLive();
 
     // ---- Non-virtual API -------------------------------------------------------------------------

@@ -197,6 +197,8 @@ bool CElementData::IsParentWritable() { return m_pParent && !m_pParent->GetReadO
 
 CElementData* CElementData::GetUnwritableParent() { return IsParentWritable() ? nullptr : this; }
 
+CElementData* CElementData::FindUnwritablePlace() { return IsParentWritable() ? nullptr : this; }
+
 bool CElementData::HasLiveCloneVisitor(void* answer)
 {
     if (HasLiveClone()) {

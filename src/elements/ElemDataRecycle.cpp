@@ -15,7 +15,7 @@ void CElementData::FreeRecycleInfo()
 
 void CElementData::MakeRecycleInfo(CElementData* parent, int position)
 {
-    FreeRecycleInfo();
+    CElementData::FreeRecycleInfo(); // this item's own, whatever the kind passes on
     if (!parent) parent = m_pParent;
     if (!parent) return;
     if (position < 0) position = parent->IndexOfChild(this);
@@ -44,14 +44,14 @@ void CElementData::ClearRecycleInfo()
     if (!m_pRecycleInfo) return;
     {
         CElementAutoLock lock(this);
-        FreeRecycleInfo();
+        CElementData::FreeRecycleInfo();
     }
     SetChanged(true, true);
 }
 
 void CElementData::ReadRecycleInfo(CArchive& ar)
 {
-    FreeRecycleInfo();
+    CElementData::FreeRecycleInfo();
     WORD count = 0;
     ar >> count;
     if (count == 0) return;

@@ -85,6 +85,11 @@ public:
     // fields meanwhile.
     virtual void UpdateViewCaption(CElementData* /*element*/, const std::string& /*oldCaption*/) {}
     virtual void PostCommand(int /*command*/) {}
+    // The main window converts all children of a topic; the Selector has several lines selected.
+    virtual bool IsConvertingAllChildren() { return false; }
+    virtual bool SelectorHasMultiSelection() { return false; }
+    // Nudges a saving thread that is saving the data file of the element; true while it saves.
+    virtual bool RaiseSavingPriority(CElementData* /*element*/) { return false; }
     virtual void SetStatusText(const std::string& /*text*/, bool /*programStatus*/) {}
 
     // Messages. A box that cannot be shown answers Cancel (OK for a plain notice); a worker's

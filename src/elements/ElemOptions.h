@@ -14,6 +14,7 @@ struct ElementOptions {
     bool fillCaptionsFromContent = false; // empty or bracketed captions show the content
     bool showExternalPaths = false;       // external and Selector-file paths follow the caption
     int pathColor = 1;                    // palette index 0-15, a system colour above
+    bool nestWindows = false;             // "Allow me to nest windows in the Workspace."
     // Stamp markers of the note settings; an empty marker is never replaced.
     std::string stampDateMarker;
     std::string stampTimeMarker;

@@ -179,6 +179,24 @@ public:
     virtual bool CanAcceptChild(CElementData* element);
     virtual bool CanContainType(int typeCode);
 
+    // ---- Permissions, clean-up and deleting ------------------------------------------------------
+    bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
+    void OnMovedToRecycleBin() override;
+    void FreeRecycleInfo() override;
+    void ClearDeleteLock() override;
+    void MarkAttachmentContent(bool on) override;
+    bool MarkIfCloneOf(CElementData* other) override;
+    void RegisterIfClonesLive() override;
+    CElementData* FindUnwritablePlace() override;
+    void MirrorClonesOf(CElementData* source) override;
+    bool BlocksReorder() const override { return (m_dwTopicFlags & TF_AUTO_SORT) != 0; }
+    CElementData* GetNextVisibleSibling(CElementData* child) override;
+    int DeleteWithConfirm(bool silent) override;
+    int DeleteChildWithConfirm(CElementData* child, bool silent) override;
+    // Removes the expired Recycle Bin items here and below, keeping delete-locked ones; true when
+    // any was removed.
+    bool RemoveInvalidChildren();
+
     // ---- Clone replay (the rest of the program changes children through these) -------------
     int InsertChildWithClones(int index, CElementData* element, bool makeCurrent = false, uint8_t notifyMap = 1,
                               uint8_t markChanged = 1, int* outIndex = nullptr);

@@ -14,4 +14,5 @@ public:
             ::RecordUndo(element, kind);
     }
     void DetachUndoRecords(CElementData* element) override { ForgetUndoRecordsOfElement(element); }
+    void RemoveUndoRecordsOf(uint32_t stamp) override { ::RemoveUndoRecordsOf(stamp, 0); }
 };

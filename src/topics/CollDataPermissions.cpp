@@ -1,0 +1,256 @@
+// Topic answers to the permission query, and the subtree housekeeping passed on to children:
+// Recycle Bin moves and purges, delete locks, clone marks and mirroring another topic.
+
+#include "elements/ElemHost.h"
+#include "elements/ElemOptions.h"
+#include "foundation/AppUtil.h"
+#include "topics/CollData.h"
+#include "topics/TopicHost.h"
+
+namespace {
+
+bool IsPlainTopic(const CCollectionData* topic) { return topic->GetTypeCode() == ET_TOPIC; }
+
+// A form that shows as a plain form: all its children are form fields.
+bool IsPlainForm(CCollectionData* topic)
+{
+    if (!topic->AsForm()) return false;
+    for (int i = topic->GetChildCount() - 1; i >= 0; --i) {
+        CElementData* child = topic->GetChildAt(i);
+        if (child && !child->IsFieldLike() && !child->IsFormFieldKind()) return false;
+    }
+    return true;
+}
+
+void CollapseInCurrentMode(CCollectionData* topic)
+{
+    const uint32_t bit =
+        GetElementHost().IsFilterModeOn() ? CCollectionData::DS_EXPANDED_FILTER : CCollectionData::DS_EXPANDED;
+    topic->SetDisplayState(topic->GetDisplayState() & ~bit);
+}
+
+} // namespace
+
+bool CCollectionData::IsOperationAllowed(const COperationQuery& query, bool* answered)
+{
+    bool ownFlag = true;
+    bool& flag = answered ? *answered : ownFlag;
+    const bool itemAnswer = CElementData::IsOperationAllowed(query, &flag);
+    if (!itemAnswer && flag) return false;
+    auto answer = [&flag](bool value) {
+        flag = true;
+        return value;
+    };
+    const bool hasArgument = query.item != nullptr || query.arg != 0;
+    const bool expanded = IsExpandedInCurrentMode();
+    const bool lockSlot = HasState(State::HoldsLockSlot);
+    IElementHost& host = GetElementHost();
+
+    switch (query.action) {
+    case Op::ChildChangeType:
+        return query.item ? answer(!lockSlot) : itemAnswer;
+    case Op::ChangeInto: {
+        bool allowed = itemAnswer;
+        const bool plain = IsPlainTopic(this);
+        switch (query.arg) {
+        case ET_NOTE:
+            if (plain)
+                allowed = answer(true);
+            else if (AsFile())
+                allowed = answer(expanded || GetParentElement() != nullptr);
+            else
+                allowed = answer(GetParentElement() != nullptr);
+            break;
+        case ET_TOPIC:
+            if (expanded)
+                allowed = answer(!host.IsConvertingAllChildren() && !host.SelectorHasMultiSelection());
+            else
+                allowed = answer(IsSyncbase() || (GetParentElement() && !plain));
+            break;
+        case ET_FILE:
+        case 49:
+            allowed = answer(CanBecomeDataFile());
+            break;
+        case ET_EMAIL:
+            allowed = answer(plain || GetTypeCode() == ET_FORM);
+            break;
+        case ET_DATABASE:
+        case ET_GRID:
+            allowed = answer(plain ? (expanded || GetParentElement() != nullptr) : GetParentElement() != nullptr);
+            break;
+        case ET_WEB_PAGE:
+            allowed = answer(IsEmpty() && (plain || (AsFile() && GetTopicHost().IsFileLoaded(this))));
+            break;
+        case ET_DELIVERY:
+            allowed = answer(IsEmpty() && (!AsFile() || GetTopicHost().IsFileLoaded(this)));
+            break;
+        case ET_NEWS_ARTICLE:
+            allowed = answer(!AsForm() && IsEmpty() && plain);
+            break;
+        case ET_RECYCLE_BIN:
+            allowed = answer(GetParentElement() && HasState(State::OperationsAllowed) && !AsForm());
+            break;
+        case 58:
+            allowed = answer(plain && !IsSyncbase() && !IsInForeignRecycleBin(false));
+            break;
+        default:
+            break;
+        }
+        if (IsInsideFolderLink()) allowed = false;
+        return allowed;
+    }
+    case Op::ClearSync:
+        return GetSyncItem() && IsInSyncbase() ? answer(true) : itemAnswer;
+    case Op::HoldChildType:
+        if (lockSlot || IsReadOnlyQuick()) return answer(false);
+        return answer(query.arg == 0 || CanContainType(query.arg));
+    case Op::MoveCheck:
+        if (!hasArgument) return itemAnswer;
+        return answer(!IsReadOnlyQuick() && !lockSlot);
+    case Op::MaximizedFrame:
+        return answer((expanded && GetLastVisibleChild(0) >= 0) || GetElementOptions().nestWindows);
+    case Op::MaximizedFrame2:
+        return hasArgument ? answer(true) : itemAnswer;
+    case Op::MoveCheck2:
+        if (!hasArgument) return itemAnswer;
+        return answer(!IsReadOnlyQuick() && !lockSlot && !(m_dwTopicFlags & TF_AUTO_SORT));
+    case Op::OpenFile:
+        return answer(expanded && !IsReadOnlyQuick() && !GetSyncItem());
+    case Op::PasteCheck:
+        return answer(!IsReadOnlyQuick());
+    case Op::PasteCheck2:
+        return answer(CanDo(Op::PasteCheck));
+    case Op::PasteCheckItem:
+        if (!query.item) return itemAnswer;
+        if (IsReadOnlyQuick() || GetChildOfAncestor(query.item)) return answer(false);
+        return answer(GetDropRefusal(query.item, int(0x80000000u)).empty());
+    case Op::Split: {
+        const bool filterExpanded = host.IsFilterModeOn() && (m_dwDisplayState & DS_EXPANDED_FILTER);
+        if (IsPlainForm(this) || (GetChildCount(2) > 0 && !filterExpanded)) return answer(false);
+        return answer(true);
+    }
+    default:
+        return itemAnswer;
+    }
+}
+
+void CCollectionData::OnMovedToRecycleBin()
+{
+    CElementData::OnMovedToRecycleBin();
+    if (CElementData* parent = GetParentElement(); parent && parent->GetTypeCode() == ET_RECYCLE_BIN)
+        CollapseInCurrentMode(this);
+    for (int i = GetChildCount(0) - 1; i >= 0; --i)
+        if (CElementData* child = GetChild(i, 0)) child->OnMovedToRecycleBin();
+}
+
+void CCollectionData::FreeRecycleInfo()
+{
+    {
+        CElementAutoLock lock(this);
+        CElementData::FreeRecycleInfo();
+    }
+    for (int i = GetChildCount(0) - 1; i >= 0; --i) {
+        CElementData* child = GetChild(i, 0);
+        if (!child) {
+            ASSERT_FAILED();
+            continue;
+        }
+        child->FreeRecycleInfo();
+    }
+}
+
+bool CCollectionData::RemoveInvalidChildren()
+{
+    IElementHost& host = GetElementHost();
+    bool removed = false;
+    for (int i = 0; i < GetChildCount(); ) {
+        CElementData* child = GetChildAt(i);
+        if (!IsLiveElement(child)) {
+            ASSERT_FAILED();
+            ++i;
+            continue;
+        }
+        // An expired item goes unless it is delete-locked or holds a delete-locked item.
+        if (host.IsRecycleBinItemExpired(child) && !child->HasDeleteLocks()) {
+            RemoveChildAtWithClones(i, true, 1);
+            removed = true;
+            continue;
+        }
+        if (CCollectionData* topic = child->AsCollection()) removed |= topic->RemoveInvalidChildren();
+        ++i;
+    }
+    return removed;
+}
+
+void CCollectionData::ClearDeleteLock()
+{
+    CElementData::ClearDeleteLock();
+    for (int i = GetChildCount(4) - 1; i >= 0; --i)
+        if (CElementData* child = GetChild(i, 4)) child->ClearDeleteLock();
+}
+
+void CCollectionData::MarkAttachmentContent(bool on)
+{
+    CElementData::MarkAttachmentContent(on);
+    for (int i = GetChildCount(1) - 1; i >= 0; --i)
+        if (CElementData* child = GetChild(i, 1)) child->MarkAttachmentContent(on);
+}
+
+bool CCollectionData::MarkIfCloneOf(CElementData* other)
+{
+    const bool own = CElementData::MarkIfCloneOf(other);
+    bool inChild = false;
+    const int count = GetChildCount(2);
+    for (int i = 0; i < count; ++i)
+        if (CElementData* child = GetChild(i, 2); child && child->MarkIfCloneOf(other)) inChild = true;
+    if (own) {
+        SetFilterMark(true);
+    } else if (inChild) {
+        SetFilterMark(true);
+        m_dwDisplayState |= DS_EXPANDED_FILTER;
+    }
+    return own || inChild;
+}
+
+void CCollectionData::RegisterIfClonesLive()
+{
+    CElementData::RegisterIfClonesLive();
+    for (int i = GetChildCount(4) - 1; i >= 0; --i)
+        if (CElementData* child = GetChild(i, 4)) child->RegisterIfClonesLive();
+}
+
+CElementData* CCollectionData::FindUnwritablePlace()
+{
+    if (!IsParentWritable()) return this;
+    const int count = GetChildCount(2);
+    for (int i = 0; i < count; ++i)
+        if (CElementData* child = GetChild(i, 2))
+            if (CElementData* place = child->FindUnwritablePlace()) return place;
+    return nullptr;
+}
+
+void CCollectionData::MirrorClonesOf(CElementData* source)
+{
+    if (AsDatabase() || AsCalendar() || GetTypeCode() == ET_CALENDAR_TOPIC) return;
+    if (GetCloneReplayDepth() > 0) return;
+    CCollectionData* topic = source ? source->AsCollection() : nullptr;
+    if (!topic) {
+        ASSERT_FAILED();
+        return;
+    }
+    DeleteAllChildren();
+    const int count = topic->GetChildCount(4);
+    for (int i = 0; i < count; ++i) {
+        CElementData* child = topic->GetChild(i, 4);
+        if (!child) continue;
+        if (CElementData* clone = child->CreateClone()) InsertChild(GetChildCount(2), clone);
+    }
+}
+
+CElementData* CCollectionData::GetNextVisibleSibling(CElementData* child)
+{
+    const int index = IndexOf(child, 2);
+    if (index < 0) return nullptr;
+    const int next = GetPrevVisibleChild(index, 2);
+    return next >= 0 ? GetChild(next, 2) : nullptr;
+}
