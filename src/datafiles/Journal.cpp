@@ -115,11 +115,7 @@ private:
 class CReadScope
 {
 public:
-    explicit CReadScope(int v) : m_old(GetReadVersion()), m_children(GetSerializeChildren())
-    {
-        SetReadVersion(v);
-        SetSerializeChildren(1);
-    }
+    explicit CReadScope(int v) : m_old(GetReadVersion()), m_children(GetSerializeChildren()) { SetReadVersion(v); }
     ~CReadScope()
     {
         SetReadVersion(m_old);
@@ -644,6 +640,7 @@ bool CImmediateBackupQueue::Restore()
                     }
                 } else if (kind == JK_CHANGED || kind == JK_INSERTED || kind == 4) {
                     if (kind != 4) {
+                        SetSerializeChildren(kind == JK_INSERTED ? 1 : 0);
                         CObject* object = ar.ReadObject(KV_RUNTIME_CLASS(CElementData));
                         item = dynamic_cast<CElementData*>(object);
                         if (!item) {

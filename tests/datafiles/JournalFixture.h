@@ -1,0 +1,182 @@
+#pragma once
+// A data folder of its own per test, hosts that hand item changes to the journal, and helpers
+// that build small data files.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "crypto/Des.h"
+#include "datafiles/FileData.h"
+#include "datafiles/Journal.h"
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Threads.h"
+#include "platform/UiBridge.h"
+#include "topics/TopicHost.h"
+
+namespace journal_test {
+
+namespace fs = std::filesystem;
+
+inline std::vector<char> ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const fs::path& path, const std::vector<char>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+class JournalElementHost : public IElementHost
+{
+public:
+    void JournalChange(CElementData* element) override { JournalRecordChange(element, JK_CHANGED); }
+};
+
+class JournalTopicHost : public ITopicHost
+{
+public:
+    void JournalChildChange(CElementData* element, int kind) override { JournalRecordChange(element, kind); }
+};
+
+inline std::string g_password;
+inline bool AnswerPassword(const std::string&, std::string& password)
+{
+    password = g_password;
+    return !password.empty();
+}
+inline int SilentMessage(const std::string&, unsigned) { return DFM_IDCANCEL; }
+
+class DataFolderTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static CGlobalData uiContext;
+        SetThreadContext(&uiContext);
+        m_ui = std::make_unique<CTestUiLoop>();
+        SetUiPoster(m_ui.get());
+        RegisterDesBodyCipher();
+        RegisterDataFileKinds();
+        SetElementHost(&m_elementHost);
+        SetTopicHost(&m_topicHost);
+        // The writer is driven by the tests (JournalWriteAll); its own pass never comes.
+        StopJournalWriter();
+        JournalOptions options;
+        options.autoFileRecovery = true;
+        options.writerIntervalMs = 600000;
+        SetJournalOptions(options);
+        m_folder = fs::path(testing::TempDir()) / ("kvj_" + std::to_string(getpid()) + "_" +
+                                                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        SetDataFolder(m_folder.string() + "/");
+        SetDataFileMessageFunc(&SilentMessage);
+        SetPasswordPromptFunc(&AnswerPassword);
+        g_password.clear();
+        ForgetAllPasswords();
+    }
+
+    void TearDown() override
+    {
+        SetJournalOptions(JournalOptions{});
+        SetElementHost(nullptr);
+        SetTopicHost(nullptr);
+        SetDataFileMessageFunc(nullptr);
+        SetPasswordPromptFunc(nullptr);
+        SetUiPoster(nullptr);
+        ForgetAllPasswords();
+        fs::remove_all(m_folder);
+    }
+
+    fs::path Path(const std::string& name) const { return m_folder / name; }
+
+    static CCollectionData* Topic(const char* caption)
+    {
+        auto* topic = new CCollectionData;
+        topic->SetCaption(caption);
+        return topic;
+    }
+
+    // A saved data file holding the topics A, B and T (with T1 inside T).
+    std::unique_ptr<CFileData> MakeFile(const char* name, const char* password = nullptr)
+    {
+        auto file = std::make_unique<CFileData>();
+        file->SetCaption("Projects");
+        EXPECT_EQ(file->CreateNew(true, name), 0);
+        if (password) {
+            file->SetFileFlag(FDF_ENCRYPTED, true);
+            file->SetPassword(password);
+        }
+        file->AppendChild(Topic("A"));
+        file->AppendChild(Topic("B"));
+        CCollectionData* t = Topic("T");
+        t->AppendChild(Topic("T1"));
+        file->AppendChild(t);
+        file->SetModified(false);
+        EXPECT_EQ(file->Save(true), 0);
+        return file;
+    }
+
+    std::unique_ptr<CFileData> Load(const char* name)
+    {
+        auto file = std::make_unique<CFileData>();
+        file->SetPath(name);
+        EXPECT_EQ(file->LoadWithProgress(OF_NO_CREATE), 0);
+        return file;
+    }
+
+    // The program dies: the journal is written, nothing else happens to the files.
+    void Crash(std::unique_ptr<CFileData>& file)
+    {
+        JournalWriteAll();
+        const std::string journal = GetJournalPath(file.get());
+        const bool exists = fs::exists(journal);
+        const auto bytes = exists ? ReadBytes(journal) : std::vector<char>{};
+        file.reset();
+        if (exists)
+            WriteBytes(journal, bytes);
+    }
+
+    static CElementData* Find(CElementData* in, const std::string& caption)
+    {
+        CCollectionData* topic = in->AsCollection();
+        for (int i = 0; topic && i < topic->GetChildCount(); ++i) {
+            CElementData* child = topic->GetChildAt(i);
+            if (child->GetCaption() == caption)
+                return child;
+            if (CElementData* below = Find(child, caption))
+                return below;
+        }
+        return nullptr;
+    }
+
+    // Captions of the tree, depth marked with blanks.
+    static std::string Outline(CElementData* in, int depth = 0)
+    {
+        std::string out;
+        CCollectionData* topic = in->AsCollection();
+        for (int i = 0; topic && i < topic->GetChildCount(); ++i) {
+            CElementData* child = topic->GetChildAt(i);
+            out += std::string(size_t(depth), ' ') + child->GetCaption() + "\n" + Outline(child, depth + 1);
+        }
+        return out;
+    }
+
+    fs::path m_folder;
+    std::unique_ptr<CTestUiLoop> m_ui;
+    JournalElementHost m_elementHost;
+    JournalTopicHost m_topicHost;
+};
+
+} // namespace journal_test

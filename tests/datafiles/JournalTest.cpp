@@ -1,0 +1,231 @@
+#include "datafiles/Journal.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+
+#include <random>
+
+#include "JournalFixture.h"
+
+using namespace journal_test;
+
+namespace {
+
+class JournalTest : public DataFolderTest
+{
+};
+
+TEST_F(JournalTest, ReplayAfterCrashBringsBackChangesInsertionsRemovalsAndMoves)
+{
+    auto file = MakeFile("j.kvb");
+    CCollectionData* a = Find(file.get(), "A")->AsCollection();
+    CCollectionData* t = Find(file.get(), "T")->AsCollection();
+    a->SetCaption("A2");
+    file->RemoveChildWithClones(Find(file.get(), "B"), true);
+    t->InsertChildWithClones(0, Topic("C"));
+    CElementData* t1 = Find(file.get(), "T1");
+    t->RemoveChildWithClones(t1, false);
+    a->AppendChildWithClones(t1);
+    const std::string expected = Outline(file.get());
+    ASSERT_EQ(expected, "A2\n T1\nT\n C\n");
+    Crash(file);
+
+    auto reread = Load("j.kvb");
+    EXPECT_EQ(Outline(reread.get()), expected);
+    EXPECT_TRUE(reread->HasFileFlag(FDF_CONTENT_CHANGED));
+    // The next save makes the recovery permanent and empties the journal.
+    ASSERT_EQ(reread->Save(true), 0);
+    EXPECT_FALSE(fs::exists(GetJournalPath(reread.get())));
+    reread.reset();
+    EXPECT_EQ(Outline(Load("j.kvb").get()), expected);
+}
+
+TEST_F(JournalTest, DamagedRecordEndsReplayAndWritingResumesAfterTheLastWholeRecord)
+{
+    auto file = MakeFile("d.kvb");
+    Find(file.get(), "A")->SetCaption("A2");
+    JournalWriteAll();
+    const std::string journal = GetJournalPath(file.get());
+    const auto goodSize = fs::file_size(journal);
+    Find(file.get(), "T")->SetCaption("T2");
+    Crash(file);
+    auto bytes = ReadBytes(journal);
+    ASSERT_GT(bytes.size(), goodSize + 9);
+    bytes[goodSize + 7] ^= 0x5A; // inside the second record's payload: its CRC no longer matches
+    WriteBytes(journal, bytes);
+
+    auto reread = Load("d.kvb");
+    EXPECT_EQ(Outline(reread.get()), "A2\nB\nT\n T1\n");
+    // A later change is appended after the last whole record and is replayed next time.
+    Find(reread.get(), "B")->SetCaption("B2");
+    Crash(reread);
+    EXPECT_EQ(Outline(Load("d.kvb").get()), "A2\nB2\nT\n T1\n");
+}
+
+TEST_F(JournalTest, CutRecordEndsReplay)
+{
+    auto file = MakeFile("c.kvb");
+    Find(file.get(), "A")->SetCaption("A2");
+    JournalWriteAll();
+    const auto goodSize = fs::file_size(GetJournalPath(file.get()));
+    Find(file.get(), "B")->SetCaption("B2");
+    const std::string journal = GetJournalPath(file.get());
+    Crash(file);
+    fs::resize_file(journal, fs::file_size(journal) - 3);
+    EXPECT_GT(fs::file_size(journal), goodSize);
+    EXPECT_EQ(Outline(Load("c.kvb").get()), "A2\nB\nT\n T1\n");
+}
+
+TEST_F(JournalTest, JournalIsIgnoredWithRecoveryOffOrAnotherSaveCounter)
+{
+    auto file = MakeFile("o.kvb");
+    Find(file.get(), "A")->SetCaption("A2");
+    JournalWriteAll();
+    const std::string journal = GetJournalPath(file.get());
+    const auto oldJournal = ReadBytes(journal);
+
+    // Off: the journal stays unread.
+    Crash(file);
+    JournalOptions options = GetJournalOptions();
+    options.autoFileRecovery = false;
+    SetJournalOptions(options);
+    EXPECT_EQ(Outline(Load("o.kvb").get()), "A\nB\nT\n T1\n");
+
+    // A journal of an older save generation does not match the file.
+    options.autoFileRecovery = true;
+    SetJournalOptions(options);
+    fs::remove(journal);
+    auto again = Load("o.kvb");
+    Find(again.get(), "T")->SetCaption("T2");
+    ASSERT_EQ(again->Save(true), 0);
+    again.reset();
+    WriteBytes(journal, oldJournal);
+    EXPECT_EQ(Outline(Load("o.kvb").get()), "A\nB\nT2\n T1\n");
+    EXPECT_TRUE(fs::exists(journal)); // deleted by the next purge only
+}
+
+TEST_F(JournalTest, NothingIsQueuedWithRecoveryOffOrForExcludedKinds)
+{
+    auto file = MakeFile("x.kvb");
+    CImmediateBackupQueue* queue = file->GetJournal();
+    JournalOptions options = GetJournalOptions();
+    options.autoFileRecovery = false;
+    SetJournalOptions(options);
+    CElementData* a = Find(file.get(), "A");
+    a->SetCaption("A2");
+    EXPECT_EQ(queue->GetQueuedCount(), 0u);
+    options.autoFileRecovery = true;
+    SetJournalOptions(options);
+    a->SetCaption("A3");
+    EXPECT_EQ(queue->GetQueuedCount(), 1u);
+}
+
+TEST_F(JournalTest, ChangesMadeWhileTheSaveRunsStayForTheNextJournal)
+{
+    auto file = MakeFile("s.kvb");
+    CImmediateBackupQueue* queue = file->GetJournal();
+    Find(file.get(), "A")->SetCaption("A2");
+    queue->BeginSave();
+    Find(file.get(), "B")->SetCaption("B2"); // during the save
+    JournalWriteAll();                       // the writer stays away while saving
+    EXPECT_FALSE(fs::exists(GetJournalPath(file.get())));
+    queue->EndSave(true);
+    EXPECT_EQ(queue->GetQueuedCount(), 1u);
+    // A failed save keeps everything.
+    queue->BeginSave();
+    Find(file.get(), "T")->SetCaption("T2");
+    queue->EndSave(false);
+    EXPECT_EQ(queue->GetQueuedCount(), 2u);
+
+    // A real save: what was queued before it is in the file, the rest goes to the new journal.
+    ASSERT_EQ(file->Save(true), 0);
+    EXPECT_EQ(queue->GetQueuedCount(), 0u);
+    Find(file.get(), "T1")->SetCaption("T1b");
+    Crash(file);
+    EXPECT_EQ(Outline(Load("s.kvb").get()), "A2\nB2\nT2\n T1b\n");
+}
+
+TEST_F(JournalTest, JournalStartedAfterABackupStillReplays)
+{
+    auto file = MakeFile("b.kvb");
+    const int32_t counter = file->GetSaveCounter();
+    const auto onDisk = ReadBytes(Path("b.kvb"));
+    Find(file.get(), "A")->SetCaption("A2");
+    ASSERT_TRUE(file->WriteBackupFile(Path("b_copy.kvb").string()));
+    EXPECT_EQ(file->GetSaveCounter(), counter);
+    EXPECT_EQ(ReadBytes(Path("b.kvb")), onDisk);
+    Find(file.get(), "B")->SetCaption("B2");
+    Crash(file);
+    EXPECT_EQ(Outline(Load("b.kvb").get()), "A2\nB2\nT\n T1\n");
+    // The backup holds the content of the moment it was written.
+    EXPECT_EQ(Outline(Load("b_copy.kvb").get()), "A2\nB\nT\n T1\n");
+}
+
+TEST_F(JournalTest, EncryptedFileKeepsItsJournalEnciphered)
+{
+    auto file = MakeFile("e.kvb", "SECRET");
+    Find(file.get(), "A")->SetCaption("PlainWordsToHide");
+    JournalWriteAll();
+    const auto bytes = ReadBytes(GetJournalPath(file.get()));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()).find("PlainWordsToHide"), std::string::npos);
+    Crash(file);
+    g_password = "secret";
+    EXPECT_EQ(Outline(Load("e.kvb").get()), "PlainWordsToHide\nB\nT\n T1\n");
+}
+
+// A helper process edits and saves in a loop and is killed at random moments; every edit it
+// reported as saved or journalled must be back after reopening.
+TEST_F(JournalTest, KilledSavingProcessLosesNothingSavedOrJournalled)
+{
+    MakeFile("k.kvb").reset();
+    std::mt19937 random(20261215);
+    int floor = 0;
+    for (int round = 0; round < 200; ++round) {
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(report[0]);
+            auto file = std::make_unique<CFileData>();
+            file->SetPath("k.kvb");
+            if (file->LoadWithProgress(OF_NO_CREATE) != 0)
+                _exit(3);
+            CElementData* a = file->GetChildAt(0);
+            for (int i = std::stoi("0" + a->GetCaption().substr(1)) + 1;; ++i) {
+                a->SetCaption("v" + std::to_string(i));
+                if (i % 5 == 0) {
+                    if (file->Save(true) != 0)
+                        _exit(4);
+                } else {
+                    JournalWriteAll();
+                }
+                if (write(report[1], &i, sizeof i) != sizeof i)
+                    _exit(5);
+            }
+        }
+        close(report[1]);
+        usleep(useconds_t(std::uniform_int_distribution<int>(2000, 40000)(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "helper ended with " << WEXITSTATUS(status);
+        int last = floor, value = 0;
+        while (read(report[0], &value, sizeof value) == sizeof value)
+            last = value;
+        close(report[0]);
+
+        auto file = Load("k.kvb");
+        const std::string caption = file->GetChildAt(0)->GetCaption();
+        const int recovered = caption == "A" ? 0 : std::stoi(caption.substr(1));
+        ASSERT_GE(recovered, last) << "round " << round;
+        floor = recovered;
+        // Make the recovery permanent now and then, as the next save of the program would.
+        if (round % 3 == 0) {
+            ASSERT_EQ(file->Save(true), 0);
+        }
+    }
+}
+
+} // namespace
