@@ -686,6 +686,7 @@ void CDocData::DeleteRange(int32_t first, int32_t last, int flags)
         int32_t dp = first;
         auto removeAt = [&](int32_t q, int32_t len) {
             DeleteRaw(q, q + len - 1);
+            NotifyTextChange(q, q + len - 1, true);
             for (int32_t* p : {&m_nCaret, &dp})
                 if (*p > q)
                     *p = std::max(q, *p - len);

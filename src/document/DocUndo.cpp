@@ -545,6 +545,10 @@ bool RecordDocUndo(CDocData* doc, urop* op, bool tryMerge)
 
 void SuspendUndoRecording()
 {
+    if (!IsUiThread()) {
+        PostToUiThread([] { SuspendUndoRecording(); });
+        return;
+    }
     if (g_suspendCount++ == 0) {
         g_parkedStack = theDocUndoRedo;
         theDocUndoRedo = nullptr;
@@ -553,6 +557,10 @@ void SuspendUndoRecording()
 
 void ResumeUndoRecording()
 {
+    if (!IsUiThread()) {
+        PostToUiThread([] { ResumeUndoRecording(); });
+        return;
+    }
     ASSERT(g_suspendCount > 0);
     if (g_suspendCount > 0 && --g_suspendCount == 0) {
         theDocUndoRedo = g_parkedStack;

@@ -167,10 +167,13 @@ TEST_F(DocUndoTest, WorkersHandTheirStepsToTheUserInterfaceThread)
         RecordDocUndo(&doc, new insertion("y", 1), true);
         doc.EndTypingStep(true);
         RecordDocUndo(&doc, new positioning(2), false);
+        SuspendUndoRecording();
+        RecordDocUndo(&doc, new positioning(3), false);
+        ResumeUndoRecording();
     });
     worker.join();
     EXPECT_EQ(UndoCount(), 0u);
-    EXPECT_EQ(loop.RunPending(), 2);
+    EXPECT_EQ(loop.RunPending(), 5);
     ASSERT_EQ(UndoCount(), 2u);
     const auto* fused = dynamic_cast<const insertion*>(theDocUndoRedo->GetUndoList().operations[0]);
     ASSERT_NE(fused, nullptr);
