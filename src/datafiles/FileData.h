@@ -108,6 +108,9 @@ public:
     CSeriesBackupState& GetSeriesBackupState();
     // The present content written from memory to target, the data file left alone.
     bool WriteBackupFile(const std::string& target);
+    // Adds an unattached item: a loaded file takes it as its last child, a closed one gets it
+    // appended on disk (the item is then deleted). 0, or -5 when it stays with the caller.
+    int AppendToFile(CElementData* item, bool makeCurrent);
     void SetPasswordProvider(IPasswordProvider* provider) { m_pPasswordProvider = provider; }
 
     // ---- The file format ----
@@ -242,6 +245,10 @@ void SetSearchRunningQuery(bool (*query)());
 // sourcePath, 1 create the file empty, 2 cancel. Without one, the answer is cancel.
 using RecoveryDialogFunc = int (*)(const std::string& path, std::string& sourcePath);
 void SetRecoveryDialogFunc(RecoveryDialogFunc func);
+
+// Appends item's portable archive to the closed data file at path (an encrypted file is loaded,
+// given the item and saved, so that nothing is stored in the clear). 0 or a result code.
+int32_t AppendElementToFile(const std::string& path, CElementData* item);
 
 // Lets the element factory make data-file items; called at start-up.
 void RegisterDataFileKinds();

@@ -70,7 +70,8 @@ int32_t CFileData::OpenFileHandle(std::string& path, bool& readOnly, bool writin
                 std::string source;
                 const int answer = g_recoveryDialog != nullptr ? g_recoveryDialog(path, source) : 2;
                 if (answer == 0) {
-                    if (!FileExists(source) || rename(source.c_str(), path.c_str()) != 0)
+                    // The chosen backup is copied, never used up.
+                    if (!FileExists(source) || !CopyWholeFile(source, path))
                         return FE_NO_FILE | stage;
                     continue;
                 }
