@@ -245,6 +245,15 @@ void SetSearchRunningQuery(bool (*query)());
 // sourcePath, 1 create the file empty, 2 cancel. Without one, the answer is cancel.
 using RecoveryDialogFunc = int (*)(const std::string& path, std::string& sourcePath);
 void SetRecoveryDialogFunc(RecoveryDialogFunc func);
+RecoveryDialogFunc GetRecoveryDialogFunc();
+
+// The root file could not be read at all: the user restores it from a companion file (copied,
+// the damaged file kept aside under a free "_Corrupted" name), creates it new (the damaged file
+// kept aside likewise) or cancels. 0 after a restore, FE_CREATED with created set, else code.
+int32_t RecoverUnreadableFile(CFileData* item, int32_t code, bool& created);
+// A free name for a damaged file put aside: folder, title and "_Corrupted.kvb", numbered when
+// that name is taken, so that no earlier damaged copy is ever replaced.
+std::string GetFreeCorruptedName(const std::string& fullPath);
 
 // Appends item's portable archive to the closed data file at path (an encrypted file is loaded,
 // given the item and saved, so that nothing is stored in the clear). 0 or a result code.

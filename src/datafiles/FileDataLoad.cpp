@@ -31,6 +31,7 @@ constexpr std::uint64_t FourGiB = 4ull << 30;
 void SetSearchRunningQuery(bool (*query)()) { g_searchRunning = query; }
 bool IsSearchRunning() { return g_searchRunning != nullptr && g_searchRunning(); }
 void SetRecoveryDialogFunc(RecoveryDialogFunc func) { g_recoveryDialog = func; }
+RecoveryDialogFunc GetRecoveryDialogFunc() { return g_recoveryDialog; }
 
 int32_t CFileData::OpenFileHandle(std::string& path, bool& readOnly, bool writing, int options)
 {

@@ -31,7 +31,9 @@ CFileList::~CFileList()
 void CFileList::Add(CFileData* item)
 {
     std::lock_guard<std::mutex> guard(m_contents);
-    m_items.push_back(item);
+    // An item joins the list once, however often it joins the tree.
+    if (std::find(m_items.begin(), m_items.end(), item) == m_items.end())
+        m_items.push_back(item);
 }
 
 void CFileList::Remove(CFileData* item)
