@@ -112,6 +112,9 @@ struct CRecycleEntry {
     int32_t position = 0;
     uint32_t parentStamp = 0;
     std::string caption;
+
+    // The archive form, the same in both directions: position, stamp, caption.
+    void Serialize(CArchive& ar);
 };
 
 class CElementData : public CReferableElement

@@ -56,7 +56,10 @@ CObject* ReadClassObject(CArchive& ar, const char* className)
 void WriteRecycleInfo(CArchive& ar, const CElementData::CRecycleInfo& info)
 {
     ar << WORD(std::min<size_t>(info.size(), 0xFFFF));
-    for (size_t i = 0; i < info.size() && i < 0xFFFF; ++i) ar << info[i].position << info[i].parentStamp << info[i].caption;
+    for (size_t i = 0; i < info.size() && i < 0xFFFF; ++i) {
+        CRecycleEntry entry = info[i];
+        entry.Serialize(ar);
+    }
 }
 
 void ArchiveRect32(CArchive& ar, RECT& r)

@@ -7,6 +7,16 @@
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 
+void CRecycleEntry::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << position << parentStamp << caption;
+    } else {
+        ar >> position >> parentStamp;
+        ar.ReadString(caption);
+    }
+}
+
 void CElementData::FreeRecycleInfo()
 {
     delete m_pRecycleInfo;
@@ -61,8 +71,7 @@ void CElementData::ReadRecycleInfo(CArchive& ar)
     info->reserve(count);
     for (WORD i = 0; i < count; ++i) {
         CRecycleEntry entry;
-        ar >> entry.position >> entry.parentStamp;
-        ar.ReadString(entry.caption);
+        entry.Serialize(ar);
         info->push_back(std::move(entry));
     }
     m_pRecycleInfo = info.release();
