@@ -283,3 +283,53 @@ TEST_F(TypingTest, BracketJumpsAndTheMark)
 }
 
 } // namespace
+
+namespace {
+
+// Random keystrokes over a note with every kind of command: every undo step goes back to the
+// bytes before it, and the caret never ends inside a command; every third round tracks changes.
+TEST_F(TypingTest, RandomKeystrokesUndoBackToTheOriginalBytes)
+{
+    const std::string original =
+        "{P1}{LC000000}one {F12A:-}two{F---:-}, three\r{CN:1.}four {CH:x.org|x.org} five\r\rsix^ seven$";
+    host.width = 8;
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int round = 0; round < 60; ++round) {
+        Start(original);
+        doc.SetTrackChanges(round % 3 == 2);
+        for (int i = 0; i < 100; ++i) {
+            const unsigned pick = next(14);
+            const bool shift = next(4) == 0;
+            switch (pick) {
+            case 0: Key(VK_LEFT, shift, next(2) == 0); break;
+            case 1: Key(VK_RIGHT, shift, next(2) == 0); break;
+            case 2: Key(VK_UP, shift); break;
+            case 3: Key(VK_DOWN, shift); break;
+            case 4: Key(VK_HOME, shift, next(3) == 0); break;
+            case 5: Key(VK_END, shift, next(3) == 0); break;
+            case 6: Key(VK_DELETE); break;
+            case 7: Char('\b'); break;
+            case 8: Char('\r'); break;
+            case 9: Key(VK_INSERT); break;
+            case 10: doc.DeleteWord(); Snap(); break;
+            case 11: doc.DeletePreviousWord(); Snap(); break;
+            default: Type(std::string(1, static_cast<char>("ab ,.x"[next(6)]))); break;
+            }
+            const std::string& t = doc.GetTextRef();
+            ASSERT_EQ(t.back(), '\x17') << round << " " << i;
+            ASSERT_FALSE(doc.IsInsideCommand(doc.GetCaret())) << doc.Shown();
+        }
+        theOverwriteMode = false;
+        EXPECT_GT(UndoCount(), 5u) << round;
+        ReplayUndoRedo();
+        while (theDocUndoRedo->Undo()) {
+        }
+        ASSERT_EQ(doc.Text(), R(D(original)).erase(R(D(original)).find('^'), 1)) << round;
+    }
+}
+
+} // namespace
