@@ -127,3 +127,30 @@ TEST_F(PrimitiveTest, MovingTheCaretWithShiftSelects)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PrimitiveTest, FontChangesAtTheCaretAndOverSelections)
+{
+    struct Case { const char* before; uint32_t change; const char* after; };
+    const Case cases[] = {
+        // At the caret: the changed font, then the old one again, the caret between them.
+        {"ab^cd$", FC_BOLD, "ab{F---B:-}^{F---:-}cd$"},
+        // A selection right after a font command changes that command.
+        {"a{F12A:-}~bc^{F---:-}d$", FC_ITALIC, "a{F12AI:-}~bc^{F---:-}d$"},
+        // At a paragraph start the font command goes behind the layout command.
+        {"{LC000000}~ab^c$", FC_BOLD, "{LC000000}{F---B:-}~ab^{F---:-}c$"},
+        // All bold: bold comes off, and the redundant command with it.
+        {"x{F---B:-}~ab^{F---:-}c$", FC_BOLD, "x~ab^c$"},
+    };
+    for (const Case& c : cases) {
+        Start(c.before);
+        doc.ApplyFontChange(c.change, 0, std::string(), true);
+        Snap();
+        EXPECT_EQ(doc.Shown(), c.after) << c.before;
+        EXPECT_EQ(theDocUndoRedo->GetUndoName(), "font formatting");
+        ReplayUndoRedo();
+    }
+}
+
+} // namespace

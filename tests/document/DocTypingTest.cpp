@@ -145,6 +145,10 @@ TEST_F(TypingTest, LineKeysGoThroughTheViewsLayout)
     EXPECT_EQ(doc.Shown(), "abcdefgh^\rxy$");
     Key(VK_HOME, true, true);
     EXPECT_EQ(doc.Shown(), "^abcdefgh~\rxy$");
+    Key(VK_NEXT); // the test layout's page is one line
+    EXPECT_EQ(doc.Shown(), "abcd^efgh\rxy$");
+    doc.ScrollPageForward();
+    EXPECT_EQ(doc.Shown(), "abcdefgh\r^xy$");
 }
 
 TEST_F(TypingTest, EscCommandsWithDoubleEscape)
