@@ -80,8 +80,14 @@ void CDocData::OnEnterEdit()
     m_bTakeCaretColumn = true;
     const int32_t last = static_cast<int32_t>(m_strText.size()) - 1;
     SetCaret(std::clamp(m_nCaret, 0, std::max(last, 0)));
+    CElementData* parent = GetParentElement();
+    IDocEditHost& host = GetDocEditHost();
+    if (theDocEditSettings.expandNotes && parent && !parent->AsForm())
+        host.ExpandNoteWindow(this);
+    host.ReplayEditClick(this);
+    SetCaret(std::clamp(m_nCaret, 0, std::max(last, 0)));
     if (GetSupportTextForms() && !(m_dwAttributes & Attr::Template) && !GetRetainEditState() && m_nCaret == 0)
-        GetDocEditHost().PostCommand(kCmdNextFormField);
+        host.PostCommand(kCmdNextFormField);
     theSourceCodeEdit = false;
     theDocUndoRedo->Resume();
 
@@ -109,6 +115,9 @@ bool CDocData::OnExitEdit()
     const bool keepsCaret = (m_dwAttributes & Attr::Template) || GetRetainEditState();
     if (!keepsCaret || AsColumn())
         SetCaret(0);
+    CElementData* parent = GetParentElement();
+    if (theDocEditSettings.contractNotes && parent && !parent->AsForm())
+        GetDocEditHost().ContractNoteWindow(this);
     theMarkPosition = -1;
     thePreviousPosition = -1;
     EndTypingStep(true);

@@ -37,6 +37,11 @@ public:
     virtual bool CanResizeNoteWindow(CDocData*) { return false; }
     virtual void ResizeNoteWindow(CDocData*, int /*virtualKey*/, bool /*move*/) {}
     virtual void OpenAttachment(CDocData*, int32_t /*pos*/) {}
+    // Edit mode: the note window grows to its topic's height (unless maximised or pinned up)
+    // or shrinks to its text; a click that started edit mode is replayed to place the caret.
+    virtual void ExpandNoteWindow(CDocData*) {}
+    virtual void ContractNoteWindow(CDocData*) {}
+    virtual void ReplayEditClick(CDocData*) {}
     virtual bool InsertQuickText(CDocData*, int /*character*/) { return false; }
 
     // Keys and mouse.

@@ -102,6 +102,20 @@ TEST_F(EditModeTest, ArmouredTextIsMarkedOnlyWhenComplete)
     theDocEditSettings.lockEncryptedText = true;
 }
 
+TEST_F(EditModeTest, NoteWindowsGrowAndShrinkOnlyWhenAsked)
+{
+    note->Set("^ab$");
+    note->OnEnterEdit();
+    note->OnExitEdit();
+    EXPECT_EQ(host.expanded + host.contracted, 0);
+    theDocEditSettings.expandNotes = theDocEditSettings.contractNotes = true;
+    note->OnEnterEdit();
+    note->OnExitEdit();
+    theDocEditSettings = CDocEditSettings();
+    EXPECT_EQ(host.expanded, 1);
+    EXPECT_EQ(host.contracted, 1);
+}
+
 TEST_F(EditModeTest, TextFormsJumpToTheFirstFieldAndTrackChangesEndsOverwrite)
 {
     note->Set("^ab$");

@@ -81,6 +81,9 @@ public:
     void Beep() override { ++beeps; }
     void PostCommand(int command) override { posted.push_back(command); }
     void LeaveEditMode(CDocData*) override { ++leftEditMode; }
+    int expanded = 0, contracted = 0;
+    void ExpandNoteWindow(CDocData*) override { ++expanded; }
+    void ContractNoteWindow(CDocData*) override { ++contracted; }
     int AskOkCancel(const std::string& text) override
     {
         questions.push_back(text);
