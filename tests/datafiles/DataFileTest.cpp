@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -300,9 +301,13 @@ TEST_F(DataFileTest, BadInputGivesItsCodeAndChangesNothing)
         b[10] = char(v);
         return b;
     };
+    // The first deflate block header after the zlib header becomes the invalid block type 3, so
+    // inflating fails for certain (flipping bytes at random may still inflate to other damage).
     auto damagedBody = valid;
-    for (std::size_t i = valid.size() / 2; i < valid.size() / 2 + 8; ++i)
-        damagedBody[i] ^= 0x55;
+    const std::string zlibHeader("\x78\x9c", 2);
+    const auto body = std::search(damagedBody.begin() + 35, damagedBody.end(), zlibHeader.begin(), zlibHeader.end());
+    ASSERT_GE(std::distance(body, damagedBody.end()), 3) << "no zlib stream found";
+    body[2] = char(0x07);
     auto damagedZHeader = valid;
     damagedZHeader[20] = 'x';
 
