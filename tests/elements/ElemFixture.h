@@ -2,6 +2,7 @@
 // A small tree of elements for the element-model tests: a plain topic kind with children, a host
 // that records what the element model asked of it, and record round trips through memory.
 
+#include "support/ScratchDataFolder.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -104,13 +105,8 @@ class ElementTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kvelemXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = std::string(pattern) + "/";
-        SetDataFolder(m_folder);
-        AssertEnabled = true;
-        AssertLogEnabled = true;
-        AssertDialogEnabled = false;
+        ASSERT_TRUE(m_scratch.Create("kvelem"));
+        m_folder = m_scratch.Path();
         SetElementHost(&host);
         SetThreadContext(&m_context);
         ResetGlobals();
@@ -124,7 +120,7 @@ protected:
         SetWriteVersion(93);
         SetReadVersion(-1);
         SetThreadContext(nullptr);
-        std::system(("rm -rf '" + m_folder + "'").c_str());
+        m_scratch.Remove();
     }
     static void ResetGlobals()
     {
@@ -135,13 +131,7 @@ protected:
         CElementData::TemplateListCount = 0;
     }
 
-    std::string LogText() const
-    {
-        std::ifstream in(m_folder + "ASSERT.TXT", std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string LogText() const { return m_scratch.LogText(); }
 
     static std::vector<BYTE> Write(CElementData& e, int version)
     {
@@ -177,6 +167,7 @@ protected:
 
     TestHost host;
     CGlobalData m_context;
+    CScratchDataFolder m_scratch;
     std::string m_folder;
 };
 

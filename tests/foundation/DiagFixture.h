@@ -1,6 +1,7 @@
 #pragma once
 // A fresh data folder per test, so that "ASSERT.TXT" starts empty.
 
+#include "support/ScratchDataFolder.h"
 #include "foundation/AppUtil.h"
 
 #include <gtest/gtest.h>
@@ -15,28 +16,17 @@ class DataFolderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kvdiagXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = std::string(pattern) + "/";
-        SetDataFolder(m_folder);
-        AssertEnabled = true;
-        AssertLogEnabled = true;
-        AssertDialogEnabled = false;
+        ASSERT_TRUE(m_scratch.Create("kvdiag"));
+        m_folder = m_scratch.Path();
         SetIgnoreAllTime(0);
     }
-    void TearDown() override { std::system(("rm -rf '" + m_folder + "'").c_str()); }
+    void TearDown() override { m_scratch.Remove(); }
 
     std::string LogText() const { return ReadFile(m_folder + "ASSERT.TXT"); }
-    static std::string ReadFile(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string ReadFile(const std::string& path) { return CScratchDataFolder::ReadFile(path); }
     static void WriteFile(const std::string& path, const std::string& bytes)
     {
-        std::ofstream(path, std::ios::binary) << bytes;
+        CScratchDataFolder::WriteFile(path, bytes);
     }
     static size_t Count(const std::string& text, const std::string& what)
     {
@@ -46,5 +36,6 @@ protected:
         return n;
     }
 
+    CScratchDataFolder m_scratch;
     std::string m_folder;
 };

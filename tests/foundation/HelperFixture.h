@@ -1,6 +1,7 @@
 #pragma once
 // A scratch folder per test and a scoped switch of the user's locale.
 
+#include "support/ScratchDataFolder.h"
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -18,29 +19,19 @@ class ScratchFolderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kvhelpXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = std::string(pattern) + "/";
-        SetDataFolder(m_folder);
-        AssertDialogEnabled = false;
+        ASSERT_TRUE(m_scratch.Create("kvhelp"));
+        m_folder = m_scratch.Path();
     }
     void TearDown() override
     {
-        std::error_code ec;
-        std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(m_folder, ec);
+        m_scratch.Remove();
     }
-    static std::string ReadFile(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string ReadFile(const std::string& path) { return CScratchDataFolder::ReadFile(path); }
     static void WriteFile(const std::string& path, const std::string& bytes)
     {
-        std::ofstream(path, std::ios::binary) << bytes;
+        CScratchDataFolder::WriteFile(path, bytes);
     }
+    CScratchDataFolder m_scratch;
     std::string m_folder;
 };
 

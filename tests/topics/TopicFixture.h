@@ -2,6 +2,7 @@
 // Shared set-up of the topic tests: a thread context, a temporary data folder for the log, a
 // host with a root topic, and small tree builders.
 
+#include "support/ScratchDataFolder.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -36,13 +37,8 @@ class TopicTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kvtopicsXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = std::string(pattern) + "/";
-        SetDataFolder(m_folder);
-        AssertEnabled = true;
-        AssertLogEnabled = true;
-        AssertDialogEnabled = false;
+        ASSERT_TRUE(m_scratch.Create("kvtopics"));
+        m_folder = m_scratch.Path();
         SetElementHost(&host);
         SetThreadContext(&m_context);
         GetTopicHost().SetArchiveErrorCode(0);
@@ -63,7 +59,7 @@ protected:
         SetWriteVersion(93);
         SetReadVersion(-1);
         SetThreadContext(nullptr);
-        std::system(("rm -rf '" + m_folder + "'").c_str());
+        m_scratch.Remove();
     }
 
     static CCollectionData* NewTopic(const std::string& caption)
@@ -120,5 +116,6 @@ protected:
     CTestTopicHost host;
     CGlobalData m_context;
     CCollectionData* root = nullptr;
+    CScratchDataFolder m_scratch;
     std::string m_folder;
 };
