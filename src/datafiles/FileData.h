@@ -111,6 +111,10 @@ public:
     // Adds an unattached item: a loaded file takes it as its last child, a closed one gets it
     // appended on disk (the item is then deleted). 0, or -5 when it stays with the caller.
     int AppendToFile(CElementData* item, bool makeCurrent);
+    // A read that met damaged data: the file is replaced by its ".bak" when there is one, the
+    // damaged file kept aside; a "Data Recovery" topic lists what was saved. 0 when salvaged.
+    int32_t SalvageCorrupted(int32_t code);
+    int AddSeriesBackups(CCollectionData* recoveryTopic);
     void SetPasswordProvider(IPasswordProvider* provider) { m_pPasswordProvider = provider; }
 
     // ---- The file format ----
@@ -254,6 +258,15 @@ int32_t RecoverUnreadableFile(CFileData* item, int32_t code, bool& created);
 // A free name for a damaged file put aside: folder, title and "_Corrupted.kvb", numbered when
 // that name is taken, so that no earlier damaged copy is ever replaced.
 std::string GetFreeCorruptedName(const std::string& fullPath);
+// Salvage of damaged files on loading; the application turns it on at start-up, after it has
+// registered the note maker below. Off, a damaged file only gives its error code.
+void SetSalvageEnabled(bool on);
+// Makes the Comment note of a salvage holding text (lines ended by "\n"); the document code
+// registers it. Without one the note is a plain new note.
+void SetRecoveryNoteMaker(CElementData* (*maker)(const std::string& text));
+// The Comment note made by the latest salvage (null when none or deleted); start-up clears it.
+CElementData* GetLastRecoveryNote();
+void ClearLastRecoveryNote();
 
 // Appends item's portable archive to the closed data file at path (an encrypted file is loaded,
 // given the item and saved, so that nothing is stored in the clear). 0 or a result code.

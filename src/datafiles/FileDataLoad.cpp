@@ -172,6 +172,8 @@ int32_t CFileData::LoadWithProgress(int options)
             m_RecordedModTime = CTime(DWORD(st.st_mtime));
         if (code != FE_CREATED) {
             code = ArchiveFile(false);
+            if (code < 0 && !wasLoaded)
+                code = SalvageCorrupted(code);
             if (HasFileFlag(FDF_READONLY_MODE))
                 CloseFile();
             if (code < 0) {

@@ -71,3 +71,262 @@ int32_t RecoverUnreadableFile(CFileData* item, int32_t code, bool& created)
     created = true;
     return FE_CREATED;
 }
+
+// ---- Salvage of a file that was read in part --------------------------------------------------
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <ctime>
+
+#include "datafiles/Backup.h"
+#include "datafiles/FileList.h"
+#include "elements/ElemTypes.h"
+#include "topics/ElementFactory.h"
+#include "topics/Undo.h"
+
+namespace {
+
+thread_local int t_salvaging = 0;
+std::atomic<bool> g_salvageEnabled{false};
+CElementData* (*g_noteMaker)(const std::string&) = nullptr;
+CElementData* g_lastNote = nullptr;
+uint64_t g_lastNoteSerial = 0;
+
+const char* const kRestoreLines[] = {
+    "1. Close Korvane.",
+    "2. Mount the removable media.",
+    "3. Open Windows Explorer and browse to your removable media.",
+    "4  Select the file on the removable media to be restored.",
+    "5. Choose Edit | Copy.",
+    "6. Go to C:\\Program Files\\Korvane.",
+    "7. Choose Edit | Paste. Confirm overwriting the file, if prompted. This will replace the existing file with "
+    "it's backup copy.",
+    "8. Right-click on the copied file, choose \"Properties...\" from the pop-up menu, and make sure the "
+    "\"Read-Only\" box is unchecked.",
+    "9. Start Korvane.",
+    "10. If the file that you have copied from the removable media is not listed in the Selector, choose File | "
+    "Open to open the file.",
+};
+
+const char* const kCommonLines[] = {
+    "You may then delete the alternate versions.",
+    "If none of the versions are satisfactory consider restoring your data from external backups you might have "
+    "made.",
+    "If you use a backup utility, refer to the utility documentation for how to restore data.",
+};
+
+std::string Stamp(time_t t, const char* format)
+{
+    char text[64] = "";
+    struct tm parts {};
+    localtime_r(&t, &parts);
+    strftime(text, sizeof text, format, &parts);
+    return text;
+}
+
+std::string CommentText(bool replaced, const std::string& backupPath)
+{
+    std::string text = "This topic contains data from a file that was damaged.\n";
+    if (!replaced) {
+        text += "This topic might also contain one or more backup versions of the same file.\n"
+                "An attempt to restore your data was made.\n"
+                "You need to determine whether a sufficient portion of your data was restored and which version you "
+                "want to continue using.\n";
+        for (const char* line : kCommonLines)
+            text += std::string(line) + "\n";
+        text += "If you have manually copied files to removable media for backup purposes do this:\n";
+        for (const char* line : kRestoreLines)
+            text += std::string(line) + "\n";
+        return text;
+    }
+    struct stat st {};
+    const time_t t = stat(backupPath.c_str(), &st) == 0 ? st.st_mtime : 0;
+    text += "This topic might also contain one more backup versions of the same file.\n";
+    text += "Your file was restored from the backup file " + GetFileNamePart(backupPath) + ", created on " +
+            Stamp(t, "%x") + ", " + Stamp(t, "%X") + ".\n";
+    text += "An attempt to recover your data was also made, and the restored information was placed into the "
+            "Corrupted Data topic.\n"
+            "You need to determine whether a sufficient portion of your data was restored and which backup version "
+            "you want to continue using.\n";
+    for (const char* line : kCommonLines)
+        text += std::string(line) + "\n";
+    text += " If you manually copied files to removable media as your backup do this:\n";
+    for (const char* line : kRestoreLines)
+        text += " " + std::string(line) + "\n";
+    return text;
+}
+
+void DestroyItem(CElementData* item)
+{
+    CUndoSuspender suspend(true);
+    delete item;
+}
+
+// A closed data-file item naming path.
+CFileData* FileItem(const std::string& path, const std::string& caption)
+{
+    auto* item = new CFileData;
+    std::string stored = path;
+    MakeDataFolderRelative(stored);
+    item->SetPath(stored);
+    item->SetCaption(caption);
+    return item;
+}
+
+bool Place(CCollectionData* topic, CElementData* item)
+{
+    const int r = topic->InsertChildWithClones(0, item);
+    if ((r != 0 && r != -1) || item->GetParentElement() != topic) {
+        DestroyItem(item);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void SetSalvageEnabled(bool on) { g_salvageEnabled = on; }
+
+void SetRecoveryNoteMaker(CElementData* (*maker)(const std::string& text)) { g_noteMaker = maker; }
+
+CElementData* GetLastRecoveryNote() { return IsLiveElement(g_lastNote, g_lastNoteSerial) ? g_lastNote : nullptr; }
+
+void ClearLastRecoveryNote() { g_lastNote = nullptr; }
+
+int CFileData::AddSeriesBackups(CCollectionData* recovery)
+{
+    int count = 0;
+    const int N = GetSeriesBackupCount();
+    for (int i = 1; i <= N; ++i) {
+        const std::string base = GetSeriesBasePath(this);
+        if (base.empty())
+            break;
+        const std::string S = base + ".ba" + std::to_string(i);
+        struct stat st {};
+        if (stat(S.c_str(), &st) != 0)
+            break;
+        const std::string K = GetFolderPart(S) + GetFileTitlePart(S) + "_Backup" + std::to_string(i) + ".kvb";
+        if (!CopyWholeFile(S, K))
+            continue;
+        const std::string caption = "Backup " + std::to_string(i) + " (" + Stamp(st.st_mtime, "%x") + " " +
+                                    Stamp(st.st_mtime, "%X") + ")";
+        if (!Place(recovery, FileItem(K, caption)))
+            break;
+        ++count;
+    }
+    return count;
+}
+
+int32_t CFileData::SalvageCorrupted(int32_t e)
+{
+    // Damaged content only: a file that cannot be opened or is of an unknown version is not touched.
+    const int32_t cause = GetFileErrorCause(e);
+    if (!g_salvageEnabled || t_salvaging || !m_bPartlyLoaded || (cause != FE_READ_FAILED && cause != FE_GENERIC) ||
+        HasFileFlag(FDF_MAIL_TRANSPORT) || IsSearchRunning())
+        return e;
+    ++t_salvaging;
+    struct Leave
+    {
+        ~Leave() { --t_salvaging; }
+    } leave;
+    const std::string F = GetFullPath();
+    const std::string B = GetBackupFileName(F);
+    TraceOut("%s corrupt (fe=%lx): making COR... ", F.c_str(), static_cast<unsigned long>(uint32_t(e)));
+    ShowDataFileMessage(F + "\n\nIMPORTANT: This file is corrupted. A salvage will be attempted.\nPlease see Data "
+                            "Recovery topic and Comment note inside it for details.",
+                        DFM_ICONERROR);
+    if (HasFileFlag(FDF_SHARED)) {
+        // A newer temporary save file of a shared file becomes its backup first.
+        const std::string P = GetTempSavePath();
+        struct stat sp {}, sb {};
+        if (stat(P.c_str(), &sp) == 0 && stat(B.c_str(), &sb) == 0 && sp.st_mtime > sb.st_mtime)
+            CopyWholeFile(P, B);
+    }
+    const bool journalling = HasFileFlag(FDF_ARCHIVING);
+    SetFileFlag(FDF_ARCHIVING, true);
+
+    // The damaged file is always kept aside under a name of its own.
+    const std::string C = GetFreeCorruptedName(F);
+    bool replaced = false;
+    auto* salvaged = new CCollectionData;
+    salvaged->SetCaption("Salvaged Data");
+    auto moveChildren = [](CCollectionData* from, CCollectionData* to) {
+        while (from->GetChildCount() > 0) {
+            CElementData* child = from->GetChildDirect(0);
+            from->RemoveChildAt(0, false, 0);
+            to->AppendChild(child);
+        }
+    };
+    if (FileExists(B)) {
+        // The items read before the damage wait aside while the backup is loaded.
+        moveChildren(this, salvaged);
+        CloseFile();
+        if (rename(F.c_str(), C.c_str()) == 0) {
+            // The backup is copied, never used up.
+            if (CopyWholeFile(B, F)) {
+                SetLoaded(false);
+                m_bPartlyLoaded = false;
+                replaced = LoadWithProgress(OF_NO_CREATE) >= 0;
+                if (!replaced) {
+                    DeleteAllChildren();
+                    rename(C.c_str(), F.c_str());
+                }
+            } else {
+                rename(C.c_str(), F.c_str());
+            }
+        }
+        if (!replaced) {
+            moveChildren(salvaged, this);
+            if (OpenFile(false, OF_NO_CREATE) < 0) {
+                SetFileFlag(FDF_ARCHIVING, journalling);
+                DestroyItem(salvaged);
+                return e;
+            }
+        }
+    }
+    if (!replaced && !IsHandleOpen() && OpenFile(false, OF_NO_CREATE) < 0) {
+        SetFileFlag(FDF_ARCHIVING, journalling);
+        DestroyItem(salvaged);
+        return e;
+    }
+    if (!replaced)
+        CopyWholeFile(F, C);
+
+    auto* recovery = new CCollectionData;
+    recovery->SetCaption("Data Recovery");
+    recovery->SetTodo(true);
+    AppendChildWithClones(recovery);
+    CElementData* note = g_noteMaker                 ? g_noteMaker(CommentText(replaced, B))
+                         : IsCreatableCode(ET_NOTE) ? CreateElementOfType(ET_NOTE)
+                                                    : nullptr;
+    if (note) {
+        note->SetCaption("Comment");
+        if (Place(recovery, note)) {
+            g_lastNote = note;
+            g_lastNoteSerial = note->GetSerial();
+        }
+    }
+    if (salvaged->GetChildCount() > 0)
+        Place(recovery, salvaged);
+    else
+        DestroyItem(salvaged);
+    std::string caption = GetCaption();
+    caption = caption.empty() ? "Corrupted Data" : caption + " - Corrupted Data";
+    Place(recovery, FileItem(C, caption));
+    if (!replaced && FileExists(B)) {
+        const std::string L = GetFolderPart(B) + GetFileTitlePart(B) + "_LastBackup.kvb";
+        if (CopyWholeFile(B, L))
+            Place(recovery, FileItem(L, "Primary Backup"));
+    }
+    if (FileExists(B))
+        AddSeriesBackups(recovery);
+
+    SetFileFlag(FDF_ARCHIVING, journalling);
+    GetTopicHost().SetArchiveErrorCode(0);
+    m_bPartlyLoaded = false;
+    SetFileFlag(FDF_CONTENT_CHANGED, true);
+    SetStateBits(State::ContentChanged, true);
+    TraceOut("done\n");
+    return 0;
+}

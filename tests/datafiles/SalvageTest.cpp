@@ -1,0 +1,168 @@
+#include "JournalFixture.h"
+#include "datafiles/FileDataPaths.h"
+
+using namespace journal_test;
+
+namespace {
+
+std::string g_comment;
+CElementData* MakeComment(const std::string& text)
+{
+    g_comment = text;
+    return new CCollectionData; // the note's stand-in
+}
+
+class SalvageTest : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        SetSalvageEnabled(true);
+        SetRecoveryNoteMaker(&MakeComment);
+        g_comment.clear();
+    }
+    void TearDown() override
+    {
+        SetSalvageEnabled(false);
+        SetRecoveryNoteMaker(nullptr);
+        DataFolderTest::TearDown();
+    }
+
+    // 200 topics N0..N199, saved twice so that the ".bak" holds the same tree.
+    std::unique_ptr<CFileData> MakeLarge(const char* name, bool compressed)
+    {
+        auto file = std::make_unique<CFileData>();
+        file->SetCaption("Big");
+        EXPECT_EQ(file->CreateNew(true, name), 0);
+        file->SetFileFlag(FDF_COMPRESSED, compressed);
+        for (int i = 0; i < 200; ++i)
+            file->AppendChild(Topic(("N" + std::to_string(i)).c_str()));
+        EXPECT_EQ(file->Save(true), 0);
+        file->GetChildAt(0)->SetCaption("N0");
+        file->SetFileFlag(FDF_CONTENT_CHANGED, true);
+        EXPECT_EQ(file->Save(true), 0);
+        return file;
+    }
+    // How many of the items N0 to N199 the topic holds, each in its place relative to the others.
+    static int LeadingItems(CCollectionData* topic)
+    {
+        int n = 0, previous = -1;
+        for (int i = 0; i < topic->GetChildCount(); ++i) {
+            const std::string caption = topic->GetChildAt(i)->GetCaption();
+            if (caption.size() < 2 || caption[0] != 'N')
+                continue;
+            const int k = std::stoi(caption.substr(1));
+            EXPECT_GT(k, previous);
+            previous = k;
+            ++n;
+        }
+        return n;
+    }
+};
+
+enum class Damage { Cut, RecordBytes, CompressedBody };
+struct SalvageCase
+{
+    const char* name;
+    Damage damage;
+    bool compressed;
+    bool withBackup;
+};
+
+class SalvageDamaged : public SalvageTest, public testing::WithParamInterface<SalvageCase>
+{
+};
+
+TEST_P(SalvageDamaged, UndamagedItemsAndTheDamagedFileAreKept)
+{
+    const SalvageCase& c = GetParam();
+    auto file = MakeLarge("s.kvb", c.compressed);
+    const std::string path = file->GetFullPath();
+    file.reset();
+    const std::string bak = GetBackupFileName(path);
+    if (!c.withBackup)
+        fs::remove(bak);
+    WriteBytes(Path("s_Corrupted.kvb"), {'e', 'a', 'r', 'l', 'i', 'e', 'r'});
+    auto bytes = ReadBytes(path);
+    const std::string text(bytes.begin(), bytes.end());
+    switch (c.damage) {
+    case Damage::Cut:
+        bytes.resize(bytes.size() * 6 / 10);
+        break;
+    case Damage::RecordBytes: {
+        const size_t at = text.find("N120");
+        ASSERT_NE(at, std::string::npos);
+        for (size_t i = at - 12; i < at; ++i)
+            bytes[i] = char(0xFF);
+        break;
+    }
+    case Damage::CompressedBody:
+        for (size_t i = bytes.size() * 6 / 10; i < bytes.size() * 6 / 10 + 16; ++i)
+            bytes[i] = char(bytes[i] ^ 0x5A);
+        break;
+    }
+    WriteBytes(path, bytes);
+    const auto backup = c.withBackup ? ReadBytes(bak) : std::vector<char>{};
+
+    CFileData item;
+    item.SetPath("s.kvb");
+    ASSERT_EQ(item.LoadWithProgress(OF_NO_CREATE), 0);
+    // An earlier damaged copy is never replaced; this one gets a free name.
+    EXPECT_EQ(ReadBytes(Path("s_Corrupted.kvb")), (std::vector<char>{'e', 'a', 'r', 'l', 'i', 'e', 'r'}));
+    EXPECT_EQ(ReadBytes(Path("s_Corrupted 2.kvb")), bytes);
+    CElementData* last = item.GetChildAt(item.GetChildCount() - 1);
+    ASSERT_EQ(last->GetCaption(), "Data Recovery");
+    EXPECT_TRUE(Find(last, "Big - Corrupted Data") != nullptr);
+    CCollectionData* recovery = last->AsCollection();
+    EXPECT_EQ(recovery->GetChildAt(recovery->GetChildCount() - 1)->GetCaption(), "Comment");
+    EXPECT_EQ(GetLastRecoveryNote(), recovery->GetChildAt(recovery->GetChildCount() - 1));
+    EXPECT_EQ(g_comment.rfind("This topic contains data from a file that was damaged.\n", 0), 0u);
+    EXPECT_EQ(g_comment.find("Your file was restored from the backup file s.bak, created on ") != std::string::npos,
+              c.withBackup);
+    EXPECT_EQ(g_comment.find("An attempt to restore your data was made.\n") != std::string::npos, !c.withBackup);
+    if (c.withBackup) {
+        EXPECT_EQ(ReadBytes(path), backup);
+        EXPECT_EQ(ReadBytes(bak), backup); // copied, not used up
+        EXPECT_EQ(LeadingItems(&item), 200);
+        CElementData* salvaged = Find(last, "Salvaged Data");
+        ASSERT_NE(salvaged, nullptr);
+        EXPECT_GT(LeadingItems(salvaged->AsCollection()), 0);
+    } else {
+        EXPECT_GT(LeadingItems(&item), 0);
+        EXPECT_LT(LeadingItems(&item), 200);
+    }
+    // The next save keeps what was recovered.
+    const int kept = LeadingItems(&item);
+    ASSERT_EQ(item.Save(true), 0);
+    item.Close(false);
+    auto reread = Load("s.kvb");
+    EXPECT_EQ(LeadingItems(reread.get()), kept);
+    EXPECT_NE(Find(reread.get(), "Data Recovery"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, SalvageDamaged,
+    testing::Values(SalvageCase{"CutWithBackup", Damage::Cut, false, true}, SalvageCase{"Cut", Damage::Cut, false, false},
+                    SalvageCase{"RecordWithBackup", Damage::RecordBytes, false, true},
+                    SalvageCase{"Record", Damage::RecordBytes, false, false},
+                    SalvageCase{"CompressedWithBackup", Damage::CompressedBody, true, true},
+                    SalvageCase{"Compressed", Damage::CompressedBody, true, false}),
+    [](const testing::TestParamInfo<SalvageCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SalvageTest, DamagedHeaderIsLeftAlone)
+{
+    auto file = MakeLarge("h.kvb", false);
+    const std::string path = file->GetFullPath();
+    file.reset();
+    auto bytes = ReadBytes(path);
+    bytes[2] = 'X';
+    WriteBytes(path, bytes);
+    CFileData item;
+    item.SetPath("h.kvb");
+    EXPECT_LT(item.LoadWithProgress(OF_NO_CREATE), 0);
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_FALSE(fs::exists(Path("h_Corrupted.kvb")));
+}
+
+} // namespace
