@@ -174,6 +174,61 @@ TEST_F(JournalTest, EncryptedFileKeepsItsJournalEnciphered)
     EXPECT_EQ(Outline(Load("e.kvb").get()), "PlainWordsToHide\nB\nT\n T1\n");
 }
 
+CElementData* g_editing = nullptr;
+CElementData* Editing() { return g_editing; }
+
+TEST_F(JournalTest, TypingIsBatchedUntilTheFiftiethChangeOrThreeIdleSeconds)
+{
+    auto file = MakeFile("t.kvb");
+    CImmediateBackupQueue* queue = file->GetJournal();
+    CElementData* a = Find(file.get(), "A");
+    g_editing = a;
+    SetJournalEditQuery(&Editing);
+    for (int i = 0; i < 49; ++i)
+        a->SetCaption("A" + std::to_string(i));
+    EXPECT_EQ(queue->GetQueuedCount(), 0u);
+    a->SetCaption("A49");
+    EXPECT_EQ(queue->GetQueuedCount(), 1u);
+
+    a->SetCaption("A50");
+    queue->FlushIdle(GetTickCount() + 1000); // too soon
+    EXPECT_EQ(queue->GetQueuedCount(), 1u);
+    queue->FlushIdle(GetTickCount() + 3000);
+    EXPECT_EQ(queue->GetQueuedCount(), 2u);
+
+    a->SetCaption("A51");
+    EXPECT_TRUE(JournalRecordChange(a, JK_EDIT_DONE)); // editing ends
+    EXPECT_FALSE(JournalRecordChange(a, JK_EDIT_DONE)); // nothing pending any more
+    EXPECT_EQ(queue->GetQueuedCount(), 3u);
+    SetJournalEditQuery(nullptr);
+    g_editing = nullptr;
+    Crash(file);
+    EXPECT_EQ(Outline(Load("t.kvb").get()), "A51\nB\nT\n T1\n");
+}
+
+TEST_F(JournalTest, NestedDataFileItemPointsAtItsFileAfterReloadAndKeepsItsOwnJournal)
+{
+    auto inner = MakeFile("inner.kvb");
+    ASSERT_TRUE(inner->Close(false));
+    auto outer = MakeFile("outer.kvb");
+    inner->SetCaption("Inner file");
+    CFileData* nested = inner.release();
+    outer->AppendChildWithClones(nested);
+    ASSERT_EQ(outer->Save(true), 0);
+    outer.reset();
+
+    auto reread = Load("outer.kvb");
+    CFileData* again = Find(reread.get(), "Inner file")->AsFile();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetPathString(), "inner.kvb");
+    ASSERT_EQ(again->LoadWithProgress(OF_NO_CREATE), 0);
+    EXPECT_EQ(Outline(again), "A\nB\nT\n T1\n");
+    // A change inside the nested file goes to the nested file's journal only.
+    Find(again, "B")->SetCaption("B2");
+    EXPECT_EQ(again->GetJournal()->GetQueuedCount(), 1u);
+    EXPECT_EQ(reread->GetJournal()->GetQueuedCount(), 0u);
+}
+
 // A helper process edits and saves in a loop and is killed at random moments; every edit it
 // reported as saved or journalled must be back after reopening.
 TEST_F(JournalTest, KilledSavingProcessLosesNothingSavedOrJournalled)
