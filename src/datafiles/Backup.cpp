@@ -487,3 +487,100 @@ int32_t CreateCopyAs(CFileData* item, const std::string& target)
         return 0; // the user cancelled
     return CopyDataFile(item, target);
 }
+
+// ---- Background secondary backups ---------------------------------------------------------------
+
+namespace {
+
+class ThSaveFileBackup : public ThGenericSaving
+{
+public:
+    ~ThSaveFileBackup() override { Join(); }
+
+protected:
+    int Run() override
+    {
+        CProgressCloser closer(this);
+        SetPriority(5); // below normal
+        LockWithDiagnostics(GetSaveLock(), INFINITE_WAIT);
+        AddStatusPane(true);
+        try {
+            MakeAllSeriesBackups();
+        } catch (const std::exception& e) {
+            TraceOut("ThSaveFileBackup: %s\n", e.what());
+        }
+        GetSaveLock().Unlock();
+        return 0;
+    }
+};
+
+std::mutex g_workerLock;
+std::unique_ptr<ThSaveFileBackup> g_worker;
+bool g_invalidFolderShown = false;
+int64_t g_lastStart = -1;
+int64_t g_lastBackupTime = 0;
+
+// The series folder setting names no folder: said once per run.
+bool CheckSeriesFolder()
+{
+    const std::string folder = GetSeriesBackupFolder();
+    if (folder.empty())
+        return false;
+    if (IsFolder(folder))
+        return true;
+    if (!g_invalidFolderShown) {
+        g_invalidFolderShown = true;
+        ShowDataFileMessage("Path specified for secondary backup files is invalid.\nPlease, choose Tools | Options | "
+                            "Saving and enter the correct path for storing secondary backup files.",
+                            DFM_OK);
+    }
+    return false;
+}
+
+} // namespace
+
+bool StartSecondaryBackup()
+{
+    if (GetSeriesBackupFolder().empty())
+        return false;
+    const int64_t now = Now();
+    if (g_lastStart >= 0 && now - g_lastStart < 300)
+        return false;
+    g_lastStart = now;
+    if (!CheckSeriesFolder() || !FindDueSeriesBackups())
+        return false;
+    std::lock_guard<std::mutex> lock(g_workerLock);
+    if (g_worker && g_worker->IsRunning())
+        return false;
+    g_worker = std::make_unique<ThSaveFileBackup>();
+    if (!g_worker->Start()) {
+        g_worker.reset();
+        MakeAllSeriesBackups();
+    }
+    g_lastBackupTime = now;
+    return true;
+}
+
+void WaitForSecondaryBackup()
+{
+    std::lock_guard<std::mutex> lock(g_workerLock);
+    if (g_worker)
+        g_worker->Join();
+    g_worker.reset();
+}
+
+int64_t GetLastBackupTime() { return g_lastBackupTime; }
+
+void ResetSecondaryBackupTimer()
+{
+    g_lastStart = -1;
+    g_invalidFolderShown = false;
+}
+
+void SeriesBackupAfterLoad(CFileData* item)
+{
+    if (item->HasFileFlag(FDF_READONLY_MODE | FDF_LOCAL_MAIL | FDF_MAIL_TRANSPORT) || !item->IsHandleOpen())
+        return;
+    if (CheckSeriesFolder() && IsSeriesBackupDue(item))
+        MakeSeriesBackup(item);
+}

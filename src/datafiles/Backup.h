@@ -59,6 +59,14 @@ bool IsSeriesBackupDue(CFileData* item);
 // The due files of the open-file list, and their backups (the background pass).
 bool FindDueSeriesBackups();
 void MakeAllSeriesBackups();
+// The housekeeping timer's call: at most every five minutes, finds the due files and writes
+// their backups on a worker thread. True when a pass was started.
+bool StartSecondaryBackup();
+void WaitForSecondaryBackup();
+int64_t GetLastBackupTime();
+void ResetSecondaryBackupTimer(); // the next call starts at once; the folder message may come again
+// After a data file is loaded: its secondary backup when one is due.
+void SeriesBackupAfterLoad(CFileData* item);
 // A change inside element: the up-to-date marks of its data files are cleared.
 void ClearSeriesBackupMarks(CFileData* innermost);
 

@@ -11,6 +11,7 @@
 #include "elements/ElemHost.h"
 #include "datafiles/FileDataInternal.h"
 #include "datafiles/FileList.h"
+#include "datafiles/Backup.h"
 #include "datafiles/Journal.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
@@ -188,6 +189,7 @@ int32_t CFileData::LoadWithProgress(int options)
                 m_LastActivity = m_LastChange = CTime::GetCurrentTime();
                 if (FileExists(GetJournalPath(this)))
                     GetJournal()->Restore();
+                SeriesBackupAfterLoad(this);
             }
         }
     }

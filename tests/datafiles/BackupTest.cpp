@@ -215,4 +215,54 @@ TEST_F(BackupTest, BackupWriterLeavesTheOldTargetWholeWhenItFails)
     EXPECT_EQ(Outline(Load("w.bak").get()), "A\nB\nT\n T1\n");
 }
 
+int g_messageCount = 0;
+int CountMessage(const std::string&, unsigned)
+{
+    ++g_messageCount;
+    return DFM_IDOK;
+}
+
+TEST_F(BackupTest, LoadingAndTheTimerWriteDueBackups)
+{
+    auto file = MakeFile("t.kvb");
+    const std::string base = GetSeriesBasePath(file.get());
+    file.reset();
+    auto loaded = Load("t.kvb");
+    ASSERT_TRUE(fs::exists(base + ".ba1"));
+    EXPECT_EQ(ReadBytes(base + ".ba1"), ReadBytes(Path("t.kvb")));
+
+    // A change makes a backup due again; the timer writes it from memory on its worker.
+    ResetSecondaryBackupTimer();
+    Find(loaded.get(), "A")->SetCaption("A2");
+    ClearSeriesBackupMarks(loaded.get());
+    Touch(base + ".ba1", "x", 10); // past its eight hours
+    ASSERT_TRUE(StartSecondaryBackup());
+    WaitForSecondaryBackup();
+    EXPECT_EQ(Text(base + ".ba2"), "x");
+    EXPECT_EQ(Outline(Load((base + ".ba1").c_str()).get()), "A2\nB\nT\n T1\n");
+    EXPECT_EQ(GetLastBackupTime(), g_now);
+    // Not again within five minutes.
+    ClearSeriesBackupMarks(loaded.get());
+    EXPECT_FALSE(StartSecondaryBackup());
+    g_now += 300;
+    Touch(base + ".ba1", "y", 10);
+    EXPECT_TRUE(StartSecondaryBackup());
+    WaitForSecondaryBackup();
+}
+
+TEST_F(BackupTest, MissingSeriesFolderIsReportedOnceAndWritesNothing)
+{
+    auto file = MakeFile("m.kvb");
+    SetSecondaryBackupSettings((m_folder / "nowhere").string(), 10, 180);
+    ResetSecondaryBackupTimer();
+    SetDataFileMessageFunc(&CountMessage);
+    g_messageCount = 0;
+    EXPECT_FALSE(StartSecondaryBackup());
+    g_now += 300;
+    EXPECT_FALSE(StartSecondaryBackup());
+    EXPECT_EQ(g_messageCount, 1);
+    EXPECT_FALSE(fs::exists(m_folder / "nowhere"));
+    SetDataFileMessageFunc(nullptr);
+}
+
 } // namespace
