@@ -229,6 +229,64 @@ TEST_F(JournalTest, NestedDataFileItemPointsAtItsFileAfterReloadAndKeepsItsOwnJo
     EXPECT_EQ(reread->GetJournal()->GetQueuedCount(), 0u);
 }
 
+int g_questions = 0;
+bool g_tickBox = false;
+std::string g_question;
+bool AnswerYes(const std::string& text, bool& dontAsk)
+{
+    ++g_questions;
+    g_question = text;
+    dontAsk = g_tickBox;
+    return true;
+}
+
+class CommandHost : public JournalElementHost
+{
+public:
+    void PostCommand(int command) override { posted.push_back(command); }
+    std::vector<int> posted;
+};
+
+TEST_F(JournalTest, OversizedJournalAsksOnceToSave)
+{
+    CommandHost host;
+    SetElementHost(&host);
+    SavingOptions saving = GetSavingOptions();
+    const SavingOptions keptSaving = saving;
+    saving.maxFileLength = 1;
+    saving.maxFileLengthMeasure = 16; // 16 bytes
+    SetSavingOptions(saving);
+    JournalOptions options = GetJournalOptions();
+    options.autoSaveActive = false;
+    SetJournalOptions(options);
+    SetJournalSizeQuestionFunc(&AnswerYes);
+    auto file = MakeFile("w.kvb");
+    AllowJournalSizeWarning();
+    g_questions = 0;
+    host.posted.clear();
+    CElementData* a = Find(file.get(), "A");
+    a->SetCaption("A long caption that fills the journal");
+    EXPECT_EQ(g_questions, 1);
+    EXPECT_NE(g_question.find("exceeds the recommended file size 1 MB."), std::string::npos);
+    EXPECT_EQ(host.posted, std::vector<int>{57603});
+    // Not again for this journal, even when warnings are allowed again.
+    AllowJournalSizeWarning();
+    a->SetCaption("Another long caption for the journal");
+    EXPECT_EQ(g_questions, 1);
+    // Once purged the journal may warn again; a ticked box stores the answer.
+    ASSERT_EQ(file->Save(true), 0);
+    g_tickBox = true;
+    a->SetCaption("Yet another long caption for the journal");
+    EXPECT_EQ(g_questions, 2);
+    EXPECT_FALSE(GetJournalOptions().askIfQueueTooLarge);
+    EXPECT_TRUE(GetJournalOptions().saveIfQueueTooLarge);
+
+    g_tickBox = false;
+    SetJournalSizeQuestionFunc(nullptr);
+    SetSavingOptions(keptSaving);
+    SetElementHost(&m_elementHost);
+}
+
 // A helper process edits and saves in a loop and is killed at random moments; every edit it
 // reported as saved or journalled must be back after reopening.
 TEST_F(JournalTest, KilledSavingProcessLosesNothingSavedOrJournalled)
