@@ -584,3 +584,70 @@ void SeriesBackupAfterLoad(CFileData* item)
     if (CheckSeriesFolder() && IsSeriesBackupDue(item))
         MakeSeriesBackup(item);
 }
+
+// ---- Copies of every open file after a critical error -----------------------------------------
+
+namespace {
+
+std::string (*g_copyTargetChooser)(CFileData*, const std::string&) = nullptr;
+
+bool IsAtOrBelowRoot(CFileData* item)
+{
+    for (CElementData* e = item; e; e = e->GetParentElement())
+        if (CFileData* file = e->AsFile(); file && file->IsRoot())
+            return true;
+    return false;
+}
+
+void CopyEveryFile(bool backup)
+{
+    for (CFileData* item : [] {
+             CKVLock list(theFileList.GetLock());
+             return theFileList.Snapshot();
+         }()) {
+        {
+            CKVLock list(theFileList.GetLock());
+            if (!theFileList.Contains(item) || !item->IsHandleOpen() || item->GetPathString().empty() ||
+                !IsAtOrBelowRoot(item))
+                continue;
+        }
+        int32_t code = 0;
+        if (backup) {
+            code = CreateBackupCopy(item);
+        } else {
+            if (!FileExists(item->GetFullPath())) {
+                code = FE_NO_FILE | FE_WRITING;
+            } else {
+                const std::string suggested = GetFolderPart(item->GetFullPath()) + GetFileTitlePart(item->GetFullPath()) + "_ls";
+                const std::string target = g_copyTargetChooser ? g_copyTargetChooser(item, suggested) : std::string();
+                code = CreateCopyAs(item, target);
+            }
+        }
+        const std::string P = item->GetFullPath();
+        switch (code & ~FE_STAGE_MASK) {
+        case FE_NO_FILE:
+            TraceOut(backup ? "\nBackup KVB file: The \"%s\" file not found." : "\nCreate KVB file copy: The \"%s\" file not found.",
+                     P.c_str());
+            break;
+        case FE_DISK_FULL:
+            ShowDataFileMessage((backup ? "Insufficient disk space to backup the " : "Insufficient disk space to create a copy of  ") + P,
+                                DFM_ICONERROR);
+            break;
+        case FE_PATH_INACCESSIBLE:
+            ShowDataFileMessage((backup ? "Unable to create a backup for " : "Unable to create a copy of ") + P, DFM_ICONERROR);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace
+
+void SetCopyTargetChooser(std::string (*chooser)(CFileData* item, const std::string& suggested))
+{
+    g_copyTargetChooser = chooser;
+}
+
+void BackupAllFiles() { CopyEveryFile(true); }
+void CopyAllFiles() { CopyEveryFile(false); }

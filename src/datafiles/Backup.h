@@ -74,3 +74,11 @@ void ClearSeriesBackupMarks(CFileData* innermost);
 int32_t CreateBackupCopy(CFileData* item);
 // The data file as it is on disk copied to target (chosen by the user).
 int32_t CreateCopyAs(CFileData* item, const std::string& target);
+
+// The save dialog of a copy: the path the user chose for item (suggested: folder, title and
+// "_ls"), empty for cancel. The user interface registers it; without one every copy is cancelled.
+void SetCopyTargetChooser(std::string (*chooser)(CFileData* item, const std::string& suggested));
+// Every open data file at or below the root file: copied over its ".bak", or to a file of the
+// user's choice; failures the user can act on are shown.
+void BackupAllFiles();
+void CopyAllFiles();

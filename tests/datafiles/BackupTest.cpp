@@ -265,4 +265,50 @@ TEST_F(BackupTest, MissingSeriesFolderIsReportedOnceAndWritesNothing)
     SetDataFileMessageFunc(nullptr);
 }
 
+std::vector<std::string> g_shown;
+int KeepMessage(const std::string& text, unsigned)
+{
+    g_shown.push_back(text);
+    return DFM_IDOK;
+}
+std::string g_copyFolder;
+std::string ChooseCopy(CFileData* item, const std::string& suggested)
+{
+    if (GetFileTitlePart(item->GetFullPath()) == "skip")
+        return {};
+    EXPECT_EQ(GetFileNamePart(suggested), GetFileTitlePart(item->GetFullPath()) + "_ls");
+    return g_copyFolder + GetFileTitlePart(item->GetFullPath()) + "_copy.kvb";
+}
+
+TEST_F(BackupTest, EveryOpenFileBelowTheRootIsBackedUpOrCopied)
+{
+    auto root = std::make_unique<CRootFileData>();
+    ASSERT_EQ(root->CreateNew(true, Path("root.kvb").string()), 0);
+    auto inner = MakeFile("skip.kvb");
+    auto loose = MakeFile("loose.kvb"); // not below the root
+    CFileData* nested = inner.release();
+    root->AppendChild(nested);
+    fs::remove(Path("root.bak"));
+    fs::remove(Path("skip.bak"));
+    fs::remove(Path("loose.bak"));
+    BackupAllFiles();
+    EXPECT_EQ(ReadBytes(Path("root.bak")), ReadBytes(Path("root.kvb")));
+    EXPECT_EQ(ReadBytes(Path("skip.bak")), ReadBytes(Path("skip.kvb")));
+    EXPECT_FALSE(fs::exists(Path("loose.bak")));
+
+    SetDataFileMessageFunc(&KeepMessage);
+    SetCopyTargetChooser(&ChooseCopy);
+    g_shown.clear();
+    g_copyFolder = m_folder.string() + "/";
+    CopyAllFiles();
+    EXPECT_EQ(ReadBytes(Path("root_copy.kvb")), ReadBytes(Path("root.kvb")));
+    EXPECT_FALSE(fs::exists(Path("skip_copy.kvb"))); // cancelled
+    EXPECT_TRUE(g_shown.empty());
+    g_copyFolder = m_folder.string() + "/missing/";
+    CopyAllFiles();
+    EXPECT_EQ(g_shown, std::vector<std::string>{"Unable to create a copy of " + root->GetFullPath()});
+    SetCopyTargetChooser(nullptr);
+    SetDataFileMessageFunc(nullptr);
+}
+
 } // namespace
