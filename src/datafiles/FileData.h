@@ -73,6 +73,9 @@ public:
     bool ContainsOversizedFile() const override;
     void ClearModified(bool recursive) override;
     void ArchiveChildren(CArchive& ar, int version) override;
+    // Read-only rules: a file open in read-only mode makes its items read-only.
+    CElementData* GetReadOnlySource() override;
+    int GetReadOnlyCode() override;
 
     // ---- Paths ----
     void SetPath(const std::string& path); // relative to the data folder except for the root

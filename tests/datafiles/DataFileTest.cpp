@@ -189,6 +189,34 @@ INSTANTIATE_TEST_SUITE_P(Bodies, DataFileRoundTrip,
                                          RoundTripCase{"CompressedEncrypted", FDF_COMPRESSED, "SECRET"}),
                          [](const testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 
+TEST_F(DataFileTest, FileInReadOnlyModeMakesItsItemsReadOnly)
+{
+    auto file = MakeFile("ro.kvb", 0, nullptr);
+    CCollectionData shelf;
+    CFileData* nested = MakeFile("nested.kvb", 0, nullptr).release();
+    ASSERT_EQ(shelf.AppendChild(nested), 0);
+
+    for (CFileData* item : {file.get(), nested}) {
+        CElementData* child = item->GetChildAt(0);
+        ASSERT_NE(child, nullptr);
+        item->SetFileFlag(FDF_READONLY_MODE, false);
+        EXPECT_EQ(child->GetReadOnlySource(), nullptr);
+        EXPECT_EQ(child->GetReadOnlyCode(), 0);
+        EXPECT_FALSE(child->IsReadOnly(false));
+
+        item->SetFileFlag(FDF_READONLY_MODE, true);
+        EXPECT_EQ(child->GetReadOnlySource(), item);
+        EXPECT_EQ(child->GetReadOnlyCode(), 1);
+        EXPECT_TRUE(child->IsReadOnly(false));
+        EXPECT_FALSE(child->CanModify());
+        item->SetFileFlag(FDF_READONLY_MODE, false);
+    }
+    // Asking the top of the tree is no failed assumption (those log "<file>.cpp: <line>").
+    const auto log = ReadBytes(Path("ASSERT.TXT"));
+    EXPECT_EQ(std::string(log.begin(), log.end()).find(".cpp: "), std::string::npos);
+    file->Close(false);
+}
+
 TEST_F(DataFileTest, HeaderCarriesTagVersionFlagsAndARisingCounter)
 {
     auto file = MakeFile("head.kvb", FDF_COMPRESSED, nullptr);
