@@ -128,7 +128,7 @@ TEST_F(BackupTest, UnchangedFileWithANewerFirstBackupIsUpToDate)
     EXPECT_FALSE(state.IsDue(false));
     EXPECT_TRUE(state.m_bUpToDate);
     EXPECT_FALSE(state.IsDue(true)); // up to date until something changes
-    ClearSeriesBackupMarks(file.get());
+    Find(file.get(), "T1")->SetCaption("T1b"); // the change notice clears the mark
     EXPECT_TRUE(state.IsDue(true));
 }
 

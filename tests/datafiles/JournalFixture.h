@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "crypto/Des.h"
+#include "datafiles/DataFileHosts.h"
 #include "datafiles/FileData.h"
 #include "datafiles/Journal.h"
 #include "elements/ElemHost.h"
@@ -37,17 +38,8 @@ inline void WriteBytes(const fs::path& path, const std::vector<char>& bytes)
     out.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
-class JournalElementHost : public IElementHost
-{
-public:
-    void JournalChange(CElementData* element) override { JournalRecordChange(element, JK_CHANGED); }
-};
-
-class JournalTopicHost : public ITopicHost
-{
-public:
-    void JournalChildChange(CElementData* element, int kind) override { JournalRecordChange(element, kind); }
-};
+using JournalElementHost = CDataFilesElementHost;
+using JournalTopicHost = CDataFilesTopicHost;
 
 inline std::string g_password;
 inline bool AnswerPassword(const std::string&, std::string& password)

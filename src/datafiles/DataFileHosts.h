@@ -1,0 +1,27 @@
+#pragma once
+// Hosts that hand the element model's and the topics' change notices to the power-loss journal
+// and the secondary-backup marks. The application derives its hosts from these.
+
+#include "datafiles/Backup.h"
+#include "datafiles/FileData.h"
+#include "datafiles/Journal.h"
+#include "topics/TopicHost.h"
+#include "topics/TopicsElementHost.h"
+
+class CDataFilesElementHost : public CTopicsElementHost
+{
+public:
+    void JournalChange(CElementData* element) override { JournalRecordChange(element, JK_CHANGED); }
+    bool IsBackupConfigured() override { return !GetSeriesBackupFolder().empty(); }
+    void ClearBackedUpFlag(CElementData* file) override
+    {
+        if (CFileData* item = file ? file->AsFile() : nullptr)
+            item->GetSeriesBackupState().m_bUpToDate = false;
+    }
+};
+
+class CDataFilesTopicHost : public ITopicHost
+{
+public:
+    void JournalChildChange(CElementData* element, int kind) override { JournalRecordChange(element, kind); }
+};
