@@ -94,6 +94,12 @@ void StopWriter()
         g_writer.join();
 }
 
+// The writer ends with the program even when some data-file item is never destroyed.
+struct CWriterStopper
+{
+    ~CWriterStopper() { StopWriter(); }
+} g_writerStopper;
+
 class CWriteVersionScope
 {
 public:
