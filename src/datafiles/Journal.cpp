@@ -450,8 +450,6 @@ bool CImmediateBackupQueue::MakePayload(CElementData* item, int& kind, std::vect
     try {
         if (kind == JK_INSERTED && m_bHaveLastRemoved && m_lastRemoved == item->GetGuidRaw())
             kind = JK_MOVED;
-        const bool small = kind == JK_REMOVED || kind == JK_MOVED;
-        const int64_t estimate = small ? 20 : (int64_t(std::max(0, item->GetArchiveSize())) + 20) * 102 / 100;
         CMemFile memory(kGrowBytes);
         {
             CKorvaneArchive ar(&memory, CArchive::store, 16384);
@@ -473,7 +471,6 @@ bool CImmediateBackupQueue::MakePayload(CElementData* item, int& kind, std::vect
             ar.Close();
         }
         payload = memory.Detach();
-        (void)estimate;
         if (m_pOwner->HasFileFlag(FDF_ENCRYPTED))
             Encipher(payload, true);
         return !payload.empty();
