@@ -5,14 +5,17 @@
 #include <string>
 
 #include "app/ui/MainFRM.h"
+#include "datafiles/Backup.h"
+#include "datafiles/DataFileHosts.h"
 #include "datafiles/FileData.h"
+#include "datafiles/Journal.h"
 #include "document/DocData.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "foundation/ui/AssertDlg.h"
 #include "platform/ui/WxUiPoster.h"
-#include "topics/TopicsElementHost.h"
+#include "topics/TopicHost.h"
 
 namespace {
 
@@ -41,10 +44,13 @@ bool CKvwApp::OnInit()
     SetDataFolder(StartFolder());
     InstallAssertDialog();
 
-    static CTopicsElementHost elementHost;
+    static CDataFilesElementHost elementHost;
     SetElementHost(&elementHost);
+    static CDataFilesTopicHost topicHost;
+    SetTopicHost(&topicHost);
     RegisterDocumentModel();
     RegisterDataFileKinds();
+    SetSalvageEnabled(true);
 
     m_mainFrame = new CMainFrame;
     m_mainFrame->Show();
@@ -55,6 +61,8 @@ bool CKvwApp::OnInit()
 int CKvwApp::OnExit()
 {
     m_mainFrame = nullptr;
+    StopJournalWriter();
+    WaitForSecondaryBackup();
     ForgetAllPasswords();
     return wxApp::OnExit();
 }
