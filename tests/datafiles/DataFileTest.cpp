@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "crypto/Des.h"
+#include "datafiles/DataFileTestSupport.h"
 #include "datafiles/FileList.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
@@ -44,17 +45,8 @@ bool AnswerPrompt(const std::string&, std::string& password)
     return !g_promptAnswer.empty();
 }
 
-std::vector<char> ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::vector<char>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
+using datafile_test::ReadBytes;
+using datafile_test::WriteBytes;
 
 SaveFaultStep g_failingStep{};
 bool FailStep(SaveFaultStep step) { return step == g_failingStep; }
@@ -64,18 +56,8 @@ class DataFileTest : public testing::Test
 protected:
     void SetUp() override
     {
-        // The application binds the user-interface thread's context; the test thread is that one.
-        static CGlobalData uiContext;
-        SetThreadContext(&uiContext);
-        m_ui = std::make_unique<CTestUiLoop>();
-        SetUiPoster(m_ui.get());
-        RegisterDesBodyCipher();
-        RegisterDataFileKinds();
-        m_folder = fs::path(testing::TempDir()) / ("kvb_" + std::to_string(getpid()) + "_" +
-                                                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-        SetDataFolder(m_folder.string() + "/");
+        m_ui = datafile_test::BindUiThreadAndKinds();
+        m_folder = datafile_test::MakeTestDataFolder("kvb_");
         SetDataFileMessageFunc(&CaptureMessage);
         SetPasswordPromptFunc(&AnswerPrompt);
         SetSaveFaultHook(nullptr);

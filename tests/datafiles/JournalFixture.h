@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "crypto/Des.h"
+#include "datafiles/DataFileTestSupport.h"
 #include "datafiles/DataFileHosts.h"
 #include "datafiles/FileData.h"
 #include "datafiles/Journal.h"
@@ -26,17 +27,8 @@ namespace journal_test {
 
 namespace fs = std::filesystem;
 
-inline std::vector<char> ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteBytes(const fs::path& path, const std::vector<char>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
+using datafile_test::ReadBytes;
+using datafile_test::WriteBytes;
 
 using JournalElementHost = CDataFilesElementHost;
 using JournalTopicHost = CDataFilesTopicHost;
@@ -54,12 +46,7 @@ class DataFolderTest : public testing::Test
 protected:
     void SetUp() override
     {
-        static CGlobalData uiContext;
-        SetThreadContext(&uiContext);
-        m_ui = std::make_unique<CTestUiLoop>();
-        SetUiPoster(m_ui.get());
-        RegisterDesBodyCipher();
-        RegisterDataFileKinds();
+        m_ui = datafile_test::BindUiThreadAndKinds();
         SetElementHost(&m_elementHost);
         SetTopicHost(&m_topicHost);
         // The writer is driven by the tests (JournalWriteAll); its own pass never comes.
@@ -68,11 +55,7 @@ protected:
         options.autoFileRecovery = true;
         options.writerIntervalMs = 600000;
         SetJournalOptions(options);
-        m_folder = fs::path(testing::TempDir()) / ("kvj_" + std::to_string(getpid()) + "_" +
-                                                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-        SetDataFolder(m_folder.string() + "/");
+        m_folder = datafile_test::MakeTestDataFolder("kvj_");
         SetDataFileMessageFunc(&SilentMessage);
         SetPasswordPromptFunc(&AnswerPassword);
         g_password.clear();
