@@ -1,6 +1,7 @@
 #include "datafiles/compression.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <random>
@@ -275,7 +276,7 @@ TEST_F(BodyStreamTest, StreamsRefuseUseOutsideBeginAndFinish)
 
 TEST(QuickEncryptedFile, ScramblesEachByteWithTheKey)
 {
-    const std::string path = testing::TempDir() + "quick_encrypted.bin";
+    const std::string path = testing::TempDir() + "quick_encrypted_" + std::to_string(getpid()) + ".bin";
     const std::uint8_t key = 0x6B;
     {
         CQuickEncryptedFile file(key);

@@ -44,8 +44,9 @@ protected:
         EXPECT_EQ(file->Save(true), 0);
         return file;
     }
-    // How many of the items N0 to N199 the topic holds, each in its place relative to the others.
-    static int LeadingItems(CCollectionData* topic)
+    // How many of the items N0 to N199 the topic holds; with inOrder, each in its place relative to
+    // the others (a damaged compressed body can inflate to repeats of earlier bytes, so not there).
+    static int LeadingItems(CCollectionData* topic, bool inOrder = true)
     {
         int n = 0, previous = -1;
         for (int i = 0; i < topic->GetChildCount(); ++i) {
@@ -53,7 +54,9 @@ protected:
             if (caption.size() < 2 || caption[0] != 'N')
                 continue;
             const int k = std::stoi(caption.substr(1));
-            EXPECT_GT(k, previous);
+            if (inOrder) {
+                EXPECT_GT(k, previous);
+            }
             previous = k;
             ++n;
         }
@@ -121,23 +124,24 @@ TEST_P(SalvageDamaged, UndamagedItemsAndTheDamagedFileAreKept)
     EXPECT_EQ(g_comment.find("Your file was restored from the backup file s.bak, created on ") != std::string::npos,
               c.withBackup);
     EXPECT_EQ(g_comment.find("An attempt to restore your data was made.\n") != std::string::npos, !c.withBackup);
+    const bool inOrder = c.damage != Damage::CompressedBody;
     if (c.withBackup) {
         EXPECT_EQ(ReadBytes(path), backup);
         EXPECT_EQ(ReadBytes(bak), backup); // copied, not used up
         EXPECT_EQ(LeadingItems(&item), 200);
         CElementData* salvaged = Find(last, "Salvaged Data");
         ASSERT_NE(salvaged, nullptr);
-        EXPECT_GT(LeadingItems(salvaged->AsCollection()), 0);
+        EXPECT_GT(LeadingItems(salvaged->AsCollection(), inOrder), 0);
     } else {
-        EXPECT_GT(LeadingItems(&item), 0);
-        EXPECT_LT(LeadingItems(&item), 200);
+        EXPECT_GT(LeadingItems(&item, inOrder), 0);
+        EXPECT_LT(LeadingItems(&item, inOrder), 200);
     }
     // The next save keeps what was recovered.
-    const int kept = LeadingItems(&item);
+    const int kept = LeadingItems(&item, inOrder || c.withBackup);
     ASSERT_EQ(item.Save(true), 0);
     item.Close(false);
     auto reread = Load("s.kvb");
-    EXPECT_EQ(LeadingItems(reread.get()), kept);
+    EXPECT_EQ(LeadingItems(reread.get(), inOrder || c.withBackup), kept);
     EXPECT_NE(Find(reread.get(), "Data Recovery"), nullptr);
 }
 
