@@ -8,21 +8,16 @@
 #include "document/DocData.h"
 #include "document/DocEdit.h"
 #include "document/DocText.h"
+#include "document/DocTextUtil.h"
 #include "document/DocViewIface.h"
 
 const char* const theWordPunctuation = "`~!#$%^&*()+|\\=-][{}';:\"<>,.?/";
 
+using DocText::Len;
+using DocText::IsBlank;
+using DocText::CmdLen;
+
 namespace {
-
-int32_t Len(const std::string& s) { return static_cast<int32_t>(s.size()); }
-
-bool IsBlank(char c) { return c == ' ' || static_cast<unsigned char>(c) == 0xA0; }
-
-int32_t CmdLen(const std::string& t, int32_t pos)
-{
-    const int32_t n = DocText::CommandLengthAt(t, pos);
-    return n > 0 ? n : 1;
-}
 
 // Font, print, layout and numbering commands are passed over inside words.
 bool IsPassable(const std::string& t, int32_t pos)

@@ -6,25 +6,16 @@
 #include "document/DocData.h"
 #include "document/DocEdit.h"
 #include "document/DocText.h"
+#include "document/DocTextUtil.h"
 #include "document/DocUndo.h"
 #include "document/DocViewIface.h"
 
+using DocText::Len;
+using DocText::IsBlank;
+using DocText::CmdLen;
+using DocText::IsCmd;
+
 namespace {
-
-int32_t Len(const std::string& s) { return static_cast<int32_t>(s.size()); }
-
-int32_t CmdLen(const std::string& t, int32_t pos)
-{
-    const int32_t n = DocText::CommandLengthAt(t, pos);
-    return n > 0 ? n : 1;
-}
-
-bool IsCmd(const std::string& t, int32_t pos, char kind, char sub = '?')
-{
-    return pos >= 0 && pos < Len(t) - 1 && DocText::IsCommandOfKind(t, pos, kind, sub);
-}
-
-bool IsBlank(char c) { return c == ' ' || static_cast<unsigned char>(c) == 0xA0; }
 
 int32_t CommandStartBefore(const std::string& t, int32_t pos)
 {

@@ -8,6 +8,7 @@
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocText.h"
+#include "document/DocTextUtil.h"
 #include "document/DocUndo.h"
 #include "document/DocViewIface.h"
 #include "foundation/AppUtil.h"
@@ -15,20 +16,11 @@
 
 bool theSourceLineChanged = false;
 
+using DocText::Len;
+using DocText::CmdLen;
+using DocText::IsCmd;
+
 namespace {
-
-int32_t Len(const std::string& s) { return static_cast<int32_t>(s.size()); }
-
-bool IsCmd(const std::string& t, int32_t pos, char kind)
-{
-    return pos >= 0 && pos < Len(t) && DocText::IsCommandOfKind(t, pos, kind);
-}
-
-int32_t CmdLen(const std::string& t, int32_t pos)
-{
-    const int32_t n = DocText::CommandLengthAt(t, pos);
-    return n > 0 ? n : 1;
-}
 
 // Numbers of the attachment commands in text.
 std::vector<int> AttachmentNumbers(const std::string& text)

@@ -5,25 +5,13 @@
 #include "document/DocData.h"
 #include "document/DocEdit.h"
 #include "document/DocText.h"
+#include "document/DocTextUtil.h"
 #include "document/DocViewIface.h"
 #include "foundation/RtfString.h"
 
-namespace {
-
-int32_t Len(const std::string& s) { return static_cast<int32_t>(s.size()); }
-
-int32_t CmdLen(const std::string& t, int32_t pos)
-{
-    const int32_t n = DocText::CommandLengthAt(t, pos);
-    return n > 0 ? n : 1;
-}
-
-bool IsFontAt(const std::string& t, int32_t pos)
-{
-    return pos >= 0 && pos < Len(t) - 1 && DocText::IsCommandOfKind(t, pos, 'F');
-}
-
-} // namespace
+using DocText::Len;
+using DocText::CmdLen;
+using DocText::IsFontAt;
 
 void CDocData::ApplyFontChange(uint32_t change, int value, const std::string& face, bool restore)
 {

@@ -6,22 +6,17 @@
 #include "document/DocData.h"
 #include "document/DocEdit.h"
 #include "document/DocText.h"
+#include "document/DocTextUtil.h"
 #include "document/DocViewIface.h"
 #include "foundation/AppUtil.h"
 #include "foundation/RtfString.h"
 #include "foundation/WaitCursor.h"
 
+using DocText::Len;
+using DocText::CmdLen;
+using DocText::IsFontAt;
+
 namespace {
-
-int32_t Len(const std::string& s) { return static_cast<int32_t>(s.size()); }
-
-int32_t CmdLen(const std::string& t, int32_t pos)
-{
-    const int32_t n = DocText::CommandLengthAt(t, pos);
-    return n > 0 ? n : 1;
-}
-
-bool IsFontAt(const std::string& t, int32_t pos) { return DocText::IsCommandOfKind(t, pos, 'F'); }
 
 std::string MarkCommand(char color, bool strikeout)
 {

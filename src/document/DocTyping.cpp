@@ -9,6 +9,7 @@
 #include "document/DocData.h"
 #include "document/DocEdit.h"
 #include "document/DocText.h"
+#include "document/DocTextUtil.h"
 #include "document/DocUndo.h"
 #include "document/DocViewIface.h"
 #include "foundation/AppUtil.h"
@@ -18,6 +19,9 @@
 
 int32_t theMarkPosition = -1;
 int32_t thePreviousPosition = -1;
+
+using DocText::Len;
+using DocText::CmdLen;
 
 namespace {
 
@@ -42,8 +46,6 @@ constexpr char kTrailing[] = "()<>.,;'[]";
 constexpr char kMailStops[] = ",\n\r\t /\\#?%;'\"<>[]()";
 constexpr char kFileStops[] = ",?#\n\r\t ;";
 
-int32_t Len(const std::string& s) { return static_cast<int32_t>(s.size()); }
-
 bool In(const char* set, size_t setLength, char c) { return std::memchr(set, c, setLength) != nullptr; }
 template <size_t N> bool In(const char (&set)[N], char c) { return In(set, N - 1, c); }
 
@@ -54,12 +56,6 @@ bool StartsWithNoCase(const char* text, const char* end, const char* prefix)
 {
     const size_t n = std::strlen(prefix);
     return static_cast<size_t>(end - text) >= n && strncasecmp(text, prefix, n) == 0;
-}
-
-int32_t CmdLen(const std::string& t, int32_t pos)
-{
-    const int32_t n = DocText::CommandLengthAt(t, pos);
-    return n > 0 ? n : 1;
 }
 
 } // namespace

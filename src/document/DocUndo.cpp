@@ -6,6 +6,7 @@
 
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
+#include "document/DocTextUtil.h"
 #include "document/DocViewIface.h"
 #include "foundation/AppUtil.h"
 #include "platform/UiBridge.h"
@@ -13,6 +14,8 @@
 doc_undo_redo* theDocUndoRedo = nullptr;
 bool theDragStepOpen = false;
 bool theStepRecordsCaret = false;
+
+using DocText::Len;
 
 namespace {
 
@@ -64,8 +67,6 @@ CAttachmentList* KeepAttachmentsOf(const std::string& text, CAttachmentList* fro
         *renumbered = t;
     return into;
 }
-
-int32_t Len(const std::string& s) { return static_cast<int32_t>(s.size()); }
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "document/DocAttachments.h"
 #include "document/DocCmd.h"
 #include "document/DocTestSupport.h"
+#include "document/DocTextUtil.h"
 
 namespace {
 
@@ -112,6 +113,36 @@ TEST_F(DocTextTest, ScannersNeverLeaveTheText)
     EXPECT_EQ(BackOverCommands(D("x{F"), 9), 3);
     EXPECT_EQ(FindCommandBackward("", 'F', 5, '?', 0), -1);
     EXPECT_EQ(FindCommandStartBackward("", 5, 0), -1);
+}
+
+TEST_F(DocTextTest, EditingHelpersStayInsideTheText)
+{
+    using namespace DocText;
+    // A lone 0x01 as the last byte, a font command cut after its kind letter, a comment link.
+    const std::string t = D("{F10---:-}a{CH|x}{F");
+    const int32_t n = Len(t);
+    struct Case { int32_t pos; bool font; bool link; int32_t length; };
+    const Case cases[] = {
+        {-1, false, false, 0},    {0, true, false, 10},   {10, false, false, 1},
+        {11, false, true, 6},     {17, true, false, 2},   {n - 1, false, false, 1},
+        {n, false, false, 0},     {n + 4, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsFontAt(t, c.pos), c.font) << c.pos;
+        EXPECT_EQ(IsCmd(t, c.pos, 'F'), c.font) << c.pos;
+        EXPECT_EQ(IsCmd(t, c.pos, 'C', 'H'), c.link) << c.pos;
+        EXPECT_FALSE(IsCmd(t, c.pos, 'C', 'N')) << c.pos;
+        if (c.length > 0) {
+            EXPECT_EQ(CmdLen(t, c.pos), c.length) << c.pos;
+        }
+    }
+    EXPECT_FALSE(IsCmd("", 0, 'F'));
+    EXPECT_FALSE(IsCmd(D("{"), 0, 'F'));
+    EXPECT_EQ(g_failedAssertions, 0);
+    EXPECT_TRUE(IsBlank(' '));
+    EXPECT_TRUE(IsBlank('\xA0'));
+    EXPECT_FALSE(IsBlank('\t'));
+    EXPECT_FALSE(IsBlank('\r'));
 }
 
 TEST_F(DocTextTest, RepairMakesDamagedTextsValid)

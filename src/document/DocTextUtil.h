@@ -1,0 +1,32 @@
+#pragma once
+// Short helpers over document-text bytes shared by the editing code. Every position test is
+// bounded: anything outside the text answers false.
+
+#include <cstdint>
+#include <string>
+
+#include "document/DocText.h"
+
+namespace DocText {
+
+inline int32_t Len(const std::string& text) { return static_cast<int32_t>(text.size()); }
+
+// A command needs its 0x01 and its kind letter, so the last byte never starts one.
+inline bool IsCmd(const std::string& text, int32_t pos, char kind, char subKind = '?')
+{
+    return pos >= 0 && pos < Len(text) - 1 && IsCommandOfKind(text, pos, kind, subKind);
+}
+
+inline bool IsFontAt(const std::string& text, int32_t pos) { return IsCmd(text, pos, 'F'); }
+
+// Length of the command at pos, at least 1 so that a scan always moves on.
+inline int32_t CmdLen(const std::string& text, int32_t pos)
+{
+    const int32_t n = CommandLengthAt(text, pos);
+    return n > 0 ? n : 1;
+}
+
+// Blanks of word and line scans: the space and the no-break space 0xA0.
+inline bool IsBlank(char c) { return c == ' ' || static_cast<unsigned char>(c) == 0xA0; }
+
+} // namespace DocText
