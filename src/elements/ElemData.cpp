@@ -391,6 +391,7 @@ void CElementData::CopyFrom(const CElementData& source, bool withContexts, bool 
     (void)withSyncRecord; // the sync record's copy belongs to the synchronisation subsystem
     if (&source == this) return;
     const uint32_t attrTaken = 0x007FFFFFu | 0xFC000000u;
+    const bool wasDeleteLocked = HasAttr(Attr::DeleteLocked);
     m_dwAttributes = (m_dwAttributes & ~attrTaken) | (source.m_dwAttributes & attrTaken);
 
     const bool sourceIsClone = source.m_pCloneKey != nullptr;
@@ -398,7 +399,13 @@ void CElementData::CopyFrom(const CElementData& source, bool withContexts, bool 
                            LayoutFlag::PinnedMaximized;
     if (!sourceIsClone) layoutTaken |= 0x3Fu;
     m_dwLayoutFlags = (m_dwLayoutFlags & ~layoutTaken) | (source.m_dwLayoutFlags & layoutTaken);
-    m_nDeleteLockCount = source.m_nDeleteLockCount;
+    // The count is this item's own lock plus its own children's counts, never the source's.
+    if (const int lockChange = int(HasAttr(Attr::DeleteLocked)) - int(wasDeleteLocked); lockChange != 0) {
+        if (m_pParent)
+            AddDeleteLockCount(lockChange);
+        else
+            m_nDeleteLockCount += lockChange;
+    }
     if (!sourceIsClone) m_strFolders = source.m_strFolders;
 
     m_Rect = source.m_Rect;

@@ -68,6 +68,7 @@ CCollectionData::CCollectionData(const CCollectionData& source, bool copyContext
         copy->SetIndexInParent(int(m_Children.size()));
         m_Children.push_back(copy);
         m_nSubtreeCount += SubtreeCountOf(copy);
+        m_nDeleteLockCount += copy->GetDeleteLockCount();
         if (copy->IsFilterMarked())
             ++m_nVisibleCount;
         if (copy->HasAttr(Attr::HotSpot))
@@ -718,7 +719,13 @@ void CCollectionData::DeleteAllChildren()
     if (IsBelowRoot() && CElementData::CurrentElement && CElementData::CurrentElement->IsBelow(this))
         MakeCurrent(false, false, 0);
     SetExpanded(false);
+    int childLocks = 0;
+    for (CElementData* child : m_Children)
+        if (child && child->GetDeleteLockCount() > 0)
+            childLocks += child->GetDeleteLockCount();
     DestroyChildren();
+    if (childLocks > 0)
+        AddDeleteLockCount(-childLocks);
     m_nVisibleCount = 0;
     m_nSubtreeCount = 1;
     m_nHotSpotCount = 0;
