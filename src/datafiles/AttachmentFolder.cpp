@@ -6,13 +6,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "datafiles/DataFileHost.h"
 #include "datafiles/FileDataInternal.h"
 #include "foundation/UtilFiles.h"
 
 namespace {
 
-void (*g_takeIn)(CElementData*) = nullptr;
-PasswordPromptFunc g_prompt = nullptr;
 
 const char* const kPasswordQuestion =
     "The file that you are trying to attach is encrypted and contains file attachments which are stored on "
@@ -72,13 +71,10 @@ bool HasAttachmentFolderFiles(const std::string& dataFilePath)
     return false;
 }
 
-void SetAttachmentStorageSwitch(void (*takeIn)(CElementData* root)) { g_takeIn = takeIn; }
-void SetSelfContainedPasswordPrompt(PasswordPromptFunc prompt) { g_prompt = prompt; }
-
 std::string CCopiedInTempFilePasswordProvider::GetPassword(CFileData* /*item*/)
 {
     std::string password;
-    if (!g_prompt || !g_prompt(kPasswordQuestion, password))
+    if (!GetDataFileHost().AskPassword(kPasswordQuestion, password))
         password.clear();
     return password;
 }
@@ -91,7 +87,7 @@ void RemoveSelfContainedCopy(const std::string& copyPath)
 
 std::string MakeSelfContainedCopy(const std::string& dataFilePath)
 {
-    if (!g_takeIn)
+    if (!GetDataFileHost().CanTakeAttachmentsIn())
         return {};
     // A private folder: no other user can put a file or a link in the copy's place.
     const std::string folder = MakePrivateFolder();
@@ -113,7 +109,7 @@ std::string MakeSelfContainedCopy(const std::string& dataFilePath)
         item.SetPasswordProvider(&provider);
         if (item.LoadWithProgress(OF_NO_CREATE) < 0)
             return fail();
-        g_takeIn(&item);
+        GetDataFileHost().TakeAttachmentsIn(&item);
         item.SetFileFlag(FDF_CONTENT_CHANGED, true);
         const int32_t code = item.Save(true);
         item.CloseFile();

@@ -13,17 +13,12 @@ std::string GetAttachmentFolder(const std::string& dataFilePath);
 // The folder holds at least one entry that is not a folder.
 bool HasAttachmentFolderFiles(const std::string& dataFilePath);
 
-// Takes every file attachment below root into the data file (storage mode 0); the attachment
-// code registers it. Without one no self-contained copy can be made.
-void SetAttachmentStorageSwitch(void (*takeIn)(CElementData* root));
-
 // Asks for the password of an encrypted data file being attached.
 class CCopiedInTempFilePasswordProvider : public IPasswordProvider
 {
 public:
     std::string GetPassword(CFileData* item) override;
 };
-void SetSelfContainedPasswordPrompt(PasswordPromptFunc prompt);
 
 // A copy of the data file in a private temporary folder with its attachments taken inside it;
 // empty on failure. RemoveSelfContainedCopy deletes the copy with its folder.

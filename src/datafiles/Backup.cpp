@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 
+#include "datafiles/DataFileHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataInternal.h"
 #include "datafiles/FileFormat.h"
@@ -28,14 +29,13 @@ int g_count = 10;
 int g_oldestDays = 180;
 std::vector<uint32_t> g_thresholds;
 std::string g_settingsFile;
-int64_t (*g_clock)() = nullptr;
 std::mutex g_stateLock;
 
 constexpr uint32_t kMainThreadSaveLockMs = 500;
 // Names the data file a series folder belongs to, so that series of same-titled files never mix.
 constexpr const char* kOwnerFileName = "kv_owner.txt";
 
-int64_t Now() { return g_clock ? g_clock() : int64_t(::time(nullptr)); }
+int64_t Now() { return GetDataFileHost().GetBackupClock(); }
 
 bool IsFolder(const std::string& path)
 {
@@ -180,8 +180,6 @@ void SetSettingsFilePath(const std::string& path)
     std::lock_guard<std::mutex> lock(g_settingsLock);
     g_settingsFile = path;
 }
-
-void SetBackupClock(int64_t (*now)()) { g_clock = now; }
 
 // ---- The series state ---------------------------------------------------------------------------
 
@@ -589,7 +587,6 @@ void SeriesBackupAfterLoad(CFileData* item)
 
 namespace {
 
-std::string (*g_copyTargetChooser)(CFileData*, const std::string&) = nullptr;
 
 bool IsAtOrBelowRoot(CFileData* item)
 {
@@ -619,7 +616,7 @@ void CopyEveryFile(bool backup)
                 code = FE_NO_FILE | FE_WRITING;
             } else {
                 const std::string suggested = GetFolderPart(item->GetFullPath()) + GetFileTitlePart(item->GetFullPath()) + "_ls";
-                const std::string target = g_copyTargetChooser ? g_copyTargetChooser(item, suggested) : std::string();
+                const std::string target = GetDataFileHost().ChooseCopyTarget(item, suggested);
                 code = CreateCopyAs(item, target);
             }
         }
@@ -643,11 +640,6 @@ void CopyEveryFile(bool backup)
 }
 
 } // namespace
-
-void SetCopyTargetChooser(std::string (*chooser)(CFileData* item, const std::string& suggested))
-{
-    g_copyTargetChooser = chooser;
-}
 
 void BackupAllFiles() { CopyEveryFile(true); }
 void CopyAllFiles() { CopyEveryFile(false); }

@@ -19,9 +19,6 @@ const std::vector<uint32_t>& GetSeriesBackupThresholds();
 // Where the settings file lies (copied beside each series backup); empty for none.
 void SetSettingsFilePath(const std::string& path);
 
-// The clock of the due test (seconds since 1970); tests may set it.
-void SetBackupClock(int64_t (*now)());
-
 // The secondary-backup state of one data-file item.
 class CSeriesBackupState
 {
@@ -75,9 +72,6 @@ int32_t CreateBackupCopy(CFileData* item);
 // The data file as it is on disk copied to target (chosen by the user).
 int32_t CreateCopyAs(CFileData* item, const std::string& target);
 
-// The save dialog of a copy: the path the user chose for item (suggested: folder, title and
-// "_ls"), empty for cancel. The user interface registers it; without one every copy is cancelled.
-void SetCopyTargetChooser(std::string (*chooser)(CFileData* item, const std::string& suggested));
 // Every open data file at or below the root file: copied over its ".bak", or to a file of the
 // user's choice; failures the user can act on are shown.
 void BackupAllFiles();

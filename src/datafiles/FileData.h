@@ -227,10 +227,6 @@ void SetSavingOptions(const SavingOptions& options);
 void SetStartupFinished(bool finished);
 bool IsStartupFinished();
 
-// The user's answer to the password question of an encrypted file: true for OK with the text.
-using PasswordPromptFunc = bool (*)(const std::string& question, std::string& password);
-void SetPasswordPromptFunc(PasswordPromptFunc func);
-
 // Passwords that opened files in this run, newest first; wiped at the end.
 void RememberPassword(const char* password);
 void ForgetAllPasswords();
@@ -240,20 +236,6 @@ void ForgetAllPasswords();
 int32_t HandleError(CFileData* item, int32_t code, const char* extra = nullptr);
 int32_t ShowFileError(const std::string& path, int32_t code, const char* extra = nullptr);
 
-// Steps of the safe save whose system calls tests may make fail (true: the step fails).
-enum SaveFaultStep { SF_LINK_BACKUP = 1, SF_COPY_BACKUP, SF_REPLACE_DATA_FILE };
-using SaveFaultHook = bool (*)(SaveFaultStep step);
-void SetSaveFaultHook(SaveFaultHook hook);
-
-// Whether a search is running (data-file failures then stay silent); the search registers it.
-void SetSearchRunningQuery(bool (*query)());
-
-// The recovery dialog for a missing data file: 0 restore from the source it leaves in
-// sourcePath, 1 create the file empty, 2 cancel. Without one, the answer is cancel.
-using RecoveryDialogFunc = int (*)(const std::string& path, std::string& sourcePath);
-void SetRecoveryDialogFunc(RecoveryDialogFunc func);
-RecoveryDialogFunc GetRecoveryDialogFunc();
-
 // The root file could not be read at all: the user restores it from a companion file (copied,
 // the damaged file kept aside under a free "_Corrupted" name), creates it new (the damaged file
 // kept aside likewise) or cancels. 0 after a restore, FE_CREATED with created set, else code.
@@ -262,11 +244,9 @@ int32_t RecoverUnreadableFile(CFileData* item, int32_t code, bool& created);
 // that name is taken, so that no earlier damaged copy is ever replaced.
 std::string GetFreeCorruptedName(const std::string& fullPath);
 // Salvage of damaged files on loading; the application turns it on at start-up, after it has
-// registered the note maker below. Off, a damaged file only gives its error code.
+// installed the data-file host (which makes the salvage's Comment note). Off, a damaged file
+// only gives its error code.
 void SetSalvageEnabled(bool on);
-// Makes the Comment note of a salvage holding text (lines ended by "\n"); the document code
-// registers it. Without one the note is a plain new note.
-void SetRecoveryNoteMaker(CElementData* (*maker)(const std::string& text));
 // The Comment note made by the latest salvage (null when none or deleted); start-up clears it.
 CElementData* GetLastRecoveryNote();
 void ClearLastRecoveryNote();

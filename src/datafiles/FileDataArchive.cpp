@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "datafiles/DataFileHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataInternal.h"
 #include "datafiles/FileFormat.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr std::size_t MaxPasswordLength = 21;
-PasswordPromptFunc g_passwordPrompt = nullptr;
 
 int32_t ThreadArchiveError() { return GetTopicHost().GetArchiveErrorCode(); }
 void SetThreadArchiveError(int32_t code) { GetTopicHost().SetArchiveErrorCode(code); }
@@ -37,8 +37,6 @@ private:
 };
 
 } // namespace
-
-void SetPasswordPromptFunc(PasswordPromptFunc func) { g_passwordPrompt = func; }
 
 // What a reload must not change: the item's place in its parent topic.
 struct CFileData::KeptPlace
@@ -235,8 +233,7 @@ int32_t CFileData::AttachReadingStream()
             if (CompactPath(path, compact, 51))
                 path = compact;
         }
-        if (g_passwordPrompt == nullptr ||
-            !g_passwordPrompt(path + "\nThis file is encrypted. Please enter its password:", candidate)) {
+        if (!GetDataFileHost().AskPassword(path + "\nThis file is encrypted. Please enter its password:", candidate)) {
             std::fill(candidate.begin(), candidate.end(), '\0');
             return FE_CANCELED;
         }

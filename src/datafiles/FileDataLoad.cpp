@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "datafiles/DataFileHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataInternal.h"
 #include "elements/ElemHost.h"
@@ -21,18 +22,12 @@
 
 namespace {
 
-bool (*g_searchRunning)() = nullptr;
-RecoveryDialogFunc g_recoveryDialog = nullptr;
-
 constexpr int MainThreadListWaitMs = 3000;
 constexpr std::uint64_t FourGiB = 4ull << 30;
 
 } // namespace
 
-void SetSearchRunningQuery(bool (*query)()) { g_searchRunning = query; }
-bool IsSearchRunning() { return g_searchRunning != nullptr && g_searchRunning(); }
-void SetRecoveryDialogFunc(RecoveryDialogFunc func) { g_recoveryDialog = func; }
-RecoveryDialogFunc GetRecoveryDialogFunc() { return g_recoveryDialog; }
+bool IsSearchRunning() { return GetDataFileHost().IsSearchRunning(); }
 
 int32_t CFileData::OpenFileHandle(std::string& path, bool& readOnly, bool writing, int options)
 {
@@ -70,7 +65,7 @@ int32_t CFileData::OpenFileHandle(std::string& path, bool& readOnly, bool writin
             if (options & OF_RECOVER) {
                 ShowDataFileMessage("File not found:\n" + path, DFM_ICONERROR);
                 std::string source;
-                const int answer = g_recoveryDialog != nullptr ? g_recoveryDialog(path, source) : 2;
+                const int answer = GetDataFileHost().AskRecovery(path, source);
                 if (answer == 0) {
                     // The chosen backup is copied, never used up.
                     if (!FileExists(source) || !CopyWholeFile(source, path))

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "datafiles/DataFileHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataInternal.h"
 #include "elements/ElemHost.h"
@@ -23,14 +24,13 @@ namespace {
 
 std::atomic<bool> g_autoSaveMarker{false};
 std::atomic<DWORD> g_lastSaveTime{0};
-SaveFaultHook g_faultHook = nullptr;
 
 constexpr int ItemLockTryMs = 1000;
 constexpr int BusyBudget = 30;
 
 bool Fault(SaveFaultStep step)
 {
-    return g_faultHook != nullptr && g_faultHook(step);
+    return GetDataFileHost().FailSaveStep(step);
 }
 
 bool IsInside(CElementData* item, CElementData* scope)
@@ -96,7 +96,6 @@ bool SameFileSystem(const std::string& a, const std::string& b)
 
 } // namespace
 
-void SetSaveFaultHook(SaveFaultHook hook) { g_faultHook = hook; }
 void SetAutomaticSaveMarker(bool on) { g_autoSaveMarker = on; }
 bool GetAutomaticSaveMarker() { return g_autoSaveMarker.load(); }
 CTime GetLastSaveTime() { return CTime(g_lastSaveTime.load()); }

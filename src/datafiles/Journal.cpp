@@ -9,6 +9,7 @@
 #include <cstring>
 #include <thread>
 
+#include "datafiles/DataFileHost.h"
 #include "datafiles/BodyCipher.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataInternal.h"
@@ -27,8 +28,6 @@ namespace {
 
 std::mutex g_optionsLock;
 JournalOptions g_options;
-CElementData* (*g_editQuery)() = nullptr;
-JournalSizeQuestionFunc g_sizeQuestion = nullptr;
 std::atomic<bool> g_warningAllowed{true};
 
 // The list of all queues and the writer thread.
@@ -216,8 +215,6 @@ void SetJournalOptions(const JournalOptions& options)
     g_options = options;
 }
 
-void SetJournalEditQuery(CElementData* (*query)()) { g_editQuery = query; }
-void SetJournalSizeQuestionFunc(JournalSizeQuestionFunc func) { g_sizeQuestion = func; }
 void AllowJournalSizeWarning() { g_warningAllowed = true; }
 
 std::string GetJournalPath(const CFileData* owner)
@@ -229,6 +226,8 @@ std::string GetJournalPath(const CFileData* owner)
 }
 
 // ---- The journal file -------------------------------------------------------------------------
+
+CImmediateBackupFile::CImmediateBackupFile(CFileData* owner) : m_pOwner(owner) {}
 
 CImmediateBackupFile::~CImmediateBackupFile() { Close(); }
 
@@ -515,7 +514,7 @@ bool CImmediateBackupQueue::Record(CElementData* item, int kind)
             kind = JK_CHANGED;
         } else if (kind == JK_INSERTED) {
             item->GetElementUuid();
-        } else if (kind == JK_CHANGED && g_editQuery && g_editQuery() == item) {
+        } else if (kind == JK_CHANGED && GetDataFileHost().GetTypingItem() == item) {
             if (item == m_pPending && IsLiveElement(m_pPending, m_nPendingSerial)) {
                 ++m_nPendingCount;
             } else {
@@ -545,7 +544,7 @@ bool CImmediateBackupQueue::Record(CElementData* item, int kind)
         JournalOptions options = GetJournalOptions();
         const SavingOptions saving = GetSavingOptions();
         bool save = options.saveIfQueueTooLarge;
-        if (options.askIfQueueTooLarge && g_sizeQuestion) {
+        if (options.askIfQueueTooLarge) {
             const long limit = saving.maxFileLengthMeasure > 0 ? saving.maxFileLength : saving.maxFileLength / 1024;
             char text[1024];
             snprintf(text, sizeof text,
@@ -554,7 +553,7 @@ bool CImmediateBackupQueue::Record(CElementData* item, int kind)
                      "large.\n\nWould you like to save now?",
                      m_pOwner->GetPathString().c_str(), limit);
             bool dontAsk = false;
-            save = g_sizeQuestion(text, dontAsk);
+            save = GetDataFileHost().AskSaveLargeJournal(text, dontAsk);
             if (dontAsk) {
                 options.askIfQueueTooLarge = false;
                 options.saveIfQueueTooLarge = save;

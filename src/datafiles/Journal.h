@@ -44,11 +44,6 @@ struct JournalOptions
 JournalOptions GetJournalOptions();
 void SetJournalOptions(const JournalOptions& options);
 
-// The item in edit mode whose editor is typing (null for none); the editor registers it.
-void SetJournalEditQuery(CElementData* (*query)());
-// The size question: answers true for Yes; dontAskAgain comes back set when the box was ticked.
-using JournalSizeQuestionFunc = bool (*)(const std::string& text, bool& dontAskAgain);
-void SetJournalSizeQuestionFunc(JournalSizeQuestionFunc func);
 // Allows the next size warning; the application's idle routine calls it.
 void AllowJournalSizeWarning();
 
@@ -59,7 +54,7 @@ std::string GetJournalPath(const CFileData* owner);
 class CImmediateBackupFile
 {
 public:
-    explicit CImmediateBackupFile(CFileData* owner) : m_pOwner(owner) {}
+    explicit CImmediateBackupFile(CFileData* owner);
     ~CImmediateBackupFile();
     CImmediateBackupFile(const CImmediateBackupFile&) = delete;
     CImmediateBackupFile& operator=(const CImmediateBackupFile&) = delete;

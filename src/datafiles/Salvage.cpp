@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "datafiles/DataFileHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataInternal.h"
 #include "foundation/AppUtil.h"
@@ -38,8 +39,7 @@ int32_t RecoverUnreadableFile(CFileData* item, int32_t code, bool& created)
     created = false;
     const std::string F = item->GetFullPath();
     std::string source;
-    RecoveryDialogFunc dialog = GetRecoveryDialogFunc();
-    const int answer = dialog ? dialog(F, source) : 2;
+    const int answer = GetDataFileHost().AskRecovery(F, source);
     if (answer == 2)
         return code;
     item->CloseFile();
@@ -89,7 +89,6 @@ namespace {
 
 thread_local int t_salvaging = 0;
 std::atomic<bool> g_salvageEnabled{false};
-CElementData* (*g_noteMaker)(const std::string&) = nullptr;
 CElementData* g_lastNote = nullptr;
 uint64_t g_lastNoteSerial = 0;
 
@@ -187,8 +186,6 @@ bool Place(CCollectionData* topic, CElementData* item)
 } // namespace
 
 void SetSalvageEnabled(bool on) { g_salvageEnabled = on; }
-
-void SetRecoveryNoteMaker(CElementData* (*maker)(const std::string& text)) { g_noteMaker = maker; }
 
 CElementData* GetLastRecoveryNote() { return IsLiveElement(g_lastNote, g_lastNoteSerial) ? g_lastNote : nullptr; }
 
@@ -297,9 +294,9 @@ int32_t CFileData::SalvageCorrupted(int32_t e)
     recovery->SetCaption("Data Recovery");
     recovery->SetTodo(true);
     AppendChildWithClones(recovery);
-    CElementData* note = g_noteMaker                 ? g_noteMaker(CommentText(replaced, B))
-                         : IsCreatableCode(ET_NOTE) ? CreateElementOfType(ET_NOTE)
-                                                    : nullptr;
+    CElementData* note = GetDataFileHost().MakeRecoveryNote(CommentText(replaced, B));
+    if (!note && IsCreatableCode(ET_NOTE))
+        note = CreateElementOfType(ET_NOTE);
     if (note) {
         note->SetCaption("Comment");
         if (Place(recovery, note)) {

@@ -2,12 +2,12 @@
 
 #include "elements/ElemData.h"
 #include "platform/File.h"
+#include "platform/HostSlot.h"
 
 namespace {
 
 thread_local int32_t t_archiveErrorCode = 0;
-ITopicHost g_defaultHost;
-ITopicHost* g_host = &g_defaultHost;
+CHostSlot<ITopicHost> g_host("topics");
 int g_overstuffingThreshold = 50;
 
 } // namespace
@@ -24,9 +24,9 @@ int32_t ITopicHost::FileErrorFromException(const CFileException& e, int32_t stag
 
 CElementData* ITopicHost::CloneLoadedFile(CElementData* file) { return file->Clone(); }
 
-ITopicHost& GetTopicHost() { return *g_host; }
+ITopicHost& GetTopicHost() { return g_host.Get(); }
 
-void SetTopicHost(ITopicHost* host) { g_host = host ? host : &g_defaultHost; }
+ITopicHost* SetTopicHost(ITopicHost* host) { return g_host.Install(host); }
 
 int GetOverstuffingThreshold() { return g_overstuffingThreshold; }
 

@@ -71,6 +71,14 @@ public:
     virtual bool IsContextMenuOpen() { return false; }
     virtual bool IsInPinnedUpWindow(CCollectionData* /*topic*/) { return false; }
 
+    // Undo. The several-changes question of DoUndo and DoRedo answers 6 (last), 7 (all) or 2
+    // (cancel); without a dialog the last change. Whether an item is among the Selector's selected
+    // lines. The search filter of the Selector puts an item in or takes it out (codes 150 and
+    // 151); false without a filter.
+    virtual int AskUndoSeveral(const std::string& /*text*/, bool /*redo*/) { return 6; }
+    virtual bool IsSelectedInSelector(CElementData* /*item*/) { return false; }
+    virtual bool PlaceInSearchFilter(CElementData* /*item*/, bool /*place*/) { return false; }
+
     // Sorting: the place automatic sorting gives a new child, -1 for none.
     virtual int FindSortedIndex(CCollectionData* /*topic*/, CElementData* /*element*/) { return -1; }
     virtual void SortTopic(CCollectionData* /*topic*/) {}
@@ -80,9 +88,9 @@ public:
     virtual const char* GetMainWindowClassName() { return "kvMainFrame"; }
 };
 
-// The registered host (never null). Passing null restores the defaults.
+// The installed host (never null); installing null restores the defaults. Answers the previous.
 ITopicHost& GetTopicHost();
-void SetTopicHost(ITopicHost* host);
+ITopicHost* SetTopicHost(ITopicHost* host);
 
 // The program-wide overstuffing threshold (setting "OverstuffingThreshold", default 50).
 int GetOverstuffingThreshold();

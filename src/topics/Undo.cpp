@@ -27,9 +27,6 @@ CUndo* g_redoHead = nullptr;
 uint16_t g_undoStepCount = 0;
 bool g_stepOpen = false;
 bool g_stepStart = false;
-UndoQuestionFunc g_question = nullptr;
-UndoSelectionQuery g_isSelected = nullptr;
-UndoFilterFunc g_filter = nullptr;
 int g_pendingCode = 0;
 
 const char* const kActionNames[152] = {
@@ -275,7 +272,7 @@ bool RunStep(bool redo)
         const std::string text = std::string(redo ? "Do you wish to redo all changes made to \""
                                                   : "Do you wish to undo all changes made to \"") +
                                  CaptionForQuestion(step[0]) + "\" item or the last change only?";
-        const int answer = g_question ? g_question(text, redo) : 6;
+        const int answer = GetTopicHost().AskUndoSeveral(text, redo);
         if (answer == 2) {
             --UndoSuspendCount;
             return false;
@@ -350,11 +347,8 @@ CUndoSuspender::~CUndoSuspender()
         --KeepRedoCount;
 }
 
-void SetUndoQuestionFunc(UndoQuestionFunc func) { g_question = func; }
 void SetPendingUndoCode(int code) { g_pendingCode = code; }
 int GetPendingUndoCode() { return g_pendingCode; }
-void SetUndoSelectionQuery(UndoSelectionQuery isSelected) { g_isSelected = isSelected; }
-void SetUndoFilterFunc(UndoFilterFunc func) { g_filter = func; }
 
 int GetUndoStepCount() { return g_undoStepCount; }
 CUndo* GetUndoListHead() { return g_undoHead; }
@@ -734,10 +728,11 @@ bool CUndo::SwapAttributes(CCollectionData*& searchStart)
 bool CUndo::SwapFilterMembership(CCollectionData*& searchStart, bool redo)
 {
     CElementData* item = FindBelow(searchStart, itemStamp);
-    if (!item || !item->GetParent() || !g_filter)
+    if (!item || !item->GetParent())
         return false;
     const bool place = redo ? code == 151 : code == 150;
-    g_filter(item, place);
+    if (!GetTopicHost().PlaceInSearchFilter(item, place))
+        return false;
     if (!redo)
         ApplySelectionFlags(item);
     else if (place && continuesStep == 0)
@@ -798,7 +793,7 @@ CUndo* RecordUndoSnapshot(CElementData* item, int code, bool restoredCaption, CE
         delete copy;
         return nullptr;
     }
-    if (g_isSelected && g_isSelected(item)) {
+    if (GetTopicHost().IsSelectedInSelector(item)) {
         record->recordFlags |= UNDO_FLAG_SELECTED;
         if (CElementData::CurrentElement == item)
             record->recordFlags |= UNDO_FLAG_CURRENT;
@@ -863,7 +858,7 @@ CUndo* CreateUndoRecord(CElementData* item, CCollectionData* parent, int index, 
         record->linkId = item->GetLinkId();
     }
     record->changeTime = item->GetModifiedTime().GetTime();
-    if (g_isSelected && g_isSelected(item)) {
+    if (GetTopicHost().IsSelectedInSelector(item)) {
         record->recordFlags |= UNDO_FLAG_SELECTED;
         if (CElementData::CurrentElement == item)
             record->recordFlags |= UNDO_FLAG_CURRENT;

@@ -128,17 +128,3 @@ public:
 private:
     bool m_bKeepRedo;
 };
-
-// The several-changes question of DoUndo and DoRedo: answers 6 (last), 7 (all) or 2 (cancel).
-// The message-box subsystem registers the real one; without one the answer is 6.
-using UndoQuestionFunc = int (*)(const std::string& text, bool redo);
-void SetUndoQuestionFunc(UndoQuestionFunc func);
-
-// The item the selector shows as current and whether an item is among its selected lines; the
-// selector registers them.
-using UndoSelectionQuery = bool (*)(CElementData* item);
-void SetUndoSelectionQuery(UndoSelectionQuery isSelected);
-
-// The search filter of the selector (codes 150 and 151); the selector registers them.
-using UndoFilterFunc = void (*)(CElementData* item, bool place);
-void SetUndoFilterFunc(UndoFilterFunc func);

@@ -93,9 +93,8 @@ TEST_F(AppendTest, AttachmentFolderNamingAndSelfContainedCopy)
     WriteBytes(m_folder / "Notes_kvb_files" / "a.txt", {'a'});
     EXPECT_TRUE(HasAttachmentFolderFiles(path));
 
-    SetAttachmentStorageSwitch(nullptr);
     EXPECT_EQ(MakeSelfContainedCopy(path), "");
-    SetAttachmentStorageSwitch(&TakeIn);
+    m_dataFileHost.takeAttachmentsIn = &TakeIn;
     const auto original = ReadBytes(path);
     const std::string copy = MakeSelfContainedCopy(path);
     ASSERT_FALSE(copy.empty());
@@ -114,7 +113,6 @@ TEST_F(AppendTest, AttachmentFolderNamingAndSelfContainedCopy)
     EXPECT_TRUE(fs::exists(m_folder / "Notes_kvb_files" / "sub" / "deep.txt"));
     RemoveSelfContainedCopy(copy);
     EXPECT_FALSE(fs::exists(folder));
-    SetAttachmentStorageSwitch(nullptr);
 }
 
 } // namespace

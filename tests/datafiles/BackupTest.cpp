@@ -21,7 +21,7 @@ protected:
     {
         DataFolderTest::SetUp();
         g_now = 2000000000;
-        SetBackupClock(&TestClock);
+        m_dataFileHost.backupClock = &TestClock;
         m_series = m_folder / "series";
         fs::create_directories(m_series);
         SetSecondaryBackupSettings(m_series.string(), 10, 180);
@@ -30,7 +30,6 @@ protected:
     {
         SetSecondaryBackupSettings("", 10, 180);
         SetSettingsFilePath("");
-        SetBackupClock(nullptr);
         DataFolderTest::TearDown();
     }
 
@@ -297,7 +296,7 @@ TEST_F(BackupTest, EveryOpenFileBelowTheRootIsBackedUpOrCopied)
     EXPECT_FALSE(fs::exists(Path("loose.bak")));
 
     SetDataFileMessageFunc(&KeepMessage);
-    SetCopyTargetChooser(&ChooseCopy);
+    m_dataFileHost.chooseCopyTarget = &ChooseCopy;
     g_shown.clear();
     g_copyFolder = m_folder.string() + "/";
     CopyAllFiles();
@@ -307,7 +306,6 @@ TEST_F(BackupTest, EveryOpenFileBelowTheRootIsBackedUpOrCopied)
     g_copyFolder = m_folder.string() + "/missing/";
     CopyAllFiles();
     EXPECT_EQ(g_shown, std::vector<std::string>{"Unable to create a copy of " + root->GetFullPath()});
-    SetCopyTargetChooser(nullptr);
     SetDataFileMessageFunc(nullptr);
 }
 

@@ -59,8 +59,7 @@ protected:
         m_ui = datafile_test::BindUiThreadAndKinds();
         m_folder = datafile_test::MakeTestDataFolder("kvb_");
         SetDataFileMessageFunc(&CaptureMessage);
-        SetPasswordPromptFunc(&AnswerPrompt);
-        SetSaveFaultHook(nullptr);
+        m_dataFileHost.askPassword = &AnswerPrompt;
         g_messages.clear();
         g_promptAnswer.clear();
         g_prompts = 0;
@@ -70,8 +69,6 @@ protected:
     void TearDown() override
     {
         SetDataFileMessageFunc(nullptr);
-        SetPasswordPromptFunc(nullptr);
-        SetSaveFaultHook(nullptr);
         SetUiPoster(nullptr);
         ForgetAllPasswords();
         fs::remove_all(m_folder);
@@ -124,6 +121,7 @@ protected:
 
     fs::path m_folder;
     std::unique_ptr<CTestUiLoop> m_ui;
+    datafile_test::CTestDataFileHost m_dataFileHost;
 };
 
 struct RoundTripCase
@@ -250,10 +248,10 @@ TEST_F(DataFileTest, FaultsInTheSafeSaveLeaveACompleteFile)
         file->AppendChild(new CCollectionData);
         file->SetModified(false);
         g_failingStep = c.step;
-        SetSaveFaultHook(c.step == SF_COPY_BACKUP ? +[](SaveFaultStep s) { return s != SF_REPLACE_DATA_FILE; }
-                                                  : &FailStep);
+        m_dataFileHost.failSaveStep = c.step == SF_COPY_BACKUP ? +[](SaveFaultStep s) { return s != SF_REPLACE_DATA_FILE; }
+                                                               : &FailStep;
         EXPECT_EQ(file->Save(true), c.expected) << c.name;
-        SetSaveFaultHook(nullptr);
+        m_dataFileHost.failSaveStep = nullptr;
         if (c.expected == 0) {
             EXPECT_NE(ReadBytes(Path("fault.kvb")), before) << c.name;
         } else {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "crypto/Des.h"
+#include "datafiles/DataFileHost.h"
 #include "datafiles/FileData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
@@ -45,6 +47,60 @@ inline std::unique_ptr<CTestUiLoop> BindUiThreadAndKinds()
     RegisterDataFileKinds();
     return loop;
 }
+
+// A data-file host whose answers a test chooses; an answer left empty is the default's. It is
+// installed for its lifetime.
+class CTestDataFileHost : public IDataFileHost
+{
+public:
+    CTestDataFileHost() : m_previous(SetDataFileHost(this)) {}
+    ~CTestDataFileHost() override { SetDataFileHost(m_previous); }
+    CTestDataFileHost(const CTestDataFileHost&) = delete;
+    CTestDataFileHost& operator=(const CTestDataFileHost&) = delete;
+
+    std::function<bool(const std::string&, std::string&)> askPassword;
+    std::function<int(const std::string&, std::string&)> askRecovery;
+    std::function<CElementData*(const std::string&)> makeRecoveryNote;
+    std::function<bool(const std::string&, bool&)> askSaveLargeJournal;
+    std::function<CElementData*()> typingItem;
+    std::function<std::string(CFileData*, const std::string&)> chooseCopyTarget;
+    std::function<void(CElementData*)> takeAttachmentsIn;
+    std::function<int64_t()> backupClock;
+    std::function<bool(SaveFaultStep)> failSaveStep;
+
+    bool AskPassword(const std::string& q, std::string& p) override
+    {
+        return askPassword ? askPassword(q, p) : IDataFileHost::AskPassword(q, p);
+    }
+    int AskRecovery(const std::string& path, std::string& source) override
+    {
+        return askRecovery ? askRecovery(path, source) : IDataFileHost::AskRecovery(path, source);
+    }
+    CElementData* MakeRecoveryNote(const std::string& text) override
+    {
+        return makeRecoveryNote ? makeRecoveryNote(text) : IDataFileHost::MakeRecoveryNote(text);
+    }
+    bool AskSaveLargeJournal(const std::string& text, bool& dontAsk) override
+    {
+        return askSaveLargeJournal ? askSaveLargeJournal(text, dontAsk) : IDataFileHost::AskSaveLargeJournal(text, dontAsk);
+    }
+    CElementData* GetTypingItem() override { return typingItem ? typingItem() : nullptr; }
+    std::string ChooseCopyTarget(CFileData* item, const std::string& suggested) override
+    {
+        return chooseCopyTarget ? chooseCopyTarget(item, suggested) : IDataFileHost::ChooseCopyTarget(item, suggested);
+    }
+    bool CanTakeAttachmentsIn() override { return bool(takeAttachmentsIn); }
+    void TakeAttachmentsIn(CElementData* root) override
+    {
+        if (takeAttachmentsIn)
+            takeAttachmentsIn(root);
+    }
+    int64_t GetBackupClock() override { return backupClock ? backupClock() : IDataFileHost::GetBackupClock(); }
+    bool FailSaveStep(SaveFaultStep step) override { return failSaveStep && failSaveStep(step); }
+
+private:
+    IDataFileHost* m_previous;
+};
 
 // An empty data folder named after the running test, made the data folder.
 inline fs::path MakeTestDataFolder(const char* prefix)

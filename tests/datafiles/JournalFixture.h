@@ -57,7 +57,7 @@ protected:
         SetJournalOptions(options);
         m_folder = datafile_test::MakeTestDataFolder("kvj_");
         SetDataFileMessageFunc(&SilentMessage);
-        SetPasswordPromptFunc(&AnswerPassword);
+        m_dataFileHost.askPassword = &AnswerPassword;
         g_password.clear();
         ForgetAllPasswords();
     }
@@ -68,7 +68,6 @@ protected:
         SetElementHost(nullptr);
         SetTopicHost(nullptr);
         SetDataFileMessageFunc(nullptr);
-        SetPasswordPromptFunc(nullptr);
         SetUiPoster(nullptr);
         ForgetAllPasswords();
         fs::remove_all(m_folder);
@@ -150,6 +149,7 @@ protected:
 
     fs::path m_folder;
     std::unique_ptr<CTestUiLoop> m_ui;
+    datafile_test::CTestDataFileHost m_dataFileHost;
     JournalElementHost m_elementHost;
     JournalTopicHost m_topicHost;
 };

@@ -183,7 +183,7 @@ TEST_F(JournalTest, TypingIsBatchedUntilTheFiftiethChangeOrThreeIdleSeconds)
     CImmediateBackupQueue* queue = file->GetJournal();
     CElementData* a = Find(file.get(), "A");
     g_editing = a;
-    SetJournalEditQuery(&Editing);
+    m_dataFileHost.typingItem = &Editing;
     for (int i = 0; i < 49; ++i)
         a->SetCaption("A" + std::to_string(i));
     EXPECT_EQ(queue->GetQueuedCount(), 0u);
@@ -200,7 +200,7 @@ TEST_F(JournalTest, TypingIsBatchedUntilTheFiftiethChangeOrThreeIdleSeconds)
     EXPECT_TRUE(JournalRecordChange(a, JK_EDIT_DONE)); // editing ends
     EXPECT_FALSE(JournalRecordChange(a, JK_EDIT_DONE)); // nothing pending any more
     EXPECT_EQ(queue->GetQueuedCount(), 3u);
-    SetJournalEditQuery(nullptr);
+    m_dataFileHost.typingItem = nullptr;
     g_editing = nullptr;
     Crash(file);
     EXPECT_EQ(Outline(Load("t.kvb").get()), "A51\nB\nT\n T1\n");
@@ -259,7 +259,7 @@ TEST_F(JournalTest, OversizedJournalAsksOnceToSave)
     JournalOptions options = GetJournalOptions();
     options.autoSaveActive = false;
     SetJournalOptions(options);
-    SetJournalSizeQuestionFunc(&AnswerYes);
+    m_dataFileHost.askSaveLargeJournal = &AnswerYes;
     auto file = MakeFile("w.kvb");
     AllowJournalSizeWarning();
     g_questions = 0;
@@ -282,7 +282,7 @@ TEST_F(JournalTest, OversizedJournalAsksOnceToSave)
     EXPECT_TRUE(GetJournalOptions().saveIfQueueTooLarge);
 
     g_tickBox = false;
-    SetJournalSizeQuestionFunc(nullptr);
+    m_dataFileHost.askSaveLargeJournal = nullptr;
     SetSavingOptions(keptSaving);
     SetElementHost(&m_elementHost);
 }

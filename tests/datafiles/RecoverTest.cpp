@@ -20,11 +20,10 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
-        SetRecoveryDialogFunc(&Dialog);
+        m_dataFileHost.askRecovery = &Dialog;
     }
     void TearDown() override
     {
-        SetRecoveryDialogFunc(nullptr);
         DataFolderTest::TearDown();
     }
     // A damaged data file r.kvb beside a good backup r.bak and an earlier damaged copy.

@@ -19,13 +19,12 @@ protected:
     {
         DataFolderTest::SetUp();
         SetSalvageEnabled(true);
-        SetRecoveryNoteMaker(&MakeComment);
+        m_dataFileHost.makeRecoveryNote = &MakeComment;
         g_comment.clear();
     }
     void TearDown() override
     {
         SetSalvageEnabled(false);
-        SetRecoveryNoteMaker(nullptr);
         DataFolderTest::TearDown();
     }
 

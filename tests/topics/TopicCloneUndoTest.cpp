@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "platform/UiBridge.h"
+#include "topics/TopicHost.h"
 
 using TopicCloneTest = TopicTest;
 
@@ -316,15 +317,19 @@ TEST_F(TopicUndoTest, UndoAllOfRepeatedEditsBringsBackTheFirstState)
         RecordUndo(item, 112);
         item->SetCaption("v" + std::to_string(i));
     }
-    static int asked = 0;
-    SetUndoQuestionFunc([](const std::string& text, bool) {
-        ++asked;
-        EXPECT_NE(text.find("\"v3\""), std::string::npos);
-        return 7;
-    });
+    struct AskAll : ITopicHost {
+        int asked = 0;
+        int AskUndoSeveral(const std::string& text, bool) override
+        {
+            ++asked;
+            EXPECT_NE(text.find("\"v3\""), std::string::npos);
+            return 7;
+        }
+    } host;
+    ITopicHost* previous = SetTopicHost(&host);
     ASSERT_TRUE(DoUndo());
-    SetUndoQuestionFunc(nullptr);
-    EXPECT_EQ(asked, 1);
+    SetTopicHost(previous);
+    EXPECT_EQ(host.asked, 1);
     EXPECT_EQ(item->GetCaption(), "v0");
     EXPECT_EQ(GetRedoRecordCount(), 1);
     EXPECT_EQ(GetUndoRecordCount(), 0);

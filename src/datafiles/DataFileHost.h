@@ -1,0 +1,55 @@
+#pragma once
+// What the data-file code asks of the application, the dialogs, the search, the editor and the
+// attachments. The application installs the real one at start-up; the defaults answer as a
+// program without a user interface would: no password, nothing chosen, no search running.
+
+#include <cstdint>
+#include <string>
+
+class CElementData;
+class CFileData;
+
+// Steps of the safe save whose system calls tests may make fail.
+enum SaveFaultStep { SF_LINK_BACKUP = 1, SF_COPY_BACKUP, SF_REPLACE_DATA_FILE };
+
+class IDataFileHost
+{
+public:
+    virtual ~IDataFileHost() = default;
+
+    // The password dialog of an encrypted data file: true for OK with the text.
+    virtual bool AskPassword(const std::string& /*question*/, std::string& /*password*/) { return false; }
+
+    // The recovery dialog for a missing data file: 0 restore from the source it leaves in
+    // sourcePath, 1 create the file empty, 2 cancel.
+    virtual int AskRecovery(const std::string& /*path*/, std::string& /*sourcePath*/) { return 2; }
+    // The Comment note of a salvage holding text (lines ended by "\n"); null for a plain new note.
+    virtual CElementData* MakeRecoveryNote(const std::string& /*text*/) { return nullptr; }
+
+    // The journal size question: true for Yes; dontAskAgain comes back set when the box was ticked.
+    // Without a dialog the saved answer stands.
+    virtual bool AskSaveLargeJournal(const std::string& text, bool& dontAskAgain);
+    // The item in edit mode whose editor is typing (null for none).
+    virtual CElementData* GetTypingItem() { return nullptr; }
+
+    // The save dialog of a copy: the path the user chose for item (suggested: folder, title and
+    // "_ls"), empty for cancel.
+    virtual std::string ChooseCopyTarget(CFileData* /*item*/, const std::string& /*suggested*/) { return {}; }
+
+    // Takes every file attachment below root into the data file (storage mode 0). Without it no
+    // self-contained copy can be made.
+    virtual bool CanTakeAttachmentsIn() { return false; }
+    virtual void TakeAttachmentsIn(CElementData* /*root*/) {}
+
+    // Whether a search is running (data-file failures then stay silent).
+    virtual bool IsSearchRunning() { return false; }
+
+    // The clock of the secondary-backup due test, in seconds since 1970.
+    virtual int64_t GetBackupClock();
+    // True makes the step of the safe save fail (tests).
+    virtual bool FailSaveStep(SaveFaultStep /*step*/) { return false; }
+};
+
+// The installed host (never null); installing null restores the defaults. Answers the previous.
+IDataFileHost& GetDataFileHost();
+IDataFileHost* SetDataFileHost(IDataFileHost* host);
