@@ -15,6 +15,7 @@
 #include "datafiles/FileDataInternal.h"
 #include "datafiles/FileFormat.h"
 #include "datafiles/FileList.h"
+#include "datafiles/SavingThreads.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"

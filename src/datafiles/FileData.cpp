@@ -7,6 +7,8 @@
 
 #include "datafiles/Backup.h"
 #include "datafiles/FileFormat.h"
+#include "datafiles/FilePasswords.h"
+#include "datafiles/FileSaving.h"
 #include "datafiles/Journal.h"
 #include "datafiles/FileDataInternal.h"
 #include "datafiles/FileList.h"

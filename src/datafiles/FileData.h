@@ -155,6 +155,9 @@ private:
     void UpdateSizeLimitFlag();
     void AbortFile() noexcept;
 
+    // Locks: every field below is read and written with the item's element lock held
+    // (CElementLocker), except where a line says otherwise. Loading, saving, closing and the
+    // backup writer take that lock after the save lock and the file list's lock.
     std::set<std::string> m_attachmentRegister;
     int32_t m_nArchiveSizeThreshold = 50;
     int32_t m_nArchiveAge = 30;
@@ -174,14 +177,14 @@ private:
     int16_t m_nCurrentContext = -1;
     int16_t m_nIdleMinutes = 3;
     uint8_t m_nReleaseMode = 0;
-    std::atomic<uint32_t> m_dwLoadState{0};
-    std::atomic<uint32_t> m_dwFileFlags{0};
+    std::atomic<uint32_t> m_dwLoadState{0}; // atomic: read without the lock by lookups and the timer
+    std::atomic<uint32_t> m_dwFileFlags{0}; // atomic: flags are tested without the lock
     IPasswordProvider* m_pPasswordProvider = nullptr;
     uint32_t m_dwLastArchiveCheck = 0;
     CTime m_ArchiveSkipTime;
     bool m_bPartlyLoaded = false;
-    std::unique_ptr<CImmediateBackupQueue> m_pJournal;
-    std::unique_ptr<CSeriesBackupState> m_pSeriesState;
+    std::unique_ptr<CImmediateBackupQueue> m_pJournal;     // made under a creation mutex; its queue locks itself
+    std::unique_ptr<CSeriesBackupState> m_pSeriesState;    // made under the series-backup state mutex
 };
 
 class CRootFileData : public CFileData
@@ -198,58 +201,6 @@ public:
     // The File Save command.
     void OnFileSave(bool automatic);
 };
-
-// Saves every open data file inside scope (scope itself with include), deepest first; with
-// close, closes each after handling it. True when every save succeeded.
-bool ISyncSaveAll(CElementData* scope, int spare, bool include, bool close);
-
-// The automatic-save marker of the user-interface thread, and whether the running save is
-// automatic (the marker there, a saving thread's own copy elsewhere).
-void SetAutomaticSaveMarker(bool on);
-bool GetAutomaticSaveMarker();
-bool IsAutomaticSave();
-CTime GetLastSaveTime();
-
-// Saving options.
-struct SavingOptions
-{
-    bool async = true;
-    int autoSaveMinutes = 5;
-    bool createBaks = true;
-    bool autoBakOnExit = true;
-    int maxFileLength = 5120;    // kilobytes, or units of the measure below
-    int maxFileLengthMeasure = 0; // 0: kilobytes
-};
-SavingOptions GetSavingOptions();
-void SetSavingOptions(const SavingOptions& options);
-
-// The end of the program's start-up (only the root file may prompt for a password before it).
-void SetStartupFinished(bool finished);
-bool IsStartupFinished();
-
-// Passwords that opened files in this run, newest first; wiped at the end.
-void RememberPassword(const char* password);
-void ForgetAllPasswords();
-
-// Shows a data-file failure to the user and cleans up after a failed read; answers the code, or 0
-// when the file was salvaged.
-int32_t HandleError(CFileData* item, int32_t code, const char* extra = nullptr);
-int32_t ShowFileError(const std::string& path, int32_t code, const char* extra = nullptr);
-
-// The root file could not be read at all: the user restores it from a companion file (copied,
-// the damaged file kept aside under a free "_Corrupted" name), creates it new (the damaged file
-// kept aside likewise) or cancels. 0 after a restore, FE_CREATED with created set, else code.
-int32_t RecoverUnreadableFile(CFileData* item, int32_t code, bool& created);
-// A free name for a damaged file put aside: folder, title and "_Corrupted.kvb", numbered when
-// that name is taken, so that no earlier damaged copy is ever replaced.
-std::string GetFreeCorruptedName(const std::string& fullPath);
-// Salvage of damaged files on loading; the application turns it on at start-up, after it has
-// installed the data-file host (which makes the salvage's Comment note). Off, a damaged file
-// only gives its error code.
-void SetSalvageEnabled(bool on);
-// The Comment note made by the latest salvage (null when none or deleted); start-up clears it.
-CElementData* GetLastRecoveryNote();
-void ClearLastRecoveryNote();
 
 // Appends item's portable archive to the closed data file at path (an encrypted file is loaded,
 // given the item and saved, so that nothing is stored in the clear). 0 or a result code.

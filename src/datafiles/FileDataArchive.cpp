@@ -7,6 +7,8 @@
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataInternal.h"
 #include "datafiles/FileFormat.h"
+#include "datafiles/FilePasswords.h"
+#include "datafiles/FileSaving.h"
 #include "datafiles/compression.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"

@@ -9,6 +9,8 @@
 #include "datafiles/DataFileHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataInternal.h"
+#include "datafiles/FileError.h"
+#include "datafiles/FileSaving.h"
 #include "elements/ElemHost.h"
 #include "datafiles/FileDataInternal.h"
 #include "datafiles/FileList.h"

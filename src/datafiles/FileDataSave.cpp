@@ -1,5 +1,14 @@
 // Saving data files: the automatic and command saves, the save-all walk, and the safe save
-// through a temporary file.
+// through a temporary file. The safe save keeps these invariants:
+//  1. A data file is never written in place (shared files excepted): the new content is written
+//     whole to the temporary save file and flushed to disk first.
+//  2. The temporary file replaces the data file in one rename, so the data file's name always
+//     holds a whole file, old or new.
+//  3. The backup is a link or a copy of the old file made before the replacement; the data file
+//     itself is never moved away.
+//  4. A partly loaded file is never saved over its original.
+//  5. A failed save leaves the data file as it was, keeps the journal and reports a failure code.
+//  6. A shared file is rewritten in place only while its complete temporary copy exists.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,10 +20,13 @@
 #include "datafiles/DataFileHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataInternal.h"
-#include "elements/ElemHost.h"
+#include "datafiles/FileError.h"
 #include "datafiles/FileFormat.h"
 #include "datafiles/FileList.h"
+#include "datafiles/FileSaving.h"
 #include "datafiles/Journal.h"
+#include "datafiles/SavingThreads.h"
+#include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"

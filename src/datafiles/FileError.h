@@ -87,3 +87,8 @@ constexpr int DFM_IDNO = 7;
 // The address named in the messages about files of newer versions.
 void SetMakerWebSite(const std::string& address);
 std::string GetMakerWebSite();
+
+// Shows a data-file failure to the user and cleans up after a failed read; answers the code, or 0
+// when the file was salvaged.
+int32_t HandleError(CFileData* item, int32_t code, const char* extra = nullptr);
+int32_t ShowFileError(const std::string& path, int32_t code, const char* extra = nullptr);

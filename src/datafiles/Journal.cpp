@@ -14,6 +14,8 @@
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataInternal.h"
 #include "datafiles/FileList.h"
+#include "datafiles/FileSaving.h"
+#include "datafiles/SavingThreads.h"
 #include "elements/ElemHost.h"
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"

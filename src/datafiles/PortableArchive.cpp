@@ -4,6 +4,7 @@
 
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataInternal.h"
+#include "datafiles/FileError.h"
 #include "datafiles/FileFormat.h"
 #include "datafiles/FileList.h"
 #include "foundation/AppUtil.h"

@@ -6,6 +6,7 @@
 #include "datafiles/DataFileHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataInternal.h"
+#include "datafiles/Salvage.h"
 #include "foundation/AppUtil.h"
 #include "foundation/UtilFiles.h"
 #include "topics/TopicHost.h"

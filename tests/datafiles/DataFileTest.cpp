@@ -18,7 +18,10 @@
 
 #include "crypto/Des.h"
 #include "datafiles/DataFileTestSupport.h"
+#include "datafiles/FileError.h"
 #include "datafiles/FileList.h"
+#include "datafiles/FilePasswords.h"
+#include "datafiles/SavingThreads.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/UiBridge.h"

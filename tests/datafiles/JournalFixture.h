@@ -16,6 +16,7 @@
 #include "datafiles/DataFileTestSupport.h"
 #include "datafiles/DataFileHosts.h"
 #include "datafiles/FileData.h"
+#include "datafiles/FilePasswords.h"
 #include "datafiles/Journal.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"

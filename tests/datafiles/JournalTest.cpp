@@ -1,3 +1,4 @@
+#include "datafiles/FileSaving.h"
 #include "datafiles/Journal.h"
 
 #include <signal.h>

@@ -1,6 +1,7 @@
 #include "JournalFixture.h"
 #include "datafiles/FileDataPaths.h"
 #include "datafiles/FileList.h"
+#include "datafiles/Salvage.h"
 
 using namespace journal_test;
 

@@ -1,5 +1,6 @@
 #include "JournalFixture.h"
 #include "datafiles/FileDataPaths.h"
+#include "datafiles/Salvage.h"
 
 using namespace journal_test;
 

@@ -1,0 +1,30 @@
+#pragma once
+// Saving every open data file: the save-all walk, the automatic-save marker and the saving options.
+
+#include "platform/Time.h"
+
+class CElementData;
+
+// Saves every open data file inside scope (scope itself with include), deepest first; with
+// close, closes each after handling it. True when every save succeeded.
+bool ISyncSaveAll(CElementData* scope, int spare, bool include, bool close);
+
+// The automatic-save marker of the user-interface thread, and whether the running save is
+// automatic (the marker there, a saving thread's own copy elsewhere).
+void SetAutomaticSaveMarker(bool on);
+bool GetAutomaticSaveMarker();
+bool IsAutomaticSave();
+CTime GetLastSaveTime();
+
+// Saving options.
+struct SavingOptions
+{
+    bool async = true;
+    int autoSaveMinutes = 5;
+    bool createBaks = true;
+    bool autoBakOnExit = true;
+    int maxFileLength = 5120;    // kilobytes, or units of the measure below
+    int maxFileLengthMeasure = 0; // 0: kilobytes
+};
+SavingOptions GetSavingOptions();
+void SetSavingOptions(const SavingOptions& options);

@@ -1,0 +1,24 @@
+#pragma once
+// Recovery of data files that cannot be read whole: the copy of a companion file over an
+// unreadable root file, and the salvage of a partly read file.
+
+#include <cstdint>
+#include <string>
+
+class CElementData;
+class CFileData;
+
+// The root file could not be read at all: the user restores it from a companion file (copied,
+// the damaged file kept aside under a free "_Corrupted" name), creates it new (the damaged file
+// kept aside likewise) or cancels. 0 after a restore, FE_CREATED with created set, else code.
+int32_t RecoverUnreadableFile(CFileData* item, int32_t code, bool& created);
+// A free name for a damaged file put aside: folder, title and "_Corrupted.kvb", numbered when
+// that name is taken, so that no earlier damaged copy is ever replaced.
+std::string GetFreeCorruptedName(const std::string& fullPath);
+// Salvage of damaged files on loading; the application turns it on at start-up, after it has
+// installed the data-file host (which makes the salvage's Comment note). Off, a damaged file
+// only gives its error code.
+void SetSalvageEnabled(bool on);
+// The Comment note made by the latest salvage (null when none or deleted); start-up clears it.
+CElementData* GetLastRecoveryNote();
+void ClearLastRecoveryNote();
