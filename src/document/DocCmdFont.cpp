@@ -88,6 +88,16 @@ std::string_view FacePart(const std::string& text)
 
 bool IsDefaultFace(std::string_view face) { return face.empty() || face[0] == '-'; }
 
+// Writes the attribute part; an empty one beside an empty face would leave 7 bytes, one short
+// of a valid command, so the face becomes "-", which means the same default.
+void ReplaceAttributes(std::string& text, const std::string& attributes)
+{
+    const size_t colon = ColonOf(text);
+    text.replace(5, colon - 5, attributes);
+    if (text.size() == 7)
+        text.insert(6, 1, '-');
+}
+
 void RemoveFromAttributes(std::string& text, bool (*match)(char))
 {
     const size_t colon = ColonOf(text);
@@ -95,7 +105,7 @@ void RemoveFromAttributes(std::string& text, bool (*match)(char))
     for (size_t i = 5; i < colon; ++i)
         if (!match(text[i]))
             kept += text[i];
-    text.replace(5, colon - 5, kept);
+    ReplaceAttributes(text, kept);
 }
 
 void AppendAttribute(std::string& text, char c) { text.insert(ColonOf(text), 1, c); }
@@ -274,7 +284,7 @@ void FontCmdToggleAttribute(std::string& text, char letter)
     for (size_t i = 5; i < colon; ++i)
         if (text[i] != letter)
             kept += text[i];
-    text.replace(5, colon - 5, kept);
+    ReplaceAttributes(text, kept);
 }
 
 void FontCmdSetAttribute(std::string& text, char letter, bool on)

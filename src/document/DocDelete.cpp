@@ -208,8 +208,16 @@ void CDocData::Backspace()
         }
         const int32_t first = p - 1;
         int32_t last = first;
-        if (c == '\r' && (IsCmd(t, p, 'P') || IsCmd(t, p, 'L')))
-            last = p + CmdLen(t, p) - 1;
+        if (c == '\r') {
+            // The joined paragraph keeps its own print and layout commands: both of the
+            // second paragraph go, or one left behind would stand inside the paragraph.
+            int32_t q = p;
+            if (IsCmd(t, q, 'P'))
+                q += CmdLen(t, q);
+            if (IsCmd(t, q, 'L'))
+                q += CmdLen(t, q);
+            last = q - 1;
+        }
         {
             CElementAutoLock lock(this);
             DeleteRaw(first, last);

@@ -70,15 +70,17 @@ void CDocData::ApplyFontChange(uint32_t change, int value, const std::string& fa
             end -= n;
         }
     }
-    if (end < Len(t) - 1) {
-        if (IsFontAt(t, end)) {
-            const int32_t n = CmdLen(t, end);
-            if (t.compare(static_cast<size_t>(end), static_cast<size_t>(n), previous) == 0) {
-                DeleteRaw(end, end + n - 1);
-                NotifyTextChange(end, end + n - 1, true);
+    // After a line end the font goes behind the next paragraph's print and layout commands.
+    const int32_t after = end < Len(t) - 1 ? PositionForInsertion(end, 'F') : end;
+    if (after < Len(t) - 1) {
+        if (IsFontAt(t, after)) {
+            const int32_t n = CmdLen(t, after);
+            if (t.compare(static_cast<size_t>(after), static_cast<size_t>(n), previous) == 0) {
+                DeleteRaw(after, after + n - 1);
+                NotifyTextChange(after, after + n - 1, true);
             }
         } else if (restore && lastBefore != previous) {
-            InsertRaw(end, lastBefore);
+            InsertRaw(after, lastBefore);
         }
     }
     NotifyTextChange(s, end, false);

@@ -48,6 +48,11 @@ bool CDocData::MarkDeleted(int32_t first, int32_t last)
         ClearSelection();
         return true;
     }
+    // The marks stand where font commands may: behind the print and layout commands that
+    // open the range's first paragraph and the paragraph after a line end at its end.
+    first = PositionForInsertion(first, 'F');
+    if (t[static_cast<size_t>(last)] == '\r' && last + 1 < Len(t) - 1)
+        last = PositionForInsertion(last + 1, 'F') - 1;
     CFontCmd atStart;
     GetFontOfRange(atStart, first, -1);
     char current = FontCmdGetColorLetter(atStart.GetText());

@@ -242,8 +242,10 @@ bool replacement::CanMerge(const urop* next) const
 {
     if (!next || next->GetKind() != OP_REPLACEMENT || next->description != description)
         return false;
+    // Forward: the newer one starts where this one's new text ends. Backward: the newer one's
+    // old text ends where this one starts (its new text may differ in length).
     const auto* n = static_cast<const replacement*>(next);
-    return position + Len(newText) == n->position || n->position + Len(n->newText) == position;
+    return position + Len(newText) == n->position || n->position + Len(n->oldText) == position;
 }
 
 bool replacement::Merge(urop* next)

@@ -193,6 +193,33 @@ TEST_F(CommandTest, FontTextFunctionsReadAndWriteTheFields)
     EXPECT_EQ(FontCmdFindAttribute(text, 'U'), 0);
 }
 
+// A command with an empty face needs an attribute to reach its eight bytes; taking the last
+// one away writes the default face instead.
+TEST_F(CommandTest, RemovingTheLastAttributeKeepsTheCommandValid)
+{
+    struct Case { const char* before; void (*change)(std::string&); const char* after; };
+    const Case cases[] = {
+        {"{F---B:}", [](std::string& t) { FontCmdToggleAttribute(t, 'B'); }, "{F---:-}"},
+        {"{F---B:}", [](std::string& t) { FontCmdSetAttribute(t, 'B', false); }, "{F---:-}"},
+        {"{F---a:}", [](std::string& t) { FontCmdSetBackground(t, 0, true); }, "{F---:-}"},
+        {"{F---\xC1:}", [](std::string& t) { FontCmdSetCharset(t, DEFAULT_CHARSET); }, "{F---:-}"},
+        {"{F---BI:}", [](std::string& t) { FontCmdToggleAttribute(t, 'B'); }, "{F---I:}"},
+    };
+    for (const Case& c : cases) {
+        std::string text = D(c.before);
+        c.change(text);
+        EXPECT_EQ(R(text), c.after) << c.before;
+        EXPECT_TRUE(IsValidFontCommand(text)) << c.before;
+    }
+    CFontCmd font(D("{F--ZX:}"));
+    font.ApplyChange(FC_TOGGLE_DELETED, font, 0, std::string());
+    EXPECT_EQ(R(font.GetText()), "{F---:-}");
+    font.SetText(D("{F---U:}"));
+    font.ResetAttributes(kFontAttributeMask[FA_UNDERLINE]);
+    EXPECT_EQ(R(font.GetText()), "{F---:-}");
+    EXPECT_EQ(FailedAssertions(), 0);
+}
+
 TEST_F(CommandTest, CharacterSetCodes)
 {
     std::string text = D("{F10A:Arial}");

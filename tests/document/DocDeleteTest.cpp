@@ -30,12 +30,25 @@ TEST_F(DeleteTest, BackspaceAfterALinkShownAsItself)
     EXPECT_EQ(doc.Shown(), "^{CR:jo@|jo@}~$");
 }
 
-TEST_F(DeleteTest, BackspaceJoinsParagraphsAndDropsTheSecondLayout)
+TEST_F(DeleteTest, JoiningParagraphsDropsTheSecondParagraphsCommands)
 {
-    Start("{LC000000}ab\r{LR000000}^cd$");
-    Char('\b');
-    EXPECT_EQ(doc.Shown(), "{LC000000}ab^cd$");
-    ReplayUndoRedo();
+    struct Case { const char* before; int key; const char* after; };
+    const Case cases[] = {
+        {"{LC000000}ab\r{LR000000}^cd$", '\b', "{LC000000}ab^cd$"},
+        {"c\r{P0}{LR000000}^x$", '\b', "c^x$"},
+        {"c\r{P0}^x$", '\b', "c^x$"},
+        {"{P1}c\r{P0}{LR000000}{F---B:-}^x$", '\b', "{P1}c{F---B:-}^x$"},
+        {"c^\r{P0}{LR000000}x$", VK_DELETE, "c^x$"},
+    };
+    for (const Case& c : cases) {
+        Start(c.before);
+        if (c.key == VK_DELETE)
+            Key(VK_DELETE);
+        else
+            Char(c.key);
+        EXPECT_EQ(doc.Shown(), c.after) << c.before;
+        ReplayUndoRedo();
+    }
 }
 
 TEST_F(DeleteTest, BackspaceInOverwriteMode)

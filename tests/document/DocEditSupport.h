@@ -8,10 +8,20 @@
 
 #include "document/DocData.h"
 #include "document/DocEdit.h"
+#include "document/DocText.h"
 #include "document/DocTestSupport.h"
 #include "document/DocUndo.h"
 #include "document/DocViewIface.h"
 #include "platform/Types.h"
+
+// Whether the load repair would leave the text as it is (so that nothing of it is lost).
+inline bool RepairKeeps(const std::string& text)
+{
+    std::string t = text;
+    int32_t caret = 0, anchor = -1;
+    DocText::RepairDocumentText(t, nullptr, caret, anchor, false);
+    return t == text;
+}
 
 class TestDoc : public CDocData
 {

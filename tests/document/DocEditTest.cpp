@@ -142,12 +142,20 @@ TEST_F(PrimitiveTest, FontChangesAtTheCaretAndOverSelections)
         {"{LC000000}~ab^c$", FC_BOLD, "{LC000000}{F---B:-}~ab^{F---:-}c$"},
         // All bold: bold comes off, and the redundant command with it.
         {"x{F---B:-}~ab^{F---:-}c$", FC_BOLD, "x~ab^c$"},
+        // A selection ending after a line end: the old font comes back behind the next
+        // paragraph's layout command.
+        {"~ab\r^{LC000000}x$", FC_BOLD, "{F---B:-}~ab\r^{LC000000}{F---:-}x$"},
+        {"~ab\r^{P1}{LC000000}x$", FC_SIZE, "{F09-:-}~ab\r^{P1}{LC000000}{F---:-}x$"},
+        // Bold off a command with an empty face keeps a valid command.
+        {"{F---B:}a~b^$", FC_BOLD, "{F---B:}a{F---:-}~b^$"},
+        {"{F---B:}a~b^$", FC_RESET | FC_BOLD, "{F---B:}a{F---:-}~b^$"},
     };
     for (const Case& c : cases) {
         Start(c.before);
-        doc.ApplyFontChange(c.change, 0, std::string(), true);
+        doc.ApplyFontChange(c.change, c.change == FC_SIZE ? -1 : 0, std::string(), true);
         Snap();
         EXPECT_EQ(doc.Shown(), c.after) << c.before;
+        EXPECT_TRUE(RepairKeeps(doc.GetTextRef())) << c.before;
         EXPECT_EQ(theDocUndoRedo->GetUndoName(), "font formatting");
         ReplayUndoRedo();
     }

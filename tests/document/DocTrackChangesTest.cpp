@@ -61,6 +61,37 @@ TEST_F(TrackChangesTest, MixedColoursAreWrappedAndInsertedTextDropped)
     EXPECT_EQ(doc.Text(), "{F--ZX:-}a{F--Y:-}{F--ZX:-}c{F---:-}$");
 }
 
+// The marks go where font commands may stand, so that no print or layout command is left
+// behind a font command or inside a paragraph.
+TEST_F(TrackChangesTest, MarksStayOutOfParagraphCommands)
+{
+    struct Case { const char* before; char action; const char* after; };
+    const Case cases[] = {
+        // A lone line end marked deleted: the closing mark behind the next layout command.
+        {"{LC000000}ab^\r{LR000000}x$", 'D', "{LC000000}ab{F--ZX:-}\r^{LR000000}{F---:-}x$"},
+        {"ab~\r^{P1}{LR000000}x$", 'S', "ab{F--ZX:-}\r^{P1}{LR000000}{F---:-}x$"},
+        // Mixed colours from a print command on, typed or pasted over.
+        {"a\r~{P1}b{F--A:-}c^d$", 'T', "a\r{P1}{F--ZX:-}b{F--ZX:-}c{F--Y:-}X^{F--A:-}d$"},
+        {"a\r~{P1}{LC000000}b{F--A:-}c^d$", 'P', "a\r{P1}{LC000000}{F--ZX:-}b{F--ZX:-}c{F--Y:-}X^{F--A:-}d$"},
+        // Mixed colours up to a line end.
+        {"~a{F--A:-}b\r^{LC000000}x$", 'S', "{F--ZX:-}a{F--ZX:-}b\r{LC000000}{F--A:-}^x$"},
+    };
+    for (const Case& c : cases) {
+        doc.SetTrackChanges(false);
+        Start(c.before);
+        doc.SetTrackChanges(true);
+        switch (c.action) {
+        case 'D': Key(VK_DELETE); break;
+        case 'S': doc.DeleteSelection(0); Snap(); break;
+        case 'T': Type("X"); break;
+        default: doc.ReplaceSelection("X"); Snap(); break;
+        }
+        EXPECT_EQ(doc.Shown(), c.after) << c.before;
+        EXPECT_TRUE(RepairKeeps(doc.GetTextRef())) << c.before;
+        ReplayUndoRedo();
+    }
+}
+
 TEST_F(TrackChangesTest, AcceptAndRejectAllMarks)
 {
     const std::string marked = "a{F--Y:-}new{F---:-}b{F--ZX:-}old{F---:-}c$";

@@ -1,5 +1,6 @@
 // The document undo stack: fusing, steps, suspension, the redo list and records handed over
 // from other threads.
+#include <cstring>
 #include <thread>
 
 #include "DocEditSupport.h"
@@ -49,6 +50,30 @@ TEST(UndoFusingTest, WhichNeighboursFuse)
     auto* fused = static_cast<removal*>(list.Last());
     EXPECT_EQ(fused->text, "ab");
     EXPECT_EQ(fused->position, 3);
+}
+
+// Replacements of other lengths than their old text, as track changes and link edits make
+// them: fused or not, one Undo must give back the text before both.
+TEST_F(DocUndoTest, ReplacementsOfAnyLengthUndoAsTheyWere)
+{
+    struct Edit { int32_t first, last; const char* text; };
+    struct Case { Edit older, newer; bool fuses; };
+    const Case cases[] = {
+        {{5, 6, "ABCD"}, {2, 2, "XYZ"}, false}, // the newer's new text ends where the older starts
+        {{5, 5, "AB"}, {4, 4, "XYZ"}, true},    // the newer's old text ends there: backward
+        {{2, 2, "AB"}, {4, 4, "XYZ"}, true},    // forward, the older grew
+        {{2, 4, "A"}, {3, 3, "XY"}, true},      // forward, the older shrank
+        {{2, 2, "ab"}, {7, 7, "Q"}, false},
+    };
+    for (const Case& c : cases) {
+        Start("0123456789$");
+        for (const Edit& e : {c.older, c.newer})
+            doc.ReplaceRange(e.first, e.last, e.text, static_cast<int32_t>(std::strlen(e.text)));
+        EXPECT_EQ(UndoCount(), c.fuses ? 1u : 2u) << c.newer.text;
+        while (theDocUndoRedo->Undo()) {
+        }
+        EXPECT_EQ(doc.Text(), "0123456789$") << c.older.text << " " << c.newer.text;
+    }
 }
 
 TEST_F(DocUndoTest, StepUndoesLastFirstAndRedoesFirstLast)
