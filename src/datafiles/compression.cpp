@@ -465,9 +465,13 @@ ULONGLONG CZFileInflator::GetPosition() const
 
 ULONGLONG CZFileInflator::GetLength() const
 {
-    std::uint64_t length = m_plainSize;
+    // The header's sizes are not believed beyond what the underlying file really holds.
+    const ULONGLONG fileLength = m_file->GetLength();
+    const std::uint64_t stored =
+        std::min<std::uint64_t>(m_counter, fileLength > m_bodyStart ? fileLength - m_bodyStart : 0);
+    std::uint64_t length = std::min<std::uint64_t>(m_plainSize, stored);
     if (IsCompressed())
-        length = std::min<std::uint64_t>(length, std::uint64_t(m_counter) * MaxInflateRatio + 64);
+        length = std::min<std::uint64_t>(m_plainSize, stored * MaxInflateRatio + 64);
     return std::max<std::uint64_t>(length, m_delivered);
 }
 

@@ -366,6 +366,11 @@ void CElementData::SetExternalFileRaw(const std::string& path, uint8_t type)
 void CElementData::SetTickler(CObject* tickler)
 {
     if (m_pTickler == tickler) return;
+    // An item as tickler would own itself or another item: refused, the caller keeps it.
+    if (tickler && tickler->IsKindOf(KV_RUNTIME_CLASS(CElementData))) {
+        ASSERT_FAILED();
+        return;
+    }
     delete (m_pTickler);
     m_pTickler = tickler;
 }

@@ -90,6 +90,11 @@ CElementData* CElementData::GetSyncbase()
 void CElementData::SetAttachedObject(CObject* object)
 {
     if (object == m_pAttachedObject) return;
+    // An item as attached object would own itself or another item: refused, the caller keeps it.
+    if (object && object->IsKindOf(KV_RUNTIME_CLASS(CElementData))) {
+        ASSERT_FAILED();
+        return;
+    }
     delete m_pAttachedObject;
     m_pAttachedObject = object;
 }

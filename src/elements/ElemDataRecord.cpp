@@ -53,6 +53,29 @@ CObject* ReadClassObject(CArchive& ar, const char* className)
     return object.release();
 }
 
+// The tickler slot holds a CElemTickler only; without that class no tickler can be read.
+CObject* ReadTickler(CArchive& ar)
+{
+    const CRuntimeClass* cls = CRuntimeClass::FromName("CElemTickler");
+    if (!cls) ar.ThrowArchive(CArchiveException::badClass);
+    return ar.ReadNewObject(cls, KV_RUNTIME_CLASS(CElementData));
+}
+
+// The attached object is an extra record of the item's kind, never an item.
+std::unique_ptr<CObject> ReadAttachedObject(CArchive& ar)
+{
+    std::unique_ptr<CObject> attached(ar.ReadNewObject(nullptr, KV_RUNTIME_CLASS(CElementData)));
+    ASSERT(attached);
+    return attached;
+}
+
+// Both owned slots are written as new objects: a reference would give the object two owners.
+void WriteOwnedObject(CArchive& ar, const CObject* object)
+{
+    if (object && object->IsKindOf(KV_RUNTIME_CLASS(CElementData))) ar.ThrowArchive(CArchiveException::badClass);
+    ar.WriteNewObject(object);
+}
+
 void WriteRecycleInfo(CArchive& ar, const CElementData::CRecycleInfo& info)
 {
     ar << WORD(std::min<size_t>(info.size(), 0xFFFF));
@@ -163,13 +186,13 @@ void CElementData::SerializeCurrent(CArchive& ar, int version)
         if (options & RecOpt::SavedPos) ArchiveCompactPair(ar, m_SavedPos);
         ar << m_strFolders;
         if (options & RecOpt::SyncRecord) m_pSyncItem->Serialize(ar);
-        if (options & RecOpt::Tickler) ar.WriteObject(m_pTickler);
+        if (options & RecOpt::Tickler) WriteOwnedObject(ar, m_pTickler);
         if (options & RecOpt::ShortcutId) ar << m_dwShortcutId;
         if (options & RecOpt::Stamp) ar << m_dwStamp.load();
         if (options & RecOpt::RecycleInfo) WriteRecycleInfo(ar, *m_pRecycleInfo);
         if (m_nRecordFlags & RecFlag::ExternalPath) ar << m_strExternalPath << m_nExternalFileType;
         if (options & RecOpt::SyncPrefs) m_pSyncPrefs->Serialize(ar);
-        if (options & RecOpt::AttachedObject) ar.WriteObject(m_pAttachedObject);
+        if (options & RecOpt::AttachedObject) WriteOwnedObject(ar, m_pAttachedObject);
         if (m_nRecordFlags & RecFlag::CloneMember) {
             if (!m_pCloneMemberKey) m_pCloneMemberKey = NewInternedGuid();
             ar << *m_pCloneKey << *m_pCloneMemberKey;
@@ -210,7 +233,7 @@ void CElementData::SerializeCurrent(CArchive& ar, int version)
         ResetSavedPos();
     ar >> m_strFolders;
     if (options & RecOpt::SyncRecord) SetSyncItem(ReadClassObject(ar, "CSyncItem"));
-    if (options & RecOpt::Tickler) SetTickler(ar.ReadObject());
+    if (options & RecOpt::Tickler) SetTickler(ReadTickler(ar));
     if (options & RecOpt::ShortcutId) {
         ar >> m_dwShortcutId;
         AddElementIdUse(m_dwShortcutId);
@@ -226,11 +249,8 @@ void CElementData::SerializeCurrent(CArchive& ar, int version)
         delete m_pSyncPrefs;
         m_pSyncPrefs = prefs;
     }
-    CObject* attached = nullptr;
-    if (options & RecOpt::AttachedObject) {
-        attached = ar.ReadObject();
-        ASSERT(attached);
-    }
+    std::unique_ptr<CObject> attached;
+    if (options & RecOpt::AttachedObject) attached = ReadAttachedObject(ar);
     if (m_nRecordFlags & RecFlag::CloneMember) {
         GUID group, member;
         ar >> group >> member;
@@ -255,7 +275,7 @@ void CElementData::SerializeCurrent(CArchive& ar, int version)
     if (options & RecOpt::SelectorFile) ar.ThrowArchive(CArchiveException::badClass); // no attachment list here
 
     SetSyncFlag((options & RecOpt::SyncFlag) != 0);
-    SetAttachedObject(attached);
+    SetAttachedObject(attached.release());
     if (readPath) {
         SetStateBits(State::ExternalOpen | State::ExternalState23 | State::ExternalState24 | State::ExternalWriteBack, false);
         SetStateBits(State::ExternalInForce | State::ExternalBodyPending, true);
@@ -397,7 +417,7 @@ void CElementData::SerializeOlder(CArchive& ar, int version)
             ar << BYTE(m_pSyncItem ? 1 : 0);
             if (m_pSyncItem) m_pSyncItem->Serialize(ar);
         }
-        if (Bit(p, 3)) ar.WriteObject(m_pTickler);
+        if (Bit(p, 3)) WriteOwnedObject(ar, m_pTickler);
         if (Bit(p, 4)) ar << m_dwShortcutId;
         if (version >= 73) {
             if (!v88 || Bit(o, 5)) ar << DWORD(stamps ? m_dwStamp.load() : 0);
@@ -406,7 +426,7 @@ void CElementData::SerializeOlder(CArchive& ar, int version)
         if (Bit(p, 5)) ar << m_strExternalPath << m_nExternalFileType;
         if (version >= 83 && Bit(o, 2)) m_pSyncPrefs->Serialize(ar);
         if (version >= 83) ar << m_dwClipboardValue;
-        if (Bit(o, 4)) ar.WriteObject(m_pAttachedObject);
+        if (Bit(o, 4)) WriteOwnedObject(ar, m_pAttachedObject);
         if (version >= 87) ar << DWORD(uint16_t(ClampDeleteLocks(m_nDeleteLockCount)));
         if (v88) {
             ar << m_CreatedTime;
@@ -482,7 +502,7 @@ void CElementData::SerializeOlder(CArchive& ar, int version)
         ar >> hasSync;
         if (hasSync) SetSyncItem(ReadClassObject(ar, "CSyncItem"));
     }
-    if (Bit(p, 3)) SetTickler(ar.ReadObject());
+    if (Bit(p, 3)) SetTickler(ReadTickler(ar));
     if (Bit(p, 4)) {
         ar >> m_dwShortcutId;
         AddElementIdUse(m_dwShortcutId);
@@ -504,11 +524,8 @@ void CElementData::SerializeOlder(CArchive& ar, int version)
         m_pSyncPrefs = prefs;
     }
     if (version >= 83) ar >> m_dwClipboardValue;
-    CObject* attached = nullptr;
-    if (Bit(o, 4)) {
-        attached = ar.ReadObject();
-        ASSERT(attached);
-    }
+    std::unique_ptr<CObject> attached;
+    if (Bit(o, 4)) attached = ReadAttachedObject(ar);
     if (version >= 87) {
         DWORD locks = 0;
         ar >> locks; // rebuilt from the attribute below
@@ -573,7 +590,7 @@ void CElementData::SerializeOlder(CArchive& ar, int version)
     m_dwAttributes = attr;
 
     SetSyncFlag(version >= 84 && Bit(o, 3));
-    SetAttachedObject(attached);
+    SetAttachedObject(attached.release());
     ReadFinish(ar, version, true, gotGuid);
     SetFilterMarkRaw(Bit(h, 4));
     if (Bit(h, 21) && !CurrentElement) {

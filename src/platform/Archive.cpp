@@ -271,23 +271,35 @@ static ULONGLONG ReadStringLengthParts(CArchive& ar, bool& wide) {
     return q;
 }
 
+// Strings are read in pieces of this size, so that a stated length beyond what the source
+// really holds fails before much is allocated.
+constexpr size_t kStringPiece = 64 * 1024;
+
 void CArchive::ReadString(std::string& text) {
     CheckLoading();
     bool wide = false;
     ULONGLONG length = ReadStringLengthParts(*this, wide);
     if (length > (ULLONG_MAX >> 1)) ThrowArchive(CArchiveException::endOfFile);
-    ULONGLONG bytes = wide ? length * 2 : length;
-    EnsureAvailable(bytes);
+    EnsureAvailable(wide ? length * 2 : length);
     if (!wide) {
-        text.resize(static_cast<size_t>(length));
-        GetBytes(text.data(), text.size());
+        std::string read;
+        while (read.size() < length) {
+            const size_t piece = static_cast<size_t>(std::min<ULONGLONG>(length - read.size(), kStringPiece));
+            const size_t at = read.size();
+            read.resize(at + piece);
+            GetBytes(read.data() + at, piece);
+        }
+        text = std::move(read);
         return;
     }
-    std::u16string wideText(static_cast<size_t>(length), u'\0');
-    for (char16_t& c : wideText) {
-        WORD w;
-        *this >> w;
-        c = static_cast<char16_t>(w);
+    std::u16string wideText;
+    while (wideText.size() < length) {
+        const size_t piece = static_cast<size_t>(std::min<ULONGLONG>(length - wideText.size(), kStringPiece / 2));
+        for (size_t i = 0; i < piece; ++i) {
+            WORD w;
+            *this >> w;
+            wideText.push_back(static_cast<char16_t>(w));
+        }
     }
     text = Utf16ToCodePage(wideText);
 }
@@ -369,6 +381,12 @@ void CArchive::WriteObject(const CObject* object) {
     const_cast<CObject*>(object)->Serialize(*this);
 }
 
+void CArchive::WriteNewObject(const CObject* object) {
+    CheckStoring();
+    if (object && m_storeMap.count(object)) ThrowArchive(CArchiveException::badIndex);
+    WriteObject(object);
+}
+
 const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, UINT* schema, DWORD* objectTag) {
     CheckLoading();
     WORD tag;
@@ -409,16 +427,24 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, UINT* s
     return cls;
 }
 
-CObject* CArchive::ReadObject(const CRuntimeClass* requested) {
+CObject* CArchive::ReadObject(const CRuntimeClass* requested) { return ReadObjectRecord(requested, true, nullptr); }
+
+CObject* CArchive::ReadNewObject(const CRuntimeClass* requested, const CRuntimeClass* excluded) {
+    return ReadObjectRecord(requested, false, excluded);
+}
+
+CObject* CArchive::ReadObjectRecord(const CRuntimeClass* requested, bool mayReference, const CRuntimeClass* excluded) {
     UINT schema = 0;
     DWORD obTag = 0;
     const CRuntimeClass* cls = ReadClass(requested, &schema, &obTag);
     if (!cls) {
         if (obTag >= m_loadArray.size() || m_loadArray[obTag].isClass) ThrowArchive(CArchiveException::badIndex);
+        if (obTag != 0 && !mayReference) ThrowArchive(CArchiveException::badIndex);
         CObject* object = m_loadArray[obTag].object;
         if (object && requested && !object->IsKindOf(requested)) ThrowArchive(CArchiveException::badClass);
         return object;
     }
+    if (excluded && cls->IsDerivedFrom(excluded)) ThrowArchive(CArchiveException::badClass);
     CObject* object = cls->CreateObject();
     if (!object) ThrowArchive(CArchiveException::badClass);
     CheckMapCount();

@@ -168,6 +168,12 @@ public:
     // The caller owns a newly created object; a repeated reference answers the same pointer.
     // An object whose Serialize throws is destroyed before the exception goes on.
     CObject* ReadObject(const CRuntimeClass* requested = nullptr);
+    // For slots that own their object: a reference to an object already read throws badIndex,
+    // so that no object gets two owners and no owner holds its own ancestor; a class derived from
+    // excluded throws badClass before anything is made. Null passes.
+    CObject* ReadNewObject(const CRuntimeClass* requested = nullptr, const CRuntimeClass* excluded = nullptr);
+    // The writing side: an object already written throws badIndex instead of becoming a reference.
+    void WriteNewObject(const CObject* object);
     void WriteClass(const CRuntimeClass* cls);
     const CRuntimeClass* ReadClass(const CRuntimeClass* requested = nullptr, UINT* schema = nullptr,
                                    DWORD* objectTag = nullptr);
@@ -215,6 +221,7 @@ private:
     void ReadWideString(std::string& text);
     DWORD ReadStringLength();
     void CheckMapCount() const;
+    CObject* ReadObjectRecord(const CRuntimeClass* requested, bool mayReference, const CRuntimeClass* excluded);
 
     struct LoadEntry {
         const CRuntimeClass* cls = nullptr;  // set for class entries

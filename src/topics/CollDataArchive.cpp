@@ -45,11 +45,8 @@ constexpr ULONGLONG kMinChildBytes = 1;
 // While set, the readers accept only the kinds the factory makes (input from other processes).
 thread_local bool t_portableRead = false;
 
-bool IsWhitelistedObject(CObject* object)
-{
-    const CRuntimeClass* cls = object->GetRuntimeClass();
-    return cls == KV_RUNTIME_CLASS(CCollectionData) || cls == KV_RUNTIME_CLASS(CFileLinkData);
-}
+// Input from other processes holds only kinds the factory makes.
+bool IsFactoryKind(CElementData* element) { return IsCreatableCode(GetCreationCode(element)); }
 
 int32_t ArchiveErrorCode() { return GetTopicHost().GetArchiveErrorCode(); }
 
@@ -91,14 +88,15 @@ CElementData* ReadChildEntry(CArchive& ar, int version)
             throw;
         }
     } else {
-        CObject* object = ar.ReadObject(KV_RUNTIME_CLASS(CElementData));
+        // A child is always a new object: a reference would give an item two places in the tree.
+        CObject* object = ar.ReadNewObject(KV_RUNTIME_CLASS(CElementData));
         child = dynamic_cast<CElementData*>(object);
         if (!child) {
             delete object;
             ThrowDamaged();
         }
     }
-    if (t_portableRead && !IsWhitelistedObject(child)) {
+    if (t_portableRead && !IsFactoryKind(child)) {
         CUndoSuspender suspend(true);
         delete child;
         ThrowDamaged();
@@ -508,7 +506,7 @@ int CCollectionData::ReadOldFormatItems(CArchive& ar, int count)
 CElementData* ReadElement(CArchive& ar, int version)
 {
     if (version < 90) {
-        CObject* object = ar.ReadObject(KV_RUNTIME_CLASS(CElementData));
+        CObject* object = ar.ReadNewObject(KV_RUNTIME_CLASS(CElementData));
         auto* element = dynamic_cast<CElementData*>(object);
         if (!element)
             delete object;
@@ -533,7 +531,7 @@ CElementData* ReadElement(CArchive& ar, int version)
 void WriteElement(CArchive& ar, CElementData* element, int version)
 {
     if (version < 90) {
-        ar.WriteObject(element);
+        ar.WriteNewObject(element);
         return;
     }
     const int code = GetCreationCode(element);
@@ -598,9 +596,9 @@ CElementData* ReadElementFromGlobalMemory(const std::vector<BYTE>& block, int ve
         CReadVersionScope versionScope(version);
         CPortableReadScope portable;
         try {
-            CObject* object = ar.ReadObject(KV_RUNTIME_CLASS(CElementData));
+            CObject* object = ar.ReadNewObject(KV_RUNTIME_CLASS(CElementData));
             element = dynamic_cast<CElementData*>(object);
-            if (element && !IsWhitelistedObject(element)) {
+            if (element && !IsFactoryKind(element)) {
                 CUndoSuspender suspend(true);
                 delete element;
                 element = nullptr;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "crypto/Des.h"
+#include "platform/Archive.h"
+#include "support/AllocationCap.h"
 
 namespace {
 
@@ -272,6 +274,45 @@ TEST_F(BodyStreamTest, StreamsRefuseUseOutsideBeginAndFinish)
     EXPECT_FALSE(none.Begin());
     CZFileDeflator oldCompressed(&file, true, "SECRET", true);
     EXPECT_FALSE(oldCompressed.Begin());
+}
+
+// A body of a few bytes whose header states 0xFFFFFFFF bytes, holding a string record that states
+// almost 4 GB: reading it fails without a large allocation.
+TEST_F(BodyStreamTest, HostileStatedSizesFailWithoutLargeAllocations)
+{
+    const struct
+    {
+        const char* name;
+        bool compressed;
+        const char* password;
+        bool oldHeader;
+        bool wide;
+    } kinds[] = {{"compressed", true, nullptr, false, false},
+                 {"compressed wide", true, nullptr, false, true},
+                 {"compressed encrypted", true, "SECRET", false, false},
+                 {"encrypted", false, "SECRET", false, false},
+                 {"old header", false, "SECRET", true, false}};
+    for (const auto& k : kinds) {
+        std::vector<std::uint8_t> record = {0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0x7F, 'a', 'b', 'c'};
+        if (k.wide)
+            record = {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0x7F, 'a', 0, 'b', 0};
+        auto image = WriteBody(record, k.compressed, k.password, k.oldHeader);
+        if (k.oldHeader)
+            std::memcpy(image.data() + 20, "      4294967295", 16);
+        else
+            std::memset(image.data() + 20, 0xFF, 8);
+        CMemFile file(image.data(), image.size());
+        file.Seek(4, CFile::begin);
+        CZFileInflator in(&file, k.compressed, k.password, k.oldHeader);
+        ASSERT_TRUE(in.Begin()) << k.name;
+        EXPECT_LT(in.GetLength(), 1u << 20) << k.name;
+        CAllocationCap cap(4u << 20);
+        CArchive ar(&in, CArchive::load);
+        std::string text;
+        EXPECT_THROW(ar.ReadString(text), CArchiveException) << k.name;
+        EXPECT_EQ(cap.Refused(), 0u) << k.name << ": largest request " << cap.Largest();
+        ar.Abort();
+    }
 }
 
 TEST(QuickEncryptedFile, ScramblesEachByteWithTheKey)

@@ -2,6 +2,8 @@
 
 #include "ElemFixture.h"
 
+#include <algorithm>
+
 
 namespace {
 
@@ -287,6 +289,63 @@ TEST_F(RecordTest, HostileCountsDoNotAllocate)
     bytes[countAt] = 0xFF;
     bytes[countAt + 1] = 0xFF;
     EXPECT_THROW(Read(bytes, 93), CArchiveException);
+}
+
+// Stands for the tickler class of a later folder: a record of one DWORD.
+class CElemTickler : public CObject
+{
+    KV_DECLARE_SERIAL(CElemTickler)
+
+public:
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar << value;
+        else
+            ar >> value;
+    }
+    uint32_t value = 0xC0FFEE11;
+};
+KV_IMPLEMENT_SERIAL(CElemTickler, CObject, 1)
+
+TEST_F(RecordTest, OwnedSlotsRefuseItems)
+{
+    TestNote note;
+    CElementData other;
+    note.SetTickler(&note);
+    note.SetTickler(&other);
+    note.SetAttachedObject(&note);
+    note.SetAttachedObject(&other);
+    EXPECT_EQ(note.GetTickler(), nullptr);
+    EXPECT_EQ(note.GetAttachedObject(), nullptr);
+
+    note.SetTickler(new CElemTickler);
+    for (int version : {93, 83}) {
+        SCOPED_TRACE(version);
+        std::vector<BYTE> bytes = Write(note, version);
+        auto back = Read(bytes, version);
+        ASSERT_NE(dynamic_cast<CElemTickler*>(back->GetTickler()), nullptr);
+        EXPECT_EQ(static_cast<CElemTickler*>(back->GetTickler())->value, 0xC0FFEE11u);
+
+        // The same file with an item's object record where the tickler's stands.
+        const std::string name = "CElemTickler";
+        auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+        ASSERT_NE(at, bytes.end());
+        const size_t start = size_t(at - bytes.begin()) - 6;
+        CMemFile item;
+        {
+            SetWriteVersion(version);
+            CArchive ar(&item, CArchive::store);
+            ar.WriteObject(&other);
+            ar.Close();
+            SetWriteVersion(93);
+        }
+        const std::vector<BYTE> itemRecord = item.Detach();
+        std::vector<BYTE> hostile(bytes.begin(), bytes.begin() + long(start));
+        Append(hostile, itemRecord);
+        hostile.insert(hostile.end(), bytes.begin() + long(start + 6 + name.size() + 4), bytes.end());
+        EXPECT_THROW(Read(hostile, version), CArchiveException);
+    }
 }
 
 TEST_F(RecordTest, CompactRectangleSizes)

@@ -218,6 +218,56 @@ TEST(ElementFactoryTest, FolderLinksAreStoredUnderTheirOwnCodes)
     EXPECT_EQ(GetCreationCode(&manager), ET_FILE_MANAGER);
 }
 
+// Before version 90 children are object records, so a damaged file can name an object already
+// read where a new child belongs: the topic itself (a cycle) or an earlier child (two parents).
+TEST_F(TopicArchiveTest, ChildEntryThatRefersToAnObjectAlreadyReadIsDamage)
+{
+    std::unique_ptr<CCollectionData> tree(NewTopic("top"));
+    tree->AppendChild(NewLink("only"));
+    const std::vector<BYTE> written = Write(tree.get(), 83);
+    std::unique_ptr<CCollectionData> empty(NewTopic("top"));
+    const std::vector<BYTE> emptyWritten = Write(empty.get(), 83);
+    // The records end with the child count; objects are numbered from 2 (the class takes 1).
+    struct Case
+    {
+        const char* name;
+        std::vector<BYTE> bytes;
+        size_t childrenKept;
+    } cases[] = {{"child of itself", emptyWritten, 0}, {"child twice", written, 1}};
+    auto setCount = [](std::vector<BYTE>& bytes, size_t at, uint16_t count) {
+        bytes[at] = BYTE(count);
+        bytes[at + 1] = BYTE(count >> 8);
+    };
+    setCount(cases[0].bytes, cases[0].bytes.size() - 2, 1);
+    cases[0].bytes.insert(cases[0].bytes.end(), {2, 0});
+    // Both topics' records have the same length, so the count of the one with a child is there too.
+    setCount(cases[1].bytes, emptyWritten.size() - 2, 2);
+    cases[1].bytes.insert(cases[1].bytes.end(), {4, 0});
+    for (Case& c : cases) {
+        GetTopicHost().SetArchiveErrorCode(0);
+        std::unique_ptr<CElementData> back(Read(c.bytes, 83));
+        ASSERT_NE(back, nullptr) << c.name;
+        EXPECT_NE(GetTopicHost().GetArchiveErrorCode(), 0) << c.name;
+        CCollectionData* topic = back->AsCollection();
+        ASSERT_EQ(size_t(topic->GetChildCount(1)), c.childrenKept) << c.name;
+        for (int i = 0; i < topic->GetChildCount(1); ++i)
+            EXPECT_NE(topic->GetChild(i, 1), topic) << c.name;
+    }
+}
+
+TEST_F(TopicArchiveTest, WriterRefusesToWriteAnObjectTwice)
+{
+    CFileLinkData* link = NewLink("twice");
+    root->AppendChild(link);
+    SetWriteVersion(83);
+    CMemFile file;
+    CKorvaneArchive ar(&file, CArchive::store);
+    WriteElement(ar, link, 83);
+    EXPECT_THROW(WriteElement(ar, link, 83), CArchiveException);
+    ar.Abort();
+    SetWriteVersion(93);
+}
+
 // ---- Portable archives and the archive class ---------------------------------------------------
 
 TEST_F(TopicArchiveTest, PortableArchiveFramingAndVersionCheck)
@@ -257,6 +307,30 @@ TEST_F(TopicArchiveTest, PortableArchiveFramingAndVersionCheck)
     EXPECT_EQ(readBack(bytes), nullptr);
     EXPECT_EQ(GetTopicHost().GetArchiveErrorCode(), kPortableReadFailedCode);
     EXPECT_EQ(ReadElementFromGlobalMemory(bytes, -1), nullptr);
+}
+
+TEST_F(TopicArchiveTest, PortableReaderTakesEveryKindTheFactoryMakes)
+{
+    CFolderLinkData link;
+    CMemFile file;
+    {
+        CKorvaneArchive ar(&file, CArchive::store);
+        RegisterElementCreator(ET_FOLDER_LINK, [] { return static_cast<CElementData*>(new CFolderLinkData); });
+        link.Archive(ar);
+        ar.Close();
+    }
+    const std::vector<BYTE> bytes = file.Detach();
+    auto readBack = [&bytes] {
+        CMemFile in(bytes.data(), bytes.size());
+        CKorvaneArchive ar(&in, CArchive::load);
+        return std::unique_ptr<CElementData>(ReadPortableElementArchive(ar));
+    };
+    std::unique_ptr<CElementData> back = readBack();
+    ASSERT_NE(back, nullptr);
+    EXPECT_NE(back->AsFolderLink(), nullptr);
+    RegisterElementCreator(ET_FOLDER_LINK, nullptr);
+    EXPECT_EQ(readBack(), nullptr) << "a kind the factory does not make";
+    EXPECT_EQ(GetTopicHost().GetArchiveErrorCode(), kPortableReadFailedCode);
 }
 
 TEST_F(TopicArchiveTest, TemporariesLiveAsLongAsTheirArchive)
