@@ -232,6 +232,35 @@ void CSettingsIniFile::AddLine(const char* key, const std::string& value, std::s
     m_done = false;
 }
 
+void CSettingsIniFile::KeepLinesOf(const CSettingsIniFile& source,
+                                   const std::vector<std::pair<std::string, std::string>>& replaced)
+{
+    if (!m_writeMode || source.m_writeMode) {
+        ReportAssertFailure(__FILE__, __LINE__);
+        return;
+    }
+    for (std::size_t i = 0; i < source.m_sectionNames.size(); ++i) {
+        const std::string& name = source.m_sectionNames[i];
+        if (name.empty())
+            continue;
+        SelectSection(name.c_str());
+        const std::string& text = source.m_sectionTexts[i];
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t end = text.find("\r\n", at);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(at, end - at);
+            at = end + 2;
+            std::size_t equals = line.find('=');
+            if (line.empty() || equals == std::string::npos) continue;
+            std::pair<std::string, std::string> key{name, line.substr(0, equals)};
+            if (std::find(replaced.begin(), replaced.end(), key) != replaced.end()) continue;
+            m_sectionLines[static_cast<std::size_t>(m_section)].push_back(std::move(line));
+            m_done = false;
+        }
+    }
+    m_section = -1;
+}
+
 bool CSettingsIniFile::FindValue(const char* key, std::string& out, std::size_t maxLength)
 {
     if (m_writeMode || m_section < 0 || !key || !*key) return false;

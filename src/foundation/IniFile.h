@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct RECT;
@@ -40,6 +41,10 @@ public:
     void GetVersion(int& high, int& low) const;
 
     void AddLine(const char* key, const std::string& value, std::size_t maxLength = kMaxSettingsLine);
+    // Write mode: carries every line of a file read before into this one, except the keys that
+    // replaced names (section, key) and that the caller writes itself.
+    void KeepLinesOf(const CSettingsIniFile& source,
+                     const std::vector<std::pair<std::string, std::string>>& replaced);
     bool FindValue(const char* key, std::string& out, std::size_t maxLength = kMaxSettingsLine);
 
     void ExchangeString(const char* key, std::string& value, const char* def);

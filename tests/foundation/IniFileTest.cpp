@@ -309,4 +309,17 @@ TEST_F(IniFileTest, StringEscapesDecodeTable)
     }
 }
 
+TEST_F(IniFileTest, KeepLinesOfCarriesTheOtherKeys)
+{
+    WriteFile(Path(), "\r\n[Misc]\r\nA=1\r\nMine=old\r\n[Other]\r\nB=<two>\r\n");
+    {
+        CSettingsIniFile before(false, Path().c_str());
+        CSettingsIniFile out(true, Path().c_str());
+        out.KeepLinesOf(before, {{"Misc", "Mine"}});
+        out.SelectSection("Misc");
+        out.AddLine("Mine", "new");
+    }
+    EXPECT_EQ(ReadFile(Path()), "\r\n[Misc]\r\nA=1\r\nMine=new\r\n\r\n[Other]\r\nB=<two>\r\n");
+}
+
 } // namespace

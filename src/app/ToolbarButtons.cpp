@@ -1,0 +1,111 @@
+#include "app/ToolbarButtons.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "app/MenusInfo.h"
+
+namespace {
+
+constexpr TOOLBAR_BUTTON kButtons[] = {
+#include "ToolbarButtons.inc"
+};
+static_assert(std::size(kButtons) == kToolbarButtonCount);
+
+bool IsCommandButton(int index) { return !IsSeparatorButton(index); }
+
+}  // namespace
+
+const TOOLBAR_BUTTON& GetToolbarButton(int index)
+{
+    return kButtons[std::clamp(index, 0, kToolbarButtonCount - 1)];
+}
+
+bool IsSeparatorButton(int index) { return GetToolbarButton(index).command == 0; }
+
+int FindButtonIndex(std::uint32_t command)
+{
+    for (int i = 0; i < kToolbarButtonCount; ++i)
+        if (kButtons[i].command == command)
+            return i;
+    return -1;
+}
+
+std::string ButtonListToText(const std::vector<int>& list)
+{
+    std::string text;
+    for (int index : list)
+        text += std::to_string(index) + ',';
+    return text;
+}
+
+std::vector<int> ButtonListFromText(const std::string& text, int complexityLevel)
+{
+    std::vector<int> list;
+    ReadNumberList(text, [&](std::uint32_t number) {
+        if (number < static_cast<std::uint32_t>(kToolbarButtonCount) && list.size() < kToolbarButtonCount)
+            list.push_back(static_cast<int>(number));
+    });
+    if (list.empty())
+        return DefaultButtonList(complexityLevel);
+    return list;
+}
+
+std::vector<int> DefaultButtonList(int complexityLevel)
+{
+    std::vector<int> list;
+    for (int i = 0; i < kToolbarButtonCount; ++i) {
+        if (IsCommandButton(i)) {
+            if (kButtons[i].level <= complexityLevel)
+                list.push_back(i);
+        } else if (!list.empty() && IsCommandButton(list.back())) {
+            list.push_back(i);
+        }
+    }
+    while (!list.empty() && IsSeparatorButton(list.back()))
+        list.pop_back();
+    return list;
+}
+
+void NormalizeButtonList(std::vector<int>& list)
+{
+    std::vector<int> kept;
+    for (int index : list)
+        if (IsSeparatorButton(index) || std::find(kept.begin(), kept.end(), index) == kept.end())
+            kept.push_back(index);
+    list = std::move(kept);
+}
+
+bool RemoveButtonAt(std::vector<int>& list, int position)
+{
+    if (position < 0 || position >= static_cast<int>(list.size()))
+        return false;
+    list.erase(list.begin() + position);
+    return true;
+}
+
+bool MoveButtonLeft(std::vector<int>& list, int position)
+{
+    if (position < 1 || position >= static_cast<int>(list.size()))
+        return false;
+    std::swap(list[static_cast<std::size_t>(position)], list[static_cast<std::size_t>(position - 1)]);
+    return true;
+}
+
+bool MoveButtonRight(std::vector<int>& list, int position)
+{
+    if (position < 0 || position + 1 >= static_cast<int>(list.size()))
+        return false;
+    std::swap(list[static_cast<std::size_t>(position)], list[static_cast<std::size_t>(position + 1)]);
+    return true;
+}
+
+bool InsertButtonAt(std::vector<int>& list, int position, int index)
+{
+    if (list.size() >= kToolbarButtonCount || index < 0 || index >= kToolbarButtonCount)
+        return false;
+    if (position < 0 || position > static_cast<int>(list.size()))
+        position = static_cast<int>(list.size());
+    list.insert(list.begin() + position, index);
+    return true;
+}
