@@ -1,0 +1,792 @@
+// The line list of the note view and its incremental layout.
+#include "views/DocLayout.h"
+
+#include <algorithm>
+
+#include "document/DocAttachments.h"
+#include "document/DocData.h"
+#include "document/DocText.h"
+#include "foundation/AppUtil.h"
+#include "views/DocViewHosts.h"
+
+CDocDisplay theDocDisplay;
+bool theLayoutChanged = true;
+
+namespace {
+int g_sideMargin = 4; // 3 points at 96 pixels per inch
+const std::string g_noText(1, kEndMarker);
+} // namespace
+
+void CLineArray::PrepareLine(int n)
+{
+    if (n < 0) {
+        ASSERT_FAILED();
+        return;
+    }
+    if (n < GetSize()) {
+        m_spare = m_lines[static_cast<size_t>(n)];
+        m_hasSpare = true;
+    } else {
+        m_hasSpare = false;
+        n = GetSize();
+        m_lines.emplace_back();
+    }
+    LineDescription& line = m_lines[static_cast<size_t>(n)];
+    line.start = n == 0 ? 0 : m_lines[static_cast<size_t>(n) - 1].End();
+}
+
+void CLineArray::Truncate(int n)
+{
+    if (n >= 0 && n < GetSize())
+        m_lines.resize(static_cast<size_t>(n));
+}
+
+void CLineArray::InsertAt(int n, const LineDescription& line)
+{
+    m_lines.insert(m_lines.begin() + std::clamp(n, 0, GetSize()), line);
+}
+
+void CLineArray::RemoveAt(int n)
+{
+    if (n >= 0 && n < GetSize())
+        m_lines.erase(m_lines.begin() + n);
+}
+
+int CLineArray::TotalHeight() const
+{
+    int64_t sum = 0;
+    for (const LineDescription& line : m_lines) {
+        sum += line.height;
+        if (sum > INT_MAX)
+            return INT_MAX;
+    }
+    return static_cast<int>(sum);
+}
+
+CDocLayout::CDocLayout() = default;
+CDocLayout::~CDocLayout() { UnregisterNoteLayout(this); }
+
+int CDocLayout::SideMargin() { return g_sideMargin; }
+
+void CDocLayout::SetSideMarginFromResolution(int ppi)
+{
+    g_sideMargin = std::max(1, theDocDisplay.sideMarginPoints * ppi / 72);
+}
+
+const std::string& CDocLayout::Text() const { return m_doc ? m_doc->GetTextRef() : g_noText; }
+
+void CDocLayout::AttachElement(CDocData* doc)
+{
+    m_doc = doc;
+    RegisterNoteLayout(doc, this);
+    m_redrawFrom = INT_MAX;
+    m_redrawTo = -1;
+    m_changeStart = m_changeEnd = -1;
+    m_hitPointX = m_hitPointY = -1;
+    m_scrollX = 0;
+    m_printing = false;
+    m_flags &= ~(DVF_MOUSE_LEFT | DVF_RECORD_TABS | DVF_RELAYOUT | DVF_COMMANDS_CHANGED | DVF_BACK_COLORS |
+                 DVF_INDENT_WARNING | DVF_EDIT_MODE);
+    if (IsActiveEditor())
+        m_flags |= DVF_EDIT_MODE;
+    m_topLine = m_topLineOffset = 0;
+    m_lines.RemoveAll();
+    m_lines.PrepareLine(0);
+    m_laidOutEnd = 0;
+    m_printWidth = -1;
+    m_laidOutLength = TextLength() - 1;
+    m_heightAboveTop = 0;
+    m_paintedTopLine = -1;
+    m_paintedTopOffset = 0;
+    m_tabCounter = -1;
+    m_tabs.clear();
+}
+
+void CDocLayout::SetEditMode(bool on)
+{
+    if (on) {
+        m_flags |= DVF_EDIT_MODE;
+        m_escapeState = 0;
+    } else {
+        m_flags &= ~DVF_EDIT_MODE;
+    }
+    UpdateRedrawAll();
+}
+
+bool CDocLayout::HasAttachment(int number)
+{
+    CAttachmentList* list = m_doc ? m_doc->GetAttachments() : nullptr;
+    return list && list->Contains(number);
+}
+
+bool CDocLayout::GetAttachmentSize(int, int&, int&) { return false; }
+
+int CDocLayout::GetWrapMode()
+{
+    if (!m_doc)
+        return 0;
+    int mode = m_doc->GetWrapMode();
+    if (mode == 3) {
+        m_doc->SetWrapMode(1);
+        mode = 1;
+    }
+    return mode;
+}
+
+int CDocLayout::TextAreaHeight() const { return std::max(0, m_clientHeight - m_rulerHeight); }
+
+int CDocLayout::ContentWidth() const
+{
+    int w = m_clientWidth;
+    if (HasRuler() && HasVerticalBar())
+        w -= ScrollBarWidth();
+    return std::max(0, w - 2 * SideMargin());
+}
+
+int CDocLayout::WrapWidth(bool forAlignment)
+{
+    if (IsPrinting())
+        return m_printWidth > 0 ? m_printWidth : INT_MAX;
+    if (IsSingleLineFormField())
+        return INT_MAX;
+    switch (GetWrapMode()) {
+    case 0: return forAlignment ? ContentWidth() : INT_MAX;
+    default: return ContentWidth(); // page layout without a known page width uses the window
+    }
+}
+
+void CDocLayout::ResetLayout()
+{
+    m_lines.RemoveAll();
+    m_laidOutEnd = 0;
+    m_changeStart = m_changeEnd = -1;
+    m_laidOutLength = TextLength() - 1;
+}
+
+void CDocLayout::UpdateRedrawAll()
+{
+    m_redrawFrom = 0;
+    m_redrawTo = m_lines.GetSize() - 1;
+}
+
+void CDocLayout::MarkLinesForRedraw(int first, int last)
+{
+    if (first > last)
+        std::swap(first, last);
+    first = std::max(first, 0);
+    last = std::min(last, m_lines.GetSize() - 1);
+    for (int n = first; n <= last; ++n)
+        if (n < m_redrawFrom || n > m_redrawTo)
+            m_lines[n].paintedTop = -1;
+    if (first <= last) {
+        m_redrawFrom = std::min(m_redrawFrom, first);
+        m_redrawTo = std::max(m_redrawTo, last);
+    }
+}
+
+int CDocLayout::LineOfPosition(int position) const
+{
+    const std::vector<LineDescription>& lines = const_cast<CLineArray&>(m_lines).Lines();
+    if (lines.empty() || position < 0)
+        return -1;
+    auto it = std::upper_bound(lines.begin(), lines.end(), position,
+                               [](int pos, const LineDescription& line) { return pos < line.start; });
+    if (it == lines.begin())
+        return -1;
+    --it;
+    if (position >= it->End())
+        return -1;
+    return static_cast<int>(it - lines.begin());
+}
+
+void CDocLayout::MarkRangeForRedraw(int from, int to)
+{
+    const auto lineOf = [this](int pos) {
+        int line = LineOfPosition(pos);
+        if (line < 0 && m_lines.GetSize() > 0 && pos >= m_lines.Last().start)
+            line = m_lines.GetSize() - 1;
+        return line;
+    };
+    const int a = lineOf(from), b = lineOf(to);
+    if (a < 0 && b < 0)
+        return;
+    MarkLinesForRedraw(a < 0 ? b : a, b < 0 ? a : b);
+}
+
+int CDocLayout::LineTop(int line) const
+{
+    int y = -m_topLineOffset;
+    if (line >= m_topLine) {
+        for (int n = m_topLine; n < line && n < m_lines.GetSize(); ++n)
+            y += m_lines[n].height;
+    } else {
+        for (int n = line; n < m_topLine; ++n)
+            y -= m_lines[n].height;
+    }
+    return y;
+}
+
+int CDocLayout::VisibleTextHeight() const
+{
+    const int area = TextAreaHeight();
+    int sum = 0;
+    for (int n = m_topLine; n < m_lines.GetSize() && sum <= area; ++n)
+        sum += m_lines[n].height;
+    return sum;
+}
+
+int CDocLayout::LastVisibleLine(bool partly) const
+{
+    const int area = TextAreaHeight();
+    int y = -m_topLineOffset;
+    for (int n = m_topLine; n < m_lines.GetSize(); ++n) {
+        y += m_lines[n].height;
+        if (y > area)
+            return partly ? n : std::max(m_topLine, n - 1);
+    }
+    return m_lines.GetSize() - 1;
+}
+
+int CDocLayout::HeightAboveTop()
+{
+    if (m_heightAboveTop < 0) {
+        int sum = 0;
+        for (int n = 0; n < m_topLine && n < m_lines.GetSize(); ++n)
+            sum += m_lines[n].height;
+        m_heightAboveTop = sum;
+    }
+    return m_heightAboveTop;
+}
+
+void CDocLayout::NoteTextChange(int from, int to, bool deleted)
+{
+    const int count = to - from + 1;
+    const int length = TextLength();
+    if (m_laidOutEnd < from && m_laidOutEnd < to) {
+        m_laidOutLength += deleted ? -count : count;
+        return;
+    }
+    m_laidOutEnd += deleted ? -count : count;
+    m_changeStart = std::max(0, m_changeStart == -1 ? from : std::min(m_changeStart, from));
+    if (deleted) {
+        m_changeStart = std::min(m_changeStart, length - 1);
+        m_changeEnd = std::max(m_changeEnd - count, m_changeStart - 1);
+    } else {
+        if (m_changeStart >= length - 1)
+            m_changeStart = std::max(0, m_changeStart - 1);
+        m_changeEnd = std::max(0, std::max(m_changeEnd, to));
+    }
+    m_changeEnd = std::min(m_changeEnd, length - 2);
+}
+
+bool CDocLayout::FindLayoutStart(int* firstLine, int /*position*/)
+{
+    const int size = m_lines.GetSize();
+    if (size == 0 || (size == 1 && m_lines[0].length == 0)) {
+        *firstLine = 0;
+        return true;
+    }
+    if (m_changeStart != -1) {
+        const std::vector<LineDescription>& lines = m_lines.Lines();
+        auto it = std::upper_bound(lines.begin(), lines.end(), m_changeStart,
+                                   [](int pos, const LineDescription& line) { return pos < line.start; });
+        const int last = static_cast<int>(it - lines.begin()) - 1;
+        *firstLine = std::max(0, last - 1);
+        return true;
+    }
+    if (m_lines.Last().End() >= TextLength())
+        return false;
+    *firstLine = size - 1;
+    return true;
+}
+
+void CDocLayout::HeightFromTarget(int firstLine, int position, int* height, int limit)
+{
+    if (m_lines.GetSize() == 0 || firstLine >= m_lines.GetSize() || m_lines[firstLine].start < position)
+        return;
+    *height = 0;
+    for (int n = firstLine; n >= 0 && position < m_lines[n].start && *height < limit; --n)
+        *height += m_lines[n].height;
+}
+
+namespace {
+
+// A font or layout command starts in [from, to]; a range reaching the last character holds none.
+bool RangeHasLayoutCommands(const std::string& text, int from, int to)
+{
+    const int last = static_cast<int>(text.size()) - 1;
+    if (from < 0 || to < from || to >= last)
+        return false;
+    for (int i = from; i <= to; ++i)
+        if (text[static_cast<size_t>(i)] == kCmdStart && (text[static_cast<size_t>(i) + 1] == 'F' || text[static_cast<size_t>(i) + 1] == 'L'))
+            return true;
+    return false;
+}
+
+// The last break opportunity of the line being laid out.
+struct BreakPoint
+{
+    int kind = 0; // 0 none, 1 after a blank, RUN_TAB after a tab
+    int runStart = 0;
+    int count = 0;
+    int x = 0;
+    int font = -1;
+    int height = 0;
+    int baseline = 0;
+};
+
+} // namespace
+
+int CDocLayout::LayOutLines(int position)
+{
+    const int limit = position != -1 && HasWindow() ? 2 * TextAreaHeight() : INT_MAX;
+    const std::string& text = Text();
+    const int textLength = static_cast<int>(text.size());
+    if (text.empty() || text.back() != kEndMarker) {
+        ASSERT_FAILED();
+        SetRelayout();
+        if (text.empty())
+            return 0;
+    }
+    int first = 0;
+    if (!FindLayoutStart(&first, position))
+        return 0;
+
+    ApplyDefaultFont();
+    ClearFontCache();
+    m_paintedTopLine = -1;
+
+    int heightAfterTarget = 0;
+    bool targetReached = position == -1 || !IsActiveEditor();
+    if (position != -1 && IsActiveEditor()) {
+        HeightFromTarget(first, position, &heightAfterTarget, limit);
+        targetReached = first < m_lines.GetSize() && m_lines[first].start >= position;
+    }
+    int heightOnScreen = 0;
+    for (int n = m_topLine; n < first && n < m_lines.GetSize() && heightOnScreen < limit; ++n)
+        heightOnScreen += m_lines[n].height;
+
+    if ((m_flags & DVF_COMMANDS_CHANGED) || (m_changeStart != -1 && RangeHasLayoutCommands(text, m_changeStart, m_changeEnd)))
+        m_flags |= DVF_COMMANDS_CHANGED;
+    const int changeEnd = m_changeStart == -1 ? -1 : (m_changeEnd == m_changeStart - 1 ? m_changeStart : m_changeEnd);
+
+    const int delta = textLength - m_laidOutLength;
+    m_laidOutLength = textLength;
+    if (delta != 0)
+        for (int n = first; n < m_lines.GetSize(); ++n)
+            m_lines[n].start += delta;
+    const int oldCount = m_lines.GetSize();
+
+    const auto prepare = [this](int n) {
+        m_lines.PrepareLine(n);
+        LineDescription& line = m_lines[n];
+        const LineDescription* prev = n > 0 ? &m_lines[n - 1] : nullptr;
+        line.fontAtStart = line.fontAtEnd = prev ? prev->fontAtEnd : -1;
+        line.layout = prev ? prev->layout : -1;
+    };
+
+    int n = first;
+    prepare(n);
+    int available = 0, leftIndent = 0, rightIndent = 0, firstExtra = 0, layoutPos = -1;
+    GetLineIndents(n, &available, &leftIndent, &rightIndent, &firstExtra, &layoutPos);
+    LoadParagraphTabs(layoutPos);
+    SelectLineStartFont(n);
+    int height = 0, baseline = 0;
+    AccumulateLineMetrics(&height, &baseline);
+    m_tabCounter = 0;
+    const bool wrapping = GetWrapMode() != 0 && !IsSingleLineFormField();
+
+    int x = 0, chars = 0, shownCodes = 0, overhang = 0;
+    int fontPos = m_lines[n].fontAtEnd;
+    int rememberedHeight = height, rememberedBaseline = baseline;
+    bool textMet = false, fontMet = false;
+    BreakPoint bp;
+    bool heightsChanged = false;
+    int firstChanged = first;
+    int lastAfterChange = -1;
+    int lastLaidOut = n;
+    bool complete = false;
+
+    int runStart = m_lines[n].start, runLength = 0;
+    while (true) {
+        if (!NextRun(&runStart, &runLength, -1)) {
+            complete = true;
+            break;
+        }
+        const char* run = text.data() + runStart;
+        const int kind = ClassifyRun(run, runLength);
+        LineDescription& line = m_lines[n];
+        const auto meetText = [&] {
+            if (!textMet && fontMet) {
+                SelectFontAt(line.fontAtStart);
+                AccumulateLineMetrics(&height, &baseline);
+                rememberedHeight = height, rememberedBaseline = baseline;
+            }
+            textMet = true;
+        };
+        if (kind == 'A') {
+            meetText();
+            const int number = runLength == 5 ? (run[2] - '0') * 10 + (run[3] - '0') : -1;
+            if (!HasAttachment(number)) {
+                if (number <= 0)
+                    ASSERT_FAILED();
+                SetRelayout();
+            } else {
+                int w = 0, h = 0;
+                const int boxHeight = GetAttachmentSize(number, w, h) ? h + 2 : 22;
+                baseline = std::max(baseline, boxHeight);
+                height = std::max(height, baseline + TheDCPool().GetTextMetrics().tmDescent);
+            }
+        } else if (kind == 'F') {
+            fontPos = runStart;
+            fontMet = true;
+            if (textMet) {
+                ApplyFontCommand(run, runLength);
+                AccumulateLineMetrics(&height, &baseline);
+            } else {
+                line.fontAtStart = runStart;
+            }
+        } else if (kind == 'L') {
+            layoutPos = runStart;
+            LoadParagraphTabs(runStart);
+            ParseLayoutCommand(run, runLength, &leftIndent, &rightIndent, &firstExtra, &line);
+            const int wrap = WrapWidth(false);
+            available = wrap == INT_MAX ? INT_MAX : wrap - leftIndent - rightIndent;
+        } else {
+            meetText();
+            if (kind == RUN_TEXT)
+                TrailingOverhang(&overhang, run, runLength);
+        }
+
+        const int widthLimit = wrapping && available != INT_MAX ? available + shownCodes : INT_MAX;
+        int used = 0;
+        int count = FitRun(run, runLength, widthLimit, x, leftIndent, bp.kind != 0, &used);
+        if (chars == 0 || x == shownCodes) {
+            if (kind == RUN_TEXT && count == 0) {
+                count = 1;
+                used = RunWidth(run, 1, x + leftIndent);
+            } else if ((kind == 'A' || kind == 'C') && count < runLength) {
+                count = runLength;
+                used = RunWidth(run, runLength, x + leftIndent);
+            }
+        }
+        if (m_referenceLines) {
+            const int refIndex = std::min(n, m_referenceLines->GetSize() - 1);
+            if (refIndex >= 0) {
+                const int want = (*m_referenceLines)[refIndex].length - chars;
+                if (count > want)
+                    count = std::max(0, want);
+                else if (count < want)
+                    count = std::min(runLength, want);
+                if (kind == RUN_TEXT && count > 0)
+                    used = CurrentDC()->TextExtent(run, count);
+            }
+        }
+        if (theDocDisplay.showCodes && (kind == 'A' || kind == 'C' || kind == 'F' || kind == 'L'))
+            shownCodes += RunWidth(run, runLength, x + leftIndent);
+        if (kind == RUN_TAB)
+            ++m_tabCounter;
+
+        const bool ends = (wrapping && count < runLength) || kind == RUN_LF || kind == RUN_CR || kind == RUN_END ||
+                          kind == 'P' || (m_referenceLines && count < runLength);
+        if (!ends) {
+            chars += runLength;
+            if (wrapping) {
+                if (kind == RUN_TEXT) {
+                    const void* blank = nullptr;
+                    for (int i = runLength - 1; i >= 0; --i)
+                        if (run[i] == ' ') {
+                            blank = run + i;
+                            break;
+                        }
+                    if (blank) {
+                        bp = BreakPoint{1, runStart, static_cast<int>(static_cast<const char*>(blank) - run) + 1, x, fontPos,
+                                        height, baseline};
+                    }
+                    x += used - overhang;
+                } else if (kind == RUN_TAB) {
+                    bp = BreakPoint{RUN_TAB, runStart, 1, x, fontPos, height, baseline};
+                    x += used;
+                } else if (kind == 'A') {
+                    rememberedHeight = height, rememberedBaseline = baseline;
+                    x += used;
+                } else {
+                    x += used;
+                }
+            } else {
+                x += used;
+            }
+            continue;
+        }
+
+        // The line ends here.
+        int nextStart = runStart + runLength;
+        if (kind == RUN_TEXT) {
+            const bool breakHere = (count > 0 && (run[count] == ' ' || run[count - 1] == ' ')) ||
+                                   (count == 0 && run[0] == ' ') || bp.kind == 0 || m_referenceLines;
+            const int fontBefore = fontPos;
+            if (breakHere) {
+                x += used;
+                nextStart = m_referenceLines ? runStart + count : SkipBreak(runStart + count, &fontPos);
+            } else {
+                if (bp.font != fontPos)
+                    SelectFontAt(bp.font);
+                fontPos = bp.font;
+                height = bp.height;
+                baseline = bp.baseline;
+                x = bp.x + RunWidth(text.data() + bp.runStart, bp.count, bp.x + leftIndent);
+                nextStart = SkipBreak(bp.runStart + bp.count, &fontPos);
+            }
+            if (fontPos != fontBefore || !breakHere)
+                SelectFontAt(fontPos);
+        } else if (kind == RUN_TAB) {
+            x += used;
+        } else if (kind == 'A' || kind == 'C') {
+            nextStart = runStart;
+            x += overhang;
+            if (kind == 'A')
+                height = rememberedHeight, baseline = rememberedBaseline;
+        } else if (kind == 'P') {
+            PrintCommandMetrics(&height, &baseline);
+            x += overhang;
+        } else {
+            if (kind == 'F' || kind == 'L')
+                SetRelayout();
+            x += overhang;
+        }
+
+        if (m_referenceLines && count == 0 && kind != RUN_TEXT)
+            nextStart = runStart;
+
+        const bool hadOld = n < oldCount && m_lines.HasSpare();
+        const LineDescription old = hadOld ? m_lines.Spare() : LineDescription{};
+        line.length = nextStart - line.start;
+        line.width = kind == 'P' ? available : x;
+        line.fontAtEnd = fontPos;
+        line.layout = layoutPos;
+        line.height = height;
+        line.baseline = baseline;
+        line.paintedTop = -1;
+        if (!hadOld || old.height != height) {
+            heightsChanged = true;
+            if (n < m_topLine)
+                m_heightAboveTop = -1;
+        }
+        if (n == firstChanged && hadOld && old.length == line.length && m_changeStart >= line.start + old.length)
+            firstChanged = n + 1;
+        lastLaidOut = n;
+
+        // Metrics of the next line start from the current font.
+        height = baseline = 0;
+        AccumulateLineMetrics(&height, &baseline);
+        rememberedHeight = height, rememberedBaseline = baseline;
+        x = chars = shownCodes = overhang = 0;
+        bp = BreakPoint{};
+        textMet = fontMet = false;
+
+        const int end = line.End();
+        if (end > changeEnd && changeEnd != INT_MAX)
+            lastAfterChange = n;
+        if (position != -1 && IsActiveEditor()) {
+            if (!targetReached && end > position)
+                targetReached = true;
+            else if (targetReached && heightAfterTarget <= limit)
+                heightAfterTarget += line.height;
+        }
+        if (n >= m_topLine && heightOnScreen < limit)
+            heightOnScreen += line.height;
+
+        // A line whose own end was changed may have changed where the next paragraph starts.
+        if (end - 1 > changeEnd) {
+            const int size = m_lines.GetSize();
+            const int J = n + 1 < size - 1 ? m_lines[n + 1].start : -1;
+            const int K = n + 2 < size - 1 ? m_lines[n + 2].start : -1;
+            const bool spare = m_lines.HasSpare() && n < oldCount;
+            // Old lines only resume when they also start in the font and paragraph now in effect.
+            const auto moved = [&](int pos) { return pos != -1 && m_changeStart != -1 && pos >= m_changeStart ? pos + delta : pos; };
+            const auto inStep = [&](const LineDescription& old) {
+                return moved(old.fontAtStart) == line.fontAtEnd && moved(old.layout) == line.layout;
+            };
+            if (J != -1 && end == J && inStep(m_lines[n + 1])) {
+                complete = true;
+                break;
+            }
+            if (spare && end == m_lines.Spare().start && end < textLength && m_changeStart != -1 && inStep(m_lines.Spare())) {
+                m_lines.InsertAt(n + 1, m_lines.Spare());
+                complete = true;
+                break;
+            }
+            if (K != -1 && end == K && inStep(m_lines[n + 2])) {
+                m_lines.RemoveAt(n + 1);
+                complete = true;
+                break;
+            }
+            if (position != -1 && J == -1) {
+                const bool byTarget = heightAfterTarget <= limit && (IsActiveEditor() || m_textPass) &&
+                                      !(m_flags & DVF_SCROLL_TO_HIT);
+                if (!byTarget && heightOnScreen >= limit)
+                    break;
+            }
+        }
+        if (end >= textLength) {
+            m_lines.Truncate(n + 1);
+            complete = true;
+            break;
+        }
+        ++n;
+        prepare(n);
+        // Indents again from the paragraph's command: the first-line extra applies to a
+        // paragraph's first line only, also one that starts inside this pass.
+        m_lines[n].layout = layoutPos;
+        GetLineIndents(n, &available, &leftIndent, &rightIndent, &firstExtra, &layoutPos);
+        runStart = m_lines[n].start;
+        runLength = 0;
+    }
+
+    ApplyDefaultFont();
+    ClearFontCache();
+    m_tabs.clear();
+    m_tabCounter = -1;
+    if (complete) {
+        while (m_lines.GetSize() > 1 && m_lines.Last().start >= textLength)
+            m_lines.Truncate(m_lines.GetSize() - 1);
+        if (m_topLine >= m_lines.GetSize()) {
+            m_topLine = std::max(0, m_lines.GetSize() - 1);
+            m_topLineOffset = 0;
+            m_heightAboveTop = -1;
+        }
+    } else {
+        const int keep = std::max(lastLaidOut, lastAfterChange) + 1;
+        m_lines.Truncate(keep);
+    }
+    const int last = m_lines.GetSize() - 1;
+    m_redrawFrom = std::min(m_redrawFrom, firstChanged);
+    const bool countChanged = m_lines.GetSize() != oldCount;
+    const int redrawTo = heightsChanged || countChanged || (m_flags & DVF_COMMANDS_CHANGED) ? last : lastAfterChange;
+    m_redrawTo = std::min(std::max(m_redrawTo, redrawTo), last);
+    m_flags &= ~DVF_CARET_SHOWN;
+
+    if (delta != 0 && m_changeStart != -1 && lastLaidOut + 1 < m_lines.GetSize()) {
+        if (m_flags & DVF_COMMANDS_CHANGED) {
+            ShiftCommandPositions(lastLaidOut, delta);
+        } else {
+            for (int k = lastLaidOut + 1; k < m_lines.GetSize(); ++k) {
+                LineDescription& line = m_lines[k];
+                for (int32_t* p : {&line.fontAtStart, &line.fontAtEnd, &line.layout})
+                    if (*p != -1 && *p >= m_changeStart)
+                        *p += delta;
+            }
+        }
+    }
+    m_flags &= ~DVF_COMMANDS_CHANGED;
+    m_changeStart = m_changeEnd = -1;
+    m_laidOutEnd = m_lines.GetSize() ? m_lines.Last().End() : -1;
+    theLayoutChanged = true;
+    return 1;
+}
+
+void CDocLayout::ShiftCommandPositions(int lastLaidOut, int delta)
+{
+    const std::string& text = Text();
+    const int F = m_lines[lastLaidOut].fontAtEnd;
+    const int P = m_lines[lastLaidOut].layout;
+    bool fontShifted = false, layoutShifted = false;
+    for (int k = lastLaidOut + 1; k < m_lines.GetSize(); ++k) {
+        LineDescription& line = m_lines[k];
+        const int oldStart = line.start - delta;
+        if (line.fontAtStart == -1) {
+            line.fontAtStart = F;
+        } else if (line.fontAtStart >= oldStart || fontShifted) {
+            line.fontAtStart += delta;
+            fontShifted = true;
+        } else {
+            line.fontAtStart = F;
+        }
+        const bool startShifted = fontShifted;
+        if (line.fontAtEnd == -1) {
+            line.fontAtEnd = line.fontAtStart;
+        } else if (line.fontAtEnd >= oldStart || startShifted) {
+            line.fontAtEnd += delta;
+            fontShifted = true;
+        } else {
+            line.fontAtEnd = F;
+        }
+        if (line.layout != -1 && (line.layout >= oldStart || layoutShifted)) {
+            line.layout += delta;
+            layoutShifted = true;
+        } else if (line.layout != -1 || P != -1) {
+            line.layout = P;
+        }
+        ASSERT(line.fontAtStart == -1 || DocText::IsCommandOfKind(text, line.fontAtStart, 'F'));
+        ASSERT(line.layout == -1 || DocText::IsCommandOfKind(text, line.layout, 'L'));
+    }
+}
+
+void CDocLayout::ComputeScrollExtents(int* extent, int* page)
+{
+    *page = TextAreaHeight();
+    if (*page <= 0) {
+        *extent = *page = 0;
+        return;
+    }
+    *extent = m_lines.TotalHeight();
+    if (*extent > *page) {
+        const int largest = *extent - *page;
+        int y = 0;
+        for (int n = 0; n < m_lines.GetSize(); ++n) {
+            const int bottom = y + m_lines[n].height;
+            if (largest > y && largest < bottom && n != m_lines.GetSize() - 1) {
+                *extent = bottom + *page;
+                break;
+            }
+            y = bottom;
+        }
+    }
+    *page = std::min(*page, *extent);
+}
+
+int CDocLayout::LayOutTo(int position)
+{
+    if (!LayOutLines(position))
+        return 1;
+    if (IsPrinting() || (m_flags & DVF_RECORD_TABS))
+        return 0;
+    int vExtent = 0, vPage = 0;
+    ComputeScrollExtents(&vExtent, &vPage);
+    int hExtent = 0, hPage = 0;
+    if (GetWrapMode() != 1) {
+        hPage = ContentWidth();
+        for (int n = 0; n < m_lines.GetSize(); ++n)
+            hExtent = std::max(hExtent, m_lines[n].width);
+        hPage = std::min(hPage, hExtent);
+        if (ContentWidth() == 0)
+            hExtent = hPage = 0;
+    }
+    const bool needV = vPage < vExtent;
+    const bool needH = hPage < hExtent;
+    if (!HasWindow() || (needV == HasVerticalBar() && needH == HasHorizontalBar())) {
+        SetBarRanges(vExtent, vPage, hExtent, hPage);
+        return 1;
+    }
+    const bool hadV = HasVerticalBar();
+    if (!needH)
+        m_scrollX = 0;
+    ShowBars(needV, needH);
+    ResetLayout();
+    LayOutLines(position);
+    ComputeScrollExtents(&vExtent, &vPage);
+    if ((vPage < vExtent) != needV) {
+        // The bar's own width flips the need: keep it shown (the window disables it).
+        ShowBars(true, needH);
+        if (!hadV) {
+            ResetLayout();
+            LayOutLines(position);
+        }
+    } else if (!needV) {
+        m_topLine = m_topLineOffset = m_heightAboveTop = 0;
+        UpdateRedrawAll();
+    }
+    SetBarRanges(vExtent, vPage, hExtent, hPage);
+    UpdateRedrawAll();
+    return 0;
+}

@@ -1,0 +1,274 @@
+#pragma once
+// The model half of the note editor view: the laid-out lines of a note's text, the run
+// readers that measure it through the device-context pool, the incremental line layout, the
+// caret and point geometry, and vertical scrolling. The window (ui/DocView) derives from it and
+// answers the window questions (client size, scroll bars, focus); headless tests set them.
+
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document/DocCmd.h"
+#include "foundation/LogFont.h"
+#include "views/DCPool.h"
+
+class CDocData;
+
+struct LineDescription
+{
+    int32_t start = 0;
+    int32_t length = 0;
+    int32_t width = 0;
+    int32_t fontAtStart = -1;
+    int32_t fontAtEnd = -1;
+    int32_t layout = -1;
+    int32_t height = 0;
+    int32_t baseline = 0;
+    int32_t paintedTop = -1;
+    uint8_t pageStart = 0;
+
+    int32_t End() const { return start + length; }
+    bool SameLayout(const LineDescription& o) const
+    {
+        return start == o.start && length == o.length && width == o.width &&
+               fontAtStart == o.fontAtStart && fontAtEnd == o.fontAtEnd && layout == o.layout &&
+               height == o.height && baseline == o.baseline;
+    }
+};
+
+class CLineArray
+{
+public:
+    int GetSize() const { return static_cast<int>(m_lines.size()); }
+    LineDescription& operator[](int n) { return m_lines[static_cast<size_t>(n)]; }
+    const LineDescription& operator[](int n) const { return m_lines[static_cast<size_t>(n)]; }
+    LineDescription& Last() { return m_lines.back(); }
+
+    void PrepareLine(int n);
+    void Truncate(int n);
+    void InsertAt(int n, const LineDescription& line);
+    void RemoveAt(int n);
+    void RemoveAll() { m_lines.clear(); m_hasSpare = false; }
+    int TotalHeight() const;
+    bool HasSpare() const { return m_hasSpare; }
+    const LineDescription& Spare() const { return m_spare; }
+    std::vector<LineDescription>& Lines() { return m_lines; }
+
+private:
+    std::vector<LineDescription> m_lines;
+    LineDescription m_spare;
+    bool m_hasSpare = false;
+};
+
+// View state bits.
+enum : uint32_t {
+    DVF_CARET_SHOWN = 0x001,
+    DVF_RELAYOUT = 0x002,
+    DVF_COMMANDS_CHANGED = 0x008,
+    DVF_MOUSE_LEFT = 0x010,
+    DVF_RECORD_TABS = 0x020,
+    DVF_TAKE_CARET_COLUMN = 0x040,
+    DVF_BACK_COLORS = 0x080,
+    DVF_SCROLL_TO_HIT = 0x100,
+    DVF_INDENT_CUT = 0x200,
+    DVF_EDIT_MODE = 0x400,
+    DVF_INDENT_WARNING = 0x800,
+};
+
+// Run kinds of ClassifyRun besides the command letters.
+enum { RUN_MALFORMED = 0, RUN_TEXT = 1, RUN_TAB = 9, RUN_LF = 10, RUN_CR = 13, RUN_END = 23 };
+
+// Program-wide display switches of the editor.
+struct CDocDisplay
+{
+    bool showCodes = false;      // formatting codes shown as text
+    bool showParagraphs = false; // carriage returns drawn as marks
+    double defaultTabInches = 0.5;
+    int sideMarginPoints = 3;
+};
+extern CDocDisplay theDocDisplay;
+extern bool theLayoutChanged; // any layout ran since the page breaks were computed
+
+class CDocLayout
+{
+public:
+    CDocLayout();
+    virtual ~CDocLayout();
+
+    void AttachElement(CDocData* doc);
+    CDocData* GetDocument() const { return m_doc; }
+
+    // Window answers; headless views use the fields below.
+    virtual bool HasWindow() const { return m_hasWindow; }
+    virtual bool IsActiveEditor() const { return m_activeEditor; }
+    virtual bool IsSingleLineFormField() const { return false; }
+    virtual bool IsFormField() const { return false; }
+    virtual bool IsPrinting() const { return m_printing; }
+    // Attachment display size; false when it has nothing of its own to show.
+    virtual bool GetAttachmentSize(int number, int& width, int& height);
+    virtual bool HasAttachment(int number);
+    // Scroll bars: the window shows them; headless views record the need.
+    virtual bool HasVerticalBar() const { return m_vbarShown; }
+    virtual bool HasHorizontalBar() const { return m_hbarShown; }
+    virtual void ShowBars(bool vertical, bool horizontal) { m_vbarShown = vertical, m_hbarShown = horizontal; }
+    virtual void SetBarRanges(int vExtent, int vPage, int hExtent, int hPage)
+    {
+        m_vExtent = vExtent, m_vPage = vPage, m_hExtent = hExtent, m_hPage = hPage;
+    }
+    virtual int ScrollBarWidth() const { return 0; }
+    virtual bool HasRuler() const { return false; }
+    virtual void RepaintChanges() {}   // redraw the marked lines now
+    virtual void CaretHide() {}
+    virtual void CaretUpdate() {}
+
+    void SetClientSize(int width, int height) { m_clientWidth = width, m_clientHeight = height; }
+    int ClientWidth() const { return m_clientWidth; }
+    int ClientHeight() const { return m_clientHeight; }
+    static int SideMargin();
+    static void SetSideMarginFromResolution(int ppi);
+
+    // Geometry.
+    int TextAreaHeight() const;
+    int ContentWidth() const;
+    int WrapWidth(bool forAlignment);
+    int GetWrapMode();
+
+    // Layout.
+    int LayOutTo(int position);
+    int LayOutLines(int position);
+    void ComputeScrollExtents(int* extent, int* page);
+    void ResetLayout();
+    void NoteTextChange(int from, int to, bool deleted);
+    bool IsChangePending() const { return m_changeStart != -1; }
+    void UpdateRedrawAll();
+    void MarkLinesForRedraw(int first, int last);
+    void MarkRangeForRedraw(int from, int to);
+    int LineTop(int line) const;
+    int VisibleTextHeight() const;
+    int LastVisibleLine(bool partly) const;
+    int HeightAboveTop();
+
+    // Runs and measuring.
+    bool NextRun(int* runStart, int* runLength, int limit);
+    int ClassifyRun(const char* run, int length);
+    int RunWidth(const char* run, int length, int x);
+    int FitRun(const char* run, int length, int widthLimit, int x, int leftIndent, bool wholeWordsOnly, int* usedWidth);
+    int SkipBreak(int position, int* fontCommand);
+    void TrailingOverhang(int* overhang, const char* run, int length);
+    void ApplyFontCommand(const char* command, int length);
+    void ApplyDefaultFont();
+    void SelectLineStartFont(int line);
+    void SelectFontAt(int fontCommand); // -1: the default font
+    void AccumulateLineMetrics(int* height, int* baseline);
+    void GetLineIndents(int line, int* available, int* leftIndent, int* rightIndent, int* firstLineExtra, int* layoutCommand);
+    int ParseLayoutCommand(const char* command, int length, int* leftIndent, int* rightIndent, int* firstLineExtra, const LineDescription* line);
+    int TabAdvance(int x);
+    void LoadParagraphTabs(int position);
+    void ClearFontCache() { m_fontCache.clear(); }
+    LOGFONT GetDefaultFontRecord();
+    int GetNumberingWidth(const CNumberCmd& number, std::string* label);
+    void PrintCommandMetrics(int* height, int* baseline);
+    IMeasureContext* CurrentDC() { return TheDCPool().GetCurrentDC(); }
+
+    // Caret and point geometry.
+    int LineFromPosition(int position);
+    int CaretLine();
+    int CaretLineIndex(int position);
+    void GetLineOffsets(int line, int* left, int* right);
+    int PositionToX(int line, int position);
+    int PositionAtX(int line);
+    int LineAtY(int mode);
+    int PointToPosition(int clientX, int clientY, int mode, int* line);
+    int CaretTop(int position, int* line);
+    void GetCaretMetrics(int line, int* width, int* height);
+    int CharWidthAtCaret();
+    std::string FontAtCaret(bool overwriting);
+    int StartOfCaretLine();
+    int EndOfCaretLine();
+    int LineUp();
+    int LineDown();
+    int PageMove(bool down);
+    int EnsureCaretVisible(bool force);
+    bool IsCaretLineVisible();
+    void ScrollToCaretColumn(int line);
+    void CenterCaretLine();
+    void SetEscState(int state) { m_escapeState = state; }
+    int GetEscState() const { return m_escapeState; }
+    bool InEditMode() const { return (m_flags & DVF_EDIT_MODE) != 0; }
+    void SetEditMode(bool on);
+    bool CanEditByClick() const;
+    // Takes the caret's x as the remembered column when asked to (or none is known) and its top as the row.
+    void RememberCaretPoint();
+    int CaretToTopLine();
+
+    // Vertical and horizontal scrolling.
+    bool ScrollToLine(int line);
+    bool ScrollPageDown();
+    bool ScrollPageUp();
+    bool ScrollLines(int count);
+    bool OnMouseWheel(int delta);
+    bool ScrollHorizontal(int request, int trackPosition, int step);
+    void FinishScroll();
+    int PageOverlap() const;
+
+    // State, open to the window code and to tests.
+    int m_escapeState = 0;
+    int m_changeStart = -1;
+    int m_changeEnd = -1;
+    uint32_t m_flags = 0;
+    int m_hitPointX = -1;
+    int m_hitPointY = -1;
+    int m_topLine = 0;
+    int m_heightAboveTop = 0;
+    int m_redrawFrom = INT_MAX;
+    int m_redrawTo = -1;
+    int m_scrollX = 0;
+    CLineArray m_lines;
+    int m_printWidth = -1;
+    int m_paintedTopLine = -1;
+    int m_tabCounter = -1;
+    std::vector<uint8_t> m_tabStopsUsed;
+    int m_laidOutLength = 0;
+    int m_laidOutEnd = 0;
+    int m_paintedTopOffset = 0;
+    int m_topLineOffset = 0;
+    CTabArray m_tabs;
+    int m_lastTabStop = -1;
+    // The current font's colours, set by the font readers.
+    COLORREF m_textColor = 0;
+    COLORREF m_backColor = 0xFFFFFF;
+    COLORREF m_itemBackColor = 0xFFFFFF;
+    const CLineArray* m_referenceLines = nullptr; // the screen's breaks, while printing
+    LOGFONT m_printFont{};                         // default font converted for the target
+    bool m_usePrintFont = false;
+
+    bool m_hasWindow = false;
+    bool m_activeEditor = false;
+    bool m_printing = false;
+    bool m_textPass = false;
+    bool m_vbarShown = false;
+    bool m_hbarShown = false;
+    int m_vExtent = 0, m_vPage = 0, m_hExtent = 0, m_hPage = 0;
+    int m_clientWidth = 0;
+    int m_clientHeight = 0;
+    int m_rulerHeight = 0;
+
+protected:
+    const std::string& Text() const;
+    int TextLength() const { return static_cast<int>(Text().size()); }
+    void SetRelayout() { m_flags |= DVF_RELAYOUT; }
+    void ShiftCommandPositions(int lastLaidOut, int delta);
+    bool FindLayoutStart(int* firstLine, int position);
+    void HeightFromTarget(int firstLine, int position, int* height, int limit);
+    int LineOfPosition(int position) const; // plain lookup without laying out
+    int WalkTextWidth(int line, int position, int* italicCorrection);
+    int AddCarriageReturns(bool untilRow);
+
+    CDocData* m_doc = nullptr;
+    std::string m_fontCache;  // last applied font command, colour letter made '-'
+    LOGFONT m_currentFont{};  // description last applied by the font readers
+};
+
+// Width of a tab stop array in pixels at a resolution.
+int TabStopPixels(const TabDescription& tab, int ppi);

@@ -1,0 +1,539 @@
+// The run readers of the note view: scanning the text into runs, measuring and fitting them,
+// the font state that font commands change, line metrics and paragraph indents.
+#include <algorithm>
+#include <cstring>
+
+#include "document/DocData.h"
+#include "foundation/AppUtil.h"
+#include "views/DocLayout.h"
+
+namespace {
+
+constexpr BYTE SYMBOL_CHARSET = 2;
+
+bool IsCharsetCode(unsigned char c) { return c >= 0xC0 && c <= 0xD2; }
+
+int Digits(const char* p, int count)
+{
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return -1;
+        value = value * 10 + (p[i] - '0');
+    }
+    return value;
+}
+
+// Over the font commands right after a run, the last decides whether the font stays italic.
+bool NextFontSlantItalic(const std::string& text, size_t pos)
+{
+    bool italic = true;
+    while (pos + 1 < text.size() && text[pos] == kCmdStart && text[pos + 1] == 'F') {
+        const size_t end = text.find(kCmdEnd, pos);
+        if (end == std::string::npos)
+            break;
+        const char a = pos + 5 < end ? text[pos + 5] : 0;
+        const char b = pos + 6 < end ? text[pos + 6] : 0;
+        italic = a == 'I' || (a == 'B' && b == 'I');
+        pos = end + 1;
+    }
+    return italic;
+}
+
+} // namespace
+
+int TabStopPixels(const TabDescription& tab, int ppi) { return static_cast<int>(tab.position * ppi); }
+
+bool CDocLayout::NextRun(int* runStart, int* runLength, int limit)
+{
+    const std::string& text = Text();
+    const int length = static_cast<int>(text.size());
+    const int next = *runStart + *runLength;
+    if (next >= length || (limit != -1 && next >= limit))
+        return false;
+    int n = 1;
+    const char c = text[static_cast<size_t>(next)];
+    if (c == kCmdStart) {
+        const int cmd = CommandLength(std::string_view(text).substr(static_cast<size_t>(next)));
+        if (cmd > 0) {
+            n = cmd;
+        } else {
+            const size_t close = text.find(kCmdEnd, static_cast<size_t>(next));
+            n = close == std::string::npos ? 1 : static_cast<int>(close) - next + 1;
+        }
+    } else if (c != '\t' && c != '\n' && c != '\r' && c != kEndMarker) {
+        int i = next;
+        while (i < length) {
+            const char d = text[static_cast<size_t>(i)];
+            if (d == kCmdStart || d == '\t' || d == '\n' || d == '\r' || d == kEndMarker)
+                break;
+            if (d == '\0' || d == kCmdEnd)
+                SetRelayout();
+            ++i;
+        }
+        n = i - next;
+    }
+    *runStart = next;
+    *runLength = n;
+    return true;
+}
+
+int CDocLayout::ClassifyRun(const char* run, int length)
+{
+    if (length == 1) {
+        switch (run[0]) {
+        case '\t': return RUN_TAB;
+        case '\n': return RUN_LF;
+        case '\r': return RUN_CR;
+        case kEndMarker: return RUN_END;
+        case kCmdStart:
+        case kCmdEnd: SetRelayout(); return RUN_MALFORMED;
+        default: return RUN_TEXT;
+        }
+    }
+    const bool opens = run[0] == kCmdStart;
+    const bool closes = run[length - 1] == kCmdEnd;
+    if (opens && closes) {
+        const char kind = run[1];
+        if (kind == 'A' || kind == 'C' || kind == 'F' || kind == 'L' || kind == 'P')
+            return kind;
+        SetRelayout();
+        return RUN_MALFORMED;
+    }
+    if (opens || (closes && std::memchr(run, kCmdStart, static_cast<size_t>(length)))) {
+        SetRelayout();
+        return RUN_MALFORMED;
+    }
+    return RUN_TEXT;
+}
+
+int CDocLayout::TabAdvance(int x)
+{
+    const int ppi = CurrentDC()->PixelsPerInchX();
+    int advance = -1;
+    m_lastTabStop = -1;
+    for (size_t i = 0; i < m_tabs.size(); ++i) {
+        const int stop = TabStopPixels(m_tabs[i], ppi);
+        if (stop > x) {
+            advance = stop - x;
+            m_lastTabStop = static_cast<int>(i);
+            break;
+        }
+    }
+    if (advance < 0) {
+        const double inches = std::clamp(theDocDisplay.defaultTabInches, 0.01, 10.0);
+        const int interval = std::max(1, static_cast<int>(inches * ppi));
+        advance = (x / interval + 1) * interval - x;
+    }
+    if (m_flags & DVF_RECORD_TABS)
+        m_tabStopsUsed.push_back(static_cast<uint8_t>(m_lastTabStop < 0 ? 255 : m_lastTabStop));
+    return advance;
+}
+
+int CDocLayout::GetNumberingWidth(const CNumberCmd& number, std::string* label)
+{
+    IMeasureContext* dc = CurrentDC();
+    const std::string text = number.GetField(0);
+    const std::string face = number.GetField(4);
+    int width;
+    if (!face.empty()) {
+        const LOGFONT saved = m_currentFont;
+        const int rise = TheDCPool().GetTextRise();
+        LOGFONT bullet = m_currentFont;
+        std::snprintf(bullet.lfFaceName, LF_FACESIZE, "%s", face.c_str());
+        bullet.lfCharSet = SYMBOL_CHARSET;
+        TheDCPool().SelectFont(dc, bullet, rise);
+        width = dc->TextExtent(text);
+        TheDCPool().SelectFont(dc, saved, rise);
+    } else {
+        width = dc->TextExtent(text);
+    }
+    if (label)
+        *label = text;
+    return width;
+}
+
+int CDocLayout::RunWidth(const char* run, int length, int x)
+{
+    IMeasureContext* dc = CurrentDC();
+    const bool codes = theDocDisplay.showCodes;
+    switch (ClassifyRun(run, length)) {
+    case RUN_TEXT: return dc->TextExtent(run, length);
+    case RUN_TAB: return TabAdvance(x);
+    case RUN_LF:
+    case RUN_CR:
+    case RUN_END:
+    case 'P': return INT_MAX;
+    case 'A': {
+        if (codes)
+            return dc->TextExtent(run, length);
+        const int number = length == 5 ? Digits(run + 2, 2) : -1;
+        if (number <= 0 || !HasAttachment(number)) {
+            ASSERT_FAILED();
+            return 20;
+        }
+        int w = 0, h = 0;
+        if (!GetAttachmentSize(number, w, h))
+            return 20;
+        return w + 3;
+    }
+    case 'C': {
+        const CCommentCmd cmd(std::string_view(run, static_cast<size_t>(length)), length);
+        int width;
+        if (cmd.GetKind() == CK_NUMBERING) {
+            const CNumberCmd number(std::string(run, static_cast<size_t>(length)));
+            width = GetNumberingWidth(number, nullptr);
+            if (codes)
+                width += dc->TextExtent(run, length);
+            return std::max(width, static_cast<int>(number.GetIndent() * dc->PixelsPerInchX()));
+        }
+        if (cmd.GetKind() == CK_RECIPIENT && IsPrinting())
+            width = dc->TextExtent(cmd.GetDisplayText(true));
+        else
+            width = dc->TextExtent(cmd.GetField(0));
+        if (codes)
+            width += dc->TextExtent(std::string(run, 4) + kCmdEnd);
+        return width;
+    }
+    case 'F':
+    case 'L': return codes ? dc->TextExtent(run, length) : 0;
+    default: SetRelayout(); return 0;
+    }
+}
+
+int CDocLayout::FitRun(const char* run, int length, int widthLimit, int x, int leftIndent, bool wholeWordsOnly,
+                       int* usedWidth)
+{
+    IMeasureContext* dc = CurrentDC();
+    int used = 0;
+    int count = 0;
+    switch (ClassifyRun(run, length)) {
+    case RUN_TEXT:
+        if (widthLimit == INT_MAX) {
+            count = length;
+            used = dc->TextExtent(run, length);
+        } else {
+            count = FitTextToWidth(*dc, widthLimit - x, run, length,
+                                   wholeWordsOnly ? FIT_WHOLE_WORDS : FIT_WORDS_ELSE_CHARS, &used);
+        }
+        break;
+    case RUN_TAB: {
+        const int advance = TabAdvance(x + leftIndent);
+        if (widthLimit == INT_MAX || x + advance <= widthLimit) {
+            count = 1;
+            used = advance;
+        }
+        break;
+    }
+    case RUN_LF:
+    case RUN_CR:
+    case RUN_END: break;
+    case 'A':
+    case 'C': {
+        const int w = RunWidth(run, length, x + leftIndent);
+        if (x <= 0 || widthLimit == INT_MAX || x + w <= widthLimit) {
+            count = length;
+            used = w;
+        }
+        break;
+    }
+    case 'P': count = length; break;
+    default:
+        count = length;
+        used = RunWidth(run, length, x + leftIndent);
+        break;
+    }
+    if (usedWidth)
+        *usedWidth = used;
+    return count;
+}
+
+int CDocLayout::SkipBreak(int position, int* fontCommand)
+{
+    const std::string& text = Text();
+    const int length = static_cast<int>(text.size());
+    int pos = position;
+    while (pos < length) {
+        const char c = text[static_cast<size_t>(pos)];
+        if (c == ' ') {
+            ++pos;
+        } else if (c == '\t') {
+            ++m_tabCounter;
+            if (m_flags & DVF_RECORD_TABS)
+                m_tabStopsUsed.push_back(255);
+            ++pos;
+        } else if (c == '\r' || c == kEndMarker) {
+            return pos + 1;
+        } else if (c == kCmdStart && !theDocDisplay.showCodes && pos + 1 < length) {
+            const char kind = text[static_cast<size_t>(pos) + 1];
+            if (kind != 'F' && kind != 'L' && kind != 'P')
+                return pos;
+            const int n = CommandLength(std::string_view(text).substr(static_cast<size_t>(pos)));
+            if (n <= 0)
+                return pos;
+            if (kind == 'F') {
+                if (fontCommand)
+                    *fontCommand = pos;
+            } else {
+                ASSERT_FAILED();
+                SetRelayout();
+            }
+            pos += n;
+        } else {
+            return pos;
+        }
+    }
+    ASSERT_FAILED();
+    SetRelayout();
+    return length - 1;
+}
+
+void CDocLayout::TrailingOverhang(int* overhang, const char* run, int length)
+{
+    const TEXTMETRIC& tm = TheDCPool().GetTextMetrics();
+    const bool bold = tm.tmWeight > 550;
+    *overhang = 0;
+    if (bold && !tm.tmItalic) {
+        *overhang = tm.tmOverhang;
+    } else if (tm.tmItalic) {
+        const size_t after = static_cast<size_t>(run - Text().data() + length);
+        if (NextFontSlantItalic(Text(), after))
+            *overhang = tm.tmOverhang;
+    } else if (tm.tmOverhang != 0) {
+        ASSERT_FAILED();
+    }
+}
+
+LOGFONT CDocLayout::GetDefaultFontRecord()
+{
+    if (m_usePrintFont)
+        return m_printFont;
+    CDocDefaultFonts& fonts = DocumentDefaultFonts();
+    return IsFormField() ? fonts.form : fonts.note;
+}
+
+void CDocLayout::ApplyDefaultFont()
+{
+    LOGFONT font = GetDefaultFontRecord();
+    font.lfWidth = 0;
+    font.lfEscapement = 0;
+    font.lfOrientation = 0;
+    TheDCPool().SelectFont(CurrentDC(), font, 0);
+    m_currentFont = font;
+    m_fontCache.clear();
+    m_textColor = m_doc ? m_doc->GetDefaultTextColor() : 0;
+    m_backColor = m_itemBackColor;
+}
+
+void CDocLayout::ApplyFontCommand(const char* command, int length)
+{
+    const char* colon = length >= 7 ? static_cast<const char*>(std::memchr(command + 5, ':', static_cast<size_t>(length - 6))) : nullptr;
+    if (length < 7 || command[0] != kCmdStart || command[1] != 'F' || command[length - 1] != kCmdEnd || !colon) {
+        ASSERT_FAILED();
+        SetRelayout();
+        ApplyDefaultFont();
+        return;
+    }
+    const char colorLetter = command[4];
+    const COLORREF textColor = colorLetter == '-' && m_doc ? m_doc->GetDefaultTextColor() : FontColorFromLetter(colorLetter);
+    std::string key(command, static_cast<size_t>(length));
+    key[4] = '-';
+    if (!IsPrinting() && key == m_fontCache) {
+        m_textColor = textColor;
+        return;
+    }
+
+    IMeasureContext* dc = CurrentDC();
+    const LOGFONT base = GetDefaultFontRecord();
+    LOGFONT font = base;
+    font.lfWidth = font.lfEscapement = font.lfOrientation = 0;
+    if (command[2] != '-') {
+        const int points = Digits(command + 2, 2);
+        if (points > 0)
+            font.lfHeight = -(points * dc->PixelsPerInchY() / 72);
+    }
+    bool super = false, sub = false, charsetSet = false;
+    char backLetter = 0;
+    for (const char* p = command + 5; p < colon; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == 'B')
+            font.lfWeight = base.lfWeight < 401 ? FW_BOLD : FW_NORMAL;
+        else if (c == 'I')
+            font.lfItalic = !base.lfItalic;
+        else if (c == 'U')
+            font.lfUnderline = !base.lfUnderline;
+        else if (c == 'X')
+            font.lfStrikeOut = !base.lfStrikeOut;
+        else if (c == 'S')
+            super = true;
+        else if (c == 's')
+            sub = true;
+        else if (IsCharsetCode(c)) {
+            if (!charsetSet)
+                font.lfCharSet = static_cast<BYTE>(CharsetFromCode(c));
+            charsetSet = true;
+        } else if (c >= 'a' && c <= 'p') {
+            backLetter = static_cast<char>(c);
+            m_flags |= DVF_BACK_COLORS;
+        } else {
+            ASSERT_FAILED();
+            SetRelayout();
+        }
+    }
+    const std::string face(colon + 1, command + length - 1);
+    if (face != "-") {
+        if (face.size() > LF_FACESIZE - 1) {
+            ASSERT_FAILED();
+            SetRelayout();
+        }
+        std::snprintf(font.lfFaceName, LF_FACESIZE, "%s", face.c_str());
+    }
+    int rise = 0;
+    if (super || sub) {
+        TheDCPool().SelectFont(dc, font, 0);
+        const TEXTMETRIC tm = TheDCPool().GetTextMetrics();
+        font.lfHeight = -(super ? tm.superscriptSize : tm.subscriptSize);
+        rise = super ? -tm.superscriptOffset : tm.subscriptOffset;
+    }
+    TheDCPool().SelectFont(dc, font, rise);
+    m_currentFont = font;
+    m_textColor = textColor;
+    m_backColor = backLetter ? BackColorFromLetter(backLetter) : m_itemBackColor;
+    if (!IsPrinting())
+        m_fontCache = key;
+}
+
+void CDocLayout::SelectFontAt(int fontCommand)
+{
+    const std::string& text = Text();
+    if (fontCommand < 0 || fontCommand >= static_cast<int>(text.size())) {
+        ApplyDefaultFont();
+        return;
+    }
+    const int n = CommandLength(std::string_view(text).substr(static_cast<size_t>(fontCommand)));
+    if (n <= 0 || text[static_cast<size_t>(fontCommand) + 1] != 'F') {
+        ASSERT_FAILED();
+        SetRelayout();
+        ApplyDefaultFont();
+        return;
+    }
+    ApplyFontCommand(text.data() + fontCommand, n);
+}
+
+void CDocLayout::SelectLineStartFont(int line)
+{
+    if (m_lines.GetSize() == 0) {
+        ApplyDefaultFont();
+        return;
+    }
+    if (line < 0 || line >= m_lines.GetSize()) {
+        ASSERT_FAILED();
+        SetRelayout();
+        line = std::clamp(line, 0, m_lines.GetSize() - 1);
+    }
+    SelectFontAt(m_lines[line].fontAtStart);
+}
+
+void CDocLayout::AccumulateLineMetrics(int* height, int* baseline)
+{
+    const TEXTMETRIC& tm = TheDCPool().GetTextMetrics();
+    *baseline = std::max(*baseline, tm.tmAscent + tm.tmExternalLeading);
+    const int descent = tm.tmDescent + (tm.tmUnderlined && tm.underscoreSize <= 0 ? 1 : 0);
+    *height = std::max(*height, *baseline + descent);
+}
+
+void CDocLayout::PrintCommandMetrics(int* height, int* baseline)
+{
+    IMeasureContext* dc = CurrentDC();
+    LOGFONT font{};
+    font.lfHeight = -(6 * dc->PixelsPerInchY() / 72);
+    font.lfWeight = FW_NORMAL;
+    std::snprintf(font.lfFaceName, LF_FACESIZE, "Arial");
+    const LOGFONT saved = m_currentFont;
+    const int rise = TheDCPool().GetTextRise();
+    TheDCPool().SelectFont(dc, font, 0);
+    const TEXTMETRIC tm = TheDCPool().GetTextMetrics();
+    *baseline = tm.tmAscent + tm.tmExternalLeading;
+    *height = *baseline + tm.tmDescent;
+    TheDCPool().SelectFont(dc, saved, rise);
+}
+
+int CDocLayout::ParseLayoutCommand(const char* command, int length, int* leftIndent, int* rightIndent,
+                                   int* firstLineExtra, const LineDescription* line)
+{
+    *leftIndent = *rightIndent = *firstLineExtra = 0;
+    if (length < 10 || command[0] != kCmdStart || command[1] != 'L') {
+        ASSERT_FAILED();
+        SetRelayout();
+        return 0;
+    }
+    int alignment = 0;
+    const bool wraps = GetWrapMode() != 0 && !IsSingleLineFormField();
+    if (wraps && command[2] == 'C')
+        alignment = 1;
+    else if (wraps && command[2] == 'R')
+        alignment = 2;
+    const int ppi = CurrentDC()->PixelsPerInchX();
+    const auto toPixels = [ppi](int hundredths) { return static_cast<int>(hundredths * ppi * 0.01); };
+    *leftIndent = toPixels(std::max(0, Digits(command + 3, 3)));
+    *rightIndent = toPixels(std::max(0, Digits(command + 6, 3)));
+
+    bool paragraphStart = !line || line->start == 0;
+    if (line && line->start > 0) {
+        const std::string& text = Text();
+        const int s = line->start;
+        paragraphStart = text[static_cast<size_t>(s) - 1] == '\r' ||
+                         (s >= 4 && text[static_cast<size_t>(s) - 4] == kCmdStart && text[static_cast<size_t>(s) - 3] == 'P' &&
+                          text[static_cast<size_t>(s) - 1] == kCmdEnd);
+    }
+    if (paragraphStart && length >= 14 && (command[9] == '+' || command[9] == '-')) {
+        const int digits = Digits(command + 10, 3);
+        if (digits >= 0) {
+            const int extra = toPixels(digits) * (command[9] == '-' ? -1 : 1);
+            const int left = std::max(0, *leftIndent + extra);
+            *firstLineExtra = left - *leftIndent;
+            *leftIndent = left;
+        }
+    }
+    const int w = WrapWidth(false);
+    if (w != INT_MAX && *leftIndent + *rightIndent >= w) {
+        *rightIndent = 0;
+        if (*leftIndent >= w) {
+            *leftIndent = std::max(0, w - 1);
+            if (w > 0)
+                m_flags |= DVF_INDENT_CUT;
+        }
+    }
+    return alignment;
+}
+
+void CDocLayout::GetLineIndents(int line, int* available, int* leftIndent, int* rightIndent, int* firstLineExtra,
+                                int* layoutCommand)
+{
+    const int wrap = WrapWidth(false);
+    *leftIndent = *rightIndent = *firstLineExtra = 0;
+    *layoutCommand = line >= 0 && line < m_lines.GetSize() ? m_lines[line].layout : -1;
+    if (*layoutCommand < 0) {
+        *available = wrap;
+        return;
+    }
+    const std::string& text = Text();
+    const int n = CommandLength(std::string_view(text).substr(static_cast<size_t>(*layoutCommand)));
+    ParseLayoutCommand(text.data() + *layoutCommand, std::max(n, 0), leftIndent, rightIndent, firstLineExtra,
+                       &m_lines[line]);
+    *available = wrap == INT_MAX ? INT_MAX : wrap - *leftIndent - *rightIndent;
+}
+
+void CDocLayout::LoadParagraphTabs(int position)
+{
+    m_tabs.clear();
+    const std::string& text = Text();
+    if (position < 0 || position + 1 >= static_cast<int>(text.size()) || text[static_cast<size_t>(position)] != kCmdStart ||
+        text[static_cast<size_t>(position) + 1] != 'L')
+        return;
+    const int n = CommandLength(std::string_view(text).substr(static_cast<size_t>(position)));
+    if (n <= 0)
+        return;
+    const CLayoutCmd cmd(text.substr(static_cast<size_t>(position), static_cast<size_t>(n)));
+    cmd.GetTabs(m_tabs);
+}

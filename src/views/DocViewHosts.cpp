@@ -1,0 +1,206 @@
+#include "views/DocViewHosts.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "views/DocLayout.h"
+
+namespace {
+
+struct Registration
+{
+    CDocData* doc;
+    CDocLayout* layout;
+};
+std::vector<Registration> g_layouts;
+
+} // namespace
+
+void RegisterNoteLayout(CDocData* doc, CDocLayout* layout)
+{
+    UnregisterNoteLayout(layout);
+    if (doc)
+        g_layouts.push_back({doc, layout});
+}
+
+void UnregisterNoteLayout(CDocLayout* layout)
+{
+    std::erase_if(g_layouts, [layout](const Registration& r) { return r.layout == layout; });
+}
+
+CDocLayout* FindNoteLayout(CDocData* doc)
+{
+    for (const Registration& r : g_layouts)
+        if (r.doc == doc)
+            return r.layout;
+    return nullptr;
+}
+
+bool CNoteEditHost::MakeCaretLineVisible(CDocData* doc)
+{
+    CDocLayout* view = FindNoteLayout(doc);
+    if (!view)
+        return true;
+    view->m_flags &= ~DVF_CARET_SHOWN;
+    view->CaretHide();
+    return view->IsCaretLineVisible();
+}
+
+int32_t CNoteEditHost::CaretLineStart(CDocData* doc)
+{
+    CDocLayout* view = FindNoteLayout(doc);
+    return view ? view->StartOfCaretLine() : IDocEditHost::CaretLineStart(doc);
+}
+
+int32_t CNoteEditHost::CaretLineEnd(CDocData* doc)
+{
+    CDocLayout* view = FindNoteLayout(doc);
+    return view ? view->EndOfCaretLine() : IDocEditHost::CaretLineEnd(doc);
+}
+
+int32_t CNoteEditHost::PositionOnLineAbove(CDocData* doc)
+{
+    CDocLayout* view = FindNoteLayout(doc);
+    if (!view)
+        return IDocEditHost::PositionOnLineAbove(doc);
+    view->RememberCaretPoint();
+    return view->LineUp();
+}
+
+int32_t CNoteEditHost::PositionOnLineBelow(CDocData* doc)
+{
+    CDocLayout* view = FindNoteLayout(doc);
+    if (!view)
+        return IDocEditHost::PositionOnLineBelow(doc);
+    view->RememberCaretPoint();
+    const int32_t pos = view->LineDown();
+    return pos >= doc->GetTextLength() ? doc->GetCaret() : pos;
+}
+
+bool CNoteEditHost::IsCaretOnLastLine(CDocData* doc)
+{
+    CDocLayout* view = FindNoteLayout(doc);
+    if (!view)
+        return IDocEditHost::IsCaretOnLastLine(doc);
+    const int line = view->CaretLine();
+    view->LayOutTo(-1 == line ? -1 : doc->GetCaret());
+    return line >= view->m_lines.GetSize() - 1 && view->m_lines.Last().End() >= doc->GetTextLength();
+}
+
+int32_t CNoteEditHost::PositionPageUp(CDocData* doc)
+{
+    CDocLayout* view = FindNoteLayout(doc);
+    if (!view)
+        return IDocEditHost::PositionPageUp(doc);
+    view->RememberCaretPoint();
+    return view->PageMove(false);
+}
+
+int32_t CNoteEditHost::PositionPageDown(CDocData* doc)
+{
+    CDocLayout* view = FindNoteLayout(doc);
+    if (!view)
+        return IDocEditHost::PositionPageDown(doc);
+    view->RememberCaretPoint();
+    return view->PageMove(true);
+}
+
+void CNoteEditHost::CaretToFirstVisibleLine(CDocData* doc)
+{
+    CDocLayout* view = FindNoteLayout(doc);
+    if (view && !view->IsChangePending() && view->m_topLine < view->m_lines.GetSize() - 1)
+        doc->SetCaret(view->CaretToTopLine());
+}
+
+void CNoteEditHost::HideCaret(CDocData* doc)
+{
+    if (CDocLayout* view = FindNoteLayout(doc)) {
+        view->m_flags &= ~DVF_CARET_SHOWN;
+        view->CaretHide();
+    }
+}
+
+void CNoteEditHost::RenewCaretShape(CDocData* doc) { HideCaret(doc); }
+
+void CNoteEditHost::RedrawTextRange(CDocData* doc, int32_t from, int32_t to)
+{
+    if (CDocLayout* view = FindNoteLayout(doc))
+        view->MarkRangeForRedraw(from, to);
+}
+
+void CNoteEditHost::LayoutAfter(CDocData* doc, int32_t pos)
+{
+    CDocLayout* view = FindNoteLayout(doc);
+    if (!view)
+        return;
+    const int last = doc->GetTextLength() - 2;
+    if (view->m_changeStart == -1 || view->m_changeStart > pos)
+        view->m_changeStart = std::max(0, pos);
+    view->m_changeEnd = std::max(view->m_changeEnd, last);
+}
+
+int CNoteEditHost::GetEscState(CDocData* doc)
+{
+    CDocLayout* view = FindNoteLayout(doc);
+    return view ? view->GetEscState() : IDocEditHost::GetEscState(doc);
+}
+
+void CNoteEditHost::SetEscState(CDocData* doc, int state)
+{
+    if (CDocLayout* view = FindNoteLayout(doc))
+        view->SetEscState(state);
+    else
+        IDocEditHost::SetEscState(doc, state);
+}
+
+bool CNoteViewLink::IsEditorView(CDocData* doc) { return FindNoteLayout(doc) != nullptr; }
+
+void CNoteViewLink::ResetEscState(CDocData* doc)
+{
+    if (CDocLayout* view = FindNoteLayout(doc))
+        view->SetEscState(0);
+}
+
+void CNoteViewLink::DiscardLayout(CDocData* doc)
+{
+    if (CDocLayout* view = FindNoteLayout(doc)) {
+        view->ResetLayout();
+        view->UpdateRedrawAll();
+    }
+}
+
+void CNoteViewLink::RedrawWithFrame(CDocData* doc)
+{
+    if (CDocLayout* view = FindNoteLayout(doc)) {
+        view->UpdateRedrawAll();
+        view->RepaintChanges();
+    }
+}
+
+void CNoteViewLink::CaretMoved(CDocData* doc)
+{
+    if (CDocLayout* view = FindNoteLayout(doc)) {
+        view->m_flags &= ~DVF_CARET_SHOWN;
+        view->CaretHide();
+    }
+}
+
+void CNoteViewLink::NoteTextChange(CDocData* doc, int32_t first, int32_t last, bool insertion)
+{
+    if (CDocLayout* view = FindNoteLayout(doc))
+        view->NoteTextChange(first, last, !insertion);
+}
+
+bool CNoteViewLink::IsInEditMode(CDocData* doc)
+{
+    CDocLayout* view = FindNoteLayout(doc);
+    return view && view->InEditMode();
+}
+
+void RegisterNoteViews()
+{
+    static CNoteEditHost host;
+    static CNoteViewLink link;
+    SetDocEditHost(&host);
+    SetDocViewLink(&link);
+}

@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "document/DocText.h"
+#include "views/ViewTestSupport.h"
+
+namespace {
+
+using Layout = ViewTest;
+
+TEST_F(Layout, EmptyNoteIsOneLineOfTheDefaultFontHeight)
+{
+    Open("$");
+    ASSERT_EQ(view.m_lines.GetSize(), 1);
+    EXPECT_EQ(view.m_lines[0].length, 1);
+    EXPECT_EQ(view.m_lines[0].height, kLineHeight);
+    EXPECT_EQ(view.m_lines[0].baseline, 13);
+    EXPECT_EQ(view.m_laidOutEnd, 1);
+}
+
+TEST_F(Layout, WrapRules)
+{
+    struct Case
+    {
+        const char* text;
+        const char* lines; // '/' between lines
+    } cases[] = {
+        {"aaa bbb ccc$", "aaa bbb /ccc$"},
+        // A word longer than the line breaks where it no longer fits.
+        {"abcdefghijklmno$", "abcdefghij/klmno$"},
+        // Blanks and tabs at a wrap stay on the ending line.
+        {"aaaa bbbb    cc$", "aaaa bbbb    /cc$"},
+        // A tab that does not fit is taken and ends the line.
+        {"aaaa bbbb \t\tcc$", "aaaa bbbb \t/\tcc$"},
+        // A carriage return right after the wrap ends the ending line.
+        {"aaaa bbbbb   \rx$", "aaaa bbbbb   \r/x$"},
+        // Font commands swallowed at a wrap end the line they follow.
+        {"aaaa bbbbb {F---B:-}cc$", "aaaa bbbbb {F---B:-}/cc$"},
+        // Hard line ends.
+        {"ab\rcd\r$", "ab\r/cd\r/$"},
+        // Without wrapping only line ends break.
+    };
+    for (const Case& c : cases) {
+        Open(c.text);
+        std::string expected;
+        for (const char* p = c.lines; *p; ++p)
+            expected += *p;
+        EXPECT_EQ(Lines(), R(D(expected))) << c.text;
+        EXPECT_EQ(view.m_lines.Last().End(), static_cast<int>(note.GetTextRef().size())) << c.text;
+    }
+}
+
+TEST_F(Layout, NoWrapAndAlignmentOnlyWhileWrapping)
+{
+    Open("aaa bbb ccc ddd eee$", 10, 5, 0);
+    EXPECT_EQ(view.m_lines.GetSize(), 1);
+    EXPECT_EQ(view.m_lines[0].width, 19 * kCharWidth);
+
+    // Centred text: centred while wrapping, left without.
+    Open("{LC000000}ab$", 10, 5, 1);
+    int left = 0, right = 0;
+    view.GetLineOffsets(0, &left, &right);
+    EXPECT_EQ(left, 4 * kCharWidth);
+    Open("{LC000000}ab$", 10, 5, 0);
+    view.GetLineOffsets(0, &left, &right);
+    EXPECT_EQ(left, 0);
+}
+
+TEST_F(Layout, AttachmentsMoveWholeOrFillAnEmptyLine)
+{
+    // Attachments without a picture are 20 pixels wide and 22 high.
+    note.SetAttachmentList(new CountedAttachments(2));
+    Open("aaaaaaaa{A01}b$");
+    EXPECT_EQ(Lines(), R(D("aaaaaaaa/{A01}b$")));
+    EXPECT_EQ(view.m_lines[0].height, kLineHeight);
+    EXPECT_EQ(view.m_lines[1].baseline, 22);
+    EXPECT_EQ(view.m_lines[1].height, 26);
+
+    // Wider than the whole line: placed whole on its own line.
+    view.attachmentWidth = 200;
+    view.attachmentHeight = 30;
+    Open("{A02}xy$");
+    EXPECT_EQ(Lines(), R(D("{A02}/xy$")));
+    EXPECT_EQ(view.m_lines[0].baseline, 32);
+    view.attachmentWidth = 0;
+    delete note.GetAttachments();
+    note.SetAttachmentList(nullptr);
+}
+
+TEST_F(Layout, MissingAttachmentAsksForRelayout)
+{
+    Open("ab{A07}$");
+    EXPECT_TRUE(view.m_flags & DVF_RELAYOUT);
+}
+
+TEST_F(Layout, PrintCommandLineHasTheHeightOfSixPointArial)
+{
+    Open("{F24--:-}big{P0}\rnext$");
+    ASSERT_GE(view.m_lines.GetSize(), 2);
+    EXPECT_EQ(LineText(0), R(D("{F24--:-}big{P0}")));
+    EXPECT_EQ(view.m_lines[0].height, 8);   // 6 points at 96 pixels per inch
+    EXPECT_EQ(view.m_lines[0].baseline, 6);
+    EXPECT_EQ(view.m_lines[0].width, 10 * kCharWidth);
+}
+
+TEST_F(Layout, FontCommandsSetLineMetricsAndPositions)
+{
+    Open("ab{F24--:-}cd\ref$");
+    ASSERT_EQ(view.m_lines.GetSize(), 2);
+    // 24 points is 32 pixels: ascent 24 + leading 1, descent 8.
+    EXPECT_EQ(view.m_lines[0].baseline, 25);
+    EXPECT_EQ(view.m_lines[0].height, 33);
+    EXPECT_EQ(view.m_lines[0].fontAtStart, -1);
+    EXPECT_EQ(view.m_lines[0].fontAtEnd, 2);
+    EXPECT_EQ(view.m_lines[1].fontAtStart, 2);
+    EXPECT_EQ(view.m_lines[1].height, 33);
+    EXPECT_EQ(view.m_lines[0].width, 2 * kCharWidth + 2 * 16);
+}
+
+TEST_F(Layout, ShownCodesTakeRoomButDoNotWrapEarlier)
+{
+    theDocDisplay.showCodes = true;
+    Open("aaaa{F---B:-}bbbbb x$");
+    theDocDisplay.showCodes = false;
+    EXPECT_EQ(LineText(0), R(D("aaaa{F---B:-}bbbbb ")));
+}
+
+TEST_F(Layout, LeftIndentWiderThanTheWrapIsCutAndFlagged)
+{
+    Open("{LL999000}abc$");
+    EXPECT_TRUE(view.m_flags & DVF_INDENT_CUT);
+    int left = 0, right = 0;
+    view.GetLineOffsets(0, &left, &right);
+    EXPECT_EQ(left, 10 * kCharWidth - 1);
+}
+
+TEST_F(Layout, FirstLineIndentAppliesToTheParagraphsFirstLineOnly)
+{
+    // Left indent 0.25 in (24 pixels), first line 0.25 in more: 10 then 13 characters fit.
+    Open("{LL025000+025}aaaaaa bbbbbbb ccc dddddddddd$", 16);
+    EXPECT_EQ(Lines(), R(D("{LL025000+025}aaaaaa /bbbbbbb ccc /dddddddddd$")));
+}
+
+TEST_F(Layout, ScrollExtentsEndWithALineTopAtTheTop)
+{
+    Open("{F24--:-}a\rb\rc\rd\r$", 10, 3); // five lines of 33 pixels, area 51
+    int extent = 0, page = 0;
+    view.ComputeScrollExtents(&extent, &page);
+    EXPECT_EQ(page, 51);
+    // 165 - 51 = 114 falls inside line 3 (99..132): the extent grows to 132 + 51.
+    EXPECT_EQ(extent, 183);
+}
+
+std::string LineDump(const CLineArray& lines)
+{
+    std::string out;
+    for (int n = 0; n < lines.GetSize(); ++n) {
+        const LineDescription& l = lines[n];
+        out += std::to_string(l.start) + "," + std::to_string(l.length) + "," + std::to_string(l.width) + "," +
+               std::to_string(l.fontAtStart) + "," + std::to_string(l.fontAtEnd) + "," + std::to_string(l.layout) + "," +
+               std::to_string(l.height) + "," + std::to_string(l.baseline) + ";";
+    }
+    return out;
+}
+
+TEST_F(Layout, IncrementalLayoutAfterRandomEditsEqualsAFullLayout)
+{
+    const char* pieces[] = {"a", "bb ", " ", "\r", "word ", "\t", "{F24--:-}", "{F---B:-}", "{LL050000}",
+                            "{LC010010+020}", "{P0}", "longwordlongword"};
+    std::mt19937 random(7);
+    TestLayout fresh;
+    for (int round = 0; round < 3; ++round) {
+        Open("The quick brown fox jumps\rover the lazy dog. {F18--:-}Pack my box\rwith five dozen jugs.$", 12, 4,
+             round == 2 ? 0 : 1);
+        for (int edit = 0; edit < 300; ++edit) {
+            std::string& text = note.Raw();
+            const std::string before = text;
+            const int length = static_cast<int>(text.size());
+            if (random() % 3 == 0 && length > 2) {
+                // Delete a run of plain characters (never half a command).
+                int first = static_cast<int>(random() % static_cast<unsigned>(length - 1));
+                int last = first;
+                while (last + 1 < length - 1 && text[static_cast<size_t>(last) + 1] != '\x01' && random() % 4)
+                    ++last;
+                if (DocText::IsCommandStart(text, first) || text[static_cast<size_t>(first)] == '\x01' ||
+                    note.IsInsideCommand(first) || note.IsInsideCommand(last + 1) || text[static_cast<size_t>(last)] == '\x02')
+                    continue;
+                text.erase(static_cast<size_t>(first), static_cast<size_t>(last - first + 1));
+                view.NoteTextChange(first, last, true);
+            } else {
+                int pos = static_cast<int>(random() % static_cast<unsigned>(length));
+                if (note.IsInsideCommand(pos))
+                    continue;
+                const std::string piece = D(pieces[random() % std::size(pieces)]);
+                text.insert(static_cast<size_t>(pos), piece);
+                view.NoteTextChange(pos, pos + static_cast<int>(piece.size()) - 1, false);
+            }
+            view.LayOutTo(-1);
+            fresh.SetClientSize(view.ClientWidth(), view.ClientHeight());
+            fresh.AttachElement(&note);
+            fresh.LayOutTo(-1);
+            ASSERT_EQ(LineDump(view.m_lines), LineDump(fresh.m_lines)) << "round " << round << " edit " << edit << ": "
+                                                                        << R(text) << " from " << R(before);
+            view.AttachElement(&note); // the fresh view took the note's registration
+            view.m_lines = fresh.m_lines;
+            view.m_laidOutLength = fresh.m_laidOutLength;
+            view.m_laidOutEnd = fresh.m_laidOutEnd;
+        }
+    }
+}
+
+TEST_F(Layout, TypingInAParagraphLeavesLaterLinesAlone)
+{
+    Open("aaaa bbbb cccc dddd\reeee ffff gggg\rhhhh iiii jjjj kkkk$");
+    const int before = view.m_lines.GetSize();
+    std::vector<LineDescription> old(view.m_lines.Lines());
+    note.Raw().insert(2, "x");
+    view.NoteTextChange(2, 2, false);
+    view.m_redrawFrom = INT_MAX;
+    view.m_redrawTo = -1;
+    view.LayOutTo(-1);
+    ASSERT_EQ(view.m_lines.GetSize(), before);
+    // Lines of the later paragraphs keep their records and only move by one character.
+    for (int n = 2; n < before; ++n) {
+        LineDescription expected = old[static_cast<size_t>(n)];
+        expected.start += 1;
+        EXPECT_TRUE(view.m_lines[n].SameLayout(expected)) << n;
+    }
+    EXPECT_EQ(view.m_redrawFrom, 0);
+    EXPECT_LE(view.m_redrawTo, 1);
+}
+
+TEST_F(Layout, LinesAppearAndVanish)
+{
+    Open("aaa\rbbb\rccc\rddd\reee$");
+    note.Raw().insert(5, "\r");
+    view.NoteTextChange(5, 5, false);
+    view.LayOutTo(-1);
+    EXPECT_EQ(Lines(), R(D("aaa\r/b\r/bb\r/ccc\r/ddd\r/eee$")));
+    note.Raw().erase(4, 4); // "b\rbb"
+    view.NoteTextChange(4, 7, true);
+    view.LayOutTo(-1);
+    EXPECT_EQ(Lines(), R(D("aaa\r/\r/ccc\r/ddd\r/eee$")));
+}
+
+TEST_F(Layout, BoundedLayoutStopsAboutTwoScreensOnAndContinuesLater)
+{
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "line\r";
+    note.Set(text + "$");
+    view.m_hasWindow = true;
+    view.SetClientSize(10 * kCharWidth + 8, 5 * kLineHeight);
+    view.AttachElement(&note);
+    view.LayOutTo(0);
+    EXPECT_GE(view.m_lines.GetSize(), 10);
+    EXPECT_LE(view.m_lines.GetSize(), 12);
+    view.LayOutTo(-1);
+    EXPECT_EQ(view.m_lines.GetSize(), 201);
+}
+
+TEST(CLineArrayTest, TotalHeightSaturates)
+{
+    CLineArray lines;
+    lines.PrepareLine(0);
+    lines.PrepareLine(1);
+    lines[0].height = INT_MAX - 5;
+    lines[1].height = 10;
+    EXPECT_EQ(lines.TotalHeight(), INT_MAX);
+}
+
+} // namespace
