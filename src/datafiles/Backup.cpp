@@ -20,6 +20,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
+#include "foundation/Messages.h"
 #include "platform/File.h"
 
 namespace {
@@ -529,9 +530,9 @@ bool CheckSeriesFolder()
         return true;
     if (!g_invalidFolderShown) {
         g_invalidFolderShown = true;
-        ShowDataFileMessage("Path specified for secondary backup files is invalid.\nPlease, choose Tools | Options | "
+        GetMessageHost().ShowMessage("Path specified for secondary backup files is invalid.\nPlease, choose Tools | Options | "
                             "Saving and enter the correct path for storing secondary backup files.",
-                            DFM_OK);
+                            Msg::Ok);
     }
     return false;
 }
@@ -628,11 +629,11 @@ void CopyEveryFile(bool backup)
                      P.c_str());
             break;
         case FE_DISK_FULL:
-            ShowDataFileMessage((backup ? "Insufficient disk space to backup the " : "Insufficient disk space to create a copy of  ") + P,
-                                DFM_ICONERROR);
+            GetMessageHost().ShowMessage((backup ? "Insufficient disk space to backup the " : "Insufficient disk space to create a copy of  ") + P,
+                                Msg::IconStop);
             break;
         case FE_PATH_INACCESSIBLE:
-            ShowDataFileMessage((backup ? "Unable to create a backup for " : "Unable to create a copy of ") + P, DFM_ICONERROR);
+            GetMessageHost().ShowMessage((backup ? "Unable to create a backup for " : "Unable to create a copy of ") + P, Msg::IconStop);
             break;
         default:
             break;

@@ -14,6 +14,7 @@
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilText.h"
+#include "foundation/Messages.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "topics/KorvaneArchive.h"
@@ -202,7 +203,7 @@ int32_t CFileData::AttachReadingStream()
             return 0;
         auto stream = std::make_unique<CZFileInflator>(m_pFile.get(), true, nullptr, false);
         if (!stream->Begin()) {
-            ShowDataFileMessage("Could not decompress the file. File is corrupted.", DFM_ICONERROR);
+            GetMessageHost().ShowMessage("Could not decompress the file. File is corrupted.", Msg::IconStop);
             return FE_CANCELED;
         }
         m_pBodyStream = std::move(stream);
@@ -244,13 +245,13 @@ int32_t CFileData::AttachReadingStream()
     candidate.assign(candidate.size(), '\0');
     std::string& password = text.Get();
     if (password.empty() || password.size() > MaxPasswordLength) {
-        ShowDataFileMessage("A password (up to twenty one characters) is required to open this file.", DFM_ICONERROR);
+        GetMessageHost().ShowMessage("A password (up to twenty one characters) is required to open this file.", Msg::IconStop);
         return FE_CANCELED;
     }
     for (char& c : password)
         c = UpperChar(c);
     if (TryPassword(password.c_str(), oldForm) != 0) {
-        ShowDataFileMessage("Could not decrypt the file. Password is wrong or file is corrupted.", DFM_ICONERROR);
+        GetMessageHost().ShowMessage("Could not decrypt the file. Password is wrong or file is corrupted.", Msg::IconStop);
         return FE_CANCELED;
     }
     SetPassword(password.c_str());

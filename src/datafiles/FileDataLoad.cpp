@@ -20,6 +20,7 @@
 #include "foundation/Threads.h"
 #include "foundation/UsageRecords.h"
 #include "foundation/UtilFiles.h"
+#include "foundation/Messages.h"
 #include "platform/File.h"
 
 namespace {
@@ -65,7 +66,7 @@ int32_t CFileData::OpenFileHandle(std::string& path, bool& readOnly, bool writin
             if (writing || readOnly || IsSearchRunning())
                 return FE_NO_FILE | stage;
             if (options & OF_RECOVER) {
-                ShowDataFileMessage("File not found:\n" + path, DFM_ICONERROR);
+                GetMessageHost().ShowMessage("File not found:\n" + path, Msg::IconStop);
                 std::string source;
                 const int answer = GetDataFileHost().AskRecovery(path, source);
                 if (answer == 0) {
@@ -91,8 +92,8 @@ int32_t CFileData::OpenFileHandle(std::string& path, bool& readOnly, bool writin
         case CFileException::badPath:
             if (writing && (options & (OF_FALLBACK | OF_ASK))) {
                 if (options & OF_ASK) {
-                    if (ShowDataFileMessage(GetPathString() + "\nThis path is invalid.\nClick OK to enter a new path",
-                                            DFM_OKCANCEL | DFM_ICONQUESTION) != DFM_IDOK)
+                    if (GetMessageHost().ShowMessage(GetPathString() + "\nThis path is invalid.\nClick OK to enter a new path",
+                                            Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
                         return FE_CANCELED | stage;
                 }
                 // Choosing another path needs the data-file dialog of the user interface.
@@ -127,7 +128,7 @@ int32_t CFileData::OpenFileHandle(std::string& path, bool& readOnly, bool writin
                     question = path + "\n\nThis file cannot be accessed. Check file read-only\nattribute in the file "
                                       "properties via explorer.\nClick OK to open in the READ-ONLY mode.";
                 }
-                if (ShowDataFileMessage(question, DFM_OKCANCEL | DFM_ICONQUESTION) != DFM_IDOK)
+                if (GetMessageHost().ShowMessage(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
                     return FE_CANCELED | stage;
             }
             readOnly = true;
@@ -273,11 +274,11 @@ bool CFileData::Close(bool save)
     CElementLocker itemLock(this);
     itemLock.Lock();
     if (save && !ISyncSaveAll(this, 0, true, false)) {
-        ShowDataFileMessage("File could not be saved properly.\nAborting operation.", DFM_ICONERROR);
+        GetMessageHost().ShowMessage("File could not be saved properly.\nAborting operation.", Msg::IconStop);
         return false;
     }
     if (!CloseFile()) {
-        ShowDataFileMessage("File could not be closed. Aborting.", DFM_ICONERROR);
+        GetMessageHost().ShowMessage("File could not be closed. Aborting.", Msg::IconStop);
         return false;
     }
     SetLoaded(false);

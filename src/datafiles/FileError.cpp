@@ -10,7 +10,6 @@
 namespace {
 
 std::mutex g_settingsMutex;
-DataFileMessageFunc g_messageFunc = nullptr;
 std::string g_makerWebSite = "www.quellmark.com";
 
 constexpr std::int32_t WrittenVersion = 93;
@@ -213,28 +212,6 @@ std::string BuildFileErrorMessage(std::int32_t code, const FileErrorSubject& sub
     const bool tempPath = HasStage(code, FE_STAGE_PLF) && !HasStage(code, FE_CORRUPT);
     ReplaceAll(text, "%p", tempPath ? subject.tempSavePath : subject.storedPath);
     return text;
-}
-
-DataFileMessageFunc SetDataFileMessageFunc(DataFileMessageFunc func)
-{
-    std::lock_guard<std::mutex> lock(g_settingsMutex);
-    DataFileMessageFunc old = g_messageFunc;
-    g_messageFunc = func;
-    return old;
-}
-
-int ShowDataFileMessage(const std::string& text, unsigned flags)
-{
-    DataFileMessageFunc func;
-    {
-        std::lock_guard<std::mutex> lock(g_settingsMutex);
-        func = g_messageFunc;
-    }
-    if (func != nullptr)
-        return func(text, flags);
-    std::string line = "Message: " + text + "\n";
-    WriteLogText(line);
-    return (flags & 0xF) == DFM_OK ? DFM_IDOK : DFM_IDCANCEL;
 }
 
 void SetMakerWebSite(const std::string& address)

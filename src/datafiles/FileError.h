@@ -65,25 +65,6 @@ struct FileErrorSubject
 // FE_ALREADY_OPEN has no text (it is a dialogue of its own).
 std::string BuildFileErrorMessage(std::int32_t code, const FileErrorSubject& subject, const char* extra);
 
-// Where data-file messages are shown; answers the button pressed. The user interface
-// registers the program's message box; without one a message only goes to the log.
-using DataFileMessageFunc = int (*)(const std::string& text, unsigned flags);
-DataFileMessageFunc SetDataFileMessageFunc(DataFileMessageFunc func);
-int ShowDataFileMessage(const std::string& text, unsigned flags);
-
-// Message-box flags used by the data-file code (the values of the system's message box).
-constexpr unsigned DFM_OK = 0x0;
-constexpr unsigned DFM_OKCANCEL = 0x1;
-constexpr unsigned DFM_YESNOCANCEL = 0x3;
-constexpr unsigned DFM_ICONERROR = 0x10;
-constexpr unsigned DFM_ICONQUESTION = 0x20;
-constexpr unsigned DFM_ICONEXCLAMATION = 0x30;
-constexpr unsigned DFM_ICONINFORMATION = 0x40;
-constexpr int DFM_IDOK = 1;
-constexpr int DFM_IDCANCEL = 2;
-constexpr int DFM_IDYES = 6;
-constexpr int DFM_IDNO = 7;
-
 // The address named in the messages about files of newer versions.
 void SetMakerWebSite(const std::string& address);
 std::string GetMakerWebSite();

@@ -9,6 +9,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "foundation/UsageRecords.h"
+#include "foundation/Messages.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ int32_t AlreadyOpenDialogue(CFileData* item, int32_t code)
         return code;
     const std::string question =
         item->GetPathString() + "\n\nThis file is already open somewhere else in the Selector.\nClick OK to go to this file.";
-    if (ShowDataFileMessage(question, DFM_OKCANCEL | DFM_ICONQUESTION) != DFM_IDOK)
+    if (GetMessageHost().ShowMessage(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
         return code;
     CFileData* copy = theFileList.FindLoaded(item->GetFullPath());
     if (copy == nullptr)
@@ -75,7 +76,7 @@ int32_t HandleError(CFileData* item, int32_t code, const char* extra)
         item->SetModified(false);
     }
     if (!text.empty() && !IsSearchRunning())
-        ShowDataFileMessage(text, DFM_ICONERROR);
+        GetMessageHost().ShowMessage(text, Msg::IconStop);
     return result;
 }
 

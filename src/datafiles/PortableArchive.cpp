@@ -9,6 +9,7 @@
 #include "datafiles/FileList.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
+#include "foundation/Messages.h"
 #include "platform/File.h"
 #include "topics/KorvaneArchive.h"
 #include "topics/TopicHost.h"
@@ -146,7 +147,7 @@ int32_t AppendElementToFile(const std::string& pathIn, CElementData* item)
         item->Archive(ar);
         if (GetTopicHost().GetArchiveErrorCode() < 0) {
             TraceOut("CElementData::Archive: corruption error\n");
-            ShowDataFileMessage("The serialized item contains too many elements.", DFM_ICONERROR);
+            GetMessageHost().ShowMessage("The serialized item contains too many elements.", Msg::IconStop);
             result = GetTopicHost().GetArchiveErrorCode();
             GetTopicHost().SetArchiveErrorCode(0);
             ar.Abort();

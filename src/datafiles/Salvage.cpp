@@ -9,6 +9,7 @@
 #include "datafiles/Salvage.h"
 #include "foundation/AppUtil.h"
 #include "foundation/UtilFiles.h"
+#include "foundation/Messages.h"
 #include "topics/TopicHost.h"
 
 std::string GetFreeCorruptedName(const std::string& fullPath)
@@ -231,9 +232,9 @@ int32_t CFileData::SalvageCorrupted(int32_t e)
     const std::string F = GetFullPath();
     const std::string B = GetBackupFileName(F);
     TraceOut("%s corrupt (fe=%lx): making COR... ", F.c_str(), static_cast<unsigned long>(uint32_t(e)));
-    ShowDataFileMessage(F + "\n\nIMPORTANT: This file is corrupted. A salvage will be attempted.\nPlease see Data "
+    GetMessageHost().ShowMessage(F + "\n\nIMPORTANT: This file is corrupted. A salvage will be attempted.\nPlease see Data "
                             "Recovery topic and Comment note inside it for details.",
-                        DFM_ICONERROR);
+                        Msg::IconStop);
     if (HasFileFlag(FDF_SHARED)) {
         // A newer temporary save file of a shared file becomes its backup first.
         const std::string P = GetTempSavePath();

@@ -46,7 +46,7 @@ bool CElementData::DeleteItem(const char* prompt, bool noByDefault)
 
     int answer = host.ShowDeleteDialog(request);
     if (answer == Msg::IdYes && IsTopicKind() && GetTitle() == kSuppliedTopicsTitle)
-        answer = host.AskWithButtons("Are you sure want to delete the Supplied Topics?\n"
+        answer = GetMessageHost().AskWithButtons("Are you sure want to delete the Supplied Topics?\n"
                                      "This item can be restored only by reinstalling  Korvane.",
                                      {{"&Yes, remove it", Msg::IdYes, true},
                                       {"&No, keep it", Msg::IdCancel, false},

@@ -8,32 +8,7 @@
 #include <vector>
 
 #include "elements/ElemData.h"
-
-// Message-box styles and answers (the system's values).
-namespace Msg {
-constexpr unsigned Ok = 0x0;
-constexpr unsigned OkCancel = 0x1;
-constexpr unsigned YesNoCancel = 0x3;
-constexpr unsigned YesNo = 0x4;
-constexpr unsigned IconStop = 0x10;
-constexpr unsigned IconQuestion = 0x20;
-constexpr unsigned IconExclamation = 0x30;
-constexpr unsigned IconInformation = 0x40;
-constexpr unsigned DefButton2 = 0x100;
-constexpr int IdOk = 1;
-constexpr int IdCancel = 2;
-constexpr int IdYes = 6;
-constexpr int IdNo = 7;
-constexpr int IdHelp = 57670;
-} // namespace Msg
-
-// One button of the program's message box.
-struct CMessageButton {
-    std::string caption;
-    int id = 0;
-    bool isDefault = false;
-    int helpTopic = -1; // a "&Help" button: opens this topic and keeps the box open
-};
+#include "foundation/Messages.h"
 
 // The delete confirmation: what the dialog shows, and what the user chose besides the button.
 struct CDeleteDialogRequest {
@@ -92,13 +67,7 @@ public:
     virtual bool RaiseSavingPriority(CElementData* /*element*/) { return false; }
     virtual void SetStatusText(const std::string& /*text*/, bool /*programStatus*/) {}
 
-    // Messages. A box that cannot be shown answers Cancel (OK for a plain notice); a worker's
-    // message goes through the thread-safe path.
-    virtual int SafeMessageBox(const std::string& text, unsigned style);
-    virtual int AskWithButtons(const std::string& /*text*/, const std::vector<CMessageButton>& /*buttons*/)
-    {
-        return Msg::IdCancel;
-    }
+    // The delete confirmation dialog; Cancel without one.
     virtual int ShowDeleteDialog(CDeleteDialogRequest& /*request*/) { return Msg::IdCancel; }
 
     // Recycle Bin services: whether a deleted item goes to a Recycle Bin, the current Recycle

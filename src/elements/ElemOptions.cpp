@@ -26,12 +26,6 @@ void ExchangeElementOptions(CSettingsIniFile& ini)
     ini.ExchangeBool("SendToRecycleBin", options.sendToRecycleBin, false);
 }
 
-int IElementHost::SafeMessageBox(const std::string& text, unsigned style)
-{
-    TraceOut("Message: %s\n", text.c_str());
-    return (style & 0xF) == Msg::Ok ? Msg::IdOk : Msg::IdCancel;
-}
-
 bool IElementHost::RenameDiskFile(const std::string& from, const std::string& to)
 {
     try {

@@ -15,6 +15,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/CalDate.h"
 #include "foundation/LogFont.h"
+#include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilNumbers.h"
 #include "foundation/UtilText.h"
@@ -27,15 +28,6 @@ namespace {
 // A settings file larger than this is damaged; only its start is read.
 constexpr std::size_t kMaxSettingsFileSize = 64u << 20;
 
-SettingsWarningFunc g_warningFunc = nullptr;
-
-void ShowSettingsWarning(const std::string& text)
-{
-    if (g_warningFunc)
-        g_warningFunc(text);
-    else
-        std::fprintf(stderr, "%s\n", text.c_str());
-}
 
 bool IsWhite(char c) { return c == ' ' || c == '\t'; }
 
@@ -74,13 +66,6 @@ bool SameFont(const LOGFONT& a, const LOGFONT& b)
 
 } // namespace
 
-SettingsWarningFunc SetSettingsWarningFunc(SettingsWarningFunc func)
-{
-    SettingsWarningFunc previous = g_warningFunc;
-    g_warningFunc = func;
-    return previous;
-}
-
 CSettingsIniFile::CSettingsIniFile(bool writeMode, const char* path) : m_writeMode(writeMode)
 {
     m_path = path ? std::string(path) : GetDataFolder() + kSettingsFileName;
@@ -90,8 +75,9 @@ CSettingsIniFile::CSettingsIniFile(bool writeMode, const char* path) : m_writeMo
 CSettingsIniFile::~CSettingsIniFile()
 {
     if (m_writeMode && !m_done && !Save())
-        ShowSettingsWarning("Can't save current settings.\nFile: " + m_path +
-                            " is read-only or shared by another application.");
+        GetMessageHost().ShowMessage("Can't save current settings.\nFile: " + m_path +
+                                         " is read-only or shared by another application.",
+                                     Msg::IconExclamation);
 }
 
 bool CSettingsIniFile::FileExists() const { return ::FileExists(m_path); }

@@ -93,6 +93,3 @@ private:
     std::size_t m_cursor = std::string::npos;
 };
 
-// The warning shown when a save fails; the user interface registers its message box.
-using SettingsWarningFunc = void (*)(const std::string& text);
-SettingsWarningFunc SetSettingsWarningFunc(SettingsWarningFunc func);

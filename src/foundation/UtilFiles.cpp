@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
 
 namespace {
 
 constexpr std::size_t kMaxPathToken = 259;
 
-FileErrorSink g_fileErrorSink = nullptr;
 
 std::size_t LastSeparator(const std::string& path)
 {
@@ -540,22 +540,12 @@ std::string StorageErrorText(const char* prefix, const char* fileName, std::int3
     return text + code16;
 }
 
-FileErrorSink SetFileErrorSink(FileErrorSink sink)
-{
-    FileErrorSink previous = g_fileErrorSink;
-    g_fileErrorSink = sink;
-    return previous;
-}
-
 namespace {
 
 void ShowFileError(const std::string& text)
 {
     if (text.empty()) return;
-    if (g_fileErrorSink)
-        g_fileErrorSink(text, 0x10);
-    else
-        std::fprintf(stderr, "%s\n", text.c_str());
+    GetMessageHost().ShowMessage(text, Msg::IconStop);
 }
 
 } // namespace

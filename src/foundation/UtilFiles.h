@@ -73,12 +73,8 @@ constexpr std::int32_t kStgShareViolation = static_cast<std::int32_t>(0x80030020
 // The texts the reporters show; empty when nothing is to be shown.
 std::string FileErrorText(const char* prefix, const char* fileName, int cause);
 std::string StorageErrorText(const char* prefix, const char* fileName, std::int32_t code);
-// Show the texts above with the stop icon through the registered message sink.
+// Show the texts above with the stop icon in the message box.
 void ReportFileError(const char* prefix, const char* fileName, int cause = kFileNoException);
 void ReportStorageError(const char* prefix, const char* fileName, std::int32_t code);
 
-// Where file errors are shown; the user interface registers its message box at start-up.
-// Without one the text goes to standard error. icon is a message-box icon flag (0x10 stop).
-using FileErrorSink = void (*)(const std::string& text, unsigned icon);
-FileErrorSink SetFileErrorSink(FileErrorSink sink);
 

@@ -4,6 +4,7 @@
 #include <pthread.h>
 
 #include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
 #include "foundation/Threads.h"
 #include "platform/UiBridge.h"
 #include "topics/CollData.h"
@@ -283,9 +284,10 @@ int InsertChecked(CCollectionData* topic, CElementData* element, bool intoTopic,
         answer = target->InsertChildWithClones(at < 0 ? 0 : at, element, makeCurrent, 1, 1);
     }
     if (answer == INSERT_NO_SELECTOR_ROOM) {
-        GetTopicHost().ShowInformation(
+        GetMessageHost().ShowMessage(
             "There is not enough room in the Selector for the item inserted,\r\nso it's parent was collapsed. To see "
-            "the item, make your topics\r\nsmaller.");
+            "the item, make your topics\r\nsmaller.",
+            Msg::IconInformation);
         return answer;
     }
     if (answer != INSERT_OK)

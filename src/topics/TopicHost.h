@@ -49,8 +49,7 @@ public:
     // A copy of a loaded data file with its content, for the clipboard.
     virtual CElementData* CloneLoadedFile(CElementData* file);
 
-    // Messages and options of the commands that insert items.
-    virtual void ShowInformation(const char* /*text*/) {}
+    // Options of the commands that insert items.
     virtual bool NewNotesAtEnd() { return false; }
     virtual void AfterItemCreated(CElementData* /*element*/, bool /*keepKind*/) {}
     // Search barriers are in force for the search running now.

@@ -218,7 +218,7 @@ int g_messageCount = 0;
 int CountMessage(const std::string&, unsigned)
 {
     ++g_messageCount;
-    return DFM_IDOK;
+    return Msg::IdOk;
 }
 
 TEST_F(BackupTest, LoadingAndTheTimerWriteDueBackups)
@@ -254,21 +254,21 @@ TEST_F(BackupTest, MissingSeriesFolderIsReportedOnceAndWritesNothing)
     auto file = MakeFile("m.kvb");
     SetSecondaryBackupSettings((m_folder / "nowhere").string(), 10, 180);
     ResetSecondaryBackupTimer();
-    SetDataFileMessageFunc(&CountMessage);
+    m_messageHost.showMessage = &CountMessage;
     g_messageCount = 0;
     EXPECT_FALSE(StartSecondaryBackup());
     g_now += 300;
     EXPECT_FALSE(StartSecondaryBackup());
     EXPECT_EQ(g_messageCount, 1);
     EXPECT_FALSE(fs::exists(m_folder / "nowhere"));
-    SetDataFileMessageFunc(nullptr);
+    m_messageHost.showMessage = nullptr;
 }
 
 std::vector<std::string> g_shown;
 int KeepMessage(const std::string& text, unsigned)
 {
     g_shown.push_back(text);
-    return DFM_IDOK;
+    return Msg::IdOk;
 }
 std::string g_copyFolder;
 std::string ChooseCopy(CFileData* item, const std::string& suggested)
@@ -295,7 +295,7 @@ TEST_F(BackupTest, EveryOpenFileBelowTheRootIsBackedUpOrCopied)
     EXPECT_EQ(ReadBytes(Path("skip.bak")), ReadBytes(Path("skip.kvb")));
     EXPECT_FALSE(fs::exists(Path("loose.bak")));
 
-    SetDataFileMessageFunc(&KeepMessage);
+    m_messageHost.showMessage = &KeepMessage;
     m_dataFileHost.chooseCopyTarget = &ChooseCopy;
     g_shown.clear();
     g_copyFolder = m_folder.string() + "/";
@@ -306,7 +306,7 @@ TEST_F(BackupTest, EveryOpenFileBelowTheRootIsBackedUpOrCopied)
     g_copyFolder = m_folder.string() + "/missing/";
     CopyAllFiles();
     EXPECT_EQ(g_shown, std::vector<std::string>{"Unable to create a copy of " + root->GetFullPath()});
-    SetDataFileMessageFunc(nullptr);
+    m_messageHost.showMessage = nullptr;
 }
 
 } // namespace

@@ -38,7 +38,7 @@ int g_prompts = 0;
 int CaptureMessage(const std::string& text, unsigned)
 {
     g_messages.push_back(text);
-    return DFM_IDCANCEL;
+    return Msg::IdCancel;
 }
 
 bool AnswerPrompt(const std::string&, std::string& password)
@@ -61,7 +61,7 @@ protected:
     {
         m_ui = datafile_test::BindUiThreadAndKinds();
         m_folder = datafile_test::MakeTestDataFolder("kvb_");
-        SetDataFileMessageFunc(&CaptureMessage);
+        m_messageHost.showMessage = &CaptureMessage;
         m_dataFileHost.askPassword = &AnswerPrompt;
         g_messages.clear();
         g_promptAnswer.clear();
@@ -71,7 +71,6 @@ protected:
 
     void TearDown() override
     {
-        SetDataFileMessageFunc(nullptr);
         SetUiPoster(nullptr);
         ForgetAllPasswords();
         fs::remove_all(m_folder);
@@ -125,6 +124,7 @@ protected:
     fs::path m_folder;
     std::unique_ptr<CTestUiLoop> m_ui;
     datafile_test::CTestDataFileHost m_dataFileHost;
+    CTestMessageHost m_messageHost;
 };
 
 struct RoundTripCase

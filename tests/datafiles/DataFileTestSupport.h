@@ -19,6 +19,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/UiBridge.h"
+#include "support/TestMessageHost.h"
 
 namespace datafile_test {
 

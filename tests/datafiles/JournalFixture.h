@@ -40,7 +40,7 @@ inline bool AnswerPassword(const std::string&, std::string& password)
     password = g_password;
     return !password.empty();
 }
-inline int SilentMessage(const std::string&, unsigned) { return DFM_IDCANCEL; }
+inline int SilentMessage(const std::string&, unsigned) { return Msg::IdCancel; }
 
 class DataFolderTest : public testing::Test
 {
@@ -57,7 +57,7 @@ protected:
         options.writerIntervalMs = 600000;
         SetJournalOptions(options);
         m_folder = datafile_test::MakeTestDataFolder("kvj_");
-        SetDataFileMessageFunc(&SilentMessage);
+        m_messageHost.showMessage = &SilentMessage;
         m_dataFileHost.askPassword = &AnswerPassword;
         g_password.clear();
         ForgetAllPasswords();
@@ -68,7 +68,6 @@ protected:
         SetJournalOptions(JournalOptions{});
         SetElementHost(nullptr);
         SetTopicHost(nullptr);
-        SetDataFileMessageFunc(nullptr);
         SetUiPoster(nullptr);
         ForgetAllPasswords();
         fs::remove_all(m_folder);
@@ -151,6 +150,7 @@ protected:
     fs::path m_folder;
     std::unique_ptr<CTestUiLoop> m_ui;
     datafile_test::CTestDataFileHost m_dataFileHost;
+    CTestMessageHost m_messageHost;
     JournalElementHost m_elementHost;
     JournalTopicHost m_topicHost;
 };

@@ -140,11 +140,11 @@ public:
     int* conversions = &ownConversions;
 };
 
-class RulesHost : public TestHost
+class RulesHost : public TestHost, public IMessageHost
 {
 public:
     bool IsUserInterfaceThread() override { return std::this_thread::get_id() == uiThread; }
-    int SafeMessageBox(const std::string& text, unsigned style) override
+    int ShowMessage(const std::string& text, unsigned style) override
     {
         messages.push_back(text);
         styles.push_back(style);
@@ -222,6 +222,7 @@ protected:
     {
         ElementTest::SetUp();
         SetElementHost(&rules);
+        SetMessageHost(&rules);
         GetElementOptions() = ElementOptions();
         OfferLinkOnly = true;
         StampCount = 1;
@@ -240,6 +241,7 @@ protected:
         rules.recycleBin = nullptr;
         GetElementOptions() = ElementOptions();
         OfferLinkOnly = true;
+        SetMessageHost(nullptr);
         ElementTest::TearDown();
     }
     template <class T = TestNote>

@@ -9,6 +9,7 @@
 #include "foundation/LogFont.h"
 #include "platform/Guid.h"
 #include "platform/Time.h"
+#include "support/TestMessageHost.h"
 
 namespace {
 
@@ -253,16 +254,18 @@ TEST_F(IniFileTest, FailedSaveWarnsAndLeavesNoTemporaryFile)
     // A folder in place of the file: the rename fails whatever the rights of the test.
     std::filesystem::create_directory(Path());
     WriteFile(Path() + "/keep", "x");
-    static std::string warning;
-    warning.clear();
-    SettingsWarningFunc previous = SetSettingsWarningFunc([](const std::string& text) { warning = text; });
+    std::string warning;
     {
+        CTestMessageHost messages;
+        messages.showMessage = [&](const std::string& text, unsigned) {
+            warning = text;
+            return Msg::IdOk;
+        };
         CSettingsIniFile out(true, Path().c_str());
         out.SelectSection("New");
         int v = 5;
         out.ExchangeInt("B", v, 0);
     }
-    SetSettingsWarningFunc(previous);
     EXPECT_EQ(ReadFile(Path() + "/keep"), "x");
     EXPECT_EQ(warning, "Can't save current settings.\nFile: " + Path() +
                            " is read-only or shared by another application.");

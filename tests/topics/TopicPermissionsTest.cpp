@@ -9,11 +9,11 @@
 
 namespace {
 
-class RulesTopicHost : public CTestTopicHost
+class RulesTopicHost : public CTestTopicHost, public IMessageHost
 {
 public:
     CElementData* GetRecycleBin() override { return globalBin; }
-    int SafeMessageBox(const std::string& text, unsigned) override
+    int ShowMessage(const std::string& text, unsigned) override
     {
         messages.push_back(text);
         return messageAnswer;
@@ -55,6 +55,7 @@ protected:
         TopicTest::SetUp();
         rules.root = root;
         SetElementHost(&rules);
+        SetMessageHost(&rules);
         GetElementOptions() = ElementOptions();
         // Kinds of later subsystems, creatable for these tests only.
         RegisterElementCreator(ET_RECYCLE_BIN, [] { return static_cast<CElementData*>(new CRecycleBin); });
@@ -69,6 +70,7 @@ protected:
             RegisterElementCreator(code, nullptr);
         GetElementOptions() = ElementOptions();
         for (CElementData*& slot : CElementData::DefaultTemplates) slot = nullptr;
+        SetMessageHost(nullptr);
         TopicTest::TearDown();
     }
     template <class T = CCollectionData>
