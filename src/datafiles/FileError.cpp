@@ -6,6 +6,8 @@
 #include "foundation/AppUtil.h"
 #include "foundation/UtilFiles.h"
 #include "platform/File.h"
+#include "topics/CollData.h"
+#include "topics/TopicHost.h"
 
 namespace {
 
@@ -98,6 +100,9 @@ std::string CauseText(std::int32_t code, const FileErrorSubject& s)
         return "%p\n\nThis file contains too many items.";
     case FE_PATH_INACCESSIBLE:
         return "%p\n\nCould not access this path. Try again later or Save As to another path.";
+    case FE_NESTED_TOO_DEEPLY:
+        return "%p\n\nThe items of this file are nested too deeply.\nThe items below level " +
+               std::to_string(kMaxTreeDepth) + " were not read.";
     default:
         ASSERT_FAILED();
         return {};
@@ -105,6 +110,8 @@ std::string CauseText(std::int32_t code, const FileErrorSubject& s)
 }
 
 } // namespace
+
+static_assert(kArchiveNestedTooDeeplyCode == (FE_NESTED_TOO_DEEPLY | FE_READING));
 
 std::int32_t FileErrorFromCause(int cause, std::int32_t stage)
 {
@@ -181,6 +188,8 @@ std::string GetFileErrorText(std::int32_t code)
         return "This file contains too many elements.";
     case FE_PATH_INACCESSIBLE:
         return "Could not access this path. Try again later or SaveAs to another path.";
+    case FE_NESTED_TOO_DEEPLY:
+        return "Items nested too deeply.";
     default: {
         char text[40];
         std::snprintf(text, sizeof text, "Unknown error 0x%lX.", static_cast<unsigned long>(static_cast<std::uint32_t>(code)));

@@ -36,6 +36,7 @@ constexpr std::int32_t FE_BAD_FORMAT = FileErrorValue(0x801F0009u);
 constexpr std::int32_t FE_ALREADY_OPEN = FileErrorValue(0x801F000Au);
 constexpr std::int32_t FE_TOO_MANY_ELEMENTS = FileErrorValue(0x801F000Bu);
 constexpr std::int32_t FE_PATH_INACCESSIBLE = FileErrorValue(0x801F000Cu);
+constexpr std::int32_t FE_NESTED_TOO_DEEPLY = FileErrorValue(0x801F000Du);
 
 // The code with its stage flags cleared.
 constexpr std::int32_t GetFileErrorCause(std::int32_t code) { return code & ~FE_STAGE_MASK; }

@@ -221,7 +221,7 @@ int32_t CFileData::SalvageCorrupted(int32_t e)
 {
     // Damaged content only: a file that cannot be opened or is of an unknown version is not touched.
     const int32_t cause = GetFileErrorCause(e);
-    if (!g_salvageEnabled || t_salvaging || !m_bPartlyLoaded || (cause != FE_READ_FAILED && cause != FE_GENERIC) ||
+    if (!g_salvageEnabled || t_salvaging || !m_bPartlyLoaded || (cause != FE_READ_FAILED && cause != FE_GENERIC && cause != FE_NESTED_TOO_DEEPLY) ||
         HasFileFlag(FDF_MAIL_TRANSPORT) || IsSearchRunning())
         return e;
     ++t_salvaging;

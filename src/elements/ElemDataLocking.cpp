@@ -45,6 +45,8 @@ std::unique_ptr<PoolSlot> g_slots[kPoolSize];
 int g_slotsCreated = 0;
 int g_freeHint = kNoHint;
 std::unordered_map<const CElementData*, HolderRecord> g_holders;
+// Lock uses per element; a slot's use count is the sum over the elements that share it.
+std::unordered_map<const CElementData*, int> g_elementUses;
 
 std::timed_mutex g_exemptMutex;
 std::multimap<const CElementData*, std::thread::id> g_exemptions;
@@ -62,7 +64,17 @@ void SetSlot(CElementData* e, int slot)
 
 unsigned CurrentThreadNumber() { return unsigned(syscall(SYS_gettid)); }
 
-// Under g_poolMutex: the slot to use for the element, or -1 when all 128 are in use.
+// Under g_poolMutex: a slot the calling thread holds, or -1.
+int SlotHeldByThisThread()
+{
+    for (int i = 0; i < g_slotsCreated; ++i)
+        if (g_slots[i]->ownerDepth > 0 && g_slots[i]->owner == std::this_thread::get_id()) return i;
+    return -1;
+}
+
+// Under g_poolMutex: the slot to use for the element, or -1 when all 128 are in use. With every
+// slot in use, a thread that holds slots itself (walking a chain deeper than the pool) shares
+// one of its own: waiting would wait for itself.
 int BorrowSlot(CElementData* e)
 {
     if (e->HasState(State::HoldsLockSlot)) return SlotOf(e);
@@ -77,6 +89,7 @@ int BorrowSlot(CElementData* e)
         g_slots[g_slotsCreated] = std::make_unique<PoolSlot>();
         slot = g_slotsCreated++;
     }
+    if (slot < 0) slot = SlotHeldByThisThread();
     if (slot >= 0) SetSlot(e, slot);
     return slot;
 }
@@ -134,7 +147,8 @@ int GetElementLockUseCount(const CElementData* element)
 {
     std::lock_guard lock(g_poolMutex);
     if (!element->HasState(State::HoldsLockSlot)) return 0;
-    return g_slots[SlotOf(element)]->useCount;
+    auto it = g_elementUses.find(element);
+    return it == g_elementUses.end() ? 0 : it->second;
 }
 
 bool IsLockExempt(const CElementData* element) { return IsExemptFor(element, std::this_thread::get_id()); }
@@ -186,6 +200,7 @@ void* CElementData::Lock(int milliseconds)
         }
         slot = g_slots[index].get();
         ++slot->useCount;
+        ++g_elementUses[this];
     }
 
     const std::string threadClass = GetCurrentThreadClassName();
@@ -230,9 +245,13 @@ bool CElementData::Unlock(bool release)
     }
     const int index = SlotOf(this);
     PoolSlot& slot = *g_slots[index];
+    auto uses = g_elementUses.find(this);
+    if (uses == g_elementUses.end() || --uses->second <= 0) {
+        if (uses != g_elementUses.end()) g_elementUses.erase(uses);
+        SetStateBits(State::HoldsLockSlot, false);
+    }
     if (--slot.useCount <= 0) {
         slot.useCount = 0;
-        SetStateBits(State::HoldsLockSlot, false);
         g_freeHint = index;
         g_slotFreed.notify_all();
     }
@@ -262,6 +281,7 @@ void ReleaseAllLockUses(CElementData* element)
     }
     std::lock_guard lock(g_poolMutex);
     g_holders.erase(element);
+    g_elementUses.erase(element);
 }
 
 } // namespace elements_detail

@@ -361,30 +361,31 @@ void CArchive::WriteClass(const CRuntimeClass* cls) {
 
 void CArchive::WriteObject(const CObject* object) {
     CheckStoring();
-    if (!object) {
-        *this << kNullTag;
+    auto it = object ? m_storeMap.find(object) : m_storeMap.end();
+    if (it == m_storeMap.end()) {
+        WriteNewObject(object);
         return;
     }
-    auto it = m_storeMap.find(object);
-    if (it != m_storeMap.end()) {
-        DWORD index = it->second;
-        if (index < kBigObjectTag) {
-            *this << static_cast<WORD>(index);
-        } else {
-            *this << kBigObjectTag << index;
-        }
-        return;
+    DWORD index = it->second;
+    if (index < kBigObjectTag) {
+        *this << static_cast<WORD>(index);
+    } else {
+        *this << kBigObjectTag << index;
     }
-    WriteClass(object->GetRuntimeClass());
-    CheckMapCount();
-    m_storeMap.emplace(object, m_mapCount++);
-    const_cast<CObject*>(object)->Serialize(*this);
 }
 
 void CArchive::WriteNewObject(const CObject* object) {
     CheckStoring();
-    if (object && m_storeMap.count(object)) ThrowArchive(CArchiveException::badIndex);
-    WriteObject(object);
+    if (!object) {
+        *this << kNullTag;
+        return;
+    }
+    // Item trees recurse through here once per level: no call into WriteObject.
+    if (m_storeMap.count(object)) ThrowArchive(CArchiveException::badIndex);
+    WriteClass(object->GetRuntimeClass());
+    CheckMapCount();
+    m_storeMap.emplace(object, m_mapCount++);
+    const_cast<CObject*>(object)->Serialize(*this);
 }
 
 const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, UINT* schema, DWORD* objectTag) {

@@ -28,6 +28,9 @@ using CElementArray = std::vector<CElementData*>;
 
 // The most children a topic holds.
 constexpr int kMaxTopicChildren = 32000;
+// The most levels a tree may have (the root counts as one): saving, loading, closing and walking
+// recurse once per level. Deeper files stop loading there with kArchiveNestedTooDeeplyCode.
+constexpr int kMaxTreeDepth = 5000;
 
 // Results of InsertChild.
 enum : int {
@@ -281,9 +284,16 @@ protected:
     void DestroyChildren();
     void AccountReadChild(CElementData* child);
     CElementData* ReplaceReadChild(CElementData* child, bool formMark);
+    // Reading and writing recurse once per tree level, so each keeps its frame small.
+    void ReadChildren(CArchive& ar, int version);
     void ReadChildrenNewestFirst(CArchive& ar, int version, uint32_t count);
     void ReadChildrenOldestFirst(CArchive& ar, int version, uint32_t count);
     void WriteChildren(CArchive& ar, int version);
+    struct CWriteMode
+    {
+        bool visibleOnly, saving, archivingElement, copying;
+    };
+    void WriteChild(CArchive& ar, CElementData* child, int version, CWriteMode mode);
     void ForgetSpecialTopic();
     void RenumberFrom(int first);
     bool IsRemovalOffUiThread() const;

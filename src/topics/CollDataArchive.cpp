@@ -44,6 +44,17 @@ constexpr ULONGLONG kMinChildBytes = 1;
 
 // While set, the readers accept only the kinds the factory makes (input from other processes).
 thread_local bool t_portableRead = false;
+// Levels of children archives being read on this thread.
+thread_local int t_readDepth = 0;
+
+class CReadDepthScope
+{
+public:
+    CReadDepthScope() { ++t_readDepth; }
+    ~CReadDepthScope() { --t_readDepth; }
+    CReadDepthScope(const CReadDepthScope&) = delete;
+    CReadDepthScope& operator=(const CReadDepthScope&) = delete;
+};
 
 // Input from other processes holds only kinds the factory makes.
 bool IsFactoryKind(CElementData* element) { return IsCreatableCode(GetCreationCode(element)); }
@@ -68,6 +79,20 @@ void TidyFolders(CElementData* element)
 }
 
 [[noreturn]] void ThrowDamaged() { throw CFileException(CFileException::generic); }
+
+// Kept apart from the readers, whose frames stand once per tree level.
+[[gnu::noinline]] void ReportNestedTooDeeply()
+{
+    TraceOut("archive nested too deeply: more than %d levels\n", kMaxTreeDepth);
+    GetTopicHost().SetArchiveErrorCode(kArchiveNestedTooDeeplyCode);
+}
+
+[[gnu::noinline]] void ReportBadCount(uint32_t count)
+{
+    TraceOut("archive corrupted (count) n=%u\n", unsigned(count));
+    GetTopicHost().SetArchiveErrorCode(
+        GetTopicHost().FileErrorFromException(CFileException(CFileException::generic), kArchiveStageReading));
+}
 
 // One child entry read by a children reader; throws when the entry names no element.
 CElementData* ReadChildEntry(CArchive& ar, int version)
@@ -252,7 +277,11 @@ void CCollectionData::ArchiveChildren(CArchive& ar, int version)
     }
     if (HasState(State::ExternalInForce))
         return;
+    ReadChildren(ar, version);
+}
 
+void CCollectionData::ReadChildren(CArchive& ar, int version)
+{
     m_nSubtreeCount = 1;
     uint32_t count = 0;
     if (version < 90) {
@@ -264,11 +293,15 @@ void CCollectionData::ArchiveChildren(CArchive& ar, int version)
     }
     // A count from the file is checked before anything is allocated for it.
     if (count > uint32_t(kMaxTopicChildren) || count * kMinChildBytes > ar.GetBytesLeft()) {
-        TraceOut("archive corrupted (count) n=%u\n", unsigned(count));
-        GetTopicHost().SetArchiveErrorCode(
-            GetTopicHost().FileErrorFromException(CFileException(CFileException::generic), kArchiveStageReading));
+        ReportBadCount(count);
         return;
     }
+    // The topic being read is one level, its children the next.
+    if (count > 0 && t_readDepth + 2 > kMaxTreeDepth) {
+        ReportNestedTooDeeply();
+        return;
+    }
+    CReadDepthScope depth;
     if (version >= 45)
         ReadChildrenNewestFirst(ar, version, count);
     else
@@ -393,64 +426,23 @@ void CCollectionData::ReadChildrenOldestFirst(CArchive& ar, int version, uint32_
 
 void CCollectionData::WriteChildren(CArchive& ar, int version)
 {
-    const bool visibleOnly = IsArchivingVisibleOnly();
-    const bool saving = IsSavingDataFile() != 0;
-    const bool archivingElement = IsArchivingElement() != 0;
-    const bool copying = IsCopying() != 0;
+    const CWriteMode mode{IsArchivingVisibleOnly(), IsSavingDataFile() != 0, IsArchivingElement() != 0, IsCopying() != 0};
     // The count is what is written, so that the file always matches it.
     uint32_t count = 0;
     for (CElementData* child : m_Children)
-        if (child && (!visibleOnly || child->IsFilterMarked()))
+        if (child && (!mode.visibleOnly || child->IsFilterMarked()))
             ++count;
     if (version >= 90)
         ar << count;
     else
         ar << uint16_t(count);
 
-    auto writeOne = [&](CElementData* child) {
-        ASSERT(child != nullptr);
-        if (!child)
-            return;
-        if (visibleOnly && !child->IsFilterMarked()) {
-            child->FlushExternalFile(false);
-            return;
-        }
-        child->Lock(-1);
-        CElementData* replacement = nullptr;
-        try {
-            if (child->AsFile() && GetTopicHost().IsFileLoaded(child)) {
-                // A loaded data file goes inline, with its content, into element archives and copies.
-                if (archivingElement)
-                    replacement = new CCollectionData(*child->AsCollection(), false);
-                else if (copying)
-                    replacement = GetTopicHost().CloneLoadedFile(child);
-            }
-            if (CElementData* older = GetTopicHost().ReplacementForWriting(replacement ? replacement : child, version)) {
-                if (replacement)
-                    CKorvaneArchive::AdoptTemporary(ar, replacement);
-                replacement = older;
-            }
-            if (replacement) {
-                child->Unlock(true);
-                CKorvaneArchive::AdoptTemporary(ar, replacement);
-            }
-            WriteElement(ar, replacement ? replacement : child, version);
-        } catch (...) {
-            if (!replacement)
-                child->Unlock(true);
-            throw;
-        }
-        if (saving)
-            child->ClearModified();
-        if (!replacement)
-            child->Unlock(true);
-    };
     if (version >= 45) {
         for (int i = int(m_Children.size()) - 1; i >= 0; --i)
-            writeOne(m_Children[size_t(i)]);
+            WriteChild(ar, m_Children[size_t(i)], version, mode);
     } else {
         for (CElementData* child : m_Children)
-            writeOne(child);
+            WriteChild(ar, child, version, mode);
     }
 
     if (!HasState(State::ExternalInForce)) {
@@ -462,6 +454,46 @@ void CCollectionData::WriteChildren(CArchive& ar, int version)
             }
         }
     }
+}
+
+void CCollectionData::WriteChild(CArchive& ar, CElementData* child, int version, CWriteMode mode)
+{
+    ASSERT(child != nullptr);
+    if (!child)
+        return;
+    if (mode.visibleOnly && !child->IsFilterMarked()) {
+        child->FlushExternalFile(false);
+        return;
+    }
+    child->Lock(-1);
+    CElementData* replacement = nullptr;
+    try {
+        if (child->AsFile() && GetTopicHost().IsFileLoaded(child)) {
+            // A loaded data file goes inline, with its content, into element archives and copies.
+            if (mode.archivingElement)
+                replacement = new CCollectionData(*child->AsCollection(), false);
+            else if (mode.copying)
+                replacement = GetTopicHost().CloneLoadedFile(child);
+        }
+        if (CElementData* older = GetTopicHost().ReplacementForWriting(replacement ? replacement : child, version)) {
+            if (replacement)
+                CKorvaneArchive::AdoptTemporary(ar, replacement);
+            replacement = older;
+        }
+        if (replacement) {
+            child->Unlock(true);
+            CKorvaneArchive::AdoptTemporary(ar, replacement);
+        }
+        WriteElement(ar, replacement ? replacement : child, version);
+    } catch (...) {
+        if (!replacement)
+            child->Unlock(true);
+        throw;
+    }
+    if (mode.saving)
+        child->ClearModified();
+    if (!replacement)
+        child->Unlock(true);
 }
 
 int CCollectionData::ReadOldFormatItems(CArchive& ar, int count)

@@ -444,6 +444,35 @@ int CCollectionData::ProtectFromOverstuffing(int incoming, int& index)
     return 0;
 }
 
+namespace {
+
+// Levels from the tree's root down to the element, both counted.
+int LevelsFromRoot(const CElementData* element)
+{
+    int levels = 0;
+    for (const CElementData* e = element; e; e = e->GetParentElement())
+        ++levels;
+    return levels;
+}
+
+// Levels of the element's subtree, the element counted; walked without recursion.
+int SubtreeLevels(CElementData* element)
+{
+    int deepest = 0;
+    std::vector<std::pair<CElementData*, int>> pending{{element, 1}};
+    while (!pending.empty()) {
+        const auto [e, level] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, level);
+        for (int i = 0; i < e->GetChildCount(); ++i)
+            if (CElementData* child = e->GetChildAt(i))
+                pending.push_back({child, level + 1});
+    }
+    return deepest;
+}
+
+} // namespace
+
 int CCollectionData::InsertChild(int index, CElementData* element, bool makeCurrent, uint8_t notifyMap,
                                  uint8_t markChanged, int* outIndex)
 {
@@ -463,6 +492,10 @@ int CCollectionData::InsertChild(int index, CElementData* element, bool makeCurr
 
     if (!CanAcceptChild(element))
         return INSERT_REFUSED;
+    if (LevelsFromRoot(this) + SubtreeLevels(element) > kMaxTreeDepth) {
+        TraceOut("InsertChild: the tree would be nested too deeply\n");
+        return INSERT_REFUSED;
+    }
     // The limit is tested again under the lock: another thread may insert meanwhile.
     if (GetChildCount(0) > kMaxTopicChildren - 1)
         return INSERT_TOO_MANY;

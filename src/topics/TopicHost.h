@@ -13,6 +13,8 @@ class CFileException;
 constexpr int32_t kArchiveStageReading = 0x2000;
 // The code of a damaged children archive that failed with anything but a file exception.
 constexpr int32_t kArchiveDamagedCode = int32_t(0x801F2007u);
+// The code of a children archive nested deeper than a tree may be (kMaxTreeDepth).
+constexpr int32_t kArchiveNestedTooDeeplyCode = int32_t(0x801F200Du);
 // The code a failed portable element read leaves for the caller.
 constexpr int32_t kPortableReadFailedCode = int32_t(0x801F0009u);
 

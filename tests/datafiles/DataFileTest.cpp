@@ -172,6 +172,37 @@ INSTANTIATE_TEST_SUITE_P(Bodies, DataFileRoundTrip,
                                          RoundTripCase{"CompressedEncrypted", FDF_COMPRESSED, "SECRET"}),
                          [](const testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 
+TEST_F(DataFileTest, TreeOfFiveThousandLevelsSavesLoadsClosesAndDeletes)
+{
+    auto file = std::make_unique<CFileData>();
+    ASSERT_EQ(file->CreateNew(true, "deep.kvb"), 0);
+    CCollectionData* last = file.get();
+    for (int level = 2; level <= 5000; ++level) {
+        auto* next = new CCollectionData;
+        next->SetCaption("level " + std::to_string(level));
+        ASSERT_EQ(last->AppendChild(next), INSERT_OK) << level;
+        last = next;
+    }
+    auto* refused = new CCollectionData;
+    EXPECT_EQ(last->AppendChild(refused), INSERT_REFUSED) << "deeper than a file may be";
+    delete refused;
+    file->SetModified(false);
+    ASSERT_EQ(file->Save(true), 0);
+    ASSERT_TRUE(file->Close(false));
+    EXPECT_EQ(file->GetChildCount(), 0);
+
+    ASSERT_EQ(file->LoadWithProgress(OF_NO_CREATE), 0) << (g_messages.empty() ? "" : g_messages.back());
+    int levels = 1;
+    CElementData* deepest = file.get();
+    for (; deepest->GetChildCount() > 0; deepest = deepest->GetChildAt(0))
+        ++levels;
+    EXPECT_EQ(levels, 5000);
+    EXPECT_EQ(deepest->GetCaption(), "level 5000");
+    file->RemoveChild(file->GetChildAt(0), true);
+    EXPECT_EQ(file->GetChildCount(), 0);
+    file->Close(false);
+}
+
 TEST_F(DataFileTest, FileInReadOnlyModeMakesItsItemsReadOnly)
 {
     auto file = MakeFile("ro.kvb", 0, nullptr);

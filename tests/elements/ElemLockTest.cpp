@@ -128,11 +128,21 @@ TEST_F(LockTest, LockerRefusesDestroyedElement)
 
 TEST_F(LockTest, ExhaustedPoolTimesOutWithoutSpinning)
 {
+    // Another thread holds all 128 slots.
     std::vector<std::unique_ptr<TestNote>> elements;
-    for (int i = 0; i < 128; ++i) {
-        elements.push_back(std::make_unique<TestNote>());
-        ASSERT_NE(elements.back()->Lock(0), nullptr);
-    }
+    for (int i = 0; i < 128; ++i) elements.push_back(std::make_unique<TestNote>());
+    std::promise<void> locked, release;
+    std::promise<void> freeOne;
+    std::thread holder([&] {
+        for (auto& e : elements) e->Lock(0);
+        locked.set_value();
+        freeOne.get_future().wait();
+        elements[5]->Unlock(true);
+        release.get_future().wait();
+        for (size_t i = 0; i < elements.size(); ++i)
+            if (i != 5) elements[i]->Unlock(true);
+    });
+    locked.get_future().wait();
     TestNote extra;
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(extra.Lock(50), nullptr);
@@ -145,10 +155,31 @@ TEST_F(LockTest, ExhaustedPoolTimesOutWithoutSpinning)
         return ok;
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    elements[5]->Unlock(true);
+    freeOne.set_value();
     EXPECT_TRUE(waiter.get());
-    for (size_t i = 0; i < elements.size(); ++i)
-        if (i != 5) elements[i]->Unlock(true);
+    release.set_value();
+    holder.join();
+}
+
+TEST_F(LockTest, OneThreadLocksAChainLongerThanThePool)
+{
+    // A walk down a deep chain holds every level; beyond 128 the thread shares its own slots.
+    std::vector<std::unique_ptr<TestNote>> chain;
+    for (int i = 0; i < 300; ++i) {
+        chain.push_back(std::make_unique<TestNote>());
+        ASSERT_NE(chain.back()->Lock(-1), nullptr) << "level " << i;
+    }
+    for (auto& e : chain) EXPECT_EQ(GetElementLockUseCount(e.get()), 1);
+    // Another thread still waits for a shared slot's element and gets it once the walk ends.
+    auto other = std::async(std::launch::async, [&] {
+        bool ok = chain[200]->Lock(5000) != nullptr;
+        if (ok) chain[200]->Unlock(true);
+        return ok;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Unlock(true);
+    EXPECT_TRUE(other.get());
+    for (auto& e : chain) EXPECT_EQ(GetElementLockUseCount(e.get()), 0);
 }
 
 TEST_F(LockTest, AutoLockAndSizeShare)

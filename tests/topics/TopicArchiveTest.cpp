@@ -459,3 +459,81 @@ TEST_F(TopicArchiveTest, StandInsAreWrittenForOlderVersionsAndDieWithTheArchive)
     std::unique_ptr<CElementData> same(Read(current, 93));
     EXPECT_EQ(same->AsCollection()->GetChild(0, 1)->GetTypeCode(), ET_FILE_LINK);
 }
+
+// ---- Depth -------------------------------------------------------------------------------------
+
+namespace {
+
+int LevelsBelow(CElementData* top)
+{
+    int levels = 1;
+    for (CElementData* e = top; e->GetChildCount() > 0; e = e->GetChildAt(0))
+        ++levels;
+    return levels;
+}
+
+CElementData* Deepest(CElementData* top)
+{
+    while (top->GetChildCount() > 0)
+        top = top->GetChildAt(0);
+    return top;
+}
+
+} // namespace
+
+TEST_F(TopicArchiveTest, ChainOfFiveThousandLevelsSavesLoadsClosesAndDeletes)
+{
+    CCollectionData* top = NewTopic("level 2");
+    ASSERT_EQ(root->AppendChild(top), INSERT_OK);
+    CCollectionData* last = top;
+    for (int level = 3; level <= 5000; ++level) {
+        CCollectionData* next = NewTopic("level " + std::to_string(level));
+        ASSERT_EQ(last->AppendChild(next), INSERT_OK) << level;
+        last = next;
+    }
+    for (int version : {93, 83}) {
+        SCOPED_TRACE(version);
+        GetTopicHost().SetArchiveErrorCode(0);
+        const std::vector<BYTE> bytes = Write(top, version);
+        std::unique_ptr<CElementData> back(Read(bytes, version));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(GetTopicHost().GetArchiveErrorCode(), 0);
+        EXPECT_EQ(LevelsBelow(back.get()), 4999);
+        EXPECT_EQ(Deepest(back.get())->GetCaption(), "level 5000");
+        EXPECT_EQ(back->AsCollection()->GetSubtreeCount(), 4999);
+    }
+    root->RemoveChild(top, true);
+    EXPECT_EQ(root->GetChildCount(), 0);
+}
+
+TEST_F(TopicArchiveTest, FileNestedDeeperThanATreeMayBeStopsThereAndKeepsWhatWasRead)
+{
+    // A topic with one child topic: the parent's bytes up to its count, then the child's.
+    std::unique_ptr<CCollectionData> pair(NewTopic("t")), single(NewTopic("t"));
+    pair->AppendChild(NewTopic("t"));
+    const std::vector<BYTE> two = Write(pair.get(), 93);
+    const std::vector<BYTE> leaf = Write(single.get(), 93);
+    ASSERT_EQ(two.size(), 2 * leaf.size());
+    const std::vector<BYTE> level(two.begin(), two.begin() + long(leaf.size()));
+    auto chain = [&](int levels) {
+        std::vector<BYTE> bytes;
+        for (int i = 1; i < levels; ++i)
+            bytes.insert(bytes.end(), level.begin(), level.end());
+        bytes.insert(bytes.end(), leaf.begin(), leaf.end());
+        return bytes;
+    };
+    GetTopicHost().SetArchiveErrorCode(0);
+    std::unique_ptr<CElementData> full(Read(chain(kMaxTreeDepth), 93));
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(GetTopicHost().GetArchiveErrorCode(), 0);
+    EXPECT_EQ(LevelsBelow(full.get()), kMaxTreeDepth);
+    // The user cannot build deeper than a file may be.
+    CCollectionData* extra = NewTopic("too deep");
+    EXPECT_EQ(Deepest(full.get())->AsCollection()->AppendChild(extra), INSERT_REFUSED);
+    delete extra;
+
+    std::unique_ptr<CElementData> cut(Read(chain(kMaxTreeDepth + 1), 93));
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(GetTopicHost().GetArchiveErrorCode(), kArchiveNestedTooDeeplyCode);
+    EXPECT_EQ(LevelsBelow(cut.get()), kMaxTreeDepth);
+}
