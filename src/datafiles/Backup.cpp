@@ -22,6 +22,7 @@
 #include "foundation/UtilFiles.h"
 #include "foundation/Messages.h"
 #include "platform/File.h"
+#include "platform/SafeFile.h"
 
 namespace {
 
@@ -256,18 +257,19 @@ bool CSeriesBackupState::Rotate()
     if (d < N && !FileExists(BackupPath(d + 1))) {
         t = d + 1;
     } else {
-        unlink(BackupPath(d).c_str());
-        if (FileExists(SettingsCopyPath(d)))
-            unlink(SettingsCopyPath(d).c_str());
+        if (!CFile::TryRemove(BackupPath(d)))
+            TraceOut("failed removing %s\n", BackupPath(d).c_str());
+        if (FileExists(SettingsCopyPath(d)) && !CFile::TryRemove(SettingsCopyPath(d)))
+            TraceOut("failed removing %s\n", SettingsCopyPath(d).c_str());
         t = d;
     }
     for (int k = t; k >= 2; --k) {
         if (!FileExists(BackupPath(k - 1)))
             continue;
-        if (rename(BackupPath(k - 1).c_str(), BackupPath(k).c_str()) != 0)
+        if (!CFile::TryReplace(BackupPath(k - 1), BackupPath(k)))
             continue;
-        if (FileExists(SettingsCopyPath(k - 1)))
-            rename(SettingsCopyPath(k - 1).c_str(), SettingsCopyPath(k).c_str());
+        if (FileExists(SettingsCopyPath(k - 1)) && !CFile::TryReplace(SettingsCopyPath(k - 1), SettingsCopyPath(k)))
+            TraceOut("failed moving %s\n", SettingsCopyPath(k - 1).c_str());
     }
     m_nDueIndex = 0;
     return true;
@@ -327,11 +329,16 @@ bool CFileData::WriteBackupFile(const std::string& target)
     }
     // The backup goes to a new file beside the target first: an older backup there stays whole
     // until its replacement is complete.
-    std::string temp = MakeTempFileNameBeside(target);
-    if (temp.empty()) {
+    CSafeFile out(target);
+    struct stat st {};
+    if (stat(GetFullPath().c_str(), &st) == 0)
+        out.SetMode(st.st_mode);
+    if (!out.Create()) {
         TraceOut("fe=%lx opening BAK\n", static_cast<unsigned long>(uint32_t(FE_PATH_INACCESSIBLE)));
         return false;
     }
+    out.File().Abort(); // the item writes it through a handle of its own
+    std::string temp = out.GetTempPath();
     std::unique_ptr<CFile> kept = std::move(m_pFile);
     m_pFile = std::make_unique<CFile>();
     bool readOnly = false;
@@ -352,16 +359,10 @@ bool CFileData::WriteBackupFile(const std::string& target)
     }
     AbortFile();
     m_pFile = std::move(kept);
-    if (ok) {
-        try {
-            CFile::Replace(temp.c_str(), target.c_str());
-        } catch (const CFileException&) {
-            TraceOut("Error on copy BAK\n");
-            ok = false;
-        }
+    if (ok && !out.Commit()) {
+        TraceOut("Error on copy BAK\n");
+        ok = false;
     }
-    if (!ok)
-        unlink(temp.c_str());
     return ok;
 }
 

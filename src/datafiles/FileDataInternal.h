@@ -14,5 +14,6 @@ bool IsSearchRunning();
 // The user-interface thread, as the element model knows it.
 bool IsMainThread();
 
-// Copies source to target through a temporary name beside it, so that target is whole or absent.
-bool CopyWholeFile(const std::string& source, const std::string& target);
+// Copies source to target through a temporary name beside it, so that target is whole or absent;
+// the copy has the source's permissions.
+[[nodiscard]] bool CopyWholeFile(const std::string& source, const std::string& target);

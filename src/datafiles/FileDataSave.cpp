@@ -31,6 +31,7 @@
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
 #include "platform/File.h"
+#include "platform/SafeFile.h"
 
 namespace {
 
@@ -79,19 +80,20 @@ CTime FileModificationTime(const std::string& path)
 // Copies source to target through a temporary name beside it, so that target is whole or absent.
 bool CopyWholeFile(const std::string& source, const std::string& target)
 {
-    const std::string temp = target + ".tmp";
     try {
         CFile in(source.c_str(), CFile::modeRead | CFile::shareDenyNone);
-        CFile out(temp.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CSafeFile out(target);
+        // A copy is as private as its source.
+        struct stat st {};
+        if (fstat(in.GetHandle(), &st) == 0)
+            out.SetMode(st.st_mode);
+        if (!out.Create())
+            return false;
         std::vector<BYTE> buffer(65536);
         for (UINT n; (n = in.Read(buffer.data(), UINT(buffer.size()))) != 0;)
-            out.Write(buffer.data(), n);
-        out.Flush();
-        out.Close();
-        CFile::Replace(temp.c_str(), target.c_str());
-        return true;
+            out.File().Write(buffer.data(), n);
+        return out.Commit();
     } catch (const CFileException&) {
-        unlink(temp.c_str());
         return false;
     }
 }
@@ -327,12 +329,28 @@ int32_t CFileData::SaveInFormat()
 int32_t CFileData::SaveThroughTempFile()
 {
     const std::string F = GetFullPath();
-    const std::string P = GetTempSavePath();
     const std::string B = GetBackupFileName(F);
     const bool S = HasFileFlag(FDF_SHARED);
     const bool automatic = IsAutomaticSave();
     if (!FileExists(F))
         return FE_NO_FILE | FE_WRITING;
+
+    // A data file reached through a symbolic link is replaced where the link points, so that the
+    // link stays; its temporary file lies beside that file.
+    CSafeFile writer(F);
+    const std::string R = writer.GetResolvedTarget();
+    std::string P = GetTempSavePath();
+    if (R != F) {
+        P = R;
+        GetTempSaveFileName(P);
+    }
+    CFileException created;
+    if (!writer.CreateAs(P, &created)) {
+        const int32_t code = FileErrorFromException(created, FE_WRITING);
+        TraceOut("fe=%lx opening plf\n", static_cast<unsigned long>(uint32_t(code)));
+        return code | FE_STAGE_PLF | FE_WRITING;
+    }
+    writer.File().Abort(); // the item writes it through a handle of its own
 
     // Write the whole file into P through the item, its own handle put aside.
     std::unique_ptr<CFile> kept = std::move(m_pFile);
@@ -355,6 +373,8 @@ int32_t CFileData::SaveThroughTempFile()
 
     if (S) {
         // The shared file is rewritten in place; P stays as the complete copy until it is done.
+        if (!writer.Keep())
+            return FE_WRITE_FAILED | FE_STAGE_PLF | FE_WRITING;
         code = ArchiveFile(true);
         if (code != 0) {
             TraceOut("Error fe=%lx saving KVB\n", static_cast<unsigned long>(uint32_t(code)));
@@ -381,28 +401,30 @@ int32_t CFileData::SaveThroughTempFile()
     }
 
     if (makeBackup) {
-        if (bakExists && unlink(B.c_str()) != 0)
+        if (bakExists && !CFile::TryRemove(B))
             TraceOut("failed removing BAK: %#x\n", unsigned(errno));
         if (S) {
-            if (Fault(SF_REPLACE_DATA_FILE) || rename(P.c_str(), B.c_str()) != 0)
+            if (Fault(SF_REPLACE_DATA_FILE) || !CFile::TryReplace(P, B))
                 TraceOut("failed renaming to BAK: %#x\n", unsigned(errno));
-        } else if (Fault(SF_LINK_BACKUP) || link(F.c_str(), B.c_str()) != 0) {
+        } else if (Fault(SF_LINK_BACKUP) || !CFile::TryLink(R, B)) {
             // The old file stays in place until P replaces it; the backup is a link or a copy.
-            if (Fault(SF_COPY_BACKUP) || !CopyWholeFile(F, B))
+            if (Fault(SF_COPY_BACKUP) || !CopyWholeFile(R, B))
                 TraceOut("failed renaming to BAK: %#x\n", unsigned(errno));
         }
-    } else if (S) {
-        unlink(P.c_str());
+    } else if (S && !CFile::TryRemove(P)) {
+        TraceOut("failed removing PLF: %#x\n", unsigned(errno));
     }
 
     if (!S) {
         // One atomic step puts the complete P in F's place.
-        auto replace = [&] { return !Fault(SF_REPLACE_DATA_FILE) && rename(P.c_str(), F.c_str()) == 0; };
+        auto replace = [&] { return !Fault(SF_REPLACE_DATA_FILE) && writer.Commit(); };
         if (!replace()) {
             TraceOut("failed renaming PLF to KVB: %#x\n", unsigned(errno));
             std::this_thread::sleep_for(std::chrono::milliseconds(1000));
             if (!replace()) {
                 TraceOut("failed renaming2 PLF to KVB: %#x\n", unsigned(errno));
+                // P holds the saved data.
+                (void)writer.Keep();
                 if (IsLoaded())
                     OpenFile(false, OF_NO_CREATE);
                 return FE_PATH_INACCESSIBLE | FE_WRITING;

@@ -1,5 +1,6 @@
 #include "datafiles/Journal.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -259,6 +260,10 @@ bool CImmediateBackupFile::Open()
                 file->SetLength(m_nAppendPosition);
                 file->Seek(LONGLONG(m_nAppendPosition), CFile::begin);
             } else {
+                // The journal holds the file's changes: it is as private as the file.
+                struct stat st {};
+                if (stat(m_pOwner->GetFullPath().c_str(), &st) == 0)
+                    (void)fchmod(file->GetHandle(), st.st_mode & 0777);
                 uint8_t header[8];
                 const int32_t counter = m_pOwner->GetSaveCounter();
                 std::memcpy(header, &counter, 4);
@@ -375,7 +380,7 @@ bool CImmediateBackupQueue::Purge(bool removeFile)
     m_nAccumulated = 0;
     if (m_journal.IsOpen() || removeFile) {
         m_journal.Close();
-        unlink(GetJournalPath(m_pOwner).c_str());
+        (void)CFile::TryRemove(GetJournalPath(m_pOwner)); // there may be none
         m_journal.m_nOpenMode = kJournalNewMode;
         m_journal.m_nAppendPosition = 0;
     }
@@ -407,7 +412,7 @@ void CImmediateBackupQueue::EndSave(bool succeeded)
     // What the journal held and what was queued before the save is now in the file; changes made
     // while it ran may be missing from it and start the journal of the new save counter.
     m_journal.Close();
-    unlink(GetJournalPath(m_pOwner).c_str());
+    (void)CFile::TryRemove(GetJournalPath(m_pOwner)); // there may be none
     m_journal.m_nOpenMode = kJournalNewMode;
     m_journal.m_nAppendPosition = 0;
     const size_t drop = std::min(m_nSavedEntries, m_entries.size());

@@ -1,23 +1,29 @@
 // Recovery of a root data file that cannot be read.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "datafiles/DataFileHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataInternal.h"
 #include "datafiles/Salvage.h"
 #include "foundation/AppUtil.h"
-#include "foundation/UtilFiles.h"
 #include "foundation/Messages.h"
+#include "foundation/UtilFiles.h"
+#include "platform/File.h"
 #include "topics/TopicHost.h"
 
-std::string GetFreeCorruptedName(const std::string& fullPath)
+namespace {
+
+// Folder, title, suffix and ".kvb", numbered when that name is taken: a copy made by a salvage
+// never replaces an earlier one.
+std::string FreeCopyName(const std::string& fullPath, const char* suffix)
 {
-    std::string name = GetFolderPart(fullPath) + GetFileTitlePart(fullPath) + "_Corrupted.kvb";
+    std::string name = GetFolderPart(fullPath) + GetFileTitlePart(fullPath) + suffix + ".kvb";
     MakeUniqueFileName(name);
     return name;
 }
+
+} // namespace
+
+std::string GetFreeCorruptedName(const std::string& fullPath) { return FreeCopyName(fullPath, "_Corrupted"); }
 
 namespace {
 
@@ -27,7 +33,7 @@ bool PutAside(const std::string& path)
     if (!FileExists(path))
         return true;
     const std::string aside = GetFreeCorruptedName(path);
-    if (rename(path.c_str(), aside.c_str()) != 0) {
+    if (!CFile::TryRename(path, aside)) {
         TraceOut("failed putting %s aside\n", path.c_str());
         return false;
     }
@@ -51,12 +57,12 @@ int32_t RecoverUnreadableFile(CFileData* item, int32_t code, bool& created)
         // The chosen companion is copied, so that it stays for another try; the damaged file is
         // kept aside and comes back when the copy fails.
         const std::string aside = GetFreeCorruptedName(F);
-        const bool moved = FileExists(F) && rename(F.c_str(), aside.c_str()) == 0;
+        const bool moved = FileExists(F) && CFile::TryRename(F, aside);
         if (FileExists(F) && !moved)
             return code;
         if (!CopyWholeFile(source, F)) {
-            if (moved)
-                rename(aside.c_str(), F.c_str());
+            if (moved && !CFile::TryRename(aside, F))
+                TraceOut("failed putting %s back\n", F.c_str());
             return code;
         }
         GetTopicHost().SetArchiveErrorCode(0);
@@ -64,10 +70,10 @@ int32_t RecoverUnreadableFile(CFileData* item, int32_t code, bool& created)
     }
     if (!PutAside(F))
         return code;
-    const int fd = open(F.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0644);
-    if (fd < 0)
+    CFile empty;
+    if (!empty.CreateNew(F.c_str(), CFile::shareDenyNone, 0666, false))
         return code;
-    close(fd);
+    empty.Abort();
     item->CloseFile();
     GetTopicHost().SetArchiveErrorCode(0);
     created = true;
@@ -205,7 +211,7 @@ int CFileData::AddSeriesBackups(CCollectionData* recovery)
         struct stat st {};
         if (stat(S.c_str(), &st) != 0)
             break;
-        const std::string K = GetFolderPart(S) + GetFileTitlePart(S) + "_Backup" + std::to_string(i) + ".kvb";
+        const std::string K = FreeCopyName(S, ("_Backup" + std::to_string(i)).c_str());
         if (!CopyWholeFile(S, K))
             continue;
         const std::string caption = "Backup " + std::to_string(i) + " (" + Stamp(st.st_mtime, "%x") + " " +
@@ -239,8 +245,8 @@ int32_t CFileData::SalvageCorrupted(int32_t e)
         // A newer temporary save file of a shared file becomes its backup first.
         const std::string P = GetTempSavePath();
         struct stat sp {}, sb {};
-        if (stat(P.c_str(), &sp) == 0 && stat(B.c_str(), &sb) == 0 && sp.st_mtime > sb.st_mtime)
-            CopyWholeFile(P, B);
+        if (stat(P.c_str(), &sp) == 0 && stat(B.c_str(), &sb) == 0 && sp.st_mtime > sb.st_mtime && !CopyWholeFile(P, B))
+            TraceOut("failed copying PLF to BAK\n");
     }
     const bool journalling = HasFileFlag(FDF_ARCHIVING);
     SetFileFlag(FDF_ARCHIVING, true);
@@ -253,6 +259,9 @@ int32_t CFileData::SalvageCorrupted(int32_t e)
     auto moveChildren = [](CCollectionData* from, CCollectionData* to) {
         while (from->GetChildCount() > 0) {
             CElementData* child = from->GetChildDirect(0);
+            // A child the target refuses stays where it is rather than being dropped.
+            if (!to->CanAcceptChild(child))
+                break;
             from->RemoveChildAt(0, false, 0);
             to->AppendChild(child);
         }
@@ -261,7 +270,7 @@ int32_t CFileData::SalvageCorrupted(int32_t e)
         // The items read before the damage wait aside while the backup is loaded.
         moveChildren(this, salvaged);
         CloseFile();
-        if (rename(F.c_str(), C.c_str()) == 0) {
+        if (CFile::TryRename(F, C)) {
             // The backup is copied, never used up.
             if (CopyWholeFile(B, F)) {
                 SetLoaded(false);
@@ -269,13 +278,16 @@ int32_t CFileData::SalvageCorrupted(int32_t e)
                 replaced = LoadWithProgress(OF_NO_CREATE) >= 0;
                 if (!replaced) {
                     DeleteAllChildren();
-                    rename(C.c_str(), F.c_str());
+                    if (!CFile::TryReplace(C, F))
+                        TraceOut("failed putting %s back\n", F.c_str());
                 }
-            } else {
-                rename(C.c_str(), F.c_str());
+            } else if (!CFile::TryRename(C, F)) {
+                TraceOut("failed putting %s back\n", F.c_str());
             }
         }
         if (!replaced) {
+            // The failed load of the backup left the item unloaded; the items read are its own.
+            SetLoaded(true);
             moveChildren(salvaged, this);
             if (OpenFile(false, OF_NO_CREATE) < 0) {
                 SetFileFlag(FDF_ARCHIVING, journalling);
@@ -289,8 +301,17 @@ int32_t CFileData::SalvageCorrupted(int32_t e)
         DestroyItem(salvaged);
         return e;
     }
-    if (!replaced)
-        CopyWholeFile(F, C);
+    if (!replaced && !CopyWholeFile(F, C)) {
+        // The damaged file is the only copy of the items after the damage: without its copy
+        // aside nothing may be saved over it, so the item stays partly read.
+        TraceOut("failed making COR\n");
+        GetMessageHost().ShowMessage(F + "\n\nThe damaged file could not be copied to\n" + C +
+                                         "\n(the disk may be full). No salvage was made; the damaged file was left as it is.",
+                                     Msg::IconStop);
+        SetFileFlag(FDF_ARCHIVING, journalling);
+        DestroyItem(salvaged);
+        return e;
+    }
 
     auto* recovery = new CCollectionData;
     recovery->SetCaption("Data Recovery");
@@ -314,7 +335,7 @@ int32_t CFileData::SalvageCorrupted(int32_t e)
     caption = caption.empty() ? "Corrupted Data" : caption + " - Corrupted Data";
     Place(recovery, FileItem(C, caption));
     if (!replaced && FileExists(B)) {
-        const std::string L = GetFolderPart(B) + GetFileTitlePart(B) + "_LastBackup.kvb";
+        const std::string L = FreeCopyName(B, "_LastBackup");
         if (CopyWholeFile(B, L))
             Place(recovery, FileItem(L, "Primary Backup"));
     }

@@ -20,6 +20,7 @@
 #include "foundation/UtilNumbers.h"
 #include "foundation/UtilText.h"
 #include "platform/Guid.h"
+#include "platform/SafeFile.h"
 #include "platform/Time.h"
 #include "platform/Types.h"
 
@@ -287,33 +288,16 @@ bool CSettingsIniFile::Save()
         body += "\r\n[" + m_sectionNames[i] + "]\r\n";
         for (const std::string& line : m_sectionLines[i]) body += line + "\r\n";
     }
-    // Written beside the file and renamed over it, so the old file stays whole until the new one is.
-    std::string temp = MakeTempFileNameBeside(m_path);
-    if (temp.empty()) return false;
-    int fd = ::open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    bool ok = fd >= 0;
-    std::size_t written = 0;
-    while (ok && written < body.size()) {
-        ssize_t put = ::write(fd, body.data() + written, body.size() - written);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) ok = false;
-        else written += static_cast<std::size_t>(put);
-    }
-    if (fd >= 0) {
-        if (ok && ::fsync(fd) != 0) ok = false;
-        if (::close(fd) != 0) ok = false;
-    }
-    if (ok) {
-        // Keep the old file's permissions; a read-only settings file stays unsaved.
-        struct stat st {};
-        if (::stat(m_path.c_str(), &st) == 0) {
-            if (::access(m_path.c_str(), W_OK) != 0) ok = false;
-            else ::chmod(temp.c_str(), st.st_mode & 07777);
-        }
-    }
-    if (ok && ::rename(temp.c_str(), m_path.c_str()) != 0) ok = false;
-    if (!ok) {
-        ::unlink(temp.c_str());
+    // Written beside the file and renamed over it, so the old file stays whole until the new one
+    // is; a link stays a link. A read-only settings file stays unsaved.
+    CSafeFile out(m_path);
+    if (::access(out.GetResolvedTarget().c_str(), F_OK) == 0 && ::access(out.GetResolvedTarget().c_str(), W_OK) != 0)
+        return false;
+    try {
+        if (!out.Create()) return false;
+        out.File().Write(body.data(), static_cast<UINT>(body.size()));
+        if (!out.Commit()) return false;
+    } catch (const CFileException&) {
         return false;
     }
     m_done = true;

@@ -139,6 +139,35 @@ bool CFile::Open(const char* path, UINT flags, CFileException* error) {
     return true;
 }
 
+bool CFile::CreateNew(const char* path, UINT flags, unsigned mode, bool exactMode, CFileException* error) {
+    auto fail = [&](int cause, int err) {
+        ReleaseHandles();
+        if (error) *error = CFileException(cause, err, path ? path : "");
+        return false;
+    };
+    if (m_hFile >= 0) return fail(CFileException::generic, EBUSY);
+    if (!path || !*path) return fail(CFileException::badPath, ENOENT);
+    m_strFileName = path;
+    int fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 07777);
+    if (fd < 0) {
+        int err = errno;
+        return fail(CFileException::OsErrorToCause(err), err);
+    }
+    m_hFile = fd;
+    // The creation mode went through the umask.
+    if (exactMode && fchmod(fd, mode & 07777) != 0) {
+        int err = errno;
+        ::unlink(path);
+        return fail(CFileException::OsErrorToCause(err), err);
+    }
+    int err = 0;
+    if (!AcquireShareLocks((flags & ~3u) | modeReadWrite, err)) {
+        ::unlink(path);
+        return fail(CFileException::sharingViolation, err);
+    }
+    return true;
+}
+
 bool CFile::AcquireShareLocks(UINT flags, int& err) {
     const UINT access = flags & 3;
     int lockFd = m_hFile;
@@ -311,6 +340,29 @@ void CFile::Replace(const char* source, const char* target) {
 
 void CFile::Remove(const char* fileName) {
     if (unlink(fileName) != 0) CFileException::ThrowOsError(errno, fileName);
+}
+
+bool CFile::TryRename(const std::string& oldName, const std::string& newName) noexcept {
+    try {
+        Rename(oldName.c_str(), newName.c_str());
+        return true;
+    } catch (const CFileException& e) {
+        errno = e.m_lOsError;
+        return false;
+    } catch (...) {
+        errno = ENOMEM;
+        return false;
+    }
+}
+
+bool CFile::TryReplace(const std::string& source, const std::string& target) noexcept {
+    return rename(source.c_str(), target.c_str()) == 0;
+}
+
+bool CFile::TryRemove(const std::string& fileName) noexcept { return unlink(fileName.c_str()) == 0; }
+
+bool CFile::TryLink(const std::string& existing, const std::string& newName) noexcept {
+    return link(existing.c_str(), newName.c_str()) == 0;
 }
 
 CMemFile::CMemFile(UINT growBytes) : m_growBytes(growBytes ? growBytes : 1024) {}

@@ -76,6 +76,10 @@ public:
     // Share modes other than shareDenyNone are enforced between all openers (also within one
     // process) through open-file-description locks.
     virtual bool Open(const char* path, UINT flags, CFileException* error = nullptr);
+    // Creates a file that must not exist yet (never follows a link), open for reading and
+    // writing with the share mode of flags. Its permissions are mode, through the umask unless
+    // exactMode.
+    bool CreateNew(const char* path, UINT flags, unsigned mode, bool exactMode, CFileException* error = nullptr);
 
     // Answers the bytes read; fewer than asked only at the end of the file.
     virtual UINT Read(void* buffer, UINT count);
@@ -105,6 +109,13 @@ public:
     // Atomically puts source in place of target, replacing an existing target.
     static void Replace(const char* source, const char* target);
     static void Remove(const char* fileName);
+
+    // The same without exceptions: true on success, errno set otherwise.
+    [[nodiscard]] static bool TryRename(const std::string& oldName, const std::string& newName) noexcept;
+    [[nodiscard]] static bool TryReplace(const std::string& source, const std::string& target) noexcept;
+    [[nodiscard]] static bool TryRemove(const std::string& fileName) noexcept;
+    // A second name for an existing file; fails when newName exists.
+    [[nodiscard]] static bool TryLink(const std::string& existing, const std::string& newName) noexcept;
 
 protected:
     int m_hFile = -1;

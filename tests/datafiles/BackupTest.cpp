@@ -157,10 +157,11 @@ TEST_F(BackupTest, FailedSeriesBackupStaysDue)
     const std::string base = GetSeriesBasePath(file.get());
     CSeriesBackupState& state = file->GetSeriesBackupState();
     state.m_bCopyFromDisk = true;
-    fs::create_directories(base + ".ba1.tmp"); // the copy cannot be written
-    EXPECT_FALSE(WriteSeriesBackup(file.get(), base + ".ba1"));
+    {
+        datafile_test::CFileSizeLimit full(16); // the copy cannot be written
+        EXPECT_FALSE(WriteSeriesBackup(file.get(), base + ".ba1"));
+    }
     EXPECT_FALSE(state.m_bUpToDate);
-    fs::remove_all(base + ".ba1.tmp");
     SetSettingsFilePath((m_folder / "settings.ini").string());
     Touch((m_folder / "settings.ini").string(), "[Options]", 0);
     EXPECT_TRUE(WriteSeriesBackup(file.get(), base + ".ba1"));
@@ -188,10 +189,13 @@ TEST_F(BackupTest, BackupCopyReplacesTheOldBakOnlyWhenTheCopyIsComplete)
     auto file = MakeFile("c.kvb");
     const std::string bak = GetBackupFileName(file->GetFullPath());
     Touch(bak, "previous backup", 0);
-    fs::create_directories(bak + ".tmp"); // the copy fails
-    EXPECT_EQ(CreateBackupCopy(file.get()), FE_PATH_INACCESSIBLE | FE_WRITING);
+    {
+        datafile_test::CFileSizeLimit full(16); // the copy fails
+        EXPECT_EQ(CreateBackupCopy(file.get()), FE_PATH_INACCESSIBLE | FE_WRITING);
+    }
     EXPECT_EQ(Text(bak), "previous backup");
-    fs::remove_all(bak + ".tmp");
+    for (const auto& entry : fs::directory_iterator(GetFolderPart(bak)))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary file was left behind";
     EXPECT_EQ(CreateBackupCopy(file.get()), 0);
     EXPECT_EQ(ReadBytes(bak), ReadBytes(file->GetFullPath()));
 

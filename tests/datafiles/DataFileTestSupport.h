@@ -3,7 +3,10 @@
 // the cipher and item kinds registered, a data folder of its own, and whole-file byte helpers.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <functional>
@@ -36,6 +39,32 @@ inline void WriteBytes(const fs::path& path, const std::vector<char>& bytes)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
 }
+
+// While it lives, no file of this process may grow past bytes (writes beyond fail with EFBIG, as
+// on a full disk).
+class CFileSizeLimit
+{
+public:
+    explicit CFileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_signal = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~CFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        signal(SIGXFSZ, m_signal);
+    }
+    CFileSizeLimit(const CFileSizeLimit&) = delete;
+    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
+
+private:
+    struct rlimit m_previous {};
+    sighandler_t m_signal;
+};
 
 // The application binds the user-interface thread's context; the test thread is that one.
 inline std::unique_ptr<CTestUiLoop> BindUiThreadAndKinds()

@@ -1,6 +1,9 @@
 #include "JournalFixture.h"
 #include "datafiles/FileDataPaths.h"
+#include "datafiles/Backup.h"
 #include "datafiles/Salvage.h"
+
+#include <map>
 
 using namespace journal_test;
 
@@ -153,6 +156,114 @@ INSTANTIATE_TEST_SUITE_P(
                     SalvageCase{"CompressedWithBackup", Damage::CompressedBody, true, true},
                     SalvageCase{"Compressed", Damage::CompressedBody, true, false}),
     [](const testing::TestParamInfo<SalvageCase>& info) { return std::string(info.param.name); });
+
+std::vector<std::string> g_messages;
+int RecordMessage(const std::string& text, unsigned)
+{
+    g_messages.push_back(text);
+    return Msg::IdCancel;
+}
+
+// Every ".kvb" file below the folder with its bytes.
+std::map<std::string, std::vector<char>> KvbFiles(const fs::path& folder)
+{
+    std::map<std::string, std::vector<char>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().extension() == ".kvb")
+            files[fs::relative(entry.path(), folder).string()] = ReadBytes(entry.path());
+    return files;
+}
+
+bool HasCaptionStarting(CElementData* in, const std::string& prefix)
+{
+    CCollectionData* topic = in->AsCollection();
+    for (int i = 0; topic && i < topic->GetChildCount(); ++i)
+        if (topic->GetChildAt(i)->GetCaption().rfind(prefix, 0) == 0 || HasCaptionStarting(topic->GetChildAt(i), prefix))
+            return true;
+    return false;
+}
+
+TEST_F(SalvageTest, ACopyAsideThatFailsLeavesTheDamagedFileInPlace)
+{
+    auto file = MakeLarge("d.kvb", false);
+    const std::string path = file->GetFullPath();
+    file.reset();
+    fs::remove(GetBackupFileName(path));
+    auto bytes = ReadBytes(path);
+    bytes.resize(bytes.size() * 6 / 10);
+    WriteBytes(path, bytes);
+
+    g_messages.clear();
+    m_messageHost.showMessage = &RecordMessage;
+    CFileData item;
+    item.SetPath("d.kvb");
+    {
+        // The disk is full: no copy of the damaged file can be written.
+        datafile_test::CFileSizeLimit full(rlim_t(bytes.size() / 2));
+        EXPECT_LT(item.LoadWithProgress(OF_NO_CREATE), 0);
+    }
+    m_messageHost.showMessage = &SilentMessage;
+    EXPECT_TRUE(item.IsPartlyLoaded());
+    EXPECT_EQ(Find(&item, "Data Recovery"), nullptr);
+    ASSERT_FALSE(g_messages.empty());
+    EXPECT_NE(g_messages.back().find("could not be copied"), std::string::npos);
+    EXPECT_NE(g_messages.back().find(path), std::string::npos);
+
+    // Later saves never put the part read in the damaged file's place.
+    for (int i = 0; i < 3; ++i) {
+        item.SetFileFlag(FDF_CONTENT_CHANGED, true);
+        item.Save(true); // saves nothing: the item is not open
+    }
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_FALSE(fs::exists(Path("d_Corrupted.kvb")));
+}
+
+TEST_F(SalvageTest, ASecondSalvageKeepsEveryCopyOfTheFirst)
+{
+    fs::create_directories(m_folder / "series");
+    SetSecondaryBackupSettings((m_folder / "series").string(), 10, 180);
+    auto file = MakeLarge("t.kvb", false);
+    const std::string path = file->GetFullPath();
+    file->GetSeriesBackupState().m_bCopyFromDisk = true;
+    ASSERT_TRUE(WriteSeriesBackup(file.get(), GetSeriesBasePath(file.get()) + ".ba1"));
+    file.reset();
+    auto damage = [&] {
+        auto bytes = ReadBytes(path);
+        bytes.resize(bytes.size() * 6 / 10);
+        WriteBytes(path, bytes);
+    };
+    // Damaged with a ".bak" that cannot be loaded: the salvage lists the ".bak" and the series copy.
+    WriteBytes(GetBackupFileName(path), std::vector<char>(100, 'x'));
+    damage();
+    {
+        CFileData item;
+        item.SetPath("t.kvb");
+        ASSERT_EQ(item.LoadWithProgress(OF_NO_CREATE), 0);
+        ASSERT_NE(Find(&item, "Primary Backup"), nullptr);
+        ASSERT_TRUE(HasCaptionStarting(&item, "Backup 1 ("));
+        // The items read before the damage stay in the file.
+        EXPECT_GT(LeadingItems(&item), 0);
+        item.Close(false);
+    }
+    const auto first = KvbFiles(m_folder);
+    EXPECT_EQ(first.count("t_LastBackup.kvb"), 1u);
+    EXPECT_EQ(first.size(), 4u); // the file, its damaged copy, the ".bak" copy and the series copy
+    WriteBytes(GetBackupFileName(path), std::vector<char>(120, 'y'));
+    damage();
+    CFileData item;
+    item.SetPath("t.kvb");
+    ASSERT_EQ(item.LoadWithProgress(OF_NO_CREATE), 0);
+    const auto second = KvbFiles(m_folder);
+    for (const auto& [name, content] : first)
+        if (name != "t.kvb") {
+            ASSERT_EQ(second.count(name), 1u) << name;
+            EXPECT_EQ(second.at(name), content) << name;
+        }
+    EXPECT_EQ(second.count("t_LastBackup 2.kvb"), 1u);
+    EXPECT_EQ(second.size(), first.size() + 3);
+    item.Close(false);
+    SetSecondaryBackupSettings("", 10, 180);
+}
 
 TEST_F(SalvageTest, DamagedHeaderIsLeftAlone)
 {

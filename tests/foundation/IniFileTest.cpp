@@ -177,6 +177,28 @@ TEST_F(IniFileTest, WrittenForms)
               "\r\n[S]\r\nQuestion=<why\\?>\r\nRect=1,3,2,4\r\nFloat=15000\r\nList=a~b~\r\nEmpty=\r\n");
 }
 
+TEST_F(IniFileTest, SavingThroughALinkKeepsTheLinkAndTheMode)
+{
+    ASSERT_EQ(::mkdir((m_folder + "kept").c_str(), 0700), 0);
+    const std::string real = m_folder + "kept/settings.ini";
+    WriteFile(real, "\r\n[Old]\r\nA=1\r\n");
+    ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("kept/settings.ini", Path().c_str()), 0);
+    {
+        CSettingsIniFile out(true, Path().c_str());
+        out.SelectSection("New");
+        int value = 2;
+        out.ExchangeInt("B", value, 0);
+        ASSERT_TRUE(out.Save());
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(Path().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadFile(real), "\r\n[New]\r\nB=2\r\n");
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
 TEST_F(IniFileTest, ReadingRules)
 {
     // A damaged line, a key only as a prefix of another, text after the last "~", a split

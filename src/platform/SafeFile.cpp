@@ -1,0 +1,168 @@
+#include "platform/SafeFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kMaxLinks = 40;         // as the kernel's own limit for a path
+constexpr int kNameAttempts = 100;
+constexpr size_t kMaxNameStem = 200;  // leaves room for the suffix within a 255-byte name
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// ".name~" and eight hex digits: hidden, and never a name the program gives its own files.
+std::string PrivateTempName(const std::string& target) {
+    static std::atomic<unsigned> counter{0};
+    static const unsigned seed = std::random_device{}();
+    std::minstd_rand next(seed ^ (counter.fetch_add(1) * 2654435761u) ^ static_cast<unsigned>(getpid()));
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "~%08x", static_cast<unsigned>(next()));
+    std::string stem = NameOf(target).substr(0, kMaxNameStem);
+    return FolderOf(target) + "." + stem + suffix;
+}
+
+// The replaced file's permissions; a new file gets the usual ones.
+bool ModeOf(const std::string& target, unsigned& mode) {
+    struct stat st {};
+    mode = 0666;
+    if (stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    mode = st.st_mode & 07777;
+    return true;
+}
+
+void SetError(CFileException* error, int err, const std::string& path) {
+    if (error) *error = CFileException(CFileException::OsErrorToCause(err), err, path);
+}
+
+}  // namespace
+
+std::string ResolveFileLinks(const std::string& path) {
+    std::string current = path;
+    for (int i = 0; i < kMaxLinks; ++i) {
+        struct stat st {};
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::string buffer(PATH_MAX, '\0');
+        ssize_t n = readlink(current.c_str(), buffer.data(), buffer.size());
+        if (n <= 0 || static_cast<size_t>(n) >= buffer.size()) return current;
+        buffer.resize(static_cast<size_t>(n));
+        current = buffer[0] == '/' ? buffer : FolderOf(current) + buffer;
+    }
+    return current;
+}
+
+bool FlushFolderOf(const std::string& path) {
+    std::string folder = FolderOf(path);
+    if (folder.empty()) folder = ".";
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // Some file systems cannot flush a folder; the rename itself has been made.
+    bool ok = fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+    ::close(fd);
+    return ok;
+}
+
+CSafeFile::CSafeFile(const std::string& target) : m_target(ResolveFileLinks(target)) {}
+
+CSafeFile::~CSafeFile() { Discard(); }
+
+bool CSafeFile::Open(const std::string& path, CFileException* error) {
+    CFileException failure;
+    unsigned mode = m_mode;
+    const bool exact = m_modeSet || ModeOf(m_target, mode);
+    if (!m_file.CreateNew(path.c_str(), CFile::modeReadWrite | CFile::shareDenyWrite, mode, exact, &failure)) {
+        if (error) *error = failure;
+        return false;
+    }
+    m_tempPath = path;
+    m_owned = true;
+    return true;
+}
+
+bool CSafeFile::Create(CFileException* error) {
+    Discard();
+    CFileException failure;
+    for (int i = 0; i < kNameAttempts; ++i) {
+        if (Open(PrivateTempName(m_target), &failure)) return true;
+        if (failure.m_lOsError != EEXIST) break;
+    }
+    if (error) *error = failure;
+    return false;
+}
+
+bool CSafeFile::CreateAs(const std::string& tempPath, CFileException* error) {
+    Discard();
+    if (Open(tempPath, nullptr)) return true;
+    struct stat st {};
+    // Only a plain file left by an earlier attempt is replaced, never a link or a folder.
+    if (lstat(tempPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(tempPath.c_str()) != 0) {
+        SetError(error, errno, tempPath);
+        return false;
+    }
+    return Open(tempPath, error);
+}
+
+bool CSafeFile::Finish(CFileException* error) {
+    if (!m_owned) {
+        SetError(error, ENOENT, m_tempPath);
+        return false;
+    }
+    try {
+        if (m_file.IsOpen()) {
+            m_file.Flush();
+            m_file.Close();
+        } else {
+            // The caller wrote the file by its path and closed it.
+            int fd = ::open(m_tempPath.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) CFileException::ThrowOsError(errno, m_tempPath);
+            int rc = fsync(fd);
+            int err = errno;
+            ::close(fd);
+            if (rc != 0 && err != EINVAL) CFileException::ThrowOsError(err, m_tempPath);
+        }
+    } catch (const CFileException& e) {
+        if (error) *error = e;
+        return false;
+    }
+    return true;
+}
+
+bool CSafeFile::Commit(CFileException* error) { return CommitAs(m_target, error); }
+
+bool CSafeFile::CommitAs(const std::string& target, CFileException* error) {
+    if (!Finish(error)) return false;
+    if (rename(m_tempPath.c_str(), target.c_str()) != 0) {
+        SetError(error, errno, m_tempPath);
+        return false;
+    }
+    m_owned = false;
+    // The replacement has happened either way; the flush only makes it survive a power loss.
+    (void)FlushFolderOf(target);
+    return true;
+}
+
+bool CSafeFile::Keep(CFileException* error) {
+    if (!Finish(error)) return false;
+    m_owned = false;
+    return true;
+}
+
+void CSafeFile::Discard() noexcept {
+    m_file.Abort();
+    if (m_owned) unlink(m_tempPath.c_str());
+    m_owned = false;
+}

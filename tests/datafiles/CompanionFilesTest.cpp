@@ -1,0 +1,55 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "JournalFixture.h"
+#include "datafiles/FileDataPaths.h"
+
+using namespace journal_test;
+
+namespace {
+
+mode_t ModeOf(const fs::path& path)
+{
+    struct stat st {};
+    EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+class CompanionFilesTest : public DataFolderTest
+{
+};
+
+TEST_F(CompanionFilesTest, APrivateFileStaysPrivateWithItsCompanions)
+{
+    auto file = MakeFile("p.kvb");
+    ASSERT_EQ(chmod(file->GetFullPath().c_str(), 0600), 0);
+    Find(file.get(), "A")->SetCaption("A2");
+    JournalWriteAll();
+    EXPECT_EQ(ModeOf(GetJournalPath(file.get())), 0600u);
+    ASSERT_EQ(file->Save(true), 0);
+    EXPECT_EQ(ModeOf(file->GetFullPath()), 0600u);
+    EXPECT_EQ(ModeOf(GetBackupFileName(file->GetFullPath())), 0600u);
+}
+
+TEST_F(CompanionFilesTest, ADataFileReachedThroughALinkStaysALink)
+{
+    fs::create_directories(Path("kept"));
+    auto file = MakeFile("kept/real.kvb");
+    file.reset();
+    fs::create_symlink(Path("kept/real.kvb"), Path("l.kvb"));
+    const auto before = ReadBytes(Path("kept/real.kvb"));
+
+    auto linked = Load("l.kvb");
+    Find(linked.get(), "A")->SetCaption("A2");
+    linked->SetFileFlag(FDF_CONTENT_CHANGED, true);
+    ASSERT_EQ(linked->Save(true), 0);
+    EXPECT_TRUE(fs::is_symlink(Path("l.kvb")));
+    // The backup holds the old content, not a second name of the new file.
+    EXPECT_EQ(ReadBytes(GetBackupFileName(Path("l.kvb").string())), before);
+    linked.reset();
+    EXPECT_EQ(Outline(Load("kept/real.kvb").get()), "A2\nB\nT\n T1\n");
+    for (const auto& entry : fs::directory_iterator(Path("kept")))
+        EXPECT_TRUE(entry.path().filename() == "real.kvb" || entry.path().filename() == "real.bak") << entry.path();
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+#include "platform/SafeFile.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class SafeFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kvsafeXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
+    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+    void Put(const std::string& path, const std::string& content, mode_t mode = 0644) {
+        CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        f.Write(content.data(), static_cast<UINT>(content.size()));
+        f.Close();
+        chmod(path.c_str(), mode);
+    }
+    static std::string Get(const std::string& path) {
+        CFile f(path.c_str(), CFile::modeRead | CFile::shareDenyNone);
+        std::string s(static_cast<size_t>(f.GetLength()), '\0');
+        EXPECT_EQ(f.Read(s.data(), static_cast<UINT>(s.size())), s.size());
+        return s;
+    }
+    static std::set<std::string> Names(const std::string& folder) {
+        std::set<std::string> names;
+        DIR* dir = opendir(folder.c_str());
+        while (dirent* e = dir ? readdir(dir) : nullptr)
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.insert(e->d_name);
+        if (dir) closedir(dir);
+        return names;
+    }
+    static mode_t Mode(const std::string& path) {
+        struct stat st {};
+        EXPECT_EQ(stat(path.c_str(), &st), 0);
+        return st.st_mode & 07777;
+    }
+    static void Write(CSafeFile& out, const std::string& content) {
+        out.File().Write(content.data(), static_cast<UINT>(content.size()));
+    }
+    std::string m_dir;
+};
+
+TEST_F(SafeFileTest, CommitReplacesTheTargetKeepingItsMode) {
+    Put(Path("data"), "old", 0600);
+    {
+        CSafeFile out(Path("data"));
+        ASSERT_TRUE(out.Create());
+        EXPECT_NE(out.GetTempPath(), Path("data"));
+        Write(out, "new content");
+        // Until the commit the target is untouched.
+        EXPECT_EQ(Get(Path("data")), "old");
+        ASSERT_TRUE(out.Commit());
+    }
+    EXPECT_EQ(Get(Path("data")), "new content");
+    EXPECT_EQ(Mode(Path("data")), 0600u);
+    EXPECT_EQ(Names(m_dir), std::set<std::string>{"data"});
+}
+
+TEST_F(SafeFileTest, AnUncommittedFileIsRemovedAndTheTargetKept) {
+    Put(Path("data"), "old");
+    {
+        CSafeFile out(Path("data"));
+        ASSERT_TRUE(out.Create());
+        Write(out, "half");
+    }
+    EXPECT_EQ(Get(Path("data")), "old");
+    EXPECT_EQ(Names(m_dir), std::set<std::string>{"data"});
+}
+
+TEST_F(SafeFileTest, WritersOfOneTargetNeverShareATemporaryFile) {
+    CSafeFile a(Path("data")), b(Path("data"));
+    ASSERT_TRUE(a.Create());
+    ASSERT_TRUE(b.Create());
+    EXPECT_NE(a.GetTempPath(), b.GetTempPath());
+    Write(a, "a");
+    Write(b, "b");
+    ASSERT_TRUE(a.Commit());
+    ASSERT_TRUE(b.Commit());
+    EXPECT_EQ(Get(Path("data")), "b");
+    EXPECT_EQ(Names(m_dir), std::set<std::string>{"data"});
+}
+
+TEST_F(SafeFileTest, ALinkStaysALinkAndItsFileIsReplacedInItsOwnFolder) {
+    ASSERT_EQ(mkdir(Path("elsewhere").c_str(), 0755), 0);
+    Put(Path("elsewhere/real"), "old", 0640);
+    // A relative link, followed from the link's own folder.
+    ASSERT_EQ(symlink("elsewhere/real", Path("link").c_str()), 0);
+    {
+        CSafeFile out(Path("link"));
+        EXPECT_EQ(out.GetResolvedTarget(), Path("elsewhere/real"));
+        ASSERT_TRUE(out.Create());
+        EXPECT_EQ(out.GetTempPath().rfind(Path("elsewhere/"), 0), 0u);
+        Write(out, "new");
+        ASSERT_TRUE(out.Commit());
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(Path("link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(Get(Path("elsewhere/real")), "new");
+    EXPECT_EQ(Mode(Path("elsewhere/real")), 0640u);
+    EXPECT_EQ(Names(Path("elsewhere")), std::set<std::string>{"real"});
+}
+
+TEST_F(SafeFileTest, ANamedTemporaryFileReplacesALeftoverButNeverFollowsALink) {
+    Put(Path("data"), "old");
+    Put(Path("data.tmp"), "leftover");
+    {
+        CSafeFile out(Path("data"));
+        ASSERT_TRUE(out.CreateAs(Path("data.tmp")));
+        Write(out, "new");
+        ASSERT_TRUE(out.Commit());
+    }
+    EXPECT_EQ(Get(Path("data")), "new");
+    EXPECT_FALSE(access(Path("data.tmp").c_str(), F_OK) == 0);
+
+    Put(Path("victim"), "keep");
+    ASSERT_EQ(symlink(Path("victim").c_str(), Path("data.tmp").c_str()), 0);
+    CSafeFile out(Path("data"));
+    CFileException error;
+    EXPECT_FALSE(out.CreateAs(Path("data.tmp"), &error));
+    EXPECT_EQ(error.m_lOsError, EEXIST);
+    EXPECT_EQ(Get(Path("victim")), "keep");
+}
+
+TEST_F(SafeFileTest, KeepLeavesTheWrittenFileInPlace) {
+    Put(Path("data"), "old");
+    {
+        CSafeFile out(Path("data"));
+        ASSERT_TRUE(out.CreateAs(Path("data.plf")));
+        Write(out, "saved");
+        ASSERT_TRUE(out.Keep());
+    }
+    EXPECT_EQ(Get(Path("data.plf")), "saved");
+    EXPECT_EQ(Get(Path("data")), "old");
+}
+
+TEST_F(SafeFileTest, FailuresAreReported) {
+    CSafeFile out(Path("missing/data"));
+    CFileException error;
+    EXPECT_FALSE(out.Create(&error));
+    EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+    EXPECT_FALSE(out.Commit(&error));
+}
+
+}  // namespace
