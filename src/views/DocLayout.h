@@ -122,7 +122,7 @@ public:
     virtual void CaretHide() {}
     virtual void CaretUpdate() {}
 
-    void SetClientSize(int width, int height) { m_clientWidth = width, m_clientHeight = height; }
+    void SetClientArea(int width, int height) { m_clientWidth = width, m_clientHeight = height; }
     int ClientWidth() const { return m_clientWidth; }
     int ClientHeight() const { return m_clientHeight; }
     static int SideMargin();
@@ -206,7 +206,7 @@ public:
     bool ScrollToLine(int line);
     bool ScrollPageDown();
     bool ScrollPageUp();
-    bool ScrollLines(int count);
+    bool ScrollTextLines(int count);
     bool OnMouseWheel(int delta);
     bool ScrollHorizontal(int request, int trackPosition, int step);
     void FinishScroll();

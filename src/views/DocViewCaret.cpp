@@ -593,7 +593,7 @@ bool CDocLayout::ScrollPageUp()
     return m_topLine != oldTop || m_topLineOffset != oldOffset;
 }
 
-bool CDocLayout::ScrollLines(int count)
+bool CDocLayout::ScrollTextLines(int count)
 {
     bool changed;
     if (count < 0 && m_topLineOffset > 0) {
@@ -611,7 +611,7 @@ bool CDocLayout::OnMouseWheel(int delta)
 {
     g_wheelAccumulator += delta;
     if (std::abs(g_wheelAccumulator) >= 120) {
-        ScrollLines(g_wheelAccumulator > 0 ? -1 : 1);
+        ScrollTextLines(g_wheelAccumulator > 0 ? -1 : 1);
         g_wheelAccumulator = 0;
     }
     return true;

@@ -48,6 +48,7 @@ TEST_F(Layout, WrapRules)
             expected += *p;
         EXPECT_EQ(Lines(), R(D(expected))) << c.text;
         EXPECT_EQ(view.m_lines.Last().End(), static_cast<int>(note.GetTextRef().size())) << c.text;
+        EXPECT_FALSE(view.m_flags & DVF_RELAYOUT) << c.text;
     }
 }
 
@@ -96,9 +97,9 @@ TEST_F(Layout, MissingAttachmentAsksForRelayout)
 
 TEST_F(Layout, PrintCommandLineHasTheHeightOfSixPointArial)
 {
-    Open("{F24--:-}big{P0}\rnext$");
+    Open("{F24-:-}big{P0}\rnext$");
     ASSERT_GE(view.m_lines.GetSize(), 2);
-    EXPECT_EQ(LineText(0), R(D("{F24--:-}big{P0}")));
+    EXPECT_EQ(LineText(0), R(D("{F24-:-}big{P0}")));
     EXPECT_EQ(view.m_lines[0].height, 8);   // 6 points at 96 pixels per inch
     EXPECT_EQ(view.m_lines[0].baseline, 6);
     EXPECT_EQ(view.m_lines[0].width, 10 * kCharWidth);
@@ -106,7 +107,7 @@ TEST_F(Layout, PrintCommandLineHasTheHeightOfSixPointArial)
 
 TEST_F(Layout, FontCommandsSetLineMetricsAndPositions)
 {
-    Open("ab{F24--:-}cd\ref$");
+    Open("ab{F24-:-}cd\ref$");
     ASSERT_EQ(view.m_lines.GetSize(), 2);
     // 24 points is 32 pixels: ascent 24 + leading 1, descent 8.
     EXPECT_EQ(view.m_lines[0].baseline, 25);
@@ -116,6 +117,8 @@ TEST_F(Layout, FontCommandsSetLineMetricsAndPositions)
     EXPECT_EQ(view.m_lines[1].fontAtStart, 2);
     EXPECT_EQ(view.m_lines[1].height, 33);
     EXPECT_EQ(view.m_lines[0].width, 2 * kCharWidth + 2 * 16);
+    EXPECT_FALSE(view.m_flags & DVF_RELAYOUT);
+    EXPECT_EQ(FailedAssertions(), 0);
 }
 
 TEST_F(Layout, ShownCodesTakeRoomButDoNotWrapEarlier)
@@ -144,7 +147,7 @@ TEST_F(Layout, FirstLineIndentAppliesToTheParagraphsFirstLineOnly)
 
 TEST_F(Layout, ScrollExtentsEndWithALineTopAtTheTop)
 {
-    Open("{F24--:-}a\rb\rc\rd\r$", 10, 3); // five lines of 33 pixels, area 51
+    Open("{F24-:-}a\rb\rc\rd\r$", 10, 3); // five lines of 33 pixels, area 51
     int extent = 0, page = 0;
     view.ComputeScrollExtents(&extent, &page);
     EXPECT_EQ(page, 51);
@@ -166,12 +169,12 @@ std::string LineDump(const CLineArray& lines)
 
 TEST_F(Layout, IncrementalLayoutAfterRandomEditsEqualsAFullLayout)
 {
-    const char* pieces[] = {"a", "bb ", " ", "\r", "word ", "\t", "{F24--:-}", "{F---B:-}", "{LL050000}",
+    const char* pieces[] = {"a", "bb ", " ", "\r", "word ", "\t", "{F24-:-}", "{F---B:-}", "{LL050000}",
                             "{LC010010+020}", "{P0}", "longwordlongword"};
     std::mt19937 random(7);
     TestLayout fresh;
     for (int round = 0; round < 3; ++round) {
-        Open("The quick brown fox jumps\rover the lazy dog. {F18--:-}Pack my box\rwith five dozen jugs.$", 12, 4,
+        Open("The quick brown fox jumps\rover the lazy dog. {F18-:-}Pack my box\rwith five dozen jugs.$", 12, 4,
              round == 2 ? 0 : 1);
         for (int edit = 0; edit < 300; ++edit) {
             std::string& text = note.Raw();
@@ -197,7 +200,7 @@ TEST_F(Layout, IncrementalLayoutAfterRandomEditsEqualsAFullLayout)
                 view.NoteTextChange(pos, pos + static_cast<int>(piece.size()) - 1, false);
             }
             view.LayOutTo(-1);
-            fresh.SetClientSize(view.ClientWidth(), view.ClientHeight());
+            fresh.SetClientArea(view.ClientWidth(), view.ClientHeight());
             fresh.AttachElement(&note);
             fresh.LayOutTo(-1);
             ASSERT_EQ(LineDump(view.m_lines), LineDump(fresh.m_lines)) << "round " << round << " edit " << edit << ": "
@@ -251,7 +254,7 @@ TEST_F(Layout, BoundedLayoutStopsAboutTwoScreensOnAndContinuesLater)
         text += "line\r";
     note.Set(text + "$");
     view.m_hasWindow = true;
-    view.SetClientSize(10 * kCharWidth + 8, 5 * kLineHeight);
+    view.SetClientArea(10 * kCharWidth + 8, 5 * kLineHeight);
     view.AttachElement(&note);
     view.LayOutTo(0);
     EXPECT_GE(view.m_lines.GetSize(), 10);

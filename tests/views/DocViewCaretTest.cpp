@@ -106,7 +106,7 @@ TEST_F(Caret, PageKeysScrollAndLandOnTheEnds)
 
 TEST_F(Caret, PageDownInsideATallLineAndTheWheelAccumulates)
 {
-    Open("{F72--:-}A\rb$", 10, 2); // a 96-pixel line in a 34-pixel window
+    Open("{F72-:-}A\rb$", 10, 2); // a 96-pixel line in a 34-pixel window
     EXPECT_TRUE(view.ScrollPageDown());
     EXPECT_EQ(view.m_topLine, 0);
     EXPECT_EQ(view.m_topLineOffset, 29); // the window height less half the overlap
@@ -127,7 +127,7 @@ TEST_F(Caret, PageDownInsideATallLineAndTheWheelAccumulates)
 TEST_F(Caret, CaretColumnScrollsToFourFifthsAndBackToOneFifth)
 {
     Edit("0123456789012345678901234567890123456789$", 30, 10, 2);
-    view.SetClientSize(10 * kCharWidth + 8, 2 * kLineHeight);
+    view.SetClientArea(10 * kCharWidth + 8, 2 * kLineHeight);
     note.SetWrapMode(0);
     view.ResetLayout();
     view.LayOutTo(-1);

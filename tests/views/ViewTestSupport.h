@@ -86,7 +86,7 @@ protected:
     void Open(const std::string& readable, int chars = 10, int rows = 5, int wrapMode = 1)
     {
         note.Set(readable, wrapMode);
-        view.SetClientSize(chars * kCharWidth + 2 * CDocLayout::SideMargin(), rows * kLineHeight);
+        view.SetClientArea(chars * kCharWidth + 2 * CDocLayout::SideMargin(), rows * kLineHeight);
         view.AttachElement(&note);
         view.LayOutTo(-1);
     }

@@ -1,0 +1,1085 @@
+#include "views/ui/DocView.h"
+
+#include <algorithm>
+
+#include <wx/caret.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/print.h>
+#include <wx/settings.h>
+#include <wx/utils.h>
+
+#include "document/DocData.h"
+#include "document/DocText.h"
+#include "foundation/AppUtil.h"
+#include "platform/ui/WxText.h"
+#include "views/DocViewHosts.h"
+#include "views/ui/WxMeasureContext.h"
+
+namespace {
+
+wxColour Colour(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
+COLORREF Inverse(COLORREF c) { return ~c & 0xFFFFFF; }
+
+// wx key codes of the keys the note's key handler takes, as virtual keys.
+int VirtualKeyOf(int code)
+{
+    switch (code) {
+    case WXK_LEFT: return VK_LEFT;
+    case WXK_RIGHT: return VK_RIGHT;
+    case WXK_UP: return VK_UP;
+    case WXK_DOWN: return VK_DOWN;
+    case WXK_HOME: return VK_HOME;
+    case WXK_END: return VK_END;
+    case WXK_PAGEUP: return VK_PRIOR;
+    case WXK_PAGEDOWN: return VK_NEXT;
+    case WXK_INSERT: return VK_INSERT;
+    case WXK_DELETE: return VK_DELETE;
+    default: return 0;
+    }
+}
+
+class CWxNoteEditHost : public CNoteEditHost
+{
+public:
+    bool IsShiftDown() override { return wxGetKeyState(WXK_SHIFT); }
+    bool IsCtrlDown() override { return wxGetKeyState(WXK_CONTROL); }
+    bool IsAltDown() override { return wxGetKeyState(WXK_ALT); }
+    bool IsLeftButtonDown() override { return wxGetMouseState().LeftIsDown(); }
+    void Beep() override { wxBell(); }
+};
+
+const char* PrintCommandLabel(char kind)
+{
+    switch (kind) {
+    case '0': return "print off";
+    case '1': return "print on";
+    default: return "print eject";
+    }
+}
+
+} // namespace
+
+void InstallNoteViewHosts()
+{
+    static CWxNoteEditHost host;
+    static CNoteViewLink link;
+    SetDocEditHost(&host);
+    SetDocViewLink(&link);
+}
+
+struct CDocView::PaintState
+{
+    wxDC& dc;
+    CWxMeasureContext& ctx;
+    bool screen;
+    int originX;   // the text area's left edge in dc coordinates
+    int originY;   // its top
+    int scroll;    // horizontal scroll, 0 while printing
+    int selStart;  // -1: no selection
+    int selEnd;
+    int right;     // right edge of the area to fill
+    bool refresh = false;
+};
+
+CDocView::CDocView(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+    : wxWindow(parent, id, pos, size, wxVSCROLL | wxHSCROLL | wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetCursor(wxCursor(wxCURSOR_IBEAM));
+    SetCaret(new wxCaret(this, 1, 16));
+    Bind(wxEVT_PAINT, &CDocView::OnPaint, this);
+    Bind(wxEVT_SIZE, &CDocView::OnSize, this);
+    Bind(wxEVT_KEY_DOWN, &CDocView::OnKeyDown, this);
+    Bind(wxEVT_CHAR, &CDocView::OnChar, this);
+    Bind(wxEVT_LEFT_DOWN, &CDocView::OnMouseDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &CDocView::OnMouseDown, this);
+    Bind(wxEVT_MOTION, &CDocView::OnMouseMotion, this);
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) {
+        if (HasCapture())
+            ReleaseMouse();
+    });
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
+    Bind(wxEVT_MOUSEWHEEL, &CDocView::OnMouseWheel, this);
+    Bind(wxEVT_SET_FOCUS, &CDocView::OnFocus, this);
+    Bind(wxEVT_KILL_FOCUS, &CDocView::OnFocus, this);
+    Bind(wxEVT_IDLE, &CDocView::OnIdle, this);
+    Bind(wxEVT_SCROLLWIN_TOP, &CDocView::OnScroll, this);
+    Bind(wxEVT_SCROLLWIN_BOTTOM, &CDocView::OnScroll, this);
+    Bind(wxEVT_SCROLLWIN_LINEUP, &CDocView::OnScroll, this);
+    Bind(wxEVT_SCROLLWIN_LINEDOWN, &CDocView::OnScroll, this);
+    Bind(wxEVT_SCROLLWIN_PAGEUP, &CDocView::OnScroll, this);
+    Bind(wxEVT_SCROLLWIN_PAGEDOWN, &CDocView::OnScroll, this);
+    Bind(wxEVT_SCROLLWIN_THUMBTRACK, &CDocView::OnScroll, this);
+    Bind(wxEVT_SCROLLWIN_THUMBRELEASE, &CDocView::OnScroll, this);
+    const wxSize client = GetClientSize();
+    SetClientArea(client.x, client.y);
+}
+
+CDocView::~CDocView()
+{
+    if (HasCapture())
+        ReleaseMouse();
+}
+
+void CDocView::AttachNote(CDocData* doc)
+{
+    AttachElement(doc);
+    SetItemBackground(m_itemBackColor);
+    Refresh();
+}
+
+void CDocView::SetItemBackground(COLORREF color)
+{
+    m_itemBackColor = color;
+    UpdateRedrawAll();
+    Refresh();
+}
+
+void CDocView::SetBackgroundImage(const wxBitmap& image)
+{
+    m_backgroundImage = image;
+    UpdateRedrawAll();
+    Refresh();
+}
+
+bool CDocView::HasVerticalBar() const { return m_vbar; }
+bool CDocView::HasHorizontalBar() const { return m_hbar; }
+
+void CDocView::ShowBars(bool vertical, bool horizontal)
+{
+    m_vbar = vertical;
+    m_hbar = horizontal;
+}
+
+void CDocView::SetBarRanges(int vExtent, int vPage, int hExtent, int hPage)
+{
+    CDocLayout::SetBarRanges(vExtent, vPage, hExtent, hPage);
+    SetScrollbar(wxVERTICAL, HeightAboveTop() + m_topLineOffset, m_vbar ? vPage : 0, m_vbar ? vExtent : 0);
+    SetScrollbar(wxHORIZONTAL, m_scrollX, m_hbar ? hPage : 0, m_hbar ? hExtent : 0);
+}
+
+int CDocView::ScrollBarWidth() const { return wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this); }
+
+void CDocView::RepaintChanges()
+{
+    if (m_redrawTo < m_redrawFrom)
+        return;
+    const int first = std::max(m_redrawFrom, m_topLine);
+    if (first > m_redrawTo || first >= m_lines.GetSize()) {
+        Refresh(false, nullptr);
+        return;
+    }
+    const int top = m_rulerHeight + LineTop(first);
+    int bottom = top;
+    for (int n = first; n <= m_redrawTo && n < m_lines.GetSize() && bottom < ClientHeight(); ++n)
+        bottom += m_lines[n].height;
+    // The area below the text changes with the number of lines.
+    if (m_redrawTo >= m_lines.GetSize() - 1)
+        bottom = ClientHeight();
+    RefreshRect(wxRect(0, top, ClientWidth(), std::max(1, bottom - top)), false);
+}
+
+void CDocView::CaretHide()
+{
+    if (wxCaret* caret = GetCaret(); caret && caret->IsVisible())
+        caret->Hide();
+}
+
+void CDocView::CaretUpdate() { UpdateCaret(); }
+
+void CDocView::UpdateCaret()
+{
+    if (m_flags & DVF_CARET_SHOWN)
+        return;
+    wxCaret* caret = GetCaret();
+    if (!m_doc || !InEditMode() || !HasFocus() || m_doc->IsCommandSelected('A')) {
+        CaretHide();
+        m_flags |= DVF_CARET_SHOWN;
+        return;
+    }
+    int line = -1;
+    const int top = CaretTop(m_doc->GetCaret(), &line);
+    int width = 0, height = 0;
+    GetCaretMetrics(line, &width, &height);
+    if (top < 0 || line > LastVisibleLine(true)) {
+        CaretHide();
+        m_flags |= DVF_CARET_SHOWN;
+        return;
+    }
+    const int x = std::min(PositionToX(line, m_doc->GetCaret()), WrapWidth(false));
+    if (caret) {
+        caret->SetSize(theOverwriteMode ? std::max(1, width) : 2, std::max(1, height));
+        caret->Move(SideMargin() + x, m_rulerHeight + top);
+        if (!caret->IsVisible())
+            caret->Show();
+    }
+    RememberCaretPoint();
+    m_flags |= DVF_CARET_SHOWN;
+}
+
+void CDocView::OnUpdateView()
+{
+    if (!m_doc)
+        return;
+    if (m_flags & DVF_RELAYOUT) {
+        ResetLayout();
+        m_doc->RepairAfterLoad();
+        m_flags &= ~DVF_RELAYOUT;
+    }
+    LayOutTo(m_doc->GetCaret());
+    EnsureCaretVisible(false);
+    ScrollToCaretColumn(-1);
+    RepaintChanges();
+    UpdateCaret();
+}
+
+void CDocView::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (m_doc && (IsChangePending() || m_redrawTo >= m_redrawFrom || !(m_flags & DVF_CARET_SHOWN)))
+        OnUpdateView();
+}
+
+void CDocView::OnSize(wxSizeEvent& event)
+{
+    const wxSize size = GetClientSize();
+    const bool widthChanged = size.x != ClientWidth();
+    SetClientArea(size.x, size.y);
+    if (widthChanged && m_doc && GetWrapMode() != 0)
+        ResetLayout();
+    UpdateRedrawAll();
+    m_flags &= ~DVF_CARET_SHOWN;
+    Refresh(false);
+    event.Skip();
+}
+
+void CDocView::OnFocus(wxFocusEvent& event)
+{
+    m_flags &= ~DVF_CARET_SHOWN;
+    if (event.GetEventType() == wxEVT_KILL_FOCUS)
+        CaretHide();
+    else
+        UpdateCaret();
+    event.Skip();
+}
+
+void CDocView::OnKeyDown(wxKeyEvent& event)
+{
+    const int vk = VirtualKeyOf(event.GetKeyCode());
+    if (!m_doc || !vk || event.ControlDown() || event.AltDown()) {
+        event.Skip();
+        return;
+    }
+    if (!m_doc->OnKeyDown(vk))
+        event.Skip();
+    OnUpdateView();
+}
+
+void CDocView::OnChar(wxKeyEvent& event)
+{
+    if (!m_doc || event.ControlDown() || event.AltDown()) {
+        event.Skip();
+        return;
+    }
+    int ch = 0;
+    switch (event.GetKeyCode()) {
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER: ch = '\r'; break;
+    case WXK_BACK: ch = '\b'; break;
+    case WXK_TAB: ch = '\t'; break;
+    case WXK_ESCAPE: ch = 27; break;
+    default: {
+        const wxChar uc = event.GetUnicodeKey();
+        if (uc == WXK_NONE || uc < ' ') {
+            event.Skip();
+            return;
+        }
+        const std::string bytes = WxToCodePage(wxString(uc));
+        if (bytes.size() != 1) {
+            event.Skip();
+            return;
+        }
+        ch = static_cast<unsigned char>(bytes[0]);
+    }
+    }
+    m_doc->OnChar(ch);
+    OnUpdateView();
+}
+
+void CDocView::OnMouseDown(wxMouseEvent& event)
+{
+    SetFocus();
+    if (!m_doc)
+        return;
+    const int mode = event.GetEventType() == wxEVT_LEFT_DCLICK ? 2 : 1;
+    const int pos = PointToPosition(event.GetX(), event.GetY(), mode, nullptr);
+    const int old = m_doc->GetCaret();
+    if (event.ShiftDown()) {
+        if (m_doc->GetAnchor() < 0)
+            m_doc->SetAnchor(old);
+    } else if (m_doc->GetAnchor() >= 0) {
+        MarkRangeForRedraw(m_doc->GetSelectionStart(), m_doc->GetSelectionEnd());
+        m_doc->SetAnchor(-1);
+    }
+    m_doc->SetCaret(pos);
+    MarkRangeForRedraw(std::min(old, m_doc->GetCaret()), std::max(old, m_doc->GetCaret()));
+    m_flags |= DVF_TAKE_CARET_COLUMN;
+    m_flags &= ~DVF_CARET_SHOWN;
+    CaptureMouse();
+    OnUpdateView();
+}
+
+void CDocView::OnMouseMotion(wxMouseEvent& event)
+{
+    if (!m_doc || !event.LeftIsDown() || !HasCapture()) {
+        if (HasCapture() && !event.LeftIsDown())
+            ReleaseMouse();
+        return;
+    }
+    const int pos = PointToPosition(event.GetX(), event.GetY(), 0, nullptr);
+    if (pos == m_doc->GetCaret())
+        return;
+    if (m_doc->GetAnchor() < 0)
+        m_doc->SetAnchor(m_doc->GetCaret());
+    MarkRangeForRedraw(std::min(pos, m_doc->GetCaret()), std::max(pos, m_doc->GetCaret()));
+    m_doc->SetCaret(pos);
+    m_flags |= DVF_TAKE_CARET_COLUMN;
+    m_flags &= ~DVF_CARET_SHOWN;
+    OnUpdateView();
+}
+
+void CDocView::OnMouseWheel(wxMouseEvent& event)
+{
+    CDocLayout::OnMouseWheel(event.GetWheelRotation());
+}
+
+void CDocView::OnScroll(wxScrollWinEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    if (event.GetOrientation() == wxHORIZONTAL) {
+        int request = -1;
+        if (type == wxEVT_SCROLLWIN_LINEUP)
+            request = 0;
+        else if (type == wxEVT_SCROLLWIN_LINEDOWN)
+            request = 1;
+        else if (type == wxEVT_SCROLLWIN_PAGEUP)
+            request = 2;
+        else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
+            request = 3;
+        else if (type == wxEVT_SCROLLWIN_THUMBTRACK || type == wxEVT_SCROLLWIN_THUMBRELEASE)
+            request = 5;
+        ScrollHorizontal(request, event.GetPosition(), std::max(1, CurrentDC()->PixelsPerInchX() / 12));
+        return;
+    }
+    if (type == wxEVT_SCROLLWIN_LINEUP)
+        ScrollTextLines(-1);
+    else if (type == wxEVT_SCROLLWIN_LINEDOWN)
+        ScrollTextLines(1);
+    else if (type == wxEVT_SCROLLWIN_PAGEUP && ScrollPageUp())
+        FinishScroll();
+    else if (type == wxEVT_SCROLLWIN_PAGEDOWN && ScrollPageDown())
+        FinishScroll();
+    else if (type == wxEVT_SCROLLWIN_TOP && ScrollToLine(0))
+        FinishScroll();
+    else if (type == wxEVT_SCROLLWIN_THUMBTRACK || type == wxEVT_SCROLLWIN_THUMBRELEASE) {
+        int y = 0, line = 0;
+        while (line < m_lines.GetSize() - 1 && y + m_lines[line].height <= event.GetPosition())
+            y += m_lines[line++].height;
+        if (ScrollToLine(line))
+            FinishScroll();
+    }
+}
+
+// ---- painting ---------------------------------------------------------------------------
+
+void CDocView::FillBackground(wxDC& dc, const wxRect& rect, const wxColour& colour)
+{
+    if (rect.IsEmpty())
+        return;
+    if (m_backgroundImage.IsOk() && colour == Colour(m_itemBackColor)) {
+        // The picture is fixed to the window: draw the part under the rectangle.
+        wxMemoryDC source;
+        source.SelectObjectAsSource(m_backgroundImage);
+        const wxRect part = rect.Intersect(wxRect(0, 0, m_backgroundImage.GetWidth(), m_backgroundImage.GetHeight()));
+        if (!part.IsEmpty())
+            dc.Blit(part.x, part.y, part.width, part.height, &source, part.x, part.y);
+        return;
+    }
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(colour));
+    dc.DrawRectangle(rect);
+}
+
+void CDocView::FillRun(PaintState& ps, int x, int top, int width, int height, bool highlighted)
+{
+    if (width <= 0)
+        return;
+    if (highlighted) {
+        FillBackground(ps.dc, wxRect(x, top, width, height), Colour(Inverse(m_itemBackColor)));
+    } else if (m_backColor != m_itemBackColor || ps.screen) {
+        if (!ps.screen && m_backColor == m_itemBackColor)
+            return;
+        FillBackground(ps.dc, wxRect(x, top, width, height), Colour(m_backColor));
+    }
+}
+
+int CDocView::DrawTextRun(PaintState& ps, int x, int textTop, int lineHeight, const char* text, int length, bool highlighted,
+                          int lineTop)
+{
+    const int width = ps.ctx.TextExtent(text, length);
+    // The run's background over the whole line height, then the text over it.
+    if (lineHeight > 0)
+        FillRun(ps, x, lineTop == INT_MIN ? textTop : lineTop, width, lineHeight, highlighted);
+    wxDC& dc = ps.dc;
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.SetTextForeground(Colour(highlighted ? Inverse(m_textColor) : m_textColor));
+    dc.DrawText(TextForFace(text, length, ps.ctx.Selected().lfFaceName), x, textTop);
+    return width;
+}
+
+void CDocView::DrawAttachment(PaintState& ps, int number, int x, int top, int baseline, int lineHeight, bool highlighted,
+                              int* advance)
+{
+    int w = 20, h = 20;
+    int ownW = 0, ownH = 0;
+    if (GetAttachmentSize(number, ownW, ownH))
+        w = ownW, h = ownH;
+    const int bottom = top + baseline - 1;
+    const wxRect box(x + 1, bottom - h, w, h);
+    FillRun(ps, x, top, w + 3, lineHeight, highlighted);
+    // The attachment's marker: a sheet with a folded corner, drawn in the text colour.
+    wxDC& dc = ps.dc;
+    const wxColour ink = Colour(highlighted ? Inverse(m_textColor) : m_textColor);
+    dc.SetPen(wxPen(ink, 1));
+    dc.SetBrush(wxBrush(Colour(highlighted ? Inverse(0xFFFFFF) : 0xFFFFFF)));
+    const wxPoint sheet[] = {{box.x + 3, box.y + 1}, {box.GetRight() - 7, box.y + 1}, {box.GetRight() - 3, box.y + 5},
+                             {box.GetRight() - 3, box.GetBottom() - 1}, {box.x + 3, box.GetBottom() - 1}};
+    dc.DrawPolygon(5, sheet);
+    dc.DrawLine(box.GetRight() - 7, box.y + 1, box.GetRight() - 7, box.y + 5);
+    dc.DrawLine(box.GetRight() - 7, box.y + 5, box.GetRight() - 3, box.y + 5);
+    for (int ly = box.y + 8; ly < box.GetBottom() - 3; ly += 3)
+        dc.DrawLine(box.x + 6, ly, box.GetRight() - 6, ly);
+    *advance = w + 3;
+}
+
+void CDocView::DrawPrintCommandLine(PaintState& ps, const char* command, int top, int height, bool selected)
+{
+    wxDC& dc = ps.dc;
+    const COLORREF back = selected ? Inverse(m_itemBackColor) : m_itemBackColor;
+    const COLORREF ink = (back & 0xFFFF) < 0xC000 ? 0xFFFFFF : 0;
+    const wxRect rect(0, top, ps.right, height);
+    FillBackground(dc, rect, Colour(back));
+    LOGFONT font{};
+    font.lfHeight = -(6 * ps.ctx.PixelsPerInchY() / 72);
+    font.lfWeight = FW_NORMAL;
+    std::snprintf(font.lfFaceName, LF_FACESIZE, "Arial");
+    const LOGFONT saved = ps.ctx.Selected();
+    const int rise = TheDCPool().GetTextRise();
+    TheDCPool().SelectFont(&ps.ctx, font, 0);
+    const TEXTMETRIC tm = TheDCPool().GetTextMetrics();
+    const char* label = PrintCommandLabel(command[2]);
+    dc.SetTextForeground(Colour(ink));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    const int textTop = top + (height - tm.tmHeight) / 2;
+    dc.DrawText(label, rect.x + 50, textTop);
+    const int labelEnd = rect.x + 50 + ps.ctx.TextExtent(label, static_cast<int>(std::strlen(label)));
+    const int ruleY = textTop + (tm.tmAscent + tm.tmExternalLeading) / 2;
+    dc.SetPen(wxPen(Colour(ink), 1));
+    dc.DrawLine(rect.x, ruleY, rect.x + 45, ruleY);
+    dc.DrawLine(labelEnd + 5, ruleY, rect.GetRight(), ruleY);
+    TheDCPool().SelectFont(&ps.ctx, saved, rise);
+}
+
+int CDocView::DrawLine(PaintState& ps, int line, int top)
+{
+    const std::string& text = m_doc->GetTextRef();
+    const LineDescription desc = m_lines[line];
+    wxDC& dc = ps.dc;
+    int left = 0, right = 0;
+    GetLineOffsets(line, &left, &right);
+    SelectLineStartFont(line);
+    LoadParagraphTabs(desc.layout);
+    const auto screenX = [&](int layoutX) { return ps.originX + layoutX - ps.scroll; };
+    if (ps.screen)
+        FillBackground(dc, wxRect(0, top, std::max(0, screenX(left)), desc.height), Colour(m_itemBackColor));
+    const auto selected = [&](int pos) { return ps.selStart >= 0 && pos >= ps.selStart && pos < ps.selEnd; };
+    const bool exactlyOneAttachment =
+        ps.selStart >= 0 && ps.selEnd - ps.selStart == 5 && DocText::IsCommandOfKind(text, ps.selStart, 'A');
+    int x = left;
+    int drawn = 0;
+    int runStart = desc.start, runLength = 0;
+    bool ended = false;
+    while (!ended && NextRun(&runStart, &runLength, desc.End())) {
+        const char* run = text.data() + runStart;
+        const int kind = ClassifyRun(run, runLength);
+        const TEXTMETRIC& tm = TheDCPool().GetTextMetrics();
+        const int textTop = std::max(top + desc.baseline + TheDCPool().GetTextRise() - (tm.tmAscent + tm.tmExternalLeading),
+                                     TheDCPool().GetTextRise() ? top : INT_MIN);
+        drawn += runLength;
+        switch (kind) {
+        case RUN_TEXT: {
+            if (runLength == 3 && run[0] == 0x0C && (run[1] == 0x10 || run[1] == 0x20)) {
+                std::string symbol = std::string("\x01" "F---:") + (run[1] == 0x10 ? "Symbol" : "WingDings") + "\x02";
+                ApplyFontCommand(symbol.data(), static_cast<int>(symbol.size()));
+                x += DrawTextRun(ps, screenX(x), textTop, desc.height, run + 2, 1, selected(runStart), top);
+                static const char plain[] = "\x01" "F---:-\x02";
+                ApplyFontCommand(plain, static_cast<int>(sizeof plain - 1));
+                break;
+            }
+            int pos = runStart;
+            const int end = runStart + runLength;
+            while (pos < end) {
+                int pieceEnd = end;
+                if (ps.selStart > pos && ps.selStart < pieceEnd)
+                    pieceEnd = ps.selStart;
+                if (ps.selEnd > pos && ps.selEnd < pieceEnd)
+                    pieceEnd = ps.selEnd;
+                const int sx = screenX(x);
+                const int w = DrawTextRun(ps, sx, textTop, desc.height, text.data() + pos, pieceEnd - pos, selected(pos), top);
+                x += w;
+                pos = pieceEnd;
+            }
+            break;
+        }
+        case 'F':
+            ApplyFontCommand(run, runLength);
+            if (theDocDisplay.showCodes)
+                x += DrawTextRun(ps, screenX(x), textTop, desc.height, run, runLength, selected(runStart), top);
+            break;
+        case 'L':
+            if (theDocDisplay.showCodes)
+                x += DrawTextRun(ps, screenX(x), textTop, desc.height, run, runLength, selected(runStart), top);
+            break;
+        case RUN_TAB: {
+            int w = TabAdvance(x);
+            if (runStart == desc.End() - 1)
+                w = std::max(w, desc.width - x + left);
+            FillRun(ps, screenX(x), top, w, desc.height, selected(runStart));
+            if (m_lastTabStop >= 0 && m_lastTabStop < static_cast<int>(m_tabs.size()) &&
+                m_tabs[static_cast<size_t>(m_lastTabStop)].fill != ' ') {
+                const char fill = m_tabs[static_cast<size_t>(m_lastTabStop)].fill;
+                const int cw = std::max(1, ps.ctx.TextExtent(&fill, 1));
+                const std::string leader(static_cast<size_t>(w / cw), fill);
+                if (!leader.empty())
+                    DrawTextRun(ps, screenX(x), textTop, 0, leader.data(), static_cast<int>(leader.size()), selected(runStart));
+            }
+            x += w;
+            break;
+        }
+        case RUN_CR:
+            if (theDocDisplay.showParagraphs) {
+                LOGFONT mark = ps.ctx.Selected();
+                std::snprintf(mark.lfFaceName, LF_FACESIZE, "Arial");
+                const int rise = TheDCPool().GetTextRise();
+                const LOGFONT saved = mark;
+                TheDCPool().SelectFont(&ps.ctx, mark, rise);
+                static const char pilcrow = '\xB6';
+                x += DrawTextRun(ps, screenX(x), textTop, desc.height, &pilcrow, 1, selected(runStart), top);
+                TheDCPool().SelectFont(&ps.ctx, saved, rise);
+                ended = true;
+                break;
+            }
+            [[fallthrough]];
+        case RUN_LF:
+        case RUN_END:
+            if ((runStart == desc.start && desc.length > 1) || drawn < desc.length)
+                ps.refresh = true;
+            if (ps.screen && selected(runStart) && x == left && runLength == 1 && desc.length == 1) {
+                FillRun(ps, screenX(x), top, 10, desc.height, true);
+                x += 10;
+            } else if (ps.screen && selected(runStart) && x == left) {
+                FillRun(ps, screenX(x), top, 10, desc.height, true);
+                x += 10;
+            }
+            ended = true;
+            break;
+        case 'A': {
+            const int number = runLength == 5 ? (run[2] - '0') * 10 + (run[3] - '0') : 0;
+            if (!HasAttachment(number)) {
+                x += 20;
+                break;
+            }
+            const bool high = ps.screen && selected(runStart) && !exactlyOneAttachment;
+            int advance = 0;
+            DrawAttachment(ps, number, screenX(x), top, desc.baseline, desc.height, high, &advance);
+            if (ps.screen && exactlyOneAttachment && ps.selStart == runStart) {
+                dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT), 1));
+                dc.SetBrush(*wxTRANSPARENT_BRUSH);
+                dc.DrawRectangle(screenX(x), top + desc.baseline - 22, advance - 1, 22);
+            }
+            x += advance;
+            break;
+        }
+        case 'C': {
+            const CCommentCmd cmd(std::string_view(run, static_cast<size_t>(runLength)), runLength);
+            if (cmd.GetKind() == CK_NUMBERING) {
+                const CNumberCmd number(std::string(run, static_cast<size_t>(runLength)));
+                const std::string label = number.GetField(0);
+                const std::string face = number.GetField(4);
+                const int full = RunWidth(run, runLength, x);
+                int w;
+                if (!face.empty()) {
+                    const LOGFONT saved = ps.ctx.Selected();
+                    const int rise = TheDCPool().GetTextRise();
+                    LOGFONT bullet = saved;
+                    std::snprintf(bullet.lfFaceName, LF_FACESIZE, "%s", face.c_str());
+                    bullet.lfCharSet = 2;
+                    TheDCPool().SelectFont(&ps.ctx, bullet, rise);
+                    w = DrawTextRun(ps, screenX(x), textTop, desc.height, label.data(), static_cast<int>(label.size()),
+                                    selected(runStart), top);
+                    TheDCPool().SelectFont(&ps.ctx, saved, rise);
+                } else {
+                    w = DrawTextRun(ps, screenX(x), textTop, desc.height, label.data(), static_cast<int>(label.size()),
+                                    selected(runStart), top);
+                }
+                if (full > w)
+                    FillRun(ps, screenX(x + w), top, full - w, desc.height, selected(runStart));
+                x += std::max(full, w);
+                break;
+            }
+            const std::string shown = cmd.GetKind() == CK_RECIPIENT && !ps.screen ? cmd.GetDisplayText(true) : cmd.GetField(0);
+            const COLORREF savedColor = m_textColor;
+            LOGFONT saved = ps.ctx.Selected();
+            const int rise = TheDCPool().GetTextRise();
+            if (ps.screen) {
+                LOGFONT link = saved;
+                link.lfUnderline = 1;
+                TheDCPool().SelectFont(&ps.ctx, link, rise);
+                if (!selected(runStart))
+                    m_textColor = RGB(0, 0, 255);
+            }
+            x += DrawTextRun(ps, screenX(x), textTop, desc.height, shown.data(), static_cast<int>(shown.size()), selected(runStart), top);
+            m_textColor = savedColor;
+            TheDCPool().SelectFont(&ps.ctx, saved, rise);
+            break;
+        }
+        case 'P':
+            if (ps.screen)
+                DrawPrintCommandLine(ps, run, top, desc.height, selected(runStart));
+            ended = true;
+            return desc.height;
+        default: break;
+        }
+    }
+    m_tabs.clear();
+    if (ps.screen && !m_backgroundImage.IsOk())
+        FillBackground(dc, wxRect(screenX(x), top, std::max(0, ps.right - screenX(x)), desc.height), Colour(m_itemBackColor));
+    return desc.height;
+}
+
+void CDocView::DrawLines(wxDC& dc, CWxMeasureContext& ctx, int first, int last, bool screen)
+{
+    PaintState ps{dc, ctx, screen, SideMargin(), m_rulerHeight, m_scrollX, -1, -1, ClientWidth()};
+    if (screen && m_doc->GetAnchor() >= 0 && m_doc->GetAnchor() != m_doc->GetCaret()) {
+        ps.selStart = std::min(m_doc->GetAnchor(), m_doc->GetCaret());
+        ps.selEnd = std::max(m_doc->GetAnchor(), m_doc->GetCaret());
+    }
+    TheDCPool().ForgetFont(&ctx);
+    ApplyDefaultFont();
+    m_flags &= ~DVF_BACK_COLORS;
+    m_tabCounter = 0;
+    // Margins.
+    FillBackground(dc, wxRect(0, 0, SideMargin(), ClientHeight()), Colour(m_itemBackColor));
+    FillBackground(dc, wxRect(ClientWidth() - SideMargin(), 0, SideMargin(), ClientHeight()), Colour(m_itemBackColor));
+    dc.SetClippingRegion(wxRect(SideMargin(), m_rulerHeight, std::max(0, ClientWidth() - 2 * SideMargin()), TextAreaHeight()));
+    int y = m_rulerHeight + LineTop(first);
+    m_paintedFirst = -1;
+    for (int n = first; n <= last && n < m_lines.GetSize() && y < ClientHeight(); ++n) {
+        const int h = DrawLine(ps, n, y);
+        m_lines[n].paintedTop = y - m_rulerHeight;
+        if (y >= m_rulerHeight && y + h <= ClientHeight()) {
+            if (m_paintedFirst < 0)
+                m_paintedFirst = n;
+            m_paintedLast = n;
+        }
+        y += h;
+    }
+    dc.DestroyClippingRegion();
+    // The empty area below the text.
+    if (y < ClientHeight())
+        FillBackground(dc, wxRect(0, y, ClientWidth(), ClientHeight() - y), Colour(m_itemBackColor));
+    // Page starts of the page-layout display, in the left margin.
+    if (GetWrapMode() == 2) {
+        dc.SetPen(wxPen(wxColour(255, 0, 0), 2));
+        for (int n = m_topLine; n < m_lines.GetSize(); ++n) {
+            const int top = LineTop(n);
+            if (top >= TextAreaHeight())
+                break;
+            if (m_lines[n].pageStart)
+                dc.DrawLine(0, m_rulerHeight + top - 1, SideMargin(), m_rulerHeight + top - 1);
+        }
+    }
+    ApplyDefaultFont();
+    ClearFontCache();
+    m_tabCounter = -1;
+    if (ps.refresh && screen) {
+        TraceOut("Document refreshed\n");
+        m_changeStart = 0;
+        m_changeEnd = static_cast<int>(m_doc->GetTextRef().size()) - 2;
+        LayOutTo(-1);
+        UpdateRedrawAll();
+        Refresh(false);
+    }
+}
+
+void CDocView::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    if (!m_doc) {
+        dc.SetBackground(wxBrush(Colour(m_itemBackColor)));
+        dc.Clear();
+        return;
+    }
+    if (m_flags & DVF_RELAYOUT) {
+        ResetLayout();
+        m_doc->RepairAfterLoad();
+        m_flags &= ~DVF_RELAYOUT;
+    }
+    CWxMeasureContext ctx(&dc);
+    TheDCPool().AcquireWindowDC(this, &ctx);
+    TheDCPool().SetDrawingToWindow(true);
+    LayOutTo(m_doc->GetCaret());
+    TheDCPool().SetDrawingToWindow(false);
+    // Layout measures in the measuring context; painting in the window's.
+    TheDCPool().SetDrawingToWindow(true);
+    const bool caretShown = GetCaret() && GetCaret()->IsVisible();
+    if (caretShown)
+        GetCaret()->Hide();
+    DrawLines(dc, ctx, m_topLine, LastVisibleLine(true), true);
+    TheDCPool().SetDrawingToWindow(false);
+    TheDCPool().ReleaseWindowDC(this);
+    m_redrawFrom = INT_MAX;
+    m_redrawTo = -1;
+    m_paintedTopLine = m_topLine;
+    m_paintedTopOffset = m_topLineOffset;
+    if (caretShown)
+        GetCaret()->Show();
+}
+
+void CDocView::DrawToDC(wxDC& dc)
+{
+    if (!m_doc)
+        return;
+    LayOutTo(-1);
+    CWxMeasureContext ctx(&dc);
+    TheDCPool().AcquireWindowDC(this, &ctx);
+    TheDCPool().SetDrawingToWindow(true);
+    DrawLines(dc, ctx, m_topLine, LastVisibleLine(true), true);
+    TheDCPool().SetDrawingToWindow(false);
+    TheDCPool().ReleaseWindowDC(this);
+    m_redrawFrom = INT_MAX;
+    m_redrawTo = -1;
+}
+
+void CDocView::GetPaintedTextRange(int* start, int* end) const
+{
+    if (m_paintedFirst < 0 || m_paintedLast >= m_lines.GetSize()) {
+        *start = *end = -1;
+        return;
+    }
+    *start = m_lines[m_paintedFirst].start;
+    *end = m_lines[m_paintedLast].End();
+}
+
+void CDocView::DrawWavyUnderline(wxDC& dc, int from, int to)
+{
+    if (m_paintedFirst < 0)
+        return;
+    for (int n = m_paintedFirst; n <= m_paintedLast && n < m_lines.GetSize(); ++n) {
+        const LineDescription& line = m_lines[n];
+        if (line.End() <= from || line.start >= to)
+            continue;
+        const int a = std::max(from, line.start), b = std::min(to, line.End());
+        const int x1 = SideMargin() + PositionToX(n, a);
+        const int x2 = SideMargin() + PositionToX(n, b);
+        const int y = m_rulerHeight + LineTop(n) + line.height - 2;
+        int up = 0;
+        for (int x = x1; x < x2; x += 2, up ^= 1)
+            dc.DrawLine(x, y - up, x + 2, y - (up ^ 1));
+    }
+}
+
+// ---- printing and drawing into other contexts -------------------------------------------
+
+void CDocView::PrepareTarget(CWxMeasureContext& ctx, int printWidth)
+{
+    // Default font at the target's resolution.
+    LOGFONT font = GetDefaultFontRecord();
+    const int screenPpi = TheDCPool().GetMeasuringContext()->PixelsPerInchY();
+    font.lfHeight = static_cast<LONG>(static_cast<long long>(font.lfHeight ? font.lfHeight : -(10 * screenPpi / 72)) *
+                                      ctx.PixelsPerInchY() / std::max(1, screenPpi));
+    m_printFont = font;
+    m_usePrintFont = true;
+    TheDCPool().SetExternalDC(&ctx);
+    m_printing = true;
+    m_printWidth = printWidth;
+}
+
+void CDocView::RestoreTarget()
+{
+    TheDCPool().ClearExternalDC();
+    m_printing = false;
+    m_printWidth = -1;
+    m_usePrintFont = false;
+    m_referenceLines = nullptr;
+}
+
+int CDocView::PrintedHeight(int first, int last)
+{
+    const std::string& text = m_doc->GetTextRef();
+    bool on = true;
+    int height = 0;
+    for (int n = first; n <= last && n < m_lines.GetSize(); ++n) {
+        const LineDescription& line = m_lines[n];
+        const size_t p = text.find("\x01P", static_cast<size_t>(line.start));
+        if (p != std::string::npos && static_cast<int>(p) < line.End()) {
+            if (text[p + 2] == '0')
+                on = false;
+            else if (text[p + 2] == '1')
+                on = true;
+            continue;
+        }
+        if (on)
+            height += line.height;
+    }
+    return height;
+}
+
+std::vector<int> CDocView::PrintPageStarts(int pageHeight)
+{
+    const std::string& text = m_doc->GetTextRef();
+    std::vector<int> starts;
+    bool on = true;
+    int used = 0;
+    bool pageOpen = false;
+    for (int n = 0; n < m_lines.GetSize(); ++n) {
+        const LineDescription& line = m_lines[n];
+        const size_t p = text.find("\x01P", static_cast<size_t>(line.start));
+        if (p != std::string::npos && static_cast<int>(p) < line.End()) {
+            const char kind = text[p + 2];
+            if (kind == '0')
+                on = false;
+            else if (kind == '1')
+                on = true;
+            else if (on && pageOpen)
+                pageOpen = false; // eject: the next printed line starts a page
+            continue;
+        }
+        if (!on)
+            continue;
+        if (!pageOpen || (used + line.height > pageHeight && used > 0)) {
+            starts.push_back(n);
+            used = 0;
+            pageOpen = true;
+        }
+        used += line.height;
+    }
+    if (starts.empty())
+        starts.push_back(0);
+    return starts;
+}
+
+int CDocView::DrawPrintedLines(wxDC& dc, CWxMeasureContext& ctx, int first, int last, int y, bool* printing)
+{
+    PaintState ps{dc, ctx, false, 0, 0, 0, -1, -1, m_printWidth > 0 ? m_printWidth : ClientWidth()};
+    const std::string& text = m_doc->GetTextRef();
+    TheDCPool().ForgetFont(&ctx);
+    for (int n = first; n <= last && n < m_lines.GetSize(); ++n) {
+        const LineDescription& line = m_lines[n];
+        const size_t p = text.find("\x01P", static_cast<size_t>(line.start));
+        if (p != std::string::npos && static_cast<int>(p) < line.End()) {
+            if (text[p + 2] == '0')
+                *printing = false;
+            else if (text[p + 2] == '1')
+                *printing = true;
+            continue;
+        }
+        if (!*printing)
+            continue;
+        y += DrawLine(ps, n, y);
+    }
+    return y;
+}
+
+int CDocView::BeginPrint(wxDC& dc, const wxRect& pageRect)
+{
+    if (!m_doc || m_printTarget)
+        return 0;
+    m_savedCaret = m_doc->GetCaret();
+    m_savedAnchor = m_doc->GetAnchor();
+    m_doc->SetAnchor(-1);
+    m_savedLines = m_lines;
+    m_savedTop = m_topLine;
+    m_savedOffset = m_topLineOffset;
+    m_printTarget = std::make_unique<CWxMeasureContext>(&dc, true);
+    m_printPage = pageRect;
+    PrepareTarget(*m_printTarget, pageRect.width);
+    m_topLine = m_topLineOffset = 0;
+    ResetLayout();
+    LayOutTo(-1);
+    m_printStarts = PrintPageStarts(pageRect.height);
+    m_printOn = true;
+    return static_cast<int>(m_printStarts.size());
+}
+
+void CDocView::PrintPage(int page)
+{
+    if (!m_printTarget || page < 1 || page > static_cast<int>(m_printStarts.size()))
+        return;
+    const size_t i = static_cast<size_t>(page - 1);
+    const int last = i + 1 < m_printStarts.size() ? m_printStarts[i + 1] - 1 : m_lines.GetSize() - 1;
+    wxDC& dc = m_printTarget->DC();
+    dc.SetDeviceOrigin(m_printPage.x, m_printPage.y);
+    DrawPrintedLines(dc, *m_printTarget, m_printStarts[i], last, 0, &m_printOn);
+    dc.SetDeviceOrigin(0, 0);
+}
+
+void CDocView::EndPrint()
+{
+    if (!m_printTarget)
+        return;
+    RestoreTarget();
+    m_printTarget.reset();
+    m_lines = m_savedLines;
+    m_laidOutLength = static_cast<int>(m_doc->GetTextRef().size());
+    m_laidOutEnd = m_lines.GetSize() ? m_lines.Last().End() : -1;
+    m_topLine = m_savedTop, m_topLineOffset = m_savedOffset;
+    m_doc->SetAnchor(m_savedAnchor);
+    m_doc->SetCaret(m_savedCaret);
+    UpdateRedrawAll();
+}
+
+int CDocView::PrintNoteToDC(wxDC& dc, const wxRect& pageRect)
+{
+    const int pages = BeginPrint(dc, pageRect);
+    for (int page = 1; page <= pages; ++page) {
+        dc.StartPage();
+        PrintPage(page);
+        dc.EndPage();
+    }
+    EndPrint();
+    return pages;
+}
+
+void CDocView::ComputePageBreaks(wxDC& printerDC, const wxRect& pageRect)
+{
+    if (!m_doc || m_doc->GetWrapMode() != 2)
+        return;
+    const bool codes = theDocDisplay.showCodes, marks = theDocDisplay.showParagraphs;
+    theDocDisplay.showCodes = theDocDisplay.showParagraphs = false;
+    ResetLayout();
+    LayOutTo(-1);
+    CLineArray screenLines = m_lines;
+    CWxMeasureContext ctx(&printerDC, true);
+    PrepareTarget(ctx, pageRect.width);
+    m_referenceLines = &screenLines; // the printer breaks where the screen does
+    ResetLayout();
+    LayOutTo(-1);
+    const std::vector<int> starts = PrintPageStarts(pageRect.height);
+    RestoreTarget();
+    for (int n = 0; n < screenLines.GetSize(); ++n)
+        screenLines[n].pageStart = 0;
+    for (int n : starts)
+        if (n < screenLines.GetSize())
+            screenLines[n].pageStart = 1;
+    m_lines = screenLines;
+    m_laidOutLength = static_cast<int>(m_doc->GetTextRef().size());
+    m_laidOutEnd = m_lines.GetSize() ? m_lines.Last().End() : -1;
+    theDocDisplay.showCodes = codes;
+    theDocDisplay.showParagraphs = marks;
+    theLayoutChanged = false;
+    UpdateRedrawAll();
+    Refresh(false);
+}
+
+void CDocView::DrawIntoRect(wxDC& dc, const wxRect& rect)
+{
+    if (!m_doc)
+        return;
+    // The note is never changed: the layout runs on the view's copy of the line breaks.
+    const CLineArray screenLines = m_lines;
+    const int savedLength = m_laidOutLength, savedEnd = m_laidOutEnd;
+    const int scale = std::max(1, TheDCPool().GetMeasuringContext()->PixelsPerInchX());
+    const int margin = SideMargin() * dc.GetPPI().x / scale;
+    const wxRect inner = rect.Deflate(margin, 0);
+    CWxMeasureContext ctx(&dc, true);
+    PrepareTarget(ctx, inner.width);
+    const int savedTop = m_topLine, savedOffset = m_topLineOffset;
+    m_topLine = m_topLineOffset = 0;
+    ResetLayout();
+    LayOutTo(-1);
+    dc.SetClippingRegion(rect);
+    PaintState ps{dc, ctx, false, inner.x, inner.y, 0, -1, -1, inner.GetRight()};
+    const std::string& text = m_doc->GetTextRef();
+    TheDCPool().ForgetFont(&ctx);
+    bool printing = true;
+    int y = inner.y;
+    for (int n = 0; n < m_lines.GetSize(); ++n) {
+        const LineDescription& line = m_lines[n];
+        const size_t p = text.find("\x01P", static_cast<size_t>(line.start));
+        if (p != std::string::npos && static_cast<int>(p) < line.End()) {
+            if (text[p + 2] == '0')
+                printing = false;
+            else if (text[p + 2] == '1')
+                printing = true;
+            continue;
+        }
+        if (!printing)
+            continue;
+        if (n > 0 && y + line.height > inner.GetBottom() + 1)
+            break;
+        ps.originX = inner.x;
+        y += DrawLine(ps, n, y);
+        if (y > inner.GetBottom() + 1) {
+            FillBackground(dc, wxRect(rect.x, inner.GetBottom() + 1, rect.width, y - inner.GetBottom() - 1),
+                           Colour(m_itemBackColor));
+            break;
+        }
+    }
+    dc.DestroyClippingRegion();
+    RestoreTarget();
+    m_lines = screenLines;
+    m_laidOutLength = savedLength;
+    m_laidOutEnd = savedEnd;
+    m_topLine = savedTop, m_topLineOffset = savedOffset;
+}
+
+namespace {
+
+class CNotePrintout : public wxPrintout
+{
+public:
+    explicit CNotePrintout(CDocView* view) : wxPrintout("Note"), m_view(view) {}
+    void OnBeginPrinting() override
+    {
+        wxDC* dc = GetDC();
+        m_pages = dc ? m_view->BeginPrint(*dc, GetLogicalPageMarginsRect(wxPageSetupDialogData())) : 0;
+    }
+    void OnEndPrinting() override { m_view->EndPrint(); }
+    bool HasPage(int page) override { return page >= 1 && page <= m_pages; }
+    void GetPageInfo(int* minPage, int* maxPage, int* from, int* to) override
+    {
+        *minPage = *from = 1;
+        *maxPage = *to = std::max(1, m_pages);
+    }
+    bool OnPrintPage(int page) override
+    {
+        m_view->PrintPage(page);
+        return true;
+    }
+
+private:
+    CDocView* m_view;
+    int m_pages = 0;
+};
+
+} // namespace
+
+bool CDocView::PrintNote()
+{
+    wxPrinter printer;
+    CNotePrintout printout(this);
+    return printer.Print(this, &printout, true);
+}

@@ -1,0 +1,106 @@
+#pragma once
+// CDocView: the window of a note's rich text. It lays the text out through CDocLayout, paints
+// the marked lines, keeps the system caret, turns keys into the note's typing and caret
+// operations, and prints the note or draws it into another device context.
+
+#include <memory>
+#include <vector>
+
+#include <wx/bitmap.h>
+#include <wx/window.h>
+
+#include "views/DocLayout.h"
+
+class CWxMeasureContext;
+class wxDC;
+
+class CDocView : public wxWindow, public CDocLayout
+{
+public:
+    CDocView(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+             const wxSize& size = wxDefaultSize);
+    ~CDocView() override;
+
+    void AttachNote(CDocData* doc);
+    void SetActiveEditor(bool on) { m_activeEditor = on; }
+    void SetItemBackground(COLORREF color);
+    void SetBackgroundImage(const wxBitmap& image);
+
+    // Idle update: lay out to the caret, scroll it into view, repaint and place the caret.
+    void OnUpdateView();
+
+    // Draws every line at its place into dc (a bitmap, the transparency buffer).
+    void DrawToDC(wxDC& dc);
+    // Zigzags under the text from..to on the lines painted wholly visible.
+    void DrawWavyUnderline(wxDC& dc, int from, int to);
+    void GetPaintedTextRange(int* start, int* end) const;
+
+    // Draws the note into a rectangle of another context (logical units) without changing it.
+    void DrawIntoRect(wxDC& dc, const wxRect& rect);
+    // Lines at which printed pages start, for pages `pageHeight` device pixels high.
+    std::vector<int> PrintPageStarts(int pageHeight);
+    // Prints the note into a printer context: lays it out at the page width, breaks pages.
+    // Answers the number of pages printed. The three steps serve the wx printout.
+    int PrintNoteToDC(wxDC& dc, const wxRect& pageRect);
+    int BeginPrint(wxDC& dc, const wxRect& pageRect); // the number of pages
+    void PrintPage(int page);                          // 1-based
+    void EndPrint();
+    // Interactive print through wx printing; false when cancelled or failed.
+    bool PrintNote();
+    // Page-layout display: marks the lines at which printed pages start.
+    void ComputePageBreaks(wxDC& printerDC, const wxRect& pageRect);
+
+    // CDocLayout
+    bool HasWindow() const override { return true; }
+    bool HasVerticalBar() const override;
+    bool HasHorizontalBar() const override;
+    void ShowBars(bool vertical, bool horizontal) override;
+    void SetBarRanges(int vExtent, int vPage, int hExtent, int hPage) override;
+    int ScrollBarWidth() const override;
+    void RepaintChanges() override;
+    void CaretHide() override;
+    void CaretUpdate() override;
+
+private:
+    struct PaintState;
+
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnMouseDown(wxMouseEvent& event);
+    void OnMouseMotion(wxMouseEvent& event);
+    void OnMouseWheel(wxMouseEvent& event);
+    void OnScroll(wxScrollWinEvent& event);
+    void OnFocus(wxFocusEvent& event);
+    void OnIdle(wxIdleEvent& event);
+
+    void DrawLines(wxDC& dc, CWxMeasureContext& ctx, int first, int last, bool screen);
+    int DrawLine(PaintState& ps, int line, int top);
+    int DrawTextRun(PaintState& ps, int x, int textTop, int lineHeight, const char* text, int length, bool highlighted,
+                    int lineTop = INT_MIN);
+    void FillRun(PaintState& ps, int x, int top, int width, int height, bool highlighted);
+    void DrawAttachment(PaintState& ps, int number, int x, int top, int baseline, int lineHeight, bool highlighted,
+                        int* advance);
+    void DrawPrintCommandLine(PaintState& ps, const char* command, int top, int height, bool selected);
+    void FillBackground(wxDC& dc, const wxRect& rect, const wxColour& colour);
+    int DrawPrintedLines(wxDC& dc, CWxMeasureContext& ctx, int first, int last, int y, bool* printing);
+    int PrintedHeight(int first, int last);
+    void PrepareTarget(CWxMeasureContext& ctx, int printWidth);
+    void RestoreTarget();
+    void UpdateCaret();
+
+    bool m_vbar = false, m_hbar = false;
+    wxBitmap m_backgroundImage;
+    int m_paintedFirst = -1, m_paintedLast = -1;
+    // A running print pass.
+    std::unique_ptr<CWxMeasureContext> m_printTarget;
+    wxRect m_printPage;
+    std::vector<int> m_printStarts;
+    bool m_printOn = true;
+    CLineArray m_savedLines;
+    int m_savedTop = 0, m_savedOffset = 0, m_savedCaret = 0, m_savedAnchor = -1;
+};
+
+// Installs the window hosts of the note views (keys from wx, the views' layout).
+void InstallNoteViewHosts();

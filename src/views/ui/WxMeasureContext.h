@@ -1,0 +1,49 @@
+#pragma once
+// The wx side of text measuring: a wxDC with the font the pool selects, the font's metrics,
+// and cached byte widths. Bytes of "Symbol" and "WingDings" faces map to their Unicode glyphs.
+
+#include <memory>
+
+#include <wx/bitmap.h>
+#include <wx/dc.h>
+#include <wx/font.h>
+
+#include "views/FontMetrics.h"
+
+wxFont FontFromLogFont(const LOGFONT& font, int ppiY);
+// The text of code-page bytes for drawing in a face (symbol faces map to their glyphs).
+wxString TextForFace(const char* text, int length, const char* face);
+
+class CWxMeasureContext : public IMeasureContext
+{
+public:
+    explicit CWxMeasureContext(wxDC* dc, bool printer = false);
+    ~CWxMeasureContext() override;
+    // The program's measuring context: a memory context compatible with the screen.
+    static std::unique_ptr<IMeasureContext> ForScreen();
+
+    void SelectFont(const LOGFONT& font) override;
+    TEXTMETRIC ReadTextMetrics() override;
+    const int* CharWidths() override;
+    int PixelsPerInchX() const override { return m_ppi.x; }
+    int PixelsPerInchY() const override { return m_ppi.y; }
+    bool IsPrinter() const override { return m_printer; }
+    void RememberFont() override { m_saved = m_dc->GetFont(); }
+    void RestoreFont() override { m_dc->SetFont(m_saved); }
+
+    wxDC& DC() { return *m_dc; }
+    const LOGFONT& Selected() const { return m_font; }
+
+private:
+    wxDC* m_dc;
+    bool m_printer;
+    wxSize m_ppi;
+    LOGFONT m_font{};
+    wxFont m_saved;
+    const int* m_widths = nullptr;
+    std::unique_ptr<wxDC> m_owned;
+    std::unique_ptr<wxBitmap> m_bitmap;
+};
+
+// Installs the screen measuring context in the pool and the side margin for its resolution.
+void InstallWxMeasuring();

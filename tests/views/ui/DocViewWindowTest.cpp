@@ -1,0 +1,279 @@
+// The note view in a real window under X: painting into a bitmap, typing and caret keys sent as
+// X input events, and printing to a PostScript file.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <unistd.h>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcps.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include "views/ViewTestSupport.h"
+#include "views/ui/DocView.h"
+#include "views/ui/WxMeasureContext.h"
+
+namespace {
+
+void Pump(int milliseconds)
+{
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < until) {
+        while (loop.Pending())
+            loop.Dispatch();
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+bool RunTool(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+class NoteWindow : public DocTest
+{
+protected:
+    void SetUp() override
+    {
+        DocTest::SetUp();
+        static const bool handlers = (wxInitAllImageHandlers(), true);
+        (void)handlers;
+        InstallWxMeasuring();
+        InstallNoteViewHosts();
+        LOGFONT& font = DocumentDefaultFonts().note;
+        font = LOGFONT{};
+        font.lfHeight = -13;
+        font.lfWeight = FW_NORMAL;
+        std::snprintf(font.lfFaceName, LF_FACESIZE, "Arial");
+        m_title = "kv-note-view-" + std::to_string(::getpid());
+        m_frame = new wxFrame(nullptr, wxID_ANY, m_title, wxPoint(0, 0), wxSize(420, 260));
+        m_view = new CDocView(m_frame);
+        m_frame->Show();
+        Pump(200);
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        Pump(50);
+        SetDocEditHost(nullptr);
+        SetDocViewLink(nullptr);
+        delete m_note.GetAttachments();
+        m_note.SetAttachmentList(nullptr);
+        DocTest::TearDown();
+    }
+    void Attach(const std::string& readable, int wrapMode = 1)
+    {
+        m_note.Set(readable, wrapMode);
+        m_view->AttachNote(&m_note);
+        m_view->SetEditMode(true);
+        m_view->SetActiveEditor(true);
+        m_view->LayOutTo(-1);
+    }
+    // Focuses the frame's X window and sends the keys as X input.
+    bool SendKeys(const std::string& xdotoolArgs)
+    {
+        const std::string find = "xdotool search --sync --name '^" + m_title + "$'";
+        return RunTool(find + " windowfocus --sync %@ >/dev/null 2>&1") &&
+               RunTool("xdotool " + xdotoolArgs + " >/dev/null 2>&1");
+    }
+    wxImage Paint()
+    {
+        const wxSize size = m_view->GetClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            m_view->DrawToDC(dc);
+        }
+        return bitmap.ConvertToImage();
+    }
+    int LineTopOf(int position)
+    {
+        const int line = m_view->CaretLineIndex(position);
+        return m_view->LineTop(line);
+    }
+
+    std::string m_title;
+    wxFrame* m_frame = nullptr;
+    CDocView* m_view = nullptr;
+    ViewNote m_note;
+};
+
+bool IsInk(const wxImage& image, int x, int y)
+{
+    return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 140;
+}
+
+int InkInRect(const wxImage& image, const wxRect& rect)
+{
+    int count = 0;
+    for (int y = std::max(0, rect.y); y < std::min(image.GetHeight(), rect.GetBottom() + 1); ++y)
+        for (int x = std::max(0, rect.x); x < std::min(image.GetWidth(), rect.GetRight() + 1); ++x)
+            count += IsInk(image, x, y);
+    return count;
+}
+
+TEST_F(NoteWindow, PaintsFontsColoursSelectionAttachmentAndNumbering)
+{
+    CNumberCmd number;
+    number.SetStyle(1);
+    number.SetCounter(1, 0);
+    number.UpdateLabel();
+    ASSERT_EQ(number.GetField(0), "1.");
+    m_note.SetAttachmentList(new CountedAttachments(1));
+    Attach(R(number.GetText()) + "First {F18J:-}red{F---:-} line\rSelected words here\r{A01} after it\r$");
+    const int selStart = static_cast<int>(m_note.GetTextRef().find("Selected words"));
+    const int selEnd = selStart + 14;
+    m_note.SetAnchor(selStart);
+    m_note.SetCaretRaw(selEnd);
+    const wxImage image = Paint();
+    const std::string png = testing::TempDir() + "kv_note_view.png";
+    image.SaveFile(png, wxBITMAP_TYPE_PNG);
+    std::cout << "painted note: " << png << "\n";
+
+    const int side = CDocLayout::SideMargin();
+    // Numbering label "1." at the start of line 0.
+    EXPECT_GT(InkInRect(image, wxRect(side, 0, 12, m_view->m_lines[0].height)), 4);
+    // The red run: red pixels right of "First ".
+    const int redX = side + m_view->PositionToX(0, m_note.GetTextRef().find("red"));
+    int red = 0;
+    for (int y = 0; y < m_view->m_lines[0].height; ++y)
+        for (int x = redX; x < redX + 30; ++x)
+            red += image.GetRed(x, y) > 150 && image.GetGreen(x, y) < 90 && image.GetBlue(x, y) < 90;
+    EXPECT_GT(red, 10);
+    // The selection is inverted: dark at its top edge, light past its end.
+    const int selTop = LineTopOf(selStart);
+    const int x1 = side + m_view->PositionToX(-1, selStart), x2 = side + m_view->PositionToX(-1, selEnd);
+    EXPECT_TRUE(IsInk(image, x1 + 1, selTop + 1));
+    EXPECT_TRUE(IsInk(image, x2 - 2, selTop + 1));
+    EXPECT_FALSE(IsInk(image, x2 + 12, selTop + 1));
+    // The attachment marker is drawn at the start of its line.
+    const int attachTop = LineTopOf(m_note.GetTextRef().find("\x01" "A01"));
+    EXPECT_GT(InkInRect(image, wxRect(side, attachTop, 22, 22)), 20);
+}
+
+TEST_F(NoteWindow, TypingAndCaretKeysArriveAsXInput)
+{
+    Attach("aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp qqqq$");
+    m_frame->SetClientSize(120, 200);
+    Pump(100);
+    m_view->SetFocus();
+    Pump(100);
+    ASSERT_GT(m_view->m_lines.GetSize(), 3);
+    ASSERT_TRUE(SendKeys("type --delay 40 'Hi '"));
+    Pump(400);
+    EXPECT_EQ(R(m_note.GetTextRef()).substr(0, 7), "Hi aaaa");
+    EXPECT_EQ(m_note.GetCaret(), 3);
+
+    ASSERT_TRUE(SendKeys("key --delay 40 Down Down"));
+    Pump(400);
+    EXPECT_EQ(m_view->CaretLine(), 2);
+    ASSERT_TRUE(SendKeys("key --delay 40 End"));
+    Pump(300);
+    EXPECT_EQ(m_note.GetCaret(), m_view->m_lines[2].End() - 1);
+    ASSERT_TRUE(SendKeys("key --delay 40 Up"));
+    Pump(300);
+    EXPECT_EQ(m_view->CaretLine(), 1);
+}
+
+TEST_F(NoteWindow, ClickBelowAReadOnlyNoteChangesNothing)
+{
+    class ReadOnlyHost : public CNoteEditHost
+    {
+    public:
+        bool IsActiveElementReadOnly() override { return true; }
+    } host;
+    SetDocEditHost(&host);
+    Attach("one line$");
+    const std::string before = m_note.GetTextRef();
+    const std::string find = "xdotool search --sync --name '^" + m_title + "$'";
+    ASSERT_TRUE(RunTool(find + " windowfocus --sync %@ mousemove --window %@ 40 150 click 1 >/dev/null 2>&1"));
+    Pump(300);
+    EXPECT_EQ(m_note.GetTextRef(), before);
+    EXPECT_EQ(m_view->m_lines.GetSize(), 1);
+}
+
+int CountPages(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string line;
+    int pages = 0;
+    while (std::getline(in, line))
+        pages += line.rfind("%%Page:", 0) == 0;
+    return pages;
+}
+
+TEST_F(NoteWindow, PrintsToPostScriptWithThePageBreaksComputed)
+{
+    std::string text = "first page\r{PE}second page\r{P0}not printed\r{P1}";
+    for (int i = 0; i < 40; ++i)
+        text += "line " + std::to_string(i) + "\r";
+    Attach(text + "$", 2);
+    const std::string path = testing::TempDir() + "kv_note_print.ps";
+    wxPrintData data;
+    data.SetFilename(path);
+    data.SetPrintMode(wxPRINT_MODE_FILE);
+    int pages = 0;
+    std::vector<int> starts;
+    {
+        wxLogNull quiet; // the PostScript context has no font metrics files of its own
+        wxPostScriptDC dc(data);
+        ASSERT_TRUE(dc.IsOk());
+        const wxSize size = dc.GetSize();
+        const wxRect page(dc.GetPPI().x / 2, dc.GetPPI().y / 2, size.x - dc.GetPPI().x, size.y / 3);
+        // Page layout display: the page starts the print pass finds.
+        m_view->ComputePageBreaks(dc, page);
+        for (int n = 0; n < m_view->m_lines.GetSize(); ++n)
+            if (m_view->m_lines[n].pageStart)
+                starts.push_back(n);
+        dc.StartDoc("note");
+        pages = m_view->PrintNoteToDC(dc, page);
+        dc.EndDoc();
+    }
+    EXPECT_GE(pages, 3); // the eject, then the long tail over a third of a page each
+    EXPECT_EQ(static_cast<int>(starts.size()), pages);
+    ASSERT_GE(starts.size(), 2u);
+    EXPECT_EQ(starts[0], 0);
+    EXPECT_EQ(starts[1], 2); // the line after the eject command
+    EXPECT_EQ(CountPages(path), pages);
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    EXPECT_EQ(all.str().find("not printed"), std::string::npos);
+    // Printing left the note and its screen lines as they were.
+    EXPECT_EQ(R(m_note.GetTextRef()), R(D(text + "$")));
+    EXPECT_EQ(m_view->m_lines[2].pageStart, 1);
+}
+
+TEST_F(NoteWindow, DrawingIntoARectangleLeavesTheNoteUnchanged)
+{
+    Attach("aaaa bbbb cccc dddd eeee ffff gggg hhhh\rsecond$");
+    const bool modified = m_note.IsModified(true);
+    const std::string before = m_note.GetTextRef();
+    const int linesBefore = m_view->m_lines.GetSize();
+    wxBitmap bitmap(200, 12, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        m_view->DrawIntoRect(dc, wxRect(0, 0, 200, 12));
+    }
+    EXPECT_EQ(m_note.GetTextRef(), before);
+    EXPECT_EQ(m_note.IsModified(true), modified);
+    EXPECT_EQ(m_view->m_lines.GetSize(), linesBefore);
+    // The first line is drawn even though it is taller than the rectangle.
+    const wxImage image = bitmap.ConvertToImage();
+    EXPECT_GT(InkInRect(image, wxRect(0, 0, 200, 12)), 5);
+}
+
+} // namespace
