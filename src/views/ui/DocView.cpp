@@ -416,13 +416,10 @@ void CDocView::FillRun(PaintState& ps, int x, int top, int width, int height, bo
 {
     if (width <= 0)
         return;
-    if (highlighted) {
+    if (highlighted)
         FillBackground(ps.dc, wxRect(x, top, width, height), Colour(Inverse(m_itemBackColor)));
-    } else if (m_backColor != m_itemBackColor || ps.screen) {
-        if (!ps.screen && m_backColor == m_itemBackColor)
-            return;
+    else if (m_backColor != m_itemBackColor)
         FillBackground(ps.dc, wxRect(x, top, width, height), Colour(m_backColor));
-    }
 }
 
 int CDocView::DrawTextRun(PaintState& ps, int x, int textTop, int lineHeight, const char* text, int length, bool highlighted,
@@ -433,6 +430,7 @@ int CDocView::DrawTextRun(PaintState& ps, int x, int textTop, int lineHeight, co
     if (lineHeight > 0)
         FillRun(ps, x, lineTop == INT_MIN ? textTop : lineTop, width, lineHeight, highlighted);
     wxDC& dc = ps.dc;
+    ps.ctx.ApplyFont();
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetTextForeground(Colour(highlighted ? Inverse(m_textColor) : m_textColor));
     dc.DrawText(TextForFace(text, length, ps.ctx.Selected().lfFaceName), x, textTop);
@@ -480,6 +478,7 @@ void CDocView::DrawPrintCommandLine(PaintState& ps, const char* command, int top
     TheDCPool().SelectFont(&ps.ctx, font, 0);
     const TEXTMETRIC tm = TheDCPool().GetTextMetrics();
     const char* label = PrintCommandLabel(command[2]);
+    ps.ctx.ApplyFont();
     dc.SetTextForeground(Colour(ink));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     const int textTop = top + (height - tm.tmHeight) / 2;
@@ -502,8 +501,9 @@ int CDocView::DrawLine(PaintState& ps, int line, int top)
     SelectLineStartFont(line);
     LoadParagraphTabs(desc.layout);
     const auto screenX = [&](int layoutX) { return ps.originX + layoutX - ps.scroll; };
+    // On screen the line is cleared once; runs then fill only what differs from it.
     if (ps.screen)
-        FillBackground(dc, wxRect(0, top, std::max(0, screenX(left)), desc.height), Colour(m_itemBackColor));
+        FillBackground(dc, wxRect(0, top, ps.right, desc.height), Colour(m_itemBackColor));
     const auto selected = [&](int pos) { return ps.selStart >= 0 && pos >= ps.selStart && pos < ps.selEnd; };
     const bool exactlyOneAttachment =
         ps.selStart >= 0 && ps.selEnd - ps.selStart == 5 && DocText::IsCommandOfKind(text, ps.selStart, 'A');
@@ -664,8 +664,6 @@ int CDocView::DrawLine(PaintState& ps, int line, int top)
         }
     }
     m_tabs.clear();
-    if (ps.screen && !m_backgroundImage.IsOk())
-        FillBackground(dc, wxRect(screenX(x), top, std::max(0, ps.right - screenX(x)), desc.height), Colour(m_itemBackColor));
     return desc.height;
 }
 

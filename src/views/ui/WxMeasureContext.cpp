@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <typeinfo>
 
 #include <wx/dcmemory.h>
 
@@ -111,14 +112,74 @@ void InstallWxMeasuring()
     TheDCPool().SetMeasuringContext(std::move(context));
 }
 
+// Fonts are made once per description, resolution and kind of context, with their metrics and
+// byte widths; a context sets the wx font only when it draws.
+struct CWxMeasureContext::FontEntry
+{
+    wxFont font;
+    TEXTMETRIC metrics;
+    std::array<int, 256> widths{};
+};
+
+namespace {
+
+std::string FontKey(const LOGFONT& font, const wxSize& ppi, const wxDC& dc)
+{
+    std::string key(reinterpret_cast<const char*>(&font), offsetof(LOGFONT, lfFaceName));
+    key += font.lfFaceName;
+    key += '/' + std::to_string(ppi.x) + 'x' + std::to_string(ppi.y) + '/';
+    key += typeid(*dc.GetImpl()).name();
+    return key;
+}
+
+} // namespace
+
 void CWxMeasureContext::SelectFont(const LOGFONT& font)
 {
     m_font = font;
-    m_dc->SetFont(FontFromLogFont(font, m_ppi.y));
-    m_widths = nullptr;
+    static std::map<std::string, std::unique_ptr<FontEntry>> cache;
+    std::unique_ptr<FontEntry>& entry = cache[FontKey(font, m_ppi, *m_dc)];
+    if (!entry) {
+        entry = std::make_unique<FontEntry>();
+        entry->font = FontFromLogFont(font, m_ppi.y);
+        m_dc->SetFont(entry->font);
+        m_entry = entry.get();
+        m_fontSet = true;
+        entry->metrics = MeasureMetrics();
+        for (int i = 0; i < 256; ++i) {
+            const char byte = static_cast<char>(i < 32 ? ' ' : i);
+            wxString one = TextForFace(&byte, 1, m_font.lfFaceName);
+            if (one.empty())
+                one = " ";
+            entry->widths[static_cast<size_t>(i)] = m_dc->GetTextExtent(one).x;
+        }
+        return;
+    }
+    m_entry = entry.get();
+    m_fontSet = false;
 }
 
-TEXTMETRIC CWxMeasureContext::ReadTextMetrics()
+void CWxMeasureContext::ApplyFont()
+{
+    if (m_entry && !m_fontSet) {
+        m_dc->SetFont(m_entry->font);
+        m_fontSet = true;
+    }
+}
+
+TEXTMETRIC CWxMeasureContext::ReadTextMetrics() { return m_entry ? m_entry->metrics : MeasureMetrics(); }
+
+const int* CWxMeasureContext::CharWidths()
+{
+    if (!m_entry) {
+        LOGFONT font{};
+        font.lfHeight = -(10 * m_ppi.y / 72);
+        SelectFont(font);
+    }
+    return m_entry->widths.data();
+}
+
+TEXTMETRIC CWxMeasureContext::MeasureMetrics()
 {
     const wxFontMetrics fm = m_dc->GetFontMetrics();
     TEXTMETRIC tm;
@@ -138,29 +199,4 @@ TEXTMETRIC CWxMeasureContext::ReadTextMetrics()
     tm.subscriptSize = fm.height * 2 / 3;
     tm.subscriptOffset = fm.descent;
     return tm;
-}
-
-const int* CWxMeasureContext::CharWidths()
-{
-    if (m_widths)
-        return m_widths;
-    // One table per font and resolution for the life of the program.
-    static std::map<std::string, std::array<int, 256>> cache;
-    std::string key(reinterpret_cast<const char*>(&m_font), offsetof(LOGFONT, lfFaceName));
-    key += m_font.lfFaceName;
-    key += std::to_string(m_ppi.y);
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        std::array<int, 256> widths{};
-        for (int i = 0; i < 256; ++i) {
-            const char byte = static_cast<char>(i < 32 ? ' ' : i);
-            wxString one = TextForFace(&byte, 1, m_font.lfFaceName);
-            if (one.empty())
-                one = " ";
-            widths[static_cast<size_t>(i)] = m_dc->GetTextExtent(one).x;
-        }
-        it = cache.emplace(key, widths).first;
-    }
-    m_widths = it->second.data();
-    return m_widths;
 }

@@ -29,7 +29,13 @@ public:
     int PixelsPerInchY() const override { return m_ppi.y; }
     bool IsPrinter() const override { return m_printer; }
     void RememberFont() override { m_saved = m_dc->GetFont(); }
-    void RestoreFont() override { m_dc->SetFont(m_saved); }
+    void RestoreFont() override
+    {
+        m_dc->SetFont(m_saved);
+        m_fontSet = false;
+    }
+    // Puts the selected font into the wx context before drawing.
+    void ApplyFont();
 
     wxDC& DC() { return *m_dc; }
     const LOGFONT& Selected() const { return m_font; }
@@ -40,7 +46,10 @@ private:
     wxSize m_ppi;
     LOGFONT m_font{};
     wxFont m_saved;
-    const int* m_widths = nullptr;
+    struct FontEntry;
+    TEXTMETRIC MeasureMetrics();
+    FontEntry* m_entry = nullptr;
+    bool m_fontSet = false;
     std::unique_ptr<wxDC> m_owned;
     std::unique_ptr<wxBitmap> m_bitmap;
 };

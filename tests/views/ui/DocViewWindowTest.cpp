@@ -83,9 +83,9 @@ protected:
     // Focuses the frame's X window and sends the keys as X input.
     bool SendKeys(const std::string& xdotoolArgs)
     {
-        const std::string find = "xdotool search --sync --name '^" + m_title + "$'";
-        return RunTool(find + " windowfocus --sync %@ >/dev/null 2>&1") &&
-               RunTool("xdotool " + xdotoolArgs + " >/dev/null 2>&1");
+        // One xdotool run, so that no other window takes the focus in between.
+        return RunTool("xdotool search --sync --name '^" + m_title + "$' windowfocus --sync %@ " + xdotoolArgs +
+                       " >/dev/null 2>&1");
     }
     wxImage Paint()
     {
