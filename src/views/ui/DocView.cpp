@@ -824,39 +824,24 @@ void CDocView::RestoreTarget()
     m_referenceLines = nullptr;
 }
 
-int CDocView::PrintedHeight(int first, int last)
+char CDocView::PrintCommandOfLine(int line) const
 {
     const std::string& text = m_doc->GetTextRef();
-    bool on = true;
-    int height = 0;
-    for (int n = first; n <= last && n < m_lines.GetSize(); ++n) {
-        const LineDescription& line = m_lines[n];
-        const size_t p = text.find("\x01P", static_cast<size_t>(line.start));
-        if (p != std::string::npos && static_cast<int>(p) < line.End()) {
-            if (text[p + 2] == '0')
-                on = false;
-            else if (text[p + 2] == '1')
-                on = true;
-            continue;
-        }
-        if (on)
-            height += line.height;
-    }
-    return height;
+    const LineDescription& desc = m_lines[line];
+    const std::string_view run = std::string_view(text).substr(static_cast<size_t>(desc.start), static_cast<size_t>(desc.length));
+    const size_t p = run.find("\x01P");
+    return p == std::string_view::npos || p + 2 >= run.size() ? 0 : run[p + 2];
 }
 
 std::vector<int> CDocView::PrintPageStarts(int pageHeight)
 {
-    const std::string& text = m_doc->GetTextRef();
     std::vector<int> starts;
     bool on = true;
     int used = 0;
     bool pageOpen = false;
     for (int n = 0; n < m_lines.GetSize(); ++n) {
         const LineDescription& line = m_lines[n];
-        const size_t p = text.find("\x01P", static_cast<size_t>(line.start));
-        if (p != std::string::npos && static_cast<int>(p) < line.End()) {
-            const char kind = text[p + 2];
+        if (const char kind = PrintCommandOfLine(n)) {
             if (kind == '0')
                 on = false;
             else if (kind == '1')
@@ -882,15 +867,12 @@ std::vector<int> CDocView::PrintPageStarts(int pageHeight)
 int CDocView::DrawPrintedLines(wxDC& dc, CWxMeasureContext& ctx, int first, int last, int y, bool* printing)
 {
     PaintState ps{dc, ctx, false, 0, 0, 0, -1, -1, m_printWidth > 0 ? m_printWidth : ClientWidth()};
-    const std::string& text = m_doc->GetTextRef();
     TheDCPool().ForgetFont(&ctx);
     for (int n = first; n <= last && n < m_lines.GetSize(); ++n) {
-        const LineDescription& line = m_lines[n];
-        const size_t p = text.find("\x01P", static_cast<size_t>(line.start));
-        if (p != std::string::npos && static_cast<int>(p) < line.End()) {
-            if (text[p + 2] == '0')
+        if (const char kind = PrintCommandOfLine(n)) {
+            if (kind == '0')
                 *printing = false;
-            else if (text[p + 2] == '1')
+            else if (kind == '1')
                 *printing = true;
             continue;
         }
@@ -1010,17 +992,15 @@ void CDocView::DrawIntoRect(wxDC& dc, const wxRect& rect)
     LayOutTo(-1);
     dc.SetClippingRegion(rect);
     PaintState ps{dc, ctx, false, inner.x, inner.y, 0, -1, -1, inner.GetRight()};
-    const std::string& text = m_doc->GetTextRef();
     TheDCPool().ForgetFont(&ctx);
     bool printing = true;
     int y = inner.y;
     for (int n = 0; n < m_lines.GetSize(); ++n) {
         const LineDescription& line = m_lines[n];
-        const size_t p = text.find("\x01P", static_cast<size_t>(line.start));
-        if (p != std::string::npos && static_cast<int>(p) < line.End()) {
-            if (text[p + 2] == '0')
+        if (const char kind = PrintCommandOfLine(n)) {
+            if (kind == '0')
                 printing = false;
-            else if (text[p + 2] == '1')
+            else if (kind == '1')
                 printing = true;
             continue;
         }

@@ -85,7 +85,7 @@ private:
     void DrawPrintCommandLine(PaintState& ps, const char* command, int top, int height, bool selected);
     void FillBackground(wxDC& dc, const wxRect& rect, const wxColour& colour);
     int DrawPrintedLines(wxDC& dc, CWxMeasureContext& ctx, int first, int last, int y, bool* printing);
-    int PrintedHeight(int first, int last);
+    char PrintCommandOfLine(int line) const; // '0', '1', 'E' or 0 without a print command
     void PrepareTarget(CWxMeasureContext& ctx, int printWidth);
     void RestoreTarget();
     void UpdateCaret();
