@@ -1190,3 +1190,7 @@ bool SubtreeHasLiveClones(CElementData* element);
 // Makes an empty element of a type code (the topics' factory registers itself); null when none.
 using ElementFactoryFunc = CElementData* (*)(int typeCode);
 void SetElementFactory(ElementFactoryFunc factory);
+// Writes an element's portable archive (marker, write version, type code and record); the
+// topics register it, and CElementData::Archive goes through it.
+using PortableElementWriterFunc = void (*)(CArchive& ar, CElementData* element);
+void SetPortableElementWriter(PortableElementWriterFunc writer);

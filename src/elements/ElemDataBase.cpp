@@ -2,6 +2,7 @@
 // later subsystems give the least that the element model and its callers rely on.
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "elements/ElemData.h"
@@ -30,13 +31,19 @@ void CElementData::Dump() const
     TraceOut("%s \"%s\" stamp %u\n", GetTypeName().c_str(), m_strCaption.c_str(), unsigned(m_dwStamp.load()));
 }
 
+namespace {
+std::atomic<PortableElementWriterFunc> g_portableWriter{nullptr};
+} // namespace
+
+void SetPortableElementWriter(PortableElementWriterFunc writer) { g_portableWriter.store(writer); }
+
 void CElementData::Archive(CArchive& ar)
 {
-    try {
-        Serialize(ar);
-    } catch (const CArchiveException&) {
-        ASSERT_FAILED();
-    }
+    // The framing needs the element's type code, which the topics' factory owns.
+    PortableElementWriterFunc writer = g_portableWriter.load();
+    ASSERT(writer != nullptr);
+    if (writer)
+        writer(ar, this);
 }
 
 // ---- Kind answers ---------------------------------------------------------------------------------

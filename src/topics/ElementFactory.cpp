@@ -43,7 +43,8 @@ CElementData* CreateForClone(int typeCode)
     return (typeCode & 0xFF) == ET_FILE_LINK ? nullptr : CreateElementOfType(typeCode);
 }
 
-const bool g_factoryRegistered = (SetElementFactory(&CreateForClone), true);
+const bool g_factoryRegistered =
+    (SetElementFactory(&CreateForClone), SetPortableElementWriter(&WritePortableElementArchive), true);
 
 } // namespace
 

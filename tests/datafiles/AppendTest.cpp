@@ -1,6 +1,7 @@
 #include "JournalFixture.h"
 #include "datafiles/AttachmentFolder.h"
 #include "datafiles/FileDataPaths.h"
+#include "document/DocData.h"
 #include "foundation/UtilFiles.h"
 
 #include <sys/stat.h>
@@ -18,6 +19,9 @@ struct AppendCase
     const char* name;
     const char* password;
 };
+
+// gtest shows the case by its name, not by its bytes.
+void PrintTo(const AppendCase& c, std::ostream* os) { *os << c.name; }
 
 class AppendToClosedFile : public AppendTest, public testing::WithParamInterface<AppendCase>
 {
@@ -75,6 +79,30 @@ TEST_F(AppendTest, FileItemTakesAnItemLoadedOrClosed)
     ASSERT_TRUE(file->Close(false));
     EXPECT_EQ(file->AppendToFile(Topic("Closed"), false), 0); // the item is the file's now
     EXPECT_EQ(Outline(Load("f.kvb").get()), "A\nB\nT\n T1\nLoaded\nClosed\n");
+}
+
+TEST_F(AppendTest, NoteAppendedToClosedFileIsThereAfterReload)
+{
+    RegisterDocumentModel();
+    auto file = MakeFile("n.kvb");
+    ASSERT_TRUE(file->Close(false));
+    const auto before = ReadBytes(Path("n.kvb"));
+    CDocData note;
+    note.SetCaption("Appended note");
+    note.InsertTextAt(0, "note body");
+    ASSERT_EQ(AppendElementToFile(Path("n.kvb").string(), &note), 0);
+    // The record starts with the marker and the version right behind the old end.
+    const auto after = ReadBytes(Path("n.kvb"));
+    ASSERT_GT(after.size(), before.size() + 7);
+    EXPECT_EQ(std::string(after.begin() + long(before.size()), after.begin() + long(before.size()) + 6),
+              std::string("\x7E\x5B\x5D\x00\x00\x00", 6));
+
+    auto loaded = Load("n.kvb");
+    EXPECT_EQ(Outline(loaded.get()), "A\nB\nT\n T1\nAppended note\n");
+    CDocData* back = loaded->GetChildAt(3)->AsDocument();
+    ASSERT_NE(back, nullptr);
+    EXPECT_NE(back->GetBodyText().find("note body"), std::string::npos);
+    EXPECT_TRUE(GetLastRecoveryNote() == nullptr);
 }
 
 int g_takenIn = 0;
