@@ -625,8 +625,9 @@ void CSettingsIniFile::ExchangeSplitString(const char* key, std::string& value, 
         std::snprintf(partKey, sizeof partKey, "%s%02d", key, part);
         std::string piece;
         if (!ReadStringValue(partKey, piece)) break;
+        // Every part after the first brings its separator, so empty leading parts stay.
+        if (part > 0) joined += separator;
         any = true;
-        if (!joined.empty()) joined += separator;
         joined += piece;
     }
     value = any ? joined : std::string(def);

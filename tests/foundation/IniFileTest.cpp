@@ -202,7 +202,7 @@ TEST_F(IniFileTest, SavingThroughALinkKeepsTheLinkAndTheMode)
 TEST_F(IniFileTest, ReadingRules)
 {
     // A damaged line, a key only as a prefix of another, text after the last "~", a split
-    // string with an empty first part and a section the later reads must not reach.
+    // string with an empty first part (kept) and a section the later reads must not reach.
     WriteFile(Path(), "\r\n[A]\r\nKey=1\r\n\x01garbage line without equals\r\nOther=2\r\n"
                       "LongKey=9\r\nList=x~y~tail\r\nSplit00=<>\r\nSplit01=<b>\r\nPoint=1,2,3\r\n"
                       "\r\n[B]\r\nKey=5\r\n");
@@ -224,7 +224,7 @@ TEST_F(IniFileTest, ReadingRules)
     EXPECT_EQ(list, (std::vector<std::string>{"kept", "x", "y"}));
     std::string split;
     in.ExchangeSplitString("Split", split, ',', "def");
-    EXPECT_EQ(split, "b");
+    EXPECT_EQ(split, ",b");
     POINT point{7, 7};
     in.ExchangePoint("Point", point, POINT{8, 8});
     EXPECT_EQ(point.x, 8);                         // not exactly two numbers: the default
@@ -232,6 +232,23 @@ TEST_F(IniFileTest, ReadingRules)
     key = 0;
     in.ExchangeInt("Key", key, 99);
     EXPECT_EQ(key, 99);
+}
+
+TEST_F(IniFileTest, SplitStringsKeepEmptyPartsAtEitherEnd)
+{
+    for (const std::string value : {",a", ",,a", "a,", ",", "a,,b"}) {
+        {
+            CSettingsIniFile out(true, Path().c_str());
+            out.SelectSection("S");
+            std::string v = value;
+            out.ExchangeSplitString("Split", v, ',', "");
+        }
+        CSettingsIniFile in(false, Path().c_str());
+        in.SelectSection("S");
+        std::string back;
+        in.ExchangeSplitString("Split", back, ',', "def");
+        EXPECT_EQ(back, value);
+    }
 }
 
 TEST_F(IniFileTest, LegacyAndOlderForms)
