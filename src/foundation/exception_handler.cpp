@@ -607,12 +607,14 @@ void TraceThreadStack(pthread_t thread)
 
 __attribute__((noinline)) uintptr_t GetCallerAddress()
 {
-    uintptr_t fp = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    uintptr_t link[2];
-    if (!fp || !ReadMemory(fp, link, sizeof link) || link[0] == 0 || link[1] == 0)
-        return 0;
-    uintptr_t up[2];
-    if (!ReadMemory(link[0], up, sizeof up))
-        return 0;
-    return up[1];
+    // The unwind tables, not the frame-pointer chain: optimised callers keep no frame pointer.
+    // Our own return address marks where the caller's frame starts (an interceptor of backtrace
+    // may add frames before it).
+    void* const own = __builtin_return_address(0);
+    void* frames[8] = {};
+    const int count = backtrace(frames, 8);
+    for (int i = 0; i + 1 < count; ++i)
+        if (frames[i] == own)
+            return reinterpret_cast<uintptr_t>(frames[i + 1]);
+    return 0;
 }

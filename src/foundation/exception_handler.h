@@ -29,6 +29,7 @@ void TraceCurrentStack();
 void TraceThreadStack(pthread_t thread);
 
 // The address the calling function's caller was called from; 0 when the frames are unreadable.
+// A caller that ends in a tail call to it has no frame of its own to report.
 uintptr_t GetCallerAddress();
 
 // "function+0x1f (file.cpp:42)", or "?" when nothing is known of the address.

@@ -19,6 +19,9 @@ struct DeriveCase
     Key k1, k2, k3;
 };
 
+// gtest shows the case by its name, not by its bytes.
+void PrintTo(const DeriveCase& c, std::ostream* os) { *os << c.name; }
+
 class DeriveDesKeysTest : public testing::TestWithParam<DeriveCase>
 {
 };

@@ -91,6 +91,9 @@ struct RoundTripCase
     bool compressible;
 };
 
+// gtest shows the case by its name, not by its bytes.
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+
 class BodyRoundTrip : public BodyStreamTest, public testing::WithParamInterface<RoundTripCase>
 {
 };

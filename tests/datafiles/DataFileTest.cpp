@@ -134,6 +134,9 @@ struct RoundTripCase
     const char* password;
 };
 
+// gtest shows the case by its name, not by its bytes.
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+
 class DataFileRoundTrip : public DataFileTest, public testing::WithParamInterface<RoundTripCase>
 {
 };

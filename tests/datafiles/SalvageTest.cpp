@@ -76,6 +76,9 @@ struct SalvageCase
     bool withBackup;
 };
 
+// gtest shows the case by its name, not by its bytes.
+void PrintTo(const SalvageCase& c, std::ostream* os) { *os << c.name; }
+
 class SalvageDamaged : public SalvageTest, public testing::WithParamInterface<SalvageCase>
 {
 };

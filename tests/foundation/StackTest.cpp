@@ -76,7 +76,12 @@ TEST_F(StackTest, AnotherThreadsStackIsReadWhereItStands)
     EXPECT_NE(DescribeAddress(stack[0]).find("StackTest"), std::string::npos);
 }
 
-__attribute__((noinline)) uintptr_t Inner() { return GetCallerAddress(); }
+__attribute__((noinline)) uintptr_t Inner()
+{
+    uintptr_t a = GetCallerAddress();
+    asm volatile("" ::: "memory"); // no tail call: Inner keeps its frame
+    return a;
+}
 __attribute__((noinline)) uintptr_t Outer()
 {
     uintptr_t a = Inner();

@@ -52,7 +52,8 @@ TEST_P(TopicRoundTripTest, WrittenTreeReadsBackByteIdentical)
     EXPECT_EQ(Write(topic, version), first);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWrittenLayout, TopicRoundTripTest, ::testing::Values(93, 92, 91, 90, 83, 78, 69));
+INSTANTIATE_TEST_SUITE_P(EveryWrittenLayout, TopicRoundTripTest, ::testing::Values(93, 92, 91, 90, 83, 78, 69),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Version" + std::to_string(info.param); });
 
 TEST_F(TopicArchiveTest, TopicSettingsSurviveVersion93)
 {
