@@ -12,6 +12,7 @@
 #include "datafiles/Journal.h"
 #include "datafiles/FileDataInternal.h"
 #include "datafiles/FileList.h"
+#include "datafiles/RemoteFile.h"
 #include "datafiles/compression.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
@@ -116,6 +117,8 @@ CFileData::CFileData(const CFileData& source) : CCollectionData(source, true)
     m_nCurrentContext = source.m_nCurrentContext;
     if (source.m_pFileContexts)
         m_pFileContexts = std::make_unique<CContextIDs>(*source.m_pFileContexts);
+    if (source.m_pRemote)
+        m_pRemote = std::make_unique<CRemoteFile>(*source.m_pRemote);
     SetDisplayState(GetDisplayState() & ~(DS_EXPANDED | DS_EXPANDED_FILTER));
     theFileList.Add(this);
 }
@@ -150,6 +153,10 @@ CElementData* CFileData::Clone() const
 
 // ---- Element operations ----
 
+void CFileData::SetRemoteFile(std::unique_ptr<CRemoteFile> record) { m_pRemote = std::move(record); }
+
+bool CFileData::IsOnHttpSite() const { return m_pRemote && m_pRemote->IsHttp(); }
+
 int CFileData::GetKindIcon()
 {
     return HasFileFlag(FDF_READONLY_MODE) ? 84 : 26;
@@ -171,6 +178,38 @@ void CFileData::ClearModified(bool recursive)
         CElementData::ClearModified();
     else
         CCollectionData::ClearModified(true);
+}
+
+CElementData::CElementContext* CFileData::NewContext() const { return new CFileContext; }
+
+void CFileData::CFileContext::CopyFrom(const CElementContext& other)
+{
+    CCollectionContext::CopyFrom(other);
+    if (auto* fileContext = dynamic_cast<const CFileContext*>(&other))
+        loadedMark = fileContext->loadedMark;
+}
+
+void CFileData::CFileContext::Serialize(CArchive& ar, CElementData* item, int version)
+{
+    CCollectionContext::Serialize(ar, item, version);
+    if (ar.IsStoring())
+        ar << loadedMark;
+    else
+        ar >> loadedMark;
+}
+
+int32_t CFileData::CFileContext::GetArchiveSize() const { return CCollectionContext::GetArchiveSize() + 1; }
+
+int32_t CFileData::CFileContext::GetMemorySize(bool countSelf) const
+{
+    return countSelf ? int32_t(sizeof(*this)) : 0;
+}
+
+void CFileData::CFileContext::Capture(CElementData* item)
+{
+    CCollectionContext::Capture(item);
+    if (CFileData* file = item ? item->AsFile() : nullptr)
+        loadedMark = uint8_t((file->m_dwLoadState.load() & 0xFF) | (file->HasFileFlag(FDF_WAS_LOADED) ? 1 : 0));
 }
 
 void CFileData::ArchiveChildren(CArchive&, int)
@@ -205,12 +244,17 @@ void CFileData::Serialize(CArchive& ar)
             w |= RW_ALLOW_SENDING;
         if (f & FDF_LOCAL_MAIL)
             w |= RW_LOCAL_MAIL;
+        const bool remote = m_pRemote && v >= 68;
+        if (remote)
+            w |= RW_REMOTE;
         if (v <= 60) {
             ar << uint8_t(w);
         } else if (v <= 66) {
             ar << uint8_t(w) << m_nReleaseMode << m_nIdleMinutes;
         } else {
             ar << w << m_nIdleMinutes;
+            if (remote)
+                m_pRemote->Serialize(ar);
             if (v == 88) {
                 ar << int32_t(m_nCurrentContext);
                 m_pFileContexts->Serialize(ar, v);
@@ -242,9 +286,13 @@ void CFileData::Serialize(CArchive& ar)
         SetFileFlag(FDF_SHARED, (w & RW_SHARED) != 0);
         SetFileFlag(FDF_ALLOW_SENDING, (w & RW_ALLOW_SENDING) != 0);
         SetFileFlag(FDF_LOCAL_MAIL, (w & RW_NEW_FORM) ? (w & RW_LOCAL_MAIL) != 0 : (w & RW_ALLOW_SENDING) != 0);
-        // A remote-file record cannot be read here; such a file is refused as damaged.
-        if ((w & RW_REMOTE) != 0 && v >= 68)
-            ar.ThrowArchive(CArchiveException::badSchema);
+        if ((w & RW_REMOTE) != 0 && v >= 68) {
+            auto record = std::make_unique<CRemoteFile>();
+            record->Serialize(ar);
+            m_pRemote = std::move(record);
+        } else {
+            m_pRemote.reset();
+        }
         if (v == 88) {
             int32_t index = -1;
             ar >> index;

@@ -14,6 +14,7 @@
 
 class CFile;
 class CImmediateBackupQueue;
+class CRemoteFile;
 class CSeriesBackupState;
 class CZFileBase;
 class ThSaveFile;
@@ -55,6 +56,8 @@ class CFileData : public CCollectionData
     KV_DECLARE_SERIAL(CFileData)
 
 public:
+    class CFileContext;
+
     CFileData();
     explicit CFileData(const CCollectionData& topic);
     CFileData(const CFileData& source);
@@ -73,6 +76,7 @@ public:
     bool ContainsOversizedFile() const override;
     void ClearModified(bool recursive) override;
     void ArchiveChildren(CArchive& ar, int version) override;
+    CElementContext* NewContext() const override;
     // Read-only rules: a file open in read-only mode makes its items read-only.
     CElementData* GetReadOnlySource() override;
     int GetReadOnlyCode() override;
@@ -100,6 +104,11 @@ public:
     // A load that stopped on damaged data leaves the item partly read; it is never saved over
     // its complete original until it is loaded again.
     bool IsPartlyLoaded() const { return m_bPartlyLoaded; }
+
+    // ---- Remote file (the record kept in the parent; null for a local file) ----
+    CRemoteFile* GetRemoteFile() const { return m_pRemote.get(); }
+    void SetRemoteFile(std::unique_ptr<CRemoteFile> record);
+    bool IsOnHttpSite() const;
 
     // ---- Passwords ----
     void SetPassword(const char* password); // null or empty for none; zero-filled when replaced
@@ -185,6 +194,21 @@ private:
     bool m_bPartlyLoaded = false;
     std::unique_ptr<CImmediateBackupQueue> m_pJournal;     // made under a creation mutex; its queue locks itself
     std::unique_ptr<CSeriesBackupState> m_pSeriesState;    // made under the series-backup state mutex
+    std::unique_ptr<CRemoteFile> m_pRemote;
+};
+
+// The data-file item's context: the topic's, and whether the file was loaded in it.
+class CFileData::CFileContext : public CCollectionData::CCollectionContext
+{
+public:
+    void CopyFrom(const CElementContext& other) override;
+    // The topic context's record, then the loaded mark as one byte.
+    void Serialize(CArchive& ar, CElementData* item, int version) override;
+    int32_t GetArchiveSize() const override;
+    int32_t GetMemorySize(bool countSelf) const override;
+    void Capture(CElementData* item) override;
+
+    uint8_t loadedMark = 0; // bit 0: the file was loaded
 };
 
 class CRootFileData : public CFileData
