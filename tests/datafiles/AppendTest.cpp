@@ -1,6 +1,7 @@
 #include "JournalFixture.h"
 #include "datafiles/AttachmentFolder.h"
 #include "datafiles/FileDataPaths.h"
+#include "datafiles/Salvage.h"
 #include "document/DocData.h"
 #include "foundation/UtilFiles.h"
 
