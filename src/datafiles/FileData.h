@@ -80,6 +80,21 @@ public:
     // Read-only rules: a file open in read-only mode makes its items read-only.
     CElementData* GetReadOnlySource() override;
     int GetReadOnlyCode() override;
+    std::string GetReadOnlyReasonText(bool forItemInside) override;
+
+    // ---- The item in its parent: permissions, deleting, notices and tips ----
+    bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
+    bool DeleteItem(const char* prompt = nullptr, bool noByDefault = false) override;
+    void OnMovedToRecycleBin() override;
+    void NotifyParentChanged() override;
+    void NotifyParentChangedEx(int contentChanged) override;
+    int GetIconCount() override;
+    std::string GetIconTip(int icon) override;
+    std::string GetExternalFileName() override { return GetFullPath(); }
+    bool IsSameAs(CElementData* other) override;
+    bool CanJoinWith(CElementData* other) override;
+    // While its element lock is held the item is being saved.
+    bool IsBeingSaved() const { return HasState(State::HoldsLockSlot); }
 
     // ---- Paths ----
     void SetPath(const std::string& path); // relative to the data folder except for the root

@@ -260,6 +260,9 @@ public:
     virtual CElementData* GetReadOnlySource();
     virtual void SetReadOnly(bool on);
     virtual std::string GetReadOnlyReason(bool forItemInside);
+    // A data file's own reason for being read-only, phrased for an item inside it or for the
+    // file itself; empty when it has none (every other kind).
+    virtual std::string GetReadOnlyReasonText(bool forItemInside) { (void)forItemInside; return std::string(); }
     virtual bool IsReadOnlyQuick();
     virtual bool CanModify();
     virtual bool CanEditInEMail() { return true; }

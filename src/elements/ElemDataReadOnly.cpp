@@ -116,8 +116,8 @@ std::string CElementData::GetReadOnlyReason(bool forItemInside)
     CElementData* source = GetReadOnlySource();
     if (!source) return std::string();
     if (HasSelectorFile()) return kReasonPreview;
-    if (source != this && source->AsFile()) {
-        std::string text = source->GetReadOnlyReason(true);
+    if (source->AsFile()) {
+        std::string text = source->GetReadOnlyReasonText(source != this);
         if (!text.empty()) return text;
     }
     CElementData* bin = FirstRecycleBinAbove(this);
