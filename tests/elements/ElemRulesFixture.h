@@ -96,10 +96,9 @@ public:
 
         return regainResult;
     }
-    std::string GetReadOnlyReason(bool forItemInside) override
+    std::string GetReadOnlyReasonText(bool forItemInside) override
     {
-        if (readOnlyMode) return forItemInside ? "Read-Only: the data file of this item is open read-only." : "";
-        return CElementData::GetReadOnlyReason(forItemInside);
+        return readOnlyMode && forItemInside ? "Read-Only: the data file of this item is open read-only." : "";
     }
 
     bool readOnlyMode = false;
