@@ -113,6 +113,8 @@ public:
     CElementData* Clone() const override;
     CElementData* CreateSameType() const override;
     void CopyAttributes(CElementData* other) override;
+    // An expanded topic asks whether its children take the folder change too.
+    void ToggleFolder(const std::string& name, int mode) override;
     void Archive(CArchive& ar) override;
     CCollectionData* AsCollection() override { return this; }
     std::string GetTypeName() const override;

@@ -411,3 +411,47 @@ int CCollectionData::ApplyToChildrenConfirmed(int mode, const std::string& quest
         *allDescendants = answer == 2 && !descendantText.empty();
     return 1;
 }
+
+// ---- Folders over the children ------------------------------------------------------------------
+
+namespace {
+
+struct CFolderChange
+{
+    const std::string* name;
+    bool add;
+};
+
+int ApplyFolderChange(CElementData* element, void* context, int)
+{
+    const auto* change = static_cast<const CFolderChange*>(context);
+    if (change->add)
+        element->AddToFolder(*change->name);
+    else
+        element->RemoveFromFolder(*change->name);
+    return 1;
+}
+
+} // namespace
+
+void CCollectionData::ToggleFolder(const std::string& name, int mode)
+{
+    const bool asks = !IsInForeignRecycleBin() && !IsParentFormField() && !AsForm() && !AsRecycleBin() &&
+                      GetTypeCode() != ET_CALENDAR_TOPIC && IsExpandedInCurrentMode();
+    if (!asks) {
+        CElementData::ToggleFolder(name, mode);
+        return;
+    }
+    const bool add = mode >= 0 ? mode != 0 : !IsInFolder(name);
+    const std::string question = std::string(add ? "Add to folder " : "Remove from folder ") + '"' + name + '"';
+    constexpr int kAskFlags = FEC_CHILDREN | FEC_SELF_FIRST | FEC_RECURSIVE;
+    uint32_t options = 0;
+    bool allDescendants = false;
+    if (!ApplyToChildrenConfirmed(2, question, kAskFlags, options, nullptr, -1, -1, &allDescendants))
+        return;
+    int walkFlags = FEC_CHILDREN | FEC_SELF_FIRST | FEC_STOP | FEC_COLLAPSED_TOO;
+    if (allDescendants)
+        walkFlags |= FEC_RECURSIVE;
+    CFolderChange change{&name, add};
+    ForEachChild(2, &ApplyFolderChange, &change, walkFlags);
+}

@@ -232,3 +232,43 @@ TEST_F(TopicChildrenTest, GroupConfirmationOffersWhatTheTreeHolds)
     EXPECT_EQ(root->ApplyToChildrenConfirmed(1, "Do it?", FEC_RECURSIVE, options), 0);
     SetTopicHost(nullptr);
 }
+
+TEST_F(TopicChildrenTest, FolderChangeOnAnExpandedTopicAsksAndReachesTheChildren)
+{
+    CConfirmHost confirm;
+    SetTopicHost(&confirm);
+    CCollectionData* inner = NewTopic("inner");
+    CElementData* deep = NewLink("deep");
+    inner->AppendChild(deep);
+    CElementData* a = NewLink("a");
+    root->AppendChild(a);
+    root->AppendChild(inner);
+    root->SetExpanded(true);
+
+    confirm.answer = 0; // declined: nothing changes
+    root->ToggleFolder("Work", 1);
+    EXPECT_EQ(confirm.asked, "Add to folder \"Work\"");
+    EXPECT_FALSE(root->IsInFolder("Work"));
+
+    confirm.answer = 1; // the children only
+    root->ToggleFolder("Work", -1);
+    for (CElementData* e : {static_cast<CElementData*>(root), a, static_cast<CElementData*>(inner)})
+        EXPECT_TRUE(e->IsInFolder("Work")) << e->GetCaption();
+    EXPECT_FALSE(deep->IsInFolder("Work"));
+
+    confirm.answer = 2; // all descendants
+    confirm.asked.clear();
+    root->ToggleFolder("Work", -1);
+    EXPECT_EQ(confirm.asked, "Remove from folder \"Work\"");
+    EXPECT_FALSE(root->IsInFolder("Work"));
+    EXPECT_FALSE(a->IsInFolder("Work"));
+
+    // A collapsed topic changes alone, without a question.
+    root->SetExpanded(false);
+    confirm.asked.clear();
+    root->ToggleFolder("Home", 1);
+    EXPECT_EQ(confirm.asked, "");
+    EXPECT_TRUE(root->IsInFolder("Home"));
+    EXPECT_FALSE(a->IsInFolder("Home"));
+    SetTopicHost(nullptr);
+}
