@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "elements/ElemTypes.h"
+#include "elements/RegularExpression.h"
 #include "platform/Archive.h"
 #include "platform/Types.h"
 #include "platform/Guid.h"
@@ -1031,6 +1032,7 @@ public:
     CGuidPath filterPosition;
     CGuidPath normalPosition;
     bool searchFilterActive = false;
+    CRegularExpression searchFilter; // stored from version 93
 
     void Serialize(CArchive& ar, int version);
     int32_t GetArchiveSize() const;

@@ -185,6 +185,7 @@ void CElementData::CContextID::Serialize(CArchive& ar, int version)
         if (bits & FilterMode) ar << filterText;
         if (bits & 8) filterPosition.Serialize(ar);
         if (bits & 16) normalPosition.Serialize(ar);
+        if (version >= 93) searchFilter.Serialize(ar);
         return;
     }
     ar >> name >> guid;
@@ -199,6 +200,10 @@ void CElementData::CContextID::Serialize(CArchive& ar, int version)
         if (bits & 16) normalPosition.Serialize(ar);
     }
     searchFilterActive = version >= 93 && (bits & 32) != 0;
+    if (version >= 93)
+        searchFilter.Serialize(ar);
+    else
+        searchFilter = CRegularExpression();
 }
 
 int32_t CElementData::CContextID::GetArchiveSize() const
@@ -207,13 +212,13 @@ int32_t CElementData::CContextID::GetArchiveSize() const
     if (flags & FilterMode) size += int32_t(ArchiveStringSize(filterText));
     if (!filterPosition.guids.empty()) size += filterPosition.GetArchiveSize();
     if (!normalPosition.guids.empty()) size += normalPosition.GetArchiveSize();
-    return size;
+    return size + searchFilter.GetArchiveSize();
 }
 
 int32_t CElementData::CContextID::GetMemorySize() const
 {
     return int32_t(sizeof(*this) + name.size() + filterText.size()) + filterPosition.GetMemorySize(false) +
-           normalPosition.GetMemorySize(false);
+           normalPosition.GetMemorySize(false) + searchFilter.GetMemorySize(false);
 }
 
 CElementData::CContextIDs::CContextIDs(const CContextIDs& other)

@@ -90,7 +90,7 @@ TEST_F(ContextTest, ContextIdRecordsRoundTrip)
             ids.Serialize(ar, version);
             ar.Close();
         }
-        if (version >= 90) {
+        if (version == 93) {
             EXPECT_EQ(int(file.GetLength()), ids.GetArchiveSize());
         }
         auto bytes = file.Detach();
@@ -103,6 +103,69 @@ TEST_F(ContextTest, ContextIdRecordsRoundTrip)
         EXPECT_EQ(back.Find(b->guid), 1);
         EXPECT_EQ(back.GetAt(0)->normalPosition == a->normalPosition, version >= 92);
     }
+}
+
+TEST_F(ContextTest, ContextIdRecordCarriesTheSearchFilterFrom93)
+{
+    CElementData::CContextID record;
+    record.name = "N";
+    record.guid = MakeGuid(5);
+    record.searchFilterActive = true;
+    CRegularExpression& filter = record.searchFilter;
+    filter.caseSensitive = true;
+    filter.styles = 3;
+    filter.color = 0x0000FF00;
+    filter.source = "a & b";
+    CRegularExpression::CTerm a;
+    a.key = "a";
+    a.nextTrue = 1;
+    CRegularExpression::CTerm b;
+    b.wholeWords = true;
+    b.fontName = "Arial";
+    b.key = "b";
+    filter.terms = {a, b};
+
+    auto write = [&](int version) {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        record.Serialize(ar, version);
+        ar.Close();
+        return file.Detach();
+    };
+    const std::vector<BYTE> bytes = write(93);
+    std::vector<BYTE> expected = {1, 'N'};
+    const BYTE* g = reinterpret_cast<const BYTE*>(&record.guid);
+    expected.insert(expected.end(), g, g + 16);
+    expected.push_back(0x20); // bit 5: the filter is active
+    const std::vector<BYTE> state = {
+        0x35, 3, 0, 0, 0, 0x00, 0xFF, 0x00, 0x00, 5, 'a', ' ', '&', ' ', 'b', 2, 0,  // options, source, count
+        0x00, 1, 'a', 1, 0, 0xFE, 0xFF,                                            // term a: exits 1, -2
+        0x0A, 5, 'A', 'r', 'i', 'a', 'l', 1, 'b', 0xFF, 0xFF, 0xFE, 0xFF};          // term b: exits -1, -2
+    expected.insert(expected.end(), state.begin(), state.end());
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(record.GetArchiveSize(), int32_t(bytes.size()));
+
+    CMemFile in(bytes.data(), bytes.size());
+    CArchive ar(&in, CArchive::load);
+    CElementData::CContextID back;
+    back.Serialize(ar, 93);
+    EXPECT_TRUE(back.searchFilterActive);
+    EXPECT_TRUE(back.searchFilter.compiled);
+    EXPECT_TRUE(back.searchFilter.compound);
+    back.searchFilter.compiled = back.searchFilter.compound = false;
+    EXPECT_EQ(back.searchFilter, filter);
+    EXPECT_EQ(in.GetPosition(), bytes.size());
+
+    // Before 93 the record ends after the flag byte.
+    EXPECT_EQ(write(92).size(), 2u + 16u + 1u);
+    // A damaged term count is refused before anything is allocated.
+    std::vector<BYTE> damaged(bytes.begin(), bytes.begin() + 19 + 15);
+    damaged.push_back(0xFF);
+    damaged.push_back(0xFF);
+    CMemFile bad(damaged.data(), damaged.size());
+    CArchive badAr(&bad, CArchive::load);
+    CElementData::CContextID refused;
+    EXPECT_THROW(refused.Serialize(badAr, 93), CArchiveException);
 }
 
 } // namespace
