@@ -3,11 +3,14 @@
 #include "foundation/UtilFiles.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -44,13 +47,23 @@ bool IsSlotFree(int fd, int64_t offset)
     return true;
 }
 
-// Deletes the usage file unless some copy still holds a slot in it.
+// Whether fd is still the file at path: another copy may have removed the file (and a fresh one
+// taken its name) after fd was opened.
+bool IsFileAtPath(int fd, const std::string& path)
+{
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+// Deletes the usage file unless some copy still holds a slot in it. The whole-file lock keeps
+// others from removing it meanwhile, so the name still means this file when it is unlinked.
 void RemoveIfUnused(int fd, const std::string& path)
 {
     struct flock fl{};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0)
+    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0 && IsFileAtPath(fd, path))
         ::unlink(path.c_str());
 }
 
@@ -116,32 +129,33 @@ void CUsageRecords::AddRecord(const std::string& dataFilePath, bool readOnly)
     if (!m_ready || !SplitDataFilePath(dataFilePath, folder, title))
         return;
     const std::string usagePath = folder + kFileName;
-    auto it = m_folders.find(folder);
-    if (it == m_folders.end()) {
-        int fd = ::open(usagePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0)
-            return;
-        it = m_folders.emplace(folder, Folder{}).first;
-        it->second.fd = fd;
-    }
-    Folder& entry = it->second;
-
     Slot slot{};
     CopyPadded(slot.name, sizeof slot.name, m_computerName);
     CopyPadded(slot.title, sizeof slot.title, title);
     slot.mode = readOnly ? 1 : 0;
 
-    for (int64_t offset = 0;; offset += kSlotSize) {
-        Slot existing;
-        bool atEnd = !ReadSlot(entry.fd, offset, existing);
-        if (!atEnd && !IsSlotFree(entry.fd, offset))
-            continue;
-        // The slot's lock lives on a descriptor of its own, so trials through entry.fd see it.
-        int lockFd = ::open(usagePath.c_str(), O_RDWR | O_CLOEXEC);
-        if (lockFd < 0)
+    for (int attempt = 0; attempt < kMaxOpenAttempts; ++attempt) {
+        auto it = m_folders.find(folder);
+        if (it == m_folders.end()) {
+            int fd = ::open(usagePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (fd < 0)
+                return;
+            it = m_folders.emplace(folder, Folder{}).first;
+            it->second.fd = fd;
+        }
+        Folder& entry = it->second;
+        int lockFd = -1;
+        const int64_t offset = LockFreeSlot(entry.fd, usagePath, lockFd);
+        if (offset < 0)
             return;
-        if (!LockByte(lockFd, offset, F_WRLCK)) {
-            ::close(lockFd); // taken meanwhile by another copy
+        // Once a slot is locked nobody can remove the file any more; it must still be the one
+        // at the path, or the record would be in a file no other copy sees.
+        if (!IsFileAtPath(lockFd, usagePath) || !IsFileAtPath(entry.fd, usagePath)) {
+            ::close(lockFd);
+            if (entry.slotLocks.empty()) {
+                ::close(entry.fd);
+                m_folders.erase(it);
+            }
             continue;
         }
         if (::pwrite(entry.fd, &slot, sizeof slot, offset + 1) != static_cast<ssize_t>(sizeof slot)) {
@@ -151,6 +165,33 @@ void CUsageRecords::AddRecord(const std::string& dataFilePath, bool readOnly)
         entry.slotLocks[offset] = lockFd;
         ++entry.records;
         return;
+    }
+}
+
+int64_t CUsageRecords::LockFreeSlot(int fd, const std::string& usagePath, int& lockFd)
+{
+    int waits = 0;
+    for (int64_t offset = 0;; offset += kSlotSize) {
+        Slot existing;
+        const bool atEnd = !ReadSlot(fd, offset, existing);
+        if (!atEnd && !IsSlotFree(fd, offset))
+            continue;
+        // The slot's lock lives on a descriptor of its own, so trials through fd see it.
+        lockFd = ::open(usagePath.c_str(), O_RDWR | O_CLOEXEC);
+        if (lockFd < 0)
+            return -1;
+        if (LockByte(lockFd, offset, F_WRLCK))
+            return offset;
+        ::close(lockFd);
+        lockFd = -1;
+        if (atEnd) {
+            // Past the end only a whole-file trial of another copy holds a lock: wait for it.
+            if (++waits > kMaxLockWaits)
+                return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            offset -= kSlotSize;
+        }
+        // Otherwise the slot was taken meanwhile by another copy.
     }
 }
 

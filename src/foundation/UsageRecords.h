@@ -45,7 +45,13 @@ private:
         std::map<int64_t, int> slotLocks; // slot offset -> descriptor holding its lock
     };
 
+    static constexpr int kMaxOpenAttempts = 100;
+    static constexpr int kMaxLockWaits = 5000; // milliseconds
+
     void CloseFolder(const std::string& folder, Folder& entry);
+    // Locks the first free slot of the usage file open as fd on a new descriptor (lockFd);
+    // answers its offset, or -1.
+    static int64_t LockFreeSlot(int fd, const std::string& usagePath, int& lockFd);
 
     bool m_ready = false;
     char m_computerName[16] = {};

@@ -8,7 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -187,6 +191,50 @@ TEST_F(UsageTest, FileHeldByAnotherProcessIsNotDeleted)
     std::string who;
     EXPECT_TRUE(probe.FindInUsageFile(File("B.kvb"), who));
     EXPECT_EQ(who, "BOB");
+}
+
+TEST_F(UsageTest, ARecordIsNeverTakenInAUsageFileThatWasRemoved)
+{
+    // Two processes keep opening and closing the folder's only records, so the usage file is
+    // removed and made anew all the time; every record this process takes must be seen by a copy
+    // that opens the file afterwards.
+    auto* stop = static_cast<std::atomic<int>*>(
+        mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(stop, MAP_FAILED);
+    new (stop) std::atomic<int>(0);
+    std::vector<pid_t> racers;
+    for (const char* name : {"B.kvb", "C.kvb"}) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            while (stop->load() == 0) {
+                CUsageRecords other;
+                other.Init("RACER");
+                other.AddRecord(File(name), false);
+                other.RemoveRecord(File(name));
+                std::string who;
+                FindInUsageFile(File("A.kvb"), who);
+            }
+            _exit(0);
+        }
+        racers.push_back(pid);
+    }
+    int unseen = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (int i = 0; i < 3000 && std::chrono::steady_clock::now() < until; ++i) {
+        CUsageRecords mine;
+        mine.Init("ALICE");
+        mine.AddRecord(File("A.kvb"), false);
+        CUsageRecords probe;
+        probe.Init("CAROL");
+        std::string who;
+        if (mine.GetRecordCount(m_folder) == 1 && !probe.FindInUsageFile(File("A.kvb"), who))
+            ++unseen;
+    }
+    stop->store(1);
+    for (pid_t pid : racers)
+        waitpid(pid, nullptr, 0);
+    munmap(stop, sizeof(std::atomic<int>));
+    EXPECT_EQ(unseen, 0);
 }
 
 TEST_F(UsageTest, FifteenCharacterNameIsStoredWithoutTerminator)
