@@ -2,8 +2,12 @@
 
 #include "platform/Archive.h"
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <pthread.h>
+#include <sys/random.h>
 #include <uuid/uuid.h>
 
 const GUID GUID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
@@ -19,10 +23,64 @@ bool GUID::operator<(const GUID& o) const {
     return std::memcmp(Data4, o.Data4, 8) < 0;
 }
 
+namespace {
+
+// Random bytes are drawn from the kernel a buffer at a time; a forked child starts a new buffer
+// so that it never hands out its parent's GUIDs again.
+constexpr size_t kRandomBuffer = 4096;
+std::atomic<unsigned> g_forkGeneration{0};
+const bool g_forkHandler = [] {
+    pthread_atfork(nullptr, nullptr, [] { g_forkGeneration.fetch_add(1); });
+    return true;
+}();
+
+struct RandomPool {
+    BYTE bytes[kRandomBuffer];
+    size_t used = kRandomBuffer;
+    unsigned generation = 0;
+};
+
+bool FillRandom(BYTE* out, size_t count) {
+    while (count != 0) {
+        const ssize_t got = getrandom(out, count, 0);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        out += got;
+        count -= size_t(got);
+    }
+    return true;
+}
+
+// 16 random bytes with the version-4 and variant bits set.
+void RandomUuid(uuid_t raw) {
+    thread_local RandomPool pool;
+    const unsigned generation = g_forkGeneration.load();
+    if (pool.generation != generation) {
+        pool.used = kRandomBuffer;
+        pool.generation = generation;
+    }
+    if (pool.used + 16 > kRandomBuffer) {
+        if (!FillRandom(pool.bytes, kRandomBuffer)) {
+            uuid_generate_random(raw);
+            return;
+        }
+        pool.used = 0;
+    }
+    std::memcpy(raw, pool.bytes + pool.used, 16);
+    std::memset(pool.bytes + pool.used, 0, 16);
+    pool.used += 16;
+    raw[6] = BYTE((raw[6] & 0x0F) | 0x40);
+    raw[8] = BYTE((raw[8] & 0x3F) | 0x80);
+}
+
+}  // namespace
+
 GUID CreateGuid() {
     uuid_t raw;
-    uuid_generate(raw);
-    // libuuid gives the fields big-endian, as they are printed.
+    RandomUuid(raw);
+    // The fields are big-endian, as they are printed.
     GUID g;
     g.Data1 = (DWORD(raw[0]) << 24) | (DWORD(raw[1]) << 16) | (DWORD(raw[2]) << 8) | raw[3];
     g.Data2 = static_cast<WORD>((raw[4] << 8) | raw[5]);

@@ -1,4 +1,4 @@
-// GUIDs: created with libuuid, compared, formatted as {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}.
+// GUIDs: random (version 4) from the kernel's random source, compared, formatted as {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}.
 #pragma once
 
 #include "platform/Types.h"

@@ -7,18 +7,42 @@
 
 #include <cstdlib>
 #include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 TEST(GuidTest, CreatedGuidsAreRandomAndUnique) {
     std::set<GUID> seen;
-    for (int i = 0; i < 100; ++i) {
+    // Several times the bytes one draw from the kernel gives.
+    for (int i = 0; i < 1000; ++i) {
         GUID g = CreateGuid();
         EXPECT_FALSE(IsNullGuid(g));
-        EXPECT_EQ(g.Data3 >> 12, 4);  // version 4
+        EXPECT_EQ(g.Data3 >> 12, 4);          // version 4
+        EXPECT_EQ(g.Data4[0] & 0xC0, 0x80);   // the standard variant
         EXPECT_TRUE(seen.insert(g).second);
     }
     EXPECT_TRUE(IsNullGuid(GUID_NULL));
+}
+
+TEST(GuidTest, AForkedChildNeverRepeatsItsParentsGuids) {
+    (void)CreateGuid();  // the parent holds drawn bytes it has not used yet
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const GUID g = CreateGuid();
+        _exit(write(pipeEnds[1], &g, sizeof g) == ssize_t(sizeof g) ? 0 : 1);
+    }
+    GUID fromChild{};
+    const ssize_t got = read(pipeEnds[0], &fromChild, sizeof fromChild);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    ASSERT_EQ(got, ssize_t(sizeof fromChild));
+    EXPECT_FALSE(CreateGuid() == fromChild);
 }
 
 TEST(GuidTest, FormatsParsesAndArchives) {
