@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
@@ -178,7 +179,12 @@ void* CElementData::Lock(int milliseconds)
     if (IsLockExempt(this)) return nullptr;
 
     using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
+    // The clock is read only once a wait begins: an uncontended lock costs no clock read.
+    std::optional<Clock::time_point> waitStart;
+    auto started = [&waitStart] {
+        if (!waitStart) waitStart = Clock::now();
+        return *waitStart;
+    };
     PoolSlot* slot = nullptr;
     {
         std::unique_lock lock(g_poolMutex);
@@ -186,6 +192,7 @@ void* CElementData::Lock(int milliseconds)
         bool traced = false;
         // With every slot in use, wait outside the critical section for one to come free.
         while ((index = BorrowSlot(this)) < 0) {
+            const auto start = started();
             if (!traced && milliseconds < 0 && Clock::now() - start >= std::chrono::milliseconds(g_firstWaitMs.load())) {
                 TraceOut("All %d element mutexes are in use; waiting for %s\n", kPoolSize, GetTypeName().c_str());
                 traced = true;
@@ -206,15 +213,16 @@ void* CElementData::Lock(int milliseconds)
     const std::string threadClass = GetCurrentThreadClassName();
     const bool hasThreadObject = GetThreadContext() != nullptr;
 
-    if (milliseconds >= 0) {
-        auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    const bool takenAtOnce = slot->mutex.try_lock();
+    if (!takenAtOnce && milliseconds >= 0) {
+        auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started());
         auto left = std::chrono::milliseconds(milliseconds) - waited;
         if (left.count() < 0) left = std::chrono::milliseconds(0);
         if (!slot->mutex.try_lock_for(left)) {
             Unlock(false);
             return nullptr;
         }
-    } else if (!slot->mutex.try_lock_for(std::chrono::milliseconds(g_firstWaitMs.load()))) {
+    } else if (!takenAtOnce && !slot->mutex.try_lock_for(std::chrono::milliseconds(g_firstWaitMs.load()))) {
         TraceLockTimeout(this, threadClass, hasThreadObject);
         LockWithDiagnostics(slot->mutex, INFINITE_WAIT);
         std::lock_guard lock(g_poolMutex);

@@ -198,11 +198,15 @@ bool LockWithDiagnostics(CKVMutex& mutex, uint32_t timeoutMs)
 
 bool LockWithDiagnostics(std::timed_mutex& mutex, uint32_t timeoutMs)
 {
+    if (mutex.try_lock())
+        return true; // no clock read unless there is a wait
     return DiagnosedWait([&](uint32_t ms) { return mutex.try_lock_for(std::chrono::milliseconds(ms)); }, timeoutMs, nullptr);
 }
 
 bool LockWithDiagnostics(std::recursive_timed_mutex& mutex, uint32_t timeoutMs)
 {
+    if (mutex.try_lock())
+        return true; // no clock read unless there is a wait
     return DiagnosedWait([&](uint32_t ms) { return mutex.try_lock_for(std::chrono::milliseconds(ms)); }, timeoutMs, nullptr);
 }
 
