@@ -1,6 +1,9 @@
 // Scanning, repair, font at a position and tidying of whole document texts.
 #include "document/DocText.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <algorithm>
 #include <vector>
 
@@ -45,6 +48,27 @@ size_t ClosedCommandEnd(const std::string& text, size_t r, char kind)
     return std::string::npos;
 }
 
+bool NeedsRepairLook(char c) { return c == '\0' || c == kEndMarker || c == kCmdStart || c == kCmdEnd; }
+
+// The position of the next byte from `from` on that the repair must look at, or n.
+size_t NextRepairLook(const char* text, size_t from, size_t n)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), start = _mm_set1_epi8(kCmdStart), end = _mm_set1_epi8(kCmdEnd),
+                  marker = _mm_set1_epi8(kEndMarker);
+    for (; from + 16 <= n; from += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, start)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(v, end), _mm_cmpeq_epi8(v, marker)));
+        if (const int mask = _mm_movemask_epi8(hits))
+            return from + size_t(__builtin_ctz(unsigned(mask)));
+    }
+#endif
+    while (from < n && !NeedsRepairLook(text[from]))
+        ++from;
+    return from;
+}
+
 class Repairer
 {
 public:
@@ -56,16 +80,21 @@ public:
 
     std::string Run()
     {
-        while (m_r < m_in.size()) {
+        const size_t n = m_in.size();
+        while (m_r < n) {
+            // Plain text goes over as a whole run up to the next byte that needs a look.
+            const size_t run = NextRepairLook(m_in.data(), m_r, n);
+            if (run != m_r) {
+                m_out.append(m_in, m_r, run - m_r);
+                m_r = run;
+                continue;
+            }
             const char c = m_in[m_r];
             if (c == '\0' || c == kEndMarker) {
                 m_out += ' ';
                 ++m_r;
             } else if (c == kCmdEnd) {
                 Drop(1); // outside any command
-            } else if (c != kCmdStart) {
-                m_out += c;
-                ++m_r;
             } else {
                 Command();
             }

@@ -180,6 +180,24 @@ TEST_F(DocTextTest, RepairMakesDamagedTextsValid)
     }
 }
 
+TEST_F(DocTextTest, RepairFindsDamageAtEveryPlaceOfALongText)
+{
+    // Long plain runs are passed over in pieces; a damaged byte in any place of a piece is seen.
+    const std::string plain(48, 'w');
+    for (size_t at = 0; at < plain.size(); ++at) {
+        std::string text = plain;
+        text[at] = D("}")[0];
+        text[(at + 17) % plain.size()] = '\0';
+        int32_t caret = int32_t(plain.size()), anchor = -1;
+        DocText::RepairDocumentText(text, nullptr, caret, anchor, true);
+        std::string expected = plain;
+        expected[(at + 17) % plain.size()] = ' ';
+        expected.erase(at, 1);
+        EXPECT_EQ(R(text), expected + "$") << "damage at " << at;
+        EXPECT_EQ(caret, int32_t(plain.size()) - 1) << "damage at " << at;
+    }
+}
+
 TEST_F(DocTextTest, RepairKeepsOnlyAttachmentsThatHoldData)
 {
     FakeAttachments list;
