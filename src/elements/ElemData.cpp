@@ -8,6 +8,7 @@
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "elements/ElemDataInternal.h"
 #include "elements/ElemHost.h"
@@ -113,7 +114,83 @@ const ElementKindInfo* FindElementKind(const char* className)
 
 namespace {
 std::timed_mutex g_liveMutex;
-std::unordered_map<const CElementData*, uint64_t> g_liveSet;
+// The live elements with their serials: an open-addressed table (linear probing, deletion by
+// shifting back), so that entering and leaving costs no allocation.
+class CLiveTable
+{
+public:
+    void Set(const CElementData* element, uint64_t serial)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            Grow();
+        Slot& slot = m_slots[Find(element)];
+        if (!slot.element) {
+            slot.element = element;
+            ++m_count;
+        }
+        slot.serial = serial;
+    }
+    bool Erase(const CElementData* element)
+    {
+        if (m_slots.empty())
+            return false;
+        size_t hole = Find(element);
+        if (!m_slots[hole].element)
+            return false;
+        const size_t mask = m_slots.size() - 1;
+        for (size_t next = (hole + 1) & mask; m_slots[next].element; next = (next + 1) & mask) {
+            const size_t home = Home(m_slots[next].element);
+            // The entry may move into the hole unless its home lies between the hole and it.
+            if (((next - home) & mask) >= ((next - hole) & mask)) {
+                m_slots[hole] = m_slots[next];
+                hole = next;
+            }
+        }
+        m_slots[hole] = Slot{};
+        --m_count;
+        return true;
+    }
+    const uint64_t* Get(const CElementData* element) const
+    {
+        if (m_slots.empty())
+            return nullptr;
+        const Slot& slot = m_slots[Find(element)];
+        return slot.element ? &slot.serial : nullptr;
+    }
+    size_t Size() const { return m_count; }
+
+private:
+    struct Slot {
+        const CElementData* element = nullptr;
+        uint64_t serial = 0;
+    };
+    size_t Home(const CElementData* element) const
+    {
+        return size_t((uint64_t(uintptr_t(element)) * 0x9E3779B97F4A7C15ull) >> m_shift);
+    }
+    size_t Find(const CElementData* element) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        size_t i = Home(element);
+        while (m_slots[i].element && m_slots[i].element != element)
+            i = (i + 1) & mask;
+        return i;
+    }
+    void Grow()
+    {
+        std::vector<Slot> old(m_slots.empty() ? 1024 : m_slots.size() * 2);
+        old.swap(m_slots);
+        m_shift = 64 - unsigned(__builtin_ctzll(m_slots.size()));
+        for (const Slot& slot : old)
+            if (slot.element)
+                m_slots[Find(slot.element)] = slot;
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+    unsigned m_shift = 64;
+};
+CLiveTable g_liveSet;
 std::atomic<uint64_t> g_nextSerial{1};
 
 // Guards the weak-reference registry.
@@ -135,14 +212,14 @@ uint64_t NextSerial() { return g_nextSerial.fetch_add(1); }
 void EnterLiveSet(CElementData* element, uint64_t serial)
 {
     LockWithDiagnostics(g_liveMutex, INFINITE_WAIT);
-    g_liveSet[element] = serial;
+    g_liveSet.Set(element, serial);
     g_liveMutex.unlock();
 }
 
 bool LeaveLiveSet(CElementData* element)
 {
     LockWithDiagnostics(g_liveMutex, INFINITE_WAIT);
-    bool erased = g_liveSet.erase(element) == 1;
+    bool erased = g_liveSet.Erase(element);
     g_liveMutex.unlock();
     return erased;
 }
@@ -154,7 +231,7 @@ bool IsLiveElement(const CElementData* element)
     ASSERT(element);
     if (!element) return false;
     LockWithDiagnostics(g_liveMutex, INFINITE_WAIT);
-    bool live = g_liveSet.count(element) != 0;
+    bool live = g_liveSet.Get(element) != nullptr;
     g_liveMutex.unlock();
     return live;
 }
@@ -164,8 +241,8 @@ bool IsLiveElement(const CElementData* element, uint64_t serial)
     ASSERT(element);
     if (!element) return false;
     LockWithDiagnostics(g_liveMutex, INFINITE_WAIT);
-    auto it = g_liveSet.find(element);
-    bool live = it != g_liveSet.end() && it->second == serial;
+    const uint64_t* known = g_liveSet.Get(element);
+    bool live = known && *known == serial;
     g_liveMutex.unlock();
     return live;
 }
@@ -179,7 +256,7 @@ void RegisterLiveElement(CElementData* element)
 size_t GetLiveElementCount()
 {
     LockWithDiagnostics(g_liveMutex, INFINITE_WAIT);
-    size_t n = g_liveSet.size();
+    size_t n = g_liveSet.Size();
     g_liveMutex.unlock();
     return n;
 }

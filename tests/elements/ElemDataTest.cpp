@@ -2,7 +2,9 @@
 
 #include "ElemFixture.h"
 
+#include <memory>
 #include <set>
+#include <vector>
 
 #include "elements/ElemDataInternal.h"
 
@@ -81,6 +83,31 @@ TEST_F(ElementObjectTest, DestructionClearsEveryReference)
     EXPECT_EQ(CElementData::DefaultTemplates[DEFTPL_NOTE], nullptr);
     EXPECT_EQ(CElementData::PreviousCurrentElement, nullptr);
     EXPECT_FALSE(IsLiveElement(e));
+}
+
+TEST_F(ElementObjectTest, LiveChecksStayRightThroughManyCreationsAndDeletions)
+{
+    const size_t before = GetLiveElementCount();
+    std::vector<std::unique_ptr<TestNote>> notes;
+    for (int i = 0; i < 5000; ++i)
+        notes.push_back(std::make_unique<TestNote>());
+    std::vector<uint64_t> serials;
+    for (const auto& note : notes)
+        serials.push_back(note->GetSerial());
+    // Destroyed in a scattered order, so that entries move inside the table.
+    for (size_t i = 0; i < notes.size(); i += 3)
+        notes[(i * 7919) % notes.size()].reset();
+    size_t alive = 0;
+    for (size_t i = 0; i < notes.size(); ++i) {
+        if (!notes[i])
+            continue;
+        ++alive;
+        ASSERT_TRUE(IsLiveElement(notes[i].get(), serials[i])) << i;
+        ASSERT_FALSE(IsLiveElement(notes[i].get(), serials[i] + 1000000)) << i;
+    }
+    EXPECT_EQ(GetLiveElementCount(), before + alive);
+    notes.clear();
+    EXPECT_EQ(GetLiveElementCount(), before);
 }
 
 TEST_F(ElementObjectTest, WeakReferenceFollowsReassignment)
