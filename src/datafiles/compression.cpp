@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "datafiles/BodyCipher.h"
+#include "datafiles/ParallelDeflate.h"
 
 namespace {
 
@@ -129,12 +130,14 @@ bool CZFileBase::IsReady() const
         return false;
     if (!IsCompressed() && !IsEncrypted())
         return false;
-    if (IsCompressed() && (IsOldHeader() || !m_zstream || !m_zlibReady))
+    if (IsCompressed() && (IsOldHeader() || !IsCompressorReady()))
         return false;
     if (IsEncrypted() && !m_cipher)
         return false;
     return !m_buffer.empty() && m_bufferSize != 0;
 }
+
+bool CZFileBase::IsCompressorReady() const { return m_zstream && m_zlibReady; }
 
 // ---- CZFileDeflator ----
 
@@ -157,9 +160,10 @@ bool CZFileDeflator::Begin()
         (!IsCompressed() && !IsEncrypted()))
         return false;
     if (IsCompressed()) {
-        if (deflateInit(m_zstream.get(), DefaultCompressionLevel) != Z_OK)
-            return false;
-        m_zlibReady = true;
+        // Blocks are deflated on every processor the program may use, the caller included.
+        m_blocks = std::make_unique<CParallelDeflate>(
+            DefaultCompressionLevel, CParallelDeflate::AvailableCores(),
+            [this](const std::uint8_t* bytes, std::size_t count) { PutBody(bytes, count); });
     }
     m_bufferSize = ZFileBufferSize;
     m_buffer.assign(m_bufferSize, 0);
@@ -183,19 +187,11 @@ bool CZFileDeflator::Begin()
     return true;
 }
 
-std::uint32_t CZFileDeflator::Filled() const
-{
-    return IsCompressed() ? m_bufferSize - m_zstream->avail_out : m_bufferSize - m_counter;
-}
+bool CZFileDeflator::IsCompressorReady() const { return m_blocks != nullptr; }
 
-void CZFileDeflator::ResetOutput(std::uint32_t kept)
-{
-    m_counter = m_bufferSize - kept;
-    if (IsCompressed()) {
-        m_zstream->next_out = m_buffer.data() + kept;
-        m_zstream->avail_out = m_bufferSize - kept;
-    }
-}
+std::uint32_t CZFileDeflator::Filled() const { return m_bufferSize - m_counter; }
+
+void CZFileDeflator::ResetOutput(std::uint32_t kept) { m_counter = m_bufferSize - kept; }
 
 // Writes the buffer out. Blocks are enciphered on their own, so only the last write pads;
 // before that, a tail shorter than a block waits in the buffer for the next bytes.
@@ -227,22 +223,20 @@ void CZFileDeflator::Write(const void* buffer, UINT count)
     if (!IsReady())
         ThrowGeneric();
     if (IsCompressed()) {
-        z_stream_s& z = *m_zstream;
-        z.next_in = static_cast<Bytef*>(const_cast<void*>(buffer));
-        z.avail_in = count;
-        while (z.avail_in != 0) {
-            if (z.avail_out == 0)
-                WriteOut(false);
-            if (deflate(&z, Z_NO_FLUSH) == Z_STREAM_ERROR)
-                ThrowGeneric();
-        }
+        if (!m_blocks->Write(buffer, count))
+            ThrowGeneric();
         return;
     }
-    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    PutBody(static_cast<const std::uint8_t*>(buffer), count);
+}
+
+// Bytes of the body as they go to the file: into the buffer, written out whenever it is full.
+void CZFileDeflator::PutBody(const std::uint8_t* bytes, std::size_t count)
+{
     while (count != 0) {
         if (m_counter == 0)
             WriteOut(false);
-        const std::uint32_t piece = std::min<std::uint32_t>(count, m_counter);
+        const std::uint32_t piece = std::uint32_t(std::min<std::size_t>(count, m_counter));
         std::memcpy(m_buffer.data() + (m_bufferSize - m_counter), bytes, piece);
         m_counter -= piece;
         bytes += piece;
@@ -260,26 +254,14 @@ bool CZFileDeflator::Finish()
 {
     if (!IsReady())
         ThrowGeneric();
-    if (IsCompressed()) {
-        z_stream_s& z = *m_zstream;
-        z.next_in = nullptr;
-        z.avail_in = 0;
-        for (;;) {
-            if (z.avail_out == 0)
-                WriteOut(false);
-            const int r = deflate(&z, Z_FINISH);
-            if (r == Z_STREAM_END)
-                break;
-            if (r != Z_OK && r != Z_BUF_ERROR)
-                ThrowGeneric();
-        }
-    }
+    if (IsCompressed() && !m_blocks->Finish())
+        ThrowGeneric();
     WriteOut(true);
 
     const ULONGLONG bodyEnd = m_file->GetPosition();
     m_file->SetLength(bodyEnd);
-    const std::uint64_t firstSize = IsCompressed() ? m_zstream->total_out : m_bodyCount;
-    const std::uint64_t secondSize = IsCompressed() ? m_zstream->total_in : m_bodyCount;
+    const std::uint64_t firstSize = IsCompressed() ? m_blocks->TotalOut() : m_bodyCount;
+    const std::uint64_t secondSize = IsCompressed() ? m_blocks->TotalIn() : m_bodyCount;
     if (firstSize > 0xFFFFFFFFu || secondSize > 0xFFFFFFFFu)
         ThrowGeneric();
 
@@ -297,10 +279,7 @@ bool CZFileDeflator::Finish()
     }
     m_file->Write(block, SizeBlockSize);
     m_file->SeekToEnd();
-    if (m_zlibReady) {
-        deflateEnd(m_zstream.get());
-        m_zlibReady = false;
-    }
+    m_blocks.reset();
     return CProcessorFile::Finish();
 }
 

@@ -3,12 +3,14 @@
 // and enciphers on writing (CZFileDeflator) or deciphers and inflates on reading (CZFileInflator),
 // each with its own body header, and the byte-scrambled file of the program's private logs.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/File.h"
 
+class CParallelDeflate;
 class IBodyCipher;
 struct z_stream_s;
 
@@ -70,6 +72,7 @@ public:
     bool IsOldHeader() const { return (m_mode & ZF_OLD_HEADER) != 0; }
 
 protected:
+    virtual bool IsCompressorReady() const;
     // password: null or empty for none; used only to make the cipher.
     CZFileBase(CFile* underlying, bool reading, bool compressed, const char* password, bool oldHeader);
 
@@ -95,11 +98,16 @@ public:
     bool Finish() override;
     bool IsReady() const override;
 
+protected:
+    bool IsCompressorReady() const override;
+
 private:
     std::uint32_t Filled() const;
+    void PutBody(const std::uint8_t* bytes, std::size_t count);
     void WriteOut(bool last);
     void ResetOutput(std::uint32_t kept);
 
+    std::unique_ptr<CParallelDeflate> m_blocks; // compressed bodies: a zlib stream deflated in blocks
     std::uint64_t m_bodyCount = 0; // bytes written to the file (padded when encrypted)
 };
 
