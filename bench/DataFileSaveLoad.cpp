@@ -1,5 +1,13 @@
-// Saves and loads a data file of 100,000 notes of 2 KB each, plain and compressed, and reports
-// the throughput and the peak memory that loading adds.
+// Saving and loading a data file of 100,000 notes of 2 KB (100 topics of 1,000 notes), plain and
+// compressed. Reports, in MB/s of the file:
+// - the first save of the new tree (every item gets its GUID then) and two later saves after one
+//   note changed, apart;
+// - for the compressed file, zlib alone deflating the plain file's bytes on one thread at the same
+//   level, with the sizes of both;
+// - a load in a process of its own (its peak memory is its own), the memory it added against the
+//   file's size, and the time to free the loaded tree.
+// Run it under taskset to fix the cores: one core for the plain figures, four for the compressed save.
+// Arguments: [plain|all] [keep]; "load NAME FOLDER FILE" loads one kept file.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,12 +16,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <zlib.h>
-#include <string>
 
+#include "BenchText.h"
 #include "datafiles/FileData.h"
 #include "document/DocData.h"
 #include "foundation/AppUtil.h"
@@ -24,22 +33,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kNotes = 100000;
+constexpr int kTopics = 100;
+constexpr int kNotesPerTopic = 1000;
 constexpr size_t kNoteBytes = 2048;
 const char* g_self = nullptr;
-
-std::string NoteText(std::mt19937& rng)
-{
-    static const char* words[] = {"meeting", "project", "tomorrow", "budget", "the", "and", "of", "review",
-                                  "contract", "call", "notes", "address", "phone", "2024", "draft", "invoice"};
-    std::string text;
-    while (text.size() < kNoteBytes) {
-        text += words[rng() % 16];
-        text += rng() % 12 == 0 ? "\r\n" : " ";
-    }
-    text.resize(kNoteBytes);
-    return text;
-}
 
 long ProcStatusKb(const char* key)
 {
@@ -56,13 +53,15 @@ double Seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// zlib alone deflating the bytes of the plain file at the compressed body's level.
-double ZlibAloneSeconds(const std::string& path)
+double FileMb(const std::string& path) { return double(fs::file_size(path)) / 1e6; }
+
+// zlib alone deflating the bytes of the plain file at the compressed body's level, on one thread.
+void ReportZlibAlone(const std::string& plainPath, double compressedSaveSeconds, double compressedMb)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(plainPath, std::ios::binary);
     std::vector<unsigned char> input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<unsigned char> output(1 << 16);
-    auto start = std::chrono::steady_clock::now();
+    const auto start = std::chrono::steady_clock::now();
     z_stream z{};
     deflateInit(&z, Z_DEFAULT_COMPRESSION);
     z.next_in = input.data();
@@ -73,50 +72,66 @@ double ZlibAloneSeconds(const std::string& path)
         z.avail_out = static_cast<uInt>(output.size());
         result = deflate(&z, Z_FINISH);
     }
+    const double seconds = Seconds(start);
+    const double zlibMb = double(z.total_out) / 1e6;
     deflateEnd(&z);
-    return Seconds(start);
+    std::printf("zlib alone, one thread: %6.3f s for the plain file's %.1f MB -> %.1f MB (%.1f %%); the compressed "
+                "save took %.2f x that time, its file is %+.2f %% of zlib's size\n",
+                seconds, double(input.size()) / 1e6, zlibMb, 100.0 * zlibMb * 1e6 / double(input.size()),
+                compressedSaveSeconds / seconds, 100.0 * (compressedMb - zlibMb) / zlibMb);
 }
 
-void Run(const char* name, uint32_t flags)
+// Answers the first compressed save's seconds and the file's size, for the comparison with zlib.
+std::pair<double, double> SaveRuns(const char* name, uint32_t flags, const std::string& file)
 {
-    const std::string file = std::string("bench_") + name + ".kvb";
-    {
-        CFileData data;
-        data.SetCaption("Bench");
-        if (data.CreateNew(true, file) != 0) {
-            std::printf("%s: could not create the file\n", name);
-            return;
-        }
-        data.SetFileFlag(flags, true);
-        // A topic holds at most 32,000 children: the notes go into topics of 1,000.
-        std::mt19937 rng(11);
-        CCollectionData* topic = nullptr;
-        for (int i = 0; i < kNotes; ++i) {
-            if (i % 1000 == 0) {
-                topic = new CCollectionData;
-                topic->SetCaption("Topic " + std::to_string(i / 1000));
-                data.AppendChild(topic);
-            }
+    CFileData data;
+    data.SetCaption("Bench");
+    if (data.CreateNew(true, file) != 0) {
+        std::printf("%s: could not create the file\n", name);
+        return {0, 0};
+    }
+    data.SetFileFlag(flags, true);
+    CBenchText text(11);
+    CDocData* changed = nullptr;
+    for (int t = 0; t < kTopics; ++t) {
+        auto* topic = new CCollectionData;
+        topic->SetCaption("Topic " + std::to_string(t));
+        data.AppendChild(topic);
+        for (int i = 0; i < kNotesPerTopic; ++i) {
             auto* note = static_cast<CDocData*>(CreateElementOfType(ET_NOTE));
             note->SetCaption("Note " + std::to_string(i));
-            note->InsertTextAt(0, NoteText(rng));
+            note->InsertTextAt(0, text.Make(kNoteBytes));
             topic->AppendChild(note);
+            changed = note;
         }
-        const double payloadMb = double(kNotes) * kNoteBytes / 1e6;
-        auto start = std::chrono::steady_clock::now();
-        int32_t code = data.Save(true);
-        double saveSeconds = Seconds(start);
-        const double fileMb = double(fs::file_size(GetDataFolder() + file)) / 1e6;
-        std::printf("%-10s save: %6.3f s  %7.1f MB/s of note text  (file %.1f MB, code %d)\n", name, saveSeconds,
-                    payloadMb / saveSeconds, fileMb, int(code));
-        if (flags == 0)
-            std::printf("zlib alone on the plain file's bytes: %.3f s\n", ZlibAloneSeconds(GetDataFolder() + file));
-        data.Close(false);
     }
+    const std::string path = GetDataFolder() + file;
+    std::pair<double, double> first{0, 0};
+    for (int run = 0; run < 3; ++run) {
+        if (run > 0)
+            changed->InsertTextAt(0, "x");
+        const auto start = std::chrono::steady_clock::now();
+        const int32_t code = data.Save(true);
+        const double seconds = Seconds(start);
+        const double mb = FileMb(path);
+        std::printf("%-10s %s save: %6.3f s  %7.1f MB/s of file (%.1f MB, code %d)\n", name,
+                    run == 0 ? "first" : "later", seconds, mb / seconds, mb, int(code));
+        if (run == 0)
+            first = {seconds, mb};
+    }
+    data.Close(false);
+    return first;
+}
 
-    // Loading runs in a new process so that its peak memory is its own.
+void Run(const char* name, uint32_t flags, const std::string& plainPath)
+{
+    const std::string file = std::string("bench_") + name + ".kvb";
+    const auto [seconds, mb] = SaveRuns(name, flags, file);
+    if (flags & FDF_COMPRESSED)
+        ReportZlibAlone(plainPath, seconds, mb);
+
     std::fflush(stdout);
-    pid_t pid = fork();
+    const pid_t pid = fork();
     if (pid == 0) {
         execl(g_self, g_self, "load", name, GetDataFolder().c_str(), file.c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -140,23 +155,27 @@ int CountNotes(CCollectionData* topic)
 
 int Load(const char* name, const std::string& file)
 {
+    const double mb = FileMb(GetDataFolder() + file);
     const long before = ProcStatusKb("VmRSS:");
-    CFileData data;
-    data.SetPath(file);
+    auto data = std::make_unique<CFileData>();
+    data->SetPath(file);
     auto start = std::chrono::steady_clock::now();
-    int32_t code = data.LoadWithProgress(OF_NO_CREATE);
-    double loadSeconds = Seconds(start);
+    const int32_t code = data->LoadWithProgress(OF_NO_CREATE);
+    const double loadSeconds = Seconds(start);
     const long peak = ProcStatusKb("VmHWM:");
-    const double payloadMb = double(kNotes) * kNoteBytes / 1e6;
-    std::printf("%-10s load: %6.3f s  %7.1f MB/s of note text  (%d notes, code %d)  peak added %.1f MB = %.2f x "
-                "the text\n",
-                name, loadSeconds, payloadMb / loadSeconds, CountNotes(&data), int(code), double(peak - before) / 1024.0,
-                double(peak - before) * 1024.0 / (payloadMb * 1e6));
-    data.Close(false);
-    return code == 0 ? 0 : 1;
+    const int notes = CountNotes(data.get());
+    start = std::chrono::steady_clock::now();
+    data->Close(false);
+    data.reset();
+    const double freeSeconds = Seconds(start);
+    const double addedMb = double(peak - before) * 1024.0 / 1e6;
+    std::printf("%-10s load: %6.3f s  %7.1f MB/s of file  (%d notes, code %d)  peak added %.1f MB = %.2f x the file;"
+                "  freeing %.3f s\n",
+                name, loadSeconds, mb / loadSeconds, notes, int(code), addedMb, addedMb / mb, freeSeconds);
+    return code == 0 && notes == kTopics * kNotesPerTopic ? 0 : 1;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -169,11 +188,17 @@ int main(int argc, char** argv)
         SetDataFolder(argv[3]);
         return Load(argv[2], argv[4]);
     }
+    const std::string which = argc > 1 ? argv[1] : "all";
     const fs::path folder = fs::temp_directory_path() / ("kv_bench_" + std::to_string(getpid()));
     fs::create_directories(folder);
     SetDataFolder(folder.string() + "/");
-    Run("plain", 0);
-    Run("compressed", FDF_COMPRESSED);
-    fs::remove_all(folder);
+    const std::string plainPath = GetDataFolder() + "bench_plain.kvb";
+    Run("plain", 0, plainPath);
+    if (which != "plain")
+        Run("compressed", FDF_COMPRESSED, plainPath);
+    if (argc > 2 && std::string(argv[2]) == "keep")
+        std::printf("files kept in %s\n", folder.c_str());
+    else
+        fs::remove_all(folder);
     return 0;
 }

@@ -1,4 +1,5 @@
-// Body stream throughput: the compressing stream against zlib alone at the same level.
+// Body stream throughput: the compressing stream (blocks deflated on every core the process may use)
+// against zlib alone on one thread at the same level, over the same 32 MB of note-like text.
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -7,27 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "BenchText.h"
 #include "datafiles/compression.h"
 
 namespace {
 
-// Text like that of notes: words from a small vocabulary, lines and paragraphs.
+// 32 MB of note-like text (see BenchText.h).
 const std::vector<std::uint8_t>& NoteBytes()
 {
     static const std::vector<std::uint8_t> bytes = [] {
-        const char* words[] = {"meeting", "project", "Korvane", "tomorrow", "budget", "the", "and", "of",
-                               "review", "contract", "call", "notes", "address", "phone", "2024", "draft"};
-        std::mt19937 rng(7);
-        std::vector<std::uint8_t> out;
-        out.reserve(32u << 20);
-        while (out.size() < (32u << 20)) {
-            const std::string word = words[rng() % 16];
-            out.insert(out.end(), word.begin(), word.end());
-            out.push_back(rng() % 11 == 0 ? '\r' : ' ');
-            if (out.back() == '\r')
-                out.push_back('\n');
-        }
-        return out;
+        const std::string text = CBenchText(7).Make(32u << 20);
+        return std::vector<std::uint8_t>(text.begin(), text.end());
     }();
     return bytes;
 }
@@ -73,7 +64,7 @@ void BM_ZlibDeflateAlone(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
 }
 
-BENCHMARK(BM_CompressedBodyWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompressedBodyWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZlibDeflateAlone)->Unit(benchmark::kMillisecond);
 
 } // namespace
