@@ -410,6 +410,18 @@ int CDocLayout::LayOutLines(int position)
     int runStart = m_lines[n].start, runLength = 0;
     while (true) {
         if (!NextRun(&runStart, &runLength, -1)) {
+            // A text without its end marker: the last line ends with the text.
+            LineDescription& line = m_lines[n];
+            if (line.start < textLength) {
+                line.length = textLength - line.start;
+                line.width = x;
+                line.fontAtEnd = fontPos;
+                line.layout = layoutPos;
+                line.height = height;
+                line.baseline = baseline;
+                heightsChanged = true;
+                lastLaidOut = n;
+            }
             complete = true;
             break;
         }
@@ -557,6 +569,7 @@ int CDocLayout::LayOutLines(int position)
 
         if (m_referenceLines && count == 0 && kind != RUN_TEXT)
             nextStart = runStart;
+        nextStart = std::max(nextStart, line.start + 1); // a damaged text still makes progress
 
         const bool hadOld = n < oldCount && m_lines.HasSpare();
         const LineDescription old = hadOld ? m_lines.Spare() : LineDescription{};

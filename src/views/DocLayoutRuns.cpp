@@ -93,7 +93,8 @@ int CDocLayout::ClassifyRun(const char* run, int length)
     }
     const bool opens = run[0] == kCmdStart;
     const bool closes = run[length - 1] == kCmdEnd;
-    if (opens && closes) {
+    // An opening 0x01 inside a command is one without its 0x02.
+    if (opens && closes && !std::memchr(run + 1, kCmdStart, static_cast<size_t>(length) - 1)) {
         const char kind = run[1];
         if (kind == 'A' || kind == 'C' || kind == 'F' || kind == 'L' || kind == 'P')
             return kind;

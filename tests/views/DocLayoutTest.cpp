@@ -274,3 +274,44 @@ TEST(CLineArrayTest, TotalHeightSaturates)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Layout, DamagedTextIsLaidOutAndFlaggedForRepair)
+{
+    AssertDialogEnabled = false; // a damaged text fails many assertions on the way
+    const char alphabet[] = {'a', ' ', '\r', '\n', '\t', '\x01', '\x02', '\x03', '\0', '\x17', 'F', 'L', 'A', 'C',
+                             'P', 'N', ':', '0', '9', '-', 'B', 'S'};
+    std::mt19937 random(11);
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const int length = 1 + static_cast<int>(random() % 60);
+        for (int i = 0; i < length; ++i)
+            text += alphabet[random() % sizeof alphabet];
+        if (round % 4)
+            text += '\x17';
+        note.Raw() = text;
+        note.SetWrapMode(round % 3);
+        view.SetClientArea(6 * kCharWidth + 8, 4 * kLineHeight);
+        view.AttachElement(&note);
+        view.LayOutTo(-1);
+        ASSERT_GT(view.m_lines.GetSize(), 0) << R(text);
+        int expectedStart = 0;
+        for (int n = 0; n < view.m_lines.GetSize(); ++n) {
+            ASSERT_EQ(view.m_lines[n].start, expectedStart) << R(text);
+            ASSERT_GT(view.m_lines[n].length, 0) << R(text);
+            expectedStart = view.m_lines[n].End();
+        }
+        EXPECT_LE(expectedStart, static_cast<int>(text.size())) << R(text);
+        const bool stray = text.find_first_of(std::string("\x02\0", 2)) != std::string::npos;
+        if (text.back() != '\x17' || stray) {
+            EXPECT_TRUE(view.m_flags & DVF_RELAYOUT) << R(text);
+        }
+        view.m_hitPointX = 20;
+        view.m_hitPointY = 10;
+        view.PositionAtX(0);
+        view.PositionToX(0, view.m_lines[0].End() - 1);
+    }
+}
+
+} // namespace
