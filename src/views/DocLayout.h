@@ -235,6 +235,7 @@ public:
     int m_topLineOffset = 0;
     CTabArray m_tabs;
     int m_lastTabStop = -1;
+    uint32_t m_hitInfo = 0; // what lies under the point of the last PointToPosition
     // The current font's colours, set by the font readers.
     COLORREF m_textColor = 0;
     COLORREF m_backColor = 0xFFFFFF;
@@ -268,7 +269,26 @@ protected:
     CDocData* m_doc = nullptr;
     std::string m_fontCache;  // last applied font command, colour letter made '-'
     LOGFONT m_currentFont{};  // description last applied by the font readers
+    bool m_hitOutside = false; // the point of a hit request lies above or below the text
 };
 
-// Width of a tab stop array in pixels at a resolution.
+// Pixel position of a tab stop at a resolution.
 int TabStopPixels(const TabDescription& tab, int ppi);
+
+// Hit information of PointToPosition: set kHitRequest in m_hitInfo before the call.
+enum : uint32_t {
+    kHitRequest = 0x4000,
+    kHitText = 0x10,
+    kHitAttachment = 0x20,
+    kHitCommand = 0x40,
+    kHitLeftHalf = 0x100,
+    kHitRightHalf = 0x200,
+    kHitHyperlink = 0x400,
+    kHitRecipient = 0x800,
+    kHitNumbering = 0x1000,
+};
+
+// Quick-text helpers on the note's text: the start of the word that ends at the caret, and
+// the characters of first..last without the bytes of in-text commands after their 0x01.
+int WordStartBeforeCaret(CDocData& doc);
+std::string GetPlainTextOfRange(CDocData& doc, int first, int last);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "document/DocData.h"
+#include "document/DocEdit.h"
 #include "document/DocText.h"
 #include "document/DocViewIface.h"
 #include "foundation/AppUtil.h"
@@ -133,6 +134,9 @@ int CDocLayout::PositionAtX(int line)
     int left = 0, right = 0;
     GetLineOffsets(line, &left, &right);
     const int column = m_hitPointX;
+    const bool hitWanted = (m_hitInfo & kHitRequest) != 0;
+    if (hitWanted)
+        m_hitInfo = kHitRequest | kHitText;
     int x = left - m_scrollX;
     int runStart = desc.start, runLength = 0;
     int result = lastPos;
@@ -181,7 +185,20 @@ int CDocLayout::PositionAtX(int line)
         } else if (kind == 'A' || kind == 'C') {
             const int width = RunWidth(run, runLength, x + m_scrollX);
             if (column < x + width) {
-                result = column >= x + width / 2 ? runStart + runLength : runStart;
+                const bool rightHalf = column >= x + width / 2;
+                result = rightHalf ? runStart + runLength : runStart;
+                if (hitWanted) {
+                    uint32_t what = kind == 'A' ? kHitAttachment : kHitCommand;
+                    if (kind == 'C' && runLength > 2) {
+                        if (run[2] == CK_HYPERLINK)
+                            what |= kHitHyperlink;
+                        else if (run[2] == CK_RECIPIENT)
+                            what |= kHitRecipient;
+                        else if (run[2] == CK_NUMBERING)
+                            what |= kHitNumbering;
+                    }
+                    m_hitInfo = kHitRequest | what | (rightHalf ? kHitRightHalf : kHitLeftHalf);
+                }
                 break;
             }
             x += width;
@@ -217,8 +234,11 @@ int CDocLayout::AddCarriageReturns(bool untilRow)
 int CDocLayout::LineAtY(int mode)
 {
     const int row = m_hitPointY;
-    if (row < 0)
+    const bool hitWanted = (m_hitInfo & kHitRequest) != 0;
+    if (row < 0) {
+        m_hitOutside = hitWanted;
         return m_topLine;
+    }
     const int lastPartly = LastVisibleLine(true);
     int y = -m_topLineOffset;
     for (int n = m_topLine; n <= lastPartly && n < m_lines.GetSize(); ++n) {
@@ -226,8 +246,10 @@ int CDocLayout::LineAtY(int mode)
         if (row < y)
             return n;
     }
-    if (mode == 0 || !CanEditByClick())
+    if (mode == 0 || !CanEditByClick()) {
+        m_hitOutside = hitWanted;
         return lastPartly;
+    }
     return AddCarriageReturns(mode == 2);
 }
 
@@ -237,8 +259,11 @@ int CDocLayout::PointToPosition(int clientX, int clientY, int mode, int* line)
     m_hitPointX = clientX - SideMargin();
     m_hitPointY = clientY - m_rulerHeight;
     LayOutTo(m_doc ? m_doc->GetCaret() : -1);
+    m_hitOutside = false;
     const int n = LineAtY(mode);
     const int pos = PositionAtX(n);
+    if (m_hitOutside)
+        m_hitInfo &= kHitRequest; // nothing under a point above or below the text
     if (line)
         *line = n;
     m_hitPointX = savedX;
@@ -671,4 +696,36 @@ int CDocLayout::CaretToTopLine()
         return m_doc->GetCaret();
     }
     return m_lines[m_topLine].start;
+}
+
+int WordStartBeforeCaret(CDocData& doc)
+{
+    const std::string& text = doc.GetTextRef();
+    const int caret = doc.GetCaret();
+    if (caret <= 1 || caret > static_cast<int>(text.size()))
+        return caret;
+    const bool mayStop = !doc.IsInsideCommand(caret - 1);
+    const auto separator = [&](int pos) { return IsWordSeparator(static_cast<unsigned char>(text[static_cast<size_t>(pos)])); };
+    if (mayStop && separator(caret - 1))
+        return caret;
+    if (!mayStop)
+        return 1;
+    for (int pos = caret - 2; pos >= 1; --pos)
+        if (separator(pos))
+            return pos + 1;
+    // A word that begins with the text starts at 0.
+    return separator(0) ? 1 : 0;
+}
+
+std::string GetPlainTextOfRange(CDocData& doc, int first, int last)
+{
+    const std::string& text = doc.GetTextRef();
+    if (first < 0 || last < first || text.empty())
+        return {};
+    last = std::min(last, static_cast<int>(text.size()) - 1);
+    std::string out;
+    for (int pos = first; pos <= last; ++pos)
+        if (!doc.IsInsideCommand(pos))
+            out += text[static_cast<size_t>(pos)];
+    return out;
 }

@@ -152,3 +152,50 @@ TEST_F(Caret, TypingReachesTheViewThroughTheDocument)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Caret, HitInformationTellsWhatLiesUnderThePoint)
+{
+    note.SetAttachmentList(new CountedAttachments(1));
+    Open("ab{A01}{CH:see|http://x}$", 30, 4);
+    struct Case
+    {
+        int x, y;
+        uint32_t info;
+    } cases[] = {
+        {4 + 4, 5, kHitText},
+        {4 + 16 + 3, 5, kHitAttachment | kHitLeftHalf},
+        {4 + 16 + 18, 5, kHitAttachment | kHitRightHalf},
+        {4 + 16 + 23 + 2, 5, kHitCommand | kHitHyperlink | kHitLeftHalf},
+        {4 + 8, 3 * kLineHeight, 0}, // below the text
+    };
+    for (const Case& c : cases) {
+        view.m_hitInfo = kHitRequest;
+        view.PointToPosition(c.x, c.y, 0, nullptr);
+        EXPECT_EQ(view.m_hitInfo & ~kHitRequest, c.info) << c.x << "," << c.y;
+    }
+    delete note.GetAttachments();
+    note.SetAttachmentList(nullptr);
+}
+
+TEST_F(Caret, QuickTextWordStartAndPlainRange)
+{
+    struct Case
+    {
+        const char* text;
+        int caret;
+        int start;
+    } cases[] = {{"one two$", 7, 4}, {"one two$", 4, 4}, {"word$", 4, 0}, {"x$", 1, 1}, {"ab{F---B:-}$", 11, 1}};
+    for (const Case& c : cases) {
+        note.Set(c.text);
+        note.SetCaretRaw(c.caret);
+        EXPECT_EQ(WordStartBeforeCaret(note), c.start) << c.text << " " << c.caret;
+    }
+    note.Set("a{F---B:-}bc$");
+    EXPECT_EQ(R(GetPlainTextOfRange(note, 0, 99)), R(D("a{bc$")));
+    EXPECT_EQ(GetPlainTextOfRange(note, -1, 3), "");
+    EXPECT_EQ(GetPlainTextOfRange(note, 3, 2), "");
+}
+
+} // namespace
