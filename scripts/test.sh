@@ -12,16 +12,19 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export NO_AT_BRIDGE=1
 export GDK_BACKEND=x11
 
-# libFuzzer run over the document-text scanners and repair, when clang is installed.
+# libFuzzer runs over the document-text scanners and repair, and over editing actions on a
+# note, when clang is installed.
 if command -v clang++ >/dev/null 2>&1; then
     fuzzdir="$root/build-fuzz"
     cmake -S "$root" -B "$fuzzdir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_TESTS=OFF -DKV_FUZZ=ON >/dev/null
-    cmake --build "$fuzzdir" -j "${KV_JOBS:-$(nproc)}" --target document_fuzz
-    mkdir -p "$fuzzdir/document_corpus"
+    cmake --build "$fuzzdir" -j "${KV_JOBS:-$(nproc)}" --target document_fuzz document_edit_fuzz
+    mkdir -p "$fuzzdir/document_corpus" "$fuzzdir/document_edit_corpus"
     # A fixed seed and run count keep the run repeatable from one build to the next.
     "$fuzzdir/document_fuzz" -seed=1 -runs="${KV_FUZZ_RUNS:-200000}" -max_len=2048 \
         "$fuzzdir/document_corpus"
+    "$fuzzdir/document_edit_fuzz" -seed=1 -runs="${KV_EDIT_FUZZ_RUNS:-8000}" -max_len=1024 -len_control=0 \
+        -dict="$root/tests/document/fuzz/DocEdit.dict" "$fuzzdir/document_edit_corpus"
 else
     echo "clang++ not found: document fuzzing skipped"
 fi

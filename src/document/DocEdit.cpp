@@ -584,10 +584,12 @@ void CDocData::DeleteRange(int32_t first, int32_t last, int flags)
     std::string savedFont, savedLayout, savedPrint;
     bool holdsFont = false, holdsLayout = false;
     if (!reachesEnd) {
+        // Only print, layout and font commands may stand between a paragraph start and the
+        // paragraph commands that stay behind the range.
         int32_t before = first;
         while (before > 0 && t[static_cast<size_t>(before - 1)] == kCmdEnd) {
             const int32_t s = DocText::FindCommandStartBackward(t, before - 1, 0);
-            if (s < 0)
+            if (s < 0 || !(IsCmd(t, s, 'P') || IsCmd(t, s, 'L') || IsCmd(t, s, 'F')))
                 break;
             before = s;
         }
@@ -694,12 +696,15 @@ void CDocData::DeleteRange(int32_t first, int32_t last, int flags)
                     break;
                 const int32_t len = q - s;
                 const char kind = t[static_cast<size_t>(s) + 1];
-                if (kind == 'F' && !fontDone) {
-                    fontDone = true;
-                    if (!fontAfter && savedFont.empty() && (printStays || layoutStays)) {
-                        savedFont = t.substr(static_cast<size_t>(s), static_cast<size_t>(len));
+                if (kind == 'F') {
+                    // No font command stays in front of the paragraph commands: the nearest
+                    // moves behind them unless another font takes over there anyway.
+                    if (printStays || layoutStays) {
+                        if (!fontDone && !fontAfter && savedFont.empty())
+                            savedFont = t.substr(static_cast<size_t>(s), static_cast<size_t>(len));
                         removeAt(s, len);
                     }
+                    fontDone = true;
                 } else if (kind == 'L' && layoutStays) {
                     removeAt(s, len);
                     GetDocEditHost().LayoutAfter(this, s);

@@ -15,6 +15,7 @@
 using DocText::Len;
 using DocText::CmdLen;
 using DocText::IsFontAt;
+using DocText::IsCmd;
 
 namespace {
 
@@ -49,9 +50,13 @@ bool CDocData::MarkDeleted(int32_t first, int32_t last)
         return true;
     }
     // The marks stand where font commands may: behind the print and layout commands that
-    // open the range's first paragraph and the paragraph after a line end at its end.
+    // open the range's first paragraph, and behind those of the paragraph that the range's
+    // end reaches into.
     first = PositionForInsertion(first, 'F');
-    if (t[static_cast<size_t>(last)] == '\r' && last + 1 < Len(t) - 1)
+    const bool endsInParagraphCommands =
+        t[static_cast<size_t>(last)] == '\r' ||
+        (t[static_cast<size_t>(last)] == kCmdEnd && IsCmd(t, DocText::FindCommandStartBackward(t, last, 0), 'P'));
+    if (endsInParagraphCommands && last + 1 < Len(t) - 1)
         last = PositionForInsertion(last + 1, 'F') - 1;
     CFontCmd atStart;
     GetFontOfRange(atStart, first, -1);

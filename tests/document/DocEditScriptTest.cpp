@@ -1,0 +1,38 @@
+// Edit scripts that once broke a note's text or its undo, kept from the edit fuzzer.
+#include "DocEditScript.h"
+#include "DocTestSupport.h"
+
+namespace {
+
+using EditScriptTest = DocTest;
+
+TEST_F(EditScriptTest, TextStaysValidAndUndoesToItsStart)
+{
+    struct Case { const char* note; int32_t caret; const char* script; };
+    const Case cases[] = {
+        // Delete after a paragraph pasted over a selection running back to the text start.
+        {"", 0, "tap5s9,0,fcd"},
+        // Typing with track changes over a selection that ends between a print and a layout
+        // command, over inserted text and over mixed marks.
+        {"", 0, "Tp5c0,tbs0,22,ta"},
+        {"", 0, "p5p5p5s20,0,wTfhtadwc30,ws20,64,tb"},
+    };
+    for (const Case& c : cases) {
+        EditScript::Machine machine;
+        machine.Load(D(c.note), c.caret);
+        EXPECT_TRUE(machine.Run(c.script) && machine.UndoAll()) << c.script << ": " << machine.Failure();
+    }
+}
+
+TEST_F(EditScriptTest, ChecksCatchABrokenText)
+{
+    EditScript::Machine machine;
+    machine.Load(D("ab{LC000000}c"), 0);
+    machine.doc.SetRaw(D("ab{LC000000}c$"), 0); // a layout command inside a paragraph
+    EXPECT_FALSE(machine.Run(">"));
+    machine.doc.SetRaw(D("a{F---:-}b$"), 3); // the caret inside a command
+    EXPECT_FALSE(machine.Run("s0,0,"));
+    EXPECT_FALSE(machine.UndoAll()); // not the loaded text
+}
+
+} // namespace
