@@ -23,6 +23,7 @@
 #include "foundation/Messages.h"
 #include "platform/File.h"
 #include "platform/SafeFile.h"
+#include "platform/UiBridge.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ std::string FormatExt(int k)
 class CSaveLockHolder
 {
 public:
-    CSaveLockHolder() : m_locked(GetSaveLock().Lock(IsMainThread() ? kMainThreadSaveLockMs : INFINITE_WAIT)) {}
+    CSaveLockHolder() : m_locked(GetSaveLock().Lock(IsUiThread() ? kMainThreadSaveLockMs : INFINITE_WAIT)) {}
     ~CSaveLockHolder()
     {
         if (m_locked)

@@ -1,14 +1,14 @@
 #pragma once
 // Hosts that hand the element model's and the topics' change notices to the power-loss journal
-// and the secondary-backup marks. The application derives its hosts from these.
+// and the secondary-backup marks. The application installs them.
 
 #include "datafiles/Backup.h"
 #include "datafiles/FileData.h"
 #include "datafiles/Journal.h"
+#include "elements/ElemHost.h"
 #include "topics/TopicHost.h"
-#include "topics/TopicsElementHost.h"
 
-class CDataFilesElementHost : public CTopicsElementHost
+class CDataFilesElementHost : public IElementDataFileHost
 {
 public:
     void JournalChange(CElementData* element) override { JournalRecordChange(element, JK_CHANGED); }

@@ -11,9 +11,6 @@ const char* TryRememberedPasswords(const std::function<bool(const char*)>& tryOn
 // Whether a search is running (no message boxes then); the search registers its state.
 bool IsSearchRunning();
 
-// The user-interface thread, as the element model knows it.
-bool IsMainThread();
-
 // Copies source to target through a temporary name beside it, so that target is whole or absent;
 // the copy has the source's permissions.
 [[nodiscard]] bool CopyWholeFile(const std::string& source, const std::string& target);

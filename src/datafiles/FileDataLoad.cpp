@@ -22,6 +22,7 @@
 #include "foundation/UtilFiles.h"
 #include "foundation/Messages.h"
 #include "platform/File.h"
+#include "platform/UiBridge.h"
 
 namespace {
 
@@ -268,7 +269,7 @@ bool CFileData::Close(bool save)
     if (!IsLoaded())
         return true;
     // The list's lock first, then the item's: the one order of every thread.
-    CKVLock listLock(theFileList.GetLock(), IsMainThread() ? MainThreadListWaitMs : INFINITE_WAIT);
+    CKVLock listLock(theFileList.GetLock(), IsUiThread() ? MainThreadListWaitMs : INFINITE_WAIT);
     if (!listLock.IsLocked())
         return false;
     CElementLocker itemLock(this);
@@ -297,7 +298,3 @@ bool CFileData::Close(bool save)
     return true;
 }
 
-bool IsMainThread()
-{
-    return GetElementHost().IsUserInterfaceThread();
-}

@@ -32,6 +32,7 @@
 #include "foundation/UtilFiles.h"
 #include "platform/File.h"
 #include "platform/SafeFile.h"
+#include "platform/UiBridge.h"
 
 namespace {
 
@@ -273,7 +274,7 @@ bool ISyncSaveAll(CElementData* scope, int, bool include, bool close)
 int32_t CFileData::Save(bool takeLock)
 {
     CElementLocker lock(this);
-    if (takeLock && !IsMainThread()) {
+    if (takeLock && !IsUiThread()) {
         // A worker does not wait long behind another holder; the caller learns it did not save.
         if (lock.Lock(ItemLockTryMs) == nullptr)
             return FE_ACCESS_DENIED | FE_WRITING;

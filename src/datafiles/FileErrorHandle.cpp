@@ -10,6 +10,7 @@
 #include "foundation/Threads.h"
 #include "foundation/UsageRecords.h"
 #include "foundation/Messages.h"
+#include "platform/UiBridge.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ int32_t HandleError(CFileData* item, int32_t code, const char* extra)
     int32_t result = code;
     if (code & FE_CORRUPT) {
         result = 0;
-    } else if ((code & FE_READING) && IsMainThread() && item != nullptr) {
+    } else if ((code & FE_READING) && IsUiThread() && item != nullptr) {
         item->CloseFile();
         item->SetExpanded(false);
         item->SetLoaded(false);

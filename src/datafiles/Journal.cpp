@@ -26,6 +26,7 @@
 #include "topics/CollData.h"
 #include "topics/KorvaneArchive.h"
 #include "topics/Undo.h"
+#include "platform/UiBridge.h"
 
 namespace {
 
@@ -731,7 +732,7 @@ bool CImmediateBackupQueue::Restore()
 
 bool JournalRecordChange(CElementData* item, int kind)
 {
-    if (!item || !GetJournalOptions().autoFileRecovery || !IsMainThread())
+    if (!item || !GetJournalOptions().autoFileRecovery || !IsUiThread())
         return false;
     if (IsExcluded(item))
         return false;

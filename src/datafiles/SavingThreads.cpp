@@ -11,6 +11,7 @@
 #include "datafiles/FileDataInternal.h"
 #include "elements/ElemData.h"
 #include "foundation/AppUtil.h"
+#include "platform/UiBridge.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ CKVMutex& GetSaveLock()
 
 ThGenericSaving::ThGenericSaving()
 {
-    ASSERT(IsMainThread());
+    ASSERT(IsUiThread());
     m_saveMode = GetAutomaticSaveMarker();
 }
 
@@ -63,7 +64,7 @@ void ThGenericSaving::SetPriority(int niceValue)
 
 ThGenericSaving* GetCurrentDataThread()
 {
-    if (IsMainThread())
+    if (IsUiThread())
         return nullptr;
     auto* thread = dynamic_cast<ThGenericSaving*>(GetThreadContext());
     ASSERT(thread != nullptr);

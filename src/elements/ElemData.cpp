@@ -14,6 +14,7 @@
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
+#include "platform/HostSlot.h"
 #include "platform/UiBridge.h"
 
 KV_IMPLEMENT_SERIAL(CElementData, CObject, 0)
@@ -29,15 +30,24 @@ int CElementData::g_NoSavedPosY = NO_SAVED_POS;
 
 // ---- Host ----------------------------------------------------------------------------------------
 
-bool IElementHost::IsUserInterfaceThread() { return ::IsUiThread(); }
-
 namespace {
-IElementHost g_defaultHost;
-std::atomic<IElementHost*> g_host{&g_defaultHost};
+CHostSlot<IElementHost> g_host("elements: application");
+CHostSlot<IElementSelectorHost> g_selectorHost("elements: selector");
+CHostSlot<IElementViewHost> g_viewHost("elements: views");
+CHostSlot<IElementUndoHost> g_undoHost("elements: undo");
+CHostSlot<IElementDataFileHost> g_dataFileHost("elements: data files");
 } // namespace
 
-IElementHost& GetElementHost() { return *g_host.load(); }
-void SetElementHost(IElementHost* host) { g_host.store(host ? host : &g_defaultHost); }
+IElementHost& GetElementHost() { return g_host.Get(); }
+IElementHost* SetElementHost(IElementHost* host) { return g_host.Install(host); }
+IElementSelectorHost& GetElementSelectorHost() { return g_selectorHost.Get(); }
+IElementSelectorHost* SetElementSelectorHost(IElementSelectorHost* host) { return g_selectorHost.Install(host); }
+IElementViewHost& GetElementViewHost() { return g_viewHost.Get(); }
+IElementViewHost* SetElementViewHost(IElementViewHost* host) { return g_viewHost.Install(host); }
+IElementUndoHost& GetElementUndoHost() { return g_undoHost.Get(); }
+IElementUndoHost* SetElementUndoHost(IElementUndoHost* host) { return g_undoHost.Install(host); }
+IElementDataFileHost& GetElementDataFileHost() { return g_dataFileHost.Get(); }
+IElementDataFileHost* SetElementDataFileHost(IElementDataFileHost* host) { return g_dataFileHost.Install(host); }
 
 // ---- Kind table -----------------------------------------------------------------------------------
 
@@ -532,7 +542,7 @@ CElementData::~CElementData()
     noMarks.Lock();
     IElementHost& host = GetElementHost();
 
-    if (host.IsUserInterfaceThread() && !host.IsFolderPaneRebuildDue() && HasFolders() && IsBelowRoot())
+    if (IsUiThread() && !host.IsFolderPaneRebuildDue() && HasFolders() && IsBelowRoot())
         host.RequestFolderPaneRebuild();
 
     if (!elements_detail::LeaveLiveSet(this)) ASSERT_FAILED();
@@ -547,9 +557,9 @@ CElementData::~CElementData()
     delete (m_pSyncItem);
     m_pSyncItem = nullptr;
     RemoveFromBrowseHistory();
-    if (m_pView) host.DestroyView(this);
+    if (m_pView) GetElementViewHost().DestroyView(this);
     m_pView = nullptr;
-    if (IsInSelector()) host.ForgetSelectorLine(this);
+    if (IsInSelector()) GetElementSelectorHost().ForgetSelectorLine(this);
 
     CElementData* parent = m_pParent;
     if (IsFilterMarked()) {
@@ -589,7 +599,7 @@ CElementData::~CElementData()
     m_Contexts.clear();
     delete m_pContextIDs;
     m_pContextIDs = nullptr;
-    host.DetachUndoRecords(this);
+    GetElementUndoHost().DetachUndoRecords(this);
     ReleaseElementId(m_dwLinkId);
     ReleaseElementId(m_dwShortcutId);
     elements_detail::ReleaseAllLockUses(this);

@@ -77,14 +77,13 @@ bool CElementData::ToggleStyle(bool (CElementData::*getter)() const, void (CElem
                                const char* what, int undoKind)
 {
     (void)getter;
-    IElementHost& host = GetElementHost();
     std::string text = std::string("Set/unset ") + what + " Attribute for " + GetTypeName();
     LogUserAction(text.c_str(), true);
-    host.RecordUndo(undoKind, this);
-    host.LockSelectorRedraw(true);
+    GetElementUndoHost().RecordUndo(undoKind, this);
+    GetElementSelectorHost().LockSelectorRedraw(true);
     (this->*setter)(on);
-    host.RefreshSelectorLine(this);
-    host.LockSelectorRedraw(false);
+    GetElementSelectorHost().RefreshSelectorLine(this);
+    GetElementSelectorHost().LockSelectorRedraw(false);
     return true;
 }
 
@@ -135,8 +134,8 @@ void CElementData::SetCaptionColorIndex(int index)
     IElementHost& host = GetElementHost();
     if (host.IsFilterModeOn()) m_dwLayoutFlags |= LayoutFlag::Flag6;
     SetModified(true);
-    host.RefreshSelectorLine(this);
-    if (HasAttr(Attr::HotSpot) && m_pParent) host.RefreshSelectorLine(m_pParent);
+    GetElementSelectorHost().RefreshSelectorLine(this);
+    if (HasAttr(Attr::HotSpot) && m_pParent) GetElementSelectorHost().RefreshSelectorLine(m_pParent);
     RedrawView();
 }
 
@@ -261,13 +260,12 @@ void CElementData::CollectUnknownFolders(std::string& list)
 {
     if (m_strFolders.empty()) return;
     std::string_view own(m_strFolders);
-    IElementHost& host = GetElementHost();
     ForEachFolder(own, [&](size_t begin, size_t len) {
         if (len == 0) return false;
         std::string name(own.substr(begin, len));
         bool listed = false;
         ForEachFolder(list, [&](size_t b, size_t l) { return listed = (list.compare(b, l, name) == 0 && l == name.size()); });
-        if (!listed && host.FindFolderByName(name) < 0) {
+        if (!listed && GetElementSelectorHost().FindFolderByName(name) < 0) {
             list += name;
             list += kFolderSeparator;
         }

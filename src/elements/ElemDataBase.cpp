@@ -200,7 +200,7 @@ void CElementData::SetFilterMark(bool on)
 {
     if (IsFilterMarked() == on) return;
     SetFilterMarkRaw(on);
-    GetElementHost().RefreshSelectorLine(this);
+    GetElementSelectorHost().RefreshSelectorLine(this);
 }
 
 void CElementData::SetAltMark(bool on) { SetStateBits(State::FilterState, on); }
@@ -216,12 +216,12 @@ void CElementData::SetSearchHitBits(uint32_t bits)
 CElementView* CElementData::CreateView() { return nullptr; }
 void CElementData::RedrawView()
 {
-    if (m_pView) GetElementHost().RedrawView(m_pView);
+    if (m_pView) GetElementViewHost().RedrawView(m_pView);
 }
 void CElementData::CloseView(int flags)
 {
     (void)flags;
-    if (m_pView) GetElementHost().DestroyView(this);
+    if (m_pView) GetElementViewHost().DestroyView(this);
 }
 void CElementData::ResizeBy(int dx, int dy)
 {
@@ -244,7 +244,7 @@ bool CElementData::OnSelectorKey(int key)
 int CElementData::FindLinks() { return 0; }
 void CElementData::RemoveFromSelector()
 {
-    if (IsInSelector()) GetElementHost().ForgetSelectorLine(this);
+    if (IsInSelector()) GetElementSelectorHost().ForgetSelectorLine(this);
     SetStateBits(State::InSelector, false);
 }
 void CElementData::ForgetSelectorLine() { SetStateBits(State::InSelector, false); }

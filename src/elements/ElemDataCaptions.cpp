@@ -73,9 +73,8 @@ void CElementData::SetCaption(const std::string& text)
         m_strCaption = plain;
     }
     SetChanged(true, true);
-    IElementHost& host = GetElementHost();
-    if (windowShowsCaption) host.UpdateViewCaption(this, old);
-    if (HasAttr(Attr::HotSpot) && m_pParent) host.RefreshSelectorLine(m_pParent);
+    if (windowShowsCaption) GetElementViewHost().UpdateViewCaption(this, old);
+    if (HasAttr(Attr::HotSpot) && m_pParent) GetElementSelectorHost().RefreshSelectorLine(m_pParent);
     if (AsColumn() && m_pParent) m_pParent->OnChildCaptionChanged(this);
 }
 
@@ -123,7 +122,7 @@ void CElementData::GetCaptionWithPath(std::string& out, int maxLength)
     if (options.showExternalPaths) {
         if (HasState(State::ExternalInForce) && !IsInsideFolderLink()) AppendPart(out, m_strExternalPath);
         if (HasSelectorFile()) {
-            const std::string source = GetElementHost().GetSelectorFilePath(this);
+            const std::string source = GetElementSelectorHost().GetSelectorFilePath(this);
             if (!source.empty()) AppendPart(out, source);
         }
     }
@@ -186,7 +185,7 @@ int CElementData::BuildSelectorLine(char* buffer, int room)
             put(m_strExternalPath, before - 4);
             put("\x02", 1);
         }
-        const std::string source = HasSelectorFile() ? host.GetSelectorFilePath(this) : std::string();
+        const std::string source = HasSelectorFile() ? GetElementSelectorHost().GetSelectorFilePath(this) : std::string();
         if (!source.empty() && left > 7) {
             if (n > 0) put(kSeparator, 3);
             put(colorCommand, 4);
@@ -201,7 +200,7 @@ int CElementData::BuildSelectorLine(char* buffer, int room)
 void CElementData::GetDisplayLabel(bool toProgramStatus)
 {
     IElementHost& host = GetElementHost();
-    const std::string caption = GetDisplayCaption(host.GetSelectorCaptionLimit(), true);
+    const std::string caption = GetDisplayCaption(GetElementSelectorHost().GetSelectorCaptionLimit(), true);
     std::string label;
     for (char c : caption) {
         if (c == '\t')
@@ -241,7 +240,7 @@ int CElementData::GetDisplayNumber()
     return m_pParent->GetShownChildCount() - m_pParent->IndexOfChild(this);
 }
 
-void CElementData::RefreshOutline() { GetElementHost().RefreshOutline(); }
+void CElementData::RefreshOutline() { GetElementSelectorHost().RefreshOutline(); }
 
 // ---- Caption placement ------------------------------------------------------------------------
 

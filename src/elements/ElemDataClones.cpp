@@ -137,7 +137,7 @@ void CElementData::DeClone()
     m_nRecordFlags &= uint8_t(~RecFlag::CloneMember);
     RemoveFromCloneGroup(this);
     SetChanged(true, true);
-    GetElementHost().RedrawSelector();
+    GetElementSelectorHost().RedrawSelector();
 }
 
 void CElementData::MakeCloneOf(CElementData* other)

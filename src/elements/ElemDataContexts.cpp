@@ -457,15 +457,15 @@ void CElementData::CaptureContextForFile(bool force, bool markModified)
     CElementData* root = host.GetRootFile();
     if (!root) return;
     if (!force) {
-        CContextIDs* rootIds = host.GetFileContextIDs(root);
-        int current = host.GetFileContextNumber(root);
+        CContextIDs* rootIds = GetElementDataFileHost().GetFileContextIDs(root);
+        int current = GetElementDataFileHost().GetFileContextNumber(root);
         if (rootIds && current >= 0 && current < rootIds->GetCount() &&
             (rootIds->GetAt(current)->flags & CContextID::NotCapturedAutomatically))
             return;
     }
     CElementData* file = GetFileElement();
     if (!file) return;
-    int number = host.GetFileContextNumber(file);
+    int number = GetElementDataFileHost().GetFileContextNumber(file);
     if (number < 0) return;
     t_capturing = true;
     Context_Select(number, false);
@@ -478,7 +478,7 @@ void CElementData::CaptureFileContextIds(CElementData* source)
     if (IsContextMappingSuspended()) return;
     ClearContextIds();
     CElementData* file = source ? (source->AsFile() ? source : source->GetFileElement()) : nullptr;
-    CContextIDs* ids = file ? GetElementHost().GetFileContextIDs(file) : nullptr;
+    CContextIDs* ids = file ? GetElementDataFileHost().GetFileContextIDs(file) : nullptr;
     if (ids && ids->GetCount() > 0) SetContextIDs(new CContextIDs(*ids));
 }
 
@@ -489,9 +489,8 @@ void CElementData::MapContextsToFile()
         ASSERT_FAILED();
         return;
     }
-    IElementHost& host = GetElementHost();
     CElementData* file = GetFileElement();
-    CContextIDs* fileIds = file ? host.GetFileContextIDs(file) : nullptr;
+    CContextIDs* fileIds = file ? GetElementDataFileHost().GetFileContextIDs(file) : nullptr;
     if (!fileIds || fileIds->GetCount() == 0) {
         DeleteAllContexts();
         return;
@@ -504,7 +503,7 @@ void CElementData::MapContextsToFile()
         if (own != i) identity = false;
     }
     if (!identity) ReorderContexts(order);
-    int number = host.GetFileContextNumber(file);
+    int number = GetElementDataFileHost().GetFileContextNumber(file);
     if (number >= 0) Context_Select(number, false);
     ClearContextIds();
 }

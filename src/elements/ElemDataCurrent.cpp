@@ -68,7 +68,7 @@ void CElementData::MakeCurrent(bool force, bool keepPrevious, int mainWindowValu
         }
     }
 
-    if (host.IsFilterModeOn() && (host.GetSelectorUpdateFlag() || !IsPinnedUpHereOrAbove(this)) &&
+    if (host.IsFilterModeOn() && (GetElementSelectorHost().GetSelectorUpdateFlag() || !IsPinnedUpHereOrAbove(this)) &&
         HasUnmarkedStep(this, root))
         host.LeaveFilterMode(true);
 
@@ -77,16 +77,15 @@ void CElementData::MakeCurrent(bool force, bool keepPrevious, int mainWindowValu
     if (m_pParent) activated = m_pParent->ActivateTopic();
     if (force && m_pParent) m_pParent->OnChildMadeCurrent(this, force);
     if (!activated) return;
-    host.SetSelectorUpdateFlag(true);
+    GetElementSelectorHost().SetSelectorUpdateFlag(true);
     host.OnCurrentElementChanged(this, mainWindowValue);
 }
 
 void CElementData::Activate()
 {
-    IElementHost& host = GetElementHost();
-    const bool updateFlag = host.GetSelectorUpdateFlag();
+    const bool updateFlag = GetElementSelectorHost().GetSelectorUpdateFlag();
     MakeCurrent(false, false, 0);
-    if (!updateFlag) host.SetSelectorUpdateFlag(false);
+    if (!updateFlag) GetElementSelectorHost().SetSelectorUpdateFlag(false);
 }
 
 void CElementData::ShowInSelector()
@@ -98,7 +97,7 @@ void CElementData::ShowInSelector()
                 host.LeaveFilterMode(true);
                 break;
             }
-    host.ShowInSelector(this);
+    GetElementSelectorHost().ShowInSelector(this);
 }
 
 // ---- Walks --------------------------------------------------------------------------------------
@@ -168,7 +167,7 @@ void MoveWithin(CElementData* e, int to, bool makeCurrent)
     const int from = parent->IndexOfChild(e);
     parent->MoveChild(from, to);
     IElementHost& host = GetElementHost();
-    host.RedrawSelector();
+    GetElementSelectorHost().RedrawSelector();
     if (!makeCurrent) return;
     if (host.IsFilterModeOn()) {
         e->MakeCurrent(false, false, 0);

@@ -93,7 +93,7 @@ bool CElementData::CanRestoreFromRecycleBin()
 
 void CElementData::ForgetUndoRecords()
 {
-    if (uint32_t stamp = GetStampRaw()) GetElementHost().RemoveUndoRecordsOf(stamp);
+    if (uint32_t stamp = GetStampRaw()) GetElementUndoHost().RemoveUndoRecordsOf(stamp);
 }
 
 int CElementData::DeleteWithConfirm(bool silent)

@@ -180,14 +180,14 @@ uint32_t CElementData::StartLink()
         host.Beep();
         return 0;
     }
-    host.LockSelectorRedraw(true);
+    GetElementSelectorHost().LockSelectorRedraw(true);
     uint32_t id = NewUniqueElementId();
     ReleaseElementId(m_dwLinkId);
     m_dwLinkId = id; // NewUniqueElementId took this element's use
     m_dwAttributes |= Attr::Linked;
     SetChanged(true, true);
-    host.RefreshSelectorLine(this);
-    host.LockSelectorRedraw(false);
+    GetElementSelectorHost().RefreshSelectorLine(this);
+    GetElementSelectorHost().LockSelectorRedraw(false);
     return id;
 }
 
@@ -256,12 +256,11 @@ void CElementData::ReleaseLastLinkPartner(int undoKind)
         return false;
     });
     if (!partner || further) return;
-    IElementHost& host = GetElementHost();
-    if (undoKind != 0) host.RecordUndo(undoKind, partner);
+    if (undoKind != 0) GetElementUndoHost().RecordUndo(undoKind, partner);
     partner->RemoveLink();
     partner->SetModified(true);
     partner->RedrawView();
-    host.RefreshSelectorLine(partner);
+    GetElementSelectorHost().RefreshSelectorLine(partner);
 }
 
 bool CElementData::CollectLinkedVisitor(std::vector<CElementData*>* list)

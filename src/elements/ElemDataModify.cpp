@@ -6,6 +6,7 @@
 #include "elements/ElemDataInternal.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
+#include "platform/UiBridge.h"
 
 namespace {
 // Per thread: a saving thread that suppresses marking must not hide the edits that the
@@ -70,10 +71,9 @@ void CElementData::SetModified(bool notifyClones)
     CaptureContextForFile(false, false);
     NotifyParentChanged();
     NotifyParentChangedEx(0);
-    IElementHost& host = GetElementHost();
     if (m_pView) {
-        if (host.IsKnownView(m_pView))
-            host.RefreshViewState(m_pView);
+        if (GetElementViewHost().IsKnownView(m_pView))
+            GetElementViewHost().RefreshViewState(m_pView);
         else
             ASSERT_FAILED();
     }
@@ -103,20 +103,19 @@ void CElementData::SetChanged(bool contentChanged, bool notifyClones)
     m_ModifiedTime = CTime(elements_detail::CurrentSeconds());
     if (m_pParent) m_pParent->ResetLayoutArrays();
 
-    IElementHost& host = GetElementHost();
-    if (m_pView && host.IsKnownView(m_pView)) host.RefreshViewState(m_pView);
+    if (m_pView && GetElementViewHost().IsKnownView(m_pView)) GetElementViewHost().RefreshViewState(m_pView);
     if (contentChanged) SyncItemTouch();
 
     if (contentChanged && !HasAttr(Attr::Changed)) {
         for (CElementData* e = this; e && !e->HasAttr(Attr::Changed); e = e->m_pParent) {
             e->m_dwAttributes |= Attr::Changed;
-            if (e->IsInSelector()) host.RefreshSelectorLine(e);
+            if (e->IsInSelector()) GetElementSelectorHost().RefreshSelectorLine(e);
         }
     }
 
-    if (host.IsBackupConfigured())
+    if (GetElementDataFileHost().IsBackupConfigured())
         for (CElementData* p = m_pParent; p; p = p->m_pParent)
-            if (p->AsFile()) host.ClearBackedUpFlag(p);
+            if (p->AsFile()) GetElementDataFileHost().ClearBackedUpFlag(p);
 
     NotifyParentChanged();
     NotifyParentChangedEx(1);
@@ -147,14 +146,14 @@ void CElementData::NotifyParentChangedEx(int contentChanged)
 void CElementData::JournalChange(int kind)
 {
     (void)kind;
-    GetElementHost().JournalChange(this);
+    GetElementDataFileHost().JournalChange(this);
 }
 
 void CElementData::NoteFolderChange(bool pass)
 {
     (void)pass;
     IElementHost& host = GetElementHost();
-    if (!host.IsUserInterfaceThread() || host.IsFolderPaneRebuildDue()) return;
+    if (!IsUiThread() || host.IsFolderPaneRebuildDue()) return;
     if (!IsBelowRoot() || !HasFolders()) return;
     host.RequestFolderPaneRebuild();
 }

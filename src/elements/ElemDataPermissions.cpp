@@ -232,8 +232,7 @@ int CElementData::ChangeIntoWithClones(int typeCode, int arg)
     m_nRecordFlags &= uint8_t(~RecFlag::CloneMember);
     elements_detail::LeaveCloneGroup(this);
     SetChanged(true, true);
-    IElementHost& host = GetElementHost();
-    host.RedrawSelector();
+    GetElementSelectorHost().RedrawSelector();
 
     ChangeInto(typeCode, arg); // this element may be gone afterwards
     CElementData* converted = own.Converted();
@@ -268,7 +267,7 @@ int CElementData::ChangeIntoWithClones(int typeCode, int arg)
         AddToCloneGroup(newMember);
         converted->FillCloneContent(newMember);
     }
-    host.RedrawSelector();
+    GetElementSelectorHost().RedrawSelector();
     return 1;
 }
 

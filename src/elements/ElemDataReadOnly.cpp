@@ -7,6 +7,7 @@
 #include "elements/ElemHost.h"
 #include "elements/ElemOptions.h"
 #include "foundation/AppUtil.h"
+#include "platform/UiBridge.h"
 
 using elements_detail::FirstRecycleBinAbove;
 using elements_detail::IsBelowForeignRecycleBin;
@@ -35,7 +36,7 @@ bool HasBrokenExternalBinding(const CElementData* e)
 
 } // namespace
 
-bool CElementData::MayRegainWriteAccess() { return GetElementHost().IsUserInterfaceThread(); }
+bool CElementData::MayRegainWriteAccess() { return IsUiThread(); }
 
 CElementData* CElementData::GetReadOnlySource()
 {
@@ -54,7 +55,7 @@ void CElementData::SetReadOnly(bool on)
         m_dwAttributes &= ~Attr::ReadOnly;
     SetChanged(false, true);
     if (m_pParent) m_pParent->SetChanged(false, true);
-    GetElementHost().RefreshSelectorLine(this);
+    GetElementSelectorHost().RefreshSelectorLine(this);
 }
 
 int CElementData::GetReadOnlyCode()

@@ -102,10 +102,9 @@ void CElementData::SetTodo(bool value)
 
 void CElementData::AddDeleteLockCount(int n)
 {
-    IElementHost& host = GetElementHost();
     for (CElementData* e = this; e; e = e->m_pParent) {
         e->m_nDeleteLockCount += n;
-        host.RefreshSelectorLine(e);
+        GetElementSelectorHost().RefreshSelectorLine(e);
     }
 }
 

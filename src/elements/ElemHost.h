@@ -1,7 +1,9 @@
 #pragma once
-// What the element model asks of the application, the selector, the views and the data files.
-// Those subsystems register their implementation at start-up; until then the defaults give the
-// least behaviour (nothing to refresh, no root, no Recycle Bin, no journal).
+// What the element model asks of the subsystems above it, one interface per provider: the
+// application and main window, the Selector, the item views, the undo records (topics) and the
+// data files. Each provider installs its implementation at start-up; until then the defaults give
+// the least behaviour (nothing to refresh, no root, no Recycle Bin, no journal). Messages and
+// questions go through the message host (foundation/Messages.h).
 
 #include <cstdint>
 #include <string>
@@ -19,26 +21,21 @@ struct CDeleteDialogRequest {
     bool createRecycleBin = false; // out: the user asked for a new Recycle Bin
 };
 
+// The application and its main window.
 class IElementHost
 {
 public:
     virtual ~IElementHost() = default;
 
-    // Application.
     virtual CElementData* GetRootFile() { return nullptr; }
     virtual CElementData* GetRecycleBin() { return nullptr; }
-    virtual bool IsUserInterfaceThread();
     virtual void RequestFolderPaneRebuild() {}
     virtual bool IsFolderPaneRebuildDue() { return false; }
     virtual void ForgetElement(CElementData*) {} // item pointer and pending-items list
     virtual bool IsFilterModeOn() { return false; }
     virtual void SetFilterModeFlag(bool) {}
-    virtual bool IsBackupConfigured() { return false; }
-    virtual void ClearBackedUpFlag(CElementData* /*file*/) {}
-    virtual void JournalChange(CElementData*) {}
     virtual uint32_t GetPaletteColor(int /*index*/) { return 0x00FFFFFF; }
-    virtual void RecordUndo(int /*kind*/, CElementData*) {}
-    virtual void DetachUndoRecords(CElementData*) {}
+    virtual uint32_t GetSystemColor(int /*index*/) { return 0x00000000; }
     // Clone follow-up: brings the other members of the element's group in line.
     virtual void MirrorClonesOf(CElementData*) {}
     virtual void Beep() {}
@@ -49,24 +46,13 @@ public:
     virtual void ResetActivePane() {}
     virtual void LeaveFilterMode(bool /*keepPosition*/) {}
     virtual void OnCurrentElementChanged(CElementData* /*element*/, int /*value*/) {}
-    virtual void RefreshOutline() {}
-    virtual bool GetSelectorUpdateFlag() { return false; }
-    virtual void SetSelectorUpdateFlag(bool /*on*/) {}
-    // Gives the element a Selector line (expanding its ancestors) and scrolls it to the middle.
-    virtual void ShowInSelector(CElementData* /*element*/) {}
-    // The link removal question of an item without a parent; true when the link was removed.
-    virtual bool AskRemoveLink(CElementData* /*element*/) { return false; }
-    // The item window shows a new caption (it gets the old one); a form parent stops moving its
-    // fields meanwhile.
-    virtual void UpdateViewCaption(CElementData* /*element*/, const std::string& /*oldCaption*/) {}
     virtual void PostCommand(int /*command*/) {}
-    // The main window converts all children of a topic; the Selector has several lines selected.
+    // The main window converts all children of a topic.
     virtual bool IsConvertingAllChildren() { return false; }
-    virtual bool SelectorHasMultiSelection() { return false; }
-    // Nudges a saving thread that is saving the data file of the element; true while it saves.
-    virtual bool RaiseSavingPriority(CElementData* /*element*/) { return false; }
     virtual void SetStatusText(const std::string& /*text*/, bool /*programStatus*/) {}
 
+    // The link removal question of an item without a parent; true when the link was removed.
+    virtual bool AskRemoveLink(CElementData* /*element*/) { return false; }
     // The delete confirmation dialog; Cancel without one.
     virtual int ShowDeleteDialog(CDeleteDialogRequest& /*request*/) { return Msg::IdCancel; }
 
@@ -82,43 +68,95 @@ public:
     {
     }
 
-    // Undo: drops every undo and redo record of the item with this stamp.
-    virtual void RemoveUndoRecordsOf(uint32_t /*stamp*/) {}
-
     // Files on disk: renames a file (false on failure), deletes one through the shell (to the
     // system recycle bin; silent without confirmation; false on failure or abort).
     virtual bool RenameDiskFile(const std::string& from, const std::string& to);
     virtual bool DeleteDiskFile(const std::string& /*path*/, bool /*silent*/) { return false; }
 
     // Caption decorations of later subsystems: the tickler's due time (false without one), the
-    // tabs an e-mail grid header puts before a sibling's caption, the source path of a Selector
-    // file attachment that the global list still holds, the text width in pixels of a caption.
+    // tabs an e-mail grid header puts before a sibling's caption, the text width in pixels of a
+    // caption.
     virtual bool GetTicklerTime(CElementData* /*element*/, CTime& /*due*/) { return false; }
     virtual int GetGridHeaderTabs(CElementData* /*parent*/, CElementData* /*element*/) { return 0; }
-    virtual std::string GetSelectorFilePath(CElementData* /*element*/) { return std::string(); }
     virtual int MeasureCaptionText(const std::string& text, bool /*formFont*/) { return int(text.size()) * 8; }
-    virtual int GetSelectorCaptionLimit() { return 255; }
-    virtual uint32_t GetSystemColor(int /*index*/) { return 0x00000000; }
+};
 
-    // Data files: the current context number of a data-file element and its context-id list.
-    virtual int GetFileContextNumber(CElementData* /*file*/) { return -1; }
-    virtual CElementData::CContextIDs* GetFileContextIDs(CElementData* /*file*/) { return nullptr; }
-    virtual void SetFileContextIDs(CElementData* /*file*/, CElementData::CContextIDs* ids) { delete ids; }
+// The Selector (the outline of items).
+class IElementSelectorHost
+{
+public:
+    virtual ~IElementSelectorHost() = default;
 
-    // Selector.
     virtual void RefreshSelectorLine(CElementData*) {}
     virtual void ForgetSelectorLine(CElementData*) {}
     virtual void LockSelectorRedraw(bool /*lock*/) {}
     virtual void RedrawSelector() {}
+    virtual void RefreshOutline() {}
     virtual int FindFolderByName(const std::string&) { return -1; }
+    virtual bool GetSelectorUpdateFlag() { return false; }
+    virtual void SetSelectorUpdateFlag(bool /*on*/) {}
+    // Gives the element a Selector line (expanding its ancestors) and scrolls it to the middle.
+    virtual void ShowInSelector(CElementData* /*element*/) {}
+    virtual bool SelectorHasMultiSelection() { return false; }
+    // The source path of a Selector file attachment that the global list still holds.
+    virtual std::string GetSelectorFilePath(CElementData* /*element*/) { return std::string(); }
+    virtual int GetSelectorCaptionLimit() { return 255; }
+};
 
-    // Views.
+// The item views.
+class IElementViewHost
+{
+public:
+    virtual ~IElementViewHost() = default;
+
     virtual bool IsKnownView(CElementView*) { return false; }
     virtual void RefreshViewState(CElementView*) {}
     virtual void RedrawView(CElementView*) {}
     virtual void DestroyView(CElementData*) {}
+    // The item window shows a new caption (it gets the old one); a form parent stops moving its
+    // fields meanwhile.
+    virtual void UpdateViewCaption(CElementData* /*element*/, const std::string& /*oldCaption*/) {}
 };
 
-// The registered host (never null). Passing null restores the defaults.
+// The undo records of item-level edits.
+class IElementUndoHost
+{
+public:
+    virtual ~IElementUndoHost() = default;
+
+    virtual void RecordUndo(int /*kind*/, CElementData*) {}
+    virtual void DetachUndoRecords(CElementData*) {}
+    // Drops every undo and redo record of the item with this stamp.
+    virtual void RemoveUndoRecordsOf(uint32_t /*stamp*/) {}
+};
+
+// The data files: the power-loss journal, the secondary backups, the saving threads and the
+// contexts of data-file elements.
+class IElementDataFileHost
+{
+public:
+    virtual ~IElementDataFileHost() = default;
+
+    virtual void JournalChange(CElementData*) {}
+    virtual bool IsBackupConfigured() { return false; }
+    virtual void ClearBackedUpFlag(CElementData* /*file*/) {}
+    // Nudges a saving thread that is saving the data file of the element; true while it saves.
+    virtual bool RaiseSavingPriority(CElementData* /*element*/) { return false; }
+    // The current context number of a data-file element and its context-id list.
+    virtual int GetFileContextNumber(CElementData* /*file*/) { return -1; }
+    virtual CElementData::CContextIDs* GetFileContextIDs(CElementData* /*file*/) { return nullptr; }
+    virtual void SetFileContextIDs(CElementData* /*file*/, CElementData::CContextIDs* ids) { delete ids; }
+};
+
+// The installed hosts (never null); installing null restores the defaults. Each answers the
+// host it replaces.
 IElementHost& GetElementHost();
-void SetElementHost(IElementHost* host);
+IElementHost* SetElementHost(IElementHost* host);
+IElementSelectorHost& GetElementSelectorHost();
+IElementSelectorHost* SetElementSelectorHost(IElementSelectorHost* host);
+IElementViewHost& GetElementViewHost();
+IElementViewHost* SetElementViewHost(IElementViewHost* host);
+IElementUndoHost& GetElementUndoHost();
+IElementUndoHost* SetElementUndoHost(IElementUndoHost* host);
+IElementDataFileHost& GetElementDataFileHost();
+IElementDataFileHost* SetElementDataFileHost(IElementDataFileHost* host);

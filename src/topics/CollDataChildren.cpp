@@ -10,6 +10,7 @@
 #include "topics/ElementKinds.h"
 #include "topics/TopicHost.h"
 #include "topics/Undo.h"
+#include "platform/UiBridge.h"
 
 KV_IMPLEMENT_SERIAL(CCollectionData, CElementData, 0)
 
@@ -545,7 +546,7 @@ int CCollectionData::InsertChild(int index, CElementData* element, bool makeCurr
 
     if (element->HasAttr(Attr::HotSpot)) {
         ++m_nHotSpotCount;
-        GetElementHost().RefreshSelectorLine(this);
+        GetElementSelectorHost().RefreshSelectorLine(this);
         SetModified(false);
     }
 
@@ -620,7 +621,7 @@ void CCollectionData::RemoveChild(CElementData* element, bool deleteIt)
 
 bool CCollectionData::IsRemovalOffUiThread() const
 {
-    return IsInSelector() && !GetElementHost().IsUserInterfaceThread();
+    return IsInSelector() && !IsUiThread();
 }
 
 void CCollectionData::RemoveChildAt(int index, bool deleteIt, uint8_t notifyMap)
@@ -706,7 +707,7 @@ void CCollectionData::RemoveChildHere(int index, bool deleteIt, uint8_t notifyMa
             child->RemoveFromSelector();
         if (hotSpot && m_nHotSpotCount > 0) {
             --m_nHotSpotCount;
-            GetElementHost().RefreshSelectorLine(this);
+            GetElementSelectorHost().RefreshSelectorLine(this);
             SetModified(false);
         }
         child->CloseView(0);
@@ -715,7 +716,7 @@ void CCollectionData::RemoveChildHere(int index, bool deleteIt, uint8_t notifyMa
         child->SetLayoutFlagsRaw(child->GetLayoutFlags() & ~LayoutFlag::RectPlaced);
     }
     if (IsInSelector() && m_Children.empty())
-        GetElementHost().RefreshSelectorLine(this);
+        GetElementSelectorHost().RefreshSelectorLine(this);
     g_bRemovalInProgress = wasRemoving;
 }
 
@@ -766,7 +767,7 @@ void CCollectionData::DeleteAllChildren()
     m_nFirstStale = -1;
     m_pGridHeader = nullptr;
     m_dwDisplayState &= ~(DS_EXPANDED | DS_EXPANDED_FILTER);
-    GetElementHost().RefreshSelectorLine(this);
+    GetElementSelectorHost().RefreshSelectorLine(this);
     ResetLayoutArrays();
 }
 
@@ -813,7 +814,7 @@ void CCollectionData::MarkChildrenChanged(bool markAncestors)
         for (CElementData* e = this; e && !e->HasAttr(Attr::Changed); e = e->GetParentElement()) {
             e->SetAttributesRaw(e->GetAttributes() | Attr::Changed);
             if (e->IsInSelector())
-                GetElementHost().RefreshSelectorLine(e);
+                GetElementSelectorHost().RefreshSelectorLine(e);
         }
     }
     NotifyParentChanged();

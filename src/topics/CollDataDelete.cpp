@@ -58,7 +58,7 @@ int CCollectionData::DeleteChildWithConfirm(CElementData* child, bool silent)
         RemoveChildWithClones(child, true);
         return 1;
     }
-    if (host.RaiseSavingPriority(this)) {
+    if (GetElementDataFileHost().RaiseSavingPriority(this)) {
         host.Beep();
         return 0;
     }
@@ -124,7 +124,7 @@ int CCollectionData::DeleteWithConfirm(bool silent)
 
     LogUserAction(("Delete items in " + GetTypeName()).c_str());
     if (IsReadOnly(true)) return 0;
-    if (host.RaiseSavingPriority(this)) {
+    if (GetElementDataFileHost().RaiseSavingPriority(this)) {
         host.Beep();
         return 0;
     }
@@ -161,7 +161,7 @@ int CCollectionData::DeleteWithConfirm(bool silent)
     }
 
     COurWaitCursor wait("Deleting...", 0, uint32_t(victims.size()));
-    host.LockSelectorRedraw(true);
+    GetElementSelectorHost().LockSelectorRedraw(true);
     const uint32_t expandedBit = ExpandedBit();
     m_dwDisplayState &= ~expandedBit;
     BeginUndoStep();
@@ -183,7 +183,7 @@ int CCollectionData::DeleteWithConfirm(bool silent)
     }
     EndUndoStep();
     m_dwDisplayState |= expandedBit;
-    host.LockSelectorRedraw(false);
+    GetElementSelectorHost().LockSelectorRedraw(false);
     wait.End();
     return 1;
 }

@@ -63,7 +63,7 @@ bool CCollectionData::IsOperationAllowed(const COperationQuery& query, bool* ans
             break;
         case ET_TOPIC:
             if (expanded)
-                allowed = answer(!host.IsConvertingAllChildren() && !host.SelectorHasMultiSelection());
+                allowed = answer(!host.IsConvertingAllChildren() && !GetElementSelectorHost().SelectorHasMultiSelection());
             else
                 allowed = answer(IsSyncbase() || (GetParentElement() && !plain));
             break;

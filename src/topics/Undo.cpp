@@ -611,7 +611,7 @@ bool CUndo::SwapChildOrder(CCollectionData*& searchStart)
     const uint32_t noted = topic->GetModifiedTime().GetTime();
     topic->SetModifiedTimeRaw(CTime(changeTime));
     changeTime = noted;
-    GetElementHost().RefreshSelectorLine(topic);
+    GetElementSelectorHost().RefreshSelectorLine(topic);
     ApplySelectionFlags(topic);
     UndoTouchedTopic = topic;
     return true;
@@ -696,7 +696,7 @@ bool CUndo::SwapCaption(CCollectionData*& searchStart)
     const uint32_t noted = item->GetModifiedTime().GetTime();
     item->SetModifiedTimeRaw(CTime(changeTime));
     changeTime = noted;
-    GetElementHost().RefreshSelectorLine(item);
+    GetElementSelectorHost().RefreshSelectorLine(item);
     ApplySelectionFlags(item);
     UndoTouchedTopic = item->GetParent();
     return true;
@@ -720,7 +720,7 @@ bool CUndo::SwapAttributes(CCollectionData*& searchStart)
     const uint32_t noted = item->GetModifiedTime().GetTime();
     item->SetModifiedTimeRaw(CTime(changeTime));
     changeTime = noted;
-    GetElementHost().RefreshSelectorLine(item);
+    GetElementSelectorHost().RefreshSelectorLine(item);
     ApplySelectionFlags(item);
     return true;
 }

@@ -19,6 +19,8 @@
 #include "datafiles/FilePasswords.h"
 #include "datafiles/Journal.h"
 #include "elements/ElemHost.h"
+#include "support/ElementHosts.h"
+#include "topics/TopicsUndoHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/UiBridge.h"
@@ -31,7 +33,10 @@ namespace fs = std::filesystem;
 using datafile_test::ReadBytes;
 using datafile_test::WriteBytes;
 
-using JournalElementHost = CDataFilesElementHost;
+// The hosts the program installs for the journal: data-file notices and undo records.
+class JournalElementHost : public CDataFilesElementHost, public CTopicsUndoHost
+{
+};
 using JournalTopicHost = CDataFilesTopicHost;
 
 inline std::string g_password;
@@ -48,7 +53,7 @@ protected:
     void SetUp() override
     {
         m_ui = datafile_test::BindUiThreadAndKinds();
-        SetElementHost(&m_elementHost);
+        InstallElementHosts(&m_elementHost);
         SetTopicHost(&m_topicHost);
         // The writer is driven by the tests (JournalWriteAll); its own pass never comes.
         StopJournalWriter();
@@ -66,7 +71,7 @@ protected:
     void TearDown() override
     {
         SetJournalOptions(JournalOptions{});
-        SetElementHost(nullptr);
+        RestoreElementHosts();
         SetTopicHost(nullptr);
         SetUiPoster(nullptr);
         ForgetAllPasswords();

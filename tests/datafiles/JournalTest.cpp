@@ -241,7 +241,7 @@ bool AnswerYes(const std::string& text, bool& dontAsk)
     return true;
 }
 
-class CommandHost : public JournalElementHost
+class CommandHost : public IElementHost
 {
 public:
     void PostCommand(int command) override { posted.push_back(command); }
@@ -285,7 +285,7 @@ TEST_F(JournalTest, OversizedJournalAsksOnceToSave)
     g_tickBox = false;
     m_dataFileHost.askSaveLargeJournal = nullptr;
     SetSavingOptions(keptSaving);
-    SetElementHost(&m_elementHost);
+    SetElementHost(nullptr);
 }
 
 // A helper process edits and saves in a loop and is killed at random moments; every edit it

@@ -3,7 +3,8 @@
 #include "DocEditSupport.h"
 #include "foundation/Threads.h"
 #include "topics/CollData.h"
-#include "topics/TopicsElementHost.h"
+#include "support/ElementHosts.h"
+#include "topics/TopicsUndoHost.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -14,7 +15,7 @@ protected:
     void SetUp() override
     {
         DocTest::SetUp();
-        SetElementHost(&m_host);
+        InstallElementHosts(&m_host);
         SetThreadContext(&m_context);
         SetDocEditHost(&host);
         ClearUndoList();
@@ -33,11 +34,11 @@ protected:
         delete root;
         SetDocEditHost(nullptr);
         SetThreadContext(nullptr);
-        SetElementHost(nullptr);
+        RestoreElementHosts();
         DocTest::TearDown();
     }
 
-    CTopicsElementHost m_host;
+    CTopicsUndoHost m_host;
     CGlobalData m_context;
     FixedWidthHost host;
     CCollectionData* root = nullptr;

@@ -18,6 +18,7 @@
 #include "foundation/Threads.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "support/ElementHosts.h"
 
 // A topic with ordered, owned children (the real one lives with the topics).
 class TestTopic : public CElementData
@@ -80,7 +81,7 @@ public:
     int GetDefaultTemplateIndex() const override { return DEFTPL_NOTE; }
 };
 
-class TestHost : public IElementHost
+class TestHost : public IElementHost, public IElementSelectorHost, public IElementUndoHost
 {
 public:
     CElementData* GetRootFile() override { return root; }
@@ -107,14 +108,14 @@ protected:
     {
         ASSERT_TRUE(m_scratch.Create("kvelem"));
         m_folder = m_scratch.Path();
-        SetElementHost(&host);
+        InstallElementHosts(&host);
         SetThreadContext(&m_context);
         ResetGlobals();
     }
     void TearDown() override
     {
         ResetGlobals();
-        SetElementHost(nullptr);
+        RestoreElementHosts();
         SetStampClock(nullptr);
         SetElementIdSource(nullptr);
         SetWriteVersion(93);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "ElemRulesFixture.h"
+#include "platform/UiBridge.h"
 
 namespace {
 
@@ -264,6 +265,7 @@ TEST_F(ReadOnlyTest, WorkerNeverRegainsWriteAccess)
     file->regainResult = RO_FILE_RELOADED;
     TestNote* note = AddNote(file, "Note");
     bool readOnly = false, canModify = true;
+    CTestUiLoop ui;
     std::thread worker([&] {
         EXPECT_FALSE(CElementData::MayRegainWriteAccess());
         readOnly = note->IsReadOnly(true);

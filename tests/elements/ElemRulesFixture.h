@@ -142,7 +142,6 @@ public:
 class RulesHost : public TestHost, public IMessageHost
 {
 public:
-    bool IsUserInterfaceThread() override { return std::this_thread::get_id() == uiThread; }
     int ShowMessage(const std::string& text, unsigned style) override
     {
         messages.push_back(text);
@@ -190,7 +189,6 @@ public:
         filterMode = false;
     }
 
-    std::thread::id uiThread = std::this_thread::get_id();
     std::vector<std::string> messages;
     std::vector<unsigned> styles;
     int messageAnswer = Msg::IdOk;
@@ -220,7 +218,7 @@ protected:
     void SetUp() override
     {
         ElementTest::SetUp();
-        SetElementHost(&rules);
+        InstallElementHosts(&rules);
         SetMessageHost(&rules);
         GetElementOptions() = ElementOptions();
         OfferLinkOnly = true;

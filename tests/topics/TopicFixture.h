@@ -13,19 +13,19 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/File.h"
+#include "support/ElementHosts.h"
 #include "platform/UiBridge.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
 #include "topics/KorvaneArchive.h"
 #include "topics/TopicHost.h"
-#include "topics/TopicsElementHost.h"
+#include "topics/TopicsUndoHost.h"
 #include "topics/Undo.h"
 
-class CTestTopicHost : public CTopicsElementHost
+class CTestTopicHost : public IElementHost, public CTopicsUndoHost
 {
 public:
     CElementData* GetRootFile() override { return root; }
-    bool IsUserInterfaceThread() override { return IsUiThread(); }
     bool IsFilterModeOn() override { return filterMode; }
 
     CElementData* root = nullptr;
@@ -39,7 +39,7 @@ protected:
     {
         ASSERT_TRUE(m_scratch.Create("kvtopics"));
         m_folder = m_scratch.Path();
-        SetElementHost(&host);
+        InstallElementHosts(&host);
         SetThreadContext(&m_context);
         GetTopicHost().SetArchiveErrorCode(0);
         CCollectionData::ClearSpecialTopics();
@@ -55,7 +55,7 @@ protected:
         host.root = nullptr;
         CCollectionData::ClearSpecialTopics();
         GetTopicHost().SetArchiveErrorCode(0);
-        SetElementHost(nullptr);
+        RestoreElementHosts();
         SetWriteVersion(93);
         SetReadVersion(-1);
         SetThreadContext(nullptr);

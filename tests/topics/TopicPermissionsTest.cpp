@@ -54,7 +54,7 @@ protected:
     {
         TopicTest::SetUp();
         rules.root = root;
-        SetElementHost(&rules);
+        InstallElementHosts(&rules);
         SetMessageHost(&rules);
         GetElementOptions() = ElementOptions();
         // Kinds of later subsystems, creatable for these tests only.

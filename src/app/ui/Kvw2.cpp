@@ -18,6 +18,7 @@
 #include "foundation/ui/AssertDlg.h"
 #include "platform/ui/WxUiPoster.h"
 #include "topics/TopicHost.h"
+#include "topics/TopicsUndoHost.h"
 
 namespace {
 
@@ -46,8 +47,10 @@ bool CKvwApp::OnInit()
     SetDataFolder(StartFolder());
     InstallAssertDialog();
 
-    static CDataFilesElementHost elementHost;
-    SetElementHost(&elementHost);
+    static CDataFilesElementHost dataFileNotices;
+    SetElementDataFileHost(&dataFileNotices);
+    static CTopicsUndoHost undoRecords;
+    SetElementUndoHost(&undoRecords);
     static CDataFilesTopicHost topicHost;
     SetTopicHost(&topicHost);
     RegisterDocumentModel();

@@ -1,11 +1,11 @@
 #pragma once
-// An element host whose undo requests go to the program's undo records. The application derives
-// its host from this one, so that element edits (styles, links, destruction) reach the undo lists.
+// The element model's undo requests handed to the program's undo records; the application
+// installs it as the elements' undo host.
 
 #include "elements/ElemHost.h"
 #include "topics/Undo.h"
 
-class CTopicsElementHost : public IElementHost
+class CTopicsUndoHost : public IElementUndoHost
 {
 public:
     void RecordUndo(int kind, CElementData* element) override
