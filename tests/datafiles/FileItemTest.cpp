@@ -15,7 +15,7 @@ class FileItemTest : public DataFolderTest
 };
 
 // Takes the delete question and answers it.
-class CDeleteQuestionHost : public CDataFilesElementHost
+class CDeleteQuestionHost : public IElementHost
 {
 public:
     int ShowDeleteDialog(CDeleteDialogRequest& request) override
@@ -113,7 +113,7 @@ TEST_F(FileItemTest, DeleteQuestionNamesTheFileAndItsItems)
     file->Close(false);
     EXPECT_FALSE(file->DeleteItem());
     EXPECT_EQ(host.last.text, "Delete closed File permanently?\nData will not be removed from the remote site");
-    SetElementHost(&m_elementHost);
+    SetElementHost(nullptr);
 }
 
 TEST_F(FileItemTest, ChangesInsideAFileMarkThatFileOnly)
