@@ -1,50 +1,163 @@
-// Typing into a 1 MB note, each keystroke with its undo record (no layout): 100,000 characters
-// in the middle of the text and at its end.
+// Typing into a 1 MB note of a data file that was saved and loaded again, with the power-loss
+// journal on, the note in edit mode and laid out by the note view's line layout (fixed font
+// metrics, 600 pixels wide). Keystrokes go through the editor's character handler: words with a
+// space between them and a Backspace now and then, so that they make many undo operations rather
+// than one. The journal writer's pass (every 5 s in the program) runs every 50 keystrokes, as at
+// ten keystrokes a second, and is timed with them. 10,000 keystrokes in the middle of the text and
+// at its end; reported per keystroke, with the memory the process gained over them, the journal
+// records written and the undo operations made.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <unistd.h>
 
+#include "../BenchText.h"
+#include "datafiles/DataFileHost.h"
+#include "datafiles/DataFileHosts.h"
+#include "datafiles/FileData.h"
+#include "datafiles/Journal.h"
 #include "document/DocData.h"
 #include "document/DocUndo.h"
-#include "foundation/RtfString.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Threads.h"
+#include "platform/UiBridge.h"
+#include "topics/ElementFactory.h"
+#include "views/DCPool.h"
+#include "views/DocLayout.h"
+#include "views/DocViewHosts.h"
+#include "views/FontMetrics.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
 constexpr size_t kNoteBytes = 1 << 20;
-constexpr int kKeystrokes = 100000;
+constexpr int kKeystrokes = 10000;
 
-class BenchDoc : public CDocData
+long RssKb()
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+// The program's wiring: the journal asks for the note in edit mode.
+class CBenchDataFileHost : public IDataFileHost
 {
 public:
-    void Fill(size_t bytes)
-    {
-        std::string text;
-        text.reserve(bytes + 1);
-        const std::string paragraph = "The quick brown fox jumps over the lazy dog. " "\x01" "F12A:-" "\x02" "Again.\r";
-        while (text.size() + paragraph.size() < bytes)
-            text += paragraph;
-        text += kEndMarker;
-        m_strText = text;
-    }
+    CElementData* GetTypingItem() override { return GetDocumentInEditMode(); }
 };
+
+struct CBenchSetup {
+    CBenchSetup()
+    {
+        SetThreadContext(&context);
+        SetUiPoster(&loop);
+        SetElementDataFileHost(&elementHost);
+        SetTopicHost(&topicHost);
+        SetDataFileHost(&dataFileHost);
+        RegisterDocumentModel();
+        RegisterDataFileKinds();
+        TheDCPool().SetMeasuringContext(std::make_unique<CFixedMetricsContext>(96));
+        RegisterNoteViews();
+        JournalOptions options;
+        options.autoFileRecovery = true;
+        SetJournalOptions(options);
+        folder = fs::temp_directory_path() / ("kv_typing_" + std::to_string(getpid()));
+        fs::create_directories(folder);
+        SetDataFolder(folder.string() + "/");
+    }
+    ~CBenchSetup() { fs::remove_all(folder); }
+
+    CGlobalData context;
+    CTestUiLoop loop;
+    CDataFilesElementHost elementHost;
+    CDataFilesTopicHost topicHost;
+    CBenchDataFileHost dataFileHost;
+    fs::path folder;
+};
+
+CBenchSetup& Setup()
+{
+    static CBenchSetup setup;
+    return setup;
+}
+
+// A data file with one topic holding the 1 MB note, saved and loaded again.
+std::unique_ptr<CFileData> LoadedFile(const std::string& name)
+{
+    {
+        CFileData data;
+        data.SetCaption("Typing");
+        if (data.CreateNew(true, name) != 0)
+            return nullptr;
+        auto* topic = new CCollectionData;
+        topic->SetCaption("Topic");
+        data.AppendChild(topic);
+        auto* note = static_cast<CDocData*>(CreateElementOfType(ET_NOTE));
+        note->SetCaption("Big note");
+        note->InsertTextAt(0, CBenchText(3).Make(kNoteBytes));
+        topic->AppendChild(note);
+        if (data.Save(true) != 0)
+            return nullptr;
+        data.Close(false);
+    }
+    auto data = std::make_unique<CFileData>();
+    data->SetPath(name);
+    if (data->LoadWithProgress(OF_NO_CREATE) != 0)
+        return nullptr;
+    return data;
+}
 
 void TypeInto(benchmark::State& state, bool atEnd)
 {
-    BenchDoc doc;
-    doc.Fill(kNoteBytes);
-    const int32_t end = static_cast<int32_t>(doc.GetTextRef().size()) - 1;
-    doc.SetCaret(atEnd ? end : end / 2);
-    theDocUndoRedo = new doc_undo_redo(&doc);
-    const char* letters = "abcdefghij klmnopqrst uvwxyz";
-    size_t i = 0;
-    for (auto _ : state) {
-        doc.TypeChar(letters[i++ % 28]);
-        benchmark::DoNotOptimize(doc.GetCaret());
+    Setup();
+    std::unique_ptr<CFileData> file = LoadedFile(atEnd ? "end.kvb" : "middle.kvb");
+    CCollectionData* topic = file ? file->GetChildAt(0)->AsCollection() : nullptr;
+    CDocData* doc = topic ? topic->GetChildAt(0)->AsDocument() : nullptr;
+    if (!doc) {
+        state.SkipWithError("the data file could not be made and loaded");
+        return;
     }
-    state.counters["undo_operations"] = static_cast<double>(theDocUndoRedo->GetUndoList().operations.size());
-    state.counters["note_bytes"] = static_cast<double>(doc.GetTextRef().size());
-    delete theDocUndoRedo;
-    theDocUndoRedo = nullptr;
+    CDocLayout layout;
+    layout.SetClientArea(600, 400);
+    layout.AttachElement(doc);
+    layout.LayOutTo(-1);
+    layout.SetEditMode(true);
+    doc->OnEnterEditMode();
+    const int32_t end = static_cast<int32_t>(doc->GetTextRef().size()) - 1;
+    doc->SetCaret(atEnd ? end : end / 2);
+    layout.LayOutTo(doc->GetCaret());
+    layout.EnsureCaretVisible(true);
+    CImmediateBackupQueue* journal = file->GetJournal();
+    size_t written = 0;
+    const long rssBefore = RssKb();
+    const char* letters = "abcdefghijklmnopqrstuvwxyz";
+    int i = 0;
+    for (auto _ : state) {
+        ++i;
+        const int ch = i % 37 == 0 ? '\b' : i % 7 == 0 ? ' ' : letters[i % 26];
+        doc->OnChar(ch);
+        layout.LayOutTo(doc->GetCaret());
+        layout.EnsureCaretVisible(false);
+        if (i % 50 == 0) {
+            written += journal->GetQueuedCount();
+            journal->WritePending();
+        }
+        benchmark::DoNotOptimize(doc->GetCaret());
+    }
+    state.counters["rss_growth_MB"] = double(RssKb() - rssBefore) / 1024.0;
+    state.counters["journal_records"] = double(written + journal->GetQueuedCount());
+    state.counters["undo_operations"] = theDocUndoRedo ? double(theDocUndoRedo->GetUndoList().operations.size()) : 0;
+    state.counters["note_bytes"] = double(doc->GetTextRef().size());
+    doc->OnExitEditMode();
+    file->Close(false);
 }
 
 void BM_TypeInTheMiddle(benchmark::State& state) { TypeInto(state, false); }

@@ -11,7 +11,7 @@
 class CDataFilesElementHost : public IElementDataFileHost
 {
 public:
-    void JournalChange(CElementData* element) override { JournalRecordChange(element, JK_CHANGED); }
+    void JournalChange(CElementData* element, int kind) override { JournalRecordChange(element, kind); }
     bool IsBackupConfigured() override { return !GetSeriesBackupFolder().empty(); }
     void ClearBackedUpFlag(CElementData* file) override
     {

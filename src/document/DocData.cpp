@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "document/DocAttachments.h"
+#include "document/DocEdit.h"
 #include "document/DocText.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FontUtil.h"
@@ -148,6 +149,7 @@ CDocData::~CDocData()
     CModificationLocker noMarks;
     noMarks.Lock();
     SetListed(false);
+    ForgetDocumentInEditMode(this);
     DeleteAttachments();
 }
 

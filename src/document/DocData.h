@@ -268,6 +268,8 @@ extern std::vector<CDocData*> theListedDocuments;
 extern CFontCmd theTypingFont;
 extern bool theRedisplayRequested; // the editor's global redisplay request
 extern bool theOverwriteMode;
+// The note between entering and leaving edit mode (null for none).
+CDocData* GetDocumentInEditMode();
 extern time_t theCallTimerStart;
 
 // Registers the note with the element factory and the document model's hooks in the

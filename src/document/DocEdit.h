@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+class CDocData;
+// A note that goes away is no longer the note in edit mode.
+void ForgetDocumentInEditMode(CDocData* doc);
+
 // Deletion flags of CDocData::DeleteRange.
 enum : int {
     DRF_KEEP_NEIGHBOURS = 1,      // commands after the range are never joined to it

@@ -14,6 +14,17 @@ CUndo* theEditUndoRecord = nullptr;
 bool theSourceCodeEdit = false;
 
 namespace {
+CDocData* g_editModeDocument = nullptr;
+}
+
+CDocData* GetDocumentInEditMode() { return g_editModeDocument; }
+void ForgetDocumentInEditMode(CDocData* doc)
+{
+    if (g_editModeDocument == doc)
+        g_editModeDocument = nullptr;
+}
+
+namespace {
 
 constexpr int kEditUndoCode = 5;
 constexpr int kCmdNextFormField = 661;
@@ -62,6 +73,7 @@ bool HoldsArmour(const std::string& t)
 
 void CDocData::OnEnterEdit()
 {
+    g_editModeDocument = this;
     theRedisplayRequested = true;
     theMarkPosition = -1;
     thePreviousPosition = -1;
@@ -134,5 +146,7 @@ bool CDocData::OnExitEdit()
         delete theDocUndoRedo;
         theDocUndoRedo = nullptr;
     }
+    ForgetDocumentInEditMode(this);
+    OnActivate();
     return true;
 }

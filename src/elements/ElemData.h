@@ -504,6 +504,8 @@ public:
     virtual bool ExitEditMode();
     virtual void OnEnterEditMode() {}
     virtual void OnExitEditMode() {}
+    // The refresh after an edit: the end of the edit goes to the journal (kind 1).
+    virtual void OnActivate();
     virtual void UpdateUndoRedoMenu() {}
     virtual bool MergeFrom(CElementData* other);
     virtual bool IsSameAs(CElementData* other);

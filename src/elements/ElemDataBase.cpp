@@ -291,6 +291,7 @@ bool CElementData::RenderClipboardData(void*, int) { return false; }
 
 bool CElementData::EnterEditMode() { return false; }
 bool CElementData::ExitEditMode() { return false; }
+void CElementData::OnActivate() { JournalChange(1); }
 bool CElementData::MergeFrom(CElementData*) { return false; }
 int CElementData::GetDisplayWidth() { return m_Rect.right - m_Rect.left; }
 bool CElementData::ShowContextMenu(int, int) { return false; }

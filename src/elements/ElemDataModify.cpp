@@ -145,8 +145,7 @@ void CElementData::NotifyParentChangedEx(int contentChanged)
 
 void CElementData::JournalChange(int kind)
 {
-    (void)kind;
-    GetElementDataFileHost().JournalChange(this);
+    GetElementDataFileHost().JournalChange(this, kind);
 }
 
 void CElementData::NoteFolderChange(bool pass)

@@ -137,7 +137,7 @@ class IElementDataFileHost
 public:
     virtual ~IElementDataFileHost() = default;
 
-    virtual void JournalChange(CElementData*) {}
+    virtual void JournalChange(CElementData*, int /*kind*/) {}
     virtual bool IsBackupConfigured() { return false; }
     virtual void ClearBackedUpFlag(CElementData* /*file*/) {}
     // Nudges a saving thread that is saving the data file of the element; true while it saves.

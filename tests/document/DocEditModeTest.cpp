@@ -7,6 +7,9 @@
 #include "topics/TopicsUndoHost.h"
 #include "topics/Undo.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 class EditModeTest : public DocTest
@@ -44,6 +47,34 @@ protected:
     CCollectionData* root = nullptr;
     TestDoc* note = nullptr;
 };
+
+TEST_F(EditModeTest, TheNoteInEditModeIsKnownUntilTheEditEndsAndTheEndIsJournalled)
+{
+    struct JournalHost : IElementDataFileHost {
+        void JournalChange(CElementData* element, int kind) override { changes.push_back({element, kind}); }
+        std::vector<std::pair<CElementData*, int>> changes;
+    } journal;
+    IElementDataFileHost* previous = SetElementDataFileHost(&journal);
+    note->Set("ab^c$");
+    EXPECT_EQ(GetDocumentInEditMode(), nullptr);
+    note->OnEnterEdit();
+    EXPECT_EQ(GetDocumentInEditMode(), note);
+    note->OnChar('x');
+    ASSERT_FALSE(journal.changes.empty());
+    EXPECT_EQ(journal.changes.back(), (std::pair<CElementData*, int>{note, 0})) << "typing is a plain change";
+    note->OnExitEdit();
+    EXPECT_EQ(GetDocumentInEditMode(), nullptr);
+    EXPECT_EQ(journal.changes.back(), (std::pair<CElementData*, int>{note, 1})) << "the end of the edit";
+
+    auto* other = new TestDoc;
+    ASSERT_EQ(root->InsertChild(1, other), INSERT_OK);
+    other->OnEnterEdit();
+    root->RemoveChild(other, true);
+    EXPECT_EQ(GetDocumentInEditMode(), nullptr) << "a note destroyed while edited is forgotten";
+    delete theDocUndoRedo;
+    theDocUndoRedo = nullptr;
+    SetElementDataFileHost(previous);
+}
 
 TEST_F(EditModeTest, AnEditWithoutChangesLeavesNoElementUndoStep)
 {

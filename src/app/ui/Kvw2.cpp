@@ -6,6 +6,7 @@
 
 #include "app/ui/MainFRM.h"
 #include "datafiles/Backup.h"
+#include "datafiles/DataFileHost.h"
 #include "datafiles/DataFileHosts.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FilePasswords.h"
@@ -34,6 +35,23 @@ std::string StartFolder()
     return folder;
 }
 
+// The data-file questions the application answers: the journal batches typing into the note in
+// edit mode.
+class CAppDataFileHost : public IDataFileHost
+{
+public:
+    CElementData* GetTypingItem() override { return GetDocumentInEditMode(); }
+};
+
+// The idle stages of the journal: the size warning is allowed again and typing pending for
+// 3 seconds is recorded. A timer brings idle time round while the user pauses.
+void OnJournalIdle(wxIdleEvent& event)
+{
+    AllowJournalSizeWarning();
+    JournalIdle();
+    event.Skip();
+}
+
 }  // namespace
 
 bool CKvwApp::OnInit()
@@ -53,8 +71,13 @@ bool CKvwApp::OnInit()
     SetElementUndoHost(&undoRecords);
     static CDataFilesTopicHost topicHost;
     SetTopicHost(&topicHost);
+    static CAppDataFileHost dataFileHost;
+    SetDataFileHost(&dataFileHost);
     RegisterDocumentModel();
     RegisterDataFileKinds();
+    Bind(wxEVT_IDLE, &OnJournalIdle);
+    m_idleTimer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {});
+    m_idleTimer.Start(1000);
     SetSalvageEnabled(true);
 
     m_mainFrame = new CMainFrame;
@@ -66,6 +89,7 @@ bool CKvwApp::OnInit()
 int CKvwApp::OnExit()
 {
     m_mainFrame = nullptr;
+    m_idleTimer.Stop();
     StopJournalWriter();
     WaitForSecondaryBackup();
     ForgetAllPasswords();

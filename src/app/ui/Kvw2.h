@@ -2,6 +2,7 @@
 // The application object: owns the main window for the life of the program.
 
 #include <wx/app.h>
+#include <wx/timer.h>
 
 class CMainFrame;
 
@@ -13,6 +14,7 @@ public:
 
 private:
     CMainFrame* m_mainFrame = nullptr;
+    wxTimer m_idleTimer; // idle time comes round while nothing else happens
 };
 
 wxDECLARE_APP(CKvwApp);
