@@ -735,17 +735,31 @@ void CDocView::OnPaint(wxPaintEvent&)
         m_doc->RepairAfterLoad();
         m_flags &= ~DVF_RELAYOUT;
     }
+    // Layout measures in the measuring context; painting in the window's.
+    LayOutTo(m_doc->GetCaret());
     CWxMeasureContext ctx(&dc);
     TheDCPool().AcquireWindowDC(this, &ctx);
-    TheDCPool().SetDrawingToWindow(true);
-    LayOutTo(m_doc->GetCaret());
-    TheDCPool().SetDrawingToWindow(false);
-    // Layout measures in the measuring context; painting in the window's.
     TheDCPool().SetDrawingToWindow(true);
     const bool caretShown = GetCaret() && GetCaret()->IsVisible();
     if (caretShown)
         GetCaret()->Hide();
-    DrawLines(dc, ctx, m_topLine, LastVisibleLine(true), true);
+    // Only the lines in the update region are drawn (an edit invalidates its own lines).
+    const wxRect box = GetUpdateRegion().GetBox();
+    const int lastVisible = LastVisibleLine(true);
+    int first = m_topLine, last = lastVisible;
+    if (!box.IsEmpty()) {
+        int y = m_rulerHeight - m_topLineOffset;
+        for (int n = m_topLine; n <= lastVisible; ++n) {
+            const int bottom = y + m_lines[n].height;
+            if (bottom <= box.GetTop())
+                first = n + 1;
+            if (y <= box.GetBottom())
+                last = n;
+            y = bottom;
+        }
+        first = std::min(first, lastVisible);
+    }
+    DrawLines(dc, ctx, first, last, true);
     TheDCPool().SetDrawingToWindow(false);
     TheDCPool().ReleaseWindowDC(this);
     m_redrawFrom = INT_MAX;
