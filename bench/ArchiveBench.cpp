@@ -1,4 +1,5 @@
-// Writes and reads 100 MB of mixed records through the archive to memory.
+// Writes and reads 100 MB of mixed records through the archive to memory; the read makes a new
+// record for each one read.
 #include "platform/Archive.h"
 #include "platform/CompactInt.h"
 #include "platform/Guid.h"
@@ -124,12 +125,17 @@ void BM_ArchiveRead(benchmark::State& state) {
     for (auto _ : state) {
         CMemFile file(written.GetData(), length);
         CArchive ar(&file, CArchive::load);
-        Record r;
         std::vector<std::unique_ptr<CObject>> items;
-        for (size_t i = 0; i < count; ++i) ReadRecord(ar, r, items, i);
+        double amount = 0;
+        // Each record is read into a new one, as a reader building its items would.
+        for (size_t i = 0; i < count; ++i) {
+            Record r;
+            ReadRecord(ar, r, items, i);
+            amount += r.amount;
+        }
         if (ar.GetBytesLeft() != 0) state.SkipWithError("records left over");
         bytes += length;
-        benchmark::DoNotOptimize(r.amount);
+        benchmark::DoNotOptimize(amount);
     }
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }

@@ -1,4 +1,5 @@
-// Building, writing and reading a tree of 200,000 items (topics and small file links) in memory.
+// Building, writing and reading a tree of 200,000 items (topics and small file links) in memory:
+// the first write of a new tree and later writes apart; reading includes freeing what was read.
 
 #include <benchmark/benchmark.h>
 
@@ -74,10 +75,32 @@ void BM_BuildTree(benchmark::State& state)
     state.counters["items/s"] = benchmark::Counter(double(kTopics) * (kLinksPerTopic + 1), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The first write of a new tree: every item gets its GUID then.
+void BM_FirstWriteTree(benchmark::State& state)
+{
+    Context();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto root = BuildTree();
+        state.ResumeTiming();
+        std::vector<BYTE> data = WriteTree(root.get());
+        bytes = data.size();
+        benchmark::DoNotOptimize(data.data());
+        state.PauseTiming();
+        root.reset();
+        state.ResumeTiming();
+    }
+    state.counters["items/s"] = benchmark::Counter(double(kTopics) * (kLinksPerTopic + 1), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["bytes"] = double(bytes);
+}
+
+// Later writes of a tree written before.
 void BM_WriteTree(benchmark::State& state)
 {
     Context();
     auto root = BuildTree();
+    (void)WriteTree(root.get()); // the first write, with the GUIDs, is measured on its own
     size_t bytes = 0;
     for (auto _ : state) {
         std::vector<BYTE> data = WriteTree(root.get());
@@ -108,8 +131,8 @@ void BM_ReadTree(benchmark::State& state)
         state.PauseTiming();
         if (!back || !back->AsCollection() || back->AsCollection()->GetSubtreeCount() != kTopics * (kLinksPerTopic + 1) + 1)
             state.SkipWithError("the tree read back is incomplete");
-        back.reset();
         state.ResumeTiming();
+        back.reset(); // freeing the tree is part of reading it
     }
     SetReadVersion(-1);
     state.counters["items/s"] = benchmark::Counter(double(kTopics) * (kLinksPerTopic + 1), benchmark::Counter::kIsIterationInvariantRate);
@@ -118,6 +141,7 @@ void BM_ReadTree(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_BuildTree)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstWriteTree)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WriteTree)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReadTree)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_MAIN();
