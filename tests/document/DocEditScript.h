@@ -220,7 +220,10 @@ private:
         case 'p': {
             if (!arg(c) || c < '0' || c >= '0' + kPasteFragmentCount)
                 return false;
+            // As the paste command does it: one undo step around the replacement.
+            doc.BeginUndoStep("paste", false);
             doc.ReplaceSelection(D(kPasteFragments[c - '0']));
+            doc.EndTypingStep(true);
             return true;
         }
         case 'T': doc.SetTrackChanges(!doc.GetTrackChanges()); return true;

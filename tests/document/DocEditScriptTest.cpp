@@ -4,22 +4,23 @@
 
 namespace {
 
+using namespace std::string_literals;
 using EditScriptTest = DocTest;
 
 TEST_F(EditScriptTest, TextStaysValidAndUndoesToItsStart)
 {
-    struct Case { const char* note; int32_t caret; const char* script; };
+    struct Case { std::string note; int32_t caret; std::string script; };
     const Case cases[] = {
         // Delete after a paragraph pasted over a selection running back to the text start.
-        {"", 0, "tap5s9,0,fcd"},
+        {""s, 0, "tap5s9,0,fcd"s},
         // Typing with track changes over a selection that ends between a print and a layout
         // command, over inserted text and over mixed marks.
-        {"", 0, "Tp5c0,tbs0,22,ta"},
-        {"", 0, "p5p5p5s20,0,wTfhtadwc30,ws20,64,tb"},
+        {""s, 0, "Tp5c0,tbs0,22,ta"s},
+        {""s, 0, "p5p5p5s20,0,wTfhtadwc30,ws20,64,tb"s},
     };
     for (const Case& c : cases) {
         EditScript::Machine machine;
-        machine.Load(D(c.note), c.caret);
+        machine.Load(c.note, c.caret);
         EXPECT_TRUE(machine.Run(c.script) && machine.UndoAll()) << c.script << ": " << machine.Failure();
     }
 }

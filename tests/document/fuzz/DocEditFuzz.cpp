@@ -4,11 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
 #include "document/DocEditScript.h"
 #include "foundation/AppUtil.h"
+#include "foundation/exception_handler.h"
 
 namespace {
 
@@ -48,7 +50,35 @@ std::string Action(const uint8_t* data, size_t size, size_t& i, int32_t length)
     }
 }
 
+// The bytes as a C++ string literal, for a table case.
+std::string Literal(const std::string& bytes)
+{
+    std::string out = "\"";
+    bool afterEscape = false;
+    for (unsigned char c : bytes) {
+        if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\' || c == '?') {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", c);
+            out += escape;
+            afterEscape = true;
+            continue;
+        }
+        if (afterEscape && std::isxdigit(c))
+            out += "\" \"";
+        out += static_cast<char>(c);
+        afterEscape = false;
+    }
+    return out + "\"s";
+}
+
 } // namespace
+
+// The program's crash filter would take the abort before libFuzzer, which then keeps no input.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    RemoveCrashFilter();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -67,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         script += Action(data, size, i, static_cast<int32_t>(machine.doc.GetTextRef().size()));
     if (machine.Run(script) && machine.UndoAll())
         return 0;
-    std::fprintf(stderr, "note %s\ncaret %d\nscript %s\n%s\n", R(note).c_str(), data[1] % (static_cast<int>(noteLength) + 1),
-                 script.c_str(), machine.Failure().c_str());
+    std::fprintf(stderr, "note %s\ncaret %d\nscript %s\n%s\n", Literal(note).c_str(),
+                 data[1] % (static_cast<int>(noteLength) + 1), Literal(script).c_str(), machine.Failure().c_str());
     std::abort();
 }
