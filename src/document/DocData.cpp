@@ -13,6 +13,7 @@
 #include "foundation/RtfString.h"
 #include "foundation/Threads.h"
 #include "platform/Archive.h"
+#include "platform/HostSlot.h"
 #include "topics/ElementFactory.h"
 
 KV_IMPLEMENT_SERIAL(CDocData, CElementData, 0)
@@ -47,8 +48,7 @@ constexpr uint32_t kClearedByConstructors = DOCF_UNUSED_10 | DOCF_NUMERIC_ONLY |
 constexpr uint32_t kCopiedFlags = DOCF_WRAP_MASK | DOCF_NUMERIC_ONLY | DOCF_TEXT_FORMS | DOCF_TRACK_CHANGES;
 
 AttachmentListFactory g_attachmentListFactory = nullptr;
-IDocViewLink g_defaultViewLink;
-IDocViewLink* g_viewLink = &g_defaultViewLink;
+CHostSlot<IDocViewLink> g_viewLink("document: view link");
 
 int ReadVersion()
 {
@@ -96,9 +96,9 @@ CAttachmentList* NewAttachmentList(CDocData* owner)
     return g_attachmentListFactory ? g_attachmentListFactory(owner) : nullptr;
 }
 
-IDocViewLink& GetDocViewLink() { return *g_viewLink; }
+IDocViewLink& GetDocViewLink() { return g_viewLink.Get(); }
 
-void SetDocViewLink(IDocViewLink* link) { g_viewLink = link ? link : &g_defaultViewLink; }
+IDocViewLink* SetDocViewLink(IDocViewLink* link) { return g_viewLink.Install(link); }
 
 CDocDefaultFonts& DocumentDefaultFonts()
 {

@@ -250,7 +250,7 @@ public:
     virtual void ShowError(const std::string& text) { (void)text; }
 };
 IDocViewLink& GetDocViewLink();
-void SetDocViewLink(IDocViewLink* link); // null restores the default
+IDocViewLink* SetDocViewLink(IDocViewLink* link); // null restores the default; answers the previous
 
 // The two default fonts of documents (inside form-family items and elsewhere) with their
 // colours; the application sets them from its settings.

@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "document/DocData.h"
+#include "platform/HostSlot.h"
 
 CDocEditSettings theDocEditSettings;
 
 namespace {
 
-IDocEditHost g_defaultHost;
-IDocEditHost* g_host = &g_defaultHost;
+CHostSlot<IDocEditHost> g_host("document: editor view");
 
 int32_t LineEndAt(const CDocData& doc, int32_t start)
 {
@@ -31,9 +31,9 @@ int32_t LineStartAt(const CDocData& doc, int32_t pos)
 
 } // namespace
 
-IDocEditHost& GetDocEditHost() { return *g_host; }
+IDocEditHost& GetDocEditHost() { return g_host.Get(); }
 
-void SetDocEditHost(IDocEditHost* host) { g_host = host ? host : &g_defaultHost; }
+IDocEditHost* SetDocEditHost(IDocEditHost* host) { return g_host.Install(host); }
 
 int32_t IDocEditHost::CaretLineStart(CDocData* doc) { return LineStartAt(*doc, doc->GetCaret()); }
 

@@ -65,7 +65,7 @@ private:
 };
 
 IDocEditHost& GetDocEditHost();
-void SetDocEditHost(IDocEditHost* host); // null restores the default
+IDocEditHost* SetDocEditHost(IDocEditHost* host); // null restores the default; answers the previous
 
 // Editing settings of the application (exchanged with its settings file).
 struct CDocEditSettings

@@ -4,22 +4,15 @@
 
 #include <string>
 
+#include "app/AppHosts.h"
 #include "app/ui/MainFRM.h"
 #include "datafiles/Backup.h"
-#include "datafiles/DataFileHost.h"
-#include "datafiles/DataFileHosts.h"
-#include "datafiles/FileData.h"
 #include "datafiles/FilePasswords.h"
 #include "datafiles/Journal.h"
-#include "datafiles/Salvage.h"
-#include "document/DocData.h"
-#include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "foundation/ui/AssertDlg.h"
 #include "platform/ui/WxUiPoster.h"
-#include "topics/TopicHost.h"
-#include "topics/TopicsUndoHost.h"
 
 namespace {
 
@@ -34,14 +27,6 @@ std::string StartFolder()
         folder += '/';
     return folder;
 }
-
-// The data-file questions the application answers: the journal batches typing into the note in
-// edit mode.
-class CAppDataFileHost : public IDataFileHost
-{
-public:
-    CElementData* GetTypingItem() override { return GetDocumentInEditMode(); }
-};
 
 // The idle stages of the journal: the size warning is allowed again and typing pending for
 // 3 seconds is recorded. A timer brings idle time round while the user pauses.
@@ -65,20 +50,10 @@ bool CKvwApp::OnInit()
     SetDataFolder(StartFolder());
     InstallAssertDialog();
 
-    static CDataFilesElementHost dataFileNotices;
-    SetElementDataFileHost(&dataFileNotices);
-    static CTopicsUndoHost undoRecords;
-    SetElementUndoHost(&undoRecords);
-    static CDataFilesTopicHost topicHost;
-    SetTopicHost(&topicHost);
-    static CAppDataFileHost dataFileHost;
-    SetDataFileHost(&dataFileHost);
-    RegisterDocumentModel();
-    RegisterDataFileKinds();
+    InstallProgramHosts();
     Bind(wxEVT_IDLE, &OnJournalIdle);
     m_idleTimer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {});
     m_idleTimer.Start(1000);
-    SetSalvageEnabled(true);
 
     m_mainFrame = new CMainFrame;
     m_mainFrame->Show();

@@ -1,0 +1,34 @@
+// The program installs every host that a folder declares.
+
+#include "app/AppHosts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "datafiles/DataFileHosts.h"
+#include "elements/ElemHost.h"
+#include "platform/HostSlot.h"
+#include "topics/TopicHost.h"
+#include "topics/TopicsUndoHost.h"
+
+namespace {
+
+TEST(AppHostsTest, EveryHostSlotIsInstalledByTheProgram)
+{
+    InstallProgramHosts();
+    const auto slots = GetHostSlots();
+    ASSERT_GE(slots.size(), 10u);
+    for (const CHostSlotBase* slot : slots)
+        EXPECT_TRUE(slot->WasInstalled()) << "not installed: " << slot->GetName();
+
+    // The providers the program has are the ones installed.
+    EXPECT_NE(dynamic_cast<CTopicsUndoHost*>(&GetElementUndoHost()), nullptr);
+    EXPECT_NE(dynamic_cast<CDataFilesElementHost*>(&GetElementDataFileHost()), nullptr);
+    EXPECT_NE(dynamic_cast<CDataFilesTopicHost*>(&GetTopicHost()), nullptr);
+    SetElementUndoHost(nullptr);
+    SetElementDataFileHost(nullptr);
+    SetTopicHost(nullptr);
+}
+
+} // namespace
