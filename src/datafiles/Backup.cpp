@@ -479,7 +479,7 @@ int32_t CopyDataFile(CFileData* item, const std::string& target)
 
 } // namespace
 
-int32_t CreateBackupCopy(CFileData* item) { return CopyDataFile(item, GetBackupFileName(item->GetFullPath())); }
+int32_t CreateBackupCopy(CFileData* item) { return CopyDataFile(item, item->GetBackupPath()); }
 
 int32_t CreateCopyAs(CFileData* item, const std::string& target)
 {

@@ -387,13 +387,6 @@ std::string CFileData::GetFullPath() const
     return full;
 }
 
-std::string CFileData::GetTempSavePath() const
-{
-    std::string temp = GetFullPath();
-    GetTempSaveFileName(temp);
-    return temp;
-}
-
 void CFileData::SetFileFlag(uint32_t bits, bool on)
 {
     if (on)

@@ -100,7 +100,14 @@ public:
     void SetPath(const std::string& path); // relative to the data folder except for the root
     std::string GetPathString() const;
     std::string GetFullPath() const;
-    std::string GetTempSavePath() const;
+    // Companion files. Each has the name of the file-name rules unless that name is the data file
+    // itself or another data file of the list, or another listed data file has the same
+    // companion name and comes first (a ".kvb" file, then by path); then "title 2", "title 3" ...
+    // take its place, so that loading finds the same name again.
+    enum class Companion { TempSave, Journal, Backup };
+    std::string GetCompanionPath(Companion kind) const;
+    std::string GetTempSavePath() const { return GetCompanionPath(Companion::TempSave); }
+    std::string GetBackupPath() const { return GetCompanionPath(Companion::Backup); }
     virtual bool IsRoot() const { return false; }
 
     // ---- State ----

@@ -330,7 +330,7 @@ int32_t CFileData::SaveInFormat()
 int32_t CFileData::SaveThroughTempFile()
 {
     const std::string F = GetFullPath();
-    const std::string B = GetBackupFileName(F);
+    const std::string B = GetBackupPath();
     const bool S = HasFileFlag(FDF_SHARED);
     const bool automatic = IsAutomaticSave();
     if (!FileExists(F))

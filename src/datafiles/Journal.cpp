@@ -223,10 +223,7 @@ void AllowJournalSizeWarning() { g_warningAllowed = true; }
 
 std::string GetJournalPath(const CFileData* owner)
 {
-    std::string path = owner->GetTempSavePath();
-    if (path.size() >= 4)
-        path.replace(path.size() - 4, 4, ".wlg");
-    return path;
+    return owner->GetCompanionPath(CFileData::Companion::Journal);
 }
 
 // ---- The journal file -------------------------------------------------------------------------

@@ -48,7 +48,7 @@ void SetJournalOptions(const JournalOptions& options);
 void AllowJournalSizeWarning();
 
 // The journal path of a data-file item: its temporary save name with ".wlg" for its last four
-// characters.
+// characters, or a free name in its place (CFileData::GetCompanionPath).
 std::string GetJournalPath(const CFileData* owner);
 
 class CImmediateBackupFile

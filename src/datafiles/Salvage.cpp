@@ -236,7 +236,7 @@ int32_t CFileData::SalvageCorrupted(int32_t e)
         ~Leave() { --t_salvaging; }
     } leave;
     const std::string F = GetFullPath();
-    const std::string B = GetBackupFileName(F);
+    const std::string B = GetBackupPath();
     TraceOut("%s corrupt (fe=%lx): making COR... ", F.c_str(), static_cast<unsigned long>(uint32_t(e)));
     GetMessageHost().ShowMessage(F + "\n\nIMPORTANT: This file is corrupted. A salvage will be attempted.\nPlease see Data "
                             "Recovery topic and Comment note inside it for details.",

@@ -52,4 +52,51 @@ TEST_F(CompanionFilesTest, ADataFileReachedThroughALinkStaysALink)
         EXPECT_TRUE(entry.path().filename() == "real.kvb" || entry.path().filename() == "real.bak") << entry.path();
 }
 
+TEST_F(CompanionFilesTest, ADataFileNamedLikeItsOwnJournalSurvivesItsSave)
+{
+    auto file = MakeFile("n.wlg");
+    EXPECT_NE(GetJournalPath(file.get()), file->GetFullPath());
+    Find(file.get(), "A")->SetCaption("A2");
+    JournalWriteAll();
+    ASSERT_EQ(file->Save(true), 0);
+    file.reset();
+    EXPECT_EQ(Outline(Load("n.wlg").get()), "A2\nB\nT\n T1\n");
+}
+
+TEST_F(CompanionFilesTest, AnotherDataFileIsNeverUsedAsACompanion)
+{
+    // "a.plf" and "a.bak" are data files of their own beside "a.kvb".
+    auto plf = MakeFile("a.plf");
+    auto bak = MakeFile("a.bak");
+    const auto plfBytes = ReadBytes(Path("a.plf"));
+    const auto bakBytes = ReadBytes(Path("a.bak"));
+    auto file = MakeFile("a.kvb");
+    Find(file.get(), "A")->SetCaption("A2");
+    file->SetFileFlag(FDF_CONTENT_CHANGED, true);
+    ASSERT_EQ(file->Save(true), 0);
+    EXPECT_EQ(ReadBytes(Path("a.plf")), plfBytes);
+    EXPECT_EQ(ReadBytes(Path("a.bak")), bakBytes);
+    EXPECT_EQ(file->GetBackupPath(), Path("a 2.bak").string());
+}
+
+TEST_F(CompanionFilesTest, FilesOfOneTitleDoNotShareCompanions)
+{
+    auto kvb = MakeFile("notes.kvb");
+    auto dat = MakeFile("notes.dat");
+    using Kind = CFileData::Companion;
+    for (Kind kind : {Kind::TempSave, Kind::Journal, Kind::Backup})
+        EXPECT_NE(kvb->GetCompanionPath(kind), dat->GetCompanionPath(kind));
+    // The ".kvb" file keeps the names of the rules.
+    EXPECT_EQ(kvb->GetBackupPath(), Path("notes.bak").string());
+    EXPECT_EQ(dat->GetBackupPath(), Path("notes 2.bak").string());
+
+    // Each journal is found again by its own file and replayed there only.
+    Find(kvb.get(), "A")->SetCaption("K");
+    Find(dat.get(), "A")->SetCaption("D");
+    Crash(kvb);
+    Crash(dat);
+    EXPECT_EQ(Outline(Load("notes.dat").get()), "D\nB\nT\n T1\n");
+    EXPECT_EQ(Outline(Load("notes.kvb").get()), "K\nB\nT\n T1\n");
+}
+
 } // namespace

@@ -1,0 +1,136 @@
+// Names of a data file's companion files that never stand for another data file.
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "datafiles/FileData.h"
+#include "datafiles/FileDataPaths.h"
+#include "datafiles/FileFormat.h"
+#include "datafiles/FileList.h"
+#include "foundation/UtilFiles.h"
+#include "platform/File.h"
+
+namespace {
+
+// The name the file-name rules give.
+std::string RuleName(const std::string& fullPath, CFileData::Companion kind)
+{
+    if (kind == CFileData::Companion::Backup)
+        return GetBackupFileName(fullPath);
+    std::string name = fullPath;
+    GetTempSaveFileName(name);
+    if (kind == CFileData::Companion::Journal && name.size() >= 4)
+        name.replace(name.size() - 4, 4, ".wlg");
+    return name;
+}
+
+// "title N.ext" for "title.ext".
+std::string Numbered(const std::string& name, int n)
+{
+    const std::size_t slash = name.find_last_of('/');
+    const std::size_t dot = name.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::size_t at = hasExtension ? dot : name.size();
+    return name.substr(0, at) + " " + std::to_string(n) + name.substr(at);
+}
+
+bool IsKvbFile(const std::string& path)
+{
+    return path.size() >= 4 && path.compare(path.size() - 4, 4, ".kvb") == 0;
+}
+
+// Which of two data files sharing a rule name keeps it.
+bool ComesFirst(const std::string& a, const std::string& b)
+{
+    if (IsKvbFile(a) != IsKvbFile(b))
+        return IsKvbFile(a);
+    return a < b;
+}
+
+bool IsCompanionExtension(const std::string& extension)
+{
+    static const char* const kCompanions[] = {"plf", "qlf", "wlg", "bak", "cor"};
+    for (const char* companion : kCompanions)
+        if (strcasecmp(extension.c_str(), companion) == 0)
+            return true;
+    return false;
+}
+
+bool HasDataFileHeader(const std::string& path)
+{
+    CFile file;
+    char tag[KvbHeaderTagSize];
+    if (!file.Open(path.c_str(), CFile::modeRead | CFile::shareDenyNone))
+        return false;
+    try {
+        return file.Read(tag, sizeof tag) == sizeof tag && std::memcmp(tag, KvbHeaderTag, sizeof tag) == 0;
+    } catch (const CFileException&) {
+        return false;
+    }
+}
+
+// Data files on disk beside path with its title and another extension (companions aside), so
+// that the names do not depend on which files happen to be open.
+void AddDataFilesOfTitle(const std::string& path, std::vector<std::string>& sharers)
+{
+    const std::string folder = GetFolderPart(path);
+    const std::string title = GetFileTitlePart(path);
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= title.size() + 1 || name.compare(0, title.size(), title) != 0 || name[title.size()] != '.')
+            continue;
+        const std::string extension = name.substr(title.size() + 1);
+        if (extension.find('.') != std::string::npos || IsCompanionExtension(extension))
+            continue;
+        const std::string sibling = folder + name;
+        if (sibling != path && HasDataFileHeader(sibling))
+            sharers.push_back(sibling);
+    }
+    closedir(dir);
+}
+
+} // namespace
+
+std::string CFileData::GetCompanionPath(Companion kind) const
+{
+    const std::string own = GetFullPath();
+    const std::string rule = RuleName(own, kind);
+    std::set<std::string> dataFiles{own};
+    std::vector<std::string> sharers{own};
+    for (CFileData* item : theFileList.Snapshot()) {
+        if (item == this || !theFileList.Contains(item) || item->GetPathString().empty())
+            continue;
+        const std::string path = item->GetFullPath();
+        dataFiles.insert(path);
+        if (RuleName(path, kind) == rule)
+            sharers.push_back(path);
+    }
+    std::vector<std::string> onDisk;
+    AddDataFilesOfTitle(own, onDisk);
+    for (const std::string& path : onDisk) {
+        dataFiles.insert(path);
+        if (RuleName(path, kind) == rule)
+            sharers.push_back(path);
+    }
+    std::sort(sharers.begin(), sharers.end(), ComesFirst);
+    sharers.erase(std::unique(sharers.begin(), sharers.end()), sharers.end());
+    // Each sharer in turn takes the first name that is neither a data file nor given out.
+    std::set<std::string> given;
+    for (const std::string& sharer : sharers) {
+        std::string name = rule;
+        for (int n = 2; dataFiles.count(name) != 0 || given.count(name) != 0; ++n)
+            name = Numbered(rule, n);
+        if (sharer == own)
+            return name;
+        given.insert(name);
+    }
+    return rule;
+}
