@@ -12,21 +12,30 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export NO_AT_BRIDGE=1
 export GDK_BACKEND=x11
 
-# libFuzzer runs over the document-text scanners and repair, and over editing actions on a
-# note, when clang is installed.
+# libFuzzer runs over the document-text scanners and repair, over editing actions on a note, and
+# over the readers of outside data (element records and portable archives, data files, journal
+# replay, the settings file), when clang is installed. A fixed seed and run count keep each run
+# repeatable and short. For a longer local run of one target, e.g.:
+#   build-fuzz/datafile_fuzz -max_total_time=3600 -max_len=4096 build-fuzz/datafile_corpus
 if command -v clang++ >/dev/null 2>&1; then
     fuzzdir="$root/build-fuzz"
     cmake -S "$root" -B "$fuzzdir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_TESTS=OFF -DKV_FUZZ=ON >/dev/null
-    cmake --build "$fuzzdir" -j "${KV_JOBS:-$(nproc)}" --target document_fuzz document_edit_fuzz
-    mkdir -p "$fuzzdir/document_corpus" "$fuzzdir/document_edit_corpus"
-    # A fixed seed and run count keep the run repeatable from one build to the next.
-    "$fuzzdir/document_fuzz" -seed=1 -runs="${KV_FUZZ_RUNS:-200000}" -max_len=2048 \
-        "$fuzzdir/document_corpus"
-    "$fuzzdir/document_edit_fuzz" -seed=1 -runs="${KV_EDIT_FUZZ_RUNS:-8000}" -max_len=1024 -len_control=0 \
-        -dict="$root/tests/document/fuzz/DocEdit.dict" "$fuzzdir/document_edit_corpus"
+    cmake --build "$fuzzdir" -j "${KV_JOBS:-$(nproc)}" \
+        --target document_fuzz document_edit_fuzz element_fuzz datafile_fuzz journal_fuzz settings_fuzz
+    fuzz_run() { # target, runs, max_len, further options
+        mkdir -p "$fuzzdir/$1_corpus"
+        (cd "$fuzzdir" && "./$1_fuzz" -seed=1 -runs="$2" -max_len="$3" "${@:4}" "$1_corpus")
+    }
+    fuzz_run document "${KV_FUZZ_RUNS:-200000}" 2048
+    fuzz_run document_edit "${KV_EDIT_FUZZ_RUNS:-8000}" 1024 -len_control=0 \
+        -dict="$root/tests/document/fuzz/DocEdit.dict"
+    fuzz_run element 30000 4096
+    fuzz_run datafile 3000 4096
+    fuzz_run journal 3000 4096
+    fuzz_run settings 5000 4096
 else
-    echo "clang++ not found: document fuzzing skipped"
+    echo "clang++ not found: fuzzing skipped"
 fi
 
 xvfb_pid=""

@@ -261,9 +261,16 @@ void CElementData::SerializeCurrent(CArchive& ar, int version)
         const bool ownFile = AsFile() && static_cast<const void*>(GetArchivingFile()) == this &&
                              this != host.GetRootFile();
         if (ownFile) {
-            CContexts discarded;
-            ArchiveContexts(discarded, ar, this, version);
-            for (CElementContext* c : discarded) delete c;
+            // The file item's own contexts are read past, and freed even when the read fails.
+            struct CDiscarded
+            {
+                CContexts list;
+                ~CDiscarded()
+                {
+                    for (CElementContext* c : list) delete c;
+                }
+            } discarded;
+            ArchiveContexts(discarded.list, ar, this, version);
         } else {
             ArchiveContexts(m_Contexts, ar, this, version);
         }

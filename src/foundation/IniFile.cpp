@@ -228,7 +228,9 @@ void CSettingsIniFile::KeepLinesOf(const CSettingsIniFile& source,
     }
     for (std::size_t i = 0; i < source.m_sectionNames.size(); ++i) {
         const std::string& name = source.m_sectionNames[i];
-        if (name.empty())
+        // A damaged file can hold what this format cannot write back: a name with a zero byte, or
+        // a line that would start a section. Those are left out.
+        if (name.empty() || name.find('\0') != std::string::npos)
             continue;
         SelectSection(name.c_str());
         const std::string& text = source.m_sectionTexts[i];
@@ -238,7 +240,7 @@ void CSettingsIniFile::KeepLinesOf(const CSettingsIniFile& source,
             std::string line = text.substr(at, end - at);
             at = end + 2;
             std::size_t equals = line.find('=');
-            if (line.empty() || equals == std::string::npos) continue;
+            if (line.empty() || line[0] == '[' || equals == std::string::npos) continue;
             std::pair<std::string, std::string> key{name, line.substr(0, equals)};
             if (std::find(replaced.begin(), replaced.end(), key) != replaced.end()) continue;
             m_sectionLines[static_cast<std::size_t>(m_section)].push_back(std::move(line));

@@ -364,4 +364,23 @@ TEST_F(IniFileTest, KeepLinesOfCarriesTheOtherKeys)
     EXPECT_EQ(ReadFile(Path()), "\r\n[Misc]\r\nA=1\r\nMine=new\r\n\r\n[Other]\r\nB=<two>\r\n");
 }
 
+// Parts of a damaged file that would read back as something else once written are left out.
+TEST_F(IniFileTest, KeepLinesOfLeavesOutWhatCannotBeWrittenBack)
+{
+    // A line right after a section name that starts with "[", and a name with a zero byte.
+    const std::string damaged = std::string("\r\n[Misc][X=1\r\nA=1\r\n[Zero") + '\0' + "]\r\nZ=1\r\n";
+    WriteFile(Path(), damaged);
+    const std::string copy = m_folder + "COPY.INI", again = m_folder + "AGAIN.INI";
+    auto rewrite = [](const std::string& from, const std::string& to) {
+        CSettingsIniFile read(false, from.c_str());
+        CSettingsIniFile write(true, to.c_str());
+        write.KeepLinesOf(read, {});
+        EXPECT_TRUE(write.Save());
+    };
+    rewrite(Path(), copy);
+    EXPECT_EQ(ReadFile(copy), "\r\n[Misc]\r\nA=1\r\n");
+    rewrite(copy, again);
+    EXPECT_EQ(ReadFile(again), ReadFile(copy));
+}
+
 } // namespace

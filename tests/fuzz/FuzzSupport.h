@@ -1,0 +1,111 @@
+// What the data fuzz targets share: the calling thread as the user-interface thread, the cipher
+// and the item kinds registered, a data folder of the process's own, and a check that traps.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "crypto/Des.h"
+#include "datafiles/DataFileHosts.h"
+#include "datafiles/FileData.h"
+#include "document/DocData.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Threads.h"
+#include "elements/ElemHost.h"
+#include "platform/UiBridge.h"
+#include "topics/CollData.h"
+#include "topics/TopicHost.h"
+#include "topics/TopicsUndoHost.h"
+
+namespace fuzz {
+
+namespace fs = std::filesystem;
+
+// Set up once per process with the hosts the program installs; the data folder is removed at exit.
+struct CFuzzProcess
+{
+    explicit CFuzzProcess(const char* name)
+    {
+        AssertEnabled = false; // damaged input reaches the reporting branches on purpose
+        SetThreadContext(&context);
+        SetUiPoster(&loop);
+        SetElementDataFileHost(&dataFileNotices);
+        SetElementUndoHost(&undoRecords);
+        SetTopicHost(&topicHost);
+        RegisterDesBodyCipher();
+        RegisterDataFileKinds();
+        RegisterDocumentModel();
+        folder = fs::temp_directory_path() / (std::string(name) + "_" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        SetDataFolder(folder.string() + "/");
+    }
+    ~CFuzzProcess()
+    {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    CGlobalData context;
+    CTestUiLoop loop;
+    CDataFilesElementHost dataFileNotices;
+    CTopicsUndoHost undoRecords;
+    CDataFilesTopicHost topicHost;
+    fs::path folder;
+};
+
+inline std::vector<char> ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const fs::path& path, const void* data, size_t size)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), std::streamsize(size));
+}
+
+// Every file of a folder with its bytes, in name order; the program's log is left out.
+inline std::vector<std::pair<std::string, std::vector<char>>> FolderImage(const fs::path& folder)
+{
+    std::vector<std::pair<std::string, std::vector<char>>> image;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename() != fs::path(GetLogFilePath()).filename())
+            image.emplace_back(entry.path().filename().string(),
+                               entry.is_regular_file() ? ReadBytes(entry.path()) : std::vector<char>());
+    std::sort(image.begin(), image.end());
+    return image;
+}
+
+// The tree below a topic as one line per item: depth, kind and caption.
+inline void Outline(CElementData* element, int depth, std::vector<std::string>& out)
+{
+    out.push_back(std::to_string(depth) + " " + std::to_string(element->GetTypeCode()) + " " + element->GetCaption());
+    for (int i = 0; i < element->GetChildCount(); ++i)
+        if (CElementData* child = element->GetChildAt(i))
+            Outline(child, depth + 1, out);
+}
+
+// Seeds made by the program's own writer go into an empty corpus folder named on the command line
+// (libFuzzer reads the folders after LLVMFuzzerInitialize).
+inline void PlantSeeds(int argc, char** argv, const std::vector<std::pair<std::string, std::vector<char>>>& seeds)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-' || !fs::is_directory(argv[i]) || !fs::is_empty(argv[i]))
+            continue;
+        for (const auto& [name, bytes] : seeds)
+            WriteBytes(fs::path(argv[i]) / name, bytes.data(), bytes.size());
+    }
+}
+
+} // namespace fuzz
