@@ -191,6 +191,10 @@ bool ISyncSaveAll(CElementData* scope, int, bool include, bool close)
     {
         CKVLock listLock(theFileList.GetLock());
         for (CFileData* file : theFileList.Snapshot()) {
+            // Files outside the scope are never locked: a caller holding a file's lock (closing it)
+            // must not reach for its parent's, which a saving thread holds while it takes the child's.
+            if (!IsInside(file, scope) || (!include && file == scope))
+                continue;
             const int depth = file->GetDepth();
             auto at = std::find_if(files.begin(), files.end(), [&](const Entry& e) { return e.depth <= depth; });
             files.insert(at, Entry{file, depth});

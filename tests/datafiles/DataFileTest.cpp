@@ -475,6 +475,40 @@ TEST_F(DataFileTest, WorkerSaveOfALockedItemReportsThatItDidNotSave)
 
 // A saving thread saves all files while the user-interface thread closes them, many times over;
 // with one lock order everywhere this never deadlocks.
+// A saving thread locks a parent file before its children; closing a child must not reach for
+// the parent's lock while it holds the child's.
+TEST_F(DataFileTest, ClosingAChildDoesNotWaitForItsParentHeldByAnotherThread)
+{
+    CRootFileData root;
+    root.SetPath((m_folder / "root.kvb").string());
+    ASSERT_EQ(root.LoadWithProgress(0), FE_CREATED);
+    auto* child = new CFileData;
+    root.AppendChild(child);
+    ASSERT_EQ(child->CreateNew(true, "child.kvb"), 0);
+    child->AppendChild(new CCollectionData);
+
+    std::promise<void> held;
+    std::promise<void> closed;
+    std::future<void> closedSignal = closed.get_future();
+    bool releasedByTimeout = false;
+    std::thread holder([&] {
+        CElementLocker rootLock(&root);
+        rootLock.Lock();
+        held.set_value();
+        releasedByTimeout = closedSignal.wait_for(std::chrono::seconds(20)) == std::future_status::timeout;
+    });
+    held.get_future().wait();
+    EXPECT_TRUE(child->Close(true));
+    closed.set_value();
+    holder.join();
+    EXPECT_FALSE(releasedByTimeout);
+
+    ASSERT_EQ(child->LoadWithProgress(OF_NO_CREATE), 0);
+    EXPECT_EQ(child->GetChildCount(), 1);
+    child->Close(false);
+    root.Close(false);
+}
+
 TEST_F(DataFileTest, SavingThreadAndClosingOnTheUserInterfaceThreadDoNotDeadlock)
 {
     CRootFileData root;
