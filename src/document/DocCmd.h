@@ -113,6 +113,7 @@ int CharsetOfRow(int row); // row of the code table, -1 outside 0..18
 
 // Functions on a font command text.
 bool IsValidFontCommand(std::string_view text);
+bool IsFontFaceChar(char c); // no control byte (line ends, command and field bytes, end marker)
 bool FontCmdHasAttribute(const std::string& text, char letter);
 int FontCmdGetSize(const std::string& text);
 void FontCmdSetSize(std::string& text, int points, bool toDefault);

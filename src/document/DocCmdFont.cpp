@@ -187,13 +187,13 @@ bool IsValidFontCommand(std::string_view text)
             return false;
     if (i + 1 >= text.size())
         return false; // no ':' before the closing 0x02
-    for (++i; i + 1 < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\0' || c == kCmdStart || c == kCmdEnd || c == kFieldSeparator || c == kEndMarker)
+    for (++i; i + 1 < text.size(); ++i)
+        if (!IsFontFaceChar(text[i]))
             return false;
-    }
     return true;
 }
+
+bool IsFontFaceChar(char c) { return static_cast<unsigned char>(c) >= 0x20; }
 
 bool FontCmdHasAttribute(const std::string& text, char letter)
 {
@@ -366,8 +366,7 @@ void FontCmdSetFaceName(std::string& text, const std::string& face)
         return;
     std::string clean;
     for (char c : face)
-        if (c != '\0' && c != kCmdStart && c != kCmdEnd && c != kFieldSeparator && c != kEndMarker &&
-            clean.size() < kMaxFaceLength)
+        if (IsFontFaceChar(c) && clean.size() < kMaxFaceLength)
             clean += c;
     if (clean.empty())
         clean = "-";

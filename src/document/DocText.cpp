@@ -187,6 +187,11 @@ private:
         for (char& c : cmd)
             if (c == '\0' || c == kEndMarker)
                 c = ' ';
+        // A font face holds no control byte: a line end there would be taken for a paragraph end.
+        if (kind == 'F')
+            for (size_t i = cmd.find(':', 5); i != std::string::npos && i + 1 < cmd.size(); ++i)
+                if (!IsFontFaceChar(cmd[i]) && cmd[i] != kCmdStart && cmd[i] != kFieldSeparator)
+                    cmd[i] = ' ';
         bool valid = false;
         switch (kind) {
         case 'C': valid = IsValidCommentCommand(cmd); break;
@@ -198,7 +203,8 @@ private:
         } else if (kind == 'L' && !(AtLineStart() || AfterPrintCommand())) {
             Drop(length); // a layout command only stands at a paragraph start
         } else {
-            Keep(length);
+            m_out += cmd; // the cleaned bytes, as long as the input
+            m_r += length;
         }
     }
 

@@ -156,6 +156,7 @@ TEST_F(CommandTest, FontCommandValidation)
         {D("{F12-B:}"), true},          // an empty face is the default face
         {D("{F12-:Ar|ial}"), false},
         {D("{F12-:Ar$ial}"), false},
+        {D("{F12-:Ar\rial}"), false},    // a control byte in the face
         {D("{G12-:Arial}"), false},
         {D("{F12-:Arial"), false},
     };

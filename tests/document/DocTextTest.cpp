@@ -162,6 +162,7 @@ TEST_F(DocTextTest, RepairMakesDamagedTextsValid)
         {D("a{F1:-}b$"), 0, "ab$", 0},
         {D("a{F") + std::string(120, 'x') + D("}b$"), 0, "aF" + std::string(120, 'x') + "b$", 0},
         {D("{F10-:Ar") + std::string(1, '\0') + D("al}x$"), 0, "{F10-:Ar al}x$", 0},
+        {D("a\r{P0}{F12A:\r}b{F---:Cour\n\tier}$"), 0, "a\r{P0}{F12A: }b{F---:Cour  ier}$", 0},
         {D("{CH:a{CH:b}c$"), 0, "CH:a{CH:b}c$", 0},
         {D("ab{F10"), 0, "abF10$", 0},
         {D("x{CH:a|b}y$"), 0, "x{CH:a|b}y$", 0},
