@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "datafiles/DataFileHost.h"
@@ -18,9 +20,11 @@
 #include "datafiles/SavingThreads.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
+#include "foundation/ProgressCtrl.h"
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
-#include "foundation/Messages.h"
+#include "foundation/WaitCursor.h"
 #include "platform/File.h"
 #include "platform/SafeFile.h"
 #include "platform/UiBridge.h"
@@ -322,6 +326,16 @@ bool CFileData::WriteBackupFile(const std::string& target)
     }
     CElementLocker lock(this);
     lock.Lock();
+    XProgressCtrl* progress = GetThreadProgressCtrl();
+    std::unique_ptr<COurWaitCursor> wait;
+    if ((!progress || !IsLoaded()) && IsUiThread())
+        wait = std::make_unique<COurWaitCursor>("Backup saving " + m_strPath + " ...");
+    if (progress && IsLoaded()) {
+        progress->SetStep(10);
+        progress->SetRange(0, std::max(1, GetSubtreeCount()));
+        progress->SetPos(0);
+        progress->SetText(GetFileTitlePart(m_strPath) + " backup saving...");
+    }
     if (!IsLoaded()) {
         const bool copied = CopyWholeFile(GetFullPath(), target);
         if (!copied)

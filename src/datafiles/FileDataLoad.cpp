@@ -21,6 +21,7 @@
 #include "foundation/UsageRecords.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/Messages.h"
+#include "foundation/WaitCursor.h"
 #include "platform/File.h"
 #include "platform/UiBridge.h"
 
@@ -144,6 +145,8 @@ int32_t CFileData::OpenFileHandle(std::string& path, bool& readOnly, bool writin
 int32_t CFileData::OpenFile(bool writing, int options)
 {
     const std::string full = GetFullPath();
+    if (!IsLoaded() && IsUiThread())
+        SetStatusText("Looking for " + m_strPath + "...");
     bool readOnly = (GetAttributes() & Attr::ReadOnly) != 0 || (GetParent() != nullptr && GetParent()->GetReadOnlySource() != nullptr);
     if (HasFileFlag(FDF_SHARED) && !HasFileFlag(FDF_READONLY_MODE) && !IsLoaded() && FileExists(full))
         readOnly = true;

@@ -25,12 +25,16 @@
 #include "datafiles/FileList.h"
 #include "datafiles/FileSaving.h"
 #include "datafiles/Journal.h"
+#include "datafiles/RemoteFile.h"
 #include "datafiles/SavingThreads.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/ProgressCtrl.h"
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
+#include "foundation/WaitCursor.h"
 #include "platform/File.h"
+#include "platform/UiBridge.h"
 #include "platform/SafeFile.h"
 #include "platform/UiBridge.h"
 
@@ -356,6 +360,19 @@ int32_t CFileData::SaveThroughTempFile()
         return code | FE_STAGE_PLF | FE_WRITING;
     }
     writer.File().Abort(); // the item writes it through a handle of its own
+
+    // A worker shows the save in its progress bar, the user-interface thread under a wait cursor.
+    std::unique_ptr<COurWaitCursor> wait;
+    if (XProgressCtrl* progress = GetThreadProgressCtrl()) {
+        const int total = std::max<int32_t>(1, GetArchiveSize());
+        progress->SetRange(0, total);
+        progress->SetStep(std::max(1, total / 100));
+        progress->SetPos(0);
+        progress->SetText(GetFileNamePart(m_strPath));
+    } else if (IsUiThread()) {
+        const std::string where = GetRemoteFile() ? GetRemoteFile()->m_strURL : m_strPath;
+        wait = std::make_unique<COurWaitCursor>("Saving " + where + "  ...");
+    }
 
     // Write the whole file into P through the item, its own handle put aside.
     std::unique_ptr<CFile> kept = std::move(m_pFile);

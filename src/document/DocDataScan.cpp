@@ -10,6 +10,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/IniFile.h"
 #include "foundation/LogFont.h"
+#include "foundation/WaitCursor.h"
 
 namespace {
 
@@ -209,6 +210,7 @@ void CDocData::UpdateFontDisplay(bool force)
 
 bool CDocData::FixFonts()
 {
+    COurWaitCursor wait("Fixing Fonts...");
     EnsureBodyLoaded();
     const LOGFONT& font = SelectDefaultFont();
     char size[8];

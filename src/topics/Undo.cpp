@@ -6,6 +6,7 @@
 
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/WaitCursor.h"
 #include "topics/CollData.h"
 #include "topics/TopicHost.h"
 
@@ -255,6 +256,7 @@ bool Replay(const std::vector<CUndo*>& step, bool redo)
             ApplyAutoSort(touchedBefore);
             touchedBefore = UndoTouchedTopic;
         }
+        StepStatusProgress(1);
     }
     ApplyAutoSort(touchedBefore);
     return ok;
@@ -267,6 +269,7 @@ bool RunStep(bool redo)
         return true;
     ++UndoSuspendCount;
     std::vector<CUndo*> step = HeadStep(head);
+    const uint32_t progressTotal = uint32_t(step.size());
     const int k = CountRepeatedEdits(step);
     if (k > 1) {
         const std::string text = std::string(redo ? "Do you wish to redo all changes made to \""
@@ -288,6 +291,7 @@ bool RunStep(bool redo)
             step = HeadStep(head);
         }
     }
+    COurWaitCursor wait(redo ? "Redoing..." : "Undoing...", 0, progressTotal);
     if (redo)
         TrimUndoList();
     UndoSelection.clear();

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include "JournalFixture.h"
+#include "datafiles/Backup.h"
 #include "datafiles/RemoteFile.h"
+#include "support/RecordingStatusBar.h"
 
 using namespace journal_test;
 
@@ -131,6 +133,22 @@ TEST_F(FileItemTest, ChangesInsideAFileMarkThatFileOnly)
     EXPECT_FALSE(inner->IsLoaded());
     EXPECT_EQ(Outline(Load("inner.kvb").get()), "Changed inside\nB\nT\n T1\n");
     outer->Close(false);
+}
+
+TEST_F(FileItemTest, LongOperationsShowTheirStatusTexts)
+{
+    auto file = MakeFile("st.kvb");
+    CRecordingBarScope status;
+    file->SetFileFlag(FDF_CONTENT_CHANGED, true);
+    ASSERT_EQ(file->Save(true), 0);
+    EXPECT_TRUE(status.bar.Showed("Saving st.kvb  ...")) << testing::PrintToString(status.bar.shown);
+    ASSERT_TRUE(file->WriteBackupFile(Path("st.copy").string()));
+    EXPECT_TRUE(status.bar.Showed("Backup saving st.kvb ..."));
+    ASSERT_TRUE(file->Close(false));
+    ASSERT_EQ(file->LoadWithProgress(OF_NO_CREATE), 0);
+    EXPECT_TRUE(status.bar.Showed("Looking for st.kvb..."));
+    EXPECT_EQ(status.bar.hourglass, 0);
+    file->Close(false);
 }
 
 TEST_F(FileItemTest, IconTipsAndCounts)

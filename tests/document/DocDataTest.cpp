@@ -10,6 +10,7 @@
 #include "document/DocAttachments.h"
 #include "document/DocSettings.h"
 #include "document/DocText.h"
+#include "support/RecordingStatusBar.h"
 #include "document/DocTestSupport.h"
 #include "foundation/IniFile.h"
 #include "foundation/Threads.h"
@@ -464,7 +465,9 @@ TEST_F(DocDataTest, FixFontsAndCompactCommands)
 {
     TestDoc doc;
     doc.SetRawText(D("ab$"), 2);
+    CRecordingBarScope status;
     ASSERT_TRUE(doc.FixFonts());
+    EXPECT_TRUE(status.bar.Showed("Fixing Fonts..."));
     EXPECT_EQ(R(doc.GetBodyText()), "{F10-:Arial}ab$");
     EXPECT_EQ(doc.GetCaret(), 0);
 

@@ -6,39 +6,9 @@
 
 #include <thread>
 
+#include "support/RecordingStatusBar.h"
+
 namespace {
-
-class RecordingBar : public IMainStatusBar
-{
-public:
-    int AddWorkerPane() override { return -1; }
-    int GetPaneWidth(int) override { return 0; }
-    void RemoveWorkerPane(int) override {}
-    void SetPaneProgress(int, std::shared_ptr<XProgressCtrl>) override {}
-    void SetPaneText(int pane, const std::string& text) override
-    {
-        if (pane == 0)
-            statusLine = text;
-    }
-    void RedrawNow() override {}
-    void SetPaneVisible(int, bool) override {}
-    void BeginWaitCursor() override { ++hourglass; }
-    void RestoreWaitCursor() override {}
-    void EndWaitCursor() override { --hourglass; }
-    bool HasMainProgress() override { return progress >= 0; }
-    void CreateMainProgress() override { progress = 0; }
-    void SetMainProgressPos(int percent) override { progress = percent; }
-    void DestroyMainProgress() override
-    {
-        lastProgress = progress;
-        progress = -1;
-    }
-
-    std::string statusLine;
-    int hourglass = 0;
-    int progress = -1;
-    int lastProgress = -1;
-};
 
 class WaitCursorTest : public ::testing::Test
 {

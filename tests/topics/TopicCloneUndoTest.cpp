@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "platform/UiBridge.h"
+#include "support/RecordingStatusBar.h"
 #include "topics/TopicHost.h"
 
 using TopicCloneTest = TopicTest;
@@ -168,11 +169,15 @@ TEST_F(TopicUndoTest, InsertUndoneAndRedone)
     ASSERT_NE(RecordUndo(inserted, 101), nullptr);
     EXPECT_EQ(GetUndoStepName(), "Insert Topic");
 
+    CRecordingBarScope status;
     ASSERT_TRUE(DoUndo());
     EXPECT_EQ(Captions(root), std::vector<std::string>{"a"});
+    EXPECT_TRUE(status.bar.Showed("Undoing..."));
     EXPECT_EQ(GetRedoStepName(), "Insert Topic");
     ASSERT_TRUE(DoRedo());
     EXPECT_EQ(Captions(root), (std::vector<std::string>{"a", "new"}));
+    EXPECT_TRUE(status.bar.Showed("Redoing..."));
+    EXPECT_EQ(status.bar.hourglass, 0);
     ASSERT_TRUE(DoUndo());
     EXPECT_EQ(Captions(root), std::vector<std::string>{"a"});
 }

@@ -1,0 +1,63 @@
+#pragma once
+// A main status bar for tests: keeps the status line, every text shown in it, the hourglass depth
+// and the main progress bar.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/StatusBarHooks.h"
+
+class RecordingBar : public IMainStatusBar
+{
+public:
+    int AddWorkerPane() override { return -1; }
+    int GetPaneWidth(int) override { return 0; }
+    void RemoveWorkerPane(int) override {}
+    void SetPaneProgress(int, std::shared_ptr<XProgressCtrl>) override {}
+    void SetPaneText(int pane, const std::string& text) override
+    {
+        if (pane != 0)
+            return;
+        statusLine = text;
+        shown.push_back(text);
+    }
+    void RedrawNow() override {}
+    void SetPaneVisible(int, bool) override {}
+    void BeginWaitCursor() override { ++hourglass; }
+    void RestoreWaitCursor() override {}
+    void EndWaitCursor() override { --hourglass; }
+    bool HasMainProgress() override { return progress >= 0; }
+    void CreateMainProgress() override { progress = 0; }
+    void SetMainProgressPos(int percent) override { progress = percent; }
+    void DestroyMainProgress() override
+    {
+        lastProgress = progress;
+        progress = -1;
+    }
+
+    bool Showed(const std::string& text) const
+    {
+        for (const std::string& s : shown)
+            if (s == text)
+                return true;
+        return false;
+    }
+
+    std::string statusLine;
+    std::vector<std::string> shown;
+    int hourglass = 0;
+    int progress = -1;
+    int lastProgress = -1;
+};
+
+// Registers a recording bar for a scope.
+class CRecordingBarScope
+{
+public:
+    CRecordingBarScope() { RegisterMainStatusBar(&bar); }
+    ~CRecordingBarScope() { RegisterMainStatusBar(nullptr); }
+    CRecordingBarScope(const CRecordingBarScope&) = delete;
+    CRecordingBarScope& operator=(const CRecordingBarScope&) = delete;
+    RecordingBar bar;
+};
