@@ -62,6 +62,8 @@ function(kv_add_tests folder)
     target_link_libraries(${folder}_tests PRIVATE kv_${folder} GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${folder}_tests PRIVATE "${CMAKE_SOURCE_DIR}/tests")
     target_compile_definitions(${folder}_tests PRIVATE KV_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
+    # Stack-trace tests name file and line of the test code in every build type.
+    target_compile_options(${folder}_tests PRIVATE -g)
     gtest_discover_tests(${folder}_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS model)
   endif()
   if(ui_tests)
