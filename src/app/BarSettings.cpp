@@ -156,3 +156,19 @@ void ExchangeBarSettings(CSettingsIniFile& file, CBarSettings& settings)
     settings.buttons = ButtonListFromText(buttons, settings.complexityLevel);
     LoadBands(file, settings.bands);
 }
+
+void LoadBarSettingsFile(const char* path, CBarSettings& settings)
+{
+    CSettingsIniFile file(false, path);
+    ExchangeBarSettings(file, settings);
+}
+
+bool SaveBarSettingsFile(const char* path, CBarSettings& settings)
+{
+    CSettingsIniFile before(false, path);
+    CSettingsIniFile file(true, path);
+    file.KeepLinesOf(before, {{"Misc", "CurrentComplexityLevel"}, {"Misc", "MarkNewFeatures"}, {"Menu", "MenuItems"},
+                              {"Menu", "ExistentMenuItemsV7"}, {"Bars", "ButtonsV91"}, {"Bars", "RebarV90"}});
+    ExchangeBarSettings(file, settings);
+    return file.Save();
+}

@@ -46,6 +46,11 @@ extern CBarSettings theBarSettings;
 // mode says. Damaged values are read as far as they are valid; the rest takes its default.
 void ExchangeBarSettings(CSettingsIniFile& file, CBarSettings& settings = theBarSettings);
 
+// The values above from the settings file (null: the data folder's "KV.INI"), and back into
+// it with every other line of the file kept; saving answers whether the file was written.
+void LoadBarSettingsFile(const char* path = nullptr, CBarSettings& settings = theBarSettings);
+bool SaveBarSettingsFile(const char* path = nullptr, CBarSettings& settings = theBarSettings);
+
 // The band table as stored: every byte of the records in memory order as two upper-case digits.
 std::string BandsToText(const CBandRecord* records, int count);
 // Decodes up to count records; answers how many whole records the text held.

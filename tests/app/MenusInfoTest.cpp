@@ -45,8 +45,9 @@ TEST_F(MenusInfoTest, BuiltInTableHasEveryRowOnce)
         topLevel += row.depth == 0;
         deepest = std::max<int>(deepest, row.depth);
         EXPECT_EQ(row.shown, 1);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LE(row.depth, table.GetRows()[i - 1].depth + 1) << "row " << row.rowId;
+        }
     }
     EXPECT_EQ(ids.size(), 359u);
     EXPECT_EQ(topLevel, 11);

@@ -4,12 +4,15 @@
 #include <wx/app.h>
 
 #include "app/ui/Kvw2.h"
+#include "app/ui/MenuBarView.h"
 #include "crypto/Des.h"
+#include "selector/ui/ColorMenuWx.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CKvwApp);
 
 int main(int argc, char** argv)
 {
     RegisterDesBodyCipher();
+    SetColorMenuMaker(&CreateColorMenuWx);
     return wxEntry(argc, argv);
 }

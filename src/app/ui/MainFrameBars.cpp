@@ -1,0 +1,131 @@
+// The main window's menu bar and toolbars, and the commands they send.
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+#include <dlfcn.h>
+
+#include <set>
+
+#include "app/BarSettings.h"
+#include "app/MenuMgr.h"
+#include "app/ToolbarButtons.h"
+#include "app/ui/MainFRM.h"
+#include "app/ui/MenuBarView.h"
+#include "app/ui/ToolBarMgr.h"
+#include "platform/ui/WxCommandId.h"
+
+namespace {
+
+constexpr int ID_APP_EXIT = 692;
+
+// The commands of the menu table, the toolbar buttons and the colour menus.
+bool IsBarCommand(int id)
+{
+    static const std::set<int> commands = [] {
+        std::set<int> all{static_cast<int>(ID_MORE_MENU_ITEMS)};
+        CMenusInfo table(false);
+        for (int i = 0; i < table.GetCount(); ++i)
+            if (table.GetRows()[i].command)
+                all.insert(static_cast<int>(table.GetRows()[i].command));
+        for (int i = 0; i < kToolbarButtonCount; ++i)
+            if (GetToolbarButton(i).command)
+                all.insert(static_cast<int>(GetToolbarButton(i).command));
+        for (int first : {12288, 12320, 12352, 12384})
+            for (int id = first; id <= first + 17; ++id)
+                all.insert(id);
+        all.insert(ID_CUSTOMIZE_TOOLBAR);
+        return all;
+    }();
+    return commands.count(id) != 0;
+}
+
+// GTK hides the pictures of menu entries unless its setting asks for them; the toolkit is
+// already loaded by wx, so its functions are looked up rather than linked.
+void ShowMenuImages()
+{
+    using SettingsFunc = void* (*)();
+    using SetFunc = void (*)(void*, const char*, ...);
+    auto settings = reinterpret_cast<SettingsFunc>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
+    auto set = reinterpret_cast<SetFunc>(dlsym(RTLD_DEFAULT, "g_object_set"));
+    if (settings && set && settings())
+        set(settings(), "gtk-menu-images", 1, static_cast<void*>(nullptr));
+}
+
+}  // namespace
+
+void CMainFrame::CreateBars()
+{
+    LoadBarSettingsFile();
+    ShowMenuImages();
+    SetSizer(new wxBoxSizer(wxVERTICAL));
+    GetSizer()->Add(new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "Workspace"), 1,
+                    wxEXPAND);
+
+    m_menuMgr = std::make_unique<CMenuMgr>();
+    m_menuView = std::make_unique<CMenuBarView>(*m_menuMgr);
+    m_menuMgr->Initialize();
+    ShowMenuBar();
+
+    m_toolBarMgr = std::make_unique<CToolBarMgr>(this, theBarSettings);
+    m_toolBarMgr->SetChangedHandler([this] { SaveBarSettings(); });
+    m_toolBarMgr->LayoutRebar();
+
+    Bind(wxEVT_MENU, &CMainFrame::OnCommand, this);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this);
+    SetCommandHandler(static_cast<int>(ID_MORE_MENU_ITEMS), nullptr);  // OnMore needs the event
+    SetCommandHandler(ID_APP_EXIT, [this] { Close(); });
+}
+
+void CMainFrame::ShowMenuBar()
+{
+    wxMenuBar* old = GetMenuBar();
+    SetMenuBar(m_menuView->CreateMenuBar());
+    delete old;
+}
+
+bool CMainFrame::SaveBarSettings()
+{
+    if (m_menuMgr && m_menuMgr->IsBuilt())
+        m_menuMgr->GetTable().SaveVisibility(theBarSettings);
+    return SaveBarSettingsFile();
+}
+
+void CMainFrame::SetCommandHandler(int command, std::function<void()> handler)
+{
+    m_handlers[command] = std::move(handler);
+}
+
+void CMainFrame::OnCommand(wxCommandEvent& event)
+{
+    const std::uint32_t command = WxIdToCommand(event.GetId());
+    if (command == ID_MORE_MENU_ITEMS) {
+        OnMore(event);
+        return;
+    }
+    auto found = m_handlers.find(static_cast<int>(command));
+    if (found == m_handlers.end() || !found->second) {
+        event.Skip();
+        return;
+    }
+    found->second();
+}
+
+void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
+{
+    const int command = static_cast<int>(WxIdToCommand(event.GetId()));
+    if (!IsBarCommand(command)) {
+        event.Skip();
+        return;
+    }
+    event.Enable(m_handlers.count(command) != 0);
+}
+
+void CMainFrame::OnMore(wxCommandEvent& event)
+{
+    const CBuiltMenu* built = m_menuView->FindBuilt(wxDynamicCast(event.GetEventObject(), wxMenu));
+    if (!built || !m_menuMgr->ShowMore(built))
+        return;
+    // The menu that held "More" is still closing: show the new bar afterwards.
+    CallAfter([this] { ShowMenuBar(); });
+}

@@ -1,0 +1,69 @@
+#include "app/ui/MenuBarView.h"
+
+#include "app/MenuMgr.h"
+#include "app/ui/KvIcons.h"
+#include "platform/ui/WxCommandId.h"
+#include "platform/ui/WxText.h"
+
+namespace {
+
+ColorMenuMaker g_colorMenuMaker = nullptr;
+
+}  // namespace
+
+void SetColorMenuMaker(ColorMenuMaker maker) { g_colorMenuMaker = maker; }
+
+wxMenu* CMenuBarView::CreatePopup(const CBuiltMenu& built)
+{
+    auto* menu = new wxMenu;
+    m_built[menu] = &built;
+    for (const CMenuEntry& entry : built.entries) {
+        wxMenuItem* item = nullptr;
+        switch (entry.type) {
+        case CMenuEntry::Separator:
+            menu->AppendSeparator();
+            continue;
+        case CMenuEntry::Command:
+            item = new wxMenuItem(menu, CommandToWxId(entry.command), CodePageToWx(entry.text));
+            break;
+        case CMenuEntry::Popup:
+            item = new wxMenuItem(menu, wxID_ANY, CodePageToWx(entry.text), wxString(), wxITEM_NORMAL,
+                                  entry.popup ? CreatePopup(*entry.popup) : new wxMenu);
+            break;
+        case CMenuEntry::ColorPopup: {
+            const std::uint32_t first = ColorMenuFirstCommand(entry.colorKind);
+            wxMenu* colors = g_colorMenuMaker ? g_colorMenuMaker(first, entry.colorKind == MENU_COLOR_A ? 1 : 0) : new wxMenu;
+            item = new wxMenuItem(menu, wxID_ANY, CodePageToWx(entry.text), wxString(), wxITEM_NORMAL, colors);
+            break;
+        }
+        }
+        if (entry.icon)
+            item->SetBitmap(MenuIconBitmap(entry.icon));
+        menu->Append(item);
+    }
+    return menu;
+}
+
+wxMenuBar* CMenuBarView::CreateMenuBar()
+{
+    m_built.clear();
+    auto* bar = new wxMenuBar;
+    for (const CMenuEntry& entry : m_manager.GetMenuBar().entries) {
+        if (entry.type == CMenuEntry::Popup && entry.popup) {
+            bar->Append(CreatePopup(*entry.popup), CodePageToWx(entry.text));
+        } else if (entry.command == ID_MORE_MENU_ITEMS) {
+            // A native menu bar holds only menus: "More »" opens a menu whose one entry shows the rest.
+            auto* more = new wxMenu;
+            m_built[more] = &m_manager.GetMenuBar();
+            more->Append(CommandToWxId(ID_MORE_MENU_ITEMS), "More");
+            bar->Append(more, CodePageToWx(entry.text));
+        }
+    }
+    return bar;
+}
+
+const CBuiltMenu* CMenuBarView::FindBuilt(const wxMenu* menu) const
+{
+    auto found = m_built.find(menu);
+    return found == m_built.end() ? nullptr : found->second;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Shows the menu manager's model as a native menu bar: entries carry their icon bitmaps, colour
+// popups come from the colour-menu maker registered at start-up.
+
+#include <wx/menu.h>
+
+#include <cstdint>
+#include <map>
+
+class CMenuMgr;
+class CBuiltMenu;
+
+using ColorMenuMaker = wxMenu* (*)(std::uint32_t firstCommand, int extra);
+void SetColorMenuMaker(ColorMenuMaker maker);
+
+class CMenuBarView
+{
+public:
+    explicit CMenuBarView(const CMenuMgr& manager) : m_manager(manager) {}
+
+    // A new menu bar for the model as it stands; the caller owns it.
+    wxMenuBar* CreateMenuBar();
+    // The model menu a shown menu was made from (the bar's for the "More »" menu), or null.
+    const CBuiltMenu* FindBuilt(const wxMenu* menu) const;
+
+private:
+    wxMenu* CreatePopup(const CBuiltMenu& built);
+
+    const CMenuMgr& m_manager;
+    std::map<const wxMenu*, const CBuiltMenu*> m_built;
+};

@@ -1,0 +1,544 @@
+#include "app/ui/ToolBarMgr.h"
+
+#include <wx/app.h>
+#include <wx/choicdlg.h>
+#include <wx/dcbuffer.h>
+#include <wx/menu.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+
+#include "app/BarSettings.h"
+#include "app/ToolbarButtons.h"
+#include "app/ui/KvIcons.h"
+#include "foundation/AppUtil.h"
+#include "platform/ui/WxCommandId.h"
+#include "platform/ui/WxText.h"
+
+namespace {
+
+constexpr int kMargin = 2;
+constexpr int kButtonWidth = 24;
+constexpr int kButtonHeight = 22;
+constexpr int kSeparatorWidth = 8;
+constexpr int kGripperWidth = 8;
+constexpr int kBandGap = 2;
+
+const char* ButtonName(std::uint32_t command)
+{
+    int index = FindButtonIndex(command);
+    return index < 0 ? "" : GetToolbarButton(index).name;
+}
+
+}  // namespace
+
+XToolBar::XToolBar(wxWindow* parent, CToolBarMgr& manager, int bandId)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(100, 30), wxFULL_REPAINT_ON_RESIZE, "ToolBar"),
+      m_manager(manager), m_bandId(bandId)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &XToolBar::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &XToolBar::OnMouse, this);
+    Bind(wxEVT_LEFT_UP, &XToolBar::OnMouse, this);
+    Bind(wxEVT_MOTION, &XToolBar::OnMouse, this);
+    Bind(wxEVT_LEAVE_WINDOW, &XToolBar::OnMouse, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_pressed = -1; Refresh(); });
+    Bind(wxEVT_RIGHT_UP, &XToolBar::OnRightUp, this);
+    Bind(wxEVT_MENU, &XToolBar::OnContextCommand, this, CommandToWxId(ID_REMOVE_BUTTON), CommandToWxId(ID_INSERT_SEPARATOR));
+    Bind(wxEVT_MENU, &XToolBar::OnContextCommand, this, ID_SHOW_TOOLBAR, ID_SHOW_TICKLER_BAR);
+    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, CommandToWxId(ID_REMOVE_BUTTON),
+         CommandToWxId(ID_INSERT_SEPARATOR));
+    // Of the four bars only the toolbar exists so far.
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+        event.Enable(event.GetId() == ID_SHOW_TOOLBAR);
+        event.Check(event.GetId() == ID_SHOW_TOOLBAR && m_manager.IsToolbarShown());
+    }, ID_SHOW_TOOLBAR, ID_SHOW_TICKLER_BAR);
+}
+
+void XToolBar::DeleteAllButtons()
+{
+    m_buttons.clear();
+    m_hot = m_pressed = -1;
+    Refresh();
+}
+
+void XToolBar::AddButton(std::uint32_t command, int image)
+{
+    m_buttons.push_back(Button{command, image});
+    Refresh();
+}
+
+void XToolBar::RemoveLastButton()
+{
+    if (!m_buttons.empty())
+        m_buttons.pop_back();
+    Refresh();
+}
+
+int XToolBar::CommandToIndex(std::uint32_t command) const
+{
+    for (std::size_t i = 0; i < m_buttons.size(); ++i)
+        if (m_buttons[i].command == command)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void XToolBar::SetButtonImage(int position, int image)
+{
+    if (position < 0 || position >= GetButtonCount() || m_buttons[static_cast<std::size_t>(position)].image == image)
+        return;
+    m_buttons[static_cast<std::size_t>(position)].image = image;
+    RefreshRect(GetButtonRect(position));
+}
+
+wxRect XToolBar::GetButtonRect(int position) const
+{
+    int x = kMargin;
+    for (int i = 0; i < position && i < GetButtonCount(); ++i)
+        x += m_buttons[static_cast<std::size_t>(i)].command ? kButtonWidth : kSeparatorWidth;
+    int width = position < GetButtonCount() && m_buttons[static_cast<std::size_t>(position)].command ? kButtonWidth
+                                                                                                      : kSeparatorWidth;
+    return wxRect(x, kMargin, width, kButtonHeight);
+}
+
+bool XToolBar::IsButtonEnabled(int position) const
+{
+    return position >= 0 && position < GetButtonCount() && m_buttons[static_cast<std::size_t>(position)].enabled;
+}
+
+wxSize XToolBar::GetNeededSize() const
+{
+    wxRect last = GetButtonRect(GetButtonCount());
+    return wxSize(last.x + kMargin, kButtonHeight + 2 * kMargin);
+}
+
+int XToolBar::HitTest(const wxPoint& point) const
+{
+    for (int i = 0; i < GetButtonCount(); ++i)
+        if (GetButtonRect(i).Contains(point))
+            return i;
+    return -1;
+}
+
+void XToolBar::UpdateWindowUI(long flags)
+{
+    wxWindow::UpdateWindowUI(flags);
+    for (int i = 0; i < GetButtonCount(); ++i) {
+        Button& button = m_buttons[static_cast<std::size_t>(i)];
+        if (!button.command)
+            continue;
+        wxUpdateUIEvent event(CommandToWxId(button.command));
+        event.SetEventObject(this);
+        if (!ProcessWindowEvent(event))
+            continue;
+        bool enabled = event.GetSetEnabled() ? event.GetEnabled() : button.enabled;
+        int check = event.GetSetChecked() ? (event.GetChecked() ? 1 : 0) : button.check;
+        if (enabled != button.enabled || check != button.check) {
+            button.enabled = enabled;
+            button.check = check;
+            if (!enabled && m_pressed == i)
+                m_pressed = -1;
+            RefreshRect(GetButtonRect(i));
+        }
+    }
+}
+
+void XToolBar::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    dc.SetBackground(wxBrush(face));
+    dc.Clear();
+    for (int i = 0; i < GetButtonCount(); ++i) {
+        const Button& button = m_buttons[static_cast<std::size_t>(i)];
+        wxRect rect = GetButtonRect(i);
+        if (!button.command) {
+            dc.SetPen(wxPen(face.ChangeLightness(70)));
+            dc.DrawLine(rect.x + rect.width / 2, rect.y + 2, rect.x + rect.width / 2, rect.GetBottom() - 2);
+            continue;
+        }
+        const bool down = button.enabled && (i == m_pressed || button.check == 1);
+        if (button.enabled && (i == m_hot || down)) {
+            dc.SetPen(wxPen(face.ChangeLightness(down ? 55 : 75)));
+            dc.SetBrush(wxBrush(face.ChangeLightness(down ? 85 : 110)));
+            dc.DrawRectangle(rect);
+        }
+        wxBitmap picture = ToolbarPictureBitmap(button.image, ButtonName(button.command));
+        if (!button.enabled)
+            picture = picture.ConvertToDisabled();
+        int offset = down ? 1 : 0;
+        dc.DrawBitmap(picture, rect.x + (rect.width - 16) / 2 + offset, rect.y + (rect.height - 16) / 2 + offset, true);
+    }
+}
+
+void XToolBar::OnMouse(wxMouseEvent& event)
+{
+    const int hit = HitTest(event.GetPosition());
+    if (event.Leaving()) {
+        m_hot = -1;
+        Refresh();
+        return;
+    }
+    if (event.Moving() || event.Dragging()) {
+        if (hit != m_hot) {
+            m_hot = hit;
+            const bool isButton = hit >= 0 && m_buttons[static_cast<std::size_t>(hit)].command;
+            SetToolTip(isButton ? CodePageToWx(ButtonName(m_buttons[static_cast<std::size_t>(hit)].command)) : wxString());
+            Refresh();
+        }
+        return;
+    }
+    if (event.LeftDown()) {
+        if (hit >= 0 && m_buttons[static_cast<std::size_t>(hit)].command && IsButtonEnabled(hit)) {
+            m_pressed = hit;
+            if (!HasCapture())
+                CaptureMouse();
+            Refresh();
+        }
+        return;
+    }
+    if (event.LeftUp()) {
+        const int pressed = m_pressed;
+        m_pressed = -1;
+        if (HasCapture())
+            ReleaseMouse();
+        Refresh();
+        if (pressed >= 0 && pressed == hit && IsButtonEnabled(hit)) {
+            wxCommandEvent command(wxEVT_MENU, CommandToWxId(m_buttons[static_cast<std::size_t>(hit)].command));
+            command.SetEventObject(this);
+            ProcessWindowEvent(command);
+        }
+    }
+}
+
+void XToolBar::OnRightUp(wxMouseEvent& event)
+{
+    const wxPoint point = event.GetPosition();
+    int position = HitTest(point);
+    bool onItem = position >= 0;
+    if (!onItem && GetButtonCount() > 0) {
+        // The nearest item, or the place after it when the point lies to its right.
+        int nearest = 0, best = INT32_MAX;
+        for (int i = 0; i < GetButtonCount(); ++i) {
+            wxRect rect = GetButtonRect(i);
+            int distance = point.x < rect.x ? rect.x - point.x : std::max(0, point.x - rect.GetRight());
+            if (distance < best) {
+                best = distance;
+                nearest = i;
+            }
+        }
+        position = nearest + (point.x > GetButtonRect(nearest).GetRight() ? 1 : 0);
+    }
+    if (position < 0)
+        position = 0;
+    m_menuPosition = m_listOffset + position;
+    const int listCount = static_cast<int>(m_manager.GetButtonListSize());
+
+    wxMenu menu;
+    menu.Append(CommandToWxId(ID_INSERT_BUTTON), "Insert &Button");
+    menu.Append(CommandToWxId(ID_INSERT_SEPARATOR), "Insert &Separator");
+    if (onItem) {
+        const bool separator = !m_buttons[static_cast<std::size_t>(position)].command;
+        menu.Append(CommandToWxId(ID_REMOVE_BUTTON), separator ? "Re&move Separator" : "Re&move Button");
+        if (m_menuPosition > 0)
+            menu.Append(CommandToWxId(ID_MOVE_BUTTON_LEFT), "Move to The &Left");
+        if (m_menuPosition < listCount - 1)
+            menu.Append(CommandToWxId(ID_MOVE_BUTTON_RIGHT), "Move to The &Right");
+    }
+    menu.Append(ID_CUSTOMIZE_TOOLBAR, "&Customize Toolbar Buttons");
+    m_manager.AppendViewMenu(menu);
+    PopupMenu(&menu, point);
+}
+
+void XToolBar::OnContextCommand(wxCommandEvent& event)
+{
+    const int id = static_cast<int>(WxIdToCommand(event.GetId()));
+    if (id >= ID_SHOW_TOOLBAR && id <= ID_SHOW_TICKLER_BAR) {
+        // Run after the menu has closed: hiding the toolbar destroys this window.
+        CToolBarMgr& manager = m_manager;
+        wxTheApp->CallAfter([&manager, id] { manager.OnShowCommand(id); });
+        return;
+    }
+    // A rebuild may destroy this overflow toolbar: edit after the menu has closed.
+    CToolBarMgr& manager = m_manager;
+    const int position = m_menuPosition;
+    wxTheApp->CallAfter([&manager, id, position] { manager.EditButtonList(id, position); });
+}
+
+CRebar::CRebar(wxWindow* parent) : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "Rebar")
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &CRebar::OnPaint, this);
+    Bind(wxEVT_SIZE, &CRebar::OnSize, this);
+}
+
+void CRebar::AddBand(wxWindow* child, int bandId, int height, bool newRow)
+{
+    m_bands.push_back(Band{child, bandId, child->GetSize().x, height, newRow});
+    LayoutBands();
+}
+
+void CRebar::DeleteBand(int bandId)
+{
+    auto band = std::find_if(m_bands.begin(), m_bands.end(), [&](const Band& b) { return b.bandId == bandId; });
+    if (band == m_bands.end()) {
+        ReportAssertFailure(__FILE__, __LINE__);
+        return;
+    }
+    m_bands.erase(band);
+    LayoutBands();
+}
+
+void CRebar::SetBandSize(int bandId, int minWidth, int height)
+{
+    for (Band& band : m_bands)
+        if (band.bandId == bandId) {
+            band.minWidth = minWidth;
+            band.height = height;
+        }
+}
+
+bool CRebar::HasBand(int bandId) const
+{
+    return std::any_of(m_bands.begin(), m_bands.end(), [&](const Band& b) { return b.bandId == bandId; });
+}
+
+void CRebar::LayoutBands()
+{
+    const int width = GetClientSize().x;
+    int x = 0, y = 0, rowHeight = 0;
+    m_grippers.clear();
+    for (std::size_t i = 0; i < m_bands.size(); ++i) {
+        const Band& band = m_bands[i];
+        const int bandWidth = kGripperWidth + band.minWidth;
+        if (i > 0 && (band.newRow || x + bandWidth > width)) {
+            y += rowHeight + kBandGap;
+            x = rowHeight = 0;
+        }
+        // The last band of a row takes the rest of the row.
+        const bool lastInRow = i + 1 == m_bands.size() || m_bands[i + 1].newRow ||
+                               x + bandWidth + kGripperWidth + m_bands[i + 1].minWidth > width;
+        const int childWidth = lastInRow ? std::max(band.minWidth, width - x - kGripperWidth) : band.minWidth;
+        m_grippers.emplace_back(x, y, kGripperWidth, band.height);
+        band.child->SetSize(x + kGripperWidth, y, childWidth, band.height);
+        x += kGripperWidth + childWidth + kBandGap;
+        rowHeight = std::max(rowHeight, band.height);
+    }
+    const int height = m_bands.empty() ? 0 : y + rowHeight + kBandGap;
+    if (GetMinSize().y != height) {
+        SetMinSize(wxSize(-1, height));
+        if (GetParent())
+            GetParent()->Layout();
+    }
+    Refresh();
+}
+
+void CRebar::OnSize(wxSizeEvent& event)
+{
+    LayoutBands();
+    event.Skip();
+}
+
+void CRebar::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    dc.SetBackground(wxBrush(face));
+    dc.Clear();
+    dc.SetPen(wxPen(face.ChangeLightness(65)));
+    for (const wxRect& gripper : m_grippers)
+        for (int y = gripper.y + 4; y < gripper.GetBottom() - 3; y += 3) {
+            dc.DrawPoint(gripper.x + 3, y);
+            dc.DrawPoint(gripper.x + 5, y + 1);
+        }
+}
+
+CToolBarMgr::CToolBarMgr(wxWindow* frame, CBarSettings& settings) : m_frame(frame), m_settings(settings) {}
+
+CToolBarMgr::~CToolBarMgr() = default;  // the windows belong to the frame
+
+std::size_t CToolBarMgr::GetButtonListSize() const { return m_settings.buttons.size(); }
+
+XToolBar* CToolBarMgr::CreateToolbar(int bandId)
+{
+    auto* toolbar = new XToolBar(m_rebar, *this, bandId);
+    toolbar->SetSize(toolbar->GetNeededSize());
+    return toolbar;
+}
+
+void CToolBarMgr::LayoutRebar()
+{
+    if (m_inLayout)
+        return;
+    m_inLayout = true;
+    const bool wanted = m_toolbarShown && !m_settings.buttons.empty();
+    if (wanted && !m_rebar) {
+        m_rebar = new CRebar(m_frame);
+        if (m_frame->GetSizer())
+            m_frame->GetSizer()->Prepend(m_rebar, 0, wxEXPAND);
+        m_rebar->SetSize(m_frame->GetClientSize().x, 30);
+        m_rebar->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+            event.Skip();
+            if (m_toolbar && AvailableWidth(m_toolbar) != m_rebuildWidth)
+                m_rebar->CallAfter([this] { RebuildToolbars(); });
+        });
+        // Bands follow the band table; tags of bars this program does not have yet create nothing.
+        for (int i = 0; i < kBandRecords && m_settings.bands[static_cast<std::size_t>(i)].tag; ++i)
+            if (m_settings.bands[static_cast<std::size_t>(i)].tag == kBandTagToolbar && !m_toolbar)
+                AddToolbarBand(CreateToolbar(kMainToolbarBandId), i);
+        if (!m_toolbar)
+            AddToolbarBand(CreateToolbar(kMainToolbarBandId), -1);
+        RebuildToolbars();
+    } else if (!wanted && m_rebar) {
+        m_rebar->Destroy();  // with the toolbars in it
+        m_rebar = nullptr;
+        m_toolbar = nullptr;
+        m_overflow.clear();
+    }
+    m_frame->Layout();
+    m_inLayout = false;
+}
+
+void CToolBarMgr::AddToolbarBand(XToolBar* toolbar, int tableIndex)
+{
+    bool newRow = false;
+    if (toolbar->GetBandId() == kMainToolbarBandId) {
+        m_toolbar = toolbar;
+        auto& bands = m_settings.bands;
+        auto entry = std::find_if(bands.begin(), bands.end(), [](const CBandRecord& r) { return r.tag == kBandTagToolbar; });
+        if (tableIndex >= 0)
+            newRow = (bands[static_cast<std::size_t>(tableIndex)].flags & kBandNewRow) != 0;
+        else if (entry == bands.end()) {
+            // A new band takes the first free entry; the one after it ends the table.
+            auto free = std::find_if(bands.begin(), bands.end(), [](const CBandRecord& r) { return r.tag == 0; });
+            if (free != bands.end()) {
+                *free = CBandRecord{kBandTagToolbar, static_cast<std::uint32_t>(toolbar->GetSize().x), 0};
+                if (free + 1 != bands.end())
+                    *(free + 1) = CBandRecord{};
+            }
+        }
+    } else {
+        newRow = true;
+    }
+    m_rebar->AddBand(toolbar, toolbar->GetBandId(), toolbar->GetNeededSize().y, newRow);
+}
+
+// The rebar's width: a toolbar's own width follows its band, so it would keep a narrowed rebar wide.
+int CToolBarMgr::AvailableWidth(const XToolBar*) const
+{
+    int width = m_rebar->GetClientSize().x;
+    if (width <= kGripperWidth)
+        width = m_frame->GetClientSize().x;
+    return width - kGripperWidth;
+}
+
+void CToolBarMgr::FitBand(XToolBar* toolbar)
+{
+    wxSize needed = toolbar->GetNeededSize();
+    m_rebar->SetBandSize(toolbar->GetBandId(), needed.x, needed.y);
+}
+
+void CToolBarMgr::RebuildToolbars()
+{
+    if (!m_toolbar || m_inRebuild)
+        return;
+    m_inRebuild = true;
+    std::vector<int>& list = m_settings.buttons;
+    NormalizeButtonList(list);
+    if (list.empty()) {
+        m_inRebuild = false;
+        LayoutRebar();
+        return;
+    }
+    m_toolbar->DeleteAllButtons();
+    for (XToolBar* toolbar : m_overflow)
+        toolbar->DeleteAllButtons();
+
+    XToolBar* current = m_toolbar;
+    std::size_t used = 0;
+    int available = AvailableWidth(current);
+    m_rebuildWidth = available;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const TOOLBAR_BUTTON& button = GetToolbarButton(list[i]);
+        current->AddButton(button.command, button.image);
+        if (current->GetNeededSize().x <= available || current->GetButtonCount() == 1)
+            continue;
+        current->RemoveLastButton();
+        if (current != m_toolbar)
+            FitBand(current);
+        if (used == m_overflow.size()) {
+            XToolBar* toolbar = CreateToolbar(kFirstOverflowBandId + static_cast<int>(used));
+            m_overflow.push_back(toolbar);
+            AddToolbarBand(toolbar, -1);
+        }
+        current = m_overflow[used++];
+        current->SetListOffset(static_cast<int>(i));
+        current->AddButton(button.command, button.image);
+    }
+    while (m_overflow.size() > used) {
+        XToolBar* toolbar = m_overflow.back();
+        m_overflow.pop_back();
+        m_rebar->DeleteBand(toolbar->GetBandId());
+        toolbar->Destroy();
+    }
+    FitBand(m_toolbar);
+    for (XToolBar* toolbar : m_overflow)
+        FitBand(toolbar);
+    m_rebar->LayoutBands();
+    m_inRebuild = false;
+}
+
+void CToolBarMgr::EditButtonList(int command, int position)
+{
+    std::vector<int>& list = m_settings.buttons;
+    bool changed = false;
+    switch (command) {
+    case ID_REMOVE_BUTTON: changed = RemoveButtonAt(list, position); break;
+    case ID_MOVE_BUTTON_LEFT: changed = MoveButtonLeft(list, position); break;
+    case ID_MOVE_BUTTON_RIGHT: changed = MoveButtonRight(list, position); break;
+    case ID_INSERT_SEPARATOR: changed = InsertButtonAt(list, position, kFirstSeparatorButton); break;
+    case ID_INSERT_BUTTON: {
+        if (list.size() >= kToolbarButtonCount)
+            break;
+        wxArrayString names;
+        std::vector<int> indices;
+        for (int i = 0; i < kToolbarButtonCount; ++i)
+            if (!IsSeparatorButton(i) && std::find(list.begin(), list.end(), i) == list.end()) {
+                names.Add(CodePageToWx(GetToolbarButton(i).name));
+                indices.push_back(i);
+            }
+        if (indices.empty())
+            break;
+        wxSingleChoiceDialog dialog(m_frame, "Button:", "Insert Button", names);
+        if (dialog.ShowModal() == wxID_OK && dialog.GetSelection() >= 0)
+            changed = InsertButtonAt(list, position, indices[static_cast<std::size_t>(dialog.GetSelection())]);
+        break;
+    }
+    default: break;
+    }
+    if (!changed)
+        return;
+    RebuildToolbars();
+    if (m_changed)
+        m_changed();
+}
+
+void CToolBarMgr::AppendViewMenu(wxMenu& menu) const
+{
+    if (menu.GetMenuItemCount() > 0)
+        menu.AppendSeparator();
+    menu.AppendCheckItem(ID_SHOW_TOOLBAR, "Show &Toolbar");
+    menu.AppendCheckItem(ID_SHOW_SMART_FOLDERS, "Show Smart &Folders");
+    menu.AppendCheckItem(ID_SHOW_PALETTE, "Show &Palette");
+    menu.AppendCheckItem(ID_SHOW_TICKLER_BAR, "Show T&ickler bar");
+    menu.Check(ID_SHOW_TOOLBAR, m_toolbarShown);
+}
+
+void CToolBarMgr::OnShowCommand(int command)
+{
+    if (command != ID_SHOW_TOOLBAR)
+        return;
+    m_toolbarShown = !m_toolbarShown;
+    LayoutRebar();
+}

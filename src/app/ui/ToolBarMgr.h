@@ -1,0 +1,139 @@
+#pragma once
+// The rebar below the menu bar, a band container of our own, with the main toolbar and the
+// overflow toolbars that take the buttons that do not fit; the toolbar window draws its buttons.
+
+#include <wx/panel.h>
+#include <wx/window.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+struct CBarSettings;
+class CToolBarMgr;
+
+constexpr int ID_REMOVE_BUTTON = 61674;
+constexpr int ID_MOVE_BUTTON_LEFT = 61675;
+constexpr int ID_MOVE_BUTTON_RIGHT = 61676;
+constexpr int ID_INSERT_BUTTON = 61677;
+constexpr int ID_INSERT_SEPARATOR = 61678;
+constexpr int ID_CUSTOMIZE_TOOLBAR = 1569;
+constexpr int ID_SHOW_TOOLBAR = 1565;
+constexpr int ID_SHOW_SMART_FOLDERS = 1566;
+constexpr int ID_SHOW_PALETTE = 1567;
+constexpr int ID_SHOW_TICKLER_BAR = 1568;
+constexpr int kMainToolbarBandId = 1162;
+constexpr int kFirstOverflowBandId = 1200;
+
+class XToolBar : public wxWindow
+{
+public:
+    XToolBar(wxWindow* parent, CToolBarMgr& manager, int bandId);
+
+    int GetBandId() const { return m_bandId; }
+    void DeleteAllButtons();
+    void AddButton(std::uint32_t command, int image);  // command 0 adds a separator
+    void RemoveLastButton();
+    int GetButtonCount() const { return static_cast<int>(m_buttons.size()); }
+    int CommandToIndex(std::uint32_t command) const;
+    void SetButtonImage(int position, int image);
+    wxSize GetNeededSize() const;
+    wxRect GetButtonRect(int position) const;
+    bool IsButtonEnabled(int position) const;
+    // Position of this toolbar's first button within the whole button list.
+    int GetListOffset() const { return m_listOffset; }
+    void SetListOffset(int offset) { m_listOffset = offset; }
+
+    void UpdateWindowUI(long flags = wxUPDATE_UI_NONE) override;
+
+private:
+    struct Button
+    {
+        std::uint32_t command;
+        int image;
+        bool enabled = true;
+        int check = 0;
+    };
+
+    int HitTest(const wxPoint& point) const;
+    void OnPaint(wxPaintEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void OnContextCommand(wxCommandEvent& event);
+
+    CToolBarMgr& m_manager;
+    int m_bandId;
+    int m_listOffset = 0;
+    std::vector<Button> m_buttons;
+    int m_hot = -1;
+    int m_pressed = -1;
+    int m_menuPosition = -1;  // list position of the last right-click
+};
+
+// The band container: bands in rows, each with a gripper and one child window.
+class CRebar : public wxPanel
+{
+public:
+    explicit CRebar(wxWindow* parent);
+
+    void AddBand(wxWindow* child, int bandId, int height, bool newRow);
+    void DeleteBand(int bandId);
+    void SetBandSize(int bandId, int minWidth, int height);
+    bool HasBand(int bandId) const;
+    int GetBandCount() const { return static_cast<int>(m_bands.size()); }
+    void LayoutBands();
+
+private:
+    struct Band
+    {
+        wxWindow* child;
+        int bandId;
+        int minWidth;
+        int height;
+        bool newRow;
+    };
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+
+    std::vector<Band> m_bands;
+    std::vector<wxRect> m_grippers;
+};
+
+class CToolBarMgr
+{
+public:
+    CToolBarMgr(wxWindow* frame, CBarSettings& settings);
+    virtual ~CToolBarMgr();
+
+    void LayoutRebar();
+    void RebuildToolbars();
+    CRebar* GetRebar() const { return m_rebar; }
+    XToolBar* GetMainToolbar() const { return m_toolbar; }
+    const std::vector<XToolBar*>& GetOverflowToolbars() const { return m_overflow; }
+    bool IsToolbarShown() const { return m_toolbarShown; }
+    std::size_t GetButtonListSize() const;
+
+    // The right-click edits at a list position, then the rebuild and the settings written.
+    void EditButtonList(int command, int position);
+    void AppendViewMenu(wxMenu& menu) const;
+    void OnShowCommand(int command);
+    // Called after every change of the bars that the settings file keeps.
+    void SetChangedHandler(std::function<void()> handler) { m_changed = std::move(handler); }
+
+private:
+    XToolBar* CreateToolbar(int bandId);
+    void FitBand(XToolBar* toolbar);
+    void AddToolbarBand(XToolBar* toolbar, int tableIndex);
+    int AvailableWidth(const XToolBar* toolbar) const;
+
+    wxWindow* m_frame;
+    CBarSettings& m_settings;
+    CRebar* m_rebar = nullptr;
+    XToolBar* m_toolbar = nullptr;
+    std::vector<XToolBar*> m_overflow;
+    bool m_toolbarShown = true;
+    bool m_inLayout = false;
+    bool m_inRebuild = false;
+    int m_rebuildWidth = 0;
+    std::function<void()> m_changed;
+};

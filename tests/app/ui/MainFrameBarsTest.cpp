@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <wx/menu.h>
+
+#include <string>
+
+#include "app/BarSettings.h"
+#include "app/MenuMgr.h"
+#include "app/ToolbarButtons.h"
+#include "app/ui/MainFRM.h"
+#include "app/ui/ToolBarMgr.h"
+#include "platform/ui/WxCommandId.h"
+#include "platform/ui/WxText.h"
+#include "support/ScratchDataFolder.h"
+#include "support/WxTestLoop.h"
+
+namespace {
+
+std::vector<wxMenuItem*> ItemsOf(const wxMenu* menu)
+{
+    std::vector<wxMenuItem*> items;
+    for (wxMenuItem* item : menu->GetMenuItems())
+        if (!item->IsSeparator())
+            items.push_back(item);
+    return items;
+}
+
+// The shown entries of the popup of table row rowIndex, in order, and "More" when some are hidden.
+void ExpectPopupMatchesTable(const wxMenu* menu, const CMenusInfo& table, int rowIndex, int level)
+{
+    const MENU_ROW* rows = table.GetRows();
+    const int depth = rows[rowIndex].depth;
+    const std::string where = rows[rowIndex].text;
+    std::vector<wxMenuItem*> items = ItemsOf(menu);
+    std::size_t k = 0;
+    bool hidden = false;
+    for (int i = rowIndex + 1; i < table.GetCount() && rows[i].depth > depth; ++i) {
+        const MENU_ROW& row = rows[i];
+        if (row.depth != depth + 1)
+            continue;
+        if (static_cast<int>(row.level) > level) {
+            hidden = hidden || row.kind != MENU_POPUP;
+            continue;
+        }
+        if (row.kind == MENU_SEPARATOR)
+            continue;
+        ASSERT_LT(k, items.size()) << where << ": no entry for row " << row.rowId;
+        wxMenuItem* item = items[k++];
+        EXPECT_EQ(item->GetItemLabelText(), wxMenuItem::GetLabelText(CodePageToWx(row.text))) << where << ", row " << row.rowId;
+        if (row.kind == MENU_ITEM) {
+            EXPECT_EQ(WxIdToCommand(item->GetId()), row.command) << where << ", row " << row.rowId;
+        }
+        if (row.kind == MENU_POPUP) {
+            ASSERT_NE(item->GetSubMenu(), nullptr) << row.rowId;
+            ExpectPopupMatchesTable(item->GetSubMenu(), table, i, level);
+        }
+    }
+    if (hidden) {
+        ASSERT_LT(k, items.size()) << where << ": no \"More\"";
+        EXPECT_EQ(items[k]->GetItemLabelText(), "More") << where;
+        EXPECT_EQ(WxIdToCommand(items[k]->GetId()), ID_MORE_MENU_ITEMS);
+        ++k;
+    }
+    EXPECT_EQ(k, items.size()) << where << ": entries beyond the table's";
+}
+
+void ExpectMenuBarMatchesTable(wxMenuBar* bar, int level)
+{
+    CMenusInfo table(false);
+    std::size_t position = 0;
+    bool hidden = false;
+    for (int i = 0; i < table.GetCount(); ++i) {
+        const MENU_ROW& row = table.GetRows()[i];
+        if (row.depth != 0)
+            continue;
+        if (static_cast<int>(row.level) > level) {
+            hidden = true;
+            continue;
+        }
+        ASSERT_LT(position, bar->GetMenuCount());
+        EXPECT_EQ(bar->GetMenuLabelText(position), wxMenuItem::GetLabelText(CodePageToWx(row.text)));
+        ExpectPopupMatchesTable(bar->GetMenu(position), table, i, level);
+        ++position;
+    }
+    if (hidden) {
+        EXPECT_EQ(bar->GetMenuLabelText(position++), wxString::FromUTF8("More \xC2\xBB"));
+    }
+    EXPECT_EQ(position, bar->GetMenuCount());
+}
+
+}  // namespace
+
+class MainFrameBarsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+        ASSERT_TRUE(m_scratch.Create("kvbars"));
+        theBarSettings = CBarSettings{};
+    }
+    void TearDown() override
+    {
+        CloseFrame();
+        m_scratch.Remove();
+    }
+    CMainFrame* OpenFrame(int level, const wxSize& size = wxSize(900, 640), const std::string& buttons = "")
+    {
+        std::string text = "\r\n[Misc]\r\nCurrentComplexityLevel=" + std::to_string(level) + "\r\n";
+        if (!buttons.empty())
+            text += "\r\n[Bars]\r\nButtonsV91=<" + buttons + ">\r\n";
+        CScratchDataFolder::WriteFile(m_scratch.Path() + "KV.INI", text);
+        m_frame = new CMainFrame;
+        m_frame->SetSize(size);
+        m_frame->Show();
+        RunEventsUntil([this] { return m_frame->IsShownOnScreen(); });
+        RunEventsFor(300);
+        return m_frame;
+    }
+    void CloseFrame()
+    {
+        if (!m_frame)
+            return;
+        m_frame->Destroy();
+        m_frame = nullptr;
+        RunEventsFor(50);
+    }
+    std::string SettingsText() const { return CScratchDataFolder::ReadFile(m_scratch.Path() + "KV.INI"); }
+
+    CScratchDataFolder m_scratch;
+    CMainFrame* m_frame = nullptr;
+};
+
+TEST_F(MainFrameBarsTest, MenusShowTheTableAtEachLevel)
+{
+    for (int level = 1; level <= 4; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        OpenFrame(level);
+        ExpectMenuBarMatchesTable(m_frame->GetMenuBar(), level);
+        CloseFrame();
+    }
+}
+
+TEST_F(MainFrameBarsTest, MoreChosenWithKeysShowsTheHiddenEntries)
+{
+    OpenFrame(1);
+    ASSERT_TRUE(MovePointerTo(m_frame, wxPoint(400, 300)));
+    // Up from the first entry wraps to the last, "More".
+    ASSERT_TRUE(XDoTool("key alt+f"));
+    RunEventsFor(300);
+    ASSERT_TRUE(XDoTool("key Up"));
+    RunEventsFor(200);
+    ASSERT_TRUE(XDoTool("key Return"));
+    wxMenuBar* bar = nullptr;
+    ASSERT_TRUE(RunEventsUntil([&] {
+        bar = m_frame->GetMenuBar();
+        return bar->GetMenu(0)->FindItem(CommandToWxId(57602)) != nullptr;
+    })) << "\"&Close\" did not appear in the File menu";
+    EXPECT_EQ(bar->GetMenu(0)->FindItem(CommandToWxId(ID_MORE_MENU_ITEMS)), nullptr);
+    ASSERT_TRUE(m_frame->SaveBarSettings());
+    EXPECT_NE(SettingsText().find(",4,"), std::string::npos) << SettingsText();
+}
+
+TEST_F(MainFrameBarsTest, ToolbarButtonClickRunsItsCommand)
+{
+    OpenFrame(1);
+    int searches = 0;
+    m_frame->SetCommandHandler(741, [&] { ++searches; });
+    XToolBar* toolbar = m_frame->GetToolBarMgr().GetMainToolbar();
+    ASSERT_NE(toolbar, nullptr);
+    const int search = toolbar->CommandToIndex(741);
+    const int filter = toolbar->CommandToIndex(63);
+    ASSERT_GE(search, 0);
+    ASSERT_GE(filter, 0);
+    ASSERT_TRUE(RunEventsUntil([&] { return toolbar->IsButtonEnabled(search); }));
+    EXPECT_FALSE(toolbar->IsButtonEnabled(filter)) << "a command without a handler is disabled";
+
+    ASSERT_TRUE(MovePointerTo(toolbar, toolbar->GetButtonRect(filter).GetPosition() + wxPoint(10, 10)));
+    ASSERT_TRUE(XDoTool("click 1"));
+    ASSERT_TRUE(MovePointerTo(toolbar, toolbar->GetButtonRect(search).GetPosition() + wxPoint(10, 10)));
+    ASSERT_TRUE(XDoTool("click 1"));
+    EXPECT_TRUE(RunEventsUntil([&] { return searches == 1; }));
+    RunEventsFor(100);
+    EXPECT_EQ(searches, 1);
+}
+
+TEST_F(MainFrameBarsTest, RightClickMenuRemovesAButtonAndWritesTheList)
+{
+    OpenFrame(1);
+    XToolBar* toolbar = m_frame->GetToolBarMgr().GetMainToolbar();
+    ASSERT_NE(toolbar, nullptr);
+    const int search = toolbar->CommandToIndex(741);
+    ASSERT_TRUE(MovePointerTo(toolbar, toolbar->GetButtonRect(search).GetPosition() + wxPoint(10, 10)));
+    // The right-click menu runs its own loop until it closes: the key comes from another thread.
+    std::thread keys([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        XDoTool("key m");  // "Re&move Button"
+    });
+    ASSERT_TRUE(XDoTool("click 3"));
+    RunEventsFor(1000);
+    keys.join();
+    ASSERT_TRUE(RunEventsUntil([&] { return toolbar->CommandToIndex(741) < 0; }));
+    std::vector<int> expected = DefaultButtonList(1);
+    expected.erase(expected.begin());
+    EXPECT_EQ(theBarSettings.buttons, expected);
+    EXPECT_NE(SettingsText().find("ButtonsV91=<" + ButtonListToText(expected) + ">"), std::string::npos) << SettingsText();
+}
+
+TEST_F(MainFrameBarsTest, NarrowWindowContinuesOnOverflowToolbars)
+{
+    // 60 command buttons need about 1,450 pixels; the menu bar keeps the window near 600 wide.
+    std::vector<int> list;
+    for (int i = 0; list.size() < 60; ++i)
+        if (!IsSeparatorButton(i))
+            list.push_back(i);
+    OpenFrame(4, wxSize(300, 400), ButtonListToText(list));
+    CToolBarMgr& bars = m_frame->GetToolBarMgr();
+    ASSERT_TRUE(RunEventsUntil([&] { return bars.GetOverflowToolbars().size() >= 2; }));
+    const int width = bars.GetRebar()->GetClientSize().x;
+    int count = bars.GetMainToolbar()->GetButtonCount();
+    int bandId = kFirstOverflowBandId;
+    for (XToolBar* overflow : bars.GetOverflowToolbars()) {
+        EXPECT_EQ(overflow->GetBandId(), bandId++);
+        EXPECT_LE(overflow->GetNeededSize().x, width);
+        EXPECT_EQ(overflow->GetListOffset(), count);
+        count += overflow->GetButtonCount();
+    }
+    EXPECT_EQ(count, 60);
+
+    m_frame->SetSize(wxSize(1600, 400));
+    EXPECT_TRUE(RunEventsUntil([&] { return bars.GetOverflowToolbars().empty(); }));
+    EXPECT_EQ(bars.GetMainToolbar()->GetButtonCount(), 60);
+}
