@@ -74,6 +74,7 @@ function(kv_add_tests folder)
     endif()
     target_include_directories(${folder}_ui_tests PRIVATE "${CMAKE_SOURCE_DIR}/tests")
     target_compile_definitions(${folder}_ui_tests PRIVATE KV_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
-    gtest_discover_tests(${folder}_ui_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ui)
+    # Window tests share one display, its pointer and keyboard focus: one at a time.
+    gtest_discover_tests(${folder}_ui_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ui RESOURCE_LOCK x_display)
   endif()
 endfunction()
