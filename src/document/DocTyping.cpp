@@ -713,6 +713,7 @@ bool CDocData::TypeChar(char ch)
     const std::string& t = m_strText;
     const unsigned char uch = static_cast<unsigned char>(ch);
     bool typed = false;
+    bool rangeReplaced = false; // ReplaceRange leaves marking the note changed to its caller
     if (theOverwriteMode) {
         TypeOverwrite(ch);
         typed = true;
@@ -734,7 +735,7 @@ bool CDocData::TypeChar(char ch)
                 NotifyTextChange(s, m_nCaret, true);
                 NotifyTextChange(s, s + Len(replaced), false);
                 SetCaret(s + Len(replaced));
-                typed = true;
+                typed = rangeReplaced = true;
             }
         }
     }
@@ -758,11 +759,14 @@ bool CDocData::TypeChar(char ch)
                 NotifyTextChange(start, start + length, true);
                 NotifyTextChange(start, start + Len(cmd), false);
                 SetCaret(m_nCaret + Len(cmd) - length);
+                rangeReplaced = true;
             }
         }
     }
     EndTypingStep(true);
-    SetChanged(true, true);
+    // InsertChar and TypeOverwrite mark the note themselves: one change notice a keystroke.
+    if (rangeReplaced)
+        SetChanged(true, true);
     m_bTakeCaretColumn = true;
     return true;
 }

@@ -37,19 +37,32 @@ void CLineArray::PrepareLine(int n)
 
 void CLineArray::Truncate(int n)
 {
-    if (n >= 0 && n < GetSize())
-        m_lines.resize(static_cast<size_t>(n));
+    if (n < 0 || n >= GetSize())
+        return;
+    for (size_t k = static_cast<size_t>(n); k < m_lines.size(); ++k)
+        m_heightSum -= m_lines[k].height;
+    m_lines.resize(static_cast<size_t>(n));
 }
 
 void CLineArray::InsertAt(int n, const LineDescription& line)
 {
     m_lines.insert(m_lines.begin() + std::clamp(n, 0, GetSize()), line);
+    m_heightSum += line.height;
 }
 
 void CLineArray::RemoveAt(int n)
 {
-    if (n >= 0 && n < GetSize())
-        m_lines.erase(m_lines.begin() + n);
+    if (n < 0 || n >= GetSize())
+        return;
+    m_heightSum -= m_lines[static_cast<size_t>(n)].height;
+    m_lines.erase(m_lines.begin() + n);
+}
+
+void CLineArray::SetHeight(int n, int32_t height)
+{
+    LineDescription& line = m_lines[static_cast<size_t>(n)];
+    m_heightSum += int64_t(height) - line.height;
+    line.height = height;
 }
 
 int CLineArray::TotalHeight() const
@@ -186,7 +199,7 @@ void CDocLayout::MarkLinesForRedraw(int first, int last)
 
 int CDocLayout::LineOfPosition(int position) const
 {
-    const std::vector<LineDescription>& lines = const_cast<CLineArray&>(m_lines).Lines();
+    const std::vector<LineDescription>& lines = m_lines.Lines();
     if (lines.empty() || position < 0)
         return -1;
     auto it = std::upper_bound(lines.begin(), lines.end(), position,
@@ -417,7 +430,7 @@ int CDocLayout::LayOutLines(int position)
                 line.width = x;
                 line.fontAtEnd = fontPos;
                 line.layout = layoutPos;
-                line.height = height;
+                m_lines.SetHeight(n, height);
                 line.baseline = baseline;
                 heightsChanged = true;
                 lastLaidOut = n;
@@ -577,7 +590,7 @@ int CDocLayout::LayOutLines(int position)
         line.width = kind == 'P' ? available : x;
         line.fontAtEnd = fontPos;
         line.layout = layoutPos;
-        line.height = height;
+        m_lines.SetHeight(n, height);
         line.baseline = baseline;
         line.paintedTop = -1;
         if (!hadOld || old.height != height) {
@@ -742,17 +755,19 @@ void CDocLayout::ComputeScrollExtents(int* extent, int* page)
         *extent = *page = 0;
         return;
     }
-    *extent = m_lines.TotalHeight();
+    *extent = m_lines.RunningHeight();
     if (*extent > *page) {
+        // The line that holds the top of the last page, found from the end.
         const int largest = *extent - *page;
-        int y = 0;
-        for (int n = 0; n < m_lines.GetSize(); ++n) {
-            const int bottom = y + m_lines[n].height;
-            if (largest > y && largest < bottom && n != m_lines.GetSize() - 1) {
+        const CLineArray& lines = m_lines;
+        int bottom = *extent - (lines.GetSize() > 0 ? lines[lines.GetSize() - 1].height : 0);
+        for (int n = lines.GetSize() - 2; n >= 0 && bottom > largest; --n) {
+            const int top = bottom - lines[n].height;
+            if (largest > top) {
                 *extent = bottom + *page;
                 break;
             }
-            y = bottom;
+            bottom = top;
         }
     }
     *page = std::min(*page, *extent);

@@ -4,6 +4,7 @@
 // caret and point geometry, and vertical scrolling. The window (ui/DocView) derives from it and
 // answers the window questions (client size, scroll bars, focus); headless tests set them.
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -49,14 +50,18 @@ public:
     void Truncate(int n);
     void InsertAt(int n, const LineDescription& line);
     void RemoveAt(int n);
-    void RemoveAll() { m_lines.clear(); m_hasSpare = false; }
+    void RemoveAll() { m_lines.clear(); m_hasSpare = false; m_heightSum = 0; }
     int TotalHeight() const;
+    // The layout sets heights through SetHeight so that the running total stays right.
+    void SetHeight(int n, int32_t height);
+    int RunningHeight() const { return static_cast<int>(std::min<int64_t>(m_heightSum, INT_MAX)); }
     bool HasSpare() const { return m_hasSpare; }
     const LineDescription& Spare() const { return m_spare; }
-    std::vector<LineDescription>& Lines() { return m_lines; }
+    const std::vector<LineDescription>& Lines() const { return m_lines; }
 
 private:
     std::vector<LineDescription> m_lines;
+    int64_t m_heightSum = 0;
     LineDescription m_spare;
     bool m_hasSpare = false;
 };
