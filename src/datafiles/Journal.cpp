@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +9,7 @@
 #include <cstring>
 #include <thread>
 
+#include "datafiles/Crc32.h"
 #include "datafiles/DataFileHost.h"
 #include "datafiles/BodyCipher.h"
 #include "datafiles/FileData.h"
@@ -295,7 +295,7 @@ bool CImmediateBackupFile::WriteRecord(const std::vector<uint8_t>& payload, uint
     record.push_back(kind);
     WriteLe32(record, uint32_t(payload.size()));
     record.insert(record.end(), payload.begin(), payload.end());
-    WriteLe32(record, uint32_t(crc32(0L, payload.data(), uInt(payload.size()))));
+    WriteLe32(record, Crc32(0, payload.data(), payload.size()));
     const uint64_t start = m_pFile->GetPosition();
     try {
         // One write per record: a record is cut at worst, never interleaved.
@@ -331,7 +331,7 @@ bool CImmediateBackupFile::ReadRecord(uint8_t& kind, std::vector<uint8_t>& paylo
         if (m_pFile->Read(payload.data(), size) != size)
             return false;
         uint8_t crc[4];
-        if (m_pFile->Read(crc, 4) != 4 || ReadLe32(crc) != uint32_t(crc32(0L, payload.data(), uInt(size)))) {
+        if (m_pFile->Read(crc, 4) != 4 || ReadLe32(crc) != Crc32(0, payload.data(), size)) {
             payload.clear();
             return false;
         }
