@@ -329,7 +329,7 @@ public:
     virtual bool HasView() const { return m_pView != nullptr; }
     virtual bool HasOwnWindowClass() const { return false; }
 
-    // ---- Frame geometry, pin-ups and collapse (bodies belong to the geometry Part) --------
+    // ---- Frame geometry, pin-ups and collapse (defaults; element kinds override them) -------
     virtual int AddHorzFrame(int width) { return width; }
     virtual int AddVertFrame(int height) { return height; }
     virtual int RemoveHorzFrame(int width) { return width; }
