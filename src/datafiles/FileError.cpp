@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "foundation/AppUtil.h"
+#include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
 #include "platform/File.h"
 #include "topics/CollData.h"
@@ -13,8 +14,6 @@ namespace {
 
 std::mutex g_settingsMutex;
 std::string g_makerWebSite = "www.quellmark.com";
-
-constexpr std::int32_t WrittenVersion = 93;
 
 void ReplaceAll(std::string& text, const std::string& what, const std::string& with)
 {
@@ -54,9 +53,9 @@ std::string BadFormatText(const FileErrorSubject& s)
         return "%p\n\nUnknown file format.\n";
     if (v < 31)
         return "%p\n\nUnable to read file generated\nby an old version of Korvane\nFile Version: " + std::to_string(v);
-    if (v <= WrittenVersion)
+    if (v <= KvbCurrentVersion)
         return "%p\n\nUnknown file format.\nFile Version: " + std::to_string(v) +
-               "\nApplication Version: " + std::to_string(WrittenVersion);
+               "\nApplication Version: " + std::to_string(KvbCurrentVersion);
     if (g > 9)
         return "%p\n\nUnable to read file generated\nby Korvane for Windows: Version " + std::to_string(g) +
                "\nFor ordering information visit " + GetMakerWebSite();

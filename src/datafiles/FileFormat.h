@@ -5,11 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/Threads.h"
+
 constexpr char KvbHeaderTag[10] = {'K', 'V', 'W', ' ', 'K', 'V', 'B', '.', '0', '0'};
 constexpr std::size_t KvbHeaderTagSize = sizeof KvbHeaderTag;
 
 constexpr std::int32_t KvbOldestReadVersion = 31;
-constexpr std::int32_t KvbCurrentVersion = 93; // ']'
 constexpr std::int32_t KvbFirstFlagsVersion = 66;   // 'B': the flags byte follows the version
 constexpr std::int32_t KvbFirstEncryptedVersion = 73; // 'I': the encrypted bit counts
 constexpr std::int32_t KvbFirstCounterVersion = 82; // 'R': a save counter follows the flags

@@ -275,7 +275,7 @@ bool CImmediateBackupFile::Open()
                 return false;
             const int32_t counter = int32_t(ReadLe32(header));
             const int32_t version = int32_t(ReadLe32(header + 4));
-            if (counter != m_pOwner->GetSaveCounter() || version < 31 || version > kJournalVersion)
+            if (counter != m_pOwner->GetSaveCounter() || version < 31 || version > KvbCurrentVersion)
                 return false;
         }
         m_pFile = std::move(file);
@@ -457,7 +457,7 @@ bool CImmediateBackupQueue::MakePayload(CElementData* item, int& kind, std::vect
         CMemFile memory(kGrowBytes);
         {
             CKorvaneArchive ar(&memory, CArchive::store, 16384);
-            CWriteVersionScope scope(kJournalVersion);
+            CWriteVersionScope scope(KvbCurrentVersion);
             if (kind == JK_REMOVED) {
                 ar << item->GetGuidRaw();
             } else {
@@ -628,7 +628,7 @@ bool CImmediateBackupQueue::Restore()
                 Encipher(payload, false);
             CMemFile memory(payload.data(), payload.size());
             CKorvaneArchive ar(&memory, CArchive::load, 16384);
-            CReadScope scope(kJournalVersion);
+            CReadScope scope(KvbCurrentVersion);
             CElementData* item = nullptr;
             GUID parentGuid{};
             int32_t index = -1;

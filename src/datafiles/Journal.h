@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Threads.h"
 #include "platform/Guid.h"
 
 class CElementData;
@@ -28,7 +29,6 @@ enum JournalKind : int {
     JK_IDLE_FLUSH = 5,
 };
 
-constexpr int32_t kJournalVersion = 93;
 constexpr uint32_t kJournalNewMode = 0x1011;    // write, create, exclusive
 constexpr uint32_t kJournalAppendMode = 0x3011; // the same without truncation
 constexpr uint32_t kJournalReadMode = 0x10;     // read, exclusive
@@ -69,7 +69,7 @@ public:
 
     uint32_t m_nOpenMode = kJournalNewMode;
     uint64_t m_nAppendPosition = 0;
-    int32_t m_nVersion = kJournalVersion;
+    int32_t m_nVersion = KvbCurrentVersion;
     int32_t m_nRecordsWritten = 0;
 
 private:

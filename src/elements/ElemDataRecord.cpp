@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kCurrentVersion = 93;
-
 bool Bit(DWORD word, int bit) { return (word >> bit) & 1u; }
 void Put(DWORD& word, int bit, bool on)
 {
@@ -24,7 +22,7 @@ void Put(DWORD& word, int bit, bool on)
 int ReadVersionOrCurrent()
 {
     int v = GetReadVersion();
-    return v > 0 ? v : kCurrentVersion;
+    return v > 0 ? v : KvbCurrentVersion;
 }
 
 bool IsClipboardWork() { return IsCopying() || IsCutting(); }

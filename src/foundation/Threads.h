@@ -19,6 +19,9 @@ class XProgressCtrl;
 
 constexpr uint32_t INFINITE_WAIT = 0xFFFFFFFFu;
 
+// Format version written by this program (data files, journal, portable archives).
+constexpr int32_t KvbCurrentVersion = 93; // ']'
+
 // ---- Per-thread context -------------------------------------------------------------------
 
 // Carried by every program thread object (the application, ThKvw) as a virtual base.
@@ -33,7 +36,7 @@ public:
 
     int32_t m_readVersion = -1;
     int32_t m_readSubVersion = -1;
-    int32_t m_writeVersion = 93;
+    int32_t m_writeVersion = KvbCurrentVersion;
     CFileData* m_archivingFile = nullptr;
     int32_t m_copying = 0;
     int32_t m_cutting = 0;

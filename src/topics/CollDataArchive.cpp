@@ -602,7 +602,7 @@ CElementData* ReadPortableElementArchive(CArchive& ar)
         uint16_t magic = 0;
         uint32_t version = 0;
         ar >> magic >> version;
-        if (magic != 0x5B7E || version < 31 || version > 93) {
+        if (magic != 0x5B7E || version < 31 || version > KvbCurrentVersion) {
             GetTopicHost().SetArchiveErrorCode(kPortableReadFailedCode);
             return nullptr;
         }

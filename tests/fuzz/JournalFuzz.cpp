@@ -89,7 +89,7 @@ std::vector<BYTE> Payload(CElementData* item, bool children, const GUID* parent,
 {
     CMemFile memory;
     {
-        SetWriteVersion(kJournalVersion);
+        SetWriteVersion(KvbCurrentVersion);
         CKorvaneArchive ar(&memory, CArchive::store);
         if (item) {
             SetSerializeChildren(children ? 1 : 0);
@@ -160,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The input as records: a kind byte, a 16-bit payload size, the payload.
     std::vector<uint8_t> journal;
     PutLe32(journal, uint32_t(process.saveCounter));
-    PutLe32(journal, uint32_t(kJournalVersion));
+    PutLe32(journal, uint32_t(KvbCurrentVersion));
     for (size_t at = 0; at + 3 <= size;) {
         const uint8_t kind = data[at] % 6;
         size_t length = size_t(data[at + 1]) | size_t(data[at + 2]) << 8;
