@@ -364,10 +364,10 @@ bool CFileData::WriteBackupFile(const std::string& target)
     } else {
         // The item's save counter stays as it is: only a save of the data file itself raises it,
         // so that the journal kept beside the file still matches it.
-        const int32_t previousVersion = GetWriteVersion();
-        SetWriteVersion(VersionOfGeneration(m_nGeneration));
-        code = ArchiveFile(true);
-        SetWriteVersion(previousVersion);
+        {
+            CThreadContextScope version(GetWriteVersion, SetWriteVersion, VersionOfGeneration(m_nGeneration));
+            code = ArchiveFile(true);
+        }
         if (code != 0)
             TraceOut("Error fe=%lx saving BAK\n", static_cast<unsigned long>(uint32_t(code)));
         ok = code == 0;

@@ -266,9 +266,8 @@ int32_t CFileData::ArchiveFile(bool store)
     if (!m_pFile || !m_pFile->IsOpen() || GetThreadContext() == nullptr)
         return store ? (FE_GENERIC | FE_WRITING) : (FE_GENERIC | FE_READING);
     m_attachmentRegister.clear();
-    CFileData* const previousFile = GetArchivingFile();
+    CThreadContextScope archiving(GetArchivingFile, SetArchivingFile, this);
     const int32_t previousReadVersion = GetReadVersion();
-    SetArchivingFile(this);
 
     int32_t result = ArchiveHeaderTag(store);
     if (result != 0 && store)
@@ -282,10 +281,8 @@ int32_t CFileData::ArchiveFile(bool store)
         result = ArchiveFlags(store);
     if (result == 0)
         result = AttachStream(store);
-    if (result != 0) {
-        SetArchivingFile(previousFile);
+    if (result != 0)
         return result;
-    }
 
     std::vector<BYTE> buffer(DataFileArchiveBufferSize);
     CFile* target = m_pBodyStream ? static_cast<CFile*>(m_pBodyStream.get()) : m_pFile.get();
@@ -380,7 +377,6 @@ int32_t CFileData::ArchiveFile(bool store)
     SetFileFlag(FDF_ARCHIVING, false);
     if (IsReadableVersion(GetReadVersion()))
         SetReadVersion(previousReadVersion);
-    SetArchivingFile(previousFile);
     return result;
 }
 

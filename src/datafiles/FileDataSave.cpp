@@ -316,18 +316,17 @@ int32_t CFileData::SaveInFormat()
 {
     SetFileFlag(FDF_CONTENT_CHANGED | FDF_OTHER_CHANGE, false);
     CElementData::ClearModified();
-    const int32_t previousVersion = GetWriteVersion();
-    SetWriteVersion(VersionOfGeneration(m_nGeneration));
     if (m_nGeneration == 6)
         SetFileFlag(FDF_COMPRESSED, false);
-    const int32_t previousSaving = IsSavingDataFile();
-    SetSavingDataFile(1);
-    CImmediateBackupQueue* journal = GetJournal();
-    journal->BeginSave();
-    const int32_t result = SaveThroughTempFile();
-    journal->EndSave(result >= 0);
-    SetSavingDataFile(previousSaving);
-    SetWriteVersion(previousVersion);
+    int32_t result = 0;
+    {
+        CThreadContextScope version(GetWriteVersion, SetWriteVersion, VersionOfGeneration(m_nGeneration));
+        CThreadContextScope saving(IsSavingDataFile, SetSavingDataFile, 1);
+        CImmediateBackupQueue* journal = GetJournal();
+        journal->BeginSave();
+        result = SaveThroughTempFile();
+        journal->EndSave(result >= 0);
+    }
     if (result < 0)
         SetModified(false);
     else

@@ -12,6 +12,7 @@
 #include <pthread.h>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 class CFileData;
@@ -77,6 +78,26 @@ int32_t IsArchivingElement();
 void SetArchivingElement(int32_t v);
 int32_t IsSavingDataFile();
 void SetSavingDataFile(int32_t v);
+
+// Sets one value of the calling thread's context for the life of the scope and puts the
+// earlier value back when it ends, also when it ends by an exception:
+//     CThreadContextScope version(GetWriteVersion, SetWriteVersion, v);
+template <typename T>
+class CThreadContextScope
+{
+public:
+    CThreadContextScope(T (*get)(), void (*set)(T), std::type_identity_t<T> value) : m_set(set), m_previous(get())
+    {
+        m_set(value);
+    }
+    ~CThreadContextScope() { m_set(m_previous); }
+    CThreadContextScope(const CThreadContextScope&) = delete;
+    CThreadContextScope& operator=(const CThreadContextScope&) = delete;
+
+private:
+    void (*m_set)(T);
+    T m_previous;
+};
 
 // The application's closing-down flag (workers then leave the status bar alone).
 void SetAppClosingDown(bool closing);
