@@ -18,7 +18,7 @@ KINDS = {"item": 0, "separator": 1, "popup": 2, "colour 4": 4, "colour 5": 5, "c
 
 
 def section(text, title):
-    match = re.search(r"^# Part [0-9.]+: " + re.escape(title) + r"\n(.*?)(?=^# Part )", text, re.S | re.M)
+    match = re.search(r"^# \w+ [0-9.]+: " + re.escape(title) + r"\n(.*?)(?=^# \w+ [0-9.]+: )", text, re.S | re.M)
     if not match:
         sys.exit("no section headed " + title)
     return match.group(1)

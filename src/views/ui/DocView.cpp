@@ -219,15 +219,20 @@ void CDocView::UpdateCaret()
     m_flags |= DVF_CARET_SHOWN;
 }
 
+void CDocView::RelayoutIfRequested()
+{
+    if (!(m_flags & DVF_RELAYOUT))
+        return;
+    ResetLayout();
+    m_doc->RepairAfterLoad();
+    m_flags &= ~DVF_RELAYOUT;
+}
+
 void CDocView::OnUpdateView()
 {
     if (!m_doc)
         return;
-    if (m_flags & DVF_RELAYOUT) {
-        ResetLayout();
-        m_doc->RepairAfterLoad();
-        m_flags &= ~DVF_RELAYOUT;
-    }
+    RelayoutIfRequested();
     LayOutTo(m_doc->GetCaret());
     EnsureCaretVisible(false);
     ScrollToCaretColumn(-1);
@@ -730,11 +735,7 @@ void CDocView::OnPaint(wxPaintEvent&)
         dc.Clear();
         return;
     }
-    if (m_flags & DVF_RELAYOUT) {
-        ResetLayout();
-        m_doc->RepairAfterLoad();
-        m_flags &= ~DVF_RELAYOUT;
-    }
+    RelayoutIfRequested();
     // Layout measures in the measuring context; painting in the window's.
     LayOutTo(m_doc->GetCaret());
     CWxMeasureContext ctx(&dc);

@@ -64,6 +64,8 @@ public:
 private:
     struct PaintState;
 
+    // A "Document refreshed" note: lay it out anew from a repaired text.
+    void RelayoutIfRequested();
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnKeyDown(wxKeyEvent& event);
