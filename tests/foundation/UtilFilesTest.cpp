@@ -169,9 +169,15 @@ TEST_F(UtilFilesDiskTest, TemporaryFilesAndFreeSpace)
     EXPECT_EQ(GetFolderPart(beside), m_folder);
     unlink(beside.c_str());
 
-    std::int64_t free = GetFreeDiskSpace(m_folder, 0);
+    // Other processes change the free space between two readings: take a pair read while it held still.
+    std::int64_t free = 0, withFile = 0;
+    for (int tries = 0; tries < 100; ++tries) {
+        free = GetFreeDiskSpace(m_folder, 0);
+        withFile = GetFreeDiskSpace(m_folder, 1);
+        if (GetFreeDiskSpace(m_folder, 0) == free)
+            break;
+    }
     ASSERT_GT(free, 0);
-    std::int64_t withFile = GetFreeDiskSpace(m_folder, 1);
     // One byte occupies one whole cluster.
     EXPECT_GT(withFile - free, 0);
     EXPECT_EQ((withFile - free) & (withFile - free - 1), 0) << "a cluster is a power of two";
