@@ -58,6 +58,8 @@ bool CKvwApp::OnInit()
     m_mainFrame = new CMainFrame;
     m_mainFrame->Show();
     SetTopWindow(m_mainFrame);
+    SetStartupFinished(true);
+    m_mainFrame->LayoutPanes();
     return true;
 }
 

@@ -59,8 +59,7 @@ void CMainFrame::CreateBars()
     LoadBarSettingsFile();
     ShowMenuImages();
     SetSizer(new wxBoxSizer(wxVERTICAL));
-    GetSizer()->Add(new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "Workspace"), 1,
-                    wxEXPAND);
+    CreateWorkArea();
 
     m_menuMgr = std::make_unique<CMenuMgr>();
     m_menuView = std::make_unique<CMenuBarView>(*m_menuMgr);

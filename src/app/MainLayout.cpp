@@ -1,0 +1,171 @@
+#include "app/MainLayout.h"
+
+#include <algorithm>
+
+namespace {
+
+// Default shares of the extent for remembered widths not set yet: still, short, long.
+constexpr int kDefaultShare[3] = {30, 25, 90};
+
+} // namespace
+
+int CMainLayout::ExtentOf(const CRect& area) const
+{
+    return IsSideLocation(m_settings.location) ? area.Width() : area.Height();
+}
+
+int* CMainLayout::RememberedWidth(int which) const
+{
+    switch (which) {
+    case 0: return &m_settings.stillWidth;
+    case 1: return &m_settings.shortWidth;
+    default: return &m_settings.longWidth;
+    }
+}
+
+int CMainLayout::GetSelectorType() const
+{
+    switch (m_settings.stillType) {
+    case SELECTOR_COLLAPSED: return kCollapsedSelectorSize;
+    case SELECTOR_EXPANDED: return GetExtent() - 8;
+    default: return m_settings.stillWidth;
+    }
+}
+
+void CMainLayout::SetSelectorType(int value)
+{
+    if (value < 0) {
+        m_settings.stillType = value;
+        return;
+    }
+    m_settings.stillType = SELECTOR_FIXED;
+    m_settings.stillWidth = value;
+}
+
+CPanePlaces CMainLayout::Layout(const CRect& newArea)
+{
+    const int oldExtent = GetExtent();
+    CRect area = newArea;
+    const int extent = ExtentOf(area);
+
+    for (int which = 0; which < 3; ++which) {
+        int& width = *RememberedWidth(which);
+        double& percent = m_percent[which];
+        if (width < 0) {
+            width = extent * kDefaultShare[which] / 100;
+            continue;
+        }
+        if (percent == -1.0 && oldExtent > 0)
+            percent = width * 100.0 / oldExtent;
+        if (percent >= 0.0 && extent != oldExtent)
+            width = static_cast<int>(percent * extent * 0.01);
+    }
+
+    const bool side = IsSideLocation(m_settings.location);
+    m_rangeStart = side ? area.top : area.left;
+    m_labelsShown = m_settings.showScreenLabels && side;
+    if (m_labelsShown)
+        area.top += kScreenLabelsHeight;
+    m_area = area;
+
+    m_settings.selectorWidth = GetSelectorType();
+    switch (GetStillSelectorType()) {
+    case SELECTOR_FIXED:
+        if (m_settings.selectorWidth > extent - 3) {
+            m_settings.selectorWidth = extent - 3;
+            SetSelectorType(m_settings.selectorWidth);
+        }
+        break;
+    case SELECTOR_COLLAPSED: m_settings.selectorWidth = kCollapsedSelectorSize; break;
+    case SELECTOR_EXPANDED: m_settings.selectorWidth = extent - 8; break;
+    }
+    return Place();
+}
+
+CPanePlaces CMainLayout::Place() const
+{
+    CPanePlaces places;
+    const CRect& area = m_area;
+    const int location = m_settings.location;
+    const bool side = IsSideLocation(location);
+    places.vertical = side;
+    places.workspace = area;
+    places.selector = area;
+    places.splitter = area;
+    if (side)
+        places.splitter.top = m_rangeStart;
+    else
+        places.splitter.left = m_rangeStart;
+
+    CRect& range = places.dragRange;
+    range = places.splitter;
+    switch (location) {
+    case SELECTOR_LEFT: range.left += 4; range.right -= 8; break;
+    case SELECTOR_RIGHT: range.left += 8; range.right -= 4; break;
+    case SELECTOR_TOP: range.top += 4; range.bottom -= 8; break;
+    default: range.top += 8; range.bottom -= 4; break;
+    }
+
+    // A fixed selector gives way so that the workspace keeps its minimum size.
+    int size = m_settings.selectorWidth;
+    const int room = ExtentOf(area) - kSplitterThickness - m_settings.minWorkspaceWidth;
+    if (m_settings.stillType == SELECTOR_FIXED && size > room)
+        size = std::max(kCollapsedSelectorSize, room);
+
+    switch (location) {
+    case SELECTOR_LEFT:
+        places.selector.right = area.left + size;
+        places.splitter.left = places.selector.right;
+        places.splitter.right = places.splitter.left + kSplitterThickness;
+        places.workspace.left = places.splitter.right;
+        break;
+    case SELECTOR_RIGHT:
+        places.selector.left = area.right - size;
+        places.splitter.right = places.selector.left;
+        places.splitter.left = places.splitter.right - kSplitterThickness;
+        places.workspace.right = places.splitter.left;
+        break;
+    case SELECTOR_TOP:
+        places.selector.bottom = area.top + size;
+        places.splitter.top = places.selector.bottom;
+        places.splitter.bottom = places.splitter.top + kSplitterThickness;
+        places.workspace.top = places.splitter.bottom;
+        break;
+    default:
+        places.selector.top = area.bottom - size;
+        places.splitter.bottom = places.selector.top;
+        places.splitter.top = places.splitter.bottom - kSplitterThickness;
+        places.workspace.bottom = places.splitter.top;
+        break;
+    }
+
+    if (m_labelsShown) {
+        places.labels = CRect(area.left, area.top - kScreenLabelsHeight, area.right, area.top);
+        const CRect& selector = places.selector;
+        const CRect& workspace = places.workspace;
+        places.selectorLabelLeft = selector.left - area.left;
+        places.selectorLabelWidth = std::max<LONG>(0, selector.Width());
+        places.workspaceLabelLeft = workspace.left - area.left;
+        places.workspaceLabelWidth = std::max<LONG>(0, workspace.Width());
+    }
+    return places;
+}
+
+CPanePlaces CMainLayout::SplitterMoved(int position)
+{
+    const int extent = GetExtent();
+    if (position <= kCollapsedSelectorSize) {
+        m_settings.selectorWidth = kCollapsedSelectorSize;
+        SetSelectorType(SELECTOR_COLLAPSED);
+    } else if (position >= extent - 8) {
+        m_settings.selectorWidth = extent - 8;
+        SetSelectorType(SELECTOR_EXPANDED);
+    } else {
+        m_settings.selectorWidth = std::min(position, extent - 11);
+        SetSelectorType(m_settings.selectorWidth);
+        if (extent > 0)
+            for (int which = 0; which < 3; ++which)
+                m_percent[which] = *RememberedWidth(which) * 100.0 / extent;
+    }
+    return Place();
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Arithmetic of the main window's work area: where the selector, the splitter, the screen labels
+// and the workspace go, and how the selector's size follows a resized window or a dragged
+// splitter. No window is touched here; the main window places its children from the answers.
+
+#include "platform/Types.h"
+
+enum SelectorLocation : int { SELECTOR_LEFT = 0, SELECTOR_RIGHT = 1, SELECTOR_TOP = 2, SELECTOR_BOTTOM = 3 };
+
+// Selector size modes.
+constexpr int SELECTOR_FIXED = -3;
+constexpr int SELECTOR_COLLAPSED = -2;
+constexpr int SELECTOR_EXPANDED = -1;
+
+constexpr int kSplitterThickness = 3;
+constexpr int kCollapsedSelectorSize = 4;
+constexpr int kScreenLabelsHeight = 20;
+
+// The layout settings, kept in memory while the program runs.
+struct CSelectorSizeSettings
+{
+    int location = SELECTOR_LEFT;    // SelectorLocation
+    int selectorWidth = 200;         // SelectorWidth: current size along the location's axis
+    int stillType = SELECTOR_FIXED;  // StillSelectorType
+    int stillWidth = -1;             // StillSelectorWidth; -1 not set yet
+    int shortWidth = -1;             // ShortSelectorWidth
+    int longWidth = -1;              // LongSelectorWidth
+    int minWorkspaceWidth = 10;      // MinWorkspaceWidth
+    bool showScreenLabels = true;    // ShowScreenLabels
+};
+
+inline bool IsSideLocation(int location) { return location == SELECTOR_LEFT || location == SELECTOR_RIGHT; }
+
+// Where the children go. Empty rectangles are windows that are not shown.
+struct CPanePlaces
+{
+    CRect selector;
+    CRect splitter;
+    CRect workspace;
+    CRect labels;          // the screen-labels strip; empty when not shown
+    CRect dragRange;       // the splitter may be dragged inside it
+    bool vertical = true;  // the splitter bar stands upright (side locations)
+    // Horizontal spans of the two labels, in the strip's own co-ordinates (0 width: not drawn).
+    int selectorLabelLeft = 0, selectorLabelWidth = 0;
+    int workspaceLabelLeft = 0, workspaceLabelWidth = 0;
+};
+
+class CMainLayout
+{
+public:
+    explicit CMainLayout(CSelectorSizeSettings& settings) : m_settings(settings) {}
+
+    // The whole layout for a new work area (client area less bars, margins and the contexts
+    // pane): remembered widths follow their percentages, then the panes are placed.
+    CPanePlaces Layout(const CRect& area);
+    // Places the panes in the stored area from the current selector size.
+    CPanePlaces Place() const;
+    // The splitter was dragged so that the selector is `position` pixels long.
+    CPanePlaces SplitterMoved(int position);
+
+    // Selector size type (still mode): the size the current mode gives, and setting a mode
+    // (negative) or a fixed width (0 or more).
+    int GetSelectorType() const;
+    int GetStillSelectorType() const { return m_settings.stillType; }
+    void SetSelectorType(int value);
+
+    int GetExtent() const { return ExtentOf(m_area); }
+    // Percentage of the area's extent of still (0), short (1) and long (2) widths; -1 unknown.
+    double GetPercent(int which) const { return m_percent[which]; }
+    const CRect& GetArea() const { return m_area; }
+
+private:
+    int ExtentOf(const CRect& area) const;
+    int* RememberedWidth(int which) const;
+
+    CSelectorSizeSettings& m_settings;
+    double m_percent[3] = {-1.0, -1.0, -1.0};
+    CRect m_area;
+    int m_rangeStart = 0;
+    bool m_labelsShown = false;
+};

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "app/MainLayout.h"
+
+namespace {
+
+void ExpectRect(const CRect& actual, const CRect& expected, const char* what)
+{
+    EXPECT_EQ(actual.left, expected.left) << what;
+    EXPECT_EQ(actual.top, expected.top) << what;
+    EXPECT_EQ(actual.right, expected.right) << what;
+    EXPECT_EQ(actual.bottom, expected.bottom) << what;
+}
+
+} // namespace
+
+TEST(MainLayoutTest, FirstLayoutGivesUnsetWidthsTheirSharesAndPlacesThePanesSideBySide)
+{
+    CSelectorSizeSettings settings;
+    CMainLayout layout(settings);
+    const CPanePlaces places = layout.Layout(CRect(0, 0, 1000, 600));
+
+    EXPECT_EQ(settings.stillWidth, 300);
+    EXPECT_EQ(settings.shortWidth, 250);
+    EXPECT_EQ(settings.longWidth, 900);
+    EXPECT_EQ(settings.selectorWidth, 300);
+    EXPECT_EQ(layout.GetPercent(0), -1.0);
+
+    ExpectRect(places.labels, CRect(0, 0, 1000, 20), "labels");
+    ExpectRect(places.selector, CRect(0, 20, 300, 600), "selector");
+    // The splitter reaches up beside the labels: its range starts at the area's old top.
+    ExpectRect(places.splitter, CRect(300, 0, 303, 600), "splitter");
+    ExpectRect(places.workspace, CRect(303, 20, 1000, 600), "workspace");
+    ExpectRect(places.dragRange, CRect(4, 0, 992, 600), "drag range");
+    EXPECT_TRUE(places.vertical);
+    EXPECT_EQ(places.selectorLabelWidth, 300);
+    EXPECT_EQ(places.workspaceLabelLeft, 303);
+    EXPECT_EQ(places.workspaceLabelWidth, 697);
+}
+
+TEST(MainLayoutTest, EachLocationPutsTheSelectorOnItsSide)
+{
+    struct Case
+    {
+        int location;
+        CRect selector, splitter, workspace;
+    };
+    const Case cases[] = {
+        {SELECTOR_RIGHT, {800, 0, 1000, 600}, {797, 0, 800, 600}, {0, 0, 797, 600}},
+        {SELECTOR_TOP, {0, 0, 1000, 200}, {0, 200, 1000, 203}, {0, 203, 1000, 600}},
+        {SELECTOR_BOTTOM, {0, 400, 1000, 600}, {0, 397, 1000, 400}, {0, 0, 1000, 397}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location);
+        CSelectorSizeSettings settings;
+        settings.location = c.location;
+        settings.stillWidth = 200;
+        settings.showScreenLabels = c.location != SELECTOR_RIGHT;  // top and bottom never show them
+        CMainLayout layout(settings);
+        const CPanePlaces places = layout.Layout(CRect(0, 0, 1000, 600));
+        ExpectRect(places.selector, c.selector, "selector");
+        ExpectRect(places.splitter, c.splitter, "splitter");
+        ExpectRect(places.workspace, c.workspace, "workspace");
+        EXPECT_TRUE(places.labels.IsRectEmpty());
+        EXPECT_EQ(places.vertical, IsSideLocation(c.location));
+    }
+}
+
+TEST(MainLayoutTest, AResizedWindowKeepsTheSelectorsShareOnceItIsKnown)
+{
+    CSelectorSizeSettings settings;
+    settings.stillWidth = 250;
+    settings.showScreenLabels = false;
+    CMainLayout layout(settings);
+    layout.Layout(CRect(0, 0, 1000, 600));
+    EXPECT_EQ(settings.selectorWidth, 250);
+    EXPECT_EQ(layout.GetPercent(0), -1.0);  // no old extent to derive it from yet
+
+    CPanePlaces places = layout.Layout(CRect(0, 0, 500, 600));
+    EXPECT_DOUBLE_EQ(layout.GetPercent(0), 25.0);
+    EXPECT_EQ(settings.selectorWidth, 125);
+    EXPECT_EQ(places.selector.right, 125);
+
+    layout.Layout(CRect(0, 0, 1200, 600));
+    EXPECT_EQ(settings.selectorWidth, 300);
+    // The same extent again changes nothing.
+    layout.Layout(CRect(0, 0, 1200, 600));
+    EXPECT_EQ(settings.selectorWidth, 300);
+}
+
+TEST(MainLayoutTest, ModesDecideTheSizeAfterAResize)
+{
+    struct Case
+    {
+        int type;
+        int stillWidth;
+        int expected;
+    };
+    // Extent 600: collapsed 4, expanded extent - 8, a fixed width never beyond extent - 3.
+    const Case cases[] = {
+        {SELECTOR_COLLAPSED, 200, 4},
+        {SELECTOR_EXPANDED, 200, 592},
+        {SELECTOR_FIXED, 599, 597},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CSelectorSizeSettings settings;
+        settings.stillType = c.type;
+        settings.stillWidth = c.stillWidth;
+        settings.minWorkspaceWidth = 0;
+        CMainLayout layout(settings);
+        const CPanePlaces places = layout.Layout(CRect(0, 0, 600, 400));
+        EXPECT_EQ(settings.selectorWidth, c.expected);
+        EXPECT_EQ(places.selector.Width(), c.expected);
+        if (c.type == SELECTOR_FIXED) {
+            EXPECT_EQ(settings.stillWidth, c.expected);  // stored back as the fixed width
+        }
+    }
+}
+
+TEST(MainLayoutTest, TheWorkspaceKeepsItsMinimumWidthBesideAWideFixedSelector)
+{
+    CSelectorSizeSettings settings;
+    settings.stillWidth = 590;
+    settings.minWorkspaceWidth = 50;
+    CMainLayout layout(settings);
+    const CPanePlaces places = layout.Layout(CRect(0, 0, 600, 400));
+    EXPECT_EQ(places.workspace.Width(), 50);
+    EXPECT_EQ(places.selector.right, 547);
+}
+
+TEST(MainLayoutTest, DraggedSplitterCollapsesExpandsOrFixesTheSelector)
+{
+    struct Case
+    {
+        int position;
+        int size;
+        int type;
+    };
+    // Extent 1000.
+    const Case cases[] = {
+        {0, 4, SELECTOR_COLLAPSED},  {4, 4, SELECTOR_COLLAPSED},    {5, 5, SELECTOR_FIXED},
+        {500, 500, SELECTOR_FIXED},  {989, 989, SELECTOR_FIXED},    {991, 989, SELECTOR_FIXED},
+        {992, 992, SELECTOR_EXPANDED}, {1200, 992, SELECTOR_EXPANDED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        CSelectorSizeSettings settings;
+        settings.showScreenLabels = false;
+        settings.minWorkspaceWidth = 0;
+        CMainLayout layout(settings);
+        layout.Layout(CRect(0, 0, 1000, 600));
+        const CPanePlaces places = layout.SplitterMoved(c.position);
+        EXPECT_EQ(settings.selectorWidth, c.size);
+        EXPECT_EQ(places.selector.Width(), c.size);
+        EXPECT_EQ(layout.GetStillSelectorType(), c.type);
+        EXPECT_EQ(layout.GetSelectorType(), c.size);
+    }
+}
+
+TEST(MainLayoutTest, AFixedDragRecomputesEveryRememberedPercentage)
+{
+    CSelectorSizeSettings settings;
+    settings.shortWidth = 100;
+    settings.longWidth = 800;
+    settings.showScreenLabels = false;
+    CMainLayout layout(settings);
+    layout.Layout(CRect(0, 0, 1000, 600));
+    layout.SplitterMoved(400);
+    EXPECT_DOUBLE_EQ(layout.GetPercent(0), 40.0);
+    EXPECT_DOUBLE_EQ(layout.GetPercent(1), 10.0);
+    EXPECT_DOUBLE_EQ(layout.GetPercent(2), 80.0);
+
+    layout.Layout(CRect(0, 0, 500, 600));
+    EXPECT_EQ(settings.selectorWidth, 200);
+    EXPECT_EQ(settings.shortWidth, 50);
+    EXPECT_EQ(settings.longWidth, 400);
+}

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <wx/listbox.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/BarSettings.h"
+#include "app/ui/MainFRM.h"
+#include "app/ui/MarkWindow.h"
+#include "datafiles/FilePasswords.h"
+#include "support/ScratchDataFolder.h"
+#include "support/WxTestLoop.h"
+
+namespace {
+
+wxWindow* MakeTestSelector(wxWindow* pane)
+{
+    return new wxListBox(pane, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator, "testSelector");
+}
+
+class MainFrameLayoutTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+        ASSERT_TRUE(m_scratch.Create("kvlayout"));
+        theBarSettings = CBarSettings{};
+        SetSelectorPaneMaker(&MakeTestSelector);
+        m_frame = new CMainFrame;
+        m_frame->GetLayoutSettings().stillWidth = 220;
+        m_frame->SetSize(wxSize(900, 640));
+        m_frame->Show();
+        ASSERT_TRUE(RunEventsUntil([this] { return m_frame->IsShownOnScreen(); }));
+        RunEventsFor(300);
+        // As at the end of the start-up: the first layout comes with the window's real size.
+        SetStartupFinished(true);
+        m_frame->LayoutPanes();
+        RunEventsFor(200);
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        RunEventsFor(50);
+        SetSelectorPaneMaker(nullptr);
+        SetStartupFinished(false);
+        m_scratch.Remove();
+    }
+
+    CMarkWindow* Labels() const
+    {
+        return dynamic_cast<CMarkWindow*>(wxWindow::FindWindowByName("kvScreenLabels", m_frame));
+    }
+
+    CScratchDataFolder m_scratch;
+    CMainFrame* m_frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainFrameLayoutTest, SelectorSplitterAndWorkspaceShareTheWorkArea)
+{
+    wxWindow* pane = m_frame->GetSelectorPane();
+    wxWindow* workspace = m_frame->GetWorkspace();
+    wxWindow* splitter = m_frame->FindWindow(ID_MAIN_SPLITTER);
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_EQ(pane->GetSize().x, 220);
+    EXPECT_EQ(splitter->GetPosition().x, 220);
+    EXPECT_EQ(workspace->GetPosition().x, 223);
+    EXPECT_EQ(workspace->GetRect().GetRight() + 1, workspace->GetParent()->GetClientSize().x);
+
+    wxWindow* selector = wxWindow::FindWindowByName("testSelector", pane);
+    ASSERT_NE(selector, nullptr);
+    EXPECT_TRUE(RunEventsUntil([&] { return selector->GetSize() == pane->GetClientSize(); }));
+
+    CMarkWindow* labels = Labels();
+    ASSERT_NE(labels, nullptr);
+    EXPECT_EQ(pane->GetPosition().y, kScreenLabelsHeight);
+    EXPECT_EQ(labels->GetSelectorSpan(), 220);
+}
+
+TEST_F(MainFrameLayoutTest, DraggingTheSplitterWithTheMouseResizesTheSelector)
+{
+    wxWindow* splitter = m_frame->FindWindow(ID_MAIN_SPLITTER);
+    ASSERT_NE(splitter, nullptr);
+    // The bar follows the pointer, so the points are taken before it moves.
+    const wxPoint grab = splitter->ClientToScreen(wxPoint(1, 200));
+    auto moveTo = [](const wxPoint& point) {
+        return XDoTool("mousemove " + std::to_string(point.x) + " " + std::to_string(point.y));
+    };
+    ASSERT_TRUE(moveTo(grab));
+    ASSERT_TRUE(XDoTool("mousedown 1"));
+    RunEventsFor(100);
+    ASSERT_TRUE(moveTo(grab + wxPoint(60, 0)));
+    RunEventsFor(100);
+    ASSERT_TRUE(moveTo(grab + wxPoint(120, 0)));
+    RunEventsFor(100);
+    ASSERT_TRUE(XDoTool("mouseup 1"));
+    ASSERT_TRUE(RunEventsUntil([&] { return m_frame->GetSelectorPane()->GetSize().x == 340; }))
+        << m_frame->GetSelectorPane()->GetSize().x;
+    EXPECT_EQ(m_frame->GetLayoutSettings().stillWidth, 340);
+    EXPECT_EQ(m_frame->GetWorkspace()->GetPosition().x, 343);
+
+    // A drag to the far left collapses the selector to 4 pixels.
+    ASSERT_TRUE(MovePointerTo(splitter, wxPoint(1, 200)));
+    ASSERT_TRUE(XDoTool("mousedown 1"));
+    RunEventsFor(100);
+    ASSERT_TRUE(moveTo(wxPoint(m_frame->GetSelectorPane()->GetScreenPosition().x + 1, grab.y)));
+    RunEventsFor(100);
+    ASSERT_TRUE(XDoTool("mouseup 1"));
+    EXPECT_TRUE(RunEventsUntil([&] { return m_frame->GetSelectorPane()->GetSize().x == kCollapsedSelectorSize; }))
+        << m_frame->GetSelectorPane()->GetSize().x;
+    EXPECT_EQ(m_frame->GetLayoutSettings().stillType, SELECTOR_COLLAPSED);
+}
+
+TEST_F(MainFrameLayoutTest, AWiderWindowKeepsTheSelectorsShareAndLabelsGoWithTheSelectorOnTop)
+{
+    const int before = m_frame->GetWorkspace()->GetParent()->GetClientSize().x;
+    m_frame->SetSize(wxSize(900 + 400, 640));
+    ASSERT_TRUE(RunEventsUntil([&] { return m_frame->GetWorkspace()->GetParent()->GetClientSize().x > before; }));
+    RunEventsFor(100);
+    const int after = m_frame->GetWorkspace()->GetParent()->GetClientSize().x;
+    EXPECT_NEAR(m_frame->GetSelectorPane()->GetSize().x, 220.0 * after / before, 1.0);
+
+    m_frame->GetLayoutSettings().location = SELECTOR_TOP;
+    m_frame->LayoutPanes();
+    EXPECT_EQ(Labels(), nullptr);
+    EXPECT_EQ(m_frame->GetSelectorPane()->GetPosition().y, 0);
+    EXPECT_EQ(m_frame->GetWorkspace()->GetPosition().x, 0);
+}
