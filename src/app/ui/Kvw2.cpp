@@ -44,6 +44,7 @@ bool CKvwApp::OnInit()
     SetAppName("korvane");
     SetAppDisplayName("Korvane");
 
+    SetStartupFinished(false);  // no layout and no closing routine until the window is up
     static CGlobalData uiContext;
     SetThreadContext(&uiContext);
     InstallWxUiPoster();

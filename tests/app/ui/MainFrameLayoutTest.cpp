@@ -28,6 +28,7 @@ protected:
         ASSERT_TRUE(m_scratch.Create("kvlayout"));
         theBarSettings = CBarSettings{};
         SetSelectorPaneMaker(&MakeTestSelector);
+        SetStartupFinished(false);
         m_frame = new CMainFrame;
         m_frame->GetLayoutSettings().stillWidth = 220;
         m_frame->SetSize(wxSize(900, 640));
@@ -44,7 +45,7 @@ protected:
         m_frame->Destroy();
         RunEventsFor(50);
         SetSelectorPaneMaker(nullptr);
-        SetStartupFinished(false);
+        SetStartupFinished(true);
         m_scratch.Remove();
     }
 
