@@ -4,10 +4,15 @@
 #include "datafiles/DataFileHosts.h"
 #include "datafiles/FileData.h"
 #include "datafiles/Salvage.h"
+#include "document/DocAttachments.h"
 #include "document/DocData.h"
+#include "document/DocTextHost.h"
 #include "document/DocViewIface.h"
 #include "elements/ElemHost.h"
+#include "foundation/AppServices.h"
+#include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
+#include "foundation/StatusBarHooks.h"
 #include "topics/TopicHost.h"
 #include "topics/TopicsUndoHost.h"
 
@@ -29,15 +34,23 @@ void InstallProgramHosts()
     static CDataFilesElementHost dataFileNotices;
     static CTopicsUndoHost undoRecords;
     static CDataFilesTopicHost topicHost;
+    static CDocumentTextHost documentText;
 
-    // Until the message box, the dialogs, the Selector and the views exist, their defaults.
+    // Until the message box, the dialogs, the Selector, the views and the attachments exist, their
+    // defaults. The window code installs its hosts after this: the assertion dialog, and the main
+    // window its status bar and application services when it is made.
     SetMessageHost(nullptr);
+    SetAssertHost(nullptr);
+    SetAppServicesHost(nullptr);
+    SetMainStatusBar(nullptr);
     SetElementHost(nullptr);
     SetElementSelectorHost(nullptr);
     SetElementViewHost(nullptr);
     SetDocEditHost(nullptr);
     SetDocViewLink(nullptr);
+    SetDocAttachmentHost(nullptr);
 
+    SetDocumentTextHost(&documentText);
     SetDataFileHost(&dataFileHost);
     SetElementUndoHost(&undoRecords);
     SetElementDataFileHost(&dataFileNotices);

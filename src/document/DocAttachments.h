@@ -1,7 +1,7 @@
 #pragma once
 // The attachment list of a note as the document model uses it. The attachments subsystem
-// supplies the implementation and registers its factory at start-up; without one a note has
-// no attachment list, and a record that carries one cannot be read.
+// supplies the implementation through its host; without one a note has no attachment list,
+// and a record that carries one cannot be read.
 
 #include <string>
 
@@ -25,6 +25,16 @@ public:
     virtual void Serialize(CArchive& ar) = 0;
 };
 
-using AttachmentListFactory = CAttachmentList* (*)(CDocData* owner);
-AttachmentListFactory SetAttachmentListFactory(AttachmentListFactory factory); // answers the old one
-CAttachmentList* NewAttachmentList(CDocData* owner); // null without a registered factory
+// What the document model asks of the attachments subsystem.
+class IDocAttachmentHost
+{
+public:
+    virtual ~IDocAttachmentHost() = default;
+    // A new, empty attachment list of the note (the caller owns it); null, the default, when
+    // there are no attachments to hold them.
+    virtual CAttachmentList* NewAttachmentList(CDocData* /*owner*/) { return nullptr; }
+};
+
+// The installed host (never null); installing null restores the default. Answers the previous.
+IDocAttachmentHost& GetDocAttachmentHost();
+IDocAttachmentHost* SetDocAttachmentHost(IDocAttachmentHost* host);

@@ -7,6 +7,7 @@
 
 #include "foundation/AppUtil.h"
 #include "document/DocNumbering.h"
+#include "elements/ElemData.h"
 
 namespace {
 
@@ -400,7 +401,7 @@ void CNumberCmd::SetListId(uint32_t value)
 {
     ASSERT(IsValid());
     if (value == 0)
-        value = NewStamp();
+        value = IssueElementStamp(); // new list identifiers are fresh stamps
     SetField(std::to_string(value), 1);
 }
 

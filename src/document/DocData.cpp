@@ -47,7 +47,7 @@ constexpr uint16_t kRecTrackChanges = 0x200;
 constexpr uint32_t kClearedByConstructors = DOCF_UNUSED_10 | DOCF_NUMERIC_ONLY | DOCF_CELL_EDITOR;
 constexpr uint32_t kCopiedFlags = DOCF_WRAP_MASK | DOCF_NUMERIC_ONLY | DOCF_TEXT_FORMS | DOCF_TRACK_CHANGES;
 
-AttachmentListFactory g_attachmentListFactory = nullptr;
+CHostSlot<IDocAttachmentHost> g_attachmentHost("document: attachments");
 CHostSlot<IDocViewLink> g_viewLink("document: view link");
 
 int ReadVersion()
@@ -66,35 +66,13 @@ LOGFONT MakeFont(const char* face, int height)
     return font;
 }
 
-int CharsetOfCode(unsigned char code)
-{
-    return code >= 0xC0 && code <= 0xD2 ? CharsetFromCode(code) : -1;
-}
-
-int CodeOfCharset(int charset) { return CharsetCodeFromCharset(charset); }
-
-std::string CommentDisplayText(const std::string& command)
-{
-    if (!IsValidCommentCommand(command))
-        return {};
-    return CCommentCmd(command).GetDisplayText(false);
-}
-
 CElementData* NewNote() { return new CDocData; }
 
 } // namespace
 
-AttachmentListFactory SetAttachmentListFactory(AttachmentListFactory factory)
-{
-    AttachmentListFactory old = g_attachmentListFactory;
-    g_attachmentListFactory = factory;
-    return old;
-}
+IDocAttachmentHost& GetDocAttachmentHost() { return g_attachmentHost.Get(); }
 
-CAttachmentList* NewAttachmentList(CDocData* owner)
-{
-    return g_attachmentListFactory ? g_attachmentListFactory(owner) : nullptr;
-}
+IDocAttachmentHost* SetDocAttachmentHost(IDocAttachmentHost* host) { return g_attachmentHost.Install(host); }
 
 IDocViewLink& GetDocViewLink() { return g_viewLink.Get(); }
 
@@ -110,8 +88,6 @@ CDocDefaultFonts& DocumentDefaultFonts()
 void RegisterDocumentModel()
 {
     RegisterElementCreator(ET_NOTE, &NewNote);
-    SetCharsetCodeFuncs(&CharsetOfCode, &CodeOfCharset);
-    SetCommentDisplayTextFunc(&CommentDisplayText);
 }
 
 // ---- construction and copies ------------------------------------------------------------
@@ -343,7 +319,7 @@ void CDocData::SetCaret(int32_t pos)
 CAttachmentList* CDocData::EnsureAttachments()
 {
     if (!m_pAttachments)
-        m_pAttachments = NewAttachmentList(this);
+        m_pAttachments = GetDocAttachmentHost().NewAttachmentList(this);
     return m_pAttachments;
 }
 

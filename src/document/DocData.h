@@ -272,6 +272,5 @@ extern bool theOverwriteMode;
 CDocData* GetDocumentInEditMode();
 extern time_t theCallTimerStart;
 
-// Registers the note with the element factory and the document model's hooks in the
-// foundation (character-set codes, comment display texts). Called once at start-up.
+// Registers the note with the element factory. Called once at start-up.
 void RegisterDocumentModel();

@@ -1,30 +1,9 @@
-// Number labels and list identifiers.
+// Number labels.
 #include "document/DocNumbering.h"
-
-#include <atomic>
-#include <ctime>
 
 #include "document/DocCmd.h"
 
 namespace {
-
-std::atomic<NewStampFunc> g_newStamp{nullptr};
-
-// Used until the element model registers its issuer: the time in seconds, kept above the
-// last value answered, never 0.
-uint32_t BuiltInStamp()
-{
-    static std::atomic<uint32_t> last{0};
-    uint32_t now = static_cast<uint32_t>(std::time(nullptr));
-    uint32_t previous = last.load();
-    uint32_t next;
-    do {
-        next = now > previous ? now : previous + 1;
-        if (next == 0)
-            next = 1;
-    } while (!last.compare_exchange_weak(previous, next));
-    return next;
-}
 
 std::string Roman(int number, bool upper)
 {
@@ -52,14 +31,6 @@ std::string Letters(int number, bool upper)
 }
 
 } // namespace
-
-void SetNewStampFunc(NewStampFunc func) { g_newStamp.store(func); }
-
-uint32_t NewStamp()
-{
-    NewStampFunc func = g_newStamp.load();
-    return func ? func() : BuiltInStamp();
-}
 
 void FormatNumberLabel(std::string& text, int number, int style)
 {

@@ -1,5 +1,5 @@
 #pragma once
-// Labels of numbered and bulleted paragraphs and the source of new list identifiers.
+// Labels of numbered and bulleted paragraphs.
 
 #include <cstdint>
 #include <string>
@@ -7,9 +7,3 @@
 // Appends the label of number in style: 1 "1.", 2 "1)", 3 "I.", 4 "A.", 5 "a)", 6 "(a)",
 // 7 "i.", 8 "(1)", 9 "(i)"; 17..23 the bullet character of the style; others nothing.
 void FormatNumberLabel(std::string& text, int number, int style);
-
-// New list identifiers are fresh element stamps; the element model's stamp issuer is
-// registered here (null restores the built-in source).
-using NewStampFunc = uint32_t (*)();
-void SetNewStampFunc(NewStampFunc func);
-uint32_t NewStamp();

@@ -9,6 +9,7 @@
 #include "document/DocTextUtil.h"
 #include "document/DocViewIface.h"
 #include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
 #include "foundation/RtfString.h"
 #include "foundation/WaitCursor.h"
 
@@ -104,9 +105,9 @@ bool CDocData::MarkDeleted(int32_t first, int32_t last)
 
 int CDocData::AcceptOrRejectTrackChanges(bool accept)
 {
-    IDocEditHost& host = GetDocEditHost();
-    const int answer = host.AskOkCancel(accept ? "Accept Track Changes?" : "Reject Track Changes?");
-    if (answer != 1)
+    const int answer = GetMessageHost().ShowMessage(accept ? "Accept Track Changes?" : "Reject Track Changes?",
+                                                    Msg::OkCancel | Msg::IconQuestion);
+    if (answer != Msg::IdOk)
         return answer;
     COurWaitCursor wait(accept ? "Accepting..." : "Rejecting...");
     const std::string& t = m_strText;

@@ -56,8 +56,6 @@ public:
     virtual void PostCommand(int /*command*/) {}
     virtual void LeaveEditMode(CDocData*) {}
     virtual void HideMouseCursor() {}
-    // A question with OK and Cancel; answers 1 (OK) or 2 (Cancel).
-    virtual int AskOkCancel(const std::string& /*text*/) { return 1; }
     virtual void TraceUserAction(const std::string&) {}
 
 private:

@@ -1168,6 +1168,7 @@ public:
 extern CElementData::CaElementReference ElementReferenceRegistry;
 
 // Stamps: the next stamp is above every stamp issued or loaded in this process.
+uint32_t IssueElementStamp(); // a new stamp (items' stamps, list identifiers of notes)
 void NoteLoadedStamp(uint32_t stamp);
 uint32_t GetLastStampIssued();
 void SetLastStampIssued(uint32_t stamp); // a fresh process starts at 0 (tests)

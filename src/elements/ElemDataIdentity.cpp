@@ -59,7 +59,7 @@ void NoteLoadedStamp(uint32_t stamp)
 
 // The next stamp is above the clock's seconds and above every stamp issued or loaded, so a
 // clock set back or a later session never repeats a stamp that items already carry.
-static uint32_t IssueStamp()
+uint32_t IssueElementStamp()
 {
     uint32_t last = g_lastStamp.load();
     uint32_t next;
@@ -125,7 +125,7 @@ uint32_t CElementData::GetStamp()
 {
     uint32_t stamp = m_dwStamp.load();
     if (stamp != 0) return stamp;
-    stamp = IssueStamp();
+    stamp = IssueElementStamp();
     CElementAutoLock lock(this);
     m_dwStamp.store(stamp);
     return stamp;

@@ -6,6 +6,7 @@
 #include "foundation/exception_handler.h"
 #include "foundation/logfile.h"
 #include "platform/File.h"
+#include "platform/HostSlot.h"
 
 #include <unistd.h>
 
@@ -42,9 +43,14 @@ std::string& DataFolderText()
 }
 
 std::atomic<long> g_ignoreAllTime{0};
-std::atomic<AssertDialogFunc> g_dialogFunc{nullptr};
 std::atomic<AssertClockFunc> g_clockFunc{nullptr};
-std::atomic<AssertAbortFunc> g_abortFunc{nullptr};
+// Made on first use and never destroyed: an assertion may fail while objects of namespace scope
+// are made or destroyed.
+CHostSlot<IAssertHost>& AssertHostSlot()
+{
+    static auto* slot = new CHostSlot<IAssertHost>("foundation: assertions");
+    return *slot;
+}
 
 long Now()
 {
@@ -102,9 +108,10 @@ std::string GetLogFilePath() { return GetDataFolder() + "ASSERT.TXT"; }
 
 long GetIgnoreAllTime() { return g_ignoreAllTime.load(); }
 void SetIgnoreAllTime(long seconds) { g_ignoreAllTime.store(seconds); }
-void SetAssertDialogFunc(AssertDialogFunc func) { g_dialogFunc.store(func); }
 void SetAssertClock(AssertClockFunc func) { g_clockFunc.store(func); }
-void SetAssertAbortFunc(AssertAbortFunc func) { g_abortFunc.store(func); }
+void IAssertHost::Abort() { std::abort(); }
+IAssertHost& GetAssertHost() { return AssertHostSlot().Get(); }
+IAssertHost* SetAssertHost(IAssertHost* host) { return AssertHostSlot().Install(host); }
 
 void WriteLogText(std::string& text)
 {
@@ -174,15 +181,13 @@ void ReportAssertFailure(const char* text, const char* file, int line)
         return;
     g_ignoreAllTime.store(0);
 
-    AssertDialogFunc dialog = g_dialogFunc.load();
-    if (!dialog)
-        return;
+    IAssertHost& host = GetAssertHost();
     std::string message = text ? text : "";
     message += "\nFile: ";
     message += file;
     message += " Line: ";
     message += std::to_string(line);
-    int answer = dialog(message, AssertStackEnabled);
+    int answer = host.AskAssertion(message, AssertStackEnabled);
     if (answer == ASSERT_ID_ABORT) {
         std::time_t t = static_cast<std::time_t>(now);
         CCalDate today;
@@ -193,11 +198,7 @@ void ReportAssertFailure(const char* text, const char* file, int line)
         note += FormatTimeOfDay(t);
         note += '\n';
         WriteLogText(note);
-        AssertAbortFunc abortFunc = g_abortFunc.load();
-        if (abortFunc)
-            abortFunc();
-        else
-            std::abort();
+        host.Abort();
     } else if (answer == ASSERT_ID_IGNORE_ALL) {
         g_ignoreAllTime.store(Now());
     }

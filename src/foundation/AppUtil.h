@@ -35,16 +35,24 @@ std::string GetLogFilePath(); // GetDataFolder() + "ASSERT.TXT"
 long GetIgnoreAllTime();
 void SetIgnoreAllTime(long seconds);
 
-// The dialog shown for a failed assertion. The window code registers the real one; without
-// one a failed assertion shows nothing. Returns 375 Abort, 384 Ignore, 394 Ignore All.
+// What a failed assertion asks of the user interface: the assertion dialog, and the end of the
+// program when the user chose Abort. The window code installs the real dialog; the default
+// shows nothing (Ignore) and aborts with std::abort.
 enum { ASSERT_ID_ABORT = 375, ASSERT_ID_IGNORE = 384, ASSERT_ID_IGNORE_ALL = 394 };
-using AssertDialogFunc = int (*)(const std::string& message, bool showStack);
-void SetAssertDialogFunc(AssertDialogFunc func);
-// Clock and abort, replaceable by tests.
+class IAssertHost
+{
+public:
+    virtual ~IAssertHost() = default;
+    // Answers ASSERT_ID_ABORT, ASSERT_ID_IGNORE or ASSERT_ID_IGNORE_ALL; callable from any thread.
+    virtual int AskAssertion(const std::string& /*message*/, bool /*showStack*/) { return ASSERT_ID_IGNORE; }
+    virtual void Abort();
+};
+// The installed host (never null); installing null restores the default. Answers the previous.
+IAssertHost& GetAssertHost();
+IAssertHost* SetAssertHost(IAssertHost* host);
+// The clock of Ignore All, replaceable by tests.
 using AssertClockFunc = long (*)();
 void SetAssertClock(AssertClockFunc func); // null restores time(nullptr)
-using AssertAbortFunc = void (*)();
-void SetAssertAbortFunc(AssertAbortFunc func); // null restores std::abort
 
 // Memory checks behind ASSERT_VALID; writes the failure trace and the stack, answers whether
 // the object may be asked for its own AssertValid.

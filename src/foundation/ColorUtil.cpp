@@ -5,7 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
+#include "foundation/DocumentTextHost.h"
 #include "foundation/UtilText.h"
 
 namespace {
@@ -19,8 +21,6 @@ const Rgb kStandardColors[16] = {{0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {1
                                  {192, 192, 192}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
                                  {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
 
-EmailAddressLengthFunc g_addressLength = nullptr;
-KeywordSourceFunc g_keywordSource = nullptr;
 
 int RoundHalfUp(double value) { return static_cast<int>(std::floor(value + 0.5)); }
 
@@ -110,13 +110,6 @@ bool IsEmailAddressSyntax(const std::string& text)
     return text.find(' ') == std::string::npos;
 }
 
-EmailAddressLengthFunc SetEmailAddressLengthFunc(EmailAddressLengthFunc func)
-{
-    EmailAddressLengthFunc previous = g_addressLength;
-    g_addressLength = func;
-    return previous;
-}
-
 int ExtractEmailAddresses(const std::string& text, std::set<std::string>& addresses)
 {
     static const char kSeparators[] = " ,.'()\"?!\t\r:;$-+=&`/\\_|[]{}<>~#%^*";
@@ -125,7 +118,7 @@ int ExtractEmailAddresses(const std::string& text, std::set<std::string>& addres
     while (i < text.size()) {
         while (i < text.size() && isSeparator(text[i])) ++i;
         if (i >= text.size()) break;
-        int length = g_addressLength ? g_addressLength(text.c_str() + i) : 0;
+        int length = GetDocumentTextHost().EmailAddressLength(text.c_str() + i);
         if (length > 0 && i + static_cast<std::size_t>(length) <= text.size()) {
             addresses.insert(text.substr(i, static_cast<std::size_t>(length)));
             i += static_cast<std::size_t>(length);
@@ -136,18 +129,11 @@ int ExtractEmailAddresses(const std::string& text, std::set<std::string>& addres
     return 0;
 }
 
-KeywordSourceFunc SetKeywordSourceFunc(KeywordSourceFunc func)
-{
-    KeywordSourceFunc previous = g_keywordSource;
-    g_keywordSource = func;
-    return previous;
-}
-
 bool FindKeywordValue(const char* keyword, std::string& value)
 {
     value.clear();
     KeywordSource source;
-    if (!keyword || !*keyword || !g_keywordSource || !g_keywordSource(source)) return false;
+    if (!keyword || !*keyword || !GetAppServicesHost().GetKeywordSource(source)) return false;
     const std::string key = ToUpper(keyword);
     std::string caption = ToUpper(source.caption);
     std::size_t at = caption.find(key);

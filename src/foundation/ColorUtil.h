@@ -22,18 +22,14 @@ void ColorToHsl(KvColor color, HSLColor& out);
 void HslToColor(const HSLColor& hsl, KvColor& out);
 
 bool IsEmailAddressSyntax(const std::string& text);
-// The document model's address recogniser: length of an address at text (0 none).
-using EmailAddressLengthFunc = int (*)(const char* text);
-EmailAddressLengthFunc SetEmailAddressLengthFunc(EmailAddressLengthFunc func);
+// The addresses that the document model's recogniser finds in text.
 int ExtractEmailAddresses(const std::string& text, std::set<std::string>& addresses);
 
-// The active item's caption and plain text; the application registers the source.
+// The active item's caption and plain text, from the application services host.
 struct KeywordSource {
     std::string caption;
     bool isNoteLike = false;
     std::string plainText;
 };
-using KeywordSourceFunc = bool (*)(KeywordSource& out);
-KeywordSourceFunc SetKeywordSourceFunc(KeywordSourceFunc func);
 bool FindKeywordValue(const char* keyword, std::string& value);
 bool ForEachKeywordValue(const char* keyword, const std::function<bool(const std::string&, bool more)>& func);

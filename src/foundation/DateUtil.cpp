@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/LocaleInfo.h"
 #include "foundation/UtilNumbers.h"
@@ -20,7 +21,6 @@ std::mutex g_settingsMutex;
 std::shared_ptr<const DateTimeSettings> g_settings;
 
 std::mutex g_hooksMutex;
-TodayFunc g_todayFunc = nullptr;
 bool g_monthFirst = true;
 std::string g_stampDateMarker = "@d";
 
@@ -484,21 +484,7 @@ std::time_t DateOnly(std::time_t time)
     return std::mktime(&local);
 }
 
-void SetTodayFunc(TodayFunc func)
-{
-    std::lock_guard<std::mutex> lock(g_hooksMutex);
-    g_todayFunc = func;
-}
-
-CCalDate GetToday()
-{
-    TodayFunc func;
-    {
-        std::lock_guard<std::mutex> lock(g_hooksMutex);
-        func = g_todayFunc;
-    }
-    return func ? func() : CCalDate::Today();
-}
+CCalDate GetToday() { return GetAppServicesHost().GetToday(); }
 
 void SetMonthFirstOption(bool monthFirst)
 {

@@ -52,10 +52,8 @@ int NthWeekdayOfMonth(int year, int month, int n, int weekday); // weekday 1 Sun
 bool IsValidTime(std::time_t time);
 std::time_t DateOnly(std::time_t time);
 
-// What later subsystems supply: the calendar's today, the date-order option of the application
-// (month first) and the date-stamp marker of the note settings. Null restores the default.
-using TodayFunc = CCalDate (*)();
-void SetTodayFunc(TodayFunc func);
+// The calendar's today (application services). What later subsystems set: the date-order option
+// of the application (month first) and the date-stamp marker of the note settings.
 CCalDate GetToday();
 void SetMonthFirstOption(bool monthFirst);
 bool GetMonthFirstOption();

@@ -5,24 +5,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/DocumentTextHost.h"
 #include "foundation/LogFont.h"
 
 namespace {
 
 std::atomic<int> g_pixelsPerInch{96};
 
-CharsetFromCodeFunc g_charsetFromCode = nullptr;
-CharsetToCodeFunc g_charsetToCode = nullptr;
-
 int MulDiv(int a, int b, int c) { return static_cast<int>(std::lround(static_cast<double>(a) * b / c)); }
 
 } // namespace
-
-void SetCharsetCodeFuncs(CharsetFromCodeFunc fromCode, CharsetToCodeFunc toCode)
-{
-    g_charsetFromCode = fromCode;
-    g_charsetToCode = toCode;
-}
 
 void SetScreenPixelsPerInch(int ppi)
 {
@@ -45,7 +37,7 @@ void FontToCompactForm(const LOGFONT& font, KvColor color, std::string& out)
     if (font.lfUnderline) out += 'U';
     if (font.lfStrikeOut) out += 'X';
     if (font.lfCharSet != DEFAULT_CHARSET) {
-        int code = g_charsetToCode ? g_charsetToCode(font.lfCharSet) : 0;
+        int code = GetDocumentTextHost().CodeOfCharset(font.lfCharSet);
         if (code >= 0xC0 && code <= 0xD2) out += static_cast<char>(code);
     }
     out += ':';
@@ -78,9 +70,12 @@ void CompactFormToFont(const std::string& input, LOGFONT& font, KvColor& color)
         else if (c == 'I') font.lfItalic = 1;
         else if (c == 'U') font.lfUnderline = 1;
         else if (c == 'X') font.lfStrikeOut = 1;
-        else if (c >= 0xC0 && c <= 0xD2 && g_charsetFromCode && g_charsetFromCode(c) >= 0) {
-            font.lfCharSet = static_cast<BYTE>(g_charsetFromCode(c));
-            charSetGiven = true;
+        else if (c >= 0xC0 && c <= 0xD2) {
+            const int charset = GetDocumentTextHost().CharsetOfCode(static_cast<unsigned char>(c));
+            if (charset >= 0) {
+                font.lfCharSet = static_cast<BYTE>(charset);
+                charSetGiven = true;
+            }
         }
     }
     if (colon != std::string::npos) {

@@ -1,5 +1,5 @@
 // The compact text form of a font: size, colour letter, style letters, character-set code and
-// face ("10JB:Arial").
+// face ("10JB:Arial"). The character-set codes are the document model's (document text host).
 #pragma once
 
 #include <string>
@@ -7,12 +7,6 @@
 #include "foundation/ColorUtil.h"
 
 struct LOGFONT;
-
-// The document model's character-set codes (0xC0 to 0xD2): the set of a code (-1 none) and the
-// code of a set (0 none). Without them no code character is written or read.
-using CharsetFromCodeFunc = int (*)(unsigned char code);
-using CharsetToCodeFunc = int (*)(int charset);
-void SetCharsetCodeFuncs(CharsetFromCodeFunc fromCode, CharsetToCodeFunc toCode);
 
 // Screen resolution used for points <-> height; 96 unless the user interface sets another.
 void SetScreenPixelsPerInch(int ppi);

@@ -1,5 +1,6 @@
 #include "foundation/ProgressCtrl.h"
 
+#include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/StatusBarHooks.h"
 #include "foundation/Threads.h"
@@ -22,8 +23,6 @@ Registry& ProgressCtrlRegistry()
     static auto* registry = new Registry;
     return *registry;
 }
-
-std::atomic<ProgressClickFunc> g_clickFunc{nullptr};
 
 } // namespace
 
@@ -182,16 +181,9 @@ int DeleteOrphanedProgressCtrls()
     }
     r.mutex.Unlock();
     // The pane's reference goes; the state dies with its last holder and leaves the registry.
-    if (IMainStatusBar* bar = GetMainStatusBar())
-        for (int pane : panes)
-            bar->SetPaneProgress(pane, nullptr);
+    for (int pane : panes)
+        GetMainStatusBar().SetPaneProgress(pane, nullptr);
     return static_cast<int>(orphans.size());
 }
 
-void SetProgressClickFunc(ProgressClickFunc func) { g_clickFunc = func; }
-
-void OnProgressPaneClicked()
-{
-    if (ProgressClickFunc f = g_clickFunc.load())
-        f();
-}
+void OnProgressPaneClicked() { GetAppServicesHost().ShowMailProgress(); }

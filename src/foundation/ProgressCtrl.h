@@ -66,7 +66,5 @@ bool IsLiveProgressCtrl(const XProgressCtrl* ctrl);
 // Drops the states whose owner left the worker list; answers how many.
 int DeleteOrphanedProgressCtrls();
 
-// A click on a worker's progress pane shows the e-mail progress windows; the mail code registers it.
-using ProgressClickFunc = void (*)();
-void SetProgressClickFunc(ProgressClickFunc func);
+// A click on a worker's progress pane shows the e-mail progress windows (application services).
 void OnProgressPaneClicked();

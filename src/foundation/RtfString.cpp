@@ -3,14 +3,13 @@
 #include <cstring>
 
 #include "foundation/AppUtil.h"
+#include "foundation/DocumentTextHost.h"
 #include "foundation/UtilText.h"
 #include "platform/Archive.h"
 
 const char kDefaultFontCommand[] = "\x01" "F---:-\x02";
 
 namespace {
-
-CommentDisplayTextFunc g_commentDisplayText = nullptr;
 
 // End of the command starting at pos (the position of its 0x02), npos when it has none.
 std::size_t CommandEnd(const std::string& text, std::size_t pos)
@@ -38,13 +37,6 @@ bool EqualsNoCase(const char* a, const char* b, std::size_t n)
 }
 
 } // namespace
-
-CommentDisplayTextFunc SetCommentDisplayTextFunc(CommentDisplayTextFunc func)
-{
-    CommentDisplayTextFunc previous = g_commentDisplayText;
-    g_commentDisplayText = func;
-    return previous;
-}
 
 bool StripCommandRuns(std::string& text)
 {
@@ -178,8 +170,8 @@ bool StripFormatting(std::string& text)
             ReportAssertFailure(__FILE__, __LINE__);
             break;
         }
-        if (i + 1 < text.size() && text[i + 1] == 'C' && g_commentDisplayText)
-            out += g_commentDisplayText(text.substr(i, end - i + 1));
+        if (i + 1 < text.size() && text[i + 1] == 'C')
+            out += GetDocumentTextHost().CommentDisplayText(text.substr(i, end - i + 1));
         i = end;
     }
     text.swap(out);

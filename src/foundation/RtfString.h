@@ -19,6 +19,7 @@ std::string GetFirstFontCommand(const std::string& text, bool onlyAtStart);
 bool RemoveFontCommands(std::string& text);
 std::string ReplaceFontCommands(const std::string& text, const std::string& font);
 std::string& MakePlainText(std::string& text);
+// Drops the commands; a comment command leaves its display text (document text host).
 bool StripFormatting(std::string& text);
 void StripFormattingToLine(std::string& text);
 void BlankControlCharacters(std::string& text);
@@ -26,11 +27,6 @@ void SubstituteMergeFields(std::string& text, const std::string& key, const std:
 bool IsWebAddress(const std::string& text);
 // Reads the string when the archive is loading, else writes it, in the archive's string form.
 void ExchangeLongString(CArchive& ar, std::string& text);
-
-// The display text of a comment-family command (0x01 "C" ... 0x02); the document model
-// registers its own. Without one the display text is empty.
-using CommentDisplayTextFunc = std::string (*)(const std::string& command);
-CommentDisplayTextFunc SetCommentDisplayTextFunc(CommentDisplayTextFunc func);
 
 // ---- list strings ----
 void AddListEntry(std::string& list, const std::string& entry, int position);

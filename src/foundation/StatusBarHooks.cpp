@@ -1,10 +1,11 @@
 #include "foundation/StatusBarHooks.h"
 
-#include <atomic>
+#include "platform/HostSlot.h"
 
 namespace {
-std::atomic<IMainStatusBar*> g_mainStatusBar{nullptr};
+CHostSlot<IMainStatusBar> g_mainStatusBar("foundation: status bar");
 }
 
-void RegisterMainStatusBar(IMainStatusBar* bar) { g_mainStatusBar = bar; }
-IMainStatusBar* GetMainStatusBar() { return g_mainStatusBar.load(); }
+IMainStatusBar& GetMainStatusBar() { return g_mainStatusBar.Get(); }
+IMainStatusBar* SetMainStatusBar(IMainStatusBar* bar) { return g_mainStatusBar.Install(bar); }
+bool HasMainStatusBar() { return !g_mainStatusBar.HoldsDefault(); }

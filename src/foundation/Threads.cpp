@@ -1,5 +1,6 @@
 #include "foundation/Threads.h"
 
+#include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ProgressCtrl.h"
 #include "foundation/StatusBarHooks.h"
@@ -260,12 +261,6 @@ int MultiLockWithDiagnostics(const std::vector<CKVEvent*>& events, uint32_t time
 
 // ---- CKVMutex ---------------------------------------------------------------------------------------
 
-namespace {
-std::atomic<PostActionFunc> g_postAction{nullptr};
-}
-
-void SetPostActionFunc(PostActionFunc func) { g_postAction = func; }
-
 CKVMutex::CKVMutex() = default;
 
 CKVMutex::~CKVMutex()
@@ -346,8 +341,7 @@ bool CKVMutex::Unlock()
         due.swap(m_queue);
     m_bookkeeping.unlock();
     for (CQueuedAction* action : due) {
-        PostActionFunc post = g_postAction.load();
-        if (!post || !post(action)) {
+        if (!GetAppServicesHost().PostAction(action)) {
             ASSERT_FAILED();
             delete action;
         }
@@ -384,8 +378,7 @@ void CKVMutex::PostQueuedActions()
             ASSERT_FAILED();
             continue;
         }
-        PostActionFunc post = g_postAction.load();
-        if (!post || !post(action)) {
+        if (!GetAppServicesHost().PostAction(action)) {
             ASSERT_FAILED();
             delete action;
         }
@@ -611,25 +604,25 @@ int ThKvw::AddStatusPane(bool withProgress)
         ASSERT_FAILED();
         return m_statusPane;
     }
-    if (!GetMainStatusBar())
+    if (!HasMainStatusBar())
         return -1;
     int pane = -1;
     std::shared_ptr<XProgressCtrl> progress;
     // Pane changes run on the user-interface thread; a hung one leaves the worker without a pane.
     bool answered = PostToUiThreadAndWait(
         [&] {
-            IMainStatusBar* bar = GetMainStatusBar();
-            if (!bar || IsAppClosingDown())
+            IMainStatusBar& bar = GetMainStatusBar();
+            if (IsAppClosingDown())
                 return;
-            pane = bar->AddWorkerPane();
-            if (pane != -1 && bar->GetPaneWidth(pane) < 20) {
-                bar->RemoveWorkerPane(pane);
+            pane = bar.AddWorkerPane();
+            if (pane != -1 && bar.GetPaneWidth(pane) < 20) {
+                bar.RemoveWorkerPane(pane);
                 pane = -1;
             }
             if (pane != -1 && withProgress) {
                 progress = std::make_shared<XProgressCtrl>(pane, this);
                 TraceOut("Start progress %08lX\n", reinterpret_cast<unsigned long>(progress.get()));
-                bar->SetPaneProgress(pane, progress);
+                bar.SetPaneProgress(pane, progress);
             }
         },
         300);
@@ -648,10 +641,7 @@ void ThKvw::CloseProgress()
     TraceOut("Quit progress %08lX\n", reinterpret_cast<unsigned long>(progress.get()));
     LogUserAction("Quit progress indicator");
     int pane = progress->GetPane();
-    PostToUiThread([pane] {
-        if (IMainStatusBar* bar = GetMainStatusBar())
-            bar->SetPaneProgress(pane, nullptr);
-    });
+    PostToUiThread([pane] { GetMainStatusBar().SetPaneProgress(pane, nullptr); });
 }
 
 void ThKvw::RemoveStatusPane()
@@ -661,22 +651,18 @@ void ThKvw::RemoveStatusPane()
     CloseProgress();
     const int pane = m_statusPane;
     m_statusPane = -1;
-    if (!GetMainStatusBar())
+    if (!HasMainStatusBar())
         return;
     bool answered = PostToUiThreadAndWait(
         [pane] {
-            IMainStatusBar* bar = GetMainStatusBar();
-            if (bar && !IsAppClosingDown())
-                bar->RemoveWorkerPane(pane);
+            if (!IsAppClosingDown())
+                GetMainStatusBar().RemoveWorkerPane(pane);
         },
         300);
     if (!answered) {
         TraceOut("ThKvw %#lx %s unable to remove pane %i\n", static_cast<unsigned long>(pthread_self()),
                  GetCurrentThreadClassName().c_str(), pane);
-        PostToUiThread([pane] {
-            if (IMainStatusBar* bar = GetMainStatusBar())
-                bar->RemoveWorkerPane(pane);
-        });
+        PostToUiThread([pane] { GetMainStatusBar().RemoveWorkerPane(pane); });
     }
 }
 

@@ -133,7 +133,8 @@ struct CLockedInfoEx
     std::vector<uintptr_t> stack;
 };
 
-// An action run by the user-interface thread once a CKVMutex is fully released.
+// An action run by the user-interface thread once a CKVMutex is fully released (posted through
+// the application services host).
 class CQueuedAction
 {
 public:
@@ -141,10 +142,6 @@ public:
     virtual void Run() = 0;
     virtual bool IsEqual(const CQueuedAction& other) const = 0;
 };
-
-// Where queued actions are posted; the main window registers itself. Owns the action.
-using PostActionFunc = bool (*)(CQueuedAction* action);
-void SetPostActionFunc(PostActionFunc func);
 
 // A recursive mutex that records each level's holder and stack.
 class CKVMutex

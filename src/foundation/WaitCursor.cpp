@@ -25,50 +25,47 @@ uint32_t TickCount()
     return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void ShowStatusLine(IMainStatusBar* bar, const std::string& text)
+void ShowStatusLine(IMainStatusBar& bar, const std::string& text)
 {
-    bar->SetPaneText(0, text);
-    bar->RedrawNow();
+    bar.SetPaneText(0, text);
+    bar.RedrawNow();
 }
 
 } // namespace
 
 void SetStatusText(const std::string& text)
 {
-    if (IMainStatusBar* bar = GetMainStatusBar())
-        ShowStatusLine(bar, text);
+    ShowStatusLine(GetMainStatusBar(), text);
 }
 
 void HideStatusPane(int paneId)
 {
-    IMainStatusBar* bar = GetMainStatusBar();
-    if (!bar) {
+    if (!HasMainStatusBar()) {
         ASSERT_FAILED();
         return;
     }
-    bar->SetPaneVisible(paneId, false);
+    GetMainStatusBar().SetPaneVisible(paneId, false);
 }
 
 void ShowStatusPane(int paneId)
 {
-    IMainStatusBar* bar = GetMainStatusBar();
-    if (!bar) {
+    if (!HasMainStatusBar()) {
         ASSERT_FAILED();
         return;
     }
-    bar->SetPaneVisible(paneId, true);
+    GetMainStatusBar().SetPaneVisible(paneId, true);
 }
 
 void BeginStatusProgress(uint32_t totalUnits)
 {
-    IMainStatusBar* bar = GetMainStatusBar();
-    if (!bar || bar->HasMainProgress())
+    IMainStatusBar& bar = GetMainStatusBar();
+    if (!HasMainStatusBar() || bar.HasMainProgress())
         return;
     totalUnits = std::max<uint32_t>(1, totalUnits);
-    bar->CreateMainProgress();
+    bar.CreateMainProgress();
     g_progressPos = 0;
     g_progressStep = 1;
-    bar->SetMainProgressPos(0);
+    bar.SetMainProgressPos(0);
     StatusProgressUnitsPerStep = totalUnits / 100;
     if (StatusProgressUnitsPerStep == 0) {
         g_progressStep = static_cast<int>(100 / totalUnits);
@@ -87,11 +84,11 @@ void StepStatusProgress(uint32_t units)
     }
     if (!StatusProgressActive || StatusProgressSteps >= 99)
         return;
-    IMainStatusBar* bar = GetMainStatusBar();
+    IMainStatusBar& bar = GetMainStatusBar();
     while (StatusProgressNextThreshold <= StatusProgressUnitsDone + units) {
         g_progressPos = std::min(100, g_progressPos + g_progressStep);
-        if (bar && bar->HasMainProgress())
-            bar->SetMainProgressPos(g_progressPos);
+        if (bar.HasMainProgress())
+            bar.SetMainProgressPos(g_progressPos);
         StatusProgressNextThreshold += StatusProgressUnitsPerStep;
         ++StatusProgressSteps;
     }
@@ -100,18 +97,18 @@ void StepStatusProgress(uint32_t units)
 
 void EndStatusProgress()
 {
-    IMainStatusBar* bar = GetMainStatusBar();
-    if (bar && bar->HasMainProgress()) {
+    IMainStatusBar& bar = GetMainStatusBar();
+    if (bar.HasMainProgress()) {
         g_progressPos = 100;
-        bar->SetMainProgressPos(100);
-        bar->DestroyMainProgress();
+        bar.SetMainProgressPos(100);
+        bar.DestroyMainProgress();
     }
     StatusProgressActive = false;
 }
 
 COurWaitCursor::COurWaitCursor(const std::string& text, uint32_t delayMs, uint32_t progressTotal) : m_text(text)
 {
-    if (!GetMainStatusBar())
+    if (!HasMainStatusBar())
         return;
     if (delayMs) {
         m_delay = delayMs;
@@ -134,12 +131,12 @@ COurWaitCursor::~COurWaitCursor()
 
 void COurWaitCursor::Activate()
 {
-    IMainStatusBar* bar = GetMainStatusBar();
+    IMainStatusBar& bar = GetMainStatusBar();
     m_active = true;
     if (WaitCursorDepth > 0)
-        bar->RestoreWaitCursor();
+        bar.RestoreWaitCursor();
     else
-        bar->BeginWaitCursor();
+        bar.BeginWaitCursor();
     ShowStatusLine(bar, m_text);
     WaitTextStack.push_back(m_text);
     ++WaitCursorDepth;
@@ -153,25 +150,24 @@ void COurWaitCursor::End()
     --WaitCursorDepth;
     if (WaitCursorDepth >= 0 && static_cast<size_t>(WaitCursorDepth) < WaitTextStack.size())
         WaitTextStack.erase(WaitTextStack.begin() + WaitCursorDepth);
-    IMainStatusBar* bar = GetMainStatusBar();
-    if (!bar)
+    if (!HasMainStatusBar())
         return;
+    IMainStatusBar& bar = GetMainStatusBar();
     if (WaitCursorDepth > 0 && !WaitTextStack.empty()) {
-        bar->SetPaneText(0, WaitTextStack.back());
+        bar.SetPaneText(0, WaitTextStack.back());
     } else {
-        bar->EndWaitCursor();
-        bar->SetPaneText(0, "Ready");
+        bar.EndWaitCursor();
+        bar.SetPaneText(0, "Ready");
     }
-    bar->RedrawNow();
+    bar.RedrawNow();
 }
 
 void COurWaitCursor::SetText(const std::string& text)
 {
-    IMainStatusBar* bar = GetMainStatusBar();
-    if (!bar)
+    if (!HasMainStatusBar())
         return;
     m_text = text;
-    ShowStatusLine(bar, text);
+    ShowStatusLine(GetMainStatusBar(), text);
     if (m_active) {
         if (WaitTextStack.empty())
             ASSERT_FAILED();
@@ -188,7 +184,7 @@ bool COurWaitCursor::CheckDelay()
 {
     if (m_active || m_delay == 0 || TickCount() - m_startTime < m_delay)
         return false;
-    if (!GetMainStatusBar())
+    if (!HasMainStatusBar())
         return false;
     Activate();
     return true;

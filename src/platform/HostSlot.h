@@ -39,6 +39,8 @@ public:
     explicit CHostSlot(const char* name) : CHostSlotBase(name) {}
 
     Host& Get() const { return *m_current.load(std::memory_order_acquire); }
+    // Whether the interface's own default is in place (nothing installed, or null).
+    bool HoldsDefault() const { return m_current.load(std::memory_order_acquire) == &m_default; }
     Host* Install(Host* host)
     {
         MarkInstalled();

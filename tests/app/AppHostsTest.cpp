@@ -7,6 +7,7 @@
 #include <string>
 
 #include "datafiles/DataFileHosts.h"
+#include "document/DocTextHost.h"
 #include "elements/ElemHost.h"
 #include "platform/HostSlot.h"
 #include "topics/TopicHost.h"
@@ -18,7 +19,7 @@ TEST(AppHostsTest, EveryHostSlotIsInstalledByTheProgram)
 {
     InstallProgramHosts();
     const auto slots = GetHostSlots();
-    ASSERT_GE(slots.size(), 10u);
+    ASSERT_GE(slots.size(), 15u);
     for (const CHostSlotBase* slot : slots)
         EXPECT_TRUE(slot->WasInstalled()) << "not installed: " << slot->GetName();
 
@@ -26,9 +27,11 @@ TEST(AppHostsTest, EveryHostSlotIsInstalledByTheProgram)
     EXPECT_NE(dynamic_cast<CTopicsUndoHost*>(&GetElementUndoHost()), nullptr);
     EXPECT_NE(dynamic_cast<CDataFilesElementHost*>(&GetElementDataFileHost()), nullptr);
     EXPECT_NE(dynamic_cast<CDataFilesTopicHost*>(&GetTopicHost()), nullptr);
+    EXPECT_NE(dynamic_cast<CDocumentTextHost*>(&GetDocumentTextHost()), nullptr);
     SetElementUndoHost(nullptr);
     SetElementDataFileHost(nullptr);
     SetTopicHost(nullptr);
+    SetDocumentTextHost(nullptr);
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 
 #include "document/DocNumbering.h"
 #include "document/DocTestSupport.h"
+#include "document/DocTextHost.h"
+#include "foundation/FontUtil.h"
+#include "foundation/RtfString.h"
 #include "foundation/LogFont.h"
 
 namespace {
@@ -616,6 +619,32 @@ TEST_F(CommandTest, CommentDisplayTexts)
         EXPECT_EQ(CCommentCmd(D(c.text)).GetDisplayText(c.targets), c.shown) << c.text;
     EXPECT_EQ(StripScheme("ftp://host/x"), "host/x");
     EXPECT_EQ(StripScheme("host"), "host");
+}
+
+// The foundation's font and text helpers know the document's codes and comments only through
+// the document text host.
+TEST_F(CommandTest, TextHostGivesTheFoundationTheDocumentsCodesAndComments)
+{
+    const std::string compact = "10A" "\xCA" ":Arial";
+    const std::string comment = "see " + D("{CH:x.org|http://y.org}") + ".";
+    struct Case { bool installed; int charset; const char* written; const char* stripped; };
+    for (const Case& c : {Case{true, 204, "10A" "\xCA" ":Arial", "see x.org."},
+                          Case{false, DEFAULT_CHARSET, "10A:Arial", "see ."}}) {
+        CDocumentTextHost document;
+        SetDocumentTextHost(c.installed ? &document : nullptr);
+        LOGFONT font{};
+        KvColor color = 0;
+        CompactFormToFont(compact, font, color);
+        EXPECT_EQ(font.lfCharSet, c.charset) << c.installed;
+        font.lfCharSet = 204;
+        std::string written;
+        FontToCompactForm(font, color, written);
+        EXPECT_EQ(written, c.written);
+        std::string text = comment;
+        StripFormatting(text);
+        EXPECT_EQ(text, c.stripped);
+        SetDocumentTextHost(nullptr);
+    }
 }
 
 TEST_F(CommandTest, NewNumberingCommand)

@@ -62,12 +62,16 @@ public:
     }
 };
 
-CAttachmentList* MakeFakeList(CDocData* owner)
+class FakeAttachments : public IDocAttachmentHost
 {
-    auto* list = new FakeList;
-    list->owner = owner;
-    return list;
-}
+public:
+    CAttachmentList* NewAttachmentList(CDocData* owner) override
+    {
+        auto* list = new FakeList;
+        list->owner = owner;
+        return list;
+    }
+};
 
 // A note whose fields the tests may set directly, and a form field kind.
 class TestDoc : public CDocData
@@ -115,13 +119,13 @@ protected:
     {
         DocTest::SetUp();
         SetThreadContext(&m_context);
-        SetAttachmentListFactory(&MakeFakeList);
+        SetDocAttachmentHost(&m_attachments);
         SetDocViewLink(&m_view);
     }
     void TearDown() override
     {
         SetDocViewLink(nullptr);
-        SetAttachmentListFactory(nullptr);
+        SetDocAttachmentHost(nullptr);
         SetWriteVersion(93);
         SetReadVersion(-1);
         SetThreadContext(nullptr);
@@ -166,6 +170,7 @@ protected:
 
     CGlobalData m_context;
     RecordingViewLink m_view;
+    FakeAttachments m_attachments;
 };
 
 TEST_F(DocDataTest, NewNoteIsTheEndMarkerAlone)
@@ -274,7 +279,7 @@ TEST_F(DocDataTest, AttachmentListGoesWithTheRecord)
     empty.AdoptAttachments(new FakeList);
     EXPECT_EQ(TailWord(Write(empty, ']')) & 1, 0);
 
-    SetAttachmentListFactory(nullptr);
+    SetDocAttachmentHost(nullptr);
     EXPECT_THROW(Read(bytes, ']'), CArchiveException);
 }
 

@@ -14,6 +14,7 @@
 #include "document/DocViewIface.h"
 #include "foundation/RtfString.h"
 #include "platform/Types.h"
+#include "support/TestMessageHost.h"
 
 // Whether the load repair would leave the text as it is (so that nothing of it is lost).
 inline bool RepairKeeps(const std::string& text)
@@ -82,8 +83,17 @@ public:
     int beeps = 0;
     std::vector<int> posted;
     int leftEditMode = 0;
+    // The message box's questions, answered with answer (1 OK, 2 Cancel) while this host lives.
     int answer = 1;
     std::vector<std::string> questions;
+    CTestMessageHost messages;
+    FixedWidthHost()
+    {
+        messages.showMessage = [this](const std::string& text, unsigned) {
+            questions.push_back(text);
+            return answer;
+        };
+    }
 
     bool IsShiftDown() override { return shift; }
     bool IsCtrlDown() override { return ctrl; }
@@ -95,11 +105,6 @@ public:
     int expanded = 0, contracted = 0;
     void ExpandNoteWindow(CDocData*) override { ++expanded; }
     void ContractNoteWindow(CDocData*) override { ++contracted; }
-    int AskOkCancel(const std::string& text) override
-    {
-        questions.push_back(text);
-        return answer;
-    }
 
     // Starts of the laid-out lines.
     std::vector<int32_t> LineStarts(CDocData* doc) const

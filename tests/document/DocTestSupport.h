@@ -10,11 +10,15 @@
 
 inline int g_failedAssertions = 0;
 
-inline int CountFailedAssertion(const std::string&, bool)
+class CCountingAssertHost : public IAssertHost
 {
-    ++g_failedAssertions;
-    return ASSERT_ID_IGNORE;
-}
+public:
+    int AskAssertion(const std::string&, bool) override
+    {
+        ++g_failedAssertions;
+        return ASSERT_ID_IGNORE;
+    }
+};
 
 class DocTest : public ::testing::Test
 {
@@ -27,18 +31,20 @@ protected:
         AssertLogEnabled = false;
         AssertDialogEnabled = true;
         SetIgnoreAllTime(0);
-        SetAssertDialogFunc(CountFailedAssertion);
+        m_previousAssertHost = SetAssertHost(&m_assertHost);
         g_failedAssertions = 0;
     }
     void TearDown() override
     {
-        SetAssertDialogFunc(nullptr);
+        SetAssertHost(m_previousAssertHost);
         AssertLogEnabled = m_log;
         AssertDialogEnabled = m_dialog;
     }
     static int FailedAssertions() { return g_failedAssertions; }
 
 private:
+    CCountingAssertHost m_assertHost;
+    IAssertHost* m_previousAssertHost = nullptr;
     bool m_log = true;
     bool m_dialog = false;
 };

@@ -106,22 +106,28 @@ protected:
         g_answer = ASSERT_ID_IGNORE;
         g_aborted = false;
         SetAssertClock([] { return g_now; });
-        SetAssertDialogFunc([](const std::string& message, bool) {
-            ++g_dialogs;
-            g_message = message;
-            return g_answer;
-        });
-        SetAssertAbortFunc([] { g_aborted = true; });
+        m_previous = SetAssertHost(&m_host);
         AssertDialogEnabled = true;
     }
     void TearDown() override
     {
         SetAssertClock(nullptr);
-        SetAssertDialogFunc(nullptr);
-        SetAssertAbortFunc(nullptr);
+        SetAssertHost(m_previous);
         AssertDialogEnabled = false;
         DataFolderTest::TearDown();
     }
+
+private:
+    struct CRecordingHost : IAssertHost {
+        int AskAssertion(const std::string& message, bool) override
+        {
+            ++g_dialogs;
+            g_message = message;
+            return g_answer;
+        }
+        void Abort() override { g_aborted = true; }
+    } m_host;
+    IAssertHost* m_previous = nullptr;
 };
 
 TEST_F(AssertDialogTest, MessageNamesTheFullPathAndLine)

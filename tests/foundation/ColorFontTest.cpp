@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "HelperFixture.h"
+#include "foundation/AppServices.h"
+#include "foundation/DocumentTextHost.h"
 #include "foundation/LogFont.h"
+#include "support/ScopedHost.h"
 
 namespace {
 
@@ -108,27 +111,33 @@ TEST(ColorUtilTest, EmailAddressSyntax)
 
 TEST(ColorUtilTest, ExtractEmailAddressesAsksTheRecogniser)
 {
-    auto previous = SetEmailAddressLengthFunc([](const char* text) {
-        const char* end = text;
-        while (*end && *end != ' ' && *end != ',' && *end != ')') ++end;
-        std::string word(text, end);
-        return word.find('@') != std::string::npos ? static_cast<int>(word.size()) : 0;
-    });
+    struct CRecogniser : IDocumentTextHost {
+        int EmailAddressLength(const char* text) override
+        {
+            const char* end = text;
+            while (*end && *end != ' ' && *end != ',' && *end != ')') ++end;
+            std::string word(text, end);
+            return word.find('@') != std::string::npos ? static_cast<int>(word.size()) : 0;
+        }
+    } host;
+    CScopedHost<IDocumentTextHost, &SetDocumentTextHost> scope(&host);
     std::set<std::string> found;
     EXPECT_EQ(ExtractEmailAddresses("write to (ann@x.org), bob@y.com or ann@x.org", found), 0);
-    SetEmailAddressLengthFunc(previous);
     EXPECT_EQ(found, (std::set<std::string>{"ann@x.org", "bob@y.com"}));
 }
 
-KeywordSource g_source;
-
 TEST(ColorUtilTest, KeywordValuesFromCaptionThenText)
 {
-    auto previous = SetKeywordSourceFunc([](KeywordSource& out) {
-        out = g_source;
-        return true;
-    });
-    g_source = {"Export EXP-FILE:", true, "Body\rexp-file:  /tmp/a.txt | /tmp/b.txt |\rmore"};
+    struct CSource : IAppServicesHost {
+        bool GetKeywordSource(KeywordSource& out) override
+        {
+            out = source;
+            return true;
+        }
+        KeywordSource source;
+    } host;
+    CScopedHost<IAppServicesHost, &SetAppServicesHost> scope(&host);
+    host.source = {"Export EXP-FILE:", true, "Body\rexp-file:  /tmp/a.txt | /tmp/b.txt |\rmore"};
     std::string value;
     ASSERT_TRUE(FindKeywordValue("EXP-FILE:", value));
     EXPECT_EQ(value, "/TMP/A.TXT | /TMP/B.TXT |");
@@ -138,11 +147,10 @@ TEST(ColorUtilTest, KeywordValuesFromCaptionThenText)
         return true;
     }));
     EXPECT_EQ(parts, (std::vector<std::pair<std::string, bool>>{{"/TMP/B.TXT", true}, {"/TMP/A.TXT", false}}));
-    g_source = {"AUTOFILE: here", false, ""};
+    host.source = {"AUTOFILE: here", false, ""};
     ASSERT_TRUE(FindKeywordValue("autofile:", value));
     EXPECT_EQ(value, "HERE");
     EXPECT_FALSE(FindKeywordValue("IMP-FILE:", value));
-    SetKeywordSourceFunc(previous);
 }
 
 } // namespace

@@ -3,11 +3,17 @@
 #include <thread>
 
 #include "HelperFixture.h"
+#include "foundation/AppServices.h"
 #include "foundation/Holidays.h"
 
 namespace {
 
 CCalDate FixedToday() { return CCalDate(15, 12, 2010); }
+
+// The calendar's today is fixed.
+struct CFixedToday : IAppServicesHost {
+    CCalDate GetToday() override { return FixedToday(); }
+};
 
 class DateUtilTest : public ScratchFolderTest
 {
@@ -16,13 +22,13 @@ protected:
     {
         ScratchFolderTest::SetUp();
         m_saved = *GetDateTimeSettings();
-        SetTodayFunc(FixedToday);
+        m_previousServices = SetAppServicesHost(&m_today);
         ResetMonthNames();
     }
     void TearDown() override
     {
         SetDateTimeSettings(m_saved);
-        SetTodayFunc(nullptr);
+        SetAppServicesHost(m_previousServices);
         SetMonthFirstOption(true);
         ResetMonthNames();
         ScratchFolderTest::TearDown();
@@ -32,6 +38,8 @@ protected:
         SetDateTimeSettings(BuildDateTimeSettings(picture, longPicture, order, sep, false, false, "AM", "PM", ":"));
     }
     DateTimeSettings m_saved;
+    CFixedToday m_today;
+    IAppServicesHost* m_previousServices = nullptr;
 };
 
 struct ParseCase {

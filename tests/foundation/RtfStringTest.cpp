@@ -1,8 +1,10 @@
 #include "foundation/RtfString.h"
 
 #include "HelperFixture.h"
+#include "foundation/DocumentTextHost.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "support/ScopedHost.h"
 
 namespace {
 
@@ -41,11 +43,15 @@ TEST(RtfStringTest, StrippingCommands)
 
 TEST(RtfStringTest, StripFormattingUsesCommentDisplayText)
 {
-    auto previous = SetCommentDisplayTextFunc([](const std::string&) { return std::string("LINK TEXT"); });
+    struct CLinkText : IDocumentTextHost {
+        std::string CommentDisplayText(const std::string&) override { return "LINK TEXT"; }
+    } host;
     std::string text = "see " + std::string("\x01" "C1link\x02") + kFont + ".\x17";
-    EXPECT_TRUE(StripFormatting(text));
-    EXPECT_EQ(text, "see LINK TEXT.");
-    SetCommentDisplayTextFunc(previous);
+    {
+        CScopedHost<IDocumentTextHost, &SetDocumentTextHost> scope(&host);
+        EXPECT_TRUE(StripFormatting(text));
+        EXPECT_EQ(text, "see LINK TEXT.");
+    }
     text = "a\x01" "C\x02\rb";
     StripFormattingToLine(text);
     EXPECT_EQ(text, "a b");

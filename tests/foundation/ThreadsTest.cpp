@@ -1,11 +1,13 @@
 #include "DiagFixture.h"
 
+#include "foundation/AppServices.h"
 #include "foundation/ProgressCtrl.h"
 #include "foundation/StatusBarHooks.h"
 #include "foundation/Threads.h"
 #include "platform/UiBridge.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -111,6 +113,18 @@ struct CountingAction : CQueuedAction
 
 std::vector<CQueuedAction*> g_posted;
 
+// Keeps posted actions, or hands them to a test's own function.
+struct CPostingServices : IAppServicesHost {
+    bool PostAction(CQueuedAction* action) override
+    {
+        if (post)
+            return post(action);
+        g_posted.push_back(action);
+        return true;
+    }
+    std::function<bool(CQueuedAction*)> post;
+};
+
 class MutexTest : public DataFolderTest
 {
 protected:
@@ -118,10 +132,7 @@ protected:
     {
         DataFolderTest::SetUp();
         g_posted.clear();
-        SetPostActionFunc([](CQueuedAction* a) {
-            g_posted.push_back(a);
-            return true;
-        });
+        m_previousServices = SetAppServicesHost(&services);
     }
     void TearDown() override
     {
@@ -129,11 +140,15 @@ protected:
             a->Run();
             delete a;
         }
-        SetPostActionFunc(nullptr);
+        SetAppServicesHost(m_previousServices);
         SetWaitSliceLengths(10000, 60000);
         DataFolderTest::TearDown();
     }
     int runs = 0, deletes = 0;
+    CPostingServices services;
+
+private:
+    IAppServicesHost* m_previousServices = nullptr;
 };
 
 TEST_F(MutexTest, QueuedActionsArePostedOnlyAtTheLastUnlock)
@@ -161,19 +176,32 @@ TEST_F(MutexTest, PostedActionMayTakeTheSameMutexAgain)
         bool IsEqual(const CQueuedAction&) const override { return false; }
         CKVMutex& m;
     };
-    static CKVMutex* s_mutex;
-    static bool s_relocked;
-    s_mutex = &m;
-    s_relocked = false;
-    SetPostActionFunc([](CQueuedAction* a) {
-        s_relocked = s_mutex->Lock(0) && s_mutex->Unlock(); // posted while unlocking: no self-deadlock
+    bool relocked = false;
+    services.post = [&](CQueuedAction* a) {
+        relocked = m.Lock(0) && m.Unlock(); // posted while unlocking: no self-deadlock
         delete a;
         return true;
-    });
+    };
     m.Lock(0);
     m.PostOnUnlock(new Relock(m), false);
     m.Unlock();
-    EXPECT_TRUE(s_relocked);
+    EXPECT_TRUE(relocked);
+}
+
+TEST_F(MutexTest, WithoutAMainWindowTheUserInterfaceThreadRunsTheAction)
+{
+    SetAppServicesHost(nullptr);
+    CTestUiLoop loop;
+    CKVMutex m;
+    m.Lock(0);
+    m.PostOnUnlock(new CountingAction(1, &runs, &deletes), false);
+    std::thread worker([&] { m.PostQueuedActions(); });
+    worker.join();
+    EXPECT_EQ(runs, 0); // queued for the user-interface thread, not run by the worker
+    EXPECT_EQ(loop.RunPending(), 1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(deletes, 1);
+    m.Unlock();
 }
 
 TEST_F(MutexTest, OnlyIfNewDropsAnEqualAction)
@@ -349,16 +377,6 @@ public:
         else
             progress.erase(pane);
     }
-    void SetPaneText(int, const std::string&) override {}
-    void RedrawNow() override {}
-    void SetPaneVisible(int, bool) override {}
-    void BeginWaitCursor() override {}
-    void RestoreWaitCursor() override {}
-    void EndWaitCursor() override {}
-    bool HasMainProgress() override { return false; }
-    void CreateMainProgress() override {}
-    void SetMainProgressPos(int) override {}
-    void DestroyMainProgress() override {}
 
     std::set<int> panes;
     std::map<int, std::shared_ptr<XProgressCtrl>> progress;
@@ -372,11 +390,11 @@ protected:
     {
         DataFolderTest::SetUp();
         loop = std::make_unique<CTestUiLoop>();
-        RegisterMainStatusBar(&bar);
+        SetMainStatusBar(&bar);
     }
     void TearDown() override
     {
-        RegisterMainStatusBar(nullptr);
+        SetMainStatusBar(nullptr);
         loop.reset();
         DataFolderTest::TearDown();
     }

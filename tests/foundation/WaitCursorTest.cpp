@@ -13,8 +13,8 @@ namespace {
 class WaitCursorTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { RegisterMainStatusBar(&bar); }
-    void TearDown() override { RegisterMainStatusBar(nullptr); }
+    void SetUp() override { SetMainStatusBar(&bar); }
+    void TearDown() override { SetMainStatusBar(nullptr); }
     RecordingBar bar;
 };
 
@@ -104,7 +104,7 @@ TEST_F(WaitCursorTest, BeginWhileShownKeepsTheCounts)
 
 TEST_F(WaitCursorTest, NothingHappensWithoutAStatusBar)
 {
-    RegisterMainStatusBar(nullptr);
+    SetMainStatusBar(nullptr);
     COurWaitCursor c("Alone");
     EXPECT_FALSE(c.IsActive());
     EXPECT_EQ(WaitCursorDepth, 0);

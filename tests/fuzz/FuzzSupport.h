@@ -18,6 +18,7 @@
 #include "datafiles/DataFileHosts.h"
 #include "datafiles/FileData.h"
 #include "document/DocData.h"
+#include "document/DocTextHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "elements/ElemHost.h"
@@ -44,6 +45,7 @@ struct CFuzzProcess
         RegisterDesBodyCipher();
         RegisterDataFileKinds();
         RegisterDocumentModel();
+        SetDocumentTextHost(&documentText);
         folder = fs::temp_directory_path() / (std::string(name) + "_" + std::to_string(getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
@@ -60,6 +62,7 @@ struct CFuzzProcess
     CDataFilesElementHost dataFileNotices;
     CTopicsUndoHost undoRecords;
     CDataFilesTopicHost topicHost;
+    CDocumentTextHost documentText;
     fs::path folder;
 };
 

@@ -11,10 +11,6 @@
 class RecordingBar : public IMainStatusBar
 {
 public:
-    int AddWorkerPane() override { return -1; }
-    int GetPaneWidth(int) override { return 0; }
-    void RemoveWorkerPane(int) override {}
-    void SetPaneProgress(int, std::shared_ptr<XProgressCtrl>) override {}
     void SetPaneText(int pane, const std::string& text) override
     {
         if (pane != 0)
@@ -22,10 +18,7 @@ public:
         statusLine = text;
         shown.push_back(text);
     }
-    void RedrawNow() override {}
-    void SetPaneVisible(int, bool) override {}
     void BeginWaitCursor() override { ++hourglass; }
-    void RestoreWaitCursor() override {}
     void EndWaitCursor() override { --hourglass; }
     bool HasMainProgress() override { return progress >= 0; }
     void CreateMainProgress() override { progress = 0; }
@@ -51,12 +44,12 @@ public:
     int lastProgress = -1;
 };
 
-// Registers a recording bar for a scope.
+// Installs a recording bar for a scope.
 class CRecordingBarScope
 {
 public:
-    CRecordingBarScope() { RegisterMainStatusBar(&bar); }
-    ~CRecordingBarScope() { RegisterMainStatusBar(nullptr); }
+    CRecordingBarScope() { SetMainStatusBar(&bar); }
+    ~CRecordingBarScope() { SetMainStatusBar(nullptr); }
     CRecordingBarScope(const CRecordingBarScope&) = delete;
     CRecordingBarScope& operator=(const CRecordingBarScope&) = delete;
     RecordingBar bar;

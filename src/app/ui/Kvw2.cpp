@@ -49,9 +49,9 @@ bool CKvwApp::OnInit()
     SetThreadContext(&uiContext);
     InstallWxUiPoster();
     SetDataFolder(StartFolder());
-    InstallAssertDialog();
 
     InstallProgramHosts();
+    InstallAssertDialog();
     Bind(wxEVT_IDLE, &OnJournalIdle);
     m_idleTimer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {});
     m_idleTimer.Start(1000);

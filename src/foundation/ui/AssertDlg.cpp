@@ -39,24 +39,32 @@ void CdASSERT::OnButton(wxCommandEvent& event) { EndModal(event.GetId()); }
 
 namespace {
 
-int ShowAssertDialog(const std::string& message, bool showStack)
+class CAssertDialogHost : public IAssertHost
 {
-    if (wxIsMainThread()) {
-        CdASSERT dialog(nullptr, message, showStack);
-        return dialog.ShowModal();
-    }
-    // wx windows live on the user-interface thread: the failing thread waits for the answer there,
-    // but not for ever, in case that thread is the one it waits for.
-    int answer = ASSERT_ID_IGNORE;
-    PostToUiThreadAndWait(
-        [&] {
+public:
+    int AskAssertion(const std::string& message, bool showStack) override
+    {
+        if (wxIsMainThread()) {
             CdASSERT dialog(nullptr, message, showStack);
-            answer = dialog.ShowModal();
-        },
-        60000);
-    return answer;
-}
+            return dialog.ShowModal();
+        }
+        // wx windows live on the user-interface thread: the failing thread waits for the answer
+        // there, but not for ever, in case that thread is the one it waits for.
+        int answer = ASSERT_ID_IGNORE;
+        PostToUiThreadAndWait(
+            [&] {
+                CdASSERT dialog(nullptr, message, showStack);
+                answer = dialog.ShowModal();
+            },
+            60000);
+        return answer;
+    }
+};
 
 } // namespace
 
-void InstallAssertDialog() { SetAssertDialogFunc(ShowAssertDialog); }
+void InstallAssertDialog()
+{
+    static auto* host = new CAssertDialogHost; // outlives the objects whose destructors may assert
+    SetAssertHost(host);
+}

@@ -1,3 +1,4 @@
+#include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ProgressCtrl.h"
 #include "foundation/ui/AssertDlg.h"
@@ -140,7 +141,7 @@ TEST(AssertDialogTest, IgnoreAllButtonSetsTheIgnoreAllTime)
     EXPECT_EQ(GetIgnoreAllTime(), 0);
     AssertDialogEnabled = false;
     AssertLogEnabled = true;
-    SetAssertDialogFunc(nullptr);
+    SetAssertHost(nullptr);
 }
 
 TEST(CrashReportDlgTest, YesHandsOverTheDescription)
@@ -154,21 +155,22 @@ TEST(CrashReportDlgTest, YesHandsOverTheDescription)
     EXPECT_EQ(dialog.m_description, "Crashed while saving");
 }
 
-int g_clicks;
-
 TEST(ProgressPaneTest, ClickShowsTheMailProgress)
 {
-    g_clicks = 0;
-    SetProgressClickFunc([] { ++g_clicks; });
+    struct CCountingServices : IAppServicesHost {
+        void ShowMailProgress() override { ++clicks; }
+        int clicks = 0;
+    } services;
+    IAppServicesHost* previous = SetAppServicesHost(&services);
     wxFrame frame(nullptr, wxID_ANY, "host");
     auto progress = std::make_shared<XProgressCtrl>(1, nullptr);
     auto* pane = new CProgressPaneWnd(&frame, wxRect(0, 0, 120, 20), progress);
     wxMouseEvent click(wxEVT_LEFT_DOWN);
     click.SetEventObject(pane);
     pane->GetEventHandler()->ProcessEvent(click);
-    EXPECT_EQ(g_clicks, 1);
+    EXPECT_EQ(services.clicks, 1);
     EXPECT_EQ(pane->GetId(), 1);
-    SetProgressClickFunc(nullptr);
+    SetAppServicesHost(previous);
 }
 
 } // namespace

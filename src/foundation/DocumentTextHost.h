@@ -1,0 +1,25 @@
+#pragma once
+// What the foundation's text and font helpers ask of the document model: its character-set
+// codes, the display text of its comment commands and its e-mail address recogniser. The
+// document model provides it; the defaults know no codes, no comments and no addresses.
+
+#include <string>
+
+class IDocumentTextHost
+{
+public:
+    virtual ~IDocumentTextHost() = default;
+
+    // The character set of a code character (0xC0 to 0xD2); -1 when it is none.
+    virtual int CharsetOfCode(unsigned char /*code*/) { return -1; }
+    // The code character of a character set; 0 when it has none.
+    virtual int CodeOfCharset(int /*charset*/) { return 0; }
+    // The display text of a comment-family command (0x01 "C" ... 0x02).
+    virtual std::string CommentDisplayText(const std::string& /*command*/) { return {}; }
+    // The length of an e-mail address that starts at text; 0 when none does.
+    virtual int EmailAddressLength(const char* /*text*/) { return 0; }
+};
+
+// The installed host (never null); installing null restores the default. Answers the previous.
+IDocumentTextHost& GetDocumentTextHost();
+IDocumentTextHost* SetDocumentTextHost(IDocumentTextHost* host);
