@@ -50,6 +50,14 @@ class CSearch;
 class CElementData;
 class CElementRef;
 
+// What the selector tells an item composing its line: the byte budget of the line, whether the
+// caption is highlighted (current or multi-selected) and whether a caption is being edited.
+struct CSelectorLineContext {
+    int room = 255;
+    bool highlighted = false;
+    bool editing = false;
+};
+
 // An object that can hand out a reference to itself.
 class CReferableElement : public CObject
 {
@@ -387,7 +395,8 @@ public:
     virtual int GetIconCount() { return 0; }
     virtual bool ShowsIcon() const { return true; }
     virtual int GetTextStyleMask() { return 0; }
-    virtual std::string GetIndentedText(int indent);
+    // The item's selector line, a display line (foundation/DisplayLine.h).
+    virtual std::string GetIndentedText(const CSelectorLineContext& context);
     virtual void OnIndentChanged() {}
     virtual void MeasureSelectorColumns() {}
     virtual int GetSelectorColumnWidth(int column) { (void)column; return 0; }

@@ -123,7 +123,6 @@ bool CElementData::IsAttachmentPreview() const { return HasState(State::Attachme
 
 // ---- Caption texts of later Parts ---------------------------------------------------------------
 
-std::string CElementData::GetIndentedText(int indent) { return std::string(size_t(std::max(indent, 0)), '\t') + m_strCaption; }
 std::string CElementData::GetSelectorLineCodes() { return std::string(); }
 int CElementData::GetCaptionDisplayLength() { return int(m_strCaption.size()); }
 std::string CElementData::GetSearchCaption() { return m_strCaption; }

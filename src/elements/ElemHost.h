@@ -101,6 +101,9 @@ public:
     // The source path of a Selector file attachment that the global list still holds.
     virtual std::string GetSelectorFilePath(CElementData* /*element*/) { return std::string(); }
     virtual int GetSelectorCaptionLimit() { return 255; }
+    // A child just inserted into a topic gets its lines; a topic's children changed their order.
+    virtual void AddChildLines(CElementData* /*child*/) {}
+    virtual void ChildrenReordered(CElementData* /*topic*/) {}
 };
 
 // The item views.

@@ -150,6 +150,8 @@ public:
     void AddFilterMarkedChildren(int delta) override { m_nVisibleCount += delta; }
     void RemoveHotSpot(CElementData* child) override;
     void ResetLayoutArrays() override;
+    // The expand mark: 2 collapsed or 9 expanded with children, 10 or 11 without.
+    int GetKindIcon() override;
     CTime GetLatestChangeTime();
 
     // ---- Topic operations -------------------------------------------------------------------

@@ -566,6 +566,8 @@ int CCollectionData::InsertChild(int index, CElementData* element, bool makeCurr
         if (!GetTopicHost().MakeRoomInSelector(this, SubtreeCountOf(element))) {
             SetExpanded(false);
             answer = INSERT_NO_SELECTOR_ROOM;
+        } else {
+            GetElementSelectorHost().AddChildLines(element);
         }
     }
 
@@ -736,6 +738,8 @@ bool CCollectionData::MoveChild(int from, int to)
         m_nFirstStale = low;
     m_nCurrentChild = -2;
     MarkChildrenChanged(true);
+    if (IsInSelector())
+        GetElementSelectorHost().ChildrenReordered(this);
     return true;
 }
 
@@ -746,6 +750,8 @@ void CCollectionData::SwapChildArray(CElementArray& order)
     m_nFirstStale = -1;
     m_nCurrentChild = -2;
     ResetLayoutArrays();
+    if (IsInSelector())
+        GetElementSelectorHost().ChildrenReordered(this);
 }
 
 void CCollectionData::DeleteAllChildren()

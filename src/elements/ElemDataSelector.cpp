@@ -1,0 +1,102 @@
+// The selector line of an item: indentation, the kind's icon, the status marks, then the caption
+// in its columns with the caption colour, text style and highlight.
+
+#include <string_view>
+
+#include "elements/ElemData.h"
+#include "elements/ElemHost.h"
+#include "foundation/DisplayLine.h"
+
+namespace {
+
+// Status marks in the order they stand on the line.
+void AppendStatusIcons(CElementData& item, std::string& line)
+{
+    const uint32_t attributes = item.GetAttributes();
+    auto has = [&](uint32_t bit) { return (attributes & bit) != 0; };
+    if (has(Attr::CheckmarkShown))
+        DisplayLine::AppendIcon(line, has(Attr::CheckmarkChecked) ? 73 : 74);
+    if (item.HasSelectorFile())
+        DisplayLine::AppendIcon(line, 35);
+    if (has(Attr::ReadOnly))
+        DisplayLine::AppendIcon(line, 14);
+    if (item.GetDeleteLockCount() > 0)
+        DisplayLine::AppendIcon(line, 115);
+    if (has(Attr::HotSpot))
+        DisplayLine::AppendIcon(line, 33);
+    if (item.GetLayoutFlags() & LayoutFlag::PinnedUp)
+        DisplayLine::AppendIcon(line, 15);
+    if (has(Attr::Template))
+        DisplayLine::AppendIcon(line, 16);
+    if (has(Attr::SearchBarrier))
+        DisplayLine::AppendIcon(line, 18);
+    if (has(Attr::Linked))
+        DisplayLine::AppendIcon(line, 13);
+    if (has(Attr::Todo))
+        DisplayLine::AppendIcon(line, 59);
+    if (has(Attr::Bookmark))
+        DisplayLine::AppendIcon(line, 119);
+}
+
+uint8_t TextStyleOf(const CElementData& item)
+{
+    uint8_t style = 0;
+    if (item.IsBold())
+        style |= DLF_BOLD;
+    if (item.IsItalic())
+        style |= DLF_ITALIC;
+    if (item.IsUnderline())
+        style |= DLF_UNDERLINE;
+    if (item.IsStrikeout())
+        style |= DLF_STRIKEOUT;
+    return style;
+}
+
+} // namespace
+
+std::string CElementData::GetIndentedText(const CSelectorLineContext& context)
+{
+    std::string line;
+    for (CElementData* up = m_pParent; up; up = up->GetParentElement())
+        DisplayLine::AppendCommand(line, DLC_TAB);
+    const int kind = GetKindIcon();
+    DisplayLine::AppendIcon(line, kind > 0 ? kind : 1);
+    if (GetTypeCode() == ET_FILE_LINK)
+        DisplayLine::AppendCommand(line, DLC_ITEM_ICON);
+    AppendStatusIcons(*this, line);
+    DisplayLine::AppendSpace(line, 10);
+
+    DisplayLine::AppendCommand(line, DLC_COLUMN_ORIGIN);
+    const int colorIndex = int((m_dwAttributes & Attr::CaptionColorMask) >> Attr::CaptionColorShift);
+    if (colorIndex < 16)
+        DisplayLine::AppendRgbColor(line, GetElementHost().GetPaletteColor(colorIndex));
+    if (const uint8_t style = TextStyleOf(*this))
+        DisplayLine::AppendFont(line, style);
+
+    const std::string_view caption(m_strCaption);
+    const bool columns = caption.find('\t') != std::string_view::npos;
+    bool first = true;
+    size_t start = 0;
+    while (start <= caption.size()) {
+        size_t end = caption.find('\t', start);
+        if (end == std::string_view::npos)
+            end = caption.size();
+        if (columns) {
+            DisplayLine::AppendSpace(line, 1);
+            DisplayLine::AppendCommand(line, DLC_VLINE);
+            DisplayLine::AppendSpace(line, 3);
+        }
+        if (first && context.highlighted) {
+            if (!context.editing)
+                DisplayLine::AppendCommand(line, DLC_HIGHLIGHT_ON);
+            DisplayLine::AppendCommand(line, DLC_FOCUS_START);
+        }
+        first = false;
+        DisplayLine::AppendText(line, caption.substr(start, end - start));
+        start = end + 1;
+        if (columns && start <= caption.size())
+            DisplayLine::AppendCommand(line, DLC_TAB);
+    }
+    DisplayLine::CutToLength(line, size_t(context.room > 0 ? context.room : 0));
+    return line;
+}

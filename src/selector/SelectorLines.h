@@ -1,0 +1,110 @@
+#pragma once
+// The selector's lines: which item stands on which line of the list, how the lines of the tree
+// are built (the root, then below every expanded topic its shown children from the highest child
+// index down), how an item's line is found, expanded, collapsed and marked for repainting. The
+// list window implements ISelectorList; tests use a plain vector.
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "selector/MultiSelection.h"
+
+class CCollectionData;
+class CElementData;
+
+// The list that shows the lines (the selector window, or a test double).
+class ISelectorList
+{
+public:
+    virtual ~ISelectorList() = default;
+    virtual int GetLineCount() const = 0;
+    virtual CElementData* GetLineElement(int line) const = 0; // null outside the list
+    // Inserts lines before index (at the end for the line count); false when the list refused.
+    virtual bool InsertLines(int index, const std::vector<CElementData*>& elements) = 0;
+    virtual void DeleteLines(int first, int count) = 0;
+    virtual void DeleteAllLines() = 0;
+    virtual int GetCurLine() const = 0; // -1 when none
+    virtual void SetCurLineDirect(int line) = 0;
+    virtual int GetTopLine() const = 0;
+    virtual void SetTopLine(int line) = 0;
+    virtual int GetVisibleLineCount() const = 0; // lines that fit into the client area
+    virtual void InvalidateLine(int line) = 0;
+    virtual void InvalidateAll() = 0;
+    // The redraw lock: false locks, true unlocks; the last unlock repaints once.
+    virtual bool LockRedraw(bool unlock) = 0;
+    // Moves an in-place edit to its line again after the line changed.
+    virtual void UpdateEditPosition() {}
+};
+
+// The state-word bit of an item whose selector line must be repainted.
+uint32_t SelectorRepaintMark();
+
+class CSelectorLines
+{
+public:
+    explicit CSelectorLines(ISelectorList& list);
+
+    ISelectorList& List() { return m_list; }
+    CMultieSelection& MultiSelection() { return m_multi; }
+
+    // Builds every line from the root: each item forgets its line, then the root and the
+    // children of expanded topics get theirs. Answers the number of lines.
+    int Rebuild(CElementData* root);
+    // Gives an item and, when it is an expanded topic, its shown descendants lines after the
+    // line given (-1: at the top); answers the number of lines inserted.
+    int AddElementLines(CElementData* element, int afterLine);
+    // Removes the lines of an item's shown descendants and, with removeOwn, its own line.
+    void RemoveElementLines(CElementData* element, bool removeOwn);
+    // The line of an item destroyed or taken out of the tree is deleted (with its subtree).
+    void ForgetElement(CElementData* element);
+    // A child just inserted into a shown, expanded topic gets its lines at its place.
+    void InsertChildLines(CElementData* child);
+
+    // Expanding and collapsing a topic that has a line; answers the expanded state afterwards.
+    bool Expand(CCollectionData* topic);
+    bool Collapse(CCollectionData* topic);
+    bool ToggleExpand(CCollectionData* topic);
+
+    // Modes: 0 from the last found line, 1 from one above the top visible line, 2 from the first
+    // line, 3 around the last found line searching backward first; -1 when not shown.
+    int FindElementLine(CElementData* element, int mode);
+    int FindVisibleElementLine(CElementData* element, int mode);
+    CElementData* GetElementAt(int line) const;
+    CElementData* GetCurrentElement() const;
+
+    // Marks the item's line for repainting from any thread; on the user-interface thread a forced
+    // refresh (or a topic whose line shows hot spots) repaints the visible line at once.
+    void RefreshElement(CElementData* element, bool force);
+    void MarkSubtreeLinesDirty(CElementData* element);
+    // Repaints the marked visible lines; answers how many were repainted.
+    int RepaintDirtyLines();
+
+    // A full rebuild is due at the next synchronisation (tree changes that move many lines).
+    void RequestRebuild() { m_rebuildPending = true; }
+    bool IsRebuildPending() const { return m_rebuildPending; }
+    void ClearRebuildPending() { m_rebuildPending = false; }
+    // The children of a shown topic changed their order: its lines are made again.
+    void ReorderChildLines(CElementData* topic);
+    // Gives an item a line, expanding its ancestors; answers its line or -1.
+    int ShowElement(CElementData* element);
+
+private:
+    void ForgetLinesBelow(CElementData* element);
+    void CollectLines(CElementData* element, std::vector<CElementData*>& out);
+    void CollectChildLines(CCollectionData* topic, std::vector<CElementData*>& out);
+    int InsertCollected(int afterLine, std::vector<CElementData*>& lines);
+    int SearchForward(CElementData* element, int from, int to);
+    int SearchBackward(CElementData* element, int from, int to);
+    int VisibleBottom() const;
+    int SubtreeEnd(int line) const; // the first line after the subtree shown from line
+
+    ISelectorList& m_list;
+    CMultieSelection m_multi;
+    int m_lastFound = 0;
+    std::atomic<bool> m_rebuildPending{true};
+};
+
+// The element model's selector host, answered by a selector's lines: refresh, forget, redraw
+// lock, show. Installed while a selector exists.
+void InstallSelectorHost(CSelectorLines* lines);

@@ -1,0 +1,168 @@
+#include "selector/ui/SelectorIcons.h"
+
+#include <wx/dcmemory.h>
+
+#include <array>
+
+namespace {
+
+constexpr int kSize = 16;
+const wxColour kKey(255, 0, 255); // transparent
+
+void Folder(wxDC& dc, bool open, bool filled)
+{
+    const wxColour body = filled ? wxColour(230, 180, 60) : wxColour(245, 225, 170);
+    dc.SetPen(wxPen(wxColour(150, 110, 20)));
+    dc.SetBrush(wxBrush(body));
+    dc.DrawRectangle(1, 4, 13, 10);
+    dc.DrawRectangle(1, 2, 6, 3);
+    if (open) {
+        dc.SetBrush(wxBrush(body.ChangeLightness(120)));
+        wxPoint flap[] = {{3, 7}, {15, 7}, {13, 13}, {1, 13}};
+        dc.DrawPolygon(4, flap);
+    }
+}
+
+void Sign(wxDC& dc, bool plus)
+{
+    dc.SetPen(wxPen(wxColour(60, 60, 60)));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(8, 8, 7, 7);
+    dc.DrawLine(9, 11, 14, 11);
+    if (plus)
+        dc.DrawLine(11, 9, 11, 14);
+}
+
+void Page(wxDC& dc, const wxColour& ink)
+{
+    dc.SetPen(wxPen(wxColour(90, 90, 90)));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(3, 1, 10, 14);
+    dc.SetPen(wxPen(ink));
+    for (int y = 4; y <= 12; y += 2)
+        dc.DrawLine(5, y, 11, y);
+}
+
+void Tile(wxDC& dc, const wxColour& colour, const wxString& letter)
+{
+    dc.SetPen(wxPen(colour.ChangeLightness(70)));
+    dc.SetBrush(wxBrush(colour));
+    dc.DrawRoundedRectangle(1, 1, 14, 14, 3);
+    dc.SetFont(wxFontInfo(7).Family(wxFONTFAMILY_SWISS).Bold());
+    dc.SetTextForeground(*wxWHITE);
+    wxCoord w = 0, h = 0;
+    dc.GetTextExtent(letter, &w, &h);
+    dc.DrawText(letter, (kSize - w) / 2, (kSize - h) / 2);
+}
+
+void Check(wxDC& dc, bool checked)
+{
+    dc.SetPen(wxPen(wxColour(60, 60, 60)));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(2, 2, 12, 12);
+    if (checked) {
+        dc.SetPen(wxPen(wxColour(20, 120, 20), 2));
+        dc.DrawLine(4, 8, 7, 11);
+        dc.DrawLine(7, 11, 12, 4);
+    }
+}
+
+void Draw(wxDC& dc, int icon)
+{
+    switch (icon) {
+    case 2: Folder(dc, false, true); Sign(dc, true); return;
+    case 9: Folder(dc, true, true); Sign(dc, false); return;
+    case 10: Folder(dc, false, false); return;
+    case 11: Folder(dc, true, false); return;
+    case 4: Page(dc, wxColour(120, 140, 200)); return;
+    case 66:
+    case 67:
+        Page(dc, wxColour(150, 150, 150));
+        dc.SetPen(wxPen(wxColour(20, 90, 200), 2));
+        dc.DrawLine(6, 12, 12, 6);
+        dc.DrawLine(9, 6, 12, 6);
+        dc.DrawLine(12, 6, 12, 9);
+        return;
+    case 26:
+    case 84:
+        dc.SetPen(wxPen(wxColour(40, 40, 90)));
+        dc.SetBrush(wxBrush(icon == 84 ? wxColour(150, 150, 170) : wxColour(70, 90, 170)));
+        dc.DrawRectangle(1, 1, 14, 14);
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(4, 2, 8, 5);
+        return;
+    case 73: Check(dc, true); return;
+    case 74: Check(dc, false); return;
+    case 14:
+        dc.SetPen(wxPen(wxColour(90, 70, 20)));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawArc(11, 8, 5, 8, 8, 8);
+        dc.SetBrush(wxBrush(wxColour(220, 170, 40)));
+        dc.DrawRectangle(4, 8, 9, 7);
+        return;
+    case 59:
+        dc.SetPen(wxPen(wxColour(200, 30, 30), 3));
+        dc.DrawLine(8, 2, 8, 10);
+        dc.DrawPoint(8, 13);
+        dc.DrawLine(8, 13, 8, 14);
+        return;
+    case 119:
+        dc.SetPen(wxPen(wxColour(150, 20, 20)));
+        dc.SetBrush(wxBrush(wxColour(210, 40, 40)));
+        {
+            wxPoint ribbon[] = {{4, 1}, {12, 1}, {12, 15}, {8, 11}, {4, 15}};
+            dc.DrawPolygon(5, ribbon);
+        }
+        return;
+    case 33:
+        dc.SetPen(wxPen(wxColour(200, 60, 0)));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawCircle(8, 8, 6);
+        dc.SetBrush(wxBrush(wxColour(230, 90, 0)));
+        dc.DrawCircle(8, 8, 2);
+        return;
+    default:
+        break;
+    }
+    static const std::array<wxColour, 6> tones = {wxColour(70, 110, 170), wxColour(60, 140, 90),
+                                                   wxColour(170, 100, 40), wxColour(130, 70, 150),
+                                                   wxColour(40, 130, 140), wxColour(160, 60, 70)};
+    struct Letter {
+        int icon;
+        const char* text;
+    };
+    static const Letter letters[] = {{12, "C"}, {13, "L"}, {15, "P"}, {16, "T"}, {17, "D"}, {18, "B"},
+                                     {35, "A"}, {77, "!"}, {106, "X"}, {90, "?"}, {115, "K"}, {83, "H"},
+                                     {50, "M"}, {51, "V"}, {52, "R"}, {53, "W"}, {22, "#"}};
+    wxString text = "";
+    for (const Letter& l : letters)
+        if (l.icon == icon)
+            text = l.text;
+    Tile(dc, tones[size_t(icon) % tones.size()], text);
+}
+
+} // namespace
+
+wxBitmap SelectorIconBitmap(int icon)
+{
+    if (icon < 1 || icon > kSelectorIconCount)
+        return wxBitmap();
+    wxBitmap bitmap(kSize, kSize, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(kKey));
+        dc.Clear();
+        Draw(dc, icon);
+    }
+    bitmap.SetMask(new wxMask(bitmap, kKey));
+    return bitmap;
+}
+
+std::vector<wxBitmap> SelectorIconSet()
+{
+    std::vector<wxBitmap> set;
+    set.reserve(kSelectorIconCount);
+    for (int icon = 1; icon <= kSelectorIconCount; ++icon)
+        set.push_back(SelectorIconBitmap(icon));
+    return set;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The selector's icon set, drawn in code: 122 icons of 16 x 16 pixels, icon n (from 1) for the
+// marks that items put on their lines (topics expanded or collapsed, notes, links, status marks).
+
+#include <wx/bitmap.h>
+
+#include <vector>
+
+constexpr int kSelectorIconCount = 122;
+
+// Icon n (1 to kSelectorIconCount) with a mask that makes its background transparent.
+wxBitmap SelectorIconBitmap(int icon);
+std::vector<wxBitmap> SelectorIconSet();

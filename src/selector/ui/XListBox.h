@@ -1,0 +1,109 @@
+#pragma once
+// XListBox: the owner-drawn list engine, our own wx control. Each line holds one datum and is
+// painted from its display line through an off-screen buffer; the engine keeps its own current
+// line, a nestable redraw lock, keyboard moves that skip lines which may not become current, and
+// the icon hit test of display lines.
+
+#include <wx/bitmap.h>
+#include <wx/font.h>
+#include <wx/vscroll.h>
+
+#include <string>
+#include <vector>
+
+#include "selector/DisplayLineRender.h"
+
+class XListBox : public wxVScrolledWindow, public IDisplayLineIcons
+{
+public:
+    XListBox();
+    ~XListBox() override;
+    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
+
+    // ---- Lines ---------------------------------------------------------------------------------
+    int GetLineCount() const { return int(m_lines.size()); }
+    void* GetLineData(int line) const;
+    int AddLine(void* datum);
+    int InsertLine(int index, void* datum);
+    bool InsertLineRange(int index, const std::vector<void*>& data);
+    // Answers the number of lines left, -1 when CanDeleteLine refused.
+    int DeleteLine(int line);
+    void DeleteLineRange(int first, int count);
+    void DeleteAllLines();
+    int GetCurLine() const { return m_curLine; }
+    // -1 when the line already is current or CanSelectLine refused.
+    int SetCurLine(int line);
+    void SetCurLineQuiet(int line);
+    void InvalidateLine(int line);
+    int LineFromPoint(const wxPoint& point) const;
+    wxRect GetLineRect(int line) const;
+    int GetTopLine() const { return int(GetVisibleRowsBegin()); }
+    void SetTopLine(int line);
+    int GetVisibleLineCount() const;
+    bool CentreCurrentLine();
+    bool IsLineFullyVisible(int line) const;
+    // false locks, true unlocks; answers whether the list is unlocked afterwards. Off the
+    // user-interface thread it does nothing.
+    bool LockRedraw(bool unlock);
+    bool IsRedrawLocked() const { return m_redrawLock > 0; }
+    bool m_bFullRepaint = false;
+
+    // ---- Display lines -----------------------------------------------------------------------
+    int RenderLine(wxDC& dc, int line, int width, int height, int selected, bool extras, int hitX);
+    int HitTestIcon(const wxPoint& point);
+    int GetLineDrawnWidth(int line);
+    const CDisplayLineMetrics& Metrics() const { return m_metrics; }
+    void SetListFont(const wxFont& font);
+    const wxFont& GetListFont() const { return m_font; }
+
+    // ---- Icons ---------------------------------------------------------------------------------
+    int GetIconCount() const override { return int(m_images.size()); }
+    CDisplayLineIcon GetIcon(int icon) const override;
+    virtual const wxBitmap* GetBitmap(int index, bool mask) const;
+    void SetIcons(std::vector<wxBitmap> images, std::vector<wxBitmap> masks);
+
+    // ---- What derived lists answer -----------------------------------------------------------
+    virtual std::string GetDisplayLine(int line);
+    virtual void FreeLineData(void* datum);
+    virtual bool CanSelectLine(int line);
+    virtual bool CanDeleteLine(int /*line*/) { return true; }
+    virtual bool IsElementSelected(const void* /*datum*/) { return false; }
+    virtual bool IsLineSelected(int /*line*/) { return false; }
+    virtual bool HasMultiSelection() { return false; }
+    virtual COLORREF GetBackgroundColor() const;
+    virtual COLORREF GetTextColor() const;
+    virtual COLORREF GetHighlightColor() const;
+    virtual COLORREF GetHighlightTextColor() const;
+    virtual bool FocusesWholeLine() const { return true; }
+    virtual int DrawItemIcon(wxDC& /*dc*/, int /*line*/, int /*x*/, int /*y*/) { return -1; }
+    virtual void DrawLineExtras(wxDC& /*dc*/, const RECT& /*band*/, int /*line*/) {}
+    // A click on an icon of a line (the number HitTestIcon found); true when handled.
+    virtual bool OnIconClicked(int /*line*/, int /*icon*/) { return false; }
+    // A plain, Ctrl or Shift click on a line, and a double click or Enter.
+    virtual void OnLineClicked(int line, bool ctrl, bool shift);
+    virtual void OnLineOpened(int /*line*/) {}
+    virtual void OnShiftMove(int /*line*/) {}
+
+protected:
+    wxCoord OnGetRowHeight(size_t row) const override;
+    void OnPaint(wxPaintEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftDouble(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnFocus(wxFocusEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void MoveCurrent(int step, bool shift);
+    void SyncRowCount();
+    // A derived list whose data the engine must not free clears its lines before it goes.
+    void ForgetLinesUnfreed() { m_lines.clear(); m_curLine = -1; }
+
+    std::vector<void*> m_lines;
+    int m_curLine = -1;
+    int m_redrawLock = 0;
+    int m_lineHeight = 18;
+    wxFont m_font;
+    CDisplayLineMetrics m_metrics;
+    std::vector<wxBitmap> m_images;
+    std::vector<wxBitmap> m_masks;
+    wxBitmap m_drawBuffer; // the off-screen line, shared by every line of this list
+};

@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/DisplayLine.h"
+#include "selector/SelectorLines.h"
+#include "topics/TopicFixture.h"
+
+namespace {
+
+// The selector's list as a plain vector, recording what the selector asks of the window.
+class CVectorList : public ISelectorList
+{
+public:
+    int GetLineCount() const override { return int(lines.size()); }
+    CElementData* GetLineElement(int line) const override
+    {
+        ++probes;
+        return line >= 0 && line < GetLineCount() ? lines[size_t(line)] : nullptr;
+    }
+    bool InsertLines(int index, const std::vector<CElementData*>& elements) override
+    {
+        lines.insert(lines.begin() + index, elements.begin(), elements.end());
+        return true;
+    }
+    void DeleteLines(int first, int count) override
+    {
+        lines.erase(lines.begin() + first, lines.begin() + first + count);
+    }
+    void DeleteAllLines() override
+    {
+        lines.clear();
+        cur = -1;
+    }
+    int GetCurLine() const override { return cur; }
+    void SetCurLineDirect(int line) override { cur = line; }
+    int GetTopLine() const override { return top; }
+    void SetTopLine(int line) override { top = line; }
+    int GetVisibleLineCount() const override { return page; }
+    void InvalidateLine(int line) override { invalidated.push_back(line); }
+    void InvalidateAll() override { ++fullRepaints; }
+    bool LockRedraw(bool unlock) override
+    {
+        locks += unlock ? -1 : 1;
+        if (unlock && locks == 0)
+            ++fullRepaints;
+        return locks == 0;
+    }
+
+    std::vector<CElementData*> lines;
+    int cur = -1;
+    int top = 0;
+    int page = 50;
+    int locks = 0;
+    int fullRepaints = 0;
+    std::vector<int> invalidated;
+    mutable int probes = 0;
+};
+
+class SelectorLinesTest : public TopicTest
+{
+protected:
+    void SetUp() override
+    {
+        TopicTest::SetUp();
+        InstallSelectorHost(&selector);
+        // root: [0] A (expanded: a1, a2), [1] B (collapsed: b1), [2] C
+        A = NewTopic("A");
+        a1 = NewTopic("a1");
+        a2 = NewTopic("a2");
+        A->AppendChild(a1);
+        A->AppendChild(a2);
+        A->SetExpanded(true);
+        B = NewTopic("B");
+        b1 = NewTopic("b1");
+        B->AppendChild(b1);
+        C = NewTopic("C");
+        root->AppendChild(A);
+        root->AppendChild(B);
+        root->AppendChild(C);
+        root->SetExpanded(true);
+    }
+    void TearDown() override
+    {
+        InstallSelectorHost(nullptr);
+        TopicTest::TearDown();
+    }
+
+    std::vector<std::string> Shown() const
+    {
+        std::vector<std::string> out;
+        for (CElementData* e : list.lines)
+            out.push_back(e->GetCaption());
+        return out;
+    }
+    int LineOf(const std::string& caption) const
+    {
+        for (size_t i = 0; i < list.lines.size(); ++i)
+            if (list.lines[i]->GetCaption() == caption)
+                return int(i);
+        return -1;
+    }
+
+    CTestUiLoop ui;
+    CVectorList list;
+    CSelectorLines selector{list};
+    CCollectionData *A = nullptr, *a1 = nullptr, *a2 = nullptr, *B = nullptr, *b1 = nullptr, *C = nullptr;
+};
+
+int LeadingTabs(const std::string& line)
+{
+    return int(std::find_if(line.begin(), line.end(), [](char c) { return c != char(DLC_TAB); }) - line.begin());
+}
+
+int KindIcon(const std::string& line)
+{
+    const size_t at = size_t(LeadingTabs(line));
+    return at + 1 < line.size() && line[at] == char(DLC_ICON) ? int(uint8_t(line[at + 1])) : -1;
+}
+
+} // namespace
+
+TEST_F(SelectorLinesTest, RebuildShowsTheHighestChildFirstIndentedWithExpandMarks)
+{
+    EXPECT_EQ(selector.Rebuild(root), 6);
+    struct Row {
+        const char* caption;
+        int tabs;
+        int icon;
+    };
+    const Row rows[] = {{"", 0, 9}, {"C", 1, 10}, {"B", 1, 2}, {"A", 1, 9}, {"a2", 2, 10}, {"a1", 2, 10}};
+    ASSERT_EQ(list.lines.size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const std::string line = list.lines[i]->GetIndentedText(CSelectorLineContext{});
+        EXPECT_EQ(list.lines[i]->GetCaption(), rows[i].caption) << "line " << i;
+        EXPECT_EQ(LeadingTabs(line), rows[i].tabs) << "line " << i;
+        EXPECT_EQ(KindIcon(line), rows[i].icon) << "line " << i;
+        EXPECT_TRUE(list.lines[i]->IsInSelector());
+    }
+    EXPECT_FALSE(b1->IsInSelector());
+    EXPECT_EQ(list.locks, 0);
+    EXPECT_FALSE(selector.IsRebuildPending());
+}
+
+TEST_F(SelectorLinesTest, ExpandInsertsTheSubtreeAndCollapseRemovesItKeepingTheCurrentLine)
+{
+    selector.Rebuild(root);
+    list.cur = LineOf("a1");
+    CElementData::CurrentElement = a1;
+    EXPECT_TRUE(selector.Expand(B));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"", "C", "B", "b1", "A", "a2", "a1"}));
+    EXPECT_EQ(list.cur, LineOf("a1")) << "the current line moved down with its item";
+
+    EXPECT_FALSE(selector.Collapse(A));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"", "C", "B", "b1", "A"}));
+    EXPECT_FALSE(a1->IsInSelector());
+    EXPECT_EQ(list.cur, LineOf("A")) << "the current item was inside: the topic takes its place";
+    EXPECT_FALSE(A->IsExpanded());
+    EXPECT_EQ(KindIcon(A->GetIndentedText({})), 2);
+
+    selector.ToggleExpand(A);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"", "C", "B", "b1", "A", "a2", "a1"}));
+}
+
+TEST_F(SelectorLinesTest, TreeChangesReachTheLines)
+{
+    selector.Rebuild(root);
+    root->AppendChild(NewTopic("D"));        // highest index: first below the root
+    A->InsertChild(1, NewTopic("between")); // between a1 (0) and a2 (now 2)
+    B->AppendChild(NewTopic("hidden"));     // B is collapsed
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"", "D", "C", "B", "A", "a2", "between", "a1"}));
+
+    root->RemoveChild(A, true); // A and its children go
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"", "D", "C", "B"}));
+    root->MoveChild(0, 2); // B becomes the top child
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"", "B", "D", "C"}));
+}
+
+TEST_F(SelectorLinesTest, FindElementLineInItsFourModes)
+{
+    selector.Rebuild(root);
+    EXPECT_EQ(selector.FindElementLine(b1, 0), -1);
+    EXPECT_EQ(selector.FindElementLine(nullptr, 2), -1);
+    for (int mode : {0, 1, 2, 3, 7})
+        for (CElementData* e : std::vector<CElementData*>{root, C, B, A, a2, a1})
+            EXPECT_EQ(selector.FindElementLine(e, mode), LineOf(e->GetCaption())) << "mode " << mode;
+
+    // Searches start near the last line found: mode 3 looks above it first, mode 0 below.
+    ASSERT_EQ(selector.FindElementLine(a2, 2), 4);
+    list.probes = 0;
+    EXPECT_EQ(selector.FindElementLine(A, 3), 3);
+    EXPECT_EQ(list.probes, 2);
+    ASSERT_EQ(selector.FindElementLine(a2, 2), 4);
+    list.probes = 0;
+    EXPECT_EQ(selector.FindElementLine(A, 0), 3);
+    EXPECT_EQ(list.probes, 3) << "forward to the end (4, 5), then back to 3";
+    list.top = 5;
+    list.probes = 0;
+    EXPECT_EQ(selector.FindElementLine(a1, 1), 5);
+    EXPECT_EQ(list.probes, 2) << "from one line above the top";
+}
+
+TEST_F(SelectorLinesTest, RefreshFromAWorkerOnlyMarksAndTheIdleRepaintDrawsIt)
+{
+    selector.Rebuild(root);
+    list.invalidated.clear();
+    std::thread worker([&] { selector.RefreshElement(a2, true); });
+    worker.join();
+    EXPECT_TRUE(list.invalidated.empty()) << "a worker never touches the window";
+    EXPECT_TRUE(a2->HasState(SelectorRepaintMark()));
+
+    selector.RefreshElement(C, false);
+    EXPECT_TRUE(list.invalidated.empty()) << "without force the line waits for the idle repaint";
+    EXPECT_EQ(selector.RepaintDirtyLines(), 2);
+    EXPECT_EQ(list.invalidated, (std::vector<int>{1, 4}));
+    EXPECT_FALSE(a2->HasState(SelectorRepaintMark()));
+
+    selector.RefreshElement(B, true);
+    EXPECT_EQ(list.invalidated.back(), 2) << "forced on the user-interface thread: at once";
+    list.invalidated.clear();
+    list.top = 4;
+    selector.MarkSubtreeLinesDirty(A);
+    EXPECT_EQ(selector.RepaintDirtyLines(), 2) << "A is above the visible lines; its children are marked";
+    EXPECT_EQ(list.invalidated, (std::vector<int>{4, 5}));
+}
+
+// Multi-selection over the root's children C, B, A (lines 1, 2, 3) and more siblings.
+class MultiSelectionTest : public SelectorLinesTest
+{
+protected:
+    void SetUp() override
+    {
+        SelectorLinesTest::SetUp();
+        A->SetExpanded(false);
+        for (const char* caption : {"E", "F", "G"}) // indexes 3, 4, 5: above C
+            root->AppendChild(NewTopic(caption));
+        selector.Rebuild(root); // root, G, F, E, C, B, A
+    }
+    std::vector<std::string> Selected()
+    {
+        std::vector<std::string> out;
+        for (const auto& entry : multi.Entries())
+            out.push_back(entry.element->GetCaption());
+        return out;
+    }
+    CMultieSelection& multi = selector.MultiSelection();
+};
+
+TEST_F(MultiSelectionTest, ShiftClicksExtendShrinkAndRestartTheRun)
+{
+    multi.SelectSingle(LineOf("F"));
+    EXPECT_TRUE(multi.Extend(LineOf("C"), true));
+    EXPECT_EQ(Selected(), (std::vector<std::string>{"F", "E", "C"}));
+    EXPECT_EQ(multi.GetAnchor(), LineOf("F"));
+    EXPECT_EQ(multi.GetCaret(), LineOf("C"));
+    EXPECT_TRUE(multi.IsContiguous(true));
+
+    EXPECT_TRUE(multi.Extend(LineOf("A"), true)) << "below the anchor after a downward run";
+    EXPECT_EQ(Selected(), (std::vector<std::string>{"F", "E", "C", "B", "A"}));
+    EXPECT_TRUE(multi.Extend(LineOf("E"), true)) << "inside the run";
+    EXPECT_EQ(Selected(), (std::vector<std::string>{"F", "E"}));
+    EXPECT_TRUE(multi.Extend(LineOf("G"), true)) << "above the anchor: restart at the anchor";
+    EXPECT_EQ(Selected(), (std::vector<std::string>{"G", "F"}));
+    EXPECT_TRUE(multi.HasMultiSelection());
+}
+
+TEST_F(MultiSelectionTest, CtrlClicksToggleAndShiftAfterThemKeepsTheCaretRange)
+{
+    multi.SelectSingle(LineOf("G"));
+    EXPECT_TRUE(multi.Extend(LineOf("C"), false));
+    EXPECT_TRUE(multi.Extend(LineOf("A"), false));
+    EXPECT_EQ(Selected(), (std::vector<std::string>{"G", "C", "A"}));
+    EXPECT_FALSE(multi.IsContiguous(false));
+    EXPECT_TRUE(multi.Extend(LineOf("B"), true)) << "no run: from the caret (A) to B";
+    EXPECT_EQ(Selected(), (std::vector<std::string>{"B", "A"}));
+
+    multi.SelectSingle(LineOf("E"));
+    EXPECT_TRUE(multi.Extend(LineOf("E"), false)) << "Ctrl-click on the only line";
+    EXPECT_EQ(Selected(), (std::vector<std::string>{"E"}));
+    EXPECT_EQ(multi.GetAnchor(), LineOf("E"));
+
+    EXPECT_FALSE(multi.Extend(0, false)) << "the root is under no parent of the selection";
+    EXPECT_FALSE(multi.Extend(99, true));
+    EXPECT_EQ(Selected(), (std::vector<std::string>{"E"}));
+}
+
+TEST_F(MultiSelectionTest, AnExpandedTopicEnteringTheSelectionIsCollapsed)
+{
+    A->SetExpanded(true);
+    selector.Rebuild(root); // root, G, F, E, C, B, A, a2, a1
+    B->AppendChild(NewTopic("b2"));
+    selector.Expand(B); // ..., B, b2, b1, A, a2, a1
+    multi.SelectSingle(LineOf("A"));
+    EXPECT_TRUE(multi.Extend(LineOf("C"), false));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"", "G", "F", "E", "C", "B", "b2", "b1", "A"}));
+    EXPECT_EQ(multi.Entries().front().line, LineOf("C"));
+    EXPECT_EQ(multi.Entries().back().line, LineOf("A")) << "A's line stayed above its removed children";
+    EXPECT_TRUE(multi.Extend(LineOf("B"), false));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"", "G", "F", "E", "C", "B", "A"}));
+    EXPECT_EQ(multi.Entries().back().line, LineOf("A")) << "entries below B moved up";
+    EXPECT_EQ(multi.GetAnchor(), LineOf("B"));
+}
+
+TEST_F(MultiSelectionTest, AnItemDeletedWhileSelectedDropsOut)
+{
+    multi.SelectSingle(LineOf("F"));
+    multi.Extend(LineOf("C"), true);
+    CElementData* E = list.lines[size_t(LineOf("E"))];
+    root->RemoveChild(E, true);
+    EXPECT_EQ(Selected(), (std::vector<std::string>{"F", "C"}));
+    EXPECT_FALSE(multi.IsElementSelected(nullptr));
+    for (const auto& entry : multi.Entries())
+        EXPECT_EQ(list.lines[size_t(entry.line)], entry.element.Get()) << "lines follow the deletion";
+}

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Threads.h"
+#include "selector/ui/Selector.h"
+#include "support/ElementHosts.h"
+#include "support/ScratchDataFolder.h"
+#include "support/WxTestLoop.h"
+#include "topics/CollData.h"
+
+namespace {
+
+// A picture of a window's screen area, for looking at while developing.
+void SaveScreenshot(wxWindow* window, const char* path)
+{
+    const wxRect rect = window->GetScreenRect();
+    wxBitmap bitmap(rect.width, rect.height);
+    wxMemoryDC memory(bitmap);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    bitmap.SaveFile(path, wxBITMAP_TYPE_PNG);
+}
+
+class CRootHost : public IElementHost
+{
+public:
+    CElementData* GetRootFile() override { return root; }
+    CElementData* root = nullptr;
+};
+
+// A tree of 10,000 items: the root with 100 topics of 99 empty topics each, in a selector box.
+class SelectorWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+        ASSERT_TRUE(m_scratch.Create("kvselectorui"));
+        SetDataFolder(m_scratch.Path());
+        SetThreadContext(&m_context);
+        InstallElementHosts(&m_host);
+        root = new CCollectionData;
+        root->SetCaption("Root");
+        m_host.root = root;
+        for (int t = 0; t < 100; ++t) {
+            auto* topic = new CCollectionData;
+            topic->SetCaption("Topic " + std::to_string(t));
+            for (int c = 0; c < 99; ++c) {
+                auto* child = new CCollectionData;
+                child->SetCaption("Item " + std::to_string(t) + "." + std::to_string(c));
+                topic->AppendChild(child);
+            }
+            root->AppendChild(topic);
+        }
+        root->SetExpanded(true);
+
+        frame = new wxFrame(nullptr, wxID_ANY, "Selector", wxPoint(0, 0), wxSize(360, 520));
+        box = new CSelectorBox;
+        ASSERT_TRUE(box->Create(frame, wxRect(0, 0, 360, 520)));
+        frame->Show();
+        ASSERT_TRUE(RunEventsUntil([&] { return frame->IsShownOnScreen() && List().GetLineCount() > 0; }));
+        RunEventsFor(200);
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        RunEventsFor(50);
+        CElementData::CurrentElement = nullptr;
+        delete root;
+        RestoreElementHosts();
+        SetThreadContext(nullptr);
+        SetDataFolder("");
+        m_scratch.Remove();
+    }
+
+    CSelector& List() { return box->Selector(); }
+    CCollectionData* Topic(int t) { return static_cast<CCollectionData*>(root->GetChild(t, 1)); }
+    // The client point of a line's kind icon, found with the list's own hit test.
+    wxPoint IconPoint(int line)
+    {
+        const wxRect rect = List().GetLineRect(line);
+        for (int x = 1; x < 120; ++x)
+            if (List().HitTestIcon(wxPoint(x, rect.y + rect.height / 2)) > 0)
+                return wxPoint(x + 4, rect.y + rect.height / 2);
+        return wxPoint(-1, -1);
+    }
+    wxPoint TextPoint(int line)
+    {
+        const wxRect rect = List().GetLineRect(line);
+        return wxPoint(List().GetLineDrawnWidth(line) - 6, rect.y + rect.height / 2);
+    }
+    bool Click(const wxPoint& point, const std::string& modifier = "")
+    {
+        if (!MovePointerTo(&List(), point))
+            return false;
+        RunEventsFor(50);
+        const std::string keys = modifier.empty() ? "" : "keydown " + modifier + " ";
+        const std::string up = modifier.empty() ? "" : " keyup " + modifier;
+        const bool ok = XDoTool(keys + "click 1" + up);
+        RunEventsFor(150);
+        return ok;
+    }
+
+    CScratchDataFolder m_scratch;
+    CGlobalData m_context;
+    CRootHost m_host;
+    CCollectionData* root = nullptr;
+    wxFrame* frame = nullptr;
+    CSelectorBox* box = nullptr;
+};
+
+} // namespace
+
+TEST_F(SelectorWindowTest, ShowsTheTreeAndRealClicksExpandSelectAndCollapse)
+{
+    EXPECT_EQ(List().GetLineCount(), 101);
+    EXPECT_EQ(List().GetElementAt(0), root);
+    EXPECT_EQ(List().GetElementAt(1), Topic(99)) << "the highest child index stands first";
+    EXPECT_EQ(List().GetElementAt(100), Topic(0));
+
+    const wxPoint icon = IconPoint(2);
+    ASSERT_GE(icon.x, 0) << "line 2 shows its kind icon";
+    ASSERT_TRUE(Click(icon));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().GetLineCount() == 200; })) << "a click on the icon expands";
+    EXPECT_TRUE(Topic(98)->IsExpanded());
+    EXPECT_EQ(List().GetElementAt(3), Topic(98)->GetChild(98, 1));
+
+    ASSERT_TRUE(Click(TextPoint(5)));
+    ASSERT_TRUE(RunEventsUntil([&] { return CElementData::CurrentElement == List().GetElementAt(5); }))
+        << "a click on a line makes its item the active item";
+    EXPECT_EQ(List().GetCurLine(), 5);
+    EXPECT_EQ(List().MultiSelection().Count(), 1);
+
+    ASSERT_TRUE(Click(TextPoint(8), "ctrl"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().MultiSelection().Count() == 2; })) << "Ctrl adds a line";
+    EXPECT_TRUE(List().IsLineSelected(5));
+    EXPECT_TRUE(List().IsLineSelected(8));
+
+    ASSERT_TRUE(Click(TextPoint(10), "shift"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().MultiSelection().Count() == 3; }))
+        << "Shift after a Ctrl-click selects from the caret to the line";
+    for (int line : {8, 9, 10})
+        EXPECT_TRUE(List().IsLineSelected(line)) << line;
+
+    if (const char* shot = std::getenv("KV_SELECTOR_SCREENSHOT"))
+        SaveScreenshot(frame, shot);
+
+    ASSERT_TRUE(Click(IconPoint(2)));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().GetLineCount() == 101; })) << "a second click collapses";
+    EXPECT_FALSE(Topic(98)->IsExpanded());
+    EXPECT_EQ(List().GetCurLine(), 2) << "the active item was inside: the topic's line is current";
+}
+
+TEST_F(SelectorWindowTest, FollowsTheActiveItemAndRepaintsLinesMarkedByAWorker)
+{
+    List().Lines().Expand(Topic(10));
+    CElementData* target = Topic(10)->GetChild(0, 1);
+    target->MakeCurrent(false, false, 0);
+    ASSERT_TRUE(RunEventsUntil([&] { return List().GetCurrentElement() == target; }))
+        << "the idle synchronisation follows the active item";
+    const int line = List().GetCurLine();
+    EXPECT_TRUE(List().IsLineFullyVisible(line)) << "line " << line << " scrolled into view";
+
+    CElementData* shown = List().GetElementAt(List().GetTopLine());
+    std::thread worker([&] { List().RefreshElement(shown, true); });
+    worker.join();
+    EXPECT_TRUE(shown->HasState(SelectorRepaintMark()));
+    ASSERT_TRUE(RunEventsUntil([&] { return !shown->HasState(SelectorRepaintMark()); }))
+        << "the idle repaint draws the marked line";
+
+    const int before = List().GetLineCount();
+    Topic(10)->RemoveChild(target, true);
+    EXPECT_EQ(List().GetLineCount(), before - 1) << "a deleted item's line goes with it";
+    RunEventsFor(100);
+    EXPECT_NE(List().GetCurrentElement(), nullptr);
+}
