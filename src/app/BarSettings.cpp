@@ -42,7 +42,8 @@ bool IsKnownBandTag(std::uint32_t tag)
 }
 
 // Reads the band table from the newest key present; older keys lack the later kinds of band.
-void LoadBands(CSettingsIniFile& file, CBandTable& bands)
+// Answers whether the tickler band was added because the key read had none.
+bool LoadBands(CSettingsIniFile& file, CBandTable& bands)
 {
     bands = DefaultBandTable();
     struct Key { const char* name; int records; bool foldersMissing; bool ticklerMissing; };
@@ -57,7 +58,7 @@ void LoadBands(CSettingsIniFile& file, CBandTable& bands)
         }
     }
     if (!used)
-        return;
+        return false;
     CBandTable read = DefaultBandTable();
     BandsFromText(text, read.data(), used->records);
     bool foldersMissing = used->foldersMissing;
@@ -76,11 +77,13 @@ void LoadBands(CSettingsIniFile& file, CBandTable& bands)
             foldersMissing = false;
         compact[static_cast<std::size_t>(count++)] = record;
     }
-    if (ticklerMissing && count < kBandRecords)
+    const bool ticklerAdded = ticklerMissing && count < kBandRecords;
+    if (ticklerAdded)
         compact[static_cast<std::size_t>(count++)] = CBandRecord{kBandTagTickler, 0, 0};
     if (foldersMissing && count < kBandRecords)
         compact[static_cast<std::size_t>(count++)] = CBandRecord{kBandTagFolders, 0, 0};
     bands = compact;
+    return ticklerAdded;
 }
 
 }  // namespace
@@ -130,31 +133,49 @@ int BandsFromText(const std::string& text, CBandRecord* records, int count)
     return whole;
 }
 
-void ExchangeBarSettings(CSettingsIniFile& file, CBarSettings& settings)
+void ExchangeComplexityLevel(CSettingsIniFile& file, CBarSettings& settings, int defaultLevel)
 {
-    file.SelectSection("Misc");
-    file.ExchangeInt("CurrentComplexityLevel", settings.complexityLevel, 1);
+    file.ExchangeInt("CurrentComplexityLevel", settings.complexityLevel, defaultLevel);
     if (settings.complexityLevel < 1 || settings.complexityLevel > 4)
         settings.complexityLevel = 1;
+}
+
+void ExchangeMarkNewFeatures(CSettingsIniFile& file, CBarSettings& settings)
+{
     int mark = settings.markNewFeatures ? 1 : 0;
     file.ExchangeInt("MarkNewFeatures", mark, 1);
     settings.markNewFeatures = mark != 0;
+}
 
-    file.SelectSection("Menu");
+void ExchangeMenuChoices(CSettingsIniFile& file, CBarSettings& settings)
+{
     file.ExchangeString("MenuItems", settings.menuItems, "");
     file.ExchangeString("ExistentMenuItemsV7", settings.existentMenuItems, "");
+}
 
-    file.SelectSection("Bars");
+bool ExchangeBars(CSettingsIniFile& file, CBarSettings& settings)
+{
     if (file.IsWriteMode()) {
         std::string buttons = ButtonListToText(settings.buttons);
         file.ExchangeString("ButtonsV91", buttons, "");
         file.AddLine("RebarV90", BandsToText(settings.bands.data(), kBandRecords));
-        return;
+        return false;
     }
     std::string buttons;
     file.ExchangeString("ButtonsV91", buttons, "");
     settings.buttons = ButtonListFromText(buttons, settings.complexityLevel);
-    LoadBands(file, settings.bands);
+    return LoadBands(file, settings.bands);
+}
+
+void ExchangeBarSettings(CSettingsIniFile& file, CBarSettings& settings)
+{
+    file.SelectSection("Misc");
+    ExchangeComplexityLevel(file, settings, 1);
+    ExchangeMarkNewFeatures(file, settings);
+    file.SelectSection("Menu");
+    ExchangeMenuChoices(file, settings);
+    file.SelectSection("Bars");
+    ExchangeBars(file, settings);
 }
 
 void LoadBarSettingsFile(const char* path, CBarSettings& settings)

@@ -46,6 +46,14 @@ extern CBarSettings theBarSettings;
 // mode says. Damaged values are read as far as they are valid; the rest takes its default.
 void ExchangeBarSettings(CSettingsIniFile& file, CBarSettings& settings = theBarSettings);
 
+// The same in pieces, each in the section the caller selected: the level ("Misc", its default
+// given), the new-feature marks ("Misc"), the menu choices ("Menu") and the toolbar and bands
+// ("Bars"; answers whether loading added the tickler band that the stored value lacked).
+void ExchangeComplexityLevel(CSettingsIniFile& file, CBarSettings& settings, int defaultLevel);
+void ExchangeMarkNewFeatures(CSettingsIniFile& file, CBarSettings& settings);
+void ExchangeMenuChoices(CSettingsIniFile& file, CBarSettings& settings);
+bool ExchangeBars(CSettingsIniFile& file, CBarSettings& settings);
+
 // The values above from the settings file (null: the data folder's "KV.INI"), and back into
 // it with every other line of the file kept; saving answers whether the file was written.
 void LoadBarSettingsFile(const char* path = nullptr, CBarSettings& settings = theBarSettings);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "foundation/AppUtil.h"
 #include "foundation/CalDate.h"
@@ -42,6 +43,23 @@ bool OnlyBlanksFrom(const std::string& text, int position)
 
 long ToLong(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
 unsigned long ToULong(const std::string& text) { return std::strtoul(text.c_str(), nullptr, 10); }
+
+// A number beyond the range of its setting reads as the nearest value the setting can hold.
+template <class T>
+T ToSigned(const std::string& text)
+{
+    long value = ToLong(text);
+    return static_cast<T>(std::clamp<long>(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+}
+template <class T>
+T ToUnsigned(const std::string& text)
+{
+    unsigned long value = ToULong(text);
+    // strtoul takes "-1" as the largest number, as the unsigned settings were always read.
+    if (value > std::numeric_limits<std::uint32_t>::max() && text.find('-') != std::string::npos)
+        value &= std::numeric_limits<std::uint32_t>::max();
+    return static_cast<T>(std::min<unsigned long>(value, std::numeric_limits<T>::max()));
+}
 
 double ToDouble(const std::string& text)
 {
@@ -213,6 +231,7 @@ void CSettingsIniFile::AddLine(const char* key, const std::string& value, std::s
         ReportAssertFailure(__FILE__, __LINE__);
         return;
     }
+    NoteExchanged(key);
     std::string line = std::string(key) + '=' + value;
     if (line.size() > maxLength) line.resize(maxLength);
     m_sectionLines[static_cast<std::size_t>(m_section)].push_back(std::move(line));
@@ -221,6 +240,45 @@ void CSettingsIniFile::AddLine(const char* key, const std::string& value, std::s
 
 void CSettingsIniFile::KeepLinesOf(const CSettingsIniFile& source,
                                    const std::vector<std::pair<std::string, std::string>>& replaced)
+{
+    KeepLines(source, [&](const std::string& section, const std::string& key) {
+        return std::find(replaced.begin(), replaced.end(), std::pair{section, key}) == replaced.end();
+    });
+}
+
+void CSettingsIniFile::KeepUnexchangedLinesOf(const CSettingsIniFile& source)
+{
+    auto exchanged = m_exchanged;
+    auto stems = m_exchangedStems;
+    KeepLines(source, [&](const std::string& section, const std::string& key) {
+        if (exchanged.count({section, key})) return false;
+        // A split string's parts: the stem and two digits.
+        if (key.size() > 2 && std::isdigit(static_cast<unsigned char>(key[key.size() - 1])) &&
+            std::isdigit(static_cast<unsigned char>(key[key.size() - 2])) &&
+            stems.count({section, key.substr(0, key.size() - 2)}))
+            return false;
+        return true;
+    });
+}
+
+void CSettingsIniFile::MarkExchanged(const char* section, const char* key)
+{
+    if (m_writeMode && section && key) m_exchanged.insert({section, key});
+}
+
+bool CSettingsIniFile::HasSection(const char* name) const
+{
+    return name && std::find(m_sectionNames.begin(), m_sectionNames.end(), name) != m_sectionNames.end();
+}
+
+void CSettingsIniFile::NoteExchanged(const char* key)
+{
+    if (m_writeMode && key && m_section >= 0)
+        m_exchanged.insert({m_sectionNames[static_cast<std::size_t>(m_section)], key});
+}
+
+template <class Keep>
+void CSettingsIniFile::KeepLines(const CSettingsIniFile& source, Keep keep)
 {
     if (!m_writeMode || source.m_writeMode) {
         ReportAssertFailure(__FILE__, __LINE__);
@@ -232,22 +290,43 @@ void CSettingsIniFile::KeepLinesOf(const CSettingsIniFile& source,
         // a line that would start a section. Those are left out.
         if (name.empty() || name.find('\0') != std::string::npos)
             continue;
-        SelectSection(name.c_str());
         const std::string& text = source.m_sectionTexts[i];
+        bool selected = false;
         for (std::size_t at = 0; at < text.size();) {
             std::size_t end = text.find("\r\n", at);
             if (end == std::string::npos) end = text.size();
-            std::string line = text.substr(at, end - at);
+            std::size_t equals = text.find('=', at);
+            std::size_t lineStart = at;
             at = end + 2;
-            std::size_t equals = line.find('=');
-            if (line.empty() || line[0] == '[' || equals == std::string::npos) continue;
-            std::pair<std::string, std::string> key{name, line.substr(0, equals)};
-            if (std::find(replaced.begin(), replaced.end(), key) != replaced.end()) continue;
-            m_sectionLines[static_cast<std::size_t>(m_section)].push_back(std::move(line));
+            if (end == lineStart || text[lineStart] == '[' || equals == std::string::npos || equals > end) continue;
+            if (!keep(name, text.substr(lineStart, equals - lineStart))) continue;
+            if (!selected) {
+                SelectSection(name.c_str());
+                selected = true;
+            }
+            m_sectionLines[static_cast<std::size_t>(m_section)].push_back(text.substr(lineStart, end - lineStart));
             m_done = false;
         }
     }
     m_section = -1;
+}
+
+const std::unordered_map<std::string, std::vector<std::size_t>>& CSettingsIniFile::SectionIndex(std::size_t section)
+{
+    if (m_sectionIndex.size() < m_sectionTexts.size()) m_sectionIndex.resize(m_sectionTexts.size());
+    auto& index = m_sectionIndex[section];
+    if (index) return *index;
+    index.emplace();
+    const std::string& text = m_sectionTexts[section];
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        std::size_t equals = text.find('=', at);
+        if (equals != std::string::npos && equals < end && equals > at)
+            (*index)[text.substr(at, equals - at)].push_back(at);
+        at = end + 2;
+    }
+    return *index;
 }
 
 bool CSettingsIniFile::FindValue(const char* key, std::string& out, std::size_t maxLength)
@@ -255,20 +334,14 @@ bool CSettingsIniFile::FindValue(const char* key, std::string& out, std::size_t 
     if (m_writeMode || m_section < 0 || !key || !*key) return false;
     const std::string& text = m_sectionTexts[static_cast<std::size_t>(m_section)];
     const std::size_t keyLength = std::strlen(key);
-    auto matchesAt = [&](std::size_t at) {
-        return (at == 0 || (at >= 2 && text[at - 2] == '\r' && text[at - 1] == '\n')) &&
-               at + keyLength < text.size() && text[at + keyLength] == '=';
-    };
-    auto search = [&](std::size_t from, std::size_t limit) -> std::size_t {
-        for (std::size_t at = text.find(key, from, keyLength); at != std::string::npos && at < limit;
-             at = text.find(key, at + 1, keyLength))
-            if (matchesAt(at)) return at;
-        return std::string::npos;
-    };
+    const auto& index = SectionIndex(static_cast<std::size_t>(m_section));
+    auto entry = index.find(std::string(key, keyLength));
+    if (entry == index.end()) return false;
+    // The next line with the key from the last one found on, else the first.
+    const std::vector<std::size_t>& starts = entry->second;
     std::size_t start = m_cursor == std::string::npos ? 0 : m_cursor;
-    std::size_t found = search(start, text.size());
-    if (found == std::string::npos && start > 0) found = search(0, start);
-    if (found == std::string::npos) return false;
+    auto next = std::lower_bound(starts.begin(), starts.end(), start);
+    std::size_t found = next != starts.end() ? *next : starts.front();
     m_cursor = found;
     std::size_t valueStart = found + keyLength + 1;
     std::size_t valueEnd = text.find('\r', valueStart);
@@ -313,6 +386,7 @@ bool CSettingsIniFile::Exchange(const char* key, std::string& text, bool differs
         return false;
     }
     if (m_writeMode) {
+        NoteExchanged(key);
         if (differs) AddLine(key, text);
         return false;
     }
@@ -326,6 +400,7 @@ void CSettingsIniFile::ExchangeString(const char* key, std::string& value, const
         return;
     }
     if (m_writeMode) {
+        NoteExchanged(key);
         if (value != def) AddLine(key, '<' + EscapeFormattedText(value, 1, kMaxSettingsLine) + '>');
         return;
     }
@@ -346,7 +421,7 @@ void CSettingsIniFile::ExchangeInt(const char* key, int& value, int def)
 {
     std::string text = std::to_string(value);
     if (Exchange(key, text, value != def))
-        value = static_cast<int>(ToLong(text));
+        value = ToSigned<int>(text);
     else if (!m_writeMode && key)
         value = def;
 }
@@ -364,7 +439,7 @@ void CSettingsIniFile::ExchangeUInt(const char* key, unsigned& value, unsigned d
 {
     std::string text = std::to_string(value);
     if (Exchange(key, text, value != def))
-        value = static_cast<unsigned>(ToULong(text));
+        value = ToUnsigned<unsigned>(text);
     else if (!m_writeMode && key)
         value = def;
 }
@@ -373,7 +448,7 @@ void CSettingsIniFile::ExchangeByte(const char* key, std::uint8_t& value, std::u
 {
     std::string text = std::to_string(value);
     if (Exchange(key, text, value != def))
-        value = static_cast<std::uint8_t>(ToULong(text));
+        value = ToUnsigned<std::uint8_t>(text);
     else if (!m_writeMode && key)
         value = def;
 }
@@ -382,7 +457,7 @@ void CSettingsIniFile::ExchangeWord(const char* key, std::uint16_t& value, std::
 {
     std::string text = std::to_string(value);
     if (Exchange(key, text, value != def))
-        value = static_cast<std::uint16_t>(ToULong(text));
+        value = ToUnsigned<std::uint16_t>(text);
     else if (!m_writeMode && key)
         value = def;
 }
@@ -391,7 +466,7 @@ void CSettingsIniFile::ExchangeDWord(const char* key, std::uint32_t& value, std:
 {
     std::string text = std::to_string(value);
     if (Exchange(key, text, value != def))
-        value = static_cast<std::uint32_t>(ToULong(text));
+        value = ToUnsigned<std::uint32_t>(text);
     else if (!m_writeMode && key)
         value = def;
 }
@@ -608,6 +683,7 @@ void CSettingsIniFile::ExchangeSplitString(const char* key, std::string& value, 
     }
     char partKey[512];
     if (m_writeMode) {
+        if (m_section >= 0) m_exchangedStems.insert({m_sectionNames[static_cast<std::size_t>(m_section)], key});
         if (value == def) return;
         std::size_t start = 0;
         for (int part = 0; part < 100; ++part) {

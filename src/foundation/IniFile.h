@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <set>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +49,15 @@ public:
     void KeepLinesOf(const CSettingsIniFile& source,
                      const std::vector<std::pair<std::string, std::string>>& replaced);
     bool FindValue(const char* key, std::string& out, std::size_t maxLength = kMaxSettingsLine);
+
+    // Write mode: every key passed to an exchange is noted (written or not, as it equals its
+    // default); this carries every line of source whose key was not noted in its section, so a
+    // file written whole keeps the settings of parts that did not take part in the exchange.
+    void KeepUnexchangedLinesOf(const CSettingsIniFile& source);
+    // Notes a key as exchanged in a section without writing it (a key that moved elsewhere).
+    void MarkExchanged(const char* section, const char* key);
+    bool HasSection(const char* name) const;
+    const std::vector<std::string>& GetSectionNames() const { return m_sectionNames; }
 
     void ExchangeString(const char* key, std::string& value, const char* def);
     void ExchangeInt(const char* key, int& value, int def);
@@ -91,5 +103,13 @@ private:
     std::vector<std::string> m_sectionTexts;
     std::vector<std::vector<std::string>> m_sectionLines;
     std::size_t m_cursor = std::string::npos;
+    // Write mode: (section, key) of every exchanged key; split strings note their stem.
+    std::set<std::pair<std::string, std::string>> m_exchanged;
+    std::set<std::pair<std::string, std::string>> m_exchangedStems;
+    void NoteExchanged(const char* key);
+    template <class Keep> void KeepLines(const CSettingsIniFile& source, Keep keep);
+    // Read mode: where each key's lines start in a section, made on first use.
+    const std::unordered_map<std::string, std::vector<std::size_t>>& SectionIndex(std::size_t section);
+    std::vector<std::optional<std::unordered_map<std::string, std::vector<std::size_t>>>> m_sectionIndex;
 };
 

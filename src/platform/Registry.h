@@ -1,0 +1,54 @@
+#pragma once
+// The current user's registry: keys holding named values of three types, kept in one text file
+// under the user's configuration folder ($XDG_CONFIG_HOME/korvane/registry). Every change reads
+// the file, changes it and writes it whole under a lock shared by every running copy of the
+// program, so two copies never lose each other's values. Key and value names compare without
+// regard to case, as the system's registry does.
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+enum class RegType : std::uint8_t { String = 1, Binary = 3, Dword = 4 };
+
+struct CRegValue
+{
+    RegType type = RegType::String;
+    std::string data; // the text, the bytes, or the number as 4 bytes, least significant first
+
+    static CRegValue Text(std::string text) { return {RegType::String, std::move(text)}; }
+    static CRegValue Dword(std::uint32_t number);
+    static CRegValue Bytes(std::string bytes) { return {RegType::Binary, std::move(bytes)}; }
+    std::uint32_t AsDword() const; // 0 unless a 4-byte value
+};
+
+class CRegistryStore
+{
+public:
+    explicit CRegistryStore(std::string path);
+
+    std::string GetPath() const;
+    void SetPath(std::string path);
+
+    // False when the file cannot be read or written (nothing changes then).
+    bool CreateKey(const std::string& key);
+    bool KeyExists(const std::string& key) const;
+    bool SetValue(const std::string& key, const std::string& name, const CRegValue& value); // creates the key
+    std::optional<CRegValue> GetValue(const std::string& key, const std::string& name) const;
+    bool DeleteValue(const std::string& key, const std::string& name);
+
+private:
+    struct Contents;
+    template <class Change> bool Modify(Change change);
+
+    std::string m_path;
+    mutable std::mutex m_mutex;
+};
+
+// The user's configuration folder ($XDG_CONFIG_HOME, else ~/.config), ending in '/'.
+std::string GetUserConfigFolder();
+
+// The program's store; tests point it elsewhere (an empty path restores the default).
+CRegistryStore& GetRegistryStore();
+void SetRegistryStorePath(const std::string& path);
