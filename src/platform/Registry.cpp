@@ -178,8 +178,9 @@ struct CRegistryStore::Contents
             std::string line = text.substr(at, end - at);
             at = end + 1;
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-                std::string name = line.substr(1, line.size() - 2);
+            if (!line.empty() && line.front() == '[') {
+                // A damaged key line: its values belong to no key.
+                std::string name = line.size() >= 2 && line.back() == ']' ? line.substr(1, line.size() - 2) : "";
                 current = IsValidKey(name) ? &AddKey(name) : nullptr;
                 continue;
             }

@@ -10,6 +10,7 @@
 #include "app/BarSettings.h"
 #include "document/DocSettings.h"
 #include "foundation/IniFile.h"
+#include "foundation/UtilFiles.h"
 #include "platform/Registry.h"
 #include "support/ScratchDataFolder.h"
 #include "support/TestMessageHost.h"
@@ -372,4 +373,106 @@ TEST_F(AppSettingsTest, DamagedFilesKeepEverySettingThatCanBeRead)
     const std::string after = SaveOver("\r\n[Unknown]\r\nBig=" + huge + "\r\n", settings);
     EXPECT_NE(after.find("\r\n[Unknown]\r\nBig=x"), std::string::npos);
     EXPECT_EQ(Read(after).transporterMode, 3);
+}
+
+// ---- Loading and saving the file ----------------------------------------------------------------
+
+TEST_F(AppSettingsTest, ANewerVersionsFileIsKeptAsItsSideCopyWhichAnOlderStartReads)
+{
+    const std::string newer = "\r\n[Version]\r\nHigh=900\r\nLow=43\r\n\r\n[Misc]\r\nLookUpRange=6\r\n";
+    CScratchDataFolder::WriteFile(IniPath(), newer);
+    CAppSettings settings;
+    LoadIniSettings(true, settings, &m_env);
+    EXPECT_EQ(settings.lookUpRange, 6);
+    EXPECT_EQ(CScratchDataFolder::ReadFile(m_scratch.Path() + "KV.VBK"), newer);
+
+    // This version's own save replaces the file; the side copy keeps the newer version's.
+    settings.lookUpRange = 4;
+    EXPECT_TRUE(SaveIniSettings(settings, &m_env));
+    EXPECT_EQ(CScratchDataFolder::ReadFile(m_scratch.Path() + "kv_ini.bak"), newer);
+
+    // A side copy of this version or older is read in place of the file, and then removed.
+    CScratchDataFolder::WriteFile(m_scratch.Path() + "KV.VBK",
+                                  "\r\n[Version]\r\nHigh=900\r\nLow=42\r\n\r\n[Misc]\r\nLookUpRange=9\r\n");
+    CAppSettings again;
+    LoadIniSettings(true, again, &m_env);
+    EXPECT_EQ(again.lookUpRange, 9);
+    EXPECT_TRUE(GetSettingsFileState().sideCopyRead);
+    EXPECT_FALSE(FileExists(m_scratch.Path() + "KV.VBK"));
+}
+
+TEST_F(AppSettingsTest, OnlyTheFirstInstanceWritesAndALaterOneLeavesMailAndCaptureToIt)
+{
+    CScratchDataFolder::WriteFile(IniPath(), "\r\n[EMail]\r\nCheckEMail=1\r\n[Shooter]\r\nShowShooter=1\r\n");
+    GetSettingsFileState().mayWrite = false;
+    GetSettingsFileState().otherInstanceUses = true;
+    CAppSettings settings;
+    LoadIniSettings(true, settings, &m_env);
+    EXPECT_EQ(settings.checkEMail, 0);
+    EXPECT_FALSE(settings.showShooter);
+    settings.lookUpRange = 5;
+    EXPECT_FALSE(SaveIniSettings(settings, &m_env));
+    EXPECT_EQ(CScratchDataFolder::ReadFile(IniPath()), "\r\n[EMail]\r\nCheckEMail=1\r\n[Shooter]\r\nShowShooter=1\r\n");
+
+    // Safe mode's choice: every key at its default and nothing written, even by the first.
+    GetSettingsFileState() = CSettingsFileState();
+    GetSettingsFileState().disabled = true;
+    CAppSettings safe;
+    LoadIniSettings(true, safe, &m_env);
+    EXPECT_EQ(safe.checkEMail, 0);
+    EXPECT_TRUE(safe.showShooter);
+    EXPECT_FALSE(GetSettingsFileState().fileWasMissing);
+    EXPECT_FALSE(SaveIniSettings(safe, &m_env));
+}
+
+TEST_F(AppSettingsTest, ABackupThatCannotBeMadeIsReportedAndTheSaveGoesOn)
+{
+    CScratchDataFolder::WriteFile(IniPath(), "\r\n[Misc]\r\nLookUpRange=6\r\n");
+    ::mkdir((m_scratch.Path() + "kv_ini.bak").c_str(), 0700); // a folder where the backup goes
+    CTestMessageHost messages;
+    std::string shown;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        shown = text;
+        return Msg::IdOk;
+    };
+    CAppSettings settings = Read("\r\n[Misc]\r\nLookUpRange=6\r\n");
+    settings.lookUpRange = 8;
+    EXPECT_TRUE(SaveIniSettings(settings, &m_env));
+    EXPECT_EQ(shown.rfind("Can't create backup for system settings. Error code: 0x", 0), 0u) << shown;
+    EXPECT_NE(m_scratch.LogText().find("Can't create backup for system settings."), std::string::npos);
+    EXPECT_EQ(Read(CScratchDataFolder::ReadFile(IniPath())).lookUpRange, 8);
+}
+
+TEST_F(AppSettingsTest, TheProgramFoldersFileIsOfferedWhenTheDataFolderHasNone)
+{
+    ::mkdir(m_env.programFolder.c_str(), 0700);
+    CScratchDataFolder::WriteFile(m_env.programFolder + "KV.INI", "\r\n[Misc]\r\nLookUpRange=6\r\n");
+    CTestMessageHost messages;
+    int asked = 0;
+    int answer = Msg::IdNo;
+    messages.askWithButtons = [&](const std::string& text, const std::vector<CMessageButton>&) {
+        ++asked;
+        EXPECT_EQ(text.rfind("The INI file is not found in current directory.", 0), 0u);
+        return answer;
+    };
+    CAppSettings declined;
+    LoadIniSettings(true, declined, &m_env);
+    EXPECT_EQ(declined.lookUpRange, 3);
+    EXPECT_TRUE(GetSettingsFileState().fileWasMissing);
+    EXPECT_FALSE(FileExists(IniPath()));
+
+    answer = Msg::IdYes;
+    CAppSettings taken;
+    LoadIniSettings(true, taken, &m_env);
+    EXPECT_EQ(taken.lookUpRange, 6);
+    EXPECT_EQ(CScratchDataFolder::ReadFile(IniPath()), "\r\n[Misc]\r\nLookUpRange=6\r\n");
+
+    // Stopping the question is remembered.
+    std::remove(IniPath().c_str());
+    answer = Msg::IdCancel;
+    CAppSettings stopped;
+    LoadIniSettings(true, stopped, &m_env);
+    LoadIniSettings(true, stopped, &m_env);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(ReadRegDword(kRegGeneralKey, "AskMainINI", 1), 0u);
 }

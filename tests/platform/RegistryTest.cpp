@@ -1,0 +1,125 @@
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/Registry.h"
+
+namespace {
+
+class RegistryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = std::filesystem::temp_directory_path().string() + "/kvregXXXXXX";
+        ASSERT_TRUE(mkdtemp(pattern.data()));
+        m_folder = pattern;
+        m_path = m_folder + "/config/korvane/registry";
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+    std::string FileText() const
+    {
+        std::ifstream in(m_path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::string m_folder;
+    std::string m_path;
+};
+
+const char* const kKey = "Software\\Quellmark\\Korvane\\General";
+
+}  // namespace
+
+TEST_F(RegistryTest, ValuesOfEveryTypeSurviveInAPrivateFileAndNamesIgnoreCase)
+{
+    const std::string awkward = std::string("quote \" back \\ line\nend\x01\xe9", 23);
+    {
+        CRegistryStore store(m_path);
+        EXPECT_TRUE(store.SetValue(kKey, "Text", CRegValue::Text(awkward)));
+        EXPECT_TRUE(store.SetValue(kKey, "Number", CRegValue::Dword(0xDEADBEEF)));
+        EXPECT_TRUE(store.SetValue(kKey, "Bytes", CRegValue::Bytes(std::string("\x00\x01\xff", 3))));
+        EXPECT_TRUE(store.SetValue("Software\\Other", "Text", CRegValue::Text("other")));
+    }
+    CRegistryStore reopened(m_path);
+    auto text = reopened.GetValue("software\\quellmark\\KORVANE\\general", "TEXT");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->type, RegType::String);
+    EXPECT_EQ(text->data, awkward);
+    EXPECT_EQ(reopened.GetValue(kKey, "number")->AsDword(), 0xDEADBEEFu);
+    EXPECT_EQ(reopened.GetValue(kKey, "Bytes")->data, std::string("\x00\x01\xff", 3));
+    EXPECT_EQ(reopened.GetValue("Software\\Other", "Text")->data, "other");
+
+    EXPECT_TRUE(reopened.SetValue(kKey, "NUMBER", CRegValue::Dword(7)));
+    EXPECT_EQ(reopened.GetValue(kKey, "Number")->AsDword(), 7u);
+    EXPECT_TRUE(reopened.DeleteValue(kKey, "text"));
+    EXPECT_FALSE(reopened.GetValue(kKey, "Text"));
+    EXPECT_FALSE(reopened.DeleteValue(kKey, "Text"));
+    EXPECT_TRUE(reopened.KeyExists(kKey));
+    EXPECT_FALSE(reopened.KeyExists("Software\\Missing"));
+
+    struct stat info {};
+    ASSERT_EQ(::stat(m_path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat((m_folder + "/config/korvane").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(RegistryTest, DamagedLinesAreDroppedAndTheRestIsKept)
+{
+    CRegistryStore store(m_path);
+    ASSERT_TRUE(store.CreateKey(kKey));
+    std::ofstream(m_path, std::ios::binary)
+        << "[" << kKey << "]\n\"Good\"=dword:0000002a\n\"Bad\"=dword:12\n\"Cut\"=\"no end\nnonsense\n"
+        << "\"Hex\"=hex:0g\n\"Fine\"=\"yes\"\n[broken\n\"Orphan\"=\"lost key\"\n";
+    EXPECT_EQ(store.GetValue(kKey, "Good")->AsDword(), 42u);
+    EXPECT_EQ(store.GetValue(kKey, "Fine")->data, "yes");
+    for (const char* damaged : {"Bad", "Cut", "Hex", "Orphan"})
+        EXPECT_FALSE(store.GetValue(kKey, damaged)) << damaged;
+
+    EXPECT_TRUE(store.SetValue(kKey, "New", CRegValue::Text("n")));
+    EXPECT_EQ(store.GetValue(kKey, "Good")->AsDword(), 42u);
+    EXPECT_EQ(store.GetValue(kKey, "Fine")->data, "yes");
+    EXPECT_FALSE(store.SetValue("bad]key", "x", CRegValue::Text("y")));
+}
+
+// Each change is read, made and written under a lock that every process shares.
+TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing)
+{
+    constexpr int kValues = 40;
+    pid_t children[2];
+    for (int child = 0; child < 2; ++child) {
+        children[child] = fork();
+        ASSERT_GE(children[child], 0);
+        if (children[child] == 0) {
+            CRegistryStore store(m_path);
+            bool ok = true;
+            for (int i = 0; i < kValues; ++i)
+                ok = store.SetValue(kKey, "v" + std::to_string(child) + "_" + std::to_string(i),
+                                    CRegValue::Dword(static_cast<std::uint32_t>(i))) && ok;
+            _exit(ok ? 0 : 1);
+        }
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    CRegistryStore store(m_path);
+    for (int child = 0; child < 2; ++child)
+        for (int i = 0; i < kValues; ++i) {
+            auto value = store.GetValue(kKey, "v" + std::to_string(child) + "_" + std::to_string(i));
+            ASSERT_TRUE(value) << child << " " << i;
+            EXPECT_EQ(value->AsDword(), static_cast<std::uint32_t>(i));
+        }
+}
