@@ -36,9 +36,9 @@ void InstallProgramHosts()
     static CDataFilesTopicHost topicHost;
     static CDocumentTextHost documentText;
 
-    // Until the message box, the dialogs, the Selector, the views and the attachments exist, their
-    // defaults. The window code installs its hosts after this: the assertion dialog, and the main
-    // window its status bar and application services when it is made.
+    // Until the dialogs, the Selector, the views and the attachments exist, their defaults. The
+    // window code installs its hosts after this: the message box, the assertion dialog, and the
+    // main window its status bar and application services when it is made.
     SetMessageHost(nullptr);
     SetAssertHost(nullptr);
     SetAppServicesHost(nullptr);

@@ -895,7 +895,7 @@ bool OfferProgramFolderSettings(const CSettingsEnvironment& env, const std::stri
         return false;
     const std::vector<CMessageButton> buttons = {{"&Yes", Msg::IdYes, true}, {"&No", Msg::IdNo, false},
                                                  {"Do&n't ask again", Msg::IdCancel, false}};
-    int answer = GetMessageHost().AskWithButtons(
+    int answer = SafeAsk(
         "The INI file is not found in current directory.\nDo you want to import settings from main Korvane "
         "directory?\nIf No, a new INI file will be created in the current directory.",
         buttons);
@@ -973,7 +973,7 @@ bool SaveIniSettings(CAppSettings& settings, const CSettingsEnvironment* environ
         if (int error = CopySettingsFile(iniPath, backup)) {
             char text[96];
             std::snprintf(text, sizeof text, "Can't create backup for system settings. Error code: 0x%x", error);
-            GetMessageHost().ShowMessage(text, Msg::IconExclamation);
+            SafeMessageBox(text, Msg::IconExclamation);
             WriteLogText(text);
         }
     }

@@ -546,7 +546,7 @@ bool CheckSeriesFolder()
         return true;
     if (!g_invalidFolderShown) {
         g_invalidFolderShown = true;
-        GetMessageHost().ShowMessage("Path specified for secondary backup files is invalid.\nPlease, choose Tools | Options | "
+        SafeMessageBox("Path specified for secondary backup files is invalid.\nPlease, choose Tools | Options | "
                             "Saving and enter the correct path for storing secondary backup files.",
                             Msg::Ok);
     }
@@ -645,11 +645,11 @@ void CopyEveryFile(bool backup)
                      P.c_str());
             break;
         case FE_DISK_FULL:
-            GetMessageHost().ShowMessage((backup ? "Insufficient disk space to backup the " : "Insufficient disk space to create a copy of  ") + P,
+            SafeMessageBox((backup ? "Insufficient disk space to backup the " : "Insufficient disk space to create a copy of  ") + P,
                                 Msg::IconStop);
             break;
         case FE_PATH_INACCESSIBLE:
-            GetMessageHost().ShowMessage((backup ? "Unable to create a backup for " : "Unable to create a copy of ") + P, Msg::IconStop);
+            SafeMessageBox((backup ? "Unable to create a backup for " : "Unable to create a copy of ") + P, Msg::IconStop);
             break;
         default:
             break;

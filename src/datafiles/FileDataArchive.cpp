@@ -203,7 +203,7 @@ int32_t CFileData::AttachReadingStream()
             return 0;
         auto stream = std::make_unique<CZFileInflator>(m_pFile.get(), true, nullptr, false);
         if (!stream->Begin()) {
-            GetMessageHost().ShowMessage("Could not decompress the file. File is corrupted.", Msg::IconStop);
+            SafeMessageBox("Could not decompress the file. File is corrupted.", Msg::IconStop);
             return FE_CANCELED;
         }
         m_pBodyStream = std::move(stream);
@@ -245,13 +245,13 @@ int32_t CFileData::AttachReadingStream()
     candidate.assign(candidate.size(), '\0');
     std::string& password = text.Get();
     if (password.empty() || password.size() > MaxPasswordLength) {
-        GetMessageHost().ShowMessage("A password (up to twenty one characters) is required to open this file.", Msg::IconStop);
+        SafeMessageBox("A password (up to twenty one characters) is required to open this file.", Msg::IconStop);
         return FE_CANCELED;
     }
     for (char& c : password)
         c = UpperChar(c);
     if (TryPassword(password.c_str(), oldForm) != 0) {
-        GetMessageHost().ShowMessage("Could not decrypt the file. Password is wrong or file is corrupted.", Msg::IconStop);
+        SafeMessageBox("Could not decrypt the file. Password is wrong or file is corrupted.", Msg::IconStop);
         return FE_CANCELED;
     }
     SetPassword(password.c_str());

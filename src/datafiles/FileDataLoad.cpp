@@ -68,7 +68,7 @@ int32_t CFileData::OpenFileHandle(std::string& path, bool& readOnly, bool writin
             if (writing || readOnly || IsSearchRunning())
                 return FE_NO_FILE | stage;
             if (options & OF_RECOVER) {
-                GetMessageHost().ShowMessage("File not found:\n" + path, Msg::IconStop);
+                SafeMessageBox("File not found:\n" + path, Msg::IconStop);
                 std::string source;
                 const int answer = GetDataFileHost().AskRecovery(path, source);
                 if (answer == 0) {
@@ -94,7 +94,7 @@ int32_t CFileData::OpenFileHandle(std::string& path, bool& readOnly, bool writin
         case CFileException::badPath:
             if (writing && (options & (OF_FALLBACK | OF_ASK))) {
                 if (options & OF_ASK) {
-                    if (GetMessageHost().ShowMessage(GetPathString() + "\nThis path is invalid.\nClick OK to enter a new path",
+                    if (SafeMessageBox(GetPathString() + "\nThis path is invalid.\nClick OK to enter a new path",
                                             Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
                         return FE_CANCELED | stage;
                 }
@@ -130,7 +130,7 @@ int32_t CFileData::OpenFileHandle(std::string& path, bool& readOnly, bool writin
                     question = path + "\n\nThis file cannot be accessed. Check file read-only\nattribute in the file "
                                       "properties via explorer.\nClick OK to open in the READ-ONLY mode.";
                 }
-                if (GetMessageHost().ShowMessage(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
+                if (SafeMessageBox(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
                     return FE_CANCELED | stage;
             }
             readOnly = true;
@@ -278,11 +278,11 @@ bool CFileData::Close(bool save)
     CElementLocker itemLock(this);
     itemLock.Lock();
     if (save && !ISyncSaveAll(this, 0, true, false)) {
-        GetMessageHost().ShowMessage("File could not be saved properly.\nAborting operation.", Msg::IconStop);
+        SafeMessageBox("File could not be saved properly.\nAborting operation.", Msg::IconStop);
         return false;
     }
     if (!CloseFile()) {
-        GetMessageHost().ShowMessage("File could not be closed. Aborting.", Msg::IconStop);
+        SafeMessageBox("File could not be closed. Aborting.", Msg::IconStop);
         return false;
     }
     SetLoaded(false);

@@ -26,7 +26,7 @@ int32_t AlreadyOpenDialogue(CFileData* item, int32_t code)
         return code;
     const std::string question =
         item->GetPathString() + "\n\nThis file is already open somewhere else in the Selector.\nClick OK to go to this file.";
-    if (GetMessageHost().ShowMessage(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
+    if (SafeMessageBox(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
         return code;
     CFileData* copy = theFileList.FindLoaded(item->GetFullPath());
     if (copy == nullptr)
@@ -77,7 +77,7 @@ int32_t HandleError(CFileData* item, int32_t code, const char* extra)
         item->SetModified(false);
     }
     if (!text.empty() && !IsSearchRunning())
-        GetMessageHost().ShowMessage(text, Msg::IconStop);
+        SafeMessageBox(text, Msg::IconStop);
     return result;
 }
 

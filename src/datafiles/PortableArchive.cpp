@@ -147,7 +147,7 @@ int32_t AppendElementToFile(const std::string& pathIn, CElementData* item)
         item->Archive(ar);
         if (GetTopicHost().GetArchiveErrorCode() < 0) {
             TraceOut("CElementData::Archive: corruption error\n");
-            GetMessageHost().ShowMessage("The serialized item contains too many elements.", Msg::IconStop);
+            SafeMessageBox("The serialized item contains too many elements.", Msg::IconStop);
             result = GetTopicHost().GetArchiveErrorCode();
             GetTopicHost().SetArchiveErrorCode(0);
             ar.Abort();

@@ -238,7 +238,7 @@ int32_t CFileData::SalvageCorrupted(int32_t e)
     const std::string F = GetFullPath();
     const std::string B = GetBackupPath();
     TraceOut("%s corrupt (fe=%lx): making COR... ", F.c_str(), static_cast<unsigned long>(uint32_t(e)));
-    GetMessageHost().ShowMessage(F + "\n\nIMPORTANT: This file is corrupted. A salvage will be attempted.\nPlease see Data "
+    SafeMessageBox(F + "\n\nIMPORTANT: This file is corrupted. A salvage will be attempted.\nPlease see Data "
                             "Recovery topic and Comment note inside it for details.",
                         Msg::IconStop);
     if (HasFileFlag(FDF_SHARED)) {
@@ -305,7 +305,7 @@ int32_t CFileData::SalvageCorrupted(int32_t e)
         // The damaged file is the only copy of the items after the damage: without its copy
         // aside nothing may be saved over it, so the item stays partly read.
         TraceOut("failed making COR\n");
-        GetMessageHost().ShowMessage(F + "\n\nThe damaged file could not be copied to\n" + C +
+        SafeMessageBox(F + "\n\nThe damaged file could not be copied to\n" + C +
                                          "\n(the disk may be full). No salvage was made; the damaged file was left as it is.",
                                      Msg::IconStop);
         SetFileFlag(FDF_ARCHIVING, journalling);

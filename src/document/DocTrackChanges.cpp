@@ -105,7 +105,7 @@ bool CDocData::MarkDeleted(int32_t first, int32_t last)
 
 int CDocData::AcceptOrRejectTrackChanges(bool accept)
 {
-    const int answer = GetMessageHost().ShowMessage(accept ? "Accept Track Changes?" : "Reject Track Changes?",
+    const int answer = SafeMessageBox(accept ? "Accept Track Changes?" : "Reject Track Changes?",
                                                     Msg::OkCancel | Msg::IconQuestion);
     if (answer != Msg::IdOk)
         return answer;

@@ -227,7 +227,7 @@ bool CElementData::RenameExternalFile(const std::string& newName, std::string& p
     if (!m_strCaption.empty() && strcasecmp(newPath.c_str(), path.c_str()) != 0) {
         const std::string question =
             "Your disk file will be renamed from " + m_strCaption + " to " + newName + "\nAre you sure?";
-        if (GetMessageHost().ShowMessage(question, Msg::OkCancel | Msg::IconQuestion) == Msg::IdCancel) return false;
+        if (SafeMessageBox(question, Msg::OkCancel | Msg::IconQuestion) == Msg::IdCancel) return false;
     }
     if (!host.RenameDiskFile(path, newPath)) return false;
     path = newPath;

@@ -46,11 +46,11 @@ bool CElementData::DeleteItem(const char* prompt, bool noByDefault)
 
     int answer = host.ShowDeleteDialog(request);
     if (answer == Msg::IdYes && IsTopicKind() && GetTitle() == kSuppliedTopicsTitle)
-        answer = GetMessageHost().AskWithButtons("Are you sure want to delete the Supplied Topics?\n"
-                                     "This item can be restored only by reinstalling  Korvane.",
-                                     {{"&Yes, remove it", Msg::IdYes, true},
-                                      {"&No, keep it", Msg::IdCancel, false},
-                                      {"&Help", Msg::IdHelp, false, 0}});
+        answer = SafeAsk("Are you sure want to delete the Supplied Topics?\n"
+                         "This item can be restored only by reinstalling  Korvane.",
+                         {{"&Yes, remove it", Msg::IdYes, true},
+                          {"&No, keep it", Msg::IdCancel, false},
+                          {"&Help", Msg::IdHelp, false, 0}});
     if (answer == Msg::IdYes && request.createRecycleBin) host.CreateRecycleBin(true);
     if (answer == Msg::IdNo) host.PostCommand(kRemoveLinkCommand);
     return answer == Msg::IdYes;

@@ -84,7 +84,7 @@ bool CElementData::IsReadOnly(bool showMessage)
     if (showMessage) {
         std::string caption;
         GetCaption(caption);
-        GetMessageHost().ShowMessage("\"" + caption +
+        SafeMessageBox("\"" + caption +
                                             "\"\n\nRead-Only access is enabled for this item or item parent.\n"
                                             "You would need to remove the Read-Only property from this\n"
                                             "item in order to modify it.",

@@ -94,7 +94,7 @@ CSettingsIniFile::CSettingsIniFile(bool writeMode, const char* path) : m_writeMo
 CSettingsIniFile::~CSettingsIniFile()
 {
     if (m_writeMode && !m_done && !Save())
-        GetMessageHost().ShowMessage("Can't save current settings.\nFile: " + m_path +
+        SafeMessageBox("Can't save current settings.\nFile: " + m_path +
                                          " is read-only or shared by another application.",
                                      Msg::IconExclamation);
 }

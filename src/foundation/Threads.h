@@ -241,7 +241,7 @@ public:
     pthread_t GetNativeHandle() const { return m_native; }
     long GetStartTime() const { return m_startTime; }
 
-    bool m_postMessages = false; // its message boxes are shown by the user-interface thread
+    bool m_postMessages = false; // its messages become notices of the user-interface thread, unanswered
 
 protected:
     virtual int Run() = 0;

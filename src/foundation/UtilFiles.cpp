@@ -545,7 +545,7 @@ namespace {
 void ShowFileError(const std::string& text)
 {
     if (text.empty()) return;
-    GetMessageHost().ShowMessage(text, Msg::IconStop);
+    SafeMessageBox(text, Msg::IconStop);
 }
 
 } // namespace

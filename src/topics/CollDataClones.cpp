@@ -284,7 +284,7 @@ int InsertChecked(CCollectionData* topic, CElementData* element, bool intoTopic,
         answer = target->InsertChildWithClones(at < 0 ? 0 : at, element, makeCurrent, 1, 1);
     }
     if (answer == INSERT_NO_SELECTOR_ROOM) {
-        GetMessageHost().ShowMessage(
+        SafeMessageBox(
             "There is not enough room in the Selector for the item inserted,\r\nso it's parent was collapsed. To see "
             "the item, make your topics\r\nsmaller.",
             Msg::IconInformation);

@@ -78,7 +78,7 @@ int CCollectionData::DeleteChildWithConfirm(CElementData* child, bool silent)
     if (!silent) {
         yes = child->DeleteItem();
         if (yes && IsModelTemplate(child) &&
-            GetMessageHost().ShowMessage("Confirm deleting a Template.", Msg::OkCancel | Msg::IconQuestion) == Msg::IdCancel)
+            SafeMessageBox("Confirm deleting a Template.", Msg::OkCancel | Msg::IconQuestion) == Msg::IdCancel)
             yes = false;
     }
     if (marked) {

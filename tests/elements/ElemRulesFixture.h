@@ -148,7 +148,8 @@ public:
         styles.push_back(style);
         return messageAnswer;
     }
-    int AskWithButtons(const std::string& text, const std::vector<CMessageButton>& buttons) override
+    int AskWithButtons(const std::string& text, const std::vector<CMessageButton>& buttons,
+                       const CMessageOptions&) override
     {
         messages.push_back(text);
         askedButtons = buttons;

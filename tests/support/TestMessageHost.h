@@ -23,10 +23,17 @@ public:
     {
         return showMessage ? showMessage(text, style) : IMessageHost::ShowMessage(text, style);
     }
-    int AskWithButtons(const std::string& text, const std::vector<CMessageButton>& buttons) override
+    int AskWithButtons(const std::string& text, const std::vector<CMessageButton>& buttons,
+                       const CMessageOptions& options) override
     {
-        return askWithButtons ? askWithButtons(text, buttons) : IMessageHost::AskWithButtons(text, buttons);
+        return askWithButtons ? askWithButtons(text, buttons) : IMessageHost::AskWithButtons(text, buttons, options);
     }
+    void ShowNotice(NoticeKind kind, const std::string& text) override
+    {
+        notices.push_back({kind, text});
+    }
+
+    std::vector<std::pair<NoticeKind, std::string>> notices;
 
 private:
     IMessageHost* m_previous;

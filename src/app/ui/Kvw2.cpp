@@ -12,6 +12,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "foundation/ui/AssertDlg.h"
+#include "foundation/ui/WxMessageHost.h"
 #include "platform/ui/WxUiPoster.h"
 
 namespace {
@@ -52,6 +53,7 @@ bool CKvwApp::OnInit()
 
     InstallProgramHosts();
     InstallAssertDialog();
+    InstallWxMessageHost();
     Bind(wxEVT_IDLE, &OnJournalIdle);
     m_idleTimer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {});
     m_idleTimer.Start(1000);
