@@ -79,8 +79,12 @@ TEST_F(LockTest, UnlimitedWaitTracesThenWaitsInSlices)
     SetElementLockWaits(100, 100);
     TestNote e;
     auto holder = std::make_unique<Holder>(&e);
+    // The time-out's stack traces take long on a busy machine: release only once the slices ran.
     std::thread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(450));
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (LogText().find("Infinite waiting") == std::string::npos && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150)); // one more slice
         holder->Done();
     });
     AssertEnabled = false; // the two assertions of the time-out
