@@ -1,5 +1,6 @@
 #include "app/AppHosts.h"
 
+#include "app/CloneRegistry.h"
 #include "datafiles/DataFileHost.h"
 #include "datafiles/DataFileHosts.h"
 #include "datafiles/FileData.h"
@@ -13,6 +14,8 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/StatusBarHooks.h"
+#include "foundation/Threads.h"
+#include "platform/UiBridge.h"
 #include "topics/TopicHost.h"
 #include "topics/TopicsUndoHost.h"
 
@@ -24,6 +27,18 @@ class CAppDataFileHost : public IDataFileHost
 {
 public:
     CElementData* GetTypingItem() override { return GetDocumentInEditMode(); }
+    // The clone-version question belongs to the user-interface thread.
+    void OnDataFileLoaded(CFileData*) override
+    {
+        if (IsUiThread()) ResolveCloneConflicts();
+    }
+};
+
+// What the application answers the element model.
+class CAppElementHost : public IElementHost
+{
+public:
+    void MirrorClonesOf(CElementData* item) override { PropagateCloneChange(item); }
 };
 
 } // namespace
@@ -31,6 +46,7 @@ public:
 void InstallProgramHosts()
 {
     static CAppDataFileHost dataFileHost;
+    static CAppElementHost elementHost;
     static CDataFilesElementHost dataFileNotices;
     static CTopicsUndoHost undoRecords;
     static CDataFilesTopicHost topicHost;
@@ -43,13 +59,13 @@ void InstallProgramHosts()
     SetAssertHost(nullptr);
     SetAppServicesHost(nullptr);
     SetMainStatusBar(nullptr);
-    SetElementHost(nullptr);
     SetElementSelectorHost(nullptr);
     SetElementViewHost(nullptr);
     SetDocEditHost(nullptr);
     SetDocViewLink(nullptr);
     SetDocAttachmentHost(nullptr);
 
+    SetElementHost(&elementHost);
     SetDocumentTextHost(&documentText);
     SetDataFileHost(&dataFileHost);
     SetElementUndoHost(&undoRecords);

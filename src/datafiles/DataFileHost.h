@@ -41,6 +41,9 @@ public:
     virtual bool CanTakeAttachmentsIn() { return false; }
     virtual void TakeAttachmentsIn(CElementData* /*root*/) {}
 
+    // A data file was read whole (its journal replayed); the application settles its clones.
+    virtual void OnDataFileLoaded(CFileData* /*item*/) {}
+
     // Whether a search is running (data-file failures then stay silent).
     virtual bool IsSearchRunning() { return false; }
 

@@ -192,6 +192,7 @@ int32_t CFileData::LoadWithProgress(int options)
                 if (FileExists(GetJournalPath(this)))
                     GetJournal()->Restore();
                 SeriesBackupAfterLoad(this);
+                GetDataFileHost().OnDataFileLoaded(this);
             }
         }
     }

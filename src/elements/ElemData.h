@@ -1201,6 +1201,10 @@ bool IsContextMappingSuspended();
 const GUID* InternGuid(const GUID& guid);
 const GUID* NewInternedGuid();
 std::vector<CElementData*> GetCloneList(const CElementData* element);
+// The members of the group of an interned key (empty for null or a key without a group), and
+// the keys of every group.
+std::vector<CElementData*> GetCloneGroup(const GUID* key);
+std::vector<const GUID*> GetCloneGroupKeys();
 void AddToCloneGroup(CElementData* element);
 void RemoveFromCloneGroup(CElementData* element);
 bool SubtreeHasLiveClones(CElementData* element);

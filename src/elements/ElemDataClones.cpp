@@ -71,6 +71,22 @@ std::vector<CElementData*> GetCloneList(const CElementData* element)
     return it == g_groups.end() ? std::vector<CElementData*>{} : it->second;
 }
 
+std::vector<CElementData*> GetCloneGroup(const GUID* key)
+{
+    std::lock_guard lock(g_cloneMutex);
+    auto it = key ? g_groups.find(key) : g_groups.end();
+    return it == g_groups.end() ? std::vector<CElementData*>{} : it->second;
+}
+
+std::vector<const GUID*> GetCloneGroupKeys()
+{
+    std::lock_guard lock(g_cloneMutex);
+    std::vector<const GUID*> keys;
+    keys.reserve(g_groups.size());
+    for (const auto& group : g_groups) keys.push_back(group.first);
+    return keys;
+}
+
 void AddToCloneGroup(CElementData* element)
 {
     if (!element || !element->GetCloneKey()) return;

@@ -360,7 +360,19 @@ int InsertChecked(CCollectionData* topic, CElementData* element, bool intoTopic,
 CCollectionData* GetInsertionTarget();
 
 // Depth of the running clone replays and the handheld synchronisation's replay suppression.
+// Begin and end answer the new depth; a step below zero is an assertion.
 int GetCloneReplayDepth();
+int BeginCloneReplay();
+int EndCloneReplay();
+// Raises the replay depth for its scope.
+class CCloneReplayScope
+{
+public:
+    CCloneReplayScope() { BeginCloneReplay(); }
+    ~CCloneReplayScope() { EndCloneReplay(); }
+    CCloneReplayScope(const CCloneReplayScope&) = delete;
+    CCloneReplayScope& operator=(const CCloneReplayScope&) = delete;
+};
 void SuppressCloneReplay(bool on);
 bool IsCloneReplaySuppressed();
 

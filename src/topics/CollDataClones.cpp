@@ -17,13 +17,6 @@ std::atomic<int> g_replayDepth{0};
 std::atomic<int> g_replaySuppression{0};
 std::atomic<int> g_removeChildTimeoutMs{300000};
 
-class CReplayDepth
-{
-public:
-    CReplayDepth() { ++g_replayDepth; }
-    ~CReplayDepth() { --g_replayDepth; }
-};
-
 // The other members of a topic's clone group, each as a topic.
 std::vector<CCollectionData*> OtherMembers(CCollectionData* topic)
 {
@@ -60,12 +53,27 @@ void HandleRemoveChildMessage(CCollectionData* topic, uint64_t serial, const std
 
 int GetCloneReplayDepth() { return g_replayDepth; }
 
+int BeginCloneReplay() { return ++g_replayDepth; }
+
+int EndCloneReplay()
+{
+    int depth = g_replayDepth.load();
+    while (depth > 0 && !g_replayDepth.compare_exchange_weak(depth, depth - 1)) {}
+    if (depth <= 0) {
+        ASSERT_FAILED();
+        return 0;
+    }
+    return depth - 1;
+}
+
 void SuppressCloneReplay(bool on)
 {
     if (on)
         ++g_replaySuppression;
     else if (g_replaySuppression > 0)
         --g_replaySuppression;
+    else
+        ASSERT_FAILED();
 }
 
 bool IsCloneReplaySuppressed() { return g_replaySuppression > 0; }
@@ -93,7 +101,7 @@ int CCollectionData::InsertChildWithClones(int index, CElementData* element, boo
         ASSERT_FAILED();
         index = GetChildCount(2);
     }
-    CReplayDepth depth;
+    CCloneReplayScope depth;
     if (IsClone() && !IsCloneReplaySuppressed()) {
         for (CCollectionData* member : OtherMembers(this)) {
             CElementData* copy = element->CreateClone();
@@ -144,7 +152,7 @@ void CCollectionData::RemoveChildWithClones(CElementData* child, bool deleteIt)
     ASSERT(child != nullptr);
     if (!child)
         return;
-    CReplayDepth depth;
+    CCloneReplayScope depth;
     if (IsClone() && !IsCloneReplaySuppressed()) {
         // Only the children of this topic's clone members that correspond to the child go; clones
         // of the child elsewhere in the tree stay (the child may only be moving).
