@@ -397,6 +397,9 @@ public:
     virtual int GetTextStyleMask() { return 0; }
     // The item's selector line, a display line (foundation/DisplayLine.h).
     virtual std::string GetIndentedText(const CSelectorLineContext& context);
+    // Marks of the kind that stand before the item's own status marks (topics: special topics and
+    // what lies below a collapsed topic).
+    virtual void AppendKindStatusIcons(std::string& /*line*/) {}
     virtual void OnIndentChanged() {}
     virtual void MeasureSelectorColumns() {}
     virtual int GetSelectorColumnWidth(int column) { (void)column; return 0; }

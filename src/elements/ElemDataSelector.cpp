@@ -63,6 +63,7 @@ std::string CElementData::GetIndentedText(const CSelectorLineContext& context)
     DisplayLine::AppendIcon(line, kind > 0 ? kind : 1);
     if (GetTypeCode() == ET_FILE_LINK)
         DisplayLine::AppendCommand(line, DLC_ITEM_ICON);
+    AppendKindStatusIcons(line);
     AppendStatusIcons(*this, line);
     DisplayLine::AppendSpace(line, 10);
 

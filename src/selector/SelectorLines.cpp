@@ -273,6 +273,37 @@ int CSelectorLines::ShowElement(CElementData* element)
     return FindElementLine(element, 1);
 }
 
+bool CSelectorLines::SelectAll(CElementData* active)
+{
+    LogUserAction("Select all");
+    CElementData* parentElement = active ? active->GetParentElement() : nullptr;
+    CCollectionData* parent = parentElement ? parentElement->AsCollection() : nullptr;
+    if (!parent || FindElementLine(parent, 2) < 0 || !parent->IsExpandedInCurrentMode())
+        return false;
+    m_list.LockRedraw(false);
+    int count = 0;
+    CElementData* first = nullptr;
+    for (int i = parent->GetLastVisibleChild(kShownMode); i >= 0; i = parent->GetPrevVisibleChild(i, kShownMode)) {
+        CElementData* child = parent->GetChild(i, kShownMode);
+        if (!child)
+            continue;
+        if (!first)
+            first = child;
+        ++count;
+        if (CCollectionData* topic = child->AsCollection(); topic && topic->IsExpandedInCurrentMode())
+            Collapse(topic);
+    }
+    const int firstLine = FindElementLine(first, 1);
+    m_multi.Clear();
+    if (firstLine >= 0) {
+        m_multi.SelectSingle(firstLine);
+        m_multi.Extend(firstLine + count - 1, true);
+    }
+    m_list.InvalidateAll();
+    m_list.LockRedraw(true);
+    return true;
+}
+
 // ---- Lookup --------------------------------------------------------------------------------------
 
 int CSelectorLines::SearchForward(CElementData* element, int from, int to)

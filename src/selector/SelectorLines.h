@@ -88,6 +88,9 @@ public:
     void ReorderChildLines(CElementData* topic);
     // Gives an item a line, expanding its ancestors; answers its line or -1.
     int ShowElement(CElementData* element);
+    // Select All: every shown sibling of the active item selected, expanded ones collapsed first;
+    // false when the active item has no parent (the command then goes on to others).
+    bool SelectAll(CElementData* active);
 
 private:
     void ForgetLinesBelow(CElementData* element);

@@ -152,6 +152,7 @@ public:
     void ResetLayoutArrays() override;
     // The expand mark: 2 collapsed or 9 expanded with children, 10 or 11 without.
     int GetKindIcon() override;
+    void AppendKindStatusIcons(std::string& line) override;
     CTime GetLatestChangeTime();
 
     // ---- Topic operations -------------------------------------------------------------------

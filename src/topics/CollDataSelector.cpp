@@ -1,9 +1,34 @@
 #include "topics/CollData.h"
 
+#include "foundation/DisplayLine.h"
+
 int CCollectionData::GetKindIcon()
 {
     const bool expanded = IsExpandedInCurrentMode();
     if (GetChildCount(2) > 0)
         return expanded ? 9 : 2;
     return expanded ? 11 : 10;
+}
+
+void CCollectionData::AppendKindStatusIcons(std::string& line)
+{
+    struct Special {
+        CCollectionData* topic;
+        char icon;
+    };
+    for (const Special special : {Special{g_pInBox, '('}, Special{g_pSentItems, '*'}, Special{g_pOutBox, ')'},
+                                  Special{g_pTicklerItems, 'N'}, Special{g_pTransportedData, 'x'}})
+        if (special.topic == this)
+            DisplayLine::AppendIcon(line, special.icon);
+    const bool collapsed = !IsExpandedInCurrentMode();
+    if (collapsed && ContainsOversizedFile())
+        DisplayLine::AppendIcon(line, 't');
+    if (collapsed && (m_dwTopicFlags & TF_CONTAINS_MARKED) && !HasAttr(Attr::Todo))
+        DisplayLine::AppendIcon(line, ';');
+    if (m_dwTopicFlags & TF_AUTO_SORT)
+        DisplayLine::AppendIcon(line, 'H');
+    if (collapsed && ContainsUnread())
+        DisplayLine::AppendIcon(line, ',');
+    if (m_dwTopicFlags & TF_GRID)
+        DisplayLine::AppendIcon(line, 'y');
 }

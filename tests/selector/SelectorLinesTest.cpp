@@ -8,58 +8,10 @@
 
 #include "foundation/DisplayLine.h"
 #include "selector/SelectorLines.h"
+#include "support/VectorSelectorList.h"
 #include "topics/TopicFixture.h"
 
 namespace {
-
-// The selector's list as a plain vector, recording what the selector asks of the window.
-class CVectorList : public ISelectorList
-{
-public:
-    int GetLineCount() const override { return int(lines.size()); }
-    CElementData* GetLineElement(int line) const override
-    {
-        ++probes;
-        return line >= 0 && line < GetLineCount() ? lines[size_t(line)] : nullptr;
-    }
-    bool InsertLines(int index, const std::vector<CElementData*>& elements) override
-    {
-        lines.insert(lines.begin() + index, elements.begin(), elements.end());
-        return true;
-    }
-    void DeleteLines(int first, int count) override
-    {
-        lines.erase(lines.begin() + first, lines.begin() + first + count);
-    }
-    void DeleteAllLines() override
-    {
-        lines.clear();
-        cur = -1;
-    }
-    int GetCurLine() const override { return cur; }
-    void SetCurLineDirect(int line) override { cur = line; }
-    int GetTopLine() const override { return top; }
-    void SetTopLine(int line) override { top = line; }
-    int GetVisibleLineCount() const override { return page; }
-    void InvalidateLine(int line) override { invalidated.push_back(line); }
-    void InvalidateAll() override { ++fullRepaints; }
-    bool LockRedraw(bool unlock) override
-    {
-        locks += unlock ? -1 : 1;
-        if (unlock && locks == 0)
-            ++fullRepaints;
-        return locks == 0;
-    }
-
-    std::vector<CElementData*> lines;
-    int cur = -1;
-    int top = 0;
-    int page = 50;
-    int locks = 0;
-    int fullRepaints = 0;
-    std::vector<int> invalidated;
-    mutable int probes = 0;
-};
 
 class SelectorLinesTest : public TopicTest
 {
@@ -106,7 +58,7 @@ protected:
     }
 
     CTestUiLoop ui;
-    CVectorList list;
+    CVectorSelectorList list;
     CSelectorLines selector{list};
     CCollectionData *A = nullptr, *a1 = nullptr, *a2 = nullptr, *B = nullptr, *b1 = nullptr, *C = nullptr;
 };
@@ -315,4 +267,76 @@ TEST_F(MultiSelectionTest, AnItemDeletedWhileSelectedDropsOut)
     EXPECT_FALSE(multi.IsElementSelected(nullptr));
     for (const auto& entry : multi.Entries())
         EXPECT_EQ(list.lines[size_t(entry.line)], entry.element.Get()) << "lines follow the deletion";
+}
+
+TEST_F(MultiSelectionTest, SelectAllCollapsesExpandedSiblingsAndSelectsEveryOne)
+{
+    A->SetExpanded(true);
+    selector.Rebuild(root); // root, G, F, E, C, B, A, a2, a1
+    EXPECT_FALSE(selector.SelectAll(root)) << "the root has no siblings";
+    EXPECT_TRUE(selector.SelectAll(C));
+    EXPECT_FALSE(A->IsExpanded());
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"", "G", "F", "E", "C", "B", "A"}));
+    EXPECT_EQ(Selected(), (std::vector<std::string>{"G", "F", "E", "C", "B", "A"}));
+    EXPECT_TRUE(multi.IsContiguous(true));
+    EXPECT_EQ(list.locks, 0);
+}
+
+namespace {
+// The icon numbers of a line's icon commands, in order.
+std::vector<int> Icons(const std::string& line)
+{
+    std::vector<int> icons;
+    CDisplayLineReader reader(line);
+    CDisplayLinePiece piece;
+    while (reader.Next(piece))
+        if (piece.kind == CDisplayLinePiece::Command && (piece.code == DLC_ICON || piece.code == DLC_OVERLAY_ICON))
+            icons.push_back(piece.SignedParam());
+    return icons;
+}
+std::vector<int> Codes(const std::string& line)
+{
+    std::vector<int> codes;
+    CDisplayLineReader reader(line);
+    CDisplayLinePiece piece;
+    while (reader.Next(piece))
+        codes.push_back(piece.kind == CDisplayLinePiece::Text ? 'T' : piece.code);
+    return codes;
+}
+} // namespace
+
+TEST_F(SelectorLinesTest, LinesCarryMarksCaptionColumnsAndTheHighlight)
+{
+    auto* todo = NewTopic("todo");
+    todo->SetAttributesRaw(todo->GetAttributes() | Attr::Todo);
+    B->AppendChild(todo);
+    EXPECT_EQ(Icons(B->GetIndentedText({})), (std::vector<int>{2, ';'})) << "a to-do below a collapsed topic";
+    B->SetExpanded(true);
+    EXPECT_EQ(Icons(B->GetIndentedText({})), (std::vector<int>{9}));
+
+    C->SetAttributesRaw(C->GetAttributes() | Attr::Bookmark | Attr::HotSpot | Attr::CheckmarkShown);
+    EXPECT_EQ(Icons(C->GetIndentedText({})), (std::vector<int>{10, 74, 33, 119})) << "the marks in their order";
+
+    C->SetCaption("one\ttwo");
+    CSelectorLineContext context;
+    context.highlighted = true;
+    const std::vector<int> separator{DLC_SPACE, DLC_VLINE, DLC_SPACE};
+    std::vector<int> caption{DLC_TAB, DLC_ICON, DLC_ICON, DLC_ICON, DLC_ICON, DLC_SPACE, DLC_COLUMN_ORIGIN};
+    caption.insert(caption.end(), separator.begin(), separator.end());
+    caption.insert(caption.end(), {DLC_HIGHLIGHT_ON, DLC_FOCUS_START, 'T', DLC_TAB});
+    caption.insert(caption.end(), separator.begin(), separator.end());
+    caption.push_back('T');
+    EXPECT_EQ(Codes(C->GetIndentedText(context)), caption);
+    context.editing = true;
+    const std::vector<int> editing = Codes(C->GetIndentedText(context));
+    EXPECT_EQ(std::count(editing.begin(), editing.end(), DLC_HIGHLIGHT_ON), 0) << "no highlight while editing";
+    EXPECT_EQ(std::count(editing.begin(), editing.end(), DLC_FOCUS_START), 1);
+
+    context.room = 12;
+    const std::string cut = C->GetIndentedText(context);
+    EXPECT_LE(cut.size(), 12u);
+    CDisplayLineReader reader(cut);
+    CDisplayLinePiece piece;
+    while (reader.Next(piece))
+        EXPECT_NE(piece.kind, CDisplayLinePiece::Truncated) << "a cut line keeps its commands whole";
 }

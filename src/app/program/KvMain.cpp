@@ -4,9 +4,11 @@
 #include <wx/app.h>
 
 #include "app/ui/Kvw2.h"
+#include "app/ui/MainFRM.h"
 #include "app/ui/MenuBarView.h"
 #include "crypto/Des.h"
 #include "selector/ui/ColorMenuWx.h"
+#include "selector/ui/Selector.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CKvwApp);
 
@@ -14,5 +16,6 @@ int main(int argc, char** argv)
 {
     RegisterDesBodyCipher();
     SetColorMenuMaker(&CreateColorMenuWx);
+    SetSelectorPaneMaker(&CreateSelectorPane);
     return wxEntry(argc, argv);
 }

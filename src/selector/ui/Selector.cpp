@@ -1,5 +1,6 @@
 #include "selector/ui/Selector.h"
 
+#include <wx/dcmemory.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
@@ -22,6 +23,16 @@ bool IsExpandIcon(int icon) { return icon == 2 || icon == 9 || icon == 10 || ico
 } // namespace
 
 CSelectorBox* GetMainSelectorBox() { return g_mainSelectorBox; }
+
+wxWindow* CreateSelectorPane(wxWindow* pane)
+{
+    auto* box = new CSelectorBox;
+    if (!box->Create(pane, wxRect(wxPoint(0, 0), pane->GetClientSize()))) {
+        box->Destroy();
+        return nullptr;
+    }
+    return box;
+}
 
 // ---- CSelector -------------------------------------------------------------------------------------
 
@@ -55,6 +66,7 @@ std::string CSelector::GetDisplayLine(int line)
     const int width = GetClientSize().x;
     context.room = std::max(2 * width / std::max(m_metrics.averageCharWidth, 1), 255);
     context.highlighted = line == XListBox::GetCurLine() || MultiSelection().IsLineSelected(line);
+    context.editing = IsEditing() && line == GetEditedLine() && !m_measuringCaption;
     return element->GetIndentedText(context);
 }
 
@@ -62,6 +74,8 @@ bool CSelector::CanSelectLine(int line)
 {
     const bool shiftMove = m_shiftMove;
     m_shiftMove = false;
+    if (!XListBox::CanSelectLine(line))
+        return false;
     CElementData* element = GetLineElement(line);
     if (!element)
         return false;
@@ -83,6 +97,44 @@ bool CSelector::CanSelectLine(int line)
     if (CElementData::CurrentElement != element)
         element->MakeCurrent(false, false, 0);
     return true;
+}
+
+std::string CSelector::GetLineText(int line)
+{
+    CElementData* element = GetLineElement(line);
+    return element ? element->GetCaption() : std::string();
+}
+
+bool CSelector::SetLineText(int line, const std::string& text)
+{
+    CElementData* element = GetLineElement(line);
+    if (!element)
+        return false;
+    element->SetCaption(text);
+    RefreshElement(element, true);
+    return true;
+}
+
+wxRect CSelector::GetEditRect()
+{
+    const int line = GetEditedLine() >= 0 ? GetEditedLine() : XListBox::GetCurLine();
+    wxRect rect = GetLineRect(line);
+    rect.height += 1;
+    // The caption starts where the line's focus starts when it is drawn as current.
+    wxBitmap scratch(std::max(rect.width, 1), std::max(rect.height, 1));
+    wxMemoryDC dc(scratch);
+    dc.SetFont(GetListFont());
+    CLastRenderedLine kept = theLastRenderedLine;
+    m_measuringCaption = true;
+    RenderLine(dc, line, rect.width, rect.height, 1, false, -1);
+    m_measuringCaption = false;
+    const int offset = std::max(int(theLastRenderedLine.caption.left) + 3, 0);
+    theLastRenderedLine = kept;
+    rect.x += offset;
+    rect.width -= offset;
+    if (rect.width < 20)
+        rect.width = 0;
+    return rect;
 }
 
 bool CSelector::IsElementSelected(const void* datum)

@@ -42,6 +42,10 @@ public:
     std::string GetDisplayLine(int line) override;
     void FreeLineData(void* /*datum*/) override {} // items belong to their topics
     bool CanSelectLine(int line) override;
+    std::string GetLineText(int line) override;
+    bool SetLineText(int line, const std::string& text) override;
+    wxRect GetEditRect() override;
+    bool IsMultiLine() const override { return false; }
     bool IsElementSelected(const void* datum) override;
     bool IsLineSelected(int line) override;
     bool HasMultiSelection() override { return MultiSelection().HasMultiSelection(); }
@@ -58,6 +62,7 @@ private:
     CSelectorLines m_lines;
     bool m_mouseClick = false;
     bool m_shiftMove = false;
+    bool m_measuringCaption = false;
 };
 
 class CSelectorBox : public wxPanel
@@ -86,3 +91,5 @@ private:
 
 // The selector box the program's main window shows (null while there is none).
 CSelectorBox* GetMainSelectorBox();
+// Makes the main window's selector box inside its selector pane (the main window's pane maker).
+wxWindow* CreateSelectorPane(wxWindow* pane);

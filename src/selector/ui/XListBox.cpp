@@ -10,6 +10,8 @@
 #include "foundation/AppUtil.h"
 #include "platform/UiBridge.h"
 #include "platform/ui/WxText.h"
+#include "selector/ListEditText.h"
+#include "selector/ui/XEdit.h"
 
 namespace {
 
@@ -140,6 +142,10 @@ bool XListBox::InsertLineRange(int index, const std::vector<void*>& data)
     m_lines.insert(m_lines.begin() + index, data.begin(), data.end());
     if (m_curLine >= index)
         m_curLine += int(data.size());
+    if (m_editing && m_editLine >= index) {
+        m_editLine += int(data.size());
+        UpdateEditPosition();
+    }
     SyncRowCount();
     if (m_redrawLock == 0)
         Refresh(false);
@@ -160,9 +166,15 @@ void XListBox::DeleteLineRange(int first, int count)
 {
     if (first < 0 || count <= 0 || first + count > GetLineCount())
         return;
+    if (m_editing && m_editLine >= first && m_editLine < first + count)
+        CloseEdit(); // the edited line goes: its text is not stored
     for (int i = first; i < first + count; ++i)
         FreeLineData(m_lines[size_t(i)]);
     m_lines.erase(m_lines.begin() + first, m_lines.begin() + first + count);
+    if (m_editing && m_editLine >= first + count) {
+        m_editLine -= count;
+        UpdateEditPosition();
+    }
     if (m_curLine >= first + count)
         m_curLine -= count;
     else if (m_curLine >= first)
@@ -174,6 +186,8 @@ void XListBox::DeleteLineRange(int first, int count)
 
 void XListBox::DeleteAllLines()
 {
+    if (m_editing)
+        CloseEdit();
     for (auto it = m_lines.rbegin(); it != m_lines.rend(); ++it)
         FreeLineData(*it);
     m_lines.clear();
@@ -333,7 +347,119 @@ std::string XListBox::GetDisplayLine(int line)
 
 void XListBox::FreeLineData(void* datum) { delete static_cast<std::string*>(datum); }
 
-bool XListBox::CanSelectLine(int /*line*/) { return true; }
+bool XListBox::CanSelectLine(int /*line*/)
+{
+    EndEdit();
+    return true;
+}
+
+// ---- In-place editing --------------------------------------------------------------------------------
+
+XEdit* XListBox::CreateEditControl() { return new XEdit; }
+
+wxRect XListBox::GetEditRect()
+{
+    wxRect rect = GetLineRect(m_editLine);
+    rect.height += 1;
+    return rect;
+}
+
+bool XListBox::SetLineText(int line, const std::string& text)
+{
+    if (line < 0 || line >= GetLineCount())
+        return false;
+    FreeLineData(m_lines[size_t(line)]);
+    m_lines[size_t(line)] = new std::string(text);
+    InvalidateLine(line);
+    return true;
+}
+
+void XListBox::BeginEdit(int initialKey, bool keyIsKeyDown)
+{
+    if (m_editing || m_curLine < 0)
+        return;
+    XEdit* edit = CreateEditControl();
+    if (!edit)
+        return;
+    m_editLine = m_curLine;
+    std::string text = GetLineText(m_editLine);
+    m_textBeforeEdit = text;
+    if (IsMultiLine())
+        text = ListEditText::ToEdit(text);
+    if (!edit->Create(GetEditRect(), this, initialKey, keyIsKeyDown, text, IsMultiLine(), 91)) {
+        delete edit;
+        m_editLine = -1;
+        return;
+    }
+    m_edit = edit;
+    m_editing = true;
+}
+
+std::string XListBox::ReadEditText(bool& modified) const
+{
+    std::string text = m_edit->GetCodePageText();
+    if (IsMultiLine())
+        text = ListEditText::FromEdit(text);
+    modified = m_edit->IsModified();
+    return text;
+}
+
+void XListBox::CloseEdit()
+{
+    XEdit* edit = m_edit;
+    m_editing = false;
+    m_edit = nullptr;
+    m_editLine = -1;
+    if (edit) {
+        edit->OnEditEnd();
+        edit->Destroy();
+    }
+}
+
+void XListBox::EndEdit()
+{
+    if (!m_editing || !m_edit)
+        return;
+    bool modified = false;
+    const std::string text = ReadEditText(modified);
+    const int line = m_editLine;
+    CloseEdit();
+    if (modified)
+        SetLineText(line, text);
+    SetFocus();
+}
+
+bool XListBox::EndEditSplit(std::string& rest)
+{
+    rest.clear();
+    if (!m_editing || !m_edit)
+        return true;
+    bool modified = false;
+    const std::string text = ReadEditText(modified);
+    size_t start = 0, end = 0;
+    m_edit->GetCodePageSelection(start, end);
+    start = std::min(start, text.size());
+    end = std::clamp(end, start, text.size());
+    const int line = m_editLine;
+    CloseEdit();
+    rest = text.substr(end);
+    return SetLineText(line, text.substr(0, start));
+}
+
+void XListBox::UpdateEditPosition()
+{
+    if (m_editing && m_edit)
+        m_edit->SetSize(GetEditRect());
+}
+
+bool XListBox::OnEditKeyDown(int key)
+{
+    if (key == WXK_ESCAPE) {
+        CallAfter([this] { EndEdit(); });
+        return false;
+    }
+    return true;
+}
 
 COLORREF XListBox::GetBackgroundColor() const { return FromWx(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)); }
 COLORREF XListBox::GetTextColor() const { return FromWx(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)); }

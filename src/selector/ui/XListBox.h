@@ -13,6 +13,8 @@
 
 #include "selector/DisplayLineRender.h"
 
+class XEdit;
+
 class XListBox : public wxVScrolledWindow, public IDisplayLineIcons
 {
 public:
@@ -62,6 +64,27 @@ public:
     virtual const wxBitmap* GetBitmap(int index, bool mask) const;
     void SetIcons(std::vector<wxBitmap> images, std::vector<wxBitmap> masks);
 
+    // ---- In-place editing ------------------------------------------------------------------------
+    // Edits the current line in an XEdit child; a key may start the text.
+    void BeginEdit(int initialKey = 0, bool keyIsKeyDown = false);
+    // Ends the edit; a changed text is stored with SetLineText.
+    void EndEdit();
+    // Ends the edit storing the text before the selection; rest receives the text after it.
+    bool EndEditSplit(std::string& rest);
+    void UpdateEditPosition();
+    bool IsEditing() const { return m_editing; }
+    int GetEditedLine() const { return m_editLine; }
+    XEdit* GetEdit() const { return m_edit; }
+    virtual bool OnEditKeyDown(int key);
+    virtual bool OnEditChar(int /*key*/) { return true; }
+    virtual bool AfterEditChar() { return true; }
+    virtual wxFont GetEditFont() const { return m_font; }
+    virtual std::string GetLineText(int line) { return GetDisplayLine(line); }
+    virtual bool SetLineText(int line, const std::string& text);
+    virtual XEdit* CreateEditControl();
+    virtual wxRect GetEditRect();
+    virtual bool IsMultiLine() const { return true; }
+
     // ---- What derived lists answer -----------------------------------------------------------
     virtual std::string GetDisplayLine(int line);
     virtual void FreeLineData(void* datum);
@@ -94,6 +117,8 @@ protected:
     void OnSize(wxSizeEvent& event);
     void MoveCurrent(int step, bool shift);
     void SyncRowCount();
+    std::string ReadEditText(bool& modified) const;
+    void CloseEdit();
     // A derived list whose data the engine must not free clears its lines before it goes.
     void ForgetLinesUnfreed() { m_lines.clear(); m_curLine = -1; }
 
@@ -106,4 +131,8 @@ protected:
     std::vector<wxBitmap> m_images;
     std::vector<wxBitmap> m_masks;
     wxBitmap m_drawBuffer; // the off-screen line, shared by every line of this list
+    bool m_editing = false;
+    XEdit* m_edit = nullptr;
+    int m_editLine = -1;
+    std::string m_textBeforeEdit;
 };

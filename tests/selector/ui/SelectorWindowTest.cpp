@@ -14,6 +14,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "selector/ui/Selector.h"
+#include "selector/ui/XEdit.h"
 #include "support/ElementHosts.h"
 #include "support/ScratchDataFolder.h"
 #include "support/WxTestLoop.h"
@@ -188,4 +189,67 @@ TEST_F(SelectorWindowTest, FollowsTheActiveItemAndRepaintsLinesMarkedByAWorker)
     EXPECT_EQ(List().GetLineCount(), before - 1) << "a deleted item's line goes with it";
     RunEventsFor(100);
     EXPECT_NE(List().GetCurrentElement(), nullptr);
+}
+
+TEST_F(SelectorWindowTest, InPlaceEditStoresTypedTextAndFollowsLineChanges)
+{
+    ASSERT_EQ(List().SetCurLine(3), 3);
+    CElementData* item = List().GetElementAt(3);
+    List().BeginEdit();
+    ASSERT_TRUE(List().IsEditing());
+    XEdit* edit = List().GetEdit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_GT(edit->GetPosition().x, 20) << "the edit starts at the caption, right of the icons";
+    ASSERT_TRUE(RunEventsUntil([&] { return edit->HasFocus(); }));
+    ASSERT_TRUE(XDoTool("key End"));
+    ASSERT_TRUE(XDoTool("type --delay 20 ' new'"));
+    RunEventsFor(200);
+    ASSERT_TRUE(XDoTool("key Escape"));
+    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); })) << "Escape ends the edit";
+    EXPECT_EQ(item->GetCaption(), "Topic 97 new") << "and stores the changed text";
+
+    List().SetCurLine(4);
+    List().BeginEdit();
+    ASSERT_TRUE(List().IsEditing());
+    const int top = List().GetEdit()->GetPosition().y;
+    root->AppendChild(new CCollectionData); // a line above the edited one
+    EXPECT_EQ(List().GetEditedLine(), 5);
+    EXPECT_EQ(List().GetEdit()->GetPosition().y, top + List().GetLineRect(1).height) << "the edit moved down";
+    List().GetEdit()->ChangeValue("lost");
+    List().GetEdit()->MarkDirty();
+    CElementData* edited = List().GetElementAt(5);
+    const std::string caption = edited->GetCaption();
+    root->RemoveChild(edited, false);
+    EXPECT_FALSE(List().IsEditing()) << "deleting the edited line closes the edit";
+    EXPECT_EQ(edited->GetCaption(), caption) << "without storing its text";
+    delete edited;
+    RunEventsFor(100);
+}
+
+TEST_F(SelectorWindowTest, KeysMoveAndExtendTheSelectionAndTheRedrawLockNests)
+{
+    ASSERT_TRUE(Click(TextPoint(3)));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().GetCurLine() == 3; }));
+    ASSERT_TRUE(XDoTool("key Down"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().GetCurLine() == 4; })) << "Down moves the current line";
+    EXPECT_EQ(CElementData::CurrentElement, List().GetElementAt(4));
+    ASSERT_TRUE(XDoTool("key shift+Down shift+Down"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().MultiSelection().Count() == 3; })) << "Shift+Down extends";
+    EXPECT_EQ(List().GetCurLine(), 6);
+    ASSERT_TRUE(XDoTool("key Up"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().GetCurLine() == 5; }));
+    EXPECT_EQ(List().MultiSelection().Count(), 1) << "a plain move selects one line again";
+
+    EXPECT_FALSE(List().LockRedraw(false));
+    EXPECT_FALSE(List().LockRedraw(false));
+    List().m_bFullRepaint = false;
+    EXPECT_FALSE(List().LockRedraw(true)) << "one unlock of two locks keeps redrawing off";
+    EXPECT_FALSE(List().m_bFullRepaint);
+    EXPECT_TRUE(List().LockRedraw(true));
+    EXPECT_TRUE(List().m_bFullRepaint) << "the last unlock repaints once";
+    bool unlockedElsewhere = false;
+    std::thread other([&] { unlockedElsewhere = List().LockRedraw(false); });
+    other.join();
+    EXPECT_TRUE(unlockedElsewhere) << "off the user-interface thread the lock does nothing";
+    EXPECT_FALSE(List().IsRedrawLocked());
 }

@@ -1,0 +1,133 @@
+// The selector's lines without a window: rebuilding for a tree of 100,000 items, refreshing after
+// a change in a topic of 32,000 children (the marked line repainted and the visible page composed
+// again), and expanding that topic.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Threads.h"
+#include "platform/UiBridge.h"
+#include "support/VectorSelectorList.h"
+#include "topics/CollData.h"
+
+namespace {
+
+class CBenchHost : public IElementHost
+{
+public:
+    CElementData* GetRootFile() override { return root; }
+    CElementData* root = nullptr;
+};
+
+struct CBenchContext {
+    CBenchContext()
+    {
+        SetDataFolder("/tmp/");
+        SetThreadContext(&context);
+        SetElementHost(&host);
+    }
+    CGlobalData context;
+    CBenchHost host;
+    CTestUiLoop ui;
+};
+
+CBenchContext& Context()
+{
+    static CBenchContext context;
+    return context;
+}
+
+// The root with topics of children, every topic expanded.
+std::unique_ptr<CCollectionData> BuildTree(int topics, int childrenPerTopic)
+{
+    auto root = std::make_unique<CCollectionData>();
+    root->SetCaption("root");
+    for (int t = 0; t < topics; ++t) {
+        auto* topic = new CCollectionData;
+        topic->SetCaption("Topic " + std::to_string(t));
+        for (int i = 0; i < childrenPerTopic; ++i) {
+            auto* child = new CCollectionData;
+            child->SetCaption("Item " + std::to_string(i));
+            topic->AppendChild(child);
+        }
+        topic->SetExpanded(true);
+        root->AppendChild(topic);
+    }
+    root->SetExpanded(true);
+    return root;
+}
+
+void ComposeVisiblePage(CSelectorLines& selector, CVectorSelectorList& list)
+{
+    for (int line = list.top; line < list.top + list.page && line < list.GetLineCount(); ++line)
+        benchmark::DoNotOptimize(selector.GetElementAt(line)->GetIndentedText(CSelectorLineContext{}));
+}
+
+void BM_RebuildSelector100k(benchmark::State& state)
+{
+    CBenchContext& context = Context();
+    auto root = BuildTree(100, 999); // 1 + 100 + 99,900 = 100,001 items
+    context.host.root = root.get();
+    CVectorSelectorList list;
+    CSelectorLines selector(list);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(selector.Rebuild(root.get()));
+        ComposeVisiblePage(selector, list);
+    }
+    state.counters["lines"] = double(list.GetLineCount());
+    list.DeleteAllLines();
+    selector.Rebuild(nullptr);
+    context.host.root = nullptr;
+}
+BENCHMARK(BM_RebuildSelector100k)->Unit(benchmark::kMillisecond);
+
+struct CBigTopic {
+    std::unique_ptr<CCollectionData> root = BuildTree(1, 32000);
+    CVectorSelectorList list;
+    CSelectorLines selector{list};
+    CCollectionData* topic() { return root->GetChild(0, 1)->AsCollection(); }
+};
+
+void BM_RefreshAfterChangeIn32kTopic(benchmark::State& state)
+{
+    CBenchContext& context = Context();
+    CBigTopic tree;
+    context.host.root = tree.root.get();
+    InstallSelectorHost(&tree.selector);
+    tree.selector.Rebuild(tree.root.get());
+    tree.list.top = 1000;
+    CElementData* child = tree.selector.GetElementAt(1010);
+    int n = 0;
+    for (auto _ : state) {
+        child->SetCaption("Changed " + std::to_string(++n));
+        benchmark::DoNotOptimize(tree.selector.RepaintDirtyLines());
+        ComposeVisiblePage(tree.selector, tree.list);
+    }
+    InstallSelectorHost(nullptr);
+    context.host.root = nullptr;
+}
+BENCHMARK(BM_RefreshAfterChangeIn32kTopic)->Unit(benchmark::kMillisecond);
+
+void BM_Expand32kTopic(benchmark::State& state)
+{
+    CBenchContext& context = Context();
+    CBigTopic tree;
+    context.host.root = tree.root.get();
+    tree.selector.Rebuild(tree.root.get());
+    for (auto _ : state) {
+        state.PauseTiming();
+        tree.selector.Collapse(tree.topic());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(tree.selector.Expand(tree.topic()));
+        ComposeVisiblePage(tree.selector, tree.list);
+    }
+    state.counters["lines"] = double(tree.list.GetLineCount());
+    context.host.root = nullptr;
+}
+BENCHMARK(BM_Expand32kTopic)->Unit(benchmark::kMillisecond);
+
+} // namespace
