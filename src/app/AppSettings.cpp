@@ -780,9 +780,10 @@ void ApplyAppSettings(const CAppSettings& s)
     AssertDialogEnabled = s.assertDialogEnabled != 0;
     AssertStackEnabled = s.assertStackEnabled != 0;
 
-    ElementOptions& elementOptions = GetElementOptions();
+    ElementOptions elementOptions = GetElementOptions();
     elementOptions.recycleBinIsReadOnly = s.recycleBinIsReadOnly != 0;
     elementOptions.sendToRecycleBin = s.sendToRecycleBin != 0;
+    SetElementOptions(elementOptions);
     SetMonthFirstOption(s.monthBeforeDay);
     SetOverstuffingThreshold(static_cast<int>(std::min<unsigned>(s.overstuffingThreshold, 0x7FFFFFFF)));
     SetMarkupColorIndexes(s.colorSlots[29], s.colorSlots[28]);

@@ -539,38 +539,10 @@ public:
     virtual bool StepProgressVisitor(void* progress);
     virtual bool StepProgressVisitor(int step);
     virtual bool StepProgressVisitor();
-    virtual bool VisitHook01(void*) { return true; }
-    virtual bool VisitHook02(void*) { return true; }
-    virtual bool VisitHook03(void*) { return true; }
-    virtual bool VisitHook04(void*) { return true; }
-    virtual bool VisitHook05(void*) { return true; }
-    virtual bool VisitHook06(void*) { return true; }
-    virtual bool VisitHook07(void*) { return true; }
-    virtual bool VisitHook08(void*) { return true; }
-    virtual bool VisitHook09(void*) { return true; }
-    virtual bool VisitHook10(void*) { return true; }
-    virtual bool VisitHook11(void*) { return true; }
-    virtual bool VisitHook12(void*) { return true; }
-    virtual bool VisitHook13(void*) { return true; }
-    virtual bool VisitHook14(void*) { return true; }
-    virtual bool VisitHook15(void*) { return true; }
-    virtual bool VisitHook16(void*) { return true; }
-    virtual bool VisitHook17(void*) { return true; }
-    virtual bool VisitHook18(void*) { return true; }
-    virtual bool VisitHook19(void*) { return true; }
-    virtual bool VisitHook20(void*) { return true; }
-    virtual bool VisitHook21(void*) { return true; }
-    virtual bool VisitHook22(void*) { return true; }
     virtual bool CountVisitor(int* count);
-    virtual bool VisitHook23(void*) { return true; }
-    virtual bool VisitHook24(void*) { return true; }
-    virtual bool VisitHook25(void*) { return true; }
     virtual bool CountVisitor(void* counter);
-    virtual bool VisitHook26(void*) { return true; }
     virtual bool CountExternalFiles(int* count);
     virtual bool CountModifiedVisitor(int* count);
-    virtual bool VisitHook27(void*) { return true; }
-    virtual bool VisitHook28(void*) { return true; }
     virtual bool CountFilterMarked(int* count);
     virtual bool MaximizeFrameVisitor(void*);
     virtual bool RestoreFrameVisitor(void*);
@@ -584,32 +556,23 @@ public:
     virtual bool SetAltMarkVisitor(void*);
     virtual bool ClearAltMarkVisitor(void*);
     virtual bool CopyAppearanceVisitor(void* source);
-    virtual bool VisitHook29(void*) { return true; }
     virtual bool NormalizeFoldersVisitor(void*);
     virtual bool SetSearchBarrier(void* on);
     virtual bool ResetAppearanceVisitor(void*);
     virtual bool ResizeByVisitor(void* size);
     virtual bool SetRetainEditStateVisitor(void* on);
-    virtual bool VisitHook30(void*) { return true; }
     virtual bool SetReadOnlyVisitor(void* on);
-    virtual bool VisitHook31(void*) { return true; }
     virtual bool FireTicklerVisitor(void* now);
     virtual bool IsNotTodo(void*);
     virtual bool ApplyFilterVisitor(void* search);
     virtual bool ApplyViewFilterVisitor(void* search);
-    virtual bool VisitHook32(void*) { return true; }
     virtual bool SearchStepVisitor(void* search);
-    virtual bool VisitHook33(void*) { return true; }
-    virtual bool VisitHook34(void*) { return true; }
-    virtual bool VisitHook35(void*) { return true; }
     virtual bool CollectInfoVisitor(void* list);
     virtual bool CanDeleteVisitor(void* answer);
     virtual bool CanMoveVisitor(void* answer);
     virtual bool MarkSearchScopeVisitor(void* search);
-    virtual bool VisitHook36(void*) { return true; }
     virtual bool CollectLinkedVisitor(std::vector<CElementData*>* list);
     virtual bool DeCloneVisitor(void*);
-    virtual bool VisitHook37(void*) { return true; }
     virtual bool RegisterClonesVisitor(void*);
     virtual bool SetTodoVisitor(void* on);
 
@@ -938,6 +901,12 @@ protected:
     void ReadOldest(CArchive& ar, int version);
     void ReadFinish(CArchive& ar, int version, bool fromOlder, bool gotGuid);
 
+    // Locks: writers of the caption, the folders, the attributes, the contexts, the recycle
+    // information and the stamp hold the item's element lock (CElementAutoLock); a topic holds its
+    // own while it changes its children and their indexes; saving and the backup writer hold the
+    // data file's element lock for the whole write. The view, the rectangle, the layout flags and
+    // the other fields are the user-interface thread's own and are used without a lock.
+    // m_dwState and m_dwStamp are atomic and are read without one.
     CContexts m_Contexts;
     CContextIDs* m_pContextIDs = nullptr;
     RECT m_Rect;

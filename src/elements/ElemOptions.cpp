@@ -9,21 +9,42 @@
 #include "foundation/IniFile.h"
 #include "platform/File.h"
 
+#include <mutex>
+
 bool OfferLinkOnly = true;
 int StampCount = 1;
 
-ElementOptions& GetElementOptions()
+namespace {
+
+std::mutex g_optionsMutex;
+
+ElementOptions& Options()
 {
     static ElementOptions options;
     return options;
 }
 
+} // namespace
+
+ElementOptions GetElementOptions()
+{
+    std::lock_guard lock(g_optionsMutex);
+    return Options();
+}
+
+void SetElementOptions(const ElementOptions& options)
+{
+    std::lock_guard lock(g_optionsMutex);
+    Options() = options;
+}
+
 void ExchangeElementOptions(CSettingsIniFile& ini)
 {
-    ElementOptions& options = GetElementOptions();
+    ElementOptions options = GetElementOptions();
     ini.SelectSection("Misc");
     ini.ExchangeBool("RecycleBinIsReadOnly", options.recycleBinIsReadOnly, false);
     ini.ExchangeBool("SendToRecycleBin", options.sendToRecycleBin, false);
+    SetElementOptions(options);
 }
 
 bool IElementHost::RenameDiskFile(const std::string& from, const std::string& to)

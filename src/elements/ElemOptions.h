@@ -21,8 +21,10 @@ struct ElementOptions {
     std::string stampCountMarker;
 };
 
-// The process-wide options (user-interface thread writes; any thread reads).
-ElementOptions& GetElementOptions();
+// The process-wide options, kept under a lock of their own: the user-interface thread sets them,
+// any thread reads a copy.
+ElementOptions GetElementOptions();
+void SetElementOptions(const ElementOptions& options);
 // Reads or writes the options kept in section "Misc" of the settings file.
 void ExchangeElementOptions(CSettingsIniFile& ini);
 

@@ -62,6 +62,45 @@ const char* const kActionNames[152] = {
 
 bool InRange(int code, int low, int high) { return code >= low && code <= high; }
 
+// What a record keeps and how it is undone and redone, by the range of its code.
+enum class UndoKind {
+    None,
+    Deleted,          // the item itself: undo puts it back, redo takes it out again
+    Changed,          // a copy from before the change: undo and redo swap it with the item
+    ChildOrder,       // a topic's child order (sorting; 55 also keeps the sort settings)
+    Inserted,         // the item's stamp: undo takes it out, redo puts it back
+    Moved,            // the item's old place: undo and redo move it back (109 into a Recycle Bin)
+    Caption,          // the caption: undo and redo swap it
+    Attributes,       // the packed attributes and the link id: undo and redo swap them
+    FilterMembership, // 150 removed from a filter, 151 added: undo and redo place or take it out
+};
+
+struct UndoCodeRange {
+    int first, last;
+    UndoKind kind;
+};
+
+constexpr UndoCodeRange kUndoCodeRanges[] = {
+    {1, 4, UndoKind::Deleted},        {5, 53, UndoKind::Changed},
+    {54, 56, UndoKind::ChildOrder},   {57, 101, UndoKind::Inserted},
+    {102, 111, UndoKind::Moved},      {112, 121, UndoKind::Caption},
+    {122, 149, UndoKind::Attributes}, {150, 151, UndoKind::FilterMembership},
+};
+
+constexpr int kMovedToRecycleBin = 109;
+constexpr int kCaptionChange = 112; // the one kind besides insertions recorded for a parentless item
+
+UndoKind KindOfCode(int code)
+{
+    for (const UndoCodeRange& range : kUndoCodeRanges)
+        if (InRange(code, range.first, range.last))
+            return range.kind;
+    return UndoKind::None;
+}
+
+// The record keeps the item or its copy out of the tree.
+bool KeepsRemovedItem(UndoKind kind) { return kind == UndoKind::Deleted || kind == UndoKind::Changed; }
+
 CCollectionData* RootTopic()
 {
     CElementData* root = GetElementHost().GetRootFile();
@@ -383,7 +422,7 @@ int InsertionCodeForMove(int code)
     for (const auto& pair : kMap)
         if (pair[0] == code)
             return pair[1];
-    ASSERT(InRange(code, 57, 101));
+    ASSERT(KindOfCode(code) == UndoKind::Inserted);
     return code;
 }
 
@@ -456,22 +495,17 @@ void CUndo::ApplyRestoredCaption(CElementData* item)
 bool CUndo::ApplyUndo(CCollectionData*& searchStart)
 {
     UndoTouchedTopic = nullptr;
-    if (InRange(code, 1, 53))
-        return RestoreRemoved(searchStart);
-    if (InRange(code, 54, 56))
-        return SwapChildOrder(searchStart);
-    if (InRange(code, 57, 101))
-        return RemoveInserted(searchStart);
-    if (code == 109)
-        return RestoreFromBin(searchStart);
-    if (InRange(code, 102, 111))
-        return MoveBack(searchStart);
-    if (InRange(code, 112, 121))
-        return SwapCaption(searchStart);
-    if (InRange(code, 122, 149))
-        return SwapAttributes(searchStart);
-    if (InRange(code, 150, 151))
-        return SwapFilterMembership(searchStart, false);
+    switch (KindOfCode(code)) {
+    case UndoKind::Deleted:
+    case UndoKind::Changed: return RestoreRemoved(searchStart);
+    case UndoKind::ChildOrder: return SwapChildOrder(searchStart);
+    case UndoKind::Inserted: return RemoveInserted(searchStart);
+    case UndoKind::Moved: return code == kMovedToRecycleBin ? RestoreFromBin(searchStart) : MoveBack(searchStart);
+    case UndoKind::Caption: return SwapCaption(searchStart);
+    case UndoKind::Attributes: return SwapAttributes(searchStart);
+    case UndoKind::FilterMembership: return SwapFilterMembership(searchStart, false);
+    case UndoKind::None: break;
+    }
     ASSERT_FAILED();
     return false;
 }
@@ -479,22 +513,17 @@ bool CUndo::ApplyUndo(CCollectionData*& searchStart)
 bool CUndo::ApplyRedo(CCollectionData*& searchStart)
 {
     UndoTouchedTopic = nullptr;
-    if (InRange(code, 1, 4))
-        return RemoveInserted(searchStart);
-    if (InRange(code, 5, 53))
-        return RestoreRemoved(searchStart);
-    if (InRange(code, 54, 56))
-        return SwapChildOrder(searchStart);
-    if (InRange(code, 57, 101))
-        return RestoreRemoved(searchStart);
-    if (InRange(code, 102, 111))
-        return MoveBack(searchStart);
-    if (InRange(code, 112, 121))
-        return SwapCaption(searchStart);
-    if (InRange(code, 122, 149))
-        return SwapAttributes(searchStart);
-    if (InRange(code, 150, 151))
-        return SwapFilterMembership(searchStart, true);
+    switch (KindOfCode(code)) {
+    case UndoKind::Deleted: return RemoveInserted(searchStart);
+    case UndoKind::Changed:
+    case UndoKind::Inserted: return RestoreRemoved(searchStart);
+    case UndoKind::ChildOrder: return SwapChildOrder(searchStart);
+    case UndoKind::Moved: return MoveBack(searchStart);
+    case UndoKind::Caption: return SwapCaption(searchStart);
+    case UndoKind::Attributes: return SwapAttributes(searchStart);
+    case UndoKind::FilterMembership: return SwapFilterMembership(searchStart, true);
+    case UndoKind::None: break;
+    }
     ASSERT_FAILED();
     return false;
 }
@@ -530,7 +559,7 @@ bool CUndo::RestoreRemoved(CCollectionData*& searchStart)
     CElementData* takenOut = nullptr;
     int takenOutAt = -1;
     CCollectionData* takenOutParent = nullptr;
-    if (InRange(code, 5, 53)) {
+    if (KindOfCode(code) == UndoKind::Changed) {
         if (CElementData* current = parent->FindByStamp(itemStamp, true); current && current != parent) {
             takenOutParent = current->GetParent();
             takenOutAt = takenOutParent ? takenOutParent->IndexOf(current, 1) : -1;
@@ -555,7 +584,7 @@ bool CUndo::RestoreRemoved(CCollectionData*& searchStart)
     }
     UndoTouchedTopic = parent;
     ApplySelectionFlags(kept);
-    if (InRange(code, 5, 53))
+    if (KindOfCode(code) == UndoKind::Changed)
         SetKept(takenOut, takenOut != nullptr);
     searchStart = parent;
     return true;
@@ -755,7 +784,7 @@ CUndo* RecordUndo(CElementData* item, int code, bool restoredCaption, CElementDa
         return nullptr;
     CCollectionData* parent = item->GetParent();
     if (!parent) {
-        const bool allowed = InRange(code, 57, 101) || code == 112;
+        const bool allowed = KindOfCode(code) == UndoKind::Inserted || code == kCaptionChange;
         ASSERT(allowed);
         if (!allowed)
             return nullptr;
@@ -811,12 +840,13 @@ CUndo* CreateUndoRecord(CElementData* item, CCollectionData* parent, int index, 
     if (UndoSuspendCount != 0)
         return nullptr;
     if (code == 1 && recycleBin)
-        code = 109;
-    if (!item || (!parent && !InRange(code, 57, 101) && code != 112) || !InRange(code, 1, 151)) {
+        code = kMovedToRecycleBin;
+    const UndoKind kind = KindOfCode(code);
+    if (!item || kind == UndoKind::None || (!parent && kind != UndoKind::Inserted && code != kCaptionChange)) {
         ASSERT_FAILED();
         return nullptr;
     }
-    if (InRange(code, 54, 56) && !item->AsCollection()) {
+    if (kind == UndoKind::ChildOrder && !item->AsCollection()) {
         ASSERT_FAILED();
         return nullptr;
     }
@@ -824,7 +854,7 @@ CUndo* CreateUndoRecord(CElementData* item, CCollectionData* parent, int index, 
     const uint32_t parentStamp = parent ? parent->GetStamp() : 0;
     const uint32_t itemStamp = item->GetStamp();
     CElementData* kept = nullptr;
-    if (InRange(code, 1, 53) || recycleBin) {
+    if (KeepsRemovedItem(kind) || recycleBin) {
         item->PrepareForDeletion();
         kept = item;
     }
@@ -843,9 +873,9 @@ CUndo* CreateUndoRecord(CElementData* item, CCollectionData* parent, int index, 
     if (KeepRedoCount == 0)
         ClearRedoList();
 
-    if (InRange(code, 112, 121))
+    if (kind == UndoKind::Caption)
         record->caption = item->GetCaption();
-    if (InRange(code, 54, 56)) {
+    if (kind == UndoKind::ChildOrder) {
         CCollectionData* topic = item->AsCollection();
         record->childOrder = topic->GetChildArray();
         if (code == 55) {
@@ -857,7 +887,7 @@ CUndo* CreateUndoRecord(CElementData* item, CCollectionData* parent, int index, 
             record->recordFlags |= ((flags & CCollectionData::TF_SORT_KEY_MASK) >> CCollectionData::TF_SORT_KEY_SHIFT) << 7;
         }
     }
-    if (InRange(code, 122, 149)) {
+    if (kind == UndoKind::Attributes) {
         record->attributes = PackAttributes(item);
         record->linkId = item->GetLinkId();
     }

@@ -6,6 +6,7 @@
 #include "ElemRulesFixture.h"
 #include "foundation/DateUtil.h"
 #include "foundation/UtilFiles.h"
+#include "support/ElementOptionsSetter.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST_F(CaptionTest, SetCaptionStoresPlainTextOnce)
 
 TEST_F(CaptionTest, FillFromContentOnlyForEmptyOrBracketedCaptions)
 {
-    GetElementOptions().fillCaptionsFromContent = true;
+    SetElementOption(&ElementOptions::fillCaptionsFromContent, true);
     struct Case {
         const char* caption;
         const char* shown;
@@ -55,7 +56,7 @@ TEST_F(CaptionTest, FillFromContentOnlyForEmptyOrBracketedCaptions)
         note->GetCaptionText(text, 6, true);
         EXPECT_EQ(text, std::string(c.shown).substr(0, 6));
     }
-    GetElementOptions().fillCaptionsFromContent = false;
+    SetElementOption(&ElementOptions::fillCaptionsFromContent, false);
     std::string text;
     AddNote<FilledNote>(topic, "")->GetCaptionText(text, -1, true);
     EXPECT_EQ(text, "");
@@ -98,7 +99,7 @@ TEST_F(CaptionTest, ExternalAndSelectorFilePaths)
     bound->SetStateBits(State::ExternalInForce, true);
     bound->SetRecordFlagsRaw(RecFlag::ExternalBound);
     EXPECT_EQ(bound->GetDisplayCaptionDefault(), "x"); // the path option is off
-    GetElementOptions().showExternalPaths = true;
+    SetElementOption(&ElementOptions::showExternalPaths, true);
     EXPECT_EQ(bound->GetDisplayCaptionDefault(), "x - /data/notes/x.txt");
     EXPECT_EQ(bound->GetDisplayCaption(5, true), "x - /");
     bound->SetCaption("");
@@ -130,8 +131,8 @@ TEST_F(CaptionTest, ExternalAndSelectorFilePaths)
 
 TEST_F(CaptionTest, SelectorLineWritesColouredPaths)
 {
-    GetElementOptions().showExternalPaths = true;
-    GetElementOptions().pathColor = 3;
+    SetElementOption(&ElementOptions::showExternalPaths, true);
+    SetElementOption(&ElementOptions::pathColor, 3);
     TestNote* bound = AddNote(topic, "x");
     bound->SetExternalFileRaw("/a/b.txt", 0);
     bound->SetStateBits(State::ExternalInForce, true);
@@ -150,7 +151,7 @@ TEST_F(CaptionTest, SelectorLineWritesColouredPaths)
     EXPECT_EQ(std::string(small, size_t(n)), std::string("\x08\x11\x22\x33/a/b."));
     EXPECT_EQ(small[n], 0);
 
-    GetElementOptions().showExternalPaths = false;
+    SetElementOption(&ElementOptions::showExternalPaths, false);
     EXPECT_EQ(bound->BuildSelectorLine(line, sizeof line), 0);
     EXPECT_EQ(line[0], 0);
 }
@@ -177,10 +178,11 @@ TEST_F(CaptionTest, DisplayLabelAndCopies)
 
 TEST_F(CaptionTest, StampMarkersFillTheCaption)
 {
-    ElementOptions& options = GetElementOptions();
+    ElementOptions options = GetElementOptions();
     options.stampDateMarker = "%D";
     options.stampTimeMarker = "%T";
     options.stampCountMarker = "%N";
+    SetElementOptions(options);
     TestNote* note = AddNote(topic, "Minutes %D %T #%N");
     note->FillStampMarkers({note, "3/14/26", "9:30"});
     EXPECT_EQ(note->GetCaption(), "Minutes 3/14/26 9:30 #1");

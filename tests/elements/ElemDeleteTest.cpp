@@ -2,6 +2,7 @@
 // items into other kinds with their clones, and the information sheet.
 
 #include "ElemRulesFixture.h"
+#include "support/ElementOptionsSetter.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST_F(DeleteTest, QuestionTextBySituation)
     TestNote* binned = AddNote<Situation>(foreign, "b");
     binned->DeleteItem();
     EXPECT_EQ(LastRequest().text, std::string("Delete Note?") + kLockHint); // the setting is off
-    GetElementOptions().recycleBinIsReadOnly = true;
+    SetElementOption(&ElementOptions::recycleBinIsReadOnly, true);
     binned->DeleteItem();
     EXPECT_EQ(LastRequest().text,
               std::string("Delete Note permanently?\nWarning: this operation cannot be undone!") + kLockHint);

@@ -4,6 +4,7 @@
 
 #include "ElemRulesFixture.h"
 #include "platform/UiBridge.h"
+#include "support/ElementOptionsSetter.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ const Expected kSituations[] = {
 
 TEST_F(ReadOnlyTest, EverySituationAgainstEveryOperationKind)
 {
-    GetElementOptions().recycleBinIsReadOnly = true;
+    SetElementOption(&ElementOptions::recycleBinIsReadOnly, true);
     for (const Expected& row : kSituations) {
         SCOPED_TRACE(row.name);
         RulesTopic* place = AddTopic(topic, row.name);
@@ -201,7 +202,7 @@ TEST_F(ReadOnlyTest, RecycleBinsFollowTheSetting)
     EXPECT_FALSE(inForeign->IsReadOnly(true));
     EXPECT_FALSE(inForeign->IsInForeignRecycleBin(true));
     EXPECT_TRUE(inForeign->IsInForeignRecycleBin(false));
-    GetElementOptions().recycleBinIsReadOnly = true;
+    SetElementOption(&ElementOptions::recycleBinIsReadOnly, true);
     EXPECT_TRUE(inForeign->IsReadOnly(true));
     EXPECT_EQ(inForeign->GetReadOnlyReason(false), kBinReason);
     EXPECT_TRUE(inNested->IsReadOnly(true)); // the first bin met decides
@@ -210,7 +211,7 @@ TEST_F(ReadOnlyTest, RecycleBinsFollowTheSetting)
 
     // A read-only item in a foreign bin with the setting off: read-only for its property, yet
     // the reason names the bin.
-    GetElementOptions().recycleBinIsReadOnly = false;
+    SetElementOption(&ElementOptions::recycleBinIsReadOnly, false);
     inForeign->SetReadOnly(true);
     EXPECT_TRUE(inForeign->IsReadOnly(true));
     EXPECT_EQ(inForeign->GetReadOnlyReason(false), kBinReason);

@@ -221,7 +221,7 @@ protected:
         ElementTest::SetUp();
         InstallElementHosts(&rules);
         SetMessageHost(&rules);
-        GetElementOptions() = ElementOptions();
+        SetElementOptions(ElementOptions());
         OfferLinkOnly = true;
         StampCount = 1;
         CElementData::CurrentElementReloaded = false;
@@ -237,7 +237,7 @@ protected:
         delete root;
         rules.root = nullptr;
         rules.recycleBin = nullptr;
-        GetElementOptions() = ElementOptions();
+        SetElementOptions(ElementOptions());
         OfferLinkOnly = true;
         SetMessageHost(nullptr);
         ElementTest::TearDown();

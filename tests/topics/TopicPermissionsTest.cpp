@@ -6,6 +6,7 @@
 #include "TopicFixture.h"
 #include "elements/ElemOptions.h"
 #include "topics/ElementKinds.h"
+#include "support/ElementOptionsSetter.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ protected:
         rules.root = root;
         InstallElementHosts(&rules);
         SetMessageHost(&rules);
-        GetElementOptions() = ElementOptions();
+        SetElementOptions(ElementOptions());
         // Kinds of later subsystems, creatable for these tests only.
         RegisterElementCreator(ET_RECYCLE_BIN, [] { return static_cast<CElementData*>(new CRecycleBin); });
         RegisterElementCreator(ET_WORKGROUP_SYNCBASE, [] { return static_cast<CElementData*>(new CWorkgroupSyncBase); });
@@ -68,7 +69,7 @@ protected:
     {
         for (int code : {ET_RECYCLE_BIN, ET_WORKGROUP_SYNCBASE, ET_DELIVERY, ET_DATABASE, ET_FOLDER_LINK})
             RegisterElementCreator(code, nullptr);
-        GetElementOptions() = ElementOptions();
+        SetElementOptions(ElementOptions());
         for (CElementData*& slot : CElementData::DefaultTemplates) slot = nullptr;
         SetMessageHost(nullptr);
         TopicTest::TearDown();
@@ -108,9 +109,9 @@ TEST_F(TopicRulesTest, LockSlotAutoSortAndCollapsedTopicsRefuse)
     topic->SetStateBits(State::HoldsLockSlot, false);
 
     EXPECT_FALSE(Allowed(topic, Op::MaximizedFrame)); // collapsed
-    GetElementOptions().nestWindows = true;
+    SetElementOption(&ElementOptions::nestWindows, true);
     EXPECT_TRUE(Allowed(topic, Op::MaximizedFrame));
-    GetElementOptions().nestWindows = false;
+    SetElementOption(&ElementOptions::nestWindows, false);
     topic->SetExpanded(true);
     EXPECT_TRUE(Allowed(topic, Op::MaximizedFrame));
 
@@ -305,12 +306,12 @@ TEST_F(TopicRulesTest, ForeignBinDeletesPermanently)
 {
     auto* global = Add<CRecycleBin>(root, "Recycle Bin");
     rules.globalBin = global;
-    GetElementOptions().recycleBinIsReadOnly = true;
+    SetElementOption(&ElementOptions::recycleBinIsReadOnly, true);
     auto* foreign = Add<CRecycleBin>(root, "Other Bin");
     CCollectionData* topic = Add(foreign, "Old");
     Add<CFileLinkData>(topic, "a");
     topic->SetExpanded(true);
-    GetElementOptions().recycleBinIsReadOnly = false; // the topic itself must be writable to ask
+    SetElementOption(&ElementOptions::recycleBinIsReadOnly, false); // the topic itself must be writable to ask
     rules.deleteAnswer = Msg::IdOk;
     EXPECT_EQ(topic->DeleteWithConfirm(false), 1);
     EXPECT_EQ(rules.questions[0],
