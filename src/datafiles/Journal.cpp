@@ -103,39 +103,6 @@ struct CWriterStopper
     ~CWriterStopper() { StopWriter(); }
 } g_writerStopper;
 
-class CWriteVersionScope
-{
-public:
-    explicit CWriteVersionScope(int v) : m_old(GetWriteVersion()), m_children(GetSerializeChildren())
-    {
-        SetWriteVersion(v);
-    }
-    ~CWriteVersionScope()
-    {
-        SetWriteVersion(m_old);
-        SetSerializeChildren(m_children);
-    }
-
-private:
-    int m_old;
-    int m_children;
-};
-
-class CReadScope
-{
-public:
-    explicit CReadScope(int v) : m_old(GetReadVersion()), m_children(GetSerializeChildren()) { SetReadVersion(v); }
-    ~CReadScope()
-    {
-        SetReadVersion(m_old);
-        SetSerializeChildren(m_children);
-    }
-
-private:
-    int m_old;
-    int m_children;
-};
-
 // Items whose changes are never journalled.
 bool IsExcluded(CElementData* item)
 {
@@ -457,7 +424,8 @@ bool CImmediateBackupQueue::MakePayload(CElementData* item, int& kind, std::vect
         CMemFile memory(kGrowBytes);
         {
             CKorvaneArchive ar(&memory, CArchive::store, 16384);
-            CWriteVersionScope scope(KvbCurrentVersion);
+            CThreadContextScope<int32_t> version(GetWriteVersion, SetWriteVersion, KvbCurrentVersion);
+            CThreadContextScope<int32_t> children(GetSerializeChildren, SetSerializeChildren);
             if (kind == JK_REMOVED) {
                 ar << item->GetGuidRaw();
             } else {
@@ -628,7 +596,8 @@ bool CImmediateBackupQueue::Restore()
                 Encipher(payload, false);
             CMemFile memory(payload.data(), payload.size());
             CKorvaneArchive ar(&memory, CArchive::load, 16384);
-            CReadScope scope(KvbCurrentVersion);
+            CThreadContextScope<int32_t> version(GetReadVersion, SetReadVersion, KvbCurrentVersion);
+            CThreadContextScope<int32_t> children(GetSerializeChildren, SetSerializeChildren);
             CElementData* item = nullptr;
             GUID parentGuid{};
             int32_t index = -1;

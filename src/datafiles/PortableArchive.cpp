@@ -40,20 +40,6 @@ int32_t FromFileCause(int cause)
     }
 }
 
-class CVersionKeeper
-{
-public:
-    CVersionKeeper() : m_read(GetReadVersion()), m_write(GetWriteVersion()) {}
-    ~CVersionKeeper()
-    {
-        SetReadVersion(m_read);
-        SetWriteVersion(m_write);
-    }
-
-private:
-    int32_t m_read, m_write;
-};
-
 // A deep copy of item through its portable archive, as a reader of the file would get it.
 CElementData* PortableCopy(CElementData* item)
 {
@@ -107,7 +93,8 @@ int32_t AppendElementToFile(const std::string& pathIn, CElementData* item)
     if (FindOpenFile(path, true) != nullptr)
         return FE_ALREADY_OPEN | FE_WRITING;
 
-    CVersionKeeper versions;
+    CThreadContextScope<int32_t> readVersion(GetReadVersion, SetReadVersion);
+    CThreadContextScope<int32_t> writeVersion(GetWriteVersion, SetWriteVersion);
     bool encrypted = false;
     {
         // The target's header: its version and whether its body is encrypted.

@@ -82,6 +82,7 @@ void SetSavingDataFile(int32_t v);
 // Sets one value of the calling thread's context for the life of the scope and puts the
 // earlier value back when it ends, also when it ends by an exception:
 //     CThreadContextScope version(GetWriteVersion, SetWriteVersion, v);
+// Without a value it only keeps the value the scope began with.
 template <typename T>
 class CThreadContextScope
 {
@@ -90,6 +91,7 @@ public:
     {
         m_set(value);
     }
+    CThreadContextScope(T (*get)(), void (*set)(T)) : m_set(set), m_previous(get()) {}
     ~CThreadContextScope() { m_set(m_previous); }
     CThreadContextScope(const CThreadContextScope&) = delete;
     CThreadContextScope& operator=(const CThreadContextScope&) = delete;

@@ -103,15 +103,22 @@ void CFile::ReleaseHandles() noexcept {
     m_hFile = -1;
 }
 
-bool CFile::Open(const char* path, UINT flags, CFileException* error) {
-    auto fail = [&](int cause, int err) {
-        ReleaseHandles();
-        if (error) *error = CFileException(cause, err, path ? path : "");
-        return false;
-    };
-    if (m_hFile >= 0) return fail(CFileException::generic, EBUSY);
-    if (!path || !*path) return fail(CFileException::badPath, ENOENT);
+bool CFile::FailOpen(const char* path, int cause, int err, CFileException* error) {
+    ReleaseHandles();
+    if (error) *error = CFileException(cause, err, path ? path : "");
+    return false;
+}
+
+bool CFile::BeginOpen(const char* path, CFileException* error) {
+    if (m_hFile >= 0) return FailOpen(path, CFileException::generic, EBUSY, error);
+    if (!path || !*path) return FailOpen(path, CFileException::badPath, ENOENT, error);
     m_strFileName = path;
+    return true;
+}
+
+bool CFile::Open(const char* path, UINT flags, CFileException* error) {
+    auto fail = [&](int cause, int err) { return FailOpen(path, cause, err, error); };
+    if (!BeginOpen(path, error)) return false;
 
     int oflags = O_CLOEXEC;
     switch (flags & 3) {
@@ -140,14 +147,8 @@ bool CFile::Open(const char* path, UINT flags, CFileException* error) {
 }
 
 bool CFile::CreateNew(const char* path, UINT flags, unsigned mode, bool exactMode, CFileException* error) {
-    auto fail = [&](int cause, int err) {
-        ReleaseHandles();
-        if (error) *error = CFileException(cause, err, path ? path : "");
-        return false;
-    };
-    if (m_hFile >= 0) return fail(CFileException::generic, EBUSY);
-    if (!path || !*path) return fail(CFileException::badPath, ENOENT);
-    m_strFileName = path;
+    auto fail = [&](int cause, int err) { return FailOpen(path, cause, err, error); };
+    if (!BeginOpen(path, error)) return false;
     int fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 07777);
     if (fd < 0) {
         int err = errno;

@@ -123,6 +123,9 @@ protected:
     std::string m_strFileName;
 
 private:
+    // The checks and the name that Open and CreateNew share; false, with the error set, to fail.
+    bool BeginOpen(const char* path, CFileException* error);
+    bool FailOpen(const char* path, int cause, int err, CFileException* error);
     bool AcquireShareLocks(UINT flags, int& err);
     void ReleaseHandles() noexcept;
 };
