@@ -7,11 +7,10 @@
 #include "datafiles/FileData.h"
 #include "datafiles/RemoteFile.h"
 #include "elements/ElemHost.h"
+#include "foundation/CommandIds.h"
 #include "foundation/UsageRecords.h"
 
 namespace {
-
-constexpr int kRemoveLinkCommand = 852;
 
 // The counterpart of the read-only file attribute: no one may write the file.
 bool HasReadOnlyAttribute(const std::string& path)
@@ -131,7 +130,7 @@ bool CFileData::DeleteItem(const char* prompt, bool noByDefault)
 
     const int choice = host.ShowDeleteDialog(request);
     if (choice == Msg::IdNo)
-        host.PostCommand(kRemoveLinkCommand);
+        host.PostCommand(ID_REMOVE_LINK);
     if (choice == Msg::IdYes && request.createRecycleBin)
         host.CreateRecycleBin(true);
     return choice == Msg::IdYes;

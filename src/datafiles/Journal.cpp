@@ -20,6 +20,7 @@
 #include "elements/ElemHost.h"
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
+#include "foundation/CommandIds.h"
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
 #include "platform/File.h"
@@ -534,7 +535,7 @@ bool CImmediateBackupQueue::Record(CElementData* item, int kind)
             }
         }
         if (save && !IsSavingThreadRunning())
-            GetElementHost().PostCommand(57603);
+            GetElementHost().PostCommand(ID_FILE_SAVE);
     }
     return true;
 }

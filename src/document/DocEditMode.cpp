@@ -8,6 +8,7 @@
 #include "document/DocUndo.h"
 #include "document/DocViewIface.h"
 #include "elements/ElemTypes.h"
+#include "foundation/CommandIds.h"
 #include "topics/Undo.h"
 
 CUndo* theEditUndoRecord = nullptr;
@@ -27,7 +28,6 @@ void ForgetDocumentInEditMode(CDocData* doc)
 namespace {
 
 constexpr int kEditUndoCode = 5;
-constexpr int kCmdNextFormField = 661;
 
 // The item whose element-level record stands for the edit: a form parent or the note.
 CElementData* EditRecordItem(CDocData* doc)
@@ -99,7 +99,7 @@ void CDocData::OnEnterEdit()
     host.ReplayEditClick(this);
     SetCaret(std::clamp(m_nCaret, 0, std::max(last, 0)));
     if (GetSupportTextForms() && !(m_dwAttributes & Attr::Template) && !GetRetainEditState() && m_nCaret == 0)
-        host.PostCommand(kCmdNextFormField);
+        host.PostCommand(ID_NEXT_FORM_FIELD);
     theSourceCodeEdit = false;
     theDocUndoRedo->Resume();
 

@@ -13,6 +13,7 @@
 #include "document/DocUndo.h"
 #include "document/DocViewIface.h"
 #include "foundation/AppUtil.h"
+#include "foundation/CommandIds.h"
 #include "foundation/RtfString.h"
 #include "foundation/UtilNumbers.h"
 #include "platform/Types.h"
@@ -24,19 +25,6 @@ using DocText::Len;
 using DocText::CmdLen;
 
 namespace {
-
-constexpr int kCmdPageBreak = 707;
-constexpr int kCmdStampDate = 713;
-constexpr int kCmdStampTime = 714;
-constexpr int kCmdStampCount = 715;
-constexpr int kCmdSum = 711;
-constexpr int kCmdFind = 57636;
-constexpr int kCmdPaste = 57637;
-constexpr int kCmdRemovePreviousWord = 814;
-constexpr int kCmdNextFormField = 661;
-constexpr int kCmdPreviousFormField = 662;
-constexpr int kCmdIndent = 44000;
-constexpr int kCmdUnindent = 44001;
 
 const char* const kUrlPrefixes[] = {"http://", "https://", "ftp://", "ftp.", "nntp://", "news:", "SMTP:",
                                     "wais://", "gopher://", "telnet://", "prospero://", "Mk:@MSITStore:",
@@ -477,7 +465,7 @@ bool CDocData::PreTranslateKey(int key, bool systemKey, int character)
     switch (key) {
     case VK_TAB: {
         if (GetSupportTextForms()) {
-            host.PostCommand(shift ? kCmdPreviousFormField : kCmdNextFormField);
+            host.PostCommand(shift ? ID_PREVIOUS_FORM_FIELD : ID_NEXT_FORM_FIELD);
             return true;
         }
         if (host.IsActiveElementReadOnly() || !HasSelection())
@@ -492,12 +480,12 @@ bool CDocData::PreTranslateKey(int key, bool systemKey, int character)
         };
         if (!atLineStart(m_nCaret) || !atLineStart(m_nAnchor))
             return false;
-        host.PostCommand(shift ? kCmdUnindent : kCmdIndent);
+        host.PostCommand(shift ? ID_AUTO_UNINDENT : ID_AUTO_INDENT);
         return true;
     }
     case VK_RETURN:
         if (ctrl) {
-            host.PostCommand(kCmdPageBreak);
+            host.PostCommand(ID_INSERT_PAGE_BREAK);
             return true;
         }
         if (IsCommandSelected('A')) {
@@ -557,7 +545,7 @@ bool CDocData::PreTranslateKey(int key, bool systemKey, int character)
     case VK_OEM_5:
         if (!ctrl)
             return false;
-        host.PostCommand(shift ? kCmdUnindent : kCmdIndent);
+        host.PostCommand(shift ? ID_AUTO_UNINDENT : ID_AUTO_INDENT);
         return true;
     default:
         return false;
@@ -645,7 +633,7 @@ void CDocData::OnChar(int character)
         }
         return;
     case 127:
-        host.PostCommand(kCmdRemovePreviousWord);
+        host.PostCommand(ID_REMOVE_PREVIOUS_WORD);
         return;
     default:
         break;
@@ -655,7 +643,7 @@ void CDocData::OnChar(int character)
     if (host.GetEscState(this) > 0 && theDocEditSettings.doubleEscape) {
         host.SetEscState(this, 0);
         static const std::pair<char, int> kEscCommands[] = {
-            {'D', kCmdStampDate}, {'T', kCmdStampTime}, {'K', kCmdStampCount}, {'S', kCmdSum}, {'F', kCmdFind}};
+            {'D', ID_STAMP_DATE}, {'T', ID_STAMP_TIME}, {'K', ID_STAMP_COUNT}, {'S', ID_SUM_NUMBERS}, {'F', ID_EDIT_FIND}};
         const char upper = static_cast<char>(std::toupper(ch));
         for (const auto& [letter, command] : kEscCommands)
             if (upper == letter) {
@@ -669,7 +657,7 @@ void CDocData::OnChar(int character)
         }
         if (upper == 'P') {
             host.SetEscState(this, 2);
-            host.PostCommand(kCmdPaste);
+            host.PostCommand(ID_EDIT_PASTE);
             return;
         }
     }

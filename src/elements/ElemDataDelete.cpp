@@ -9,11 +9,11 @@
 #include "elements/ElemHost.h"
 #include "elements/ElemOptions.h"
 #include "foundation/AppUtil.h"
+#include "foundation/CommandIds.h"
 
 namespace {
 
 constexpr const char* kSuppliedTopicsTitle = "Supplied Topics (double-click here)";
-constexpr int kRemoveLinkCommand = 852;
 
 } // namespace
 
@@ -52,7 +52,7 @@ bool CElementData::DeleteItem(const char* prompt, bool noByDefault)
                           {"&No, keep it", Msg::IdCancel, false},
                           {"&Help", Msg::IdHelp, false, 0}});
     if (answer == Msg::IdYes && request.createRecycleBin) host.CreateRecycleBin(true);
-    if (answer == Msg::IdNo) host.PostCommand(kRemoveLinkCommand);
+    if (answer == Msg::IdNo) host.PostCommand(ID_REMOVE_LINK);
     return answer == Msg::IdYes;
 }
 
