@@ -338,13 +338,15 @@ public:
     virtual bool HasOwnWindowClass() const { return false; }
 
     // ---- Frame geometry, pin-ups and collapse (defaults; element kinds override them) -------
-    virtual int AddHorzFrame(int width) { return width; }
-    virtual int AddVertFrame(int height) { return height; }
-    virtual int RemoveHorzFrame(int width) { return width; }
-    virtual int RemoveVertFrame(int height) { return height; }
+    // The frame allowances around a horizontal (left, right) or vertical (top, bottom) span.
+    virtual void AddHorzFrame(LONG& left, LONG& right);
+    virtual void AddVertFrame(LONG& top, LONG& bottom);
+    virtual void RemoveHorzFrame(LONG& left, LONG& right);
+    virtual void RemoveVertFrame(LONG& top, LONG& bottom);
     virtual int GetDefaultWidth() { return 20; }
-    virtual int GetUnitX() { return 1; }
-    virtual int GetUnitY() { return 1; }
+    // Layout units: asked of the parent; at the root the cell of the default item font.
+    virtual int GetUnitX();
+    virtual int GetUnitY();
     virtual bool KeepsUnits() const { return true; }
     virtual void ResizeBy(int dx, int dy);
     virtual void CheckInTopicWindow() {}
@@ -814,6 +816,48 @@ public:
     bool HasCaptionAtLeft() const;
     bool HasNoCaptionBand() const;
     int GetLeftCaptionWidth();
+
+    // Item rectangle: the stored rectangle (layout units) and the window's pixels.
+    RECT GetFrameRect();
+    RECT GetDisplayRect();
+    void SetRectFromWindow(const RECT& window);
+    void MoveWindowToRect(const RECT& window);
+    LONG PixelsToStoredHorz(LONG pixels);
+    LONG PixelsToStoredVert(LONG pixels);
+    // Window spans to content spans (inside edge, grip bar and caption) and back.
+    void WindowToContentX(LONG& left, LONG& right);
+    void WindowToContentY(LONG& top, LONG& bottom);
+    void ContentToWindowX(LONG& left, LONG& right);
+    void ContentToWindowY(LONG& top, LONG& bottom);
+    // Twice the caption unit of the item's caption font (the form caption font inside forms).
+    int GetCaptionBand();
+    bool SnapsSize() { return KeepsUnits(); }
+    int GetFixedHeight() { return -1; }
+    static void SetLayoutCell(int unitX, int unitY);
+    static int LayoutOriginX, LayoutOriginY;
+    // Extra right-hand width of documents and items inside forms (the grip bar).
+    static int FormFrameExtra;
+
+    // Maximised frames, pin-ups, rolled-up pin-ups and collapse.
+    bool IsFrameMaximized() const;
+    bool IsMaximizedNow();
+    CElementView* MaximizeFrame();
+    void RestoreFrame();
+    void SetFrameMaximized(bool on);
+    void ToggleMaximize();
+    bool IsPinnedUp() const { return (m_dwLayoutFlags & LayoutFlag::PinnedUp) != 0; }
+    CElementData* GetPinupAncestor();
+    bool IsPinupRolledUp() const;
+    bool IsPinupEnlarged() const { return IsPinupRolledUp(); }
+    void SetPinupRolledUp(bool on);
+    void RollUpPinup();
+    void UnrollPinup();
+    void RestorePinupSize();
+    CElementData* UnpinNearest(bool redraw);
+    void TogglePinup();
+    bool IsCollapsed();
+    CElementData* GetGridParent() const;
+    void DestroyView();
 
     // Permissions, conversion and comparison.
     int ChangeInto(int typeCode, int arg);

@@ -134,11 +134,6 @@ std::string CElementData::GetIconTip(int icon)
 }
 std::string CElementData::GetLinkTip() { return std::string(); }
 
-bool CElementData::ComputeMaximized()
-{
-    uint32_t bit = (m_dwLayoutFlags & LayoutFlag::PinnedUp) ? LayoutFlag::PinnedMaximized : LayoutFlag::Maximized;
-    return (m_dwLayoutFlags & bit) != 0;
-}
 
 // ---- Templates ------------------------------------------------------------------------------------
 
@@ -212,16 +207,6 @@ void CElementData::SetSearchHitBits(uint32_t bits)
 
 // ---- Operations of the views, selector, search, sync, export and data files -------------------
 
-CElementView* CElementData::CreateView() { return nullptr; }
-void CElementData::RedrawView()
-{
-    if (m_pView) GetElementViewHost().RedrawView(m_pView);
-}
-void CElementData::CloseView(int flags)
-{
-    (void)flags;
-    if (m_pView) GetElementViewHost().DestroyView(this);
-}
 void CElementData::ResizeBy(int dx, int dy)
 {
     m_Rect.right += dx;
@@ -229,10 +214,6 @@ void CElementData::ResizeBy(int dx, int dy)
     SetModified(true);
 }
 void CElementData::FitRectToParent(const RECT& parentRect) { (void)parentRect; }
-bool CElementData::CanCollapse() { return SupportsCollapse() && m_pParent != nullptr; }
-void CElementData::SetCollapsed(bool on) { SetStateBits(State::Collapsed, on); }
-bool CElementData::UnpinIfPinned() { return false; }
-bool CElementData::PinUp() { return false; }
 void CElementData::RemoveFromBrowseHistory() {}
 
 bool CElementData::OnSelectorKey(int key)
@@ -328,7 +309,6 @@ CElementData* CElementData::FindBookmarks(bool) { return HasAttr(Attr::Bookmark)
 CElementData* CElementData::FindNextBookmark(CElementData*, bool) { return HasAttr(Attr::Bookmark) ? this : nullptr; }
 
 bool CElementData::DetectWebAddress() { return false; }
-bool CElementData::MaximizeInParent() { return false; }
 double CElementData::SumSiblingValues(int) { return 0.0; }
 
 bool CElementData::ExportAsText(std::string& out)

@@ -119,6 +119,25 @@ public:
     // The item window shows a new caption (it gets the old one); a form parent stops moving its
     // fields meanwhile.
     virtual void UpdateViewCaption(CElementData* /*element*/, const std::string& /*oldCaption*/) {}
+
+    // Makes the item's view with its window inside the parent's view (a pin-up: a window of its
+    // own); null when there is none.
+    virtual CElementView* CreateView(CElementData* /*element*/) { return nullptr; }
+    // The view's maximised flag (the view fills its parent and has no frame).
+    virtual bool IsViewMaximized(CElementView*) { return false; }
+    virtual void SetViewMaximized(CElementView*, bool /*on*/) {}
+    // Moves and sizes the item's window to its display rectangle and shows its state.
+    virtual void UpdateViewGeometry(CElementData* /*element*/) {}
+    // The window rectangle of a view: in its parent's content coordinates (scroll offsets
+    // added), on the screen for a pin-up.
+    virtual RECT GetViewWindowRect(CElementView*) { return RECT{0, 0, 0, 0}; }
+    // The client area of the window the item is shown in (its parent's view, the workspace at
+    // the root), in that window's coordinates.
+    virtual RECT GetParentClientRect(CElementData* /*element*/) { return RECT{0, 0, 640, 480}; }
+    // The main window's rectangle on the screen.
+    virtual RECT GetMainWindowRect() { return RECT{0, 0, 800, 600}; }
+    // Half the line height of the item caption font (the form caption font), at least 1.
+    virtual int GetCaptionUnit(bool /*formFont*/) { return 8; }
 };
 
 // The undo records of item-level edits.

@@ -14,6 +14,7 @@
 #include "foundation/ui/AssertDlg.h"
 #include "foundation/ui/WxMessageHost.h"
 #include "platform/ui/WxUiPoster.h"
+#include "views/ui/ElemView.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ bool CKvwApp::OnInit()
     m_idleTimer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {});
     m_idleTimer.Start(1000);
 
+    InstallItemViewHosts();
     m_mainFrame = new CMainFrame;
     m_mainFrame->Show();
     SetTopWindow(m_mainFrame);

@@ -1,0 +1,818 @@
+#include "views/ui/ElemView.h"
+
+#include <algorithm>
+#include <mutex>
+#include <set>
+
+#include <wx/app.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/dcscreen.h>
+#include <wx/frame.h>
+#include <wx/settings.h>
+
+#include "elements/ElemData.h"
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+#include "platform/ui/WxText.h"
+#include "topics/CollData.h"
+#include "views/ui/DocView.h"
+
+namespace {
+
+std::mutex g_liveMutex;
+std::set<const CElementView*> g_liveViews;
+CElementView* g_pinChain = nullptr;
+CElementView* g_activeMarkView = nullptr;
+wxWindow* g_workspace = nullptr;
+int g_captionUnit = 8;
+int g_gripWidth = kDefaultGripWidth;
+// The caption button held down and the view that captured the mouse for it.
+int g_pressedButton = -1;
+CElementView* g_capturedView = nullptr;
+
+wxColour Colour(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
+wxRect ToWx(const CRect& r) { return wxRect(r.left, r.top, r.Width(), r.Height()); }
+wxString ToWx(const std::string& text) { return CodePageToWx(text); }
+
+wxFont CaptionFont()
+{
+    return wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+}
+
+CElementView* ViewOf(CElementData* element)
+{
+    return element ? static_cast<CElementView*>(element->GetView()) : nullptr;
+}
+
+} // namespace
+
+// ---- Construction and the process-wide sets ----------------------------------------------------
+
+CElementView::CElementView()
+{
+    std::lock_guard lock(g_liveMutex);
+    g_liveViews.insert(this);
+}
+
+CElementView::~CElementView()
+{
+    {
+        std::lock_guard lock(g_liveMutex);
+        const size_t removed = g_liveViews.erase(this);
+        ASSERT(removed == 1);
+    }
+    if (g_pinChain == this) {
+        g_pinChain = m_nextPinned;
+    } else {
+        CElementView* v = g_pinChain;
+        while (v && v->m_nextPinned != this)
+            v = v->m_nextPinned;
+        if (v)
+            v->m_nextPinned = m_nextPinned;
+    }
+    if (HasAnyViewTag(this))
+        RemoveAllViewTags(this);
+    if (g_activeMarkView == this) {
+        g_activeMarkView = nullptr;
+        CElementView* parent = GetParentView();
+        if (parent && IsLiveView(parent))
+            parent->SetActiveMark(true);
+    }
+    if (g_capturedView == this) {
+        g_capturedView = nullptr;
+        g_pressedButton = -1;
+    }
+    if (m_element && m_element->GetView() == this)
+        m_element->SetView(nullptr);
+}
+
+bool CElementView::IsLiveView(const CElementView* view)
+{
+    std::lock_guard lock(g_liveMutex);
+    return g_liveViews.count(view) != 0;
+}
+
+CElementView* CElementView::GetIdleView()
+{
+    CElementData* current = CElementData::CurrentElement;
+    if (!current)
+        return nullptr;
+    if (CElementView* view = ViewOf(current))
+        return view;
+    CCollectionData* parent = current->GetParent();
+    if (!parent)
+        return nullptr;
+    if (CElementData* child = parent->GetCurrentChild(3))
+        if (CElementView* view = ViewOf(child))
+            return view;
+    return ViewOf(parent);
+}
+
+CElementView* CElementView::GetActiveMarkView() { return g_activeMarkView; }
+CElementView* CElementView::GetFirstPinnedView() { return g_pinChain; }
+void CElementView::SetWorkspaceWindow(wxWindow* window) { g_workspace = window; }
+wxWindow* CElementView::GetWorkspaceWindow() { return g_workspace; }
+void CElementView::SetCaptionUnit(int unit) { g_captionUnit = std::max(unit, 1); }
+int CElementView::GetCaptionUnit() { return g_captionUnit; }
+void CElementView::SetGripWidth(int width) { g_gripWidth = width > 0 ? width : kDefaultGripWidth; }
+
+CElementView* CElementView::GetParentView() const
+{
+    if (!m_element)
+        return nullptr;
+    CElementData* parent = m_element->GetParentElement();
+    return parent ? ViewOf(parent) : nullptr;
+}
+
+// ---- Attaching and creating the window ---------------------------------------------------------
+
+bool CElementView::AttachElement(CElementData* element)
+{
+    ASSERT(element != nullptr);
+    if (!element)
+        return false;
+    m_element = element;
+    m_windowCreated = false;
+    m_frameFixed = element->HasState(State::Bit31);
+    if (element->IsPinnedUp()) {
+        ASSERT(m_nextPinned == nullptr);
+        m_nextPinned = g_pinChain;
+        g_pinChain = this;
+        m_maximized = false;
+        return true;
+    }
+    m_maximized = element->ComputeMaximized() || !element->GetParentElement();
+    return true;
+}
+
+bool CElementView::CreateViewWindow(CElementView* parentView, bool show)
+{
+    if (m_windowCreated)
+        return false;
+    ASSERT(m_element != nullptr);
+    if (!m_element)
+        return false;
+
+    wxWindow* parent = parentView ? parentView->GetChildArea() : g_workspace;
+    if (m_element->IsPinnedUp()) {
+        const RECT r = m_element->GetDisplayRect();
+        wxWindow* owner = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+        m_pinWindow = new wxFrame(owner, wxID_ANY, wxString(), wxPoint(r.left, r.top),
+                                  wxSize(std::max<LONG>(r.right - r.left, 20), std::max<LONG>(r.bottom - r.top, 20)),
+                                  wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR);
+        m_pinWindow->Bind(wxEVT_CLOSE_WINDOW, &CElementView::OnPinFrameClose, this);
+        m_pinWindow->Bind(wxEVT_MOVE, [this](wxMoveEvent& e) { OnPinFrameMoved(); e.Skip(); });
+        m_pinWindow->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) { OnPinFrameMoved(); e.Skip(); });
+        parent = m_pinWindow;
+    }
+    if (!parent) {
+        ASSERT_FAILED();
+        return false;
+    }
+    const RECT display = m_pinWindow ? RECT{0, 0, m_pinWindow->GetClientSize().x, m_pinWindow->GetClientSize().y}
+                                     : m_element->GetDisplayRect();
+    const POINT scroll = parentView ? parentView->GetScrollOffset() : POINT{0, 0};
+    m_windowCreated = Create(parent, wxID_ANY, wxPoint(display.left - scroll.x, display.top - scroll.y),
+                             wxSize(std::max<LONG>(display.right - display.left, 1),
+                                    std::max<LONG>(display.bottom - display.top, 1)),
+                             wxCLIP_CHILDREN | wxFULL_REPAINT_ON_RESIZE | wxBORDER_NONE);
+    ASSERT(m_windowCreated);
+    if (!m_windowCreated)
+        return false;
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &CElementView::OnPaint, this);
+    Bind(wxEVT_SIZE, &CElementView::OnSize, this);
+    Bind(wxEVT_LEFT_DOWN, &CElementView::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &CElementView::OnLeftUp, this);
+    Bind(wxEVT_LEFT_DCLICK, &CElementView::OnLeftDouble, this);
+    Bind(wxEVT_MOTION, &CElementView::OnMotion, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CElementView::OnCaptureLost, this);
+
+    m_client = CreateClientWindow();
+    LayoutClient();
+    UpdateCaption(false);
+    if (m_element->IsCollapsed())
+        ApplyGeometry();
+    if (m_pinWindow) {
+        m_pinWindow->SetTitle(ToWx(m_caption));
+        if (m_element->IsPinupRolledUp())
+            m_pinWindow->Iconize(true);
+        if (m_element->IsFrameMaximized())
+            m_pinWindow->Maximize(true);
+        m_pinWindow->Show(show);
+    }
+    Show(show);
+    StoreWindowRect();
+    return m_windowCreated;
+}
+
+// ---- Frame shape --------------------------------------------------------------------------------
+
+CFrameShape CElementView::GetFrameShape() const
+{
+    CFrameShape s;
+    const wxSize size = GetSize();
+    s.window = CRect(0, 0, size.x, size.y);
+    if (!m_element)
+        return s;
+    CElementData* parent = m_element->GetParentElement();
+    s.hasParent = parent != nullptr;
+    s.framed = m_element->HasState(State::OperationsAllowed);
+    s.maximized = m_maximized;
+    s.frameFixed = m_frameFixed;
+    s.collapsed = m_element->IsCollapsed();
+    s.pinned = m_element->IsPinnedUp();
+    s.rolledUp = m_element->IsPinupRolledUp();
+    s.standardFrames = m_pinWindow != nullptr;
+    s.captionPosition = m_element->GetCaptionPosition();
+    s.captionHeight = m_element->GetCaptionBand();
+    if (m_element->HasCaptionAtLeft())
+        s.leftCaptionWidth = m_element->GetLeftCaptionWidth();
+    s.hasGripBar = m_element->UsesFormLayout();
+    s.gripWidth = CElementData::FormFrameExtra;
+    s.hasEdge = HasFrameEdge();
+    s.vertBar = m_element->HasVertScrollBar();
+    s.horzBar = m_element->HasHorzScrollBar();
+    s.vertBarWidth = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X);
+    s.horzBarHeight = wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y);
+    if (HasViewTag(this, TagPinupControlPosition::Kind)) {
+        auto* tag = static_cast<TagPinupControlPosition*>(GetViewTag(this, TagPinupControlPosition::Kind));
+        s.hasButtonTag = true;
+        s.buttons[0] = tag->buttons[0];
+        s.buttons[1] = tag->buttons[1];
+    }
+    return s;
+}
+
+CFrameGrid CElementView::GetFrameGrid() const
+{
+    CFrameGrid g;
+    if (!m_element)
+        return g;
+    g.unitX = m_element->GetUnitX();
+    g.unitY = m_element->GetUnitY();
+    g.originX = CElementData::LayoutOriginX;
+    g.originY = CElementData::LayoutOriginY;
+    LONG l = 0, r = 0, t = 0, b = 0;
+    m_element->WindowToContentX(l, r);
+    m_element->WindowToContentY(t, b);
+    g.insetLeft = l;
+    g.insetRight = -r;
+    g.insetTop = t;
+    g.insetBottom = -b;
+    g.snapsSize = m_element->SnapsSize();
+    g.fitsParent = (m_element->GetLayoutFlags() & LayoutFlag::RoundUnits) != 0;
+    g.fixedHeight = m_element->GetFixedHeight();
+    return g;
+}
+
+int CElementView::HitTestAt(const wxPoint& p) const
+{
+    const CFrameShape shape = GetFrameShape();
+    if (!shape.DrawsFrame() && !shape.maximized && !shape.frameFixed && shape.hasParent && !shape.collapsed)
+        return shape.window.PtInRect(POINT{p.x, p.y}) ? Hit::Client : Hit::Nowhere;
+    return FrameHitTest(shape, POINT{p.x, p.y});
+}
+
+void CElementView::LayoutClient()
+{
+    if (!m_client)
+        return;
+    const CRect client = FrameClientRect(GetFrameShape());
+    m_client->SetSize(ToWx(client));
+    m_client->Show(!client.IsRectEmpty());
+}
+
+// ---- Geometry -------------------------------------------------------------------------------------
+
+CRect CElementView::ParentRectOf(const wxRect& w) const
+{
+    return CRect(w.x, w.y, w.x + w.width, w.y + w.height);
+}
+
+RECT CElementView::GetItemWindowRect() const
+{
+    if (m_pinWindow) {
+        const wxRect r = m_pinWindow->GetScreenRect();
+        return ParentRectOf(r);
+    }
+    CRect r = ParentRectOf(GetRect());
+    if (CElementView* parent = GetParentView()) {
+        const POINT scroll = parent->GetScrollOffset();
+        r.OffsetRect(scroll.x, scroll.y);
+    }
+    return r;
+}
+
+void CElementView::ApplyGeometry()
+{
+    if (!m_windowCreated || !m_element || m_applying)
+        return;
+    m_applying = true;
+    if (m_pinWindow) {
+        m_pinWindow->Iconize(m_element->IsPinupRolledUp());
+        if (m_element->IsFrameMaximized() != m_pinWindow->IsMaximized())
+            m_pinWindow->Maximize(m_element->IsFrameMaximized());
+    } else {
+        RECT r = m_element->GetDisplayRect();
+        if (m_element->IsCollapsed())
+            r.bottom = r.top + m_element->GetCaptionBand() + 2 * kFrameEdge;
+        const POINT scroll = GetParentView() ? GetParentView()->GetScrollOffset() : POINT{0, 0};
+        SetSize(r.left - scroll.x, r.top - scroll.y, std::max<LONG>(r.right - r.left, 1),
+                std::max<LONG>(r.bottom - r.top, 1));
+        if (m_maximized)
+            Raise();
+    }
+    LayoutClient();
+    Refresh();
+    m_applying = false;
+}
+
+void CElementView::StoreWindowRect()
+{
+    if (!m_windowCreated || !m_element)
+        return;
+    if (m_pinWindow && (m_pinWindow->IsIconized() || m_pinWindow->IsMaximized()))
+        return;
+    if (!m_element->IsPinnedUp() && m_maximized)
+        return;
+    if (m_element->IsCollapsed())
+        return; // the collapsed height is not the item's
+    m_element->SetRectFromWindow(GetItemWindowRect());
+}
+
+bool CElementView::OnChildPosChanging(CElementView*, CWindowPos&) { return true; }
+bool CElementView::OnChildPosChanged(CElementView*) { return true; }
+
+void CElementView::MoveByUser(const CRect& rect, bool moved, bool sized)
+{
+    CWindowPos pos{rect.left, rect.top, rect.Width(), rect.Height(), !moved, !sized};
+    CElementView* parent = GetParentView();
+    const bool parentAsks = parent && !parent->IsArrangingChildren();
+    if (!parentAsks || parent->OnChildPosChanging(this, pos)) {
+        if (m_element && m_element->GetParentElement() && (m_element->IsPinnedUp() || !m_maximized)) {
+            // The snapping works in the parent's content coordinates.
+            const POINT scroll = parent ? parent->GetScrollOffset() : POINT{0, 0};
+            pos.x += scroll.x;
+            pos.y += scroll.y;
+            SnapWindowPos(GetFrameGrid(), pos);
+            pos.x -= scroll.x;
+            pos.y -= scroll.y;
+        }
+    }
+    const wxRect now = GetRect();
+    const wxRect next(pos.noMove ? now.x : pos.x, pos.noMove ? now.y : pos.y, pos.noSize ? now.width : pos.cx,
+                      pos.noSize ? now.height : pos.cy);
+    if (next == now)
+        return;
+    SetSize(next);
+    if (parent && !parent->OnChildPosChanged(this))
+        return;
+    if (!m_maximized && (!parent || !parent->IsArrangingChildren())) {
+        StoreWindowRect();
+        if (m_element)
+            m_element->SetModified(true);
+    }
+}
+
+// ---- Caption, active mark, edit mode ----------------------------------------------------------
+
+std::string CElementView::GetCaptionText()
+{
+    if (m_element && m_element->GetParentElement() && m_element->GetParentElement()->AsForm())
+        return m_element->GetCaption();
+    return m_caption;
+}
+
+COLORREF CElementView::GetBackgroundColor()
+{
+    return m_element ? COLORREF(m_element->GetBackgroundColor()) : RGB(255, 255, 255);
+}
+
+void CElementView::UpdateCaption(bool reposition)
+{
+    if (!m_element)
+        return;
+    m_caption = m_element->GetTitle();
+    m_displayNumber = m_element->GetDisplayNumber();
+    if (m_pinWindow)
+        m_pinWindow->SetTitle(ToWx(m_caption));
+    else
+        SetLabel(ToWx(m_caption));
+    Refresh();
+    if (reposition && m_element->HasCaptionAtLeft())
+        ApplyGeometry();
+}
+
+void CElementView::SetActiveMark(bool on)
+{
+    ASSERT(m_element != nullptr);
+    if (m_activeMark == on)
+        return;
+    if (on && g_activeMarkView && g_activeMarkView != this)
+        g_activeMarkView->SetActiveMark(false);
+    m_activeMark = on;
+    if (on)
+        g_activeMarkView = this;
+    else if (g_activeMarkView == this)
+        g_activeMarkView = nullptr;
+    if (on && m_element && !m_element->IsPinnedUp() && !m_maximized)
+        Raise();
+    if (!m_maximized)
+        Refresh();
+}
+
+void CElementView::OnEnterEdit()
+{
+    if (GetElementHost().IsFilterModeOn() && m_element && m_element->IsFilterMarked())
+        Refresh();
+}
+
+void CElementView::OnExitEdit() { OnEnterEdit(); }
+
+void CElementView::SetViewFocus()
+{
+    if (m_client)
+        m_client->SetFocus();
+    else
+        SetFocus();
+}
+
+// ---- Painting -------------------------------------------------------------------------------------
+
+void CElementView::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    const CFrameShape shape = GetFrameShape();
+    const CRect client = FrameClientRect(shape);
+    DrawClient(dc, ToWx(client));
+    if (shape.DrawsFrame())
+        DrawNonClient(dc, m_activeMark);
+}
+
+void CElementView::DrawClient(wxDC& dc, const wxRect& area)
+{
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(Colour(GetBackgroundColor())));
+    dc.DrawRectangle(area);
+}
+
+void CElementView::DrawNonClient(wxDC& dc, bool active)
+{
+    const CFrameShape shape = GetFrameShape();
+    CRect rest = shape.window;
+    if (shape.CaptionOnTop()) {
+        const CRect caption = FrameCaptionRect(shape);
+        DrawTopCaption(dc, caption, active);
+        rest.top = caption.bottom;
+    } else if (shape.CaptionAtLeft()) {
+        const CRect caption = FrameCaptionRect(shape);
+        DrawSideCaption(dc, caption);
+        rest.left = caption.right;
+    }
+    if (shape.pinned && shape.rolledUp)
+        return;
+    if (shape.hasEdge && !rest.IsRectEmpty()) {
+        // An etched edge (raised for a pin-up): a dark and a light line around the rest.
+        const wxColour dark = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
+        const wxColour light = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT);
+        const bool raised = shape.pinned;
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(wxPen(raised ? light : dark));
+        dc.DrawRectangle(rest.left, rest.top, rest.Width() - 1, rest.Height() - 1);
+        dc.SetPen(wxPen(raised ? dark : light));
+        dc.DrawRectangle(rest.left + 1, rest.top + 1, rest.Width() - 1, rest.Height() - 1);
+        rest.DeflateRect(kFrameEdge, kFrameEdge);
+    }
+    if (shape.hasGripBar && !shape.pinned && !rest.IsRectEmpty()) {
+        const CRect grip(rest.right - shape.gripWidth, rest.top, rest.right, rest.bottom);
+        const wxColour fill =
+            active ? wxSystemSettings::GetColour(wxSYS_COLOUR_ACTIVECAPTION) : Colour(GetBackgroundColor());
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(fill));
+        dc.DrawRectangle(ToWx(grip));
+    }
+}
+
+void CElementView::DrawTopCaption(wxDC& dc, const CRect& rect, bool active)
+{
+    if (rect.IsRectEmpty())
+        return;
+    CElementData* parent = m_element->GetParentElement();
+    const bool pinned = m_element->IsPinnedUp();
+    const bool inForm = parent && parent->AsForm();
+    COLORREF background;
+    COLORREF text;
+    if (!pinned) {
+        const COLORREF parentBackground = parent ? COLORREF(parent->GetBackgroundColor()) : RGB(255, 255, 255);
+        background = (inForm || !active) ? parentBackground : RGB(100, 100, 100);
+        text = CaptionTextColor(m_element->GetCaptionColorIndex(), background);
+    } else {
+        const wxColour bg = wxSystemSettings::GetColour(active ? wxSYS_COLOUR_ACTIVECAPTION : wxSYS_COLOUR_INACTIVECAPTION);
+        const wxColour fg =
+            wxSystemSettings::GetColour(active ? wxSYS_COLOUR_CAPTIONTEXT : wxSYS_COLOUR_INACTIVECAPTIONTEXT);
+        background = RGB(bg.Red(), bg.Green(), bg.Blue());
+        text = RGB(fg.Red(), fg.Green(), fg.Blue());
+    }
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(Colour(background)));
+    dc.DrawRectangle(ToWx(rect));
+    dc.SetFont(CaptionFont());
+    dc.SetTextForeground(Colour(text));
+    dc.SetClippingRegion(ToWx(rect));
+    dc.DrawText(ToWx(GetCaptionText()), rect.left + 1, rect.top);
+    dc.DestroyClippingRegion();
+
+    const bool grid = parent && parent->IsShownAsGrid();
+    if (!(active || pinned) || inForm || grid)
+        return;
+    CRect square = CaptionButtonSquare(rect);
+    const auto drawButton = [&dc](const CRect& sq, int glyph, bool pushed) {
+        const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+        dc.SetBrush(wxBrush(face));
+        dc.DrawRectangle(ToWx(sq));
+        CRect g = sq;
+        g.DeflateRect(3, 3);
+        if (pushed)
+            g.OffsetRect(1, 1);
+        dc.SetPen(wxPen(*wxBLACK));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        switch (glyph) {
+        case Hit::MaxButton: // a window with a thick title
+            dc.DrawRectangle(ToWx(g));
+            dc.DrawLine(g.left, g.top + 1, g.right, g.top + 1);
+            break;
+        case Hit::MinButton:
+            dc.DrawLine(g.left, g.bottom - 1, g.right, g.bottom - 1);
+            break;
+        case Hit::Close:
+            dc.DrawLine(g.left, g.top, g.right, g.bottom);
+            dc.DrawLine(g.left, g.bottom - 1, g.right, g.top - 1);
+            break;
+        default: // restore: two windows
+            dc.DrawRectangle(g.left, g.top + 2, g.Width() - 2, g.Height() - 2);
+            dc.DrawRectangle(g.left + 2, g.top, g.Width() - 2, g.Height() - 2);
+            break;
+        }
+    };
+    const bool captured = g_capturedView == this;
+    if (!pinned) {
+        drawButton(square, Hit::MaxButton, captured && g_pressedButton == 0x8004);
+        return;
+    }
+    drawButton(square, Hit::Close, captured && g_pressedButton == 0x8001);
+    CRect second = square;
+    second.OffsetRect(-square.Width(), 0);
+    const bool rolled = m_element->IsPinupRolledUp();
+    drawButton(second, rolled ? 0 : Hit::MinButton, captured && g_pressedButton == (rolled ? 0x8004 : 0x8002));
+    auto* tag = new TagPinupControlPosition(square, second);
+    if (HasViewTag(this, TagPinupControlPosition::Kind))
+        ReplaceViewTag(this, TagPinupControlPosition::Kind, tag, false);
+    else
+        AddViewTag(this, TagPinupControlPosition::Kind, tag);
+}
+
+void CElementView::DrawSideCaption(wxDC& dc, const CRect& rect)
+{
+    if (rect.IsRectEmpty())
+        return;
+    CElementData* parent = m_element->GetParentElement();
+    const COLORREF background = parent ? COLORREF(parent->GetBackgroundColor()) : RGB(255, 255, 255);
+    COLORREF text = CaptionTextColor(m_element->GetCaptionColorIndex(), background);
+    const bool command = m_element->GetCaptionCommand() != 0;
+    if (command)
+        text = RGB(0, 0, 255);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(Colour(background)));
+    dc.DrawRectangle(ToWx(rect));
+    dc.SetFont(CaptionFont());
+    dc.SetTextForeground(Colour(text));
+    const wxString caption = ToWx(GetCaptionText());
+    const wxSize extent = dc.GetTextExtent(caption);
+    LONG top = 0, bottom = rect.Height();
+    m_element->WindowToContentY(top, bottom);
+    const bool oneLine = m_element->GetRect().bottom - m_element->GetRect().top == 2;
+    const int y = oneLine ? bottom - extent.y : top;
+    dc.SetClippingRegion(ToWx(rect));
+    dc.DrawText(caption, rect.left + 1, y);
+    if (command) {
+        dc.SetPen(wxPen(Colour(RGB(0, 0, 255))));
+        dc.DrawLine(rect.left, rect.bottom - 2, rect.right - 2, rect.bottom - 2);
+    }
+    dc.DestroyClippingRegion();
+}
+
+void CElementView::OnSize(wxSizeEvent& event)
+{
+    LayoutClient();
+    Refresh();
+    event.Skip();
+}
+
+// ---- Mouse: caption buttons, move and size loops -----------------------------------------------
+
+void CElementView::SetCursorFor(int hit)
+{
+    switch (hit) {
+    case Hit::Left:
+    case Hit::Right: SetCursor(wxCursor(wxCURSOR_SIZEWE)); break;
+    case Hit::Top:
+    case Hit::Bottom: SetCursor(wxCursor(wxCURSOR_SIZENS)); break;
+    case Hit::TopLeft:
+    case Hit::BottomRight: SetCursor(wxCursor(wxCURSOR_SIZENWSE)); break;
+    case Hit::TopRight:
+    case Hit::BottomLeft: SetCursor(wxCursor(wxCURSOR_SIZENESW)); break;
+    case Hit::Caption:
+        SetCursor(wxCursor(m_element && m_element->GetCaptionCommand() ? wxCURSOR_HAND : wxCURSOR_ARROW));
+        break;
+    default: SetCursor(wxNullCursor); break;
+    }
+}
+
+void CElementView::OnLeftDown(wxMouseEvent& event)
+{
+    if (!m_element)
+        return;
+    const int hit = HitTestAt(event.GetPosition());
+    if (hit == Hit::Client || hit == Hit::Nowhere) {
+        m_element->MakeCurrent(false, false, 0);
+        event.Skip();
+        return;
+    }
+    m_element->Activate();
+    SetActiveMark(true);
+    if (!m_element->IsPinnedUp() && hit == Hit::MaxButton) {
+        ASSERT(g_pressedButton == -1);
+        g_pressedButton = 0x8004;
+    } else if (m_element->IsPinnedUp() && (hit == Hit::Close || hit == Hit::MinButton || hit == Hit::MaxButton)) {
+        static const int flags[] = {1, 2, 4};
+        const int flag = flags[hit == Hit::Close ? 0 : hit == Hit::MinButton ? 1 : 2];
+        TraceOut("CElementView::DoOnNcLButtonDown: %d\n", 1);
+        ASSERT(g_pressedButton == -1);
+        g_pressedButton = flag + 0x8000;
+    } else if (hit == Hit::Caption && m_element->GetCaptionCommand() != 0 && m_element->GetParentElement()) {
+        GetElementHost().PostCommand(m_element->GetCaptionCommand());
+        return;
+    } else if (hit == Hit::Caption || Hit::IsEdge(hit)) {
+        if (m_element->IsPinnedUp() || m_maximized)
+            return;
+        m_track.hit = hit;
+        m_track.startScreen = ClientToScreen(event.GetPosition());
+        m_track.startRect = ParentRectOf(GetRect());
+        CaptureMouse();
+        return;
+    } else {
+        return;
+    }
+    g_capturedView = this;
+    CaptureMouse();
+    Refresh();
+}
+
+void CElementView::OnMotion(wxMouseEvent& event)
+{
+    const int hit = HitTestAt(event.GetPosition());
+    if (m_track.hit != Hit::Nowhere && HasCapture()) {
+        const wxPoint now = ClientToScreen(event.GetPosition());
+        const CFrameShape shape = GetFrameShape();
+        const SIZE minimum = MinimumTrackSize(shape, GetFrameGrid(), wxSystemSettings::GetMetric(wxSYS_VSCROLL_X));
+        const CRect next = TrackFrame(m_track.startRect, m_track.hit, now.x - m_track.startScreen.x,
+                                      now.y - m_track.startScreen.y, minimum);
+        const bool sized = m_track.hit != Hit::Caption;
+        const bool moved = m_track.hit == Hit::Caption || next.left != m_track.startRect.left ||
+                           next.top != m_track.startRect.top;
+        MoveByUser(next, moved, sized);
+        return;
+    }
+    if (g_capturedView == this && g_pressedButton != -1) {
+        const int flag = g_pressedButton & 0xFF;
+        const bool over = (flag == 1 && hit == Hit::Close) || (flag == 4 && hit == Hit::MaxButton);
+        if (flag == 1 || flag == 4) {
+            const int pressed = over ? (flag | 0x8000) : flag;
+            if (pressed != g_pressedButton) {
+                g_pressedButton = pressed;
+                Refresh();
+            }
+        }
+        return;
+    }
+    SetCursorFor(hit);
+    event.Skip();
+}
+
+void CElementView::OnLeftUp(wxMouseEvent& event)
+{
+    if (m_track.hit != Hit::Nowhere) {
+        m_track.hit = Hit::Nowhere;
+        if (HasCapture())
+            ReleaseMouse();
+        return;
+    }
+    if (g_capturedView != this || g_pressedButton == -1) {
+        event.Skip();
+        return;
+    }
+    const int flag = g_pressedButton & 0xFF;
+    g_pressedButton = -1;
+    g_capturedView = nullptr;
+    if (HasCapture())
+        ReleaseMouse();
+    Refresh();
+    const int hit = HitTestAt(event.GetPosition());
+    CElementData* element = m_element;
+    if (hit == Hit::MinButton && flag == 2)
+        element->RollUpPinup();
+    else if (hit == Hit::MaxButton && flag == 4) {
+        if (element->IsPinnedUp())
+            element->RestorePinupSize();
+        else
+            element->MaximizeFrame();
+    } else if (hit == Hit::Close && flag == 1)
+        element->TogglePinup();
+}
+
+void CElementView::OnLeftDouble(wxMouseEvent& event)
+{
+    if (!m_element || !m_element->GetParentElement() || m_element->IsPinnedUp()) {
+        event.Skip();
+        return;
+    }
+    const int hit = HitTestAt(event.GetPosition());
+    if (hit == Hit::Caption)
+        m_element->ToggleMaximize();
+    else
+        event.Skip();
+}
+
+void CElementView::OnCaptureLost(wxMouseCaptureLostEvent&)
+{
+    m_track.hit = Hit::Nowhere;
+    if (g_capturedView == this) {
+        g_capturedView = nullptr;
+        g_pressedButton = -1;
+        Refresh();
+    }
+}
+
+// ---- Pin-up frames ----------------------------------------------------------------------------
+
+void CElementView::OnPinFrameClose(wxCloseEvent& event)
+{
+    if (m_element && m_element->IsPinnedUp() && event.CanVeto()) {
+        event.Veto();
+        CElementData* element = m_element;
+        CallAfter([element] {
+            if (element->IsPinnedUp())
+                element->TogglePinup();
+        });
+        return;
+    }
+    event.Skip();
+}
+
+void CElementView::OnPinFrameMoved()
+{
+    if (!m_pinWindow || !m_windowCreated)
+        return;
+    SetSize(m_pinWindow->GetClientSize());
+    StoreWindowRect();
+}
+
+// ---- Note views -----------------------------------------------------------------------------------
+
+wxWindow* CDocElementView::CreateClientWindow()
+{
+    m_docView = new CDocView(this);
+    if (m_element && m_element->AsDocument())
+        m_docView->AttachNote(m_element->AsDocument());
+    m_docView->SetItemBackground(GetBackgroundColor());
+    return m_docView;
+}
+
+void CDocElementView::OnUpdateView(int) { if (m_docView) m_docView->OnUpdateView(); }
+
+void CDocElementView::OnEnterEdit()
+{
+    CElementView::OnEnterEdit();
+    if (m_docView) {
+        m_docView->SetEditMode(true);
+        m_docView->SetActiveEditor(true);
+    }
+}
+
+void CDocElementView::OnExitEdit()
+{
+    CElementView::OnExitEdit();
+    if (m_docView) {
+        m_docView->SetEditMode(false);
+        m_docView->SetActiveEditor(false);
+    }
+}
+
+void CDocElementView::SetViewFocus()
+{
+    if (m_docView)
+        m_docView->SetFocus();
+}

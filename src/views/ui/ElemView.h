@@ -1,0 +1,154 @@
+#pragma once
+// CElementView: the window of every item. It paints the item's frame (caption, edge, grip bar)
+// around a client window of the item kind, answers the frame's hit codes with its own move and
+// size loops snapped to the parent's grid, stores the rectangle back into the item, and keeps
+// the live-view set, the pin-up chain and the active mark.
+
+#include <string>
+
+#include <wx/window.h>
+
+#include "platform/Types.h"
+#include "views/ElemViewTag.h"
+#include "views/ItemFrame.h"
+
+class CElementData;
+class wxDC;
+class wxFrame;
+
+class CElementView : public wxWindow, public CViewTagKinds
+{
+public:
+    CElementView();
+    ~CElementView() override;
+
+    // Binds the view to its item before the window exists; false when it cannot be placed.
+    virtual bool AttachElement(CElementData* element);
+    // Creates the window in the parent view's child area (the workspace or a pin-up frame
+    // without a parent view); true when the window exists.
+    virtual bool CreateViewWindow(CElementView* parentView, bool show);
+
+    virtual void OnUpdateView(int flags) { (void)flags; }
+    virtual void OnIdleUpdate() { OnUpdateView(0); }
+    virtual void OnEnterEdit();
+    virtual void OnExitEdit();
+    virtual void SetViewFocus();
+    virtual void RefreshContents() {}
+    virtual void CloseChildViews(int flags) { (void)flags; }
+    // Asked before and told after a child window moves or sizes; false stops the child's own
+    // adjustment or follow-up.
+    virtual bool OnChildPosChanging(CElementView* child, CWindowPos& pos);
+    virtual bool OnChildPosChanged(CElementView* child);
+    // Whether the view lays its children out itself right now (their moves are not the user's).
+    virtual bool IsArrangingChildren() const { return false; }
+    virtual bool HasFrameEdge() const { return true; }
+    virtual COLORREF GetBackgroundColor();
+    virtual std::string GetCaptionText();
+    // The window that holds the views of the item's children, and its scroll offset.
+    virtual wxWindow* GetChildArea() { return m_client ? m_client : this; }
+    virtual POINT GetScrollOffset() const { return POINT{0, 0}; }
+
+    CElementData* GetElement() const { return m_element; }
+    CElementView* GetParentView() const;
+    wxWindow* GetClientWindow() const { return m_client; }
+    bool IsMaximized() const { return m_maximized; }
+    void SetMaximized(bool on) { m_maximized = on; }
+    bool HasActiveMark() const { return m_activeMark; }
+    void SetActiveMark(bool on);
+    void UpdateCaption(bool reposition);
+    // Copies the window's place back into the item's rectangle.
+    void StoreWindowRect();
+    // Moves and sizes the window to the item's display rectangle, with its current state
+    // (maximised, collapsed or rolled up to the caption).
+    void ApplyGeometry();
+    // The frame as the hit test and painting see it, in window coordinates.
+    CFrameShape GetFrameShape() const;
+    CFrameGrid GetFrameGrid() const;
+    int HitTestAt(const wxPoint& windowPoint) const;
+    // The window's rectangle in the child area of the parent view (scroll offsets added), or
+    // on the screen for a pin-up.
+    RECT GetItemWindowRect() const;
+    wxFrame* GetPinWindow() const { return m_pinWindow; }
+
+    static bool IsLiveView(const CElementView* view);
+    static CElementView* GetIdleView();
+    static CElementView* GetActiveMarkView();
+    // The head of the chain of pin-up views (newest first) and its links.
+    static CElementView* GetFirstPinnedView();
+    CElementView* GetNextPinnedView() const { return m_nextPinned; }
+    // The window that holds the root item's view, set by the main window.
+    static void SetWorkspaceWindow(wxWindow* window);
+    static wxWindow* GetWorkspaceWindow();
+    // The measures every frame uses (set at start-up and when fonts change).
+    static void SetCaptionUnit(int unit);
+    static int GetCaptionUnit();
+    static void SetGripWidth(int width);
+
+protected:
+    // Makes the item kind's client window (a child of this window); none in the base.
+    virtual wxWindow* CreateClientWindow() { return nullptr; }
+    virtual void DrawClient(wxDC& dc, const wxRect& update);
+    void LayoutClient();
+
+    CElementData* m_element = nullptr;
+    wxWindow* m_client = nullptr;
+
+private:
+    struct Track {
+        int hit = Hit::Nowhere;
+        wxPoint startScreen;
+        CRect startRect; // in the parent's child area
+    };
+
+    void DrawNonClient(wxDC& dc, bool active);
+    void DrawTopCaption(wxDC& dc, const CRect& rect, bool active);
+    void DrawSideCaption(wxDC& dc, const CRect& rect);
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnLeftDouble(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnPinFrameClose(wxCloseEvent& event);
+    void OnPinFrameMoved();
+    // The move of the window through the snapping of a user move or size.
+    void MoveByUser(const CRect& rect, bool moved, bool sized);
+    void SetCursorFor(int hit);
+    CRect ParentRectOf(const wxRect& windowRect) const;
+
+    std::string m_caption;
+    int m_displayNumber = -1;
+    bool m_windowCreated = false;
+    bool m_activeMark = false;
+    bool m_maximized = false;
+    bool m_frameFixed = false;
+    bool m_applying = false;
+    CElementView* m_nextPinned = nullptr;
+    wxFrame* m_pinWindow = nullptr;
+    Track m_track;
+    int m_pressedButton = -1;
+};
+
+// A note's view: the frame around the note's text editor.
+class CDocView;
+
+class CDocElementView : public CElementView
+{
+public:
+    CDocView* GetDocView() const { return m_docView; }
+    void OnUpdateView(int flags) override;
+    void OnEnterEdit() override;
+    void OnExitEdit() override;
+    void SetViewFocus() override;
+
+protected:
+    wxWindow* CreateClientWindow() override;
+
+private:
+    CDocView* m_docView = nullptr;
+};
+
+// Installs the item views' hosts: the element model's view host, the note views' hosts and the
+// measuring of the screen; measures the layout cell and the caption unit.
+void InstallItemViewHosts();

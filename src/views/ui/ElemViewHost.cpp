@@ -1,0 +1,146 @@
+// The element model's view host: item views made, redrawn, refreshed and destroyed on the
+// user-interface thread, and the measures of their frames.
+
+#include <algorithm>
+
+#include <wx/app.h>
+#include <wx/dcscreen.h>
+#include <wx/settings.h>
+#include <wx/toplevel.h>
+
+#include "elements/ElemData.h"
+#include "elements/ElemHost.h"
+#include "views/ui/DocView.h"
+#include "views/ui/ElemView.h"
+#include "views/ui/WxMeasureContext.h"
+
+namespace {
+
+CElementView* AsView(CElementView* view) { return CElementView::IsLiveView(view) ? view : nullptr; }
+
+// The view class of an item kind.
+CElementView* NewViewOf(CElementData* element)
+{
+    if (element->AsDocument())
+        return new CDocElementView;
+    return new CElementView;
+}
+
+class CWxElementViewHost : public IElementViewHost
+{
+public:
+    bool IsKnownView(CElementView* view) override { return CElementView::IsLiveView(view); }
+    void RefreshViewState(CElementView* view) override
+    {
+        if (AsView(view))
+            view->Refresh();
+    }
+    void RedrawView(CElementView* view) override
+    {
+        if (AsView(view))
+            view->Refresh(true);
+    }
+    void DestroyView(CElementData* element) override
+    {
+        CElementView* view = AsView(element->GetView());
+        element->SetView(nullptr);
+        if (!view)
+            return;
+        wxWindow* pinWindow = view->GetPinWindow();
+        if (view->GetHandle())
+            view->Destroy();
+        else
+            delete view;
+        if (pinWindow)
+            pinWindow->Destroy();
+    }
+    void UpdateViewCaption(CElementData* element, const std::string&) override
+    {
+        if (CElementView* view = AsView(element->GetView()))
+            view->UpdateCaption(false);
+    }
+    CElementView* CreateView(CElementData* element) override
+    {
+        if (element->GetView())
+            return element->GetView();
+        CElementData* parent = element->GetParentElement();
+        CElementView* parentView = parent ? AsView(parent->GetView()) : nullptr;
+        if (!element->IsPinnedUp() && parent && !parentView)
+            return nullptr; // shown only inside its parent's window
+        if (!element->IsPinnedUp() && !parent && !CElementView::GetWorkspaceWindow())
+            return nullptr;
+        CElementView* view = NewViewOf(element);
+        element->SetView(view);
+        if (!view->AttachElement(element)) {
+            element->SetView(nullptr);
+            delete view;
+            return nullptr;
+        }
+        if (!view->CreateViewWindow(element->IsPinnedUp() ? nullptr : parentView, true)) {
+            element->SetView(nullptr);
+            if (view->GetHandle())
+                view->Destroy();
+            else
+                delete view;
+            return nullptr;
+        }
+        return view;
+    }
+    bool IsViewMaximized(CElementView* view) override { return AsView(view) && view->IsMaximized(); }
+    void SetViewMaximized(CElementView* view, bool on) override
+    {
+        if (AsView(view))
+            view->SetMaximized(on);
+    }
+    void UpdateViewGeometry(CElementData* element) override
+    {
+        if (CElementView* view = AsView(element->GetView()))
+            view->ApplyGeometry();
+    }
+    RECT GetViewWindowRect(CElementView* view) override
+    {
+        return AsView(view) ? view->GetItemWindowRect() : RECT{0, 0, 0, 0};
+    }
+    RECT GetParentClientRect(CElementData* element) override
+    {
+        CElementData* parent = element->GetParentElement();
+        CElementView* parentView = parent ? AsView(parent->GetView()) : nullptr;
+        wxWindow* area = parentView ? parentView->GetChildArea() : CElementView::GetWorkspaceWindow();
+        if (!area)
+            return RECT{0, 0, 0, 0};
+        const wxSize size = area->GetClientSize();
+        const POINT scroll = parentView ? parentView->GetScrollOffset() : POINT{0, 0};
+        return RECT{scroll.x, scroll.y, scroll.x + size.x, scroll.y + size.y};
+    }
+    RECT GetMainWindowRect() override
+    {
+        wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+        if (!top)
+            return RECT{0, 0, 800, 600};
+        const wxRect r = top->GetScreenRect();
+        return RECT{r.x, r.y, r.x + r.width, r.y + r.height};
+    }
+    int GetCaptionUnit(bool) override { return CElementView::GetCaptionUnit(); }
+};
+
+} // namespace
+
+void InstallItemViewHosts()
+{
+    static CWxElementViewHost host;
+    InstallWxMeasuring();
+    InstallNoteViewHosts();
+    SetElementViewHost(&host);
+
+    wxScreenDC dc;
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    wxCoord width = 0, height = 0, descent = 0, leading = 0;
+    dc.GetTextExtent("x", &width, &height, &descent, &leading);
+    // Half the line height, rounded up.
+    CElementView::SetCaptionUnit(std::max((height + leading + 1) / 2, 1));
+    CElementData::SetLayoutCell(std::max(dc.GetCharWidth(), 1), std::max(dc.GetCharHeight(), 1));
+    // The grip bar is as wide as the horizontal dialog unit.
+    const int grip = std::max(dc.GetCharWidth(), 1);
+    CElementView::SetGripWidth(grip);
+    CElementData::FormFrameExtra = grip;
+}

@@ -1,0 +1,154 @@
+// Item views in real windows under X: a note's frame moved and sized by mouse drags, snapped to
+// the grid and stored in the item; maximised by a double click on its caption.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <unistd.h>
+
+#include <wx/frame.h>
+
+#include "document/DocData.h"
+#include "elements/ElemHost.h"
+#include "support/WxTestLoop.h"
+#include "topics/CollData.h"
+#include "views/ui/DocView.h"
+#include "views/ui/ElemView.h"
+
+namespace {
+
+CElementView* ViewOf(CElementData* e) { return static_cast<CElementView*>(e->GetView()); }
+
+// Presses the left button at a point of the window, moves the pointer by steps and releases
+// it, letting the window handle its events between the steps as it would while a person drags.
+bool Drag(wxWindow* window, wxPoint from, wxPoint by)
+{
+    const wxPoint start = window->ClientToScreen(from);
+    const auto at = [](wxPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+    if (!XDoTool("mousemove " + at(start)))
+        return false;
+    RunEventsFor(100);
+    if (!XDoTool("mousedown 1"))
+        return false;
+    RunEventsFor(100);
+    for (int i = 1; i <= 4; ++i) {
+        if (!XDoTool("mousemove " + at(start + wxPoint(by.x * i / 4, by.y * i / 4))))
+            return false;
+        RunEventsFor(60);
+    }
+    const bool released = XDoTool("mouseup 1");
+    RunEventsFor(100);
+    return released;
+}
+
+class ElementViewWindow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterDocumentModel();
+        InstallItemViewHosts();
+        m_frame = new wxFrame(nullptr, wxID_ANY, "kv-item-views-" + std::to_string(::getpid()), wxPoint(0, 0),
+                              wxSize(700, 500));
+        m_workspace = new wxWindow(m_frame, wxID_ANY);
+        m_frame->Show();
+        RunEventsFor(200);
+        CElementView::SetWorkspaceWindow(m_workspace);
+
+        m_root = new CCollectionData;
+        m_note = new CDocData;
+        m_note->SetLayoutFlagsRaw(0);
+        m_note->SetCaption("Drag me");
+        m_note->SetCaptionPosition(1);
+        m_note->SetRectRaw(RECT{4, 2, 40, 10});
+        ASSERT_EQ(m_root->AppendChild(m_note), 0);
+        ASSERT_NE(m_root->CreateView(), nullptr);
+        ASSERT_NE(m_note->CreateView(), nullptr);
+        RunEventsFor(200);
+    }
+    void TearDown() override
+    {
+        delete m_root;
+        CElementView::SetWorkspaceWindow(nullptr);
+        m_frame->Destroy();
+        RunEventsFor(50);
+        SetElementViewHost(nullptr);
+    }
+
+    wxFrame* m_frame = nullptr;
+    wxWindow* m_workspace = nullptr;
+    CCollectionData* m_root = nullptr;
+    CDocData* m_note = nullptr;
+};
+
+TEST_F(ElementViewWindow, TheNoteOpensAtItsRectangleInsideItsFrame)
+{
+    CElementView* view = ViewOf(m_note);
+    ASSERT_TRUE(CElementView::IsLiveView(view));
+    const CRect display = m_note->GetDisplayRect();
+    EXPECT_EQ(view->GetPosition(), wxPoint(display.left, display.top));
+    EXPECT_EQ(view->GetSize(), wxSize(display.Width(), display.Height()));
+    // The note's editor sits inside the caption and the edge.
+    auto* note = static_cast<CDocElementView*>(view)->GetDocView();
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->GetPosition(), wxPoint(2, 2 + m_note->GetCaptionBand()));
+    EXPECT_EQ(view->HitTestAt(wxPoint(20, 3)), Hit::Caption);
+}
+
+TEST_F(ElementViewWindow, CaptionDragMovesTheFrameOnTheGridAndStoresIt)
+{
+    CElementView* view = ViewOf(m_note);
+    const RECT before = m_note->GetRect();
+    const int unitX = m_note->GetUnitX(), unitY = m_note->GetUnitY();
+    ASSERT_TRUE(Drag(view, wxPoint(30, 4), wxPoint(5 * unitX + 2, 3 * unitY + 1)));
+    ASSERT_TRUE(RunEventsUntil([&] { return m_note->GetRect().left != before.left; }));
+    RunEventsFor(100);
+    const RECT after = m_note->GetRect();
+    EXPECT_EQ(after.left - before.left, 5);
+    EXPECT_EQ(after.top - before.top, 3);
+    EXPECT_EQ(after.right - after.left, before.right - before.left); // a move keeps the size
+    // The window stands where the stored rectangle puts it.
+    const CRect display = m_note->GetDisplayRect();
+    EXPECT_EQ(view->GetPosition(), wxPoint(display.left, display.top));
+    EXPECT_TRUE(m_note->IsModified(false));
+}
+
+TEST_F(ElementViewWindow, CornerDragSizesTheFrameInWholeUnits)
+{
+    CElementView* view = ViewOf(m_note);
+    const RECT before = m_note->GetRect();
+    const int unitX = m_note->GetUnitX(), unitY = m_note->GetUnitY();
+    const wxSize size = view->GetSize();
+    ASSERT_EQ(view->HitTestAt(wxPoint(size.x - 1, size.y - 1)), Hit::BottomRight);
+    ASSERT_TRUE(Drag(view, wxPoint(size.x - 1, size.y - 1), wxPoint(6 * unitX + unitX / 3, 4 * unitY + unitY / 3)));
+    ASSERT_TRUE(RunEventsUntil([&] { return m_note->GetRect().right != before.right; }));
+    RunEventsFor(100);
+    const RECT after = m_note->GetRect();
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.right - before.right, 6);
+    EXPECT_EQ(after.bottom - before.bottom, 4);
+    const CRect display = m_note->GetDisplayRect();
+    EXPECT_EQ(view->GetSize(), wxSize(display.Width(), display.Height()));
+}
+
+TEST_F(ElementViewWindow, DoubleClickOnTheCaptionMaximisesTheFrame)
+{
+    CElementView* view = ViewOf(m_note);
+    const wxPoint caption = view->ClientToScreen(wxPoint(30, 4));
+    ASSERT_TRUE(XDoTool("mousemove " + std::to_string(caption.x) + " " + std::to_string(caption.y) +
+                        " sleep 0.1 click --repeat 2 --delay 80 1"));
+    ASSERT_TRUE(RunEventsUntil([&] { return m_note->IsFrameMaximized(); }));
+    RunEventsFor(100);
+    EXPECT_TRUE(view->IsMaximized());
+    EXPECT_EQ(view->GetSize(), ViewOf(m_root)->GetClientSize());
+    EXPECT_EQ(view->HitTestAt(wxPoint(30, 4)), Hit::Client); // no frame while maximised
+    const RECT stored = m_note->GetRect();
+    m_note->RestoreFrame();
+    EXPECT_FALSE(view->IsMaximized());
+    const CRect display = m_note->GetDisplayRect();
+    EXPECT_EQ(view->GetSize(), wxSize(display.Width(), display.Height()));
+    EXPECT_EQ(CRect(m_note->GetRect()), CRect(stored));
+}
+
+} // namespace
