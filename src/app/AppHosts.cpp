@@ -1,6 +1,7 @@
 #include "app/AppHosts.h"
 
 #include "app/CloneRegistry.h"
+#include "app/Closing.h"
 #include "datafiles/DataFileHost.h"
 #include "datafiles/DataFileHosts.h"
 #include "datafiles/FileData.h"
@@ -64,6 +65,7 @@ void InstallProgramHosts()
     SetDocEditHost(nullptr);
     SetDocViewLink(nullptr);
     SetDocAttachmentHost(nullptr);
+    SetClosingHost(nullptr);  // the main window installs its own while it exists
 
     SetElementHost(&elementHost);
     SetDocumentTextHost(&documentText);

@@ -65,6 +65,7 @@ bool CKvwApp::OnInit()
     SetTopWindow(m_mainFrame);
     SetStartupFinished(true);
     m_mainFrame->LayoutPanes();
+    m_mainFrame->StartHousekeeping();
     return true;
 }
 

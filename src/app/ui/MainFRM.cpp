@@ -1,25 +1,38 @@
 #include "app/ui/MainFRM.h"
 
 #include <wx/menu.h>
-#include <wx/statusbr.h>
 
+#include "app/Closing.h"
+#include "app/Housekeeping.h"
 #include "app/MenuMgr.h"
+#include "app/ui/MainFrameHosts.h"
 #include "app/ui/MenuBarView.h"
+#include "app/ui/OurStatusBar.h"
 #include "app/ui/ToolBarMgr.h"
 
 CMainFrame::CMainFrame()
     : wxFrame(nullptr, wxID_ANY, "Korvane", wxDefaultPosition, wxSize(900, 640))
 {
     SetName("kvMainFrame");
+    CreateHosts();
     CreateBars();
-    CreateStatusBar();
+    m_statusBar = new XStatusBar(this);
+    SetStatusBar(m_statusBar);
+    RegisterMainStatusBar(m_statusBar);
+    UpdateClock();
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
 }
 
-CMainFrame::~CMainFrame() = default;
-
-void CMainFrame::OnClose(wxCloseEvent& event)
+CMainFrame::~CMainFrame()
 {
-    SaveBarSettings();
-    event.Skip();  // default handling destroys the frame; the app ends with its last window
+    // A frame deleted without Destroy (no event loop left) still saves.
+    if (!HasCloseDownRun()) {
+        m_hosts->StopDispatching();
+        CloseDownWithoutQuestions();
+    }
+    if (GetMainStatusBar() == m_statusBar)
+        RegisterMainStatusBar(nullptr);
+    m_housekeepingTimer.Stop();
+    if (&GetClosingHost() == m_hosts.get())
+        SetClosingHost(m_previousClosingHost);
 }

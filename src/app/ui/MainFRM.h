@@ -3,6 +3,7 @@
 // the selector pane, the splitter, the screen labels and the workspace.
 
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include <functional>
 #include <map>
@@ -15,19 +16,45 @@ class CMenuBarView;
 class CToolBarMgr;
 class CMarkWindow;
 class CSplitterBar;
+class XStatusBar;
+class CHousekeeping;
+class CMainFrameHosts;
+class IClosingHost;
 
 // The selector's window, made as the only child of the selector pane, which keeps it filling
 // the pane. The selector's folder registers the maker at start-up.
 using SelectorPaneMaker = wxWindow* (*)(wxWindow* pane);
 void SetSelectorPaneMaker(SelectorPaneMaker maker);
 
+// The window of an item's view, for the routing of commands; the views register it at start-up.
+class CElementView;
+using ElementViewWindowFunc = wxWindow* (*)(CElementView* view);
+void SetElementViewWindowFunc(ElementViewWindowFunc func);
+
 constexpr int ID_MAIN_SPLITTER = 303;
+constexpr int kHousekeepingTimerId = 48;
 
 class CMainFrame : public wxFrame
 {
 public:
     CMainFrame();
     ~CMainFrame() override;
+
+    // Destroying the window without its close still saves and runs the closing routine.
+    bool Destroy() override;
+    // The Exit command: the program ends, not only hides in the notification area.
+    void RequestExit() { m_exitRequested = true; }
+    bool IsExitRequested() const { return m_exitRequested; }
+    // Posts a command to the window, as a menu choice.
+    void PostCommand(int command);
+
+    XStatusBar* GetOurStatusBar() const { return m_statusBar; }
+    // The one-second housekeeping timer, started at the end of the start-up.
+    void StartHousekeeping();
+    void StopHousekeeping();
+    CHousekeeping& GetHousekeeping() { return *m_housekeeping; }
+    // The clock pane's time and date text, width and tip.
+    void UpdateClock();
 
     // A command of the menus and toolbars runs its handler; a command without one is disabled.
     void SetCommandHandler(int command, std::function<void()> handler);
@@ -52,7 +79,15 @@ public:
     CSelectorSizeSettings& GetLayoutSettings() { return m_layoutSettings; }
     const CMainLayout& GetLayout() const { return m_layout; }
 
+protected:
+    // Commands and their updates take the program's routing (context view, focus, current
+    // view, this window's handlers, the application).
+    bool TryBefore(wxEvent& event) override;
+
 private:
+    friend class CMainFrameHosts;
+    void CreateHosts();
+    void OnHousekeepingTimer(wxTimerEvent& event);
     void CreateBars();
     void CreateWorkArea();
     void PlaceChildren(const CPanePlaces& places);
@@ -75,4 +110,16 @@ private:
     CMarkWindow* m_marks = nullptr;
     bool m_inLayout = false;
     bool m_inPlacing = false;
+
+    XStatusBar* m_statusBar = nullptr;
+    std::unique_ptr<CMainFrameHosts> m_hosts;
+    IClosingHost* m_previousClosingHost = nullptr;
+    std::unique_ptr<CHousekeeping> m_housekeeping;
+    wxTimer m_housekeepingTimer;
+    bool m_exitRequested = false;
+    bool m_runInSysTray = false;  // RunInSysTray
+    bool m_showTime = true;       // DisplayTimeOnStatusBar
+    bool m_showDate = false;      // DisplayDateOnStatusBar
+    int m_clockWidth = 0;
+    bool m_routing = false;
 };

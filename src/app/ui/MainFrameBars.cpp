@@ -73,7 +73,10 @@ void CMainFrame::CreateBars()
     Bind(wxEVT_MENU, &CMainFrame::OnCommand, this);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this);
     SetCommandHandler(static_cast<int>(ID_MORE_MENU_ITEMS), nullptr);  // OnMore needs the event
-    SetCommandHandler(ID_APP_EXIT, [this] { Close(); });
+    SetCommandHandler(ID_APP_EXIT, [this] {
+        RequestExit();
+        Close();
+    });
 }
 
 void CMainFrame::ShowMenuBar()

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/BarSettings.h"
+#include "app/Closing.h"
 #include "app/MenuMgr.h"
 #include "app/ToolbarButtons.h"
 #include "app/ui/MainFRM.h"
@@ -98,6 +99,7 @@ protected:
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
         ASSERT_TRUE(m_scratch.Create("kvbars"));
         theBarSettings = CBarSettings{};
+        ResetCloseDownForTest();  // a frame of an earlier test ran the closing routine
     }
     void TearDown() override
     {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/BarSettings.h"
+#include "app/Closing.h"
 #include "app/ui/MainFRM.h"
 #include "app/ui/MarkWindow.h"
 #include "datafiles/FilePasswords.h"
@@ -27,6 +28,7 @@ protected:
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
         ASSERT_TRUE(m_scratch.Create("kvlayout"));
         theBarSettings = CBarSettings{};
+        ResetCloseDownForTest();  // a frame of an earlier test ran the closing routine
         SetSelectorPaneMaker(&MakeTestSelector);
         SetStartupFinished(false);
         m_frame = new CMainFrame;

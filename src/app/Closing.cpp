@@ -1,0 +1,193 @@
+#include "app/Closing.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include "datafiles/FileData.h"
+#include "datafiles/FilePasswords.h"
+#include "datafiles/FileSaving.h"
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
+#include "foundation/Threads.h"
+#include "foundation/WaitCursor.h"
+#include "platform/HostSlot.h"
+#include "topics/CollData.h"
+#include "topics/Undo.h"
+
+namespace {
+
+CHostSlot<IClosingHost> g_closingHost("closing");
+CloseDownLimits g_limits;
+bool g_closeDownRun = false;
+
+// A question with Yes and No, a question icon and No as the default answer.
+bool AskQuitAnyway(const std::string& text)
+{
+    GetClosingHost().BringMainWindowToFront();
+    return GetMessageHost().ShowMessage(text, Msg::YesNo | Msg::IconQuestion | Msg::DefButton2) == Msg::IdYes;
+}
+
+long MillisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+CCollectionData* GetRoot() { return dynamic_cast<CCollectionData*>(GetElementHost().GetRootFile()); }
+
+// Step 13: every data file saved; a failure lets the user quit or stay.
+bool SaveEverything()
+{
+    CCollectionData* root = GetRoot();
+    if (!root)
+        return true;
+    bool saved = false;
+    {
+        CModificationLocker noChanges;
+        root->MakeCurrent(false, false, 0);
+        root->SetExpanded(false);
+        saved = ISyncSaveAll(root, 0, true, false);
+    }
+    if (saved)
+        return true;
+    GetClosingHost().BringMainWindowToFront();
+    const int answer = GetMessageHost().AskWithButtons("Some files were not saved correctly. Quit anyway?",
+                                                       {{"&Quit", Msg::IdYes, false}, {"&Cancel", Msg::IdCancel, true}});
+    return answer == Msg::IdYes;
+}
+
+} // namespace
+
+void IClosingHost::CommitPendingEdits()
+{
+    if (CElementData* current = GetCurrentElement())
+        current->ExitEditMode();
+}
+
+IClosingHost& GetClosingHost() { return g_closingHost.Get(); }
+IClosingHost* SetClosingHost(IClosingHost* host) { return g_closingHost.Install(host); }
+
+bool IsReadyForClose()
+{
+    const auto start = std::chrono::steady_clock::now();
+    IClosingHost& host = GetClosingHost();
+
+    host.DeactivateInPlaceObject();
+    if (host.IsMailConnectionLocked())
+        host.WaitMailConnectionFree();
+    if (host.IsMailTransferRunning()) {
+        if (!AskQuitAnyway("Korvane is now sending or receiving E-mail messages.\nQuit anyway?"))
+            return false;
+        host.StopMailTransfer();
+    }
+    if (!host.AllOutgoingMailSent()) {
+        host.BringMainWindowToFront();
+        if (GetMessageHost().ShowMessage("You have unsent messages. Do you want to deliver them now?", Msg::YesNo) ==
+            Msg::IdYes) {
+            host.PostCommand(911);
+            return false;
+        }
+    }
+    if (host.IsUploadRunning()) {
+        if (!AskQuitAnyway("Korvane is now uploading a file to a remote site.\nQuit anyway?"))
+            return false;
+        host.CancelUpload();
+    }
+    if (host.IsHelpDownloadRunning()) {
+        if (!AskQuitAnyway("Korvane is now downloading an updated help file from " + host.GetMakerSiteHost() +
+                           "\nQuit anyway?"))
+            return false;
+        host.StopHelpDownload();
+    }
+    if (!host.ConfirmNewsExit())
+        return false;
+    if (host.HasUnpastedClipboardItems() &&
+        !AskQuitAnyway("You have an item(s) on the clipboard which you may not\nhave pasted anywhere.\n\nExit anyway?"))
+        return false;
+
+    host.EndCaptionEdit();
+    host.CommitPendingEdits();
+    host.HourlyDeliveryCountdown();
+    host.SyncWorkgroupsAtExit();
+
+    if (host.HasUnsentMail() && !host.AskUnsentMailAtExit())
+        return false;
+    if (host.IsUpdateCheckRunning()) {
+        if (!AskQuitAnyway("Korvane is now checking " + host.GetUpdateSiteHost() + " for updates.\nQuit anyway?"))
+            return false;
+        host.StopUpdateCheck();
+    }
+    if (host.IsUpdateDownloadRunning()) {
+        if (!AskQuitAnyway("Korvane is now downloading an update from " + host.GetUpdateSiteHost() +
+                           ".\nQuit anyway?"))
+            return false;
+        host.StopUpdateDownload();
+    }
+    host.AskInstallUpdateAtExit();
+
+    if (!SaveEverything())
+        return false;
+    TraceOut("IsReadyForClose %ld\n", MillisecondsSince(start));
+    return true;
+}
+
+void CloseDownWithoutQuestions()
+{
+    if (g_closeDownRun || !IsStartupFinished())
+        return;
+    GetClosingHost().CommitPendingEdits();
+    if (CCollectionData* root = GetRoot()) {
+        if (!ISyncSaveAll(root, 0, true, false))
+            TraceOut("Closing without the readiness checks: some files were not saved\n");
+    }
+    CloseDown();
+}
+
+void SetCloseDownLimits(const CloseDownLimits& limits) { g_limits = limits; }
+bool HasCloseDownRun() { return g_closeDownRun; }
+void ResetCloseDownForTest()
+{
+    g_closeDownRun = false;
+    SetAppClosingDown(false);
+}
+
+bool CloseDown()
+{
+    if (g_closeDownRun || !IsStartupFinished())
+        return false;
+    g_closeDownRun = true;
+    SetAppClosingDown(true);
+    const auto start = std::chrono::steady_clock::now();
+    IClosingHost& host = GetClosingHost();
+    COurWaitCursor wait("Closing Korvane ...");
+
+    host.OnCloseDownWindows();
+    host.StopUpdateCheck();
+    host.StopUpdateDownload();
+    const bool workersEnded =
+        WaitForWorkersToEnd(g_limits.workersMs, g_limits.sliceMs, [&host] { host.DispatchEvents(); });
+
+    CCollectionData* root = GetRoot();
+    CElementLocker rootLock(root);
+    const bool rootHeld = root && rootLock.Lock(static_cast<int>(g_limits.rootLockMs)) != nullptr;
+    if (root && !rootHeld)
+        TraceOut("CloseDown: the root item stayed locked; the tree is left as it is\n");
+
+    ForgetAllPasswords();
+    host.SaveSettings();
+    host.ClearCrashMarker();
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::temp_directory_path(ignored) / "KV_TMP", ignored);
+
+    if (root && rootHeld && workersEnded) {
+        root->MakeCurrent(false, false, 0);
+        root->CloseView(0);
+        ClearUndoList();
+        ClearRedoList();
+        root->DeleteAllChildren();
+    }
+    rootLock.Unlock(false);  // held for good: nothing changes from now on
+    TraceOut("DoOnClose %ld\n", MillisecondsSince(start));
+    return true;
+}

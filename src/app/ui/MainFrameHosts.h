@@ -1,0 +1,66 @@
+#pragma once
+// What closing and the housekeeping tick ask of the main window; private to the main window.
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+
+#include "app/Closing.h"
+#include "app/Housekeeping.h"
+#include "app/ui/MainFRM.h"
+#include "foundation/Messages.h"
+
+// What closing and the housekeeping tick ask of the main window.
+class CMainFrameHosts : public IClosingHost, public IHousekeepingHost
+{
+public:
+    explicit CMainFrameHosts(CMainFrame& frame) : m_frame(frame) {}
+
+    void BringMainWindowToFront() override
+    {
+        if (m_frame.IsIconized())
+            m_frame.Iconize(false);
+        m_frame.Show();
+        m_frame.Raise();
+    }
+    void PostCommand(int command) override { m_frame.PostCommand(command); }
+    void OnCloseDownWindows() override { m_frame.StopHousekeeping(); }
+    void SaveSettings() override { m_frame.SaveBarSettings(); }
+    void DispatchEvents() override
+    {
+        if (m_dispatching || !wxTheApp)
+            return;
+        m_dispatching = true;
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+            while (loop->Pending())
+                loop->Dispatch();
+        }
+        wxTheApp->ProcessPendingEvents();
+        m_dispatching = false;
+    }
+
+    void OnNewDay() override
+    {
+        if (wxWindow* workspace = m_frame.GetWorkspace()) {
+            workspace->Refresh();
+            workspace->Update();
+        }
+    }
+    bool IsClockShown() override { return m_frame.m_showTime || m_frame.m_showDate; }
+    void UpdateClock() override { m_frame.UpdateClock(); }
+    bool IsMainWindowActive() override { return m_frame.IsActive(); }
+    void ShowLowMemoryWarning() override
+    {
+        GetMessageHost().ShowMessage("System resources are running low.\nQuit one or more applications.",
+                                     Msg::Ok | Msg::IconStop);
+    }
+    void PostExitCommand() override { m_frame.PostCommand(kExitCommand); }
+
+    static constexpr int kExitCommand = 692;
+    // While the frame is being deleted no events are dispatched.
+    void StopDispatching() { m_dispatching = true; }
+
+private:
+    CMainFrame& m_frame;
+    bool m_dispatching = false;
+};
+

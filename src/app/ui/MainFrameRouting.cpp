@@ -1,0 +1,87 @@
+// The main window's routing of commands and their enabling updates (the program's own chain in
+// place of the framework's propagation).
+#include <wx/app.h>
+
+#include "app/CommandRouting.h"
+#include "app/ui/MainFRM.h"
+#include "datafiles/FilePasswords.h"
+#include "elements/ElemData.h"
+#include "elements/ElemHost.h"
+#include "topics/CollData.h"
+#include "foundation/Threads.h"
+#include "platform/ui/WxCommandId.h"
+
+namespace {
+
+ElementViewWindowFunc g_viewWindow = nullptr;
+
+// Offers the event to one window's own handlers, without propagation to its parents.
+class CWindowTarget : public ICommandTarget
+{
+public:
+    CWindowTarget(wxWindow* window, wxEvent& event) : m_window(window), m_event(event) {}
+    bool RouteCommand(int, bool) override
+    {
+        return m_window && m_window->GetEventHandler()->ProcessEventLocally(m_event);
+    }
+    wxWindow* GetWindow() const { return m_window; }
+
+private:
+    wxWindow* m_window;
+    wxEvent& m_event;
+};
+
+// The window of an item's view, or of its parent's when it has none.
+wxWindow* ViewWindowOf(CElementData* element, bool orParent)
+{
+    if (!g_viewWindow || !element)
+        return nullptr;
+    if (element->GetView())
+        return g_viewWindow(element->GetView());
+    CElementData* parent = orParent ? element->GetParent() : nullptr;
+    return parent && parent->GetView() ? g_viewWindow(parent->GetView()) : nullptr;
+}
+
+} // namespace
+
+void SetElementViewWindowFunc(ElementViewWindowFunc func) { g_viewWindow = func; }
+
+bool CMainFrame::TryBefore(wxEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    if (m_routing || (type != wxEVT_MENU && type != wxEVT_UPDATE_UI))
+        return wxFrame::TryBefore(event);
+    const int command = static_cast<int>(WxIdToCommand(event.GetId()));
+    if (command == 0)
+        return wxFrame::TryBefore(event);
+    const bool execute = type == wxEVT_MENU;
+
+    m_routing = true;
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus == this || !focus || wxGetTopLevelParent(focus) != this)
+        focus = nullptr;
+    CElementData* current = GetCurrentElement();
+    CElementData* root = GetElementHost().GetRootFile();
+
+    CWindowTarget contextView(ViewWindowOf(GetContextElement(), false), event);
+    CWindowTarget focusTarget(focus, event);
+    CWindowTarget currentView(ViewWindowOf(current, true), event);
+    CWindowTarget frame(this, event);
+    CCommandRoute route;
+    route.contextView = contextView.GetWindow() ? &contextView : nullptr;
+    route.focus = focus ? &focusTarget : nullptr;
+    route.acceptingCommands = IsStartupFinished() && !IsAppClosingDown();
+    route.hasCurrentItem = current || !root;
+    route.currentView = currentView.GetWindow() && currentView.GetWindow() != focus ? &currentView : nullptr;
+    route.frame = &frame;
+
+    const CRouteResult result = RouteCommand(route, command, execute);
+    if (result.outcome == RouteOutcome::NotHandled && wxTheApp)
+        wxTheApp->ProcessEventLocally(event);
+    if (result.clearContextElement)
+        SetContextElement(nullptr);
+    if (result.outcome == RouteOutcome::NoCurrentItem && root)
+        root->MakeCurrent(false, false, 0);
+    m_routing = false;
+    return true;
+}

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "app/BarSettings.h"
+#include "app/Closing.h"
+#include "app/ui/MainFRM.h"
+#include "datafiles/FileData.h"
+#include "datafiles/FilePasswords.h"
+#include "elements/ElemHost.h"
+#include "foundation/Threads.h"
+#include "support/ElementHosts.h"
+#include "support/ScratchDataFolder.h"
+#include "support/TestMessageHost.h"
+#include "support/WxTestLoop.h"
+#include "topics/CollData.h"
+
+namespace {
+
+class CRootHost : public IElementHost
+{
+public:
+    CElementData* GetRootFile() override { return root; }
+    CElementData* root = nullptr;
+};
+
+// A root data file holding two data files, each changed since its last save.
+class MainFrameCloseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+        ASSERT_TRUE(m_scratch.Create("kvclose"));
+        theBarSettings = CBarSettings{};
+        ResetCloseDownForTest();
+        SetCloseDownLimits({});
+        static CGlobalData uiContext;  // the test thread is the user-interface thread
+        SetThreadContext(&uiContext);
+        RegisterDataFileKinds();
+        InstallElementHosts(&m_rootHost);
+        m_root = std::make_unique<CRootFileData>();
+        m_root->SetPath(m_scratch.Path() + "Overview.kvb");
+        ASSERT_EQ(m_root->LoadWithProgress(0), FE_CREATED);
+        m_rootHost.root = m_root.get();
+        for (const char* name : {"a.kvb", "b.kvb"}) {
+            auto* file = new CFileData;
+            m_root->AppendChild(file);
+            ASSERT_EQ(file->CreateNew(true, name), 0);
+            ASSERT_EQ(file->Save(true), 0);
+            file->AppendChild(new CCollectionData);
+            m_paths.push_back(m_scratch.Path() + name);
+        }
+        m_frame = new CMainFrame;
+        m_frame->Show();
+        ASSERT_TRUE(RunEventsUntil([this] { return m_frame->IsShownOnScreen(); }));
+        m_frameGone = false;
+        m_frame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() == m_frame)
+                m_frameGone = true;
+            event.Skip();
+        });
+    }
+    void TearDown() override
+    {
+        if (m_frame && !m_frameGone)
+            m_frame->Destroy();
+        RunEventsFor(50);
+        m_rootHost.root = nullptr;
+        if (m_root)
+            m_root->Close(false);
+        m_root.reset();
+        RestoreElementHosts();
+        ResetCloseDownForTest();
+        SetCloseDownLimits({});
+        m_scratch.Remove();
+    }
+
+    // The children a data file's file holds, read by a fresh item after the program let go.
+    static int ChildrenOnDisk(const std::string& path)
+    {
+        CFileData file;
+        file.SetPath(path);
+        if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+            return -1;
+        const int count = file.GetChildCount();
+        file.Close(false);
+        return count;
+    }
+
+    CScratchDataFolder m_scratch;
+    CRootHost m_rootHost;
+    CTestMessageHost m_messages;
+    std::unique_ptr<CRootFileData> m_root;
+    std::vector<std::string> m_paths;
+    CMainFrame* m_frame = nullptr;
+    bool m_frameGone = false;
+};
+
+// Ignores the request to stop for a while.
+class CStubbornWorker : public ThKvw
+{
+public:
+    ~CStubbornWorker() override { Join(); }
+    std::string GetThreadClassName() const override { return "CStubbornWorker"; }
+
+protected:
+    int Run() override
+    {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST_F(MainFrameCloseTest, ClosingSavesBothChangedDataFilesAndTheWindowGoes)
+{
+    ASSERT_TRUE(m_frame->Close());
+    ASSERT_TRUE(RunEventsUntil([this] { return m_frameGone; }));
+    EXPECT_TRUE(HasCloseDownRun());
+    m_root.reset();  // its children went with the closing routine
+    for (const std::string& path : m_paths)
+        EXPECT_EQ(ChildrenOnDisk(path), 1) << path;
+}
+
+TEST_F(MainFrameCloseTest, AWindowDestroyedWithoutItsCloseStillSavesBothFiles)
+{
+    m_frame->Destroy();
+    ASSERT_TRUE(RunEventsUntil([this] { return m_frameGone; }));
+    m_root.reset();
+    for (const std::string& path : m_paths)
+        EXPECT_EQ(ChildrenOnDisk(path), 1) << path;
+}
+
+TEST_F(MainFrameCloseTest, AWorkerStillRunningIsWaitedForWithinTheBound)
+{
+    SetCloseDownLimits({500, 100, 1000});
+    CStubbornWorker worker;
+    ASSERT_TRUE(worker.Start());
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(m_frame->Close());
+    ASSERT_TRUE(RunEventsUntil([this] { return m_frameGone; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_TRUE(worker.IsRunning());
+    EXPECT_NE(m_scratch.LogText().find("CStubbornWorker"), std::string::npos);
+    // The tree stays while the worker may use it; the data files were saved before.
+    EXPECT_EQ(m_root->GetChildCount(), 2);
+    worker.Join();
+}

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <wx/textctrl.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/BarSettings.h"
+#include "app/Closing.h"
+#include "app/CommandRouting.h"
+#include "app/ui/MainFRM.h"
+#include "app/ui/OurStatusBar.h"
+#include "datafiles/FilePasswords.h"
+#include "foundation/ProgressCtrl.h"
+#include "foundation/Threads.h"
+#include "platform/ui/WxCommandId.h"
+#include "support/ScratchDataFolder.h"
+#include "support/WxTestLoop.h"
+
+namespace {
+
+class MainFrameStatusTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+        ASSERT_TRUE(m_scratch.Create("kvstatus"));
+        theBarSettings = CBarSettings{};
+        ResetCloseDownForTest();
+        m_frame = new CMainFrame;
+        m_frame->SetSize(wxSize(1000, 600));
+        m_frame->Show();
+        ASSERT_TRUE(RunEventsUntil([this] { return m_frame->IsShownOnScreen(); }));
+        RunEventsFor(200);
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        RunEventsFor(50);
+        ResetCloseDownForTest();
+        m_scratch.Remove();
+    }
+
+    CScratchDataFolder m_scratch;
+    CMainFrame* m_frame = nullptr;
+};
+
+// Takes a pane with a progress bar, moves it along, and gives it back when told to end.
+class CPaneWorker : public ThKvw
+{
+public:
+    ~CPaneWorker() override
+    {
+        finish = true;
+        Join();
+    }
+    std::atomic<bool> finish{false};
+    std::atomic<int> pane{0};
+
+protected:
+    int Run() override
+    {
+        pane = AddStatusPane(true);
+        if (XProgressCtrl* progress = GetProgressCtrl()) {
+            progress->SetText("Saving test.kvb");
+            progress->SetPos(40);
+        }
+        while (!finish && !IsStopRequested())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        RemoveStatusPane();
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST_F(MainFrameStatusTest, AWorkersPaneAppearsWithItsProgressAndGoes)
+{
+    XStatusBar* bar = m_frame->GetOurStatusBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(GetMainStatusBar(), bar);
+    EXPECT_EQ(bar->GetPaneWidth(1), 0);
+
+    auto worker = std::make_unique<CPaneWorker>();
+    ASSERT_TRUE(worker->Start());
+    ASSERT_TRUE(RunEventsUntil([&] { return worker->pane != 0; }));
+    ASSERT_EQ(worker->pane, 1);
+    EXPECT_TRUE(bar->IsWorkerPaneUsed(1));
+    EXPECT_GT(bar->GetPaneWidth(1), 20);
+    wxRect field;
+    ASSERT_TRUE(bar->GetFieldRect(1, field));
+    EXPECT_NEAR(field.width, bar->GetPaneWidth(1), 4);  // the field less its borders
+    // The progress is drawn by a window of the user-interface thread lying on the pane.
+    wxWindow* progress = bar->FindWindow(1);
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(RunEventsUntil([&] { return progress->GetRect().Intersects(field); }));
+
+    worker->finish = true;
+    ASSERT_TRUE(RunEventsUntil([&] { return !bar->IsWorkerPaneUsed(1); }));
+    worker.reset();
+    RunEventsFor(50);
+    EXPECT_EQ(bar->GetPaneWidth(1), 0);
+    EXPECT_EQ(bar->FindWindow(1), nullptr);
+}
+
+TEST_F(MainFrameStatusTest, TextFromAWorkerReachesTheMessagePane)
+{
+    XStatusBar* bar = m_frame->GetOurStatusBar();
+    std::thread worker([bar] { bar->SetPaneTextSafe("Receiving mail ...", 0); });
+    worker.join();
+    EXPECT_TRUE(RunEventsUntil([&] { return bar->GetStatusText(0) == "Receiving mail ..."; }));
+}
+
+namespace {
+
+// A window that handles one command and records its updates.
+class CHandlingWindow : public wxTextCtrl
+{
+public:
+    CHandlingWindow(wxWindow* parent, int command, int& runs) : wxTextCtrl(parent, wxID_ANY), m_runs(runs)
+    {
+        Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++m_runs; }, CommandToWxId(static_cast<std::uint32_t>(command)));
+    }
+
+private:
+    int& m_runs;
+};
+
+} // namespace
+
+TEST_F(MainFrameStatusTest, TheFocusedWindowTakesACommandBeforeTheMainWindowAndOnlyWhileAccepting)
+{
+    constexpr int kCommand = 741;
+    int frameRuns = 0, focusRuns = 0;
+    m_frame->SetCommandHandler(kCommand, [&] { ++frameRuns; });
+    auto* focused = new CHandlingWindow(m_frame->GetWorkspace(), kCommand, focusRuns);
+    focused->SetSize(10, 10, 200, 30);
+    focused->SetFocus();
+    ASSERT_TRUE(RunEventsUntil([&] { return wxWindow::FindFocus() == focused; }));
+
+    m_frame->PostCommand(kCommand);
+    ASSERT_TRUE(RunEventsUntil([&] { return focusRuns == 1; }));
+    EXPECT_EQ(frameRuns, 0);
+
+    m_frame->GetWorkspace()->SetFocus();
+    RunEventsFor(50);
+    m_frame->PostCommand(kCommand);
+    ASSERT_TRUE(RunEventsUntil([&] { return frameRuns == 1; }));
+
+    // Before the start-up has finished a command that no focused window takes is swallowed.
+    SetStartupFinished(false);
+    m_frame->PostCommand(kCommand);
+    RunEventsFor(100);
+    SetStartupFinished(true);
+    EXPECT_EQ(frameRuns, 1);
+}
