@@ -18,7 +18,7 @@ CMainFrame::CMainFrame()
     CreateBars();
     m_statusBar = new XStatusBar(this);
     SetStatusBar(m_statusBar);
-    RegisterMainStatusBar(m_statusBar);
+    SetMainStatusBar(m_statusBar);
     UpdateClock();
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
 }
@@ -30,9 +30,11 @@ CMainFrame::~CMainFrame()
         m_hosts->StopDispatching();
         CloseDownWithoutQuestions();
     }
-    if (GetMainStatusBar() == m_statusBar)
-        RegisterMainStatusBar(nullptr);
+    if (&GetMainStatusBar() == m_statusBar)
+        SetMainStatusBar(nullptr);
     m_housekeepingTimer.Stop();
     if (&GetClosingHost() == m_hosts.get())
         SetClosingHost(m_previousClosingHost);
+    if (&GetAppServicesHost() == m_hosts.get())
+        SetAppServicesHost(m_previousServicesHost);
 }

@@ -20,6 +20,7 @@ class XStatusBar;
 class CHousekeeping;
 class CMainFrameHosts;
 class IClosingHost;
+class IAppServicesHost;
 
 // The selector's window, made as the only child of the selector pane, which keeps it filling
 // the pane. The selector's folder registers the maker at start-up.
@@ -114,6 +115,7 @@ private:
     XStatusBar* m_statusBar = nullptr;
     std::unique_ptr<CMainFrameHosts> m_hosts;
     IClosingHost* m_previousClosingHost = nullptr;
+    IAppServicesHost* m_previousServicesHost = nullptr;
     std::unique_ptr<CHousekeeping> m_housekeeping;
     wxTimer m_housekeepingTimer;
     bool m_exitRequested = false;

@@ -21,6 +21,7 @@ void CMainFrame::CreateHosts()
     m_housekeeping = std::make_unique<CHousekeeping>(*m_hosts);
     m_housekeeping->SetToday(CCalDate::Today());
     m_previousClosingHost = SetClosingHost(m_hosts.get());
+    m_previousServicesHost = SetAppServicesHost(m_hosts.get());
     m_housekeepingTimer.SetOwner(this, kHousekeepingTimerId);
     Bind(wxEVT_TIMER, &CMainFrame::OnHousekeepingTimer, this, kHousekeepingTimerId);
     Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {

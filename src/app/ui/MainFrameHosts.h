@@ -7,13 +7,33 @@
 #include "app/Closing.h"
 #include "app/Housekeeping.h"
 #include "app/ui/MainFRM.h"
+#include "foundation/AppServices.h"
+#include "foundation/CalDate.h"
 #include "foundation/Messages.h"
+#include "foundation/Threads.h"
 
-// What closing and the housekeeping tick ask of the main window.
-class CMainFrameHosts : public IClosingHost, public IHousekeepingHost
+// What closing, the housekeeping tick and the foundation's application services ask of the main
+// window.
+class CMainFrameHosts : public IClosingHost, public IHousekeepingHost, public IAppServicesHost
 {
 public:
     explicit CMainFrameHosts(CMainFrame& frame) : m_frame(frame) {}
+
+    // A queued action runs on the user-interface thread from the main window's event queue.
+    bool PostAction(CQueuedAction* action) override
+    {
+        m_frame.CallAfter([action] {
+            action->Run();
+            delete action;
+        });
+        return true;
+    }
+    // The application's date, which the housekeeping tick keeps up to date.
+    CCalDate GetToday() override
+    {
+        const CCalDate today = m_frame.GetHousekeeping().GetToday();
+        return today.IsEmpty() ? CCalDate::Today() : today;
+    }
 
     void BringMainWindowToFront() override
     {

@@ -118,8 +118,8 @@ XStatusBar::XStatusBar(wxWindow* parent)
 XStatusBar::~XStatusBar()
 {
     m_blinkTimer.Stop();
-    if (GetMainStatusBar() == this)
-        RegisterMainStatusBar(nullptr);
+    if (&GetMainStatusBar() == this)
+        SetMainStatusBar(nullptr);
 }
 
 void XStatusBar::ApplyWidths()
@@ -217,8 +217,7 @@ void XStatusBar::SetPaneTextSafe(const std::string& text, int pane)
         return;
     }
     PostToUiThread([text, pane] {
-        if (IMainStatusBar* bar = GetMainStatusBar())
-            bar->SetPaneText(pane, text);
+        GetMainStatusBar().SetPaneText(pane, text);
     });
 }
 

@@ -81,7 +81,7 @@ TEST_F(MainFrameStatusTest, AWorkersPaneAppearsWithItsProgressAndGoes)
 {
     XStatusBar* bar = m_frame->GetOurStatusBar();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(GetMainStatusBar(), bar);
+    EXPECT_EQ(&GetMainStatusBar(), bar);
     EXPECT_EQ(bar->GetPaneWidth(1), 0);
 
     auto worker = std::make_unique<CPaneWorker>();
