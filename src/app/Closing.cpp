@@ -53,7 +53,8 @@ bool SaveEverything()
         return true;
     GetClosingHost().BringMainWindowToFront();
     const int answer = GetMessageHost().AskWithButtons("Some files were not saved correctly. Quit anyway?",
-                                                       {{"&Quit", Msg::IdYes, false}, {"&Cancel", Msg::IdCancel, true}});
+                                                       {{"&Quit", Msg::IdYes, false}, {"&Cancel", Msg::IdCancel, true}},
+                                                       CMessageOptions{});
     return answer == Msg::IdYes;
 }
 
