@@ -1,5 +1,7 @@
 #include "app/MainLayout.h"
 
+#include "app/AppSettings.h"
+
 #include <algorithm>
 
 namespace {
@@ -11,35 +13,37 @@ constexpr int kDefaultShare[3] = {30, 25, 90};
 
 int CMainLayout::ExtentOf(const CRect& area) const
 {
-    return IsSideLocation(m_settings.location) ? area.Width() : area.Height();
+    return IsSideLocation(m_settings.selectorLocation) ? area.Width() : area.Height();
 }
 
 int* CMainLayout::RememberedWidth(int which) const
 {
     switch (which) {
-    case 0: return &m_settings.stillWidth;
-    case 1: return &m_settings.shortWidth;
-    default: return &m_settings.longWidth;
+    case 0: return &m_settings.stillSelectorWidth;
+    case 1: return &m_settings.shortSelectorWidth;
+    default: return &m_settings.longSelectorWidth;
     }
 }
 
+int CMainLayout::GetStillSelectorType() const { return m_settings.stillSelectorType; }
+
 int CMainLayout::GetSelectorType() const
 {
-    switch (m_settings.stillType) {
+    switch (m_settings.stillSelectorType) {
     case SELECTOR_COLLAPSED: return kCollapsedSelectorSize;
     case SELECTOR_EXPANDED: return GetExtent() - 8;
-    default: return m_settings.stillWidth;
+    default: return m_settings.stillSelectorWidth;
     }
 }
 
 void CMainLayout::SetSelectorType(int value)
 {
     if (value < 0) {
-        m_settings.stillType = value;
+        m_settings.stillSelectorType = value;
         return;
     }
-    m_settings.stillType = SELECTOR_FIXED;
-    m_settings.stillWidth = value;
+    m_settings.stillSelectorType = SELECTOR_FIXED;
+    m_settings.stillSelectorWidth = value;
 }
 
 CPanePlaces CMainLayout::Layout(const CRect& newArea)
@@ -61,9 +65,9 @@ CPanePlaces CMainLayout::Layout(const CRect& newArea)
             width = static_cast<int>(percent * extent * 0.01);
     }
 
-    const bool side = IsSideLocation(m_settings.location);
+    const bool side = IsSideLocation(m_settings.selectorLocation);
     m_rangeStart = side ? area.top : area.left;
-    m_labelsShown = m_settings.showScreenLabels && side;
+    m_labelsShown = m_settings.showScreenLabels != 0 && side;
     if (m_labelsShown)
         area.top += kScreenLabelsHeight;
     m_area = area;
@@ -86,7 +90,7 @@ CPanePlaces CMainLayout::Place() const
 {
     CPanePlaces places;
     const CRect& area = m_area;
-    const int location = m_settings.location;
+    const int location = m_settings.selectorLocation;
     const bool side = IsSideLocation(location);
     places.vertical = side;
     places.workspace = area;
@@ -109,7 +113,7 @@ CPanePlaces CMainLayout::Place() const
     // A fixed selector gives way so that the workspace keeps its minimum size.
     int size = m_settings.selectorWidth;
     const int room = ExtentOf(area) - kSplitterThickness - m_settings.minWorkspaceWidth;
-    if (m_settings.stillType == SELECTOR_FIXED && size > room)
+    if (m_settings.stillSelectorType == SELECTOR_FIXED && size > room)
         size = std::max(kCollapsedSelectorSize, room);
 
     switch (location) {

@@ -5,6 +5,8 @@
 
 #include "platform/Types.h"
 
+struct CAppSettings;
+
 enum SelectorLocation : int { SELECTOR_LEFT = 0, SELECTOR_RIGHT = 1, SELECTOR_TOP = 2, SELECTOR_BOTTOM = 3 };
 
 // Selector size modes.
@@ -15,19 +17,6 @@ constexpr int SELECTOR_EXPANDED = -1;
 constexpr int kSplitterThickness = 3;
 constexpr int kCollapsedSelectorSize = 4;
 constexpr int kScreenLabelsHeight = 20;
-
-// The layout settings, kept in memory while the program runs.
-struct CSelectorSizeSettings
-{
-    int location = SELECTOR_LEFT;    // SelectorLocation
-    int selectorWidth = 200;         // SelectorWidth: current size along the location's axis
-    int stillType = SELECTOR_FIXED;  // StillSelectorType
-    int stillWidth = -1;             // StillSelectorWidth; -1 not set yet
-    int shortWidth = -1;             // ShortSelectorWidth
-    int longWidth = -1;              // LongSelectorWidth
-    int minWorkspaceWidth = 10;      // MinWorkspaceWidth
-    bool showScreenLabels = true;    // ShowScreenLabels
-};
 
 inline bool IsSideLocation(int location) { return location == SELECTOR_LEFT || location == SELECTOR_RIGHT; }
 
@@ -48,7 +37,9 @@ struct CPanePlaces
 class CMainLayout
 {
 public:
-    explicit CMainLayout(CSelectorSizeSettings& settings) : m_settings(settings) {}
+    // The settings used: SelectorLocation, SelectorWidth, StillSelectorType and the three remembered
+    // widths, MinWorkspaceWidth and ShowScreenLabels.
+    explicit CMainLayout(CAppSettings& settings) : m_settings(settings) {}
 
     // The whole layout for a new work area (client area less bars, margins and the contexts
     // pane): remembered widths follow their percentages, then the panes are placed.
@@ -61,7 +52,7 @@ public:
     // Selector size type (still mode): the size the current mode gives, and setting a mode
     // (negative) or a fixed width (0 or more).
     int GetSelectorType() const;
-    int GetStillSelectorType() const { return m_settings.stillType; }
+    int GetStillSelectorType() const;
     void SetSelectorType(int value);
 
     int GetExtent() const { return ExtentOf(m_area); }
@@ -73,7 +64,7 @@ private:
     int ExtentOf(const CRect& area) const;
     int* RememberedWidth(int which) const;
 
-    CSelectorSizeSettings& m_settings;
+    CAppSettings& m_settings;
     double m_percent[3] = {-1.0, -1.0, -1.0};
     CRect m_area;
     int m_rangeStart = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/AppSettings.h"
 #include "app/MainLayout.h"
 
 namespace {
@@ -16,13 +17,13 @@ void ExpectRect(const CRect& actual, const CRect& expected, const char* what)
 
 TEST(MainLayoutTest, FirstLayoutGivesUnsetWidthsTheirSharesAndPlacesThePanesSideBySide)
 {
-    CSelectorSizeSettings settings;
+    CAppSettings settings;
     CMainLayout layout(settings);
     const CPanePlaces places = layout.Layout(CRect(0, 0, 1000, 600));
 
-    EXPECT_EQ(settings.stillWidth, 300);
-    EXPECT_EQ(settings.shortWidth, 250);
-    EXPECT_EQ(settings.longWidth, 900);
+    EXPECT_EQ(settings.stillSelectorWidth, 300);
+    EXPECT_EQ(settings.shortSelectorWidth, 250);
+    EXPECT_EQ(settings.longSelectorWidth, 900);
     EXPECT_EQ(settings.selectorWidth, 300);
     EXPECT_EQ(layout.GetPercent(0), -1.0);
 
@@ -52,9 +53,9 @@ TEST(MainLayoutTest, EachLocationPutsTheSelectorOnItsSide)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.location);
-        CSelectorSizeSettings settings;
-        settings.location = c.location;
-        settings.stillWidth = 200;
+        CAppSettings settings;
+        settings.selectorLocation = c.location;
+        settings.stillSelectorWidth = 200;
         settings.showScreenLabels = c.location != SELECTOR_RIGHT;  // top and bottom never show them
         CMainLayout layout(settings);
         const CPanePlaces places = layout.Layout(CRect(0, 0, 1000, 600));
@@ -68,8 +69,8 @@ TEST(MainLayoutTest, EachLocationPutsTheSelectorOnItsSide)
 
 TEST(MainLayoutTest, AResizedWindowKeepsTheSelectorsShareOnceItIsKnown)
 {
-    CSelectorSizeSettings settings;
-    settings.stillWidth = 250;
+    CAppSettings settings;
+    settings.stillSelectorWidth = 250;
     settings.showScreenLabels = false;
     CMainLayout layout(settings);
     layout.Layout(CRect(0, 0, 1000, 600));
@@ -104,24 +105,24 @@ TEST(MainLayoutTest, ModesDecideTheSizeAfterAResize)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        CSelectorSizeSettings settings;
-        settings.stillType = c.type;
-        settings.stillWidth = c.stillWidth;
+        CAppSettings settings;
+        settings.stillSelectorType = c.type;
+        settings.stillSelectorWidth = c.stillWidth;
         settings.minWorkspaceWidth = 0;
         CMainLayout layout(settings);
         const CPanePlaces places = layout.Layout(CRect(0, 0, 600, 400));
         EXPECT_EQ(settings.selectorWidth, c.expected);
         EXPECT_EQ(places.selector.Width(), c.expected);
         if (c.type == SELECTOR_FIXED) {
-            EXPECT_EQ(settings.stillWidth, c.expected);  // stored back as the fixed width
+            EXPECT_EQ(settings.stillSelectorWidth, c.expected);  // stored back as the fixed width
         }
     }
 }
 
 TEST(MainLayoutTest, TheWorkspaceKeepsItsMinimumWidthBesideAWideFixedSelector)
 {
-    CSelectorSizeSettings settings;
-    settings.stillWidth = 590;
+    CAppSettings settings;
+    settings.stillSelectorWidth = 590;
     settings.minWorkspaceWidth = 50;
     CMainLayout layout(settings);
     const CPanePlaces places = layout.Layout(CRect(0, 0, 600, 400));
@@ -145,7 +146,7 @@ TEST(MainLayoutTest, DraggedSplitterCollapsesExpandsOrFixesTheSelector)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
-        CSelectorSizeSettings settings;
+        CAppSettings settings;
         settings.showScreenLabels = false;
         settings.minWorkspaceWidth = 0;
         CMainLayout layout(settings);
@@ -160,9 +161,9 @@ TEST(MainLayoutTest, DraggedSplitterCollapsesExpandsOrFixesTheSelector)
 
 TEST(MainLayoutTest, AFixedDragRecomputesEveryRememberedPercentage)
 {
-    CSelectorSizeSettings settings;
-    settings.shortWidth = 100;
-    settings.longWidth = 800;
+    CAppSettings settings;
+    settings.shortSelectorWidth = 100;
+    settings.longSelectorWidth = 800;
     settings.showScreenLabels = false;
     CMainLayout layout(settings);
     layout.Layout(CRect(0, 0, 1000, 600));
@@ -173,6 +174,6 @@ TEST(MainLayoutTest, AFixedDragRecomputesEveryRememberedPercentage)
 
     layout.Layout(CRect(0, 0, 500, 600));
     EXPECT_EQ(settings.selectorWidth, 200);
-    EXPECT_EQ(settings.shortWidth, 50);
-    EXPECT_EQ(settings.longWidth, 400);
+    EXPECT_EQ(settings.shortSelectorWidth, 50);
+    EXPECT_EQ(settings.longSelectorWidth, 400);
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "app/AppSettings.h"
 #include "app/MainLayout.h"
 
 class CMenuMgr;
@@ -77,7 +78,7 @@ public:
     void ApplySelectorSize();
     // The splitter was dropped with the selector `size` pixels long.
     void OnSplitterMoved(int size);
-    CSelectorSizeSettings& GetLayoutSettings() { return m_layoutSettings; }
+    CAppSettings& GetLayoutSettings() { return theAppSettings; }
     const CMainLayout& GetLayout() const { return m_layout; }
 
 protected:
@@ -89,6 +90,9 @@ private:
     friend class CMainFrameHosts;
     void CreateHosts();
     void OnHousekeepingTimer(wxTimerEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    void SwitchFocusArea();
+    void OnMenuOpen(wxMenuEvent& event);
     void CreateBars();
     void CreateWorkArea();
     void PlaceChildren(const CPanePlaces& places);
@@ -102,8 +106,7 @@ private:
     std::unique_ptr<CToolBarMgr> m_toolBarMgr;
     std::map<int, std::function<void()>> m_handlers;
 
-    CSelectorSizeSettings m_layoutSettings;
-    CMainLayout m_layout{m_layoutSettings};
+    CMainLayout m_layout{theAppSettings};
     wxWindow* m_workArea = nullptr;
     wxWindow* m_selectorPane = nullptr;
     CSplitterBar* m_splitter = nullptr;
@@ -119,9 +122,6 @@ private:
     std::unique_ptr<CHousekeeping> m_housekeeping;
     wxTimer m_housekeepingTimer;
     bool m_exitRequested = false;
-    bool m_runInSysTray = false;  // RunInSysTray
-    bool m_showTime = true;       // DisplayTimeOnStatusBar
-    bool m_showDate = false;      // DisplayDateOnStatusBar
     int m_clockWidth = 0;
     bool m_routing = false;
 };

@@ -9,15 +9,19 @@
 
 #include "app/BarSettings.h"
 #include "app/MenuMgr.h"
+#include "app/RevertFile.h"
 #include "app/ToolbarButtons.h"
 #include "app/ui/MainFRM.h"
 #include "app/ui/MenuBarView.h"
 #include "app/ui/ToolBarMgr.h"
+#include "elements/ElemData.h"
 #include "platform/ui/WxCommandId.h"
+#include "platform/ui/WxText.h"
 
 namespace {
 
 constexpr int ID_APP_EXIT = 692;
+constexpr int ID_FILE_REVERT = 660;
 
 // The commands of the menu table, the toolbar buttons and the colour menus.
 bool IsBarCommand(int id)
@@ -77,6 +81,7 @@ void CMainFrame::CreateBars()
         RequestExit();
         Close();
     });
+    SetCommandHandler(ID_FILE_REVERT, [] { RevertFile(GetCurrentElement()); });
 }
 
 void CMainFrame::ShowMenuBar()
@@ -116,6 +121,12 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
 void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
 {
     const int command = static_cast<int>(WxIdToCommand(event.GetId()));
+    if (command == ID_FILE_REVERT) {
+        const CRevertFileState state = GetRevertFileState(GetCurrentElement(), false);
+        event.Enable(state.enabled);
+        event.SetText(CodePageToWx(state.text));
+        return;
+    }
     if (!IsBarCommand(command)) {
         event.Skip();
         return;

@@ -24,10 +24,8 @@ void CMainFrame::CreateHosts()
     m_previousServicesHost = SetAppServicesHost(m_hosts.get());
     m_housekeepingTimer.SetOwner(this, kHousekeepingTimerId);
     Bind(wxEVT_TIMER, &CMainFrame::OnHousekeepingTimer, this, kHousekeepingTimerId);
-    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
-        NoteKeyPressed(GetTickCount());
-        event.Skip();
-    });
+    Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
+    Bind(wxEVT_MENU_OPEN, &CMainFrame::OnMenuOpen, this);
 }
 
 void CMainFrame::PostCommand(int command)
@@ -57,9 +55,9 @@ void CMainFrame::UpdateClock()
         return;
     const std::time_t now = std::time(nullptr);
     std::string text;
-    if (m_showTime)
+    if (theAppSettings.displayTimeOnStatusBar)
         text = FormatTimeOfDay(now);
-    if (m_showDate) {
+    if (theAppSettings.displayDateOnStatusBar) {
         CCalDate today;
         today.SetFromTime(now);
         text += (text.empty() ? "" : "   ") + FormatDate(today, false);
@@ -70,7 +68,7 @@ void CMainFrame::UpdateClock()
         m_statusBar->SetFixedPaneWidth(PANE_CLOCK, width);
     }
     m_statusBar->SetPaneText(PANE_CLOCK, text);
-    m_statusBar->SetPaneTip(PANE_CLOCK, ClockTipText(m_showDate, m_showTime));
+    m_statusBar->SetPaneTip(PANE_CLOCK, ClockTipText(theAppSettings.displayDateOnStatusBar != 0, theAppSettings.displayTimeOnStatusBar != 0));
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event)
@@ -79,7 +77,7 @@ void CMainFrame::OnClose(wxCloseEvent& event)
         wxFrame::Destroy();
         return;
     }
-    if (m_runInSysTray && !m_exitRequested && event.CanVeto()) {
+    if (theAppSettings.runInSysTray && !m_exitRequested && event.CanVeto()) {
         Hide();
         event.Veto();
         return;

@@ -5,6 +5,7 @@
 #include <wx/evtloop.h>
 
 #include "app/Closing.h"
+#include "app/AppSettings.h"
 #include "app/Housekeeping.h"
 #include "app/ui/MainFRM.h"
 #include "foundation/AppServices.h"
@@ -44,7 +45,11 @@ public:
     }
     void PostCommand(int command) override { m_frame.PostCommand(command); }
     void OnCloseDownWindows() override { m_frame.StopHousekeeping(); }
-    void SaveSettings() override { m_frame.SaveBarSettings(); }
+    void SaveSettings() override
+    {
+        m_frame.SaveBarSettings();
+        LoadIniSettings(false);  // writes only when this copy may write the file
+    }
     void DispatchEvents() override
     {
         if (m_dispatching || !wxTheApp)
@@ -65,7 +70,7 @@ public:
             workspace->Update();
         }
     }
-    bool IsClockShown() override { return m_frame.m_showTime || m_frame.m_showDate; }
+    bool IsClockShown() override { return theAppSettings.displayTimeOnStatusBar || theAppSettings.displayDateOnStatusBar; }
     void UpdateClock() override { m_frame.UpdateClock(); }
     bool IsMainWindowActive() override { return m_frame.IsActive(); }
     void ShowLowMemoryWarning() override

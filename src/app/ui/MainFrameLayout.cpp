@@ -105,7 +105,7 @@ private:
         const int edge = EdgeFor(GetParent()->ScreenToClient(ClientToScreen(event.GetPosition())));
         const CRect& area = m_frame.GetLayout().GetArea();
         int size = 0;
-        switch (m_frame.GetLayoutSettings().location) {
+        switch (m_frame.GetLayoutSettings().selectorLocation) {
         case SELECTOR_LEFT: size = edge - area.left; break;
         case SELECTOR_RIGHT: size = area.right - (edge + kSplitterThickness); break;
         case SELECTOR_TOP: size = edge - area.top; break;
@@ -151,7 +151,7 @@ void CMainFrame::LayoutPanes()
     } else if (!m_marks) {
         m_marks = new CMarkWindow(m_workArea);
         m_marks->SetHideHandler([this] {
-            m_layoutSettings.showScreenLabels = false;
+            theAppSettings.showScreenLabels = 0;
             CallAfter([this] { LayoutPanes(); });
         });
     }

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/AppSettings.h"
 #include "app/BarSettings.h"
 #include "app/Closing.h"
 #include "app/ui/MainFRM.h"
@@ -37,6 +38,7 @@ protected:
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
         ASSERT_TRUE(m_scratch.Create("kvclose"));
         theBarSettings = CBarSettings{};
+        theAppSettings = CAppSettings{};
         ResetCloseDownForTest();
         SetCloseDownLimits({});
         static CGlobalData uiContext;  // the test thread is the user-interface thread

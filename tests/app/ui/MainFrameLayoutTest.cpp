@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/AppSettings.h"
 #include "app/BarSettings.h"
 #include "app/Closing.h"
 #include "app/ui/MainFRM.h"
@@ -28,11 +29,12 @@ protected:
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
         ASSERT_TRUE(m_scratch.Create("kvlayout"));
         theBarSettings = CBarSettings{};
+        theAppSettings = CAppSettings{};
         ResetCloseDownForTest();  // a frame of an earlier test ran the closing routine
         SetSelectorPaneMaker(&MakeTestSelector);
         SetStartupFinished(false);
         m_frame = new CMainFrame;
-        m_frame->GetLayoutSettings().stillWidth = 220;
+        m_frame->GetLayoutSettings().stillSelectorWidth = 220;
         m_frame->SetSize(wxSize(900, 640));
         m_frame->Show();
         ASSERT_TRUE(RunEventsUntil([this] { return m_frame->IsShownOnScreen(); }));
@@ -102,7 +104,7 @@ TEST_F(MainFrameLayoutTest, DraggingTheSplitterWithTheMouseResizesTheSelector)
     ASSERT_TRUE(XDoTool("mouseup 1"));
     ASSERT_TRUE(RunEventsUntil([&] { return m_frame->GetSelectorPane()->GetSize().x == 340; }))
         << m_frame->GetSelectorPane()->GetSize().x;
-    EXPECT_EQ(m_frame->GetLayoutSettings().stillWidth, 340);
+    EXPECT_EQ(m_frame->GetLayoutSettings().stillSelectorWidth, 340);
     EXPECT_EQ(m_frame->GetWorkspace()->GetPosition().x, 343);
 
     // A drag to the far left collapses the selector to 4 pixels.
@@ -114,7 +116,7 @@ TEST_F(MainFrameLayoutTest, DraggingTheSplitterWithTheMouseResizesTheSelector)
     ASSERT_TRUE(XDoTool("mouseup 1"));
     EXPECT_TRUE(RunEventsUntil([&] { return m_frame->GetSelectorPane()->GetSize().x == kCollapsedSelectorSize; }))
         << m_frame->GetSelectorPane()->GetSize().x;
-    EXPECT_EQ(m_frame->GetLayoutSettings().stillType, SELECTOR_COLLAPSED);
+    EXPECT_EQ(m_frame->GetLayoutSettings().stillSelectorType, SELECTOR_COLLAPSED);
 }
 
 TEST_F(MainFrameLayoutTest, AWiderWindowKeepsTheSelectorsShareAndLabelsGoWithTheSelectorOnTop)
@@ -126,7 +128,7 @@ TEST_F(MainFrameLayoutTest, AWiderWindowKeepsTheSelectorsShareAndLabelsGoWithThe
     const int after = m_frame->GetWorkspace()->GetParent()->GetClientSize().x;
     EXPECT_NEAR(m_frame->GetSelectorPane()->GetSize().x, 220.0 * after / before, 1.0);
 
-    m_frame->GetLayoutSettings().location = SELECTOR_TOP;
+    m_frame->GetLayoutSettings().selectorLocation = SELECTOR_TOP;
     m_frame->LayoutPanes();
     EXPECT_EQ(Labels(), nullptr);
     EXPECT_EQ(m_frame->GetSelectorPane()->GetPosition().y, 0);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AppSettings.h"
 #include "app/BarSettings.h"
 #include "app/Closing.h"
 #include "app/CommandRouting.h"
@@ -29,6 +30,7 @@ protected:
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
         ASSERT_TRUE(m_scratch.Create("kvstatus"));
         theBarSettings = CBarSettings{};
+        theAppSettings = CAppSettings{};
         ResetCloseDownForTest();
         m_frame = new CMainFrame;
         m_frame->SetSize(wxSize(1000, 600));
@@ -156,4 +158,18 @@ TEST_F(MainFrameStatusTest, TheFocusedWindowTakesACommandBeforeTheMainWindowAndO
     RunEventsFor(100);
     SetStartupFinished(true);
     EXPECT_EQ(frameRuns, 1);
+}
+
+TEST_F(MainFrameStatusTest, CtrlShiftLSendsGoToLinkFromAnyWindowOfTheProgram)
+{
+    int links = 0;
+    m_frame->SetCommandHandler(929, [&] { ++links; });
+    auto* edit = new wxTextCtrl(m_frame->GetWorkspace(), wxID_ANY);
+    edit->SetSize(10, 10, 200, 30);
+    m_frame->Raise();
+    edit->SetFocus();
+    ASSERT_TRUE(RunEventsUntil([&] { return wxWindow::FindFocus() == edit; }));
+    ASSERT_TRUE(XDoTool("key ctrl+shift+l"));
+    EXPECT_TRUE(RunEventsUntil([&] { return links == 1; }));
+    EXPECT_TRUE(edit->GetValue().empty()) << "the key is consumed";
 }

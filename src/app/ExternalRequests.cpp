@@ -1,0 +1,151 @@
+#include "app/ExternalRequests.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "elements/ElemData.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
+#include "topics/CollData.h"
+
+namespace {
+
+std::string Upper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+std::string PercentDecode(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            const int high = HexValue(text[i + 1]);
+            const int low = HexValue(text[i + 2]);
+            if (high >= 0 && low >= 0) {
+                out += static_cast<char>(high * 16 + low);
+                i += 2;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+bool IsShownType(int type) { return (type >= 0 && type <= 2) || (type >= 7 && type <= 13); }
+
+// A regular file (not a folder, device or socket) that this user may read.
+bool IsReadableFile(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), R_OK) == 0;
+}
+
+int HandleMailTo(const std::string& text, IExternalRequestHost& host)
+{
+    TraceOut("OnUCEFOA");
+    if (text.find("/mailto:") != std::string::npos) {
+        if (!host.IsEMailSetUp()) {
+            TraceOut("\nMAIL UNAVAILABLE");
+            GetMessageHost().ShowMessage("E-mail is not available.\nPlease, setup e-mail first by choosing E-mail | Setup.",
+                                         Msg::Ok | Msg::IconInformation);
+            return 0;
+        }
+        TraceOut("\nnew mail ...");
+        host.CreateEMailMessage(text);
+    } else {
+        TraceOut("\nNO MAILTO");
+    }
+    host.BringMainWindowToFront();
+    return 1;
+}
+
+int HandleNews(const std::string& text, IExternalRequestHost& host)
+{
+    size_t i = text.find_first_not_of(' ');
+    while (i != std::string::npos && i < text.size()) {
+        const size_t end = std::min(text.find(' ', i), text.size());
+        const std::string word = text.substr(i, end - i);
+        if ((word[0] == '/' || word[0] == '-') && word.size() > 1) {
+            const std::string head = Upper(word.substr(1, 5));
+            if (head == "NNTP:" || head == "NEWS:")
+                host.HandleNewsUrl(word.substr(1));
+        }
+        i = text.find_first_not_of(' ', end);
+    }
+    return 1;
+}
+
+} // namespace
+
+int GetFileTypeFromExtension(const std::string& path)
+{
+    static const std::map<std::string, int> types = {
+        {"TXT", 0}, {"ASC", 0}, {"DBF", 1}, {"CSV", 2}, {"KVB", 4}, {"RTF", 7}, {"HTM", 8}, {"HTML", 8},
+        {"JPG", 9}, {"JPEG", 9}, {"JPE", 9}, {"PNG", 10}, {"TAB", 11}, {"BMP", 13}, {"GIF", 13}, {"TIF", 13},
+        {"TIFF", 13},
+    };
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return -2;
+    auto found = types.find(Upper(path.substr(dot + 1)));
+    return found == types.end() ? -2 : found->second;
+}
+
+std::string FileRequestPath(const std::string& text)
+{
+    const std::string upper = Upper(text);
+    size_t start = std::string::npos;
+    if (const size_t found = upper.find("/FILE:"); found != std::string::npos)
+        start = found + 6;
+    else if (upper.rfind("FILE:", 0) == 0)
+        start = 5;
+    return start == std::string::npos ? std::string() : PercentDecode(text.substr(start));
+}
+
+int OpenExternalFileRequest(const std::string& text, IExternalRequestHost& host)
+{
+    CCollectionData* target = GetInsertionTarget();
+    if (!target || !target->CanDo(21))
+        return 0;
+    const std::string path = FileRequestPath(text);
+    const int type = GetFileTypeFromExtension(path);
+    if (path.empty() || !IsShownType(type) || !IsReadableFile(path))
+        return 0;
+    CElementData* item = host.CreateItemForExternalFile(path, type);
+    if (!item)
+        return 0;
+    const int result = InsertChecked(target, item, true, false, false, false);
+    if (result == 0 || result == -1)
+        item->MakeCurrent(false, false, 0);
+    else
+        delete item;
+    return 1;
+}
+
+int HandleExternalRequest(std::uint32_t code, const std::string& text, IExternalRequestHost& host)
+{
+    TraceOut("OnCD: %ld", static_cast<long>(code));
+    switch (code) {
+    case 0: return HandleMailTo(text, host);
+    case 1: return host.OnConduitCommand(text);
+    case 2: return HandleNews(text, host);
+    case 3: return OpenExternalFileRequest(text, host);
+    default: return 1;
+    }
+}

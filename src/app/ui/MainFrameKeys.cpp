@@ -1,0 +1,89 @@
+// Keys the main window translates itself and the popups it completes before they open.
+#include <wx/menu.h>
+
+#include "app/Housekeeping.h"
+#include "app/MenuPrep.h"
+#include "app/ui/MainFRM.h"
+#include "elements/ElemData.h"
+#include "platform/Types.h"
+#include "platform/ui/WxCommandId.h"
+#include "platform/ui/WxText.h"
+#include "topics/Undo.h"
+
+namespace {
+
+int VirtualKeyOf(const wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    if (key >= 'a' && key <= 'z')
+        return key - 'a' + 'A';
+    if (key >= WXK_F1 && key <= WXK_F24)
+        return static_cast<int>(VK_F1) + (key - WXK_F1);
+    return key;
+}
+
+bool IsInside(wxWindow* window, wxWindow* area)
+{
+    for (; window; window = window->GetParent())
+        if (window == area)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void CMainFrame::OnCharHook(wxKeyEvent& event)
+{
+    NoteKeyPressed(GetTickCount());
+    const int key = VirtualKeyOf(event);
+    const bool ctrl = event.ControlDown(), shift = event.ShiftDown(), alt = event.AltDown();
+    if (const int command = CommandOfMainWindowKey(key, ctrl, shift, alt)) {
+        wxCommandEvent send(wxEVT_MENU, CommandToWxId(static_cast<std::uint32_t>(command)));
+        send.SetEventObject(this);
+        ProcessWindowEvent(send);
+        return;
+    }
+    if (IsFocusSwitchKey(key, ctrl, shift, alt)) {
+        SwitchFocusArea();
+        return;
+    }
+    event.Skip();
+}
+
+void CMainFrame::SwitchFocusArea()
+{
+    CElementData* current = GetCurrentElement();
+    if (IsInside(wxWindow::FindFocus(), m_workspace)) {
+        if (current)
+            current->ExitEditMode();
+        wxWindow* selector = m_selectorPane->GetChildren().empty() ? m_selectorPane
+                                                                    : m_selectorPane->GetChildren().front();
+        selector->SetFocus();
+        return;
+    }
+    if (current)
+        current->EnterEditMode();
+    if (!IsInside(wxWindow::FindFocus(), m_workspace))
+        m_workspace->SetFocus();
+}
+
+void CMainFrame::OnMenuOpen(wxMenuEvent& event)
+{
+    event.Skip();
+    wxMenu* menu = event.GetMenu();
+    if (!menu)
+        return;
+    wxWindow* focus = wxWindow::FindFocus();
+    // The selector fills the texts of its own list; an item in the workspace fills its own.
+    if (IsInside(focus, m_selectorPane))
+        return;
+    if (IsInside(focus, m_workspace)) {
+        if (CElementData* current = GetCurrentElement())
+            current->UpdateUndoRedoMenu();
+        return;
+    }
+    if (wxMenuItem* undo = menu->FindItem(CommandToWxId(ID_EDIT_UNDO)))
+        undo->SetItemLabel(CodePageToWx(SelectorUndoMenuText(false, GetUndoStepName())));
+    if (wxMenuItem* redo = menu->FindItem(CommandToWxId(ID_EDIT_REDO)))
+        redo->SetItemLabel(CodePageToWx(SelectorUndoMenuText(true, GetRedoStepName())));
+}

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppFixture.h"
+#include "app/RevertFile.h"
+#include "datafiles/FileData.h"
+#include "datafiles/FilePasswords.h"
+#include "elements/ElemHost.h"
+#include "foundation/Threads.h"
+#include "platform/UiBridge.h"
+#include "support/ElementHosts.h"
+#include "support/TestMessageHost.h"
+#include "topics/CollData.h"
+
+namespace {
+
+class CBeepHost : public IElementHost
+{
+public:
+    void Beep() override { ++beeps; }
+    int beeps = 0;
+};
+
+int g_aborts = 0;
+void CountAbort() { ++g_aborts; }
+
+// A root data file with "a.kvb" inside, which holds "inner.kvb"; each saved with one topic.
+class RevertFileTest : public AppModelTest
+{
+protected:
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        static CGlobalData uiContext;
+        SetThreadContext(&uiContext);
+        m_loop = std::make_unique<CTestUiLoop>();
+        RegisterDataFileKinds();
+        InstallElementHosts(&m_host);
+        SetRevertAbortFunc(&CountAbort);
+        g_aborts = 0;
+        m_root = std::make_unique<CRootFileData>();
+        m_root->SetPath(m_scratch.Path() + "Overview.kvb");
+        ASSERT_EQ(m_root->LoadWithProgress(0), FE_CREATED);
+        m_root->AppendChild(new CCollectionData);
+        m_file = NewFile(m_root.get(), "a.kvb");
+        m_inner = NewFile(m_file, "inner.kvb");
+        ASSERT_EQ(m_file->Save(true), 0);
+        ASSERT_EQ(m_root->Save(true), 0);
+        m_messages.showMessage = [this](const std::string& text, unsigned) {
+            m_asked.push_back(text);
+            return Msg::IdOk;
+        };
+        m_messages.askWithButtons = [this](const std::string& text, const std::vector<CMessageButton>& buttons) {
+            m_asked.push_back(text);
+            m_buttons = buttons;
+            return m_answer;
+        };
+    }
+    void TearDown() override
+    {
+        m_root->Close(false);
+        m_root.reset();
+        SetRevertAbortFunc(nullptr);
+        RestoreElementHosts();
+        ForgetAllPasswords();
+        m_loop.reset();
+        AppModelTest::TearDown();
+    }
+
+    CFileData* NewFile(CCollectionData* parent, const char* name)
+    {
+        auto* file = new CFileData;
+        parent->AppendChild(file);
+        EXPECT_EQ(file->CreateNew(true, name), 0);
+        file->AppendChild(new CCollectionData);
+        EXPECT_EQ(file->Save(true), 0);
+        return file;
+    }
+
+    std::unique_ptr<CTestUiLoop> m_loop;
+    CBeepHost m_host;
+    CTestMessageHost m_messages;
+    std::unique_ptr<CRootFileData> m_root;
+    CFileData* m_file = nullptr;
+    CFileData* m_inner = nullptr;
+    std::vector<std::string> m_asked;
+    std::vector<CMessageButton> m_buttons;
+    int m_answer = Msg::IdYes;
+};
+
+} // namespace
+
+TEST_F(RevertFileTest, RevertLoadsTheSavedStateAndKeepsTheChangesOfFilesInside)
+{
+    m_file->AppendChild(new CCollectionData);
+    m_file->AppendChild(new CCollectionData);
+    m_inner->AppendChild(new CCollectionData);
+    ASSERT_EQ(m_file->GetChildCount(), 4);  // the saved topic, inner.kvb and two new ones
+
+    EXPECT_EQ(RevertFile(m_file->GetChildAt(0)), RevertOutcome::Reverted);  // the saved topic
+    ASSERT_EQ(m_asked.size(), 1u);
+    EXPECT_EQ(m_asked[0].rfind("Revert to ...\n\n" + m_file->GetFullPath() + "\n", 0), 0u) << m_asked[0];
+    EXPECT_NE(m_asked[0].find(" bytes\n"), std::string::npos);
+    EXPECT_NE(m_asked[0].find("\nWARNING: This operation cannot be undone!"), std::string::npos);
+    ASSERT_EQ(m_buttons.size(), 3u);
+    EXPECT_EQ(m_buttons[0].caption, "&KVB");
+    EXPECT_TRUE(m_buttons[1].isDefault);
+
+    EXPECT_EQ(m_file->GetChildCount(), 2);
+    // The inner data file was saved before its container was loaded again.
+    CFileData* inner = nullptr;
+    for (int i = 0; i < m_file->GetChildCount() && !inner; ++i)
+        inner = dynamic_cast<CFileData*>(m_file->GetChildAt(i));
+    ASSERT_NE(inner, nullptr);
+    if (!inner->IsLoaded()) {
+        ASSERT_EQ(inner->LoadWithProgress(OF_NO_CREATE), 0);
+    }
+    EXPECT_EQ(inner->GetChildCount(), 2);
+}
+
+TEST_F(RevertFileTest, CancelReadOnlyAndAMissingFileChangeNothing)
+{
+    m_file->AppendChild(new CCollectionData);
+    m_answer = Msg::IdCancel;
+    EXPECT_EQ(RevertFile(m_file), RevertOutcome::Cancelled);
+    EXPECT_EQ(m_file->GetChildCount(), 3);
+
+    m_file->SetFileFlag(FDF_READONLY_MODE, true);
+    EXPECT_EQ(RevertFile(m_file), RevertOutcome::Beeped);
+    EXPECT_EQ(m_host.beeps, 1);
+    EXPECT_FALSE(GetRevertFileState(m_file, false).enabled);
+    m_file->SetFileFlag(FDF_READONLY_MODE, false);
+
+    const CRevertFileState state = GetRevertFileState(m_file, false);
+    EXPECT_TRUE(state.enabled);
+    EXPECT_EQ(state.text, "Re&vert \"a.kvb\"...");
+    EXPECT_FALSE(GetRevertFileState(m_file, true).enabled);  // not a multi-selection command
+
+    m_asked.clear();
+    std::remove(m_file->GetFullPath().c_str());
+    EXPECT_EQ(RevertFile(m_file), RevertOutcome::NotFound);
+    ASSERT_EQ(m_asked.size(), 1u);
+    EXPECT_EQ(m_asked[0], m_file->GetFullPath() + "\nNeither the original file nor any other files could be found.");
+    EXPECT_EQ(m_file->GetChildCount(), 3);
+}
+
+TEST_F(RevertFileTest, AFailedRevertOfTheRootSavesTheOtherFilesBeforeTheProgramEnds)
+{
+    m_file->AppendChild(new CCollectionData);
+    const std::string filePath = m_file->GetFullPath();
+    {
+        std::ofstream damage(m_root->GetFullPath(), std::ios::binary | std::ios::trunc);
+        damage << "not a data file";
+    }
+    RevertFile(m_root->GetChildAt(0));
+    EXPECT_EQ(g_aborts, 1);
+    // a.kvb's change reached its file before the end (the root's reload let go of its items).
+    CFileData copy;
+    copy.SetPath(filePath);
+    ASSERT_EQ(copy.LoadWithProgress(OF_NO_CREATE), 0);
+    EXPECT_EQ(copy.GetChildCount(), 3);
+    copy.Close(false);
+}
