@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "AppRootFiles.h"
 #include "app/Closing.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FilePasswords.h"
@@ -15,17 +16,11 @@
 #include "foundation/Threads.h"
 #include "platform/UiBridge.h"
 #include "support/ElementHosts.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestMessageHost.h"
 #include "topics/CollData.h"
 
 namespace {
-
-class CRootHost : public IElementHost
-{
-public:
-    CElementData* GetRootFile() override { return root; }
-    CElementData* root = nullptr;
-};
 
 // The checks' state a test sets, and the stops the accepted questions made.
 class CTestClosingHost : public IClosingHost
@@ -49,56 +44,22 @@ public:
     int dispatches = 0;
 };
 
-// No file of this process may grow past `bytes` while it lives (as on a full disk).
-class CFileSizeLimit
-{
-public:
-    explicit CFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_signal = signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~CFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    struct rlimit m_previous {};
-    sighandler_t m_signal;
-};
-
 class ClosingTest : public AppModelTest
 {
 protected:
     void SetUp() override
     {
         AppModelTest::SetUp();
-        static CGlobalData uiContext;
-        SetThreadContext(&uiContext);
+        BindTestUiThread();
         m_loop = std::make_unique<CTestUiLoop>();
-        RegisterDataFileKinds();
         InstallElementHosts(&m_rootHost);
         SetClosingHost(&m_host);
         SetStartupFinished(true);
         ResetCloseDownForTest();
         SetCloseDownLimits({});
 
-        m_root = std::make_unique<CRootFileData>();
-        m_root->SetPath(m_scratch.Path() + "Overview.kvb");
-        ASSERT_EQ(m_root->LoadWithProgress(0), FE_CREATED);
+        m_root = MakeRootWithFiles(m_scratch.Path(), {"a.kvb", "b.kvb"}, m_files);
         m_rootHost.root = m_root.get();
-        for (const char* name : {"a.kvb", "b.kvb"}) {
-            auto* file = new CFileData;
-            m_root->AppendChild(file);
-            ASSERT_EQ(file->CreateNew(true, name), 0);
-            ASSERT_EQ(file->Save(true), 0);
-            m_files.push_back(file);
-        }
         m_messages.showMessage = [this](const std::string& text, unsigned) {
             m_asked.push_back(text);
             return m_answer;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "AppRootFiles.h"
 #include "app/RevertFile.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FilePasswords.h"
@@ -35,10 +36,8 @@ protected:
     void SetUp() override
     {
         AppModelTest::SetUp();
-        static CGlobalData uiContext;
-        SetThreadContext(&uiContext);
+        BindTestUiThread();
         m_loop = std::make_unique<CTestUiLoop>();
-        RegisterDataFileKinds();
         InstallElementHosts(&m_host);
         SetRevertAbortFunc(&CountAbort);
         g_aborts = 0;

@@ -22,6 +22,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/UiBridge.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestMessageHost.h"
 
 namespace datafile_test {
@@ -40,31 +41,7 @@ inline void WriteBytes(const fs::path& path, const std::vector<char>& bytes)
     out.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
-// While it lives, no file of this process may grow past bytes (writes beyond fail with EFBIG, as
-// on a full disk).
-class CFileSizeLimit
-{
-public:
-    explicit CFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_signal = signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~CFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        signal(SIGXFSZ, m_signal);
-    }
-    CFileSizeLimit(const CFileSizeLimit&) = delete;
-    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
-
-private:
-    struct rlimit m_previous {};
-    sighandler_t m_signal;
-};
+using ::CFileSizeLimit;
 
 // The application binds the user-interface thread's context; the test thread is that one.
 inline std::unique_ptr<CTestUiLoop> BindUiThreadAndKinds()

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/AppSettings.h"
+#include "app/AppRootFiles.h"
 #include "app/BarSettings.h"
 #include "app/Closing.h"
 #include "app/ui/MainFRM.h"
@@ -22,13 +23,6 @@
 
 namespace {
 
-class CRootHost : public IElementHost
-{
-public:
-    CElementData* GetRootFile() override { return root; }
-    CElementData* root = nullptr;
-};
-
 // A root data file holding two data files, each changed since its last save.
 class MainFrameCloseTest : public ::testing::Test
 {
@@ -41,21 +35,14 @@ protected:
         theAppSettings = CAppSettings{};
         ResetCloseDownForTest();
         SetCloseDownLimits({});
-        static CGlobalData uiContext;  // the test thread is the user-interface thread
-        SetThreadContext(&uiContext);
-        RegisterDataFileKinds();
+        BindTestUiThread();
         InstallElementHosts(&m_rootHost);
-        m_root = std::make_unique<CRootFileData>();
-        m_root->SetPath(m_scratch.Path() + "Overview.kvb");
-        ASSERT_EQ(m_root->LoadWithProgress(0), FE_CREATED);
+        std::vector<CFileData*> files;
+        m_root = MakeRootWithFiles(m_scratch.Path(), {"a.kvb", "b.kvb"}, files);
         m_rootHost.root = m_root.get();
-        for (const char* name : {"a.kvb", "b.kvb"}) {
-            auto* file = new CFileData;
-            m_root->AppendChild(file);
-            ASSERT_EQ(file->CreateNew(true, name), 0);
-            ASSERT_EQ(file->Save(true), 0);
+        for (CFileData* file : files) {
             file->AppendChild(new CCollectionData);
-            m_paths.push_back(m_scratch.Path() + name);
+            m_paths.push_back(file->GetFullPath());
         }
         m_frame = new CMainFrame;
         m_frame->Show();
