@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "foundation/AppUtil.h"
+#include "platform/File.h"
 #include "platform/Registry.h"
 #include "platform/SafeFile.h"
 
@@ -88,16 +89,8 @@ std::string ExecArgument(const std::string& text)
 // The "Exec=" line of the entry at path, empty when there is none.
 std::string ReadExecLine(const std::string& path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
     std::string text;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) != 0 && text.size() < 65536;) {
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) break;
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
+    if (ReadWholeFile(path, text, 65536) != 0) return {};
     for (std::size_t at = 0; at < text.size();) {
         std::size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();

@@ -1,6 +1,5 @@
 #include "app/AppSettings.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -853,20 +852,8 @@ namespace {
 // Copies source over target (written whole through a file beside it); 0 or the system's error.
 int CopySettingsFile(const std::string& source, const std::string& target)
 {
-    int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
     std::string data;
-    char buffer[65536];
-    int error = 0;
-    for (;;) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) error = errno;
-        if (got <= 0) break;
-        data.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    if (error) return error;
+    if (int error = ReadWholeFile(source, data)) return error;
     CSafeFile out(target);
     CFileException failure;
     try {

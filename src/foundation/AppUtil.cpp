@@ -145,7 +145,9 @@ void WriteLogText(const char* text)
 
 void LogUserAction(const char* text, bool newLine)
 {
-    std::string line = text ? text : "";
+    if (!text || !*text)
+        return;
+    std::string line = text;
     if (newLine)
         line += '\n';
     WriteLogText(line);

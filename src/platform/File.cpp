@@ -448,3 +448,21 @@ void CMemFile::Close() {
     m_view = nullptr;
     m_size = m_position = 0;
 }
+
+int ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes)
+{
+    out.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    char buffer[65536];
+    int error = 0;
+    while (out.size() < maxBytes) {
+        ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, maxBytes - out.size()));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) error = errno;
+        if (got <= 0) break;
+        out.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return error;
+}

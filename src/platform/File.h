@@ -170,3 +170,7 @@ private:
     size_t m_position = 0;
     UINT m_growBytes;
 };
+
+// Reads the file at path whole, at most maxBytes of it; 0, or the system's error (ENOENT when
+// it does not exist).
+int ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes = SIZE_MAX);

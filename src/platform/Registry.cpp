@@ -262,21 +262,8 @@ namespace {
 // The file's text; false when it exists but cannot be read.
 bool ReadStoreFile(const std::string& path, std::string& text)
 {
-    text.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT;
-    char buffer[16384];
-    bool ok = true;
-    for (;;) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) ok = false;
-        if (got <= 0) break;
-        text.append(buffer, static_cast<std::size_t>(got));
-        if (text.size() >= kMaxStoreBytes) break;
-    }
-    ::close(fd);
-    return ok;
+    int error = ReadWholeFile(path, text, kMaxStoreBytes);
+    return error == 0 || error == ENOENT;
 }
 
 } // namespace
