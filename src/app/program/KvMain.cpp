@@ -17,5 +17,6 @@ int main(int argc, char** argv)
     RegisterDesBodyCipher();
     SetColorMenuMaker(&CreateColorMenuWx);
     SetSelectorPaneMaker(&CreateSelectorPane);
+    CKvwApp::SetRawArguments(argc, argv);
     return wxEntry(argc, argv);
 }

@@ -1,0 +1,215 @@
+#include "app/App.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+#include "datafiles/FileData.h"
+#include "datafiles/FileError.h"
+#include "foundation/AppUtil.h"
+#include "foundation/EMHandler.h"
+#include "foundation/IniFile.h"
+#include "foundation/Messages.h"
+#include "foundation/UtilFiles.h"
+#include "platform/InstanceChannel.h"
+#include "platform/UiBridge.h"
+#include "topics/CollData.h"
+
+namespace {
+
+CApp* theApp = nullptr;
+
+// name made a full path against folder.
+std::string FullPathIn(const std::string& folder, const std::string& name)
+{
+    if (name.empty() || name[0] == '/')
+        return std::filesystem::path(name).lexically_normal().string();
+    return std::filesystem::path(folder + name).lexically_normal().string();
+}
+
+} // namespace
+
+std::uint32_t CMemoryAppRegistry::ReadDword(const std::string& name, std::uint32_t def)
+{
+    auto found = m_values.find(name);
+    return found == m_values.end() ? def : std::uint32_t(std::stoul(found->second));
+}
+void CMemoryAppRegistry::WriteDword(const std::string& name, std::uint32_t value) { m_values[name] = std::to_string(value); }
+void CMemoryAppRegistry::DeleteValue(const std::string& name) { m_values.erase(name); }
+std::string CMemoryAppRegistry::ReadString(const std::string& name, const std::string& def)
+{
+    auto found = m_values.find(name);
+    return found == m_values.end() ? def : found->second;
+}
+void CMemoryAppRegistry::WriteString(const std::string& name, const std::string& value) { m_values[name] = value; }
+int CMemoryAppRegistry::ReadByte(const std::string& name, int def) { return int(ReadDword(name, std::uint32_t(def))); }
+void CMemoryAppRegistry::WriteByte(const std::string& name, int value) { WriteDword(name, std::uint32_t(value & 0xFF)); }
+
+std::string SettingsLockName(const std::string& iniPath)
+{
+    std::string name = "kv " + iniPath;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(c == '\\' ? '|' : std::tolower(c)); });
+    return name;
+}
+
+CApp* GetApp() { return theApp; }
+void SetApp(CApp* app) { theApp = app; }
+
+CApp::CApp(IAppUi& ui, IAppRegistry& registry) : m_ui(ui), m_registry(registry) {}
+
+CApp::~CApp()
+{
+    StopInstanceChannel();
+    if (m_companion)
+        m_companion->SetParentElement(nullptr);
+    m_root.reset();
+    m_companion.reset();
+    if (theApp == this)
+        theApp = nullptr;
+}
+
+std::string CApp::GetIniPath() const { return m_dataFolder + kSettingsFileName; }
+
+bool CApp::ClaimSettingsFile()
+{
+    if (!m_settingsLock)
+        m_settingsLock = std::make_unique<CInstanceLock>();
+    if (m_settingsLock->IsHeld())
+        return m_state.firstInstance;
+    const std::string folder = InstanceFolder();
+    m_state.firstInstance = !folder.empty() && m_settingsLock->Acquire(folder, SettingsLockName(GetIniPath()));
+    if (!m_state.firstInstance)
+        TraceOut("(2nd)");
+    return m_state.firstInstance;
+}
+
+bool CApp::IsSettingsFileInUse() const
+{
+    if (m_settingsLock && m_settingsLock->IsHeld())
+        return false;
+    const std::string folder = InstanceFolder();
+    return !folder.empty() && CInstanceLock::IsHeldByOther(folder, SettingsLockName(GetIniPath()));
+}
+
+std::string CApp::CurrentFolder() const
+{
+    if (!m_currentFolder.empty())
+        return m_currentFolder;
+    std::string folder = GetCurrentFolder();
+    return folder.empty() ? "./" : folder;
+}
+
+std::string CApp::InstanceFolder() const { return m_instanceFolder.empty() ? GetInstanceFolder() : m_instanceFolder; }
+
+bool CApp::CheckOtherInstance(bool ask)
+{
+    const std::string folder = InstanceFolder();
+    if (folder.empty() || !CInstanceChannel::IsAnotherRunning(folder))
+        return true;
+    if (!ask)
+        return false;
+    if (!m_anotherInstanceRead) {
+        m_warnAnotherInstance = m_registry.ReadByte("WarningAnotherInstance", 1) != 0;
+        m_answerAnotherInstance = m_registry.ReadByte("AnswerAnotherInstance", 1) != 0;
+        m_anotherInstanceRead = true;
+    }
+    bool result = m_answerAnotherInstance;
+    if (m_warnAnotherInstance) {
+        bool stopAsking = false;
+        result = m_ui.AskAnotherInstance(stopAsking);
+        if (stopAsking) {
+            m_warnAnotherInstance = false;
+            m_answerAnotherInstance = result;
+            m_registry.WriteByte("WarningAnotherInstance", 0);
+            m_registry.WriteByte("AnswerAnotherInstance", result ? 1 : 0);
+        }
+    }
+    if (!result)
+        CInstanceChannel::SendToRunning(folder, {CInstanceMessage::Activate, {}});
+    return result;
+}
+
+bool CApp::HandOffFiles(const std::vector<std::string>& files)
+{
+    // Names travel as full paths: the receiver runs in a folder of its own.
+    std::vector<std::string> full;
+    for (const std::string& name : files)
+        full.push_back(FullPathIn(CurrentFolder(), name));
+    if (CInstanceChannel::SendToRunning(InstanceFolder(), {CInstanceMessage::OpenFiles, FileListText(full)}))
+        return true;
+    GetMessageHost().ShowMessage("The files could not be handed to the running Korvane.", Msg::IconStop);
+    return false;
+}
+
+bool CApp::StartInstanceChannel()
+{
+    const std::string folder = InstanceFolder();
+    if (folder.empty())
+        return false;
+    if (!m_channel)
+        m_channel = std::make_unique<CInstanceChannel>();
+    return m_channel->Listen(folder, [this](const CInstanceMessage& message) {
+        // The channel's thread hands every request to the user-interface thread.
+        PostToUiThread([this, message] { OnInstanceMessage(message); });
+    });
+}
+
+void CApp::StopInstanceChannel()
+{
+    if (m_channel)
+        m_channel->Stop();
+}
+
+void CApp::SetExternalRequestHandler(ExternalRequestHandler handler) { m_externalHandler = std::move(handler); }
+
+void CApp::OnInstanceMessage(const CInstanceMessage& message)
+{
+    switch (message.code) {
+    case CInstanceMessage::OpenFiles:
+        if (m_root)
+            OpenCommandLineFiles(SplitFileList(message.data));
+        break;
+    case CInstanceMessage::Activate:
+        m_ui.BringToFront();
+        break;
+    default:
+        if (m_externalHandler)
+            m_externalHandler(message.code, message.data);
+        else
+            TraceOut("External request %u not handled\n", message.code);
+        break;
+    }
+}
+
+void CApp::OpenCommandLineFiles(const std::vector<std::string>& files)
+{
+    for (const std::string& given : files) {
+        if (given.empty())
+            continue;
+        const std::string name = FullPathIn(CurrentFolder(), given);
+        auto* item = new CFileData;
+        item->SetPath(name);
+        const int32_t code = item->LoadWithProgress(OF_NO_CREATE);
+        const int32_t cause = GetFileErrorCause(code);
+        if (cause == GetFileErrorCause(FE_ALREADY_OPEN)) {
+            delete item;
+            continue;
+        }
+        if (cause == GetFileErrorCause(FE_CANCELED)) {
+            delete item;
+            return;
+        }
+        if (HandleError(item, code) < 0) {
+            delete item;
+            continue;
+        }
+        CCollectionData* target = GetInsertionTarget();
+        if (!target)
+            target = m_root.get();
+        const int answer = target ? InsertChecked(target, item, true, false, true, true) : INSERT_REFUSED;
+        if (answer != INSERT_OK && answer != INSERT_NO_SELECTOR_ROOM)
+            delete item;
+    }
+}

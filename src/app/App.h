@@ -1,0 +1,221 @@
+#pragma once
+// The application object: the start-up in its fixed order, the root data file, the crash
+// marker and safe mode, the single-instance decision and the idle stages. The windows it shows
+// are the window code's (IAppUi); the registry values it keeps go through IAppRegistry.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+class CCollectionData;
+class CElementData;
+class CFileData;
+class CRootFileData;
+class CInstanceChannel;
+class CInstanceLock;
+struct CInstanceMessage;
+class CExternalMessagesHandler;
+
+// Values under "Software\Quellmark\Korvane\General" of the registry.
+class IAppRegistry
+{
+public:
+    virtual ~IAppRegistry() = default;
+    virtual std::uint32_t ReadDword(const std::string& name, std::uint32_t def) = 0;
+    virtual void WriteDword(const std::string& name, std::uint32_t value) = 0;
+    virtual void DeleteValue(const std::string& name) = 0;
+    virtual std::string ReadString(const std::string& name, const std::string& def) = 0;
+    virtual void WriteString(const std::string& name, const std::string& value) = 0;
+    // One-byte binary values; def when missing.
+    virtual int ReadByte(const std::string& name, int def) = 0;
+    virtual void WriteByte(const std::string& name, int value) = 0;
+};
+
+// Registry values kept in memory only.
+class CMemoryAppRegistry : public IAppRegistry
+{
+public:
+    std::uint32_t ReadDword(const std::string& name, std::uint32_t def) override;
+    void WriteDword(const std::string& name, std::uint32_t value) override;
+    void DeleteValue(const std::string& name) override;
+    std::string ReadString(const std::string& name, const std::string& def) override;
+    void WriteString(const std::string& name, const std::string& value) override;
+    int ReadByte(const std::string& name, int def) override;
+    void WriteByte(const std::string& name, int value) override;
+    bool Has(const std::string& name) const { return m_values.count(name) != 0; }
+
+private:
+    std::map<std::string, std::string> m_values;
+};
+
+// What the start-up asks of the windows. The defaults are those of a program without windows:
+// no splash, no SHIFT held, no crash report wanted.
+class IAppUi
+{
+public:
+    virtual ~IAppUi() = default;
+    virtual void ShowSplash() {}
+    virtual void SetSplashText(const std::string& /*text*/) {}
+    virtual bool HasSplash() { return false; }
+    virtual void CloseSplash() {}
+    // Creates the main window hidden, with its saved placement; false ends the start-up.
+    virtual bool CreateMainWindow() { return true; }
+    virtual void ShowMainWindow() {}
+    virtual void FocusSelector() {}
+    virtual void StartHousekeepingTimer() {}
+    virtual void BringToFront() {}
+    // The SHIFT probe: whether SHIFT is held now, and a pause between the two looks.
+    virtual bool IsShiftHeld() { return false; }
+    virtual void Pause(int /*milliseconds*/) {}
+    // The crash-report question with its description box: true for Yes.
+    virtual bool AskForCrashReport(std::string& /*description*/) { return false; }
+    // The safe-mode choice: Msg::IdYes "Start in Safe Mode", Msg::IdNo "Startup Normally",
+    // Msg::IdCancel "Do not run Korvane". The default asks through the message host.
+    virtual int AskSafeMode(const std::string& text);
+    // A Yes/No question of the start-up (Msg::IdYes or Msg::IdNo).
+    virtual int AskYesNo(const std::string& text);
+    // "Run another instance?": true for Yes; stopAsking comes back set when the user ticked the
+    // box that stops the question.
+    virtual bool AskAnotherInstance(bool& stopAsking);
+    // Opens a "mailto:" address in the user's mail program (the crash report).
+    virtual bool OpenMailUrl(const std::string& url);
+    // The settings file: read at start-up (the first instance for these settings may write it).
+    virtual void LoadSettings(bool /*skipFile*/) {}
+};
+
+// Start-up state that other parts read.
+struct CStartupState
+{
+    bool closingGuard = false;     // CloseDown does nothing while set
+    bool startupFilesOpened = false;
+    bool firstInstance = false;    // the first instance for its settings file
+    bool settingsFileMissing = false;
+    bool rootLoading = false;
+    bool suppliedTopicsTaken = false;
+    bool improperEnd = false;
+    bool enteredByShift = false;
+    bool safeModeChosen = false;
+    bool newEmptyRoot = false;
+    bool settingsFileSkipped = false;
+    bool shiftProbeArmed = true;
+    bool crashReportWanted = false;
+    std::string crashDescription;
+    std::string pendingMail; // the "MAILTO:" of the command line, or the crash-report mail
+    std::string crashedEMailId, crashedEMailFrom, crashedEMailSubject;
+    int editStringHeight = 23;
+};
+
+class CApp
+{
+public:
+    CApp(IAppUi& ui, IAppRegistry& registry);
+    ~CApp();
+    CApp(const CApp&) = delete;
+    CApp& operator=(const CApp&) = delete;
+
+    // The whole start-up; false ends the program without a message loop. commandLine is the
+    // arguments joined (JoinArguments); currentFolder ends in "/".
+    bool InitInstance(const std::string& commandLine, const std::string& currentFolder);
+
+    // ---- What the start-up keeps ----
+    CRootFileData* GetRootFile() const { return m_root.get(); }
+    CCollectionData* GetRootCompanion() const { return m_companion.get(); }
+    const std::string& GetDataFolder() const { return m_dataFolder; }
+    const std::string& GetRootFilePath() const { return m_rootFilePath; }
+    const CCommandLine& GetCommandLine() const { return m_commandLine; }
+    CStartupState& State() { return m_state; }
+    const CStartupState& State() const { return m_state; }
+    std::string GetIniPath() const; // the data folder's "KV.INI"
+
+    // ---- Root data file ----
+    bool LoadRootFile(bool upgradeOffer);
+    // Saves every open data file, the root included; true when all were saved.
+    bool SaveAll();
+    // The folder whose "Supplied Topics.kvb" a new root takes in (the program's resources).
+    void SetSuppliedTopicsFolder(const std::string& folder) { m_suppliedFolder = folder; }
+
+    // Opens the data files of the list into the topic that receives new items; relative names
+    // are taken against this instance's current folder.
+    void OpenCommandLineFiles(const std::vector<std::string>& files);
+
+    // ---- Single instance ----
+    // The hand-off channel of this user; the program's own one unless a test gives another.
+    void SetInstanceFolder(const std::string& folder) { m_instanceFolder = folder; }
+    // True to go on with the start-up (no instance runs, or the user wants another one).
+    bool CheckOtherInstance(bool ask);
+    // Gives the files, as full paths, to the running instance; false (after a message) when that
+    // failed.
+    bool HandOffFiles(const std::vector<std::string>& files);
+    // Listens for hand-offs of later starts (after the main window exists).
+    bool StartInstanceChannel();
+    void StopInstanceChannel();
+    // The external requests (mailto, conduit command, news URL, open a file) that reach this
+    // instance; the main window answers them.
+    using ExternalRequestHandler = std::function<void(std::uint32_t code, const std::string& data)>;
+    void SetExternalRequestHandler(ExternalRequestHandler handler);
+    // A message of another start, on the user-interface thread.
+    void OnInstanceMessage(const CInstanceMessage& message);
+
+    // ---- Settings file ownership ----
+    // Takes the settings file's instance lock; answers whether this instance is the first for
+    // it (a lock that cannot be made is not "first": two instances never both write the file).
+    bool ClaimSettingsFile();
+    bool MayWriteSettings() const { return m_state.firstInstance && !m_state.settingsFileSkipped; }
+    // Whether another running instance holds this data folder's settings file.
+    bool IsSettingsFileInUse() const;
+
+    // ---- Crash marker and safe mode ----
+    std::string GetCrashMarkerName() const;
+    void RecordCrashMarker();
+    void ClearCrashMarker();
+    bool RunSafeModeCheck();
+    bool IsSafeModeOrShift();
+    void RequestSafeModeNextStart(bool on); // "CRASHDETECT ON/OFF"
+
+    // The crash-report mail as a "mailto:" address (the start-up form, or the form after a
+    // failure during the run); the description is used up.
+    std::string BuildCrashReportMail(bool atStartup);
+
+    // ---- Pending requests of the command line ----
+    void SendPendingMailTo(bool crashReport);
+
+private:
+    void TakeInSuppliedTopics();
+    std::string InstanceFolder() const;
+    std::string CurrentFolder() const; // the start's current folder, ending in "/"
+    void RunShiftProbe();
+    void HandleOpenFilesMessage(const std::string& list);
+
+    IAppUi& m_ui;
+    IAppRegistry& m_registry;
+    CStartupState m_state;
+    CCommandLine m_commandLine;
+    std::string m_dataFolder;
+    std::string m_rootFilePath;
+    std::string m_suppliedFolder;
+    std::string m_currentFolder;
+    std::string m_instanceFolder;
+    std::unique_ptr<CRootFileData> m_root;
+    std::unique_ptr<CCollectionData> m_companion;
+    std::unique_ptr<CInstanceLock> m_settingsLock;
+    std::unique_ptr<CInstanceChannel> m_channel;
+    std::unique_ptr<CExternalMessagesHandler> m_instanceList;
+    ExternalRequestHandler m_externalHandler;
+    bool m_crashReportOffered = false;
+    bool m_anotherInstanceRead = false;
+    bool m_warnAnotherInstance = true;
+    bool m_answerAnotherInstance = true;
+    bool m_crashDetectRequested = false;
+};
+
+// The name of a settings file's instance lock: "kv " and the path in small letters.
+std::string SettingsLockName(const std::string& iniPath);
+
+// The one application object of the program (null before it is made and in tests without one).
+CApp* GetApp();
+void SetApp(CApp* app);

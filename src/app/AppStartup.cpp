@@ -1,0 +1,140 @@
+// The start-up of the program, step by step. The log's markers "1" to "9" and "A" to "H" show
+// how far it came.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <ctime>
+#include <string>
+
+#include "app/App.h"
+#include "datafiles/FilePasswords.h"
+#include "foundation/AppUtil.h"
+#include "foundation/EMHandler.h"
+#include "foundation/IniFile.h"
+#include "foundation/Messages.h"
+#include "foundation/UtilFiles.h"
+#include "platform/InstanceChannel.h"
+
+namespace {
+
+void WriteStartupHeader()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char date[64] = "";
+    char time[64] = "";
+    std::strftime(date, sizeof date, "%x", &local);
+    std::strftime(time, sizeof time, "%X", &local);
+    TraceOut("\n--------- 9.00.42 %s %s ", date, time);
+}
+
+} // namespace
+
+bool CApp::InitInstance(const std::string& commandLine, const std::string& currentFolder)
+{
+    m_state.closingGuard = true;
+    SetStartupFinished(false);
+    // No OLE here: the step is traced as a failed initialisation would be.
+    TraceOut("Could not initialize OLE2\n");
+    m_currentFolder = currentFolder;
+    AddBackslash(m_currentFolder);
+    m_registry.WriteString("StartUpDir", m_currentFolder);
+
+    m_commandLine = CCommandLine{};
+    const bool goOn = ParseCommandLine(commandLine, currentFolder, m_commandLine);
+    for (const std::string& refusal : m_commandLine.refused)
+        GetMessageHost().ShowMessage(refusal, Msg::IconExclamation);
+    if (!goOn)
+        return false;
+    m_dataFolder = m_commandLine.dataFolder;
+    m_rootFilePath = m_commandLine.rootFilePath;
+    m_state.pendingMail = m_commandLine.pendingMail;
+    SetDataFolder(m_dataFolder);
+
+    const bool handOffWanted = m_registry.ReadDword("OpenFileInSecondInstance", 1) != 0;
+    if (!m_commandLine.files.empty() && !m_commandLine.dataFileGiven && handOffWanted) {
+        if (!CheckOtherInstance(false)) {
+            HandOffFiles(m_commandLine.files);
+            return false;
+        }
+    } else if (!CheckOtherInstance(true)) {
+        return false;
+    }
+
+    WriteStartupHeader();
+    RecordCrashMarker();
+    if (m_commandLine.showSplash)
+        m_ui.ShowSplash();
+    TraceOut("1");
+    TraceOut("2");
+    m_ui.SetSplashText("Reading INI ...");
+    m_ui.SetSplashText("Press SHIFT for troubleshooting ...");
+    if (!RunSafeModeCheck()) {
+        m_ui.CloseSplash();
+        return false;
+    }
+
+    m_state.settingsFileMissing = !FileExists(GetIniPath());
+    ClaimSettingsFile();
+    m_ui.LoadSettings(m_state.settingsFileSkipped);
+
+    m_ui.SetSplashText("Initializing ...");
+    TraceOut("3");
+    if (!m_ui.CreateMainWindow()) {
+        m_ui.CloseSplash();
+        return false;
+    }
+    StartInstanceChannel();
+    TraceOut("4");
+    m_ui.SetSplashText("Loading ...");
+    if (!LoadRootFile(false)) {
+        ClearCrashMarker();
+        m_ui.CloseSplash();
+        return false;
+    }
+
+    OpenCommandLineFiles(m_commandLine.files);
+    TraceOut("5");
+    m_state.startupFilesOpened = true;
+    TraceOut("6");
+    TraceOut("7");
+    TraceOut("8");
+    TraceOut("9");
+    std::setlocale(LC_NUMERIC, "C");
+    std::setlocale(LC_TIME, "C");
+    m_ui.SetSplashText("Initializing ...");
+    TraceOut("A");
+
+    m_state.closingGuard = false;
+    SetStartupFinished(true);
+    m_ui.ShowMainWindow();
+    TraceOut("B");
+    TraceOut(" %s\n", m_dataFolder.c_str());
+    m_ui.FocusSelector();
+    TraceOut("C");
+    TraceOut("D");
+    m_ui.SetSplashText("Searching for text ticklers...");
+    m_ui.StartHousekeepingTimer();
+    TraceOut("E");
+    if (!m_instanceList)
+        m_instanceList = std::make_unique<CExternalMessagesHandler>();
+    m_instanceList->Register(static_cast<std::uint32_t>(getpid()));
+
+    if (!m_state.pendingMail.empty())
+        SendPendingMailTo(m_state.crashReportWanted);
+    TraceOut("F");
+    TraceOut("G");
+    TraceOut("H\n");
+
+    const std::uint32_t height = m_registry.ReadDword("TopEditStringHeight", 23);
+    m_state.editStringHeight = height == 0 ? 23 : int(height);
+    const std::string instanceFolder = InstanceFolder();
+    if (!instanceFolder.empty())
+        mkdir((instanceFolder + "KV_TMP").c_str(), 0700);
+    if (m_registry.ReadString("has_mail", "") == "1")
+        m_registry.WriteString("has_mail", "");
+    return true;
+}

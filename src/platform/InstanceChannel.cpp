@@ -1,0 +1,336 @@
+#include "platform/InstanceChannel.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr char kMagic[4] = {'K', 'V', 'I', 'M'};
+constexpr int kIoTimeoutMs = 3000;
+constexpr const char* kSocketPrefix = "instance-";
+constexpr const char* kSocketSuffix = ".sock";
+
+// A folder we made or that is ours alone: a real folder, owned by us, no access for others.
+bool IsPrivateFolder(const std::string& folder)
+{
+    struct stat st {};
+    if (lstat(folder.c_str(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
+}
+
+bool MakePrivateFolder(const std::string& folder)
+{
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    return IsPrivateFolder(folder);
+}
+
+bool FillAddress(const std::string& path, sockaddr_un& address)
+{
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    return true;
+}
+
+// Waits until fd is ready for events, at most kIoTimeoutMs.
+bool WaitFor(int fd, short events)
+{
+    pollfd p{fd, events, 0};
+    int r;
+    do
+        r = poll(&p, 1, kIoTimeoutMs);
+    while (r < 0 && errno == EINTR);
+    return r > 0 && (p.revents & events) != 0;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        if (!WaitFor(fd, POLLOUT))
+            return false;
+        const ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
+bool ReadAll(int fd, char* data, std::size_t size)
+{
+    while (size > 0) {
+        if (!WaitFor(fd, POLLIN))
+            return false;
+        const ssize_t n = recv(fd, data, size, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
+void PutWord(std::string& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out += char((v >> (8 * i)) & 0xFF);
+}
+
+std::uint32_t GetWord(const char* p)
+{
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | std::uint8_t(p[i]);
+    return v;
+}
+
+// A message from a peer: the peer is this user, the frame is whole and within bounds.
+bool ReadMessage(int fd, CInstanceMessage& message)
+{
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.uid != getuid())
+        return false;
+    char header[12];
+    if (!ReadAll(fd, header, sizeof header) || std::memcmp(header, kMagic, 4) != 0)
+        return false;
+    message.code = GetWord(header + 4);
+    const std::uint32_t size = GetWord(header + 8);
+    if (size > CInstanceMessage::kMaxData)
+        return false;
+    message.data.assign(size, '\0');
+    return ReadAll(fd, message.data.data(), size);
+}
+
+int Connect(const std::string& path)
+{
+    sockaddr_un address;
+    if (!FillAddress(path, address))
+        return -1;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The sockets of the other copies; a socket nobody listens on any more is removed.
+std::vector<int> ConnectToOthers(const std::string& folder, bool firstOnly)
+{
+    std::vector<int> connections;
+    if (!IsPrivateFolder(folder))
+        return connections;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return connections;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.rfind(kSocketPrefix, 0) != 0 || name.size() <= std::strlen(kSocketSuffix) ||
+            name.compare(name.size() - std::strlen(kSocketSuffix), std::string::npos, kSocketSuffix) != 0)
+            continue;
+        const std::string path = folder + name;
+        const int fd = Connect(path);
+        if (fd >= 0) {
+            connections.push_back(fd);
+            if (firstOnly)
+                break;
+        } else if (errno == ECONNREFUSED) {
+            struct stat st {};
+            if (lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
+                unlink(path.c_str());
+        }
+    }
+    closedir(dir);
+    return connections;
+}
+
+std::string LockFileName(const std::string& name)
+{
+    std::string file = "lock-";
+    for (char c : name)
+        file += (c == '/' || c == '\0') ? '|' : c;
+    if (file.size() > 200) {
+        // Long names: a hash keeps the file name within the system's limit.
+        std::uint64_t hash = 1469598103934665603ull;
+        for (unsigned char c : name)
+            hash = (hash ^ c) * 1099511628211ull;
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+        file = "lock-" + std::string(text);
+    }
+    return file;
+}
+
+} // namespace
+
+std::string GetInstanceFolder()
+{
+    std::string base;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && IsPrivateFolder(runtime))
+        base = std::string(runtime) + "/korvane";
+    else
+        base = "/tmp/korvane-" + std::to_string(getuid());
+    return MakePrivateFolder(base) ? base + "/" : std::string();
+}
+
+CInstanceChannel::~CInstanceChannel() { Stop(); }
+
+bool CInstanceChannel::Listen(const std::string& folder, Handler handler)
+{
+    Stop();
+    if (!IsPrivateFolder(folder))
+        return false;
+    static std::atomic<int> channels{0};
+    m_path = folder + kSocketPrefix + std::to_string(getpid()) + "-" + std::to_string(++channels) + kSocketSuffix;
+    sockaddr_un address;
+    if (!FillAddress(m_path, address))
+        return false;
+    unlink(m_path.c_str());
+    m_socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_socket < 0)
+        return false;
+    if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(m_socket, 8) != 0 ||
+        pipe2(m_wakePipe, O_CLOEXEC) != 0) {
+        Stop();
+        return false;
+    }
+    m_handler = std::move(handler);
+    m_thread = std::thread([this] { AcceptLoop(); });
+    return true;
+}
+
+void CInstanceChannel::Stop()
+{
+    if (m_wakePipe[1] >= 0) {
+        const char wake = 1;
+        [[maybe_unused]] ssize_t n = write(m_wakePipe[1], &wake, 1);
+    }
+    if (m_thread.joinable())
+        m_thread.join();
+    for (int& fd : m_wakePipe) {
+        if (fd >= 0)
+            close(fd);
+        fd = -1;
+    }
+    if (m_socket >= 0) {
+        close(m_socket);
+        unlink(m_path.c_str());
+    }
+    m_socket = -1;
+}
+
+void CInstanceChannel::AcceptLoop()
+{
+    for (;;) {
+        pollfd fds[2] = {{m_socket, POLLIN, 0}, {m_wakePipe[0], POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (fds[1].revents)
+            return;
+        if (!(fds[0].revents & POLLIN))
+            continue;
+        const int peer = accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC);
+        if (peer < 0)
+            continue;
+        CInstanceMessage message;
+        if (ReadMessage(peer, message)) {
+            const char ack = 1;
+            WriteAll(peer, &ack, 1);
+            close(peer);
+            if (m_handler)
+                m_handler(message);
+        } else {
+            close(peer);
+        }
+    }
+}
+
+bool CInstanceChannel::IsAnotherRunning(const std::string& folder)
+{
+    std::vector<int> others = ConnectToOthers(folder, true);
+    for (int fd : others)
+        close(fd);
+    return !others.empty();
+}
+
+bool CInstanceChannel::SendToRunning(const std::string& folder, const CInstanceMessage& message)
+{
+    if (message.data.size() > CInstanceMessage::kMaxData)
+        return false;
+    std::vector<int> others = ConnectToOthers(folder, true);
+    if (others.empty())
+        return false;
+    const int fd = others.front();
+    std::string frame(kMagic, 4);
+    PutWord(frame, message.code);
+    PutWord(frame, std::uint32_t(message.data.size()));
+    frame += message.data;
+    char ack = 0;
+    const bool delivered = WriteAll(fd, frame.data(), frame.size()) && ReadAll(fd, &ack, 1) && ack == 1;
+    close(fd);
+    return delivered;
+}
+
+CInstanceLock::~CInstanceLock() { Release(); }
+
+bool CInstanceLock::Acquire(const std::string& folder, const std::string& name)
+{
+    Release();
+    if (!IsPrivateFolder(folder))
+        return false;
+    const std::string path = folder + LockFileName(name);
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return false;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+void CInstanceLock::Release()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
+}
+
+bool CInstanceLock::IsHeldByOther(const std::string& folder, const std::string& name)
+{
+    if (!IsPrivateFolder(folder))
+        return false;
+    const int fd = open((folder + LockFileName(name)).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const bool held = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return held;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// Running copies of the program of one user find each other here: each listens on a Unix-domain
+// socket of its own in a private folder (0700) of the user's runtime folder, takes messages only
+// from peers of the same user, and holds named locks there (the stand-in for named mutexes).
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+
+// The user's private folder for sockets and locks, ending in "/": $XDG_RUNTIME_DIR/korvane, else
+// /tmp/korvane-<uid>. Empty when it cannot be made or is not private to this user.
+std::string GetInstanceFolder();
+
+struct CInstanceMessage
+{
+    // 0 mailto, 1 handheld conduit command, 2 news URL, 3 open a file (the external requests),
+    // then the program's own: the file list of a second start, and "come to the front".
+    enum : std::uint32_t { MailTo = 0, ConduitCommand = 1, NewsUrl = 2, OpenFile = 3, OpenFiles = 0x100, Activate = 0x101 };
+    static constexpr std::uint32_t kMaxData = 1u << 20;
+
+    std::uint32_t code = 0;
+    std::string data;
+};
+
+class CInstanceChannel
+{
+public:
+    using Handler = std::function<void(const CInstanceMessage&)>;
+
+    CInstanceChannel() = default;
+    ~CInstanceChannel();
+    CInstanceChannel(const CInstanceChannel&) = delete;
+    CInstanceChannel& operator=(const CInstanceChannel&) = delete;
+
+    // Listens in folder; handler runs on the channel's own thread for each accepted message.
+    bool Listen(const std::string& folder, Handler handler);
+    void Stop();
+    bool IsListening() const { return m_socket >= 0; }
+
+    // Whether a copy listens in folder (sockets left by ended copies are removed). A start asks
+    // before it listens itself.
+    static bool IsAnotherRunning(const std::string& folder);
+    // Delivers message to one other copy; true once that copy has read all of it.
+    static bool SendToRunning(const std::string& folder, const CInstanceMessage& message);
+
+private:
+    void AcceptLoop();
+
+    int m_socket = -1;
+    int m_wakePipe[2] = {-1, -1};
+    std::string m_path;
+    Handler m_handler;
+    std::thread m_thread;
+};
+
+// A lock named by the caller, held by at most one process at a time; released when the holder
+// ends in any way.
+class CInstanceLock
+{
+public:
+    CInstanceLock() = default;
+    ~CInstanceLock();
+    CInstanceLock(const CInstanceLock&) = delete;
+    CInstanceLock& operator=(const CInstanceLock&) = delete;
+
+    // False when another process holds it or the lock cannot be made.
+    bool Acquire(const std::string& folder, const std::string& name);
+    void Release();
+    bool IsHeld() const { return m_fd >= 0; }
+
+    // Whether another process holds the lock now.
+    static bool IsHeldByOther(const std::string& folder, const std::string& name);
+
+private:
+    int m_fd = -1;
+};

@@ -1,0 +1,436 @@
+// The application object's start-up: the root data file, safe mode after an improper end, the
+// settings file's owner and the hand-off to a running instance.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/App.h"
+#include "datafiles/FileData.h"
+#include "foundation/Messages.h"
+#include "foundation/Threads.h"
+#include "platform/InstanceChannel.h"
+#include "platform/UiBridge.h"
+#include "support/ScratchDataFolder.h"
+#include "support/TestMessageHost.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Windows and questions of a start-up, answered as the test says.
+class CFakeAppUi : public IAppUi
+{
+public:
+    int safeModeAnswer = Msg::IdNo;
+    std::deque<int> yesNoAnswers; // Msg::IdNo when empty
+    std::deque<bool> shiftHeld;   // false when empty
+    bool crashReportAnswer = false;
+    bool anotherInstanceAnswer = false;
+    bool stopAsking = false;
+
+    int safeModeQuestions = 0;
+    std::string safeModeText;
+    std::vector<std::string> yesNoQuestions;
+    int crashReportQuestions = 0;
+    int anotherInstanceQuestions = 0;
+    int broughtToFront = 0;
+    bool mainWindowShown = false;
+    std::vector<std::string> mailUrls;
+
+    void ShowMainWindow() override { mainWindowShown = true; }
+    void BringToFront() override { ++broughtToFront; }
+    bool IsShiftHeld() override
+    {
+        if (shiftHeld.empty())
+            return false;
+        const bool held = shiftHeld.front();
+        shiftHeld.pop_front();
+        return held;
+    }
+    int AskSafeMode(const std::string& text) override
+    {
+        ++safeModeQuestions;
+        safeModeText = text;
+        return safeModeAnswer;
+    }
+    int AskYesNo(const std::string& text) override
+    {
+        yesNoQuestions.push_back(text);
+        if (yesNoAnswers.empty())
+            return Msg::IdNo;
+        const int answer = yesNoAnswers.front();
+        yesNoAnswers.pop_front();
+        return answer;
+    }
+    bool AskForCrashReport(std::string& description) override
+    {
+        ++crashReportQuestions;
+        description = "it & stopped";
+        return crashReportAnswer;
+    }
+    bool AskAnotherInstance(bool& stop) override
+    {
+        ++anotherInstanceQuestions;
+        stop = stopAsking;
+        return anotherInstanceAnswer;
+    }
+    bool OpenMailUrl(const std::string& url) override
+    {
+        mailUrls.push_back(url);
+        return true;
+    }
+};
+
+class AppStartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static CGlobalData uiContext;
+        SetThreadContext(&uiContext);
+        m_loop = std::make_unique<CTestUiLoop>();
+        RegisterDataFileKinds();
+        ASSERT_TRUE(m_data.Create("kvstart"));
+        std::string pattern = fs::temp_directory_path().string() + "/kvinstXXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_instances = pattern + "/";
+        pattern = fs::temp_directory_path().string() + "/kvresXXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_resources = pattern + "/";
+        m_messages.showMessage = [this](const std::string& text, unsigned) {
+            m_shown.push_back(text);
+            return Msg::IdOk;
+        };
+    }
+    void TearDown() override
+    {
+        m_apps.clear();
+        m_loop.reset();
+        m_data.Remove();
+        fs::remove_all(m_instances);
+        fs::remove_all(m_resources);
+    }
+
+    CApp& NewApp(CFakeAppUi& ui)
+    {
+        m_apps.push_back(std::make_unique<CApp>(ui, m_registry));
+        CApp& app = *m_apps.back();
+        app.SetInstanceFolder(m_instances);
+        app.SetSuppliedTopicsFolder(m_resources);
+        return app;
+    }
+    bool Start(CApp& app, const std::string& commandLine = "")
+    {
+        return app.InitInstance(commandLine, m_data.Path());
+    }
+    std::string Folder() const { return m_data.Path(); }
+    std::string CrashMarker() const { return "Crash_" + m_data.Path() + "Overview.kvb"; }
+
+    // A data file at path holding topics with the given captions.
+    static void MakeDataFile(const std::string& path, const std::string& caption, std::vector<std::string> topics)
+    {
+        CRootFileData file;
+        file.SetPath(path);
+        ASSERT_GE(file.LoadWithProgress(0), 0);
+        file.SetCaption(caption);
+        for (const std::string& name : topics) {
+            auto* topic = new CCollectionData;
+            topic->SetCaption(name);
+            file.AppendChild(topic);
+        }
+        ASSERT_GE(file.Save(true), 0);
+        file.CloseFile();
+    }
+
+    std::unique_ptr<CTestUiLoop> m_loop;
+    CScratchDataFolder m_data;
+    std::string m_instances;
+    std::string m_resources;
+    CMemoryAppRegistry m_registry;
+    CTestMessageHost m_messages;
+    std::vector<std::string> m_shown;
+    std::vector<std::unique_ptr<CApp>> m_apps;
+};
+
+TEST_F(AppStartupTest, FirstStartCreatesARootFileThatTheNextStartLoads)
+{
+    CFakeAppUi ui;
+    CApp& first = NewApp(ui);
+    ASSERT_TRUE(Start(first));
+    EXPECT_TRUE(ui.mainWindowShown);
+    const std::string root = Folder() + "Overview.kvb";
+    ASSERT_TRUE(fs::exists(root));
+    EXPECT_GT(fs::file_size(root), 0u) << "the new root is a data file on disk from the start";
+    EXPECT_EQ(first.GetRootFile()->GetCaption(), "Overview");
+    EXPECT_EQ(first.GetDataFolder(), Folder());
+    EXPECT_EQ(GetDataFolder(), Folder());
+    const std::string log = m_data.LogText();
+    const std::size_t header = log.find("--------- 9.00.42 ");
+    ASSERT_NE(header, std::string::npos);
+    for (const char* marker : {"1", "4", "5", "9", "A", "B", "H"})
+        EXPECT_NE(log.find(marker, header), std::string::npos) << marker;
+    first.ClearCrashMarker();
+    m_apps.clear();
+
+    CFakeAppUi again;
+    CApp& second = NewApp(again);
+    ASSERT_TRUE(Start(second));
+    EXPECT_TRUE(second.GetRootFile()->IsLoaded());
+    EXPECT_EQ(again.safeModeQuestions, 0);
+    EXPECT_TRUE(m_shown.empty()) << m_shown.front();
+}
+
+TEST_F(AppStartupTest, SuppliedTopicsComeFromTheResourceFolderOnceAndStayThere)
+{
+    const std::string supplied = m_resources + "Supplied Topics.kvb";
+    MakeDataFile(supplied, "Welcome", {"Getting Started", "Samples"});
+    const auto before = CScratchDataFolder::ReadFile(supplied);
+
+    CFakeAppUi ui;
+    CApp& app = NewApp(ui);
+    ASSERT_TRUE(Start(app));
+    CRootFileData* root = app.GetRootFile();
+    ASSERT_EQ(root->GetChildCount(), 1);
+    CElementData* topic = root->GetChildAt(0);
+    EXPECT_EQ(topic->GetCaption(), "Welcome");
+    ASSERT_EQ(topic->GetChildCount(), 2);
+    EXPECT_TRUE(app.State().suppliedTopicsTaken);
+    EXPECT_EQ(CScratchDataFolder::ReadFile(supplied), before) << "the program's copy is never changed or removed";
+    app.ClearCrashMarker();
+    m_apps.clear();
+
+    CFakeAppUi again;
+    CApp& next = NewApp(again);
+    ASSERT_TRUE(Start(next));
+    EXPECT_EQ(next.GetRootFile()->GetChildCount(), 1) << "only a new root takes them in";
+    EXPECT_FALSE(next.State().suppliedTopicsTaken);
+}
+
+TEST_F(AppStartupTest, ARootFileNamedOnTheCommandLineMustExist)
+{
+    CFakeAppUi ui;
+    CApp& app = NewApp(ui);
+    const std::string missing = Folder() + "Main.kvb";
+    EXPECT_FALSE(Start(app, "-O:" + missing));
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_FALSE(ui.mainWindowShown);
+    EXPECT_NE(m_data.LogText().find("Can't load data file, aborting."), std::string::npos);
+    EXPECT_FALSE(m_registry.Has("Crash_" + missing)) << "a failed load removes the crash marker";
+}
+
+TEST_F(AppStartupTest, ADamagedRootIsKeptAsideBeforeANewOneIsMade)
+{
+    const std::string root = Folder() + "Overview.kvb";
+    const std::string damaged(300, 'x');
+    CScratchDataFolder::WriteFile(root, damaged);
+    m_messages.askWithButtons = [](const std::string&, const std::vector<CMessageButton>&) { return Msg::IdCancel; };
+    {
+        CFakeAppUi ui;
+        EXPECT_FALSE(Start(NewApp(ui)));
+        EXPECT_EQ(CScratchDataFolder::ReadFile(root), damaged) << "cancelled: the file is left as it is";
+    }
+    m_apps.clear();
+
+    m_messages.askWithButtons = [](const std::string&, const std::vector<CMessageButton>&) { return Msg::IdYes; };
+    CFakeAppUi ui;
+    CApp& app = NewApp(ui);
+    ASSERT_TRUE(Start(app));
+    EXPECT_EQ(CScratchDataFolder::ReadFile(Folder() + "Overview_Damaged.kvb"), damaged);
+    EXPECT_NE(CScratchDataFolder::ReadFile(root), damaged);
+    EXPECT_TRUE(app.GetRootFile()->IsLoaded());
+}
+
+TEST_F(AppStartupTest, AProperCloseLeavesNoMarkAndAnImproperEndAsksForSafeMode)
+{
+    {
+        CFakeAppUi ui;
+        CApp& app = NewApp(ui);
+        ASSERT_TRUE(Start(app));
+        EXPECT_EQ(m_registry.ReadDword(CrashMarker(), 0), 1u) << "marked while running";
+        app.ClearCrashMarker();
+        EXPECT_FALSE(m_registry.Has(CrashMarker()));
+    }
+    m_apps.clear();
+    {
+        CFakeAppUi ui;
+        CApp& app = NewApp(ui);
+        ASSERT_TRUE(Start(app));
+        EXPECT_EQ(ui.safeModeQuestions, 0);
+        // The run ends without closing: the marker stays.
+    }
+    m_apps.clear();
+
+    CFakeAppUi ui;
+    ui.safeModeAnswer = Msg::IdNo; // "Startup Normally"
+    ui.crashReportAnswer = true;
+    CApp& app = NewApp(ui);
+    ASSERT_TRUE(Start(app));
+    EXPECT_EQ(ui.safeModeQuestions, 1);
+    EXPECT_NE(ui.safeModeText.find("was not closed properly"), std::string::npos);
+    EXPECT_EQ(ui.crashReportQuestions, 1) << "\"Startup Normally\" still offers the crash report";
+    ASSERT_EQ(ui.mailUrls.size(), 1u);
+    const std::string& mail = ui.mailUrls[0];
+    EXPECT_EQ(mail.rfind("mailto:", 0), 0u);
+    EXPECT_NE(mail.find("?subject=Crash%20Report&body="), std::string::npos);
+    EXPECT_NE(mail.find("it%20%26%20stopped"), std::string::npos) << "the description cannot add parts to the address";
+    EXPECT_EQ(mail.find('\n'), std::string::npos);
+    EXPECT_EQ(mail.find(' '), std::string::npos);
+}
+
+TEST_F(AppStartupTest, SafeModeAnswersDecideWhatIsLoaded)
+{
+    struct Case
+    {
+        const char* name;
+        int safeMode;
+        std::deque<int> yesNo; // root, copy question, INI, INI rename question
+        bool started;
+        bool newRoot;
+        bool iniSkipped;
+        int crashOffers;
+    };
+    const Case cases[] = {
+        {"DoNotRun", Msg::IdCancel, {}, false, false, false, 0},
+        {"LoadBoth", Msg::IdYes, {Msg::IdYes, Msg::IdYes}, true, false, false, 1},
+        {"RootDeclinedButNotCopied", Msg::IdYes, {Msg::IdNo, Msg::IdNo, Msg::IdYes}, true, false, false, 1},
+        {"NewRoot", Msg::IdYes, {Msg::IdNo, Msg::IdYes, Msg::IdYes}, true, true, false, 1},
+        {"SettingsDeclined", Msg::IdYes, {Msg::IdYes, Msg::IdNo, Msg::IdYes}, true, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        MakeDataFile(Folder() + "Overview.kvb", "Mine", {"kept"});
+        CScratchDataFolder::WriteFile(Folder() + "KV.INI", "[Misc]\n");
+        CScratchDataFolder::WriteFile(Folder() + "Overview_Old.kvb", "an earlier copy");
+        m_registry.WriteDword(CrashMarker(), 1);
+
+        CFakeAppUi ui;
+        ui.safeModeAnswer = c.safeMode;
+        ui.yesNoAnswers = c.yesNo;
+        CApp& app = NewApp(ui);
+        EXPECT_EQ(Start(app), c.started);
+        EXPECT_EQ(ui.crashReportQuestions, c.crashOffers);
+        EXPECT_EQ(CScratchDataFolder::ReadFile(Folder() + "Overview_Old.kvb"), "an earlier copy")
+            << "an earlier copy is never replaced";
+        if (c.started) {
+            EXPECT_EQ(app.GetRootFile()->GetChildCount(), c.newRoot ? 0 : 1);
+            EXPECT_EQ(fs::exists(Folder() + "Overview_Old 2.kvb"), c.newRoot);
+            EXPECT_EQ(app.State().settingsFileSkipped, c.iniSkipped);
+            EXPECT_EQ(app.MayWriteSettings(), !c.iniSkipped);
+            EXPECT_EQ(fs::exists(Folder() + "KV.INI"), !c.iniSkipped);
+            EXPECT_EQ(fs::exists(Folder() + "OLD_KV.INI"), c.iniSkipped);
+        }
+        m_apps.clear();
+    }
+}
+
+TEST_F(AppStartupTest, ShiftHeldThroughBothProbesOffersSafeModeWithoutACrashReport)
+{
+    CFakeAppUi ui;
+    ui.shiftHeld = {true, true};
+    ui.safeModeAnswer = Msg::IdNo;
+    CApp& app = NewApp(ui);
+    ASSERT_TRUE(Start(app));
+    EXPECT_EQ(ui.safeModeQuestions, 1);
+    EXPECT_NE(ui.safeModeText.find("You have pressed SHIFT key"), std::string::npos);
+    EXPECT_EQ(ui.crashReportQuestions, 0);
+    // The probe runs once per run.
+    EXPECT_FALSE(app.IsSafeModeOrShift());
+    app.ClearCrashMarker();
+
+    CFakeAppUi released;
+    released.shiftHeld = {true, false};
+    m_apps.clear();
+    ASSERT_TRUE(Start(NewApp(released)));
+    EXPECT_EQ(released.safeModeQuestions, 0);
+}
+
+TEST_F(AppStartupTest, OnlyTheFirstInstanceOwnsTheSettingsFileAndItsMarker)
+{
+    // Another instance holds the settings file of this folder and has marked it.
+    CInstanceLock other;
+    ASSERT_TRUE(other.Acquire(m_instances, SettingsLockName(Folder() + "KV.INI")));
+    m_registry.WriteDword(CrashMarker(), 1);
+
+    CFakeAppUi ui;
+    CApp& app = NewApp(ui);
+    ASSERT_TRUE(Start(app));
+    EXPECT_EQ(ui.safeModeQuestions, 0) << "the running instance's marker is no improper end";
+    EXPECT_FALSE(app.MayWriteSettings());
+    app.ClearCrashMarker();
+    EXPECT_TRUE(m_registry.Has(CrashMarker())) << "only the first instance removes the marker";
+    m_apps.clear();
+
+    other.Release();
+    CFakeAppUi firstUi;
+    CApp& first = NewApp(firstUi);
+    ASSERT_TRUE(Start(first));
+    EXPECT_TRUE(first.MayWriteSettings());
+    first.ClearCrashMarker();
+    EXPECT_FALSE(m_registry.Has(CrashMarker()));
+    m_apps.clear();
+
+    // A lock that cannot be made is not "first".
+    CFakeAppUi thirdUi;
+    CApp& third = NewApp(thirdUi);
+    third.SetInstanceFolder(Folder() + "no such folder/");
+    ASSERT_TRUE(Start(third));
+    EXPECT_FALSE(third.MayWriteSettings());
+}
+
+TEST_F(AppStartupTest, ASecondStartHandsItsFilesToTheRunningInstance)
+{
+    MakeDataFile(Folder() + "extra.kvb", "Extra", {"one"});
+    CFakeAppUi firstUi;
+    CApp& first = NewApp(firstUi);
+    ASSERT_TRUE(Start(first));
+    ASSERT_EQ(first.GetRootFile()->GetChildCount(), 0);
+
+    // Started from another folder with a relative name: the name travels as a full path.
+    const std::string elsewhere = Folder() + "elsewhere/";
+    fs::create_directories(elsewhere);
+    CFakeAppUi secondUi;
+    CApp& second = NewApp(secondUi);
+    EXPECT_FALSE(second.InitInstance("../extra.kvb", elsewhere)) << "the second start ends after the hand-off";
+    EXPECT_FALSE(secondUi.mainWindowShown);
+    ASSERT_TRUE(m_loop->RunUntil([&] { return first.GetRootFile()->GetChildCount() == 1; }, 5000));
+    auto* opened = dynamic_cast<CFileData*>(first.GetRootFile()->GetChildAt(0));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->IsLoaded());
+    EXPECT_EQ(opened->GetFullPath(), Folder() + "extra.kvb");
+
+    // The same file again is already open: skipped without a message.
+    m_shown.clear();
+    CFakeAppUi thirdUi;
+    EXPECT_FALSE(NewApp(thirdUi).InitInstance(Folder() + "extra.kvb", Folder()));
+    m_loop->RunUntil([] { return false; }, 300);
+    EXPECT_EQ(first.GetRootFile()->GetChildCount(), 1);
+    EXPECT_TRUE(m_shown.empty());
+}
+
+TEST_F(AppStartupTest, TheAnotherInstanceAnswerCanBeRemembered)
+{
+    CFakeAppUi firstUi;
+    ASSERT_TRUE(Start(NewApp(firstUi)));
+
+    CFakeAppUi no;
+    no.anotherInstanceAnswer = false;
+    no.stopAsking = true;
+    EXPECT_FALSE(Start(NewApp(no)));
+    EXPECT_EQ(m_registry.ReadByte("WarningAnotherInstance", 1), 0);
+    EXPECT_EQ(m_registry.ReadByte("AnswerAnotherInstance", 1), 0);
+    ASSERT_TRUE(m_loop->RunUntil([&] { return firstUi.broughtToFront == 1; }, 5000))
+        << "the running window comes to the front";
+
+    CFakeAppUi later;
+    EXPECT_FALSE(Start(NewApp(later)));
+    EXPECT_EQ(later.anotherInstanceQuestions, 0) << "not asked again";
+}
+
+} // namespace

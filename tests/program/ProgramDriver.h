@@ -1,0 +1,178 @@
+#pragma once
+// Drives the real program: starts it in a data folder of its own with a private runtime and
+// configuration folder, finds its windows on the display and ends it.
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Xlib defines None, Bool and Status as macros: after the test framework.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace program_test {
+
+
+inline std::string WindowName(Display* display, Window window)
+{
+    Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(display, window, netWmName, 0, 1024, False, utf8, &type, &format, &count, &after,
+                           &data) == Success && data) {
+        name.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+    }
+    if (name.empty()) {
+        char* plain = nullptr;
+        if (XFetchName(display, window, &plain) && plain) {
+            name = plain;
+            XFree(plain);
+        }
+    }
+    return name;
+}
+
+inline pid_t WindowPid(Display* display, Window window)
+{
+    Atom netWmPid = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    pid_t pid = 0;
+    if (XGetWindowProperty(display, window, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success && data) {
+        if (count == 1)
+            pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+        XFree(data);
+    }
+    return pid;
+}
+
+inline Window FindWindow(Display* display, Window root, const std::string& caption, pid_t pid)
+{
+    Window rootReturn, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        if (WindowName(display, children[i]) == caption && WindowPid(display, children[i]) == pid)
+            found = children[i];
+        else
+            found = FindWindow(display, children[i], caption, pid);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+inline void SendDeleteWindow(Display* display, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+inline bool WaitForExit(pid_t pid, int& status, std::chrono::seconds limit)
+{
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+
+// A folder for one test: the data folder, and beside it the runtime and configuration folders
+// the started programs use (so that no program of the user's session is met).
+class CProgramFolders
+{
+public:
+    CProgramFolders(const char* prefix)
+    {
+        std::string pattern = std::filesystem::temp_directory_path().string() + "/" + prefix + "XXXXXX";
+        if (mkdtemp(pattern.data()))
+            m_base = pattern;
+        std::filesystem::create_directories(Data());
+        std::filesystem::create_directories(Config());
+        std::filesystem::create_directories(Runtime());
+        std::filesystem::permissions(Runtime(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
+    }
+    ~CProgramFolders()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_base, ec);
+    }
+    std::filesystem::path Base() const { return m_base; }
+    std::filesystem::path Data() const { return m_base / "data"; }
+    std::filesystem::path Config() const { return m_base / "config"; }
+    std::filesystem::path Runtime() const { return m_base / "runtime"; }
+
+private:
+    std::filesystem::path m_base;
+};
+
+// Starts the program in folder with the given arguments.
+inline pid_t StartProgram(const CProgramFolders& folders, const std::filesystem::path& folder,
+                          const std::vector<std::string>& arguments = {})
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(folder.c_str()) != 0)
+            _exit(126);
+        setenv("XDG_RUNTIME_DIR", folders.Runtime().c_str(), 1);
+        setenv("XDG_CONFIG_HOME", folders.Config().c_str(), 1);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(KV_PROGRAM));
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(KV_PROGRAM, argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+inline Window WaitForWindow(Display* display, const std::string& caption, pid_t pid, std::chrono::seconds limit)
+{
+    Window window = 0;
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!window && std::chrono::steady_clock::now() < end) {
+        window = FindWindow(display, DefaultRootWindow(display), caption, pid);
+        if (!window)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return window;
+}
+
+inline void KillProgram(pid_t pid)
+{
+    int status = 0;
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+}
+
+}  // namespace program_test

@@ -1,0 +1,56 @@
+// A second start hands its file to the running program and ends.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "ProgramDriver.h"
+
+using namespace program_test;
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST(ProgramStartup, ASecondStartHandsItsFileToTheRunningProgram)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    CProgramFolders folders("kv-handoff-");
+    const pid_t first = StartProgram(folders, folders.Data());
+    const Window window = WaitForWindow(display, "Korvane", first, std::chrono::seconds(60));
+    if (!window) {
+        KillProgram(first);
+        XCloseDisplay(display);
+        FAIL() << "the first program's window did not appear";
+    }
+
+    // A data file elsewhere, named relative to the second start's folder.
+    const auto elsewhere = folders.Base() / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::copy_file(folders.Data() / "Overview.kvb", elsewhere / "handed.kvb");
+    const pid_t second = StartProgram(folders, elsewhere, {"handed.kvb"});
+    int status = 0;
+    const bool secondEnded = WaitForExit(second, status, std::chrono::seconds(60));
+    if (!secondEnded)
+        KillProgram(second);
+    EXPECT_TRUE(secondEnded) << "the second start ends after handing over";
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "Overview.kvb")) << "the second start made no root of its own";
+
+    // The first program took the file into its tree: its root, saved at the end, names it.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    SendDeleteWindow(display, window);
+    const bool firstEnded = WaitForExit(first, status, std::chrono::seconds(30));
+    if (!firstEnded)
+        KillProgram(first);
+    XCloseDisplay(display);
+    ASSERT_TRUE(firstEnded);
+    EXPECT_NE(ReadFile(folders.Data() / "Overview.kvb").find("handed.kvb"), std::string::npos);
+}
