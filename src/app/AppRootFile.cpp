@@ -33,7 +33,7 @@ bool ShowRecoveryChoice(const std::string& path, std::string& aside)
                              "\"Start &New\" to keep it as\n" +
                              aside + "\nand start with a new empty data file.";
     const int answer = GetMessageHost().AskWithButtons(
-        text, {{"Try &Again", Msg::IdOk, true}, {"Start &New", Msg::IdYes}, {"&Cancel", Msg::IdCancel}});
+        text, {{"Try &Again", Msg::IdOk, true}, {"Start &New", Msg::IdYes}, {"&Cancel", Msg::IdCancel}}, CMessageOptions{});
     if (answer == Msg::IdCancel)
         return false;
     return answer == Msg::IdYes;

@@ -59,6 +59,13 @@ std::string PercentEncoded(const std::string& text)
     return out;
 }
 
+CMessageOptions SafeModeOptions()
+{
+    CMessageOptions options;
+    options.title = "Safe Mode";
+    return options;
+}
+
 // A free name in folder: name itself, or "name 2" ... when that is taken.
 std::string FreeNameIn(const std::string& folder, const std::string& name)
 {
@@ -74,7 +81,8 @@ bool IAppUi::OpenMailUrl(const std::string& url) { return OpenWithDesktop(url); 
 int IAppUi::AskSafeMode(const std::string& text)
 {
     return GetMessageHost().AskWithButtons(
-        text, {{"Start in Safe Mode", Msg::IdYes, true}, {"Startup Normally", Msg::IdNo}, {"Do not run Korvane", Msg::IdCancel}});
+        text, {{"Start in Safe Mode", Msg::IdYes, true}, {"Startup Normally", Msg::IdNo}, {"Do not run Korvane", Msg::IdCancel}},
+        SafeModeOptions());
 }
 
 int IAppUi::AskYesNo(const std::string& text)
