@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/AppRegistry.h"
+#include "app/AppSettings.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
 #include "foundation/AppUtil.h"
@@ -54,6 +56,33 @@ std::string SettingsLockName(const std::string& iniPath)
     return name;
 }
 
+std::uint32_t CRegistryAppValues::ReadDword(const std::string& name, std::uint32_t def)
+{
+    return ReadRegDword(kRegGeneralKey, name, def);
+}
+void CRegistryAppValues::WriteDword(const std::string& name, std::uint32_t value)
+{
+    WriteRegDword(kRegGeneralKey, name, value);
+}
+void CRegistryAppValues::DeleteValue(const std::string& name) { DeleteRegValue(kRegGeneralKey, name); }
+std::string CRegistryAppValues::ReadString(const std::string& name, const std::string& def)
+{
+    return ReadRegString(kRegGeneralKey, name, def);
+}
+void CRegistryAppValues::WriteString(const std::string& name, const std::string& value)
+{
+    WriteRegString(kRegGeneralKey, name, value);
+}
+int CRegistryAppValues::ReadByte(const std::string& name, int def)
+{
+    std::string bytes;
+    return ReadRegBinary(kRegGeneralKey, name, bytes) && bytes.size() == 1 ? static_cast<unsigned char>(bytes[0]) : def;
+}
+void CRegistryAppValues::WriteByte(const std::string& name, int value)
+{
+    WriteRegBinary(kRegGeneralKey, name, std::string(1, char(value & 0xFF)));
+}
+
 CApp* GetApp() { return theApp; }
 void SetApp(CApp* app) { theApp = app; }
 
@@ -68,6 +97,12 @@ CApp::~CApp()
     m_companion.reset();
     if (theApp == this)
         theApp = nullptr;
+}
+
+void CApp::DisableSettingsFile()
+{
+    m_state.settingsFileSkipped = true;
+    GetSettingsFileState().disabled = true;
 }
 
 std::string CApp::GetIniPath() const { return m_dataFolder + kSettingsFileName; }

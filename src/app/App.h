@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "elements/ElemData.h"
+#include "foundation/Messages.h"
 
 class CCollectionData;
 class CElementData;
@@ -53,6 +55,19 @@ private:
     std::map<std::string, std::string> m_values;
 };
 
+// The values in the user's registry store (the program's own).
+class CRegistryAppValues : public IAppRegistry
+{
+public:
+    std::uint32_t ReadDword(const std::string& name, std::uint32_t def) override;
+    void WriteDword(const std::string& name, std::uint32_t value) override;
+    void DeleteValue(const std::string& name) override;
+    std::string ReadString(const std::string& name, const std::string& def) override;
+    void WriteString(const std::string& name, const std::string& value) override;
+    int ReadByte(const std::string& name, int def) override;
+    void WriteByte(const std::string& name, int value) override;
+};
+
 // What the start-up asks of the windows. The defaults are those of a program without windows:
 // no splash, no SHIFT held, no crash report wanted.
 class IAppUi
@@ -84,8 +99,6 @@ public:
     virtual bool AskAnotherInstance(bool& stopAsking);
     // Opens a "mailto:" address in the user's mail program (the crash report).
     virtual bool OpenMailUrl(const std::string& url);
-    // The settings file: read at start-up (the first instance for these settings may write it).
-    virtual void LoadSettings(bool /*skipFile*/) {}
 };
 
 // Start-up state that other parts read.
@@ -166,6 +179,8 @@ public:
     // it (a lock that cannot be made is not "first": two instances never both write the file).
     bool ClaimSettingsFile();
     bool MayWriteSettings() const { return m_state.firstInstance && !m_state.settingsFileSkipped; }
+    // The settings file is neither read again nor written for the rest of the run.
+    void DisableSettingsFile();
     // Whether another running instance holds this data folder's settings file.
     bool IsSettingsFileInUse() const;
 
@@ -177,9 +192,34 @@ public:
     bool IsSafeModeOrShift();
     void RequestSafeModeNextStart(bool on); // "CRASHDETECT ON/OFF"
 
+    // The message being received, remembered so that a crash while receiving it is known at the
+    // next start (the mail receiving sets it around each download; null empties it).
+    void SetCrashEMailID(const char* id);
+    void SetCrashEMailSender(const std::string& from, const std::string& subject);
+    // Once per run, when a crashed message is remembered: true when the user wants it skipped and
+    // deleted from the server; otherwise the message is forgotten and downloaded as usual.
+    bool AskSkipCrashedEMail();
+    // A failure during the run: the open files backed up and/or copied, then the crash report
+    // offered.
+    void OnCrashRecovery(bool backUp, bool copy);
+    bool AskForCrashReport();
+    void SendCrashReport();
+
     // The crash-report mail as a "mailto:" address (the start-up form, or the form after a
     // failure during the run); the description is used up.
     std::string BuildCrashReportMail(bool atStartup);
+
+    // ---- The Sorting Bin ----
+    // The tree's Sorting Bin; with create, a new one at the end of the root when there is none.
+    CElementData* GetSortingBin(bool create);
+    void SetSortingBin(CElementData* bin);
+    // The command that brings it into view as a pinup.
+    void OnShowSortingBin();
+
+    // ---- Workers ----
+    // A worker's message (a thread-safe message box text): an error, information or warning
+    // notice by its style; an empty text shows nothing.
+    void OnWorkerMessage(const std::string& text, unsigned style);
 
     // ---- Pending requests of the command line ----
     void SendPendingMailTo(bool crashReport);
@@ -205,13 +245,18 @@ private:
     std::unique_ptr<CInstanceLock> m_settingsLock;
     std::unique_ptr<CInstanceChannel> m_channel;
     std::unique_ptr<CExternalMessagesHandler> m_instanceList;
+    CElementRef m_sortingBin;
     ExternalRequestHandler m_externalHandler;
     bool m_crashReportOffered = false;
     bool m_anotherInstanceRead = false;
     bool m_warnAnotherInstance = true;
     bool m_answerAnotherInstance = true;
     bool m_crashDetectRequested = false;
+    bool m_crashedMailQuestionPending = true;
 };
+
+// The notice a worker's message-box style asks for: an error (style 0 too), information, warning.
+NoticeKind WorkerNoticeKind(unsigned style);
 
 // The name of a settings file's instance lock: "kv " and the path in small letters.
 std::string SettingsLockName(const std::string& iniPath);

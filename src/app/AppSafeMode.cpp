@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "datafiles/Backup.h"
 #include "foundation/AppUtil.h"
 #include "foundation/IniFile.h"
 #include "foundation/Messages.h"
@@ -231,4 +232,48 @@ void CApp::SendPendingMailTo(bool crashReport)
     const std::string userActions = m_dataFolder + "UA.TXT";
     if (FileExists(userActions))
         std::remove(userActions.c_str());
+}
+
+void CApp::SetCrashEMailID(const char* id) { m_registry.WriteString("Crash_EMailID", id ? id : ""); }
+
+void CApp::SetCrashEMailSender(const std::string& from, const std::string& subject)
+{
+    m_registry.WriteString("Crash_EMailFrom", from);
+    m_registry.WriteString("Crash_EMailSubject", subject);
+}
+
+bool CApp::AskSkipCrashedEMail()
+{
+    if (!m_crashedMailQuestionPending || m_state.crashedEMailId.empty())
+        return false;
+    m_crashedMailQuestionPending = false;
+    const bool skip = m_ui.AskYesNo("A problem has occurred upon receiving the following message from " +
+                                    m_state.crashedEMailFrom + ": " + m_state.crashedEMailSubject +
+                                    ".\nShould Korvane bypass downloading and delete the message from server "
+                                    "(recommended)?") == Msg::IdYes;
+    if (!skip)
+        m_state.crashedEMailId.clear();
+    return skip;
+}
+
+void CApp::OnCrashRecovery(bool backUp, bool copy)
+{
+    if (backUp)
+        BackupAllFiles();
+    if (copy)
+        CopyAllFiles();
+    if (AskForCrashReport())
+        SendCrashReport();
+}
+
+bool CApp::AskForCrashReport()
+{
+    m_state.crashDescription.clear();
+    return m_ui.AskForCrashReport(m_state.crashDescription);
+}
+
+void CApp::SendCrashReport()
+{
+    m_state.pendingMail = BuildCrashReportMail(false);
+    SendPendingMailTo(true);
 }

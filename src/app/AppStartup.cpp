@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/AppSettings.h"
 #include "datafiles/FilePasswords.h"
 #include "foundation/AppUtil.h"
 #include "foundation/EMHandler.h"
@@ -77,9 +78,15 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
         return false;
     }
 
-    m_state.settingsFileMissing = !FileExists(GetIniPath());
+    // Only the first instance for this settings file writes it.
+    const bool otherUses = IsSettingsFileInUse();
     ClaimSettingsFile();
-    m_ui.LoadSettings(m_state.settingsFileSkipped);
+    CSettingsFileState& settingsFile = GetSettingsFileState();
+    settingsFile.disabled = m_state.settingsFileSkipped;
+    settingsFile.mayWrite = m_state.firstInstance;
+    settingsFile.otherInstanceUses = otherUses || !m_state.firstInstance;
+    LoadIniSettings(true);
+    m_state.settingsFileMissing = settingsFile.fileWasMissing;
 
     m_ui.SetSplashText("Initializing ...");
     TraceOut("3");

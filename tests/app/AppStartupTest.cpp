@@ -15,6 +15,8 @@
 #include "foundation/Threads.h"
 #include "platform/InstanceChannel.h"
 #include "platform/UiBridge.h"
+#include "topics/ElementFactory.h"
+#include "topics/ElementKinds.h"
 #include "support/ScratchDataFolder.h"
 #include "support/TestMessageHost.h"
 
@@ -431,6 +433,92 @@ TEST_F(AppStartupTest, TheAnotherInstanceAnswerCanBeRemembered)
     CFakeAppUi later;
     EXPECT_FALSE(Start(NewApp(later)));
     EXPECT_EQ(later.anotherInstanceQuestions, 0) << "not asked again";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppStartupTest, TheSortingBinIsMadeOnceAtTheEndOfTheRootAndForgottenWhenDeleted)
+{
+    CFakeAppUi ui;
+    CApp& app = NewApp(ui);
+    ASSERT_TRUE(Start(app));
+    CRootFileData* root = app.GetRootFile();
+    root->AppendChild(new CCollectionData);
+    EXPECT_EQ(app.GetSortingBin(false), nullptr);
+    // While the data files cannot store the kind, none is made.
+    app.OnShowSortingBin();
+    EXPECT_EQ(root->GetChildCount(), 1);
+    ASSERT_EQ(m_shown.size(), 1u);
+
+    struct Registered
+    {
+        Registered() { RegisterElementCreator(ET_SORTING_BIN, [] { return static_cast<CElementData*>(new CSortingBin); }); }
+        ~Registered() { RegisterElementCreator(ET_SORTING_BIN, nullptr); }
+    } registered;
+    app.OnShowSortingBin();
+    CElementData* bin = app.GetSortingBin(false);
+    ASSERT_NE(bin, nullptr);
+    EXPECT_EQ(bin->GetCaption(), "Sorting Bin");
+    EXPECT_EQ(root->IndexOfChild(bin), root->GetChildCount() - 1);
+    app.OnShowSortingBin();
+    EXPECT_EQ(root->GetChildCount(), 2) << "a second use shows the same item";
+
+    root->RemoveChild(bin, true);
+    EXPECT_EQ(app.GetSortingBin(false), nullptr);
+    EXPECT_NE(app.GetSortingBin(true), nullptr);
+    EXPECT_EQ(root->GetChildCount(), 2);
+}
+
+TEST(WorkerNoticeTest, TheStyleChoosesTheNotice)
+{
+    EXPECT_EQ(WorkerNoticeKind(Msg::Ok), NoticeKind::Error);
+    EXPECT_EQ(WorkerNoticeKind(Msg::OkCancel | Msg::IconStop), NoticeKind::Error);
+    EXPECT_EQ(WorkerNoticeKind(2), NoticeKind::Information);
+    EXPECT_EQ(WorkerNoticeKind(Msg::IconInformation), NoticeKind::Information);
+    EXPECT_EQ(WorkerNoticeKind(Msg::IconExclamation), NoticeKind::Warning);
+    EXPECT_EQ(WorkerNoticeKind(Msg::YesNo), NoticeKind::Warning);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppStartupTest, ACrashedMessageIsAskedAboutOnceAndForgottenUnlessSkipped)
+{
+    {
+        CFakeAppUi ui;
+        CApp& app = NewApp(ui);
+        ASSERT_TRUE(Start(app));
+        app.SetCrashEMailID("<id@x>");
+        app.SetCrashEMailSender("ann@x", "Report");
+        EXPECT_FALSE(app.AskSkipCrashedEMail()) << "only one remembered at the start counts";
+    }
+    m_apps.clear();
+    CFakeAppUi ui;
+    ui.safeModeAnswer = Msg::IdNo;
+    ui.yesNoAnswers = {Msg::IdYes};
+    CApp& app = NewApp(ui);
+    ASSERT_TRUE(Start(app));
+    EXPECT_EQ(app.State().crashedEMailId, "<id@x>");
+    EXPECT_TRUE(app.AskSkipCrashedEMail());
+    ASSERT_FALSE(ui.yesNoQuestions.empty());
+    EXPECT_NE(ui.yesNoQuestions.back().find("from ann@x: Report."), std::string::npos);
+    EXPECT_FALSE(app.AskSkipCrashedEMail()) << "asked once per run";
+}
+
+TEST_F(AppStartupTest, ACrashReportDuringTheRunIsTheRunTimeForm)
+{
+    CFakeAppUi ui;
+    CApp& app = NewApp(ui);
+    ASSERT_TRUE(Start(app));
+    app.OnCrashRecovery(false, false);
+    EXPECT_TRUE(ui.mailUrls.empty()) << "declined";
+    ui.crashReportAnswer = true;
+    app.OnCrashRecovery(false, false);
+    ASSERT_EQ(ui.mailUrls.size(), 1u);
+    EXPECT_NE(ui.mailUrls[0].find("Product:%20Korvane%209%20for%20Windows"), std::string::npos);
 }
 
 } // namespace

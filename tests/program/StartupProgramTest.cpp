@@ -54,3 +54,36 @@ TEST(ProgramStartup, ASecondStartHandsItsFileToTheRunningProgram)
     ASSERT_TRUE(firstEnded);
     EXPECT_NE(ReadFile(folders.Data() / "Overview.kvb").find("handed.kvb"), std::string::npos);
 }
+
+TEST(ProgramStartup, ARunKilledWithoutClosingLeadsToTheSafeModeQuestion)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    CProgramFolders folders("kv-crash-");
+    const pid_t first = StartProgram(folders, folders.Data());
+    const bool shown = WaitForWindow(display, "Korvane", first, std::chrono::seconds(60)) != 0;
+    KillProgram(first);
+    if (!shown) {
+        XCloseDisplay(display);
+        FAIL() << "the first program's window did not appear";
+    }
+    const std::string root = ReadFile(folders.Data() / "Overview.kvb");
+
+    const pid_t second = StartProgram(folders, folders.Data());
+    const Window question = WaitForWindow(display, "Safe Mode", second, std::chrono::seconds(60));
+    int status = 0;
+    if (!question) {
+        KillProgram(second);
+        XCloseDisplay(display);
+        FAIL() << "no safe-mode question after the killed run";
+    }
+    // Closing the question is "Do not run Korvane": the start ends without a main window.
+    SendDeleteWindow(display, question);
+    const bool ended = WaitForExit(second, status, std::chrono::seconds(30));
+    if (!ended)
+        KillProgram(second);
+    XCloseDisplay(display);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(ReadFile(folders.Data() / "Overview.kvb"), root) << "the data file is left as it was";
+}

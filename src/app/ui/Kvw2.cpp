@@ -12,7 +12,17 @@
 #include <cstdlib>
 #include <string>
 
+#include <wx/textdlg.h>
+#include <wx/uiaction.h>
+
 #include "app/AppHosts.h"
+#include "app/AppSettings.h"
+#include "app/IdleWork.h"
+#include "app/Incubator.h"
+#include "app/LetterCommands.h"
+#include "app/ReservedCommands.h"
+#include "datafiles/FileData.h"
+#include "foundation/BusyMark.h"
 #include "app/ui/MainFRM.h"
 #include "datafiles/Backup.h"
 #include "datafiles/FilePasswords.h"
@@ -70,7 +80,66 @@ private:
     wxTextCtrl* m_text;
 };
 
+constexpr int ID_RESERVED_COMMAND = 769;
+constexpr int ID_SORTING_BIN_PINUP = 912;
+constexpr int ID_REPEAT_RESERVED_COMMAND = 1187;
+
 }  // namespace
+
+// The idle stages of the program; the views, the selector and the main window add theirs.
+class CProgramIdleWork : public IIdleWork
+{
+public:
+    CProgramIdleWork(CApp& app, CIncubator& incubator) : m_app(app), m_incubator(incubator) {}
+
+    bool HasActiveItem() override { return m_app.GetRootFile() && m_app.GetRootFile()->IsLoaded(); }
+    bool IsIncubatorOn() override { return m_incubator.IsOn(); }
+    void RunIncubator() override { m_incubator.Run(m_app.GetRootFile()); }
+
+private:
+    CApp& m_app;
+    CIncubator& m_incubator;
+};
+
+// Letter commands replay their keys as real key presses to the focused window.
+class CProgramLetterTarget : public ILetterCommandTarget
+{
+public:
+    explicit CProgramLetterTarget(CKvwApp& app) : m_app(app) {}
+
+    void PostMenuKey(char key) override { m_simulator.Char(static_cast<unsigned char>(key), wxMOD_ALT); }
+    void PostChar(char key) override { m_simulator.Char(static_cast<unsigned char>(key)); }
+    void ShowStatus(const std::string& text) override { SetText(text); }
+    void ShowActiveItemLabel() override { SetText(std::string()); }
+
+private:
+    void SetText(const std::string& text)
+    {
+        if (auto* frame = wxDynamicCast(m_app.GetTopWindow(), wxFrame))
+            frame->SetStatusText(ToWx(text), 0);
+    }
+
+    CKvwApp& m_app;
+    wxUIActionSimulator m_simulator;
+};
+
+class CProgramReservedHost : public IReservedCommandHost
+{
+public:
+    CProgramReservedHost(CKvwApp& app, CIncubator& incubator) : m_app(app), m_incubator(incubator) {}
+
+    bool Confirm(const std::string& question) override { return m_app.AskYesNo(question) == Msg::IdYes; }
+    void SetIncubator(bool on) override { m_incubator.SetOn(on); }
+    void Abort() override { std::abort(); }
+    void ShowInformation(const std::string& text) override
+    {
+        GetMessageHost().ShowMessage(text, Msg::IconInformation);
+    }
+
+private:
+    CKvwApp& m_app;
+    CIncubator& m_incubator;
+};
 
 int CKvwApp::s_rawArgc = 0;
 const char* const* CKvwApp::s_rawArgv = nullptr;
@@ -81,7 +150,7 @@ void CKvwApp::SetRawArguments(int argc, const char* const* argv)
     s_rawArgv = argv;
 }
 
-CKvwApp::CKvwApp() : m_registry(std::make_unique<CMemoryAppRegistry>()) {}
+CKvwApp::CKvwApp() : m_registry(std::make_unique<CRegistryAppValues>()) {}
 
 CKvwApp::~CKvwApp() = default;
 
@@ -101,6 +170,14 @@ bool CKvwApp::OnInit()
 
     m_app = std::make_unique<CApp>(*this, *m_registry);
     SetApp(m_app.get());
+    m_incubator = std::make_unique<CIncubator>();
+    m_idleWork = std::make_unique<CProgramIdleWork>(*m_app, *m_incubator);
+    m_idleScheduler = std::make_unique<CIdleScheduler>(*m_idleWork);
+    m_letterTarget = std::make_unique<CProgramLetterTarget>(*this);
+    m_letters = std::make_unique<CLetterCommands>(*m_letterTarget);
+    SetLetterCommands(m_letters.get());
+    m_reservedHost = std::make_unique<CProgramReservedHost>(*this, *m_incubator);
+    m_reserved = std::make_unique<CReservedCommands>(*m_app, *m_reservedHost);
     m_app->SetSuppliedTopicsFolder(ResourceFolder());
     std::string folder = GetCurrentFolder();
     if (folder.empty())
@@ -113,8 +190,10 @@ bool CKvwApp::OnInit()
         return false;
     }
 
+    m_letters->SetTable(theAppSettings.shortcuts);
+    AddApplicationCommands();
     Bind(wxEVT_IDLE, &CKvwApp::OnIdle, this);
-    m_idleTimer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {});
+    m_idleTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_idleCount = 0; });
     m_idleTimer.Start(1000);
     return true;
 }
@@ -124,11 +203,14 @@ int CKvwApp::OnExit()
     m_idleTimer.Stop();
     if (m_app) {
         m_app->StopInstanceChannel();
-        // Nothing of the tree is lost when the program ends.
+        // Nothing of the tree or the settings is lost when the program ends; a second instance
+        // or a disabled settings file writes no settings.
         m_app->SaveAll();
+        SaveIniSettings();
         m_app->ClearCrashMarker();
     }
     m_mainFrame = nullptr;
+    SetLetterCommands(nullptr);
     StopJournalWriter();
     WaitForSecondaryBackup();
     m_app.reset();
@@ -136,13 +218,45 @@ int CKvwApp::OnExit()
     return wxApp::OnExit();
 }
 
-// The idle stages of the journal: the size warning is allowed again and typing pending for
-// 3 seconds is recorded. A timer brings idle time round while the user pauses.
 void CKvwApp::OnIdle(wxIdleEvent& event)
 {
-    AllowJournalSizeWarning();
-    JournalIdle();
+    if (m_idleScheduler && m_idleScheduler->OnIdle(m_idleCount++))
+        event.RequestMore();
     event.Skip();
+}
+
+// Every keyboard message records the time of the last key and marks the program busy; a first
+// plain F1 is swallowed. Input ends idle time: the stages start again at count 0.
+int CKvwApp::FilterEvent(wxEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_KEY_DOWN || type == wxEVT_KEY_UP || type == wxEVT_CHAR) {
+        SetLastKeyTime(GetBusyClockTick());
+        MarkBusy();
+        m_idleCount = 0;
+        const auto& key = static_cast<const wxKeyEvent&>(event);
+        if (type == wxEVT_KEY_DOWN && key.GetKeyCode() == WXK_F1 &&
+            IsSwallowedKey(VK_F1, key.IsAutoRepeat(), key.ShiftDown(), key.RawControlDown(), key.AltDown()))
+            return Event_Processed;
+    } else if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN ||
+               type == wxEVT_LEFT_UP || type == wxEVT_RIGHT_UP || type == wxEVT_MOUSEWHEEL || type == wxEVT_MENU) {
+        m_idleCount = 0;
+    }
+    return Event_Skip;
+}
+
+// The application's own commands, the last stop of the command routing.
+void CKvwApp::AddApplicationCommands()
+{
+    if (!m_mainFrame)
+        return;
+    m_mainFrame->SetCommandHandler(ID_RESERVED_COMMAND, [this] {
+        const wxString text = wxGetTextFromUser("Reserved command:", "Korvane", wxEmptyString, m_mainFrame);
+        if (!text.empty())
+            m_reserved->Run(std::string(text.utf8_str()));
+    });
+    m_mainFrame->SetCommandHandler(ID_REPEAT_RESERVED_COMMAND, [this] { m_reserved->RunLast(); });
+    m_mainFrame->SetCommandHandler(ID_SORTING_BIN_PINUP, [this] { m_app->OnShowSortingBin(); });
 }
 
 bool CKvwApp::CreateMainWindow()
@@ -186,26 +300,6 @@ bool CKvwApp::AskForCrashReport(std::string& description)
         return false;
     description = dialog.Description();
     return true;
-}
-
-int CKvwApp::AskSafeMode(const std::string& text)
-{
-    wxMessageDialog dialog(nullptr, ToWx(text), "Safe Mode", wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION);
-    dialog.SetYesNoCancelLabels("Start in Safe Mode", "Startup Normally", "Do not run Korvane");
-    switch (dialog.ShowModal()) {
-    case wxID_YES:
-        return Msg::IdYes;
-    case wxID_NO:
-        return Msg::IdNo;
-    default:
-        return Msg::IdCancel;
-    }
-}
-
-int CKvwApp::AskYesNo(const std::string& text)
-{
-    wxMessageDialog dialog(nullptr, ToWx(text), "Korvane", wxYES_NO | wxICON_QUESTION);
-    return dialog.ShowModal() == wxID_YES ? Msg::IdYes : Msg::IdNo;
 }
 
 bool CKvwApp::AskAnotherInstance(bool& stopAsking)

@@ -10,6 +10,13 @@
 #include "app/App.h"
 
 class CMainFrame;
+class CIdleScheduler;
+class CIncubator;
+class CLetterCommands;
+class CReservedCommands;
+class CProgramIdleWork;
+class CProgramLetterTarget;
+class CProgramReservedHost;
 
 class CKvwApp : public wxApp, public IAppUi
 {
@@ -32,19 +39,28 @@ public:
     bool IsShiftHeld() override;
     void Pause(int milliseconds) override;
     bool AskForCrashReport(std::string& description) override;
-    int AskSafeMode(const std::string& text) override;
-    int AskYesNo(const std::string& text) override;
     bool AskAnotherInstance(bool& stopAsking) override;
+
+    int FilterEvent(wxEvent& event) override;
 
 private:
     void OnIdle(wxIdleEvent& event);
+    void AddApplicationCommands();
 
     static int s_rawArgc;
     static const char* const* s_rawArgv;
     std::unique_ptr<IAppRegistry> m_registry;
     std::unique_ptr<CApp> m_app;
     CMainFrame* m_mainFrame = nullptr;
-    wxTimer m_idleTimer; // idle time comes round while nothing else happens
+    std::unique_ptr<CIncubator> m_incubator;
+    std::unique_ptr<CProgramIdleWork> m_idleWork;
+    std::unique_ptr<CIdleScheduler> m_idleScheduler;
+    std::unique_ptr<CProgramLetterTarget> m_letterTarget;
+    std::unique_ptr<CLetterCommands> m_letters;
+    std::unique_ptr<CProgramReservedHost> m_reservedHost;
+    std::unique_ptr<CReservedCommands> m_reserved;
+    long m_idleCount = 0; // restarts with every message that ends idle time
+    wxTimer m_idleTimer;  // idle time comes round once a second while nothing else happens
 };
 
 wxDECLARE_APP(CKvwApp);

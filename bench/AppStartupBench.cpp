@@ -1,0 +1,118 @@
+// The program's start-up to its first idle call with a root data file of 100,000 notes (100
+// topics of 1,000 notes of 2 KB each): command line, crash marker, settings, the root loaded,
+// the start-up's last steps, and the idle call of count 0. Windows are left out (a headless
+// start), so the figure is the model's share of the start. Target: below 1.5 s.
+// Run it pinned to one core: taskset -c 2 build-release/bench/app_startup_bench
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "BenchText.h"
+#include "app/App.h"
+#include "app/IdleWork.h"
+#include "datafiles/FileData.h"
+#include "document/DocData.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Threads.h"
+#include "platform/UiBridge.h"
+#include "topics/ElementFactory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kTopics = 100;
+constexpr int kNotesPerTopic = 1000;
+constexpr size_t kNoteBytes = 2048;
+
+struct CStartupFolders
+{
+    std::string data, instances;
+
+    CStartupFolders()
+    {
+        std::string pattern = fs::temp_directory_path().string() + "/kvstartbenchXXXXXX";
+        if (!mkdtemp(pattern.data()))
+            return;
+        data = pattern + "/data/";
+        instances = pattern + "/run/";
+        fs::create_directories(data);
+        fs::create_directories(instances);
+        fs::permissions(instances, fs::perms::owner_all, fs::perm_options::replace);
+        WriteRoot();
+    }
+    ~CStartupFolders() { fs::remove_all(fs::path(data).parent_path().parent_path()); }
+
+    void WriteRoot() const
+    {
+        CRootFileData root;
+        root.SetPath(data + "Overview.kvb");
+        if (root.LoadWithProgress(0) < 0)
+            return;
+        CBenchText text(11);
+        for (int t = 0; t < kTopics; ++t) {
+            auto* topic = new CCollectionData;
+            topic->SetCaption("Topic " + std::to_string(t));
+            root.AppendChild(topic);
+            for (int i = 0; i < kNotesPerTopic; ++i) {
+                auto* note = static_cast<CDocData*>(CreateElementOfType(ET_NOTE));
+                note->SetCaption("Note " + std::to_string(i));
+                note->InsertTextAt(0, text.Make(kNoteBytes));
+                topic->AppendChild(note);
+            }
+        }
+        root.Save(true);
+        root.CloseFile();
+    }
+};
+
+class CBenchIdleWork : public IIdleWork
+{
+public:
+    explicit CBenchIdleWork(CApp& app) : m_app(app) {}
+    bool HasActiveItem() override { return m_app.GetRootFile() && m_app.GetRootFile()->IsLoaded(); }
+    void UpdateIdleView() override { ++viewUpdates; }
+    int viewUpdates = 0;
+
+private:
+    CApp& m_app;
+};
+
+void StartToFirstIdleCall(benchmark::State& state)
+{
+    static CGlobalData context;
+    SetThreadContext(&context);
+    CTestUiLoop loop;
+    RegisterDocumentModel();
+    RegisterDataFileKinds();
+    static const CStartupFolders folders;
+    state.counters["MB"] = double(fs::file_size(folders.data + "Overview.kvb")) / 1e6;
+    for (auto _ : state) {
+        IAppUi ui;
+        CMemoryAppRegistry registry;
+        auto app = std::make_unique<CApp>(ui, registry);
+        app->SetInstanceFolder(folders.instances);
+        CBenchIdleWork work(*app);
+        CIdleScheduler scheduler(work);
+        const bool started = app->InitInstance("", folders.data);
+        scheduler.OnIdle(0);
+        if (!started || work.viewUpdates != 1 || app->GetRootFile()->GetSubtreeCount() < kTopics * kNotesPerTopic) {
+            state.SkipWithError("the start-up did not load the root data file");
+            break;
+        }
+        state.PauseTiming();
+        app->ClearCrashMarker();
+        app.reset(); // freeing the tree is the closing's share, not the start's
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(StartToFirstIdleCall)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,74 @@
+// Small services of the application object: the Sorting Bin of the tree and the notices of
+// workers.
+
+#include "app/App.h"
+#include "datafiles/FileData.h"
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
+#include "topics/CollData.h"
+#include "topics/ElementFactory.h"
+
+CElementData* CApp::GetSortingBin(bool create)
+{
+    CElementData* bin = m_sortingBin.Get();
+    if (!bin && m_root) {
+        // A Sorting Bin read from the data file.
+        for (int i = 0; i < m_root->GetChildCount() && !bin; ++i)
+            if (CElementData* child = m_root->GetChildAt(i); child && child->AsSortingBin())
+                bin = child;
+        m_sortingBin = bin;
+    }
+    if (bin || !create || !m_root)
+        return bin;
+    // A kind the data files cannot store again is never added to the tree.
+    if (!IsCreatableCode(ET_SORTING_BIN)) {
+        GetMessageHost().ShowMessage("The Sorting Bin is not available in this version of Korvane.",
+                                     Msg::IconInformation);
+        return nullptr;
+    }
+    bin = CreateElementOfType(ET_SORTING_BIN);
+    ASSERT(bin != nullptr);
+    if (!bin)
+        return nullptr;
+    bin->SetCaption("Sorting Bin");
+    if (m_root->AppendChildWithClones(bin) < INSERT_NO_SELECTOR_ROOM && !bin->GetParentElement()) {
+        delete bin;
+        return nullptr;
+    }
+    SetSortingBin(bin);
+    return bin;
+}
+
+void CApp::SetSortingBin(CElementData* bin)
+{
+    if (CElementData* old = m_sortingBin.Get())
+        GetElementSelectorHost().RefreshSelectorLine(old);
+    m_sortingBin = bin;
+    if (bin)
+        GetElementSelectorHost().RefreshSelectorLine(bin);
+}
+
+void CApp::OnShowSortingBin()
+{
+    LogUserAction("Bring the Sorting Bin into view as a pinup", true);
+    if (CElementData* bin = GetSortingBin(true))
+        bin->PinUp();
+}
+
+NoticeKind WorkerNoticeKind(unsigned style)
+{
+    const unsigned icon = style & 0xF0;
+    if (style == 0 || icon == Msg::IconStop)
+        return NoticeKind::Error;
+    if (style == 2 || icon == Msg::IconInformation)
+        return NoticeKind::Information;
+    return NoticeKind::Warning;
+}
+
+void CApp::OnWorkerMessage(const std::string& text, unsigned style)
+{
+    if (text.empty())
+        return;
+    GetMessageHost().ShowNotice(WorkerNoticeKind(style), text);
+}
