@@ -17,6 +17,7 @@
 
 #include "app/AppHosts.h"
 #include "app/AppSettings.h"
+#include "app/ExternalRequests.h"
 #include "app/IdleWork.h"
 #include "app/Incubator.h"
 #include "app/LetterCommands.h"
@@ -123,6 +124,17 @@ private:
     wxUIActionSimulator m_simulator;
 };
 
+// Requests of other programs that reach this instance over its hand-off channel.
+class CProgramExternalHost : public IExternalRequestHost
+{
+public:
+    explicit CProgramExternalHost(CKvwApp& app) : m_app(app) {}
+    void BringMainWindowToFront() override { m_app.BringToFront(); }
+
+private:
+    CKvwApp& m_app;
+};
+
 class CProgramReservedHost : public IReservedCommandHost
 {
 public:
@@ -178,6 +190,9 @@ bool CKvwApp::OnInit()
     SetLetterCommands(m_letters.get());
     m_reservedHost = std::make_unique<CProgramReservedHost>(*this, *m_incubator);
     m_reserved = std::make_unique<CReservedCommands>(*m_app, *m_reservedHost);
+    static CProgramExternalHost externalHost(*this);
+    m_app->SetExternalRequestHandler(
+        [](std::uint32_t code, const std::string& text) { HandleExternalRequest(code, text, externalHost); });
     m_app->SetSuppliedTopicsFolder(ResourceFolder());
     std::string folder = GetCurrentFolder();
     if (folder.empty())
