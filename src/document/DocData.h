@@ -72,6 +72,7 @@ public:
     void SetWrapMode(int mode);
     int GetWrapMode() const { return static_cast<int>((m_dwFlags & DOCF_WRAP_MASK) >> 2); }
     bool ExitEditMode() override;
+    bool HasEditMode() const override { return true; }
     void SetTrackChanges(bool on);
     bool GetTrackChanges() const { return (m_dwFlags & DOCF_TRACK_CHANGES) != 0; }
     void SetListed(bool on);

@@ -552,6 +552,7 @@ CElementData::~CElementData()
     ElementReferenceRegistry.ElementDestroyed(this);
     if (PreviousCurrentElement == this) PreviousCurrentElement = nullptr;
     if (LastSelectedElement == this) LastSelectedElement = nullptr;
+    if (ConfirmedExternalItem == this) ConfirmedExternalItem = nullptr;
     if (AttachedElementsTopic == this) AttachedElementsTopic = nullptr;
 
     delete (m_pSyncItem);

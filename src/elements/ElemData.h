@@ -516,6 +516,9 @@ public:
     // ---- Edit mode, context menu and paths -------------------------------------------------------
     virtual bool EnterEditMode();
     virtual bool ExitEditMode();
+    // Kinds with an editable window, and those whose window serves a read-only item too.
+    virtual bool HasEditMode() const { return false; }
+    virtual bool EntersEditModeReadOnly() const { return false; }
     virtual void OnEnterEditMode() {}
     virtual void OnExitEditMode() {}
     // The refresh after an edit: the end of the edit goes to the journal (kind 1).
@@ -838,6 +841,9 @@ public:
     // Extra right-hand width of documents and items inside forms (the grip bar).
     static int FormFrameExtra;
 
+    // The question before an item bound to an external file inside a folder link is edited.
+    bool ConfirmEditExternalFile();
+
     // Maximised frames, pin-ups, rolled-up pin-ups and collapse.
     bool IsFrameMaximized() const;
     bool IsMaximizedNow();
@@ -930,6 +936,11 @@ public:
     static std::vector<CElementData*> TemplateList;
     static int TemplateListCount;
     static int g_NoSavedPosX;
+    // The item the user last confirmed editing its external file for; the presentation tool
+    // running (no editing then); a caller's wish that leaving edit mode keeps the focus.
+    static CElementData* ConfirmedExternalItem;
+    static bool PresentationRunning;
+    static bool KeepFocusOnExit;
     static int g_NoSavedPosY;
 
 protected:

@@ -269,8 +269,6 @@ bool CElementData::ApplyViewFilter(CSearch*) { return true; }
 bool CElementData::IsInSearchScope(CSearch*) { return true; }
 bool CElementData::RenderClipboardData(void*, int) { return false; }
 
-bool CElementData::EnterEditMode() { return false; }
-bool CElementData::ExitEditMode() { return false; }
 void CElementData::OnActivate() { JournalChange(1); }
 bool CElementData::MergeFrom(CElementData*) { return false; }
 int CElementData::GetDisplayWidth() { return m_Rect.right - m_Rect.left; }

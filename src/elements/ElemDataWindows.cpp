@@ -173,7 +173,6 @@ void CElementData::SetRectFromWindow(const RECT& window)
 
 void CElementData::MoveWindowToRect(const RECT& window)
 {
-    const RECT before = m_Rect;
     SetRectFromWindow(window);
     if (m_dwLayoutFlags & LayoutFlag::RoundUnits) {
         // The frame never grows beyond the rectangle it came from.
@@ -184,7 +183,7 @@ void CElementData::MoveWindowToRect(const RECT& window)
             m_Rect.bottom -= 1;
     }
     m_dwLayoutFlags |= LayoutFlag::RectPlaced;
-    if (m_pView && !(CRect(before) == CRect(m_Rect)))
+    if (m_pView)
         GetElementViewHost().UpdateViewGeometry(this);
     CaptureContextForFile(false, false);
 }

@@ -42,7 +42,10 @@ public:
     // Modes of the main window: full screen, the active pane (1 Selector, 2 item window) and the
     // hand-over of a new current element (the value the caller passed on).
     virtual bool IsFullScreenMode() { return false; }
-    virtual int GetActivePane() { return 1; }
+    virtual int GetActivePane() { return m_activePane; }
+    virtual void SetActivePane(int pane) { m_activePane = pane; }
+    // The keyboard focus to the Selector or to the view of the current item.
+    virtual void FocusActivePane() {}
     virtual void ResetActivePane() {}
     virtual void LeaveFilterMode(bool /*keepPosition*/) {}
     virtual void OnCurrentElementChanged(CElementData* /*element*/, int /*value*/) {}
@@ -79,6 +82,9 @@ public:
     virtual bool GetTicklerTime(CElementData* /*element*/, CTime& /*due*/) { return false; }
     virtual int GetGridHeaderTabs(CElementData* /*parent*/, CElementData* /*element*/) { return 0; }
     virtual int MeasureCaptionText(const std::string& text, bool /*formFont*/) { return int(text.size()) * 8; }
+
+private:
+    int m_activePane = 1;
 };
 
 // The Selector (the outline of items).
@@ -138,6 +144,9 @@ public:
     virtual RECT GetMainWindowRect() { return RECT{0, 0, 800, 600}; }
     // Half the line height of the item caption font (the form caption font), at least 1.
     virtual int GetCaptionUnit(bool /*formFont*/) { return 8; }
+    // The window's parts of entering and leaving edit mode.
+    virtual void OnViewEnterEdit(CElementView*) {}
+    virtual void OnViewExitEdit(CElementView*) {}
 };
 
 // The undo records of item-level edits.

@@ -16,6 +16,7 @@
 #include "foundation/AppUtil.h"
 #include "platform/ui/WxText.h"
 #include "topics/CollData.h"
+#include "views/ItemCommands.h"
 #include "views/ui/DocView.h"
 
 namespace {
@@ -57,6 +58,12 @@ CElementView::CElementView()
 
 CElementView::~CElementView()
 {
+    if (m_pinWindow) {
+        // The frame outlives the view by a moment: its events must not reach it.
+        m_pinWindow->Unbind(wxEVT_CLOSE_WINDOW, &CElementView::OnPinFrameClose, this);
+        m_pinWindow->Unbind(wxEVT_MOVE, &CElementView::OnPinFrameMove, this);
+        m_pinWindow->Unbind(wxEVT_SIZE, &CElementView::OnPinFrameSize, this);
+    }
     {
         std::lock_guard lock(g_liveMutex);
         const size_t removed = g_liveViews.erase(this);
@@ -162,8 +169,8 @@ bool CElementView::CreateViewWindow(CElementView* parentView, bool show)
                                   wxSize(std::max<LONG>(r.right - r.left, 20), std::max<LONG>(r.bottom - r.top, 20)),
                                   wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR);
         m_pinWindow->Bind(wxEVT_CLOSE_WINDOW, &CElementView::OnPinFrameClose, this);
-        m_pinWindow->Bind(wxEVT_MOVE, [this](wxMoveEvent& e) { OnPinFrameMoved(); e.Skip(); });
-        m_pinWindow->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) { OnPinFrameMoved(); e.Skip(); });
+        m_pinWindow->Bind(wxEVT_MOVE, &CElementView::OnPinFrameMove, this);
+        m_pinWindow->Bind(wxEVT_SIZE, &CElementView::OnPinFrameSize, this);
         parent = m_pinWindow;
     }
     if (!parent) {
@@ -188,6 +195,7 @@ bool CElementView::CreateViewWindow(CElementView* parentView, bool show)
     Bind(wxEVT_LEFT_DCLICK, &CElementView::OnLeftDouble, this);
     Bind(wxEVT_MOTION, &CElementView::OnMotion, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CElementView::OnCaptureLost, this);
+    Bind(wxEVT_RIGHT_UP, &CElementView::OnRightUp, this);
 
     m_client = CreateClientWindow();
     LayoutClient();
@@ -770,6 +778,28 @@ void CElementView::OnPinFrameClose(wxCloseEvent& event)
         return;
     }
     event.Skip();
+}
+
+void CElementView::OnPinFrameMove(wxMoveEvent& event)
+{
+    OnPinFrameMoved();
+    event.Skip();
+}
+
+void CElementView::OnPinFrameSize(wxSizeEvent& event)
+{
+    OnPinFrameMoved();
+    event.Skip();
+}
+
+void CElementView::OnRightUp(wxMouseEvent& event)
+{
+    if (!m_element) {
+        event.Skip();
+        return;
+    }
+    const wxPoint screen = ClientToScreen(event.GetPosition());
+    ShowItemContextMenu(m_element, POINT{screen.x, screen.y});
 }
 
 void CElementView::OnPinFrameMoved()

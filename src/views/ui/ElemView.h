@@ -111,7 +111,10 @@ private:
     void OnMotion(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnPinFrameClose(wxCloseEvent& event);
+    void OnPinFrameMove(wxMoveEvent& event);
+    void OnPinFrameSize(wxSizeEvent& event);
     void OnPinFrameMoved();
+    void OnRightUp(wxMouseEvent& event);
     // The move of the window through the snapping of a user move or size.
     void MoveByUser(const CRect& rect, bool moved, bool sized);
     void SetCursorFor(int hit);
@@ -148,6 +151,11 @@ protected:
 private:
     CDocView* m_docView = nullptr;
 };
+
+// The workspace follows the tree: the root item's view made when missing, the topic views laid
+// out around the current item, the current item's view brought up to date. Called by the
+// application's idle work.
+void UpdateWorkspaceViews();
 
 // Installs the item views' hosts: the element model's view host, the note views' hosts and the
 // measuring of the screen; measures the layout cell and the caption unit.

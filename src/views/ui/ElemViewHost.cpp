@@ -10,6 +10,7 @@
 
 #include "elements/ElemData.h"
 #include "elements/ElemHost.h"
+#include "views/ui/CollView.h"
 #include "views/ui/DocView.h"
 #include "views/ui/ElemView.h"
 #include "views/ui/WxMeasureContext.h"
@@ -18,11 +19,22 @@ namespace {
 
 CElementView* AsView(CElementView* view) { return CElementView::IsLiveView(view) ? view : nullptr; }
 
+// The topic view whose child area holds the item's window (none for a pin-up).
+CCollectionView* HoldingTopicView(CElementData* element)
+{
+    CElementData* parent = element->GetParentElement();
+    if (!parent || element->IsPinnedUp())
+        return nullptr;
+    return dynamic_cast<CCollectionView*>(AsView(parent->GetView()));
+}
+
 // The view class of an item kind.
 CElementView* NewViewOf(CElementData* element)
 {
     if (element->AsDocument())
         return new CDocElementView;
+    if (element->AsCollection())
+        return new CCollectionView;
     return new CElementView;
 }
 
@@ -43,6 +55,9 @@ public:
     void DestroyView(CElementData* element) override
     {
         CElementView* view = AsView(element->GetView());
+        if (view)
+            if (CCollectionView* holder = HoldingTopicView(element))
+                holder->OnChildWindowClosed(element);
         element->SetView(nullptr);
         if (!view)
             return;
@@ -84,6 +99,8 @@ public:
                 delete view;
             return nullptr;
         }
+        if (CCollectionView* holder = HoldingTopicView(element))
+            holder->OnChildWindowOpened(element);
         return view;
     }
     bool IsViewMaximized(CElementView* view) override { return AsView(view) && view->IsMaximized(); }
@@ -121,9 +138,33 @@ public:
         return RECT{r.x, r.y, r.x + r.width, r.y + r.height};
     }
     int GetCaptionUnit(bool) override { return CElementView::GetCaptionUnit(); }
+    void OnViewEnterEdit(CElementView* view) override
+    {
+        if (AsView(view))
+            view->OnEnterEdit();
+    }
+    void OnViewExitEdit(CElementView* view) override
+    {
+        if (AsView(view))
+            view->OnExitEdit();
+    }
 };
 
 } // namespace
+
+void UpdateWorkspaceViews()
+{
+    wxWindow* workspace = CElementView::GetWorkspaceWindow();
+    CElementData* root = GetElementHost().GetRootFile();
+    if (!workspace || !root || !CCollectionView::IsViewSyncFree())
+        return;
+    if (!root->GetView())
+        root->CreateView();
+    if (CElementView* view = AsView(root->GetView()))
+        view->OnUpdateView(0);
+    if (CElementView* idle = CElementView::GetIdleView(); idle && idle != root->GetView())
+        idle->OnIdleUpdate();
+}
 
 void InstallItemViewHosts()
 {

@@ -11,35 +11,12 @@
 #include "document/DocData.h"
 #include "elements/ElemHost.h"
 #include "support/WxTestLoop.h"
+#include "views/ui/ItemViewTestSupport.h"
 #include "topics/CollData.h"
 #include "views/ui/DocView.h"
 #include "views/ui/ElemView.h"
 
 namespace {
-
-CElementView* ViewOf(CElementData* e) { return static_cast<CElementView*>(e->GetView()); }
-
-// Presses the left button at a point of the window, moves the pointer by steps and releases
-// it, letting the window handle its events between the steps as it would while a person drags.
-bool Drag(wxWindow* window, wxPoint from, wxPoint by)
-{
-    const wxPoint start = window->ClientToScreen(from);
-    const auto at = [](wxPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
-    if (!XDoTool("mousemove " + at(start)))
-        return false;
-    RunEventsFor(100);
-    if (!XDoTool("mousedown 1"))
-        return false;
-    RunEventsFor(100);
-    for (int i = 1; i <= 4; ++i) {
-        if (!XDoTool("mousemove " + at(start + wxPoint(by.x * i / 4, by.y * i / 4))))
-            return false;
-        RunEventsFor(60);
-    }
-    const bool released = XDoTool("mouseup 1");
-    RunEventsFor(100);
-    return released;
-}
 
 class ElementViewWindow : public testing::Test
 {
@@ -56,6 +33,8 @@ protected:
         CElementView::SetWorkspaceWindow(m_workspace);
 
         m_root = new CCollectionData;
+        m_host.root = m_root;
+        SetElementHost(&m_host);
         m_note = new CDocData;
         m_note->SetLayoutFlagsRaw(0);
         m_note->SetCaption("Drag me");
@@ -68,12 +47,16 @@ protected:
     }
     void TearDown() override
     {
+        CElementData::CurrentElement = nullptr;
         delete m_root;
         CElementView::SetWorkspaceWindow(nullptr);
         m_frame->Destroy();
         RunEventsFor(50);
         SetElementViewHost(nullptr);
+        SetElementHost(nullptr);
     }
+
+    RootHost m_host;
 
     wxFrame* m_frame = nullptr;
     wxWindow* m_workspace = nullptr;
@@ -141,7 +124,7 @@ TEST_F(ElementViewWindow, DoubleClickOnTheCaptionMaximisesTheFrame)
     ASSERT_TRUE(RunEventsUntil([&] { return m_note->IsFrameMaximized(); }));
     RunEventsFor(100);
     EXPECT_TRUE(view->IsMaximized());
-    EXPECT_EQ(view->GetSize(), ViewOf(m_root)->GetClientSize());
+    EXPECT_EQ(view->GetSize(), ViewOf(m_root)->GetChildArea()->GetClientSize());
     EXPECT_EQ(view->HitTestAt(wxPoint(30, 4)), Hit::Client); // no frame while maximised
     const RECT stored = m_note->GetRect();
     m_note->RestoreFrame();

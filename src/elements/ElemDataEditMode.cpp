@@ -1,0 +1,110 @@
+// Edit mode: the passage of an item into and out of its window's keyboard input, with the
+// question asked before an item bound to an external file inside a folder link is edited.
+
+#include "elements/ElemData.h"
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
+
+CElementData* CElementData::ConfirmedExternalItem = nullptr;
+bool CElementData::PresentationRunning = false;
+bool CElementData::KeepFocusOnExit = false;
+
+namespace {
+constexpr int kItemPane = 2;
+constexpr int kSelectorPane = 1;
+
+bool IsInEditModeNow(CElementData* item)
+{
+    return CElementData::CurrentElement == item && GetElementHost().GetActivePane() == kItemPane;
+}
+} // namespace
+
+bool CElementData::ConfirmEditExternalFile()
+{
+    if (PresentationRunning)
+        return false;
+    const bool bound = m_nExternalFileType != EXTERNAL_FILE_NONE || (m_nRecordFlags & RecFlag::ExternalBound);
+    if (!bound || !IsInsideFolderLink())
+        return true;
+    if (ConfirmedExternalItem == this)
+        return true;
+    // Asked every time until the user says Yes for this item: an earlier answer, No included,
+    // never lets a later edit through unasked.
+    const std::string text = GetExternalFileName() + "\nAre you sure you want to edit the external file?";
+    if (GetMessageHost().ShowMessage(text, Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
+        return false;
+    ConfirmedExternalItem = this;
+    return true;
+}
+
+bool CElementData::EnterEditMode()
+{
+    IElementHost& host = GetElementHost();
+    if (IsInEditModeNow(this))
+        return false;
+    if (!HasEditMode() || !ConfirmEditExternalFile())
+        return false;
+    LogUserAction(("Enter Edit Mode for " + GetTypeName()).c_str());
+    IElementSelectorHost& selector = GetElementSelectorHost();
+    if (CurrentElement != this) {
+        if (GetPinupAncestor())
+            selector.SetSelectorUpdateFlag(false);
+        const bool noted = selector.GetSelectorUpdateFlag();
+        MakeCurrent(false, false, 0);
+        if (!noted)
+            selector.SetSelectorUpdateFlag(false);
+    }
+    if (!m_pView)
+        CreateView();
+    if (!m_pView) {
+        ASSERT_FAILED();
+        return false;
+    }
+    bool readOnly = false;
+    {
+        CElementRef guard(this);
+        readOnly = IsReadOnly(true);
+        if (!guard.Get()) {
+            // Regaining write access reloaded the data file: go on with the reloaded copy.
+            CElementData* reloaded = CurrentElementReloaded ? CurrentElement : nullptr;
+            return reloaded ? reloaded->EnterEditMode() : false;
+        }
+    }
+    if (readOnly && !EntersEditModeReadOnly())
+        return false;
+    if (!m_pView) {
+        ASSERT_FAILED();
+        return false;
+    }
+    OnEnterEditMode();
+    GetElementViewHost().OnViewEnterEdit(m_pView);
+    NotifyParentChanged();
+    host.SetActivePane(kItemPane);
+    host.FocusActivePane();
+    if (m_pParent && m_pParent->IsShownAsGrid())
+        UpdateCollapse();
+    return true;
+}
+
+bool CElementData::ExitEditMode()
+{
+    IElementHost& host = GetElementHost();
+    if (!IsInEditModeNow(this))
+        return false;
+    LogUserAction(("Exit Edit Mode for " + GetTypeName()).c_str());
+    OnExitEditMode();
+    if (m_pView)
+        GetElementViewHost().OnViewExitEdit(m_pView);
+    host.SetActivePane(kSelectorPane);
+    if (!KeepFocusOnExit)
+        host.FocusActivePane();
+    if (!KeepFocusOnExit && m_pParent) {
+        CElementData* parent = m_pParent;
+        if (parent->AsForm() && !parent->AsDatabase() && !GetPinupAncestor())
+            parent->MakeCurrent(false, false, 0);
+    }
+    if (m_pParent && m_pParent->IsShownAsGrid())
+        UpdateCollapse();
+    return true;
+}

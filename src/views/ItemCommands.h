@@ -1,0 +1,72 @@
+#pragma once
+// The commands every item view answers: text attributes, caption location and colours,
+// pin-up, fit to parent, links, delete lock, read-only, templates, new item of the same kind,
+// copying the frame to all items and going to the end. Each has its enabling rule; the
+// window code routes wx commands and update events here.
+
+#include <string>
+
+#include "platform/Types.h"
+
+class CCollectionData;
+class CElementData;
+
+namespace ItemCmd {
+constexpr int GoToEnd = 567;
+constexpr int Italic = 698;
+constexpr int Strikeout = 699;
+constexpr int Underline = 701;
+constexpr int Bold = 702;
+constexpr int NewSameType = 785;
+constexpr int Template = 823;
+constexpr int RemoveLink = 852;
+constexpr int CopyFrame = 871;
+constexpr int CreateLink = 925;
+constexpr int GoToLink = 929;
+constexpr int FitToParent = 1040;
+constexpr int LinkStart = 1046;
+constexpr int ReadOnly = 126;
+constexpr int PinUp = 168;
+constexpr int CaptionColorFirst = 12288; // + palette index 0-16
+constexpr int CaptionColorLast = 12304;
+constexpr int BackgroundFirst = 12320; // + palette index 0-16
+constexpr int BackgroundLast = 12336;
+constexpr int CaptionNone = 12338; // + caption position 0-2
+constexpr int CaptionSide = 12340;
+constexpr int LockFromDeleting = 61511;
+} // namespace ItemCmd
+
+// The state an enabling handler gives a command.
+struct CItemCommandState {
+    bool enabled = false;
+    bool checked = false;
+    std::string text; // a menu text the command shows, when it has one
+};
+
+// Whether the view of item answers the command; when it does, state holds its enabling.
+bool UpdateItemCommand(CElementData* item, int command, CItemCommandState& state);
+// Runs the command for the view of item; false when the view does not answer it.
+bool RunItemCommand(CElementData* item, int command);
+
+// The standard gate: off while the Selector holds several lines (except for the commands that
+// work on all of them).
+bool PassesCommandGate(int command);
+bool IsMultiSelectionCommand(int command);
+
+// Makes the target a member of the link chain linkId; true when a link was made or changed.
+bool CreateLinkFrom(CElementData* target, uint32_t linkId);
+
+// The item whose context menu was opened last (commands that act on a target take it before
+// the current item); null when none.
+extern CElementData* ContextMenuItem;
+
+// Shows the item's context menu at a point of the screen. The item is locked (at most 4 s) to
+// check that it may be worked on and released again before the menu is tracked, so that a
+// saving worker waiting for the item is never held up while a menu is open. False when the
+// lock failed or no command was chosen.
+bool ShowItemContextMenu(CElementData* item, POINT screen);
+
+// Save As of a topic: a copy of the topic goes into a new topic at its place, which becomes a
+// data file; the topic itself goes only when that conversion succeeded, so a failed
+// conversion keeps the topic as it was. True when the data file was made.
+bool SaveTopicAs(CCollectionData* topic);

@@ -1,0 +1,359 @@
+#include "views/ui/CollView.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <wx/settings.h>
+
+#include "elements/ElemData.h"
+#include "foundation/AppUtil.h"
+#include "topics/CollData.h"
+#include "views/TileLayout.h"
+
+namespace {
+
+int g_viewSyncLocks = 0;
+
+// The child area: scroll bars of its own; scrolling is the topic view's.
+class CChildArea : public wxWindow
+{
+public:
+    explicit CChildArea(wxWindow* parent)
+        : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxCLIP_CHILDREN)
+    {
+    }
+};
+
+int64_t Area(const RECT& r) { return int64_t(r.right - r.left) * (r.bottom - r.top); }
+
+LONG CeilUnits(LONG pixels, int unit) { return unit <= 1 ? pixels : (pixels >= 0 ? (pixels + unit - 1) / unit : -((-pixels) / unit)); }
+
+// Puts a child's frame at a tile's place: the content's top-left on the next grid line at or
+// after the tile's, so that snapping never moves it back over a neighbour.
+void PlaceTile(CElementData* child, const CRect& rect)
+{
+    LONG left = rect.left, right = rect.right, top = rect.top, bottom = rect.bottom;
+    child->WindowToContentX(left, right);
+    child->WindowToContentY(top, bottom);
+    const RECT old = child->GetRect();
+    const LONG x = CeilUnits(left - CElementData::LayoutOriginX, child->GetUnitX());
+    const LONG y = CeilUnits(top - CElementData::LayoutOriginY, child->GetUnitY());
+    child->SetRectRaw(RECT{x, y, x + (old.right - old.left), y + (old.bottom - old.top)});
+    if (!(CRect(old) == CRect(child->GetRect())))
+        child->SetModified(false);
+    child->MoveWindowToRect(child->GetFrameRect());
+}
+
+} // namespace
+
+void CCollectionView::LockViewSync() { ++g_viewSyncLocks; }
+void CCollectionView::UnlockViewSync()
+{
+    ASSERT(g_viewSyncLocks > 0);
+    g_viewSyncLocks = std::max(g_viewSyncLocks - 1, 0);
+}
+bool CCollectionView::IsViewSyncFree() { return g_viewSyncLocks == 0; }
+
+CCollectionData* CCollectionView::GetTopic() const { return m_element ? m_element->AsCollection() : nullptr; }
+
+bool CCollectionView::AttachElement(CElementData* element)
+{
+    m_openCount = 0;
+    m_openArea = 0;
+    return CElementView::AttachElement(element);
+}
+
+wxWindow* CCollectionView::CreateClientWindow()
+{
+    auto* area = new CChildArea(this);
+    area->SetBackgroundColour(wxColour(GetRValue(GetBackgroundColor()), GetGValue(GetBackgroundColor()),
+                                       GetBValue(GetBackgroundColor())));
+    area->SetScrollbar(wxHORIZONTAL, 0, 0, 0);
+    area->SetScrollbar(wxVERTICAL, 0, 0, 0);
+    area->Bind(wxEVT_SCROLLWIN_TOP, &CCollectionView::OnScroll, this);
+    area->Bind(wxEVT_SCROLLWIN_BOTTOM, &CCollectionView::OnScroll, this);
+    area->Bind(wxEVT_SCROLLWIN_LINEUP, &CCollectionView::OnScroll, this);
+    area->Bind(wxEVT_SCROLLWIN_LINEDOWN, &CCollectionView::OnScroll, this);
+    area->Bind(wxEVT_SCROLLWIN_PAGEUP, &CCollectionView::OnScroll, this);
+    area->Bind(wxEVT_SCROLLWIN_PAGEDOWN, &CCollectionView::OnScroll, this);
+    area->Bind(wxEVT_SCROLLWIN_THUMBTRACK, &CCollectionView::OnScroll, this);
+    area->Bind(wxEVT_SCROLLWIN_THUMBRELEASE, &CCollectionView::OnScroll, this);
+    area->Bind(wxEVT_SIZE, &CCollectionView::OnAreaSize, this);
+    area->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        if (m_element)
+            m_element->MakeCurrent(false, false, 0);
+        e.Skip();
+    });
+    return area;
+}
+
+bool CCollectionView::ShowsAllChildren() const
+{
+    CCollectionData* topic = GetTopic();
+    return topic && (topic->AsForm() || topic->IsShownAsGrid());
+}
+
+void CCollectionView::OnUpdateView(int)
+{
+    if (!IsViewSyncFree() || m_layoutRunning)
+        return;
+    UpdateLayout();
+    CCollectionData* topic = GetTopic();
+    if (!topic)
+        return;
+    for (CElementData* child : topic->GetChildArray())
+        if (auto* view = dynamic_cast<CCollectionView*>(static_cast<CElementView*>(child ? child->GetView() : nullptr)))
+            view->OnUpdateView(0);
+}
+
+void CCollectionView::CloseChildViews(int flags)
+{
+    CCollectionData* topic = GetTopic();
+    if (!topic)
+        return;
+    for (int i = topic->GetChildCount() - 1; i >= 0; --i)
+        if (CElementData* child = topic->GetChildAt(i))
+            child->CloseView(flags);
+    m_openCount = 0;
+    m_openArea = 0;
+}
+
+void CCollectionView::OnChildWindowOpened(CElementData* child)
+{
+    ++m_openCount;
+    m_openArea += Area(child->GetDisplayRect());
+}
+
+void CCollectionView::OnChildWindowClosed(CElementData* child)
+{
+    if (m_openCount > 0)
+        --m_openCount;
+    m_openArea = std::max<int64_t>(m_openArea - Area(child->GetDisplayRect()), 0);
+}
+
+void CCollectionView::PlaceNewChild(CElementData* child)
+{
+    CCollectionData* topic = GetTopic();
+    const wxSize client = GetChildArea()->GetClientSize();
+    CTileLayout layout(child->GetUnitX(), child->GetUnitY());
+    for (CElementData* sibling : topic->GetChildArray())
+        if (sibling && sibling != child && sibling->GetView() && !sibling->IsPinnedUp())
+            layout.AddTile(sibling->GetDisplayRect(), true, sibling);
+    const RECT display = child->GetDisplayRect();
+    CRect rect = display;
+    const CRect area(CElementData::LayoutOriginX, CElementData::LayoutOriginY,
+                     std::max<LONG>(client.x - CElementData::LayoutOriginX, display.right - display.left), 65536);
+    if (!(child->GetLayoutFlags() & LayoutFlag::RectPlaced) || !layout.IsAreaFree(rect, true)) {
+        if (layout.FindPlace(rect, area))
+            PlaceTile(child, rect);
+    }
+}
+
+bool CCollectionView::OpenChildWindow(CElementData* child)
+{
+    if (child->GetView())
+        return true;
+    CCollectionData* topic = GetTopic();
+    if (!ShowsAllChildren() && m_openCount >= kMaxOpenWindows) {
+        TraceOut("\nMCV: fail 0");
+        return false;
+    }
+    if (child->ComputeMaximized() && child != topic->GetChild(topic->GetFocusChildIndex(3), 3)) {
+        TraceOut("\nMCV: fail 1");
+        return false;
+    }
+    if (!child->IsPinnedUp() && !child->ComputeMaximized())
+        PlaceNewChild(child);
+    if (!child->CreateView()) {
+        TraceOut("\nMCV: fail 2");
+        return false;
+    }
+    return true;
+}
+
+void CCollectionView::UpdateLayout()
+{
+    CCollectionData* topic = GetTopic();
+    if (!topic || !m_client || m_layoutRunning)
+        return;
+    if (topic->GetChildCount(3) == 0)
+        return;
+    CElementData* current = topic->GetCurrentChild(3);
+    const bool full = current || topic->IsPinnedUp() || !topic->ComputeMaximized() || ShowsAllChildren();
+    if (!full) {
+        CloseChildViews(0);
+        return;
+    }
+    m_layoutRunning = true;
+    const int focus = topic->GetFocusChildIndex(3);
+    CElementData* focusChild = focus >= 0 ? topic->GetChild(focus, 3) : nullptr;
+    if (focusChild && focusChild->ComputeMaximized() && !focusChild->IsPinnedUp()) {
+        // A maximised child fills the view alone.
+        for (CElementData* child : topic->GetChildArray())
+            if (child && child != focusChild && child->GetView() && !child->IsPinnedUp())
+                child->CloseView(0);
+        OpenChildWindow(focusChild);
+    } else if (ShowsAllChildren()) {
+        for (int i = topic->GetLastVisibleChild(3); i >= 0; i = topic->GetPrevVisibleChild(i, 3))
+            if (CElementData* child = topic->GetChild(i, 3); child && !child->ComputeMaximized())
+                OpenChildWindow(child);
+    } else {
+        if (focusChild)
+            OpenChildWindow(focusChild);
+        // Fill above and below the focus child, nearest first, while the windows fit.
+        const wxSize client = GetChildArea()->GetClientSize();
+        const CRect visible(m_scroll.x, m_scroll.y, m_scroll.x + client.x, m_scroll.y + client.y);
+        int up = focus, down = focus;
+        bool upOpen = true, downOpen = true;
+        if (focus < 0) {
+            up = down = topic->GetChildCount(3);
+            downOpen = false;
+        }
+        while ((upOpen || downOpen) && m_openCount < kMaxOpenWindows) {
+            for (int side = 0; side < 2; ++side) {
+                bool& open = side == 0 ? upOpen : downOpen;
+                int& index = side == 0 ? up : down;
+                if (!open)
+                    continue;
+                index = side == 0 ? topic->GetPrevVisibleChild(std::max(index, 0), 3) : topic->GetNextVisibleChild(index, 3);
+                if (index < 0) {
+                    open = false;
+                    continue;
+                }
+                CElementData* child = topic->GetChild(index, 3);
+                if (!child || child->IsPinnedUp() || child->ComputeMaximized() || child->GetView())
+                    continue;
+                CRect overlap;
+                const bool placed = (child->GetLayoutFlags() & LayoutFlag::RectPlaced) != 0;
+                if (placed && !overlap.IntersectRect(visible, child->GetDisplayRect()))
+                    continue;
+                if (!OpenChildWindow(child))
+                    open = false;
+            }
+        }
+    }
+    m_layoutRunning = false;
+    if (topic->GetDisplayState() & CCollectionData::DS_KEEP_TILED)
+        Retile();
+    RefreshScrollBars();
+}
+
+void CCollectionView::Retile()
+{
+    CCollectionData* topic = GetTopic();
+    if (!topic)
+        return;
+    if (!m_client) {
+        if (!(topic->GetDisplayState() & CCollectionData::DS_KEEP_TILED))
+            for (CElementData* child : topic->GetChildArray())
+                if (child)
+                    child->SetLayoutFlagsRaw(child->GetLayoutFlags() & ~LayoutFlag::RectPlaced);
+        return;
+    }
+    CTileLayout layout(topic->GetUnitX(), topic->GetUnitY(), &PlaceTile);
+    const wxSize client = GetChildArea()->GetClientSize();
+    layout.SetWorkArea(CRect(CElementData::LayoutOriginX, CElementData::LayoutOriginY,
+                             client.x - CElementData::LayoutOriginX, client.y - CElementData::LayoutOriginY));
+    for (int i = topic->GetChildCount(3) - 1; i >= 0; --i) {
+        CElementData* child = topic->GetChild(i, 3);
+        if (!child)
+            continue;
+        child->SetLayoutFlagsRaw(child->GetLayoutFlags() & ~LayoutFlag::RectPlaced);
+        if (!child->GetView() || child->IsPinnedUp() || child->ComputeMaximized())
+            continue;
+        const RECT r = child->GetDisplayRect();
+        layout.AddTile(CRect(0, 0, -(r.right - r.left), -(r.bottom - r.top)), false, child);
+    }
+    m_layoutRunning = true;
+    layout.PlaceAll(CRect(layout.WorkArea().left, layout.WorkArea().top,
+                          std::max<LONG>(layout.WorkArea().right, layout.WorkArea().left + 1), 65536));
+    m_layoutRunning = false;
+    RefreshScrollBars();
+}
+
+bool CCollectionView::OnChildPosChanged(CElementView*)
+{
+    if (!m_layoutRunning)
+        RefreshScrollBars();
+    return true;
+}
+
+void CCollectionView::RefreshScrollBars()
+{
+    CCollectionData* topic = GetTopic();
+    if (!topic || !m_client)
+        return;
+    const wxSize client = m_client->GetClientSize();
+    CRect content(0, 0, client.x + m_scroll.x, client.y + m_scroll.y);
+    for (CElementData* child : topic->GetChildArray())
+        if (child && child->GetView() && !child->IsPinnedUp()) {
+            const RECT r = child->GetDisplayRect();
+            content.UnionRect(content, CRect(r.left, r.top, r.right + CElementData::LayoutOriginX,
+                                             r.bottom + CElementData::LayoutOriginY));
+        }
+    const bool horz = content.right > client.x;
+    const bool vert = content.bottom > client.y;
+    m_client->SetScrollbar(wxHORIZONTAL, m_scroll.x, client.x, horz ? content.right : 0);
+    m_client->SetScrollbar(wxVERTICAL, m_scroll.y, client.y, vert ? content.bottom : 0);
+    topic->SetHorzScrollBar(horz);
+    topic->SetVertScrollBar(vert);
+    if (!horz && !vert && (m_scroll.x != 0 || m_scroll.y != 0))
+        ScrollBy(-m_scroll.x, -m_scroll.y);
+}
+
+void CCollectionView::ScrollBy(int dx, int dy)
+{
+    if (!m_client || (dx == 0 && dy == 0))
+        return;
+    m_scroll.x += dx;
+    m_scroll.y += dy;
+    for (wxWindow* child : m_client->GetChildren())
+        child->Move(child->GetPosition() - wxPoint(dx, dy));
+    m_client->SetScrollPos(wxHORIZONTAL, m_scroll.x);
+    m_client->SetScrollPos(wxVERTICAL, m_scroll.y);
+    m_client->Refresh();
+}
+
+void CCollectionView::OnScroll(wxScrollWinEvent& event)
+{
+    CCollectionData* topic = GetTopic();
+    if (!topic || !m_client)
+        return;
+    const bool horizontal = event.GetOrientation() == wxHORIZONTAL;
+    const int step = std::max(horizontal ? topic->GetUnitX() : topic->GetUnitY(), 1);
+    const int page = horizontal ? m_client->GetClientSize().x : m_client->GetClientSize().y;
+    const int range = m_client->GetScrollRange(horizontal ? wxHORIZONTAL : wxVERTICAL);
+    const int now = horizontal ? m_scroll.x : m_scroll.y;
+    int next = now;
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_SCROLLWIN_LINEUP)
+        next -= step;
+    else if (type == wxEVT_SCROLLWIN_LINEDOWN)
+        next += step;
+    else if (type == wxEVT_SCROLLWIN_PAGEUP)
+        next -= page;
+    else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
+        next += page;
+    else if (type == wxEVT_SCROLLWIN_TOP)
+        next = 0;
+    else if (type == wxEVT_SCROLLWIN_BOTTOM)
+        next = range;
+    else if (type == wxEVT_SCROLLWIN_THUMBTRACK || type == wxEVT_SCROLLWIN_THUMBRELEASE)
+        next = event.GetPosition();
+    next = std::clamp(next, 0, std::max(range - page, 0));
+    if (horizontal)
+        ScrollBy(next - now, 0);
+    else
+        ScrollBy(0, next - now);
+}
+
+void CCollectionView::OnAreaSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (m_layoutRunning)
+        return;
+    CCollectionData* topic = GetTopic();
+    if (topic && (topic->GetDisplayState() & CCollectionData::DS_KEEP_TILED))
+        Retile();
+    RefreshScrollBars();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// CCollectionView: the window of a topic. Its child area holds the windows of the topic's
+// children, opened around the current child, scrolled in grid steps and retiled without
+// overlap.
+
+#include <cstdint>
+
+#include "views/ui/ElemView.h"
+
+class CCollectionData;
+
+class CCollectionView : public CElementView
+{
+public:
+    // The most child windows a plain topic keeps open.
+    static constexpr int kMaxOpenWindows = 50;
+
+    bool AttachElement(CElementData* element) override;
+    void OnUpdateView(int flags) override;
+    void RefreshContents() override { UpdateLayout(); }
+    void CloseChildViews(int flags) override;
+    bool OnChildPosChanged(CElementView* child) override;
+    bool IsArrangingChildren() const override { return m_layoutRunning; }
+    POINT GetScrollOffset() const override { return m_scroll; }
+    bool HasFrameEdge() const override { return true; }
+
+    CCollectionData* GetTopic() const;
+    // Opens the windows of the children that belong on screen and closes the others.
+    void UpdateLayout();
+    // Arranges the open child windows side by side without overlap, on the topic's grid.
+    void Retile();
+    // Opens the window of one child; false (traced) when it may not or cannot be opened.
+    bool OpenChildWindow(CElementData* child);
+    void ScrollBy(int dx, int dy);
+    void RefreshScrollBars();
+    int GetOpenCount() const { return m_openCount; }
+    int64_t GetOpenArea() const { return m_openArea; }
+    // A child window opened or closed in the child area: the counters follow.
+    void OnChildWindowOpened(CElementData* child);
+    void OnChildWindowClosed(CElementData* child);
+
+    // While locked the workspace does not follow the current item.
+    static void LockViewSync();
+    static void UnlockViewSync();
+    static bool IsViewSyncFree();
+
+protected:
+    wxWindow* CreateClientWindow() override;
+
+private:
+    bool ShowsAllChildren() const;
+    void PlaceNewChild(CElementData* child);
+    void OnScroll(wxScrollWinEvent& event);
+    void OnAreaSize(wxSizeEvent& event);
+
+    POINT m_scroll{0, 0};
+    bool m_layoutRunning = false;
+    int m_openCount = 0;
+    int64_t m_openArea = 0;
+};

@@ -1,0 +1,264 @@
+// The commands every item view answers, on a small tree without windows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "document/DocData.h"
+#include "elements/ElemHost.h"
+#include "foundation/Messages.h"
+#include "topics/CollData.h"
+#include "views/ItemCommands.h"
+
+namespace {
+
+// A note whose menu, while it is tracked, lets a worker try to lock the note.
+class MenuNote : public CDocData
+{
+public:
+    bool workerGotLock = false;
+    bool ShowContextMenu(int, int) override
+    {
+        std::thread worker([this] {
+            if (Lock(200)) {
+                workerGotLock = true;
+                Unlock();
+            }
+        });
+        worker.join();
+        return true;
+    }
+};
+
+class Hosts : public IElementHost, public IElementUndoHost, public IMessageHost
+{
+public:
+    CElementData* root = nullptr;
+    int pane = 1;
+    std::vector<int> undo;
+    std::vector<std::string> questions;
+    int answer = Msg::IdOk;
+
+    CElementData* GetRootFile() override { return root; }
+    int GetActivePane() override { return pane; }
+    void RecordUndo(int kind, CElementData*) override { undo.push_back(kind); }
+    int ShowMessage(const std::string& text, unsigned) override
+    {
+        questions.push_back(text);
+        return answer;
+    }
+    int AskWithButtons(const std::string& text, const std::vector<CMessageButton>&, const CMessageOptions&) override
+    {
+        questions.push_back(text);
+        return answer;
+    }
+};
+
+class ItemCommands : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterDocumentModel();
+        m_root.SetCaption("Root");
+        m_hosts.root = &m_root;
+        SetElementHost(&m_hosts);
+        SetElementUndoHost(&m_hosts);
+        SetMessageHost(&m_hosts);
+        for (int i = 0; i < 4; ++i) {
+            m_notes[i] = new CDocData;
+            m_notes[i]->SetCaption("Note " + std::to_string(i));
+            ASSERT_EQ(m_root.AppendChild(m_notes[i]), 0);
+        }
+        CElementData::CurrentLinkId = 0;
+    }
+    void TearDown() override
+    {
+        CElementData::CurrentElement = nullptr;
+        CElementData::CurrentLinkId = 0;
+        SetElementHost(nullptr);
+        SetElementUndoHost(nullptr);
+        SetMessageHost(nullptr);
+    }
+    void MakeCurrent(CElementData* e) { e->MakeCurrent(false, false, 0); }
+
+    Hosts m_hosts;
+    CCollectionData m_root;
+    CDocData* m_notes[4] = {};
+};
+
+TEST_F(ItemCommands, LinkStartKeepsAnIdAndCreateLinkOnTheSameItemAsksNothing)
+{
+    MakeCurrent(m_notes[0]);
+    ASSERT_TRUE(RunItemCommand(m_notes[0], ItemCmd::LinkStart));
+    const uint32_t id = m_notes[0]->GetLinkId();
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(CElementData::CurrentLinkId, id);
+    RunItemCommand(m_notes[0], ItemCmd::LinkStart);
+    EXPECT_EQ(m_notes[0]->GetLinkId(), id);
+    EXPECT_FALSE(CreateLinkFrom(m_notes[0], id));
+    EXPECT_TRUE(m_hosts.questions.empty());
+
+    MakeCurrent(m_notes[1]);
+    CItemCommandState state;
+    ASSERT_TRUE(UpdateItemCommand(m_notes[1], ItemCmd::CreateLink, state));
+    EXPECT_TRUE(state.enabled);
+    RunItemCommand(m_notes[1], ItemCmd::CreateLink);
+    EXPECT_EQ(m_notes[1]->GetLinkId(), id);
+    EXPECT_TRUE(m_notes[1]->HasAttr(Attr::Linked));
+}
+
+TEST_F(ItemCommands, LinkTogetherMergesTwoChains)
+{
+    CreateLinkFrom(m_notes[0], 0); // nothing for id 0
+    MakeCurrent(m_notes[0]);
+    RunItemCommand(m_notes[0], ItemCmd::LinkStart);
+    const uint32_t first = m_notes[0]->GetLinkId();
+    ASSERT_TRUE(CreateLinkFrom(m_notes[1], first));
+    MakeCurrent(m_notes[2]);
+    RunItemCommand(m_notes[2], ItemCmd::LinkStart);
+    const uint32_t second = m_notes[2]->GetLinkId();
+    ASSERT_TRUE(CreateLinkFrom(m_notes[3], second));
+    ASSERT_NE(first, second);
+
+    m_hosts.answer = Msg::IdCancel;
+    EXPECT_FALSE(CreateLinkFrom(m_notes[2], first));
+    EXPECT_EQ(m_notes[2]->GetLinkId(), second);
+    m_hosts.answer = Msg::IdNo; // "&Link Together"
+    EXPECT_TRUE(CreateLinkFrom(m_notes[2], first));
+    for (CDocData* note : m_notes)
+        EXPECT_EQ(note->GetLinkId(), first) << note->GetCaption();
+    EXPECT_EQ(m_hosts.questions.size(), 2u);
+}
+
+TEST_F(ItemCommands, BackgroundColourWhileTypingRecordsNoUndoStep)
+{
+    MakeCurrent(m_notes[2]);
+    m_hosts.pane = 2;
+    RunItemCommand(m_notes[2], ItemCmd::BackgroundFirst + 9);
+    EXPECT_EQ(m_notes[2]->GetBackgroundColorIndex(), 9);
+    EXPECT_TRUE(m_hosts.undo.empty());
+    m_hosts.pane = 1;
+    RunItemCommand(m_notes[2], ItemCmd::BackgroundFirst + 3);
+    EXPECT_EQ(m_notes[2]->GetBackgroundColorIndex(), 3);
+    EXPECT_EQ(m_hosts.undo, std::vector<int>{132});
+}
+
+TEST_F(ItemCommands, StylesAndCaptionLocationWithTheirChecks)
+{
+    struct Case {
+        int command;
+        bool (CElementData::*get)() const;
+        int undo;
+    };
+    const Case cases[] = {{ItemCmd::Bold, &CElementData::IsBold, 122},
+                          {ItemCmd::Italic, &CElementData::IsItalic, 123},
+                          {ItemCmd::Underline, &CElementData::IsUnderline, 125},
+                          {ItemCmd::Strikeout, &CElementData::IsStrikeout, 124}};
+    for (const Case& c : cases) {
+        m_hosts.undo.clear();
+        CItemCommandState state;
+        ASSERT_TRUE(UpdateItemCommand(m_notes[1], c.command, state));
+        EXPECT_TRUE(state.enabled);
+        EXPECT_FALSE(state.checked);
+        RunItemCommand(m_notes[1], c.command);
+        EXPECT_TRUE((m_notes[1]->*c.get)());
+        UpdateItemCommand(m_notes[1], c.command, state);
+        EXPECT_TRUE(state.checked);
+        EXPECT_EQ(m_hosts.undo, std::vector<int>{c.undo});
+    }
+    m_notes[1]->SetLayoutFlagsRaw(0);
+    RunItemCommand(m_notes[1], ItemCmd::CaptionNone + 2);
+    EXPECT_EQ(m_notes[1]->GetCaptionPosition(), 2);
+    CItemCommandState side;
+    UpdateItemCommand(m_notes[1], ItemCmd::CaptionSide, side);
+    EXPECT_TRUE(side.checked);
+    EXPECT_TRUE(side.enabled);
+    m_notes[1]->TogglePinup();
+    UpdateItemCommand(m_notes[1], ItemCmd::CaptionSide, side);
+    EXPECT_FALSE(side.enabled); // a pin-up keeps its caption on top
+}
+
+TEST_F(ItemCommands, CopyFrameOfAnExpandedTopicChangesOnlyItsChildren)
+{
+    auto* topic = new CCollectionData;
+    topic->SetCaption("Topic");
+    ASSERT_EQ(m_root.AppendChild(topic), 0);
+    auto* inner = new CCollectionData;
+    auto* deep = new CDocData;
+    ASSERT_EQ(inner->AppendChild(deep), 0);
+    ASSERT_EQ(topic->AppendChild(inner), 0);
+    auto* child = new CDocData;
+    ASSERT_EQ(topic->AppendChild(child), 0);
+    topic->SetExpanded(true);
+    // Without child windows the siblings are the targets.
+    child->SetBackgroundColor(12);
+    child->SetCaptionPosition(2);
+    m_hosts.answer = Msg::IdOk;
+    RunItemCommand(child, ItemCmd::CopyFrame);
+    ASSERT_EQ(m_hosts.questions.size(), 1u);
+    EXPECT_NE(m_hosts.questions[0].find("SIBLINGS?"), std::string::npos);
+    EXPECT_EQ(inner->GetBackgroundColorIndex(), 12);
+    EXPECT_EQ(inner->GetCaptionPosition(), 2);
+    EXPECT_NE(deep->GetBackgroundColorIndex(), 12); // grandchildren keep theirs
+    EXPECT_EQ(m_hosts.undo, std::vector<int>{50});
+    m_hosts.answer = Msg::IdCancel;
+    child->SetBackgroundColor(5);
+    RunItemCommand(child, ItemCmd::CopyFrame);
+    EXPECT_EQ(inner->GetBackgroundColorIndex(), 12);
+}
+
+TEST_F(ItemCommands, TemplateTextAndGoToEnd)
+{
+    CItemCommandState state;
+    UpdateItemCommand(m_notes[0], ItemCmd::Template, state);
+    EXPECT_EQ(state.text, "&Add");
+    RunItemCommand(m_notes[0], ItemCmd::Template);
+    EXPECT_TRUE(m_notes[0]->HasAttr(Attr::Template));
+    UpdateItemCommand(m_notes[0], ItemCmd::Template, state);
+    EXPECT_EQ(state.text, "&Remove");
+    RunItemCommand(m_notes[0], ItemCmd::Template);
+    EXPECT_FALSE(m_notes[0]->HasAttr(Attr::Template));
+
+    MakeCurrent(m_notes[0]);
+    RunItemCommand(m_notes[0], ItemCmd::GoToEnd); // a collapsed root activates the root itself
+    EXPECT_EQ(CElementData::CurrentElement, &m_root);
+}
+
+TEST_F(ItemCommands, LockFromDeletingCountsOnTheAncestors)
+{
+    MakeCurrent(m_notes[3]);
+    RunItemCommand(m_notes[3], ItemCmd::LockFromDeleting);
+    EXPECT_TRUE(m_notes[3]->HasAttr(Attr::DeleteLocked));
+    EXPECT_EQ(m_root.GetDeleteLockCount(), 1);
+    RunItemCommand(m_notes[3], ItemCmd::LockFromDeleting);
+    EXPECT_EQ(m_root.GetDeleteLockCount(), 0);
+}
+
+TEST_F(ItemCommands, TheContextMenuIsTrackedWithTheItemUnlocked)
+{
+    auto* note = new MenuNote;
+    ASSERT_EQ(m_root.AppendChild(note), 0);
+    EXPECT_TRUE(ShowItemContextMenu(note, POINT{10, 10}));
+    EXPECT_TRUE(note->workerGotLock);
+    EXPECT_EQ(ContextMenuItem, note); // the chosen command acts on it
+    ContextMenuItem = nullptr;
+}
+
+TEST_F(ItemCommands, SaveAsKeepsTheTopicWhenTheConversionFails)
+{
+    auto* topic = new CCollectionData;
+    topic->SetCaption("Keep me");
+    ASSERT_EQ(m_root.AppendChild(topic), 0);
+    ASSERT_EQ(topic->AppendChild(new CDocData), 0);
+    const int count = m_root.GetChildCount();
+    const int index = topic->GetIndexInParent();
+    EXPECT_FALSE(SaveTopicAs(topic)); // no data-file conversion here
+    EXPECT_EQ(m_root.GetChildCount(), count);
+    EXPECT_EQ(m_root.GetChildAt(index), topic);
+    EXPECT_EQ(topic->GetChildCount(), 1);
+    EXPECT_EQ(topic->GetCaption(), "Keep me");
+}
+
+} // namespace

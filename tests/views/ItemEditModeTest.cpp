@@ -1,0 +1,140 @@
+// Edit mode of items: entering and leaving, read-only items, and the question before an item
+// bound to an external file inside a folder link is edited.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/DocData.h"
+#include "elements/ElemHost.h"
+#include "foundation/Messages.h"
+#include "topics/CollData.h"
+#include "topics/ElementKinds.h"
+
+namespace {
+
+class EditHosts : public IElementHost, public IElementViewHost, public IMessageHost
+{
+public:
+    CElementData* root = nullptr;
+    int pane = 1;
+    int answer = Msg::IdNo;
+    std::vector<std::string> questions;
+    int entered = 0, left = 0;
+
+    CElementData* GetRootFile() override { return root; }
+    int GetActivePane() override { return pane; }
+    void SetActivePane(int p) override { pane = p; }
+    int ShowMessage(const std::string& text, unsigned) override
+    {
+        questions.push_back(text);
+        return answer;
+    }
+    // A window of its own for every item that asks for one.
+    CElementView* CreateView(CElementData* element) override
+    {
+        element->SetView(reinterpret_cast<CElementView*>(&m_views[m_next++ % 8]));
+        return element->GetView();
+    }
+    bool IsKnownView(CElementView*) override { return true; }
+    void DestroyView(CElementData* element) override { element->SetView(nullptr); }
+    void OnViewEnterEdit(CElementView*) override { ++entered; }
+    void OnViewExitEdit(CElementView*) override { ++left; }
+
+private:
+    int m_views[8] = {};
+    int m_next = 0;
+};
+
+class ItemEditMode : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterDocumentModel();
+        m_hosts.root = &m_root;
+        SetElementHost(&m_hosts);
+        SetElementViewHost(&m_hosts);
+        SetMessageHost(&m_hosts);
+        m_note = new CDocData;
+        ASSERT_EQ(m_root.AppendChild(m_note), 0);
+    }
+    void TearDown() override
+    {
+        for (CElementData* e : {static_cast<CElementData*>(m_note), static_cast<CElementData*>(m_linked)})
+            if (e)
+                e->SetView(nullptr);
+        CElementData::CurrentElement = nullptr;
+        CElementData::ConfirmedExternalItem = nullptr;
+        SetElementHost(nullptr);
+        SetElementViewHost(nullptr);
+        SetMessageHost(nullptr);
+    }
+
+    // A note bound to an external file inside a folder link (the root of a tree of its own).
+    CDocData* ExternalNote()
+    {
+        m_link = std::make_unique<CFolderLinkData>();
+        m_hosts.root = m_link.get();
+        auto* note = new CDocData;
+        note->SetExternalFileRaw("/home/u/notes/plan.txt", 0);
+        EXPECT_EQ(m_link->AppendChild(note), 0);
+        m_linked = note;
+        return note;
+    }
+
+    EditHosts m_hosts;
+    CCollectionData m_root;
+    CDocData* m_note = nullptr;
+    CDocData* m_linked = nullptr;
+    std::unique_ptr<CFolderLinkData> m_link;
+};
+
+TEST_F(ItemEditMode, EnteringTwiceDoesNothingTheSecondTime)
+{
+    EXPECT_TRUE(m_note->EnterEditMode());
+    EXPECT_EQ(CElementData::CurrentElement, m_note);
+    EXPECT_EQ(m_hosts.pane, 2);
+    EXPECT_NE(m_note->GetView(), nullptr);
+    EXPECT_FALSE(m_note->EnterEditMode());
+    EXPECT_EQ(m_hosts.entered, 1);
+    EXPECT_TRUE(m_note->ExitEditMode());
+    EXPECT_EQ(m_hosts.pane, 1);
+    EXPECT_EQ(m_hosts.left, 1);
+    EXPECT_FALSE(m_note->ExitEditMode()); // not in edit mode any more
+}
+
+TEST_F(ItemEditMode, AReadOnlyItemBecomesCurrentWithoutEditMode)
+{
+    m_note->SetReadOnly(true);
+    EXPECT_FALSE(m_note->EnterEditMode());
+    EXPECT_EQ(CElementData::CurrentElement, m_note);
+    EXPECT_EQ(m_hosts.pane, 1);
+}
+
+TEST_F(ItemEditMode, TheExternalFileQuestionIsAskedAgainAfterANo)
+{
+    CDocData* note = ExternalNote();
+    m_hosts.answer = Msg::IdNo;
+    EXPECT_FALSE(note->EnterEditMode());
+    ASSERT_EQ(m_hosts.questions.size(), 1u);
+    EXPECT_EQ(m_hosts.questions[0], "/home/u/notes/plan.txt\nAre you sure you want to edit the external file?");
+    // The next edit is asked about again, not let through.
+    m_hosts.answer = Msg::IdYes;
+    EXPECT_TRUE(note->EnterEditMode());
+    EXPECT_EQ(m_hosts.questions.size(), 2u);
+    note->ExitEditMode();
+    // The confirmed item is not asked about again.
+    EXPECT_TRUE(note->EnterEditMode());
+    EXPECT_EQ(m_hosts.questions.size(), 2u);
+}
+
+TEST_F(ItemEditMode, ItemsOutsideFolderLinksAreNeverAsked)
+{
+    m_note->SetExternalFileRaw("/home/u/other.txt", 0);
+    EXPECT_TRUE(m_note->EnterEditMode());
+    EXPECT_TRUE(m_hosts.questions.empty());
+}
+
+} // namespace

@@ -1,0 +1,270 @@
+// Topic views in real windows under X: child windows opened around the current child and
+// retiled without overlap, a note's place saved in its data file and restored after reopening,
+// collapse inside a grid topic, and a pin-up window of its own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include <wx/frame.h>
+
+#include "datafiles/FileData.h"
+#include "document/DocData.h"
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Threads.h"
+#include "support/WxTestLoop.h"
+#include "views/ui/ItemViewTestSupport.h"
+#include "topics/CollData.h"
+#include "views/ui/CollView.h"
+#include "views/ui/ElemView.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A topic that shows its children as a grid (their windows collapse to the caption).
+class GridTopic : public CCollectionData
+{
+public:
+    bool IsShownAsGrid() const override { return true; }
+};
+
+void KeepTiled(CCollectionData* topic, bool on)
+{
+    const uint32_t state = topic->GetDisplayState() & ~CCollectionData::DS_KEEP_TILED;
+    topic->SetDisplayState(on ? state | CCollectionData::DS_KEEP_TILED : state);
+}
+
+CDocData* Note(const std::string& caption, RECT rect)
+{
+    auto* note = new CDocData;
+    note->SetLayoutFlagsRaw(LayoutFlag::RectPlaced);
+    note->SetCaption(caption);
+    note->SetCaptionPosition(1);
+    note->SetRectRaw(rect);
+    return note;
+}
+
+class TopicViewWindow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static CGlobalData uiContext;
+        SetThreadContext(&uiContext);
+        RegisterDocumentModel();
+        RegisterDataFileKinds();
+        m_folder = fs::path(testing::TempDir()) / ("kv_topicview_" + std::to_string(getpid()));
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        SetDataFolder(m_folder.string() + "/");
+        InstallItemViewHosts();
+        SetElementHost(&m_host);
+        m_frame = new wxFrame(nullptr, wxID_ANY, "kv-topic-views-" + std::to_string(::getpid()), wxPoint(0, 0),
+                              wxSize(800, 560));
+        m_workspace = new wxWindow(m_frame, wxID_ANY);
+        m_frame->Show();
+        RunEventsFor(200);
+        CElementView::SetWorkspaceWindow(m_workspace);
+    }
+    void TearDown() override
+    {
+        if (m_file) {
+            m_file->CloseView(3);
+            m_file->Close(false);
+        }
+        m_file.reset();
+        CElementData::CurrentElement = nullptr;
+        CElementView::SetWorkspaceWindow(nullptr);
+        m_frame->Destroy();
+        RunEventsFor(50);
+        SetElementHost(nullptr);
+        SetElementViewHost(nullptr);
+        fs::remove_all(m_folder);
+    }
+
+    // A new data file as the root of the tree, shown in the workspace.
+    void MakeRoot()
+    {
+        m_file = std::make_unique<CFileData>();
+        m_file->SetCaption("Root");
+        ASSERT_EQ(m_file->CreateNew(true, "views.kvb"), 0);
+        KeepTiled(m_file.get(), false);
+        m_host.root = m_file.get();
+    }
+    CCollectionView* ShowRoot()
+    {
+        auto* view = dynamic_cast<CCollectionView*>(m_file->CreateView());
+        RunEventsFor(100);
+        return view;
+    }
+
+    RootHost m_host;
+    fs::path m_folder;
+    wxFrame* m_frame = nullptr;
+    wxWindow* m_workspace = nullptr;
+    std::unique_ptr<CFileData> m_file;
+};
+
+TEST_F(TopicViewWindow, ThreeOverlappingChildWindowsAreRetiledSideBySide)
+{
+    MakeRoot();
+    CDocData* notes[3];
+    for (int i = 0; i < 3; ++i) {
+        notes[i] = Note("Note " + std::to_string(i + 1), RECT{2 + i, 2 + i, 22 + i, 8 + i});
+        ASSERT_EQ(m_file->AppendChild(notes[i]), 0);
+    }
+    notes[1]->MakeCurrent(false, false, 0);
+    CCollectionView* root = ShowRoot();
+    ASSERT_NE(root, nullptr);
+    root->UpdateLayout();
+    RunEventsFor(100);
+    for (CDocData* note : notes)
+        ASSERT_NE(note->GetView(), nullptr) << note->GetCaption();
+    EXPECT_EQ(root->GetOpenCount(), 3);
+
+    root->Retile();
+    RunEventsFor(150);
+    for (int i = 0; i < 3; ++i) {
+        const wxRect a = ViewOf(notes[i])->GetRect();
+        // The window stands where the stored rectangle puts it.
+        const CRect display = notes[i]->GetDisplayRect();
+        EXPECT_EQ(a, wxRect(display.left, display.top, display.Width(), display.Height()));
+        for (int j = i + 1; j < 3; ++j)
+            EXPECT_FALSE(a.Intersects(ViewOf(notes[j])->GetRect())) << i << " and " << j;
+    }
+    // The same arrangement a second time moves nothing.
+    RECT before[3];
+    for (int i = 0; i < 3; ++i)
+        before[i] = notes[i]->GetRect();
+    root->Retile();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(CRect(notes[i]->GetRect()), CRect(before[i]));
+}
+
+TEST_F(TopicViewWindow, AMovedNoteIsSavedAndOpensAtItsPlaceAfterReopening)
+{
+    MakeRoot();
+    CDocData* note = Note("Keep my place", RECT{3, 2, 30, 9});
+    ASSERT_EQ(m_file->AppendChild(note), 0);
+    note->MakeCurrent(false, false, 0);
+    CCollectionView* root = ShowRoot();
+    ASSERT_NE(root, nullptr);
+    root->UpdateLayout();
+    RunEventsFor(100);
+    ASSERT_NE(note->GetView(), nullptr);
+    const int unitX = note->GetUnitX(), unitY = note->GetUnitY();
+    ASSERT_TRUE(Drag(ViewOf(note), wxPoint(40, 4), wxPoint(7 * unitX, 4 * unitY)));
+    ASSERT_TRUE(RunEventsUntil([&] { return note->GetRect().left == 10; }));
+    const RECT moved = note->GetRect();
+    EXPECT_EQ(moved.top, 6);
+
+    ASSERT_EQ(m_file->Save(true), 0);
+    m_file->CloseView(3);
+    ASSERT_TRUE(m_file->Close(false));
+    CElementData::CurrentElement = nullptr;
+    ASSERT_EQ(m_file->LoadWithProgress(OF_NO_CREATE), 0);
+    ASSERT_EQ(m_file->GetChildCount(), 1);
+    CElementData* again = m_file->GetChildAt(0);
+    EXPECT_EQ(again->GetCaption(), "Keep my place");
+    EXPECT_EQ(CRect(again->GetRect()), CRect(moved));
+
+    again->MakeCurrent(false, false, 0);
+    root = ShowRoot();
+    ASSERT_NE(root, nullptr);
+    root->UpdateLayout();
+    RunEventsFor(100);
+    ASSERT_NE(again->GetView(), nullptr);
+    const CRect display = again->GetDisplayRect();
+    EXPECT_EQ(ViewOf(again)->GetPosition(), wxPoint(display.left, display.top));
+}
+
+TEST_F(TopicViewWindow, ClosingAChildWindowLowersTheOpenCounters)
+{
+    MakeRoot();
+    CDocData* a = Note("A", RECT{1, 1, 11, 5});
+    CDocData* b = Note("B", RECT{20, 1, 30, 5});
+    ASSERT_EQ(m_file->AppendChild(a), 0);
+    ASSERT_EQ(m_file->AppendChild(b), 0);
+    a->MakeCurrent(false, false, 0);
+    CCollectionView* root = ShowRoot();
+    root->UpdateLayout();
+    ASSERT_EQ(root->GetOpenCount(), 2);
+    const int64_t area = root->GetOpenArea();
+    const CRect closed = b->GetDisplayRect();
+    b->CloseView(0);
+    EXPECT_EQ(b->GetView(), nullptr);
+    EXPECT_EQ(root->GetOpenCount(), 1);
+    EXPECT_EQ(root->GetOpenArea(), area - int64_t(closed.Width()) * closed.Height());
+}
+
+TEST_F(TopicViewWindow, ACollapsedChildOfAGridTopicShowsOnlyItsCaption)
+{
+    MakeRoot();
+    auto* grid = new GridTopic;
+    grid->SetLayoutFlagsRaw(0);
+    grid->SetRectRaw(RECT{1, 1, 60, 25});
+    KeepTiled(grid, false);
+    ASSERT_EQ(m_file->AppendChild(grid), 0);
+    CDocData* note = Note("Fold me", RECT{1, 1, 30, 10});
+    ASSERT_EQ(grid->AppendChild(note), 0);
+    note->MakeCurrent(false, false, 0);
+    CCollectionView* root = ShowRoot();
+    root->UpdateLayout();
+    auto* gridView = dynamic_cast<CCollectionView*>(ViewOf(grid));
+    ASSERT_NE(gridView, nullptr);
+    gridView->UpdateLayout();
+    RunEventsFor(100);
+    ASSERT_NE(note->GetView(), nullptr);
+    const int fullHeight = ViewOf(note)->GetSize().y;
+
+    note->SetCollapsed(true);
+    RunEventsFor(100);
+    EXPECT_TRUE(note->IsCollapsed());
+    EXPECT_EQ(ViewOf(note)->GetSize().y, note->GetCaptionBand() + 2 * kFrameEdge);
+    EXPECT_EQ(CRect(note->GetRect()), CRect(RECT{1, 1, 30, 10})); // the item keeps its size
+    note->SetCollapsed(false);
+    RunEventsFor(50);
+    EXPECT_EQ(ViewOf(note)->GetSize().y, fullHeight);
+}
+
+TEST_F(TopicViewWindow, APinnedUpNoteGetsAWindowOfItsOwnAndGoesBackWhenUnpinned)
+{
+    MakeRoot();
+    CDocData* note = Note("Pin me", RECT{4, 3, 30, 10});
+    ASSERT_EQ(m_file->AppendChild(note), 0);
+    note->MakeCurrent(false, false, 0);
+    CCollectionView* root = ShowRoot();
+    root->UpdateLayout();
+    RunEventsFor(100);
+    ASSERT_NE(note->GetView(), nullptr);
+
+    note->TogglePinup();
+    RunEventsFor(150);
+    ASSERT_TRUE(note->IsPinnedUp());
+    CElementView* pinned = ViewOf(note);
+    ASSERT_NE(pinned, nullptr);
+    ASSERT_NE(pinned->GetPinWindow(), nullptr);
+    EXPECT_EQ(pinned->GetPinWindow()->GetTitle(), "Pin me");
+    EXPECT_EQ(CElementView::GetFirstPinnedView(), pinned);
+    EXPECT_EQ(root->GetOpenCount(), 0);
+
+    // Moving the pin-up window stores its place.
+    const RECT before = note->GetRect();
+    pinned->GetPinWindow()->Move(pinned->GetPinWindow()->GetPosition() + wxPoint(10 * note->GetUnitX(), 0));
+    ASSERT_TRUE(RunEventsUntil([&] { return note->GetRect().left != before.left; }));
+
+    note->TogglePinup();
+    RunEventsFor(150);
+    EXPECT_FALSE(note->IsPinnedUp());
+    EXPECT_EQ(CRect(note->GetRect()), CRect(RECT{4, 3, 30, 10}));
+    ASSERT_NE(note->GetView(), nullptr);
+    EXPECT_EQ(ViewOf(note)->GetPinWindow(), nullptr);
+    EXPECT_EQ(CElementView::GetFirstPinnedView(), nullptr);
+}
+
+} // namespace
