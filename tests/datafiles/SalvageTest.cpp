@@ -54,7 +54,9 @@ protected:
         int n = 0, previous = -1;
         for (int i = 0; i < topic->GetChildCount(); ++i) {
             const std::string caption = topic->GetChildAt(i)->GetCaption();
-            if (caption.size() < 2 || caption[0] != 'N')
+            // A damaged compressed body can inflate to captions like "N\x03": not one of ours.
+            if (caption.size() < 2 || caption.size() > 4 || caption[0] != 'N' ||
+                caption.find_first_not_of("0123456789", 1) != std::string::npos)
                 continue;
             const int k = std::stoi(caption.substr(1));
             if (inOrder) {
