@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -952,6 +953,11 @@ protected:
     bool IsParentFormField();
     void CommonInit();
     void SerializeCurrent(CArchive& ar, int version);
+    void UpdateRecordFlags(int version);
+    void WriteCurrentRecord(CArchive& ar, int version);
+    void ReadCurrentRecord(CArchive& ar, int version);
+    void FinishCurrentRead(CArchive& ar, int version, WORD options, DWORD layout, std::unique_ptr<CObject> attached,
+                           bool readPath);
     void SerializeOlder(CArchive& ar, int version);
     void ReadOldest(CArchive& ar, int version);
     void ReadFinish(CArchive& ar, int version, bool fromOlder, bool gotGuid);

@@ -1,4 +1,34 @@
 // The element record in every format version, and the size estimates.
+//
+// The record from version 90 on, field by field (the condition says when a field is there):
+//   GUID                    identity
+//   CTime, CTime            modified, created
+//   from 91:  DWORD         layout flags (low half) and the subtree's delete locks (high half)
+//             BYTE, DWORD   icon, attributes
+//             BYTE          record flags (RecFlag)
+//             CTime         moved to the Recycle Bin            record flag ForeignBin
+//   90:       CTime         moved to the Recycle Bin
+//             WORD, WORD    delete locks, 0
+//             BYTE, DWORD   icon, attributes
+//             BYTE          record flags (RecFlag)
+//   WORD                    options (RecOpt)
+//   DWORD                   link id                             record flag HasLinkId
+//   DWORD                   clipboard value                     option ClipboardValue
+//   string                  caption
+//   compact rectangle       item rectangle
+//   compact pair            saved position                      option SavedPos
+//   string                  folders
+//   CSyncItem               synchronisation record              option SyncRecord
+//   object                  tickler                             option Tickler
+//   DWORD                   shortcut id                         option ShortcutId
+//   DWORD                   stamp                               option Stamp
+//   recycle information     where the item was deleted from     option RecycleInfo
+//   string, BYTE            external path, file type            record flag ExternalPath
+//   CSyncPrefs              handheld preferences                option SyncPrefs
+//   object                  attached object                     option AttachedObject
+//   GUID, GUID              clone group, clone member           record flag CloneMember
+//   contexts                element contexts                    option Contexts
+//   context ids             context ids                         option ContextIds
 
 #include <algorithm>
 #include <memory>
@@ -118,89 +148,103 @@ void CElementData::Serialize(CArchive& ar)
 
 void CElementData::SerializeCurrent(CArchive& ar, int version)
 {
-    IElementHost& host = GetElementHost();
-    if (ar.IsStoring()) {
-        const bool clipboard = IsClipboardWork();
-        const bool stamps = MayWriteStamps() && m_dwStamp.load() != 0;
-        const bool ownFile = AsFile() && static_cast<const void*>(GetArchivingFile()) == this &&
-                             this != host.GetRootFile();
-        const bool contexts = !m_Contexts.empty() && !ownFile;
-        const bool contextIds = clipboard && m_pContextIDs;
-        const bool handheld = IsHandheldSyncTarget();
+    if (ar.IsStoring())
+        WriteCurrentRecord(ar, version);
+    else
+        ReadCurrentRecord(ar, version);
+}
 
-        if (m_dwLinkId)
-            m_nRecordFlags |= RecFlag::HasLinkId;
+// The record flags that say what the record carries, set from the item before it is written.
+void CElementData::UpdateRecordFlags(int version)
+{
+    if (m_dwLinkId)
+        m_nRecordFlags |= RecFlag::HasLinkId;
+    else
+        m_nRecordFlags &= uint8_t(~RecFlag::HasLinkId);
+    if (HasState(State::ExternalInForce) && HasState(State::ExternalOpen) && HasState(State::ExternalWriteBack))
+        if (SaveExternalFile()) SetStateBits(State::ExternalWriteBack, false);
+    if (HasState(State::ExternalInForce) && version >= 80)
+        m_nRecordFlags |= RecFlag::ExternalPath;
+    else
+        m_nRecordFlags &= uint8_t(~RecFlag::ExternalPath);
+    if (m_pCloneKey)
+        m_nRecordFlags |= RecFlag::CloneMember;
+    else
+        m_nRecordFlags &= uint8_t(~RecFlag::CloneMember);
+    if (version >= 91) {
+        if (IsInForeignRecycleBin())
+            m_nRecordFlags |= RecFlag::ForeignBin;
         else
-            m_nRecordFlags &= uint8_t(~RecFlag::HasLinkId);
-        if (HasState(State::ExternalInForce) && HasState(State::ExternalOpen) && HasState(State::ExternalWriteBack))
-            if (SaveExternalFile()) SetStateBits(State::ExternalWriteBack, false);
-        if (HasState(State::ExternalInForce) && version >= 80)
-            m_nRecordFlags |= RecFlag::ExternalPath;
-        else
-            m_nRecordFlags &= uint8_t(~RecFlag::ExternalPath);
-        if (m_pCloneKey)
-            m_nRecordFlags |= RecFlag::CloneMember;
-        else
-            m_nRecordFlags &= uint8_t(~RecFlag::CloneMember);
-        if (version >= 91) {
-            if (IsInForeignRecycleBin())
-                m_nRecordFlags |= RecFlag::ForeignBin;
-            else
-                m_nRecordFlags &= uint8_t(~RecFlag::ForeignBin);
-        }
-
-        WORD options = 0;
-        if (HasSavedPos()) options |= RecOpt::SavedPos;
-        if (contexts) options |= RecOpt::Contexts;
-        if (contextIds) options |= RecOpt::ContextIds;
-        if (HasDefaultTemplate()) options |= RecOpt::DefaultTemplate;
-        if (m_pRecycleInfo) options |= RecOpt::RecycleInfo;
-        if (handheld && m_pSyncPrefs) options |= RecOpt::SyncPrefs;
-        if (handheld && GetSyncFlag()) options |= RecOpt::SyncFlag;
-        if (handheld && m_pAttachedObject) options |= RecOpt::AttachedObject;
-        if (m_pTickler) options |= RecOpt::Tickler;
-        if (m_dwShortcutId) options |= RecOpt::ShortcutId;
-        if (m_pSyncItem) options |= RecOpt::SyncRecord;
-        if (clipboard) options |= RecOpt::ClipboardValue;
-        if (host.IsFilterModeOn()) options |= RecOpt::FilterMode;
-        if (IsCurrentForSave()) options |= RecOpt::Current;
-        if (stamps) options |= RecOpt::Stamp;
-
-        ar << GetUuid() << m_ModifiedTime << m_CreatedTime;
-        if (version >= 91) {
-            DWORD layout = (m_dwLayoutFlags & LayoutFlag::LowHalf) |
-                           (DWORD(uint16_t(ClampDeleteLocks(m_nDeleteLockCount))) << 16);
-            ar << layout << m_nIcon << m_dwAttributes << m_nRecordFlags;
-            if (m_nRecordFlags & RecFlag::ForeignBin) ar << m_MovedToBinTime;
-        } else {
-            ar << m_MovedToBinTime << ClampDeleteLocks(m_nDeleteLockCount) << WORD(0);
-            ar << m_nIcon << m_dwAttributes << m_nRecordFlags;
-        }
-        ar << options;
-        if (m_nRecordFlags & RecFlag::HasLinkId) ar << m_dwLinkId;
-        if (options & RecOpt::ClipboardValue) ar << m_dwClipboardValue;
-        ar << m_strCaption;
-        ArchiveCompactRect(ar, m_Rect);
-        if (options & RecOpt::SavedPos) ArchiveCompactPair(ar, m_SavedPos);
-        ar << m_strFolders;
-        if (options & RecOpt::SyncRecord) m_pSyncItem->Serialize(ar);
-        if (options & RecOpt::Tickler) WriteOwnedObject(ar, m_pTickler);
-        if (options & RecOpt::ShortcutId) ar << m_dwShortcutId;
-        if (options & RecOpt::Stamp) ar << m_dwStamp.load();
-        if (options & RecOpt::RecycleInfo) WriteRecycleInfo(ar, *m_pRecycleInfo);
-        if (m_nRecordFlags & RecFlag::ExternalPath) ar << m_strExternalPath << m_nExternalFileType;
-        if (options & RecOpt::SyncPrefs) m_pSyncPrefs->Serialize(ar);
-        if (options & RecOpt::AttachedObject) WriteOwnedObject(ar, m_pAttachedObject);
-        if (m_nRecordFlags & RecFlag::CloneMember) {
-            if (!m_pCloneMemberKey) m_pCloneMemberKey = NewInternedGuid();
-            ar << *m_pCloneKey << *m_pCloneMemberKey;
-        }
-        if (options & RecOpt::Contexts) ArchiveContexts(m_Contexts, ar, this, version);
-        if (options & RecOpt::ContextIds) m_pContextIDs->Serialize(ar, version);
-        return;
+            m_nRecordFlags &= uint8_t(~RecFlag::ForeignBin);
     }
+}
 
-    // Loading.
+void CElementData::WriteCurrentRecord(CArchive& ar, int version)
+{
+    IElementHost& host = GetElementHost();
+    const bool clipboard = IsClipboardWork();
+    const bool stamps = MayWriteStamps() && m_dwStamp.load() != 0;
+    const bool ownFile = AsFile() && static_cast<const void*>(GetArchivingFile()) == this &&
+                         this != host.GetRootFile();
+    const bool contexts = !m_Contexts.empty() && !ownFile;
+    const bool contextIds = clipboard && m_pContextIDs;
+    const bool handheld = IsHandheldSyncTarget();
+
+    UpdateRecordFlags(version);
+
+    WORD options = 0;
+    if (HasSavedPos()) options |= RecOpt::SavedPos;
+    if (contexts) options |= RecOpt::Contexts;
+    if (contextIds) options |= RecOpt::ContextIds;
+    if (HasDefaultTemplate()) options |= RecOpt::DefaultTemplate;
+    if (m_pRecycleInfo) options |= RecOpt::RecycleInfo;
+    if (handheld && m_pSyncPrefs) options |= RecOpt::SyncPrefs;
+    if (handheld && GetSyncFlag()) options |= RecOpt::SyncFlag;
+    if (handheld && m_pAttachedObject) options |= RecOpt::AttachedObject;
+    if (m_pTickler) options |= RecOpt::Tickler;
+    if (m_dwShortcutId) options |= RecOpt::ShortcutId;
+    if (m_pSyncItem) options |= RecOpt::SyncRecord;
+    if (clipboard) options |= RecOpt::ClipboardValue;
+    if (host.IsFilterModeOn()) options |= RecOpt::FilterMode;
+    if (IsCurrentForSave()) options |= RecOpt::Current;
+    if (stamps) options |= RecOpt::Stamp;
+
+    ar << GetUuid() << m_ModifiedTime << m_CreatedTime;
+    if (version >= 91) {
+        DWORD layout = (m_dwLayoutFlags & LayoutFlag::LowHalf) |
+                       (DWORD(uint16_t(ClampDeleteLocks(m_nDeleteLockCount))) << 16);
+        ar << layout << m_nIcon << m_dwAttributes << m_nRecordFlags;
+        if (m_nRecordFlags & RecFlag::ForeignBin) ar << m_MovedToBinTime;
+    } else {
+        ar << m_MovedToBinTime << ClampDeleteLocks(m_nDeleteLockCount) << WORD(0);
+        ar << m_nIcon << m_dwAttributes << m_nRecordFlags;
+    }
+    ar << options;
+    if (m_nRecordFlags & RecFlag::HasLinkId) ar << m_dwLinkId;
+    if (options & RecOpt::ClipboardValue) ar << m_dwClipboardValue;
+    ar << m_strCaption;
+    ArchiveCompactRect(ar, m_Rect);
+    if (options & RecOpt::SavedPos) ArchiveCompactPair(ar, m_SavedPos);
+    ar << m_strFolders;
+    if (options & RecOpt::SyncRecord) m_pSyncItem->Serialize(ar);
+    if (options & RecOpt::Tickler) WriteOwnedObject(ar, m_pTickler);
+    if (options & RecOpt::ShortcutId) ar << m_dwShortcutId;
+    if (options & RecOpt::Stamp) ar << m_dwStamp.load();
+    if (options & RecOpt::RecycleInfo) WriteRecycleInfo(ar, *m_pRecycleInfo);
+    if (m_nRecordFlags & RecFlag::ExternalPath) ar << m_strExternalPath << m_nExternalFileType;
+    if (options & RecOpt::SyncPrefs) m_pSyncPrefs->Serialize(ar);
+    if (options & RecOpt::AttachedObject) WriteOwnedObject(ar, m_pAttachedObject);
+    if (m_nRecordFlags & RecFlag::CloneMember) {
+        if (!m_pCloneMemberKey) m_pCloneMemberKey = NewInternedGuid();
+        ar << *m_pCloneKey << *m_pCloneMemberKey;
+    }
+    if (options & RecOpt::Contexts) ArchiveContexts(m_Contexts, ar, this, version);
+    if (options & RecOpt::ContextIds) m_pContextIDs->Serialize(ar, version);
+}
+
+void CElementData::ReadCurrentRecord(CArchive& ar, int version)
+{
+    IElementHost& host = GetElementHost();
     GUID guid;
     ar >> guid >> m_ModifiedTime >> m_CreatedTime;
     m_Guid = guid;
@@ -279,6 +323,15 @@ void CElementData::SerializeCurrent(CArchive& ar, int version)
     }
     if (options & RecOpt::SelectorFile) ar.ThrowArchive(CArchiveException::badClass); // no attachment list here
 
+    FinishCurrentRead(ar, version, options, layout, std::move(attached), readPath);
+}
+
+// What a record just read still asks for: its attached object, the external file's state, the
+// filter mark, the current item and the default templates.
+void CElementData::FinishCurrentRead(CArchive& ar, int version, WORD options, DWORD layout,
+                                     std::unique_ptr<CObject> attached, bool readPath)
+{
+    IElementHost& host = GetElementHost();
     SetSyncFlag((options & RecOpt::SyncFlag) != 0);
     SetAttachedObject(attached.release());
     if (readPath) {
