@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AppHosts.h"
+#include "app/ui/AppUiHosts.h"
 #include "app/ui/MainFRM.h"
 #include "datafiles/Backup.h"
 #include "datafiles/FilePasswords.h"
@@ -12,7 +13,6 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "foundation/ui/AssertDlg.h"
-#include "foundation/ui/WxMessageHost.h"
 #include "platform/ui/WxUiPoster.h"
 #include "views/ui/ElemView.h"
 
@@ -54,7 +54,7 @@ bool CKvwApp::OnInit()
 
     InstallProgramHosts();
     InstallAssertDialog();
-    InstallWxMessageHost();
+    InstallProgramUiHosts();
     Bind(wxEVT_IDLE, &OnJournalIdle);
     m_idleTimer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {});
     m_idleTimer.Start(1000);
