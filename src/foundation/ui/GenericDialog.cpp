@@ -76,18 +76,8 @@ void CGenericDialog::Prepare()
     if (places == 0)
         ReportAssertFailure("CGenericDialog", 198);
 
-    wxClientDC dc(this);
-    dc.SetFont(GetFont());
-    const auto extent = [&dc](const std::string& piece) { return dc.GetTextExtent(CodePageToWx(piece)).x; };
-    wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    const int reference = main && main != this ? main->GetClientSize().x : wxGetDisplaySize().x;
     CGenericDialogInput in;
-    in.text = MeasureMessageText(m_message, reference > 0 ? reference : wxGetDisplaySize().x, dc.GetCharHeight(), extent);
-    m_text->SetLabel(CodePageToWx(in.text.wrapped));
-    m_text->InvalidateBestSize();
-    const wxSize shown = m_text->GetBestSize();
-    in.text.width = std::max(in.text.width, shown.x);
-    in.text.height = in.text.wrapped.empty() ? 0 : shown.y;
+    in.text = MeasureMessageLabel(this, m_text, m_message);
     const wxPoint units = ConvertDialogToPixels(wxPoint(4, 8));
     in.bx = units.x;
     in.by = units.y;
