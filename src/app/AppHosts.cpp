@@ -20,29 +20,15 @@
 #include "topics/TopicHost.h"
 #include "topics/TopicsUndoHost.h"
 
-namespace {
+CElementData* CAppDataFileHost::GetTypingItem() { return GetDocumentInEditMode(); }
 
-// The data-file questions the application answers: the journal batches typing into the note in
-// edit mode.
-class CAppDataFileHost : public IDataFileHost
+// The clone-version question belongs to the user-interface thread.
+void CAppDataFileHost::OnDataFileLoaded(CFileData*)
 {
-public:
-    CElementData* GetTypingItem() override { return GetDocumentInEditMode(); }
-    // The clone-version question belongs to the user-interface thread.
-    void OnDataFileLoaded(CFileData*) override
-    {
-        if (IsUiThread()) ResolveCloneConflicts();
-    }
-};
+    if (IsUiThread()) ResolveCloneConflicts();
+}
 
-// What the application answers the element model.
-class CAppElementHost : public IElementHost
-{
-public:
-    void MirrorClonesOf(CElementData* item) override { PropagateCloneChange(item); }
-};
-
-} // namespace
+void CAppElementHost::MirrorClonesOf(CElementData* item) { PropagateCloneChange(item); }
 
 void InstallProgramHosts()
 {
@@ -54,8 +40,9 @@ void InstallProgramHosts()
     static CDocumentTextHost documentText;
 
     // Until the dialogs, the Selector, the views and the attachments exist, their defaults. The
-    // window code installs its hosts after this: the message box, the assertion dialog, and the
-    // main window its status bar and application services when it is made.
+    // window code installs its hosts after this: the message box, the data-file dialogs and the
+    // delete confirmation (InstallProgramUiHosts), the assertion dialog, and the main window its
+    // status bar and application services when it is made.
     SetMessageHost(nullptr);
     SetAssertHost(nullptr);
     SetAppServicesHost(nullptr);

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+struct CRecoverySource;
 
 class CElementData;
 class CFileData;
@@ -20,9 +23,13 @@ public:
     // The password dialog of an encrypted data file: true for OK with the text.
     virtual bool AskPassword(const std::string& /*question*/, std::string& /*password*/) { return false; }
 
-    // The recovery dialog for a missing data file: 0 restore from the source it leaves in
-    // sourcePath, 1 create the file empty, 2 cancel.
-    virtual int AskRecovery(const std::string& /*path*/, std::string& /*sourcePath*/) { return 2; }
+    // The recovery dialog for a data file missing or unreadable, offering the sources: 0 restore
+    // from the source it leaves in sourcePath, 1 create the file empty, 2 cancel.
+    virtual int AskRecovery(const std::string& /*path*/, const std::vector<CRecoverySource>& /*sources*/,
+                            std::string& /*sourcePath*/)
+    {
+        return 2;
+    }
     // The Comment note of a salvage holding text (lines ended by "\n"); null for a plain new note.
     virtual CElementData* MakeRecoveryNote(const std::string& /*text*/) { return nullptr; }
 

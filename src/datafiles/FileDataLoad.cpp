@@ -8,6 +8,7 @@
 
 #include "datafiles/DataFileHost.h"
 #include "datafiles/FileData.h"
+#include "datafiles/Salvage.h"
 #include "datafiles/FileDataInternal.h"
 #include "datafiles/FileError.h"
 #include "datafiles/FileSaving.h"
@@ -70,7 +71,7 @@ int32_t CFileData::OpenFileHandle(std::string& path, bool& readOnly, bool writin
             if (options & OF_RECOVER) {
                 SafeMessageBox("File not found:\n" + path, Msg::IconStop);
                 std::string source;
-                const int answer = GetDataFileHost().AskRecovery(path, source);
+                const int answer = GetDataFileHost().AskRecovery(path, GetRecoverySources(this), source);
                 if (answer == 0) {
                     // The chosen backup is copied, never used up.
                     if (!FileExists(source) || !CopyWholeFile(source, path))

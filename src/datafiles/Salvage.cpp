@@ -47,7 +47,7 @@ int32_t RecoverUnreadableFile(CFileData* item, int32_t code, bool& created)
     created = false;
     const std::string F = item->GetFullPath();
     std::string source;
-    const int answer = GetDataFileHost().AskRecovery(F, source);
+    const int answer = GetDataFileHost().AskRecovery(F, GetRecoverySources(item), source);
     if (answer == 2)
         return code;
     item->CloseFile();
@@ -349,4 +349,25 @@ int32_t CFileData::SalvageCorrupted(int32_t e)
     SetStateBits(State::ContentChanged, true);
     TraceOut("done\n");
     return 0;
+}
+
+std::vector<CRecoverySource> GetRecoverySources(CFileData* item)
+{
+    std::vector<CRecoverySource> sources;
+    const auto add = [&sources](const std::string& path) {
+        struct stat st {};
+        if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return false;
+        sources.push_back({path, int64_t(st.st_mtime)});
+        return true;
+    };
+    const std::string F = item->GetFullPath();
+    add(item->GetTempSavePath());
+    add(item->GetBackupPath());
+    add(GetFolderPart(F) + GetFileTitlePart(F) + "_Corrupted.kvb");
+    const std::string base = GetSeriesBasePath(item);
+    for (int i = 1; !base.empty() && i <= GetSeriesBackupCount(); ++i)
+        if (!add(base + ".ba" + std::to_string(i)))
+            break;
+    return sources;
 }

@@ -4,9 +4,19 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CElementData;
 class CFileData;
+
+// A file a data file can be restored from, with its modification time (0 when unknown).
+struct CRecoverySource {
+    std::string path;
+    int64_t modified = 0;
+};
+// The files that exist among the item's temporary save file, backup and put-aside damaged copy,
+// then its numbered series backups up to the first missing one.
+std::vector<CRecoverySource> GetRecoverySources(CFileData* item);
 
 // The root file could not be read at all: the user restores it from a companion file (copied,
 // the damaged file kept aside under a free "_Corrupted" name), creates it new (the damaged file

@@ -117,3 +117,43 @@ CMessageBoxLayout LayoutMessageBox(const CMessageBoxInput& in)
     }
     return out;
 }
+
+int GenericDialogPlaces(unsigned buttonSet)
+{
+    switch (buttonSet) {
+    case 0: return 2;
+    case 1:
+    case 4: return 3;
+    case 3: return 4;
+    default: return 0;
+    }
+}
+
+CGenericDialogLayout LayoutGenericDialog(const CGenericDialogInput& in)
+{
+    const int bx = in.bx;
+    const int by = in.by;
+    const int gap = 5 * bx / 4;
+    const int cw = in.text.width + kIconSize + gap;
+    const int th = in.text.height;
+    const int places = in.places;
+    const int bw = in.buttonWidth;
+    const int rw = places * bw + (places - 1) * gap;
+    const int W = std::max(cw, rw) + 4 * bx;
+    const int rh = std::max(th, kIconSize);
+
+    CGenericDialogLayout out;
+    out.icon = {W / 2 - cw / 2, 5 * by / 8 + rh / 2 - kIconSize / 2};
+    out.message = CRect(CPoint(W / 2 - cw / 2 + gap + kIconSize, 5 * by / 8 + rh / 2 - th / 2), CSize(in.text.width, th));
+    out.checkTop = 10 * by / 8 + rh;
+    int bt = out.checkTop;
+    if (in.checkHeight > 0)
+        bt += 5 * by / 8 + in.checkHeight;
+    out.clientWidth = W;
+    out.clientHeight = bt + in.buttonHeight + 5 * by / 8;
+    // An unknown set reserves no places; its OK button still gets the first one.
+    const int x0 = (W - 4 * bx - (places - 1) * gap - places * bw) / 2 + 2 * bx;
+    for (int i = 0; i < std::max(places, 1); ++i)
+        out.places.push_back(CRect(CPoint(x0 + i * (bw + gap), bt), CSize(bw, in.buttonHeight)));
+    return out;
+}

@@ -49,3 +49,26 @@ struct CMessageBoxLayout {
 };
 
 CMessageBoxLayout LayoutMessageBox(const CMessageBoxInput& in);
+
+// The notice with a "&Don't show me again." box: places in the button row for a style's button
+// set (with the hidden Help place; 0 for a set it does not know), and the layout with the
+// buttons' own size bw x bh and the check box's height (0 when hidden).
+int GenericDialogPlaces(unsigned buttonSet);
+struct CGenericDialogInput {
+    CMessageTextSize text;
+    int bx = 8;
+    int by = 16;
+    int places = 2;
+    int buttonWidth = 75;
+    int buttonHeight = 23;
+    int checkHeight = 0;
+};
+struct CGenericDialogLayout {
+    CPoint icon;
+    CRect message;
+    int checkTop = 0;
+    std::vector<CRect> places; // left to right
+    int clientWidth = 0;
+    int clientHeight = 0;
+};
+CGenericDialogLayout LayoutGenericDialog(const CGenericDialogInput& in);

@@ -97,6 +97,8 @@ int SafeAsk(const std::string& text, const std::vector<CMessageButton>& buttons,
     return ShowOnUiThread(text, [&] { return GetMessageHost().AskWithButtons(text, buttons, options); });
 }
 
+int AskOnUiThread(const std::string& text, const std::function<int()>& show) { return ShowOnUiThread(text, show); }
+
 void ShowPopupError(const std::string& text) { PostNotice(NoticeKind::Error, text); }
 void ShowPopupWarning(const std::string& text) { PostNotice(NoticeKind::Warning, text); }
 void ShowPopupInfo(const std::string& text) { PostNotice(NoticeKind::Information, text); }

@@ -7,6 +7,7 @@
 // entries for any thread: a worker's box is shown by the user-interface thread while the worker
 // waits, and a worker that posts its messages gets a popup notice and no answer.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,9 @@ IMessageHost* SetMessageHost(IMessageHost* host);
 int SafeMessageBox(const std::string& text, unsigned style);
 int SafeAsk(const std::string& text, const std::vector<CMessageButton>& buttons,
             const CMessageOptions& options = {});
+// Any thread: runs show, which opens a dialog of its own, on the user-interface thread with the
+// same bound; answers its result, or 0 when it was not taken up in time. text names it in the log.
+int AskOnUiThread(const std::string& text, const std::function<int()>& show);
 // True on a worker whose messages are posted as notices.
 bool IsPostingThread();
 // How long a worker waits for the user-interface thread to take up its message (ms); tests

@@ -20,6 +20,7 @@
 
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
+#include "platform/TempFolder.h"
 
 namespace {
 
@@ -345,10 +346,8 @@ std::string MakeTempIn(std::string folder)
 
 std::string MakeTempFileName()
 {
-    std::error_code ec;
-    std::string folder = std::filesystem::temp_directory_path(ec).string();
-    if (ec) folder = "/tmp";
-    return MakeTempIn(folder);
+    const std::string folder = GetPrivateTempFolder();
+    return folder.empty() ? std::string() : MakeTempIn(folder);
 }
 
 std::string MakeTempFileNameBeside(const std::string& near)

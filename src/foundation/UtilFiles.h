@@ -38,7 +38,7 @@ int CreateFolderPath(const std::string& folder);   // 0 on success, -1 on failur
 bool CopyFolderFiles(const std::string& source, const std::string& target);
 // Deletes the folder with its files and subfolders; symbolic links are removed, never followed.
 bool DeleteFolderTree(const std::string& folder);
-std::string MakeTempFileName();                    // created empty in the temporary folder, prefix "KV"
+std::string MakeTempFileName();                    // created empty in the private temporary folder, prefix "KV"
 // A new empty file beside "near" (same file system, so it can be renamed over a file there).
 std::string MakeTempFileNameBeside(const std::string& near);
 void MakeUniqueFileName(std::string& path);        // "name 2.txt" beside an existing "name.txt"

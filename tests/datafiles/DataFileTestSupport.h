@@ -18,6 +18,7 @@
 
 #include "crypto/Des.h"
 #include "datafiles/DataFileHost.h"
+#include "datafiles/Salvage.h"
 #include "datafiles/FileData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
@@ -79,10 +80,12 @@ public:
     {
         return askPassword ? askPassword(q, p) : IDataFileHost::AskPassword(q, p);
     }
-    int AskRecovery(const std::string& path, std::string& source) override
+    int AskRecovery(const std::string& path, const std::vector<CRecoverySource>& sources, std::string& source) override
     {
-        return askRecovery ? askRecovery(path, source) : IDataFileHost::AskRecovery(path, source);
+        offeredSources = sources;
+        return askRecovery ? askRecovery(path, source) : IDataFileHost::AskRecovery(path, sources, source);
     }
+    std::vector<CRecoverySource> offeredSources;
     CElementData* MakeRecoveryNote(const std::string& text) override
     {
         return makeRecoveryNote ? makeRecoveryNote(text) : IDataFileHost::MakeRecoveryNote(text);

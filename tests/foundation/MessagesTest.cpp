@@ -40,7 +40,7 @@ TEST(MessageLayoutTest, MeasuresWidestLineAndWrappedHeight)
 TEST(MessageLayoutTest, ShortTextIsCentredOnTheIconRow)
 {
     CMessageBoxInput in;
-    in.text = {70, 10};
+    in.text = {70, 10, "x"};
     in.bx = 8;
     in.by = 16;
     in.buttonCount = 2;
@@ -61,7 +61,7 @@ TEST(MessageLayoutTest, ShortTextIsCentredOnTheIconRow)
 TEST(MessageLayoutTest, RightAlignedRowEndsAtTheRightAndExtraAreaPushesButtonsDown)
 {
     CMessageBoxInput in;
-    in.text = {300, 60};
+    in.text = {300, 60, "x"};
     in.buttonCount = 5;
     in.rightAligned = true;
     in.extraWidth = 500;

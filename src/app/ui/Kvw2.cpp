@@ -22,6 +22,7 @@
 #include "app/Incubator.h"
 #include "app/LetterCommands.h"
 #include "app/ReservedCommands.h"
+#include "app/ui/AppUiHosts.h"
 #include "datafiles/FileData.h"
 #include "foundation/BusyMark.h"
 #include "app/ui/MainFRM.h"
@@ -33,7 +34,6 @@
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/ui/AssertDlg.h"
-#include "foundation/ui/WxMessageHost.h"
 #include "platform/ui/WxUiPoster.h"
 #include "views/ui/ElemView.h"
 
@@ -177,7 +177,7 @@ bool CKvwApp::OnInit()
     InstallWxUiPoster();
     InstallProgramHosts();
     InstallAssertDialog();
-    InstallWxMessageHost();
+    InstallProgramUiHosts();
     InstallItemViewHosts();
 
     m_app = std::make_unique<CApp>(*this, *m_registry);

@@ -35,6 +35,21 @@ int ReferenceWidth(const wxWindow* box)
 
 } // namespace
 
+CMessageTextSize MeasureMessageLabel(wxWindow* box, wxStaticText* label, const std::string& text)
+{
+    wxClientDC dc(box);
+    dc.SetFont(box->GetFont());
+    const auto extent = [&dc](const std::string& piece) { return dc.GetTextExtent(CodePageToWx(piece)).x; };
+    CMessageTextSize size = MeasureMessageText(text, ReferenceWidth(box), dc.GetCharHeight(), extent);
+    // The label shows the lines broken here; its own size is what it needs on screen.
+    label->SetLabel(CodePageToWx(size.wrapped));
+    label->InvalidateBestSize();
+    const wxSize shown = label->GetBestSize();
+    size.width = std::max(size.width, shown.x);
+    size.height = size.wrapped.empty() ? 0 : shown.y;
+    return size;
+}
+
 bool LoadSystemIcon(int iconId, wxBitmap& bitmap)
 {
     wxArtID art;
@@ -132,17 +147,8 @@ void dlgMessage::Prepare()
 
     InitExtraControls();
 
-    wxClientDC dc(this);
-    dc.SetFont(GetFont());
-    const auto extent = [&dc](const std::string& piece) { return dc.GetTextExtent(CodePageToWx(piece)).x; };
     CMessageBoxInput in;
-    in.text = MeasureMessageText(m_message, ReferenceWidth(this), dc.GetCharHeight(), extent);
-    // The label shows the lines broken here; its own size is what it needs on screen.
-    m_text->SetLabel(CodePageToWx(in.text.wrapped));
-    m_text->InvalidateBestSize();
-    const wxSize shown = m_text->GetBestSize();
-    in.text.width = std::max(in.text.width, shown.x);
-    in.text.height = in.text.wrapped.empty() ? 0 : shown.y;
+    in.text = MeasureMessageLabel(this, m_text, m_message);
     const wxPoint units = ConvertDialogToPixels(wxPoint(4, 8));
     in.bx = units.x;
     in.by = units.y;

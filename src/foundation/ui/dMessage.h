@@ -92,3 +92,6 @@ private:
 // 32 pixels; false for any other id.
 class wxBitmap;
 bool LoadSystemIcon(int iconId, wxBitmap& bitmap);
+// Measures text for a box (capped by the main window's width), puts its wrapped lines into label
+// and answers the size the label needs.
+CMessageTextSize MeasureMessageLabel(wxWindow* box, wxStaticText* label, const std::string& text);

@@ -1,0 +1,143 @@
+// The program's window hosts: questions of the data files and the elements reach real dialogs.
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/listctrl.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include "app/AppHosts.h"
+#include "app/ui/AppUiHosts.h"
+#include "datafiles/DataFileHost.h"
+#include "datafiles/FileData.h"
+#include "datafiles/FileError.h"
+#include "datafiles/Salvage.h"
+#include "datafiles/ui/RecoveryDlg.h"
+#include "elements/ElemHost.h"
+#include "foundation/ui/GenericDialog.h"
+#include "foundation/ui/WxMessageHost.h"
+#include "foundation/ui/dMessage.h"
+#include "platform/ui/WxText.h"
+#include "support/ScratchDataFolder.h"
+#include "support/WxTestLoop.h"
+
+namespace {
+
+class AppUiHostsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_scratch.Create("kvuihosts"));
+        InstallProgramHosts();
+        InstallProgramUiHosts();
+    }
+    void TearDown() override
+    {
+        CRecoveryDlg::SetShowHook(nullptr);
+        CGenericDialog::SetShowHook(nullptr);
+        dlgMessage::SetShowHook(nullptr);
+        SetMessageHost(nullptr);
+        SetDataFileHost(nullptr);
+        SetElementHost(nullptr);
+        m_scratch.Remove();
+    }
+    std::string Path(const std::string& name) const { return m_scratch.Path() + name; }
+    static void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+    static std::string Read(const std::string& path) { return CScratchDataFolder::ReadFile(path); }
+
+    CScratchDataFolder m_scratch;
+};
+
+TEST_F(AppUiHostsTest, ProgramInstallsTheWindowHosts)
+{
+    EXPECT_NE(dynamic_cast<CWxMessageHost*>(&GetMessageHost()), nullptr);
+    EXPECT_NE(dynamic_cast<CAppDataFileHost*>(&GetDataFileHost()), nullptr);
+
+    std::string shownTitle;
+    dlgMessage::SetShowHook([&](dlgMessage& box) {
+        shownTitle = box.m_title;
+        box.PressButton(Msg::IdYes);
+    });
+    CDeleteDialogRequest request;
+    request.text = "Delete \"Letters\"?";
+    request.buttons = {{"&Yes", Msg::IdYes, true}, {"&No", Msg::IdCancel, false}};
+    EXPECT_EQ(GetElementHost().ShowDeleteDialog(request), Msg::IdYes);
+    EXPECT_EQ(shownTitle, "Delete");
+}
+
+TEST_F(AppUiHostsTest, UnreadableFileOffersItsCompanionsAndRestoresTheChosenOne)
+{
+    Write(Path("r.kvb"), "damaged");
+    Write(Path("r.plf"), "half saved");
+    Write(Path("r.bak"), "last good save");
+    CFileData item;
+    item.SetPath("r.kvb");
+
+    std::vector<std::string> offered;
+    bool restoreEnabledAtFirst = false;
+    CRecoveryDlg::SetShowHook([&](CRecoveryDlg& dialog) {
+        wxListCtrl* list = dialog.GetSourceList();
+        for (long row = 0; row < list->GetItemCount(); ++row)
+            offered.push_back(WxToCodePage(list->GetItemText(row)));
+        restoreEnabledAtFirst = dialog.FindWindow(CRecoveryDlg::IDC_RESTORE)->IsEnabled();
+        list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        dialog.PressButton(CRecoveryDlg::IDC_RESTORE);
+    });
+    bool created = true;
+    EXPECT_EQ(RecoverUnreadableFile(&item, FE_BAD_FORMAT | FE_READING, created), 0);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(offered, (std::vector<std::string>{Path("r.plf"), Path("r.bak")}));
+    EXPECT_TRUE(restoreEnabledAtFirst);
+    EXPECT_EQ(Read(Path("r.kvb")), "last good save");
+    EXPECT_EQ(Read(Path("r.bak")), "last good save");
+    EXPECT_EQ(Read(Path("r_Corrupted.kvb")), "damaged"); // kept aside, never deleted
+}
+
+TEST_F(AppUiHostsTest, CreateNewAndCancelOfTheRecoveryQuestion)
+{
+    struct Case {
+        int press;
+        int32_t result;
+        const char* name;
+        const char* left;
+    } cases[] = {{CRecoveryDlg::IDC_CREATE_NEW, FE_CREATED, "n.kvb", ""},
+                 {CRecoveryDlg::IDC_CANCEL, FE_READ_FAILED, "m.kvb", "damaged"}};
+    for (const Case& c : cases) {
+        Write(Path(c.name), "damaged");
+        CFileData item;
+        item.SetPath(c.name);
+        bool restoreEnabled = true;
+        CRecoveryDlg::SetShowHook([&](CRecoveryDlg& dialog) {
+            restoreEnabled = dialog.FindWindow(CRecoveryDlg::IDC_RESTORE)->IsEnabled();
+            dialog.PressButton(c.press);
+        });
+        bool created = false;
+        EXPECT_EQ(RecoverUnreadableFile(&item, FE_READ_FAILED, created), c.result) << c.press;
+        EXPECT_FALSE(restoreEnabled); // nothing to restore from
+        EXPECT_EQ(Read(Path(c.name)), c.left);
+    }
+}
+
+TEST_F(AppUiHostsTest, JournalSizeQuestionFromAWorkerRemembersTheTickedBox)
+{
+    CGenericDialog::SetShowHook([](CGenericDialog& dialog) {
+        dialog.ClickDontShow(true);
+        dialog.PressButton(CGenericDialog::IDC_OK);
+    });
+    std::atomic<bool> done{false};
+    bool save = false;
+    bool dontAsk = false;
+    std::thread worker([&] {
+        save = GetDataFileHost().AskSaveLargeJournal("Would you like to save now?", dontAsk);
+        done = true;
+    });
+    ASSERT_TRUE(RunEventsUntil([&] { return done.load(); }, 10000));
+    worker.join();
+    EXPECT_TRUE(save);
+    EXPECT_TRUE(dontAsk);
+}
+
+} // namespace
