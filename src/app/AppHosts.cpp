@@ -16,6 +16,7 @@
 #include "foundation/Messages.h"
 #include "foundation/StatusBarHooks.h"
 #include "foundation/Threads.h"
+#include "platform/DataSource.h"
 #include "platform/UiBridge.h"
 #include "topics/TopicHost.h"
 #include "topics/TopicsUndoHost.h"
@@ -53,6 +54,8 @@ void InstallProgramHosts()
     SetDocViewLink(nullptr);
     SetDocAttachmentHost(nullptr);
     SetClosingHost(nullptr);  // the main window installs its own while it exists
+    // The process's own clipboard until the application object installs the desktop's.
+    SetClipboardHost(nullptr);
 
     SetElementHost(&elementHost);
     SetDocumentTextHost(&documentText);

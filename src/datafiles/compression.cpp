@@ -3,8 +3,14 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "datafiles/BodyCipher.h"
 #include "datafiles/ParallelDeflate.h"
@@ -285,12 +291,110 @@ bool CZFileDeflator::Finish()
 
 // ---- CZFileInflator ----
 
+// Plain bytes are handed over in chunks; a few chunks are kept ready.
+constexpr UINT kAheadChunkSize = 1u << 20;
+constexpr std::size_t kAheadChunks = 4;
+// Smaller bodies are inflated by the reader itself.
+constexpr std::uint32_t kAheadMinPlainSize = 4u << 20;
+
+class CZFileInflator::CInflateAhead
+{
+public:
+    explicit CInflateAhead(CZFileInflator& owner) : m_owner(owner), m_thread([this] { Run(); }) {}
+    ~CInflateAhead()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_space.notify_all();
+        m_thread.join();
+    }
+    CInflateAhead(const CInflateAhead&) = delete;
+    CInflateAhead& operator=(const CInflateAhead&) = delete;
+
+    // Replaces chunk by the next chunk of plain bytes; false at the end of the body. A file
+    // exception of the thread is thrown here, after every byte read before it.
+    bool Next(std::vector<std::uint8_t>& chunk)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_ready.wait(lock, [this] { return !m_chunks.empty() || m_done; });
+        if (chunk.capacity() != 0)
+            m_free.push_back(std::move(chunk));
+        chunk.clear();
+        if (m_chunks.empty()) {
+            if (m_error)
+                std::rethrow_exception(std::exchange(m_error, nullptr));
+            return false;
+        }
+        chunk = std::move(m_chunks.front());
+        m_chunks.pop_front();
+        m_space.notify_one();
+        return true;
+    }
+
+private:
+    void Run()
+    {
+        try {
+            for (;;) {
+                std::vector<std::uint8_t> chunk = TakeFree();
+                chunk.resize(kAheadChunkSize);
+                const UINT count = m_owner.InflateInto(chunk.data(), kAheadChunkSize);
+                chunk.resize(count);
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_space.wait(lock, [this] { return m_chunks.size() < kAheadChunks || m_stop; });
+                if (m_stop)
+                    return;
+                if (count != 0)
+                    m_chunks.push_back(std::move(chunk));
+                m_done = count < kAheadChunkSize;
+                m_ready.notify_one();
+                if (m_done)
+                    return;
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_error = std::current_exception();
+            m_done = true;
+            m_ready.notify_one();
+        }
+    }
+
+    std::vector<std::uint8_t> TakeFree()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_free.empty())
+            return {};
+        std::vector<std::uint8_t> chunk = std::move(m_free.back());
+        m_free.pop_back();
+        return chunk;
+    }
+
+    CZFileInflator& m_owner;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::condition_variable m_space;
+    std::deque<std::vector<std::uint8_t>> m_chunks;
+    std::vector<std::vector<std::uint8_t>> m_free;
+    std::exception_ptr m_error;
+    bool m_done = false;
+    bool m_stop = false;
+    std::thread m_thread; // last: it starts once everything above is made
+};
+
 CZFileInflator::CZFileInflator(CFile* underlying, bool compressed, const char* password, bool oldHeader)
     : CZFileBase(underlying, true, compressed, password, oldHeader)
 {
 }
 
-CZFileInflator::~CZFileInflator() = default;
+CZFileInflator::~CZFileInflator() { m_ahead.reset(); }
+
+bool CZFileInflator::HasInflateError() const
+{
+    // While the thread runs the flag is its own; the reader learns it at the end of the bytes.
+    return m_ahead && !m_aheadEnded ? false : m_inflateError;
+}
 
 bool CZFileInflator::IsReady() const
 {
@@ -348,6 +452,7 @@ bool CZFileInflator::ReadHeader()
     m_bufferSize = ZFileBufferSize;
     m_buffer.assign(m_bufferSize, 0);
     m_bodyStart = m_file->GetPosition();
+    m_fileLength = m_file->GetLength();
     m_counter = size;
     m_plainSize = plain;
     return true;
@@ -402,22 +507,9 @@ UINT CZFileInflator::Read(void* buffer, UINT count)
         ThrowGeneric();
     UINT delivered = 0;
     if (IsCompressed()) {
-        z_stream_s& z = *m_zstream;
-        z.next_out = static_cast<Bytef*>(buffer);
-        z.avail_out = count;
-        while (z.avail_out != 0 && !m_streamEnded && !m_inflateError) {
-            if (z.avail_in == 0) {
-                Flush();
-                if (z.avail_in == 0)
-                    break; // the stored bytes ran out before the stream ended
-            }
-            const int r = inflate(&z, Z_NO_FLUSH);
-            if (r == Z_STREAM_END)
-                m_streamEnded = true;
-            else if (r != Z_OK)
-                m_inflateError = true;
-        }
-        delivered = count - z.avail_out;
+        if (!m_ahead && m_delivered == 0 && m_plainSize >= kAheadMinPlainSize && std::thread::hardware_concurrency() > 1)
+            m_ahead = std::make_unique<CInflateAhead>(*this);
+        delivered = m_ahead ? ReadAhead(buffer, count) : InflateInto(buffer, count);
     } else {
         auto* out = static_cast<std::uint8_t*>(buffer);
         while (delivered < count) {
@@ -437,6 +529,46 @@ UINT CZFileInflator::Read(void* buffer, UINT count)
     return delivered;
 }
 
+UINT CZFileInflator::InflateInto(void* buffer, UINT count)
+{
+    z_stream_s& z = *m_zstream;
+    z.next_out = static_cast<Bytef*>(buffer);
+    z.avail_out = count;
+    while (z.avail_out != 0 && !m_streamEnded && !m_inflateError) {
+        if (z.avail_in == 0) {
+            Flush();
+            if (z.avail_in == 0)
+                break; // the stored bytes ran out before the stream ended
+        }
+        const int r = inflate(&z, Z_NO_FLUSH);
+        if (r == Z_STREAM_END)
+            m_streamEnded = true;
+        else if (r != Z_OK)
+            m_inflateError = true;
+    }
+    return count - z.avail_out;
+}
+
+UINT CZFileInflator::ReadAhead(void* buffer, UINT count)
+{
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    UINT delivered = 0;
+    while (delivered < count && !m_aheadEnded) {
+        if (m_chunkPos == m_chunk.size()) {
+            m_chunkPos = 0;
+            if (!m_ahead->Next(m_chunk)) {
+                m_aheadEnded = true;
+                break;
+            }
+        }
+        const std::size_t piece = std::min<std::size_t>(count - delivered, m_chunk.size() - m_chunkPos);
+        std::memcpy(out + delivered, m_chunk.data() + m_chunkPos, piece);
+        m_chunkPos += piece;
+        delivered += UINT(piece);
+    }
+    return delivered;
+}
+
 ULONGLONG CZFileInflator::GetPosition() const
 {
     return m_delivered;
@@ -445,7 +577,7 @@ ULONGLONG CZFileInflator::GetPosition() const
 ULONGLONG CZFileInflator::GetLength() const
 {
     // The header's sizes are not believed beyond what the underlying file really holds.
-    const ULONGLONG fileLength = m_file->GetLength();
+    const ULONGLONG fileLength = m_fileLength;
     const std::uint64_t stored =
         std::min<std::uint64_t>(m_counter, fileLength > m_bodyStart ? fileLength - m_bodyStart : 0);
     std::uint64_t length = std::min<std::uint64_t>(m_plainSize, stored);
@@ -456,6 +588,7 @@ ULONGLONG CZFileInflator::GetLength() const
 
 bool CZFileInflator::Finish()
 {
+    m_ahead.reset();
     m_file->Seek(static_cast<LONGLONG>(BodyEnd()), CFile::begin);
     if (m_zlibReady) {
         inflateEnd(m_zstream.get());

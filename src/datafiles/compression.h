@@ -132,11 +132,24 @@ public:
     // The plain size the header states (compressed bodies), else the body size.
     std::uint32_t GetStatedPlainSize() const { return m_plainSize; }
     // True when a compressed body failed to inflate (as opposed to ending normally).
-    bool HasInflateError() const { return m_inflateError; }
+    bool HasInflateError() const;
 
 private:
+    class CInflateAhead;
+
     bool ReadHeader();
     ULONGLONG BodyEnd() const;
+    // Inflates into the buffer until it is full or the body ends; fewer bytes only at the end.
+    UINT InflateInto(void* buffer, UINT count);
+    UINT ReadAhead(void* buffer, UINT count);
+
+    // A large compressed body is inflated on a thread of its own, ahead of the reader; while it
+    // runs, that thread alone uses the underlying file and the zlib stream.
+    std::unique_ptr<CInflateAhead> m_ahead;
+    std::vector<std::uint8_t> m_chunk; // plain bytes taken from the thread, from m_chunkPos on
+    std::size_t m_chunkPos = 0;
+    bool m_aheadEnded = false;
+    ULONGLONG m_fileLength = 0;
 
     std::uint32_t m_available = 0; // plain bytes left in the buffer (uncompressed bodies)
     std::uint32_t m_bufferGap = 0; // the buffer size minus the count last fetched

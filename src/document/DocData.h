@@ -65,6 +65,9 @@ public:
     virtual std::string GetBodyText();
     const std::string& GetTextRef() const { return m_strText; } // without loading the body
     int GetTextLength() override;
+    // The text without commands (links and comments as they show), lines indented under the
+    // caption line.
+    bool ExportAsText(std::string& out, uint32_t flags) override;
     bool IsModified(bool contentOnly) const override;
     bool IsParentWritable(); // a cell editor's parent is never written through it
     bool SetSupportTextForms(bool on);

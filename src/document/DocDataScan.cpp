@@ -7,6 +7,7 @@
 #include "document/DocData.h"
 #include "document/DocSettings.h"
 #include "document/DocText.h"
+#include "document/DocTextUtil.h"
 #include "foundation/AppUtil.h"
 #include "foundation/IniFile.h"
 #include "foundation/LogFont.h"
@@ -284,4 +285,50 @@ void ExchangeDocumentSettings(CSettingsIniFile& file)
     file.ExchangeString("StampAddressMarker", s.addressMarker, "@A");
     file.ExchangeBool("PasteHtmlWithURL", s.pasteHtmlWithUrl, false);
     file.ExchangeInt("ShowParagraphs", s.showParagraphs, 0);
+}
+
+// ---- text export ----------------------------------------------------------------------------
+
+bool CDocData::ExportAsText(std::string& out, uint32_t flags)
+{
+    size_t indent = 0;
+    if (flags & ExportFlag::Captions) {
+        const int level = ExportFlag::Level(flags);
+        if (!GetCaption().empty()) {
+            out.append(size_t(level), '\t');
+            out += GetCaption();
+            out += "\r\n";
+        }
+        indent = size_t(level) + 1;
+    }
+    const std::string text = GetBodyText();
+    bool lineStart = true;
+    bool written = false;
+    for (int32_t pos = 0; pos < DocText::Len(text);) {
+        const char c = text[size_t(pos)];
+        if (c == kEndMarker || c == '\0')
+            break;
+        std::string shown;
+        if (c == kCmdStart) {
+            const int32_t n = DocText::CmdLen(text, pos);
+            if (DocText::IsCommandOfKind(text, pos, 'C'))
+                shown = CCommentCmd(std::string_view(text).substr(size_t(pos)), n).GetDisplayText(false);
+            pos += n;
+        } else {
+            shown.assign(1, c);
+            ++pos;
+        }
+        for (char s : shown) {
+            if (lineStart)
+                out.append(indent, '\t');
+            lineStart = s == '\r';
+            out += s;
+            if (s == '\r')
+                out += '\n';
+            written = true;
+        }
+    }
+    if (written && !lineStart)
+        out += "\r\n";
+    return true;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "elements/ElemTypes.h"
@@ -50,6 +51,7 @@ class CKorvaneMenu;
 class CSearch;
 class CElementData;
 class CElementRef;
+class COleDataSource;
 
 // What the selector tells an item composing its line: the byte budget of the line, whether the
 // caption is highlighted (current or multi-selected) and whether a caption is being edited.
@@ -73,6 +75,24 @@ struct COperationQuery {
     CElementData* item = nullptr;
     int arg = 0;
 };
+
+// Text-export flags; bits 8-11 hold the indent level of captions.
+namespace ExportFlag {
+constexpr uint32_t NoteDelimiter = 1u << 0; // the note delimiter after each child of a topic
+constexpr uint32_t Captions = 1u << 1;      // each caption on a line of its own, indented
+constexpr uint32_t TopicCaptions = 1u << 2;
+constexpr uint32_t FilteredOnly = 1u << 3;  // only the children the Selector filter shows
+constexpr int LevelShift = 8;
+constexpr uint32_t LevelMask = 0xFu << LevelShift;
+constexpr int Level(uint32_t flags) { return int((flags & LevelMask) >> LevelShift); }
+constexpr uint32_t WithLevel(uint32_t flags, int level)
+{
+    return (flags & ~LevelMask) | ((uint32_t(level) << LevelShift) & LevelMask);
+}
+} // namespace ExportFlag
+
+// Appends the text and CR LF, unless the text ends with a line end (a lone LF gets CR LF too).
+void WriteTextBlock(std::string& out, std::string_view text);
 
 // Permission kinds asked through IsOperationAllowed.
 namespace Op {
@@ -509,7 +529,18 @@ public:
     virtual int GetSearchWeight() { return 1; }
     virtual bool SkipCaptionInSearch() const { return false; }
     virtual uint32_t GetSearchHit() const { return m_dwState.load() & (State::SearchHit1 | State::SearchHit2); }
-    virtual bool RenderClipboardData(void* dataSource, int format);
+    // Puts the item on the source in one format: CF_TEXT its caption, "Korvane Element" its
+    // clipboard block (with the archive version and type code); false on failure. Other formats
+    // are the kinds' and answer true.
+    virtual bool RenderClipboardData(COleDataSource& source, UINT format);
+    // Kinds whose text carries in-text commands also render "Korvane Formatted Text".
+    virtual bool HasFormattedText() const { return false; }
+    // Renders the item's formats into the source (user-interface thread); whether the element
+    // format was rendered.
+    bool PutIntoDataSource(COleDataSource& source);
+    // Puts the item on the clipboard; false when it could not ("Data is too large!" was shown
+    // for a rendering that failed) and the clipboard keeps what it had.
+    virtual bool Copy();
     virtual bool RendersOwnFormats() const { return false; }
     virtual bool IsClipboardContainer() const { return false; }
     virtual void* GetOleObject() { return nullptr; }
@@ -625,7 +656,9 @@ public:
     virtual int GetPrintCopies() const { return 1; }
 
     // ---- Export (bodies belong to the export subsystems) --------------------------------------
-    virtual bool ExportAsText(std::string& out);
+    // Appends the item as plain text with the text-export flags (ExportFlag); false when it
+    // could not be written.
+    virtual bool ExportAsText(std::string& out, uint32_t flags);
     virtual bool GetExportRecord(std::string& out);
     virtual bool ExportHtmlFile(const std::string& path);
     virtual bool ExportHtmlRow(std::string& out);
@@ -1248,3 +1281,9 @@ void SetElementFactory(ElementFactoryFunc factory);
 // topics register it, and CElementData::Archive goes through it.
 using PortableElementWriterFunc = void (*)(CArchive& ar, CElementData* element);
 void SetPortableElementWriter(PortableElementWriterFunc writer);
+// Writes an element's clipboard block (its object record in the program's archive) into block,
+// reserving sizeHint bytes first; false on failure. The topics register it.
+using ElementBlockWriterFunc = bool (*)(CElementData* element, size_t sizeHint, std::vector<BYTE>& block);
+void SetElementBlockWriter(ElementBlockWriterFunc writer);
+// The largest size estimate of one item on the clipboard.
+constexpr int64_t kMaxClipboardElementSize = 0xF00000;

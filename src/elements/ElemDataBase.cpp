@@ -267,7 +267,6 @@ bool CElementData::MatchModifiedDate(CTime from, CTime to) { return m_ModifiedTi
 int CElementData::SearchStep(CSearch*) { return 0; }
 bool CElementData::ApplyViewFilter(CSearch*) { return true; }
 bool CElementData::IsInSearchScope(CSearch*) { return true; }
-bool CElementData::RenderClipboardData(void*, int) { return false; }
 
 void CElementData::OnActivate() { JournalChange(1); }
 bool CElementData::MergeFrom(CElementData*) { return false; }
@@ -309,11 +308,6 @@ CElementData* CElementData::FindNextBookmark(CElementData*, bool) { return HasAt
 bool CElementData::DetectWebAddress() { return false; }
 double CElementData::SumSiblingValues(int) { return 0.0; }
 
-bool CElementData::ExportAsText(std::string& out)
-{
-    out += m_strCaption;
-    return true;
-}
 bool CElementData::GetExportRecord(std::string& out)
 {
     out = m_strCaption;

@@ -209,15 +209,19 @@ void CElementData::WriteCurrentRecord(CArchive& ar, int version)
     if (IsCurrentForSave()) options |= RecOpt::Current;
     if (stamps) options |= RecOpt::Stamp;
 
+    // The record flag of the sync flag says what option bit 7 says; a reader takes the
+    // option bit, so a flag stored in one of them only would not come back the same.
+    const uint8_t recordFlags = (options & RecOpt::SyncFlag) ? uint8_t(m_nRecordFlags | RecFlag::Sync)
+                                                             : uint8_t(m_nRecordFlags & ~RecFlag::Sync);
     ar << GetUuid() << m_ModifiedTime << m_CreatedTime;
     if (version >= 91) {
         DWORD layout = (m_dwLayoutFlags & LayoutFlag::LowHalf) |
                        (DWORD(uint16_t(ClampDeleteLocks(m_nDeleteLockCount))) << 16);
-        ar << layout << m_nIcon << m_dwAttributes << m_nRecordFlags;
+        ar << layout << m_nIcon << m_dwAttributes << recordFlags;
         if (m_nRecordFlags & RecFlag::ForeignBin) ar << m_MovedToBinTime;
     } else {
         ar << m_MovedToBinTime << ClampDeleteLocks(m_nDeleteLockCount) << WORD(0);
-        ar << m_nIcon << m_dwAttributes << m_nRecordFlags;
+        ar << m_nIcon << m_dwAttributes << recordFlags;
     }
     ar << options;
     if (m_nRecordFlags & RecFlag::HasLinkId) ar << m_dwLinkId;

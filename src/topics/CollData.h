@@ -116,6 +116,10 @@ public:
     // An expanded topic asks whether its children take the folder change too.
     void ToggleFolder(const std::string& name, int mode) override;
     void Archive(CArchive& ar) override;
+    // Plain text: the subtree's text export; "Korvane Element": the element's block, the caption
+    // marked "[Filtered]" while only visible items are archived.
+    bool RenderClipboardData(COleDataSource& source, UINT format) override;
+    bool ExportAsText(std::string& out, uint32_t flags) override;
     CCollectionData* AsCollection() override { return this; }
     std::string GetTypeName() const override;
     int GetTypeCode() const override { return ET_TOPIC; }
@@ -348,6 +352,8 @@ void WritePortableElementArchive(CArchive& ar, CElementData* element);
 // Reads a portable archive that may come from another process: only versions 31-93 and only the
 // kinds the factory makes; anything else answers null and leaves the thread's error code set.
 CElementData* ReadPortableElementArchive(CArchive& ar);
+// The clipboard element block of an element: its object record in the program's archive.
+bool WriteElementBlock(CElementData* element, size_t sizeHint, std::vector<BYTE>& block);
 // One element from a clipboard element block (an object record) read with the given version.
 CElementData* ReadElementFromGlobalMemory(const std::vector<BYTE>& block, int version);
 

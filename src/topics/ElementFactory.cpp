@@ -44,7 +44,8 @@ CElementData* CreateForClone(int typeCode)
 }
 
 const bool g_factoryRegistered =
-    (SetElementFactory(&CreateForClone), SetPortableElementWriter(&WritePortableElementArchive), true);
+    (SetElementFactory(&CreateForClone), SetPortableElementWriter(&WritePortableElementArchive),
+     SetElementBlockWriter(&WriteElementBlock), true);
 
 } // namespace
 

@@ -51,6 +51,9 @@ public:
     // A copy of a loaded data file with its content, for the clipboard.
     virtual CElementData* CloneLoadedFile(CElementData* file);
 
+    // The note delimiter of the text export (the setting FileDelimiter).
+    virtual std::string GetNoteDelimiter() { return "\r--"; }
+
     // Options of the commands that insert items.
     virtual bool NewNotesAtEnd() { return false; }
     virtual void AfterItemCreated(CElementData* /*element*/, bool /*keepKind*/) {}

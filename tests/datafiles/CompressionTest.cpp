@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <random>
@@ -119,6 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundTripCase{"CompressedRandom", true, nullptr, false, 150001, false},
                     RoundTripCase{"CompressedEncrypted", true, "SECRET", false, 200000, true},
                     RoundTripCase{"CompressedEncryptedRandom", true, "ABCDEFGHIJKLMNOPQRSTU", false, 70001, false},
+                    // Large enough to be inflated ahead of the reader on a thread of its own.
+                    RoundTripCase{"CompressedLarge", true, nullptr, false, 9000001, true},
+                    RoundTripCase{"CompressedEncryptedLarge", true, "SECRET", false, 5000003, false},
                     RoundTripCase{"Encrypted", false, "SECRET", false, 131085, false},
                     RoundTripCase{"EncryptedTiny", false, "X", false, 1, false},
                     RoundTripCase{"OldHeader", false, "SECRET", true, 4096, false}),
@@ -240,6 +244,129 @@ TEST_F(BodyStreamTest, BodyCutShortGivesAShortRead)
         const UINT n = in.Read(got.data(), static_cast<UINT>(got.size()));
         EXPECT_LT(n, body.size());
         EXPECT_TRUE(std::equal(got.begin(), got.begin() + n / 2, body.begin()));
+    }
+}
+
+// What zlib's inflate gives of a stored body before it meets damage.
+std::vector<std::uint8_t> InflatedUntilDamage(const std::vector<std::uint8_t>& image, std::size_t start, std::size_t size)
+{
+    z_stream z{};
+    inflateInit(&z);
+    std::vector<std::uint8_t> in(image.begin() + std::ptrdiff_t(start), image.begin() + std::ptrdiff_t(start + size));
+    std::vector<std::uint8_t> out;
+    std::vector<std::uint8_t> piece(65536);
+    z.next_in = in.data();
+    z.avail_in = static_cast<uInt>(in.size());
+    int result = Z_OK;
+    while (result == Z_OK) {
+        z.next_out = piece.data();
+        z.avail_out = static_cast<uInt>(piece.size());
+        result = inflate(&z, Z_NO_FLUSH);
+        out.insert(out.end(), piece.begin(), piece.end() - z.avail_out);
+    }
+    inflateEnd(&z);
+    return out;
+}
+
+// A file whose reads fail from a given position on.
+class CFailingFile : public CMemFile
+{
+public:
+    CFailingFile(const std::vector<std::uint8_t>& image, ULONGLONG failFrom)
+        : CMemFile(image.data(), image.size()), m_failFrom(failFrom)
+    {
+    }
+    UINT Read(void* buffer, UINT count) override
+    {
+        if (GetPosition() + count > m_failFrom)
+            throw CFileException(CFileException::hardIO);
+        return CMemFile::Read(buffer, count);
+    }
+
+private:
+    ULONGLONG m_failFrom;
+};
+
+// A large body is inflated ahead of the reader; what the reader sees is what it would see reading
+// it itself: every byte in order at any read size, the damage only once its bytes are reached, a
+// read error after the bytes before it, and a reader may stop at any point.
+TEST_F(BodyStreamTest, BodyInflatedAheadReadsAsTheReaderWouldInflateIt)
+{
+    // Text, then bytes that do not compress, so that the middle of the stored body is far in.
+    auto body = MakeBody(3000000, true);
+    const auto noise = MakeBody(3000000, false);
+    body.insert(body.end(), noise.begin(), noise.end());
+    const auto image = WriteBody(body, true, nullptr, false);
+    for (UINT piece : {4096u, 777u, 3000000u}) {
+        CMemFile file(image.data(), image.size());
+        file.Seek(4, CFile::begin);
+        CZFileInflator in(&file, true, nullptr, false);
+        ASSERT_TRUE(in.Begin());
+        std::vector<std::uint8_t> got(body.size() + piece);
+        std::size_t at = 0;
+        while (UINT n = in.Read(got.data() + at, piece)) {
+            at += n;
+            ASSERT_EQ(in.GetPosition(), at);
+            ASSERT_GE(in.GetLength(), at);
+        }
+        got.resize(at);
+        EXPECT_EQ(got, body) << "pieces of " << piece;
+        EXPECT_FALSE(in.HasInflateError());
+        EXPECT_TRUE(in.Finish());
+        char trailer[8];
+        ASSERT_EQ(file.Read(trailer, 8), 8u);
+        EXPECT_EQ(0, std::memcmp(trailer, kTrailer, 8));
+    }
+
+    // Damage in the deflated text near the start; the noise is stored as it is.
+    auto damaged = image;
+    const std::uint32_t first = Le32(damaged, 20);
+    for (std::size_t i = 36 + 200; i < 36 + 216; ++i)
+        damaged[i] ^= 0x5A;
+    {
+        CMemFile file(damaged.data(), damaged.size());
+        file.Seek(4, CFile::begin);
+        CZFileInflator in(&file, true, nullptr, false);
+        ASSERT_TRUE(in.Begin());
+        std::vector<std::uint8_t> got(1000);
+        ASSERT_EQ(in.Read(got.data(), 1000), 1000u);
+        EXPECT_FALSE(in.HasInflateError()) << "the damage lies ahead";
+        got.resize(body.size());
+        const UINT n = in.Read(got.data() + 1000, UINT(body.size() - 1000));
+        EXPECT_LT(1000 + n, body.size());
+        got.resize(1000 + n);
+        EXPECT_EQ(got, InflatedUntilDamage(damaged, 36, first));
+        EXPECT_TRUE(in.HasInflateError());
+        in.Finish();
+        EXPECT_EQ(file.GetPosition(), 36u + first);
+    }
+
+    {
+        CFailingFile file(image, 36 + first / 2);
+        file.Seek(4, CFile::begin);
+        CZFileInflator in(&file, true, nullptr, false);
+        ASSERT_TRUE(in.Begin());
+        std::vector<std::uint8_t> got(body.size());
+        std::size_t at = 0;
+        EXPECT_THROW(
+            {
+                while (UINT n = in.Read(got.data() + at, 4096))
+                    at += n;
+            },
+            CFileException);
+        EXPECT_GT(at, 0u);
+        EXPECT_TRUE(std::equal(got.begin(), got.begin() + at, body.begin()));
+    }
+
+    // Stopping early: the inflating thread is stopped with the stream.
+    for (std::size_t stopAt : {std::size_t(1), std::size_t(2500000)}) {
+        CMemFile file(image.data(), image.size());
+        file.Seek(4, CFile::begin);
+        auto in = std::make_unique<CZFileInflator>(&file, true, nullptr, false);
+        ASSERT_TRUE(in->Begin());
+        std::vector<std::uint8_t> got(stopAt);
+        EXPECT_EQ(in->Read(got.data(), UINT(stopAt)), stopAt);
+        in.reset();
     }
 }
 

@@ -16,6 +16,9 @@
 #include "foundation/Threads.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "foundation/ClipFormats.h"
+#include "platform/DataSource.h"
+#include "topics/CollData.h"
 #include "topics/ElementFactory.h"
 
 namespace {
@@ -172,6 +175,46 @@ protected:
     RecordingViewLink m_view;
     FakeAttachments m_attachments;
 };
+
+// Work { A: "x", B: "y1\ry2" } as the Selector shows it, A first.
+TEST_F(DocDataTest, TopicOfNotesExportsAsTextAndGoesToTheClipboardSo)
+{
+    RegisterDocumentModel();
+    CCollectionData work;
+    work.SetCaption("Work");
+    auto* b = new TestDoc;
+    b->SetCaption("B");
+    b->SetRawText(D("{F12A:-}y1\r{P0}y{CH:shown|http://x.org}2$"), 0);
+    auto* a = new TestDoc;
+    a->SetCaption("A");
+    a->SetRawText(D("x$"), 0);
+    work.AppendChild(b);
+    work.AppendChild(a);
+
+    struct Case {
+        uint32_t flags;
+        std::string text;
+    };
+    const std::string withCaptions = "Work\r\n\tA\r\n\t\tx\r\n\tB\r\n\t\ty1\r\n\t\tyshown2\r\n";
+    for (const Case& c : {Case{6, withCaptions},
+                          Case{1, "x\r\n\r\n--\r\ny1\r\nyshown2\r\n\r\n--\r\n"},
+                          Case{0, "x\r\ny1\r\nyshown2\r\n"}}) {
+        std::string out;
+        EXPECT_TRUE(work.ExportAsText(out, c.flags));
+        EXPECT_EQ(out, c.text) << "flags " << c.flags;
+    }
+    std::string empty;
+    TestDoc blank;
+    blank.SetRawText(D("$"), 0);
+    EXPECT_TRUE(blank.ExportAsText(empty, 0));
+    EXPECT_EQ(empty, "");
+
+    COleDataSource source;
+    ASSERT_TRUE(work.RenderClipboardData(source, CF_TEXT));
+    const std::vector<BYTE>* text = source.GetData(CF_TEXT);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text->begin(), text->end()), withCaptions + '\0');
+}
 
 TEST_F(DocDataTest, NewNoteIsTheEndMarkerAlone)
 {

@@ -407,6 +407,24 @@ TEST_F(RecordTest, ClipboardCopyWritesContextIdsButNoStamp)
     EXPECT_FALSE(loaded->GetContextIDs());
 }
 
+// The sync flag is stored in option bit 7 and record flag bit 1 together, and only for an item of
+// a handheld Syncbase; another item that carries the flag stores neither, so that a second write
+// gives the first write's bytes.
+TEST_F(RecordTest, SyncFlagOutsideAHandheldSyncbaseRewritesTheSameBytes)
+{
+    for (int version : {93, 91, 90}) {
+        SCOPED_TRACE(version);
+        TestNote e;
+        e.SetSyncFlag(true);
+        const auto first = Write(e, version);
+        const size_t recordFlags = version >= 91 ? 33 : 37;
+        EXPECT_EQ(first[recordFlags] & 0x02, 0);
+        auto back = Read(first, version);
+        EXPECT_EQ(Write(*back, version), first);
+        EXPECT_TRUE(e.GetSyncFlag()) << "the item keeps its flag";
+    }
+}
+
 TEST_F(RecordTest, ReadingFixUps)
 {
     TestNote e;

@@ -34,6 +34,7 @@
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/ui/AssertDlg.h"
+#include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxUiPoster.h"
 #include "views/ui/ElemView.h"
 
@@ -178,6 +179,7 @@ bool CKvwApp::OnInit()
     InstallProgramHosts();
     InstallAssertDialog();
     InstallProgramUiHosts();
+    InstallWxClipboard();
     InstallItemViewHosts();
 
     m_app = std::make_unique<CApp>(*this, *m_registry);

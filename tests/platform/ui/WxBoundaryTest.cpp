@@ -17,9 +17,3 @@ TEST(WxBoundaryTest, TextKeepsEveryCodePageCharacter) {
 }
 
 }  // namespace
-
-// Window tests have no shared main yet; this one needs no wx application.
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

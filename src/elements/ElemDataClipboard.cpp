@@ -1,0 +1,103 @@
+// The clipboard rendering of one item, putting it on the clipboard, and its plain-text export.
+
+#include <atomic>
+#include <memory>
+
+#include "elements/ElemData.h"
+#include "foundation/AppUtil.h"
+#include "foundation/ClipFormats.h"
+#include "foundation/Messages.h"
+#include "foundation/Threads.h"
+#include "platform/DataSource.h"
+#include "platform/UiBridge.h"
+
+namespace {
+
+std::atomic<ElementBlockWriterFunc> g_blockWriter{nullptr};
+
+bool RefuseAsTooLarge()
+{
+    GetMessageHost().ShowMessage("Data is too large!", Msg::IconStop);
+    return false;
+}
+
+} // namespace
+
+void SetElementBlockWriter(ElementBlockWriterFunc writer) { g_blockWriter.store(writer); }
+
+bool CElementData::RenderClipboardData(COleDataSource& source, UINT format)
+{
+    if (format == CF_TEXT)
+        return PutTextOnDataSource(source, GetCaption());
+    if (format != ClipFormats().element)
+        return true;
+
+    const int64_t estimate = int64_t(GetStoredSize()) + 1024;
+    if (estimate > kMaxClipboardElementSize)
+        return RefuseAsTooLarge();
+    ElementBlockWriterFunc writer = g_blockWriter.load();
+    ASSERT(writer != nullptr);
+    if (!writer)
+        return RefuseAsTooLarge();
+
+    // The copy carries its data file's context ids, so that a paste can map its contexts.
+    const bool idsForCopy = m_pContextIDs == nullptr;
+    if (idsForCopy)
+        CaptureFileContextIds(this);
+    std::vector<BYTE> block;
+    const bool written = writer(this, size_t(estimate), block);
+    if (idsForCopy)
+        ClearContextIds();
+    if (!written)
+        return RefuseAsTooLarge();
+
+    source.CacheGlobalData(format, std::move(block));
+    PutArchiveVersionOnSource(source, -1);
+    PutItemTypeOnDataSource(source, GetTypeCode());
+    return true;
+}
+
+bool CElementData::PutIntoDataSource(COleDataSource& source)
+{
+    ASSERT(IsUiThread());
+    CThreadContextScope copying(IsCopying, SetCopying, 1);
+    const bool rendered = RenderClipboardData(source, ClipFormats().element);
+    if (rendered) {
+        RenderClipboardData(source, AsImage() ? CF_DIB : CF_TEXT);
+        if (HasFormattedText())
+            RenderClipboardData(source, ClipFormats().formattedText);
+    }
+    return rendered;
+}
+
+bool CElementData::Copy()
+{
+    auto source = std::make_unique<COleDataSource>();
+    if (!PutIntoDataSource(*source))
+        return false;
+    if (!COleDataSource::SetClipboard(std::move(source))) {
+        TraceOut("CElementData::Copy failed\n");
+        return false;
+    }
+    SetProgramDataOnClipboard(true);
+    return true;
+}
+
+void WriteTextBlock(std::string& out, std::string_view text)
+{
+    out += text;
+    const bool endsWithLineEnd = !text.empty() && (text.back() == '\r' || text.back() == '\n');
+    if (!endsWithLineEnd || text == "\n")
+        out += "\r\n";
+}
+
+bool CElementData::ExportAsText(std::string& out, uint32_t flags)
+{
+    if ((flags & ExportFlag::Captions) && !m_strCaption.empty()) {
+        out.append(size_t(ExportFlag::Level(flags)), '\t');
+        out += m_strCaption;
+        out += "\r\n";
+    }
+    WriteTextBlock(out, GetText());
+    return true;
+}

@@ -1,0 +1,106 @@
+#include "platform/DataSource.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "platform/HostSlot.h"
+
+namespace {
+
+constexpr UINT kFirstRegisteredFormat = 0xC000;
+
+struct CFormatRegistry {
+    std::mutex mutex;
+    std::vector<std::string> names; // index + 0xC000 is the number
+};
+
+CFormatRegistry& Registry()
+{
+    static CFormatRegistry registry;
+    return registry;
+}
+
+CHostSlot<IClipboardHost> g_host("platform: clipboard");
+
+} // namespace
+
+UINT RegisterClipboardFormat(std::string_view name)
+{
+    if (name.empty())
+        return 0;
+    CFormatRegistry& registry = Registry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    auto it = std::find(registry.names.begin(), registry.names.end(), name);
+    if (it == registry.names.end()) {
+        if (registry.names.size() >= 0x10000 - kFirstRegisteredFormat)
+            return 0;
+        it = registry.names.emplace(registry.names.end(), name);
+    }
+    return kFirstRegisteredFormat + UINT(it - registry.names.begin());
+}
+
+std::string GetClipboardFormatName(UINT format)
+{
+    CFormatRegistry& registry = Registry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    if (format < kFirstRegisteredFormat || format - kFirstRegisteredFormat >= registry.names.size())
+        return std::string();
+    return registry.names[format - kFirstRegisteredFormat];
+}
+
+void COleDataSource::CacheGlobalData(UINT format, std::vector<BYTE> data)
+{
+    for (auto& entry : m_entries)
+        if (entry.first == format) {
+            entry.second = std::move(data);
+            return;
+        }
+    m_entries.emplace_back(format, std::move(data));
+}
+
+bool COleDataSource::HasFormat(UINT format) const { return GetData(format) != nullptr; }
+
+const std::vector<BYTE>* COleDataSource::GetData(UINT format) const
+{
+    for (const auto& entry : m_entries)
+        if (entry.first == format)
+            return &entry.second;
+    return nullptr;
+}
+
+std::vector<UINT> COleDataSource::GetFormats() const
+{
+    std::vector<UINT> formats;
+    for (const auto& entry : m_entries)
+        formats.push_back(entry.first);
+    return formats;
+}
+
+bool COleDataSource::SetClipboard(std::unique_ptr<COleDataSource> source)
+{
+    if (!source)
+        return false;
+    return GetClipboardHost().SetClipboard(std::move(source));
+}
+
+bool IClipboardHost::SetClipboard(std::unique_ptr<COleDataSource> source)
+{
+    if (!source)
+        return false;
+    m_content = std::move(source);
+    return true;
+}
+
+bool IClipboardHost::GetClipboardData(UINT format, std::vector<BYTE>& data)
+{
+    const std::vector<BYTE>* bytes = m_content ? m_content->GetData(format) : nullptr;
+    if (!bytes)
+        return false;
+    data = *bytes;
+    return true;
+}
+
+bool IClipboardHost::IsClipboardFormatAvailable(UINT format) { return m_content && m_content->HasFormat(format); }
+
+IClipboardHost& GetClipboardHost() { return g_host.Get(); }
+IClipboardHost* SetClipboardHost(IClipboardHost* host) { return g_host.Install(host); }

@@ -1,0 +1,65 @@
+#pragma once
+// Clipboard formats and the data source that carries one copy's formats to the clipboard or into
+// drag data, with the clipboard it goes to. The program installs the desktop's clipboard at
+// start-up; until then the clipboard is this process's own.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/Types.h"
+
+// Standard formats (the system's numbers).
+constexpr UINT CF_TEXT = 1;
+constexpr UINT CF_BITMAP = 2;
+constexpr UINT CF_METAFILEPICT = 3;
+constexpr UINT CF_DIB = 8;
+constexpr UINT CF_HDROP = 15;
+
+// Registered formats are numbered from 0xC000 in the order of registration; a name registered
+// again gets its number again. An empty name gets 0, which is never offered.
+UINT RegisterClipboardFormat(std::string_view name);
+// The registered name of a format; empty for a standard or unknown number.
+std::string GetClipboardFormatName(UINT format);
+
+// The formats of one copy, in the order they were offered, each with its bytes.
+class COleDataSource
+{
+public:
+    // Offers data under a format; data offered before under that format is replaced.
+    void CacheGlobalData(UINT format, std::vector<BYTE> data);
+    bool HasFormat(UINT format) const;
+    // The bytes of a format; null when not offered.
+    const std::vector<BYTE>* GetData(UINT format) const;
+    std::vector<UINT> GetFormats() const;
+    bool IsEmpty() const { return m_entries.empty(); }
+
+    // Hands the source to the clipboard, which owns it from then on; false when the clipboard
+    // refused it (it keeps what it had then).
+    static bool SetClipboard(std::unique_ptr<COleDataSource> source);
+
+private:
+    std::vector<std::pair<UINT, std::vector<BYTE>>> m_entries;
+};
+
+class IClipboardHost
+{
+public:
+    virtual ~IClipboardHost() = default;
+
+    // Replaces the clipboard's content by the source's formats; false when refused.
+    virtual bool SetClipboard(std::unique_ptr<COleDataSource> source);
+    // The bytes of a format on the clipboard; false when it holds none.
+    virtual bool GetClipboardData(UINT format, std::vector<BYTE>& data);
+    virtual bool IsClipboardFormatAvailable(UINT format);
+
+private:
+    std::unique_ptr<COleDataSource> m_content;
+};
+
+// The installed clipboard (never null); installing null restores the process's own. Answers the
+// previous one.
+IClipboardHost& GetClipboardHost();
+IClipboardHost* SetClipboardHost(IClipboardHost* host);

@@ -1,0 +1,103 @@
+#include "platform/ui/WxClipboard.h"
+
+#include "platform/ui/WxText.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// CF_TEXT holds code-page text with CR LF line ends and a closing zero byte.
+wxString DesktopText(const std::vector<BYTE>& bytes) {
+    const char* text = reinterpret_cast<const char*>(bytes.data());
+    const size_t length = strnlen(text, bytes.size());
+    std::string lines;
+    lines.reserve(length);
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] == '\r') {
+            lines += '\n';
+            if (i + 1 < length && text[i + 1] == '\n') ++i;
+        } else {
+            lines += text[i];
+        }
+    }
+    return CodePageToWx(lines);
+}
+
+std::vector<BYTE> ProgramText(const wxString& text) {
+    const std::string lines = WxToCodePage(text);
+    std::vector<BYTE> bytes;
+    bytes.reserve(lines.size() + 1);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == '\n' && (i == 0 || lines[i - 1] != '\r')) bytes.push_back('\r');
+        bytes.push_back(BYTE(lines[i]));
+    }
+    bytes.push_back(0);
+    return bytes;
+}
+
+bool HasText() { return wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT); }
+
+}  // namespace
+
+bool CWxClipboardHost::SetClipboard(std::unique_ptr<COleDataSource> source) {
+    if (!source) return false;
+    auto* composite = new wxDataObjectComposite;
+    bool first = true;
+    for (UINT format : source->GetFormats()) {
+        const std::vector<BYTE>& bytes = *source->GetData(format);
+        wxDataObjectSimple* part = nullptr;
+        if (format == CF_TEXT) {
+            part = new wxTextDataObject(DesktopText(bytes));
+        } else if (std::string name = GetClipboardFormatName(format); !name.empty()) {
+            auto* custom = new wxCustomDataObject(wxDataFormat(wxString::FromUTF8(name)));
+            custom->SetData(bytes.size(), bytes.data());
+            part = custom;
+        }
+        if (!part) continue;
+        composite->Add(part, first);
+        first = false;
+    }
+    wxClipboardLocker locker;
+    if (!locker) {
+        delete composite;
+        return false;
+    }
+    return wxTheClipboard->SetData(composite);  // the clipboard owns the object from here on
+}
+
+bool CWxClipboardHost::GetClipboardData(UINT format, std::vector<BYTE>& data) {
+    wxClipboardLocker locker;
+    if (!locker) return false;
+    if (format == CF_TEXT) {
+        wxTextDataObject text;
+        if (!HasText() || !wxTheClipboard->GetData(text)) return false;
+        data = ProgramText(text.GetText());
+        return true;
+    }
+    const std::string name = GetClipboardFormatName(format);
+    if (name.empty()) return false;
+    const wxDataFormat wxFormat(wxString::FromUTF8(name));
+    if (!wxTheClipboard->IsSupported(wxFormat)) return false;
+    wxCustomDataObject custom(wxFormat);
+    if (!wxTheClipboard->GetData(custom)) return false;
+    const BYTE* bytes = static_cast<const BYTE*>(custom.GetData());
+    data.assign(bytes, bytes + custom.GetSize());
+    return true;
+}
+
+bool CWxClipboardHost::IsClipboardFormatAvailable(UINT format) {
+    wxClipboardLocker locker;
+    if (!locker) return false;
+    if (format == CF_TEXT) return HasText();
+    const std::string name = GetClipboardFormatName(format);
+    return !name.empty() && wxTheClipboard->IsSupported(wxDataFormat(wxString::FromUTF8(name)));
+}
+
+void InstallWxClipboard() {
+    static CWxClipboardHost host;
+    SetClipboardHost(&host);
+}

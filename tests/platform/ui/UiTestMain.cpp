@@ -1,0 +1,2 @@
+// The main of the platform window tests.
+#include "support/WxTestMain.h"
