@@ -256,6 +256,9 @@ TEST_F(SelectorWindowTest, KeysMoveAndExtendTheSelectionAndTheRedrawLockNests)
 
 TEST_F(SelectorWindowTest, ThePointerOnAnIconShowsItsTip)
 {
+    // From elsewhere first: a pointer already resting on the icon makes no motion.
+    ASSERT_TRUE(MovePointerTo(&List(), TextPoint(5)));
+    RunEventsFor(100);
     ASSERT_TRUE(MovePointerTo(&List(), IconPoint(2)));
     ASSERT_TRUE(RunEventsUntil([&] { return List().GetToolTipText().StartsWith("Topic: The building block"); }));
     EXPECT_TRUE(List().GetToolTipText().EndsWith("Click on icon to expand the Topic."));
