@@ -127,12 +127,6 @@ std::string CElementData::GetSelectorLineCodes() { return std::string(); }
 int CElementData::GetCaptionDisplayLength() { return int(m_strCaption.size()); }
 std::string CElementData::GetSearchCaption() { return m_strCaption; }
 std::string CElementData::GetTitle() { return m_strCaption; }
-std::string CElementData::GetIconTip(int icon)
-{
-    (void)icon;
-    return std::string();
-}
-std::string CElementData::GetLinkTip() { return std::string(); }
 
 
 // ---- Templates ------------------------------------------------------------------------------------
@@ -216,11 +210,6 @@ void CElementData::ResizeBy(int dx, int dy)
 void CElementData::FitRectToParent(const RECT& parentRect) { (void)parentRect; }
 void CElementData::RemoveFromBrowseHistory() {}
 
-bool CElementData::OnSelectorKey(int key)
-{
-    (void)key;
-    return false;
-}
 int CElementData::FindLinks() { return 0; }
 void CElementData::RemoveFromSelector()
 {

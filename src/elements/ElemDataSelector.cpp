@@ -101,3 +101,33 @@ std::string CElementData::GetIndentedText(const CSelectorLineContext& context)
     DisplayLine::CutToLength(line, size_t(context.room > 0 ? context.room : 0));
     return line;
 }
+
+// A click on one of the line's icons. The check box and the to-do mark act on the item itself.
+bool CElementData::OnSelectorKey(int key)
+{
+    if (!CurrentElement)
+        return false;
+    switch (key) {
+    case 73:
+    case 74:
+        GetElementUndoHost().RecordUndo(127, this);
+        if (HasAttr(Attr::CheckmarkShown) && !IsReadOnly(true)) {
+            {
+                CElementAutoLock lock(this);
+                m_dwAttributes ^= Attr::CheckmarkChecked;
+            }
+            SetChanged(true, true);
+            GetElementSelectorHost().RefreshSelectorLine(this);
+        }
+        return true;
+    case 59:
+        if (HasAttr(Attr::Todo) && !IsReadOnly(true)) {
+            m_dwAttributes &= ~Attr::Bit29;
+            SetTodo(false);
+            GetElementSelectorHost().RefreshSelectorLine(this);
+        }
+        return true;
+    default:
+        return false;
+    }
+}

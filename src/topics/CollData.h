@@ -157,6 +157,8 @@ public:
     // The expand mark: 2 collapsed or 9 expanded with children, 10 or 11 without.
     int GetKindIcon() override;
     void AppendKindStatusIcons(std::string& line) override;
+    // The to-do mark of a collapsed topic leads to the first to-do item below it.
+    bool OnSelectorKey(int key) override;
     CTime GetLatestChangeTime();
 
     // ---- Topic operations -------------------------------------------------------------------

@@ -32,3 +32,32 @@ void CCollectionData::AppendKindStatusIcons(std::string& line)
     if (m_dwTopicFlags & TF_GRID)
         DisplayLine::AppendIcon(line, 'y');
 }
+
+namespace {
+CElementData* FirstTodoBelow(CCollectionData* topic)
+{
+    for (int i = topic->GetChildCount(2) - 1; i >= 0; --i) {
+        CElementData* child = topic->GetChild(i, 2);
+        if (!child)
+            continue;
+        if (child->HasAttr(Attr::Todo))
+            return child;
+        if (CCollectionData* below = child->AsCollection())
+            if (CElementData* found = FirstTodoBelow(below))
+                return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+bool CCollectionData::OnSelectorKey(int key)
+{
+    if (key == 59 && !IsExpandedInCurrentMode() && (m_dwTopicFlags & TF_CONTAINS_MARKED) && !HasAttr(Attr::Todo)) {
+        if (CElementData* todo = FirstTodoBelow(this)) {
+            todo->MakeCurrent(false, false, 0);
+            todo->ShowInSelector();
+        }
+        return true;
+    }
+    return CElementData::OnSelectorKey(key);
+}

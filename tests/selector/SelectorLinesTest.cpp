@@ -340,3 +340,49 @@ TEST_F(SelectorLinesTest, LinesCarryMarksCaptionColumnsAndTheHighlight)
     while (reader.Next(piece))
         EXPECT_NE(piece.kind, CDisplayLinePiece::Truncated) << "a cut line keeps its commands whole";
 }
+
+TEST_F(SelectorLinesTest, IconTipsByCode)
+{
+    CFileLinkData* link = NewLink("link", "/home/user/report.txt");
+    C->AppendChild(link);
+    struct Case {
+        CElementData* item;
+        int icon;
+        std::string tip;
+    };
+    const Case cases[] = {
+        {A, 9, "Topic: The building block of an outline - a collection of objects. Click on icon to collapse the Topic."},
+        {A, 4, "Note: A simple free-form text document."},
+        {link, 67, "File Link: Shortcut to a file on disk. - /home/user/report.txt"},
+        {a1, 22,
+         "Numeric field: A field on a Form, Grid, or Database for storing numeric values. Double-click to choose "
+         "Record view. Press the + or - keys to browse through Records."},
+        {A, 13, "Linked item: Click on icon to go to the next link in chain."},
+        {A, 50, "Ambiguous Modification: The item was modified in two Syncbases. Click on the icon to clear."},
+        {A, 19, "Selector Icon."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.item->GetIconTip(c.icon), c.tip) << c.icon;
+}
+
+TEST_F(SelectorLinesTest, IconClicksTickTheCheckBoxAndLeadToTheToDoBelow)
+{
+    selector.Rebuild(root);
+    CElementData::CurrentElement = C;
+    C->SetAttributesRaw(C->GetAttributes() | Attr::CheckmarkShown);
+    EXPECT_TRUE(C->OnSelectorKey(74));
+    EXPECT_TRUE(C->HasAttr(Attr::CheckmarkChecked));
+    EXPECT_EQ(Icons(C->GetIndentedText({})), (std::vector<int>{10, 73}));
+
+    auto* todo = NewTopic("todo");
+    todo->SetAttributesRaw(todo->GetAttributes() | Attr::Todo);
+    b1->AppendChild(todo);
+    ASSERT_FALSE(B->IsExpanded());
+    EXPECT_TRUE(B->OnSelectorKey(';'));
+    EXPECT_EQ(CElementData::CurrentElement, todo) << "the to-do two levels below becomes current";
+    EXPECT_GE(selector.FindElementLine(todo, 2), 0) << "and gets its line";
+    EXPECT_TRUE(B->IsExpanded());
+
+    EXPECT_TRUE(todo->OnSelectorKey(59));
+    EXPECT_FALSE(todo->HasAttr(Attr::Todo)) << "a click on the item's own to-do mark clears it";
+}

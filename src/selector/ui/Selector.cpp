@@ -196,6 +196,12 @@ void CSelector::OnLineOpened(int line)
 
 void CSelector::OnShiftMove(int /*line*/) { m_shiftMove = true; }
 
+std::string CSelector::GetIconTipText(int line, int icon)
+{
+    CElementData* element = GetLineElement(line);
+    return element && icon != 1000 ? element->GetIconTip(icon) : std::string();
+}
+
 // ---- CSelectorBox ----------------------------------------------------------------------------------
 
 CSelectorBox::CSelectorBox() = default;
@@ -229,7 +235,8 @@ void CSelectorBox::Rebuild()
     wxBusyCursor wait;
     CSelectorLines& lines = m_selector->Lines();
     m_selector->LockRedraw(false);
-    lines.Rebuild(GetElementHost().GetRootFile());
+    m_builtRoot = GetElementHost().GetRootFile();
+    lines.Rebuild(m_builtRoot);
     const int line = lines.FindElementLine(CElementData::CurrentElement, 1);
     if (line >= 0) {
         m_selector->SetCurLineQuiet(line);
@@ -243,7 +250,8 @@ void CSelectorBox::Rebuild()
 void CSelectorBox::SyncSelection()
 {
     CSelectorLines& lines = m_selector->Lines();
-    if (lines.IsRebuildPending())
+    // A root opened or replaced after the last build is shown too.
+    if (lines.IsRebuildPending() || GetElementHost().GetRootFile() != m_builtRoot)
         Rebuild();
     CElementData* active = CElementData::CurrentElement;
     CElementData* lineItem = lines.GetCurrentElement();

@@ -57,6 +57,7 @@ public:
     void OnLineClicked(int line, bool ctrl, bool shift) override;
     void OnLineOpened(int line) override;
     void OnShiftMove(int line) override;
+    std::string GetIconTipText(int line, int icon) override;
 
 private:
     CSelectorLines m_lines;
@@ -87,6 +88,7 @@ private:
     void OnIdle(wxIdleEvent& event);
 
     CSelector* m_selector = nullptr;
+    CElementData* m_builtRoot = nullptr;
 };
 
 // The selector box the program's main window shows (null while there is none).

@@ -105,6 +105,7 @@ bool XListBox::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const
     Bind(wxEVT_PAINT, &XListBox::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &XListBox::OnLeftDown, this);
     Bind(wxEVT_LEFT_DCLICK, &XListBox::OnLeftDouble, this);
+    Bind(wxEVT_MOTION, &XListBox::OnMotion, this);
     Bind(wxEVT_KEY_DOWN, &XListBox::OnKeyDown, this);
     Bind(wxEVT_SET_FOCUS, &XListBox::OnFocus, this);
     Bind(wxEVT_KILL_FOCUS, &XListBox::OnFocus, this);
@@ -575,6 +576,21 @@ void XListBox::OnLeftDouble(wxMouseEvent& event)
     const int line = LineFromPoint(event.GetPosition());
     if (line >= 0 && GetParent())
         OnLineOpened(line);
+}
+
+void XListBox::OnMotion(wxMouseEvent& event)
+{
+    event.Skip();
+    const int line = LineFromPoint(event.GetPosition());
+    const int icon = line >= 0 ? HitTestIcon(event.GetPosition()) : -1;
+    const std::string tip = icon > 0 ? GetIconTipText(line, icon) : std::string();
+    if (tip == m_tip)
+        return;
+    m_tip = tip;
+    if (tip.empty())
+        UnsetToolTip();
+    else
+        SetToolTip(CodePageToWx(tip));
 }
 
 void XListBox::MoveCurrent(int step, bool shift)

@@ -106,12 +106,15 @@ public:
     virtual void OnLineClicked(int line, bool ctrl, bool shift);
     virtual void OnLineOpened(int /*line*/) {}
     virtual void OnShiftMove(int /*line*/) {}
+    // The tip shown while the pointer rests on an icon of a line; empty for none.
+    virtual std::string GetIconTipText(int /*line*/, int /*icon*/) { return std::string(); }
 
 protected:
     wxCoord OnGetRowHeight(size_t row) const override;
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftDouble(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnFocus(wxFocusEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -135,4 +138,5 @@ protected:
     XEdit* m_edit = nullptr;
     int m_editLine = -1;
     std::string m_textBeforeEdit;
+    std::string m_tip;
 };

@@ -253,3 +253,30 @@ TEST_F(SelectorWindowTest, KeysMoveAndExtendTheSelectionAndTheRedrawLockNests)
     EXPECT_TRUE(unlockedElsewhere) << "off the user-interface thread the lock does nothing";
     EXPECT_FALSE(List().IsRedrawLocked());
 }
+
+TEST_F(SelectorWindowTest, ThePointerOnAnIconShowsItsTip)
+{
+    // From elsewhere first: a pointer already resting on the icon makes no motion.
+    ASSERT_TRUE(MovePointerTo(&List(), TextPoint(5)));
+    RunEventsFor(100);
+    ASSERT_TRUE(MovePointerTo(&List(), IconPoint(2)));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().GetToolTipText().StartsWith("Topic: The building block"); }));
+    EXPECT_TRUE(List().GetToolTipText().EndsWith("Click on icon to expand the Topic."));
+    ASSERT_TRUE(MovePointerTo(&List(), TextPoint(2)));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().GetToolTipText().empty(); })) << "no tip over the caption";
+}
+
+TEST_F(SelectorWindowTest, ARootOpenedLaterIsShown)
+{
+    auto* other = new CCollectionData;
+    other->SetCaption("Other");
+    other->AppendChild(new CCollectionData);
+    other->SetExpanded(true);
+    m_host.root = other;
+    ASSERT_TRUE(RunEventsUntil([&] { return List().GetElementAt(0) == other; }));
+    EXPECT_EQ(List().GetLineCount(), 2);
+    m_host.root = root;
+    ASSERT_TRUE(RunEventsUntil([&] { return List().GetElementAt(0) == root; }));
+    delete other;
+    EXPECT_EQ(List().GetLineCount(), 101);
+}
