@@ -95,6 +95,7 @@ public:
     CProgramIdleWork(CApp& app, CIncubator& incubator) : m_app(app), m_incubator(incubator) {}
 
     bool HasActiveItem() override { return m_app.GetRootFile() && m_app.GetRootFile()->IsLoaded(); }
+    void UpdateIdleView() override { UpdateWorkspaceViews(); }
     bool IsIncubatorOn() override { return m_incubator.IsOn(); }
     void RunIncubator() override { m_incubator.Run(m_app.GetRootFile()); }
 
@@ -280,6 +281,15 @@ bool CKvwApp::CreateMainWindow()
 {
     m_mainFrame = new CMainFrame;
     SetTopWindow(m_mainFrame);
+    // Item windows open inside the workspace; none may be made once it is gone.
+    if (wxWindow* workspace = m_mainFrame->GetWorkspace()) {
+        CElementView::SetWorkspaceWindow(workspace);
+        workspace->Bind(wxEVT_DESTROY, [workspace](wxWindowDestroyEvent& event) {
+            if (event.GetWindow() == workspace)
+                CElementView::SetWorkspaceWindow(nullptr);
+            event.Skip();
+        });
+    }
     return true;
 }
 
