@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/AppSettings.h"
 #include "app/ToolbarButtons.h"
 #include "foundation/AppUtil.h"
 #include "foundation/IniFile.h"
@@ -186,6 +187,10 @@ void LoadBarSettingsFile(const char* path, CBarSettings& settings)
 
 bool SaveBarSettingsFile(const char* path, CBarSettings& settings)
 {
+    // The same rule as the whole settings: only the first copy of the program writes the file.
+    const CSettingsFileState& state = GetSettingsFileState();
+    if (state.disabled || !state.mayWrite)
+        return false;
     CSettingsIniFile before(false, path);
     CSettingsIniFile file(true, path);
     file.KeepLinesOf(before, {{"Misc", "CurrentComplexityLevel"}, {"Misc", "MarkNewFeatures"}, {"Menu", "MenuItems"},

@@ -412,6 +412,7 @@ TEST_F(AppSettingsTest, OnlyTheFirstInstanceWritesAndALaterOneLeavesMailAndCaptu
     EXPECT_FALSE(settings.showShooter);
     settings.lookUpRange = 5;
     EXPECT_FALSE(SaveIniSettings(settings, &m_env));
+    EXPECT_FALSE(SaveBarSettingsFile(IniPath().c_str()));
     EXPECT_EQ(CScratchDataFolder::ReadFile(IniPath()), "\r\n[EMail]\r\nCheckEMail=1\r\n[Shooter]\r\nShowShooter=1\r\n");
 
     // Safe mode's choice: every key at its default and nothing written, even by the first.
