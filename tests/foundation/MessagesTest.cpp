@@ -1,4 +1,5 @@
 #include "foundation/MessageLayout.h"
+#include "support/FuncWorker.h"
 #include "foundation/Messages.h"
 #include "foundation/Threads.h"
 #include "platform/UiBridge.h"
@@ -82,23 +83,6 @@ TEST(MessageLayoutTest, RightAlignedRowEndsAtTheRightAndExtraAreaPushesButtonsDo
     in.extraSpansWidth = false;
     EXPECT_EQ(LayoutMessageBox(in).clientWidth, 342 + 20); // no buttons: as wide as the content
 }
-
-class FuncWorker : public ThKvw
-{
-public:
-    explicit FuncWorker(std::function<void()> body) : m_body(std::move(body)) {}
-    ~FuncWorker() override { Join(); }
-
-protected:
-    int Run() override
-    {
-        m_body();
-        return 0;
-    }
-
-private:
-    std::function<void()> m_body;
-};
 
 class SafeMessageTest : public ::testing::Test
 {

@@ -1,4 +1,5 @@
 #include "foundation/Threads.h"
+#include "support/FuncWorker.h"
 #include "foundation/ui/WxMessageHost.h"
 #include "foundation/ui/dMessage.h"
 #include "platform/UiBridge.h"
@@ -108,23 +109,6 @@ TEST_F(MessageBoxTest, FiveButtonQuestionAnsweredByRealKeys)
         EXPECT_EQ(answer, c.answer) << c.keys;
     }
 }
-
-class FuncWorker : public ThKvw
-{
-public:
-    explicit FuncWorker(std::function<void()> body) : m_body(std::move(body)) {}
-    ~FuncWorker() override { Join(); }
-
-protected:
-    int Run() override
-    {
-        m_body();
-        return 0;
-    }
-
-private:
-    std::function<void()> m_body;
-};
 
 TEST_F(MessageBoxTest, WorkersMessageIsShownAndAnsweredWhileTheWorkerWaits)
 {
