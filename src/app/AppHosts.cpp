@@ -1,4 +1,5 @@
 #include "app/AppHosts.h"
+#include "app/App.h"
 
 #include "app/CloneRegistry.h"
 #include "app/Closing.h"
@@ -28,6 +29,8 @@ void CAppDataFileHost::OnDataFileLoaded(CFileData*)
 {
     if (IsUiThread()) ResolveCloneConflicts();
 }
+
+CElementData* CAppElementHost::GetRootFile() { return GetApp() ? GetApp()->GetRootFile() : nullptr; }
 
 void CAppElementHost::MirrorClonesOf(CElementData* item) { PropagateCloneChange(item); }
 

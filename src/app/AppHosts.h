@@ -20,5 +20,6 @@ public:
 class CAppElementHost : public IElementHost
 {
 public:
+    CElementData* GetRootFile() override;
     void MirrorClonesOf(CElementData* item) override;
 };

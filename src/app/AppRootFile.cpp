@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/Closing.h"
 #include "datafiles/Backup.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
@@ -148,4 +149,10 @@ void CApp::TakeInSuppliedTopics()
     supplied.Close(false);
 }
 
-bool CApp::SaveAll() { return !m_root || !m_root->IsLoaded() || ISyncSaveAll(m_root.get(), 0, true, false); }
+bool CApp::SaveAll()
+{
+    // After the close-down the tree was saved and then emptied: saving now would write an empty root.
+    if (HasCloseDownRun())
+        return true;
+    return !m_root || !m_root->IsLoaded() || ISyncSaveAll(m_root.get(), 0, true, false);
+}
