@@ -8,6 +8,7 @@
 #include "datafiles/FileSaving.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
 #include "foundation/Threads.h"
 #include "foundation/WaitCursor.h"
@@ -86,7 +87,7 @@ bool IsReadyForClose()
         host.BringMainWindowToFront();
         if (GetMessageHost().ShowMessage("You have unsent messages. Do you want to deliver them now?", Msg::YesNo) ==
             Msg::IdYes) {
-            host.PostCommand(911);
+            host.PostCommand(ID_SEND_OUTGOING_MAIL);
             return false;
         }
     }

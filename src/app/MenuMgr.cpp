@@ -5,6 +5,7 @@
 
 #include "app/BarSettings.h"
 #include "foundation/AppUtil.h"
+#include "foundation/CommandIds.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ bool IsMore(const CMenuEntry& entry) { return entry.type == CMenuEntry::Command 
 
 bool IsRecentFile(const CMenuEntry& entry)
 {
-    return entry.type == CMenuEntry::Command && entry.command >= kFirstRecentFileCommand &&
-           entry.command <= kLastRecentFileCommand;
+    return entry.type == CMenuEntry::Command && entry.command >= ID_FILE_MRU_FIRST &&
+           entry.command <= ID_FILE_MRU_LAST;
 }
 
 CMenuEntry MakeEntry(const MENU_ROW& row)
@@ -94,10 +95,10 @@ void CBuiltMenu::InsertEntry(std::size_t position, CMenuEntry entry)
 std::uint32_t ColorMenuFirstCommand(std::uint32_t kind)
 {
     switch (kind) {
-    case MENU_COLOR_A: return 12352;
-    case MENU_COLOR_C: return 12288;
-    case MENU_COLOR_B: return 12320;
-    case MENU_COLOR_D: return 12384;
+    case MENU_COLOR_A: return ID_ANY_COLOR_FIRST;
+    case MENU_COLOR_C: return ID_CAPTION_COLOR_FIRST;
+    case MENU_COLOR_B: return ID_COLOR_FIRST;
+    case MENU_COLOR_D: return ID_TEXT_BACKGROUND_FIRST;
     default: return 0;
     }
 }

@@ -10,13 +10,11 @@
 #include <vector>
 
 #include "app/MenusInfo.h"
+#include "foundation/CommandIds.h"
 
 struct CBarSettings;
 
-constexpr std::uint32_t ID_MORE_MENU_ITEMS = 61496;
 constexpr std::uint32_t kMoreIcon = 1544;
-constexpr std::uint32_t kFirstRecentFileCommand = 57872;
-constexpr std::uint32_t kLastRecentFileCommand = 57887;
 
 class CBuiltMenu;
 

@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "foundation/AppUtil.h"
+#include "foundation/CommandIds.h"
 #include "foundation/FontUtil.h"
 #include "foundation/LogFont.h"
 
@@ -689,18 +690,18 @@ bool CFontCmd::IsCommandChecked(int command) const
         if (entry.command == command)
             return m_states[entry.index] != FS_MIXED &&
                    FontCmdHasAttribute(m_text, kOnOffLetter[entry.index]);
-    if (command >= 12320 && command <= 12335)
-        return m_states[FA_COLOR] != FS_MIXED && FontCmdGetColor(m_text) == PaletteColor(command - 12320);
-    if (command == 12336)
+    if (command >= ID_COLOR_FIRST && command < ID_COLOR_LAST)
+        return m_states[FA_COLOR] != FS_MIXED && FontCmdGetColor(m_text) == PaletteColor(command - ID_COLOR_FIRST);
+    if (command == ID_COLOR_LAST)
         return m_states[FA_COLOR] == FS_DEFAULT;
-    if (command == 12337)
+    if (command == ID_MIXED_COLOR)
         return m_states[FA_COLOR] == FS_MIXED;
-    if (command >= 12384 && command <= 12399)
+    if (command >= ID_TEXT_BACKGROUND_FIRST && command < ID_TEXT_BACKGROUND_LAST)
         return m_states[FA_BACKGROUND] != FS_MIXED &&
-               BackColorFromLetter(FontCmdGetBackgroundLetter(m_text)) == PaletteColor(command - 12384);
-    if (command == 12400)
+               BackColorFromLetter(FontCmdGetBackgroundLetter(m_text)) == PaletteColor(command - ID_TEXT_BACKGROUND_FIRST);
+    if (command == ID_TEXT_BACKGROUND_LAST)
         return m_states[FA_BACKGROUND] == FS_DEFAULT;
-    if (command == 12401)
+    if (command == ID_MIXED_TEXT_BACKGROUND)
         return m_states[FA_BACKGROUND] == FS_MIXED;
     return false;
 }

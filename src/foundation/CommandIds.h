@@ -1,6 +1,9 @@
 #pragma once
-// Command numbers that the model posts to the main window; the window code uses them as its ids.
+// The program's command numbers and the main window's own window ids, one home for each: the
+// model posts the commands to the main window and the window code uses them as its wx ids.
+// Each block is sorted by number; add a block of your own rather than spreading one.
 
+// Commands the model posts.
 constexpr int ID_NEXT_FORM_FIELD = 661;
 constexpr int ID_PREVIOUS_FORM_FIELD = 662;
 constexpr int ID_INSERT_PAGE_BREAK = 707;
@@ -15,3 +18,60 @@ constexpr int ID_AUTO_UNINDENT = 44001;
 constexpr int ID_FILE_SAVE = 57603;
 constexpr int ID_EDIT_FIND = 57636;
 constexpr int ID_EDIT_PASTE = 57637;
+
+// Main window, menus and bars.
+constexpr int ID_FILE_REVERT = 660;
+constexpr int ID_APP_EXIT = 692;
+constexpr int ID_RESERVED_COMMAND = 769;
+constexpr int ID_SEND_OUTGOING_MAIL = 911;
+constexpr int ID_SORTING_BIN_PINUP = 912;
+constexpr int ID_REPEAT_RESERVED_COMMAND = 1187;
+constexpr int ID_SHOW_TOOLBAR = 1565;
+constexpr int ID_SHOW_SMART_FOLDERS = 1566;
+constexpr int ID_SHOW_PALETTE = 1567;
+constexpr int ID_SHOW_TICKLER_BAR = 1568;
+constexpr int ID_CUSTOMIZE_TOOLBAR = 1569;
+constexpr int ID_EDIT_UNDO = 57643;
+constexpr int ID_EDIT_REDO = 57644;
+constexpr int ID_FILE_MRU_FIRST = 57872; // the recent-file entries, 16 of them
+constexpr int ID_FILE_MRU_LAST = 57887;
+constexpr int ID_MORE_MENU_ITEMS = 61496;
+constexpr int ID_REMOVE_BUTTON = 61674;
+constexpr int ID_MOVE_BUTTON_LEFT = 61675;
+constexpr int ID_MOVE_BUTTON_RIGHT = 61676;
+constexpr int ID_INSERT_BUTTON = 61677;
+constexpr int ID_INSERT_SEPARATOR = 61678;
+
+// Status-bar indicators.
+constexpr int ID_INDICATOR_POSITION = 874;
+constexpr int ID_INDICATOR_SIZE = 875;
+constexpr int ID_INDICATOR_STATE = 876;
+constexpr int ID_INDICATOR_CLOCK = 877;
+constexpr int ID_INDICATOR_MAIL = 878;
+constexpr int ID_INDICATOR_ALARM = 994;
+constexpr int ID_INDICATOR_SPECIAL = 61555;
+
+// Window ids of the main window's parts.
+constexpr int kHousekeepingTimerId = 48;
+constexpr int kMainProgressId = 122;
+constexpr int ID_MAIN_SPLITTER = 303;
+constexpr int kMainToolbarBandId = 1162;
+constexpr int kFirstOverflowBandId = 1200;
+
+// Colour commands: a range holds the 16 palette colours (first + index) and then the item
+// kind's own or the default colour (first + 16); some ranges have an 18th entry.
+constexpr int kColorRangeLength = 17;
+constexpr int ID_CAPTION_COLOR_FIRST = 12288; // an item's caption colour
+constexpr int ID_CAPTION_COLOR_LAST = 12304;
+constexpr int ID_COLOR_FIRST = 12320; // an item's background, a note's text colour
+constexpr int ID_COLOR_LAST = 12336;
+constexpr int ID_IMAGE_BACKGROUND = 12337; // "Image" in an item's menu; mixed text colours
+constexpr int ID_MIXED_COLOR = 12337;
+constexpr int ID_CAPTION_LOCATION_FIRST = 12338; // none, top, side
+constexpr int ID_CAPTION_LOCATION_LAST = 12340;
+constexpr int ID_ANY_COLOR_FIRST = 12352;
+constexpr int ID_ANY_COLOR_LAST = 12368;
+constexpr int ID_ANY_COLOR = 12369;
+constexpr int ID_TEXT_BACKGROUND_FIRST = 12384; // a note's text background
+constexpr int ID_TEXT_BACKGROUND_LAST = 12400;
+constexpr int ID_MIXED_TEXT_BACKGROUND = 12401;

@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "foundation/ColorUtil.h"
+#include "foundation/CommandIds.h"
 
 enum ColorMenuExtra { COLOR_MENU_NO_EXTRA = 0, COLOR_MENU_ANY_COLOR = 1, COLOR_MENU_IMAGE = 2 };
 
 constexpr int kColorMenuDefaultIndex = 16;
-constexpr std::uint32_t ID_ANY_COLOR = 12369;
-constexpr std::uint32_t ID_IMAGE_BACKGROUND = 12337;
 constexpr std::uint32_t kColorBarsIcon = 1262;
 
 struct CColorMenuEntry

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "foundation/CommandIds.h"
 #include "platform/Types.h"
 
 class CCollectionData;
@@ -19,7 +20,7 @@ constexpr int Underline = 701;
 constexpr int Bold = 702;
 constexpr int NewSameType = 785;
 constexpr int Template = 823;
-constexpr int RemoveLink = 852;
+constexpr int RemoveLink = ID_REMOVE_LINK;
 constexpr int CopyFrame = 871;
 constexpr int CreateLink = 925;
 constexpr int GoToLink = 929;
@@ -27,12 +28,12 @@ constexpr int FitToParent = 1040;
 constexpr int LinkStart = 1046;
 constexpr int ReadOnly = 126;
 constexpr int PinUp = 168;
-constexpr int CaptionColorFirst = 12288; // + palette index 0-16
-constexpr int CaptionColorLast = 12304;
-constexpr int BackgroundFirst = 12320; // + palette index 0-16
-constexpr int BackgroundLast = 12336;
-constexpr int CaptionNone = 12338; // + caption position 0-2
-constexpr int CaptionSide = 12340;
+constexpr int CaptionColorFirst = ID_CAPTION_COLOR_FIRST; // + palette index 0-16
+constexpr int CaptionColorLast = ID_CAPTION_COLOR_LAST;
+constexpr int BackgroundFirst = ID_COLOR_FIRST; // + palette index 0-16
+constexpr int BackgroundLast = ID_COLOR_LAST;
+constexpr int CaptionNone = ID_CAPTION_LOCATION_FIRST; // + caption position 0-2
+constexpr int CaptionSide = ID_CAPTION_LOCATION_LAST;
 constexpr int LockFromDeleting = 61511;
 } // namespace ItemCmd
 

@@ -30,6 +30,7 @@
 #include "datafiles/FilePasswords.h"
 #include "datafiles/Journal.h"
 #include "foundation/AppUtil.h"
+#include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
@@ -82,9 +83,6 @@ private:
     wxTextCtrl* m_text;
 };
 
-constexpr int ID_RESERVED_COMMAND = 769;
-constexpr int ID_SORTING_BIN_PINUP = 912;
-constexpr int ID_REPEAT_RESERVED_COMMAND = 1187;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 
 #include "app/AppSettings.h"
 #include "app/MainLayout.h"
+#include "foundation/CommandIds.h"
 
 class CMenuMgr;
 class CMenuBarView;
@@ -33,8 +34,6 @@ class CElementView;
 using ElementViewWindowFunc = wxWindow* (*)(CElementView* view);
 void SetElementViewWindowFunc(ElementViewWindowFunc func);
 
-constexpr int ID_MAIN_SPLITTER = 303;
-constexpr int kHousekeepingTimerId = 48;
 
 class CMainFrame : public wxFrame
 {

@@ -15,13 +15,11 @@
 #include "app/ui/MenuBarView.h"
 #include "app/ui/ToolBarMgr.h"
 #include "elements/ElemData.h"
+#include "foundation/CommandIds.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
 
 namespace {
-
-constexpr int ID_APP_EXIT = 692;
-constexpr int ID_FILE_REVERT = 660;
 
 // The commands of the menu table, the toolbar buttons and the colour menus.
 bool IsBarCommand(int id)
@@ -35,8 +33,8 @@ bool IsBarCommand(int id)
         for (int i = 0; i < kToolbarButtonCount; ++i)
             if (GetToolbarButton(i).command)
                 all.insert(static_cast<int>(GetToolbarButton(i).command));
-        for (int first : {12288, 12320, 12352, 12384})
-            for (int id = first; id <= first + 17; ++id)
+        for (int first : {ID_CAPTION_COLOR_FIRST, ID_COLOR_FIRST, ID_ANY_COLOR_FIRST, ID_TEXT_BACKGROUND_FIRST})
+            for (int id = first; id <= first + kColorRangeLength; ++id)
                 all.insert(id);
         all.insert(ID_CUSTOMIZE_TOOLBAR);
         return all;

@@ -78,9 +78,8 @@ public:
         GetMessageHost().ShowMessage("System resources are running low.\nQuit one or more applications.",
                                      Msg::Ok | Msg::IconStop);
     }
-    void PostExitCommand() override { m_frame.PostCommand(kExitCommand); }
+    void PostExitCommand() override { m_frame.PostCommand(ID_APP_EXIT); }
 
-    static constexpr int kExitCommand = 692;
     // While the frame is being deleted no events are dispatched.
     void StopDispatching() { m_dispatching = true; }
 

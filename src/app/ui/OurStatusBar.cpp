@@ -8,6 +8,7 @@
 
 #include "app/ui/StatusMsgPane.h"
 #include "foundation/AppUtil.h"
+#include "foundation/CommandIds.h"
 #include "foundation/ProgressCtrl.h"
 #include "foundation/Threads.h"
 #include "foundation/ui/ProgressPane.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int kImagePaneWidth = 17;
-constexpr int kMainProgressId = 122;
 
 // Pane ids, in pane order.
 constexpr int kPaneIds[kStatusPaneCount] = {0,   0,   0,   0,   0,   ID_INDICATOR_POSITION, ID_INDICATOR_SIZE,

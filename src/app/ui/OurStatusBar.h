@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/StatusPanes.h"
+#include "foundation/CommandIds.h"
 #include "foundation/StatusBarHooks.h"
 
 class CProgressPaneWnd;
@@ -31,13 +32,6 @@ enum StatusPane : int {
     PANE_SPECIAL = 11,
     kStatusPaneCount = 12,
 };
-constexpr int ID_INDICATOR_POSITION = 874;
-constexpr int ID_INDICATOR_SIZE = 875;
-constexpr int ID_INDICATOR_STATE = 876;
-constexpr int ID_INDICATOR_CLOCK = 877;
-constexpr int ID_INDICATOR_MAIL = 878;
-constexpr int ID_INDICATOR_ALARM = 994;
-constexpr int ID_INDICATOR_SPECIAL = 61555;
 
 class XStatusBar : public wxStatusBar, public IMainStatusBar
 {

@@ -9,21 +9,11 @@
 #include <functional>
 #include <vector>
 
+#include "foundation/CommandIds.h"
+
 struct CBarSettings;
 class CToolBarMgr;
 
-constexpr int ID_REMOVE_BUTTON = 61674;
-constexpr int ID_MOVE_BUTTON_LEFT = 61675;
-constexpr int ID_MOVE_BUTTON_RIGHT = 61676;
-constexpr int ID_INSERT_BUTTON = 61677;
-constexpr int ID_INSERT_SEPARATOR = 61678;
-constexpr int ID_CUSTOMIZE_TOOLBAR = 1569;
-constexpr int ID_SHOW_TOOLBAR = 1565;
-constexpr int ID_SHOW_SMART_FOLDERS = 1566;
-constexpr int ID_SHOW_PALETTE = 1567;
-constexpr int ID_SHOW_TICKLER_BAR = 1568;
-constexpr int kMainToolbarBandId = 1162;
-constexpr int kFirstOverflowBandId = 1200;
 
 class XToolBar : public wxWindow
 {
