@@ -221,6 +221,9 @@ public:
     void RemoveChildAtWithClones(int index, bool deleteIt, uint8_t notifyMap = 1);
     int ReplaceChildrenWithClones(CCollectionData* source);
     virtual void MoveChildRange(CElementData* first, int index, bool makeCurrent, int count, int mode = 1);
+    // MoveChild here and in every other member of the topic's clone group; false when this topic
+    // is read-only or an index is out of range.
+    bool MoveChildWithClones(int from, int to);
     // The user-interface side of a worker's removal.
     void OnRemoveChildMessage(CRemoveChildRequest* request);
 

@@ -189,6 +189,19 @@ int CCollectionData::ReplaceChildrenWithClones(CCollectionData* source)
     return source->GetChildCount(4);
 }
 
+bool CCollectionData::MoveChildWithClones(int from, int to)
+{
+    if (IsReadOnlyQuick() || !MoveChild(from, to))
+        return false;
+    if (from == to || !IsClone() || IsCloneReplaySuppressed())
+        return true;
+    CCloneReplayScope depth;
+    for (CCollectionData* member : OtherMembers(this))
+        if (member->GetChildCount(1) == GetChildCount(1))
+            member->MoveChild(from, to);
+    return true;
+}
+
 void CCollectionData::MoveChildRange(CElementData* first, int index, bool makeCurrent, int count, int mode)
 {
     ASSERT(first && first->GetParent() && count > 0);

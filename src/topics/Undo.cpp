@@ -697,7 +697,7 @@ bool CUndo::MoveBack(CCollectionData*& searchStart)
         }
     } else {
         const int at = std::min(std::max(index, 0), current->GetChildCount(4) - 1);
-        current->MoveChild(notedIndex, at);
+        current->MoveChildWithClones(notedIndex, at);
     }
     ApplySelectionFlags(item);
     if ((state & 1u) && oldParent->IsInOrIsRecycleBin())

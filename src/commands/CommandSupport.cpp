@@ -1,0 +1,109 @@
+#include "commands/CommandSupport.h"
+
+#include <cstdio>
+
+#include "elements/ElemHost.h"
+#include "selector/SelectorLines.h"
+#include "topics/CollData.h"
+
+namespace {
+
+CElementRef& ContextMenuElement()
+{
+    static CElementRef element;
+    return element;
+}
+
+} // namespace
+
+CElementData* ResolveCommandTarget()
+{
+    if (CElementData* element = ContextMenuElement().Get())
+        return element;
+    return CElementData::CurrentElement;
+}
+
+void SetContextMenuElement(CElementData* element) { ContextMenuElement() = element; }
+
+bool IsItemViewActive() { return GetElementHost().GetActivePane() == 2; }
+
+bool IsInside(const CElementData* element, const CElementData* ancestor)
+{
+    if (!element || !ancestor)
+        return false;
+    for (const CElementData* e = element->GetParentElement(); e; e = e->GetParentElement())
+        if (e == ancestor)
+            return true;
+    return false;
+}
+
+CElementData* RecycleBinOf(CCollectionData* topic)
+{
+    if (!topic)
+        return nullptr;
+    if (topic->AsRecycleBin())
+        return topic;
+    return topic->FindRecycleBinAncestor();
+}
+
+bool MoveToOtherTopic(CElementData* item, CCollectionData* into, int index)
+{
+    CCollectionData* from = item->GetParent();
+    if (!from || !into || from == into)
+        return false;
+    const int fromIndex = from->IndexOf(item, 1);
+    if (into->IsInOrIsRecycleBin())
+        item->MakeRecycleInfo(from, fromIndex);
+    from->RemoveChildWithClones(item, false);
+    const int at = index < 0 ? into->GetChildCount(1) : std::min(index, into->GetChildCount(1));
+    if (into->InsertChildWithClones(at, item, false, 1, 1) < INSERT_NO_SELECTOR_ROOM && !item->GetParentElement()) {
+        // Refused (a full topic, a kind it does not hold): back to the former place.
+        from->InsertChildWithClones(std::min(fromIndex, from->GetChildCount(1)), item, false, 1, 0);
+        return false;
+    }
+    return item->GetParent() == into;
+}
+
+CRedrawLock::CRedrawLock(CSelectorLines* lines) : m_lines(lines)
+{
+    if (m_lines)
+        m_lines->List().LockRedraw(false);
+}
+
+CRedrawLock::~CRedrawLock()
+{
+    if (m_lines)
+        m_lines->List().LockRedraw(true);
+}
+
+void ReselectMoved(const CCommandScope& scope, const std::vector<CElementData*>& moved, CElementData* current)
+{
+    if (!scope.lines)
+        return;
+    CSelectorLines& lines = *scope.lines;
+    if (moved.size() > 1) {
+        lines.MultiSelection().SelectSingle(lines.FindElementLine(moved.front(), 1));
+        for (size_t i = 1; i < moved.size(); ++i)
+            lines.MultiSelection().Extend(lines.FindElementLine(moved[i], 1), false);
+    }
+    if (current && current->GetParentElement()) {
+        current->MakeCurrent(false, false, 0);
+        const int line = lines.FindElementLine(current, 0);
+        if (line >= 0)
+            lines.List().SetCurLineDirect(line);
+    }
+}
+
+std::string FormatText(const char* format, int number)
+{
+    char text[512];
+    std::snprintf(text, sizeof text, format, number);
+    return text;
+}
+
+std::string FormatText(const char* format, const std::string& text)
+{
+    char out[1024];
+    std::snprintf(out, sizeof out, format, text.c_str());
+    return out;
+}
