@@ -64,6 +64,7 @@ public:
     virtual bool IsPlainTextOnly() const { return false; }
     virtual std::string GetBodyText();
     const std::string& GetTextRef() const { return m_strText; } // without loading the body
+    std::string GetText() override { return m_strText; }
     int GetTextLength() override;
     // The text without commands (links and comments as they show), lines indented under the
     // caption line.

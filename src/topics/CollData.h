@@ -227,6 +227,21 @@ public:
     // The user-interface side of a worker's removal.
     void OnRemoveChildMessage(CRemoveChildRequest* request);
 
+    // ---- Sorting (keys in TopicSort.h; answers 1 when the order changed) ---------------------
+    virtual int Sort(int key, bool ascending, bool excludeFirst, bool reselectCurrent);
+    int SortByMarker(bool ascending, bool excludeFirst);
+    int SortByColumn(int column, bool ascending, bool excludeFirst, bool keepCurrent, CElementData* gridHeader);
+    int SortCommand();
+    int AutoSortCommand();
+    void ReapplyAutoSortTree(bool onlyWhereMatched, bool reselectCurrent);
+    // The index a child belongs at (its current index when in order), -1 when the whole topic
+    // must be sorted or automatic sorting is off or suspended.
+    int FindSortedIndex(CElementData* child, int currentIndex);
+    bool CompareForAutoSort(CElementData* a, CElementData* b, int captionKind);
+    std::string GetAutoSortDescription() const;
+    // The columns of the Selector grid the children fill (a numbering takes the first).
+    int GetColumnCount();
+
     // ---- Children and counters -------------------------------------------------------------
     const CElementArray& GetChildArray() const { return m_Children; }
     CElementData* GetChildDirect(int index) const { return m_Children[size_t(index)]; }
@@ -309,6 +324,10 @@ protected:
     };
     void WriteChild(CArchive& ar, CElementData* child, int version, CWriteMode mode);
     void ForgetSpecialTopic();
+    int GetSortParticipants(bool& excludeFirst);
+    int SortWith(int (*compare)(const void*, const void*), bool listAscending, bool excludeFirst, bool reselectCurrent,
+                 const char* waitText);
+    int ReorderSorted(CElementArray& sorted, bool excludeFirst, bool reselectCurrent);
     void RenumberFrom(int first);
     bool IsRemovalOffUiThread() const;
 

@@ -9,6 +9,7 @@
 #include "topics/ElementFactory.h"
 #include "topics/ElementKinds.h"
 #include "topics/TopicHost.h"
+#include "topics/TopicSort.h"
 #include "topics/Undo.h"
 #include "platform/UiBridge.h"
 
@@ -522,7 +523,7 @@ int CCollectionData::InsertChild(int index, CElementData* element, bool makeCurr
     if (m_pGridHeader && index >= count)
         index = IndexOf(m_pGridHeader, 1);
     index = std::min(index, count);
-    const int sorted = GetTopicHost().FindSortedIndex(this, element);
+    const int sorted = FindSortedIndex(element, -1);
     if (sorted >= 0)
         index = std::min(sorted, count);
 
@@ -594,7 +595,7 @@ int CCollectionData::InsertChild(int index, CElementData* element, bool makeCurr
     }
 
     if (sorted < 0 && (m_dwTopicFlags & TF_AUTO_SORT)) {
-        GetTopicHost().SortTopic(this);
+        ApplyAutoSort(this, true);
         index = IndexOf(element, 1);
     }
     if (outIndex)

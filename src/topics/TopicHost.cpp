@@ -31,3 +31,5 @@ ITopicHost* SetTopicHost(ITopicHost* host) { return g_host.Install(host); }
 int GetOverstuffingThreshold() { return g_overstuffingThreshold; }
 
 void SetOverstuffingThreshold(int threshold) { g_overstuffingThreshold = threshold; }
+
+std::string ITopicHost::GetEMailGridLine(CElementData* email) { return email ? email->GetCaption() : std::string(); }

@@ -5,9 +5,34 @@
 #include <cstdint>
 #include <string>
 
+#include "topics/TopicSort.h"
+
 class CCollectionData;
 class CElementData;
 class CFileException;
+
+// What the "Sort" dialog is preset with and answers (values: key, direction, marker text).
+struct CSortDialogRequest {
+    CSortDialogValues values;
+    bool excludeFirst = false;
+    bool excludeEnabled = true;
+    bool markerAllowed = true;
+};
+// What the "Auto Sort" dialog is preset with and answers.
+struct CAutoSortRequest {
+    bool autoSort = false;
+    int key = 0; // 0 caption, 1 size, 2 date, 3 type, 5 tickler due date
+    bool ascending = true;
+    bool excludeFirst = false;
+    bool excludeEnabled = true;
+};
+// The state of an e-mail that its type-sort rank is made of.
+struct CEMailSortState {
+    uint32_t status = 0;
+    bool notEmpty = false;
+    bool htmlBody = false;
+    bool encrypted = false;
+};
 
 // The reading stage added to a file exception's data-file error code.
 constexpr int32_t kArchiveStageReading = 0x2000;
@@ -83,9 +108,16 @@ public:
     virtual bool IsSelectedInSelector(CElementData* /*item*/) { return false; }
     virtual bool PlaceInSearchFilter(CElementData* /*item*/, bool /*place*/) { return false; }
 
-    // Sorting: the place automatic sorting gives a new child, -1 for none.
-    virtual int FindSortedIndex(CCollectionData* /*topic*/, CElementData* /*element*/) { return -1; }
-    virtual void SortTopic(CCollectionData* /*topic*/) {}
+    // Sorting. The "Sort" and "Auto Sort" dialogs fill their request and answer true for OK;
+    // without a dialog they answer Cancel. What the sort asks of later kinds: an e-mail's state
+    // for the type sort and its tab-separated grid line, the field character of text forms (an
+    // editor setting). A topic whose order changed tells the topic space map.
+    virtual bool AskSortSettings(CSortDialogRequest& /*request*/) { return false; }
+    virtual bool AskAutoSortSettings(CAutoSortRequest& /*request*/) { return false; }
+    virtual bool GetEMailSortState(CElementData* /*email*/, CEMailSortState& /*state*/) { return false; }
+    virtual std::string GetEMailGridLine(CElementData* email);
+    virtual char GetFieldCharacter() { return 0; }
+    virtual void OnTopicSorted(CCollectionData* /*topic*/) {}
 
     // The worker removal hand-off: the main window's handler is told about the request when it
     // runs; the trace names the main window's class.

@@ -9,6 +9,7 @@
 #include "foundation/WaitCursor.h"
 #include "topics/CollData.h"
 #include "topics/TopicHost.h"
+#include "topics/TopicSort.h"
 
 // Provided by the element model: copies made while it is on keep the stamp of their source.
 void SetTakingUndoSnapshot(bool on);
@@ -269,35 +270,33 @@ std::string CaptionForQuestion(CUndo* record)
     return std::string();
 }
 
-void ApplyAutoSort(CCollectionData* topic)
-{
-    if (topic && (topic->GetTopicFlags() & CCollectionData::TF_AUTO_SORT))
-        GetTopicHost().SortTopic(topic);
-}
-
 bool Replay(const std::vector<CUndo*>& step, bool redo)
 {
     bool ok = true;
     CCollectionData* searchStart = nullptr;
-    CCollectionData* touchedBefore = nullptr;
+    std::vector<CElementRef> touched;
     uint32_t parentBefore = 0;
-    for (CUndo* record : step) {
-        if (record->parentStamp != parentBefore)
-            searchStart = nullptr;
-        parentBefore = record->parentStamp;
-        UndoTouchedTopic = nullptr;
-        const bool replayed = redo ? record->ApplyRedo(searchStart) : record->ApplyUndo(searchStart);
-        if (!replayed) {
-            ASSERT_FAILED();
-            ok = false;
+    {
+        // Sorting waits until every record is replayed; each touched topic is sorted once then.
+        CSortSuspender holdSorting;
+        for (CUndo* record : step) {
+            if (record->parentStamp != parentBefore)
+                searchStart = nullptr;
+            parentBefore = record->parentStamp;
+            UndoTouchedTopic = nullptr;
+            const bool replayed = redo ? record->ApplyRedo(searchStart) : record->ApplyUndo(searchStart);
+            if (!replayed) {
+                ASSERT_FAILED();
+                ok = false;
+            }
+            if (UndoTouchedTopic && (touched.empty() || touched.back().Get() != UndoTouchedTopic))
+                touched.emplace_back(UndoTouchedTopic);
+            StepStatusProgress(1);
         }
-        if (UndoTouchedTopic && UndoTouchedTopic != touchedBefore) {
-            ApplyAutoSort(touchedBefore);
-            touchedBefore = UndoTouchedTopic;
-        }
-        StepStatusProgress(1);
     }
-    ApplyAutoSort(touchedBefore);
+    for (CElementRef& topic : touched)
+        if (CElementData* element = topic.Get())
+            ApplyAutoSort(element->AsCollection(), false);
     return ok;
 }
 

@@ -13,10 +13,6 @@ protected:
     CCollectionData* BuildTree()
     {
         CCollectionData* top = NewTopic("top");
-        top->SetTopicFlagsRaw(CCollectionData::TF_AUTO_SORT | CCollectionData::TF_DESCENDING |
-                              (3u << CCollectionData::TF_SORT_KEY_SHIFT) | CCollectionData::TF_EXCLUDE_FIRST |
-                              CCollectionData::TF_OVERSTUFF | CCollectionData::TF_GRID |
-                              (0x2Au << CCollectionData::TF_COLUMN_SHIFT) | CCollectionData::TF_KEPT_BIT14);
         top->SetDisplayValue4(9);
         top->SetExpanded(true);
         CCollectionData* inner = NewTopic("inner");
@@ -24,6 +20,11 @@ protected:
         top->AppendChild(NewLink("a", "/a"));
         top->AppendChild(inner);
         top->AppendChild(NewLink("c", "/c"));
+        // Set after the children went in, so that automatic sorting keeps the order built.
+        top->SetTopicFlagsRaw(CCollectionData::TF_AUTO_SORT | CCollectionData::TF_DESCENDING |
+                              (3u << CCollectionData::TF_SORT_KEY_SHIFT) | CCollectionData::TF_EXCLUDE_FIRST |
+                              CCollectionData::TF_OVERSTUFF | CCollectionData::TF_GRID |
+                              (0x2Au << CCollectionData::TF_COLUMN_SHIFT) | CCollectionData::TF_KEPT_BIT14);
         return top;
     }
 };
