@@ -16,6 +16,7 @@
 #include "document/DocCmd.h"
 #include "document/DocData.h"
 #include "document/DocSettings.h"
+#include "document/DocViewIface.h"
 #include "elements/ElemOptions.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DateUtil.h"
@@ -803,6 +804,11 @@ void ApplyAppSettings(const CAppSettings& s)
     journal.saveIfQueueTooLarge = s.useSavingIfBackupQueueIsTooLarge != 0;
     SetJournalOptions(journal);
     SetSecondaryBackupSettings(s.seriesBackupPath, s.numberOfBaksInSeries, s.oldestBakAgeInSeries);
+
+    theDocEditSettings.tabType = s.tabType;
+    theDocEditSettings.spacesPerTab = s.spacesPerTab;
+    theDocEditSettings.basicTabInches = s.basicTabInches;
+    theDocEditSettings.defaultAttributes = static_cast<uint32_t>(s.defaultAttributes);
 
     CDocDefaultFonts& fonts = DocumentDefaultFonts();
     fonts.note = s.defaultLogFont;

@@ -210,6 +210,32 @@ public:
     bool MarkDeleted(int32_t first, int32_t last);
     int AcceptOrRejectTrackChanges(bool accept);
 
+    // ---- Paragraphs: indents, joins, case, print commands, layouts (DocParagraph.cpp) ----
+    void Indent();
+    void Unindent();
+    void ShiftIndent(double change); // inches added to the left indents
+    double NextTabStop(int32_t pos, double x); // x <= 0: the paragraph's left indent
+    double PrevTabStop(int32_t pos, double x);
+    int JoinLines();
+    int ChangeCase(int command); // 0 when the note is not being edited
+    int InsertPrintCommand(int command); // 0 with a selection or an unknown command
+    bool HasPrintCommandIn(int32_t first, int32_t last);
+    int ConvertLineDraw();
+    int32_t GetLayoutAt(CLayoutCmd& layout); // answers the paragraph's layout position
+    void GetLayoutOfRange(CLayoutCmd& first, CLayoutCmd& combination);
+    void ApplyLayoutAtCaret(const CLayoutCmd& change, const std::string& oldText, bool keepRuler, bool restore);
+    void ApplyLayoutToRange(const CLayoutCmd& change);
+    void ResetParagraphIndents();
+    int ParagraphCommand(int command); // 703, 704, 712; 0 when the note is not being edited
+    int TabsCommand();
+
+    // ---- Font formatting commands (DocFontCommands.cpp) ----
+    int FontCommand(int command); // 0 for an unknown command
+    void FontDialogAtCaret();
+    void FontDialogOverSelection();
+    int RemoveFormatting(uint32_t flags);
+    int ChangeFontSize(int step); // answers the typing font's size
+
 protected:
     void EnsureBodyLoaded();
     bool IsBoundToExternalFile() const { return HasState(State::ExternalInForce); }
@@ -252,6 +278,7 @@ public:
         (void)sizeText, (void)face;
     }
     virtual bool IsInEditMode(CDocData*) { return false; }
+    virtual void UpdateRuler(CDocData*) {}
     virtual void ShowError(const std::string& text) { (void)text; }
 };
 IDocViewLink& GetDocViewLink();

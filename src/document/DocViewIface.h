@@ -9,6 +9,8 @@
 #include <string>
 
 class CDocData;
+class CFontCmd;
+class CLayoutCmd;
 
 class IDocEditHost
 {
@@ -43,6 +45,11 @@ public:
     virtual void ContractNoteWindow(CDocData*) {}
     virtual void ReplayEditClick(CDocData*) {}
     virtual bool InsertQuickText(CDocData*, int /*character*/) { return false; }
+    // The Paragraph, Tabs and Font dialogs: true on OK with the dialog's values in the command
+    // (mixed attributes left mixed). Without a user interface they are cancelled.
+    virtual bool EditParagraph(CDocData*, CLayoutCmd&) { return false; }
+    virtual bool EditTabs(CDocData*, CLayoutCmd&, int /*selectedTab*/) { return false; }
+    virtual bool ChooseFont(CDocData*, CFontCmd&) { return false; }
 
     // Keys and mouse.
     virtual bool IsShiftDown() { return false; }
@@ -73,6 +80,8 @@ struct CDocEditSettings
     bool warnMisspelledWords = false;
     int tabType = 0;                // TabType: non-zero inserts blanks
     int spacesPerTab = 4;           // nSpacesPerTab
+    double basicTabInches = 0.5;    // BasicTabInches: width of the default tab stops
+    uint32_t defaultAttributes = 0x8000000; // DefaultAttributes: the remove-formatting change word
     bool lockEncryptedText = true;  // m_bLockEncryptedText
     bool expandNotes = false;       // ExpandNotes
     bool contractNotes = false;     // ContractNotes

@@ -75,3 +75,25 @@ constexpr int ID_ANY_COLOR = 12369;
 constexpr int ID_TEXT_BACKGROUND_FIRST = 12384; // a note's text background
 constexpr int ID_TEXT_BACKGROUND_LAST = 12400;
 constexpr int ID_MIXED_TEXT_BACKGROUND = 12401;
+
+// The note editor's commands.
+constexpr int ID_FONT_DIALOG = 697;
+constexpr int ID_ITALIC = 698;
+constexpr int ID_STRIKEOUT = 699;
+constexpr int ID_REMOVE_FORMATTING = 700;
+constexpr int ID_UNDERLINE = 701;
+constexpr int ID_BOLD = 702;
+constexpr int ID_PARAGRAPH_DIALOG = 703;
+constexpr int ID_CENTER = 704;
+constexpr int ID_PRINT_ON = 705;
+constexpr int ID_PRINT_OFF = 706;
+constexpr int ID_MAKE_UPPER_CASE = 708;
+constexpr int ID_MAKE_LOWER_CASE = 709;
+constexpr int ID_LEFT_JUSTIFY = 712;
+constexpr int ID_JOIN_LINES = 738;
+constexpr int ID_CONVERT_LINE_DRAW = 842;
+constexpr int ID_INCREASE_FONT_SIZE = 1145;
+constexpr int ID_DECREASE_FONT_SIZE = 1147;
+constexpr int ID_SUPERSCRIPT = 1443;
+constexpr int ID_SUBSCRIPT = 1444;
+constexpr int ID_TABS_DIALOG = 1481;
