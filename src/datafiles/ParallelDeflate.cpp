@@ -127,6 +127,9 @@ void CParallelDeflate::Emit(const std::uint8_t* bytes, std::size_t count)
 void CParallelDeflate::SubmitBlock(bool last)
 {
     auto job = std::make_shared<Job>();
+    // A restart block and the blocks after it see nothing before it.
+    if (m_blocksSubmitted++ % RestartBlocks == 0)
+        m_window.clear();
     job->dictionary = m_window;
     job->last = last;
     // The next block's dictionary: the last 32 KB of the input so far.

@@ -3,7 +3,8 @@
 // blocks, each deflated raw on a worker with the 32 KB before it as its dictionary and ended by a
 // sync flush (the last one finishes the stream); the blocks follow one another behind the zlib
 // header, and the adler32 of the whole input, combined from the blocks' own, ends it. zlib's
-// inflate reads the result like any other zlib stream.
+// inflate reads the result like any other zlib stream. Every RestartBlocks-th block starts
+// without a dictionary, so a reader may inflate the stream from there on its own.
 
 #include <condition_variable>
 #include <cstddef>
@@ -22,6 +23,7 @@ public:
     using Sink = std::function<void(const std::uint8_t* bytes, std::size_t count)>;
 
     static constexpr std::size_t DefaultBlockSize = 128 * 1024;
+    static constexpr unsigned RestartBlocks = 8;
 
     // threads 0 or 1: every block is deflated on the calling thread.
     CParallelDeflate(int level, unsigned threads, Sink sink, std::size_t blockSize = DefaultBlockSize);
@@ -64,6 +66,7 @@ private:
     std::size_t m_blockSize;
     std::vector<std::uint8_t> m_block;
     std::vector<std::uint8_t> m_window; // the last 32 KB of input, the next block's dictionary
+    std::uint64_t m_blocksSubmitted = 0;
     std::deque<std::shared_ptr<Job>> m_inFlight; // in stream order
     std::deque<std::shared_ptr<Job>> m_todo;
     std::mutex m_lock;

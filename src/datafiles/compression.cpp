@@ -3,17 +3,13 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <deque>
-#include <exception>
-#include <mutex>
-#include <thread>
 #include <utility>
 
 #include "datafiles/BodyCipher.h"
 #include "datafiles/ParallelDeflate.h"
+#include "datafiles/ParallelInflate.h"
 
 namespace {
 
@@ -291,97 +287,9 @@ bool CZFileDeflator::Finish()
 
 // ---- CZFileInflator ----
 
-// Plain bytes are handed over in chunks; a few chunks are kept ready.
-constexpr UINT kAheadChunkSize = 1u << 20;
-constexpr std::size_t kAheadChunks = 4;
 // Smaller bodies are inflated by the reader itself.
 constexpr std::uint32_t kAheadMinPlainSize = 4u << 20;
-
-class CZFileInflator::CInflateAhead
-{
-public:
-    explicit CInflateAhead(CZFileInflator& owner) : m_owner(owner), m_thread([this] { Run(); }) {}
-    ~CInflateAhead()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-        }
-        m_space.notify_all();
-        m_thread.join();
-    }
-    CInflateAhead(const CInflateAhead&) = delete;
-    CInflateAhead& operator=(const CInflateAhead&) = delete;
-
-    // Replaces chunk by the next chunk of plain bytes; false at the end of the body. A file
-    // exception of the thread is thrown here, after every byte read before it.
-    bool Next(std::vector<std::uint8_t>& chunk)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_ready.wait(lock, [this] { return !m_chunks.empty() || m_done; });
-        if (chunk.capacity() != 0)
-            m_free.push_back(std::move(chunk));
-        chunk.clear();
-        if (m_chunks.empty()) {
-            if (m_error)
-                std::rethrow_exception(std::exchange(m_error, nullptr));
-            return false;
-        }
-        chunk = std::move(m_chunks.front());
-        m_chunks.pop_front();
-        m_space.notify_one();
-        return true;
-    }
-
-private:
-    void Run()
-    {
-        try {
-            for (;;) {
-                std::vector<std::uint8_t> chunk = TakeFree();
-                chunk.resize(kAheadChunkSize);
-                const UINT count = m_owner.InflateInto(chunk.data(), kAheadChunkSize);
-                chunk.resize(count);
-                std::unique_lock<std::mutex> lock(m_mutex);
-                m_space.wait(lock, [this] { return m_chunks.size() < kAheadChunks || m_stop; });
-                if (m_stop)
-                    return;
-                if (count != 0)
-                    m_chunks.push_back(std::move(chunk));
-                m_done = count < kAheadChunkSize;
-                m_ready.notify_one();
-                if (m_done)
-                    return;
-            }
-        } catch (...) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_error = std::current_exception();
-            m_done = true;
-            m_ready.notify_one();
-        }
-    }
-
-    std::vector<std::uint8_t> TakeFree()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_free.empty())
-            return {};
-        std::vector<std::uint8_t> chunk = std::move(m_free.back());
-        m_free.pop_back();
-        return chunk;
-    }
-
-    CZFileInflator& m_owner;
-    std::mutex m_mutex;
-    std::condition_variable m_ready;
-    std::condition_variable m_space;
-    std::deque<std::vector<std::uint8_t>> m_chunks;
-    std::vector<std::vector<std::uint8_t>> m_free;
-    std::exception_ptr m_error;
-    bool m_done = false;
-    bool m_stop = false;
-    std::thread m_thread; // last: it starts once everything above is made
-};
+constexpr unsigned kAheadMaxThreads = 8;
 
 CZFileInflator::CZFileInflator(CFile* underlying, bool compressed, const char* password, bool oldHeader)
     : CZFileBase(underlying, true, compressed, password, oldHeader)
@@ -475,23 +383,27 @@ ULONGLONG CZFileInflator::BodyEnd() const
     return m_bodyStart + (IsEncrypted() ? RoundUp8(m_counter) : m_counter);
 }
 
+std::uint32_t CZFileInflator::ReadStored(std::uint8_t* bytes, std::uint32_t count)
+{
+    const ULONGLONG storedEnd = m_bodyStart + m_counter;
+    const ULONGLONG position = m_file->GetPosition();
+    if (position >= storedEnd)
+        return 0;
+    const std::uint32_t n = static_cast<std::uint32_t>(std::min<ULONGLONG>(storedEnd - position, count));
+    const std::uint32_t request = IsEncrypted() ? static_cast<std::uint32_t>(RoundUp8(n)) : n;
+    const UINT got = m_file->Read(bytes, request);
+    const std::uint32_t whole = IsEncrypted() ? (got & ~7u) : got;
+    for (std::uint32_t i = 0; IsEncrypted() && i < whole; i += 8)
+        m_cipher->TransformInPlace(bytes + i);
+    return got == request ? n : std::min(n, whole);
+}
+
 void CZFileInflator::Flush()
 {
     // Bytes not yet used stay; only an empty buffer is refilled.
     if (IsCompressed() ? m_zstream->avail_in != 0 : m_available != 0)
         return;
-    const ULONGLONG storedEnd = m_bodyStart + m_counter;
-    const ULONGLONG position = m_file->GetPosition();
-    std::uint32_t count = 0;
-    if (position < storedEnd) {
-        const std::uint32_t n = static_cast<std::uint32_t>(std::min<ULONGLONG>(storedEnd - position, m_bufferSize));
-        const std::uint32_t request = IsEncrypted() ? static_cast<std::uint32_t>(RoundUp8(n)) : n;
-        const UINT got = m_file->Read(m_buffer.data(), request);
-        const std::uint32_t whole = IsEncrypted() ? (got & ~7u) : got;
-        for (std::uint32_t i = 0; IsEncrypted() && i < whole; i += 8)
-            m_cipher->TransformInPlace(m_buffer.data() + i);
-        count = got == request ? n : std::min(n, whole);
-    }
+    const std::uint32_t count = ReadStored(m_buffer.data(), m_bufferSize);
     if (IsCompressed()) {
         m_zstream->next_in = m_buffer.data();
         m_zstream->avail_in = count;
@@ -507,8 +419,11 @@ UINT CZFileInflator::Read(void* buffer, UINT count)
         ThrowGeneric();
     UINT delivered = 0;
     if (IsCompressed()) {
-        if (!m_ahead && m_delivered == 0 && m_plainSize >= kAheadMinPlainSize && std::thread::hardware_concurrency() > 1)
-            m_ahead = std::make_unique<CInflateAhead>(*this);
+        if (!m_ahead && m_delivered == 0 && m_plainSize >= kAheadMinPlainSize &&
+            CParallelDeflate::AvailableCores() > 1)
+            m_ahead = std::make_unique<CParallelInflate>(
+                [this](std::uint8_t* bytes, std::size_t n) { return ReadStored(bytes, std::uint32_t(n)); },
+                std::min(CParallelDeflate::AvailableCores(), kAheadMaxThreads));
         delivered = m_ahead ? ReadAhead(buffer, count) : InflateInto(buffer, count);
     } else {
         auto* out = static_cast<std::uint8_t*>(buffer);
@@ -558,6 +473,7 @@ UINT CZFileInflator::ReadAhead(void* buffer, UINT count)
             m_chunkPos = 0;
             if (!m_ahead->Next(m_chunk)) {
                 m_aheadEnded = true;
+                m_inflateError = m_ahead->Failed();
                 break;
             }
         }

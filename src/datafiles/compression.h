@@ -11,6 +11,7 @@
 #include "platform/File.h"
 
 class CParallelDeflate;
+class CParallelInflate;
 class IBodyCipher;
 struct z_stream_s;
 
@@ -135,17 +136,17 @@ public:
     bool HasInflateError() const;
 
 private:
-    class CInflateAhead;
-
     bool ReadHeader();
     ULONGLONG BodyEnd() const;
     // Inflates into the buffer until it is full or the body ends; fewer bytes only at the end.
     UINT InflateInto(void* buffer, UINT count);
     UINT ReadAhead(void* buffer, UINT count);
+    // Reads up to count stored bytes (a multiple of 8), deciphered; fewer only at the body's end.
+    std::uint32_t ReadStored(std::uint8_t* bytes, std::uint32_t count);
 
-    // A large compressed body is inflated on a thread of its own, ahead of the reader; while it
-    // runs, that thread alone uses the underlying file and the zlib stream.
-    std::unique_ptr<CInflateAhead> m_ahead;
+    // A large compressed body is inflated on threads of its own, ahead of the reader; while they
+    // run, their reading thread alone uses the underlying file and the cipher.
+    std::unique_ptr<CParallelInflate> m_ahead;
     std::vector<std::uint8_t> m_chunk; // plain bytes taken from the thread, from m_chunkPos on
     std::size_t m_chunkPos = 0;
     bool m_aheadEnded = false;
