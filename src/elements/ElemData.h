@@ -902,6 +902,8 @@ public:
     // Permissions, conversion and comparison.
     int ChangeInto(int typeCode, int arg);
     int ChangeIntoWithClones(int typeCode, int arg);
+    // The item, its topic and the kind allow the change (what ChangeInto tests first).
+    bool CanChangeInto(int typeCode);
     // Asks the item and, while it does not answer, its ancestors.
     bool IsOperationAllowedUp(const COperationQuery& query);
 

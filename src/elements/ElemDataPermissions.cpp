@@ -198,6 +198,8 @@ int CElementData::ConvertInto(int typeCode, int arg)
     return 1;
 }
 
+bool CElementData::CanChangeInto(int typeCode) { return CanChangeType(this, typeCode); }
+
 int CElementData::ChangeInto(int typeCode, int arg)
 {
     if (!CanChangeType(this, typeCode)) return 1;
