@@ -33,31 +33,9 @@ public:
     }
 };
 
-class CRecordingTopicHost : public ITopicHost
-{
-public:
-    int AskGroupConfirm(const std::string& question, const std::string&, const std::string&, uint32_t&) override
-    {
-        questions.push_back(question);
-        return answer;
-    }
-    std::vector<std::string> questions;
-    int answer = 1;
-};
-
 class ChangeTypeTest : public CommandTest
 {
 protected:
-    void SetUp() override
-    {
-        CommandTest::SetUp();
-        previousTopicHost = SetTopicHost(&topicHost);
-    }
-    void TearDown() override
-    {
-        SetTopicHost(previousTopicHost);
-        CommandTest::TearDown();
-    }
     // Replaces the link of that caption with a convertible one at the same place.
     void MakeConvertible(const std::string& caption)
     {
@@ -77,9 +55,6 @@ protected:
             out += root->GetChild(i, 1)->AsCollection() ? 'T' : 'L';
         return out;
     }
-
-    CRecordingTopicHost topicHost;
-    ITopicHost* previousTopicHost = nullptr;
 };
 
 TEST_F(ChangeTypeTest, EveryCommandMapsToItsKindAndName)

@@ -14,12 +14,26 @@
 #include "support/VectorSelectorList.h"
 #include "topics/TopicFixture.h"
 
+// Records the group questions of topic-wide commands and answers them.
+class CRecordingTopicHost : public ITopicHost
+{
+public:
+    int AskGroupConfirm(const std::string& question, const std::string&, const std::string&, uint32_t&) override
+    {
+        questions.push_back(question);
+        return answer;
+    }
+    std::vector<std::string> questions;
+    int answer = 1;
+};
+
 class CommandTest : public TopicTest
 {
 protected:
     void SetUp() override
     {
         TopicTest::SetUp();
+        previousTopicHost = SetTopicHost(&topicHost);
         InstallSelectorHost(&lines);
         root->SetExpanded(true);
         scope.lines = &lines;
@@ -32,6 +46,7 @@ protected:
     {
         SetContextMenuElement(nullptr);
         InstallSelectorHost(nullptr);
+        SetTopicHost(previousTopicHost);
         TopicTest::TearDown();
     }
 
@@ -90,6 +105,8 @@ protected:
     CTestMessageHost questions;
     std::vector<std::string> asked;
     int answer = Msg::IdOk;
+    CRecordingTopicHost topicHost;
+    ITopicHost* previousTopicHost = nullptr;
 
 private:
     static void ReadChildren(CCollectionData* topic, const std::string& text, size_t& at)
