@@ -430,28 +430,28 @@ bool MoveIntoNeighbourTopic(const CCommandScope& scope, CElementData* item, bool
     return true;
 }
 
-bool CanHoist(const CCommandScope& scope, bool quiet)
+// The item a one-line move tests: a movable item, from a contiguous selection when several.
+CElementData* StartLineMoveTest(const CCommandScope& scope, bool last, bool quiet)
 {
-    CElementData* item = StartTest(scope, false, quiet);
+    CElementData* item = StartTest(scope, last, quiet);
     if (!item)
-        return false;
+        return nullptr;
     CMultieSelection& selection = scope.lines->MultiSelection();
     if (selection.HasMultiSelection() && !selection.IsContiguous(false))
-        return false;
-    if (!item->CanDo(Op::Move))
-        return false;
-    return MayLandNextTo(item, GetElementAbove(*scope.lines, item));
+        return nullptr;
+    return item->CanDo(Op::Move) ? item : nullptr;
+}
+
+bool CanHoist(const CCommandScope& scope, bool quiet)
+{
+    CElementData* item = StartLineMoveTest(scope, false, quiet);
+    return item && MayLandNextTo(item, GetElementAbove(*scope.lines, item));
 }
 
 bool CanLower(const CCommandScope& scope, bool quiet)
 {
-    CElementData* item = StartTest(scope, true, quiet);
+    CElementData* item = StartLineMoveTest(scope, true, quiet);
     if (!item)
-        return false;
-    CMultieSelection& selection = scope.lines->MultiSelection();
-    if (selection.HasMultiSelection() && !selection.IsContiguous(false))
-        return false;
-    if (!item->CanDo(Op::Move))
         return false;
     CElementData* below = GetElementBelow(*scope.lines, LowerReference(item));
     return below && !IsInside(below, item) && MayLandNextTo(item, below);

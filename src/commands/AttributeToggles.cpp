@@ -44,6 +44,18 @@ std::vector<CElementRef> SelectedItems(const CCommandScope& scope)
     return items;
 }
 
+bool IsSeveralSelected(const CCommandScope& scope)
+{
+    return scope.lines && scope.lines->MultiSelection().HasMultiSelection();
+}
+
+// Enabled by a selection state of 0 or 1, checked by 1.
+bool SelectionEnabling(int state, bool& checked)
+{
+    checked = state == 1;
+    return state >= 0;
+}
+
 // An expanded topic whose shown children a toggle may walk.
 CCollectionData* ExpandedWithChildren(CElementData* item)
 {
@@ -88,6 +100,28 @@ void ToggleTopicWide(const CCommandScope& scope, CCollectionData* topic, const s
     topic->ForEachChild(kShown, SetAttributeOfChild, &value, int(options) | FEC_KEEP_UNDO);
 }
 
+// The selection form: the question, then every item that set accepts, recorded before it
+// changes, in one undo step; the selection is cleared afterwards.
+template <class Set>
+void ToggleSelection(const CCommandScope& scope, const std::vector<CElementRef>& selected, const std::string& question,
+                     int undoCode, Set set)
+{
+    if (SafeMessageBox(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
+        return;
+    CRedrawLock freeze(scope.lines);
+    BeginUndoStep();
+    for (const CElementRef& ref : selected) {
+        CElementData* e = ref.Get();
+        if (!e)
+            continue;
+        CUndo* record = RecordUndo(e, undoCode);
+        if (!set(e) && record)
+            RemoveUndoRecord(record, false);
+    }
+    EndUndoStep();
+    scope.lines->MultiSelection().Clear();
+}
+
 } // namespace
 
 int GetSelectionBarrierState(const CCommandScope& scope)
@@ -117,11 +151,8 @@ int GetSelectionCheckmarkState(const CCommandScope& scope)
 bool OnUpdateSearchBarrier(const CCommandScope& scope, bool& checked)
 {
     checked = false;
-    if (scope.lines && scope.lines->MultiSelection().HasMultiSelection()) {
-        const int state = GetSelectionBarrierState(scope);
-        checked = state == 1;
-        return state >= 0;
-    }
+    if (IsSeveralSelected(scope))
+        return SelectionEnabling(GetSelectionBarrierState(scope), checked);
     CElementData* item = ResolveCommandTarget();
     if (!item || !item->GetParent() || RefusesBarrier(item))
         return false;
@@ -134,11 +165,8 @@ bool OnUpdateSearchBarrier(const CCommandScope& scope, bool& checked)
 bool OnUpdateCheckmark(const CCommandScope& scope, bool& checked)
 {
     checked = false;
-    if (scope.lines && scope.lines->MultiSelection().HasMultiSelection()) {
-        const int state = GetSelectionCheckmarkState(scope);
-        checked = state == 1;
-        return state >= 0;
-    }
+    if (IsSeveralSelected(scope))
+        return SelectionEnabling(GetSelectionCheckmarkState(scope), checked);
     CElementData* item = ResolveCommandTarget();
     if (!item || IsDividerOrCalendarPart(item) || item->IsInsideFolderLink())
         return false;
@@ -157,20 +185,12 @@ void OnSearchBarrier(const CCommandScope& scope)
             return;
         const std::string question = "Set search barrier " + std::string(state == 1 ? "off" : "on") + " for " +
                                      std::to_string(selected.size()) + " selected items?";
-        if (SafeMessageBox(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
-            return;
-        CRedrawLock freeze(scope.lines);
         bool on = state == 0;
-        BeginUndoStep();
-        for (const CElementRef& ref : selected) {
-            CElementData* e = ref.Get();
-            if (!e || !e->GetParent() || RefusesBarrier(e) || e->IsReadOnly(true))
-                continue;
-            RecordUndo(e, kUndoSearchBarrier);
-            e->SetSearchBarrier(&on);
-        }
-        EndUndoStep();
-        scope.lines->MultiSelection().Clear();
+        ToggleSelection(scope, selected, question, kUndoSearchBarrier, [&](CElementData* e) {
+            if (!e->GetParent() || RefusesBarrier(e) || e->IsReadOnly(true))
+                return false;
+            return e->SetSearchBarrier(&on);
+        });
         return;
     }
     CElementData* item = ResolveCommandTarget();
@@ -203,19 +223,12 @@ void OnCheckmark(const CCommandScope& scope)
         if (state < 0)
             return;
         const char* format = state == 1 ? "Remove checkmark from %d selected items?" : "Set checkmark to %d selected items?";
-        if (SafeMessageBox(FormatText(format, int(selected.size())), Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
-            return;
-        CRedrawLock freeze(scope.lines);
-        BeginUndoStep();
-        for (const CElementRef& ref : selected) {
-            CElementData* e = ref.Get();
-            if (!e || e->IsReadOnly(true))
-                continue;
-            RecordUndo(e, kUndoCheckmark);
+        ToggleSelection(scope, selected, FormatText(format, int(selected.size())), kUndoCheckmark, [&](CElementData* e) {
+            if (e->IsReadOnly(true))
+                return false;
             e->SetCheckmark(state == 0);
-        }
-        EndUndoStep();
-        scope.lines->MultiSelection().Clear();
+            return true;
+        });
         return;
     }
     CElementData* item = ResolveCommandTarget();
