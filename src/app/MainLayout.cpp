@@ -27,23 +27,44 @@ int* CMainLayout::RememberedWidth(int which) const
 
 int CMainLayout::GetStillSelectorType() const { return m_settings.stillSelectorType; }
 
+bool CMainLayout::IsAnimated() const { return m_settings.animatedSelector != 0 && m_kind != SelectorKind::None; }
+
+int* CMainLayout::ModeSetting() const
+{
+    if (!IsAnimated())
+        return &m_settings.stillSelectorType;
+    return m_kind == SelectorKind::Short ? &m_settings.shortSelectorType : &m_settings.longSelectorType;
+}
+
+int CMainLayout::GetSelectorMode() const { return *ModeSetting(); }
+
+int CMainLayout::GetNormalWidth() const
+{
+    if (!IsAnimated())
+        return m_settings.stillSelectorWidth;
+    return *RememberedWidth(m_kind == SelectorKind::Short ? 1 : 2);
+}
+
 int CMainLayout::GetSelectorType() const
 {
-    switch (m_settings.stillSelectorType) {
+    switch (GetSelectorMode()) {
     case SELECTOR_COLLAPSED: return kCollapsedSelectorSize;
     case SELECTOR_EXPANDED: return GetExtent() - 8;
-    default: return m_settings.stillSelectorWidth;
+    default: return GetNormalWidth();
     }
 }
 
-void CMainLayout::SetSelectorType(int value)
+void CMainLayout::SetSelectorType(int value) { SetSelectorMode(value); }
+
+void CMainLayout::SetSelectorMode(int value)
 {
+    int* mode = ModeSetting();
     if (value < 0) {
-        m_settings.stillSelectorType = value;
+        *mode = value;
         return;
     }
-    m_settings.stillSelectorType = SELECTOR_FIXED;
-    m_settings.stillSelectorWidth = value;
+    *mode = SELECTOR_FIXED;
+    *RememberedWidth(!IsAnimated() ? 0 : m_kind == SelectorKind::Short ? 1 : 2) = value;
 }
 
 CPanePlaces CMainLayout::Layout(const CRect& newArea)
@@ -73,7 +94,7 @@ CPanePlaces CMainLayout::Layout(const CRect& newArea)
     m_area = area;
 
     m_settings.selectorWidth = GetSelectorType();
-    switch (GetStillSelectorType()) {
+    switch (GetSelectorMode()) {
     case SELECTOR_FIXED:
         if (m_settings.selectorWidth > extent - 3) {
             m_settings.selectorWidth = extent - 3;
@@ -113,7 +134,7 @@ CPanePlaces CMainLayout::Place() const
     // A fixed selector gives way so that the workspace keeps its minimum size.
     int size = m_settings.selectorWidth;
     const int room = ExtentOf(area) - kSplitterThickness - m_settings.minWorkspaceWidth;
-    if (m_settings.stillSelectorType == SELECTOR_FIXED && size > room)
+    if (GetSelectorMode() == SELECTOR_FIXED && size > room)
         size = std::max(kCollapsedSelectorSize, room);
 
     switch (location) {

@@ -14,6 +14,10 @@ constexpr int SELECTOR_FIXED = -3;
 constexpr int SELECTOR_COLLAPSED = -2;
 constexpr int SELECTOR_EXPANDED = -1;
 
+// Which settings size the selector while AnimatedSelector is on: those of the current item's
+// kind (short or long); with no current item, or with it off, the still settings.
+enum class SelectorKind { None, Short, Long };
+
 constexpr int kSplitterThickness = 3;
 constexpr int kCollapsedSelectorSize = 4;
 constexpr int kScreenLabelsHeight = 20;
@@ -55,6 +59,18 @@ public:
     int GetStillSelectorType() const;
     void SetSelectorType(int value);
 
+    void SetCurrentKind(SelectorKind kind) { m_kind = kind; }
+    SelectorKind GetCurrentKind() const { return m_kind; }
+    // The mode of the current state (the current kind's, else StillSelectorType), and setting it:
+    // a negative value is the mode, a width makes the mode -3 and becomes the normal width.
+    int GetSelectorMode() const;
+    void SetSelectorMode(int value);
+    // The normal width of the current state, and the width its mode gives (SelectorWidth wanted).
+    int GetNormalWidth() const;
+    int GetWantedSelectorWidth() const { return GetSelectorType(); }
+    void SetPercent(int which, double percent) { m_percent[which] = percent; }
+
+    CAppSettings& GetSettings() const { return m_settings; }
     int GetExtent() const { return ExtentOf(m_area); }
     // Percentage of the area's extent of still (0), short (1) and long (2) widths; -1 unknown.
     double GetPercent(int which) const { return m_percent[which]; }
@@ -63,10 +79,13 @@ public:
 private:
     int ExtentOf(const CRect& area) const;
     int* RememberedWidth(int which) const;
+    bool IsAnimated() const;
+    int* ModeSetting() const;
 
     CAppSettings& m_settings;
     double m_percent[3] = {-1.0, -1.0, -1.0};
     CRect m_area;
     int m_rangeStart = 0;
     bool m_labelsShown = false;
+    SelectorKind m_kind = SelectorKind::None;
 };

@@ -176,7 +176,7 @@ double ParseNumber(const std::string& text, int& decimals)
     return negative ? -value : value;
 }
 
-std::string FormatWithThousands(int value)
+std::string FormatWithThousands(std::int64_t value)
 {
     std::string digits = std::to_string(value);
     if (value < 1000) return digits;

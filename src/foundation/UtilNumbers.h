@@ -20,7 +20,7 @@ int ParseSmallNumber(const char*& cursor);         // below 65,535, else -1
 long DecimalStringToInt(const char* text);
 bool IsNumberText(const char* text, int maxChars, int maxDecimals);
 double ParseNumber(const std::string& text, int& decimals);
-std::string FormatWithThousands(int value);
+std::string FormatWithThousands(std::int64_t value);
 char* FormatIntFixed(long value, char* buffer, int width);
 char* FormatHexFixed(unsigned long value, char* buffer, int width);
 std::string FormatGeneral(double value, int significantDigits);

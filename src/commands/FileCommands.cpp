@@ -1,0 +1,556 @@
+#include "commands/FileCommands.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <strings.h>
+#include <limits>
+
+#include "app/AppSettings.h"
+#include "app/ExternalRequests.h"
+#include "app/Housekeeping.h"
+#include "datafiles/FileData.h"
+#include "datafiles/FileError.h"
+#include "datafiles/FileSaving.h"
+#include "datafiles/Salvage.h"
+#include "datafiles/SavingThreads.h"
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
+#include "foundation/UtilFiles.h"
+#include "foundation/UtilNumbers.h"
+#include "platform/HostSlot.h"
+#include "topics/CollData.h"
+
+namespace {
+
+CHostSlot<IFileCommandsHost> g_host("file commands");
+
+bool IsInsertOk(int result) { return result == INSERT_OK || result == INSERT_NO_SELECTOR_ROOM; }
+
+// Inserts an item made here; a refused item is deleted. True when it went in.
+bool InsertNewItem(CCollectionData* target, CElementData* item)
+{
+    if (IsInsertOk(InsertChecked(target, item, true, false, false, true)))
+        return true;
+    delete item;
+    return false;
+}
+
+bool IsSeveralSelected() { return GetElementSelectorHost().SelectorHasMultiSelection(); }
+
+std::string TypeNameOf(CElementData* item) { return item ? item->GetTypeName() : std::string(); }
+
+void Trace(const std::string& text) { LogUserAction(text.c_str(), true); }
+
+CFileData* RootFile()
+{
+    CElementData* root = GetElementHost().GetRootFile();
+    return root ? root->AsFile() : nullptr;
+}
+
+// The topic that a salvage made while loading, from its Comment note.
+CElementData* SalvageRecoveryTopic()
+{
+    CElementData* note = GetLastRecoveryNote();
+    return note ? note->GetParent() : nullptr;
+}
+
+void MakeCurrent(CElementData* item)
+{
+    if (item)
+        item->MakeCurrent(false, false, 0);
+}
+
+// The file and all its items count as unchanged.
+void ClearModifiedMarks(CFileData* file)
+{
+    file->ClearModified(true);
+    file->SetFileFlag(FDF_CONTENT_CHANGED | FDF_OTHER_CHANGE, false);
+}
+
+void MarkLocalMail(CFileData* file) { file->SetFileFlag(FDF_SHARED | FDF_ALLOW_SENDING | FDF_LOCAL_MAIL, true); }
+
+// No one may write the file (what a read-only attribute says elsewhere).
+bool HasReadOnlyAttribute(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+}
+
+bool IsAlreadyOpen(int32_t code) { return GetFileErrorCause(code) == GetFileErrorCause(FE_ALREADY_OPEN); }
+bool IsCancelled(int32_t code) { return GetFileErrorCause(code) == GetFileErrorCause(FE_CANCELED); }
+
+// Interactive loading: missing files offer recovery, access problems ask before read-only.
+constexpr int kInteractiveLoad = OF_RECOVER | OF_ASK | OF_NO_CREATE;
+
+CFileData* NewDataFile(const std::string& path, bool readOnly, int fileType)
+{
+    auto* file = new CFileData;
+    if (fileType == FT_KVB && readOnly)
+        file->SetReadOnly(true);
+    file->SetPath(path);
+    return file;
+}
+
+CElementData* CreateItemForExternalFile(const std::string& path, int fileType)
+{
+    return GetFileCommandsHost().CreateItemForExternalFile(path, fileType);
+}
+
+// The type by the extension; the older data-file formats count as data files.
+int FileTypeOf(const std::string& path)
+{
+    const std::string extension = GetExtension(path);
+    if (strcasecmp(extension.c_str(), "zq") == 0 || strcasecmp(extension.c_str(), "plm") == 0)
+        return FT_KVB;
+    return GetFileTypeFromExtension(path);
+}
+
+void ReportNotShown(const std::string& path)
+{
+    SafeMessageBox("The file\n" + path + "\ncannot be shown as an item.", Msg::IconInformation);
+}
+
+void OpenOneFile(CCollectionData* target, const std::string& path, const COpenChoice& choice, bool localMail)
+{
+    const int extensionType = FileTypeOf(path);
+    if (IsOpenableFileType(extensionType)) {
+        CElementData* item = CreateItemForExternalFile(path, choice.fileType);
+        if (!item) {
+            ReportNotShown(path);
+            return;
+        }
+        if (InsertNewItem(target, item))
+            MakeCurrent(item);
+        return;
+    }
+    if (extensionType == FT_UNKNOWN) {
+        // Files of unknown kinds would become attachment items.
+        ReportNotShown(path);
+        return;
+    }
+    CFileData* file = NewDataFile(path, choice.readOnly, extensionType);
+    ClearLastRecoveryNote();
+    const int32_t code = file->LoadWithProgress(kInteractiveLoad);
+    if (code < 0 && HandleError(file, code) != 0) {
+        delete file;
+        if (localMail && IsAlreadyOpen(code))
+            SafeMessageBox("The " + path +
+                               "\nfile is currently open. To add it as a Local Mail file,\nyou must delete it "
+                               "from selector and use Insert | File | Local Mail.",
+                           Msg::IconInformation);
+        return;
+    }
+    if (!InsertNewItem(target, file))
+        return;
+    if (localMail)
+        MarkLocalMail(file);
+    if (CElementData* recovery = SalvageRecoveryTopic()) {
+        MakeCurrent(recovery);
+    } else {
+        const int last = file->GetLastVisibleChild(2);
+        if (last >= 0)
+            MakeCurrent(file->GetChild(last, 2));
+    }
+    ClearModifiedMarks(file);
+}
+
+void OpenSeveralFiles(CCollectionData* target, const COpenChoice& choice, bool localMail)
+{
+    if (!CheckRoomForFiles(target, choice.paths))
+        return;
+    CElementData* first = nullptr;
+    ClearLastRecoveryNote();
+    for (const std::string& path : choice.paths) {
+        const int extensionType = FileTypeOf(path);
+        if (IsOpenableFileType(extensionType)) {
+            CElementData* item = CreateItemForExternalFile(path, choice.fileType);
+            if (!item)
+                ReportNotShown(path);
+            else if (InsertNewItem(target, item) && !first)
+                first = item;
+            continue;
+        }
+        if (extensionType == FT_UNKNOWN) {
+            ReportNotShown(path);
+            continue;
+        }
+        CFileData* file = NewDataFile(path, choice.readOnly, extensionType);
+        const int32_t code = file->LoadWithProgress(kInteractiveLoad);
+        if (IsAlreadyOpen(code)) {
+            delete file;
+            if (localMail)
+                SafeMessageBox("The " + path +
+                                   "\nfile is currently open. To add it as a Local Mail file,\ndelete it from the "
+                                   "Selector and use Insert | File | Local Mail.",
+                               Msg::IconInformation);
+            continue;
+        }
+        if (IsCancelled(code)) {
+            delete file;
+            break;
+        }
+        if (code < 0 && HandleError(file, code) < 0) {
+            delete file;
+            continue;
+        }
+        if (!InsertNewItem(target, file))
+            continue;
+        if (localMail)
+            MarkLocalMail(file);
+        ClearModifiedMarks(file);
+        if (!first)
+            first = file;
+    }
+    if (CElementData* recovery = SalvageRecoveryTopic())
+        MakeCurrent(recovery);
+    else
+        MakeCurrent(first);
+}
+
+} // namespace
+
+IFileCommandsHost& GetFileCommandsHost() { return g_host.Get(); }
+IFileCommandsHost* SetFileCommandsHost(IFileCommandsHost* ui) { return g_host.Install(ui); }
+
+const std::vector<COpenFilter>& GetOpenFilters()
+{
+    static const std::vector<COpenFilter> filters = {
+        {FT_KVB, "Korvane Bases (*.kvb)", "*.kvb"},
+        {FT_ZQ, "Korvane (*.zq)", "*.zq"},
+        {FT_PLM, "Pellmora Files (*.plm)", "*.plm"},
+        {FT_TEXT, "Text Files (*.txt)", "*.txt"},
+        {FT_RTF, "Rich Text Files (*.rtf)", "*.rtf"},
+        {FT_HTML, "HTML Documents (*.htm;*.html)", "*.htm;*.html"},
+        {FT_DBF, "dBASE Files (*.dbf)", "*.dbf"},
+        {FT_CSV, "Comma Delimited Files (*.csv)", "*.csv"},
+        {FT_TAB_DELIMITED, "Tab Delimited Files (*.tab)", "*.tab"},
+        {FT_DELIMITED, "Delimited Files (*.txt)", "*.txt"},
+        {FT_IMAGE, "Images (*.jpg;*.png;*.bmp;*.gif)", "*.jpg;*.jpeg;*.png;*.bmp;*.gif"},
+        {FT_UNKNOWN, "All files (*.*)", "*"},
+    };
+    return filters;
+}
+
+bool IsOpenableFileType(int fileType)
+{
+    switch (fileType) {
+    case FT_TEXT: case FT_DBF: case FT_CSV: case FT_RTF: case FT_HTML: case 9: case 10:
+    case FT_TAB_DELIMITED: case FT_DELIMITED: case FT_IMAGE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- Open ----
+
+CCollectionData* GetOpenTarget()
+{
+    // Without a current item the files go to the top of the tree.
+    if (!CElementData::CurrentElement) {
+        CElementData* root = GetElementHost().GetRootFile();
+        return root ? root->AsCollection() : nullptr;
+    }
+    return GetInsertionTarget();
+}
+
+bool CanOpenFiles()
+{
+    if (IsSeveralSelected())
+        return false;
+    CCollectionData* target = GetOpenTarget();
+    return target && target->CanDo(Op::OpenFile);
+}
+
+bool CheckRoomForFiles(CCollectionData* target, const std::vector<std::string>& paths)
+{
+    std::uint64_t needed = 0;
+    for (const std::string& path : paths)
+        needed += GetFileSizeByName(path);
+    // The files come into the data file that holds the target.
+    CFileData* file = target ? target->GetFileData() : nullptr;
+    const std::string where = file ? GetFolderPart(file->GetFullPath()) : GetDataFolder();
+    const std::int64_t free = GetFreeDiskSpace(where.empty() ? GetDataFolder() : where, 0);
+    if (free < 0 || std::uint64_t(free) >= needed)
+        return true;
+    const auto asNumber = [](std::uint64_t n) {
+        return FormatWithThousands(std::int64_t(std::min<std::uint64_t>(n, std::numeric_limits<std::int64_t>::max())));
+    };
+    SafeMessageBox("You don't have enough free space on your hard drive\nto import all the files you selected\n\n"
+                   "Space needed - \t" + asNumber(needed) + "\nFree space - \t" + asNumber(std::uint64_t(free)) +
+                       "\n\nPlease select less files or free space on your hard drive.",
+                   Msg::IconInformation);
+    return false;
+}
+
+void OpenChosenFiles(CCollectionData* target, const COpenChoice& choice, bool localMail)
+{
+    if (!target || choice.paths.empty())
+        return;
+    if (localMail) {
+        for (const std::string& path : choice.paths)
+            if (HasReadOnlyAttribute(path)) {
+                SafeMessageBox("The " + path +
+                                   "\nfile is read-only. To use it as a Local Mail file,\nuncheck the read-only "
+                                   "attribute for this file in Windows Explorer",
+                               Msg::IconStop);
+                return;
+            }
+    }
+    if (choice.paths.size() == 1)
+        OpenOneFile(target, choice.paths.front(), choice, localMail);
+    else
+        OpenSeveralFiles(target, choice, localMail);
+}
+
+void OpenFilesInSelector(bool localMail)
+{
+    CCollectionData* target = GetOpenTarget();
+    if (!target)
+        return;
+    Trace("Open file inside \"" + TypeNameOf(target));
+    if (!target->CanDo(Op::OpenFile))
+        return;
+    if (RaiseSavingPriority(target)) {
+        GetFileCommandsHost().Beep();
+        return;
+    }
+    COpenChoice choice;
+    RaiseHousekeepingPause();
+    const bool chosen = GetFileCommandsHost().ChooseFilesToOpen(choice);
+    LowerHousekeepingPause();
+    if (chosen)
+        OpenChosenFiles(target, choice, localMail);
+}
+
+// ---- Save ----
+
+std::string GetLocalMailFilePath()
+{
+    CFileData* root = RootFile();
+    if (!root)
+        return std::string();
+    std::string folder = GetDataFolder();
+    AddBackslash(folder);
+    return folder + "_" + GetFileTitlePart(root->GetFullPath()) + "_EMails.kvb";
+}
+
+void OnFileSave()
+{
+    Trace("Save all");
+    CFileData* root = RootFile();
+    if (!root)
+        return;
+    // Expired Recycle Bin items would be purged here; the Recycle Bin keeps no times yet.
+    const bool background = GetSavingOptions().async;
+    static_cast<CRootFileData*>(root)->OnFileSave(false);
+    if (!background) {
+        const std::string localMail = GetLocalMailFilePath();
+        if (!localMail.empty() && FileExists(localMail))
+            unlink(localMail.c_str());
+    }
+}
+
+// ---- Save As ----
+
+CElementData* GetSaveAsTarget() { return CElementData::CurrentElement; }
+
+namespace {
+
+// A data-file item that can be written under a new name: loaded and not the root.
+CFileData* SavableDataFile(CElementData* item)
+{
+    CFileData* file = item ? item->AsFile() : nullptr;
+    if (!file || file->IsRoot() || !file->IsLoaded())
+        return nullptr;
+    return file;
+}
+
+} // namespace
+
+bool CanSaveAs()
+{
+    if (IsSeveralSelected())
+        return false;
+    CFileData* file = SavableDataFile(GetSaveAsTarget());
+    return file && !file->IsBeingSaved() && !(file->GetParent() && file->GetParent()->IsReadOnly(false));
+}
+
+void OnFileSaveAs()
+{
+    CElementData* target = GetSaveAsTarget();
+    if (!target)
+        return;
+    Trace("Save file as... Element name \"" + TypeNameOf(target));
+    CFileData* file = SavableDataFile(target);
+    if (!file || (file->GetParent() && file->GetParent()->IsReadOnly(true)))
+        return;
+    if (RaiseSavingPriority(file)) {
+        GetFileCommandsHost().Beep();
+        return;
+    }
+    // The user chooses the new path in the data-file dialog.
+    const int32_t code = file->CreateNew(false, std::string());
+    if (code < 0 && !IsCancelled(code))
+        HandleError(file, code);
+}
+
+// ---- Reopen ----
+
+namespace {
+
+bool IsLoadedForWriting(CFileData* file) { return file->IsLoaded() && !file->HasFileFlag(FDF_READONLY_MODE); }
+
+// The data file Reopen works on: the file at or above the current item.
+CFileData* ReopenTarget()
+{
+    CElementData* current = CElementData::CurrentElement;
+    return current ? current->GetFileData() : nullptr;
+}
+
+bool MayReopen(CFileData* file)
+{
+    return file && !file->IsBeingSaved() && !file->IsInForeignRecycleBin() && !IsLoadedForWriting(file);
+}
+
+} // namespace
+
+int32_t ReopenDataFile(CFileData* file)
+{
+    if (!MayReopen(file))
+        return E_FAIL;
+    if (file->GetParent() && file->GetParent()->IsReadOnly(true))
+        return E_FAIL;
+    if (file->IsLoaded()) {
+        // Open read-only: nothing in it can have changed, so it is read again for writing.
+        if (!file->Close(false))
+            return E_FAIL;
+    }
+    const bool wasReadOnly = file->HasAttr(Attr::ReadOnly);
+    file->SetReadOnly(false);
+    const int32_t code = file->LoadWithProgress(kInteractiveLoad);
+    if (code < 0) {
+        file->SetReadOnly(wasReadOnly);
+        if (!IsCancelled(code))
+            HandleError(file, code);
+        return code;
+    }
+    GetElementSelectorHost().RefreshSelectorLine(file);
+    return code;
+}
+
+bool CanReopen()
+{
+    if (IsSeveralSelected())
+        return false;
+    return MayReopen(ReopenTarget());
+}
+
+void OnFileReopen()
+{
+    CFileData* file = ReopenTarget();
+    if (!file)
+        return;
+    Trace("Reopen... Element name \"" + TypeNameOf(file));
+    GetElementSelectorHost().LockSelectorRedraw(true);
+    ReopenDataFile(file);
+    GetElementSelectorHost().LockSelectorRedraw(false);
+}
+
+// ---- Recovery tool ----
+
+std::string GetProgramFolder()
+{
+    char buffer[4096];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0)
+        return std::string();
+    return GetFolderPart(std::string(buffer, size_t(length)));
+}
+
+std::vector<std::string> BuildRecoveryToolArguments(const std::string& programFolder, CFileData* file,
+                                                    const std::string& seriesBackupPath)
+{
+    std::string folder = programFolder;
+    AddBackslash(folder);
+    return {folder + kRecoveryToolName, file ? file->GetFullPath() : std::string(), seriesBackupPath};
+}
+
+bool StartDetachedProgram(const std::vector<std::string>& arguments, const std::string& folder)
+{
+    if (arguments.empty() || access(arguments[0].c_str(), X_OK) != 0) {
+        TraceOut("Recovery tool %s: %s\n", arguments.empty() ? "" : arguments[0].c_str(), strerror(errno));
+        return false;
+    }
+    // Everything the child uses is made before the fork.
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0)
+        return false;
+    const pid_t child = fork();
+    if (child < 0) {
+        close(report[0]);
+        close(report[1]);
+        return false;
+    }
+    if (child == 0) {
+        // The grandchild runs the tool; the child ends at once, so no zombie is left to us.
+        close(report[0]);
+        setsid();
+        if (fork() == 0) {
+            if (!folder.empty() && chdir(folder.c_str()) != 0) {
+                const int error = errno;
+                (void)!write(report[1], &error, sizeof error);
+                _exit(127);
+            }
+            execv(argv[0], argv.data());
+            const int error = errno;
+            (void)!write(report[1], &error, sizeof error);
+            _exit(127);
+        }
+        _exit(0);
+    }
+    close(report[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    int error = 0;
+    ssize_t got;
+    do
+        got = read(report[0], &error, sizeof error);
+    while (got < 0 && errno == EINTR);
+    close(report[0]);
+    if (got > 0) {
+        TraceOut("Recovery tool %s: %s\n", arguments[0].c_str(), strerror(error));
+        return false;
+    }
+    return true;
+}
+
+bool CanRecoverFile()
+{
+    if (IsSeveralSelected())
+        return false;
+    CFileData* file = ReopenTarget();
+    return file && file->CanDo(Op::RestoreBackup);
+}
+
+void OnRecoverFile()
+{
+    CFileData* file = ReopenTarget();
+    if (!file)
+        return;
+    Trace("Recover file");
+    if (!file->CanDo(Op::RestoreBackup))
+        return;
+    const std::string folder = GetProgramFolder();
+    StartDetachedProgram(BuildRecoveryToolArguments(folder, file, theAppSettings.seriesBackupPath), folder);
+}

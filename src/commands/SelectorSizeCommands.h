@@ -1,0 +1,32 @@
+#pragma once
+// The selector's size and layout commands: maximize, normal, off, widen, shorten and the layout
+// reset. They change the layout's settings; the window places its panes afterwards.
+
+class CElementData;
+class CMainLayout;
+
+constexpr int ID_SELECTOR_MAXIMIZE = 828;
+constexpr int ID_SELECTOR_NORMAL = 829;
+constexpr int ID_SELECTOR_OFF = 830;
+constexpr int ID_SELECTOR_WIDEN = 831;
+constexpr int ID_SELECTOR_SHORTEN = 832;
+constexpr int ID_LAYOUT_RESET = 1051;
+
+// What the commands ask of the main window.
+class ISelectorSizeHost
+{
+public:
+    virtual ~ISelectorSizeHost() = default;
+    virtual CMainLayout& GetLayout() = 0;
+    // Places the selector, the splitter and the workspace from the settings.
+    virtual void ApplySelectorSize() = 0;
+    // Width of the main window's client area.
+    virtual int GetClientWidth() = 0;
+};
+
+// Kinds whose selector uses the short settings: every kind that is no topic.
+bool IsShortKind(CElementData* item);
+
+// The command ids above; false for others. Enabling by the mode of the current item's kind.
+bool RunSelectorSizeCommand(int command, ISelectorSizeHost& host);
+bool IsSelectorSizeCommandEnabled(int command, ISelectorSizeHost& host);
