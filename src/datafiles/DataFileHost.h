@@ -12,6 +12,18 @@ struct CRecoverySource;
 class CElementData;
 class CFileData;
 
+// The open or save dialog of data files: what it starts with and, after OK, what was chosen.
+struct CDataFileDialogRequest {
+    std::string title;
+    bool saving = true;
+    int folderKind = 2;
+    std::string filter;     // "description|pattern|...|"
+    std::string path;       // in: proposed name or path; out: the chosen path
+    std::string extension;  // in: default extension without "."; out: the one in use
+    bool readOnly = false;  // the dialog's read-only box (opening only)
+    int chosenFilter = 0;   // out: 1-based index of the chosen filter
+};
+
 // Steps of the safe save whose system calls tests may make fail.
 enum SaveFaultStep { SF_LINK_BACKUP = 1, SF_COPY_BACKUP, SF_REPLACE_DATA_FILE };
 
@@ -42,6 +54,10 @@ public:
     // The save dialog of a copy: the path the user chose for item (suggested: folder, title and
     // "_ls"), empty for cancel.
     virtual std::string ChooseCopyTarget(CFileData* /*item*/, const std::string& /*suggested*/) { return {}; }
+
+    // The data-file dialog (the housekeeping timer pauses while it is open); true for OK.
+    // Without a user interface nothing is chosen.
+    virtual bool ShowDataFileDialog(CDataFileDialogRequest& /*request*/) { return false; }
 
     // Takes every file attachment below root into the data file (storage mode 0). Without it no
     // self-contained copy can be made.

@@ -169,7 +169,12 @@ public:
     // ---- Loading and opening ----
     int32_t OpenFile(bool writing, int options);
     int32_t LoadWithProgress(int options);
+    // With newFile the item gets a new file on disk; without, the loaded item is written under a
+    // new path (save as). An empty path lets the user choose one.
     int32_t CreateNew(bool newFile, const std::string& path);
+    // Lets the user choose a new path in the data-file dialog and stores it; false when cancelled.
+    // Folder kind 3 (save as with the older-format choice) also sets the format generation.
+    bool ChooseNewPath(int folderKind, bool saving, std::string& extension, bool newFile);
     int32_t OpenFileHandle(std::string& path, bool& readOnly, bool writing, int options);
 
     // ---- Closing ----
@@ -182,6 +187,8 @@ protected:
 private:
     struct KeptPlace;
     int32_t AttachReadingStream();
+    // The save dialog after a bad path: a path no loaded data file holds, or false.
+    bool ChooseWritablePath(std::string& path, bool readOnly);
     int32_t TryPassword(const char* password, bool oldForm);
     void UpdateSizeLimitFlag();
     void AbortFile() noexcept;
@@ -247,6 +254,9 @@ public:
     // The File Save command.
     void OnFileSave(bool automatic);
 };
+
+// The filter list of the data-file dialog.
+std::string GetDataFileFilter(bool saving, bool olderFormatChoice);
 
 // Appends item's portable archive to the closed data file at path (an encrypted file is loaded,
 // given the item and saved, so that nothing is stored in the clear). 0 or a result code.

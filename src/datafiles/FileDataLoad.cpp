@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "datafiles/DataFileHost.h"
@@ -34,6 +35,98 @@ constexpr std::uint64_t FourGiB = 4ull << 30;
 } // namespace
 
 bool IsSearchRunning() { return GetDataFileHost().IsSearchRunning(); }
+
+namespace {
+
+constexpr int kTitleOpen = 61440;
+constexpr int kTitleSaveAs = 61441;
+constexpr int kTitleNewFile = 31;
+
+std::string TitleText(int id)
+{
+    switch (id) {
+    case kTitleOpen: return "Open";
+    case kTitleSaveAs: return "Save As";
+    default: return "New File";
+    }
+}
+
+bool RunDataFileDialog(CDataFileDialogRequest& request) { return GetDataFileHost().ShowDataFileDialog(request); }
+
+bool HoldsInvalidNameCharacter(const std::string& name)
+{
+    for (unsigned char c : name)
+        if (c < 32 || std::strchr("\\/:*?\"<>|", c) != nullptr)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::string GetDataFileFilter(bool saving, bool olderFormatChoice)
+{
+    std::string filter = "Korvane Bases (*.kvb)|*.kvb|";
+    if (!saving)
+        filter += "Korvane (*.zq)|*.zq|Pellmora Files (*.plm)|*.plm|";
+    else if (olderFormatChoice)
+        filter += "Korvane 8 (*.kvb)|*.kvb|";
+    return filter + "|";
+}
+
+bool CFileData::ChooseNewPath(int folderKind, bool saving, std::string& extension, bool newFile)
+{
+    CDataFileDialogRequest request;
+    request.saving = saving;
+    request.folderKind = folderKind;
+    request.title = TitleText(!saving ? kTitleOpen : newFile ? kTitleNewFile : kTitleSaveAs);
+    request.filter = GetDataFileFilter(saving, folderKind == 3);
+    if (newFile) {
+        std::string name = GetFileNamePart(m_strPath);
+        StripExtension(name);
+        request.path = HoldsInvalidNameCharacter(name) ? std::string() : name;
+    } else {
+        request.path = GetFullPath();
+    }
+    request.extension = extension;
+    request.readOnly = (GetAttributes() & Attr::ReadOnly) != 0;
+    const CElementData* root = GetElementHost().GetRootFile();
+    const CFileData* rootFile = root ? const_cast<CElementData*>(root)->AsFile() : nullptr;
+    for (;;) {
+        if (!RunDataFileDialog(request) || request.path.empty())
+            return false;
+        if (rootFile && rootFile != this && request.path == rootFile->GetFullPath()) {
+            SafeMessageBox("This file name is reserved.\nSelect another name.", Msg::IconExclamation);
+            continue;
+        }
+        break;
+    }
+    if (!saving)
+        SetReadOnly(request.readOnly);
+    if (folderKind == 3 && request.chosenFilter >= 1)
+        m_nGeneration = 10 - request.chosenFilter;
+    extension = request.extension;
+    SetPath(request.path);
+    return true;
+}
+
+bool CFileData::ChooseWritablePath(std::string& path, bool readOnly)
+{
+    CDataFileDialogRequest request;
+    request.title = TitleText(kTitleNewFile);
+    request.filter = GetDataFileFilter(true, false);
+    request.path = path;
+    request.extension = "kvb";
+    request.readOnly = readOnly;
+    for (;;) {
+        if (!RunDataFileDialog(request) || request.path.empty())
+            return false;
+        if (FindOpenFile(request.path, true, this) == nullptr)
+            break;
+        SafeMessageBox("This file is already in use by Korvane.\nPlease, select another name.", Msg::IconExclamation);
+    }
+    path = request.path;
+    return true;
+}
 
 int32_t CFileData::OpenFileHandle(std::string& path, bool& readOnly, bool writing, int options)
 {
@@ -99,8 +192,9 @@ int32_t CFileData::OpenFileHandle(std::string& path, bool& readOnly, bool writin
                                             Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
                         return FE_CANCELED | stage;
                 }
-                // Choosing another path needs the data-file dialog of the user interface.
-                return FE_CANCELED | stage;
+                if (!ChooseWritablePath(path, GetAttributes() & Attr::ReadOnly))
+                    return FE_CANCELED | stage;
+                continue;
             }
             return FE_NOT_FOUND | stage;
         case CFileException::tooManyOpenFiles:
@@ -206,10 +300,14 @@ int32_t CFileData::CreateNew(bool newFile, const std::string& path)
 {
     if (!newFile && !IsLoaded())
         return 0;
-    if (path.empty())
-        return FE_CANCELED; // choosing the path needs the data-file dialog of the user interface
     const std::string oldPath = m_strPath;
-    SetPath(path);
+    if (path.empty()) {
+        std::string extension = "kvb";
+        if (!ChooseNewPath(newFile ? 1 : 3, true, extension, newFile))
+            return FE_CANCELED;
+    } else {
+        SetPath(path);
+    }
     if (!newFile) {
         CloseFile();
         SetLoaded(false);

@@ -12,6 +12,7 @@
 #include "app/AppFixture.h"
 #include "app/AppRootFiles.h"
 #include "commands/FileCommands.h"
+#include "datafiles/DataFileHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileSaving.h"
 #include "foundation/Threads.h"
@@ -46,6 +47,32 @@ public:
 
 private:
     IFileCommandsHost* m_previous;
+};
+
+// Answers the data-file dialog with the next of its paths; none left is Cancel.
+class CTestDialogHost : public IDataFileHost
+{
+public:
+    CTestDialogHost() : m_previous(SetDataFileHost(this)) {}
+    ~CTestDialogHost() override { SetDataFileHost(m_previous); }
+
+    bool ShowDataFileDialog(CDataFileDialogRequest& request) override
+    {
+        asked.push_back(request);
+        if (answers.empty())
+            return false;
+        request.path = answers.front();
+        request.chosenFilter = filter;
+        answers.erase(answers.begin());
+        return true;
+    }
+
+    std::vector<std::string> answers;
+    std::vector<CDataFileDialogRequest> asked;
+    int filter = 1;
+
+private:
+    IDataFileHost* m_previous;
 };
 
 // A root data file, and data files on disk beside it that the tree does not hold yet.
@@ -118,6 +145,7 @@ protected:
     CRootHost m_rootHost;
     CTestMessageHost m_messages;
     CTestFileCommandsHost m_dialogs;
+    CTestDialogHost m_dataFileDialog;
     std::vector<Shown> m_shown;
     SavingOptions m_options;
 };
@@ -288,6 +316,50 @@ TEST_F(FileCommandsTest, ReopenGivesAReadOnlyFileWriteAccessAndIsOffForAWritable
     EXPECT_TRUE(CanReopen());
     EXPECT_EQ(ReopenDataFile(file), 0);
     EXPECT_EQ(file->GetChildCount(), 1);
+}
+
+TEST_F(FileCommandsTest, SaveAsWritesTheLoadedFileUnderTheChosenPathAndLeavesTheOldFile)
+{
+    const std::string a = MakeFileOnDisk("a.kvb", "Alpha");
+    Choose({a});
+    OpenFilesInSelector(false);
+    CFileData* file = ChildFile(0);
+    auto* topic = new CCollectionData;
+    topic->SetCaption("New");
+    file->AppendChild(topic);
+    CElementData::CurrentElement = m_root.get();
+    EXPECT_FALSE(CanSaveAs()); // the root keeps its name
+    CElementData::CurrentElement = file;
+    ASSERT_TRUE(CanSaveAs());
+
+    // Cancel changes nothing; the root's own name is refused and asked again.
+    OnFileSaveAs();
+    EXPECT_EQ(file->GetFullPath(), a);
+    const std::string b = m_scratch.Path() + "b.kvb";
+    m_dataFileDialog.answers = {m_root->GetFullPath(), b};
+    m_dataFileDialog.filter = 2;
+    m_shown.clear();
+    OnFileSaveAs();
+    ASSERT_EQ(m_dataFileDialog.asked.size(), 3u);
+    EXPECT_EQ(m_dataFileDialog.asked[1].title, "Save As");
+    EXPECT_EQ(m_dataFileDialog.asked[1].path, a);
+    EXPECT_EQ(m_dataFileDialog.asked[1].filter, "Korvane Bases (*.kvb)|*.kvb|Korvane 8 (*.kvb)|*.kvb||");
+    ASSERT_EQ(m_shown.size(), 1u);
+    EXPECT_EQ(m_shown[0].text, "This file name is reserved.\nSelect another name.");
+
+    EXPECT_EQ(file->GetFullPath(), b);
+    EXPECT_EQ(file->GetFormatGeneration(), 8); // the second filter is the older format
+    EXPECT_TRUE(file->IsLoaded());
+    for (const auto& [path, children] : {std::pair{a, 1}, std::pair{b, 2}}) {
+        SCOPED_TRACE(path);
+        CFileData reread;
+        reread.SetPath(path);
+        if (path == b)
+            file->Close(false);
+        ASSERT_EQ(reread.LoadWithProgress(OF_NO_CREATE), 0);
+        EXPECT_EQ(reread.GetChildCount(), children);
+        reread.Close(false);
+    }
 }
 
 TEST_F(FileCommandsTest, TheRecoveryToolGetsEachArgumentWholeWithoutAShell)
