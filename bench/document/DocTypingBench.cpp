@@ -3,12 +3,16 @@
 // metrics, 600 pixels wide). Keystrokes go through the editor's character handler: words with a
 // space between them and a Backspace now and then, so that they make many undo operations rather
 // than one. The journal writer's pass (every 5 s in the program) runs every 50 keystrokes, as at
-// ten keystrokes a second, and is timed with them. 10,000 keystrokes in the middle of the text and
+// ten keystrokes a second, on a thread of its own as in the program; the keystrokes are timed
+// with whatever waiting for it they do. 10,000 keystrokes in the middle of the text and
 // at its end; reported per keystroke, with the memory the process gained over them, the journal
 // records written and the undo operations made.
 #include <benchmark/benchmark.h>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -136,9 +140,28 @@ void TypeInto(benchmark::State& state, bool atEnd)
     layout.LayOutTo(doc->GetCaret());
     layout.EnsureCaretVisible(true);
     CImmediateBackupQueue* journal = file->GetJournal();
-    size_t written = 0;
     const long rssBefore = RssKb();
     const char* letters = "abcdefghijklmnopqrstuvwxyz";
+    // The writer's passes, each asked for without waiting.
+    std::mutex writerLock;
+    std::condition_variable writerWake;
+    int passesAsked = 0;
+    bool stop = false;
+    size_t written = 0; // the writer's
+    std::thread writer([&] {
+        std::unique_lock<std::mutex> lock(writerLock);
+        int passesDone = 0;
+        for (;;) {
+            writerWake.wait(lock, [&] { return stop || passesDone < passesAsked; });
+            if (passesDone == passesAsked && stop)
+                return;
+            passesDone = passesAsked;
+            lock.unlock();
+            written += journal->GetQueuedCount();
+            journal->WritePending();
+            lock.lock();
+        }
+    });
     int i = 0;
     for (auto _ : state) {
         ++i;
@@ -147,13 +170,21 @@ void TypeInto(benchmark::State& state, bool atEnd)
         layout.LayOutTo(doc->GetCaret());
         layout.EnsureCaretVisible(false);
         if (i % 50 == 0) {
-            written += journal->GetQueuedCount();
-            journal->WritePending();
+            std::lock_guard<std::mutex> lock(writerLock);
+            ++passesAsked;
+            writerWake.notify_one();
         }
         benchmark::DoNotOptimize(doc->GetCaret());
     }
+    {
+        std::lock_guard<std::mutex> lock(writerLock);
+        stop = true;
+        writerWake.notify_one();
+    }
+    writer.join();
+    const size_t records = written + journal->GetQueuedCount();
     state.counters["rss_growth_MB"] = double(RssKb() - rssBefore) / 1024.0;
-    state.counters["journal_records"] = double(written + journal->GetQueuedCount());
+    state.counters["journal_records"] = double(records);
     state.counters["undo_operations"] = theDocUndoRedo ? double(theDocUndoRedo->GetUndoList().operations.size()) : 0;
     state.counters["note_bytes"] = double(doc->GetTextRef().size());
     doc->OnExitEditMode();

@@ -46,7 +46,8 @@ std::thread g_writer;
 
 constexpr int kTypingBatch = 50;
 constexpr uint32_t kIdleFlushMs = 3000;
-constexpr uint32_t kGrowBytes = 4096;
+constexpr size_t kRecordHead = 5; // kind byte and payload size
+constexpr size_t kSpareRecords = 2;
 constexpr uint32_t kMaxPayload = 256u * 1024 * 1024; // a damaged length never drives a larger allocation
 
 void WriterLoop()
@@ -133,11 +134,23 @@ void DeleteDetached(CElementData* item)
     delete item;
 }
 
-void WriteLe32(std::vector<uint8_t>& out, uint32_t v)
+// The archive's file while a record is made: appends to the record's bytes.
+class CRecordFile : public CFile
 {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(uint8_t(v >> (8 * i)));
-}
+public:
+    explicit CRecordFile(std::vector<uint8_t>& bytes) : m_bytes(bytes) {}
+    void Write(const void* buffer, UINT count) override
+    {
+        const auto* bytes = static_cast<const uint8_t*>(buffer);
+        m_bytes.insert(m_bytes.end(), bytes, bytes + count);
+    }
+    ULONGLONG GetPosition() const override { return m_bytes.size(); }
+    ULONGLONG GetLength() const override { return m_bytes.size(); }
+    void Flush() override {}
+
+private:
+    std::vector<uint8_t>& m_bytes;
+};
 
 uint32_t ReadLe32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
@@ -254,16 +267,14 @@ bool CImmediateBackupFile::Open()
     }
 }
 
-bool CImmediateBackupFile::WriteRecord(const std::vector<uint8_t>& payload, uint8_t kind)
+bool CImmediateBackupFile::WriteRecord(std::vector<uint8_t>& record)
 {
     if (!m_pFile && !Open())
         return false;
-    std::vector<uint8_t> record;
-    record.reserve(payload.size() + 9);
-    record.push_back(kind);
-    WriteLe32(record, uint32_t(payload.size()));
-    record.insert(record.end(), payload.begin(), payload.end());
-    WriteLe32(record, Crc32(0, payload.data(), payload.size()));
+    const size_t payload = record.size() - kRecordHead - 4;
+    const uint32_t crc = Crc32(0, record.data() + kRecordHead, payload);
+    for (int i = 0; i < 4; ++i)
+        record[kRecordHead + payload + size_t(i)] = uint8_t(crc >> (8 * i));
     const uint64_t start = m_pFile->GetPosition();
     try {
         // One write per record: a record is cut at worst, never interleaved.
@@ -340,6 +351,7 @@ CImmediateBackupQueue::~CImmediateBackupQueue()
 
 bool CImmediateBackupQueue::Purge(bool removeFile)
 {
+    std::lock_guard<std::mutex> writing(m_writeLock);
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     m_entries.clear();
     m_nSavedEntries = 0;
@@ -370,6 +382,7 @@ void CImmediateBackupQueue::BeginSave()
 
 void CImmediateBackupQueue::EndSave(bool succeeded)
 {
+    std::lock_guard<std::mutex> writing(m_writeLock);
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (m_nSaving == 0 || --m_nSaving > 0)
         return;
@@ -395,35 +408,61 @@ bool CImmediateBackupQueue::IsSaving()
 
 void CImmediateBackupQueue::WritePending()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    if (m_nSaving > 0)
-        return;
-    while (!m_entries.empty()) {
-        if (!m_journal.WriteRecord(m_entries.front().payload, m_entries.front().kind))
-            break;
-        m_entries.pop_front();
+    std::lock_guard<std::mutex> writing(m_writeLock);
+    std::deque<Entry> batch;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        if (m_nSaving > 0)
+            return;
+        batch.swap(m_entries);
     }
+    size_t written = 0;
+    while (written < batch.size() && m_journal.WriteRecord(batch[written].record))
+        ++written;
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (written < batch.size()) {
+        // Kept for the next pass, before what was queued meanwhile; a save begun meanwhile
+        // covers them too.
+        if (m_nSaving > 0)
+            m_nSavedEntries += batch.size() - written;
+        m_entries.insert(m_entries.begin(), std::make_move_iterator(batch.begin() + std::ptrdiff_t(written)),
+                         std::make_move_iterator(batch.end()));
+    }
+    for (size_t i = 0; i < written && m_spare.size() < kSpareRecords; ++i)
+        m_spare.push_back(std::move(batch[i].record));
 }
 
 void CImmediateBackupQueue::Encipher(std::vector<uint8_t>& payload, bool encrypt)
+{
+    payload.resize((payload.size() + 7) / 8 * 8, 0);
+    EncipherInPlace(payload.data(), payload.size(), encrypt);
+}
+
+void CImmediateBackupQueue::EncipherInPlace(uint8_t* bytes, size_t size, bool encrypt)
 {
     const char* password = m_pOwner->GetKeptPassword();
     const BodyCipherProvider* provider = GetBodyCipher();
     if (!password || !provider || !provider->make)
         throw CArchiveException(CArchiveException::generic);
-    payload.resize((payload.size() + 7) / 8 * 8, 0);
     std::unique_ptr<IBodyCipher> cipher = provider->make(password, encrypt);
-    for (size_t i = 0; i < payload.size(); i += 8)
-        cipher->TransformInPlace(payload.data() + i);
+    for (size_t i = 0; i < size; i += 8)
+        cipher->TransformInPlace(bytes + i);
 }
 
-bool CImmediateBackupQueue::MakePayload(CElementData* item, int& kind, std::vector<uint8_t>& payload)
+// The record is made where it is written from: the archive writes behind the record's head
+// into a buffer that held an earlier record, so a large note is copied once.
+bool CImmediateBackupQueue::MakeRecord(CElementData* item, int& kind, std::vector<uint8_t>& record)
 {
     try {
         if (kind == JK_INSERTED && m_bHaveLastRemoved && m_lastRemoved == item->GetGuidRaw())
             kind = JK_MOVED;
-        CMemFile memory(kGrowBytes);
+        if (!m_spare.empty()) {
+            record = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
+        record.assign(kRecordHead, 0);
         {
+            CRecordFile memory(record);
             CKorvaneArchive ar(&memory, CArchive::store, 16384);
             CThreadContextScope<int32_t> version(GetWriteVersion, SetWriteVersion, KvbCurrentVersion);
             CThreadContextScope<int32_t> children(GetSerializeChildren, SetSerializeChildren);
@@ -443,10 +482,18 @@ bool CImmediateBackupQueue::MakePayload(CElementData* item, int& kind, std::vect
             }
             ar.Close();
         }
-        payload = memory.Detach();
-        if (m_pOwner->HasFileFlag(FDF_ENCRYPTED))
-            Encipher(payload, true);
-        return !payload.empty();
+        if (record.size() == kRecordHead)
+            return false;
+        if (m_pOwner->HasFileFlag(FDF_ENCRYPTED)) {
+            record.resize(kRecordHead + (record.size() - kRecordHead + 7) / 8 * 8, 0);
+            EncipherInPlace(record.data() + kRecordHead, record.size() - kRecordHead, true);
+        }
+        const uint32_t size = uint32_t(record.size() - kRecordHead);
+        record[0] = uint8_t(kind == JK_MOVED ? 4 : kind == JK_INSERTED ? 3 : kind == JK_REMOVED ? 2 : 0);
+        for (int i = 0; i < 4; ++i)
+            record[1 + size_t(i)] = uint8_t(size >> (8 * i));
+        record.resize(record.size() + 4, 0); // the CRC, filled in when written
+        return true;
     } catch (const std::exception& e) {
         TraceOut("journal payload: %s\n", e.what());
         ASSERT(false);
@@ -457,8 +504,8 @@ bool CImmediateBackupQueue::MakePayload(CElementData* item, int& kind, std::vect
 bool CImmediateBackupQueue::QueueLocked(CElementData* item, int kind)
 {
     m_pPending = nullptr;
-    std::vector<uint8_t> payload;
-    if (!MakePayload(item, kind, payload))
+    std::vector<uint8_t> record;
+    if (!MakeRecord(item, kind, record))
         return false;
     if (kind == JK_REMOVED) {
         m_lastRemoved = item->GetGuidRaw();
@@ -466,9 +513,8 @@ bool CImmediateBackupQueue::QueueLocked(CElementData* item, int kind)
     } else {
         m_bHaveLastRemoved = false;
     }
-    const size_t size = payload.size();
-    m_entries.push_back(Entry{uint8_t(kind == JK_MOVED ? 4 : kind == JK_INSERTED ? 3 : kind == JK_REMOVED ? 2 : 0),
-                              std::move(payload)});
+    const size_t size = record.size() - kRecordHead - 4;
+    m_entries.push_back(Entry{std::move(record)});
     if (m_nAccumulated != -1)
         m_nAccumulated += int64_t(size);
     return true;
@@ -565,6 +611,7 @@ void CImmediateBackupQueue::MapTree(CElementData* item)
 
 bool CImmediateBackupQueue::Restore()
 {
+    std::lock_guard<std::mutex> writing(m_writeLock);
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     m_bCollectGuids = false;
     if (!GetJournalOptions().autoFileRecovery) {

@@ -62,7 +62,8 @@ public:
     bool Open();
     void Close();
     bool IsOpen() const { return m_pFile != nullptr; }
-    bool WriteRecord(const std::vector<uint8_t>& payload, uint8_t kind);
+    // record: the kind byte, the payload's size, the payload and 4 bytes that take its CRC here.
+    bool WriteRecord(std::vector<uint8_t>& record);
     // False on a short read or a CRC mismatch.
     bool ReadRecord(uint8_t& kind, std::vector<uint8_t>& payload);
     uint64_t GetPosition() const;
@@ -109,18 +110,22 @@ public:
 private:
     struct Entry
     {
-        uint8_t kind;
-        std::vector<uint8_t> payload;
+        std::vector<uint8_t> record; // as CImmediateBackupFile::WriteRecord takes it
     };
-    bool MakePayload(CElementData* item, int& kind, std::vector<uint8_t>& payload);
+    bool MakeRecord(CElementData* item, int& kind, std::vector<uint8_t>& record);
     void Encipher(std::vector<uint8_t>& payload, bool encrypt);
+    void EncipherInPlace(uint8_t* bytes, size_t size, bool encrypt); // size a multiple of 8
     void MapTree(CElementData* item);
     bool QueueLocked(CElementData* item, int kind);
 
     CFileData* m_pOwner;
+    // The journal file is written under m_writeLock alone, so that typing, which queues under
+    // m_lock, never waits for a write; m_writeLock is always taken before m_lock.
+    std::mutex m_writeLock;
     CImmediateBackupFile m_journal;
     std::recursive_mutex m_lock;
     std::deque<Entry> m_entries;
+    std::vector<std::vector<uint8_t>> m_spare; // written records' buffers, for the next ones
     size_t m_nSavedEntries = 0; // entries queued before the running save
     int m_nSaving = 0;
     bool m_bCollectGuids = false;

@@ -147,6 +147,25 @@ TEST_F(JournalTest, ChangesMadeWhileTheSaveRunsStayForTheNextJournal)
     EXPECT_EQ(Outline(Load("s.kvb").get()), "A2\nB2\nT2\n T1b\n");
 }
 
+// A pass that cannot write keeps its records for the next pass.
+TEST_F(JournalTest, RecordsOfAFailedWriteAreWrittenByTheNextPass)
+{
+    auto file = MakeFile("w.kvb");
+    CImmediateBackupQueue* queue = file->GetJournal();
+    const std::string journal = GetJournalPath(file.get());
+    fs::create_directory(journal); // the journal file cannot be made
+    Find(file.get(), "A")->SetCaption("A2");
+    Find(file.get(), "B")->SetCaption("B2");
+    JournalWriteAll();
+    EXPECT_EQ(queue->GetQueuedCount(), 2u);
+    Find(file.get(), "A2")->SetCaption("A3");
+    fs::remove(journal);
+    JournalWriteAll();
+    EXPECT_EQ(queue->GetQueuedCount(), 0u);
+    Crash(file);
+    EXPECT_EQ(Outline(Load("w.kvb").get()), "A3\nB2\nT\n T1\n");
+}
+
 TEST_F(JournalTest, JournalStartedAfterABackupStillReplays)
 {
     auto file = MakeFile("b.kvb");
