@@ -59,6 +59,7 @@ struct CSelectorLineContext {
     int room = 255;
     bool highlighted = false;
     bool editing = false;
+    int currentColumn = 0; // the caption column highlighted when the caption has columns
 };
 
 // An object that can hand out a reference to itself.
@@ -436,7 +437,16 @@ public:
     virtual void AppendContentCaption(std::string& out, int maxLength) { (void)out; (void)maxLength; }
     // The outline numbering put before the caption (at most 255 characters).
     virtual std::string GetOutlinePrefix() { return std::string(); }
-    virtual int GetCaptionColumnCount() { return 1; }
+    // Caption columns: the caption split at Tab characters (elements/ElemDataColumns.cpp).
+    virtual int GetCaptionColumnCount();
+    std::string GetCaptionColumn(int column) const;
+    void SetCaptionColumn(int column, const std::string& text);
+    bool RemoveCaptionColumn(int column, bool withSeparator);
+    bool JoinCaptionColumns(int column, bool keepBlank);
+    bool SwapCaptionColumns(int column);
+    // The widest caption-column count among the parent's children when this caption has
+    // columns, else 0.
+    int GetSelectorColumnCount();
     virtual CElementData* AsSelf() { return this; }
     virtual int GetLineNumberPrefix() { return 0; }
     virtual int GetStatusIcons() { return 0; }
@@ -446,6 +456,9 @@ public:
     virtual void OnSelectorLineBuilt() {}
     virtual int GetKindIcon() { return 0; }
     virtual bool OnSelectorKey(int key);
+    // The selector's plus and minus keys (databases choose the record or field listed).
+    virtual void OnPlusKey(bool ctrl) { (void)ctrl; }
+    virtual void OnMinusKey(bool ctrl) { (void)ctrl; }
     virtual void OnSelectorDrawn() {}
     virtual int FindLinks();
     virtual CElementData* GetNextInSelector() { return nullptr; }

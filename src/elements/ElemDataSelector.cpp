@@ -76,7 +76,8 @@ std::string CElementData::GetIndentedText(const CSelectorLineContext& context)
 
     const std::string_view caption(m_strCaption);
     const bool columns = caption.find('\t') != std::string_view::npos;
-    bool first = true;
+    const int highlightColumn = columns ? context.currentColumn : 0;
+    int column = 0;
     size_t start = 0;
     while (start <= caption.size()) {
         size_t end = caption.find('\t', start);
@@ -87,13 +88,19 @@ std::string CElementData::GetIndentedText(const CSelectorLineContext& context)
             DisplayLine::AppendCommand(line, DLC_VLINE);
             DisplayLine::AppendSpace(line, 3);
         }
-        if (first && context.highlighted) {
+        const bool marked = column == highlightColumn && context.highlighted;
+        if (marked) {
             if (!context.editing)
                 DisplayLine::AppendCommand(line, DLC_HIGHLIGHT_ON);
             DisplayLine::AppendCommand(line, DLC_FOCUS_START);
         }
-        first = false;
         DisplayLine::AppendText(line, caption.substr(start, end - start));
+        if (marked && columns) {
+            DisplayLine::AppendCommand(line, DLC_FOCUS_END);
+            if (!context.editing)
+                DisplayLine::AppendCommand(line, DLC_HIGHLIGHT_OFF);
+        }
+        ++column;
         start = end + 1;
         if (columns && start <= caption.size())
             DisplayLine::AppendCommand(line, DLC_TAB);

@@ -120,6 +120,7 @@ private:
             Icon(piece.SignedParam());
             break;
         case DLC_VLINE:
+            m_columnRules.push_back(m_x);
             m_canvas.DrawLine(m_x, 0, m_x, m_request.height + 1);
             m_x += 2;
             break;
@@ -252,6 +253,7 @@ private:
     void Finish(CLastRenderedLine& out)
     {
         out.endX = m_x;
+        out.columnRules = std::move(m_columnRules);
         if (m_bottomRule)
             m_canvas.DrawLine(0, m_request.height - 1, m_request.width + 1, m_request.height - 1);
         if (m_highlight) {
@@ -297,6 +299,7 @@ private:
     bool m_focusEndSet = false;
     bool m_bottomRule = false;
     bool m_stop = false;
+    std::vector<int> m_columnRules;
     int m_hit = -1;
 };
 

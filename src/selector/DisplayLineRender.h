@@ -67,6 +67,7 @@ struct CDisplayLineMetrics {
 struct CLastRenderedLine {
     int endX = 0;
     RECT caption{0, 0, 0, 0}; // left and right in the line, top and bottom from the line's top
+    std::vector<int> columnRules; // x of each column rule drawn (0x06), left to right
 };
 extern CLastRenderedLine theLastRenderedLine;
 

@@ -273,6 +273,15 @@ int CSelectorLines::ShowElement(CElementData* element)
     return FindElementLine(element, 1);
 }
 
+void CSelectorLines::ClampCurrentColumn(CElementData* active)
+{
+    const int count = active ? active->GetSelectorColumnCount() : 0;
+    if (count == 0)
+        m_currentColumn = 0;
+    else if (m_currentColumn >= count)
+        m_currentColumn = count - 1;
+}
+
 bool CSelectorLines::SelectAll(CElementData* active)
 {
     LogUserAction("Select all");

@@ -88,6 +88,12 @@ public:
     void ReorderChildLines(CElementData* topic);
     // Gives an item a line, expanding its ancestors; answers its line or -1.
     int ShowElement(CElementData* element);
+    // The current caption column of the active item (0 = the first); it is kept below the
+    // item's column count whenever the current line changes.
+    int GetCurrentColumn() const { return m_currentColumn; }
+    void SetCurrentColumn(int column) { m_currentColumn = column < 0 ? 0 : column; }
+    void ClampCurrentColumn(CElementData* active);
+
     // Select All: every shown sibling of the active item selected, expanded ones collapsed first;
     // false when the active item has no parent (the command then goes on to others).
     bool SelectAll(CElementData* active);
@@ -105,6 +111,7 @@ private:
     ISelectorList& m_list;
     CMultieSelection m_multi;
     int m_lastFound = 0;
+    int m_currentColumn = 0;
     std::atomic<bool> m_rebuildPending{true};
 };
 

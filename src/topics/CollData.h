@@ -159,6 +159,14 @@ public:
     void AppendKindStatusIcons(std::string& line) override;
     // The to-do mark of a collapsed topic leads to the first to-do item below it.
     bool OnSelectorKey(int key) override;
+    void OnPlusKey(bool ctrl) override
+    {
+        if (CElementData* child = GetCurrentChild(1)) child->OnPlusKey(ctrl);
+    }
+    void OnMinusKey(bool ctrl) override
+    {
+        if (CElementData* child = GetCurrentChild(1)) child->OnMinusKey(ctrl);
+    }
     CTime GetLatestChangeTime();
 
     // ---- Topic operations -------------------------------------------------------------------

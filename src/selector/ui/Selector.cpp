@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "elements/ElemHost.h"
+#include "platform/Types.h"
+#include "platform/ui/WxCommandId.h"
 #include "foundation/AppUtil.h"
 #include "selector/ui/SelectorIcons.h"
 #include "topics/CollData.h"
@@ -16,6 +18,12 @@ namespace {
 COLORREF FromWx(const wxColour& c) { return RGB(c.Red(), c.Green(), c.Blue()); }
 
 CSelectorBox* g_mainSelectorBox = nullptr;
+
+DWORD DoubleClickTime()
+{
+    const int ms = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+    return DWORD(ms > 0 ? ms : 500);
+}
 
 // Icons a topic answers by expanding or collapsing.
 bool IsExpandIcon(int icon) { return icon == 2 || icon == 9 || icon == 10 || icon == 11 || icon == 12 || (icon >= 108 && icon <= 111); }
@@ -67,6 +75,8 @@ std::string CSelector::GetDisplayLine(int line)
     context.room = std::max(2 * width / std::max(m_metrics.averageCharWidth, 1), 255);
     context.highlighted = line == XListBox::GetCurLine() || MultiSelection().IsLineSelected(line);
     context.editing = IsEditing() && line == GetEditedLine() && !m_measuringCaption;
+    if (line == XListBox::GetCurLine())
+        context.currentColumn = m_lines.GetCurrentColumn();
     return element->GetIndentedText(context);
 }
 
@@ -96,22 +106,9 @@ bool CSelector::CanSelectLine(int line)
     }
     if (CElementData::CurrentElement != element)
         element->MakeCurrent(false, false, 0);
-    return true;
-}
-
-std::string CSelector::GetLineText(int line)
-{
-    CElementData* element = GetLineElement(line);
-    return element ? element->GetCaption() : std::string();
-}
-
-bool CSelector::SetLineText(int line, const std::string& text)
-{
-    CElementData* element = GetLineElement(line);
-    if (!element)
-        return false;
-    element->SetCaption(text);
-    RefreshElement(element, true);
+    if (!old || old->GetParentElement() != element->GetParentElement())
+        m_lines.SetCurrentColumn(0);
+    m_lines.ClampCurrentColumn(element);
     return true;
 }
 
@@ -225,6 +222,8 @@ bool CSelectorBox::Create(wxWindow* parent, const wxRect& rect)
     sizer->Add(m_selector, 1, wxEXPAND);
     SetSizer(sizer);
     Bind(wxEVT_IDLE, &CSelectorBox::OnIdle, this);
+    m_captionEditTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { SyncSelection(); });
     g_mainSelectorBox = this;
     InstallSelectorHost(&m_selector->Lines());
     return true;
@@ -262,9 +261,15 @@ void CSelectorBox::SyncSelection()
                 m_selector->m_bFullRepaint = false;
             m_selector->SetCurLineQuiet(line);
             lines.MultiSelection().SelectSingle(line);
+            lines.ClampCurrentColumn(active);
         }
     }
     lines.RepaintDirtyLines();
+    if (m_captionEditPending && active && lines.GetCurrentElement() == active && !m_selector->IsEditing() &&
+        ClickToEditDue(active)) {
+        m_captionEditPending = false;
+        m_selector->BeginEdit();
+    }
 }
 
 bool CSelectorBox::SyncSelectionIfBuilt()
@@ -275,10 +280,213 @@ bool CSelectorBox::SyncSelectionIfBuilt()
     return true;
 }
 
+void CSelectorBox::RequestCaptionEdit()
+{
+    m_captionEditPending = true;
+    m_captionEditTimer.StartOnce(int(DoubleClickTime()) + 30);
+}
+
 void CSelectorBox::RemoveElementLine(CElementData* element) { m_selector->Lines().ForgetElement(element); }
 
 void CSelectorBox::OnIdle(wxIdleEvent& event)
 {
     SyncSelection();
     event.Skip();
+}
+
+// ---- Keys and mouse ------------------------------------------------------------------------------
+
+namespace {
+
+unsigned VirtualKeyOf(const wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    switch (key) {
+    case WXK_TAB: return VK_TAB;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER: return VK_RETURN;
+    case WXK_ESCAPE: return VK_ESCAPE;
+    case WXK_SPACE: return VK_SPACE;
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP: return VK_PRIOR;
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN: return VK_NEXT;
+    case WXK_END:
+    case WXK_NUMPAD_END: return VK_END;
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME: return VK_HOME;
+    case WXK_LEFT:
+    case WXK_NUMPAD_LEFT: return VK_LEFT;
+    case WXK_UP:
+    case WXK_NUMPAD_UP: return VK_UP;
+    case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT: return VK_RIGHT;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN: return VK_DOWN;
+    case WXK_INSERT:
+    case WXK_NUMPAD_INSERT: return VK_INSERT;
+    case WXK_DELETE:
+    case WXK_NUMPAD_DELETE: return VK_DELETE;
+    case WXK_NUMPAD_ADD: return VK_ADD;
+    case WXK_NUMPAD_SUBTRACT: return VK_SUBTRACT;
+    case '+':
+    case '=': return VK_OEM_PLUS;
+    case '-': return VK_OEM_MINUS;
+    case '[': return VK_OEM_4;
+    case ']': return VK_OEM_6;
+    default: break;
+    }
+    if (key >= WXK_NUMPAD0 && key <= WXK_NUMPAD9)
+        return VK_NUMPAD0 + unsigned(key - WXK_NUMPAD0);
+    if (key >= WXK_F1 && key <= WXK_F24)
+        return VK_F1 + unsigned(key - WXK_F1);
+    return 0;
+}
+
+// Kept for the program's life: a weak reference must not outlive the reference registry.
+CElementRef& ClickToEditRef()
+{
+    static CElementRef* armed = new CElementRef;
+    return *armed;
+}
+DWORD g_clickToEditTick = 0;
+
+} // namespace
+
+void ArmClickToEdit(CElementData* element)
+{
+    ClickToEditRef() = element;
+    g_clickToEditTick = element ? std::max<DWORD>(GetTickCount(), 1) : 0;
+    CSelectorBox* box = GetMainSelectorBox();
+    if (!element) {
+        if (box)
+            box->CancelCaptionEdit();
+        return;
+    }
+    if (box)
+        box->RequestCaptionEdit();
+}
+
+bool ClickToEditDue(CElementData* element)
+{
+    if (g_clickToEditTick == 0)
+        return true;
+    if (GetTickCount() - g_clickToEditTick < DoubleClickTime())
+        return false;
+    CElementData* armed = ClickToEditRef().Get();
+    ClickToEditRef() = nullptr;
+    g_clickToEditTick = 0;
+    return armed == element;
+}
+
+void CSelector::SendCommand(int command)
+{
+    const int id = CommandToWxId(uint32_t(command));
+    wxWindow* top = wxGetTopLevelParent(this);
+    if (id < 0 || !top)
+        return;
+    wxCommandEvent send(wxEVT_MENU, id);
+    send.SetEventObject(this);
+    top->ProcessWindowEvent(send);
+}
+
+bool CSelector::HandleListKey(wxKeyEvent& event)
+{
+    const unsigned vk = VirtualKeyOf(event);
+    if (vk == 0)
+        return false;
+    CSelectorKey key{vk, event.ShiftDown(), event.ControlDown(), event.AltDown()};
+    const bool handled = m_keys.OnKeyDown(key);
+    if (handled) {
+        SetFocus();
+        return true;
+    }
+    if (m_keys.IsShiftExtending()) {
+        // The engine's move runs now, so that its line change extends the selection.
+        const int step = vk == VK_UP ? -1 : vk == VK_DOWN ? 1 : 0;
+        if (step != 0)
+            MoveCurrent(step, true);
+        else {
+            const int page = std::max(GetVisibleLineCount() - 1, 1);
+            const int target = std::clamp(XListBox::GetCurLine() + (vk == VK_PRIOR ? -page : page), 0, GetLineCount() - 1);
+            OnShiftMove(target);
+            SetCurLine(target);
+        }
+        m_keys.EndShiftExtend();
+        Refresh(false);
+        return true;
+    }
+    if (vk == VK_PRIOR || vk == VK_NEXT)
+        Refresh(false);
+    return false;
+}
+
+int CSelector::ColumnFromPoint(int line, const wxPoint& point)
+{
+    CElementData* element = GetLineElement(line);
+    if (!element)
+        return -1;
+    wxBitmap scratch(std::max(GetClientSize().x, 1), std::max(GetLineRect(line).height, 1));
+    wxMemoryDC dc(scratch);
+    dc.SetFont(GetListFont());
+    CLastRenderedLine kept = theLastRenderedLine;
+    RenderLine(dc, line, GetClientSize().x, GetLineRect(line).height, line == XListBox::GetCurLine() ? 1 : 0, false, -1);
+    const CLastRenderedLine drawn = theLastRenderedLine;
+    theLastRenderedLine = kept;
+    if (drawn.columnRules.empty())
+        return point.x >= drawn.caption.left && point.x < std::max(int(drawn.caption.right), drawn.endX) ? 0 : -1;
+    if (point.x < drawn.columnRules.front() || point.x >= drawn.endX)
+        return -1;
+    int column = 0;
+    for (size_t i = 1; i < drawn.columnRules.size(); ++i)
+        if (point.x >= drawn.columnRules[i])
+            column = int(i);
+    return column;
+}
+
+void CSelector::HandleLeftDown(wxMouseEvent& event)
+{
+    ArmClickToEdit(nullptr);
+    const bool wasEditing = IsEditing();
+    CElementRef previous(CElementData::CurrentElement);
+    const int previousColumn = m_lines.GetCurrentColumn();
+    const int previousLine = XListBox::GetCurLine();
+    if (CElementData* active = CElementData::CurrentElement)
+        active->ExitEditMode();
+
+    XListBox::HandleLeftDown(event); // moves the line and the multi-selection (OnLineClicked)
+
+    const int line = LineFromPoint(event.GetPosition());
+    CElementData* clicked = GetLineElement(line);
+    if (!clicked) {
+        m_lines.SetCurrentColumn(0);
+        return;
+    }
+    LogUserAction(("Activating element via mouse click in Selector: <" + clicked->GetTypeName() + ">").c_str());
+    const int column = ColumnFromPoint(line, event.GetPosition());
+    const bool modifiers = event.ControlDown() || event.ShiftDown();
+    if (column < 0) {
+        if (IsEditing())
+            EndEdit();
+        return;
+    }
+    if (column != previousColumn) {
+        if (IsEditing())
+            EndEdit();
+        m_lines.SetCurrentColumn(column);
+        m_lines.ClampCurrentColumn(clicked);
+        InvalidateLine(line);
+        if (clicked == previous.Get() && wasEditing)
+            BeginEdit();
+        return;
+    }
+    if (clicked == previous.Get() && line == previousLine && !wasEditing && !modifiers &&
+        !MultiSelection().HasMultiSelection())
+        ArmClickToEdit(clicked);
+}
+
+void CSelector::HandleLeftDouble(wxMouseEvent& event)
+{
+    ArmClickToEdit(nullptr);
+    XListBox::HandleLeftDouble(event);
 }

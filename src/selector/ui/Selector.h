@@ -3,13 +3,15 @@
 // follows the active item and rebuilds the list when asked.
 
 #include <wx/panel.h>
+#include <wx/timer.h>
 
+#include "selector/SelectorKeys.h"
 #include "selector/SelectorLines.h"
 #include "selector/ui/XListBox.h"
 
 class CCollectionData;
 
-class CSelector : public XListBox, public ISelectorList
+class CSelector : public XListBox, public ISelectorList, public ISelectorKeyHost
 {
 public:
     CSelector();
@@ -59,8 +61,41 @@ public:
     void OnShiftMove(int line) override;
     std::string GetIconTipText(int line, int icon) override;
 
+    // ---- Keys and mouse ------------------------------------------------------------------------
+    bool HandleListKey(wxKeyEvent& event) override;
+    void HandleLeftDown(wxMouseEvent& event) override;
+    void HandleLeftDouble(wxMouseEvent& event) override;
+    int GetCurrentColumn() const { return m_lines.GetCurrentColumn(); }
+    void SetCurrentColumn(int column) { m_lines.SetCurrentColumn(column); }
+    // The caption column of a line under a client point, -1 when the point lies on none.
+    int ColumnFromPoint(int line, const wxPoint& point);
+    void SendCommand(int command) override;
+    void BeginCaptionEdit() override { BeginEdit(); }
+    void RefreshCurrentLine() override { InvalidateLine(XListBox::GetCurLine()); }
+
+    // ---- Caption editing ---------------------------------------------------------------------
+    void BeginEdit(int initialKey = 0, bool keyIsKeyDown = false) override;
+    void EndEdit() override;
+    bool EndEditSplit(std::string& rest) override;
+    bool OnEditKeyDown(int key, bool shift, bool ctrl) override;
+    bool OnEditChar(int key) override;
+    XEdit* CreateEditControl() override;
+    bool IsColumnMode() const { return m_columnMode; }
+
 private:
+    void AfterEditEnded(CElementData* item, bool changed);
+    // Ends the edit and begins it again on the current line; caret: a character position, -1 the
+    // end, or with caretX >= 0 the position under that x.
+    void RestartEdit(long caret, int caretX = -1);
+    void MoveEditToLine(int line, int column, long caret, int caretX = -1);
+    void SplitTopicCaption(CElementData* item);
+    bool IsLineEditable(int line);
+    std::string TextBeforeCaret() const;
+
     CSelectorLines m_lines;
+    CSelectorKeys m_keys{m_lines, *this};
+    bool m_columnMode = false;
+    bool m_beginGuard = false;
     bool m_mouseClick = false;
     bool m_shiftMove = false;
     bool m_measuringCaption = false;
@@ -79,8 +114,12 @@ public:
     CSelector& Selector() { return *m_selector; }
     void RequestRebuild() { m_selector->Lines().RequestRebuild(); }
     void Rebuild();
-    // Follows the active item: a pending rebuild, the current line, the marked lines.
+    // Follows the active item: a pending rebuild, the current line, the marked lines, and a
+    // pending caption edit.
     void SyncSelection();
+    void RequestCaptionEdit();
+    bool IsCaptionEditPending() const { return m_captionEditPending; }
+    void CancelCaptionEdit() { m_captionEditPending = false; }
     bool SyncSelectionIfBuilt();
     void RemoveElementLine(CElementData* element);
 
@@ -89,7 +128,14 @@ private:
 
     CSelector* m_selector = nullptr;
     CElementData* m_builtRoot = nullptr;
+    bool m_captionEditPending = false;
+    wxTimer m_captionEditTimer; // the slow second click's edit is due after the double-click time
 };
+
+// The slow second click: an item armed for caption editing (null disarms) and whether its edit
+// is due now (the double-click time has passed since arming).
+void ArmClickToEdit(CElementData* element);
+bool ClickToEditDue(CElementData* element);
 
 // The selector box the program's main window shows (null while there is none).
 CSelectorBox* GetMainSelectorBox();

@@ -53,7 +53,7 @@ void XEdit::GetCodePageSelection(size_t& start, size_t& end) const
 
 void XEdit::OnKeyDown(wxKeyEvent& event)
 {
-    if (m_owner && !m_owner->OnEditKeyDown(event.GetKeyCode()))
+    if (m_owner && !m_owner->OnEditKeyDown(event.GetKeyCode(), event.ShiftDown(), event.ControlDown()))
         return;
     event.Skip();
 }

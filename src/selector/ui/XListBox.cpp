@@ -453,7 +453,7 @@ void XListBox::UpdateEditPosition()
         m_edit->SetSize(GetEditRect());
 }
 
-bool XListBox::OnEditKeyDown(int key)
+bool XListBox::OnEditKeyDown(int key, bool /*shift*/, bool /*ctrl*/)
 {
     if (key == WXK_ESCAPE) {
         CallAfter([this] { EndEdit(); });
@@ -556,7 +556,7 @@ void XListBox::OnPaint(wxPaintEvent&)
 
 // ---- Mouse and keyboard ------------------------------------------------------------------------------
 
-void XListBox::OnLeftDown(wxMouseEvent& event)
+void XListBox::HandleLeftDown(wxMouseEvent& event)
 {
     SetFocus();
     const int line = LineFromPoint(event.GetPosition());
@@ -571,7 +571,7 @@ void XListBox::OnLeftDown(wxMouseEvent& event)
     OnLineClicked(line, event.ControlDown(), event.ShiftDown());
 }
 
-void XListBox::OnLeftDouble(wxMouseEvent& event)
+void XListBox::HandleLeftDouble(wxMouseEvent& event)
 {
     const int line = LineFromPoint(event.GetPosition());
     if (line >= 0 && GetParent())
@@ -610,7 +610,7 @@ void XListBox::MoveCurrent(int step, bool shift)
 
 void XListBox::OnKeyDown(wxKeyEvent& event)
 {
-    if (m_lines.empty())
+    if (HandleListKey(event) || m_lines.empty())
         return;
     const bool shift = event.ShiftDown();
     const int page = std::max(GetVisibleLineCount() - 1, 1);

@@ -66,16 +66,17 @@ public:
 
     // ---- In-place editing ------------------------------------------------------------------------
     // Edits the current line in an XEdit child; a key may start the text.
-    void BeginEdit(int initialKey = 0, bool keyIsKeyDown = false);
+    virtual void BeginEdit(int initialKey = 0, bool keyIsKeyDown = false);
     // Ends the edit; a changed text is stored with SetLineText.
-    void EndEdit();
+    virtual void EndEdit();
     // Ends the edit storing the text before the selection; rest receives the text after it.
-    bool EndEditSplit(std::string& rest);
+    virtual bool EndEditSplit(std::string& rest);
     void UpdateEditPosition();
     bool IsEditing() const { return m_editing; }
     int GetEditedLine() const { return m_editLine; }
     XEdit* GetEdit() const { return m_edit; }
-    virtual bool OnEditKeyDown(int key);
+    // A key inside the edit; true lets the edit process it.
+    virtual bool OnEditKeyDown(int key, bool shift, bool ctrl);
     virtual bool OnEditChar(int /*key*/) { return true; }
     virtual bool AfterEditChar() { return true; }
     virtual wxFont GetEditFont() const { return m_font; }
@@ -112,8 +113,12 @@ public:
 protected:
     wxCoord OnGetRowHeight(size_t row) const override;
     void OnPaint(wxPaintEvent& event);
-    void OnLeftDown(wxMouseEvent& event);
-    void OnLeftDouble(wxMouseEvent& event);
+    void OnLeftDown(wxMouseEvent& event) { HandleLeftDown(event); }
+    void OnLeftDouble(wxMouseEvent& event) { HandleLeftDouble(event); }
+    virtual void HandleLeftDown(wxMouseEvent& event);
+    virtual void HandleLeftDouble(wxMouseEvent& event);
+    // A key of the list before the engine's own handling; true when it was handled.
+    virtual bool HandleListKey(wxKeyEvent& /*event*/) { return false; }
     void OnMotion(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnFocus(wxFocusEvent& event);

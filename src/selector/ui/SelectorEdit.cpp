@@ -1,0 +1,410 @@
+// In-place caption editing in the selector: the whole caption or one of its tab-separated
+// columns, stored with undo; the keys inside the edit move between columns and lines, join and
+// split columns, and split a topic's caption into a new child topic.
+
+#include <wx/dialog.h>
+#include <wx/toplevel.h>
+
+#include <algorithm>
+
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
+#include "foundation/RtfString.h"
+#include "platform/ui/WxText.h"
+#include "selector/ui/Selector.h"
+#include "selector/ui/XEdit.h"
+#include "topics/CollData.h"
+#include "topics/Undo.h"
+
+namespace {
+
+constexpr int kUndoCaption = 112;
+constexpr int kUndoSplitTopic = 121;
+constexpr int kUndoInsert = 90;
+constexpr int kCommandToggleChildren = 836;
+
+void Beep() { GetElementHost().Beep(); }
+
+class CSelectorEdit : public XEdit
+{
+public:
+    long GetCreateStyle(bool multiLine) const override
+    {
+        return XEdit::GetCreateStyle(multiLine) | wxTE_PROCESS_TAB | wxTE_PROCESS_ENTER | wxTE_NOHIDESEL;
+    }
+    void OnEditStarted() override
+    {
+        CElementData* active = CElementData::CurrentElement;
+        if (active && active->GetReadOnlySource())
+            SetEditable(false);
+    }
+    void OnEditEnd() override
+    {
+        if (XListBox* owner = GetOwnerList())
+            owner->InvalidateLine(owner->GetCurLine());
+    }
+    // The edit stays open while a dialog has the focus or the focus left the program.
+    bool EndsEditOnFocusTo(wxWindow* window) const override
+    {
+        if (!window)
+            return false;
+        if (XEdit::EndsEditOnFocusTo(window))
+            return true;
+        return !wxDynamicCast(wxGetTopLevelParent(window), wxDialog);
+    }
+};
+
+} // namespace
+
+XEdit* CSelector::CreateEditControl() { return new CSelectorEdit; }
+
+std::string CSelector::GetLineText(int line)
+{
+    CElementData* element = GetLineElement(line);
+    if (!element) {
+        ASSERT_FAILED();
+        return std::string();
+    }
+    return m_columnMode ? element->GetCaptionColumn(m_lines.GetCurrentColumn()) : element->GetCaption();
+}
+
+bool CSelector::SetLineText(int line, const std::string& text)
+{
+    CElementData* element = GetLineElement(line);
+    if (!element)
+        return true;
+    const std::string old = m_columnMode ? element->GetCaptionColumn(m_lines.GetCurrentColumn()) : element->GetCaption();
+    std::string plain = text;
+    MakePlainText(plain);
+    if (plain != old) {
+        if (!element->CanModify()) {
+            Beep();
+            return false;
+        }
+        if (m_columnMode)
+            element->SetCaptionColumn(m_lines.GetCurrentColumn(), plain);
+        else
+            element->SetCaption(plain);
+    }
+    RefreshElement(element, true);
+    return true;
+}
+
+bool CSelector::IsLineEditable(int line)
+{
+    CElementData* element = GetLineElement(line);
+    return element && element->CanModify();
+}
+
+void CSelector::BeginEdit(int initialKey, bool keyIsKeyDown)
+{
+    if (IsEditing() || m_beginGuard)
+        return;
+    m_beginGuard = true;
+    CElementRef active(CElementData::CurrentElement);
+    if (active.Get()) {
+        active->IsReadOnly(true); // tells the user; the edit still opens, read-only
+        if (!active.Get())
+            active = CElementData::CurrentElement;
+    }
+    if (active.Get() && GetCurrentElement() != active.Get())
+        m_keys.SyncToCurrent();
+    if (active.Get() && GetCurrentElement() == active.Get()) {
+        m_columnMode = active->GetSelectorColumnCount() > 1;
+        XListBox::BeginEdit(initialKey, keyIsKeyDown);
+        if (!IsEditing())
+            m_columnMode = false;
+    }
+    m_beginGuard = false;
+}
+
+void CSelector::EndEdit()
+{
+    if (!IsEditing() || !GetEdit())
+        return;
+    CElementData* item = GetLineElement(GetEditedLine());
+    if (!item)
+        ASSERT_FAILED();
+    bool modified = false;
+    std::string text = ReadEditText(modified);
+    MakePlainText(text);
+    const std::string old = !item ? text : m_columnMode ? item->GetCaptionColumn(m_lines.GetCurrentColumn()) : item->GetCaption();
+    const bool changed = item && modified && text != old;
+    if (changed && item->CanModify())
+        RecordUndo(item, kUndoCaption);
+    XListBox::EndEdit();
+    m_columnMode = false;
+    AfterEditEnded(item, changed);
+}
+
+bool CSelector::EndEditSplit(std::string& rest)
+{
+    if (!IsEditing()) {
+        rest.clear();
+        return true;
+    }
+    CElementData* item = GetLineElement(GetEditedLine());
+    const bool stored = XListBox::EndEditSplit(rest);
+    m_columnMode = false;
+    if (stored)
+        AfterEditEnded(item, true);
+    return stored;
+}
+
+void CSelector::AfterEditEnded(CElementData* item, bool changed)
+{
+    if (item && changed)
+        RefreshElement(item, true);
+    GetElementHost().FocusActivePane();
+}
+
+std::string CSelector::TextBeforeCaret() const
+{
+    XEdit* edit = GetEdit();
+    if (!edit)
+        return std::string();
+    const long caret = edit->GetInsertionPoint();
+    return WxToCodePage(edit->GetValue().Left(size_t(std::max(caret, 0L))));
+}
+
+void CSelector::RestartEdit(long caret, int caretX)
+{
+    BeginEdit();
+    XEdit* edit = GetEdit();
+    if (!edit)
+        return;
+    const wxString text = edit->GetValue();
+    long position = caret < 0 ? long(text.length()) : std::min(caret, long(text.length()));
+    if (caretX >= 0) {
+        // The character position whose left edge lies nearest the remembered x.
+        position = 0;
+        for (size_t i = 1; i <= text.length(); ++i) {
+            if (edit->GetTextExtent(text.Left(i)).x > caretX)
+                break;
+            position = long(i);
+        }
+    }
+    edit->SetSelection(position, position);
+    edit->SetInsertionPoint(position);
+}
+
+void CSelector::MoveEditToLine(int line, int column, long caret, int caretX)
+{
+    EndEdit();
+    CElementData* old = GetCurrentElement();
+    if (line != XListBox::GetCurLine() && SetCurLine(line) < 0)
+        return;
+    CElementData* now = GetLineElement(line);
+    if (now && old && now->GetParentElement() != old->GetParentElement())
+        now->MakeCurrent(false, false, 0);
+    m_lines.SetCurrentColumn(column);
+    m_lines.ClampCurrentColumn(now);
+    RestartEdit(caret, caretX);
+}
+
+void CSelector::SplitTopicCaption(CElementData* item)
+{
+    CCollectionData* topic = item ? item->AsCollection() : nullptr;
+    if (!topic)
+        return;
+    BeginUndoStep();
+    RecordUndo(topic, kUndoSplitTopic);
+    std::string rest;
+    if (!EndEditSplit(rest)) {
+        DropLastUndoStep(true);
+        EndUndoStep();
+        return;
+    }
+    auto* child = new CCollectionData;
+    child->SetCaption(rest);
+    if (topic->InsertChildWithClones(0, child, false, 1, 1) < 0) {
+        delete child;
+    } else {
+        topic->SetExpanded(true);
+        RecordUndo(child, kUndoInsert);
+    }
+    EndUndoStep();
+}
+
+bool CSelector::OnEditKeyDown(int key, bool shift, bool ctrl)
+{
+    XEdit* edit = GetEdit();
+    CElementData* item = GetLineElement(GetEditedLine());
+    if (!edit || !item)
+        return XListBox::OnEditKeyDown(key, shift, ctrl);
+    long from = 0, to = 0;
+    edit->GetSelection(&from, &to);
+    const long caret = edit->GetInsertionPoint();
+    const long end = edit->GetLastPosition();
+    const bool noSelection = from == to;
+    const int column = m_lines.GetCurrentColumn();
+    const int line = GetEditedLine();
+    const int columnCount = std::max(item->GetSelectorColumnCount(), 1);
+
+    switch (key) {
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER: {
+        CCollectionData* topic = item->AsCollection();
+        if (ctrl && topic && !topic->AsForm() && item->GetParentElement()) {
+            CallAfter([this, ref = CElementRef(item)] { SplitTopicCaption(ref.Get()); });
+        } else if (item->AsDocument()) {
+            CallAfter([this, ref = CElementRef(item)] {
+                EndEdit();
+                if (CElementData* note = ref.Get())
+                    note->EnterEditMode();
+            });
+        } else {
+            CallAfter([this] { EndEdit(); });
+        }
+        return false;
+    }
+    case WXK_ESCAPE:
+        CallAfter([this] { EndEdit(); }); // a changed text is stored
+        return false;
+    case WXK_TAB:
+        if (ctrl)
+            return false;
+        if (!item->GetParentElement() || (shift && column == 0)) {
+            Beep();
+            return false;
+        }
+        if (shift) {
+            CallAfter([this, column] {
+                if (XEdit* e = GetEdit())
+                    e->MarkDirty();
+                EndEdit();
+                m_lines.SetCurrentColumn(column - 1);
+                RestartEdit(0);
+            });
+            return false;
+        }
+        CallAfter([this, ref = CElementRef(item), column] {
+            const std::string before = TextBeforeCaret();
+            if (XEdit* e = GetEdit())
+                e->MarkDirty();
+            EndEdit();
+            CElementData* element = ref.Get();
+            if (!element)
+                return;
+            const bool hasColumns = element->GetCaption().find('\t') != std::string::npos;
+            if (!hasColumns && GetMessageHost().ShowMessage("Would you like to create a Selector Grid structure?",
+                                                            Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk) {
+                RestartEdit(long(CodePageToWx(before).length()));
+                return;
+            }
+            std::string text = element->GetCaptionColumn(column);
+            const size_t at = std::min(before.size(), text.size());
+            element->SetCaptionColumn(column, text.substr(0, at) + '\t' + text.substr(at));
+            if (column + 1 < element->GetCaptionColumnCount())
+                m_lines.SetCurrentColumn(column + 1);
+            RefreshElement(element, true);
+            RestartEdit(0);
+        });
+        return false;
+    case WXK_UP:
+    case WXK_DOWN: {
+        if (shift || ctrl) {
+            Beep();
+            return false;
+        }
+        const int target = line + (key == WXK_UP ? -1 : 1);
+        if (!GetLineElement(target) || !IsLineEditable(target)) {
+            Beep();
+            return false;
+        }
+        const int caretX = edit->GetTextExtent(edit->GetValue().Left(size_t(std::max(caret, 0L)))).x;
+        CallAfter([this, target, caretX] { MoveEditToLine(target, 0, 0, caretX); });
+        return false;
+    }
+    case WXK_LEFT:
+        if (ctrl || caret != 0 || !noSelection)
+            return true;
+        if (m_columnMode && column > 0) {
+            CallAfter([this, line, column] { MoveEditToLine(line, column - 1, -1); });
+        } else if (!GetLineElement(line - 1) || !IsLineEditable(line - 1)) {
+            Beep();
+        } else {
+            CallAfter([this, line] {
+                CElementData* above = GetLineElement(line - 1);
+                MoveEditToLine(line - 1, above ? std::max(above->GetSelectorColumnCount(), 1) - 1 : 0, -1);
+            });
+        }
+        return false;
+    case WXK_RIGHT:
+        if (ctrl || caret != end || !noSelection)
+            return true;
+        if (m_columnMode && column + 1 < columnCount) {
+            CallAfter([this, line, column] { MoveEditToLine(line, column + 1, 0); });
+        } else if (!GetLineElement(line + 1) || !IsLineEditable(line + 1)) {
+            Beep();
+        } else {
+            CallAfter([this, line] { MoveEditToLine(line + 1, 0, 0); });
+        }
+        return false;
+    case WXK_BACK:
+        if (!noSelection)
+            return from != 0;
+        if (caret > 0)
+            return true;
+        if (m_columnMode && column > 0) {
+            CallAfter([this, ref = CElementRef(item), line, column] {
+                CElementData* element = ref.Get();
+                if (!element)
+                    return;
+                const long joinPoint = long(CodePageToWx(element->GetCaptionColumn(column - 1)).length());
+                EndEdit();
+                if (element->CanModify()) {
+                    RecordUndo(element, kUndoCaption);
+                    element->JoinCaptionColumns(column - 1, false);
+                    RefreshElement(element, true);
+                }
+                MoveEditToLine(line, column - 1, joinPoint);
+            });
+        } else {
+            Beep(); // joining whole items is not offered here
+        }
+        return false;
+    case WXK_DELETE:
+        if (caret != end || !noSelection)
+            return true;
+        if (m_columnMode && column + 1 < item->GetCaptionColumnCount()) {
+            CallAfter([this, ref = CElementRef(item), line, column] {
+                CElementData* element = ref.Get();
+                if (!element)
+                    return;
+                const long oldEnd = long(CodePageToWx(element->GetCaptionColumn(column)).length());
+                EndEdit();
+                if (element->CanModify()) {
+                    RecordUndo(element, kUndoCaption);
+                    element->JoinCaptionColumns(column, false);
+                    RefreshElement(element, true);
+                }
+                MoveEditToLine(line, column, oldEnd);
+            });
+        } else {
+            Beep();
+        }
+        return false;
+    case WXK_SPACE:
+        if (!ctrl)
+            return true;
+        SendCommand(kCommandToggleChildren);
+        return false;
+    case WXK_PAGEUP:
+    case WXK_PAGEDOWN:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool CSelector::OnEditChar(int key)
+{
+    if (key == WXK_TAB)
+        return false;
+    if (wxGetKeyState(WXK_CONTROL) && (key == ' ' || (key >= 37 && key <= 40)))
+        return false;
+    CElementData* item = GetLineElement(GetEditedLine());
+    return item && item->CanModify();
+}

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "elements/ElemHost.h"
+#include "foundation/Threads.h"
+#include "platform/ui/WxCommandId.h"
+#include "selector/SelectorKeys.h"
+#include "selector/ui/Selector.h"
+#include "selector/ui/XEdit.h"
+#include "support/ElementHosts.h"
+#include "support/ScratchDataFolder.h"
+#include "support/TestMessageHost.h"
+#include "support/WxTestLoop.h"
+#include "topics/CollData.h"
+#include "topics/TopicsUndoHost.h"
+#include "topics/Undo.h"
+
+namespace {
+
+class CEditTestHost : public IElementHost, public CTopicsUndoHost
+{
+public:
+    CElementData* GetRootFile() override { return root; }
+    void Beep() override { ++beeps; }
+    CElementData* root = nullptr;
+    int beeps = 0;
+};
+
+// root: [0] A (expanded: a1, a2 = "x\ty"), [1] B, [2] C. Lines: root, C, B, A, a2, a1.
+class SelectorEditWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+        ASSERT_TRUE(m_scratch.Create("kvselectoredit"));
+        SetDataFolder(m_scratch.Path());
+        SetThreadContext(&m_context);
+        InstallElementHosts(&m_host);
+        root = new CCollectionData;
+        m_host.root = root;
+        A = Topic("A");
+        a1 = Topic("a1");
+        a2 = Topic("x\ty");
+        A->AppendChild(a1);
+        A->AppendChild(a2);
+        A->SetExpanded(true);
+        B = Topic("B");
+        C = Topic("Cee");
+        root->AppendChild(A);
+        root->AppendChild(B);
+        root->AppendChild(C);
+        root->SetExpanded(true);
+
+        frame = new wxFrame(nullptr, wxID_ANY, "Selector", wxPoint(0, 0), wxSize(360, 300));
+        frame->Bind(wxEVT_MENU, [this](wxCommandEvent& event) { commands.push_back(int(WxIdToCommand(event.GetId()))); });
+        box = new CSelectorBox;
+        ASSERT_TRUE(box->Create(frame, wxRect(0, 0, 360, 300)));
+        frame->Show();
+        ASSERT_TRUE(RunEventsUntil([&] { return frame->IsShownOnScreen() && List().GetLineCount() == 6; }));
+        RunEventsFor(200);
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        RunEventsFor(50);
+        ClearUndoList();
+        ClearRedoList();
+        CElementData::CurrentElement = nullptr;
+        delete root;
+        RestoreElementHosts();
+        SetThreadContext(nullptr);
+        SetDataFolder("");
+        m_scratch.Remove();
+    }
+
+    static CCollectionData* Topic(const std::string& caption)
+    {
+        auto* topic = new CCollectionData;
+        topic->SetCaption(caption);
+        return topic;
+    }
+    CSelector& List() { return box->Selector(); }
+    int LineOf(CElementData* element) { return List().FindElementLine(element, 2); }
+    wxPoint TextPoint(int line)
+    {
+        const wxRect rect = List().GetLineRect(line);
+        return wxPoint(List().GetLineDrawnWidth(line) - 4, rect.y + rect.height / 2);
+    }
+    bool Click(const wxPoint& point, const char* button = "click 1")
+    {
+        if (!MovePointerTo(&List(), point))
+            return false;
+        RunEventsFor(50);
+        const bool ok = XDoTool(button);
+        RunEventsFor(150);
+        return ok;
+    }
+    bool Key(const std::string& keys)
+    {
+        const bool ok = XDoTool("key --delay 40 " + keys);
+        RunEventsFor(150);
+        return ok;
+    }
+    bool Type(const std::string& text)
+    {
+        const bool ok = XDoTool("type --delay 40 '" + text + "'");
+        RunEventsFor(150);
+        return ok;
+    }
+    // Clicks the item's line and waits until it is the active item.
+    bool Select(CElementData* element)
+    {
+        return Click(TextPoint(LineOf(element))) && RunEventsUntil([&] { return CElementData::CurrentElement == element; });
+    }
+    std::string EditText() { return List().GetEdit() ? List().GetEdit()->GetCodePageText() : std::string("<none>"); }
+
+    CScratchDataFolder m_scratch;
+    CGlobalData m_context;
+    CEditTestHost m_host;
+    CTestMessageHost messages;
+    CCollectionData *root = nullptr, *A = nullptr, *a1 = nullptr, *a2 = nullptr, *B = nullptr, *C = nullptr;
+    wxFrame* frame = nullptr;
+    CSelectorBox* box = nullptr;
+    std::vector<int> commands;
+};
+
+} // namespace
+
+TEST_F(SelectorEditWindowTest, RealKeysWalkTheTreeColumnsAndSendCommands)
+{
+    ASSERT_TRUE(Select(C));
+    ASSERT_TRUE(Key("End"));
+    EXPECT_EQ(CElementData::CurrentElement, A) << "End: the bottom sibling, child 0";
+    ASSERT_TRUE(Key("Right"));
+    EXPECT_EQ(CElementData::CurrentElement, a2) << "Right on an expanded topic: its top child";
+    ASSERT_TRUE(Key("Tab"));
+    EXPECT_EQ(List().GetCurrentColumn(), 1);
+    ASSERT_TRUE(Key("Left Left"));
+    EXPECT_EQ(List().GetCurrentColumn(), 0);
+    EXPECT_EQ(CElementData::CurrentElement, A) << "the second Left goes to the parent";
+    EXPECT_EQ(List().GetCurrentElement(), A);
+    ASSERT_TRUE(Key("Left"));
+    EXPECT_FALSE(A->IsExpanded()) << "Left on an expanded topic collapses it";
+    EXPECT_EQ(List().GetLineCount(), 4);
+
+    ASSERT_TRUE(Key("alt+Up Delete"));
+    EXPECT_EQ(commands, (std::vector<int>{SelectorKeyCommand::Hoist, SelectorKeyCommand::DeleteSelection}));
+    EXPECT_EQ(List().GetCurrentElement(), A) << "Alt+Up sends Hoist and leaves the line";
+    ASSERT_TRUE(Key("Home"));
+    EXPECT_EQ(CElementData::CurrentElement, C);
+    ASSERT_TRUE(Key("shift+End"));
+    EXPECT_EQ(List().MultiSelection().Count(), 3);
+}
+
+TEST_F(SelectorEditWindowTest, EnterEditsTheCaptionAndEnterEscapeOrAClickElsewhereStoreIt)
+{
+    ASSERT_TRUE(Select(B));
+    const int stepsBefore = GetUndoStepCount();
+    ASSERT_TRUE(Key("Return"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing() && List().GetEdit()->HasFocus(); }));
+    EXPECT_EQ(EditText(), "B");
+    ASSERT_TRUE(Key("End"));
+    ASSERT_TRUE(Type("ee"));
+    ASSERT_TRUE(Key("Return"));
+    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); })) << "Enter ends the edit";
+    EXPECT_EQ(B->GetCaption(), "Bee");
+    EXPECT_GT(GetUndoStepCount(), stepsBefore) << "the caption change is an undo step";
+
+    ASSERT_TRUE(Key("Return"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }));
+    ASSERT_TRUE(Key("End"));
+    ASSERT_TRUE(Type("s"));
+    ASSERT_TRUE(Key("Escape"));
+    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
+    EXPECT_EQ(B->GetCaption(), "Bees") << "Escape stores the changed text";
+
+    ASSERT_TRUE(Key("Return"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }));
+    ASSERT_TRUE(Key("End"));
+    ASSERT_TRUE(Type("!"));
+    ASSERT_TRUE(Click(TextPoint(LineOf(C))));
+    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
+    EXPECT_EQ(B->GetCaption(), "Bees!") << "a click elsewhere stores the text";
+    EXPECT_EQ(CElementData::CurrentElement, C);
+
+    ASSERT_TRUE(DoUndo());
+    EXPECT_EQ(B->GetCaption(), "Bees") << "undo gives the caption before the last edit";
+}
+
+TEST_F(SelectorEditWindowTest, KeysInsideTheEditMoveBetweenColumnsAndLines)
+{
+    ASSERT_TRUE(Select(a2));
+    EXPECT_EQ(List().GetCurrentColumn(), 1) << "the click hit the second column";
+    ASSERT_TRUE(Key("Home Return"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }));
+    EXPECT_TRUE(List().IsColumnMode());
+    EXPECT_EQ(EditText(), "x") << "column mode edits the current column only";
+    ASSERT_TRUE(Key("End Right"));
+    ASSERT_TRUE(RunEventsUntil([&] { return EditText() == "y"; })) << "Right at the end: the next column";
+    EXPECT_EQ(List().GetCurrentColumn(), 1);
+    ASSERT_TRUE(Key("End"));
+    ASSERT_TRUE(Type("Z"));
+    ASSERT_TRUE(Key("Home BackSpace"));
+    ASSERT_TRUE(RunEventsUntil([&] { return EditText() == "xyZ"; })) << "Backspace at column start joins";
+    EXPECT_EQ(a2->GetCaption(), "xyZ");
+    EXPECT_EQ(List().GetEdit()->GetInsertionPoint(), 1) << "the caret stands at the join point";
+
+    ASSERT_TRUE(Key("Down"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing() && List().GetCurrentElement() == a1; }))
+        << "Down goes on editing the next line";
+    EXPECT_EQ(EditText(), "a1");
+    EXPECT_EQ(List().GetEdit()->GetInsertionPoint(), 1) << "at the same horizontal caret place";
+    ASSERT_TRUE(Key("Escape"));
+    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
+}
+
+TEST_F(SelectorEditWindowTest, TabInsideACaptionMakesColumnsAfterTheGridQuestion)
+{
+    std::vector<std::string> asked;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        asked.push_back(text);
+        return int(Msg::IdOk);
+    };
+    ASSERT_TRUE(Select(C));
+    ASSERT_TRUE(Key("Return"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }));
+    ASSERT_TRUE(Key("Home Right Tab"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing() && EditText() == "ee"; }));
+    EXPECT_EQ(asked, std::vector<std::string>{"Would you like to create a Selector Grid structure?"});
+    EXPECT_EQ(C->GetCaption(), "C\tee") << "the text right of the caret became the next column";
+    EXPECT_EQ(List().GetCurrentColumn(), 1);
+    ASSERT_TRUE(Key("shift+Tab"));
+    ASSERT_TRUE(RunEventsUntil([&] { return EditText() == "C"; })) << "Shift+Tab: the previous column";
+    ASSERT_TRUE(Key("End Delete"));
+    ASSERT_TRUE(RunEventsUntil([&] { return EditText() == "Cee"; })) << "Delete at the end joins the next column";
+    EXPECT_EQ(C->GetCaption(), "Cee");
+    ASSERT_TRUE(Key("Escape"));
+    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
+}
+
+TEST_F(SelectorEditWindowTest, CtrlEnterSplitsATopicCaptionIntoAChildTopic)
+{
+    B->SetCaption("keep drop rest");
+    ASSERT_TRUE(Select(B));
+    ASSERT_TRUE(Key("Return"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }));
+    List().GetEdit()->SetSelection(5, 10); // "drop "
+    ASSERT_TRUE(Key("ctrl+Return"));
+    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
+    EXPECT_EQ(B->GetCaption(), "keep ");
+    ASSERT_EQ(B->GetChildCount(1), 1);
+    EXPECT_EQ(B->GetChild(0, 1)->GetCaption(), "rest");
+    ASSERT_TRUE(DoUndo());
+    EXPECT_EQ(B->GetChildCount(1), 0) << "one undo step takes the split back";
+    EXPECT_EQ(B->GetCaption(), "keep drop rest");
+}
+
+TEST_F(SelectorEditWindowTest, ASlowSecondClickEditsAndADoubleClickDoesNot)
+{
+    ASSERT_TRUE(Select(B));
+    RunEventsFor(700); // past the double-click time
+    ASSERT_TRUE(Click(TextPoint(LineOf(B))));
+    EXPECT_FALSE(List().IsEditing()) << "not before the double-click time";
+    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }, 3000)) << "then the caption edit begins";
+    ASSERT_TRUE(Key("Escape"));
+    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
+
+    ASSERT_TRUE(Select(C));
+    RunEventsFor(700);
+    ASSERT_TRUE(Click(TextPoint(LineOf(C)), "click --repeat 2 --delay 60 1"));
+    RunEventsFor(1200);
+    EXPECT_FALSE(List().IsEditing()) << "a double click opens instead";
+}
