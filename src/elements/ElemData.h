@@ -168,6 +168,9 @@ public:
     // ---- Framework and copying -------------------------------------------------------------
     ~CElementData() override;
     void Serialize(CArchive& ar) override;
+    // The flag words of a record of versions 49 to 89, and what reading one gathers.
+    struct COlderFlags;
+    struct COlderRead;
     virtual void AssertValid() const;
     virtual void Dump() const;
     CElementRef* CreateReference() override { return nullptr; }
@@ -1006,7 +1009,14 @@ protected:
     void ReadCurrentRecord(CArchive& ar, int version);
     void FinishCurrentRead(CArchive& ar, int version, WORD options, DWORD layout, std::unique_ptr<CObject> attached,
                            bool readPath);
+    void WriteBackExternalFile();
+    void MarkExternalPathRead();
+    void TakeLoadedRoles(bool current, bool filterMode, bool defaultTemplate);
     void SerializeOlder(CArchive& ar, int version);
+    COlderFlags MakeOlderFlags(int version, bool pathFollows);
+    void WriteOlderRecord(CArchive& ar, int version, const COlderFlags& flags);
+    void ReadOlderRecord(CArchive& ar, int version, COlderRead& read);
+    void ApplyOlderFlags(int version, const COlderRead& read);
     void ReadOldest(CArchive& ar, int version);
     void ReadFinish(CArchive& ar, int version, bool fromOlder, bool gotGuid);
 

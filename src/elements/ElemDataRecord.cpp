@@ -29,6 +29,45 @@
 //   GUID, GUID              clone group, clone member           record flag CloneMember
 //   contexts                element contexts                    option Contexts
 //   context ids             context ids                         option ContextIds
+//
+// The record of versions 49 to 89 (h the layout word, o the option word, p the extra byte):
+//   DWORD                   h
+//   from 50:  DWORD         o
+//   from 71:  BYTE          p
+//   DWORD                   skipped when read                   o 0
+//   GUID                    identity                            o 1 (set from 82)
+//   from 52:  DWORD         link id                             from 88: o 6
+//   string                  caption
+//   49:       6 x short     rectangle, saved position
+//   50-87:    4 x long      rectangle; 50: 16 zero bytes; then 2 x long saved position
+//   from 88:  compact rectangle, 2 x long saved position        o 7
+//   CTime, string, BYTE     modified, folders, icon
+//   BYTE                    caption colour                      h 8
+//   from 62:  below 86: BYTE count and that many bytes (skipped); BYTE 0/1 and CSyncItem
+//   object                  tickler                             p 3 (from 74)
+//   DWORD                   shortcut id                         p 4 (from 75)
+//   from 73:  DWORD         stamp                               from 88: o 5
+//             recycle information                               h 31
+//   string, BYTE            external path, file type            p 5 (from 80)
+//   from 83:  CSyncPrefs    handheld preferences                o 2
+//             DWORD         clipboard value
+//   object                  attached object                     o 4 (from 84)
+//   from 87:  DWORD         delete locks (rebuilt when read)
+//   from 88:  CTime         created
+//             GUID          clone group                         p 7
+//   from 89:  GUID          clone member                        p 7
+//   CTime                   moved to the Recycle Bin            o 9 (set from 88)
+//   contexts                element contexts                    o 13
+//   context ids             context ids                         o 14
+//   (from 88 o 16 would announce an attachment list: refused)
+// h: 0 rectangle placed, 1 pinned up, 2 template, 3 default template, 4 filter mark, 5 read-only,
+//   6 search barrier, 7 retain edit state, 8 caption colour, 9 maximized, 10 linked (52), 11-12
+//   caption position, 13-17 background colour, 19 show changes, 20 filter mode, 21 current item,
+//   22 changed, 23-26 bold/italic/underline/strikeout, 27 round units (52), 28 hot spot (56),
+//   30 to-do (62), 31 recycle information (73).
+// o: 3 sync flag (84), 8 delete locked (87), 10 bookmark, 11 subscript, 12 superscript (88; the
+//   last two are not read back), 15 last filter result, 17 pinned up maximized (not read back).
+// p: 0-1 checkmark shown and checked, 2 attribute bit 29, 6 bound to an external file.
 
 #include <algorithm>
 #include <memory>
@@ -65,6 +104,13 @@ bool ArchivingOtherFile()
 }
 
 bool MayWriteStamps() { return !IsClipboardWork() && !ArchivingOtherFile(); }
+
+// The item is the data file being archived, other than the root: its own contexts stay out.
+bool IsArchivingOwnFile(CElementData* item)
+{
+    return item->AsFile() && static_cast<const void*>(GetArchivingFile()) == item &&
+           item != GetElementHost().GetRootFile();
+}
 
 int16_t ClampDeleteLocks(int32_t count)
 {
@@ -161,8 +207,7 @@ void CElementData::UpdateRecordFlags(int version)
         m_nRecordFlags |= RecFlag::HasLinkId;
     else
         m_nRecordFlags &= uint8_t(~RecFlag::HasLinkId);
-    if (HasState(State::ExternalInForce) && HasState(State::ExternalOpen) && HasState(State::ExternalWriteBack))
-        if (SaveExternalFile()) SetStateBits(State::ExternalWriteBack, false);
+    WriteBackExternalFile();
     if (HasState(State::ExternalInForce) && version >= 80)
         m_nRecordFlags |= RecFlag::ExternalPath;
     else
@@ -184,9 +229,7 @@ void CElementData::WriteCurrentRecord(CArchive& ar, int version)
     IElementHost& host = GetElementHost();
     const bool clipboard = IsClipboardWork();
     const bool stamps = MayWriteStamps() && m_dwStamp.load() != 0;
-    const bool ownFile = AsFile() && static_cast<const void*>(GetArchivingFile()) == this &&
-                         this != host.GetRootFile();
-    const bool contexts = !m_Contexts.empty() && !ownFile;
+    const bool contexts = !m_Contexts.empty() && !IsArchivingOwnFile(this);
     const bool contextIds = clipboard && m_pContextIDs;
     const bool handheld = IsHandheldSyncTarget();
 
@@ -248,7 +291,6 @@ void CElementData::WriteCurrentRecord(CArchive& ar, int version)
 
 void CElementData::ReadCurrentRecord(CArchive& ar, int version)
 {
-    IElementHost& host = GetElementHost();
     GUID guid;
     ar >> guid >> m_ModifiedTime >> m_CreatedTime;
     m_Guid = guid;
@@ -304,9 +346,7 @@ void CElementData::ReadCurrentRecord(CArchive& ar, int version)
         m_pCloneMemberKey = InternGuid(member);
     }
     if (options & RecOpt::Contexts) {
-        const bool ownFile = AsFile() && static_cast<const void*>(GetArchivingFile()) == this &&
-                             this != host.GetRootFile();
-        if (ownFile) {
+        if (IsArchivingOwnFile(this)) {
             // The file item's own contexts are read past, and freed even when the read fails.
             struct CDiscarded
             {
@@ -335,22 +375,40 @@ void CElementData::ReadCurrentRecord(CArchive& ar, int version)
 void CElementData::FinishCurrentRead(CArchive& ar, int version, WORD options, DWORD layout,
                                      std::unique_ptr<CObject> attached, bool readPath)
 {
-    IElementHost& host = GetElementHost();
     SetSyncFlag((options & RecOpt::SyncFlag) != 0);
     SetAttachedObject(attached.release());
-    if (readPath) {
-        SetStateBits(State::ExternalOpen | State::ExternalState23 | State::ExternalState24 | State::ExternalWriteBack, false);
-        SetStateBits(State::ExternalInForce | State::ExternalBodyPending, true);
-    }
+    if (readPath) MarkExternalPathRead();
     const bool filterMark = (layout & LayoutFlag::FilterMark) != 0;
     m_dwLayoutFlags &= ~LayoutFlag::FilterMark;
     ReadFinish(ar, version, false, true);
     SetFilterMarkRaw(filterMark);
-    if ((options & RecOpt::Current) && !CurrentElement) {
+    TakeLoadedRoles((options & RecOpt::Current) != 0, (options & RecOpt::FilterMode) != 0,
+                    (options & RecOpt::DefaultTemplate) != 0);
+}
+
+// An external file bound to the item is saved before the record, when it waits to be written back.
+void CElementData::WriteBackExternalFile()
+{
+    if (HasState(State::ExternalInForce) && HasState(State::ExternalOpen) && HasState(State::ExternalWriteBack))
+        if (SaveExternalFile()) SetStateBits(State::ExternalWriteBack, false);
+}
+
+// A record that carried an external path: the file is bound and its body is read later.
+void CElementData::MarkExternalPathRead()
+{
+    SetStateBits(State::ExternalOpen | State::ExternalState23 | State::ExternalState24 | State::ExternalWriteBack, false);
+    SetStateBits(State::ExternalInForce | State::ExternalBodyPending, true);
+}
+
+// A loaded record marked current becomes the current item (the first one only) and brings the
+// filter mode; one marked as a default template takes that role when it is free.
+void CElementData::TakeLoadedRoles(bool current, bool filterMode, bool defaultTemplate)
+{
+    if (current && !CurrentElement) {
         CurrentElement = this;
-        host.SetFilterModeFlag((options & RecOpt::FilterMode) != 0);
+        GetElementHost().SetFilterModeFlag(filterMode);
     }
-    if ((options & RecOpt::DefaultTemplate)) {
+    if (defaultTemplate) {
         int index = GetDefaultTemplateIndex();
         if (index >= 0 && index < DEFTPL_COUNT && !DefaultTemplates[index]) {
             DefaultTemplates[index] = this;
@@ -381,132 +439,225 @@ void CElementData::ReadFinish(CArchive& ar, int version, bool fromOlder, bool go
 
 // ---- Older layout (versions 49 to 89) -----------------------------------------------------------
 
+struct CElementData::COlderFlags
+{
+    DWORD layout = 0;  // the layout word
+    DWORD options = 0; // the option word, 0 before version 50
+    BYTE extra = 0;    // the extra byte, 0 before version 71
+};
+
+// What reading an older record gathers before the flag words are applied.
+struct CElementData::COlderRead
+{
+    COlderFlags flags;
+    bool gotGuid = false;
+    uint32_t attributes = 0; // the attribute word as it stood before the flags, with the caption colour
+    std::unique_ptr<CObject> attached;
+};
+
+namespace {
+
+enum class OlderWord { Layout, Options, Extra };
+
+// One bit of an older flag word that stands for one bit of the item, the same way both ways,
+// from the version on which the word has it.
+struct COlderBit
+{
+    OlderWord word;
+    int bit;
+    uint32_t value;
+    int since;
+};
+
+constexpr COlderBit kOlderAttributeBits[] = {
+    {OlderWord::Layout, 2, Attr::Template, 49},       {OlderWord::Layout, 5, Attr::ReadOnly, 49},
+    {OlderWord::Layout, 6, Attr::SearchBarrier, 49},  {OlderWord::Layout, 7, Attr::RetainEditState, 49},
+    {OlderWord::Layout, 10, Attr::Linked, 52},        {OlderWord::Layout, 19, Attr::ShowChanges, 49},
+    {OlderWord::Layout, 22, Attr::Changed, 49},       {OlderWord::Layout, 28, Attr::HotSpot, 56},
+    {OlderWord::Layout, 30, Attr::Todo, 62},          {OlderWord::Options, 8, Attr::DeleteLocked, 87},
+    {OlderWord::Options, 10, Attr::Bookmark, 88},     {OlderWord::Extra, 2, Attr::Bit29, 71},
+};
+
+constexpr COlderBit kOlderLayoutBits[] = {
+    {OlderWord::Layout, 0, LayoutFlag::RectPlaced, 49},
+    {OlderWord::Layout, 1, LayoutFlag::PinnedUp, 49},
+    {OlderWord::Layout, 9, LayoutFlag::Maximized, 49},
+    {OlderWord::Layout, 27, LayoutFlag::RoundUnits, 52},
+    {OlderWord::Options, 15, LayoutFlag::LastFilterResult, 49},
+};
+
+DWORD& WordOf(CElementData::COlderFlags& flags, OlderWord word, DWORD& extra)
+{
+    switch (word) {
+    case OlderWord::Layout: return flags.layout;
+    case OlderWord::Options: return flags.options;
+    default: return extra;
+    }
+}
+
+DWORD WordOf(const CElementData::COlderFlags& flags, OlderWord word)
+{
+    switch (word) {
+    case OlderWord::Layout: return flags.layout;
+    case OlderWord::Options: return flags.options;
+    default: return flags.extra;
+    }
+}
+
+// Puts the table's bits of value into the flag words.
+template <size_t N>
+void PutOlderBits(const COlderBit (&table)[N], uint32_t value, int version, CElementData::COlderFlags& flags,
+                  DWORD& extra)
+{
+    for (const COlderBit& entry : table)
+        if (version >= entry.since) Put(WordOf(flags, entry.word, extra), entry.bit, value & entry.value);
+}
+
+// Takes the table's bits from the flag words into value.
+template <size_t N>
+uint32_t TakeOlderBits(const COlderBit (&table)[N], uint32_t value, int version,
+                       const CElementData::COlderFlags& flags)
+{
+    for (const COlderBit& entry : table)
+        if (version >= entry.since)
+            value = Bit(WordOf(flags, entry.word), entry.bit) ? (value | entry.value) : (value & ~entry.value);
+    return value;
+}
+
+} // namespace
+
 void CElementData::SerializeOlder(CArchive& ar, int version)
 {
-    IElementHost& host = GetElementHost();
-    const bool v88 = version >= 88;
     if (ar.IsStoring()) {
-        const bool clipboard = IsClipboardWork();
-        const bool stamps = MayWriteStamps();
-        const bool handheld = IsHandheldSyncTarget();
-        const bool contexts = !m_Contexts.empty() &&
-                              !(AsFile() && static_cast<const void*>(GetArchivingFile()) == this &&
-                                this != host.GetRootFile());
         const bool pathFollows = HasState(State::ExternalInForce) && version >= 80;
-        if (HasState(State::ExternalInForce) && HasState(State::ExternalOpen) && HasState(State::ExternalWriteBack))
-            if (SaveExternalFile()) SetStateBits(State::ExternalWriteBack, false);
-
-        DWORD h = 0;
-        Put(h, 0, m_dwLayoutFlags & LayoutFlag::RectPlaced);
-        Put(h, 1, m_dwLayoutFlags & LayoutFlag::PinnedUp);
-        Put(h, 2, HasAttr(Attr::Template));
-        Put(h, 3, HasDefaultTemplate());
-        Put(h, 4, m_dwLayoutFlags & LayoutFlag::FilterMark);
-        Put(h, 5, HasAttr(Attr::ReadOnly));
-        Put(h, 6, HasAttr(Attr::SearchBarrier));
-        Put(h, 7, HasAttr(Attr::RetainEditState));
-        Put(h, 8, GetCaptionColorIndex() != DEFAULT_COLOR_INDEX);
-        Put(h, 9, m_dwLayoutFlags & LayoutFlag::Maximized);
-        if (version >= 52) Put(h, 10, HasAttr(Attr::Linked));
-        h |= DWORD(GetCaptionPosition() & 3) << 11;
-        h |= DWORD(GetBackgroundColorIndex() & 0x1F) << 13;
-        Put(h, 19, HasAttr(Attr::ShowChanges));
-        Put(h, 20, host.IsFilterModeOn());
-        Put(h, 21, IsCurrentForSave());
-        Put(h, 22, HasAttr(Attr::Changed));
-        h |= ((m_dwAttributes >> 16) & 0xFu) << 23;
-        if (version >= 52) Put(h, 27, m_dwLayoutFlags & LayoutFlag::RoundUnits);
-        if (version >= 56) Put(h, 28, HasAttr(Attr::HotSpot));
-        if (version >= 62) Put(h, 30, HasAttr(Attr::Todo));
-        if (version >= 73) Put(h, 31, m_pRecycleInfo != nullptr);
-
-        DWORD o = 0;
-        Put(o, 1, version >= 82);
-        if (version >= 83) Put(o, 2, handheld && m_pSyncPrefs);
-        if (version >= 84) {
-            Put(o, 3, handheld && GetSyncFlag());
-            Put(o, 4, handheld && m_pAttachedObject);
-        }
-        if (v88) {
-            Put(o, 5, stamps);
-            Put(o, 6, m_dwLinkId != 0);
-            Put(o, 7, HasSavedPos());
-            Put(o, 9, true);
-            Put(o, 10, HasAttr(Attr::Bookmark));
-            Put(o, 11, HasAttr(Attr::Subscript));
-            Put(o, 12, HasAttr(Attr::Superscript));
-        }
-        if (version >= 87) Put(o, 8, HasAttr(Attr::DeleteLocked));
-        Put(o, 13, contexts);
-        Put(o, 14, clipboard && m_pContextIDs);
-        Put(o, 15, m_dwLayoutFlags & LayoutFlag::LastFilterResult);
-        Put(o, 17, m_dwLayoutFlags & LayoutFlag::PinnedMaximized);
-        if (version < 50) o = 0; // no option word before version 50
-
-        DWORD p32 = (m_dwAttributes >> 26) & 3u;
-        Put(p32, 2, HasAttr(Attr::Bit29));
-        if (version >= 74) Put(p32, 3, m_pTickler != nullptr);
-        if (version >= 75) Put(p32, 4, m_dwShortcutId != 0);
-        Put(p32, 5, pathFollows);
-        Put(p32, 6, m_nRecordFlags & RecFlag::ExternalBound);
-        if (v88) Put(p32, 7, m_pCloneKey != nullptr);
-        const BYTE p = BYTE(p32);
-
-        ar << h;
-        if (version >= 50) ar << o;
-        if (version >= 71) ar << p;
-        if (Bit(o, 1)) ar << GetUuid();
-        if (version >= 52 && (!v88 || Bit(o, 6))) ar << m_dwLinkId;
-        ar << m_strCaption;
-        if (version == 49) {
-            ar << int16_t(m_Rect.left) << int16_t(m_Rect.top) << int16_t(m_Rect.right) << int16_t(m_Rect.bottom);
-            ar << int16_t(m_SavedPos.x) << int16_t(m_SavedPos.y);
-        } else if (!v88) {
-            ArchiveRect32(ar, m_Rect);
-            if (version == 50) {
-                const BYTE zeros[16] = {};
-                ar.Write(zeros, sizeof zeros);
-            }
-            ar << m_SavedPos.x << m_SavedPos.y;
-        } else {
-            ArchiveCompactRect(ar, m_Rect);
-            if (Bit(o, 7)) ar << m_SavedPos.x << m_SavedPos.y;
-        }
-        ar << m_ModifiedTime << m_strFolders << m_nIcon;
-        if (Bit(h, 8)) ar << BYTE(GetCaptionColorIndex());
-        if (version >= 62) {
-            if (version < 86) ar << BYTE(0);
-            ar << BYTE(m_pSyncItem ? 1 : 0);
-            if (m_pSyncItem) m_pSyncItem->Serialize(ar);
-        }
-        if (Bit(p, 3)) WriteOwnedObject(ar, m_pTickler);
-        if (Bit(p, 4)) ar << m_dwShortcutId;
-        if (version >= 73) {
-            if (!v88 || Bit(o, 5)) ar << DWORD(stamps ? m_dwStamp.load() : 0);
-            if (Bit(h, 31)) WriteRecycleInfo(ar, *m_pRecycleInfo);
-        }
-        if (Bit(p, 5)) ar << m_strExternalPath << m_nExternalFileType;
-        if (version >= 83 && Bit(o, 2)) m_pSyncPrefs->Serialize(ar);
-        if (version >= 83) ar << m_dwClipboardValue;
-        if (Bit(o, 4)) WriteOwnedObject(ar, m_pAttachedObject);
-        if (version >= 87) ar << DWORD(uint16_t(ClampDeleteLocks(m_nDeleteLockCount)));
-        if (v88) {
-            ar << m_CreatedTime;
-            if (Bit(p, 7)) {
-                if (!m_pCloneMemberKey) m_pCloneMemberKey = NewInternedGuid();
-                ar << *m_pCloneKey;
-                if (version >= 89) ar << *m_pCloneMemberKey;
-            }
-        }
-        if (Bit(o, 9)) ar << m_MovedToBinTime;
-        if (Bit(o, 13)) ArchiveContexts(m_Contexts, ar, this, version);
-        if (Bit(o, 14)) m_pContextIDs->Serialize(ar, version);
+        WriteBackExternalFile();
+        WriteOlderRecord(ar, version, MakeOlderFlags(version, pathFollows));
         return;
     }
+    COlderRead read;
+    ReadOlderRecord(ar, version, read);
+    ApplyOlderFlags(version, read);
+    SetSyncFlag(version >= 84 && Bit(read.flags.options, 3));
+    SetAttachedObject(read.attached.release());
+    ReadFinish(ar, version, true, read.gotGuid);
+    SetFilterMarkRaw(Bit(read.flags.layout, 4));
+    TakeLoadedRoles(Bit(read.flags.layout, 21), Bit(read.flags.layout, 20), Bit(read.flags.layout, 3));
+}
 
-    // Loading.
-    DWORD h = 0, o = 0;
-    BYTE p = 0;
+// The three flag words of the item as a record of the version says them.
+CElementData::COlderFlags CElementData::MakeOlderFlags(int version, bool pathFollows)
+{
+    const bool v88 = version >= 88;
+    const bool handheld = IsHandheldSyncTarget();
+    COlderFlags flags;
+    DWORD extra = 0;
+    PutOlderBits(kOlderAttributeBits, m_dwAttributes, version, flags, extra);
+    PutOlderBits(kOlderLayoutBits, m_dwLayoutFlags, version, flags, extra);
+
+    DWORD& h = flags.layout;
+    Put(h, 3, HasDefaultTemplate());
+    Put(h, 4, m_dwLayoutFlags & LayoutFlag::FilterMark);
+    Put(h, 8, GetCaptionColorIndex() != DEFAULT_COLOR_INDEX);
+    h |= DWORD(GetCaptionPosition() & 3) << 11;
+    h |= DWORD(GetBackgroundColorIndex() & 0x1F) << 13;
+    Put(h, 20, GetElementHost().IsFilterModeOn());
+    Put(h, 21, IsCurrentForSave());
+    h |= ((m_dwAttributes >> 16) & 0xFu) << 23;
+    if (version >= 73) Put(h, 31, m_pRecycleInfo != nullptr);
+
+    DWORD& o = flags.options;
+    Put(o, 1, version >= 82);
+    if (version >= 83) Put(o, 2, handheld && m_pSyncPrefs);
+    if (version >= 84) {
+        Put(o, 3, handheld && GetSyncFlag());
+        Put(o, 4, handheld && m_pAttachedObject);
+    }
+    if (v88) {
+        Put(o, 5, MayWriteStamps());
+        Put(o, 6, m_dwLinkId != 0);
+        Put(o, 7, HasSavedPos());
+        Put(o, 9, true);
+        Put(o, 11, HasAttr(Attr::Subscript));
+        Put(o, 12, HasAttr(Attr::Superscript));
+    }
+    Put(o, 13, !m_Contexts.empty() && !IsArchivingOwnFile(this));
+    Put(o, 14, IsClipboardWork() && m_pContextIDs);
+    Put(o, 17, m_dwLayoutFlags & LayoutFlag::PinnedMaximized);
+    if (version < 50) o = 0;
+
+    extra |= (m_dwAttributes >> 26) & 3u;
+    if (version >= 74) Put(extra, 3, m_pTickler != nullptr);
+    if (version >= 75) Put(extra, 4, m_dwShortcutId != 0);
+    Put(extra, 5, pathFollows);
+    Put(extra, 6, m_nRecordFlags & RecFlag::ExternalBound);
+    if (v88) Put(extra, 7, m_pCloneKey != nullptr);
+    flags.extra = BYTE(extra);
+    return flags;
+}
+
+void CElementData::WriteOlderRecord(CArchive& ar, int version, const COlderFlags& flags)
+{
+    const bool v88 = version >= 88;
+    const DWORD h = flags.layout, o = flags.options;
+    const BYTE p = flags.extra;
+    ar << h;
+    if (version >= 50) ar << o;
+    if (version >= 71) ar << p;
+    if (Bit(o, 1)) ar << GetUuid();
+    if (version >= 52 && (!v88 || Bit(o, 6))) ar << m_dwLinkId;
+    ar << m_strCaption;
+    if (version == 49) {
+        ar << int16_t(m_Rect.left) << int16_t(m_Rect.top) << int16_t(m_Rect.right) << int16_t(m_Rect.bottom);
+        ar << int16_t(m_SavedPos.x) << int16_t(m_SavedPos.y);
+    } else if (!v88) {
+        ArchiveRect32(ar, m_Rect);
+        if (version == 50) {
+            const BYTE zeros[16] = {};
+            ar.Write(zeros, sizeof zeros);
+        }
+        ar << m_SavedPos.x << m_SavedPos.y;
+    } else {
+        ArchiveCompactRect(ar, m_Rect);
+        if (Bit(o, 7)) ar << m_SavedPos.x << m_SavedPos.y;
+    }
+    ar << m_ModifiedTime << m_strFolders << m_nIcon;
+    if (Bit(h, 8)) ar << BYTE(GetCaptionColorIndex());
+    if (version >= 62) {
+        if (version < 86) ar << BYTE(0);
+        ar << BYTE(m_pSyncItem ? 1 : 0);
+        if (m_pSyncItem) m_pSyncItem->Serialize(ar);
+    }
+    if (Bit(p, 3)) WriteOwnedObject(ar, m_pTickler);
+    if (Bit(p, 4)) ar << m_dwShortcutId;
+    if (version >= 73) {
+        if (!v88 || Bit(o, 5)) ar << DWORD(MayWriteStamps() ? m_dwStamp.load() : 0);
+        if (Bit(h, 31)) WriteRecycleInfo(ar, *m_pRecycleInfo);
+    }
+    if (Bit(p, 5)) ar << m_strExternalPath << m_nExternalFileType;
+    if (version >= 83 && Bit(o, 2)) m_pSyncPrefs->Serialize(ar);
+    if (version >= 83) ar << m_dwClipboardValue;
+    if (Bit(o, 4)) WriteOwnedObject(ar, m_pAttachedObject);
+    if (version >= 87) ar << DWORD(uint16_t(ClampDeleteLocks(m_nDeleteLockCount)));
+    if (v88) {
+        ar << m_CreatedTime;
+        if (Bit(p, 7)) {
+            if (!m_pCloneMemberKey) m_pCloneMemberKey = NewInternedGuid();
+            ar << *m_pCloneKey;
+            if (version >= 89) ar << *m_pCloneMemberKey;
+        }
+    }
+    if (Bit(o, 9)) ar << m_MovedToBinTime;
+    if (Bit(o, 13)) ArchiveContexts(m_Contexts, ar, this, version);
+    if (Bit(o, 14)) m_pContextIDs->Serialize(ar, version);
+}
+
+// The fields of an older record; the flag words are applied after.
+void CElementData::ReadOlderRecord(CArchive& ar, int version, COlderRead& read)
+{
+    const bool v88 = version >= 88;
+    DWORD& h = read.flags.layout;
+    DWORD& o = read.flags.options;
+    BYTE& p = read.flags.extra;
     ar >> h;
     if (version >= 50) ar >> o;
     if (version >= 71) ar >> p;
@@ -514,10 +665,9 @@ void CElementData::SerializeOlder(CArchive& ar, int version)
         DWORD skipped;
         ar >> skipped;
     }
-    bool gotGuid = false;
     if (Bit(o, 1)) {
         ar >> m_Guid;
-        gotGuid = true;
+        read.gotGuid = true;
     }
     if (version >= 52 && (!v88 || Bit(o, 6))) {
         DWORD id = 0;
@@ -546,12 +696,12 @@ void CElementData::SerializeOlder(CArchive& ar, int version)
     }
     ar >> m_ModifiedTime >> m_strFolders >> m_nIcon;
 
-    uint32_t attr = m_dwAttributes;
-    auto setAttr = [&](uint32_t bit, bool on) { attr = on ? (attr | bit) : (attr & ~bit); };
+    read.attributes = m_dwAttributes;
     if (Bit(h, 8)) {
         BYTE color = 0;
         ar >> color;
-        attr = (attr & ~Attr::CaptionColorMask) | (uint32_t(color & 0x1F) << Attr::CaptionColorShift);
+        read.attributes =
+            (read.attributes & ~Attr::CaptionColorMask) | (uint32_t(color & 0x1F) << Attr::CaptionColorShift);
     }
     if (version >= 62) {
         if (version < 86) {
@@ -577,8 +727,7 @@ void CElementData::SerializeOlder(CArchive& ar, int version)
     m_dwStamp = stamp;
     if (Bit(p, 5)) {
         ar >> m_strExternalPath >> m_nExternalFileType;
-        SetStateBits(State::ExternalOpen | State::ExternalState23 | State::ExternalState24 | State::ExternalWriteBack, false);
-        SetStateBits(State::ExternalInForce | State::ExternalBodyPending, true);
+        MarkExternalPathRead();
     }
     if (version >= 83 && Bit(o, 2)) {
         CObject* prefs = ReadClassObject(ar, "CSyncPrefs");
@@ -586,11 +735,10 @@ void CElementData::SerializeOlder(CArchive& ar, int version)
         m_pSyncPrefs = prefs;
     }
     if (version >= 83) ar >> m_dwClipboardValue;
-    std::unique_ptr<CObject> attached;
-    if (Bit(o, 4)) attached = ReadAttachedObject(ar);
+    if (Bit(o, 4)) read.attached = ReadAttachedObject(ar);
     if (version >= 87) {
         DWORD locks = 0;
-        ar >> locks; // rebuilt from the attribute below
+        ar >> locks; // rebuilt from the attribute
     }
     if (v88) {
         ar >> m_CreatedTime;
@@ -612,61 +760,30 @@ void CElementData::SerializeOlder(CArchive& ar, int version)
         m_pContextIDs->Serialize(ar, version);
     }
     if (v88 && Bit(o, 16)) ar.ThrowArchive(CArchiveException::badClass); // no attachment list here
+}
 
-    uint32_t layout = m_dwLayoutFlags;
-    auto setLayout = [&](uint32_t bit, bool on) { layout = on ? (layout | bit) : (layout & ~bit); };
-    setLayout(LayoutFlag::RectPlaced, Bit(h, 0));
-    setLayout(LayoutFlag::PinnedUp, Bit(h, 1));
-    setLayout(LayoutFlag::Maximized, Bit(h, 9));
-    if (version >= 52) setLayout(LayoutFlag::RoundUnits, Bit(h, 27));
-    setLayout(LayoutFlag::LastFilterResult, Bit(o, 15));
-    setLayout(LayoutFlag::FilterMark, false);
-    m_dwLayoutFlags = layout;
+// The attributes and layout flags that the flag words of a record just read say.
+void CElementData::ApplyOlderFlags(int version, const COlderRead& read)
+{
+    const COlderFlags& flags = read.flags;
+    const DWORD h = flags.layout;
+    m_dwLayoutFlags = TakeOlderBits(kOlderLayoutBits, m_dwLayoutFlags, version, flags) & ~LayoutFlag::FilterMark;
 
-    setAttr(Attr::Template, Bit(h, 2));
-    setAttr(Attr::ReadOnly, Bit(h, 5));
-    setAttr(Attr::SearchBarrier, Bit(h, 6));
-    setAttr(Attr::RetainEditState, Bit(h, 7));
-    if (version >= 52) setAttr(Attr::Linked, Bit(h, 10));
+    uint32_t attr = TakeOlderBits(kOlderAttributeBits, read.attributes, version, flags);
     int position = int((h >> 11) & 3u);
     if (position == 3) position = 1;
     attr = (attr & ~Attr::CaptionPosMask) | (uint32_t(position) << Attr::CaptionPosShift);
     attr = (attr & ~Attr::BackgroundMask) | ((h >> 13) & 0x1Fu);
-    setAttr(Attr::ShowChanges, Bit(h, 19));
-    setAttr(Attr::Changed, Bit(h, 22));
     attr = (attr & ~(0xFu << 16)) | (((h >> 23) & 0xFu) << 16);
-    if (version >= 56) setAttr(Attr::HotSpot, Bit(h, 28));
-    if (version >= 62) setAttr(Attr::Todo, Bit(h, 30));
-    if (version >= 87) setAttr(Attr::DeleteLocked, Bit(o, 8));
-    if (v88) setAttr(Attr::Bookmark, Bit(o, 10));
-    setAttr(Attr::Subscript, false);
-    setAttr(Attr::Superscript, false);
+    attr &= ~(Attr::Subscript | Attr::Superscript);
     if (version >= 71) {
-        attr = (attr & ~(3u << 26)) | (uint32_t(p & 3u) << 26);
-        setAttr(Attr::Bit29, Bit(p, 2));
-        if (Bit(p, 6))
+        attr = (attr & ~(3u << 26)) | (uint32_t(flags.extra & 3u) << 26);
+        if (Bit(flags.extra, 6))
             m_nRecordFlags |= RecFlag::ExternalBound;
         else
             m_nRecordFlags &= uint8_t(~RecFlag::ExternalBound);
     }
     m_dwAttributes = attr;
-
-    SetSyncFlag(version >= 84 && Bit(o, 3));
-    SetAttachedObject(attached.release());
-    ReadFinish(ar, version, true, gotGuid);
-    SetFilterMarkRaw(Bit(h, 4));
-    if (Bit(h, 21) && !CurrentElement) {
-        CurrentElement = this;
-        host.SetFilterModeFlag(Bit(h, 20));
-    }
-    if (Bit(h, 3)) {
-        int index = GetDefaultTemplateIndex();
-        if (index >= 0 && index < DEFTPL_COUNT && !DefaultTemplates[index]) {
-            DefaultTemplates[index] = this;
-            SetChanged(false, true);
-            if (!AsForm()) ResetSavedPos();
-        }
-    }
 }
 
 // ---- Oldest layout (below 49), read only ----------------------------------------------------
@@ -718,18 +835,7 @@ void CElementData::ReadOldest(CArchive& ar, int version)
 
     ReadFinish(ar, version, true, true);
     SetFilterMarkRaw(Bit(b, 2));
-    if (Bit(b, 9) && !CurrentElement) {
-        CurrentElement = this;
-        GetElementHost().SetFilterModeFlag(Bit(b, 8));
-    }
-    if (Bit(b, 1)) {
-        int index = GetDefaultTemplateIndex();
-        if (index >= 0 && index < DEFTPL_COUNT && !DefaultTemplates[index]) {
-            DefaultTemplates[index] = this;
-            SetChanged(false, true);
-            if (!AsForm()) ResetSavedPos();
-        }
-    }
+    TakeLoadedRoles(Bit(b, 9), Bit(b, 8), Bit(b, 1));
 }
 
 // ---- Size estimates -----------------------------------------------------------------------------
