@@ -1,0 +1,18 @@
+#include "elements/ElemQuestions.h"
+
+#include "elements/ElemData.h"
+#include "foundation/Messages.h"
+
+bool AskJoinItems(CElementData* first, CElementData* second)
+{
+    if (!first) return false;
+    CElementData* parent = first->GetParentElement();
+    if (!parent) return false;
+    if (!second) second = parent->GetNextVisibleSibling(first);
+    if (!second) return false;
+    const std::string firstName = first->GetTypeName();
+    const std::string text = first->GetTypeCode() == second->GetTypeCode()
+                                 ? "Join two " + firstName + "s?"
+                                 : "Join " + firstName + " and " + second->GetTypeName() + "?";
+    return GetMessageHost().ShowMessage(text, Msg::OkCancel | Msg::IconQuestion) == Msg::IdOk;
+}
