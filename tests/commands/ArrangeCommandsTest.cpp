@@ -4,7 +4,7 @@
 
 namespace {
 
-using ArrangeTest = CommandTest;
+using ArrangeTest = TreeCommandTest;
 
 struct MoveCase {
     const char* name;

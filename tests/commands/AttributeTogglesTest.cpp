@@ -4,7 +4,7 @@
 
 namespace {
 
-using AttributeTogglesTest = CommandTest;
+using AttributeTogglesTest = TreeCommandTest;
 
 std::string Bits(std::initializer_list<CElementData*> items, uint32_t bit)
 {

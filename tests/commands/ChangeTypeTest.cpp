@@ -33,7 +33,7 @@ public:
     }
 };
 
-class ChangeTypeTest : public CommandTest
+class ChangeTypeTest : public TreeCommandTest
 {
 protected:
     // Replaces the link of that caption with a convertible one at the same place.

@@ -27,7 +27,7 @@ public:
     int answer = 1;
 };
 
-class CommandTest : public TopicTest
+class TreeCommandTest : public TopicTest
 {
 protected:
     void SetUp() override

@@ -14,7 +14,7 @@ struct OutlineCase {
     const char* current;
 };
 
-class OutlineTest : public CommandTest, public ::testing::WithParamInterface<OutlineCase>
+class OutlineTest : public TreeCommandTest, public ::testing::WithParamInterface<OutlineCase>
 {
 };
 
@@ -59,7 +59,7 @@ TEST_P(OutlineTest, MovesOneLevelAsOneUndoStep)
 INSTANTIATE_TEST_SUITE_P(Outline, OutlineTest, ::testing::ValuesIn(kOutlineMoves),
                          [](const auto& info) { return std::string(info.param.name); });
 
-using PromoteDemoteTest = CommandTest;
+using PromoteDemoteTest = TreeCommandTest;
 
 TEST_F(PromoteDemoteTest, CancelAtTheQuestionChangesNothing)
 {
