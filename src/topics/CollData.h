@@ -250,6 +250,26 @@ public:
     // The columns of the Selector grid the children fill (a numbering takes the first).
     int GetColumnCount();
 
+    // ---- Merging, comparing and taking over children ------------------------------------------
+    // Joins the shown child at otherIndex (below 0: the shown child just below) into the one at
+    // index, as one undo step (joined to the step at the head when that step recorded either
+    // child's snapshot); 1 when merged.
+    int MergeChildAt(int index, int otherIndex);
+    // Merges child a into child b (null: the shown child just below a).
+    int MergeChild(CElementData* a, CElementData* b);
+    bool MergeFrom(CElementData* other) override;
+    bool CanJoinWith(CElementData* other) override;
+    bool IsSameAs(CElementData* other) override { return IsSameAs(other, false); }
+    bool IsSameAs(CElementData* other, bool shallow);
+    int GetTextLength() override;
+    void CopyStateFrom(const CCollectionData& other, bool copyContexts, bool copySyncRecord);
+    // Moves every child of the other topic to the end of this one (no insertion hooks, clone
+    // replay or undo: the caller rebuilds a tree).
+    void TakeAllChildren(CCollectionData* other);
+    // Splits a topic without shown children into one topic per part of its caption ("+", else
+    // ". "); the topic itself is destroyed when it was split.
+    void SplitCaption();
+
     // ---- Children and counters -------------------------------------------------------------
     const CElementArray& GetChildArray() const { return m_Children; }
     CElementData* GetChildDirect(int index) const { return m_Children[size_t(index)]; }

@@ -907,6 +907,14 @@ void BeginUndoStep()
     g_stepStart = true;
 }
 
+void ContinueUndoStep()
+{
+    if (UndoSuspendCount != 0)
+        return;
+    g_stepOpen = g_undoHead != nullptr;
+    g_stepStart = false;
+}
+
 void EndUndoStep()
 {
     if (UndoSuspendCount != 0)

@@ -80,6 +80,8 @@ CUndo* CreateUndoRecord(CElementData* item, CCollectionData* parent, int index, 
                         CElementData* recycleBin);
 void BeginUndoStep();
 void EndUndoStep();
+// Opens a step whose records join the step at the head of the undo list.
+void ContinueUndoStep();
 bool DoUndo();
 bool DoRedo();
 std::string GetUndoStepName();
