@@ -583,7 +583,9 @@ void WritePortableElementArchive(CArchive& ar, CElementData* element)
         ar << uint16_t(0x5B7E) << uint32_t(version);
         WriteElement(ar, element, version);
     } catch (const CArchiveException& e) {
+        // The record stops short: the caller must not take it for a whole one.
         TraceOut("CElementData::Archive: caught archive exception %d\n", e.m_cause);
+        GetTopicHost().SetArchiveErrorCode(kPortableWriteFailedCode);
     }
 }
 

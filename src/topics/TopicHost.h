@@ -40,6 +40,8 @@ constexpr int32_t kArchiveStageReading = 0x2000;
 constexpr int32_t kArchiveDamagedCode = int32_t(0x801F2007u);
 // The code of a children archive nested deeper than a tree may be (kMaxTreeDepth).
 constexpr int32_t kArchiveNestedTooDeeplyCode = int32_t(0x801F200Du);
+// The code a failed portable element write leaves for the caller.
+constexpr int32_t kPortableWriteFailedCode = int32_t(0x801F1006u);
 // The code a failed portable element read leaves for the caller.
 constexpr int32_t kPortableReadFailedCode = int32_t(0x801F0009u);
 

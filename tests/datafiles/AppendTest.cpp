@@ -4,6 +4,7 @@
 #include "datafiles/Salvage.h"
 #include "document/DocData.h"
 #include "foundation/UtilFiles.h"
+#include "topics/ElementKinds.h"
 
 #include <sys/stat.h>
 
@@ -69,6 +70,17 @@ TEST_F(AppendTest, AppendRefusesLoadedMissingAndLockedTargets)
     g_password.clear();
     EXPECT_LT(AppendElementToFile(Path("s.kvb").string(), item.get()), 0);
     EXPECT_EQ(ReadBytes(Path("s.kvb")), sealed);
+}
+
+TEST_F(AppendTest, AnItemThatCannotBeWrittenLeavesTheFileAsItWas)
+{
+    auto file = MakeFile("k.kvb");
+    ASSERT_TRUE(file->Close(false));
+    const auto before = ReadBytes(Path("k.kvb"));
+    std::unique_ptr<CCollectionData> form(new CFormData);  // a kind no reader could make again
+    EXPECT_LT(AppendElementToFile(Path("k.kvb").string(), form.get()), 0);
+    EXPECT_EQ(ReadBytes(Path("k.kvb")), before);
+    EXPECT_EQ(Outline(Load("k.kvb").get()), "A\nB\nT\n T1\n");
 }
 
 TEST_F(AppendTest, FileItemTakesAnItemLoadedOrClosed)

@@ -191,6 +191,15 @@ TEST_F(TopicArchiveTest, NoChildIsWrittenThatCouldNotBeReadBack)
     CCollectionData* form = new CFormData;
     EXPECT_EQ(root->AppendChild(form), INSERT_REFUSED) << "a kind the factory does not make";
     EXPECT_THROW(Write(form, 93), CArchiveException);
+    // Its portable archive stops short, and says so.
+    CMemFile file;
+    {
+        CKorvaneArchive ar(&file, CArchive::store);
+        form->Archive(ar);
+        ar.Close();
+    }
+    EXPECT_EQ(GetTopicHost().GetArchiveErrorCode(), kPortableWriteFailedCode);
+    GetTopicHost().SetArchiveErrorCode(0);
     delete form;
 }
 
