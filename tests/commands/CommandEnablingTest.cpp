@@ -1,5 +1,5 @@
 // The enabling of the main-window commands over the situations an item can be in.
-#include "CommandsFixture.h"
+#include "MainCommandFixture.h"
 
 #include "commands/DeleteCommands.h"
 #include "commands/EditCommands.h"
@@ -18,13 +18,23 @@ enum class Situation {
     RootCurrent,
 };
 
+// In the order of the enumeration, for the test names.
+const char* const kSituationNames[] = {"NoCurrentItem",       "NoteInExpandedTopic", "TopicOwnLine",
+                                       "NoteInReadOnlyTopic", "ReadOnlyNoteInTopic", "RecycleBinCurrent",
+                                       "TwoNotesSelected",    "RootCurrent"};
+
 struct EnablingRow {
     Situation situation;
     int command;
     bool enabled;
 };
 
-class CommandEnabling : public CommandTest, public testing::WithParamInterface<EnablingRow>
+std::string RowName(const testing::TestParamInfo<EnablingRow>& info)
+{
+    return std::string(kSituationNames[int(info.param.situation)]) + "_" + std::to_string(info.param.command);
+}
+
+class CommandEnabling : public MainCommandTest, public testing::WithParamInterface<EnablingRow>
 {
 protected:
     void Arrange(Situation situation)
@@ -85,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EnablingRow{S::TwoNotesSelected, kDuplicate, false},
                     EnablingRow{S::TwoNotesSelected, EditCmd::Undo, false},
                     // The root's line with its children shown: Delete takes the children.
-                    EnablingRow{S::RootCurrent, kDelete, true}, EnablingRow{S::RootCurrent, kTopic, true}));
+                    EnablingRow{S::RootCurrent, kDelete, true}, EnablingRow{S::RootCurrent, kTopic, true}),
+    RowName);
 
 TEST_F(CommandEnabling, UndoAndRedoFollowTheirLists)
 {

@@ -1,18 +1,18 @@
 // Delete Selection and Duplicate: locks of the target and the selection, the count question,
 // and undo back to the tree before.
-#include "CommandsFixture.h"
+#include "MainCommandFixture.h"
 
 #include "commands/DeleteCommands.h"
 #include "commands/EditCommands.h"
 
 namespace {
 
-class DeleteCommands : public CommandTest
+class DeleteCommands : public MainCommandTest
 {
 protected:
     void SetUp() override
     {
-        CommandTest::SetUp();
+        MainCommandTest::SetUp();
         topic = AddTopic(root, "Topic");
         a = AddNote(topic, "a");
         b = AddNote(topic, "b");

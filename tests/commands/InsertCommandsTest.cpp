@@ -1,17 +1,17 @@
 // Where the insert commands put new items, what they make current, and their undo.
-#include "CommandsFixture.h"
+#include "MainCommandFixture.h"
 
 #include "commands/EditCommands.h"
 #include "commands/InsertCommands.h"
 
 namespace {
 
-class InsertCommands : public CommandTest
+class InsertCommands : public MainCommandTest
 {
 protected:
     void SetUp() override
     {
-        CommandTest::SetUp();
+        MainCommandTest::SetUp();
         topic = AddTopic(root, "Topic");
         a = AddNote(topic, "a");
         b = AddNote(topic, "b");

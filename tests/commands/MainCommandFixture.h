@@ -18,7 +18,7 @@
 #include "topics/TopicsUndoHost.h"
 #include "topics/Undo.h"
 
-class CCommandTestHost : public IElementHost, public CTopicsUndoHost
+class CMainCommandTestHost : public IElementHost, public CTopicsUndoHost
 {
 public:
     CElementData* GetRootFile() override { return root; }
@@ -41,7 +41,7 @@ public:
     std::vector<CMessageButton> deleteButtons;
 };
 
-class CTestSelectorHost : public ICommandSelectorHost
+class CTestCommandSelectorHost : public ICommandSelectorHost
 {
 public:
     std::vector<CElementData*> GetSelectedItems() override { return selected; }
@@ -61,7 +61,7 @@ public:
     int depth = 0;
 };
 
-class CommandTest : public ::testing::Test
+class MainCommandTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -114,8 +114,8 @@ protected:
         return out;
     }
 
-    CCommandTestHost host;
-    CTestSelectorHost selector;
+    CMainCommandTestHost host;
+    CTestCommandSelectorHost selector;
     CTestMessageHost messages;
     CGlobalData m_context;
     CCollectionData* root = nullptr;
