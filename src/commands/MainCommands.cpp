@@ -4,12 +4,14 @@
 #include "commands/DeleteCommands.h"
 #include "commands/EditCommands.h"
 #include "commands/InsertCommands.h"
+#include "commands/OutlineCommandTables.h"
 
 const std::vector<CMainCommand>& GetMainCommands()
 {
     static const std::vector<CMainCommand> all = [] {
         std::vector<CMainCommand> list;
-        for (std::span<const CMainCommand> table : {EditCommands(), InsertCommands(), DeleteCommands()})
+        for (std::span<const CMainCommand> table : {EditCommands(), InsertCommands(), DeleteCommands(), ArrangeCommands(),
+                                                          ChangeTypeCommands(), AttributeToggleCommands()})
             list.insert(list.end(), table.begin(), table.end());
         return list;
     }();

@@ -2,6 +2,7 @@
 
 #include "app/ui/MainFRM.h"
 #include "commands/CommandFrame.h"
+#include "commands/CommandSupport.h"
 #include "commands/DeleteCommands.h"
 #include "platform/ui/WxText.h"
 #include "selector/ui/Selector.h"
@@ -78,6 +79,10 @@ void InstallMainCommands(CMainFrame& frame)
 {
     static CWxCommandSelectorHost selectorHost;
     SetCommandSelectorHost(&selectorHost);
+    SetCommandLinesSource([]() -> CSelectorLines* {
+        CSelectorBox* box = GetMainSelectorBox();
+        return box ? &box->Selector().Lines() : nullptr;
+    });
     for (const CMainCommand& entry : GetMainCommands()) {
         const CMainCommand* command = &entry;
         frame.SetCommandHandler(
