@@ -2,28 +2,27 @@
 
 #include <cstdio>
 
+#include "commands/CommandFrame.h"
 #include "elements/ElemHost.h"
 #include "selector/SelectorLines.h"
 #include "topics/CollData.h"
 
 namespace {
 
-CElementRef& ContextMenuElement()
-{
-    static CElementRef element;
-    return element;
-}
+SelectorLinesSource g_linesSource = nullptr;
 
 } // namespace
 
-CElementData* ResolveCommandTarget()
-{
-    if (CElementData* element = ContextMenuElement().Get())
-        return element;
-    return CElementData::CurrentElement;
-}
+CElementData* ResolveCommandTarget() { return GetContextOrCurrentTarget(); }
 
-void SetContextMenuElement(CElementData* element) { ContextMenuElement() = element; }
+void SetCommandLinesSource(SelectorLinesSource source) { g_linesSource = source; }
+
+CCommandScope GetCommandScope()
+{
+    CCommandScope scope;
+    scope.lines = g_linesSource ? g_linesSource() : nullptr;
+    return scope;
+}
 
 bool IsItemViewActive() { return GetElementHost().GetActivePane() == 2; }
 

@@ -17,7 +17,12 @@ struct CCommandScope {
 
 // The item a command acts on: the item whose right-click menu is open, else the current item.
 CElementData* ResolveCommandTarget();
-void SetContextMenuElement(CElementData* element);
+
+// Where the program's commands find the selector's lines: the selector's window installs a
+// source; without one the commands see no selector.
+using SelectorLinesSource = CSelectorLines* (*)();
+void SetCommandLinesSource(SelectorLinesSource source);
+CCommandScope GetCommandScope();
 
 // The item window, not the selector, is the active pane.
 bool IsItemViewActive();

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "commands/CommandFrame.h"
 #include "commands/CommandSupport.h"
 #include "selector/SelectorLines.h"
 #include "support/TestMessageHost.h"
@@ -44,7 +45,7 @@ protected:
     }
     void TearDown() override
     {
-        SetContextMenuElement(nullptr);
+        ClearContextMenuElement();
         InstallSelectorHost(nullptr);
         SetTopicHost(previousTopicHost);
         TopicTest::TearDown();

@@ -6,6 +6,7 @@
 #include "app/ui/Kvw2.h"
 #include "app/ui/MainFRM.h"
 #include "app/ui/MenuBarView.h"
+#include "commands/ui/MainCommandsWx.h"
 #include "crypto/Des.h"
 #include "selector/ui/ColorMenuWx.h"
 #include "selector/ui/Selector.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     RegisterDesBodyCipher();
     SetColorMenuMaker(&CreateColorMenuWx);
     SetSelectorPaneMaker(&CreateSelectorPane);
+    SetMainCommandsInstaller(&InstallMainCommands);
     CKvwApp::SetRawArguments(argc, argv);
     return wxEntry(argc, argv);
 }

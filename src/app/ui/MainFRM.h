@@ -29,6 +29,12 @@ class IAppServicesHost;
 using SelectorPaneMaker = wxWindow* (*)(wxWindow* pane);
 void SetSelectorPaneMaker(SelectorPaneMaker maker);
 
+// The commands of the folders above the application, handed to the main window once its bars
+// exist; the commands' folder registers the installer at start-up.
+class CMainFrame;
+using MainCommandsInstaller = void (*)(CMainFrame& frame);
+void SetMainCommandsInstaller(MainCommandsInstaller installer);
+
 // The window of an item's view, for the routing of commands; the views register it at start-up.
 class CElementView;
 using ElementViewWindowFunc = wxWindow* (*)(CElementView* view);
@@ -58,7 +64,9 @@ public:
     void UpdateClock();
 
     // A command of the menus and toolbars runs its handler; a command without one is disabled.
-    void SetCommandHandler(int command, std::function<void()> handler);
+    // The update, when given, sets the enabled (and checked) state instead.
+    using CommandUpdater = std::function<void(wxUpdateUIEvent&)>;
+    void SetCommandHandler(int command, std::function<void()> handler, CommandUpdater update = {});
     CMenuMgr& GetMenuMgr() { return *m_menuMgr; }
     CToolBarMgr& GetToolBarMgr() { return *m_toolBarMgr; }
     // Shows the menu manager's model anew (after a build or an expansion).
@@ -104,6 +112,7 @@ private:
     std::unique_ptr<CMenuBarView> m_menuView;
     std::unique_ptr<CToolBarMgr> m_toolBarMgr;
     std::map<int, std::function<void()>> m_handlers;
+    std::map<int, CommandUpdater> m_updaters;
 
     CMainLayout m_layout{theAppSettings};
     wxWindow* m_workArea = nullptr;

@@ -54,7 +54,11 @@ void ShowMenuImages()
         set(settings(), "gtk-menu-images", 1, static_cast<void*>(nullptr));
 }
 
+MainCommandsInstaller g_commandsInstaller = nullptr;
+
 }  // namespace
+
+void SetMainCommandsInstaller(MainCommandsInstaller installer) { g_commandsInstaller = installer; }
 
 void CMainFrame::CreateBars()
 {
@@ -80,6 +84,8 @@ void CMainFrame::CreateBars()
         Close();
     });
     SetCommandHandler(ID_FILE_REVERT, [] { RevertFile(GetCurrentElement()); });
+    if (g_commandsInstaller)
+        g_commandsInstaller(*this);
 }
 
 void CMainFrame::ShowMenuBar()
@@ -96,9 +102,13 @@ bool CMainFrame::SaveBarSettings()
     return SaveBarSettingsFile();
 }
 
-void CMainFrame::SetCommandHandler(int command, std::function<void()> handler)
+void CMainFrame::SetCommandHandler(int command, std::function<void()> handler, CommandUpdater update)
 {
     m_handlers[command] = std::move(handler);
+    if (update)
+        m_updaters[command] = std::move(update);
+    else
+        m_updaters.erase(command);
 }
 
 void CMainFrame::OnCommand(wxCommandEvent& event)
@@ -123,6 +133,10 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
         const CRevertFileState state = GetRevertFileState(GetCurrentElement(), false);
         event.Enable(state.enabled);
         event.SetText(CodePageToWx(state.text));
+        return;
+    }
+    if (auto updater = m_updaters.find(command); updater != m_updaters.end()) {
+        updater->second(event);
         return;
     }
     if (!IsBarCommand(command)) {

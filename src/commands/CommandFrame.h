@@ -1,0 +1,82 @@
+#pragma once
+// What every main-window command shares: the table that hands the commands to the main window,
+// the selector services they use, the ways a command picks its target and the enabling gate.
+
+#include <span>
+#include <vector>
+
+#include "views/ItemCommands.h"
+
+class CCollectionData;
+class CElementData;
+
+// One main-window command: the handler and its enabling rule (null: always enabled). Toggle
+// commands set the check mark in their state.
+struct CMainCommand {
+    int command = 0;
+    void (*run)(int command) = nullptr;
+    void (*update)(int command, CItemCommandState& state) = nullptr;
+    bool toggle = false;
+};
+
+// Every command of this folder, as the main window is given them: the tables of the command
+// groups, listed in MainCommands.cpp.
+const std::vector<CMainCommand>& GetMainCommands();
+const CMainCommand* FindMainCommand(int command);
+
+// The enabling of a command: off while several lines are selected unless the command works on
+// all of them, else the command's own rule.
+CItemCommandState UpdateMainCommand(const CMainCommand& entry);
+// Runs the command when its enabling allows it (an accelerator may arrive before the menus
+// caught up), then forgets the item whose context menu issued it. True when it ran.
+bool RunMainCommand(const CMainCommand& entry);
+
+// What the commands ask of the selector; the selector's window installs the program's.
+class ICommandSelectorHost
+{
+public:
+    virtual ~ICommandSelectorHost() = default;
+    // The items of the selected lines, top line first, when more than one line is selected.
+    virtual std::vector<CElementData*> GetSelectedItems() { return {}; }
+    virtual bool IsEditingInPlace() { return false; }
+    virtual void EndEdit() {}
+    virtual void BeginEdit() {}
+    // false freezes the drawing, true thaws; nested.
+    virtual void LockRedraw(bool /*unlock*/) {}
+    virtual void ClearSelection() {}
+    // Deletes the selected items (mode 0), the current column (1), the current cell text (2)
+    // or only their links (3).
+    virtual void DeleteSelection(int /*mode*/) {}
+    // Moves the current line to the item at once and starts editing its caption.
+    virtual void BeginCaptionEdit(CElementData* /*item*/) {}
+};
+ICommandSelectorHost& GetCommandSelectorHost();
+ICommandSelectorHost* SetCommandSelectorHost(ICommandSelectorHost* host);
+
+// Freezes the selector's drawing for its scope.
+class CSelectorRedrawFreeze
+{
+public:
+    CSelectorRedrawFreeze() { GetCommandSelectorHost().LockRedraw(false); }
+    ~CSelectorRedrawFreeze() { GetCommandSelectorHost().LockRedraw(true); }
+    CSelectorRedrawFreeze(const CSelectorRedrawFreeze&) = delete;
+    CSelectorRedrawFreeze& operator=(const CSelectorRedrawFreeze&) = delete;
+};
+
+// The item whose right-click menu issued the command being run, null for the menu bar, the
+// toolbars and the accelerators.
+CElementData* GetContextMenuElement();
+void ClearContextMenuElement();
+
+// Whether more than one selector line is selected, and their items (top line first).
+bool HasMultiSelection();
+std::vector<CElementData*> GetSelectedItems();
+
+// The item that stands for a child in the selector: its topic while that topic shows its
+// children as a grid and is collapsed.
+CElementData* ResolveGridChild(CElementData* item);
+// Target rules: the current item resolved through its parent, or the context item first.
+CElementData* GetCurrentTarget();
+CElementData* GetContextOrCurrentTarget();
+// Writes the command's trace line: the text followed by the item's type name.
+void TraceCommand(const char* text, CElementData* item);

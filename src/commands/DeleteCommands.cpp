@@ -1,0 +1,215 @@
+#include "commands/DeleteCommands.h"
+
+#include <cstdio>
+#include <string>
+
+#include "elements/ElemHost.h"
+#include "elements/ElemOptions.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
+#include "foundation/WaitCursor.h"
+#include "topics/CollData.h"
+#include "topics/Undo.h"
+
+namespace {
+
+constexpr int kUndoRemoveLink = 144;
+
+bool IsLinked(CElementData* item) { return item->HasAttr(Attr::Linked); }
+
+// Fields of e-mails and reports belong to their message or report and are never deleted alone.
+bool IsProtectedField(CElementData* item)
+{
+    CCollectionData* parent = item->GetParent();
+    return item->IsFieldLike() && parent && (parent->AsEMail() || parent->AsReport());
+}
+
+// The item a delete acts on when a header or body field of an e-mail is current: the e-mail.
+CElementData* MessageOfField(CElementData* item)
+{
+    if (!item->IsEMailHeaderField())
+        return item;
+    return item->GetParent();
+}
+
+bool AnyDeleteLocked(CElementData* target, const std::vector<CElementData*>& selected)
+{
+    if (target->HasDeleteLocks())
+        return true;
+    for (CElementData* item : selected)
+        if (item->HasDeleteLocks())
+            return true;
+    return false;
+}
+
+void DeleteSelectedLines(const std::vector<CElementData*>& selected, CElementData* target, bool ask)
+{
+    CCollectionData* parent = target->GetParent();
+    if (!parent || parent->IsReadOnly(true))
+        return;
+    int linked = 0;
+    for (CElementData* item : selected)
+        linked += IsLinked(item) ? 1 : 0;
+    int mode = 0;
+    if (ask) {
+        IElementHost& host = GetElementHost();
+        const bool permanent = target->IsInForeignRecycleBin(true);
+        CDeleteDialogRequest request;
+        request.item = target;
+        request.text = DeleteSelectionQuestion(int(selected.size()), permanent, host.IsFilterModeOn());
+        request.recycleBinPreselected = false;
+        if (!permanent)
+            for (CElementData* item : selected)
+                request.recycleBinPreselected = request.recycleBinPreselected || host.CanUseRecycleBin(item);
+        if (linked > 0)
+            request.buttons = {{"&Items", Msg::IdYes, false}, {"&Links Only", Msg::IdNo, true},
+                               {"&Cancel", Msg::IdCancel, false}};
+        else
+            request.buttons = {{"&Yes", Msg::IdYes, true}, {"&No", Msg::IdCancel, false}};
+        const int answer = host.ShowDeleteDialog(request);
+        if (answer != Msg::IdYes && answer != Msg::IdNo)
+            return;
+        if (answer == Msg::IdYes && request.createRecycleBin)
+            host.CreateRecycleBin(true);
+        if (answer == Msg::IdNo)
+            mode = 3;
+    }
+    GetCommandSelectorHost().DeleteSelection(mode);
+}
+
+void RemoveLinkWithUndo(CElementData* item)
+{
+    if (!IsLinked(item) || item->IsReadOnly(true))
+        return;
+    CUndo* record = RecordUndo(item, kUndoRemoveLink);
+    item->ReleaseLastLinkPartner(kUndoRemoveLink);
+    item->RemoveLink();
+    if (record && IsLinked(item))
+        RemoveUndoRecord(record, true);
+}
+
+void RunDeleteSelection(int) { DeleteSelection(true); }
+
+const CMainCommand kDeleteCommands[] = {
+    {DeleteCmd::DeleteSelection, &RunDeleteSelection, &OnUpdateDeleteSelection},
+    {DeleteCmd::Duplicate, &OnDuplicateItem, nullptr},
+};
+
+} // namespace
+
+std::string DeleteSelectionQuestion(int count, bool permanent, bool filterMode)
+{
+    char head[64];
+    std::snprintf(head, sizeof head, "Delete %d selected items", count);
+    std::string text = head;
+    if (permanent)
+        text += " permanently";
+    text += "?";
+    if (permanent)
+        text += "\nWarning: this operation cannot be undone!";
+    if (filterMode)
+        text += "\n(To remove from filter press Ctrl+[ )";
+    return text;
+}
+
+void ShowDeleteLockedWarning(bool several)
+{
+    std::string text = "Warning:\n";
+    text += several ? "The selected items can not be deleted because one of the items was locked from deletion,\n"
+                      "or contains a sub-item which was locked from deletion."
+                    : "This item can not be deleted because it was locked from deletion,\n"
+                      "or contains a sub-item which was locked from deletion.";
+    SafeMessageBox(text, Msg::Ok | Msg::IconExclamation);
+}
+
+void DeleteSelection(bool ask)
+{
+    const std::vector<CElementData*> selected = GetSelectedItems();
+    const bool several = !selected.empty();
+    CElementData* target = several ? selected.front() : GetContextOrCurrentTarget();
+    if (!target)
+        return;
+    target = MessageOfField(target);
+    if (!target)
+        return;
+    // The locks of the command's target and of every selected item, not of the current item.
+    if (AnyDeleteLocked(target, selected)) {
+        ShowDeleteLockedWarning(several);
+        if (!several && ask && IsLinked(target))
+            GetElementHost().AskRemoveLink(target);
+        return;
+    }
+    if (IsProtectedField(target))
+        return;
+    if (several) {
+        DeleteSelectedLines(selected, target, ask);
+        return;
+    }
+    BeginUndoStep();
+    target->DeleteWithConfirm(!ask);
+    EndUndoStep();
+    OfferLinkOnly = true;
+}
+
+void DeleteItemsSilently(const std::vector<CElementData*>& items, int mode)
+{
+    std::vector<CElementRef> refs(items.begin(), items.end());
+    COurWaitCursor wait("Deleting...", 0, uint32_t(refs.size()));
+    CSelectorRedrawFreeze freeze;
+    BeginUndoStep();
+    for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
+        CElementData* item = it->Get();
+        if (!item)
+            continue;
+        if (mode == 3)
+            RemoveLinkWithUndo(item);
+        else if (mode == 0 && !item->HasDeleteLocks())
+            item->DeleteWithConfirm(true);
+        StepStatusProgress(1);
+    }
+    EndUndoStep();
+}
+
+void OnUpdateDeleteSelection(int, CItemCommandState& state)
+{
+    state.enabled = false;
+    const std::vector<CElementData*> selected = GetSelectedItems();
+    if (!selected.empty()) {
+        CCollectionData* parent = selected.front()->GetParent();
+        state.enabled = parent && !parent->IsReadOnlyQuick();
+        return;
+    }
+    CElementData* item = GetCurrentTarget();
+    if (!item || IsProtectedField(item))
+        return;
+    CCollectionData* topic = item->AsCollection();
+    if (topic && topic->IsExpandedInCurrentMode() && topic->GetVisibleChildCount(2) > 0) {
+        state.enabled = !item->IsReadOnlyQuick();
+        return;
+    }
+    CCollectionData* parent = item->GetParent();
+    state.enabled = parent && !parent->IsReadOnlyQuick();
+}
+
+void OnDuplicateItem(int)
+{
+    CElementData* item = CElementData::CurrentElement;
+    if (!item)
+        return;
+    TraceCommand("Duplicate item ", item);
+    CCollectionData* parent = item->GetParent();
+    const int index = parent ? parent->IndexOf(item, 1) : -1;
+    if (!parent || index < 0 || parent->IsReadOnly(true))
+        return;
+    CElementData* copy = item->Clone();
+    if (!copy)
+        return;
+    if (parent->InsertChildWithClones(index, copy, true) < INSERT_NO_SELECTOR_ROOM) {
+        delete copy;
+        return;
+    }
+    // The copy goes with the undo list, so that Undo takes it out again.
+    CreateUndoRecord(copy, parent, parent->IndexOf(copy, 1), kUndoDuplicate, false, nullptr);
+}
+
+std::span<const CMainCommand> DeleteCommands() { return kDeleteCommands; }

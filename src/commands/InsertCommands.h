@@ -1,0 +1,42 @@
+#pragma once
+// The Insert commands: where a new item lands, the one routine that hangs it into the tree, and
+// the commands for the kinds that can be made so far (topics, notes, form reply notes). Kinds of
+// later folders have no entry, so the main window keeps their commands disabled.
+
+#include <span>
+
+#include "commands/CommandFrame.h"
+
+class CDocData;
+
+namespace InsertCmd {
+constexpr int NewNote = 771;
+constexpr int NewTopic = 773;
+constexpr int NewTopicAlias = 789;
+constexpr int NewFormReplyNote = 1469;
+} // namespace InsertCmd
+
+// The undo codes the insert commands record.
+constexpr int kUndoInsertNote = 57;
+constexpr int kUndoInsertFormReplyNote = 85;
+constexpr int kUndoInsertTopic = 101;
+
+// Inserts a new, parentless element into the topic at the current place: 0 inserted, -1 inserted
+// with its parent collapsed for lack of selector room, below -1 refused (the element has been
+// destroyed). A null element answers 0.
+int InsertElementHere(CElementData* element, CCollectionData* parent, bool makeCurrent);
+
+// The topic that receives new items: a topic whose context menu issued the command, else the
+// topic of the current item when expanded, else that topic's parent.
+CCollectionData* GetInsertTopic();
+// The same after the refusals: beep while it is being saved, its reason when read-only (null).
+CCollectionData* GetWritableInsertTopic();
+
+// The topic command; caption may be null. The note commands answer the note inserted, or null.
+void InsertNewTopic(const char* caption);
+CDocData* InsertNewNote(bool plainNote);
+
+// The common enabling of the insert commands.
+void OnUpdateInsert(int command, CItemCommandState& state);
+
+std::span<const CMainCommand> InsertCommands();

@@ -1,0 +1,93 @@
+#include "commands/OutlineCommandTables.h"
+
+#include <vector>
+
+#include "commands/ArrangeCommands.h"
+#include "commands/AttributeToggles.h"
+#include "commands/ChangeType.h"
+#include "commands/PromoteDemote.h"
+
+namespace {
+
+void RunArrange(int command)
+{
+    const CCommandScope scope = GetCommandScope();
+    switch (command) {
+    case ID_HOIST: OnHoist(scope); break;
+    case ID_LOWER: OnLower(scope); break;
+    case ID_PLACE_TO_TOP: OnPlaceToTop(scope); break;
+    case ID_PLACE_TO_BOTTOM: OnPlaceToBottom(scope); break;
+    case ID_MOVE_INTO_NEXT_TOPIC: OnMoveIntoNextTopic(scope); break;
+    case ID_MOVE_INTO_PRIOR_TOPIC: OnMoveIntoPriorTopic(scope); break;
+    case ID_PROMOTE: OnPromote(scope); break;
+    case ID_DEMOTE: OnDemote(scope); break;
+    }
+}
+
+void UpdateArrange(int command, CItemCommandState& state)
+{
+    const CCommandScope scope = GetCommandScope();
+    switch (command) {
+    case ID_HOIST: state.enabled = CanHoist(scope, true); break;
+    case ID_LOWER: state.enabled = CanLower(scope, true); break;
+    case ID_PLACE_TO_TOP: state.enabled = CanPlaceToTop(scope, true); break;
+    case ID_PLACE_TO_BOTTOM: state.enabled = CanPlaceToBottom(scope, true); break;
+    case ID_MOVE_INTO_NEXT_TOPIC: state.enabled = CanMoveIntoTopic(scope, true); break;
+    case ID_MOVE_INTO_PRIOR_TOPIC: state.enabled = CanMoveIntoTopic(scope, false); break;
+    case ID_PROMOTE: state.enabled = CanPromote(scope); break;
+    case ID_DEMOTE: state.enabled = CanDemote(scope); break;
+    }
+}
+
+// The command handlers run their enabling test themselves with the beep for a locked topic.
+const CMainCommand kArrangeCommands[] = {
+    {ID_PROMOTE, &RunArrange, &UpdateArrange},
+    {ID_DEMOTE, &RunArrange, &UpdateArrange},
+    {ID_PLACE_TO_TOP, &RunArrange, &UpdateArrange},
+    {ID_PLACE_TO_BOTTOM, &RunArrange, &UpdateArrange},
+    {ID_HOIST, &RunArrange, &UpdateArrange},
+    {ID_LOWER, &RunArrange, &UpdateArrange},
+    {ID_MOVE_INTO_NEXT_TOPIC, &RunArrange, &UpdateArrange},
+    {ID_MOVE_INTO_PRIOR_TOPIC, &RunArrange, &UpdateArrange},
+};
+
+void RunChangeType(int command) { OnChangeType(GetCommandScope(), command); }
+void UpdateChangeType(int command, CItemCommandState& state) { state.enabled = OnUpdateChangeType(GetCommandScope(), command); }
+
+void RunToggle(int command)
+{
+    if (command == ID_SEARCH_BARRIER)
+        OnSearchBarrier(GetCommandScope());
+    else
+        OnCheckmark(GetCommandScope());
+}
+
+void UpdateToggle(int command, CItemCommandState& state)
+{
+    state.enabled = command == ID_SEARCH_BARRIER ? OnUpdateSearchBarrier(GetCommandScope(), state.checked)
+                                                 : OnUpdateCheckmark(GetCommandScope(), state.checked);
+}
+
+const CMainCommand kToggleCommands[] = {
+    {ID_SEARCH_BARRIER, &RunToggle, &UpdateToggle, true},
+    {ID_CHECKMARK, &RunToggle, &UpdateToggle, true},
+};
+
+} // namespace
+
+std::span<const CMainCommand> ArrangeCommands() { return kArrangeCommands; }
+
+std::span<const CMainCommand> ChangeTypeCommands()
+{
+    static const std::vector<CMainCommand> table = [] {
+        std::vector<CMainCommand> list;
+        int count = 0;
+        const CChangeTypeCommand* commands = GetChangeTypeCommands(count);
+        for (int i = 0; i < count; ++i)
+            list.push_back({commands[i].command, &RunChangeType, &UpdateChangeType});
+        return list;
+    }();
+    return table;
+}
+
+std::span<const CMainCommand> AttributeToggleCommands() { return kToggleCommands; }

@@ -1,0 +1,11 @@
+#pragma once
+// The main window's tables of the arrange, promote and demote, change type and attribute toggle
+// commands (listed in MainCommands.cpp).
+
+#include <span>
+
+#include "commands/CommandFrame.h"
+
+std::span<const CMainCommand> ArrangeCommands();
+std::span<const CMainCommand> ChangeTypeCommands();
+std::span<const CMainCommand> AttributeToggleCommands();

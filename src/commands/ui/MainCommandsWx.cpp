@@ -1,0 +1,99 @@
+#include "commands/ui/MainCommandsWx.h"
+
+#include "app/ui/MainFRM.h"
+#include "commands/CommandFrame.h"
+#include "commands/CommandSupport.h"
+#include "commands/DeleteCommands.h"
+#include "platform/ui/WxText.h"
+#include "selector/ui/Selector.h"
+
+namespace {
+
+// The selector of the main window, as the commands see it.
+class CWxCommandSelectorHost : public ICommandSelectorHost
+{
+public:
+    std::vector<CElementData*> GetSelectedItems() override
+    {
+        std::vector<CElementData*> items;
+        CSelector* selector = Selector();
+        if (!selector || !selector->MultiSelection().HasMultiSelection())
+            return items;
+        for (const CMultieSelection::CSingleSelection& entry : selector->MultiSelection().Entries())
+            if (CElementData* item = entry.element.Get())
+                items.push_back(item);
+        return items;
+    }
+    bool IsEditingInPlace() override { return Selector() && Selector()->IsEditing(); }
+    void EndEdit() override
+    {
+        if (IsEditingInPlace())
+            Selector()->EndEdit();
+    }
+    void BeginEdit() override
+    {
+        if (CSelector* selector = Selector(); selector && !selector->IsEditing())
+            selector->BeginEdit();
+    }
+    void LockRedraw(bool unlock) override
+    {
+        if (CSelector* selector = Selector())
+            selector->LockRedraw(unlock);
+    }
+    void ClearSelection() override
+    {
+        if (CSelector* selector = Selector())
+            selector->MultiSelection().Clear();
+    }
+    void DeleteSelection(int mode) override
+    {
+        DeleteItemsSilently(GetSelectedItems(), mode);
+        ClearSelection();
+    }
+    void BeginCaptionEdit(CElementData* item) override
+    {
+        CSelectorBox* box = GetMainSelectorBox();
+        if (!box || !item)
+            return;
+        box->SyncSelection();
+        CSelector& selector = box->Selector();
+        const int line = selector.FindElementLine(item, 2);
+        if (line < 0)
+            return;
+        if (selector.GetCurLine() != line)
+            selector.SetCurLineQuiet(line);
+        selector.BeginEdit();
+    }
+
+private:
+    static CSelector* Selector()
+    {
+        CSelectorBox* box = GetMainSelectorBox();
+        return box ? &box->Selector() : nullptr;
+    }
+};
+
+} // namespace
+
+void InstallMainCommands(CMainFrame& frame)
+{
+    static CWxCommandSelectorHost selectorHost;
+    SetCommandSelectorHost(&selectorHost);
+    SetCommandLinesSource([]() -> CSelectorLines* {
+        CSelectorBox* box = GetMainSelectorBox();
+        return box ? &box->Selector().Lines() : nullptr;
+    });
+    for (const CMainCommand& entry : GetMainCommands()) {
+        const CMainCommand* command = &entry;
+        frame.SetCommandHandler(
+            entry.command, [command] { RunMainCommand(*command); },
+            [command](wxUpdateUIEvent& event) {
+                const CItemCommandState state = UpdateMainCommand(*command);
+                event.Enable(state.enabled);
+                if (command->toggle)
+                    event.Check(state.checked);
+                if (!state.text.empty())
+                    event.SetText(CodePageToWx(state.text));
+            });
+    }
+}

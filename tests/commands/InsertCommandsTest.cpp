@@ -1,0 +1,128 @@
+// Where the insert commands put new items, what they make current, and their undo.
+#include "MainCommandFixture.h"
+
+#include "commands/EditCommands.h"
+#include "commands/InsertCommands.h"
+
+namespace {
+
+class InsertCommands : public MainCommandTest
+{
+protected:
+    void SetUp() override
+    {
+        MainCommandTest::SetUp();
+        topic = AddTopic(root, "Topic");
+        a = AddNote(topic, "a");
+        b = AddNote(topic, "b");
+        c = AddNote(topic, "c");
+    }
+    static void Run(int command) { ASSERT_TRUE(RunMainCommand(*FindMainCommand(command))); }
+
+    CCollectionData* topic = nullptr;
+    CDocData *a = nullptr, *b = nullptr, *c = nullptr;
+};
+
+TEST_F(InsertCommands, ANewTopicGoesBelowTheCurrentChildAndBecomesCurrent)
+{
+    MakeCurrent(b);
+    Run(InsertCmd::NewTopic);
+    ASSERT_EQ(topic->GetChildCount(1), 4);
+    CElementData* created = CElementData::CurrentElement;
+    ASSERT_NE(created, nullptr);
+    EXPECT_TRUE(created->AsCollection());
+    EXPECT_EQ(created->GetParent(), topic);
+    EXPECT_EQ(Lines(topic), (std::vector<std::string>{"c", "b", "", "a"}));
+    EXPECT_FALSE(created->AsCollection()->IsExpanded());
+    EXPECT_EQ(selector.captionEdits, std::vector<CElementData*>{created});
+}
+
+TEST_F(InsertCommands, WithTheTopicsOwnLineCurrentTheNewItemIsShownFirst)
+{
+    MakeCurrent(topic);
+    Run(InsertCmd::NewNote);
+    CElementData* created = CElementData::CurrentElement;
+    ASSERT_NE(created, nullptr);
+    EXPECT_TRUE(created->AsDocument());
+    EXPECT_EQ(Lines(topic).front(), created->GetCaption());
+    EXPECT_EQ(topic->GetChild(topic->GetChildCount(1) - 1, 1), created);
+}
+
+TEST_F(InsertCommands, ACollapsedTopicPassesTheItemToItsParentUnlessItsMenuIssuedIt)
+{
+    CCollectionData* closed = AddTopic(topic, "closed", false);
+    AddNote(closed, "inside");
+    MakeCurrent(closed);
+    Run(InsertCmd::NewTopic);
+    EXPECT_EQ(CElementData::CurrentElement->GetParent(), topic);
+    EXPECT_EQ(closed->GetChildCount(1), 1);
+
+    ContextMenuItem = closed;
+    Run(InsertCmd::NewTopic);
+    EXPECT_EQ(closed->GetChildCount(1), 2);
+    EXPECT_EQ(GetContextMenuElement(), nullptr);
+}
+
+TEST_F(InsertCommands, UndoRemovesTheInsertedItemAndRedoBringsItBack)
+{
+    const std::vector<std::string> before = Lines(topic);
+    MakeCurrent(a);
+    Run(InsertCmd::NewNote);
+    CElementData* note = CElementData::CurrentElement;
+    ASSERT_TRUE(note && note->AsDocument());
+    note->SetCaption("typed");
+
+    EXPECT_EQ(PerformUndo(), "Insert Note undone");
+    EXPECT_EQ(Lines(topic), before);
+    EXPECT_EQ(PerformRedo(), "Insert Note redone");
+    EXPECT_EQ(Lines(topic), (std::vector<std::string>{"c", "b", "a", "typed"}));
+}
+
+TEST_F(InsertCommands, AFormReplyNoteIsListedAndUndoneInOneStep)
+{
+    MakeCurrent(a);
+    Run(InsertCmd::NewFormReplyNote);
+    CDocData* note = CElementData::CurrentElement ? CElementData::CurrentElement->AsDocument() : nullptr;
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->IsListed());
+    EXPECT_EQ(GetUndoStepCount(), 1);
+    EXPECT_EQ(PerformUndo(), "Insert Form Reply Note undone");
+    EXPECT_EQ(topic->GetChildCount(1), 3);
+}
+
+TEST_F(InsertCommands, ARefusedInsertionLeavesTheTreeAndTheUndoListAsTheyWere)
+{
+    MakeCurrent(b);
+    topic->SetReadOnly(true);
+    InsertNewTopic(nullptr);
+    EXPECT_EQ(topic->GetChildCount(1), 3);
+    EXPECT_EQ(GetUndoRecordCount(), 0);
+
+    // A topic that refuses the kind: the new item is destroyed (the sanitizer sees a leak else).
+    struct CRefusingTopic : CCollectionData {
+        bool CanAcceptChild(CElementData*) override { return false; }
+    };
+    topic->SetReadOnly(false);
+    auto* refusing = new CRefusingTopic;
+    refusing->SetExpanded(true);
+    ASSERT_EQ(topic->AppendChild(refusing), INSERT_OK);
+    MakeCurrent(refusing);
+    EXPECT_LT(InsertElementHere(new CCollectionData, refusing, true), INSERT_NO_SELECTOR_ROOM);
+    EXPECT_EQ(refusing->GetChildCount(1), 0);
+    EXPECT_EQ(GetUndoRecordCount(), 0);
+}
+
+TEST_F(InsertCommands, TheInsertionTopicIsBeepedWhileItIsBeingSaved)
+{
+    struct CSavingHost : IElementDataFileHost {
+        bool RaiseSavingPriority(CElementData*) override { return true; }
+    } saving;
+    IElementDataFileHost* previous = SetElementDataFileHost(&saving);
+    MakeCurrent(b);
+    InsertNewNote(true);
+    SetElementDataFileHost(previous);
+    EXPECT_EQ(host.beeps, 1);
+    EXPECT_EQ(topic->GetChildCount(1), 3);
+}
+
+} // namespace

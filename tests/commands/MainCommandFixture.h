@@ -1,0 +1,125 @@
+#pragma once
+// Shared set-up of the command tests: a root topic with hosts that answer the questions and
+// record what the commands asked of the selector.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/CommandFrame.h"
+#include "commands/DeleteCommands.h"
+#include "document/DocData.h"
+#include "elements/ElemHost.h"
+#include "foundation/Threads.h"
+#include "support/ElementHosts.h"
+#include "support/TestMessageHost.h"
+#include "topics/CollData.h"
+#include "topics/TopicsUndoHost.h"
+#include "topics/Undo.h"
+
+class CMainCommandTestHost : public IElementHost, public CTopicsUndoHost
+{
+public:
+    CElementData* GetRootFile() override { return root; }
+    CElementData* GetRecycleBin() override { return recycleBin; }
+    bool IsFilterModeOn() override { return filterMode; }
+    void Beep() override { ++beeps; }
+    int ShowDeleteDialog(CDeleteDialogRequest& request) override
+    {
+        deleteQuestions.push_back(request.text);
+        deleteButtons = request.buttons;
+        return deleteAnswer;
+    }
+
+    CElementData* root = nullptr;
+    CElementData* recycleBin = nullptr;
+    bool filterMode = false;
+    int beeps = 0;
+    int deleteAnswer = 6; // Yes
+    std::vector<std::string> deleteQuestions;
+    std::vector<CMessageButton> deleteButtons;
+};
+
+class CTestCommandSelectorHost : public ICommandSelectorHost
+{
+public:
+    std::vector<CElementData*> GetSelectedItems() override { return selected; }
+    void LockRedraw(bool unlock) override { depth += unlock ? -1 : 1; }
+    void ClearSelection() override { selected.clear(); }
+    void DeleteSelection(int mode) override
+    {
+        deleteModes.push_back(mode);
+        DeleteItemsSilently(selected, mode);
+        selected.clear();
+    }
+    void BeginCaptionEdit(CElementData* item) override { captionEdits.push_back(item); }
+
+    std::vector<CElementData*> selected;
+    std::vector<int> deleteModes;
+    std::vector<CElementData*> captionEdits;
+    int depth = 0;
+};
+
+class MainCommandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterDocumentModel();
+        InstallElementHosts(&host);
+        SetThreadContext(&m_context);
+        m_previousSelector = SetCommandSelectorHost(&selector);
+        root = new CCollectionData;
+        root->SetCaption("Overview");
+        root->SetExpanded(true);
+        host.root = root;
+    }
+    void TearDown() override
+    {
+        ClearUndoList();
+        ClearRedoList();
+        ClearContextMenuElement();
+        CElementData::CurrentElement = nullptr;
+        delete root;
+        host.root = nullptr;
+        SetCommandSelectorHost(m_previousSelector);
+        RestoreElementHosts();
+        SetThreadContext(nullptr);
+    }
+
+    CCollectionData* AddTopic(CCollectionData* parent, const std::string& caption, bool expanded = true)
+    {
+        auto* topic = new CCollectionData;
+        topic->SetCaption(caption);
+        topic->SetExpanded(expanded);
+        EXPECT_EQ(parent->AppendChild(topic), INSERT_OK);
+        return topic;
+    }
+    CDocData* AddNote(CCollectionData* parent, const std::string& caption)
+    {
+        auto* note = new CDocData;
+        note->SetCaption(caption);
+        EXPECT_EQ(parent->AppendChild(note), INSERT_OK);
+        return note;
+    }
+    static void MakeCurrent(CElementData* item) { item->MakeCurrent(true, false, 0); }
+
+    // The captions of a topic's children as the selector shows them, top line first.
+    static std::vector<std::string> Lines(CCollectionData* topic)
+    {
+        std::vector<std::string> out;
+        for (int i = topic->GetChildCount(1) - 1; i >= 0; --i)
+            out.push_back(topic->GetChild(i, 1)->GetCaption());
+        return out;
+    }
+
+    CMainCommandTestHost host;
+    CTestCommandSelectorHost selector;
+    CTestMessageHost messages;
+    CGlobalData m_context;
+    CCollectionData* root = nullptr;
+
+private:
+    ICommandSelectorHost* m_previousSelector = nullptr;
+};
