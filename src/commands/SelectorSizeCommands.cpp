@@ -5,6 +5,7 @@
 #include "elements/ElemData.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
+#include "platform/HostSlot.h"
 #include "topics/CollData.h"
 
 namespace {
@@ -145,3 +146,24 @@ bool IsSelectorSizeCommandEnabled(int command, ISelectorSizeHost& host)
     default: return false;
     }
 }
+
+namespace {
+
+// Without a window the layout of the settings changes and nothing is placed.
+class CDefaultSelectorSizeHost : public ISelectorSizeHost
+{
+public:
+    CMainLayout& GetLayout() override { return m_layout; }
+    void ApplySelectorSize() override {}
+    int GetClientWidth() override { return m_layout.GetArea().Width(); }
+
+private:
+    CMainLayout m_layout{theAppSettings};
+};
+
+CHostSlot<ISelectorSizeHost, CDefaultSelectorSizeHost> g_host("selector size");
+
+} // namespace
+
+ISelectorSizeHost& GetSelectorSizeHost() { return g_host.Get(); }
+ISelectorSizeHost* SetSelectorSizeHost(ISelectorSizeHost* host) { return g_host.Install(host); }

@@ -2,15 +2,11 @@
 // The selector's size and layout commands: maximize, normal, off, widen, shorten and the layout
 // reset. They change the layout's settings; the window places its panes afterwards.
 
+#include "foundation/CommandIds.h"
+
 class CElementData;
 class CMainLayout;
 
-constexpr int ID_SELECTOR_MAXIMIZE = 828;
-constexpr int ID_SELECTOR_NORMAL = 829;
-constexpr int ID_SELECTOR_OFF = 830;
-constexpr int ID_SELECTOR_WIDEN = 831;
-constexpr int ID_SELECTOR_SHORTEN = 832;
-constexpr int ID_LAYOUT_RESET = 1051;
 
 // What the commands ask of the main window.
 class ISelectorSizeHost
@@ -30,3 +26,7 @@ bool IsShortKind(CElementData* item);
 // The command ids above; false for others. Enabling by the mode of the current item's kind.
 bool RunSelectorSizeCommand(int command, ISelectorSizeHost& host);
 bool IsSelectorSizeCommandEnabled(int command, ISelectorSizeHost& host);
+
+// The main window's host (never null; the default lays out no window). Answers the previous.
+ISelectorSizeHost& GetSelectorSizeHost();
+ISelectorSizeHost* SetSelectorSizeHost(ISelectorSizeHost* host);

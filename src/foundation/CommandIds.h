@@ -97,3 +97,15 @@ constexpr int ID_DECREASE_FONT_SIZE = 1147;
 constexpr int ID_SUPERSCRIPT = 1443;
 constexpr int ID_SUBSCRIPT = 1444;
 constexpr int ID_TABS_DIALOG = 1481;
+
+// File and selector size commands.
+constexpr int ID_FILE_SAVE_AS = 659;
+constexpr int ID_FILE_REOPEN = 803;
+constexpr int ID_SELECTOR_MAXIMIZE = 828;
+constexpr int ID_SELECTOR_NORMAL = 829;
+constexpr int ID_SELECTOR_OFF = 830;
+constexpr int ID_SELECTOR_WIDEN = 831;
+constexpr int ID_SELECTOR_SHORTEN = 832;
+constexpr int ID_LAYOUT_RESET = 1051;
+constexpr int ID_RECOVER_FILE = 1455;
+constexpr int ID_FILE_OPEN = 57601;

@@ -1,15 +1,19 @@
 #include "app/ui/AppUiHosts.h"
 
 #include <wx/app.h>
+#include <wx/filedlg.h>
 
 #include "app/AppHosts.h"
+#include "app/Housekeeping.h"
 #include "datafiles/Salvage.h"
 #include "datafiles/ui/RecoveryDlg.h"
 #include "elements/ElemHost.h"
 #include "foundation/Messages.h"
+#include "foundation/ui/FileDlg.h"
 #include "foundation/ui/GenericDialog.h"
 #include "foundation/ui/WxMessageHost.h"
 #include "foundation/ui/dMessage.h"
+#include "foundation/UtilFiles.h"
 
 namespace {
 
@@ -35,6 +39,30 @@ public:
             return CAppDataFileHost::AskSaveLargeJournal(text, dontAskAgain);
         dontAskAgain = !show;
         return answer == Msg::IdYes;
+    }
+
+    bool ShowDataFileDialog(CDataFileDialogRequest& request) override
+    {
+        const int answer = AskOnUiThread(request.title, [&] {
+            // The housekeeping timer waits while the dialog is open.
+            RaiseHousekeepingPause();
+            const long style = request.saving ? wxFD_OVERWRITE_PROMPT : wxFD_FILE_MUST_EXIST;
+            CFileChooser chooser(request.title, request.saving, style, request.folderKind, MainWindow());
+            chooser.SetFilter(request.filter);
+            chooser.m_path = request.path;
+            chooser.m_defaultExtension = request.extension;
+            const int chosen = chooser.DoModal();
+            LowerHousekeepingPause();
+            if (chosen == 0)
+                return Msg::IdCancel;
+            request.path = chooser.m_path;
+            request.chosenFilter = chooser.GetFilterIndex();
+            const std::string extension = GetExtension(request.path);
+            if (!extension.empty())
+                request.extension = extension;
+            return Msg::IdOk;
+        });
+        return answer == Msg::IdOk;
     }
 
     int AskRecovery(const std::string& path, const std::vector<CRecoverySource>& sources,

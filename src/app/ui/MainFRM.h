@@ -87,6 +87,7 @@ public:
     void OnSplitterMoved(int size);
     CAppSettings& GetLayoutSettings() { return theAppSettings; }
     const CMainLayout& GetLayout() const { return m_layout; }
+    CMainLayout& GetLayout() { return m_layout; }
 
 protected:
     // Commands and their updates take the program's routing (context view, focus, current

@@ -1,0 +1,71 @@
+#include "commands/ui/FileCommandsWx.h"
+
+#include <wx/filedlg.h>
+#include <wx/utils.h>
+
+#include <memory>
+
+#include "app/ui/MainFRM.h"
+#include "commands/FileCommands.h"
+#include "commands/SelectorSizeCommands.h"
+#include "foundation/ui/FileDlg.h"
+
+namespace {
+
+std::string FilterText(const std::vector<COpenFilter>& filters)
+{
+    std::string text;
+    for (const COpenFilter& filter : filters)
+        text += std::string(filter.description) + "|" + filter.pattern + "|";
+    return text + "|";
+}
+
+// The file dialogs of the File commands.
+class CWxFileCommandsHost : public IFileCommandsHost
+{
+public:
+    bool ChooseFilesToOpen(COpenChoice& choice) override
+    {
+        CFileChooser chooser("Open", false, wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST, 2);
+        chooser.SetFilter(FilterText(GetOpenFilters()));
+        chooser.m_defaultExtension = "kvb";
+        const int index = chooser.DoModal();
+        if (index == 0)
+            return false;
+        const auto& filters = GetOpenFilters();
+        choice.fileType = index >= 1 && index <= int(filters.size()) ? filters[index - 1].fileType : FT_UNKNOWN;
+        // The dialog hands its paths out from the last listed to the first.
+        std::vector<std::string> paths;
+        for (std::string path; chooser.GetNextPathName(path);)
+            paths.insert(paths.begin(), path);
+        choice.paths = std::move(paths);
+        choice.readOnly = false; // the platform's dialog has no read-only box
+        return !choice.paths.empty();
+    }
+    void Beep() override { wxBell(); }
+};
+
+// The selector size commands on the main window.
+class CWxSelectorSizeHost : public ISelectorSizeHost
+{
+public:
+    explicit CWxSelectorSizeHost(CMainFrame& frame) : m_frame(frame) {}
+    CMainLayout& GetLayout() override { return m_frame.GetLayout(); }
+    void ApplySelectorSize() override { m_frame.ApplySelectorSize(); }
+    int GetClientWidth() override { return m_frame.GetClientSize().x; }
+
+private:
+    CMainFrame& m_frame;
+};
+
+} // namespace
+
+void InstallFileCommandsUi(CMainFrame& frame)
+{
+    static CWxFileCommandsHost files;
+    SetFileCommandsHost(&files);
+    static std::unique_ptr<CWxSelectorSizeHost> sizes;
+    auto next = std::make_unique<CWxSelectorSizeHost>(frame);
+    SetSelectorSizeHost(next.get());
+    sizes = std::move(next);
+}
