@@ -236,6 +236,12 @@ public:
     int RemoveFormatting(uint32_t flags);
     int ChangeFontSize(int step); // answers the typing font's size
 
+    // ---- Undo and Redo of the text (DocEditorCommands.cpp) ----
+    bool OnUpdateEditUndoRedo(int command); // whether this note's stack has the step
+    std::string GetUndoRedoMenuText(bool redo);
+    bool OnEditUndo(); // false when the main window's item-level undo is to run
+    bool OnEditRedo();
+
 protected:
     void EnsureBodyLoaded();
     bool IsBoundToExternalFile() const { return HasState(State::ExternalInForce); }
@@ -303,6 +309,9 @@ extern bool theOverwriteMode;
 // The note between entering and leaving edit mode (null for none).
 CDocData* GetDocumentInEditMode();
 extern time_t theCallTimerStart;
+
+// Text of the typing-mode pane: "R/O", "ESC", "OVR" or "INS".
+std::string GetEditModeIndicator(bool activeReadOnly, bool escapeMode);
 
 // Registers the note with the element factory. Called once at start-up.
 void RegisterDocumentModel();

@@ -14,6 +14,8 @@
 #include "document/DocText.h"
 #include "foundation/AppUtil.h"
 #include "platform/ui/WxText.h"
+#include "platform/ui/WxCommandId.h"
+#include "views/DocViewCommands.h"
 #include "views/DocViewHosts.h"
 #include "views/ui/WxMeasureContext.h"
 
@@ -48,6 +50,14 @@ public:
     bool IsAltDown() override { return wxGetKeyState(WXK_ALT); }
     bool IsLeftButtonDown() override { return wxGetMouseState().LeftIsDown(); }
     void Beep() override { wxBell(); }
+    // A command the note posts goes to the focused note view after the key that caused it.
+    void PostCommand(int command) override
+    {
+        if (auto* view = dynamic_cast<CDocView*>(wxWindow::FindFocus())) {
+            wxCommandEvent event(wxEVT_MENU, CommandToWxId(static_cast<std::uint32_t>(command)));
+            wxPostEvent(view, event);
+        }
+    }
 };
 
 const char* PrintCommandLabel(char kind)
@@ -96,10 +106,9 @@ CDocView::CDocView(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     Bind(wxEVT_LEFT_DOWN, &CDocView::OnMouseDown, this);
     Bind(wxEVT_LEFT_DCLICK, &CDocView::OnMouseDown, this);
     Bind(wxEVT_MOTION, &CDocView::OnMouseMotion, this);
-    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) {
-        if (HasCapture())
-            ReleaseMouse();
-    });
+    Bind(wxEVT_LEFT_UP, &CDocView::OnMouseUp, this);
+    Bind(wxEVT_MENU, &CDocView::OnCommand, this);
+    Bind(wxEVT_UPDATE_UI, &CDocView::OnUpdateCommand, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
     Bind(wxEVT_MOUSEWHEEL, &CDocView::OnMouseWheel, this);
     Bind(wxEVT_SET_FOCUS, &CDocView::OnFocus, this);
@@ -270,8 +279,44 @@ void CDocView::OnFocus(wxFocusEvent& event)
     event.Skip();
 }
 
+void CDocView::OnCommand(wxCommandEvent& event)
+{
+    const int command = static_cast<int>(WxIdToCommand(event.GetId()));
+    if (!m_doc || command == 0 || !RunEditorCommand(m_doc, InEditMode(), command)) {
+        event.Skip();
+        return;
+    }
+    m_flags &= ~DVF_CARET_SHOWN;
+    OnUpdateView();
+}
+
+void CDocView::OnUpdateCommand(wxUpdateUIEvent& event)
+{
+    const int command = static_cast<int>(WxIdToCommand(event.GetId()));
+    CItemCommandState state;
+    if (!m_doc || command == 0 || !UpdateEditorCommand(m_doc, InEditMode(), command, state)) {
+        event.Skip();
+        return;
+    }
+    event.Enable(state.enabled);
+    event.Check(state.checked);
+    if (!state.text.empty())
+        event.SetText(CodePageToWx(state.text));
+}
+
 void CDocView::OnKeyDown(wxKeyEvent& event)
 {
+    if (m_doc && event.ControlDown()) {
+        int key = event.GetKeyCode();
+        if (key >= 'a' && key <= 'z')
+            key -= 'a' - 'A';
+        const int command = EditorCommandOfKey(key, event.ShiftDown(), event.AltDown());
+        if (command && RunEditorCommand(m_doc, InEditMode(), command)) {
+            m_flags &= ~DVF_CARET_SHOWN;
+            OnUpdateView();
+            return;
+        }
+    }
     const int vk = VirtualKeyOf(event.GetKeyCode());
     if (!m_doc || !vk || event.ControlDown() || event.AltDown()) {
         event.Skip();
@@ -319,7 +364,15 @@ void CDocView::OnMouseDown(wxMouseEvent& event)
     if (!m_doc)
         return;
     const int mode = event.GetEventType() == wxEVT_LEFT_DCLICK ? 2 : 1;
-    const int pos = PointToPosition(event.GetX(), event.GetY(), mode, nullptr);
+    m_hitInfo = kHitRequest;
+    int pos = PointToPosition(event.GetX(), event.GetY(), 0, nullptr);
+    const uint32_t hit = m_hitInfo;
+    m_hitInfo &= ~kHitRequest;
+    // A link is followed when the button comes up on it; pressing it starts no selection.
+    m_linkPressed = (hit & kHitCommand) != 0;
+    if (m_linkPressed)
+        return;
+    pos = PointToPosition(event.GetX(), event.GetY(), mode, nullptr);
     const int old = m_doc->GetCaret();
     if (event.ShiftDown()) {
         if (m_doc->GetAnchor() < 0)
@@ -333,6 +386,27 @@ void CDocView::OnMouseDown(wxMouseEvent& event)
     m_flags |= DVF_TAKE_CARET_COLUMN;
     m_flags &= ~DVF_CARET_SHOWN;
     CaptureMouse();
+    OnUpdateView();
+}
+
+void CDocView::OnMouseUp(wxMouseEvent& event)
+{
+    if (HasCapture())
+        ReleaseMouse();
+    if (!m_doc || !m_linkPressed)
+        return;
+    m_linkPressed = false;
+    m_hitInfo = kHitRequest;
+    int pos = PointToPosition(event.GetX(), event.GetY(), 0, nullptr);
+    const uint32_t hit = m_hitInfo;
+    m_hitInfo &= ~kHitRequest;
+    if (!(hit & kHitCommand))
+        return;
+    const std::string& t = m_doc->GetTextRef();
+    if (hit & kHitRightHalf)
+        pos = DocText::FindCommandStartBackward(t, pos - 1, 0);
+    if (pos >= 0)
+        FollowLinkAt(m_doc, pos);
     OnUpdateView();
 }
 

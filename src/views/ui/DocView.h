@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <wx/bitmap.h>
+#include <wx/event.h>
 #include <wx/window.h>
 
 #include "views/DocLayout.h"
@@ -71,6 +72,9 @@ private:
     void OnKeyDown(wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);
     void OnMouseDown(wxMouseEvent& event);
+    void OnMouseUp(wxMouseEvent& event);
+    void OnCommand(wxCommandEvent& event);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnMouseMotion(wxMouseEvent& event);
     void OnMouseWheel(wxMouseEvent& event);
     void OnScroll(wxScrollWinEvent& event);
@@ -93,6 +97,7 @@ private:
     void UpdateCaret();
 
     bool m_vbar = false, m_hbar = false;
+    bool m_linkPressed = false;
     wxBitmap m_backgroundImage;
     int m_paintedFirst = -1, m_paintedLast = -1;
     // A running print pass.

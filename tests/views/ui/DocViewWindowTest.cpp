@@ -2,6 +2,7 @@
 // X input events, and printing to a PostScript file.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include "document/DocUndo.h"
 #include "views/ViewTestSupport.h"
 #include "views/ui/DocView.h"
 #include "views/ui/WxMeasureContext.h"
@@ -277,3 +279,39 @@ TEST_F(NoteWindow, DrawingIntoARectangleLeavesTheNoteUnchanged)
 }
 
 } // namespace
+
+TEST_F(NoteWindow, CtrlBOnAMouseDraggedSelectionMakesItBoldAndUndoRestoresTheBytes)
+{
+    Attach("plain words here$");
+    theDocUndoRedo = new doc_undo_redo(&m_note);
+    m_view->SetFocus();
+    Pump(100);
+    const std::string before = m_note.GetTextRef();
+    const int side = CDocLayout::SideMargin();
+    const int x1 = side + m_view->PositionToX(0, 6) + 1;  // start of "words"
+    const int x2 = side + m_view->PositionToX(0, 11) - 1; // end of "words"
+    const int y = LineTopOf(6) + m_view->m_lines[0].height / 2;
+    // The drag runs while the window handles its events, as a person's would.
+    std::atomic<bool> dragged{false};
+    std::thread drag([&] {
+        dragged = SendKeys("mousemove --window %1 " + std::to_string(x1) + " " + std::to_string(y) +
+                           " mousedown 1 sleep 0.2 mousemove --window %1 " + std::to_string((x1 + x2) / 2) + " " +
+                           std::to_string(y) + " sleep 0.2 mousemove --window %1 " + std::to_string(x2) + " " +
+                           std::to_string(y) + " sleep 0.2 mouseup 1");
+    });
+    for (int i = 0; i < 40 && !dragged; ++i)
+        Pump(50);
+    drag.join();
+    ASSERT_TRUE(dragged);
+    Pump(400);
+    ASSERT_EQ(m_note.GetSelectionStart(), 6);
+    ASSERT_EQ(m_note.GetSelectionEnd(), 11);
+    ASSERT_TRUE(SendKeys("key --delay 40 ctrl+b"));
+    Pump(400);
+    EXPECT_EQ(R(m_note.GetTextRef()), "plain {F---B:-}words{F---:-} here$");
+    ASSERT_TRUE(SendKeys("key --delay 40 ctrl+z"));
+    Pump(400);
+    EXPECT_EQ(m_note.GetTextRef(), before);
+    delete theDocUndoRedo;
+    theDocUndoRedo = nullptr;
+}

@@ -1,0 +1,288 @@
+#include "views/DocViewCommands.h"
+
+#include <climits>
+#include <cstdlib>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include "datafiles/AttachmentFolder.h"
+#include "datafiles/FileData.h"
+#include "document/DocData.h"
+#include "document/DocEdit.h"
+#include "document/DocText.h"
+#include "document/DocViewIface.h"
+#include "foundation/AppUtil.h"
+#include "foundation/CommandIds.h"
+#include "foundation/Messages.h"
+#include "platform/Desktop.h"
+#include "platform/Types.h"
+
+namespace {
+
+constexpr int ID_DELETE_LINE = 574;
+constexpr int ID_DELETE_WORD = 575;
+constexpr int ID_DELETE_SELECTION = 737;
+constexpr int ID_INSERT_OBJECT = 855;
+constexpr int ID_EDIT_SELECT_ALL = 57642;
+
+// What enabling a command of the editor needs in edit mode.
+enum Need : unsigned {
+    kAlways = 0,
+    kNotProtected = 1,
+    kNotPlainOnly = 2,
+    kSelection = 4,
+    kNoSelection = 8,
+    kNever = 16,
+};
+
+struct CEditorCommand
+{
+    int first, last;
+    unsigned needs;
+};
+
+// The commands the editor answers in edit mode, with what their enabling needs.
+constexpr CEditorCommand kEditorCommands[] = {
+    {ID_DELETE_LINE, ID_DELETE_WORD, kAlways},
+    {ID_FONT_DIALOG, ID_ITALIC, kNotProtected | kNotPlainOnly},
+    {ID_STRIKEOUT, ID_STRIKEOUT, kNotProtected | kNotPlainOnly},
+    {ID_UNDERLINE, ID_BOLD, kNotProtected | kNotPlainOnly},
+    {ID_SUPERSCRIPT, ID_SUBSCRIPT, kNotProtected | kNotPlainOnly},
+    {ID_PARAGRAPH_DIALOG, ID_PARAGRAPH_DIALOG, kNotProtected | kNotPlainOnly},
+    {ID_CENTER, ID_CENTER, kAlways},
+    {ID_LEFT_JUSTIFY, ID_LEFT_JUSTIFY, kAlways},
+    {ID_PRINT_ON, ID_INSERT_PAGE_BREAK, kNoSelection | kNotProtected},
+    {ID_MAKE_UPPER_CASE, ID_MAKE_LOWER_CASE, kAlways},
+    {ID_DELETE_SELECTION, ID_DELETE_SELECTION, kNotProtected},
+    {ID_JOIN_LINES, ID_JOIN_LINES, kAlways},
+    {ID_REMOVE_PREVIOUS_WORD, ID_REMOVE_PREVIOUS_WORD, kAlways},
+    {ID_CONVERT_LINE_DRAW, ID_CONVERT_LINE_DRAW, kAlways},
+    {ID_INSERT_OBJECT, ID_INSERT_OBJECT, kNever}, // no embedded objects on this platform
+    {ID_INCREASE_FONT_SIZE, ID_INCREASE_FONT_SIZE, kNotProtected | kNotPlainOnly},
+    {ID_DECREASE_FONT_SIZE, ID_DECREASE_FONT_SIZE, kNotProtected | kNotPlainOnly},
+    {ID_TABS_DIALOG, ID_TABS_DIALOG, kNotProtected | kNotPlainOnly},
+    {ID_CAPTION_COLOR_FIRST, ID_CAPTION_COLOR_LAST, kAlways},
+    {ID_TEXT_BACKGROUND_FIRST, ID_TEXT_BACKGROUND_LAST, kAlways},
+    {ID_AUTO_INDENT, ID_AUTO_UNINDENT, kAlways},
+    {ID_EDIT_SELECT_ALL, ID_EDIT_SELECT_ALL, kAlways},
+    {ID_EDIT_UNDO, ID_EDIT_REDO, kAlways},
+};
+
+const CEditorCommand* FindEditorCommand(int command)
+{
+    for (const CEditorCommand& entry : kEditorCommands)
+        if (command >= entry.first && command <= entry.last)
+            return &entry;
+    return nullptr;
+}
+
+// Commands that stay disabled outside edit mode.
+bool DisabledOutsideEditMode(int command)
+{
+    static constexpr int kCommands[] = {ID_DELETE_LINE, ID_DELETE_WORD, ID_FONT_DIALOG, ID_PARAGRAPH_DIALOG,
+                                        ID_MAKE_UPPER_CASE, ID_MAKE_LOWER_CASE, ID_SUM_NUMBERS,
+                                        ID_REMOVE_PREVIOUS_WORD, ID_INCREASE_FONT_SIZE, ID_DECREASE_FONT_SIZE};
+    for (int c : kCommands)
+        if (c == command)
+            return true;
+    return false;
+}
+
+bool IsFontToggle(int command)
+{
+    return command == ID_ITALIC || command == ID_STRIKEOUT || command == ID_UNDERLINE || command == ID_BOLD ||
+           command == ID_SUPERSCRIPT || command == ID_SUBSCRIPT;
+}
+
+bool StartsWithNoCase(const std::string& text, const char* prefix)
+{
+    return strncasecmp(text.c_str(), prefix, std::char_traits<char>::length(prefix)) == 0;
+}
+
+} // namespace
+
+bool UpdateEditorCommand(CDocData* doc, bool inEditMode, int command, CItemCommandState& state)
+{
+    if (!doc)
+        return false;
+    state = CItemCommandState();
+    if (!inEditMode) {
+        if (!DisabledOutsideEditMode(command))
+            return false;
+        state.enabled = false;
+        return true;
+    }
+    const CEditorCommand* entry = FindEditorCommand(command);
+    if (!entry)
+        return false;
+    const unsigned needs = entry->needs;
+    bool enabled = !(needs & kNever);
+    if ((needs & kNotProtected) && !doc->IsNotReadOnlyHere())
+        enabled = false;
+    if ((needs & kNotPlainOnly) && doc->IsPlainTextOnly())
+        enabled = false;
+    if ((needs & kSelection) && !doc->HasSelection())
+        enabled = false;
+    if ((needs & kNoSelection) && doc->HasSelection())
+        enabled = false;
+    if (command == ID_EDIT_UNDO || command == ID_EDIT_REDO)
+        enabled = doc->OnUpdateEditUndoRedo(command);
+    if (doc->GetReadOnlySource())
+        enabled = false;
+    state.enabled = enabled;
+    if (IsFontToggle(command)) {
+        doc->UpdateFontDisplay(false);
+        state.checked = theTypingFont.IsCommandChecked(command);
+    }
+    if (command == ID_EDIT_UNDO || command == ID_EDIT_REDO)
+        state.text = doc->GetUndoRedoMenuText(command == ID_EDIT_REDO);
+    return true;
+}
+
+bool RunEditorCommand(CDocData* doc, bool inEditMode, int command)
+{
+    if (!doc || !inEditMode)
+        return false;
+    const CEditorCommand* entry = FindEditorCommand(command);
+    if (!entry)
+        return false;
+    CItemCommandState state;
+    if (!UpdateEditorCommand(doc, true, command, state) || !state.enabled) {
+        // Undo without a note step goes on to the item-level undo of the main window.
+        if (command == ID_EDIT_UNDO)
+            return false;
+        GetDocEditHost().Beep();
+        return true;
+    }
+    IDocEditHost& host = GetDocEditHost();
+    switch (command) {
+    case ID_DELETE_LINE: doc->DeleteLine(); return true;
+    case ID_DELETE_WORD: host.TraceUserAction("Delete word"); doc->DeleteWord(); return true;
+    case ID_REMOVE_PREVIOUS_WORD: doc->DeletePreviousWord(); return true;
+    case ID_DELETE_SELECTION: doc->OnKeyDown(VK_DELETE); return true;
+    case ID_PARAGRAPH_DIALOG:
+    case ID_CENTER:
+    case ID_LEFT_JUSTIFY: doc->ParagraphCommand(command); return true;
+    case ID_TABS_DIALOG: doc->TabsCommand(); return true;
+    case ID_PRINT_ON:
+    case ID_PRINT_OFF:
+    case ID_INSERT_PAGE_BREAK: doc->InsertPrintCommand(command); return true;
+    case ID_MAKE_UPPER_CASE:
+    case ID_MAKE_LOWER_CASE: doc->ChangeCase(command); return true;
+    case ID_JOIN_LINES: doc->JoinLines(); return true;
+    case ID_CONVERT_LINE_DRAW: doc->ConvertLineDraw(); return true;
+    case ID_AUTO_INDENT: host.TraceUserAction("Auto indent Paragraph"); doc->Indent(); return true;
+    case ID_AUTO_UNINDENT: host.TraceUserAction("Auto unindent Paragraph"); doc->Unindent(); return true;
+    case ID_EDIT_SELECT_ALL: host.TraceUserAction("Select All"); doc->SelectAll(); return true;
+    case ID_EDIT_UNDO: return doc->OnEditUndo();
+    case ID_EDIT_REDO: doc->OnEditRedo(); return true;
+    default: break;
+    }
+    // Caption colours become text colours while the note is edited.
+    if (command >= ID_CAPTION_COLOR_FIRST && command <= ID_CAPTION_COLOR_LAST)
+        command += ID_COLOR_FIRST - ID_CAPTION_COLOR_FIRST;
+    doc->FontCommand(command);
+    return true;
+}
+
+int EditorCommandOfKey(int virtualKey, bool shift, bool alt)
+{
+    if (alt)
+        return 0;
+    struct Key { int key; bool shift; int command; };
+    static constexpr Key kKeys[] = {
+        {'B', false, ID_BOLD},          {'I', false, ID_ITALIC},         {'U', false, ID_UNDERLINE},
+        {'K', true, ID_STRIKEOUT},      {'E', false, ID_CENTER},         {'L', false, ID_LEFT_JUSTIFY},
+        {'W', false, ID_MAKE_LOWER_CASE}, {'Z', false, ID_EDIT_UNDO},    {'Z', true, ID_EDIT_REDO},
+        {'A', false, ID_EDIT_SELECT_ALL}, {'P', true, ID_PARAGRAPH_DIALOG},
+    };
+    for (const Key& k : kKeys)
+        if (k.key == virtualKey && k.shift == shift)
+            return k.command;
+    return 0;
+}
+
+LinkAction ClassifyLinkTarget(const std::string& target, const std::string& attachmentFolder)
+{
+    if (target.empty() || target[0] == '-')
+        return LinkAction::Refuse;
+    for (unsigned char c : target)
+        if (c < 0x20 || c == 0x7F)
+            return LinkAction::Refuse;
+    for (const char* scheme : {"http://", "https://", "mailto:", "news:"})
+        if (StartsWithNoCase(target, scheme))
+            return LinkAction::Open;
+    std::string path = target;
+    if (StartsWithNoCase(path, "file://"))
+        path = path.substr(7);
+    if (attachmentFolder.empty() || path.empty() || path[0] != '/')
+        return LinkAction::Ask;
+    char resolvedTarget[PATH_MAX], resolvedFolder[PATH_MAX];
+    if (!realpath(path.c_str(), resolvedTarget) || !realpath(attachmentFolder.c_str(), resolvedFolder))
+        return LinkAction::Ask;
+    const std::string folder = std::string(resolvedFolder) + "/";
+    struct stat info {};
+    if (std::string(resolvedTarget).rfind(folder, 0) == 0 && stat(resolvedTarget, &info) == 0 &&
+        S_ISREG(info.st_mode))
+        return LinkAction::Open;
+    return LinkAction::Ask;
+}
+
+namespace {
+
+// Hands a checked target to the desktop; asks first for anything that is not plainly safe and
+// never opens an executable file or a launcher.
+void OpenLinkTarget(CDocData* doc, const std::string& target)
+{
+    std::string folder;
+    if (CFileData* file = doc->GetFileData())
+        folder = GetAttachmentFolder(file->GetPathString());
+    switch (ClassifyLinkTarget(target, folder)) {
+    case LinkAction::Open:
+        break;
+    case LinkAction::Refuse:
+        SafeMessageBox("This link cannot be opened:\n" + target, Msg::IconStop);
+        return;
+    case LinkAction::Ask: {
+        if (SafeMessageBox("Open \"" + target + "\" with the program the desktop chooses for it?",
+                           Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
+            return;
+        std::string path = StartsWithNoCase(target, "file://") ? target.substr(7) : target;
+        struct stat info {};
+        const bool launcher = path.size() > 8 && strcasecmp(path.c_str() + path.size() - 8, ".desktop") == 0;
+        if (launcher || (stat(path.c_str(), &info) == 0 && (info.st_mode & 0111) && S_ISREG(info.st_mode))) {
+            SafeMessageBox("\"" + target + "\" is a program and is not started from a link.", Msg::IconStop);
+            return;
+        }
+        break;
+    }
+    }
+    if (!OpenWithDesktop(target))
+        SafeMessageBox("\"" + target + "\" could not be opened.", Msg::IconStop);
+}
+
+} // namespace
+
+bool FollowLinkAt(CDocData* doc, int32_t pos)
+{
+    const std::string& t = doc->GetTextRef();
+    if (!DocText::IsCommandOfKind(t, pos, 'C'))
+        return false;
+    const CCommentCmd cmd(DocText::GetCommandAt(t, pos));
+    const char kind = cmd.GetKind();
+    if (kind == CK_RECIPIENT) {
+        std::string address = cmd.GetField(1);
+        if (!StartsWithNoCase(address, "mailto:"))
+            address = "mailto:" + address;
+        OpenLinkTarget(doc, address);
+        return true;
+    }
+    if (kind == CK_HYPERLINK) {
+        OpenLinkTarget(doc, cmd.GetField(1));
+        doc->RedrawRange(pos, pos + cmd.GetLength());
+        return true;
+    }
+    doc->SetCaret(pos + cmd.GetLength());
+    doc->RedrawRange(pos, pos + cmd.GetLength());
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The commands the note editor answers itself: which apply in and out of edit mode, their
+// enabling, running them on the note, the editor's own keys, and following links in the text.
+// The window routes its menu commands, updates and keys here.
+
+#include <cstdint>
+#include <string>
+
+#include "views/ItemCommands.h"
+
+class CDocData;
+
+// Whether the editor answers the command; when it does, state holds its enabling.
+bool UpdateEditorCommand(CDocData* doc, bool inEditMode, int command, CItemCommandState& state);
+// Runs the command on the note; false when the editor does not answer it (routing goes on).
+bool RunEditorCommand(CDocData* doc, bool inEditMode, int command);
+// The editor command of a key with Ctrl held (virtual key codes); 0 for none.
+int EditorCommandOfKey(int virtualKey, bool shift, bool alt);
+
+// What following a link target does. Only web, mail and news addresses and files inside the
+// item's attachment folder go to the desktop's opener; anything else is asked about first and
+// is never started as a program.
+enum class LinkAction { Open, Ask, Refuse };
+LinkAction ClassifyLinkTarget(const std::string& target, const std::string& attachmentFolder);
+// Follows the link command starting at pos (hyperlink or recipient); true when it was one.
+bool FollowLinkAt(CDocData* doc, int32_t pos);

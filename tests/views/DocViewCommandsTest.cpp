@@ -1,0 +1,147 @@
+// The note editor's own commands: the link targets it opens, and the enabling of its commands
+// in and out of edit mode.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "document/DocUndo.h"
+#include "foundation/CommandIds.h"
+#include "views/DocViewCommands.h"
+#include "views/ViewTestSupport.h"
+
+namespace {
+
+class LinkTargets : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kv-links-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        folder = root + "/Notes_kvb_files/";
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+        std::ofstream(folder + "plan.txt") << "x";
+        std::ofstream(root + "/outside.txt") << "x";
+        ASSERT_EQ(symlink((root + "/outside.txt").c_str(), (folder + "escape.txt").c_str()), 0);
+    }
+    void TearDown() override
+    {
+        for (const char* name : {"plan.txt", "escape.txt"})
+            std::remove((folder + name).c_str());
+        rmdir(folder.c_str());
+        std::remove((root + "/outside.txt").c_str());
+        rmdir(root.c_str());
+    }
+    std::string root, folder;
+};
+
+TEST_F(LinkTargets, OnlyAddressesAndAttachmentFilesOpenWithoutAsking)
+{
+    struct Case { std::string target; LinkAction action; };
+    const Case cases[] = {
+        {"http://example.org/a?b=1", LinkAction::Open},
+        {"HTTPS://example.org", LinkAction::Open},
+        {"mailto:someone@example.org", LinkAction::Open},
+        {"news:comp.lang.c", LinkAction::Open},
+        {"ftp://example.org/x", LinkAction::Ask},
+        {"javascript:alert(1)", LinkAction::Ask},
+        {"/bin/sh", LinkAction::Ask},
+        {"notes.txt", LinkAction::Ask},
+        {"", LinkAction::Refuse},
+        {"--help", LinkAction::Refuse},
+        {"http://example.org/\nrm -rf /", LinkAction::Refuse},
+        {"", LinkAction::Refuse},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClassifyLinkTarget(c.target, folder), c.action) << c.target;
+    EXPECT_EQ(ClassifyLinkTarget(folder + "plan.txt", folder), LinkAction::Open);
+    EXPECT_EQ(ClassifyLinkTarget("file://" + folder + "plan.txt", folder), LinkAction::Open);
+    // Out of the folder by name or by a link inside it: asked about.
+    EXPECT_EQ(ClassifyLinkTarget(folder + "../outside.txt", folder), LinkAction::Ask);
+    EXPECT_EQ(ClassifyLinkTarget(folder + "escape.txt", folder), LinkAction::Ask);
+    EXPECT_EQ(ClassifyLinkTarget(folder, folder), LinkAction::Ask);
+    EXPECT_EQ(ClassifyLinkTarget(folder + "plan.txt", std::string()), LinkAction::Ask);
+}
+
+class EditorCommands : public DocTest
+{
+protected:
+    void TearDown() override
+    {
+        delete theDocUndoRedo;
+        theDocUndoRedo = nullptr;
+        DocTest::TearDown();
+    }
+    bool Enabled(int command, bool editing = true)
+    {
+        CItemCommandState state;
+        EXPECT_TRUE(UpdateEditorCommand(&note, editing, command, state)) << command;
+        return state.enabled;
+    }
+    ViewNote note;
+};
+
+TEST_F(EditorCommands, EnablingFollowsSelectionEditModeAndReadOnly)
+{
+    note.Set("ab{F---B:-}cd$");
+    note.SetCaretRaw(12);
+    EXPECT_TRUE(Enabled(ID_BOLD));
+    EXPECT_TRUE(Enabled(ID_PRINT_ON));
+    EXPECT_FALSE(Enabled(855)); // Insert Object has no counterpart here
+    EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
+    CItemCommandState state;
+    ASSERT_TRUE(UpdateEditorCommand(&note, true, ID_BOLD, state));
+    EXPECT_TRUE(state.checked);
+    ASSERT_TRUE(UpdateEditorCommand(&note, true, ID_ITALIC, state));
+    EXPECT_FALSE(state.checked);
+
+    note.SetAnchor(0);
+    EXPECT_FALSE(Enabled(ID_PRINT_ON));
+
+    // Outside edit mode the text commands are disabled and the caption toggles are the item's.
+    EXPECT_FALSE(Enabled(ID_FONT_DIALOG, false));
+    EXPECT_FALSE(UpdateEditorCommand(&note, false, ID_BOLD, state));
+    EXPECT_FALSE(RunEditorCommand(&note, false, ID_BOLD));
+
+    note.SetReadOnly(true);
+    for (int command : {ID_BOLD, ID_CENTER, ID_JOIN_LINES, ID_MAKE_UPPER_CASE})
+        EXPECT_FALSE(Enabled(command)) << command;
+    note.SetReadOnly(false);
+}
+
+TEST_F(EditorCommands, CaptionColoursColourTheTextAndUndoIsTheNotesOwn)
+{
+    note.Set("abc$");
+    theDocUndoRedo = new doc_undo_redo(&note);
+    note.SetAnchor(0);
+    note.SetCaretRaw(3);
+    ASSERT_TRUE(RunEditorCommand(&note, true, ID_CAPTION_COLOR_FIRST + 3));
+    EXPECT_EQ(R(note.GetTextRef()), "{F--D:-}abc$");
+    EXPECT_TRUE(Enabled(ID_EDIT_UNDO));
+    CItemCommandState state;
+    UpdateEditorCommand(&note, true, ID_EDIT_UNDO, state);
+    EXPECT_EQ(state.text, "&Undo Text (font formatting)\tCtrl+Z");
+    ASSERT_TRUE(RunEditorCommand(&note, true, ID_EDIT_UNDO));
+    EXPECT_EQ(R(note.GetTextRef()), "abc$");
+    ASSERT_TRUE(RunEditorCommand(&note, true, ID_EDIT_REDO));
+    EXPECT_EQ(R(note.GetTextRef()), "{F--D:-}abc$");
+
+    // Undo of a stack that belongs to another note is left to the item-level undo.
+    ViewNote other;
+    other.Set("x$");
+    EXPECT_FALSE(RunEditorCommand(&other, true, ID_EDIT_UNDO));
+}
+
+TEST(EditorKeys, CtrlKeysOfTheEditor)
+{
+    EXPECT_EQ(EditorCommandOfKey('B', false, false), ID_BOLD);
+    EXPECT_EQ(EditorCommandOfKey('Z', true, false), ID_EDIT_REDO);
+    EXPECT_EQ(EditorCommandOfKey('K', false, false), 0);
+    EXPECT_EQ(EditorCommandOfKey('B', false, true), 0);
+}
+
+} // namespace
