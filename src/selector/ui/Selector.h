@@ -82,6 +82,15 @@ public:
     XEdit* CreateEditControl() override;
     bool IsColumnMode() const { return m_columnMode; }
 
+    // ---- Clipboard -----------------------------------------------------------------------------
+    // Kind 0 the selected items, 1 the current column's texts of every shown sibling, other kinds
+    // the current column's texts of the selected items. A failure shows "Too many items.".
+    bool CopySelection(int kind);
+    // Pastes the items of the clipboard's "Multi Selection Format" into the topic.
+    bool PasteSelection(CCollectionData* topic);
+    // The selected items from the top line down (the current item when none is selected).
+    std::vector<CElementData*> SelectedItems();
+
 private:
     void AfterEditEnded(CElementData* item, bool changed);
     // Ends the edit and begins it again on the current line; caret: a character position, -1 the

@@ -3,10 +3,12 @@
 #include <wx/frame.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "elements/ElemHost.h"
+#include "foundation/ClipFormats.h"
 #include "foundation/Threads.h"
 #include "platform/ui/WxCommandId.h"
 #include "selector/SelectorKeys.h"
@@ -277,4 +279,34 @@ TEST_F(SelectorEditWindowTest, ASlowSecondClickEditsAndADoubleClickDoesNot)
     ASSERT_TRUE(Click(TextPoint(LineOf(C)), "click --repeat 2 --delay 60 1"));
     RunEventsFor(1200);
     EXPECT_FALSE(List().IsEditing()) << "a double click opens instead";
+}
+
+TEST_F(SelectorEditWindowTest, ASelectionCopiedToTheClipboardPastesIntoAnotherTreeAndDamageIsRefused)
+{
+    a1->AppendChild(Topic("inside a1"));
+    ASSERT_TRUE(Select(a2));
+    ASSERT_TRUE(Click(TextPoint(LineOf(a1)), "keydown ctrl click 1 keyup ctrl"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().MultiSelection().Count() == 2; }));
+    ASSERT_TRUE(List().CopySelection(0));
+
+    auto* other = Topic("other file");
+    root->AppendChild(other);
+    ASSERT_TRUE(List().PasteSelection(other));
+    ASSERT_EQ(other->GetChildCount(1), 2);
+    EXPECT_EQ(other->GetChild(1, 1)->GetCaption(), "x\ty") << "the top line first";
+    EXPECT_EQ(other->GetChild(0, 1)->GetCaption(), "a1");
+    ASSERT_EQ(other->GetChild(0, 1)->AsCollection()->GetChildCount(1), 1) << "with its subtree";
+    EXPECT_EQ(A->GetChildCount(1), 2) << "the copied items stay";
+
+    std::vector<std::string> told;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        told.push_back(text);
+        return int(Msg::IdOk);
+    };
+    auto source = std::make_unique<COleDataSource>();
+    source->CacheGlobalData(ClipFormats().multiSelection, {2, 0, 0, 0, 2, 0, 0, 0, 0xFF, 0xFF, 1, 0});
+    ASSERT_TRUE(COleDataSource::SetClipboard(std::move(source)));
+    EXPECT_FALSE(List().PasteSelection(other));
+    EXPECT_EQ(other->GetChildCount(1), 2) << "a damaged block adds nothing";
+    EXPECT_EQ(told, std::vector<std::string>{"The clipboard data is damaged and was not pasted."});
 }
