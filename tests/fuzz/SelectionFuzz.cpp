@@ -28,15 +28,6 @@ void Forget(std::vector<CElementData*>& items)
     items.clear();
 }
 
-void ResetReadGlobals()
-{
-    CCollectionData::ClearSpecialTopics();
-    CElementData::CurrentElement = nullptr;
-    CElementData::PreviousCurrentElement = nullptr;
-    for (CElementData*& t : CElementData::DefaultTemplates)
-        t = nullptr;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -64,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GetTopicHost().SetArchiveErrorCode(0);
     std::vector<CElementData*> items;
     const bool ok = SelectionArchive::ReadItems(bytes, version, items, cause);
-    ResetReadGlobals();
+    fuzz::ResetReadGlobals();
     fuzz::Check(ok || items.empty());
     if (!ok)
         return 0;
@@ -72,19 +63,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (SelectionArchive::WriteItems(items, first, cause)) {
         std::vector<CElementData*> back;
         fuzz::Check(SelectionArchive::ReadItems(first, 93, back, cause));
-        ResetReadGlobals();
+        fuzz::ResetReadGlobals();
         fuzz::Check(back.size() == items.size());
         std::vector<BYTE> second;
         fuzz::Check(SelectionArchive::WriteItems(back, second, cause));
         std::vector<CElementData*> again;
         fuzz::Check(SelectionArchive::ReadItems(second, 93, again, cause));
-        ResetReadGlobals();
+        fuzz::ResetReadGlobals();
         std::vector<BYTE> third;
         fuzz::Check(SelectionArchive::WriteItems(again, third, cause) && third == second);
         Forget(again);
         Forget(back);
     }
     Forget(items);
-    ResetReadGlobals();
+    fuzz::ResetReadGlobals();
     return 0;
 }
