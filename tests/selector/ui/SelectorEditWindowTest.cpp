@@ -310,3 +310,45 @@ TEST_F(SelectorEditWindowTest, ASelectionCopiedToTheClipboardPastesIntoAnotherTr
     EXPECT_EQ(other->GetChildCount(1), 2) << "a damaged block adds nothing";
     EXPECT_EQ(told, std::vector<std::string>{"The clipboard data is damaged and was not pasted."});
 }
+
+namespace {
+
+// A topic that counts the context menus it was asked to show.
+class CMenuCountingTopic : public CCollectionData
+{
+public:
+    bool ShowContextMenu(int, int) override
+    {
+        ++menus;
+        return false;
+    }
+    int menus = 0;
+};
+
+} // namespace
+
+TEST_F(SelectorEditWindowTest, TheRightButtonActivatesTheLineKeepsASelectionAndOpensTheMenuOnItsContent)
+{
+    auto* menuTopic = new CMenuCountingTopic;
+    menuTopic->SetCaption("menu");
+    root->AppendChild(menuTopic); // the top line below the root
+    ASSERT_TRUE(RunEventsUntil([&] { return LineOf(menuTopic) == 1; }));
+
+    ASSERT_TRUE(Select(B));
+    ASSERT_TRUE(Click(TextPoint(LineOf(C)), "keydown ctrl click 1 keyup ctrl"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().MultiSelection().Count() == 2; }));
+    ASSERT_TRUE(Click(TextPoint(LineOf(B)), "click 3"));
+    ASSERT_TRUE(RunEventsUntil([&] { return CElementData::CurrentElement == B; }));
+    EXPECT_EQ(List().MultiSelection().Count(), 2) << "a selected line keeps the multi-selection";
+
+    ASSERT_TRUE(Click(TextPoint(LineOf(menuTopic)), "click 3"));
+    ASSERT_TRUE(RunEventsUntil([&] { return CElementData::CurrentElement == menuTopic; }));
+    EXPECT_EQ(List().MultiSelection().Count(), 1) << "another line is selected alone";
+    EXPECT_EQ(menuTopic->menus, 1) << "the item shows its menu";
+
+    const wxRect rect = List().GetLineRect(LineOf(menuTopic));
+    ASSERT_TRUE(Click(wxPoint(rect.width - 10, rect.y + rect.height / 2), "click 3"));
+    RunEventsFor(200);
+    EXPECT_EQ(menuTopic->menus, 1) << "right of the line's content no menu opens";
+    EXPECT_EQ(CElementData::CurrentElement, menuTopic);
+}
