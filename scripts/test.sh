@@ -22,7 +22,7 @@ if command -v clang++ >/dev/null 2>&1; then
     cmake -S "$root" -B "$fuzzdir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_TESTS=OFF -DKV_FUZZ=ON >/dev/null
     cmake --build "$fuzzdir" -j "${KV_JOBS:-$(nproc)}" \
-        --target document_fuzz document_edit_fuzz element_fuzz datafile_fuzz journal_fuzz settings_fuzz
+        --target document_fuzz document_edit_fuzz element_fuzz datafile_fuzz journal_fuzz settings_fuzz selection_fuzz
     fuzz_run() { # target, runs, max_len, further options
         mkdir -p "$fuzzdir/$1_corpus"
         (cd "$fuzzdir" && "./$1_fuzz" -seed=1 -runs="$2" -max_len="$3" "${@:4}" "$1_corpus")
@@ -34,6 +34,7 @@ if command -v clang++ >/dev/null 2>&1; then
     fuzz_run datafile 3000 4096
     fuzz_run journal 3000 4096
     fuzz_run settings 5000 4096
+    fuzz_run selection 5000 4096
 else
     echo "clang++ not found: fuzzing skipped"
 fi

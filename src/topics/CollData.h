@@ -408,6 +408,9 @@ CElementData* ReadPortableElementArchive(CArchive& ar);
 bool WriteElementBlock(CElementData* element, size_t sizeHint, std::vector<BYTE>& block);
 // One element from a clipboard element block (an object record) read with the given version.
 CElementData* ReadElementFromGlobalMemory(const std::vector<BYTE>& block, int version);
+// One element object record of outside input in an archive being read: only kinds the factory
+// makes; anything else throws an archive exception after destroying what was read.
+CElementData* ReadOutsideElementObject(CArchive& ar);
 
 // Inserts a new element where the user expects it: into the topic, or beside it when the topic
 // is collapsed and intoTopic is false. 0 on success, -2 the target data file is not loaded, -4 the

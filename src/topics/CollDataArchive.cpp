@@ -649,6 +649,21 @@ CElementData* ReadElementFromGlobalMemory(const std::vector<BYTE>& block, int ve
     return element;
 }
 
+CElementData* ReadOutsideElementObject(CArchive& ar)
+{
+    CPortableReadScope portable;
+    CObject* object = ar.ReadNewObject(KV_RUNTIME_CLASS(CElementData));
+    auto* element = dynamic_cast<CElementData*>(object);
+    if (object && !element)
+        ThrowDamaged();
+    if (element && !IsFactoryKind(element)) {
+        CUndoSuspender suspend(true);
+        delete element;
+        ThrowDamaged();
+    }
+    return element;
+}
+
 // ---- Size estimates ------------------------------------------------------------------------------
 
 int32_t CCollectionData::GetArchiveSize()

@@ -32,16 +32,6 @@ void Forget(CElementData* element)
     delete element;
 }
 
-// Globals that a read may take over (special topics, the current item, default templates).
-void ResetReadGlobals()
-{
-    CCollectionData::ClearSpecialTopics();
-    CElementData::CurrentElement = nullptr;
-    CElementData::PreviousCurrentElement = nullptr;
-    for (CElementData*& t : CElementData::DefaultTemplates)
-        t = nullptr;
-}
-
 std::vector<BYTE> WritePortable(CElementData* element)
 {
     CMemFile file;
@@ -105,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         element = ReadElementFromGlobalMemory(bytes, version);
     else
         element = ReadRecord(bytes, version);
-    ResetReadGlobals();
+    fuzz::ResetReadGlobals();
     if (!element)
         return 0;
 
@@ -115,17 +105,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (GetTopicHost().GetArchiveErrorCode() == 0 && !first.empty()) {
         CElementData* back = ReadPortable(first);
         fuzz::Check(back != nullptr);
-        ResetReadGlobals();
+        fuzz::ResetReadGlobals();
         const std::vector<BYTE> second = WritePortable(back);
         CElementData* again = ReadPortable(second);
         fuzz::Check(again != nullptr);
-        ResetReadGlobals();
+        fuzz::ResetReadGlobals();
         fuzz::Check(WritePortable(again) == second);
-        ResetReadGlobals();
+        fuzz::ResetReadGlobals();
         Forget(again);
         Forget(back);
     }
     Forget(element);
-    ResetReadGlobals();
+    fuzz::ResetReadGlobals();
     return 0;
 }

@@ -111,4 +111,14 @@ inline void PlantSeeds(int argc, char** argv, const std::vector<std::pair<std::s
     }
 }
 
+// Globals that a read may take over (special topics, the current item, default templates).
+inline void ResetReadGlobals()
+{
+    CCollectionData::ClearSpecialTopics();
+    CElementData::CurrentElement = nullptr;
+    CElementData::PreviousCurrentElement = nullptr;
+    for (CElementData*& t : CElementData::DefaultTemplates)
+        t = nullptr;
+}
+
 } // namespace fuzz

@@ -53,6 +53,12 @@ bool CSelector::Create(wxWindow* parent, wxWindowID id)
     if (!XListBox::Create(parent, id, wxDefaultPosition, parent->GetClientSize()))
         return false;
     SetIcons(SelectorIconSet(), {});
+    Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& event) {
+        ArmClickToEdit(nullptr);
+        SetFocus();
+        event.Skip(false);
+    });
+    Bind(wxEVT_RIGHT_UP, &CSelector::HandleRightUp, this);
     m_metrics.tabStops = {-1, std::max((m_metrics.dialogBaseUnitX * 5) >> 2, 1)};
     return true;
 }
@@ -489,4 +495,47 @@ void CSelector::HandleLeftDouble(wxMouseEvent& event)
 {
     ArmClickToEdit(nullptr);
     XListBox::HandleLeftDouble(event);
+}
+
+void CSelector::HandleRightUp(wxMouseEvent& event)
+{
+    ArmClickToEdit(nullptr);
+    CElementRef previous(CElementData::CurrentElement);
+    CElementRef previousParent(previous.Get() ? previous->GetParentElement() : nullptr);
+    if (CElementData* active = previous.Get())
+        active->ExitEditMode();
+    const wxPoint point = event.GetPosition();
+    const int line = LineFromPoint(point);
+    CElementRef item(GetLineElement(line));
+    if (!item.Get())
+        return;
+    LogUserAction(("Activating element via RCM in Selector: <>; element name: <" + item->GetTypeName() + ">").c_str());
+    int column = previous.Get() ? ColumnFromPoint(line, point) : 0;
+    CMultieSelection& multi = MultiSelection();
+    if (multi.IsLineSelected(line)) {
+        if (IsEditing() && column >= 0 && column != m_lines.GetCurrentColumn())
+            EndEdit();
+    } else {
+        multi.SelectSingle(line);
+        Refresh(false);
+    }
+    m_mouseClick = true;
+    SetCurLine(line);
+    m_mouseClick = false;
+    if (CElementData* element = item.Get(); element && CElementData::CurrentElement != element)
+        element->Activate();
+    if (!item.Get())
+        return;
+    if (column < 0)
+        column = previousParent.Get() == item->GetParentElement() ? m_lines.GetCurrentColumn() : 0;
+    if (column != m_lines.GetCurrentColumn()) {
+        m_lines.SetCurrentColumn(column);
+        m_lines.ClampCurrentColumn(item.Get());
+        RefreshElement(item.Get(), false);
+    }
+    if (point.x > GetLineDrawnWidth(line))
+        return; // right of the line's content: activated, no menu
+    const wxPoint screen = ClientToScreen(point);
+    item->ShowContextMenu(screen.x, screen.y);
+    SetFocus();
 }

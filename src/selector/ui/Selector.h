@@ -65,6 +65,9 @@ public:
     bool HandleListKey(wxKeyEvent& event) override;
     void HandleLeftDown(wxMouseEvent& event) override;
     void HandleLeftDouble(wxMouseEvent& event) override;
+    // The right button: the line is activated (a selected line keeps the multi-selection) and the
+    // item's context menu opens unless the point lies right of the line's content.
+    void HandleRightUp(wxMouseEvent& event);
     int GetCurrentColumn() const { return m_lines.GetCurrentColumn(); }
     void SetCurrentColumn(int column) { m_lines.SetCurrentColumn(column); }
     // The caption column of a line under a client point, -1 when the point lies on none.
@@ -81,6 +84,15 @@ public:
     bool OnEditChar(int key) override;
     XEdit* CreateEditControl() override;
     bool IsColumnMode() const { return m_columnMode; }
+
+    // ---- Clipboard -----------------------------------------------------------------------------
+    // Kind 0 the selected items, 1 the current column's texts of every shown sibling, other kinds
+    // the current column's texts of the selected items. A failure shows "Too many items.".
+    bool CopySelection(int kind);
+    // Pastes the items of the clipboard's "Multi Selection Format" into the topic.
+    bool PasteSelection(CCollectionData* topic);
+    // The selected items from the top line down (the current item when none is selected).
+    std::vector<CElementData*> SelectedItems();
 
 private:
     void AfterEditEnded(CElementData* item, bool changed);

@@ -3,10 +3,12 @@
 #include <wx/frame.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "elements/ElemHost.h"
+#include "foundation/ClipFormats.h"
 #include "foundation/Threads.h"
 #include "platform/ui/WxCommandId.h"
 #include "selector/SelectorKeys.h"
@@ -277,4 +279,76 @@ TEST_F(SelectorEditWindowTest, ASlowSecondClickEditsAndADoubleClickDoesNot)
     ASSERT_TRUE(Click(TextPoint(LineOf(C)), "click --repeat 2 --delay 60 1"));
     RunEventsFor(1200);
     EXPECT_FALSE(List().IsEditing()) << "a double click opens instead";
+}
+
+TEST_F(SelectorEditWindowTest, ASelectionCopiedToTheClipboardPastesIntoAnotherTreeAndDamageIsRefused)
+{
+    a1->AppendChild(Topic("inside a1"));
+    ASSERT_TRUE(Select(a2));
+    ASSERT_TRUE(Click(TextPoint(LineOf(a1)), "keydown ctrl click 1 keyup ctrl"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().MultiSelection().Count() == 2; }));
+    ASSERT_TRUE(List().CopySelection(0));
+
+    auto* other = Topic("other file");
+    root->AppendChild(other);
+    ASSERT_TRUE(List().PasteSelection(other));
+    ASSERT_EQ(other->GetChildCount(1), 2);
+    EXPECT_EQ(other->GetChild(1, 1)->GetCaption(), "x\ty") << "the top line first";
+    EXPECT_EQ(other->GetChild(0, 1)->GetCaption(), "a1");
+    ASSERT_EQ(other->GetChild(0, 1)->AsCollection()->GetChildCount(1), 1) << "with its subtree";
+    EXPECT_EQ(A->GetChildCount(1), 2) << "the copied items stay";
+
+    std::vector<std::string> told;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        told.push_back(text);
+        return int(Msg::IdOk);
+    };
+    auto source = std::make_unique<COleDataSource>();
+    source->CacheGlobalData(ClipFormats().multiSelection, {2, 0, 0, 0, 2, 0, 0, 0, 0xFF, 0xFF, 1, 0});
+    ASSERT_TRUE(COleDataSource::SetClipboard(std::move(source)));
+    EXPECT_FALSE(List().PasteSelection(other));
+    EXPECT_EQ(other->GetChildCount(1), 2) << "a damaged block adds nothing";
+    EXPECT_EQ(told, std::vector<std::string>{"The clipboard data is damaged and was not pasted."});
+}
+
+namespace {
+
+// A topic that counts the context menus it was asked to show.
+class CMenuCountingTopic : public CCollectionData
+{
+public:
+    bool ShowContextMenu(int, int) override
+    {
+        ++menus;
+        return false;
+    }
+    int menus = 0;
+};
+
+} // namespace
+
+TEST_F(SelectorEditWindowTest, TheRightButtonActivatesTheLineKeepsASelectionAndOpensTheMenuOnItsContent)
+{
+    auto* menuTopic = new CMenuCountingTopic;
+    menuTopic->SetCaption("menu");
+    root->AppendChild(menuTopic); // the top line below the root
+    ASSERT_TRUE(RunEventsUntil([&] { return LineOf(menuTopic) == 1; }));
+
+    ASSERT_TRUE(Select(B));
+    ASSERT_TRUE(Click(TextPoint(LineOf(C)), "keydown ctrl click 1 keyup ctrl"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().MultiSelection().Count() == 2; }));
+    ASSERT_TRUE(Click(TextPoint(LineOf(B)), "click 3"));
+    ASSERT_TRUE(RunEventsUntil([&] { return CElementData::CurrentElement == B; }));
+    EXPECT_EQ(List().MultiSelection().Count(), 2) << "a selected line keeps the multi-selection";
+
+    ASSERT_TRUE(Click(TextPoint(LineOf(menuTopic)), "click 3"));
+    ASSERT_TRUE(RunEventsUntil([&] { return CElementData::CurrentElement == menuTopic; }));
+    EXPECT_EQ(List().MultiSelection().Count(), 1) << "another line is selected alone";
+    EXPECT_EQ(menuTopic->menus, 1) << "the item shows its menu";
+
+    const wxRect rect = List().GetLineRect(LineOf(menuTopic));
+    ASSERT_TRUE(Click(wxPoint(rect.width - 10, rect.y + rect.height / 2), "click 3"));
+    RunEventsFor(200);
+    EXPECT_EQ(menuTopic->menus, 1) << "right of the line's content no menu opens";
+    EXPECT_EQ(CElementData::CurrentElement, menuTopic);
 }

@@ -1,0 +1,131 @@
+// The selector's clipboard: the selected items, or the current column's texts of the siblings or
+// of the selected items, put on the clipboard; the item list pasted back into a topic.
+
+#include <memory>
+
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/ClipFormats.h"
+#include "foundation/Messages.h"
+#include "foundation/Threads.h"
+#include "foundation/WaitCursor.h"
+#include "selector/ui/Selector.h"
+#include "topics/CollData.h"
+#include "topics/SelectionArchive.h"
+
+namespace {
+
+constexpr uint32_t kExportFlags = 6;
+constexpr uint32_t kFilterExportFlags = 14;
+
+// Every failure shows the same text; the cause goes to the log.
+bool CopyFailed(const std::string& cause)
+{
+    TraceOut(("Selector copy failed: " + cause + "\n").c_str());
+    SafeMessageBox("Too many items.", Msg::IconStop);
+    return false;
+}
+
+class CCopyingScope
+{
+public:
+    CCopyingScope() : m_previous(IsCopying()) { SetCopying(1); }
+    ~CCopyingScope() { SetCopying(m_previous); }
+    CCopyingScope(const CCopyingScope&) = delete;
+    CCopyingScope& operator=(const CCopyingScope&) = delete;
+
+private:
+    int32_t m_previous;
+};
+
+} // namespace
+
+std::vector<CElementData*> CSelector::SelectedItems()
+{
+    std::vector<CElementData*> items;
+    for (const CMultieSelection::CSingleSelection& entry : MultiSelection().Entries())
+        if (CElementData* item = entry.element.Get())
+            items.push_back(item);
+    if (items.empty())
+        if (CElementData* current = GetCurrentElement())
+            items.push_back(current);
+    return items;
+}
+
+bool CSelector::CopySelection(int kind)
+{
+    const std::vector<CElementData*> items = SelectedItems();
+    if (items.empty())
+        return false;
+    COurWaitCursor wait("Copying...", 0, uint32_t(items.size()));
+    CCopyingScope copying;
+    auto source = std::make_unique<COleDataSource>();
+    const CClipFormats& formats = ClipFormats();
+    std::string cause;
+    std::vector<BYTE> block;
+    if (kind == 0) {
+        if (!SelectionArchive::WriteItems(items, block, cause))
+            return CopyFailed(cause);
+        source->CacheGlobalData(formats.multiSelection, std::move(block));
+        PutArchiveVersionOnSource(*source, -1);
+        const uint32_t flags = GetElementHost().IsFilterModeOn() ? kFilterExportFlags : kExportFlags;
+        std::string text;
+        for (CElementData* item : items) {
+            std::string one;
+            item->ExportAsText(one, flags);
+            text += one;
+        }
+        PutTextOnDataSource(*source, text);
+    } else {
+        CElementData* parent = items.front()->GetParentElement();
+        CCollectionData* topic = parent ? parent->AsCollection() : nullptr;
+        if (!topic) {
+            ASSERT_FAILED();
+            return false;
+        }
+        const int column = m_lines.GetCurrentColumn();
+        std::vector<std::string> texts;
+        if (kind == 1) {
+            for (int i = topic->GetLastVisibleChild(2); i >= 0; i = topic->GetPrevVisibleChild(i, 2))
+                if (CElementData* child = topic->GetChild(i, 2))
+                    texts.push_back(child->GetCaptionColumn(column));
+        } else {
+            for (CElementData* item : items)
+                texts.push_back(item->GetCaptionColumn(column));
+        }
+        if (!SelectionArchive::WriteTexts(texts, block, cause))
+            return CopyFailed(cause);
+        source->CacheGlobalData(kind == 1 ? formats.selectorColumn : formats.selectorCell, std::move(block));
+        std::string joined;
+        for (size_t i = 0; i < texts.size(); ++i)
+            joined += (i > 0 ? "\r" : "") + texts[i];
+        PutTextOnDataSource(*source, joined);
+    }
+    if (!COleDataSource::SetClipboard(std::move(source)))
+        return CopyFailed("the clipboard refused the data");
+    SetProgramDataOnClipboard(true);
+    return true;
+}
+
+bool CSelector::PasteSelection(CCollectionData* topic)
+{
+    std::vector<BYTE> block;
+    if (!topic || !GetClipboardHost().GetClipboardData(ClipFormats().multiSelection, block))
+        return false;
+    int32_t version = 69;
+    std::vector<BYTE> versionBytes;
+    if (GetClipboardHost().GetClipboardData(ClipFormats().archiveVersion, versionBytes))
+        ReadDataSourceInt(versionBytes, version);
+    std::string cause;
+    LockRedraw(false);
+    const int placed = PasteElementList(topic, block, version, -1, cause);
+    LockRedraw(true);
+    if (placed < 0) {
+        TraceOut(("Selector paste refused: " + cause + "\n").c_str());
+        SafeMessageBox("The clipboard data is damaged and was not pasted.", Msg::IconStop);
+        return false;
+    }
+    SetProgramDataOnClipboard(false);
+    m_keys.SyncToCurrent();
+    return placed > 0;
+}

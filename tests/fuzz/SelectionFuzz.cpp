@@ -1,0 +1,81 @@
+// Random bytes through the readers of the selector's clipboard blocks from other programs: the
+// item list ("Multi Selection Format") and the column and cell texts. What is read must write
+// again and read back to the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "topics/SelectionArchive.h"
+#include "topics/TopicHost.h"
+#include "topics/Undo.h"
+
+namespace {
+
+constexpr int kVersions[] = {93, 92, 91, 90, 89, 84, 80, 73, 62, 50, 40, 31};
+
+struct CSelectionFuzz : fuzz::CFuzzProcess
+{
+    CSelectionFuzz() : fuzz::CFuzzProcess("kv_selection_fuzz") {}
+};
+
+void Forget(std::vector<CElementData*>& items)
+{
+    CUndoSuspender suspend(true);
+    for (CElementData* item : items)
+        delete item;
+    items.clear();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static CSelectionFuzz process;
+    fuzz::Begin(data, size);
+    if (size < 1)
+        return 0;
+    const bool texts = data[0] & 1;
+    const int version = kVersions[(data[0] / 2) % std::size(kVersions)];
+    const std::vector<BYTE> bytes(data + 1, data + size);
+    std::string cause;
+
+    if (texts) {
+        std::vector<std::string> read;
+        if (!SelectionArchive::ReadTexts(bytes, read, cause))
+            return 0;
+        std::vector<BYTE> block;
+        fuzz::Check(SelectionArchive::WriteTexts(read, block, cause));
+        std::vector<std::string> back;
+        fuzz::Check(SelectionArchive::ReadTexts(block, back, cause) && back == read);
+        return 0;
+    }
+
+    GetTopicHost().SetArchiveErrorCode(0);
+    std::vector<CElementData*> items;
+    const bool ok = SelectionArchive::ReadItems(bytes, version, items, cause);
+    fuzz::ResetReadGlobals();
+    fuzz::Check(ok || items.empty());
+    if (!ok)
+        return 0;
+    std::vector<BYTE> first;
+    if (SelectionArchive::WriteItems(items, first, cause)) {
+        std::vector<CElementData*> back;
+        fuzz::Check(SelectionArchive::ReadItems(first, 93, back, cause));
+        fuzz::ResetReadGlobals();
+        fuzz::Check(back.size() == items.size());
+        std::vector<BYTE> second;
+        fuzz::Check(SelectionArchive::WriteItems(back, second, cause));
+        std::vector<CElementData*> again;
+        fuzz::Check(SelectionArchive::ReadItems(second, 93, again, cause));
+        fuzz::ResetReadGlobals();
+        std::vector<BYTE> third;
+        fuzz::Check(SelectionArchive::WriteItems(again, third, cause) && third == second);
+        Forget(again);
+        Forget(back);
+    }
+    Forget(items);
+    fuzz::ResetReadGlobals();
+    return 0;
+}
