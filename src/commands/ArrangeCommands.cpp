@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/CommandFrame.h"
 #include "commands/CommandSupport.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
@@ -97,7 +98,7 @@ void OnOneLineMove(const CCommandScope& scope, bool up)
     if (selection.HasMultiSelection()) {
         LogUserAction(up ? "Place multiple items up" : "Place multiple items down");
         CRedrawLock freeze(scope.lines);
-        CElementRef current(ResolveCommandTarget());
+        CElementRef current(GetContextOrCurrentTarget());
         std::vector<CElementRef> items = TakeSelection(selection);
         // Lower takes the bottom line first, so that each item has room below it.
         if (!up)
@@ -117,7 +118,7 @@ void OnOneLineMove(const CCommandScope& scope, bool up)
         ReselectMoved(scope, moved, current.Get());
         return;
     }
-    CElementData* item = ResolveCommandTarget();
+    CElementData* item = GetContextOrCurrentTarget();
     LogUserAction(((up ? "Place up " : "Place down ") + item->GetTypeName()).c_str());
     if (up && item->GetParent()->IsReadOnly(true))
         return;
@@ -135,7 +136,7 @@ void PlaceSelectedAtEnd(const CCommandScope& scope, bool top)
     LogUserAction(top ? "Place multiple items top" : "Place multiple items bottom");
     COurWaitCursor wait("Moving...");
     CRedrawLock freeze(scope.lines);
-    CElementRef current(ResolveCommandTarget());
+    CElementRef current(GetContextOrCurrentTarget());
     std::vector<CElementRef> items = TakeSelection(scope.lines->MultiSelection());
     if (!top)
         std::reverse(items.begin(), items.end());
@@ -209,7 +210,7 @@ void OnPlaceAtEnd(const CCommandScope& scope, bool top)
         PlaceSelectedAtEnd(scope, top);
         return;
     }
-    CElementData* item = ResolveCommandTarget();
+    CElementData* item = GetContextOrCurrentTarget();
     LogUserAction(((top ? "Place up " : "Place bottom ") + item->GetTypeName()).c_str());
     if (scope.selectorOff)
         return;
@@ -255,7 +256,7 @@ void OnMoveIntoTopic(const CCommandScope& scope, bool next)
             return;
         CRedrawLock freeze(scope.lines);
         COurWaitCursor wait("Moving...", 0, uint32_t(count));
-        CElementRef current(ResolveCommandTarget());
+        CElementRef current(GetContextOrCurrentTarget());
         std::vector<CElementRef> items = TakeSelection(selection);
         // The next topic is below: the bottom line goes first, so the items keep their order.
         if (next)
@@ -275,7 +276,7 @@ void OnMoveIntoTopic(const CCommandScope& scope, bool next)
         ReselectMoved(scope, moved, current.Get());
         return;
     }
-    CElementData* item = ResolveCommandTarget();
+    CElementData* item = GetContextOrCurrentTarget();
     if (!item)
         return;
     LogUserAction(((next ? "Place into the next Topic " : "Place into the prior topic ") + item->GetTypeName()).c_str());
@@ -294,7 +295,7 @@ CElementData* TestItem(const CCommandScope& scope, bool last)
         const auto& entries = selection.Entries();
         return (last ? entries.back() : entries.front()).element.Get();
     }
-    return ResolveCommandTarget();
+    return GetContextOrCurrentTarget();
 }
 
 // The shared start of the four tests: no item window active, an item with a parent, and the
@@ -517,7 +518,7 @@ bool CanMoveIntoTopic(const CCommandScope& scope, bool next)
         for (const auto& entry : selection.Entries())
             if (CElementData* e = entry.element.Get())
                 items.push_back(e);
-    } else if (CElementData* item = ResolveCommandTarget()) {
+    } else if (CElementData* item = GetContextOrCurrentTarget()) {
         items.push_back(item);
     }
     if (items.empty())

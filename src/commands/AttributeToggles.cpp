@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/CommandFrame.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
@@ -153,7 +154,7 @@ bool OnUpdateSearchBarrier(const CCommandScope& scope, bool& checked)
     checked = false;
     if (IsSeveralSelected(scope))
         return SelectionEnabling(GetSelectionBarrierState(scope), checked);
-    CElementData* item = ResolveCommandTarget();
+    CElementData* item = GetContextOrCurrentTarget();
     if (!item || !item->GetParent() || RefusesBarrier(item))
         return false;
     checked = HasBarrier(item);
@@ -167,7 +168,7 @@ bool OnUpdateCheckmark(const CCommandScope& scope, bool& checked)
     checked = false;
     if (IsSeveralSelected(scope))
         return SelectionEnabling(GetSelectionCheckmarkState(scope), checked);
-    CElementData* item = ResolveCommandTarget();
+    CElementData* item = GetContextOrCurrentTarget();
     if (!item || IsDividerOrCalendarPart(item) || item->IsInsideFolderLink())
         return false;
     CCollectionData* topic = ExpandedWithChildren(item);
@@ -193,7 +194,7 @@ void OnSearchBarrier(const CCommandScope& scope)
         });
         return;
     }
-    CElementData* item = ResolveCommandTarget();
+    CElementData* item = GetContextOrCurrentTarget();
     if (!item)
         return;
     LogUserAction(("Set Search Barrier for " + item->GetTypeName()).c_str());
@@ -231,7 +232,7 @@ void OnCheckmark(const CCommandScope& scope)
         });
         return;
     }
-    CElementData* item = ResolveCommandTarget();
+    CElementData* item = GetContextOrCurrentTarget();
     if (!item)
         return;
     LogUserAction(("Set Checkmark for " + item->GetTypeName()).c_str());

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "commands/CommandFrame.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
@@ -180,7 +181,7 @@ bool OnUpdateChangeType(const CCommandScope& scope, int command)
                 return true;
         return false;
     }
-    return CanChangeInto(ResolveCommandTarget(), kind);
+    return CanChangeInto(GetContextOrCurrentTarget(), kind);
 }
 
 void OnChangeType(const CCommandScope& scope, int command)
@@ -194,7 +195,7 @@ void OnChangeType(const CCommandScope& scope, int command)
         ChangeSelection(scope, kind, name, progress);
         return;
     }
-    CElementData* item = ResolveCommandTarget();
+    CElementData* item = GetContextOrCurrentTarget();
     if (!item)
         return;
     LogUserAction(("Change " + item->GetTypeName() + " into " + name).c_str());

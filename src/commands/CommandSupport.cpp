@@ -13,8 +13,6 @@ SelectorLinesSource g_linesSource = nullptr;
 
 } // namespace
 
-CElementData* ResolveCommandTarget() { return GetContextOrCurrentTarget(); }
-
 void SetCommandLinesSource(SelectorLinesSource source) { g_linesSource = source; }
 
 CCommandScope GetCommandScope()

@@ -15,9 +15,6 @@ struct CCommandScope {
     bool selectorOff = false;        // the selector is turned off for the item (width -2)
 };
 
-// The item a command acts on: the item whose right-click menu is open, else the current item.
-CElementData* ResolveCommandTarget();
-
 // Where the program's commands find the selector's lines: the selector's window installs a
 // source; without one the commands see no selector.
 using SelectorLinesSource = CSelectorLines* (*)();

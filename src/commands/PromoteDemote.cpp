@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/CommandFrame.h"
 #include "commands/ArrangeCommands.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
@@ -197,7 +198,7 @@ bool CanPromote(const CCommandScope& scope)
 {
     if (IsItemViewActive() || !scope.lines || scope.lines->MultiSelection().HasMultiSelection())
         return false;
-    CElementData* item = ResolveCommandTarget();
+    CElementData* item = GetContextOrCurrentTarget();
     CCollectionData* parent = item ? item->GetParent() : nullptr;
     if (!parent || item->AsColumn())
         return false;
@@ -232,7 +233,7 @@ bool CanDemote(const CCommandScope& scope)
 {
     if (IsItemViewActive() || !scope.lines || scope.lines->MultiSelection().HasMultiSelection())
         return false;
-    CElementData* item = ResolveCommandTarget();
+    CElementData* item = GetContextOrCurrentTarget();
     CCollectionData* parent = item ? item->GetParent() : nullptr;
     if (!parent)
         return false;
@@ -267,7 +268,7 @@ void OnPromote(const CCommandScope& scope)
         return;
     if (scope.lines->MultiSelection().HasMultiSelection())
         return; // the selector's operations on the selected items promote a selection
-    CElementData* item = ResolveCommandTarget();
+    CElementData* item = GetContextOrCurrentTarget();
     if (!item)
         return;
     LogUserAction(("Place one indentation level to the left " + item->GetTypeName()).c_str());
@@ -345,7 +346,7 @@ void OnDemote(const CCommandScope& scope)
         return;
     if (scope.lines->MultiSelection().HasMultiSelection())
         return; // the selector's operations on the selected items demote a selection
-    CElementData* item = ResolveCommandTarget();
+    CElementData* item = GetContextOrCurrentTarget();
     if (!item)
         return;
     LogUserAction(("Place one indentation level to the right " + item->GetTypeName()).c_str());
