@@ -34,12 +34,12 @@ start() {
         sleep 0.2
     done
     [ -n "$window" ] || { fail "start: no main window"; return 1; }
-    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    xdotool windowfocus --sync "$window" 2>/dev/null; xdotool mousemove --window "$window" 300 300 click 1
     sleep 1
     step "start: main window $window"
 }
-keys() { xdotool key --window "$window" --delay 80 "$@"; sleep 0.4; }
-type_text() { xdotool type --window "$window" --delay 40 "$1"; sleep 0.3; }
+keys() { xdotool key --delay 80 "$@"; sleep 0.4; }
+type_text() { xdotool type --delay 40 "$1"; sleep 0.3; }
 alive() { kill -0 "$pid" 2>/dev/null; }
 
 start || exit 1
