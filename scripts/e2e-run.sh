@@ -9,7 +9,7 @@
 # Watch it on a real display: DISPLAY=:0 scripts/e2e-run.sh
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-program=${1:-$root/build-test/korvane}
+program=$(realpath "${1:-$root/build-test/korvane}")
 mode=${2:-}
 [ -x "$program" ] || { echo "no program at $program" >&2; exit 2; }
 command -v xdotool >/dev/null || { echo "xdotool is not installed" >&2; exit 2; }
@@ -28,7 +28,7 @@ start() {
     (cd "$base/data" && exec "$program") >"$base/program.log" 2>&1 &
     pid=$!
     window=""
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 300); do
         window=$(xdotool search --pid "$pid" --name '^Korvane' 2>/dev/null | head -1)
         [ -n "$window" ] && break
         sleep 0.2
