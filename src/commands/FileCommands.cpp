@@ -13,6 +13,7 @@
 #include "app/AppSettings.h"
 #include "app/ExternalRequests.h"
 #include "app/Housekeeping.h"
+#include "commands/CommandFrame.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
 #include "datafiles/FileSaving.h"
@@ -20,6 +21,7 @@
 #include "datafiles/SavingThreads.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilNumbers.h"
@@ -554,3 +556,27 @@ void OnRecoverFile()
     const std::string folder = GetProgramFolder();
     StartDetachedProgram(BuildRecoveryToolArguments(folder, file, theAppSettings.seriesBackupPath), folder);
 }
+
+namespace {
+
+void RunOpen(int) { OpenFilesInSelector(false); }
+void RunSave(int) { OnFileSave(); }
+void RunSaveAs(int) { OnFileSaveAs(); }
+void RunReopen(int) { OnFileReopen(); }
+void RunRecover(int) { OnRecoverFile(); }
+void UpdateOpen(int, CItemCommandState& state) { state.enabled = CanOpenFiles(); }
+void UpdateSaveAs(int, CItemCommandState& state) { state.enabled = CanSaveAs(); }
+void UpdateReopen(int, CItemCommandState& state) { state.enabled = CanReopen(); }
+void UpdateRecover(int, CItemCommandState& state) { state.enabled = CanRecoverFile(); }
+
+const CMainCommand kFileCommands[] = {
+    {ID_FILE_OPEN, &RunOpen, &UpdateOpen},
+    {ID_FILE_SAVE, &RunSave, nullptr},
+    {ID_FILE_SAVE_AS, &RunSaveAs, &UpdateSaveAs},
+    {ID_FILE_REOPEN, &RunReopen, &UpdateReopen},
+    {ID_RECOVER_FILE, &RunRecover, &UpdateRecover},
+};
+
+} // namespace
+
+std::span<const CMainCommand> FileCommands() { return kFileCommands; }

@@ -4,12 +4,17 @@
 // that the commands run and are tested without a display.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 class CCollectionData;
 class CElementData;
 class CFileData;
+struct CMainCommand;
+
+// Open, Save, Save As, Reopen and Recover file, for the main window.
+std::span<const CMainCommand> FileCommands();
 
 // File-type codes of the open dialog's filter list, in its order.
 constexpr int FT_TEXT = 0;

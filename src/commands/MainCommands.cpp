@@ -3,15 +3,18 @@
 #include "commands/CommandFrame.h"
 #include "commands/DeleteCommands.h"
 #include "commands/EditCommands.h"
+#include "commands/FileCommands.h"
 #include "commands/InsertCommands.h"
 #include "commands/OutlineCommandTables.h"
+#include "commands/SelectorSizeCommands.h"
 
 const std::vector<CMainCommand>& GetMainCommands()
 {
     static const std::vector<CMainCommand> all = [] {
         std::vector<CMainCommand> list;
         for (std::span<const CMainCommand> table : {EditCommands(), InsertCommands(), DeleteCommands(), ArrangeCommands(),
-                                                          ChangeTypeCommands(), AttributeToggleCommands()})
+                                                          ChangeTypeCommands(), AttributeToggleCommands(),
+                                                          FileCommands(), SelectorSizeCommands()})
             list.insert(list.end(), table.begin(), table.end());
         return list;
     }();

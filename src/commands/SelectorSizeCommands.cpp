@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "app/MainLayout.h"
+#include "commands/CommandFrame.h"
 #include "elements/ElemData.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
@@ -163,7 +164,20 @@ private:
 
 CHostSlot<ISelectorSizeHost, CDefaultSelectorSizeHost> g_host("selector size");
 
+void RunSize(int command) { RunSelectorSizeCommand(command, g_host.Get()); }
+void UpdateSize(int command, CItemCommandState& state)
+{
+    state.enabled = IsSelectorSizeCommandEnabled(command, g_host.Get());
+}
+
+const CMainCommand kSelectorSizeCommands[] = {
+    {ID_SELECTOR_MAXIMIZE, &RunSize, &UpdateSize}, {ID_SELECTOR_NORMAL, &RunSize, &UpdateSize},
+    {ID_SELECTOR_OFF, &RunSize, &UpdateSize},      {ID_SELECTOR_WIDEN, &RunSize, &UpdateSize},
+    {ID_SELECTOR_SHORTEN, &RunSize, &UpdateSize},  {ID_LAYOUT_RESET, &RunSize, &UpdateSize},
+};
+
 } // namespace
 
 ISelectorSizeHost& GetSelectorSizeHost() { return g_host.Get(); }
 ISelectorSizeHost* SetSelectorSizeHost(ISelectorSizeHost* host) { return g_host.Install(host); }
+std::span<const CMainCommand> SelectorSizeCommands() { return kSelectorSizeCommands; }

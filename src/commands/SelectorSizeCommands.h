@@ -2,11 +2,13 @@
 // The selector's size and layout commands: maximize, normal, off, widen, shorten and the layout
 // reset. They change the layout's settings; the window places its panes afterwards.
 
+#include <span>
+
 #include "foundation/CommandIds.h"
 
 class CElementData;
 class CMainLayout;
-
+struct CMainCommand;
 
 // What the commands ask of the main window.
 class ISelectorSizeHost
@@ -30,3 +32,5 @@ bool IsSelectorSizeCommandEnabled(int command, ISelectorSizeHost& host);
 // The main window's host (never null; the default lays out no window). Answers the previous.
 ISelectorSizeHost& GetSelectorSizeHost();
 ISelectorSizeHost* SetSelectorSizeHost(ISelectorSizeHost* host);
+// The commands above for the main window, on the installed host.
+std::span<const CMainCommand> SelectorSizeCommands();

@@ -575,7 +575,8 @@ int CCollectionData::InsertChild(int index, CElementData* element, bool makeCurr
     if (element->GetDeleteLockCount() > 0)
         AddDeleteLockCount(element->GetDeleteLockCount());
 
-    if (makeCurrent && IsBelowRoot())
+    // The root itself counts: it is the topic of a fresh data folder's first items.
+    if (makeCurrent && (IsBelowRoot() || this == GetElementHost().GetRootFile()))
         element->MakeCurrent(false, false, 0);
 
     SyncOnChildInserted(element);

@@ -48,6 +48,21 @@ TEST_F(InsertCommands, WithTheTopicsOwnLineCurrentTheNewItemIsShownFirst)
     EXPECT_EQ(topic->GetChild(topic->GetChildCount(1) - 1, 1), created);
 }
 
+// The root's own line is current in a fresh data folder: what goes in there must become current
+// too, so that its caption edit opens on the new line.
+TEST_F(InsertCommands, AnItemInsertedIntoTheRootBecomesCurrentAndIsEdited)
+{
+    for (int command : {InsertCmd::NewTopic, InsertCmd::NewNote}) {
+        MakeCurrent(root);
+        selector.captionEdits.clear();
+        Run(command);
+        CElementData* created = CElementData::CurrentElement;
+        ASSERT_NE(created, root) << command;
+        EXPECT_EQ(created->GetParent(), root) << command;
+        EXPECT_EQ(selector.captionEdits, std::vector<CElementData*>{created}) << command;
+    }
+}
+
 TEST_F(InsertCommands, ACollapsedTopicPassesTheItemToItsParentUnlessItsMenuIssuedIt)
 {
     CCollectionData* closed = AddTopic(topic, "closed", false);

@@ -4,6 +4,7 @@
 #include "commands/CommandFrame.h"
 #include "commands/CommandSupport.h"
 #include "commands/DeleteCommands.h"
+#include "commands/ui/FileCommandsWx.h"
 #include "platform/ui/WxText.h"
 #include "selector/ui/Selector.h"
 
@@ -79,6 +80,7 @@ void InstallMainCommands(CMainFrame& frame)
 {
     static CWxCommandSelectorHost selectorHost;
     SetCommandSelectorHost(&selectorHost);
+    InstallFileCommandsUi(frame);
     SetCommandLinesSource([]() -> CSelectorLines* {
         CSelectorBox* box = GetMainSelectorBox();
         return box ? &box->Selector().Lines() : nullptr;
