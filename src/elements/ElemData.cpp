@@ -12,6 +12,7 @@
 
 #include "elements/ElemDataInternal.h"
 #include "elements/ElemHost.h"
+#include "elements/ElemTickler.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/HostSlot.h"
@@ -450,7 +451,7 @@ void CElementData::SetExternalFileRaw(const std::string& path, uint8_t type)
     m_nExternalFileType = type;
 }
 
-void CElementData::SetTickler(CObject* tickler)
+void CElementData::AdoptTickler(CObject* tickler)
 {
     if (m_pTickler == tickler) return;
     // An item as tickler would own itself or another item: refused, the caller keeps it.
@@ -518,6 +519,8 @@ void CElementData::CopyFrom(const CElementData& source, bool withContexts, bool 
     m_dwState.store(state);
 
     if (!withSyncRecord) SyncItemTouch();
+
+    SetTickler(dynamic_cast<const CElemTickler*>(source.m_pTickler));
 
     CElementData::FreeRecycleInfo();
     if (source.m_pRecycleInfo) m_pRecycleInfo = new CRecycleInfo(*source.m_pRecycleInfo);

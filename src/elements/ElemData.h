@@ -307,6 +307,11 @@ public:
     virtual void SetBackgroundColor(int index);
     virtual void SetCaptionColor(int index) { SetCaptionColorIndex(index); }
     virtual void SetCheckmark(bool shown);
+    // Flips the tick of a shown checkmark box; the tick afterwards.
+    bool ToggleCheckmarkTicked();
+    void ToggleBookmark();
+    // Makes the item its kind's default template, or no longer.
+    void SetDefaultTemplateFlag(bool on);
     virtual CElementData* FindBookmarks(bool fromTop);
     virtual CElementData* FindNextBookmark(CElementData* topic, bool flag);
 
@@ -374,6 +379,7 @@ public:
     virtual int GetUnitY();
     virtual bool KeepsUnits() const { return true; }
     virtual void ResizeBy(int dx, int dy);
+    virtual void SetLayoutUnit(int x, int y) { (void)x; (void)y; }
     virtual void CheckInTopicWindow() {}
     virtual void OnFrameMoved() {}
     virtual void OnFrameSized() {}
@@ -609,12 +615,22 @@ public:
     virtual bool SetAltMarkVisitor(void*);
     virtual bool ClearAltMarkVisitor(void*);
     virtual bool CopyAppearanceVisitor(void* source);
+    virtual bool SetBackgroundColorVisitor(void* index);
+    virtual bool SetCaptionColorVisitor(void* index);
+    virtual bool SetTicklerTimeVisitor(void* due); // a CTime, null removes the tickler
+    virtual bool SetLayoutUnitVisitor(void* value);
+    virtual bool SetCaptionPositionVisitor(void* position);
+    // Stops at the first unread e-mail; given an item (CElementData**), only after that item.
+    virtual bool FindUnreadAfter(void* item);
+    virtual bool CollectAddressesVisitor(void* list); // a std::set<std::string>
     virtual bool NormalizeFoldersVisitor(void*);
     virtual bool SetSearchBarrier(void* on);
     virtual bool ResetAppearanceVisitor(void*);
     virtual bool ResizeByVisitor(void* size);
     virtual bool SetRetainEditStateVisitor(void* on);
     virtual bool SetReadOnlyVisitor(void* on);
+    // A due tickler (now: a CTime, null for the clock) marks the item to do and may move it to
+    // the top line of the root.
     virtual bool FireTicklerVisitor(void* now);
     virtual bool IsNotTodo(void*);
     virtual bool ApplyFilterVisitor(void* search);
@@ -627,7 +643,7 @@ public:
     virtual bool CollectLinkedVisitor(std::vector<CElementData*>* list);
     virtual bool DeCloneVisitor(void*);
     virtual bool RegisterClonesVisitor(void*);
-    virtual bool SetTodoVisitor(void* on);
+    virtual bool SetTodoVisitor(void*); // clears the to-do mark (an undo step)
 
     // ---- Current element and drawing ------------------------------------------------------------
     virtual bool IsCurrentForSave();
@@ -799,7 +815,14 @@ public:
     // The tickler (a CElemTickler), the sync record (a CSyncItem) and the sync preferences (a
     // CSyncPrefs) are owned objects of later subsystems, kept here through their CObject base.
     CObject* GetTickler() const { return m_pTickler; }
-    void SetTickler(CObject* tickler); // takes ownership
+    void AdoptTickler(CObject* tickler); // takes ownership
+    // Copies the tickler into the item's own (null removes it); whether the item has one.
+    bool SetTickler(const CElemTickler* tickler);
+    // Sets the due time (a new tickler takes the defaults; null removes it).
+    bool SetTicklerTime(const CTime* due);
+    bool GetTicklerTime(CTime& due) const;
+    // Moves the item with a tickler into the "Tickler Items" topic; false when it stays.
+    bool MoveToTicklerItems();
     CObject* GetSyncItem() const { return m_pSyncItem; }
     void SetSyncItem(CObject* item); // takes ownership
     int32_t GetSelectorFileId() const { return m_nSelectorFileId; }
@@ -997,6 +1020,7 @@ public:
 
 protected:
     void SetStyleBit(uint32_t bit, bool on);
+    void SetFrameStateForWalk(bool maximized);
     bool ToggleStyle(bool (CElementData::*getter)() const, void (CElementData::*setter)(bool), bool on,
                      const char* what, int undoKind);
     bool AddFolderName(const std::string& name);

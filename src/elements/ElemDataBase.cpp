@@ -291,8 +291,6 @@ CElementData* CElementData::FindBySyncId(uint32_t) { return nullptr; }
 bool CElementData::VisitSync(void*) { return true; }
 void CElementData::SyncItemTouch() {}
 
-CElementData* CElementData::FindBookmarks(bool) { return HasAttr(Attr::Bookmark) ? this : nullptr; }
-CElementData* CElementData::FindNextBookmark(CElementData*, bool) { return HasAttr(Attr::Bookmark) ? this : nullptr; }
 
 bool CElementData::DetectWebAddress() { return false; }
 double CElementData::SumSiblingValues(int) { return 0.0; }
@@ -352,19 +350,6 @@ bool CElementData::CountFilterMarked(int* count)
     if (count && IsFilterMarked()) ++*count;
     return true;
 }
-bool CElementData::MaximizeFrameVisitor(void*) { return true; }
-bool CElementData::RestoreFrameVisitor(void*) { return true; }
-bool CElementData::MarkVisitor(void*)
-{
-    SetFilterMark(true);
-    return true;
-}
-bool CElementData::ApplyTextStyleVisitor(void*) { return true; }
-bool CElementData::UnmarkVisitor(void*)
-{
-    SetFilterMark(false);
-    return true;
-}
 bool CElementData::ClearDefaultTemplateVisitor(void*)
 {
     for (CElementData*& slot : DefaultTemplates)
@@ -396,7 +381,6 @@ bool CElementData::ClearAltMarkVisitor(void*)
     SetAltMark(false);
     return true;
 }
-bool CElementData::CopyAppearanceVisitor(void*) { return true; }
 bool CElementData::NormalizeFoldersVisitor(void*)
 {
     NormalizeFolders();
@@ -411,8 +395,6 @@ bool CElementData::SetSearchBarrier(void* on)
     }
     return true;
 }
-bool CElementData::ResetAppearanceVisitor(void*) { return true; }
-bool CElementData::ResizeByVisitor(void*) { return true; }
 bool CElementData::SetRetainEditStateVisitor(void* on)
 {
     SetRetainEditState(on && *static_cast<bool*>(on));
@@ -423,7 +405,6 @@ bool CElementData::SetReadOnlyVisitor(void* on)
     SetReadOnly(on && *static_cast<bool*>(on));
     return true;
 }
-bool CElementData::FireTicklerVisitor(void*) { return true; }
 bool CElementData::IsNotTodo(void*) { return !HasAttr(Attr::Todo); }
 bool CElementData::ApplyFilterVisitor(void*) { return true; }
 bool CElementData::ApplyViewFilterVisitor(void*) { return true; }
@@ -439,8 +420,3 @@ bool CElementData::CanDeleteVisitor(void* answer)
 }
 bool CElementData::CanMoveVisitor(void*) { return true; }
 bool CElementData::MarkSearchScopeVisitor(void*) { return true; }
-bool CElementData::SetTodoVisitor(void* on)
-{
-    SetTodo(on && *static_cast<bool*>(on));
-    return true;
-}

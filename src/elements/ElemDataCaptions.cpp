@@ -82,7 +82,7 @@ void CElementData::GetCaptionPrefix(std::string& out)
 {
     out.clear();
     CTime due;
-    if (!GetElementHost().GetTicklerTime(this, due)) return;
+    if (!GetTicklerTime(due)) return;
     const std::time_t t = std::time_t(due.GetTime());
     CCalDate date;
     date.SetFromTime(t);

@@ -321,7 +321,7 @@ void CElementData::ReadCurrentRecord(CArchive& ar, int version)
         ResetSavedPos();
     ar >> m_strFolders;
     if (options & RecOpt::SyncRecord) SetSyncItem(ReadClassObject(ar, "CSyncItem"));
-    if (options & RecOpt::Tickler) SetTickler(ReadTickler(ar));
+    if (options & RecOpt::Tickler) AdoptTickler(ReadTickler(ar));
     if (options & RecOpt::ShortcutId) {
         ar >> m_dwShortcutId;
         AddElementIdUse(m_dwShortcutId);
@@ -714,7 +714,7 @@ void CElementData::ReadOlderRecord(CArchive& ar, int version, COlderRead& read)
         ar >> hasSync;
         if (hasSync) SetSyncItem(ReadClassObject(ar, "CSyncItem"));
     }
-    if (Bit(p, 3)) SetTickler(ReadTickler(ar));
+    if (Bit(p, 3)) AdoptTickler(ReadTickler(ar));
     if (Bit(p, 4)) {
         ar >> m_dwShortcutId;
         AddElementIdUse(m_dwShortcutId);

@@ -76,10 +76,15 @@ public:
     virtual bool RenameDiskFile(const std::string& from, const std::string& to);
     virtual bool DeleteDiskFile(const std::string& /*path*/, bool /*silent*/) { return false; }
 
-    // Caption decorations of later subsystems: the tickler's due time (false without one), the
-    // tabs an e-mail grid header puts before a sibling's caption, the text width in pixels of a
-    // caption.
-    virtual bool GetTicklerTime(CElementData* /*element*/, CTime& /*due*/) { return false; }
+    // The main calendar, and the task made there for an item's tickler (linked by the id).
+    virtual bool HasMainCalendar() { return false; }
+    virtual void AddTicklerTask(CElementData* /*item*/, const std::string& /*text*/, CTime /*due*/,
+                                uint32_t /*linkId*/)
+    {
+    }
+
+    // Caption decorations of later subsystems: the tabs an e-mail grid header puts before a
+    // sibling's caption, the text width in pixels of a caption.
     virtual int GetGridHeaderTabs(CElementData* /*parent*/, CElementData* /*element*/) { return 0; }
     virtual int MeasureCaptionText(const std::string& text, bool /*formFont*/) { return int(text.size()) * 8; }
 

@@ -2,6 +2,7 @@
 // Settings and program-wide switches that the element model reads: read-only rules, deleting,
 // caption display and stamp markers. The application loads them at start-up.
 
+#include <cstdint>
 #include <string>
 
 class CSettingsIniFile;
@@ -19,6 +20,9 @@ struct ElementOptions {
     std::string stampDateMarker;
     std::string stampTimeMarker;
     std::string stampCountMarker;
+    // What the reset-appearance command resets: bit 1 background colour, bits 3-6 bold, italic,
+    // underline, strikeout, bits 7-8 subscript and superscript.
+    uint32_t appearanceReset = 0x1FA;
 };
 
 // The process-wide options, kept under a lock of their own: the user-interface thread sets them,

@@ -7,6 +7,8 @@
 #include "platform/CompactInt.h"
 #include "topics/CollData.h"
 #include "topics/ElementKinds.h"
+#include "topics/TopicTicklers.h"
+#include "elements/ElemTickler.h"
 
 KV_IMPLEMENT_SERIAL(CFileLinkData, CElementData, 0)
 
@@ -45,7 +47,8 @@ CElementData* CreateForClone(int typeCode)
 
 const bool g_factoryRegistered =
     (SetElementFactory(&CreateForClone), SetPortableElementWriter(&WritePortableElementArchive),
-     SetElementBlockWriter(&WriteElementBlock), true);
+     SetElementBlockWriter(&WriteElementBlock),
+     SetTicklerMoves(CTicklerMoves{&MoveItemToTicklerItems, &MoveItemToRootTop}), true);
 
 } // namespace
 

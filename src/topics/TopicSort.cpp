@@ -124,7 +124,7 @@ int TypeCodeForSort(CElementData* e)
     return e->GetTypeCode();
 }
 
-bool HasTickler(CElementData* e, CTime& due) { return GetElementHost().GetTicklerTime(e, due); }
+bool HasTickler(CElementData* e, CTime& due) { return e->GetTicklerTime(due); }
 
 int CompareKeysAsDates(const std::string& ka, const std::string& kb, bool& equalDates, const char*& ra,
                        const char*& rb)

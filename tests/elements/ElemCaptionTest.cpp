@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "ElemRulesFixture.h"
+#include "elements/ElemTickler.h"
 #include "foundation/DateUtil.h"
 #include "foundation/UtilFiles.h"
 #include "support/ElementOptionsSetter.h"
@@ -65,17 +66,19 @@ TEST_F(CaptionTest, FillFromContentOnlyForEmptyOrBracketedCaptions)
 TEST_F(CaptionTest, TicklerPrefixShowsTheTimeUnlessMidnight)
 {
     TestNote* note = AddNote(topic, "Call");
-    rules.ticklerItem = note;
     const CTime midnight(2026, 3, 14, 0, 0, 0);
     const CTime morning(2026, 3, 14, 9, 30, 0);
     CCalDate date(14, 3, 2026);
     std::string dateText;
     FormatCalDateText(date, dateText, false);
 
-    rules.ticklerDue = midnight;
+    CElemTickler tickler;
+    tickler.due = midnight;
+    note->SetTickler(&tickler);
     EXPECT_EQ(note->GetDisplayCaption(-1, true), dateText + " - Call");
     EXPECT_EQ(note->GetDisplayCaption(-1, false), "Call");
-    rules.ticklerDue = morning;
+    tickler.due = morning;
+    note->SetTickler(&tickler);
     EXPECT_EQ(note->GetDisplayCaptionDefault(),
               dateText + " " + FormatTimeOfDay(std::time_t(morning.GetTime())) + " - Call");
 }

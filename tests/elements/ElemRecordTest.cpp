@@ -1,6 +1,7 @@
 // The element record: golden bytes of each layout, round trips, damaged input and size estimates.
 
 #include "ElemFixture.h"
+#include "elements/ElemTickler.h"
 
 #include <algorithm>
 
@@ -291,41 +292,27 @@ TEST_F(RecordTest, HostileCountsDoNotAllocate)
     EXPECT_THROW(Read(bytes, 93), CArchiveException);
 }
 
-// Stands for the tickler class of a later folder: a record of one DWORD.
-class CElemTickler : public CObject
-{
-    KV_DECLARE_SERIAL(CElemTickler)
-
-public:
-    void Serialize(CArchive& ar) override
-    {
-        if (ar.IsStoring())
-            ar << value;
-        else
-            ar >> value;
-    }
-    uint32_t value = 0xC0FFEE11;
-};
-KV_IMPLEMENT_SERIAL(CElemTickler, CObject, 1)
-
 TEST_F(RecordTest, OwnedSlotsRefuseItems)
 {
     TestNote note;
     CElementData other;
-    note.SetTickler(&note);
-    note.SetTickler(&other);
+    note.AdoptTickler(&note);
+    note.AdoptTickler(&other);
     note.SetAttachedObject(&note);
     note.SetAttachedObject(&other);
     EXPECT_EQ(note.GetTickler(), nullptr);
     EXPECT_EQ(note.GetAttachedObject(), nullptr);
 
-    note.SetTickler(new CElemTickler);
+    auto* tickler = new CElemTickler;
+    tickler->due = CTime(1800000000);
+    tickler->moveToTop = 0;
+    note.AdoptTickler(tickler);
     for (int version : {93, 83}) {
         SCOPED_TRACE(version);
         std::vector<BYTE> bytes = Write(note, version);
         auto back = Read(bytes, version);
         ASSERT_NE(dynamic_cast<CElemTickler*>(back->GetTickler()), nullptr);
-        EXPECT_EQ(static_cast<CElemTickler*>(back->GetTickler())->value, 0xC0FFEE11u);
+        EXPECT_TRUE(static_cast<CElemTickler*>(back->GetTickler())->IsSameAs(*tickler));
 
         // The same file with an item's object record where the tickler's stands.
         const std::string name = "CElemTickler";
@@ -343,7 +330,8 @@ TEST_F(RecordTest, OwnedSlotsRefuseItems)
         const std::vector<BYTE> itemRecord = item.Detach();
         std::vector<BYTE> hostile(bytes.begin(), bytes.begin() + long(start));
         Append(hostile, itemRecord);
-        hostile.insert(hostile.end(), bytes.begin() + long(start + 6 + name.size() + 4), bytes.end());
+        hostile.insert(hostile.end(), bytes.begin() + long(start + 6 + name.size() + CElemTickler::GetArchiveSize()),
+                       bytes.end());
         EXPECT_THROW(Read(hostile, version), CArchiveException);
     }
 }

@@ -169,12 +169,6 @@ public:
     }
     void PostCommand(int command) override { commands.push_back(command); }
     void RemoveUndoRecordsOf(uint32_t stamp) override { forgottenStamps.push_back(stamp); }
-    bool GetTicklerTime(CElementData* e, CTime& due) override
-    {
-        if (e != ticklerItem) return false;
-        due = ticklerDue;
-        return true;
-    }
     int GetGridHeaderTabs(CElementData*, CElementData*) override { return gridTabs; }
     std::string GetSelectorFilePath(CElementData*) override { return selectorFilePath; }
     uint32_t GetPaletteColor(int) override { return 0x00332211; }
@@ -202,8 +196,6 @@ public:
     int recycleBinsCreated = 0;
     std::vector<int> commands;
     std::vector<uint32_t> forgottenStamps;
-    CElementData* ticklerItem = nullptr;
-    CTime ticklerDue;
     int gridTabs = 0;
     std::string selectorFilePath;
     std::string statusText;

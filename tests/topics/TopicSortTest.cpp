@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "elements/ElemTickler.h"
 #include "foundation/DateUtil.h"
 #include "foundation/Messages.h"
 #include "topics/ElementKinds.h"
@@ -15,14 +16,6 @@ namespace {
 class CSortTestHost : public CTestTopicHost
 {
 public:
-    bool GetTicklerTime(CElementData* element, CTime& due) override
-    {
-        auto it = ticklers.find(element);
-        if (it == ticklers.end()) return false;
-        due = CTime(it->second);
-        return true;
-    }
-    std::map<CElementData*, int64_t> ticklers;
 };
 
 class CSortDialogHost : public ITopicHost
@@ -205,8 +198,11 @@ TEST_F(TopicSortTest, ExcludedFirstItemNeverMovesAndAGridHeaderForcesTheExclusio
 TEST_F(TopicSortTest, TicklerDueDatesPutItemsWithoutATicklerFirst)
 {
     CCollectionData* topic = TopicShowing({"late", "plain b", "early", "plain a"});
-    sortHost.ticklers[topic->GetChild(3, 0)] = 2000000; // late
-    sortHost.ticklers[topic->GetChild(1, 0)] = 1000000; // early
+    CElemTickler late, early;
+    late.due = CTime(2000000);
+    early.due = CTime(1000000);
+    topic->GetChild(3, 0)->SetTickler(&late);
+    topic->GetChild(1, 0)->SetTickler(&early);
     topic->Sort(SK_DUE_DATE, true, false, false);
     EXPECT_EQ(TopDown(topic), (std::vector<std::string>{"plain a", "plain b", "early", "late"}));
 }

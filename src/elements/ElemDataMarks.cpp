@@ -1,0 +1,263 @@
+// Visitors applied to subtrees and the selection, bookmarks, checkmarks and the default-template
+// switch.
+
+#include <set>
+
+#include "elements/ElemData.h"
+#include "elements/ElemHost.h"
+#include "elements/ElemOptions.h"
+#include "foundation/AppUtil.h"
+#include "foundation/ColorUtil.h"
+#include "foundation/WaitCursor.h"
+
+namespace {
+
+enum : int { kItalicCommand = 698, kStrikeoutCommand = 699, kUnderlineCommand = 701, kBoldCommand = 702 };
+constexpr int kStyleOnBit = 0x8000;
+
+int IntArg(void* arg) { return arg ? *static_cast<const int*>(arg) : 0; }
+
+void ResetParentColumns(CElementData* item)
+{
+    if (CElementData* parent = item->GetParentElement()) parent->ResetLayoutArrays();
+}
+
+} // namespace
+
+// ---- Frames ------------------------------------------------------------------------------------
+
+void CElementData::SetFrameStateForWalk(bool maximized)
+{
+    ExitEditMode();
+    const uint32_t bit = IsPinnedUp() ? LayoutFlag::PinnedMaximized : LayoutFlag::Maximized;
+    if (maximized)
+        m_dwLayoutFlags |= bit;
+    else
+        m_dwLayoutFlags &= ~bit;
+    if (m_pView) {
+        IElementViewHost& host = GetElementViewHost();
+        if (IsPinnedUp()) {
+            host.SetViewMaximized(m_pView, maximized);
+            host.UpdateViewGeometry(this);
+        } else if (host.IsViewMaximized(m_pView) != maximized) {
+            CloseView(0); // opened again in its new state
+        }
+    }
+    SetModified(true);
+}
+
+bool CElementData::MaximizeFrameVisitor(void*)
+{
+    SetFrameStateForWalk(true);
+    return true;
+}
+
+bool CElementData::RestoreFrameVisitor(void*)
+{
+    SetFrameStateForWalk(false);
+    return true;
+}
+
+// ---- Filter marks --------------------------------------------------------------------------------
+
+bool CElementData::MarkVisitor(void*)
+{
+    if (!m_pParent) return true;
+    SetFilterMark(true);
+    if (GetElementHost().IsFilterModeOn() && !IsInSelector()) GetElementSelectorHost().AddChildLines(this);
+    return true;
+}
+
+bool CElementData::UnmarkVisitor(void*)
+{
+    if (!IsFilterMarked() || !m_pParent) return true;
+    SetFilterMarkRaw(false);
+    if (!GetElementHost().IsFilterModeOn()) {
+        GetElementSelectorHost().RefreshSelectorLine(this);
+        return true;
+    }
+    if (!IsInSelector()) return true;
+    CElementData* parent = m_pParent;
+    const int index = parent->IndexOfChild(this);
+    RemoveFromSelector();
+    if (CurrentElement != this) return true;
+    // The next shown sibling (the line below), else the one above, else the parent.
+    CElementData* next = nullptr;
+    for (int i = index - 1; i >= 0 && !next; --i)
+        if (CElementData* c = parent->GetChildAt(i); c && c->IsInSelector()) next = c;
+    for (int i = index + 1; i < parent->GetChildCount() && !next; ++i)
+        if (CElementData* c = parent->GetChildAt(i); c && c->IsInSelector()) next = c;
+    (next ? next : parent)->MakeCurrent(false, false, 0);
+    return true;
+}
+
+// ---- Appearance ------------------------------------------------------------------------------------
+
+bool CElementData::ApplyTextStyleVisitor(void* style)
+{
+    const int value = IntArg(style);
+    const bool on = (value & kStyleOnBit) != 0;
+    switch (value & ~kStyleOnBit) {
+    case kItalicCommand: SetItalic(on); break;
+    case kStrikeoutCommand: SetStrikeout(on); break;
+    case kUnderlineCommand: SetUnderline(on); break;
+    case kBoldCommand: SetBold(on); break;
+    default: ASSERT_FAILED(); return true;
+    }
+    ResetParentColumns(this);
+    return true;
+}
+
+bool CElementData::SetBackgroundColorVisitor(void* index)
+{
+    SetBackgroundColor(IntArg(index));
+    return true;
+}
+
+bool CElementData::SetCaptionColorVisitor(void* index)
+{
+    SetCaptionColor(IntArg(index));
+    return true;
+}
+
+bool CElementData::ResizeByVisitor(void* size)
+{
+    const int by = IntArg(size);
+    ResizeBy(by, by);
+    return true;
+}
+
+bool CElementData::SetLayoutUnitVisitor(void* value)
+{
+    SetLayoutUnit(IntArg(value), IntArg(value));
+    return true;
+}
+
+bool CElementData::SetCaptionPositionVisitor(void* position)
+{
+    SetCaptionPosition(IntArg(position) & 3);
+    return true;
+}
+
+bool CElementData::CopyAppearanceVisitor(void* sourceArg)
+{
+    auto* source = static_cast<CElementData*>(sourceArg);
+    if (!source || source == this || IsPinnedUp()) return true;
+    SetCaptionPosition(source->GetCaptionPosition());
+    m_dwLayoutFlags &= ~LayoutFlag::RectPlaced;
+    SetBackgroundColor(source->GetBackgroundColorIndex());
+    if (HasFrameOfItsOwn()) {
+        ExitEditMode();
+        if (source->IsFrameMaximized() != IsFrameMaximized()) SetFrameStateForWalk(source->IsFrameMaximized());
+    }
+    const RECT& from = source->GetRect();
+    m_Rect.right = m_Rect.left + (from.right - from.left);
+    m_Rect.bottom = m_Rect.top + (from.bottom - from.top);
+    const bool showsMaximized = m_pView ? GetElementViewHost().IsViewMaximized(m_pView) : ComputeMaximized();
+    if (!showsMaximized) CloseView(0);
+    SetModified(true);
+    return true;
+}
+
+bool CElementData::ResetAppearanceVisitor(void* options)
+{
+    if (!(uint32_t(IntArg(options)) & 0x100u)) return true;
+    const uint32_t reset = GetElementOptions().appearanceReset;
+    if (reset & (1u << 1)) SetBackgroundColor(DEFAULT_COLOR_INDEX);
+    if (reset & (1u << 3)) SetBold(false);
+    if (reset & (1u << 4)) SetItalic(false);
+    if (reset & (1u << 5)) SetUnderline(false);
+    if (reset & (1u << 6)) SetStrikeout(false);
+    if (reset & (1u << 7)) SetSubscript(false);
+    if (reset & (1u << 8)) SetSuperscript(false);
+    ResetParentColumns(this);
+    return true;
+}
+
+// ---- To-do marks and unread items --------------------------------------------------------------
+
+bool CElementData::SetTodoVisitor(void*)
+{
+    if (IsReadOnly(false)) return true;
+    GetElementUndoHost().RecordUndo(126, this);
+    SetTodo(false);
+    GetElementSelectorHost().RefreshSelectorLine(this);
+    return true;
+}
+
+bool CElementData::FindUnreadAfter(void* itemArg)
+{
+    auto** after = static_cast<CElementData**>(itemArg);
+    if (!after) return true;
+    if (!*after) return !(AsEMail() && HasAttr(Attr::Todo));
+    if (*after == this) *after = nullptr;
+    return true;
+}
+
+bool CElementData::CollectAddressesVisitor(void* list)
+{
+    if (list) ExtractEmailAddresses(m_strCaption, *static_cast<std::set<std::string>*>(list));
+    return true;
+}
+
+// ---- Bookmarks ----------------------------------------------------------------------------------
+
+CElementData* CElementData::FindNextBookmark(CElementData* topic, bool flag)
+{
+    if (topic) return HasAttr(Attr::Bookmark) && IsShownInSelector() ? this : nullptr;
+    return m_pParent ? m_pParent->FindNextBookmark(this, flag) : nullptr;
+}
+
+CElementData* CElementData::FindBookmarks(bool fromTop)
+{
+    COurWaitCursor wait("Looking for Bookmarks ...");
+    CElementData* found = m_pParent ? m_pParent->FindNextBookmark(this, true) : nullptr;
+    if (!found) {
+        CElementData* root = GetElementHost().GetRootFile();
+        if (root) found = fromTop ? root->FindNextBookmark(root, true) : root->FindNextBookmark(nullptr, true);
+    }
+    if (!found) {
+        GetElementHost().Beep();
+        return nullptr;
+    }
+    found->MakeCurrent(false, false, 0);
+    return found;
+}
+
+void CElementData::ToggleBookmark()
+{
+    {
+        CElementAutoLock lock(this);
+        GetElementUndoHost().RecordUndo(140, this);
+        m_dwAttributes ^= Attr::Bookmark;
+        SetModified(true);
+    }
+    IElementSelectorHost& selector = GetElementSelectorHost();
+    selector.RefreshSelectorLine(this);
+    selector.RedrawSelector();
+}
+
+// ---- Checkmarks and the default template ------------------------------------------------------
+
+bool CElementData::ToggleCheckmarkTicked()
+{
+    if (HasAttr(Attr::CheckmarkShown) && !IsReadOnly(true)) {
+        {
+            CElementAutoLock lock(this);
+            m_dwAttributes ^= Attr::CheckmarkChecked;
+        }
+        SetChanged(true, true);
+    }
+    return HasAttr(Attr::CheckmarkChecked);
+}
+
+void CElementData::SetDefaultTemplateFlag(bool on)
+{
+    const ElementKindInfo* kind = FindElementKind(GetRuntimeClass()->m_lpszClassName);
+    if (!kind || !kind->takesPartInTemplates || HasDefaultTemplate() == on) return;
+    const int index = GetDefaultTemplateIndex();
+    if (index < 0 || index >= DEFTPL_COUNT) return;
+    DefaultTemplates[index] = on ? this : nullptr;
+    SetChanged(false, true);
+    if (on && !AsForm()) ResetSavedPos();
+}

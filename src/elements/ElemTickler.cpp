@@ -1,0 +1,183 @@
+#include "elements/ElemTickler.h"
+
+#include <new>
+
+#include "elements/ElemData.h"
+#include "elements/ElemDataInternal.h"
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Threads.h"
+
+KV_IMPLEMENT_SERIAL(CElemTickler, CObject, 0)
+
+namespace {
+
+CTicklerMoves g_ticklerMoves;
+
+int TicklerVersion(const CArchive& ar)
+{
+    const int v = ar.IsStoring() ? GetWriteVersion() : GetReadVersion();
+    return v > 0 ? v : KvbCurrentVersion;
+}
+
+uint32_t DueAsCompactDate(CTime due)
+{
+    if (due.GetTime() == 0) return 0;
+    CCalDate date;
+    date.SetFromTime(std::time_t(due.GetTime()));
+    return date.Value();
+}
+
+CTime CompactDateAsDue(uint32_t value)
+{
+    const CCalDate date = CCalDate::FromValue(value);
+    if (date.IsEmpty()) return CTime();
+    return CTime(date.Year(), date.Month(), date.Day(), 0, 0, 0);
+}
+
+CElemTickler* OwnTickler(const CElementData* item) { return dynamic_cast<CElemTickler*>(item->GetTickler()); }
+
+} // namespace
+
+// ---- The record ------------------------------------------------------------------------------
+
+void CElemTickler::CopyFrom(const CElemTickler& other)
+{
+    due = other.due;
+    moveToTop = other.moveToTop;
+    reserved = other.reserved;
+    secondDate = other.secondDate;
+}
+
+bool CElemTickler::IsSameAs(const CElemTickler& other) const
+{
+    return due == other.due && moveToTop == other.moveToTop && reserved == other.reserved &&
+           secondDate == other.secondDate;
+}
+
+void CElemTickler::Serialize(CArchive& ar)
+{
+    const bool compactDue = TicklerVersion(ar) < 'M';
+    if (ar.IsStoring()) {
+        ar << (compactDue ? DueAsCompactDate(due) : uint32_t(due.GetTime()));
+        ar << moveToTop << reserved << secondDate.Value();
+        return;
+    }
+    uint32_t dueValue = 0, second = 0;
+    ar >> dueValue >> moveToTop >> reserved >> second;
+    due = compactDue ? CompactDateAsDue(dueValue) : CTime(dueValue);
+    secondDate = CCalDate::FromValue(second);
+}
+
+CTicklerOptions& GetTicklerOptions()
+{
+    static CTicklerOptions options;
+    return options;
+}
+
+void SetTicklerMoves(const CTicklerMoves& moves) { g_ticklerMoves = moves; }
+
+// ---- The item's tickler ------------------------------------------------------------------------
+
+bool CElementData::SetTickler(const CElemTickler* tickler)
+{
+    if (!tickler) {
+        AdoptTickler(nullptr);
+        return false;
+    }
+    if (CElemTickler* own = OwnTickler(this)) {
+        own->CopyFrom(*tickler);
+        return true;
+    }
+    AdoptTickler(new (std::nothrow) CElemTickler(*tickler));
+    return m_pTickler != nullptr;
+}
+
+bool CElementData::GetTicklerTime(CTime& due) const
+{
+    const CElemTickler* own = OwnTickler(this);
+    if (!own) return false;
+    due = own->due;
+    return true;
+}
+
+bool CElementData::SetTicklerTime(const CTime* due)
+{
+    if (!due) {
+        AdoptTickler(nullptr);
+        SetModified(true);
+        return true;
+    }
+    const CTicklerOptions& options = GetTicklerOptions();
+    CElemTickler made;
+    if (const CElemTickler* own = OwnTickler(this))
+        made.CopyFrom(*own);
+    else
+        made.moveToTop = options.moveWhenDue ? 1 : 0;
+    made.due = *due;
+    SetTickler(&made);
+    if (HasAttr(Attr::Todo)) {
+        SetTodo(false);
+        m_dwAttributes &= ~Attr::Bit29;
+    }
+    SetModified(true);
+    if (options.moveWhenSet) MoveToTicklerItems();
+
+    IElementHost& host = GetElementHost();
+    if (options.calendarTask && host.HasMainCalendar()) {
+        if (IsReadOnly(false)) {
+            host.Beep();
+        } else {
+            IElementSelectorHost& selector = GetElementSelectorHost();
+            selector.LockSelectorRedraw(true);
+            SetLinkId(NewUniqueElementId());
+            m_dwAttributes |= Attr::Linked;
+            SetModified(true);
+            selector.LockSelectorRedraw(false);
+            std::string text = GetDisplayCaption(-1, false);
+            if (text.empty()) text = "Selector Tickler";
+            host.AddTicklerTask(this, text, *due, m_dwLinkId);
+        }
+    }
+    return true;
+}
+
+bool CElementData::SetTicklerTimeVisitor(void* due)
+{
+    SetTicklerTime(static_cast<const CTime*>(due));
+    return true;
+}
+
+bool CElementData::MoveToTicklerItems()
+{
+    ASSERT(m_pTickler);
+    if (!m_pParent || !g_ticklerMoves.toTicklerItems) return false;
+    return g_ticklerMoves.toTicklerItems(this);
+}
+
+bool CElementData::FireTicklerVisitor(void* now)
+{
+    const CElemTickler* own = OwnTickler(this);
+    if (!own) return true;
+    const CTime time = now ? *static_cast<const CTime*>(now) : CTime(elements_detail::CurrentSeconds());
+    if (time < own->due || IsReadOnly(false)) return true;
+
+    IElementSelectorHost& selector = GetElementSelectorHost();
+    selector.LockSelectorRedraw(true);
+    if (CanBeTodo()) {
+        SetTodo(true);
+        selector.RefreshSelectorLine(this);
+    }
+    const bool move = own->moveToTop != 0;
+    AdoptTickler(nullptr);
+    SetChanged(true, true);
+    CElementData* parent = m_pParent;
+    if (move && parent && !parent->HasState(State::HoldsLockSlot) && !AsRecord() && !AsField() && !AsColumn()) {
+        if (parent == GetElementHost().GetRootFile())
+            PlaceToTop(false);
+        else if (g_ticklerMoves.toRootTop)
+            g_ticklerMoves.toRootTop(this);
+    }
+    selector.LockSelectorRedraw(false);
+    return true;
+}

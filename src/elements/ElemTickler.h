@@ -1,0 +1,50 @@
+#pragma once
+// CElemTickler: an item's dated reminder, archived with the element record; and the tickler
+// options of the program.
+
+#include <cstdint>
+
+#include "foundation/CalDate.h"
+#include "platform/Archive.h"
+#include "platform/Time.h"
+
+class CElementData;
+
+class CElemTickler : public CObject
+{
+    KV_DECLARE_SERIAL(CElemTickler)
+
+public:
+    CElemTickler() = default;
+    CElemTickler(const CElemTickler& other) : CObject(), due(other.due), moveToTop(other.moveToTop),
+        reserved(other.reserved), secondDate(other.secondDate) {}
+    CElemTickler& operator=(const CElemTickler& other) { CopyFrom(other); return *this; }
+
+    void CopyFrom(const CElemTickler& other);
+    bool IsSameAs(const CElemTickler& other) const;
+    // 13 bytes in every version; before 'M' the due time is a compact date (local midnight).
+    void Serialize(CArchive& ar) override;
+    static constexpr int32_t GetArchiveSize() { return 13; }
+
+    CTime due;
+    uint8_t moveToTop = 1;
+    int32_t reserved = 0;
+    CCalDate secondDate;
+};
+
+// The program's tickler options: the move-when-due value of a new tickler, moving an item to
+// "Tickler Items" when its tickler is set, and a calendar task made for it.
+struct CTicklerOptions {
+    bool moveWhenDue = true;
+    bool moveWhenSet = false;
+    bool calendarTask = false;
+};
+CTicklerOptions& GetTicklerOptions();
+
+// The topic operations the tickler rules use (the topics register them): the move of an item
+// into "Tickler Items", and of a due item to the top line of the root.
+struct CTicklerMoves {
+    bool (*toTicklerItems)(CElementData* item) = nullptr;
+    void (*toRootTop)(CElementData* item) = nullptr;
+};
+void SetTicklerMoves(const CTicklerMoves& moves);
