@@ -8,7 +8,7 @@
 #include <wx/dc.h>
 #include <wx/font.h>
 
-#include "views/FontMetrics.h"
+#include "foundation/FontMetrics.h"
 
 wxFont FontFromLogFont(const LOGFONT& font, int ppiY);
 // The text of code-page bytes for drawing in a face (symbol faces map to their glyphs).
