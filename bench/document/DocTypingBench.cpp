@@ -32,7 +32,7 @@
 #include "views/DCPool.h"
 #include "views/DocLayout.h"
 #include "views/DocViewHosts.h"
-#include "views/FontMetrics.h"
+#include "foundation/FontMetrics.h"
 
 namespace fs = std::filesystem;
 

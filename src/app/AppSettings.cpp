@@ -20,6 +20,7 @@
 #include "elements/ElemOptions.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DateUtil.h"
+#include "foundation/FontUtil.h"
 #include "foundation/IniFile.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
@@ -78,20 +79,10 @@ constexpr const char* kSkipKeys[] = {
     "CollectionData_warningIntegrationSkip",     "CollectionData_answerIntegrationSkip"};
 constexpr int kSkipDefaults[] = {1, 1, 1, 1, 1, 1};
 
-int MulDiv(int number, int numerator, int denominator)
-{
-    long long product = static_cast<long long>(number) * numerator;
-    long long half = denominator / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
-}
-
 LOGFONT MakeFont(const char* face, int points, int pixelsPerInch)
 {
-    LOGFONT font{};
-    font.lfHeight = -MulDiv(points, pixelsPerInch, 72);
-    font.lfWeight = 400;
-    font.lfCharSet = DEFAULT_CHARSET;
-    std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
+    LOGFONT font;
+    MakeLogFont(font, face, points, pixelsPerInch);
     return font;
 }
 

@@ -41,8 +41,6 @@ public:
     virtual bool IsEditingInPlace() { return false; }
     virtual void EndEdit() {}
     virtual void BeginEdit() {}
-    // false freezes the drawing, true thaws; nested.
-    virtual void LockRedraw(bool /*unlock*/) {}
     virtual void ClearSelection() {}
     // Deletes the selected items (mode 0), the current column (1), the current cell text (2)
     // or only their links (3).
@@ -52,16 +50,6 @@ public:
 };
 ICommandSelectorHost& GetCommandSelectorHost();
 ICommandSelectorHost* SetCommandSelectorHost(ICommandSelectorHost* host);
-
-// Freezes the selector's drawing for its scope.
-class CSelectorRedrawFreeze
-{
-public:
-    CSelectorRedrawFreeze() { GetCommandSelectorHost().LockRedraw(false); }
-    ~CSelectorRedrawFreeze() { GetCommandSelectorHost().LockRedraw(true); }
-    CSelectorRedrawFreeze(const CSelectorRedrawFreeze&) = delete;
-    CSelectorRedrawFreeze& operator=(const CSelectorRedrawFreeze&) = delete;
-};
 
 // The item whose right-click menu issued the command being run, null for the menu bar, the
 // toolbars and the accelerators.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "commands/CommandSupport.h"
 #include "elements/ElemHost.h"
 #include "elements/ElemOptions.h"
 #include "foundation/AppUtil.h"
@@ -155,7 +156,7 @@ void DeleteItemsSilently(const std::vector<CElementData*>& items, int mode)
 {
     std::vector<CElementRef> refs(items.begin(), items.end());
     COurWaitCursor wait("Deleting...", 0, uint32_t(refs.size()));
-    CSelectorRedrawFreeze freeze;
+    CRedrawLock freeze(GetCommandScope().lines);
     BeginUndoStep();
     for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
         CElementData* item = it->Get();

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "commands/CommandSupport.h"
 #include "foundation/AppUtil.h"
 #include "foundation/WaitCursor.h"
 #include "topics/Undo.h"
@@ -30,7 +31,7 @@ std::string Perform(const CUndoDirection& direction)
         return std::string();
     std::string text;
     {
-        CSelectorRedrawFreeze freeze;
+        CRedrawLock freeze(GetCommandScope().lines);
         text = direction.name() + direction.done;
         try {
             if (!direction.perform())

@@ -14,17 +14,6 @@
 
 namespace {
 
-// Points and logical heights at the screen resolution of the foundation's font helpers, and
-// the completion of a logical font without searching the installed families.
-int MulDiv(int a, int b, int c) { return static_cast<int>(std::lround(static_cast<double>(a) * b / c)); }
-int HeightToPoints(int height) { return -MulDiv(height, 72, GetScreenPixelsPerInch()); }
-int PointsToHeight(int points) { return -MulDiv(points, GetScreenPixelsPerInch(), 72); }
-void PrepareLogFont(LOGFONT& font, bool /*searchFamilies*/)
-{
-    font.lfCharSet = DEFAULT_CHARSET;
-    font.lfPitchAndFamily = 0; // DEFAULT_PITCH
-}
-
 constexpr COLORREF kPalette[kPaletteSize] = {
     RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
     RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(128, 128, 128),

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstddef>
 #include <cstring>
 
 #include "foundation/DocumentTextHost.h"
@@ -11,10 +12,81 @@
 namespace {
 
 std::atomic<int> g_pixelsPerInch{96};
+std::atomic<FontFamilyLister> g_fontLister{nullptr};
 
-int MulDiv(int a, int b, int c) { return static_cast<int>(std::lround(static_cast<double>(a) * b / c)); }
+std::vector<CInstalledFont> InstalledFonts(const char* face)
+{
+    const FontFamilyLister lister = g_fontLister.load();
+    return lister && face ? lister(face) : std::vector<CInstalledFont>();
+}
 
 } // namespace
+
+int MulDiv(int number, int numerator, int denominator)
+{
+    if (denominator == 0)
+        return -1;
+    long long product = static_cast<long long>(number) * numerator;
+    long long divisor = denominator;
+    if (divisor < 0) {
+        product = -product;
+        divisor = -divisor;
+    }
+    const long long half = divisor / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / divisor : -((-product + half) / divisor));
+}
+
+int PointsToHeight(int points) { return -MulDiv(points, GetScreenPixelsPerInch(), 72); }
+int HeightToPoints(int height) { return -MulDiv(height, 72, GetScreenPixelsPerInch()); }
+
+void MakeLogFont(LOGFONT& font, const char* face, int points, int pixelsPerInch)
+{
+    font = LOGFONT{};
+    font.lfHeight = -MulDiv(points, pixelsPerInch, 72);
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    if (face)
+        std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
+}
+
+void SetLogFontDefaults(LOGFONT& font)
+{
+    font.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    font.lfQuality = DEFAULT_QUALITY;
+}
+
+void PrepareLogFont(LOGFONT& font, bool complete)
+{
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfPitchAndFamily = DEFAULT_PITCH;
+    if (!complete)
+        return;
+    char face[LF_FACESIZE + 1] = {};
+    std::memcpy(face, font.lfFaceName, LF_FACESIZE);
+    const std::vector<CInstalledFont> fonts = InstalledFonts(face);
+    if (!fonts.empty())
+        font.lfPitchAndFamily = fonts.front().pitchAndFamily;
+}
+
+bool SameLogFont(const LOGFONT& a, const LOGFONT& b)
+{
+    return std::memcmp(&a, &b, offsetof(LOGFONT, lfFaceName)) == 0 &&
+           std::strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+
+bool IsTrueTypeFamily(const char* face)
+{
+    bool trueType = false;
+    for (const CInstalledFont& font : InstalledFonts(face)) {
+        trueType = font.trueType;
+        if (!trueType)
+            break;
+    }
+    return trueType;
+}
+
+void SetFontFamilyLister(FontFamilyLister lister) { g_fontLister.store(lister); }
 
 void SetScreenPixelsPerInch(int ppi)
 {

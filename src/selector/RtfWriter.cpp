@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kShown = 2;
 
-int PointsOfHeight(int height) { return int(std::lround(-double(height) * 72 / GetScreenPixelsPerInch())); }
-
 std::string FaceOf(const LOGFONT& font) { return std::string(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName)); }
 
 int Twips(double inches) { return int(inches * 1440); }
@@ -118,9 +116,9 @@ void CRtfExport::BeginDocument(CElementData* element)
         m_fonts[0].face = FaceOf(base);
         m_fonts[0].family = RtfFamilyWord(base.lfPitchAndFamily);
         m_fonts[0].charset = base.lfCharSet;
-        m_size = PointsOfHeight(base.lfHeight);
+        m_size = HeightToPoints(base.lfHeight);
     } else {
-        m_size = PointsOfHeight(noteFont.lfHeight);
+        m_size = HeightToPoints(noteFont.lfHeight);
     }
     Write("\\pard\\f0\\fs" + std::to_string(2 * m_size) + (m_mode ? "\\sa120" : "") + " ");
     ExportElement(element);

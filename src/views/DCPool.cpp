@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/AppUtil.h"
+#include "foundation/FontUtil.h"
 
 namespace {
 void CheckFailed(int line)
@@ -12,12 +13,6 @@ void CheckFailed(int line)
         ReportAssertFailure("DocView", __FILE__, line);
 }
 } // namespace
-
-bool SameLogFont(const LOGFONT& a, const LOGFONT& b)
-{
-    return std::memcmp(&a, &b, offsetof(LOGFONT, lfFaceName)) == 0 &&
-           std::strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
-}
 
 CDCPool& TheDCPool()
 {

@@ -6,9 +6,7 @@
 
 #include <memory>
 
-#include "views/FontMetrics.h"
-
-bool SameLogFont(const LOGFONT& a, const LOGFONT& b);
+#include "foundation/FontMetrics.h"
 
 class CDCPool
 {

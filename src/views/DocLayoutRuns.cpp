@@ -214,8 +214,9 @@ int CDocLayout::FitRun(const char* run, int length, int widthLimit, int x, int l
             count = length;
             used = dc->TextExtent(run, length);
         } else {
-            count = FitTextToWidth(*dc, widthLimit - x, run, length,
-                                   wholeWordsOnly ? FIT_WHOLE_WORDS : FIT_WORDS_ELSE_CHARS, &used);
+            count = FitTextToWidth(*dc, widthLimit - x, run, length, nullptr, &used,
+                                   wholeWordsOnly ? FIT_WHOLE_WORDS : FIT_WORDS_ELSE_CHARS,
+                                   TheDCPool().GetTextMetrics().tmAveCharWidth);
         }
         break;
     case RUN_TAB: {

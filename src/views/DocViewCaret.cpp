@@ -148,7 +148,7 @@ int CDocLayout::PositionAtX(int line)
             const int width = dc->TextExtent(run, runLength);
             if (column < x + width) {
                 int used = 0;
-                const int k = FitTextToWidth(*dc, std::max(0, column - x), run, runLength, FIT_ANYWHERE, &used);
+                const int k = FitTextToWidth(*dc, std::max(0, column - x), run, runLength, nullptr, &used, FIT_ANYWHERE);
                 const int candidate = runStart + k;
                 if (candidate >= lastPos) {
                     result = lastPos;

@@ -45,7 +45,6 @@ class CTestCommandSelectorHost : public ICommandSelectorHost
 {
 public:
     std::vector<CElementData*> GetSelectedItems() override { return selected; }
-    void LockRedraw(bool unlock) override { depth += unlock ? -1 : 1; }
     void ClearSelection() override { selected.clear(); }
     void DeleteSelection(int mode) override
     {
@@ -58,7 +57,6 @@ public:
     std::vector<CElementData*> selected;
     std::vector<int> deleteModes;
     std::vector<CElementData*> captionEdits;
-    int depth = 0;
 };
 
 class MainCommandTest : public ::testing::Test

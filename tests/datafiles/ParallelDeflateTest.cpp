@@ -7,27 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "support/RandomWords.h"
 
-// Text of made-up words, compressible about as much as notes are.
-std::vector<std::uint8_t> Words(std::size_t size, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::vector<std::string> vocabulary;
-    for (int i = 0; i < 3000; ++i) {
-        std::string word(2 + rng() % 9, ' ');
-        for (char& c : word)
-            c = char('a' + rng() % 26);
-        vocabulary.push_back(word + ' ');
-    }
-    std::vector<std::uint8_t> out;
-    while (out.size() < size) {
-        const std::string& word = vocabulary[rng() % vocabulary.size()];
-        out.insert(out.end(), word.begin(), word.end());
-    }
-    out.resize(size);
-    return out;
-}
+namespace {
 
 // Deflates the input in pieces of the given size.
 std::vector<std::uint8_t> Deflate(const std::vector<std::uint8_t>& input, unsigned threads, std::size_t blockSize,
@@ -67,7 +49,7 @@ TEST(ParallelDeflateTest, ZlibsInflateReadsEveryBlockCutBackUnchanged)
             for (const std::size_t piece : {std::size_t(1), std::size_t(333), std::size_t(5000)}) {
                 SCOPED_TRACE("threads " + std::to_string(threads) + ", size " + std::to_string(size) + ", piece " +
                              std::to_string(piece));
-                const auto input = Words(size, unsigned(size));
+                const auto input = RandomWords(size, unsigned(size));
                 std::uint64_t totalOut = 0;
                 const auto stream = Deflate(input, threads, block, piece, &totalOut);
                 EXPECT_EQ(totalOut, stream.size());
@@ -79,7 +61,7 @@ TEST(ParallelDeflateTest, ZlibsInflateReadsEveryBlockCutBackUnchanged)
 
 TEST(ParallelDeflateTest, BlocksOnManyThreadsCostUnderOnePercentOverOneZlibStream)
 {
-    const auto input = Words(4 << 20, 3);
+    const auto input = RandomWords(4 << 20, 3);
     const auto stream = Deflate(input, 4, CParallelDeflate::DefaultBlockSize, 70000);
     std::vector<std::uint8_t> back;
     ASSERT_TRUE(ZlibInflate(stream, back, input.size()));
@@ -95,7 +77,7 @@ TEST(ParallelDeflateTest, BlocksOnManyThreadsCostUnderOnePercentOverOneZlibStrea
 
 TEST(ParallelDeflateTest, AFailingSinkEndsTheStreamWithItsError)
 {
-    const auto input = Words(50000, 9);
+    const auto input = RandomWords(50000, 9);
     int calls = 0;
     CParallelDeflate deflater(Z_DEFAULT_COMPRESSION, 3,
                               [&calls](const std::uint8_t*, std::size_t) {

@@ -9,29 +9,11 @@
 #include <vector>
 
 #include "datafiles/ParallelDeflate.h"
+#include "support/RandomWords.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes Words(std::size_t size, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::vector<std::string> vocabulary;
-    for (int i = 0; i < 3000; ++i) {
-        std::string word(2 + rng() % 9, ' ');
-        for (char& c : word)
-            c = char('a' + rng() % 26);
-        vocabulary.push_back(word + ' ');
-    }
-    Bytes out;
-    while (out.size() < size) {
-        const std::string& word = vocabulary[rng() % vocabulary.size()];
-        out.insert(out.end(), word.begin(), word.end());
-    }
-    out.resize(size);
-    return out;
-}
 
 Bytes Noise(std::size_t size, unsigned seed)
 {
@@ -188,7 +170,7 @@ const Damage kDamages[] = {
 
 TEST(ParallelInflateTest, GivesWhatOneInflateGivesOfEveryStream)
 {
-    const Bytes text = Words(3 << 20, 5);
+    const Bytes text = RandomWords(3 << 20, 5);
     for (const StreamKind& kind : kStreamKinds) {
         const Bytes stream = kind.make(text);
         for (const Damage& damage : kDamages) {
@@ -209,7 +191,7 @@ TEST(ParallelInflateTest, GivesWhatOneInflateGivesOfEveryStream)
 
 TEST(ParallelInflateTest, ReadErrorComesAfterTheBytesBeforeIt)
 {
-    const Bytes text = Words(2 << 20, 8);
+    const Bytes text = RandomWords(2 << 20, 8);
     const Bytes stream = DeflateInBlocks(text);
     std::size_t at = 0;
     CParallelInflate inflater(
@@ -236,7 +218,7 @@ TEST(ParallelInflateTest, ReadErrorComesAfterTheBytesBeforeIt)
 
 TEST(ParallelInflateTest, StopsCleanlyWhenTheReaderLeavesEarly)
 {
-    const Bytes stream = DeflateInBlocks(Words(2 << 20, 9));
+    const Bytes stream = DeflateInBlocks(RandomWords(2 << 20, 9));
     for (int chunks : {0, 1, 3}) {
         CParallelInflate inflater(
             [&, at = std::size_t(0)](std::uint8_t* bytes, std::size_t count) mutable {

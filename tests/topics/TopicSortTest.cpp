@@ -149,8 +149,10 @@ TEST_P(TopicCaptionSort, TheTopChildDecidesHowCaptionsCompare)
     const int changed = topic->Sort(SK_CAPTION, c.ascending, false, false);
     EXPECT_EQ(TopDown(topic), c.after);
     EXPECT_EQ(changed, c.before != c.after ? 1 : 0);
-    if (changed)
-        for (int i = 0; i < topic->GetChildCount(0); ++i) EXPECT_EQ(topic->GetChild(i, 0)->GetIndexInParent(), i);
+    if (changed) {
+        for (int i = 0; i < topic->GetChildCount(0); ++i)
+            EXPECT_EQ(topic->GetChild(i, 0)->GetIndexInParent(), i);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

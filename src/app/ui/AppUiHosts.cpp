@@ -10,6 +10,7 @@
 #include "elements/ElemHost.h"
 #include "foundation/Messages.h"
 #include "foundation/ui/FileDlg.h"
+#include "foundation/ui/FontFamilies.h"
 #include "foundation/ui/GenericDialog.h"
 #include "foundation/ui/WxMessageHost.h"
 #include "foundation/ui/dMessage.h"
@@ -107,6 +108,7 @@ void InstallProgramUiHosts()
     static CWxDataFileHost dataFiles;
     static CWxElementHost elements;
     InstallWxMessageHost();
+    SetFontFamilyLister(ListInstalledFonts);
     SetDataFileHost(&dataFiles);
     SetElementHost(&elements);
 }

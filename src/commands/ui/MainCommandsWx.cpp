@@ -36,11 +36,6 @@ public:
         if (CSelector* selector = Selector(); selector && !selector->IsEditing())
             selector->BeginEdit();
     }
-    void LockRedraw(bool unlock) override
-    {
-        if (CSelector* selector = Selector())
-            selector->LockRedraw(unlock);
-    }
     void ClearSelection() override
     {
         if (CSelector* selector = Selector())

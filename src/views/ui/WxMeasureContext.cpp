@@ -68,24 +68,6 @@ wxString TextForFace(const char* text, int length, const char* face)
     return out;
 }
 
-wxFont FontFromLogFont(const LOGFONT& font, int ppiY)
-{
-    int pixels = font.lfHeight < 0 ? -font.lfHeight : font.lfHeight;
-    if (pixels == 0)
-        pixels = 10 * ppiY / 72;
-    wxString face = wxString::FromUTF8(font.lfFaceName);
-    // Symbol faces draw through their Unicode glyphs in an ordinary face.
-    if (face.IsEmpty() || face.IsSameAs("Symbol", false) || face.IsSameAs("WingDings", false))
-        face = "Liberation Sans";
-    wxFontInfo info(wxSize(0, pixels));
-    info.FaceName(face);
-    info.Weight(font.lfWeight > 0 ? font.lfWeight : wxFONTWEIGHT_NORMAL);
-    info.Italic(font.lfItalic != 0);
-    info.Underlined(font.lfUnderline != 0);
-    info.Strikethrough(font.lfStrikeOut != 0);
-    return wxFont(info);
-}
-
 CWxMeasureContext::CWxMeasureContext(wxDC* dc, bool printer) : m_dc(dc), m_printer(printer)
 {
     m_ppi = dc->GetPPI();

@@ -8,9 +8,9 @@
 #include <wx/dc.h>
 #include <wx/font.h>
 
-#include "views/FontMetrics.h"
+#include "foundation/FontMetrics.h"
+#include "foundation/ui/FontDialog.h"
 
-wxFont FontFromLogFont(const LOGFONT& font, int ppiY);
 // The text of code-page bytes for drawing in a face (symbol faces map to their glyphs).
 wxString TextForFace(const char* text, int length, const char* face);
 

@@ -58,23 +58,47 @@ TEST_F(MessageBoxTest, FiveButtonQuestionAnsweredThroughTheHook)
     EXPECT_TRUE(defaultFocused);
 }
 
-// Sends an xdotool key sequence to the box titled title once it is on screen. A box the keys did
-// not close is ended with -1 after a while, so that a lost key fails the test instead of hanging it.
+dlgMessage* FindBox(const std::string& title)
+{
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* box = dynamic_cast<dlgMessage*>(top); box && box->IsModal() && box->GetTitle() == title)
+            return box;
+    return nullptr;
+}
+
+// Asked from the test's key thread: whether the box is up with the focus on one of its controls.
+bool BoxHasFocus(const std::string& title)
+{
+    auto focused = std::make_shared<std::atomic<bool>>(false);
+    PostToUiThreadAndWait(
+        [focused, title] {
+            dlgMessage* box = FindBox(title);
+            wxWindow* focus = wxWindow::FindFocus();
+            *focused = box && focus && wxGetTopLevelParent(focus) == box;
+        },
+        1000);
+    return *focused;
+}
+
+// Sends an xdotool key sequence to the box titled title once it is on screen and holds the focus
+// (keys sent before GTK gave the box its focus are lost). A box the keys did not close is ended
+// with -1 after a while, so that a lost key fails the test instead of hanging it.
 class KeysAtBox
 {
 public:
     KeysAtBox(const std::string& title, const std::string& keys)
         : m_thread([this, title, keys] {
+              for (int i = 0; i < 1000 && !*m_answered && !BoxHasFocus(title); ++i)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
               XDoTool("search --sync --name '^" + title + "$' windowfocus --sync %@ key --delay 50 " + keys +
                       " >/dev/null 2>&1");
-              for (int i = 0; i < 300 && !*m_answered; ++i)
+              for (int i = 0; i < 1000 && !*m_answered; ++i)
                   std::this_thread::sleep_for(std::chrono::milliseconds(10));
               PostToUiThread([answered = m_answered, title] {
                   if (*answered)
                       return;
-                  for (wxWindow* top : wxTopLevelWindows)
-                      if (auto* box = dynamic_cast<dlgMessage*>(top); box && box->IsModal() && box->GetTitle() == title)
-                          box->EndModal(-1);
+                  if (dlgMessage* box = FindBox(title))
+                      box->EndModal(-1);
               });
           })
     {

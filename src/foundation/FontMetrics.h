@@ -1,10 +1,12 @@
 #pragma once
-// The one interface through which the editor measures text: a device context with one
-// selected font, its metrics and the advance width of each byte. The window code supplies a
-// wx (Pango) context; CFixedMetricsContext gives fixed, predictable numbers for tests.
+// The one interface through which text is measured: a device context with one selected font,
+// its metrics and the advance width of each byte. The window code supplies a wx (Pango)
+// context; CFixedMetricsContext gives fixed, predictable numbers for tests. Fitting and
+// wrapping text to a pixel width work on it.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/LogFont.h"
 
@@ -49,12 +51,28 @@ public:
     int TextExtent(const std::string& text) { return TextExtent(text.data(), static_cast<int>(text.size())); }
 };
 
+// Tab stops in pixels: none (null or empty) expands tabs every eight average character widths,
+// one value every that many pixels, several values at the listed positions (a tab beyond the
+// last one is as wide as a blank).
+using TabStops = std::vector<int>;
+
+// Width of length bytes of text drawn from x = 0, tabs expanded at the stops.
+int TabbedTextExtent(IMeasureContext& dc, const char* text, int length, const TabStops* tabStops,
+                     int averageCharWidth);
+
 // Fitting modes of FitTextToWidth.
 enum { FIT_ANYWHERE = 0, FIT_WORDS_ELSE_CHARS = 1, FIT_WHOLE_WORDS = 2 };
 
-// How many characters of text fit into width in the context's font; their width in used.
-// Word mode breaks after a blank or before one; anywhere mode takes as many as fit.
-int FitTextToWidth(IMeasureContext& dc, int width, const char* text, int length, int mode, int* used);
+// How many leading characters of text (length -1: up to its zero) fit into width; their width in
+// used (may be null). Anywhere mode gives the most that fit; the word modes settle on a word end
+// (words-else-chars falls back to characters when no word end fits, whole-words gives 0). An
+// average character width of 0 or less is read from the context's metrics.
+int FitTextToWidth(IMeasureContext& dc, int width, const char* text, int length, const TabStops* tabStops,
+                   int* used, int mode, int averageCharWidth = 0);
+
+// Breaks text into lines that fit width: LF is dropped, lines end with CR, a long line is cut
+// after its last blank that fits (inside a word when none does). Returns the lines written.
+int WrapTextToWidth(std::string& text, int width, IMeasureContext& dc, const TabStops* tabStops);
 
 // Fixed metrics: every byte is `charWidth` pixels of the selected height (a blank the same),
 // bold adds one pixel and `boldOverhang`, italic adds `italicOverhang`. Counts fonts made.
