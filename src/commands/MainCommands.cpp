@@ -12,9 +12,19 @@ const std::vector<CMainCommand>& GetMainCommands()
 {
     static const std::vector<CMainCommand> all = [] {
         std::vector<CMainCommand> list;
-        for (std::span<const CMainCommand> table : {EditCommands(), InsertCommands(), DeleteCommands(), ArrangeCommands(),
-                                                          ChangeTypeCommands(), AttributeToggleCommands(),
-                                                          FileCommands(), SelectorSizeCommands()})
+        // One table a line.
+        const std::span<const CMainCommand> tables[] = {
+            EditCommands(),
+            InsertCommands(),
+            DeleteCommands(),
+            ArrangeCommands(),
+            ChangeTypeCommands(),
+            AttributeToggleCommands(),
+            JoinSplitCommands(),
+            FileCommands(),
+            SelectorSizeCommands(),
+        };
+        for (std::span<const CMainCommand> table : tables)
             list.insert(list.end(), table.begin(), table.end());
         return list;
     }();

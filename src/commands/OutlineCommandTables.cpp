@@ -5,6 +5,7 @@
 #include "commands/ArrangeCommands.h"
 #include "commands/AttributeToggles.h"
 #include "commands/ChangeType.h"
+#include "commands/JoinSplit.h"
 #include "commands/PromoteDemote.h"
 
 namespace {
@@ -73,6 +74,24 @@ const CMainCommand kToggleCommands[] = {
     {ID_CHECKMARK, &RunToggle, &UpdateToggle, true},
 };
 
+void RunJoinSplit(int command)
+{
+    if (command == ID_JOIN)
+        OnJoin(GetCommandScope());
+    else
+        OnSplit(GetCommandScope());
+}
+
+void UpdateJoinSplit(int command, CItemCommandState& state)
+{
+    state.enabled = command == ID_JOIN ? OnUpdateJoin(GetCommandScope()) : OnUpdateSplit(GetCommandScope());
+}
+
+const CMainCommand kJoinSplitCommands[] = {
+    {ID_JOIN, &RunJoinSplit, &UpdateJoinSplit},
+    {ID_SPLIT, &RunJoinSplit, &UpdateJoinSplit},
+};
+
 } // namespace
 
 std::span<const CMainCommand> ArrangeCommands() { return kArrangeCommands; }
@@ -91,3 +110,5 @@ std::span<const CMainCommand> ChangeTypeCommands()
 }
 
 std::span<const CMainCommand> AttributeToggleCommands() { return kToggleCommands; }
+
+std::span<const CMainCommand> JoinSplitCommands() { return kJoinSplitCommands; }

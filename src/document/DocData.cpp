@@ -237,6 +237,14 @@ int CDocData::GetTextLength()
 
 std::string CDocData::GetTitle() { return GetDisplayCaption(-1, false); }
 
+std::string CDocData::GetTypeName() const
+{
+    CElementData* parent = GetParentElement();
+    if (parent && parent->AsForm() && (!parent->AsEMail() || IsEMailHeaderField()))
+        return "Field";
+    return "Note";
+}
+
 bool CDocData::IsModified(bool contentOnly) const
 {
     if (CElementData::IsModified(contentOnly))

@@ -57,6 +57,7 @@ public:
     int GetDefaultTemplateIndex() const override { return DEFTPL_NOTE; }
     int GetSettingsType() const override { return ET_NOTE; }
     std::string GetTitle() override;
+    std::string GetTypeName() const override; // "Field" inside a form, else "Note"
     int GetListImageNumber() const { return 4; }
 
     // Text state.
@@ -241,6 +242,15 @@ public:
     std::string GetUndoRedoMenuText(bool redo);
     bool OnEditUndo(); // false when the main window's item-level undo is to run
     bool OnEditRedo();
+
+    // ---- Joining and splitting notes (DocSplit.cpp) ----
+    // Appends another note's caption and text after the note delimiter; false for any other
+    // item, for notes with attachments and when the result would pass kMaxDocumentLength.
+    bool MergeFrom(CElementData* other) override;
+    // Cuts the text at every occurrence of the delimiter (commands between its characters
+    // skipped) into new notes inserted below this one in its parent, in order; the note stays.
+    // Answers the number of notes inserted.
+    int SplitAtDelimiter(const std::string& delimiter);
 
 protected:
     void EnsureBodyLoaded();
