@@ -63,7 +63,7 @@ bool SaveEverything()
 
 void IClosingHost::CommitPendingEdits()
 {
-    if (CElementData* current = GetCurrentElement())
+    if (CElementData* current = CElementData::CurrentElement)
         current->ExitEditMode();
 }
 

@@ -83,7 +83,7 @@ void CMainFrame::CreateBars()
         RequestExit();
         Close();
     });
-    SetCommandHandler(ID_FILE_REVERT, [] { RevertFile(GetCurrentElement()); });
+    SetCommandHandler(ID_FILE_REVERT, [] { RevertFile(CElementData::CurrentElement); });
     if (g_commandsInstaller)
         g_commandsInstaller(*this);
 }
@@ -130,7 +130,7 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
 {
     const int command = static_cast<int>(WxIdToCommand(event.GetId()));
     if (command == ID_FILE_REVERT) {
-        const CRevertFileState state = GetRevertFileState(GetCurrentElement(), false);
+        const CRevertFileState state = GetRevertFileState(CElementData::CurrentElement, false);
         event.Enable(state.enabled);
         event.SetText(CodePageToWx(state.text));
         return;

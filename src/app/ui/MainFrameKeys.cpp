@@ -52,7 +52,7 @@ void CMainFrame::OnCharHook(wxKeyEvent& event)
 
 void CMainFrame::SwitchFocusArea()
 {
-    CElementData* current = GetCurrentElement();
+    CElementData* current = CElementData::CurrentElement;
     if (IsInside(wxWindow::FindFocus(), m_workspace)) {
         if (current)
             current->ExitEditMode();
@@ -78,7 +78,7 @@ void CMainFrame::OnMenuOpen(wxMenuEvent& event)
     if (IsInside(focus, m_selectorPane))
         return;
     if (IsInside(focus, m_workspace)) {
-        if (CElementData* current = GetCurrentElement())
+        if (CElementData* current = CElementData::CurrentElement)
             current->UpdateUndoRedoMenu();
         return;
     }

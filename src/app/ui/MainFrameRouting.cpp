@@ -60,7 +60,7 @@ bool CMainFrame::TryBefore(wxEvent& event)
     wxWindow* focus = wxWindow::FindFocus();
     if (focus == this || !focus || wxGetTopLevelParent(focus) != this)
         focus = nullptr;
-    CElementData* current = GetCurrentElement();
+    CElementData* current = CElementData::CurrentElement;
     CElementData* root = GetElementHost().GetRootFile();
 
     CWindowTarget contextView(ViewWindowOf(GetContextElement(), false), event);
