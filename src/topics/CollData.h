@@ -188,6 +188,8 @@ public:
     virtual int GetCurrentChildIndex(int mode);
     virtual void InvalidateCurrentChild();
     virtual int GetFocusChildIndex(int mode);
+    // Making a child current activates the topics above it: each drops its current-child cache.
+    bool ActivateTopic() override;
     virtual int InsertChild(int index, CElementData* element, bool makeCurrent = false, uint8_t notifyMap = 1,
                             uint8_t markChanged = 1, int* outIndex = nullptr);
     virtual int AppendChild(CElementData* element, bool makeCurrent = false);

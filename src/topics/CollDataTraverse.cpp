@@ -150,6 +150,13 @@ void CCollectionData::InvalidateCurrentChild()
         parent->InvalidateCurrentChild();
 }
 
+bool CCollectionData::ActivateTopic()
+{
+    m_nCurrentChild = -2;
+    CElementData* parent = GetParentElement();
+    return !parent || parent->ActivateTopic();
+}
+
 int CCollectionData::GetFocusChildIndex(int mode)
 {
     const int current = GetCurrentChildIndex(3);

@@ -5,6 +5,7 @@
 
 #include "app/AppHosts.h"
 #include "app/Housekeeping.h"
+#include "app/ui/ItemWindowHost.h"
 #include "datafiles/Salvage.h"
 #include "datafiles/ui/RecoveryDlg.h"
 #include "elements/ElemHost.h"
@@ -85,7 +86,7 @@ public:
 };
 
 // The delete confirmation beside the application's element services.
-class CWxElementHost : public CAppElementHost
+class CWxElementHost : public CWxItemWindowHost
 {
 public:
     int ShowDeleteDialog(CDeleteDialogRequest& request) override

@@ -818,7 +818,22 @@ wxWindow* CDocElementView::CreateClientWindow()
     if (m_element && m_element->AsDocument())
         m_docView->AttachNote(m_element->AsDocument());
     m_docView->SetItemBackground(GetBackgroundColor());
+    // Bound after the editor's own handler, so it runs first: a click into a note that is not
+    // being edited enters edit mode, then the editor places the caret.
+    m_docView->Bind(wxEVT_LEFT_DOWN, &CDocElementView::OnEditorClick, this);
     return m_docView;
+}
+
+void CDocElementView::OnEditorClick(wxMouseEvent& event)
+{
+    if (m_element && m_docView && !m_docView->InEditMode()) {
+        CElementRef note(m_element);
+        m_element->EnterEditMode();
+        // Entering edit mode may reload a shared data file: the note and this view may be gone.
+        if (!note.Get() || !IsLiveView(this) || note->GetView() != this)
+            return;
+    }
+    event.Skip();
 }
 
 void CDocElementView::OnUpdateView(int) { if (m_docView) m_docView->OnUpdateView(); }

@@ -149,6 +149,8 @@ protected:
     wxWindow* CreateClientWindow() override;
 
 private:
+    void OnEditorClick(wxMouseEvent& event);
+
     CDocView* m_docView = nullptr;
 };
 
@@ -156,6 +158,10 @@ private:
 // out around the current item, the current item's view brought up to date. Called by the
 // application's idle work.
 void UpdateWorkspaceViews();
+
+// Gives the keyboard focus to the view of the item, or of its nearest ancestor with a view;
+// false when none has one.
+bool FocusElementView(CElementData* element);
 
 // Installs the item views' hosts: the element model's view host, the note views' hosts and the
 // measuring of the screen; measures the layout cell and the caption unit.

@@ -166,6 +166,16 @@ void UpdateWorkspaceViews()
         idle->OnIdleUpdate();
 }
 
+bool FocusElementView(CElementData* element)
+{
+    for (CElementData* e = element; e; e = e->GetParentElement())
+        if (CElementView* view = AsView(e->GetView())) {
+            view->SetViewFocus();
+            return true;
+        }
+    return false;
+}
+
 void InstallItemViewHosts()
 {
     static CWxElementViewHost host;

@@ -1,0 +1,41 @@
+#include "app/ui/ItemWindowHost.h"
+
+#include <wx/app.h>
+
+#include "app/ui/MainFRM.h"
+#include "elements/ElemData.h"
+#include "foundation/AppUtil.h"
+#include "views/ui/ElemView.h"
+
+namespace {
+
+CMainFrame* MainFrame()
+{
+    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    return top && !top->IsBeingDeleted() ? dynamic_cast<CMainFrame*>(top) : nullptr;
+}
+
+constexpr int kSelectorPane = 1;
+
+} // namespace
+
+void CWxItemWindowHost::FocusActivePane()
+{
+    if (GetActivePane() == kSelectorPane) {
+        CMainFrame* frame = MainFrame();
+        wxWindow* pane = frame ? frame->GetSelectorPane() : nullptr;
+        if (!pane)
+            return;
+        wxWindow* selector = pane->GetChildren().empty() ? pane : pane->GetChildren().front();
+        selector->SetFocus();
+        return;
+    }
+    if (!FocusElementView(CElementData::CurrentElement))
+        ASSERT_FAILED();
+}
+
+void CWxItemWindowHost::OnCurrentElementChanged(CElementData*, int)
+{
+    // The workspace update of the idle work opens the item's window.
+    wxWakeUpIdle();
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The element host's answers about item windows: the keyboard focus goes to the active pane
+// (the selector or the current item's window), and the workspace follows a new current item
+// at the next idle update.
+
+#include "app/AppHosts.h"
+
+class CWxItemWindowHost : public CAppElementHost
+{
+public:
+    void FocusActivePane() override;
+    void OnCurrentElementChanged(CElementData* element, int value) override;
+};

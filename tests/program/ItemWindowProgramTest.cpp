@@ -1,0 +1,113 @@
+// The running program opens the window of the item made current in the selector inside the
+// workspace; a click into a note's window lets typed keys into the note, saved with the file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "ProgramDriver.h"
+#include "ProgramFixtureFiles.h"
+
+using namespace program_test;
+
+namespace {
+
+// Count of dark pixels in a rectangle of the window: text drawn there shows as dark pixels.
+int DarkPixels(Display* display, Window window, int x, int y, int width, int height)
+{
+    XImage* image = XGetImage(display, window, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image)
+        return -1;
+    int dark = 0;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            const unsigned long pixel = XGetPixel(image, column, row);
+            const int sum = int((pixel >> 16) & 0xFF) + int((pixel >> 8) & 0xFF) + int(pixel & 0xFF);
+            if (sum < 200)
+                ++dark;
+        }
+    XDestroyImage(image);
+    return dark;
+}
+
+bool XDo(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
+
+bool Click(Window window, int x, int y)
+{
+    return XDo("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " + std::to_string(y) +
+               " click 1");
+}
+
+void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+// Closes the program by its window and waits for its end; false when it had to be killed.
+bool Quit(Display* display, Window window, pid_t pid)
+{
+    int status = 0;
+    SendDeleteWindow(display, window);
+    if (WaitForExit(pid, status, std::chrono::seconds(30)))
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    KillProgram(pid);
+    return false;
+}
+
+void TakeShot()
+{
+    if (const char* shot = std::getenv("KV_SHOT"))
+        std::system(("xwd -root -silent > " + std::string(shot)).c_str());
+}
+
+}  // namespace
+
+TEST(ProgramItemWindow, ANoteClickedInTheSelectorOpensAndTakesTypedText)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    CProgramFolders folders("kv-itemwindow-");
+    const std::string file = (folders.Data() / "Overview.kvb").string();
+
+    // The first run makes the root file; a note is then appended to it as another program would.
+    pid_t pid = StartProgram(folders, folders.Data());
+    Window window = WaitForWindow(display, "Korvane", pid, std::chrono::seconds(60));
+    if (!window)
+        KillProgram(pid);
+    ASSERT_TRUE(window) << "the main window did not appear";
+    ASSERT_TRUE(Quit(display, window, pid));
+    ASSERT_TRUE(AppendNoteToFile(file, "Shopping list", "milk and bread and butter and cheese"));
+
+    pid = StartProgram(folders, folders.Data());
+    window = WaitForWindow(display, "Korvane", pid, std::chrono::seconds(60));
+    if (!window) {
+        KillProgram(pid);
+        XCloseDisplay(display);
+        FAIL() << "the main window did not appear the second time";
+    }
+    Pause(2000);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    // The workspace: right of the selector, below the bars, above the status bar.
+    const int left = attributes.width / 3 + 20, top = 50;
+    const int width = attributes.width - left - 20, height = attributes.height - top - 40;
+    const int before = DarkPixels(display, window, left, top, width, height);
+
+    // The note is the root's first child: the second line of the selector.
+    EXPECT_TRUE(Click(window, 60, 100));
+    Pause(1500);
+    const int opened = DarkPixels(display, window, left, top, width, height);
+
+    // A click into the note's window, then keys typed as a person would.
+    EXPECT_TRUE(Click(window, left + width / 2, top + height / 2));
+    Pause(500);
+    EXPECT_TRUE(XDo("type --delay 40 ' zebra'"));
+    Pause(1000);
+    TakeShot();
+    const bool ended = Quit(display, window, pid);
+    XCloseDisplay(display);
+
+    EXPECT_GT(opened - before, 50) << "the note's text is drawn in the workspace after the click";
+    EXPECT_TRUE(ended) << "the program ended by its window";
+    // The click below the text put the caret at its end.
+    const std::string text = ReadNoteText(file, "Shopping list");
+    EXPECT_EQ(text.rfind("milk and bread and butter and cheese", 0), 0u) << text;
+    EXPECT_NE(text.find(" zebra"), std::string::npos) << text;
+}
