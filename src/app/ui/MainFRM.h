@@ -23,6 +23,7 @@ class CHousekeeping;
 class CMainFrameHosts;
 class IClosingHost;
 class IAppServicesHost;
+struct CAccelKey;
 
 // The selector's window, made as the only child of the selector pane, which keeps it filling
 // the pane. The selector's folder registers the maker at start-up.
@@ -99,6 +100,8 @@ private:
     void CreateHosts();
     void OnHousekeepingTimer(wxTimerEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    // Runs the command of an accelerator key when it is enabled; answers whether the key was one.
+    bool TranslateAccelerator(const CAccelKey& key);
     void SwitchFocusArea();
     void OnMenuOpen(wxMenuEvent& event);
     void CreateBars();

@@ -54,6 +54,34 @@ void ShowMenuImages()
         set(settings(), "gtk-menu-images", 1, static_cast<void*>(nullptr));
 }
 
+// The menus show their shortcut texts, but GTK would run a shortcut whenever the focused window
+// lets the key pass, also keys that are no accelerators here (Del, Enter): the main window
+// translates its accelerators itself, so the menus' key groups are taken off the window.
+void DetachMenuAccelerators(wxFrame& frame, wxMenu* menu)
+{
+#ifdef __WXGTK__
+    struct CList { void* data; CList* next; };
+    using GroupsOf = CList* (*)(void*);
+    using RemoveGroup = void (*)(void*, void*);
+    static auto groupsOf = reinterpret_cast<GroupsOf>(dlsym(RTLD_DEFAULT, "gtk_accel_groups_from_object"));
+    static auto removeGroup = reinterpret_cast<RemoveGroup>(dlsym(RTLD_DEFAULT, "gtk_window_remove_accel_group"));
+    if (!groupsOf || !removeGroup || !menu || !frame.m_widget)
+        return;
+    void* window = static_cast<void*>(frame.m_widget);
+    for (CList* node = groupsOf(window); node; node = node->next)
+        if (node->data == static_cast<void*>(menu->m_accel)) {
+            removeGroup(window, node->data);
+            break;
+        }
+    for (wxMenuItem* item : menu->GetMenuItems())
+        if (item->IsSubMenu())
+            DetachMenuAccelerators(frame, item->GetSubMenu());
+#else
+    (void)frame;
+    (void)menu;
+#endif
+}
+
 MainCommandsInstaller g_commandsInstaller = nullptr;
 
 }  // namespace
@@ -93,6 +121,8 @@ void CMainFrame::ShowMenuBar()
     wxMenuBar* old = GetMenuBar();
     SetMenuBar(m_menuView->CreateMenuBar());
     delete old;
+    for (std::size_t i = 0; i < GetMenuBar()->GetMenuCount(); ++i)
+        DetachMenuAccelerators(*this, GetMenuBar()->GetMenu(i));
 }
 
 bool CMainFrame::SaveBarSettings()

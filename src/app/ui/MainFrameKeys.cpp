@@ -1,26 +1,19 @@
 // Keys the main window translates itself and the popups it completes before they open.
 #include <wx/menu.h>
 
+#include "app/Accelerators.h"
+#include "app/CommandRouting.h"
 #include "app/Housekeeping.h"
 #include "app/MenuPrep.h"
 #include "app/ui/MainFRM.h"
 #include "elements/ElemData.h"
 #include "platform/Types.h"
 #include "platform/ui/WxCommandId.h"
+#include "platform/ui/WxKeys.h"
 #include "platform/ui/WxText.h"
 #include "topics/Undo.h"
 
 namespace {
-
-int VirtualKeyOf(const wxKeyEvent& event)
-{
-    const int key = event.GetKeyCode();
-    if (key >= 'a' && key <= 'z')
-        return key - 'a' + 'A';
-    if (key >= WXK_F1 && key <= WXK_F24)
-        return static_cast<int>(VK_F1) + (key - WXK_F1);
-    return key;
-}
 
 bool IsInside(wxWindow* window, wxWindow* area)
 {
@@ -35,7 +28,7 @@ bool IsInside(wxWindow* window, wxWindow* area)
 void CMainFrame::OnCharHook(wxKeyEvent& event)
 {
     NoteKeyPressed(GetTickCount());
-    const int key = VirtualKeyOf(event);
+    const int key = WxKeyToVirtualKey(event.GetKeyCode());
     const bool ctrl = event.ControlDown(), shift = event.ShiftDown(), alt = event.AltDown();
     if (const int command = CommandOfMainWindowKey(key, ctrl, shift, alt)) {
         wxCommandEvent send(wxEVT_MENU, CommandToWxId(static_cast<std::uint32_t>(command)));
@@ -47,7 +40,30 @@ void CMainFrame::OnCharHook(wxKeyEvent& event)
         SwitchFocusArea();
         return;
     }
+    if (TranslateAccelerator(CAccelKey{key, ctrl, shift, alt}))
+        return;
     event.Skip();
+}
+
+bool CMainFrame::TranslateAccelerator(const CAccelKey& key)
+{
+    const std::uint32_t command = GetMainAccelerators().Find(key);
+    if (command == 0)
+        return false;
+    SetContextElement(nullptr);
+    const int id = CommandToWxId(command);
+    if (id < 0)
+        return false;
+    // As a menu entry, a disabled command does nothing; the key is used up all the same.
+    wxUpdateUIEvent update(id);
+    update.SetEventObject(this);
+    ProcessWindowEvent(update);
+    if (update.GetSetEnabled() && !update.GetEnabled())
+        return true;
+    wxCommandEvent send(wxEVT_MENU, id);
+    send.SetEventObject(this);
+    ProcessWindowEvent(send);
+    return true;
 }
 
 void CMainFrame::SwitchFocusArea()

@@ -1,12 +1,14 @@
 // The main window's routing of commands and their enabling updates (the program's own chain in
 // place of the framework's propagation).
 #include <wx/app.h>
+#include <wx/textentry.h>
 
 #include "app/CommandRouting.h"
 #include "app/ui/MainFRM.h"
 #include "datafiles/FilePasswords.h"
 #include "elements/ElemData.h"
 #include "elements/ElemHost.h"
+#include "foundation/CommandIds.h"
 #include "topics/CollData.h"
 #include "foundation/Threads.h"
 #include "platform/ui/WxCommandId.h"
@@ -15,14 +17,52 @@ namespace {
 
 ElementViewWindowFunc g_viewWindow = nullptr;
 
+// The edit commands a native text box answers itself when it has the focus.
+enum : int { kEditCopy = 57634, kEditCut = 57635, kEditPaste = 57637, kEditPastePlain = 1426, kEditSelectAll = 57642 };
+
+bool RouteToTextEntry(wxTextEntry& entry, int command, bool execute, wxEvent& event)
+{
+    bool enabled = true;
+    switch (command) {
+    case kEditCopy: if (execute) entry.Copy(); break;
+    case kEditCut: if (execute) entry.Cut(); break;
+    case kEditPaste:
+    case kEditPastePlain: if (execute) entry.Paste(); break;
+    case kEditSelectAll:
+        enabled = !entry.IsEmpty();
+        if (execute && enabled)
+            entry.SelectAll();
+        break;
+    case ID_EDIT_UNDO:
+        enabled = entry.CanUndo();
+        if (execute && enabled)
+            entry.Undo();
+        break;
+    case ID_EDIT_REDO:
+        enabled = entry.CanRedo();
+        if (execute && enabled)
+            entry.Redo();
+        break;
+    default: return false;
+    }
+    if (!execute)
+        static_cast<wxUpdateUIEvent&>(event).Enable(enabled);
+    return true;
+}
+
 // Offers the event to one window's own handlers, without propagation to its parents.
 class CWindowTarget : public ICommandTarget
 {
 public:
     CWindowTarget(wxWindow* window, wxEvent& event) : m_window(window), m_event(event) {}
-    bool RouteCommand(int, bool) override
+    bool RouteCommand(int command, bool execute) override
     {
-        return m_window && m_window->GetEventHandler()->ProcessEventLocally(m_event);
+        if (!m_window)
+            return false;
+        if (m_window->GetEventHandler()->ProcessEventLocally(m_event))
+            return true;
+        auto* entry = dynamic_cast<wxTextEntry*>(m_window);
+        return entry && RouteToTextEntry(*entry, command, execute, m_event);
     }
     wxWindow* GetWindow() const { return m_window; }
 

@@ -1,0 +1,96 @@
+// The running program's shortcut keys and menu keys, driven by real X input.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "ProgramDriver.h"
+#include "ProgramTreeFile.h"
+
+using namespace program_test;
+
+namespace {
+
+bool XDoTool(const std::string& arguments)
+{
+    const bool ran = std::system(("xdotool " + arguments).c_str()) == 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    return ran;
+}
+
+// The program's mapped windows that no window manager places: its open popup menus.
+std::vector<Window> OpenPopups(Display* display, pid_t pid)
+{
+    std::vector<Window> popups;
+    Window rootReturn, parent, *children = nullptr;
+    unsigned int count = 0;
+    XSync(display, False);
+    if (!XQueryTree(display, DefaultRootWindow(display), &rootReturn, &parent, &children, &count))
+        return popups;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect &&
+            attributes.map_state == IsViewable && WindowPid(display, children[i]) == pid)
+            popups.push_back(children[i]);
+    }
+    if (children)
+        XFree(children);
+    return popups;
+}
+
+// Ends the program by its window and answers whether it exited with 0.
+bool CloseProgram(Display* display, Window window, pid_t pid)
+{
+    int status = 0;
+    SendDeleteWindow(display, window);
+    if (!WaitForExit(pid, status, std::chrono::seconds(30))) {
+        KillProgram(pid);
+        return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+TEST(ProgramKeys, ShortcutKeysInsertAndUndoTopicsAndAltLetterOpensItsMenu)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    CProgramFolders folders("kv-keys-");
+    const pid_t pid = StartProgram(folders, folders.Data());
+    const Window window = WaitForWindow(display, "Korvane", pid, std::chrono::seconds(60));
+    if (!window) {
+        KillProgram(pid);
+        XCloseDisplay(display);
+        FAIL() << "the main window did not appear";
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const std::string w = std::to_string(window);
+
+    // The root's line in the selector takes the focus; F11 inserts a topic, Return ends the
+    // caption editing it starts, Ctrl+Z undoes the second insertion.
+    EXPECT_TRUE(XDoTool("mousemove --window " + w + " 40 80 click 1"));
+    EXPECT_TRUE(XDoTool("key F11"));
+    EXPECT_TRUE(XDoTool("key Return"));
+    EXPECT_TRUE(XDoTool("key F11"));
+    EXPECT_TRUE(XDoTool("key Return"));
+    EXPECT_TRUE(XDoTool("key ctrl+z"));
+
+    // Keys go to the window under the pointer when no window manager gives the focus.
+    EXPECT_TRUE(OpenPopups(display, pid).empty());
+    EXPECT_TRUE(XDoTool("mousemove --window " + w + " 400 300 key alt+f"));
+    const std::vector<Window> popups = OpenPopups(display, pid);
+    EXPECT_EQ(popups.size(), 1u) << "Alt+F opens the File menu";
+    if (const char* shot = std::getenv("KV_SHOT"); shot && !popups.empty())
+        std::system(("xwd -silent -id " + std::to_string(popups.front()) + " > " + shot).c_str());
+    EXPECT_TRUE(XDoTool("key Escape"));
+    EXPECT_TRUE(OpenPopups(display, pid).empty());
+
+    const bool closed = CloseProgram(display, window, pid);
+    XCloseDisplay(display);
+    ASSERT_TRUE(closed) << "the program did not end cleanly after its window was closed";
+    std::vector<CTopLevelItem> items;
+    ASSERT_TRUE(ReadTopLevelItems((folders.Data() / "Overview.kvb").string(), items));
+    ASSERT_EQ(items.size(), 1u) << "two topics inserted, one undone, the rest saved on close";
+    EXPECT_TRUE(items[0].topic);
+}
