@@ -38,6 +38,11 @@ std::atomic<bool> g_warningAllowed{true};
 // The list of all queues and the writer thread.
 std::recursive_mutex g_listLock;
 std::vector<CImmediateBackupQueue*> g_queues;
+// The queue the writer's pass writes, which it does without the list's lock so that the idle
+// flush never waits for a write; a queue leaving the list waits until its write is done.
+std::mutex g_passLock; // taken after g_listLock when both are held
+std::condition_variable g_passDone;
+const CImmediateBackupQueue* g_writing = nullptr;
 std::mutex g_threadLock; // starts and stops the writer; never held while the list's lock is awaited
 std::mutex g_writerLock;
 std::condition_variable g_writerWake;
@@ -341,6 +346,10 @@ CImmediateBackupQueue::~CImmediateBackupQueue()
             g_queues.erase(std::remove(g_queues.begin(), g_queues.end(), this), g_queues.end());
             last = g_queues.empty();
         }
+        {
+            std::unique_lock<std::mutex> pass(g_passLock);
+            g_passDone.wait(pass, [this] { return g_writing != this; });
+        }
         if (last)
             StopWriter();
     } catch (const std::exception&) {
@@ -460,6 +469,9 @@ bool CImmediateBackupQueue::MakeRecord(CElementData* item, int& kind, std::vecto
             record = std::move(m_spare.back());
             m_spare.pop_back();
         }
+        // Room for a record like the last one, so that a large note is not copied again by
+        // the buffer's growth.
+        record.reserve(kRecordHead + m_nLastRecordSize + m_nLastRecordSize / 16 + 4);
         record.assign(kRecordHead, 0);
         {
             CRecordFile memory(record);
@@ -493,6 +505,7 @@ bool CImmediateBackupQueue::MakeRecord(CElementData* item, int& kind, std::vecto
         for (int i = 0; i < 4; ++i)
             record[1 + size_t(i)] = uint8_t(size >> (8 * i));
         record.resize(record.size() + 4, 0); // the CRC, filled in when written
+        m_nLastRecordSize = size;
         return true;
     } catch (const std::exception& e) {
         TraceOut("journal payload: %s\n", e.what());
@@ -514,7 +527,23 @@ bool CImmediateBackupQueue::QueueLocked(CElementData* item, int kind)
         m_bHaveLastRemoved = false;
     }
     const size_t size = record.size() - kRecordHead - 4;
-    m_entries.push_back(Entry{std::move(record)});
+    const GUID changed = record[0] == 0 ? item->GetGuidRaw() : GUID{};
+    // A change of the item whose last change is still the last unwritten entry takes its place:
+    // the replay gives the same tree, and typing faster than the writer writes neither piles
+    // up whole copies of the note nor makes each in fresh memory. Entries that a running save
+    // covers stay as they are.
+    const bool afterSaved = m_nSaving == 0 || m_entries.size() > m_nSavedEntries;
+    if (!IsNullGuid(changed) && afterSaved && !m_entries.empty() && m_entries.back().changed == changed) {
+        Entry& last = m_entries.back();
+        const size_t lastSize = last.record.size() - kRecordHead - 4;
+        std::swap(last.record, record);
+        if (m_spare.size() < kSpareRecords)
+            m_spare.push_back(std::move(record));
+        if (m_nAccumulated != -1)
+            m_nAccumulated += int64_t(size) - int64_t(lastSize);
+        return true;
+    }
+    m_entries.push_back(Entry{std::move(record), changed});
     if (m_nAccumulated != -1)
         m_nAccumulated += int64_t(size);
     return true;
@@ -770,9 +799,32 @@ void JournalIdle()
 
 void JournalWriteAll()
 {
-    std::lock_guard<std::recursive_mutex> list(g_listLock);
-    for (CImmediateBackupQueue* queue : g_queues)
-        queue->WritePending();
+    std::unique_lock<std::recursive_mutex> list(g_listLock);
+    const std::vector<CImmediateBackupQueue*> queues = g_queues;
+    for (CImmediateBackupQueue* queue : queues) {
+        if (std::find(g_queues.begin(), g_queues.end(), queue) == g_queues.end())
+            continue; // gone while an earlier one was written
+        {
+            std::lock_guard<std::mutex> pass(g_passLock);
+            g_writing = queue;
+        }
+        list.unlock();
+        const auto endPass = [] {
+            {
+                std::lock_guard<std::mutex> pass(g_passLock);
+                g_writing = nullptr;
+            }
+            g_passDone.notify_all();
+        };
+        try {
+            queue->WritePending();
+        } catch (...) {
+            endPass();
+            throw;
+        }
+        endPass(); // before the list's lock, which a leaving queue's thread may hold
+        list.lock();
+    }
 }
 
 void StopJournalWriter() { StopWriter(); }

@@ -111,6 +111,7 @@ private:
     struct Entry
     {
         std::vector<uint8_t> record; // as CImmediateBackupFile::WriteRecord takes it
+        GUID changed{};              // the item of a record written as "changed", else nil
     };
     bool MakeRecord(CElementData* item, int& kind, std::vector<uint8_t>& record);
     void Encipher(std::vector<uint8_t>& payload, bool encrypt);
@@ -126,6 +127,7 @@ private:
     std::recursive_mutex m_lock;
     std::deque<Entry> m_entries;
     std::vector<std::vector<uint8_t>> m_spare; // written records' buffers, for the next ones
+    size_t m_nLastRecordSize = 0;              // payload of the record made last
     size_t m_nSavedEntries = 0; // entries queued before the running save
     int m_nSaving = 0;
     bool m_bCollectGuids = false;

@@ -269,13 +269,16 @@ void CCollectionData::ArchiveChildren(CArchive& ar, int version)
 {
     if (!GetSerializeChildren())
         return;
+    // Only a topic that can bind to an external file keeps its children there; a record that
+    // claims a binding for any other topic still carries them, as the writer wrote them.
+    const bool inExternalFile = HasState(State::ExternalInForce) && CanUseExternalFile();
     if (ar.IsStoring()) {
-        if (HasState(State::ExternalInForce) && CanUseExternalFile() && version >= 80)
+        if (inExternalFile && version >= 80)
             return;
         WriteChildren(ar, version);
         return;
     }
-    if (HasState(State::ExternalInForce))
+    if (inExternalFile)
         return;
     ReadChildren(ar, version);
 }

@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <fcntl.h>
 
+#include <atomic>
 #include <random>
+#include <thread>
 
 #include "JournalFixture.h"
 
@@ -166,6 +168,34 @@ TEST_F(JournalTest, RecordsOfAFailedWriteAreWrittenByTheNextPass)
     EXPECT_EQ(Outline(Load("w.kvb").get()), "A3\nB2\nT\n T1\n");
 }
 
+// The writer's passes write without the list of queues locked; a file closed while its queue is
+// being written waits for that write (a queue freed under the writer is caught by the sanitizer).
+TEST_F(JournalTest, FilesClosedWhileTheWriterWritesTheirQueue)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<int> passes{0};
+    std::thread writer([&] {
+        while (!stop) {
+            JournalWriteAll();
+            ++passes;
+        }
+    });
+    for (int round = 0; round < 30; ++round) {
+        auto file = MakeFile(("c" + std::to_string(round % 3) + ".kvb").c_str());
+        for (int i = 0; i < 10; ++i)
+            Find(file.get(), i % 2 ? "B" : "A")->SetCaption(i % 2 ? "B" : "A");
+        JournalIdle();
+        const int seen = passes;
+        while (passes < seen + 2 && file->GetJournal()->GetQueuedCount() > 0)
+            std::this_thread::yield();
+        Find(file.get(), "T")->SetCaption("T");
+        file.reset();
+    }
+    stop = true;
+    writer.join();
+    EXPECT_GT(passes.load(), 0);
+}
+
 TEST_F(JournalTest, JournalStartedAfterABackupStillReplays)
 {
     auto file = MakeFile("b.kvb");
@@ -209,21 +239,47 @@ TEST_F(JournalTest, TypingIsBatchedUntilTheFiftiethChangeOrThreeIdleSeconds)
     EXPECT_EQ(queue->GetQueuedCount(), 0u);
     a->SetCaption("A49");
     EXPECT_EQ(queue->GetQueuedCount(), 1u);
+    JournalWriteAll();
 
     a->SetCaption("A50");
     queue->FlushIdle(GetTickCount() + 1000); // too soon
-    EXPECT_EQ(queue->GetQueuedCount(), 1u);
+    EXPECT_EQ(queue->GetQueuedCount(), 0u);
     queue->FlushIdle(GetTickCount() + 3000);
-    EXPECT_EQ(queue->GetQueuedCount(), 2u);
+    EXPECT_EQ(queue->GetQueuedCount(), 1u);
+    JournalWriteAll();
 
     a->SetCaption("A51");
     EXPECT_TRUE(JournalRecordChange(a, JK_EDIT_DONE)); // editing ends
     EXPECT_FALSE(JournalRecordChange(a, JK_EDIT_DONE)); // nothing pending any more
-    EXPECT_EQ(queue->GetQueuedCount(), 3u);
+    EXPECT_EQ(queue->GetQueuedCount(), 1u);
     m_dataFileHost.typingItem = nullptr;
     g_editing = nullptr;
     Crash(file);
     EXPECT_EQ(Outline(Load("t.kvb").get()), "A51\nB\nT\n T1\n");
+}
+
+// Until the writer comes, a change of the item of the last entry replaces that entry; an entry
+// of another item between them, or a running save that covers the entry, keeps it.
+TEST_F(JournalTest, ChangeOfTheLastUnwrittenEntrysItemTakesItsPlace)
+{
+    auto file = MakeFile("s.kvb");
+    CImmediateBackupQueue* queue = file->GetJournal();
+    CElementData* a = Find(file.get(), "A");
+    CElementData* b = Find(file.get(), "B");
+    a->SetCaption("A1");
+    a->SetCaption("A2");
+    EXPECT_EQ(queue->GetQueuedCount(), 1u);
+    b->SetCaption("B1");
+    a->SetCaption("A3");
+    EXPECT_EQ(queue->GetQueuedCount(), 3u);
+    queue->BeginSave();
+    a->SetCaption("A4");
+    EXPECT_EQ(queue->GetQueuedCount(), 4u) << "the save covers the entry of A3";
+    a->SetCaption("A5");
+    EXPECT_EQ(queue->GetQueuedCount(), 4u);
+    queue->EndSave(false);
+    Crash(file);
+    EXPECT_EQ(Outline(Load("s.kvb").get()), "A5\nB1\nT\n T1\n");
 }
 
 TEST_F(JournalTest, NestedDataFileItemPointsAtItsFileAfterReloadAndKeepsItsOwnJournal)

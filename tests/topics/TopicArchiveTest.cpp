@@ -203,6 +203,27 @@ TEST_F(TopicArchiveTest, NoChildIsWrittenThatCouldNotBeReadBack)
     delete form;
 }
 
+// A topic kind that cannot bind to an external file keeps its children in the record, also
+// when the record says it is bound (a damaged or foreign file): the reader must take them.
+TEST_F(TopicArchiveTest, TopicMarkedAsBoundKeepsItsChildrenInTheRecord)
+{
+    std::unique_ptr<CCollectionData> tree(BuildTree());
+    CCollectionData* inner = tree->GetChild(1, 1)->AsCollection();
+    ASSERT_NE(inner, nullptr);
+    inner->SetStateBits(State::ExternalInForce, true);
+    for (const int version : {93, 83}) {
+        const std::vector<BYTE> bytes = Write(tree.get(), version);
+        std::unique_ptr<CElementData> back(Read(bytes, version));
+        ASSERT_NE(back, nullptr) << version;
+        EXPECT_EQ(GetTopicHost().GetArchiveErrorCode(), 0) << version;
+        CCollectionData* topic = back->AsCollection();
+        EXPECT_EQ(Captions(topic), (std::vector<std::string>{"a", "inner", "c"})) << version;
+        EXPECT_EQ(topic->GetSubtreeCount(), 5) << version;
+        EXPECT_EQ(Write(topic, version), bytes) << version;
+        GetTopicHost().SetArchiveErrorCode(0);
+    }
+}
+
 // ---- Factory -------------------------------------------------------------------------------
 
 TEST(ElementFactoryTest, CodesMakeTheirKindsAndNothingElse)
