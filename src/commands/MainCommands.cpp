@@ -1,5 +1,6 @@
 // The tables of the command groups, in one list for the main window. A group adds its table
 // here.
+#include "commands/ClipboardCommands.h"
 #include "commands/CommandFrame.h"
 #include "commands/DeleteCommands.h"
 #include "commands/EditCommands.h"
@@ -11,7 +12,8 @@ const std::vector<CMainCommand>& GetMainCommands()
     static const std::vector<CMainCommand> all = [] {
         std::vector<CMainCommand> list;
         for (std::span<const CMainCommand> table : {EditCommands(), InsertCommands(), DeleteCommands(), ArrangeCommands(),
-                                                          ChangeTypeCommands(), AttributeToggleCommands()})
+                                                          ChangeTypeCommands(), AttributeToggleCommands(),
+                                                          ClipboardCommands()})
             list.insert(list.end(), table.begin(), table.end());
         return list;
     }();

@@ -2,6 +2,7 @@
 
 #include "app/ui/MainFRM.h"
 #include "commands/CommandFrame.h"
+#include "commands/ClipboardCommands.h"
 #include "commands/CommandSupport.h"
 #include "commands/DeleteCommands.h"
 #include "platform/ui/WxText.h"
@@ -50,6 +51,8 @@ public:
         DeleteItemsSilently(GetSelectedItems(), mode);
         ClearSelection();
     }
+    bool CopySelection(int mode) override { return Selector() && Selector()->CopySelection(mode); }
+    bool CutSelection(int mode) override { return Selector() && Selector()->CutSelection(mode); }
     void BeginCaptionEdit(CElementData* item) override
     {
         CSelectorBox* box = GetMainSelectorBox();
@@ -78,6 +81,7 @@ private:
 void InstallMainCommands(CMainFrame& frame)
 {
     static CWxCommandSelectorHost selectorHost;
+    RegisterPastedNotes();
     SetCommandSelectorHost(&selectorHost);
     SetCommandLinesSource([]() -> CSelectorLines* {
         CSelectorBox* box = GetMainSelectorBox();
