@@ -45,6 +45,10 @@ public:
     // Deletes the selected items (mode 0), the current column (1), the current cell text (2)
     // or only their links (3).
     virtual void DeleteSelection(int /*mode*/) {}
+    // Copies, or cuts as one undo step, the selected lines: items (mode 0), the current column's
+    // texts (1) or cells (2). False when nothing went to the clipboard.
+    virtual bool CopySelection(int /*mode*/) { return false; }
+    virtual bool CutSelection(int /*mode*/) { return false; }
     // Moves the current line to the item at once and starts editing its caption.
     virtual void BeginCaptionEdit(CElementData* /*item*/) {}
 };

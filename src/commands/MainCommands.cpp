@@ -1,5 +1,6 @@
 // The tables of the command groups, in one list for the main window. A group adds its table
 // here.
+#include "commands/ClipboardCommands.h"
 #include "commands/CommandFrame.h"
 #include "commands/DeleteCommands.h"
 #include "commands/EditCommands.h"
@@ -23,6 +24,7 @@ const std::vector<CMainCommand>& GetMainCommands()
             JoinSplitCommands(),
             FileCommands(),
             SelectorSizeCommands(),
+            ClipboardCommands(),
         };
         for (std::span<const CMainCommand> table : tables)
             list.insert(list.end(), table.begin(), table.end());

@@ -563,6 +563,9 @@ public:
     // Puts the item on the clipboard; false when it could not ("Data is too large!" was shown
     // for a rendering that failed) and the clipboard keeps what it had.
     virtual bool Copy();
+    // Copies the item and, when that succeeded, deletes it without a question and without the
+    // Recycle Bin (undo code 2). Answers whether the copy succeeded.
+    virtual bool Cut();
     virtual bool RendersOwnFormats() const { return false; }
     virtual bool IsClipboardContainer() const { return false; }
     virtual void* GetOleObject() { return nullptr; }

@@ -79,7 +79,17 @@ bool CElementData::Copy()
         TraceOut("CElementData::Copy failed\n");
         return false;
     }
-    SetProgramDataOnClipboard(true);
+    SetClipboardItemsPasted(true);
+    return true;
+}
+
+bool CElementData::Cut()
+{
+    CThreadContextScope cutting(IsCutting, SetCutting, 1);
+    if (!Copy())
+        return false;
+    if (m_pParent)
+        m_pParent->DeleteChildWithConfirm(this, true);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/ClipFormats.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -41,7 +42,7 @@ CClipFormats Register()
 // At start-up, before the application's first statement.
 const bool g_registeredAtStart = (RegisterClipboardFormats(), true);
 
-std::atomic<bool> g_programDataOnClipboard{false};
+std::atomic<bool> g_clipboardItemsPasted{true};
 
 bool PutInt32(COleDataSource& source, UINT format, int32_t value)
 {
@@ -101,5 +102,101 @@ bool ReadDataSourceInt(const std::vector<BYTE>& bytes, int32_t& value)
     return true;
 }
 
-void SetProgramDataOnClipboard(bool on) { g_programDataOnClipboard = on; }
-bool IsProgramDataOnClipboard() { return g_programDataOnClipboard; }
+void SetClipboardItemsPasted(bool pasted) { g_clipboardItemsPasted = pasted; }
+bool AreClipboardItemsPasted() { return g_clipboardItemsPasted; }
+
+bool HasOwnItemsOnClipboard()
+{
+    const CClipFormats& formats = ClipFormats();
+    IClipboardHost& clipboard = GetClipboardHost();
+    for (UINT format : {UINT(formats.element), formats.multiSelection, formats.selectorColumn, formats.selectorCell})
+        if (clipboard.IsClipboardFormatAvailable(format))
+            return true;
+    return false;
+}
+
+bool GetPreferredPasteFormat(const COleDataSource& data, UINT& format, bool plainTextOnly)
+{
+    const CClipFormats& own = ClipFormats();
+    for (UINT first : {RegisterClipboardFormat("XlTable"), own.selectorColumn, own.selectorCell, own.multiSelection,
+                       UINT(own.element), own.gridCells, own.image}) {
+        if (data.HasFormat(first)) {
+            format = first;
+            return true;
+        }
+    }
+    if (data.HasFormat(CF_DIB)) {
+        format = CF_DIB;
+        return true;
+    }
+    const UINT html = RegisterClipboardFormat("HTML Format");
+    const UINT rtf = RegisterClipboardFormat("Rich Text Format");
+    const UINT url = RegisterClipboardFormat("UniformResourceLocator");
+    const UINT contents = RegisterClipboardFormat("FileContents");
+    const UINT stops[] = {UINT(own.element), own.formattedText, html, url, rtf, contents, CF_HDROP};
+    const UINT embedded[] = {RegisterClipboardFormat("Embed Source"), RegisterClipboardFormat("Embedded Object"),
+                             RegisterClipboardFormat("FileName"), RegisterClipboardFormat("FileNameW"),
+                             CF_METAFILEPICT, CF_BITMAP};
+    const UINT links[] = {RegisterClipboardFormat("Link Source"), RegisterClipboardFormat("ObjectLink")};
+    auto contains = [](const auto& list, UINT f) { return std::find(std::begin(list), std::end(list), f) != std::end(list); };
+    bool text = false;
+    UINT found = 0;
+    for (UINT offered : data.GetFormats()) {
+        if (offered == 0)
+            continue;
+        if (contains(stops, offered)) {
+            found = offered;
+            break;
+        }
+        if (contains(embedded, offered)) {
+            format = RegisterClipboardFormat("Embedded Object");
+            return true;
+        }
+        if (contains(links, offered)) {
+            format = RegisterClipboardFormat("Link Source");
+            return true;
+        }
+        text = text || offered == CF_TEXT;
+    }
+    if (found == 0) {
+        text = text || data.HasFormat(CF_TEXT);
+        if (!text)
+            return false;
+        format = CF_TEXT;
+        return true;
+    }
+    if (found == contents && data.HasFormat(url))
+        found = url;
+    if (plainTextOnly && (found == html || found == rtf)) {
+        if (!data.HasFormat(CF_TEXT))
+            return false;
+        found = CF_TEXT;
+    }
+    format = found;
+    return true;
+}
+
+COleDataSource ReadClipboardDataObject()
+{
+    COleDataSource data;
+    IClipboardHost& clipboard = GetClipboardHost();
+    std::vector<UINT> formats = {CF_TEXT, CF_BITMAP, CF_METAFILEPICT, CF_DIB, CF_HDROP};
+    for (UINT registered = 0xC000; !GetClipboardFormatName(registered).empty(); ++registered)
+        formats.push_back(registered);
+    for (UINT format : formats) {
+        std::vector<BYTE> bytes;
+        if (clipboard.IsClipboardFormatAvailable(format) && clipboard.GetClipboardData(format, bytes))
+            data.CacheGlobalData(format, std::move(bytes));
+    }
+    return data;
+}
+
+bool GetDataObjectText(const COleDataSource& data, UINT format, std::string& text)
+{
+    const std::vector<BYTE>* bytes = data.GetData(format);
+    if (!bytes || bytes->empty())
+        return false;
+    const char* begin = reinterpret_cast<const char*>(bytes->data());
+    text.assign(begin, strnlen(begin, bytes->size()));
+    return true;
+}

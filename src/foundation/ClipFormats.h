@@ -38,7 +38,20 @@ bool PutItemTypeOnDataSource(COleDataSource& source, int32_t typeCode);
 // Reads a 32-bit value of those formats back; false when the bytes are not one.
 bool ReadDataSourceInt(const std::vector<BYTE>& bytes, int32_t& value);
 
-// Raised when the program's own data was cut or copied, cleared when it was pasted; the closing
-// checks ask about it.
-void SetProgramDataOnClipboard(bool on);
-bool IsProgramDataOnClipboard();
+// Cleared when the program's items were cut to the clipboard, set again when they were copied
+// or pasted: cut items that were never pasted are lost by the next cut or copy.
+void SetClipboardItemsPasted(bool pasted);
+bool AreClipboardItemsPasted();
+// Whether the clipboard holds one of the program's own item formats ("Korvane Element" and the
+// selector's three).
+bool HasOwnItemsOnClipboard();
+
+// The format a paste takes from the data: the program's own first, then pictures, then the
+// data's offered order. plainTextOnly stands for the setting that pastes HTML and rich text as
+// plain text. False when nothing in the data can be pasted.
+bool GetPreferredPasteFormat(const COleDataSource& data, UINT& format, bool plainTextOnly = false);
+// The clipboard's content as a data object: every registered or standard format it offers, in
+// the order of registration.
+COleDataSource ReadClipboardDataObject();
+// The text of a format up to its first zero byte; false when the format is absent or empty.
+bool GetDataObjectText(const COleDataSource& data, UINT format, std::string& text);

@@ -120,6 +120,11 @@ public:
     // marked "[Filtered]" while only visible items are archived.
     bool RenderClipboardData(COleDataSource& source, UINT format) override;
     bool ExportAsText(std::string& out, uint32_t flags) override;
+    // New items from clipboard or drop data inserted at the index (below 0: the topmost place).
+    // The format is the data's preferred one unless one is requested (exactFormat: used as it
+    // stands). Answers the item inserted, or null when none was (an item list answers null too).
+    virtual CElementData* CreateItemsFromData(const COleDataSource& data, int index, UINT format = 0, int mode = 0,
+                                              bool exactFormat = false);
     CCollectionData* AsCollection() override { return this; }
     std::string GetTypeName() const override;
     int GetTypeCode() const override { return ET_TOPIC; }
@@ -410,6 +415,10 @@ CElementData* ReadPortableElementArchive(CArchive& ar);
 bool WriteElementBlock(CElementData* element, size_t sizeHint, std::vector<BYTE>& block);
 // One element from a clipboard element block (an object record) read with the given version.
 CElementData* ReadElementFromGlobalMemory(const std::vector<BYTE>& block, int version);
+// Makes a new note holding pasted text of the format (plain or the program's formatted text);
+// the document folder registers it. Null when no note could be made.
+using PastedNoteMaker = CElementData* (*)(const std::string& text, UINT format);
+void SetPastedNoteMaker(PastedNoteMaker maker);
 // One element object record of outside input in an archive being read: only kinds the factory
 // makes; anything else throws an archive exception after destroying what was read.
 CElementData* ReadOutsideElementObject(CArchive& ar);

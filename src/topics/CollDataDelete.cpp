@@ -72,7 +72,8 @@ int CCollectionData::DeleteChildWithConfirm(CElementData* child, bool silent)
     }
 
     const bool withUndo = UndoSuspendCount == 0 && !child->IsInForeignRecycleBin(false);
-    const bool toRecycleBin = withUndo && host.CanUseRecycleBin(child);
+    // A cut item is on the clipboard; it does not go to the Recycle Bin as well.
+    const bool toRecycleBin = withUndo && IsCutting() == 0 && host.CanUseRecycleBin(child);
 
     bool yes = silent;
     if (!silent) {

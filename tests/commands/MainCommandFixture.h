@@ -32,8 +32,15 @@ public:
         return deleteAnswer;
     }
 
+    // With useRecycleBin on, deleted items are offered to the Recycle Bin (only counted here).
+    bool CanUseRecycleBin(CElementData*) override { return useRecycleBin && recycleBin; }
+    bool IsAutoRecycleBinOn() override { return useRecycleBin; }
+    void TakeIntoRecycleBin(CElementData*, CElementData*, CElementData*, int) override { ++recycleBinTakes; }
+
     CElementData* root = nullptr;
     CElementData* recycleBin = nullptr;
+    bool useRecycleBin = false;
+    int recycleBinTakes = 0;
     bool filterMode = false;
     int beeps = 0;
     int deleteAnswer = 6; // Yes

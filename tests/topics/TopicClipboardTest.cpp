@@ -54,7 +54,7 @@ protected:
     {
         TopicTest::SetUp();
         m_previousClipboard = SetClipboardHost(&clipboard);
-        SetProgramDataOnClipboard(false);
+        SetClipboardItemsPasted(false);
         messages.showMessage = [this](const std::string& text, unsigned style) {
             shown.push_back(text);
             styles.push_back(style);
@@ -64,7 +64,7 @@ protected:
     void TearDown() override
     {
         SetClipboardHost(m_previousClipboard);
-        SetProgramDataOnClipboard(false);
+        SetClipboardItemsPasted(true);
         SetFrameCopying(0);
         TopicTest::TearDown();
     }
@@ -98,7 +98,7 @@ TEST_F(TopicClipboardTest, CopiedTopicCarriesEveryFormatAndReadsBack)
 {
     CCollectionData* work = BuildWork();
     ASSERT_TRUE(work->Copy());
-    EXPECT_TRUE(IsProgramDataOnClipboard());
+    EXPECT_TRUE(AreClipboardItemsPasted());
     EXPECT_TRUE(shown.empty());
 
     const CClipFormats& formats = ClipFormats();
@@ -160,7 +160,7 @@ TEST_F(TopicClipboardTest, RefusedCopyKeepsTheClipboardAndTheItem)
 {
     CCollectionData* work = BuildWork();
     ASSERT_TRUE(work->Copy());
-    SetProgramDataOnClipboard(false);
+    SetClipboardItemsPasted(false);
     std::vector<BYTE> before;
     ASSERT_TRUE(clipboard.GetClipboardData(ClipFormats().element, before));
 
@@ -180,7 +180,7 @@ TEST_F(TopicClipboardTest, RefusedCopyKeepsTheClipboardAndTheItem)
         shown.clear();
         EXPECT_FALSE(item->Copy());
         EXPECT_EQ(shown, std::vector<std::string>{"Data is too large!"});
-        EXPECT_FALSE(IsProgramDataOnClipboard());
+        EXPECT_FALSE(AreClipboardItemsPasted());
         std::vector<BYTE> after;
         ASSERT_TRUE(clipboard.GetClipboardData(ClipFormats().element, after));
         EXPECT_EQ(after, before) << "the clipboard keeps what it had";

@@ -2,6 +2,7 @@
 
 #include "app/ui/MainFRM.h"
 #include "commands/CommandFrame.h"
+#include "commands/ClipboardCommands.h"
 #include "commands/CommandSupport.h"
 #include "commands/DeleteCommands.h"
 #include "commands/ui/FileCommandsWx.h"
@@ -46,6 +47,8 @@ public:
         DeleteItemsSilently(GetSelectedItems(), mode);
         ClearSelection();
     }
+    bool CopySelection(int mode) override { return Selector() && Selector()->CopySelection(mode); }
+    bool CutSelection(int mode) override { return Selector() && Selector()->CutSelection(mode); }
     void BeginCaptionEdit(CElementData* item) override
     {
         CSelectorBox* box = GetMainSelectorBox();
@@ -74,6 +77,7 @@ private:
 void InstallMainCommands(CMainFrame& frame)
 {
     static CWxCommandSelectorHost selectorHost;
+    RegisterPastedNotes();
     SetCommandSelectorHost(&selectorHost);
     InstallFileCommandsUi(frame);
     SetCommandLinesSource([]() -> CSelectorLines* {

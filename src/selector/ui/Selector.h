@@ -89,6 +89,9 @@ public:
     // Kind 0 the selected items, 1 the current column's texts of every shown sibling, other kinds
     // the current column's texts of the selected items. A failure shows "Too many items.".
     bool CopySelection(int kind);
+    // Copies the selected items (kind 0) and deletes them as one undo step; false, keeping
+    // everything, when the copy failed or for a kind whose texts cannot be removed yet.
+    bool CutSelection(int kind);
     // Pastes the items of the clipboard's "Multi Selection Format" into the topic.
     bool PasteSelection(CCollectionData* topic);
     // The selected items from the top line down (the current item when none is selected).

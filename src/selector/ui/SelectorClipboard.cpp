@@ -12,6 +12,7 @@
 #include "selector/ui/Selector.h"
 #include "topics/CollData.h"
 #include "topics/SelectionArchive.h"
+#include "topics/Undo.h"
 
 namespace {
 
@@ -103,7 +104,38 @@ bool CSelector::CopySelection(int kind)
     }
     if (!COleDataSource::SetClipboard(std::move(source)))
         return CopyFailed("the clipboard refused the data");
-    SetProgramDataOnClipboard(true);
+    SetClipboardItemsPasted(true);
+    return true;
+}
+
+bool CSelector::CutSelection(int kind)
+{
+    if (kind != 0)
+        return false;
+    COurWaitCursor wait("Cutting...");
+    CThreadContextScope cutting(IsCutting, SetCutting, 1);
+    std::vector<CElementRef> items;
+    for (CElementData* item : SelectedItems())
+        items.emplace_back(item);
+    if (!CopySelection(kind))
+        return false;
+    SetClipboardItemsPasted(false);
+    LockRedraw(false);
+    BeginUndoStep();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        CElementData* item = it->Get();
+        if (!item || item->HasDeleteLocks())
+            continue;
+        // An expanded topic would delete its shown children instead of itself.
+        if (CCollectionData* topic = item->AsCollection(); topic && topic->IsExpandedInCurrentMode())
+            topic->SetExpanded(false);
+        item->DeleteWithConfirm(true);
+        StepStatusProgress(1);
+    }
+    EndUndoStep();
+    MultiSelection().Clear();
+    LockRedraw(true);
+    m_keys.SyncToCurrent();
     return true;
 }
 
@@ -125,7 +157,7 @@ bool CSelector::PasteSelection(CCollectionData* topic)
         SafeMessageBox("The clipboard data is damaged and was not pasted.", Msg::IconStop);
         return false;
     }
-    SetProgramDataOnClipboard(false);
+    SetClipboardItemsPasted(true);
     m_keys.SyncToCurrent();
     return placed > 0;
 }

@@ -311,6 +311,30 @@ TEST_F(SelectorEditWindowTest, ASelectionCopiedToTheClipboardPastesIntoAnotherTr
     EXPECT_EQ(told, std::vector<std::string>{"The clipboard data is damaged and was not pasted."});
 }
 
+// An expanded topic in the selection is cut as a whole; the cut is one undo step.
+TEST_F(SelectorEditWindowTest, ACutSelectionLeavesTheTreeAsOneUndoStep)
+{
+    ASSERT_TRUE(Select(A));
+    ASSERT_TRUE(Click(TextPoint(LineOf(C)), "keydown ctrl click 1 keyup ctrl"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().MultiSelection().Count() == 2; }));
+    SetClipboardItemsPasted(true);
+    ASSERT_TRUE(List().CutSelection(0));
+    EXPECT_FALSE(AreClipboardItemsPasted());
+    ASSERT_EQ(root->GetChildCount(1), 1);
+    EXPECT_EQ(root->GetChild(0, 1), B);
+    EXPECT_EQ(List().MultiSelection().Count(), 0);
+    EXPECT_TRUE(RunEventsUntil([&] { return List().GetLineCount() == 2; }));
+
+    std::vector<BYTE> block;
+    EXPECT_TRUE(GetClipboardHost().GetClipboardData(ClipFormats().multiSelection, block));
+
+    ASSERT_TRUE(DoUndo());
+    ASSERT_EQ(root->GetChildCount(1), 3);
+    EXPECT_EQ(A->GetChildCount(1), 2);
+    EXPECT_TRUE(RunEventsUntil([&] { return LineOf(A) > 0 && LineOf(C) > 0; })) << "both lines are back";
+    SetClipboardItemsPasted(true);
+}
+
 namespace {
 
 // A topic that counts the context menus it was asked to show.

@@ -1,0 +1,252 @@
+#include "commands/ClipboardCommands.h"
+
+#include <vector>
+
+#include "commands/DeleteCommands.h"
+#include "document/DocData.h"
+#include "foundation/AppUtil.h"
+#include "foundation/ClipFormats.h"
+#include "foundation/Messages.h"
+#include "foundation/Threads.h"
+#include "foundation/WaitCursor.h"
+#include "platform/DataSource.h"
+#include "topics/CollData.h"
+#include "topics/ElementFactory.h"
+#include "topics/Undo.h"
+
+namespace {
+
+constexpr const char* kLoseCutItems = "You already have item(s) on the clipboard which you may not\n"
+                                      "have pasted anywhere. Please confirm that you want to lose the\n"
+                                      "previous item(s) which you have cut.";
+constexpr const char* kDiscardCutItems = "You already have item(s) on the clipboard which you may not\n"
+                                         "have pasted anywhere. Please confirm that you want to discard the\n"
+                                         "previous item(s) which you have cut.";
+
+// The item a cut or copy starts from: the first selected line, else the current item.
+CElementData* ClipboardTarget(const std::vector<CElementData*>& selected)
+{
+    return selected.empty() ? GetCurrentTarget() : selected.front();
+}
+
+// Items the cut leaves alone without a word: fields that belong to their message or report,
+// e-mail grid headers, and items of a database that a handheld keeps in step.
+bool IsRefusedForCut(CElementData* item)
+{
+    CCollectionData* parent = item->GetParent();
+    if (item->IsFieldLike() && parent && (parent->AsEMail() || parent->AsReport()))
+        return true;
+    if (item->GetTypeCode() == ET_EMAIL_GRID_HEADER)
+        return true;
+    for (CElementData* up = parent; up; up = up->GetParent())
+        if (up->AsDatabase() && up->IsHandheldSyncTarget())
+            return true;
+    return false;
+}
+
+// Cut items that were never pasted are lost by the next cut or copy: the user confirms that.
+bool MayReplaceCutItems(const char* question)
+{
+    if (AreClipboardItemsPasted() || !HasOwnItemsOnClipboard())
+        return true;
+    return SafeMessageBox(question, Msg::OkCancel | Msg::IconQuestion) == Msg::IdOk;
+}
+
+void RunCut(int)
+{
+    const std::vector<CElementData*> selected = GetSelectedItems();
+    const bool several = !selected.empty();
+    CElementData* target = ClipboardTarget(selected);
+    if (!target)
+        return;
+    CCollectionData* parent = target->GetParent();
+    if (!parent || parent->IsReadOnly(true))
+        return;
+    bool locked = target->HasDeleteLocks();
+    for (CElementData* item : selected)
+        locked = locked || item->HasDeleteLocks();
+    if (locked) {
+        ShowDeleteLockedWarning(several);
+        return;
+    }
+    if (IsRefusedForCut(target))
+        return;
+    for (CElementData* item : selected)
+        if (IsRefusedForCut(item))
+            return;
+    if (!MayReplaceCutItems(kLoseCutItems))
+        return;
+    TraceCommand(several ? "Cut to clipboard multiple elements" : "Cut to clipboard ", several ? nullptr : target);
+    if (several) {
+        GetCommandSelectorHost().CutSelection(0);
+        return;
+    }
+    COurWaitCursor wait("Cutting...");
+    BeginUndoStep();
+    const bool copied = target->Cut();
+    EndUndoStep();
+    if (copied)
+        SetClipboardItemsPasted(false);
+}
+
+void UpdateCut(int, CItemCommandState& state)
+{
+    CElementData* target = ClipboardTarget(GetSelectedItems());
+    CCollectionData* parent = target ? target->GetParent() : nullptr;
+    state.enabled = parent && target->CanDo(Op::Cut) && parent->CanDo(Op::MoveCheck, target);
+}
+
+void RunCopy(int)
+{
+    const std::vector<CElementData*> selected = GetSelectedItems();
+    const bool several = !selected.empty();
+    CElementData* target = ClipboardTarget(selected);
+    if (!target || !target->GetParent())
+        return;
+    TraceCommand(several ? "Copy to clipboard multiple elements" : "Copy to clipboard ", several ? nullptr : target);
+    if (!MayReplaceCutItems(kDiscardCutItems))
+        return;
+    if (several) {
+        GetCommandSelectorHost().CopySelection(0);
+        return;
+    }
+    CThreadContextScope frameCopying(IsFrameCopying, SetFrameCopying, 1);
+    COurWaitCursor wait("Copying...");
+    target->Copy();
+}
+
+void UpdateCopy(int, CItemCommandState& state)
+{
+    if (HasMultiSelection()) {
+        state.enabled = true;
+        return;
+    }
+    CElementData* target = GetCurrentTarget();
+    state.enabled = target && target->GetParent() && target->CanDo(Op::HasParent);
+}
+
+// What the clipboard offers that steers the paste's format.
+struct CClipboardOffer {
+    bool text = false;
+    bool richText = false;
+    bool gridCells = false;
+    bool spreadsheet = false;
+};
+
+CClipboardOffer ExamineOffer(const COleDataSource& data)
+{
+    CClipboardOffer offer;
+    const UINT rtf = RegisterClipboardFormat("Rich Text Format");
+    const UINT sheets[] = {RegisterClipboardFormat("XlTable"), RegisterClipboardFormat("Biff5"),
+                           RegisterClipboardFormat("Biff4"), RegisterClipboardFormat("Biff3"),
+                           RegisterClipboardFormat("Biff"), RegisterClipboardFormat("Wk1")};
+    for (UINT format : data.GetFormats()) {
+        offer.text = offer.text || format == CF_TEXT;
+        offer.richText = offer.richText || format == rtf;
+        offer.gridCells = offer.gridCells || format == ClipFormats().gridCells;
+        for (UINT sheet : sheets)
+            offer.spreadsheet = offer.spreadsheet || format == sheet;
+    }
+    return offer;
+}
+
+bool IsPasteRefused(CCollectionData* topic)
+{
+    if (topic->IsReadOnly(true) || !topic->IsExpandedInCurrentMode())
+        return true;
+    return topic->AsDatabase() && topic->IsHandheldSyncTarget();
+}
+
+void RunPaste(int command)
+{
+    CCollectionData* topic = CElementData::CurrentElement ? GetInsertionTarget() : nullptr;
+    if (!topic)
+        return;
+    TraceCommand("Paste from clipboard into ", topic);
+    if (IsPasteRefused(topic))
+        return;
+    const COleDataSource data = ReadClipboardDataObject();
+    const CClipboardOffer offer = ExamineOffer(data);
+    const bool plainText = command == ClipboardCmd::PastePlainText;
+    UINT forced = 0;
+    if (plainText) {
+        if (!offer.text)
+            return;
+        forced = CF_TEXT;
+    } else if (offer.text && offer.spreadsheet && offer.richText && !offer.gridCells) {
+        forced = RegisterClipboardFormat("XlTable");
+    }
+    COurWaitCursor wait("Pasting...");
+    CElementData* made = nullptr;
+    {
+        CElementAutoLock lock(topic);
+        SetPendingUndoCode(kUndoPaste);
+        BeginUndoStep();
+        const int position = topic->AsDatabase() && topic == CElementData::CurrentElement
+                                 ? -1
+                                 : topic->GetCurrentChildIndex(2);
+        made = topic->CreateItemsFromData(data, position, forced, 0, plainText);
+        SetPendingUndoCode(0);
+        EndUndoStep();
+    }
+    if (made)
+        made->MakeCurrent(false, false, 0);
+    SetClipboardItemsPasted(true);
+}
+
+void UpdatePaste(int command, CItemCommandState& state)
+{
+    state.enabled = false;
+    CElementData* current = GetCurrentTarget();
+    CCollectionData* topic = current ? GetInsertionTarget() : nullptr;
+    if (!topic || !topic->IsExpandedInCurrentMode() || !current->CanDo(Op::Insert) || !topic->CanDo(Op::PasteCheck))
+        return;
+    IClipboardHost& clipboard = GetClipboardHost();
+    if (command == ClipboardCmd::PastePlainText) {
+        state.enabled = clipboard.IsClipboardFormatAvailable(CF_TEXT);
+        return;
+    }
+    const CClipFormats& own = ClipFormats();
+    for (UINT format : {CF_TEXT, own.formattedText, own.attachments, RegisterClipboardFormat("FileContents")})
+        if (clipboard.IsClipboardFormatAvailable(format)) {
+            state.enabled = true;
+            return;
+        }
+    state.enabled = HasOwnItemsOnClipboard();
+}
+
+CElementData* MakePastedNote(const std::string& text, UINT format)
+{
+    (void)format;
+    CElementData* created = CreateElementOfType(ET_NOTE);
+    CDocData* note = created ? created->AsDocument() : nullptr;
+    if (!note) {
+        delete created;
+        return nullptr;
+    }
+    // A note ends its paragraphs with a lone CR.
+    std::string body;
+    body.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        body += text[i] == '\n' ? '\r' : text[i];
+    }
+    note->InsertTextAt(0, body);
+    note->CompactCommands();
+    note->SetCaret(0);
+    return note;
+}
+
+const CMainCommand kClipboardCommands[] = {
+    {ClipboardCmd::Cut, &RunCut, &UpdateCut},
+    {ClipboardCmd::Copy, &RunCopy, &UpdateCopy},
+    {ClipboardCmd::Paste, &RunPaste, &UpdatePaste},
+    {ClipboardCmd::PastePlainText, &RunPaste, &UpdatePaste},
+};
+
+} // namespace
+
+void RegisterPastedNotes() { SetPastedNoteMaker(&MakePastedNote); }
+
+std::span<const CMainCommand> ClipboardCommands() { return kClipboardCommands; }

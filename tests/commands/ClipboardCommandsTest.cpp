@@ -1,0 +1,285 @@
+// Cut, Copy and Paste of whole items through the process's own clipboard: the tree after each
+// command and after undo, the question before cut items are lost, text pastes and damage.
+#include "MainCommandFixture.h"
+
+#include "commands/ClipboardCommands.h"
+#include "commands/EditCommands.h"
+#include "foundation/ClipFormats.h"
+#include "platform/DataSource.h"
+
+namespace {
+
+const std::string kLose = "You already have item(s) on the clipboard which you may not\nhave pasted anywhere. "
+                          "Please confirm that you want to lose the\nprevious item(s) which you have cut.";
+const std::string kDiscard = "You already have item(s) on the clipboard which you may not\nhave pasted anywhere. "
+                             "Please confirm that you want to discard the\nprevious item(s) which you have cut.";
+
+class CClipboardSelectorHost : public CTestCommandSelectorHost
+{
+public:
+    bool CopySelection(int mode) override
+    {
+        copyModes.push_back(mode);
+        return true;
+    }
+    bool CutSelection(int mode) override
+    {
+        cutModes.push_back(mode);
+        return true;
+    }
+    std::vector<int> copyModes, cutModes;
+};
+
+// Overview { Topic { a, b, c }, Other { } }, both topics expanded.
+class ClipboardCommands : public MainCommandTest
+{
+protected:
+    void SetUp() override
+    {
+        MainCommandTest::SetUp();
+        m_previousClipboard = SetClipboardHost(&clipboard);
+        m_previousSelector = SetCommandSelectorHost(&multi);
+        RegisterPastedNotes();
+        SetClipboardItemsPasted(true);
+        topic = AddTopic(root, "Topic");
+        a = AddNote(topic, "a");
+        b = AddNote(topic, "b");
+        c = AddNote(topic, "c");
+        other = AddTopic(root, "Other");
+        messages.showMessage = [this](const std::string& text, unsigned) {
+            asked.push_back(text);
+            return answer;
+        };
+    }
+    void TearDown() override
+    {
+        SetCommandSelectorHost(m_previousSelector);
+        SetClipboardHost(m_previousClipboard);
+        SetClipboardItemsPasted(true);
+        SetPastedNoteMaker(nullptr);
+        MainCommandTest::TearDown();
+    }
+
+    static bool Run(int command)
+    {
+        const CMainCommand* entry = FindMainCommand(command);
+        return entry && RunMainCommand(*entry);
+    }
+    static bool Enabled(int command)
+    {
+        const CMainCommand* entry = FindMainCommand(command);
+        return entry && UpdateMainCommand(*entry).enabled;
+    }
+    void PutText(const std::string& text)
+    {
+        auto source = std::make_unique<COleDataSource>();
+        PutTextOnDataSource(*source, text);
+        clipboard.SetClipboard(std::move(source));
+    }
+
+    IClipboardHost clipboard;
+    CClipboardSelectorHost multi;
+    CCollectionData *topic = nullptr, *other = nullptr;
+    CDocData *a = nullptr, *b = nullptr, *c = nullptr;
+    std::vector<std::string> asked;
+    int answer = Msg::IdOk;
+
+private:
+    IClipboardHost* m_previousClipboard = nullptr;
+    ICommandSelectorHost* m_previousSelector = nullptr;
+};
+
+TEST_F(ClipboardCommands, CutAndPasteMoveAnItemAndUndoTakesBothStepsBack)
+{
+    MakeCurrent(b);
+    ASSERT_TRUE(Run(ClipboardCmd::Cut));
+    EXPECT_EQ(Lines(topic), (std::vector<std::string>{"c", "a"}));
+    EXPECT_FALSE(AreClipboardItemsPasted());
+    ASSERT_EQ(GetUndoStepName(), "Cut");
+
+    MakeCurrent(other);
+    ASSERT_TRUE(Run(ClipboardCmd::Paste));
+    EXPECT_EQ(Lines(other), (std::vector<std::string>{"b"}));
+    ASSERT_NE(CElementData::CurrentElement, nullptr);
+    EXPECT_EQ(CElementData::CurrentElement->GetCaption(), "b");
+    EXPECT_TRUE(AreClipboardItemsPasted());
+    EXPECT_TRUE(asked.empty());
+
+    EXPECT_EQ(PerformUndo(), "Paste undone");
+    EXPECT_TRUE(Lines(other).empty());
+    EXPECT_EQ(PerformUndo(), "Cut undone");
+    EXPECT_EQ(Lines(topic), (std::vector<std::string>{"c", "b", "a"}));
+    EXPECT_EQ(PerformRedo(), "Cut redone");
+    EXPECT_EQ(Lines(topic), (std::vector<std::string>{"c", "a"}));
+}
+
+// An expanded topic is cut as a whole, not its shown children, and pastes back with them.
+TEST_F(ClipboardCommands, AnExpandedTopicIsCutWithItsChildrenAndPastedElsewhere)
+{
+    host.recycleBin = AddTopic(root, "Recycle Bin");
+    host.useRecycleBin = true;
+    MakeCurrent(topic);
+    ASSERT_TRUE(Run(ClipboardCmd::Cut));
+    EXPECT_EQ(Lines(root), (std::vector<std::string>{"Recycle Bin", "Other"}));
+    EXPECT_EQ(host.recycleBinTakes, 0) << "a cut item stays out of the Recycle Bin";
+
+    MakeCurrent(other);
+    ASSERT_TRUE(Run(ClipboardCmd::Paste));
+    ASSERT_EQ(Lines(other), (std::vector<std::string>{"Topic"}));
+    CCollectionData* pasted = other->GetChild(0, 1)->AsCollection();
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(Lines(pasted), (std::vector<std::string>{"c", "b", "a"}));
+}
+
+TEST_F(ClipboardCommands, CopyKeepsTheItemAndPastesAsOftenAsAsked)
+{
+    MakeCurrent(a);
+    ASSERT_TRUE(Run(ClipboardCmd::Copy));
+    EXPECT_EQ(Lines(topic), (std::vector<std::string>{"c", "b", "a"}));
+    std::vector<BYTE> text;
+    ASSERT_TRUE(clipboard.GetClipboardData(CF_TEXT, text));
+    EXPECT_EQ(std::string(text.begin(), text.end()), std::string("a\0", 2));
+
+    MakeCurrent(other);
+    ASSERT_TRUE(Run(ClipboardCmd::Paste));
+    ASSERT_TRUE(Run(ClipboardCmd::Paste));
+    EXPECT_EQ(Lines(other), (std::vector<std::string>{"a", "a"}));
+    EXPECT_NE(other->GetChild(0, 1), a);
+    EXPECT_EQ(GetUndoStepCount(), 2);
+}
+
+TEST_F(ClipboardCommands, LosingCutItemsThatWereNeverPastedIsConfirmed)
+{
+    MakeCurrent(a);
+    ASSERT_TRUE(Run(ClipboardCmd::Cut));
+
+    answer = Msg::IdCancel;
+    MakeCurrent(b);
+    ASSERT_TRUE(Run(ClipboardCmd::Cut));
+    EXPECT_EQ(asked, std::vector<std::string>{kLose});
+    EXPECT_EQ(Lines(topic), (std::vector<std::string>{"c", "b"})) << "Cancel keeps b";
+    ASSERT_TRUE(Run(ClipboardCmd::Copy));
+    EXPECT_EQ(asked, (std::vector<std::string>{kLose, kDiscard}));
+
+    answer = Msg::IdOk;
+    ASSERT_TRUE(Run(ClipboardCmd::Copy));
+    asked.clear();
+    ASSERT_TRUE(Run(ClipboardCmd::Cut));
+    EXPECT_TRUE(asked.empty()) << "after a copy nothing cut is lost";
+    EXPECT_EQ(Lines(topic), (std::vector<std::string>{"c"}));
+}
+
+TEST_F(ClipboardCommands, ADeleteLockedItemIsNotCut)
+{
+    b->SetDeleteLock(true);
+    MakeCurrent(b);
+    ASSERT_TRUE(Run(ClipboardCmd::Cut));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].rfind("Warning:\nThis item can not be deleted", 0), 0u);
+    EXPECT_EQ(Lines(topic), (std::vector<std::string>{"c", "b", "a"}));
+    EXPECT_FALSE(clipboard.IsClipboardFormatAvailable(ClipFormats().element));
+}
+
+TEST_F(ClipboardCommands, ASelectionIsHandedToTheSelector)
+{
+    MakeCurrent(b);
+    multi.selected = {c, a};
+    EXPECT_TRUE(Enabled(ClipboardCmd::Cut));
+    EXPECT_TRUE(Enabled(ClipboardCmd::Copy));
+    EXPECT_FALSE(Enabled(ClipboardCmd::Paste)) << "a paste needs a single place";
+    ASSERT_TRUE(Run(ClipboardCmd::Copy));
+    ASSERT_TRUE(Run(ClipboardCmd::Cut));
+    EXPECT_EQ(multi.copyModes, std::vector<int>{0});
+    EXPECT_EQ(multi.cutModes, std::vector<int>{0});
+}
+
+TEST_F(ClipboardCommands, EnablingFollowsTheTargetAndTheClipboard)
+{
+    MakeCurrent(root);
+    EXPECT_FALSE(Enabled(ClipboardCmd::Cut)) << "the root has no parent";
+    EXPECT_FALSE(Enabled(ClipboardCmd::Copy));
+    EXPECT_FALSE(Enabled(ClipboardCmd::Paste)) << "nothing on the clipboard";
+    EXPECT_FALSE(Enabled(ClipboardCmd::PastePlainText));
+
+    MakeCurrent(b);
+    EXPECT_TRUE(Enabled(ClipboardCmd::Cut));
+    EXPECT_TRUE(Enabled(ClipboardCmd::Copy));
+    PutText("line");
+    EXPECT_TRUE(Enabled(ClipboardCmd::Paste));
+    EXPECT_TRUE(Enabled(ClipboardCmd::PastePlainText));
+
+    topic->SetExpanded(false);
+    MakeCurrent(topic);
+    EXPECT_TRUE(Enabled(ClipboardCmd::Paste)) << "the insertion topic of a collapsed topic is its parent, ...";
+    root->SetExpanded(false);
+    EXPECT_FALSE(Enabled(ClipboardCmd::Paste)) << "... and that must be expanded";
+}
+
+// One line of text becomes a topic captioned with it, several lines a note with the text.
+TEST_F(ClipboardCommands, PastedTextBecomesATopicOrANote)
+{
+    struct Case {
+        const char* text;
+        int command;
+        const char* caption;
+        bool note;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"  Shopping list \r\n", ClipboardCmd::Paste, "Shopping list", false, ""},
+        {"first\r\nsecond line", ClipboardCmd::Paste, "", true, "first\rsecond line"},
+        {"plain\r\ntext", ClipboardCmd::PastePlainText, "", true, "plain\rtext"},
+    };
+    MakeCurrent(other);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.text);
+        PutText(test.text);
+        ASSERT_TRUE(Run(test.command));
+        CElementData* made = other->GetChild(other->GetChildCount(1) - 1, 1);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made == CElementData::CurrentElement, true);
+        EXPECT_EQ(made->AsDocument() != nullptr, test.note);
+        if (test.note) {
+            EXPECT_EQ(made->GetText(), std::string(test.body) + made->GetText().back());
+        } else {
+            EXPECT_EQ(made->GetCaption(), test.caption);
+        }
+        MakeCurrent(other);
+    }
+    EXPECT_EQ(GetUndoStepCount(), 3);
+}
+
+TEST_F(ClipboardCommands, DamagedOrEmptyClipboardDataPastesNothing)
+{
+    MakeCurrent(a);
+    ASSERT_TRUE(Run(ClipboardCmd::Copy));
+    std::vector<BYTE> block;
+    ASSERT_TRUE(clipboard.GetClipboardData(ClipFormats().element, block));
+    block.resize(block.size() / 2);
+    auto damaged = std::make_unique<COleDataSource>();
+    damaged->CacheGlobalData(ClipFormats().element, block);
+    PutArchiveVersionOnSource(*damaged, -1);
+    clipboard.SetClipboard(std::move(damaged));
+
+    MakeCurrent(other);
+    ASSERT_TRUE(Run(ClipboardCmd::Paste));
+    EXPECT_EQ(asked, std::vector<std::string>{"The clipboard data is damaged and was not pasted."});
+    EXPECT_TRUE(Lines(other).empty());
+
+    asked.clear();
+    PutText("  \r\n ");
+    ASSERT_TRUE(Run(ClipboardCmd::Paste));
+    EXPECT_TRUE(Lines(other).empty());
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(ClipboardCommands, AReadOnlyTopicTakesNoPaste)
+{
+    PutText("line");
+    other->SetReadOnly(true);
+    MakeCurrent(other);
+    Run(ClipboardCmd::Paste);
+    EXPECT_TRUE(Lines(other).empty());
+}
+
+} // namespace
