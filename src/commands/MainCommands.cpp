@@ -11,7 +11,8 @@ const std::vector<CMainCommand>& GetMainCommands()
     static const std::vector<CMainCommand> all = [] {
         std::vector<CMainCommand> list;
         for (std::span<const CMainCommand> table : {EditCommands(), InsertCommands(), DeleteCommands(), ArrangeCommands(),
-                                                          ChangeTypeCommands(), AttributeToggleCommands(), JoinSplitCommands()})
+                                                          ChangeTypeCommands(), AttributeToggleCommands(), JoinSplitCommands(),
+                                                          SelectorColumnCommands()})
             list.insert(list.end(), table.begin(), table.end());
         return list;
     }();
