@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "app/AppSettings.h"
 #include "commands/CommandFrame.h"
+#include "document/DocData.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
@@ -250,4 +252,376 @@ void OnCheckmark(const CCommandScope& scope)
     EndUndoStep();
     item->SetCheckmark(!HasCheckmark(item));
     GetElementSelectorHost().RefreshSelectorLine(item);
+}
+
+// ---- Retain Edit Position, Support Text Forms, Maximized Frame, Autosort ---------------------
+
+namespace {
+
+constexpr int kUndoRetainEditState = 135;
+constexpr int kUndoGroupRetainEditState = 45;
+constexpr int kUndoGroupSupportTextForms = 46;
+constexpr int kUndoMaximizedFrame = 139;
+constexpr int kAllChildren = 0;
+
+bool SupportsRetainEditState(CElementData* e) { return e->AsDocument() || e->AsDatabase(); }
+
+// A note whose text-forms flag the command may switch.
+bool MaySwitchTextForms(CElementData* e) { return e->AsDocument() && !e->IsReadOnlyQuick(); }
+
+// Several selected lines: the selected items, else nothing.
+std::vector<CElementData*> SelectedElements(const CCommandScope& scope)
+{
+    std::vector<CElementData*> items;
+    for (const CElementRef& ref : SelectedItems(scope))
+        if (CElementData* e = ref.Get())
+            items.push_back(e);
+    return items;
+}
+
+void DropFromSelection(const CCommandScope& scope, CElementData* item)
+{
+    const int line = scope.lines->FindElementLine(item, kShown);
+    if (line >= 0)
+        scope.lines->MultiSelection().Remove(line);
+}
+
+int CountDocuments(CElementData* element, void* context, int)
+{
+    if (element->AsDocument())
+        ++*static_cast<int*>(context);
+    return 1;
+}
+
+int CountEveryChild(CElementData*, void* context, int)
+{
+    ++*static_cast<int*>(context);
+    return 1;
+}
+
+// The topic-wide question and walk over every child (mode 0) after one snapshot of the topic;
+// false when cancelled.
+bool WalkTopicAfterQuestion(CCollectionData* topic, const std::string& question, int choices,
+                            CCollectionData::ChildCallback count, CCollectionData::ChildCallback set, void* value,
+                            int undoCode, const char* waitText)
+{
+    uint32_t options = FEC_CHILDREN;
+    if (!topic->ApplyToChildrenConfirmed(kAllChildren, question, choices, options, count))
+        return false;
+    COurWaitCursor wait(waitText ? waitText : "");
+    if (undoCode) {
+        BeginUndoStep();
+        RecordUndoSnapshot(topic, undoCode);
+        EndUndoStep();
+    }
+    topic->ForEachChild(kAllChildren, set, value, int(options)); // undo suspended: the snapshot is the record
+    return true;
+}
+
+int SetRetainOfChild(CElementData* element, void* context, int)
+{
+    if (SupportsRetainEditState(element))
+        element->SetRetainEditState(*static_cast<bool*>(context));
+    return 1;
+}
+
+int SetTextFormsOfChild(CElementData* element, void* context, int)
+{
+    if (CDocData* note = element->AsDocument(); note && !note->IsReadOnlyQuick())
+        note->SetSupportTextForms(*static_cast<bool*>(context));
+    return 1;
+}
+
+int SetFrameOfChild(CElementData* element, void* context, int)
+{
+    if (*static_cast<bool*>(context))
+        element->MaximizeFrame();
+    else
+        element->RestoreFrame();
+    return 1;
+}
+
+// The item whose state the topic-wide form of a document toggle shows.
+CElementData* DocumentOfTarget(CElementData* item)
+{
+    if (CCollectionData* topic = item->AsCollection();
+        topic && !topic->AsDatabase() && !topic->AsFolderLink() && topic->IsExpandedInCurrentMode())
+        return FindFirstDocument(topic);
+    return item;
+}
+
+bool IsFormParent(CElementData* e) { return e->GetParent() && e->GetParent()->AsForm(); }
+
+// Selected items a frame may be maximised for: no topics, and their topic agrees.
+std::vector<CElementData*> FrameEligible(const CCommandScope& scope)
+{
+    std::vector<CElementData*> eligible;
+    for (CElementData* e : SelectedElements(scope))
+        if (!e->AsCollection() && e->GetParent() && e->CanDo(Op::MaximizedFrame) &&
+            e->GetParent()->CanDo(Op::MaximizedFrame2, e))
+            eligible.push_back(e);
+    return eligible;
+}
+
+bool IsExpandedWithAnyChild(CElementData* item)
+{
+    CCollectionData* topic = item->AsCollection();
+    return topic && topic->IsExpandedInCurrentMode() && topic->GetChildCount(kAllChildren) > 0;
+}
+
+CElementData* TopChildOf(CCollectionData* topic)
+{
+    const int count = topic->GetChildCount(kAllChildren);
+    return count > 0 ? topic->GetChild(count - 1, kAllChildren) : nullptr;
+}
+
+CCollectionData* AutoSortTopic(CElementData* item)
+{
+    CCollectionData* topic = item ? item->AsCollection() : nullptr;
+    if (!topic || topic->AsForm() || topic->AsCalendar() || topic->AsFolderLink() ||
+        topic->GetTypeCode() == ET_CALENDAR_TOPIC)
+        return nullptr;
+    return topic;
+}
+
+} // namespace
+
+CElementData* FindFirstDocument(CCollectionData* topic)
+{
+    for (int i = topic->GetChildCount(4) - 1; i >= 0; --i) {
+        CElementData* child = topic->GetChild(i, 4);
+        if (!child)
+            continue;
+        if (CCollectionData* sub = child->AsCollection())
+            if (CElementData* found = FindFirstDocument(sub))
+                return found;
+        if (child->AsDocument())
+            return child;
+    }
+    return nullptr;
+}
+
+bool OnUpdateRetainEditPosition(const CCommandScope& scope, bool& checked)
+{
+    checked = false;
+    CElementData* item = nullptr;
+    if (IsSeveralSelected(scope)) {
+        for (CElementData* e : SelectedElements(scope))
+            if (SupportsRetainEditState(e)) {
+                item = e;
+                break;
+            }
+    } else if (CElementData* target = GetContextOrCurrentTarget()) {
+        item = DocumentOfTarget(target);
+        if (item && !SupportsRetainEditState(item))
+            item = nullptr;
+    }
+    checked = item && item->GetRetainEditState();
+    return item != nullptr;
+}
+
+void OnRetainEditPosition(const CCommandScope& scope)
+{
+    if (IsSeveralSelected(scope)) {
+        LogUserAction("Retain edit position for multiple items");
+        BeginUndoStep();
+        bool first = true;
+        bool value = false;
+        for (CElementData* e : SelectedElements(scope)) {
+            if (!SupportsRetainEditState(e))
+                continue;
+            if (first)
+                value = !e->GetRetainEditState();
+            first = false;
+            RecordUndo(e, kUndoRetainEditState);
+            e->SetRetainEditState(value);
+            DropFromSelection(scope, e);
+            GetElementSelectorHost().RefreshSelectorLine(e);
+        }
+        EndUndoStep();
+        return;
+    }
+    CElementData* item = GetContextOrCurrentTarget();
+    if (!item)
+        return;
+    LogUserAction(("Set Retain Edit State mode for " + item->GetTypeName()).c_str());
+    CCollectionData* topic = item->AsCollection();
+    if (!topic || topic->AsDatabase()) {
+        if (!SupportsRetainEditState(item))
+            return;
+        BeginUndoStep();
+        RecordUndo(item, kUndoRetainEditState);
+        EndUndoStep();
+        item->SetRetainEditState(!item->GetRetainEditState());
+        return;
+    }
+    if (!topic->IsExpandedInCurrentMode() || topic->IsReadOnly(true))
+        return;
+    CElementData* document = FindFirstDocument(topic);
+    if (!document)
+        return;
+    bool value = !document->GetRetainEditState();
+    WalkTopicAfterQuestion(topic, std::string("Set Retain Edit State mode to ") + (value ? "on?" : "off?"),
+                           FEC_CHILDREN | FEC_RECURSIVE, CountDocuments, SetRetainOfChild, &value,
+                           kUndoGroupRetainEditState, "Changing Retain Edit State mode...");
+}
+
+bool OnUpdateSupportTextForms(const CCommandScope& scope, bool& checked)
+{
+    checked = false;
+    CElementData* item = nullptr;
+    if (IsSeveralSelected(scope)) {
+        for (CElementData* e : SelectedElements(scope))
+            if (MaySwitchTextForms(e)) {
+                item = e;
+                break;
+            }
+    } else if (CElementData* target = GetContextOrCurrentTarget()) {
+        item = DocumentOfTarget(target);
+        if (item && !MaySwitchTextForms(item))
+            item = nullptr;
+    }
+    checked = item && item->AsDocument()->GetSupportTextForms();
+    return item != nullptr;
+}
+
+// The text-forms flag is a document flag, which the attribute record of undo does not hold: each
+// note is recorded as a copy, so that undo gives the flag back.
+void OnSupportTextForms(const CCommandScope& scope)
+{
+    if (IsSeveralSelected(scope)) {
+        LogUserAction("Make multiple items support old forms");
+        CRedrawLock freeze(scope.lines);
+        BeginUndoStep();
+        bool first = true;
+        bool value = false;
+        for (CElementData* e : SelectedElements(scope)) {
+            CDocData* note = e->AsDocument();
+            if (!note || e->IsReadOnly(true))
+                continue;
+            if (first)
+                value = !note->GetSupportTextForms();
+            first = false;
+            RecordUndoSnapshot(note, kUndoGroupSupportTextForms);
+            note->SetSupportTextForms(value);
+            DropFromSelection(scope, note);
+        }
+        EndUndoStep();
+        return;
+    }
+    CElementData* item = GetContextOrCurrentTarget();
+    if (!item)
+        return;
+    LogUserAction(("Set Support Text Forms mode for " + item->GetTypeName()).c_str());
+    if (item->IsReadOnly(true))
+        return;
+    if (CDocData* note = item->AsDocument()) {
+        BeginUndoStep();
+        RecordUndoSnapshot(note, kUndoGroupSupportTextForms);
+        EndUndoStep();
+        note->SetSupportTextForms(!note->GetSupportTextForms());
+        return;
+    }
+    CCollectionData* topic = item->AsCollection();
+    if (!topic || !topic->IsExpandedInCurrentMode())
+        return;
+    CElementData* document = FindFirstDocument(topic);
+    if (!document)
+        return;
+    bool value = !document->AsDocument()->GetSupportTextForms();
+    WalkTopicAfterQuestion(topic, std::string("Set Support Text Forms mode to ") + (value ? "on?" : "off?"),
+                           FEC_CHILDREN | FEC_RECURSIVE, CountDocuments, SetTextFormsOfChild, &value,
+                           kUndoGroupSupportTextForms, nullptr);
+}
+
+bool OnUpdateMaximizedFrame(const CCommandScope& scope, bool& checked)
+{
+    checked = false;
+    if (IsSeveralSelected(scope)) {
+        const std::vector<CElementData*> eligible = FrameEligible(scope);
+        checked = !eligible.empty() && eligible.front()->IsFrameMaximized();
+        return !eligible.empty();
+    }
+    CElementData* item = GetContextOrCurrentTarget();
+    if (!item)
+        return false;
+    CElementData* shown = IsExpandedWithAnyChild(item) ? TopChildOf(item->AsCollection()) : item;
+    checked = shown && shown->IsFrameMaximized();
+    return item->GetParent() && item->CanDo(Op::MaximizedFrame) && item->GetParent()->CanDo(Op::MaximizedFrame2, item);
+}
+
+void OnMaximizedFrame(const CCommandScope& scope)
+{
+    if (IsSeveralSelected(scope)) {
+        LogUserAction("Set Maximized Frame for multiple items");
+        const std::vector<CElementData*> eligible = FrameEligible(scope);
+        if (eligible.empty()) {
+            SafeMessageBox("No items were selected", Msg::IconInformation);
+            return;
+        }
+        const bool value = !eligible.front()->IsFrameMaximized();
+        const char* format = value ? "Maximize frame for %d selected items?" : "Restore frame for %d selected items?";
+        if (SafeMessageBox(FormatText(format, int(eligible.size())), Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
+            return;
+        CRedrawLock freeze(scope.lines);
+        BeginUndoStep();
+        for (CElementData* e : eligible) {
+            if (e->IsFrameMaximized() == value || e->IsReadOnly(true))
+                continue;
+            RecordUndo(e, kUndoMaximizedFrame);
+            value ? (void)e->MaximizeFrame() : e->RestoreFrame();
+            DropFromSelection(scope, e);
+        }
+        EndUndoStep();
+        return;
+    }
+    CElementData* item = GetContextOrCurrentTarget();
+    if (!item)
+        return;
+    LogUserAction(("Set Maximized Frame for " + item->GetTypeName()).c_str());
+    if (!item->GetParent() || IsFormParent(item) || item->IsReadOnly(true))
+        return;
+    if (IsExpandedWithAnyChild(item) && GetContextMenuElement() != item) {
+        CCollectionData* topic = item->AsCollection();
+        bool value = !TopChildOf(topic)->IsFrameMaximized();
+        WalkTopicAfterQuestion(topic, value ? "Maximize the frame?" : "Restore the frame?",
+                               0x80 | FEC_CHILDREN | FEC_SELF_FIRST | FEC_RECURSIVE, CountEveryChild, SetFrameOfChild,
+                               &value, 0, nullptr);
+        return;
+    }
+    if (item->IsPinnedUp() || (item->AsCollection() && !theAppSettings.allowSizableTopics))
+        return;
+    BeginUndoStep();
+    RecordUndo(item, kUndoMaximizedFrame);
+    EndUndoStep();
+    if (item->IsMaximizedNow())
+        item->RestoreFrame();
+    else
+        item->MaximizeFrame();
+}
+
+bool OnUpdateAutoSort(const CCommandScope& scope, bool& checked)
+{
+    checked = false;
+    if (IsSeveralSelected(scope))
+        return false;
+    CCollectionData* topic = AutoSortTopic(GetContextOrCurrentTarget());
+    if (!topic || topic->IsReadOnlyQuick())
+        return false;
+    checked = (topic->GetTopicFlags() & CCollectionData::TF_AUTO_SORT) != 0;
+    return true;
+}
+
+void OnAutoSort(const CCommandScope& scope)
+{
+    if (IsSeveralSelected(scope))
+        return;
+    CElementData* item = GetContextOrCurrentTarget();
+    if (!item)
+        return;
+    LogUserAction(("Set Autosort for " + item->GetTypeName()).c_str());
+    CCollectionData* topic = item->AsCollection();
+    if (!topic || topic->AsForm() || topic->IsReadOnly(true))
+        return;
+    topic->AutoSortCommand();
 }

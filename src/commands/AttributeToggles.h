@@ -1,11 +1,17 @@
 #pragma once
-// Attribute toggles of the main window: Search Barrier and Checkmark on the current item, on
-// the selected items, or on an expanded topic's children after a question. One undo step each.
+// Attribute toggles of the main window: Search Barrier, Checkmark, Retain Edit Position, Support
+// Text Forms and Maximized Frame on the current item, on the selected items, or on an expanded
+// topic's children after a question (one undo step each, except the topic-wide frame walk, whose
+// question says it cannot be undone); Autosort opens the topic's automatic sorting.
 
 #include "commands/CommandSupport.h"
 
 enum : int {
+    ID_RETAIN_EDIT_POSITION = 140,
     ID_SEARCH_BARRIER = 247,
+    ID_SUPPORT_TEXT_FORMS = 388,
+    ID_MAXIMIZED_FRAME = 980,
+    ID_AUTOSORT = 1335,
     ID_CHECKMARK = 1345,
 };
 
@@ -18,3 +24,16 @@ bool OnUpdateSearchBarrier(const CCommandScope& scope, bool& checked);
 bool OnUpdateCheckmark(const CCommandScope& scope, bool& checked);
 void OnSearchBarrier(const CCommandScope& scope);
 void OnCheckmark(const CCommandScope& scope);
+
+bool OnUpdateRetainEditPosition(const CCommandScope& scope, bool& checked);
+bool OnUpdateSupportTextForms(const CCommandScope& scope, bool& checked);
+bool OnUpdateMaximizedFrame(const CCommandScope& scope, bool& checked);
+bool OnUpdateAutoSort(const CCommandScope& scope, bool& checked);
+void OnRetainEditPosition(const CCommandScope& scope);
+void OnSupportTextForms(const CCommandScope& scope);
+void OnMaximizedFrame(const CCommandScope& scope);
+void OnAutoSort(const CCommandScope& scope);
+
+// The first note-like item of a topic's subtree from the top line down, each child's descendants
+// before the child itself; null when there is none.
+CElementData* FindFirstDocument(CCollectionData* topic);

@@ -25,6 +25,7 @@ const std::vector<CMainCommand>& GetMainCommands()
             FileCommands(),
             SelectorSizeCommands(),
             ClipboardCommands(),
+            SelectorColumnCommands(),
         };
         for (std::span<const CMainCommand> table : tables)
             list.insert(list.end(), table.begin(), table.end());

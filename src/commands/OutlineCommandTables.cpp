@@ -5,6 +5,7 @@
 #include "commands/ArrangeCommands.h"
 #include "commands/AttributeToggles.h"
 #include "commands/ChangeType.h"
+#include "commands/ColumnCommands.h"
 #include "commands/JoinSplit.h"
 #include "commands/PromoteDemote.h"
 
@@ -57,20 +58,36 @@ void UpdateChangeType(int command, CItemCommandState& state) { state.enabled = O
 
 void RunToggle(int command)
 {
-    if (command == ID_SEARCH_BARRIER)
-        OnSearchBarrier(GetCommandScope());
-    else
-        OnCheckmark(GetCommandScope());
+    const CCommandScope scope = GetCommandScope();
+    switch (command) {
+    case ID_SEARCH_BARRIER: OnSearchBarrier(scope); break;
+    case ID_CHECKMARK: OnCheckmark(scope); break;
+    case ID_RETAIN_EDIT_POSITION: OnRetainEditPosition(scope); break;
+    case ID_SUPPORT_TEXT_FORMS: OnSupportTextForms(scope); break;
+    case ID_MAXIMIZED_FRAME: OnMaximizedFrame(scope); break;
+    case ID_AUTOSORT: OnAutoSort(scope); break;
+    }
 }
 
 void UpdateToggle(int command, CItemCommandState& state)
 {
-    state.enabled = command == ID_SEARCH_BARRIER ? OnUpdateSearchBarrier(GetCommandScope(), state.checked)
-                                                 : OnUpdateCheckmark(GetCommandScope(), state.checked);
+    const CCommandScope scope = GetCommandScope();
+    switch (command) {
+    case ID_SEARCH_BARRIER: state.enabled = OnUpdateSearchBarrier(scope, state.checked); break;
+    case ID_CHECKMARK: state.enabled = OnUpdateCheckmark(scope, state.checked); break;
+    case ID_RETAIN_EDIT_POSITION: state.enabled = OnUpdateRetainEditPosition(scope, state.checked); break;
+    case ID_SUPPORT_TEXT_FORMS: state.enabled = OnUpdateSupportTextForms(scope, state.checked); break;
+    case ID_MAXIMIZED_FRAME: state.enabled = OnUpdateMaximizedFrame(scope, state.checked); break;
+    case ID_AUTOSORT: state.enabled = OnUpdateAutoSort(scope, state.checked); break;
+    }
 }
 
 const CMainCommand kToggleCommands[] = {
+    {ID_RETAIN_EDIT_POSITION, &RunToggle, &UpdateToggle, true},
     {ID_SEARCH_BARRIER, &RunToggle, &UpdateToggle, true},
+    {ID_SUPPORT_TEXT_FORMS, &RunToggle, &UpdateToggle, true},
+    {ID_MAXIMIZED_FRAME, &RunToggle, &UpdateToggle, true},
+    {ID_AUTOSORT, &RunToggle, &UpdateToggle, true},
     {ID_CHECKMARK, &RunToggle, &UpdateToggle, true},
 };
 
@@ -90,6 +107,40 @@ void UpdateJoinSplit(int command, CItemCommandState& state)
 const CMainCommand kJoinSplitCommands[] = {
     {ID_JOIN, &RunJoinSplit, &UpdateJoinSplit},
     {ID_SPLIT, &RunJoinSplit, &UpdateJoinSplit},
+};
+
+void RunColumnCommand(int command)
+{
+    const CCommandScope scope = GetCommandScope();
+    if (command == ID_SORT_COLUMN)
+        OnSortColumn(scope);
+    else if (command == ID_SUM_NUMBERS)
+        OnSumColumn(scope);
+    else
+        OnColumnCommand(scope, command);
+}
+
+void UpdateColumnCommand(int command, CItemCommandState& state)
+{
+    const CCommandScope scope = GetCommandScope();
+    if (command == ID_SORT_COLUMN)
+        state.enabled = OnUpdateSortColumn(scope);
+    else if (command == ID_SUM_NUMBERS)
+        state.enabled = OnUpdateSumColumn(scope);
+    else
+        state.enabled = OnUpdateColumnCommand(scope, command);
+}
+
+const CMainCommand kColumnCommands[] = {
+    {ID_SUM_NUMBERS, &RunColumnCommand, &UpdateColumnCommand},
+    {ID_INSERT_COLUMN, &RunColumnCommand, &UpdateColumnCommand},
+    {ID_DELETE_COLUMN, &RunColumnCommand, &UpdateColumnCommand},
+    {ID_CLEAR_COLUMN, &RunColumnCommand, &UpdateColumnCommand},
+    {ID_MOVE_COLUMN_RIGHT, &RunColumnCommand, &UpdateColumnCommand},
+    {ID_MOVE_COLUMN_LEFT, &RunColumnCommand, &UpdateColumnCommand},
+    {ID_JOIN_COLUMNS, &RunColumnCommand, &UpdateColumnCommand},
+    {ID_SORT_COLUMN, &RunColumnCommand, &UpdateColumnCommand},
+    {ID_ADD_COLUMN, &RunColumnCommand, &UpdateColumnCommand},
 };
 
 } // namespace
@@ -112,3 +163,5 @@ std::span<const CMainCommand> ChangeTypeCommands()
 std::span<const CMainCommand> AttributeToggleCommands() { return kToggleCommands; }
 
 std::span<const CMainCommand> JoinSplitCommands() { return kJoinSplitCommands; }
+
+std::span<const CMainCommand> SelectorColumnCommands() { return kColumnCommands; }

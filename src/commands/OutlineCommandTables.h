@@ -1,6 +1,6 @@
 #pragma once
-// The main window's tables of the arrange, promote and demote, join and split, change type and
-// attribute toggle commands (listed in MainCommands.cpp).
+// The main window's tables of the arrange, promote and demote, join and split, change type,
+// attribute toggle and selector column commands (listed in MainCommands.cpp).
 
 #include <span>
 
@@ -10,3 +10,4 @@ std::span<const CMainCommand> ArrangeCommands();
 std::span<const CMainCommand> ChangeTypeCommands();
 std::span<const CMainCommand> AttributeToggleCommands();
 std::span<const CMainCommand> JoinSplitCommands();
+std::span<const CMainCommand> SelectorColumnCommands();

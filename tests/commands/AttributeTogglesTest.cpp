@@ -1,5 +1,6 @@
 #include "CommandFixture.h"
 
+#include "app/AppSettings.h"
 #include "commands/AttributeToggles.h"
 
 namespace {
@@ -77,6 +78,130 @@ TEST_F(AttributeTogglesTest, CancelAtTheSelectionQuestionChangesNothing)
     EXPECT_EQ(Bits({Find("a"), Find("b")}, Attr::CheckmarkShown), "00");
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], "Set checkmark to 2 selected items?");
+}
+
+bool TextForms(CElementData* e) { return e->AsDocument()->GetSupportTextForms(); }
+
+TEST_F(AttributeTogglesTest, RetainEditPositionOfANoteAndOfASelectionUndoesAsOneStep)
+{
+    Build("L");
+    AddNotes(root, {"A=a", "B=b"});
+    for (const char* caption : {"L", "A", "B"})
+        Find(caption)->SetRetainEditState(false); // new items retain it
+    MakeCurrent("A");
+    bool checked = true;
+    EXPECT_TRUE(OnUpdateRetainEditPosition(scope, checked));
+    EXPECT_FALSE(checked);
+    OnRetainEditPosition(scope);
+    EXPECT_TRUE(Find("A")->GetRetainEditState());
+    ASSERT_TRUE(DoUndo());
+    EXPECT_FALSE(Find("A")->GetRetainEditState());
+
+    // The link keeps its line in the selection; the notes take the first one's new state.
+    Find("B")->SetRetainEditState(true);
+    Select({"L", "A", "B"});
+    OnRetainEditPosition(scope);
+    EXPECT_TRUE(Find("A")->GetRetainEditState());
+    EXPECT_TRUE(Find("B")->GetRetainEditState());
+    EXPECT_FALSE(Find("L")->GetRetainEditState());
+    EXPECT_EQ(Selected(), "L");
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(GetUndoStepCount(), 1);
+    ASSERT_TRUE(DoUndo());
+    EXPECT_FALSE(Find("A")->GetRetainEditState());
+    EXPECT_TRUE(Find("B")->GetRetainEditState());
+}
+
+TEST_F(AttributeTogglesTest, TopicWideDocumentTogglesFollowTheFirstNoteOfTheSubtree)
+{
+    Build("T+(S-() x)");
+    AddNotes(Find("S")->AsCollection(), {"s1=1"});
+    AddNotes(Find("T")->AsCollection(), {"n1=1"});
+    Find("n1")->SetRetainEditState(false);
+    Find("s1")->SetRetainEditState(true);
+    MakeCurrent("T");
+    bool checked = false;
+    EXPECT_TRUE(OnUpdateRetainEditPosition(scope, checked));
+    EXPECT_TRUE(checked) << "s1 lies in the subtree before n1";
+    OnRetainEditPosition(scope);
+    OnSupportTextForms(scope);
+    EXPECT_EQ(topicHost.questions,
+              (std::vector<std::string>{"Set Retain Edit State mode to off?", "Set Support Text Forms mode to on?"}));
+    EXPECT_TRUE(TextForms(Find("n1")));
+    EXPECT_FALSE(Find("n1")->GetRetainEditState());
+    ASSERT_TRUE(DoUndo());
+    EXPECT_FALSE(TextForms(Find("n1")));
+
+    topicHost.answer = 0; // Cancel
+    OnSupportTextForms(scope);
+    EXPECT_FALSE(TextForms(Find("n1")));
+    EXPECT_EQ(GetUndoStepCount(), 1);
+}
+
+TEST_F(AttributeTogglesTest, SupportTextFormsOfOneNoteIsUndoneWithTheFlag)
+{
+    AddNotes(root, {"A=a"});
+    MakeCurrent("A");
+    bool checked = true;
+    EXPECT_TRUE(OnUpdateSupportTextForms(scope, checked));
+    EXPECT_FALSE(checked);
+    OnSupportTextForms(scope);
+    EXPECT_TRUE(TextForms(Find("A")));
+    ASSERT_TRUE(DoUndo());
+    EXPECT_FALSE(TextForms(Find("A")));
+    ASSERT_TRUE(DoRedo());
+    EXPECT_TRUE(TextForms(Find("A")));
+}
+
+TEST_F(AttributeTogglesTest, MaximizedFrameOfItemsAndTopics)
+{
+    Build("E-()");
+    AddNotes(root, {"A=a", "B=b"});
+    Find("A")->RestoreFrame(); // new items start maximised
+    Find("B")->RestoreFrame();
+    MakeCurrent("A");
+    bool checked = true;
+    EXPECT_TRUE(OnUpdateMaximizedFrame(scope, checked));
+    EXPECT_FALSE(checked);
+    OnMaximizedFrame(scope);
+    EXPECT_TRUE(Find("A")->IsFrameMaximized());
+    ASSERT_TRUE(DoUndo());
+    EXPECT_FALSE(Find("A")->IsFrameMaximized());
+
+    Select({"A", "B"});
+    OnMaximizedFrame(scope);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Maximize frame for 2 selected items?"}));
+    EXPECT_TRUE(Find("A")->IsFrameMaximized());
+    EXPECT_TRUE(Find("B")->IsFrameMaximized());
+    ASSERT_TRUE(DoUndo());
+    EXPECT_FALSE(Find("B")->IsFrameMaximized());
+
+    // A topic may have a maximised frame only when topics may be sized.
+    lines.MultiSelection().Clear();
+    MakeCurrent("E");
+    const bool sizable = theAppSettings.allowSizableTopics;
+    theAppSettings.allowSizableTopics = false;
+    const bool maximized = Find("E")->IsFrameMaximized();
+    const int steps = GetUndoStepCount();
+    OnMaximizedFrame(scope);
+    EXPECT_EQ(Find("E")->IsFrameMaximized(), maximized);
+    EXPECT_EQ(GetUndoStepCount(), steps);
+    theAppSettings.allowSizableTopics = sizable;
+}
+
+TEST_F(AttributeTogglesTest, AutoSortIsOfferedForPlainTopicsAndCheckedWhileOn)
+{
+    Build("T-() L");
+    MakeCurrent("T");
+    bool checked = true;
+    EXPECT_TRUE(OnUpdateAutoSort(scope, checked));
+    EXPECT_FALSE(checked);
+    CCollectionData* topic = Find("T")->AsCollection();
+    topic->SetTopicFlag(CCollectionData::TF_AUTO_SORT, true);
+    EXPECT_TRUE(OnUpdateAutoSort(scope, checked));
+    EXPECT_TRUE(checked);
+    MakeCurrent("L");
+    EXPECT_FALSE(OnUpdateAutoSort(scope, checked));
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include "commands/CommandFrame.h"
 #include "commands/CommandSupport.h"
+#include "document/DocData.h"
+#include "document/DocReadable.h"
 #include "selector/SelectorLines.h"
 #include "support/TestMessageHost.h"
 #include "support/VectorSelectorList.h"
@@ -34,6 +36,7 @@ protected:
     void SetUp() override
     {
         TopicTest::SetUp();
+        RegisterDocumentModel();
         previousTopicHost = SetTopicHost(&topicHost);
         InstallSelectorHost(&lines);
         root->SetExpanded(true);
@@ -66,6 +69,32 @@ protected:
     {
         std::erase_if(tree, [](char c) { return c == '+' || c == '-'; });
         return tree;
+    }
+
+    // Adds notes ("caption=text", readable) below the topic's lines, in line order.
+    void AddNotes(CCollectionData* topic, std::initializer_list<const char*> notes)
+    {
+        for (const char* entry : notes) {
+            const std::string text = entry;
+            auto* note = new CDocData;
+            note->SetCaption(text.substr(0, text.find('=')));
+            note->InsertTextAt(0, D(text.substr(text.find('=') + 1)));
+            topic->InsertChild(0, note);
+        }
+        lines.Rebuild(root);
+    }
+    // The items of a topic in line order, "caption=text" (readable) for a note.
+    static std::string Notes(CCollectionData* topic)
+    {
+        std::string out;
+        for (int i = topic->GetChildCount(1) - 1; i >= 0; --i) {
+            CElementData* child = topic->GetChild(i, 1);
+            out += out.empty() ? "" : " | ";
+            out += child->GetCaption();
+            if (CDocData* note = child->AsDocument())
+                out += "=" + R(note->GetTextRef());
+        }
+        return out;
     }
 
     CElementData* Find(const std::string& caption) { return FindIn(root, caption); }

@@ -1,8 +1,6 @@
 #include "CommandFixture.h"
 
 #include "commands/JoinSplit.h"
-#include "document/DocData.h"
-#include "document/DocReadable.h"
 #include "document/DocText.h"
 
 namespace {
@@ -10,40 +8,10 @@ namespace {
 class JoinSplitTest : public TreeCommandTest
 {
 protected:
-    void SetUp() override
-    {
-        TreeCommandTest::SetUp();
-        RegisterDocumentModel();
-    }
     void TearDown() override
     {
         host.filterMode = false;
         TreeCommandTest::TearDown();
-    }
-    // Adds notes ("caption=text", readable) below the topic's lines, in line order.
-    void AddNotes(CCollectionData* topic, std::initializer_list<const char*> notes)
-    {
-        for (const char* entry : notes) {
-            const std::string text = entry;
-            auto* note = new CDocData;
-            note->SetCaption(text.substr(0, text.find('=')));
-            note->InsertTextAt(0, D(text.substr(text.find('=') + 1)));
-            topic->InsertChild(0, note);
-        }
-        lines.Rebuild(root);
-    }
-    // The notes and other items of a topic in line order: "caption=text" for a note.
-    static std::string Notes(CCollectionData* topic)
-    {
-        std::string out;
-        for (int i = topic->GetChildCount(1) - 1; i >= 0; --i) {
-            CElementData* child = topic->GetChild(i, 1);
-            out += out.empty() ? "" : " | ";
-            out += child->GetCaption();
-            if (CDocData* note = child->AsDocument())
-                out += "=" + R(note->GetTextRef());
-        }
-        return out;
     }
     // Undo gives back the tree before, redo the tree after.
     void ExpectOneStep(CCollectionData* topic, const std::string& before, const std::string& after)
