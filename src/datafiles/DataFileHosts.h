@@ -24,4 +24,19 @@ class CDataFilesTopicHost : public ITopicHost
 {
 public:
     void JournalChildChange(CElementData* element, int kind) override { JournalRecordChange(element, kind); }
+    CCollectionData* MakeDataFileFromTopic(CCollectionData& topic, bool shared) override
+    {
+        auto* file = new CFileData(topic);
+        if (shared) file->SetFileFlag(FDF_SHARED, true);
+        return file;
+    }
+    // The user chooses the path; a cancelled dialog reports nothing.
+    int32_t CreateDataFileOnDisk(CCollectionData* file) override
+    {
+        CFileData* item = file ? file->AsFile() : nullptr;
+        if (!item) return -1;
+        const int32_t code = item->CreateNew(true, std::string());
+        if (code < 0) HandleError(item, code);
+        return code;
+    }
 };

@@ -495,7 +495,7 @@ public:
     virtual bool IsFolderLinkContent() const;
     virtual bool IsAttachmentPreview() const;
     virtual int DoDragDrop();
-    virtual void RecordVisit() {}
+    virtual void RecordVisit();
     virtual bool DropHandledHere() { return false; }
 
     // ---- Text, sizes, external files and search marks ------------------------------------
@@ -669,7 +669,11 @@ public:
     virtual bool CanReorderInParent(int direction) { (void)direction; return CanReorderInParent(); }
     virtual int DeleteWithConfirm(bool silent);
     virtual void OnBeforeDelete() {}
+    // Opens the caption (or the caption column under the Selector's) as a web address.
     virtual bool DetectWebAddress();
+    // Hands an address to the desktop: plain web and mail addresses directly, anything else
+    // after a question; false when nothing was opened.
+    bool StartBrowser(const std::string& address, bool forceBrowser);
     virtual void OnAfterDelete() {}
     // The conversion of this item into the kind of a target type code (49: a data file made
     // from a topic); non-zero when done or refused with a message. Kinds that convert override.
@@ -764,6 +768,8 @@ public:
     virtual void RemoveHotSpot(CElementData* child) { (void)child; }
     virtual bool MoveChild(int from, int to) { (void)from; (void)to; return false; }
     virtual void InvalidateCurrentChild() {}
+    // The item the Selector shows for a child (a collapsed grid topic stands for its children).
+    virtual CElementData* ResolveGridChild(CElementData* child) { return child; }
     // A topic's parts of making a child current: its activation (false stops), and what a forced
     // change does to it (a database selects the record, a collapsed topic expands).
     virtual bool ActivateTopic() { return true; }

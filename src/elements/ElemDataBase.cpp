@@ -208,7 +208,6 @@ void CElementData::ResizeBy(int dx, int dy)
     SetModified(true);
 }
 void CElementData::FitRectToParent(const RECT& parentRect) { (void)parentRect; }
-void CElementData::RemoveFromBrowseHistory() {}
 
 int CElementData::FindLinks() { return 0; }
 void CElementData::RemoveFromSelector()
@@ -292,7 +291,6 @@ bool CElementData::VisitSync(void*) { return true; }
 void CElementData::SyncItemTouch() {}
 
 
-bool CElementData::DetectWebAddress() { return false; }
 double CElementData::SumSiblingValues(int) { return 0.0; }
 
 bool CElementData::GetExportRecord(std::string& out)

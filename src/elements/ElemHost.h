@@ -115,6 +115,10 @@ public:
     // A child just inserted into a topic gets its lines; a topic's children changed their order.
     virtual void AddChildLines(CElementData* /*child*/) {}
     virtual void ChildrenReordered(CElementData* /*topic*/) {}
+    // The Selector's line position (the Back and Forward moves restore it) and its current
+    // caption column.
+    virtual void SetSelectorPosition(int /*position*/) {}
+    virtual int GetCurrentColumn() { return 0; }
 };
 
 // The item views.

@@ -192,6 +192,8 @@ public:
     virtual CElementData* GetCurrentChild(int mode);
     virtual int GetCurrentChildIndex(int mode);
     virtual void InvalidateCurrentChild();
+    // A collapsed grid topic stands for its children in the Selector.
+    CElementData* ResolveGridChild(CElementData* child) override;
     virtual int GetFocusChildIndex(int mode);
     // Making a child current activates the topics above it: each drops its current-child cache.
     bool ActivateTopic() override;
@@ -256,6 +258,13 @@ public:
     std::string GetAutoSortDescription() const;
     // The columns of the Selector grid the children fill (a numbering takes the first).
     int GetColumnCount();
+
+    // ---- Changing into other kinds (1 done or refused, 0 failed) ---------------------------------
+    int ConvertInto(int typeCode, int arg) override;
+    bool CanBecomeDataFile() override;
+    // A data-file item (shared: a shared file) made from the topic in its place, its file
+    // created on disk; the topic is kept by the undo record.
+    virtual int ChangeIntoFile(bool shared, int arg);
 
     // ---- Merging, comparing and taking over children ------------------------------------------
     // Joins the shown child at otherIndex (below 0: the shown child just below) into the one at

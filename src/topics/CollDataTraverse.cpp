@@ -462,3 +462,8 @@ void CCollectionData::ToggleFolder(const std::string& name, int mode)
     CFolderChange change{&name, add};
     ForEachChild(2, &ApplyFolderChange, &change, walkFlags);
 }
+
+CElementData* CCollectionData::ResolveGridChild(CElementData* child)
+{
+    return (m_dwTopicFlags & TF_GRID) && !IsExpandedInCurrentMode() ? this : child;
+}

@@ -61,6 +61,11 @@ public:
 
     // Data files: whether a data-file item's body is loaded (the data-file subsystem answers).
     virtual bool IsFileLoaded(CElementData* /*file*/) { return true; }
+    // A data-file item made from a topic with copies of its children (shared: a shared file),
+    // not yet in any topic; null without data files. Its file created on disk, a failure
+    // reported to the user: 0, or a negative data-file error code.
+    virtual CCollectionData* MakeDataFileFromTopic(CCollectionData& /*topic*/, bool /*shared*/) { return nullptr; }
+    virtual int32_t CreateDataFileOnDisk(CCollectionData* /*file*/) { return -1; }
 
     // Children archive conversions that kinds of higher folders provide. Writing: a stand-in for a
     // child in an older version (a check-box field as a text field, a column in its old form),

@@ -1,0 +1,31 @@
+#pragma once
+// The history of visited items with Back and Forward, and the opening of an item's text as a
+// web address.
+
+#include <string>
+
+class CElementData;
+
+constexpr int kBrowseHistoryLimit = 41;
+
+// Records a visit (selectorPosition -1 when unknown); nothing while recording is suspended.
+void RecordVisit(CElementData* item, int selectorPosition);
+// Back and Forward: 1 when they moved.
+int GoBack();
+int GoForward();
+void BeginBrowseSuppression();
+void EndBrowseSuppression();
+int GetBrowseSuppressionCount();
+// The entries, most recent first (tests and the Back and Forward menus).
+int GetBackCount();
+int GetForwardCount();
+CElementData* GetBackItem(int index);
+void ClearBrowseHistory();
+
+// The desktop opener the browser start hands addresses to (one argument, no shell); tests
+// install their own. Null restores the desktop's.
+using DesktopOpenerFunc = bool (*)(const std::string& address);
+void SetDesktopOpener(DesktopOpenerFunc opener);
+// Whether an address names a scheme that is opened without asking (http, https, ftp, mailto,
+// news).
+bool IsPlainWebAddress(const std::string& address);

@@ -1,0 +1,101 @@
+// Topics changed into other kinds: the conversions that the built kinds allow.
+
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
+#include "topics/CollData.h"
+#include "topics/TopicHost.h"
+#include "topics/Undo.h"
+
+namespace {
+
+constexpr int kChangeIntoFileUndo = 15;
+constexpr int kSharedFileTarget = 49;
+
+const char kNoRoomText[] = "There is not enough room in the Selector for the item inserted,\r\nso it's parent was "
+                           "collapsed. To see the item, make your topics\r\nsmaller.";
+
+// Drops the record a refused conversion made; the topic it names is still in the tree.
+void DropRecord(CUndo* record)
+{
+    if (record) RemoveUndoRecord(record, false);
+}
+
+void DeleteUnrecorded(CElementData* item)
+{
+    ++UndoSuspendCount;
+    delete item;
+    --UndoSuspendCount;
+}
+
+// The new item takes over the role of a special topic.
+void PassSpecialRole(CCollectionData* from, CCollectionData* to)
+{
+    for (CCollectionData** special : {&CCollectionData::g_pInBox, &CCollectionData::g_pOutBox,
+                                      &CCollectionData::g_pSentItems, &CCollectionData::g_pTicklerItems,
+                                      &CCollectionData::g_pTransportedData})
+        if (*special == from) *special = to;
+}
+
+} // namespace
+
+bool CCollectionData::CanBecomeDataFile() { return GetTypeCode() == ET_TOPIC; }
+
+int CCollectionData::ConvertInto(int typeCode, int arg)
+{
+    switch (typeCode) {
+    case ET_FILE: return ChangeIntoFile(false, arg);
+    case kSharedFileTarget: return ChangeIntoFile(true, arg);
+    default: return CElementData::ConvertInto(typeCode, arg);
+    }
+}
+
+int CCollectionData::ChangeIntoFile(bool shared, int /*arg*/)
+{
+    CCollectionData* parent = GetParent();
+    ASSERT(parent && !AsFile());
+    if (!parent || AsFile()) return 0;
+    ITopicHost& host = GetTopicHost();
+    bool recorded = false;
+    {
+        CElementAutoLock parentLock(parent);
+        CElementAutoLock ownLock(this);
+        CCollectionData* made = host.MakeDataFileFromTopic(*this, shared);
+        if (!made) return 0;
+        if (made->IsSyncbase() || made->GetSyncItem()) made->DeleteSyncItem();
+        const bool expanded = IsExpandedInCurrentMode();
+        made->SetExpanded(false);
+        made->SetStamp(GetStamp());
+
+        const int index = parent->IndexOf(this, 1);
+        ++KeepRedoCount; // the redo list goes only when the conversion is done
+        CUndo* record = RecordUndo(this, kChangeIntoFileUndo);
+        --KeepRedoCount;
+        const int inserted = parent->InsertChildWithClones(index, made, false);
+        if (inserted < INSERT_NO_SELECTOR_ROOM) {
+            SafeMessageBox("Could not insert file.", Msg::IconStop);
+            DeleteUnrecorded(made);
+            DropRecord(record);
+            return 0;
+        }
+        if (inserted == INSERT_NO_SELECTOR_ROOM) SafeMessageBox(kNoRoomText, Msg::IconInformation);
+
+        if (host.CreateDataFileOnDisk(made) < 0) {
+            ++UndoSuspendCount;
+            parent->RemoveChildWithClones(made, true);
+            --UndoSuspendCount;
+            DropRecord(record);
+            return 0;
+        }
+        made->SetExpanded(expanded);
+        if (GetElementHost().GetRootFile()) made->MakeCurrent(false, false, 0);
+        made->SetChanged(true, true);
+        made->CaptureContextForFile(true, true);
+        PassSpecialRole(this, made);
+        recorded = record != nullptr;
+    }
+    ClearRedoList();
+    // The undo record owns the topic once it is out of the tree; without one it is deleted.
+    parent->RemoveChildWithClones(this, !recorded);
+    return 1;
+}

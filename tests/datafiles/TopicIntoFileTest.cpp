@@ -1,0 +1,114 @@
+// A topic changed into a data-file item through the program's topic host: the file is made on
+// disk where the user chose, holds the topic's children and reads them back.
+
+#include "datafiles/DataFileHosts.h"
+#include "datafiles/DataFileTestSupport.h"
+#include "support/ScopedHost.h"
+#include "topics/Undo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CChoosingHost : public datafile_test::CTestDataFileHost
+{
+public:
+    bool ShowDataFileDialog(CDataFileDialogRequest& request) override
+    {
+        ++dialogs;
+        if (chosen.empty()) return false;
+        request.path = chosen;
+        return true;
+    }
+    std::string chosen;
+    int dialogs = 0;
+};
+
+class CRootHost : public IElementHost
+{
+public:
+    CElementData* GetRootFile() override { return root; }
+    CElementData* root = nullptr;
+};
+
+class TopicIntoFileTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_ui = datafile_test::BindUiThreadAndKinds();
+        folder = datafile_test::MakeTestDataFolder("kvconv_");
+        messages.showMessage = [this](const std::string& text, unsigned) {
+            shown.push_back(text);
+            return Msg::IdOk;
+        };
+        root.SetPath((folder / "root.kvb").string());
+        ASSERT_EQ(root.LoadWithProgress(0), FE_CREATED);
+        elementHost.root = &root;
+        SetElementHost(&elementHost);
+        topic = new CCollectionData;
+        topic->SetCaption("Projects");
+        root.AppendChild(topic);
+        for (const char* caption : {"two", "one"}) {
+            auto* child = new CCollectionData;
+            child->SetCaption(caption);
+            topic->AppendChild(child);
+        }
+    }
+    void TearDown() override
+    {
+        ClearUndoList();
+        ClearRedoList();
+        CElementData::CurrentElement = nullptr;
+        root.Close(false);
+        SetElementHost(nullptr);
+        SetUiPoster(nullptr);
+        fs::remove_all(folder);
+    }
+    static std::vector<std::string> Captions(CCollectionData* t)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < t->GetChildCount(1); ++i)
+            out.push_back(t->GetChild(i, 1)->GetCaption());
+        return out;
+    }
+
+    std::unique_ptr<CTestUiLoop> m_ui;
+    fs::path folder;
+    CTestMessageHost messages;
+    std::vector<std::string> shown;
+    CChoosingHost files;
+    CDataFilesTopicHost topicHost;
+    CScopedHost<ITopicHost, &SetTopicHost> installed{&topicHost};
+    CRootHost elementHost;
+    CRootFileData root;
+    CCollectionData* topic = nullptr;
+};
+
+} // namespace
+
+TEST_F(TopicIntoFileTest, TheFileIsMadeWhereChosenAndHoldsTheChildren)
+{
+    files.chosen = (folder / "Projects.kvb").string();
+    ASSERT_EQ(topic->ChangeInto(ET_FILE, 0), 1);
+    CFileData* file = root.GetChild(0, 1)->AsFile();
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(fs::exists(files.chosen));
+    EXPECT_FALSE(file->HasFileFlag(FDF_SHARED));
+    EXPECT_EQ(Captions(file), (std::vector<std::string>{"two", "one"}));
+
+    ASSERT_TRUE(file->Close(true));
+    ASSERT_EQ(file->LoadWithProgress(OF_NO_CREATE), 0);
+    EXPECT_EQ(Captions(file), (std::vector<std::string>{"two", "one"}));
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(TopicIntoFileTest, ACancelledChoiceKeepsTheTopic)
+{
+    EXPECT_EQ(topic->ChangeInto(ET_FILE, 0), 0);
+    EXPECT_EQ(files.dialogs, 1);
+    EXPECT_EQ(root.GetChild(0, 1), topic);
+    EXPECT_EQ(Captions(topic), (std::vector<std::string>{"two", "one"}));
+    EXPECT_EQ(GetUndoRecordCount(), 0);
+    EXPECT_TRUE(shown.empty());
+}
