@@ -4,6 +4,7 @@
 #include "commands/DeleteCommands.h"
 #include "commands/EditCommands.h"
 #include "commands/InsertCommands.h"
+#include "commands/ItemViewCommands.h"
 #include "commands/OutlineCommandTables.h"
 
 const std::vector<CMainCommand>& GetMainCommands()
@@ -11,7 +12,8 @@ const std::vector<CMainCommand>& GetMainCommands()
     static const std::vector<CMainCommand> all = [] {
         std::vector<CMainCommand> list;
         for (std::span<const CMainCommand> table : {EditCommands(), InsertCommands(), DeleteCommands(), ArrangeCommands(),
-                                                          ChangeTypeCommands(), AttributeToggleCommands()})
+                                                          ChangeTypeCommands(), AttributeToggleCommands(),
+                                                          ItemViewCommands()})
             list.insert(list.end(), table.begin(), table.end());
         return list;
     }();
