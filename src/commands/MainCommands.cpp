@@ -6,6 +6,7 @@
 #include "commands/EditCommands.h"
 #include "commands/FileCommands.h"
 #include "commands/InsertCommands.h"
+#include "commands/ItemViewCommands.h"
 #include "commands/OutlineCommandTables.h"
 #include "commands/SelectorSizeCommands.h"
 
@@ -26,6 +27,7 @@ const std::vector<CMainCommand>& GetMainCommands()
             SelectorSizeCommands(),
             ClipboardCommands(),
             SelectorColumnCommands(),
+            ItemViewCommands(),
         };
         for (std::span<const CMainCommand> table : tables)
             list.insert(list.end(), table.begin(), table.end());

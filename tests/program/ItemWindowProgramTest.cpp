@@ -111,3 +111,56 @@ TEST(ProgramItemWindow, ANoteClickedInTheSelectorOpensAndTakesTypedText)
     EXPECT_EQ(text.rfind("milk and bread and butter and cheese", 0), 0u) << text;
     EXPECT_NE(text.find(" zebra"), std::string::npos) << text;
 }
+
+TEST(ProgramItemWindow, TheNotesOfATopicOpenSideBySideAndKeepTheirPlaces)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    CProgramFolders folders("kv-itemwindow-");
+    const std::string file = (folders.Data() / "Overview.kvb").string();
+    pid_t pid = StartProgram(folders, folders.Data());
+    Window window = WaitForWindow(display, "Korvane", pid, std::chrono::seconds(60));
+    if (!window)
+        KillProgram(pid);
+    ASSERT_TRUE(window) << "the main window did not appear";
+    ASSERT_TRUE(Quit(display, window, pid));
+    const std::vector<std::string> notes{"Tickets", "Hotel", "Packing"};
+    // Framed notes, all at the same stored place.
+    ASSERT_TRUE(AppendTopicToFile(file, "Trip", {{notes[0], "train at nine"}, {notes[1], "room with a view"},
+                                                 {notes[2], "socks and shoes"}}));
+
+    pid = StartProgram(folders, folders.Data());
+    window = WaitForWindow(display, "Korvane", pid, std::chrono::seconds(60));
+    if (!window) {
+        KillProgram(pid);
+        XCloseDisplay(display);
+        FAIL() << "the main window did not appear the second time";
+    }
+    Pause(2000);
+    // The topic's expand mark, then its first note; the pointer leaves the icons between the
+    // clicks so that no tip stands in the way.
+    EXPECT_TRUE(Click(window, 13, 100));
+    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 650 600"));
+    Pause(1500);
+    EXPECT_TRUE(Click(window, 70, 118));
+    Pause(1500);
+    TakeShot();
+    const bool ended = Quit(display, window, pid);
+    XCloseDisplay(display);
+    EXPECT_TRUE(ended) << "the program ended by its window";
+
+    // The windows were tiled: each note's stored place is its own, and none overlaps another.
+    std::vector<RECT> places;
+    for (const std::string& caption : notes) {
+        RECT place{};
+        ASSERT_TRUE(ReadNoteRect(file, "Trip", caption, place)) << caption;
+        places.push_back(place);
+    }
+    for (size_t a = 0; a < places.size(); ++a)
+        for (size_t b = a + 1; b < places.size(); ++b) {
+            const bool apart = places[a].right <= places[b].left || places[b].right <= places[a].left ||
+                               places[a].bottom <= places[b].top || places[b].bottom <= places[a].top;
+            EXPECT_TRUE(apart) << notes[a] << " and " << notes[b] << " overlap";
+        }
+}

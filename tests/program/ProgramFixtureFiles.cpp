@@ -3,6 +3,7 @@
 #include "datafiles/FileData.h"
 #include "document/DocData.h"
 #include "foundation/Threads.h"
+#include "topics/CollData.h"
 
 namespace program_test {
 
@@ -31,6 +32,26 @@ bool AppendNoteToFile(const std::string& path, const std::string& caption, const
     return AppendElementToFile(path, &note) == 0;
 }
 
+bool AppendTopicToFile(const std::string& path, const std::string& caption,
+                       const std::vector<std::pair<std::string, std::string>>& notes)
+{
+    PrepareModel();
+    CCollectionData topic;
+    topic.SetCaption(caption);
+    // Index 0 is the bottom line of the selector.
+    for (auto note = notes.rbegin(); note != notes.rend(); ++note) {
+        auto* child = new CDocData;
+        child->SetCaption(note->first);
+        child->SetLayoutFlagsRaw(0);
+        child->InsertTextAt(0, note->second);
+        if (topic.AppendChild(child) != 0) {
+            delete child;
+            return false;
+        }
+    }
+    return AppendElementToFile(path, &topic) == 0;
+}
+
 std::string ReadNoteText(const std::string& path, const std::string& caption)
 {
     PrepareModel();
@@ -46,6 +67,25 @@ std::string ReadNoteText(const std::string& path, const std::string& caption)
         }
     file.Close(false);
     return text;
+}
+
+bool ReadNoteRect(const std::string& path, const std::string& topic, const std::string& caption, RECT& rect)
+{
+    PrepareModel();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return false;
+    bool found = false;
+    for (CElementData* child : file.GetChildArray())
+        if (CCollectionData* folder = child ? child->AsCollection() : nullptr; folder && child->GetCaption() == topic)
+            for (CElementData* note : folder->GetChildArray())
+                if (note && !found && note->GetCaption() == caption) {
+                    rect = note->GetRect();
+                    found = true;
+                }
+    file.Close(false);
+    return found;
 }
 
 }  // namespace program_test

@@ -3,14 +3,26 @@
 // X11's macros).
 
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Types.h"
 
 namespace program_test {
 
 // Appends a note with caption and text to the data file at path, as another program would.
 bool AppendNoteToFile(const std::string& path, const std::string& caption, const std::string& text);
 
+// Appends a topic holding notes (caption, text pairs, the first one shown at the top) to the
+// data file at path.
+bool AppendTopicToFile(const std::string& path, const std::string& caption,
+                       const std::vector<std::pair<std::string, std::string>>& notes);
+
 // The text of the first top-level note with the caption in the data file at path; empty when
 // the file cannot be read or holds no such note.
 std::string ReadNoteText(const std::string& path, const std::string& caption);
+
+// The stored rectangle (in its topic's units) of a note in a top-level topic of the data file.
+bool ReadNoteRect(const std::string& path, const std::string& topic, const std::string& caption, RECT& rect);
 
 }  // namespace program_test

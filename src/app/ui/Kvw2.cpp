@@ -180,6 +180,7 @@ bool CKvwApp::OnInit()
     InstallProgramUiHosts();
     InstallWxClipboard();
     InstallItemViewHosts();
+    SetElementViewWindowFunc([](CElementView* view) -> wxWindow* { return view; });
 
     m_app = std::make_unique<CApp>(*this, *m_registry);
     SetApp(m_app.get());

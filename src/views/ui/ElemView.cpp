@@ -196,6 +196,9 @@ bool CElementView::CreateViewWindow(CElementView* parentView, bool show)
     Bind(wxEVT_MOTION, &CElementView::OnMotion, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CElementView::OnCaptureLost, this);
     Bind(wxEVT_RIGHT_UP, &CElementView::OnRightUp, this);
+    // Commands routed to the view go to the item kind's window first (a note's editor).
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OfferToClient(event); });
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { OfferToClient(event); });
 
     m_client = CreateClientWindow();
     LayoutClient();
@@ -213,6 +216,12 @@ bool CElementView::CreateViewWindow(CElementView* parentView, bool show)
     Show(show);
     StoreWindowRect();
     return m_windowCreated;
+}
+
+void CElementView::OfferToClient(wxEvent& event)
+{
+    if (!m_client || !m_client->GetEventHandler()->ProcessEventLocally(event))
+        event.Skip();
 }
 
 // ---- Frame shape --------------------------------------------------------------------------------

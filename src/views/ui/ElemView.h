@@ -115,6 +115,7 @@ private:
     void OnPinFrameSize(wxSizeEvent& event);
     void OnPinFrameMoved();
     void OnRightUp(wxMouseEvent& event);
+    void OfferToClient(wxEvent& event);
     // The move of the window through the snapping of a user move or size.
     void MoveByUser(const CRect& rect, bool moved, bool sized);
     void SetCursorFor(int hit);

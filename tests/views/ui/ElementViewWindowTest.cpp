@@ -13,7 +13,9 @@
 #include "support/WxTestLoop.h"
 #include "views/ui/ItemViewTestSupport.h"
 #include "topics/CollData.h"
+#include "views/ItemCommands.h"
 #include "views/ui/DocView.h"
+#include "platform/ui/WxCommandId.h"
 #include "views/ui/ElemView.h"
 
 namespace {
@@ -135,3 +137,28 @@ TEST_F(ElementViewWindow, DoubleClickOnTheCaptionMaximisesTheFrame)
 }
 
 } // namespace
+
+TEST_F(ElementViewWindow, AClickIntoTheNoteEditsItAndCommandsReachItsEditor)
+{
+    m_note->InsertTextAt(0, "pencil");
+    auto* view = ViewOf(m_note);
+    auto* editor = static_cast<CDocElementView*>(view)->GetDocView();
+    ASSERT_NE(editor, nullptr);
+    RunEventsFor(100);
+    EXPECT_FALSE(editor->InEditMode());
+
+    ASSERT_TRUE(MovePointerTo(editor, wxPoint(10, 5)));
+    ASSERT_TRUE(XDoTool("click 1"));
+    ASSERT_TRUE(RunEventsUntil([&] { return editor->InEditMode(); }));
+    EXPECT_EQ(CElementData::CurrentElement, m_note);
+    EXPECT_EQ(GetElementHost().GetActivePane(), 2);
+
+    // A command offered to the item's view is the editor's when it knows it.
+    constexpr int kSelectAll = 57642;
+    wxCommandEvent selectAll(wxEVT_MENU, CommandToWxId(kSelectAll));
+    EXPECT_TRUE(view->GetEventHandler()->ProcessEventLocally(selectAll));
+    EXPECT_GE(m_note->GetSelectionEnd() - m_note->GetSelectionStart(), 6);
+    wxCommandEvent other(wxEVT_MENU, CommandToWxId(ItemCmd::NewSameType));
+    EXPECT_FALSE(view->GetEventHandler()->ProcessEventLocally(other));
+    m_note->ExitEditMode();
+}

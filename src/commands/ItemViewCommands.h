@@ -1,0 +1,10 @@
+#pragma once
+// The commands every item view answers (text attributes, caption location and colours, pin-up,
+// links, read-only, templates and the others of ItemCommands.h), as main-window commands for
+// the item the commands target.
+
+#include <span>
+
+#include "commands/CommandFrame.h"
+
+std::span<const CMainCommand> ItemViewCommands();
