@@ -25,7 +25,7 @@ step() { echo "STEP $*"; }
 fail() { echo "FAIL $*"; failed=1; }
 
 start() {
-    (cd "$base/data" && exec "$program") >"$base/program.log" 2>&1 &
+    (cd "$base/data" && exec "$program" /NOSPLASH) >"$base/program.log" 2>&1 &
     pid=$!
     window=""
     for _ in $(seq 1 300); do

@@ -99,6 +99,8 @@ public:
     virtual bool AskAnotherInstance(bool& stopAsking);
     // Opens a "mailto:" address in the user's mail program (the crash report).
     virtual bool OpenMailUrl(const std::string& url);
+    // The tip-of-the-day dialog on the tips file; both values come back as the user left them.
+    virtual void ShowTipDialog(const std::string& /*path*/, bool& /*showAtStartup*/, int& /*tipIndex*/) {}
 };
 
 // Start-up state that other parts read.
@@ -215,6 +217,13 @@ public:
     void SetSortingBin(CElementData* bin);
     // The command that brings it into view as a pinup.
     void OnShowSortingBin();
+
+    // ---- Start-up dialogs ----
+    // Once, at the first later idle stage: closes the splash and shows the tip of the day when
+    // that is on. Nothing without a splash (started with NOSPLASH or minimised).
+    void ShowStartupDialogs();
+    // The tip of the day from "totd.txt" in the program's folder; nothing when there is none.
+    void ShowTipOfTheDay();
 
     // ---- Workers ----
     // A worker's message (a thread-safe message box text): an error, information or warning

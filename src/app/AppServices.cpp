@@ -2,10 +2,12 @@
 // workers.
 
 #include "app/App.h"
+#include "app/AppSettings.h"
 #include "datafiles/FileData.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
+#include "foundation/UtilFiles.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
 
@@ -54,6 +56,33 @@ void CApp::OnShowSortingBin()
     LogUserAction("Bring the Sorting Bin into view as a pinup", true);
     if (CElementData* bin = GetSortingBin(true))
         bin->PinUp();
+}
+
+void CApp::ShowStartupDialogs()
+{
+    if (!m_ui.HasSplash())
+        return;
+    m_ui.CloseSplash();
+    if (theAppSettings.tipOfTheDay)
+        ShowTipOfTheDay();
+}
+
+void CApp::ShowTipOfTheDay()
+{
+    LogUserAction("Show tip of the day");
+    const std::string folder = GetFolderPart(GetProgramFilePath());
+    if (folder.empty()) {
+        ReportAssertFailure("Kvw", 3326);
+        return;
+    }
+    const std::string path = folder + "totd.txt";
+    if (!FileExists(path))
+        return;
+    bool showAtStartup = theAppSettings.tipOfTheDay;
+    int index = theAppSettings.tipIndex;
+    m_ui.ShowTipDialog(path, showAtStartup, index);
+    theAppSettings.tipIndex = index + 1;
+    theAppSettings.tipOfTheDay = showAtStartup;
 }
 
 NoticeKind WorkerNoticeKind(unsigned style)

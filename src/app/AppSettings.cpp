@@ -717,10 +717,7 @@ CSettingsEnvironment DefaultSettingsEnvironment()
 {
     CSettingsEnvironment env;
     env.dataFolder = GetDataFolder();
-    char program[4096];
-    ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
-    if (length > 0) {
-        std::string path(program, static_cast<std::size_t>(length));
+    if (const std::string path = GetProgramFilePath(); !path.empty()) {
         env.programFolder = path.substr(0, path.rfind('/') + 1);
         struct stat info {};
         if (::stat(path.c_str(), &info) == 0 && info.st_mtime > 0)

@@ -469,11 +469,8 @@ void OnFileReopen()
 
 std::string GetProgramFolder()
 {
-    char buffer[4096];
-    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0)
-        return std::string();
-    return GetFolderPart(std::string(buffer, size_t(length)));
+    const std::string program = GetProgramFilePath();
+    return program.empty() ? std::string() : GetFolderPart(program);
 }
 
 std::vector<std::string> BuildRecoveryToolArguments(const std::string& programFolder, CFileData* file,

@@ -25,6 +25,7 @@ constexpr int ID_APP_EXIT = 692;
 constexpr int ID_RESERVED_COMMAND = 769;
 constexpr int ID_SEND_OUTGOING_MAIL = 911;
 constexpr int ID_SORTING_BIN_PINUP = 912;
+constexpr int ID_TIP_OF_THE_DAY = 1098;
 constexpr int ID_REPEAT_RESERVED_COMMAND = 1187;
 constexpr int ID_SHOW_TOOLBAR = 1565;
 constexpr int ID_SHOW_SMART_FOLDERS = 1566;

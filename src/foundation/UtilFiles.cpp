@@ -225,6 +225,13 @@ bool SetCurrentFolder(const char* folder)
     return ::chdir(folder) == 0;
 }
 
+std::string GetProgramFilePath()
+{
+    char buffer[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
+}
+
 bool FileExists(const char* path)
 {
     if (!path) {

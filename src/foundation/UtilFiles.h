@@ -27,6 +27,7 @@ int GetFullPathAndName(std::string& path);         // position of the name part,
 bool MakeShortPath(std::string& path);
 std::string GetUNCPath(const std::string& path);
 std::string GetCurrentFolder();                    // with a trailing "/"; empty on failure
+std::string GetProgramFilePath();                  // the running program's full path; empty when unknown
 bool SetCurrentFolder(const char* folder);
 bool FileExists(const char* path);                 // files and folders alike
 inline bool FileExists(const std::string& path) { return FileExists(path.c_str()); }

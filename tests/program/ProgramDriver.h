@@ -135,9 +135,10 @@ private:
     std::filesystem::path m_base;
 };
 
-// Starts the program in folder with the given arguments.
+// Starts the program in folder with the given arguments; without splash the start-up shows no
+// splash and no start-up dialogs (the tip of the day), as tests that drive the main window want.
 inline pid_t StartProgram(const CProgramFolders& folders, const std::filesystem::path& folder,
-                          const std::vector<std::string>& arguments = {})
+                          const std::vector<std::string>& arguments = {}, bool splash = false)
 {
     pid_t pid = fork();
     if (pid == 0) {
@@ -147,6 +148,9 @@ inline pid_t StartProgram(const CProgramFolders& folders, const std::filesystem:
         setenv("XDG_CONFIG_HOME", folders.Config().c_str(), 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(KV_PROGRAM));
+        static char noSplash[] = "/NOSPLASH";
+        if (!splash)
+            argv.push_back(noSplash);
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);

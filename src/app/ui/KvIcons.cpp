@@ -1,6 +1,7 @@
 #include "app/ui/KvIcons.h"
 
 #include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
@@ -246,5 +247,39 @@ wxBitmap ToolbarPictureBitmap(int image, const char* name)
         return found->second;
     wxBitmap bitmap = Paint(ToolbarGlyph(image), static_cast<unsigned>(image), name && *name ? name[0] : '\0');
     cache.emplace(image, bitmap);
+    return bitmap;
+}
+
+wxRect SplashTextRect() { return wxRect(20, 222, 380, 22); }
+
+wxBitmap SplashPictureBitmap()
+{
+    const wxSize size(420, 260);
+    wxBitmap bitmap(size, 24);
+    wxMemoryDC dc(bitmap);
+    dc.GradientFillLinear(wxRect(size), wxColour(22, 60, 112), wxColour(28, 132, 140), wxSOUTH);
+    // A stylised tree of items: a topic with three notes.
+    dc.SetPen(wxPen(wxColour(255, 255, 255, 200), 2));
+    dc.DrawLine(46, 60, 46, 150);
+    for (int i = 0; i < 3; ++i) {
+        const int y = 86 + i * 32;
+        dc.DrawLine(46, y, 66, y);
+        dc.SetBrush(wxBrush(wxColour(250, 236, 160)));
+        dc.DrawRoundedRectangle(66, y - 10, 34, 20, 3);
+    }
+    dc.SetBrush(wxBrush(wxColour(255, 206, 84)));
+    dc.DrawRoundedRectangle(30, 38, 34, 24, 4);
+    wxFont title(wxFontInfo(34).Family(wxFONTFAMILY_SWISS).Bold().FaceName("Liberation Sans"));
+    dc.SetFont(title);
+    dc.SetTextForeground(*wxWHITE);
+    dc.DrawText("Korvane", 126, 64);
+    dc.SetFont(wxFont(wxFontInfo(12).Family(wxFONTFAMILY_SWISS).FaceName("Liberation Sans")));
+    dc.SetTextForeground(wxColour(220, 236, 244));
+    dc.DrawText("Personal information manager", 130, 124);
+    const wxRect band = SplashTextRect();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(wxColour(236, 242, 246)));
+    dc.DrawRoundedRectangle(band.x - 4, band.y - 3, band.width + 8, band.height + 6, 4);
+    dc.SelectObject(wxNullBitmap);
     return bitmap;
 }

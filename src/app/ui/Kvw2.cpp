@@ -25,6 +25,7 @@
 #include "app/ui/AppUiHosts.h"
 #include "datafiles/FileData.h"
 #include "foundation/BusyMark.h"
+#include "app/ui/KvIcons.h"
 #include "app/ui/MainFRM.h"
 #include "datafiles/Backup.h"
 #include "datafiles/FilePasswords.h"
@@ -35,6 +36,8 @@
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/ui/AssertDlg.h"
+#include "foundation/ui/SplashWnd.h"
+#include "foundation/ui/TipDlg.h"
 #include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxUiPoster.h"
 #include "views/ui/ElemView.h"
@@ -96,6 +99,7 @@ public:
     void UpdateIdleView() override { UpdateWorkspaceViews(); }
     bool IsIncubatorOn() override { return m_incubator.IsOn(); }
     void RunIncubator() override { m_incubator.Run(m_app.GetRootFile()); }
+    void RunStartupItems() override { m_app.ShowStartupDialogs(); }
 
 private:
     CApp& m_app;
@@ -274,6 +278,37 @@ void CKvwApp::AddApplicationCommands()
     });
     m_mainFrame->SetCommandHandler(ID_REPEAT_RESERVED_COMMAND, [this] { m_reserved->RunLast(); });
     m_mainFrame->SetCommandHandler(ID_SORTING_BIN_PINUP, [this] { m_app->OnShowSortingBin(); });
+    m_mainFrame->SetCommandHandler(ID_TIP_OF_THE_DAY, [this] { m_app->ShowTipOfTheDay(); });
+}
+
+void CKvwApp::ShowSplash()
+{
+    auto* splash = new CSplashWindow(SplashPictureBitmap(), 0);
+    if (!splash->Create(SplashTextRect(), &m_splash)) {
+        delete splash;
+        return;
+    }
+    m_splash = splash;
+}
+
+void CKvwApp::SetSplashText(const std::string& text)
+{
+    if (m_splash)
+        m_splash->SetText(text);
+}
+
+void CKvwApp::CloseSplash()
+{
+    if (m_splash)
+        m_splash->SetDuration(0);
+}
+
+void CKvwApp::ShowTipDialog(const std::string& path, bool& showAtStartup, int& tipIndex)
+{
+    CTipDlg dialog(path, showAtStartup, tipIndex);
+    dialog.DoModal();
+    showAtStartup = dialog.m_showAtStartup;
+    tipIndex = dialog.m_tipIndex;
 }
 
 bool CKvwApp::CreateMainWindow()

@@ -10,6 +10,7 @@
 #include "app/App.h"
 
 class CMainFrame;
+class CSplashWindow;
 class CIdleScheduler;
 class CIncubator;
 class CLetterCommands;
@@ -40,6 +41,11 @@ public:
     void Pause(int milliseconds) override;
     bool AskForCrashReport(std::string& description) override;
     bool AskAnotherInstance(bool& stopAsking) override;
+    void ShowSplash() override;
+    void SetSplashText(const std::string& text) override;
+    bool HasSplash() override { return m_splash != nullptr; }
+    void CloseSplash() override;
+    void ShowTipDialog(const std::string& path, bool& showAtStartup, int& tipIndex) override;
 
     int FilterEvent(wxEvent& event) override;
 
@@ -52,6 +58,7 @@ private:
     std::unique_ptr<IAppRegistry> m_registry;
     std::unique_ptr<CApp> m_app;
     CMainFrame* m_mainFrame = nullptr;
+    CSplashWindow* m_splash = nullptr; // cleared by the splash when it goes
     std::unique_ptr<CIncubator> m_incubator;
     std::unique_ptr<CProgramIdleWork> m_idleWork;
     std::unique_ptr<CIdleScheduler> m_idleScheduler;
