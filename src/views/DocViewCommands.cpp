@@ -14,6 +14,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
+#include "platform/DataSource.h"
 #include "platform/Desktop.h"
 #include "platform/Types.h"
 
@@ -24,6 +25,10 @@ constexpr int ID_DELETE_WORD = 575;
 constexpr int ID_DELETE_SELECTION = 737;
 constexpr int ID_INSERT_OBJECT = 855;
 constexpr int ID_EDIT_SELECT_ALL = 57642;
+constexpr int ID_APPEND_TO_CLIPBOARD = 695;
+constexpr int ID_PASTE_PLAIN_TEXT = 1426;
+constexpr int ID_EDIT_COPY = 57634;
+constexpr int ID_EDIT_CUT = 57635;
 
 // What enabling a command of the editor needs in edit mode.
 enum Need : unsigned {
@@ -33,6 +38,8 @@ enum Need : unsigned {
     kSelection = 4,
     kNoSelection = 8,
     kNever = 16,
+    kPasteable = 32,      // the clipboard holds something a note takes
+    kClipboardText = 64,  // it holds text
 };
 
 struct CEditorCommand
@@ -66,6 +73,11 @@ constexpr CEditorCommand kEditorCommands[] = {
     {ID_AUTO_INDENT, ID_AUTO_UNINDENT, kAlways},
     {ID_EDIT_SELECT_ALL, ID_EDIT_SELECT_ALL, kAlways},
     {ID_EDIT_UNDO, ID_EDIT_REDO, kAlways},
+    {ID_APPEND_TO_CLIPBOARD, ID_APPEND_TO_CLIPBOARD, kSelection},
+    {ID_EDIT_COPY, ID_EDIT_COPY, kSelection},
+    {ID_EDIT_CUT, ID_EDIT_CUT, kSelection | kNotProtected},
+    {ID_EDIT_PASTE, ID_EDIT_PASTE, kPasteable | kNotProtected},
+    {ID_PASTE_PLAIN_TEXT, ID_PASTE_PLAIN_TEXT, kPasteable | kClipboardText | kNotProtected},
 };
 
 const CEditorCommand* FindEditorCommand(int command)
@@ -125,9 +137,14 @@ bool UpdateEditorCommand(CDocData* doc, bool inEditMode, int command, CItemComma
         enabled = false;
     if ((needs & kNoSelection) && doc->HasSelection())
         enabled = false;
+    if ((needs & kPasteable) && !CanPasteFromClipboard())
+        enabled = false;
+    if ((needs & kClipboardText) && !GetClipboardHost().IsClipboardFormatAvailable(CF_TEXT))
+        enabled = false;
     if (command == ID_EDIT_UNDO || command == ID_EDIT_REDO)
         enabled = doc->OnUpdateEditUndoRedo(command);
-    if (doc->GetReadOnlySource())
+    // Copying reads the note only.
+    if (doc->GetReadOnlySource() && command != ID_EDIT_COPY)
         enabled = false;
     state.enabled = enabled;
     if (IsFontToggle(command)) {
@@ -176,6 +193,14 @@ bool RunEditorCommand(CDocData* doc, bool inEditMode, int command)
     case ID_EDIT_SELECT_ALL: host.TraceUserAction("Select All"); doc->SelectAll(); return true;
     case ID_EDIT_UNDO: return doc->OnEditUndo();
     case ID_EDIT_REDO: doc->OnEditRedo(); return true;
+    case ID_EDIT_COPY: doc->CopySelection(); return true;
+    case ID_EDIT_CUT: doc->CutSelection(); return true;
+    case ID_EDIT_PASTE: doc->Paste(false); return true;
+    case ID_PASTE_PLAIN_TEXT: doc->Paste(true); return true;
+    case ID_APPEND_TO_CLIPBOARD:
+        if (!doc->Append())
+            host.Beep();
+        return true;
     default: break;
     }
     // Caption colours become text colours while the note is edited.
@@ -195,6 +220,8 @@ int EditorCommandOfKey(int virtualKey, bool shift, bool alt)
         {'K', true, ID_STRIKEOUT},      {'E', false, ID_CENTER},         {'L', false, ID_LEFT_JUSTIFY},
         {'W', false, ID_MAKE_LOWER_CASE}, {'Z', false, ID_EDIT_UNDO},    {'Z', true, ID_EDIT_REDO},
         {'A', false, ID_EDIT_SELECT_ALL}, {'P', true, ID_PARAGRAPH_DIALOG},
+        {'C', false, ID_EDIT_COPY},     {'X', false, ID_EDIT_CUT},       {'V', false, ID_EDIT_PASTE},
+        {'V', true, ID_PASTE_PLAIN_TEXT},
     };
     for (const Key& k : kKeys)
         if (k.key == virtualKey && k.shift == shift)

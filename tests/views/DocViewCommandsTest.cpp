@@ -9,6 +9,7 @@
 
 #include "document/DocUndo.h"
 #include "foundation/CommandIds.h"
+#include "platform/DataSource.h"
 #include "views/DocViewCommands.h"
 #include "views/ViewTestSupport.h"
 
@@ -113,6 +114,28 @@ TEST_F(EditorCommands, EnablingFollowsSelectionEditModeAndReadOnly)
     note.SetReadOnly(false);
 }
 
+TEST_F(EditorCommands, ClipboardCommandsNeedASelectionOrSomethingToPasteAndCopyReadsReadOnlyNotes)
+{
+    IClipboardHost clipboard;
+    SetClipboardHost(&clipboard);
+    note.Set("abc$");
+    for (int command : {57634, 57635, 695, ID_EDIT_PASTE, 1426})
+        EXPECT_FALSE(Enabled(command)) << command;
+    note.SetAnchor(0);
+    note.SetCaretRaw(2);
+    for (int command : {57634, 57635, 695})
+        EXPECT_TRUE(Enabled(command)) << command;
+    ASSERT_TRUE(RunEditorCommand(&note, true, 57634));
+    EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
+    EXPECT_TRUE(Enabled(1426));
+    note.SetReadOnly(true);
+    EXPECT_TRUE(Enabled(57634));
+    for (int command : {57635, ID_EDIT_PASTE, 1426})
+        EXPECT_FALSE(Enabled(command)) << command;
+    note.SetReadOnly(false);
+    SetClipboardHost(nullptr);
+}
+
 TEST_F(EditorCommands, CaptionColoursColourTheTextAndUndoIsTheNotesOwn)
 {
     note.Set("abc$");
@@ -142,6 +165,8 @@ TEST(EditorKeys, CtrlKeysOfTheEditor)
     EXPECT_EQ(EditorCommandOfKey('Z', true, false), ID_EDIT_REDO);
     EXPECT_EQ(EditorCommandOfKey('K', false, false), 0);
     EXPECT_EQ(EditorCommandOfKey('B', false, true), 0);
+    EXPECT_EQ(EditorCommandOfKey('V', false, false), ID_EDIT_PASTE);
+    EXPECT_EQ(EditorCommandOfKey('V', true, false), 1426);
 }
 
 } // namespace

@@ -20,7 +20,12 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
 #include "document/DocUndo.h"
+#include "foundation/ClipFormats.h"
+#include "platform/ui/WxClipboard.h"
 #include "views/ViewTestSupport.h"
 #include "views/ui/DocView.h"
 #include "views/ui/WxMeasureContext.h"
@@ -314,4 +319,64 @@ TEST_F(NoteWindow, CtrlBOnAMouseDraggedSelectionMakesItBoldAndUndoRestoresTheByt
     EXPECT_EQ(m_note.GetTextRef(), before);
     delete theDocUndoRedo;
     theDocUndoRedo = nullptr;
+}
+
+TEST_F(NoteWindow, CopyAndPasteBetweenTwoNotesAndThroughTheDesktopClipboard)
+{
+    InstallWxClipboard();
+    m_view->SetSize(0, 0, 420, 120);
+    Attach("one {F---B:-}bold{F---:-} two$");
+    auto* second = new CDocView(m_frame, wxID_ANY, wxPoint(0, 130), wxSize(420, 120));
+    ViewNote other;
+    other.Set("X$", 1);
+    second->AttachNote(&other);
+    second->SetEditMode(true);
+    second->SetActiveEditor(true);
+    second->LayOutTo(-1);
+    theDocUndoRedo = new doc_undo_redo(&other);
+    Pump(100);
+
+    // Ctrl+C over "bold" in the first note.
+    const int bold = static_cast<int>(m_note.GetTextRef().find("bold"));
+    m_note.SetAnchor(bold);
+    m_note.SetCaretRaw(bold + 4);
+    m_view->SetFocus();
+    Pump(100);
+    ASSERT_TRUE(SendKeys("key --delay 40 ctrl+c"));
+    Pump(300);
+    {
+        wxClipboardLocker locker;
+        wxTextDataObject text;
+        ASSERT_TRUE(wxTheClipboard->GetData(text));
+        EXPECT_EQ(text.GetText().utf8_string(), "bold");
+        EXPECT_TRUE(wxTheClipboard->IsSupported(wxDataFormat("Korvane Formatted Text")));
+    }
+
+    // A click at the end of the second note's line, then Ctrl+V: the bold text arrives.
+    const int y = 130 + second->m_lines[0].height / 2;
+    ASSERT_TRUE(SendKeys("mousemove --window %1 300 " + std::to_string(y) + " click 1"));
+    Pump(300);
+    ASSERT_EQ(wxWindow::FindFocus(), second);
+    ASSERT_TRUE(SendKeys("key --delay 40 ctrl+v"));
+    Pump(300);
+    EXPECT_EQ(R(other.GetTextRef()), "X{F---B:-}bold{F---:-}$");
+
+    // Text of another program, with a character outside ASCII, pasted as plain text over the
+    // whole note; Ctrl+Z gives the bold text back.
+    {
+        wxClipboardLocker locker;
+        wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8("caf\xC3\xA9\nnext")));
+    }
+    ASSERT_TRUE(SendKeys("key --delay 40 ctrl+a ctrl+shift+v"));
+    Pump(300);
+    EXPECT_EQ(R(other.GetTextRef()), "caf\xE9\rnext$");
+    ASSERT_TRUE(SendKeys("key --delay 40 ctrl+z"));
+    Pump(300);
+    EXPECT_EQ(R(other.GetTextRef()), "X{F---B:-}bold{F---:-}$");
+
+    second->Destroy();
+    Pump(50);
+    delete theDocUndoRedo;
+    theDocUndoRedo = nullptr;
+    SetClipboardHost(nullptr);
 }
