@@ -1,6 +1,8 @@
 #include "views/DocViewCommands.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <strings.h>
 #include <sys/stat.h>
@@ -11,9 +13,11 @@
 #include "document/DocEdit.h"
 #include "document/DocText.h"
 #include "document/DocViewIface.h"
+#include "views/DocLayout.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
+#include "foundation/UtilText.h"
 #include "platform/DataSource.h"
 #include "platform/Desktop.h"
 #include "platform/Types.h"
@@ -312,4 +316,42 @@ bool FollowLinkAt(CDocData* doc, int32_t pos)
     doc->SetCaret(pos + cmd.GetLength());
     doc->RedrawRange(pos, pos + cmd.GetLength());
     return true;
+}
+
+std::string PositionIndicatorText(CDocLayout& layout, CDocData* doc, int pageHeight)
+{
+    const std::string& t = doc->GetTextRef();
+    const int32_t last = static_cast<int32_t>(t.size()) - 1;
+    int32_t caret = doc->GetCaret();
+    ASSERT(caret <= last);
+    caret = std::clamp(caret, 0, std::max(last, 0));
+    layout.LayOutTo(caret);
+    int line = layout.CaretLineIndex(caret);
+    if (line < 0)
+        line = layout.m_lines.GetSize() - 1;
+    int column = 1;
+    for (int32_t p = line >= 0 ? layout.m_lines[line].start : 0; p < caret;) {
+        if (t[static_cast<size_t>(p)] != kCmdStart) {
+            ++column;
+            ++p;
+            continue;
+        }
+        const int32_t n = std::max(DocText::CommandLengthAt(t, p), 1);
+        const bool shown = DocText::IsCommandOfKind(t, p, 'A') ||
+                           (DocText::IsCommandOfKind(t, p, 'C') && n > 4 && t[static_cast<size_t>(p) + 4] != '\x03');
+        column += shown;
+        p += n;
+    }
+    int page = 0;
+    if (pageHeight > 0) {
+        int64_t y = 0;
+        for (int n = 0; n <= line; ++n)
+            y += layout.m_lines[n].height;
+        page = static_cast<int>(y / pageHeight) + 1;
+    }
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "R:%d C:%d P:%d", std::max(line, 0) + 1, column, page);
+    std::string text = buffer;
+    CenterTextWithBlanks(text, 30, 2);
+    return text;
 }

@@ -170,3 +170,28 @@ TEST(EditorKeys, CtrlKeysOfTheEditor)
 }
 
 } // namespace
+
+namespace {
+
+using PositionIndicator = ViewTest;
+
+TEST_F(PositionIndicator, RowColumnAndPageOfTheCaret)
+{
+    note.SetAttachmentList(new CountedAttachments(1));
+    Open("aaa {F---B:-}bbb\r{A01}xy$", 20, 5);
+    struct Case { const char* before; int pageHeight; const char* text; };
+    const Case cases[] = {
+        {"", 0, "    R:1 C:1 P:0"},
+        {"aaa {F---B:-}bb", 0, "    R:1 C:7 P:0"}, // the font command takes no column
+        {"aaa {F---B:-}bbb\r{A01}x", 0, "    R:2 C:3 P:0"}, // the attachment takes one
+        {"aaa {F---B:-}bbb\r{A01}x", kLineHeight, "    R:2 C:3 P:3"},
+    };
+    for (const Case& c : cases) {
+        note.SetCaretRaw(static_cast<int>(D(c.before).size()));
+        EXPECT_EQ(PositionIndicatorText(view, &note, c.pageHeight), c.text) << c.before;
+    }
+    delete note.GetAttachments();
+    note.SetAttachmentList(nullptr);
+}
+
+} // namespace
