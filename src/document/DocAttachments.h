@@ -23,6 +23,13 @@ public:
     virtual CAttachmentList* Clone() const = 0;   // the caller sets the owner
     virtual void SetOwner(CDocData* owner) = 0;
     virtual void Serialize(CArchive& ar) = 0;
+    // Copies the attachment with that number of another list into this one; answers the copy's
+    // number, or 0 when it could not be copied.
+    virtual int CopyAttachmentFrom(const CAttachmentList& source, int number)
+    {
+        (void)source, (void)number;
+        return 0;
+    }
 };
 
 // What the document model asks of the attachments subsystem.

@@ -14,6 +14,7 @@
 
 class CAttachmentList;
 class CArchive;
+class COleDataSource;
 
 // Document flags.
 enum : uint32_t {
@@ -252,6 +253,25 @@ public:
     // Answers the number of notes inserted.
     int SplitAtDelimiter(const std::string& delimiter);
 
+    // ---- Clipboard: the selection's text in a format, copying and pasting (DocClipboard.cpp,
+    // DocPaste.cpp) ----
+    // The own format (commands, attachments renumbered into *attachments) or CF_TEXT.
+    bool GetSelectionInFormat(std::string& text, UINT format, CAttachmentList** attachments);
+    bool CopySelectionToDataSource(COleDataSource& source);
+    bool CopySelection(); // the Copy command; false (and a message) when nothing was copied
+    int CutSelection();   // 1 when the selection was copied and deleted
+    bool RenderClipboardData(COleDataSource& source, UINT format) override;
+    // Reads one format of an object (null: the clipboard); the own text also brings its list.
+    static bool PasteInto(const COleDataSource* object, UINT format, std::string& text,
+                          CAttachmentList** attachments);
+    bool ChoosePasteFormat(const COleDataSource* object, UINT* format);
+    bool InsertDataObject(const COleDataSource* object, UINT format, int32_t position, bool tables);
+    // position -1 replaces the selection. Answers true also for an empty text.
+    bool InsertClipboardText(std::string& text, CAttachmentList* attachments, int32_t position, UINT format,
+                             bool tables);
+    bool Paste(bool plain);
+    bool Append(); // adds the selection to the text on the clipboard
+
 protected:
     void EnsureBodyLoaded();
     bool IsBoundToExternalFile() const { return HasState(State::ExternalInForce); }
@@ -266,6 +286,7 @@ protected:
 
 private:
     void SetUpDocument();
+    bool PrepareOwnText(std::string& text, CAttachmentList* attachments, int32_t position, std::string& restoreLayout);
     void TakeRecordFlags(uint16_t flags);
     void TakeFlagsFrom(const CDocData& other);
     void TakeAttachmentsFrom(const CDocData& other);
@@ -322,6 +343,13 @@ extern time_t theCallTimerStart;
 
 // Text of the typing-mode pane: "R/O", "ESC", "OVR" or "INS".
 std::string GetEditModeIndicator(bool activeReadOnly, bool escapeMode);
+
+// Clipboard helpers of notes (DocClipboard.cpp, DocPaste.cpp).
+bool CacheDocTextOnDataSource(COleDataSource& source, UINT format, const std::string& text, CAttachmentList* list,
+                              bool withFiles);
+// The offset past the print and layout commands that may stand before a command of the kind.
+size_t PositionForInsertionInText(const std::string& text, char kind);
+bool CanPasteFromClipboard();
 
 // Registers the note with the element factory. Called once at start-up.
 void RegisterDocumentModel();

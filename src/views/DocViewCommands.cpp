@@ -1,6 +1,8 @@
 #include "views/DocViewCommands.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <strings.h>
 #include <sys/stat.h>
@@ -11,9 +13,12 @@
 #include "document/DocEdit.h"
 #include "document/DocText.h"
 #include "document/DocViewIface.h"
+#include "views/DocLayout.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
+#include "foundation/UtilText.h"
+#include "platform/DataSource.h"
 #include "platform/Desktop.h"
 #include "platform/Types.h"
 
@@ -24,6 +29,10 @@ constexpr int ID_DELETE_WORD = 575;
 constexpr int ID_DELETE_SELECTION = 737;
 constexpr int ID_INSERT_OBJECT = 855;
 constexpr int ID_EDIT_SELECT_ALL = 57642;
+constexpr int ID_APPEND_TO_CLIPBOARD = 695;
+constexpr int ID_PASTE_PLAIN_TEXT = 1426;
+constexpr int ID_EDIT_COPY = 57634;
+constexpr int ID_EDIT_CUT = 57635;
 
 // What enabling a command of the editor needs in edit mode.
 enum Need : unsigned {
@@ -33,6 +42,8 @@ enum Need : unsigned {
     kSelection = 4,
     kNoSelection = 8,
     kNever = 16,
+    kPasteable = 32,      // the clipboard holds something a note takes
+    kClipboardText = 64,  // it holds text
 };
 
 struct CEditorCommand
@@ -66,6 +77,11 @@ constexpr CEditorCommand kEditorCommands[] = {
     {ID_AUTO_INDENT, ID_AUTO_UNINDENT, kAlways},
     {ID_EDIT_SELECT_ALL, ID_EDIT_SELECT_ALL, kAlways},
     {ID_EDIT_UNDO, ID_EDIT_REDO, kAlways},
+    {ID_APPEND_TO_CLIPBOARD, ID_APPEND_TO_CLIPBOARD, kSelection},
+    {ID_EDIT_COPY, ID_EDIT_COPY, kSelection},
+    {ID_EDIT_CUT, ID_EDIT_CUT, kSelection | kNotProtected},
+    {ID_EDIT_PASTE, ID_EDIT_PASTE, kPasteable | kNotProtected},
+    {ID_PASTE_PLAIN_TEXT, ID_PASTE_PLAIN_TEXT, kPasteable | kClipboardText | kNotProtected},
 };
 
 const CEditorCommand* FindEditorCommand(int command)
@@ -125,9 +141,14 @@ bool UpdateEditorCommand(CDocData* doc, bool inEditMode, int command, CItemComma
         enabled = false;
     if ((needs & kNoSelection) && doc->HasSelection())
         enabled = false;
+    if ((needs & kPasteable) && !CanPasteFromClipboard())
+        enabled = false;
+    if ((needs & kClipboardText) && !GetClipboardHost().IsClipboardFormatAvailable(CF_TEXT))
+        enabled = false;
     if (command == ID_EDIT_UNDO || command == ID_EDIT_REDO)
         enabled = doc->OnUpdateEditUndoRedo(command);
-    if (doc->GetReadOnlySource())
+    // Copying reads the note only.
+    if (doc->GetReadOnlySource() && command != ID_EDIT_COPY)
         enabled = false;
     state.enabled = enabled;
     if (IsFontToggle(command)) {
@@ -176,6 +197,14 @@ bool RunEditorCommand(CDocData* doc, bool inEditMode, int command)
     case ID_EDIT_SELECT_ALL: host.TraceUserAction("Select All"); doc->SelectAll(); return true;
     case ID_EDIT_UNDO: return doc->OnEditUndo();
     case ID_EDIT_REDO: doc->OnEditRedo(); return true;
+    case ID_EDIT_COPY: doc->CopySelection(); return true;
+    case ID_EDIT_CUT: doc->CutSelection(); return true;
+    case ID_EDIT_PASTE: doc->Paste(false); return true;
+    case ID_PASTE_PLAIN_TEXT: doc->Paste(true); return true;
+    case ID_APPEND_TO_CLIPBOARD:
+        if (!doc->Append())
+            host.Beep();
+        return true;
     default: break;
     }
     // Caption colours become text colours while the note is edited.
@@ -195,6 +224,8 @@ int EditorCommandOfKey(int virtualKey, bool shift, bool alt)
         {'K', true, ID_STRIKEOUT},      {'E', false, ID_CENTER},         {'L', false, ID_LEFT_JUSTIFY},
         {'W', false, ID_MAKE_LOWER_CASE}, {'Z', false, ID_EDIT_UNDO},    {'Z', true, ID_EDIT_REDO},
         {'A', false, ID_EDIT_SELECT_ALL}, {'P', true, ID_PARAGRAPH_DIALOG},
+        {'C', false, ID_EDIT_COPY},     {'X', false, ID_EDIT_CUT},       {'V', false, ID_EDIT_PASTE},
+        {'V', true, ID_PASTE_PLAIN_TEXT},
     };
     for (const Key& k : kKeys)
         if (k.key == virtualKey && k.shift == shift)
@@ -285,4 +316,42 @@ bool FollowLinkAt(CDocData* doc, int32_t pos)
     doc->SetCaret(pos + cmd.GetLength());
     doc->RedrawRange(pos, pos + cmd.GetLength());
     return true;
+}
+
+std::string PositionIndicatorText(CDocLayout& layout, CDocData* doc, int pageHeight)
+{
+    const std::string& t = doc->GetTextRef();
+    const int32_t last = static_cast<int32_t>(t.size()) - 1;
+    int32_t caret = doc->GetCaret();
+    ASSERT(caret <= last);
+    caret = std::clamp(caret, 0, std::max(last, 0));
+    layout.LayOutTo(caret);
+    int line = layout.CaretLineIndex(caret);
+    if (line < 0)
+        line = layout.m_lines.GetSize() - 1;
+    int column = 1;
+    for (int32_t p = line >= 0 ? layout.m_lines[line].start : 0; p < caret;) {
+        if (t[static_cast<size_t>(p)] != kCmdStart) {
+            ++column;
+            ++p;
+            continue;
+        }
+        const int32_t n = std::max(DocText::CommandLengthAt(t, p), 1);
+        const bool shown = DocText::IsCommandOfKind(t, p, 'A') ||
+                           (DocText::IsCommandOfKind(t, p, 'C') && n > 4 && t[static_cast<size_t>(p) + 4] != '\x03');
+        column += shown;
+        p += n;
+    }
+    int page = 0;
+    if (pageHeight > 0) {
+        int64_t y = 0;
+        for (int n = 0; n <= line; ++n)
+            y += layout.m_lines[n].height;
+        page = static_cast<int>(y / pageHeight) + 1;
+    }
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "R:%d C:%d P:%d", std::max(line, 0) + 1, column, page);
+    std::string text = buffer;
+    CenterTextWithBlanks(text, 30, 2);
+    return text;
 }

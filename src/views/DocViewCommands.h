@@ -9,6 +9,7 @@
 #include "views/ItemCommands.h"
 
 class CDocData;
+class CDocLayout;
 
 // Whether the editor answers the command; when it does, state holds its enabling.
 bool UpdateEditorCommand(CDocData* doc, bool inEditMode, int command, CItemCommandState& state);
@@ -24,3 +25,8 @@ enum class LinkAction { Open, Ask, Refuse };
 LinkAction ClassifyLinkTarget(const std::string& target, const std::string& attachmentFolder);
 // Follows the link command starting at pos (hyperlink or recipient); true when it was one.
 bool FollowLinkAt(CDocData* doc, int32_t pos);
+
+// The status bar's position indicator: "R:%d C:%d P:%d" (row, column, page) centred in 30
+// columns. A link or attachment command counts as one column, other commands as none; the page
+// is 0 when the page height (device units) is not known.
+std::string PositionIndicatorText(CDocLayout& layout, CDocData* doc, int pageHeight);

@@ -9,6 +9,7 @@
 
 #include "document/DocUndo.h"
 #include "foundation/CommandIds.h"
+#include "platform/DataSource.h"
 #include "views/DocViewCommands.h"
 #include "views/ViewTestSupport.h"
 
@@ -113,6 +114,28 @@ TEST_F(EditorCommands, EnablingFollowsSelectionEditModeAndReadOnly)
     note.SetReadOnly(false);
 }
 
+TEST_F(EditorCommands, ClipboardCommandsNeedASelectionOrSomethingToPasteAndCopyReadsReadOnlyNotes)
+{
+    IClipboardHost clipboard;
+    SetClipboardHost(&clipboard);
+    note.Set("abc$");
+    for (int command : {57634, 57635, 695, ID_EDIT_PASTE, 1426})
+        EXPECT_FALSE(Enabled(command)) << command;
+    note.SetAnchor(0);
+    note.SetCaretRaw(2);
+    for (int command : {57634, 57635, 695})
+        EXPECT_TRUE(Enabled(command)) << command;
+    ASSERT_TRUE(RunEditorCommand(&note, true, 57634));
+    EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
+    EXPECT_TRUE(Enabled(1426));
+    note.SetReadOnly(true);
+    EXPECT_TRUE(Enabled(57634));
+    for (int command : {57635, ID_EDIT_PASTE, 1426})
+        EXPECT_FALSE(Enabled(command)) << command;
+    note.SetReadOnly(false);
+    SetClipboardHost(nullptr);
+}
+
 TEST_F(EditorCommands, CaptionColoursColourTheTextAndUndoIsTheNotesOwn)
 {
     note.Set("abc$");
@@ -142,6 +165,33 @@ TEST(EditorKeys, CtrlKeysOfTheEditor)
     EXPECT_EQ(EditorCommandOfKey('Z', true, false), ID_EDIT_REDO);
     EXPECT_EQ(EditorCommandOfKey('K', false, false), 0);
     EXPECT_EQ(EditorCommandOfKey('B', false, true), 0);
+    EXPECT_EQ(EditorCommandOfKey('V', false, false), ID_EDIT_PASTE);
+    EXPECT_EQ(EditorCommandOfKey('V', true, false), 1426);
+}
+
+} // namespace
+
+namespace {
+
+using PositionIndicator = ViewTest;
+
+TEST_F(PositionIndicator, RowColumnAndPageOfTheCaret)
+{
+    note.SetAttachmentList(new CountedAttachments(1));
+    Open("aaa {F---B:-}bbb\r{A01}xy$", 20, 5);
+    struct Case { const char* before; int pageHeight; const char* text; };
+    const Case cases[] = {
+        {"", 0, "    R:1 C:1 P:0"},
+        {"aaa {F---B:-}bb", 0, "    R:1 C:7 P:0"}, // the font command takes no column
+        {"aaa {F---B:-}bbb\r{A01}x", 0, "    R:2 C:3 P:0"}, // the attachment takes one
+        {"aaa {F---B:-}bbb\r{A01}x", kLineHeight, "    R:2 C:3 P:3"},
+    };
+    for (const Case& c : cases) {
+        note.SetCaretRaw(static_cast<int>(D(c.before).size()));
+        EXPECT_EQ(PositionIndicatorText(view, &note, c.pageHeight), c.text) << c.before;
+    }
+    delete note.GetAttachments();
+    note.SetAttachmentList(nullptr);
 }
 
 } // namespace

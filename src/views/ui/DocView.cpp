@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <wx/app.h>
 #include <wx/caret.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
@@ -13,10 +14,13 @@
 #include "document/DocData.h"
 #include "document/DocText.h"
 #include "foundation/AppUtil.h"
+#include "foundation/CommandIds.h"
 #include "platform/ui/WxText.h"
 #include "platform/ui/WxCommandId.h"
+#include "views/DocDialogValues.h"
 #include "views/DocViewCommands.h"
 #include "views/DocViewHosts.h"
+#include "views/ui/DocDialogs.h"
 #include "views/ui/WxMeasureContext.h"
 
 namespace {
@@ -42,6 +46,14 @@ int VirtualKeyOf(int code)
     }
 }
 
+// The note's view, or the program's main window for a note without one.
+wxWindow* DialogParent(CDocData* doc)
+{
+    if (auto* view = dynamic_cast<CDocView*>(FindNoteLayout(doc)))
+        return wxGetTopLevelParent(view);
+    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
+
 class CWxNoteEditHost : public CNoteEditHost
 {
 public:
@@ -50,6 +62,15 @@ public:
     bool IsAltDown() override { return wxGetKeyState(WXK_ALT); }
     bool IsLeftButtonDown() override { return wxGetMouseState().LeftIsDown(); }
     void Beep() override { wxBell(); }
+    bool EditParagraph(CDocData* doc, CLayoutCmd& layout) override
+    {
+        return RunParagraphDialog(DialogParent(doc), layout, LocaleUsesCentimetres());
+    }
+    bool EditTabs(CDocData* doc, CLayoutCmd& layout, int selectedTab) override
+    {
+        return RunTabsDialog(DialogParent(doc), layout, selectedTab, LocaleUsesCentimetres());
+    }
+    bool ChooseFont(CDocData* doc, CFontCmd& font) override { return RunFontDialog(DialogParent(doc), font); }
     // A command the note posts goes to the focused note view after the key that caused it.
     void PostCommand(int command) override
     {
@@ -293,6 +314,11 @@ void CDocView::OnCommand(wxCommandEvent& event)
 void CDocView::OnUpdateCommand(wxUpdateUIEvent& event)
 {
     const int command = static_cast<int>(WxIdToCommand(event.GetId()));
+    if (command == ID_INDICATOR_POSITION && m_doc && m_activeEditor) {
+        event.Enable(true);
+        event.SetText(CodePageToWx(PositionIndicatorText(*this, m_doc, 0)));
+        return;
+    }
     CItemCommandState state;
     if (!m_doc || command == 0 || !UpdateEditorCommand(m_doc, InEditMode(), command, state)) {
         event.Skip();

@@ -6,8 +6,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -20,8 +22,15 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
 #include "document/DocUndo.h"
+#include "foundation/ClipFormats.h"
+#include "platform/ui/WxClipboard.h"
 #include "views/ViewTestSupport.h"
+#include "platform/ui/WxCommandId.h"
+#include "views/ui/DocDialogs.h"
 #include "views/ui/DocView.h"
 #include "views/ui/WxMeasureContext.h"
 
@@ -88,6 +97,70 @@ protected:
         // One xdotool run, so that no other window takes the focus in between.
         return RunTool("xdotool search --sync --name '^" + m_title + "$' windowfocus --sync %@ " + xdotoolArgs +
                        " >/dev/null 2>&1");
+    }
+    // Runs xdotool commands one after the other on a thread while the window handles its events:
+    // a dialog opened by the first runs its own event loop until the last one closes it.
+    using Step = std::function<std::string()>;
+    static Step Fixed(const std::string& command)
+    {
+        return [command] { return command; };
+    }
+    bool DriveWhilePumping(const std::vector<std::string>& commands)
+    {
+        std::vector<Step> steps;
+        for (const std::string& command : commands)
+            steps.push_back(Fixed(command));
+        return DriveSteps(steps);
+    }
+    bool DriveSteps(const std::vector<Step>& commands)
+    {
+        // A running loop, as in the program: a dialog's own loop nests inside it.
+        wxGUIEventLoop loop;
+        bool ok = true;
+        std::thread driver([&] {
+            for (const Step& command : commands)
+                if (ok)
+                    ok = RunTool("timeout 20 xdotool " + command() + " >/dev/null 2>&1");
+            // A dialog left open (keys lost or refused) would hold the test in its loop.
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            if (RunTool("xdotool search --name '^(Paragraph|Tabulation|Font)$' >/dev/null 2>&1")) {
+                ok = false;
+                RunTool("xdotool search --name '^(Paragraph|Tabulation|Font)$' windowfocus %@ key Escape >/dev/null 2>&1");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            wxTheApp->CallAfter([&loop] { loop.ScheduleExit(); });
+        });
+        loop.Run();
+        driver.join();
+        Pump(200);
+        return ok;
+    }
+    // "mousemove X Y click 1" at the middle of the control with that id in the open dialog of
+    // that title, asked of the window thread while its dialog runs (call from the driver thread).
+    static std::string ClickOn(const std::string& title, int id)
+    {
+        std::atomic<bool> asked{false};
+        wxPoint centre(-1, -1);
+        wxTheApp->CallAfter([&] {
+            for (wxWindow* top : wxTopLevelWindows)
+                if (top->GetLabel() == title && top->IsShown())
+                    if (wxWindow* control = top->FindWindow(id)) {
+                        const wxRect rect = control->GetScreenRect();
+                        centre = wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
+                    }
+            asked = true;
+        });
+        for (int i = 0; i < 200 && !asked; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return "mousemove --sync " + std::to_string(centre.x) + " " + std::to_string(centre.y) + " click 1";
+    }
+    std::string OnFrame(const std::string& args)
+    {
+        return "search --sync --name '^" + m_title + "$' windowfocus --sync %@ " + args;
+    }
+    static std::string OnDialog(const std::string& title, const std::string& args)
+    {
+        return "search --sync --name '^" + title + "$' windowfocus --sync %@ sleep 0.3 " + args;
     }
     wxImage Paint()
     {
@@ -312,6 +385,109 @@ TEST_F(NoteWindow, CtrlBOnAMouseDraggedSelectionMakesItBoldAndUndoRestoresTheByt
     ASSERT_TRUE(SendKeys("key --delay 40 ctrl+z"));
     Pump(400);
     EXPECT_EQ(m_note.GetTextRef(), before);
+    delete theDocUndoRedo;
+    theDocUndoRedo = nullptr;
+}
+
+TEST_F(NoteWindow, CopyAndPasteBetweenTwoNotesAndThroughTheDesktopClipboard)
+{
+    InstallWxClipboard();
+    m_view->SetSize(0, 0, 420, 120);
+    Attach("one {F---B:-}bold{F---:-} two$");
+    auto* second = new CDocView(m_frame, wxID_ANY, wxPoint(0, 130), wxSize(420, 120));
+    ViewNote other;
+    other.Set("X$", 1);
+    second->AttachNote(&other);
+    second->SetEditMode(true);
+    second->SetActiveEditor(true);
+    second->LayOutTo(-1);
+    theDocUndoRedo = new doc_undo_redo(&other);
+    Pump(100);
+
+    // Ctrl+C over "bold" in the first note.
+    const int bold = static_cast<int>(m_note.GetTextRef().find("bold"));
+    m_note.SetAnchor(bold);
+    m_note.SetCaretRaw(bold + 4);
+    m_view->SetFocus();
+    Pump(100);
+    ASSERT_TRUE(SendKeys("key --delay 40 ctrl+c"));
+    Pump(300);
+    {
+        wxClipboardLocker locker;
+        wxTextDataObject text;
+        ASSERT_TRUE(wxTheClipboard->GetData(text));
+        EXPECT_EQ(text.GetText().utf8_string(), "bold");
+        EXPECT_TRUE(wxTheClipboard->IsSupported(wxDataFormat("Korvane Formatted Text")));
+    }
+
+    // A click at the end of the second note's line, then Ctrl+V: the bold text arrives.
+    const int y = 130 + second->m_lines[0].height / 2;
+    ASSERT_TRUE(SendKeys("mousemove --window %1 300 " + std::to_string(y) + " click 1"));
+    Pump(300);
+    ASSERT_EQ(wxWindow::FindFocus(), second);
+    ASSERT_TRUE(SendKeys("key --delay 40 ctrl+v"));
+    Pump(300);
+    EXPECT_EQ(R(other.GetTextRef()), "X{F---B:-}bold{F---:-}$");
+
+    // Text of another program, with a character outside ASCII, pasted as plain text over the
+    // whole note; Ctrl+Z gives the bold text back.
+    {
+        wxClipboardLocker locker;
+        wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8("caf\xC3\xA9\nnext")));
+    }
+    ASSERT_TRUE(SendKeys("key --delay 40 ctrl+a ctrl+shift+v"));
+    Pump(300);
+    EXPECT_EQ(R(other.GetTextRef()), "caf\xE9\rnext$");
+    ASSERT_TRUE(SendKeys("key --delay 40 ctrl+z"));
+    Pump(300);
+    EXPECT_EQ(R(other.GetTextRef()), "X{F---B:-}bold{F---:-}$");
+
+    second->Destroy();
+    Pump(50);
+    delete theDocUndoRedo;
+    theDocUndoRedo = nullptr;
+    SetClipboardHost(nullptr);
+}
+
+TEST_F(NoteWindow, ParagraphTabsAndFontDialogsChangeTheNoteByRealKeys)
+{
+    Attach("first line\rsecond$");
+    theDocUndoRedo = new doc_undo_redo(&m_note);
+    m_view->SetFocus();
+    Pump(100);
+    // Ctrl+Shift+P: left indent typed with a refused letter in it, centred, OK.
+    ASSERT_TRUE(DriveSteps({Fixed(OnFrame("key ctrl+shift+p")), Fixed(OnDialog("Paragraph", "key ctrl+a")),
+                            Fixed("type --delay 40 '1x.5'"), [] { return ClickOn("Paragraph", IDC_ALIGN_CENTER); },
+                            [] { return ClickOn("Paragraph", wxID_OK); }}));
+    EXPECT_EQ(R(m_note.GetTextRef()), "{LC150000}first line\r{LL000000}second$");
+
+    // The Tabulation dialog from the menu command: a stop at 2.25 with dots, then OK.
+    wxCommandEvent tabs(wxEVT_MENU, CommandToWxId(1481));
+    wxPostEvent(m_view, tabs);
+    ASSERT_TRUE(DriveSteps({Fixed(OnDialog("Tabulation", "")), [] { return ClickOn("Tabulation", IDC_TAB_POSITION); },
+                            Fixed("key ctrl+a"), Fixed("type --delay 40 '2.25'"),
+                            [] { return ClickOn("Tabulation", IDC_TAB_FILL); }, Fixed("type '.'"),
+                            [] { return ClickOn("Tabulation", IDC_TAB_SET); },
+                            [] { return ClickOn("Tabulation", wxID_OK); }}));
+    EXPECT_EQ(R(m_note.GetTextRef()), "{LC150000225.}first line\r{LL000000}second$");
+
+    // The Font dialog over "second": underline ticked, OK.
+    const int second = static_cast<int>(m_note.GetTextRef().find("second"));
+    m_note.SetAnchor(second);
+    m_note.SetCaretRaw(second + 6);
+    wxCommandEvent font(wxEVT_MENU, CommandToWxId(697));
+    wxPostEvent(m_view, font);
+    ASSERT_TRUE(DriveSteps({Fixed(OnDialog("Font", "")), [] { return ClickOn("Font", IDC_FONT_UNDERLINE); },
+                            [] { return ClickOn("Font", wxID_OK); }}));
+    const std::string underlined = "{LC150000225.}first line\r{LL000000}{F---U:-}second$";
+    EXPECT_EQ(R(m_note.GetTextRef()), underlined);
+
+    // Cancel changes nothing.
+    wxPostEvent(m_view, font);
+    ASSERT_TRUE(DriveSteps({Fixed(OnDialog("Font", "")), [] { return ClickOn("Font", IDC_FONT_STRIKEOUT); },
+                            [] { return ClickOn("Font", wxID_CANCEL); }}));
+    EXPECT_EQ(R(m_note.GetTextRef()), underlined);
+
     delete theDocUndoRedo;
     theDocUndoRedo = nullptr;
 }

@@ -1,0 +1,367 @@
+// Pasting into a note: choosing a format of the clipboard or a dropped object, reading it, and
+// turning plain text or the program's own text into document text at the caret.
+
+#include <cstring>
+#include <memory>
+
+#include "document/DocAttachments.h"
+#include "document/DocData.h"
+#include "document/DocEdit.h"
+#include "document/DocTextUtil.h"
+#include "document/DocViewIface.h"
+#include "foundation/AppUtil.h"
+#include "foundation/ClipFormats.h"
+#include "foundation/Messages.h"
+#include "foundation/Threads.h"
+#include "foundation/WaitCursor.h"
+#include "platform/Archive.h"
+#include "platform/DataSource.h"
+#include "platform/File.h"
+
+using DocText::CmdLen;
+using DocText::IsCmd;
+using DocText::Len;
+
+namespace {
+
+// Far beyond any note; a larger paste is refused rather than laid out for minutes.
+constexpr size_t kMaxPastedText = 8u << 20;
+
+const char kNoFormatMessage[] = "Pasting from the clipboard failed.\nCheck that the information copied is available "
+                                "in a format\nwhich Korvane recognizes (such as text).";
+const char kTooLargeMessage[] = "Pasting from the clipboard failed.\nCheck that the size of the information is not "
+                                "too large\nand consider copying it in smaller pieces.";
+
+UINT UrlFormat() { return RegisterClipboardFormat("UniformResourceLocator"); }
+
+bool ReadBytes(const COleDataSource* object, UINT format, std::vector<BYTE>& bytes)
+{
+    if (object) {
+        const std::vector<BYTE>* data = object->GetData(format);
+        if (!data)
+            return false;
+        bytes = *data;
+        return true;
+    }
+    return GetClipboardHost().GetClipboardData(format, bytes);
+}
+
+bool Offers(const COleDataSource* object, UINT format)
+{
+    return object ? object->HasFormat(format) : GetClipboardHost().IsClipboardFormatAvailable(format);
+}
+
+// The formats of the object in its own order; the clipboard is asked for the ones a note reads.
+std::vector<UINT> OfferedFormats(const COleDataSource* object)
+{
+    if (object)
+        return object->GetFormats();
+    std::vector<UINT> offered;
+    for (UINT format : {ClipFormats().formattedText, ClipFormats().attachments, UrlFormat(), CF_TEXT})
+        if (GetClipboardHost().IsClipboardFormatAvailable(format))
+            offered.push_back(format);
+    return offered;
+}
+
+// Plain text as document text: the bytes of commands and the end marker become blanks, CR LF
+// and lone LFs become CRs.
+void CleanPlainText(std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c <= 0x03 || c == 0x17)
+            out += ' ';
+        else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        else if (c == '\n')
+            out += '\r';
+        else
+            out += static_cast<char>(c);
+    }
+    text.swap(out);
+}
+
+// Reads the attachment list that goes with the own text; null when it cannot be read.
+CAttachmentList* ReadAttachmentList(const COleDataSource* object)
+{
+    std::vector<BYTE> bytes;
+    if (!ReadBytes(object, ClipFormats().attachments, bytes) || bytes.empty())
+        return nullptr;
+    std::unique_ptr<CAttachmentList> list(GetDocAttachmentHost().NewAttachmentList(nullptr));
+    if (!list)
+        return nullptr;
+    int32_t version = 69;
+    std::vector<BYTE> versionBytes;
+    if (ReadBytes(object, ClipFormats().archiveVersion, versionBytes))
+        ReadDataSourceInt(versionBytes, version);
+    CThreadContextScope readVersion(GetReadVersion, SetReadVersion, version);
+    try {
+        CMemFile memory(bytes.data(), bytes.size());
+        CArchive ar(&memory, CArchive::load, 4096);
+        list->Serialize(ar);
+    } catch (...) {
+        TraceOut("Error loading object list\n");
+        return nullptr;
+    }
+    return list.release();
+}
+
+} // namespace
+
+bool CDocData::PasteInto(const COleDataSource* object, UINT format, std::string& text, CAttachmentList** attachments)
+{
+    text.clear();
+    std::vector<BYTE> bytes;
+    if (!ReadBytes(object, format, bytes))
+        return false;
+    const char* data = reinterpret_cast<const char*>(bytes.data());
+    text.assign(data, strnlen(data, bytes.size()));
+    if (!text.empty() && format == ClipFormats().formattedText && attachments && Offers(object, ClipFormats().attachments)) {
+        CAttachmentList* list = ReadAttachmentList(object);
+        if (list && !*attachments)
+            *attachments = list;
+        else
+            delete list;
+    }
+    return !text.empty();
+}
+
+bool CDocData::ChoosePasteFormat(const COleDataSource* object, UINT* format)
+{
+    const CClipFormats& formats = ClipFormats();
+    const bool restricted = IsPlainTextOnly() || (m_dwFlags & DOCF_CELL_EDITOR) != 0;
+    bool textSeen = false;
+    UINT chosen = 0;
+    for (UINT offered : OfferedFormats(object)) {
+        if (offered == CF_TEXT)
+            textSeen = true;
+        if (offered == formats.formattedText || offered == UrlFormat()) {
+            chosen = offered;
+            break;
+        }
+        if (offered == formats.attachments && !restricted && GetDocAttachmentHost().NewAttachmentList(nullptr)) {
+            chosen = offered;
+            break;
+        }
+    }
+    if (!chosen && textSeen)
+        chosen = CF_TEXT;
+    if (format)
+        *format = chosen;
+    return chosen != 0;
+}
+
+bool CanPasteFromClipboard()
+{
+    IClipboardHost& clipboard = GetClipboardHost();
+    return clipboard.IsClipboardFormatAvailable(CF_TEXT) ||
+           clipboard.IsClipboardFormatAvailable(ClipFormats().formattedText) ||
+           clipboard.IsClipboardFormatAvailable(ClipFormats().attachments);
+}
+
+// Steps of the own text before its insertion: repair, paragraph commands in the middle of a
+// paragraph, attachment numbers, and the font and layout that the text after it keeps.
+bool CDocData::PrepareOwnText(std::string& text, CAttachmentList* attachments, int32_t position,
+                              std::string& restoreLayout)
+{
+
+    // Damaged or hostile own text becomes a valid document text; attachment commands that name
+    // nothing of the text's list go.
+    int32_t caret = 0, anchor = -1;
+    DocText::RepairDocumentText(text, attachments, caret, anchor, false);
+    if (!text.empty() && text.back() == kEndMarker)
+        text.pop_back();
+    if (text.empty())
+        return true;
+    if (attachments && attachments->GetCount() > 0)
+        EnsureAttachments();
+
+    const std::string& t = m_strText;
+    const int32_t at = position >= 0 ? position : (HasSelection() ? GetSelectionStart() : m_nCaret);
+    const int32_t before = DocText::BackOverCommands(t, at);
+    if (before > 0 && t[static_cast<size_t>(before - 1)] != '\r') {
+        // Print and layout commands belong to the start of a paragraph.
+        if (IsCmd(text + ' ', 0, 'P'))
+            text.erase(0, static_cast<size_t>(CmdLen(text + ' ', 0)));
+        if (IsCmd(text + ' ', 0, 'L'))
+            text.erase(0, static_cast<size_t>(CmdLen(text + ' ', 0)));
+    }
+
+    const int32_t later = position >= 0 ? position : std::max(m_nCaret, m_nAnchor);
+    const int32_t insertedEnd = PositionForInsertion(later, 'T');
+    std::string lastFont, lastLayout;
+    for (int32_t p = 0; p < Len(text);) {
+        if (text[static_cast<size_t>(p)] != kCmdStart) {
+            ++p;
+            continue;
+        }
+        const std::string padded = text + ' ';
+        const int32_t n = CmdLen(padded, p);
+        if (IsCmd(padded, p, 'A')) {
+            int copied = 0;
+            if (attachments && m_pAttachments)
+                copied = m_pAttachments->CopyAttachmentFrom(*attachments, (text[p + 2] - '0') * 10 + (text[p + 3] - '0'));
+            if (copied < 1 || copied > 99) {
+                text.erase(static_cast<size_t>(p), static_cast<size_t>(n));
+                continue;
+            }
+            text[static_cast<size_t>(p) + 2] = static_cast<char>('0' + copied / 10);
+            text[static_cast<size_t>(p) + 3] = static_cast<char>('0' + copied % 10);
+        } else if (IsCmd(padded, p, 'F')) {
+            lastFont = text.substr(static_cast<size_t>(p), static_cast<size_t>(n));
+        } else if (IsCmd(padded, p, 'L')) {
+            lastLayout = text.substr(static_cast<size_t>(p), static_cast<size_t>(n));
+        }
+        p += n;
+    }
+    std::string restoreFont;
+    if (!lastFont.empty() && !IsCmd(t, insertedEnd, 'F')) {
+        CFontCmd inEffect;
+        GetFontOfRange(inEffect, insertedEnd, -1);
+        if (inEffect.GetText() != lastFont)
+            restoreFont = inEffect.GetText();
+    }
+    if (!lastLayout.empty() && !IsCmd(t, insertedEnd, 'L')) {
+        const int32_t layoutAt = DocText::FindCommandBackward(t, 'L', at, '?', 0);
+        restoreLayout = layoutAt >= 0 ? DocText::GetCommandAt(t, layoutAt) : std::string(kDefaultLayoutCommand);
+    }
+    text += restoreFont;
+
+    return true;
+}
+
+bool CDocData::InsertClipboardText(std::string& text, CAttachmentList* attachments, int32_t position, UINT format,
+                                   bool tables)
+{
+    (void)tables; // tables come only from rich-text readers
+    const UINT own = ClipFormats().formattedText;
+    if (GetReadOnlySource() || IsInEncryptedText(m_nCaret))
+        return false;
+    if (text.empty())
+        return true;
+    if ((attachments && format != own) || text.size() > kMaxPastedText)
+        return false;
+    std::string restoreLayout;
+    if (format == CF_TEXT || format == UrlFormat())
+        CleanPlainText(text);
+    else if (format != own || !PrepareOwnText(text, attachments, position, restoreLayout))
+        return false; // no rich-text or HTML reader in the document model
+    if (text.empty())
+        return true;
+
+    const std::string& t = m_strText;
+    int32_t end = 0;
+    if (position < 0) {
+        ReplaceSelection(text);
+        end = m_nCaret;
+    } else {
+        end = InsertTextAt(text, position, false);
+    }
+    if (!restoreLayout.empty()) {
+        // The paragraph that holds the last inserted character ends at the next CR.
+        const int32_t last = std::max(DocText::BackOverCommands(t, end) - 1, 0);
+        const size_t cr = t.find('\r', static_cast<size_t>(last));
+        int32_t next = cr == std::string::npos ? Len(t) - 1 : static_cast<int32_t>(cr) + 1;
+        if (next < Len(t) - 1) {
+            if (IsCmd(t, next, 'P'))
+                next += CmdLen(t, next);
+            if (!IsCmd(t, next, 'L')) {
+                InsertRaw(next, restoreLayout);
+                const int32_t n = Len(restoreLayout);
+                if (m_nAnchor >= next)
+                    m_nAnchor += n;
+                if (position >= 0 && m_nCaret >= next)
+                    m_nCaret += n;
+                if (end >= next)
+                    end += n;
+                NotifyTextChange(next, next + n, false);
+                if (position < 0 && m_nCaret != end)
+                    SetCaret(end);
+            }
+        }
+    }
+    if (theDocEditSettings.lockEncryptedText && !(m_dwFlags & DOCF_ARMOURED)) {
+        auto holds = [&](const char* begin, const char* finish) {
+            const size_t b = text.find(begin);
+            return b != std::string::npos && text.find(finish, b) != std::string::npos;
+        };
+        if (text.find("-----BEGIN ") != std::string::npos &&
+            (holds("-----BEGIN KORVANE ENCRYPTED MESSAGE-----", "-----END KORVANE ENCRYPTED MESSAGE-----") ||
+             holds("-----BEGIN PGP MESSAGE-----", "-----END PGP MESSAGE-----")))
+            m_dwFlags |= DOCF_ARMOURED;
+    }
+    return true;
+}
+
+bool CDocData::InsertDataObject(const COleDataSource* object, UINT format, int32_t position, bool tables)
+{
+    if (format == 0 && !ChoosePasteFormat(object, &format))
+        return false;
+    CElementAutoLock lock(this);
+    const CClipFormats& formats = ClipFormats();
+    if (format == formats.formattedText || format == CF_TEXT || format == UrlFormat()) {
+        CAttachmentList* attachments = nullptr;
+        std::string text;
+        if (!PasteInto(object, format, text, &attachments))
+            return false;
+        const bool inserted = InsertClipboardText(text, attachments, position, format, tables);
+        delete attachments;
+        return inserted;
+    }
+    return false;
+}
+
+bool CDocData::Paste(bool plain)
+{
+    IDocEditHost& host = GetDocEditHost();
+    host.TraceUserAction(plain ? "Paste as Plain Text" : "Paste from clipboard");
+    COurWaitCursor wait;
+    const bool changeable = host.IsActiveElementReadOnly() ? CanModify() : CanEditInEMail();
+    if (!changeable || GetReadOnlySource() || IsInEncryptedText(m_nCaret)) {
+        host.Beep();
+        return false;
+    }
+    BeginUndoStep("paste", false);
+    UINT format = CF_TEXT;
+    bool pasted = false;
+    if (!plain && !ChoosePasteFormat(nullptr, &format)) {
+        SafeMessageBox(kNoFormatMessage, Msg::IconInformation);
+    } else {
+        pasted = InsertDataObject(nullptr, format, -1, false);
+        if (!pasted)
+            SafeMessageBox(kTooLargeMessage, Msg::IconInformation);
+    }
+    EndTypingStep(true);
+    if (pasted) {
+        theRedisplayRequested = true;
+        SetChanged(true, true);
+    }
+    return pasted;
+}
+
+bool CDocData::Append()
+{
+    GetDocEditHost().TraceUserAction("Add selection to existing text on the Clipboard");
+    if (!HasSelection())
+        return true;
+    UINT format = 0;
+    if (!ChoosePasteFormat(nullptr, &format) || (format != ClipFormats().formattedText && format != CF_TEXT))
+        return false;
+    CAttachmentList* attachments = nullptr;
+    std::string held, selected;
+    PasteInto(nullptr, format, held, format == CF_TEXT ? nullptr : &attachments);
+    GetSelectionInFormat(selected, format, format == CF_TEXT ? nullptr : &attachments);
+    auto source = std::make_unique<COleDataSource>();
+    bool cached = CacheDocTextOnDataSource(*source, format, held + selected, attachments, false);
+    delete attachments;
+    if (cached && format == ClipFormats().formattedText) {
+        // Other programs see the joined text too.
+        std::string plainHeld, plainSelected;
+        PasteInto(nullptr, CF_TEXT, plainHeld, nullptr);
+        GetSelectionInFormat(plainSelected, CF_TEXT, nullptr);
+        PutTextOnDataSource(*source, plainHeld + plainSelected);
+    }
+    return cached && COleDataSource::SetClipboard(std::move(source));
+}
