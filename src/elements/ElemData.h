@@ -62,6 +62,38 @@ struct CSelectorLineContext {
     int currentColumn = 0; // the caption column highlighted when the caption has columns
 };
 
+// Drop codes: where a drop on a selector line puts an item, relative to the line's item. The
+// low 24 bits count levels (or name a HotSpot child of an into-code).
+namespace DropCode {
+constexpr uint32_t After = 0x1000000;      // below the item, in its topic
+constexpr uint32_t Above = 0x2000000;      // the upper part of the line: the line above decides
+constexpr uint32_t Out = 0x4000000;        // below the item, n levels further out (1: its topic)
+constexpr uint32_t IntoBottom = 0x8000000; // into the item, a topic, at its bottom
+constexpr uint32_t Into = 0x80000000;      // into the item, a topic, as its topmost child
+constexpr uint32_t IntoExpanded = 0x81000000;
+constexpr uint32_t Levels = 0xFFFFFF;
+constexpr int Refused = -1;
+} // namespace DropCode
+
+// Drop effects, as the drag sources and drop targets answer them.
+namespace DropEffect {
+constexpr int None = 0;
+constexpr int Copy = 1;
+constexpr int Move = 2;
+constexpr int Link = 4;
+} // namespace DropEffect
+
+// A point over a selector line, with what the line's item needs to place a drop there.
+struct CDropPoint {
+    POINT point{0, 0};
+    RECT line{0, 0, 0, 0};
+    int indentX = 0;    // where the item's own part of the line begins (its depth's indentation)
+    int indentStep = 1; // one level of indentation
+    int iconX = 0;      // where the line's icons begin
+};
+// The levels out a point left of the item's indentation names (1: the item's own topic).
+int DropOutLevel(const CDropPoint& drop);
+
 // An object that can hand out a reference to itself.
 class CReferableElement : public CObject
 {
@@ -477,11 +509,23 @@ public:
     virtual void AddToSelector(int line);
     virtual bool IsInSelector() const { return HasState(State::InSelector); }
     virtual bool IsShownInSelector() { return IsInSelector(); }
-    virtual bool AcceptDrop(CElementData* dropped, int dropCode, int effect);
+    // Places a dropped item where the code names (a level code climbs to the parents), with the
+    // effect (copy, move or link); answers the item placed (it may be a copy), null when refused.
+    virtual CElementData* AcceptDrop(CElementData* dropped, int dropCode, int effect);
     virtual bool CanAcceptMovedChild(CElementData* child) { (void)child; return false; }
-    virtual std::string GetDropRefusal(CElementData* dropped, int effect);
+    // Why the item refuses the dropped item at the code; empty when it takes it.
+    virtual std::string GetDropRefusal(CElementData* dropped, int dropCode);
+    // A topic's placement of a dropped item directly below anchor (null: as the topmost child).
+    virtual CElementData* AcceptElement(CElementData* anchor, CElementData* dropped, int effect)
+    {
+        (void)anchor;
+        (void)dropped;
+        (void)effect;
+        return nullptr;
+    }
     virtual void OnDropped() {}
-    virtual int GetDropCode(int y) { (void)y; return 0; }
+    // The drop code for a point on the item's selector line.
+    virtual int GetDropPosition(const CDropPoint& point);
     virtual bool ShowItem();
     virtual bool MoveUpLevel();
     virtual bool MoveIntoAdjacentTopic(bool next) { (void)next; return false; }
@@ -496,7 +540,6 @@ public:
     virtual bool IsAttachmentPreview() const;
     virtual int DoDragDrop();
     virtual void RecordVisit();
-    virtual bool DropHandledHere() { return false; }
 
     // ---- Text, sizes, external files and search marks ------------------------------------
     virtual int GetTextLength() { return 0; }
@@ -1009,6 +1052,10 @@ public:
 
     // Process-wide state of the element model.
     static CElementData* CurrentElement;
+    // The item being dragged from this program (null when none), and whether a drop target of
+    // this program has placed it itself.
+    static CElementData* DraggedElement;
+    static bool DropHandledHere;
     static CElementData* PreviousCurrentElement;
     static CElementData* LastSelectedElement;
     // Set when a data file that reloaded itself found the current item again.

@@ -221,19 +221,6 @@ void CElementData::AddToSelector(int line)
     (void)line;
     SetStateBits(State::InSelector, true);
 }
-bool CElementData::AcceptDrop(CElementData* dropped, int dropCode, int effect)
-{
-    (void)dropped;
-    (void)dropCode;
-    (void)effect;
-    return false;
-}
-std::string CElementData::GetDropRefusal(CElementData* dropped, int effect)
-{
-    (void)dropped;
-    (void)effect;
-    return std::string();
-}
 bool CElementData::ShowItem() { return false; }
 bool CElementData::MoveUpLevel() { return false; }
 int CElementData::DoDragDrop() { return 0; }

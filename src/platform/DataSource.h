@@ -54,6 +54,10 @@ public:
     // The bytes of a format on the clipboard; false when it holds none.
     virtual bool GetClipboardData(UINT format, std::vector<BYTE>& data);
     virtual bool IsClipboardFormatAvailable(UINT format);
+    // Runs a drag of the source's formats with the allowed effects (1 copy, 2 move, 4 link) until
+    // it is dropped or cancelled; answers the effect of the drop, 0 when none. The process's own
+    // clipboard has no drag.
+    virtual int DoDragDrop(const COleDataSource& /*source*/, int /*allowedEffects*/) { return 0; }
 
 private:
     std::unique_ptr<COleDataSource> m_content;

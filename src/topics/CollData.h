@@ -125,6 +125,12 @@ public:
     // stands). Answers the item inserted, or null when none was (an item list answers null too).
     virtual CElementData* CreateItemsFromData(const COleDataSource& data, int index, UINT format = 0, int mode = 0,
                                               bool exactFormat = false);
+    // Drops on the topic's line and placement of dropped items (moves and copies are recorded
+    // for undo; a refused placement leaves the item where it was).
+    int GetDropPosition(const CDropPoint& point) override;
+    std::string GetDropRefusal(CElementData* dropped, int dropCode) override;
+    CElementData* AcceptDrop(CElementData* dropped, int dropCode, int effect) override;
+    CElementData* AcceptElement(CElementData* anchor, CElementData* dropped, int effect) override;
     CCollectionData* AsCollection() override { return this; }
     std::string GetTypeName() const override;
     int GetTypeCode() const override { return ET_TOPIC; }
@@ -424,6 +430,16 @@ CElementData* ReadPortableElementArchive(CArchive& ar);
 bool WriteElementBlock(CElementData* element, size_t sizeHint, std::vector<BYTE>& block);
 // One element from a clipboard element block (an object record) read with the given version.
 CElementData* ReadElementFromGlobalMemory(const std::vector<BYTE>& block, int version);
+// Drops the items (top line first) at the target's place as one undo step, the bottom one first,
+// so that they keep their order below the target. Stops at the first refusal; answers the items
+// placed, and makes the item that was current (or the first placed) current.
+std::vector<CElementData*> DropSelection(CElementData* target, const std::vector<CElementData*>& items, int dropCode,
+                                         int effect);
+// Drags the item with the allowed effects. When it was moved into another program (no drop target
+// here placed it), the dragged item leaves its topic as one undo step, or stays with a beep when
+// its topic cannot be changed (the answer is then a copy). Answers the effect.
+int RunItemDrag(CElementData* item, int allowedEffects);
+
 // Makes a new note holding pasted text of the format (plain or the program's formatted text);
 // the document folder registers it. Null when no note could be made.
 using PastedNoteMaker = CElementData* (*)(const std::string& text, UINT format);

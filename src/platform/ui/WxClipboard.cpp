@@ -4,6 +4,8 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/dnd.h>
+#include <wx/window.h>
 
 #include <cstring>
 #include <string>
@@ -43,12 +45,11 @@ bool HasText() { return wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheCl
 
 }  // namespace
 
-bool CWxClipboardHost::SetClipboard(std::unique_ptr<COleDataSource> source) {
-    if (!source) return false;
+wxDataObjectComposite* MakeWxDataObject(const COleDataSource& source) {
     auto* composite = new wxDataObjectComposite;
     bool first = true;
-    for (UINT format : source->GetFormats()) {
-        const std::vector<BYTE>& bytes = *source->GetData(format);
+    for (UINT format : source.GetFormats()) {
+        const std::vector<BYTE>& bytes = *source.GetData(format);
         wxDataObjectSimple* part = nullptr;
         if (format == CF_TEXT) {
             part = new wxTextDataObject(DesktopText(bytes));
@@ -61,6 +62,12 @@ bool CWxClipboardHost::SetClipboard(std::unique_ptr<COleDataSource> source) {
         composite->Add(part, first);
         first = false;
     }
+    return composite;
+}
+
+bool CWxClipboardHost::SetClipboard(std::unique_ptr<COleDataSource> source) {
+    if (!source) return false;
+    wxDataObjectComposite* composite = MakeWxDataObject(*source);
     wxClipboardLocker locker;
     if (!locker) {
         delete composite;
@@ -95,6 +102,25 @@ bool CWxClipboardHost::IsClipboardFormatAvailable(UINT format) {
     if (format == CF_TEXT) return HasText();
     const std::string name = GetClipboardFormatName(format);
     return !name.empty() && wxTheClipboard->IsSupported(wxDataFormat(wxString::FromUTF8(name)));
+}
+
+COleDataSource TextDataSource(const wxString& text) {
+    COleDataSource source;
+    source.CacheGlobalData(CF_TEXT, ProgramText(text));
+    return source;
+}
+
+int CWxClipboardHost::DoDragDrop(const COleDataSource& source, int allowedEffects) {
+    std::unique_ptr<wxDataObjectComposite> data(MakeWxDataObject(source));
+    wxDropSource drag(*data, wxWindow::FindFocus());
+    int flags = wxDrag_CopyOnly;
+    if (allowedEffects & 2) flags = wxDrag_DefaultMove; // a plain drag moves, Ctrl copies
+    switch (drag.DoDragDrop(flags)) {
+    case wxDragCopy: return 1;
+    case wxDragMove: return 2;
+    case wxDragLink: return 4;
+    default: return 0;
+    }
 }
 
 void InstallWxClipboard() {

@@ -9,7 +9,16 @@ public:
     bool SetClipboard(std::unique_ptr<COleDataSource> source) override;
     bool GetClipboardData(UINT format, std::vector<BYTE>& data) override;
     bool IsClipboardFormatAvailable(UINT format) override;
+    int DoDragDrop(const COleDataSource& source, int allowedEffects) override;
 };
+
+class wxDataObjectComposite;
+// The source's formats as a wx data object (the caller owns it): plain text as the desktop's
+// text, registered formats under their names.
+wxDataObjectComposite* MakeWxDataObject(const COleDataSource& source);
+class wxString;
+// The desktop's text as the program's plain text (code page, CR LF line ends).
+COleDataSource TextDataSource(const wxString& text);
 
 // Installs one process-wide CWxClipboardHost; call once the wx application object exists.
 void InstallWxClipboard();

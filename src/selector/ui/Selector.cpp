@@ -59,6 +59,17 @@ bool CSelector::Create(wxWindow* parent, wxWindowID id)
         event.Skip(false);
     });
     Bind(wxEVT_RIGHT_UP, &CSelector::HandleRightUp, this);
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+        event.Skip();
+        m_pressLine = -1;
+        const int line = m_singleOnRelease;
+        m_singleOnRelease = -1;
+        if (line >= 0 && line == XListBox::GetCurLine() && MultiSelection().IsLineSelected(line)) {
+            MultiSelection().SelectSingle(line);
+            Refresh(false);
+        }
+    });
+    InstallDropTarget();
     m_metrics.tabStops = {-1, std::max((m_metrics.dialogBaseUnitX * 5) >> 2, 1)};
     return true;
 }
@@ -176,6 +187,15 @@ void CSelector::OnLineClicked(int line, bool ctrl, bool shift)
     m_shiftMove = false;
     CMultieSelection& multi = MultiSelection();
     if (!ctrl && !shift) {
+        // A press on a selected line keeps the selection for a drag; the button's release
+        // selects the line alone.
+        if (multi.HasMultiSelection() && multi.IsLineSelected(line)) {
+            m_mouseClick = true;
+            SetCurLine(line);
+            m_mouseClick = false;
+            m_singleOnRelease = line;
+            return;
+        }
         if (XListBox::GetCurLine() == line || SetCurLine(line) < 0) {
             multi.SelectSingle(line);
             Refresh(false);
@@ -464,11 +484,17 @@ void CSelector::HandleLeftDown(wxMouseEvent& event)
 
     const int line = LineFromPoint(event.GetPosition());
     CElementData* clicked = GetLineElement(line);
+    m_pressLine = -1;
     if (!clicked) {
         m_lines.SetCurrentColumn(0);
         return;
     }
     LogUserAction(("Activating element via mouse click in Selector: <" + clicked->GetTypeName() + ">").c_str());
+    // A press on the current line may become a drag of its item.
+    if (line == XListBox::GetCurLine() && clicked == CElementData::CurrentElement && !IsEditing()) {
+        m_pressLine = line;
+        m_pressPoint = event.GetPosition();
+    }
     const int column = ColumnFromPoint(line, event.GetPosition());
     const bool modifiers = event.ControlDown() || event.ShiftDown();
     if (column < 0) {

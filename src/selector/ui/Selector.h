@@ -10,6 +10,7 @@
 #include "selector/ui/XListBox.h"
 
 class CCollectionData;
+class COleDataSource;
 
 class CSelector : public XListBox, public ISelectorList, public ISelectorKeyHost
 {
@@ -97,7 +98,32 @@ public:
     // The selected items from the top line down (the current item when none is selected).
     std::vector<CElementData*> SelectedItems();
 
+    // ---- Drag and drop -------------------------------------------------------------------------
+    // The item at a drop point, the drop code of the place and the topic that would receive the
+    // drop; null when no line takes it (code 0 no line, -1 refused).
+    CElementData* HitTestDrop(const wxPoint& point, int& line, int& code, CElementData*& target);
+    // Whether a drop may land there; a refusal's reason goes to the status bar.
+    bool CanDropHere(CElementData* element, int code, CElementData* target);
+    // A drag over the list: the effect the drop would have (0 none, 1 copy, 2 move), with the
+    // drop mark moved to the place.
+    int DragOver(const wxPoint& point, int effect);
+    void DragLeave();
+    // Drops the item dragged from this selector, or outside data, at the point. False, after
+    // "Drag NOT successful!" unless the drop was refused silently, when nothing was placed.
+    bool DropAt(const wxPoint& point, int effect, const COleDataSource* outside);
+    // The line where the running drag started, -1 when it did not start here.
+    int GetDragLine() const { return m_dragLine; }
+
 private:
+    void InstallDropTarget();
+    void HandleMotion(wxMouseEvent& event) override;
+    void DrawDragFeedback(wxDC& dc, int line, int width) override;
+    CDropPoint DropPointFor(int line, const wxPoint& point) const;
+    // Drags the item of a line (a press on the current line that moved far enough).
+    void StartItemDrag(int line);
+    void SetDropMark(int line, int code);
+    void SelectPlaced(const std::vector<CElementData*>& placed);
+
     void AfterEditEnded(CElementData* item, bool changed);
     // Ends the edit and begins it again on the current line; caret: a character position, -1 the
     // end, or with caretX >= 0 the position under that x.
@@ -114,6 +140,15 @@ private:
     bool m_mouseClick = false;
     bool m_shiftMove = false;
     bool m_measuringCaption = false;
+    // The line pressed that may start a drag, and where; the running drag's start line and time.
+    int m_pressLine = -1;
+    wxPoint m_pressPoint;
+    int m_singleOnRelease = -1; // a selected line pressed: selected alone unless it is dragged
+    int m_dragLine = -1;
+    long long m_dragStartMs = 0;
+    // The drop mark shown: its line and code (-1: none).
+    int m_markLine = -1;
+    int m_markCode = 0;
 };
 
 class CSelectorBox : public wxPanel

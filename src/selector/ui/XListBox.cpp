@@ -545,6 +545,7 @@ void XListBox::OnPaint(wxPaintEvent&)
             dc.SetPen(wxPen(ToWx(GetHighlightTextColor()), 1, wxPENSTYLE_DOT));
             dc.DrawRectangle(focus);
         }
+        DrawDragFeedback(dc, line, client.x);
         screen.Blit(0, y, client.x, m_lineHeight, &dc, 0, 0);
     }
     if (y < client.y) {
@@ -581,6 +582,7 @@ void XListBox::HandleLeftDouble(wxMouseEvent& event)
 void XListBox::OnMotion(wxMouseEvent& event)
 {
     event.Skip();
+    HandleMotion(event);
     const int line = LineFromPoint(event.GetPosition());
     const int icon = line >= 0 ? HitTestIcon(event.GetPosition()) : -1;
     const std::string tip = icon > 0 ? GetIconTipText(line, icon) : std::string();

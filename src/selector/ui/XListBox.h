@@ -119,6 +119,10 @@ protected:
     virtual void HandleLeftDouble(wxMouseEvent& event);
     // A key of the list before the engine's own handling; true when it was handled.
     virtual bool HandleListKey(wxKeyEvent& /*event*/) { return false; }
+    // The pointer moved over the list (the engine's icon tips come first).
+    virtual void HandleMotion(wxMouseEvent& /*event*/) {}
+    // Drag feedback drawn over a painted line (dc holds the line at 0, 0).
+    virtual void DrawDragFeedback(wxDC& /*dc*/, int /*line*/, int /*width*/) {}
     void OnMotion(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnFocus(wxFocusEvent& event);

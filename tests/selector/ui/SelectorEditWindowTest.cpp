@@ -10,6 +10,7 @@
 #include "elements/ElemHost.h"
 #include "foundation/ClipFormats.h"
 #include "foundation/Threads.h"
+#include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxCommandId.h"
 #include "selector/SelectorKeys.h"
 #include "selector/ui/Selector.h"
@@ -333,6 +334,56 @@ TEST_F(SelectorEditWindowTest, ACutSelectionLeavesTheTreeAsOneUndoStep)
     EXPECT_EQ(A->GetChildCount(1), 2);
     EXPECT_TRUE(RunEventsUntil([&] { return LineOf(A) > 0 && LineOf(C) > 0; })) << "both lines are back";
     SetClipboardItemsPasted(true);
+}
+
+// Presses on a point and drags to another with real X input. The drag runs its own event loop,
+// so the whole gesture is sent from the background while the test keeps handling events.
+bool DragWithRealMouse(wxWindow* window, const wxPoint& from, const wxPoint& to)
+{
+    const wxPoint a = window->ClientToScreen(from);
+    const wxPoint b = window->ClientToScreen(to);
+    std::string gesture = "mousemove " + std::to_string(a.x) + " " + std::to_string(a.y) + " sleep 0.2 mousedown 1";
+    for (int step = 1; step <= 8; ++step) {
+        const int x = a.x + (b.x - a.x) * step / 8;
+        const int y = a.y + (b.y - a.y) * step / 8;
+        gesture += " sleep 0.1 mousemove " + std::to_string(x) + " " + std::to_string(y);
+    }
+    gesture += " sleep 0.4 mouseup 1";
+    return std::system(("xdotool " + gesture + " &").c_str()) == 0;
+}
+
+// Two selected lines dragged below a line of another topic land there in their order, as one
+// undo step; undo puts them back and redo moves them again.
+TEST_F(SelectorEditWindowTest, TwoSelectedItemsDraggedIntoAnotherTopicMoveAsOneUndoStep)
+{
+    ASSERT_TRUE(Select(C));
+    ASSERT_TRUE(Click(TextPoint(LineOf(B)), "keydown ctrl click 1 keyup ctrl"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().MultiSelection().Count() == 2 && CElementData::CurrentElement == B; }));
+    RunEventsFor(600); // past the double-click time
+    CWxClipboardHost desktop; // the drag runs through the desktop's drag and drop
+    IClipboardHost* previous = SetClipboardHost(&desktop);
+
+    const wxRect below = List().GetLineRect(LineOf(a1));
+    const wxPoint to(below.x + List().GetLineDrawnWidth(LineOf(a1)) - 4, below.y + below.height - 2);
+    ASSERT_TRUE(DragWithRealMouse(&List(), TextPoint(LineOf(B)), to));
+    ASSERT_TRUE(RunEventsUntil([&] { return A->GetChildCount(1) == 4; }, 8000)) << "the two items are in A";
+    RunEventsFor(300);
+    auto captions = [](CCollectionData* topic) {
+        std::vector<std::string> out;
+        for (int i = topic->GetChildCount(1) - 1; i >= 0; --i)
+            out.push_back(topic->GetChild(i, 1)->GetCaption());
+        return out;
+    };
+    EXPECT_EQ(captions(A), (std::vector<std::string>{"x\ty", "a1", "Cee", "B"})) << "below a1, in their order";
+    EXPECT_EQ(captions(root), std::vector<std::string>{"A"});
+    EXPECT_EQ(List().MultiSelection().Count(), 2) << "the dropped lines are selected again";
+
+    ASSERT_TRUE(DoUndo());
+    EXPECT_EQ(captions(root), (std::vector<std::string>{"Cee", "B", "A"}));
+    EXPECT_EQ(captions(A), (std::vector<std::string>{"x\ty", "a1"}));
+    ASSERT_TRUE(DoRedo());
+    EXPECT_EQ(captions(A), (std::vector<std::string>{"x\ty", "a1", "Cee", "B"}));
+    SetClipboardHost(previous);
 }
 
 namespace {

@@ -1,0 +1,62 @@
+// The item's side of a drop: the code of a point on its selector line, and the refusal and the
+// acceptance handed to the topic that takes the dropped item.
+
+#include "elements/ElemData.h"
+
+#include <algorithm>
+
+#include "foundation/AppUtil.h"
+
+CElementData* CElementData::DraggedElement = nullptr;
+bool CElementData::DropHandledHere = false;
+
+namespace {
+
+int LevelsOf(int code) { return int(uint32_t(code) & DropCode::Levels); }
+
+bool IsLevelCode(int code) { return (uint32_t(code) & DropCode::Out) != 0; }
+
+// The same code one level further out.
+int OneLevelOut(int code) { return int((uint32_t(code) & ~DropCode::Levels) | uint32_t(LevelsOf(code) - 1)); }
+
+} // namespace
+
+int DropOutLevel(const CDropPoint& drop)
+{
+    // Each indentation step further left is one level further out.
+    const int step = std::max(drop.indentStep, 1);
+    int level = 1;
+    for (int x = drop.indentX - step; x > 5 && drop.point.x < x; x -= step)
+        ++level;
+    return level;
+}
+
+int CElementData::GetDropPosition(const CDropPoint& drop)
+{
+    const int height = drop.line.bottom - drop.line.top;
+    if (drop.point.y - drop.line.top < height / 2)
+        return int(DropCode::Above);
+    if (drop.point.x >= drop.indentX)
+        return int(DropCode::After);
+    return int(DropCode::Out) + DropOutLevel(drop);
+}
+
+CElementData* CElementData::AcceptDrop(CElementData* dropped, int dropCode, int effect)
+{
+    if (!dropped || dropped == this || !m_pParent) {
+        ASSERT_FAILED();
+        return nullptr;
+    }
+    if (IsLevelCode(dropCode) && LevelsOf(dropCode) > 1 && m_pParent->GetParentElement())
+        return m_pParent->AcceptDrop(dropped, OneLevelOut(dropCode), effect);
+    return m_pParent->AcceptElement(this, dropped, effect);
+}
+
+std::string CElementData::GetDropRefusal(CElementData* dropped, int dropCode)
+{
+    if (dropCode < 0 || !m_pParent)
+        return "Item is incompatible";
+    if (IsLevelCode(dropCode) && LevelsOf(dropCode) > 1 && m_pParent->GetParentElement())
+        return m_pParent->GetDropRefusal(dropped, OneLevelOut(dropCode));
+    return m_pParent->GetDropRefusal(dropped, int(DropCode::Into));
+}

@@ -1,0 +1,381 @@
+// Drag and drop in the selector: a press on the current line that moves drags its item; a drag
+// over the list finds the place under the pointer, shows it with a drop mark and drops the item
+// (or the whole selection, or another program's text) there.
+
+#include <wx/dnd.h>
+#include <wx/settings.h>
+#include <wx/time.h>
+
+#include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
+#include "foundation/WaitCursor.h"
+#include "platform/ui/WxClipboard.h"
+#include "platform/ui/WxText.h"
+#include "selector/ui/Selector.h"
+#include "topics/CollData.h"
+#include "topics/Undo.h"
+
+namespace {
+
+constexpr long long kEarlyDropMs = 200;
+constexpr int kUndoMove = 110;
+constexpr int kUndoCopy = 83;
+
+int LevelsOf(int code) { return int(uint32_t(code) & DropCode::Levels); }
+bool Has(int code, uint32_t bits) { return (uint32_t(code) & bits) != 0; }
+// Into the line's item: as its topmost child (bit 31) or at its bottom.
+bool IsInto(int code) { return code < 0 || Has(code, DropCode::IntoBottom); }
+// A drop into a collapsed topic leaves the topic current rather than the item placed.
+bool KeepsTopicCurrent(int code) { return code < 0 && !Has(code, DropCode::After); }
+
+int EffectOf(wxDragResult result) { return result == wxDragCopy ? DropEffect::Copy : DropEffect::Move; }
+
+wxDragResult ResultOf(int effect)
+{
+    switch (effect) {
+    case DropEffect::Copy: return wxDragCopy;
+    case DropEffect::Move: return wxDragMove;
+    default: return wxDragNone;
+    }
+}
+
+// The code a placement is asked with: a place several levels out climbs from the line's item.
+int PlacementCode(int code)
+{
+    if (Has(code, DropCode::After) && code > 0 && LevelsOf(code) > 1)
+        return int(DropCode::Out) + LevelsOf(code);
+    return code;
+}
+
+int DepthOf(const CElementData* item)
+{
+    int depth = 0;
+    for (CElementData* up = item->GetParentElement(); up; up = up->GetParentElement())
+        ++depth;
+    return depth;
+}
+
+class CSelectorDropTarget : public wxDropTarget
+{
+public:
+    explicit CSelectorDropTarget(CSelector& selector) : wxDropTarget(new wxTextDataObject), m_selector(selector) {}
+
+    wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult proposed) override { return OnDragOver(x, y, proposed); }
+    wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult proposed) override
+    {
+        return ResultOf(m_selector.DragOver(wxPoint(x, y), EffectOf(proposed)));
+    }
+    void OnLeave() override { m_selector.DragLeave(); }
+    bool OnDrop(wxCoord x, wxCoord y) override
+    {
+        int line = -1, code = 0;
+        CElementData* target = nullptr;
+        CElementData* element = m_selector.HitTestDrop(wxPoint(x, y), line, code, target);
+        if (!element || code == DropCode::Refused) {
+            m_selector.DragLeave();
+            return false;
+        }
+        return true;
+    }
+    wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult proposed) override
+    {
+        const int effect = EffectOf(proposed);
+        bool placed = false;
+        if (CElementData::DraggedElement) {
+            placed = m_selector.DropAt(wxPoint(x, y), effect, nullptr);
+        } else if (GetData()) {
+            const COleDataSource data =
+                TextDataSource(static_cast<wxTextDataObject*>(GetDataObject())->GetText());
+            placed = m_selector.DropAt(wxPoint(x, y), DropEffect::Copy, &data);
+        }
+        m_selector.DragLeave();
+        return placed ? ResultOf(effect) : wxDragNone;
+    }
+
+private:
+    CSelector& m_selector;
+};
+
+} // namespace
+
+void CSelector::InstallDropTarget() { SetDropTarget(new CSelectorDropTarget(*this)); }
+
+CDropPoint CSelector::DropPointFor(int line, const wxPoint& point) const
+{
+    CDropPoint drop;
+    const wxRect rect = GetLineRect(line);
+    drop.point = POINT{point.x, point.y};
+    drop.line = RECT{rect.GetLeft(), rect.GetTop(), rect.GetRight() + 1, rect.GetBottom() + 1};
+    drop.indentStep = m_metrics.tabStops.size() > 1 ? std::max(m_metrics.tabStops[1], 1) : 1;
+    if (CElementData* item = GetLineElement(line))
+        drop.indentX = DepthOf(item) * drop.indentStep;
+    drop.iconX = drop.indentX;
+    return drop;
+}
+
+CElementData* CSelector::HitTestDrop(const wxPoint& point, int& line, int& code, CElementData*& target)
+{
+    target = nullptr;
+    code = 0;
+    line = LineFromPoint(point);
+    CElementData* item = GetLineElement(line);
+    if (!item)
+        return nullptr;
+    code = item->GetDropPosition(DropPointFor(line, point));
+    if (code == int(DropCode::Above)) {
+        item = GetLineElement(--line);
+        if (!item) {
+            code = 0;
+            return nullptr;
+        }
+        code = item->GetDropPosition(DropPointFor(line, point));
+        if (code == int(DropCode::Above))
+            code = int(DropCode::After);
+    }
+    if (code == DropCode::Refused)
+        return nullptr;
+    target = item->GetParent();
+    if (code < 0) {
+        target = item->AsCollection();
+        if (LevelsOf(code) > 0 || !target) {
+            code = DropCode::Refused; // HotSpot children take no drops yet
+            return nullptr;
+        }
+    }
+    if (Has(code, DropCode::Out) && target) {
+        const int levels = LevelsOf(code);
+        CCollectionData* topic = target->AsCollection();
+        if (levels == 1 && line == m_dragLine && topic && topic->GetChildCount(2) > 0)
+            item = topic->GetChild(0, 2);
+        for (int i = 1; i < levels && target->GetParent(); ++i) {
+            item = target;
+            target = target->GetParent();
+        }
+        // The place is below the item's shown subtree: the subtree's last line.
+        int last = FindElementLine(item, 2);
+        if (last < 0) {
+            code = DropCode::Refused;
+            return nullptr;
+        }
+        while (GetLineElement(last + 1) && GetLineElement(last + 1)->IsBelow(item))
+            ++last;
+        item = GetLineElement(last);
+        line = last;
+        int up = 0;
+        for (CElementData* step = item; step && step != target; step = step->GetParentElement())
+            ++up;
+        code = int(DropCode::After) + up;
+    }
+    if (Has(code, DropCode::IntoBottom) && code > 0) {
+        target = item->AsCollection();
+        code += int(DropCode::After);
+    }
+    if (MultiSelection().HasMultiSelection() &&
+        (MultiSelection().IsElementSelected(item) || (target && MultiSelection().IsElementSelected(target)))) {
+        code = DropCode::Refused;
+        return nullptr;
+    }
+    return item;
+}
+
+bool CSelector::CanDropHere(CElementData* element, int code, CElementData* target)
+{
+    if (!element || code == DropCode::Refused) {
+        SetStatusText("");
+        return false;
+    }
+    std::string reason;
+    if (CElementData* dragged = CElementData::DraggedElement) {
+        CCollectionData* parent = dragged->GetParent();
+        if (dragged->GetTypeCode() == ET_EMAIL_GRID_HEADER ||
+            (dragged->IsFieldLike() && parent && (parent->AsEMail() || parent->AsReport()))) {
+            SetStatusText("");
+            return false;
+        }
+        if (m_dragLine >= 0 && target && (target == dragged || target->IsBelow(dragged))) {
+            SetStatusText("");
+            return false;
+        }
+        reason = element->GetDropRefusal(dragged, PlacementCode(code));
+        SetStatusText(reason.empty() ? std::string() : "Can't drag " + reason);
+        return reason.empty();
+    }
+    if (target && target->IsReadOnlyQuick())
+        reason = "Read-Only";
+    SetStatusText(reason.empty() ? std::string() : "Can't drag: " + reason);
+    return reason.empty();
+}
+
+int CSelector::DragOver(const wxPoint& point, int effect)
+{
+    int line = -1, code = 0;
+    CElementData* target = nullptr;
+    CElementData* element = HitTestDrop(point, line, code, target);
+    if (!CanDropHere(element, code, target)) {
+        SetDropMark(-1, 0);
+        return DropEffect::None;
+    }
+    SetDropMark(line, code);
+    return CElementData::DraggedElement ? effect : DropEffect::Copy;
+}
+
+void CSelector::DragLeave()
+{
+    SetDropMark(-1, 0);
+    SetStatusText("");
+}
+
+void CSelector::SetDropMark(int line, int code)
+{
+    if (line == m_markLine && code == m_markCode)
+        return;
+    if (m_markLine >= 0)
+        InvalidateLine(m_markLine);
+    m_markLine = line;
+    m_markCode = code;
+    if (line >= 0)
+        InvalidateLine(line);
+}
+
+void CSelector::DrawDragFeedback(wxDC& dc, int line, int width)
+{
+    if (line != m_markLine)
+        return;
+    CElementData* item = GetLineElement(line);
+    if (!item)
+        return;
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT), 2));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    const CDropPoint drop = DropPointFor(line, wxPoint(0, 0));
+    const int height = drop.line.bottom - drop.line.top;
+    if (IsInto(m_markCode)) {
+        dc.DrawRectangle(drop.indentX, 1, std::max(GetLineDrawnWidth(line) - drop.indentX, drop.indentStep), height - 2);
+        return;
+    }
+    // Below the line, at the indentation of the topic that receives the item.
+    const int levels = std::max(LevelsOf(m_markCode), 1);
+    const int x = std::max(drop.indentX - (levels - 1) * drop.indentStep, 0);
+    dc.DrawLine(x, height - 1, width, height - 1);
+}
+
+void CSelector::HandleMotion(wxMouseEvent& event)
+{
+    if (m_pressLine < 0)
+        return;
+    if (!event.LeftIsDown() || IsEditing()) {
+        m_pressLine = -1;
+        return;
+    }
+    // The drag begins once the pointer leaves a square of one line height around the press.
+    const int half = std::max(GetLineRect(m_pressLine).height / 2, 2);
+    const wxPoint moved = event.GetPosition() - m_pressPoint;
+    if (std::abs(moved.x) <= half && std::abs(moved.y) <= half)
+        return;
+    const int line = m_pressLine;
+    m_pressLine = -1;
+    StartItemDrag(line);
+}
+
+void CSelector::StartItemDrag(int line)
+{
+    CElementData* item = GetLineElement(line);
+    CCollectionData* parent = item ? item->GetParent() : nullptr;
+    if (!parent || item != CElementData::CurrentElement)
+        return;
+    int effects = DropEffect::Copy;
+    if (parent->GetTypeCode() != ET_FILE_LINK && !parent->IsReadOnlyQuick())
+        effects |= DropEffect::Move;
+    ArmClickToEdit(nullptr);
+    m_singleOnRelease = -1;
+    m_dragLine = line;
+    m_dragStartMs = wxGetLocalTimeMillis().GetValue();
+    RunItemDrag(item, effects);
+    m_dragLine = -1;
+    SetDropMark(-1, 0);
+}
+
+void CSelector::SelectPlaced(const std::vector<CElementData*>& placed)
+{
+    m_keys.SyncToCurrent();
+    CMultieSelection& multi = MultiSelection();
+    multi.Clear();
+    for (CElementData* item : placed) {
+        const int line = FindElementLine(item, 2);
+        if (line < 0)
+            continue;
+        if (multi.Count() == 0)
+            multi.SelectSingle(line);
+        else
+            multi.Toggle(line);
+    }
+    Refresh(false);
+}
+
+bool CSelector::DropAt(const wxPoint& point, int effect, const COleDataSource* outside)
+{
+    int line = -1, code = 0;
+    CElementData* target = nullptr;
+    CElementData* element = HitTestDrop(point, line, code, target);
+    SetDropMark(-1, 0);
+    if (!element || code == DropCode::Refused || !target)
+        return false;
+    CElementData* dragged = CElementData::DraggedElement;
+    const bool fromHere = dragged && m_dragLine >= 0;
+    if (fromHere && wxGetLocalTimeMillis().GetValue() - m_dragStartMs < kEarlyDropMs)
+        return false;
+    if (dragged && !dragged->GetParent())
+        return false;
+    bool placed = false;
+    if (dragged) {
+        // The item is placed here; the drag source must not take it away as well.
+        CElementData::DropHandledHere = true;
+        if (fromHere && (line == m_dragLine || line == m_dragLine - 1) && target == dragged->GetParentElement())
+            return false; // onto its own place
+        const int placement = PlacementCode(code);
+        if (MultiSelection().HasMultiSelection() && MultiSelection().IsElementSelected(dragged)) {
+            const std::vector<CElementData*> items = SelectedItems();
+            SetPendingUndoCode(effect == DropEffect::Move ? kUndoMove : kUndoCopy);
+            LockRedraw(false);
+            const std::vector<CElementData*> moved = DropSelection(element, items, placement, effect);
+            LockRedraw(true);
+            SetPendingUndoCode(0);
+            placed = !moved.empty();
+            if (placed)
+                SelectPlaced(moved);
+        } else {
+            SetPendingUndoCode(effect == DropEffect::Move ? kUndoMove : kUndoCopy);
+            BeginUndoStep();
+            CElementData* one = element->AcceptDrop(dragged, placement, effect);
+            if (one)
+                (KeepsTopicCurrent(code) ? element : one)->MakeCurrent(false, false, 0);
+            EndUndoStep();
+            SetPendingUndoCode(0);
+            placed = one != nullptr;
+            m_keys.SyncToCurrent();
+        }
+    } else if (outside) {
+        // Another program's data: new items at the place.
+        CCollectionData* topic = target->AsCollection();
+        int index = Has(code, DropCode::IntoBottom) ? 0 : -1;
+        if (!IsInto(code)) {
+            CElementData* below = element;
+            while (below && below->GetParentElement() != topic)
+                below = below->GetParentElement();
+            index = below ? topic->IndexOf(below, 1) : -1;
+        } else if (!topic->IsExpandedInCurrentMode()) {
+            topic->SetExpanded(true);
+        }
+        SetPendingUndoCode(kUndoCopy);
+        BeginUndoStep();
+        CElementData* made = topic->CreateItemsFromData(*outside, index, 0, 1, false);
+        SetPendingUndoCode(0);
+        EndUndoStep();
+        placed = made != nullptr;
+        if (made && !KeepsTopicCurrent(code))
+            made->MakeCurrent(false, false, 0);
+        m_keys.SyncToCurrent();
+    }
+    if (!placed)
+        SafeMessageBox("Drag NOT successful!", Msg::IconInformation);
+    return placed;
+}
