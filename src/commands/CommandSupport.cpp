@@ -34,6 +34,27 @@ bool IsInside(const CElementData* element, const CElementData* ancestor)
     return false;
 }
 
+std::vector<CElementData*> ShownChildren(CCollectionData* topic)
+{
+    std::vector<CElementData*> children;
+    for (int i = topic->GetLastVisibleChild(2); i >= 0; i = topic->GetPrevVisibleChild(i, 2))
+        if (CElementData* child = topic->GetChild(i, 2))
+            children.push_back(child);
+    return children;
+}
+
+int CountShownLinesBelow(CCollectionData* topic)
+{
+    int lines = 0;
+    for (CElementData* child : ShownChildren(topic)) {
+        ++lines;
+        CCollectionData* sub = child->AsCollection();
+        if (sub && !sub->HasPartsAsChildren() && sub->IsExpandedInCurrentMode())
+            lines += CountShownLinesBelow(sub);
+    }
+    return lines;
+}
+
 CElementData* RecycleBinOf(CCollectionData* topic)
 {
     if (!topic)

@@ -27,6 +27,12 @@ bool IsItemViewActive();
 // True when element lies below ancestor (not when they are the same).
 bool IsInside(const CElementData* element, const CElementData* ancestor);
 
+// The shown children of a topic from the top line down.
+std::vector<CElementData*> ShownChildren(CCollectionData* topic);
+// The selector lines the shown subtree of a topic takes below it: its shown children and the
+// shown lines of expanded child topics.
+int CountShownLinesBelow(CCollectionData* topic);
+
 // The Recycle Bin a topic is or lies in; null outside one.
 CElementData* RecycleBinOf(CCollectionData* topic);
 

@@ -50,28 +50,6 @@ CElementData* ShownBelow(CCollectionData* topic, CElementData* item)
     return below < 0 ? nullptr : topic->GetChild(below, kShown);
 }
 
-// The shown children of a topic from the top line down.
-std::vector<CElementData*> ShownChildren(CCollectionData* topic)
-{
-    std::vector<CElementData*> children;
-    for (int i = topic->GetLastVisibleChild(kShown); i >= 0; i = topic->GetPrevVisibleChild(i, kShown))
-        if (CElementData* child = topic->GetChild(i, kShown))
-            children.push_back(child);
-    return children;
-}
-
-// The selector lines the shown subtree of a topic takes below it.
-int ShownLinesBelow(CCollectionData* topic)
-{
-    int lines = 0;
-    for (CElementData* child : ShownChildren(topic)) {
-        ++lines;
-        if (CCollectionData* sub = ExpandedTopic(child))
-            lines += ShownLinesBelow(sub);
-    }
-    return lines;
-}
-
 bool AskItemsInTopic(const std::string& verb, int count)
 {
     const std::string question = verb + " " + FormatWithThousands(count) +
@@ -159,7 +137,7 @@ void JoinSelection(const CCommandScope& scope)
 
 void JoinTopicChildren(const CCommandScope& scope, CCollectionData* topic)
 {
-    const int count = ShownLinesBelow(topic);
+    const int count = CountShownLinesBelow(topic);
     if (count < 2)
         return;
     const std::vector<CElementData*> shown = ShownChildren(topic);

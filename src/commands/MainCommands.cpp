@@ -23,6 +23,8 @@ const std::vector<CMainCommand>& GetMainCommands()
             ChangeTypeCommands(),
             AttributeToggleCommands(),
             JoinSplitCommands(),
+            SummaryCommands(),
+            ViewCommands(),
             FileCommands(),
             SelectorSizeCommands(),
             ClipboardCommands(),

@@ -8,6 +8,8 @@
 #include "commands/ColumnCommands.h"
 #include "commands/JoinSplit.h"
 #include "commands/PromoteDemote.h"
+#include "commands/SummaryCommands.h"
+#include "commands/ViewCommands.h"
 
 namespace {
 
@@ -143,6 +145,23 @@ const CMainCommand kColumnCommands[] = {
     {ID_ADD_COLUMN, &RunColumnCommand, &UpdateColumnCommand},
 };
 
+void RunGoto(int command) { OnGotoSpecialTopic(GetCommandScope(), command); }
+void UpdateGoto(int command, CItemCommandState& state) { state.enabled = OnUpdateGotoSpecialTopic(command); }
+
+const CMainCommand kViewCommands[] = {
+    {ID_FIND_NEXT_UNREAD_EMAIL, [](int) { OnFindNextUnreadEMail(GetCommandScope()); }},
+    {ID_GOTO_INBOX, &RunGoto, &UpdateGoto},
+    {ID_GOTO_OUTBOX, &RunGoto, &UpdateGoto},
+    {ID_GOTO_SENT_ITEMS, &RunGoto, &UpdateGoto},
+    {ID_GOTO_TICKLER_ITEMS, &RunGoto, &UpdateGoto},
+    {ID_GOTO_TRANSPORTED_DATA, &RunGoto, &UpdateGoto},
+};
+
+const CMainCommand kSummaryCommands[] = {
+    {ID_SUMMARY, [](int) { OnSummary(GetCommandScope()); },
+     [](int, CItemCommandState& state) { state.enabled = OnUpdateSummary(GetCommandScope()); }},
+};
+
 } // namespace
 
 std::span<const CMainCommand> ArrangeCommands() { return kArrangeCommands; }
@@ -165,3 +184,7 @@ std::span<const CMainCommand> AttributeToggleCommands() { return kToggleCommands
 std::span<const CMainCommand> JoinSplitCommands() { return kJoinSplitCommands; }
 
 std::span<const CMainCommand> SelectorColumnCommands() { return kColumnCommands; }
+
+std::span<const CMainCommand> SummaryCommands() { return kSummaryCommands; }
+
+std::span<const CMainCommand> ViewCommands() { return kViewCommands; }

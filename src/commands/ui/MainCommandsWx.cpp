@@ -6,6 +6,7 @@
 #include "commands/CommandSupport.h"
 #include "commands/DeleteCommands.h"
 #include "commands/ui/FileCommandsWx.h"
+#include "commands/ui/SummaryDialogWx.h"
 #include "platform/ui/WxText.h"
 #include "selector/ui/Selector.h"
 
@@ -80,6 +81,7 @@ void InstallMainCommands(CMainFrame& frame)
     RegisterPastedNotes();
     SetCommandSelectorHost(&selectorHost);
     InstallFileCommandsUi(frame);
+    InstallSummaryDialogUi();
     SetCommandLinesSource([]() -> CSelectorLines* {
         CSelectorBox* box = GetMainSelectorBox();
         return box ? &box->Selector().Lines() : nullptr;

@@ -1,0 +1,129 @@
+#include "commands/SummaryCommands.h"
+
+#include "app/AppSettings.h"
+#include "commands/CommandFrame.h"
+#include "document/DocData.h"
+#include "foundation/AppUtil.h"
+#include "foundation/WaitCursor.h"
+#include "selector/SelectorLines.h"
+#include "topics/CollData.h"
+#include "topics/ElementKinds.h"
+#include "topics/Undo.h"
+#include "views/ItemSummary.h"
+
+namespace {
+
+constexpr int kUndoSummary = 84;
+
+ISummaryDialogHost g_defaultDialog;
+ISummaryDialogHost* g_dialog = &g_defaultDialog;
+
+bool IsCalendarKind(CElementData* e) { return e->AsCalendar() || e->GetTypeCode() == ET_CALENDAR_TOPIC; }
+
+} // namespace
+
+ISummaryDialogHost& GetSummaryDialogHost() { return *g_dialog; }
+
+ISummaryDialogHost* SetSummaryDialogHost(ISummaryDialogHost* host)
+{
+    ISummaryDialogHost* previous = g_dialog;
+    g_dialog = host ? host : &g_defaultDialog;
+    return previous == &g_defaultDialog ? nullptr : previous;
+}
+
+CSummarySettings SummaryOptionsFromSettings()
+{
+    const CAppSettings& s = theAppSettings;
+    CSummarySettings options;
+    options.lineFrom = s.summaryLineFrom;
+    options.lineThru = s.summaryLineThru;
+    options.doCaptions = s.summaryDoCaptions != 0;
+    options.doBodyText = s.summaryDoBodyText != 0;
+    options.byMarker = s.summarySummaryByMarker != 0;
+    options.marker = s.summaryMarker;
+    options.includeMarker = s.summaryIncludeMarker != 0;
+    options.maxIndentLevel = s.summaryMaxIndentLevel;
+    return options;
+}
+
+void StoreSummaryOptions(const CSummarySettings& options)
+{
+    CAppSettings& s = theAppSettings;
+    s.summaryLineFrom = options.lineFrom;
+    s.summaryLineThru = options.lineThru;
+    s.summaryDoCaptions = options.doCaptions ? 1 : 0;
+    s.summaryDoBodyText = options.doBodyText ? 1 : 0;
+    s.summarySummaryByMarker = options.byMarker ? 1 : 0;
+    s.summaryMarker = options.marker;
+    s.summaryIncludeMarker = options.includeMarker ? 1 : 0;
+    s.summaryMaxIndentLevel = options.maxIndentLevel;
+}
+
+bool OnUpdateSummary(const CCommandScope& scope)
+{
+    if (scope.lines && scope.lines->MultiSelection().HasMultiSelection())
+        return false;
+    CElementData* item = GetCurrentTarget();
+    if (!item)
+        return false;
+    CCollectionData* parent = item->GetParent();
+    if (!parent)
+        return true; // the root
+    return !item->AsOleData() && !parent->IsReadOnlyQuick() && !item->IsInForeignRecycleBin(true) &&
+           !IsCalendarKind(parent) && !parent->AsDatabase();
+}
+
+void OnSummary(const CCommandScope& scope)
+{
+    (void)scope;
+    CElementData* item = GetCurrentTarget();
+    if (!item)
+        return;
+    TraceCommand("Create summary for ", item);
+    CCollectionData* parent = item->GetParent();
+    if ((parent && parent->IsReadOnly(true)) || item->AsOleData() || (parent && parent->AsDatabase()))
+        return;
+    item->ExitEditMode();
+
+    CSummarySettings options = SummaryOptionsFromSettings();
+    if (!GetSummaryDialogHost().EditSummaryOptions(options))
+        return;
+    StoreSummaryOptions(options);
+
+    CCollectionData* topic = item->AsCollection();
+    COurWaitCursor wait(topic ? "creating summary ..." : "Creating summary ...", 0,
+                        topic ? uint32_t(CountShownLinesBelow(topic) + 1) : 0);
+    auto* note = new CDocData;
+    note->SetCaption("Summary");
+    CCollectionData* into = parent ? parent : topic;
+    if (!into) {
+        delete note;
+        return;
+    }
+    const int result = parent ? parent->InsertChildWithClones(parent->IndexOf(item, 1), note, false, 1, 1)
+                              : into->AppendChildWithClones(note);
+    if (result < INSERT_NO_SELECTOR_ROOM && !note->GetParentElement()) {
+        delete note;
+        return;
+    }
+    CDocData* last = note;
+    int count = 1;
+    WriteSummary(item, last, options, 0, count);
+    last->MakeCurrent(false, false, 0);
+    wait.End();
+
+    // The notes stand from the last one upwards, each at the next higher index.
+    CCollectionData* notesTopic = last->GetParent();
+    if (!notesTopic)
+        return;
+    BeginUndoStep();
+    for (int i = 0, index = notesTopic->IndexOf(last, 1); i < count; ++i, ++index) {
+        CElementData* child = notesTopic->GetChild(index, 1);
+        CDocData* summary = child ? child->AsDocument() : nullptr;
+        if (!summary)
+            break;
+        summary->CompactCommands();
+        RecordUndo(summary, kUndoSummary);
+    }
+    EndUndoStep();
+}

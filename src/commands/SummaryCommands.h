@@ -1,0 +1,29 @@
+#pragma once
+// The Summary command of the main window: a new note below the current item (on the top line of
+// the root) that summarises the item or the items of a topic, continued in further notes when it
+// fills one; the options come from the Create Summary dialog and are kept in the settings. One
+// undo step for all summary notes.
+
+#include "commands/CommandSupport.h"
+
+struct CSummarySettings;
+
+enum : int { ID_SUMMARY = 783 };
+
+// The Create Summary dialog: edits the options; false on Cancel. The program installs its dialog;
+// without one the command does nothing.
+class ISummaryDialogHost
+{
+public:
+    virtual ~ISummaryDialogHost() = default;
+    virtual bool EditSummaryOptions(CSummarySettings& /*options*/) { return false; }
+};
+ISummaryDialogHost& GetSummaryDialogHost();
+ISummaryDialogHost* SetSummaryDialogHost(ISummaryDialogHost* host); // null restores the default
+
+// The eight options as the settings keep them, and back.
+CSummarySettings SummaryOptionsFromSettings();
+void StoreSummaryOptions(const CSummarySettings& options);
+
+bool OnUpdateSummary(const CCommandScope& scope);
+void OnSummary(const CCommandScope& scope);

@@ -1,0 +1,129 @@
+#include "CommandFixture.h"
+
+#include "commands/SummaryCommands.h"
+#include "views/ItemSummary.h"
+
+namespace {
+
+// Answers the Create Summary dialog: records the options it was shown and hands back its own.
+class CTestSummaryDialog : public ISummaryDialogHost
+{
+public:
+    bool EditSummaryOptions(CSummarySettings& options) override
+    {
+        shown.push_back(options);
+        if (!ok)
+            return false;
+        options = chosen;
+        return true;
+    }
+    std::vector<CSummarySettings> shown;
+    CSummarySettings chosen;
+    bool ok = true;
+};
+
+class SummaryCommandsTest : public TreeCommandTest
+{
+protected:
+    void SetUp() override
+    {
+        TreeCommandTest::SetUp();
+        saved = SummaryOptionsFromSettings();
+        SetSummaryDialogHost(&dialog);
+        dialog.chosen.doCaptions = true;
+        dialog.chosen.doBodyText = true;
+        dialog.chosen.lineFrom = 1;
+        dialog.chosen.lineThru = 1;
+    }
+    void TearDown() override
+    {
+        SetSummaryDialogHost(nullptr);
+        StoreSummaryOptions(saved);
+        TreeCommandTest::TearDown();
+    }
+    // The captions of a topic in line order.
+    static std::string Lines(CCollectionData* topic)
+    {
+        std::string out;
+        for (int i = topic->GetChildCount(1) - 1; i >= 0; --i)
+            out += (out.empty() ? "" : " ") + topic->GetChild(i, 1)->GetCaption();
+        return out;
+    }
+
+    CTestSummaryDialog dialog;
+    CSummarySettings saved;
+};
+
+TEST_F(SummaryCommandsTest, SummaryOfATopicStandsBelowItAndIsOneUndoStep)
+{
+    Build("X T-() Y");
+    AddNotes(Find("T")->AsCollection(), {"a=alpha", "b=beta"});
+    MakeCurrent("T");
+    EXPECT_TRUE(OnUpdateSummary(scope));
+    OnSummary(scope);
+    EXPECT_EQ(Lines(root), "X T Summary Y");
+    EXPECT_EQ(Current(), "Summary");
+    const std::string text = Find("Summary")->AsDocument()->GetTextRef();
+    EXPECT_NE(text.find("alpha"), std::string::npos);
+    EXPECT_LT(text.find("alpha"), text.find("beta")) << "the top line first";
+    EXPECT_EQ(GetUndoStepCount(), 1);
+    ASSERT_TRUE(DoUndo());
+    EXPECT_EQ(Lines(root), "X T Y");
+}
+
+TEST_F(SummaryCommandsTest, TheOptionsChosenAreShownAgainNextTime)
+{
+    AddNotes(root, {"n=text", "m=more"});
+    MakeCurrent("n");
+    dialog.chosen.doBodyText = false;
+    dialog.chosen.marker = "Phrase";
+    dialog.chosen.maxIndentLevel = 3;
+    OnSummary(scope);
+    EXPECT_EQ(Lines(root), "n Summary m");
+    EXPECT_EQ(Find("Summary")->AsDocument()->GetTextRef().find("text"), std::string::npos);
+    OnSummary(scope);
+    ASSERT_EQ(dialog.shown.size(), 2u);
+    EXPECT_FALSE(dialog.shown[1].doBodyText);
+    EXPECT_EQ(dialog.shown[1].marker, "Phrase");
+    EXPECT_EQ(dialog.shown[1].maxIndentLevel, 3);
+}
+
+TEST_F(SummaryCommandsTest, CancelInTheDialogChangesNothing)
+{
+    AddNotes(root, {"n=text"});
+    MakeCurrent("n");
+    dialog.ok = false;
+    OnSummary(scope);
+    EXPECT_EQ(Lines(root), "n");
+    EXPECT_EQ(GetUndoStepCount(), 0);
+}
+
+TEST_F(SummaryCommandsTest, ALongSummaryGoesOnInFurtherNotesUndoneTogether)
+{
+    Build("T-() Y");
+    const std::string line = "n=" + std::string(45000, 'x');
+    AddNotes(Find("T")->AsCollection(), {line.c_str(), line.c_str(), line.c_str(), line.c_str(), line.c_str()});
+    MakeCurrent("T");
+    OnSummary(scope);
+    EXPECT_EQ(Lines(root), "T Summary Summary1 Summary2 Y");
+    EXPECT_EQ(Current(), "Summary2");
+    for (const char* caption : {"Summary", "Summary1", "Summary2"})
+        EXPECT_LE(Find(caption)->AsDocument()->GetTextRef().size(), kSummaryNoteRoom) << caption;
+    EXPECT_EQ(GetUndoStepCount(), 1);
+    ASSERT_TRUE(DoUndo());
+    EXPECT_EQ(Lines(root), "T Y");
+}
+
+TEST_F(SummaryCommandsTest, OffForASelectionAndInsideAReadOnlyTopic)
+{
+    Build("T+(a b) U");
+    MakeCurrent("a");
+    EXPECT_TRUE(OnUpdateSummary(scope));
+    Select({"a", "b"});
+    EXPECT_FALSE(OnUpdateSummary(scope));
+    lines.MultiSelection().Clear();
+    Find("T")->SetReadOnly(true);
+    EXPECT_FALSE(OnUpdateSummary(scope));
+}
+
+} // namespace

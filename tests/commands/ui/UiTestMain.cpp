@@ -1,0 +1,2 @@
+// The main of the commands' window tests.
+#include "support/WxTestMain.h"
