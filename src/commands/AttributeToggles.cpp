@@ -269,16 +269,6 @@ bool SupportsRetainEditState(CElementData* e) { return e->AsDocument() || e->AsD
 // A note whose text-forms flag the command may switch.
 bool MaySwitchTextForms(CElementData* e) { return e->AsDocument() && !e->IsReadOnlyQuick(); }
 
-// Several selected lines: the selected items, else nothing.
-std::vector<CElementData*> SelectedElements(const CCommandScope& scope)
-{
-    std::vector<CElementData*> items;
-    for (const CElementRef& ref : SelectedItems(scope))
-        if (CElementData* e = ref.Get())
-            items.push_back(e);
-    return items;
-}
-
 void DropFromSelection(const CCommandScope& scope, CElementData* item)
 {
     const int line = scope.lines->FindElementLine(item, kShown);
@@ -350,6 +340,21 @@ CElementData* DocumentOfTarget(CElementData* item)
     return item;
 }
 
+// The item whose state a document toggle shows and that it accepts: the first accepted selected
+// item, else the target or the first note of an expanded topic's subtree.
+CElementData* DocumentToggleItem(const CCommandScope& scope, bool (*accepts)(CElementData*))
+{
+    if (IsSeveralSelected(scope)) {
+        for (CElementData* e : SelectedElements(scope))
+            if (accepts(e))
+                return e;
+        return nullptr;
+    }
+    CElementData* target = GetContextOrCurrentTarget();
+    CElementData* item = target ? DocumentOfTarget(target) : nullptr;
+    return item && accepts(item) ? item : nullptr;
+}
+
 bool IsFormParent(CElementData* e) { return e->GetParent() && e->GetParent()->AsForm(); }
 
 // Selected items a frame may be maximised for: no topics, and their topic agrees.
@@ -403,19 +408,7 @@ CElementData* FindFirstDocument(CCollectionData* topic)
 
 bool OnUpdateRetainEditPosition(const CCommandScope& scope, bool& checked)
 {
-    checked = false;
-    CElementData* item = nullptr;
-    if (IsSeveralSelected(scope)) {
-        for (CElementData* e : SelectedElements(scope))
-            if (SupportsRetainEditState(e)) {
-                item = e;
-                break;
-            }
-    } else if (CElementData* target = GetContextOrCurrentTarget()) {
-        item = DocumentOfTarget(target);
-        if (item && !SupportsRetainEditState(item))
-            item = nullptr;
-    }
+    CElementData* item = DocumentToggleItem(scope, SupportsRetainEditState);
     checked = item && item->GetRetainEditState();
     return item != nullptr;
 }
@@ -468,19 +461,7 @@ void OnRetainEditPosition(const CCommandScope& scope)
 
 bool OnUpdateSupportTextForms(const CCommandScope& scope, bool& checked)
 {
-    checked = false;
-    CElementData* item = nullptr;
-    if (IsSeveralSelected(scope)) {
-        for (CElementData* e : SelectedElements(scope))
-            if (MaySwitchTextForms(e)) {
-                item = e;
-                break;
-            }
-    } else if (CElementData* target = GetContextOrCurrentTarget()) {
-        item = DocumentOfTarget(target);
-        if (item && !MaySwitchTextForms(item))
-            item = nullptr;
-    }
+    CElementData* item = DocumentToggleItem(scope, MaySwitchTextForms);
     checked = item && item->AsDocument()->GetSupportTextForms();
     return item != nullptr;
 }

@@ -34,6 +34,16 @@ bool IsInside(const CElementData* element, const CElementData* ancestor)
     return false;
 }
 
+std::vector<CElementData*> SelectedElements(const CCommandScope& scope)
+{
+    std::vector<CElementData*> items;
+    if (scope.lines && scope.lines->MultiSelection().HasMultiSelection())
+        for (const auto& entry : scope.lines->MultiSelection().Entries())
+            if (CElementData* item = entry.element.Get())
+                items.push_back(item);
+    return items;
+}
+
 std::vector<CElementData*> ShownChildren(CCollectionData* topic)
 {
     std::vector<CElementData*> children;

@@ -27,6 +27,9 @@ bool IsItemViewActive();
 // True when element lies below ancestor (not when they are the same).
 bool IsInside(const CElementData* element, const CElementData* ancestor);
 
+// The items of the selected lines (top line first) while several lines are selected, else none.
+std::vector<CElementData*> SelectedElements(const CCommandScope& scope);
+
 // The shown children of a topic from the top line down.
 std::vector<CElementData*> ShownChildren(CCollectionData* topic);
 // The selector lines the shown subtree of a topic takes below it: its shown children and the

@@ -78,18 +78,9 @@ bool HandheldCalendarRefuses(const std::vector<CElementData*>& items)
     return false;
 }
 
-std::vector<CElementData*> SelectedItems(const CCommandScope& scope)
-{
-    std::vector<CElementData*> items;
-    if (scope.lines && scope.lines->MultiSelection().HasMultiSelection())
-        for (const auto& entry : scope.lines->MultiSelection().Entries())
-            items.push_back(entry.element.Get());
-    return items;
-}
-
 void JoinSelection(const CCommandScope& scope)
 {
-    std::vector<CElementData*> items = SelectedItems(scope);
+    std::vector<CElementData*> items = SelectedElements(scope);
     if (HandheldCalendarRefuses(items))
         return;
     LogUserAction("Join multiple items");
@@ -254,7 +245,7 @@ void MoveShownInto(CCollectionData* topic, CCollectionData* receiving)
 
 bool CanJoinSelection(const CCommandScope& scope)
 {
-    const std::vector<CElementData*> items = SelectedItems(scope);
+    const std::vector<CElementData*> items = SelectedElements(scope);
     if (items.size() < 2 || !items.front())
         return false;
     CElementData* first = items.front();
