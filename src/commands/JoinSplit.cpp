@@ -95,10 +95,11 @@ void JoinSelection(const CCommandScope& scope)
     CElementData* first = items.front();
     CCollectionData* topic = first->GetParent();
     int merged = 0;
+    CUndo* own = nullptr;
     {
         CSortSuspender noSorting;
         BeginUndoStep();
-        RecordUndoSnapshot(first, kUndoJoin);
+        own = RecordUndoSnapshot(first, kUndoJoin);
         for (CElementRef& ref : rest) {
             CElementData* other = ref.Get();
             if (!other)
@@ -117,7 +118,8 @@ void JoinSelection(const CCommandScope& scope)
         EndUndoStep();
     }
     if (merged == 0) {
-        DropLastUndoStep(true);
+        if (own)
+            DropLastUndoStep(true);
         return;
     }
     if (scope.lines)
@@ -138,10 +140,11 @@ void JoinTopicChildren(const CCommandScope& scope, CCollectionData* topic)
     CRedrawLock freeze(scope.lines);
     CElementData* top = shown.front();
     int merged = 0;
+    CUndo* own = nullptr;
     {
         CSortSuspender noSorting;
         BeginUndoStep();
-        RecordUndoSnapshot(top, kUndoJoin);
+        own = RecordUndoSnapshot(top, kUndoJoin);
         while (CElementData* below = ShownBelow(topic, top)) {
             ContinueUndoStep();
             CUndo* record = RecordUndoSnapshot(below, kUndoJoin);
@@ -157,7 +160,8 @@ void JoinTopicChildren(const CCommandScope& scope, CCollectionData* topic)
         EndUndoStep();
     }
     if (merged == 0) {
-        DropLastUndoStep(true);
+        if (own)
+            DropLastUndoStep(true);
         return;
     }
     top->MakeCurrent(false, false, 0);
@@ -366,7 +370,7 @@ void SplitFilteredTopic(CCollectionData* topic, CCollectionData* receiving)
             return;
         COurWaitCursor wait("Splitting...");
         BeginUndoStep();
-        RecordUndoSnapshot(topic, kUndoSplit);
+        CUndo* own = RecordUndoSnapshot(topic, kUndoSplit);
         CollapseTopic(GetCommandScope(), topic);
         auto* made = new CCollectionData;
         TakeUserAttributes(made, topic);
@@ -375,7 +379,8 @@ void SplitFilteredTopic(CCollectionData* topic, CCollectionData* receiving)
             !made->GetParentElement()) {
             delete made;
             EndUndoStep();
-            DropLastUndoStep(true);
+            if (own)
+                DropLastUndoStep(true);
             return;
         }
         RecordUndo(made, kUndoNewPart);
