@@ -3,6 +3,7 @@
 
 #include "app/CloneRegistry.h"
 #include "app/Closing.h"
+#include "app/ExternalRequests.h"
 #include "datafiles/DataFileHost.h"
 #include "datafiles/DataFileHosts.h"
 #include "datafiles/FileData.h"
@@ -33,6 +34,8 @@ void CAppDataFileHost::OnDataFileLoaded(CFileData*)
 CElementData* CAppElementHost::GetRootFile() { return GetApp() ? GetApp()->GetRootFile() : nullptr; }
 
 void CAppElementHost::MirrorClonesOf(CElementData* item) { PropagateCloneChange(item); }
+
+int CAppElementHost::GetFileTypeOfPath(const std::string& path) { return GetFileTypeFromExtension(path); }
 
 void InstallProgramHosts()
 {

@@ -22,4 +22,5 @@ class CAppElementHost : public IElementHost
 public:
     CElementData* GetRootFile() override;
     void MirrorClonesOf(CElementData* item) override;
+    int GetFileTypeOfPath(const std::string& path) override;
 };

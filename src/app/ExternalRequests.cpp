@@ -127,6 +127,11 @@ int OpenExternalFileRequest(const std::string& text, IExternalRequestHost& host)
     const int type = GetFileTypeFromExtension(path);
     if (path.empty() || !IsShownType(type) || !IsReadableFile(path))
         return 0;
+    // Another program names the file, and the item's edits would be written to it: asked first.
+    if (SafeMessageBox("Another program asks to show the file\n" + path +
+                           "\nas an item. Changes made to the item are written to the file.\nShow it?",
+                       Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
+        return 0;
     CElementData* item = host.CreateItemForExternalFile(path, type);
     if (!item)
         return 0;

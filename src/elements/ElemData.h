@@ -661,6 +661,7 @@ public:
     virtual bool SetAltMarkVisitor(void*);
     virtual bool ClearAltMarkVisitor(void*);
     virtual bool CopyAppearanceVisitor(void* source);
+    virtual bool DetachExternalVisitor(void*);
     virtual bool SetBackgroundColorVisitor(void* index);
     virtual bool SetCaptionColorVisitor(void* index);
     virtual bool SetTicklerTimeVisitor(void* due); // a CTime, null removes the tickler
@@ -761,9 +762,12 @@ public:
     virtual int AttachFile(void* attachment);
     virtual void* GetSelectorFile();
     virtual bool HasSelectorFile() const { return m_nSelectorFileId != -1; }
+    // Kind hooks of the external binding: read the body from the file, write it back, drop it
+    // (false refuses), after a load or a drop, whether the kind binds at all, write the body
+    // to a newly bound file.
     virtual bool LoadExternalFile();
     virtual bool SaveExternalFile();
-    virtual void CloseForExternalFile() {}
+    virtual bool CloseForExternalFile();
     virtual void OnExternalFileLoaded() {}
     virtual bool CanUseExternalFile() const { return false; }
     virtual bool CreateExternalFile(const std::string& path);
@@ -966,6 +970,20 @@ public:
     // Extra right-hand width of documents and items inside forms (the grip bar).
     static int FormFrameExtra;
 
+    // The external binding (type -2: the type of the path's extension). Unbinding drops the
+    // body (discardBody) or keeps it in the data file, read first unless leaveBody.
+    bool BindExternalFile(const std::string& path, int fileType, bool writeNow);
+    bool UnbindExternalFile(bool discardBody, bool leaveBody);
+    bool AttachExternalFile();
+    bool DetachExternalFile();
+    bool LoadExternalBody(bool force);
+    // What the kinds call before they touch their body; false while it cannot be had.
+    bool EnsureExternalBodyLoaded();
+    // Marks the nearest bound item at or above this one changed when its body is loaded.
+    bool MarkExternalChanged();
+    bool CanSaveExternalLink() const;
+    bool IsExternalAttached() const;
+
     // The question before an item bound to an external file inside a folder link is edited.
     bool ConfirmEditExternalFile();
 
@@ -1077,6 +1095,8 @@ public:
 protected:
     void SetStyleBit(uint32_t bit, bool on);
     void SetFrameStateForWalk(bool maximized);
+    void SetExternalAttached(bool on);
+    bool SaveChangedExternalBody();
     bool ToggleStyle(bool (CElementData::*getter)() const, void (CElementData::*setter)(bool), bool on,
                      const char* what, int undoKind);
     bool AddFolderName(const std::string& name);

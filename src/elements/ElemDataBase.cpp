@@ -221,12 +221,9 @@ void CElementData::AddToSelector(int line)
     (void)line;
     SetStateBits(State::InSelector, true);
 }
-bool CElementData::ShowItem() { return false; }
 bool CElementData::MoveUpLevel() { return false; }
 int CElementData::DoDragDrop() { return 0; }
 
-int64_t CElementData::GetExternalFileSize() { return -1; }
-std::string CElementData::GetExternalFileName() { return m_strExternalPath; }
 int CElementData::CheckSpelling() { return 0; }
 bool CElementData::IsInFolderNamed(const std::string& name) { return IsInFolder(name); }
 bool CElementData::MatchSearch(CSearch*) { return false; }
@@ -295,8 +292,8 @@ void CElementData::MarkAttachmentContent(bool on) { SetStateBits(State::Attachme
 int CElementData::AttachFile(void* attachment) { return attachment ? -2 : -1; }
 void* CElementData::GetSelectorFile() { return nullptr; }
 bool CElementData::LoadExternalFile() { return false; }
-bool CElementData::SaveExternalFile() { return false; }
-bool CElementData::CreateExternalFile(const std::string&) { return false; }
+bool CElementData::SaveExternalFile() { return true; }
+bool CElementData::CreateExternalFile(const std::string&) { return true; }
 
 void CElementData::FlushExternalFile(bool force)
 {

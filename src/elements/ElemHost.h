@@ -87,6 +87,8 @@ public:
     // sibling's caption, the text width in pixels of a caption.
     virtual int GetGridHeaderTabs(CElementData* /*parent*/, CElementData* /*element*/) { return 0; }
     virtual int MeasureCaptionText(const std::string& text, bool /*formFont*/) { return int(text.size()) * 8; }
+    // The file type code of a path by its extension (0 text, 7 RTF, ...), -2 when unknown.
+    virtual int GetFileTypeOfPath(const std::string& /*path*/) { return -2; }
 
 private:
     int m_activePane = 1;
@@ -156,6 +158,8 @@ public:
     // The window's parts of entering and leaving edit mode.
     virtual void OnViewEnterEdit(CElementView*) {}
     virtual void OnViewExitEdit(CElementView*) {}
+    // Restores a minimised item window and brings it to the top.
+    virtual void BringViewToTop(CElementView*) {}
 };
 
 // The undo records of item-level edits.

@@ -38,11 +38,12 @@ protected:
         AppModelTest::SetUp();
         m_messages.showMessage = [this](const std::string& text, unsigned) {
             m_shown.push_back(text);
-            return 1;
+            return m_answer;
         };
     }
     CTestMessageHost m_messages;
     std::vector<std::string> m_shown;
+    int m_answer = 1;
     CRequestHost m_host;
 };
 
@@ -111,7 +112,16 @@ TEST_F(ExternalRequestsTest, AFileRequestIsRefusedWithoutATopicOrForAFileTheUser
         EXPECT_EQ(OpenExternalFileRequest("FILE:" + path, m_host), 0) << path;
     EXPECT_TRUE(m_host.made.empty());
 
-    // A readable text file reaches the item maker; without an item kind for it nothing is made.
+    EXPECT_TRUE(m_shown.empty());
+
+    // A readable text file is shown only when the user agrees; it then reaches the item maker
+    // (without an item kind for it nothing is made).
+    m_answer = Msg::IdNo;
+    EXPECT_EQ(OpenExternalFileRequest("/FILE:" + text, m_host), 0);
+    ASSERT_EQ(m_shown.size(), 1u);
+    EXPECT_NE(m_shown[0].find(text), std::string::npos);
+    EXPECT_TRUE(m_host.made.empty());
+    m_answer = Msg::IdYes;
     EXPECT_EQ(OpenExternalFileRequest("/FILE:" + text, m_host), 0);
     EXPECT_EQ(m_host.made, std::vector<std::string>{text + " 0"});
     CElementData::CurrentElement = nullptr;
