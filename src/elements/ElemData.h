@@ -477,7 +477,7 @@ public:
     // The kind's content-based text for an empty or bracketed caption, appended up to maxLength.
     virtual void AppendContentCaption(std::string& out, int maxLength) { (void)out; (void)maxLength; }
     // The outline numbering put before the caption (at most 255 characters).
-    virtual std::string GetOutlinePrefix() { return std::string(); }
+    virtual std::string GetOutlinePrefix();
     // Caption columns: the caption split at Tab characters (elements/ElemDataColumns.cpp).
     virtual int GetCaptionColumnCount();
     std::string GetCaptionColumn(int column) const;
@@ -489,7 +489,13 @@ public:
     // columns, else 0.
     int GetSelectorColumnCount();
     virtual CElementData* AsSelf() { return this; }
-    virtual int GetLineNumberPrefix() { return 0; }
+    // The number or bullet before the caption when the parent numbers its children (nested: no
+    // Tab after it; withFont: the bullet's font switch first).
+    std::string GetLineNumberPrefix(bool nested, bool withFont);
+    // A topic's numbering of its children: the type (0 none, 1-9 numbers, 17-23 bullets) and
+    // whether its own number comes first.
+    virtual int GetChildNumbering() const { return 0; }
+    virtual bool HasOutlineNumbering() const { return false; }
     virtual int GetStatusIcons() { return 0; }
     virtual std::string GetSelectorLineCodes();
     virtual int CopyCaptionText(char* buffer, int maxLength);

@@ -71,8 +71,15 @@ std::string CElementData::GetIndentedText(const CSelectorLineContext& context)
     const int colorIndex = int((m_dwAttributes & Attr::CaptionColorMask) >> Attr::CaptionColorShift);
     if (colorIndex < 16)
         DisplayLine::AppendRgbColor(line, GetElementHost().GetPaletteColor(colorIndex));
-    if (const uint8_t style = TextStyleOf(*this))
+    const uint8_t style = TextStyleOf(*this);
+    if (std::string number = GetLineNumberPrefix(false, true); !number.empty()) {
+        number.pop_back(); // the Tab: a small gap before the caption instead
+        line += number;
+        DisplayLine::AppendFont(line, style); // after a bullet's font switch
+        DisplayLine::AppendSpace(line, 4);
+    } else if (style) {
         DisplayLine::AppendFont(line, style);
+    }
 
     const std::string_view caption(m_strCaption);
     const bool columns = caption.find('\t') != std::string_view::npos;

@@ -86,9 +86,9 @@ public:
         TF_ARCHIVING_GUARD = 1u << 5,
         TF_AUTO_SORT = 1u << 6,
         TF_DESCENDING = 1u << 7,
-        TF_COLUMN_SHIFT = 8,
-        TF_COLUMN_MASK = 0x3Fu << 8,
-        TF_KEPT_BIT14 = 1u << 14,
+        TF_NUMBERING_SHIFT = 8, // bits 8-13: the children's numbering type (17-23 bullets)
+        TF_NUMBERING_MASK = 0x3Fu << 8,
+        TF_OUTLINE_NUMBERING = 1u << 14, // the topic's own number comes before its children's
         TF_CHILDREN_CHANGED = 1u << 15,
         TF_CONTAINS_MARKED = 1u << 17,
         TF_CONTAINS_UNREAD = 1u << 18,
@@ -264,6 +264,17 @@ public:
     std::string GetAutoSortDescription() const;
     // The columns of the Selector grid the children fill (a numbering takes the first).
     int GetColumnCount();
+
+    // ---- Numbering and the Selector column layout ---------------------------------------------
+    int GetChildNumbering() const override;
+    bool HasOutlineNumbering() const override;
+    // Sets the numbering of the children (with applyToSubtopics of every subtopic's, asking where
+    // theirs differs); 0 when the user cancelled.
+    int SetNumbering(int type, bool outline, bool applyToSubtopics, bool nested);
+    // The "Bullets and Numbering" command: the choice of the dialog, an undo step.
+    int BulletsAndNumberingCommand();
+    void ResetLayoutArraysTree();
+    void CopyColumnLayout(const CCollectionData& other);
 
     // ---- Changing into other kinds (1 done or refused, 0 failed) ---------------------------------
     int ConvertInto(int typeCode, int arg) override;

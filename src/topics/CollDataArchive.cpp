@@ -173,8 +173,8 @@ void CCollectionData::Serialize(CArchive& ar)
             f |= F_FILTER_RESULT;
         if (m_dwTopicFlags & TF_AUTO_SORT)
             f |= F_AUTO_SORT;
-        f |= uint16_t(m_dwTopicFlags & TF_COLUMN_MASK);
-        if (m_dwTopicFlags & TF_KEPT_BIT14)
+        f |= uint16_t(m_dwTopicFlags & TF_NUMBERING_MASK);
+        if (m_dwTopicFlags & TF_OUTLINE_NUMBERING)
             f |= F_BIT14;
         if (this == g_pTicklerItems)
             f |= F_TICKLER;
@@ -248,9 +248,9 @@ void CCollectionData::Serialize(CArchive& ar)
     else if ((c & C_TRANSPORTED) && !g_pTransportedData)
         g_pTransportedData = this;
 
-    m_dwTopicFlags = (m_dwTopicFlags & ~TF_COLUMN_MASK) | (f & F_COLUMN_MASK);
+    m_dwTopicFlags = (m_dwTopicFlags & ~TF_NUMBERING_MASK) | (f & F_COLUMN_MASK);
     SetTopicFlag(TF_AUTO_SORT, f & F_AUTO_SORT);
-    SetTopicFlag(TF_KEPT_BIT14, f & F_BIT14);
+    SetTopicFlag(TF_OUTLINE_NUMBERING, f & F_BIT14);
     m_nDisplayValue4 = b & B_VALUE_MASK;
     m_dwTopicFlags = (m_dwTopicFlags & ~TF_SORT_KEY_MASK) | (uint32_t((b >> B_SORT_KEY_SHIFT) & 7) << TF_SORT_KEY_SHIFT);
     SetTopicFlag(TF_DESCENDING, b & B_DESCENDING);

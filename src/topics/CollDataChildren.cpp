@@ -77,11 +77,8 @@ CCollectionData::CCollectionData(const CCollectionData& source, bool copyContext
             ++m_nHotSpotCount;
     }
     m_nFirstStale = -1;
-    if (m_Children.size() == source.m_Children.size()) {
-        m_ColumnWidths[0] = source.m_ColumnWidths[0];
-        m_ColumnWidths[1] = source.m_ColumnWidths[1];
-        m_nColumnMarker = source.m_nColumnMarker;
-    }
+    if (m_Children.size() == source.m_Children.size())
+        CopyColumnLayout(source);
     if (copyContexts)
         CopyContextsFrom(source);
 }
@@ -167,7 +164,7 @@ void CCollectionData::CopyDisplayFlags(const CCollectionData& source)
     m_dwDisplayState = source.m_dwDisplayState;
     m_nHotSpotCount = source.m_nHotSpotCount;
     const uint32_t copied = TF_CONTAINS_MARKED | TF_CONTAINS_UNREAD | TF_EXCLUDE_FIRST | TF_SORT_KEY_MASK |
-                            TF_AUTO_SORT | TF_DESCENDING | TF_OVERSTUFF | TF_GRID | TF_COLUMN_MASK | TF_KEPT_BIT14;
+                            TF_AUTO_SORT | TF_DESCENDING | TF_OVERSTUFF | TF_GRID | TF_NUMBERING_MASK | TF_OUTLINE_NUMBERING;
     m_dwTopicFlags = (m_dwTopicFlags & ~copied) | (source.m_dwTopicFlags & copied);
     m_nDisplayValue4 = source.m_nDisplayValue4;
     m_nFurther[1] = source.m_nFurther[1];

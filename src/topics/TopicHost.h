@@ -26,6 +26,22 @@ struct CAutoSortRequest {
     bool excludeFirst = false;
     bool excludeEnabled = true;
 };
+// What the "Bullets and Numbering" sheet is preset with and answers: the type (0 none, 1-7
+// numbers, 17-23 bullets), the outline box and "Apply to all subtopics as well".
+struct CNumberingRequest {
+    int type = 0;
+    bool outline = false;
+    bool applyToSubtopics = false;
+};
+// The buttons of the "Confirm changing numbering type" question.
+namespace NumberingAnswer {
+constexpr int Cancel = 2;
+constexpr int NoToAll = 3;
+constexpr int Yes = 6;
+constexpr int No = 7;
+constexpr int YesToAll = 1314;
+} // namespace NumberingAnswer
+
 // The state of an e-mail that its type-sort rank is made of.
 struct CEMailSortState {
     uint32_t status = 0;
@@ -125,6 +141,12 @@ public:
     virtual std::string GetEMailGridLine(CElementData* email);
     virtual char GetFieldCharacter() { return 0; }
     virtual void OnTopicSorted(CCollectionData* /*topic*/) {}
+
+    // The "Bullets and Numbering" sheet, preset and answered in the request (true for OK); the
+    // "Confirm changing numbering type" question answers a NumberingAnswer. Without dialogs:
+    // Cancel, and Yes.
+    virtual bool AskBulletsAndNumbering(CNumberingRequest& /*request*/) { return false; }
+    virtual int AskNumberingChange(const std::string& /*text*/) { return NumberingAnswer::Yes; }
 
     // The worker removal hand-off: the main window's handler is told about the request when it
     // runs; the trace names the main window's class.

@@ -224,7 +224,7 @@ bool CCollectionData::IsSameAs(CElementData* other, bool shallow)
         return false;
     }
     constexpr uint32_t kCompared = TF_EXCLUDE_FIRST | TF_SORT_KEY_MASK | TF_AUTO_SORT | TF_DESCENDING |
-                                   TF_COLUMN_MASK | TF_KEPT_BIT14;
+                                   TF_NUMBERING_MASK | TF_OUTLINE_NUMBERING;
     if ((m_dwTopicFlags ^ topic->m_dwTopicFlags) & kCompared) return false;
     if (shallow) return true;
     if (GetChildCount(0) != topic->GetChildCount(0)) return false;

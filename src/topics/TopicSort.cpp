@@ -627,7 +627,7 @@ int CCollectionData::GetColumnCount()
     if (m_ColumnWidths[0].empty())
         if (CElementData* first = GetChildDirect(0)) first->MeasureSelectorColumns();
     int count = int(m_ColumnWidths[0].size());
-    if (count > 0 && ((m_dwTopicFlags & TF_COLUMN_MASK) >> TF_COLUMN_SHIFT) != 0) --count;
+    if (count > 0 && ((m_dwTopicFlags & TF_NUMBERING_MASK) >> TF_NUMBERING_SHIFT) != 0) --count;
     return count;
 }
 

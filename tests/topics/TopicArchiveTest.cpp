@@ -24,7 +24,7 @@ protected:
         top->SetTopicFlagsRaw(CCollectionData::TF_AUTO_SORT | CCollectionData::TF_DESCENDING |
                               (3u << CCollectionData::TF_SORT_KEY_SHIFT) | CCollectionData::TF_EXCLUDE_FIRST |
                               CCollectionData::TF_OVERSTUFF | CCollectionData::TF_GRID |
-                              (0x2Au << CCollectionData::TF_COLUMN_SHIFT) | CCollectionData::TF_KEPT_BIT14);
+                              (0x2Au << CCollectionData::TF_NUMBERING_SHIFT) | CCollectionData::TF_OUTLINE_NUMBERING);
         return top;
     }
 };
