@@ -15,12 +15,6 @@ constexpr int kSharedFileTarget = 49;
 const char kNoRoomText[] = "There is not enough room in the Selector for the item inserted,\r\nso it's parent was "
                            "collapsed. To see the item, make your topics\r\nsmaller.";
 
-// Drops the record a refused conversion made; the topic it names is still in the tree.
-void DropRecord(CUndo* record)
-{
-    if (record) RemoveUndoRecord(record, false);
-}
-
 void DeleteUnrecorded(CElementData* item)
 {
     ++UndoSuspendCount;
@@ -68,14 +62,10 @@ int CCollectionData::ChangeIntoFile(bool shared, int /*arg*/)
         made->SetStamp(GetStamp());
 
         const int index = parent->IndexOf(this, 1);
-        ++KeepRedoCount; // the redo list goes only when the conversion is done
-        CUndo* record = RecordUndo(this, kChangeIntoFileUndo);
-        --KeepRedoCount;
         const int inserted = parent->InsertChildWithClones(index, made, false);
         if (inserted < INSERT_NO_SELECTOR_ROOM) {
             SafeMessageBox("Could not insert file.", Msg::IconStop);
             DeleteUnrecorded(made);
-            DropRecord(record);
             return 0;
         }
         if (inserted == INSERT_NO_SELECTOR_ROOM) SafeMessageBox(kNoRoomText, Msg::IconInformation);
@@ -84,7 +74,6 @@ int CCollectionData::ChangeIntoFile(bool shared, int /*arg*/)
             ++UndoSuspendCount;
             parent->RemoveChildWithClones(made, true);
             --UndoSuspendCount;
-            DropRecord(record);
             return 0;
         }
         made->SetExpanded(expanded);
@@ -92,7 +81,9 @@ int CCollectionData::ChangeIntoFile(bool shared, int /*arg*/)
         made->SetChanged(true, true);
         made->CaptureContextForFile(true, true);
         PassSpecialRole(this, made);
-        recorded = record != nullptr;
+        // Recorded only now that nothing can fail, with the index the topic had: undo puts it back
+        // there in place of the file, which carries its stamp.
+        recorded = CreateUndoRecord(this, parent, index, kChangeIntoFileUndo, false, nullptr) != nullptr;
     }
     ClearRedoList();
     // The undo record owns the topic once it is out of the tree; without one it is deleted.

@@ -3,6 +3,8 @@
 
 #include "TopicFixture.h"
 
+#include <algorithm>
+
 #include "support/ScopedHost.h"
 #include "support/TestMessageHost.h"
 #include "topics/ElementKinds.h"
@@ -102,6 +104,10 @@ TEST_F(TopicConvertTest, FailuresLeaveTreeAndUndoListAsTheyWere)
         {"insertion refused", true, 0, "Could not insert file."},
         {"file not created", false, -5, nullptr},
     };
+    topic->SetTemplate(true); // a template stays registered when its conversion fails
+    auto registered = [this] {
+        return std::count(CElementData::TemplateList.begin(), CElementData::TemplateList.end(), topic);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         shown.clear();
@@ -120,7 +126,9 @@ TEST_F(TopicConvertTest, FailuresLeaveTreeAndUndoListAsTheyWere)
         } else {
             EXPECT_TRUE(shown.empty());
         }
+        EXPECT_EQ(registered(), 1);
     }
+    topic->SetTemplate(false);
 }
 
 TEST_F(TopicConvertTest, TheInBoxRolePassesToTheFile)
