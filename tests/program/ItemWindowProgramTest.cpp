@@ -1,5 +1,6 @@
 // The running program opens the window of the item made current in the selector inside the
-// workspace; a click into a note's window lets typed keys into the note, saved with the file.
+// workspace; Return from the selector or a click into a note's window lets typed keys into the
+// note, saved with the file.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -58,7 +59,7 @@ void TakeShot()
 
 }  // namespace
 
-TEST(ProgramItemWindow, ANoteClickedInTheSelectorOpensAndTakesTypedText)
+TEST(ProgramItemWindow, ANoteChosenInTheSelectorOpensAndTakesTypedText)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
     Display* display = XOpenDisplay(nullptr);
@@ -95,7 +96,12 @@ TEST(ProgramItemWindow, ANoteClickedInTheSelectorOpensAndTakesTypedText)
     Pause(1500);
     const int opened = DarkPixels(display, window, left, top, width, height);
 
-    // A click into the note's window, then keys typed as a person would.
+    // Return edits the caption in the selector, a second Return goes on in the note's text.
+    EXPECT_TRUE(XDo("key --delay 300 Return Return"));
+    Pause(800);
+    EXPECT_TRUE(XDo("type --delay 40 ' fresh'"));
+    Pause(500);
+    // A click into the note's window below the text, then more keys.
     EXPECT_TRUE(Click(window, left + width / 2, top + height / 2));
     Pause(500);
     EXPECT_TRUE(XDo("type --delay 40 ' zebra'"));
@@ -106,9 +112,10 @@ TEST(ProgramItemWindow, ANoteClickedInTheSelectorOpensAndTakesTypedText)
 
     EXPECT_GT(opened - before, 50) << "the note's text is drawn in the workspace after the click";
     EXPECT_TRUE(ended) << "the program ended by its window";
-    // The click below the text put the caret at its end.
+    // The keys went in at the note's caret (the end of its first line); the click below the text
+    // put the caret at the very end.
     const std::string text = ReadNoteText(file, "Shopping list");
-    EXPECT_EQ(text.rfind("milk and bread and butter and cheese", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("milk and bread and butter and cheese fresh", 0), 0u) << text;
     EXPECT_NE(text.find(" zebra"), std::string::npos) << text;
 }
 
