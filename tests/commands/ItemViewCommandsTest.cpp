@@ -4,6 +4,8 @@
 
 #include "commands/ItemViewCommands.h"
 
+#include <map>
+
 namespace {
 
 class ItemViewCommandsTest : public MainCommandTest
@@ -72,6 +74,20 @@ TEST_F(ItemViewCommandsTest, WithoutAnItemNothingIsEnabled)
 {
     for (int command : {ItemCmd::Bold, ItemCmd::PinUp, ItemCmd::CaptionNone, ItemCmd::ReadOnly})
         EXPECT_FALSE(Update(command).enabled) << command;
+}
+
+}  // namespace
+
+namespace {
+
+// Two tables answering one command number would leave one of them unreachable.
+TEST(MainCommandTables, EachCommandNumberHasOneEntry)
+{
+    std::map<int, int> entries;
+    for (const CMainCommand& entry : GetMainCommands())
+        ++entries[entry.command];
+    for (const auto& [command, count] : entries)
+        EXPECT_EQ(count, 1) << command;
 }
 
 }  // namespace
