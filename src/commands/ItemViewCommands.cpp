@@ -2,13 +2,27 @@
 
 #include <vector>
 
+#include "commands/TopicViewCommands.h"
+#include "elements/ElemData.h"
+
 namespace {
 
-void RunItem(int command) { RunItemCommand(GetContextOrCurrentTarget(), command); }
+// A topic's view answers some commands for its children; the others are the item's.
+void RunItem(int command)
+{
+    CElementData* target = GetContextOrCurrentTarget();
+    CCollectionData* topic = target ? target->AsCollection() : nullptr;
+    if (!topic || !RunTopicCommand(topic, command))
+        RunItemCommand(target, command);
+}
 
 void UpdateItem(int command, CItemCommandState& state)
 {
-    if (!UpdateItemCommand(GetContextOrCurrentTarget(), command, state))
+    CElementData* target = GetContextOrCurrentTarget();
+    CCollectionData* topic = target ? target->AsCollection() : nullptr;
+    if (topic && UpdateTopicCommand(topic, command, state))
+        return;
+    if (!UpdateItemCommand(target, command, state))
         state = CItemCommandState{};
 }
 
@@ -39,6 +53,8 @@ constexpr CCommandRange kItemCommands[] = {
     {ItemCmd::NewSameType, ItemCmd::NewSameType, false},
     {ItemCmd::CopyFrame, ItemCmd::CopyFrame, false},
     {ItemCmd::GoToEnd, ItemCmd::GoToEnd, false},
+    {TopicCmd::Sort, TopicCmd::Sort, false},
+    {TopicCmd::ProtectFromOverstuffing, TopicCmd::ProtectFromOverstuffing, true},
 };
 
 } // namespace

@@ -367,8 +367,11 @@ public:
     void ForwardInsertContext(int number);
     bool ForwardContextMove(int number, int before);
 
-protected:
+    // While the protection is on and the topic would hold more than its threshold with incoming
+    // more, moves children into its "Archive" topic; index follows the moves.
     int ProtectFromOverstuffing(int incoming, int& index);
+
+protected:
     void RemoveChildHere(int index, bool deleteIt, uint8_t notifyMap);
     void RemoveChildFromWorker(int index, bool deleteIt, uint8_t notifyMap);
     void DestroyChildren();

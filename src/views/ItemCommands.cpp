@@ -38,15 +38,6 @@ bool ToggleStyleCommand(CElementData* item, int command)
     return true;
 }
 
-bool StyleChecked(CElementData* item, int command)
-{
-    switch (command) {
-    case ItemCmd::Bold: return item->IsBold();
-    case ItemCmd::Italic: return item->IsItalic();
-    case ItemCmd::Underline: return item->IsUnderline();
-    default: return item->IsStrikeout();
-    }
-}
 
 // The caption location, colours and styles of one item copied to another.
 void CopyAppearance(CElementData* to, const CElementData* from)
@@ -133,6 +124,22 @@ void ToggleDeleteLock(CElementData* item)
 
 } // namespace
 
+bool IsTextStyleCommand(int command)
+{
+    return command == ItemCmd::Bold || command == ItemCmd::Italic || command == ItemCmd::Underline ||
+           command == ItemCmd::Strikeout;
+}
+
+bool HasTextStyle(CElementData* item, int command)
+{
+    switch (command) {
+    case ItemCmd::Bold: return item->IsBold();
+    case ItemCmd::Italic: return item->IsItalic();
+    case ItemCmd::Underline: return item->IsUnderline();
+    default: return item->IsStrikeout();
+    }
+}
+
 bool IsMultiSelectionCommand(int command)
 {
     static const int commands[] = {104, 105, 126, 168, 698, 699, 701, 702, 737, 1107, 1262, 1526, 1548, 57602, 57634, 57635};
@@ -181,10 +188,9 @@ bool UpdateItemCommand(CElementData* item, int command, CItemCommandState& s)
     CElementData* current = CurrentTarget();
     CElementData* parent = item->GetParentElement();
     s = CItemCommandState{};
-    if (command == ItemCmd::Bold || command == ItemCmd::Italic || command == ItemCmd::Underline ||
-        command == ItemCmd::Strikeout) {
+    if (IsTextStyleCommand(command)) {
         s.enabled = gate && parent && IsEditableHere(item);
-        s.checked = StyleChecked(item, command);
+        s.checked = HasTextStyle(item, command);
     } else if (InRange(command, ItemCmd::CaptionNone, ItemCmd::CaptionSide)) {
         s.enabled = gate && IsEditableHere(item) && !item->IsMaximizedNow() && parent && !item->IsPinnedUp();
         s.checked = item->GetCaptionPosition() == command - ItemCmd::CaptionNone;
@@ -238,8 +244,7 @@ bool RunItemCommand(CElementData* item, int command)
 {
     if (!item)
         return false;
-    if (command == ItemCmd::Bold || command == ItemCmd::Italic || command == ItemCmd::Underline ||
-        command == ItemCmd::Strikeout)
+    if (IsTextStyleCommand(command))
         return ToggleStyleCommand(item, command);
     if (InRange(command, ItemCmd::CaptionNone, ItemCmd::CaptionSide)) {
         TraceFor("Set caption location for ", item);

@@ -49,6 +49,10 @@ bool UpdateItemCommand(CElementData* item, int command, CItemCommandState& state
 // Runs the command for the view of item; false when the view does not answer it.
 bool RunItemCommand(CElementData* item, int command);
 
+// Bold, italic, underline and strikeout, and whether the item shows the style.
+bool IsTextStyleCommand(int command);
+bool HasTextStyle(CElementData* item, int command);
+
 // The standard gate: off while the Selector holds several lines (except for the commands that
 // work on all of them).
 bool PassesCommandGate(int command);

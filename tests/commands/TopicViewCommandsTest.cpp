@@ -1,0 +1,95 @@
+// The commands of a topic's view: one attribute set for all children after a question, as one
+// undo step; the topic's own attribute when it shows no children.
+#include "CommandFixture.h"
+
+#include "commands/TopicViewCommands.h"
+
+namespace {
+
+using TopicViewCommandsTest = TreeCommandTest;
+
+CCollectionData* Topic(CElementData* e) { return e ? e->AsCollection() : nullptr; }
+
+std::string BoldOf(std::initializer_list<CElementData*> items)
+{
+    std::string out;
+    for (CElementData* e : items)
+        out += e->IsBold() ? '1' : '0';
+    return out;
+}
+
+TEST_F(TopicViewCommandsTest, BoldOnAnExpandedTopicAsksAndSetsTheChildrenInOneStep)
+{
+    Build("T+(a b c)");
+    MakeCurrent("T");
+    CItemCommandState state;
+    ASSERT_TRUE(UpdateTopicCommand(Topic(Find("T")), ItemCmd::Bold, state));
+    EXPECT_TRUE(state.enabled);
+    EXPECT_FALSE(state.checked) << "the top child decides";
+
+    ASSERT_TRUE(RunTopicCommand(Topic(Find("T")), ItemCmd::Bold));
+    ASSERT_EQ(topicHost.questions.size(), 1u);
+    EXPECT_EQ(topicHost.questions[0], "Turn bold on?");
+    EXPECT_EQ(BoldOf({Find("a"), Find("b"), Find("c")}), "111");
+    EXPECT_FALSE(Find("T")->IsBold());
+    ASSERT_TRUE(DoUndo());
+    EXPECT_EQ(BoldOf({Find("a"), Find("b"), Find("c")}), "000");
+}
+
+TEST_F(TopicViewCommandsTest, ACancelledQuestionChangesNothing)
+{
+    Build("T+(a b)");
+    MakeCurrent("T");
+    topicHost.answer = 0;
+    RunTopicCommand(Topic(Find("T")), ItemCmd::BackgroundFirst + 4);
+    ASSERT_EQ(topicHost.questions.size(), 1u);
+    EXPECT_EQ(topicHost.questions[0], "Set background color?");
+    EXPECT_NE(Find("a")->GetBackgroundColorIndex(), 4);
+    EXPECT_NE(Find("b")->GetBackgroundColorIndex(), 4);
+}
+
+TEST_F(TopicViewCommandsTest, ACollapsedTopicTakesTheAttributeItself)
+{
+    Build("T-(a b)");
+    MakeCurrent("T");
+    ASSERT_TRUE(RunTopicCommand(Topic(Find("T")), ItemCmd::CaptionSide));
+    EXPECT_TRUE(topicHost.questions.empty());
+    EXPECT_EQ(Find("T")->GetCaptionPosition(), 2);
+    EXPECT_NE(Find("a")->GetCaptionPosition(), 2);
+    // The background colour of a collapsed topic is the item's own command.
+    EXPECT_FALSE(RunTopicCommand(Topic(Find("T")), ItemCmd::BackgroundFirst + 4));
+}
+
+TEST_F(TopicViewCommandsTest, SortingACollapsedTopicAsksToExpandItFirst)
+{
+    Build("T-(b a)");
+    MakeCurrent("T");
+    CItemCommandState state;
+    ASSERT_TRUE(UpdateTopicCommand(Topic(Find("T")), TopicCmd::Sort, state));
+    EXPECT_TRUE(state.enabled);
+    ASSERT_TRUE(RunTopicCommand(Topic(Find("T")), TopicCmd::Sort));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Please expand Topic first.");
+    EXPECT_EQ(Tree(), "T-(b a)");
+}
+
+TEST_F(TopicViewCommandsTest, OverstuffingProtectionTogglesWithItsCheckMark)
+{
+    Build("T+(a)");
+    CCollectionData* topic = Topic(Find("T"));
+    CItemCommandState state;
+    ASSERT_TRUE(UpdateTopicCommand(topic, TopicCmd::ProtectFromOverstuffing, state));
+    EXPECT_TRUE(state.enabled);
+    EXPECT_FALSE(state.checked);
+    RunTopicCommand(topic, TopicCmd::ProtectFromOverstuffing);
+    UpdateTopicCommand(topic, TopicCmd::ProtectFromOverstuffing, state);
+    EXPECT_TRUE(state.checked);
+    RunTopicCommand(topic, TopicCmd::ProtectFromOverstuffing);
+    UpdateTopicCommand(topic, TopicCmd::ProtectFromOverstuffing, state);
+    EXPECT_FALSE(state.checked);
+    // The root has no parent to protect it in.
+    ASSERT_TRUE(UpdateTopicCommand(root, TopicCmd::ProtectFromOverstuffing, state));
+    EXPECT_FALSE(state.enabled);
+}
+
+}  // namespace
