@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "ProgramDriver.h"
 #include "ProgramFixtureFiles.h"
@@ -57,33 +58,66 @@ void TakeShot()
         std::system(("xwd -root -silent > " + std::string(shot)).c_str());
 }
 
+// The program on a root file that a first run made and the test then filled.
+class ProgramItemWindow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+        display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+    }
+    void TearDown() override
+    {
+        if (pid)
+            KillProgram(pid);
+        if (display)
+            XCloseDisplay(display);
+    }
+
+    // Runs the program once to make the root file, lets fill add to the file, starts the
+    // program again and waits for its window; false when a window did not appear.
+    bool StartOnFilledFile(const std::function<bool(const std::string& file)>& fill)
+    {
+        if (!StartAndWait() || !Quit(display, window, pid))
+            return false;
+        pid = 0;
+        if (!fill(file) || !StartAndWait())
+            return false;
+        Pause(2000);
+        return true;
+    }
+    // Closes the program by its window; false when it did not end well.
+    bool QuitProgram()
+    {
+        const bool ended = Quit(display, window, pid);
+        pid = 0;
+        return ended;
+    }
+
+    Display* display = nullptr;
+    CProgramFolders folders{"kv-itemwindow-"};
+    const std::string file = (folders.Data() / "Overview.kvb").string();
+    pid_t pid = 0;
+    Window window = 0;
+
+private:
+    bool StartAndWait()
+    {
+        pid = StartProgram(folders, folders.Data());
+        window = WaitForWindow(display, "Korvane", pid, std::chrono::seconds(60));
+        return window != 0;
+    }
+};
+
 }  // namespace
 
-TEST(ProgramItemWindow, ANoteChosenInTheSelectorOpensAndTakesTypedText)
+TEST_F(ProgramItemWindow, ANoteChosenInTheSelectorOpensAndTakesTypedText)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    CProgramFolders folders("kv-itemwindow-");
-    const std::string file = (folders.Data() / "Overview.kvb").string();
-
-    // The first run makes the root file; a note is then appended to it as another program would.
-    pid_t pid = StartProgram(folders, folders.Data());
-    Window window = WaitForWindow(display, "Korvane", pid, std::chrono::seconds(60));
-    if (!window)
-        KillProgram(pid);
-    ASSERT_TRUE(window) << "the main window did not appear";
-    ASSERT_TRUE(Quit(display, window, pid));
-    ASSERT_TRUE(AppendNoteToFile(file, "Shopping list", "milk and bread and butter and cheese"));
-
-    pid = StartProgram(folders, folders.Data());
-    window = WaitForWindow(display, "Korvane", pid, std::chrono::seconds(60));
-    if (!window) {
-        KillProgram(pid);
-        XCloseDisplay(display);
-        FAIL() << "the main window did not appear the second time";
-    }
-    Pause(2000);
+    ASSERT_TRUE(StartOnFilledFile([](const std::string& path) {
+        return AppendNoteToFile(path, "Shopping list", "milk and bread and butter and cheese");
+    })) << "the main window did not appear";
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, window, &attributes);
     // The workspace: right of the selector, below the bars, above the status bar.
@@ -107,11 +141,9 @@ TEST(ProgramItemWindow, ANoteChosenInTheSelectorOpensAndTakesTypedText)
     EXPECT_TRUE(XDo("type --delay 40 ' zebra'"));
     Pause(1000);
     TakeShot();
-    const bool ended = Quit(display, window, pid);
-    XCloseDisplay(display);
+    EXPECT_TRUE(QuitProgram()) << "the program ended by its window";
 
     EXPECT_GT(opened - before, 50) << "the note's text is drawn in the workspace after the click";
-    EXPECT_TRUE(ended) << "the program ended by its window";
     // The keys went in at the note's caret (the end of its first line); the click below the text
     // put the caret at the very end.
     const std::string text = ReadNoteText(file, "Shopping list");
@@ -119,32 +151,14 @@ TEST(ProgramItemWindow, ANoteChosenInTheSelectorOpensAndTakesTypedText)
     EXPECT_NE(text.find(" zebra"), std::string::npos) << text;
 }
 
-TEST(ProgramItemWindow, TheNotesOfATopicOpenSideBySideAndKeepTheirPlaces)
+TEST_F(ProgramItemWindow, TheNotesOfATopicOpenSideBySideAndKeepTheirPlaces)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    CProgramFolders folders("kv-itemwindow-");
-    const std::string file = (folders.Data() / "Overview.kvb").string();
-    pid_t pid = StartProgram(folders, folders.Data());
-    Window window = WaitForWindow(display, "Korvane", pid, std::chrono::seconds(60));
-    if (!window)
-        KillProgram(pid);
-    ASSERT_TRUE(window) << "the main window did not appear";
-    ASSERT_TRUE(Quit(display, window, pid));
     const std::vector<std::string> notes{"Tickets", "Hotel", "Packing"};
     // Framed notes, all at the same stored place.
-    ASSERT_TRUE(AppendTopicToFile(file, "Trip", {{notes[0], "train at nine"}, {notes[1], "room with a view"},
-                                                 {notes[2], "socks and shoes"}}));
-
-    pid = StartProgram(folders, folders.Data());
-    window = WaitForWindow(display, "Korvane", pid, std::chrono::seconds(60));
-    if (!window) {
-        KillProgram(pid);
-        XCloseDisplay(display);
-        FAIL() << "the main window did not appear the second time";
-    }
-    Pause(2000);
+    ASSERT_TRUE(StartOnFilledFile([&](const std::string& path) {
+        return AppendTopicToFile(path, "Trip", {{notes[0], "train at nine"}, {notes[1], "room with a view"},
+                                                {notes[2], "socks and shoes"}});
+    })) << "the main window did not appear";
     // The topic's expand mark, then its first note; the pointer leaves the icons between the
     // clicks so that no tip stands in the way.
     EXPECT_TRUE(Click(window, 13, 100));
@@ -153,9 +167,7 @@ TEST(ProgramItemWindow, TheNotesOfATopicOpenSideBySideAndKeepTheirPlaces)
     EXPECT_TRUE(Click(window, 70, 118));
     Pause(1500);
     TakeShot();
-    const bool ended = Quit(display, window, pid);
-    XCloseDisplay(display);
-    EXPECT_TRUE(ended) << "the program ended by its window";
+    EXPECT_TRUE(QuitProgram()) << "the program ended by its window";
 
     // The windows were tiled: each note's stored place is its own, and none overlaps another.
     std::vector<RECT> places;

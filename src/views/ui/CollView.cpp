@@ -198,44 +198,76 @@ void CCollectionView::UpdateLayout()
             if (CElementData* child = topic->GetChild(i, 3); child && !child->ComputeMaximized())
                 OpenChildWindow(child);
     } else {
-        if (focusChild)
+        if (focusChild) {
+            if (!focusChild->GetView() && m_openCount >= kMaxOpenWindows)
+                CloseFarthestWindow(focus, 0);
             OpenChildWindow(focusChild);
-        // Fill above and below the focus child, nearest first, while the windows fit.
-        const wxSize client = GetChildArea()->GetClientSize();
-        const CRect visible(m_scroll.x, m_scroll.y, m_scroll.x + client.x, m_scroll.y + client.y);
-        int up = focus, down = focus;
-        bool upOpen = true, downOpen = true;
-        if (focus < 0) {
-            up = down = topic->GetChildCount(3);
-            downOpen = false;
         }
-        while ((upOpen || downOpen) && m_openCount < kMaxOpenWindows) {
-            for (int side = 0; side < 2; ++side) {
-                bool& open = side == 0 ? upOpen : downOpen;
-                int& index = side == 0 ? up : down;
-                if (!open)
-                    continue;
-                index = side == 0 ? topic->GetPrevVisibleChild(std::max(index, 0), 3) : topic->GetNextVisibleChild(index, 3);
-                if (index < 0) {
-                    open = false;
-                    continue;
-                }
-                CElementData* child = topic->GetChild(index, 3);
-                if (!child || child->IsPinnedUp() || child->ComputeMaximized() || child->GetView())
-                    continue;
-                CRect overlap;
-                const bool placed = (child->GetLayoutFlags() & LayoutFlag::RectPlaced) != 0;
-                if (placed && !overlap.IntersectRect(visible, child->GetDisplayRect()))
-                    continue;
-                if (!OpenChildWindow(child))
-                    open = false;
-            }
-        }
+        FillAroundCurrent(focus);
     }
     m_layoutRunning = false;
     if (topic->GetDisplayState() & CCollectionData::DS_KEEP_TILED)
         Retile();
     RefreshScrollBars();
+}
+
+void CCollectionView::FillAroundCurrent(int focus)
+{
+    CCollectionData* topic = GetTopic();
+    const wxSize client = GetChildArea()->GetClientSize();
+    const CRect visible(m_scroll.x, m_scroll.y, m_scroll.x + client.x, m_scroll.y + client.y);
+    const int centre = focus >= 0 ? focus : topic->GetChildCount(3);
+    int index[2] = {centre, centre}; // walking to lower and to higher indexes
+    bool growing[2] = {true, focus >= 0};
+    int windows[2] = {0, 0};
+    while (growing[0] || growing[1]) {
+        // The side with fewer windows grows first.
+        const int side = !growing[0] ? 1 : !growing[1] ? 0 : (windows[1] < windows[0] ? 1 : 0);
+        index[side] = side == 0 ? topic->GetPrevVisibleChild(std::max(index[side], 0), 3)
+                                : topic->GetNextVisibleChild(index[side], 3);
+        if (index[side] < 0) {
+            growing[side] = false;
+            continue;
+        }
+        CElementData* child = topic->GetChild(index[side], 3);
+        if (!child || child->IsPinnedUp() || child->ComputeMaximized())
+            continue;
+        if (child->GetView()) {
+            ++windows[side];
+            continue;
+        }
+        CRect overlap;
+        const bool placed = (child->GetLayoutFlags() & LayoutFlag::RectPlaced) != 0;
+        if (placed && !overlap.IntersectRect(visible, child->GetDisplayRect()))
+            continue;
+        // At the limit a window farther from the current child makes room.
+        if (m_openCount >= kMaxOpenWindows && !CloseFarthestWindow(centre, std::abs(index[side] - centre))) {
+            growing[side] = false;
+            continue;
+        }
+        if (OpenChildWindow(child))
+            ++windows[side];
+        else
+            growing[side] = false;
+    }
+}
+
+bool CCollectionView::CloseFarthestWindow(int centre, int nearer)
+{
+    CCollectionData* topic = GetTopic();
+    CElementData* farthest = nullptr;
+    int distance = nearer;
+    for (int i = 0; i < topic->GetChildCount(3); ++i) {
+        CElementData* child = topic->GetChild(i, 3);
+        if (child && child->GetView() && !child->IsPinnedUp() && std::abs(i - centre) > distance) {
+            farthest = child;
+            distance = std::abs(i - centre);
+        }
+    }
+    if (!farthest)
+        return false;
+    farthest->CloseView(0);
+    return true;
 }
 
 void CCollectionView::Retile()

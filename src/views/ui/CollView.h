@@ -50,6 +50,11 @@ protected:
 private:
     bool ShowsAllChildren() const;
     void PlaceNewChild(CElementData* child);
+    // Opens the windows above and below the focus child, alternating, while they fit.
+    void FillAroundCurrent(int focus);
+    // Closes the open window farthest from the child at centre when it lies farther away than
+    // nearer (in child indexes); false when none does.
+    bool CloseFarthestWindow(int centre, int nearer);
     void OnScroll(wxScrollWinEvent& event);
     void OnAreaSize(wxSizeEvent& event);
 

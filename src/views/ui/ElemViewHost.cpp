@@ -162,8 +162,12 @@ void UpdateWorkspaceViews()
         root->CreateView();
     if (CElementView* view = AsView(root->GetView()))
         view->OnUpdateView(0);
-    if (CElementView* idle = CElementView::GetIdleView(); idle && idle != root->GetView())
+    CElementView* idle = CElementView::GetIdleView();
+    if (idle && idle != root->GetView())
         idle->OnIdleUpdate();
+    // The current item's window carries the active mark.
+    if (AsView(idle) && idle->GetElement())
+        idle->SetActiveMark(true);
 }
 
 bool FocusElementView(CElementData* element)

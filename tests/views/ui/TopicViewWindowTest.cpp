@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -268,3 +269,54 @@ TEST_F(TopicViewWindow, APinnedUpNoteGetsAWindowOfItsOwnAndGoesBackWhenUnpinned)
 }
 
 } // namespace
+
+TEST_F(TopicViewWindow, TheActiveMarkFollowsTheCurrentItemThroughTheWorkspaceUpdate)
+{
+    MakeRoot();
+    CDocData* first = Note("First", RECT{2, 2, 22, 8});
+    CDocData* second = Note("Second", RECT{24, 2, 44, 8});
+    ASSERT_EQ(m_file->AppendChild(first), 0);
+    ASSERT_EQ(m_file->AppendChild(second), 0);
+    first->MakeCurrent(false, false, 0);
+    UpdateWorkspaceViews();
+    RunEventsFor(100);
+    ASSERT_NE(first->GetView(), nullptr);
+    ASSERT_NE(second->GetView(), nullptr);
+    EXPECT_TRUE(ViewOf(first)->HasActiveMark());
+    EXPECT_FALSE(ViewOf(second)->HasActiveMark());
+
+    second->MakeCurrent(false, false, 0);
+    UpdateWorkspaceViews();
+    RunEventsFor(100);
+    EXPECT_EQ(CElementView::GetActiveMarkView(), ViewOf(second));
+    EXPECT_FALSE(ViewOf(first)->HasActiveMark());
+}
+
+TEST_F(TopicViewWindow, AtTheWindowLimitTheWindowsFarFromTheCurrentChildMakeRoom)
+{
+    MakeRoot();
+    constexpr int kChildren = 60;
+    std::vector<CDocData*> notes;
+    for (int i = 0; i < kChildren; ++i) {
+        notes.push_back(Note("N" + std::to_string(i), RECT{2, 2, 6, 4}));
+        notes.back()->SetLayoutFlagsRaw(0); // never placed: each opens where the tiles leave room
+        ASSERT_EQ(m_file->AppendChild(notes.back()), 0);
+    }
+    notes[5]->MakeCurrent(false, false, 0);
+    CCollectionView* root = ShowRoot();
+    ASSERT_NE(root, nullptr);
+    root->UpdateLayout();
+    EXPECT_EQ(root->GetOpenCount(), CCollectionView::kMaxOpenWindows);
+    EXPECT_NE(notes[0]->GetView(), nullptr);
+    EXPECT_EQ(notes[59]->GetView(), nullptr);
+
+    // Far down the topic: the windows near the new current child open, those at the other end close.
+    notes[57]->MakeCurrent(false, false, 0);
+    root->UpdateLayout();
+    RunEventsFor(100);
+    EXPECT_EQ(root->GetOpenCount(), CCollectionView::kMaxOpenWindows);
+    for (int i : {50, 57, 59})
+        EXPECT_NE(notes[i]->GetView(), nullptr) << i;
+    for (int i : {0, 5})
+        EXPECT_EQ(notes[i]->GetView(), nullptr) << i;
+}
