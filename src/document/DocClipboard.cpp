@@ -220,7 +220,7 @@ bool CDocData::CopySelection()
     if (!copied)
         SafeMessageBox("Data is too large!", Msg::IconStop);
     else
-        SetProgramDataOnClipboard(true);
+        SetClipboardItemsPasted(true);
     return copied;
 }
 
