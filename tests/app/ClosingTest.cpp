@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <string>
@@ -196,8 +197,13 @@ protected:
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_stubbornMs);
         while (std::chrono::steady_clock::now() < end && (m_stubbornMs > 0 || !IsStopRequested()))
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        finished = true;
         return 0;
     }
+
+public:
+    // Set at the end of its work (the thread itself leaves the list a moment later).
+    std::atomic<bool> finished{false};
 
 private:
     int m_stubbornMs;
@@ -210,7 +216,7 @@ TEST_F(ClosingTest, CloseDownRunsOnceAndReleasesTheTreeAfterTheWorkersEnd)
     CSlowWorker worker(0);
     ASSERT_TRUE(worker.Start());
     EXPECT_TRUE(CloseDown());
-    EXPECT_FALSE(worker.IsRunning());
+    EXPECT_TRUE(worker.finished);
     EXPECT_EQ(m_root->GetChildCount(), 0);
     EXPECT_EQ(m_host.settingsSaved, 1);
     EXPECT_TRUE(IsAppClosingDown());

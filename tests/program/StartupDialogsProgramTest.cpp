@@ -27,6 +27,23 @@ bool Keys(Window window, const std::string& keys)
                            .c_str()) == 0;
 }
 
+// The program's viewable window with the caption (the splash shares the main window's caption but
+// is hidden once the main window stands).
+Window FindShownWindow(Display* display, const std::string& caption, pid_t pid)
+{
+    Window found = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!found && std::chrono::steady_clock::now() < end) {
+        const Window window = FindWindow(display, DefaultRootWindow(display), caption, pid);
+        XWindowAttributes attributes{};
+        if (window && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
+            found = window;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return found;
+}
+
 } // namespace
 
 TEST(StartupDialogs, TipOfTheDayShowsAtStartAndKeepsTheUsersChoices)
@@ -38,11 +55,10 @@ TEST(StartupDialogs, TipOfTheDayShowsAtStartAndKeepsTheUsersChoices)
     const pid_t pid = StartProgram(folders, folders.Data(), {}, true);
     ASSERT_GE(pid, 0);
     const Window tip = WaitForWindow(display, "Tip of the day", pid, std::chrono::seconds(60));
-    const Window main = FindWindow(display, DefaultRootWindow(display), "Korvane", pid);
-    if (!tip || !main) {
+    if (!tip) {
         KillProgram(pid);
         XCloseDisplay(display);
-        FAIL() << "the main window and the tip of the day did not both appear";
+        FAIL() << "the tip of the day did not appear";
     }
     // Next Tip, untick "Show tips at startup", Close.
     EXPECT_TRUE(Keys(tip, "alt+n alt+s Return"));
@@ -52,6 +68,12 @@ TEST(StartupDialogs, TipOfTheDayShowsAtStartAndKeepsTheUsersChoices)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(FindWindow(display, DefaultRootWindow(display), "Tip of the day", pid)) << "the dialog stayed";
 
+    const Window main = FindShownWindow(display, "Korvane", pid);
+    if (!main) {
+        KillProgram(pid);
+        XCloseDisplay(display);
+        FAIL() << "no main window";
+    }
     SendDeleteWindow(display, main);
     int status = 0;
     const bool exited = WaitForExit(pid, status, std::chrono::seconds(30));
