@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "ProgramDriver.h"
-#include "ProgramTreeFile.h"
+#include "ProgramFixtureFiles.h"
 
 using namespace program_test;
 

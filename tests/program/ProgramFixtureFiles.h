@@ -22,6 +22,15 @@ bool AppendTopicToFile(const std::string& path, const std::string& caption,
 // the file cannot be read or holds no such note.
 std::string ReadNoteText(const std::string& path, const std::string& caption);
 
+struct CTopLevelItem
+{
+    std::string caption;
+    bool topic = false;
+};
+
+// The items directly inside the root of the data file at path; false when it cannot be read.
+bool ReadTopLevelItems(const std::string& path, std::vector<CTopLevelItem>& items);
+
 // The stored rectangle (in its topic's units) of a note in a top-level topic of the data file.
 bool ReadNoteRect(const std::string& path, const std::string& topic, const std::string& caption, RECT& rect);
 
