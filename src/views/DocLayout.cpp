@@ -17,6 +17,92 @@ int g_sideMargin = 4; // 3 points at 96 pixels per inch
 const std::string g_noText(1, kEndMarker);
 } // namespace
 
+namespace {
+
+constexpr size_t kMaxShifts = 64; // then every line takes the shifts at once
+constexpr int kEagerLines = 64;   // so few lines are shifted at once
+
+void ApplyShift(LineDescription& line, int32_t from, int32_t delta)
+{
+    for (int32_t* p : {&line.start, &line.fontAtStart, &line.fontAtEnd, &line.layout})
+        if (*p != -1 && *p >= from)
+            *p += delta;
+}
+
+} // namespace
+
+LineDescription& CLineArray::Current(int n) const
+{
+    LineDescription& line = m_lines[static_cast<size_t>(n)];
+    uint32_t& applied = m_applied[static_cast<size_t>(n)];
+    for (; applied < m_shifts.size(); ++applied)
+        ApplyShift(line, m_shifts[applied].from, m_shifts[applied].delta);
+    return line;
+}
+
+void CLineArray::ShiftPositions(int firstLine, int position, int delta)
+{
+    if (delta == 0 || m_lines.empty())
+        return;
+    if (GetSize() - std::max(firstLine, 0) <= kEagerLines) {
+        for (int n = std::max(firstLine, 0); n < GetSize(); ++n)
+            ApplyShift(Current(n), position, delta);
+        return;
+    }
+    if (m_shifts.size() >= kMaxShifts)
+        ApplyAll();
+    m_shifts.push_back(Shift{position, delta});
+}
+
+void CLineArray::ApplyAll() const
+{
+    if (m_shifts.empty())
+        return;
+    // Typing makes runs of shifts that act as one: each starts inside what the one before
+    // inserted, so every position the first moved is moved by the next one too.
+    std::vector<Shift> merged;
+    for (const Shift& shift : m_shifts) {
+        if (!merged.empty()) {
+            Shift& last = merged.back();
+            if (last.delta >= 0 && shift.from >= last.from && shift.from <= last.from + last.delta) {
+                last.delta += shift.delta;
+                continue;
+            }
+        }
+        merged.push_back(shift);
+    }
+    for (size_t k = 0; k < m_lines.size(); ++k) {
+        if (m_applied[k] == 0) {
+            for (const Shift& shift : merged)
+                ApplyShift(m_lines[k], shift.from, shift.delta);
+        } else {
+            for (size_t i = m_applied[k]; i < m_shifts.size(); ++i)
+                ApplyShift(m_lines[k], m_shifts[i].from, m_shifts[i].delta);
+        }
+        m_applied[k] = 0;
+    }
+    m_shifts.clear();
+}
+
+const std::vector<LineDescription>& CLineArray::Lines() const
+{
+    ApplyAll();
+    return m_lines;
+}
+
+int CLineArray::FirstLineStartingAfter(int position) const
+{
+    int low = 0, high = GetSize();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (position < Current(middle).start)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
 void CLineArray::PrepareLine(int n)
 {
     if (n < 0) {
@@ -24,15 +110,16 @@ void CLineArray::PrepareLine(int n)
         return;
     }
     if (n < GetSize()) {
-        m_spare = m_lines[static_cast<size_t>(n)];
+        m_spare = Current(n);
         m_hasSpare = true;
     } else {
         m_hasSpare = false;
         n = GetSize();
         m_lines.emplace_back();
+        m_applied.push_back(static_cast<uint32_t>(m_shifts.size()));
     }
-    LineDescription& line = m_lines[static_cast<size_t>(n)];
-    line.start = n == 0 ? 0 : m_lines[static_cast<size_t>(n) - 1].End();
+    LineDescription& line = Current(n);
+    line.start = n == 0 ? 0 : Current(n - 1).End();
 }
 
 void CLineArray::Truncate(int n)
@@ -42,11 +129,14 @@ void CLineArray::Truncate(int n)
     for (size_t k = static_cast<size_t>(n); k < m_lines.size(); ++k)
         m_heightSum -= m_lines[k].height;
     m_lines.resize(static_cast<size_t>(n));
+    m_applied.resize(static_cast<size_t>(n));
 }
 
 void CLineArray::InsertAt(int n, const LineDescription& line)
 {
-    m_lines.insert(m_lines.begin() + std::clamp(n, 0, GetSize()), line);
+    const int at = std::clamp(n, 0, GetSize());
+    m_lines.insert(m_lines.begin() + at, line);
+    m_applied.insert(m_applied.begin() + at, static_cast<uint32_t>(m_shifts.size()));
     m_heightSum += line.height;
 }
 
@@ -56,6 +146,16 @@ void CLineArray::RemoveAt(int n)
         return;
     m_heightSum -= m_lines[static_cast<size_t>(n)].height;
     m_lines.erase(m_lines.begin() + n);
+    m_applied.erase(m_applied.begin() + n);
+}
+
+void CLineArray::RemoveAll()
+{
+    m_lines.clear();
+    m_applied.clear();
+    m_shifts.clear();
+    m_hasSpare = false;
+    m_heightSum = 0;
 }
 
 void CLineArray::SetHeight(int n, int32_t height)
@@ -199,17 +299,12 @@ void CDocLayout::MarkLinesForRedraw(int first, int last)
 
 int CDocLayout::LineOfPosition(int position) const
 {
-    const std::vector<LineDescription>& lines = m_lines.Lines();
-    if (lines.empty() || position < 0)
+    if (m_lines.GetSize() == 0 || position < 0)
         return -1;
-    auto it = std::upper_bound(lines.begin(), lines.end(), position,
-                               [](int pos, const LineDescription& line) { return pos < line.start; });
-    if (it == lines.begin())
+    const int line = m_lines.FirstLineStartingAfter(position) - 1;
+    if (line < 0 || position >= m_lines[line].End())
         return -1;
-    --it;
-    if (position >= it->End())
-        return -1;
-    return static_cast<int>(it - lines.begin());
+    return line;
 }
 
 void CDocLayout::MarkRangeForRedraw(int from, int to)
@@ -300,10 +395,7 @@ bool CDocLayout::FindLayoutStart(int* firstLine, int /*position*/)
         return true;
     }
     if (m_changeStart != -1) {
-        const std::vector<LineDescription>& lines = m_lines.Lines();
-        auto it = std::upper_bound(lines.begin(), lines.end(), m_changeStart,
-                                   [](int pos, const LineDescription& line) { return pos < line.start; });
-        const int last = static_cast<int>(it - lines.begin()) - 1;
+        const int last = m_lines.FirstLineStartingAfter(m_changeStart) - 1;
         *firstLine = std::max(0, last - 1);
         return true;
     }
@@ -385,7 +477,12 @@ int CDocLayout::LayOutLines(int position)
 
     const int delta = textLength - m_laidOutLength;
     m_laidOutLength = textLength;
-    if (delta != 0)
+    // The old lines' positions move with the text now, lazily; a change of font or layout
+    // commands takes every later line's commands anew (ShiftCommandPositions below).
+    const bool shiftAll = delta != 0 && m_changeStart != -1 && !(m_flags & DVF_COMMANDS_CHANGED);
+    if (shiftAll)
+        m_lines.ShiftPositions(first, m_changeStart, delta);
+    else if (delta != 0)
         for (int n = first; n < m_lines.GetSize(); ++n)
             m_lines[n].start += delta;
     const int oldCount = m_lines.GetSize();
@@ -629,7 +726,9 @@ int CDocLayout::LayOutLines(int position)
             const int K = n + 2 < size - 1 ? m_lines[n + 2].start : -1;
             const bool spare = m_lines.HasSpare() && n < oldCount;
             // Old lines only resume when they also start in the font and paragraph now in effect.
-            const auto moved = [&](int pos) { return pos != -1 && m_changeStart != -1 && pos >= m_changeStart ? pos + delta : pos; };
+            const auto moved = [&](int pos) {
+                return !shiftAll && pos != -1 && m_changeStart != -1 && pos >= m_changeStart ? pos + delta : pos;
+            };
             const auto inStep = [&](const LineDescription& old) {
                 return moved(old.fontAtStart) == line.fontAtEnd && moved(old.layout) == line.layout;
             };
@@ -692,18 +791,8 @@ int CDocLayout::LayOutLines(int position)
     m_redrawTo = std::min(std::max(m_redrawTo, redrawTo), last);
     m_flags &= ~DVF_CARET_SHOWN;
 
-    if (delta != 0 && m_changeStart != -1 && lastLaidOut + 1 < m_lines.GetSize()) {
-        if (m_flags & DVF_COMMANDS_CHANGED) {
-            ShiftCommandPositions(lastLaidOut, delta);
-        } else {
-            for (int k = lastLaidOut + 1; k < m_lines.GetSize(); ++k) {
-                LineDescription& line = m_lines[k];
-                for (int32_t* p : {&line.fontAtStart, &line.fontAtEnd, &line.layout})
-                    if (*p != -1 && *p >= m_changeStart)
-                        *p += delta;
-            }
-        }
-    }
+    if (delta != 0 && m_changeStart != -1 && lastLaidOut + 1 < m_lines.GetSize() && (m_flags & DVF_COMMANDS_CHANGED))
+        ShiftCommandPositions(lastLaidOut, delta);
     m_flags &= ~DVF_COMMANDS_CHANGED;
     m_changeStart = m_changeEnd = -1;
     m_laidOutEnd = m_lines.GetSize() ? m_lines.Last().End() : -1;

@@ -38,29 +38,48 @@ struct LineDescription
     }
 };
 
+// The laid-out lines. A change of the text moves the positions of every later line; those
+// moves are kept as a short list of shifts and applied to a line when it is next reached, so
+// that a keystroke does not touch the thousands of lines after it.
 class CLineArray
 {
 public:
     int GetSize() const { return static_cast<int>(m_lines.size()); }
-    LineDescription& operator[](int n) { return m_lines[static_cast<size_t>(n)]; }
-    const LineDescription& operator[](int n) const { return m_lines[static_cast<size_t>(n)]; }
-    LineDescription& Last() { return m_lines.back(); }
+    LineDescription& operator[](int n) { return Current(n); }
+    const LineDescription& operator[](int n) const { return Current(n); }
+    LineDescription& Last() { return Current(GetSize() - 1); }
 
     void PrepareLine(int n);
     void Truncate(int n);
     void InsertAt(int n, const LineDescription& line);
     void RemoveAt(int n);
-    void RemoveAll() { m_lines.clear(); m_hasSpare = false; m_heightSum = 0; }
+    void RemoveAll();
     int TotalHeight() const;
     // The layout sets heights through SetHeight so that the running total stays right.
     void SetHeight(int n, int32_t height);
     int RunningHeight() const { return static_cast<int>(std::min<int64_t>(m_heightSum, INT_MAX)); }
     bool HasSpare() const { return m_hasSpare; }
     const LineDescription& Spare() const { return m_spare; }
-    const std::vector<LineDescription>& Lines() const { return m_lines; }
+    const std::vector<LineDescription>& Lines() const;
+
+    // Adds delta to every start, font and layout position at or after position (-1 stays -1);
+    // the lines before firstLine hold no such position.
+    void ShiftPositions(int firstLine, int position, int delta);
+    // The index of the first line starting after position (GetSize() when none does).
+    int FirstLineStartingAfter(int position) const;
 
 private:
-    std::vector<LineDescription> m_lines;
+    struct Shift
+    {
+        int32_t from;
+        int32_t delta;
+    };
+    LineDescription& Current(int n) const;
+    void ApplyAll() const;
+
+    mutable std::vector<LineDescription> m_lines;
+    mutable std::vector<uint32_t> m_applied; // shifts already applied to each line
+    mutable std::vector<Shift> m_shifts;
     int64_t m_heightSum = 0;
     LineDescription m_spare;
     bool m_hasSpare = false;

@@ -263,6 +263,110 @@ TEST_F(Layout, BoundedLayoutStopsAboutTwoScreensOnAndContinuesLater)
     EXPECT_EQ(view.m_lines.GetSize(), 201);
 }
 
+// Typing and deleting at two places of a note of several hundred lines: the later lines'
+// positions move lazily and always read as a full layout of the text has them.
+TEST_F(Layout, TypingInALongNoteKeepsEveryLaterLineAsAFullLayoutHasIt)
+{
+    std::string text;
+    for (int i = 0; i < 400; ++i)
+        text += "line " + std::to_string(i) + (i % 50 == 7 ? "{F18-:-}" : "") + (i % 70 == 3 ? "{LL050000}" : "") + " end\r";
+    Open(text + "$", 12, 4);
+    ASSERT_GT(view.m_lines.GetSize(), 400);
+    ViewNote copy;
+    TestLayout fresh;
+    const auto expectFullLayout = [&](int step) {
+        copy.Raw() = note.Raw();
+        copy.SetWrapMode(note.GetWrapMode());
+        fresh.SetClientArea(view.ClientWidth(), view.ClientHeight());
+        fresh.AttachElement(&copy);
+        fresh.LayOutTo(-1);
+        ASSERT_EQ(LineDump(view.m_lines), LineDump(fresh.m_lines)) << "keystroke " << step;
+    };
+    std::mt19937 random(16);
+    int step = 0;
+    for (const int line : {200, 90, 330}) {
+        int pos = view.m_lines[line].start;
+        for (int i = 0; i < 150; ++i, ++step) {
+            std::string& raw = note.Raw();
+            if (i % 23 == 22 && pos > 0 && !note.IsInsideCommand(pos - 1) && raw[static_cast<size_t>(pos) - 1] != '\x02') {
+                raw.erase(static_cast<size_t>(--pos), 1);
+                view.NoteTextChange(pos, pos, true);
+            } else {
+                raw.insert(static_cast<size_t>(pos), 1, i % 7 == 6 ? ' ' : char('a' + random() % 26));
+                view.NoteTextChange(pos, pos, false);
+                ++pos;
+            }
+            view.LayOutTo(-1);
+            if (i % 10 == 0)
+                expectFullLayout(step);
+        }
+    }
+    expectFullLayout(step);
+}
+
+// Shifts kept for later, merged and applied at once, read as shifts applied at once to each line.
+TEST(CLineArrayTest, ShiftsReadAsIfAppliedAtOnce)
+{
+    const auto shift = [](LineDescription& line, int from, int delta) {
+        for (int32_t* p : {&line.start, &line.fontAtStart, &line.fontAtEnd, &line.layout})
+            if (*p != -1 && *p >= from)
+                *p += delta;
+    };
+    CLineArray lines;
+    std::vector<LineDescription> expected;
+    for (int k = 0; k < 300; ++k) {
+        LineDescription line;
+        line.start = 10 * k;
+        line.length = 10;
+        line.fontAtStart = k < 5 ? -1 : 10 * (k - k % 7);
+        line.fontAtEnd = k % 3 ? line.fontAtStart : line.start + 4;
+        line.layout = k < 20 ? -1 : 10 * (k - k % 13);
+        lines.InsertAt(k, line);
+        expected.push_back(line);
+    }
+    std::mt19937 random(2026);
+    int from = 1500;
+    for (int i = 0; i < 500; ++i) {
+        // Mostly typing at one place, now and then a backspace, a jump or a cut.
+        int delta = 1;
+        const unsigned kind = random() % 20;
+        if (kind == 0)
+            from = static_cast<int>(random() % 3000);
+        else if (kind < 3)
+            delta = -1;
+        else if (kind == 3)
+            delta = -static_cast<int>(random() % 40);
+        else if (kind == 4)
+            delta = static_cast<int>(random() % 40);
+        if (delta < 0)
+            from = std::max(0, from + delta);
+        // Few lines after the first that holds a position at or after from are shifted at once.
+        const int firstLine = kind == 5 ? std::max(0, lines.GetSize() - 10) : 0;
+        const int at = kind == 5 ? lines[firstLine].start : from;
+        lines.ShiftPositions(firstLine, at, delta);
+        for (size_t k = static_cast<size_t>(firstLine); k < expected.size(); ++k)
+            shift(expected[k], at, delta);
+        if (delta > 0)
+            from += delta;
+        if (kind == 6) {
+            const int n = static_cast<int>(random() % static_cast<unsigned>(lines.GetSize()));
+            ASSERT_TRUE(lines[n].SameLayout(expected[static_cast<size_t>(n)])) << i << " line " << n;
+            lines.RemoveAt(n);
+            expected.erase(expected.begin() + n);
+        } else if (kind == 7) {
+            const int n = static_cast<int>(random() % static_cast<unsigned>(lines.GetSize()));
+            lines.InsertAt(n, expected[static_cast<size_t>(n)]);
+            expected.insert(expected.begin() + n, expected[static_cast<size_t>(n)]);
+        }
+    }
+    ASSERT_EQ(lines.GetSize(), static_cast<int>(expected.size()));
+    for (int k = 0; k < lines.GetSize(); k += 7)
+        EXPECT_TRUE(lines[k].SameLayout(expected[static_cast<size_t>(k)])) << "line " << k;
+    const std::vector<LineDescription>& all = lines.Lines();
+    for (size_t k = 0; k < all.size(); ++k)
+        EXPECT_TRUE(all[k].SameLayout(expected[k])) << "line " << k;
+}
+
 TEST(CLineArrayTest, TotalHeightSaturates)
 {
     CLineArray lines;
