@@ -469,9 +469,12 @@ bool CImmediateBackupQueue::MakeRecord(CElementData* item, int& kind, std::vecto
             record = std::move(m_spare.back());
             m_spare.pop_back();
         }
-        // Room for a record like the last one, so that a large note is not copied again by
-        // the buffer's growth.
-        record.reserve(kRecordHead + m_nLastRecordSize + m_nLastRecordSize / 16 + 4);
+        // Room for a record like the last one and some growth, so that a large note is not
+        // copied again by the buffer's growth.
+        record.clear();
+        const size_t room = kRecordHead + m_nLastRecordSize + 4;
+        if (record.capacity() < room)
+            record.reserve(room + room / 16);
         record.assign(kRecordHead, 0);
         {
             CRecordFile memory(record);
