@@ -6,7 +6,8 @@
 // ten keystrokes a second, on a thread of its own as in the program; the keystrokes are timed
 // with whatever waiting for it they do. 10,000 keystrokes in the middle of the text and
 // at its end; reported per keystroke, with the memory the process gained over them, the journal
-// records written and the undo operations made.
+// records written (a typing record the writer has not reached yet gives way to the next one of
+// the note, so a writer slower than the typing writes fewer) and the undo operations made.
 #include <benchmark/benchmark.h>
 
 #include <condition_variable>
