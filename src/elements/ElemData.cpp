@@ -13,6 +13,7 @@
 #include "elements/ElemDataInternal.h"
 #include "elements/ElemHost.h"
 #include "elements/ElemTickler.h"
+#include "elements/SyncItem.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/HostSlot.h"
@@ -481,7 +482,6 @@ CElementData* CElementData::CreateStructureCopy() const { return Clone(); }
 
 void CElementData::CopyFrom(const CElementData& source, bool withContexts, bool withSyncRecord)
 {
-    (void)withSyncRecord; // the sync record's copy belongs to the synchronisation subsystem
     if (&source == this) return;
     const uint32_t attrTaken = 0x007FFFFFu | 0xFC000000u;
     const bool wasDeleteLocked = HasAttr(Attr::DeleteLocked);
@@ -518,7 +518,10 @@ void CElementData::CopyFrom(const CElementData& source, bool withContexts, bool 
     state &= ~State::AttachmentContent;
     m_dwState.store(state);
 
-    if (!withSyncRecord) SyncItemTouch();
+    if (!withSyncRecord)
+        SyncItemTouch();
+    else if (const auto* record = dynamic_cast<const CSyncItem*>(source.m_pSyncItem))
+        SetSyncItem(new CSyncItem(*record)); // the copy's own record
 
     SetTickler(dynamic_cast<const CElemTickler*>(source.m_pTickler));
 

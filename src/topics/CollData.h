@@ -267,6 +267,8 @@ public:
 
     // ---- Numbering and the Selector column layout ---------------------------------------------
     int GetChildNumbering() const override;
+    // A topic carrying the root sync record.
+    bool IsSyncbase() const override;
     bool HasOutlineNumbering() const override;
     // Sets the numbering of the children (with applyToSubtopics of every subtopic's, asking where
     // theirs differs); 0 when the user cancelled.

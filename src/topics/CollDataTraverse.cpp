@@ -5,6 +5,7 @@
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "topics/CollData.h"
+#include "elements/SyncItem.h"
 #include "topics/TopicHost.h"
 #include "topics/Undo.h"
 
@@ -466,4 +467,10 @@ void CCollectionData::ToggleFolder(const std::string& name, int mode)
 CElementData* CCollectionData::ResolveGridChild(CElementData* child)
 {
     return (m_dwTopicFlags & TF_GRID) && !IsExpandedInCurrentMode() ? this : child;
+}
+
+bool CCollectionData::IsSyncbase() const
+{
+    const auto* record = dynamic_cast<const CSyncItem*>(GetSyncItem());
+    return record && record->IsRoot();
 }
