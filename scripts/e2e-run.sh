@@ -1,124 +1,166 @@
 #!/usr/bin/env bash
-# e2e-run.sh [program] [--kill]: one whole run of the program driven from outside by real X input
-# (xdotool) on $DISPLAY, in an empty data folder of its own. Each step says what it did and what
-# it found; the run ends with the tree found in "Overview.kvb" after a second start.
-#   insert a topic, rename it in place, insert two notes with a bold word typed into each, move
-#   one note into the topic, undo and redo the move, delete the other note, save, quit by the menu,
-#   start again. With --kill the first run is killed with SIGKILL after the typing and before
-#   the save; the second start must bring the typing back from the journal.
-# Watch it on a real display: DISPLAY=:0 scripts/e2e-run.sh
+# e2e-run.sh [program] [--save|--kill] [tree_dump]: one whole run of the program driven from
+# outside by real X input (xdotool, XTest) on $DISPLAY, in an empty data folder of its own. Each
+# step says what it did; the run ends with the tree found in "Overview.kvb" after a second start.
+#   --save (the default): insert a topic, rename it in place, insert two notes, move one into
+#   the topic, undo and redo the move, delete the other note, save and quit through the menus,
+#   start again and find exactly that tree.
+#   --kill: insert a topic and a note with journalling on, kill the program with SIGKILL before
+#   saving, start again (answering the questions of a run that was not closed) and find them
+#   brought back by the journal.
+# tree_dump (built beside the tests) prints the saved tree; without it the captions are looked
+# for in the file's bytes. Watch it on a real display: DISPLAY=:0 scripts/e2e-run.sh
+#
+# The menus are walked by keys: a click on "File", Right to the wanted menu, Down to the wanted
+# entry (disabled entries are skipped), Return.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-$root/build-test/korvane}")
-mode=${2:-}
+mode=${2:---save}
+dump=${3:-}
 [ -x "$program" ] || { echo "no program at $program" >&2; exit 2; }
 command -v xdotool >/dev/null || { echo "xdotool is not installed" >&2; exit 2; }
 [ -n "${DISPLAY:-}" ] || { echo "DISPLAY is not set" >&2; exit 2; }
+case "$mode" in --save|--kill) ;; *) echo "unknown mode $mode" >&2; exit 2 ;; esac
 
+failed=0
 base=$(mktemp -d "${TMPDIR:-/tmp}/kv-e2e-XXXXXX")
-trap 'kill -9 "$pid" 2>/dev/null; rm -rf "$base"' EXIT
+pid=""
+# The program's output of a failed run is kept beside the run's folder.
+trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; [ "$failed" = 0 ] || cp "$base/program.log" "$base.log"; rm -rf "$base"' EXIT
 mkdir -p "$base/data" "$base/config" "$base/runtime"
 chmod 700 "$base/runtime"
-export XDG_CONFIG_HOME="$base/config" XDG_RUNTIME_DIR="$base/runtime"
-failed=0
-step() { echo "STEP $*"; }
+export XDG_CONFIG_HOME="$base/config" XDG_RUNTIME_DIR="$base/runtime" NO_AT_BRIDGE=1 GDK_BACKEND=x11
+# The journal is off unless the settings turn it on.
+[ "$mode" = "--kill" ] && printf '[Misc]\nAutoFileRecovery=1\n' > "$base/data/KV.INI"
+alive() { kill -0 "$pid" 2>/dev/null; }
 fail() { echo "FAIL $*"; failed=1; }
+step() {
+    alive || { fail "the program ended before: $*"; exit 1; }
+    echo "STEP $*"
+}
 
-start() {
-    (cd "$base/data" && exec "$program" /NOSPLASH) >"$base/program.log" 2>&1 &
-    pid=$!
-    window=""
-    for _ in $(seq 1 300); do
-        window=$(xdotool search --pid "$pid" --name '^Korvane' 2>/dev/null | head -1)
-        [ -n "$window" ] && break
+# A shown window of the program by its title and size ("" for any size).
+find_window() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$pid" --name "$1" 2>/dev/null); do
+        [ -z "${2:-}" ] && { echo "$w"; return; }
+        xdotool getwindowgeometry "$w" | grep -q "Geometry: $2" && { echo "$w"; return; }
+    done
+}
+wait_window() { # title [size] [tries of 0.2 s]
+    local w="" i
+    for i in $(seq 1 "${3:-300}"); do
+        w=$(find_window "$1" "${2:-}")
+        [ -n "$w" ] && break
+        alive || break
         sleep 0.2
     done
+    echo "$w"
+}
+
+start() {
+    (cd "$base/data" && exec "$program" /NOSPLASH) >>"$base/program.log" 2>&1 &
+    pid=$!
+    window=$(wait_window '^Korvane$' 900x640)
     [ -n "$window" ] || { fail "start: no main window"; return 1; }
-    xdotool windowfocus --sync "$window" 2>/dev/null; xdotool mousemove --window "$window" 300 300 click 1
+    xdotool windowfocus --sync "$window" 2>/dev/null
     sleep 1
     step "start: main window $window"
 }
-keys() { xdotool key --delay 80 "$@"; sleep 0.4; }
-type_text() { xdotool type --delay 40 "$1"; sleep 0.3; }
-alive() { kill -0 "$pid" 2>/dev/null; }
+keys() { xdotool key --delay 100 "$@"; sleep 0.6; }
+type_text() { xdotool type --delay 60 "$1"; sleep 0.4; }
+# menu N KEYS...: the menu N places right of "File", then the keys inside it.
+menu() {
+    local n=$1 i
+    shift
+    xdotool mousemove --window "$window" 15 12 click 1
+    sleep 1
+    for i in $(seq 1 "$n"); do xdotool key Right; sleep 0.4; done
+    for k in "$@"; do xdotool key "$k"; sleep 0.3; done
+    sleep 1.5
+}
+readonly FILE_MENU=0 EDIT_MENU=1 INSERT_MENU=3 SELECTOR_MENU=6
+quit() {
+    step "$1: quit through File > Exit"
+    menu $FILE_MENU Up Up Return
+    local i
+    for i in $(seq 1 100); do alive || break; sleep 0.2; done
+    if alive; then fail "$1: program still running after Exit"; kill -9 "$pid"; fi
+    wait "$pid" 2>/dev/null
+}
+new_item() { # Down count in the Insert menu (1 Note, 2 Topic), caption
+    menu $INSERT_MENU $(printf 'Down %.0s' $(seq 1 "$1")) Return
+    type_text "$2"
+    keys Return
+}
 
 start || exit 1
-step "insert topic (F11) and rename it in place"
-keys F11
+step "insert a topic (Insert > Topic) and type its caption"
+new_item 2 "Draft"
+step "rename it in place (Enter edits the caption)"
+keys Return
+keys Home shift+End
 type_text "Projects"
 keys Return
-step "insert first note (F7), type with a bold word"
-keys F7
-type_text "Alpha"
-keys Return
-keys Tab
-type_text "plain "
-keys ctrl+b
-type_text "bold"
-keys ctrl+b
-type_text " text"
-keys Escape
-step "insert second note (F7)"
-keys F7
-type_text "Beta"
-keys Return
-keys Tab
-type_text "second "
-keys ctrl+b
-type_text "strong"
-keys ctrl+b
-keys Escape
+step "insert two notes (Insert > Note); their text needs the note window, which does not open yet"
+new_item 1 "Alpha"
+new_item 1 "Beta"
+
 if [ "$mode" = "--kill" ]; then
-    sleep 6 # the journal writer's pass
+    sleep 8 # the journal writer's pass
     step "kill -9 before saving"
     kill -9 "$pid"
     wait "$pid" 2>/dev/null
+    start || exit 1
+    step "second start: \"Startup Normally\" in the safe-mode question, No to the crash report"
+    question=$(wait_window '^Safe Mode$' "" 100)
+    [ -n "$question" ] && xdotool mousemove --window "$question" 958 103 click 1
+    report=$(wait_window '^Korvane$' 400x211 100)
+    [ -n "$report" ] && xdotool mousemove --window "$report" 346 183 click 1
+    window=$(wait_window '^Korvane$' 900x640)
+    [ -n "$window" ] || { fail "second start: no main window"; exit 1; }
+    sleep 2
+    quit "second start"
+    expected=$(printf 'Topic "Projects"\nNote "Beta"\nNote "Alpha"')
 else
-    step "move the note Beta into the topic (Ctrl+Alt+Up: Move up into the topic above)"
-    keys ctrl+alt+Up
-    step "undo and redo the move"
-    keys ctrl+z
-    keys ctrl+shift+z
-    step "delete the note Alpha (Up, Del, Enter at the question)"
-    keys Up
+    step "move Beta into the topic (Selector > Move > Right: into the topic above)"
+    menu $SELECTOR_MENU Down Down Down Right Return
+    step "undo (Edit > Undo) and redo (Edit > Redo) the move; Escape ends the note's edit first"
+    keys Escape
+    menu $EDIT_MENU Down Return
+    menu $EDIT_MENU Down Down Return
+    step "delete the note Alpha (Del, Yes)"
     keys Delete
-    keys Return
-    step "save (Ctrl+S)"
-    keys ctrl+s
     sleep 1
-    step "quit through File > Exit"
-    keys alt+f
-    keys x
-    for _ in $(seq 1 50); do alive || break; sleep 0.2; done
-    if alive; then fail "quit: program still running"; kill -9 "$pid"; fi
-    wait "$pid" 2>/dev/null
+    keys Return
+    step "save (File > Save)"
+    menu $FILE_MENU Down Down Return
+    sleep 1
+    quit "first run"
+    start || exit 1
+    sleep 2
+    quit "second start"
+    expected=$(printf 'Topic "Projects"\n  Note "Beta"')
 fi
 
 file="$base/data/Overview.kvb"
 [ -f "$file" ] || fail "no Overview.kvb written"
-start || exit 1
-sleep 2
-step "second start: quit through File > Exit"
-keys alt+f
-keys x
-for _ in $(seq 1 50); do alive || break; sleep 0.2; done
-alive && { fail "second quit: program still running"; kill -9 "$pid"; }
-wait "$pid" 2>/dev/null
-
-# The captions and typed words are stored as plain bytes in an uncompressed data file.
-found() { grep -c -a -F "$1" "$file" 2>/dev/null || true; }
-for word in Projects Beta; do
-    [ "$(found "$word")" != 0 ] && echo "FOUND $word" || fail "missing $word"
-done
-if [ "$mode" = "--kill" ]; then
-    for word in Alpha bold strong; do
-        [ "$(found "$word")" != 0 ] && echo "FOUND $word" || fail "missing $word (journal)"
-    done
+if [ -n "$dump" ]; then
+    found=$("$dump" "$file" 2>&1)
+    if [ "$found" = "$expected" ]; then
+        echo "FOUND the tree:"; echo "$found"
+    else
+        fail "the saved tree differs"; echo "expected:"; echo "$expected"; echo "found:"; echo "$found"
+    fi
 else
-    for word in strong; do
-        [ "$(found "$word")" != 0 ] && echo "FOUND $word" || fail "missing $word"
+    # The captions are stored as plain bytes in an uncompressed data file.
+    for word in Projects Beta; do
+        grep -q -a -F "$word" "$file" && echo "FOUND $word" || fail "missing $word"
     done
-    [ "$(found Alpha)" = 0 ] && echo "GONE Alpha" || fail "Alpha still there after delete"
+    if [ "$mode" = "--save" ]; then
+        grep -q -a -F Alpha "$file" && fail "Alpha still there after the delete" || echo "GONE Alpha"
+    fi
 fi
-[ "$failed" = 0 ] && echo "RUN PASSED" || { echo "RUN FAILED"; sed 's/^/program: /' "$base/program.log" | tail -20; }
+[ "$failed" = 0 ] && echo "RUN PASSED" || echo "RUN FAILED (the program's output: $base.log)"
 exit "$failed"

@@ -19,12 +19,6 @@ constexpr int kUndoRemoveLink = 144;
 bool IsLinked(CElementData* item) { return item->HasAttr(Attr::Linked); }
 
 // Fields of e-mails and reports belong to their message or report and are never deleted alone.
-bool IsProtectedField(CElementData* item)
-{
-    CCollectionData* parent = item->GetParent();
-    return item->IsFieldLike() && parent && (parent->AsEMail() || parent->AsReport());
-}
-
 // The item a delete acts on when a header or body field of an e-mail is current: the e-mail.
 CElementData* MessageOfField(CElementData* item)
 {
@@ -97,6 +91,12 @@ const CMainCommand kDeleteCommands[] = {
 };
 
 } // namespace
+
+bool IsProtectedField(CElementData* item)
+{
+    CCollectionData* parent = item->GetParent();
+    return item->IsFieldLike() && parent && (parent->AsEMail() || parent->AsReport());
+}
 
 std::string DeleteSelectionQuestion(int count, bool permanent, bool filterMode)
 {

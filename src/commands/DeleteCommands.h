@@ -16,6 +16,9 @@ constexpr int Duplicate = 61458;
 // The undo code of a duplicate: recorded as the insertion a paste of the item would make.
 constexpr int kUndoDuplicate = 82;
 
+// A field of an e-mail or a report: neither deleted nor renamed by the commands.
+bool IsProtectedField(CElementData* item);
+
 // The body of Delete Selection; with ask clear no question and no dialog is shown.
 void DeleteSelection(bool ask);
 // The warning about delete-locked items, for one item or for a selection.

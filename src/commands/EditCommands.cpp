@@ -3,8 +3,12 @@
 #include <exception>
 
 #include "commands/CommandSupport.h"
+#include "commands/DeleteCommands.h"
+#include "commands/SelectorSizeCommands.h"
+#include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/WaitCursor.h"
+#include "topics/CollData.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -44,7 +48,17 @@ std::string Perform(const CUndoDirection& direction)
     return text;
 }
 
+// Items whose caption the commands never edit: children of the Recycle Bin and the fields of
+// e-mails and reports.
+bool IsCaptionRefused(CElementData* item)
+{
+    CCollectionData* parent = item->GetParent();
+    CElementData* bin = GetElementHost().GetRecycleBin();
+    return (bin && parent == bin) || IsProtectedField(item);
+}
+
 void RunUndo(int) { PerformUndo(); }
+void RunCaptionEdit(int) { OnCaptionEdit(); }
 void RunRedo(int) { PerformRedo(); }
 void UpdateUndo(int, CItemCommandState& state) { state.enabled = GetUndoRecordCount() > 0; }
 void UpdateRedo(int, CItemCommandState& state) { state.enabled = GetRedoRecordCount() > 0; }
@@ -52,11 +66,38 @@ void UpdateRedo(int, CItemCommandState& state) { state.enabled = GetRedoRecordCo
 const CMainCommand kEditCommands[] = {
     {EditCmd::Undo, &RunUndo, &UpdateUndo},
     {EditCmd::Redo, &RunRedo, &UpdateRedo},
+    {EditCmd::CaptionEdit, &RunCaptionEdit, &OnUpdateCaptionEdit},
 };
 
 } // namespace
 
 std::string PerformUndo() { return Perform(kUndo); }
 std::string PerformRedo() { return Perform(kRedo); }
+
+void OnCaptionEdit()
+{
+    if (HasMultiSelection())
+        return;
+    CElementData* item = GetCurrentTarget();
+    if (!item || IsCaptionRefused(item))
+        return;
+    ICommandSelectorHost& selector = GetCommandSelectorHost();
+    if (!selector.IsEditingInPlace() && !IsSelectorOff(GetSelectorSizeHost())) {
+        item->ExitEditMode();
+        if (CCollectionData* parent = item->GetParent(); parent && !parent->IsExpanded())
+            parent->SetExpanded(true);
+        selector.BeginCaptionEdit(item);
+        return;
+    }
+    if (CElementData* current = CElementData::CurrentElement)
+        current->EnterEditMode();
+    selector.EndEdit();
+}
+
+void OnUpdateCaptionEdit(int, CItemCommandState& state)
+{
+    CElementData* item = HasMultiSelection() ? nullptr : GetCurrentTarget();
+    state.enabled = item && !item->IsReadOnlyQuick() && !IsCaptionRefused(item);
+}
 
 std::span<const CMainCommand> EditCommands() { return kEditCommands; }

@@ -1,5 +1,5 @@
 #pragma once
-// The Edit commands that work on items as wholes: undo and redo of item edits.
+// The Edit commands that work on items as wholes: undo and redo of item edits, caption editing.
 
 #include <span>
 #include <string>
@@ -9,11 +9,17 @@
 namespace EditCmd {
 constexpr int Undo = 57643;
 constexpr int Redo = 57644;
+constexpr int CaptionEdit = 788;
 } // namespace EditCmd
 
 // Undo and Redo answer the status text they leave: the step's name with " undone" or
 // " redone", or "Undo failed" / "Redo failed"; empty when there was nothing to do.
 std::string PerformUndo();
 std::string PerformRedo();
+
+// Caption Edit: the target's caption is edited in place in the selector; with the selector
+// turned off the current item enters edit mode in its window instead.
+void OnCaptionEdit();
+void OnUpdateCaptionEdit(int command, CItemCommandState& state);
 
 std::span<const CMainCommand> EditCommands();

@@ -1,6 +1,7 @@
 // The tables of the command groups, in one list for the main window. A group adds its table
 // here.
 #include "commands/ClipboardCommands.h"
+#include "commands/CloneCommands.h"
 #include "commands/CommandFrame.h"
 #include "commands/DeleteCommands.h"
 #include "commands/EditCommands.h"
@@ -30,6 +31,7 @@ const std::vector<CMainCommand>& GetMainCommands()
             ClipboardCommands(),
             SelectorColumnCommands(),
             ItemViewCommands(),
+            CloneCommands(),
         };
         for (std::span<const CMainCommand> table : tables)
             list.insert(list.end(), table.begin(), table.end());

@@ -134,6 +134,8 @@ bool RunSelectorSizeCommand(int command, ISelectorSizeHost& host)
     }
 }
 
+bool IsSelectorOff(ISelectorSizeHost& host) { return LayoutFor(host).GetSelectorMode() == SELECTOR_COLLAPSED; }
+
 bool IsSelectorSizeCommandEnabled(int command, ISelectorSizeHost& host)
 {
     const int mode = LayoutFor(host).GetSelectorMode();

@@ -29,6 +29,9 @@ bool IsShortKind(CElementData* item);
 bool RunSelectorSizeCommand(int command, ISelectorSizeHost& host);
 bool IsSelectorSizeCommandEnabled(int command, ISelectorSizeHost& host);
 
+// The selector is turned off for the current item's kind.
+bool IsSelectorOff(ISelectorSizeHost& host);
+
 // The main window's host (never null; the default lays out no window). Answers the previous.
 ISelectorSizeHost& GetSelectorSizeHost();
 ISelectorSizeHost* SetSelectorSizeHost(ISelectorSizeHost* host);

@@ -30,6 +30,14 @@ uint16_t g_undoStepCount = 0;
 bool g_stepOpen = false;
 bool g_stepStart = false;
 int g_pendingCode = 0;
+// The records of the step being replayed: out of both lists until the replay ends, and never
+// destroyed by what the replay sets off (a note leaving edit mode drops its unchanged snapshot).
+std::vector<CUndo*> g_replaying;
+
+bool IsReplaying(const CUndo* record)
+{
+    return std::find(g_replaying.begin(), g_replaying.end(), record) != g_replaying.end();
+}
 
 const char* const kActionNames[152] = {
     "", "Delete", "Cut", "", "Remove Drag", "Edit", "Change into Note", "Change into HTML Note",
@@ -337,7 +345,9 @@ bool RunStep(bool redo)
 
     for (CUndo* record : step)
         Unlink(head, record);
+    g_replaying = step;
     const bool ok = Replay(step, redo);
+    g_replaying.clear();
     if (ok) {
         CUndo*& target = redo ? g_undoHead : g_redoHead;
         bool first = true;
@@ -968,7 +978,7 @@ void TrimUndoList()
 
 void RemoveUndoRecord(CUndo* record, bool deleteKept)
 {
-    if (!record)
+    if (!record || IsReplaying(record))
         return;
     if (record == g_undoHead && !record->continuesStep && g_stepOpen)
         g_stepStart = true;
@@ -993,7 +1003,7 @@ void RemoveUndoRecord(CUndo* record, bool deleteKept)
 
 void RemoveRedoRecord(CUndo* record, bool deleteKept)
 {
-    if (!record)
+    if (!record || IsReplaying(record))
         return;
     CUndo* newer = nullptr;
     for (CUndo* r = g_redoHead; r && r != record; r = r->next)

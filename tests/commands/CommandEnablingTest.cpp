@@ -1,6 +1,7 @@
 // The enabling of the main-window commands over the situations an item can be in.
 #include "MainCommandFixture.h"
 
+#include "commands/CloneCommands.h"
 #include "commands/DeleteCommands.h"
 #include "commands/EditCommands.h"
 #include "commands/InsertCommands.h"
@@ -16,12 +17,13 @@ enum class Situation {
     RecycleBinCurrent,
     TwoNotesSelected,
     RootCurrent,
+    NoteInRecycleBin,
 };
 
 // In the order of the enumeration, for the test names.
 const char* const kSituationNames[] = {"NoCurrentItem",       "NoteInExpandedTopic", "TopicOwnLine",
                                        "NoteInReadOnlyTopic", "ReadOnlyNoteInTopic", "RecycleBinCurrent",
-                                       "TwoNotesSelected",    "RootCurrent"};
+                                       "TwoNotesSelected",    "RootCurrent",         "NoteInRecycleBin"};
 
 struct EnablingRow {
     Situation situation;
@@ -63,6 +65,10 @@ protected:
             selector.selected = {second, first};
             break;
         case Situation::RootCurrent: MakeCurrent(root); break;
+        case Situation::NoteInRecycleBin:
+            host.recycleBin = topic;
+            MakeCurrent(first);
+            break;
         }
     }
 };
@@ -78,7 +84,7 @@ TEST_P(CommandEnabling, FollowsTheTargetRules)
 
 using S = Situation;
 constexpr int kNote = InsertCmd::NewNote, kTopic = InsertCmd::NewTopic, kDelete = DeleteCmd::DeleteSelection,
-              kDuplicate = DeleteCmd::Duplicate;
+              kDuplicate = DeleteCmd::Duplicate, kCaption = EditCmd::CaptionEdit, kClone = CloneCmd::Clone;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandEnabling,
@@ -95,7 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
                     EnablingRow{S::TwoNotesSelected, kDuplicate, false},
                     EnablingRow{S::TwoNotesSelected, EditCmd::Undo, false},
                     // The root's line with its children shown: Delete takes the children.
-                    EnablingRow{S::RootCurrent, kDelete, true}, EnablingRow{S::RootCurrent, kTopic, true}),
+                    EnablingRow{S::RootCurrent, kDelete, true}, EnablingRow{S::RootCurrent, kTopic, true},
+                    EnablingRow{S::NoteInExpandedTopic, kCaption, true}, EnablingRow{S::RootCurrent, kCaption, true},
+                    EnablingRow{S::ReadOnlyNoteInTopic, kCaption, false}, EnablingRow{S::TwoNotesSelected, kCaption, false},
+                    EnablingRow{S::NoteInRecycleBin, kCaption, false}, EnablingRow{S::NoCurrentItem, kCaption, false},
+                    // A clone needs a writable parent to go into.
+                    EnablingRow{S::NoteInExpandedTopic, kClone, true}, EnablingRow{S::NoteInReadOnlyTopic, kClone, false},
+                    EnablingRow{S::RootCurrent, kClone, false}, EnablingRow{S::NoCurrentItem, kClone, false}),
     RowName);
 
 TEST_F(CommandEnabling, UndoAndRedoFollowTheirLists)
