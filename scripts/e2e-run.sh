@@ -2,12 +2,12 @@
 # e2e-run.sh [program] [--save|--kill] [tree_dump]: one whole run of the program driven from
 # outside by real X input (xdotool, XTest) on $DISPLAY, in an empty data folder of its own. Each
 # step says what it did; the run ends with the tree found in "Overview.kvb" after a second start.
-#   --save (the default): insert a topic, rename it in place, insert two notes, move one into
-#   the topic, undo and redo the move, delete the other note, save and quit through the menus,
-#   start again and find exactly that tree.
-#   --kill: insert a topic and a note with journalling on, kill the program with SIGKILL before
-#   saving, start again (answering the questions of a run that was not closed) and find them
-#   brought back by the journal.
+#   --save (the default): insert a topic, rename it in place, insert two notes and type into
+#   them with a bold word, move one into the topic, undo and redo the move, delete the other
+#   note, save and quit through the menus, start again and find exactly that tree and text.
+#   --kill: the same up to the typing with journalling on, then SIGKILL before saving, start
+#   again (answering the questions of a run that was not closed) and find the typing brought
+#   back by the journal.
 # tree_dump (built beside the tests) prints the saved tree; without it the captions are looked
 # for in the file's bytes. Watch it on a real display: DISPLAY=:0 scripts/e2e-run.sh
 #
@@ -35,9 +35,15 @@ export XDG_CONFIG_HOME="$base/config" XDG_RUNTIME_DIR="$base/runtime" NO_AT_BRID
 [ "$mode" = "--kill" ] && printf '[Misc]\nAutoFileRecovery=1\n' > "$base/data/KV.INI"
 alive() { kill -0 "$pid" 2>/dev/null; }
 fail() { echo "FAIL $*"; failed=1; }
+shots=0
 step() {
     alive || { fail "the program ended before: $*"; exit 1; }
     echo "STEP $*"
+    # E2E_SHOTS=folder keeps a screenshot (xwd) of the screen before each step.
+    if [ -n "${E2E_SHOTS:-}" ]; then
+        shots=$((shots + 1))
+        xwd -root -silent -out "$E2E_SHOTS/step$shots.xwd" 2>/dev/null
+    fi
 }
 
 # A shown window of the program by its title and size ("" for any size).
@@ -59,11 +65,22 @@ wait_window() { # title [size] [tries of 0.2 s]
     echo "$w"
 }
 
-start() {
+start() { # [killed]: a start after a run that was killed answers its two questions first
     (cd "$base/data" && exec "$program" /NOSPLASH) >>"$base/program.log" 2>&1 &
     pid=$!
+    if [ -n "${1:-}" ]; then
+        local question report
+        question=$(wait_window '^Safe Mode$' "" 300)
+        [ -n "$question" ] || { fail "start: no safe-mode question after the kill"; return 1; }
+        sleep 1
+        xdotool mousemove --window "$question" 958 103; xdotool click 1 # "Startup Normally"
+        report=$(wait_window '^Korvane$' 400x211 150)
+        [ -n "$report" ] && { sleep 1; xdotool mousemove --window "$report" 346 183; xdotool click 1; } # No
+    fi
     window=$(wait_window '^Korvane$' 900x640)
     [ -n "$window" ] || { fail "start: no main window"; return 1; }
+    # Commands are taken once the start-up has finished, a moment after the window shows.
+    sleep 3
     xdotool windowfocus --sync "$window" 2>/dev/null
     sleep 1
     step "start: main window $window"
@@ -74,7 +91,7 @@ type_text() { xdotool type --delay 60 "$1"; sleep 0.4; }
 menu() {
     local n=$1 i
     shift
-    xdotool mousemove --window "$window" 15 12 click 1
+    xdotool mousemove --window "$window" 15 12; xdotool click 1
     sleep 1
     for i in $(seq 1 "$n"); do xdotool key Right; sleep 0.4; done
     for k in "$@"; do xdotool key "$k"; sleep 0.3; done
@@ -103,45 +120,56 @@ keys Return
 keys Home shift+End
 type_text "Projects"
 keys Return
-step "insert two notes (Insert > Note); their text needs the note window, which does not open yet"
+step "insert a note (Insert > Note), its caption, then its text with a bold word (Ctrl+B)"
 new_item 1 "Alpha"
+sleep 1
+type_text "plain "
+keys ctrl+b
+type_text "bold"
+keys ctrl+b
+type_text " text"
+step "insert a second note below it, with a bold word"
 new_item 1 "Beta"
+sleep 1
+type_text "second "
+keys ctrl+b
+type_text "strong"
+keys ctrl+b
+step "back to the selector (Ctrl+F3), Up to Alpha"
+keys ctrl+F3
+keys Up
 
 if [ "$mode" = "--kill" ]; then
     sleep 8 # the journal writer's pass
     step "kill -9 before saving"
     kill -9 "$pid"
     wait "$pid" 2>/dev/null
-    start || exit 1
-    step "second start: \"Startup Normally\" in the safe-mode question, No to the crash report"
-    question=$(wait_window '^Safe Mode$' "" 100)
-    [ -n "$question" ] && xdotool mousemove --window "$question" 958 103 click 1
-    report=$(wait_window '^Korvane$' 400x211 100)
-    [ -n "$report" ] && xdotool mousemove --window "$report" 346 183 click 1
-    window=$(wait_window '^Korvane$' 900x640)
-    [ -n "$window" ] || { fail "second start: no main window"; exit 1; }
+    start killed || exit 1
+    step "second start after the kill: \"Startup Normally\" in the safe-mode question, No to the crash report"
     sleep 2
     quit "second start"
-    expected=$(printf 'Topic "Projects"\nNote "Beta"\nNote "Alpha"')
+    expected=$(printf 'Topic "Projects"\nNote "Alpha": plain *bold* text\nNote "Beta": second *strong*')
 else
-    step "move Beta into the topic (Selector > Move > Right: into the topic above)"
+    step "move Alpha into the topic (Selector > Move > Right: into the topic above)"
     menu $SELECTOR_MENU Down Down Down Right Return
     step "undo (Edit > Undo) and redo (Edit > Redo) the move; Escape ends the note's edit first"
     keys Escape
     menu $EDIT_MENU Down Return
     menu $EDIT_MENU Down Down Return
-    step "delete the note Alpha (Del, Yes)"
+    step "delete the note Beta (Del, Yes)"
     keys Delete
     sleep 1
     keys Return
+    # Open, the first entry, is disabled while no item is current: Save is clicked on its line.
     step "save (File > Save)"
-    menu $FILE_MENU Down Down Return
-    sleep 1
+    menu $FILE_MENU
+    xdotool mousemove --window "$window" 40 62; xdotool click 1
+    sleep 2
     quit "first run"
     start || exit 1
     sleep 2
     quit "second start"
-    expected=$(printf 'Topic "Projects"\n  Note "Beta"')
+    expected=$(printf 'Topic "Projects"\n  Note "Alpha": plain *bold* text')
 fi
 
 file="$base/data/Overview.kvb"
@@ -155,11 +183,11 @@ if [ -n "$dump" ]; then
     fi
 else
     # The captions are stored as plain bytes in an uncompressed data file.
-    for word in Projects Beta; do
+    for word in Projects Alpha bold; do
         grep -q -a -F "$word" "$file" && echo "FOUND $word" || fail "missing $word"
     done
     if [ "$mode" = "--save" ]; then
-        grep -q -a -F Alpha "$file" && fail "Alpha still there after the delete" || echo "GONE Alpha"
+        grep -q -a -F Beta "$file" && fail "Beta still there after the delete" || echo "GONE Beta"
     fi
 fi
 [ "$failed" = 0 ] && echo "RUN PASSED" || echo "RUN FAILED (the program's output: $base.log)"

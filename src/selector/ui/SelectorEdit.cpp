@@ -51,7 +51,8 @@ public:
             return false;
         if (XEdit::EndsEditOnFocusTo(window))
             return true;
-        return !wxDynamicCast(wxGetTopLevelParent(window), wxDialog);
+        // wxDynamicCast casts down before it tests the kind, which the sanitizer rejects.
+        return !dynamic_cast<wxDialog*>(wxGetTopLevelParent(window));
     }
 };
 
