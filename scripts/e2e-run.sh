@@ -31,8 +31,8 @@ trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; [ "$failed" = 0 ] || cp "$bas
 mkdir -p "$base/data" "$base/config" "$base/runtime"
 chmod 700 "$base/runtime"
 export XDG_CONFIG_HOME="$base/config" XDG_RUNTIME_DIR="$base/runtime" NO_AT_BRIDGE=1 GDK_BACKEND=x11
-# The journal is off unless the settings turn it on.
-[ "$mode" = "--kill" ] && printf '[Misc]\nAutoFileRecovery=1\n' > "$base/data/KV.INI"
+# The journal is off unless the settings turn it on (the settings file has CR LF line ends).
+[ "$mode" = "--kill" ] && printf '[Misc]\r\nAutoFileRecovery=1\r\n' > "$base/data/KV.INI"
 alive() { kill -0 "$pid" 2>/dev/null; }
 fail() { echo "FAIL $*"; failed=1; }
 shots=0
