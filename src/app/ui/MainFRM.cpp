@@ -4,6 +4,7 @@
 
 #include "app/Closing.h"
 #include "app/Housekeeping.h"
+#include "app/Indicators.h"
 #include "app/MenuMgr.h"
 #include "app/ui/MainFrameHosts.h"
 #include "app/ui/MenuBarView.h"
@@ -11,7 +12,8 @@
 #include "app/ui/ToolBarMgr.h"
 
 CMainFrame::CMainFrame()
-    : wxFrame(nullptr, wxID_ANY, "Korvane", wxDefaultPosition, wxSize(900, 640))
+    : wxFrame(nullptr, wxID_ANY, "Korvane", wxDefaultPosition, wxSize(900, 640)),
+      m_indicators(std::make_unique<CIndicators>())
 {
     SetName("kvMainFrame");
     CreateHosts();
@@ -21,6 +23,7 @@ CMainFrame::CMainFrame()
     SetMainStatusBar(m_statusBar);
     UpdateClock();
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
 }
 
 CMainFrame::~CMainFrame()

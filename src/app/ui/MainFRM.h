@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "app/AppSettings.h"
 #include "app/MainLayout.h"
@@ -24,6 +25,8 @@ class CMainFrameHosts;
 class IClosingHost;
 class IAppServicesHost;
 struct CAccelKey;
+class CIndicators;
+class CElementData;
 
 // The selector's window, made as the only child of the selector pane, which keeps it filling
 // the pane. The selector's folder registers the maker at start-up.
@@ -90,6 +93,11 @@ public:
     const CMainLayout& GetLayout() const { return m_layout; }
     CMainLayout& GetLayout() { return m_layout; }
 
+    // The items of the selector's multi-selection, for the status bar's indicators.
+    void SetSelectionSource(std::function<std::vector<CElementData*>()> source);
+    // The position, size and state indicators, for the current item and the selection.
+    void UpdateIndicators();
+
 protected:
     // Commands and their updates take the program's routing (context view, focus, current
     // view, this window's handlers, the application).
@@ -99,6 +107,7 @@ private:
     friend class CMainFrameHosts;
     void CreateHosts();
     void OnHousekeepingTimer(wxTimerEvent& event);
+    void OnIdle(wxIdleEvent& event);
     void OnCharHook(wxKeyEvent& event);
     // Runs the command of an accelerator key when it is enabled; answers whether the key was one.
     bool TranslateAccelerator(const CAccelKey& key);
@@ -136,4 +145,6 @@ private:
     bool m_exitRequested = false;
     int m_clockWidth = 0;
     bool m_routing = false;
+    std::unique_ptr<CIndicators> m_indicators;
+    std::function<std::vector<CElementData*>()> m_selection;
 };

@@ -162,7 +162,9 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
     if (command == ID_FILE_REVERT) {
         const CRevertFileState state = GetRevertFileState(CElementData::CurrentElement, false);
         event.Enable(state.enabled);
-        event.SetText(CodePageToWx(state.text));
+        // Without an item the entry keeps its table text (wx refuses an empty label).
+        if (!state.text.empty())
+            event.SetText(CodePageToWx(state.text));
         return;
     }
     if (auto updater = m_updaters.find(command); updater != m_updaters.end()) {

@@ -89,6 +89,12 @@ void CMainFrame::OnMenuOpen(wxMenuEvent& event)
     wxMenu* menu = event.GetMenu();
     if (!menu)
         return;
+    // A menu of the bar clears the item whose context menu was opened last.
+    wxMenu* top = menu;
+    while (top->GetParent())
+        top = top->GetParent();
+    if (top->GetMenuBar())
+        SetContextElement(nullptr);
     wxWindow* focus = wxWindow::FindFocus();
     // The selector fills the texts of its own list; an item in the workspace fills its own.
     if (IsInside(focus, m_selectorPane))

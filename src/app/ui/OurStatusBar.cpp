@@ -350,7 +350,10 @@ void XStatusBar::SetPaneTextAndFit(int pane, const std::string& text)
         return;
     const wxString shown = CodePageToWx(text);
     SetStatusText(shown, pane);
-    m_widths[static_cast<size_t>(pane)] = FitPaneWidthToText(GetTextExtent(shown).x);
+    // The bar draws a field's text inside its borders and margins, which a Windows pane width
+    // does not count.
+    constexpr int kFieldInset = 8;
+    m_widths[static_cast<size_t>(pane)] = FitPaneWidthToText(GetTextExtent(shown).x) + kFieldInset;
     ApplyWidths();
 }
 

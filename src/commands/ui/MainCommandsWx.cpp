@@ -82,6 +82,7 @@ void InstallMainCommands(CMainFrame& frame)
     SetCommandSelectorHost(&selectorHost);
     InstallFileCommandsUi(frame);
     InstallSummaryDialogUi();
+    frame.SetSelectionSource([] { return selectorHost.GetSelectedItems(); });
     SetCommandLinesSource([]() -> CSelectorLines* {
         CSelectorBox* box = GetMainSelectorBox();
         return box ? &box->Selector().Lines() : nullptr;

@@ -9,9 +9,11 @@
 #include "app/AppSettings.h"
 #include "app/BarSettings.h"
 #include "app/Closing.h"
+#include "app/CommandRouting.h"
 #include "app/ui/MainFRM.h"
 #include "support/ScratchDataFolder.h"
 #include "support/WxTestLoop.h"
+#include "topics/CollData.h"
 
 namespace {
 
@@ -145,4 +147,22 @@ TEST_F(MainFrameKeysTest, AFocusedTextBoxTakesTheEditKeysBeforeTheItemCommands)
     Key("shift+Insert");
     EXPECT_EQ(edit->GetValue(), "caption text");
     EXPECT_EQ(itemCommands, 0);
+}
+
+TEST_F(MainFrameKeysTest, AnAcceleratorOrAMenuOfTheBarForgetsTheContextMenusItem)
+{
+    CCollectionData item;
+    m_frame->SetCommandHandler(771, [] {});
+    Focus(new CKeyWindow(m_frame->GetWorkspace(), true));
+    SetContextElement(&item);
+    Key("F7");
+    EXPECT_EQ(GetContextElement(), nullptr);
+
+    SetContextElement(&item);
+    Focus(new CKeyWindow(m_frame->GetWorkspace(), false));
+    ASSERT_TRUE(MovePointerTo(m_frame, wxPoint(400, 300)));
+    Key("alt+f");
+    Key("Escape");
+    EXPECT_EQ(GetContextElement(), nullptr);
+    SetContextElement(nullptr);
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/WxCommandId.h"
 #include "support/ScratchDataFolder.h"
 #include "support/WxTestLoop.h"
+#include "topics/CollData.h"
 
 namespace {
 
@@ -172,4 +173,32 @@ TEST_F(MainFrameStatusTest, CtrlShiftLSendsGoToLinkFromAnyWindowOfTheProgram)
     ASSERT_TRUE(XDoTool("key ctrl+shift+l"));
     EXPECT_TRUE(RunEventsUntil([&] { return links == 1; }));
     EXPECT_TRUE(edit->GetValue().empty()) << "the key is consumed";
+}
+
+TEST_F(MainFrameStatusTest, IndicatorsShowTheCurrentItemsPlaceAndTheSelection)
+{
+    auto shown = [this](int pane) { return m_frame->GetOurStatusBar()->GetStatusText(pane).Strip(wxString::both); };
+    CCollectionData root;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(root.AppendChild(new CCollectionData), INSERT_OK);
+    struct Case { CElementData* current; const char* position; };
+    const Case cases[] = {
+        {root.GetChild(2, 1), "1 of 3"}, // the topic's top line
+        {root.GetChild(0, 1), "3 of 3"},
+        {&root, "Overview"},
+    };
+    for (const Case& c : cases) {
+        CElementData::CurrentElement = c.current;
+        m_frame->UpdateIndicators();
+        EXPECT_EQ(shown(PANE_POSITION), c.position);
+    }
+    EXPECT_EQ(shown(PANE_STATE), "ALL");
+
+    std::vector<CElementData*> selected{root.GetChild(0, 1), root.GetChild(1, 1)};
+    m_frame->SetSelectionSource([&] { return selected; });
+    CElementData::CurrentElement = root.GetChild(1, 1);
+    m_frame->UpdateIndicators();
+    EXPECT_EQ(shown(PANE_POSITION), "selected 2 of 3");
+    m_frame->SetSelectionSource({});
+    CElementData::CurrentElement = nullptr;
 }

@@ -1,0 +1,124 @@
+// The status bar's position, size and state indicators, brought up to date when the program
+// is idle.
+#include "app/Indicators.h"
+#include "app/ui/MainFRM.h"
+#include "app/ui/OurStatusBar.h"
+#include "datafiles/FilePasswords.h"
+#include "document/DocData.h"
+#include "document/DocViewIface.h"
+#include "elements/ElemHost.h"
+#include "platform/Types.h"
+#include "topics/CollData.h"
+
+namespace {
+
+constexpr int kWorkspacePane = 2;
+
+CPositionInput PositionOf(CElementData* current, const std::vector<CElementData*>& selected)
+{
+    CPositionInput input;
+    CCollectionData* topic = current ? current->GetParent() : nullptr;
+    if (selected.size() > 1) {
+        input.multiSelection = true;
+        input.selectedLines = static_cast<int>(selected.size());
+        input.count = topic ? topic->GetChildCount(1) : 0;
+        return input;
+    }
+    if (current && !topic) {
+        input.root = true;
+        return input;
+    }
+    if (!topic)
+        return input;
+    input.inTopic = true;
+    input.count = topic->GetChildCount(1);
+    // Index 0 is the topic's bottom line.
+    input.position = input.count - topic->IndexOf(current, 1);
+    return input;
+}
+
+void AddSizeOf(CElementData* item, CSizeInput& input)
+{
+    const std::int64_t size = item->GetArchiveSize();
+    input.size += size;
+    input.anySizeZero = input.anySizeZero || size == 0;
+    if (!item->GetExternalFilePath().empty()) {
+        input.external = true;
+        input.externalSize += item->GetExternalFileSize();
+    }
+}
+
+CSizeInput SizeOf(CElementData* current, const std::vector<CElementData*>& selected)
+{
+    CSizeInput input;
+    input.item = current;
+    if (!current)
+        return input;
+    if (CCollectionData* topic = current->AsCollection()) {
+        input.topic = true;
+        input.subtreeCount = topic->GetSubtreeCount();
+    }
+    const bool edited = GetDocumentInEditMode() == current;
+    if (selected.size() > 1 && !edited)
+        for (CElementData* item : selected)
+            AddSizeOf(item, input);
+    else
+        AddSizeOf(current, input);
+    return input;
+}
+
+std::string StateWord()
+{
+    IElementHost& host = GetElementHost();
+    if (host.GetActivePane() != kWorkspacePane)
+        return host.IsFilterModeOn() ? "FILT" : "ALL";
+    CDocData* note = GetDocumentInEditMode();
+    if (!note)
+        return std::string();
+    IDocEditHost& edit = GetDocEditHost();
+    return GetEditModeIndicator(edit.IsActiveElementReadOnly(), edit.GetEscState(note) > 0);
+}
+
+} // namespace
+
+void CMainFrame::SetSelectionSource(std::function<std::vector<CElementData*>()> source)
+{
+    m_selection = std::move(source);
+}
+
+void CMainFrame::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (IsStartupFinished() && m_statusBar && !IsBeingDeleted())
+        UpdateIndicators();
+}
+
+void CMainFrame::UpdateIndicators()
+{
+    CElementData* current = CElementData::CurrentElement;
+    const std::vector<CElementData*> selected = m_selection ? m_selection() : std::vector<CElementData*>();
+
+    const CIndicatorUpdate position = m_indicators->Position(PositionOf(current, selected));
+    if (m_statusBar->GetPaneTip(PANE_POSITION) != position.tip)
+        m_statusBar->SetPaneTip(PANE_POSITION, position.tip);
+    if (position.text && position.fit)
+        m_statusBar->SetPaneTextAndFit(PANE_POSITION, *position.text);
+    else if (position.text)
+        m_statusBar->SetPaneText(PANE_POSITION, *position.text);
+
+    if (const std::optional<std::string> size = m_indicators->Size(SizeOf(current, selected), GetTickCount())) {
+        if (size->empty())
+            m_statusBar->SetPaneText(PANE_SIZE, *size);
+        else
+            m_statusBar->SetPaneTextAndFit(PANE_SIZE, *size);
+    }
+
+    const std::string word = StateWord();
+    const char* tip = word.empty() ? "State indicator."
+                                   : "Selector mode: FILT =  only filtered items, ALL = full Selector contents.";
+    if (m_statusBar->GetPaneTip(PANE_STATE) != tip)
+        m_statusBar->SetPaneTip(PANE_STATE, tip);
+    if (!word.empty())
+        if (const std::optional<std::string> state = m_indicators->State(word))
+            m_statusBar->SetPaneText(PANE_STATE, *state);
+}

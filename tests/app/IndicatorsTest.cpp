@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "app/Indicators.h"
+
+namespace {
+
+std::string Trimmed(const std::optional<std::string>& text)
+{
+    if (!text)
+        return "(kept)";
+    const std::size_t first = text->find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text->substr(first);
+}
+
+CPositionInput InTopic(int position, int count)
+{
+    CPositionInput input;
+    input.inTopic = true;
+    input.position = position;
+    input.count = count;
+    return input;
+}
+
+} // namespace
+
+TEST(IndicatorsTest, PositionShowsTheItemsPlaceAndSetsOnlyChangedTexts)
+{
+    CIndicators indicators;
+    CIndicatorUpdate update = indicators.Position(InTopic(2, 5));
+    EXPECT_EQ(*update.text, std::string(9, ' ') + "2 of 5") << "centred in 30 columns of half-width units";
+    EXPECT_EQ(update.tip, "Position of the current item in a Topic and the total amount of items in a Topic.");
+    EXPECT_EQ(Trimmed(indicators.Position(InTopic(2, 5)).text), "(kept)");
+    EXPECT_EQ(Trimmed(indicators.Position(InTopic(3, 5)).text), "3 of 5");
+    EXPECT_EQ(Trimmed(indicators.Position(InTopic(1, 0)).text), "Empty");
+
+    CPositionInput root;
+    root.root = true;
+    update = indicators.Position(root);
+    EXPECT_EQ(Trimmed(update.text), "Overview");
+    EXPECT_EQ(update.tip, "Position indicator.");
+    EXPECT_EQ(Trimmed(indicators.Position(root).text), "(kept)") << "set once while the root stays current";
+
+    CPositionInput multi = InTopic(1, 7);
+    multi.multiSelection = true;
+    multi.selectedLines = 3;
+    update = indicators.Position(multi);
+    EXPECT_EQ(*update.text, std::string(2, ' ') + "selected 3 of 7");
+    EXPECT_TRUE(update.fit);
+    EXPECT_EQ(Trimmed(indicators.Position(multi).text), "(kept)");
+    EXPECT_EQ(Trimmed(indicators.Position(root).text), "Overview") << "shown again after another text";
+    EXPECT_EQ(Trimmed(indicators.Position(InTopic(3, 5)).text), "3 of 5");
+}
+
+TEST(IndicatorsTest, SizeWaitsLongerForBigTopicsAndEmptiesForANewItem)
+{
+    int noteItem = 0, topicItem = 0;
+    CSizeInput note;
+    note.item = &noteItem;
+    note.size = 2048;
+    CIndicators indicators;
+    EXPECT_EQ(Trimmed(indicators.Size(note, 1000)), "") << "a new item only records itself";
+    EXPECT_EQ(Trimmed(indicators.Size(note, 1005)), "(kept)");
+    EXPECT_EQ(Trimmed(indicators.Size(note, 1010)), "2.0K");
+    EXPECT_EQ(Trimmed(indicators.Size(note, 1030)), "(kept)") << "the same text is not set again";
+
+    CSizeInput topic;
+    topic.item = &topicItem;
+    topic.topic = true;
+    topic.subtreeCount = 150; // a wait of 1500 ms
+    topic.size = 5120;
+    EXPECT_EQ(Trimmed(indicators.Size(topic, 2000)), "");
+    EXPECT_EQ(Trimmed(indicators.Size(topic, 3499)), "(kept)");
+    EXPECT_EQ(Trimmed(indicators.Size(topic, 3500)), "5.0K");
+    topic.subtreeCount = 1000000; // at most 2000 ms
+    topic.size = 6144;
+    EXPECT_EQ(Trimmed(indicators.Size(topic, 5499)), "(kept)");
+    EXPECT_EQ(Trimmed(indicators.Size(topic, 5500)), "6.0K");
+}
+
+TEST(IndicatorsTest, SizeTextsTable)
+{
+    struct Case { std::int64_t size; bool anyZero; bool external; std::int64_t fileSize; const char* text; };
+    const Case cases[] = {
+        {2048, false, false, 0, "2.0K"},
+        {0, false, false, 0, "0..."},
+        {4096, true, false, 0, "0..."},
+        {2048, false, true, 3 * 1024 * 1024, "2.0K (3.0M)"},
+    };
+    for (const Case& c : cases) {
+        CSizeInput input;
+        input.size = c.size;
+        input.anySizeZero = c.anyZero;
+        input.external = c.external;
+        input.externalSize = c.fileSize;
+        EXPECT_EQ(Trimmed(SizeIndicatorText(input)), c.text) << c.size;
+    }
+}
+
+TEST(IndicatorsTest, StateIsSetOnlyWhenTheWordChanges)
+{
+    CIndicators indicators;
+    EXPECT_EQ(*indicators.State("ALL"), " ALL");
+    EXPECT_FALSE(indicators.State("ALL"));
+    EXPECT_EQ(Trimmed(indicators.State("INS")), "INS");
+    EXPECT_EQ(Trimmed(indicators.State("FILT")), "FILT");
+}
