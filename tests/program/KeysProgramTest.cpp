@@ -94,3 +94,52 @@ TEST(ProgramKeys, ShortcutKeysInsertAndUndoTopicsAndAltLetterOpensItsMenu)
     ASSERT_EQ(items.size(), 1u) << "two topics inserted, one undone, the rest saved on close";
     EXPECT_TRUE(items[0].topic);
 }
+
+TEST(ProgramKeys, AMenuExpandedByMoreStaysExpandedAfterARestart)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    CProgramFolders folders("kv-more-");
+    // The height of the File menu opened by Alt+F, or 0.
+    auto fileMenuHeight = [&](Window window, pid_t pid) {
+        XDoTool("mousemove --window " + std::to_string(window) + " 400 300 key alt+f");
+        const std::vector<Window> popups = OpenPopups(display, pid);
+        XWindowAttributes attributes{};
+        if (popups.size() != 1 || !XGetWindowAttributes(display, popups.front(), &attributes))
+            return 0;
+        return attributes.height;
+    };
+
+    pid_t pid = StartProgram(folders, folders.Data());
+    Window window = WaitForWindow(display, "Korvane", pid, std::chrono::seconds(60));
+    if (!window) {
+        KillProgram(pid);
+        XCloseDisplay(display);
+        FAIL() << "the main window did not appear";
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const int before = fileMenuHeight(window, pid);
+    // Up from the first entry wraps to the last, "More".
+    EXPECT_TRUE(XDoTool("key Up"));
+    EXPECT_TRUE(XDoTool("key Return"));
+    const int expanded = fileMenuHeight(window, pid);
+    EXPECT_TRUE(XDoTool("key Escape"));
+    EXPECT_TRUE(CloseProgram(display, window, pid));
+
+    pid = StartProgram(folders, folders.Data());
+    window = WaitForWindow(display, "Korvane", pid, std::chrono::seconds(60));
+    if (!window) {
+        KillProgram(pid);
+        XCloseDisplay(display);
+        FAIL() << "the main window did not appear the second time";
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const int afterRestart = fileMenuHeight(window, pid);
+    EXPECT_TRUE(XDoTool("key Escape"));
+    EXPECT_TRUE(CloseProgram(display, window, pid));
+    XCloseDisplay(display);
+    EXPECT_GT(before, 0);
+    EXPECT_GT(expanded, before) << "\"More\" shows the hidden entries";
+    EXPECT_GE(afterRestart, expanded) << "the expansion is kept in KV.INI (the recent files may add a line)";
+}
