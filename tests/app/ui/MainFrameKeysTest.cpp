@@ -6,13 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppSettings.h"
-#include "app/BarSettings.h"
-#include "app/Closing.h"
 #include "app/CommandRouting.h"
-#include "app/ui/MainFRM.h"
-#include "support/ScratchDataFolder.h"
-#include "support/WxTestLoop.h"
+#include "MainFrameFixture.h"
 #include "topics/CollData.h"
 
 namespace {
@@ -40,31 +35,12 @@ public:
 
 } // namespace
 
-class MainFrameKeysTest : public ::testing::Test
+class MainFrameKeysTest : public CMainFrameTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-        ASSERT_TRUE(m_scratch.Create("kvkeys"));
-        theBarSettings = CBarSettings{};
-        theAppSettings = CAppSettings{};
-        ResetCloseDownForTest();
-        // At the highest level the menus hold every entry, with every shortcut text.
-        CScratchDataFolder::WriteFile(m_scratch.Path() + "KV.INI", "\r\n[Misc]\r\nCurrentComplexityLevel=4\r\n");
-        m_frame = new CMainFrame;
-        m_frame->SetSize(wxSize(1000, 600));
-        m_frame->Show();
-        ASSERT_TRUE(RunEventsUntil([this] { return m_frame->IsShownOnScreen(); }));
-        RunEventsFor(200);
-    }
-    void TearDown() override
-    {
-        m_frame->Destroy();
-        RunEventsFor(50);
-        ResetCloseDownForTest();
-        m_scratch.Remove();
-    }
+    // At the highest level the menus hold every entry, with every shortcut text.
+    std::string SettingsFileText() const override { return "\r\n[Misc]\r\nCurrentComplexityLevel=4\r\n"; }
+
     template <class Window> Window* Focus(Window* window)
     {
         m_frame->Raise();
@@ -77,9 +53,6 @@ protected:
         ASSERT_TRUE(XDoTool("key " + keys));
         RunEventsFor(150);
     }
-
-    CScratchDataFolder m_scratch;
-    CMainFrame* m_frame = nullptr;
 };
 
 TEST_F(MainFrameKeysTest, MenuShortcutsRunTheirCommandsWhileAWindowThatTakesEveryKeyHasTheFocus)

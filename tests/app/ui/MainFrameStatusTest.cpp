@@ -17,39 +17,14 @@
 #include "foundation/ProgressCtrl.h"
 #include "foundation/Threads.h"
 #include "platform/ui/WxCommandId.h"
+#include "MainFrameFixture.h"
 #include "support/ScratchDataFolder.h"
 #include "support/WxTestLoop.h"
 #include "topics/CollData.h"
 
 namespace {
 
-class MainFrameStatusTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-        ASSERT_TRUE(m_scratch.Create("kvstatus"));
-        theBarSettings = CBarSettings{};
-        theAppSettings = CAppSettings{};
-        ResetCloseDownForTest();
-        m_frame = new CMainFrame;
-        m_frame->SetSize(wxSize(1000, 600));
-        m_frame->Show();
-        ASSERT_TRUE(RunEventsUntil([this] { return m_frame->IsShownOnScreen(); }));
-        RunEventsFor(200);
-    }
-    void TearDown() override
-    {
-        m_frame->Destroy();
-        RunEventsFor(50);
-        ResetCloseDownForTest();
-        m_scratch.Remove();
-    }
-
-    CScratchDataFolder m_scratch;
-    CMainFrame* m_frame = nullptr;
-};
+using MainFrameStatusTest = CMainFrameTest;
 
 // Takes a pane with a progress bar, moves it along, and gives it back when told to end.
 class CPaneWorker : public ThKvw
