@@ -230,6 +230,7 @@ public:
     void ResetParagraphIndents();
     int ParagraphCommand(int command); // 703, 704, 712; 0 when the note is not being edited
     int TabsCommand();
+    int SumNumbers(); // the numbers of the selection or the caret's column, asked, then inserted
 
     // ---- Font formatting commands (DocFontCommands.cpp) ----
     int FontCommand(int command); // 0 for an unknown command

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <cwctype>
 #include <locale.h>
 
@@ -15,6 +17,8 @@
 #include "document/DocViewIface.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
+#include "foundation/Messages.h"
+#include "foundation/UtilNumbers.h"
 #include "platform/CodePage.h"
 
 using DocText::CmdLen;
@@ -800,5 +804,120 @@ int CDocData::TabsCommand()
     }
     if (host.EditTabs(this, shown, selectedTab))
         ApplyLayoutAtCaret(shown, old, false, true);
+    return 1;
+}
+
+// ---- Sum of a column or a selection of numbers -------------------------------------------------
+
+namespace {
+
+bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || (c != '\0' && std::strchr("$-+.", c)); }
+bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+bool IsSumSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The sum with as many significant digits as its integer digits and the decimals seen, and
+// always a decimal point.
+std::string FormatSum(double sum, int decimals)
+{
+    int digits = 0;
+    for (double a = std::fabs(sum); a >= 1; a /= 10)
+        ++digits;
+    const int significant = std::max(1, digits + decimals + (sum < 0 ? 1 : 0));
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*g", significant, sum);
+    std::string text = buffer;
+    if (text.find_first_of(".e") == std::string::npos)
+        text += '.';
+    return text;
+}
+
+} // namespace
+
+int CDocData::SumNumbers()
+{
+    IDocEditHost& host = GetDocEditHost();
+    if (host.IsActiveElementReadOnly() || GetReadOnlySource()) {
+        host.Beep();
+        return 1;
+    }
+    CElementAutoLock lock(this);
+    const std::string& t = m_strText;
+    const bool selection = HasSelection();
+    const int32_t selStart = GetSelectionStart();
+    const int32_t anchor = m_nAnchor;
+    if (!selection && t[static_cast<size_t>(m_nCaret)] == kEndMarker) {
+        InsertChar(' ');
+        SetCaret(m_nCaret - 1);
+    }
+    const int32_t home = m_nCaret;
+    // Column mode: the caret's column on the line above, past a rule line.
+    auto lineAbove = [&](int32_t from) {
+        m_nCaret = from;
+        int32_t above = host.PositionOnLineAbove(this);
+        if (above != from && above > 0 && above + 1 < Len(t)) {
+            const char c = t[static_cast<size_t>(above)];
+            if ((c == '-' || c == '_' || c == '=') &&
+                (t[static_cast<size_t>(above) - 1] == c || t[static_cast<size_t>(above) + 1] == c)) {
+                m_nCaret = above;
+                above = host.PositionOnLineAbove(this);
+            }
+        }
+        return above == m_nCaret ? -1 : above;
+    };
+    int32_t pos = -1;
+    if (selection) {
+        pos = GetSelectionEnd();
+        while (pos > selStart && !IsDigitChar(t[static_cast<size_t>(pos - 1)]))
+            --pos;
+        while (pos > selStart && IsNumberChar(t[static_cast<size_t>(pos - 1)]))
+            --pos;
+    } else {
+        pos = lineAbove(home);
+    }
+    double sum = 0;
+    int decimals = 0, count = 0;
+    while (pos >= 0 && pos < Len(t) - 1) {
+        if (!selection)
+            while (pos > 0 && IsNumberChar(t[static_cast<size_t>(pos - 1)]))
+                --pos;
+        const char at = t[static_cast<size_t>(pos)];
+        if ((!selection && at == '\r') || !(IsDigitChar(at) || IsSumSpace(at) || IsNumberChar(at)))
+            break;
+        int32_t end = pos;
+        while (end < Len(t) - 1 && IsSumSpace(t[static_cast<size_t>(end)]) && (selection || t[static_cast<size_t>(end)] != '\r'))
+            ++end;
+        while (end < Len(t) - 1 && IsNumberChar(t[static_cast<size_t>(end)]))
+            ++end;
+        int places = 0;
+        sum += ParseNumber(t.substr(static_cast<size_t>(pos), static_cast<size_t>(end - pos)), places);
+        decimals = std::max(decimals, places);
+        ++count;
+        if (selection) {
+            // The previous number inside the selection; each is counted once.
+            int32_t back = pos;
+            while (back > selStart && IsSumSpace(t[static_cast<size_t>(back - 1)]))
+                --back;
+            const int32_t numberEnd = back;
+            while (back > selStart && IsNumberChar(t[static_cast<size_t>(back - 1)]))
+                --back;
+            if (back == numberEnd)
+                break;
+            pos = back;
+        } else {
+            pos = lineAbove(pos);
+        }
+    }
+    m_nCaret = home;
+    m_nAnchor = anchor;
+    const std::string text = FormatSum(sum, decimals);
+    if (SafeMessageBox("Sum " + std::to_string(count) + " Items ?", Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
+        return 1;
+    BeginUndoStep("Sum ", true);
+    if (HasSelection())
+        DropSelection();
+    ReplaceSelection(text);
+    InsertChar(' ');
+    EndTypingStep(true);
+    SetChanged(true, true);
     return 1;
 }

@@ -30,6 +30,8 @@ constexpr int ID_DELETE_SELECTION = 737;
 constexpr int ID_INSERT_OBJECT = 855;
 constexpr int ID_EDIT_SELECT_ALL = 57642;
 constexpr int ID_APPEND_TO_CLIPBOARD = 695;
+constexpr int ID_FIX_LINE_ENDS = 734;
+constexpr int ID_WRAP_TO_SCREEN = 819;
 constexpr int ID_PASTE_PLAIN_TEXT = 1426;
 constexpr int ID_EDIT_COPY = 57634;
 constexpr int ID_EDIT_CUT = 57635;
@@ -77,6 +79,9 @@ constexpr CEditorCommand kEditorCommands[] = {
     {ID_AUTO_INDENT, ID_AUTO_UNINDENT, kAlways},
     {ID_EDIT_SELECT_ALL, ID_EDIT_SELECT_ALL, kAlways},
     {ID_EDIT_UNDO, ID_EDIT_REDO, kAlways},
+    {ID_SUM_NUMBERS, ID_SUM_NUMBERS, kAlways},
+    {ID_FIX_LINE_ENDS, ID_FIX_LINE_ENDS, kNotProtected},
+    {ID_WRAP_TO_SCREEN, ID_WRAP_TO_SCREEN, kAlways},
     {ID_APPEND_TO_CLIPBOARD, ID_APPEND_TO_CLIPBOARD, kSelection},
     {ID_EDIT_COPY, ID_EDIT_COPY, kSelection},
     {ID_EDIT_CUT, ID_EDIT_CUT, kSelection | kNotProtected},
@@ -157,6 +162,8 @@ bool UpdateEditorCommand(CDocData* doc, bool inEditMode, int command, CItemComma
     }
     if (command == ID_EDIT_UNDO || command == ID_EDIT_REDO)
         state.text = doc->GetUndoRedoMenuText(command == ID_EDIT_REDO);
+    if (command == ID_WRAP_TO_SCREEN)
+        state.checked = doc->GetWrapMode() == DOC_WRAP_SCREEN;
     return true;
 }
 
@@ -197,6 +204,9 @@ bool RunEditorCommand(CDocData* doc, bool inEditMode, int command)
     case ID_EDIT_SELECT_ALL: host.TraceUserAction("Select All"); doc->SelectAll(); return true;
     case ID_EDIT_UNDO: return doc->OnEditUndo();
     case ID_EDIT_REDO: doc->OnEditRedo(); return true;
+    case ID_SUM_NUMBERS: host.TraceUserAction("Sum "); doc->SumNumbers(); return true;
+    case ID_FIX_LINE_ENDS:
+    case ID_WRAP_TO_SCREEN: return false; // the view's own, with its lines
     case ID_EDIT_COPY: doc->CopySelection(); return true;
     case ID_EDIT_CUT: doc->CutSelection(); return true;
     case ID_EDIT_PASTE: doc->Paste(false); return true;
@@ -354,4 +364,87 @@ std::string PositionIndicatorText(CDocLayout& layout, CDocData* doc, int pageHei
     std::string text = buffer;
     CenterTextWithBlanks(text, 30, 2);
     return text;
+}
+
+int FixLineEnds(CDocLayout& layout, CDocData* doc)
+{
+    const std::string& t = doc->GetTextRef();
+    layout.LayOutTo(-1);
+    const size_t limit = std::min<size_t>(kMaxDocumentLength, t.size() + static_cast<size_t>(layout.m_lines.GetSize()));
+    std::string out;
+    int32_t caret = doc->GetCaret(), anchor = doc->GetAnchor();
+    const int32_t oldCaret = caret, oldAnchor = anchor;
+    auto shift = [&](int32_t at, int delta) {
+        if (oldCaret > at)
+            caret += delta;
+        if (oldAnchor > at)
+            anchor += delta;
+    };
+    for (int n = 0; n < layout.m_lines.GetSize(); ++n) {
+        const LineDescription& line = layout.m_lines[n];
+        const int32_t start = line.start, end = std::min<int32_t>(line.End(), static_cast<int32_t>(t.size()));
+        // The content runs to the last character that is no blank, tab, line end or command.
+        int32_t content = start;
+        for (int32_t p = start; p < end;) {
+            const char c = t[static_cast<size_t>(p)];
+            if (c == kCmdStart) {
+                p += std::max(DocText::CommandLengthAt(t, p), 1);
+                continue;
+            }
+            ++p;
+            if (c != ' ' && c != '\t' && c != '\r' && c != kEndMarker)
+                content = p;
+        }
+        out.append(t, static_cast<size_t>(start), static_cast<size_t>(content - start));
+        bool ended = false;
+        for (int32_t p = content; p < end;) {
+            const char c = t[static_cast<size_t>(p)];
+            if (c == kCmdStart) {
+                const int32_t k = std::max(DocText::CommandLengthAt(t, p), 1);
+                out.append(t, static_cast<size_t>(p), static_cast<size_t>(k));
+                p += k;
+                continue;
+            }
+            if (c == ' ' || c == '\t') {
+                shift(p, -1);
+                ++p;
+                continue;
+            }
+            out += c;
+            ++p;
+            if (c == '\r' || c == kEndMarker) {
+                ended = true;
+                break;
+            }
+        }
+        if (!ended) {
+            shift(end - 1, 1);
+            out += '\r';
+        }
+        if (out.size() > limit)
+            return 0;
+    }
+    if (out.empty() || out.back() != kEndMarker) {
+        // The last line ended with the end marker: the CR added after it goes.
+        if (out.size() >= 2 && out.back() == '\r' && out[out.size() - 2] == kEndMarker)
+            out.pop_back();
+        else
+            out += kEndMarker;
+    }
+    if (out.size() > kMaxDocumentLength)
+        return 0;
+    if (out == t)
+        return 1;
+    // One undo step over the whole text, so that earlier steps keep their positions.
+    CElementAutoLock lock(doc);
+    doc->BeginUndoStep("Fix line ends", false);
+    const int32_t length = static_cast<int32_t>(t.size());
+    doc->DeleteRaw(0, length - 2);
+    doc->InsertRaw(0, out.substr(0, out.size() - 1));
+    doc->EndTypingStep(true);
+    doc->NotifyTextChange(0, static_cast<int32_t>(out.size()) - 1, false);
+    doc->SetAnchor(anchor >= 0 ? std::clamp<int32_t>(anchor, 0, static_cast<int32_t>(out.size()) - 1) : -1);
+    doc->SetCaret(std::clamp<int32_t>(caret, 0, static_cast<int32_t>(out.size()) - 1));
+    doc->SetChanged(true, true);
+    return 1;
 }

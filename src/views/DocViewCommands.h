@@ -30,3 +30,7 @@ bool FollowLinkAt(CDocData* doc, int32_t pos);
 // columns. A link or attachment command counts as one column, other commands as none; the page
 // is 0 when the page height (device units) is not known.
 std::string PositionIndicatorText(CDocLayout& layout, CDocData* doc, int pageHeight);
+// Makes the screen's line breaks of the whole note permanent: trailing blanks and tabs of each
+// line go, each line ends with a CR; caret and anchor stay on their characters. 0 (nothing
+// changed) when the text would grow past the note limit.
+int FixLineEnds(CDocLayout& layout, CDocData* doc);

@@ -278,3 +278,33 @@ TEST_F(ParagraphTest, RemoveFormattingWithTheDefaultWordChangesNoAttribute)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ParagraphTest, SumOfAColumnOrASelectionIsAskedAndInserted)
+{
+    struct Case { const char* before; const char* after; const char* question; };
+    const Case cases[] = {
+        // The column above the caret, from the bottom up; the caret on the end marker gets a blank.
+        {"12\r3.5\r^$", "12\r3.5\r15.5 ^ $", "Sum 2 Items ?"},
+        // A rule line is passed; a whole sum ends with a point.
+        {"10\r--\r5\r^$", "10\r--\r5\r15. ^ $", "Sum 2 Items ?"},
+        {"x ~1 2 -3.25^ y$", "x 1 2 -3.25-0.25 ^ y$", "Sum 3 Items ?"},
+    };
+    for (const Case& c : cases) {
+        host.questions.clear();
+        Start(c.before);
+        doc.SumNumbers();
+        Snap();
+        EXPECT_EQ(doc.Shown(), c.after) << c.before;
+        ASSERT_EQ(host.questions.size(), 1u);
+        EXPECT_EQ(host.questions[0], c.question);
+        ReplayUndoRedo();
+    }
+    host.answer = 2; // Cancel
+    Start("1\r2\r^x$");
+    doc.SumNumbers();
+    EXPECT_EQ(doc.Shown(), "1\r2\r^x$");
+}
+
+} // namespace

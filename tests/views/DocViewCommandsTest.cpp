@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "document/DocText.h"
 #include "document/DocUndo.h"
 #include "foundation/CommandIds.h"
 #include "platform/DataSource.h"
@@ -192,6 +193,35 @@ TEST_F(PositionIndicator, RowColumnAndPageOfTheCaret)
     }
     delete note.GetAttachments();
     note.SetAttachmentList(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+using LineEnds = ViewTest;
+
+TEST_F(LineEnds, WrappedLinesEndWithACrAndLoseTheirTrailingBlanks)
+{
+    theDocUndoRedo = new doc_undo_redo(&note);
+    Open("aaaa bbbb   cccc dd\r{F---B:-}x  $", 10, 5);
+    ASSERT_EQ(Lines(), "aaaa bbbb   /cccc dd\r/{F---B:-}x  $");
+    note.SetCaretRaw(static_cast<int>(note.GetTextRef().find("cccc")) + 1);
+    ASSERT_EQ(FixLineEnds(view, &note), 1);
+    EXPECT_EQ(R(note.GetTextRef()), "aaaa bbbb\rcccc dd\r{F---B:-}x$");
+    EXPECT_EQ(note.GetTextRef()[static_cast<size_t>(note.GetCaret())], 'c') << "the caret stays on its character";
+    EXPECT_EQ(note.GetTextRef()[static_cast<size_t>(note.GetCaret()) + 1], 'c');
+    // One undo step gives the old text back.
+    ASSERT_TRUE(theDocUndoRedo->Undo());
+    EXPECT_EQ(R(note.GetTextRef()), "aaaa bbbb   cccc dd\r{F---B:-}x  $");
+    delete theDocUndoRedo;
+    theDocUndoRedo = nullptr;
+
+    // Too large: the CRs of the broken words would pass the limit; nothing changes.
+    Open(std::string(kMaxDocumentLength - 5, 'a') + "$", 10, 5);
+    const std::string before = note.GetTextRef();
+    EXPECT_EQ(FixLineEnds(view, &note), 0);
+    EXPECT_TRUE(note.GetTextRef() == before);
 }
 
 } // namespace

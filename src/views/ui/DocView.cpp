@@ -14,6 +14,7 @@
 #include "document/DocData.h"
 #include "document/DocText.h"
 #include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
 #include "foundation/CommandIds.h"
 #include "platform/ui/WxText.h"
 #include "platform/ui/WxCommandId.h"
@@ -24,6 +25,9 @@
 #include "views/ui/WxMeasureContext.h"
 
 namespace {
+
+constexpr int ID_FIX_LINE_ENDS_COMMAND = 734;
+constexpr int ID_WRAP_TO_SCREEN_COMMAND = 819;
 
 wxColour Colour(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
 COLORREF Inverse(COLORREF c) { return ~c & 0xFFFFFF; }
@@ -300,9 +304,42 @@ void CDocView::OnFocus(wxFocusEvent& event)
     event.Skip();
 }
 
+// Fix line ends and Wrap to Screen change the view's lines.
+bool CDocView::RunLineCommand(int command)
+{
+    IDocEditHost& host = GetDocEditHost();
+    if (command == ID_FIX_LINE_ENDS_COMMAND) {
+        host.TraceUserAction("Fix line ends");
+        if (SafeMessageBox("Are you sure you want to add hard returns?", Msg::YesNoCancel | Msg::IconQuestion) !=
+            Msg::IdYes)
+            return true;
+        if (!FixLineEnds(*this, m_doc))
+            SafeMessageBox("Item is too large to add hard returns to all lines!", Msg::IconStop);
+    } else {
+        host.TraceUserAction("Wrap to Screen");
+        m_doc->SetWrapMode(m_doc->GetWrapMode() == DOC_WRAP_SCREEN ? DOC_WRAP_PRINTER : DOC_WRAP_SCREEN);
+        m_scrollX = 0;
+        CaretHide();
+    }
+    ResetLayout();
+    UpdateRedrawAll();
+    Refresh(false);
+    return true;
+}
+
 void CDocView::OnCommand(wxCommandEvent& event)
 {
     const int command = static_cast<int>(WxIdToCommand(event.GetId()));
+    if ((command == ID_FIX_LINE_ENDS_COMMAND || command == ID_WRAP_TO_SCREEN_COMMAND) && m_doc && InEditMode()) {
+        CItemCommandState state;
+        if (UpdateEditorCommand(m_doc, true, command, state) && state.enabled)
+            RunLineCommand(command);
+        else
+            wxBell();
+        m_flags &= ~DVF_CARET_SHOWN;
+        OnUpdateView();
+        return;
+    }
     if (!m_doc || command == 0 || !RunEditorCommand(m_doc, InEditMode(), command)) {
         event.Skip();
         return;

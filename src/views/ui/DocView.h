@@ -74,6 +74,7 @@ private:
     void OnMouseDown(wxMouseEvent& event);
     void OnMouseUp(wxMouseEvent& event);
     void OnCommand(wxCommandEvent& event);
+    bool RunLineCommand(int command);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnMouseMotion(wxMouseEvent& event);
     void OnMouseWheel(wxMouseEvent& event);

@@ -2,6 +2,7 @@
 // X input events, and printing to a PostScript file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 #include <unistd.h>
 
 #include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/dcmemory.h>
 #include <wx/dcps.h>
 #include <wx/evtloop.h>
@@ -22,14 +25,12 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
-
 #include "document/DocUndo.h"
 #include "foundation/ClipFormats.h"
 #include "platform/ui/WxClipboard.h"
-#include "views/ViewTestSupport.h"
 #include "platform/ui/WxCommandId.h"
+#include "support/TestMessageHost.h"
+#include "views/ViewTestSupport.h"
 #include "views/ui/DocDialogs.h"
 #include "views/ui/DocView.h"
 #include "views/ui/WxMeasureContext.h"
@@ -490,4 +491,36 @@ TEST_F(NoteWindow, ParagraphTabsAndFontDialogsChangeTheNoteByRealKeys)
 
     delete theDocUndoRedo;
     theDocUndoRedo = nullptr;
+}
+
+TEST_F(NoteWindow, FixLineEndsMakesTheScreenLinesHardAndWrapToScreenSwitchesToPageLayout)
+{
+    CTestMessageHost messages;
+    std::vector<std::string> asked;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        asked.push_back(text);
+        return Msg::IdYes;
+    };
+    Attach("aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo$");
+    m_frame->SetClientSize(120, 200);
+    Pump(200);
+    const int lines = m_view->m_lines.GetSize();
+    ASSERT_GT(lines, 2);
+    wxCommandEvent fix(wxEVT_MENU, CommandToWxId(734));
+    wxPostEvent(m_view, fix);
+    Pump(300);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Are you sure you want to add hard returns?");
+    const std::string& t = m_note.GetTextRef();
+    EXPECT_EQ(static_cast<int>(std::count(t.begin(), t.end(), '\r')), lines - 1);
+    EXPECT_EQ(t.find(" \r"), std::string::npos) << R(t);
+    EXPECT_EQ(m_view->m_lines.GetSize(), lines);
+
+    wxCommandEvent wrap(wxEVT_MENU, CommandToWxId(819));
+    wxPostEvent(m_view, wrap);
+    Pump(200);
+    EXPECT_EQ(m_note.GetWrapMode(), DOC_WRAP_PRINTER);
+    wxPostEvent(m_view, wrap);
+    Pump(200);
+    EXPECT_EQ(m_note.GetWrapMode(), DOC_WRAP_SCREEN);
 }
