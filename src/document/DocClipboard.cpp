@@ -33,11 +33,6 @@ bool IsAttachmentCommandAt(const std::string& text, int32_t pos)
     return IsCmd(text, pos, 'A') && CmdLen(text, pos) == kAttachmentCommandLength;
 }
 
-int AttachmentNumberAt(const std::string& text, int32_t pos)
-{
-    return (text[static_cast<size_t>(pos) + 2] - '0') * 10 + (text[static_cast<size_t>(pos) + 3] - '0');
-}
-
 // Cuts font and layout commands off the end of text, one after the other.
 void CutTrailingFormatting(std::string& text)
 {
@@ -69,14 +64,13 @@ void RenumberAttachments(std::string& text, const CAttachmentList* source, CAtta
             if (!*list)
                 *list = GetDocAttachmentHost().NewAttachmentList(owner);
             if (*list)
-                copied = (*list)->CopyAttachmentFrom(*source, AttachmentNumberAt(text, pos));
+                copied = (*list)->CopyAttachmentFrom(*source, DocText::AttachmentNumberAt(text, pos));
         }
         if (copied < 1 || copied > 99) {
             text.erase(static_cast<size_t>(pos), kAttachmentCommandLength);
             continue;
         }
-        text[static_cast<size_t>(pos) + 2] = static_cast<char>('0' + copied / 10);
-        text[static_cast<size_t>(pos) + 3] = static_cast<char>('0' + copied % 10);
+        DocText::SetAttachmentNumberAt(text, pos, copied);
         pos += kAttachmentCommandLength;
     }
 }
@@ -114,7 +108,7 @@ bool CDocData::GetSelectionInFormat(std::string& text, UINT format, CAttachmentL
             return false;
         if (!*attachments)
             *attachments = GetDocAttachmentHost().NewAttachmentList(this);
-        return *attachments && (*attachments)->CopyAttachmentFrom(*m_pAttachments, AttachmentNumberAt(t, start)) > 0;
+        return *attachments && (*attachments)->CopyAttachmentFrom(*m_pAttachments, DocText::AttachmentNumberAt(t, start)) > 0;
     }
 
     text = t.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));

@@ -202,13 +202,12 @@ bool CDocData::PrepareOwnText(std::string& text, CAttachmentList* attachments, i
         if (IsCmd(padded, p, 'A')) {
             int copied = 0;
             if (attachments && m_pAttachments)
-                copied = m_pAttachments->CopyAttachmentFrom(*attachments, (text[p + 2] - '0') * 10 + (text[p + 3] - '0'));
+                copied = m_pAttachments->CopyAttachmentFrom(*attachments, DocText::AttachmentNumberAt(text, p));
             if (copied < 1 || copied > 99) {
                 text.erase(static_cast<size_t>(p), static_cast<size_t>(n));
                 continue;
             }
-            text[static_cast<size_t>(p) + 2] = static_cast<char>('0' + copied / 10);
-            text[static_cast<size_t>(p) + 3] = static_cast<char>('0' + copied % 10);
+            DocText::SetAttachmentNumberAt(text, p, copied);
         } else if (IsCmd(padded, p, 'F')) {
             lastFont = text.substr(static_cast<size_t>(p), static_cast<size_t>(n));
         } else if (IsCmd(padded, p, 'L')) {

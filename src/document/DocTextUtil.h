@@ -26,6 +26,17 @@ inline int32_t CmdLen(const std::string& text, int32_t pos)
     return n > 0 ? n : 1;
 }
 
+// The two digits of the attachment command at pos ("\x01A%02d\x02").
+inline int AttachmentNumberAt(const std::string& text, int32_t pos)
+{
+    return (text[static_cast<size_t>(pos) + 2] - '0') * 10 + (text[static_cast<size_t>(pos) + 3] - '0');
+}
+inline void SetAttachmentNumberAt(std::string& text, int32_t pos, int number)
+{
+    text[static_cast<size_t>(pos) + 2] = static_cast<char>('0' + number / 10);
+    text[static_cast<size_t>(pos) + 3] = static_cast<char>('0' + number % 10);
+}
+
 // Blanks of word and line scans: the space and the no-break space 0xA0.
 inline bool IsBlank(char c) { return c == ' ' || static_cast<unsigned char>(c) == 0xA0; }
 
