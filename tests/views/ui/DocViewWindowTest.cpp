@@ -140,19 +140,24 @@ protected:
     // that title, asked of the window thread while its dialog runs (call from the driver thread).
     static std::string ClickOn(const std::string& title, int id)
     {
-        std::atomic<bool> asked{false};
-        wxPoint centre(-1, -1);
-        wxTheApp->CallAfter([&] {
-            for (wxWindow* top : wxTopLevelWindows)
-                if (top->GetLabel() == title && top->IsShown())
-                    if (wxWindow* control = top->FindWindow(id)) {
-                        const wxRect rect = control->GetScreenRect();
-                        centre = wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
-                    }
-            asked = true;
-        });
-        for (int i = 0; i < 200 && !asked; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Asked until the control has the same place twice: a dialog just mapped is still laid out.
+        wxPoint centre(-1, -1), previous(-2, -2);
+        for (int round = 0; round < 20 && (centre != previous || centre.x < 0); ++round) {
+            previous = centre;
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            std::atomic<bool> asked{false};
+            wxTheApp->CallAfter([&] {
+                for (wxWindow* top : wxTopLevelWindows)
+                    if (top->GetLabel() == title && top->IsShownOnScreen())
+                        if (wxWindow* control = top->FindWindow(id); control && control->IsShownOnScreen()) {
+                            const wxRect rect = control->GetScreenRect();
+                            centre = wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
+                        }
+                asked = true;
+            });
+            for (int i = 0; i < 200 && !asked; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         return "mousemove --sync " + std::to_string(centre.x) + " " + std::to_string(centre.y) + " click 1";
     }
     std::string OnFrame(const std::string& args)
