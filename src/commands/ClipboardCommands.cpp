@@ -52,6 +52,23 @@ bool MayReplaceCutItems(const char* question)
     return SafeMessageBox(question, Msg::OkCancel | Msg::IconQuestion) == Msg::IdOk;
 }
 
+// With two or more caption columns the user chooses between the items, the current column and
+// its cells; -1 when cancelled.
+int ChooseMode(CElementData* target, bool several, bool cut)
+{
+    if (target->GetSelectorColumnCount() < 2)
+        return 0;
+    CColumnModeRequest request;
+    request.title = cut ? "Choose Data To Cut" : "Choose Data To Copy";
+    request.group = cut ? "Cut" : "Copy";
+    request.typeName = several ? std::string() : target->GetTypeName();
+    request.several = several;
+    CCollectionData* topic = target->GetParent();
+    request.hideCell = cut && topic && topic->FindGridHeader();
+    const int mode = GetCommandSelectorHost().ChooseColumnMode(request);
+    return mode > 1 && request.hideCell ? 3 : mode;
+}
+
 void RunCut(int)
 {
     const std::vector<CElementData*> selected = GetSelectedItems();
@@ -77,8 +94,11 @@ void RunCut(int)
     if (!MayReplaceCutItems(kLoseCutItems))
         return;
     TraceCommand(several ? "Cut to clipboard multiple elements" : "Cut to clipboard ", several ? nullptr : target);
-    if (several) {
-        GetCommandSelectorHost().CutSelection(0);
+    const int mode = ChooseMode(target, several, true);
+    if (mode < 0 || mode > 2)
+        return;
+    if (several || mode != 0) {
+        GetCommandSelectorHost().CutSelection(mode);
         return;
     }
     COurWaitCursor wait("Cutting...");
@@ -106,8 +126,11 @@ void RunCopy(int)
     TraceCommand(several ? "Copy to clipboard multiple elements" : "Copy to clipboard ", several ? nullptr : target);
     if (!MayReplaceCutItems(kDiscardCutItems))
         return;
-    if (several) {
-        GetCommandSelectorHost().CopySelection(0);
+    const int mode = ChooseMode(target, several, false);
+    if (mode < 0 || mode > 2)
+        return;
+    if (several || mode != 0) {
+        GetCommandSelectorHost().CopySelection(mode);
         return;
     }
     CThreadContextScope frameCopying(IsFrameCopying, SetFrameCopying, 1);

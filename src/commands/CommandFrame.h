@@ -3,6 +3,7 @@
 // the selector services they use, the ways a command picks its target and the enabling gate.
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "views/ItemCommands.h"
@@ -31,6 +32,15 @@ CItemCommandState UpdateMainCommand(const CMainCommand& entry);
 // caught up), then forgets the item whose context menu issued it. True when it ran.
 bool RunMainCommand(const CMainCommand& entry);
 
+// The question of a cut or copy of items whose captions have columns.
+struct CColumnModeRequest {
+    std::string title;    // "Choose Data To Cut"
+    std::string group;    // "Cut"
+    std::string typeName; // the item's kind, empty with several items
+    bool several = false;
+    bool hideCell = false;
+};
+
 // What the commands ask of the selector; the selector's window installs the program's.
 class ICommandSelectorHost
 {
@@ -49,6 +59,9 @@ public:
     // texts (1) or cells (2). False when nothing went to the clipboard.
     virtual bool CopySelection(int /*mode*/) { return false; }
     virtual bool CutSelection(int /*mode*/) { return false; }
+    // Asks what a cut or copy of items with caption columns takes: 0 the items, 1 the current
+    // column, 2 its cells; -1 when cancelled.
+    virtual int ChooseColumnMode(const CColumnModeRequest& /*request*/) { return 0; }
     // Moves the current line to the item at once and starts editing its caption.
     virtual void BeginCaptionEdit(CElementData* /*item*/) {}
 };

@@ -73,6 +73,8 @@ constexpr uint32_t Into = 0x80000000;      // into the item, a topic, as its top
 constexpr uint32_t IntoExpanded = 0x81000000;
 constexpr uint32_t Levels = 0xFFFFFF;
 constexpr int Refused = -1;
+inline int LevelsOf(int code) { return int(uint32_t(code) & Levels); }
+inline bool Has(int code, uint32_t bits) { return (uint32_t(code) & bits) != 0; }
 } // namespace DropCode
 
 // Drop effects, as the drag sources and drop targets answer them.

@@ -12,9 +12,9 @@ bool CElementData::DropHandledHere = false;
 
 namespace {
 
-int LevelsOf(int code) { return int(uint32_t(code) & DropCode::Levels); }
+using DropCode::LevelsOf;
 
-bool IsLevelCode(int code) { return (uint32_t(code) & DropCode::Out) != 0; }
+bool IsLevelCode(int code) { return DropCode::Has(code, DropCode::Out); }
 
 // The same code one level further out.
 int OneLevelOut(int code) { return int((uint32_t(code) & ~DropCode::Levels) | uint32_t(LevelsOf(code) - 1)); }

@@ -121,6 +121,7 @@ public:
     // caption column.
     virtual void SetSelectorPosition(int /*position*/) {}
     virtual int GetCurrentColumn() { return 0; }
+    virtual void SetCurrentColumn(int /*column*/) {}
 };
 
 // The item views.

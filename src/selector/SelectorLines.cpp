@@ -478,6 +478,8 @@ public:
         else
             m_lines->RequestRebuild();
     }
+    int GetCurrentColumn() override { return m_lines->GetCurrentColumn(); }
+    void SetCurrentColumn(int column) override { m_lines->SetCurrentColumn(column); }
 
 private:
     CSelectorLines* m_lines;

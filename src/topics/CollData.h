@@ -125,6 +125,11 @@ public:
     // stands). Answers the item inserted, or null when none was (an item list answers null too).
     virtual CElementData* CreateItemsFromData(const COleDataSource& data, int index, UINT format = 0, int mode = 0,
                                               bool exactFormat = false);
+    // A column copied from the selector goes in as a new column of the shown children (top line
+    // first), cells replace the current column's texts from the row at index down. True when
+    // captions were pasted; a damaged block pastes nothing.
+    bool PasteSelectorColumn(const COleDataSource& data, int index);
+    bool PasteSelectorCells(const COleDataSource& data, int index);
     // Drops on the topic's line and placement of dropped items (moves and copies are recorded
     // for undo; a refused placement leaves the item where it was).
     int GetDropPosition(const CDropPoint& point) override;

@@ -18,8 +18,8 @@ constexpr int kUndoCopy = 83;
 constexpr int kUndoRemoveDrag = 4;
 constexpr int kIconWidth = 17;
 
-int LevelsOf(int code) { return int(uint32_t(code) & DropCode::Levels); }
-bool Has(int code, uint32_t bits) { return (uint32_t(code) & bits) != 0; }
+using DropCode::Has;
+using DropCode::LevelsOf;
 
 // A collapsed topic's line: the top quarter is above it, the bottom quarter below it, the middle
 // into it.

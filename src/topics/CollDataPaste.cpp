@@ -2,8 +2,10 @@
 // it (a copied item, a line of text as a topic, longer text as a note) and inserted, or an item
 // list handed to its own paste.
 
+#include <algorithm>
 #include <atomic>
 
+#include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
 #include "foundation/Messages.h"
@@ -13,6 +15,7 @@
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
 #include "topics/SelectionArchive.h"
+#include "topics/TopicSort.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -78,6 +81,82 @@ CElementData* ItemFromText(const COleDataSource& data, UINT format)
     return maker ? maker(text, format) : nullptr;
 }
 
+// Where caption column k starts, the missing column separators appended.
+size_t ColumnStart(std::string& caption, int column)
+{
+    size_t at = 0;
+    for (int k = 0; k < column; ++k) {
+        const size_t tab = caption.find('\t', at);
+        if (tab == std::string::npos) {
+            caption += '\t';
+            at = caption.size();
+        } else {
+            at = tab + 1;
+        }
+    }
+    return at;
+}
+
+// The topic's grid columns: its measured columns, or the widest caption of its children.
+int ColumnsOf(CCollectionData* topic)
+{
+    int columns = topic->GetColumnCount();
+    for (int i = 0; i < topic->GetChildCount(); ++i)
+        if (CElementData* child = topic->GetChildAt(i))
+            columns = std::max(columns, child->GetCaptionColumnCount());
+    return std::max(columns, 1);
+}
+
+bool AskTruncate(const char* text) { return SafeMessageBox(text, Msg::OkCancel | Msg::IconQuestion) == Msg::IdOk; }
+
+// The texts of a column or cell block; false with a logged cause when the block is damaged.
+bool ReadCellTexts(const COleDataSource& data, UINT format, std::vector<std::string>& texts)
+{
+    const std::vector<BYTE>* block = data.GetData(format);
+    std::string cause;
+    if (block && SelectionArchive::ReadTexts(*block, texts, cause))
+        return true;
+    TraceOut(("Paste refused: " + (block ? cause : std::string("no cells")) + "\n").c_str());
+    return false;
+}
+
+// A paste of column or cell texts: one undo step with the selector's redraw and the topic held.
+class CCellPasteScope
+{
+public:
+    explicit CCellPasteScope(CCollectionData* topic) : m_topic(topic), m_lock(topic)
+    {
+        BeginUndoStep();
+        GetElementSelectorHost().LockSelectorRedraw(true);
+    }
+    ~CCellPasteScope()
+    {
+        ApplyAutoSort(m_topic, true);
+        GetElementSelectorHost().LockSelectorRedraw(false);
+        EndUndoStep();
+    }
+    CCellPasteScope(const CCellPasteScope&) = delete;
+    CCellPasteScope& operator=(const CCellPasteScope&) = delete;
+
+private:
+    CCollectionData* m_topic;
+    CElementAutoLock m_lock;
+};
+
+constexpr int kUndoPasteColumn = 119;
+constexpr int kUndoPasteCells = 120;
+constexpr int kPendingPaste = 82;
+
+void SetCaptionRecorded(CElementData* child, const std::string& caption, int undoCode)
+{
+    if (caption == child->GetCaption())
+        return;
+    if (GetPendingUndoCode() == kPendingPaste)
+        RecordUndo(child, undoCode);
+    child->SetCaption(caption);
+    StepStatusProgress(1);
+}
+
 void DeleteUnplaced(CElementData* element)
 {
     CUndoSuspender suspend(true);
@@ -87,6 +166,88 @@ void DeleteUnplaced(CElementData* element)
 } // namespace
 
 void SetPastedNoteMaker(PastedNoteMaker maker) { g_noteMaker.store(maker); }
+
+bool CCollectionData::PasteSelectorColumn(const COleDataSource& data, int index)
+{
+    std::vector<std::string> texts;
+    if (!ReadCellTexts(data, ClipFormats().selectorColumn, texts))
+        return false;
+    IElementSelectorHost& selector = GetElementSelectorHost();
+    if (m_pGridHeader && selector.GetCurrentColumn() >= m_pGridHeader->GetCaptionColumnCount())
+        return false;
+    CCellPasteScope scope(this);
+    const int rows = GetChildCount(2);
+    if (texts.empty() || rows == 0)
+        return false;
+    if (rows < int(texts.size()) &&
+        !AskTruncate("The Column being pasted is larger in height than the existing one and will be truncated.\n"
+                     "Do you still wish to paste?"))
+        return false;
+    COurWaitCursor wait("Pasting...", 0, uint32_t(rows));
+    int current = selector.GetCurrentColumn();
+    const int columns = ColumnsOf(this);
+    if (current >= columns) {
+        current = columns - 1;
+        selector.SetCurrentColumn(current);
+    }
+    const int column = index == rows ? 0 : current + 1;
+    size_t next = 0;
+    for (int i = GetLastVisibleChild(2); i >= 0; i = GetPrevVisibleChild(i, 2)) {
+        CElementData* child = GetChild(i, 2);
+        const std::string text = next < texts.size() ? texts[next] : std::string();
+        ++next;
+        if (!child || child == m_pGridHeader)
+            continue;
+        std::string caption = child->GetCaption();
+        const size_t at = ColumnStart(caption, column);
+        caption.insert(at, at < caption.size() ? text + '\t' : text);
+        SetCaptionRecorded(child, caption, kUndoPasteColumn);
+    }
+    selector.SetCurrentColumn(column);
+    return true;
+}
+
+bool CCollectionData::PasteSelectorCells(const COleDataSource& data, int index)
+{
+    std::vector<std::string> texts;
+    if (!ReadCellTexts(data, ClipFormats().selectorCell, texts))
+        return false;
+    IElementSelectorHost& selector = GetElementSelectorHost();
+    CCellPasteScope scope(this);
+    const int rows = GetChildCount(2);
+    if (texts.empty() || rows == 0)
+        return false;
+    index = std::clamp(index, 0, rows);
+    int row = index;
+    int column = selector.GetCurrentColumn();
+    if (index == rows) {
+        row = index - 1;
+        column = 0;
+    }
+    if (row + 1 < int(texts.size())) {
+        if (!AskTruncate("The Cells being pasted are larger in height than the existing Column and will be "
+                         "truncated.\nDo you still wish to paste?"))
+            return false;
+        texts.resize(size_t(row + 1));
+    }
+    COurWaitCursor wait("Pasting...", 0, uint32_t(texts.size()));
+    const int columns = ColumnsOf(this);
+    if (column >= columns) {
+        column = columns - 1;
+        selector.SetCurrentColumn(column);
+    }
+    for (const std::string& text : texts) {
+        CElementData* child = GetChild(row--, 2);
+        if (!child)
+            continue;
+        std::string caption = child->GetCaption();
+        const size_t at = ColumnStart(caption, column);
+        const size_t end = std::min(caption.find('\t', at), caption.size());
+        caption.replace(at, end - at, text);
+        SetCaptionRecorded(child, caption, kUndoPasteCells);
+    }
+    return true;
+}
 
 CElementData* CCollectionData::CreateItemsFromData(const COleDataSource& data, int index, UINT format, int mode,
                                                    bool exactFormat)
@@ -110,6 +271,14 @@ CElementData* CCollectionData::CreateItemsFromData(const COleDataSource& data, i
         }
     }
 
+    if (chosen == own.selectorColumn) {
+        PasteSelectorColumn(data, index);
+        return nullptr;
+    }
+    if (chosen == own.selectorCell) {
+        PasteSelectorCells(data, index);
+        return nullptr;
+    }
     if (chosen == own.multiSelection) {
         const std::vector<BYTE>* block = data.GetData(chosen);
         std::string cause;

@@ -27,7 +27,14 @@ public:
         cutModes.push_back(mode);
         return true;
     }
+    int ChooseColumnMode(const CColumnModeRequest& request) override
+    {
+        requests.push_back(request);
+        return modeAnswer;
+    }
     std::vector<int> copyModes, cutModes;
+    std::vector<CColumnModeRequest> requests;
+    int modeAnswer = 0;
 };
 
 // Overview { Topic { a, b, c }, Other { } }, both topics expanded.
@@ -191,6 +198,36 @@ TEST_F(ClipboardCommands, ASelectionIsHandedToTheSelector)
     ASSERT_TRUE(Run(ClipboardCmd::Cut));
     EXPECT_EQ(multi.copyModes, std::vector<int>{0});
     EXPECT_EQ(multi.cutModes, std::vector<int>{0});
+}
+
+// With caption columns the user chooses what goes: the items, the column or its cells.
+TEST_F(ClipboardCommands, CaptionColumnsAskWhatTheCutOrCopyTakes)
+{
+    b->SetCaption("b\t2");
+    MakeCurrent(b);
+    multi.modeAnswer = -1;
+    ASSERT_TRUE(Run(ClipboardCmd::Cut));
+    ASSERT_EQ(multi.requests.size(), 1u);
+    EXPECT_EQ(multi.requests[0].title, "Choose Data To Cut");
+    EXPECT_EQ(multi.requests[0].group, "Cut");
+    EXPECT_EQ(multi.requests[0].typeName, b->GetTypeName());
+    EXPECT_EQ(Lines(topic), (std::vector<std::string>{"c", "b\t2", "a"})) << "Cancel keeps everything";
+
+    multi.modeAnswer = 1;
+    ASSERT_TRUE(Run(ClipboardCmd::Cut));
+    multi.modeAnswer = 2;
+    ASSERT_TRUE(Run(ClipboardCmd::Copy));
+    EXPECT_EQ(multi.requests.back().title, "Choose Data To Copy");
+    EXPECT_EQ(multi.cutModes, std::vector<int>{1});
+    EXPECT_EQ(multi.copyModes, std::vector<int>{2});
+
+    multi.modeAnswer = 0;
+    ASSERT_TRUE(Run(ClipboardCmd::Copy));
+    EXPECT_TRUE(clipboard.IsClipboardFormatAvailable(ClipFormats().element)) << "items: the item itself";
+    multi.requests.clear();
+    MakeCurrent(other);
+    ASSERT_TRUE(Run(ClipboardCmd::Copy));
+    EXPECT_TRUE(multi.requests.empty()) << "one column: no question";
 }
 
 TEST_F(ClipboardCommands, EnablingFollowsTheTargetAndTheClipboard)

@@ -1,5 +1,11 @@
 #include "commands/ui/MainCommandsWx.h"
 
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
 #include "app/ui/MainFRM.h"
 #include "commands/CommandFrame.h"
 #include "commands/ClipboardCommands.h"
@@ -47,6 +53,25 @@ public:
     {
         DeleteItemsSilently(GetSelectedItems(), mode);
         ClearSelection();
+    }
+    int ChooseColumnMode(const CColumnModeRequest& request) override
+    {
+        wxArrayString choices;
+        choices.Add("&Item");
+        choices.Add("C&olumn");
+        if (!request.hideCell)
+            choices.Add("C&ell");
+        wxDialog dialog(wxTheApp->GetTopWindow(), wxID_ANY, CodePageToWx(request.title));
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        auto* box = new wxRadioBox(&dialog, wxID_ANY, CodePageToWx(request.group), wxDefaultPosition, wxDefaultSize,
+                                   choices, 1, wxRA_SPECIFY_COLS);
+        sizer->Add(box, 0, wxALL | wxEXPAND, 10);
+        if (!request.typeName.empty())
+            sizer->Add(new wxStaticText(&dialog, wxID_ANY, CodePageToWx(request.typeName)), 0, wxLEFT | wxRIGHT, 10);
+        sizer->Add(dialog.CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxEXPAND, 10);
+        dialog.SetSizerAndFit(sizer);
+        dialog.CentreOnParent();
+        return dialog.ShowModal() == wxID_OK ? box->GetSelection() : -1;
     }
     bool CopySelection(int mode) override { return Selector() && Selector()->CopySelection(mode); }
     bool CutSelection(int mode) override { return Selector() && Selector()->CutSelection(mode); }

@@ -90,9 +90,15 @@ public:
     // Kind 0 the selected items, 1 the current column's texts of every shown sibling, other kinds
     // the current column's texts of the selected items. A failure shows "Too many items.".
     bool CopySelection(int kind);
-    // Copies the selected items (kind 0) and deletes them as one undo step; false, keeping
-    // everything, when the copy failed or for a kind whose texts cannot be removed yet.
+    // Copies as CopySelection and then deletes what was copied: the items (kind 0) or the
+    // current column's texts (1 and 2, see DeleteSelectionTexts); false, keeping everything,
+    // when the copy failed.
     bool CutSelection(int kind);
+    // Removes the current column (kind 1: its text and one separator, so later columns move
+    // left) or its text (kind 2) from the selected items' captions as one undo step. A read-only
+    // item stops it and the captions changed before are put back. True when all were handled
+    // and one changed.
+    bool DeleteSelectionTexts(int kind);
     // Pastes the items of the clipboard's "Multi Selection Format" into the topic.
     bool PasteSelection(CCollectionData* topic);
     // The selected items from the top line down (the current item when none is selected).

@@ -12,9 +12,13 @@
 #include "selector/ui/Selector.h"
 #include "topics/CollData.h"
 #include "topics/SelectionArchive.h"
+#include "topics/TopicSort.h"
 #include "topics/Undo.h"
 
 namespace {
+
+constexpr int kUndoDeleteColumn = 115;
+constexpr int kUndoClearColumn = 116;
 
 constexpr uint32_t kExportFlags = 6;
 constexpr uint32_t kFilterExportFlags = 14;
@@ -110,10 +114,15 @@ bool CSelector::CopySelection(int kind)
 
 bool CSelector::CutSelection(int kind)
 {
-    if (kind != 0)
-        return false;
     COurWaitCursor wait("Cutting...");
     CThreadContextScope cutting(IsCutting, SetCutting, 1);
+    if (kind != 0) {
+        if (!CopySelection(kind))
+            return false;
+        SetClipboardItemsPasted(false);
+        DeleteSelectionTexts(kind == 1 ? 1 : 2);
+        return true;
+    }
     std::vector<CElementRef> items;
     for (CElementData* item : SelectedItems())
         items.emplace_back(item);
@@ -137,6 +146,62 @@ bool CSelector::CutSelection(int kind)
     LockRedraw(true);
     m_keys.SyncToCurrent();
     return true;
+}
+
+bool CSelector::DeleteSelectionTexts(int kind)
+{
+    const std::vector<CElementData*> items = SelectedItems();
+    CCollectionData* parent = items.empty() ? nullptr : items.front()->GetParent();
+    if (!parent || parent->IsReadOnly(true))
+        return false;
+    const bool wasEditing = IsEditing();
+    if (wasEditing)
+        EndEdit();
+    LockRedraw(false);
+    const int column = m_lines.GetCurrentColumn();
+    struct CChanged {
+        CElementRef item;
+        std::string caption;
+        CUndo* record;
+    };
+    std::vector<CChanged> changed;
+    bool all = true;
+    BeginUndoStep();
+    for (CElementData* item : items) {
+        if (item->IsReadOnlyQuick()) {
+            all = false;
+            break;
+        }
+        const std::string before = item->GetCaption();
+        CUndo* record = RecordUndo(item, kind == 1 ? kUndoDeleteColumn : kUndoClearColumn);
+        if (item->RemoveCaptionColumn(column, kind == 1) && item->GetCaption() != before)
+            changed.push_back({CElementRef(item), before, record});
+        else if (record)
+            RemoveUndoRecord(record, true);
+    }
+    EndUndoStep();
+    if (all) {
+        const int last = std::max(parent->GetColumnCount() - 1, 0);
+        m_lines.SetCurrentColumn(std::max(column > last ? column - 1 : column, 0));
+        if (!changed.empty())
+            ApplyAutoSort(parent, true);
+    } else {
+        // Put the captions back at once, without the question an undo may ask.
+        for (auto it = changed.rbegin(); it != changed.rend(); ++it) {
+            if (CElementData* item = it->item.Get())
+                item->SetCaption(it->caption);
+            if (it->record)
+                RemoveUndoRecord(it->record, true);
+        }
+    }
+    MultiSelection().Clear();
+    if (XListBox::GetCurLine() >= 0)
+        MultiSelection().SelectSingle(XListBox::GetCurLine());
+    LockRedraw(true);
+    Refresh(false);
+    if (wasEditing)
+        BeginEdit();
+    return all && !changed.empty();
 }
 
 bool CSelector::PasteSelection(CCollectionData* topic)

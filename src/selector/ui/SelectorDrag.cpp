@@ -21,8 +21,8 @@ constexpr long long kEarlyDropMs = 200;
 constexpr int kUndoMove = 110;
 constexpr int kUndoCopy = 83;
 
-int LevelsOf(int code) { return int(uint32_t(code) & DropCode::Levels); }
-bool Has(int code, uint32_t bits) { return (uint32_t(code) & bits) != 0; }
+using DropCode::Has;
+using DropCode::LevelsOf;
 // Into the line's item: as its topmost child (bit 31) or at its bottom.
 bool IsInto(int code) { return code < 0 || Has(code, DropCode::IntoBottom); }
 // A drop into a collapsed topic leaves the topic current rather than the item placed.

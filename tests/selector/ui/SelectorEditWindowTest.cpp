@@ -336,6 +336,33 @@ TEST_F(SelectorEditWindowTest, ACutSelectionLeavesTheTreeAsOneUndoStep)
     SetClipboardItemsPasted(true);
 }
 
+// A column removed from the selected captions is one undo step; a read-only item among them
+// puts back what was changed, without a question.
+TEST_F(SelectorEditWindowTest, AColumnDeletedFromASelectionIsOneUndoStepOrNothing)
+{
+    ASSERT_TRUE(Select(a2));
+    ASSERT_TRUE(Click(TextPoint(LineOf(a1)), "keydown ctrl click 1 keyup ctrl"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().MultiSelection().Count() == 2; }));
+    a1->SetReadOnly(true);
+    List().SetCurrentColumn(0);
+    const int records = GetUndoRecordCount();
+    EXPECT_FALSE(List().DeleteSelectionTexts(1));
+    EXPECT_EQ(a2->GetCaption(), "x\ty") << "the change before the read-only item is put back";
+    EXPECT_EQ(GetUndoRecordCount(), records);
+
+    a1->SetReadOnly(false);
+    ASSERT_EQ(List().MultiSelection().Count(), 1) << "the current line stays selected alone";
+    ASSERT_TRUE(Click(TextPoint(LineOf(a2)), "keydown ctrl click 1 keyup ctrl"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().MultiSelection().Count() == 2; }));
+    List().SetCurrentColumn(0);
+    EXPECT_TRUE(List().DeleteSelectionTexts(1));
+    EXPECT_EQ(a2->GetCaption(), "y") << "the column and its separator go";
+    EXPECT_EQ(a1->GetCaption(), "");
+    ASSERT_TRUE(DoUndo());
+    EXPECT_EQ(a2->GetCaption(), "x\ty");
+    EXPECT_EQ(a1->GetCaption(), "a1");
+}
+
 // Presses on a point and drags to another with real X input. The drag runs its own event loop,
 // so the whole gesture is sent from the background while the test keeps handling events.
 bool DragWithRealMouse(wxWindow* window, const wxPoint& from, const wxPoint& to)
