@@ -26,6 +26,24 @@ void UpdateItem(int command, CItemCommandState& state)
         state = CItemCommandState{};
 }
 
+// Edit Caption: the item's caption is edited in place in the selector.
+constexpr int kEditCaption = 1251;
+
+void RunEditCaption(int)
+{
+    CElementData* item = GetContextOrCurrentTarget();
+    if (!item)
+        return;
+    TraceCommand("Edit Caption  for ", item);
+    GetCommandSelectorHost().BeginCaptionEdit(item);
+}
+
+void UpdateEditCaption(int, CItemCommandState& state)
+{
+    CElementData* item = GetContextOrCurrentTarget();
+    state.enabled = item && item->HasState(State::OperationsAllowed);
+}
+
 struct CCommandRange {
     int first;
     int last;
@@ -66,6 +84,7 @@ std::span<const CMainCommand> ItemViewCommands()
         for (const CCommandRange& range : kItemCommands)
             for (int command = range.first; command <= range.last; ++command)
                 list.push_back({command, &RunItem, &UpdateItem, range.toggle});
+        list.push_back({kEditCaption, &RunEditCaption, &UpdateEditCaption});
         return list;
     }();
     return table;

@@ -70,9 +70,21 @@ TEST_F(ItemViewCommandsTest, SeveralSelectedLinesLeaveOnlyTheCommandsForAllOfThe
     EXPECT_FALSE(first->HasAttr(Attr::DeleteLocked));
 }
 
+TEST_F(ItemViewCommandsTest, EditCaptionStartsTheSelectorsCaptionEditOfTheItem)
+{
+    CCollectionData* topic = AddTopic(root, "Topic");
+    CDocData* note = AddNote(topic, "note");
+    MakeCurrent(note);
+    constexpr int kEditCaption = 1251;
+    ASSERT_TRUE(Update(kEditCaption).enabled) << "a note is framed";
+    EXPECT_TRUE(Run(kEditCaption));
+    ASSERT_EQ(selector.captionEdits.size(), 1u);
+    EXPECT_EQ(selector.captionEdits[0], note);
+}
+
 TEST_F(ItemViewCommandsTest, WithoutAnItemNothingIsEnabled)
 {
-    for (int command : {ItemCmd::Bold, ItemCmd::PinUp, ItemCmd::CaptionNone, ItemCmd::ReadOnly})
+    for (int command : {ItemCmd::Bold, ItemCmd::PinUp, ItemCmd::CaptionNone, ItemCmd::ReadOnly, 1251})
         EXPECT_FALSE(Update(command).enabled) << command;
 }
 

@@ -286,6 +286,7 @@ void CCollectionView::Retile()
     const wxSize client = GetChildArea()->GetClientSize();
     layout.SetWorkArea(CRect(CElementData::LayoutOriginX, CElementData::LayoutOriginY,
                              client.x - CElementData::LayoutOriginX, client.y - CElementData::LayoutOriginY));
+    CElementData* docked = nullptr;
     for (int i = topic->GetChildCount(3) - 1; i >= 0; --i) {
         CElementData* child = topic->GetChild(i, 3);
         if (!child)
@@ -293,14 +294,61 @@ void CCollectionView::Retile()
         child->SetLayoutFlagsRaw(child->GetLayoutFlags() & ~LayoutFlag::RectPlaced);
         if (!child->GetView() || child->IsPinnedUp() || child->ComputeMaximized())
             continue;
+        // A child that fits its parent is docked below the tiles, not tiled.
+        if (child->GetLayoutFlags() & LayoutFlag::RoundUnits) {
+            docked = child;
+            continue;
+        }
         const RECT r = child->GetDisplayRect();
         layout.AddTile(CRect(0, 0, -(r.right - r.left), -(r.bottom - r.top)), false, child);
     }
     m_layoutRunning = true;
     layout.PlaceAll(CRect(layout.WorkArea().left, layout.WorkArea().top,
                           std::max<LONG>(layout.WorkArea().right, layout.WorkArea().left + 1), 65536));
+    if (docked)
+        docked->MoveWindowToRect(FreeAreaBelow(layout, client.y));
     m_layoutRunning = false;
     RefreshScrollBars();
+    // The current child's window stays in sight.
+    CElementData* current = CElementData::CurrentElement;
+    if (current && current->GetParentElement() == topic && !current->IsPinnedUp() && current->GetView())
+        ScrollChildIntoView(current, false);
+}
+
+void CCollectionView::ScrollChildIntoView(CElementData* child, bool force)
+{
+    if (!m_client || !child->GetView())
+        return;
+    const RECT r = child->GetDisplayRect();
+    const wxSize client = m_client->GetClientSize();
+    const CRect visible(m_scroll.x, m_scroll.y, m_scroll.x + client.x, m_scroll.y + client.y);
+    CRect overlap;
+    if (!force && overlap.IntersectRect(visible, CRect(r)))
+        return;
+    // Bring the nearer edge in: the top or left edge, or the bottom or right one without
+    // scrolling the other edge out.
+    int dx = 0, dy = 0;
+    if (r.left < visible.left)
+        dx = r.left - visible.left;
+    else if (r.right > visible.right)
+        dx = std::min<LONG>(r.right - visible.right, r.left - visible.left);
+    if (r.top < visible.top)
+        dy = r.top - visible.top;
+    else if (r.bottom > visible.bottom)
+        dy = std::min<LONG>(r.bottom - visible.bottom, r.top - visible.top);
+    if (dx || dy) {
+        RefreshScrollBars();
+        ScrollBy(dx, dy);
+    }
+}
+
+CRect CCollectionView::FreeAreaBelow(const CTileLayout& layout, int clientHeight) const
+{
+    constexpr LONG kLeastHeight = 50;
+    const CRect& work = layout.WorkArea();
+    CRect below = layout.GetRectBelowTiles(SIZE{std::max<LONG>(work.Width(), 1), kLeastHeight});
+    below.bottom = std::max<LONG>(below.top + kLeastHeight, clientHeight + m_scroll.y - CElementData::LayoutOriginY);
+    return below;
 }
 
 bool CCollectionView::OnChildPosChanged(CElementView*)

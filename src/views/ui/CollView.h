@@ -8,6 +8,7 @@
 #include "views/ui/ElemView.h"
 
 class CCollectionData;
+class CTileLayout;
 
 class CCollectionView : public CElementView
 {
@@ -32,6 +33,9 @@ public:
     // Opens the window of one child; false (traced) when it may not or cannot be opened.
     bool OpenChildWindow(CElementData* child);
     void ScrollBy(int dx, int dy);
+    // Scrolls so that the child's window comes into sight: only when none of it is visible,
+    // or always with force.
+    void ScrollChildIntoView(CElementData* child, bool force);
     void RefreshScrollBars();
     int GetOpenCount() const { return m_openCount; }
     int64_t GetOpenArea() const { return m_openArea; }
@@ -55,6 +59,8 @@ private:
     // Closes the open window farthest from the child at centre when it lies farther away than
     // nearer (in child indexes); false when none does.
     bool CloseFarthestWindow(int centre, int nearer);
+    // The area below the placed tiles down to the client's bottom, at least 50 pixels high.
+    CRect FreeAreaBelow(const CTileLayout& layout, int clientHeight) const;
     void OnScroll(wxScrollWinEvent& event);
     void OnAreaSize(wxSizeEvent& event);
 

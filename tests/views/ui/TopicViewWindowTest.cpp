@@ -320,3 +320,53 @@ TEST_F(TopicViewWindow, AtTheWindowLimitTheWindowsFarFromTheCurrentChildMakeRoom
     for (int i : {0, 5})
         EXPECT_EQ(notes[i]->GetView(), nullptr) << i;
 }
+
+TEST_F(TopicViewWindow, AChildThatFitsItsParentIsDockedBelowTheTiles)
+{
+    MakeRoot();
+    CDocData* first = Note("First", RECT{2, 2, 22, 8});
+    CDocData* second = Note("Second", RECT{3, 3, 23, 9});
+    CDocData* docked = Note("Docked", RECT{4, 4, 14, 6});
+    docked->SetLayoutFlagsRaw(docked->GetLayoutFlags() | LayoutFlag::RoundUnits);
+    for (CDocData* note : {docked, second, first})
+        ASSERT_EQ(m_file->AppendChild(note), 0);
+    first->MakeCurrent(false, false, 0);
+    CCollectionView* root = ShowRoot();
+    ASSERT_NE(root, nullptr);
+    root->UpdateLayout();
+    root->Retile();
+    RunEventsFor(150);
+    ASSERT_NE(docked->GetView(), nullptr);
+
+    const wxRect dock = ViewOf(docked)->GetRect();
+    const wxRect a = ViewOf(first)->GetRect(), b = ViewOf(second)->GetRect();
+    EXPECT_FALSE(a.Intersects(b));
+    EXPECT_GE(dock.GetTop(), std::max(a.GetBottom(), b.GetBottom()));
+    EXPECT_GE(dock.GetHeight(), 50);
+    // It reaches across the topic's window, well beyond its own stored width.
+    EXPECT_GT(dock.GetWidth(), root->GetChildArea()->GetClientSize().x / 2);
+}
+
+TEST_F(TopicViewWindow, RetilingKeepsTheCurrentChildsWindowInSight)
+{
+    MakeRoot();
+    std::vector<CDocData*> notes;
+    for (int i = 0; i < 8; ++i) {
+        notes.push_back(Note("N" + std::to_string(i), RECT{2, 2, 60, 14}));
+        ASSERT_EQ(m_file->AppendChild(notes.back()), 0);
+    }
+    notes[7]->MakeCurrent(false, false, 0);
+    CCollectionView* root = ShowRoot();
+    ASSERT_NE(root, nullptr);
+    root->UpdateLayout();
+    // The last one placed lies below the others, out of sight, until it becomes current.
+    notes[0]->MakeCurrent(false, false, 0);
+    root->UpdateLayout();
+    ASSERT_NE(notes[0]->GetView(), nullptr);
+    root->Retile();
+    RunEventsFor(150);
+    const wxRect window = ViewOf(notes[0])->GetRect();
+    const wxSize client = root->GetChildArea()->GetClientSize();
+    EXPECT_TRUE(window.Intersects(wxRect(wxPoint(0, 0), client))) << window.y << " in " << client.y;
+    EXPECT_GT(root->GetScrollOffset().y, 0);
+}
