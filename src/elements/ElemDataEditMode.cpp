@@ -14,6 +14,9 @@ namespace {
 constexpr int kItemPane = 2;
 constexpr int kSelectorPane = 1;
 
+bool g_enterEditRequested = false;
+bool g_exitEditRequested = false;
+
 bool IsInEditModeNow(CElementData* item)
 {
     return CElementData::CurrentElement == item && GetElementHost().GetActivePane() == kItemPane;
@@ -107,4 +110,47 @@ bool CElementData::ExitEditMode()
     if (m_pParent && m_pParent->IsShownAsGrid())
         UpdateCollapse();
     return true;
+}
+
+void IElementHost::SetActivePane(int pane)
+{
+    ASSERT(pane == kSelectorPane || pane == kItemPane);
+    m_activePane = pane;
+    if (pane == kItemPane)
+        g_enterEditRequested = false;
+    else
+        g_exitEditRequested = false;
+}
+
+void RequestEnterEditMode(bool refreshNow)
+{
+    g_enterEditRequested = true;
+    g_exitEditRequested = false;
+    if (refreshNow) {
+        GetElementViewHost().RefreshActiveView();
+        if (CElementData* current = CElementData::CurrentElement)
+            GetElementSelectorHost().ShowInSelector(current);
+    }
+}
+
+void RequestExitEditMode()
+{
+    g_exitEditRequested = true;
+    g_enterEditRequested = false;
+}
+
+bool IsEnterEditModeRequested() { return g_enterEditRequested; }
+bool IsExitEditModeRequested() { return g_exitEditRequested; }
+
+void CarryOutEditModeRequest()
+{
+    const bool enter = g_enterEditRequested, exit = g_exitEditRequested;
+    g_enterEditRequested = g_exitEditRequested = false;
+    CElementData* current = CElementData::CurrentElement;
+    if (!current)
+        return;
+    if (enter)
+        current->EnterEditMode();
+    else if (exit)
+        current->ExitEditMode();
 }

@@ -43,7 +43,8 @@ public:
     // hand-over of a new current element (the value the caller passed on).
     virtual bool IsFullScreenMode() { return false; }
     virtual int GetActivePane() { return m_activePane; }
-    virtual void SetActivePane(int pane) { m_activePane = pane; }
+    // Setting a pane makes the edit-mode request that would lead there moot.
+    virtual void SetActivePane(int pane);
     // The keyboard focus to the Selector or to the view of the current item.
     virtual void FocusActivePane() {}
     virtual void ResetActivePane() {}
@@ -161,6 +162,8 @@ public:
     virtual void OnViewExitEdit(CElementView*) {}
     // Restores a minimised item window and brings it to the top.
     virtual void BringViewToTop(CElementView*) {}
+    // The workspace update at once: the windows of the open items and the edit-mode requests.
+    virtual void RefreshActiveView() {}
 };
 
 // The undo records of item-level edits.
@@ -192,6 +195,15 @@ public:
     virtual CElementData::CContextIDs* GetFileContextIDs(CElementData* /*file*/) { return nullptr; }
     virtual void SetFileContextIDs(CElementData* /*file*/, CElementData::CContextIDs* ids) { delete ids; }
 };
+
+// Edit-mode requests, at most one pending: the next workspace update lets the current item
+// enter or leave edit mode (with refreshNow the update runs at once). The update carries the
+// request out and clears it.
+void RequestEnterEditMode(bool refreshNow);
+void RequestExitEditMode();
+void CarryOutEditModeRequest();
+bool IsEnterEditModeRequested();
+bool IsExitEditModeRequested();
 
 // The installed hosts (never null); installing null restores the defaults. Each answers the
 // host it replaces.

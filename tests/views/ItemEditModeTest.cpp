@@ -41,6 +41,13 @@ public:
     void DestroyView(CElementData* element) override { element->SetView(nullptr); }
     void OnViewEnterEdit(CElementView*) override { ++entered; }
     void OnViewExitEdit(CElementView*) override { ++left; }
+    // The workspace update carries the edit-mode requests out.
+    void RefreshActiveView() override
+    {
+        ++refreshes;
+        CarryOutEditModeRequest();
+    }
+    int refreshes = 0;
 
 private:
     int m_views[8] = {};
@@ -66,6 +73,7 @@ protected:
             if (e)
                 e->SetView(nullptr);
         CElementData::CurrentElement = nullptr;
+        CarryOutEditModeRequest(); // without a current item: only forgets a request
         CElementData::ConfirmedExternalItem = nullptr;
         SetElementHost(nullptr);
         SetElementViewHost(nullptr);
@@ -135,6 +143,43 @@ TEST_F(ItemEditMode, ItemsOutsideFolderLinksAreNeverAsked)
     m_note->SetExternalFileRaw("/home/u/other.txt", 0);
     EXPECT_TRUE(m_note->EnterEditMode());
     EXPECT_TRUE(m_hosts.questions.empty());
+}
+
+TEST_F(ItemEditMode, TheNextWorkspaceUpdateCarriesOutTheLastRequest)
+{
+    m_note->MakeCurrent(false, false, 0);
+    RequestEnterEditMode(false);
+    EXPECT_EQ(m_hosts.entered, 0) << "only asked";
+    CarryOutEditModeRequest();
+    EXPECT_EQ(m_hosts.entered, 1);
+    EXPECT_EQ(m_hosts.pane, 2);
+    EXPECT_FALSE(IsEnterEditModeRequested());
+
+    // A later request replaces an earlier one.
+    RequestEnterEditMode(false);
+    RequestExitEditMode();
+    EXPECT_FALSE(IsEnterEditModeRequested());
+    CarryOutEditModeRequest();
+    EXPECT_EQ(m_hosts.left, 1);
+    EXPECT_EQ(m_hosts.pane, 1);
+
+    // Asked with a refresh, the workspace updates at once.
+    RequestEnterEditMode(true);
+    EXPECT_EQ(m_hosts.refreshes, 1);
+    EXPECT_EQ(m_hosts.entered, 2);
+}
+
+TEST(EditModeRequests, SettingThePaneTheRequestLeadsToLeavesNoneOpen)
+{
+    IElementHost host;
+    RequestEnterEditMode(false);
+    host.SetActivePane(1);
+    EXPECT_TRUE(IsEnterEditModeRequested());
+    host.SetActivePane(2);
+    EXPECT_FALSE(IsEnterEditModeRequested());
+    RequestExitEditMode();
+    host.SetActivePane(1);
+    EXPECT_FALSE(IsExitEditModeRequested());
 }
 
 } // namespace

@@ -148,6 +148,7 @@ public:
         if (AsView(view))
             view->OnExitEdit();
     }
+    void RefreshActiveView() override { UpdateWorkspaceViews(); }
 };
 
 } // namespace
@@ -168,6 +169,7 @@ void UpdateWorkspaceViews()
     // The current item's window carries the active mark.
     if (AsView(idle) && idle->GetElement())
         idle->SetActiveMark(true);
+    CarryOutEditModeRequest();
 }
 
 bool FocusElementView(CElementData* element)

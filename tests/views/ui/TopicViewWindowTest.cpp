@@ -21,6 +21,7 @@
 #include "views/ui/ItemViewTestSupport.h"
 #include "topics/CollData.h"
 #include "views/ui/CollView.h"
+#include "views/ui/DocView.h"
 #include "views/ui/ElemView.h"
 
 namespace {
@@ -369,4 +370,20 @@ TEST_F(TopicViewWindow, RetilingKeepsTheCurrentChildsWindowInSight)
     const wxSize client = root->GetChildArea()->GetClientSize();
     EXPECT_TRUE(window.Intersects(wxRect(wxPoint(0, 0), client))) << window.y << " in " << client.y;
     EXPECT_GT(root->GetScrollOffset().y, 0);
+}
+
+TEST_F(TopicViewWindow, AnEditModeRequestIsCarriedOutByTheWorkspaceUpdate)
+{
+    MakeRoot();
+    CDocData* note = Note("Typed into", RECT{2, 2, 22, 8});
+    ASSERT_EQ(m_file->AppendChild(note), 0);
+    note->MakeCurrent(false, false, 0);
+    RequestEnterEditMode(false);
+    UpdateWorkspaceViews();
+    RunEventsFor(100);
+    auto* view = dynamic_cast<CDocElementView*>(ViewOf(note));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->GetDocView()->InEditMode());
+    EXPECT_EQ(m_host.GetActivePane(), 2);
+    note->ExitEditMode();
 }
