@@ -103,19 +103,4 @@ bool ReadNoteRect(const std::string& path, const std::string& topic, const std::
     return found;
 }
 
-bool ReadTopLevelItems(const std::string& path, std::vector<CTopLevelItem>& items)
-{
-    PrepareModel();
-    items.clear();
-    CFileData file;
-    file.SetPath(path);
-    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
-        return false;
-    for (CElementData* child : file.GetChildArray())
-        if (child)
-            items.push_back({child->GetCaption(), child->AsCollection() != nullptr});
-    file.Close(false);
-    return true;
-}
-
 }  // namespace program_test
