@@ -9,6 +9,7 @@
 #include "elements/ElemHost.h"
 #include "platform/Types.h"
 #include "platform/ui/WxCommandId.h"
+#include "platform/ui/WxKeys.h"
 #include "foundation/AppUtil.h"
 #include "selector/ui/SelectorIcons.h"
 #include "topics/CollData.h"
@@ -324,49 +325,18 @@ void CSelectorBox::OnIdle(wxIdleEvent& event)
 
 namespace {
 
+// Letters, digits and Backspace reach the selector as characters, not as keys.
 unsigned VirtualKeyOf(const wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
-    switch (key) {
-    case WXK_TAB: return VK_TAB;
-    case WXK_RETURN:
-    case WXK_NUMPAD_ENTER: return VK_RETURN;
-    case WXK_ESCAPE: return VK_ESCAPE;
-    case WXK_SPACE: return VK_SPACE;
-    case WXK_PAGEUP:
-    case WXK_NUMPAD_PAGEUP: return VK_PRIOR;
-    case WXK_PAGEDOWN:
-    case WXK_NUMPAD_PAGEDOWN: return VK_NEXT;
-    case WXK_END:
-    case WXK_NUMPAD_END: return VK_END;
-    case WXK_HOME:
-    case WXK_NUMPAD_HOME: return VK_HOME;
-    case WXK_LEFT:
-    case WXK_NUMPAD_LEFT: return VK_LEFT;
-    case WXK_UP:
-    case WXK_NUMPAD_UP: return VK_UP;
-    case WXK_RIGHT:
-    case WXK_NUMPAD_RIGHT: return VK_RIGHT;
-    case WXK_DOWN:
-    case WXK_NUMPAD_DOWN: return VK_DOWN;
-    case WXK_INSERT:
-    case WXK_NUMPAD_INSERT: return VK_INSERT;
-    case WXK_DELETE:
-    case WXK_NUMPAD_DELETE: return VK_DELETE;
-    case WXK_NUMPAD_ADD: return VK_ADD;
-    case WXK_NUMPAD_SUBTRACT: return VK_SUBTRACT;
-    case '+':
-    case '=': return VK_OEM_PLUS;
-    case '-': return VK_OEM_MINUS;
-    case '[': return VK_OEM_4;
-    case ']': return VK_OEM_6;
-    default: break;
-    }
-    if (key >= WXK_NUMPAD0 && key <= WXK_NUMPAD9)
-        return VK_NUMPAD0 + unsigned(key - WXK_NUMPAD0);
-    if (key >= WXK_F1 && key <= WXK_F24)
-        return VK_F1 + unsigned(key - WXK_F1);
-    return 0;
+    if (key == '[')
+        return VK_OEM_4;
+    if (key == ']')
+        return VK_OEM_6;
+    if ((key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9') ||
+        key == WXK_BACK || key == WXK_WINDOWS_MENU)
+        return 0;
+    return static_cast<unsigned>(WxKeyToVirtualKey(key));
 }
 
 // Kept for the program's life: a weak reference must not outlive the reference registry.
