@@ -120,7 +120,8 @@ CCollectionData* MoveItemDownLevel(CElementData* item)
         return nullptr;
     if (item->GetSyncItem() && above->IsSyncbase() && !item->CanDo(Op::HandheldSync))
         return nullptr;
-    item->DestroyView();
+    if (item->HasView())
+        item->DestroyView();
     return MoveToOtherTopic(item, above, 0) ? above : nullptr;
 }
 

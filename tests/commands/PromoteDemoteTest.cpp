@@ -1,6 +1,7 @@
 #include "CommandFixture.h"
 
 #include "commands/PromoteDemote.h"
+#include "support/AssertCounter.h"
 
 namespace {
 
@@ -41,8 +42,10 @@ TEST_P(OutlineTest, MovesOneLevelAsOneUndoStep)
     Build(c.tree);
     MakeCurrent(c.item);
     const std::string before = Tree();
+    CScopedAssertCounter assertions;
     EXPECT_TRUE(c.promote ? CanPromote(scope) : CanDemote(scope));
     c.promote ? OnPromote(scope) : OnDemote(scope);
+    EXPECT_EQ(assertions.Count(), 0) << "an item without a window has no window to destroy";
     EXPECT_EQ(Tree(), c.after);
     EXPECT_EQ(Current(), c.current);
     if (*c.question) {

@@ -138,7 +138,7 @@ TEST_F(DocTextTest, EditingHelpersStayInsideTheText)
     }
     EXPECT_FALSE(IsCmd("", 0, 'F'));
     EXPECT_FALSE(IsCmd(D("{"), 0, 'F'));
-    EXPECT_EQ(g_failedAssertions, 0);
+    EXPECT_EQ(FailedAssertions(), 0);
     EXPECT_TRUE(IsBlank(' '));
     EXPECT_TRUE(IsBlank('\xA0'));
     EXPECT_FALSE(IsBlank('\t'));
