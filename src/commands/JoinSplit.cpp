@@ -78,6 +78,36 @@ bool HandheldCalendarRefuses(const std::vector<CElementData*>& items)
     return false;
 }
 
+// Merges into `first` each item that `next` hands out, as one undo step, until `next` answers
+// null or a merge is refused; answers how many were merged (none: the step is dropped).
+template <class NextItem>
+int MergeAsOneUndoStep(CCollectionData* topic, CElementData* first, NextItem next, const char* tooLarge)
+{
+    int merged = 0;
+    CUndo* own = nullptr;
+    {
+        CSortSuspender noSorting;
+        BeginUndoStep();
+        own = RecordUndoSnapshot(first, kUndoJoin);
+        while (CElementData* other = next()) {
+            ContinueUndoStep();
+            CUndo* record = RecordUndoSnapshot(other, kUndoJoin);
+            if (!topic->MergeChild(first, other)) {
+                if (!first->AsDatabase())
+                    SafeMessageBox(tooLarge, Msg::IconStop);
+                RemoveUndoRecord(record, true);
+                break;
+            }
+            ++merged;
+            StepStatusProgress(1);
+        }
+        EndUndoStep();
+    }
+    if (merged == 0 && own)
+        DropLastUndoStep(true);
+    return merged;
+}
+
 void JoinSelection(const CCommandScope& scope)
 {
     std::vector<CElementData*> items = SelectedElements(scope);
@@ -94,34 +124,15 @@ void JoinSelection(const CCommandScope& scope)
     std::vector<CElementRef> rest(items.begin() + 1, items.end());
     CElementData* first = items.front();
     CCollectionData* topic = first->GetParent();
-    int merged = 0;
-    CUndo* own = nullptr;
-    {
-        CSortSuspender noSorting;
-        BeginUndoStep();
-        own = RecordUndoSnapshot(first, kUndoJoin);
-        for (CElementRef& ref : rest) {
-            CElementData* other = ref.Get();
-            if (!other)
-                continue;
-            ContinueUndoStep();
-            CUndo* record = RecordUndoSnapshot(other, kUndoJoin);
-            if (!topic->MergeChild(first, other)) {
-                if (!first->AsDatabase())
-                    SafeMessageBox("The items are too large to be joined.", Msg::IconStop);
-                RemoveUndoRecord(record, true);
-                break;
-            }
-            ++merged;
-            StepStatusProgress(1);
-        }
-        EndUndoStep();
-    }
-    if (merged == 0) {
-        if (own)
-            DropLastUndoStep(true);
+    std::size_t next = 0;
+    auto nextAlive = [&rest, &next]() -> CElementData* {
+        while (next < rest.size())
+            if (CElementData* other = rest[next++].Get())
+                return other;
+        return nullptr;
+    };
+    if (MergeAsOneUndoStep(topic, first, nextAlive, "The items are too large to be joined.") == 0)
         return;
-    }
     if (scope.lines)
         scope.lines->MultiSelection().Clear();
     first->MakeCurrent(false, false, 0);
@@ -139,31 +150,9 @@ void JoinTopicChildren(const CCommandScope& scope, CCollectionData* topic)
     COurWaitCursor wait("joining...", 0, uint32_t(count));
     CRedrawLock freeze(scope.lines);
     CElementData* top = shown.front();
-    int merged = 0;
-    CUndo* own = nullptr;
-    {
-        CSortSuspender noSorting;
-        BeginUndoStep();
-        own = RecordUndoSnapshot(top, kUndoJoin);
-        while (CElementData* below = ShownBelow(topic, top)) {
-            ContinueUndoStep();
-            CUndo* record = RecordUndoSnapshot(below, kUndoJoin);
-            if (!topic->MergeChild(top, below)) {
-                if (!top->AsDatabase())
-                    SafeMessageBox("Selected items are too large to be joined.", Msg::IconStop);
-                RemoveUndoRecord(record, true);
-                break;
-            }
-            ++merged;
-            StepStatusProgress(1);
-        }
-        EndUndoStep();
-    }
-    if (merged == 0) {
-        if (own)
-            DropLastUndoStep(true);
+    auto nextShown = [topic, top] { return ShownBelow(topic, top); };
+    if (MergeAsOneUndoStep(topic, top, nextShown, "Selected items are too large to be joined.") == 0)
         return;
-    }
     top->MakeCurrent(false, false, 0);
     ResortParent(top);
 }
