@@ -1,5 +1,6 @@
 #include "foundation/ColorUtil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -178,4 +179,21 @@ bool ForEachKeywordValue(const char* keyword, const std::function<bool(const std
         if (!func(part, i > 0)) break;
     }
     return true;
+}
+
+KvColor AutoTextColor(KvColor background) { return (background & 0xFFFF) < 0xC000 ? 0xFFFFFF : 0; }
+
+int GetColorLightness(KvColor color)
+{
+    const int red = color & 0xFF, green = (color >> 8) & 0xFF, blue = (color >> 16) & 0xFF;
+    const int largest = std::max({red, green, blue}), smallest = std::min({red, green, blue});
+    return ((largest + smallest) * 16 + 17) / 34;
+}
+
+bool ColorsContrast(KvColor first, KvColor second)
+{
+    auto part = [](KvColor c, int shift) { return int((c >> shift) & 0xFF); };
+    const int difference = 3 * (part(first, 8) - part(second, 8)) + 2 * (part(first, 0) - part(second, 0)) +
+                           (part(first, 16) - part(second, 16));
+    return std::abs(difference) > 300;
 }

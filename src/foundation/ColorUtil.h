@@ -21,6 +21,13 @@ int NearestStandardColor(int red, int green, int blue);
 void ColorToHsl(KvColor color, HSLColor& out);
 void HslToColor(const HSLColor& hsl, KvColor& out);
 
+// White on backgrounds whose green part is below 192, else black: the "automatic" text colour.
+KvColor AutoTextColor(KvColor background);
+// Lightness on the scale 0 to 240.
+int GetColorLightness(KvColor color);
+// True when 3 x green + 2 x red + blue differences exceed 300 in size.
+bool ColorsContrast(KvColor first, KvColor second);
+
 bool IsEmailAddressSyntax(const std::string& text);
 // The addresses that the document model's recogniser finds in text.
 int ExtractEmailAddresses(const std::string& text, std::set<std::string>& addresses);

@@ -7,6 +7,7 @@
 
 #include "elements/ElemData.h"
 #include "foundation/AppUtil.h"
+#include "foundation/WindowUtil.h"
 #include "topics/CollData.h"
 #include "views/TileLayout.h"
 
@@ -23,8 +24,6 @@ public:
     {
     }
 };
-
-int64_t Area(const RECT& r) { return int64_t(r.right - r.left) * (r.bottom - r.top); }
 
 LONG CeilUnits(LONG pixels, int unit) { return unit <= 1 ? pixels : (pixels >= 0 ? (pixels + unit - 1) / unit : -((-pixels) / unit)); }
 
@@ -121,14 +120,14 @@ void CCollectionView::CloseChildViews(int flags)
 void CCollectionView::OnChildWindowOpened(CElementData* child)
 {
     ++m_openCount;
-    m_openArea += Area(child->GetDisplayRect());
+    m_openArea += RectArea(child->GetDisplayRect());
 }
 
 void CCollectionView::OnChildWindowClosed(CElementData* child)
 {
     if (m_openCount > 0)
         --m_openCount;
-    m_openArea = std::max<int64_t>(m_openArea - Area(child->GetDisplayRect()), 0);
+    m_openArea = std::max<int64_t>(m_openArea - RectArea(child->GetDisplayRect()), 0);
 }
 
 void CCollectionView::PlaceNewChild(CElementData* child)

@@ -1,0 +1,51 @@
+#pragma once
+// Window, control and drawing helpers that many windows and dialogs share.
+
+#include <wx/dc.h>
+
+#include <string>
+
+#include "platform/Types.h"
+
+class wxBitmap;
+class wxIcon;
+class wxItemContainer;
+class wxWindow;
+
+// Centres the window on the reference (null: the main window; none: the screen) and keeps it on
+// the screen.
+void CenterWindowOn(wxWindow* window, wxWindow* reference);
+void CenterWindowOnScreen(wxWindow* window, bool repaint);
+
+void FillComboFromList(wxItemContainer* combo, const std::string& text, char separator);
+void ListFromCombo(const wxItemContainer* combo, std::string& text, char separator);
+
+// Sets range, page and position of a window's scroll bar (wxHORIZONTAL or wxVERTICAL) at once.
+void SetScrollInfoAll(wxWindow* window, int bar, int minimum, int maximum, int page, int position);
+
+// 0 task bar at the bottom (or unknown), 1 top, 2 right, 3 left.
+int GetTaskbarEdge();
+
+// True while the user holds Esc, so that long loops can stop between steps.
+bool IsEscapePending(bool peekFirst);
+
+// The small shortcut arrow that linked attachments draw over their icon.
+const wxBitmap& GetLinkOverlayIcon();
+
+// The notification-area icon of the main window. Operations as the shell's; clicks reach the main
+// window as kTrayNotifyEventId commands whose int is the icon id and extra long the mouse event type.
+enum TrayOperation { NIM_ADD = 0, NIM_MODIFY = 1, NIM_DELETE = 2 };
+constexpr int kTrayNotifyEventId = 0x8064;
+bool NotifyTrayIcon(TrayOperation operation, unsigned iconId, unsigned flags, const wxIcon* icon,
+                    const std::string& tip);
+
+void ScaleToDC(POINT& point, const wxDC& source, const wxDC& target);
+void SetClipRect(wxDC& dc, const RECT& rect);
+// Stretches the bitmap to (x, y, width, height), -1 meaning the bitmap's own size; the size drawn,
+// (0, 0) when nothing could be drawn.
+SIZE DrawBitmap(wxDC& dc, const wxBitmap& bitmap, int x, int y, wxRasterOperationMode operation,
+                int width = -1, int height = -1);
+// An arrow from `from` to `to` (sharing x or y) with the pen's colour, or the brush's when inverting.
+void DrawArrowLine(wxDC& dc, POINT from, POINT to, unsigned options, int headSize, int thickness);
+// Printer escapes do not exist with this printing system: always false.
+bool QueryEscapeSupport(const wxDC& dc, int escape);
