@@ -11,6 +11,7 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export NO_AT_BRIDGE=1
 export GDK_BACKEND=x11
+export GSETTINGS_BACKEND=memory # no session bus: the file choosers keep their settings in memory
 
 # libFuzzer runs over the document-text scanners and repair, over editing actions on a note, and
 # over the readers of outside data (element records and portable archives, data files, journal

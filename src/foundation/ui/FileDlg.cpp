@@ -1,9 +1,11 @@
 #include "foundation/ui/FileDlg.h"
 
 #include <wx/app.h>
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "foundation/FileChooserRules.h"
 #include "foundation/UtilFiles.h"
@@ -72,5 +74,19 @@ bool CFileChooser::GetNextPathName(std::string& path)
     if (m_next >= m_chosen.size())
         return false;
     path = m_chosen[m_chosen.size() - 1 - m_next++];
+    return true;
+}
+
+bool BrowseForFolder(std::string& folder, const std::string& title, wxWindow* owner)
+{
+    const std::string start = folder.substr(0, PATH_MAX - 1);
+    wxDirDialog dialog(owner ? owner : wxTheApp->GetTopWindow(), CodePageToWx(title), CodePageToWx(start),
+                       wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    const std::string chosen = WxToCodePage(dialog.GetPath());
+    if (chosen.empty())
+        return false;
+    folder = chosen;
     return true;
 }

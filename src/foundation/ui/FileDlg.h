@@ -38,3 +38,7 @@ private:
     size_t m_next = 0;
     int m_filterIndex = 0;
 };
+
+// The platform's folder browser, started at `folder` (a longer text is cut to the path limit);
+// true and the chosen folder in `folder` when the user chose one, else `folder` stays as it was.
+bool BrowseForFolder(std::string& folder, const std::string& title, wxWindow* owner);

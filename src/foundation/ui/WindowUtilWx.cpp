@@ -13,6 +13,7 @@
 #include <map>
 
 #include "foundation/WindowUtil.h"
+#include "platform/ui/WxText.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void FillComboFromList(wxItemContainer* combo, const std::string& text, char sep
         return;
     combo->Clear();
     for (const std::string& piece : SplitListText(text, separator))
-        combo->Append(wxString(piece.c_str(), wxConvLibc));
+        combo->Append(CodePageToWx(piece));
 }
 
 void ListFromCombo(const wxItemContainer* combo, std::string& text, char separator)
@@ -75,7 +76,7 @@ void ListFromCombo(const wxItemContainer* combo, std::string& text, char separat
     std::vector<std::string> pieces;
     if (combo)
         for (unsigned i = 0; i < combo->GetCount(); ++i)
-            pieces.emplace_back(combo->GetString(i).mb_str(wxConvLibc));
+            pieces.push_back(WxToCodePage(combo->GetString(i)));
     text = JoinListText(pieces, separator);
 }
 
@@ -176,7 +177,7 @@ bool NotifyTrayIcon(TrayOperation operation, unsigned iconId, unsigned /*flags*/
         found = icons.emplace(iconId, new CTrayIcon(iconId)).first;
     if (found == icons.end() || !icon)
         return false;
-    const wxString text(tip.substr(0, 63).c_str(), wxConvLibc);
+    const wxString text = CodePageToWx(tip.substr(0, 63));
     return found->second->SetIcon(*icon, text);
 }
 

@@ -9,7 +9,12 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
+#include <thread>
+
 #include "foundation/WindowUtil.h"
+#include "foundation/ui/FileDlg.h"
+#include "support/ScratchDataFolder.h"
+#include "support/WxTestLoop.h"
 
 namespace {
 
@@ -66,6 +71,43 @@ TEST(WindowUtilWx, ArrowsAndBitmapsDrawWhereAsked)
     EXPECT_TRUE(isBlue(2, 2) && isBlue(9, 4)) << "stretched to 8 wide, its own height";
     EXPECT_FALSE(isBlue(10, 2) || isBlue(9, 5));
     EXPECT_EQ(DrawBitmap(dc, wxNullBitmap, 0, 0, wxCOPY).cx, 0);
+}
+
+// A shell snippet run against the folder browser (its window id in $W) while the test's thread runs it.
+void BrowseWithInput(std::string& folder, const std::string& snippet, bool& chosen)
+{
+    std::thread inputAtDialog([snippet] {
+        // Again until the dialog has gone: a key can be lost while the dialog is still being shown.
+        const std::string script = "W=$(xdotool search --sync --onlyvisible --name '^Pick a folder$' | head -1); "
+                                   "for i in 1 2 3 4 5 6 7 8; do xdotool windowfocus --sync $W; sleep 1; " +
+                                   snippet + "; sleep 1; xdotool search --onlyvisible --name '^Pick a folder$' || break; done";
+        std::system(("{ " + script + "; } >/dev/null 2>&1").c_str());
+    });
+    chosen = BrowseForFolder(folder, "Pick a folder", nullptr);
+    inputAtDialog.join();
+}
+
+TEST(WindowUtilWx, TheFolderBrowserAnswersTheChosenFolderAndCancelKeepsTheText)
+{
+    CScratchDataFolder scratch;
+    ASSERT_TRUE(scratch.Create("kvbrowse"));
+    std::string start = scratch.Path();
+    if (start.back() != '/')
+        start += '/';
+    start += "inner";
+    ASSERT_TRUE(wxMkdir(start));
+    std::string folder = start;
+    bool chosen = true;
+    BrowseWithInput(folder, "xdotool key Escape", chosen);
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(folder, start);
+    // The toolkit's own dialog: its Open button sits in the bottom right corner.
+    BrowseWithInput(folder,
+                    "eval $(xdotool getwindowgeometry --shell $W); "
+                    "xdotool mousemove $((X + WIDTH - 40)) $((Y + HEIGHT - 24)) click 1",
+                    chosen);
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(folder, start);
 }
 
 } // namespace
