@@ -23,6 +23,7 @@
 #include "app/LetterCommands.h"
 #include "app/ReservedCommands.h"
 #include "app/ui/AppUiHosts.h"
+#include "app/ui/AppWindowUtil.h"
 #include "datafiles/FileData.h"
 #include "foundation/BusyMark.h"
 #include "app/ui/KvIcons.h"
@@ -112,7 +113,7 @@ class CProgramLetterTarget : public ILetterCommandTarget
 public:
     explicit CProgramLetterTarget(CKvwApp& app) : m_app(app) {}
 
-    void PostMenuKey(char key) override { m_simulator.Char(static_cast<unsigned char>(key), wxMOD_ALT); }
+    void PostMenuKey(char key) override { PostMenuKeys(key, 0); }
     void PostChar(char key) override { m_simulator.Char(static_cast<unsigned char>(key)); }
     void ShowStatus(const std::string& text) override { SetText(text); }
     void ShowActiveItemLabel() override { SetText(std::string()); }

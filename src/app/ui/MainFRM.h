@@ -95,6 +95,7 @@ public:
 
     // The items of the selector's multi-selection, for the status bar's indicators.
     void SetSelectionSource(std::function<std::vector<CElementData*>()> source);
+    std::vector<CElementData*> GetSelection() const { return m_selection ? m_selection() : std::vector<CElementData*>(); }
     // The position, size and state indicators, for the current item and the selection.
     void UpdateIndicators();
 

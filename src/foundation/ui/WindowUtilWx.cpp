@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 #include "foundation/WindowUtil.h"
 #include "platform/ui/WxText.h"
@@ -18,6 +19,15 @@
 namespace {
 
 RECT ToRect(const wxRect& r) { return RECT{r.x, r.y, r.x + r.width, r.y + r.height}; }
+
+// The dialog's windows in tab order: children before their own children, depth first.
+void CollectTabOrder(wxWindow* window, std::vector<wxWindow*>& order)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        order.push_back(child);
+        CollectTabOrder(child, order);
+    }
+}
 
 wxWindow* MainWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
 
@@ -179,6 +189,28 @@ bool NotifyTrayIcon(TrayOperation operation, unsigned iconId, unsigned /*flags*/
         return false;
     const wxString text = CodePageToWx(tip.substr(0, 63));
     return found->second->SetIcon(*icon, text);
+}
+
+int FindFocusedControl(wxWindow* dialog, const int* controlIds, int count, bool& exact)
+{
+    exact = false;
+    wxWindow* focus = wxWindow::FindFocus();
+    if (!dialog || !focus || (focus != dialog && !dialog->IsDescendant(focus)))
+        return -1;
+    std::vector<wxWindow*> order;
+    CollectTabOrder(dialog, order);
+    std::size_t start = 0;
+    while (start < order.size() && order[start] != focus)
+        ++start;
+    for (std::size_t step = 0; step < order.size(); ++step) {
+        wxWindow* window = order[(start + step) % order.size()];
+        for (int i = 0; i < count; ++i)
+            if (window->GetId() == controlIds[i]) {
+                exact = window == focus;
+                return i;
+            }
+    }
+    return -1;
 }
 
 void ScaleToDC(POINT& point, const wxDC& source, const wxDC& target)

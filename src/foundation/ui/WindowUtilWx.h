@@ -39,6 +39,11 @@ constexpr int kTrayNotifyEventId = 0x8064;
 bool NotifyTrayIcon(TrayOperation operation, unsigned iconId, unsigned flags, const wxIcon* icon,
                     const std::string& tip);
 
+// The index in `controlIds` of the focused control, or of the first listed control met on the dialog's
+// tab order from it; -1 when the focus is outside the dialog or none is met. `exact`: the focused
+// window itself is listed.
+int FindFocusedControl(wxWindow* dialog, const int* controlIds, int count, bool& exact);
+
 void ScaleToDC(POINT& point, const wxDC& source, const wxDC& target);
 void SetClipRect(wxDC& dc, const RECT& rect);
 // Stretches the bitmap to (x, y, width, height), -1 meaning the bitmap's own size; the size drawn,

@@ -160,6 +160,9 @@ private:
 // application's idle work.
 void UpdateWorkspaceViews();
 
+// Asks the item of every item view among the window's descendants to redraw its window.
+void RefreshAllItemViews(wxWindow* window);
+
 // Gives the keyboard focus to the view of the item, or of its nearest ancestor with a view;
 // false when none has one.
 bool FocusElementView(CElementData* element);

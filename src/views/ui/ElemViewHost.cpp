@@ -172,6 +172,18 @@ void UpdateWorkspaceViews()
     CarryOutEditModeRequest();
 }
 
+void RefreshAllItemViews(wxWindow* window)
+{
+    if (!window)
+        return;
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* view = dynamic_cast<CElementView*>(child))
+            if (CElementData* element = view->GetElement())
+                element->RedrawView();
+        RefreshAllItemViews(child);
+    }
+}
+
 bool FocusElementView(CElementData* element)
 {
     for (CElementData* e = element; e; e = e->GetParentElement())

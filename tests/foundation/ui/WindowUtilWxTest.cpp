@@ -8,6 +8,7 @@
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/textctrl.h>
 
 #include <thread>
 
@@ -71,6 +72,33 @@ TEST(WindowUtilWx, ArrowsAndBitmapsDrawWhereAsked)
     EXPECT_TRUE(isBlue(2, 2) && isBlue(9, 4)) << "stretched to 8 wide, its own height";
     EXPECT_FALSE(isBlue(10, 2) || isBlue(9, 5));
     EXPECT_EQ(DrawBitmap(dc, wxNullBitmap, 0, 0, wxCOPY).cx, 0);
+}
+
+TEST(WindowUtilWx, TheFocusedControlIsFoundAlongTheTabOrder)
+{
+    wxFrame frame(nullptr, wxID_ANY, "focus", wxPoint(10, 10), wxSize(300, 200));
+    auto* first = new wxTextCtrl(&frame, 10, "", wxPoint(0, 0));
+    auto* second = new wxTextCtrl(&frame, 11, "", wxPoint(0, 40));
+    new wxTextCtrl(&frame, 12, "", wxPoint(0, 80));
+    frame.Show();
+    ASSERT_TRUE(RunEventsUntil([&frame] { return frame.IsShownOnScreen(); }));
+    MovePointerTo(&frame, wxPoint(150, 150)); // without a window manager the focus follows the pointer
+    second->SetFocus();
+    ASSERT_TRUE(RunEventsUntil([second] { return wxWindow::FindFocus() == second; }));
+    bool exact = false;
+    const int both[] = {12, 11};
+    EXPECT_EQ(FindFocusedControl(&frame, both, 2, exact), 1);
+    EXPECT_TRUE(exact);
+    const int later[] = {12};
+    EXPECT_EQ(FindFocusedControl(&frame, later, 1, exact), 0);
+    EXPECT_FALSE(exact);
+    const int earlier[] = {10};
+    EXPECT_EQ(FindFocusedControl(&frame, earlier, 1, exact), 0) << "the walk goes round to the first control";
+    const int none[] = {99};
+    EXPECT_EQ(FindFocusedControl(&frame, none, 1, exact), -1);
+    wxFrame other(nullptr, wxID_ANY, "other");
+    EXPECT_EQ(FindFocusedControl(&other, both, 2, exact), -1) << "the focus is not inside that window";
+    (void)first;
 }
 
 // A shell snippet run against the folder browser (its window id in $W) while the test's thread runs it.

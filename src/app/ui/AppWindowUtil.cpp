@@ -1,0 +1,56 @@
+#include "app/ui/AppWindowUtil.h"
+
+#include <wx/app.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+
+#include <vector>
+
+#include "app/CommandRouting.h"
+#include "app/ui/MainFRM.h"
+#include "elements/ElemData.h"
+#include "foundation/CommandIds.h"
+#include "platform/ui/WxCommandId.h"
+
+namespace {
+
+CMainFrame* MainFrame() { return wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr; }
+
+} // namespace
+
+int GetEditMenuItemCount()
+{
+    CMainFrame* frame = MainFrame();
+    wxMenuBar* bar = frame ? frame->GetMenuBar() : nullptr;
+    const int index = bar ? bar->FindMenu("Edit") : wxNOT_FOUND;
+    if (index == wxNOT_FOUND)
+        return -1;
+    const wxMenu* edit = bar->GetMenu(size_t(index));
+    int count = int(edit->GetMenuItemCount());
+    if (count > 0 && WxIdToCommand(edit->FindItemByPosition(size_t(count - 1))->GetId()) == ID_MORE_MENU_ITEMS)
+        --count;
+    return count;
+}
+
+void PostMenuKeys(char first, char second)
+{
+    wxUIActionSimulator keys;
+    keys.Char(static_cast<unsigned char>(first), wxMOD_ALT);
+    if (second)
+        keys.Char(static_cast<unsigned char>(second), wxMOD_ALT);
+}
+
+CElementView* GetCommandTargetView()
+{
+    CElementData* item = nullptr;
+    if (CMainFrame* frame = MainFrame()) {
+        const std::vector<CElementData*> selected = frame->GetSelection();
+        if (selected.size() >= 2)
+            item = selected.front();
+    }
+    if (!item)
+        item = GetContextElement();
+    if (!item)
+        item = CElementData::CurrentElement;
+    return item ? item->GetView() : nullptr;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Small services of the main window that commands and windows share.
+
+class CElementView;
+
+// The number of entries of the main window's Edit menu, not counting a last "Show all available
+// menu items" entry; -1 without a main window or menu.
+int GetEditMenuItemCount();
+// Alt and the first character, then Alt and the second (when not 0), to the focused window: opens a
+// menu and chooses an entry by their mnemonics.
+void PostMenuKeys(char first, char second);
+// The view that item commands go to: the first selected item's with a multi-selection, else the
+// context menu's item's, else the current item's; null when that item has none.
+CElementView* GetCommandTargetView();
