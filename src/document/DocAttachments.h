@@ -19,6 +19,8 @@ public:
     virtual void Delete(int number) = 0;          // takes it out of the list and deletes it
     // True for a file attachment, with its file name.
     virtual bool GetFileName(int number, std::string& name) const = 0;
+    // Renames a file attachment; false when there is none with that number.
+    virtual bool SetFileName(int number, const std::string& name) { (void)number, (void)name; return false; }
     virtual bool IsModified(bool contentOnly) const = 0;
     virtual CAttachmentList* Clone() const = 0;   // the caller sets the owner
     virtual void SetOwner(CDocData* owner) = 0;

@@ -254,6 +254,12 @@ public:
     // Answers the number of notes inserted.
     int SplitAtDelimiter(const std::string& delimiter);
 
+    // ---- Finding and replacing (DocFind.cpp) ----
+    int FindReplace(CSearch* search, std::string& replacement, uint32_t& flags) override;
+    // Whether the font at pos, and every font command in the length after it, has the styles
+    // (search-key style bits), the face (empty: any) and the colour (-1 any, 17 any but default).
+    bool MatchStyleAt(uint32_t styles, const std::string& face, int32_t color, int32_t pos, int32_t length);
+
     // ---- Clipboard: the selection's text in a format, copying and pasting (DocClipboard.cpp,
     // DocPaste.cpp) ----
     // The own format (commands, attachments renumbered into *attachments) or CF_TEXT.

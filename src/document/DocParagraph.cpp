@@ -2,15 +2,13 @@
 // letter case, print commands, the old line-drawing bytes, and layout changes at the caret or
 // over the selected paragraphs. Each runs under the element lock as one undo step.
 #include <algorithm>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <cwctype>
-#include <locale.h>
 
 #include "document/DocData.h"
 #include "document/DocEdit.h"
+#include "document/DocFindKey.h"
 #include "document/DocText.h"
 #include "document/DocTextUtil.h"
 #include "document/DocUndo.h"
@@ -19,7 +17,6 @@
 #include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilNumbers.h"
-#include "platform/CodePage.h"
 
 using DocText::CmdLen;
 using DocText::IsCmd;
@@ -122,24 +119,7 @@ bool IsPassableCommandKind(char kind) { return kind != 'C' && kind != 'A'; }
 bool IsWhite(char c) { return c == ' ' || c == '\t' || static_cast<unsigned char>(c) == 0xA0; }
 
 // Single-character case mapping of a code-page byte.
-char MapCase(char c, bool upper)
-{
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x80)
-        return static_cast<char>(upper ? std::toupper(u) : std::tolower(u));
-    static locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    if (!unicode)
-        return c;
-    const std::u16string wide = CodePageToUtf16(std::string_view(&c, 1));
-    if (wide.size() != 1)
-        return c;
-    const wint_t mapped = upper ? towupper_l(wide[0], unicode) : towlower_l(wide[0], unicode);
-    if (mapped == static_cast<wint_t>(wide[0]) || mapped > 0xFFFF)
-        return c;
-    bool lossy = false;
-    const std::string back = Utf16ToCodePage(std::u16string(1, static_cast<char16_t>(mapped)), CP_ACP, &lossy);
-    return !lossy && back.size() == 1 ? back[0] : c;
-}
+char MapCase(char c, bool upper) { return upper ? UpperCodePageChar(c) : LowerCodePageChar(c); }
 
 } // namespace
 

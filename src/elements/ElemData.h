@@ -590,7 +590,12 @@ public:
     virtual bool MatchCaptionDate(CTime from, CTime to);
     virtual bool MatchModifiedDate(CTime from, CTime to);
     virtual int SearchStep(CSearch* search);
-    virtual int FindReplace(CSearch* search) { (void)search; return 0; }
+    // The caption's share of a replace run; replacement and the flags word as the note's.
+    virtual int FindReplace(CSearch* search, std::string& replacement, uint32_t& flags)
+    {
+        (void)search, (void)replacement, (void)flags;
+        return 0;
+    }
     virtual bool ApplyViewFilter(CSearch* search);
     virtual bool IsInSearchScope(CSearch* search);
     virtual int GetSearchHitCount() { return 0; }

@@ -1,0 +1,527 @@
+// Search and replace over a note's text: each hit is confirmed through the replace host or
+// replaced at once in Replace All mode; hits inside link fields and attachment file names are
+// replaced there. The whole run over one note is one undo step "replace".
+#include "document/DocFind.h"
+
+#include <memory>
+
+#include "document/DocAttachments.h"
+#include "document/DocData.h"
+#include "document/DocEdit.h"
+#include "document/DocText.h"
+#include "document/DocTextUtil.h"
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/WaitCursor.h"
+
+using DocText::Len;
+
+bool theReplaceStyles = false;
+std::string theReplaceFaceName;
+int theReplaceColor = -1;
+bool theHitHighlightSuppressed = false;
+bool theSelectionShownOutsideEdit = false;
+
+namespace {
+
+IReplaceHost g_defaultReplaceHost;
+IReplaceHost* g_replaceHost = &g_defaultReplaceHost;
+
+bool FontPasses(const std::string& font, uint32_t styles, const std::string& face, int32_t color)
+{
+    static const struct { uint32_t bit; char letter; } kStyles[] = {
+        {CSearchKey::STYLE_BOLD, 'B'}, {CSearchKey::STYLE_ITALIC, 'I'},
+        {CSearchKey::STYLE_STRIKEOUT, 'X'}, {CSearchKey::STYLE_UNDERLINE, 'U'}};
+    for (const auto& s : kStyles)
+        if ((styles & s.bit) && !FontCmdHasAttribute(font, s.letter))
+            return false;
+    if (!face.empty() && FontCmdGetFaceName(font) != face)
+        return false;
+    if (color == CSearchKey::kAnyColorButDefault)
+        return FontCmdGetColorLetter(font) != '-';
+    if (color >= 0 && color <= kDefaultColorIndex)
+        return FontColorIndexFromLetter(FontCmdGetColorLetter(font)) == color;
+    return true;
+}
+
+// The attributes of a font command as change-word bits (bold, italic, strikeout, underline).
+uint32_t StyleBitsOf(const std::string& font)
+{
+    uint32_t bits = 0;
+    if (FontCmdHasAttribute(font, 'B')) bits |= FC_BOLD;
+    if (FontCmdHasAttribute(font, 'I')) bits |= FC_ITALIC;
+    if (FontCmdHasAttribute(font, 'X')) bits |= FC_STRIKEOUT;
+    if (FontCmdHasAttribute(font, 'U')) bits |= FC_UNDERLINE;
+    return bits;
+}
+
+uint32_t ChosenStyleBits(uint32_t flags)
+{
+    uint32_t bits = 0;
+    if (flags & FRF_STYLE_BOLD) bits |= FC_BOLD;
+    if (flags & FRF_STYLE_ITALIC) bits |= FC_ITALIC;
+    if (flags & FRF_STYLE_STRIKEOUT) bits |= FC_STRIKEOUT;
+    if (flags & FRF_STYLE_UNDERLINE) bits |= FC_UNDERLINE;
+    return bits;
+}
+
+std::string DescribeCommandHit(char kind, char subKind, int field)
+{
+    if (kind == 'A')
+        return " (File attachment name)";
+    std::string text;
+    if (subKind == 'H') {
+        text = "Hyperlink";
+        if (field == 0) text += " label";
+        else if (field == 1) text += " address";
+    } else if (subKind == 'R') {
+        text = "Recipient";
+        static const char* const kFields[] = {" label", " address", " entry"};
+        if (field >= 0 && field < 3) text += kFields[field];
+    }
+    return " (" + text + ")";
+}
+
+} // namespace
+
+IReplaceHost& GetReplaceHost() { return *g_replaceHost; }
+
+IReplaceHost* SetReplaceHost(IReplaceHost* host)
+{
+    IReplaceHost* previous = g_replaceHost;
+    g_replaceHost = host ? host : &g_defaultReplaceHost;
+    return previous;
+}
+
+int32_t MatchSearchExpression(const CRegularExpression& expression, const char* text, int32_t length,
+                              CElementData* item, CSearchKey& hitKey)
+{
+    if (expression.terms.empty())
+        return 0;
+    int32_t first = -1;
+    int i = 0;
+    // The exits only point forward in a well-formed chain; a damaged one may not loop.
+    for (size_t steps = 0; i >= 0 && static_cast<size_t>(i) < expression.terms.size(); ++steps) {
+        if (steps > expression.terms.size())
+            return -1;
+        const CRegularExpression::CTerm& term = expression.terms[static_cast<size_t>(i)];
+        CSearchKey key;
+        key.m_bCaseSensitive = term.caseSensitive;
+        key.m_bWholeWords = term.wholeWords;
+        key.m_nStyles = term.styles;
+        key.m_strFontName = term.fontName;
+        key.m_nColor = term.color;
+        key.SetKey(term.key);
+        key.m_nCommandState = -1;
+        const int32_t found = key.FindInText(text, length, item, false, true);
+        if (found >= 0 && first < 0) {
+            first = found;
+            hitKey.m_nMatchLength = key.m_nMatchLength;
+            hitKey.m_nCommandState = key.m_nCommandState;
+        }
+        i = found >= 0 ? term.nextTrue : term.nextFalse;
+    }
+    if (i != -1)
+        return -1;
+    return first >= 0 ? first : 0;
+}
+
+int32_t MoveSavedCaret(int32_t caret, int32_t hitStart, int32_t hitEnd, int32_t newStart, int32_t newEnd,
+                       int32_t textLength)
+{
+    if (caret < hitStart)
+        return caret;
+    if (caret <= hitEnd)
+        return std::clamp(caret + (newStart - hitStart), newStart, std::max(newStart, newEnd));
+    const int32_t moved = caret + (newEnd - hitEnd);
+    return std::max(std::min(moved, textLength - 1), newEnd);
+}
+
+bool CDocData::MatchStyleAt(uint32_t styles, const std::string& face, int32_t color, int32_t pos, int32_t length)
+{
+    if (styles == 0 && face.empty() && color < 0)
+        return true;
+    if (pos < 0 || pos >= Len(m_strText))
+        return false;
+    CFontCmd font;
+    GetFontOfRange(font, pos, -1);
+    if (!FontPasses(font.GetText(), styles, face, color))
+        return false;
+    const int32_t end = std::min(Len(m_strText), pos + std::max(length, 0));
+    for (int32_t p = pos; p < end;) {
+        if (DocText::IsFontAt(m_strText, p)) {
+            if (!FontPasses(GetCommandAt(p), styles, face, color))
+                return false;
+        }
+        p += m_strText[static_cast<size_t>(p)] == kCmdStart ? DocText::CmdLen(m_strText, p) : 1;
+    }
+    return true;
+}
+
+// ---- the replace run over one note ------------------------------------------------------
+
+class CReplaceRun
+{
+public:
+    CReplaceRun(CDocData& doc, CSearch& search, std::string& replacement, uint32_t& flags)
+        : m_doc(doc), m_search(search), m_key(search.key), m_replacement(replacement), m_flags(flags)
+    {
+    }
+    ~CReplaceRun() { ReleaseAllLocks(); }
+
+    // Answers the count of replacements, -1 minus it when the user closed the dialog.
+    int Run(int count);
+    bool Shown() const { return m_shown; }
+    bool Replaced() const { return m_replaced; }
+
+private:
+    struct CHit
+    {
+        int32_t pos = -1;
+        int32_t length = 0;
+        char kind = 0; // 0 plain, 'C' link field, 'A' attachment name
+        char subKind = 0;
+        int field = 0;
+        int32_t fieldStart = 0; // offset of the field in the command
+        int32_t inCommand = 0;  // offset of the hit in the command (C) or in the name (A)
+        std::string found;
+    };
+
+    int32_t Find(int32_t from, int32_t to);
+    void Classify(CHit& hit);
+    int Ask(const CHit& hit, std::string& replacement);
+    // Replaces the hit; answers the continuation point.
+    int32_t Replace(const CHit& hit, const std::string& replacement);
+    int32_t ReplaceStyles(const CHit& hit, int32_t start, int32_t end);
+    void HoldLocksForReplaceAll();
+    void ReleaseAllLocks();
+
+    CDocData& m_doc;
+    CSearch& m_search;
+    CSearchKey& m_key;
+    std::string& m_replacement;
+    uint32_t& m_flags;
+    int32_t m_savedCaret = 0;
+    bool m_replaced = false;
+    bool m_shown = false;
+    bool m_locked = false;
+    std::unique_ptr<CModificationLocker> m_modificationLock;
+};
+
+int32_t CReplaceRun::Find(int32_t from, int32_t to)
+{
+    const std::string& text = m_doc.GetTextRef();
+    to = std::min(to, Len(text));
+    if (from < 0 || from >= to)
+        return -1;
+    int32_t found;
+    if ((m_search.flags & CSearch::SF_EXPRESSION) && !m_search.expressionText.empty())
+        found = MatchSearchExpression(m_search.expression, text.data() + from, to - from, &m_doc, m_key);
+    else
+        found = m_key.FindInText(text.data() + from, to - from, &m_doc, false, true);
+    return found < 0 ? -1 : from + found;
+}
+
+void CReplaceRun::Classify(CHit& hit)
+{
+    const std::string& text = m_doc.GetTextRef();
+    hit.length = m_key.m_nMatchLength;
+    hit.kind = 0;
+    if (text[static_cast<size_t>(hit.pos)] == kCmdStart && !m_key.GetKey().empty() && m_key.m_nCommandState >= 0) {
+        const std::string command = m_doc.GetCommandAt(hit.pos);
+        if (command.size() > 4 && command[1] == 'C') {
+            hit.kind = 'C';
+            hit.subKind = command[2];
+            hit.inCommand = m_key.m_nCommandState + 4;
+            CCommentCmd comment(command);
+            hit.field = 0;
+            hit.fieldStart = 4;
+            for (;;) {
+                const int32_t fieldLength = Len(comment.GetField(hit.field));
+                if (hit.fieldStart + fieldLength + 1 > hit.inCommand || hit.fieldStart + fieldLength + 1 >= Len(command))
+                    break;
+                hit.fieldStart += fieldLength + 1;
+                ++hit.field;
+            }
+            hit.found = comment.GetField(hit.field);
+            return;
+        }
+        if (command.size() == 5 && command[1] == 'A') {
+            std::string name;
+            CAttachmentList* list = m_doc.GetAttachments();
+            if (list && list->GetFileName(DocText::AttachmentNumberAt(text, hit.pos), name)) {
+                hit.kind = 'A';
+                hit.inCommand = m_key.m_nCommandState;
+                hit.found = name;
+                return;
+            }
+        }
+    }
+    hit.found = text.substr(static_cast<size_t>(hit.pos), static_cast<size_t>(hit.length));
+}
+
+int CReplaceRun::Ask(const CHit& hit, std::string& replacement)
+{
+    IReplaceHost& host = GetReplaceHost();
+    if (!m_shown) {
+        m_shown = true;
+        if (GetDocumentInEditMode() != &m_doc)
+            m_doc.MakeCurrent(false, false, 0);
+        host.ShowNote(&m_doc);
+        theHitHighlightSuppressed = true;
+    }
+    if (hit.kind == 0)
+        m_doc.SetSelection(hit.pos, hit.pos + hit.length - 1, false);
+    else
+        m_doc.SetSelection(hit.pos, hit.pos + m_doc.CommandLengthAt(hit.pos) - 1, false);
+    theSelectionShownOutsideEdit = true;
+    if (GetDocViewLink().IsEditorView(&m_doc))
+        GetDocViewLink().RedrawWithFrame(&m_doc);
+    std::string shown = hit.found;
+    RemoveAllCommands(shown);
+    int32_t rangeStart = 0;
+    int32_t rangeEnd = -1;
+    if (hit.kind != 0) {
+        shown += DescribeCommandHit(hit.kind, hit.subKind, hit.field);
+        rangeStart = hit.kind == 'C' ? hit.inCommand - hit.fieldStart : hit.inCommand;
+        rangeEnd = rangeStart + hit.length;
+    }
+    return host.ConfirmReplace(&m_doc, shown, replacement, rangeStart, rangeEnd);
+}
+
+void CReplaceRun::HoldLocksForReplaceAll()
+{
+    if (m_locked)
+        return;
+    m_doc.Lock();
+    m_locked = true;
+    m_modificationLock = std::make_unique<CModificationLocker>();
+    m_modificationLock->Lock();
+}
+
+void CReplaceRun::ReleaseAllLocks()
+{
+    m_modificationLock.reset();
+    if (m_locked) {
+        m_doc.Unlock();
+        m_locked = false;
+    }
+}
+
+int32_t CReplaceRun::Replace(const CHit& hit, const std::string& replacement)
+{
+    const bool all = (m_flags & FRF_REPLACE_ALL) != 0;
+    CElementView* view = m_doc.GetView();
+    if (all) {
+        HoldLocksForReplaceAll();
+        m_doc.SetView(nullptr);
+    }
+    int32_t next = hit.pos + hit.length;
+    int32_t newStart = hit.pos;
+    int32_t newEnd = hit.pos + hit.length;
+    if (hit.kind == 0 && !m_key.GetKey().empty()) {
+        if (!replacement.empty()) {
+            newEnd = m_doc.ReplaceRangeWithText(hit.pos, hit.pos + hit.length - 1, replacement);
+            newStart = std::max(hit.pos, newEnd - Len(replacement));
+            m_doc.SetCaret(newStart);
+            m_doc.SetAnchor(newEnd);
+        } else {
+            CElementAutoLock lock(&m_doc);
+            m_doc.DeleteRange(hit.pos, hit.pos + hit.length - 1, DRF_NO_PARAGRAPH_CARRY);
+            theSourceLineChanged = true;
+            newEnd = newStart = hit.pos;
+            m_doc.SetCaret(hit.pos);
+            m_doc.SetAnchor(-1);
+        }
+        next = newEnd;
+        m_savedCaret = MoveSavedCaret(m_savedCaret, hit.pos, hit.pos + hit.length, newStart, newEnd,
+                                      Len(m_doc.GetTextRef()));
+    } else if (hit.kind == 'C') {
+        std::string command = m_doc.GetCommandAt(hit.pos);
+        const int32_t oldCommandLength = Len(command);
+        command.replace(static_cast<size_t>(hit.inCommand), static_cast<size_t>(hit.length), replacement);
+        {
+            CElementAutoLock lock(&m_doc);
+            // Through the primitive, so that the run's undo step restores the command.
+            m_doc.ReplaceRange(hit.pos, hit.pos + oldCommandLength - 1, command.data(), Len(command));
+        }
+        m_doc.NotifyTextChange(hit.pos, hit.pos + Len(command), false);
+        if (m_savedCaret > hit.pos)
+            m_savedCaret += Len(command) - oldCommandLength;
+        newEnd = hit.pos + Len(command);
+        m_key.m_nCommandState += Len(replacement);
+        next = hit.pos;
+    } else if (hit.kind == 'A') {
+        std::string name = hit.found;
+        name.replace(static_cast<size_t>(hit.inCommand), static_cast<size_t>(hit.length), replacement);
+        CAttachmentList* list = m_doc.GetAttachments();
+        const bool renamed = list && list->SetFileName(DocText::AttachmentNumberAt(m_doc.GetTextRef(), hit.pos), name);
+        newEnd = hit.pos + 5;
+        // A name that could not be set is passed over like a skipped hit.
+        m_key.m_nCommandState += renamed ? Len(replacement) : hit.length;
+        next = hit.pos;
+    }
+    if (theReplaceStyles) {
+        const int32_t styleStart = hit.kind == 0 ? newStart : hit.pos;
+        const int32_t styleEnd = hit.kind == 0 ? newEnd : hit.pos + m_doc.CommandLengthAt(hit.pos);
+        next += ReplaceStyles(hit, styleStart, styleEnd);
+    }
+    if (all)
+        m_doc.SetView(view);
+    m_replaced = true;
+    StepStatusProgress(1);
+    return next;
+}
+
+// Changes the formatting of [start, end); answers how much the text grew.
+int32_t CReplaceRun::ReplaceStyles(const CHit& hit, int32_t start, int32_t end)
+{
+    const std::string& text = m_doc.GetTextRef();
+    const int32_t before = Len(text);
+    if (end >= before)
+        end = before - (!text.empty() && text.back() == kEndMarker ? 1 : 0);
+    if (end <= start)
+        return 0;
+    m_doc.SetCaret(start);
+    m_doc.SetAnchor(end);
+    CFontCmd font;
+    m_doc.GetFontOfRange(font, start, end);
+    const std::string& fontText = font.GetText();
+    const uint32_t have = StyleBitsOf(fontText);
+    uint32_t change = ChosenStyleBits(m_flags);
+    if (m_flags & FRF_CLEAR_STYLES)
+        change &= have;
+    else if (m_flags & FRF_SET_STYLES)
+        change ^= have;
+    else if (m_flags & FRF_ADD_STYLES)
+        change &= ~have;
+    std::string face;
+    if (!theReplaceFaceName.empty() && theReplaceFaceName != FontCmdGetFaceName(fontText)) {
+        change |= FC_FACE;
+        face = theReplaceFaceName;
+    }
+    if (theReplaceColor >= 0 && theReplaceColor != FontColorIndexFromLetter(FontCmdGetColorLetter(fontText))) {
+        if (theReplaceColor == kDefaultColorIndex)
+            change |= FC_COLOR | FC_RESET;
+        else
+            change |= FC_COLOR | FontChangePaletteIndex(static_cast<uint32_t>(theReplaceColor));
+    }
+    if (change != 0 || have != 0)
+        m_doc.ApplyFontChange(change, 0, face, true);
+    const int32_t grown = Len(m_doc.GetTextRef()) - before;
+    m_savedCaret = MoveSavedCaret(m_savedCaret, start, end, start, end + grown, Len(m_doc.GetTextRef()));
+    (void)hit;
+    return grown;
+}
+
+int CReplaceRun::Run(int count)
+{
+    m_doc.BeginUndoStep("replace", true);
+    const std::string& text = m_doc.GetTextRef();
+    int32_t from = 0;
+    int32_t to = Len(text);
+    if (m_doc.HasSelection()) {
+        from = m_doc.GetSelectionStart();
+        to = m_doc.GetSelectionEnd();
+    } else if (m_doc.GetCaret() >= 0 && m_doc.GetCaret() < Len(text) - 1 && GetDocumentInEditMode() == &m_doc) {
+        from = m_doc.GetCaret();
+    }
+    m_savedCaret = m_doc.GetCaret();
+    int32_t pos = Find(from, to);
+    if (pos >= 0 && m_doc.HasSelection() && pos == m_doc.GetSelectionStart() &&
+        m_key.m_nMatchLength == m_doc.GetSelectionEnd() - m_doc.GetSelectionStart()) {
+        m_key.m_nCommandState = -1;
+        pos = Find(0, Len(text));
+    }
+    std::string replacement = m_replacement;
+    bool closed = false;
+    const bool expression = (m_search.flags & CSearch::SF_EXPRESSION) && !m_search.expressionText.empty();
+    while (pos >= 0) {
+        CHit hit;
+        hit.pos = pos;
+        Classify(hit);
+        std::string adapted = replacement;
+        if ((m_flags & FRF_SMART_CASE) && !adapted.empty()) {
+            std::string found = hit.found;
+            RemoveAllCommands(found);
+            AdaptReplacementCase(found, adapted);
+        }
+        bool replace = true;
+        if (!(m_flags & FRF_REPLACE_ALL) && m_doc.GetParent()) {
+            const std::string offered = adapted;
+            const int answer = Ask(hit, adapted);
+            if (adapted != offered)
+                replacement = adapted;
+            if (answer == REPLACE_ANSWER_CLOSE) {
+                closed = true;
+                break;
+            }
+            if (answer == REPLACE_ANSWER_ALL)
+                m_flags |= FRF_REPLACE_ALL;
+            replace = answer != REPLACE_ANSWER_SKIP;
+        }
+        int32_t next;
+        if (replace) {
+            next = Replace(hit, adapted);
+            ++count;
+        } else if (hit.kind == 0) {
+            next = hit.pos + hit.length;
+        } else {
+            m_key.m_nCommandState += hit.length;
+            next = hit.pos;
+        }
+        // An expression resets its terms' state, so it cannot resume inside a command.
+        if (hit.kind != 0 && expression)
+            next = hit.pos + m_doc.CommandLengthAt(hit.pos);
+        if (hit.kind == 0 || expression)
+            m_key.m_nCommandState = -1;
+        pos = Find(next, Len(text));
+    }
+    m_doc.SetCaret(std::min(m_savedCaret, Len(text) - 1));
+    m_doc.SetAnchor(-1);
+    m_doc.EndTypingStep(m_replaced);
+    ReleaseAllLocks();
+    return closed ? -1 - count : count;
+}
+
+int CDocData::FindReplace(CSearch* search, std::string& replacement, uint32_t& flags)
+{
+    ASSERT(flags & (FRF_TEXTS | FRF_CAPTIONS));
+    if (!search || GetSearchHit() == 0)
+        return 0;
+    if (IsReadOnly(true)) {
+        flags |= FRF_READ_ONLY_MET;
+        return 0;
+    }
+    search->key.m_nCommandState = -1;
+    int count;
+    {
+        CModificationLocker unmarked;
+        if (flags & FRF_REPLACE_ALL)
+            unmarked.Lock();
+        count = CElementData::FindReplace(search, replacement, flags);
+    }
+    const bool captionReplacedInAll = (flags & FRF_REPLACE_ALL) && count > 0;
+    if (count < 0 || !(flags & FRF_TEXTS)) {
+        if (captionReplacedInAll)
+            SetChanged(true, true);
+        return count;
+    }
+    EnsureBodyLoaded();
+    CReplaceRun run(*this, *search, replacement, flags);
+    count = run.Run(count);
+    if (run.Shown())
+        theHitHighlightSuppressed = false;
+    if (run.Replaced()) {
+        GetDocViewLink().DiscardLayout(this);
+        if (GetCaption().empty())
+            GetElementSelectorHost().RefreshSelectorLine(this);
+        SetChanged(true, true);
+        theSelectionShownOutsideEdit = false;
+    } else if (captionReplacedInAll) {
+        SetChanged(true, true);
+    }
+    if (GetDocViewLink().IsEditorView(this))
+        GetDocViewLink().RedrawWithFrame(this);
+    return count;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Finding and replacing in notes: the search object as notes read it, the flags word of a
+// replace run, the replace dialog's settings, the marks the editor view paints by, and the
+// host that confirms each replacement.
+
+#include <cstdint>
+#include <string>
+
+#include "document/DocFindKey.h"
+#include "elements/RegularExpression.h"
+
+class CDocData;
+
+// The search object: its key, the key text, its flags and its boolean expression.
+class CSearch
+{
+public:
+    enum : uint32_t { SF_EXPRESSION = 0x80 };
+
+    CSearchKey key;
+    std::string keyText;
+    uint32_t flags = 0;
+    std::string expressionText;
+    CRegularExpression expression;
+};
+
+// The flags word of FindReplace.
+enum : uint32_t {
+    FRF_TEXTS = 0x1,
+    FRF_CAPTIONS = 0x2,
+    FRF_SMART_CASE = 0x8,
+    FRF_REPLACE_ALL = 0x20,
+    FRF_STYLE_BOLD = 0x100,
+    FRF_STYLE_ITALIC = 0x200,
+    FRF_STYLE_STRIKEOUT = 0x400,
+    FRF_STYLE_UNDERLINE = 0x800,
+    FRF_CLEAR_STYLES = 0x1000,
+    FRF_ADD_STYLES = 0x2000,
+    FRF_SET_STYLES = 0x4000,
+    FRF_READ_ONLY_MET = 0x40000000,
+};
+
+// Answers of the confirmation ("Replace" dialog).
+enum : int { REPLACE_ANSWER_REPLACE = 1, REPLACE_ANSWER_CLOSE = 2, REPLACE_ANSWER_ALL = 10, REPLACE_ANSWER_SKIP = 1132 };
+
+// "Replace &Styles", the face and the palette colour under "Replace by" (16 default, -1 keep).
+extern bool theReplaceStyles;
+extern std::string theReplaceFaceName;
+extern int theReplaceColor;
+
+// While set, note windows do not highlight the hits of the last search.
+extern bool theHitHighlightSuppressed;
+// While set, the editor view paints the selection of a note that is not in edit mode.
+extern bool theSelectionShownOutsideEdit;
+
+// What a replace run asks of the user interface. The default confirms nothing: every hit
+// answers Close, so that no text changes without a dialog.
+class IReplaceHost
+{
+public:
+    virtual ~IReplaceHost() = default;
+    // The note is about to show its first hit (made current unless it is being edited).
+    virtual void ShowNote(CDocData* note) { (void)note; }
+    // The hit is the note's selection. found holds the text shown, with [rangeStart, rangeEnd)
+    // selected in it (rangeEnd -1: all); replacement may be edited. Answers a REPLACE_ANSWER_.
+    virtual int ConfirmReplace(CDocData* note, const std::string& found, std::string& replacement, int32_t rangeStart,
+                               int32_t rangeEnd)
+    {
+        (void)note, (void)found, (void)replacement, (void)rangeStart, (void)rangeEnd;
+        return REPLACE_ANSWER_CLOSE;
+    }
+};
+IReplaceHost& GetReplaceHost();
+IReplaceHost* SetReplaceHost(IReplaceHost* host); // null restores the default; answers the previous
+
+// The chain of the compiled expression over [text, text + length): the offset of the walk's first
+// hit, 0 for a hit reached through NOT only, -1 for no match. The first term's match length and
+// in-command offset go to hitKey.
+int32_t MatchSearchExpression(const CRegularExpression& expression, const char* text, int32_t length,
+                              CElementData* item, CSearchKey& hitKey);
+
+// Where a saved caret goes when the text [hitStart, hitEnd) became [newStart, newEnd).
+int32_t MoveSavedCaret(int32_t caret, int32_t hitStart, int32_t hitEnd, int32_t newStart, int32_t newEnd,
+                       int32_t textLength);
