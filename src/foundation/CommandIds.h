@@ -43,6 +43,16 @@ constexpr int ID_MOVE_BUTTON_RIGHT = 61676;
 constexpr int ID_INSERT_BUTTON = 61677;
 constexpr int ID_INSERT_SEPARATOR = 61678;
 
+// Help and the maker's site.
+constexpr int ID_MAKER_WEB_SITE = 1024;
+constexpr int ID_HELP_WHATS_NEW = 1280;
+constexpr int ID_HELP_CONTENTS = 1302;
+constexpr int ID_HELP_TROUBLESHOOTING = 1409;
+constexpr int ID_UPDATE_HELP_FILE = 1556;
+constexpr int ID_HELP = 57670;
+constexpr int ID_DEFAULT_HELP = 57671;
+constexpr int ID_CHECK_FOR_UPDATES = 61513;
+
 // Status-bar indicators.
 constexpr int ID_INDICATOR_POSITION = 874;
 constexpr int ID_INDICATOR_SIZE = 875;

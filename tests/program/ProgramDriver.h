@@ -146,6 +146,7 @@ inline pid_t StartProgram(const CProgramFolders& folders, const std::filesystem:
             _exit(126);
         setenv("XDG_RUNTIME_DIR", folders.Runtime().c_str(), 1);
         setenv("XDG_CONFIG_HOME", folders.Config().c_str(), 1);
+        setenv("KORVANE_UPDATE_SITE", "http://127.0.0.1:9", 1); // never an outside site
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(KV_PROGRAM));
         static char noSplash[] = "/NOSPLASH";

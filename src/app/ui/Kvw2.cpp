@@ -18,10 +18,13 @@
 #include "app/AppHosts.h"
 #include "app/AppSettings.h"
 #include "app/ExternalRequests.h"
+#include "app/HelpTopics.h"
 #include "app/IdleWork.h"
 #include "app/Incubator.h"
 #include "app/LetterCommands.h"
 #include "app/ReservedCommands.h"
+#include "app/UpdateCheck.h"
+#include "app/ui/HelpCommands.h"
 #include "app/ui/AppUiHosts.h"
 #include "app/ui/AppWindowUtil.h"
 #include "datafiles/FileData.h"
@@ -183,6 +186,7 @@ bool CKvwApp::OnInit()
     InstallProgramHosts();
     InstallAssertDialog();
     InstallProgramUiHosts();
+    InstallHelpOpener();
     InstallWxClipboard();
     InstallItemViewHosts();
     SetElementViewWindowFunc([](CElementView* view) -> wxWindow* { return view; });
@@ -214,6 +218,7 @@ bool CKvwApp::OnInit()
 
     m_letters->SetTable(theAppSettings.shortcuts);
     AddApplicationCommands();
+    GetUpdateService().RunStartupChecks(CTime::GetCurrentTime());
     Bind(wxEVT_IDLE, &CKvwApp::OnIdle, this);
     m_idleTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_idleCount = 0; });
     m_idleTimer.Start(1000);
@@ -232,6 +237,7 @@ int CKvwApp::OnExit()
         m_app->ClearCrashMarker();
     }
     m_mainFrame = nullptr;
+    GetUpdateService().JoinWorkers();
     SetLetterCommands(nullptr);
     StopJournalWriter();
     WaitForSecondaryBackup();
@@ -280,6 +286,7 @@ void CKvwApp::AddApplicationCommands()
     m_mainFrame->SetCommandHandler(ID_REPEAT_RESERVED_COMMAND, [this] { m_reserved->RunLast(); });
     m_mainFrame->SetCommandHandler(ID_SORTING_BIN_PINUP, [this] { m_app->OnShowSortingBin(); });
     m_mainFrame->SetCommandHandler(ID_TIP_OF_THE_DAY, [this] { m_app->ShowTipOfTheDay(); });
+    AddHelpCommands(*m_mainFrame);
 }
 
 void CKvwApp::ShowSplash()

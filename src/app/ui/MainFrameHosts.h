@@ -7,6 +7,7 @@
 #include "app/Closing.h"
 #include "app/AppSettings.h"
 #include "app/Housekeeping.h"
+#include "app/UpdateCheck.h"
 #include "app/ui/MainFRM.h"
 #include "foundation/AppServices.h"
 #include "foundation/CalDate.h"
@@ -44,6 +45,9 @@ public:
         m_frame.Raise();
     }
     void PostCommand(int command) override { m_frame.PostCommand(command); }
+    bool IsUpdateCheckRunning() override { return GetUpdateService().IsUpdateCheckRunning(); }
+    void StopUpdateCheck() override { GetUpdateService().StopUpdateCheck(); }
+    std::string GetUpdateSiteHost() override { return ::GetUpdateSiteHost(); }
     void OnCloseDownWindows() override { m_frame.StopHousekeeping(); }
     void SaveSettings() override
     {

@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 
 #include "foundation/AppUtil.h"
+#include "foundation/HelpTopic.h"
 #include "foundation/ui/dMessage.h"
 #include "platform/ui/WxText.h"
 
@@ -16,10 +17,11 @@ constexpr int IdAbort = 3;
 constexpr int IdRetry = 4;
 constexpr int IdIgnore = 5;
 
-// Help is not reachable from here yet: the button says so in the log and keeps the box open.
+// Opens help at the button's topic and keeps the box open.
 bool HelpButton(dlgMessage&, int /*commandId*/, int topic)
 {
-    TraceOut("Help topic %d asked for\n", topic);
+    SetHelpTopic(topic);
+    ShowHelpTopic();
     return false;
 }
 

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "app/AppFixture.h"
+#include "app/HelpTopics.h"
+#include "foundation/HelpTopic.h"
+#include "foundation/UtilFiles.h"
+#include "support/TestMessageHost.h"
+
+namespace {
+
+TEST(HelpPages, TopicsMapToTheirPages)
+{
+    const struct {
+        int topic;
+        const char* page;
+    } cases[] = {
+        {1, "index.htm"},
+        {2, "01 Installation/0_About.htm"},
+        {3, "01 Installation/0_About.htm"},
+        {4, "01 Installation/0_About.htm"},
+        {5, "01 Installation/1_Welcome.htm"},
+        {19, "02 Starting/8_Whats New.htm"},
+        {57, "05 Miscellaneous/2_Selector_Features/H_Presentation_Mode.htm"},
+        {139, "10 Calendar/6_Done_Events.htm"},
+        {140, "10 Calendar/K_Multi_Day_Events.htm"},
+        {141, "10 Calendar/7_Alarms.htm"},
+        {218, "18 E-mail/A_Deliveries.htm"},
+        {219, "18 E-mail/A_Deliveries.htm"},
+        {224, "18 E-mail/F_Importing.htm"},
+        {259, "21 Options/6_Font.htm"},
+        {263, "21 Options/C_Update.htm"},
+        {264, "22 Troubleshooting/1_Introduction.htm"},
+        {272, "23 Appendix/C_Miscellaneous.htm"},
+        {0, ""},
+        {-1, ""},
+        {273, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetHelpPage(c.topic), c.page) << c.topic;
+}
+
+TEST(HelpPages, EveryTopicHasAPageAndOnlyTheFourSharedPagesRepeat)
+{
+    std::map<std::string, std::vector<int>> topicsOfPage;
+    for (int topic = 1; topic <= 272; ++topic) {
+        const std::string page = GetHelpPage(topic);
+        ASSERT_GT(page.size(), 4u) << topic;
+        EXPECT_EQ(page.substr(page.size() - 4), ".htm") << topic;
+        topicsOfPage[page].push_back(topic);
+    }
+    std::vector<std::vector<int>> shared;
+    for (const auto& [page, topics] : topicsOfPage)
+        if (topics.size() > 1)
+            shared.push_back(topics);
+    std::sort(shared.begin(), shared.end());
+    EXPECT_EQ(shared, (std::vector<std::vector<int>>{{2, 3, 4}, {218, 219}, {223, 224}, {258, 259}}));
+}
+
+TEST(HelpPages, FileAddressEscapesBlanksAndOtherBytes)
+{
+    EXPECT_EQ(FileAddress("/opt/kv/help/02 Starting/8_Whats New.htm"),
+              "file:///opt/kv/help/02%20Starting/8_Whats%20New.htm");
+    EXPECT_EQ(FileAddress("/a/b#c?d%e&f'g\xE9"), "file:///a/b%23c%3Fd%25e%26f%27g%E9");
+}
+
+// A scratch folder with a fake "xdg-open" first on PATH that writes its argument count and
+// arguments, one a line, to a file.
+class HelpOpening : public AppModelTest
+{
+protected:
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        m_bin = m_scratch.Path() + "bin/";
+        std::filesystem::create_directory(m_bin);
+        m_record = m_scratch.Path() + "opened.txt";
+        CScratchDataFolder::WriteFile(m_bin + "xdg-open",
+                                      "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + m_record + ".part\"\nmv \"" +
+                                          m_record + ".part\" \"" + m_record + "\"\n");
+        std::filesystem::permissions(m_bin + "xdg-open", std::filesystem::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        m_oldPath = path ? path : "";
+        setenv("PATH", (m_bin.substr(0, m_bin.size() - 1) + ":" + m_oldPath).c_str(), 1);
+        InstallHelpOpener();
+    }
+    void TearDown() override
+    {
+        SetHelpOpener({});
+        setenv("PATH", m_oldPath.c_str(), 1);
+        AppModelTest::TearDown();
+    }
+    // The arguments the opener was started with; empty when it was not within two seconds.
+    std::vector<std::string> OpenedArguments()
+    {
+        for (int wait = 0; wait < 200 && !FileExists(m_record); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::vector<std::string> lines;
+        std::istringstream in(CScratchDataFolder::ReadFile(m_record));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        std::filesystem::remove(m_record);
+        return lines;
+    }
+
+    std::string m_bin, m_record, m_oldPath;
+};
+
+TEST_F(HelpOpening, HelpOpensTheTopicsPageBesideTheProgramInTheBrowser)
+{
+    const std::string help = FileAddress(GetHelpFolder());
+    ASSERT_TRUE(FileExists(GetHelpFolder() + "index.htm")) << "the build puts the help pages beside the program";
+    const struct {
+        int topic;
+        std::string address;
+    } cases[] = {
+        {1, help + "index.htm"},
+        {19, help + "02%20Starting/8_Whats%20New.htm"},
+        {263, help + "21%20Options/C_Update.htm"},
+        {140, help + "default.htm"}, // no page written for it yet
+        {273, help + "index.htm"},
+    };
+    for (const auto& c : cases) {
+        SetHelpTopic(c.topic);
+        ShowHelpTopic();
+        EXPECT_EQ(OpenedArguments(), (std::vector<std::string>{"1", c.address})) << c.topic;
+    }
+    EXPECT_EQ(GetHelpTopic(), 273);
+}
+
+TEST_F(HelpOpening, HelpMenuCommandsSetTheirTopicsAndOpenThem)
+{
+    const std::string help = FileAddress(GetHelpFolder());
+    OnHelpWhatsNew();
+    EXPECT_EQ(GetHelpTopic(), 19);
+    EXPECT_EQ(OpenedArguments(), (std::vector<std::string>{"1", help + "02%20Starting/8_Whats%20New.htm"}));
+    OnHelpTroubleshooting();
+    EXPECT_EQ(GetHelpTopic(), 264);
+    EXPECT_EQ(OpenedArguments(), (std::vector<std::string>{"1", help + "22%20Troubleshooting/1_Introduction.htm"}));
+    OnHelpContents();
+    EXPECT_EQ(GetHelpTopic(), 1);
+    EXPECT_EQ(OpenedArguments(), (std::vector<std::string>{"1", help + "index.htm"}));
+}
+
+TEST_F(HelpOpening, MissingHelpNamesWhereItWasExpectedAndOpensNothing)
+{
+    CTestMessageHost messages;
+    std::vector<std::pair<std::string, unsigned>> shown;
+    messages.showMessage = [&](const std::string& text, unsigned style) {
+        shown.push_back({text, style});
+        return 1;
+    };
+    const std::string folder = m_scratch.Path() + "no help/";
+    bool opened = false;
+    OpenHelpAt(19, folder, [&](const std::string&) { return opened = true; });
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, "Cannot locate the " + folder +
+                                  "index.htm Help file. Check that the file exists in Korvane directory. If it "
+                                  "doesn't, you need to reinstall Korvane.");
+    EXPECT_EQ(shown[0].second & Msg::IconMask, Msg::IconStop);
+}
+
+TEST_F(HelpOpening, TopicZeroIsReportedAndStored)
+{
+    SetHelpTopic(0);
+    EXPECT_EQ(GetHelpTopic(), 0);
+    EXPECT_NE(m_scratch.LogText().find("HelpTopic"), std::string::npos);
+    ShowHelpTopic();
+    EXPECT_EQ(OpenedArguments(), (std::vector<std::string>{"1", FileAddress(GetHelpFolder()) + "index.htm"}));
+}
+
+} // namespace
