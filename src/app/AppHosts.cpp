@@ -58,7 +58,8 @@ void InstallProgramHosts()
     SetElementViewHost(nullptr);
     SetDocEditHost(nullptr);
     SetDocViewLink(nullptr);
-    SetDocAttachmentHost(nullptr);
+    SetDocAttachmentHost(nullptr); // the note model installs its own
+    SetAttachmentDialogs(nullptr);
     SetClosingHost(nullptr);  // the main window installs its own while it exists
     // The process's own clipboard until the application object installs the desktop's.
     SetClipboardHost(nullptr);

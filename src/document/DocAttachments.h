@@ -4,6 +4,7 @@
 // and a record that carries one cannot be read.
 
 #include <string>
+#include <vector>
 
 class CArchive;
 class CDocData;
@@ -47,3 +48,26 @@ public:
 // The installed host (never null); installing null restores the default. Answers the previous.
 IDocAttachmentHost& GetDocAttachmentHost();
 IDocAttachmentHost* SetDocAttachmentHost(IDocAttachmentHost* host);
+
+// The dialogs of the attachment commands, installed by the window code; the default chooses
+// nothing.
+class IAttachmentDialogs
+{
+public:
+    virtual ~IAttachmentDialogs() = default;
+    // Existing files to attach, pictures for asImages; false when cancelled.
+    virtual bool ChooseFiles(bool asImages, std::vector<std::string>& paths)
+    {
+        (void)asImages, (void)paths;
+        return false;
+    }
+    // The folder to save all attachments in, shown first at folder; false when cancelled.
+    virtual bool ChooseFolder(std::string& folder)
+    {
+        (void)folder;
+        return false;
+    }
+};
+
+IAttachmentDialogs& GetAttachmentDialogs();
+IAttachmentDialogs* SetAttachmentDialogs(IAttachmentDialogs* dialogs);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "document/DocAttachmentList.h"
 #include "document/DocAttachments.h"
 #include "document/DocEdit.h"
 #include "document/DocText.h"
@@ -88,6 +89,7 @@ CDocDefaultFonts& DocumentDefaultFonts()
 void RegisterDocumentModel()
 {
     RegisterElementCreator(ET_NOTE, &NewNote);
+    RegisterNoteAttachments();
 }
 
 // ---- construction and copies ------------------------------------------------------------

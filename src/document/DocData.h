@@ -92,6 +92,21 @@ public:
     virtual void SetCaret(int32_t pos);
     CAttachmentList* GetAttachments() const { return m_pAttachments; }
     CAttachmentList* EnsureAttachments();
+    // Attachments of the note (DocAttachmentOps.cpp).
+    bool IsAttachmentSelected() const;
+    // Copies every attachment of list in and inserts their commands at position (-1: in
+    // place of the selection); answers how many went in.
+    int InsertAttachments(const CAttachmentList& list, int32_t position);
+    // Attaches the files at paths in place of the selection (shown as pictures with asImages);
+    // answers how many went in, with the messages for files that could not be read or found
+    // no room.
+    int InsertAttachmentFiles(const std::vector<std::string>& paths, bool asImages);
+    // Writes every file attachment into folder, asking before it replaces a file; false when
+    // the user cancelled.
+    bool SaveAllAttachments(const std::string& folder);
+    void DeleteAllAttachments();
+    // A parent that takes attachments: not a database or file link.
+    bool CanHoldAttachments() const;
     // The view's request to take the caret's column as its remembered column.
     bool GetTakeCaretColumn() const { return m_bTakeCaretColumn; }
     void SetTakeCaretColumn(bool on) { m_bTakeCaretColumn = on; }

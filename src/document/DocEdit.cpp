@@ -179,7 +179,8 @@ void CDocData::InsertRaw(int32_t pos, const std::string& text)
         return;
     ReserveFor(m_strText, text.size());
     m_strText.insert(static_cast<size_t>(pos), text);
-    RecordDocUndo(this, new UndoRedo::insertion(text, pos), true);
+    // The record keeps copies of the attachments the text names, for redo.
+    RecordDocUndo(this, new UndoRedo::insertion(text, pos, m_pAttachments), true);
 }
 
 void CDocData::DeleteRaw(int32_t first, int32_t last)

@@ -9,10 +9,12 @@
 
 #include "datafiles/AttachmentFolder.h"
 #include "datafiles/FileData.h"
+#include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocEdit.h"
 #include "document/DocText.h"
 #include "document/DocViewIface.h"
+#include "elements/ElemTypes.h"
 #include "views/DocLayout.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
@@ -35,6 +37,9 @@ constexpr int ID_WRAP_TO_SCREEN = 819;
 constexpr int ID_PASTE_PLAIN_TEXT = 1426;
 constexpr int ID_EDIT_COPY = 57634;
 constexpr int ID_EDIT_CUT = 57635;
+constexpr int ID_INSERT_ATTACHMENT = 1042;
+constexpr int ID_INSERT_IMAGE_FROM_FILE = 1406;
+constexpr int ID_SAVE_ALL_ATTACHMENTS = 1478;
 
 // What enabling a command of the editor needs in edit mode.
 enum Need : unsigned {
@@ -46,6 +51,9 @@ enum Need : unsigned {
     kNever = 16,
     kPasteable = 32,      // the clipboard holds something a note takes
     kClipboardText = 64,  // it holds text
+    kAttachable = 128,    // the note may take attachments
+    kNotInForm = 256,
+    kAttachments = 512,   // the note holds attachments
 };
 
 struct CEditorCommand
@@ -87,6 +95,9 @@ constexpr CEditorCommand kEditorCommands[] = {
     {ID_EDIT_CUT, ID_EDIT_CUT, kSelection | kNotProtected},
     {ID_EDIT_PASTE, ID_EDIT_PASTE, kPasteable | kNotProtected},
     {ID_PASTE_PLAIN_TEXT, ID_PASTE_PLAIN_TEXT, kPasteable | kClipboardText | kNotProtected},
+    {ID_INSERT_ATTACHMENT, ID_INSERT_ATTACHMENT, kNotPlainOnly | kAttachable | kNotInForm},
+    {ID_INSERT_IMAGE_FROM_FILE, ID_INSERT_IMAGE_FROM_FILE, kNotPlainOnly | kAttachable},
+    {ID_SAVE_ALL_ATTACHMENTS, ID_SAVE_ALL_ATTACHMENTS, kAttachments},
 };
 
 const CEditorCommand* FindEditorCommand(int command)
@@ -120,6 +131,13 @@ bool StartsWithNoCase(const std::string& text, const char* prefix)
     return strncasecmp(text.c_str(), prefix, std::char_traits<char>::length(prefix)) == 0;
 }
 
+// A note that has a parent which takes attachments, may be changed, and allows operations.
+bool MayTakeAttachments(CDocData* doc)
+{
+    return doc->GetParentElement() && doc->CanHoldAttachments() && !doc->IsReadOnly(false) &&
+           (doc->GetStateWord() & State::OperationsAllowed);
+}
+
 } // namespace
 
 bool UpdateEditorCommand(CDocData* doc, bool inEditMode, int command, CItemCommandState& state)
@@ -149,6 +167,12 @@ bool UpdateEditorCommand(CDocData* doc, bool inEditMode, int command, CItemComma
     if ((needs & kPasteable) && !CanPasteFromClipboard())
         enabled = false;
     if ((needs & kClipboardText) && !GetClipboardHost().IsClipboardFormatAvailable(CF_TEXT))
+        enabled = false;
+    if ((needs & kAttachable) && !MayTakeAttachments(doc))
+        enabled = false;
+    if ((needs & kNotInForm) && doc->GetParentElement() && doc->GetParentElement()->AsForm())
+        enabled = false;
+    if ((needs & kAttachments) && !(doc->GetAttachments() && doc->GetAttachments()->GetCount() > 0))
         enabled = false;
     if (command == ID_EDIT_UNDO || command == ID_EDIT_REDO)
         enabled = doc->OnUpdateEditUndoRedo(command);
@@ -211,6 +235,21 @@ bool RunEditorCommand(CDocData* doc, bool inEditMode, int command)
     case ID_EDIT_CUT: doc->CutSelection(); return true;
     case ID_EDIT_PASTE: doc->Paste(false); return true;
     case ID_PASTE_PLAIN_TEXT: doc->Paste(true); return true;
+    case ID_INSERT_ATTACHMENT:
+    case ID_INSERT_IMAGE_FROM_FILE: {
+        const bool images = command == ID_INSERT_IMAGE_FROM_FILE;
+        host.TraceUserAction(images ? "Insert Image from File" : "Insert Attachment");
+        std::vector<std::string> paths;
+        if (GetAttachmentDialogs().ChooseFiles(images, paths))
+            doc->InsertAttachmentFiles(paths, images);
+        return true;
+    }
+    case ID_SAVE_ALL_ATTACHMENTS: {
+        std::string folder;
+        if (GetAttachmentDialogs().ChooseFolder(folder))
+            doc->SaveAllAttachments(folder);
+        return true;
+    }
     case ID_APPEND_TO_CLIPBOARD:
         if (!doc->Append())
             host.Beep();

@@ -7,9 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "document/DocAttachmentList.h"
 #include "document/DocText.h"
 #include "document/DocUndo.h"
+#include "elements/ElemTypes.h"
 #include "foundation/CommandIds.h"
+#include "foundation/UtilFiles.h"
+#include "topics/CollData.h"
 #include "platform/DataSource.h"
 #include "views/DocViewCommands.h"
 #include "views/ViewTestSupport.h"
@@ -135,6 +139,82 @@ TEST_F(EditorCommands, ClipboardCommandsNeedASelectionOrSomethingToPasteAndCopyR
         EXPECT_FALSE(Enabled(command)) << command;
     note.SetReadOnly(false);
     SetClipboardHost(nullptr);
+}
+
+// Chosen files and folder of the attachment commands.
+class ChosenForAttachments : public IAttachmentDialogs
+{
+public:
+    bool ChooseFiles(bool images, std::vector<std::string>& chosen) override
+    {
+        askedForImages = images;
+        chosen = paths;
+        return !paths.empty();
+    }
+    bool ChooseFolder(std::string& chosen) override
+    {
+        chosen = folder;
+        return !folder.empty();
+    }
+    std::vector<std::string> paths;
+    std::string folder;
+    bool askedForImages = false;
+};
+
+class DatabaseTopic : public CCollectionData
+{
+public:
+    int GetTypeCode() const override { return ET_DATABASE; }
+};
+
+TEST_F(EditorCommands, AttachmentCommandsNeedAParentThatTakesThemAndRunTheirDialogs)
+{
+    RegisterNoteAttachments();
+    ChosenForAttachments dialogs;
+    SetAttachmentDialogs(&dialogs);
+    char pattern[] = "/tmp/kv-attach-cmd-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    std::ofstream(folder + "/photo.png") << "picture";
+
+    note.Set("ab$");
+    EXPECT_FALSE(Enabled(1042)); // no parent
+    CCollectionData topic;
+    note.SetParentElement(&topic);
+    note.SetStateBits(State::OperationsAllowed, false);
+    EXPECT_FALSE(Enabled(1042));
+    note.SetStateBits(State::OperationsAllowed, true);
+    EXPECT_TRUE(Enabled(1042));
+    EXPECT_TRUE(Enabled(1406));
+    EXPECT_FALSE(Enabled(1478)); // nothing to save
+    DatabaseTopic database;
+    note.SetParentElement(&database);
+    EXPECT_FALSE(Enabled(1042));
+    EXPECT_FALSE(Enabled(1406));
+    note.SetParentElement(&topic);
+    note.SetReadOnly(true);
+    EXPECT_FALSE(Enabled(1042));
+    note.SetReadOnly(false);
+
+    dialogs.paths = {folder + "/photo.png"};
+    ASSERT_TRUE(RunEditorCommand(&note, true, 1406));
+    EXPECT_TRUE(dialogs.askedForImages);
+    EXPECT_EQ(R(note.GetTextRef()), "{A01}ab$");
+    EXPECT_TRUE(Enabled(1478));
+
+    ASSERT_EQ(mkdir((folder + "/out").c_str(), 0700), 0);
+    dialogs.folder = folder + "/out";
+    ASSERT_TRUE(RunEditorCommand(&note, true, 1478));
+    std::ifstream saved(folder + "/out/photo.png");
+    std::string bytes;
+    std::getline(saved, bytes);
+    EXPECT_EQ(bytes, "picture");
+
+    note.SetParentElement(nullptr);
+    SetAttachmentDialogs(nullptr);
+    SetDocAttachmentHost(nullptr);
+    UndoAttachmentOps() = CUndoAttachmentOps();
+    DeleteFolderTree(folder);
 }
 
 TEST_F(EditorCommands, CaptionColoursColourTheTextAndUndoIsTheNotesOwn)

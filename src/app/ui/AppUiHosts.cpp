@@ -16,6 +16,7 @@
 #include "foundation/ui/WxMessageHost.h"
 #include "foundation/ui/dMessage.h"
 #include "foundation/UtilFiles.h"
+#include "views/ui/AttachmentDialogs.h"
 
 namespace {
 
@@ -112,4 +113,5 @@ void InstallProgramUiHosts()
     SetFontFamilyLister(ListInstalledFonts);
     SetDataFileHost(&dataFiles);
     SetElementHost(&elements);
+    InstallAttachmentDialogs();
 }

@@ -1,0 +1,158 @@
+// A note's own work with its attachments: inserting lists and files, saving them all, removing
+// them all.
+
+#include <memory>
+
+#include "document/DocAttachmentList.h"
+#include "document/DocData.h"
+#include "document/DocTextUtil.h"
+#include "elements/ElemTypes.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
+#include "foundation/UtilFiles.h"
+
+namespace {
+
+constexpr const char* kTooManyAttachments =
+    "The total number of Attachments in this Note exceeds 99.\nOne Note cannot contain more than 99 "
+    "Attachments.\nSome Attachments will not be inserted.";
+constexpr const char* kNoFileOpened =
+    "Could not open the requested file(s). Make sure they\nare not used by another program or person\nand try "
+    "again.";
+constexpr const char* kSomeFilesNotOpened =
+    "Some of the files could not be opened. Make sure\nthey are not used by another program or person\nand "
+    "try again.";
+
+} // namespace
+
+bool CDocData::IsAttachmentSelected() const
+{
+    if (!HasSelection())
+        return false;
+    const int32_t first = GetSelectionStart();
+    return GetSelectionEnd() - first == 5 && DocText::IsCmd(m_strText, first, 'A');
+}
+
+bool CDocData::CanHoldAttachments() const
+{
+    const CElementData* parent = GetParentElement();
+    return !parent || (parent->GetTypeCode() != ET_DATABASE && parent->GetTypeCode() != ET_FILE_LINK);
+}
+
+int CDocData::InsertAttachments(const CAttachmentList& list, int32_t position)
+{
+    const auto* source = dynamic_cast<const CFileAttachmentList*>(&list);
+    if (!source || !CanHoldAttachments())
+        return 0;
+    auto* mine = dynamic_cast<CFileAttachmentList*>(EnsureAttachments());
+    if (!mine)
+        return 0;
+    std::string commands;
+    commands.reserve(static_cast<size_t>(source->GetCount()) * 5 + 10);
+    for (const auto& item : source->Items()) {
+        const int number = mine->CopyAttachmentFrom(*source, item->GetId());
+        if (number < 1)
+            continue;
+        if (number > kMaxNoteAttachments) {
+            SafeMessageBox(kTooManyAttachments, Msg::IconStop);
+            continue;
+        }
+        commands += FormatAttachmentCommand(number);
+    }
+    if (commands.empty())
+        return 0;
+    if (position < 0)
+        ReplaceSelection(commands);
+    else
+        InsertTextAt(commands, position, false);
+    SetChanged(true, true);
+    return static_cast<int>(commands.size() / 5);
+}
+
+int CDocData::InsertAttachmentFiles(const std::vector<std::string>& paths, bool asImages)
+{
+    if (paths.empty() || !CanHoldAttachments() || GetReadOnlySource())
+        return 0;
+    auto* list = dynamic_cast<CFileAttachmentList*>(EnsureAttachments());
+    if (!list)
+        return 0;
+    int inserted = 0, failed = 0;
+    for (const std::string& path : paths) {
+        auto attachment = std::make_unique<CFileAttachment>();
+        if (!attachment->LoadData(path)) {
+            ++failed;
+            continue;
+        }
+        if (asImages)
+            attachment->SetThumbnail(true);
+        const int number = list->Add(std::move(attachment));
+        if (number > kMaxNoteAttachments) {
+            SafeMessageBox(kTooManyAttachments, Msg::IconStop);
+            break;
+        }
+        ReplaceSelection(FormatAttachmentCommand(number));
+        ++inserted;
+    }
+    if (inserted > 0)
+        SetChanged(true, true);
+    if (failed > 0 && inserted == 0 && failed == static_cast<int>(paths.size()))
+        SafeMessageBox(kNoFileOpened, Msg::IconStop);
+    else if (failed > 0)
+        SafeMessageBox(kSomeFilesNotOpened, Msg::IconInformation);
+    return inserted;
+}
+
+bool CDocData::SaveAllAttachments(const std::string& folder)
+{
+    auto* list = dynamic_cast<CFileAttachmentList*>(GetAttachments());
+    if (!list || folder.empty())
+        return true;
+    std::string target = folder;
+    if (!IsPathSeparator(target.back()))
+        target += '/';
+    for (const auto& item : list->Items()) {
+        // Names come from data files and mail: only the last part of one is used, and a name
+        // that would leave the folder is refused.
+        const std::string name = SafeAttachmentFileName(item->GetFileName());
+        if (name.empty()) {
+            SafeMessageBox("The attachment \"" + item->GetFileName() + "\" has no name it can be saved under.",
+                           Msg::IconExclamation);
+            continue;
+        }
+        const std::string path = target + name;
+        if (FileExists(path)) {
+            const int answer = SafeMessageBox("File " + path + " already exists.\nDo you want to overwrite it?",
+                                              Msg::YesNoCancel | Msg::IconQuestion);
+            if (answer == Msg::IdCancel)
+                return false;
+            if (answer != Msg::IdYes)
+                continue;
+        }
+        if (!item->SaveToFile(path))
+            SafeMessageBox("Could not write " + path + ".", Msg::IconStop);
+    }
+    return true;
+}
+
+void CDocData::DeleteAllAttachments()
+{
+    auto* list = dynamic_cast<CFileAttachmentList*>(GetAttachments());
+    if (list) {
+        std::vector<int> numbers;
+        for (const auto& item : list->Items())
+            numbers.push_back(item->GetId());
+        for (int number : numbers) {
+            if (number < 1 || number > kMaxNoteAttachments)
+                continue;
+            const size_t at = m_strText.find(FormatAttachmentCommand(number));
+            if (at == std::string::npos)
+                continue;
+            const auto first = static_cast<int32_t>(at);
+            RemoveRange(first, first + 4);
+            SetChanged(false, true);
+            if (!GetAttachments())
+                break; // the last one took the list with it
+        }
+    }
+    DeleteAttachments();
+}

@@ -1,0 +1,422 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "document/DocAttachmentList.h"
+#include "document/DocEditSupport.h"
+#include "foundation/Threads.h"
+#include "foundation/UtilFiles.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+
+namespace {
+
+std::vector<BYTE> WriteList(CFileAttachmentList& list, int version)
+{
+    CThreadContextScope scope(GetWriteVersion, SetWriteVersion, version);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        list.Serialize(ar);
+        ar.Close();
+    }
+    return file.Detach();
+}
+
+std::unique_ptr<CFileAttachmentList> ReadList(const std::vector<BYTE>& bytes, int version)
+{
+    CThreadContextScope scope(GetReadVersion, SetReadVersion, version);
+    auto list = std::make_unique<CFileAttachmentList>();
+    CMemFile file(bytes.data(), bytes.size());
+    CArchive ar(&file, CArchive::load);
+    list->Serialize(ar);
+    return list;
+}
+
+std::unique_ptr<CFileAttachment> MakeAttachment(const std::string& name, const std::string& bytes)
+{
+    auto attachment = std::make_unique<CFileAttachment>();
+    attachment->SetFileName(name);
+    attachment->SetBytes(bytes);
+    return attachment;
+}
+
+std::string Bytes(const CFileAttachmentList& list, int number)
+{
+    const CFileAttachment* item = list.Find(number);
+    const std::string* bytes = item ? item->GetBytes() : nullptr;
+    return bytes ? *bytes : std::string("<none>");
+}
+
+// A private folder removed with its files.
+struct TempFolder
+{
+    std::string path;
+    TempFolder()
+    {
+        char pattern[] = "/tmp/kv-attach-XXXXXX";
+        path = mkdtemp(pattern);
+        path += '/';
+    }
+    ~TempFolder() { DeleteFolderTree(path); }
+    std::string Write(const std::string& name, const std::string& bytes) const
+    {
+        std::string ignored;
+        FILE* f = fopen((path + name).c_str(), "wb");
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+        return path + name;
+    }
+    std::string Read(const std::string& name) const
+    {
+        std::string bytes;
+        return ReadWholeFile(path + name, bytes) == 0 ? bytes : "<missing>";
+    }
+};
+
+class AttachmentTest : public EditTest
+{
+protected:
+    void SetUp() override
+    {
+        EditTest::SetUp();
+        SetThreadContext(&m_context);
+        RegisterNoteAttachments();
+    }
+    void TearDown() override
+    {
+        UndoAttachmentOps() = CUndoAttachmentOps();
+        SetDocAttachmentHost(nullptr);
+        SetThreadContext(nullptr);
+        EditTest::TearDown();
+    }
+    CFileAttachmentList& List() { return *dynamic_cast<CFileAttachmentList*>(doc.EnsureAttachments()); }
+
+    CGlobalData m_context;
+};
+
+} // namespace
+
+TEST(AttachmentCommand, FormatAndParse)
+{
+    EXPECT_EQ(R(FormatAttachmentCommand(7)), "{A07}");
+    EXPECT_EQ(R(FormatAttachmentCommand(99)), "{A99}");
+    char buffer[] = "xxxxxY";
+    EXPECT_EQ(WriteAttachmentCommand(buffer, 42), 5);
+    EXPECT_EQ(R(buffer), "{A42}Y");
+    struct Case { const char* readable; int number; };
+    for (const Case& c : {Case{"{A07}", 7}, Case{"{A5x}", 0}, Case{"{B07}", 0}, Case{"{A1", 0}, Case{"{A00}", 0}}) {
+        const std::string text = D(c.readable);
+        EXPECT_EQ(ParseAttachmentCommand(text.data(), text.size()), c.number) << c.readable;
+    }
+}
+
+TEST(AttachmentNames, OnlyTheLastPartOfANameIsUsedAndDotNamesAreRefused)
+{
+    struct Case { const char* name; const char* safe; };
+    for (const Case& c : {Case{"Report.txt", "Report.txt"}, Case{"../../etc/passwd", "passwd"},
+                          Case{"..\\..\\boot.ini", "boot.ini"}, Case{"/abs/path.doc", "path.doc"},
+                          Case{"..", ""}, Case{".", ""}, Case{"sub/..", ""}, Case{"a\\.", ""}, Case{"", ""}})
+        EXPECT_EQ(SafeAttachmentFileName(c.name), c.safe) << c.name;
+}
+
+TEST(AttachmentNames, CapitalNamesShowWithOneCapital)
+{
+    CFileAttachment a;
+    a.SetFileName("/x/REPORT.TXT");
+    EXPECT_EQ(a.GetFileName(), "REPORT.TXT");
+    EXPECT_EQ(a.GetDisplayName(), "Report.txt");
+    a.SetFileName("Report.TXT");
+    EXPECT_EQ(a.GetDisplayName(), "Report.TXT");
+}
+
+TEST(AttachmentNumbers, HandedOutUpwardsThenTheLowestFreeAndNeverAbove99)
+{
+    CFileAttachmentList list;
+    for (int i = 1; i <= 99; ++i)
+        ASSERT_EQ(list.Add(MakeAttachment("f", "x")), i);
+    EXPECT_GT(list.Add(MakeAttachment("g", "y")), 99);
+    EXPECT_EQ(list.GetCount(), 99); // the 100th is not kept
+    list.Delete(40);
+    list.Delete(7);
+    EXPECT_EQ(list.Add(MakeAttachment("h", "z")), 7); // a freed number comes back first
+    EXPECT_EQ(list.Add(MakeAttachment("i", "z")), 40);
+    EXPECT_GT(list.Add(MakeAttachment("j", "z")), 99);
+
+    CFileAttachmentList wrap;
+    for (int i = 1; i <= 99; ++i)
+        wrap.Add(MakeAttachment("f", "x"));
+    for (int i : {3, 5, 99})
+        wrap.Delete(i);
+    EXPECT_EQ(wrap.Add(MakeAttachment("a", "a")), 99);
+    EXPECT_EQ(wrap.Add(MakeAttachment("b", "b")), 3); // after 99 from 1 on
+    EXPECT_EQ(wrap.Add(MakeAttachment("c", "c")), 5);
+}
+
+// Archives take their versions from the thread's context.
+class AttachmentRecord : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetThreadContext(&m_context); }
+    void TearDown() override { SetThreadContext(nullptr); }
+    CGlobalData m_context;
+};
+
+TEST_F(AttachmentRecord, LayoutOfAFileAttachmentInTheList)
+{
+    CFileAttachmentList list;
+    list.Add(MakeAttachment("a.txt", "abc"));
+    const std::vector<BYTE> bytes = WriteList(list, 93);
+    std::vector<BYTE> expected = {1, 0, 0, 0, 0xFF, 0xFF, 0, 0, 15, 0};
+    for (char c : std::string("CFileAttachment"))
+        expected.push_back(static_cast<BYTE>(c));
+    const std::vector<BYTE> fields = {
+        0,                                  // no copy path
+        1, 0, 0, 0,                         // id
+        3, 0, 0, 0, 'a', 'b', 'c',          // content
+        20, 0, 0, 0, 20, 0, 0, 0,           // size
+        0xFF, 0xFF, 0xFF, 0xFF,             // position
+        1, 0, 0, 0,                         // sized
+        5, 'a', '.', 't', 'x', 't', 5, 'a', '.', 't', 'x', 't',
+        0, 0, 0, 0,                         // file flags
+        0, 0, 0, 0,                         // reserved block
+    };
+    expected.insert(expected.end(), fields.begin(), fields.end());
+    ASSERT_GT(bytes.size(), expected.size());
+    EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + static_cast<long>(expected.size())), expected);
+    EXPECT_EQ(bytes.back(), 0); // the empty content identifier ends it
+
+    std::unique_ptr<CFileAttachmentList> back = ReadList(bytes, 93);
+    ASSERT_EQ(back->GetCount(), 1);
+    EXPECT_EQ(Bytes(*back, 1), "abc");
+    EXPECT_EQ(back->Find(1)->GetDisplayName(), "a.txt");
+    EXPECT_EQ(WriteList(*back, 93), bytes);
+}
+
+TEST_F(AttachmentRecord, FieldsOfOlderVersionsAndTheCustomSize)
+{
+    CFileAttachmentList list;
+    list.Add(MakeAttachment("p.png", "PNG"));
+    // Each version writes and reads its own fields (no copy path before 'P', no flags word
+    // before '6', no related topic before 'J', no content identifier before 'R').
+    for (int version : {int('A'), int('5'), int('6'), int('B'), int('J'), int('O'), int('P'), int('R'), int('W'), int('X'), 93}) {
+        const std::vector<BYTE> written = WriteList(list, version);
+        std::unique_ptr<CFileAttachmentList> back = ReadList(written, version);
+        ASSERT_EQ(back->GetCount(), 1) << version;
+        EXPECT_EQ(Bytes(*back, 1), "PNG") << version;
+        EXPECT_EQ(WriteList(*back, version), written) << version;
+    }
+
+    // A record of 'X' with a custom size of 150 x 0: file-flags bit 5, then the pair.
+    std::vector<BYTE> custom = WriteList(list, 'X');
+    constexpr size_t kFileFlags = 25 + 1 + 4 + 7 + 8 + 4 + 4 + 6 + 6;
+    ASSERT_EQ(custom[kFileFlags], 0);
+    custom[kFileFlags] = 0x20;
+    for (BYTE b : {0x02, 150, 0})
+        custom.push_back(b);
+    std::unique_ptr<CFileAttachmentList> sized = ReadList(custom, 'X');
+    EXPECT_EQ(WriteList(*sized, 'X'), custom);
+    EXPECT_EQ(WriteList(*sized, 'W'), WriteList(list, 'W')); // 'W' has no pair
+
+    // Before 'B' the whole word is the attach method, and the picture flag is not read.
+    std::vector<BYTE> old = WriteList(list, 'A');
+    const size_t oldFlags = 25 + 4 + 7 + 8 + 4 + 6 + 6;
+    old[oldFlags] = 0x13;
+    std::unique_ptr<CFileAttachmentList> method = ReadList(old, 'A');
+    EXPECT_FALSE(method->Find(1)->IsShownAsImage());
+    EXPECT_EQ(WriteList(*method, 'A'), old);
+}
+
+TEST_F(AttachmentRecord, DamagedListsAreRefusedOrRenumbered)
+{
+    CFileAttachmentList list;
+    list.Add(MakeAttachment("a", "1"));
+    list.Add(MakeAttachment("b", "22"));
+    const std::vector<BYTE> good = WriteList(list, 93);
+    // Cut anywhere: an archive error, never a crash or a huge allocation.
+    for (size_t n = 0; n < good.size(); ++n) {
+        std::vector<BYTE> cut(good.begin(), good.begin() + static_cast<long>(n));
+        EXPECT_THROW(ReadList(cut, 93), CArchiveException) << n;
+    }
+    // A content length beyond the record.
+    std::vector<BYTE> huge = good;
+    huge[25 + 1 + 4 + 3] = 0x7F;
+    EXPECT_THROW(ReadList(huge, 93), CArchiveException);
+    // Another kind of attachment is not readable here.
+    std::vector<BYTE> ole = good;
+    const std::string name = "COleAttachment\x01";
+    ole[8] = 14;
+    std::copy(name.begin(), name.end() - 1, ole.begin() + 10);
+    ole.erase(ole.begin() + 24);
+    EXPECT_THROW(ReadList(ole, 93), CArchiveException);
+}
+
+TEST_F(AttachmentRecord, CopyingTheAttachmentsATextNames)
+{
+    struct Case { const char* text; std::vector<int> source; bool deleteOriginals; const char* result; int copies; int left; };
+    const Case cases[] = {
+        {"ab{A03}cd", {3}, false, "ab{A01}cd", 1, 1},
+        {"ab{A03}cd", {}, false, "abcd", 0, 0},
+        {"{A05}x{A05}", {5}, false, "{A01}x{A02}", 2, 1},
+        {"{A01}{A02}", {1, 2}, true, "{A01}{A02}", 2, 0},
+        {"{A0x}y", {1}, false, "y", 0, 1},
+        {"z{A01", {1}, false, "z", 0, 1},
+    };
+    for (const Case& c : cases) {
+        CFileAttachmentList source;
+        for (int i = 1; i <= 5; ++i) {
+            source.Add(MakeAttachment("n" + std::to_string(i), "#" + std::to_string(i)));
+        }
+        for (int i = 1; i <= 5; ++i)
+            if (std::find(c.source.begin(), c.source.end(), i) == c.source.end())
+                source.Delete(i);
+        std::string text = D(c.text);
+        CAttachmentList* destination = nullptr;
+        ASSERT_TRUE(CopyAttachmentsInText(destination, text, &source, c.deleteOriginals)) << c.text;
+        std::unique_ptr<CAttachmentList> owned(destination);
+        EXPECT_EQ(R(text), c.result) << c.text;
+        EXPECT_EQ(destination->GetCount(), c.copies) << c.text;
+        EXPECT_EQ(source.GetCount(), c.left) << c.text;
+    }
+    CFileAttachmentList source;
+    source.Add(MakeAttachment("k", "kept"));
+    std::string text = D("{A01}");
+    CAttachmentList* destination = nullptr;
+    CopyAttachmentsInText(destination, text, &source, false);
+    std::unique_ptr<CAttachmentList> owned(destination);
+    EXPECT_EQ(Bytes(*dynamic_cast<CFileAttachmentList*>(destination), 1), "kept");
+}
+
+TEST_F(AttachmentTest, ANoteRecordWithAttachmentsReadsBackWithTheirBytes)
+{
+    doc.Set("a^$");
+    List().Add(MakeAttachment("one.bin", std::string("\0\x01\xFF", 3)));
+    doc.InsertTextAt(D("{A01}"), 1, false);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        doc.Serialize(ar);
+        ar.Close();
+    }
+    const std::vector<BYTE> bytes = file.Detach();
+    TestDoc back;
+    CMemFile in(bytes.data(), bytes.size());
+    CArchive ar(&in, CArchive::load);
+    back.Serialize(ar);
+    EXPECT_EQ(back.Text(), "a{A01}$");
+    auto* list = dynamic_cast<CFileAttachmentList*>(back.GetAttachments());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Bytes(*list, 1), std::string("\0\x01\xFF", 3));
+}
+
+TEST_F(AttachmentTest, InsertingFilesWithTheirMessagesAndUndo)
+{
+    TempFolder folder;
+    const std::string a = folder.Write("a.txt", "alpha");
+    const std::string b = folder.Write("B.PNG", "beta");
+    Start("x^y$");
+    EXPECT_EQ(doc.InsertAttachmentFiles({a, folder.path + "missing", b}, true), 2);
+    Snap();
+    EXPECT_EQ(doc.Text(), "x{A01}{A02}y$");
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_EQ(host.questions[0].rfind("Some of the files could not be opened.", 0), 0u);
+    EXPECT_TRUE(List().Find(2)->IsShownAsImage());
+    EXPECT_EQ(List().Find(2)->GetDisplayName(), "B.png");
+    // Undo takes the attachments out with their commands; redo brings copies back.
+    ASSERT_TRUE(theDocUndoRedo->Undo());
+    EXPECT_EQ(doc.Text(), "xy$");
+    EXPECT_EQ(doc.GetAttachments(), nullptr);
+    ASSERT_TRUE(theDocUndoRedo->Redo());
+    const std::string& t = doc.GetTextRef();
+    ASSERT_EQ(t.size(), 13u);
+    EXPECT_EQ(Bytes(List(), ParseAttachmentCommand(t.data() + 1, 5)), "alpha");
+    EXPECT_EQ(Bytes(List(), ParseAttachmentCommand(t.data() + 6, 5)), "beta");
+
+    host.questions.clear();
+    EXPECT_EQ(doc.InsertAttachmentFiles({folder.path + "none"}, false), 0);
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_EQ(host.questions[0].rfind("Could not open the requested file(s).", 0), 0u);
+}
+
+TEST_F(AttachmentTest, ANoteHoldsAtMost99Attachments)
+{
+    TempFolder folder;
+    const std::string f = folder.Write("f", "f");
+    Start("^$");
+    for (int i = 0; i < 98; ++i)
+        List().Add(MakeAttachment("f", "f"));
+    std::string commands;
+    for (int i = 1; i <= 98; ++i)
+        commands += FormatAttachmentCommand(i);
+    doc.InsertTextAt(commands, 0, false);
+    host.questions.clear();
+
+    // Three from a list, room for one: one command, the message twice.
+    CFileAttachmentList three;
+    for (const char* n : {"p", "q", "r"})
+        three.Add(MakeAttachment(n, n));
+    EXPECT_EQ(doc.InsertAttachments(three, -1), 1);
+    EXPECT_EQ(host.questions.size(), 2u);
+    EXPECT_EQ(List().GetCount(), 99);
+    EXPECT_EQ(Bytes(List(), 99), "p");
+
+    host.questions.clear();
+    EXPECT_EQ(doc.InsertAttachmentFiles({f, f}, false), 0);
+    EXPECT_EQ(host.questions.size(), 1u); // the rest of the files are not tried
+    EXPECT_EQ(host.questions[0].rfind("The total number of Attachments in this Note exceeds 99.", 0), 0u);
+    EXPECT_EQ(List().GetCount(), 99);
+}
+
+TEST_F(AttachmentTest, SaveAllWritesBaseNamesInsideTheFolderAndAsksBeforeReplacing)
+{
+    TempFolder outside;
+    const std::string target = outside.path + "into/";
+    ASSERT_EQ(CreateFolderPath(target), 0);
+    Start("^$");
+    for (auto [name, bytes] : std::vector<std::pair<std::string, std::string>>{
+             {"plain.txt", "1"}, {"../escape.txt", "2"}, {"..\\win.txt", "3"}, {"..", "4"}, {"keep.txt", "5"}})
+    {
+        auto attachment = MakeAttachment("x", bytes);
+        attachment->SetFileName(name);
+        List().Add(std::move(attachment));
+    }
+    outside.Write("into/keep.txt", "old");
+
+    host.answer = Msg::IdNo;
+    EXPECT_TRUE(doc.SaveAllAttachments(target.substr(0, target.size() - 1)));
+    EXPECT_EQ(outside.Read("into/plain.txt"), "1");
+    EXPECT_EQ(outside.Read("into/escape.txt"), "2");
+    EXPECT_EQ(outside.Read("into/win.txt"), "3");
+    EXPECT_EQ(outside.Read("escape.txt"), "<missing>");
+    EXPECT_EQ(outside.Read("into/keep.txt"), "old");
+    ASSERT_EQ(host.questions.size(), 2u); // ".." refused, keep.txt asked about
+    EXPECT_NE(host.questions[0].find("\"..\""), std::string::npos);
+    EXPECT_EQ(host.questions[1], "File " + target + "keep.txt already exists.\nDo you want to overwrite it?");
+
+    host.questions.clear();
+    host.answer = Msg::IdYes;
+    EXPECT_TRUE(doc.SaveAllAttachments(target));
+    EXPECT_EQ(outside.Read("into/keep.txt"), "5");
+
+    host.questions.clear();
+    host.answer = Msg::IdCancel;
+    EXPECT_FALSE(doc.SaveAllAttachments(target));
+    ASSERT_EQ(host.questions.size(), 1u); // the first file that exists ends it
+    EXPECT_NE(host.questions[0].find("plain.txt"), std::string::npos);
+}
+
+TEST_F(AttachmentTest, DeletingAllAttachmentsTakesTheirCommandsOut)
+{
+    Start("a^b$");
+    List().Add(MakeAttachment("1", "1"));
+    List().Add(MakeAttachment("2", "2"));
+    doc.InsertTextAt(D("{A02}x{A01}"), 1, false);
+    doc.DeleteAllAttachments();
+    EXPECT_EQ(doc.Text(), "axb$");
+    EXPECT_EQ(doc.GetAttachments(), nullptr);
+    EXPECT_TRUE(doc.IsModified(false));
+}
