@@ -82,6 +82,27 @@ public:
     int GetReadOnlyCode() override;
     std::string GetReadOnlyReasonText(bool forItemInside) override;
 
+    // ---- Shared files: write access is held only while the user changes something ----
+    bool IsShared() const { return HasFileFlag(FDF_SHARED); }
+    // Saves, closes the handle and enters read-only mode; false leaves the file writable.
+    bool ReleaseWriteAccess();
+    // Reopens for writing, reloading first when the file changed on disk. 0, FE_STILL_READ_ONLY
+    // when the items were reloaded, or a failure code.
+    int32_t RegainWriteAccess(bool background);
+    bool HasChangedOnDisk() const;
+    void SetReadOnlyMode(bool readOnly);
+    void SetReadOnly(bool on) override;
+    // Reloads the file; with a source that file takes the data file's place first (keepOld: the
+    // two exchange names).
+    int32_t RevertFrom(const std::string& source, bool keepOld);
+    // The folder watch's note on the file: whether another user released it.
+    void OnFileChangedOnDisk(uint8_t availableMark);
+    uint8_t GetAvailableMark() const { return m_nAvailableMark.load(); }
+    void SetAvailableMark(uint8_t mark) { m_nAvailableMark = mark; }
+    // Reads the header of the file at the stored path into this item (the thread's read version
+    // is left at the file's); the version, or a failure code.
+    int32_t ReadHeader();
+
     // ---- The item in its parent: permissions, deleting, notices and tips ----
     bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
     bool DeleteItem(const char* prompt = nullptr, bool noByDefault = false) override;
@@ -186,6 +207,7 @@ protected:
 
 private:
     struct KeptPlace;
+    int32_t ReloadForWriting();
     int32_t AttachReadingStream();
     // The save dialog after a bad path: a path no loaded data file holds, or false.
     bool ChooseWritablePath(std::string& path, bool readOnly);
@@ -208,6 +230,16 @@ private:
     CTime m_LastActivity;
     CTime m_LastChange;
     CTime m_RecordedModTime;
+    struct DiskStamp
+    {
+        int64_t mtimeNs = 0; // 0: none recorded
+        int64_t size = 0;
+        uint64_t inode = 0;
+        bool operator==(const DiskStamp&) const = default;
+    };
+    static DiskStamp ReadDiskStamp(const std::string& path);
+    DiskStamp m_diskStamp;
+    std::atomic<uint8_t> m_nAvailableMark{0}; // set by the folder watch's thread
     std::unique_ptr<CZFileBase> m_pBodyStream;
     int32_t m_nSaveCounter = 0;
     int32_t m_nPendingCounter = 0; // the counter written by the archive now running
@@ -254,6 +286,12 @@ public:
     // The File Save command.
     void OnFileSave(bool automatic);
 };
+
+// Whether the file at path is a data file marked shared in its header.
+bool IsSharedFileAtPath(const std::string& path);
+// The entry of read-only tests and commands into CFileData::RegainWriteAccess; on a worker the
+// user-interface thread runs it. 0, FE_STILL_READ_ONLY, E_FAIL or a failure code.
+int32_t TryGainWriteAccess(CFileData* item, bool background);
 
 // The filter list of the data-file dialog.
 std::string GetDataFileFilter(bool saving, bool olderFormatChoice);

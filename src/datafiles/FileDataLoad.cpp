@@ -268,6 +268,7 @@ int32_t CFileData::LoadWithProgress(int options)
         struct stat st {};
         if (stat(GetFullPath().c_str(), &st) == 0)
             m_RecordedModTime = CTime(DWORD(st.st_mtime));
+        m_diskStamp = ReadDiskStamp(GetFullPath());
         if (code != FE_CREATED) {
             code = ArchiveFile(false);
             if (code < 0 && !wasLoaded)

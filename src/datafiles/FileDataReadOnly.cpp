@@ -1,6 +1,68 @@
-// The data-file item's answers to the read-only rules of its items.
+// The data-file item's answers to the read-only rules of its items, and write access to shared
+// files: released while nobody changes anything, regained (reloading when another user wrote the
+// file meanwhile) when a change begins.
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "datafiles/FileData.h"
+#include "datafiles/FileList.h"
+#include "datafiles/FileSaving.h"
+#include "datafiles/FolderWatch.h"
+#include "datafiles/PreviousFormat.h"
+#include "datafiles/RemoteFile.h"
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Threads.h"
+#include "foundation/UtilFiles.h"
+#include "platform/UiBridge.h"
+
+namespace {
+
+constexpr int kUiWaitSliceMs = 5000;
+constexpr int kMainThreadListWaitMs = 3000;
+
+bool IsCurrentInside(CFileData* file)
+{
+    CElementData* current = CElementData::CurrentElement;
+    return current && (current == file || current->IsBelow(file));
+}
+
+void EndEditingInside(CFileData* file)
+{
+    if (!IsCurrentInside(file))
+        return;
+    CElementData::CurrentElement->ExitEditMode();
+}
+
+// Child indexes from the file down to item.
+std::vector<int> PathBelow(CFileData* file, CElementData* item)
+{
+    std::vector<int> path;
+    for (CElementData* e = item; e && e != file; e = e->GetParentElement())
+        path.insert(path.begin(), e->GetIndexInParent());
+    return path;
+}
+
+CElementData* FindByPathBelow(CFileData* file, const std::vector<int>& path)
+{
+    CElementData* e = file;
+    for (int index : path) {
+        if (!e || index < 0 || index >= e->GetChildCount())
+            return nullptr;
+        e = e->GetChildAt(index);
+    }
+    return e;
+}
+
+void RefreshLine(CFileData* file) { GetElementSelectorHost().RefreshSelectorLine(file); }
+
+} // namespace
 
 CElementData* CFileData::GetReadOnlySource()
 {
@@ -17,6 +79,315 @@ int CFileData::GetReadOnlyCode()
     // A source at the item or above it (Read-Only property, foreign Recycle Bin, a read-only parent).
     if (CCollectionData::GetReadOnlySource())
         return 1;
-    // Write access to a file open in read-only mode is not regained here: the file stays read-only.
-    return HasFileFlag(FDF_READONLY_MODE) ? 1 : 0;
+    if (IsBeingSaved() && !IsUiThread())
+        return 1;
+    if (m_pRemote && m_pRemote->m_nTransferState != 0)
+        return 1;
+    if (!HasFileFlag(FDF_READONLY_MODE))
+        return 0;
+    CElementLocker lock(this);
+    lock.Lock();
+    // Items reloaded from a newer copy are not the ones the change was asked for.
+    const bool reloads = HasChangedOnDisk() || m_pRemote != nullptr;
+    const int32_t code = TryGainWriteAccess(this, false);
+    if (reloads && code >= 0)
+        return FE_STILL_READ_ONLY;
+    return code;
+}
+
+// ---- Write access ----
+
+CFileData::DiskStamp CFileData::ReadDiskStamp(const std::string& path)
+{
+    DiskStamp stamp;
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return stamp;
+    stamp.mtimeNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    if (stamp.mtimeNs == 0)
+        stamp.mtimeNs = 1;
+    stamp.size = int64_t(st.st_size);
+    stamp.inode = uint64_t(st.st_ino);
+    return stamp;
+}
+
+// The time alone misses a second save within the clock's step; a save through a temporary file
+// also gives a new inode.
+bool CFileData::HasChangedOnDisk() const
+{
+    if (m_diskStamp.mtimeNs == 0)
+        return true;
+    return !(ReadDiskStamp(GetFullPath()) == m_diskStamp);
+}
+
+bool CFileData::ReleaseWriteAccess()
+{
+    if (!IsLoaded() || !GetParentElement())
+        return true;
+    if (HasFileFlag(FDF_READONLY_MODE))
+        return true;
+    CKVLock listLock(theFileList.GetLock(), IsUiThread() ? kMainThreadListWaitMs : INFINITE_WAIT);
+    if (!listLock.IsLocked())
+        return false;
+    CElementLocker lock(this);
+    lock.Lock();
+    EndEditingInside(this);
+    if (!ISyncSaveAll(this, 0, true, false))
+        return false;
+    if (!CloseFile())
+        return false;
+    const std::string full = GetFullPath();
+    m_diskStamp = ReadDiskStamp(full);
+    m_RecordedModTime = CTime(DWORD(m_diskStamp.mtimeNs / 1000000000));
+    SetFileFlag(FDF_READONLY_MODE, true);
+    RefreshLine(this);
+    return true;
+}
+
+int32_t CFileData::RegainWriteAccess(bool background)
+{
+    (void)background;
+    TraceOut("\nRegainWriteAccess");
+    if (m_pRemote && m_pRemote->m_nTransferState != 0) {
+        RefreshLine(this);
+        return FE_CANCELED;
+    }
+    CKVLock listLock(theFileList.GetLock(), IsUiThread() ? kMainThreadListWaitMs : INFINITE_WAIT);
+    if (!listLock.IsLocked())
+        return FE_CANCELED;
+    CElementLocker lock(this);
+    lock.Lock();
+    m_LastActivity = m_LastChange = CTime::GetCurrentTime();
+
+    if (IsLoaded() && !HasChangedOnDisk()) {
+        SetLoaded(false);
+        int32_t code = OpenFile(false, OF_NO_CREATE);
+        if (code < 0) {
+            SetLoaded(true);
+            SetFileFlag(FDF_READONLY_MODE, true);
+            return code & ~FE_READING;
+        }
+        // Another user may have written between the test and the open; now the file is ours.
+        if (!HasChangedOnDisk()) {
+            RefreshLine(this);
+            return code;
+        }
+        if (!CloseFile())
+            return FE_GENERIC;
+        SetFileFlag(FDF_READONLY_MODE, true);
+    }
+    return ReloadForWriting();
+}
+
+int32_t CFileData::ReloadForWriting()
+{
+    std::vector<int> remembered;
+    bool haveRemembered = false;
+    if (IsCurrentInside(this) && CElementData::CurrentElement != this) {
+        remembered = PathBelow(this, CElementData::CurrentElement);
+        haveRemembered = true;
+    }
+    const bool wasLoaded = IsLoaded();
+    const bool wasExpanded = IsExpanded();
+    SetExpanded(false);
+    CloseView(0);
+    // The old items wait here until the new ones are read; a failed read gives them back.
+    CCollectionData kept;
+    kept.TakeAllChildren(this);
+    auto giveBack = [&] {
+        DeleteAllChildren();
+        TakeAllChildren(&kept);
+        if (wasLoaded) {
+            SetLoaded(true);
+            SetFileFlag(FDF_READONLY_MODE, true);
+        }
+    };
+    if (!CloseFile()) {
+        giveBack();
+        return FE_GENERIC;
+    }
+    SetLoaded(false);
+    int32_t code = LoadWithProgress(OF_RECOVER | OF_ASK | OF_NO_CREATE);
+    if (code < 0) {
+        // Any failure, not only a cancel: the items shown before are a true copy of the file.
+        giveBack();
+    } else {
+        kept.DeleteAllChildren();
+        RefreshLine(this);
+        code = 0;
+    }
+    if (haveRemembered) {
+        if (CElementData* item = FindByPathBelow(this, remembered); item && item != this && GetElementHost().GetRootFile())
+            item->MakeCurrent(false, false, 0);
+    } else if (wasExpanded && IsLoaded()) {
+        SetExpanded(true);
+    }
+    if (code >= 0 && HasFileFlag(FDF_READONLY_MODE))
+        code = FE_STILL_READ_ONLY;
+    return code;
+}
+
+void CFileData::SetReadOnlyMode(bool readOnly)
+{
+    if (!IsLoaded())
+        return;
+    if (readOnly) {
+        if (!HasFileFlag(FDF_READONLY_MODE) && ReleaseWriteAccess())
+            EndEditingInside(this);
+        return;
+    }
+    if (HasFileFlag(FDF_READONLY_MODE))
+        HandleError(this, RegainWriteAccess(false));
+}
+
+void CFileData::SetReadOnly(bool on)
+{
+    CCollectionData::SetReadOnly(on);
+    SetReadOnlyMode(on);
+}
+
+int32_t CFileData::RevertFrom(const std::string& source, bool keepOld)
+{
+    CElementLocker lock(this);
+    lock.Lock();
+    m_LastActivity = m_LastChange = CTime::GetCurrentTime();
+    const bool readOnly = HasFileFlag(FDF_READONLY_MODE);
+    const std::string full = GetFullPath();
+    if ((!source.empty() && !FileExists(source)) || !FileExists(full))
+        return FE_NO_FILE | FE_READING;
+    const bool wasLoaded = IsLoaded();
+    if (wasLoaded) {
+        if (!CloseFile())
+            return FE_GENERIC | FE_READING;
+        SetLoaded(false);
+    }
+    if (!source.empty()) {
+        IElementHost& host = GetElementHost();
+        const std::string aside = GetTempSavePath();
+        bool moved = true;
+        if (keepOld)
+            moved = host.RenameDiskFile(full, aside);
+        else
+            moved = std::remove(full.c_str()) == 0;
+        if (moved && !host.RenameDiskFile(source, full)) {
+            if (keepOld)
+                host.RenameDiskFile(aside, full);
+            moved = false;
+        }
+        if (moved && keepOld)
+            moved = host.RenameDiskFile(aside, source);
+        if (!moved) {
+            if (wasLoaded) {
+                SetLoaded(true);
+                if (!readOnly)
+                    OpenFile(false, OF_NO_CREATE);
+            }
+            return FE_ACCESS_DENIED | FE_READING;
+        }
+    }
+    const bool wasExpanded = IsExpanded();
+    CloseView(0);
+    RefreshLine(this);
+    SetExpanded(false);
+    CCollectionData kept;
+    kept.TakeAllChildren(this);
+    const int32_t code = LoadWithProgress(OF_RECOVER | OF_ASK | OF_NO_CREATE);
+    if (code < 0) {
+        DeleteAllChildren();
+        TakeAllChildren(&kept);
+        if (wasLoaded && !HasFileFlag(FDF_ENCRYPTED)) {
+            SetLoaded(true);
+            if (!readOnly)
+                OpenFile(false, OF_NO_CREATE);
+        }
+        return code;
+    }
+    kept.DeleteAllChildren();
+    SetFileFlag(FDF_CREATED_EMPTY, true);
+    SetModified(true);
+    if (wasExpanded)
+        SetExpanded(true);
+    return code;
+}
+
+void CFileData::OnFileChangedOnDisk(uint8_t availableMark)
+{
+    if (!IsLoaded() || !IsShared())
+        return;
+    m_nAvailableMark = availableMark;
+    PostToUiThread([this, serial = GetSerial()] {
+        if (IsLiveElement(this, serial))
+            RefreshLine(this);
+    });
+}
+
+// ---- The entry of read-only tests ----
+
+namespace {
+
+struct CUiWait
+{
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    int32_t result = E_FAIL;
+};
+
+// A worker hands the attempt to the user-interface thread. It never waits while it holds an item
+// lock: that thread may need the lock to get there.
+int32_t GainOnUiThread(CFileData* item, bool background)
+{
+    if (ThreadHoldsElementLock()) {
+        TraceOut("TryGainWriteAccess: refused on a thread that holds an item lock\n");
+        return E_FAIL;
+    }
+    auto wait = std::make_shared<CUiWait>();
+    const uint64_t serial = item->GetSerial();
+    PostToUiThread([item, serial, background, wait] {
+        const int32_t result = IsLiveElement(item, serial) ? TryGainWriteAccess(item, background) : E_FAIL;
+        std::lock_guard lock(wait->mutex);
+        wait->result = result;
+        wait->finished = true;
+        wait->done.notify_all();
+    });
+    std::unique_lock lock(wait->mutex);
+    while (!wait->done.wait_for(lock, std::chrono::milliseconds(kUiWaitSliceMs), [&] { return wait->finished; }))
+        TraceOut("TryGainWriteAccess: still waiting for the user-interface thread\n");
+    return wait->result;
+}
+
+} // namespace
+
+int32_t TryGainWriteAccess(CFileData* item, bool background)
+{
+    if (!item)
+        return E_FAIL;
+    if (!IsUiThread())
+        return GainOnUiThread(item, background);
+    int32_t code;
+    if (item->IsLoaded()) {
+        CElementData* parent = item->GetParentElement();
+        if (!item->HasFileFlag(FDF_READONLY_MODE) || (parent && parent->GetReadOnlySource()))
+            return E_FAIL;
+        code = item->RegainWriteAccess(background);
+        if (code < 0 && background)
+            code = item->RevertFrom(std::string(), true);
+        code = HandleError(item, code);
+    } else if (item->GetRemoteFile() || ConfirmFormatUpgrade(item->GetFullPath(), -1)) {
+        code = HandleError(item, item->RegainWriteAccess(background));
+    } else {
+        return E_FAIL;
+    }
+    if (code >= 0) {
+        item->SetAvailableMark(IsFileWritable(item->GetFullPath()) ? 1 : 0);
+        GetElementSelectorHost().RefreshSelectorLine(item);
+    }
+    return code;
+}
+
+bool IsSharedFileAtPath(const std::string& path)
+{
+    CFileData probe;
+    probe.SetPath(path);
+    return probe.ReadHeader() >= 0 && probe.IsShared();
 }

@@ -1343,6 +1343,9 @@ size_t GetLiveElementCount();
 bool IsLockExempt(const CElementData* element);
 void AddLockExemption(const CElementData* element);    // for the calling thread
 void RemoveLockExemption(const CElementData* element); // for the calling thread
+// Whether the calling thread holds any element lock (it must then not wait for another thread
+// that may need one).
+bool ThreadHoldsElementLock();
 
 // Element-lock diagnostics: the first wait of an unlimited lock and the slice of the waits after
 // it (3000 ms and 60000 ms; tests shorten them).

@@ -154,6 +154,12 @@ int GetElementLockUseCount(const CElementData* element)
 
 bool IsLockExempt(const CElementData* element) { return IsExemptFor(element, std::this_thread::get_id()); }
 
+bool ThreadHoldsElementLock()
+{
+    std::lock_guard lock(g_poolMutex);
+    return SlotHeldByThisThread() >= 0;
+}
+
 void AddLockExemption(const CElementData* element)
 {
     LockWithDiagnostics(g_exemptMutex, INFINITE_WAIT);

@@ -1,0 +1,16 @@
+#pragma once
+// Files of older formats: the question before a file of an older version is changed, and the
+// shared-folders test of translated files.
+
+#include <cstdint>
+#include <string>
+
+// Whether the file at path (or, without one, of the given version) may be opened for changes,
+// asking before an older version is upgraded. During a search an answer "to all" is kept until
+// ForgetUpgradeAnswers.
+bool ConfirmFormatUpgrade(const std::string& path, int32_t version);
+void ForgetUpgradeAnswers();
+
+// Whether path lies in one of the folders of the list (separated by ";"): an entry matches
+// whole leading components of the path, in lower case.
+bool IsInSharedFolders(const std::string& path, const std::string& sharedFolders);
