@@ -1,18 +1,11 @@
 #include "datafiles/RemoteFile.h"
 
+#include "datafiles/RemoteTransferSite.h"
 #include "foundation/Threads.h"
 
 KV_IMPLEMENT_SERIAL(CRemoteFile, CObject, 0)
 
 namespace {
-
-void Wipe(std::string& text)
-{
-    volatile char* p = text.data();
-    for (std::size_t i = 0; i < text.size(); ++i)
-        p[i] = '\0';
-    text.clear();
-}
 
 // Record version 4 adds the passive mode (3 the sync tag, 2 the port, 1 size and remote time).
 int RecordVersionFor(int formatVersion) { return formatVersion < 89 ? 2 : 4; }
@@ -21,14 +14,14 @@ int RecordVersionFor(int formatVersion) { return formatVersion < 89 ? 2 : 4; }
 
 CRemoteFile::CRemoteFile() : m_timeRemote(1970, 1, 2, 0, 0, 0) {}
 
-CRemoteFile::~CRemoteFile() { Wipe(m_strPassword); }
+CRemoteFile::~CRemoteFile() { WipeSecret(m_strPassword); }
 
 CRemoteFile& CRemoteFile::operator=(const CRemoteFile& other)
 {
     if (this == &other)
         return *this;
     m_strURL = other.m_strURL;
-    Wipe(m_strPassword);
+    WipeSecret(m_strPassword);
     m_strPassword = other.m_strPassword;
     m_strUserID = other.m_strUserID;
     m_bAnonymousLogin = other.m_bAnonymousLogin;
@@ -55,7 +48,7 @@ void CRemoteFile::Serialize(CArchive& ar)
     }
     int32_t version = 0;
     ar >> version >> m_strURL >> m_bAnonymousLogin >> m_nSavePassword;
-    Wipe(m_strPassword);
+    WipeSecret(m_strPassword);
     ar >> m_strPassword >> m_strUserID;
     if (version >= 1) {
         int32_t remote = 0;

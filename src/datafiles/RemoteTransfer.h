@@ -1,0 +1,165 @@
+#pragma once
+// A transfer request: one job of moving files between the local disk and one FTP or HTTP site
+// (download into a local copy, upload with the folder walk, the overwrite and conflict questions
+// and the lock of a shared file, or deletion on the site). Execute runs on a transfer worker and
+// reports to its progress dialog; what the application supplies (proxies, the main window's
+// handlers, the login prompt) comes through the installed IRemoteTransferHost.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/Time.h"
+
+class CFtpConnection;
+class CKVEvent;
+class CRemoteFileRequest;
+struct CRemoteLogin;
+
+// Progress codes of a running request.
+enum TransferProgressCode : int32_t { TP_TOTAL = 0, TP_BYTES = 1, TP_STATUS = 2, TP_ERROR = 3, TP_FILE_NAME = 4 };
+
+// The progress dialog as the worker sees it; called on the worker, it hands the news to the
+// user-interface thread itself.
+class IRemoteTransferProgress
+{
+public:
+    virtual ~IRemoteTransferProgress() = default;
+    virtual void Post(TransferProgressCode code, int64_t number, const std::string& text) = 0;
+    // The worker is done: close with OK after a success (the dialog decides), or show the end.
+    virtual void OnWorkerDone(bool succeeded) = 0;
+};
+
+class IRemoteTransferHost
+{
+public:
+    virtual ~IRemoteTransferHost() = default;
+    // "host:port" when the application's proxy for the service is switched on, else empty
+    // (the system's configured access).
+    virtual std::string GetFtpProxy() { return {}; }
+    virtual std::string GetHttpProxy() { return {}; }
+    virtual std::string GetAgentName();
+    // The main window's handlers, run on the user-interface thread.
+    virtual void OnTransferFinished(CRemoteFileRequest* request, bool cancelled);
+    virtual void OnLockRefreshed(const std::string& /*localPath*/, int /*result*/) {}
+    // The login prompt ("Authentication"), user-interface thread; remember -1 hides its box.
+    virtual bool AskLogin(std::string& /*user*/, std::string& /*password*/, int32_t& /*remember*/) { return false; }
+    // The progress dialog of a request; modal ones are run until they close and answer whether
+    // they ended with OK. Without a user interface the request runs on a worker of its own.
+    virtual bool RunModalTransfer(CRemoteFileRequest& request);
+    virtual bool StartBackgroundTransfer(CRemoteFileRequest& request);
+};
+
+// The installed host (never null); installing null restores the defaults. Answers the previous.
+IRemoteTransferHost& GetRemoteTransferHost();
+IRemoteTransferHost* SetRemoteTransferHost(IRemoteTransferHost* host);
+
+class CRemoteFileRequest
+{
+public:
+    struct Request
+    {
+        std::string m_strURL; // "\" turned into "/"
+        std::string m_strLocalPath;
+        uint8_t m_bNoQuestion = 0;
+        uint8_t m_bResume = 0;
+        uint16_t m_nPort = 21;
+        uint8_t m_bDeleteLocal = 0;
+        uint8_t m_bPassive = 0;
+    };
+
+    ~CRemoteFileRequest();
+    CRemoteFileRequest(const CRemoteFileRequest&) = delete;
+    CRemoteFileRequest& operator=(const CRemoteFileRequest&) = delete;
+
+    // Null for an address that is not FTP or HTTP ("Please specify a valid URL" when report is
+    // set). An empty localPath becomes the cache path of the address.
+    static std::unique_ptr<CRemoteFileRequest> Create(const std::string& address, const std::string& user,
+                                                      const std::string& password, std::string& localPath,
+                                                      uint16_t port, bool passive, bool noQuestion, bool resume,
+                                                      bool reportBadAddress, bool deleteLocal);
+    void AddRequest(const std::string& address, const std::string& localPath, uint16_t port, bool passive,
+                    bool noQuestion, bool resume, bool deleteLocal);
+
+    // Runs every file; worker thread.
+    bool Execute();
+    bool DownloadFtp(const Request& file, int64_t& bytes);
+    bool DownloadHttp(const Request& file, int64_t& bytes);
+    bool UploadFile(const Request& file, uint16_t port, int64_t& bytes);
+    bool EnterRemoteFolder(CFtpConnection& connection, const std::string& objectPath, bool& folderExisted);
+    bool PrepareUploadTarget(CFtpConnection& connection, const std::string& objectPath, bool noQuestion,
+                             std::string& fileName);
+    bool PutFile(const std::string& localPath, CFtpConnection& connection, const std::string& fileName,
+                 bool wantRemoteTime, int64_t& bytes);
+
+    // Deletes the one file of an FTP request on the site; calling thread.
+    bool DeleteOnServer(bool reportErrors);
+
+    // Asks a running request to stop.
+    void Cancel();
+    void DeleteLocalFiles(bool onlyFlagged);
+
+    // The start of a transfer, modal or in the background.
+    bool StartDownload(bool background);
+    bool StartUpload(bool background, bool tempName, bool lockRequired);
+
+    bool IsCancelled() const { return m_bCancel.load() || IsStopping(); }
+    size_t GetFileCount() const { return m_arrRequests.size(); }
+    const Request& GetFile(size_t i) const { return *m_arrRequests[i]; }
+
+    // The batch the transfer worker runs (in the program it holds this request).
+    void AppendToBatch(CRemoteFileRequest* request);
+    CRemoteFileRequest* TakeFirstFromBatch();
+    bool IsBatchEmpty() const;
+
+    std::vector<std::unique_ptr<Request>> m_arrRequests;
+    std::string m_strServer;
+    int32_t m_nService = 0; // 1 FTP, 3 HTTP
+    uint32_t m_timeRemote = 0;
+    int64_t m_nBytes = 0;
+    uint8_t m_bDownload = 1;
+    uint8_t m_bTempName = 0;
+    std::string m_strCurFolder, m_strCurName;
+    // The event the worker signals when it stops after a cancel; shared by both threads.
+    void SetCancelEvent(std::shared_ptr<CKVEvent> event);
+    std::shared_ptr<CKVEvent> GetCancelEvent() const;
+    IRemoteTransferProgress* m_pProgress = nullptr; // the dialog; null for none
+    uint8_t m_bLockRequired = 0;
+    uint8_t m_bShared = 0;
+    uint8_t m_bConflictCheck = 0;
+    int32_t m_nSyncTag = 0;
+    std::atomic<bool> m_bCancel{false};
+
+private:
+    CRemoteFileRequest() = default;
+    bool IsStopping() const;
+    void Report(const std::string& error);
+    void PostProgress(int code, int64_t number, const std::string& text = {});
+    void MakeLogin(CRemoteLogin& login, const struct CRemoteAddress& address, uint16_t port, bool passive) const;
+    std::string m_strUserID;
+    std::string m_strPassword;
+    std::string m_strCurLocation; // absolute folder the walk ended in
+    uint32_t m_lockTime = 0;
+    mutable std::mutex m_batchLock;
+    std::vector<CRemoteFileRequest*> m_batch;
+    std::shared_ptr<CKVEvent> m_hCancelDone;
+};
+
+// Running transfer workers; the close check reads it (a count, not one flag).
+int GetRunningTransferCount();
+bool IsTransferRunning();
+// Starts the worker that runs the request's batch. At its end it signals the request's cancel
+// event when one was set, and otherwise calls onDone (on the worker) with the last result.
+bool StartTransferWorker(CRemoteFileRequest& request, std::function<void(bool succeeded)> onDone);
+// Waits for every transfer worker to end (shut-down and tests).
+void JoinTransferWorkers();
+
+// Local copies of remote files live in "Temporary Internet Files/" of the data folder, each named
+// by a hash of its whole address and the address's file name, so that no address chooses the path
+// and two sites never share a copy.
+std::string GetRemoteCacheFolder();
+std::string GetRemoteCachePath(const std::string& address);

@@ -1,0 +1,156 @@
+#include <algorithm>
+#include <list>
+
+#include "datafiles/RemoteTransfer.h"
+#include "datafiles/RemoteTransferSite.h"
+#include "foundation/Threads.h"
+#include "platform/UiBridge.h"
+
+namespace {
+
+std::atomic<int> g_running{0};
+
+class ThFileTransferring : public ThKvw
+{
+public:
+    ThFileTransferring(CRemoteFileRequest& batch, std::function<void(bool)> onDone)
+        : m_pBatch(&batch), m_onDone(std::move(onDone))
+    {
+    }
+    ~ThFileTransferring() override { Join(); }
+
+    std::string GetThreadClassName() const override { return "ThFileTransferring"; }
+
+protected:
+    int Run() override
+    {
+        AddStatusPane(true);
+        CProgressCloser closer(this);
+        bool last = true;
+        for (;;) {
+            if (m_pBatch->IsBatchEmpty() || IsCancellingAllTransfers() || m_pBatch->m_bCancel) break;
+            CRemoteFileRequest* request = m_pBatch->TakeFirstFromBatch();
+            if (!request) break;
+            last = request->Execute();
+            if (!request->m_bDownload && !request->m_bShared) request->DeleteLocalFiles(true);
+        }
+        if (IsCancellingAllTransfers() || m_pBatch->m_bCancel) last = false;
+        RemoveStatusPane();
+        --g_running;
+        if (std::shared_ptr<CKVEvent> event = m_pBatch->GetCancelEvent())
+            event->Set();
+        else if (m_onDone)
+            m_onDone(last);
+        return 0;
+    }
+
+private:
+    CRemoteFileRequest* m_pBatch;
+    std::function<void(bool)> m_onDone;
+};
+
+std::mutex g_workersLock;
+std::list<std::unique_ptr<ThFileTransferring>> g_workers;
+
+void ReapFinishedWorkers(std::list<std::unique_ptr<ThFileTransferring>>& finished)
+{
+    std::lock_guard<std::mutex> lock(g_workersLock);
+    for (auto it = g_workers.begin(); it != g_workers.end();) {
+        if (!(*it)->IsRunning()) {
+            finished.push_back(std::move(*it));
+            it = g_workers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace
+
+int GetRunningTransferCount() { return g_running.load(); }
+bool IsTransferRunning() { return g_running.load() > 0; }
+
+bool StartTransferWorker(CRemoteFileRequest& request, std::function<void(bool)> onDone)
+{
+    std::list<std::unique_ptr<ThFileTransferring>> finished;
+    ReapFinishedWorkers(finished);
+    finished.clear(); // joined outside the lock
+    ClearCancelAllTransfers();
+    auto worker = std::make_unique<ThFileTransferring>(request, std::move(onDone));
+    ++g_running;
+    ThFileTransferring* raw = worker.get();
+    {
+        std::lock_guard<std::mutex> lock(g_workersLock);
+        g_workers.push_back(std::move(worker));
+    }
+    if (raw->Start()) return true;
+    --g_running;
+    std::lock_guard<std::mutex> lock(g_workersLock);
+    g_workers.remove_if([raw](const auto& w) { return w.get() == raw; });
+    return false;
+}
+
+void JoinTransferWorkers()
+{
+    std::list<std::unique_ptr<ThFileTransferring>> all;
+    {
+        std::lock_guard<std::mutex> lock(g_workersLock);
+        all.swap(g_workers);
+    }
+    all.clear();
+}
+
+void CRemoteFileRequest::SetCancelEvent(std::shared_ptr<CKVEvent> event)
+{
+    std::lock_guard<std::mutex> lock(m_batchLock);
+    m_hCancelDone = std::move(event);
+}
+
+std::shared_ptr<CKVEvent> CRemoteFileRequest::GetCancelEvent() const
+{
+    std::lock_guard<std::mutex> lock(m_batchLock);
+    return m_hCancelDone;
+}
+
+bool CRemoteFileRequest::StartDownload(bool background)
+{
+    m_bDownload = 1;
+    AppendToBatch(this);
+    IRemoteTransferHost& host = GetRemoteTransferHost();
+    // A failed download leaves the old local copy as it was: nothing to delete.
+    return background ? host.StartBackgroundTransfer(*this) : host.RunModalTransfer(*this);
+}
+
+bool CRemoteFileRequest::StartUpload(bool background, bool tempName, bool lockRequired)
+{
+    m_bDownload = 0;
+    m_bTempName = tempName;
+    m_bLockRequired = lockRequired;
+    AppendToBatch(this);
+    IRemoteTransferHost& host = GetRemoteTransferHost();
+    return background ? host.StartBackgroundTransfer(*this) : host.RunModalTransfer(*this);
+}
+
+bool IRemoteTransferHost::RunModalTransfer(CRemoteFileRequest& request)
+{
+    auto done = std::make_shared<CKVEvent>(true, false);
+    auto result = std::make_shared<std::atomic<bool>>(false);
+    if (!StartTransferWorker(request, [done, result](bool ok) {
+            *result = ok;
+            done->Set();
+        }))
+        return false;
+    // Without a dialog nothing else runs here meanwhile: the worker's questions need a message
+    // host that answers on its own thread.
+    done->Wait(INFINITE_WAIT);
+    return result->load();
+}
+
+bool IRemoteTransferHost::StartBackgroundTransfer(CRemoteFileRequest& request)
+{
+    CRemoteFileRequest* raw = &request;
+    return StartTransferWorker(request, [raw](bool ok) {
+        if (raw->GetFileCount() == 1)
+            PostToUiThread([raw, ok] { GetRemoteTransferHost().OnTransferFinished(raw, !ok); });
+    });
+}
