@@ -1,0 +1,808 @@
+#include "views/Speller.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+
+#include <hunspell.hxx>
+#include <mythes.hxx>
+
+#include "foundation/AppUtil.h"
+#include "platform/CodePage.h"
+#include "platform/File.h"
+#include "platform/TempFolder.h"
+
+CSpellerSettings theSpellerSettings;
+
+namespace {
+
+const std::vector<CSpellLanguage> kLanguages = {
+    {1, "American English", "en_US", "th_en_US_v2"},
+    {2, "UK English", "en_GB", nullptr},
+    {3, "French", "fr_FR", nullptr},
+    {4, "German", "de_DE", nullptr},
+    {5, "Spanish", "es_ES", nullptr},
+    {6, "Italian", "it_IT", nullptr},
+    {7, "Dutch", "nl_NL", nullptr},
+    {8, "Swedish", "sv_SE", nullptr},
+    {9, "Danish", "da_DK", nullptr},
+    {10, "Norwegian", "nb_NO", nullptr},
+};
+
+bool EndsWith(const std::string& text, const char* tail)
+{
+    const size_t n = std::char_traits<char>::length(tail);
+    return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
+}
+
+bool IsAscii(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string ToUtf8(const std::string& word) { return IsAscii(word) ? word : CodePageToUtf8(word); }
+
+// A word in the engine's code page, or empty when a character has no byte in it.
+std::string FromUtf8(const std::string& utf8)
+{
+    if (IsAscii(utf8))
+        return utf8;
+    bool lossy = false;
+    std::string text = Utf8ToCodePage(utf8, CP_ACP, &lossy);
+    return lossy ? std::string() : text;
+}
+
+bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, std::max<size_t>(slash, 1));
+}
+
+// A file without any write bit counts as write-protected also for root.
+bool IsWritable(const std::string& path)
+{
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || (st.st_mode & 0222) == 0)
+        return false;
+    return access(path.c_str(), W_OK) == 0 && access(FolderOf(path).c_str(), W_OK) == 0;
+}
+
+// Writes the whole file through a temporary file beside it, so that a failed write keeps the
+// old contents.
+bool WriteFileReplacing(const std::string& path, const std::string& contents)
+{
+    const std::string temp = path + ".~tmp";
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0)
+        return false;
+    size_t done = 0;
+    while (done < contents.size()) {
+        const ssize_t n = write(fd, contents.data() + done, contents.size() - done);
+        if (n <= 0) {
+            close(fd);
+            unlink(temp.c_str());
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    const bool synced = fsync(fd) == 0;
+    if (close(fd) != 0 || !synced || !CFile::TryReplace(temp, path)) {
+        unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool IsAcceptableEntry(const std::string& text, size_t max)
+{
+    if (text.size() > max)
+        return false;
+    return text.find_first_of(std::string("\t\r\n\0", 4)) == std::string::npos;
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+} // namespace
+
+bool IsMisspelledCode(uint32_t code)
+{
+    switch (code) {
+    case SpellCode::Misspelled:
+    case SpellCode::MisspelledCapitals:
+    case SpellCode::MisspelledDouble:
+    case SpellCode::MisspelledForm:
+    case SpellCode::NotInDictionary:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const std::vector<CSpellLanguage>& SpellLanguages() { return kLanguages; }
+
+const CSpellLanguage* FindSpellLanguage(int code)
+{
+    for (const CSpellLanguage& language : kLanguages)
+        if (language.code == code)
+            return &language;
+    return nullptr;
+}
+
+CSpellFolders& SpellFolders()
+{
+    static CSpellFolders folders;
+    return folders;
+}
+
+std::string LexiconPath(int language)
+{
+    const CSpellLanguage* found = FindSpellLanguage(language);
+    return found ? SpellFolders().lexicons + found->lexicon + ".dic" : std::string();
+}
+
+std::string ThesaurusPath(int language)
+{
+    const CSpellLanguage* found = FindSpellLanguage(language);
+    return found && found->thesaurus ? SpellFolders().thesauri + found->thesaurus + ".idx" : std::string();
+}
+
+bool LexiconExists(int language)
+{
+    const std::string dic = LexiconPath(language);
+    return !dic.empty() && FileExists(dic) && FileExists(dic.substr(0, dic.size() - 4) + ".aff");
+}
+
+// ---- engine
+
+struct CSpellEngine::Dictionary
+{
+    enum Kind { Lexicon, Thesaurus, User } kind = User;
+    uint16_t id = 0;
+    std::string path;
+    bool readOnly = false;
+    std::unique_ptr<Hunspell> lexicon;
+    std::unique_ptr<MyThes> thesaurus;
+    // User dictionaries: words in file order and each word's replacement (empty for none);
+    // lines that do not read as a word of the code page are kept as they were.
+    std::vector<std::string> order;
+    std::unordered_map<std::string, std::string> entries;
+    std::vector<std::string> keptLines;
+
+    bool Load(const std::string& bytes);
+    std::string Serialise() const;
+    bool Save() const { return WriteFileReplacing(path, Serialise()); }
+};
+
+bool CSpellEngine::Dictionary::Load(const std::string& bytes)
+{
+    if (bytes.find('\0') != std::string::npos)
+        return false;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        size_t end = bytes.find('\n', at);
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string line = bytes.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        const size_t tab = line.find('\t');
+        const std::string word = FromUtf8(line.substr(0, tab));
+        const std::string replacement = tab == std::string::npos ? std::string() : FromUtf8(line.substr(tab + 1));
+        const bool lost = tab != std::string::npos && replacement.empty() && tab + 1 < line.size();
+        if (word.empty() || lost || entries.count(word)) {
+            keptLines.push_back(line);
+            continue;
+        }
+        order.push_back(word);
+        entries.emplace(word, replacement);
+    }
+    return true;
+}
+
+std::string CSpellEngine::Dictionary::Serialise() const
+{
+    std::string out;
+    for (const std::string& word : order) {
+        out += ToUtf8(word);
+        const std::string& replacement = entries.at(word);
+        if (!replacement.empty())
+            out += '\t' + ToUtf8(replacement);
+        out += '\n';
+    }
+    for (const std::string& line : keptLines)
+        out += line + '\n';
+    return out;
+}
+
+CSpellEngine::CSpellEngine() = default;
+CSpellEngine::~CSpellEngine() = default;
+
+uint32_t CSpellEngine::StartInstance(int language)
+{
+    if (!FindSpellLanguage(language))
+        return SpellCode::BadArgument;
+    EndInstance();
+    m_started = true;
+    m_language = language;
+    return SpellCode::Ok;
+}
+
+void CSpellEngine::EndInstance()
+{
+    m_dictionaries.clear();
+    m_started = false;
+}
+
+CSpellEngine::Dictionary* CSpellEngine::Find(uint16_t id) const
+{
+    for (const auto& dictionary : m_dictionaries)
+        if (dictionary->id == id)
+            return dictionary.get();
+    return nullptr;
+}
+
+uint16_t CSpellEngine::Insert(std::unique_ptr<Dictionary> dictionary)
+{
+    while (m_nextId == 0 || Find(m_nextId))
+        ++m_nextId;
+    dictionary->id = m_nextId++;
+    m_dictionaries.push_back(std::move(dictionary));
+    return m_dictionaries.back()->id;
+}
+
+uint32_t CSpellEngine::OpenDictionary(const std::string& path, bool readOnly, uint16_t* id)
+{
+    if (!m_started || !id)
+        return SpellCode::BadArgument;
+    if (!FileExists(path))
+        return SpellCode::NotFound;
+    auto dictionary = std::make_unique<Dictionary>();
+    dictionary->path = path;
+    dictionary->readOnly = readOnly;
+    if (EndsWith(path, ".dic")) {
+        const std::string aff = path.substr(0, path.size() - 4) + ".aff";
+        if (!FileExists(aff))
+            return SpellCode::NotFound;
+        dictionary->kind = Dictionary::Lexicon;
+        dictionary->readOnly = true;
+        dictionary->lexicon = std::make_unique<Hunspell>(aff.c_str(), path.c_str());
+    } else if (EndsWith(path, ".idx")) {
+        const std::string dat = path.substr(0, path.size() - 4) + ".dat";
+        if (!FileExists(dat))
+            return SpellCode::NotFound;
+        dictionary->kind = Dictionary::Thesaurus;
+        dictionary->readOnly = true;
+        dictionary->thesaurus = std::make_unique<MyThes>(path.c_str(), dat.c_str());
+    } else {
+        if (!readOnly && !IsWritable(path))
+            return SpellCode::ReadOnlyOnly;
+        std::string bytes;
+        if (ReadWholeFile(path, bytes, 64u << 20) != 0)
+            return SpellCode::Failed;
+        if (!dictionary->Load(bytes))
+            return SpellCode::Damaged;
+    }
+    *id = Insert(std::move(dictionary));
+    return SpellCode::Ok;
+}
+
+uint32_t CSpellEngine::CreateDictionary(const std::string& path, uint16_t* id)
+{
+    if (!m_started || !id || EndsWith(path, ".dic") || EndsWith(path, ".idx"))
+        return SpellCode::BadArgument;
+    if (!WriteFileReplacing(path, std::string()))
+        return SpellCode::Failed;
+    auto dictionary = std::make_unique<Dictionary>();
+    dictionary->path = path;
+    *id = Insert(std::move(dictionary));
+    return SpellCode::Ok;
+}
+
+uint32_t CSpellEngine::CloseDictionary(uint16_t id)
+{
+    auto it = std::find_if(m_dictionaries.begin(), m_dictionaries.end(),
+                           [id](const auto& dictionary) { return dictionary->id == id; });
+    if (it == m_dictionaries.end())
+        return SpellCode::BadArgument;
+    m_dictionaries.erase(it);
+    return SpellCode::Ok;
+}
+
+// A damaged word list loses its NUL bytes; the file as it was is kept beside it as ".damaged".
+uint32_t CSpellEngine::RepairDictionary(const std::string& path)
+{
+    std::string bytes;
+    if (ReadWholeFile(path, bytes, 64u << 20) != 0)
+        return SpellCode::Failed;
+    if (!WriteFileReplacing(path + ".damaged", bytes))
+        return SpellCode::Failed;
+    bytes.erase(std::remove(bytes.begin(), bytes.end(), '\0'), bytes.end());
+    return WriteFileReplacing(path, bytes) ? SpellCode::Ok : SpellCode::Failed;
+}
+
+uint32_t CSpellEngine::CheckWord(const std::string& word) const
+{
+    if (word.empty())
+        return SpellCode::Ok;
+    std::string capitalLowered = word;
+    capitalLowered[0] = LowerAscii(capitalLowered[0]);
+    for (const auto& dictionary : m_dictionaries) {
+        if (dictionary->kind != Dictionary::User)
+            continue;
+        auto it = dictionary->entries.find(word);
+        if (it == dictionary->entries.end() && capitalLowered != word)
+            it = dictionary->entries.find(capitalLowered);
+        if (it != dictionary->entries.end())
+            return it->second.empty() ? SpellCode::Ok : SpellCode::AutoReplace;
+    }
+    if (word.size() > 1 && word.back() == '.')
+        return SpellCode::DropFullStop;
+    const std::string utf8 = ToUtf8(word);
+    bool anyLexicon = false;
+    for (const auto& dictionary : m_dictionaries) {
+        if (dictionary->kind != Dictionary::Lexicon)
+            continue;
+        anyLexicon = true;
+        if (dictionary->lexicon->spell(utf8))
+            return SpellCode::Ok;
+    }
+    return anyLexicon ? SpellCode::NotInDictionary : SpellCode::Ok;
+}
+
+namespace {
+
+// Adds entries while the list stays within kSpellListMax (each entry with its NUL, and the
+// empty string that ends the list).
+void AddBounded(std::vector<std::string>& list, size_t& used, const std::string& entry, size_t max)
+{
+    if (entry.empty() || list.size() >= max || used + entry.size() + 1 + 1 > kSpellListMax)
+        return;
+    if (std::find(list.begin(), list.end(), entry) != list.end())
+        return;
+    list.push_back(entry);
+    used += entry.size() + 1;
+}
+
+} // namespace
+
+std::vector<std::string> CSpellEngine::Suggestions(const std::string& word, size_t max) const
+{
+    std::vector<std::string> list;
+    size_t used = 0;
+    const std::string utf8 = ToUtf8(word);
+    for (const auto& dictionary : m_dictionaries) {
+        if (dictionary->kind != Dictionary::Lexicon)
+            continue;
+        for (const std::string& suggestion : dictionary->lexicon->suggest(utf8))
+            AddBounded(list, used, FromUtf8(suggestion), max);
+    }
+    return list;
+}
+
+std::vector<std::string> CSpellEngine::Synonyms(const std::string& word) const
+{
+    std::vector<std::string> list;
+    size_t used = 0;
+    std::string lowered = word;
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), LowerAscii);
+    for (const auto& dictionary : m_dictionaries) {
+        if (dictionary->kind != Dictionary::Thesaurus)
+            continue;
+        for (const std::string& key : {word, lowered}) {
+            const std::string utf8 = ToUtf8(key);
+            mentry* meanings = nullptr;
+            const int count = dictionary->thesaurus->Lookup(utf8.c_str(), static_cast<int>(utf8.size()), &meanings);
+            for (int m = 0; m < count; ++m)
+                for (int s = 0; s < meanings[m].count; ++s) {
+                    std::string synonym = meanings[m].psyns[s] ? meanings[m].psyns[s] : "";
+                    // Entries carry their kind in brackets: "(adj)", "glad (related term)",
+                    // "unhappy (antonym)".
+                    if (synonym.empty() || synonym[0] == '(' || synonym.find("(antonym)") != std::string::npos)
+                        continue;
+                    const size_t note = synonym.find(" (");
+                    if (note != std::string::npos)
+                        synonym.erase(note);
+                    if (synonym != utf8)
+                        AddBounded(list, used, FromUtf8(synonym), SIZE_MAX);
+                }
+            if (meanings)
+                dictionary->thesaurus->CleanUpAfterLookup(&meanings, count);
+            if (count > 0)
+                return list;
+        }
+    }
+    return list;
+}
+
+uint32_t CSpellEngine::AddWord(uint16_t id, const std::string& word, const std::string& replacement)
+{
+    Dictionary* dictionary = Find(id);
+    if (!dictionary || dictionary->kind != Dictionary::User || dictionary->readOnly)
+        return SpellCode::BadArgument;
+    if (word.empty() || !IsAcceptableEntry(word, kSpellWordMax) || !IsAcceptableEntry(replacement, kSpellWordMax))
+        return SpellCode::BadArgument;
+    auto it = dictionary->entries.find(word);
+    const bool existed = it != dictionary->entries.end();
+    const std::string previous = existed ? it->second : std::string();
+    if (existed)
+        it->second = replacement;
+    else {
+        dictionary->order.push_back(word);
+        dictionary->entries.emplace(word, replacement);
+    }
+    if (dictionary->Save())
+        return SpellCode::Ok;
+    if (existed)
+        dictionary->entries[word] = previous;
+    else {
+        dictionary->order.pop_back();
+        dictionary->entries.erase(word);
+    }
+    return SpellCode::Failed;
+}
+
+uint32_t CSpellEngine::RemoveWord(uint16_t id, const std::string& word)
+{
+    Dictionary* dictionary = Find(id);
+    if (!dictionary || dictionary->kind != Dictionary::User || dictionary->readOnly)
+        return SpellCode::BadArgument;
+    auto it = dictionary->entries.find(word);
+    if (it == dictionary->entries.end())
+        return SpellCode::NotFound;
+    const std::string replacement = it->second;
+    const auto place = std::find(dictionary->order.begin(), dictionary->order.end(), word);
+    const size_t index = static_cast<size_t>(place - dictionary->order.begin());
+    dictionary->order.erase(place);
+    dictionary->entries.erase(it);
+    if (dictionary->Save())
+        return SpellCode::Ok;
+    dictionary->order.insert(dictionary->order.begin() + static_cast<std::ptrdiff_t>(index), word);
+    dictionary->entries.emplace(word, replacement);
+    return SpellCode::Failed;
+}
+
+uint32_t CSpellEngine::WordAt(uint16_t id, size_t index, std::string* word, std::string* replacement) const
+{
+    const Dictionary* dictionary = Find(id);
+    if (!dictionary || dictionary->kind != Dictionary::User || index >= dictionary->order.size())
+        return SpellCode::NotFound;
+    if (word)
+        *word = dictionary->order[index];
+    if (replacement)
+        *replacement = dictionary->entries.at(dictionary->order[index]);
+    return SpellCode::Ok;
+}
+
+bool CSpellEngine::Replacement(const std::string& word, std::string* replacement) const
+{
+    for (const auto& dictionary : m_dictionaries) {
+        if (dictionary->kind != Dictionary::User)
+            continue;
+        auto it = dictionary->entries.find(word);
+        if (it != dictionary->entries.end() && !it->second.empty()) {
+            if (replacement)
+                *replacement = it->second;
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- speller
+
+std::string ScratchDictionaryPath()
+{
+    const std::string folder = GetPrivateTempFolder();
+    return folder.empty() ? std::string() : folder + "Scratch.pfw";
+}
+
+bool CSpeller::Open(int language)
+{
+    Close();
+    if (m_engine.StartInstance(language) != SpellCode::Ok)
+        return false;
+    m_open = true;
+    m_language = language;
+    uint16_t id = 0;
+    const std::string lexicon = LexiconPath(language);
+    if (m_engine.OpenDictionary(lexicon, true, &id) == SpellCode::Ok)
+        AddSlot(id, true);
+    else
+        TraceOut("dict #%d failed: %s\n", language, lexicon.c_str());
+    const std::string thesaurus = ThesaurusPath(language);
+    if (!thesaurus.empty()) {
+        if (m_engine.OpenDictionary(thesaurus, true, &id) == SpellCode::Ok)
+            m_thesaurusSlot = AddSlot(id, true);
+        else
+            TraceOut("thes failed: %s\n", thesaurus.c_str());
+    }
+    m_mainSlots = SlotCount();
+    return true;
+}
+
+void CSpeller::Close()
+{
+    if (!m_open)
+        return;
+    m_engine.EndInstance();
+    m_thesaurusSlot = -1;
+    m_ignoreSlot = -1;
+    m_open = false;
+    m_slots.clear();
+    m_mainSlots = 0;
+    m_userOpenCount = 0;
+}
+
+int CSpeller::AddSlot(uint16_t id, bool readOnly)
+{
+    m_slots.push_back({id, readOnly});
+    return SlotCount() - 1;
+}
+
+void CSpeller::RemoveSlot(int slot)
+{
+    m_slots.erase(m_slots.begin() + slot);
+    for (int* kept : {&m_thesaurusSlot, &m_ignoreSlot}) {
+        if (*kept == slot)
+            *kept = -1;
+        else if (*kept > slot)
+            --*kept;
+    }
+}
+
+bool CSpeller::IsFull() const
+{
+    const int user = SlotCount() - m_mainSlots;
+    return user >= kMaxUserSlots || (user >= kMaxUserSlots - 1 && m_ignoreSlot < 0);
+}
+
+bool CSpeller::IsSlotReadOnly(int slot) const
+{
+    return slot >= 0 && slot < SlotCount() && m_slots[static_cast<size_t>(slot)].readOnly;
+}
+
+uint16_t CSpeller::SlotId(int slot) const
+{
+    return slot >= 0 && slot < SlotCount() ? m_slots[static_cast<size_t>(slot)].id : 0;
+}
+
+int CSpeller::OpenDictionary(const std::string& path)
+{
+    if (!m_open)
+        return -1;
+    if (IsFull()) {
+        TraceOut("open dictionary failed: too many open! (%s)\n", path.c_str());
+        return -1;
+    }
+    uint16_t id = 0;
+    uint32_t code = m_engine.OpenDictionary(path, false, &id);
+    if (code == SpellCode::Damaged) {
+        TraceOut("Dictionary damaged... ");
+        if (m_engine.RepairDictionary(path) == SpellCode::Ok) {
+            TraceOut("recovered %s\n", path.c_str());
+            code = m_engine.OpenDictionary(path, false, &id);
+        }
+    }
+    bool readOnly = false;
+    if (code == SpellCode::ReadOnlyOnly) {
+        code = m_engine.OpenDictionary(path, true, &id);
+        if (code == SpellCode::Ok) {
+            TraceOut("dictionary opened r/o: %s\n", path.c_str());
+            readOnly = true;
+        }
+    }
+    if (code != SpellCode::Ok) {
+        TraceOut("open dictionary failed: %s (%lx)\n", path.c_str(), static_cast<unsigned long>(code));
+        return -1;
+    }
+    return AddSlot(id, readOnly);
+}
+
+int CSpeller::CreateDictionary(const std::string& path)
+{
+    if (!m_open)
+        return -1;
+    if (IsFull()) {
+        TraceOut("open dictionary failed: too many open! (%s)\n", path.c_str());
+        return -1;
+    }
+    uint16_t id = 0;
+    if (m_engine.CreateDictionary(path, &id) != SpellCode::Ok) {
+        TraceOut("Could not create dictionary: %s\n", path.c_str());
+        return -1;
+    }
+    return AddSlot(id, false);
+}
+
+uint32_t CSpeller::CloseDictionary(int slot)
+{
+    if (slot < 0 || slot >= SlotCount())
+        return SpellCode::BadArgument;
+    const uint32_t code = m_engine.CloseDictionary(SlotId(slot));
+    if (code == SpellCode::Ok)
+        RemoveSlot(slot);
+    return code;
+}
+
+void CSpeller::CreateIgnoreReplace(const std::string& path)
+{
+    if (!m_open || path.empty())
+        return;
+    if (m_ignoreSlot >= 0)
+        CloseDictionary(m_ignoreSlot);
+    if (SlotCount() - m_mainSlots >= kMaxUserSlots)
+        return;
+    uint16_t id = 0;
+    if (m_engine.CreateDictionary(path, &id) != SpellCode::Ok) {
+        TraceOut("Could not create ignore/replace: %s\n", path.c_str());
+        return;
+    }
+    m_ignoreSlot = AddSlot(id, false);
+    m_ignorePath = path;
+}
+
+// Only the file this speller made is ever deleted.
+void CSpeller::RemoveIgnoreReplace(const std::string& path)
+{
+    if (m_ignoreSlot >= 0)
+        CloseDictionary(m_ignoreSlot);
+    if (!m_ignorePath.empty() && m_ignorePath == path) {
+        unlink(m_ignorePath.c_str());
+        m_ignorePath.clear();
+    }
+}
+
+bool CSpeller::RetryWithoutFullStop(std::string& word, uint32_t code)
+{
+    if (code != SpellCode::DropFullStop || word.empty())
+        return false;
+    word.pop_back();
+    return true;
+}
+
+bool CSpeller::GetSynonyms(const std::string& word, std::vector<std::string>& list) const
+{
+    if (m_thesaurusSlot < 0)
+        return false;
+    list = m_engine.Synonyms(word);
+    return true;
+}
+
+bool CSpeller::GetReplacement(const std::string& word, std::string* replacement) const
+{
+    return m_engine.Replacement(word, replacement);
+}
+
+uint32_t CSpeller::AddWord(int slot, const std::string& word, const std::string& replacement)
+{
+    if (slot < m_mainSlots || slot >= SlotCount() || IsSlotReadOnly(slot))
+        return SpellCode::BadArgument;
+    return m_engine.AddWord(SlotId(slot), word, replacement);
+}
+
+uint32_t CSpeller::RemoveWord(int slot, const std::string& word)
+{
+    if (slot < m_mainSlots || slot >= SlotCount() || IsSlotReadOnly(slot))
+        return SpellCode::BadArgument;
+    return m_engine.RemoveWord(SlotId(slot), word);
+}
+
+std::vector<std::string> CSpeller::ListWords(int slot) const
+{
+    std::vector<std::string> list;
+    std::string word, replacement;
+    for (size_t i = 0; m_engine.WordAt(SlotId(slot), i, &word, &replacement) == SpellCode::Ok; ++i)
+        list.push_back(replacement.empty() ? word : word + '\t' + replacement);
+    return list;
+}
+
+uint32_t CSpeller::ApplyAnswer(int answer, const std::string& word, const std::string& replacement)
+{
+    switch (answer) {
+    case 973:
+        if (m_ignoreSlot >= 0)
+            AddWord(m_ignoreSlot, word);
+        return SpellCode::Ok;
+    case 974:
+        return SpellCode::AutoReplace;
+    case 975:
+        if (m_ignoreSlot >= 0)
+            AddWord(m_ignoreSlot, word, replacement);
+        return SpellCode::AutoReplace;
+    case 972:
+        return SpellCode::Ok;
+    default:
+        return SpellCode::Cancel;
+    }
+}
+
+void CSpeller::OpenUserDictionaries(CSpellerSettings& settings, std::vector<std::string>* failed)
+{
+    if (!m_open || m_userOpenCount++ > 0)
+        return;
+    std::string opened;
+    size_t at = 0;
+    const std::string& list = settings.dictionaries;
+    while (at <= list.size()) {
+        size_t end = list.find('\r', at);
+        if (end == std::string::npos)
+            end = list.size();
+        const std::string path = list.substr(at, end - at);
+        at = end + 1;
+        if (path.empty())
+            continue;
+        if (OpenDictionary(path) < 0) {
+            TraceOut("Could not open dictionary: %s\n", path.c_str());
+            if (failed)
+                failed->push_back(path);
+            settings.dictionariesFailed = true;
+            continue;
+        }
+        if (!opened.empty())
+            opened += '\r';
+        opened += path;
+    }
+    settings.dictionaries = opened;
+}
+
+void CSpeller::CloseUserDictionaries()
+{
+    if (m_userOpenCount > 0 && --m_userOpenCount > 0)
+        return;
+    while (SlotCount() > m_mainSlots)
+        CloseDictionary(SlotCount() - 1);
+}
+
+std::string GetDictionaryPath(const CSpellerSettings& settings, int n)
+{
+    size_t at = 0;
+    for (int i = 0; at <= settings.dictionaries.size(); ++i) {
+        size_t end = settings.dictionaries.find('\r', at);
+        if (end == std::string::npos)
+            end = settings.dictionaries.size();
+        if (i == n)
+            return settings.dictionaries.substr(at, end - at);
+        at = end + 1;
+    }
+    return {};
+}
+
+// ---- the application's speller
+
+namespace {
+std::unique_ptr<CSpeller>& SpellerSlot()
+{
+    static std::unique_ptr<CSpeller> speller;
+    return speller;
+}
+} // namespace
+
+CSpeller* GetSpeller() { return SpellerSlot().get(); }
+
+bool StartSpeller()
+{
+    std::unique_ptr<CSpeller>& speller = SpellerSlot();
+    if (speller)
+        return true;
+    speller = std::make_unique<CSpeller>();
+    if (!speller->Open(theSpellerSettings.language) || speller->SlotCount() == 0)
+        speller.reset();
+    return speller != nullptr;
+}
+
+void StopSpeller()
+{
+    std::unique_ptr<CSpeller>& speller = SpellerSlot();
+    if (!speller)
+        return;
+    speller->RemoveIgnoreReplace(ScratchDictionaryPath());
+    speller.reset();
+}
