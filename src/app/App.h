@@ -101,6 +101,9 @@ public:
     virtual bool OpenMailUrl(const std::string& url);
     // The tip-of-the-day dialog on the tips file; both values come back as the user left them.
     virtual void ShowTipDialog(const std::string& /*path*/, bool& /*showAtStartup*/, int& /*tipIndex*/) {}
+    // The backup reminder, started with the stored choice (0 backed up, 1 remind in `days`, 2 never)
+    // and days; true with the user's choice after OK.
+    virtual bool ShowBackupReminder(int& /*choice*/, int& /*days*/) { return false; }
 };
 
 // Start-up state that other parts read.
@@ -219,9 +222,12 @@ public:
     void OnShowSortingBin();
 
     // ---- Start-up dialogs ----
-    // Once, at the first later idle stage: closes the splash and shows the tip of the day when
-    // that is on. Nothing without a splash (started with NOSPLASH or minimised).
+    // Once, at the first later idle stage: closes the splash, shows the tip of the day when that
+    // is on, then the backup reminder. Nothing without a splash (started with NOSPLASH or minimised).
     void ShowStartupDialogs();
+    // The backup reminder when its time has come: 30 days after the last one, or the chosen number
+    // of days with "Remind me in"; never after "Don't show this message again".
+    void RemindBackup();
     // The tip of the day from "totd.txt" in the program's folder; nothing when there is none.
     void ShowTipOfTheDay();
 

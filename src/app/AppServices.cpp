@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 #include "app/AppSettings.h"
+#include "app/IdleWork.h"
 #include "datafiles/FileData.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
@@ -65,6 +66,23 @@ void CApp::ShowStartupDialogs()
     m_ui.CloseSplash();
     if (theAppSettings.tipOfTheDay)
         ShowTipOfTheDay();
+    RemindBackup();
+}
+
+void CApp::RemindBackup()
+{
+    CAppSettings& s = theAppSettings;
+    const CTime now = CTime::GetCurrentTime();
+    if (!IsBackupReminderDue(s.monthlyBackupMode, s.monthlyBackupTimeout, s.lastBackupTime.GetTime(), now.GetTime()))
+        return;
+    if (s.monthlyBackupTimeout == 0)
+        s.monthlyBackupTimeout = 7;
+    int choice = s.monthlyBackupMode, remindIn = s.monthlyBackupTimeout;
+    if (!m_ui.ShowBackupReminder(choice, remindIn))
+        return;
+    s.monthlyBackupMode = choice;
+    s.monthlyBackupTimeout = remindIn;
+    s.lastBackupTime = now;
 }
 
 void CApp::ShowTipOfTheDay()

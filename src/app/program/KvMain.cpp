@@ -8,6 +8,7 @@
 #include "app/ui/MenuBarView.h"
 #include "commands/ui/MainCommandsWx.h"
 #include "crypto/Des.h"
+#include "dialogs/ui/BackupReminderDlg.h"
 #include "selector/ui/ColorMenuWx.h"
 #include "selector/ui/Selector.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     SetColorMenuMaker(&CreateColorMenuWx);
     SetSelectorPaneMaker(&CreateSelectorPane);
     SetMainCommandsInstaller(&InstallMainCommands);
+    SetBackupReminderDialog(&ShowBackupReminderDialog);
     CKvwApp::SetRawArguments(argc, argv);
     return wxEntry(argc, argv);
 }

@@ -311,6 +311,17 @@ void CKvwApp::CloseSplash()
         m_splash->SetDuration(0);
 }
 
+namespace {
+BackupReminderDialogFunc g_backupReminderDialog = nullptr;
+}
+
+void SetBackupReminderDialog(BackupReminderDialogFunc func) { g_backupReminderDialog = func; }
+
+bool CKvwApp::ShowBackupReminder(int& choice, int& days)
+{
+    return g_backupReminderDialog && g_backupReminderDialog(choice, days);
+}
+
 void CKvwApp::ShowTipDialog(const std::string& path, bool& showAtStartup, int& tipIndex)
 {
     CTipDlg dialog(path, showAtStartup, tipIndex);

@@ -19,6 +19,10 @@ class CProgramIdleWork;
 class CProgramLetterTarget;
 class CProgramReservedHost;
 
+// The backup reminder dialog, which lies above the application; the program registers it at start.
+using BackupReminderDialogFunc = bool (*)(int& choice, int& days);
+void SetBackupReminderDialog(BackupReminderDialogFunc func);
+
 class CKvwApp : public wxApp, public IAppUi
 {
 public:
@@ -46,6 +50,7 @@ public:
     bool HasSplash() override { return m_splash != nullptr; }
     void CloseSplash() override;
     void ShowTipDialog(const std::string& path, bool& showAtStartup, int& tipIndex) override;
+    bool ShowBackupReminder(int& choice, int& days) override;
 
     int FilterEvent(wxEvent& event) override;
 

@@ -1,0 +1,2 @@
+// The main of the dialogs' window tests.
+#include "support/WxTestMain.h"
