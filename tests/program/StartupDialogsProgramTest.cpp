@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -88,3 +89,68 @@ TEST(StartupDialogs, TipOfTheDayShowsAtStartAndKeepsTheUsersChoices)
     EXPECT_EQ(ini.substr(at, ini.find_first_of("\r\n", at) - at), "idxTip=2");
     EXPECT_NE(ini.find("TOTD=0"), std::string::npos);
 }
+
+namespace {
+
+// Runs the program until its main window stands, then closes it; answers whether it ended.
+// A shell snippet (the program's pid in $P) runs before the window is closed.
+bool RunOnce(const CProgramFolders& folders, bool splash, const std::string& whileRunning = std::string())
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const pid_t pid = StartProgram(folders, folders.Data(), {}, splash);
+    // The snippet runs first: while the splash stands it shares the main window's caption.
+    if (pid >= 0 && !whileRunning.empty())
+        std::system(("P=" + std::to_string(pid) + "; { " + whileRunning + "; } >/dev/null 2>&1").c_str());
+    const Window main = pid >= 0 ? FindShownWindow(display, "Korvane", pid) : 0;
+    if (main)
+        SendDeleteWindow(display, main);
+    int status = 0;
+    const bool exited = pid >= 0 && WaitForExit(pid, status, std::chrono::seconds(30));
+    if (!exited && pid >= 0)
+        KillProgram(pid);
+    XCloseDisplay(display);
+    return main && exited;
+}
+
+// The value of a key in the settings file's text.
+std::string IniValue(const std::string& ini, const std::string& key)
+{
+    const auto at = ini.find("\n" + key + "=");
+    if (at == std::string::npos)
+        return std::string();
+    const auto start = at + key.size() + 2;
+    return ini.substr(start, ini.find_first_of("\r\n", start) - start);
+}
+
+TEST(StartupDialogs, TheBackupReminderShowsAfterThirtyDaysAndOkRestartsTheCount)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramFolders folders("kv-remind-");
+    ASSERT_TRUE(RunOnce(folders, false)) << "the first run writes the settings file";
+    // Settings at their defaults are not written: the test adds an old backup time and no tips.
+    std::string ini = ReadText(folders.Data() / "KV.INI");
+    const auto misc = ini.find("[Misc]\r\n");
+    ASSERT_NE(misc, std::string::npos) << ini;
+    const long long longAgo = static_cast<long long>(std::time(nullptr)) - 40LL * 86400;
+    ini.insert(misc + 8, "TOTD=0\r\nLast Backup Time=" + std::to_string(longAgo) + "\r\n");
+    std::ofstream(folders.Data() / "KV.INI", std::ios::binary) << ini;
+
+    // The reminder shares the main window's and the splash's caption: it is the one that is a
+    // dialog. OK sits in its bottom right corner.
+    const std::string clickOk =
+        "W=; for i in $(seq 1 300); do "
+        "  for w in $(xdotool search --onlyvisible --pid $P --name '^Korvane$'); do "
+        "    xprop -id $w _NET_WM_WINDOW_TYPE | grep -q DIALOG && W=$w; done; "
+        "  [ -n \"$W\" ] && break; sleep 0.2; done; "
+        "sleep 1; eval $(xdotool getwindowgeometry --shell $W); "
+        "xdotool mousemove $((X + WIDTH - 65)) $((Y + HEIGHT - 28)) click 1; sleep 1";
+    ASSERT_TRUE(RunOnce(folders, true, clickOk));
+    ini = ReadText(folders.Data() / "KV.INI");
+    EXPECT_GT(std::stoll(IniValue(ini, "Last Backup Time")), longAgo + 39LL * 86400) << "OK restarts the count";
+    const std::string mode = IniValue(ini, "MonthlyBackupMode");
+    EXPECT_TRUE(mode.empty() || mode == "0") << "\"Yes\" stays chosen (0 is the default and not written)";
+}
+
+} // namespace
