@@ -1,12 +1,10 @@
 #include "views/ui/AttachmentDialogs.h"
 
 #include <wx/app.h>
-#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 
 #include "document/DocAttachments.h"
 #include "foundation/ui/FileDlg.h"
-#include "platform/ui/WxText.h"
 
 namespace {
 
@@ -37,13 +35,11 @@ public:
 
     bool ChooseFolder(std::string& folder) override
     {
-        wxDirDialog dialog(MainWindow(), "Save all attachments to ...", CodePageToWx(m_lastFolder),
-                           wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-        if (dialog.ShowModal() != wxID_OK)
+        std::string chosen = m_lastFolder;
+        if (!BrowseForFolder(chosen, "Save all attachments to ...", MainWindow()))
             return false;
-        folder = WxToCodePage(dialog.GetPath());
-        m_lastFolder = folder; // for the rest of the run
-        return !folder.empty();
+        folder = m_lastFolder = chosen; // for the rest of the run
+        return true;
     }
 
 private:
