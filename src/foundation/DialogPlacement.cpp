@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "foundation/WindowUtil.h"
+
 bool ChooseRememberedRect(const CRect& remembered, bool sizable, const CSize& present, const CRect& screen,
                           int captionHeight, CRect& out)
 {
@@ -23,25 +25,10 @@ bool ChooseRememberedRect(const CRect& remembered, bool sizable, const CSize& pr
     return true;
 }
 
-std::vector<std::string> SplitHistoryText(const std::string& history, char separator)
-{
-    std::vector<std::string> entries;
-    size_t start = 0;
-    while (start <= history.size()) {
-        size_t end = history.find(separator, start);
-        if (end == std::string::npos)
-            end = history.size();
-        if (end > start)
-            entries.push_back(history.substr(start, end - start));
-        start = end + 1;
-    }
-    return entries;
-}
-
 std::string UpdateHistoryText(const std::string& history, char separator, const std::string& value)
 {
     constexpr size_t kLimit = 20;
-    std::vector<std::string> entries = SplitHistoryText(history, separator);
+    std::vector<std::string> entries = SplitListText(history, separator);
     while (entries.size() >= kLimit)
         entries.pop_back();
     const auto found = std::find_if(entries.begin(), entries.end(), [&value](const std::string& entry) {
@@ -52,8 +39,5 @@ std::string UpdateHistoryText(const std::string& history, char separator, const 
             entries.erase(found);
         entries.insert(entries.begin(), value);
     }
-    std::string text;
-    for (size_t i = 0; i < entries.size(); ++i)
-        text += (i ? std::string(1, separator) : std::string()) + entries[i];
-    return text;
+    return JoinListText(entries, separator);
 }

@@ -13,8 +13,7 @@
 bool ChooseRememberedRect(const CRect& remembered, bool sizable, const CSize& present, const CRect& screen,
                           int captionHeight, CRect& out);
 
-// The entries of a history text; empty ones are left out.
-std::vector<std::string> SplitHistoryText(const std::string& history, char separator);
+// The entries of a history text are those of SplitListText (WindowUtil.h).
 // The history after value was entered: value first, an entry equal to it without regard to case
 // dropped, at most 20 entries; entries are joined by separator, empty ones are left out.
 std::string UpdateHistoryText(const std::string& history, char separator, const std::string& value);

@@ -1,4 +1,5 @@
 #include "foundation/DialogPlacement.h"
+#include "foundation/WindowUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ TEST(DialogPlacementTest, HistoryKeepsTwentyEntriesNewestFirst)
     std::string history;
     for (int i = 1; i <= 25; ++i)
         history += (i > 1 ? ";" : "") + std::to_string(i);
-    const std::vector<std::string> after = SplitHistoryText(UpdateHistoryText(history, ';', "new"), ';');
+    const std::vector<std::string> after = SplitListText(UpdateHistoryText(history, ';', "new"), ';');
     ASSERT_EQ(after.size(), 20u);
     EXPECT_EQ(after[0], "new");
     EXPECT_EQ(after[1], "1");

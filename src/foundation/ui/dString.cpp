@@ -8,6 +8,7 @@
 
 #include "foundation/AppUtil.h"
 #include "foundation/DialogPlacement.h"
+#include "foundation/WindowUtil.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -70,7 +71,7 @@ void CdString::PrepareDialog()
     };
     if (m_form == Form::Combo) {
         m_combo = new wxComboBox(this, IDC_COMBO, wxEmptyString, wxDefaultPosition, fieldSize);
-        for (const std::string& entry : SplitHistoryText(m_history, m_separator))
+        for (const std::string& entry : SplitListText(m_history, m_separator))
             m_combo->Append(CodePageToWx(entry));
         m_combo->SetValue(CodePageToWx(m_value));
         addField(IDC_LABEL1, m_firstLabel, m_combo);
