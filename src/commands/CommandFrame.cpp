@@ -26,7 +26,7 @@ const CMainCommand* FindMainCommand(int command)
 CItemCommandState UpdateMainCommand(const CMainCommand& entry)
 {
     CItemCommandState state;
-    if (HasMultiSelection() && !IsMultiSelectionCommand(entry.command))
+    if (!entry.multiSelection && HasMultiSelection() && !IsMultiSelectionCommand(entry.command))
         return state;
     if (!entry.update) {
         state.enabled = entry.run != nullptr;

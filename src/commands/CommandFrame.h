@@ -12,12 +12,14 @@ class CCollectionData;
 class CElementData;
 
 // One main-window command: the handler and its enabling rule (null: always enabled). Toggle
-// commands set the check mark in their state.
+// commands set the check mark in their state. A command with multiSelection set is not gated
+// by the list of multi-item commands: its own rule decides while several lines are selected.
 struct CMainCommand {
     int command = 0;
     void (*run)(int command) = nullptr;
     void (*update)(int command, CItemCommandState& state) = nullptr;
     bool toggle = false;
+    bool multiSelection = false;
 };
 
 // Every command of this folder, as the main window is given them: the tables of the command

@@ -10,6 +10,7 @@
 #include "commands/ItemViewCommands.h"
 #include "commands/OutlineCommandTables.h"
 #include "commands/SelectorSizeCommands.h"
+#include "commands/SendToFile.h"
 
 const std::vector<CMainCommand>& GetMainCommands()
 {
@@ -32,6 +33,7 @@ const std::vector<CMainCommand>& GetMainCommands()
             SelectorColumnCommands(),
             ItemViewCommands(),
             CloneCommands(),
+            SendToFileCommands(),
         };
         for (std::span<const CMainCommand> table : tables)
             list.insert(list.end(), table.begin(), table.end());

@@ -12,6 +12,7 @@
 #include "commands/CommandSupport.h"
 #include "commands/DeleteCommands.h"
 #include "commands/ui/FileCommandsWx.h"
+#include "commands/ui/SendToFileWx.h"
 #include "commands/ui/SummaryDialogWx.h"
 #include "platform/ui/WxText.h"
 #include "selector/ui/Selector.h"
@@ -107,6 +108,7 @@ void InstallMainCommands(CMainFrame& frame)
     SetCommandSelectorHost(&selectorHost);
     InstallFileCommandsUi(frame);
     InstallSummaryDialogUi();
+    InstallSendToFileUi();
     frame.SetSelectionSource([] { return selectorHost.GetSelectedItems(); });
     SetCommandLinesSource([]() -> CSelectorLines* {
         CSelectorBox* box = GetMainSelectorBox();

@@ -1,0 +1,95 @@
+#include "commands/ui/SendToFileWx.h"
+#include "platform/UiBridge.h"
+#include "support/WxTestLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/toplevel.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// Types keys into the "Send to File" dialog once it is on screen; a dialog the keys did not
+// close is ended after a while, so that a lost key fails the test instead of hanging it.
+class KeysAtSendDialog
+{
+public:
+    explicit KeysAtSendDialog(const std::string& keys)
+        : m_thread([this, keys] {
+              XDoTool("search --sync --name '^Send to File$' windowfocus --sync %@ key --delay 80 " + keys +
+                      " >/dev/null 2>&1");
+              for (int i = 0; i < 300 && !*m_answered; ++i)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              PostToUiThread([answered = m_answered, forced = m_forced] {
+                  if (*answered)
+                      return;
+                  for (wxWindow* top : wxTopLevelWindows)
+                      if (auto* dialog = dynamic_cast<CFileWriteMoveDialog*>(top); dialog && dialog->IsModal()) {
+                          *forced = true;
+                          dialog->EndModal(wxID_CANCEL);
+                      }
+              });
+          })
+    {
+    }
+    ~KeysAtSendDialog()
+    {
+        *m_answered = true;
+        m_thread.join();
+    }
+    bool Forced() const { return *m_forced; }
+
+private:
+    std::shared_ptr<std::atomic<bool>> m_forced = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> m_answered = std::make_shared<std::atomic<bool>>(false);
+    std::thread m_thread;
+};
+
+CSendToFileRequest TwoRecipients()
+{
+    CSendToFileRequest request;
+    request.recipients = {{"Mail", "/data/mail.kvb", kRecipientImageLocalMail},
+                          {"Bob", "/data/bob.kvb", kRecipientImageDataFile}};
+    return request;
+}
+
+class SendToFileDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { InstallSendToFileUi(); }
+    void TearDown() override { SetSendToFileHost(nullptr); }
+};
+
+TEST_F(SendToFileDialogTest, RealKeysPickTheSecondRecipientAndTheBox)
+{
+    CSendToFileRequest request = TwoRecipients();
+    bool ok = false;
+    {
+        KeysAtSendDialog keys("Down alt+l alt+o");
+        ok = GetSendToFileHost().ChooseRecipients(request);
+        EXPECT_FALSE(keys.Forced());
+    }
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(request.leaveCopy);
+    EXPECT_EQ(request.chosen, std::vector<std::string>{"/data/bob.kvb"});
+}
+
+TEST_F(SendToFileDialogTest, OkNeedsAChosenLineAndEscapeChoosesNothing)
+{
+    {
+        CFileWriteMoveDialog empty(nullptr, CSendToFileRequest());
+        EXPECT_FALSE(empty.FindWindow(wxID_OK)->IsEnabled());
+        CFileWriteMoveDialog listed(nullptr, TwoRecipients());
+        EXPECT_TRUE(listed.FindWindow(wxID_OK)->IsEnabled()); // the first line starts selected
+    }
+    CSendToFileRequest request = TwoRecipients();
+    KeysAtSendDialog keys("Escape");
+    EXPECT_FALSE(GetSendToFileHost().ChooseRecipients(request));
+    EXPECT_TRUE(request.chosen.empty());
+}
+
+} // namespace
