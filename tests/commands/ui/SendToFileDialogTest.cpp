@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/button.h>
 #include <wx/toplevel.h>
 
 #include <atomic>
@@ -71,6 +70,7 @@ TEST_F(SendToFileDialogTest, RealKeysPickTheSecondRecipientAndTheBox)
     {
         KeysAtSendDialog keys("Down alt+l alt+o");
         ok = GetSendToFileHost().ChooseRecipients(request);
+        RunEventsFor(100);
         EXPECT_FALSE(keys.Forced());
     }
     ASSERT_TRUE(ok);
@@ -78,17 +78,14 @@ TEST_F(SendToFileDialogTest, RealKeysPickTheSecondRecipientAndTheBox)
     EXPECT_EQ(request.chosen, std::vector<std::string>{"/data/bob.kvb"});
 }
 
-TEST_F(SendToFileDialogTest, OkNeedsAChosenLineAndEscapeChoosesNothing)
+TEST_F(SendToFileDialogTest, OkNeedsAChosenLineAndCancelChoosesNothing)
 {
-    {
-        CFileWriteMoveDialog empty(nullptr, CSendToFileRequest());
-        EXPECT_FALSE(empty.FindWindow(wxID_OK)->IsEnabled());
-        CFileWriteMoveDialog listed(nullptr, TwoRecipients());
-        EXPECT_TRUE(listed.FindWindow(wxID_OK)->IsEnabled()); // the first line starts selected
-    }
-    CSendToFileRequest request = TwoRecipients();
-    KeysAtSendDialog keys("Escape");
+    // No file allows sending: OK stays disabled, so only Cancel ends the dialog.
+    CSendToFileRequest request;
+    KeysAtSendDialog keys("alt+o alt+c");
     EXPECT_FALSE(GetSendToFileHost().ChooseRecipients(request));
+    RunEventsFor(100);
+    EXPECT_FALSE(keys.Forced());
     EXPECT_TRUE(request.chosen.empty());
 }
 
