@@ -571,11 +571,7 @@ int CDocView::DrawTextRun(PaintState& ps, int x, int textTop, int lineHeight, co
     // The run's background over the whole line height, then the text over it.
     if (lineHeight > 0)
         FillRun(ps, x, lineTop == INT_MIN ? textTop : lineTop, width, lineHeight, highlighted);
-    wxDC& dc = ps.dc;
-    ps.ctx.ApplyFont();
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    dc.SetTextForeground(Colour(highlighted ? Inverse(m_textColor) : m_textColor));
-    dc.DrawText(TextForFace(text, length, ps.ctx.Selected().lfFaceName), x, textTop);
+    ps.ctx.DrawText(text, length, x, textTop, Colour(highlighted ? Inverse(m_textColor) : m_textColor));
     return width;
 }
 

@@ -5,8 +5,12 @@
 #include <map>
 #include <string>
 #include <typeinfo>
+#include <unordered_map>
 
+#include <pango/pangocairo.h>
 #include <wx/dcmemory.h>
+#include <wx/fontutil.h>
+#include <wx/graphics.h>
 
 #include "platform/ui/WxText.h"
 #include "views/DCPool.h"
@@ -147,6 +151,133 @@ void CWxMeasureContext::ApplyFont()
         m_dc->SetFont(m_entry->font);
         m_fontSet = true;
     }
+}
+
+namespace {
+
+// Shaped text by font and bytes. Shaping in Pango is most of what drawing a run costs, and a
+// repaint draws the same runs again. When the cache is full, entries the current paint has not
+// used go. Drawing happens on the UI thread only.
+class CShapedTextCache
+{
+public:
+    ~CShapedTextCache()
+    {
+        Clear();
+        if (m_context)
+            g_object_unref(m_context);
+    }
+
+    // A new paint on a cairo target: its font options and scale apply to every layout.
+    void BeginPaint(cairo_t* cr)
+    {
+        if (!m_context)
+            m_context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        pango_cairo_update_context(cr, m_context);
+        ++m_paint;
+    }
+
+    PangoLayout* Find(const void* font, const wxFont& wxfont, const char* face, const char* text, int length)
+    {
+        m_probe.assign(reinterpret_cast<const char*>(&font), sizeof font);
+        m_probe.append(text, static_cast<size_t>(length));
+        auto it = m_entries.find(m_probe);
+        if (it == m_entries.end()) {
+            if (m_entries.size() >= kMaxEntries)
+                DropUnused();
+            PangoLayout* layout = pango_layout_new(m_context);
+            pango_layout_set_font_description(layout, wxfont.GetNativeFontInfo()->description);
+            // The buffer points into the string, which must outlive it.
+            const wxString shown = TextForFace(text, length, face);
+            const wxScopedCharBuffer utf8 = shown.utf8_str();
+            pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.length()));
+            wxfont.GTKSetPangoAttrs(layout);
+            it = m_entries.emplace(m_probe, Entry{layout, 0}).first;
+            ++m_shaped;
+        }
+        it->second.paint = m_paint;
+        return it->second.layout;
+    }
+
+    ShapedTextCounts Counts() const { return {m_entries.size(), m_shaped}; }
+
+private:
+    static constexpr size_t kMaxEntries = 2048;
+    struct Entry
+    {
+        PangoLayout* layout;
+        unsigned paint;
+    };
+
+    void DropUnused()
+    {
+        for (auto it = m_entries.begin(); it != m_entries.end();) {
+            if (it->second.paint != m_paint) {
+                g_object_unref(it->second.layout);
+                it = m_entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (m_entries.size() >= kMaxEntries)
+            Clear();
+    }
+    void Clear()
+    {
+        for (auto& entry : m_entries)
+            g_object_unref(entry.second.layout);
+        m_entries.clear();
+    }
+
+    PangoContext* m_context = nullptr;
+    std::unordered_map<std::string, Entry> m_entries;
+    std::string m_probe;
+    unsigned m_paint = 0;
+    size_t m_shaped = 0;
+};
+
+CShapedTextCache& ShapedTexts()
+{
+    static CShapedTextCache cache;
+    return cache;
+}
+
+cairo_t* CairoTarget(const wxDC& dc)
+{
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (!gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer())
+        return nullptr;
+    return static_cast<cairo_t*>(gc->GetNativeContext());
+}
+
+} // namespace
+
+ShapedTextCounts GetShapedTextCounts() { return ShapedTexts().Counts(); }
+
+void CWxMeasureContext::DrawText(const char* text, int length, int x, int y, const wxColour& colour)
+{
+    if (length <= 0)
+        return;
+    cairo_t* cr = m_entry ? CairoTarget(*m_dc) : nullptr;
+    if (!cr) {
+        ApplyFont();
+        m_dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        m_dc->SetTextForeground(colour);
+        m_dc->DrawText(TextForFace(text, length, m_font.lfFaceName), x, y);
+        return;
+    }
+    CShapedTextCache& cache = ShapedTexts();
+    if (!m_drawing) {
+        cache.BeginPaint(cr);
+        m_drawing = true;
+    }
+    PangoLayout* layout = cache.Find(m_entry, m_entry->font, m_font.lfFaceName, text, length);
+    cairo_save(cr);
+    cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+                          colour.Alpha() / 255.0);
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout);
+    cairo_restore(cr);
 }
 
 TEXTMETRIC CWxMeasureContext::ReadTextMetrics() { return m_entry ? m_entry->metrics : MeasureMetrics(); }

@@ -1,10 +1,12 @@
 #pragma once
 // The wx side of text measuring: a wxDC with the font the pool selects, the font's metrics,
 // and cached byte widths. Bytes of "Symbol" and "WingDings" faces map to their Unicode glyphs.
+// Text is drawn from shaped text kept across paints when the wxDC draws with cairo.
 
 #include <memory>
 
 #include <wx/bitmap.h>
+#include <wx/colour.h>
 #include <wx/dc.h>
 #include <wx/font.h>
 
@@ -36,6 +38,8 @@ public:
     }
     // Puts the selected font into the wx context before drawing.
     void ApplyFont();
+    // Draws bytes in the selected font with their top left at x, y, on a transparent background.
+    void DrawText(const char* text, int length, int x, int y, const wxColour& colour);
 
     wxDC& DC() { return *m_dc; }
     const LOGFONT& Selected() const { return m_font; }
@@ -50,9 +54,18 @@ private:
     TEXTMETRIC MeasureMetrics();
     FontEntry* m_entry = nullptr;
     bool m_fontSet = false;
+    bool m_drawing = false; // the shaped-text cache knows this context's cairo target
     std::unique_ptr<wxDC> m_owned;
     std::unique_ptr<wxBitmap> m_bitmap;
 };
 
 // Installs the screen measuring context in the pool and the side margin for its resolution.
 void InstallWxMeasuring();
+
+// The number of shaped texts kept for drawing, and how many were shaped since start.
+struct ShapedTextCounts
+{
+    size_t kept = 0;
+    size_t shaped = 0;
+};
+ShapedTextCounts GetShapedTextCounts();

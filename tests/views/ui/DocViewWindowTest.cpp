@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -27,6 +28,7 @@
 
 #include "document/DocUndo.h"
 #include "foundation/ClipFormats.h"
+#include "foundation/ui/FontDialog.h"
 #include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxCommandId.h"
 #include "support/TestMessageHost.h"
@@ -355,6 +357,115 @@ TEST_F(NoteWindow, DrawingIntoARectangleLeavesTheNoteUnchanged)
     // The first line is drawn even though it is taller than the rectangle.
     const wxImage image = bitmap.ConvertToImage();
     EXPECT_GT(InkInRect(image, wxRect(0, 0, 200, 12)), 5);
+}
+
+// Text drawn from the shaped-text cache looks exactly as wx draws it, in every font style.
+TEST(ShapedText, DrawsWhatWxDraws)
+{
+    InstallWxMeasuring();
+    struct Case
+    {
+        const char* face;
+        int weight;
+        bool italic, underline, strikeout;
+        const char* text;
+        COLORREF colour;
+    };
+    const Case cases[] = {
+        {"Arial", FW_NORMAL, false, false, false, "Plain words, 12.5%", RGB(0, 0, 0)},
+        {"Arial", FW_BOLD, false, false, false, "Bold words", RGB(200, 0, 0)},
+        {"Times New Roman", FW_NORMAL, true, false, false, "Italic words", RGB(0, 0, 255)},
+        {"Courier New", FW_NORMAL, false, true, false, "Underlined", RGB(0, 128, 0)},
+        {"Arial", FW_NORMAL, false, false, true, "Struck out", RGB(0, 0, 0)},
+        {"Arial", FW_NORMAL, false, false, false, "caf\xE9 \xAB\xBB \x80", RGB(0, 0, 0)},
+        {"Symbol", FW_NORMAL, false, false, false, "abgd\xB7", RGB(0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LOGFONT font{};
+        font.lfHeight = -16;
+        font.lfWeight = c.weight;
+        font.lfItalic = c.italic;
+        font.lfUnderline = c.underline;
+        font.lfStrikeOut = c.strikeout;
+        std::snprintf(font.lfFaceName, LF_FACESIZE, "%s", c.face);
+        const int length = static_cast<int>(std::strlen(c.text));
+        const wxColour colour(GetRValue(c.colour), GetGValue(c.colour), GetBValue(c.colour));
+        const auto paint = [&](bool cached) {
+            wxBitmap bitmap(220, 40, 24);
+            {
+                wxMemoryDC dc(bitmap);
+                dc.SetBackground(*wxWHITE_BRUSH);
+                dc.Clear();
+                CWxMeasureContext ctx(&dc);
+                ctx.SelectFont(font);
+                if (cached) {
+                    ctx.DrawText(c.text, length, 7, 9, colour);
+                    ctx.DrawText(c.text, length, 7, 9, colour); // drawn again from the cache
+                } else {
+                    dc.SetFont(FontFromLogFont(font, dc.GetPPI().y));
+                    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+                    dc.SetTextForeground(colour);
+                    dc.DrawText(TextForFace(c.text, length, c.face), 7, 9);
+                    dc.DrawText(TextForFace(c.text, length, c.face), 7, 9);
+                }
+            }
+            return bitmap.ConvertToImage();
+        };
+        const wxImage cached = paint(true), drawn = paint(false);
+        ASSERT_GT(InkInRect(drawn, wxRect(0, 0, 220, 40)), 20);
+        int differing = 0;
+        for (int y = 0; y < drawn.GetHeight(); ++y)
+            for (int x = 0; x < drawn.GetWidth(); ++x)
+                differing += cached.GetRed(x, y) != drawn.GetRed(x, y) || cached.GetGreen(x, y) != drawn.GetGreen(x, y) ||
+                             cached.GetBlue(x, y) != drawn.GetBlue(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// A repaint draws every run from the cache; an edited line is shaped anew and shows its new text;
+// paging through a long note keeps the cache bounded.
+TEST_F(NoteWindow, RepaintReusesShapedTextAndAnEditedLineIsShapedAnew)
+{
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "Line " + std::to_string(i) + " of {F---B:-}bold{F---:-} words\r";
+    Attach(text + "$");
+    m_frame->SetClientSize(400, 240);
+    Pump(100);
+    const wxImage first = Paint();
+    const size_t shaped = GetShapedTextCounts().shaped;
+    const wxImage again = Paint();
+    EXPECT_EQ(GetShapedTextCounts().shaped, shaped);
+    EXPECT_TRUE(std::equal(first.GetData(), first.GetData() + first.GetWidth() * first.GetHeight() * 3, again.GetData()));
+
+    // "Line 1 " becomes "Line 1X ": only that line's runs are new, and the pixels follow.
+    const size_t at = m_note.GetTextRef().find("Line 1 ") + 6;
+    m_note.Raw().insert(at, 1, 'X');
+    m_view->NoteTextChange(static_cast<int>(at), static_cast<int>(at), false);
+    m_view->LayOutTo(-1);
+    const wxImage edited = Paint();
+    const size_t added = GetShapedTextCounts().shaped - shaped;
+    EXPECT_GE(added, 1u);
+    EXPECT_LE(added, 3u);
+    const int line = m_view->CaretLineIndex(static_cast<int>(at));
+    const int top = m_view->LineTop(line), height = m_view->m_lines[line].height;
+    int changedInLine = 0, changedElsewhere = 0;
+    for (int y = 0; y < first.GetHeight(); ++y)
+        for (int x = 0; x < first.GetWidth(); ++x) {
+            const bool same = first.GetRed(x, y) == edited.GetRed(x, y) && first.GetBlue(x, y) == edited.GetBlue(x, y);
+            (y >= top && y < top + height ? changedInLine : changedElsewhere) += !same;
+        }
+    EXPECT_GT(changedInLine, 10);
+    EXPECT_EQ(changedElsewhere, 0);
+
+    // Every line has a run of its own: 3000 of them pass through the cache.
+    for (int top = 0; top < m_view->m_lines.GetSize(); top += 10) {
+        m_view->m_topLine = top;
+        Paint();
+    }
+    EXPECT_GT(GetShapedTextCounts().shaped, shaped + 2048);
+    EXPECT_LE(GetShapedTextCounts().kept, 2048u);
 }
 
 } // namespace
