@@ -120,3 +120,6 @@ constexpr int ID_SELECTOR_SHORTEN = 832;
 constexpr int ID_LAYOUT_RESET = 1051;
 constexpr int ID_RECOVER_FILE = 1455;
 constexpr int ID_FILE_OPEN = 57601;
+
+// Posted to the focused note view when the main window is activated: show the caret locator.
+constexpr int ID_LOCATE_CARET = 1103;

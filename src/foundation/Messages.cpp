@@ -102,6 +102,7 @@ int AskOnUiThread(const std::string& text, const std::function<int()>& show) { r
 void ShowPopupError(const std::string& text) { PostNotice(NoticeKind::Error, text); }
 void ShowPopupWarning(const std::string& text) { PostNotice(NoticeKind::Warning, text); }
 void ShowPopupInfo(const std::string& text) { PostNotice(NoticeKind::Information, text); }
+void HidePopupNotices() { PostToUiThread([] { GetMessageHost().HideNotices(); }); }
 
 bool AskYesNo(const std::string& text, int icon, bool noIsDefault, int helpTopic)
 {

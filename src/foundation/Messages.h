@@ -70,6 +70,8 @@ public:
                                const CMessageOptions& options);
     // User-interface thread. Shows text as a non-modal notice and returns at once.
     virtual void ShowNotice(NoticeKind kind, const std::string& text);
+    // User-interface thread. Takes every notice shown off the screen.
+    virtual void HideNotices() {}
 };
 
 // The installed host (never null); installing null restores the default. Answers the previous.
@@ -94,6 +96,8 @@ void SetMessageWaitLimit(int milliseconds);
 void ShowPopupError(const std::string& text);
 void ShowPopupWarning(const std::string& text);
 void ShowPopupInfo(const std::string& text);
+// Hides the popup notices, after those already posted.
+void HidePopupNotices();
 
 // The small questions every command asks.
 // Yes (6) and No (2) buttons, right-aligned, Yes the default unless noIsDefault; a help topic

@@ -217,6 +217,14 @@ public:
     bool IsCaretLineVisible();
     void ScrollToCaretColumn(int line);
     void CenterCaretLine();
+    // The caret locator, one request for all views: asked for when the main window is activated,
+    // suppressed once by a click that activates a view.
+    static void RequestCaretLocator();
+    static void SuppressCaretLocator();
+    static bool IsCaretLocatorRequested();
+    // At a caret update that shows the caret: whether the locator is shown now. Drops the request
+    // and the suppression.
+    static bool TakeCaretLocator();
     void SetEscState(int state) { m_escapeState = state; }
     int GetEscState() const { return m_escapeState; }
     bool InEditMode() const { return (m_flags & DVF_EDIT_MODE) != 0; }

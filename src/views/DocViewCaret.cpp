@@ -426,10 +426,28 @@ bool CDocLayout::IsCaretLineVisible()
     return line >= m_topLine && line <= LastVisibleLine(true);
 }
 
+namespace {
+bool g_locateCaret = false;
+bool g_noLocator = false;
+} // namespace
+
+void CDocLayout::RequestCaretLocator() { g_locateCaret = true; }
+void CDocLayout::SuppressCaretLocator() { g_noLocator = true; }
+bool CDocLayout::IsCaretLocatorRequested() { return g_locateCaret; }
+
+bool CDocLayout::TakeCaretLocator()
+{
+    const bool show = g_locateCaret && !g_noLocator;
+    g_locateCaret = g_noLocator = false;
+    return show;
+}
+
 int CDocLayout::EnsureCaretVisible(bool force)
 {
     if ((!InEditMode() && !force) || (m_flags & DVF_CARET_SHOWN))
         return -1;
+    if (g_locateCaret && !g_noLocator)
+        CenterCaretLine();
     const int line = CaretLine();
     if (line >= m_topLine && line <= LastVisibleLine(false))
         return line;
@@ -449,6 +467,7 @@ int CDocLayout::EnsureCaretVisible(bool force)
 
 void CDocLayout::CenterCaretLine()
 {
+    g_locateCaret = true;
     const int line = CaretLine();
     if (line >= m_topLine && line <= LastVisibleLine(true))
         return;

@@ -32,8 +32,10 @@ public:
     {
         notices.push_back({kind, text});
     }
+    void HideNotices() override { ++hidden; }
 
     std::vector<std::pair<NoticeKind, std::string>> notices;
+    int hidden = 0;
 
 private:
     IMessageHost* m_previous;

@@ -198,4 +198,37 @@ TEST_F(Caret, QuickTextWordStartAndPlainRange)
     EXPECT_EQ(GetPlainTextOfRange(note, 3, 2), "");
 }
 
+// A pending locator request brings a caret line that is out of view to the middle of the window;
+// a click that activated the view suppresses one locator, and showing drops the request.
+TEST_F(Caret, LocatorRequestCentresTheCaretLineAndIsTakenOnce)
+{
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "line\r";
+    Edit(text + "$", 20 * 5, 10, 6);
+    view.m_hasWindow = true;
+    view.m_activeEditor = true;
+    ASSERT_EQ(view.CaretLine(), 20);
+    CDocLayout::RequestCaretLocator();
+    EXPECT_EQ(view.EnsureCaretVisible(false), 20);
+    EXPECT_EQ(view.m_topLine, 18); // half the window's height above the caret line
+    EXPECT_TRUE(CDocLayout::TakeCaretLocator());
+    EXPECT_FALSE(CDocLayout::TakeCaretLocator());
+
+    // Without a request the caret line is only scrolled into view, at the bottom.
+    view.ScrollToLine(0);
+    view.m_flags &= ~DVF_CARET_SHOWN;
+    EXPECT_EQ(view.EnsureCaretVisible(false), 20);
+    EXPECT_EQ(view.m_topLine, 15);
+
+    CDocLayout::RequestCaretLocator();
+    CDocLayout::SuppressCaretLocator();
+    EXPECT_FALSE(CDocLayout::TakeCaretLocator());
+    EXPECT_FALSE(CDocLayout::IsCaretLocatorRequested());
+    CDocLayout::SuppressCaretLocator();
+    CDocLayout::TakeCaretLocator(); // a caret update clears the suppression
+    CDocLayout::RequestCaretLocator();
+    EXPECT_TRUE(CDocLayout::TakeCaretLocator());
+}
+
 } // namespace

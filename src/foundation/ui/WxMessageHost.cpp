@@ -95,7 +95,15 @@ int CWxMessageHost::AskWithButtons(const std::string& text, const std::vector<CM
 void CWxMessageHost::ShowNotice(NoticeKind kind, const std::string& text)
 {
     auto* notice = new CPopupNotice(NoticeParent(), kind, text);
-    notice->Show();
+    // A notice leaves the keyboard focus where the user works.
+    notice->ShowWithoutActivating();
+}
+
+void CWxMessageHost::HideNotices()
+{
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* notice = dynamic_cast<CPopupNotice*>(top); notice && !notice->IsBeingDeleted())
+            notice->Destroy();
 }
 
 CPopupNotice::CPopupNotice(wxWindow* parent, NoticeKind kind, const std::string& text)

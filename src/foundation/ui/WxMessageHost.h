@@ -13,6 +13,7 @@ public:
     int AskWithButtons(const std::string& text, const std::vector<CMessageButton>& buttons,
                        const CMessageOptions& options) override;
     void ShowNotice(NoticeKind kind, const std::string& text) override;
+    void HideNotices() override;
 };
 
 // A non-modal notice: icon, text and an OK button that closes it.

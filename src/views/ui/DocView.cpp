@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include <cairo.h>
 #include <wx/app.h>
 #include <wx/caret.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/print.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
@@ -31,6 +33,9 @@ constexpr int ID_WRAP_TO_SCREEN_COMMAND = 819;
 
 wxColour Colour(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
 COLORREF Inverse(COLORREF c) { return ~c & 0xFFFFFF; }
+
+// Left clicks into note views, counted to tell an activation by the mouse.
+unsigned g_viewClicks = 0;
 
 // wx key codes of the keys the note's key handler takes, as virtual keys.
 int VirtualKeyOf(int code)
@@ -147,12 +152,20 @@ CDocView::CDocView(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     Bind(wxEVT_SCROLLWIN_PAGEDOWN, &CDocView::OnScroll, this);
     Bind(wxEVT_SCROLLWIN_THUMBTRACK, &CDocView::OnScroll, this);
     Bind(wxEVT_SCROLLWIN_THUMBRELEASE, &CDocView::OnScroll, this);
+    m_locatorTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, &CDocView::OnLocatorTimer, this, m_locatorTimer.GetId());
+    // The main window's activation asks the focused note view for the locator.
+    m_activationSource = wxGetTopLevelParent(this);
+    if (m_activationSource)
+        m_activationSource->Bind(wxEVT_ACTIVATE, &CDocView::OnTopLevelActivate, this);
     const wxSize client = GetClientSize();
     SetClientArea(client.x, client.y);
 }
 
 CDocView::~CDocView()
 {
+    if (m_activationSource)
+        m_activationSource->Unbind(wxEVT_ACTIVATE, &CDocView::OnTopLevelActivate, this);
     if (HasCapture())
         ReleaseMouse();
 }
@@ -243,9 +256,13 @@ void CDocView::UpdateCaret()
         return;
     }
     const int x = std::min(PositionToX(line, m_doc->GetCaret()), WrapWidth(false));
+    const wxRect caretRect(SideMargin() + x, m_rulerHeight + top, theOverwriteMode ? std::max(1, width) : 2,
+                           std::max(1, height));
+    if (TakeCaretLocator())
+        ShowCaretLocator(caretRect);
     if (caret) {
-        caret->SetSize(theOverwriteMode ? std::max(1, width) : 2, std::max(1, height));
-        caret->Move(SideMargin() + x, m_rulerHeight + top);
+        caret->SetSize(caretRect.GetSize());
+        caret->Move(caretRect.GetPosition());
         if (!caret->IsVisible())
             caret->Show();
     }
@@ -297,11 +314,89 @@ void CDocView::OnSize(wxSizeEvent& event)
 void CDocView::OnFocus(wxFocusEvent& event)
 {
     m_flags &= ~DVF_CARET_SHOWN;
-    if (event.GetEventType() == wxEVT_KILL_FOCUS)
+    if (event.GetEventType() == wxEVT_KILL_FOCUS) {
+        if (m_flags & DVF_INDENT_WARNING) {
+            HidePopupNotices();
+            m_flags &= ~DVF_INDENT_WARNING;
+        }
         CaretHide();
-    else
+    } else {
         UpdateCaret();
+    }
     event.Skip();
+}
+
+// ---- caret locator ----------------------------------------------------------------------
+
+void CDocView::OnTopLevelActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    if (!event.GetActive())
+        return;
+    // The focus comes back after the activation itself; a click meanwhile activated by the mouse.
+    CallAfter([this, clicks = g_viewClicks] {
+        if (FindFocus() == this && clicks == g_viewClicks) {
+            wxCommandEvent locate(wxEVT_MENU, CommandToWxId(ID_LOCATE_CARET));
+            wxPostEvent(this, locate);
+        }
+    });
+}
+
+void CDocView::ShowCaretLocator(const wxRect& caret)
+{
+    StopCaretLocator();
+    m_locatorRect = caret;
+    m_locatorRect.Inflate(25);
+    m_locatorFrames = 0;
+    for (wxRect r = m_locatorRect; r.width > 0 && r.height > 0; r.Deflate(2))
+        ++m_locatorFrames;
+    m_locatorFrom = m_locatorTo = 0;
+    m_locatorTimer.Start(8);
+}
+
+void CDocView::OnLocatorTimer(wxTimerEvent&)
+{
+    if (m_locatorTo < m_locatorFrames) {
+        if (++m_locatorTo == m_locatorFrames)
+            m_locatorTimer.Start(1);
+    } else if (++m_locatorFrom >= m_locatorFrames) {
+        StopCaretLocator();
+        return;
+    }
+    RefreshRect(m_locatorRect, false);
+}
+
+// A key press ends the locator at once; the key goes on to the note.
+void CDocView::StopCaretLocator()
+{
+    if (!m_locatorTimer.IsRunning() && m_locatorFrom >= m_locatorTo)
+        return;
+    m_locatorTimer.Stop();
+    m_locatorFrom = m_locatorTo = 0;
+    RefreshRect(m_locatorRect, false);
+}
+
+void CDocView::DrawCaretLocator(wxDC& dc)
+{
+    if (m_locatorFrom >= m_locatorTo)
+        return;
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (!gc || gc->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer())
+        return;
+    auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+    // The frames from..to-1 together are the ring between these two rectangles.
+    wxRect outer = m_locatorRect, inner = m_locatorRect;
+    outer.Deflate(2 * m_locatorFrom);
+    inner.Deflate(2 * m_locatorTo);
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_rectangle(cr, outer.x, outer.y, outer.width, outer.height);
+    if (inner.width > 0 && inner.height > 0)
+        cairo_rectangle(cr, inner.x, inner.y, inner.width, inner.height);
+    cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 // Fix line ends and Wrap to Screen change the view's lines.
@@ -330,6 +425,11 @@ bool CDocView::RunLineCommand(int command)
 void CDocView::OnCommand(wxCommandEvent& event)
 {
     const int command = static_cast<int>(WxIdToCommand(event.GetId()));
+    if (command == ID_LOCATE_CARET) {
+        RequestCaretLocator();
+        m_flags &= ~DVF_CARET_SHOWN;
+        return;
+    }
     if ((command == ID_FIX_LINE_ENDS_COMMAND || command == ID_WRAP_TO_SCREEN_COMMAND) && m_doc && InEditMode()) {
         CItemCommandState state;
         if (UpdateEditorCommand(m_doc, true, command, state) && state.enabled)
@@ -369,6 +469,7 @@ void CDocView::OnUpdateCommand(wxUpdateUIEvent& event)
 
 void CDocView::OnKeyDown(wxKeyEvent& event)
 {
+    StopCaretLocator();
     if (m_doc && event.ControlDown()) {
         int key = event.GetKeyCode();
         if (key >= 'a' && key <= 'z')
@@ -423,6 +524,10 @@ void CDocView::OnChar(wxKeyEvent& event)
 
 void CDocView::OnMouseDown(wxMouseEvent& event)
 {
+    // A click that activates the view shows no locator.
+    ++g_viewClicks;
+    if (!HasFocus() || !IsActiveEditor())
+        SuppressCaretLocator();
     SetFocus();
     if (!m_doc)
         return;
@@ -814,7 +919,7 @@ void CDocView::DrawLines(wxDC& dc, CWxMeasureContext& ctx, int first, int last, 
     }
     TheDCPool().ForgetFont(&ctx);
     ApplyDefaultFont();
-    m_flags &= ~DVF_BACK_COLORS;
+    m_flags &= ~(DVF_BACK_COLORS | DVF_INDENT_CUT);
     m_tabCounter = 0;
     // Margins.
     FillBackground(dc, wxRect(0, 0, SideMargin(), ClientHeight()), Colour(m_itemBackColor));
@@ -894,6 +999,9 @@ void CDocView::OnPaint(wxPaintEvent&)
         first = std::min(first, lastVisible);
     }
     DrawLines(dc, ctx, first, last, true);
+    if (first == m_topLine && last == lastVisible)
+        UpdateIndentWarning();
+    DrawCaretLocator(dc);
     TheDCPool().SetDrawingToWindow(false);
     TheDCPool().ReleaseWindowDC(this);
     m_redrawFrom = INT_MAX;
@@ -902,6 +1010,24 @@ void CDocView::OnPaint(wxPaintEvent&)
     m_paintedTopOffset = m_topLineOffset;
     if (caretShown)
         GetCaret()->Show();
+}
+
+// The warning stays up while the cut persists; it comes again only after the indents fit.
+void CDocView::UpdateIndentWarning()
+{
+    const int lastFull = LastVisibleLine(false);
+    for (int n = m_topLine; n <= lastFull && n < m_lines.GetSize() && !(m_flags & DVF_INDENT_CUT); ++n) {
+        int left = 0, right = 0;
+        GetLineOffsets(n, &left, &right);
+    }
+    if (!(m_flags & DVF_INDENT_CUT)) {
+        m_flags &= ~DVF_INDENT_WARNING;
+        return;
+    }
+    if (m_flags & DVF_INDENT_WARNING)
+        return;
+    ShowPopupWarning("Warning: a part of text may not visible because the left margin is too large");
+    m_flags |= DVF_INDENT_WARNING;
 }
 
 void CDocView::DrawToDC(wxDC& dc)

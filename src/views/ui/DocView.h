@@ -8,6 +8,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/event.h>
+#include <wx/timer.h>
 #include <wx/window.h>
 
 #include "views/DocLayout.h"
@@ -32,6 +33,9 @@ public:
 
     // Draws every line at its place into dc (a bitmap, the transparency buffer).
     void DrawToDC(wxDC& dc);
+    // Whether the caret locator is running, and the screen area its frames take.
+    bool IsCaretLocatorShown() const { return m_locatorTimer.IsRunning(); }
+    wxRect CaretLocatorArea() const { return m_locatorRect; }
     // Zigzags under the text from..to on the lines painted wholly visible.
     void DrawWavyUnderline(wxDC& dc, int from, int to);
     void GetPaintedTextRange(int* start, int* end) const;
@@ -96,11 +100,25 @@ private:
     void PrepareTarget(CWxMeasureContext& ctx, int printWidth);
     void RestoreTarget();
     void UpdateCaret();
+    // The caret locator: frames 2 pixels wide, shrinking from 25 pixels around the caret, drawn
+    // inverted one after the other and then erased from the outermost inwards.
+    void ShowCaretLocator(const wxRect& caret);
+    void OnLocatorTimer(wxTimerEvent& event);
+    void StopCaretLocator();
+    void DrawCaretLocator(wxDC& dc);
+    void OnTopLevelActivate(wxActivateEvent& event);
+    // After a full paint: the popup warning while a left indent had to be cut to the wrap width.
+    void UpdateIndentWarning();
 
     bool m_vbar = false, m_hbar = false;
     bool m_linkPressed = false;
     wxBitmap m_backgroundImage;
     int m_paintedFirst = -1, m_paintedLast = -1;
+    wxTimer m_locatorTimer;
+    wxRect m_locatorRect;  // the outermost frame
+    int m_locatorFrames = 0;
+    int m_locatorFrom = 0, m_locatorTo = 0; // the frames from..to-1 are inverted
+    wxWindow* m_activationSource = nullptr;
     // A running print pass.
     std::unique_ptr<CWxMeasureContext> m_printTarget;
     wxRect m_printPage;

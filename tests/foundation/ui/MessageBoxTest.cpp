@@ -9,6 +9,8 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
 #include <wx/thread.h>
 
 #include <atomic>
@@ -179,6 +181,32 @@ TEST_F(MessageBoxTest, PostingWorkersMessageBecomesANotice)
     EXPECT_TRUE(notice->IsShown());
     EXPECT_FALSE(notice->IsModal());
     notice->Close();
+    RunEventsFor(50);
+}
+
+// Popup notices leave the focus where it is, and hiding takes every one of them away.
+TEST_F(MessageBoxTest, NoticesKeepTheFocusAndAreHiddenTogether)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "notices");
+    auto* text = new wxTextCtrl(frame, wxID_ANY);
+    frame->Show();
+    text->SetFocus();
+    RunEventsFor(200);
+    ShowPopupWarning("first");
+    ShowPopupInfo("second");
+    const auto notices = [] {
+        int count = 0;
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* notice = dynamic_cast<CPopupNotice*>(top); notice && notice->IsShown() && !notice->IsBeingDeleted())
+                ++count;
+        return count;
+    };
+    ASSERT_TRUE(RunEventsUntil([&] { return notices() == 2; }));
+    RunEventsFor(200);
+    EXPECT_EQ(wxWindow::FindFocus(), text);
+    HidePopupNotices();
+    EXPECT_TRUE(RunEventsUntil([&] { return notices() == 0; }));
+    frame->Destroy();
     RunEventsFor(50);
 }
 

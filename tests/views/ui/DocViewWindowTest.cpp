@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <sstream>
 #include <thread>
@@ -22,12 +23,15 @@
 #include <wx/dcps.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/caret.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include "document/DocUndo.h"
 #include "foundation/ClipFormats.h"
+#include "foundation/CommandIds.h"
 #include "foundation/ui/FontDialog.h"
 #include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxCommandId.h"
@@ -466,6 +470,178 @@ TEST_F(NoteWindow, RepaintReusesShapedTextAndAnEditedLineIsShapedAnew)
     }
     EXPECT_GT(GetShapedTextCounts().shaped, shaped + 2048);
     EXPECT_LE(GetShapedTextCounts().kept, 2048u);
+}
+
+// What the screen shows of a window's client area, read from the X server with xwd (a capture
+// through the wx screen context does not see later paints). top is the X window of its frame.
+wxImage CaptureClient(wxWindow* window, const std::string& top)
+{
+    const std::string path = testing::TempDir() + "kv_note_capture.xwd";
+    if (!RunTool("xwd -silent -id " + top + " > " + path))
+        return wxImage();
+    std::ifstream in(path, std::ios::binary);
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto field = [&](int n) {
+        const auto* b = reinterpret_cast<const unsigned char*>(data.data()) + 4 * n;
+        return static_cast<size_t>(b[0]) << 24 | static_cast<size_t>(b[1]) << 16 | static_cast<size_t>(b[2]) << 8 | b[3];
+    };
+    if (data.size() < 100)
+        return wxImage();
+    const size_t width = field(4), bytesPerLine = field(12), colours = field(19);
+    const size_t pixels = field(0) + colours * 12;
+    const size_t step = width ? bytesPerLine / width : 0; // bytes a pixel, blue first
+    const wxPoint origin = window->GetScreenPosition() - wxGetTopLevelParent(window)->GetScreenPosition();
+    const wxSize size = window->GetClientSize();
+    wxImage image(size.x, size.y);
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            const size_t at = pixels + static_cast<size_t>(origin.y + y) * bytesPerLine + static_cast<size_t>(origin.x + x) * step;
+            if (step >= 3 && at + 2 < data.size())
+                image.SetRGB(x, y, static_cast<unsigned char>(data[at + 2]), static_cast<unsigned char>(data[at + 1]),
+                             static_cast<unsigned char>(data[at]));
+        }
+    return image;
+}
+
+// Pixels that differ between two captures inside and outside an area; the caret's own column
+// (it blinks) is left out.
+struct Differences
+{
+    int inside = 0, outside = 0;
+};
+Differences Compare(const wxImage& a, const wxImage& b, const wxRect& area, const wxRect& caret)
+{
+    Differences d;
+    wxRect skip = caret;
+    skip.Inflate(2);
+    for (int y = 0; y < std::min(a.GetHeight(), b.GetHeight()); ++y)
+        for (int x = 0; x < std::min(a.GetWidth(), b.GetWidth()); ++x) {
+            if (skip.Contains(x, y))
+                continue;
+            const bool differs = a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                                 a.GetBlue(x, y) != b.GetBlue(x, y);
+            (area.Contains(x, y) ? d.inside : d.outside) += differs;
+        }
+    return d;
+}
+
+// Activating the window shows shrinking inverted frames around the caret, which leave nothing
+// behind; a key press ends them at once and still reaches the note.
+TEST_F(NoteWindow, ActivationShowsTheCaretLocatorWhichLeavesNoTrace)
+{
+    Attach("one two three four\rfive six seven\rlast line$");
+    m_note.SetCaretRaw(4);
+    m_view->SetFocus();
+    Pump(300);
+    ASSERT_TRUE(m_view->HasFocus());
+    const wxPoint caretAt = m_view->GetCaret()->GetPosition();
+    const wxRect caret(caretAt, m_view->GetCaret()->GetSize());
+    std::string top;
+    {
+        FILE* found = popen(("xdotool search --name '^" + m_title + "$' 2>/dev/null").c_str(), "r");
+        char id[64] = {};
+        if (found && std::fgets(id, sizeof id, found))
+            top = std::to_string(std::atol(id));
+        if (found)
+            pclose(found);
+    }
+    ASSERT_FALSE(top.empty());
+    const wxImage before = CaptureClient(m_view, top);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        wxActivateEvent activate(wxEVT_ACTIVATE, true);
+        m_frame->ProcessWindowEvent(activate);
+        bool seen = false;
+        for (int i = 0; i < 100 && !seen; ++i) {
+            Pump(10);
+            const wxRect area = m_view->CaretLocatorArea();
+            const Differences d = Compare(before, CaptureClient(m_view, top), area, caret);
+            seen = m_view->IsCaretLocatorShown() && d.inside > 20;
+            EXPECT_EQ(d.outside, 0);
+        }
+        ASSERT_TRUE(seen) << "no inverted frames around the caret";
+        EXPECT_TRUE(m_view->CaretLocatorArea().Contains(caret));
+        if (round == 1) {
+            // A key during the animation: the frames go at once and the caret moves.
+            wxKeyEvent key(wxEVT_KEY_DOWN);
+            key.m_keyCode = WXK_RIGHT;
+            m_view->ProcessWindowEvent(key);
+            EXPECT_FALSE(m_view->IsCaretLocatorShown());
+            EXPECT_EQ(m_note.GetCaret(), 5);
+            Pump(100);
+            const wxImage after = CaptureClient(m_view, top);
+            // Only the caret moved by one character.
+            wxRect moved = caret;
+            moved.width += 12;
+            EXPECT_EQ(Compare(before, after, wxRect(), moved).outside, 0);
+            break;
+        }
+        for (int i = 0; i < 200 && m_view->IsCaretLocatorShown(); ++i)
+            Pump(10);
+        EXPECT_FALSE(m_view->IsCaretLocatorShown());
+        Pump(50);
+        const Differences left = Compare(before, CaptureClient(m_view, top), m_view->CaretLocatorArea(), caret);
+        EXPECT_EQ(left.inside + left.outside, 0);
+    }
+}
+
+// A click that gives the view the focus shows no locator, although one was asked for.
+TEST_F(NoteWindow, ActivatingClickShowsNoCaretLocator)
+{
+    auto* other = new wxTextCtrl(m_frame, wxID_ANY, "", wxPoint(0, 200), wxSize(100, 30));
+    m_view->SetSize(0, 0, 420, 190);
+    Attach("one two three four\rfive six seven$");
+    other->SetFocus();
+    Pump(200);
+    ASSERT_FALSE(m_view->HasFocus());
+    wxCommandEvent locate(wxEVT_MENU, CommandToWxId(ID_LOCATE_CARET));
+    wxPostEvent(m_view, locate);
+    Pump(100);
+    EXPECT_TRUE(CDocLayout::IsCaretLocatorRequested());
+    const std::string find = "xdotool search --sync --name '^" + m_title + "$'";
+    ASSERT_TRUE(RunTool(find + " windowfocus --sync %@ mousemove --window %@ 60 20 click 1 >/dev/null 2>&1"));
+    bool shown = false;
+    for (int i = 0; i < 40; ++i) {
+        Pump(10);
+        shown = shown || m_view->IsCaretLocatorShown();
+    }
+    EXPECT_TRUE(m_view->HasFocus());
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(CDocLayout::IsCaretLocatorRequested());
+}
+
+// A left indent wider than the window: one popup warning however often the view is painted,
+// hidden when the view loses the focus, shown again by the next full paint.
+TEST_F(NoteWindow, LeftIndentWiderThanTheWindowWarnsOnceUntilTheFocusGoes)
+{
+    const std::string warning = "Warning: a part of text may not visible because the left margin is too large";
+    CTestMessageHost messages;
+    auto* other = new wxTextCtrl(m_frame, wxID_ANY, "", wxPoint(0, 200), wxSize(100, 30));
+    m_view->SetSize(0, 0, 420, 190);
+    const auto paint = [&] {
+        m_view->Refresh();
+        m_view->Update();
+        Pump(50);
+    };
+    Attach("{LL050000}fits\rnext$");
+    m_view->SetFocus();
+    paint();
+    EXPECT_TRUE(messages.notices.empty());
+
+    Attach("{LL999000}wide\rnext$");
+    paint();
+    paint();
+    paint();
+    ASSERT_EQ(messages.notices.size(), 1u);
+    EXPECT_EQ(messages.notices[0].first, NoticeKind::Warning);
+    EXPECT_EQ(messages.notices[0].second, warning);
+    other->SetFocus();
+    Pump(100);
+    EXPECT_EQ(messages.hidden, 1);
+    m_view->SetFocus();
+    paint();
+    EXPECT_EQ(messages.notices.size(), 2u);
 }
 
 } // namespace
