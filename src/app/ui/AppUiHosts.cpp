@@ -6,9 +6,11 @@
 #include "app/AppHosts.h"
 #include "app/Housekeeping.h"
 #include "app/ui/ItemWindowHost.h"
+#include "app/ui/MainFRM.h"
 #include "datafiles/Salvage.h"
 #include "datafiles/ui/RecoveryDlg.h"
 #include "elements/ElemHost.h"
+#include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
 #include "foundation/ui/FileDlg.h"
 #include "foundation/ui/FontFamilies.h"
@@ -19,6 +21,8 @@
 #include "views/ui/AttachmentDialogs.h"
 
 namespace {
+
+constexpr int kRemoveLinkHelpTopic = 48;
 
 wxWindow* MainWindow()
 {
@@ -86,10 +90,25 @@ public:
     }
 };
 
-// The delete confirmation beside the application's element services.
+// The delete and link-removal confirmations and the main window's commands beside the
+// application's element services.
 class CWxElementHost : public CWxItemWindowHost
 {
 public:
+    void PostCommand(int command) override
+    {
+        if (auto* frame = dynamic_cast<CMainFrame*>(MainWindow()))
+            frame->PostCommand(command);
+    }
+    // The command that removes the link does the work.
+    bool AskRemoveLink(CElementData* /*element*/) override
+    {
+        if (!AskYesNo("Remove Link?", Msg::IdiQuestion, false, kRemoveLinkHelpTopic))
+            return false;
+        PostCommand(ID_REMOVE_LINK);
+        return true;
+    }
+
     int ShowDeleteDialog(CDeleteDialogRequest& request) override
     {
         return AskOnUiThread(request.text, [&] {

@@ -3,6 +3,9 @@
 #include <wx/menu.h>
 
 #include "MainFrameFixture.h"
+#include "app/ui/AppUiHosts.h"
+#include "elements/ElemHost.h"
+#include "support/TestMessageHost.h"
 #include "foundation/CommandIds.h"
 #include "platform/ui/WxCommandId.h"
 
@@ -22,6 +25,32 @@ TEST_F(AppWindowUtilTest, TheEditMenuCountLeavesOutATrailingShowAllEntry)
     EXPECT_EQ(GetEditMenuItemCount(), entries);
     edit->Append(CommandToWxId(ID_MORE_MENU_ITEMS), "More");
     EXPECT_EQ(GetEditMenuItemCount(), entries);
+}
+
+TEST_F(AppWindowUtilTest, RemoveLinkIsAskedAndTheConfirmationRunsTheRemoveLinkCommand)
+{
+    InstallProgramUiHosts();
+    CTestMessageHost messages;
+    std::vector<std::string> asked;
+    std::vector<int> helpTopics;
+    int answer = Msg::IdCancel;
+    messages.askWithButtons = [&](const std::string& text, const std::vector<CMessageButton>& buttons) {
+        asked.push_back(text);
+        for (const CMessageButton& button : buttons)
+            if (button.helpTopic > 0)
+                helpTopics.push_back(button.helpTopic);
+        return answer;
+    };
+    int removals = 0;
+    m_frame->SetCommandHandler(ID_REMOVE_LINK, [&removals] { ++removals; });
+    EXPECT_FALSE(GetElementHost().AskRemoveLink(nullptr));
+    answer = Msg::IdYes;
+    EXPECT_TRUE(GetElementHost().AskRemoveLink(nullptr));
+    EXPECT_TRUE(RunEventsUntil([&removals] { return removals == 1; }));
+    RunEventsFor(100);
+    EXPECT_EQ(removals, 1) << "No posts nothing";
+    EXPECT_EQ(asked, (std::vector<std::string>{"Remove Link?", "Remove Link?"}));
+    EXPECT_EQ(helpTopics, (std::vector<int>{48, 48}));
 }
 
 } // namespace
