@@ -495,5 +495,8 @@ public:
 void SuppressCloneReplay(bool on);
 bool IsCloneReplaySuppressed();
 
+// True while a topic removes a child (its views close meanwhile).
+bool IsTopicRemovingChild();
+
 // The worker removal hand-off time-out (300000 ms; tests shorten it).
 void SetRemoveChildTimeout(int milliseconds);

@@ -27,6 +27,12 @@ namespace {
 // Set for the span of a removal (read by the Selector and the views).
 bool g_bRemovalInProgress = false;
 
+} // namespace
+
+bool IsTopicRemovingChild() { return g_bRemovalInProgress; }
+
+namespace {
+
 int SubtreeCountOf(CElementData* element)
 {
     CCollectionData* topic = element->AsCollection();

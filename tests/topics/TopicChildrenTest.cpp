@@ -272,3 +272,35 @@ TEST_F(TopicChildrenTest, FolderChangeOnAnExpandedTopicAsksAndReachesTheChildren
     EXPECT_FALSE(a->IsInFolder("Home"));
     SetTopicHost(nullptr);
 }
+
+// Views of items close while their topic removes them; they can tell (a decrypted note is
+// encrypted again then instead of asking).
+class CRemovalWatchingViewHost : public IElementViewHost
+{
+public:
+    void DestroyView(CElementData* element) override
+    {
+        removingWhileClosing.push_back(IsTopicRemovingChild());
+        element->SetView(nullptr);
+    }
+    std::vector<bool> removingWhileClosing;
+};
+
+TEST_F(TopicChildrenTest, ARemovedItemsViewClosesWhileTheRemovalIsUnderWay)
+{
+    CRemovalWatchingViewHost views;
+    IElementViewHost* previous = SetElementViewHost(&views);
+    CFileLinkData* kept = NewLink("kept");
+    CFileLinkData* deleted = NewLink("deleted");
+    root->AppendChild(kept);
+    root->AppendChild(deleted);
+    // Any non-null view stands for an open window here; the host never touches it.
+    kept->SetView(reinterpret_cast<CElementView*>(kept));
+    deleted->SetView(reinterpret_cast<CElementView*>(deleted));
+    root->RemoveChild(kept, false);
+    root->RemoveChild(deleted, true);
+    SetElementViewHost(previous);
+    EXPECT_EQ(views.removingWhileClosing, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(IsTopicRemovingChild());
+    delete kept;
+}

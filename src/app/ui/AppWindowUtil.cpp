@@ -6,11 +6,14 @@
 
 #include <vector>
 
+#include "app/AppSettings.h"
 #include "app/CommandRouting.h"
 #include "app/ui/MainFRM.h"
 #include "elements/ElemData.h"
 #include "foundation/CommandIds.h"
+#include "foundation/ui/ReencryptDlg.h"
 #include "platform/ui/WxCommandId.h"
+#include "topics/CollData.h"
 
 namespace {
 
@@ -53,4 +56,18 @@ CElementView* GetCommandTargetView()
     if (!item)
         item = CElementData::CurrentElement;
     return item ? item->GetView() : nullptr;
+}
+
+bool AskForReencryption()
+{
+    if (IsTopicRemovingChild())
+        return true;
+    CAppSettings& settings = theAppSettings;
+    if (!settings.reencryptItemWhenLeavingShowUi)
+        return settings.reencryptItemWhenLeaving;
+    CAskForReencryptionDlg dialog(MainFrame());
+    const bool yes = dialog.DoModal() == wxID_YES;
+    settings.reencryptItemWhenLeavingShowUi = !dialog.m_dontAsk;
+    settings.reencryptItemWhenLeaving = yes;
+    return yes;
 }

@@ -12,3 +12,7 @@ void PostMenuKeys(char first, char second);
 // The view that item commands go to: the first selected item's with a multi-selection, else the
 // context menu's item's, else the current item's; null when that item has none.
 CElementView* GetCommandTargetView();
+// Whether an item that was decrypted for reading is encrypted again as the user leaves it: the
+// remembered answer, or the question. While a topic removes the item no question can be shown, and
+// a moved or deleted item must not stay in the clear: it is encrypted again.
+bool AskForReencryption();

@@ -2,7 +2,10 @@
 
 #include <wx/menu.h>
 
+#include <thread>
+
 #include "MainFrameFixture.h"
+#include "app/AppSettings.h"
 #include "app/ui/AppUiHosts.h"
 #include "elements/ElemHost.h"
 #include "support/TestMessageHost.h"
@@ -51,6 +54,24 @@ TEST_F(AppWindowUtilTest, RemoveLinkIsAskedAndTheConfirmationRunsTheRemoveLinkCo
     EXPECT_EQ(removals, 1) << "No posts nothing";
     EXPECT_EQ(asked, (std::vector<std::string>{"Remove Link?", "Remove Link?"}));
     EXPECT_EQ(helpTopics, (std::vector<int>{48, 48}));
+}
+
+TEST_F(AppWindowUtilTest, ReencryptionIsAskedUntilTheAnswerIsRemembered)
+{
+    theAppSettings.reencryptItemWhenLeavingShowUi = false;
+    theAppSettings.reencryptItemWhenLeaving = true;
+    EXPECT_TRUE(AskForReencryption()) << "the remembered answer, without a question";
+
+    theAppSettings.reencryptItemWhenLeavingShowUi = true;
+    std::thread keys([] {
+        XDoTool("search --sync --onlyvisible --name '^Confirm re-encrypting the item$' windowfocus --sync %@ "
+                "sleep 1 key --delay 150 alt+d alt+n >/dev/null 2>&1");
+    });
+    EXPECT_FALSE(AskForReencryption()) << "No";
+    keys.join();
+    EXPECT_FALSE(theAppSettings.reencryptItemWhenLeavingShowUi) << "Don't ask me again";
+    EXPECT_FALSE(theAppSettings.reencryptItemWhenLeaving);
+    EXPECT_FALSE(AskForReencryption()) << "every later answer is No without a question";
 }
 
 } // namespace
