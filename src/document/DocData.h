@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 class CAttachmentList;
 class CArchive;
+struct CKeywordTable;
 class COleDataSource;
 
 // Document flags.
@@ -274,6 +276,12 @@ public:
     // Whether the font at pos, and every font command in the length after it, has the styles
     // (search-key style bits), the face (empty: any) and the colour (-1 any, 17 any but default).
     bool MatchStyleAt(uint32_t styles, const std::string& face, int32_t color, int32_t pos, int32_t length);
+
+    // ---- Keyword colouring and sorting lines (DocKeywords.cpp, DocSortLines.cpp) ----
+    // One undo step "Colorize" when a keyword got its colour; nothing for a read-only note.
+    void Colorize(const CKeywordTable& table, std::set<int32_t>* found);
+    // The Sort command: the data lines sorted by the column a header line marks.
+    void SortLines();
 
     // ---- Clipboard: the selection's text in a format, copying and pasting (DocClipboard.cpp,
     // DocPaste.cpp) ----

@@ -40,6 +40,7 @@ constexpr int ID_EDIT_CUT = 57635;
 constexpr int ID_INSERT_ATTACHMENT = 1042;
 constexpr int ID_INSERT_IMAGE_FROM_FILE = 1406;
 constexpr int ID_SAVE_ALL_ATTACHMENTS = 1478;
+constexpr int ID_SORT_LINES = 800;
 
 // What enabling a command of the editor needs in edit mode.
 enum Need : unsigned {
@@ -76,6 +77,7 @@ constexpr CEditorCommand kEditorCommands[] = {
     {ID_MAKE_UPPER_CASE, ID_MAKE_LOWER_CASE, kAlways},
     {ID_DELETE_SELECTION, ID_DELETE_SELECTION, kNotProtected},
     {ID_JOIN_LINES, ID_JOIN_LINES, kAlways},
+    {ID_SORT_LINES, ID_SORT_LINES, kNotProtected},
     {ID_REMOVE_PREVIOUS_WORD, ID_REMOVE_PREVIOUS_WORD, kAlways},
     {ID_CONVERT_LINE_DRAW, ID_CONVERT_LINE_DRAW, kAlways},
     {ID_INSERT_OBJECT, ID_INSERT_OBJECT, kNever}, // no embedded objects on this platform
@@ -222,6 +224,7 @@ bool RunEditorCommand(CDocData* doc, bool inEditMode, int command)
     case ID_MAKE_UPPER_CASE:
     case ID_MAKE_LOWER_CASE: doc->ChangeCase(command); return true;
     case ID_JOIN_LINES: doc->JoinLines(); return true;
+    case ID_SORT_LINES: host.TraceUserAction("Sort lines"); doc->SortLines(); return true;
     case ID_CONVERT_LINE_DRAW: doc->ConvertLineDraw(); return true;
     case ID_AUTO_INDENT: host.TraceUserAction("Auto indent Paragraph"); doc->Indent(); return true;
     case ID_AUTO_UNINDENT: host.TraceUserAction("Auto unindent Paragraph"); doc->Unindent(); return true;

@@ -1,0 +1,122 @@
+// Colorize Keywords over an item or a subtree, in slices on the user-interface thread.
+#include "views/KeywordColoring.h"
+
+#include "document/DocData.h"
+#include "elements/ElemData.h"
+#include "elements/ElemTypes.h"
+#include "foundation/AppUtil.h"
+#include "platform/UiBridge.h"
+#include "topics/CollData.h"
+
+namespace {
+
+bool IsMessageField(CElementData* item)
+{
+    return item->GetTypeCode() == ET_TEXT_FIELD && item->GetCaption() == "Message";
+}
+
+bool IsPlainTopic(CElementData* item) { return item->AsCollection() && !item->AsForm(); }
+
+// Every note and every "Message" field below the item, in child order.
+void CollectTextItems(CElementData* item, std::vector<CDocData*>& out)
+{
+    CCollectionData* topic = item->AsCollection();
+    if (!topic)
+        return;
+    for (int i = 0; i < topic->GetChildCount(0); ++i) {
+        CElementData* child = topic->GetChild(i, 0);
+        if (!child)
+            continue;
+        if ((child->GetTypeCode() == ET_NOTE || IsMessageField(child)) && child->AsDocument())
+            out.push_back(child->AsDocument());
+        CollectTextItems(child, out);
+    }
+}
+
+} // namespace
+
+bool CanColorizeKeywords(CElementData* item)
+{
+    if (!item || !item->IsNotReadOnlyHere())
+        return false;
+    return item->GetTypeCode() == ET_NOTE || IsMessageField(item) || item->AsEMail() || IsPlainTopic(item);
+}
+
+std::shared_ptr<CKeywordColoringRun> CKeywordColoringRun::Start(CElementData* item, const std::string& keywords,
+                                                               bool countUnique, std::function<void()> onEnd)
+{
+    std::shared_ptr<CKeywordColoringRun> run(new CKeywordColoringRun);
+    run->m_table = PrepareKeywords(keywords);
+    run->m_countUnique = countUnique;
+    run->m_onEnd = std::move(onEnd);
+    run->m_running = true;
+    CCollectionData* topic = item ? item->AsCollection() : nullptr;
+    if (topic && !item->AsForm() && topic->IsExpandedInCurrentMode()) {
+        for (int i = topic->GetLastVisibleChild(2); i >= 0; i = topic->GetPrevVisibleChild(i, 2))
+            if (CElementData* child = topic->GetChild(i, 2))
+                run->m_steps.push_back({child, child->GetSerial()});
+    } else if (item) {
+        run->m_steps.push_back({item, item->GetSerial()});
+    }
+    run->PostNextSlice();
+    return run;
+}
+
+void CKeywordColoringRun::PostNextSlice()
+{
+    // The posted call holds the run until its last slice.
+    PostToUiThread([run = shared_from_this()] { run->RunSlice(); });
+}
+
+void CKeywordColoringRun::RunSlice()
+{
+    if (!m_running)
+        return;
+    while (!m_cancelled && m_next < m_steps.size()) {
+        const CStep step = m_steps[m_next++];
+        // An item deleted since the run began is passed over.
+        if (!IsLiveElement(step.item, step.serial))
+            continue;
+        if (!ColorizeElement(step.item))
+            m_cancelled = true;
+        break;
+    }
+    if (m_cancelled || m_next >= m_steps.size())
+        Finish();
+    else
+        PostNextSlice();
+}
+
+bool CKeywordColoringRun::ColorizeElement(CElementData* item)
+{
+    std::set<int32_t>* found = m_countUnique ? &m_found : nullptr;
+    m_found.clear();
+    const bool note = item->GetTypeCode() == ET_NOTE;
+    if ((note || IsMessageField(item)) && item->AsDocument()) {
+        item->AsDocument()->Colorize(m_table, found);
+    } else if (item->AsEMail() || IsPlainTopic(item)) {
+        std::vector<CDocData*> texts;
+        CollectTextItems(item, texts);
+        for (CDocData* text : texts) {
+            if (m_cancelled)
+                break;
+            text->Colorize(m_table, found);
+        }
+    } else {
+        return !m_cancelled;
+    }
+    if (found && (note || item->AsEMail() || IsPlainTopic(item))) {
+        item->SetCaption(UniqueKeywordsCaption(item->GetCaption(), static_cast<int>(m_found.size())));
+        item->SetStateBits(State::ContentChanged, true);
+    }
+    return !m_cancelled;
+}
+
+void CKeywordColoringRun::Finish()
+{
+    m_running = false;
+    TraceOut("Colorize Keywords ended after %d of %d items\n", static_cast<int>(m_next),
+             static_cast<int>(m_steps.size()));
+    if (m_onEnd)
+        m_onEnd();
+}
