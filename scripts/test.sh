@@ -14,7 +14,7 @@ export GDK_BACKEND=x11
 export GSETTINGS_BACKEND=memory # no session bus: the file choosers keep their settings in memory
 
 # libFuzzer runs over the document-text scanners and repair, over editing actions on a note, and
-# over the readers of outside data (element records and portable archives, data files, journal
+# over the readers of outside data (RTF, element records and portable archives, data files, journal
 # replay, the settings file), when clang is installed. A fixed seed and run count keep each run
 # repeatable and short. For a longer local run of one target, e.g.:
 #   build-fuzz/datafile_fuzz -max_total_time=3600 -max_len=4096 build-fuzz/datafile_corpus
@@ -23,7 +23,7 @@ if command -v clang++ >/dev/null 2>&1; then
     cmake -S "$root" -B "$fuzzdir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_TESTS=OFF -DKV_FUZZ=ON >/dev/null
     cmake --build "$fuzzdir" -j "${KV_JOBS:-$(nproc)}" \
-        --target document_fuzz document_edit_fuzz element_fuzz datafile_fuzz journal_fuzz settings_fuzz selection_fuzz
+        --target document_fuzz document_edit_fuzz rtf_fuzz element_fuzz datafile_fuzz journal_fuzz settings_fuzz selection_fuzz
     fuzz_run() { # target, runs, max_len, further options
         mkdir -p "$fuzzdir/$1_corpus"
         (cd "$fuzzdir" && "./$1_fuzz" -seed=1 -runs="$2" -max_len="$3" "${@:4}" "$1_corpus")
@@ -31,6 +31,7 @@ if command -v clang++ >/dev/null 2>&1; then
     fuzz_run document "${KV_FUZZ_RUNS:-200000}" 2048
     fuzz_run document_edit "${KV_EDIT_FUZZ_RUNS:-8000}" 1024 -len_control=0 \
         -dict="$root/tests/document/fuzz/DocEdit.dict"
+    fuzz_run rtf 200000 4096 -dict="$root/tests/document/fuzz/Rtf.dict"
     fuzz_run element 30000 4096
     fuzz_run datafile 3000 4096
     fuzz_run journal 3000 4096

@@ -16,6 +16,8 @@
 class CAttachmentList;
 class CArchive;
 struct CKeywordTable;
+class CFile;
+class CRTFImportToPtr;
 class COleDataSource;
 
 // Document flags.
@@ -282,6 +284,19 @@ public:
     void Colorize(const CKeywordTable& table, std::set<int32_t>* found);
     // The Sort command: the data lines sorted by the column a header line marks.
     void SortLines();
+
+    // ---- Importing text and RTF (DocImport.cpp) ----
+    // At most this many characters come in by one import: 1,024,000 less the text, at least 512.
+    int32_t GetImportBufferSize() const;
+    // Reads plain text from the file's position and inserts it at the caret (caret and anchor
+    // stay). more: the caller should import the rest into a new note; split asks to stop at
+    // the note delimiter and tells whether it was found. S_OK or the read's error.
+    HRESULT ImportAscii(CFile& stream, bool& more, bool& split);
+    bool ImportAsciiFile(const std::string& path); // one buffer's worth; the caption is the file name
+    // The reader's text at the caret, replacing the selection; E_UNEXPECTED when it made none.
+    HRESULT ImportRtfStream(CRTFImportToPtr& reader, bool& truncated);
+    // The note's text becomes the file's; false (the note keeps its text) for a file that is no RTF.
+    bool ImportRtfFile(const std::string& path);
 
     // ---- Clipboard: the selection's text in a format, copying and pasting (DocClipboard.cpp,
     // DocPaste.cpp) ----
