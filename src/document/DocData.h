@@ -278,6 +278,9 @@ public:
     // Whether the font at pos, and every font command in the length after it, has the styles
     // (search-key style bits), the face (empty: any) and the colour (-1 any, 17 any but default).
     bool MatchStyleAt(uint32_t styles, const std::string& face, int32_t color, int32_t pos, int32_t length);
+    // Find Next in the note (DocFindNext.cpp): true when the caller should stop (a hit was shown
+    // at the caret, or the end was passed for the first time and theFindPassedEnd raised).
+    bool FindNextInText(CSearchKey& key) override;
 
     // ---- Keyword colouring and sorting lines (DocKeywords.cpp, DocSortLines.cpp) ----
     // One undo step "Colorize" when a keyword got its colour; nothing for a read-only note.
@@ -330,6 +333,9 @@ protected:
     bool m_bTakeCaretColumn = false;
 
 private:
+    // The next stretch in the key's styles from a position; from the caret, the caret's own
+    // stretch is no hit.
+    int32_t FindStyledStretch(const CSearchKey& key, int32_t from, bool fromCaret);
     void SetUpDocument();
     bool PrepareOwnText(std::string& text, CAttachmentList* attachments, int32_t position, std::string& restoreLayout);
     void TakeRecordFlags(uint16_t flags);

@@ -50,6 +50,10 @@ extern int theReplaceColor;
 
 // While set, note windows do not highlight the hits of the last search.
 extern bool theHitHighlightSuppressed;
+// Raised by Find Next when it passed the end of a note's text; the view reports "Passed the end
+// of text. Press F3 to continue." and lowers it.
+extern bool theFindPassedEnd;
+
 // While set, the editor view paints the selection of a note that is not in edit mode.
 extern bool theSelectionShownOutsideEdit;
 

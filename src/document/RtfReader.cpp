@@ -451,10 +451,9 @@ bool CRTFImport::WriteText(const std::string& text)
         }
         m_paragraphStart = false;
         if (!m_pendingList.empty()) {
-            const std::string list = std::move(m_pendingList);
-            m_pendingList.clear();
-            if (!Emit(list))
+            if (!Emit(m_pendingList))
                 return false;
+            m_pendingList.clear();
         }
     }
     if (m_fontChanged && m_font != m_lastFont) {

@@ -49,6 +49,7 @@ class CSyncItem;
 class CElemTickler;
 class CKorvaneMenu;
 class CSearch;
+class CSearchKey;
 class CElementData;
 class CElementRef;
 class COleDataSource;
@@ -590,6 +591,12 @@ public:
     virtual bool MatchCaptionDate(CTime from, CTime to);
     virtual bool MatchModifiedDate(CTime from, CTime to);
     virtual int SearchStep(CSearch* search);
+    // The editor's Find Next over the item's text; true when the caller should stop.
+    virtual bool FindNextInText(CSearchKey& key)
+    {
+        (void)key;
+        return false;
+    }
     // The caption's share of a replace run; replacement and the flags word as the note's.
     virtual int FindReplace(CSearch* search, std::string& replacement, uint32_t& flags)
     {

@@ -5,6 +5,7 @@
 
 #include "elements/ElemData.h"
 #include "elements/ElemHost.h"
+#include "views/KeywordColoring.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "topics/CollData.h"
@@ -213,6 +214,8 @@ bool UpdateItemCommand(CElementData* item, int command, CItemCommandState& s)
         s.enabled = gate && canLink && CElementData::CurrentLinkId != 0;
     } else if (command == ItemCmd::RemoveLink || command == ItemCmd::GoToLink) {
         s.enabled = gate && current && IsFramed(current) && !current->AsFolderLink() && current->HasAttr(Attr::Linked);
+    } else if (command == ItemCmd::ColorizeKeywords) {
+        s.enabled = CanColorizeKeywords(current ? current : item);
     } else if (command == ItemCmd::LockFromDeleting) {
         s.enabled = IsEditableHere(item) && !item->IsInsideFolderLink() && !IsDivider(item);
         s.checked = item->HasAttr(Attr::DeleteLocked);
@@ -253,6 +256,10 @@ bool RunItemCommand(CElementData* item, int command)
         GetElementUndoHost().RecordUndo(137, item);
         item->SetCaptionPosition(command - ItemCmd::CaptionNone);
         GetElementViewHost().UpdateViewGeometry(item);
+        return true;
+    }
+    if (command == ItemCmd::ColorizeKeywords) {
+        RunColorizeKeywordsCommand(CurrentTarget() ? CurrentTarget() : item);
         return true;
     }
     if (command == ItemCmd::PinUp) {

@@ -35,6 +35,7 @@ constexpr int BackgroundLast = ID_COLOR_LAST;
 constexpr int CaptionNone = ID_CAPTION_LOCATION_FIRST; // + caption position 0-2
 constexpr int CaptionSide = ID_CAPTION_LOCATION_LAST;
 constexpr int LockFromDeleting = 61511;
+constexpr int ColorizeKeywords = 1258;
 } // namespace ItemCmd
 
 // The state an enabling handler gives a command.

@@ -4,11 +4,18 @@
 #include "document/DocData.h"
 #include "elements/ElemData.h"
 #include "elements/ElemTypes.h"
+#include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
 #include "platform/UiBridge.h"
 #include "topics/CollData.h"
+#include "topics/Undo.h"
 
 namespace {
+
+IKeywordColoringHost g_defaultHost;
+IKeywordColoringHost* g_host = &g_defaultHost;
+std::shared_ptr<CKeywordColoringRun> g_currentRun; // one run at a time
 
 bool IsMessageField(CElementData* item)
 {
@@ -34,6 +41,43 @@ void CollectTextItems(CElementData* item, std::vector<CDocData*>& out)
 }
 
 } // namespace
+
+IKeywordColoringHost& GetKeywordColoringHost() { return *g_host; }
+
+IKeywordColoringHost* SetKeywordColoringHost(IKeywordColoringHost* host)
+{
+    IKeywordColoringHost* previous = g_host;
+    g_host = host ? host : &g_defaultHost;
+    return previous;
+}
+
+void RunColorizeKeywordsCommand(CElementData* item)
+{
+    if (!item || (g_currentRun && g_currentRun->IsRunning()))
+        return;
+    LogUserAction(("Colorize Keywords in " + item->GetTypeName()).c_str());
+    std::string keywords;
+    bool countUnique = false;
+    if (item->IsReadOnly(true) || !GetKeywordColoringHost().AskKeywords(keywords, countUnique))
+        return;
+    if (item->GetParentElement()) {
+        GetElementUndoHost().RecordUndo(47, item);
+    } else {
+        const char* question = "The Colorize Keywords command cannot be undone on the Overview.\n\n"
+                               "Click OK to continue anyway.";
+        if (GetMessageHost().ShowMessage(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
+            return;
+        ClearRedoList();
+    }
+    GetKeywordColoringHost().ShowCancelDialog([] {
+        if (g_currentRun)
+            g_currentRun->Cancel();
+    });
+    g_currentRun = CKeywordColoringRun::Start(item, keywords, countUnique, [] {
+        GetKeywordColoringHost().EndCancelDialog();
+        g_currentRun.reset();
+    });
+}
 
 bool CanColorizeKeywords(CElementData* item)
 {

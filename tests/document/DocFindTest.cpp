@@ -372,3 +372,95 @@ TEST_F(FindReplaceTest, ReplaceStylesSetsNewStylesOnTheReplacedText)
 }
 
 } // namespace
+
+namespace {
+
+// A note window that is an editor view.
+class CEditorViewLink : public IDocViewLink
+{
+public:
+    bool IsEditorView(CDocData*) override { return true; }
+    bool IsInEditMode(CDocData*) override { return true; }
+};
+
+class FindNextTest : public FindReplaceTest
+{
+protected:
+    void SetUp() override
+    {
+        FindReplaceTest::SetUp();
+        m_previousLink = SetDocViewLink(&m_link);
+        m_previousEditHost = SetDocEditHost(&editHost);
+        theFindPassedEnd = false;
+    }
+    void TearDown() override
+    {
+        if (GetDocumentInEditMode() == note)
+            note->OnExitEdit();
+        SetDocEditHost(m_previousEditHost);
+        SetDocViewLink(m_previousLink);
+        FindReplaceTest::TearDown();
+    }
+    // The note in edit mode with the readable text ('^' the caret).
+    void Edit(const std::string& readable)
+    {
+        note->Set(readable);
+        CElementData::CurrentElement = note;
+        note->OnEnterEdit();
+        note->SetCaret(static_cast<int32_t>(D(readable).find('^')));
+    }
+    bool Next(const std::string& key)
+    {
+        findKey.SetKey(key);
+        return note->FindNextInText(findKey);
+    }
+
+    CSearchKey findKey;
+    FixedWidthHost editHost;
+
+private:
+    CEditorViewLink m_link;
+    IDocViewLink* m_previousLink = nullptr;
+    IDocEditHost* m_previousEditHost = nullptr;
+};
+
+TEST_F(FindNextTest, PassingTheEndIsReportedOnceForTheSameKey)
+{
+    Edit("x a x ^b$");
+    EXPECT_TRUE(Next("x"));
+    EXPECT_TRUE(theFindPassedEnd);
+    theFindPassedEnd = false;
+    EXPECT_FALSE(Next("x")); // the caller goes on to the next item
+    EXPECT_FALSE(theFindPassedEnd);
+
+    // A changed key searches the note again from the caret.
+    EXPECT_TRUE(Next("a"));
+    EXPECT_TRUE(theFindPassedEnd);
+}
+
+TEST_F(FindNextTest, HitsMoveTheCaretAndShiftExtendsTheSelection)
+{
+    Edit("^x a x b x$");
+    ASSERT_TRUE(Next("x"));
+    EXPECT_EQ(note->Shown(), "x a ^x b x$"); // the hit at the caret is stepped over
+    editHost.shift = true;
+    ASSERT_TRUE(Next("x"));
+    EXPECT_EQ(note->Shown(), "x a ~x b ^x$");
+    EXPECT_FALSE(theFindPassedEnd);
+}
+
+TEST_F(FindNextTest, AStyleSearchFindsTheNextStretchAfterTheCaretsOwn)
+{
+    Edit("{F---B:-}o^ne{F---:-} two {F---B:-}three{F---:-}$");
+    findKey.m_nStyles = CSearchKey::STYLE_BOLD;
+    ASSERT_TRUE(Next(""));
+    EXPECT_EQ(static_cast<size_t>(note->GetCaret()), note->GetTextRef().find("three"));
+
+    // Outside edit mode the whole text is searched from its start.
+    note->OnExitEdit();
+    note->SetCaret(static_cast<int32_t>(note->GetTextRef().find("two")));
+    EXPECT_TRUE(note->MatchStyleAt(CSearchKey::STYLE_BOLD, "", -1, 9, 2));
+    EXPECT_FALSE(note->MatchStyleAt(CSearchKey::STYLE_BOLD, "", -1, 9, 14));
+}
+
+} // namespace

@@ -88,8 +88,14 @@ TEST(RtfReaderTest, PicturesAndPlaceholdersGoThroughTheObjectHandler)
 
 TEST(RtfReaderTest, ASmallBufferGivesTheSameTextAsALargeOne)
 {
-    const std::string rtf =
-        R"({\rtf1{\fonttbl{\f0 Arial;}}\f0\fs20 The quick {\b brown} fox\par\qc jumps {\i over} the lazy dog\par})";
+    std::string rtf = R"({\rtf1{\fonttbl{\f0 Arial;}}\f0\fs20 The quick {\b brown} fox\par\qc jumps {\i over} the lazy dog\par)";
+    std::string expected = "The quick brown fox\rjumps over the lazy dog\r";
+    // List paragraphs: the bullets wait until the paragraph's first text.
+    for (int i = 1; i <= 30; ++i) {
+        rtf += "{\\pntext\\f0 " + std::to_string(i) + ".\\tab}item " + std::to_string(i) + "\\par ";
+        expected += std::to_string(i) + ".\titem " + std::to_string(i) + "\r";
+    }
+    rtf += "}";
     const std::string whole = Read(rtf);
     const std::string pieces = Read(rtf, false, 256);
     // Later pieces repeat the layout and font in effect; without commands both read the same.
@@ -97,7 +103,7 @@ TEST(RtfReaderTest, ASmallBufferGivesTheSameTextAsALargeOne)
     RemoveAllCommands(a);
     RemoveAllCommands(b);
     EXPECT_EQ(a, b);
-    EXPECT_EQ(a, "The quick brown fox\rjumps over the lazy dog\r");
+    EXPECT_EQ(a, expected);
 }
 
 TEST(RtfReaderTest, DamagedInputIsReadAsFarAsItGoes)

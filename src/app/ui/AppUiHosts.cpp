@@ -6,6 +6,7 @@
 #include "app/AppHosts.h"
 #include "app/Housekeeping.h"
 #include "app/ui/ItemWindowHost.h"
+#include "app/ui/KeywordColoringUi.h"
 #include "app/ui/MainFRM.h"
 #include "datafiles/Salvage.h"
 #include "datafiles/ui/RecoveryDlg.h"
@@ -19,6 +20,7 @@
 #include "foundation/ui/dMessage.h"
 #include "foundation/UtilFiles.h"
 #include "views/ui/AttachmentDialogs.h"
+#include "views/KeywordColoring.h"
 
 namespace {
 
@@ -133,4 +135,5 @@ void InstallProgramUiHosts()
     SetDataFileHost(&dataFiles);
     SetElementHost(&elements);
     InstallAttachmentDialogs();
+    SetKeywordColoringHost(&GetWxKeywordColoringHost());
 }

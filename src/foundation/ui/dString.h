@@ -36,12 +36,15 @@ public:
     void EnterValue(const std::string& text);
     bool PressButton(int id);
 
+protected:
+    // Dialogs that add controls of their own call these first.
+    void PrepareDialog() override;
+    virtual void OnOk(wxCommandEvent& event);
+
 private:
     enum class Form { Single, Combo, TwoValues };
     CdString(Form form, wxWindow* parent);
-    void PrepareDialog() override;
     void PlaceByDefault() override;
-    void OnOk(wxCommandEvent& event);
 
     Form m_form;
     std::string m_prompt;

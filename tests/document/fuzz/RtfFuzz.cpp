@@ -8,6 +8,8 @@
 
 #include "document/DocCmd.h"
 #include "document/RtfReader.h"
+#include "foundation/AppUtil.h"
+#include "foundation/exception_handler.h"
 
 namespace {
 
@@ -48,8 +50,17 @@ void CheckCommands(const std::string& text)
 
 } // namespace
 
+// The program's crash filter would take the abort before libFuzzer, which then keeps no input.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    RemoveCrashFilter();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    AssertLogEnabled = false;
+    AssertDialogEnabled = false;
     const std::string_view rtf(reinterpret_cast<const char*>(data), size);
     const std::string whole = ReadWith(rtf, 1 << 16, 1 << 20);
     CheckCommands(whole);
