@@ -362,6 +362,15 @@ bool CFileAttachmentList::GetFileName(int number, std::string& name) const
     return true;
 }
 
+bool CFileAttachmentList::SetFileName(int number, const std::string& name)
+{
+    CFileAttachment* item = Find(number);
+    if (!item || SafeAttachmentFileName(name) != name)
+        return false;
+    item->SetFileName(name);
+    return true;
+}
+
 bool CFileAttachmentList::IsModified(bool) const
 {
     return std::any_of(m_items.begin(), m_items.end(), [](const auto& item) { return item->IsModified(); });

@@ -102,6 +102,8 @@ public:
     bool HasData(int number) const override;
     void Delete(int number) override;
     bool GetFileName(int number, std::string& name) const override;
+    // Refuses a name that would leave the attachment folder.
+    bool SetFileName(int number, const std::string& name) override;
     bool IsModified(bool contentOnly) const override;
     CAttachmentList* Clone() const override;
     void SetOwner(CDocData* owner) override { m_owner = owner; }

@@ -203,6 +203,7 @@ private:
     uint32_t& m_flags;
     int32_t m_savedCaret = 0;
     bool m_replaced = false;
+    bool m_lastReplaced = false; // the last Replace changed the text or a name
     bool m_shown = false;
     bool m_locked = false;
     std::unique_ptr<CModificationLocker> m_modificationLock;
@@ -360,6 +361,12 @@ int32_t CReplaceRun::Replace(const CHit& hit, const std::string& replacement)
         // A name that could not be set is passed over like a skipped hit.
         m_key.m_nCommandState += renamed ? Len(replacement) : hit.length;
         next = hit.pos;
+        if (!renamed) {
+            if (all)
+                m_doc.SetView(view);
+            m_lastReplaced = false;
+            return next;
+        }
     }
     if (theReplaceStyles) {
         const int32_t styleStart = hit.kind == 0 ? newStart : hit.pos;
@@ -368,7 +375,7 @@ int32_t CReplaceRun::Replace(const CHit& hit, const std::string& replacement)
     }
     if (all)
         m_doc.SetView(view);
-    m_replaced = true;
+    m_replaced = m_lastReplaced = true;
     StepStatusProgress(1);
     return next;
 }
@@ -463,7 +470,8 @@ int CReplaceRun::Run(int count)
         int32_t next;
         if (replace) {
             next = Replace(hit, adapted);
-            ++count;
+            if (m_lastReplaced)
+                ++count;
         } else if (hit.kind == 0) {
             next = hit.pos + hit.length;
         } else {

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "document/DocAttachmentList.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocEditDoubles.h"
@@ -47,6 +48,7 @@ public:
 class NamedDoc : public TestDoc
 {
 public:
+    void SetAttachmentList(CAttachmentList* list) { m_pAttachments = list; }
     CNamesList* Names()
     {
         if (!m_pAttachments)
@@ -461,6 +463,34 @@ TEST_F(FindNextTest, AStyleSearchFindsTheNextStretchAfterTheCaretsOwn)
     note->SetCaret(static_cast<int32_t>(note->GetTextRef().find("two")));
     EXPECT_TRUE(note->MatchStyleAt(CSearchKey::STYLE_BOLD, "", -1, 9, 2));
     EXPECT_FALSE(note->MatchStyleAt(CSearchKey::STYLE_BOLD, "", -1, 9, 14));
+}
+
+} // namespace
+
+namespace {
+
+// The notes' own attachment list: a replacement that would make a name leave the attachment
+// folder is refused and not counted.
+TEST_F(FindReplaceTest, AttachmentNamesOfTheNotesListStayInsideTheFolder)
+{
+    auto* list = new CFileAttachmentList(note);
+    auto attachment = std::make_unique<CFileAttachment>();
+    attachment->SetFileName("report.txt");
+    attachment->SetBytes("data");
+    const int number = list->Add(std::move(attachment));
+    note->SetAttachmentList(list);
+    note->Set("{A0" + std::to_string(number) + "} report$");
+
+    uint32_t flags = FRF_TEXTS | FRF_REPLACE_ALL;
+    EXPECT_EQ(Replace(note->Text(), "report", "../up", flags), 1); // the text's word only
+    std::string name;
+    ASSERT_TRUE(list->GetFileName(number, name));
+    EXPECT_EQ(name, "report.txt");
+
+    flags = FRF_TEXTS | FRF_REPLACE_ALL;
+    EXPECT_EQ(Replace(note->Text(), "report", "summary", flags), 1);
+    ASSERT_TRUE(list->GetFileName(number, name));
+    EXPECT_EQ(name, "summary.txt");
 }
 
 } // namespace
