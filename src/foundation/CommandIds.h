@@ -43,12 +43,14 @@ constexpr int ID_MOVE_BUTTON_RIGHT = 61676;
 constexpr int ID_INSERT_BUTTON = 61677;
 constexpr int ID_INSERT_SEPARATOR = 61678;
 
-// Help and the maker's site.
+// Help, the maker's site, the Options dialog and the presentation.
+constexpr int ID_OPTIONS = 756;
 constexpr int ID_MAKER_WEB_SITE = 1024;
 constexpr int ID_HELP_WHATS_NEW = 1280;
 constexpr int ID_HELP_CONTENTS = 1302;
 constexpr int ID_HELP_TROUBLESHOOTING = 1409;
 constexpr int ID_UPDATE_HELP_FILE = 1556;
+constexpr int ID_START_PRESENTATION = 1561;
 constexpr int ID_HELP = 57670;
 constexpr int ID_DEFAULT_HELP = 57671;
 constexpr int ID_CHECK_FOR_UPDATES = 61513;

@@ -25,6 +25,8 @@
 #include "app/ReservedCommands.h"
 #include "app/UpdateCheck.h"
 #include "app/ui/HelpCommands.h"
+#include "app/ui/OptionsDlg.h"
+#include "app/ui/PresentationDlg.h"
 #include "app/ui/AppUiHosts.h"
 #include "app/ui/AppWindowUtil.h"
 #include "datafiles/FileData.h"
@@ -187,6 +189,7 @@ bool CKvwApp::OnInit()
     InstallAssertDialog();
     InstallProgramUiHosts();
     InstallHelpOpener();
+    RegisterApplicationOptionsPages();
     InstallWxClipboard();
     InstallItemViewHosts();
     SetElementViewWindowFunc([](CElementView* view) -> wxWindow* { return view; });
@@ -263,6 +266,8 @@ int CKvwApp::FilterEvent(wxEvent& event)
         MarkBusy();
         m_idleCount = 0;
         const auto& key = static_cast<const wxKeyEvent&>(event);
+        if (type == wxEVT_KEY_DOWN && OnPresentationKey(key.GetKeyCode()))
+            return Event_Processed;
         if (type == wxEVT_KEY_DOWN && key.GetKeyCode() == WXK_F1 &&
             IsSwallowedKey(VK_F1, key.IsAutoRepeat(), key.ShiftDown(), key.RawControlDown(), key.AltDown()))
             return Event_Processed;
@@ -287,6 +292,8 @@ void CKvwApp::AddApplicationCommands()
     m_mainFrame->SetCommandHandler(ID_SORTING_BIN_PINUP, [this] { m_app->OnShowSortingBin(); });
     m_mainFrame->SetCommandHandler(ID_TIP_OF_THE_DAY, [this] { m_app->ShowTipOfTheDay(); });
     AddHelpCommands(*m_mainFrame);
+    AddOptionsCommand(*m_mainFrame);
+    AddPresentationCommand(*m_mainFrame);
 }
 
 void CKvwApp::ShowSplash()

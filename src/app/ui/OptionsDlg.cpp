@@ -1,0 +1,303 @@
+#include "app/ui/OptionsDlg.h"
+
+#include <wx/button.h>
+#include <wx/dcbuffer.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/treectrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "app/OptionsPages.h"
+#include "app/ui/MainFRM.h"
+#include "foundation/CommandIds.h"
+#include "foundation/AppUtil.h"
+#include "foundation/HelpTopic.h"
+
+namespace {
+
+std::map<int, OptionsPageMaker>& Makers()
+{
+    static std::map<int, OptionsPageMaker> makers;
+    return makers;
+}
+
+bool g_dialogOpen = false;
+
+constexpr int kTreeWidth = 190;
+constexpr int kMargin = 8;
+
+int CaptionHeight()
+{
+    const int height = wxSystemSettings::GetMetric(wxSYS_CAPTION_Y);
+    return height > 0 ? height : 24;
+}
+
+class CEntryData : public wxTreeItemData
+{
+public:
+    explicit CEntryData(int index) : index(index) {}
+    int index;
+};
+
+} // namespace
+
+struct CGlobalOptionsDialog::Entry {
+    const COptionsPageRow* row = nullptr;
+    COptionsPage* page = nullptr; // none for a group node
+    wxString caption;
+    wxTreeItemId item;
+    bool shown = false;
+};
+
+COptionsPage::COptionsPage(wxWindow* parent, int dialogId, const wxString& title)
+    : wxPanel(parent, dialogId), m_title(title)
+{
+}
+
+void RegisterOptionsPage(int number, OptionsPageMaker maker) { Makers()[number] = std::move(maker); }
+
+bool IsOptionsDialogOpen() { return g_dialogOpen; }
+
+CGlobalOptionsDialog::CGlobalOptionsDialog(wxWindow* parent, int firstPage)
+    : wxDialog(parent, IDD, "Options", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_firstPage(firstPage >= kOptionsPageCount ? 0 : firstPage)
+{
+    m_tree = new wxTreeCtrl(this, IDC_TREE, wxDefaultPosition, wxSize(kTreeWidth, 300),
+                            wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE);
+    m_band = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxSize(-1, CaptionHeight()));
+    m_band->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_band->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { PaintBand(); });
+    m_pageArea = new wxPanel(this, wxID_ANY);
+    m_hint = new wxStaticText(m_pageArea, IDC_HINT, "Click on the plus-sign for more options");
+    m_hint->Hide();
+
+    AddEntries();
+
+    // The page area fits the widest and the tallest page; each page keeps its own size.
+    wxSize largest(260, 200);
+    for (const auto& entry : m_entries)
+        if (entry->page) {
+            const wxSize best = entry->page->GetBestSize();
+            largest.x = std::max(largest.x, best.x);
+            largest.y = std::max(largest.y, best.y);
+            entry->page->SetSize(best);
+            entry->page->Move(0, 0);
+        }
+    m_pageArea->SetMinSize(largest);
+    const wxSize hint = m_hint->GetBestSize();
+    m_hint->Move(std::max(0, (largest.x - hint.x) / 2), largest.y / 2 - hint.y / 2);
+
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    right->Add(m_band, 0, wxEXPAND);
+    right->Add(m_pageArea, 1, wxEXPAND | wxTOP, kMargin / 2);
+    auto* columns = new wxBoxSizer(wxHORIZONTAL);
+    columns->Add(m_tree, 0, wxEXPAND);
+    columns->Add(right, 1, wxEXPAND | wxLEFT, kMargin / 2);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->AddStretchSpacer();
+    auto* ok = new wxButton(this, wxID_OK, "&OK");
+    buttons->Add(ok, 0, wxLEFT, kMargin);
+    buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxLEFT, kMargin);
+    buttons->Add(new wxButton(this, IDC_HELP, "&Help"), 0, wxLEFT, kMargin);
+    auto* all = new wxBoxSizer(wxVERTICAL);
+    all->Add(columns, 1, wxEXPAND | wxALL, kMargin);
+    all->Add(new wxStaticLine(this, IDC_SEPARATOR), 0, wxEXPAND | wxLEFT | wxRIGHT, kMargin);
+    all->Add(buttons, 0, wxEXPAND | wxALL, kMargin);
+    SetSizerAndFit(all);
+    ok->SetDefault();
+
+    Bind(wxEVT_TREE_SEL_CHANGED, &CGlobalOptionsDialog::OnSelChanged, this, IDC_TREE);
+    Bind(wxEVT_TREE_ITEM_EXPANDED, [this](wxTreeEvent&) { UpdateHint(); }, IDC_TREE);
+    Bind(wxEVT_TREE_ITEM_COLLAPSED, [this](wxTreeEvent&) { UpdateHint(); }, IDC_TREE);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
+    Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowHelpTopic(); }, IDC_HELP);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
+
+    for (const auto& entry : m_entries)
+        if (entry->row->number == m_firstPage) {
+            m_tree->SelectItem(entry->item);
+            SelectEntry(entry.get());
+        }
+    CentreOnParent();
+    m_tree->SetFocus();
+}
+
+CGlobalOptionsDialog::~CGlobalOptionsDialog() = default;
+
+void CGlobalOptionsDialog::AddEntries()
+{
+    const wxTreeItemId root = m_tree->AddRoot("Options");
+    std::map<int, Entry*> added;
+    for (const COptionsPageRow& row : GetOptionsPageRows()) {
+        auto entry = std::make_unique<Entry>();
+        entry->row = &row;
+        if (!row.IsGroup()) {
+            auto maker = Makers().find(row.number);
+            if (maker == Makers().end() || !maker->second)
+                continue;
+            entry->page = maker->second(m_pageArea);
+            if (!entry->page)
+                continue;
+            entry->page->Hide();
+        }
+        entry->caption = row.ownCaption || !entry->page ? wxString::FromUTF8(row.caption) : entry->page->GetTitle();
+        wxTreeItemId parent = root;
+        if (row.parent >= 0) {
+            auto found = added.find(row.parent);
+            if (found != added.end())
+                parent = found->second->item;
+            else
+                ReportAssertFailure("OptionsDlg", 113);
+        }
+        entry->item = m_tree->AppendItem(parent, entry->caption, -1, -1, new CEntryData(int(m_entries.size())));
+        added[row.number] = entry.get();
+        m_entries.push_back(std::move(entry));
+    }
+    // A group without any page of its own goes: its pages are not built yet.
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        Entry& entry = **it;
+        if (!entry.page && !m_tree->ItemHasChildren(entry.item)) {
+            m_tree->Delete(entry.item);
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        static_cast<CEntryData*>(m_tree->GetItemData(m_entries[i]->item))->index = int(i);
+}
+
+int CGlobalOptionsDialog::GetCurrentPage() const { return m_current ? m_current->row->number : -1; }
+
+bool CGlobalOptionsDialog::SelectPage(int number)
+{
+    for (const auto& entry : m_entries)
+        if (entry->row->number == number) {
+            m_tree->SelectItem(entry->item);
+            SelectEntry(entry.get());
+            return true;
+        }
+    return false;
+}
+
+COptionsPage* CGlobalOptionsDialog::GetPage(int number) const
+{
+    for (const auto& entry : m_entries)
+        if (entry->row->number == number)
+            return entry->page;
+    return nullptr;
+}
+
+wxWindow* CGlobalOptionsDialog::GetHint() const { return m_hint; }
+
+wxString CGlobalOptionsDialog::GetHeaderText() const { return m_current ? " " + m_current->caption : wxString(); }
+
+void CGlobalOptionsDialog::OnSelChanged(wxTreeEvent& event)
+{
+    auto* data = static_cast<CEntryData*>(m_tree->GetItemData(event.GetItem()));
+    if (data && data->index >= 0 && data->index < int(m_entries.size()))
+        SelectEntry(m_entries[data->index].get());
+}
+
+void CGlobalOptionsDialog::SelectEntry(Entry* entry)
+{
+    if (entry == m_current)
+        return;
+    if (m_current && m_current->page) {
+        m_current->page->OnKillActive();
+        m_current->page->Hide();
+    }
+    m_current = entry;
+    if (entry->page) {
+        entry->page->Show();
+        entry->shown = true;
+        entry->page->OnSetActive();
+    }
+    UpdateHint();
+    SetHelpTopic(entry->row->helpTopic);
+    m_band->Refresh();
+}
+
+void CGlobalOptionsDialog::UpdateHint()
+{
+    const bool show = m_current && !m_current->page && m_tree->ItemHasChildren(m_current->item) &&
+                      !m_tree->IsExpanded(m_current->item);
+    m_hint->Show(show);
+}
+
+void CGlobalOptionsDialog::PaintBand()
+{
+    wxAutoBufferedPaintDC dc(m_band);
+    const wxSize size = m_band->GetClientSize();
+    // While a page is shown the band is as wide as the page.
+    const int width = m_current && m_current->page ? std::min(size.x, m_current->page->GetSize().x) : size.x;
+    dc.SetBackground(wxBrush(GetBackgroundColour()));
+    dc.Clear();
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    const int strip = std::max(1, width / 64);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    for (int x = 0; x < width; x += strip) {
+        const double share = double(width - x) / width;
+        const double factor = 1.0 - share * share;
+        dc.SetBrush(wxBrush(wxColour(static_cast<unsigned char>(face.Red() * factor),
+                                     static_cast<unsigned char>(face.Green() * factor),
+                                     static_cast<unsigned char>(face.Blue() * factor))));
+        dc.DrawRectangle(x, 0, std::min(strip, width - x), size.y);
+    }
+    wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    font.MakeBold();
+    dc.SetFont(font);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    // The caption starts on the dark end of the band: the light face colour keeps it readable
+    // where the desktop's inactive-caption text colour is dark.
+    dc.SetTextForeground(face);
+    const wxString text = GetHeaderText();
+    dc.DrawText(text, 0, (size.y - dc.GetTextExtent(text).y) / 2);
+}
+
+void CGlobalOptionsDialog::OnOk()
+{
+    for (const auto& entry : m_entries) {
+        if (!entry->page || !entry->shown)
+            continue;
+        if (!entry->page->OnOK()) {
+            m_tree->SelectItem(entry->item);
+            SelectEntry(entry.get());
+            return;
+        }
+    }
+    EndModal(wxID_OK);
+}
+
+void CGlobalOptionsDialog::OnCancel()
+{
+    for (const auto& entry : m_entries)
+        if (entry->page)
+            entry->page->OnCancel();
+    EndModal(wxID_CANCEL);
+}
+
+int ShowOptionsDialog(int page, wxWindow* parent)
+{
+    CGlobalOptionsDialog dialog(parent, page);
+    g_dialogOpen = true;
+    const int result = dialog.ShowModal();
+    g_dialogOpen = false;
+    return result == wxID_OK ? dialog.GetCurrentPage() : -1;
+}
+
+void AddOptionsCommand(CMainFrame& frame)
+{
+    frame.SetCommandHandler(ID_OPTIONS, [&frame] {
+        static int lastPage = 0;
+        const int page = ShowOptionsDialog(lastPage, &frame);
+        if (page >= 0)
+            lastPage = page;
+    });
+}

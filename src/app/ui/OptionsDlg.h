@@ -1,0 +1,85 @@
+#pragma once
+// The Options dialog: every options page of the program in a tree on the left, the selected
+// page on the right under a header band with its caption. Pages are registered by number by
+// the subsystems that own them; the tree shows the registered ones in the order of the page table.
+
+#include <wx/dialog.h>
+#include <wx/panel.h>
+#include <wx/treebase.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class wxStaticText;
+class wxTreeCtrl;
+struct COptionsPageRow;
+
+// A page of the Options dialog. OnOK stores the page's values and answers false when its input
+// is invalid (the dialog then stays open on it); OnCancel undoes what the page changed at once.
+class COptionsPage : public wxPanel
+{
+public:
+    COptionsPage(wxWindow* parent, int dialogId, const wxString& title);
+    const wxString& GetTitle() const { return m_title; }
+    virtual void OnSetActive() {}
+    virtual void OnKillActive() {}
+    virtual bool OnOK() { return true; }
+    virtual void OnCancel() {}
+
+private:
+    wxString m_title;
+};
+
+// Makes a page as a child of parent; null when the page cannot be offered now. An empty maker
+// takes the page's registration back.
+using OptionsPageMaker = std::function<COptionsPage*(wxWindow* parent)>;
+void RegisterOptionsPage(int number, OptionsPageMaker maker);
+// The Internet and Update pages of the application.
+void RegisterApplicationOptionsPages();
+
+class CGlobalOptionsDialog : public wxDialog
+{
+public:
+    enum { IDD = 1334, IDC_TREE = 1315, IDC_SEPARATOR = 1317, IDC_HINT = 1340, IDC_HELP = 9 };
+
+    // Builds the tree of the registered pages; firstPage of 64 or more opens page 0.
+    CGlobalOptionsDialog(wxWindow* parent, int firstPage);
+    ~CGlobalOptionsDialog() override;
+
+    // The number of the current entry; -1 when none is selected.
+    int GetCurrentPage() const;
+    bool SelectPage(int number);
+    wxTreeCtrl* GetTree() const { return m_tree; }
+    COptionsPage* GetPage(int number) const;
+    wxWindow* GetHint() const;
+    wxString GetHeaderText() const;
+
+private:
+    struct Entry;
+    void AddEntries();
+    void SelectEntry(Entry* entry);
+    void UpdateHint();
+    void OnSelChanged(wxTreeEvent& event);
+    void OnOk();
+    void OnCancel();
+    void PaintBand();
+
+    wxTreeCtrl* m_tree = nullptr;
+    wxWindow* m_band = nullptr;
+    wxWindow* m_pageArea = nullptr;
+    wxStaticText* m_hint = nullptr;
+    std::vector<std::unique_ptr<Entry>> m_entries;
+    Entry* m_current = nullptr;
+    int m_firstPage = 0;
+};
+
+// Runs the dialog at the page; answers the page current when OK was pressed, -1 after Cancel.
+int ShowOptionsDialog(int page, wxWindow* parent = nullptr);
+// Set while the dialog runs.
+bool IsOptionsDialogOpen();
+
+// The Options command of the main window; the dialog reopens at the page last left with OK.
+class CMainFrame;
+void AddOptionsCommand(CMainFrame& frame);
