@@ -27,6 +27,7 @@
 #include "app/ui/HelpCommands.h"
 #include "app/ui/OptionsDlg.h"
 #include "app/ui/PresentationDlg.h"
+#include "app/ui/TransporterIcon.h"
 #include "app/ui/AppUiHosts.h"
 #include "app/ui/AppWindowUtil.h"
 #include "datafiles/FileData.h"
@@ -240,6 +241,7 @@ int CKvwApp::OnExit()
         m_app->ClearCrashMarker();
     }
     m_mainFrame = nullptr;
+    RemoveTransporter();
     GetUpdateService().JoinWorkers();
     SetLetterCommands(nullptr);
     StopJournalWriter();
@@ -294,6 +296,7 @@ void CKvwApp::AddApplicationCommands()
     AddHelpCommands(*m_mainFrame);
     AddOptionsCommand(*m_mainFrame);
     AddPresentationCommand(*m_mainFrame);
+    InstallTransporter(*m_mainFrame);
 }
 
 void CKvwApp::ShowSplash()

@@ -8,6 +8,7 @@
 #include "app/AppSettings.h"
 #include "app/Housekeeping.h"
 #include "app/UpdateCheck.h"
+#include "app/ui/TransporterIcon.h"
 #include "app/ui/MainFRM.h"
 #include "foundation/AppServices.h"
 #include "foundation/CalDate.h"
@@ -48,7 +49,11 @@ public:
     bool IsUpdateCheckRunning() override { return GetUpdateService().IsUpdateCheckRunning(); }
     void StopUpdateCheck() override { GetUpdateService().StopUpdateCheck(); }
     std::string GetUpdateSiteHost() override { return ::GetUpdateSiteHost(); }
-    void OnCloseDownWindows() override { m_frame.StopHousekeeping(); }
+    void OnCloseDownWindows() override
+    {
+        m_frame.StopHousekeeping();
+        RemoveTransporter();
+    }
     void SaveSettings() override
     {
         m_frame.SaveBarSettings();
@@ -67,6 +72,7 @@ public:
         m_dispatching = false;
     }
 
+    void EndClipboardCaptureWait(time_t now) override { EndTransporterWait(now); }
     void OnNewDay() override
     {
         if (wxWindow* workspace = m_frame.GetWorkspace()) {
