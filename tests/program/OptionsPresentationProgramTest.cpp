@@ -3,6 +3,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
+
+#include <X11/Xatom.h>
+#include <X11/keysym.h>
 
 #include "ProgramDriver.h"
 #include "ProgramFixtureFiles.h"
@@ -171,4 +175,160 @@ TEST_F(ProgramAppCommands, APresentationStepsThroughTheNotesAndBack)
     EXPECT_EQ(ReadNoteText(file, "Hotel").rfind("room with a view back", 0), 0u) << ReadNoteText(file, "Hotel");
     for (const char* other : {"Tickets", "Packing"})
         EXPECT_EQ(ReadNoteText(file, other).find("back"), std::string::npos) << other;
+}
+
+namespace {
+
+// A notification area of its own (the XEMBED system tray protocol) that shows docked icons in a
+// window of the display, so that a test can click them, and another program with a window that
+// answers Ctrl+C by offering its selection on the clipboard. Both serve their events on a thread.
+class CTrayAndSource
+{
+public:
+    explicit CTrayAndSource(std::string selection) : m_selection(std::move(selection))
+    {
+        m_display = XOpenDisplay(nullptr);
+        if (!m_display)
+            return;
+        const Window root = DefaultRootWindow(m_display);
+        tray = XCreateSimpleWindow(m_display, root, 900, 700, 200, 40, 0, 0, 0xC0C0C0);
+        source = XCreateSimpleWindow(m_display, root, 700, 650, 160, 100, 0, 0, 0xFFFFFF);
+        XSelectInput(m_display, source, KeyPressMask);
+        XMapWindow(m_display, tray);
+        XMapWindow(m_display, source);
+        const ::Atom trayAtom = Intern("_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(m_display)));
+        XSetSelectionOwner(m_display, trayAtom, tray, CurrentTime);
+        XEvent manager{};
+        manager.xclient.type = ClientMessage;
+        manager.xclient.window = root;
+        manager.xclient.message_type = Intern("MANAGER");
+        manager.xclient.format = 32;
+        manager.xclient.data.l[0] = CurrentTime;
+        manager.xclient.data.l[1] = long(trayAtom);
+        manager.xclient.data.l[2] = long(tray);
+        XSendEvent(m_display, root, False, StructureNotifyMask, &manager);
+        XSync(m_display, False);
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~CTrayAndSource()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    // Gives the keyboard to the other program's window.
+    void FocusSource()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        XSetInputFocus(m_display, source, RevertToParent, CurrentTime);
+        XSync(m_display, False);
+    }
+    Window DockedIcon() const { return m_icon; }
+    int CopyRequests() const { return m_copies; }
+
+    Window tray = 0, source = 0;
+
+private:
+    ::Atom Intern(const std::string& name) { return XInternAtom(m_display, name.c_str(), False); }
+    void Serve()
+    {
+        while (!m_stop) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (!XPending(m_display)) {
+                lock.unlock();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
+            XEvent event;
+            XNextEvent(m_display, &event);
+            if (event.type == ClientMessage && event.xclient.message_type == Intern("_NET_SYSTEM_TRAY_OPCODE") &&
+                event.xclient.data.l[1] == 0)
+                Dock(Window(event.xclient.data.l[2]));
+            else if (event.type == KeyPress && (event.xkey.state & ControlMask) &&
+                     XLookupKeysym(&event.xkey, 0) == XK_c) {
+                ++m_copies;
+                XSetSelectionOwner(m_display, Intern("CLIPBOARD"), source, event.xkey.time);
+            } else if (event.type == SelectionRequest) {
+                Answer(event.xselectionrequest);
+            }
+            XFlush(m_display);
+        }
+    }
+    void Dock(Window icon)
+    {
+        m_icon = icon;
+        XReparentWindow(m_display, icon, tray, 4, 4);
+        XResizeWindow(m_display, icon, 24, 24);
+        XMapRaised(m_display, icon);
+        XEvent embedded{};
+        embedded.xclient.type = ClientMessage;
+        embedded.xclient.window = icon;
+        embedded.xclient.message_type = Intern("_XEMBED");
+        embedded.xclient.format = 32;
+        embedded.xclient.data.l[0] = CurrentTime;
+        embedded.xclient.data.l[1] = 0; // XEMBED_EMBEDDED_NOTIFY
+        embedded.xclient.data.l[3] = long(tray);
+        XSendEvent(m_display, icon, False, NoEventMask, &embedded);
+    }
+    void Answer(const XSelectionRequestEvent& request)
+    {
+        XEvent reply{};
+        reply.xselection.type = SelectionNotify;
+        reply.xselection.requestor = request.requestor;
+        reply.xselection.selection = request.selection;
+        reply.xselection.target = request.target;
+        reply.xselection.time = request.time;
+        reply.xselection.property = request.property ? request.property : request.target;
+        if (request.target == Intern("TARGETS")) {
+            const ::Atom targets[] = {Intern("TARGETS"), Intern("UTF8_STRING"), XA_STRING};
+            XChangeProperty(m_display, request.requestor, reply.xselection.property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(targets), 3);
+        } else if (request.target == Intern("UTF8_STRING") || request.target == XA_STRING) {
+            XChangeProperty(m_display, request.requestor, reply.xselection.property, request.target, 8,
+                            PropModeReplace, reinterpret_cast<const unsigned char*>(m_selection.data()),
+                            int(m_selection.size()));
+        } else {
+            reply.xselection.property = None;
+        }
+        XSendEvent(m_display, request.requestor, False, NoEventMask, &reply);
+    }
+
+    std::string m_selection;
+    Display* m_display = nullptr;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::atomic<bool> m_stop{false};
+    std::atomic<Window> m_icon{0};
+    std::atomic<int> m_copies{0};
+};
+
+} // namespace
+
+TEST_F(ProgramAppCommands, TheTransporterBringsAnotherProgramsSelectionIntoTheSelector)
+{
+    CTrayAndSource desktop("Words from elsewhere");
+    ASSERT_NE(desktop.tray, 0u);
+    ASSERT_TRUE(Start()) << "the main window did not appear";
+    for (int wait = 0; wait < 100 && !desktop.DockedIcon(); ++wait)
+        Pause(100);
+    ASSERT_NE(desktop.DockedIcon(), 0u) << "the transporter icon was not docked";
+    // The other program has the keyboard; a click on the icon makes it copy, and the selection
+    // comes in as a new item of the selector (the default mode).
+    desktop.FocusSource();
+    Pause(300);
+    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(desktop.DockedIcon()) + " 8 8 click 1"));
+    for (int wait = 0; wait < 80 && desktop.CopyRequests() == 0; ++wait)
+        Pause(100);
+    EXPECT_EQ(desktop.CopyRequests(), 1) << "the other program got Ctrl+C";
+    Pause(3000);
+    Shot("transporter");
+    EXPECT_TRUE(Quit());
+    std::vector<CTopLevelItem> items;
+    ASSERT_TRUE(ReadTopLevelItems(file, items));
+    bool found = false;
+    for (const CTopLevelItem& item : items)
+        found |= item.caption == "Words from elsewhere";
+    EXPECT_TRUE(found) << "the transported text is an item of the root";
 }

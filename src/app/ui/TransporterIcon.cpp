@@ -111,7 +111,7 @@ public:
             return false;
         SetLook(TransporterLook::Normal);
         Bind(wxEVT_TASKBAR_MOVE, [this](wxTaskBarIconEvent&) { m_transporter.RememberSource(); });
-        Bind(wxEVT_TASKBAR_LEFT_UP, [this](wxTaskBarIconEvent&) {
+        Bind(wxEVT_TASKBAR_LEFT_DOWN, [this](wxTaskBarIconEvent&) {
             m_transporter.RememberSource();
             m_transporter.StartCapture(time(nullptr));
         });
