@@ -45,6 +45,16 @@ void MakeBold(wxWindow* window)
     window->SetMinSize(wxSize(best.x + window->GetTextExtent(label).x - normal, -1));
 }
 
+// A bold check box of a page in its own row.
+wxCheckBox* AddCheck(wxWindow* page, wxSizer* sizer, int id, const char* text, bool value)
+{
+    auto* box = new wxCheckBox(page, id, text);
+    box->SetValue(value);
+    MakeBold(box);
+    sizer->Add(box, 0, wxALL, kGap);
+    return box;
+}
+
 // The desktop's program for the network settings, searched on PATH; empty when none is installed.
 wxString FindNetworkSettings()
 {
@@ -76,11 +86,11 @@ public:
     {
         const CAppSettings& s = theAppSettings;
         auto* sizer = new wxBoxSizer(wxVERTICAL);
-        m_jscript = AddCheck(sizer, IDC_JSCRIPT, "Allow &JavaScript in browser", s.allowJScript);
-        m_dropUrl = AddCheck(sizer, IDC_DROP_URL, "Create a Web Page item when dropping URL or HTML", s.pasteUrlAsWebPage);
+        m_jscript = AddCheck(this, sizer, IDC_JSCRIPT, "Allow &JavaScript in browser", s.allowJScript);
+        m_dropUrl = AddCheck(this, sizer, IDC_DROP_URL, "Create a Web Page item when dropping URL or HTML", s.pasteUrlAsWebPage);
         m_pasteHtml =
-            AddCheck(sizer, IDC_PASTE_HTML, "Create a Web Page item when pasting HTML into Selector", s.pasteHtmlAsWebPage);
-        m_hyperlinks = AddCheck(sizer, IDC_HYPERLINKS, "Launch my browser when a hyperlink is clicked", s.autoHyperlinking);
+            AddCheck(this, sizer, IDC_PASTE_HTML, "Create a Web Page item when pasting HTML into Selector", s.pasteHtmlAsWebPage);
+        m_hyperlinks = AddCheck(this, sizer, IDC_HYPERLINKS, "Launch my browser when a hyperlink is clicked", s.autoHyperlinking);
 
         auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "Proxy servers");
         box->GetStaticBox()->SetId(IDC_PROXY_GROUP);
@@ -124,14 +134,6 @@ public:
     }
 
 private:
-    wxCheckBox* AddCheck(wxSizer* sizer, int id, const char* text, bool value)
-    {
-        auto* box = new wxCheckBox(this, id, text);
-        box->SetValue(value);
-        MakeBold(box);
-        sizer->Add(box, 0, wxALL, kGap);
-        return box;
-    }
     wxCheckBox* AddProxyRow(wxWindow* parent, wxFlexGridSizer* grid, int checkId, const char* name, bool on, int addressId,
                             const std::string& address, int portId, const std::string& port, wxTextCtrl*& addressBox,
                             wxTextCtrl*& portBox)
@@ -183,7 +185,7 @@ public:
           m_days(theAppSettings.autoUpdatePeriod)
     {
         auto* sizer = new wxBoxSizer(wxVERTICAL);
-        m_newsBox = AddCheck(sizer, IDC_NEWS_PAGE, "Show the Quellmark news page every three months", m_newsPage != 0);
+        m_newsBox = AddCheck(this, sizer, IDC_NEWS_PAGE, "Show the Quellmark news page every three months", m_newsPage != 0);
         auto* markRow = new wxBoxSizer(wxHORIZONTAL);
         m_markBox = new wxCheckBox(this, IDC_MARK_NEW, "Mark new features with an icon");
         m_markBox->SetValue(m_markNew);
@@ -246,14 +248,6 @@ public:
     }
 
 private:
-    wxCheckBox* AddCheck(wxSizer* sizer, int id, const char* text, bool value)
-    {
-        auto* box = new wxCheckBox(this, id, text);
-        box->SetValue(value);
-        MakeBold(box);
-        sizer->Add(box, 0, wxALL, kGap);
-        return box;
-    }
     // The marks of new features are made when the menu bar is built from the table.
     static void RebuildMainMenus()
     {
