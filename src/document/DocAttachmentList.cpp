@@ -475,6 +475,30 @@ std::string CFileAttachmentList::GetAttachmentFolderPath() const
     return path.empty() ? std::string() : GetAttachmentFolder(path);
 }
 
+int32_t CFileAttachmentList::GetArchiveSize() const
+{
+    int64_t size = 4;
+    if (!m_items.empty())
+        size += 4 + 15; // the class name, once
+    for (const auto& item : m_items) {
+        const std::string* bytes = item->m_hasBytes ? &item->m_bytes : nullptr;
+        size += 2 + 4 + 4 + (bytes ? int64_t(bytes->size()) : 0) + 16 + 8;
+        size += int64_t(ArchiveStringSize(item->m_copyPath) + ArchiveStringSize(item->m_displayName) +
+                        ArchiveStringSize(item->m_fileName) + ArchiveStringSize(item->m_contentId));
+        size += 64; // the related-attachments topic
+    }
+    return int32_t(std::min<int64_t>(size, INT32_MAX));
+}
+
+int32_t CFileAttachmentList::GetMemorySize() const
+{
+    int64_t size = int64_t(sizeof(*this));
+    for (const auto& item : m_items)
+        size += int64_t(sizeof(CFileAttachment) + item->m_bytes.capacity() + item->m_fileName.size() +
+                        item->m_displayName.size() + item->m_copyPath.size());
+    return int32_t(std::min<int64_t>(size, INT32_MAX));
+}
+
 void CFileAttachmentList::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {

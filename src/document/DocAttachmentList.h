@@ -107,6 +107,8 @@ public:
     bool IsModified(bool contentOnly) const override;
     CAttachmentList* Clone() const override;
     void SetOwner(CDocData* owner) override { m_owner = owner; }
+    int32_t GetArchiveSize() const override;
+    int32_t GetMemorySize() const override;
     CDocData* GetOwner() const { return m_owner; }
     void Serialize(CArchive& ar) override;
     // The copy's number; above 99 when the list is full (the copy is then not kept), 0 when

@@ -3,6 +3,7 @@
 // supplies the implementation through its host; without one a note has no attachment list,
 // and a record that carries one cannot be read.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
     virtual bool SetFileName(int number, const std::string& name) { (void)number, (void)name; return false; }
     virtual bool IsModified(bool contentOnly) const = 0;
     virtual CAttachmentList* Clone() const = 0;   // the caller sets the owner
+    // Estimated bytes in an archive and in memory.
+    virtual int32_t GetArchiveSize() const { return 0; }
+    virtual int32_t GetMemorySize() const { return 0; }
     virtual void SetOwner(CDocData* owner) = 0;
     virtual void Serialize(CArchive& ar) = 0;
     // Copies the attachment with that number of another list into this one; answers the copy's

@@ -37,6 +37,27 @@ enum : uint32_t {
 inline constexpr int DOC_WRAP_SCREEN = 1;
 inline constexpr int DOC_WRAP_PRINTER = 2;
 
+// Forms of CDocData::GetText.
+enum : uint32_t {
+    TF_WHOLE = 0x1,
+    TF_SELECTION = 0x2,
+    TF_RAW = 0x4,
+    TF_DISPLAY = 0x8,
+    TF_CLEAN = 0x10,   // raw: attachment commands cut; display: line ends as CR LF
+    TF_NO_END = 0x20,  // raw whole: trailing end markers cut
+    TF_TARGETS = 0x80, // display: links with their targets
+};
+
+struct CTextStatistics
+{
+    int64_t paragraphs = 0, words = 0, characters = 0, charactersWithSpaces = 0;
+};
+// Counts of a text without commands: a word starts at a printable byte after a blank, control
+// byte or the start; paragraphs are counted at the first word after each CR.
+CTextStatistics CountTextStatistics(const std::string& text);
+// The extension (without ".") is one of the plain-text extensions, compared whole.
+bool IsTextFileExtension(const std::string& extension);
+
 class CDocData : public CElementData
 {
     KV_DECLARE_SERIAL(CDocData)
@@ -71,6 +92,19 @@ public:
     virtual std::string GetBodyText();
     const std::string& GetTextRef() const { return m_strText; } // without loading the body
     std::string GetText() override { return m_strText; }
+    // The text in a form of the TF_ flags (DocElementOps.cpp); limit -1 for none.
+    std::string GetText(uint32_t flags, int32_t limit);
+    // Replaces the text: CR LF outside commands becomes CR (every LF with convertLineEnds), stray
+    // command bytes become blanks, and the end marker is added.
+    void SetText(const std::string& text, bool convertLineEnds);
+    bool AppendText(const std::string& text);
+    void ClearText();
+    void SetRectAndText(const std::string& text, int width, int height);
+    std::string GetInfoText() override;
+    bool IsSameAs(CElementData* other) override;
+    int32_t GetArchiveSize() override;
+    int32_t GetMemorySize(bool countSelf) override;
+    bool SaveExternalFile() override;
     int GetTextLength() override;
     // The text without commands (links and comments as they show), lines indented under the
     // caption line.
@@ -111,6 +145,18 @@ public:
     void DeleteAllAttachments();
     // A parent that takes attachments: not a database or file link.
     bool CanHoldAttachments() const;
+    // Stamps, links and old cards (DocStamps.cpp).
+    void InsertStamp(int kind);
+    // Addresses in the text become link commands; unforced only when enabled and changed.
+    void ConvertUrlsToLinks(bool force);
+    static std::string GetRecipientAddress(const std::string& command);
+    bool EditLinkDialog(std::string& command);
+    bool EditLinkAt(const std::string& command, int32_t pos);
+    bool ConvertSelectionToLink(int32_t first, int32_t last);
+    bool DetectWebAddress() override;
+    // One card of the previous format; false when the card is dropped.
+    bool ImportOldCard(const std::string& card, const std::string& sourcePath, int cardNumber, int width,
+                       int height);
     // The view's request to take the caret's column as its remembered column.
     bool GetTakeCaretColumn() const { return m_bTakeCaretColumn; }
     void SetTakeCaretColumn(bool on) { m_bTakeCaretColumn = on; }

@@ -50,6 +50,11 @@ public:
     virtual bool EditParagraph(CDocData*, CLayoutCmd&) { return false; }
     virtual bool EditTabs(CDocData*, CLayoutCmd&, int /*selectedTab*/) { return false; }
     virtual bool ChooseFont(CDocData*, CFontCmd&) { return false; }
+    // The link dialog: label and address under the title; false when cancelled.
+    virtual bool AskForLink(CDocData*, const std::string& /*title*/, std::string& /*label*/, std::string& /*address*/)
+    {
+        return false;
+    }
 
     // Keys and mouse.
     virtual bool IsShiftDown() { return false; }

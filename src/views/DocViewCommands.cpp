@@ -12,6 +12,7 @@
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocEdit.h"
+#include "document/DocStamps.h"
 #include "document/DocText.h"
 #include "document/DocViewIface.h"
 #include "elements/ElemTypes.h"
@@ -100,6 +101,9 @@ constexpr CEditorCommand kEditorCommands[] = {
     {ID_INSERT_ATTACHMENT, ID_INSERT_ATTACHMENT, kNotPlainOnly | kAttachable | kNotInForm},
     {ID_INSERT_IMAGE_FROM_FILE, ID_INSERT_IMAGE_FROM_FILE, kNotPlainOnly | kAttachable},
     {ID_SAVE_ALL_ATTACHMENTS, ID_SAVE_ALL_ATTACHMENTS, kAttachments},
+    {ID_STAMP_DATE, ID_STAMP_COUNT, kNotProtected},
+    {ID_STAMP_CALL_DURATION, ID_STAMP_CALL_DURATION, kNotProtected},
+    {ID_RESET_CALL_TIMER, ID_RESET_CALL_TIMER, kAlways},
 };
 
 const CEditorCommand* FindEditorCommand(int command)
@@ -253,6 +257,11 @@ bool RunEditorCommand(CDocData* doc, bool inEditMode, int command)
             doc->SaveAllAttachments(folder);
         return true;
     }
+    case ID_STAMP_DATE:
+    case ID_STAMP_TIME:
+    case ID_STAMP_COUNT:
+    case ID_STAMP_CALL_DURATION: doc->InsertStamp(StampKindFromCommand(command)); return true;
+    case ID_RESET_CALL_TIMER: ResetCallTimer(); return true;
     case ID_APPEND_TO_CLIPBOARD:
         if (!doc->Append())
             host.Beep();

@@ -24,6 +24,7 @@
 #include "views/DocViewCommands.h"
 #include "views/DocViewHosts.h"
 #include "views/ui/DocDialogs.h"
+#include "views/ui/LinkDialog.h"
 #include "views/ui/WxMeasureContext.h"
 
 namespace {
@@ -80,6 +81,10 @@ public:
         return RunTabsDialog(DialogParent(doc), layout, selectedTab, LocaleUsesCentimetres());
     }
     bool ChooseFont(CDocData* doc, CFontCmd& font) override { return RunFontDialog(DialogParent(doc), font); }
+    bool AskForLink(CDocData* doc, const std::string& title, std::string& label, std::string& address) override
+    {
+        return RunLinkDialog(DialogParent(doc), title, label, address);
+    }
     // A command the note posts goes to the focused note view after the key that caused it.
     void PostCommand(int command) override
     {

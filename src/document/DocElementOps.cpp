@@ -1,0 +1,321 @@
+// How a note answers the element operations that other parts of the program ask of every item:
+// its text forms, statistics, comparison, sizes and its external file.
+
+#include <algorithm>
+#include <cctype>
+#include <strings.h>
+
+#include "document/DocAttachmentList.h"
+#include "document/DocCmd.h"
+#include "document/DocData.h"
+#include "document/DocSettings.h"
+#include "document/DocTextUtil.h"
+#include "foundation/RtfString.h"
+#include "foundation/UtilFiles.h"
+#include "foundation/UtilNumbers.h"
+#include "platform/CompactInt.h"
+#include "platform/SafeFile.h"
+
+using DocText::CmdLen;
+using DocText::IsCmd;
+using DocText::Len;
+
+namespace {
+
+// Letters, digits and punctuation; bytes of the upper half count as letters.
+bool IsWordByte(unsigned char c)
+{
+    return c >= 0x80 || std::isgraph(c);
+}
+
+bool IsPrintableByte(unsigned char c)
+{
+    return c >= 0x80 || std::isprint(c);
+}
+
+} // namespace
+
+bool IsTextFileExtension(const std::string& extension)
+{
+    if (extension.empty())
+        return false;
+    const std::string list = theTextFileExtensions;
+    for (size_t start = 0; start <= list.size();) {
+        const size_t end = std::min(list.find(';', start), list.size());
+        if (end - start == extension.size() && strncasecmp(list.c_str() + start, extension.c_str(), extension.size()) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+CTextStatistics CountTextStatistics(const std::string& text)
+{
+    CTextStatistics counts;
+    unsigned char previous = 0;
+    bool paragraphDue = true;
+    for (unsigned char c : text) {
+        if (IsWordByte(c) && !IsWordByte(previous)) {
+            ++counts.words;
+            if (paragraphDue) {
+                ++counts.paragraphs;
+                paragraphDue = false;
+            }
+        }
+        if (c == '\r')
+            paragraphDue = true;
+        if (IsPrintableByte(c)) {
+            ++counts.charactersWithSpaces;
+            if (c != ' ')
+                ++counts.characters;
+        }
+        previous = c;
+    }
+    return counts;
+}
+
+std::string CDocData::GetInfoText()
+{
+    std::string body = GetBodyText();
+    StripFormatting(body);
+    const CTextStatistics counts = CountTextStatistics(body);
+    std::string text = CElementData::GetInfoText();
+    text += "\r\nText Statistics:\r\n";
+    text += "    Paragraphs: " + FormatWithThousands(counts.paragraphs) + "\r\n";
+    text += "    Words: " + FormatWithThousands(counts.words) + "\r\n";
+    text += "    Characters: " + FormatWithThousands(counts.characters) + "\r\n";
+    text += "    Characters (with spaces): " + FormatWithThousands(counts.charactersWithSpaces) + "\r\n";
+    text += "\r\n";
+    return text;
+}
+
+// ---- text forms ------------------------------------------------------------------------------------
+
+std::string CDocData::GetText(uint32_t flags, int32_t limit)
+{
+    const std::string& t = GetTextRef();
+    const bool selection = (flags & TF_SELECTION) != 0;
+    if (selection && !HasSelection())
+        return {};
+    const int32_t first = selection ? GetSelectionStart() : 0;
+    const int32_t end = selection ? GetSelectionEnd() : Len(t);
+    if (flags & TF_RAW) {
+        std::string out = t.substr(static_cast<size_t>(first), static_cast<size_t>(end - first));
+        if (limit >= 0) {
+            out.resize(std::min(out.size(), static_cast<size_t>(limit)));
+            out.resize(strnlen(out.c_str(), out.size()));
+            return out;
+        }
+        if (!selection && (flags & TF_NO_END))
+            while (!out.empty() && out.back() == kEndMarker)
+                out.pop_back();
+        if (!selection && (flags & TF_CLEAN) && m_pAttachments) {
+            for (size_t p = out.find("\x01" "A"); p != std::string::npos; p = out.find("\x01" "A", p)) {
+                const size_t close = out.find(kCmdEnd, p);
+                out.erase(p, close == std::string::npos ? std::string::npos : close - p + 1);
+            }
+        }
+        return out;
+    }
+    // Display form: commands removed, links and numbering shown as their text.
+    const int32_t stop = selection ? end : std::max(0, Len(t) - 1);
+    int64_t room = (limit < 0 ? stop - first : limit);
+    room *= (flags & TF_CLEAN) ? 4 : 2;
+    std::string out;
+    for (int32_t p = first; p < stop && room > 0;) {
+        const char c = t[static_cast<size_t>(p)];
+        if (c == kCmdStart) {
+            const int32_t n = CmdLen(t, p);
+            if (IsCmd(t, p, 'C')) {
+                const std::string command = t.substr(static_cast<size_t>(p), static_cast<size_t>(n));
+                std::string shown;
+                if (IsCmd(command + ' ', 0, 'C', CK_NUMBERING)) {
+                    CNumberCmd number(command);
+                    shown = number.GetField(0);
+                    double indent = number.GetIndent();
+                    if (indent <= 0)
+                        indent = 1.625;
+                    shown.append(static_cast<size_t>(indent * 4), ' ');
+                } else {
+                    CCommentCmd link(command);
+                    shown = (flags & TF_TARGETS) ? link.GetDisplayText(true) : link.GetField(0);
+                }
+                out += shown;
+                room -= static_cast<int64_t>(shown.size());
+            }
+            p += n;
+            continue;
+        }
+        if ((c == '\r' || c == '\n') && (flags & TF_CLEAN))
+            out += "\r\n";
+        else
+            out += c;
+        --room;
+        ++p;
+    }
+    return out;
+}
+
+void CDocData::SetText(const std::string& source, bool convertLineEnds)
+{
+    std::string text;
+    text.reserve(source.size() + 1);
+    size_t open = std::string::npos; // the 0x01 of the command being copied
+    for (size_t i = 0; i < source.size(); ++i) {
+        const char c = source[i];
+        const bool lineEnd = c == '\r' && i + 1 < source.size() && source[i + 1] == '\n';
+        if (lineEnd && (open == std::string::npos || convertLineEnds)) {
+            text += '\r';
+            ++i;
+            continue;
+        }
+        if (convertLineEnds && c == '\n') {
+            text += '\r';
+            continue;
+        }
+        if (c == kCmdStart) {
+            if (open != std::string::npos)
+                text[open] = ' ';
+            open = text.size();
+            text += c;
+        } else if (c == kCmdEnd) {
+            text += open == std::string::npos ? ' ' : c;
+            open = std::string::npos;
+        } else if (c == kEndMarker && i + 1 < source.size()) {
+            text += ' ';
+        } else {
+            text += c;
+        }
+    }
+    if (open != std::string::npos)
+        text[open] = ' ';
+    if (text.empty() || text.back() != kEndMarker)
+        text += kEndMarker;
+    m_strText = std::move(text);
+    ResetText(false);
+    SetChanged(true, true);
+}
+
+bool CDocData::AppendText(const std::string& source)
+{
+    EnsureBodyLoaded();
+    if (!m_strText.empty() && m_strText.back() == kEndMarker)
+        m_strText.pop_back();
+    for (size_t i = 0; i < source.size(); ++i) {
+        const char c = source[i];
+        if (c == '\r' && i + 1 < source.size() && source[i + 1] == '\n') {
+            m_strText += '\r';
+            ++i;
+        } else {
+            m_strText += c == '\n' ? '\r' : c;
+        }
+    }
+    if (m_strText.empty() || m_strText.back() != kEndMarker)
+        m_strText += kEndMarker;
+    ResetText(false);
+    SetChanged(true, true);
+    return true;
+}
+
+void CDocData::ClearText()
+{
+    m_strText.assign(1, kEndMarker);
+    ResetText(false);
+}
+
+void CDocData::SetRectAndText(const std::string& text, int width, int height)
+{
+    SetRectRaw(CRect(0, 0, width, 2 * height));
+    SetText(text, false);
+}
+
+// ---- comparison and sizes ---------------------------------------------------------------------------
+
+bool CDocData::IsSameAs(CElementData* other)
+{
+    if (!CElementData::IsSameAs(other))
+        return false;
+    CDocData* doc = other->AsDocument();
+    if (!doc)
+        return false;
+    const std::string& mine = GetTextRef();
+    const std::string& theirs = doc->GetTextRef();
+    if (mine.size() != theirs.size())
+        return false;
+    auto* myList = dynamic_cast<CFileAttachmentList*>(m_pAttachments);
+    auto* theirList = dynamic_cast<CFileAttachmentList*>(doc->m_pAttachments);
+    for (size_t p = 0; p < mine.size(); ++p) {
+        const int number = mine[p] == kCmdStart ? ParseAttachmentCommand(mine.data() + p, mine.size() - p) : 0;
+        if (number && theirs.compare(p, 2, mine, p, 2) == 0 && p + 4 < mine.size()) {
+            const int theirNumber = ParseAttachmentCommand(theirs.data() + p, theirs.size() - p);
+            const CFileAttachment* a = myList ? myList->Find(number) : nullptr;
+            const CFileAttachment* b = theirList ? theirList->Find(theirNumber) : nullptr;
+            if (!a || !b || !a->IsSameAs(*b))
+                return false;
+            p += 4;
+            continue;
+        }
+        if (mine[p] != theirs[p])
+            return false;
+    }
+    return true;
+}
+
+int32_t CDocData::GetArchiveSize()
+{
+    // Saving threads ask while the note may be edited: a busy lock is waited for (the wait is
+    // sliced and logged), so that the answer is never a false 0.
+    CElementLocker lock(this);
+    if (!lock.Lock(100)) {
+        if (m_nArchiveSize > 0)
+            return m_nArchiveSize;
+        if (!lock.Lock())
+            return m_nArchiveSize;
+    }
+    if (m_nArchiveSize > 0)
+        return m_nArchiveSize;
+    const int32_t own = CElementData::GetArchiveSize();
+    if (own == 0)
+        return 0;
+    int64_t size = int64_t(own) + 6;
+    if (!IsBoundToExternalFile()) {
+        if (!AsField())
+            size += int64_t(ArchiveStringSize(m_strText));
+        if (m_pAttachments)
+            size += m_pAttachments->GetArchiveSize();
+    }
+    m_nArchiveSize = int32_t(std::min<int64_t>(size, INT32_MAX));
+    return m_nArchiveSize;
+}
+
+int32_t CDocData::GetMemorySize(bool countSelf)
+{
+    int64_t size = int64_t(m_strText.size()) + (countSelf ? 220 : 0) + CElementData::GetMemorySize(false);
+    if (m_pAttachments)
+        size += m_pAttachments->GetMemorySize();
+    return int32_t(std::min<int64_t>(size, INT32_MAX));
+}
+
+// ---- the external file ------------------------------------------------------------------------------
+
+bool CDocData::SaveExternalFile()
+{
+    const std::string& path = GetExternalFilePath();
+    const int type = GetExternalFileType();
+    // The extension is compared whole: "c" is a text file, "cs" or "doc" is not.
+    const bool plain = type == 0 || (type == 254 && IsTextFileExtension(GetExtension(path)));
+    if (!plain || path.empty())
+        return false;
+    std::string text;
+    if (!ExportAsText(text, 0))
+        return false;
+    try {
+        CSafeFile file(path);
+        if (!file.Create())
+            return false;
+        file.File().Write(text.data(), static_cast<UINT>(text.size()));
+        return file.Commit();
+    } catch (const CException&) {
+        return false;
+    }
+}

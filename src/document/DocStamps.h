@@ -1,0 +1,26 @@
+#pragma once
+// Stamps typed at the caret (date, time, count, call duration) and the link kind that an
+// address makes. The other text editors of the program build their stamp texts here too.
+
+#include <ctime>
+#include <string>
+
+enum StampKind { STAMP_DATE = 0, STAMP_TIME = 1, STAMP_COUNT = 2, STAMP_CALL_DURATION = 3 };
+
+constexpr int ID_STAMP_CALL_DURATION = 61509;
+constexpr int ID_RESET_CALL_TIMER = 61510;
+
+StampKind StampKindFromCommand(int command);
+// The stamp's text with its prefix and suffix and the name of its undo step; a count stamp
+// raises the counter. now is the current time.
+void BuildStampText(StampKind kind, std::string& text, std::string& stepName, std::time_t now);
+inline void BuildStampText(StampKind kind, std::string& text, std::string& stepName)
+{
+    BuildStampText(kind, text, stepName, std::time(nullptr));
+}
+// The call timer starts now.
+void ResetCallTimer();
+
+// 'R' when address is a mail address (an optional "mailto:", a name, '@' and a host), else
+// currentKind.
+char LinkKindOfAddress(const std::string& address, char currentKind);

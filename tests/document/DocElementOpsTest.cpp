@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <thread>
+#include <unistd.h>
+
+#include "document/DocAttachmentList.h"
+#include "document/DocCmd.h"
+#include "document/DocEditSupport.h"
+#include "elements/ElemTypes.h"
+#include "foundation/Threads.h"
+#include "foundation/UtilFiles.h"
+#include "platform/File.h"
+
+namespace {
+
+class NoteOps : public EditTest
+{
+protected:
+    void SetUp() override
+    {
+        EditTest::SetUp();
+        SetThreadContext(&m_context);
+        RegisterNoteAttachments();
+    }
+    void TearDown() override
+    {
+        UndoAttachmentOps() = CUndoAttachmentOps();
+        SetDocAttachmentHost(nullptr);
+        SetThreadContext(nullptr);
+        EditTest::TearDown();
+    }
+    CFileAttachmentList& List() { return *dynamic_cast<CFileAttachmentList*>(doc.EnsureAttachments()); }
+    CGlobalData m_context;
+};
+
+std::unique_ptr<CFileAttachment> Attachment(const std::string& bytes)
+{
+    auto a = std::make_unique<CFileAttachment>();
+    a->SetFileName("f.bin");
+    a->SetBytes(bytes);
+    return a;
+}
+
+} // namespace
+
+TEST(TextStatistics, WordsParagraphsAndCharacters)
+{
+    struct Case { const char* text; int64_t paragraphs, words, characters, withSpaces; };
+    for (const Case& c : {Case{"Hello, world!\rAgain", 2, 3, 17, 18}, Case{"", 0, 0, 0, 0},
+                          Case{"  \r\r  x", 1, 1, 1, 5}, Case{"a\tb", 1, 2, 2, 2}}) {
+        const CTextStatistics s = CountTextStatistics(c.text);
+        EXPECT_EQ(s.paragraphs, c.paragraphs) << c.text;
+        EXPECT_EQ(s.words, c.words) << c.text;
+        EXPECT_EQ(s.characters, c.characters) << c.text;
+        EXPECT_EQ(s.charactersWithSpaces, c.withSpaces) << c.text;
+    }
+}
+
+TEST(TextFileExtensions, AreComparedWhole)
+{
+    for (const char* yes : {"txt", "TXT", "c", "h", "rc", "inl"})
+        EXPECT_TRUE(IsTextFileExtension(yes)) << yes;
+    for (const char* no : {"", "cs", "doc", "t", "xt", "txt;", "cpp;c", "tx"})
+        EXPECT_FALSE(IsTextFileExtension(no)) << no;
+}
+
+TEST_F(NoteOps, TextForms)
+{
+    CNumberCmd number;
+    number.SetField("1.", 0);
+    number.SetIndent(1.625);
+    CCommentCmd link(CK_HYPERLINK);
+    link.SetField("site", 0);
+    link.SetField("http://example.org", 1);
+    doc.SetRaw(number.GetText() + "ab{F---B:-}c\r" + link.GetText() + "\x01" "A01\x02" "\x17", 0);
+    List().Add(Attachment("x"));
+    EXPECT_EQ(R(doc.GetText(TF_RAW | TF_WHOLE, -1)), R(doc.GetTextRef()));
+    EXPECT_EQ(R(doc.GetText(TF_RAW | TF_WHOLE | TF_NO_END, 3)), R(doc.GetTextRef().substr(0, 3)));
+    const std::string clean = doc.GetText(TF_RAW | TF_WHOLE | TF_CLEAN | TF_NO_END, -1);
+    EXPECT_EQ(clean.find("\x01" "A"), std::string::npos);
+    EXPECT_NE(clean.back(), '\x17');
+    EXPECT_EQ(doc.GetText(TF_DISPLAY | TF_WHOLE, -1), "1.      ab{F---B:-}c\rsite");
+    EXPECT_EQ(doc.GetText(TF_DISPLAY | TF_WHOLE | TF_CLEAN, -1), "1.      ab{F---B:-}c\r\nsite");
+    EXPECT_EQ(doc.GetText(TF_DISPLAY | TF_SELECTION, -1), "");
+    doc.SetAnchor(static_cast<int32_t>(number.GetText().size()));
+    doc.SetCaret(doc.GetAnchor() + 2);
+    EXPECT_EQ(doc.GetText(TF_DISPLAY | TF_SELECTION, -1), "ab");
+    EXPECT_EQ(doc.GetText(TF_RAW | TF_SELECTION, -1), "ab");
+}
+
+TEST_F(NoteOps, SetTextRepairsStrayCommandBytesAndAddsTheEndMarker)
+{
+    struct Case { const char* in; bool convert; const char* out; };
+    for (const Case& c : {Case{"a\r\nb\nc", false, "a\rb\nc$"}, Case{"a\r\nb\nc", true, "a\rb\rc$"},
+                          Case{"x{y", false, "x y$"}, Case{"x}y", false, "x y$"}, Case{"{a{F-}", false, " a{F-}$"},
+                          Case{"end$", false, "end$"}, Case{"a$b", false, "a b$"}, Case{"", false, "$"}}) {
+        doc.SetText(D(c.in), c.convert);
+        EXPECT_EQ(doc.Text(), c.out) << c.in;
+    }
+    doc.SetText("ab", false);
+    doc.AppendText("c\r\nd\ne");
+    EXPECT_EQ(doc.Text(), "abc\rd\re$");
+    doc.ClearText();
+    EXPECT_EQ(doc.Text(), "$");
+}
+
+TEST_F(NoteOps, NotesCompareTheirTextsAndTheBytesOfTheirAttachments)
+{
+    TestDoc other;
+    doc.SetRaw(D("a{A01}b$"), 0);
+    other.SetRaw(D("a{A02}b$"), 0);
+    List().Add(Attachment("same"));
+    auto* theirs = dynamic_cast<CFileAttachmentList*>(other.EnsureAttachments());
+    ASSERT_NE(theirs, nullptr);
+    theirs->Add(Attachment("x"));
+    theirs->Add(Attachment("same"));
+    EXPECT_TRUE(doc.IsSameAs(&other));
+    theirs->Find(2)->SetBytes("different");
+    EXPECT_FALSE(doc.IsSameAs(&other));
+    other.SetRaw(D("a{A01}c$"), 0);
+    EXPECT_FALSE(doc.IsSameAs(&other));
+}
+
+TEST_F(NoteOps, TheArchiveSizeWaitsForABusyLockInsteadOfAnsweringZero)
+{
+    doc.SetRaw(std::string(1000, 'x') + "\x17", 0);
+    std::promise<void> locked;
+    std::thread holder([&] {
+        doc.Lock(-1);
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        doc.Unlock(true);
+    });
+    locked.get_future().wait();
+    const int32_t size = doc.GetArchiveSize();
+    holder.join();
+    EXPECT_GT(size, 1000);
+    doc.ClearSizeCache();
+    EXPECT_EQ(doc.GetArchiveSize(), size);
+}
+
+TEST_F(NoteOps, AnExternalTextFileIsWrittenOnlyForWholeTextExtensions)
+{
+    char pattern[] = "/tmp/kv-external-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    doc.SetRaw(D("line one\rline two$"), 0);
+    struct Case { const char* name; int type; bool written; };
+    for (const Case& c : {Case{"a.txt", 254, true}, Case{"b.c", 254, true}, Case{"c.cs", 254, false},
+                          Case{"d.doc", 254, false}, Case{"e.any", 0, true}, Case{"f.rtf", 7, false}}) {
+        const std::string path = folder + "/" + c.name;
+        doc.SetExternalFileRaw(path, static_cast<uint8_t>(c.type));
+        EXPECT_EQ(doc.SaveExternalFile(), c.written) << c.name;
+        std::string bytes;
+        EXPECT_EQ(ReadWholeFile(path, bytes) == 0, c.written) << c.name;
+        if (c.written)
+            EXPECT_NE(bytes.find("line one"), std::string::npos) << c.name;
+    }
+    doc.SetExternalFileRaw("", 0);
+    DeleteFolderTree(folder);
+}
