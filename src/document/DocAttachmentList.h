@@ -14,6 +14,9 @@
 class CCollectionData;
 
 constexpr int kMaxNoteAttachments = 99;
+inline constexpr const char* kTooManyAttachmentsMessage =
+    "The total number of Attachments in this Note exceeds 99.\nOne Note cannot contain more than 99 "
+    "Attachments.\nSome Attachments will not be inserted.";
 
 // The five-byte attachment command, and its number at text (0 when it is none).
 std::string FormatAttachmentCommand(int number);

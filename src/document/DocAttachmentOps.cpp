@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr const char* kTooManyAttachments =
-    "The total number of Attachments in this Note exceeds 99.\nOne Note cannot contain more than 99 "
-    "Attachments.\nSome Attachments will not be inserted.";
 constexpr const char* kNoFileOpened =
     "Could not open the requested file(s). Make sure they\nare not used by another program or person\nand try "
     "again.";
@@ -54,7 +51,7 @@ int CDocData::InsertAttachments(const CAttachmentList& list, int32_t position)
         if (number < 1)
             continue;
         if (number > kMaxNoteAttachments) {
-            SafeMessageBox(kTooManyAttachments, Msg::IconStop);
+            SafeMessageBox(kTooManyAttachmentsMessage, Msg::IconStop);
             continue;
         }
         commands += FormatAttachmentCommand(number);
@@ -87,7 +84,7 @@ int CDocData::InsertAttachmentFiles(const std::vector<std::string>& paths, bool 
             attachment->SetThumbnail(true);
         const int number = list->Add(std::move(attachment));
         if (number > kMaxNoteAttachments) {
-            SafeMessageBox(kTooManyAttachments, Msg::IconStop);
+            SafeMessageBox(kTooManyAttachmentsMessage, Msg::IconStop);
             break;
         }
         ReplaceSelection(FormatAttachmentCommand(number));

@@ -55,6 +55,11 @@ struct CTextStatistics
 // Counts of a text without commands: a word starts at a printable byte after a blank, control
 // byte or the start; paragraphs are counted at the first word after each CR.
 CTextStatistics CountTextStatistics(const std::string& text);
+// Replaces from by to (letter case ignored) outside commands; the number replaced, or -1 when
+// from is empty or, without allowPartial, when the text would grow past maximumLength (with it,
+// only the replacements that fit are made).
+int ReplaceTextNoCase(std::string& text, const std::string& from, const std::string& to, bool allowPartial,
+                      size_t maximumLength);
 // The extension (without ".") is one of the plain-text extensions, compared whole.
 bool IsTextFileExtension(const std::string& extension);
 
@@ -154,6 +159,14 @@ public:
     bool EditLinkAt(const std::string& command, int32_t pos);
     bool ConvertSelectionToLink(int32_t first, int32_t last);
     bool DetectWebAddress() override;
+    // Mail addresses of the text and its recipient links (DocUtilities.cpp).
+    void CollectEMailAddresses(std::set<std::string>& addresses);
+    // A "To", "from", "reply-to", "reply to", "Cc" or "Bcc" note of an e-mail.
+    bool IsAddressField() const;
+    // The text as a handheld shows it: display form, no end marker, trailing blanks cut.
+    std::string GetHandheldText();
+    bool RangeHasFontOrLayoutCommand(int32_t first, int32_t last);
+    int32_t GetRawTextLength();
     // One card of the previous format; false when the card is dropped.
     bool ImportOldCard(const std::string& card, const std::string& sourcePath, int cardNumber, int width,
                        int height);
@@ -227,6 +240,9 @@ public:
     int32_t InsertTextAt(const std::string& text, int32_t pos, bool select);
     void ReplaceSelection(const std::string& text);
     void DeleteRange(int32_t first, int32_t last, int flags);
+    // From pos on, the numbered items of the list at that level count on from counter; stops
+    // at an item of the list at a lower level (DocLists.cpp).
+    void RenumberListFrom(int32_t pos, uint32_t listId, int counter, int level);
     void DeleteSelection(int flags);
     void ApplyFontChange(uint32_t change, int value, const std::string& face, bool restore);
 
@@ -384,6 +400,7 @@ private:
     int32_t FindStyledStretch(const CSearchKey& key, int32_t from, bool fromCaret);
     void SetUpDocument();
     bool PrepareOwnText(std::string& text, CAttachmentList* attachments, int32_t position, std::string& restoreLayout);
+    void RenumberListsAfterDeletion(int32_t first, int32_t last);
     void TakeRecordFlags(uint16_t flags);
     void TakeFlagsFrom(const CDocData& other);
     void TakeAttachmentsFrom(const CDocData& other);

@@ -643,6 +643,7 @@ void CDocData::DeleteRange(int32_t first, int32_t last, int flags)
 
     CElementAutoLock lock(this);
     BeginUndoStep(std::string(), false);
+    RenumberListsAfterDeletion(first, last);
     const int32_t n = last - first + 1;
     DeleteRaw(first, last);
     NotifyTextChange(first, last, true);

@@ -109,6 +109,9 @@ void CDocData::OnEnterEdit()
 
 bool CDocData::OnExitEdit()
 {
+    // Addresses typed into an address field of an e-mail become links.
+    if (IsAddressField() && !GetReadOnlySource())
+        ConvertUrlsToLinks(true);
     if (theDocUndoRedo && theDocUndoRedo->GetOpenStepCount() > 0)
         theDocUndoRedo->EndStep(this, true);
     BeginUndoStep("exit edit", false);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "document/DocAttachmentList.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocEdit.h"
@@ -141,7 +142,8 @@ bool CDocData::ChoosePasteFormat(const COleDataSource* object, UINT* format)
             chosen = offered;
             break;
         }
-        if (offered == formats.attachments && !restricted && GetDocAttachmentHost().NewAttachmentList(nullptr)) {
+        if (offered == formats.attachments && !restricted && CanHoldAttachments() &&
+            std::unique_ptr<CAttachmentList>(GetDocAttachmentHost().NewAttachmentList(nullptr))) {
             chosen = offered;
             break;
         }
@@ -175,7 +177,7 @@ bool CDocData::PrepareOwnText(std::string& text, CAttachmentList* attachments, i
         text.pop_back();
     if (text.empty())
         return true;
-    if (attachments && attachments->GetCount() > 0)
+    if (attachments && attachments->GetCount() > 0 && CanHoldAttachments())
         EnsureAttachments();
 
     const std::string& t = m_strText;
@@ -203,7 +205,9 @@ bool CDocData::PrepareOwnText(std::string& text, CAttachmentList* attachments, i
             int copied = 0;
             if (attachments && m_pAttachments)
                 copied = m_pAttachments->CopyAttachmentFrom(*attachments, DocText::AttachmentNumberAt(text, p));
-            if (copied < 1 || copied > 99) {
+            if (copied > kMaxNoteAttachments)
+                SafeMessageBox(kTooManyAttachmentsMessage, Msg::IconStop);
+            if (copied < 1 || copied > kMaxNoteAttachments) {
                 text.erase(static_cast<size_t>(p), static_cast<size_t>(n));
                 continue;
             }
@@ -300,6 +304,10 @@ bool CDocData::InsertDataObject(const COleDataSource* object, UINT format, int32
         return false;
     CElementAutoLock lock(this);
     const CClipFormats& formats = ClipFormats();
+    if (format == formats.attachments) {
+        std::unique_ptr<CAttachmentList> list(ReadAttachmentList(object));
+        return list && InsertAttachments(*list, position) > 0;
+    }
     if (format == formats.formattedText || format == CF_TEXT || format == UrlFormat()) {
         CAttachmentList* attachments = nullptr;
         std::string text;

@@ -11,6 +11,7 @@
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
 #include "platform/Archive.h"
+#include "platform/DataSource.h"
 #include "platform/File.h"
 
 namespace {
@@ -419,4 +420,57 @@ TEST_F(AttachmentTest, DeletingAllAttachmentsTakesTheirCommandsOut)
     EXPECT_EQ(doc.Text(), "axb$");
     EXPECT_EQ(doc.GetAttachments(), nullptr);
     EXPECT_TRUE(doc.IsModified(false));
+}
+
+TEST_F(AttachmentTest, CopiedAttachmentsPasteWithTheirBytesAndRespectTheLimit)
+{
+    IClipboardHost clipboard;
+    SetClipboardHost(&clipboard);
+    // Text with an attachment, and one selected attachment alone.
+    Start("a~b^c$");
+    List().Add(MakeAttachment("pic.png", "PNG"));
+    doc.InsertTextAt(D("{A01}"), 1, false);
+    doc.SetAnchor(0);
+    doc.SetCaret(7);
+    ASSERT_TRUE(doc.CopySelection());
+    TestDoc other;
+    other.Set("X^Y$");
+    ASSERT_TRUE(other.Paste(false));
+    EXPECT_EQ(other.Text(), "X{F---:-}a{A01}bY$");
+    auto* pasted = dynamic_cast<CFileAttachmentList*>(other.GetAttachments());
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(Bytes(*pasted, 1), "PNG");
+
+    doc.SetAnchor(1);
+    doc.SetCaret(6);
+    ASSERT_TRUE(doc.IsAttachmentSelected());
+    ASSERT_TRUE(doc.CopySelection());
+    TestDoc alone;
+    alone.Set("^$");
+    ASSERT_TRUE(alone.Paste(false));
+    EXPECT_EQ(alone.Text(), "{A01}$");
+    EXPECT_EQ(Bytes(*dynamic_cast<CFileAttachmentList*>(alone.GetAttachments()), 1), "PNG");
+
+    // A full note refuses it with the message and keeps its text.
+    TestDoc full;
+    full.Set("^$");
+    auto* fullList = dynamic_cast<CFileAttachmentList*>(full.EnsureAttachments());
+    std::string commands;
+    for (int i = 1; i <= 99; ++i) {
+        fullList->Add(MakeAttachment("f", "f"));
+        commands += FormatAttachmentCommand(i);
+    }
+    full.SetRaw(commands + "\x17", 0);
+    const std::string before = full.GetTextRef();
+    doc.SetAnchor(0);
+    doc.SetCaret(7);
+    ASSERT_TRUE(doc.CopySelection());
+    host.questions.clear();
+    full.Paste(false);
+    EXPECT_EQ(fullList->GetCount(), 99);
+    ASSERT_FALSE(host.questions.empty());
+    EXPECT_EQ(host.questions[0].rfind("The total number of Attachments in this Note exceeds 99.", 0), 0u);
+    // The text goes in without the attachment's command.
+    EXPECT_EQ(R(full.GetTextRef()), "{F---:-}ab" + R(before));
+    SetClipboardHost(nullptr);
 }
