@@ -159,6 +159,12 @@ public:
     bool EditLinkAt(const std::string& command, int32_t pos);
     bool ConvertSelectionToLink(int32_t first, int32_t last);
     bool DetectWebAddress() override;
+    // Changing into another kind (DocChangeKind.cpp): into a topic named by a one-line text,
+    // holding the pieces between note delimiters, or the outline of the paragraphs.
+    int ConvertInto(int typeCode, int arg) override;
+    int ConvertToTopic();
+    // Asks before attachments are lost; true to go on.
+    bool ConfirmAttachmentsLost();
     // Mail addresses of the text and its recipient links (DocUtilities.cpp).
     void CollectEMailAddresses(std::set<std::string>& addresses);
     // A "To", "from", "reply-to", "reply to", "Cc" or "Bcc" note of an e-mail.
@@ -401,6 +407,10 @@ private:
     void SetUpDocument();
     bool PrepareOwnText(std::string& text, CAttachmentList* attachments, int32_t position, std::string& restoreLayout);
     void RenumberListsAfterDeletion(int32_t first, int32_t last);
+    CCollectionData* BuildTopicOfText();
+    // Topics named by the paragraphs from pos on at this indent, deeper indents below the last
+    // one; answers where a shallower paragraph starts.
+    int32_t BuildOutline(int32_t pos, CCollectionData* topic, double indent);
     void TakeRecordFlags(uint16_t flags);
     void TakeFlagsFrom(const CDocData& other);
     void TakeAttachmentsFrom(const CDocData& other);
