@@ -6,8 +6,11 @@
 #include "document/DocAttachmentList.h"
 #include "document/DocData.h"
 #include "document/DocTextUtil.h"
+
+using DocText::Len;
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
+#include "foundation/ClipFormats.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 
@@ -152,4 +155,42 @@ void CDocData::DeleteAllAttachments()
         }
     }
     DeleteAttachments();
+}
+
+bool CDocData::AppendFormattedText(std::string text, CAttachmentList* attachments, UINT format)
+{
+    if (GetReadOnlySource())
+        return false;
+    if (text.empty())
+        return true;
+    EnsureBodyLoaded();
+    CElementAutoLock lock(this);
+    if (Len(m_strText) > 1) {
+        InsertRaw(Len(m_strText) - 1, "\r"); // the text starts a paragraph of its own
+        NotifyTextChange(Len(m_strText) - 2, Len(m_strText) - 1, false);
+    }
+    return InsertClipboardText(text, attachments, Len(m_strText) - 1, format, false);
+}
+
+namespace {
+
+std::string TextWithoutEndMarker(CDocData& note)
+{
+    std::string text = note.GetTextRef();
+    while (!text.empty() && text.back() == kEndMarker)
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+bool CDocData::AppendDocument(CDocData& other)
+{
+    return AppendFormattedText(TextWithoutEndMarker(other), other.GetAttachments(), ClipFormats().formattedText);
+}
+
+bool CDocData::InsertDocument(CDocData& other, int32_t position)
+{
+    std::string text = TextWithoutEndMarker(other);
+    return InsertClipboardText(text, other.GetAttachments(), position, ClipFormats().formattedText, false);
 }

@@ -93,7 +93,11 @@ public:
 
     // Text state.
     void ResetText(bool reset);
-    virtual bool IsPlainTextOnly() const { return false; }
+    // Bound to an external plain-text file: formatting is not kept.
+    virtual bool IsPlainTextOnly() const
+    {
+        return HasState(State::ExternalInForce) && HasState(State::ExternalOpen) && GetExternalFileType() == 0;
+    }
     virtual std::string GetBodyText();
     const std::string& GetTextRef() const { return m_strText; } // without loading the body
     std::string GetText() override { return m_strText; }
@@ -148,6 +152,11 @@ public:
     // the user cancelled.
     bool SaveAllAttachments(const std::string& folder);
     void DeleteAllAttachments();
+    // Another note's text with its attachments, appended as a new paragraph or inserted at
+    // position; any formatted text of a clipboard format appended (DocAttachmentOps.cpp).
+    bool AppendDocument(CDocData& other);
+    bool InsertDocument(CDocData& other, int32_t position);
+    bool AppendFormattedText(std::string text, CAttachmentList* attachments, UINT format);
     // A parent that takes attachments: not a database or file link.
     bool CanHoldAttachments() const;
     // Stamps, links and old cards (DocStamps.cpp).

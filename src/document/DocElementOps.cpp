@@ -304,7 +304,8 @@ bool CDocData::SaveExternalFile()
     const int type = GetExternalFileType();
     // The extension is compared whole: "c" is a text file, "cs" or "doc" is not.
     const bool plain = type == 0 || (type == 254 && IsTextFileExtension(GetExtension(path)));
-    if (!plain || path.empty())
+    // A body that was never read from the file must not overwrite it.
+    if (!plain || path.empty() || !HasState(State::ExternalOpen))
         return false;
     std::string text;
     if (!ExportAsText(text, 0))

@@ -15,6 +15,7 @@
 #include "document/DocStamps.h"
 #include "document/DocText.h"
 #include "document/DocViewIface.h"
+#include "elements/BrowseHistory.h"
 #include "elements/ElemTypes.h"
 #include "views/DocLayout.h"
 #include "foundation/AppUtil.h"
@@ -301,9 +302,9 @@ LinkAction ClassifyLinkTarget(const std::string& target, const std::string& atta
     for (unsigned char c : target)
         if (c < 0x20 || c == 0x7F)
             return LinkAction::Refuse;
-    for (const char* scheme : {"http://", "https://", "mailto:", "news:"})
-        if (StartsWithNoCase(target, scheme))
-            return LinkAction::Open;
+    // The program's one rule for addresses that open unasked (web, ftp, mail and news).
+    if (IsPlainWebAddress(target))
+        return LinkAction::Open;
     std::string path = target;
     if (StartsWithNoCase(path, "file://"))
         path = path.substr(7);

@@ -18,7 +18,7 @@ bool RunEditorCommand(CDocData* doc, bool inEditMode, int command);
 // The editor command of a key with Ctrl held (virtual key codes); 0 for none.
 int EditorCommandOfKey(int virtualKey, bool shift, bool alt);
 
-// What following a link target does. Only web, mail and news addresses and files inside the
+// What following a link target does. Only web, ftp, mail and news addresses and files inside the
 // item's attachment folder go to the desktop's opener; anything else is asked about first and
 // is never started as a program.
 enum class LinkAction { Open, Ask, Refuse };

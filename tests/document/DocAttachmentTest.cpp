@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "datafiles/FileData.h"
 #include "document/DocAttachmentList.h"
 #include "document/DocEditSupport.h"
 #include "foundation/Threads.h"
@@ -473,4 +474,72 @@ TEST_F(AttachmentTest, CopiedAttachmentsPasteWithTheirBytesAndRespectTheLimit)
     // The text goes in without the attachment's command.
     EXPECT_EQ(R(full.GetTextRef()), "{F---:-}ab" + R(before));
     SetClipboardHost(nullptr);
+}
+
+TEST_F(AttachmentRecord, ACopyInTheAttachmentFolderIsReadByItsNameOnly)
+{
+    TempFolder root;
+    ASSERT_EQ(CreateFolderPath(root.path + "Notes_kvb_files/"), 0);
+    root.Write("secret.txt", "outside");
+    root.Write("Notes_kvb_files/secret.txt", "inside");
+    CFileData file;
+    file.SetPath(root.path + "Notes.kvb");
+    CDocData note;
+    note.SetParentElement(&file);
+
+    CFileAttachmentList plain;
+    plain.Add(MakeAttachment("secret.txt", "x"));
+    const std::vector<BYTE> written = WriteList(plain, 93);
+    // The same record with a copy path in place of its content.
+    auto withCopyPath = [&](const std::string& path) {
+        std::vector<BYTE> bytes(written.begin(), written.begin() + 25);
+        bytes.push_back(static_cast<BYTE>(path.size()));
+        bytes.insert(bytes.end(), path.begin(), path.end());
+        bytes.insert(bytes.end(), written.begin() + 26, written.begin() + 30); // the id
+        bytes.insert(bytes.end(), written.begin() + 35, written.end());      // after the content
+        return bytes;
+    };
+    struct Case { std::string copyPath; const char* bytes; };
+    for (const Case& c : {Case{"C:\\Old\\Notes_kvb_files\\secret.txt", "inside"}, Case{"../secret.txt", "inside"},
+                          Case{"..\\..\\secret.txt", "inside"}, Case{"/etc/missing-name", "<none>"},
+                          Case{"Notes_kvb_files/..", "<none>"}}) {
+        const std::vector<BYTE> bytes = withCopyPath(c.copyPath);
+        CThreadContextScope scope(GetReadVersion, SetReadVersion, 93);
+        CFileAttachmentList list(&note);
+        CMemFile memory(bytes.data(), bytes.size());
+        CArchive ar(&memory, CArchive::load);
+        list.Serialize(ar);
+        ASSERT_EQ(list.GetCount(), 1) << c.copyPath;
+        EXPECT_TRUE(list.HasData(1));
+        EXPECT_EQ(Bytes(list, 1), c.bytes) << c.copyPath;
+        // Written again it still refers to its copy, unless its bytes were read.
+        if (std::string(c.bytes) == "<none>")
+            EXPECT_EQ(WriteList(list, 93), bytes) << c.copyPath;
+    }
+    note.SetParentElement(nullptr);
+}
+
+TEST_F(AttachmentTest, AnotherNotesTextComesWithCopiesOfItsAttachments)
+{
+    TestDoc source;
+    source.Set("see ^$");
+    auto* list = dynamic_cast<CFileAttachmentList*>(source.EnsureAttachments());
+    list->Add(MakeAttachment("a", "first"));
+    list->Add(MakeAttachment("b", "second"));
+    source.SetRaw(D("see {A02} and {A01}$"), 0);
+
+    Start("mine^$");
+    List().Add(MakeAttachment("own", "own"));
+    doc.SetRaw(D("mine{A01}$"), 0);
+    ASSERT_TRUE(doc.AppendDocument(source));
+    EXPECT_EQ(doc.Text(), "mine{A01}\rsee {A02} and {A03}$");
+    EXPECT_EQ(Bytes(List(), 1), "own");
+    EXPECT_EQ(Bytes(List(), 2), "second");
+    EXPECT_EQ(Bytes(List(), 3), "first");
+    EXPECT_EQ(list->GetCount(), 2); // the other note keeps its own
+
+    TestDoc empty;
+    empty.Set("^$");
+    ASSERT_TRUE(empty.InsertDocument(source, 0));
+    EXPECT_EQ(empty.Text(), "see {A01} and {A02}$");
 }

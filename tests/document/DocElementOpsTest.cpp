@@ -148,6 +148,9 @@ TEST_F(NoteOps, AnExternalTextFileIsWrittenOnlyForWholeTextExtensions)
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string folder = pattern;
     doc.SetRaw(D("line one\rline two$"), 0);
+    doc.SetExternalFileRaw(folder + "/unread.txt", 254);
+    EXPECT_FALSE(doc.SaveExternalFile()); // the body was never read from the file
+    doc.SetStateBits(State::ExternalOpen, true);
     struct Case { const char* name; int type; bool written; };
     for (const Case& c : {Case{"a.txt", 254, true}, Case{"b.c", 254, true}, Case{"c.cs", 254, false},
                           Case{"d.doc", 254, false}, Case{"e.any", 0, true}, Case{"f.rtf", 7, false}}) {
@@ -159,6 +162,7 @@ TEST_F(NoteOps, AnExternalTextFileIsWrittenOnlyForWholeTextExtensions)
         if (c.written)
             EXPECT_NE(bytes.find("line one"), std::string::npos) << c.name;
     }
+    doc.SetStateBits(State::ExternalOpen, false);
     doc.SetExternalFileRaw("", 0);
     DeleteFolderTree(folder);
 }
