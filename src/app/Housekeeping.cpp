@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "datafiles/AutoClose.h"
 #include "datafiles/Backup.h"
 #include "datafiles/DataFileHost.h"
 #include "datafiles/FileData.h"
@@ -30,6 +31,7 @@ bool IHousekeepingHost::IsSavingThreadRunning() { return ::IsSavingThreadRunning
 bool IHousekeepingHost::IsSearchRunning() { return GetDataFileHost().IsSearchRunning(); }
 bool IHousekeepingHost::HasSeriesBackupPath() { return !GetSeriesBackupFolder().empty(); }
 void IHousekeepingHost::StartSecondaryBackup() { ::StartSecondaryBackup(); }
+bool IHousekeepingHost::AutoCloseInactiveFiles(time_t now) { return ::AutoCloseInactiveFiles(now); }
 
 void IHousekeepingHost::SaveAllDataFiles()
 {
@@ -104,6 +106,8 @@ bool CHousekeeping::Tick(const CTickInput& input)
     }
     NoteUpkeep(input);
     CheckAutoSave(input);
+    if (!input.mouseButtonHeld && m_autoClose.Due(now, 60) && m_host.AutoCloseInactiveFiles(now))
+        m_autoClose.last = now;
     if (m_localMail.Due(now, 30)) {
         m_host.CheckLocalMail();
         m_localMail.last = now;

@@ -31,6 +31,8 @@ public:
     virtual void SaveAllDataFiles();
     virtual bool HasSeriesBackupPath();
     virtual void StartSecondaryBackup();
+    // Releases idle data files; true when the pass ran.
+    virtual bool AutoCloseInactiveFiles(time_t now);
 
     virtual void CheckLocalMail() {}
     virtual void BlinkAlarmDisplays() {}
@@ -127,6 +129,6 @@ private:
     time_t m_lastAutoSave = 0;
     time_t m_lastSecondaryBackup = 0;
     time_t m_lastCapture = 0;
-    CLastRun m_upkeep, m_autoSave, m_localMail, m_alarms, m_clock, m_memory, m_tempFiles, m_remoteLocks;
+    CLastRun m_upkeep, m_autoSave, m_localMail, m_alarms, m_clock, m_memory, m_tempFiles, m_remoteLocks, m_autoClose;
     CLowMemoryWarning m_lowMemory;
 };

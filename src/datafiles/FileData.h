@@ -9,6 +9,7 @@
 
 #include "datafiles/FileDataPaths.h"
 #include "datafiles/FileError.h"
+#include "datafiles/FolderWatch.h"
 #include "platform/Time.h"
 #include "topics/CollData.h"
 
@@ -51,7 +52,7 @@ public:
     virtual std::string GetPassword(CFileData* item) = 0;
 };
 
-class CFileData : public CCollectionData
+class CFileData : public CCollectionData, public IFileMonitorObserver
 {
     KV_DECLARE_SERIAL(CFileData)
 
@@ -72,6 +73,8 @@ public:
     int GetTypeCode() const override { return ET_FILE; }
     int GetSearchType() const override { return int(0x80000040u); }
     int GetKindIcon() override;
+    // A shared file shows icon 62, and 88 while another user's release makes it available.
+    void AppendKindStatusIcons(std::string& line) override;
     bool CanAcceptChild(CElementData* element) override;
     bool ContainsOversizedFile() const override;
     void ClearModified(bool recursive) override;
@@ -95,8 +98,10 @@ public:
     // Reloads the file; with a source that file takes the data file's place first (keepOld: the
     // two exchange names).
     int32_t RevertFrom(const std::string& source, bool keepOld);
-    // The folder watch's note on the file: whether another user released it.
-    void OnFileChangedOnDisk(uint8_t availableMark);
+    // The folder watch's note on the file (user-interface thread): the available-for-editing
+    // mark of a loaded shared file becomes writable.
+    void OnFileChangedOnDisk(bool writable, bool readable) override;
+    CFileMonitor* GetFileMonitor() const { return m_pMonitor.get(); }
     uint8_t GetAvailableMark() const { return m_nAvailableMark.load(); }
     void SetAvailableMark(uint8_t mark) { m_nAvailableMark = mark; }
     // Reads the header of the file at the stored path into this item (the thread's read version
@@ -144,6 +149,16 @@ public:
     CTime GetLastActivityTime() const { return m_LastActivity; }
     void SetLastActivityTime(CTime t) { m_LastActivity = t; }
     CTime GetRecordedModificationTime() const { return m_RecordedModTime; }
+    CTime GetLastChangeTime() const { return m_LastChange; }
+    void SetLastChangeTime(CTime t) { m_LastChange = t; }
+    // Release after idle minutes: mode 0 none, 1 close the file, 2 make it read-only.
+    uint8_t GetReleaseMode() const { return m_nReleaseMode; }
+    int GetIdleMinutes() const { return uint16_t(m_nIdleMinutes); }
+    void SetReleaseSettings(uint8_t mode, int idleMinutes)
+    {
+        m_nReleaseMode = mode;
+        m_nIdleMinutes = int16_t(idleMinutes);
+    }
     // A load that stopped on damaged data leaves the item partly read; it is never saved over
     // its complete original until it is loaded again.
     bool IsPartlyLoaded() const { return m_bPartlyLoaded; }
@@ -208,6 +223,7 @@ protected:
 private:
     struct KeptPlace;
     int32_t ReloadForWriting();
+    void WatchFolder();
     int32_t AttachReadingStream();
     // The save dialog after a bad path: a path no loaded data file holds, or false.
     bool ChooseWritablePath(std::string& path, bool readOnly);
@@ -256,6 +272,7 @@ private:
     std::unique_ptr<CImmediateBackupQueue> m_pJournal;     // made under a creation mutex; its queue locks itself
     std::unique_ptr<CSeriesBackupState> m_pSeriesState;    // made under the series-backup state mutex
     std::unique_ptr<CRemoteFile> m_pRemote;
+    std::unique_ptr<CFileMonitor> m_pMonitor; // made at the first opening of a shared file
 };
 
 // The data-file item's context: the topic's, and whether the file was loaded in it.

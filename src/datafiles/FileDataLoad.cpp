@@ -94,7 +94,7 @@ bool CFileData::ChooseNewPath(int folderKind, bool saving, std::string& extensio
     for (;;) {
         if (!RunDataFileDialog(request) || request.path.empty())
             return false;
-        if (rootFile && rootFile != this && request.path == rootFile->GetFullPath()) {
+        if (rootFile && rootFile != this && IsSameFileOnDisk(request.path, rootFile->GetFullPath())) {
             SafeMessageBox("This file name is reserved.\nSelect another name.", Msg::IconExclamation);
             continue;
         }
@@ -252,6 +252,8 @@ int32_t CFileData::OpenFile(bool writing, int options)
     if (code == 0 || code == FE_CREATED) {
         SetLoaded(true);
         SetFileFlag(FDF_READONLY_MODE, readOnly);
+        if (HasFileFlag(FDF_SHARED))
+            WatchFolder();
     }
     return code;
 }
@@ -399,6 +401,8 @@ bool CFileData::Close(bool save)
     SetFileFlag(FDF_READONLY_MODE, false);
     SetPassword(nullptr);
     m_bPartlyLoaded = false;
+    if (m_pMonitor)
+        m_pMonitor->Stop();
     return true;
 }
 

@@ -1,7 +1,10 @@
 #include "datafiles/FileDataPaths.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 
 #include "foundation/AppUtil.h"
 #include "foundation/UtilFiles.h"
@@ -135,4 +138,15 @@ bool HasUsableSalvageCopy(const std::string& path)
 bool SameDataPath(const std::string& a, const std::string& b)
 {
     return a == b;
+}
+
+bool IsSameFileOnDisk(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    if (std::filesystem::path(a).lexically_normal() == std::filesystem::path(b).lexically_normal())
+        return true;
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }

@@ -32,3 +32,6 @@ bool HasUsableSalvageCopy(const std::string& path);
 
 // Full paths of data files compare exactly: POSIX file names differ by letter case.
 bool SameDataPath(const std::string& a, const std::string& b);
+// Whether two paths name one file as the file system sees it: the same text once "." and ".."
+// are resolved, or one existing file (another letter case on a folder that ignores it, a link).
+bool IsSameFileOnDisk(const std::string& a, const std::string& b);

@@ -18,6 +18,7 @@
 #include "datafiles/RemoteFile.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/DisplayLine.h"
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
 #include "platform/UiBridge.h"
@@ -26,6 +27,8 @@ namespace {
 
 constexpr int kUiWaitSliceMs = 5000;
 constexpr int kMainThreadListWaitMs = 3000;
+constexpr int kSharedIcon = 62;
+constexpr int kAvailableIcon = 88;
 
 bool IsCurrentInside(CFileData* file)
 {
@@ -310,15 +313,33 @@ int32_t CFileData::RevertFrom(const std::string& source, bool keepOld)
     return code;
 }
 
-void CFileData::OnFileChangedOnDisk(uint8_t availableMark)
+void CFileData::WatchFolder()
 {
+    if (!m_pMonitor) {
+        m_pMonitor = std::make_unique<CFileMonitor>();
+        m_pMonitor->SetObserver(this);
+    }
+    m_pMonitor->SetPath(GetFullPath());
+    m_pMonitor->Start();
+}
+
+void CFileData::AppendKindStatusIcons(std::string& line)
+{
+    if (IsShared()) {
+        DisplayLine::AppendIcon(line, kSharedIcon);
+        if (m_nAvailableMark)
+            DisplayLine::AppendIcon(line, kAvailableIcon);
+    }
+    CCollectionData::AppendKindStatusIcons(line);
+}
+
+void CFileData::OnFileChangedOnDisk(bool writable, bool readable)
+{
+    (void)readable;
     if (!IsLoaded() || !IsShared())
         return;
-    m_nAvailableMark = availableMark;
-    PostToUiThread([this, serial = GetSerial()] {
-        if (IsLiveElement(this, serial))
-            RefreshLine(this);
-    });
+    m_nAvailableMark = writable ? 1 : 0;
+    RefreshLine(this);
 }
 
 // ---- The entry of read-only tests ----

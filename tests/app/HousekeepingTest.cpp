@@ -26,6 +26,11 @@ public:
     void ShowLowMemoryWarning() override { ++memoryWarnings; }
     bool IsConduitExitOptionOn() override { return true; }
     void PostExitCommand() override { ++exits; }
+    bool AutoCloseInactiveFiles(time_t now) override
+    {
+        autoClosePasses.push_back(now);
+        return autoCloseRuns;
+    }
 
     time_t lastNow = 0;
     bool autoSave = true;
@@ -39,6 +44,8 @@ public:
     int exits = 0;
     std::vector<time_t> saves;
     std::vector<time_t> alarmChecks;
+    bool autoCloseRuns = true;
+    std::vector<time_t> autoClosePasses;
 };
 
 time_t LocalTime(int year, int month, int day, int hour, int minute, int second)
@@ -206,4 +213,29 @@ TEST_F(HousekeepingTest, ConduitExitIsPostedOnceMoreThanEightSecondsAfterTheRequ
     Run(20);
     EXPECT_EQ(m_host.exits, 1);
     EXPECT_EQ(GetConduitExitRequest(), 0);
+}
+
+TEST_F(HousekeepingTest, IdleFilesAreReleasedEveryMinuteAndASkippedPassIsTriedAgain)
+{
+    // The minute counts from the first tick.
+    Run(61);
+    ASSERT_EQ(m_host.autoClosePasses.size(), 1u);
+    EXPECT_EQ(Elapsed(m_host.autoClosePasses[0]), 61);
+    // A pass that could not run (a saving thread, a locked file list) comes again at each tick.
+    m_host.autoCloseRuns = false;
+    Run(62);
+    ASSERT_EQ(m_host.autoClosePasses.size(), 4u);
+    EXPECT_EQ(Elapsed(m_host.autoClosePasses[1]), 121);
+    EXPECT_EQ(Elapsed(m_host.autoClosePasses[3]), 123);
+    m_host.autoCloseRuns = true;
+    m_input.mouseButtonHeld = true;
+    Run(10);
+    EXPECT_EQ(m_host.autoClosePasses.size(), 4u) << "not while a mouse button is down";
+    m_input.mouseButtonHeld = false;
+    Run(1);
+    ASSERT_EQ(m_host.autoClosePasses.size(), 5u);
+    Run(59);
+    EXPECT_EQ(m_host.autoClosePasses.size(), 5u);
+    Run(1);
+    EXPECT_EQ(m_host.autoClosePasses.size(), 6u);
 }
