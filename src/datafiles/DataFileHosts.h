@@ -3,6 +3,7 @@
 // and the secondary-backup marks. The application installs them.
 
 #include "datafiles/Backup.h"
+#include "datafiles/FileContexts.h"
 #include "datafiles/FileData.h"
 #include "datafiles/Journal.h"
 #include "elements/ElemHost.h"
@@ -17,6 +18,24 @@ public:
     {
         if (CFileData* item = file ? file->AsFile() : nullptr)
             item->GetSeriesBackupState().m_bUpToDate = false;
+    }
+    // None while the capture hold is raised: then nothing is captured into a context.
+    int GetFileContextNumber(CElementData* file) override
+    {
+        CFileData* item = file ? file->AsFile() : nullptr;
+        return item && !IsContextCaptureHeld() ? item->GetCurrentContextIndex() : -1;
+    }
+    CElementData::CContextIDs* GetFileContextIDs(CElementData* file) override
+    {
+        CFileData* item = file ? file->AsFile() : nullptr;
+        return item ? item->GetFileContextIDs() : nullptr;
+    }
+    void SetFileContextIDs(CElementData* file, CElementData::CContextIDs* ids) override
+    {
+        if (CFileData* item = file ? file->AsFile() : nullptr)
+            item->SetFileContextIDs(ids);
+        else
+            delete ids;
     }
 };
 

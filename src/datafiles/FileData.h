@@ -80,6 +80,26 @@ public:
     void ClearModified(bool recursive) override;
     void ArchiveChildren(CArchive& ar, int version) override;
     CElementContext* NewContext() const override;
+
+    // ---- Contexts: the parent file's contexts (by position) mapped onto this file's own list
+    // by GUID; the root file's list holds the contexts the user sees ----
+    int Context_Select(int number, bool restore) override;
+    void InsertContext(int number) override;
+    void DeleteContext(int number) override;
+    bool Context_Move(int number, int before) override;
+    // Inserts a copy of the descriptor into the own list (at the end outside it), makes it current
+    // and selects it.
+    void InsertContextAt(int index, const CContextID& descriptor);
+    CContextID* GetContext(int index) const;
+    CContextID* GetCurrentContext() const { return GetContext(m_nCurrentContext); }
+    int GetCurrentContextIndex() const { return m_nCurrentContext; }
+    void SetCurrentContextIndex(int index) { m_nCurrentContext = int16_t(index); }
+    int GetContextCount() const { return m_pFileContexts ? m_pFileContexts->GetCount() : 0; }
+    CContextIDs* GetFileContextIDs() const { return m_pFileContexts.get(); }
+    void SetFileContextIDs(CContextIDs* ids); // takes ownership
+    int IndexOfContext(const CContextID* descriptor) const;
+    // The first index other than skip whose name is name, or -1.
+    int FindContextByName(const std::string& name, int skip) const;
     // Read-only rules: a file open in read-only mode makes its items read-only.
     CElementData* GetReadOnlySource() override;
     int GetReadOnlyCode() override;
@@ -285,6 +305,8 @@ public:
     int32_t GetArchiveSize() const override;
     int32_t GetMemorySize(bool countSelf) const override;
     void Capture(CElementData* item) override;
+    // Loads or closes the file as the context says.
+    void Restore(CElementData* item) override;
 
     uint8_t loadedMark = 0; // bit 0: the file was loaded
 };
@@ -297,6 +319,16 @@ public:
     CRootFileData() = default;
     bool IsRoot() const override { return true; }
     CElementData* CreateSameType() const override { return new CRootFileData; }
+
+    // Switches the whole program to context number (-1: the current one).
+    int Context_Select(int number, bool restore) override;
+    bool Context_Move(int number, int before) override;
+    // The current state into the current context; withPath also the current item's path.
+    void CaptureContext(int withPath) override;
+    // Stores path (or the current item's) into the current context; false while a switch runs or
+    // the root is busy.
+    bool CaptureCurrentItemPath(bool force, const CGuidPath* path);
+    void SetContextFolder(const std::string& name);
 
     // The automatic save of every open data file (the housekeeping timer).
     void SaveAll();

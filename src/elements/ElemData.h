@@ -1276,6 +1276,12 @@ public:
     CContextID* GetAt(int i) const { return m_records[size_t(i)]; }
     int Find(const GUID& guid) const;
     int Add(CContextID* record); // takes ownership; -1 beyond the limit
+    // Takes ownership; an index outside the list appends. The record's index, -1 beyond the limit.
+    int InsertAt(int index, CContextID* record);
+    void RemoveAt(int index); // deletes the record
+    // Moves the record at from before the one at before (before may be the count); false when
+    // nothing moves.
+    bool Move(int from, int before);
     void TakeOver(CContextIDs& other);
     void RemoveAll();
     void Serialize(CArchive& ar, int version);

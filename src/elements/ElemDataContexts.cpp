@@ -244,6 +244,38 @@ int CElementData::CContextIDs::Add(CContextID* record)
     return int(m_records.size()) - 1;
 }
 
+int CElementData::CContextIDs::InsertAt(int index, CContextID* record)
+{
+    if (index < 0 || index >= int(m_records.size()))
+        return Add(record);
+    if (int(m_records.size()) >= MaxRecords) {
+        ASSERT_FAILED();
+        delete record;
+        return -1;
+    }
+    m_records.insert(m_records.begin() + index, record);
+    return index;
+}
+
+void CElementData::CContextIDs::RemoveAt(int index)
+{
+    if (index < 0 || index >= int(m_records.size()))
+        return;
+    delete m_records[size_t(index)];
+    m_records.erase(m_records.begin() + index);
+}
+
+bool CElementData::CContextIDs::Move(int from, int before)
+{
+    const int count = int(m_records.size());
+    if (from < 0 || from >= count || before < 0 || before > count || before == from || before == from + 1)
+        return false;
+    CContextID* record = m_records[size_t(from)];
+    m_records.erase(m_records.begin() + from);
+    m_records.insert(m_records.begin() + (before > from ? before - 1 : before), record);
+    return true;
+}
+
 void CElementData::CContextIDs::TakeOver(CContextIDs& other)
 {
     RemoveAll();

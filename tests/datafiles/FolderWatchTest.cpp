@@ -96,8 +96,9 @@ TEST_F(FolderWatchTest, AnotherProgramsChangesReachTheObserver)
     ASSERT_EQ(chmod(Path("data.kvb").c_str(), 0444), 0);
     ASSERT_TRUE(WaitForNotice(observer, seen));
     m_ui->RunUntil([] { return false; }, 200);
-    if (geteuid() != 0) // the super-user may write any file
+    if (geteuid() != 0) { // the super-user may write any file
         EXPECT_FALSE(observer.notices.back().writable);
+    }
     EXPECT_TRUE(observer.notices.back().readable);
     seen = observer.notices.size();
     fs::remove(Path("data.kvb"));
