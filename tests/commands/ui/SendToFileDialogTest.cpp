@@ -19,9 +19,10 @@ class KeysAtSendDialog
 public:
     explicit KeysAtSendDialog(const std::string& keys)
         : m_thread([this, keys] {
-              XDoTool("search --sync --name '^Send to File$' windowfocus --sync %@ key --delay 80 " + keys +
+              // The first key can be lost while the dialog is still being shown.
+              XDoTool("search --sync --name '^Send to File$' windowfocus --sync %@ sleep 1 key --delay 80 " + keys +
                       " >/dev/null 2>&1");
-              for (int i = 0; i < 300 && !*m_answered; ++i)
+              for (int i = 0; i < 1000 && !*m_answered; ++i)
                   std::this_thread::sleep_for(std::chrono::milliseconds(10));
               PostToUiThread([answered = m_answered, forced = m_forced] {
                   if (*answered)
