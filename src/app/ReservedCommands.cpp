@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/App.h"
+#include "document/DocData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/UtilFiles.h"
 
@@ -76,6 +77,14 @@ bool CReservedCommands::Carry(const std::string& word)
         host.ShowInformation("9.00.42");
     } else if (word == "CRASHDETECT ON" || word == "CRASHDETECT OFF") {
         app.RequestSafeModeNextStart(word == "CRASHDETECT ON");
+    } else if (word == "C BREAK" || word == "CMDS") {
+        CElementData* current = CElementData::CurrentElement;
+        if (CDocData* note = current ? current->AsDocument() : nullptr) {
+            if (word == "CMDS")
+                note->ShowCommandsCopy();
+            else
+                note->SplitIntoFunctionNotes();
+        }
     } else {
         return false;
     }

@@ -364,6 +364,12 @@ public:
     void Colorize(const CKeywordTable& table, std::set<int32_t>* found);
     // The Sort command: the data lines sorted by the column a header line marks.
     void SortLines();
+    // "C BREAK" (DocFunctionNotes.cpp): every piece ending at a back-quote becomes a note named
+    // by its function in the topic after the note; false when a piece failed.
+    bool SplitIntoFunctionNotes();
+    bool AddFunctionNote(const std::string& piece);
+    // "CMDS": a copy whose command bytes show as brackets, inserted right after the note.
+    void ShowCommandsCopy();
 
     // ---- Importing text and RTF (DocImport.cpp) ----
     // At most this many characters come in by one import: 1,024,000 less the text, at least 512.
@@ -483,6 +489,10 @@ bool CacheDocTextOnDataSource(COleDataSource& source, UINT format, const std::st
 // The offset past the print and layout commands that may stand before a command of the kind.
 size_t PositionForInsertionInText(const std::string& text, char kind);
 bool CanPasteFromClipboard();
+
+// The function name of a "C BREAK" piece: the identifier before its first "(", or
+// "Fun. name is not defined".
+std::string GetFunctionName(const std::string& piece);
 
 // Registers the note with the element factory. Called once at start-up.
 void RegisterDocumentModel();

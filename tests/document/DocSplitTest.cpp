@@ -2,10 +2,14 @@
 // readable texts ('{' 0x01, '}' 0x02, '$' the end marker).
 #include "topics/TopicFixture.h"
 
+#include <algorithm>
+#include <random>
+
 #include "document/DocData.h"
 #include "document/DocReadable.h"
 #include "document/DocSplit.h"
 #include "document/DocText.h"
+#include "foundation/RtfString.h"
 
 namespace {
 
@@ -148,6 +152,37 @@ TEST_F(DocSplitTest, ClonesOfTheNoteGetClonesOfEveryPiece)
     CElementData* firstPiece = root->GetChild(root->IndexOf(note, 1) - 1, 1);
     EXPECT_TRUE(other->GetChild(other->IndexOf(clone, 1) - 1, 1)->IsSameCloneGroup(firstPiece));
     EXPECT_FALSE(firstPiece->IsSameCloneGroup(note));
+}
+
+// Random texts of words, line ends, delimiters and formatting: the pieces hold every character
+// of the note but the delimiters, in order.
+TEST_F(DocSplitTest, PiecesKeepEveryCharacterButTheDelimiters)
+{
+    std::mt19937 rng(31);
+    const char* const parts[] = {"a", "b c", ";", ";", "\r", "{F---B:-}", "{F---:-}", "{LL100000}", "xy"};
+    const auto visible = [](std::string text, bool dropDelimiters) {
+        StripCommandRuns(text);
+        if (dropDelimiters)
+            text.erase(std::remove(text.begin(), text.end(), ';'), text.end());
+        return text;
+    };
+    for (int round = 0; round < 300; ++round) {
+        root->DeleteAllChildren();
+        std::string readable;
+        for (int i = 0, n = 1 + static_cast<int>(rng() % 14); i < n; ++i)
+            readable += parts[rng() % std::size(parts)];
+        CDocData* note = AddNote(root, "N", readable + "$");
+        const std::string original = note->GetTextRef();
+        note->SplitAtDelimiter(";");
+        std::string joined;
+        for (int i = root->GetChildCount(1) - 1; i >= 0; --i) {
+            CDocData* piece = root->GetChild(i, 1)->AsDocument();
+            if (piece != note)
+                joined += visible(piece->GetTextRef(), false);
+        }
+        EXPECT_EQ(R(joined), R(visible(original, true))) << readable;
+        EXPECT_EQ(note->GetTextRef(), original) << readable;
+    }
 }
 
 } // namespace
