@@ -865,7 +865,25 @@ bool CRTFImport::OnInfo(const CWord&)
     return true;
 }
 
-// ---- output into a buffer ------------------------------------------------------------------
+// ---- output into a buffer; the position in the input's characters ------------------------
+
+void CRTFImport::ReadBytes(int64_t count, std::string* destination)
+{
+    char c = 0;
+    for (int64_t i = 0; i < count && GetChar(c); ++i)
+        if (destination)
+            *destination += c;
+}
+
+void CRTFImportToPtr::SetMark(int back) { m_mark = m_read >= static_cast<size_t>(back) ? m_read - back : 0; }
+
+void CRTFImportToPtr::StepBack(int count)
+{
+    if (count < 0)
+        m_read = m_mark;
+    else
+        m_read = m_read >= static_cast<size_t>(count) ? m_read - count : 0;
+}
 
 int32_t CRTFImportToPtr::Import(char* start, char* end, bool& more)
 {
@@ -936,23 +954,6 @@ bool CRTFStreamImport::GetChar(char& c)
     return true;
 }
 
-void CRTFStreamImport::ReadBytes(int64_t count, std::string* destination)
-{
-    char c = 0;
-    for (int64_t i = 0; i < count && GetChar(c); ++i)
-        if (destination)
-            *destination += c;
-}
-
-void CRTFStreamImport::SetMark(int back) { m_mark = m_read >= static_cast<size_t>(back) ? m_read - back : 0; }
-
-void CRTFStreamImport::StepBack(int count)
-{
-    if (count < 0)
-        m_read = m_mark;
-    else
-        m_read = m_read >= static_cast<size_t>(count) ? m_read - count : 0;
-}
 
 // ---- input from memory ---------------------------------------------------------------------
 
@@ -964,23 +965,6 @@ bool CRTFPtrImport::GetChar(char& c)
     return true;
 }
 
-void CRTFPtrImport::ReadBytes(int64_t count, std::string* destination)
-{
-    char c = 0;
-    for (int64_t i = 0; i < count && GetChar(c); ++i)
-        if (destination)
-            *destination += c;
-}
-
-void CRTFPtrImport::SetMark(int back) { m_mark = m_read >= static_cast<size_t>(back) ? m_read - back : 0; }
-
-void CRTFPtrImport::StepBack(int count)
-{
-    if (count < 0)
-        m_read = m_mark;
-    else
-        m_read = m_read >= static_cast<size_t>(count) ? m_read - count : 0;
-}
 
 std::string ReadAllRtf(CRTFImportToPtr& reader, size_t limit, bool& truncated, size_t bufferSize)
 {

@@ -50,7 +50,8 @@ protected:
     virtual bool ResumeFormatting();
     // Input.
     virtual bool GetChar(char& c) = 0;
-    virtual void ReadBytes(int64_t count, std::string* destination) = 0;
+    // The next count characters into destination, or passed over when it is null.
+    void ReadBytes(int64_t count, std::string* destination);
     virtual void SetMark(int back) = 0;
     virtual void StepBack(int count) = 0; // -1: back to the mark
     // Output.
@@ -207,6 +208,11 @@ protected:
     bool PutChar(char c) override;
     bool PutString(const std::string& text) override;
     int32_t GetOutputSize() const override { return static_cast<int32_t>(m_write - m_start); }
+    // The readers keep a read position and a mark in their characters.
+    void SetMark(int back) override;
+    void StepBack(int count) override;
+    size_t m_read = 0;
+    size_t m_mark = 0;
 
 private:
     char* m_start = nullptr;
@@ -225,9 +231,6 @@ public:
 
 protected:
     bool GetChar(char& c) override;
-    void ReadBytes(int64_t count, std::string* destination) override;
-    void SetMark(int back) override;
-    void StepBack(int count) override;
 
 private:
     bool Refill();
@@ -237,8 +240,6 @@ private:
     CFile& m_file;
     char m_buffer[kBlock + kKeep + 30] = {};
     size_t m_size = 0;
-    size_t m_read = 0;
-    size_t m_mark = 0;
     uint64_t m_consumedBefore = 0;
     bool m_endSeen = false;
     bool m_readFailed = false;
@@ -253,14 +254,9 @@ public:
 
 protected:
     bool GetChar(char& c) override;
-    void ReadBytes(int64_t count, std::string* destination) override;
-    void SetMark(int back) override;
-    void StepBack(int count) override;
 
 private:
     std::string_view m_text;
-    size_t m_read = 0;
-    size_t m_mark = 0;
 };
 
 // The whole output of a reader, imported in buffers of bufferSize, appended; at most limit
