@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "document/DocData.h"
+#include "elements/ElemHost.h"
+#include "foundation/Threads.h"
 #include "support/ScratchDataFolder.h"
+#include "topics/CollData.h"
+#include "topics/ElementFactory.h"
 
 class AppModelTest : public ::testing::Test
 {
@@ -12,4 +17,42 @@ protected:
     void TearDown() override { m_scratch.Remove(); }
 
     CScratchDataFolder m_scratch;
+};
+
+// A tree of the test's own under the element host: the root topic "Overview", with the
+// document kinds registered and the thread's context bound.
+class AppTreeTest : public AppModelTest
+{
+protected:
+    class CRootHost : public IElementHost
+    {
+    public:
+        CElementData* GetRootFile() override { return root; }
+        CElementData* root = nullptr;
+    };
+
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        SetThreadContext(&m_context);
+        RegisterDocumentModel();
+        root = new CCollectionData;
+        root->SetCaption("Overview");
+        m_host.root = root;
+        SetElementHost(&m_host);
+    }
+    void TearDown() override
+    {
+        CElementData::CurrentElement = nullptr;
+        SetElementHost(nullptr);
+        delete root;
+        SetThreadContext(nullptr);
+        AppModelTest::TearDown();
+    }
+
+    CCollectionData* root = nullptr;
+
+private:
+    CGlobalData m_context;
+    CRootHost m_host;
 };

@@ -12,16 +12,12 @@
 namespace {
 
 // A topic with five notes, a subtopic holding two more notes and a topic without notes.
-class PresentationTest : public AppModelTest
+class PresentationTest : public AppTreeTest
 {
 protected:
     void SetUp() override
     {
-        AppModelTest::SetUp();
-        SetThreadContext(&m_context);
-        RegisterDocumentModel();
-        root = new CCollectionData;
-        root->SetCaption("Overview");
+        AppTreeTest::SetUp();
         topic = new CCollectionData;
         topic->SetCaption("Slides");
         root->AppendChild(topic);
@@ -33,12 +29,6 @@ protected:
         notes.push_back(AddNote(sub, "Note 6"));
         notes.push_back(AddNote(sub, "Note 7"));
         sub->AppendChild(new CCollectionData); // nothing to show inside
-    }
-    void TearDown() override
-    {
-        delete root;
-        SetThreadContext(nullptr);
-        AppModelTest::TearDown();
     }
     static CElementData* AddNote(CCollectionData* parent, const std::string& caption)
     {
@@ -66,9 +56,7 @@ protected:
         return out;
     }
 
-    CGlobalData m_context;
     CAppSettings settings;
-    CCollectionData* root = nullptr;
     CCollectionData* topic = nullptr;
     CCollectionData* sub = nullptr;
     std::vector<CElementData*> notes;

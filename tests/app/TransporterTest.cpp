@@ -57,13 +57,6 @@ public:
     COleDataSource clipboard;
 };
 
-class CRootHost : public IElementHost
-{
-public:
-    CElementData* GetRootFile() override { return root; }
-    CElementData* root = nullptr;
-};
-
 COleDataSource PlainText(const std::string& text)
 {
     COleDataSource data;
@@ -79,16 +72,12 @@ std::string Content(CElementData* note)
     return text;
 }
 
-class TransporterTest : public AppModelTest
+class TransporterTest : public AppTreeTest
 {
 protected:
     void SetUp() override
     {
-        AppModelTest::SetUp();
-        SetThreadContext(&m_context);
-        RegisterDocumentModel();
-        root = new CCollectionData;
-        root->SetCaption("Overview");
+        AppTreeTest::SetUp();
         root->SetExpanded(true);
         topic = new CCollectionData;
         topic->SetCaption("Inbox");
@@ -97,19 +86,13 @@ protected:
         note = new CDocData;
         note->SetCaption("Note");
         topic->AppendChild(note);
-        host.root = root;
-        SetElementHost(&host);
         settings.setToDoToTransportedItems = false;
         CCollectionData::g_pTransportedData = nullptr;
     }
     void TearDown() override
     {
-        CElementData::CurrentElement = nullptr;
         CCollectionData::g_pTransportedData = nullptr;
-        SetElementHost(nullptr);
-        delete root;
-        SetThreadContext(nullptr);
-        AppModelTest::TearDown();
+        AppTreeTest::TearDown();
     }
     void SetText(const std::string& text, int caret)
     {
@@ -117,13 +100,10 @@ protected:
         note->SetCaret(caret);
     }
 
-    CGlobalData m_context;
-    CRootHost host;
     CAppSettings settings;
     CFakeDesktop desktop;
     CFakeTransporterUi ui;
     CTestMessageHost messages;
-    CCollectionData* root = nullptr;
     CCollectionData* topic = nullptr;
     CDocData* note = nullptr;
 };
