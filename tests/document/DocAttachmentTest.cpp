@@ -8,7 +8,7 @@
 
 #include "datafiles/FileData.h"
 #include "document/DocAttachmentList.h"
-#include "document/DocEditSupport.h"
+#include "document/DocAttachmentFixture.h"
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
 #include "platform/Archive.h"
@@ -80,25 +80,8 @@ struct TempFolder
     }
 };
 
-class AttachmentTest : public EditTest
+class AttachmentTest : public NoteAttachmentTest
 {
-protected:
-    void SetUp() override
-    {
-        EditTest::SetUp();
-        SetThreadContext(&m_context);
-        RegisterNoteAttachments();
-    }
-    void TearDown() override
-    {
-        UndoAttachmentOps() = CUndoAttachmentOps();
-        SetDocAttachmentHost(nullptr);
-        SetThreadContext(nullptr);
-        EditTest::TearDown();
-    }
-    CFileAttachmentList& List() { return *dynamic_cast<CFileAttachmentList*>(doc.EnsureAttachments()); }
-
-    CGlobalData m_context;
 };
 
 } // namespace

@@ -8,7 +8,7 @@
 
 #include "document/DocAttachmentList.h"
 #include "document/DocCmd.h"
-#include "document/DocEditSupport.h"
+#include "document/DocAttachmentFixture.h"
 #include "elements/ElemTypes.h"
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
@@ -16,24 +16,8 @@
 
 namespace {
 
-class NoteOps : public EditTest
+class NoteOps : public NoteAttachmentTest
 {
-protected:
-    void SetUp() override
-    {
-        EditTest::SetUp();
-        SetThreadContext(&m_context);
-        RegisterNoteAttachments();
-    }
-    void TearDown() override
-    {
-        UndoAttachmentOps() = CUndoAttachmentOps();
-        SetDocAttachmentHost(nullptr);
-        SetThreadContext(nullptr);
-        EditTest::TearDown();
-    }
-    CFileAttachmentList& List() { return *dynamic_cast<CFileAttachmentList*>(doc.EnsureAttachments()); }
-    CGlobalData m_context;
 };
 
 std::unique_ptr<CFileAttachment> Attachment(const std::string& bytes)

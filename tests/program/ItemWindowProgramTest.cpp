@@ -3,6 +3,7 @@
 // note, saved with the file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -50,6 +51,22 @@ bool Quit(Display* display, Window window, pid_t pid)
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     KillProgram(pid);
     return false;
+}
+
+// Control bytes as \xNN, for readable failures.
+std::string Escaped(const std::string& text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x20) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 void TakeShot()
@@ -182,4 +199,36 @@ TEST_F(ProgramItemWindow, TheNotesOfATopicOpenSideBySideAndKeepTheirPlaces)
                                places[a].bottom <= places[b].top || places[b].bottom <= places[a].top;
             EXPECT_TRUE(apart) << notes[a] << " and " << notes[b] << " overlap";
         }
+}
+
+TEST_F(ProgramItemWindow, ANoteKeepsItsAttachmentAndTakesCountStampsThroughTheMenuKeys)
+{
+    const std::string bytes("PNG\r\n\x1A\n\0\x01\xFF tail", 16);
+    ASSERT_TRUE(StartOnFilledFile([&](const std::string& path) {
+        return AppendNoteWithAttachmentToFile(path, "Photo", "see ", "picture.png", bytes, " here");
+    })) << "the main window did not appear";
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    const int left = attributes.width / 3 + 20, top = 50;
+    const int width = attributes.width - left - 20, height = attributes.height - top - 40;
+    EXPECT_TRUE(Click(window, 60, 100));
+    Pause(1500);
+    // Into the note's text below its line: the caret goes to its end.
+    EXPECT_TRUE(Click(window, left + width / 2, top + height / 2));
+    Pause(500);
+    EXPECT_TRUE(XDo("type --delay 40 ' n'"));
+    Pause(300);
+    EXPECT_TRUE(XDo("key --delay 200 ctrl+k ctrl+k"));
+    Pause(1000);
+    TakeShot();
+    EXPECT_TRUE(QuitProgram()) << "the program ended by its window";
+
+    const std::string text = ReadNoteText(file, "Photo");
+    // The attachment's command stays where it was; the keys went in at the caret.
+    EXPECT_EQ(text.rfind("see \x01" "A01\x02 here", 0), 0u) << Escaped(text);
+    EXPECT_NE(text.find(" n1 2"), std::string::npos) << Escaped(text);
+    std::string name, saved;
+    ASSERT_TRUE(ReadNoteAttachment(file, "Photo", 1, name, saved)) << "the attachment was saved with the note";
+    EXPECT_EQ(name, "picture.png");
+    EXPECT_EQ(saved, bytes);
 }

@@ -1,6 +1,10 @@
 #include "ProgramFixtureFiles.h"
 
+#include <functional>
+#include <memory>
+
 #include "datafiles/FileData.h"
+#include "document/DocAttachmentList.h"
 #include "document/DocData.h"
 #include "foundation/Threads.h"
 #include "topics/CollData.h"
@@ -52,20 +56,34 @@ bool AppendTopicToFile(const std::string& path, const std::string& caption,
     return AppendElementToFile(path, &topic) == 0;
 }
 
-std::string ReadNoteText(const std::string& path, const std::string& caption)
+namespace {
+
+// Loads the data file at path and hands its first top-level note with the caption to use;
+// false when the file cannot be read or holds no such note.
+bool WithTopLevelNote(const std::string& path, const std::string& caption, const std::function<void(CDocData&)>& use)
 {
     PrepareModel();
     CFileData file;
     file.SetPath(path);
     if (file.LoadWithProgress(OF_NO_CREATE) != 0)
-        return std::string();
-    std::string text;
+        return false;
+    bool found = false;
     for (CElementData* child : file.GetChildArray())
         if (child && child->AsDocument() && child->GetCaption() == caption) {
-            text = child->GetText();
+            use(*child->AsDocument());
+            found = true;
             break;
         }
     file.Close(false);
+    return found;
+}
+
+}  // namespace
+
+std::string ReadNoteText(const std::string& path, const std::string& caption)
+{
+    std::string text;
+    WithTopLevelNote(path, caption, [&](CDocData& note) { text = note.GetText(); });
     return text;
 }
 
@@ -100,6 +118,39 @@ bool ReadNoteRect(const std::string& path, const std::string& topic, const std::
                     found = true;
                 }
     file.Close(false);
+    return found;
+}
+
+bool AppendNoteWithAttachmentToFile(const std::string& path, const std::string& caption, const std::string& before,
+                                    const std::string& name, const std::string& bytes, const std::string& after)
+{
+    PrepareModel();
+    CDocData note;
+    note.SetCaption(caption);
+    auto* list = dynamic_cast<CFileAttachmentList*>(note.EnsureAttachments());
+    if (!list)
+        return false;
+    auto attachment = std::make_unique<CFileAttachment>();
+    attachment->SetFileName(name);
+    attachment->SetBytes(bytes);
+    const int number = list->Add(std::move(attachment));
+    note.InsertTextAt(0, before + FormatAttachmentCommand(number) + after);
+    return AppendElementToFile(path, &note) == 0;
+}
+
+bool ReadNoteAttachment(const std::string& path, const std::string& caption, int number, std::string& name,
+                        std::string& bytes)
+{
+    bool found = false;
+    WithTopLevelNote(path, caption, [&](CDocData& note) {
+        auto* list = dynamic_cast<CFileAttachmentList*>(note.GetAttachments());
+        const CFileAttachment* attachment = list ? list->Find(number) : nullptr;
+        if (const std::string* data = attachment ? attachment->GetBytes() : nullptr) {
+            name = attachment->GetFileName();
+            bytes = *data;
+            found = true;
+        }
+    });
     return found;
 }
 

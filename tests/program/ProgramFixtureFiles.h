@@ -34,4 +34,13 @@ bool ReadTopLevelItems(const std::string& path, std::vector<CTopLevelItem>& item
 // The stored rectangle (in its topic's units) of a note in a top-level topic of the data file.
 bool ReadNoteRect(const std::string& path, const std::string& topic, const std::string& caption, RECT& rect);
 
+// Appends a note whose text is before, the command of one file attachment (name, bytes), then
+// after.
+bool AppendNoteWithAttachmentToFile(const std::string& path, const std::string& caption, const std::string& before,
+                                    const std::string& name, const std::string& bytes, const std::string& after);
+// The name and bytes of attachment number of the first top-level note with the caption; false
+// when there is none.
+bool ReadNoteAttachment(const std::string& path, const std::string& caption, int number, std::string& name,
+                        std::string& bytes);
+
 }  // namespace program_test
