@@ -90,6 +90,14 @@ int ParseAttachmentCommand(const char* text, size_t available)
     return (text[2] - '0') * 10 + (text[3] - '0');
 }
 
+void RemoveAttachmentCommandsFrom(std::string& text)
+{
+    for (size_t p = text.find("\x01" "A"); p != std::string::npos; p = text.find("\x01" "A", p)) {
+        const size_t close = text.find('\x02', p);
+        text.erase(p, close == std::string::npos ? std::string::npos : close - p + 1);
+    }
+}
+
 std::string SafeAttachmentFileName(const std::string& name)
 {
     std::string base = GetFileNamePart(name);

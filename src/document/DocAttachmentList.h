@@ -23,6 +23,9 @@ std::string FormatAttachmentCommand(int number);
 int WriteAttachmentCommand(char* buffer, int number);
 int ParseAttachmentCommand(const char* text, size_t available);
 
+// Takes every attachment command (0x01 'A' through its 0x02) out of text.
+void RemoveAttachmentCommandsFrom(std::string& text);
+
 // A file name as it may be written into a folder: its last path component, or empty for a
 // name that would leave the folder (".", "..", empty).
 std::string SafeAttachmentFileName(const std::string& name);

@@ -1,6 +1,7 @@
 // A note changed into another kind of item: the new item takes the note's place and the note
 // goes into the undo record.
 
+#include "document/DocAttachmentList.h"
 #include "document/DocAttachments.h"
 #include "document/DocCmd.h"
 #include "document/DocData.h"
@@ -159,10 +160,7 @@ CCollectionData* CDocData::BuildTopicOfText()
     if (source->IsClone())
         source->DeClone();
     std::string text = t;
-    for (size_t p = text.find("\x01" "A"); p != std::string::npos; p = text.find("\x01" "A", p)) {
-        const size_t close = text.find(kCmdEnd, p);
-        text.erase(p, close == std::string::npos ? std::string::npos : close - p + 1);
-    }
+    RemoveAttachmentCommandsFrom(text);
     source->m_strText = text;
     ++UndoSuspendCount;
     topic->InsertChild(0, source, false);

@@ -342,8 +342,8 @@ public:
     bool OnEditRedo();
 
     // ---- Joining and splitting notes (DocSplit.cpp) ----
-    // Appends another note's caption and text after the note delimiter; false for any other
-    // item, for notes with attachments and when the result would pass kMaxDocumentLength.
+    // Appends another note's caption and text after the note delimiter, with copies of its
+    // attachments; false for any other item and when the result would pass kMaxDocumentLength.
     bool MergeFrom(CElementData* other) override;
     // Cuts the text at every occurrence of the delimiter (commands between its characters
     // skipped) into new notes inserted below this one in its parent, in order; the note stays.

@@ -109,12 +109,8 @@ std::string CDocData::GetText(uint32_t flags, int32_t limit)
         if (!selection && (flags & TF_NO_END))
             while (!out.empty() && out.back() == kEndMarker)
                 out.pop_back();
-        if (!selection && (flags & TF_CLEAN) && m_pAttachments) {
-            for (size_t p = out.find("\x01" "A"); p != std::string::npos; p = out.find("\x01" "A", p)) {
-                const size_t close = out.find(kCmdEnd, p);
-                out.erase(p, close == std::string::npos ? std::string::npos : close - p + 1);
-            }
-        }
+        if (!selection && (flags & TF_CLEAN) && m_pAttachments)
+            RemoveAttachmentCommandsFrom(out);
         return out;
     }
     // Display form: commands removed, links and numbering shown as their text.

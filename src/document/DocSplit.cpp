@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/DocAttachments.h"
+#include "document/DocAttachmentList.h"
 #include "document/DocData.h"
 #include "document/DocText.h"
 #include "foundation/WaitCursor.h"
@@ -117,9 +118,6 @@ bool CDocData::MergeFrom(CElementData* other)
     CDocData* source = other ? other->AsDocument() : nullptr;
     if (!source || source == this || source->GetTypeCode() != ET_NOTE)
         return false;
-    // Attachments would have to be copied into this note's list, which nothing here can do.
-    if (HasAttachments(*this) || HasAttachments(*source))
-        return false;
     CElementAutoLock lock(this);
     EnsureBodyLoaded();
     source->EnsureBodyLoaded();
@@ -131,7 +129,7 @@ bool CDocData::MergeFrom(CElementData* other)
     text += kDefaultLayoutCommand;
     text += kDefaultFontCommand;
     text += GetTopicHost().GetNoteDelimiter();
-    const std::string& otherText = source->m_strText;
+    std::string otherText = source->m_strText;
     const std::string caption = source->GetCaption();
     if (!caption.empty()) {
         text += kBoldDefaultFont + caption + kDefaultFontCommand;
@@ -145,6 +143,16 @@ bool CDocData::MergeFrom(CElementData* other)
         text += kEndMarker;
     if (text.size() > kMaxDocumentLength)
         return false; // too large to be joined
+    if (HasAttachments(*source)) {
+        // The other note's attachments are copied in under new numbers; a note in a database
+        // takes none, and a command whose attachment cannot be copied is left out.
+        const size_t at = text.size() - otherText.size();
+        std::string merged = otherText;
+        CAttachmentList* mine = CanHoldAttachments() ? EnsureAttachments() : nullptr;
+        if (!mine || !CopyAttachmentsInText(mine, merged, source->GetAttachments(), false))
+            RemoveAttachmentCommandsFrom(merged);
+        text.replace(at, std::string::npos, merged);
+    }
     m_strText = std::move(text);
     ResetText(false);
     SetChanged(true, true);

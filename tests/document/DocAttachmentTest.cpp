@@ -13,6 +13,7 @@
 #include "foundation/UtilFiles.h"
 #include "platform/Archive.h"
 #include "platform/DataSource.h"
+#include "topics/CollData.h"
 #include "platform/File.h"
 
 namespace {
@@ -525,4 +526,25 @@ TEST_F(AttachmentTest, AnotherNotesTextComesWithCopiesOfItsAttachments)
     empty.Set("^$");
     ASSERT_TRUE(empty.InsertDocument(source, 0));
     EXPECT_EQ(empty.Text(), "see {A01} and {A02}$");
+}
+
+TEST_F(AttachmentTest, JoiningNotesCopiesTheOtherNotesAttachments)
+{
+    CCollectionData topic;
+    doc.SetParentElement(&topic);
+    TestDoc other;
+    other.SetCaption("B");
+    auto* theirs = dynamic_cast<CFileAttachmentList*>(other.EnsureAttachments());
+    theirs->Add(MakeAttachment("t", "theirs"));
+    other.SetRaw(D("x{A01}y$"), 0);
+    Start("a^$");
+    List().Add(MakeAttachment("m", "mine"));
+    doc.SetRaw(D("a{A01}$"), 0);
+    ASSERT_TRUE(doc.MergeFrom(&other));
+    const std::string text = doc.Text();
+    EXPECT_EQ(text.rfind("a{A01}\r", 0), 0u) << text;
+    EXPECT_NE(text.find("x{A02}y$"), std::string::npos) << text;
+    EXPECT_EQ(Bytes(List(), 2), "theirs");
+    EXPECT_EQ(theirs->GetCount(), 1);
+    doc.SetParentElement(nullptr);
 }
