@@ -54,6 +54,8 @@ public:
     virtual void EndEdit() {}
     virtual void BeginEdit() {}
     virtual void ClearSelection() {}
+    // Takes the item's line out of the multi-selection.
+    virtual void RemoveFromSelection(CElementData* /*item*/) {}
     // Deletes the selected items (mode 0), the current column (1), the current cell text (2)
     // or only their links (3).
     virtual void DeleteSelection(int /*mode*/) {}

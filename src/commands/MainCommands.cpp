@@ -8,7 +8,9 @@
 #include "commands/FileCommands.h"
 #include "commands/InsertCommands.h"
 #include "commands/ItemViewCommands.h"
+#include "commands/NoteModeCommands.h"
 #include "commands/OutlineCommandTables.h"
+#include "commands/ProtectCommands.h"
 #include "commands/SelectorSizeCommands.h"
 #include "commands/SendToFile.h"
 
@@ -34,6 +36,8 @@ const std::vector<CMainCommand>& GetMainCommands()
             ItemViewCommands(),
             CloneCommands(),
             SendToFileCommands(),
+            ProtectCommands(),
+            NoteModeCommands(),
         };
         for (std::span<const CMainCommand> table : tables)
             list.insert(list.end(), table.begin(), table.end());

@@ -53,6 +53,7 @@ class CTestCommandSelectorHost : public ICommandSelectorHost
 public:
     std::vector<CElementData*> GetSelectedItems() override { return selected; }
     void ClearSelection() override { selected.clear(); }
+    void RemoveFromSelection(CElementData* item) override { std::erase(selected, item); }
     void DeleteSelection(int mode) override
     {
         deleteModes.push_back(mode);

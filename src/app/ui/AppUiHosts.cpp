@@ -18,6 +18,7 @@
 #include "foundation/ui/GenericDialog.h"
 #include "foundation/ui/WxMessageHost.h"
 #include "foundation/ui/dMessage.h"
+#include "foundation/ui/dString.h"
 #include "foundation/UtilFiles.h"
 #include "views/ui/AttachmentDialogs.h"
 #include "views/KeywordColoring.h"
@@ -48,6 +49,18 @@ public:
             return CAppDataFileHost::AskSaveLargeJournal(text, dontAskAgain);
         dontAskAgain = !show;
         return answer == Msg::IdYes;
+    }
+
+    bool AskPassword(const std::string& question, std::string& password) override
+    {
+        const int answer = AskOnUiThread(question, [&] {
+            CdString input(question, std::string(), "Password", true, MainWindow());
+            if (input.DoModal() != CdString::IDC_OK)
+                return Msg::IdCancel;
+            password = input.GetString();
+            return Msg::IdOk;
+        });
+        return answer == Msg::IdOk;
     }
 
     bool ShowDataFileDialog(CDataFileDialogRequest& request) override

@@ -12,6 +12,7 @@
 #include "commands/CommandSupport.h"
 #include "commands/DeleteCommands.h"
 #include "commands/ui/FileCommandsWx.h"
+#include "commands/ui/ProtectCommandsWx.h"
 #include "commands/ui/SendToFileWx.h"
 #include "commands/ui/SummaryDialogWx.h"
 #include "platform/ui/WxText.h"
@@ -49,6 +50,19 @@ public:
     {
         if (CSelector* selector = Selector())
             selector->MultiSelection().Clear();
+    }
+    void RemoveFromSelection(CElementData* item) override
+    {
+        CSelector* selector = Selector();
+        if (!selector)
+            return;
+        for (const CMultieSelection::CSingleSelection& entry : selector->MultiSelection().Entries())
+            if (entry.element.Get() == item) {
+                const int line = entry.line;
+                selector->MultiSelection().Remove(line);
+                selector->InvalidateLine(line);
+                return;
+            }
     }
     void DeleteSelection(int mode) override
     {
@@ -109,6 +123,7 @@ void InstallMainCommands(CMainFrame& frame)
     InstallFileCommandsUi(frame);
     InstallSummaryDialogUi();
     InstallSendToFileUi();
+    InstallProtectCommandsUi();
     frame.SetSelectionSource([] { return selectorHost.GetSelectedItems(); });
     SetCommandLinesSource([]() -> CSelectorLines* {
         CSelectorBox* box = GetMainSelectorBox();

@@ -1,0 +1,26 @@
+#pragma once
+// How notes are shown and edited, from the main window: word wrap for the selected notes and
+// the markup (track changes) mode of one note or of the selected ones.
+
+#include <span>
+#include <string>
+
+struct CItemCommandState;
+struct CMainCommand;
+
+constexpr int ID_WRAP_TO_SCREEN = 819;
+constexpr int ID_MARKUP_MODE = 1229;
+
+// The undo code of a wrap-mode change of several notes: "Group Wrap Mode", whose record keeps a
+// copy of the note (the document flags are no item attributes).
+constexpr int kUndoGroupWrapMode = 40;
+
+// "Set Wrap to Screen mode to %s for %d selected item%s?"
+std::string WrapQuestion(int oldMode, int notes);
+
+void OnWrapSelectedNotes();
+void OnUpdateWrapToScreen(int command, CItemCommandState& state);
+void OnMarkupMode();
+void OnUpdateMarkupMode(int command, CItemCommandState& state);
+
+std::span<const CMainCommand> NoteModeCommands();

@@ -1,0 +1,42 @@
+#pragma once
+// Encrypt and Compress beside the File menu: the password protection and compression toggles of a
+// whole data file. Protecting a file saves it at once and leaves no copy of its clear content
+// beside it; removing the protection asks for the password and takes effect with the next save.
+
+#include <span>
+#include <string>
+
+class CFileData;
+struct CItemCommandState;
+struct CMainCommand;
+
+constexpr int ID_FILE_ENCRYPT = 1160;
+constexpr int ID_FILE_COMPRESS = 1344;
+
+// The password dialogs of the commands.
+class IProtectHost
+{
+public:
+    virtual ~IProtectHost() = default;
+    // The new password of a file, entered twice; false when cancelled.
+    virtual bool AskNewPassword(std::string& /*password*/) { return false; }
+    // The present password of a file before its protection is removed; false when cancelled.
+    virtual bool AskCurrentPassword(const std::string& /*path*/, std::string& /*password*/) { return false; }
+};
+IProtectHost& GetProtectHost();
+IProtectHost* SetProtectHost(IProtectHost* host);
+
+// The data files inside file, at any depth.
+int CountNestedFiles(CFileData* file);
+
+// After a protected save: the file's ".bak" and its series backups are overwritten with the
+// protected file (the save itself replaced the temporary file and emptied the journal). False
+// (with the message shown) when a companion could be neither overwritten nor removed.
+bool ProtectCompanions(CFileData* file);
+
+void OnFileEncrypt();
+void OnFileCompress();
+void OnUpdateFileEncrypt(int command, CItemCommandState& state);
+void OnUpdateFileCompress(int command, CItemCommandState& state);
+
+std::span<const CMainCommand> ProtectCommands();
