@@ -81,22 +81,30 @@ struct CSendRun {
     std::string lastPath;
 };
 
+// Sends the items from the last selected to the first under the archiving flags (copying too when
+// a copy stays), skipping those that hold the target; send answers false to stop.
+template <class Send>
+void SendEach(CSendRun& run, const std::vector<CElementData*>& items, const std::vector<CFileData*>& targets, Send send)
+{
+    CThreadContextScope archiving(IsArchivingElement, SetArchivingElement, 1);
+    CThreadContextScope copying(IsFrameCopying, SetFrameCopying, run.leaveCopy ? 1 : IsFrameCopying());
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (HoldsTarget(*it, targets))
+            run.selfSend = true;
+        else if (!send(*it))
+            return;
+    }
+}
+
 void SendIntoOpenFile(CSendRun& run, CFileData* file, const std::vector<CElementData*>& items,
                       const std::vector<CFileData*>& targets)
 {
-    {
-        CThreadContextScope archiving(IsArchivingElement, SetArchivingElement, 1);
-        CThreadContextScope copying(IsFrameCopying, SetFrameCopying, run.leaveCopy ? 1 : IsFrameCopying());
-        for (auto it = items.rbegin(); it != items.rend(); ++it) {
-            if (HoldsTarget(*it, targets)) {
-                run.selfSend = true;
-                continue;
-            }
-            if (CElementData* clone = (*it)->Clone())
-                if (file->AppendChildWithClones(clone) < INSERT_NO_SELECTOR_ROOM)
-                    delete clone;
-        }
-    }
+    SendEach(run, items, targets, [file](CElementData* item) {
+        if (CElementData* clone = item->Clone())
+            if (file->AppendChildWithClones(clone) < INSERT_NO_SELECTOR_ROOM)
+                delete clone;
+        return true;
+    });
     run.lastResult = 0;
     // The items are deleted here only once the target holds them on disk.
     if (run.move && !run.leaveCopy) {
@@ -111,20 +119,12 @@ void SendIntoOpenFile(CSendRun& run, CFileData* file, const std::vector<CElement
 void SendIntoClosedFile(CSendRun& run, const std::string& path, const std::vector<CElementData*>& items,
                         const std::vector<CFileData*>& targets)
 {
-    CThreadContextScope archiving(IsArchivingElement, SetArchivingElement, 1);
-    CThreadContextScope copying(IsFrameCopying, SetFrameCopying, run.leaveCopy ? 1 : IsFrameCopying());
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (HoldsTarget(*it, targets)) {
-            run.selfSend = true;
-            continue;
-        }
-        const int32_t result = AppendElementToFile(path, *it);
-        run.lastResult = result;
-        if (result < 0) {
-            ShowFileError(path, result & ~0xFF00);
-            return;
-        }
-    }
+    SendEach(run, items, targets, [&run, &path](CElementData* item) {
+        run.lastResult = AppendElementToFile(path, item);
+        if (run.lastResult < 0)
+            ShowFileError(path, run.lastResult & ~0xFF00);
+        return run.lastResult >= 0;
+    });
 }
 
 void SendToPath(CSendRun& run, const std::string& path, const std::vector<CElementData*>& items)

@@ -1,54 +1,18 @@
 #include "commands/SummaryCommands.h"
 #include "commands/ui/SummaryDialogWx.h"
-#include "platform/UiBridge.h"
-#include "support/WxTestLoop.h"
+#include "KeysAtDialog.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/toplevel.h>
-
-#include <atomic>
-#include <memory>
-#include <thread>
+#include <string>
 
 namespace {
 
-// Sends an xdotool key sequence to the Create Summary dialog once it is on screen; a dialog the
-// keys did not close is ended after a while, so that a lost key fails the test instead of hanging.
-class KeysAtSummaryDialog
+// The keys typed into the "Create Summary" dialog.
+class KeysAtSummaryDialog : public KeysAtDialog<CSummaryDialog>
 {
 public:
-    explicit KeysAtSummaryDialog(const std::string& keys)
-        : m_thread([this, keys] {
-              XDoTool("search --sync --name '^Create Summary$' windowfocus --sync %@ key --delay 80 " + keys +
-                      " >/dev/null 2>&1");
-              for (int i = 0; i < 300 && !*m_answered; ++i)
-                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
-              PostToUiThread([answered = m_answered, forced = m_forced] {
-                  if (*answered)
-                      return;
-                  for (wxWindow* top : wxTopLevelWindows)
-                      if (auto* dialog = dynamic_cast<CSummaryDialog*>(top); dialog && dialog->IsModal()) {
-                          *forced = true;
-                          dialog->EndModal(-1);
-                      }
-              });
-          })
-    {
-    }
-    ~KeysAtSummaryDialog()
-    {
-        *m_answered = true;
-        m_thread.join();
-    }
-
-    // The dialog was still open when the keys were done: it was ended by force.
-    bool Forced() const { return *m_forced; }
-
-private:
-    std::shared_ptr<std::atomic<bool>> m_forced = std::make_shared<std::atomic<bool>>(false);
-    std::shared_ptr<std::atomic<bool>> m_answered = std::make_shared<std::atomic<bool>>(false);
-    std::thread m_thread;
+    explicit KeysAtSummaryDialog(const std::string& keys) : KeysAtDialog("Create Summary", keys, -1) {}
 };
 
 class SummaryDialogTest : public ::testing::Test
