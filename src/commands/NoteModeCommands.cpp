@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commands/CommandFrame.h"
+#include "app/AppSettings.h"
 #include "commands/CommandSupport.h"
 #include "document/DocData.h"
 #include "elements/ElemTypes.h"
@@ -11,6 +12,7 @@
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
 #include "topics/Undo.h"
+#include "views/Speller.h"
 
 namespace {
 
@@ -45,10 +47,12 @@ std::string MarkupQuestion(bool on, int notes)
 
 void RunWrap(int) { OnWrapSelectedNotes(); }
 void RunMarkup(int) { OnMarkupMode(); }
+void RunAutoSpell(int) { OnAutoSpellCheck(); }
 
 const CMainCommand kNoteModeCommands[] = {
     {ID_WRAP_TO_SCREEN, &RunWrap, &OnUpdateWrapToScreen, true, true},
     {ID_MARKUP_MODE, &RunMarkup, &OnUpdateMarkupMode, true, true},
+    {ID_AUTO_SPELL_CHECK, &RunAutoSpell, nullptr},
 };
 
 } // namespace
@@ -134,6 +138,17 @@ void OnUpdateMarkupMode(int, CItemCommandState& state)
     CDocData* note = current ? current->AsDocument() : nullptr;
     state.checked = note && note->GetTrackChanges();
     state.enabled = note && !note->IsReadOnlyQuick();
+}
+
+void OnAutoSpellCheck()
+{
+    // The checker's copy and the one the settings file is written from stay the same.
+    const int on = theSpellerSettings.alwaysHighlightMisspelledWords ? 0 : 1;
+    theSpellerSettings.alwaysHighlightMisspelledWords = on;
+    theAppSettings.alwaysHighlightMisspelledWords = on;
+    CElementData* current = CElementData::CurrentElement;
+    if (current && current->AsDocument())
+        current->RedrawView();
 }
 
 std::span<const CMainCommand> NoteModeCommands() { return kNoteModeCommands; }

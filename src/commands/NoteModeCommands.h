@@ -1,6 +1,7 @@
 #pragma once
-// How notes are shown and edited, from the main window: word wrap for the selected notes and
-// the markup (track changes) mode of one note or of the selected ones.
+// How notes are shown and edited, from the main window: word wrap for the selected notes, the
+// markup (track changes) mode of one note or of the selected ones, and the automatic spell
+// checker's marks.
 
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@ struct CMainCommand;
 
 constexpr int ID_WRAP_TO_SCREEN = 819;
 constexpr int ID_MARKUP_MODE = 1229;
+constexpr int ID_AUTO_SPELL_CHECK = 61539;
 
 // The undo code of a wrap-mode change of several notes: "Group Wrap Mode", whose record keeps a
 // copy of the note (the document flags are no item attributes).
@@ -22,5 +24,7 @@ void OnWrapSelectedNotes();
 void OnUpdateWrapToScreen(int command, CItemCommandState& state);
 void OnMarkupMode();
 void OnUpdateMarkupMode(int command, CItemCommandState& state);
+// Switches AlwaysHighlightMisspelledWords and redraws the current note.
+void OnAutoSpellCheck();
 
 std::span<const CMainCommand> NoteModeCommands();

@@ -1,7 +1,9 @@
 #include "MainCommandFixture.h"
 
 #include "commands/NoteModeCommands.h"
+#include "app/AppSettings.h"
 #include "elements/ElemTypes.h"
+#include "views/Speller.h"
 
 namespace {
 
@@ -109,6 +111,17 @@ TEST_F(NoteModeCommandsTest, WrapIsEnabledByTheCurrentItem)
     EXPECT_TRUE(UpdateMainCommand(*FindMainCommand(ID_WRAP_TO_SCREEN)).enabled);
     CElementData::CurrentElement = nullptr;
     EXPECT_FALSE(UpdateMainCommand(*FindMainCommand(ID_WRAP_TO_SCREEN)).enabled);
+}
+
+TEST_F(NoteModeCommandsTest, TheAutomaticSpellCheckerSwitchFlipsTheSettingTwice)
+{
+    const int before = theSpellerSettings.alwaysHighlightMisspelledWords;
+    OnAutoSpellCheck();
+    EXPECT_EQ(theSpellerSettings.alwaysHighlightMisspelledWords, before ? 0 : 1);
+    EXPECT_EQ(theAppSettings.alwaysHighlightMisspelledWords, theSpellerSettings.alwaysHighlightMisspelledWords);
+    OnAutoSpellCheck();
+    EXPECT_EQ(theSpellerSettings.alwaysHighlightMisspelledWords, before ? 1 : 0);
+    EXPECT_TRUE(UpdateMainCommand(*FindMainCommand(ID_AUTO_SPELL_CHECK)).enabled);
 }
 
 } // namespace
