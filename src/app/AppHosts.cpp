@@ -1,5 +1,9 @@
 #include "app/AppHosts.h"
+
+#include <algorithm>
+
 #include "app/App.h"
+#include "app/AppSettings.h"
 
 #include "app/CloneRegistry.h"
 #include "app/Closing.h"
@@ -30,6 +34,38 @@ void CAppDataFileHost::OnDataFileLoaded(CFileData*)
 {
     if (IsUiThread()) ResolveCloneConflicts();
 }
+
+namespace {
+
+// A note holding a card's text: its first line is the caption; bytes that would open or end an
+// in-text command are left out.
+CElementData* NoteOfCard(const std::string& text)
+{
+    std::string clean;
+    clean.reserve(text.size());
+    for (char c : text)
+        if (c != '\x01' && c != '\x02' && c != '\x17' && c != '\0')
+            clean.push_back(c);
+    auto* note = new CDocData;
+    const size_t lineEnd = clean.find_first_of("\r\n");
+    note->SetCaption(clean.substr(0, std::min<size_t>(lineEnd, 255)));
+    note->InsertTextAt(0, clean);
+    return note;
+}
+
+} // namespace
+
+CElementData* CAppDataFileHost::ImportPreviousFormatCard(const std::string& text, const uint8_t*, const std::string&, int)
+{
+    return NoteOfCard(text);
+}
+
+CElementData* CAppDataFileHost::ImportOlderProductCard(const int64_t*, const std::string& text)
+{
+    return NoteOfCard(text);
+}
+
+std::string CAppDataFileHost::GetSharedFolders() { return theAppSettings.sharedDirs; }
 
 CElementData* CAppElementHost::GetRootFile() { return GetApp() ? GetApp()->GetRootFile() : nullptr; }
 

@@ -14,6 +14,11 @@ class CAppDataFileHost : public IDataFileHost
 public:
     CElementData* GetTypingItem() override;
     void OnDataFileLoaded(CFileData* file) override;
+    // Cards of old-format files become plain notes; their encoding and marks are kept as read.
+    CElementData* ImportPreviousFormatCard(const std::string& text, const uint8_t attributes[3],
+                                           const std::string& path, int buffer) override;
+    CElementData* ImportOlderProductCard(const int64_t numbers[3], const std::string& text) override;
+    std::string GetSharedFolders() override;
 };
 
 // What the application answers the element model; the window code derives its dialogs from it.

@@ -138,7 +138,7 @@ void OpenOneFile(CCollectionData* target, const std::string& path, const COpenCh
     }
     CFileData* file = NewDataFile(path, choice.readOnly, extensionType);
     ClearLastRecoveryNote();
-    const int32_t code = file->LoadWithProgress(kInteractiveLoad);
+    const int32_t code = file->Load(true);
     if (code < 0 && HandleError(file, code) != 0) {
         delete file;
         if (localMail && IsAlreadyOpen(code))
@@ -183,7 +183,7 @@ void OpenSeveralFiles(CCollectionData* target, const COpenChoice& choice, bool l
             continue;
         }
         CFileData* file = NewDataFile(path, choice.readOnly, extensionType);
-        const int32_t code = file->LoadWithProgress(kInteractiveLoad);
+        const int32_t code = file->Load(true);
         if (IsAlreadyOpen(code)) {
             delete file;
             if (localMail)

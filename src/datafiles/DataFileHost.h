@@ -70,6 +70,24 @@ public:
     // Whether a search is running (data-file failures then stay silent).
     virtual bool IsSearchRunning() { return false; }
 
+    // The card import of the document model for files of the older formats: the note made of a
+    // card of the previous format (its text as read, the record's three attribute bytes, the file
+    // and the running count of its text buffers), or of a card of the older product (its three
+    // numbers and text); null when none is made.
+    virtual CElementData* ImportPreviousFormatCard(const std::string& /*text*/, const uint8_t /*attributes*/[3],
+                                                   const std::string& /*path*/, int /*buffer*/)
+    {
+        return nullptr;
+    }
+    virtual CElementData* ImportOlderProductCard(const int64_t /*numbers*/[3], const std::string& /*text*/)
+    {
+        return nullptr;
+    }
+    // The user's answer whether the card import adds old ticklers to the calendar.
+    virtual void SetImportOldTicklers(bool /*add*/) {}
+    // The setting "SharedDirs": folders separated by ";".
+    virtual std::string GetSharedFolders() { return std::string(); }
+
     // The clock of the secondary-backup due test, in seconds since 1970.
     virtual int64_t GetBackupClock();
     // True makes the step of the safe save fail (tests).

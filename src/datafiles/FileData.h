@@ -10,6 +10,7 @@
 #include "datafiles/FileDataPaths.h"
 #include "datafiles/FileError.h"
 #include "datafiles/FolderWatch.h"
+#include "datafiles/PreviousFormat.h"
 #include "platform/Time.h"
 #include "topics/CollData.h"
 
@@ -223,6 +224,10 @@ public:
     int32_t SaveThroughTempFile();
 
     // ---- Loading and opening ----
+    // Loads a closed item by the kind its stored path names: a file of the previous format or of
+    // the older product is translated and saved as a new ".kvb" beside it or in the data folder.
+    int32_t Load(bool interactive);
+    int32_t Translate(DataFileKind kind);
     int32_t OpenFile(bool writing, int options);
     int32_t LoadWithProgress(int options);
     // With newFile the item gets a new file on disk; without, the loaded item is written under a
@@ -243,6 +248,9 @@ protected:
 private:
     struct KeptPlace;
     int32_t ReloadForWriting();
+    int32_t LoadTranslated(DataFileKind kind, bool interactive);
+    int32_t TranslatePreviousFormat();
+    int32_t TranslateOlderProduct();
     void WatchFolder();
     int32_t AttachReadingStream();
     // The save dialog after a bad path: a path no loaded data file holds, or false.

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string>
 
+// The kinds of data file a stored path names, by its extension.
+enum class DataFileKind { Current, PreviousFormat, OlderProduct, Other };
+DataFileKind DataFileKindOfPath(const std::string& path);
+
 // Whether the file at path (or, without one, of the given version) may be opened for changes,
 // asking before an older version is upgraded. During a search an answer "to all" is kept until
 // ForgetUpgradeAnswers.
