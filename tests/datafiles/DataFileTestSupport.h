@@ -20,6 +20,7 @@
 #include "datafiles/DataFileHost.h"
 #include "datafiles/Salvage.h"
 #include "datafiles/FileData.h"
+#include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/UiBridge.h"
@@ -110,6 +111,16 @@ public:
 
 private:
     IDataFileHost* m_previous;
+};
+
+// An element host that names the root data file (and counts the beeps).
+class CRootHost : public IElementHost
+{
+public:
+    CElementData* GetRootFile() override { return root; }
+    void Beep() override { ++beeps; }
+    CElementData* root = nullptr;
+    int beeps = 0;
 };
 
 // An empty data folder named after the running test, made the data folder.

@@ -10,15 +10,6 @@ using namespace journal_test;
 
 namespace {
 
-class CRootHost : public IElementHost
-{
-public:
-    CElementData* GetRootFile() override { return root; }
-    void Beep() override { ++beeps; }
-    CElementData* root = nullptr;
-    int beeps = 0;
-};
-
 class FileContextsTest : public DataFolderTest
 {
 protected:
@@ -60,7 +51,7 @@ protected:
         return names;
     }
 
-    CRootHost m_rootHost;
+    datafile_test::CRootHost m_rootHost;
     CRootFileData* m_root = nullptr;
     CCollectionData* m_topic = nullptr;
     CFileData* m_inner = nullptr;

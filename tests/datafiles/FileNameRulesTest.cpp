@@ -37,13 +37,6 @@ TEST(FileNameRulesTest, SameFileAsTheFileSystemSeesIt)
     fs::remove_all(folder);
 }
 
-class CRootHost : public IElementHost
-{
-public:
-    CElementData* GetRootFile() override { return root; }
-    CElementData* root = nullptr;
-};
-
 class CChoosingHost : public datafile_test::CTestDataFileHost
 {
 public:
@@ -71,7 +64,7 @@ TEST(FileNameRulesTest, TheRootFilesNameIsReservedUnderAnySpelling)
     CRootFileData root;
     root.SetPath((folder / "root.kvb").string());
     ASSERT_EQ(root.LoadWithProgress(0), FE_CREATED);
-    CRootHost elementHost;
+    datafile_test::CRootHost elementHost;
     elementHost.root = &root;
     SetElementHost(&elementHost);
     CChoosingHost dialogs;

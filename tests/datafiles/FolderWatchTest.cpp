@@ -40,25 +40,28 @@ protected:
         return m_ui->RunUntil([&] { return observer.notices.size() > count; }, 10000);
     }
 
-    static void HoldForWriting(const fs::path& path, CFile& file)
+    // Watches the folder of a data file "data.kvb" for the observer.
+    void Watch(CFileMonitor& monitor)
     {
-        CFileException error;
-        ASSERT_TRUE(file.Open(path.c_str(), CFile::modeReadWrite | CFile::shareDenyWrite, &error));
+        WriteBytes(Path("data.kvb"), {'d'});
+        monitor.SetObserver(&m_observer);
+        monitor.SetPath(Path("data.kvb").string());
+        monitor.Start();
     }
+    // Notices of one burst may come after the state changed again; the last one counts.
+    void Settle() { m_ui->RunUntil([] { return false; }, 200); }
+
+    RecordingObserver m_observer;
 };
 
 TEST_F(FolderWatchTest, AnotherProgramsChangesReachTheObserver)
 {
-    WriteBytes(Path("data.kvb"), {'d'});
-    RecordingObserver observer;
     CFileMonitor monitor;
-    monitor.SetObserver(&observer);
-    monitor.SetPath(Path("data.kvb").string());
-    monitor.Start();
+    Watch(monitor);
     // The present state comes at once.
-    ASSERT_EQ(observer.notices.size(), 1u);
-    EXPECT_TRUE(observer.notices[0].writable);
-    EXPECT_TRUE(observer.notices[0].readable);
+    ASSERT_EQ(m_observer.notices.size(), 1u);
+    EXPECT_TRUE(m_observer.notices[0].writable);
+    EXPECT_TRUE(m_observer.notices[0].readable);
     EXPECT_TRUE(monitor.IsWatching());
 
     CFile held;
@@ -78,72 +81,63 @@ TEST_F(FolderWatchTest, AnotherProgramsChangesReachTheObserver)
         },
     });
     ASSERT_TRUE(other.Step());
-    size_t seen = observer.notices.size();
-    ASSERT_TRUE(WaitForNotice(observer, seen)) << "no notice after the other program's change";
-    // Notices of one burst may come after the state changed again; the last one counts.
-    m_ui->RunUntil([] { return false; }, 200);
-    EXPECT_FALSE(observer.notices.back().writable);
-    EXPECT_TRUE(observer.notices.back().readable);
+    size_t seen = m_observer.notices.size();
+    ASSERT_TRUE(WaitForNotice(m_observer, seen)) << "no notice after the other program's change";
+    Settle();
+    EXPECT_FALSE(m_observer.notices.back().writable);
+    EXPECT_TRUE(m_observer.notices.back().readable);
 
-    seen = observer.notices.size();
+    seen = m_observer.notices.size();
     ASSERT_TRUE(other.Step());
-    ASSERT_TRUE(WaitForNotice(observer, seen));
-    m_ui->RunUntil([] { return false; }, 200);
-    EXPECT_TRUE(observer.notices.back().writable);
+    ASSERT_TRUE(WaitForNotice(m_observer, seen));
+    Settle();
+    EXPECT_TRUE(m_observer.notices.back().writable);
 
     // A read-only file, then a file that is gone.
-    seen = observer.notices.size();
+    seen = m_observer.notices.size();
     ASSERT_EQ(chmod(Path("data.kvb").c_str(), 0444), 0);
-    ASSERT_TRUE(WaitForNotice(observer, seen));
-    m_ui->RunUntil([] { return false; }, 200);
+    ASSERT_TRUE(WaitForNotice(m_observer, seen));
+    Settle();
     if (geteuid() != 0) { // the super-user may write any file
-        EXPECT_FALSE(observer.notices.back().writable);
+        EXPECT_FALSE(m_observer.notices.back().writable);
     }
-    EXPECT_TRUE(observer.notices.back().readable);
-    seen = observer.notices.size();
+    EXPECT_TRUE(m_observer.notices.back().readable);
+    seen = m_observer.notices.size();
     fs::remove(Path("data.kvb"));
-    ASSERT_TRUE(WaitForNotice(observer, seen));
-    m_ui->RunUntil([] { return false; }, 200);
-    EXPECT_FALSE(observer.notices.back().writable);
-    EXPECT_FALSE(observer.notices.back().readable);
+    ASSERT_TRUE(WaitForNotice(m_observer, seen));
+    Settle();
+    EXPECT_FALSE(m_observer.notices.back().writable);
+    EXPECT_FALSE(m_observer.notices.back().readable);
 }
 
 TEST_F(FolderWatchTest, StartsOnceStopsAndStartsAgain)
 {
-    WriteBytes(Path("data.kvb"), {'d'});
-    RecordingObserver observer;
     CFileMonitor monitor;
     monitor.Stop(); // idle: nothing
-    monitor.SetObserver(&observer);
-    monitor.SetPath(Path("data.kvb").string());
+    Watch(monitor);
     monitor.Start();
-    monitor.Start();
-    EXPECT_EQ(observer.notices.size(), 1u);
+    EXPECT_EQ(m_observer.notices.size(), 1u);
     monitor.Stop();
     EXPECT_FALSE(monitor.IsWatching());
     WriteBytes(Path("other.txt"), {'o'});
-    m_ui->RunUntil([] { return false; }, 200);
-    EXPECT_EQ(observer.notices.size(), 1u) << "a stopped monitor tells nothing";
+    Settle();
+    EXPECT_EQ(m_observer.notices.size(), 1u) << "a stopped monitor tells nothing";
     monitor.Start();
     EXPECT_TRUE(monitor.IsWatching());
-    EXPECT_EQ(observer.notices.size(), 2u);
+    EXPECT_EQ(m_observer.notices.size(), 2u);
 }
 
 TEST_F(FolderWatchTest, MonitorGoneBeforeItsPostedCheckRuns)
 {
-    WriteBytes(Path("data.kvb"), {'d'});
-    RecordingObserver observer;
     {
         CFileMonitor monitor;
-        monitor.SetObserver(&observer);
-        monitor.SetPath(Path("data.kvb").string());
-        monitor.Start();
+        Watch(monitor);
         WriteBytes(Path("other.txt"), {'o'});
         std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the check is posted, not run
     }
-    const size_t seen = observer.notices.size();
+    const size_t seen = m_observer.notices.size();
     m_ui->RunPending();
-    EXPECT_EQ(observer.notices.size(), seen);
+    EXPECT_EQ(m_observer.notices.size(), seen);
 }
 
 TEST_F(FolderWatchTest, SharedFileShowsWhenTheOtherProgramReleasedIt)
@@ -152,13 +146,7 @@ TEST_F(FolderWatchTest, SharedFileShowsWhenTheOtherProgramReleasedIt)
     CFileData* theirs = nullptr;
     CCollectionData theirShelf;
     SecondProgram other({
-        [&] {
-            theirs = new CFileData;
-            theirs->SetPath("s.kvb");
-            theirs->SetFileFlag(FDF_SHARED, true);
-            theirShelf.AppendChild(theirs);
-            return theirs->LoadWithProgress(OF_NO_CREATE) == 0 && !theirs->GetChildAt(0)->IsReadOnly(false);
-        },
+        [&] { return (theirs = OpenForChanges(theirShelf, "s.kvb")) != nullptr; },
         [&] { return theirs->ReleaseWriteAccess(); },
     });
     ASSERT_TRUE(other.Step());

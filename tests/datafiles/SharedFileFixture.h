@@ -87,6 +87,19 @@ protected:
         ASSERT_FALSE(item->IsHandleOpen());
     }
 
+    // The other program's item of a shared file, loaded in read-only mode and then given write
+    // access by a change; null when either failed.
+    static CFileData* OpenForChanges(CCollectionData& shelf, const char* name)
+    {
+        auto* item = new CFileData;
+        item->SetPath(name);
+        item->SetFileFlag(FDF_SHARED, true); // as its record in the parent says
+        shelf.AppendChild(item);
+        if (item->LoadWithProgress(OF_NO_CREATE) != 0 || !item->HasFileFlag(FDF_READONLY_MODE))
+            return nullptr;
+        return item->GetChildAt(0)->IsReadOnly(false) ? nullptr : item;
+    }
+
     static void AddTopicAndSave(CFileData* item, const char* caption)
     {
         item->AppendChild(Topic(caption));

@@ -166,13 +166,8 @@ TEST_F(SharedFileTest, TwoProgramsTakeTurnsWriting)
     CCollectionData theirShelf;
     SecondProgram other({
         [&] {
-            theirs = new CFileData;
-            theirs->SetPath("s.kvb");
-            theirShelf.AppendChild(theirs);
-            theirs->SetFileFlag(FDF_SHARED, true); // as its record in the parent says
-            if (theirs->LoadWithProgress(OF_NO_CREATE) != 0 || !theirs->HasFileFlag(FDF_READONLY_MODE))
-                return false;
-            if (theirs->GetChildAt(0)->IsReadOnly(false))
+            theirs = OpenForChanges(theirShelf, "s.kvb");
+            if (!theirs)
                 return false;
             theirs->AppendChild(Topic("First"));
             return theirs->Save(true) == 0;

@@ -24,13 +24,6 @@ public:
     int dialogs = 0;
 };
 
-class CRootHost : public IElementHost
-{
-public:
-    CElementData* GetRootFile() override { return root; }
-    CElementData* root = nullptr;
-};
-
 class TopicIntoFileTest : public testing::Test
 {
 protected:
@@ -80,7 +73,7 @@ protected:
     CChoosingHost files;
     CDataFilesTopicHost topicHost;
     CScopedHost<ITopicHost, &SetTopicHost> installed{&topicHost};
-    CRootHost elementHost;
+    datafile_test::CRootHost elementHost;
     CRootFileData root;
     CCollectionData* topic = nullptr;
 };
