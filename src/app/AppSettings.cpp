@@ -19,6 +19,7 @@
 #include "document/DocViewIface.h"
 #include "elements/ElemOptions.h"
 #include "foundation/AppUtil.h"
+#include "foundation/ColorPalette.h"
 #include "foundation/DateUtil.h"
 #include "foundation/FontUtil.h"
 #include "foundation/IniFile.h"
@@ -597,6 +598,7 @@ void ExchangeColorsAndBars(CExchanger& x)
         const char key[] = {'C', 'o', 'l', 'o', 'r', static_cast<char>('A' + i), '\0'};
         x.f.ExchangeUInt(key, x.s.paletteColors[i], kStandardPalette[i]);
     }
+    ExchangePaletteDescriptions(x.f);
 
     x.f.SelectSection("Menu");
     ExchangeMenuChoices(x.f, theBarSettings);
