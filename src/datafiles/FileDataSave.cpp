@@ -232,7 +232,8 @@ bool ISyncSaveAll(CElementData* scope, int, bool include, bool close)
                                    !(automatic && TooYoungForAutomaticSave(file));
             int32_t code = 0;
             if (candidate && !file->HasFileFlag(FDF_READONLY_MODE)) {
-                bool save = file->HasFileFlag(FDF_CONTENT_CHANGED) || (!automatic && file->HasFileFlag(FDF_OTHER_CHANGE));
+                bool save = file->HasFileFlag(FDF_CONTENT_CHANGED) || (!automatic && file->HasFileFlag(FDF_OTHER_CHANGE)) ||
+                            (!automatic && RemoteCopyNotSent(file));
                 if (!save && file->IsModified(automatic)) {
                     file->SetFileFlag(automatic ? FDF_CONTENT_CHANGED : FDF_OTHER_CHANGE, true);
                     save = true;
@@ -304,12 +305,13 @@ int32_t CFileData::Save(bool takeLock)
         return FE_ACCESS_DENIED | FE_WRITING;
     if (!write) {
         CElementData::ClearModified();
-        return 0;
+        return m_pRemote ? UploadRemoteCopy(this, 0, false) : 0;
     }
     // A partly read file would replace its complete original with what was read of it.
     if (m_bPartlyLoaded)
         return FE_READ_FAILED | FE_WRITING;
-    return SaveInFormat();
+    const int32_t result = SaveInFormat();
+    return m_pRemote ? UploadRemoteCopy(this, result, true) : result;
 }
 
 int32_t CFileData::SaveInFormat()

@@ -1,7 +1,26 @@
 #include "datafiles/RemoteFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "datafiles/FileData.h"
+#include "datafiles/FileList.h"
+#include "datafiles/FileSaving.h"
+#include "datafiles/RemoteLock.h"
+#include "datafiles/RemoteTransfer.h"
 #include "datafiles/RemoteTransferSite.h"
+#include "foundation/Messages.h"
 #include "foundation/Threads.h"
+#include "foundation/UtilFiles.h"
+#include "foundation/WaitCursor.h"
+#include "platform/Registry.h"
+#include "platform/UiBridge.h"
+#include "topics/CollData.h"
 
 KV_IMPLEMENT_SERIAL(CRemoteFile, CObject, 0)
 
@@ -38,7 +57,10 @@ void CRemoteFile::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         const int32_t version = RecordVersionFor(GetWriteVersion());
-        ar << version << m_strURL << m_bAnonymousLogin << m_nSavePassword << m_strPassword << m_strUserID;
+        // A remembered password lives in the private store; the file carries none.
+        if (m_nSavePassword == 1) StorePassword();
+        const std::string noPassword;
+        ar << version << m_strURL << m_bAnonymousLogin << m_nSavePassword << noPassword << m_strUserID;
         ar << m_nDownloadSize << int32_t(m_timeRemote.GetTime()) << m_nPort;
         if (version >= 3)
             ar << m_nSyncTag;
@@ -61,4 +83,542 @@ void CRemoteFile::Serialize(CArchive& ar)
         ar >> m_nSyncTag;
     if (version >= 4)
         ar >> m_bPassiveMode;
+    // A file of an older program may carry the password itself: it moves to the private store.
+    if (!m_strPassword.empty()) {
+        if (m_nSavePassword == 1)
+            StorePassword();
+        else
+            WipeSecret(m_strPassword);
+    }
+}
+
+// ---- Addresses ----
+
+namespace {
+
+const char* const kSchemes[] = {"ftp://", "ftps://", "http://", "https://"};
+
+size_t SchemeLength(const std::string& address)
+{
+    for (const char* scheme : kSchemes)
+        if (address.rfind(scheme, 0) == 0) return strlen(scheme);
+    return 0;
+}
+
+const char kPasswordKey[] = "Software\\Korvane\\Remote Passwords";
+
+std::string PasswordName(const CRemoteFile& record) { return record.m_strUserID + " " + record.m_strURL; }
+
+} // namespace
+
+bool CRemoteFile::ParseUrl(const std::string& address)
+{
+    const size_t p = SchemeLength(address);
+    if (p == 0) return false;
+    std::string url = address;
+    const size_t colon = url.find(':', p);
+    const size_t at = url.find('@', p);
+    if (colon != std::string::npos && at != std::string::npos && colon < at) {
+        m_strUserID = url.substr(p, colon - p);
+        WipeSecret(m_strPassword);
+        m_strPassword = url.substr(colon + 1, at - colon - 1);
+        m_bAnonymousLogin = 0;
+        // The login leaves the address; its copy in url is wiped with it.
+        std::fill(url.begin() + long(p), url.begin() + long(at) + 1, '\0');
+        url.erase(p, at - p + 1);
+    }
+    m_strURL = url;
+    return true;
+}
+
+std::unique_ptr<CRemoteFile> CRemoteFile::FromUrl(const std::string& address)
+{
+    auto record = std::make_unique<CRemoteFile>();
+    if (!record->ParseUrl(address)) return nullptr;
+    return record;
+}
+
+bool CRemoteFile::IsDownloading() const { return m_pRequest && m_pRequest->m_bDownload; }
+bool CRemoteFile::IsUploading() const { return m_pRequest && !m_pRequest->m_bDownload; }
+
+// ---- Passwords ----
+
+void CRemoteFile::StorePassword() const
+{
+    if (m_strPassword.empty()) return;
+    GetRegistryStore().SetValue(kPasswordKey, PasswordName(*this), CRegValue::Text(m_strPassword));
+}
+
+void CRemoteFile::ForgetStoredPassword() const { GetRegistryStore().DeleteValue(kPasswordKey, PasswordName(*this)); }
+
+bool CRemoteFile::LoadStoredPassword()
+{
+    std::optional<CRegValue> value = GetRegistryStore().GetValue(kPasswordKey, PasswordName(*this));
+    if (!value || value->type != RegType::String || value->data.empty()) return false;
+    WipeSecret(m_strPassword);
+    m_strPassword = value->data;
+    WipeSecret(value->data);
+    return true;
+}
+
+void CRemoteFile::ForgetPasswordUnlessKept()
+{
+    if (m_nSavePassword == 1)
+        StorePassword();
+    else
+        WipeSecret(m_strPassword);
+}
+
+bool CRemoteFile::AskLoginIfNeeded()
+{
+    if (m_bAnonymousLogin != 0 || m_strUserID.empty() || !m_strPassword.empty()) return true;
+    if (m_nSavePassword == 1 && LoadStoredPassword()) return true;
+    std::string user = m_strUserID;
+    std::string password;
+    int32_t remember = m_nSavePassword;
+    COurWaitCursor wait("Connecting to Remote Site...");
+    const int answer = AskOnUiThread("Authentication", [&] {
+        return GetRemoteTransferHost().AskLogin(user, password, remember) ? 1 : 2;
+    });
+    if (answer != 1) {
+        WipeSecret(password);
+        return false;
+    }
+    m_strUserID = user;
+    WipeSecret(m_strPassword);
+    m_strPassword = password;
+    WipeSecret(password);
+    if (m_nSavePassword != -1 || remember != -1) m_nSavePassword = remember;
+    return true;
+}
+
+// ---- Transfers ----
+
+namespace {
+
+bool IsOpenRemotely(const std::string& url, CFileData** found)
+{
+    for (CFileData* item : theFileList.Snapshot()) {
+        const CRemoteFile* record = item->GetRemoteFile();
+        if (record && record->m_strURL == url && (item->IsLoaded() || record->m_pRequest)) {
+            *found = item;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Opens the copy for writing without cutting it, to prove that it can be written.
+int ProveWritable(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return errno;
+    ::close(fd);
+    return 0;
+}
+
+} // namespace
+
+bool CRemoteFile::Connect(std::string& localPath, bool background, bool shared, bool reportBadAddress)
+{
+    if (!AskLoginIfNeeded()) return false;
+    struct Forget
+    {
+        CRemoteFile* record;
+        ~Forget() { record->ForgetPasswordUnlessKept(); }
+    } forget{this};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::unique_ptr<CRemoteFileRequest> request =
+            CRemoteFileRequest::Create(m_strURL, m_strUserID, m_strPassword, localPath, m_nPort, m_bPassiveMode, true,
+                                       false, reportBadAddress, false);
+        if (!request) return false;
+        if (!shared) {
+            CFileData* open = nullptr;
+            if (IsOpenRemotely(m_strURL, &open)) {
+                open->MakeCurrent(true, false, 0);
+                return false;
+            }
+        }
+        CreateFolderPath(GetFolderPart(localPath));
+        if (!shared) {
+            const int error = ProveWritable(localPath);
+            if (error == EACCES || error == EPERM || error == EISDIR || error == EROFS || error == ETXTBSY) {
+                MakeUniqueFileName(localPath);
+                continue;
+            }
+            if (error != 0) {
+                ReportFileError("Error opening file ...\n", localPath.c_str(), kFileGeneric);
+                return false;
+            }
+        }
+        request->m_nSyncTag = m_nSyncTag;
+        request->m_bShared = shared;
+        request->m_timeRemote = m_timeRemote.GetTime();
+        m_nTransferState = RFS_DOWNLOADING;
+        const bool ok = request->StartDownload(background);
+        if (ok) {
+            m_timeRemote = CTime(DWORD(request->m_timeRemote));
+            m_bInSync = 1;
+            m_timeLastRefresh = CTime::GetCurrentTime();
+        }
+        m_nDownloadSize = int32_t(request->m_nBytes);
+        if (background && ok) {
+            m_pRequest = request.release();
+        } else {
+            m_nTransferState = RFS_IDLE;
+        }
+        return ok;
+    }
+    return false;
+}
+
+bool CRemoteFile::Upload(bool background, bool conflictCheck, bool noQuestion, bool tempName, bool lockRequired,
+                         bool)
+{
+    m_bUploadFailed = 1;
+    if (!AskLoginIfNeeded()) return false;
+    struct Forget
+    {
+        CRemoteFile* record;
+        ~Forget() { record->ForgetPasswordUnlessKept(); }
+    } forget{this};
+    std::string local = m_strLocalPath;
+    std::unique_ptr<CRemoteFileRequest> request = CRemoteFileRequest::Create(
+        m_strURL, m_strUserID, m_strPassword, local, m_nPort, m_bPassiveMode, noQuestion, false, true, false);
+    if (!request) return false;
+    request->m_nSyncTag = m_nSyncTag;
+    request->m_timeRemote = m_timeRemote.GetTime();
+    request->m_bConflictCheck = conflictCheck;
+    CRemoteFileRequest* raw = request.get();
+    m_pRequest = raw;
+    bool ok = false;
+    if (background) {
+        ok = request.release()->StartUpload(true, tempName, lockRequired);
+        if (!ok) {
+            m_pRequest = nullptr;
+            delete raw;
+        }
+        // A background upload counts as sent only when the main window hears that it ended well.
+        return ok;
+    }
+    ok = request->StartUpload(false, tempName, lockRequired);
+    m_pRequest = nullptr;
+    if (ok) {
+        m_timeRemote = CTime(DWORD(request->m_timeRemote));
+        m_nUploadSize = int32_t(request->m_nBytes);
+        m_bInSync = 1;
+        m_bUploadFailed = 0;
+    }
+    return ok;
+}
+
+bool CRemoteFile::DeleteFromServer(bool reportErrors, bool shared)
+{
+    if (!AskLoginIfNeeded()) return false;
+    struct Forget
+    {
+        CRemoteFile* record;
+        ~Forget() { record->ForgetPasswordUnlessKept(); }
+    } forget{this};
+    std::string local = m_strLocalPath;
+    std::unique_ptr<CRemoteFileRequest> request = CRemoteFileRequest::Create(
+        m_strURL, m_strUserID, m_strPassword, local, m_nPort, m_bPassiveMode, true, false, true, false);
+    bool ok = false;
+    if (request) {
+        m_pRequest = request.get();
+        request->m_bShared = shared;
+        COurWaitCursor wait("Connecting to Remote Site...");
+        ok = request->DeleteOnServer(reportErrors);
+        m_pRequest = nullptr;
+    }
+    m_nTransferState = RFS_DELETED;
+    return ok;
+}
+
+bool CRemoteFile::SaveAndUpload()
+{
+    CFileData* item = FindOpenFile(m_strLocalPath, true);
+    if (!item) return false;
+    int32_t code = 0;
+    {
+        CElementLocker lock(item);
+        lock.Lock();
+        code = item->SaveInFormat();
+    }
+    if (code < 0) return false;
+    return Upload(true, true, true, true, false);
+}
+
+// ---- Locks ----
+
+namespace {
+
+// Refreshes or removes the lock of one record from copies of its fields; it reports to the
+// main window by the local path only, so a record closed meanwhile is simply not found.
+class ThAccessLogRefresh : public ThKvw
+{
+public:
+    ThAccessLogRefresh(const CRemoteFile& record, bool release)
+        : m_strURL(record.m_strURL), m_strPassword(record.m_strPassword), m_strUserID(record.m_strUserID),
+          m_bAnonymousLogin(record.m_bAnonymousLogin), m_strLocalPath(record.m_strLocalPath), m_nRelease(release),
+          m_nPort(record.m_nPort), m_bPassiveMode(record.m_bPassiveMode)
+    {
+    }
+    ~ThAccessLogRefresh() override
+    {
+        Join();
+        WipeSecret(m_strPassword);
+    }
+    std::string GetThreadClassName() const override { return "ThAccessLogRefresh"; }
+
+protected:
+    int Run() override
+    {
+        const int result = Refresh();
+        WipeSecret(m_strPassword);
+        if (!m_nRelease) {
+            const std::string path = m_strLocalPath;
+            PostToUiThread([path, result] { GetRemoteTransferHost().OnLockRefreshed(path, result); });
+        }
+        return 0;
+    }
+
+private:
+    int Refresh()
+    {
+        CRemoteAddress address;
+        if (!address.Parse(m_strURL) || address.service != CRemoteAddress::FTP) return 1;
+        CRemoteLogin login;
+        login.scheme = address.scheme;
+        login.host = address.host;
+        login.port = m_nPort;
+        if (!m_bAnonymousLogin) {
+            login.user = m_strUserID;
+            login.password = m_strPassword;
+        }
+        login.passive = m_bPassiveMode;
+        login.proxy = GetRemoteTransferHost().GetFtpProxy();
+        login.agent = GetRemoteTransferHost().GetAgentName();
+        CFtpConnection connection;
+        connection.SetCancel([] { return IsCancellingAllTransfers(); });
+        if (!connection.Connect(login)) return -1;
+        std::string owner;
+        uint32_t lockTime = 0;
+        const int result = AcquireLock(connection, address.objectPath, owner, lockTime);
+        if (result == 1 && m_nRelease) RemoveLock(connection, address.objectPath);
+        return result;
+    }
+
+    std::string m_strURL, m_strPassword, m_strUserID;
+    int32_t m_bAnonymousLogin;
+    std::string m_strLocalPath;
+    int32_t m_nRelease;
+    uint16_t m_nPort;
+    uint8_t m_bPassiveMode;
+};
+
+} // namespace
+
+bool CRemoteFile::RefreshLockIfDue()
+{
+    const CTime now = CTime::GetCurrentTime();
+    if (m_timeLastRefresh.GetTime() != 0 && (now - m_timeLastRefresh) / 60 < 3) return true;
+    if (!IsFtp()) return false;
+    if (m_nTransferState != RFS_IDLE || m_bRefreshRunning) return true;
+    if (!AskLoginIfNeeded()) return false;
+    auto thread = std::make_unique<ThAccessLogRefresh>(*this, false);
+    ForgetPasswordUnlessKept();
+    m_bRefreshRunning = AdoptRemoteWorker(std::move(thread));
+    return m_bRefreshRunning;
+}
+
+void CRemoteFile::OnLockRefreshed(int result)
+{
+    const CTime now = CTime::GetCurrentTime();
+    if (m_timeLastRefresh.GetTime() == 0) m_timeLastRefresh = now;
+    if (result == -1) {
+        const int64_t minutes = (now - m_timeLastRefresh) / 60;
+        if (minutes < 30) {
+            char text[2048];
+            snprintf(text, sizeof text,
+                     "FTP connection is lost.\nIf you don't reconnect in %d min. the %s file will be made availabe "
+                     "for editing to other users",
+                     int(30 - minutes), m_strURL.c_str());
+            SafeMessageBox(text, Msg::Ok | Msg::IconExclamation);
+        }
+    } else {
+        m_timeLastRefresh = now;
+    }
+    m_bRefreshRunning = false;
+}
+
+bool CRemoteFile::ReleaseLock()
+{
+    if (!IsFtp()) return false;
+    if (!AskLoginIfNeeded()) return false;
+    auto thread = std::make_unique<ThAccessLogRefresh>(*this, true);
+    ForgetPasswordUnlessKept();
+    return AdoptRemoteWorker(std::move(thread));
+}
+
+bool RefreshRemoteLocks()
+{
+    for (CFileData* item : theFileList.Snapshot())
+        if (CRemoteFile* record = item->GetRemoteFile(); record && item->IsLoaded() && item->HasFileFlag(FDF_SHARED))
+            record->RefreshLockIfDue();
+    return true;
+}
+
+void FinishLockRefresh(const std::string& localPath, int result)
+{
+    for (CFileData* item : theFileList.Snapshot())
+        if (CRemoteFile* record = item->GetRemoteFile(); record && item->GetFullPath() == localPath) {
+            record->OnLockRefreshed(result);
+            return;
+        }
+}
+
+// ---- The end of a background transfer ----
+
+void FinishRemoteTransfer(CRemoteFileRequest* request, bool cancelled)
+{
+    if (!request) return;
+    CFileData* holder = nullptr;
+    for (CFileData* item : theFileList.Snapshot())
+        if (item->GetRemoteFile() && item->GetRemoteFile()->m_pRequest == request) holder = item;
+    if (!holder) {
+        delete request;
+        return;
+    }
+    CRemoteFile* record = holder->GetRemoteFile();
+    if (request->m_bDownload) {
+        if (!cancelled) {
+            record->m_timeRemote = CTime(DWORD(request->m_timeRemote));
+            record->m_bInSync = 1;
+            record->m_timeLastRefresh = CTime::GetCurrentTime();
+            record->m_nDownloadSize = int32_t(request->m_nBytes);
+            const int32_t code = holder->LoadWithProgress(OF_NO_CREATE);
+            if (code < 0) HandleError(holder, code);
+        }
+    } else if (!cancelled) {
+        record->m_timeRemote = CTime(DWORD(request->m_timeRemote));
+        record->m_nUploadSize = int32_t(request->m_nBytes);
+        record->m_bInSync = 1;
+        record->m_bUploadFailed = 0;
+    }
+    // A failed upload leaves the record out of sync, so the next save sends the copy again.
+    record->m_pRequest = nullptr;
+    record->m_nTransferState = CRemoteFile::RFS_IDLE;
+    delete request;
+}
+
+// ---- Opening and the cache ----
+
+bool OpenRemoteDataFile(const CRemoteFile& record)
+{
+    CCollectionData* target = GetInsertionTarget();
+    if (!target) return false;
+    auto* item = new CFileData();
+    if (record.m_bConfirmed) {
+        auto copy = std::make_unique<CRemoteFile>(record);
+        item->SetRemoteFile(std::move(copy));
+        item->SetFileFlag(FDF_CLOSE_ON_STARTUP, true);
+    } else {
+        item->SetRemoteFile(std::make_unique<CRemoteFile>(record));
+    }
+    item->SetPath(GetRemoteCachePath(record.m_strURL));
+    std::string local;
+    if (!item->GetRemoteFile()->Connect(local, true, false, false)) {
+        delete item;
+        return false;
+    }
+    item->SetPath(local);
+    item->GetRemoteFile()->m_strLocalPath = local;
+    item->SetFileFlag(FDF_CLOSE_ON_STARTUP, true);
+    const int inserted = InsertChecked(target, item, true, false, false, true);
+    if (inserted == 0) {
+        item->NotifyParentChanged();
+    } else if (inserted != -1) {
+        // The transfer still runs: it finds no holder and ends on its own.
+        delete item;
+        return false;
+    }
+    return true;
+}
+
+void RefreshRemoteFiles()
+{
+    for (CFileData* item : theFileList.Snapshot()) {
+        CRemoteFile* record = item->GetRemoteFile();
+        if (!record || item->HasFileFlag(FDF_CLOSE_ON_STARTUP)) continue;
+        std::string local = item->GetFullPath();
+        record->Connect(local, true, false, false);
+    }
+}
+
+void ClearRemoteCache()
+{
+    const std::string folder = GetRemoteCacheFolder();
+    std::set<std::string> keep;
+    for (CFileData* item : theFileList.Snapshot())
+        if (const CRemoteFile* record = item->GetRemoteFile();
+            record && (record->m_bUploadFailed || !record->m_bInSync || record->m_pRequest))
+            keep.insert(item->GetFullPath());
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string path = entry.path().string();
+        if (keep.count(path)) continue;
+        std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(path, ec);
+    }
+    if (keep.empty()) std::filesystem::remove(folder, ec);
+}
+
+// ---- Saving the local copy ----
+
+bool RemoteCopyNotSent(const CFileData* item)
+{
+    const CRemoteFile* record = item ? item->GetRemoteFile() : nullptr;
+    return record && !record->IsHttp() && !record->m_bInSync && record->m_nTransferState != CRemoteFile::RFS_DELETED;
+}
+
+int32_t UploadRemoteCopy(CFileData* item, int32_t result, bool wrote)
+{
+    CRemoteFile* record = item->GetRemoteFile();
+    if (!record) return result;
+    if (wrote && result >= 0) {
+        record->m_bInSync = 0;
+        record->m_nDownloadSize = 0;
+        record->m_nUploadSize = 0;
+    }
+    // A site that takes no uploads, or a copy that is on the site already.
+    if (record->IsHttp() || result != 0) return result;
+    const bool shared = item->HasFileFlag(FDF_SHARED);
+    if (record->m_bInSync) {
+        if (record->m_nTransferState != CRemoteFile::RFS_IDLE && shared) record->ReleaseLock();
+        return 0;
+    }
+    if (IsAutomaticSave() || record->m_pRequest || IsAppClosingDown()) return result;
+    record->m_strLocalPath = item->GetFullPath();
+    record->m_bUploadFailed = 0;
+    const int32_t state = record->m_nTransferState;
+    int answer = Msg::IdYes;
+    if (state == CRemoteFile::RFS_DELETED)
+        answer = Msg::IdNo;
+    else if (state != CRemoteFile::RFS_UPLOAD_WITHOUT_ASKING)
+        answer = GetRemoteTransferHost().AskUploadOnSave(record->m_strURL);
+    if (answer == Msg::IdCancel || answer == 0) {
+        record->m_nTransferState = CRemoteFile::RFS_IDLE;
+        return FE_CANCELED;
+    }
+    if (answer != Msg::IdYes) {
+        if (shared && state != CRemoteFile::RFS_DELETED) record->ReleaseLock();
+        return result;
+    }
+    const bool background = state != CRemoteFile::RFS_IDLE;
+    if (!record->Upload(background, true, true, true, false, shared)) {
+        record->m_bUploadFailed = 1;
+        return 1;
+    }
+    return result;
 }

@@ -73,6 +73,8 @@ std::string DeniedInUse(bool withStop)
 
 std::string IRemoteTransferHost::GetAgentName() { return "Korvane 9.00.42"; }
 
+int IRemoteTransferHost::AskUploadOnSave(const std::string&) { return Msg::IdYes; }
+
 void IRemoteTransferHost::OnTransferFinished(CRemoteFileRequest* request, bool) { delete request; }
 
 IRemoteTransferHost& GetRemoteTransferHost() { return g_host ? *g_host : g_defaultHost; }

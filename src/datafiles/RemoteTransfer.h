@@ -46,6 +46,9 @@ public:
     // The main window's handlers, run on the user-interface thread.
     virtual void OnTransferFinished(CRemoteFileRequest* request, bool cancelled);
     virtual void OnLockRefreshed(const std::string& /*localPath*/, int /*result*/) {}
+    // "Save file ... to the remote site?": Msg::IdYes, IdNo or IdCancel (the application keeps a
+    // remembered answer). Without a user interface the copy is sent.
+    virtual int AskUploadOnSave(const std::string& /*url*/);
     // The login prompt ("Authentication"), user-interface thread; remember -1 hides its box.
     virtual bool AskLogin(std::string& /*user*/, std::string& /*password*/, int32_t& /*remember*/) { return false; }
     // The progress dialog of a request; modal ones are run until they close and answer whether
@@ -155,7 +158,11 @@ bool IsTransferRunning();
 // Starts the worker that runs the request's batch. At its end it signals the request's cancel
 // event when one was set, and otherwise calls onDone (on the worker) with the last result.
 bool StartTransferWorker(CRemoteFileRequest& request, std::function<void(bool succeeded)> onDone);
-// Waits for every transfer worker to end (shut-down and tests).
+// Starts a worker of the remote files (transfers, lock refreshes) that is deleted once it ended;
+// false when it could not start.
+class ThKvw;
+bool AdoptRemoteWorker(std::unique_ptr<ThKvw> worker);
+// Waits for every such worker to end (shut-down and tests).
 void JoinTransferWorkers();
 
 // Local copies of remote files live in "Temporary Internet Files/" of the data folder, each named

@@ -50,9 +50,9 @@ private:
 };
 
 std::mutex g_workersLock;
-std::list<std::unique_ptr<ThFileTransferring>> g_workers;
+std::list<std::unique_ptr<ThKvw>> g_workers;
 
-void ReapFinishedWorkers(std::list<std::unique_ptr<ThFileTransferring>>& finished)
+void ReapFinishedWorkers(std::list<std::unique_ptr<ThKvw>>& finished)
 {
     std::lock_guard<std::mutex> lock(g_workersLock);
     for (auto it = g_workers.begin(); it != g_workers.end();) {
@@ -70,29 +70,40 @@ void ReapFinishedWorkers(std::list<std::unique_ptr<ThFileTransferring>>& finishe
 int GetRunningTransferCount() { return g_running.load(); }
 bool IsTransferRunning() { return g_running.load() > 0; }
 
-bool StartTransferWorker(CRemoteFileRequest& request, std::function<void(bool)> onDone)
+bool AdoptRemoteWorker(std::unique_ptr<ThKvw> worker)
 {
-    std::list<std::unique_ptr<ThFileTransferring>> finished;
+    std::list<std::unique_ptr<ThKvw>> finished;
     ReapFinishedWorkers(finished);
     finished.clear(); // joined outside the lock
-    ClearCancelAllTransfers();
-    auto worker = std::make_unique<ThFileTransferring>(request, std::move(onDone));
-    ++g_running;
-    ThFileTransferring* raw = worker.get();
+    ThKvw* raw = worker.get();
     {
         std::lock_guard<std::mutex> lock(g_workersLock);
         g_workers.push_back(std::move(worker));
     }
     if (raw->Start()) return true;
-    --g_running;
+    std::unique_ptr<ThKvw> failed;
     std::lock_guard<std::mutex> lock(g_workersLock);
-    g_workers.remove_if([raw](const auto& w) { return w.get() == raw; });
+    for (auto it = g_workers.begin(); it != g_workers.end(); ++it)
+        if (it->get() == raw) {
+            failed = std::move(*it);
+            g_workers.erase(it);
+            break;
+        }
+    return false;
+}
+
+bool StartTransferWorker(CRemoteFileRequest& request, std::function<void(bool)> onDone)
+{
+    ClearCancelAllTransfers();
+    ++g_running;
+    if (AdoptRemoteWorker(std::make_unique<ThFileTransferring>(request, std::move(onDone)))) return true;
+    --g_running;
     return false;
 }
 
 void JoinTransferWorkers()
 {
-    std::list<std::unique_ptr<ThFileTransferring>> all;
+    std::list<std::unique_ptr<ThKvw>> all;
     {
         std::lock_guard<std::mutex> lock(g_workersLock);
         all.swap(g_workers);

@@ -1,0 +1,378 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "datafiles/DataFileTestSupport.h"
+#include "datafiles/FileList.h"
+#include "datafiles/RemoteFile.h"
+#include "datafiles/RemoteLock.h"
+#include "datafiles/RemoteTransfer.h"
+#include "datafiles/RemoteTransferSite.h"
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "platform/Registry.h"
+#include "support/LoopbackServer.h"
+#include "support/ScratchDataFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The login prompt and the save question as a test answers them.
+class CTestRemoteHost : public IRemoteTransferHost
+{
+public:
+    bool AskLogin(std::string& user, std::string& password, int32_t& remember) override
+    {
+        ++logins;
+        if (!giveLogin) return false;
+        user = "kvuser";
+        password = "kvpass";
+        remember = rememberAnswer;
+        return true;
+    }
+    int AskUploadOnSave(const std::string&) override
+    {
+        ++saveQuestions;
+        return saveAnswer;
+    }
+    void OnTransferFinished(CRemoteFileRequest* request, bool cancelled) override
+    {
+        FinishRemoteTransfer(request, cancelled);
+    }
+    // As the progress dialog's modal loop: the worker's questions are answered meanwhile.
+    bool RunModalTransfer(CRemoteFileRequest& request) override
+    {
+        auto done = std::make_shared<std::atomic<int>>(0);
+        if (!StartTransferWorker(request, [done](bool ok) { *done = ok ? 1 : 2; })) return false;
+        loop->RunUntil([&] { return *done != 0; }, 60000);
+        return *done == 1;
+    }
+
+    CTestUiLoop* loop = nullptr;
+    int logins = 0;
+    bool giveLogin = true;
+    int32_t rememberAnswer = 0;
+    int saveQuestions = 0;
+    int saveAnswer = Msg::IdYes;
+};
+
+class RemoteFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_ui = datafile_test::BindUiThreadAndKinds();
+        m_folder = datafile_test::MakeTestDataFolder("kvrem_");
+        SetRegistryStorePath((m_folder / "registry").string());
+        m_host.loop = m_ui.get();
+        m_previousHost = SetRemoteTransferHost(&m_host);
+        SetRemoteIdentificationName("alice");
+        ClearCancelAllTransfers();
+        m_messages.showMessage = [this](const std::string& text, unsigned) {
+            m_shown.push_back(text);
+            return m_answer;
+        };
+    }
+    void TearDown() override
+    {
+        JoinTransferWorkers();
+        m_ui->RunPending();
+        SetRemoteTransferHost(m_previousHost);
+        SetRemoteIdentificationName("");
+        SetRegistryStorePath("");
+        SetUiPoster(nullptr);
+        fs::remove_all(m_folder);
+    }
+
+    // A data file with one topic, its bytes put on the site at path.
+    void PutDataFileOnSite(const std::string& path, const std::string& caption)
+    {
+        CFileData file;
+        ASSERT_EQ(file.CreateNew(true, "made.kvb"), 0);
+        auto* topic = new CCollectionData;
+        topic->SetCaption(caption);
+        file.AppendChild(topic);
+        file.SetModified(false);
+        ASSERT_EQ(file.Save(true), 0);
+        file.Close(false);
+        m_server.Write(path, CScratchDataFolder::ReadFile((m_folder / "made.kvb").string()));
+        fs::remove(m_folder / "made.kvb");
+    }
+
+    // The captions of the file on the site.
+    std::vector<std::string> SiteCaptions(const std::string& path)
+    {
+        CScratchDataFolder::WriteFile((m_folder / "check.kvb").string(), m_server.Read(path));
+        CFileData reader;
+        reader.SetPath("check.kvb");
+        std::vector<std::string> out;
+        if (reader.LoadWithProgress(OF_NO_CREATE) == 0)
+            for (int i = 0; i < reader.GetChildCount(); ++i) out.push_back(reader.GetChildAt(i)->GetCaption());
+        reader.Close(false);
+        return out;
+    }
+
+    std::unique_ptr<CRemoteFile> Record(const std::string& path)
+    {
+        auto record = CRemoteFile::FromUrl(m_server.Url("ftp", path));
+        record->m_strUserID = "kvuser";
+        record->m_bAnonymousLogin = 0;
+        record->m_nPort = uint16_t(m_server.Port());
+        record->m_bPassiveMode = 1;
+        return record;
+    }
+
+    fs::path m_folder;
+    std::unique_ptr<CTestUiLoop> m_ui;
+    CLoopbackServer m_server;
+    CTestRemoteHost m_host;
+    IRemoteTransferHost* m_previousHost = nullptr;
+    CTestMessageHost m_messages;
+    std::vector<std::string> m_shown;
+    int m_answer = Msg::IdYes;
+};
+
+TEST(RemoteFileRecord, ParseUrlTakesTheLoginOutOfTheAddress)
+{
+    struct Case
+    {
+        const char* address;
+        bool accepted;
+        const char* url;
+        const char* user;
+        const char* password;
+        int anonymous;
+    } cases[] = {
+        {"ftp://joe:pw@host/dir/a.kvb", true, "ftp://host/dir/a.kvb", "joe", "pw", 0},
+        {"ftp://host:2121/a.kvb", true, "ftp://host:2121/a.kvb", "", "", 1},
+        {"ftp://joe@host/a.kvb", true, "ftp://joe@host/a.kvb", "", "", 1},
+        {"ftps://joe:pw@host:990/a.kvb", true, "ftps://host:990/a.kvb", "joe", "pw", 0},
+        {"https://host/a.kvb", true, "https://host/a.kvb", "", "", 1},
+        {"FTP://host/a.kvb", false, "", "", "", 1},
+        {"host/a.kvb", false, "", "", "", 1},
+    };
+    for (const Case& c : cases) {
+        CRemoteFile record;
+        EXPECT_EQ(record.ParseUrl(c.address), c.accepted) << c.address;
+        EXPECT_EQ(record.m_strURL, c.url) << c.address;
+        EXPECT_EQ(record.m_strUserID, c.user) << c.address;
+        EXPECT_EQ(record.m_strPassword, c.password) << c.address;
+        EXPECT_EQ(record.m_bAnonymousLogin, c.anonymous) << c.address;
+        EXPECT_EQ(CRemoteFile::FromUrl(c.address) != nullptr, c.accepted) << c.address;
+    }
+}
+
+TEST_F(RemoteFileTest, StoredFormCarriesNoPassword)
+{
+    CRemoteFile record;
+    record.ParseUrl("ftp://joe:secret@host/a.kvb");
+    record.m_nSavePassword = 1;
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        record.Serialize(ar);
+    }
+    const std::string bytes(reinterpret_cast<const char*>(file.GetData()), size_t(file.GetLength()));
+    EXPECT_EQ(bytes.find("secret"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(stat(GetRegistryStore().GetPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0077, 0u);
+
+    file.Seek(0, CFile::begin);
+    CRemoteFile read;
+    {
+        CArchive ar(&file, CArchive::load);
+        read.Serialize(ar);
+    }
+    EXPECT_TRUE(read.m_strPassword.empty());
+    EXPECT_TRUE(read.LoadStoredPassword());
+    EXPECT_EQ(read.m_strPassword, "secret");
+}
+
+TEST_F(RemoteFileTest, DownloadEditSaveUploadsWithItsLock)
+{
+    ASSERT_TRUE(m_server.Start("ftp"));
+    PutDataFileOnSite("/shared/site.kvb", "From the site");
+    auto item = std::make_unique<CFileData>();
+    item->SetRemoteFile(Record("/shared/site.kvb"));
+    CRemoteFile* record = item->GetRemoteFile();
+
+    std::string local;
+    ASSERT_TRUE(record->Connect(local, false, true, true));
+    EXPECT_EQ(local.rfind(GetRemoteCacheFolder(), 0), 0u);
+    EXPECT_EQ(m_server.Read("/shared/site.log"), "alice");
+    EXPECT_EQ(m_host.logins, 1);
+    EXPECT_TRUE(record->m_strPassword.empty()); // not remembered: gone after the operation
+    EXPECT_EQ(record->m_nTransferState, CRemoteFile::RFS_IDLE);
+
+    item->SetPath(local);
+    ASSERT_EQ(item->LoadWithProgress(OF_NO_CREATE), 0);
+    ASSERT_EQ(item->GetChildCount(), 1);
+    auto* added = new CCollectionData;
+    added->SetCaption("Edited here");
+    item->AppendChild(added);
+    item->SetModified(false);
+    ASSERT_EQ(item->Save(true), 0);
+    EXPECT_EQ(m_host.logins, 2); // asked again
+    EXPECT_EQ(m_host.saveQuestions, 1);
+    EXPECT_EQ(SiteCaptions("/shared/site.kvb"), (std::vector<std::string>{"From the site", "Edited here"}));
+    EXPECT_TRUE(record->m_bInSync);
+    EXPECT_FALSE(record->m_bUploadFailed);
+    EXPECT_FALSE(m_server.Exists("/shared/site.tkv"));
+    item->Close(false);
+}
+
+TEST_F(RemoteFileTest, AFailedUploadIsNotASaveAndTheNextSaveRetries)
+{
+    ASSERT_TRUE(m_server.Start("ftp"));
+    PutDataFileOnSite("/site.kvb", "Original");
+    m_host.rememberAnswer = 1; // one login for the whole test
+    auto item = std::make_unique<CFileData>();
+    item->SetRemoteFile(Record("/site.kvb"));
+    CRemoteFile* record = item->GetRemoteFile();
+    std::string local;
+    ASSERT_TRUE(record->Connect(local, false, false, true));
+    item->SetPath(local);
+    ASSERT_EQ(item->LoadWithProgress(OF_NO_CREATE), 0);
+
+    // Someone else changed the site's copy: the conflict question, answered No.
+    PutDataFileOnSite("/site.kvb", "Theirs");
+    m_server.Age("/site.kvb", 120);
+    auto* added = new CCollectionData;
+    added->SetCaption("Mine");
+    item->AppendChild(added);
+    item->SetModified(false);
+    m_answer = Msg::IdNo;
+    EXPECT_EQ(item->Save(true), 1);
+    EXPECT_TRUE(record->m_bUploadFailed);
+    EXPECT_FALSE(record->m_bInSync);
+    EXPECT_EQ(SiteCaptions("/site.kvb"), (std::vector<std::string>{"Theirs"}));
+    EXPECT_TRUE(RemoteCopyNotSent(item.get()));
+
+    // Nothing changed since, yet the next save sends the copy.
+    m_answer = Msg::IdYes;
+    EXPECT_EQ(item->Save(true), 0);
+    EXPECT_EQ(SiteCaptions("/site.kvb"), (std::vector<std::string>{"Original", "Mine"}));
+    EXPECT_TRUE(record->m_bInSync);
+    EXPECT_EQ(m_host.logins, 1);
+    item->Close(false);
+}
+
+TEST_F(RemoteFileTest, BackgroundOpenLoadsTheFileAndAnOpenAddressIsNotFetchedTwice)
+{
+    ASSERT_TRUE(m_server.Start("ftp"));
+    PutDataFileOnSite("/bg.kvb", "Background");
+    m_host.rememberAnswer = 1;
+    auto item = std::make_unique<CFileData>();
+    item->SetRemoteFile(Record("/bg.kvb"));
+    CRemoteFile* record = item->GetRemoteFile();
+    std::string local;
+    ASSERT_TRUE(record->Connect(local, true, false, false));
+    item->SetPath(local);
+    ASSERT_NE(record->m_pRequest, nullptr);
+    EXPECT_TRUE(record->IsDownloading());
+    ASSERT_TRUE(m_ui->RunUntil([&] { return record->m_pRequest == nullptr; }, 20000));
+    EXPECT_TRUE(item->IsLoaded());
+    ASSERT_EQ(item->GetChildCount(), 1);
+    EXPECT_EQ(item->GetChildAt(0)->GetCaption(), "Background");
+    EXPECT_EQ(record->m_nTransferState, CRemoteFile::RFS_IDLE);
+
+    CRemoteFile second = *record;
+    std::string elsewhere;
+    EXPECT_FALSE(second.Connect(elsewhere, false, false, false));
+    item->Close(false);
+}
+
+TEST_F(RemoteFileTest, ClearRemoteCacheKeepsCopiesNotOnTheSite)
+{
+    auto sent = std::make_unique<CFileData>();
+    sent->SetRemoteFile(CRemoteFile::FromUrl("ftp://host/sent.kvb"));
+    auto unsent = std::make_unique<CFileData>();
+    unsent->SetRemoteFile(CRemoteFile::FromUrl("ftp://host/unsent.kvb"));
+    unsent->GetRemoteFile()->m_bInSync = 0;
+    const std::string sentPath = GetRemoteCachePath("ftp://host/sent.kvb");
+    const std::string unsentPath = GetRemoteCachePath("ftp://host/unsent.kvb");
+    sent->SetPath(sentPath);
+    unsent->SetPath(unsentPath);
+    CScratchDataFolder::WriteFile(sentPath, "a");
+    CScratchDataFolder::WriteFile(unsentPath, "b");
+    chmod(unsentPath.c_str(), 0444);
+    ClearRemoteCache();
+    EXPECT_FALSE(fs::exists(sentPath));
+    EXPECT_EQ(CScratchDataFolder::ReadFile(unsentPath), "b");
+    unsent->GetRemoteFile()->m_bInSync = 1;
+    ClearRemoteCache();
+    EXPECT_FALSE(fs::exists(unsentPath));
+}
+
+TEST_F(RemoteFileTest, LockRefreshIsDueAfterThreeMinutesAndWarnsWhileTheLockHolds)
+{
+    CRemoteFile http;
+    http.ParseUrl("http://host/a.kvb");
+    EXPECT_FALSE(http.RefreshLockIfDue());
+    http.m_timeLastRefresh = CTime::GetCurrentTime();
+    EXPECT_TRUE(http.RefreshLockIfDue()); // not due: true whatever the address
+
+    struct Case
+    {
+        int minutesSinceContact;
+        const char* shown; // null: nothing shown
+    } cases[] = {{10, "If you don't reconnect in 20 min."}, {30, nullptr}};
+    for (const Case& c : cases) {
+        CRemoteFile record;
+        record.ParseUrl("ftp://host/a.kvb");
+        record.m_timeLastRefresh = CTime::GetCurrentTime() + (-60LL * c.minutesSinceContact - 5);
+        const CTime before = record.m_timeLastRefresh;
+        m_shown.clear();
+        record.OnLockRefreshed(-1);
+        if (c.shown) {
+            ASSERT_EQ(m_shown.size(), 1u);
+            EXPECT_NE(m_shown[0].find(c.shown), std::string::npos) << m_shown[0];
+        } else {
+            EXPECT_TRUE(m_shown.empty());
+        }
+        EXPECT_EQ(record.m_timeLastRefresh, before);
+        record.OnLockRefreshed(1);
+        EXPECT_GT(record.m_timeLastRefresh, before);
+    }
+}
+
+TEST_F(RemoteFileTest, RefreshThreadRewritesTheLockAndReleaseRemovesIt)
+{
+    ASSERT_TRUE(m_server.Start("ftp"));
+    m_server.Write("/s/data.kvb", "x");
+    auto item = std::make_unique<CFileData>();
+    item->SetRemoteFile(Record("/s/data.kvb"));
+    item->SetPath((m_folder / "data.kvb").string());
+    CScratchDataFolder::WriteFile((m_folder / "data.kvb").string(), "x");
+    CRemoteFile* record = item->GetRemoteFile();
+    record->m_strLocalPath = item->GetFullPath();
+    record->m_nSavePassword = 1;
+    record->m_strPassword = "kvpass";
+
+    struct Seen : CTestRemoteHost
+    {
+        std::string path;
+        int result = 99;
+        void OnLockRefreshed(const std::string& localPath, int r) override
+        {
+            path = localPath;
+            result = r;
+        }
+    } seen;
+    seen.loop = m_ui.get();
+    SetRemoteTransferHost(&seen);
+    ASSERT_TRUE(record->RefreshLockIfDue());
+    ASSERT_TRUE(m_ui->RunUntil([&] { return seen.result != 99; }, 20000));
+    EXPECT_EQ(seen.result, 1);
+    EXPECT_EQ(seen.path, item->GetFullPath());
+    EXPECT_EQ(m_server.Read("/s/data.log"), "alice");
+
+    ASSERT_TRUE(record->ReleaseLock());
+    JoinTransferWorkers();
+    EXPECT_FALSE(m_server.Exists("/s/data.log"));
+    SetRemoteTransferHost(&m_host);
+}
+
+} // namespace
