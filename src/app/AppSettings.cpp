@@ -13,6 +13,8 @@
 #include "datafiles/Backup.h"
 #include "datafiles/FileSaving.h"
 #include "datafiles/Journal.h"
+#include "datafiles/RemoteLock.h"
+#include "datafiles/RemoteSites.h"
 #include "document/DocCmd.h"
 #include "document/DocData.h"
 #include "document/DocSettings.h"
@@ -698,7 +700,8 @@ void ExchangeRemainingSections(CExchanger& x, const CSettingsEnvironment& env, c
 
     x.f.SelectSection("Html Data");
     x.Bool("IncludeHtmlDataIntoFind", &S::includeHtmlDataIntoFind);
-    SelectCarriedSections(x.f, nullptr, {"MailAccounts", "LastRemoteConnections"});
+    SelectCarriedSections(x.f, nullptr, {"MailAccounts"});
+    ExchangeRemoteConnections(theRemoteConnections, x.f);
 
     x.f.SelectSection("Presentation");
     x.Int("PresentationTimeout", &S::presentationTimeout);
@@ -805,6 +808,7 @@ void ApplyAppSettings(const CAppSettings& s)
     fonts.noteColor = s.defaultFontColor;
     fonts.form = s.formsLogFont;
     fonts.formColor = s.formsFontColor;
+    SetRemoteIdentificationName(s.remoteSharedFileAccessId);
 }
 
 void CollectAppSettings(CAppSettings& s)
@@ -839,6 +843,7 @@ void CollectAppSettings(CAppSettings& s)
     s.defaultFontColor = fonts.noteColor;
     s.formsLogFont = fonts.form;
     s.formsFontColor = fonts.formColor;
+    s.remoteSharedFileAccessId = GetRemoteIdentificationName();
 }
 
 // ---- The settings file ------------------------------------------------------------------------
