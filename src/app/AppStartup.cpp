@@ -11,6 +11,7 @@
 #include "app/App.h"
 #include "app/AppSettings.h"
 #include "datafiles/FilePasswords.h"
+#include "datafiles/RemoteFile.h"
 #include "foundation/AppUtil.h"
 #include "foundation/EMHandler.h"
 #include "foundation/IniFile.h"
@@ -138,6 +139,7 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
 
     const std::uint32_t height = m_registry.ReadDword("TopEditStringHeight", 23);
     m_state.editStringHeight = height == 0 ? 23 : int(height);
+    RefreshRemoteFiles();
     const std::string instanceFolder = InstanceFolder();
     if (!instanceFolder.empty())
         mkdir((instanceFolder + "KV_TMP").c_str(), 0700);

@@ -6,6 +6,9 @@
 #include "datafiles/FileData.h"
 #include "datafiles/FilePasswords.h"
 #include "datafiles/FileSaving.h"
+#include "datafiles/RemoteFile.h"
+#include "datafiles/RemoteTransfer.h"
+#include "datafiles/RemoteTransferSite.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
@@ -60,6 +63,9 @@ bool SaveEverything()
 }
 
 } // namespace
+
+bool IClosingHost::IsUploadRunning() { return IsTransferRunning(); }
+void IClosingHost::CancelUpload() { CancelAllTransfers(); }
 
 void IClosingHost::CommitPendingEdits()
 {
@@ -177,6 +183,7 @@ bool CloseDown()
         TraceOut("CloseDown: the root item stayed locked; the tree is left as it is\n");
 
     ForgetAllPasswords();
+    ClearRemoteCache();
     host.SaveSettings();
     host.ClearCrashMarker();
     std::error_code ignored;

@@ -22,8 +22,8 @@ public:
     virtual bool IsMailTransferRunning() { return false; }
     virtual void StopMailTransfer() {}
     virtual bool AllOutgoingMailSent() { return true; }
-    virtual bool IsUploadRunning() { return false; }
-    virtual void CancelUpload() {}
+    virtual bool IsUploadRunning();
+    virtual void CancelUpload();
     virtual bool IsHelpDownloadRunning() { return false; }
     virtual void StopHelpDownload() {}
     // The news part's own questions; false refuses the close.

@@ -10,6 +10,7 @@
 #include "datafiles/DataFileHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/Journal.h"
+#include "datafiles/RemoteFile.h"
 #include "datafiles/SavingThreads.h"
 #include "elements/ElemHost.h"
 
@@ -32,6 +33,7 @@ bool IHousekeepingHost::IsSearchRunning() { return GetDataFileHost().IsSearchRun
 bool IHousekeepingHost::HasSeriesBackupPath() { return !GetSeriesBackupFolder().empty(); }
 void IHousekeepingHost::StartSecondaryBackup() { ::StartSecondaryBackup(); }
 bool IHousekeepingHost::AutoCloseInactiveFiles(time_t now) { return ::AutoCloseInactiveFiles(now); }
+bool IHousekeepingHost::RefreshRemoteLocks() { return ::RefreshRemoteLocks(); }
 
 void IHousekeepingHost::SaveAllDataFiles()
 {

@@ -47,7 +47,7 @@ public:
     virtual void CheckTemporaryFiles() {}
     virtual void SyncDueWorkgroups() {}
     // True when the refresh ran (it gives up at once when the open-file list is locked).
-    virtual bool RefreshRemoteLocks() { return true; }
+    virtual bool RefreshRemoteLocks();
     virtual bool IsConduitExitOptionOn() { return false; }
     virtual void PostExitCommand() {}
     virtual void ShowDuePopupWarnings() {}

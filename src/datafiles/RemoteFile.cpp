@@ -228,7 +228,7 @@ bool CRemoteFile::Connect(std::string& localPath, bool background, bool shared, 
         ~Forget() { record->ForgetPasswordUnlessKept(); }
     } forget{this};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::unique_ptr<CRemoteFileRequest> request =
+        CRemoteRequestPtr request =
             CRemoteFileRequest::Create(m_strURL, m_strUserID, m_strPassword, localPath, m_nPort, m_bPassiveMode, true,
                                        false, reportBadAddress, false);
         if (!request) return false;
@@ -283,7 +283,7 @@ bool CRemoteFile::Upload(bool background, bool conflictCheck, bool noQuestion, b
         ~Forget() { record->ForgetPasswordUnlessKept(); }
     } forget{this};
     std::string local = m_strLocalPath;
-    std::unique_ptr<CRemoteFileRequest> request = CRemoteFileRequest::Create(
+    CRemoteRequestPtr request = CRemoteFileRequest::Create(
         m_strURL, m_strUserID, m_strPassword, local, m_nPort, m_bPassiveMode, noQuestion, false, true, false);
     if (!request) return false;
     request->m_nSyncTag = m_nSyncTag;
@@ -296,7 +296,7 @@ bool CRemoteFile::Upload(bool background, bool conflictCheck, bool noQuestion, b
         ok = request.release()->StartUpload(true, tempName, lockRequired);
         if (!ok) {
             m_pRequest = nullptr;
-            delete raw;
+            DeleteRemoteRequest(raw);
         }
         // A background upload counts as sent only when the main window hears that it ended well.
         return ok;
@@ -321,7 +321,7 @@ bool CRemoteFile::DeleteFromServer(bool reportErrors, bool shared)
         ~Forget() { record->ForgetPasswordUnlessKept(); }
     } forget{this};
     std::string local = m_strLocalPath;
-    std::unique_ptr<CRemoteFileRequest> request = CRemoteFileRequest::Create(
+    CRemoteRequestPtr request = CRemoteFileRequest::Create(
         m_strURL, m_strUserID, m_strPassword, local, m_nPort, m_bPassiveMode, true, false, true, false);
     bool ok = false;
     if (request) {
@@ -487,7 +487,7 @@ void FinishRemoteTransfer(CRemoteFileRequest* request, bool cancelled)
     for (CFileData* item : theFileList.Snapshot())
         if (item->GetRemoteFile() && item->GetRemoteFile()->m_pRequest == request) holder = item;
     if (!holder) {
-        delete request;
+        DeleteRemoteRequest(request);
         return;
     }
     CRemoteFile* record = holder->GetRemoteFile();
@@ -509,7 +509,7 @@ void FinishRemoteTransfer(CRemoteFileRequest* request, bool cancelled)
     // A failed upload leaves the record out of sync, so the next save sends the copy again.
     record->m_pRequest = nullptr;
     record->m_nTransferState = CRemoteFile::RFS_IDLE;
-    delete request;
+    DeleteRemoteRequest(request);
 }
 
 // ---- Opening and the cache ----

@@ -75,7 +75,7 @@ std::string IRemoteTransferHost::GetAgentName() { return "Korvane 9.00.42"; }
 
 int IRemoteTransferHost::AskUploadOnSave(const std::string&) { return Msg::IdYes; }
 
-void IRemoteTransferHost::OnTransferFinished(CRemoteFileRequest* request, bool) { delete request; }
+void IRemoteTransferHost::OnTransferFinished(CRemoteFileRequest* request, bool) { DeleteRemoteRequest(request); }
 
 IRemoteTransferHost& GetRemoteTransferHost() { return g_host ? *g_host : g_defaultHost; }
 
@@ -123,7 +123,7 @@ CRemoteFileRequest::~CRemoteFileRequest()
     WipeSecret(m_strPassword);
 }
 
-std::unique_ptr<CRemoteFileRequest> CRemoteFileRequest::Create(const std::string& address, const std::string& user,
+CRemoteRequestPtr CRemoteFileRequest::Create(const std::string& address, const std::string& user,
                                                                const std::string& password, std::string& localPath,
                                                                uint16_t port, bool passive, bool noQuestion,
                                                                bool resume, bool reportBadAddress, bool deleteLocal)
@@ -133,7 +133,7 @@ std::unique_ptr<CRemoteFileRequest> CRemoteFileRequest::Create(const std::string
         if (reportBadAddress) SafeMessageBox("Please specify a valid URL", Msg::Ok | Msg::IconExclamation);
         return nullptr;
     }
-    std::unique_ptr<CRemoteFileRequest> request(new CRemoteFileRequest());
+    CRemoteRequestPtr request(new CRemoteFileRequest());
     request->m_nService = parsed.service;
     request->m_strServer = parsed.host;
     if (localPath.empty()) localPath = GetRemoteCachePath(address);

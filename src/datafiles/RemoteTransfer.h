@@ -61,6 +61,14 @@ public:
 IRemoteTransferHost& GetRemoteTransferHost();
 IRemoteTransferHost* SetRemoteTransferHost(IRemoteTransferHost* host);
 
+// Deletes a request, or lets its worker delete it when it ends (a cancel that stopped waiting).
+void DeleteRemoteRequest(CRemoteFileRequest* request);
+struct CRemoteRequestDeleter
+{
+    void operator()(CRemoteFileRequest* request) const { DeleteRemoteRequest(request); }
+};
+using CRemoteRequestPtr = std::unique_ptr<CRemoteFileRequest, CRemoteRequestDeleter>;
+
 class CRemoteFileRequest
 {
 public:
@@ -81,7 +89,7 @@ public:
 
     // Null for an address that is not FTP or HTTP ("Please specify a valid URL" when report is
     // set). An empty localPath becomes the cache path of the address.
-    static std::unique_ptr<CRemoteFileRequest> Create(const std::string& address, const std::string& user,
+    static CRemoteRequestPtr Create(const std::string& address, const std::string& user,
                                                       const std::string& password, std::string& localPath,
                                                       uint16_t port, bool passive, bool noQuestion, bool resume,
                                                       bool reportBadAddress, bool deleteLocal);
@@ -131,11 +139,15 @@ public:
     void SetCancelEvent(std::shared_ptr<CKVEvent> event);
     std::shared_ptr<CKVEvent> GetCancelEvent() const;
     IRemoteTransferProgress* m_pProgress = nullptr; // the dialog; null for none
+    std::shared_ptr<IRemoteTransferProgress> m_pProgressHold; // keeps m_pProgress alive with the request
     uint8_t m_bLockRequired = 0;
     uint8_t m_bShared = 0;
     uint8_t m_bConflictCheck = 0;
     int32_t m_nSyncTag = 0;
     std::atomic<bool> m_bCancel{false};
+    // Under the transfer workers' lock: a worker runs for the request; it deletes it when done.
+    bool m_bWorkerRunning = false;
+    bool m_bOrphaned = false;
 
 private:
     CRemoteFileRequest() = default;

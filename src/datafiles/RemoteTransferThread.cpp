@@ -9,6 +9,9 @@
 namespace {
 
 std::atomic<int> g_running{0};
+std::mutex g_requestsLock;
+
+} // namespace
 
 class ThFileTransferring : public ThKvw
 {
@@ -41,6 +44,12 @@ protected:
             event->Set();
         else if (m_onDone)
             m_onDone(last);
+        std::unique_lock<std::mutex> lock(g_requestsLock);
+        m_pBatch->m_bWorkerRunning = false;
+        if (m_pBatch->m_bOrphaned) {
+            lock.unlock();
+            delete m_pBatch;
+        }
         return 0;
     }
 
@@ -48,6 +57,8 @@ private:
     CRemoteFileRequest* m_pBatch;
     std::function<void(bool)> m_onDone;
 };
+
+namespace {
 
 std::mutex g_workersLock;
 std::list<std::unique_ptr<ThKvw>> g_workers;
@@ -96,9 +107,28 @@ bool StartTransferWorker(CRemoteFileRequest& request, std::function<void(bool)> 
 {
     ClearCancelAllTransfers();
     ++g_running;
+    {
+        std::lock_guard<std::mutex> lock(g_requestsLock);
+        request.m_bWorkerRunning = true;
+    }
     if (AdoptRemoteWorker(std::make_unique<ThFileTransferring>(request, std::move(onDone)))) return true;
+    std::lock_guard<std::mutex> lock(g_requestsLock);
+    request.m_bWorkerRunning = false;
     --g_running;
     return false;
+}
+
+void DeleteRemoteRequest(CRemoteFileRequest* request)
+{
+    if (!request) return;
+    {
+        std::lock_guard<std::mutex> lock(g_requestsLock);
+        if (request->m_bWorkerRunning) {
+            request->m_bOrphaned = true;
+            return;
+        }
+    }
+    delete request;
 }
 
 void JoinTransferWorkers()

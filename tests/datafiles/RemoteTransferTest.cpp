@@ -51,7 +51,7 @@ protected:
         m_folder.Remove();
     }
 
-    std::unique_ptr<CRemoteFileRequest> Make(const std::string& url, std::string& local, bool noQuestion = true)
+    CRemoteRequestPtr Make(const std::string& url, std::string& local, bool noQuestion = true)
     {
         auto request = CRemoteFileRequest::Create(url, "kvuser", "kvpass", local, uint16_t(m_server.Port()), true,
                                                   noQuestion, false, true, false);
@@ -269,7 +269,7 @@ TEST_F(RemoteTransferTest, BadAddressesAndBackgroundEnd)
         void OnTransferFinished(CRemoteFileRequest* request, bool wasCancelled) override
         {
             cancelled = wasCancelled;
-            delete request;
+            DeleteRemoteRequest(request);
             ++finished;
         }
     } host;
