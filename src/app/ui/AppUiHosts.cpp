@@ -4,12 +4,16 @@
 #include <wx/filedlg.h>
 
 #include "app/AppHosts.h"
+#include "app/AppSettings.h"
 #include "app/Housekeeping.h"
 #include "app/ui/ItemWindowHost.h"
 #include "app/ui/KeywordColoringUi.h"
 #include "app/ui/MainFRM.h"
 #include "datafiles/Salvage.h"
+#include "datafiles/RemoteFile.h"
+#include "datafiles/RemoteLock.h"
 #include "datafiles/ui/RecoveryDlg.h"
+#include "datafiles/ui/RemoteTransferDlg.h"
 #include "elements/ElemHost.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
@@ -137,12 +141,53 @@ public:
     }
 };
 
+// Remote transfers with the Internet settings, the save question and the main window's ends.
+class CAppRemoteTransferHost : public CRemoteTransferUiHost
+{
+public:
+    std::string GetFtpProxy() override
+    {
+        const CAppSettings& s = theAppSettings;
+        return s.useFtpProxy && !s.ftpProxy.empty() ? s.ftpProxy + ":" + s.ftpProxyPort : std::string();
+    }
+    std::string GetHttpProxy() override
+    {
+        const CAppSettings& s = theAppSettings;
+        return s.useHttpProxy && !s.httpProxy.empty() ? s.httpProxy + ":" + s.httpProxyPort : std::string();
+    }
+    int AskUploadOnSave(const std::string& url) override
+    {
+        CAppSettings& s = theAppSettings;
+        if (!s.remoteFileAskToSave) return s.remoteFileAnswerToSave ? Msg::IdYes : Msg::IdNo;
+        const std::string text = "Save file\r\n\r\n" + url + "\r\n\r\nto the remote site?";
+        bool show = true;
+        const int answer = AskOnUiThread(text, [&] {
+            CGenericDialog dialog(text, [&] { return show; }, [&](bool again) { show = again; },
+                                  Msg::YesNoCancel | Msg::IconQuestion, MainWindow());
+            return dialog.DoModal();
+        });
+        if (!show && answer != Msg::IdCancel) {
+            s.remoteFileAskToSave = 0;
+            s.remoteFileAnswerToSave = answer == Msg::IdYes ? 1 : 0;
+        }
+        return answer;
+    }
+    void OnTransferFinished(CRemoteFileRequest* request, bool cancelled) override
+    {
+        FinishRemoteTransfer(request, cancelled);
+    }
+    void OnLockRefreshed(const std::string& localPath, int result) override { FinishLockRefresh(localPath, result); }
+};
+
 } // namespace
 
 void InstallProgramUiHosts()
 {
     static CWxDataFileHost dataFiles;
     static CWxElementHost elements;
+    static CAppRemoteTransferHost remoteTransfers;
+    SetRemoteTransferHost(&remoteTransfers);
+    SetIdentificationNameAsker(AskIdentificationName);
     InstallWxMessageHost();
     SetFontFamilyLister(ListInstalledFonts);
     SetDataFileHost(&dataFiles);

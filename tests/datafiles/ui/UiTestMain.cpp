@@ -1,0 +1,2 @@
+// The main of the data-file window tests.
+#include "support/WxTestMain.h"
