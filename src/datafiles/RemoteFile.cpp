@@ -89,6 +89,8 @@ void CRemoteFile::Serialize(CArchive& ar)
             StorePassword();
         else
             WipeSecret(m_strPassword);
+    } else if (m_nSavePassword == 1) {
+        LoadStoredPassword();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "datafiles/RemoteTransferSite.h"
 #include "foundation/IniFile.h"
+#include "foundation/UtilFiles.h"
 #include "platform/Registry.h"
 
 CRemoteConnectionArray theRemoteConnections;
@@ -105,4 +106,57 @@ void ExchangeRemoteConnections(CRemoteConnectionArray& connections, CSettingsIni
         file.MarkExchanged(("RemoteServer_" + c.m_strServer).c_str(), "Password");
         StoreSitePassword(c);
     }
+}
+
+// ---- The site browser's address rules ----
+
+std::string ComposeSiteAddress(bool http, const std::string& server, int port, const std::string& folder,
+                               const std::string& fileName, const std::string& defaultExt)
+{
+    std::string address = http ? "http://" : "ftp://";
+    address += server;
+    if (port > 0 && port != (http ? 80 : 21)) address += ":" + std::to_string(port);
+    if (folder.empty() || folder[0] != '/') address += "/";
+    address += folder;
+    if (folder.size() > 1) address += "/";
+    std::string name = fileName;
+    if (name.find('.') == std::string::npos) name += defaultExt;
+    return address + name;
+}
+
+bool SplitSiteAddress(const std::string& address, uint16_t recordPort, CSiteAddressParts& parts)
+{
+    CRemoteAddress parsed;
+    if (!parsed.Parse(address)) return false;
+    parts = CSiteAddressParts();
+    parts.http = parsed.service == CRemoteAddress::HTTP;
+    parts.host = parsed.host;
+    const std::string& path = parsed.objectPath;
+    const size_t slash = path.rfind('/');
+    parts.folder = slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
+    parts.fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (parts.folder.empty()) parts.folder = "/";
+    parts.port = recordPort != 21 && recordPort != 0 ? recordPort : parsed.port;
+    return true;
+}
+
+std::string ParentSiteFolder(const std::string& folder)
+{
+    const size_t slash = folder.rfind('/');
+    return slash == std::string::npos || slash == 0 ? "/" : folder.substr(0, slash);
+}
+
+std::string GroupDigits(int64_t number)
+{
+    std::string digits = std::to_string(number < 0 ? -number : number);
+    for (int at = int(digits.size()) - 3; at > 0; at -= 3) digits.insert(size_t(at), " ");
+    return number < 0 ? "-" + digits : digits;
+}
+
+std::string FormatSyncQuestion(const std::string& name, const std::string& location)
+{
+    const std::string shownName = "\"" + (name.size() > 30 ? name.substr(0, 27) + "..." : name) + "\"";
+    std::string shownLocation;
+    if (!CompactPath(location, shownLocation, 51)) shownLocation = location;
+    return "You have selected automatic synchronization for " + shownName + " Syncbase at " + shownLocation + ".";
 }

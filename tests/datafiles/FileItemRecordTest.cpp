@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "datafiles/RemoteFile.h"
 #include "foundation/Threads.h"
 #include "platform/File.h"
+#include "platform/Registry.h"
 #include "topics/KorvaneArchive.h"
 
 namespace {
@@ -82,10 +84,14 @@ TEST_F(FileItemRecordTest, RemoteRecordIsReadKeptAndWrittenBack)
         int32_t syncTag;   // fields a format below 89 does not store come back as made
         uint8_t passive;
     };
+    // A remembered password is kept in the private store, not in the file.
+    const std::string store = testing::TempDir() + "kv_record_registry_" + std::to_string(getpid());
+    SetRegistryStorePath(store);
     for (const Case c : {Case{93, 7, 1}, Case{83, 0, 0}}) {
         SCOPED_TRACE(c.version);
         auto shelf = ShelfWithRemoteFile();
         const std::vector<BYTE> first = Write(shelf.get(), c.version);
+        EXPECT_EQ(std::string(first.begin(), first.end()).find("kept"), std::string::npos);
         std::unique_ptr<CElementData> back = Read(first, c.version);
         ASSERT_NE(back, nullptr);
         CCollectionData* topic = back->AsCollection();
@@ -107,6 +113,9 @@ TEST_F(FileItemRecordTest, RemoteRecordIsReadKeptAndWrittenBack)
         EXPECT_EQ(record->m_bPassiveMode, c.passive);
         EXPECT_EQ(Write(topic, c.version), first);
     }
+    SetRegistryStorePath("");
+    std::remove(store.c_str());
+    std::remove((store + ".lock").c_str());
 }
 
 TEST_F(FileItemRecordTest, RecordVersionFollowsTheFormat)

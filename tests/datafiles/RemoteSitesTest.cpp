@@ -78,3 +78,68 @@ TEST(RemoteSites, SettingsRoundTripKeepsPasswordsOutOfTheFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RemoteSiteAddress, ComposedFromTheBrowsersFields)
+{
+    struct Case
+    {
+        bool http;
+        const char* folder;
+        const char* name;
+        const char* address;
+    } cases[] = {
+        {false, "/pub", "data", "ftp://srv/pub/data.kvb"},
+        {false, "/", "data", "ftp://srv/data.kvb"},
+        {false, "pub", "data.old", "ftp://srv/pub/data.old"},
+        {false, "", "a.kvb", "ftp://srv/a.kvb"},
+        {true, "/x/y", "page.kvb", "http://srv/x/y/page.kvb"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ComposeSiteAddress(c.http, "srv", c.http ? 80 : 21, c.folder, c.name, ".kvb"), c.address)
+            << c.folder << c.name;
+    EXPECT_EQ(ComposeSiteAddress(false, "srv", 2121, "/", "a.kvb", ".kvb"), "ftp://srv:2121/a.kvb");
+}
+
+TEST(RemoteSiteAddress, SplitForTheBrowser)
+{
+    CSiteAddressParts parts;
+    ASSERT_TRUE(SplitSiteAddress("ftp://srv:2121/pub/sub/data.kvb", 21, parts));
+    EXPECT_EQ(parts.host, "srv");
+    EXPECT_EQ(parts.folder, "/pub/sub");
+    EXPECT_EQ(parts.fileName, "data.kvb");
+    EXPECT_EQ(parts.port, 2121);
+    ASSERT_TRUE(SplitSiteAddress("ftp://srv/data.kvb", 2200, parts));
+    EXPECT_EQ(parts.folder, "/");
+    EXPECT_EQ(parts.port, 2200); // the record's own port wins unless it is 21 or 0
+    ASSERT_TRUE(SplitSiteAddress("http://srv/p.kvb", 0, parts));
+    EXPECT_TRUE(parts.http);
+    EXPECT_EQ(parts.port, 80);
+    EXPECT_FALSE(SplitSiteAddress("srv/p.kvb", 21, parts));
+    EXPECT_EQ(ParentSiteFolder("/pub/sub"), "/pub");
+    EXPECT_EQ(ParentSiteFolder("/pub"), "/");
+}
+
+TEST(RemoteSiteAddress, SizesInGroupsOfThree)
+{
+    const std::pair<int64_t, const char*> cases[] = {{0, "0"}, {999, "999"}, {1000, "1 000"}, {1234567, "1 234 567"}};
+    for (const auto& [number, text] : cases) EXPECT_EQ(GroupDigits(number), text);
+}
+
+TEST(RemoteSyncQuestion, NameAndPlaceAreShortened)
+{
+    const std::string name31(31, 'n');
+    const std::string text = FormatSyncQuestion(name31, "/srv/share/master.kvb");
+    EXPECT_EQ(text, "You have selected automatic synchronization for \"" + std::string(27, 'n') +
+                        "...\" Syncbase at /srv/share/master.kvb.");
+    EXPECT_NE(FormatSyncQuestion(std::string(30, 'm'), "x").find("\"" + std::string(30, 'm') + "\""),
+              std::string::npos);
+    const std::string longPlace = "/" + std::string(40, 'a') + "/" + std::string(40, 'b') + "/master.kvb";
+    const std::string shortened = FormatSyncQuestion("S", longPlace);
+    const size_t at = shortened.find(" at ") + 4;
+    EXPECT_LE(shortened.size() - at - 1, 50u);
+    EXPECT_NE(shortened.find("..."), std::string::npos);
+}
+
+} // namespace
