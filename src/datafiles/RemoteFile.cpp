@@ -221,18 +221,29 @@ int ProveWritable(const std::string& path)
 
 } // namespace
 
+// Empties the password at the end of an operation unless the record keeps it.
+class CRemoteFile::CForgetPassword
+{
+public:
+    explicit CForgetPassword(CRemoteFile* record) : m_record(record) {}
+    ~CForgetPassword() { m_record->ForgetPasswordUnlessKept(); }
+
+private:
+    CRemoteFile* m_record;
+};
+
+CRemoteRequestPtr CRemoteFile::MakeRequest(std::string& localPath, bool noQuestion, bool reportBadAddress) const
+{
+    return CRemoteFileRequest::Create(m_strURL, m_strUserID, m_strPassword, localPath, m_nPort, m_bPassiveMode,
+                                      noQuestion, false, reportBadAddress, false);
+}
+
 bool CRemoteFile::Connect(std::string& localPath, bool background, bool shared, bool reportBadAddress)
 {
     if (!AskLoginIfNeeded()) return false;
-    struct Forget
-    {
-        CRemoteFile* record;
-        ~Forget() { record->ForgetPasswordUnlessKept(); }
-    } forget{this};
+    CForgetPassword forget(this);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        CRemoteRequestPtr request =
-            CRemoteFileRequest::Create(m_strURL, m_strUserID, m_strPassword, localPath, m_nPort, m_bPassiveMode, true,
-                                       false, reportBadAddress, false);
+        CRemoteRequestPtr request = MakeRequest(localPath, true, reportBadAddress);
         if (!request) return false;
         if (!shared) {
             CFileData* open = nullptr;
@@ -279,14 +290,9 @@ bool CRemoteFile::Upload(bool background, bool conflictCheck, bool noQuestion, b
 {
     m_bUploadFailed = 1;
     if (!AskLoginIfNeeded()) return false;
-    struct Forget
-    {
-        CRemoteFile* record;
-        ~Forget() { record->ForgetPasswordUnlessKept(); }
-    } forget{this};
+    CForgetPassword forget(this);
     std::string local = m_strLocalPath;
-    CRemoteRequestPtr request = CRemoteFileRequest::Create(
-        m_strURL, m_strUserID, m_strPassword, local, m_nPort, m_bPassiveMode, noQuestion, false, true, false);
+    CRemoteRequestPtr request = MakeRequest(local, noQuestion, true);
     if (!request) return false;
     request->m_nSyncTag = m_nSyncTag;
     request->m_timeRemote = m_timeRemote.GetTime();
@@ -317,14 +323,9 @@ bool CRemoteFile::Upload(bool background, bool conflictCheck, bool noQuestion, b
 bool CRemoteFile::DeleteFromServer(bool reportErrors, bool shared)
 {
     if (!AskLoginIfNeeded()) return false;
-    struct Forget
-    {
-        CRemoteFile* record;
-        ~Forget() { record->ForgetPasswordUnlessKept(); }
-    } forget{this};
+    CForgetPassword forget(this);
     std::string local = m_strLocalPath;
-    CRemoteRequestPtr request = CRemoteFileRequest::Create(
-        m_strURL, m_strUserID, m_strPassword, local, m_nPort, m_bPassiveMode, true, false, true, false);
+    CRemoteRequestPtr request = MakeRequest(local, true, true);
     bool ok = false;
     if (request) {
         m_pRequest = request.get();

@@ -13,6 +13,7 @@
 
 class CFileData;
 class CRemoteFileRequest;
+struct CRemoteRequestDeleter;
 
 class CRemoteFile : public CObject
 {
@@ -90,8 +91,11 @@ public:
     int32_t m_nSyncTag = 0;
 
 private:
+    class CForgetPassword;
     bool AskLoginIfNeeded();
     void ForgetPasswordUnlessKept();
+    std::unique_ptr<CRemoteFileRequest, CRemoteRequestDeleter> MakeRequest(std::string& localPath, bool noQuestion,
+                                                                           bool reportBadAddress) const;
 };
 
 // The open command of a remote data file: a new file item in the insertion target, fetched in

@@ -63,6 +63,14 @@ std::string FormatSiteTime(uint32_t seconds)
     return text;
 }
 
+std::string UnknownPrivilegesQuestion(const std::string& name)
+{
+    return "Due to a server error, the edit privileges of the " + name + " file are currently unknown.\n" +
+           "Do you want to save your data with a possible risk of overwriting?\n" +
+           "changes made by another user of this file?\n" + "If not, your changes will be lost.\n" +
+           "The safest action is to copy your changes to Notepad;\n" + "choose No; and add your changes later.";
+}
+
 std::string DeniedInUse(bool withStop)
 {
     return std::string("Access to the file is denied.") + kNoBreakSpace +
@@ -563,13 +571,7 @@ bool CRemoteFileRequest::PrepareUploadTarget(CFtpConnection& connection, const s
     if (when != m_timeRemote) {
         std::string question;
         if (m_bShared) {
-            char head[1200];
-            snprintf(head, sizeof head,
-                     "Due to a server error, the edit privileges of the %s file are currently unknown.\n",
-                     objectPath.c_str());
-            question = std::string(head) + "Do you want to save your data with a possible risk of overwriting?\n" +
-                       "changes made by another user of this file?\n" + "If not, your changes will be lost.\n" +
-                       "The safest action is to copy your changes to Notepad;\n" + "choose No; and add your changes later.";
+            question = UnknownPrivilegesQuestion(objectPath);
         } else {
             question = "File on the Remote Site was changed by another user.\nOverwrite it?";
         }
@@ -623,16 +625,7 @@ bool CRemoteFileRequest::PutFile(const std::string& localPath, CFtpConnection& c
             Report(DeniedInUse(false));
             return false;
         } else {
-            char head[1200];
-            snprintf(head, sizeof head,
-                     "Due to a server error, the edit privileges of the %s file are currently unknown.\n",
-                     fileName.c_str());
-            const std::string question = std::string(head) +
-                                         "Do you want to save your data with a possible risk of overwriting?\n" +
-                                         "changes made by another user of this file?\n" +
-                                         "If not, your changes will be lost.\n" +
-                                         "The safest action is to copy your changes to Notepad;\n" +
-                                         "choose No; and add your changes later.";
+            const std::string question = UnknownPrivilegesQuestion(fileName);
             if (SafeMessageBox(question, Msg::YesNo | Msg::IconQuestion) != Msg::IdYes) {
                 Report("File transfer cancelled");
                 return false;

@@ -185,9 +185,24 @@ TEST_F(RemoteFileTest, StoredFormCarriesNoPassword)
         CArchive ar(&file, CArchive::load);
         read.Serialize(ar);
     }
-    EXPECT_TRUE(read.m_strPassword.empty());
-    EXPECT_TRUE(read.LoadStoredPassword());
-    EXPECT_EQ(read.m_strPassword, "secret");
+    EXPECT_EQ(read.m_strPassword, "secret"); // from the private store
+
+    // Not remembered: the password is in neither place.
+    record.m_nSavePassword = 0;
+    record.ForgetStoredPassword();
+    CMemFile plain;
+    {
+        CArchive ar(&plain, CArchive::store);
+        record.Serialize(ar);
+    }
+    plain.Seek(0, CFile::begin);
+    CRemoteFile unsaved;
+    {
+        CArchive ar(&plain, CArchive::load);
+        unsaved.Serialize(ar);
+    }
+    EXPECT_TRUE(unsaved.m_strPassword.empty());
+    EXPECT_FALSE(unsaved.LoadStoredPassword());
 }
 
 TEST_F(RemoteFileTest, DownloadEditSaveUploadsWithItsLock)
