@@ -29,6 +29,7 @@
 #include "foundation/UtilFiles.h"
 #include "platform/SafeFile.h"
 #include "topics/TopicHost.h"
+#include "views/Speller.h"
 
 CAppSettings theAppSettings;
 
@@ -803,6 +804,17 @@ void ApplyAppSettings(const CAppSettings& s)
     theDocEditSettings.basicTabInches = s.basicTabInches;
     theDocEditSettings.defaultAttributes = static_cast<uint32_t>(s.defaultAttributes);
 
+    CSpellerSettings& speller = theSpellerSettings;
+    speller.language = s.spellerLanguage;
+    speller.dictionaries = s.dictionaries;
+    speller.defaultDictionary = s.defaultDictionary;
+    speller.dictionariesFailed = s.dictionariesFailed;
+    speller.checkDocCaptions = s.checkDocCaptions;
+    speller.checkTopicCaptions = s.checkTopicCaptions;
+    speller.alwaysHighlightMisspelledWords = s.alwaysHighlightMisspelledWords;
+    speller.warnMisspelledWords = s.warnMisspelledWords;
+    speller.dialogPosition = s.spellCheckerPosition;
+
     CDocDefaultFonts& fonts = DocumentDefaultFonts();
     fonts.note = s.defaultLogFont;
     fonts.noteColor = s.defaultFontColor;
@@ -817,6 +829,17 @@ void CollectAppSettings(CAppSettings& s)
     s.assertLogEnabled = AssertLogEnabled ? 1 : 0;
     s.assertDialogEnabled = AssertDialogEnabled ? 1 : 0;
     s.assertStackEnabled = AssertStackEnabled ? 1 : 0;
+
+    const CSpellerSettings& speller = theSpellerSettings;
+    s.spellerLanguage = speller.language;
+    s.dictionaries = speller.dictionaries;
+    s.defaultDictionary = speller.defaultDictionary;
+    s.dictionariesFailed = speller.dictionariesFailed;
+    s.checkDocCaptions = speller.checkDocCaptions;
+    s.checkTopicCaptions = speller.checkTopicCaptions;
+    s.alwaysHighlightMisspelledWords = speller.alwaysHighlightMisspelledWords;
+    s.warnMisspelledWords = speller.warnMisspelledWords;
+    s.spellCheckerPosition = speller.dialogPosition;
 
     const ElementOptions& elementOptions = GetElementOptions();
     s.recycleBinIsReadOnly = elementOptions.recycleBinIsReadOnly ? 1 : 0;

@@ -18,6 +18,7 @@
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "platform/InstanceChannel.h"
+#include "views/Speller.h"
 
 namespace {
 
@@ -105,6 +106,9 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
     }
 
     OpenCommandLineFiles(m_commandLine.files);
+    m_ui.SetSplashText("Starting Spell-Checker ...");
+    if (!StartSpeller())
+        TraceOut("no spell checker for language %d\n", theSpellerSettings.language);
     TraceOut("5");
     m_state.startupFilesOpened = true;
     TraceOut("6");

@@ -18,6 +18,7 @@
 #include "platform/HostSlot.h"
 #include "topics/CollData.h"
 #include "topics/Undo.h"
+#include "views/Speller.h"
 
 namespace {
 
@@ -185,6 +186,7 @@ bool CloseDown()
     ForgetAllPasswords();
     ClearRemoteCache();
     host.SaveSettings();
+    StopSpeller();
     host.ClearCrashMarker();
     std::error_code ignored;
     std::filesystem::remove(std::filesystem::temp_directory_path(ignored) / "KV_TMP", ignored);

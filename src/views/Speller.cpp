@@ -76,7 +76,7 @@ bool IsWritable(const std::string& path)
 // old contents.
 bool WriteFileReplacing(const std::string& path, const std::string& contents)
 {
-    const std::string temp = path + ".~tmp";
+    const std::string temp = path + ".~" + std::to_string(getpid());
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0)
         return false;

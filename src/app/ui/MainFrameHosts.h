@@ -14,6 +14,7 @@
 #include "foundation/CalDate.h"
 #include "foundation/Messages.h"
 #include "foundation/Threads.h"
+#include "views/ui/MisspelledDlg.h"
 
 // What closing, the housekeeping tick and the foundation's application services ask of the main
 // window.
@@ -53,6 +54,7 @@ public:
     {
         m_frame.StopHousekeeping();
         RemoveTransporter();
+        CloseMisspelledDialog();
     }
     void SaveSettings() override
     {

@@ -25,6 +25,7 @@
 #include "views/DocViewHosts.h"
 #include "views/ui/DocDialogs.h"
 #include "views/ui/LinkDialog.h"
+#include "views/ui/NoteSpellCommands.h"
 #include "views/ui/WxMeasureContext.h"
 
 namespace {
@@ -445,6 +446,8 @@ void CDocView::OnCommand(wxCommandEvent& event)
         OnUpdateView();
         return;
     }
+    if (m_doc && RunNoteSpellingCommand(this, m_doc, InEditMode(), command))
+        return;
     if (!m_doc || command == 0 || !RunEditorCommand(m_doc, InEditMode(), command)) {
         event.Skip();
         return;
@@ -462,7 +465,8 @@ void CDocView::OnUpdateCommand(wxUpdateUIEvent& event)
         return;
     }
     CItemCommandState state;
-    if (!m_doc || command == 0 || !UpdateEditorCommand(m_doc, InEditMode(), command, state)) {
+    if (!m_doc || command == 0 ||
+        (!UpdateNoteSpellingCommand(m_doc, command, state) && !UpdateEditorCommand(m_doc, InEditMode(), command, state))) {
         event.Skip();
         return;
     }
@@ -525,6 +529,8 @@ void CDocView::OnChar(wxKeyEvent& event)
     }
     m_doc->OnChar(ch);
     OnUpdateView();
+    if (ch == ' ' && m_doc)
+        CheckLastTypedWord(this, m_doc, m_doc->GetCaret() - 1);
 }
 
 void CDocView::OnMouseDown(wxMouseEvent& event)

@@ -1,0 +1,140 @@
+#pragma once
+// Spell checking of notes: a check is a state machine that the misspelled-word dialog steps,
+// one word at a time; every step first re-validates the note (still there, text as the check
+// left it), so no position is used after the note changed or went away. Also the word at the
+// caret, its choices from the thesaurus or the speller, and replacing it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "elements/ElemData.h"
+
+class CDocData;
+class CSpeller;
+
+// The answers of the misspelled-word dialog.
+namespace SpellAnswer {
+constexpr int Close = 2;
+constexpr int Ignore = 972;
+constexpr int IgnoreAll = 973;
+constexpr int Replace = 974;
+constexpr int ReplaceAll = 975;
+} // namespace SpellAnswer
+
+enum class SpellStep {
+    Asking,  // Current() is a word to ask about
+    Done,    // the range was checked
+    Stopped, // the user ended the check
+    Gone,    // the note went away or changed meanwhile
+};
+
+struct CSpellWord
+{
+    std::string text;        // without commands, as the dialog shows it
+    int32_t start = 0;       // in the checked text
+    int32_t length = 0;      // in the checked text, commands included
+    uint32_t code = 0;
+    std::string replacement; // an automatic replacement from a dictionary, else empty
+    bool readOnly = false;   // replacing is forbidden
+    bool inCaption = false;
+};
+
+// One check stepped by the dialog. It holds a check of the speller (user dictionaries and a
+// new ignore/replace list) from construction until Finish.
+class CSpellRun
+{
+public:
+    virtual ~CSpellRun();
+    CSpellRun(const CSpellRun&) = delete;
+    CSpellRun& operator=(const CSpellRun&) = delete;
+
+    // Scans on to the next word to ask about; automatic replacements of a writable note are
+    // made on the way.
+    virtual SpellStep Next() = 0;
+    // Applies the dialog's answer to the current word, then scans on.
+    SpellStep Answer(int answer, const std::string& replacement);
+    // Ends the check (once); the result is then final.
+    void Finish();
+
+    const CSpellWord& Current() const { return m_word; }
+    // Replacements made; their complement when the user stopped; -1 when the scan failed.
+    int Result() const;
+    bool IsSingleWord() const { return m_singleWord; }
+    // Characters scanned and in all, for the dialog's progress.
+    int32_t Passed() const { return m_passed; }
+    int32_t Total() const { return m_total; }
+    bool IsFinished() const { return m_finished; }
+    CSpeller& Speller() const { return m_speller; }
+
+protected:
+    CSpellRun(CSpeller& speller, bool singleWord);
+    virtual bool Validate() = 0;
+    virtual void ReplaceCurrent(const std::string& replacement) = 0;
+    virtual void OnFinish() {}
+
+    CSpeller& m_speller;
+    CSpellWord m_word;
+    int m_replaced = 0;
+    bool m_stopped = false;
+    bool m_failed = false;
+    bool m_singleWord;
+    int32_t m_passed = 0;
+    int32_t m_total = 1;
+
+private:
+    bool m_finished = false;
+};
+
+// A check of a note: its caption first when asked (outside edit mode), then the selection in
+// edit mode, or from the caret's word to the end and from the start up to it, or the whole text.
+class CNoteSpellCheck : public CSpellRun
+{
+public:
+    CNoteSpellCheck(CSpeller& speller, CDocData* doc, bool inEditMode, bool checkCaption);
+    // The check of one word range (the word before a typed blank); the caret returns to its
+    // place (shifted by a replacement) at the end.
+    CNoteSpellCheck(CSpeller& speller, CDocData* doc, int32_t first, int32_t end);
+    SpellStep Next() override;
+    CDocData* Note() const;
+
+protected:
+    bool Validate() override;
+    void ReplaceCurrent(const std::string& replacement) override;
+    void OnFinish() override;
+
+private:
+    struct Range
+    {
+        bool caption;
+        int32_t pos;
+        int32_t end;
+    };
+    std::string& CheckedText(const Range& range);
+
+    CElementRef m_note;
+    std::vector<Range> m_ranges;
+    size_t m_range = 0;
+    size_t m_expectedLength = 0; // of the text (and of the caption) when the check last stepped
+    size_t m_expectedCaption = 0;
+    bool m_replacedInLast = false;
+    bool m_readOnly = false;
+    int32_t m_savedCaret = -1;
+    std::string m_caption; // the caption being checked
+};
+
+// Where the last-word check looks: the word before pos; false when there is none.
+bool FindLastWordRange(const std::string& text, int32_t pos, int32_t* first, int32_t* end);
+
+// Where a check in edit mode without selection starts: the start of the caret's word.
+int32_t CheckStartAtCaret(const std::string& text, int32_t caret);
+
+// The word at the caret, or the selected word; start and end are its first and last
+// character; text has its commands removed. delimiters null: the document word delimiters.
+bool GetWordAtCaret(CDocData* doc, std::string& text, int32_t& start, int32_t& end, const char* delimiters = nullptr);
+// Synonyms from the thesaurus; else suggestions for a misspelled word, the replacement of a
+// word that has one, nothing for a correct word.
+bool GetWordChoices(const CSpeller& speller, std::string word, std::vector<std::string>& list);
+// Replaces text[start, end] by choice as one undo step "word replacement"; a selection then
+// covers the choice.
+void ReplaceWordWithChoice(CDocData* doc, int32_t start, int32_t end, const std::string& choice);

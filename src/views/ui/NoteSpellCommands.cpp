@@ -1,0 +1,108 @@
+#include "views/ui/NoteSpellCommands.h"
+
+#include <wx/choicdlg.h>
+#include <wx/toplevel.h>
+
+#include "document/DocData.h"
+#include "document/DocViewIface.h"
+#include "foundation/Messages.h"
+#include "platform/ui/WxText.h"
+#include "views/NoteSpelling.h"
+#include "views/Speller.h"
+#include "views/ui/MisspelledDlg.h"
+
+namespace {
+
+wxWindow* DialogParent(wxWindow* view)
+{
+    wxWindow* top = view ? wxGetTopLevelParent(view) : nullptr;
+    return top ? top : view;
+}
+
+void CheckNote(wxWindow* view, CDocData* doc, bool inEditMode)
+{
+    CSpeller* speller = GetSpeller();
+    if (!speller || !speller->IsUsable())
+        return;
+    GetDocEditHost().TraceUserAction("Activate Spell Checking Dialog");
+    CMisspelledDlg* open = GetMisspelledDialog();
+    if (open && open->Run()) {
+        open->Raise();
+        return;
+    }
+    const bool caption = !inEditMode && theSpellerSettings.checkDocCaptions != 0;
+    OpenMisspelledDialog(DialogParent(view), std::make_unique<CNoteSpellCheck>(*speller, doc, inEditMode, caption),
+                         kSpellCheckCaption);
+}
+
+void ReplaceWithChoice(wxWindow* view, CDocData* doc, int command)
+{
+    CSpeller* speller = GetSpeller();
+    std::string word;
+    int32_t start = 0, end = 0;
+    if (!speller || !GetWordAtCaret(doc, word, start, end))
+        return;
+    std::vector<std::string> choices;
+    if (!GetWordChoices(*speller, word, choices)) {
+        SafeMessageBox("No Suggestions", Msg::IconInformation);
+        return;
+    }
+    int index = command - SpellCmd::FirstChoice;
+    if (command == SpellCmd::MoreChoices || command == SpellCmd::Thesaurus) {
+        wxArrayString lines;
+        for (const std::string& choice : choices)
+            lines.Add(CodePageToWx(choice));
+        wxSingleChoiceDialog dialog(DialogParent(view), CodePageToWx("Choose which synonym to replace " + word + " by:"),
+                                    "Replace Word...", lines);
+        if (dialog.ShowModal() != wxID_OK)
+            return;
+        index = dialog.GetSelection();
+    }
+    if (index < 0 || index >= static_cast<int>(choices.size()))
+        return;
+    ReplaceWordWithChoice(doc, start, end, choices[static_cast<size_t>(index)]);
+    doc->RedrawView();
+}
+
+} // namespace
+
+bool IsNoteSpellingCommand(int command)
+{
+    return command == SpellCmd::Spelling || command == ID_SPELL_CHECK_DIALOG || command == SpellCmd::Thesaurus ||
+           (command >= SpellCmd::MoreChoices && command <= SpellCmd::LastChoice);
+}
+
+bool UpdateNoteSpellingCommand(CDocData* doc, int command, CItemCommandState& state)
+{
+    if (!doc || !IsNoteSpellingCommand(command))
+        return false;
+    const CSpeller* speller = GetSpeller();
+    state.enabled = speller && speller->IsUsable();
+    return true;
+}
+
+bool RunNoteSpellingCommand(wxWindow* view, CDocData* doc, bool inEditMode, int command)
+{
+    if (!doc || !IsNoteSpellingCommand(command))
+        return false;
+    if (command == SpellCmd::Spelling || command == ID_SPELL_CHECK_DIALOG)
+        CheckNote(view, doc, inEditMode);
+    else
+        ReplaceWithChoice(view, doc, command);
+    return true;
+}
+
+void CheckLastTypedWord(wxWindow* view, CDocData* doc, int32_t pos)
+{
+    CSpeller* speller = GetSpeller();
+    if (!theSpellerSettings.warnMisspelledWords || !doc || !speller || !speller->IsUsable() || pos <= 0 ||
+        doc->GetTextRef().size() <= 1 || doc->GetReadOnlySource())
+        return;
+    if (CMisspelledDlg* open = GetMisspelledDialog(); open && open->Run())
+        return;
+    int32_t first = 0, end = 0;
+    if (!FindLastWordRange(doc->GetTextRef(), pos, &first, &end))
+        return;
+    OpenMisspelledDialog(DialogParent(view), std::make_unique<CNoteSpellCheck>(*speller, doc, first, end),
+                         kCorrectWordCaption);
+}

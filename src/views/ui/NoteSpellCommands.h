@@ -1,0 +1,28 @@
+#pragma once
+// The spelling commands of a note's editor view: Spelling (784) and the dialog's Resume
+// (61672) check the note through the misspelled-word dialog; Thesaurus (1094) and the word
+// choices (10495 "More...", 10496-10505 one choice each) replace the word at the caret.
+
+#include <cstdint>
+
+#include "views/ItemCommands.h"
+
+class CDocData;
+class wxWindow;
+
+namespace SpellCmd {
+constexpr int Spelling = 784;
+constexpr int Thesaurus = 1094;
+constexpr int MoreChoices = 10495;
+constexpr int FirstChoice = 10496;
+constexpr int LastChoice = 10505;
+} // namespace SpellCmd
+
+bool IsNoteSpellingCommand(int command);
+// Whether the view answers the command; when it does, state holds its enabling.
+bool UpdateNoteSpellingCommand(CDocData* doc, int command, CItemCommandState& state);
+// Runs the command for the note shown in view; false when it is not one of these.
+bool RunNoteSpellingCommand(wxWindow* view, CDocData* doc, bool inEditMode, int command);
+// A blank was typed at pos: with WarnMisspelledWords on, the word before it is offered for
+// correction.
+void CheckLastTypedWord(wxWindow* view, CDocData* doc, int32_t pos);
