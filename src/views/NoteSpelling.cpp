@@ -209,8 +209,10 @@ SpellStep CNoteSpellCheck::Next()
             }
         }
         if (!range.caption) {
-            if (CElementData::CurrentElement != doc)
+            // The note becomes the current item once, at the first word shown.
+            if (!m_madeCurrent && CElementData::CurrentElement != doc)
                 doc->MakeCurrent(false, false, 0);
+            m_madeCurrent = true;
             doc->SetSelection(found, found + length - 1, true);
             doc->RedrawView();
         }
@@ -332,6 +334,43 @@ bool FindLastWordRange(const std::string& text, int32_t pos, int32_t* first, int
     *first = q + 1;
     *end = wordEnd;
     return *first < *end;
+}
+
+std::vector<std::pair<int32_t, int32_t>> FindMisspelledRanges(CSpeller& speller, const std::string& text, int32_t from,
+                                                              int32_t to, int32_t caret)
+{
+    std::vector<std::pair<int32_t, int32_t>> ranges;
+    const int32_t last = Len(text) - 1; // the end marker
+    from = std::clamp(from, 0, std::max(last, 0));
+    to = std::clamp(to, from, std::max(last, 0));
+    // Whole words at both ends: characters inside a command continue a word.
+    const auto inWord = [&text](int32_t p) {
+        const char c = At(text, p);
+        return c != kEndMarker && c != 0 && (!IsWordSeparator(static_cast<unsigned char>(c)) || c == kCommandEnd);
+    };
+    while (to < last && inWord(to))
+        ++to;
+    while (from > 0 && inWord(from - 1))
+        --from;
+    while (from < to && !IsDocWordChar(At(text, from), nullptr) && At(text, from) != '\'' && At(text, from) != kCommandStart)
+        ++from;
+    if (from >= to)
+        return ranges;
+    speller.OpenUserDictionaries(theSpellerSettings);
+    for (int32_t pos = from; pos < to;) {
+        uint32_t code = 0;
+        int32_t length = 0;
+        const int32_t found = FindMisspelledWord(speller, text, pos, to, &code, &length);
+        if (found < 0 || found >= to)
+            break;
+        const int32_t end = found + std::max(length, 1);
+        const bool typing = end == caret || (At(text, end) == kCommandStart && CommandEndAfter(text, end) == caret);
+        if (!typing)
+            ranges.emplace_back(found, end);
+        pos = end;
+    }
+    speller.CloseUserDictionaries();
+    return ranges;
 }
 
 bool GetWordAtCaret(CDocData* doc, std::string& out, int32_t& start, int32_t& end, const char* delimiters)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "elements/ElemData.h"
@@ -118,6 +119,7 @@ private:
     size_t m_expectedLength = 0; // of the text (and of the caption) when the check last stepped
     size_t m_expectedCaption = 0;
     bool m_replacedInLast = false;
+    bool m_madeCurrent = false;
     bool m_readOnly = false;
     int32_t m_savedCaret = -1;
     std::string m_caption; // the caption being checked
@@ -125,6 +127,11 @@ private:
 
 // Where the last-word check looks: the word before pos; false when there is none.
 bool FindLastWordRange(const std::string& text, int32_t pos, int32_t* first, int32_t* end);
+
+// The misspelled words of text[from, to) widened to whole words, as (start, end) pairs to
+// underline; the word ending at the caret (being typed) is left out.
+std::vector<std::pair<int32_t, int32_t>> FindMisspelledRanges(CSpeller& speller, const std::string& text, int32_t from,
+                                                              int32_t to, int32_t caret);
 
 // Where a check in edit mode without selection starts: the start of the caret's word.
 int32_t CheckStartAtCaret(const std::string& text, int32_t caret);

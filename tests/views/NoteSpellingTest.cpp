@@ -307,3 +307,19 @@ TEST_F(NoteSpellingTest, CheckStartsAtTheStartOfTheCaretsWord)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NoteSpellingTest, UnderlinedRangesAreWholeMisspelledWordsExceptTheOneBeingTyped)
+{
+    using Ranges = std::vector<std::pair<int32_t, int32_t>>;
+    const std::string text = D("good recieve more wrod$");
+    // The range starts and ends inside words: both are taken whole.
+    EXPECT_EQ(FindMisspelledRanges(m_speller, text, 7, 20, -1), (Ranges{{5, 12}, {18, 22}}));
+    // The word that ends at the caret is being typed.
+    EXPECT_EQ(FindMisspelledRanges(m_speller, text, 0, 22, 22), (Ranges{{5, 12}}));
+    EXPECT_EQ(FindMisspelledRanges(m_speller, D("tpyo{F-B-:-} x$"), 0, 14, 12), Ranges{});
+    EXPECT_EQ(m_speller.SlotCount(), m_speller.MainSlotCount());
+}
+
+} // namespace

@@ -1010,6 +1010,7 @@ void CDocView::OnPaint(wxPaintEvent&)
         first = std::min(first, lastVisible);
     }
     DrawLines(dc, ctx, first, last, true);
+    UnderlineMisspelledWords(*this, dc, m_doc);
     if (first == m_topLine && last == lastVisible)
         UpdateIndentWarning();
     DrawCaretLocator(dc);

@@ -1,6 +1,7 @@
 #include "views/ui/NoteSpellCommands.h"
 
 #include <wx/choicdlg.h>
+#include <wx/dc.h>
 #include <wx/toplevel.h>
 
 #include "document/DocData.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/WxText.h"
 #include "views/NoteSpelling.h"
 #include "views/Speller.h"
+#include "views/ui/DocView.h"
 #include "views/ui/MisspelledDlg.h"
 
 namespace {
@@ -105,4 +107,21 @@ void CheckLastTypedWord(wxWindow* view, CDocData* doc, int32_t pos)
         return;
     OpenMisspelledDialog(DialogParent(view), std::make_unique<CNoteSpellCheck>(*speller, doc, first, end),
                          kCorrectWordCaption);
+}
+
+void UnderlineMisspelledWords(CDocView& view, wxDC& dc, CDocData* doc)
+{
+    CSpeller* speller = GetSpeller();
+    if (!doc || !theSpellerSettings.alwaysHighlightMisspelledWords || !speller || !speller->IsUsable())
+        return;
+    int from = -1, to = -1;
+    view.GetPaintedTextRange(&from, &to);
+    if (from < 0 || to <= from)
+        return;
+    const auto ranges = FindMisspelledRanges(*speller, doc->GetTextRef(), from, to, doc->GetCaret());
+    if (ranges.empty())
+        return;
+    dc.SetPen(wxPen(wxColour(255, 0, 0)));
+    for (const auto& [start, end] : ranges)
+        view.DrawWavyUnderline(dc, start, end);
 }

@@ -8,6 +8,8 @@
 #include "views/ItemCommands.h"
 
 class CDocData;
+class CDocView;
+class wxDC;
 class wxWindow;
 
 namespace SpellCmd {
@@ -26,3 +28,6 @@ bool RunNoteSpellingCommand(wxWindow* view, CDocData* doc, bool inEditMode, int 
 // A blank was typed at pos: with WarnMisspelledWords on, the word before it is offered for
 // correction.
 void CheckLastTypedWord(wxWindow* view, CDocData* doc, int32_t pos);
+// With AlwaysHighlightMisspelledWords on, zigzags under the misspelled words of the lines the
+// view has just painted.
+void UnderlineMisspelledWords(CDocView& view, wxDC& dc, CDocData* doc);
