@@ -479,3 +479,27 @@ void ReplaceWordWithChoice(CDocData* doc, int32_t start, int32_t end, const std:
         doc->SetSelection(start, start + Len(choice) - 1, false); // anchor at the start, caret after
     doc->EndTypingStep(true);
 }
+
+RECT PlaceSpellDialog(const RECT& dialog, const RECT& word, const RECT& screen, bool atWord)
+{
+    const LONG width = dialog.right - dialog.left, height = dialog.bottom - dialog.top;
+    LONG left = dialog.left, top = dialog.top;
+    if (atWord) {
+        left = std::min(word.left, screen.right - width);
+        top = word.bottom + height <= screen.bottom ? word.bottom : word.top - height;
+    } else {
+        const bool covers = dialog.left < word.right && word.left < dialog.right && dialog.top < word.bottom &&
+                            word.top < dialog.bottom;
+        if (!covers)
+            return dialog;
+        if (width < word.left - screen.left)
+            left = word.left - 10 - width;
+        else if (word.right + 10 + width <= screen.right)
+            left = word.right + 10;
+        if (word.bottom + height <= screen.bottom)
+            top = word.bottom;
+        else if (height < word.top - 10 - screen.top)
+            top = word.top - 10 - height;
+    }
+    return RECT{left, top, left + width, top + height};
+}

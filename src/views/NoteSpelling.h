@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "elements/ElemData.h"
+#include "platform/Types.h"
 
 class CDocData;
 class CSpeller;
@@ -132,6 +133,11 @@ bool FindLastWordRange(const std::string& text, int32_t pos, int32_t* first, int
 // underline; the word ending at the caret (being typed) is left out.
 std::vector<std::pair<int32_t, int32_t>> FindMisspelledRanges(CSpeller& speller, const std::string& text, int32_t from,
                                                               int32_t to, int32_t caret);
+
+// Where the dialog goes for the word's rectangle (screen co-ordinates): with atWord, at the
+// word's left edge below it (above it when there is no room below); otherwise it is moved off
+// the word only when it covers it: beside it when there is room, below or above it.
+RECT PlaceSpellDialog(const RECT& dialog, const RECT& word, const RECT& screen, bool atWord);
 
 // Where a check in edit mode without selection starts: the start of the caret's word.
 int32_t CheckStartAtCaret(const std::string& text, int32_t caret);

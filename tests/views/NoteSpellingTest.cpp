@@ -323,3 +323,30 @@ TEST_F(NoteSpellingTest, UnderlinedRangesAreWholeMisspelledWordsExceptTheOneBein
 }
 
 } // namespace
+
+namespace {
+
+TEST(SpellDialogPlacement, GoesBesideOrBelowTheWordOnlyWhenItCoversIt)
+{
+    const RECT screen{0, 0, 1000, 800};
+    const struct {
+        RECT dialog, word;
+        bool atWord;
+        RECT placed;
+    } cases[] = {
+        {{600, 100, 900, 400}, {100, 50, 160, 66}, false, {600, 100, 900, 400}},  // apart: stays
+        {{0, 0, 300, 300}, {100, 50, 160, 66}, false, {170, 66, 470, 366}},      // right of it, below it
+        {{400, 0, 700, 300}, {500, 50, 560, 66}, false, {190, 66, 490, 366}},    // left of it
+        {{0, 600, 300, 900}, {100, 700, 160, 716}, false, {170, 390, 470, 690}},  // no room below: above
+        {{0, 0, 300, 300}, {800, 600, 860, 616}, true, {700, 300, 1000, 600}},    // at the word, kept on screen
+        {{0, 0, 300, 300}, {100, 50, 160, 66}, true, {100, 66, 400, 366}},
+    };
+    for (const auto& c : cases) {
+        const RECT r = PlaceSpellDialog(c.dialog, c.word, screen, c.atWord);
+        EXPECT_EQ(std::vector<LONG>({r.left, r.top, r.right, r.bottom}),
+                  std::vector<LONG>({c.placed.left, c.placed.top, c.placed.right, c.placed.bottom}))
+            << c.word.left << "," << c.word.top;
+    }
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
+#include <wx/gdicmn.h>
 
 #include <cstdio>
 
@@ -167,11 +168,13 @@ void CMisspelledDlg::FillLanguages()
     }
 }
 
-void CMisspelledDlg::StartRun(std::unique_ptr<CSpellRun> run, const std::string& captionFormat, SpellStep first)
+void CMisspelledDlg::StartRun(std::unique_ptr<CSpellRun> run, const std::string& captionFormat, SpellStep first,
+                              SpellWordLocator locator)
 {
     if (m_run)
         m_run->Finish();
     m_run = std::move(run);
+    m_locator = std::move(locator);
     m_captionFormat = captionFormat;
     m_ready = true;
     m_lastPercent = -1;
@@ -225,8 +228,23 @@ void CMisspelledDlg::ShowWord()
         m_ignore->SetFocus();
     }
     UpdateButtons();
+    MoveOffTheWord();
     if (!IsShown())
         Show();
+}
+
+void CMisspelledDlg::MoveOffTheWord()
+{
+    RECT word{};
+    if (!m_locator || !m_run || !m_locator(m_run->Current(), &word))
+        return;
+    const wxRect screen = wxGetClientDisplayRect();
+    const wxRect own = GetScreenRect();
+    const RECT placed = PlaceSpellDialog(RECT{own.GetLeft(), own.GetTop(), own.GetRight() + 1, own.GetBottom() + 1}, word,
+                                         RECT{screen.GetLeft(), screen.GetTop(), screen.GetRight() + 1, screen.GetBottom() + 1},
+                                         false);
+    if (placed.left != own.GetLeft() || placed.top != own.GetTop())
+        Move(placed.left, placed.top);
 }
 
 void CMisspelledDlg::FillList(const std::vector<std::string>& entries)
@@ -413,7 +431,8 @@ void CMisspelledDlg::OnActivate(wxActivateEvent& event)
     });
 }
 
-bool OpenMisspelledDialog(wxWindow* parent, std::unique_ptr<CSpellRun> run, const std::string& captionFormat)
+bool OpenMisspelledDialog(wxWindow* parent, std::unique_ptr<CSpellRun> run, const std::string& captionFormat,
+                          SpellWordLocator locator)
 {
     CMisspelledDlg* dialog = g_dialog;
     if (dialog && dialog->Run()) {
@@ -432,7 +451,7 @@ bool OpenMisspelledDialog(wxWindow* parent, std::unique_ptr<CSpellRun> run, cons
     }
     if (!dialog)
         dialog = new CMisspelledDlg(parent, captionFormat);
-    dialog->StartRun(std::move(run), captionFormat, first);
+    dialog->StartRun(std::move(run), captionFormat, first, std::move(locator));
     return g_dialog != nullptr;
 }
 

@@ -4,6 +4,7 @@
 // the next one. Losing activation to another window of the program ends the check and leaves
 // the dialog in its Resume state; Resume starts a new check of the current view.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,9 @@ constexpr int Close = 2;
 constexpr int Help = wxID_HELP; // 57670 is no valid window id
 } // namespace SpellDlgId
 
+// The screen rectangle of a word the check shows; false when it is not on screen.
+using SpellWordLocator = std::function<bool(const CSpellWord& word, RECT* rectangle)>;
+
 // The command that starts a check of the current view's item (sent on Resume).
 constexpr int ID_SPELL_CHECK_DIALOG = 61672;
 
@@ -44,7 +48,8 @@ public:
     ~CMisspelledDlg() override;
 
     // Serves a new check whose first step was taken.
-    void StartRun(std::unique_ptr<CSpellRun> run, const std::string& captionFormat, SpellStep first);
+    void StartRun(std::unique_ptr<CSpellRun> run, const std::string& captionFormat, SpellStep first,
+                  SpellWordLocator locator = {});
     CSpellRun* Run() const { return m_run.get(); }
     bool IsReady() const { return m_ready; }
     // Losing activation to another window of the program: the Resume state.
@@ -75,7 +80,10 @@ private:
     void OnLanguage();
     void OnActivate(wxActivateEvent& event);
 
+    void MoveOffTheWord();
+
     std::unique_ptr<CSpellRun> m_run;
+    SpellWordLocator m_locator;
     std::string m_captionFormat;
     wxChoice* m_language = nullptr;
     wxTextCtrl* m_word = nullptr;
@@ -97,7 +105,8 @@ CMisspelledDlg* GetMisspelledDialog();
 // Opens the dialog (or brings the open one to the front) for the check. A dialog already
 // serving a running check keeps it, and run is dropped. A check with no word to ask about
 // ends at once ("Done!" after replacements). False when no dialog is left open.
-bool OpenMisspelledDialog(wxWindow* parent, std::unique_ptr<CSpellRun> run, const std::string& captionFormat);
+bool OpenMisspelledDialog(wxWindow* parent, std::unique_ptr<CSpellRun> run, const std::string& captionFormat,
+                          SpellWordLocator locator = {});
 void CloseMisspelledDialog();
 
 // The caption formats of a check and of a single-word correction.

@@ -3,6 +3,7 @@
 #include <wx/choicdlg.h>
 #include <wx/dc.h>
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 #include "document/DocData.h"
 #include "document/DocViewIface.h"
@@ -14,6 +15,31 @@
 #include "views/ui/MisspelledDlg.h"
 
 namespace {
+
+// The word's rectangle in the note's view, for as long as the view exists.
+SpellWordLocator LocatorFor(wxWindow* window)
+{
+    auto* view = dynamic_cast<CDocView*>(window);
+    if (!view)
+        return {};
+    wxWeakRef<CDocView> weak(view);
+    return [weak](const CSpellWord& word, RECT* rectangle) {
+        CDocView* shown = weak.get();
+        if (!shown || word.inCaption)
+            return false;
+        shown->LayOutTo(word.start + word.length);
+        const int line = shown->LineFromPosition(word.start);
+        int width = 0, height = 0;
+        shown->GetCaretMetrics(line, &width, &height);
+        const int top = shown->m_rulerHeight + shown->LineTop(line);
+        const wxPoint from = shown->ClientToScreen(
+            wxPoint(CDocLayout::SideMargin() + shown->PositionToX(line, word.start), top));
+        const wxPoint to = shown->ClientToScreen(
+            wxPoint(CDocLayout::SideMargin() + shown->PositionToX(line, word.start + word.length), top + std::max(height, 2)));
+        *rectangle = RECT{from.x, from.y, to.x, to.y};
+        return true;
+    };
+}
 
 wxWindow* DialogParent(wxWindow* view)
 {
@@ -34,7 +60,7 @@ void CheckNote(wxWindow* view, CDocData* doc, bool inEditMode)
     }
     const bool caption = !inEditMode && theSpellerSettings.checkDocCaptions != 0;
     OpenMisspelledDialog(DialogParent(view), std::make_unique<CNoteSpellCheck>(*speller, doc, inEditMode, caption),
-                         kSpellCheckCaption);
+                         kSpellCheckCaption, LocatorFor(view));
 }
 
 void ReplaceWithChoice(wxWindow* view, CDocData* doc, int command)
@@ -106,7 +132,7 @@ void CheckLastTypedWord(wxWindow* view, CDocData* doc, int32_t pos)
     if (!FindLastWordRange(doc->GetTextRef(), pos, &first, &end))
         return;
     OpenMisspelledDialog(DialogParent(view), std::make_unique<CNoteSpellCheck>(*speller, doc, first, end),
-                         kCorrectWordCaption);
+                         kCorrectWordCaption, LocatorFor(view));
 }
 
 void UnderlineMisspelledWords(CDocView& view, wxDC& dc, CDocData* doc)

@@ -136,6 +136,8 @@ TEST_F(MisspelledDlgWindow, IgnoreIgnoreAllReplaceAndAddByRealClicks)
     Attach(&note, "Teh cat wil recieve the wrod and wrod. Also zzkqx.$");
     SendSpelling();
     ASSERT_EQ(ShownWord(), "Teh");
+    // "Teh" stands at the view's top left; the dialog does not cover it.
+    EXPECT_FALSE(GetMisspelledDialog()->GetScreenRect().Contains(m_view->ClientToScreen(wxPoint(12, 8))));
     // The progress to the end of the first word: 3 of the 50 characters.
     EXPECT_EQ(GetMisspelledDialog()->GetTitle(), "Spell checking... 6% done");
 
