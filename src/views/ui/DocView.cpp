@@ -539,6 +539,7 @@ void CDocView::OnMouseDown(wxMouseEvent& event)
     ++g_viewClicks;
     if (!HasFocus() || !IsActiveEditor())
         SuppressCaretLocator();
+    OnNoteViewClicked();
     SetFocus();
     if (!m_doc)
         return;

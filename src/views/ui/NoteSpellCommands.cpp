@@ -151,3 +151,10 @@ void UnderlineMisspelledWords(CDocView& view, wxDC& dc, CDocData* doc)
     for (const auto& [start, end] : ranges)
         view.DrawWavyUnderline(dc, start, end);
 }
+
+void OnNoteViewClicked()
+{
+    CMisspelledDlg* dialog = GetMisspelledDialog();
+    if (dialog && dialog->Run() && dialog->IsShown())
+        dialog->EnterResumeState();
+}

@@ -31,3 +31,6 @@ void CheckLastTypedWord(wxWindow* view, CDocData* doc, int32_t pos);
 // With AlwaysHighlightMisspelledWords on, zigzags under the misspelled words of the lines the
 // view has just painted.
 void UnderlineMisspelledWords(CDocView& view, wxDC& dc, CDocData* doc);
+// A click into a note while the misspelled-word dialog waits: the check ends and the dialog
+// stays in its Resume state (also without a window manager telling it that it lost activation).
+void OnNoteViewClicked();

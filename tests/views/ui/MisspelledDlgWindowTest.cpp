@@ -128,11 +128,11 @@ protected:
     std::vector<std::string> shown;
     wxFrame* m_frame = nullptr;
     CDocView* m_view = nullptr;
+    ViewNote note; // outlives the view, which paints until the frame is gone
 };
 
 TEST_F(MisspelledDlgWindow, IgnoreIgnoreAllReplaceAndAddByRealClicks)
 {
-    ViewNote note;
     Attach(&note, "Teh cat wil recieve the wrod and wrod. Also zzkqx.$");
     SendSpelling();
     ASSERT_EQ(ShownWord(), "Teh");
@@ -174,7 +174,6 @@ TEST_F(MisspelledDlgWindow, ANoteDeletedWhileItsDialogWaitsEndsTheCheck)
 
 TEST_F(MisspelledDlgWindow, CloseEndsTheCheckAndKeepsTheReplacements)
 {
-    ViewNote note;
     Attach(&note, "recieve wil$");
     SendSpelling();
     ASSERT_EQ(ShownWord(), "recieve");
@@ -182,6 +181,36 @@ TEST_F(MisspelledDlgWindow, CloseEndsTheCheckAndKeepsTheReplacements)
     EXPECT_EQ(Click(SpellDlgId::Close), "(none)");
     EXPECT_EQ(R(note.GetTextRef()), "receive wil$");
     EXPECT_TRUE(shown.empty()); // no "Done!" after a stop
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MisspelledDlgWindow, AClickIntoTheNoteLeavesTheDialogToResumeTheCheck)
+{
+    Attach(&note, "wil recieve$");
+    // The program's main window sends the spell-check command on to the current view.
+    m_frame->Bind(wxEVT_MENU, [this](wxCommandEvent& event) { m_view->GetEventHandler()->ProcessEvent(event); },
+                  CommandToWxId(ID_SPELL_CHECK_DIALOG));
+    SendSpelling();
+    ASSERT_EQ(ShownWord(), "wil");
+    Click(SpellDlgId::Ignore); // the dialog is active
+    ASSERT_EQ(ShownWord(), "recieve");
+
+    // A point of the note beside the dialog.
+    MovePointerTo(m_view, wxPoint(m_view->GetClientSize().x - 15, 150));
+    XDoTool("click 1");
+    CMisspelledDlg* dialog = GetMisspelledDialog();
+    ASSERT_TRUE(RunEventsUntil([&] { return dialog->Run() == nullptr; }, 3000)) << "the check did not end";
+    EXPECT_EQ(dialog->FindWindow(SpellDlgId::Ignore)->GetLabel(), "&Resume");
+    EXPECT_FALSE(dialog->FindWindow(SpellDlgId::Replace)->IsEnabled());
+    EXPECT_EQ(GetSpeller()->ChecksRunning(), 0);
+
+    // Resume checks the view's note again from its start.
+    EXPECT_EQ(Click(SpellDlgId::Ignore), "wil");
+    EXPECT_EQ(GetMisspelledDialog(), dialog);
+    EXPECT_EQ(dialog->FindWindow(SpellDlgId::Ignore)->GetLabel(), "&Ignore");
 }
 
 } // namespace
