@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 #include <wx/button.h>
@@ -211,6 +212,43 @@ TEST_F(MisspelledDlgWindow, AClickIntoTheNoteLeavesTheDialogToResumeTheCheck)
     EXPECT_EQ(Click(SpellDlgId::Ignore), "wil");
     EXPECT_EQ(GetMisspelledDialog(), dialog);
     EXPECT_EQ(dialog->FindWindow(SpellDlgId::Ignore)->GetLabel(), "&Ignore");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MisspelledDlgWindow, ThesaurusReplacesTheWordAtTheCaretWithTheChosenSynonym)
+{
+    Attach(&note, "a happy dog$");
+    note.SetCaretRaw(4);
+    // The list of synonyms is a modal dialog centred on the frame: its first line is chosen
+    // with Return while the command waits for it.
+    std::thread keys([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        XDoTool("mousemove 210 100 sleep 0.3 key Down Up Return");
+        // Should the keys have missed the dialog, it is closed so that the test ends.
+        std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+        XDoTool("search --name '^Replace Word...$' windowfocus --sync %1 key Escape >/dev/null 2>&1");
+    });
+    wxCommandEvent command(wxEVT_MENU, CommandToWxId(SpellCmd::Thesaurus));
+    m_view->GetEventHandler()->ProcessEvent(command);
+    keys.join();
+    std::vector<std::string> synonyms;
+    ASSERT_TRUE(GetSpeller()->GetSynonyms("happy", synonyms));
+    EXPECT_EQ(R(note.GetTextRef()), "a " + synonyms.front() + " dog$");
+
+    // A misspelled word: the right-click menu's first choice is the first suggestion.
+    Attach(&note, "we recieve$");
+    note.SetCaretRaw(5);
+    wxCommandEvent first(wxEVT_MENU, CommandToWxId(SpellCmd::FirstChoice));
+    m_view->GetEventHandler()->ProcessEvent(first);
+    EXPECT_EQ(R(note.GetTextRef()), "we receive$");
+
+    Attach(&note, "zzkqx$");
+    m_view->GetEventHandler()->ProcessEvent(first);
+    EXPECT_EQ(R(note.GetTextRef()), "zzkqx$");
+    EXPECT_EQ(shown, std::vector<std::string>{"No Suggestions"});
 }
 
 } // namespace
