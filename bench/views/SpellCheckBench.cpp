@@ -50,7 +50,7 @@ void CheckWholeNote(benchmark::State& state, const std::string& text)
     note.SetText(text);
     int64_t asked = 0;
     for (auto _ : state) {
-        CNoteSpellCheck run(speller, &note, false, false);
+        CItemSpellCheck run(speller, &note, false, false);
         for (SpellStep step = run.Next(); step == SpellStep::Asking; step = run.Answer(SpellAnswer::Ignore, ""))
             ++asked;
         run.Finish();

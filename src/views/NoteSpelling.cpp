@@ -117,7 +117,7 @@ SpellStep CSpellRun::Answer(int answer, const std::string& replacement)
 
 // ---- a note
 
-CNoteSpellCheck::CNoteSpellCheck(CSpeller& speller, CDocData* doc, bool inEditMode, bool checkCaption)
+CItemSpellCheck::CItemSpellCheck(CSpeller& speller, CDocData* doc, bool inEditMode, bool checkCaption)
     : CSpellRun(speller, false), m_note(doc)
 {
     m_readOnly = doc->GetReadOnlySource() != nullptr;
@@ -145,28 +145,46 @@ CNoteSpellCheck::CNoteSpellCheck(CSpeller& speller, CDocData* doc, bool inEditMo
     m_expectedCaption = m_caption.size();
 }
 
-CDocData* CNoteSpellCheck::Note() const
+CDocData* CItemSpellCheck::Note() const
 {
     CElementData* item = m_note.Get();
     return item ? item->AsDocument() : nullptr;
 }
 
-bool CNoteSpellCheck::Validate()
+CItemSpellCheck::CItemSpellCheck(CSpeller& speller, CElementData* item) : CSpellRun(speller, false), m_note(item)
 {
-    CDocData* doc = Note();
-    if (!doc || doc->GetTextRef().size() != m_expectedLength || doc->GetCaption() != m_caption) {
-        m_stopped = true;
-        return false;
-    }
-    return true;
+    m_captionOnly = true;
+    m_readOnly = item->GetReadOnlySource() != nullptr;
+    m_caption = item->GetCaption();
+    if (!m_caption.empty() && !item->AsColumn() && !item->AsField() && !item->IsFormFieldKind())
+        m_ranges.push_back({true, 0, Len(m_caption)});
+    m_total = std::max(Len(m_caption), 1);
+    m_expectedCaption = m_caption.size();
 }
 
-std::string& CNoteSpellCheck::CheckedText(const Range& range)
+bool CItemSpellCheck::IsIntact() const
+{
+    const CElementData* item = m_note.Get();
+    if (!item || item->GetCaption() != m_caption)
+        return false;
+    const CDocData* doc = m_captionOnly ? nullptr : Note();
+    return m_captionOnly || (doc && doc->GetTextRef().size() == m_expectedLength);
+}
+
+bool CItemSpellCheck::Validate()
+{
+    if (IsIntact())
+        return true;
+    m_stopped = true;
+    return false;
+}
+
+std::string& CItemSpellCheck::CheckedText(const Range& range)
 {
     return range.caption ? m_caption : const_cast<std::string&>(Note()->GetTextRef());
 }
 
-SpellStep CNoteSpellCheck::Next()
+SpellStep CItemSpellCheck::Next()
 {
     if (IsFinished())
         return SpellStep::Done;
@@ -221,7 +239,7 @@ SpellStep CNoteSpellCheck::Next()
     return SpellStep::Done;
 }
 
-void CNoteSpellCheck::ReplaceCurrent(const std::string& replacement)
+void CItemSpellCheck::ReplaceCurrent(const std::string& replacement)
 {
     CDocData* doc = Note();
     Range& range = m_ranges[m_range];
@@ -232,10 +250,11 @@ void CNoteSpellCheck::ReplaceCurrent(const std::string& replacement)
         MergeFontCommands(merged, original, m_word.length);
     int32_t change = 0;
     if (range.caption) {
+        CElementData* item = Item();
         m_caption.replace(static_cast<size_t>(m_word.start), static_cast<size_t>(m_word.length), merged);
-        doc->SetCaption(m_caption);
-        m_caption = doc->GetCaption();
-        GetElementSelectorHost().RefreshSelectorLine(doc);
+        item->SetCaption(m_caption);
+        m_caption = item->GetCaption();
+        GetElementSelectorHost().RefreshSelectorLine(item);
         change = Len(m_caption) - static_cast<int32_t>(m_expectedCaption);
         m_expectedCaption = m_caption.size();
     } else {
@@ -257,16 +276,16 @@ void CNoteSpellCheck::ReplaceCurrent(const std::string& replacement)
     ++m_replaced;
 }
 
-void CNoteSpellCheck::OnFinish()
+void CItemSpellCheck::OnFinish()
 {
-    CDocData* doc = Note();
-    if (!doc)
+    CDocData* doc = m_captionOnly ? nullptr : Note();
+    if (!doc || !IsIntact())
         return;
     if (doc->GetAnchor() >= 0) {
         doc->SetAnchor(-1);
         doc->RedrawView();
     }
-    if (m_savedCaret >= 0 && Validate())
+    if (m_savedCaret >= 0)
         doc->SetCaret(std::min(m_savedCaret, Len(doc->GetTextRef()) - 1));
     if (m_replacedInLast)
         GetDocViewLink().DiscardLayout(doc);
@@ -274,7 +293,7 @@ void CNoteSpellCheck::OnFinish()
         GetElementSelectorHost().RefreshSelectorLine(doc);
 }
 
-CNoteSpellCheck::CNoteSpellCheck(CSpeller& speller, CDocData* doc, int32_t first, int32_t end)
+CItemSpellCheck::CItemSpellCheck(CSpeller& speller, CDocData* doc, int32_t first, int32_t end)
     : CSpellRun(speller, true), m_note(doc)
 {
     m_readOnly = doc->GetReadOnlySource() != nullptr;

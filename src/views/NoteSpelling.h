@@ -90,15 +90,19 @@ private:
 
 // A check of a note: its caption first when asked (outside edit mode), then the selection in
 // edit mode, or from the caret's word to the end and from the start up to it, or the whole text.
-class CNoteSpellCheck : public CSpellRun
+// For any other item its caption alone.
+class CItemSpellCheck : public CSpellRun
 {
 public:
-    CNoteSpellCheck(CSpeller& speller, CDocData* doc, bool inEditMode, bool checkCaption);
+    CItemSpellCheck(CSpeller& speller, CDocData* doc, bool inEditMode, bool checkCaption);
+    // The caption of an item; none for form fields and database columns (nothing to check).
+    explicit CItemSpellCheck(CSpeller& speller, CElementData* item);
     // The check of one word range (the word before a typed blank); the caret returns to its
     // place (shifted by a replacement) at the end.
-    CNoteSpellCheck(CSpeller& speller, CDocData* doc, int32_t first, int32_t end);
+    CItemSpellCheck(CSpeller& speller, CDocData* doc, int32_t first, int32_t end);
     SpellStep Next() override;
     CDocData* Note() const;
+    CElementData* Item() const { return m_note.Get(); }
 
 protected:
     bool Validate() override;
@@ -113,6 +117,7 @@ private:
         int32_t end;
     };
     std::string& CheckedText(const Range& range);
+    bool IsIntact() const;
 
     CElementRef m_note;
     std::vector<Range> m_ranges;
@@ -122,6 +127,7 @@ private:
     bool m_replacedInLast = false;
     bool m_madeCurrent = false;
     bool m_readOnly = false;
+    bool m_captionOnly = false;
     int32_t m_savedCaret = -1;
     std::string m_caption; // the caption being checked
 };

@@ -54,7 +54,7 @@ protected:
     // Runs a check, answering each word asked about with the next answer; records the words.
     int Check(const std::vector<std::pair<int, std::string>>& answers, bool inEditMode = false, bool caption = false)
     {
-        CNoteSpellCheck run(m_speller, m_note.get(), inEditMode, caption);
+        CItemSpellCheck run(m_speller, m_note.get(), inEditMode, caption);
         asked.clear();
         SpellStep step = run.Next();
         size_t next = 0;
@@ -110,7 +110,7 @@ TEST_F(NoteSpellingTest, AReplaceAllOfThisCheckIsAppliedWithoutAsking)
 TEST_F(NoteSpellingTest, AWordAddedToTheUserDictionaryIsNoLongerAsked)
 {
     m_note->Set("Korvanex and Korvanex$");
-    CNoteSpellCheck run(m_speller, m_note.get(), false, false);
+    CItemSpellCheck run(m_speller, m_note.get(), false, false);
     ASSERT_EQ(run.Next(), SpellStep::Asking);
     ASSERT_EQ(m_speller.AddWord(m_speller.MainSlotCount(), run.Current().text), SpellCode::Ok);
     EXPECT_EQ(run.Answer(Ignore, ""), SpellStep::Done);
@@ -155,7 +155,7 @@ TEST_F(NoteSpellingTest, AReadOnlyNoteIsAskedAboutEveryWordAndNeverChanged)
     m_note->Set("teh recieve$");
     m_note->SetReadOnly(true);
     ASSERT_NE(m_note->GetReadOnlySource(), nullptr);
-    CNoteSpellCheck run(m_speller, m_note.get(), false, false);
+    CItemSpellCheck run(m_speller, m_note.get(), false, false);
     ASSERT_EQ(run.Next(), SpellStep::Asking);
     EXPECT_EQ(run.Current().text, "teh");
     EXPECT_EQ(run.Current().replacement, "the");
@@ -170,7 +170,7 @@ TEST_F(NoteSpellingTest, AReadOnlyNoteIsAskedAboutEveryWordAndNeverChanged)
 TEST_F(NoteSpellingTest, ANoteDeletedOrChangedWhileAskedEndsTheCheckCleanly)
 {
     m_note->Set("wil recieve$");
-    CNoteSpellCheck gone(m_speller, m_note.get(), false, false);
+    CItemSpellCheck gone(m_speller, m_note.get(), false, false);
     ASSERT_EQ(gone.Next(), SpellStep::Asking);
     delete theDocUndoRedo;
     theDocUndoRedo = nullptr;
@@ -182,7 +182,7 @@ TEST_F(NoteSpellingTest, ANoteDeletedOrChangedWhileAskedEndsTheCheckCleanly)
 
     m_note = std::make_unique<ViewNote>();
     m_note->Set("wil recieve$");
-    CNoteSpellCheck changed(m_speller, m_note.get(), false, false);
+    CItemSpellCheck changed(m_speller, m_note.get(), false, false);
     ASSERT_EQ(changed.Next(), SpellStep::Asking);
     m_note->Raw().insert(0, "xx ");
     EXPECT_EQ(changed.Answer(Replace, "will"), SpellStep::Gone);
@@ -193,7 +193,7 @@ TEST_F(NoteSpellingTest, TheCheckHoldsTheUserDictionariesAndAFreshIgnoreList)
 {
     m_note->Set("zzkq$");
     {
-        CNoteSpellCheck run(m_speller, m_note.get(), false, false);
+        CItemSpellCheck run(m_speller, m_note.get(), false, false);
         EXPECT_EQ(m_speller.ChecksRunning(), 1);
         EXPECT_EQ(m_speller.SlotCount(), m_speller.MainSlotCount() + 2);
         EXPECT_GE(m_speller.IgnoreReplaceSlot(), 0);
@@ -209,7 +209,7 @@ TEST_F(NoteSpellingTest, TheCheckHoldsTheUserDictionariesAndAFreshIgnoreList)
         ++messages;
         return 1;
     };
-    CNoteSpellCheck run(m_speller, m_note.get(), false, false);
+    CItemSpellCheck run(m_speller, m_note.get(), false, false);
     EXPECT_EQ(messages, 1);
     EXPECT_EQ(theSpellerSettings.dictionaries, m_dir + "Personal.pfw");
 }
@@ -222,7 +222,7 @@ TEST_F(NoteSpellingTest, TheLastWordCheckCoversTheWordBeforeTheBlankAndRestoresT
     EXPECT_EQ(first, 5);
     EXPECT_EQ(end, 12);
     m_note->SetCaretRaw(13);
-    CNoteSpellCheck run(m_speller, m_note.get(), first, end);
+    CItemSpellCheck run(m_speller, m_note.get(), first, end);
     EXPECT_TRUE(run.IsSingleWord());
     ASSERT_EQ(run.Next(), SpellStep::Asking);
     EXPECT_EQ(run.Current().text, "recieve");
@@ -347,6 +347,34 @@ TEST(SpellDialogPlacement, GoesBesideOrBelowTheWordOnlyWhenItCoversIt)
                   std::vector<LONG>({c.placed.left, c.placed.top, c.placed.right, c.placed.bottom}))
             << c.word.left << "," << c.word.top;
     }
+}
+
+} // namespace
+
+#include "topics/CollData.h"
+
+namespace {
+
+TEST_F(NoteSpellingTest, TheCaptionOfAnotherItemIsCheckedAlone)
+{
+    CCollectionData topic;
+    topic.SetCaption("Trvel plans");
+    CItemSpellCheck run(m_speller, &topic);
+    ASSERT_EQ(run.Next(), SpellStep::Asking);
+    EXPECT_EQ(run.Current().text, "Trvel");
+    EXPECT_TRUE(run.Current().inCaption);
+    EXPECT_EQ(run.Answer(Replace, "Travel"), SpellStep::Done);
+    run.Finish();
+    EXPECT_EQ(topic.GetCaption(), "Travel plans");
+    EXPECT_EQ(run.Result(), 1);
+
+    // The caption changed elsewhere while the dialog waited: the check ends.
+    topic.SetCaption("Trvel again");
+    CItemSpellCheck changed(m_speller, &topic);
+    ASSERT_EQ(changed.Next(), SpellStep::Asking);
+    topic.SetCaption("Trvel again!");
+    EXPECT_EQ(changed.Answer(Replace, "Travel"), SpellStep::Gone);
+    EXPECT_EQ(topic.GetCaption(), "Trvel again!");
 }
 
 } // namespace

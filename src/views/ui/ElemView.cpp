@@ -14,10 +14,12 @@
 #include "elements/ElemData.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
+#include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
 #include "topics/CollData.h"
 #include "views/ItemCommands.h"
 #include "views/ui/DocView.h"
+#include "views/ui/NoteSpellCommands.h"
 
 namespace {
 
@@ -197,8 +199,16 @@ bool CElementView::CreateViewWindow(CElementView* parentView, bool show)
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CElementView::OnCaptureLost, this);
     Bind(wxEVT_RIGHT_UP, &CElementView::OnRightUp, this);
     // Commands routed to the view go to the item kind's window first (a note's editor).
-    Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OfferToClient(event); });
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { OfferToClient(event); });
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+        if (!RunCaptionSpellingCommand(this, m_element, static_cast<int>(WxIdToCommand(event.GetId()))))
+            OfferToClient(event);
+    });
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+        CItemCommandState state;
+        if (!UpdateCaptionSpellingCommand(m_element, static_cast<int>(WxIdToCommand(event.GetId())), state))
+            return OfferToClient(event);
+        event.Enable(state.enabled);
+    });
 
     m_client = CreateClientWindow();
     LayoutClient();

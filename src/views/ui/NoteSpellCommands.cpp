@@ -6,6 +6,7 @@
 #include <wx/weakref.h>
 
 #include "document/DocData.h"
+#include "topics/CollData.h"
 #include "document/DocViewIface.h"
 #include "foundation/Messages.h"
 #include "platform/ui/WxText.h"
@@ -59,7 +60,7 @@ void CheckNote(wxWindow* view, CDocData* doc, bool inEditMode)
         return;
     }
     const bool caption = !inEditMode && theSpellerSettings.checkDocCaptions != 0;
-    OpenMisspelledDialog(DialogParent(view), std::make_unique<CNoteSpellCheck>(*speller, doc, inEditMode, caption),
+    OpenMisspelledDialog(DialogParent(view), std::make_unique<CItemSpellCheck>(*speller, doc, inEditMode, caption),
                          kSpellCheckCaption, LocatorFor(view));
 }
 
@@ -120,6 +121,38 @@ bool RunNoteSpellingCommand(wxWindow* view, CDocData* doc, bool inEditMode, int 
     return true;
 }
 
+namespace {
+bool ChecksCaptionOf(CElementData* item)
+{
+    return item && !item->AsDocument() && (!item->AsCollection() || theSpellerSettings.checkTopicCaptions != 0);
+}
+} // namespace
+
+bool UpdateCaptionSpellingCommand(CElementData* item, int command, CItemCommandState& state)
+{
+    if (command != SpellCmd::Spelling && command != ID_SPELL_CHECK_DIALOG)
+        return false;
+    const CSpeller* speller = GetSpeller();
+    state.enabled = ChecksCaptionOf(item) && speller && speller->IsUsable();
+    return ChecksCaptionOf(item);
+}
+
+bool RunCaptionSpellingCommand(wxWindow* view, CElementData* item, int command)
+{
+    if ((command != SpellCmd::Spelling && command != ID_SPELL_CHECK_DIALOG) || !ChecksCaptionOf(item))
+        return false;
+    CSpeller* speller = GetSpeller();
+    if (!speller || !speller->IsUsable())
+        return true;
+    if (CMisspelledDlg* open = GetMisspelledDialog(); open && open->Run()) {
+        open->Raise();
+        return true;
+    }
+    GetDocEditHost().TraceUserAction("Activate Spell Checking Dialog");
+    OpenMisspelledDialog(DialogParent(view), std::make_unique<CItemSpellCheck>(*speller, item), kSpellCheckCaption);
+    return true;
+}
+
 void CheckLastTypedWord(wxWindow* view, CDocData* doc, int32_t pos)
 {
     CSpeller* speller = GetSpeller();
@@ -131,7 +164,7 @@ void CheckLastTypedWord(wxWindow* view, CDocData* doc, int32_t pos)
     int32_t first = 0, end = 0;
     if (!FindLastWordRange(doc->GetTextRef(), pos, &first, &end))
         return;
-    OpenMisspelledDialog(DialogParent(view), std::make_unique<CNoteSpellCheck>(*speller, doc, first, end),
+    OpenMisspelledDialog(DialogParent(view), std::make_unique<CItemSpellCheck>(*speller, doc, first, end),
                          kCorrectWordCaption, LocatorFor(view));
 }
 

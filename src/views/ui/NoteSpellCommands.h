@@ -9,6 +9,7 @@
 
 class CDocData;
 class CDocView;
+class CElementData;
 class wxDC;
 class wxWindow;
 
@@ -25,6 +26,10 @@ bool IsNoteSpellingCommand(int command);
 bool UpdateNoteSpellingCommand(CDocData* doc, int command, CItemCommandState& state);
 // Runs the command for the note shown in view; false when it is not one of these.
 bool RunNoteSpellingCommand(wxWindow* view, CDocData* doc, bool inEditMode, int command);
+// Spelling (784) and the dialog's Resume (61672) for the view of an item that is not a note:
+// its caption is checked (a topic's only with CheckTopicCaptions on).
+bool UpdateCaptionSpellingCommand(CElementData* item, int command, CItemCommandState& state);
+bool RunCaptionSpellingCommand(wxWindow* view, CElementData* item, int command);
 // A blank was typed at pos: with WarnMisspelledWords on, the word before it is offered for
 // correction.
 void CheckLastTypedWord(wxWindow* view, CDocData* doc, int32_t pos);
