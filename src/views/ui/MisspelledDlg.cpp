@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "document/DocViewIface.h"
+#include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
@@ -79,9 +80,7 @@ CMisspelledDlg::CMisspelledDlg(wxWindow* parent, const std::string& captionForma
     m_dictionaries = new wxChoice(this, SpellDlgId::Dictionary);
     right->Add(m_dictionaries, 0, wxEXPAND | wxALL, 3);
     right->Add(new wxButton(this, SpellDlgId::Close, "&Close"), 0, wxEXPAND | wxALL, 3);
-    auto* help = new wxButton(this, SpellDlgId::Help, "&Help");
-    help->Disable(); // no help pages for the dialog yet
-    right->Add(help, 0, wxEXPAND | wxALL, 3);
+    right->Add(new wxButton(this, SpellDlgId::Help, "&Help"), 0, wxEXPAND | wxALL, 3);
     top->Add(right, 0, wxEXPAND | wxALL, 4);
     SetSizerAndFit(top);
     SetEscapeId(SpellDlgId::Close);
@@ -102,6 +101,10 @@ CMisspelledDlg::CMisspelledDlg(wxWindow* parent, const std::string& captionForma
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Answer(SpellAnswer::ReplaceAll); }, SpellDlgId::ReplaceAll);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); }, SpellDlgId::Add);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnClose(); }, SpellDlgId::Close);
+    Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
+        SetHelpTopic(kSpellingHelpTopic);
+        ShowHelpTopic();
+    }, SpellDlgId::Help);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnClose(); });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         if (m_run)
@@ -175,6 +178,7 @@ void CMisspelledDlg::StartRun(std::unique_ptr<CSpellRun> run, const std::string&
         m_run->Finish();
     m_run = std::move(run);
     m_locator = std::move(locator);
+    SetHelpTopic(kSpellingHelpTopic);
     m_captionFormat = captionFormat;
     m_ready = true;
     m_lastPercent = -1;

@@ -38,6 +38,9 @@ constexpr int Help = wxID_HELP; // 57670 is no valid window id
 // The screen rectangle of a word the check shows; false when it is not on screen.
 using SpellWordLocator = std::function<bool(const CSpellWord& word, RECT* rectangle)>;
 
+// The help topic of the dialog and of the Spelling page.
+constexpr int kSpellingHelpTopic = 236;
+
 // The command that starts a check of the current view's item (sent on Resume).
 constexpr int ID_SPELL_CHECK_DIALOG = 61672;
 

@@ -13,11 +13,13 @@
 #include <unistd.h>
 
 #include "elements/ElemData.h"
+#include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "platform/ui/WxText.h"
 #include "views/Speller.h"
 #include "views/SpellingOptions.h"
+#include "views/ui/MisspelledDlg.h"
 
 namespace {
 
@@ -124,6 +126,7 @@ CSpellingPage::CSpellingPage(wxWindow* parent) : wxPanel(parent, SpellPageId::Pa
     const std::vector<std::string> paths = DictionaryPaths(theSpellerSettings);
     const auto found = std::find(paths.begin(), paths.end(), theSpellerSettings.defaultDictionary);
     FillDictionaries(found == paths.end() ? 0 : static_cast<int>(found - paths.begin()));
+    SetHelpTopic(kSpellingHelpTopic);
 
     Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnDictionarySelected(); }, SpellPageId::Dictionaries);
     Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnEntrySelected(); }, SpellPageId::Words);

@@ -11,6 +11,7 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
+#include "foundation/HelpTopic.h"
 #include "platform/File.h"
 #include "platform/TempFolder.h"
 #include "platform/ui/WxCommandId.h"
@@ -178,6 +179,11 @@ TEST_F(MisspelledDlgWindow, CloseEndsTheCheckAndKeepsTheReplacements)
     Attach(&note, "recieve wil$");
     SendSpelling();
     ASSERT_EQ(ShownWord(), "recieve");
+    int helpTopic = 0;
+    SetHelpOpener([&](int topic) { helpTopic = topic; });
+    Click(SpellDlgId::Help);
+    SetHelpOpener({});
+    EXPECT_EQ(helpTopic, 236);
     EXPECT_EQ(Click(SpellDlgId::Replace), "wil");
     EXPECT_EQ(Click(SpellDlgId::Close), "(none)");
     EXPECT_EQ(R(note.GetTextRef()), "receive wil$");
