@@ -729,16 +729,7 @@ void CSpeller::OpenUserDictionaries(CSpellerSettings& settings, std::vector<std:
     if (!m_open || m_userOpenCount++ > 0)
         return;
     std::string opened;
-    size_t at = 0;
-    const std::string& list = settings.dictionaries;
-    while (at <= list.size()) {
-        size_t end = list.find('\r', at);
-        if (end == std::string::npos)
-            end = list.size();
-        const std::string path = list.substr(at, end - at);
-        at = end + 1;
-        if (path.empty())
-            continue;
+    for (const std::string& path : DictionaryPaths(settings)) {
         if (OpenDictionary(path) < 0) {
             TraceOut("Could not open dictionary: %s\n", path.c_str());
             if (failed)
@@ -761,18 +752,26 @@ void CSpeller::CloseUserDictionaries()
         CloseDictionary(SlotCount() - 1);
 }
 
-std::string GetDictionaryPath(const CSpellerSettings& settings, int n)
+std::vector<std::string> DictionaryPaths(const CSpellerSettings& settings)
 {
+    std::vector<std::string> paths;
     size_t at = 0;
-    for (int i = 0; at <= settings.dictionaries.size(); ++i) {
-        size_t end = settings.dictionaries.find('\r', at);
+    const std::string& list = settings.dictionaries;
+    while (at <= list.size()) {
+        size_t end = list.find('\r', at);
         if (end == std::string::npos)
-            end = settings.dictionaries.size();
-        if (i == n)
-            return settings.dictionaries.substr(at, end - at);
+            end = list.size();
+        if (end > at)
+            paths.push_back(list.substr(at, end - at));
         at = end + 1;
     }
-    return {};
+    return paths;
+}
+
+std::string GetDictionaryPath(const CSpellerSettings& settings, int n)
+{
+    const std::vector<std::string> paths = DictionaryPaths(settings);
+    return n >= 0 && static_cast<size_t>(n) < paths.size() ? paths[static_cast<size_t>(n)] : std::string();
 }
 
 // ---- the application's speller

@@ -201,5 +201,7 @@ CSpeller* GetSpeller();
 // its lexicon cannot be opened.
 bool StartSpeller();
 void StopSpeller(); // removes the ignore/replace list, closes and deletes the speller
-// The n-th path of the settings' dictionary list, empty when there are fewer.
+// The paths of the settings' dictionary list in order (empty entries skipped), and the n-th of
+// them, empty when there are fewer.
+std::vector<std::string> DictionaryPaths(const CSpellerSettings& settings);
 std::string GetDictionaryPath(const CSpellerSettings& settings, int n);

@@ -56,22 +56,6 @@ void SplitWordEntry(const std::string& entry, std::string* word, std::string* re
     *replacement = tab == std::string::npos ? std::string() : entry.substr(tab + 1);
 }
 
-std::vector<std::string> DictionaryPaths(const CSpellerSettings& settings)
-{
-    std::vector<std::string> paths;
-    size_t at = 0;
-    const std::string& list = settings.dictionaries;
-    while (at <= list.size()) {
-        size_t end = list.find('\r', at);
-        if (end == std::string::npos)
-            end = list.size();
-        if (end > at)
-            paths.push_back(list.substr(at, end - at));
-        at = end + 1;
-    }
-    return paths;
-}
-
 namespace {
 void StorePaths(CSpellerSettings& settings, const std::vector<std::string>& paths)
 {

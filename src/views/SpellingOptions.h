@@ -17,8 +17,6 @@ std::string UnescapeReplacement(const std::string& text);
 // An entry of the page's word list ("word" or "word\treplacement") split into its parts.
 void SplitWordEntry(const std::string& entry, std::string* word, std::string* replacement);
 
-// The paths of the settings' list, in order.
-std::vector<std::string> DictionaryPaths(const CSpellerSettings& settings);
 // Appends a path (a carriage return before it when needed) and clears the "could not be opened" flag.
 void AddDictionaryPath(CSpellerSettings& settings, const std::string& path);
 // Drops the n-th path; when it was the default, the default becomes empty.

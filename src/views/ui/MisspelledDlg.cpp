@@ -159,16 +159,39 @@ void CMisspelledDlg::FillDictionaries()
 
 void CMisspelledDlg::FillLanguages()
 {
-    m_language->Clear();
     const CSpeller* speller = GetSpeller();
-    const int current = speller ? speller->GetLanguage() : theSpellerSettings.language;
+    FillSpellLanguages(m_language, speller ? speller->GetLanguage() : theSpellerSettings.language);
+}
+
+void FillSpellLanguages(wxChoice* box, int current)
+{
+    box->Clear();
     for (const CSpellLanguage& language : SpellLanguages()) {
         if (!LexiconExists(language.code))
             continue;
-        m_language->Append(language.name, reinterpret_cast<void*>(static_cast<intptr_t>(language.code)));
+        box->Append(language.name, reinterpret_cast<void*>(static_cast<intptr_t>(language.code)));
         if (language.code == current)
-            m_language->SetSelection(static_cast<int>(m_language->GetCount()) - 1);
+            box->SetSelection(static_cast<int>(box->GetCount()) - 1);
     }
+}
+
+int ChosenSpellLanguage(const wxChoice* box)
+{
+    const int n = box->GetSelection();
+    return n == wxNOT_FOUND ? 0 : static_cast<int>(reinterpret_cast<intptr_t>(box->GetClientData(static_cast<unsigned>(n))));
+}
+
+bool SwitchSpellLanguage(CSpeller& speller, int chosen, const std::function<void(const std::string&)>& tell)
+{
+    const int applied = speller.GetLanguage();
+    if (speller.Open(chosen) && speller.SlotCount() > 0) {
+        theSpellerSettings.language = chosen;
+        return true;
+    }
+    tell("The spell-checker language you chose\ncould not be started. Please verify that you have\nthe correct "
+         "dictionary files and try again.");
+    speller.Open(applied);
+    return false;
 }
 
 void CMisspelledDlg::StartRun(std::unique_ptr<CSpellRun> run, const std::string& captionFormat, SpellStep first,
@@ -394,23 +417,13 @@ bool CMisspelledDlg::StartOrContinue()
 void CMisspelledDlg::OnLanguage()
 {
     CSpeller* speller = GetSpeller();
-    const int n = m_language->GetSelection();
-    if (!speller || n == wxNOT_FOUND)
+    const int chosen = ChosenSpellLanguage(m_language);
+    if (!speller || chosen == 0 || chosen == speller->GetLanguage())
         return;
-    const int chosen = static_cast<int>(reinterpret_cast<intptr_t>(m_language->GetClientData(static_cast<unsigned>(n))));
-    const int applied = speller->GetLanguage();
-    if (chosen == applied)
-        return;
-    const bool started = speller->Open(chosen) && speller->SlotCount() > 0;
-    if (started) {
-        theSpellerSettings.language = chosen;
-    } else {
-        Message("The spell-checker language you chose\ncould not be started. Please verify that you have\nthe "
-                "correct dictionary files and try again.",
-                Msg::IconStop);
-        speller->Open(applied);
+    const bool started =
+        SwitchSpellLanguage(*speller, chosen, [this](const std::string& text) { Message(text, Msg::IconStop); });
+    if (!started)
         FillLanguages();
-    }
     // The running check goes on with the new instance's dictionaries.
     if (m_run) {
         speller->OpenUserDictionaries(theSpellerSettings);

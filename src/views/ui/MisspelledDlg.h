@@ -12,6 +12,7 @@
 
 #include "views/NoteSpelling.h"
 
+class CSpeller;
 class wxButton;
 class wxChoice;
 class wxListBox;
@@ -111,6 +112,14 @@ CMisspelledDlg* GetMisspelledDialog();
 bool OpenMisspelledDialog(wxWindow* parent, std::unique_ptr<CSpellRun> run, const std::string& captionFormat,
                           SpellWordLocator locator = {});
 void CloseMisspelledDialog();
+
+// The language box of the dialog and of the Spelling page: the languages whose lexicon is
+// installed, current selected; the code of the chosen one (0 for none).
+void FillSpellLanguages(wxChoice* box, int current);
+int ChosenSpellLanguage(const wxChoice* box);
+// Starts the speller with another language; when that fails, tell is given the message and
+// the language before is started again. True when the new language runs.
+bool SwitchSpellLanguage(CSpeller& speller, int chosen, const std::function<void(const std::string&)>& tell);
 
 // The caption formats of a check and of a single-word correction.
 extern const char* const kSpellCheckCaption;   // "Spell checking... %d%% done"

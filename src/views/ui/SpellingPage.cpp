@@ -116,13 +116,7 @@ CSpellingPage::CSpellingPage(wxWindow* parent) : wxPanel(parent, SpellPageId::Pa
     top->Add(wordRow, 1, wxEXPAND);
     SetSizerAndFit(top);
 
-    for (const CSpellLanguage& language : SpellLanguages()) {
-        if (!LexiconExists(language.code))
-            continue;
-        m_language->Append(language.name, reinterpret_cast<void*>(static_cast<intptr_t>(language.code)));
-        if (language.code == theSpellerSettings.language)
-            m_language->SetSelection(static_cast<int>(m_language->GetCount()) - 1);
-    }
+    FillSpellLanguages(m_language, theSpellerSettings.language);
     const std::vector<std::string> paths = DictionaryPaths(theSpellerSettings);
     const auto found = std::find(paths.begin(), paths.end(), theSpellerSettings.defaultDictionary);
     FillDictionaries(found == paths.end() ? 0 : static_cast<int>(found - paths.begin()));
@@ -418,24 +412,11 @@ void CSpellingPage::OnSetDefault()
 void CSpellingPage::OnLanguage()
 {
     CSpeller* speller = GetSpeller();
-    const int n = m_language->GetSelection();
-    if (!speller || n == wxNOT_FOUND)
+    const int chosen = ChosenSpellLanguage(m_language);
+    if (!speller || chosen == 0 || chosen == speller->GetLanguage())
         return;
-    const int chosen = static_cast<int>(reinterpret_cast<intptr_t>(m_language->GetClientData(static_cast<unsigned>(n))));
-    const int applied = speller->GetLanguage();
-    if (chosen == applied)
-        return;
-    if (speller->Open(chosen) && speller->SlotCount() > 0) {
-        theSpellerSettings.language = chosen;
-    } else {
-        SafeMessageBox("The spell-checker language you chose\ncould not be started. Please verify that you have\nthe "
-                       "correct dictionary files and try again.",
-                       Msg::IconStop);
-        speller->Open(applied);
-        for (unsigned i = 0; i < m_language->GetCount(); ++i)
-            if (reinterpret_cast<intptr_t>(m_language->GetClientData(i)) == applied)
-                m_language->SetSelection(static_cast<int>(i));
-    }
+    if (!SwitchSpellLanguage(*speller, chosen, [](const std::string& text) { SafeMessageBox(text, Msg::IconStop); }))
+        FillSpellLanguages(m_language, speller->GetLanguage());
     // The page keeps the user dictionaries of the new instance open.
     speller->OpenUserDictionaries(theSpellerSettings);
     FillDictionaries(m_dictionaries->GetSelection());

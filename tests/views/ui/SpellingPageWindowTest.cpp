@@ -18,6 +18,7 @@
 #include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
 #include "views/Speller.h"
+#include "views/ui/MisspelledDlg.h"
 #include "views/ui/SpellingPage.h"
 
 namespace {
@@ -186,6 +187,23 @@ TEST_F(SpellingPageWindow, DictionariesAreAddedUpToTheLimitAndDeletingTheDefault
     EXPECT_FALSE(theSpellerSettings.warnMisspelledWords);
     m_page->TransferDataFromWindow();
     EXPECT_TRUE(theSpellerSettings.warnMisspelledWords);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SpellingPageWindow, ALanguageThatCannotStartLeavesThePreviousOneRunning)
+{
+    ASSERT_FALSE(LexiconExists(3)) << "a French lexicon is installed";
+    std::vector<std::string> told;
+    EXPECT_FALSE(SwitchSpellLanguage(*GetSpeller(), 3, [&](const std::string& text) { told.push_back(text); }));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("The spell-checker language you chose\n", 0), 0u);
+    EXPECT_EQ(GetSpeller()->GetLanguage(), 1);
+    EXPECT_EQ(theSpellerSettings.language, 1);
+    EXPECT_EQ(GetSpeller()->CheckWord("recieve"), SpellCode::NotInDictionary);
+    EXPECT_EQ(GetSpeller()->CheckWord("receive"), SpellCode::Ok);
 }
 
 } // namespace
