@@ -73,8 +73,8 @@ bool IsWritable(const std::string& path)
 }
 
 // Writes the whole file through a temporary file beside it, so that a failed write keeps the
-// old contents.
-bool WriteFileReplacing(const std::string& path, const std::string& contents)
+// old contents; durable waits until the contents are on the disk.
+bool WriteFileReplacing(const std::string& path, const std::string& contents, bool durable = true)
 {
     const std::string temp = path + ".~" + std::to_string(getpid());
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
@@ -90,7 +90,7 @@ bool WriteFileReplacing(const std::string& path, const std::string& contents)
         }
         done += static_cast<size_t>(n);
     }
-    const bool synced = fsync(fd) == 0;
+    const bool synced = !durable || fsync(fd) == 0;
     if (close(fd) != 0 || !synced || !CFile::TryReplace(temp, path)) {
         unlink(temp.c_str());
         return false;
@@ -298,7 +298,8 @@ uint32_t CSpellEngine::CreateDictionary(const std::string& path, uint16_t* id)
 {
     if (!m_started || !id || EndsWith(path, ".dic") || EndsWith(path, ".idx"))
         return SpellCode::BadArgument;
-    if (!WriteFileReplacing(path, std::string()))
+    // An empty list has nothing to lose: the ignore list is made anew for every check.
+    if (!WriteFileReplacing(path, std::string(), false))
         return SpellCode::Failed;
     auto dictionary = std::make_unique<Dictionary>();
     dictionary->path = path;
