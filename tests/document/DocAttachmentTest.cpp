@@ -497,8 +497,9 @@ TEST_F(AttachmentRecord, ACopyInTheAttachmentFolderIsReadByItsNameOnly)
         EXPECT_TRUE(list.HasData(1));
         EXPECT_EQ(Bytes(list, 1), c.bytes) << c.copyPath;
         // Written again it still refers to its copy, unless its bytes were read.
-        if (std::string(c.bytes) == "<none>")
+        if (std::string(c.bytes) == "<none>") {
             EXPECT_EQ(WriteList(list, 93), bytes) << c.copyPath;
+        }
     }
     note.SetParentElement(nullptr);
 }

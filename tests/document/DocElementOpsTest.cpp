@@ -143,8 +143,9 @@ TEST_F(NoteOps, AnExternalTextFileIsWrittenOnlyForWholeTextExtensions)
         EXPECT_EQ(doc.SaveExternalFile(), c.written) << c.name;
         std::string bytes;
         EXPECT_EQ(ReadWholeFile(path, bytes) == 0, c.written) << c.name;
-        if (c.written)
+        if (c.written) {
             EXPECT_NE(bytes.find("line one"), std::string::npos) << c.name;
+        }
     }
     doc.SetStateBits(State::ExternalOpen, false);
     doc.SetExternalFileRaw("", 0);

@@ -93,7 +93,9 @@ TEST(ProgramProtectedFile, ThePasswordAskedAtStartOpensTheRootWhichStaysProtecte
     ASSERT_TRUE(ended);
 
     // Saved at the end, still protected: the phrase is nowhere in the clear.
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folders.Data()))
-        if (entry.is_regular_file())
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folders.Data())) {
+        if (entry.is_regular_file()) {
             EXPECT_EQ(ReadText(entry.path()).find(kPhrase), std::string::npos) << entry.path();
+        }
+    }
 }

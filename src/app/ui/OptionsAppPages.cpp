@@ -23,6 +23,8 @@
 #include "foundation/Messages.h"
 #include "platform/Desktop.h"
 #include "platform/ui/WxText.h"
+#include "views/Speller.h"
+#include "views/ui/SpellingPage.h"
 
 #include <unistd.h>
 
@@ -270,10 +272,31 @@ private:
     wxTextCtrl* m_dayBox;
 };
 
+// The speller's page of the views, in the dialog's page frame.
+class CSpellingOptionsPage : public COptionsPage
+{
+public:
+    explicit CSpellingOptionsPage(wxWindow* parent) : COptionsPage(parent, SpellPageId::Page, "Spelling")
+    {
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        m_page = new CSpellingPage(this);
+        sizer->Add(m_page, 1, wxEXPAND);
+        SetSizer(sizer);
+    }
+    bool OnOK() override { return m_page->TransferDataFromWindow(); }
+
+private:
+    CSpellingPage* m_page;
+};
+
 } // namespace
 
 void RegisterApplicationOptionsPages()
 {
+    // Offered only while a speller runs: the page edits its dictionaries.
+    RegisterOptionsPage(OPTIONS_PAGE_SPELLING, [](wxWindow* parent) -> COptionsPage* {
+        return GetSpeller() ? new CSpellingOptionsPage(parent) : nullptr;
+    });
     RegisterOptionsPage(OPTIONS_PAGE_INTERNET, [](wxWindow* parent) { return new CInternetOptionsDialog(parent); });
     RegisterOptionsPage(OPTIONS_PAGE_UPDATE, [](wxWindow* parent) { return new CUpdateOptionPage(parent); });
 }

@@ -16,6 +16,7 @@
 #include "support/ScratchDataFolder.h"
 #include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
+#include "views/Speller.h"
 
 namespace {
 
@@ -136,6 +137,17 @@ TEST_F(OptionsDialogTest, TheTreeHoldsTheBuiltPagesInTheTablesOrder)
     // Each page keeps its own size inside an area that fits the largest.
     EXPECT_EQ(internet.GetPage(31)->GetSize(), wxSize(420, 380));
     EXPECT_EQ(internet.GetPage(0)->GetSize(), wxSize(200, 150));
+}
+
+TEST_F(OptionsDialogTest, TheSpellingPageIsOfferedWhileTheSpellerRuns)
+{
+    ASSERT_TRUE(StartSpeller()) << "the setup installs the American English dictionary";
+    {
+        CGlobalOptionsDialog dialog(nullptr, OPTIONS_PAGE_SPELLING);
+        EXPECT_EQ(dialog.GetCurrentPage(), OPTIONS_PAGE_SPELLING);
+        EXPECT_EQ(dialog.GetHeaderText(), " Spelling");
+    }
+    StopSpeller();
 }
 
 TEST_F(OptionsDialogTest, AGroupShowsTheHintUntilItIsExpanded)
