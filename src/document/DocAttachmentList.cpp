@@ -70,7 +70,7 @@ CFileAttachmentList* AsFileList(CAttachmentList* list)
 std::string FormatAttachmentCommand(int number)
 {
     ASSERT(number >= 1 && number <= kMaxNoteAttachments);
-    char buffer[8];
+    char buffer[16];
     std::snprintf(buffer, sizeof buffer, "\x01" "A%02d\x02", std::clamp(number, 0, kMaxNoteAttachments));
     return buffer;
 }

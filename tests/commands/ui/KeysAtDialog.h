@@ -21,7 +21,7 @@ public:
     KeysAtDialog(const std::string& title, const std::string& keys, int endCode)
         : m_thread([this, title, keys, endCode] {
               // The first key can be lost while the dialog is still being shown.
-              XDoTool("search --sync --name '^" + title + "$' windowfocus --sync %@ sleep 1 key --delay 80 " + keys +
+              XDoTool("search --sync --onlyvisible --name '^" + title + "$' windowfocus --sync %@ sleep 1 key --delay 80 " + keys +
                       " >/dev/null 2>&1");
               for (int i = 0; i < 1000 && !*m_answered; ++i)
                   std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -81,7 +81,7 @@ TEST_F(RemoteSiteDlgTest, ConnectsWithATypedAddressBrowsesAndNamesAFile)
         wxWindow* connect = dialog.FindWindow(CFileFromRemoteSiteDlg::IDC_CONNECT);
         const wxPoint at = connect->GetScreenPosition() - dialog.GetScreenPosition() +
                            wxPoint(connect->GetSize().x / 2, connect->GetSize().y / 2);
-        Xdo("search --sync --name '^kv site test$' mousemove --window %1 " + std::to_string(at.x) + " " +
+        Xdo("search --sync --onlyvisible --name '^kv site test$' mousemove --window %1 " + std::to_string(at.x) + " " +
             std::to_string(at.y) + " click 1");
         RunEventsUntil([&] { return dialog.IsConnected(); }, 10000);
         connected = dialog.IsConnected();
@@ -222,7 +222,7 @@ TEST_F(RemoteSiteDlgTest, SyncQuestionNowLaterAndNoAnswer)
         dialog.SetTitle("kv sync question");
         RunEventsFor(100);
         // Escape closes it: now.
-        if (!Xdo("search --sync --name '^kv sync question$' windowfocus --sync %@ key Escape"))
+        if (!Xdo("search --sync --onlyvisible --name '^kv sync question$' windowfocus --sync %@ key Escape"))
             dialog.EndModal(wxID_CANCEL);
     });
     EXPECT_TRUE(AskSyncNow("Team", "/srv/master.kvb", next));

@@ -92,7 +92,7 @@ public:
         : m_thread([this, title, keys] {
               for (int i = 0; i < 1000 && !*m_answered && !BoxHasFocus(title); ++i)
                   std::this_thread::sleep_for(std::chrono::milliseconds(10));
-              XDoTool("search --sync --name '^" + title + "$' windowfocus --sync %@ key --delay 50 " + keys +
+              XDoTool("search --sync --onlyvisible --name '^" + title + "$' windowfocus --sync %@ key --delay 50 " + keys +
                       " >/dev/null 2>&1");
               for (int i = 0; i < 1000 && !*m_answered; ++i)
                   std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -102,7 +102,7 @@ protected:
     bool SendKeys(const std::string& xdotoolArgs)
     {
         // One xdotool run, so that no other window takes the focus in between.
-        return RunTool("xdotool search --sync --name '^" + m_title + "$' windowfocus --sync %@ " + xdotoolArgs +
+        return RunTool("xdotool search --sync --onlyvisible --name '^" + m_title + "$' windowfocus --sync %@ " + xdotoolArgs +
                        " >/dev/null 2>&1");
     }
     // Runs xdotool commands one after the other on a thread while the window handles its events:
@@ -124,10 +124,15 @@ protected:
         // A running loop, as in the program: a dialog's own loop nests inside it.
         wxGUIEventLoop loop;
         bool ok = true;
+        std::string failed;
         std::thread driver([&] {
             for (const Step& command : commands)
-                if (ok)
-                    ok = RunTool("timeout 20 xdotool " + command() + " >/dev/null 2>&1");
+                if (ok) {
+                    const std::string line = command();
+                    ok = RunTool("timeout 20 xdotool " + line + " >/dev/null 2>&1");
+                    if (!ok)
+                        failed = line;
+                }
             // A dialog left open (keys lost or refused) would hold the test in its loop.
             std::this_thread::sleep_for(std::chrono::milliseconds(800));
             if (RunTool("xdotool search --name '^(Paragraph|Tabulation|Font)$' >/dev/null 2>&1")) {
@@ -140,6 +145,8 @@ protected:
         loop.Run();
         driver.join();
         Pump(200);
+        if (!failed.empty())
+            ADD_FAILURE() << "xdotool " << failed;
         return ok;
     }
     // "mousemove X Y click 1" at the middle of the control with that id in the open dialog of
@@ -168,11 +175,11 @@ protected:
     }
     std::string OnFrame(const std::string& args)
     {
-        return "search --sync --name '^" + m_title + "$' windowfocus --sync %@ " + args;
+        return "search --sync --onlyvisible --name '^" + m_title + "$' windowfocus --sync %@ " + args;
     }
     static std::string OnDialog(const std::string& title, const std::string& args)
     {
-        return "search --sync --name '^" + title + "$' windowfocus --sync %@ sleep 0.3 " + args;
+        return "search --sync --onlyvisible --name '^" + title + "$' windowfocus --sync %@ sleep 0.3 " + args;
     }
     wxImage Paint()
     {
@@ -283,7 +290,7 @@ TEST_F(NoteWindow, ClickBelowAReadOnlyNoteChangesNothing)
     SetDocEditHost(&host);
     Attach("one line$");
     const std::string before = m_note.GetTextRef();
-    const std::string find = "xdotool search --sync --name '^" + m_title + "$'";
+    const std::string find = "xdotool search --sync --onlyvisible --name '^" + m_title + "$'";
     ASSERT_TRUE(RunTool(find + " windowfocus --sync %@ mousemove --window %@ 40 150 click 1 >/dev/null 2>&1"));
     Pump(300);
     EXPECT_EQ(m_note.GetTextRef(), before);
@@ -599,7 +606,7 @@ TEST_F(NoteWindow, ActivatingClickShowsNoCaretLocator)
     wxPostEvent(m_view, locate);
     Pump(100);
     EXPECT_TRUE(CDocLayout::IsCaretLocatorRequested());
-    const std::string find = "xdotool search --sync --name '^" + m_title + "$'";
+    const std::string find = "xdotool search --sync --onlyvisible --name '^" + m_title + "$'";
     ASSERT_TRUE(RunTool(find + " windowfocus --sync %@ mousemove --window %@ 60 20 click 1 >/dev/null 2>&1"));
     bool shown = false;
     for (int i = 0; i < 40; ++i) {
