@@ -7,6 +7,7 @@
 #include "app/Indicators.h"
 #include "app/MenuMgr.h"
 #include "app/ui/MainFrameHosts.h"
+#include "app/ui/MainFrameMessages.h"
 #include "app/ui/MenuBarView.h"
 #include "app/ui/OurStatusBar.h"
 #include "app/ui/ToolBarMgr.h"
@@ -24,7 +25,10 @@ CMainFrame::CMainFrame()
     UpdateClock();
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+    m_messages = std::make_unique<CMainFrameMessages>(*this);
 }
+
+bool CMainFrame::IsProgramActive() const { return m_messages->IsProgramActive(); }
 
 CMainFrame::~CMainFrame()
 {

@@ -27,6 +27,7 @@ class IAppServicesHost;
 struct CAccelKey;
 class CIndicators;
 class CElementData;
+class CMainFrameMessages;
 
 // The selector's window, made as the only child of the selector pane, which keeps it filling
 // the pane. The selector's folder registers the maker at start-up.
@@ -98,6 +99,8 @@ public:
     std::vector<CElementData*> GetSelection() const { return m_selection ? m_selection() : std::vector<CElementData*>(); }
     // The position, size and state indicators, for the current item and the selection.
     void UpdateIndicators();
+    // Whether the program as a whole is active (its windows' activations).
+    bool IsProgramActive() const;
 
 protected:
     // Commands and their updates take the program's routing (context view, focus, current
@@ -148,4 +151,5 @@ private:
     bool m_routing = false;
     std::unique_ptr<CIndicators> m_indicators;
     std::function<std::vector<CElementData*>()> m_selection;
+    std::unique_ptr<CMainFrameMessages> m_messages;
 };

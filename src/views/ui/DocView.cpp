@@ -36,9 +36,6 @@ constexpr int ID_WRAP_TO_SCREEN_COMMAND = 819;
 wxColour Colour(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
 COLORREF Inverse(COLORREF c) { return ~c & 0xFFFFFF; }
 
-// Left clicks into note views, counted to tell an activation by the mouse.
-unsigned g_viewClicks = 0;
-
 // wx key codes of the keys the note's key handler takes, as virtual keys.
 int VirtualKeyOf(int code)
 {
@@ -160,18 +157,12 @@ CDocView::CDocView(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     Bind(wxEVT_SCROLLWIN_THUMBRELEASE, &CDocView::OnScroll, this);
     m_locatorTimer.SetOwner(this);
     Bind(wxEVT_TIMER, &CDocView::OnLocatorTimer, this, m_locatorTimer.GetId());
-    // The main window's activation asks the focused note view for the locator.
-    m_activationSource = wxGetTopLevelParent(this);
-    if (m_activationSource)
-        m_activationSource->Bind(wxEVT_ACTIVATE, &CDocView::OnTopLevelActivate, this);
     const wxSize client = GetClientSize();
     SetClientArea(client.x, client.y);
 }
 
 CDocView::~CDocView()
 {
-    if (m_activationSource)
-        m_activationSource->Unbind(wxEVT_ACTIVATE, &CDocView::OnTopLevelActivate, this);
     if (HasCapture())
         ReleaseMouse();
 }
@@ -333,20 +324,6 @@ void CDocView::OnFocus(wxFocusEvent& event)
 }
 
 // ---- caret locator ----------------------------------------------------------------------
-
-void CDocView::OnTopLevelActivate(wxActivateEvent& event)
-{
-    event.Skip();
-    if (!event.GetActive())
-        return;
-    // The focus comes back after the activation itself; a click meanwhile activated by the mouse.
-    CallAfter([this, clicks = g_viewClicks] {
-        if (FindFocus() == this && clicks == g_viewClicks) {
-            wxCommandEvent locate(wxEVT_MENU, CommandToWxId(ID_LOCATE_CARET));
-            wxPostEvent(this, locate);
-        }
-    });
-}
 
 void CDocView::ShowCaretLocator(const wxRect& caret)
 {
@@ -536,7 +513,6 @@ void CDocView::OnChar(wxKeyEvent& event)
 void CDocView::OnMouseDown(wxMouseEvent& event)
 {
     // A click that activates the view shows no locator.
-    ++g_viewClicks;
     if (!HasFocus() || !IsActiveEditor())
         SuppressCaretLocator();
     OnNoteViewClicked();

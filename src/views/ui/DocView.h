@@ -106,7 +106,6 @@ private:
     void OnLocatorTimer(wxTimerEvent& event);
     void StopCaretLocator();
     void DrawCaretLocator(wxDC& dc);
-    void OnTopLevelActivate(wxActivateEvent& event);
     // After a full paint: the popup warning while a left indent had to be cut to the wrap width.
     void UpdateIndentWarning();
 
@@ -118,7 +117,6 @@ private:
     wxRect m_locatorRect;  // the outermost frame
     int m_locatorFrames = 0;
     int m_locatorFrom = 0, m_locatorTo = 0; // the frames from..to-1 are inverted
-    wxWindow* m_activationSource = nullptr;
     // A running print pass.
     std::unique_ptr<CWxMeasureContext> m_printTarget;
     wxRect m_printPage;

@@ -532,9 +532,10 @@ Differences Compare(const wxImage& a, const wxImage& b, const wxRect& area, cons
     return d;
 }
 
-// Activating the window shows shrinking inverted frames around the caret, which leave nothing
-// behind; a key press ends them at once and still reaches the note.
-TEST_F(NoteWindow, ActivationShowsTheCaretLocatorWhichLeavesNoTrace)
+// The locate-caret command (the main window's activation sends it) shows shrinking inverted
+// frames around the caret, which leave nothing behind; a key press ends them at once and still
+// reaches the note.
+TEST_F(NoteWindow, LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace)
 {
     Attach("one two three four\rfive six seven\rlast line$");
     m_note.SetCaretRaw(4);
@@ -557,8 +558,8 @@ TEST_F(NoteWindow, ActivationShowsTheCaretLocatorWhichLeavesNoTrace)
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        wxActivateEvent activate(wxEVT_ACTIVATE, true);
-        m_frame->ProcessWindowEvent(activate);
+        wxCommandEvent locate(wxEVT_MENU, CommandToWxId(ID_LOCATE_CARET));
+        wxPostEvent(m_view, locate);
         bool seen = false;
         for (int i = 0; i < 100 && !seen; ++i) {
             Pump(10);

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "MainFrameFixture.h"
+#include "foundation/CommandIds.h"
+#include "platform/ui/WxCommandId.h"
+
+namespace {
+
+// A window of the workspace that counts the locate-caret commands it gets.
+class CLocateCounter : public wxWindow
+{
+public:
+    CLocateCounter(wxWindow* parent, int x) : wxWindow(parent, wxID_ANY, wxPoint(x, 10), wxSize(100, 80))
+    {
+        Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+            if (WxIdToCommand(event.GetId()) == ID_LOCATE_CARET)
+                ++located;
+        });
+    }
+    int located = 0;
+};
+
+} // namespace
+
+class MainFrameActivationTest : public CMainFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        CMainFrameTest::SetUp();
+        m_first = new CLocateCounter(m_frame->GetWorkspace(), 10);
+        m_second = new CLocateCounter(m_frame->GetWorkspace(), 200);
+        m_frame->SetCommandHandler(ID_LOCATE_CARET, [this] { ++m_routed; });
+        // Whatever the display sent so far, the program counts as active afterwards.
+        Activate(true);
+        Activate(true);
+        ASSERT_TRUE(m_frame->IsProgramActive());
+    }
+    void Activate(bool on)
+    {
+        wxActivateEvent event(wxEVT_ACTIVATE, on);
+        event.SetEventObject(m_frame);
+        m_frame->ProcessWindowEvent(event);
+        RunEventsFor(100);
+    }
+    void ResetCounts() { m_first->located = m_second->located = m_routed = 0; }
+
+    CLocateCounter* m_first = nullptr;
+    CLocateCounter* m_second = nullptr;
+    int m_routed = 0;
+};
+
+// Leaving for another program remembers the focus; coming back returns it, and the window that
+// has it alone is asked to show its caret (the command is not routed on).
+TEST_F(MainFrameActivationTest, ComingBackReturnsTheFocusAndLocatesItsCaret)
+{
+    m_first->SetFocus();
+    RunEventsFor(100);
+    Activate(false);
+    EXPECT_FALSE(m_frame->IsProgramActive());
+    m_second->SetFocus();
+    ResetCounts();
+    Activate(true);
+    EXPECT_TRUE(m_frame->IsProgramActive());
+    EXPECT_EQ(m_first->located, 1);
+    EXPECT_EQ(m_second->located, 0);
+    EXPECT_EQ(m_routed, 0);
+    EXPECT_TRUE(RunEventsUntil([this] { return wxWindow::FindFocus() == m_first; }, 1000));
+
+    // An activation that does not change the program's state does nothing.
+    ResetCounts();
+    Activate(true);
+    EXPECT_EQ(m_first->located + m_second->located + m_routed, 0);
+}
+
+// A click that activates the window puts the focus where it was clicked and asks for no caret.
+TEST_F(MainFrameActivationTest, AnActivatingClickKeepsItsFocusAndLocatesNothing)
+{
+    m_first->SetFocus();
+    RunEventsFor(100);
+    Activate(false);
+    ResetCounts();
+    wxActivateEvent event(wxEVT_ACTIVATE, true);
+    event.SetEventObject(m_frame);
+    m_frame->ProcessWindowEvent(event);
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetEventObject(m_second);
+    m_second->ProcessWindowEvent(click);
+    m_second->SetFocus();
+    RunEventsFor(150);
+    EXPECT_TRUE(m_frame->IsProgramActive());
+    EXPECT_EQ(m_first->located + m_second->located + m_routed, 0);
+    EXPECT_TRUE(RunEventsUntil([this] { return wxWindow::FindFocus() == m_second; }, 1000));
+}
