@@ -4,6 +4,15 @@
 #include "foundation/CommandIds.h"
 #include "platform/ui/WxCommandId.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+// Xlib defines None, Bool and Status as macros: after the rest.
+#include <X11/Xlib.h>
+
 namespace {
 
 // A window of the workspace that counts the locate-caret commands it gets.
@@ -91,4 +100,37 @@ TEST_F(MainFrameActivationTest, AnActivatingClickKeepsItsFocusAndLocatesNothing)
     EXPECT_TRUE(m_frame->IsProgramActive());
     EXPECT_EQ(m_first->located + m_second->located + m_routed, 0);
     EXPECT_TRUE(RunEventsUntil([this] { return wxWindow::FindFocus() == m_second; }, 1000));
+}
+
+// The display's input focus goes to another client's window and comes back to the main window.
+TEST_F(MainFrameActivationTest, TheDisplaysFocusLeavingAndComingBackActivatesTheProgram)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 50, 50, 0, 0, 0);
+    XMapWindow(display, other);
+    XSync(display, False);
+    m_first->SetFocus();
+    RunEventsFor(200);
+    std::string frame;
+    if (FILE* found = popen(("xdotool search --onlyvisible --pid " + std::to_string(getpid()) + " --name '^Korvane$' 2>/dev/null").c_str(), "r")) {
+        char id[64] = {};
+        if (std::fgets(id, sizeof id, found))
+            frame = std::to_string(std::atol(id));
+        pclose(found);
+    }
+    ASSERT_FALSE(frame.empty());
+    ASSERT_TRUE(XDoTool("windowfocus --sync " + frame));
+    RunEventsFor(200);
+    ASSERT_TRUE(m_frame->IsProgramActive());
+
+    XSetInputFocus(display, other, RevertToParent, CurrentTime);
+    XSync(display, False);
+    EXPECT_TRUE(RunEventsUntil([this] { return !m_frame->IsProgramActive(); }, 2000));
+    ResetCounts();
+    ASSERT_TRUE(XDoTool("windowfocus --sync " + frame));
+    EXPECT_TRUE(RunEventsUntil([this] { return m_frame->IsProgramActive() && m_first->located == 1; }, 2000));
+    EXPECT_EQ(m_second->located, 0);
+    XDestroyWindow(display, other);
+    XCloseDisplay(display);
 }
