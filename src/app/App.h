@@ -22,6 +22,7 @@ class CInstanceChannel;
 class CInstanceLock;
 struct CInstanceMessage;
 class CExternalMessagesHandler;
+class IGlobalHotKeys;
 
 // Values under "Software\Quellmark\Korvane\General" of the registry.
 class IAppRegistry
@@ -239,6 +240,18 @@ public:
     // ---- Pending requests of the command line ----
     void SendPendingMailTo(bool crashReport);
 
+    // ---- Global hot keys: 1 the transporter, 2 bring the program forward ----
+    // The desktop's hot keys (the main window's; null for none).
+    void SetGlobalHotKeys(IGlobalHotKeys* keys) { m_hotKeys = keys; }
+    IGlobalHotKeys* GetGlobalHotKeys() const { return m_hotKeys; }
+    // Registers or unregisters both from the settings; only the first instance for its settings
+    // file has hot keys.
+    void RegisterHotKeys();
+    void UnregisterHotKeys();
+    // A new hot-key word from the options: stored and registered anew when it changed.
+    void SetTransporterHotKey(std::uint16_t value);
+    void SetActivateHotKey(std::uint16_t value);
+
 private:
     void TakeInSuppliedTopics();
     std::string InstanceFolder() const;
@@ -268,6 +281,7 @@ private:
     bool m_answerAnotherInstance = true;
     bool m_crashDetectRequested = false;
     bool m_crashedMailQuestionPending = true;
+    IGlobalHotKeys* m_hotKeys = nullptr;
 };
 
 // The notice a worker's message-box style asks for: an error (style 0 too), information, warning.

@@ -1,5 +1,5 @@
-// Small services of the application object: the Sorting Bin of the tree and the notices of
-// workers.
+// Small services of the application object: the Sorting Bin of the tree, the notices of workers
+// and the global hot keys.
 
 #include "app/App.h"
 #include "app/AppSettings.h"
@@ -9,6 +9,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
+#include "platform/HotKeys.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
 
@@ -118,4 +119,52 @@ void CApp::OnWorkerMessage(const std::string& text, unsigned style)
     if (text.empty())
         return;
     GetMessageHost().ShowNotice(WorkerNoticeKind(style), text);
+}
+
+namespace {
+
+void RegisterHotKey(IGlobalHotKeys& keys, int id, std::uint16_t value)
+{
+    if (value && !keys.Register(id, HotKeyVirtualKey(value), HotKeyModifiers(value)))
+        TraceOut("hot key %d (%#x) could not be registered\n", id, unsigned(value));
+}
+
+} // namespace
+
+void CApp::RegisterHotKeys()
+{
+    if (!m_hotKeys || !m_state.firstInstance)
+        return;
+    RegisterHotKey(*m_hotKeys, 1, theAppSettings.transporterHotKey);
+    RegisterHotKey(*m_hotKeys, 2, theAppSettings.activateHotKey);
+}
+
+void CApp::UnregisterHotKeys()
+{
+    if (!m_hotKeys || !m_state.firstInstance)
+        return;
+    m_hotKeys->Unregister(1);
+    m_hotKeys->Unregister(2);
+}
+
+void CApp::SetTransporterHotKey(std::uint16_t value)
+{
+    if (!m_state.firstInstance || value == theAppSettings.transporterHotKey)
+        return;
+    if (m_hotKeys)
+        m_hotKeys->Unregister(1);
+    theAppSettings.transporterHotKey = value;
+    if (m_hotKeys)
+        RegisterHotKey(*m_hotKeys, 1, value);
+}
+
+void CApp::SetActivateHotKey(std::uint16_t value)
+{
+    if (!m_state.firstInstance || value == theAppSettings.activateHotKey)
+        return;
+    if (m_hotKeys)
+        m_hotKeys->Unregister(2);
+    theAppSettings.activateHotKey = value;
+    if (m_hotKeys)
+        RegisterHotKey(*m_hotKeys, 2, value);
 }

@@ -139,6 +139,7 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
         SendPendingMailTo(m_state.crashReportWanted);
     TraceOut("F");
     TraceOut("G");
+    RegisterHotKeys();
     TraceOut("H\n");
 
     const std::uint32_t height = m_registry.ReadDword("TopEditStringHeight", 23);

@@ -125,3 +125,6 @@ constexpr int ID_FILE_OPEN = 57601;
 
 // Posted to the focused note view when the main window is activated: show the caret locator.
 constexpr int ID_LOCATE_CARET = 1103;
+
+// The main window's messages: brought forward, the notification-area icon's menu.
+constexpr int ID_BRING_TO_TOP = 1078;

@@ -10,9 +10,11 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/AppSettings.h"
 #include "datafiles/FileData.h"
 #include "foundation/Messages.h"
 #include "foundation/Threads.h"
+#include "platform/HotKeys.h"
 #include "platform/InstanceChannel.h"
 #include "platform/UiBridge.h"
 #include "topics/ElementFactory.h"
@@ -519,6 +521,74 @@ TEST_F(AppStartupTest, ACrashReportDuringTheRunIsTheRunTimeForm)
     app.OnCrashRecovery(false, false);
     ASSERT_EQ(ui.mailUrls.size(), 1u);
     EXPECT_NE(ui.mailUrls[0].find("Product:%20Korvane%209%20for%20Windows"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The desktop's hot keys as the application registers them: "+id key/modifiers" and "-id".
+class CFakeHotKeys : public IGlobalHotKeys
+{
+public:
+    bool Register(int id, unsigned key, unsigned modifiers) override
+    {
+        calls.push_back("+" + std::to_string(id) + " " + std::to_string(key) + "/" + std::to_string(modifiers));
+        return true;
+    }
+    void Unregister(int id) override { calls.push_back("-" + std::to_string(id)); }
+    std::vector<std::string> calls;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(AppStartupTest, TheFirstInstanceRegistersItsHotKeysAndChangesThemOnlyWhenTheyChange)
+{
+    CFakeAppUi ui;
+    CApp& app = NewApp(ui);
+    CFakeHotKeys keys;
+    app.SetGlobalHotKeys(&keys);
+    ASSERT_TRUE(Start(app));
+    // Ctrl+Shift+T and Ctrl+Shift+I, with the system's Ctrl (2) and Shift (4).
+    EXPECT_EQ(keys.calls, (Calls{"+1 84/6", "+2 73/6"}));
+
+    struct Case {
+        bool transporter;
+        std::uint16_t value;
+        Calls calls;
+    } cases[] = {
+        {true, 0x0354, {}},                 // the stored value again: not even registered anew
+        {false, 0x0478, {"-2", "+2 120/1"}}, // Alt+F9
+        {true, 0x0000, {"-1"}},             // none
+        {true, 0x0000, {}},
+        {true, 0x0170, {"-1", "+1 112/4"}}, // Shift+F1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        keys.calls.clear();
+        c.transporter ? app.SetTransporterHotKey(c.value) : app.SetActivateHotKey(c.value);
+        EXPECT_EQ(keys.calls, c.calls);
+        EXPECT_EQ(c.transporter ? theAppSettings.transporterHotKey : theAppSettings.activateHotKey, c.value);
+    }
+    keys.calls.clear();
+    app.UnregisterHotKeys();
+    EXPECT_EQ(keys.calls, (Calls{"-1", "-2"}));
+}
+
+TEST_F(AppStartupTest, ASecondInstanceNeitherRegistersNorStoresHotKeys)
+{
+    CInstanceLock other;
+    ASSERT_TRUE(other.Acquire(m_instances, SettingsLockName(Folder() + "KV.INI")));
+    CFakeAppUi ui;
+    CApp& app = NewApp(ui);
+    CFakeHotKeys keys;
+    app.SetGlobalHotKeys(&keys);
+    ASSERT_TRUE(Start(app));
+    const std::uint16_t stored = theAppSettings.activateHotKey;
+    app.SetActivateHotKey(0x0478);
+    app.UnregisterHotKeys();
+    EXPECT_TRUE(keys.calls.empty());
+    EXPECT_EQ(theAppSettings.activateHotKey, stored);
 }
 
 } // namespace

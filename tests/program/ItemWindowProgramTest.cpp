@@ -42,17 +42,6 @@ bool Click(Window window, int x, int y)
 
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-// Closes the program by its window and waits for its end; false when it had to be killed.
-bool Quit(Display* display, Window window, pid_t pid)
-{
-    int status = 0;
-    SendDeleteWindow(display, window);
-    if (WaitForExit(pid, status, std::chrono::seconds(30)))
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    KillProgram(pid);
-    return false;
-}
-
 // Control bytes as \xNN, for readable failures.
 std::string Escaped(const std::string& text)
 {
@@ -82,50 +71,27 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-        display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
-    }
-    void TearDown() override
-    {
-        if (pid)
-            KillProgram(pid);
-        if (display)
-            XCloseDisplay(display);
     }
 
     // Runs the program once to make the root file, lets fill add to the file, starts the
     // program again and waits for its window; false when a window did not appear.
     bool StartOnFilledFile(const std::function<bool(const std::string& file)>& fill)
     {
-        if (!StartAndWait() || !Quit(display, window, pid))
+        if (!run.Start() || !run.Close())
             return false;
-        pid = 0;
-        if (!fill(file) || !StartAndWait())
+        if (!fill(file) || !run.Start())
             return false;
         Pause(2000);
         return true;
     }
     // Closes the program by its window; false when it did not end well.
-    bool QuitProgram()
-    {
-        const bool ended = Quit(display, window, pid);
-        pid = 0;
-        return ended;
-    }
+    bool QuitProgram() { return run.Close(); }
 
-    Display* display = nullptr;
-    CProgramFolders folders{"kv-itemwindow-"};
-    const std::string file = (folders.Data() / "Overview.kvb").string();
-    pid_t pid = 0;
-    Window window = 0;
-
-private:
-    bool StartAndWait()
-    {
-        pid = StartProgram(folders, folders.Data());
-        window = WaitForWindow(display, "Korvane", pid, std::chrono::seconds(60));
-        return window != 0;
-    }
+    CProgramSession run{"kv-itemwindow-"};
+    Display* const display = run.display;
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    const Window& window = run.window;
 };
 
 }  // namespace

@@ -37,35 +37,16 @@ std::vector<Window> OpenPopups(Display* display, pid_t pid)
     return popups;
 }
 
-// Ends the program by its window and answers whether it exited with 0.
-bool CloseProgram(Display* display, Window window, pid_t pid)
-{
-    int status = 0;
-    SendDeleteWindow(display, window);
-    if (!WaitForExit(pid, status, std::chrono::seconds(30))) {
-        KillProgram(pid);
-        return false;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 }  // namespace
 
 TEST(ProgramKeys, ShortcutKeysInsertAndUndoTopicsAndAltLetterOpensItsMenu)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    CProgramFolders folders("kv-keys-");
-    const pid_t pid = StartProgram(folders, folders.Data());
-    const Window window = WaitForWindow(display, "Korvane", pid, std::chrono::seconds(60));
-    if (!window) {
-        KillProgram(pid);
-        XCloseDisplay(display);
-        FAIL() << "the main window did not appear";
-    }
+    CProgramSession run("kv-keys-");
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    Display* display = run.display;
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    const std::string w = std::to_string(window);
+    const std::string w = std::to_string(run.window);
 
     // The root's line in the selector takes the focus; F11 inserts a topic, Return ends the
     // caption editing it starts, Ctrl+Z undoes the second insertion.
@@ -77,20 +58,18 @@ TEST(ProgramKeys, ShortcutKeysInsertAndUndoTopicsAndAltLetterOpensItsMenu)
     EXPECT_TRUE(XDoTool("key ctrl+z"));
 
     // Keys go to the window under the pointer when no window manager gives the focus.
-    EXPECT_TRUE(OpenPopups(display, pid).empty());
+    EXPECT_TRUE(OpenPopups(display, run.pid).empty());
     EXPECT_TRUE(XDoTool("mousemove --window " + w + " 400 300 key alt+f"));
-    const std::vector<Window> popups = OpenPopups(display, pid);
+    const std::vector<Window> popups = OpenPopups(display, run.pid);
     EXPECT_EQ(popups.size(), 1u) << "Alt+F opens the File menu";
     if (const char* shot = std::getenv("KV_SHOT"); shot && !popups.empty())
         std::system(("xwd -silent -id " + std::to_string(popups.front()) + " > " + shot).c_str());
     EXPECT_TRUE(XDoTool("key Escape"));
-    EXPECT_TRUE(OpenPopups(display, pid).empty());
+    EXPECT_TRUE(OpenPopups(display, run.pid).empty());
 
-    const bool closed = CloseProgram(display, window, pid);
-    XCloseDisplay(display);
-    ASSERT_TRUE(closed) << "the program did not end cleanly after its window was closed";
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly after its window was closed";
     std::vector<CTopLevelItem> items;
-    ASSERT_TRUE(ReadTopLevelItems((folders.Data() / "Overview.kvb").string(), items));
+    ASSERT_TRUE(ReadTopLevelItems((run.folders.Data() / "Overview.kvb").string(), items));
     ASSERT_EQ(items.size(), 1u) << "two topics inserted, one undone, the rest saved on close";
     EXPECT_TRUE(items[0].topic);
 }
@@ -98,9 +77,9 @@ TEST(ProgramKeys, ShortcutKeysInsertAndUndoTopicsAndAltLetterOpensItsMenu)
 TEST(ProgramKeys, AMenuExpandedByMoreStaysExpandedAfterARestart)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    Display* display = XOpenDisplay(nullptr);
+    CProgramSession run("kv-more-");
+    Display* display = run.display;
     ASSERT_NE(display, nullptr);
-    CProgramFolders folders("kv-more-");
     // The height of the File menu opened by Alt+F, or 0.
     auto fileMenuHeight = [&](Window window, pid_t pid) {
         XDoTool("mousemove --window " + std::to_string(window) + " 400 300 key alt+f");
@@ -111,34 +90,21 @@ TEST(ProgramKeys, AMenuExpandedByMoreStaysExpandedAfterARestart)
         return attributes.height;
     };
 
-    pid_t pid = StartProgram(folders, folders.Data());
-    Window window = WaitForWindow(display, "Korvane", pid, std::chrono::seconds(60));
-    if (!window) {
-        KillProgram(pid);
-        XCloseDisplay(display);
-        FAIL() << "the main window did not appear";
-    }
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    const int before = fileMenuHeight(window, pid);
+    const int before = fileMenuHeight(run.window, run.pid);
     // Up from the first entry wraps to the last, "More".
     EXPECT_TRUE(XDoTool("key Up"));
     EXPECT_TRUE(XDoTool("key Return"));
-    const int expanded = fileMenuHeight(window, pid);
+    const int expanded = fileMenuHeight(run.window, run.pid);
     EXPECT_TRUE(XDoTool("key Escape"));
-    EXPECT_TRUE(CloseProgram(display, window, pid));
+    EXPECT_TRUE(run.Close());
 
-    pid = StartProgram(folders, folders.Data());
-    window = WaitForWindow(display, "Korvane", pid, std::chrono::seconds(60));
-    if (!window) {
-        KillProgram(pid);
-        XCloseDisplay(display);
-        FAIL() << "the main window did not appear the second time";
-    }
+    ASSERT_TRUE(run.Start()) << "the main window did not appear the second time";
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    const int afterRestart = fileMenuHeight(window, pid);
+    const int afterRestart = fileMenuHeight(run.window, run.pid);
     EXPECT_TRUE(XDoTool("key Escape"));
-    EXPECT_TRUE(CloseProgram(display, window, pid));
-    XCloseDisplay(display);
+    EXPECT_TRUE(run.Close());
     EXPECT_GT(before, 0);
     EXPECT_GT(expanded, before) << "\"More\" shows the hidden entries";
     EXPECT_GE(afterRestart, expanded) << "the expansion is kept in KV.INI (the recent files may add a line)";

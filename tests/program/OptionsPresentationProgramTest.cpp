@@ -32,39 +32,18 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-        display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
-    }
-    void TearDown() override
-    {
-        if (pid)
-            KillProgram(pid);
-        if (display)
-            XCloseDisplay(display);
     }
     bool Start()
     {
-        pid = StartProgram(folders, folders.Data());
-        window = WaitForWindow(display, "Korvane", pid, std::chrono::seconds(60));
-        if (window)
-            Pause(2000);
-        return window != 0;
+        if (!run.Start())
+            return false;
+        Pause(2000);
+        return true;
     }
     // Closes the program by its window and waits for its end; false when it had to be killed.
-    bool Quit()
-    {
-        int status = 0;
-        SendDeleteWindow(display, window);
-        const bool ended = WaitForExit(pid, status, std::chrono::seconds(30));
-        if (!ended)
-            KillProgram(pid);
-        pid = 0;
-        return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    Window WaitFor(const std::string& caption)
-    {
-        return WaitForWindow(display, caption, pid, std::chrono::seconds(20));
-    }
+    bool Quit() { return run.Close(); }
+    Window WaitFor(const std::string& caption) { return run.WaitFor(caption); }
     bool Gone(const std::string& caption)
     {
         for (int wait = 0; wait < 100 && FindWindow(display, DefaultRootWindow(display), caption, pid); ++wait)
@@ -86,11 +65,12 @@ protected:
             std::system(("xwd -root -silent > " + std::string(folder) + "/" + name + ".xwd").c_str());
     }
 
-    Display* display = nullptr;
-    CProgramFolders folders{"kv-appcommands-"};
+    CProgramSession run{"kv-appcommands-"};
+    Display* const display = run.display;
+    CProgramFolders& folders = run.folders;
     const std::string file = (folders.Data() / "Overview.kvb").string();
-    pid_t pid = 0;
-    Window window = 0;
+    const pid_t& pid = run.pid;
+    const Window& window = run.window;
 };
 
 } // namespace
@@ -331,4 +311,72 @@ TEST_F(ProgramAppCommands, TheTransporterBringsAnotherProgramsSelectionIntoTheSe
     for (const CTopLevelItem& item : items)
         found |= item.caption == "Words from elsewhere";
     EXPECT_TRUE(found) << "the transported text is an item of the root";
+}
+
+// The transporter's hot key pressed over another program: nothing is sent while its keys are
+// held; once they are up the other program gets Ctrl+C and its selection comes in.
+TEST_F(ProgramAppCommands, TheTransporterHotKeyCopiesFromAnotherProgramOnceItsKeysAreUp)
+{
+    CTrayAndSource desktop("Words by the hot key");
+    ASSERT_NE(desktop.tray, 0u);
+    ASSERT_TRUE(Start()) << "the main window did not appear";
+    desktop.FocusSource();
+    Pause(300);
+    EXPECT_TRUE(XDo("keydown ctrl shift t"));
+    Pause(1500);
+    EXPECT_EQ(desktop.CopyRequests(), 0) << "nothing is sent while the keys are held";
+    EXPECT_TRUE(XDo("keyup t shift ctrl"));
+    for (int wait = 0; wait < 80 && desktop.CopyRequests() == 0; ++wait)
+        Pause(100);
+    EXPECT_EQ(desktop.CopyRequests(), 1) << "the other program got Ctrl+C";
+    Pause(3000);
+    EXPECT_TRUE(Quit());
+    std::vector<CTopLevelItem> items;
+    ASSERT_TRUE(ReadTopLevelItems(file, items));
+    bool found = false;
+    for (const CTopLevelItem& item : items)
+        found |= item.caption == "Words by the hot key";
+    EXPECT_TRUE(found) << "the transported text is an item of the root";
+}
+
+// With RunInSysTray the program's icon stands in the notification area: closing the window only
+// hides it, a click on the icon brings it back, and the icon's menu ends the program.
+TEST_F(ProgramAppCommands, TheProgramsIconBringsItsHiddenWindowBackAndItsMenuEndsTheProgram)
+{
+    std::ofstream(folders.Data() / "KV.INI", std::ios::binary)
+        << "[Shooter]\r\nShowShooter=0\r\n[SSysTray]\r\nRunInSysTray=1\r\n";
+    CTrayAndSource desktop("unused");
+    ASSERT_NE(desktop.tray, 0u);
+    ASSERT_TRUE(Start()) << "the main window did not appear";
+    for (int wait = 0; wait < 100 && !desktop.DockedIcon(); ++wait)
+        Pause(100);
+    const Window icon = desktop.DockedIcon();
+    ASSERT_NE(icon, 0u) << "the program's icon was not docked";
+    const auto mapState = [&] {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display, window, &attributes) ? attributes.map_state : -1;
+    };
+
+    SendDeleteWindow(display, window);
+    for (int wait = 0; wait < 50 && mapState() == IsViewable; ++wait)
+        Pause(100);
+    EXPECT_NE(mapState(), IsViewable) << "closing hides the window";
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program still runs";
+
+    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(icon) + " 8 8 click 1"));
+    for (int wait = 0; wait < 50 && mapState() != IsViewable; ++wait)
+        Pause(100);
+    EXPECT_EQ(mapState(), IsViewable) << "a click on the icon shows the window again";
+
+    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(icon) + " 8 8 click 3"));
+    Pause(1000);
+    Shot("tray-menu");
+    // The menu's one entry, "Close Korvane", chosen by keys.
+    EXPECT_TRUE(XDo("key Down Return"));
+    const bool ended = WaitForExit(pid, status, std::chrono::seconds(30));
+    if (ended)
+        run.pid = 0;
+    EXPECT_TRUE(ended) << "the icon's menu ended the program";
+    EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }

@@ -180,4 +180,72 @@ inline void KillProgram(pid_t pid)
     waitpid(pid, &status, 0);
 }
 
+// Closes the program by its window and waits for its end; true when it exited with 0, false
+// when it exited otherwise or had to be killed.
+inline bool CloseProgram(Display* display, Window window, pid_t pid, std::chrono::seconds limit = std::chrono::seconds(30))
+{
+    int status = 0;
+    SendDeleteWindow(display, window);
+    if (!WaitForExit(pid, status, limit)) {
+        KillProgram(pid);
+        return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// One test's runs of the program: its folders, a display connection, the running program and
+// its main window. A program still running at the end is killed.
+class CProgramSession
+{
+public:
+    explicit CProgramSession(const char* prefix) : folders(prefix), display(XOpenDisplay(nullptr)) {}
+    ~CProgramSession()
+    {
+        if (pid > 0)
+            KillProgram(pid);
+        if (display)
+            XCloseDisplay(display);
+    }
+    CProgramSession(const CProgramSession&) = delete;
+    CProgramSession& operator=(const CProgramSession&) = delete;
+
+    // Starts the program in its data folder and waits for the window with the caption (the main
+    // window unless told); false, with the program killed, when it did not appear.
+    bool Start(const std::vector<std::string>& arguments = {}, bool splash = false,
+               const std::string& caption = "Korvane")
+    {
+        if (!display)
+            return false;
+        pid = StartProgram(folders, folders.Data(), arguments, splash);
+        if (pid <= 0)
+            return false;
+        window = WaitForWindow(display, caption, pid, std::chrono::seconds(60));
+        if (!window) {
+            KillProgram(pid);
+            pid = 0;
+        }
+        return window != 0;
+    }
+    // A window of the running program, waited for.
+    Window WaitFor(const std::string& caption, std::chrono::seconds limit = std::chrono::seconds(20))
+    {
+        return WaitForWindow(display, caption, pid, limit);
+    }
+    // Closes the program by its main window (or the given one): true when it exited with 0.
+    bool Close(Window by = 0)
+    {
+        if (pid <= 0)
+            return false;
+        const bool ended = CloseProgram(display, by ? by : window, pid);
+        pid = 0;
+        window = 0;
+        return ended;
+    }
+
+    CProgramFolders folders;
+    Display* display = nullptr;
+    pid_t pid = 0;
+    Window window = 0;
+};
+
 }  // namespace program_test

@@ -63,34 +63,17 @@ bool TypeInto(Window window, const std::string& text)
 TEST(ProgramProtectedFile, ThePasswordAskedAtStartOpensTheRootWhichStaysProtected)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    CProgramFolders folders("kv-protected-");
+    CProgramSession run("kv-protected-");
+    const CProgramFolders& folders = run.folders;
     MakeProtectedRoot(folders.Data(), "SECRET");
     ASSERT_EQ(ReadText(folders.Data() / "Overview.kvb").find(kPhrase), std::string::npos);
 
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    const pid_t pid = StartProgram(folders, folders.Data());
-    const Window question = WaitForWindow(display, "Password", pid, std::chrono::seconds(60));
-    if (!question) {
-        KillProgram(pid);
-        XCloseDisplay(display);
-        FAIL() << "no password question at start";
-    }
-    EXPECT_TRUE(TypeInto(question, "secret")); // the password is kept in capitals
-    const Window window = WaitForWindow(display, "Korvane", pid, std::chrono::seconds(60));
-    if (!window) {
-        KillProgram(pid);
-        XCloseDisplay(display);
-        FAIL() << "the main window did not open after the password";
-    }
+    ASSERT_TRUE(run.Start({}, false, "Password")) << "no password question at start";
+    EXPECT_TRUE(TypeInto(run.window, "secret")); // the password is kept in capitals
+    const Window window = run.WaitFor("Korvane", std::chrono::seconds(60));
+    ASSERT_NE(window, 0u) << "the main window did not open after the password";
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    SendDeleteWindow(display, window);
-    int status = 0;
-    const bool ended = WaitForExit(pid, status, std::chrono::seconds(30));
-    if (!ended)
-        KillProgram(pid);
-    XCloseDisplay(display);
-    ASSERT_TRUE(ended);
+    ASSERT_TRUE(run.Close(window));
 
     // Saved at the end, still protected: the phrase is nowhere in the clear.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folders.Data())) {

@@ -62,39 +62,16 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-        display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
     }
-    void TearDown() override
-    {
-        if (pid)
-            KillProgram(pid);
-        if (display)
-            XCloseDisplay(display);
-    }
-    bool Start()
-    {
-        pid = StartProgram(folders, folders.Data());
-        window = WaitForWindow(display, "Korvane", pid, std::chrono::seconds(60));
-        return window != 0;
-    }
-    bool Quit()
-    {
-        int status = 0;
-        SendDeleteWindow(display, window);
-        const bool ended = WaitForExit(pid, status, std::chrono::seconds(30)) && WIFEXITED(status) &&
-                           WEXITSTATUS(status) == 0;
-        if (!ended)
-            KillProgram(pid);
-        pid = 0;
-        return ended;
-    }
+    bool Start() { return run.Start(); }
+    bool Quit() { return run.Close(); }
 
-    Display* display = nullptr;
-    CProgramFolders folders{"kv-spelling-"};
-    const std::string file = (folders.Data() / "Overview.kvb").string();
-    pid_t pid = 0;
-    Window window = 0;
+    CProgramSession run{"kv-spelling-"};
+    Display* const display = run.display;
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    const pid_t& pid = run.pid;
+    const Window& window = run.window;
 };
 
 } // namespace

@@ -50,17 +50,11 @@ Window FindShownWindow(Display* display, const std::string& caption, pid_t pid)
 TEST(StartupDialogs, TipOfTheDayShowsAtStartAndKeepsTheUsersChoices)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    CProgramFolders folders("kv-tips-");
-    const pid_t pid = StartProgram(folders, folders.Data(), {}, true);
-    ASSERT_GE(pid, 0);
-    const Window tip = WaitForWindow(display, "Tip of the day", pid, std::chrono::seconds(60));
-    if (!tip) {
-        KillProgram(pid);
-        XCloseDisplay(display);
-        FAIL() << "the tip of the day did not appear";
-    }
+    CProgramSession run("kv-tips-");
+    ASSERT_TRUE(run.Start({}, true, "Tip of the day")) << "the tip of the day did not appear";
+    Display* display = run.display;
+    const pid_t pid = run.pid;
+    const Window tip = run.window;
     // Next Tip, untick "Show tips at startup", Close.
     EXPECT_TRUE(Keys(tip, "alt+n alt+s Return"));
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -70,19 +64,9 @@ TEST(StartupDialogs, TipOfTheDayShowsAtStartAndKeepsTheUsersChoices)
     EXPECT_FALSE(FindWindow(display, DefaultRootWindow(display), "Tip of the day", pid)) << "the dialog stayed";
 
     const Window main = FindShownWindow(display, "Korvane", pid);
-    if (!main) {
-        KillProgram(pid);
-        XCloseDisplay(display);
-        FAIL() << "no main window";
-    }
-    SendDeleteWindow(display, main);
-    int status = 0;
-    const bool exited = WaitForExit(pid, status, std::chrono::seconds(30));
-    if (!exited)
-        KillProgram(pid);
-    XCloseDisplay(display);
-    ASSERT_TRUE(exited);
-    const std::string ini = ReadText(folders.Data() / "KV.INI");
+    ASSERT_NE(main, 0u) << "no main window";
+    ASSERT_TRUE(run.Close(main));
+    const std::string ini = ReadText(run.folders.Data() / "KV.INI");
     const auto at = ini.find("idxTip=");
     ASSERT_NE(at, std::string::npos);
     // Tip 0 was shown, Next Tip showed 1, so the next start shows 2.

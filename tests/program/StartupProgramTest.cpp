@@ -21,16 +21,9 @@ std::string ReadFile(const std::filesystem::path& path)
 TEST(ProgramStartup, ASecondStartHandsItsFileToTheRunningProgram)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    CProgramFolders folders("kv-handoff-");
-    const pid_t first = StartProgram(folders, folders.Data());
-    const Window window = WaitForWindow(display, "Korvane", first, std::chrono::seconds(60));
-    if (!window) {
-        KillProgram(first);
-        XCloseDisplay(display);
-        FAIL() << "the first program's window did not appear";
-    }
+    CProgramSession run("kv-handoff-");
+    const CProgramFolders& folders = run.folders;
+    ASSERT_TRUE(run.Start()) << "the first program's window did not appear";
 
     // A data file elsewhere, named relative to the second start's folder.
     const auto elsewhere = folders.Base() / "elsewhere";
@@ -46,44 +39,26 @@ TEST(ProgramStartup, ASecondStartHandsItsFileToTheRunningProgram)
 
     // The first program took the file into its tree: its root, saved at the end, names it.
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    SendDeleteWindow(display, window);
-    const bool firstEnded = WaitForExit(first, status, std::chrono::seconds(30));
-    if (!firstEnded)
-        KillProgram(first);
-    XCloseDisplay(display);
-    ASSERT_TRUE(firstEnded);
+    ASSERT_TRUE(run.Close());
     EXPECT_NE(ReadFile(folders.Data() / "Overview.kvb").find("handed.kvb"), std::string::npos);
 }
 
 TEST(ProgramStartup, ARunKilledWithoutClosingLeadsToTheSafeModeQuestion)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    CProgramFolders folders("kv-crash-");
-    const pid_t first = StartProgram(folders, folders.Data());
-    const bool shown = WaitForWindow(display, "Korvane", first, std::chrono::seconds(60)) != 0;
-    KillProgram(first);
-    if (!shown) {
-        XCloseDisplay(display);
-        FAIL() << "the first program's window did not appear";
-    }
-    const std::string root = ReadFile(folders.Data() / "Overview.kvb");
+    CProgramSession run("kv-crash-");
+    ASSERT_TRUE(run.Start()) << "the first program's window did not appear";
+    KillProgram(run.pid);
+    run.pid = 0;
+    const std::string root = ReadFile(run.folders.Data() / "Overview.kvb");
 
-    const pid_t second = StartProgram(folders, folders.Data());
-    const Window question = WaitForWindow(display, "Safe Mode", second, std::chrono::seconds(60));
-    int status = 0;
-    if (!question) {
-        KillProgram(second);
-        XCloseDisplay(display);
-        FAIL() << "no safe-mode question after the killed run";
-    }
+    ASSERT_TRUE(run.Start({}, false, "Safe Mode")) << "no safe-mode question after the killed run";
     // Closing the question is "Do not run Korvane": the start ends without a main window.
-    SendDeleteWindow(display, question);
-    const bool ended = WaitForExit(second, status, std::chrono::seconds(30));
-    if (!ended)
-        KillProgram(second);
-    XCloseDisplay(display);
+    SendDeleteWindow(run.display, run.window);
+    int status = 0;
+    const bool ended = WaitForExit(run.pid, status, std::chrono::seconds(30));
+    if (ended)
+        run.pid = 0;
     EXPECT_TRUE(ended);
-    EXPECT_EQ(ReadFile(folders.Data() / "Overview.kvb"), root) << "the data file is left as it was";
+    EXPECT_EQ(ReadFile(run.folders.Data() / "Overview.kvb"), root) << "the data file is left as it was";
 }

@@ -297,6 +297,8 @@ void CKvwApp::AddApplicationCommands()
     AddOptionsCommand(*m_mainFrame);
     AddPresentationCommand(*m_mainFrame);
     InstallTransporter(*m_mainFrame);
+    if (theAppSettings.runInSysTray)
+        m_mainFrame->AddAppTrayIcon();
 }
 
 void CKvwApp::ShowSplash()
@@ -372,11 +374,8 @@ void CKvwApp::StartHousekeepingTimer()
 
 void CKvwApp::BringToFront()
 {
-    if (!m_mainFrame)
-        return;
-    if (m_mainFrame->IsIconized())
-        m_mainFrame->Iconize(false);
-    m_mainFrame->Raise();
+    if (m_mainFrame)
+        m_mainFrame->BringToFront();
 }
 
 bool CKvwApp::IsShiftHeld() { return wxGetKeyState(WXK_SHIFT); }

@@ -28,6 +28,7 @@ struct CAccelKey;
 class CIndicators;
 class CElementData;
 class CMainFrameMessages;
+class CX11HotKeys;
 
 // The selector's window, made as the only child of the selector pane, which keeps it filling
 // the pane. The selector's folder registers the maker at start-up.
@@ -101,6 +102,14 @@ public:
     void UpdateIndicators();
     // Whether the program as a whole is active (its windows' activations).
     bool IsProgramActive() const;
+    // Restores the window when minimised, shows it when hidden and brings it to the top.
+    void BringToFront();
+    // The global hot keys of the window: 1 the transporter, 2 bring the program forward.
+    CX11HotKeys& GetHotKeys();
+    // The program's notification-area icon (RunInSysTray).
+    bool AddAppTrayIcon();
+    void RemoveAppTrayIcon();
+    bool IsAppTrayIconShown() const;
 
 protected:
     // Commands and their updates take the program's routing (context view, focus, current

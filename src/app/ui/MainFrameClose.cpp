@@ -78,7 +78,11 @@ void CMainFrame::OnClose(wxCloseEvent& event)
         return;
     }
     if (theAppSettings.runInSysTray && !m_exitRequested && event.CanVeto()) {
-        Hide();
+        // Hidden only where the notification-area icon can bring it back.
+        if (IsAppTrayIconShown() || AddAppTrayIcon())
+            Hide();
+        else
+            Iconize(true);
         event.Veto();
         return;
     }

@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 
+#include "app/App.h"
 #include "app/Closing.h"
 #include "app/AppSettings.h"
 #include "app/Housekeeping.h"
@@ -39,13 +40,7 @@ public:
         return today.IsEmpty() ? CCalDate::Today() : today;
     }
 
-    void BringMainWindowToFront() override
-    {
-        if (m_frame.IsIconized())
-            m_frame.Iconize(false);
-        m_frame.Show();
-        m_frame.Raise();
-    }
+    void BringMainWindowToFront() override { m_frame.BringToFront(); }
     void PostCommand(int command) override { m_frame.PostCommand(command); }
     bool IsUpdateCheckRunning() override { return GetUpdateService().IsUpdateCheckRunning(); }
     void StopUpdateCheck() override { GetUpdateService().StopUpdateCheck(); }
@@ -53,6 +48,9 @@ public:
     void OnCloseDownWindows() override
     {
         m_frame.StopHousekeeping();
+        if (CApp* app = GetApp())
+            app->UnregisterHotKeys();
+        m_frame.RemoveAppTrayIcon();
         RemoveTransporter();
         CloseMisspelledDialog();
     }

@@ -1,13 +1,19 @@
 #include "app/ui/MainFrameMessages.h"
 
 #include <wx/app.h>
+#include <wx/menu.h>
+#include <wx/taskbar.h>
 #include <wx/toplevel.h>
 
+#include "app/App.h"
 #include "app/AppSettings.h"
+#include "app/ui/KvIcons.h"
+#include "app/ui/TransporterIcon.h"
 #include "app/ui/MainFRM.h"
 #include "datafiles/FilePasswords.h"
 #include "elements/ElemData.h"
 #include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Threads.h"
 #include "foundation/ui/SplashWnd.h"
@@ -33,18 +39,108 @@ CElementData* NearestShownItem()
     return nullptr;
 }
 
+// The keys of the transporter's hot key are waited for at most this long.
+constexpr int kHotKeyReleaseBoundMs = 10000;
+
 } // namespace
+
+// The program's own notification-area icon: a click brings the window forward (or puts a
+// maximised one down), its menu closes the program.
+class CAppTrayIcon : public wxTaskBarIcon
+{
+public:
+    CAppTrayIcon(CMainFrameMessages& messages, CMainFrame& frame)
+    {
+        Bind(wxEVT_TASKBAR_LEFT_DOWN, [&messages](wxTaskBarIconEvent&) { messages.OnAppTrayIconClick(); });
+        Bind(wxEVT_MENU, [&frame](wxCommandEvent&) { frame.PostCommand(ID_APP_EXIT); }, ID_APP_EXIT);
+    }
+    bool Show()
+    {
+        wxIcon icon;
+        icon.CopyFromBitmap(ToolbarPictureBitmap(-1, "Korvane"));
+        return SetIcon(icon, "Korvane");
+    }
+
+protected:
+    wxMenu* CreatePopupMenu() override
+    {
+        auto* menu = new wxMenu;
+        menu->Append(ID_APP_EXIT, "Close Korvane");
+        return menu;
+    }
+};
 
 CMainFrameMessages::CMainFrameMessages(CMainFrame& frame) : m_frame(frame)
 {
     wxEvtHandler::AddFilter(this);
     m_frame.Bind(wxEVT_ACTIVATE, &CMainFrameMessages::OnActivate, this);
+    m_frame.SetCommandHandler(ID_BRING_TO_TOP, [this] {
+        LogUserAction("Bring to Top");
+        m_frame.Raise();
+    });
+    if (!m_hotKeys.Open([this](int id) { OnHotKey(id); }))
+        TraceOut("No global hot keys: the desktop offers no X11 display.\n");
+    if (CApp* app = GetApp())
+        app->SetGlobalHotKeys(&m_hotKeys);
 }
 
 CMainFrameMessages::~CMainFrameMessages()
 {
+    if (CApp* app = GetApp(); app && app->GetGlobalHotKeys() == &m_hotKeys)
+        app->SetGlobalHotKeys(nullptr);
+    RemoveAppTrayIcon();
     m_frame.Unbind(wxEVT_ACTIVATE, &CMainFrameMessages::OnActivate, this);
     wxEvtHandler::RemoveFilter(this);
+}
+
+// The transporter's key is handled once its keys are up, so that the copy keys sent to the
+// other program are not mixed with keys still held; further presses meanwhile are dropped.
+void CMainFrameMessages::OnHotKey(int id)
+{
+    if (id == 2) {
+        m_frame.BringToFront();
+        return;
+    }
+    if (id != 1 || m_hotKeys.IsWaitingForRelease())
+        return;
+    StartTransporterByHotKey([this](std::function<void()> start) {
+        m_hotKeys.WhenReleased(1, std::move(start), kHotKeyReleaseBoundMs);
+    });
+}
+
+bool CMainFrameMessages::AddAppTrayIcon()
+{
+    if (m_trayIcon)
+        return true;
+    if (!wxTaskBarIcon::IsAvailable())
+        return false;
+    auto* icon = new CAppTrayIcon(*this, m_frame);
+    if (!icon->Show()) {
+        icon->Destroy();
+        return false;
+    }
+    m_trayIcon = icon;
+    return true;
+}
+
+void CMainFrameMessages::RemoveAppTrayIcon()
+{
+    if (!m_trayIcon)
+        return;
+    m_trayIcon->RemoveIcon();
+    m_trayIcon->Destroy();
+    m_trayIcon = nullptr;
+}
+
+void CMainFrameMessages::OnAppTrayIconClick()
+{
+    if (IsAppClosingDown())
+        return;
+    if (m_frame.IsShown() && m_frame.IsMaximized() && !m_frame.IsIconized()) {
+        m_frame.Iconize(true);
+        return;
+    }
+    m_frame.BringToFront();
 }
 
 int CMainFrameMessages::FilterEvent(wxEvent& event)
@@ -144,3 +240,17 @@ void CMainFrameMessages::ReturnFocus(bool byClick)
         to->GetEventHandler()->ProcessEventLocally(locate);
     });
 }
+
+void CMainFrame::BringToFront()
+{
+    if (IsIconized())
+        Iconize(false);
+    if (!IsShown())
+        Show();
+    PostCommand(ID_BRING_TO_TOP);
+}
+
+CX11HotKeys& CMainFrame::GetHotKeys() { return m_messages->GetHotKeys(); }
+bool CMainFrame::AddAppTrayIcon() { return m_messages->AddAppTrayIcon(); }
+void CMainFrame::RemoveAppTrayIcon() { m_messages->RemoveAppTrayIcon(); }
+bool CMainFrame::IsAppTrayIconShown() const { return m_messages->IsAppTrayIconShown(); }

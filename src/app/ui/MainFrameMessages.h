@@ -1,14 +1,21 @@
 #pragma once
 // What the main window takes besides commands: its activations, which tell whether the program
-// as a whole is active and bring the focus and the caret back.
+// as a whole is active and bring the focus and the caret back; the global hot keys; the
+// program's notification-area icon.
+
+#include <type_traits>
 
 #include <wx/event.h>
 #include <wx/eventfilter.h>
 #include <wx/weakref.h>
 
+#include <memory>
+
 #include "app/Activation.h"
+#include "platform/X11HotKeys.h"
 
 class CMainFrame;
+class CAppTrayIcon;
 class wxActivateEvent;
 class wxWindow;
 
@@ -21,6 +28,16 @@ public:
     CMainFrameMessages& operator=(const CMainFrameMessages&) = delete;
 
     bool IsProgramActive() const { return m_activation.IsProgramActive(); }
+    CX11HotKeys& GetHotKeys() { return m_hotKeys; }
+    // Hot key 1 (transporter) or 2 (bring the program forward) was pressed.
+    void OnHotKey(int id);
+
+    // The program's icon (12) in the notification area, while RunInSysTray is on.
+    bool AddAppTrayIcon();
+    void RemoveAppTrayIcon();
+    bool IsAppTrayIconShown() const { return m_trayIcon != nullptr; }
+    // A click on it: a maximised window goes down to the task bar, any other comes forward.
+    void OnAppTrayIconClick();
 
     // Counts the program's left clicks: a click between an activation and its handling made it.
     int FilterEvent(wxEvent& event) override;
@@ -36,4 +53,6 @@ private:
     wxWeakRef<wxWindow> m_focus;
     wxWeakRef<wxWindow> m_focusParent;
     unsigned m_clicks = 0;
+    CX11HotKeys m_hotKeys;
+    CAppTrayIcon* m_trayIcon = nullptr; // the toolkit's once shown; destroyed through Destroy()
 };

@@ -123,16 +123,13 @@ public:
         return true;
     }
     void EndWait(time_t now) { m_transporter.EndCaptureWait(now); }
+    bool StartByHotKey(const std::function<void(std::function<void()>)>& afterKeysUp);
+    void StartCapture() { m_transporter.StartCapture(time(nullptr)); }
 
     void SetLook(TransporterLook look) override { SetIcon(LookIcon(look), LookTip(look)); }
     void Beep() override { wxBell(); }
     void CopyOwnSelection() override { m_frame.PostCommand(kCopyCommand); }
-    void BringMainWindowToFront() override
-    {
-        if (m_frame.IsIconized())
-            m_frame.Iconize(false);
-        m_frame.Raise();
-    }
+    void BringMainWindowToFront() override { m_frame.BringToFront(); }
     bool IsKeyboardInWorkspace() override
     {
         for (wxWindow* at = wxWindow::FindFocus(); at; at = at->GetParent())
@@ -181,6 +178,27 @@ void InstallTransporter(CMainFrame& frame)
         return;
     }
     g_transporter = std::move(transporter);
+}
+
+bool CProgramTransporter::StartByHotKey(const std::function<void(std::function<void()>)>& afterKeysUp)
+{
+    const unsigned long active = m_desktop.GetActiveWindow();
+    if (!active)
+        return false;
+    m_transporter.SetSource(active, 0);
+    if (m_desktop.IsOwnWindow(active))
+        StartCapture();
+    else
+        afterKeysUp([] {
+            if (g_transporter)
+                g_transporter->StartCapture();
+        });
+    return true;
+}
+
+bool StartTransporterByHotKey(const std::function<void(std::function<void()>)>& afterKeysUp)
+{
+    return g_transporter && g_transporter->StartByHotKey(afterKeysUp);
 }
 
 void EndTransporterWait(time_t now)

@@ -3,6 +3,7 @@
 // menu, the X11 desktop behind it, and the end of a capture's wait on the housekeeping tick.
 
 #include <ctime>
+#include <functional>
 
 class CMainFrame;
 
@@ -12,3 +13,7 @@ void InstallTransporter(CMainFrame& frame);
 void EndTransporterWait(time_t now);
 // Removes the icon (closing).
 void RemoveTransporter();
+// The transporter hot key: the desktop's active window becomes the source and the capture starts
+// as by a click on the icon; for another program's window only once afterKeysUp calls back (its
+// keys are up by then). False without a transporter or an active window.
+bool StartTransporterByHotKey(const std::function<void(std::function<void()>)>& afterKeysUp);

@@ -2,6 +2,8 @@
 
 #include "MainFrameFixture.h"
 #include "foundation/CommandIds.h"
+#include "platform/HotKeys.h"
+#include "platform/X11HotKeys.h"
 #include "platform/ui/WxCommandId.h"
 
 #include <unistd.h>
@@ -31,7 +33,7 @@ public:
 
 } // namespace
 
-class MainFrameActivationTest : public CMainFrameTest
+class MainFrameMessagesTest : public CMainFrameTest
 {
 protected:
     void SetUp() override
@@ -61,7 +63,7 @@ protected:
 
 // Leaving for another program remembers the focus; coming back returns it, and the window that
 // has it alone is asked to show its caret (the command is not routed on).
-TEST_F(MainFrameActivationTest, ComingBackReturnsTheFocusAndLocatesItsCaret)
+TEST_F(MainFrameMessagesTest, ComingBackReturnsTheFocusAndLocatesItsCaret)
 {
     m_first->SetFocus();
     RunEventsFor(100);
@@ -83,7 +85,7 @@ TEST_F(MainFrameActivationTest, ComingBackReturnsTheFocusAndLocatesItsCaret)
 }
 
 // A click that activates the window puts the focus where it was clicked and asks for no caret.
-TEST_F(MainFrameActivationTest, AnActivatingClickKeepsItsFocusAndLocatesNothing)
+TEST_F(MainFrameMessagesTest, AnActivatingClickKeepsItsFocusAndLocatesNothing)
 {
     m_first->SetFocus();
     RunEventsFor(100);
@@ -103,7 +105,7 @@ TEST_F(MainFrameActivationTest, AnActivatingClickKeepsItsFocusAndLocatesNothing)
 }
 
 // The display's input focus goes to another client's window and comes back to the main window.
-TEST_F(MainFrameActivationTest, TheDisplaysFocusLeavingAndComingBackActivatesTheProgram)
+TEST_F(MainFrameMessagesTest, TheDisplaysFocusLeavingAndComingBackActivatesTheProgram)
 {
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
@@ -133,4 +135,27 @@ TEST_F(MainFrameActivationTest, TheDisplaysFocusLeavingAndComingBackActivatesThe
     EXPECT_EQ(m_second->located, 0);
     XDestroyWindow(display, other);
     XCloseDisplay(display);
+}
+
+// The hot key that brings the program forward shows a hidden main window, by real keys.
+TEST_F(MainFrameMessagesTest, TheActivateHotKeyShowsTheHiddenWindow)
+{
+    ASSERT_TRUE(m_frame->GetHotKeys().Register(2, 'I', MOD_CONTROL | MOD_SHIFT));
+    m_frame->Hide();
+    RunEventsFor(100);
+    ASSERT_TRUE(XDoTool("key ctrl+shift+i"));
+    EXPECT_TRUE(RunEventsUntil([this] { return m_frame->IsShown(); }, 3000));
+}
+
+// With RunInSysTray the window is hidden on close only where an icon can bring it back; without
+// a notification area it stays on the screen.
+TEST_F(MainFrameMessagesTest, ClosingIntoTheNotificationAreaKeepsTheWindowWithoutOne)
+{
+    theAppSettings.runInSysTray = true;
+    ASSERT_FALSE(m_frame->IsAppTrayIconShown());
+    m_frame->Close();
+    RunEventsFor(200);
+    EXPECT_FALSE(HasCloseDownRun());
+    EXPECT_TRUE(m_frame->IsShown());
+    theAppSettings.runInSysTray = false;
 }
