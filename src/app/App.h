@@ -258,6 +258,7 @@ private:
     std::string CurrentFolder() const; // the start's current folder, ending in "/"
     void RunShiftProbe();
     void HandleOpenFilesMessage(const std::string& list);
+    void ChangeHotKey(int id, std::uint16_t& stored, std::uint16_t value);
 
     IAppUi& m_ui;
     IAppRegistry& m_registry;

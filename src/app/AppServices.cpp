@@ -147,24 +147,17 @@ void CApp::UnregisterHotKeys()
     m_hotKeys->Unregister(2);
 }
 
-void CApp::SetTransporterHotKey(std::uint16_t value)
-{
-    if (!m_state.firstInstance || value == theAppSettings.transporterHotKey)
-        return;
-    if (m_hotKeys)
-        m_hotKeys->Unregister(1);
-    theAppSettings.transporterHotKey = value;
-    if (m_hotKeys)
-        RegisterHotKey(*m_hotKeys, 1, value);
-}
+void CApp::SetTransporterHotKey(std::uint16_t value) { ChangeHotKey(1, theAppSettings.transporterHotKey, value); }
 
-void CApp::SetActivateHotKey(std::uint16_t value)
+void CApp::SetActivateHotKey(std::uint16_t value) { ChangeHotKey(2, theAppSettings.activateHotKey, value); }
+
+void CApp::ChangeHotKey(int id, std::uint16_t& stored, std::uint16_t value)
 {
-    if (!m_state.firstInstance || value == theAppSettings.activateHotKey)
+    if (!m_state.firstInstance || value == stored)
         return;
     if (m_hotKeys)
-        m_hotKeys->Unregister(2);
-    theAppSettings.activateHotKey = value;
+        m_hotKeys->Unregister(id);
+    stored = value;
     if (m_hotKeys)
-        RegisterHotKey(*m_hotKeys, 2, value);
+        RegisterHotKey(*m_hotKeys, id, value);
 }

@@ -59,6 +59,17 @@ protected:
         return XDo("mousemove --window " + std::to_string(target) + " " + std::to_string(int(attributes.width * x)) +
                    " " + std::to_string(int(attributes.height * y)) + " click 1");
     }
+    // Whether the saved root holds an item with the caption.
+    bool HasTopLevelItem(const std::string& caption) const
+    {
+        std::vector<CTopLevelItem> items;
+        if (!ReadTopLevelItems(file, items))
+            return false;
+        for (const CTopLevelItem& item : items)
+            if (item.caption == caption)
+                return true;
+        return false;
+    }
     void Shot(const char* name)
     {
         if (const char* folder = std::getenv("KV_SHOT_DIR"))
@@ -305,12 +316,7 @@ TEST_F(ProgramAppCommands, TheTransporterBringsAnotherProgramsSelectionIntoTheSe
     Pause(3000);
     Shot("transporter");
     EXPECT_TRUE(Quit());
-    std::vector<CTopLevelItem> items;
-    ASSERT_TRUE(ReadTopLevelItems(file, items));
-    bool found = false;
-    for (const CTopLevelItem& item : items)
-        found |= item.caption == "Words from elsewhere";
-    EXPECT_TRUE(found) << "the transported text is an item of the root";
+    EXPECT_TRUE(HasTopLevelItem("Words from elsewhere")) << "the transported text is an item of the root";
 }
 
 // The transporter's hot key pressed over another program: nothing is sent while its keys are
@@ -331,12 +337,7 @@ TEST_F(ProgramAppCommands, TheTransporterHotKeyCopiesFromAnotherProgramOnceItsKe
     EXPECT_EQ(desktop.CopyRequests(), 1) << "the other program got Ctrl+C";
     Pause(3000);
     EXPECT_TRUE(Quit());
-    std::vector<CTopLevelItem> items;
-    ASSERT_TRUE(ReadTopLevelItems(file, items));
-    bool found = false;
-    for (const CTopLevelItem& item : items)
-        found |= item.caption == "Words by the hot key";
-    EXPECT_TRUE(found) << "the transported text is an item of the root";
+    EXPECT_TRUE(HasTopLevelItem("Words by the hot key")) << "the transported text is an item of the root";
 }
 
 // With RunInSysTray the program's icon stands in the notification area: closing the window only
