@@ -386,3 +386,13 @@ int CMenuMgr::GetDeliverNowFixedCount() const
 }
 
 int CMenuMgr::GetNewsGetFixedCount() const { return CountShownRowsBelow(405); }
+
+int CMenuMgr::GetItemObject(const CBuiltMenu* menu, std::uint32_t command)
+{
+    if (!menu)
+        return -1;
+    for (const CMenuEntry& entry : menu->entries)
+        if (entry.type == CMenuEntry::Command && entry.command == command)
+            return entry.object;
+    return -1;
+}

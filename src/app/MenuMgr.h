@@ -27,6 +27,9 @@ struct CMenuEntry
     std::uint32_t command = 0;    // Command entries
     CBuiltMenu* popup = nullptr;  // Popup entries; owned by the manager's list
     std::uint32_t colorKind = 0;  // ColorPopup entries: MENU_COLOR_A ... MENU_COLOR_D
+    int object = -1;              // what a run-time entry stands for (a template's list slot)
+
+    bool operator==(const CMenuEntry&) const = default;
 };
 
 // One built popup (or the menu bar): its entries and the table row it was built for.
@@ -91,6 +94,8 @@ public:
     const CMenusInfo& GetTable() const { return m_table; }
     // Whether menu is the bar or one of the built popups (a permanent menu object).
     bool IsBuiltMenu(const CBuiltMenu* menu) const;
+    // The object of the entry with the command in menu, or -1.
+    static int GetItemObject(const CBuiltMenu* menu, std::uint32_t command);
 
 private:
     int ExpandPopup(CBuiltMenu* popup, int rowIndex, bool showAll);

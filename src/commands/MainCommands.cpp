@@ -13,6 +13,7 @@
 #include "commands/ProtectCommands.h"
 #include "commands/SelectorSizeCommands.h"
 #include "commands/SendToFile.h"
+#include "commands/TemplateCommands.h"
 
 const std::vector<CMainCommand>& GetMainCommands()
 {
@@ -38,6 +39,7 @@ const std::vector<CMainCommand>& GetMainCommands()
             SendToFileCommands(),
             ProtectCommands(),
             NoteModeCommands(),
+            TemplateCommands(),
         };
         for (std::span<const CMainCommand> table : tables)
             list.insert(list.end(), table.begin(), table.end());

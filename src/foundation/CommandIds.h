@@ -43,6 +43,11 @@ constexpr int ID_MOVE_BUTTON_RIGHT = 61676;
 constexpr int ID_INSERT_BUTTON = 61677;
 constexpr int ID_INSERT_SEPARATOR = 61678;
 
+// Templates: the Template menu's entries are 4097 + their position in the menu.
+constexpr int ID_SHOW_TEMPLATES = 120;
+constexpr int ID_TEMPLATE_FIRST = 4097;
+constexpr int ID_TEMPLATE_LAST = 6144;
+
 // Help, the maker's site, the Options dialog and the presentation.
 constexpr int ID_OPTIONS = 756;
 constexpr int ID_MAKER_WEB_SITE = 1024;

@@ -7,8 +7,10 @@
 #include "app/ui/MainFRM.h"
 #include "app/ui/MenuBarView.h"
 #include "commands/ui/MainCommandsWx.h"
+#include "commands/ui/TemplateCommandsWx.h"
 #include "crypto/Des.h"
 #include "dialogs/ui/BackupReminderDlg.h"
+#include "dialogs/ui/TemplateDlg.h"
 #include "selector/ui/ColorMenuWx.h"
 #include "selector/ui/Selector.h"
 
@@ -21,6 +23,7 @@ int main(int argc, char** argv)
     SetSelectorPaneMaker(&CreateSelectorPane);
     SetMainCommandsInstaller(&InstallMainCommands);
     SetBackupReminderDialog(&ShowBackupReminderDialog);
+    SetTemplateChooser(&ChooseTemplateName);
     CKvwApp::SetRawArguments(argc, argv);
     return wxEntry(argc, argv);
 }

@@ -126,6 +126,8 @@ private:
     bool TranslateAccelerator(const CAccelKey& key);
     void SwitchFocusArea();
     void OnMenuOpen(wxMenuEvent& event);
+    // Brings the Template menu in line with the templates.
+    void RefreshTemplatesMenu();
     void CreateBars();
     void CreateWorkArea();
     void PlaceChildren(const CPanePlaces& places);

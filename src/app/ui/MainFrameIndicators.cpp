@@ -91,6 +91,8 @@ void CMainFrame::OnIdle(wxIdleEvent& event)
     event.Skip();
     if (IsStartupFinished() && m_statusBar && !IsBeingDeleted())
         UpdateIndicators();
+    if (IsStartupFinished() && !IsBeingDeleted())
+        RefreshTemplatesMenu();
 }
 
 void CMainFrame::UpdateIndicators()

@@ -4,8 +4,11 @@
 #include "app/Accelerators.h"
 #include "app/CommandRouting.h"
 #include "app/Housekeeping.h"
+#include "app/MenuMgr.h"
 #include "app/MenuPrep.h"
+#include "app/TemplateNames.h"
 #include "app/ui/MainFRM.h"
+#include "app/ui/MenuBarView.h"
 #include "elements/ElemData.h"
 #include "platform/Types.h"
 #include "platform/ui/WxCommandId.h"
@@ -83,6 +86,16 @@ void CMainFrame::SwitchFocusArea()
         m_workspace->SetFocus();
 }
 
+void CMainFrame::RefreshTemplatesMenu()
+{
+    // Refilled before it opens: GTK sizes a popup before the open event.
+    CBuiltMenu* templates = m_menuMgr ? m_menuMgr->GetTemplateMenu() : nullptr;
+    if (!templates || !RebuildTemplatesMenu(*templates))
+        return;
+    if (wxMenu* shown = m_menuView->FindMenu(templates))
+        m_menuView->RefillPopup(shown, *templates);
+}
+
 void CMainFrame::OnMenuOpen(wxMenuEvent& event)
 {
     event.Skip();
@@ -95,6 +108,7 @@ void CMainFrame::OnMenuOpen(wxMenuEvent& event)
         top = top->GetParent();
     if (top->GetMenuBar())
         SetContextElement(nullptr);
+    RefreshTemplatesMenu();
     wxWindow* focus = wxWindow::FindFocus();
     // The selector fills the texts of its own list; an item in the workspace fills its own.
     if (IsInside(focus, m_selectorPane))

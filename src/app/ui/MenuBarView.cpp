@@ -16,6 +16,12 @@ void SetColorMenuMaker(ColorMenuMaker maker) { g_colorMenuMaker = maker; }
 wxMenu* CMenuBarView::CreatePopup(const CBuiltMenu& built)
 {
     auto* menu = new wxMenu;
+    AppendEntries(menu, built);
+    return menu;
+}
+
+void CMenuBarView::AppendEntries(wxMenu* menu, const CBuiltMenu& built)
+{
     m_built[menu] = &built;
     for (const CMenuEntry& entry : built.entries) {
         wxMenuItem* item = nullptr;
@@ -41,7 +47,17 @@ wxMenu* CMenuBarView::CreatePopup(const CBuiltMenu& built)
             item->SetBitmap(MenuIconBitmap(entry.icon));
         menu->Append(item);
     }
-    return menu;
+}
+
+void CMenuBarView::RefillPopup(wxMenu* menu, const CBuiltMenu& built)
+{
+    while (menu->GetMenuItemCount() > 0) {
+        wxMenuItem* item = menu->FindItemByPosition(0);
+        if (wxMenu* sub = item->GetSubMenu())
+            m_built.erase(sub);
+        menu->Destroy(item);
+    }
+    AppendEntries(menu, built);
 }
 
 wxMenuBar* CMenuBarView::CreateMenuBar()
@@ -60,6 +76,14 @@ wxMenuBar* CMenuBarView::CreateMenuBar()
         }
     }
     return bar;
+}
+
+wxMenu* CMenuBarView::FindMenu(const CBuiltMenu* built) const
+{
+    for (const auto& [menu, model] : m_built)
+        if (model == built)
+            return const_cast<wxMenu*>(menu);
+    return nullptr;
 }
 
 const CBuiltMenu* CMenuBarView::FindBuilt(const wxMenu* menu) const

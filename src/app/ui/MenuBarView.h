@@ -22,9 +22,14 @@ public:
     wxMenuBar* CreateMenuBar();
     // The model menu a shown menu was made from (the bar's for the "More »" menu), or null.
     const CBuiltMenu* FindBuilt(const wxMenu* menu) const;
+    // The shown menu made from a model menu, or null.
+    wxMenu* FindMenu(const CBuiltMenu* built) const;
+    // Shows the model's entries in a menu made earlier (a popup refilled before it opens).
+    void RefillPopup(wxMenu* menu, const CBuiltMenu& built);
 
 private:
     wxMenu* CreatePopup(const CBuiltMenu& built);
+    void AppendEntries(wxMenu* menu, const CBuiltMenu& built);
 
     const CMenuMgr& m_manager;
     std::map<const wxMenu*, const CBuiltMenu*> m_built;

@@ -15,6 +15,7 @@
 #include "commands/ui/ProtectCommandsWx.h"
 #include "commands/ui/SendToFileWx.h"
 #include "commands/ui/SummaryDialogWx.h"
+#include "commands/ui/TemplateCommandsWx.h"
 #include "platform/ui/WxText.h"
 #include "selector/ui/Selector.h"
 
@@ -124,6 +125,7 @@ void InstallMainCommands(CMainFrame& frame)
     InstallSummaryDialogUi();
     InstallSendToFileUi();
     InstallProtectCommandsUi();
+    InstallTemplateCommandsUi(frame);
     frame.SetSelectionSource([] { return selectorHost.GetSelectedItems(); });
     SetCommandLinesSource([]() -> CSelectorLines* {
         CSelectorBox* box = GetMainSelectorBox();

@@ -1,0 +1,105 @@
+// The template chooser driven by real keys: typing finds a name, OK returns its position, an
+// empty edit or a text that matches nothing keeps the dialog open.
+#include "dialogs/ui/TemplateDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/listbox.h>
+#include <wx/timer.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "foundation/HelpTopic.h"
+#include "support/WxTestLoop.h"
+
+namespace {
+
+const char* const kNames = "Memo\rFax\rFaxes\rUntitled\r";
+
+struct Outcome {
+    int result = 0;
+    int chosen = -1;
+    bool forced = false;
+    bool okEnabled = false;
+};
+
+// Clicks the first name (which gives the dialog the focus without a window manager), then
+// types the keys; a dialog the keys did not close is ended after a while.
+Outcome RunWithKeys(const std::string& keys)
+{
+    CdTemplate dialog(nullptr, "Enter &template name:", kNames);
+    const wxRect list = dialog.FindWindow(CdTemplate::IDC_LIST)->GetRect();
+    const std::string firstName = std::to_string(list.x + 30) + " " + std::to_string(list.y + 8);
+    std::atomic<bool> sent{false};
+    std::thread input([&] {
+        XDoTool("search --sync --onlyvisible --name '^Korvane$' windowfocus --sync %1 mousemove --window %1 " +
+                firstName + " click 1 sleep 0.5 key --delay 80 " + keys + " >/dev/null 2>&1");
+        sent = true;
+    });
+    Outcome outcome;
+    wxTimer stop(&dialog);
+    int ticksAfterKeys = 0;
+    dialog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (sent && ++ticksAfterKeys > 15 && dialog.IsModal()) {
+            outcome.forced = true;
+            dialog.EndModal(wxID_CANCEL);
+        }
+    });
+    stop.Start(100);
+    outcome.result = dialog.ShowModal();
+    stop.Stop();
+    input.join();
+    outcome.chosen = dialog.m_chosen;
+    outcome.okEnabled = dialog.FindWindow(wxID_OK)->IsEnabled();
+    return outcome;
+}
+
+// OK by its mnemonic: under Xvfb a Return that closes one dialog reaches the next one shown.
+TEST(TemplateDlg, TypedTextSelectsTheFirstMatchingNameAndOkReturnsIt)
+{
+    struct Case {
+        const char* keys;
+        int chosen;
+    } const cases[] = {
+        {"shift+Tab ctrl+a f a alt+o", 1},     // first name beginning with "fa"
+        {"shift+Tab ctrl+a F a x e alt+o", 2}, // case is ignored
+        {"Down Down Down alt+o", 3},           // choosing in the list
+        {"Up alt+o", 0},                        // the first name is the first
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = RunWithKeys(c.keys);
+        EXPECT_FALSE(outcome.forced) << c.keys;
+        EXPECT_EQ(outcome.result, wxID_OK) << c.keys;
+        EXPECT_EQ(outcome.chosen, c.chosen) << c.keys;
+    }
+}
+
+TEST(TemplateDlg, AnEmptyEditDisablesOkAndAnUnmatchedTextChoosesNothing)
+{
+    const Outcome empty = RunWithKeys("shift+Tab ctrl+a BackSpace alt+o");
+    EXPECT_TRUE(empty.forced) << "OK did nothing";
+    EXPECT_FALSE(empty.okEnabled);
+
+    const Outcome unmatched = RunWithKeys("shift+Tab ctrl+a z z alt+o");
+    EXPECT_TRUE(unmatched.forced);
+    EXPECT_TRUE(unmatched.okEnabled);
+    EXPECT_EQ(unmatched.chosen, -1);
+}
+
+TEST(TemplateDlg, ItsHelpTopicHoldsWhileItIsOpen)
+{
+    SetHelpTopic(7);
+    {
+        CdTemplate dialog(nullptr, "Enter &template name:", kNames);
+        EXPECT_EQ(GetHelpTopic(), CdTemplate::kHelpTopic);
+        auto* list = static_cast<wxListBox*>(dialog.FindWindow(CdTemplate::IDC_LIST));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetCount(), 4u);
+        EXPECT_EQ(list->GetSelection(), 0);
+    }
+    EXPECT_EQ(GetHelpTopic(), 7);
+}
+
+} // namespace
