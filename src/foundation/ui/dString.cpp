@@ -6,8 +6,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "foundation/AppUtil.h"
 #include "foundation/DialogPlacement.h"
+#include "foundation/HelpTopic.h"
 #include "foundation/WindowUtil.h"
 #include "platform/ui/WxText.h"
 
@@ -97,7 +97,7 @@ void CdString::PrepareDialog()
         SetTitle(CodePageToWx(m_title));
     Bind(wxEVT_BUTTON, &CdString::OnOk, this, IDC_OK);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(IDC_CANCEL); }, IDC_CANCEL);
-    Bind(wxEVT_BUTTON, [](wxCommandEvent&) { TraceOut("Help for the one-line input asked for\n"); }, IDC_HELP);
+    Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowHelpTopic(); }, IDC_HELP);
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         if (event.GetKeyCode() == WXK_ESCAPE)
             EndModal(IDC_CANCEL);

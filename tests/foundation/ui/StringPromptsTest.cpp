@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "foundation/HelpTopic.h"
 #include "foundation/ui/dString.h"
 #include "support/WxTestLoop.h"
@@ -60,16 +62,24 @@ TEST_F(StringPromptsTest, TwoStringsComeBackTogetherOnlyOnOk)
     EXPECT_EQ(password, "secret");
 }
 
-TEST_F(StringPromptsTest, TheHelpTopicIsCurrentWhileTheInputIsOpen)
+TEST_F(StringPromptsTest, HelpOpensAtThePromptsTopicWhileTheInputIsOpen)
 {
+    std::vector<int> opened;
+    SetHelpOpener([&](int topic) { opened.push_back(topic); });
     SetHelpTopic(7);
     std::string value;
-    Answer("x", CdString::IDC_OK);
+    CdString::SetShowHook([this](CdString& shown) {
+        m_topic = GetHelpTopic();
+        shown.PressButton(CdString::IDC_HELP);
+        shown.PressButton(CdString::IDC_OK);
+    });
     EXPECT_TRUE(AskForString("Name:", value, 42));
     EXPECT_EQ(m_topic, 42);
     EXPECT_EQ(GetHelpTopic(), 7);
     EXPECT_TRUE(AskForString("Name:", value));
     EXPECT_EQ(m_topic, 7);
+    SetHelpOpener({});
+    EXPECT_EQ(opened, (std::vector<int>{42, 7}));
 }
 
 } // namespace
