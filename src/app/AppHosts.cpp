@@ -24,6 +24,8 @@
 #include "foundation/Threads.h"
 #include "platform/DataSource.h"
 #include "platform/UiBridge.h"
+#include "topics/TopicFilter.h"
+#include "topics/TopicMenu.h"
 #include "topics/TopicHost.h"
 #include "topics/TopicsUndoHost.h"
 
@@ -73,6 +75,8 @@ void CAppElementHost::MirrorClonesOf(CElementData* item) { PropagateCloneChange(
 
 int CAppElementHost::GetFileTypeOfPath(const std::string& path) { return GetFileTypeFromExtension(path); }
 
+void CAppElementHost::LeaveFilterMode(bool keepPosition) { ::LeaveFilterMode(keepPosition); }
+
 void InstallProgramHosts()
 {
     static CAppDataFileHost dataFileHost;
@@ -106,6 +110,7 @@ void InstallProgramHosts()
     SetElementUndoHost(&undoRecords);
     SetElementDataFileHost(&dataFileNotices);
     SetTopicHost(&topicHost);
+    InstallTopicPresentation();
 
     RegisterDocumentModel();
     RegisterDataFileKinds();

@@ -28,4 +28,11 @@ public:
     CElementData* GetRootFile() override;
     void MirrorClonesOf(CElementData* item) override;
     int GetFileTypeOfPath(const std::string& path) override;
+    // Filter mode: the program-wide flag, switched off through the topics' LeaveFilterMode.
+    bool IsFilterModeOn() override { return m_filterMode; }
+    void SetFilterModeFlag(bool on) override { m_filterMode = on; }
+    void LeaveFilterMode(bool keepPosition) override;
+
+private:
+    bool m_filterMode = false;
 };

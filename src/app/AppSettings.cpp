@@ -19,6 +19,7 @@
 #include "document/DocData.h"
 #include "document/DocSettings.h"
 #include "document/DocViewIface.h"
+#include "elements/CustomContextMenu.h"
 #include "elements/ElemOptions.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ColorPalette.h"
@@ -605,7 +606,8 @@ void ExchangeColorsAndBars(CExchanger& x)
 
     x.f.SelectSection("Menu");
     ExchangeMenuChoices(x.f, theBarSettings);
-    SelectCarriedSections(x.f, nullptr, {"Custom Context Menu"});
+    x.f.SelectSection("Custom Context Menu");
+    theCustomContextMenu.ExchangeSettings(x.f);
 
     x.f.SelectSection("Bars");
     const bool ticklerBandAdded = ExchangeBars(x.f, theBarSettings);

@@ -6,6 +6,7 @@
 #include "commands/DeleteCommands.h"
 #include "commands/EditCommands.h"
 #include "commands/FileCommands.h"
+#include "commands/FilterCommands.h"
 #include "commands/InsertCommands.h"
 #include "commands/ItemViewCommands.h"
 #include "commands/NoteModeCommands.h"
@@ -40,6 +41,7 @@ const std::vector<CMainCommand>& GetMainCommands()
             ProtectCommands(),
             NoteModeCommands(),
             TemplateCommands(),
+            FilterCommands(),
         };
         for (std::span<const CMainCommand> table : tables)
             list.insert(list.end(), table.begin(), table.end());

@@ -141,3 +141,11 @@ bool IsArchiveFileItem(const CElementData* file)
     const_cast<CElementData*>(file)->GetCaption(caption);
     return caption.find("Archive for ") != std::string::npos && caption.find(" - Archived on: ") != std::string::npos;
 }
+
+void ReleaseFilterFiles(CElementData* keep)
+{
+    for (CElementData* up = keep; up; up = up->GetParentElement())
+        if (CFileData* file = up->AsFile())
+            SetSearchState(file, FSS_NONE);
+    ReleaseMarkedFiles(false, false, nullptr);
+}

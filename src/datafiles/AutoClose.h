@@ -22,6 +22,9 @@ bool AutoCloseInactiveFiles(time_t now);
 // those showing results stay, with reset files in state 3 count as 1. Every file is saved first.
 void ReleaseMarkedFiles(bool keepHits, bool reset, CElementData* scope);
 void ReleaseMarkedFilesInside(CFileData* file, bool keepHits, bool reset);
+// Leaving filter mode: the files holding keep leave their search state, then the files loaded
+// only for the filter are closed.
+void ReleaseFilterFiles(CElementData* keep);
 // Files in a search state get state 3, all others 0 (strictly inside scope when given).
 void KeepMarkedFiles(CElementData* scope);
 

@@ -243,8 +243,6 @@ bool CElementData::IsInSearchScope(CSearch*) { return true; }
 void CElementData::OnActivate() { JournalChange(1); }
 bool CElementData::MergeFrom(CElementData*) { return false; }
 int CElementData::GetDisplayWidth() { return m_Rect.right - m_Rect.left; }
-bool CElementData::ShowContextMenu(int, int) { return false; }
-bool CElementData::BuildContextMenu(CKorvaneMenu*) { return false; }
 
 std::string CElementData::GetPath()
 {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "elements/ContextMenu.h"
 #include "elements/ElemData.h"
 #include "elements/ElemDataInternal.h"
 #include "elements/ElemHost.h"
@@ -299,6 +300,9 @@ std::string CElementData::GetInfoText()
     };
     text += "Modified: " + stamp(m_ModifiedTime) + "\r\n";
     text += "Created: " + stamp(m_CreatedTime) + "\r\n";
+    if (AsCollection())
+        if (ITopicPresentation* topics = GetTopicPresentation())
+            topics->AppendTopicInfo(this, text);
     return text;
 }
 

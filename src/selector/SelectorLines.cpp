@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "datafiles/AutoClose.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "platform/UiBridge.h"
 #include "topics/CollData.h"
+#include "topics/TopicFilter.h"
 
 namespace {
 
@@ -101,6 +103,9 @@ int CSelectorLines::Rebuild(CElementData* root)
     if (root)
         AddElementLines(root, -1);
     m_rebuildPending = false;
+    if (m_requestedTop >= 0)
+        m_list.SetTopLine(std::min(m_requestedTop, std::max(0, m_list.GetLineCount() - 1)));
+    m_requestedTop = -1;
     m_list.LockRedraw(true);
     return m_list.GetLineCount();
 }
@@ -196,6 +201,15 @@ void CSelectorLines::ReorderChildLines(CElementData* topicElement)
     if (current && current->IsInSelector())
         m_list.SetCurLineDirect(FindElementLine(current, 0));
     m_list.LockRedraw(true);
+}
+
+void CSelectorLines::SetTopLineAfterRebuild(int line)
+{
+    if (m_rebuildPending) {
+        m_requestedTop = line;
+        return;
+    }
+    m_list.SetTopLine(std::clamp(line, 0, std::max(0, m_list.GetLineCount() - 1)));
 }
 
 // ---- Expanding and collapsing --------------------------------------------------------------------
@@ -434,7 +448,7 @@ int CSelectorLines::RepaintDirtyLines()
 
 namespace {
 
-class CSelectorElementHost : public IElementSelectorHost
+class CSelectorElementHost : public IElementSelectorHost, public IFilterModeHost
 {
 public:
     explicit CSelectorElementHost(CSelectorLines* lines) : m_lines(lines) {}
@@ -481,6 +495,15 @@ public:
     int GetCurrentColumn() override { return m_lines->GetCurrentColumn(); }
     void SetCurrentColumn(int column) override { m_lines->SetCurrentColumn(column); }
 
+    // Filter mode.
+    void ReleaseFilterLoadedFiles(CElementData* keep) override { ReleaseFilterFiles(keep); }
+    int GetSelectorTopLine() override { return m_lines->List().GetLineCount() > 0 ? m_lines->List().GetTopLine() : -1; }
+    void SetSelectorTopLine(int line) override
+    {
+        if (IsUiThread())
+            m_lines->SetTopLineAfterRebuild(line);
+    }
+
 private:
     CSelectorLines* m_lines;
 };
@@ -492,12 +515,14 @@ void InstallSelectorHost(CSelectorLines* lines)
     static CSelectorElementHost* installed = nullptr;
     if (!lines) {
         SetElementSelectorHost(nullptr);
+        SetFilterModeHost(nullptr);
         delete installed;
         installed = nullptr;
         return;
     }
     auto* host = new CSelectorElementHost(lines);
     SetElementSelectorHost(host);
+    SetFilterModeHost(host);
     delete installed;
     installed = host;
 }

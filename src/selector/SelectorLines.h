@@ -83,6 +83,8 @@ public:
     // A full rebuild is due at the next synchronisation (tree changes that move many lines).
     void RequestRebuild() { m_rebuildPending = true; }
     bool IsRebuildPending() const { return m_rebuildPending; }
+    // The top line now, or after the rebuild when one is due.
+    void SetTopLineAfterRebuild(int line);
     void ClearRebuildPending() { m_rebuildPending = false; }
     // The children of a shown topic changed their order: its lines are made again.
     void ReorderChildLines(CElementData* topic);
@@ -113,6 +115,7 @@ private:
     int m_lastFound = 0;
     int m_currentColumn = 0;
     std::atomic<bool> m_rebuildPending{true};
+    int m_requestedTop = -1;
 };
 
 // The element model's selector host, answered by a selector's lines: refresh, forget, redraw

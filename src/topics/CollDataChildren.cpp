@@ -224,7 +224,15 @@ void CCollectionData::SetTopicFlag(uint32_t bit, bool on)
 
 void CCollectionData::SetExpanded(bool on)
 {
-    m_dwDisplayState = on ? (m_dwDisplayState | DS_EXPANDED) : (m_dwDisplayState & ~DS_EXPANDED);
+    // Filter mode keeps an expanded flag of its own.
+    const uint32_t bit = IsFilterModeOn() ? DS_EXPANDED_FILTER : DS_EXPANDED;
+    if (((m_dwDisplayState & bit) != 0) == on)
+        return;
+    m_dwDisplayState = on ? (m_dwDisplayState | bit) : (m_dwDisplayState & ~bit);
+    // The state goes into the file's current context; expanding a data file is no change of it.
+    CaptureContextForFile(false, !AsFile());
+    if (CElementData* parent = GetParentElement())
+        parent->SetModified(false);
 }
 
 bool CCollectionData::IsExpandedInCurrentMode() const

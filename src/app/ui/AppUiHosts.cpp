@@ -193,5 +193,6 @@ void InstallProgramUiHosts()
     SetDataFileHost(&dataFiles);
     SetElementHost(&elements);
     InstallAttachmentDialogs();
+    InstallContextMenuUi();
     SetKeywordColoringHost(&GetWxKeywordColoringHost());
 }

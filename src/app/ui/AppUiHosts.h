@@ -3,3 +3,6 @@
 // data-file questions as dialogs and the delete confirmation.
 
 void InstallProgramUiHosts();
+
+// The items' right-click menus as native popups of the main window.
+void InstallContextMenuUi();

@@ -13,6 +13,11 @@ ColorMenuMaker g_colorMenuMaker = nullptr;
 
 void SetColorMenuMaker(ColorMenuMaker maker) { g_colorMenuMaker = maker; }
 
+wxMenu* CreateColorMenu(std::uint32_t firstCommand, int extra)
+{
+    return g_colorMenuMaker ? g_colorMenuMaker(firstCommand, extra) : new wxMenu;
+}
+
 wxMenu* CMenuBarView::CreatePopup(const CBuiltMenu& built)
 {
     auto* menu = new wxMenu;
@@ -38,7 +43,7 @@ void CMenuBarView::AppendEntries(wxMenu* menu, const CBuiltMenu& built)
             break;
         case CMenuEntry::ColorPopup: {
             const std::uint32_t first = ColorMenuFirstCommand(entry.colorKind);
-            wxMenu* colors = g_colorMenuMaker ? g_colorMenuMaker(first, entry.colorKind == MENU_COLOR_A ? 1 : 0) : new wxMenu;
+            wxMenu* colors = CreateColorMenu(first, entry.colorKind == MENU_COLOR_A ? 1 : 0);
             item = new wxMenuItem(menu, wxID_ANY, CodePageToWx(entry.text), wxString(), wxITEM_NORMAL, colors);
             break;
         }

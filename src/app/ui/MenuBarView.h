@@ -12,6 +12,8 @@ class CBuiltMenu;
 
 using ColorMenuMaker = wxMenu* (*)(std::uint32_t firstCommand, int extra);
 void SetColorMenuMaker(ColorMenuMaker maker);
+// A colour popup made by the installed maker (an empty menu without one).
+wxMenu* CreateColorMenu(std::uint32_t firstCommand, int extra);
 
 class CMenuBarView
 {

@@ -11,6 +11,7 @@
 #include "commands/ClipboardCommands.h"
 #include "commands/CommandSupport.h"
 #include "commands/DeleteCommands.h"
+#include "commands/FilterCommands.h"
 #include "commands/ui/FileCommandsWx.h"
 #include "commands/ui/ProtectCommandsWx.h"
 #include "commands/ui/SendToFileWx.h"
@@ -126,6 +127,7 @@ void InstallMainCommands(CMainFrame& frame)
     InstallSendToFileUi();
     InstallProtectCommandsUi();
     InstallTemplateCommandsUi(frame);
+    SetShiftStateSource([] { return wxGetKeyState(WXK_SHIFT); });
     frame.SetSelectionSource([] { return selectorHost.GetSelectedItems(); });
     SetCommandLinesSource([]() -> CSelectorLines* {
         CSelectorBox* box = GetMainSelectorBox();

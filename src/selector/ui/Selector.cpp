@@ -13,6 +13,7 @@
 #include "foundation/AppUtil.h"
 #include "selector/ui/SelectorIcons.h"
 #include "topics/CollData.h"
+#include "views/ItemCommands.h"
 
 namespace {
 
@@ -532,6 +533,6 @@ void CSelector::HandleRightUp(wxMouseEvent& event)
     if (point.x > GetLineDrawnWidth(line))
         return; // right of the line's content: activated, no menu
     const wxPoint screen = ClientToScreen(point);
-    item->ShowContextMenu(screen.x, screen.y);
+    ShowItemContextMenu(item.Get(), POINT{screen.x, screen.y});
     SetFocus();
 }

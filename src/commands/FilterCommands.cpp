@@ -1,0 +1,133 @@
+#include "commands/FilterCommands.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "commands/CommandFrame.h"
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/WaitCursor.h"
+#include "topics/CollData.h"
+#include "topics/TopicFilter.h"
+
+namespace {
+
+bool (*g_shiftSource)() = nullptr;
+
+bool IsShiftHeld() { return g_shiftSource && g_shiftSource(); }
+bool IsFiltering() { return GetElementHost().IsFilterModeOn(); }
+
+// The multi-selection keeps only the items the filter shows.
+void DropUnfilteredFromSelection()
+{
+    ICommandSelectorHost& selector = GetCommandSelectorHost();
+    for (CElementData* item : selector.GetSelectedItems())
+        if (!item->IsFilterMarked())
+            selector.RemoveFromSelection(item);
+}
+
+void OnToggleFilter(int)
+{
+    LogUserAction("Toggle search filter");
+    if (IsFiltering()) {
+        LeaveFilterMode(IsShiftHeld());
+    } else {
+        EnterFilterMode(true, false, true);
+        DropUnfilteredFromSelection();
+    }
+}
+
+void OnUpdateToggleFilter(int, CItemCommandState& state)
+{
+    state.enabled = GetElementHost().GetRootFile() != nullptr;
+    state.checked = IsFiltering();
+    state.text = ToggleFilterMenuText(state.checked);
+}
+
+void OnFilterOffStay(int)
+{
+    LogUserAction("Turn search filter off");
+    LeaveFilterMode(false);
+}
+
+void OnUpdateFilterOffStay(int, CItemCommandState& state)
+{
+    state.enabled = IsFiltering();
+    state.checked = false;
+}
+
+void OnFilterOffKeepCurrent(int)
+{
+    LogUserAction("Turn search filter off and maintain the current item selection");
+    LeaveFilterMode(true);
+}
+
+void OnUpdateFilterOffKeepCurrent(int, CItemCommandState& state)
+{
+    state.enabled = IsFiltering() && !HasMultiSelection();
+}
+
+void OnFilterOn(int)
+{
+    LogUserAction("Turn search filter on");
+    EnterFilterMode(false, false, true);
+}
+
+void OnUpdateFilterOn(int, CItemCommandState& state)
+{
+    state.enabled = GetElementHost().GetRootFile() != nullptr;
+    state.checked = IsFiltering();
+}
+
+void OnViewByType(int command) { ViewItemsByType({command}); }
+
+void OnUpdateViewByType(int, CItemCommandState& state) { state.enabled = GetElementHost().GetRootFile() != nullptr; }
+
+constexpr int kViewByTypeCommands[] = {
+    ID_VIEW_UNREAD_EMAIL, ID_VIEW_DELIVERIES, ID_VIEW_FILES, ID_VIEW_OPEN_FILES, ID_VIEW_PINUPS,
+    ID_VIEW_CALENDARS, ID_VIEW_DATABASES, ID_VIEW_OLE_OBJECTS, ID_VIEW_RECYCLE_BINS, ID_VIEW_ATTACHMENTS,
+    ID_VIEW_WORKSPACE_GRIDS, ID_VIEW_REPORTS, ID_VIEW_EMAIL_FILTERS, ID_VIEW_TEMPLATES, ID_VIEW_TODO,
+    ID_VIEW_FORM_REPLIES, ID_VIEW_DATA_SOURCES, ID_VIEW_READ_ONLY, ID_VIEW_IMAGES, ID_VIEW_FILE_LINKS,
+    ID_VIEW_NEWSGROUPS, ID_VIEW_TICKLERS, ID_VIEW_LOCAL_MAIL, ID_VIEW_DEFAULT_TEMPLATES, ID_VIEW_CHECKMARKS,
+    ID_VIEW_SEARCH_BARRIERS, ID_VIEW_WEB_PAGES, ID_VIEW_SELECTOR_GRIDS, ID_VIEW_RECEIVED_EMAIL,
+    ID_VIEW_SENT_EMAIL, ID_VIEW_READY_EMAIL, ID_VIEW_SPAM_FILTERS, ID_VIEW_UNSENT_EMAIL, ID_VIEW_ALL_EMAIL,
+    ID_VIEW_BOOKMARKS,
+};
+
+const std::vector<CMainCommand> kFilterCommands = [] {
+    std::vector<CMainCommand> table = {
+        {ID_TOGGLE_FILTER, OnToggleFilter, OnUpdateToggleFilter, true, true},
+        {ID_FILTER_OFF_STAY, OnFilterOffStay, OnUpdateFilterOffStay, true, true},
+        {ID_FILTER_OFF_KEEP_CURRENT, OnFilterOffKeepCurrent, OnUpdateFilterOffKeepCurrent, false, true},
+        {ID_FILTER_ON, OnFilterOn, OnUpdateFilterOn, true, true},
+    };
+    for (int command : kViewByTypeCommands)
+        table.push_back({command, OnViewByType, OnUpdateViewByType, false, true});
+    return table;
+}();
+
+} // namespace
+
+void SetShiftStateSource(bool (*source)()) { g_shiftSource = source; }
+
+const char* ToggleFilterMenuText(bool filtering)
+{
+    return filtering ? "V&iew All Items\tF4" : "V&iew Filtered Items\tF4";
+}
+
+void ViewItemsByType(const std::vector<int>& commands)
+{
+    LogUserAction("View items by type");
+    COurWaitCursor wait;
+    CElementData* root = GetElementHost().GetRootFile();
+    CCollectionData* topic = root ? root->AsCollection() : nullptr;
+    if (!topic)
+        return;
+    topic->SetFilterMark(true);
+    ClearFilterMarks(topic);
+    for (size_t i = 0; i < commands.size(); ++i)
+        ApplyViewFilter(topic, commands[i], false, false, i > 0);
+    EnterFilterMode(true, true, true);
+}
+
+std::span<const CMainCommand> FilterCommands() { return kFilterCommands; }

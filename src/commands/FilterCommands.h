@@ -1,0 +1,29 @@
+#pragma once
+// The search filter's switches (toggle, off staying on the selected item, off keeping the
+// current item, on) and the "show only" views by kind: each view-by-type command marks the
+// items of its kind over the whole tree and enters filter mode.
+
+#include <span>
+#include <vector>
+
+struct CMainCommand;
+
+enum : int {
+    ID_TOGGLE_FILTER = 63,
+    ID_FILTER_OFF_STAY = 724,
+    ID_FILTER_OFF_KEEP_CURRENT = 725,
+    ID_FILTER_ON = 726,
+};
+
+// Whether Shift is held now (the toggle keeps the current item then); the window code installs
+// the keyboard's answer, without one Shift is never held.
+void SetShiftStateSource(bool (*source)());
+
+// Marks the items of the view-by-type commands afresh (the first command) and then adds those
+// of each further one, and shows them in filter mode. No root: nothing happens.
+void ViewItemsByType(const std::vector<int>& commands);
+
+// The menu text of the toggle for the mode: "V&iew All Items\tF4" while filtered.
+const char* ToggleFilterMenuText(bool filtering);
+
+std::span<const CMainCommand> FilterCommands();

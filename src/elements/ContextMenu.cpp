@@ -1,0 +1,94 @@
+#include "elements/ContextMenu.h"
+
+#include <algorithm>
+
+namespace {
+
+POINT g_contextMenuPoint{0, 0};
+IContextMenuHost g_defaultMenuHost;
+IContextMenuHost* g_menuHost = &g_defaultMenuHost;
+ITopicPresentation* g_topicPresentation = nullptr;
+
+void CollectCommands(const CKorvaneMenu& menu, std::vector<int>& out)
+{
+    for (const CKorvaneMenu::CEntry& entry : menu.Entries()) {
+        if (entry.type == CKorvaneMenu::CEntry::Command)
+            out.push_back(entry.command);
+        else if (entry.type == CKorvaneMenu::CEntry::Popup && entry.popup)
+            CollectCommands(*entry.popup, out);
+    }
+}
+
+} // namespace
+
+void CKorvaneMenu::AppendItem(const std::string& text, int command, uint32_t image)
+{
+    m_entries.push_back({CEntry::Command, text, command, image, nullptr, 0});
+}
+
+bool CKorvaneMenu::AppendSeparator()
+{
+    if (m_entries.empty() || m_entries.back().type == CEntry::Separator)
+        return false;
+    m_entries.push_back({CEntry::Separator, std::string(), 0, 0, nullptr, 0});
+    return true;
+}
+
+void CKorvaneMenu::AppendPopup(const std::string& text, std::shared_ptr<CKorvaneMenu> popup, uint32_t image)
+{
+    m_entries.push_back({CEntry::Popup, text, 0, image, std::move(popup), 0});
+}
+
+void CKorvaneMenu::AppendColorPopup(const std::string& text, int firstCommand, int extra)
+{
+    m_entries.push_back({CEntry::ColorPopup, text, firstCommand, 0, nullptr, extra});
+}
+
+void CKorvaneMenu::InsertItem(size_t position, const std::string& text, int command, uint32_t image)
+{
+    position = std::min(position, m_entries.size());
+    m_entries.insert(m_entries.begin() + long(position), CEntry{CEntry::Command, text, command, image, nullptr, 0});
+}
+
+void CKorvaneMenu::InsertSeparator(size_t position)
+{
+    position = std::min(position, m_entries.size());
+    const bool doubled = (position > 0 && m_entries[position - 1].type == CEntry::Separator) ||
+                         (position < m_entries.size() && m_entries[position].type == CEntry::Separator);
+    if (!doubled)
+        m_entries.insert(m_entries.begin() + long(position), CEntry{CEntry::Separator, std::string(), 0, 0, nullptr, 0});
+}
+
+void CKorvaneMenu::TrimSeparators()
+{
+    while (!m_entries.empty() && m_entries.back().type == CEntry::Separator)
+        m_entries.pop_back();
+}
+
+bool CKorvaneMenu::HasCommand(int command) const
+{
+    const std::vector<int> all = Commands();
+    return std::find(all.begin(), all.end(), command) != all.end();
+}
+
+std::vector<int> CKorvaneMenu::Commands() const
+{
+    std::vector<int> out;
+    CollectCommands(*this, out);
+    return out;
+}
+
+POINT GetContextMenuPoint() { return g_contextMenuPoint; }
+void SetContextMenuPoint(POINT screen) { g_contextMenuPoint = screen; }
+
+IContextMenuHost& GetContextMenuHost() { return *g_menuHost; }
+
+IContextMenuHost* SetContextMenuHost(IContextMenuHost* host)
+{
+    IContextMenuHost* previous = g_menuHost;
+    g_menuHost = host ? host : &g_defaultMenuHost;
+    return previous;
+}
+
+ITopicPresentation* GetTopicPresentation() { return g_topicPresentation; }
+void SetTopicPresentation(ITopicPresentation* presentation) { g_topicPresentation = presentation; }

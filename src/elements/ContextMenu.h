@@ -1,0 +1,77 @@
+#pragma once
+// The program's menu model: what a right-click menu holds before the window code shows it as a
+// native menu (entries with a command, a text and an image, separators, popups and colour
+// popups on consecutive commands from a first one).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Types.h"
+
+class CKorvaneMenu
+{
+public:
+    struct CEntry {
+        enum Type { Command, Separator, Popup, ColorPopup };
+        Type type = Command;
+        std::string text;
+        int command = 0;    // Command entries; the first command of a ColorPopup
+        uint32_t image = 0; // 0: none
+        std::shared_ptr<CKorvaneMenu> popup;
+        int colorExtra = 0; // ColorPopup entries: the colour menu's extra entry
+    };
+
+    void AppendItem(const std::string& text, int command, uint32_t image = 0);
+    // Never at the top nor after another separator; false when none was added.
+    bool AppendSeparator();
+    void AppendPopup(const std::string& text, std::shared_ptr<CKorvaneMenu> popup, uint32_t image = 0);
+    void AppendColorPopup(const std::string& text, int firstCommand, int extra);
+    void InsertItem(size_t position, const std::string& text, int command, uint32_t image = 0);
+    void InsertSeparator(size_t position);
+    // Drops separators left at the end.
+    void TrimSeparators();
+
+    const std::vector<CEntry>& Entries() const { return m_entries; }
+    bool IsEmpty() const { return m_entries.empty(); }
+    bool HasCommand(int command) const;
+    // The commands of the entries, popups included, in menu order.
+    std::vector<int> Commands() const;
+
+private:
+    std::vector<CEntry> m_entries;
+};
+
+// The screen point of the last right-click menu, for the commands it starts.
+POINT GetContextMenuPoint();
+void SetContextMenuPoint(POINT screen);
+
+class CElementData;
+
+// What the menus ask of the program: the window shows a menu at a screen point and answers the
+// command chosen (0 for none); the user's per-kind choices of the "Custom Context Menu"
+// settings; the text of a command in the main window's menus (empty when no menu holds it).
+class IContextMenuHost
+{
+public:
+    virtual ~IContextMenuHost() = default;
+    virtual int TrackContextMenu(const CKorvaneMenu& /*menu*/, POINT /*screen*/) { return 0; }
+    virtual bool IsContextCommandShown(int /*settingsType*/, int /*command*/) { return true; }
+    virtual std::string GetMainMenuText(int /*command*/) { return std::string(); }
+};
+// The installed host (never null); null restores the default. Answers the previous.
+IContextMenuHost& GetContextMenuHost();
+IContextMenuHost* SetContextMenuHost(IContextMenuHost* host);
+
+// What a topic adds to the item's menu (its own entries around the item's) and to its
+// information text; the topics install theirs.
+class ITopicPresentation
+{
+public:
+    virtual ~ITopicPresentation() = default;
+    virtual void AddTopicEntries(CElementData* topic, CKorvaneMenu& menu) = 0;
+    virtual void AppendTopicInfo(CElementData* topic, std::string& text) = 0;
+};
+ITopicPresentation* GetTopicPresentation();
+void SetTopicPresentation(ITopicPresentation* presentation);
