@@ -23,6 +23,10 @@ public:
     // kind "ftp" or "http"; dropAfter >= 0 makes the FTP server hang up after that many bytes.
     bool Start(const char* kind, long dropAfter = -1)
     {
+        // Loopback traffic never goes through a proxy the environment names.
+        for (const char* name : {"http_proxy", "https_proxy", "ftp_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY",
+                                 "FTP_PROXY", "ALL_PROXY"})
+            unsetenv(name);
         std::string pattern = std::filesystem::temp_directory_path().string() + "/kvsiteXXXXXX";
         if (!mkdtemp(pattern.data())) return false;
         m_root = pattern;

@@ -1,4 +1,5 @@
 #include "datafiles/ui/RemoteSiteDlg.h"
+#include "datafiles/ui/RemoteTransferDlg.h"
 
 #include <wx/app.h>
 #include <wx/artprov.h>
@@ -125,6 +126,7 @@ void CFileFromRemoteSiteDlg::BuildControls()
     bottom->Add(m_status, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     bottom->Add(new wxButton(this, wxID_OK, "&OK"), 0, wxALL, 4);
     bottom->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxALL, 4);
+    AddRemoteHelpButton(this, bottom);
     top->Add(bottom, 0, wxEXPAND);
     SetSizerAndFit(top);
     SetMinSize(ConvertDialogToPixels(wxSize(286, 243)));

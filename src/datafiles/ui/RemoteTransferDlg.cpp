@@ -11,6 +11,7 @@
 #include <atomic>
 
 #include "foundation/AppUtil.h"
+#include "foundation/HelpTopic.h"
 #include "foundation/Threads.h"
 #include "platform/UiBridge.h"
 #include "platform/ui/WxText.h"
@@ -27,6 +28,17 @@ wxWindow* MainWindow()
 }
 
 } // namespace
+
+void AddRemoteHelpButton(wxWindow* dialog, wxSizer* buttons)
+{
+    SetHelpTopic(kRemoteHelpTopic);
+    auto* help = new wxButton(dialog, wxID_HELP, "&Help");
+    buttons->Add(help, 0, wxALL, 4);
+    help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
+        SetHelpTopic(kRemoteHelpTopic);
+        ShowHelpTopic();
+    });
+}
 
 // Carries the worker's news to the dialog on the user-interface thread; the dialog may have
 // gone meanwhile.
@@ -244,6 +256,7 @@ CAuthenticationDialog::CAuthenticationDialog(wxWindow* parent, const std::string
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, wxID_OK, "&OK"), 0, wxALL, 4);
     buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxALL, 4);
+    AddRemoteHelpButton(this, buttons);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
     SetSizerAndFit(top);
     (user.empty() ? m_user : m_password)->SetFocus();
@@ -277,6 +290,7 @@ CIDForRemoteAccess::CIDForRemoteAccess(wxWindow* parent, const std::string& name
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, wxID_OK, "&OK"), 0, wxALL, 4);
     buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxALL, 4);
+    AddRemoteHelpButton(this, buttons);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
     SetSizerAndFit(top);
     m_name->SetFocus();

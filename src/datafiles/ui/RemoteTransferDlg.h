@@ -102,5 +102,10 @@ public:
     bool AskLogin(std::string& user, std::string& password, int32_t& remember) override;
 };
 
+// The "&Help" button of the remote-file dialogs, which open help at their topic.
+class wxSizer;
+constexpr int kRemoteHelpTopic = 173;
+void AddRemoteHelpButton(wxWindow* dialog, wxSizer* buttons);
+
 // The identification name prompt for the lock files (user-interface thread).
 bool AskIdentificationName(std::string& name);
