@@ -3,6 +3,8 @@
 #include <wx/button.h>
 
 #include "datafiles/RemoteTransferSite.h"
+#include "datafiles/ui/RemoteSiteDlg.h"
+#include "foundation/HelpTopic.h"
 #include "datafiles/ui/RemoteTransferDlg.h"
 #include "support/LoopbackServer.h"
 #include "support/ScratchDataFolder.h"
@@ -131,6 +133,26 @@ TEST_F(RemoteTransferDlgTest, CancelWaitsForTheWorkerOnlySoLong)
     ASSERT_EQ(m_finished.size(), 1u);
     m_finished.clear();
     CFileTransfProgress::SetCancelWaitLimit(10000);
+    RunEventsFor(50);
+}
+
+TEST_F(RemoteTransferDlgTest, HelpButtonsOfTheRemoteDialogsOpenTheirTopic)
+{
+    std::vector<int> opened;
+    SetHelpOpener([&](int topic) { opened.push_back(topic); });
+    std::vector<wxDialog*> dialogs{new CAuthenticationDialog(nullptr, "kvuser", 0), new CIDForRemoteAccess(nullptr, "me"),
+                                   new CFileFromRemoteSiteDlg(nullptr)};
+    for (wxDialog* dialog : dialogs) {
+        SetHelpTopic(0);
+        auto* help = wxDynamicCast(dialog->FindWindow(wxID_HELP), wxButton);
+        ASSERT_NE(help, nullptr) << dialog->GetTitle();
+        wxCommandEvent click(wxEVT_BUTTON, wxID_HELP);
+        click.SetEventObject(help);
+        help->GetEventHandler()->ProcessEvent(click);
+        dialog->Destroy();
+    }
+    SetHelpOpener({});
+    EXPECT_EQ(opened, (std::vector<int>{173, 173, 173}));
     RunEventsFor(50);
 }
 
