@@ -86,10 +86,13 @@ int32_t CDocData::ParagraphTextStartAtLeast(int32_t pos) { return std::max(pos, 
 bool CDocData::CaretRight()
 {
     const std::string& t = m_strText;
-    const int32_t old = m_nCaret;
-    const char c = t[static_cast<size_t>(old)];
+    const char c = t[static_cast<size_t>(m_nCaret)];
     if (c == kEndMarker)
         return false;
+    // The line being left is tidied; the caret follows what that moves.
+    if (c == '\r' || c == '\n')
+        FormatSourceLine(m_nCaret);
+    const int32_t old = m_nCaret;
     int32_t pos = old + 1;
     if (c == '\r' && FindParagraphNumbering(old + 1) >= 0 && old + 1 < Len(t) - 1) {
         const int32_t numbering = FindParagraphNumbering(old + 1);
@@ -141,6 +144,8 @@ bool CDocData::CaretLeft()
             return true;
         }
     }
+    if (t[static_cast<size_t>(pos)] == '\r' || t[static_cast<size_t>(pos)] == '\n')
+        FormatSourceLine(pos + 1);
     SetCaret(pos);
     RedrawRange(old, pos);
     return true;

@@ -16,6 +16,7 @@
 class CAttachmentList;
 class CArchive;
 struct CKeywordTable;
+struct SourceLineClass;
 class CFile;
 class CRTFImportToPtr;
 class COleDataSource;
@@ -370,6 +371,22 @@ public:
     bool AddFunctionNote(const std::string& piece);
     // "CMDS": a copy whose command bytes show as brackets, inserted right after the note.
     void ShowCommandsCopy();
+
+    // ---- Program source and line ends (DocSourceCode.cpp) ----
+    void ClassifySourceLine(int32_t lineStart, SourceLineClass& out);
+    // Classes of the position's line and of the line its indentation follows; answers the
+    // line's start.
+    int32_t FindIndentReference(int32_t pos, SourceLineClass& own, SourceLineClass& reference);
+    // The line's leading blanks and tabs become columns blanks; answers the change of length.
+    int32_t SetLineIndent(int32_t lineStart, int32_t columns);
+    // Re-indents the position's line when it changed; its end afterwards, or -1.
+    int32_t FormatSourceLine(int32_t pos);
+    // The follow-up of a typed line end at pos: numbering, Shift's paragraph, indentation.
+    void OnLineEndTyped(int32_t pos);
+    // A numbered paragraph ending at pos - 1 hands its numbering on to the paragraph at pos.
+    void ContinueNumbering(int32_t pos);
+    // The follow-up of '/', ';', '{' or '}' typed into program source.
+    void OnSourceCharTyped(char ch);
 
     // ---- Importing text and RTF (DocImport.cpp) ----
     // At most this many characters come in by one import: 1,024,000 less the text, at least 512.

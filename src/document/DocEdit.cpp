@@ -110,7 +110,6 @@ void CDocData::DropSelection()
 
 void CDocData::MoveCaretTo(int32_t pos, bool formatLine)
 {
-    (void)formatLine; // the source-line formatting comes with program source notes
     IDocEditHost& host = GetDocEditHost();
     if (Len(m_strText) > 1) {
         if (host.IsShiftDown() || host.IsLeftButtonDown()) {
@@ -124,8 +123,20 @@ void CDocData::MoveCaretTo(int32_t pos, bool formatLine)
         return;
     if (pos >= 0 && pos < Len(m_strText) - 1 && m_strText[pos] == kCmdEnd)
         ++pos;
-    if (m_nAnchor >= 0)
+    if (m_nAnchor >= 0) {
         RedrawRange(m_nCaret, pos);
+    } else if (formatLine) {
+        // The line the caret leaves is tidied; a target after it follows the change.
+        const int32_t lineStart = ParagraphStart(m_nCaret);
+        const size_t cr = m_strText.find('\r', static_cast<size_t>(lineStart));
+        const int32_t lineEnd = cr == std::string::npos ? Len(m_strText) : static_cast<int32_t>(cr) + 1;
+        if (pos < lineStart || pos >= lineEnd) {
+            const int32_t length = Len(m_strText);
+            FormatSourceLine(m_nCaret);
+            if (pos >= lineEnd)
+                pos += Len(m_strText) - length;
+        }
+    }
     SetCaret(pos);
 }
 
@@ -179,6 +190,7 @@ void CDocData::InsertRaw(int32_t pos, const std::string& text)
         return;
     ReserveFor(m_strText, text.size());
     m_strText.insert(static_cast<size_t>(pos), text);
+    theSourceLineChanged = true;
     // The record keeps copies of the attachments the text names, for redo.
     RecordDocUndo(this, new UndoRedo::insertion(text, pos, m_pAttachments), true);
 }
@@ -204,6 +216,7 @@ void CDocData::DeleteRaw(int32_t first, int32_t last)
     }
     RecordDocUndo(this, record, true);
     m_strText.erase(static_cast<size_t>(first), static_cast<size_t>(last - first + 1));
+    theSourceLineChanged = true;
 }
 
 void CDocData::ReplaceRange(int32_t first, int32_t last, const char* source, int32_t length)
@@ -226,6 +239,7 @@ void CDocData::ReplaceRange(int32_t first, int32_t last, const char* source, int
         }
     }
     m_strText.replace(static_cast<size_t>(first), static_cast<size_t>(last - first + 1), newText);
+    theSourceLineChanged = true;
 }
 
 // ---- primitives that keep caret and anchor in step ------------------------------------------------

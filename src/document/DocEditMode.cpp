@@ -5,6 +5,7 @@
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocEdit.h"
+#include "document/DocSourceCode.h"
 #include "document/DocUndo.h"
 #include "document/DocViewIface.h"
 #include "elements/ElemTypes.h"
@@ -100,7 +101,7 @@ void CDocData::OnEnterEdit()
     SetCaret(std::clamp(m_nCaret, 0, std::max(last, 0)));
     if (GetSupportTextForms() && !(m_dwAttributes & Attr::Template) && !GetRetainEditState() && m_nCaret == 0)
         host.PostCommand(ID_NEXT_FORM_FIELD);
-    theSourceCodeEdit = false;
+    theSourceCodeEdit = IsSourceCodeDocument(this);
     theDocUndoRedo->Resume();
 
     const bool armoured = theDocEditSettings.lockEncryptedText && HoldsArmour(m_strText);
@@ -115,7 +116,9 @@ bool CDocData::OnExitEdit()
     if (theDocUndoRedo && theDocUndoRedo->GetOpenStepCount() > 0)
         theDocUndoRedo->EndStep(this, true);
     BeginUndoStep("exit edit", false);
-    if (HasSelection()) {
+    if (!HasSelection()) {
+        FormatSourceLine(m_nCaret);
+    } else {
         RedrawRange(GetSelectionStart(), GetSelectionEnd());
         theRedisplayRequested = true;
     }
@@ -150,6 +153,7 @@ bool CDocData::OnExitEdit()
         theDocUndoRedo = nullptr;
     }
     ForgetDocumentInEditMode(this);
+    theSourceCodeEdit = false;
     OnActivate();
     return true;
 }

@@ -10,6 +10,7 @@
 #include "document/DocData.h"
 #include "document/DocEdit.h"
 #include "document/DocSettings.h"
+#include "document/DocSourceCode.h"
 #include "document/DocTextUtil.h"
 #include "document/DocUndo.h"
 #include "document/DocViewIface.h"
@@ -164,6 +165,8 @@ std::string CDocData::GetRecipientAddress(const std::string& command)
 void CDocData::ConvertUrlsToLinks(bool force)
 {
     if (!force && (!theDocEditSettings.autoHyperlinking || !(m_dwFlags & DOCF_LINKS_DUE)))
+        return;
+    if (IsSourceCodeDocument(this))
         return;
     EnsureBodyLoaded();
     {

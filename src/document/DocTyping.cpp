@@ -729,7 +729,11 @@ bool CDocData::TypeChar(char ch)
     }
     if (!typed) {
         InsertChar(ch);
-        if (ch == ' ' && theDocEditSettings.autoHyperlinking && m_nCaret >= 4) {
+        if (ch == '\r')
+            OnLineEndTyped(m_nCaret - 1);
+        else if (theSourceCodeEdit && (ch == '/' || ch == ';' || ch == '{' || ch == '}'))
+            OnSourceCharTyped(ch);
+        if (ch == ' ' && !theSourceCodeEdit && theDocEditSettings.autoHyperlinking && m_nCaret >= 4) {
             const int32_t blank = m_nCaret - 1;
             int32_t start = blank;
             while (start > 0 && static_cast<unsigned char>(t[static_cast<size_t>(start - 1)]) > 0x20)
