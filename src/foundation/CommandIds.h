@@ -60,6 +60,10 @@ constexpr int ID_HELP = 57670;
 constexpr int ID_DEFAULT_HELP = 57671;
 constexpr int ID_CHECK_FOR_UPDATES = 61513;
 
+// The About box and the technical information.
+constexpr int ID_TECHNICAL_INFO = 758;
+constexpr int ID_APP_ABOUT = 766;
+
 // Status-bar indicators.
 constexpr int ID_INDICATOR_POSITION = 874;
 constexpr int ID_INDICATOR_SIZE = 875;

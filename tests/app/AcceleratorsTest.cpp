@@ -79,6 +79,7 @@ TEST(AcceleratorsTest, TheMainTableFindsTheCommandOfEachKey)
         {Key(VK_F8), 57607},
         {Key('T', true), 575},
         {Key('S', false, false, true), 61539}, // the automatic spell checker
+        {Key(VK_F9, false, true), 758},     // technical information
         {Key(VK_F4, false, true), 725},     // the menu's key wins over a second claim
         {Key(VK_DELETE), 0},                // keys of the focused window
         {Key(VK_RETURN), 0},

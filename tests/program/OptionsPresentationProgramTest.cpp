@@ -125,6 +125,26 @@ TEST_F(ProgramAppCommands, HelpContentsOpensTheContentsPageInTheBrowser)
     EXPECT_NE(opened.find("/help/index.htm\n"), std::string::npos) << opened;
 }
 
+TEST_F(ProgramAppCommands, AboutFromTheHelpMenuAndTechnicalInformationByShiftF9)
+{
+    ASSERT_TRUE(Start()) << "the main window did not appear";
+    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 400 300 click 1 sleep 0.5 key alt+h sleep 0.8 key k"));
+    const Window about = WaitFor("About Korvane");
+    ASSERT_NE(about, 0u) << "Help | About opened no dialog";
+    Pause(800);
+    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(about) + " 10 10 key Return"));
+    EXPECT_TRUE(Gone("About Korvane")) << "OK closed the About box";
+    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 400 300 click 1 sleep 0.5 key shift+F9"));
+    const Window technical = WaitFor("Technical Information");
+    ASSERT_NE(technical, 0u) << "Shift+F9 opened no dialog";
+    Pause(800);
+    Shot("technical");
+    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(technical) + " 10 10 key Return"));
+    EXPECT_TRUE(Gone("Technical Information"));
+    EXPECT_TRUE(Quit());
+    EXPECT_NE(ReadText(folders.Data() / "ASSERT.TXT").find("About...\r\n"), std::string::npos);
+}
+
 TEST_F(ProgramAppCommands, APresentationStepsThroughTheNotesAndBack)
 {
     ASSERT_TRUE(Start() && Quit()) << "the first run did not make the root file";

@@ -9,6 +9,7 @@
 #include "commands/ui/MainCommandsWx.h"
 #include "commands/ui/TemplateCommandsWx.h"
 #include "crypto/Des.h"
+#include "dialogs/ui/AboutDlg.h"
 #include "dialogs/ui/BackupReminderDlg.h"
 #include "dialogs/ui/TemplateDlg.h"
 #include "selector/ui/ColorMenuWx.h"
@@ -21,7 +22,10 @@ int main(int argc, char** argv)
     RegisterDesBodyCipher();
     SetColorMenuMaker(&CreateColorMenuWx);
     SetSelectorPaneMaker(&CreateSelectorPane);
-    SetMainCommandsInstaller(&InstallMainCommands);
+    SetMainCommandsInstaller([](CMainFrame& frame) {
+        InstallMainCommands(frame);
+        InstallAboutCommands(frame);
+    });
     SetBackupReminderDialog(&ShowBackupReminderDialog);
     SetTemplateChooser(&ChooseTemplateName);
     CKvwApp::SetRawArguments(argc, argv);

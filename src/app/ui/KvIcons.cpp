@@ -283,3 +283,23 @@ wxBitmap SplashPictureBitmap()
     dc.SelectObject(wxNullBitmap);
     return bitmap;
 }
+
+wxBitmap ProgramIconBitmap()
+{
+    // The splash picture's topic with its notes, on a 32 x 32 tile.
+    wxBitmap bitmap(32, 32, 24);
+    wxMemoryDC dc(bitmap);
+    dc.GradientFillLinear(wxRect(0, 0, 32, 32), wxColour(22, 60, 112), wxColour(28, 132, 140), wxSOUTH);
+    dc.SetPen(wxPen(*wxWHITE, 1));
+    dc.DrawLine(8, 10, 8, 27);
+    dc.SetBrush(wxBrush(wxColour(250, 236, 160)));
+    for (int i = 0; i < 3; ++i) {
+        const int y = 14 + i * 6;
+        dc.DrawLine(8, y, 13, y);
+        dc.DrawRectangle(13, y - 2, 14, 5);
+    }
+    dc.SetBrush(wxBrush(wxColour(255, 206, 84)));
+    dc.DrawRectangle(3, 3, 12, 8);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}

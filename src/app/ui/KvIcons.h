@@ -15,3 +15,5 @@ wxBitmap ToolbarPictureBitmap(int image, const char* name);
 // SplashTextRect gives.
 wxBitmap SplashPictureBitmap();
 wxRect SplashTextRect();
+// The program's 32 x 32 icon, as the About box shows it.
+wxBitmap ProgramIconBitmap();
