@@ -112,6 +112,11 @@ CDocData::CDocData(const CDocData& other) : CElementData(other)
     TakeFlagsFrom(source);
     m_dwFlags &= ~(DOCF_UNUSED_10 | DOCF_CELL_EDITOR);
     TakeAttachmentsFrom(source);
+    // A copy of a decrypted note is no clear copy.
+    if (source.IsShownDecrypted()) {
+        m_pShownKey = source.m_pShownKey;
+        m_dwFlags |= DOCF_SHOWN_DECRYPTED;
+    }
 }
 
 void CDocData::SetUpDocument()
@@ -218,6 +223,7 @@ void CDocData::ResetText(bool reset)
         view.RedrawWithFrame(this);
     }
     m_dwFlags &= ~(DOCF_WORD_SELECTION | DOCF_SHOWN_DECRYPTED);
+    m_pShownKey.reset();
     m_dwFlags |= DOCF_LINKS_DUE;
     m_nAnchor = -1;
     theRedisplayRequested = true;
@@ -356,16 +362,20 @@ void CDocData::Serialize(CArchive& ar)
     CElementData::Serialize(ar);
     if (ar.IsStoring()) {
         const int version = GetWriteVersion();
-        if (version < kVersionWideCaret)
-            ar << static_cast<uint16_t>(m_nCaret);
-        else
-            ar << static_cast<int32_t>(m_nCaret);
         const bool external = IsBoundToExternalFile() && version >= kVersionExternalLink;
         const bool fieldWithoutText = AsField() && version > kVersionFieldText;
-        if (!external && !fieldWithoutText) {
+        std::string sealed;
+        const bool writesText = !external && !fieldWithoutText;
+        if (writesText)
             EnsureBodyLoaded();
-            ar.WriteString(m_strText);
-        }
+        const bool isSealed = writesText && GetSealedText(sealed);
+        const int32_t caret = isSealed ? 0 : m_nCaret;
+        if (version < kVersionWideCaret)
+            ar << static_cast<uint16_t>(caret);
+        else
+            ar << static_cast<int32_t>(caret);
+        if (writesText)
+            ar.WriteString(isSealed ? sealed : m_strText);
         if (GetWrapMode() == 0)
             SetWrapMode(DOC_WRAP_SCREEN);
         uint16_t flags = kRecAlwaysSet;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct SourceLineClass;
 class CFile;
 class CRTFImportToPtr;
 class COleDataSource;
+class CNoteKey;
 
 // Document flags.
 enum : uint32_t {
@@ -342,6 +344,14 @@ public:
     bool OnEditUndo(); // false when the main window's item-level undo is to run
     bool OnEditRedo();
 
+    // ---- Encrypt and Decrypt (DocEncryption.cpp) ----
+    bool EncryptNote();
+    bool DecryptNote();
+    // Shown decrypted: the note keeps the password and is stored encrypted under it.
+    bool IsShownDecrypted() const { return (m_dwFlags & DOCF_SHOWN_DECRYPTED) && m_pShownKey; }
+    void SetShownDecrypted(const std::string& password); // empty: no longer
+    void OnSelected() override; // leaving a decrypted note encrypts it again or asks
+
     // ---- Joining and splitting notes (DocSplit.cpp) ----
     // Appends another note's caption and text after the note delimiter, with copies of its
     // attachments; false for any other item and when the result would pass kMaxDocumentLength.
@@ -447,6 +457,10 @@ private:
     void TakeFlagsFrom(const CDocData& other);
     void TakeAttachmentsFrom(const CDocData& other);
     void DeleteAttachments();
+    // The text as it is written while the note is shown decrypted; false when it is not.
+    bool GetSealedText(std::string& sealed);
+
+    std::shared_ptr<CNoteKey> m_pShownKey; // shared by copies
 };
 
 // What the document model asks of a note's editor view. The views subsystem registers the

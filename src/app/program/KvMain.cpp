@@ -9,6 +9,7 @@
 #include "commands/ui/MainCommandsWx.h"
 #include "commands/ui/TemplateCommandsWx.h"
 #include "crypto/Des.h"
+#include "crypto/NoteArmour.h"
 #include "dialogs/ui/AboutDlg.h"
 #include "dialogs/ui/BackupReminderDlg.h"
 #include "dialogs/ui/TemplateDlg.h"
@@ -20,6 +21,7 @@ wxIMPLEMENT_APP_NO_MAIN(CKvwApp);
 int main(int argc, char** argv)
 {
     RegisterDesBodyCipher();
+    RegisterNoteCipher();
     SetColorMenuMaker(&CreateColorMenuWx);
     SetSelectorPaneMaker(&CreateSelectorPane);
     SetMainCommandsInstaller([](CMainFrame& frame) {

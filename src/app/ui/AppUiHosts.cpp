@@ -6,6 +6,7 @@
 #include "app/AppHosts.h"
 #include "app/AppSettings.h"
 #include "app/Housekeeping.h"
+#include "app/ui/AppWindowUtil.h"
 #include "app/ui/ItemWindowHost.h"
 #include "app/ui/KeywordColoringUi.h"
 #include "app/ui/MainFRM.h"
@@ -14,6 +15,7 @@
 #include "datafiles/RemoteLock.h"
 #include "datafiles/ui/RecoveryDlg.h"
 #include "datafiles/ui/RemoteTransferDlg.h"
+#include "document/DocEncryption.h"
 #include "elements/ElemHost.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
@@ -195,4 +197,5 @@ void InstallProgramUiHosts()
     InstallAttachmentDialogs();
     InstallContextMenuUi();
     SetKeywordColoringHost(&GetWxKeywordColoringHost());
+    SetReencryptionQuestion(&AskForReencryption);
 }

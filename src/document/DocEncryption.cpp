@@ -1,0 +1,97 @@
+#include "document/DocEncryption.h"
+
+#include <algorithm>
+
+#include "document/DocAttachmentList.h"
+#include "document/DocData.h"
+#include "foundation/AppUtil.h"
+#include "platform/HostSlot.h"
+#include "topics/CollData.h"
+
+namespace {
+
+CHostSlot<INoteCipher> g_cipher("note cipher");
+bool (*g_askReencryption)() = nullptr;
+
+// The attachment commands of text, in their order.
+std::string AttachmentCommandsOf(const std::string& text)
+{
+    std::string commands;
+    for (size_t at = text.find(kCmdStart); at != std::string::npos; at = text.find(kCmdStart, at + 1))
+        if (const int number = ParseAttachmentCommand(text.c_str() + at, text.size() - at); number > 0)
+            commands += FormatAttachmentCommand(number);
+    return commands;
+}
+
+} // namespace
+
+CNoteKey::~CNoteKey() { std::fill(m_password.begin(), m_password.end(), '\0'); }
+
+INoteCipher& GetNoteCipher() { return g_cipher.Get(); }
+INoteCipher* SetNoteCipher(INoteCipher* cipher) { return g_cipher.Install(cipher); }
+
+void SetReencryptionQuestion(bool (*ask)()) { g_askReencryption = ask; }
+bool AskNoteReencryption() { return g_askReencryption ? g_askReencryption() : true; }
+
+bool CDocData::EncryptNote()
+{
+    LogUserAction("encrypting note ...");
+    const bool done = GetNoteCipher().Encrypt(*this);
+    // A note shown decrypted stays sealed on disk until it really is encrypted again.
+    if (done)
+        SetShownDecrypted(std::string());
+    return done;
+}
+
+bool CDocData::DecryptNote() { return GetNoteCipher().Decrypt(*this); }
+
+void CDocData::SetShownDecrypted(const std::string& password)
+{
+    if (password.empty()) {
+        m_pShownKey.reset();
+        m_dwFlags &= ~DOCF_SHOWN_DECRYPTED;
+        return;
+    }
+    m_pShownKey = std::make_shared<CNoteKey>(password);
+    m_dwFlags |= DOCF_SHOWN_DECRYPTED;
+}
+
+void CDocData::OnSelected()
+{
+    CElementData::OnSelected();
+    if (!IsShownDecrypted())
+        return;
+    CElementData* parent = GetParentElement();
+    if (parent && (parent->AsForm() || parent->AsDatabase() || parent->AsReport() || parent->AsEMail()))
+        return;
+    if (!AskNoteReencryption()) {
+        SetShownDecrypted(std::string());
+        return;
+    }
+    // While a topic removes a child no dialog can be shown: the note's own password serves.
+    if (IsTopicRemovingChild()) {
+        const std::shared_ptr<CNoteKey> key = m_pShownKey;
+        if (GetNoteCipher().EncryptWith(*this, key->Get()))
+            SetShownDecrypted(std::string());
+        return;
+    }
+    EncryptNote();
+}
+
+bool CDocData::GetSealedText(std::string& sealed)
+{
+    if (!IsShownDecrypted())
+        return false;
+    std::string body = m_strText;
+    std::string commands;
+    if (m_pAttachments) {
+        commands = AttachmentCommandsOf(body);
+        RemoveAttachmentCommandsFrom(body);
+    }
+    if (!GetNoteCipher().Seal(body, m_pShownKey->Get(), sealed))
+        return false;
+    if (!commands.empty())
+        sealed += commands + '\r';
+    sealed += kEndMarker;
+    return true;
+}
