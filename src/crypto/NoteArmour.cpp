@@ -11,7 +11,6 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilText.h"
-#include "platform/HostSlot.h"
 
 const char kArmourBegin[] = "-----BEGIN KORVANE ENCRYPTED MESSAGE-----";
 const char kArmourEnd[] = "\r-----END KORVANE ENCRYPTED MESSAGE-----";
@@ -19,7 +18,8 @@ const char kArmourVersion[] = "\rVersion: KV 2007 (9.00.42)  (https://www.quellm
 
 namespace {
 
-CHostSlot<INotePasswordHost> g_passwordHost("note password dialog");
+INotePasswordHost g_noPasswordDialog;
+INotePasswordHost* g_passwordHost = &g_noPasswordDialog;
 
 constexpr const char* kNoArmourMessage = "No Korvane encrypted message found.";
 constexpr const char* kWrongPasswordMessage =
@@ -390,8 +390,13 @@ bool DecryptNoteText(CDocData& note)
     return status == ARMOUR_OPENED;
 }
 
-INotePasswordHost& GetNotePasswordHost() { return g_passwordHost.Get(); }
-INotePasswordHost* SetNotePasswordHost(INotePasswordHost* host) { return g_passwordHost.Install(host); }
+INotePasswordHost& GetNotePasswordHost() { return *g_passwordHost; }
+INotePasswordHost* SetNotePasswordHost(INotePasswordHost* host)
+{
+    INotePasswordHost* previous = g_passwordHost;
+    g_passwordHost = host ? host : &g_noPasswordDialog;
+    return previous;
+}
 
 CPrivacyState& GetPrivacyState()
 {

@@ -58,7 +58,8 @@ struct CNotePasswordRequest
     bool pgpSign = false;
 };
 
-// The password dialog of notes; the window code installs the real one.
+// The password dialog of notes; the window code installs the real one (null: none, every
+// request is cancelled).
 class INotePasswordHost
 {
 public:

@@ -5,12 +5,12 @@
 #include "document/DocAttachmentList.h"
 #include "document/DocData.h"
 #include "foundation/AppUtil.h"
-#include "platform/HostSlot.h"
 #include "topics/CollData.h"
 
 namespace {
 
-CHostSlot<INoteCipher> g_cipher("note cipher");
+INoteCipher g_noCipher;
+INoteCipher* g_cipher = &g_noCipher;
 bool (*g_askReencryption)() = nullptr;
 
 // The attachment commands of text, in their order.
@@ -27,8 +27,13 @@ std::string AttachmentCommandsOf(const std::string& text)
 
 CNoteKey::~CNoteKey() { std::fill(m_password.begin(), m_password.end(), '\0'); }
 
-INoteCipher& GetNoteCipher() { return g_cipher.Get(); }
-INoteCipher* SetNoteCipher(INoteCipher* cipher) { return g_cipher.Install(cipher); }
+INoteCipher& GetNoteCipher() { return *g_cipher; }
+INoteCipher* SetNoteCipher(INoteCipher* cipher)
+{
+    INoteCipher* previous = g_cipher;
+    g_cipher = cipher ? cipher : &g_noCipher;
+    return previous;
+}
 
 void SetReencryptionQuestion(bool (*ask)()) { g_askReencryption = ask; }
 bool AskNoteReencryption() { return g_askReencryption ? g_askReencryption() : true; }
