@@ -198,3 +198,31 @@ TEST_F(ProgramItemWindow, ANoteKeepsItsAttachmentAndTakesCountStampsThroughTheMe
     EXPECT_EQ(name, "picture.png");
     EXPECT_EQ(saved, bytes);
 }
+
+// A note shown maximised in the workspace has no frame: the restore button at the workspace's
+// top right gives it back, and the button goes.
+TEST_F(ProgramItemWindow, TheRestoreButtonGivesAMaximisedNoteItsFrameBack)
+{
+    bool maximized = false;
+    ASSERT_TRUE(StartOnFilledFile([&](const std::string& path) {
+        return AppendNoteToFile(path, "Shopping list", "milk and bread") &&
+               ReadNoteMaximized(path, "Shopping list", maximized);
+    })) << "the main window did not appear";
+    ASSERT_TRUE(maximized) << "a new note fills its topic's view";
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    // The button: 20 pixels, 2 in from the workspace's top right corner (the workspace ends at
+    // the window's right edge, below the bars and labels).
+    const int buttonLeft = attributes.width - 22, buttonTop = 76;
+    const int before = DarkPixels(display, window, buttonLeft, buttonTop, 20, 20);
+    EXPECT_TRUE(Click(window, 60, 100));
+    Pause(1500);
+    const int shown = DarkPixels(display, window, buttonLeft, buttonTop, 20, 20);
+    EXPECT_GT(shown, before + 10) << "the restore button stands at the workspace's top right";
+    EXPECT_TRUE(Click(window, buttonLeft + 10, buttonTop + 10));
+    Pause(1500);
+    TakeShot();
+    EXPECT_TRUE(QuitProgram()) << "the program ended by its window";
+    ASSERT_TRUE(ReadNoteMaximized(file, "Shopping list", maximized));
+    EXPECT_FALSE(maximized) << "the click gave the note its frame back";
+}

@@ -87,6 +87,11 @@ std::string ReadNoteText(const std::string& path, const std::string& caption)
     return text;
 }
 
+bool ReadNoteMaximized(const std::string& path, const std::string& caption, bool& maximized)
+{
+    return WithTopLevelNote(path, caption, [&](CDocData& note) { maximized = note.IsFrameMaximized(); });
+}
+
 bool ReadTopLevelItems(const std::string& path, std::vector<CTopLevelItem>& items)
 {
     PrepareModel();

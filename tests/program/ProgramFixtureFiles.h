@@ -22,6 +22,10 @@ bool AppendTopicToFile(const std::string& path, const std::string& caption,
 // the file cannot be read or holds no such note.
 std::string ReadNoteText(const std::string& path, const std::string& caption);
 
+// Whether the first top-level note with the caption is stored maximised in the root's view;
+// false when there is no such note.
+bool ReadNoteMaximized(const std::string& path, const std::string& caption, bool& maximized);
+
 struct CTopLevelItem
 {
     std::string caption;

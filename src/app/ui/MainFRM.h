@@ -110,6 +110,10 @@ public:
     bool AddAppTrayIcon();
     void RemoveAppTrayIcon();
     bool IsAppTrayIconShown() const;
+    // The restore button of an item view maximised in the workspace, as the current item asks
+    // (also on every idle time).
+    void UpdateRestoreButton();
+    bool IsRestoreButtonShown() const;
 
 protected:
     // Commands and their updates take the program's routing (context view, focus, current

@@ -1,12 +1,15 @@
 #include "app/ui/MainFrameMessages.h"
 
 #include <wx/app.h>
+#include <wx/dcbuffer.h>
+#include <wx/settings.h>
 #include <wx/menu.h>
 #include <wx/taskbar.h>
 #include <wx/toplevel.h>
 
 #include "app/App.h"
 #include "app/AppSettings.h"
+#include "app/RestoreButton.h"
 #include "app/ui/KvIcons.h"
 #include "app/ui/TransporterIcon.h"
 #include "app/ui/MainFRM.h"
@@ -70,6 +73,98 @@ protected:
     }
 };
 
+// The restore button: a 16-pixel button at the top right of the workspace, above the view
+// maximised in it. Its look follows the button's state.
+class CRestoreButton : public wxWindow
+{
+public:
+    static constexpr int kSize = 20; // the 16-pixel picture and its edge
+
+    explicit CRestoreButton(wxWindow* workspace)
+        : wxWindow(workspace, wxID_ANY, wxDefaultPosition, wxSize(kSize, kSize), wxBORDER_NONE)
+    {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        SetToolTip("Restore");
+        Bind(wxEVT_PAINT, &CRestoreButton::OnPaint, this);
+        Bind(wxEVT_LEFT_DOWN, &CRestoreButton::OnLeftDown, this);
+        Bind(wxEVT_LEFT_DCLICK, &CRestoreButton::OnLeftDown, this);
+        Bind(wxEVT_MOTION, &CRestoreButton::OnMotion, this);
+        Bind(wxEVT_LEFT_UP, &CRestoreButton::OnLeftUp, this);
+        Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+            if (m_state.Cancel())
+                Refresh();
+        });
+        Hide();
+    }
+
+    // Shows or hides the button as the current item asks, at the workspace's top right.
+    void Update(bool wanted)
+    {
+        if (m_state.SetWanted(wanted))
+            Show(m_state.IsShown());
+        if (!m_state.IsShown())
+            return;
+        const wxSize area = GetParent()->GetClientSize();
+        const wxPoint place(area.x - kSize - 2, 2);
+        if (GetPosition() != place)
+            Move(place);
+        Raise();
+    }
+
+private:
+    bool Inside(const wxMouseEvent& event) const { return GetClientRect().Contains(event.GetPosition()); }
+    void OnLeftDown(wxMouseEvent&)
+    {
+        if (!m_state.Press())
+            return;
+        CaptureMouse();
+        Refresh();
+    }
+    void OnMotion(wxMouseEvent& event)
+    {
+        if (m_state.Move(Inside(event)))
+            Refresh();
+    }
+    void OnLeftUp(wxMouseEvent& event)
+    {
+        bool restore = false;
+        const bool redraw = m_state.Release(Inside(event), restore);
+        if (HasCapture())
+            ReleaseMouse();
+        if (redraw)
+            Refresh();
+        if (restore)
+            if (CElementData* item = MaximizedItemToRestore(CElementData::CurrentElement))
+                item->RestorePinupSize();
+    }
+    // Two small windows, the front one's title bar dark: the usual restore picture, moved by a
+    // pixel while pressed.
+    void OnPaint(wxPaintEvent&)
+    {
+        wxAutoBufferedPaintDC dc(this);
+        const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+        dc.SetBackground(wxBrush(face));
+        dc.Clear();
+        const bool pressed = m_state.IsDrawnPressed();
+        const int at = (kSize - 16) / 2 + (pressed ? 1 : 0);
+        dc.SetPen(wxPen(wxSystemSettings::GetColour(pressed ? wxSYS_COLOUR_BTNHIGHLIGHT : wxSYS_COLOUR_BTNSHADOW)));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(0, 0, kSize, kSize);
+        const wxColour ink = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT);
+        dc.SetPen(wxPen(ink));
+        dc.SetBrush(wxBrush(face));
+        dc.DrawRectangle(at + 5, at + 2, 9, 8);
+        dc.SetBrush(wxBrush(ink));
+        dc.DrawRectangle(at + 5, at + 2, 9, 2);
+        dc.SetBrush(wxBrush(face));
+        dc.DrawRectangle(at + 2, at + 6, 9, 8);
+        dc.SetBrush(wxBrush(ink));
+        dc.DrawRectangle(at + 2, at + 6, 9, 2);
+    }
+
+    CRestoreButtonState m_state;
+};
+
 CMainFrameMessages::CMainFrameMessages(CMainFrame& frame) : m_frame(frame)
 {
     wxEvtHandler::AddFilter(this);
@@ -82,6 +177,33 @@ CMainFrameMessages::CMainFrameMessages(CMainFrame& frame) : m_frame(frame)
         TraceOut("No global hot keys: the desktop offers no X11 display.\n");
     if (CApp* app = GetApp())
         app->SetGlobalHotKeys(&m_hotKeys);
+    m_frame.Bind(wxEVT_IDLE, &CMainFrameMessages::OnIdle, this);
+}
+
+void CMainFrameMessages::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (IsStartupFinished() && !IsAppClosingDown() && !m_frame.IsBeingDeleted())
+        UpdateRestoreButton();
+}
+
+void CMainFrameMessages::UpdateRestoreButton()
+{
+    wxWindow* workspace = m_frame.GetWorkspace();
+    if (!workspace)
+        return;
+    const bool wanted = MaximizedItemToRestore(CElementData::CurrentElement) != nullptr;
+    if (!m_restoreButton) {
+        if (!wanted)
+            return;
+        m_restoreButton = new CRestoreButton(workspace);
+    }
+    static_cast<CRestoreButton*>(m_restoreButton.get())->Update(wanted);
+}
+
+bool CMainFrameMessages::IsRestoreButtonShown() const
+{
+    return m_restoreButton && m_restoreButton->IsShown();
 }
 
 CMainFrameMessages::~CMainFrameMessages()
@@ -89,6 +211,7 @@ CMainFrameMessages::~CMainFrameMessages()
     if (CApp* app = GetApp(); app && app->GetGlobalHotKeys() == &m_hotKeys)
         app->SetGlobalHotKeys(nullptr);
     RemoveAppTrayIcon();
+    m_frame.Unbind(wxEVT_IDLE, &CMainFrameMessages::OnIdle, this);
     m_frame.Unbind(wxEVT_ACTIVATE, &CMainFrameMessages::OnActivate, this);
     wxEvtHandler::RemoveFilter(this);
 }
@@ -254,3 +377,5 @@ CX11HotKeys& CMainFrame::GetHotKeys() { return m_messages->GetHotKeys(); }
 bool CMainFrame::AddAppTrayIcon() { return m_messages->AddAppTrayIcon(); }
 void CMainFrame::RemoveAppTrayIcon() { m_messages->RemoveAppTrayIcon(); }
 bool CMainFrame::IsAppTrayIconShown() const { return m_messages->IsAppTrayIconShown(); }
+void CMainFrame::UpdateRestoreButton() { m_messages->UpdateRestoreButton(); }
+bool CMainFrame::IsRestoreButtonShown() const { return m_messages->IsRestoreButtonShown(); }

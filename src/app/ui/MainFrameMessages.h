@@ -16,6 +16,7 @@
 
 class CMainFrame;
 class CAppTrayIcon;
+class CRestoreButton;
 class wxActivateEvent;
 class wxWindow;
 
@@ -39,11 +40,16 @@ public:
     // A click on it: a maximised window goes down to the task bar, any other comes forward.
     void OnAppTrayIconClick();
 
+    // The restore button of a maximised item view, shown or hidden as the current item asks.
+    void UpdateRestoreButton();
+    bool IsRestoreButtonShown() const;
+
     // Counts the program's left clicks: a click between an activation and its handling made it.
     int FilterEvent(wxEvent& event) override;
 
 private:
     void OnActivate(wxActivateEvent& event);
+    void OnIdle(wxIdleEvent& event);
     void HandleActivation(bool active, wxWindow* focus, unsigned clicks);
     CActivationPeer FindPeer() const;
     void ReturnFocus(bool byClick);
@@ -55,4 +61,5 @@ private:
     unsigned m_clicks = 0;
     CX11HotKeys m_hotKeys;
     CAppTrayIcon* m_trayIcon = nullptr; // the toolkit's once shown; destroyed through Destroy()
+    wxWeakRef<wxWindow> m_restoreButton; // a CRestoreButton, child of the workspace
 };
