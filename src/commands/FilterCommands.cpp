@@ -13,6 +13,7 @@
 namespace {
 
 bool (*g_shiftSource)() = nullptr;
+ViewByTypeDialog g_viewByTypeDialog = nullptr;
 
 bool IsShiftHeld() { return g_shiftSource && g_shiftSource(); }
 bool IsFiltering() { return GetElementHost().IsFilterModeOn(); }
@@ -83,6 +84,13 @@ void OnViewByType(int command) { ViewItemsByType({command}); }
 
 void OnUpdateViewByType(int, CItemCommandState& state) { state.enabled = GetElementHost().GetRootFile() != nullptr; }
 
+void OnViewByTypeDialog(int)
+{
+    std::vector<int> commands;
+    if (g_viewByTypeDialog && g_viewByTypeDialog(commands))
+        ViewItemsByType(commands);
+}
+
 constexpr int kViewByTypeCommands[] = {
     ID_VIEW_UNREAD_EMAIL, ID_VIEW_DELIVERIES, ID_VIEW_FILES, ID_VIEW_OPEN_FILES, ID_VIEW_PINUPS,
     ID_VIEW_CALENDARS, ID_VIEW_DATABASES, ID_VIEW_OLE_OBJECTS, ID_VIEW_RECYCLE_BINS, ID_VIEW_ATTACHMENTS,
@@ -100,6 +108,7 @@ const std::vector<CMainCommand> kFilterCommands = [] {
         {ID_FILTER_OFF_STAY, OnFilterOffStay, OnUpdateFilterOffStay, true, true},
         {ID_FILTER_OFF_KEEP_CURRENT, OnFilterOffKeepCurrent, OnUpdateFilterOffKeepCurrent, false, true},
         {ID_FILTER_ON, OnFilterOn, OnUpdateFilterOn, true, true},
+        {ID_VIEW_BY_TYPE, OnViewByTypeDialog, OnUpdateViewByType, false, true},
     };
     for (int command : kViewByTypeCommands)
         table.push_back({command, OnViewByType, OnUpdateViewByType, false, true});
@@ -109,6 +118,7 @@ const std::vector<CMainCommand> kFilterCommands = [] {
 } // namespace
 
 void SetShiftStateSource(bool (*source)()) { g_shiftSource = source; }
+void SetViewByTypeDialog(ViewByTypeDialog dialog) { g_viewByTypeDialog = dialog; }
 
 const char* ToggleFilterMenuText(bool filtering)
 {

@@ -13,11 +13,17 @@ enum : int {
     ID_FILTER_OFF_STAY = 724,
     ID_FILTER_OFF_KEEP_CURRENT = 725,
     ID_FILTER_ON = 726,
+    ID_VIEW_BY_TYPE = 61692,
 };
 
 // Whether Shift is held now (the toggle keeps the current item then); the window code installs
 // the keyboard's answer, without one Shift is never held.
 void SetShiftStateSource(bool (*source)());
+
+// The "View by type" dialog: true with the filter commands chosen after OK. The dialogs install
+// it; without one the command does nothing.
+using ViewByTypeDialog = bool (*)(std::vector<int>& commands);
+void SetViewByTypeDialog(ViewByTypeDialog dialog);
 
 // Marks the items of the view-by-type commands afresh (the first command) and then adds those
 // of each further one, and shows them in filter mode. No root: nothing happens.

@@ -17,26 +17,6 @@ bool XDoTool(const std::string& arguments)
     return ran;
 }
 
-// The program's mapped windows that no window manager places: its open popup menus.
-std::vector<Window> OpenPopups(Display* display, pid_t pid)
-{
-    std::vector<Window> popups;
-    Window rootReturn, parent, *children = nullptr;
-    unsigned int count = 0;
-    XSync(display, False);
-    if (!XQueryTree(display, DefaultRootWindow(display), &rootReturn, &parent, &children, &count))
-        return popups;
-    for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect &&
-            attributes.map_state == IsViewable && WindowPid(display, children[i]) == pid)
-            popups.push_back(children[i]);
-    }
-    if (children)
-        XFree(children);
-    return popups;
-}
-
 }  // namespace
 
 TEST(ProgramKeys, ShortcutKeysInsertAndUndoTopicsAndAltLetterOpensItsMenu)

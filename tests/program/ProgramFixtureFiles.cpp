@@ -102,7 +102,8 @@ bool ReadTopLevelItems(const std::string& path, std::vector<CTopLevelItem>& item
         return false;
     for (CElementData* child : file.GetChildArray())
         if (child)
-            items.push_back({child->GetCaption(), child->AsCollection() != nullptr});
+            items.push_back({child->GetCaption(), child->AsCollection() != nullptr, child->GetAttributes(),
+                             child->GetLayoutFlags()});
     file.Close(false);
     return true;
 }

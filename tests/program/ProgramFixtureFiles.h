@@ -2,6 +2,7 @@
 // Data files made and read for the program tests by the model code itself (kept apart from
 // X11's macros).
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,8 @@ struct CTopLevelItem
 {
     std::string caption;
     bool topic = false;
+    uint32_t attributes = 0;
+    uint32_t layoutFlags = 0;
 };
 
 // The items directly inside the root of the data file at path; false when it cannot be read.

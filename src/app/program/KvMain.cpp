@@ -6,6 +6,7 @@
 #include "app/ui/Kvw2.h"
 #include "app/ui/MainFRM.h"
 #include "app/ui/MenuBarView.h"
+#include "commands/FilterCommands.h"
 #include "commands/ui/MainCommandsWx.h"
 #include "commands/ui/TemplateCommandsWx.h"
 #include "crypto/Des.h"
@@ -13,6 +14,7 @@
 #include "dialogs/ui/AboutDlg.h"
 #include "dialogs/ui/BackupReminderDlg.h"
 #include "dialogs/ui/TemplateDlg.h"
+#include "dialogs/ui/ViewByTypeDlg.h"
 #include "selector/ui/ColorMenuWx.h"
 #include "selector/ui/Selector.h"
 
@@ -30,6 +32,7 @@ int main(int argc, char** argv)
     });
     SetBackupReminderDialog(&ShowBackupReminderDialog);
     SetTemplateChooser(&ChooseTemplateName);
+    SetViewByTypeDialog(&ShowViewByTypeDialog);
     CKvwApp::SetRawArguments(argc, argv);
     return wxEntry(argc, argv);
 }

@@ -1,10 +1,13 @@
 #include "selector/ui/Selector.h"
 
 #include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "elements/ElemHost.h"
 #include "platform/Types.h"
@@ -535,4 +538,46 @@ void CSelector::HandleRightUp(wxMouseEvent& event)
     const wxPoint screen = ClientToScreen(point);
     ShowItemContextMenu(item.Get(), POINT{screen.x, screen.y});
     SetFocus();
+}
+
+namespace {
+
+// A copy of a menu bar's menu (the bar keeps its own), with the same commands and pictures.
+wxMenu* CopyMenu(const wxMenu& source)
+{
+    auto* copy = new wxMenu;
+    for (const wxMenuItem* item : source.GetMenuItems()) {
+        if (item->IsSeparator()) {
+            copy->AppendSeparator();
+            continue;
+        }
+        if (item->GetSubMenu()) {
+            copy->AppendSubMenu(CopyMenu(*item->GetSubMenu()), item->GetItemLabel());
+            continue;
+        }
+        auto* entry = new wxMenuItem(copy, item->GetId(), item->GetItemLabel(), item->GetHelp(), item->GetKind());
+        if (item->GetBitmap().IsOk())
+            entry->SetBitmap(item->GetBitmap());
+        copy->Append(entry);
+        if (item->IsCheckable())
+            entry->Check(item->IsChecked());
+        entry->Enable(item->IsEnabled());
+    }
+    return copy;
+}
+
+} // namespace
+
+void CSelector::OpenInsertMenu()
+{
+    auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame);
+    wxMenuBar* bar = frame ? frame->GetMenuBar() : nullptr;
+    const int index = bar ? bar->FindMenu("Insert") : wxNOT_FOUND;
+    if (index == wxNOT_FOUND)
+        return;
+    std::unique_ptr<wxMenu> menu(CopyMenu(*bar->GetMenu(size_t(index))));
+    // The chosen command goes to the main window as a menu choice does.
+    const wxRect line = GetLineRect(XListBox::GetCurLine());
+    const wxPoint at = frame->ScreenToClient(ClientToScreen(wxPoint(line.x + 10, line.GetBottom())));
+    frame->PopupMenu(menu.get(), at);
 }

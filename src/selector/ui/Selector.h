@@ -75,6 +75,8 @@ public:
     int ColumnFromPoint(int line, const wxPoint& point);
     void SendCommand(int command) override;
     void BeginCaptionEdit() override { BeginEdit(); }
+    // The Insert key: the main window's Insert menu, below the current line.
+    void OpenInsertMenu() override;
     void RefreshCurrentLine() override { InvalidateLine(XListBox::GetCurLine()); }
 
     // ---- Caption editing ---------------------------------------------------------------------
