@@ -94,7 +94,7 @@ constexpr CExtraKey kExtraKeys[] = {
     {"Ctrl+Shift+A", 708}, {"Ctrl+W", 709},      {"Alt+Backspace", 795}, {"Ctrl+PgUp", 795},
     {"Shift+Alt+Backspace", 796}, {"Ctrl+PgDn", 796}, {"Shift+F10", 936}, {"Ctrl+B", 702},
     {"Ctrl+I", 698},      {"Ctrl+U", 701},      {"Ctrl+Shift+K", 699},  {"Ctrl+H", 1262},
-    {"Alt+S", 61539},     {"Shift+F9", 758},
+    {"Alt+S", 61539},     {"Shift+F9", 758},    {"Ctrl+Shift+8", 837},
 };
 
 } // namespace

@@ -36,6 +36,8 @@ CAppSettings theAppSettings;
 
 namespace {
 
+void (*g_privacyExchange)(CSettingsIniFile&) = nullptr;
+
 // Colour slots of "ColorSet" with their default palette index (16: the slot's system colour).
 struct ColorSlot
 {
@@ -696,6 +698,8 @@ void ExchangeRemainingSections(CExchanger& x, const CSettingsEnvironment& env, c
     x.Int("AskForSelectorSyncStart", &S::askForSelectorSyncStart);
     SelectCarriedSections(x.f, nullptr, {"Recycled Bin settings", "Quellmark News"});
 
+    if (g_privacyExchange)
+        g_privacyExchange(x.f);
     x.f.SelectSection("Privacy");
     x.Bool("ShowNoPrivateKeyWarningsDlg", &S::showNoPrivateKeyWarningsDlg);
     x.Bool("ShowNoPrivateKeyWarnings", &S::showNoPrivateKeyWarnings);
@@ -1000,3 +1004,5 @@ bool SaveIniSettings(CAppSettings& settings, const CSettingsEnvironment* environ
     ExchangeAppSettings(file, settings, env, &previous);
     return file.Save();
 }
+
+void SetPrivacySettingsExchange(void (*exchange)(CSettingsIniFile& file)) { g_privacyExchange = exchange; }

@@ -1,5 +1,6 @@
 // The tables of the command groups, in one list for the main window. A group adds its table
 // here.
+#include "commands/AttachmentStorage.h"
 #include "commands/ClipboardCommands.h"
 #include "commands/CloneCommands.h"
 #include "commands/CommandFrame.h"
@@ -42,6 +43,7 @@ const std::vector<CMainCommand>& GetMainCommands()
             NoteModeCommands(),
             TemplateCommands(),
             FilterCommands(),
+            AttachmentStorageCommands(),
         };
         for (std::span<const CMainCommand> table : tables)
             list.insert(list.end(), table.begin(), table.end());

@@ -6,6 +6,7 @@
 #include "datafiles/Backup.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
+#include "document/DocData.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
@@ -124,11 +125,19 @@ bool ReplaceCompanion(CFileData* file, const std::string& path)
     return CFile::TryRemove(path);
 }
 
+// A note whose text may be encrypted or decrypted now.
+bool IsChangeableNote(CElementData* target)
+{
+    return target->AsDocument() && !target->IsInForeignRecycleBin(true) && !target->IsReadOnlyQuick();
+}
+
 void RunEncrypt(int) { OnFileEncrypt(); }
+void RunDecrypt(int) { OnFileDecrypt(); }
 void RunCompress(int) { OnFileCompress(); }
 
 const CMainCommand kProtectCommands[] = {
     {ID_FILE_ENCRYPT, &RunEncrypt, &OnUpdateFileEncrypt, true},
+    {ID_FILE_DECRYPT, &RunDecrypt, &OnUpdateFileDecrypt},
     {ID_FILE_COMPRESS, &RunCompress, &OnUpdateFileCompress, true},
 };
 
@@ -172,6 +181,11 @@ void OnFileEncrypt()
     if (!target)
         return;
     LogUserAction(("Encrypt " + target->GetTypeName()).c_str());
+    if (CDocData* note = target->AsDocument()) {
+        if (!note->IsReadOnly(true))
+            note->EncryptNote();
+        return;
+    }
     CFileData* file = target->AsFile();
     if (!file || !file->IsLoaded())
         return;
@@ -193,7 +207,27 @@ void OnUpdateFileEncrypt(int, CItemCommandState& state)
         state.checked = file->HasFileFlag(FDF_ENCRYPTED);
         state.enabled = !file->IsInForeignRecycleBin() && !file->HasFileFlag(FDF_READONLY_MODE);
     }
-    // Notes and e-mails cannot encipher their text yet: Encrypt stays disabled for them.
+    else if (target->GetTypeName() == "Note")
+        state.enabled = IsChangeableNote(target);
+}
+
+void OnFileDecrypt()
+{
+    CElementData* target = GetCurrentTarget();
+    if (!target)
+        return;
+    LogUserAction(("Decrypt " + target->GetTypeName()).c_str());
+    if (CDocData* note = target->AsDocument(); note && !note->IsReadOnly(true))
+        note->DecryptNote();
+}
+
+void OnUpdateFileDecrypt(int, CItemCommandState& state)
+{
+    state.enabled = false;
+    CElementData* target = GetCurrentTarget();
+    if (IsSeveralOrEditing() || !target)
+        return;
+    state.enabled = IsChangeableNote(target);
 }
 
 void OnFileCompress()

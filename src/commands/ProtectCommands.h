@@ -1,7 +1,8 @@
 #pragma once
-// Encrypt and Compress beside the File menu: the password protection and compression toggles of a
-// whole data file. Protecting a file saves it at once and leaves no copy of its clear content
-// beside it; removing the protection asks for the password and takes effect with the next save.
+// Encrypt, Decrypt and Compress beside the File menu: the password protection and compression
+// toggles of a whole data file, and the encryption of a note's text. Protecting a file saves it at
+// once and leaves no copy of its clear content beside it; removing the protection asks for the
+// password and takes effect with the next save.
 
 #include <span>
 #include <string>
@@ -11,6 +12,7 @@ struct CItemCommandState;
 struct CMainCommand;
 
 constexpr int ID_FILE_ENCRYPT = 1160;
+constexpr int ID_FILE_DECRYPT = 1203;
 constexpr int ID_FILE_COMPRESS = 1344;
 
 // The password dialogs of the commands.
@@ -35,8 +37,10 @@ int CountNestedFiles(CFileData* file);
 bool ProtectCompanions(CFileData* file);
 
 void OnFileEncrypt();
+void OnFileDecrypt();
 void OnFileCompress();
 void OnUpdateFileEncrypt(int command, CItemCommandState& state);
+void OnUpdateFileDecrypt(int command, CItemCommandState& state);
 void OnUpdateFileCompress(int command, CItemCommandState& state);
 
 std::span<const CMainCommand> ProtectCommands();

@@ -398,6 +398,12 @@ INotePasswordHost* SetNotePasswordHost(INotePasswordHost* host)
     return previous;
 }
 
+CPrivacyState::~CPrivacyState()
+{
+    WipeText(rememberedPassword);
+    WipeText(lastPassword);
+}
+
 CPrivacyState& GetPrivacyState()
 {
     static CPrivacyState state;

@@ -74,6 +74,7 @@ INotePasswordHost* SetNotePasswordHost(INotePasswordHost* host);
 // settings' "Privacy" section).
 struct CPrivacyState
 {
+    ~CPrivacyState(); // wipes both passwords
     std::string rememberedPassword; // offered in the dialog and tried first
     std::string lastPassword;       // the one the last Encrypt or Decrypt went on with
     bool saveForToday = false;

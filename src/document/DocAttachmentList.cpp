@@ -177,6 +177,40 @@ bool CFileAttachment::SaveToFile(const std::string& path) const
     }
 }
 
+bool CFileAttachment::ReleaseDiskCopy()
+{
+    const std::string* bytes = GetBytes();
+    if (!bytes)
+        return false;
+    if (IsOnDisk()) {
+        m_storedSize = static_cast<int32_t>(bytes->size());
+        m_copyPath.clear();
+        m_modified = true;
+        return true;
+    }
+    const std::string folder = m_container ? m_container->GetAttachmentFolderPath() : std::string();
+    std::string name = SafeAttachmentFileName(m_fileName);
+    if (folder.empty() || (!FileExists(folder) && CreateFolderPath(folder) != 0))
+        return false;
+    std::string path = folder + (name.empty() ? std::string("attachment") : name);
+    MakeUniqueFileName(path);
+    if (!SaveToFile(path))
+        return false;
+    m_storedSize = static_cast<int32_t>(bytes->size());
+    m_copyPath = path;
+    m_bytes.clear();
+    m_hasBytes = false;
+    m_modified = true;
+    return true;
+}
+
+bool CFileAttachment::HasCopyInFolder() const
+{
+    const std::string name = SafeAttachmentFileName(m_copyPath);
+    const std::string folder = m_container ? m_container->GetAttachmentFolderPath() : std::string();
+    return !name.empty() && !folder.empty() && FileExists(folder + name);
+}
+
 bool CFileAttachment::CopyFrom(const CFileAttachment& other)
 {
     const std::string* bytes = other.GetBytes();
@@ -239,9 +273,10 @@ void CFileAttachment::Serialize(CArchive& ar)
 
 void CFileAttachment::WriteRecord(CArchive& ar, int version)
 {
-    // Bytes held here go into the record; only an attachment whose bytes were never loaded
-    // keeps referring to its copy, so no save depends on a file another folder may lose.
-    const bool byCopy = version >= kVersionCopyPath && !m_hasBytes && !m_copyPath.empty();
+    // An attachment kept on disk refers to its copy while the copy is in the owner's folder;
+    // otherwise the bytes held here go into the record, so no save depends on a file another
+    // folder may lose.
+    const bool byCopy = version >= kVersionCopyPath && !m_copyPath.empty() && (!m_hasBytes || HasCopyInFolder());
     if (version >= kVersionCopyPath)
         ar.WriteString(byCopy ? m_copyPath : std::string());
     ar << static_cast<int32_t>(m_id);
@@ -479,7 +514,7 @@ std::string CFileAttachmentList::GetAttachmentFolderPath() const
     CFileData* file = m_owner ? m_owner->GetFileData() : nullptr;
     if (!file)
         return {};
-    const std::string path = file->GetPathString();
+    const std::string path = file->GetPathString().empty() ? std::string() : file->GetFullPath();
     return path.empty() ? std::string() : GetAttachmentFolder(path);
 }
 

@@ -70,6 +70,12 @@ public:
     bool IsShownAsImage() const { return m_shownAsImage; }
     uint32_t GetFlags() const { return m_flags; }
     const std::string& GetCopyPath() const { return m_copyPath; }
+    // Kept as a copy in the attachment folder; the data file then stores only its path.
+    bool IsOnDisk() const { return !m_copyPath.empty(); }
+    // Switches where the bytes are kept: a copy on disk is taken into the data file (the copy
+    // stays), bytes inside are written as a new copy into the attachment folder. False, with
+    // nothing changed, when the bytes cannot be read or the copy cannot be written.
+    bool ReleaseDiskCopy();
     int32_t GetStoredSize() const { return m_storedSize; }
     bool IsModified() const { return m_modified; }
     void ClearModified() { m_modified = false; }
@@ -78,6 +84,7 @@ private:
     friend class CFileAttachmentList;
     void WriteRecord(CArchive& ar, int version);
     void ReadRecord(CArchive& ar, int version);
+    bool HasCopyInFolder() const;
 
     int m_id = -1;
     CFileAttachmentList* m_container = nullptr;

@@ -294,11 +294,13 @@ TEST_F(ProtectCommandsTest, EnablingAndCheckMarksFollowTheFile)
     EXPECT_FALSE(encrypt.enabled);
     m_file->SetFileFlag(FDF_READONLY_MODE, false);
 
-    // A note's text cannot be enciphered yet; items that are no data file have no Compress.
+    // A note's text is enciphered by the same command (no check mark); items that are no data
+    // file have no Compress.
     CElementData::CurrentElement = m_note;
     OnUpdateFileEncrypt(ID_FILE_ENCRYPT, encrypt);
     OnUpdateFileCompress(ID_FILE_COMPRESS, compress);
-    EXPECT_FALSE(encrypt.enabled);
+    EXPECT_TRUE(encrypt.enabled);
+    EXPECT_FALSE(encrypt.checked);
     EXPECT_FALSE(compress.enabled);
 }
 

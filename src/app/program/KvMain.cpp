@@ -3,6 +3,7 @@
 
 #include <wx/app.h>
 
+#include "app/AppSettings.h"
 #include "app/ui/Kvw2.h"
 #include "app/ui/MainFRM.h"
 #include "app/ui/MenuBarView.h"
@@ -11,6 +12,8 @@
 #include "commands/ui/TemplateCommandsWx.h"
 #include "crypto/Des.h"
 #include "crypto/NoteArmour.h"
+#include "crypto/PrivacySettings.h"
+#include "crypto/ui/NoteEncDecrDlg.h"
 #include "dialogs/ui/AboutDlg.h"
 #include "dialogs/ui/BackupReminderDlg.h"
 #include "dialogs/ui/TemplateDlg.h"
@@ -24,6 +27,8 @@ int main(int argc, char** argv)
 {
     RegisterDesBodyCipher();
     RegisterNoteCipher();
+    InstallNoteCipherUi();
+    SetPrivacySettingsExchange(&ExchangePrivacySettings);
     SetColorMenuMaker(&CreateColorMenuWx);
     SetSelectorPaneMaker(&CreateSelectorPane);
     SetMainCommandsInstaller([](CMainFrame& frame) {

@@ -1,0 +1,139 @@
+#include "commands/AttachmentStorage.h"
+
+#include "commands/CommandFrame.h"
+#include "datafiles/AttachmentFolder.h"
+#include "datafiles/FileData.h"
+#include "document/DocAttachmentList.h"
+#include "document/DocData.h"
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
+#include "foundation/UtilFiles.h"
+#include "topics/CollData.h"
+#include "views/DocLayout.h"
+
+namespace {
+
+constexpr int kEveryChild = 4;
+
+CFileAttachmentList* FileAttachmentsOf(CDocData* note)
+{
+    return dynamic_cast<CFileAttachmentList*>(note->GetAttachments());
+}
+
+// The attachment folder of the item's data file, made when missing; empty when the data file
+// has no place on disk yet or the folder cannot be made.
+std::string UsableAttachmentFolder(CElementData* item)
+{
+    CFileData* file = item->GetFileData();
+    if (!file || file->GetPathString().empty())
+        return {};
+    const std::string path = file->GetFullPath();
+    const std::string folder = GetAttachmentFolder(path);
+    if (!FileExists(folder) && CreateFolderPath(folder) != 0)
+        return {};
+    return folder;
+}
+
+int StoreNoteAttachments(CDocData* note, bool onDisk)
+{
+    int failed = 0;
+    if (CFileAttachmentList* list = FileAttachmentsOf(note))
+        for (const auto& attachment : list->Items())
+            if (attachment->IsOnDisk() != onDisk && !attachment->ReleaseDiskCopy())
+                ++failed;
+    note->SetChanged(true, true);
+    return failed;
+}
+
+// The attachment the note's selection is, when it is exactly one.
+CFileAttachment* SelectedAttachment(CDocData* note)
+{
+    if (!note->IsAttachmentSelected())
+        return nullptr;
+    const std::string& text = note->GetTextRef();
+    const auto start = static_cast<size_t>(note->GetSelectionStart());
+    const int number = ParseAttachmentCommand(text.c_str() + start, text.size() - start);
+    CFileAttachmentList* list = FileAttachmentsOf(note);
+    return list && number > 0 ? list->Find(number) : nullptr;
+}
+
+void ReportFailures(int failed)
+{
+    if (failed > 0)
+        SafeMessageBox(failed == 1 ? "An attachment could not be stored the new way; it is kept as it was."
+                                   : "Some attachments could not be stored the new way; they are kept as they were.",
+                       Msg::IconStop);
+}
+
+int RedrawIfShown(CElementData* element, void*, int)
+{
+    if (element->GetView())
+        element->RedrawView();
+    return 1;
+}
+
+void RunStorage(int command) { OnAttachmentStorage(command); }
+void RunRevealCodes(int) { OnRevealCodes(); }
+void UpdateRevealCodes(int, CItemCommandState& state)
+{
+    state.enabled = true;
+    state.checked = theDocDisplay.showCodes;
+}
+
+const CMainCommand kAttachmentStorageCommands[] = {
+    {ID_REVEAL_CODES, &RunRevealCodes, &UpdateRevealCodes, true},
+    {ID_ATTACHMENTS_TO_DISK, &RunStorage, nullptr},
+    {ID_ATTACHMENTS_INTO_FILE, &RunStorage, nullptr},
+};
+
+} // namespace
+
+int StoreAttachments(CElementData* item, bool onDisk)
+{
+    if (!item || item->IsReadOnlyQuick())
+        return 0;
+    if (CDocData* note = item->AsDocument())
+        return StoreNoteAttachments(note, onDisk);
+    int failed = 0;
+    if (CCollectionData* topic = item->AsCollection())
+        for (int i = 0; i < topic->GetChildCount(kEveryChild); ++i)
+            failed += StoreAttachments(topic->GetChild(i, kEveryChild), onDisk);
+    return failed;
+}
+
+void OnAttachmentStorage(int command)
+{
+    const bool onDisk = command == ID_ATTACHMENTS_TO_DISK;
+    CElementData* target = GetCurrentTarget();
+    if (!target)
+        return;
+    if (UsableAttachmentFolder(target).empty()) {
+        SafeMessageBox("You should set a valid directory to store the attachments.", Msg::Ok);
+        return;
+    }
+    // The selected attachment alone, unless it already is where it is asked to be.
+    CDocData* note = target->AsDocument();
+    CFileAttachment* selected = note ? SelectedAttachment(note) : nullptr;
+    if (selected && selected->IsOnDisk() != onDisk) {
+        if (!note->IsReadOnlyQuick()) {
+            ReportFailures(selected->ReleaseDiskCopy() ? 0 : 1);
+            note->SetChanged(true, true);
+        }
+    } else {
+        ReportFailures(StoreAttachments(target, onDisk));
+    }
+    GetElementSelectorHost().RefreshSelectorLine(target);
+    target->RedrawView();
+}
+
+void OnRevealCodes()
+{
+    LogUserAction("Reveal internal formatting codes");
+    theDocDisplay.showCodes = !theDocDisplay.showCodes;
+    CElementData* root = GetElementHost().GetRootFile();
+    if (CCollectionData* topic = root ? root->AsCollection() : nullptr)
+        topic->ForEachChild(1, &RedrawIfShown, nullptr, FEC_RECURSIVE | FEC_COLLAPSED_TOO | FEC_CHILDREN);
+}
+
+std::span<const CMainCommand> AttachmentStorageCommands() { return kAttachmentStorageCommands; }

@@ -1,0 +1,24 @@
+#pragma once
+// Where file attachments are kept: as copies in the attachment folder of their data file, or
+// inside the data file. The commands switch the selected attachment, or every attachment of the
+// current note or topic.
+
+#include <span>
+
+class CElementData;
+struct CMainCommand;
+
+constexpr int ID_REVEAL_CODES = 837;
+constexpr int ID_ATTACHMENTS_TO_DISK = 1507;
+constexpr int ID_ATTACHMENTS_INTO_FILE = 1508;
+
+// Switches every attachment of item (a note, or the notes of a topic at any depth) that is not
+// kept the requested way; answers how many could not be switched.
+int StoreAttachments(CElementData* item, bool onDisk);
+
+// 1507 and 1508.
+void OnAttachmentStorage(int command);
+// 837: the formatting codes of notes shown as text, or hidden again.
+void OnRevealCodes();
+
+std::span<const CMainCommand> AttachmentStorageCommands();

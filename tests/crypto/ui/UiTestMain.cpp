@@ -1,0 +1,2 @@
+// The main of the encryption window tests.
+#include "support/WxTestMain.h"
