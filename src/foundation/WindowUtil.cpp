@@ -175,3 +175,23 @@ bool CheckPrintResult(int result)
             SafeMessageBox(m.text, Msg::IconStop);
     return false;
 }
+
+int ClampSplitterCoordinate(int coordinate, int low, int high, int thickness)
+{
+    return std::max(low, std::min(coordinate, high - thickness));
+}
+
+int SnapSplitterPosition(int position, int step)
+{
+    if (step < 2)
+        return position;
+    const int rest = position % step;
+    return position - (rest < 0 ? rest + step : rest);
+}
+
+int SplitterPerMille(int position, int e0, int e1)
+{
+    if (e0 == e1)
+        return position;
+    return static_cast<int>(int64_t(position) * 1000 / (e1 - e0));
+}

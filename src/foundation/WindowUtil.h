@@ -46,3 +46,11 @@ struct DOCINFO_RECORD {
 void InitDocInfo(DOCINFO_RECORD& info, const std::string& docName);
 // True for a result of 0 or more; a spooler failure gets its message (stop icon) first.
 bool CheckPrintResult(int result);
+
+// Splitter bars. The pointer coordinate along the moving axis kept inside [low, high - thickness]
+// (high below low + thickness: low).
+int ClampSplitterCoordinate(int coordinate, int low, int high, int thickness);
+// The position rounded down to a multiple of the snap step (a step below 2 leaves it).
+int SnapSplitterPosition(int position, int step);
+// The position in thousandths of the extent from e0 to e1; the position itself when e0 equals e1.
+int SplitterPerMille(int position, int e0, int e1);

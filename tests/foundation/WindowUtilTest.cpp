@@ -152,3 +152,17 @@ TEST(WindowUtil, PrintResultsAndTheirMessages)
 }
 
 } // namespace
+
+TEST(WindowUtil, SplitterPositionsStayInTheirAreaSnapAndCountInThousandths)
+{
+    struct Clamp { int coordinate, low, high, thickness, expected; };
+    for (const Clamp& c : {Clamp{50, 10, 200, 3, 50}, Clamp{5, 10, 200, 3, 10}, Clamp{199, 10, 200, 3, 197},
+                           Clamp{400, 10, 200, 3, 197}, Clamp{20, 10, 12, 3, 10}})
+        EXPECT_EQ(ClampSplitterCoordinate(c.coordinate, c.low, c.high, c.thickness), c.expected) << c.coordinate;
+    struct Snap { int position, step, expected; };
+    for (const Snap& s : {Snap{13, 4, 12}, Snap{12, 4, 12}, Snap{3, 4, 0}, Snap{13, 1, 13}, Snap{13, 0, 13}})
+        EXPECT_EQ(SnapSplitterPosition(s.position, s.step), s.expected) << s.position << "/" << s.step;
+    EXPECT_EQ(SplitterPerMille(150, 0, 600), 250);
+    EXPECT_EQ(SplitterPerMille(12, 0, 37), 324);
+    EXPECT_EQ(SplitterPerMille(70, 5, 5), 70);
+}

@@ -18,7 +18,7 @@ class CMenuMgr;
 class CMenuBarView;
 class CToolBarMgr;
 class CMarkWindow;
-class CSplitterBar;
+class CSplitter;
 class XStatusBar;
 class CHousekeeping;
 class CMainFrameHosts;
@@ -135,6 +135,7 @@ private:
     void CreateBars();
     void CreateWorkArea();
     void PlaceChildren(const CPanePlaces& places);
+    void OnSplitterDropped();
     void OnClose(wxCloseEvent& event);
     void OnCommand(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
@@ -149,7 +150,7 @@ private:
     CMainLayout m_layout{theAppSettings};
     wxWindow* m_workArea = nullptr;
     wxWindow* m_selectorPane = nullptr;
-    CSplitterBar* m_splitter = nullptr;
+    CSplitter* m_splitter = nullptr;
     wxWindow* m_workspace = nullptr;
     CMarkWindow* m_marks = nullptr;
     bool m_inLayout = false;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "foundation/AppUtil.h"
+#include "foundation/ui/WindowUtilWx.h"
 
 namespace {
 
@@ -19,26 +20,6 @@ wxColour ToWx(KvColor color)
 KvColor FromWx(const wxColour& colour)
 {
     return static_cast<KvColor>(colour.Red() | (colour.Green() << 8) | (colour.Blue() << 16));
-}
-
-void DrawEdge(wxDC& dc, const wxRect& r, bool raised)
-{
-    const wxColour light = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT);
-    const wxColour dark = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
-    const wxColour darker = wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW);
-    const wxColour& topLeft = raised ? light : dark;
-    const wxColour& bottomRight = raised ? darker : light;
-    dc.SetPen(wxPen(topLeft));
-    dc.DrawLine(r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetTop());
-    dc.DrawLine(r.GetLeft(), r.GetTop(), r.GetLeft(), r.GetBottom() + 1);
-    dc.SetPen(wxPen(bottomRight));
-    dc.DrawLine(r.GetLeft(), r.GetBottom(), r.GetRight() + 1, r.GetBottom());
-    dc.DrawLine(r.GetRight(), r.GetTop(), r.GetRight(), r.GetBottom() + 1);
-    if (raised) {
-        dc.SetPen(wxPen(dark));
-        dc.DrawLine(r.GetLeft() + 1, r.GetBottom() - 1, r.GetRight(), r.GetBottom() - 1);
-        dc.DrawLine(r.GetRight() - 1, r.GetTop() + 1, r.GetRight() - 1, r.GetBottom());
-    }
 }
 
 // A line of light and shadow on the left of the default column.
@@ -170,7 +151,7 @@ void CColorPalette::OnPaint(wxPaintEvent&)
             dc.SetBrush(wxBrush(ToWx(GetPaletteColor(index))));
             dc.DrawRectangle(cell);
             if (index == m_nSelection)
-                DrawEdge(dc, cell, true);
+                DrawRaisedEdge(dc, cell);
         }
     }
     if (!m_bShowDefault)
@@ -199,11 +180,11 @@ void CColorPalette::OnPaint(wxPaintEvent&)
     };
     m_strDefaultText = drawText("Default", 0, defaultHeight);
     if (m_nSelection == kPaletteDefaultCell)
-        DrawEdge(dc, wxRect(columnLeft, 0, columnWidth, defaultHeight), true);
+        DrawRaisedEdge(dc, wxRect(columnLeft, 0, columnWidth, defaultHeight));
     if (m_bShowAny) {
         m_strAnyText = drawText("Any", h, h);
         if (m_nSelection == kPaletteAnyCell)
-            DrawEdge(dc, wxRect(columnLeft, h, columnWidth, h), true);
+            DrawRaisedEdge(dc, wxRect(columnLeft, h, columnWidth, h));
     }
 }
 

@@ -5,12 +5,16 @@
 #include <wx/ctrlsub.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
+#include <wx/evtloop.h>
+#include <wx/settings.h>
 #include <wx/taskbar.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/WindowUtil.h"
@@ -266,3 +270,42 @@ void DrawArrowLine(wxDC& dc, POINT from, POINT to, unsigned options, int headSiz
 }
 
 bool QueryEscapeSupport(const wxDC& /*dc*/, int /*escape*/) { return false; }
+
+void DrawRaisedEdge(wxDC& dc, const wxRect& r, int sides)
+{
+    const wxColour light = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT);
+    const wxColour dark = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
+    const wxColour darker = wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW);
+    dc.SetPen(wxPen(light));
+    if (sides & BF_TOP)
+        dc.DrawLine(r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetTop());
+    if (sides & BF_LEFT)
+        dc.DrawLine(r.GetLeft(), r.GetTop(), r.GetLeft(), r.GetBottom() + 1);
+    dc.SetPen(wxPen(darker));
+    if (sides & BF_BOTTOM)
+        dc.DrawLine(r.GetLeft(), r.GetBottom(), r.GetRight() + 1, r.GetBottom());
+    if (sides & BF_RIGHT)
+        dc.DrawLine(r.GetRight(), r.GetTop(), r.GetRight(), r.GetBottom() + 1);
+    dc.SetPen(wxPen(dark));
+    if (sides & BF_BOTTOM)
+        dc.DrawLine(r.GetLeft() + 1, r.GetBottom() - 1, r.GetRight(), r.GetBottom() - 1);
+    if (sides & BF_RIGHT)
+        dc.DrawLine(r.GetRight() - 1, r.GetTop() + 1, r.GetRight() - 1, r.GetBottom());
+}
+
+std::atomic<bool> PrintCancelled{false};
+
+bool PrintAbortProc(wxDC*, int)
+{
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    std::unique_ptr<wxGUIEventLoop> own;
+    std::optional<wxEventLoopActivator> activate;
+    if (!loop) {
+        own = std::make_unique<wxGUIEventLoop>();
+        activate.emplace(own.get());
+        loop = own.get();
+    }
+    while (!PrintCancelled && loop->Pending())
+        loop->Dispatch();
+    return !PrintCancelled;
+}

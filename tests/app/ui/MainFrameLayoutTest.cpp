@@ -89,8 +89,8 @@ TEST_F(MainFrameLayoutTest, DraggingTheSplitterWithTheMouseResizesTheSelector)
 {
     wxWindow* splitter = m_frame->FindWindow(ID_MAIN_SPLITTER);
     ASSERT_NE(splitter, nullptr);
-    // The bar follows the pointer, so the points are taken before it moves.
-    const wxPoint grab = splitter->ClientToScreen(wxPoint(1, 200));
+    // The bar's near edge goes where the pointer is; the bar itself moves on the drop.
+    const wxPoint grab = splitter->ClientToScreen(wxPoint(0, 200));
     auto moveTo = [](const wxPoint& point) {
         return XDoTool("mousemove " + std::to_string(point.x) + " " + std::to_string(point.y));
     };
@@ -101,6 +101,7 @@ TEST_F(MainFrameLayoutTest, DraggingTheSplitterWithTheMouseResizesTheSelector)
     RunEventsFor(100);
     ASSERT_TRUE(moveTo(grab + wxPoint(120, 0)));
     RunEventsFor(100);
+    EXPECT_EQ(m_frame->GetSelectorPane()->GetSize().x, 220);
     ASSERT_TRUE(XDoTool("mouseup 1"));
     ASSERT_TRUE(RunEventsUntil([&] { return m_frame->GetSelectorPane()->GetSize().x == 340; }))
         << m_frame->GetSelectorPane()->GetSize().x;

@@ -139,3 +139,24 @@ TEST(WindowUtilWx, TheFolderBrowserAnswersTheChosenFolderAndCancelKeepsTheText)
 }
 
 } // namespace
+
+TEST(WindowUtilWx, ThePrintAbortProcedureKeepsWindowsAliveUntilTheJobIsCancelled)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Printing", wxPoint(50, 50), wxSize(200, 120));
+    frame->Show();
+    // Only the procedure runs the events: the window maps as it would between two pages.
+    bool printing = true;
+    for (int i = 0; i < 300 && printing && !frame->IsShownOnScreen(); ++i) {
+        printing = PrintAbortProc(nullptr, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(printing);
+    EXPECT_TRUE(frame->IsShownOnScreen());
+
+    PrintCancelled = true;
+    frame->Hide();
+    EXPECT_FALSE(PrintAbortProc(nullptr, 0));
+    PrintCancelled = false;
+    frame->Destroy();
+    RunEventsFor(50);
+}
