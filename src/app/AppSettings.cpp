@@ -64,11 +64,6 @@ constexpr ColorSlot kColorSlots[kColorSlotCount] = {
 };
 
 // The sixteen standard colours as 0x00BBGGRR.
-constexpr unsigned kStandardPalette[kPaletteColorCount] = {
-    0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080,
-    0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
-};
-
 // The framework's default window rectangle: the "use default" position, no size.
 constexpr LONG kUseDefault = static_cast<LONG>(0x80000000u);
 
@@ -602,7 +597,7 @@ void ExchangeColorsAndBars(CExchanger& x)
     }
     for (int i = 0; i < kPaletteColorCount; ++i) {
         const char key[] = {'C', 'o', 'l', 'o', 'r', static_cast<char>('A' + i), '\0'};
-        x.f.ExchangeUInt(key, x.s.paletteColors[i], kStandardPalette[i]);
+        x.f.ExchangeUInt(key, x.s.paletteColors[i], GetStandardColor(i));
     }
     ExchangePaletteDescriptions(x.f);
 
@@ -722,7 +717,7 @@ void ExchangeRemainingSections(CExchanger& x, const CSettingsEnvironment& env, c
 CAppSettings::CAppSettings()
 {
     for (int i = 0; i < kColorSlotCount; ++i) colorSlots[i] = kColorSlots[i].defaultIndex;
-    for (int i = 0; i < kPaletteColorCount; ++i) paletteColors[i] = kStandardPalette[i];
+    for (int i = 0; i < kPaletteColorCount; ++i) paletteColors[i] = GetStandardColor(i);
 }
 
 CSettingsEnvironment DefaultSettingsEnvironment()
@@ -787,6 +782,8 @@ void ApplyAppSettings(const CAppSettings& s)
     SetMonthFirstOption(s.monthBeforeDay);
     SetOverstuffingThreshold(static_cast<int>(std::min<unsigned>(s.overstuffingThreshold, 0x7FFFFFFF)));
     SetMarkupColorIndexes(s.colorSlots[29], s.colorSlots[28]);
+    for (int i = 0; i < kPaletteColorCount; ++i)
+        SetPaletteColor(i, s.paletteColors[i]);
 
     SavingOptions saving = GetSavingOptions();
     saving.async = s.async != 0;
@@ -835,6 +832,8 @@ void CollectAppSettings(CAppSettings& s)
     s.assertLogEnabled = AssertLogEnabled ? 1 : 0;
     s.assertDialogEnabled = AssertDialogEnabled ? 1 : 0;
     s.assertStackEnabled = AssertStackEnabled ? 1 : 0;
+    for (int i = 0; i < kPaletteColorCount; ++i)
+        s.paletteColors[i] = GetPaletteColor(i);
 
     const CSpellerSettings& speller = theSpellerSettings;
     s.spellerLanguage = speller.language;

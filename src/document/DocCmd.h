@@ -91,7 +91,6 @@ inline uint32_t FontChangeCharsetRow(uint32_t row) { return (row & 0x1F) << 17; 
 // The 16 palette entries shared by text ('A'..'P') and background ('a'..'p') letters.
 inline constexpr int kPaletteSize = 16;
 inline constexpr int kDefaultColorIndex = 16;
-COLORREF PaletteColor(int index); // index 0..15; others answer the colour of index 0
 
 // The document defaults that default attributes stand for; the document's SelectDefaultFont
 // chooses them before commands are read.

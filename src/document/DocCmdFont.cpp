@@ -8,18 +8,12 @@
 #include <strings.h>
 
 #include "foundation/AppUtil.h"
+#include "foundation/ColorPalette.h"
 #include "foundation/CommandIds.h"
 #include "foundation/FontUtil.h"
 #include "foundation/LogFont.h"
 
 namespace {
-
-constexpr COLORREF kPalette[kPaletteSize] = {
-    RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
-    RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(128, 128, 128),
-    RGB(192, 192, 192), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
-    RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
-};
 
 // Character sets of the codes 0xC0..0xD2, in code order.
 constexpr int kCharsetOfCode[kCharsetCodeCount] = {
@@ -126,13 +120,6 @@ LOGFONT theDefaultFont = DefaultLogFont();
 COLORREF theDefaultTextColor = RGB(0, 0, 0);
 COLORREF theDefaultBackground = RGB(255, 255, 255);
 
-COLORREF PaletteColor(int index)
-{
-    if (index < 0 || index >= kPaletteSize)
-        index = 0;
-    return kPalette[index];
-}
-
 void SetMarkupColorIndexes(int inserted, int deleted)
 {
     g_markupInserted = std::clamp(inserted, 0, kDefaultColorIndex);
@@ -238,7 +225,7 @@ int FontColorIndexFromLetter(char letter)
 COLORREF FontColorFromLetter(char letter)
 {
     const int index = FontColorIndexFromLetter(letter);
-    return index >= kPaletteSize ? theDefaultTextColor : PaletteColor(index);
+    return index >= kPaletteSize ? theDefaultTextColor : GetPaletteColor(index);
 }
 
 COLORREF FontCmdGetColor(const std::string& text)
@@ -249,7 +236,7 @@ COLORREF FontCmdGetColor(const std::string& text)
 char ColorLetterFromColor(COLORREF color)
 {
     for (int i = 0; i < kPaletteSize; ++i)
-        if (kPalette[i] == color)
+        if (GetPaletteColor(i) == color)
             return static_cast<char>('A' + i);
     return '-';
 }
@@ -301,7 +288,7 @@ COLORREF BackColorFromLetter(char letter)
 {
     if (!IsBackgroundLetter(letter))
         return theDefaultBackground;
-    return PaletteColor(letter - 'a');
+    return GetPaletteColor(letter - 'a');
 }
 
 void FontCmdSetBackground(std::string& text, char letter, bool removeOnly)
@@ -478,7 +465,7 @@ void CFontCmd::SetAttribute(int index, long value)
     case FA_COLOR:
         if (value < 0 || value >= kPaletteSize)
             FontCmdSetColorLetter(m_text, '-', true);
-        else if (PaletteColor(static_cast<int>(value)) == theDefaultTextColor)
+        else if (GetPaletteColor(static_cast<int>(value)) == theDefaultTextColor)
             FontCmdSetColorLetter(m_text, '-', true);
         else
             FontCmdSetColorLetter(m_text, static_cast<char>('A' + value), false);
@@ -680,14 +667,14 @@ bool CFontCmd::IsCommandChecked(int command) const
             return m_states[entry.index] != FS_MIXED &&
                    FontCmdHasAttribute(m_text, kOnOffLetter[entry.index]);
     if (command >= ID_COLOR_FIRST && command < ID_COLOR_LAST)
-        return m_states[FA_COLOR] != FS_MIXED && FontCmdGetColor(m_text) == PaletteColor(command - ID_COLOR_FIRST);
+        return m_states[FA_COLOR] != FS_MIXED && FontCmdGetColor(m_text) == GetPaletteColor(command - ID_COLOR_FIRST);
     if (command == ID_COLOR_LAST)
         return m_states[FA_COLOR] == FS_DEFAULT;
     if (command == ID_MIXED_COLOR)
         return m_states[FA_COLOR] == FS_MIXED;
     if (command >= ID_TEXT_BACKGROUND_FIRST && command < ID_TEXT_BACKGROUND_LAST)
         return m_states[FA_BACKGROUND] != FS_MIXED &&
-               BackColorFromLetter(FontCmdGetBackgroundLetter(m_text)) == PaletteColor(command - ID_TEXT_BACKGROUND_FIRST);
+               BackColorFromLetter(FontCmdGetBackgroundLetter(m_text)) == GetPaletteColor(command - ID_TEXT_BACKGROUND_FIRST);
     if (command == ID_TEXT_BACKGROUND_LAST)
         return m_states[FA_BACKGROUND] == FS_DEFAULT;
     if (command == ID_MIXED_TEXT_BACKGROUND)

@@ -5,6 +5,7 @@
 #include "elements/ElemData.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/ColorPalette.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ bool CElementData::ToggleStrikeout(bool on)
 uint32_t CElementData::GetBackgroundColor()
 {
     int index = GetBackgroundColorIndex();
-    if (index < 16) return GetElementHost().GetPaletteColor(index);
+    if (index < 16) return GetPaletteColor(index);
     return GetCustomColor();
 }
 

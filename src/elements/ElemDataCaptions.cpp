@@ -12,6 +12,7 @@
 #include "elements/ElemOptions.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CalDate.h"
+#include "foundation/ColorPalette.h"
 #include "foundation/DateUtil.h"
 #include "foundation/RtfString.h"
 #include "foundation/UtilFiles.h"
@@ -176,7 +177,7 @@ int CElementData::BuildSelectorLine(char* buffer, int room)
         left -= count;
     };
     if (options.showExternalPaths) {
-        const uint32_t color = options.pathColor >= 0 && options.pathColor <= 15 ? host.GetPaletteColor(options.pathColor)
+        const uint32_t color = options.pathColor >= 0 && options.pathColor <= 15 ? GetPaletteColor(options.pathColor)
                                                                                 : host.GetSystemColor(options.pathColor);
         const std::string colorCommand{'\x08', char(color & 0xFF), char((color >> 8) & 0xFF), char((color >> 16) & 0xFF)};
         if (HasState(State::ExternalInForce) && left > 4 && !IsInsideFolderLink()) {

@@ -5,6 +5,7 @@
 
 #include "elements/ElemData.h"
 #include "elements/ElemHost.h"
+#include "foundation/ColorPalette.h"
 #include "foundation/DisplayLine.h"
 
 namespace {
@@ -70,7 +71,7 @@ std::string CElementData::GetIndentedText(const CSelectorLineContext& context)
     DisplayLine::AppendCommand(line, DLC_COLUMN_ORIGIN);
     const int colorIndex = int((m_dwAttributes & Attr::CaptionColorMask) >> Attr::CaptionColorShift);
     if (colorIndex < 16)
-        DisplayLine::AppendRgbColor(line, GetElementHost().GetPaletteColor(colorIndex));
+        DisplayLine::AppendRgbColor(line, GetPaletteColor(colorIndex));
     const uint8_t style = TextStyleOf(*this);
     if (std::string number = GetLineNumberPrefix(false, true); !number.empty()) {
         number.pop_back(); // the Tab: a small gap before the caption instead

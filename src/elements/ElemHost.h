@@ -34,7 +34,6 @@ public:
     virtual void ForgetElement(CElementData*) {} // item pointer and pending-items list
     virtual bool IsFilterModeOn() { return false; }
     virtual void SetFilterModeFlag(bool) {}
-    virtual uint32_t GetPaletteColor(int /*index*/) { return 0x00FFFFFF; }
     virtual uint32_t GetSystemColor(int /*index*/) { return 0x00000000; }
     // Clone follow-up: brings the other members of the element's group in line.
     virtual void MirrorClonesOf(CElementData*) {}

@@ -1,6 +1,7 @@
 #include "foundation/ColorPalette.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "foundation/AppUtil.h"
 #include "foundation/IniFile.h"
@@ -9,17 +10,16 @@ std::array<std::string, 17> PaletteColorDescriptions;
 
 namespace {
 
-std::array<KvColor, kPaletteColorTableSize> StandardTable()
+// Workers read colours while drawing text off screen; a colour changes as a whole.
+std::array<std::atomic<KvColor>, kPaletteColorTableSize>& Table()
 {
-    std::array<KvColor, kPaletteColorTableSize> table{};
-    for (int i = 0; i < kPaletteColorTableSize; ++i)
-        table[i] = GetStandardColor(i);
-    return table;
-}
-
-std::array<KvColor, kPaletteColorTableSize>& Table()
-{
-    static std::array<KvColor, kPaletteColorTableSize> table = StandardTable();
+    static std::array<std::atomic<KvColor>, kPaletteColorTableSize> table;
+    static const bool filled = [] {
+        for (int i = 0; i < kPaletteColorTableSize; ++i)
+            table[i].store(GetStandardColor(i));
+        return true;
+    }();
+    (void)filled;
     return table;
 }
 
@@ -33,19 +33,20 @@ bool ValidIndex(int index)
 KvColor GetPaletteColor(int index)
 {
     ASSERT(ValidIndex(index));
-    return Table()[ValidIndex(index) ? index : 0];
+    return Table()[ValidIndex(index) ? index : 0].load();
 }
 
 void SetPaletteColor(int index, KvColor color)
 {
     ASSERT(ValidIndex(index));
     if (ValidIndex(index))
-        Table()[index] = color;
+        Table()[index].store(color);
 }
 
 void ResetPaletteColors()
 {
-    Table() = StandardTable();
+    for (int i = 0; i < kPaletteColorTableSize; ++i)
+        Table()[i].store(GetStandardColor(i));
 }
 
 void ExchangePaletteDescriptions(CSettingsIniFile& file)

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <langinfo.h>
 
+#include "foundation/ColorPalette.h"
 #include "foundation/CommandIds.h"
 #include "foundation/LogFont.h"
 #include "foundation/UtilNumbers.h"
@@ -261,7 +262,7 @@ CFontDialogValues FontDialogValuesOf(const CFontCmd& font)
     case FS_SET: values.colour = font.GetColorIndex(); break;
     default:
         for (int i = 0; i < kPaletteSize; ++i)
-            if (PaletteColor(i) == theDefaultTextColor)
+            if (GetPaletteColor(i) == theDefaultTextColor)
                 values.colour = i;
         break;
     }

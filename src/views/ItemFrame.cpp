@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "foundation/AppUtil.h"
+#include "foundation/ColorPalette.h"
 
 namespace {
 
@@ -196,20 +197,9 @@ CRect TrackFrame(const CRect& start, int hit, int dx, int dy, SIZE minimum)
     return r;
 }
 
-COLORREF ItemPaletteColor(int index)
-{
-    static const COLORREF palette[16] = {
-        RGB(0, 0, 0),     RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
-        RGB(0, 0, 128),   RGB(128, 0, 128), RGB(0, 128, 128), RGB(128, 128, 128),
-        RGB(192, 192, 192), RGB(255, 0, 0), RGB(0, 255, 0),   RGB(255, 255, 0),
-        RGB(0, 0, 255),   RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
-    ASSERT(index >= 0 && index < 16);
-    return index >= 0 && index < 16 ? palette[index] : palette[0];
-}
-
 COLORREF CaptionTextColor(int index, COLORREF background)
 {
     if (index >= 0 && index < 16)
-        return ItemPaletteColor(index);
+        return GetPaletteColor(index);
     return GetGValue(background) < 192 ? RGB(255, 255, 255) : RGB(0, 0, 0);
 }

@@ -100,9 +100,6 @@ SIZE MinimumTrackSize(const CFrameShape& shape, const CFrameGrid& grid, int vert
 // moves the frame, an edge or corner moves that side; sizes never go below the minimum.
 CRect TrackFrame(const CRect& start, int hitCode, int dx, int dy, SIZE minimum);
 
-// The sixteen item colours (black, maroon, green, olive, navy, purple, teal, grey, silver, red,
-// lime, yellow, blue, fuchsia, aqua, white); an index outside 0-15 is reported and gives black.
-COLORREF ItemPaletteColor(int index);
 // The caption text colour of a caption colour index: 0-15 the palette, 16 automatic (white on
 // a background whose green is below 192, else black).
 COLORREF CaptionTextColor(int index, COLORREF background);

@@ -9,6 +9,7 @@
 #include "app/AppSettings.h"
 #include "app/BarSettings.h"
 #include "document/DocSettings.h"
+#include "foundation/ColorPalette.h"
 #include "foundation/IniFile.h"
 #include "foundation/UtilFiles.h"
 #include "platform/Registry.h"
@@ -153,6 +154,7 @@ protected:
         theDocSettings = m_savedDoc;
         GetSettingsFileState() = CSettingsFileState();
         SetRegistryStorePath("");
+        ResetPaletteColors();
         AppModelTest::TearDown();
     }
 
@@ -399,6 +401,23 @@ TEST_F(AppSettingsTest, ANewerVersionsFileIsKeptAsItsSideCopyWhichAnOlderStartRe
     EXPECT_EQ(again.lookUpRange, 9);
     EXPECT_TRUE(GetSettingsFileState().sideCopyRead);
     EXPECT_FALSE(FileExists(m_scratch.Path() + "KV.VBK"));
+}
+
+TEST_F(AppSettingsTest, ThePaletteReachesTheProgramOnLoadingAndComesBackOnSaving)
+{
+    CScratchDataFolder::WriteFile(IniPath(), "\r\n[ColorSet]\r\nColorC=1193046\r\n");
+    CAppSettings settings;
+    LoadIniSettings(true, settings, &m_env);
+    EXPECT_EQ(GetPaletteColor(2), 0x123456u);
+    EXPECT_EQ(GetPaletteColor(3), GetStandardColor(3));
+
+    // A colour changed in a palette window is what the next save writes.
+    SetPaletteColor(5, 0x00010203);
+    EXPECT_TRUE(SaveIniSettings(settings, &m_env));
+    const std::string saved = CScratchDataFolder::ReadFile(IniPath());
+    EXPECT_NE(saved.find("ColorC=1193046\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("ColorF=66051\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("ColorD="), std::string::npos);
 }
 
 TEST_F(AppSettingsTest, OnlyTheFirstInstanceWritesAndALaterOneLeavesMailAndCaptureToIt)

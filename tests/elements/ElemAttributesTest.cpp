@@ -1,6 +1,7 @@
 // Attribute setters, toggles with their undo steps, and folder lists.
 
 #include "ElemFixture.h"
+#include "foundation/ColorPalette.h"
 
 namespace {
 
@@ -121,7 +122,10 @@ TEST_F(AttributesTest, BackgroundColourUsesPaletteOrKindColour)
     EXPECT_EQ(e.GetBackgroundColor(), e.GetCustomColor());
     e.SetBackgroundColor(4);
     EXPECT_EQ(e.GetBackgroundColorIndex(), 4);
-    EXPECT_EQ(e.GetBackgroundColor(), host.GetPaletteColor(4));
+    EXPECT_EQ(e.GetBackgroundColor(), GetStandardColor(4));
+    SetPaletteColor(4, 0x00332211);
+    EXPECT_EQ(e.GetBackgroundColor(), 0x00332211u);
+    ResetPaletteColors();
 }
 
 } // namespace

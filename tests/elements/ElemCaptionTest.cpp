@@ -5,6 +5,7 @@
 
 #include "ElemRulesFixture.h"
 #include "elements/ElemTickler.h"
+#include "foundation/ColorPalette.h"
 #include "foundation/DateUtil.h"
 #include "foundation/UtilFiles.h"
 #include "support/ElementOptionsSetter.h"
@@ -136,6 +137,7 @@ TEST_F(CaptionTest, SelectorLineWritesColouredPaths)
 {
     SetElementOption(&ElementOptions::showExternalPaths, true);
     SetElementOption(&ElementOptions::pathColor, 3);
+    SetPaletteColor(3, 0x00332211);
     TestNote* bound = AddNote(topic, "x");
     bound->SetExternalFileRaw("/a/b.txt", 0);
     bound->SetStateBits(State::ExternalInForce, true);
@@ -157,6 +159,7 @@ TEST_F(CaptionTest, SelectorLineWritesColouredPaths)
     SetElementOption(&ElementOptions::showExternalPaths, false);
     EXPECT_EQ(bound->BuildSelectorLine(line, sizeof line), 0);
     EXPECT_EQ(line[0], 0);
+    ResetPaletteColors();
 }
 
 TEST_F(CaptionTest, DisplayLabelAndCopies)

@@ -171,7 +171,6 @@ public:
     void RemoveUndoRecordsOf(uint32_t stamp) override { forgottenStamps.push_back(stamp); }
     int GetGridHeaderTabs(CElementData*, CElementData*) override { return gridTabs; }
     std::string GetSelectorFilePath(CElementData*) override { return selectorFilePath; }
-    uint32_t GetPaletteColor(int) override { return 0x00332211; }
     void SetStatusText(const std::string& text, bool programStatus) override
     {
         statusText = text;

@@ -2,6 +2,7 @@
 // view tag registry.
 #include <gtest/gtest.h>
 
+#include "foundation/ColorPalette.h"
 #include "views/ElemViewTag.h"
 #include "views/ItemFrame.h"
 
@@ -190,9 +191,12 @@ TEST(ItemFrameTrack, MinimumSizeCountsCaptionAndScrollBar)
 
 TEST(ItemPalette, CaptionColoursAndAutomaticContrast)
 {
-    EXPECT_EQ(ItemPaletteColor(9), RGB(255, 0, 0));
-    EXPECT_EQ(ItemPaletteColor(8), RGB(192, 192, 192));
+    EXPECT_EQ(CaptionTextColor(9, RGB(255, 255, 255)), RGB(255, 0, 0));
     EXPECT_EQ(CaptionTextColor(4, RGB(255, 255, 255)), RGB(0, 0, 128));
+    // The program's palette, as the user changed it.
+    SetPaletteColor(4, RGB(1, 2, 3));
+    EXPECT_EQ(CaptionTextColor(4, RGB(255, 255, 255)), RGB(1, 2, 3));
+    ResetPaletteColors();
     EXPECT_EQ(CaptionTextColor(16, RGB(100, 100, 100)), RGB(255, 255, 255));
     EXPECT_EQ(CaptionTextColor(16, RGB(0, 192, 0)), RGB(0, 0, 0));
 }

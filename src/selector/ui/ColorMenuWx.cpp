@@ -4,6 +4,7 @@
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
 
+#include "foundation/ColorPalette.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
 #include "selector/ColorMenu.h"
@@ -40,7 +41,7 @@ wxBitmap ColorSwatchBitmap(int paletteIndex, int size)
     dc.Clear();
     dc.SetPen(*wxGREY_PEN);
     if (paletteIndex >= 0 && paletteIndex < 16) {
-        dc.SetBrush(wxBrush(ToWx(GetStandardColor(paletteIndex))));
+        dc.SetBrush(wxBrush(ToWx(GetPaletteColor(paletteIndex))));
     } else {
         // "Default": an empty swatch crossed out.
         dc.SetBrush(*wxWHITE_BRUSH);

@@ -19,6 +19,7 @@
 
 #include "document/DocCmd.h"
 #include "document/DocViewIface.h"
+#include "foundation/ColorPalette.h"
 #include "foundation/Messages.h"
 #include "platform/ui/WxText.h"
 #include "views/DocDialogValues.h"
@@ -335,7 +336,7 @@ public:
         m_colour = new wxBitmapComboBox(effects->GetStaticBox(), IDC_FONT_COLOR, wxString(), wxDefaultPosition,
                                         wxDefaultSize, 0, nullptr, wxCB_READONLY);
         for (int i = 0; i < kPaletteSize; ++i)
-            m_colour->Append(wxString::Format("%d", i + 1), Swatch(PaletteColor(i)));
+            m_colour->Append(wxString::Format("%d", i + 1), Swatch(GetPaletteColor(i)));
         effects->Add(m_colour, 0, wxALL, 4);
         top->Add(effects, 0, wxALL, 8);
         top->Add(NewButtons(this), 0, wxEXPAND | wxALL, 4);
