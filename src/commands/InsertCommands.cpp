@@ -7,8 +7,8 @@
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "topics/CollData.h"
-#include "topics/ElementFactory.h"
 #include "topics/Undo.h"
+#include "views/ItemCreation.h"
 
 namespace {
 
@@ -108,12 +108,7 @@ void InsertNewTopic(const char* caption)
     if (!topic)
         return;
     TraceCommand("Create new topic \" inside ", topic);
-    CElementData* created = CreateElementOfType(ET_TOPIC);
-    CCollectionData* newTopic = created ? created->AsCollection() : nullptr;
-    if (!newTopic) {
-        delete created;
-        return;
-    }
+    CCollectionData* newTopic = NewTopicElement();
     if (InsertElementHere(newTopic, topic, true) < INSERT_NO_SELECTOR_ROOM)
         return;
     CreateUndoRecord(newTopic, nullptr, -1, kUndoInsertTopic, false, nullptr);
@@ -128,12 +123,7 @@ CDocData* InsertNewNote(bool plainNote)
     if (!topic)
         return nullptr;
     TraceCommand(plainNote ? "Create new Note inside " : "Insert Form Reply Note inside ", topic);
-    CElementData* created = CreateElementOfType(ET_NOTE);
-    CDocData* note = created ? created->AsDocument() : nullptr;
-    if (!note) {
-        delete created;
-        return nullptr;
-    }
+    CDocData* note = NewDocumentElement();
     if (InsertElementHere(note, topic, true) < INSERT_NO_SELECTOR_ROOM)
         return nullptr;
     if (plainNote)

@@ -456,7 +456,8 @@ public:
     virtual int GetDefaultTemplateIndex() const;
     virtual bool HasDefaultTemplate() const;
     virtual void MakeDefaultTemplate();
-    virtual void OnCopiedFromTemplate(CElementData* templ) { (void)templ; }
+    // Prepares a copy of a template: the copy is writable.
+    virtual void OnCopiedFromTemplate(CElementData* templ);
     virtual void NormalizeFolders();
 
     // ---- Selector presentation, captions, drag and drop (bodies belong to later Parts) ----
@@ -1190,6 +1191,9 @@ protected:
 
 // The current element when a reload found it again, else null.
 CElementData* GetCurrentElement();
+// A copy of the default template of that index prepared by its template hook; null when the
+// kind has none.
+CElementData* CopyOfDefaultTemplate(int index);
 
 // Items that behave as fields (form fields, list fields, columns, check boxes; with
 // withHtmlAndImages also HTML fields and images).

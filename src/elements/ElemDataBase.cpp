@@ -170,6 +170,23 @@ void CElementData::MakeDefaultTemplate()
     SetChanged(false, true);
 }
 
+void CElementData::OnCopiedFromTemplate(CElementData* templ)
+{
+    ASSERT(templ && templ->GetParentElement());
+    SetReadOnly(false);
+}
+
+CElementData* CopyOfDefaultTemplate(int index)
+{
+    if (index < 0 || index >= DEFTPL_COUNT || !CElementData::DefaultTemplates[index])
+        return nullptr;
+    CElementData* templ = CElementData::DefaultTemplates[index];
+    CElementData* copy = templ->Clone();
+    if (copy)
+        copy->OnCopiedFromTemplate(templ);
+    return copy;
+}
+
 void CElementData::NormalizeFolders() {}
 
 // ---- Filter marks ----------------------------------------------------------------------------------

@@ -3,6 +3,9 @@
 
 #include "commands/EditCommands.h"
 #include "commands/InsertCommands.h"
+#include "elements/ElemOptions.h"
+
+#include <ctime>
 
 namespace {
 
@@ -141,3 +144,53 @@ TEST_F(InsertCommands, TheInsertionTopicIsBeepedWhileItIsBeingSaved)
 }
 
 } // namespace
+
+// The user's default templates of notes and topics shape what the insert commands make.
+TEST_F(InsertCommands, NewNotesAndTopicsAreWritableCopiesOfTheDefaultTemplates)
+{
+    ElementOptions options = GetElementOptions();
+    const ElementOptions saved = options;
+    options.stampDateMarker = "%date%";
+    SetElementOptions(options);
+    CCollectionData* templates = AddTopic(root, "Templates");
+    CDocData* letter = AddNote(templates, "Letter %date%");
+    letter->SetText("Dear reader,", false);
+    letter->SetReadOnly(true);
+    letter->SetCreatedTimeRaw(CTime(1000));
+    letter->MakeDefaultTemplate();
+    CCollectionData* project = AddTopic(templates, "Project");
+    AddNote(project, "Plan");
+    project->SetTopicFlag(CCollectionData::TF_OVERSTUFF, true);
+    CElementData::DefaultTemplates[DEFTPL_TOPIC] = project;
+
+    MakeCurrent(b);
+    const std::time_t before = std::time(nullptr);
+    Run(InsertCmd::NewNote);
+    CDocData* note = CElementData::CurrentElement ? CElementData::CurrentElement->AsDocument() : nullptr;
+    ASSERT_NE(note, nullptr);
+    EXPECT_NE(note, letter);
+    EXPECT_EQ(note->GetParent(), topic);
+    EXPECT_EQ(note->GetText(), letter->GetText());
+    EXPECT_EQ(note->GetText().rfind("Dear reader,", 0), 0u);
+    EXPECT_FALSE(note->IsReadOnly(false));
+    EXPECT_GE(note->GetCreatedTime().GetTime(), before);
+    EXPECT_EQ(note->GetCaption().find("%date%"), std::string::npos) << note->GetCaption();
+    EXPECT_EQ(letter->GetCaption(), "Letter %date%");
+    EXPECT_TRUE(letter->IsReadOnly(false));
+
+    Run(InsertCmd::NewTopic);
+    CCollectionData* made = CElementData::CurrentElement ? CElementData::CurrentElement->AsCollection() : nullptr;
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, project);
+    ASSERT_EQ(made->GetChildCount(1), 1);
+    EXPECT_EQ(made->GetChild(0, 1)->GetCaption(), "Plan");
+    EXPECT_FALSE(made->GetTopicFlags() & CCollectionData::TF_OVERSTUFF);
+    EXPECT_TRUE(project->GetTopicFlags() & CCollectionData::TF_OVERSTUFF);
+
+    // Without templates the items are fresh.
+    CElementData::DefaultTemplates[DEFTPL_NOTE] = nullptr;
+    Run(InsertCmd::NewNote);
+    ASSERT_TRUE(CElementData::CurrentElement && CElementData::CurrentElement->AsDocument());
+    EXPECT_NE(CElementData::CurrentElement->AsDocument()->GetText(), letter->GetText());
+    SetElementOptions(saved);
+}
