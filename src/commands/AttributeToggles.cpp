@@ -14,6 +14,7 @@
 #include "topics/CollData.h"
 #include "topics/ElementKinds.h"
 #include "topics/Undo.h"
+#include "views/ItemCreation.h"
 
 namespace {
 
@@ -336,7 +337,7 @@ CElementData* DocumentOfTarget(CElementData* item)
 {
     if (CCollectionData* topic = item->AsCollection();
         topic && !topic->AsDatabase() && !topic->AsFolderLink() && topic->IsExpandedInCurrentMode())
-        return FindFirstDocument(topic);
+        return FindLastVisibleDocument(topic);
     return item;
 }
 
@@ -391,21 +392,6 @@ CCollectionData* AutoSortTopic(CElementData* item)
 
 } // namespace
 
-CElementData* FindFirstDocument(CCollectionData* topic)
-{
-    for (int i = topic->GetChildCount(4) - 1; i >= 0; --i) {
-        CElementData* child = topic->GetChild(i, 4);
-        if (!child)
-            continue;
-        if (CCollectionData* sub = child->AsCollection())
-            if (CElementData* found = FindFirstDocument(sub))
-                return found;
-        if (child->AsDocument())
-            return child;
-    }
-    return nullptr;
-}
-
 bool OnUpdateRetainEditPosition(const CCommandScope& scope, bool& checked)
 {
     CElementData* item = DocumentToggleItem(scope, SupportsRetainEditState);
@@ -450,7 +436,7 @@ void OnRetainEditPosition(const CCommandScope& scope)
     }
     if (!topic->IsExpandedInCurrentMode() || topic->IsReadOnly(true))
         return;
-    CElementData* document = FindFirstDocument(topic);
+    CElementData* document = FindLastVisibleDocument(topic);
     if (!document)
         return;
     bool value = !document->GetRetainEditState();
@@ -506,7 +492,7 @@ void OnSupportTextForms(const CCommandScope& scope)
     CCollectionData* topic = item->AsCollection();
     if (!topic || !topic->IsExpandedInCurrentMode())
         return;
-    CElementData* document = FindFirstDocument(topic);
+    CElementData* document = FindLastVisibleDocument(topic);
     if (!document)
         return;
     bool value = !document->AsDocument()->GetSupportTextForms();

@@ -33,7 +33,3 @@ void OnRetainEditPosition(const CCommandScope& scope);
 void OnSupportTextForms(const CCommandScope& scope);
 void OnMaximizedFrame(const CCommandScope& scope);
 void OnAutoSort(const CCommandScope& scope);
-
-// The first note-like item of a topic's subtree from the top line down, each child's descendants
-// before the child itself; null when there is none.
-CElementData* FindFirstDocument(CCollectionData* topic);

@@ -9,18 +9,10 @@
 
 #include "foundation/AppUtil.h"
 #include "foundation/ui/WindowUtilWx.h"
+#include "platform/ui/WxColour.h"
 
 namespace {
 
-wxColour ToWx(KvColor color)
-{
-    return wxColour(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-KvColor FromWx(const wxColour& colour)
-{
-    return static_cast<KvColor>(colour.Red() | (colour.Green() << 8) | (colour.Blue() << 16));
-}
 
 // A line of light and shadow on the left of the default column.
 void DrawBump(wxDC& dc, int x, int top, int bottom)
@@ -34,7 +26,7 @@ void DrawBump(wxDC& dc, int x, int top, int bottom)
 } // namespace
 
 CColorPalette::CColorPalette()
-    : m_crDefault(FromWx(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)))
+    : m_crDefault(FromWxColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)))
 {
 }
 
@@ -106,11 +98,11 @@ bool CColorPalette::Enable(bool enable)
 bool CColorPalette::ChooseColor(KvColor& color)
 {
     wxColourData data;
-    data.SetColour(ToWx(color));
+    data.SetColour(ToWxColour(color));
     wxColourDialog dialog(nullptr, &data);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    color = FromWx(dialog.GetColourData().GetColour());
+    color = FromWxColour(dialog.GetColourData().GetColour());
     return true;
 }
 
@@ -148,7 +140,7 @@ void CColorPalette::OnPaint(wxPaintEvent&)
             const int index = column + row * 8;
             const wxRect cell(column * w, row * h, w, h);
             dc.SetPen(*wxTRANSPARENT_PEN);
-            dc.SetBrush(wxBrush(ToWx(GetPaletteColor(index))));
+            dc.SetBrush(wxBrush(ToWxColour(GetPaletteColor(index))));
             dc.DrawRectangle(cell);
             if (index == m_nSelection)
                 DrawRaisedEdge(dc, cell);
@@ -162,7 +154,7 @@ void CColorPalette::OnPaint(wxPaintEvent&)
     const int columnWidth = std::max(0, size.x - columnLeft);
     const int defaultHeight = m_bShowAny ? h : size.y;
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(ToWx(m_crDefault)));
+    dc.SetBrush(wxBrush(ToWxColour(m_crDefault)));
     dc.DrawRectangle(columnLeft, 0, columnWidth, size.y);
     if (m_bShowAny) {
         dc.SetPen(*wxBLACK_PEN);
@@ -171,7 +163,7 @@ void CColorPalette::OnPaint(wxPaintEvent&)
     wxFont font(wxFontInfo(wxSize(0, 12)).FaceName("Arial"));
     dc.SetFont(font);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    dc.SetTextForeground(ToWx(AutoTextColor(m_crDefault)));
+    dc.SetTextForeground(ToWxColour(AutoTextColor(m_crDefault)));
     auto drawText = [&](const std::string& full, int top, int height) {
         const std::string text = PaletteCellText(full, columnWidth, dc.GetTextExtent(full).x);
         const wxSize extent = dc.GetTextExtent(text);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "foundation/FontUtil.h"
+#include "platform/ui/WxColour.h"
 #include "platform/ui/WxText.h"
 
 wxFont FontFromLogFont(const LOGFONT& font, int ppiY)
@@ -54,7 +55,7 @@ bool ChooseFontDialog(LOGFONT& font, COLORREF& color, unsigned flags, wxWindow* 
     wxFont initial = FontFromLogFont(font, ppi);
     initial.SetFractionalPointSize(font.lfHeight ? std::abs(font.lfHeight) * 72.0 / ppi : 10.0);
     data.SetInitialFont(initial);
-    data.SetColour(wxColour(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    data.SetColour(ToWxColour(color));
     data.EnableEffects((flags & CF_EFFECTS) != 0);
     wxFontDialog dialog(parent ? parent : wxTheApp->GetTopWindow(), data);
     if (dialog.ShowModal() != wxID_OK)
@@ -66,7 +67,7 @@ bool ChooseFontDialog(LOGFONT& font, COLORREF& color, unsigned flags, wxWindow* 
     font.lfPitchAndFamily = before.lfPitchAndFamily;
     const wxColour c = chosen.GetColour();
     if (c.IsOk())
-        color = RGB(c.Red(), c.Green(), c.Blue());
+        color = FromWxColour(c);
     return true;
 }
 

@@ -8,22 +8,9 @@
 #include "foundation/AppUtil.h"
 #include "foundation/WindowUtil.h"
 #include "foundation/ui/WindowUtilWx.h"
+#include "platform/ui/WxColour.h"
 
 wxDEFINE_EVENT(kvEVT_SPLITTER_MOVED, wxCommandEvent);
-
-namespace {
-
-wxColour ToWx(KvColor color)
-{
-    return wxColour(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-KvColor FromWx(const wxColour& colour)
-{
-    return static_cast<KvColor>(colour.Red() | (colour.Green() << 8) | (colour.Blue() << 16));
-}
-
-} // namespace
 
 CSplitter::~CSplitter()
 {
@@ -80,7 +67,7 @@ void CSplitter::SetLimits(const CRect* limits)
 
 KvColor CSplitter::GetBarColor() const
 {
-    return FromWx(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    return FromWxColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
 }
 
 CRect CSplitter::MovingArea() const
@@ -143,18 +130,20 @@ void CSplitter::EndTracking()
 void CSplitter::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
+    DrawBar(dc);
+}
+
+void CSplitter::DrawBar(wxDC& dc)
+{
     const wxSize size = GetClientSize();
-    const wxColour bar = ToWx(GetBarColor());
-    if (m_thickness == 1) {
-        dc.SetPen(wxPen(bar));
-        if (m_vertical)
-            dc.DrawLine(0, 0, 0, size.y + 1);
-        else
-            dc.DrawLine(0, 0, size.x + 1, 0);
-        return;
-    }
+    const wxColour bar = ToWxColour(GetBarColor());
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(bar));
+    if (m_thickness == 1) {
+        // A one-pixel line along the bar.
+        dc.DrawRectangle(0, 0, m_vertical ? 1 : size.x + 1, m_vertical ? size.y + 1 : 1);
+        return;
+    }
     dc.DrawRectangle(0, 0, size.x, size.y);
     if (m_edgeSides)
         DrawRaisedEdge(dc, wxRect(size), m_edgeSides);

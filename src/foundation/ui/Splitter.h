@@ -6,6 +6,8 @@
 #include <wx/event.h>
 #include <wx/window.h>
 
+class wxDC;
+
 #include "foundation/ColorUtil.h"
 #include "platform/Types.h"
 
@@ -37,6 +39,10 @@ public:
 
     // The band shown while dragging (tests).
     wxWindow* GetBand() const { return m_band; }
+
+protected:
+    // One-pixel bars are a line of the bar colour; wider ones are filled and get their edges.
+    void DrawBar(wxDC& dc);
 
 private:
     CRect MovingArea() const;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/panel.h>
 
 #include <cstdlib>
@@ -67,7 +69,56 @@ protected:
     std::vector<CDrop> m_drops;
 };
 
+// A bar in a colour of its own, drawn into a bitmap.
+class CRedSplitter : public CSplitter
+{
+public:
+    KvColor GetBarColor() const override { return 0x0000FF; }
+    wxImage Picture()
+    {
+        wxBitmap bitmap(GetClientSize());
+        {
+            wxMemoryDC dc(bitmap);
+            DrawBar(dc);
+        }
+        return bitmap.ConvertToImage();
+    }
+};
+
+bool IsRed(const wxImage& image, int x, int y)
+{
+    return image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 0 && image.GetBlue(x, y) == 0;
+}
+
 } // namespace
+
+TEST_F(SplitterWindow, BarsGetTheirEdgesOnTheSidesAlongThem)
+{
+    auto* vertical = new CRedSplitter;
+    ASSERT_TRUE(vertical->Create(m_parent, CRect(300, 0, 305, 40), true, 1));
+    auto* horizontal = new CRedSplitter;
+    ASSERT_TRUE(horizontal->Create(m_parent, CRect(0, 300, 40, 305), false, 2));
+    auto* line = new CRedSplitter;
+    ASSERT_TRUE(line->Create(m_parent, CRect(350, 0, 351, 40), true, 3));
+
+    const wxImage across = vertical->Picture();
+    EXPECT_FALSE(IsRed(across, 0, 20));
+    EXPECT_TRUE(IsRed(across, 2, 20));
+    EXPECT_FALSE(IsRed(across, 4, 20));
+    EXPECT_TRUE(IsRed(across, 2, 0)); // no edge on the ends
+    EXPECT_TRUE(IsRed(across, 2, 39));
+
+    const wxImage along = horizontal->Picture();
+    EXPECT_FALSE(IsRed(along, 20, 0));
+    EXPECT_TRUE(IsRed(along, 20, 2));
+    EXPECT_FALSE(IsRed(along, 20, 4));
+    EXPECT_TRUE(IsRed(along, 0, 2));
+    EXPECT_TRUE(IsRed(along, 39, 2));
+
+    const wxImage thin = line->Picture();
+    EXPECT_TRUE(IsRed(thin, 0, 0));
+    EXPECT_TRUE(IsRed(thin, 0, 39));
+}
 
 TEST_F(SplitterWindow, ADragPastTheLimitStopsTheBandThereAndTheDropIsReadWhileTracking)
 {
