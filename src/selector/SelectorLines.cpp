@@ -5,6 +5,7 @@
 #include "datafiles/AutoClose.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
 #include "platform/UiBridge.h"
 #include "topics/CollData.h"
 #include "topics/TopicFilter.h"
@@ -271,6 +272,20 @@ bool CSelectorLines::ToggleExpand(CCollectionData* topic)
     if (!topic)
         return false;
     return topic->IsExpandedInCurrentMode() ? Collapse(topic) : Expand(topic);
+}
+
+bool CSelectorLines::OpenTopic(CCollectionData* topic)
+{
+    if (!topic)
+        return false;
+    if (!topic->GetParentElement() && IsFilterMode() && topic->IsExpandedInCurrentMode() &&
+        topic->GetLastVisibleChild(kShownMode) < 0) {
+        GetMessageHost().ShowMessage("The Search Filter is empty. Turn off the filter\n(View | View All Items) to see "
+                                     "the contents of\nyour Topic.",
+                                     Msg::IconInformation | Msg::Ok);
+        return true;
+    }
+    return ToggleExpand(topic);
 }
 
 int CSelectorLines::ShowElement(CElementData* element)

@@ -65,6 +65,9 @@ public:
     bool Expand(CCollectionData* topic);
     bool Collapse(CCollectionData* topic);
     bool ToggleExpand(CCollectionData* topic);
+    // Opening a topic's line (a double click) toggles it; the root of an empty filter stays open
+    // and says so instead.
+    bool OpenTopic(CCollectionData* topic);
 
     // Modes: 0 from the last found line, 1 from one above the top visible line, 2 from the first
     // line, 3 around the last found line searching backward first; -1 when not shown.

@@ -163,6 +163,22 @@ TEST_F(FilterCommandsTest, SeveralKindsTogetherShowTheirUnionAndNoneShowsNothing
     EXPECT_EQ(list.GetLineCount(), 1);
 }
 
+TEST_F(FilterCommandsTest, OpeningTheRootOfAnEmptyFilterSaysSoAndKeepsItOpen)
+{
+    ViewItemsByType({ID_VIEW_TODO});
+    lines.Rebuild(root);
+    EXPECT_TRUE(lines.OpenTopic(root));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].rfind("The Search Filter is empty.", 0), 0u);
+    EXPECT_TRUE(root->IsExpandedInCurrentMode());
+
+    // With the filter off the root's line opens and closes as any topic's.
+    Run(ID_TOGGLE_FILTER);
+    EXPECT_FALSE(lines.OpenTopic(root));
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(Shown(), "");
+}
+
 TEST_F(FilterCommandsTest, EnteringDropsTheUnmarkedItemsFromTheSelection)
 {
     CSelection selection;

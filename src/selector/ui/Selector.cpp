@@ -219,7 +219,7 @@ void CSelector::OnLineOpened(int line)
 {
     CElementData* element = GetLineElement(line);
     if (CCollectionData* topic = element ? element->AsCollection() : nullptr)
-        m_lines.ToggleExpand(topic);
+        m_lines.OpenTopic(topic);
 }
 
 void CSelector::OnShiftMove(int /*line*/) { m_shiftMove = true; }
