@@ -53,68 +53,45 @@ const CTopLevelItem* Item(const std::vector<CTopLevelItem>& items, const std::st
 TEST(ProgramFilterMenus, ARightClickMarksAnItemAndViewByTypeShowsOnlyIt)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    CProgramFolders folders("kv-filter-");
-    const std::string file = (folders.Data() / "Overview.kvb").string();
-    auto start = [&](pid_t& pid) {
-        pid = StartProgram(folders, folders.Data());
-        return WaitForWindow(display, "Korvane", pid, std::chrono::seconds(60));
-    };
-    auto quit = [&](Window window, pid_t pid) {
-        int status = 0;
-        SendDeleteWindow(display, window);
-        if (WaitForExit(pid, status, std::chrono::seconds(30)))
-            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        KillProgram(pid);
-        return false;
-    };
-
-    pid_t pid = 0;
-    Window window = start(pid);
-    ASSERT_NE(window, 0u) << "the main window did not appear";
-    ASSERT_TRUE(quit(window, pid));
+    CProgramSession run("kv-filter-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    ASSERT_TRUE(run.Close());
     ASSERT_TRUE(AppendNoteToFile(file, "Alpha", "first"));
     ASSERT_TRUE(AppendNoteToFile(file, "Beta", "second"));
-    window = start(pid);
-    if (!window) {
-        KillProgram(pid);
-        XCloseDisplay(display);
-        FAIL() << "the main window did not appear again";
-    }
+    ASSERT_TRUE(run.Start()) << "the main window did not appear again";
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    const std::string w = std::to_string(window);
+    const std::string w = std::to_string(run.window);
 
     // Lines: the root, Beta, Alpha. The right button on Alpha opens its menu; "&Checkmark".
     EXPECT_TRUE(XDo("mousemove --window " + w + " 60 120 click 3"));
-    EXPECT_GT(TallestPopup(display, pid), 150) << "the right click opens the item's menu";
-    for (Window menu : OpenPopups(display, pid))
+    EXPECT_GT(TallestPopup(run.display, run.pid), 150) << "the right click opens the item's menu";
+    for (Window menu : OpenPopups(run.display, run.pid))
         Shot("KV_SHOT_MENU", menu);
     EXPECT_TRUE(XDo("key c"));
-    EXPECT_TRUE(OpenPopups(display, pid).empty());
+    EXPECT_TRUE(OpenPopups(run.display, run.pid).empty());
 
-    // The Insert key opens the Insert menu below the current line.
+    // The Insert key in the selector (Beta's line clicked) opens the Insert menu below that line.
+    EXPECT_TRUE(XDo("mousemove --window " + w + " 60 100 click 1"));
     EXPECT_TRUE(XDo("key Insert"));
-    EXPECT_GT(TallestPopup(display, pid), 150) << "Insert opens the Insert menu";
-    for (Window menu : OpenPopups(display, pid))
+    EXPECT_GT(TallestPopup(run.display, run.pid), 150) << "Insert opens the Insert menu";
+    for (Window menu : OpenPopups(run.display, run.pid))
         Shot("KV_SHOT_INSERT", menu);
     EXPECT_TRUE(XDo("key Escape"));
-    EXPECT_TRUE(OpenPopups(display, pid).empty());
+    EXPECT_TRUE(OpenPopups(run.display, run.pid).empty());
 
     // View, By Type...: only Checkmarks.
     EXPECT_TRUE(XDo("mousemove --window " + w + " 400 300 key alt+v"));
     EXPECT_TRUE(XDo("key b"));
-    const Window dialog = WaitForWindow(display, "View by type", pid, std::chrono::seconds(10));
+    const Window dialog = run.WaitFor("View by type", std::chrono::seconds(10));
     ASSERT_NE(dialog, 0u) << "the View by type dialog did not open";
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(dialog) + " 20 20 key alt+e"));
     Shot("KV_SHOT_DIALOG", dialog);
     EXPECT_TRUE(XDo("key Return"));
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    Shot("KV_SHOT_FILTER", window);
+    Shot("KV_SHOT_FILTER", run.window);
 
-    const bool closed = quit(window, pid);
-    XCloseDisplay(display);
-    ASSERT_TRUE(closed) << "the program did not end cleanly";
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
     std::vector<CTopLevelItem> items;
     ASSERT_TRUE(ReadTopLevelItems(file, items));
     const CTopLevelItem* alpha = Item(items, "Alpha");
