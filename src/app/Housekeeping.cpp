@@ -12,6 +12,7 @@
 #include "datafiles/Journal.h"
 #include "datafiles/RemoteFile.h"
 #include "datafiles/SavingThreads.h"
+#include "document/DocData.h"
 #include "elements/ElemHost.h"
 
 namespace {
@@ -26,6 +27,21 @@ constexpr int kLowMemoryThreshold = 20;
 uint32_t TicksSince(uint32_t from, uint32_t to) { return to - from; }
 
 } // namespace
+
+bool IHousekeepingHost::UpkeepCurrentNote()
+{
+    CElementData* current = GetCurrentElement();
+    CDocData* doc = current ? current->AsDocument() : nullptr;
+    if (!doc || IsSavingThreadRunning())
+        return false;
+    // Only the note being edited in its editor, when nothing else holds it.
+    if (doc == GetDocumentInEditMode() && GetDocViewLink().IsEditorView(doc) && !doc->GetReadOnlySource()) {
+        CElementLocker locker(doc);
+        if (locker.Lock(0))
+            doc->ConvertUrlsToLinks(false);
+    }
+    return true;
+}
 
 bool IHousekeepingHost::IsAutoSaveActive() { return GetJournalOptions().autoSaveActive; }
 bool IHousekeepingHost::IsSavingThreadRunning() { return ::IsSavingThreadRunning(); }

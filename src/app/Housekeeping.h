@@ -18,8 +18,9 @@ public:
     virtual void OnNewDay() {}
 
     virtual void EndClipboardCaptureWait(time_t /*now*/) {}
-    // Note upkeep after a typing pause: false when its guards stop it (no run counted).
-    virtual bool UpkeepCurrentNote() { return true; }
+    // Note upkeep after a typing pause: false when its guards stop it (no run counted). Typed
+    // addresses in the note being edited become links.
+    virtual bool UpkeepCurrentNote();
 
     // Automatic saving.
     virtual bool IsAutoSaveActive();

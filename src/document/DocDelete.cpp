@@ -5,6 +5,7 @@
 
 #include "document/DocData.h"
 #include "document/DocEdit.h"
+#include "document/DocSourceCode.h"
 #include "document/DocText.h"
 #include "document/DocTextUtil.h"
 #include "document/DocUndo.h"
@@ -59,6 +60,94 @@ bool IsBeingEdited(CDocData* doc)
     return (theDocUndoRedo && theDocUndoRedo->GetOwner() == doc) || GetDocViewLink().IsInEditMode(doc);
 }
 
+bool HoldsCommand(const std::string& t, int32_t first, int32_t end)
+{
+    return t.find(kCmdStart, static_cast<size_t>(first)) < static_cast<size_t>(end);
+}
+
+// Delete in program source: an empty line goes whole, and a line comment ending at the caret
+// takes the next comment line's text. False when neither applies.
+bool DeleteSourceLine(CDocData& doc)
+{
+    const std::string& t = doc.GetTextRef();
+    const int32_t caret = doc.GetCaret();
+    const int32_t start = doc.ParagraphStart(caret);
+    SourceLineClass line;
+    doc.ClassifySourceLine(start, line);
+    if (line.kind == SLK_EMPTY) {
+        const int32_t next = doc.NextParagraphStart(start);
+        // Commands in the line format what follows: such a line is deleted the usual way.
+        if (next <= start || HoldsCommand(t, start, next))
+            return false;
+        CElementAutoLock lock(&doc);
+        doc.DeleteRaw(start, next - 1);
+        doc.NotifyTextChange(start, next - 1, true);
+        doc.SetCaret(start);
+        doc.SetChanged(true, true);
+        return true;
+    }
+    if (line.kind != SLK_LINE_COMMENT || t[static_cast<size_t>(caret)] != '\r' || caret + 1 >= Len(t) - 1)
+        return false;
+    SourceLineClass following;
+    doc.ClassifySourceLine(caret + 1, following);
+    int32_t q = caret + 1;
+    while (q < Len(t) - 1 && (t[static_cast<size_t>(q)] == ' ' || t[static_cast<size_t>(q)] == '\t' ||
+                              t[static_cast<size_t>(q)] == kCmdStart))
+        q += t[static_cast<size_t>(q)] == kCmdStart ? CmdLen(t, q) : 1;
+    if (following.kind != SLK_LINE_COMMENT || t.compare(static_cast<size_t>(q), 2, "//") != 0)
+        return false;
+    q += 2;
+    while (q < Len(t) - 1 && (t[static_cast<size_t>(q)] == ' ' || t[static_cast<size_t>(q)] == '\t'))
+        ++q;
+    doc.BeginUndoStep("Deletion", true);
+    {
+        CElementAutoLock lock(&doc);
+        doc.DeleteRaw(caret, q - 1);
+        doc.NotifyTextChange(caret, q - 1, true);
+        doc.SetCaret(caret);
+        doc.SetChanged(true, true);
+    }
+    doc.EndTypingStep(true);
+    return true;
+}
+
+// Backspace in the leading blanks of a program-source line: the line takes the indentation of
+// the nearest code line above that is indented less. False when there is none.
+bool UnindentSourceLine(CDocData& doc)
+{
+    const std::string& t = doc.GetTextRef();
+    const int32_t caret = doc.GetCaret();
+    const int32_t start = doc.ParagraphStart(caret);
+    int32_t width = 0;
+    for (int32_t p = start; p < caret;) {
+        const char c = t[static_cast<size_t>(p)];
+        if (c == kCmdStart) {
+            p += CmdLen(t, p);
+        } else if (c == ' ' || c == '\t') {
+            width += c == '\t' ? std::max(theDocEditSettings.spacesPerTab, 1) : 1;
+            ++p;
+        } else {
+            return false;
+        }
+    }
+    if (width <= 0)
+        return false;
+    // Comment, preprocessor and empty lines say nothing of the code's indentation.
+    for (int32_t line = start; line > 0;) {
+        line = doc.ParagraphStart(line - 1);
+        SourceLineClass cls;
+        doc.ClassifySourceLine(line, cls);
+        if (cls.kind == SLK_EMPTY || cls.kind == SLK_PREPROCESSOR || cls.kind == SLK_LINE_COMMENT ||
+            cls.kind == SLK_BLOCK_COMMENT || cls.indent >= width)
+            continue;
+        doc.BeginUndoStep("backspace", false);
+        doc.SetLineIndent(start, cls.indent);
+        doc.EndTypingStep(true);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void CDocData::DeleteChar()
@@ -66,6 +155,9 @@ void CDocData::DeleteChar()
     if (!PassDeleteGuards(*this, m_nCaret, m_nCaret + 1, false))
         return;
     const std::string& t = m_strText;
+    if (theSourceCodeEdit && !GetDocEditHost().IsShiftDown() && FindParagraphNumbering(m_nCaret) < 0 &&
+        DeleteSourceLine(*this))
+        return;
     if (IsCmd(t, m_nCaret, 'P')) {
         BeginUndoStep("Deletion", true);
         {
@@ -153,6 +245,8 @@ void CDocData::Backspace()
     if (Len(t) <= 1 || m_nCaret <= 0)
         return;
     IDocEditHost& host = GetDocEditHost();
+    if (theSourceCodeEdit && !host.IsShiftDown() && UnindentSourceLine(*this))
+        return;
     if (t[static_cast<size_t>(m_nCaret - 1)] == kCmdEnd) {
         const int32_t s = CommandStartBefore(t, m_nCaret);
         if (s >= 0 && IsCmd(t, s, 'C') &&

@@ -557,6 +557,7 @@ int CDocData::InsertPrintCommand(int command)
         target = NextParagraphStart(m_nCaret);
     } else if (m_nCaret > ParagraphTextStart(m_nCaret)) {
         InsertChar('\r');
+        FormatSourceLine(m_nCaret - 1);
         target = m_nCaret;
     } else {
         target = ParagraphStart(m_nCaret);

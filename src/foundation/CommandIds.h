@@ -132,6 +132,11 @@ constexpr int ID_LAYOUT_RESET = 1051;
 constexpr int ID_RECOVER_FILE = 1455;
 constexpr int ID_FILE_OPEN = 57601;
 
+// Link commands of the note editor.
+constexpr int ID_EDIT_HYPERTEXT = 1172;
+constexpr int ID_CONVERT_TO_HYPERLINK = 1452;
+constexpr int ID_OPEN_LINK_IN_NEW_WINDOW = 1488;
+
 // Posted to the focused note view when the main window is activated: show the caret locator.
 constexpr int ID_LOCATE_CARET = 1103;
 

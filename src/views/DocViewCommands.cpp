@@ -57,6 +57,9 @@ enum Need : unsigned {
     kAttachable = 128,    // the note may take attachments
     kNotInForm = 256,
     kAttachments = 512,   // the note holds attachments
+    kLinkSelected = 1024, // the selection is one hyperlink or recipient link
+    kHyperlinkSelected = 2048,
+    kLinkText = 4096,     // the selection holds at least three characters on one line
 };
 
 struct CEditorCommand
@@ -105,6 +108,9 @@ constexpr CEditorCommand kEditorCommands[] = {
     {ID_STAMP_DATE, ID_STAMP_COUNT, kNotProtected},
     {ID_STAMP_CALL_DURATION, ID_STAMP_CALL_DURATION, kNotProtected},
     {ID_RESET_CALL_TIMER, ID_RESET_CALL_TIMER, kAlways},
+    {ID_EDIT_HYPERTEXT, ID_EDIT_HYPERTEXT, kNotProtected | kLinkSelected},
+    {ID_CONVERT_TO_HYPERLINK, ID_CONVERT_TO_HYPERLINK, kNotProtected | kLinkText},
+    {ID_OPEN_LINK_IN_NEW_WINDOW, ID_OPEN_LINK_IN_NEW_WINDOW, kHyperlinkSelected},
 };
 
 const CEditorCommand* FindEditorCommand(int command)
@@ -137,6 +143,34 @@ bool StartsWithNoCase(const std::string& text, const char* prefix)
 {
     return strncasecmp(text.c_str(), prefix, std::char_traits<char>::length(prefix)) == 0;
 }
+
+// The selection when it is exactly one link command of the kind (0: hyperlink or recipient).
+bool SelectedLink(CDocData* doc, std::string& command, char kind = 0)
+{
+    if (!doc->HasSelection())
+        return false;
+    const std::string& t = doc->GetTextRef();
+    const int32_t first = doc->GetSelectionStart();
+    const int32_t n = doc->GetSelectionEnd() - first;
+    if (!DocText::IsCommandOfKind(t, first, 'C') || DocText::CommandLengthAt(t, first) != n)
+        return false;
+    command = t.substr(static_cast<size_t>(first), static_cast<size_t>(n));
+    const char sub = CCommentCmd(command).GetKind();
+    return kind ? sub == kind : sub == CK_HYPERLINK || sub == CK_RECIPIENT;
+}
+
+bool SelectionMakesLinkText(CDocData* doc)
+{
+    if (!doc->HasSelection() || doc->GetSelectionEnd() - doc->GetSelectionStart() < 3)
+        return false;
+    const std::string& t = doc->GetTextRef();
+    for (int32_t p = doc->GetSelectionStart(); p < doc->GetSelectionEnd(); ++p)
+        if (t[static_cast<size_t>(p)] == '\r' || t[static_cast<size_t>(p)] == '\n')
+            return false;
+    return true;
+}
+
+void OpenLinkTarget(CDocData* doc, const std::string& target);
 
 // A note that has a parent which takes attachments, may be changed, and allows operations.
 bool MayTakeAttachments(CDocData* doc)
@@ -181,10 +215,17 @@ bool UpdateEditorCommand(CDocData* doc, bool inEditMode, int command, CItemComma
         enabled = false;
     if ((needs & kAttachments) && !(doc->GetAttachments() && doc->GetAttachments()->GetCount() > 0))
         enabled = false;
+    std::string link;
+    if ((needs & kLinkSelected) && !SelectedLink(doc, link))
+        enabled = false;
+    if ((needs & kHyperlinkSelected) && !SelectedLink(doc, link, CK_HYPERLINK))
+        enabled = false;
+    if ((needs & kLinkText) && !SelectionMakesLinkText(doc))
+        enabled = false;
     if (command == ID_EDIT_UNDO || command == ID_EDIT_REDO)
         enabled = doc->OnUpdateEditUndoRedo(command);
-    // Copying reads the note only.
-    if (doc->GetReadOnlySource() && command != ID_EDIT_COPY)
+    // Copying and opening a link read the note only.
+    if (doc->GetReadOnlySource() && command != ID_EDIT_COPY && command != ID_OPEN_LINK_IN_NEW_WINDOW)
         enabled = false;
     state.enabled = enabled;
     if (IsFontToggle(command)) {
@@ -267,6 +308,23 @@ bool RunEditorCommand(CDocData* doc, bool inEditMode, int command)
         if (!doc->Append())
             host.Beep();
         return true;
+    case ID_EDIT_HYPERTEXT: {
+        host.TraceUserAction("Edit Hypertext");
+        std::string link;
+        if (SelectedLink(doc, link))
+            doc->EditLinkAt(link, doc->GetSelectionStart());
+        return true;
+    }
+    case ID_CONVERT_TO_HYPERLINK:
+        host.TraceUserAction("Convert selected text to hyperlink");
+        doc->ConvertSelectionToLink(-1, -1);
+        return true;
+    case ID_OPEN_LINK_IN_NEW_WINDOW: {
+        std::string link;
+        if (SelectedLink(doc, link, CK_HYPERLINK))
+            OpenLinkTarget(doc, CCommentCmd(link).GetField(1));
+        return true;
+    }
     default: break;
     }
     // Caption colours become text colours while the note is edited.

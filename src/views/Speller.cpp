@@ -575,14 +575,21 @@ uint16_t CSpeller::SlotId(int slot) const
     return slot >= 0 && slot < SlotCount() ? m_slots[static_cast<size_t>(slot)].id : 0;
 }
 
-int CSpeller::OpenDictionary(const std::string& path)
+bool CSpeller::MayOpenAnother(const std::string& path) const
 {
     if (!m_open)
-        return -1;
+        return false;
     if (IsFull()) {
         TraceOut("open dictionary failed: too many open! (%s)\n", path.c_str());
-        return -1;
+        return false;
     }
+    return true;
+}
+
+int CSpeller::OpenDictionary(const std::string& path)
+{
+    if (!MayOpenAnother(path))
+        return -1;
     uint16_t id = 0;
     uint32_t code = m_engine.OpenDictionary(path, false, &id);
     if (code == SpellCode::Damaged) {
@@ -609,12 +616,8 @@ int CSpeller::OpenDictionary(const std::string& path)
 
 int CSpeller::CreateDictionary(const std::string& path)
 {
-    if (!m_open)
+    if (!MayOpenAnother(path))
         return -1;
-    if (IsFull()) {
-        TraceOut("open dictionary failed: too many open! (%s)\n", path.c_str());
-        return -1;
-    }
     uint16_t id = 0;
     if (m_engine.CreateDictionary(path, &id) != SpellCode::Ok) {
         TraceOut("Could not create dictionary: %s\n", path.c_str());

@@ -181,6 +181,8 @@ private:
         bool readOnly;
     };
     int AddSlot(uint16_t id, bool readOnly);
+    // The speller is open and has room for the dictionary at path (traced when full).
+    bool MayOpenAnother(const std::string& path) const;
     void RemoveSlot(int slot);
 
     CSpellEngine m_engine;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Housekeeping.h"
+#include "document/DocData.h"
 
 namespace {
 
@@ -238,4 +239,44 @@ TEST_F(HousekeepingTest, IdleFilesAreReleasedEveryMinuteAndASkippedPassIsTriedAg
     EXPECT_EQ(m_host.autoClosePasses.size(), 5u);
     Run(1);
     EXPECT_EQ(m_host.autoClosePasses.size(), 6u);
+}
+
+namespace {
+
+class EditorViewLink : public IDocViewLink
+{
+public:
+    bool IsEditorView(CDocData*) override { return true; }
+};
+
+} // namespace
+
+TEST_F(HousekeepingTest, AddressesTypedIntoTheEditedNoteBecomeLinksInAPauseOfTyping)
+{
+    EditorViewLink link;
+    IDocViewLink* previous = SetDocViewLink(&link);
+    CDocData note;
+    note.InsertTextAt(0, "see www.example.org now");
+    note.OnEnterEdit();
+    note.SetChanged(true, false);
+    const bool reloaded = CElementData::CurrentElementReloaded;
+    CElementData::CurrentElement = &note;
+    CElementData::CurrentElementReloaded = true;
+    m_typing = true;
+    Run(10);
+    EXPECT_EQ(note.GetTextRef().find('\x01'), std::string::npos) << "nothing changes while keys come";
+    m_typing = false;
+    Run(3);
+    EXPECT_NE(note.GetTextRef().find("\x01" "CH"), std::string::npos) << "the address became a link";
+    // A note that is not being edited is left alone.
+    note.OnExitEdit();
+    CDocData other;
+    other.InsertTextAt(0, "www.example.net ");
+    other.SetChanged(true, false);
+    CElementData::CurrentElement = &other;
+    Run(3);
+    EXPECT_EQ(other.GetTextRef().find('\x01'), std::string::npos);
+    CElementData::CurrentElement = nullptr;
+    CElementData::CurrentElementReloaded = reloaded;
+    SetDocViewLink(previous);
 }

@@ -286,3 +286,51 @@ TEST_F(SourceCodeTest, ShiftLineEndStartsAParagraphWithoutFirstLineIndent)
     host.shift = false;
     EXPECT_EQ(doc.Shown(), "{LL000000+025}ab\r{LL000000}^cd\r{LL000000+025}next$");
 }
+
+TEST_F(SourceCodeTest, DeleteAndBackspaceFollowTheLinesOfTheCode)
+{
+    struct Case { const char* before; int key; const char* after; };
+    const Case cases[] = {
+        {"a;\r  ^  \rb;", VK_DELETE, "a;\r^b;"},                       // an empty line goes whole
+        {"// one^\r    //  two\rx", VK_DELETE, "// one^two\rx"},        // comment lines join
+        {"// one^\r    x;", VK_DELETE, "// one^    x;"},                // not onto code
+        {"{\r    if (x)\r        ^y;", '\b', "{\r    if (x)\r    ^y;"}, // back to the line indented less
+        {"{\r    a;\r    // c\r        ^y;", '\b', "{\r    a;\r    // c\r    ^y;"},
+        {"{\r    a;\r\r        ^y;", '\b', "{\r    a;\r\r    ^y;"},     // empty lines are passed over
+        {"x;\r    a^b", '\b', "x;\r    ^b"},                           // text before the caret
+        {"    ^y;", '\b', "   ^y;"},                                   // nothing indented less
+    };
+    for (const Case& c : cases) {
+        StartCode(c.before);
+        if (c.key == VK_DELETE)
+            Key(VK_DELETE);
+        else
+            Char(c.key);
+        EXPECT_EQ(Shown(doc), c.after) << c.before;
+        ExpectUndoneToOriginal();
+    }
+    // Shift keeps the plain keys.
+    StartCode("a;\r  ^  \rb;");
+    host.shift = true;
+    doc.DeleteChar();
+    host.shift = false;
+    EXPECT_EQ(Shown(doc), "a;\r  ^ \rb;");
+}
+
+TEST_F(SourceCodeTest, EditModeDecidesOnceAndLeavingItTidiesTheCaretLine)
+{
+    CCollectionData topic;
+    topic.SetCaption("\\src\\lib.c");
+    doc.SetParentElement(&topic);
+    int32_t caret = 0;
+    doc.SetRaw(Code("{\r    #if X^\r}", caret), caret);
+    theSourceCodeEdit = false;
+    doc.OnEnterEdit();
+    EXPECT_TRUE(theSourceCodeEdit);
+    doc.SetCaret(caret);
+    Char('1');
+    doc.OnExitEdit();
+    EXPECT_FALSE(theSourceCodeEdit);
+    EXPECT_EQ(doc.GetTextRef(), "{\r#if X1\r}\x17");
+    doc.SetParentElement(nullptr);
+}

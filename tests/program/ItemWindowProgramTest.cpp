@@ -226,3 +226,31 @@ TEST_F(ProgramItemWindow, TheRestoreButtonGivesAMaximisedNoteItsFrameBack)
     ASSERT_TRUE(ReadNoteMaximized(file, "Shopping list", maximized));
     EXPECT_FALSE(maximized) << "the click gave the note its frame back";
 }
+
+TEST_F(ProgramItemWindow, ANoteNamedAfterASourceFileIndentsTheCodeTypedIntoIt)
+{
+    ASSERT_TRUE(StartOnFilledFile([](const std::string& path) {
+        return AppendNoteToFile(path, "//src/main.cpp", "int main()");
+    })) << "the main window did not appear";
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    const int left = attributes.width / 3 + 20, top = 50;
+    const int width = attributes.width - left - 20, height = attributes.height - top - 40;
+    EXPECT_TRUE(Click(window, 60, 100));
+    Pause(1500);
+    // Below the text: empty lines up to the click, the caret on the last.
+    EXPECT_TRUE(Click(window, left + width / 2, top + height / 2));
+    Pause(500);
+    EXPECT_TRUE(XDo("key --delay 100 Return braceleft Return"));
+    EXPECT_TRUE(XDo("type --delay 40 'if (x)'"));
+    EXPECT_TRUE(XDo("key --delay 100 Return"));
+    EXPECT_TRUE(XDo("type --delay 40 'y();'"));
+    EXPECT_TRUE(XDo("key --delay 100 Return braceright"));
+    Pause(1000);
+    TakeShot();
+    EXPECT_TRUE(QuitProgram()) << "the program ended by its window";
+
+    const std::string text = ReadNoteText(file, "//src/main.cpp");
+    EXPECT_EQ(text.rfind("int main()\r", 0), 0u) << Escaped(text);
+    EXPECT_NE(text.find("\r{\r    if (x)\r        y();\r}\x17"), std::string::npos) << Escaped(text);
+}

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -239,6 +240,139 @@ TEST_F(EditorCommands, CaptionColoursColourTheTextAndUndoIsTheNotesOwn)
     ViewNote other;
     other.Set("x$");
     EXPECT_FALSE(RunEditorCommand(&other, true, ID_EDIT_UNDO));
+}
+
+// Answers the link dialog and records what it was asked and what was traced.
+class LinkDialogHost : public IDocEditHost
+{
+public:
+    bool AskForLink(CDocData*, const std::string& title, std::string& label, std::string& address) override
+    {
+        titles.push_back(title);
+        if (!confirm)
+            return false;
+        label = newLabel;
+        address = newAddress;
+        return true;
+    }
+    void TraceUserAction(const std::string& text) override { traced.push_back(text); }
+    bool confirm = true;
+    std::string newLabel, newAddress;
+    std::vector<std::string> titles, traced;
+};
+
+// A desktop opener on the PATH that writes its arguments to a file.
+class RecordingOpener
+{
+public:
+    RecordingOpener()
+    {
+        char pattern[] = "/tmp/kv-opener-XXXXXX";
+        folder = mkdtemp(pattern);
+        std::ofstream(folder + "/xdg-open") << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > "
+                                            << folder << "/opened.tmp\nmv " << folder << "/opened.tmp " << folder
+                                            << "/opened\n";
+        chmod((folder + "/xdg-open").c_str(), 0700);
+        const char* path = getenv("PATH");
+        oldPath = path ? path : "";
+        setenv("PATH", (folder + ":" + oldPath).c_str(), 1);
+    }
+    ~RecordingOpener()
+    {
+        setenv("PATH", oldPath.c_str(), 1);
+        DeleteFolderTree(folder);
+    }
+    // The arguments of the one start, waited for up to five seconds.
+    std::string Opened()
+    {
+        for (int i = 0; i < 500; ++i) {
+            std::ifstream in(folder + "/opened");
+            if (in) {
+                std::stringstream text;
+                text << in.rdbuf();
+                return text.str();
+            }
+            usleep(10000);
+        }
+        return std::string();
+    }
+    std::string folder, oldPath;
+};
+
+TEST_F(EditorCommands, LinkCommandsEditConvertAndOpenTheSelectedLink)
+{
+    LinkDialogHost host;
+    SetDocEditHost(&host);
+    theDocUndoRedo = new doc_undo_redo(&note);
+    auto makeLink = [](char kind, const std::string& label, const std::string& address) {
+        CCommentCmd cmd(kind);
+        cmd.SetField(label, 0);
+        cmd.SetField(address, 1);
+        return R(cmd.GetText());
+    };
+    const std::string link = makeLink(CK_HYPERLINK, "Korvane", "http://example.org/a");
+    note.Set("see " + link + " now$");
+    const int32_t first = 4;
+    const int32_t end = first + static_cast<int32_t>(D(link).size());
+    // Nothing selected, or more than the link: the link commands are off.
+    for (int command : {ID_EDIT_HYPERTEXT, ID_OPEN_LINK_IN_NEW_WINDOW})
+        EXPECT_FALSE(Enabled(command)) << command;
+    note.SetAnchor(first);
+    note.SetCaretRaw(end + 1);
+    EXPECT_FALSE(Enabled(ID_EDIT_HYPERTEXT));
+    note.SetCaretRaw(end);
+    EXPECT_TRUE(Enabled(ID_EDIT_HYPERTEXT));
+    EXPECT_TRUE(Enabled(ID_OPEN_LINK_IN_NEW_WINDOW));
+
+    host.newLabel = "Home";
+    host.newAddress = "https://example.org/b";
+    ASSERT_TRUE(RunEditorCommand(&note, true, ID_EDIT_HYPERTEXT));
+    EXPECT_EQ(host.titles, std::vector<std::string>{"Link:"});
+    EXPECT_EQ(R(note.GetTextRef()), "see " + makeLink(CK_HYPERLINK, "Home", "https://example.org/b") + " now$");
+    EXPECT_EQ(host.traced, std::vector<std::string>{"Edit Hypertext"});
+    ASSERT_TRUE(RunEditorCommand(&note, true, ID_EDIT_UNDO));
+    EXPECT_EQ(R(note.GetTextRef()), "see " + link + " now$");
+
+    // Opening hands the target alone, as one argument, to the desktop; read-only notes too.
+    {
+        RecordingOpener opener;
+        note.SetAnchor(first);
+        note.SetCaretRaw(end);
+        note.SetReadOnly(true);
+        EXPECT_FALSE(Enabled(ID_EDIT_HYPERTEXT));
+        ASSERT_TRUE(Enabled(ID_OPEN_LINK_IN_NEW_WINDOW));
+        ASSERT_TRUE(RunEditorCommand(&note, true, ID_OPEN_LINK_IN_NEW_WINDOW));
+        EXPECT_EQ(opener.Opened(), "http://example.org/a\n");
+        note.SetReadOnly(false);
+    }
+    // A recipient is edited as one but is not opened in a browser.
+    const std::string recipient = makeLink(CK_RECIPIENT, "ann@example.org", "ann@example.org");
+    note.Set(recipient + "$");
+    note.SetAnchor(0);
+    note.SetCaretRaw(static_cast<int32_t>(note.GetTextRef().size()) - 1);
+    EXPECT_TRUE(Enabled(ID_EDIT_HYPERTEXT));
+    EXPECT_FALSE(Enabled(ID_OPEN_LINK_IN_NEW_WINDOW));
+    host.confirm = false;
+    ASSERT_TRUE(RunEditorCommand(&note, true, ID_EDIT_HYPERTEXT));
+    EXPECT_EQ(host.titles.back(), "Recipient:");
+    EXPECT_EQ(R(note.GetTextRef()), recipient + "$");
+
+    // Converting: at least three characters on one line.
+    note.Set("go to example.org\rnext$");
+    note.SetAnchor(6);
+    note.SetCaretRaw(8);
+    EXPECT_FALSE(Enabled(ID_CONVERT_TO_HYPERLINK));
+    note.SetCaretRaw(19);
+    EXPECT_FALSE(Enabled(ID_CONVERT_TO_HYPERLINK)); // across the line end
+    note.SetCaretRaw(17);
+    ASSERT_TRUE(Enabled(ID_CONVERT_TO_HYPERLINK));
+    host.confirm = true;
+    host.newLabel = "example";
+    host.newAddress = "http://example.org";
+    ASSERT_TRUE(RunEditorCommand(&note, true, ID_CONVERT_TO_HYPERLINK));
+    EXPECT_EQ(R(note.GetTextRef()), "go to " + makeLink(CK_HYPERLINK, "example", "http://example.org") + "\rnext$");
+    EXPECT_EQ(host.traced.back(), "Convert selected text to hyperlink");
+    SetDocEditHost(nullptr);
 }
 
 TEST(EditorKeys, CtrlKeysOfTheEditor)

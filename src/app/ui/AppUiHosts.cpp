@@ -33,12 +33,6 @@ namespace {
 
 constexpr int kRemoveLinkHelpTopic = 48;
 
-wxWindow* MainWindow()
-{
-    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    return top && !top->IsBeingDeleted() ? top : nullptr;
-}
-
 // The data-file questions as dialogs, from any thread.
 class CWxDataFileHost : public CAppDataFileHost
 {
@@ -48,7 +42,7 @@ public:
         bool show = true;
         const int answer = AskOnUiThread(text, [&] {
             CGenericDialog dialog(text, [&] { return show; }, [&](bool again) { show = again; },
-                                  Msg::YesNo | Msg::IconQuestion, MainWindow());
+                                  Msg::YesNo | Msg::IconQuestion, DialogParentWindow());
             return dialog.DoModal();
         });
         if (answer == 0) // not shown: the saved answer stands
@@ -60,7 +54,7 @@ public:
     bool AskPassword(const std::string& question, std::string& password) override
     {
         const int answer = AskOnUiThread(question, [&] {
-            CdString input(question, std::string(), "Password", true, MainWindow());
+            CdString input(question, std::string(), "Password", true, DialogParentWindow());
             if (input.DoModal() != CdString::IDC_OK)
                 return Msg::IdCancel;
             password = input.GetString();
@@ -75,7 +69,7 @@ public:
             // The housekeeping timer waits while the dialog is open.
             RaiseHousekeepingPause();
             const long style = request.saving ? wxFD_OVERWRITE_PROMPT : wxFD_FILE_MUST_EXIST;
-            CFileChooser chooser(request.title, request.saving, style, request.folderKind, MainWindow());
+            CFileChooser chooser(request.title, request.saving, style, request.folderKind, DialogParentWindow());
             chooser.SetFilter(request.filter);
             chooser.m_path = request.path;
             chooser.m_defaultExtension = request.extension;
@@ -97,7 +91,7 @@ public:
                     std::string& sourcePath) override
     {
         const int answer = AskOnUiThread(path, [&] {
-            CRecoveryDlg dialog(MainWindow(), path, sources);
+            CRecoveryDlg dialog(DialogParentWindow(), path, sources);
             const int result = dialog.DoModal();
             if (result == CRecoveryDlg::IDC_RESTORE)
                 sourcePath = dialog.GetChosenSource();
@@ -118,7 +112,7 @@ class CWxElementHost : public CWxItemWindowHost
 public:
     void PostCommand(int command) override
     {
-        if (auto* frame = dynamic_cast<CMainFrame*>(MainWindow()))
+        if (auto* frame = dynamic_cast<CMainFrame*>(DialogParentWindow()))
             frame->PostCommand(command);
     }
     // The command that removes the link does the work.
@@ -133,7 +127,7 @@ public:
     int ShowDeleteDialog(CDeleteDialogRequest& request) override
     {
         return AskOnUiThread(request.text, [&] {
-            dlgMessage box(MainWindow(), true);
+            dlgMessage box(DialogParentWindow(), true);
             box.m_message = request.text;
             box.m_title = "Delete";
             for (const CMessageButton& button : request.buttons)
@@ -165,7 +159,7 @@ public:
         bool show = true;
         const int answer = AskOnUiThread(text, [&] {
             CGenericDialog dialog(text, [&] { return show; }, [&](bool again) { show = again; },
-                                  Msg::YesNoCancel | Msg::IconQuestion, MainWindow());
+                                  Msg::YesNoCancel | Msg::IconQuestion, DialogParentWindow());
             return dialog.DoModal();
         });
         if (!show && answer != Msg::IdCancel) {

@@ -21,6 +21,12 @@ CMainFrame* MainFrame() { return wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->
 
 } // namespace
 
+wxWindow* DialogParentWindow()
+{
+    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    return top && !top->IsBeingDeleted() ? top : nullptr;
+}
+
 int GetEditMenuItemCount()
 {
     CMainFrame* frame = MainFrame();

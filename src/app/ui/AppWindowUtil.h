@@ -2,6 +2,10 @@
 // Small services of the main window that commands and windows share.
 
 class CElementView;
+class wxWindow;
+
+// The main window as the parent of a dialog; null while there is none or it is going away.
+wxWindow* DialogParentWindow();
 
 // The number of entries of the main window's Edit menu, not counting a last "Show all available
 // menu items" entry; -1 without a main window or menu.

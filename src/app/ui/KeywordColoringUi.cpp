@@ -8,17 +8,12 @@
 #include <wx/stattext.h>
 
 #include "app/AppSettings.h"
+#include "app/ui/AppWindowUtil.h"
 #include "foundation/ui/dString.h"
 #include "platform/ui/WxText.h"
 #include "views/KeywordColoring.h"
 
 namespace {
-
-wxWindow* MainWindow()
-{
-    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    return top && !top->IsBeingDeleted() ? top : nullptr;
-}
 
 // "Colorize Keywords": the one-line input with the history and the counting switch.
 class CChooseKeywordsDlg : public CdString
@@ -90,7 +85,7 @@ public:
     {
         CAppSettings& settings = theAppSettings;
         CChooseKeywordsDlg dialog(settings.lastColorizeKeywords, settings.colorizeKeywordsHistory,
-                                  settings.colorizeCountUniqueKeywords, MainWindow());
+                                  settings.colorizeCountUniqueKeywords, DialogParentWindow());
         if (dialog.DoModal() != CdString::IDC_OK)
             return false;
         settings.lastColorizeKeywords = dialog.GetString();
@@ -103,7 +98,7 @@ public:
     void ShowCancelDialog(std::function<void()> onCancel) override
     {
         EndCancelDialog();
-        wxWindow* main = MainWindow();
+        wxWindow* main = DialogParentWindow();
         m_dialog = new CCancelRunDlg(main, std::move(onCancel));
         m_dialog->Show();
         if (main)
@@ -111,7 +106,7 @@ public:
     }
     void EndCancelDialog() override
     {
-        if (wxWindow* main = MainWindow())
+        if (wxWindow* main = DialogParentWindow())
             main->Enable();
         if (m_dialog) {
             m_dialog->Destroy();
