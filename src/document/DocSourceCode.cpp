@@ -98,6 +98,18 @@ int32_t FindOpener(CDocData& doc, int32_t start, const SourceLineClass& startCla
     return -1;
 }
 
+// Inserts a command at pos; caret and anchor at or after it move behind it.
+void InsertCommandBefore(CDocData& doc, int32_t pos, const std::string& command)
+{
+    doc.InsertRaw(pos, command);
+    doc.NotifyTextChange(pos, pos + Len(command), false);
+    const int32_t anchor = doc.GetAnchor();
+    if (anchor >= pos)
+        doc.SetAnchor(anchor + Len(command));
+    const int32_t caret = doc.GetCaret();
+    doc.SetCaret(caret >= pos ? caret + Len(command) : caret);
+}
+
 int32_t IndentationFrom(const SourceLineClass& own, const SourceLineClass& reference)
 {
     int32_t columns = reference.indent;
@@ -385,13 +397,7 @@ void CDocData::ContinueNumbering(int32_t pos)
     const std::string command = number.GetText();
     CElementAutoLock lock(this);
     const int32_t at = PositionForInsertion(pos, 'C');
-    InsertRaw(at, command);
-    NotifyTextChange(at, at + Len(command), false);
-    if (m_nCaret >= at)
-        m_nCaret += Len(command);
-    if (m_nAnchor >= at)
-        m_nAnchor += Len(command);
-    SetCaret(m_nCaret);
+    InsertCommandBefore(*this, at, command);
     if (number.GetStyle() < 17)
         RenumberListFrom(at + Len(command), number.GetListId(), counter + 1, level);
 }
@@ -416,25 +422,12 @@ void CDocData::OnLineEndTyped(int32_t pos)
         layout.SetFirstLineIndent(0);
         const std::string flat = layout.GetText();
         CElementAutoLock lock(this);
-        InsertRaw(pos + 1, flat);
-        NotifyTextChange(pos + 1, pos + 1 + Len(flat), false);
-        if (m_nCaret >= pos + 1)
-            m_nCaret += Len(flat);
-        if (m_nAnchor >= pos + 1)
-            m_nAnchor += Len(flat);
-        SetCaret(m_nCaret);
+        InsertCommandBefore(*this, pos + 1, flat);
         const int32_t next = NextParagraphStart(pos + 1);
         if (next > pos + 1 && next < Len(t) - 1) {
             const int32_t at = PositionForInsertion(next, 'L');
-            if (at < Len(t) - 1 && !IsCmd(t, at, 'L')) {
-                InsertRaw(at, old);
-                NotifyTextChange(at, at + Len(old), false);
-                if (m_nCaret >= at)
-                    m_nCaret += Len(old);
-                if (m_nAnchor >= at)
-                    m_nAnchor += Len(old);
-                SetCaret(m_nCaret);
-            }
+            if (at < Len(t) - 1 && !IsCmd(t, at, 'L'))
+                InsertCommandBefore(*this, at, old);
         }
         return;
     }

@@ -85,6 +85,19 @@ protected:
         Pause(2000);
         return true;
     }
+    // Opens the root's first note from the selector and clicks into its window below the text,
+    // which puts the caret at its end.
+    void ClickBelowTheFirstNotesText()
+    {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, window, &attributes);
+        const int left = attributes.width / 3 + 20, top = 50;
+        const int width = attributes.width - left - 20, height = attributes.height - top - 40;
+        EXPECT_TRUE(Click(window, 60, 100));
+        Pause(1500);
+        EXPECT_TRUE(Click(window, left + width / 2, top + height / 2));
+        Pause(500);
+    }
     // Closes the program by its window; false when it did not end well.
     bool QuitProgram() { return run.Close(); }
 
@@ -173,15 +186,7 @@ TEST_F(ProgramItemWindow, ANoteKeepsItsAttachmentAndTakesCountStampsThroughTheMe
     ASSERT_TRUE(StartOnFilledFile([&](const std::string& path) {
         return AppendNoteWithAttachmentToFile(path, "Photo", "see ", "picture.png", bytes, " here");
     })) << "the main window did not appear";
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(display, window, &attributes);
-    const int left = attributes.width / 3 + 20, top = 50;
-    const int width = attributes.width - left - 20, height = attributes.height - top - 40;
-    EXPECT_TRUE(Click(window, 60, 100));
-    Pause(1500);
-    // Into the note's text below its line: the caret goes to its end.
-    EXPECT_TRUE(Click(window, left + width / 2, top + height / 2));
-    Pause(500);
+    ClickBelowTheFirstNotesText();
     EXPECT_TRUE(XDo("type --delay 40 ' n'"));
     Pause(300);
     EXPECT_TRUE(XDo("key --delay 200 ctrl+k ctrl+k"));
@@ -232,15 +237,8 @@ TEST_F(ProgramItemWindow, ANoteNamedAfterASourceFileIndentsTheCodeTypedIntoIt)
     ASSERT_TRUE(StartOnFilledFile([](const std::string& path) {
         return AppendNoteToFile(path, "//src/main.cpp", "int main()");
     })) << "the main window did not appear";
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(display, window, &attributes);
-    const int left = attributes.width / 3 + 20, top = 50;
-    const int width = attributes.width - left - 20, height = attributes.height - top - 40;
-    EXPECT_TRUE(Click(window, 60, 100));
-    Pause(1500);
-    // Below the text: empty lines up to the click, the caret on the last.
-    EXPECT_TRUE(Click(window, left + width / 2, top + height / 2));
-    Pause(500);
+    // The click below the text adds empty lines up to it, the caret on the last.
+    ClickBelowTheFirstNotesText();
     EXPECT_TRUE(XDo("key --delay 100 Return braceleft Return"));
     EXPECT_TRUE(XDo("type --delay 40 'if (x)'"));
     EXPECT_TRUE(XDo("key --delay 100 Return"));
