@@ -17,6 +17,7 @@
 #include "document/DocText.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
+#include "foundation/ui/StringPrompts.h"
 #include "foundation/CommandIds.h"
 #include "platform/ui/WxText.h"
 #include "platform/ui/WxCommandId.h"
@@ -24,7 +25,6 @@
 #include "views/DocViewCommands.h"
 #include "views/DocViewHosts.h"
 #include "views/ui/DocDialogs.h"
-#include "views/ui/LinkDialog.h"
 #include "views/ui/NoteSpellCommands.h"
 #include "views/ui/WxMeasureContext.h"
 
@@ -79,9 +79,10 @@ public:
         return RunTabsDialog(DialogParent(doc), layout, selectedTab, LocaleUsesCentimetres());
     }
     bool ChooseFont(CDocData* doc, CFontCmd& font) override { return RunFontDialog(DialogParent(doc), font); }
-    bool AskForLink(CDocData* doc, const std::string& title, std::string& label, std::string& address) override
+    // The two-string input: the title as its prompt, the label and the address.
+    bool AskForLink(CDocData*, const std::string& title, std::string& label, std::string& address) override
     {
-        return RunLinkDialog(DialogParent(doc), title, label, address);
+        return AskForTwoStrings(title, "Label:", label, "Address:", address);
     }
     // A command the note posts goes to the focused note view after the key that caused it.
     void PostCommand(int command) override

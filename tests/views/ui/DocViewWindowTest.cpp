@@ -33,6 +33,7 @@
 #include "foundation/ClipFormats.h"
 #include "foundation/CommandIds.h"
 #include "foundation/ui/FontDialog.h"
+#include "foundation/ui/dString.h"
 #include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxCommandId.h"
 #include "support/TestMessageHost.h"
@@ -135,9 +136,10 @@ protected:
                 }
             // A dialog left open (keys lost or refused) would hold the test in its loop.
             std::this_thread::sleep_for(std::chrono::milliseconds(800));
-            if (RunTool("xdotool search --name '^(Paragraph|Tabulation|Font)$' >/dev/null 2>&1")) {
+            if (RunTool("xdotool search --name '^(Paragraph|Tabulation|Font|Korvane)$' >/dev/null 2>&1")) {
                 ok = false;
-                RunTool("xdotool search --name '^(Paragraph|Tabulation|Font)$' windowfocus %@ key Escape >/dev/null 2>&1");
+                RunTool("xdotool search --name '^(Paragraph|Tabulation|Font|Korvane)$' windowfocus %@ key Escape "
+                        ">/dev/null 2>&1");
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             wxTheApp->CallAfter([&loop] { loop.ScheduleExit(); });
@@ -788,6 +790,38 @@ TEST_F(NoteWindow, ParagraphTabsAndFontDialogsChangeTheNoteByRealKeys)
     ASSERT_TRUE(DriveSteps({Fixed(OnDialog("Font", "")), [] { return ClickOn("Font", IDC_FONT_STRIKEOUT); },
                             [] { return ClickOn("Font", wxID_CANCEL); }}));
     EXPECT_EQ(R(m_note.GetTextRef()), underlined);
+
+    delete theDocUndoRedo;
+    theDocUndoRedo = nullptr;
+}
+
+TEST_F(NoteWindow, ASelectionBecomesAHyperlinkThroughTheLinkDialogByRealKeys)
+{
+    Attach("go to example.org now$");
+    theDocUndoRedo = new doc_undo_redo(&m_note);
+    m_note.SetAnchor(6);
+    m_note.SetCaretRaw(17);
+    m_view->SetFocus();
+    Pump(100);
+    wxCommandEvent convert(wxEVT_MENU, CommandToWxId(ID_CONVERT_TO_HYPERLINK));
+    wxPostEvent(m_view, convert);
+    // The label stays as selected; the address is typed anew.
+    ASSERT_TRUE(DriveSteps({Fixed(OnDialog("Korvane", "")), [] { return ClickOn("Korvane", CdString::IDC_EDIT2); },
+                            Fixed("key ctrl+a"), Fixed("type --delay 40 'https://example.org/'"),
+                            [] { return ClickOn("Korvane", CdString::IDC_OK); }}));
+    CCommentCmd link(CK_HYPERLINK);
+    link.SetField("example.org", 0);
+    link.SetField("https://example.org/", 1);
+    const std::string linked = "go to " + R(link.GetText()) + " now$";
+    EXPECT_EQ(R(m_note.GetTextRef()), linked);
+
+    // Edit Hypertext on the new link, cancelled: nothing changes.
+    m_note.SetAnchor(6);
+    m_note.SetCaretRaw(6 + static_cast<int>(link.GetText().size()));
+    wxCommandEvent edit(wxEVT_MENU, CommandToWxId(ID_EDIT_HYPERTEXT));
+    wxPostEvent(m_view, edit);
+    ASSERT_TRUE(DriveSteps({Fixed(OnDialog("Korvane", "")), [] { return ClickOn("Korvane", CdString::IDC_CANCEL); }}));
+    EXPECT_EQ(R(m_note.GetTextRef()), linked);
 
     delete theDocUndoRedo;
     theDocUndoRedo = nullptr;
