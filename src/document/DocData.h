@@ -93,6 +93,10 @@ public:
     std::string GetTitle() override;
     std::string GetTypeName() const override; // "Field" inside a form, else "Note"
     int GetListImageNumber() const { return 4; }
+    // The note's item toolbar: its buttons with the font-name and font-size boxes.
+    int GetItemToolbarFlags() override;
+    int GetItemToolbarButtonCount() override;
+    const CItemToolbarButton* GetItemToolbarButton(int index) override;
 
     // Text state.
     void ResetText(bool reset);

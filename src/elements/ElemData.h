@@ -173,6 +173,25 @@ struct CStampValues {
     std::string time;
 };
 
+// One button of an item's item toolbar: its command (0 a separator), the picture in the item's
+// strip, the name, a reserved 0 and the kind of button.
+struct CItemToolbarButton {
+    int command;
+    int image;
+    const char* name;
+    int reserved;
+    int kind;
+};
+
+// The parts of the item toolbar an item asks for.
+enum : int {
+    ITB_TOOLBAR = 0x07, // any of the three bits: the buttons
+    ITB_FONT_NAME = 0x08,
+    ITB_FONT_SIZE = 0x10,
+    ITB_PALETTE = 0x20,
+    ITB_INFO_TEXT = 0x40,
+};
+
 // One level of an item's recycle information.
 struct CRecycleEntry {
     int32_t position = 0;
@@ -506,6 +525,16 @@ public:
     virtual int BuildSelectorLine(char* buffer, int room);
     virtual void OnSelectorLineBuilt() {}
     virtual int GetKindIcon() { return 0; }
+    // ---- Item toolbar: the parts wanted (ITB_*), the buttons, their strip and picture width.
+    virtual int GetItemToolbarFlags() { return 0; }
+    virtual int GetItemToolbarButtonCount() { return 0; }
+    virtual const CItemToolbarButton* GetItemToolbarButton(int index)
+    {
+        (void)index;
+        return nullptr;
+    }
+    virtual int GetItemToolbarBitmap() { return 14; }
+    virtual int GetItemToolbarPictureWidth() { return 16; }
     virtual bool OnSelectorKey(int key);
     // The selector's plus and minus keys (databases choose the record or field listed).
     virtual void OnPlusKey(bool ctrl) { (void)ctrl; }

@@ -6,6 +6,7 @@
 #include "app/Housekeeping.h"
 #include "app/Indicators.h"
 #include "app/MenuMgr.h"
+#include "app/ui/ItemToolBarMgr.h"
 #include "app/ui/MainFrameHosts.h"
 #include "app/ui/MainFrameMessages.h"
 #include "app/ui/MenuBarView.h"

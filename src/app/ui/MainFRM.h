@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/AppSettings.h"
+#include "app/ItemToolbar.h"
 #include "app/MainLayout.h"
 #include "foundation/CommandIds.h"
 
@@ -29,6 +30,8 @@ class CIndicators;
 class CElementData;
 class CMainFrameMessages;
 class CX11HotKeys;
+class CItemToolBarMgr;
+class wxRect;
 
 // The selector's window, made as the only child of the selector pane, which keeps it filling
 // the pane. The selector's folder registers the maker at start-up.
@@ -95,6 +98,12 @@ public:
     const CMainLayout& GetLayout() const { return m_layout; }
     CMainLayout& GetLayout() { return m_layout; }
 
+    // The item toolbar above the workspace for the item GetItemToolBarElement names; made anew
+    // when that item asks for other parts. True when the workspace moved.
+    bool UpdateItemToolBar(bool moveWorkspace);
+    CElementData* GetItemToolBarElement() const;
+    CItemToolBarMgr* GetItemToolBarMgr() const { return m_itemToolBar.get(); }
+
     // The items of the selector's multi-selection, for the status bar's indicators.
     void SetSelectionSource(std::function<std::vector<CElementData*>()> source);
     std::vector<CElementData*> GetSelection() const { return m_selection ? m_selection() : std::vector<CElementData*>(); }
@@ -133,6 +142,9 @@ private:
     // Brings the Template menu in line with the templates.
     void RefreshTemplatesMenu();
     void CreateBars();
+    void CreateItemToolBar();
+    // Lays the item toolbar out at the workspace's top and takes its height off the workspace.
+    void PlaceItemToolBar(wxRect& workspace);
     void CreateWorkArea();
     void PlaceChildren(const CPanePlaces& places);
     void OnSplitterDropped();
@@ -144,6 +156,9 @@ private:
     std::unique_ptr<CMenuMgr> m_menuMgr;
     std::unique_ptr<CMenuBarView> m_menuView;
     std::unique_ptr<CToolBarMgr> m_toolBarMgr;
+    std::unique_ptr<CItemToolBarMgr> m_itemToolBar;
+    CItemToolbarShown m_itemToolBarAsked;
+    bool m_inItemToolBarUpdate = false;
     std::map<int, std::function<void()>> m_handlers;
     std::map<int, CommandUpdater> m_updaters;
 

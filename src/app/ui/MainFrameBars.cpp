@@ -11,6 +11,7 @@
 #include "app/MenuMgr.h"
 #include "app/RevertFile.h"
 #include "app/ToolbarButtons.h"
+#include "app/ui/ItemToolBarMgr.h"
 #include "app/ui/MainFRM.h"
 #include "app/ui/MenuBarView.h"
 #include "app/ui/ToolBarMgr.h"
@@ -103,6 +104,7 @@ void CMainFrame::CreateBars()
     m_toolBarMgr = std::make_unique<CToolBarMgr>(this, theBarSettings);
     m_toolBarMgr->SetChangedHandler([this] { SaveBarSettings(); });
     m_toolBarMgr->LayoutRebar();
+    CreateItemToolBar();
 
     Bind(wxEVT_MENU, &CMainFrame::OnCommand, this);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this);

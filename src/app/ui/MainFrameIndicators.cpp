@@ -91,8 +91,10 @@ void CMainFrame::OnIdle(wxIdleEvent& event)
     event.Skip();
     if (IsStartupFinished() && m_statusBar && !IsBeingDeleted())
         UpdateIndicators();
-    if (IsStartupFinished() && !IsBeingDeleted())
+    if (IsStartupFinished() && !IsBeingDeleted()) {
         RefreshTemplatesMenu();
+        UpdateItemToolBar(true);
+    }
 }
 
 void CMainFrame::UpdateIndicators()

@@ -125,7 +125,9 @@ void CMainFrame::PlaceChildren(const CPanePlaces& places)
         if (m_marks)
             m_marks->SetSpans(places.selectorLabelLeft, places.selectorLabelWidth, places.workspaceLabelLeft,
                               places.workspaceLabelWidth);
-        m_workspace->SetSize(ToWx(places.workspace));
+        wxRect workspace = ToWx(places.workspace);
+        PlaceItemToolBar(workspace);
+        m_workspace->SetSize(workspace);
     }
     m_inPlacing = false;
 }

@@ -11,6 +11,7 @@
 
 #include "app/BarSettings.h"
 #include "app/ToolbarButtons.h"
+#include "app/ui/ItemToolBarMgr.h"
 #include "app/ui/KvIcons.h"
 #include "foundation/AppUtil.h"
 #include "platform/ui/WxCommandId.h"
@@ -33,7 +34,7 @@ const char* ButtonName(std::uint32_t command)
 
 }  // namespace
 
-XToolBar::XToolBar(wxWindow* parent, CToolBarMgr& manager, int bandId)
+XToolBar::XToolBar(wxWindow* parent, CToolBarMgr* manager, int bandId)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(100, 30), wxFULL_REPAINT_ON_RESIZE, "ToolBar"),
       m_manager(manager), m_bandId(bandId)
 {
@@ -51,8 +52,8 @@ XToolBar::XToolBar(wxWindow* parent, CToolBarMgr& manager, int bandId)
          CommandToWxId(ID_INSERT_SEPARATOR));
     // Of the four bars only the toolbar exists so far.
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
-        event.Enable(event.GetId() == ID_SHOW_TOOLBAR);
-        event.Check(event.GetId() == ID_SHOW_TOOLBAR && m_manager.IsToolbarShown());
+        event.Enable(m_manager && event.GetId() == ID_SHOW_TOOLBAR);
+        event.Check(m_manager && event.GetId() == ID_SHOW_TOOLBAR && m_manager->IsToolbarShown());
     }, ID_SHOW_TOOLBAR, ID_SHOW_TICKLER_BAR);
 }
 
@@ -63,9 +64,9 @@ void XToolBar::DeleteAllButtons()
     Refresh();
 }
 
-void XToolBar::AddButton(std::uint32_t command, int image)
+void XToolBar::AddButton(std::uint32_t command, int image, const char* name)
 {
-    m_buttons.push_back(Button{command, image});
+    m_buttons.push_back(Button{command, image, name});
     Refresh();
 }
 
@@ -74,6 +75,11 @@ void XToolBar::RemoveLastButton()
     if (!m_buttons.empty())
         m_buttons.pop_back();
     Refresh();
+}
+
+const char* XToolBar::NameOf(const Button& button) const
+{
+    return button.name ? button.name : ButtonName(button.command);
 }
 
 int XToolBar::CommandToIndex(std::uint32_t command) const
@@ -164,7 +170,7 @@ void XToolBar::OnPaint(wxPaintEvent&)
             dc.SetBrush(wxBrush(face.ChangeLightness(down ? 85 : 110)));
             dc.DrawRectangle(rect);
         }
-        wxBitmap picture = ToolbarPictureBitmap(button.image, ButtonName(button.command));
+        wxBitmap picture = ToolbarPictureBitmap(button.image, NameOf(button));
         if (!button.enabled)
             picture = picture.ConvertToDisabled();
         int offset = down ? 1 : 0;
@@ -184,7 +190,7 @@ void XToolBar::OnMouse(wxMouseEvent& event)
         if (hit != m_hot) {
             m_hot = hit;
             const bool isButton = hit >= 0 && m_buttons[static_cast<std::size_t>(hit)].command;
-            SetToolTip(isButton ? CodePageToWx(ButtonName(m_buttons[static_cast<std::size_t>(hit)].command)) : wxString());
+            SetToolTip(isButton ? CodePageToWx(NameOf(m_buttons[static_cast<std::size_t>(hit)])) : wxString());
             Refresh();
         }
         return;
@@ -215,6 +221,12 @@ void XToolBar::OnMouse(wxMouseEvent& event)
 void XToolBar::OnRightUp(wxMouseEvent& event)
 {
     const wxPoint point = event.GetPosition();
+    if (!m_manager) {
+        wxMenu menu;
+        AppendHideContextMenu(menu);
+        PopupMenu(&menu, point);
+        return;
+    }
     int position = HitTest(point);
     bool onItem = position >= 0;
     if (!onItem && GetButtonCount() > 0) {
@@ -233,7 +245,7 @@ void XToolBar::OnRightUp(wxMouseEvent& event)
     if (position < 0)
         position = 0;
     m_menuPosition = m_listOffset + position;
-    const int listCount = static_cast<int>(m_manager.GetButtonListSize());
+    const int listCount = static_cast<int>(m_manager->GetButtonListSize());
 
     wxMenu menu;
     menu.Append(CommandToWxId(ID_INSERT_BUTTON), "Insert &Button");
@@ -247,7 +259,7 @@ void XToolBar::OnRightUp(wxMouseEvent& event)
             menu.Append(CommandToWxId(ID_MOVE_BUTTON_RIGHT), "Move to The &Right");
     }
     menu.Append(ID_CUSTOMIZE_TOOLBAR, "&Customize Toolbar Buttons");
-    m_manager.AppendViewMenu(menu);
+    m_manager->AppendViewMenu(menu);
     PopupMenu(&menu, point);
 }
 
@@ -256,12 +268,16 @@ void XToolBar::OnContextCommand(wxCommandEvent& event)
     const int id = static_cast<int>(WxIdToCommand(event.GetId()));
     if (id >= ID_SHOW_TOOLBAR && id <= ID_SHOW_TICKLER_BAR) {
         // Run after the menu has closed: hiding the toolbar destroys this window.
-        CToolBarMgr& manager = m_manager;
+        if (!m_manager)
+            return;
+        CToolBarMgr& manager = *m_manager;
         wxTheApp->CallAfter([&manager, id] { manager.OnShowCommand(id); });
         return;
     }
+    if (!m_manager)
+        return;
     // A rebuild may destroy this overflow toolbar: edit after the menu has closed.
-    CToolBarMgr& manager = m_manager;
+    CToolBarMgr& manager = *m_manager;
     const int position = m_menuPosition;
     wxTheApp->CallAfter([&manager, id, position] { manager.EditButtonList(id, position); });
 }
@@ -273,9 +289,13 @@ CRebar::CRebar(wxWindow* parent) : wxPanel(parent, wxID_ANY, wxDefaultPosition, 
     Bind(wxEVT_SIZE, &CRebar::OnSize, this);
 }
 
-void CRebar::AddBand(wxWindow* child, int bandId, int height, bool newRow)
+void CRebar::AddBand(wxWindow* child, int bandId, int height, bool newRow, bool atFront)
 {
-    m_bands.push_back(Band{child, bandId, child->GetSize().x, height, newRow});
+    const Band band{child, bandId, child->GetSize().x, height, newRow};
+    if (atFront)
+        m_bands.insert(m_bands.begin(), band);
+    else
+        m_bands.push_back(band);
     LayoutBands();
 }
 
@@ -362,7 +382,7 @@ std::size_t CToolBarMgr::GetButtonListSize() const { return m_settings.buttons.s
 
 XToolBar* CToolBarMgr::CreateToolbar(int bandId)
 {
-    auto* toolbar = new XToolBar(m_rebar, *this, bandId);
+    auto* toolbar = new XToolBar(m_rebar, this, bandId);
     toolbar->SetSize(toolbar->GetNeededSize());
     return toolbar;
 }

@@ -15,14 +15,16 @@ struct CBarSettings;
 class CToolBarMgr;
 
 
+// A toolbar; without a manager it is an item toolbar, whose right-click menu only hides it.
 class XToolBar : public wxWindow
 {
 public:
-    XToolBar(wxWindow* parent, CToolBarMgr& manager, int bandId);
+    XToolBar(wxWindow* parent, CToolBarMgr* manager, int bandId);
 
     int GetBandId() const { return m_bandId; }
     void DeleteAllButtons();
-    void AddButton(std::uint32_t command, int image);  // command 0 adds a separator
+    // Command 0 adds a separator; name is the tip (the main toolbar's table names it otherwise).
+    void AddButton(std::uint32_t command, int image, const char* name = nullptr);
     void RemoveLastButton();
     int GetButtonCount() const { return static_cast<int>(m_buttons.size()); }
     int CommandToIndex(std::uint32_t command) const;
@@ -41,6 +43,7 @@ private:
     {
         std::uint32_t command;
         int image;
+        const char* name;
         bool enabled = true;
         int check = 0;
     };
@@ -51,7 +54,9 @@ private:
     void OnRightUp(wxMouseEvent& event);
     void OnContextCommand(wxCommandEvent& event);
 
-    CToolBarMgr& m_manager;
+    const char* NameOf(const Button& button) const;
+
+    CToolBarMgr* m_manager;
     int m_bandId;
     int m_listOffset = 0;
     std::vector<Button> m_buttons;
@@ -66,7 +71,7 @@ class CRebar : public wxPanel
 public:
     explicit CRebar(wxWindow* parent);
 
-    void AddBand(wxWindow* child, int bandId, int height, bool newRow);
+    void AddBand(wxWindow* child, int bandId, int height, bool newRow, bool atFront = false);
     void DeleteBand(int bandId);
     void SetBandSize(int bandId, int minWidth, int height);
     bool HasBand(int bandId) const;

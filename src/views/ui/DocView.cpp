@@ -19,11 +19,13 @@
 #include "foundation/Messages.h"
 #include "foundation/ui/StringPrompts.h"
 #include "foundation/CommandIds.h"
+#include "foundation/ui/FormatBarBoxes.h"
 #include "platform/ui/WxText.h"
 #include "platform/ui/WxCommandId.h"
 #include "views/DocDialogValues.h"
 #include "views/DocViewCommands.h"
 #include "views/DocViewHosts.h"
+#include "views/FontBoxCommands.h"
 #include "views/ui/DocDialogs.h"
 #include "views/ui/NoteSpellCommands.h"
 #include "views/ui/WxMeasureContext.h"
@@ -103,12 +105,25 @@ const char* PrintCommandLabel(char kind)
     }
 }
 
+// The item toolbar's boxes follow the font at the caret.
+class CWxNoteViewLink : public CNoteViewLink
+{
+public:
+    void ShowFontDisplay(const std::string& sizeText, const std::string& face) override
+    {
+        if (wxWindow* box = GetFontSizeCombo())
+            ShowAttributeBoxText(box, sizeText);
+        if (wxWindow* box = GetFontNameCombo())
+            ShowAttributeBoxText(box, face);
+    }
+};
+
 } // namespace
 
 void InstallNoteViewHosts()
 {
     static CWxNoteEditHost host;
-    static CNoteViewLink link;
+    static CWxNoteViewLink link;
     SetDocEditHost(&host);
     SetDocViewLink(&link);
 }
@@ -426,6 +441,16 @@ void CDocView::OnCommand(wxCommandEvent& event)
     }
     if (m_doc && RunNoteSpellingCommand(this, m_doc, InEditMode(), command))
         return;
+    if (command == ID_FONT_NAME_BOX || command == ID_FONT_SIZE_BOX) {
+        wxWindow* box = command == ID_FONT_NAME_BOX ? GetFontNameCombo() : GetFontSizeCombo();
+        if (!m_doc || !box || !ApplyFontBoxText(m_doc, command, GetAttributeBoxText(box))) {
+            event.Skip();
+            return;
+        }
+        m_flags &= ~DVF_CARET_SHOWN;
+        OnUpdateView();
+        return;
+    }
     if (!m_doc || command == 0 || !RunEditorCommand(m_doc, InEditMode(), command)) {
         event.Skip();
         return;

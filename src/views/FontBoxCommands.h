@@ -1,0 +1,14 @@
+#pragma once
+// The item toolbar's font-name box (1510) and font-size box (1511) applied to a note.
+
+#include <string>
+
+class CDocData;
+
+constexpr int ID_FONT_NAME_BOX = 1510;
+constexpr int ID_FONT_SIZE_BOX = 1511;
+
+// Applies the box's text to the note's selection (or the typing font) as one undo step: a
+// size from the text's leading number (nothing for 0 or no number), or a face name (nothing
+// for an empty text). True when something was applied.
+bool ApplyFontBoxText(CDocData* doc, int command, const std::string& text);

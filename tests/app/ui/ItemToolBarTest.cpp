@@ -1,0 +1,160 @@
+// The item toolbar above the workspace follows the current item: a note's buttons and boxes,
+// nothing for a topic; its controls send their commands to the main window.
+#include <gtest/gtest.h>
+
+#include <wx/combobox.h>
+#include <wx/odcombo.h>
+
+#include <string>
+#include <vector>
+
+#include "MainFrameFixture.h"
+#include "datafiles/FilePasswords.h"
+#include "app/ui/ItemToolBarMgr.h"
+#include "app/ui/ToolBarMgr.h"
+#include "document/DocData.h"
+#include "foundation/ui/FormatBarBoxes.h"
+#include "support/AssertCounter.h"
+#include "topics/CollData.h"
+
+namespace {
+
+class ItemToolBarTest : public CMainFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        CMainFrameTest::SetUp();
+        SetStartupFinished(true);
+        m_frame->LayoutPanes();
+        RunEventsFor(100);
+    }
+    void TearDown() override
+    {
+        CElementData::CurrentElement = nullptr;
+        RunEventsFor(50);
+        CMainFrameTest::TearDown();
+    }
+    CItemToolBarMgr& Bar() { return *m_frame->GetItemToolBarMgr(); }
+    // Makes the item current and lets the idle work bring the item toolbar in line.
+    void MakeCurrent(CElementData* item)
+    {
+        CElementData::CurrentElement = item;
+        wxWakeUpIdle();
+        RunEventsFor(300);
+    }
+    static std::string Text(wxWindow* box) { return GetAttributeBoxText(box); }
+
+    CDocData m_note, m_otherNote;
+    CCollectionData m_topic;
+};
+
+TEST_F(ItemToolBarTest, ANoteGetsItsButtonsAndBoxesAboveTheWorkspaceAndATopicNone)
+{
+    const wxRect workspaceBefore = m_frame->GetWorkspace()->GetRect();
+    MakeCurrent(&m_note);
+    ASSERT_NE(Bar().GetRebar(), nullptr);
+    XToolBar* toolbar = Bar().GetToolbar();
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(toolbar->GetButtonCount(), 27);
+    EXPECT_EQ(toolbar->CommandToIndex(702), 6) << "Bold after the first five and a separator";
+    ASSERT_NE(GetFontNameCombo(), nullptr);
+    ASSERT_NE(GetFontSizeCombo(), nullptr);
+    EXPECT_EQ(GetFontNameCombo()->GetId(), kFontNameBoxId);
+    EXPECT_EQ(Bar().GetPalette(), nullptr);
+    // In reading order: buttons, font name, font size (a narrow workspace wraps the bands).
+    auto before = [](wxWindow* a, wxWindow* b) {
+        const wxPoint p = a->GetScreenPosition(), q = b->GetScreenPosition();
+        return p.y + a->GetSize().y <= q.y || (p.y == q.y && p.x < q.x);
+    };
+    EXPECT_TRUE(before(toolbar, GetFontNameCombo()));
+    EXPECT_TRUE(before(GetFontNameCombo(), GetFontSizeCombo()));
+    const wxRect rebar = Bar().GetItemRebarRect();
+    const wxRect workspace = m_frame->GetWorkspace()->GetRect();
+    EXPECT_EQ(rebar.y, workspaceBefore.y);
+    EXPECT_EQ(workspace.y, rebar.GetBottom() + 1) << "the workspace starts below the item toolbar";
+
+    // Another note keeps the same windows.
+    wxWindow* nameBox = GetFontNameCombo();
+    MakeCurrent(&m_otherNote);
+    EXPECT_EQ(Bar().GetToolbar(), toolbar);
+    EXPECT_EQ(GetFontNameCombo(), nameBox);
+
+    MakeCurrent(&m_topic);
+    EXPECT_EQ(Bar().GetRebar(), nullptr) << "a topic asks for no part";
+    EXPECT_EQ(GetFontNameCombo(), nullptr);
+    EXPECT_EQ(m_frame->GetWorkspace()->GetRect(), workspaceBefore);
+}
+
+TEST_F(ItemToolBarTest, AClickedButtonAndTheBoxesKeysReachTheMainWindow)
+{
+    std::vector<std::string> received;
+    int bolds = 0;
+    m_frame->SetCommandHandler(702, [&] { ++bolds; });
+    m_frame->SetCommandHandler(kFontSizeBoxId, [&] { received.push_back("size " + Text(GetFontSizeCombo())); });
+    m_frame->SetCommandHandler(kFontNameBoxId, [&] { received.push_back("name " + Text(GetFontNameCombo())); });
+    MakeCurrent(&m_note);
+    XToolBar* toolbar = Bar().GetToolbar();
+    ASSERT_NE(toolbar, nullptr);
+    const int bold = toolbar->CommandToIndex(702);
+    ASSERT_TRUE(RunEventsUntil([&] { return toolbar->IsButtonEnabled(bold); }));
+    ASSERT_TRUE(MovePointerTo(toolbar, toolbar->GetButtonRect(bold).GetPosition() + wxPoint(10, 10)));
+    ASSERT_TRUE(XDoTool("click 1"));
+    EXPECT_TRUE(RunEventsUntil([&] { return bolds == 1; }));
+
+    // A size typed and entered; then a name typed and taken back with Escape.
+    auto* size = dynamic_cast<wxComboBox*>(GetFontSizeCombo());
+    ASSERT_NE(size, nullptr);
+    size->ChangeValue("10");
+    ASSERT_TRUE(MovePointerTo(size, wxPoint(10, size->GetSize().y / 2)));
+    ASSERT_TRUE(XDoTool("click 1"));
+    RunEventsFor(300);
+    ASSERT_TRUE(XDoTool("key --delay 60 ctrl+a 1 4 Return"));
+    ASSERT_TRUE(RunEventsUntil([&] { return received.size() == 1; }));
+    EXPECT_EQ(received.back(), "size 14");
+
+    auto* name = dynamic_cast<wxOwnerDrawnComboBox*>(GetFontNameCombo());
+    ASSERT_NE(name, nullptr);
+    name->SetValue("Arial");
+    ASSERT_TRUE(MovePointerTo(name, wxPoint(10, name->GetSize().y / 2)));
+    ASSERT_TRUE(XDoTool("click 1"));
+    RunEventsFor(300);
+    ASSERT_TRUE(XDoTool("key --delay 60 ctrl+a T i m Escape"));
+    ASSERT_TRUE(RunEventsUntil([&] { return received.size() == 2; }));
+    EXPECT_EQ(received.back(), "name Arial") << "Escape restores the text and still sends the command";
+}
+
+TEST_F(ItemToolBarTest, HideContextToolbarTurnsItOffUntilShownAgain)
+{
+    MakeCurrent(&m_note);
+    ASSERT_NE(Bar().GetRebar(), nullptr);
+    m_frame->PostCommand(ID_HIDE_CONTEXT_TOOLBAR);
+    RunEventsFor(300);
+    EXPECT_EQ(Bar().GetRebar(), nullptr);
+    EXPECT_EQ(theAppSettings.showContextBar, 0);
+    MakeCurrent(&m_otherNote);
+    EXPECT_EQ(Bar().GetRebar(), nullptr);
+    m_frame->PostCommand(ID_HIDE_CONTEXT_TOOLBAR);
+    RunEventsFor(300);
+    EXPECT_NE(Bar().GetRebar(), nullptr);
+}
+
+TEST_F(ItemToolBarTest, WhileLockedActivatingAnotherItemChangesNothing)
+{
+    MakeCurrent(&m_note);
+    Bar().BeginUpdateLock();
+    MakeCurrent(&m_topic);
+    EXPECT_NE(Bar().GetRebar(), nullptr);
+    Bar().EndUpdateLock();
+    {
+        CScopedAssertCounter asserts;
+        Bar().EndUpdateLock();
+        EXPECT_EQ(asserts.Count(), 1);
+    }
+    EXPECT_EQ(Bar().GetUpdateLock(), 0);
+    MakeCurrent(&m_otherNote);
+    MakeCurrent(&m_topic);
+    EXPECT_EQ(Bar().GetRebar(), nullptr);
+}
+
+} // namespace
