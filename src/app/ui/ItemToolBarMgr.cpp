@@ -254,34 +254,32 @@ void CItemToolBarMgr::BringToolbarInLine(CElementData* item, bool rebuild)
 
 void CItemToolBarMgr::BringFontNameInLine()
 {
-    if (!(m_shown.parts & ITB_FONT_NAME)) {
-        RemoveBand(m_fontName, kFontNameBoxId);
-        return;
-    }
-    if (m_fontName)
-        return;
-    const wxSize units = DialogUnits(m_rebar);
-    auto* box = new CFontCombo(m_rebar, kFontNameBoxId, units.x * 71 / 4);
-    m_fontName = box;
-    m_rebar->AddBand(box, kFontNameBoxId, box->GetSize().y, false, true);
-    m_rebar->SetBandSize(kFontNameBoxId, box->GetSize().x, box->GetSize().y);
+    BringBoxInLine(m_fontName, ITB_FONT_NAME, kFontNameBoxId, [this] {
+        return new CFontCombo(m_rebar, kFontNameBoxId, DialogUnits(m_rebar).x * 71 / 4);
+    });
 }
 
 void CItemToolBarMgr::BringFontSizeInLine()
 {
-    if (!(m_shown.parts & ITB_FONT_SIZE)) {
-        RemoveBand(m_fontSize, kFontSizeBoxId);
+    BringBoxInLine(m_fontSize, ITB_FONT_SIZE, kFontSizeBoxId, [this] {
+        auto* box = new CAttributeCombo(m_rebar, kFontSizeBoxId, DialogUnits(m_rebar).x * 5);
+        // GTK's box needs room for its button besides the digits.
+        box->SetSize(std::max(box->GetSize().x, box->GetBestSize().x), -1);
+        return box;
+    });
+}
+
+void CItemToolBarMgr::BringBoxInLine(wxWindow*& box, int part, int id, const std::function<wxWindow*()>& create)
+{
+    if (!(m_shown.parts & part)) {
+        RemoveBand(box, id);
         return;
     }
-    if (m_fontSize)
+    if (box)
         return;
-    const wxSize units = DialogUnits(m_rebar);
-    auto* box = new CAttributeCombo(m_rebar, kFontSizeBoxId, units.x * 5);
-    // GTK's box needs room for its button besides the digits.
-    box->SetSize(std::max(box->GetSize().x, box->GetBestSize().x), -1);
-    m_fontSize = box;
-    m_rebar->AddBand(box, kFontSizeBoxId, box->GetSize().y, false, true);
-    m_rebar->SetBandSize(kFontSizeBoxId, box->GetSize().x, box->GetSize().y);
+    box = create();
+    m_rebar->AddBand(box, id, box->GetSize().y, false, true);
+    m_rebar->SetBandSize(id, box->GetSize().x, box->GetSize().y);
 }
 
 void CItemToolBarMgr::BringPaletteInLine()

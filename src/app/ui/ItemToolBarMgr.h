@@ -84,6 +84,7 @@ private:
     void BringToolbarInLine(CElementData* item, bool rebuild);
     void BringFontNameInLine();
     void BringFontSizeInLine();
+    void BringBoxInLine(wxWindow*& box, int part, int id, const std::function<wxWindow*()>& create);
     void BringPaletteInLine();
     void BringInfoBarInLine();
     void RemoveBand(wxWindow*& window, int bandId);

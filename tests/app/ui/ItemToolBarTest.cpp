@@ -103,24 +103,22 @@ TEST_F(ItemToolBarTest, AClickedButtonAndTheBoxesKeysReachTheMainWindow)
     EXPECT_TRUE(RunEventsUntil([&] { return bolds == 1; }));
 
     // A size typed and entered; then a name typed and taken back with Escape.
+    auto typeInto = [&](wxWindow* box, wxTextEntry* entry, const char* start, const std::string& keys) {
+        entry->ChangeValue(start);
+        ASSERT_TRUE(MovePointerTo(box, wxPoint(10, box->GetSize().y / 2)));
+        ASSERT_TRUE(XDoTool("click 1"));
+        RunEventsFor(300);
+        const std::size_t before = received.size();
+        ASSERT_TRUE(XDoTool("key --delay 60 " + keys));
+        ASSERT_TRUE(RunEventsUntil([&] { return received.size() == before + 1; }));
+    };
     auto* size = dynamic_cast<wxComboBox*>(GetFontSizeCombo());
     ASSERT_NE(size, nullptr);
-    size->ChangeValue("10");
-    ASSERT_TRUE(MovePointerTo(size, wxPoint(10, size->GetSize().y / 2)));
-    ASSERT_TRUE(XDoTool("click 1"));
-    RunEventsFor(300);
-    ASSERT_TRUE(XDoTool("key --delay 60 ctrl+a 1 4 Return"));
-    ASSERT_TRUE(RunEventsUntil([&] { return received.size() == 1; }));
+    typeInto(size, size, "10", "ctrl+a 1 4 Return");
     EXPECT_EQ(received.back(), "size 14");
-
     auto* name = dynamic_cast<wxOwnerDrawnComboBox*>(GetFontNameCombo());
     ASSERT_NE(name, nullptr);
-    name->SetValue("Arial");
-    ASSERT_TRUE(MovePointerTo(name, wxPoint(10, name->GetSize().y / 2)));
-    ASSERT_TRUE(XDoTool("click 1"));
-    RunEventsFor(300);
-    ASSERT_TRUE(XDoTool("key --delay 60 ctrl+a T i m Escape"));
-    ASSERT_TRUE(RunEventsUntil([&] { return received.size() == 2; }));
+    typeInto(name, name, "Arial", "ctrl+a T i m Escape");
     EXPECT_EQ(received.back(), "name Arial") << "Escape restores the text and still sends the command";
 }
 
