@@ -226,7 +226,10 @@ void CApp::OpenCommandLineFiles(const std::vector<std::string>& files)
         const std::string name = FullPathIn(CurrentFolder(), given);
         auto* item = new CFileData;
         item->SetPath(name);
-        const int32_t code = item->LoadWithProgress(OF_NO_CREATE);
+        // Files of the older formats are translated into a new ".kvb" file.
+        const DataFileKind kind = DataFileKindOfPath(item->GetPathString());
+        const bool older = kind == DataFileKind::PreviousFormat || kind == DataFileKind::OlderProduct;
+        const int32_t code = older ? item->Load(true) : item->LoadWithProgress(OF_NO_CREATE);
         const int32_t cause = GetFileErrorCause(code);
         if (cause == GetFileErrorCause(FE_ALREADY_OPEN)) {
             delete item;

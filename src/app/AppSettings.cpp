@@ -759,6 +759,11 @@ void ExchangeAppSettings(CSettingsIniFile& file, CAppSettings& settings, const C
     file.SelectSection("ArchiveData");
     x.Bool("ReencryptItemWhenLeaving", &CAppSettings::reencryptItemWhenLeaving);
     x.Bool("ReencryptItemWhenLeaving_ShowUI", &CAppSettings::reencryptItemWhenLeavingShowUi);
+    x.Bool("CopyData", &CAppSettings::archiveCopyData);
+    x.Bool("IncludeEnclosedFiles", &CAppSettings::archiveIncludeEnclosedFiles);
+    x.Bool("DontIncludeTicklers", &CAppSettings::archiveDontIncludeTicklers);
+    x.UInt("dateFrom", &CAppSettings::archiveDateFrom);
+    x.UInt("dateTo", &CAppSettings::archiveDateTo);
     ExchangeTicklerAndMail(x, env, previous);
     ExchangeColorsAndBars(x);
     ExchangeToolSections(x, high, low, previous);

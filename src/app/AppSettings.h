@@ -206,6 +206,11 @@ struct CAppSettings
     unsigned overstuffingThreshold = 50;
     int doNotArchiveToDosEtc = 0;
     // ---- "ArchiveData"
+    bool archiveCopyData = true;             // "Copy data to archive" was chosen last
+    bool archiveIncludeEnclosedFiles = false; // "Do not archive children files" was chosen last
+    bool archiveDontIncludeTicklers = true;
+    unsigned archiveDateFrom = 0;            // compact dates (CCalDate values), 0 for none
+    unsigned archiveDateTo = 0;
     bool reencryptItemWhenLeaving = true;
     bool reencryptItemWhenLeavingShowUi = true;
 

@@ -1,5 +1,6 @@
 // The tables of the command groups, in one list for the main window. A group adds its table
 // here.
+#include "commands/ArchiveCommands.h"
 #include "commands/AttachmentStorage.h"
 #include "commands/ClipboardCommands.h"
 #include "commands/CloneCommands.h"
@@ -44,6 +45,7 @@ const std::vector<CMainCommand>& GetMainCommands()
             TemplateCommands(),
             FilterCommands(),
             AttachmentStorageCommands(),
+            ArchiveCommands(),
         };
         for (std::span<const CMainCommand> table : tables)
             list.insert(list.end(), table.begin(), table.end());

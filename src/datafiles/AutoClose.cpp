@@ -3,6 +3,7 @@
 #include "datafiles/FileData.h"
 #include "datafiles/FileList.h"
 #include "datafiles/FileSaving.h"
+#include "datafiles/Journal.h"
 #include "datafiles/RemoteFile.h"
 #include "datafiles/SavingThreads.h"
 #include "foundation/AppUtil.h"
@@ -74,9 +75,13 @@ bool AutoCloseInactiveFiles(time_t now)
         return false;
     }
     g_lastPass = now;
+    const bool warningAllowed = SetJournalSizeWarningAllowed(false);
     for (CFileList::POSITION at = theFileList.GetNext(0, true); at != 0; at = theFileList.GetNext(at, true))
-        if (CFileData* file = theFileList.GetFile(at))
+        if (CFileData* file = theFileList.GetFile(at)) {
+            file->AutoArchive(now);
             ReleaseIfIdle(file, now);
+        }
+    SetJournalSizeWarningAllowed(warningAllowed);
     listLock.Unlock();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "datafiles/DataFileHost.h"
 
+#include <atomic>
 #include <ctime>
 
 #include "datafiles/Journal.h"
@@ -17,6 +18,18 @@ bool IDataFileHost::AskSaveLargeJournal(const std::string& /*text*/, bool& /*don
 }
 
 int64_t IDataFileHost::GetBackupClock() { return int64_t(::time(nullptr)); }
+
+namespace {
+std::atomic<AutoArchiveConfirmation> g_autoArchiveConfirmation{nullptr};
+} // namespace
+
+bool IDataFileHost::ConfirmAutoArchive(CFileData* file)
+{
+    AutoArchiveConfirmation confirm = g_autoArchiveConfirmation.load();
+    return confirm && confirm(file);
+}
+
+void SetAutoArchiveConfirmation(AutoArchiveConfirmation confirm) { g_autoArchiveConfirmation = confirm; }
 
 IDataFileHost& GetDataFileHost() { return g_host.Get(); }
 IDataFileHost* SetDataFileHost(IDataFileHost* host) { return g_host.Install(host); }

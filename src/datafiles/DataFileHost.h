@@ -88,6 +88,10 @@ public:
     // The setting "SharedDirs": folders separated by ";".
     virtual std::string GetSharedFolders() { return std::string(); }
 
+    // The question before an automatic archiving of file; true to archive. It runs the
+    // confirmation that SetAutoArchiveConfirmation installed; without one nothing is archived.
+    virtual bool ConfirmAutoArchive(CFileData* file);
+
     // The clock of the secondary-backup due test, in seconds since 1970.
     virtual int64_t GetBackupClock();
     // True makes the step of the safe save fail (tests).
@@ -97,3 +101,7 @@ public:
 // The installed host (never null); installing null restores the defaults. Answers the previous.
 IDataFileHost& GetDataFileHost();
 IDataFileHost* SetDataFileHost(IDataFileHost* host);
+
+// The confirmation of automatic archiving that the dialogs install at start-up.
+using AutoArchiveConfirmation = bool (*)(CFileData* file);
+void SetAutoArchiveConfirmation(AutoArchiveConfirmation confirm);

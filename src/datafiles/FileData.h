@@ -3,6 +3,7 @@
 // of the tree. Loading, saving, closing and opening of data files.
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <set>
 #include <string>
@@ -180,6 +181,27 @@ public:
         m_nReleaseMode = mode;
         m_nIdleMinutes = int16_t(idleMinutes);
     }
+    // ---- Automatic archiving (the settings are stored in the file itself) ----
+    struct AutoArchiveSettings {
+        bool allow = false;
+        bool keepMarked = false;     // items marked ToDo or with a tickler stay
+        bool noRunAfterLoad = false;
+        int32_t sizeMb = 50;         // megabytes of 1,000,000 bytes
+        int32_t ageDays = 30;
+        int32_t everyDays = 7;
+        std::string location;        // empty: DefaultArchivePath of the file
+    };
+    AutoArchiveSettings GetAutoArchiveSettings() const;
+    void SetAutoArchiveSettings(const AutoArchiveSettings& settings);
+    // The trimmed location, or the one derived from the file's path when it is empty.
+    std::string GetArchiveLocation() const;
+    // The housekeeping pass's archiving check at the clock reading now.
+    void AutoArchive(time_t now);
+    // The estimated size of the whole file in bytes (0 while the item stays locked 100 ms).
+    int64_t GetFileSizeEstimate();
+    uint32_t GetLastArchiveCheck() const { return m_dwLastArchiveCheck; }
+    void SetLastArchiveCheck(uint32_t when) { m_dwLastArchiveCheck = when; }
+    void SetArchiveSkipTime(CTime when) { m_ArchiveSkipTime = when; }
     // A load that stopped on damaged data leaves the item partly read; it is never saved over
     // its complete original until it is loaded again.
     bool IsPartlyLoaded() const { return m_bPartlyLoaded; }

@@ -206,6 +206,7 @@ void SetJournalOptions(const JournalOptions& options)
 }
 
 void AllowJournalSizeWarning() { g_warningAllowed = true; }
+bool SetJournalSizeWarningAllowed(bool allowed) { return g_warningAllowed.exchange(allowed); }
 
 std::string GetJournalPath(const CFileData* owner)
 {

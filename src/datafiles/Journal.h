@@ -46,6 +46,8 @@ void SetJournalOptions(const JournalOptions& options);
 
 // Allows the next size warning; the application's idle routine calls it.
 void AllowJournalSizeWarning();
+// Allows or holds back the size warning; answers the previous state.
+bool SetJournalSizeWarningAllowed(bool allowed);
 
 // The journal path of a data-file item: its temporary save name with ".wlg" for its last four
 // characters, or a free name in its place (CFileData::GetCompanionPath).

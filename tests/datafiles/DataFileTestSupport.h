@@ -108,6 +108,8 @@ public:
     }
     int64_t GetBackupClock() override { return backupClock ? backupClock() : IDataFileHost::GetBackupClock(); }
     bool FailSaveStep(SaveFaultStep step) override { return failSaveStep && failSaveStep(step); }
+    std::function<bool(CFileData*)> confirmAutoArchive;
+    bool ConfirmAutoArchive(CFileData* file) override { return confirmAutoArchive && confirmAutoArchive(file); }
 
 private:
     IDataFileHost* m_previous;

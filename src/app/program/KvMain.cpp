@@ -15,6 +15,7 @@
 #include "crypto/PrivacySettings.h"
 #include "crypto/ui/NoteEncDecrDlg.h"
 #include "dialogs/ui/AboutDlg.h"
+#include "dialogs/ui/ArchiveDataDlg.h"
 #include "dialogs/ui/BackupReminderDlg.h"
 #include "dialogs/ui/TemplateDlg.h"
 #include "dialogs/ui/ViewByTypeDlg.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     SetBackupReminderDialog(&ShowBackupReminderDialog);
     SetTemplateChooser(&ChooseTemplateName);
     SetViewByTypeDialog(&ShowViewByTypeDialog);
+    InstallArchiveDialogs();
     CKvwApp::SetRawArguments(argc, argv);
     return wxEntry(argc, argv);
 }
