@@ -2,15 +2,22 @@
 
 #include <vector>
 
+#include "commands/FileViewCommands.h"
 #include "commands/TopicViewCommands.h"
+#include "datafiles/FileData.h"
 #include "elements/ElemData.h"
 
 namespace {
 
-// A topic's view answers some commands for its children; the others are the item's.
+// A data file's view answers its file commands; a topic's view answers some commands for its
+// children; the others are the item's.
 void RunItem(int command)
 {
     CElementData* target = GetContextOrCurrentTarget();
+    if (IsFileViewCommand(command)) {
+        RunFileViewCommand(target ? target->AsFile() : nullptr, command);
+        return;
+    }
     CCollectionData* topic = target ? target->AsCollection() : nullptr;
     if (!topic || !RunTopicCommand(topic, command))
         RunItemCommand(target, command);
@@ -19,6 +26,10 @@ void RunItem(int command)
 void UpdateItem(int command, CItemCommandState& state)
 {
     CElementData* target = GetContextOrCurrentTarget();
+    if (IsFileViewCommand(command)) {
+        UpdateFileViewCommand(target ? target->AsFile() : nullptr, command, state);
+        return;
+    }
     CCollectionData* topic = target ? target->AsCollection() : nullptr;
     if (topic && UpdateTopicCommand(topic, command, state))
         return;
@@ -73,6 +84,11 @@ constexpr CCommandRange kItemCommands[] = {
     {ItemCmd::GoToEnd, ItemCmd::GoToEnd, false},
     {TopicCmd::Sort, TopicCmd::Sort, false},
     {TopicCmd::ProtectFromOverstuffing, TopicCmd::ProtectFromOverstuffing, true},
+    {FileViewCmd::FileBackup, FileViewCmd::CloseOnStartup, true},
+    {FileViewCmd::ReleaseAfter, FileViewCmd::ReleaseAfter, true},
+    {FileViewCmd::AllowSending, FileViewCmd::AllowSending, true},
+    {FileViewCmd::KeepGeneration7, FileViewCmd::KeepGeneration7, true},
+    {FileViewCmd::KeepGeneration8, FileViewCmd::KeepGeneration8, true},
 };
 
 } // namespace

@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     SetBackupReminderDialog(&ShowBackupReminderDialog);
     SetTemplateChooser(&ChooseTemplateName);
     SetViewByTypeDialog(&ShowViewByTypeDialog);
-    InstallArchiveDialogs();
+    InstallDataFileDialogs();
     CKvwApp::SetRawArguments(argc, argv);
     return wxEntry(argc, argv);
 }

@@ -14,11 +14,13 @@
 
 #include "app/AppSettings.h"
 #include "commands/ArchiveCommands.h"
+#include "commands/FileViewCommands.h"
 #include "datafiles/DataFileHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileList.h"
 #include "datafiles/ItemArchiver.h"
 #include "dialogs/ui/AutoArchiveDlg.h"
+#include "dialogs/ui/FileReleaseDlg.h"
 #include "elements/ElemData.h"
 #include "foundation/CalDate.h"
 #include "foundation/Messages.h"
@@ -72,6 +74,12 @@ class CArchiveDialogsHost : public IArchiveCommandsHost
 public:
     void ShowArchiveData(CElementData* item) override { ShowArchiveDataDialog(item); }
     void ShowAutoArchiveOptions(CFileData* file) override { ::ShowAutoArchiveOptions(file); }
+};
+
+class CFileViewDialogsHost : public IFileViewHost
+{
+public:
+    bool AskReleaseSettings(CFileReleaseRequest& request) override { return AskReleaseSettingsWithDialog(request); }
 };
 
 } // namespace
@@ -318,9 +326,11 @@ void ShowArchiveDataDialog(CElementData* item)
     dialog.DoModal();
 }
 
-void InstallArchiveDialogs()
+void InstallDataFileDialogs()
 {
-    static CArchiveDialogsHost host;
-    SetArchiveCommandsHost(&host);
+    static CArchiveDialogsHost archive;
+    SetArchiveCommandsHost(&archive);
+    static CFileViewDialogsHost fileView;
+    SetFileViewHost(&fileView);
     SetAutoArchiveConfirmation(&ConfirmAutoArchiveWithDialog);
 }

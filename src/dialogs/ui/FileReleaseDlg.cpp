@@ -1,0 +1,72 @@
+#include "dialogs/ui/FileReleaseDlg.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+
+#include "commands/FileViewCommands.h"
+#include "foundation/HelpTopic.h"
+
+namespace {
+
+constexpr int kMinMinutes = 1;
+constexpr int kMaxMinutes = 1440;
+
+} // namespace
+
+CFileCloseIdleDialog::CFileCloseIdleDialog(wxWindow* parent, const CFileReleaseRequest& request)
+    : wxDialog(parent, IDD, "Release the File")
+{
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    m_release = new wxCheckBox(this, IDC_AUTO_RELEASE, "&Automatically release file after");
+    m_minutes = new wxSpinCtrl(this, IDC_MINUTES, wxEmptyString, wxDefaultPosition, wxSize(80, -1), wxSP_ARROW_KEYS,
+                               kMinMinutes, kMaxMinutes, std::clamp(request.minutes, kMinMinutes, kMaxMinutes));
+    row->Add(m_release, 0, wxALIGN_CENTER_VERTICAL);
+    row->Add(m_minutes, 0, wxLEFT | wxRIGHT, 6);
+    row->Add(new wxStaticText(this, wxID_ANY, "minutes"), 0, wxALIGN_CENTER_VERTICAL);
+    column->Add(row, 0, wxALL, 10);
+    m_close = new wxRadioButton(this, IDC_CLOSE, "C&lose file", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    m_readOnly = new wxRadioButton(this, IDC_READ_ONLY, "&Make read only");
+    column->Add(m_close, 0, wxLEFT | wxRIGHT, 24);
+    column->Add(m_readOnly, 0, wxLEFT | wxRIGHT | wxTOP, 24);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxALL, 4);
+    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
+    buttons->Add(new wxButton(this, wxID_HELP, "&Help"), 0, wxALL, 4);
+    column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 8);
+    SetSizerAndFit(column);
+
+    m_release->SetValue(request.release);
+    (request.choice == 1 ? m_readOnly : m_close)->SetValue(true);
+    Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
+        SetHelpTopic(kHelpTopic);
+        ShowHelpTopic();
+    }, wxID_HELP);
+    CentreOnParent();
+}
+
+void CFileCloseIdleDialog::GetChoices(CFileReleaseRequest& request) const
+{
+    request.release = m_release->GetValue();
+    request.minutes = std::clamp(m_minutes->GetValue(), kMinMinutes, kMaxMinutes);
+    request.choice = m_readOnly->GetValue() ? 1 : 0;
+}
+
+bool AskReleaseSettingsWithDialog(CFileReleaseRequest& request)
+{
+    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    CFileCloseIdleDialog dialog(top && !top->IsBeingDeleted() ? top : nullptr, request);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    dialog.GetChoices(request);
+    return true;
+}

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "DataFileCommandFixture.h"
+#include "commands/CommandFrame.h"
+#include "commands/FileViewCommands.h"
+
+namespace {
+
+class CTestFileViewHost : public IFileViewHost
+{
+public:
+    CTestFileViewHost() : m_previous(SetFileViewHost(this)) {}
+    ~CTestFileViewHost() override { SetFileViewHost(m_previous); }
+    bool AskReleaseSettings(CFileReleaseRequest& request) override
+    {
+        asked.push_back(request);
+        if (!answer)
+            return false;
+        request = *answer;
+        return true;
+    }
+    std::vector<CFileReleaseRequest> asked;
+    const CFileReleaseRequest* answer = nullptr;
+
+private:
+    IFileViewHost* m_previous;
+};
+
+class CTwoLinesSelected : public ICommandSelectorHost
+{
+public:
+    explicit CTwoLinesSelected(std::vector<CElementData*> items) : m_items(std::move(items)), m_previous(SetCommandSelectorHost(this)) {}
+    ~CTwoLinesSelected() override { SetCommandSelectorHost(m_previous); }
+    std::vector<CElementData*> GetSelectedItems() override { return m_items; }
+
+private:
+    std::vector<CElementData*> m_items;
+    ICommandSelectorHost* m_previous;
+};
+
+class FileViewCommandsTest : public DataFileCommandTest
+{
+protected:
+    // The command as the main window runs it, on the current item.
+    CItemCommandState Update(int command, CElementData* current)
+    {
+        CElementData::CurrentElement = current;
+        const CMainCommand* entry = FindMainCommand(command);
+        EXPECT_NE(entry, nullptr) << command;
+        return entry ? UpdateMainCommand(*entry) : CItemCommandState{};
+    }
+    void Run(int command, CElementData* current)
+    {
+        CElementData::CurrentElement = current;
+        if (const CMainCommand* entry = FindMainCommand(command))
+            RunMainCommand(*entry);
+    }
+    CTestFileViewHost m_host;
+};
+
+TEST_F(FileViewCommandsTest, KeepingAnOlderGenerationTogglesBetweenItAndTheCurrentOne)
+{
+    struct Step {
+        int command;
+        int generation;
+        bool kept;
+    } steps[] = {{FileViewCmd::KeepGeneration7, 7, true},
+                 {FileViewCmd::KeepGeneration7, 9, false},
+                 {FileViewCmd::KeepGeneration7, 7, true},
+                 {FileViewCmd::KeepGeneration8, 8, true}};
+    for (const Step& step : steps) {
+        m_root->ClearModified(false);
+        Run(step.command, m_open);
+        EXPECT_EQ(m_open->GetFormatGeneration(), step.generation);
+        EXPECT_EQ(m_open->HasFileFlag(FDF_KEEP_GENERATION), step.kept);
+        EXPECT_TRUE(m_root->IsModified(false)) << "the flag lives in the parent's record";
+        EXPECT_TRUE(Update(FileViewCmd::KeepGeneration8, m_open).checked == (step.generation == 8));
+    }
+}
+
+TEST_F(FileViewCommandsTest, EnablingFollowsTheFileItsParentAndTheSelection)
+{
+    const int all[] = {FileViewCmd::FileBackup,   FileViewCmd::CloseOnStartup,  FileViewCmd::ReleaseAfter,
+                       FileViewCmd::AllowSending, FileViewCmd::KeepGeneration7, FileViewCmd::KeepGeneration8};
+    for (int command : all)
+        EXPECT_TRUE(Update(command, m_open).enabled) << command;
+    // The root: only the backup flag, which needs no parent.
+    for (int command : all)
+        EXPECT_EQ(Update(command, m_root.get()).enabled, command == FileViewCmd::FileBackup) << command;
+    // Not a data file: none (1563 is no other command of the main window).
+    for (int command : all)
+        EXPECT_FALSE(Update(command, m_topic).enabled) << command;
+    m_open->SetFileFlag(FDF_LOCAL_MAIL, true);
+    EXPECT_FALSE(Update(FileViewCmd::AllowSending, m_open).enabled);
+    m_open->SetFileFlag(FDF_LOCAL_MAIL, false);
+    {
+        CTwoLinesSelected two({m_open, m_closed});
+        for (int command : all)
+            EXPECT_FALSE(Update(command, m_open).enabled) << command;
+    }
+}
+
+TEST_F(FileViewCommandsTest, FlagsOfTheParentsRecordToggleUnlessTheParentIsReadOnly)
+{
+    Run(FileViewCmd::CloseOnStartup, m_open);
+    EXPECT_TRUE(m_open->HasFileFlag(FDF_CLOSE_ON_STARTUP));
+    EXPECT_TRUE(Update(FileViewCmd::CloseOnStartup, m_open).checked);
+    Run(FileViewCmd::AllowSending, m_open);
+    EXPECT_TRUE(m_open->HasFileFlag(FDF_ALLOW_SENDING));
+    const bool backup = m_open->HasFileFlag(FDF_CREATE_BAK);
+    Run(FileViewCmd::FileBackup, m_open);
+    EXPECT_NE(m_open->HasFileFlag(FDF_CREATE_BAK), backup);
+    EXPECT_EQ(Update(FileViewCmd::FileBackup, m_open).checked, !backup);
+
+    m_root->SetAttributesRaw(m_root->GetAttributes() | Attr::ReadOnly);
+    RunFileViewCommand(m_open, FileViewCmd::CloseOnStartup);
+    EXPECT_TRUE(m_open->HasFileFlag(FDF_CLOSE_ON_STARTUP)) << "a read-only parent keeps the flag";
+    RunFileViewCommand(m_open, FileViewCmd::AllowSending);
+    EXPECT_TRUE(m_open->HasFileFlag(FDF_ALLOW_SENDING));
+    m_root->SetAttributesRaw(m_root->GetAttributes() & ~Attr::ReadOnly);
+}
+
+TEST_F(FileViewCommandsTest, ReleaseSettingsComeFromTheDialog)
+{
+    // No mode yet: a shared file is offered "Make read only", another "Close file".
+    m_open->SetReleaseSettings(0, 7);
+    Run(FileViewCmd::ReleaseAfter, m_open);
+    m_open->SetFileFlag(FDF_SHARED, true);
+    Run(FileViewCmd::ReleaseAfter, m_open);
+    ASSERT_EQ(m_host.asked.size(), 2u);
+    EXPECT_FALSE(m_host.asked[0].release);
+    EXPECT_EQ(m_host.asked[0].minutes, 7);
+    EXPECT_EQ(m_host.asked[0].choice, 0);
+    EXPECT_EQ(m_host.asked[1].choice, 1);
+    EXPECT_EQ(m_open->GetReleaseMode(), 0) << "cancelled";
+
+    const CFileReleaseRequest readOnlyAfter20{true, 20, 1};
+    m_host.answer = &readOnlyAfter20;
+    Run(FileViewCmd::ReleaseAfter, m_open);
+    EXPECT_EQ(m_open->GetReleaseMode(), 2);
+    EXPECT_EQ(m_open->GetIdleMinutes(), 20);
+    EXPECT_TRUE(Update(FileViewCmd::ReleaseAfter, m_open).checked);
+
+    const CFileReleaseRequest off{false, 45, 0};
+    m_host.answer = &off;
+    Run(FileViewCmd::ReleaseAfter, m_open);
+    EXPECT_EQ(m_open->GetReleaseMode(), 0);
+    EXPECT_EQ(m_open->GetIdleMinutes(), 20) << "turning it off keeps the minutes";
+    EXPECT_EQ(m_host.asked.back().choice, 1) << "mode 2 opens at \"Make read only\"";
+    m_open->SetReleaseSettings(1, 5);
+    Run(FileViewCmd::ReleaseAfter, m_open);
+    EXPECT_EQ(m_host.asked.back().choice, 0) << "mode 1 opens at \"Close file\", shared or not";
+}
+
+} // namespace
