@@ -15,7 +15,6 @@
 #include "crypto/PrivacySettings.h"
 #include "crypto/ui/NoteEncDecrDlg.h"
 #include "dialogs/ui/AboutDlg.h"
-#include "dialogs/ui/ArchiveDataDlg.h"
 #include "dialogs/ui/BackupReminderDlg.h"
 #include "dialogs/ui/TemplateDlg.h"
 #include "dialogs/ui/ViewByTypeDlg.h"

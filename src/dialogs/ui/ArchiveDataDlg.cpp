@@ -13,14 +13,11 @@
 #include <memory>
 
 #include "app/AppSettings.h"
-#include "commands/ArchiveCommands.h"
-#include "commands/FileViewCommands.h"
 #include "datafiles/DataFileHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileList.h"
 #include "datafiles/ItemArchiver.h"
-#include "dialogs/ui/AutoArchiveDlg.h"
-#include "dialogs/ui/FileReleaseDlg.h"
+#include "dialogs/ui/DataFileDialogs.h"
 #include "elements/ElemData.h"
 #include "foundation/CalDate.h"
 #include "foundation/Messages.h"
@@ -31,12 +28,6 @@
 namespace {
 
 constexpr time_t kOneDay = 86400;
-
-wxWindow* MainWindow()
-{
-    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    return top && !top->IsBeingDeleted() ? top : nullptr;
-}
 
 time_t LocalMidnight(int day, int month, int year)
 {
@@ -68,19 +59,6 @@ time_t TimeOfPicker(const wxDatePickerCtrl* picker)
     const wxDateTime value = picker->GetValue();
     return LocalMidnight(value.GetDay(), int(value.GetMonth()) + 1, value.GetYear());
 }
-
-class CArchiveDialogsHost : public IArchiveCommandsHost
-{
-public:
-    void ShowArchiveData(CElementData* item) override { ShowArchiveDataDialog(item); }
-    void ShowAutoArchiveOptions(CFileData* file) override { ::ShowAutoArchiveOptions(file); }
-};
-
-class CFileViewDialogsHost : public IFileViewHost
-{
-public:
-    bool AskReleaseSettings(CFileReleaseRequest& request) override { return AskReleaseSettingsWithDialog(request); }
-};
 
 } // namespace
 
@@ -242,17 +220,7 @@ void CdArchiveData::SetupTips()
                                                "be placed into archive upon automatic archiving.");
 }
 
-void CdArchiveData::OnBrowse()
-{
-    CDataFileDialogRequest request;
-    request.title = "Save As";
-    request.saving = true;
-    request.filter = GetDataFileFilter(true, false);
-    request.path = WxToCodePage(m_path->GetValue());
-    request.extension = "kvb";
-    if (GetDataFileHost().ShowDataFileDialog(request))
-        m_path->SetValue(CodePageToWx(request.path));
-}
+void CdArchiveData::OnBrowse() { BrowseForArchiveFile(m_path); }
 
 void CdArchiveData::OnOk()
 {
@@ -322,15 +290,6 @@ bool CdArchiveData::RunArchiving()
 
 void ShowArchiveDataDialog(CElementData* item)
 {
-    CdArchiveData dialog(MainWindow(), item);
+    CdArchiveData dialog(DataFileDialogParent(), item);
     dialog.DoModal();
-}
-
-void InstallDataFileDialogs()
-{
-    static CArchiveDialogsHost archive;
-    SetArchiveCommandsHost(&archive);
-    static CFileViewDialogsHost fileView;
-    SetFileViewHost(&fileView);
-    SetAutoArchiveConfirmation(&ConfirmAutoArchiveWithDialog);
 }

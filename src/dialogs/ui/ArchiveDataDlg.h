@@ -86,6 +86,3 @@ private:
 
 // The Archive Data command's dialog for item, run modally.
 void ShowArchiveDataDialog(CElementData* item);
-// Installs the data-file dialogs: the hosts of the archive and file-view commands and the
-// automatic archiving's confirmation.
-void InstallDataFileDialogs();

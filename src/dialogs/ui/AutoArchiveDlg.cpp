@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #include "app/AppSettings.h"
-#include "datafiles/DataFileHost.h"
+#include "dialogs/ui/DataFileDialogs.h"
 #include "datafiles/ItemArchiver.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/UtilFiles.h"
@@ -21,12 +21,6 @@
 namespace {
 
 constexpr int kIdHelp = wxID_HELP;
-
-wxWindow* MainWindow()
-{
-    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    return top && !top->IsBeingDeleted() ? top : nullptr;
-}
 
 wxTextCtrl* NumberEdit(wxWindow* parent, int id, int32_t value)
 {
@@ -109,17 +103,7 @@ void CAutoArchiveOptionsDlg::EnableOptions()
             control->Enable(on);
 }
 
-void CAutoArchiveOptionsDlg::OnBrowse()
-{
-    CDataFileDialogRequest request;
-    request.title = "Save As";
-    request.saving = true;
-    request.filter = GetDataFileFilter(true, false);
-    request.path = WxToCodePage(m_path->GetValue());
-    request.extension = "kvb";
-    if (GetDataFileHost().ShowDataFileDialog(request))
-        m_path->SetValue(CodePageToWx(request.path));
-}
+void CAutoArchiveOptionsDlg::OnBrowse() { BrowseForArchiveFile(m_path); }
 
 bool CAutoArchiveOptionsDlg::TransferDataFromWindow()
 {
@@ -168,7 +152,7 @@ bool ShowAutoArchiveOptions(CFileData* file)
         return false;
     CFileData::AutoArchiveSettings settings = file->GetAutoArchiveSettings();
     settings.location = file->GetArchiveLocation();
-    CAutoArchiveOptionsDlg dialog(MainWindow(), settings);
+    CAutoArchiveOptionsDlg dialog(DataFileDialogParent(), settings);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     file->SetAutoArchiveSettings(dialog.m_settings);
@@ -180,7 +164,7 @@ bool ConfirmAutoArchiveWithDialog(CFileData* file)
 {
     if (!theAppSettings.askAutoArchive)
         return true;
-    CdAutoArchivingConfirm dialog(MainWindow(), file);
+    CdAutoArchivingConfirm dialog(DataFileDialogParent(), file);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     if (dialog.DontShowAgain())

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "commands/FileViewCommands.h"
+#include "dialogs/ui/DataFileDialogs.h"
 #include "foundation/HelpTopic.h"
 
 namespace {
@@ -63,8 +64,7 @@ void CFileCloseIdleDialog::GetChoices(CFileReleaseRequest& request) const
 
 bool AskReleaseSettingsWithDialog(CFileReleaseRequest& request)
 {
-    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    CFileCloseIdleDialog dialog(top && !top->IsBeingDeleted() ? top : nullptr, request);
+    CFileCloseIdleDialog dialog(DataFileDialogParent(), request);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     dialog.GetChoices(request);
