@@ -1,6 +1,7 @@
 #include "commands/FileViewCommands.h"
 
 #include "datafiles/FileData.h"
+#include "datafiles/FileList.h"
 #include "datafiles/FileSaving.h"
 #include "foundation/AppUtil.h"
 #include "platform/HostSlot.h"
@@ -141,3 +142,12 @@ void RunFileViewCommand(CFileData* file, int command)
     default: break;
     }
 }
+
+void ReleaseWriteAccessBelow(CElementData* topic)
+{
+    for (CFileData* file : theFileList.Snapshot())
+        if (theFileList.Contains(file) && file != topic && file->IsLoaded() && file->IsBelow(topic) &&
+            !file->HasFileFlag(FDF_READONLY_MODE))
+            file->ReleaseWriteAccess();
+}
+

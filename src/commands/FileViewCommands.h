@@ -6,6 +6,7 @@
 
 #include <span>
 
+class CElementData;
 class CFileData;
 struct CItemCommandState;
 
@@ -39,3 +40,7 @@ bool IsFileViewCommand(int command);
 // The enabling and check mark of a file-view command for the file.
 void UpdateFileViewCommand(CFileData* file, int command, CItemCommandState& state);
 void RunFileViewCommand(CFileData* file, int command);
+
+// Every loaded, writable data file inside topic gives up its write access (before the topic is
+// made read-only).
+void ReleaseWriteAccessBelow(CElementData* topic);

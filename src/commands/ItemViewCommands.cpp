@@ -19,8 +19,15 @@ void RunItem(int command)
         return;
     }
     CCollectionData* topic = target ? target->AsCollection() : nullptr;
-    if (!topic || !RunTopicCommand(topic, command))
-        RunItemCommand(target, command);
+    if (topic && RunTopicCommand(topic, command))
+        return;
+    if (command == ItemCmd::ReadOnly) {
+        // A topic made read-only first lets the data files below it give up write access.
+        CElementData* subject = ContextMenuItem ? ContextMenuItem : CElementData::CurrentElement;
+        if (subject && subject->AsCollection() && !subject->IsReadOnly(false))
+            ReleaseWriteAccessBelow(subject);
+    }
+    RunItemCommand(target, command);
 }
 
 void UpdateItem(int command, CItemCommandState& state)

@@ -14,6 +14,7 @@
 #include "commands/NoteModeCommands.h"
 #include "commands/OutlineCommandTables.h"
 #include "commands/ProtectCommands.h"
+#include "commands/RemoteFileCommands.h"
 #include "commands/SelectorSizeCommands.h"
 #include "commands/SendToFile.h"
 #include "commands/TemplateCommands.h"
@@ -46,6 +47,7 @@ const std::vector<CMainCommand>& GetMainCommands()
             FilterCommands(),
             AttachmentStorageCommands(),
             ArchiveCommands(),
+            RemoteFileCommands(),
         };
         for (std::span<const CMainCommand> table : tables)
             list.insert(list.end(), table.begin(), table.end());

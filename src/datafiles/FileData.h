@@ -126,6 +126,9 @@ public:
     CFileMonitor* GetFileMonitor() const { return m_pMonitor.get(); }
     uint8_t GetAvailableMark() const { return m_nAvailableMark.load(); }
     void SetAvailableMark(uint8_t mark) { m_nAvailableMark = mark; }
+    // The end of a background upload of the remote copy: a release or closing that started it
+    // makes the file read-only or unloads it; the record takes the request's results.
+    void OnUploadFinished(bool failed);
     // Reads the header of the file at the stored path into this item (the thread's read version
     // is left at the file's); the version, or a failure code.
     int32_t ReadHeader();

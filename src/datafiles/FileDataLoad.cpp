@@ -9,6 +9,7 @@
 
 #include "datafiles/DataFileHost.h"
 #include "datafiles/FileData.h"
+#include "datafiles/RemoteFile.h"
 #include "datafiles/Salvage.h"
 #include "datafiles/FileDataInternal.h"
 #include "datafiles/FileError.h"
@@ -336,6 +337,13 @@ int32_t CFileData::CreateNew(bool newFile, const std::string& path)
     const bool marker = GetAutomaticSaveMarker();
     SetAutomaticSaveMarker(true);
     code = Save(true);
+    // A file made for a site goes there at once; a failed upload makes nothing.
+    if (code >= 0 && m_pRemote && m_pRemote->m_bConfirmed) {
+        SetFileFlag(FDF_CLOSE_ON_STARTUP, true);
+        m_pRemote->m_strLocalPath = GetFullPath();
+        if (!m_pRemote->Upload(false, true, true, true, IsShared(), IsShared()))
+            code = FE_CANCELED;
+    }
     if (code < 0) {
         restore();
     } else {

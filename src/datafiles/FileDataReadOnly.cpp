@@ -16,6 +16,7 @@
 #include "datafiles/FolderWatch.h"
 #include "datafiles/PreviousFormat.h"
 #include "datafiles/RemoteFile.h"
+#include "datafiles/RemoteTransfer.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DisplayLine.h"
@@ -154,6 +155,16 @@ int32_t CFileData::RegainWriteAccess(bool background)
     if (m_pRemote && m_pRemote->m_nTransferState != 0) {
         RefreshLine(this);
         return FE_CANCELED;
+    }
+    // A remote file gets the site's copy first. The fetch runs in the foreground: a background
+    // one would have to reload a loaded file from the end of its transfer.
+    if (m_pRemote) {
+        std::string local = GetFullPath();
+        if (!m_pRemote->Connect(local, false, IsLoaded() && IsShared(), false))
+            return FE_CANCELED;
+        if (local != GetFullPath())
+            SetPath(local);
+        m_pRemote->m_strLocalPath = local;
     }
     CKVLock listLock(theFileList.GetLock(), IsUiThread() ? kMainThreadListWaitMs : INFINITE_WAIT);
     if (!listLock.IsLocked())
@@ -412,3 +423,42 @@ bool IsSharedFileAtPath(const std::string& path)
     probe.SetPath(path);
     return probe.ReadHeader() >= 0 && probe.IsShared();
 }
+
+void CFileData::OnUploadFinished(bool failed)
+{
+    CRemoteFile* record = m_pRemote.get();
+    if (!record || !GetParentElement())
+        return;
+    const int32_t state = record->m_nTransferState;
+    CElementLocker lock(this);
+    lock.Lock();
+    // A background upload ends the use the release or the closing started.
+    if (!failed && state != CRemoteFile::RFS_IDLE && CloseFile()) {
+        if (m_nReleaseMode == 2 && !HasFileFlag(FDF_READONLY_MODE) && state == CRemoteFile::RFS_UPLOAD_WITHOUT_ASKING) {
+            SetFileFlag(FDF_READONLY_MODE, true);
+            EndEditingInside(this);
+        } else {
+            SetLoaded(false);
+            CModificationLocker noMarks;
+            noMarks.Lock();
+            DeleteAllChildren();
+            SetFileFlag(FDF_READONLY_MODE, false);
+        }
+        if (IsShared())
+            record->ReleaseLock();
+        GetElementSelectorHost().RefreshSelectorLine(this);
+    }
+    record->m_nTransferState = CRemoteFile::RFS_IDLE;
+    if (CRemoteFileRequest* request = record->m_pRequest) {
+        if (!failed) {
+            record->m_timeRemote = CTime(DWORD(request->m_timeRemote));
+            record->m_nUploadSize = int32_t(request->m_nBytes);
+            record->m_bInSync = 1;
+            record->m_bUploadFailed = 0;
+        }
+        // A failed upload leaves the record out of sync, so the next save sends the copy again.
+        record->m_pRequest = nullptr;
+        DeleteRemoteRequest(request);
+    }
+}
+

@@ -198,11 +198,12 @@ bool CRemoteFile::AskLoginIfNeeded()
 
 namespace {
 
-bool IsOpenRemotely(const std::string& url, CFileData** found)
+// Another item than the one holding self that has the address open.
+bool IsOpenRemotely(const std::string& url, CFileData** found, const CRemoteFile* self)
 {
     for (CFileData* item : theFileList.Snapshot()) {
         const CRemoteFile* record = item->GetRemoteFile();
-        if (record && record->m_strURL == url && (item->IsLoaded() || record->m_pRequest)) {
+        if (record && record != self && record->m_strURL == url && (item->IsLoaded() || record->m_pRequest)) {
             *found = item;
             return true;
         }
@@ -247,7 +248,7 @@ bool CRemoteFile::Connect(std::string& localPath, bool background, bool shared, 
         if (!request) return false;
         if (!shared) {
             CFileData* open = nullptr;
-            if (IsOpenRemotely(m_strURL, &open)) {
+            if (IsOpenRemotely(m_strURL, &open, this)) {
                 open->MakeCurrent(true, false, 0);
                 return false;
             }
@@ -503,13 +504,11 @@ void FinishRemoteTransfer(CRemoteFileRequest* request, bool cancelled)
             const int32_t code = holder->LoadWithProgress(OF_NO_CREATE);
             if (code < 0) HandleError(holder, code);
         }
-    } else if (!cancelled) {
-        record->m_timeRemote = CTime(DWORD(request->m_timeRemote));
-        record->m_nUploadSize = int32_t(request->m_nBytes);
-        record->m_bInSync = 1;
-        record->m_bUploadFailed = 0;
+    } else {
+        holder->OnUploadFinished(cancelled);
+        if (record->m_pRequest != request)
+            return;
     }
-    // A failed upload leaves the record out of sync, so the next save sends the copy again.
     record->m_pRequest = nullptr;
     record->m_nTransferState = CRemoteFile::RFS_IDLE;
     DeleteRemoteRequest(request);

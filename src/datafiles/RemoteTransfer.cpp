@@ -200,40 +200,36 @@ void CRemoteFileRequest::MakeLogin(CRemoteLogin& login, const CRemoteAddress& ad
 bool CRemoteFileRequest::Execute()
 {
     m_nBytes = 0;
-    if (m_bDownload) {
-        for (const auto& file : m_arrRequests) {
-            if (IsCancelled()) break;
-            int64_t bytes = 0;
-            bool ok = false;
-            if (m_nService == CRemoteAddress::FTP)
-                ok = DownloadFtp(*file, bytes);
-            else if (m_nService == CRemoteAddress::HTTP)
-                ok = DownloadHttp(*file, bytes);
-            else {
-                SafeMessageBox("Please specify a valid URL", Msg::Ok | Msg::IconExclamation);
-                return false;
-            }
-            m_nBytes += bytes;
-            if (!ok) return false;
+    if (!m_bDownload) {
+        const std::string name = m_arrRequests.empty() ? std::string() : AfterLastSlash(m_arrRequests[0]->m_strURL);
+        int64_t total = 0;
+        for (const auto& file : m_arrRequests) total += int64_t(GetFileSizeByName(file->m_strLocalPath));
+        if (XProgressCtrl* progress = GetThreadProgressCtrl()) {
+            progress->SetText("Uploading " + name);
+            progress->SetRange(0, int(std::min<int64_t>(total, INT32_MAX)));
         }
-        return !IsCancelled();
+        PostProgress(TP_FILE_NAME, 0, name);
+        PostProgress(TP_STATUS, 0, "Connecting to " + m_strServer + " ...");
+        PostProgress(TP_TOTAL, total);
     }
-
-    const std::string name = m_arrRequests.empty() ? std::string() : AfterLastSlash(m_arrRequests[0]->m_strURL);
-    int64_t total = 0;
-    for (const auto& file : m_arrRequests) total += int64_t(GetFileSizeByName(file->m_strLocalPath));
-    if (XProgressCtrl* progress = GetThreadProgressCtrl()) {
-        progress->SetText("Uploading " + name);
-        progress->SetRange(0, int(std::min<int64_t>(total, INT32_MAX)));
-    }
-    PostProgress(TP_FILE_NAME, 0, name);
-    PostProgress(TP_STATUS, 0, "Connecting to " + m_strServer + " ...");
-    PostProgress(TP_TOTAL, total);
+    // One file after the other, in either direction; the first failure ends the batch.
     for (size_t i = 0; i < m_arrRequests.size(); ++i) {
         if (IsCancelled()) return false;
+        const Request& file = *m_arrRequests[i];
         int64_t bytes = 0;
-        if (!UploadFile(*m_arrRequests[i], i == 0 ? m_arrRequests[i]->m_nPort : 0, bytes)) return false;
+        bool ok = false;
+        if (!m_bDownload) {
+            ok = UploadFile(file, i == 0 ? file.m_nPort : 0, bytes);
+        } else if (m_nService == CRemoteAddress::FTP) {
+            ok = DownloadFtp(file, bytes);
+        } else if (m_nService == CRemoteAddress::HTTP) {
+            ok = DownloadHttp(file, bytes);
+        } else {
+            SafeMessageBox("Please specify a valid URL", Msg::Ok | Msg::IconExclamation);
+            return false;
+        }
         m_nBytes += bytes;
+        if (!ok) return false;
     }
     return !IsCancelled();
 }

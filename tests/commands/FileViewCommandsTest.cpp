@@ -5,6 +5,7 @@
 #include "DataFileCommandFixture.h"
 #include "commands/CommandFrame.h"
 #include "commands/FileViewCommands.h"
+#include "views/ItemCommands.h"
 
 namespace {
 
@@ -152,6 +153,22 @@ TEST_F(FileViewCommandsTest, ReleaseSettingsComeFromTheDialog)
     m_open->SetReleaseSettings(1, 5);
     Run(FileViewCmd::ReleaseAfter, m_open);
     EXPECT_EQ(m_host.asked.back().choice, 0) << "mode 1 opens at \"Close file\", shared or not";
+}
+
+TEST_F(FileViewCommandsTest, ATopicMadeReadOnlyFirstReleasesTheDataFilesInsideIt)
+{
+    auto* folder = new CCollectionData;
+    m_root->AppendChild(folder);
+    auto* inside = new CFileData;
+    folder->AppendChild(inside);
+    ASSERT_EQ(inside->CreateNew(true, "Inside.kvb"), 0);
+    inside->SetFileFlag(FDF_SHARED, true);
+    ASSERT_TRUE(inside->IsHandleOpen());
+    Run(ItemCmd::ReadOnly, folder);
+    EXPECT_TRUE(folder->IsReadOnly(false));
+    EXPECT_TRUE(inside->HasFileFlag(FDF_READONLY_MODE));
+    EXPECT_FALSE(inside->IsHandleOpen()) << "another user may write it now";
+    EXPECT_TRUE(m_open->IsHandleOpen()) << "a file elsewhere keeps its access";
 }
 
 } // namespace

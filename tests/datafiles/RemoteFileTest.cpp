@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "datafiles/AutoClose.h"
 #include "datafiles/DataFileTestSupport.h"
 #include "datafiles/FileList.h"
 #include "datafiles/RemoteFile.h"
@@ -12,50 +13,12 @@
 #include "platform/File.h"
 #include "platform/Registry.h"
 #include "support/LoopbackServer.h"
+#include "support/RemoteTransferTestHost.h"
 #include "support/ScratchDataFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The login prompt and the save question as a test answers them.
-class CTestRemoteHost : public IRemoteTransferHost
-{
-public:
-    bool AskLogin(std::string& user, std::string& password, int32_t& remember) override
-    {
-        ++logins;
-        if (!giveLogin) return false;
-        user = "kvuser";
-        password = "kvpass";
-        remember = rememberAnswer;
-        return true;
-    }
-    int AskUploadOnSave(const std::string&) override
-    {
-        ++saveQuestions;
-        return saveAnswer;
-    }
-    void OnTransferFinished(CRemoteFileRequest* request, bool cancelled) override
-    {
-        FinishRemoteTransfer(request, cancelled);
-    }
-    // As the progress dialog's modal loop: the worker's questions are answered meanwhile.
-    bool RunModalTransfer(CRemoteFileRequest& request) override
-    {
-        auto done = std::make_shared<std::atomic<int>>(0);
-        if (!StartTransferWorker(request, [done](bool ok) { *done = ok ? 1 : 2; })) return false;
-        loop->RunUntil([&] { return *done != 0; }, 60000);
-        return *done == 1;
-    }
-
-    CTestUiLoop* loop = nullptr;
-    int logins = 0;
-    bool giveLogin = true;
-    int32_t rememberAnswer = 0;
-    int saveQuestions = 0;
-    int saveAnswer = Msg::IdYes;
-};
 
 class RemoteFileTest : public ::testing::Test
 {
@@ -388,6 +351,51 @@ TEST_F(RemoteFileTest, RefreshThreadRewritesTheLockAndReleaseRemovesIt)
     JoinTransferWorkers();
     EXPECT_FALSE(m_server.Exists("/s/data.log"));
     SetRemoteTransferHost(&m_host);
+}
+
+TEST_F(RemoteFileTest, AnIdleRemoteFileIsSentAndThenUnloadedOrMadeReadOnly)
+{
+    ASSERT_TRUE(m_server.Start("ftp"));
+    m_host.rememberAnswer = 1;
+    struct Case {
+        uint8_t mode;
+        bool loadedAfter; // loaded in read-only mode, else unloaded
+    } cases[] = {{1, false}, {2, true}};
+    for (const Case& c : cases) {
+        PutDataFileOnSite("/idle.kvb", "Idle");
+        CCollectionData shelf;
+        auto* item = new CFileData;
+        shelf.AppendChild(item);
+        item->SetRemoteFile(Record("/idle.kvb"));
+        CRemoteFile* record = item->GetRemoteFile();
+        std::string local;
+        ASSERT_TRUE(record->Connect(local, false, false, false));
+        item->SetPath(local);
+        ASSERT_EQ(item->LoadWithProgress(OF_NO_CREATE), 0);
+        auto* added = new CCollectionData;
+        added->SetCaption("Added");
+        item->AppendChild(added);
+        item->SetReleaseSettings(c.mode, 3);
+        const time_t now = time(nullptr);
+        item->SetLastChangeTime(CTime(DWORD(now - 600)));
+        ASSERT_TRUE(AutoCloseInactiveFiles(now));
+        ASSERT_TRUE(m_ui->RunUntil(
+            [&] { return !record->m_pRequest && record->m_nTransferState == CRemoteFile::RFS_IDLE; }, 20000));
+        EXPECT_EQ(item->IsLoaded(), c.loadedAfter) << int(c.mode);
+        EXPECT_EQ(item->HasFileFlag(FDF_READONLY_MODE), c.loadedAfter) << int(c.mode);
+        EXPECT_FALSE(item->IsHandleOpen());
+        EXPECT_TRUE(record->m_bInSync);
+        EXPECT_EQ(SiteCaptions("/idle.kvb"), (std::vector<std::string>{"Idle", "Added"})) << int(c.mode);
+        if (c.loadedAfter) {
+            // Another editor changes the site's copy; a change here fetches it before writing.
+            PutDataFileOnSite("/idle.kvb", "Changed elsewhere");
+            EXPECT_EQ(item->RegainWriteAccess(false), 0);
+            EXPECT_FALSE(item->HasFileFlag(FDF_READONLY_MODE));
+            ASSERT_EQ(item->GetChildCount(), 1);
+            EXPECT_EQ(item->GetChildAt(0)->GetCaption(), "Changed elsewhere");
+        }
+        item->Close(false);
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "crypto/ui/NoteEncDecrDlg.h"
 #include "dialogs/ui/AboutDlg.h"
 #include "dialogs/ui/BackupReminderDlg.h"
+#include "dialogs/ui/DataFileDialogs.h"
 #include "dialogs/ui/TemplateDlg.h"
 #include "dialogs/ui/ViewByTypeDlg.h"
 #include "selector/ui/ColorMenuWx.h"

@@ -14,6 +14,7 @@
 #include "commands/FilterCommands.h"
 #include "commands/ui/FileCommandsWx.h"
 #include "commands/ui/ProtectCommandsWx.h"
+#include "commands/ui/RemoteFileCommandsWx.h"
 #include "commands/ui/SendToFileWx.h"
 #include "commands/ui/SummaryDialogWx.h"
 #include "commands/ui/TemplateCommandsWx.h"
@@ -128,6 +129,7 @@ void InstallMainCommands(CMainFrame& frame)
     InstallProtectCommandsUi();
     InstallTemplateCommandsUi(frame);
     SetShiftStateSource([] { return wxGetKeyState(WXK_SHIFT); });
+    InstallRemoteFileCommandsUi();
     frame.SetSelectionSource([] { return selectorHost.GetSelectedItems(); });
     SetCommandLinesSource([]() -> CSelectorLines* {
         CSelectorBox* box = GetMainSelectorBox();

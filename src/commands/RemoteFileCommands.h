@@ -1,0 +1,35 @@
+#pragma once
+// Data files on FTP or HTTP sites from the main window: a new data file on a site (1405, 1445 for
+// a shared one) chosen in the site browser, and the cancelling of a running transfer (1505).
+
+#include <span>
+
+class CRemoteFile;
+struct CItemCommandState;
+struct CMainCommand;
+
+constexpr int ID_INSERT_FILE_ON_WEB = 1405;
+constexpr int ID_INSERT_SHARED_FILE_ON_WEB = 1445;
+constexpr int ID_CANCEL_REMOTE_TRANSFER = 1505;
+
+class IRemoteFileCommandsHost
+{
+public:
+    virtual ~IRemoteFileCommandsHost() = default;
+    // The site browser titled title for a new file with the default extension; true for OK
+    // with the chosen address and login in the record.
+    virtual bool ChooseRemoteFile(const char* /*title*/, const char* /*extension*/, CRemoteFile& /*record*/)
+    {
+        return false;
+    }
+};
+IRemoteFileCommandsHost& GetRemoteFileCommandsHost();
+IRemoteFileCommandsHost* SetRemoteFileCommandsHost(IRemoteFileCommandsHost* host);
+
+// A new data file on a site, inside the insertion topic; shared sets its shared mark.
+void OnInsertFileOnWeb(bool shared);
+// Cancels the background transfer of the current data file's remote copy.
+void OnCancelRemoteTransfer();
+void OnUpdateCancelRemoteTransfer(int command, CItemCommandState& state);
+
+std::span<const CMainCommand> RemoteFileCommands();
