@@ -64,6 +64,10 @@ constexpr int ID_CHECK_FOR_UPDATES = 61513;
 constexpr int ID_TECHNICAL_INFO = 758;
 constexpr int ID_APP_ABOUT = 766;
 
+// The contexts pane.
+constexpr int ID_HIDE_CONTEXT_PANE = 61681;
+constexpr int ID_SHOW_CONTEXT_PANE = 61682;
+
 // Status-bar indicators.
 constexpr int ID_INDICATOR_POSITION = 874;
 constexpr int ID_INDICATOR_SIZE = 875;

@@ -145,6 +145,29 @@ TEST_F(ProgramAppCommands, AboutFromTheHelpMenuAndTechnicalInformationByShiftF9)
     EXPECT_NE(ReadText(folders.Data() / "ASSERT.TXT").find("About...\r\n"), std::string::npos);
 }
 
+TEST_F(ProgramAppCommands, TheContextsPaneAboveTheStatusBarMakesANewContext)
+{
+    ASSERT_TRUE(Start()) << "the main window did not appear";
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
+    // The pane is one row high just above the status bar; its right end holds no tab.
+    const std::string point = std::to_string(attributes.width - 40) + " " + std::to_string(attributes.height - 36);
+    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " " + point + " click 3 sleep 0.8 key n"));
+    const Window dialog = WaitFor("New Context");
+    ASSERT_NE(dialog, 0u) << "New... opened no dialog";
+    Pause(800);
+    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(dialog) + " 10 10 type --delay 60 Work"));
+    Pause(300);
+    EXPECT_TRUE(XDo("key Return"));
+    EXPECT_TRUE(Gone("New Context"));
+    Pause(800);
+    Shot("contexts");
+    EXPECT_TRUE(Quit());
+    std::vector<std::string> names;
+    ASSERT_TRUE(ReadContextNames(file, names));
+    EXPECT_EQ(names, std::vector<std::string>{"Work"});
+}
+
 TEST_F(ProgramAppCommands, APresentationStepsThroughTheNotesAndBack)
 {
     ASSERT_TRUE(Start() && Quit()) << "the first run did not make the root file";

@@ -108,6 +108,20 @@ bool ReadTopLevelItems(const std::string& path, std::vector<CTopLevelItem>& item
     return true;
 }
 
+bool ReadContextNames(const std::string& path, std::vector<std::string>& names)
+{
+    PrepareModel();
+    names.clear();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return false;
+    for (int i = 0; i < file.GetContextCount(); ++i)
+        names.push_back(file.GetContext(i)->name);
+    file.Close(false);
+    return true;
+}
+
 bool ReadNoteRect(const std::string& path, const std::string& topic, const std::string& caption, RECT& rect)
 {
     PrepareModel();

@@ -38,6 +38,9 @@ struct CTopLevelItem
 // The items directly inside the root of the data file at path; false when it cannot be read.
 bool ReadTopLevelItems(const std::string& path, std::vector<CTopLevelItem>& items);
 
+// The names of the root data file's contexts at path, in order; false when it cannot be read.
+bool ReadContextNames(const std::string& path, std::vector<std::string>& names);
+
 // The stored rectangle (in its topic's units) of a note in a top-level topic of the data file.
 bool ReadNoteRect(const std::string& path, const std::string& topic, const std::string& caption, RECT& rect);
 

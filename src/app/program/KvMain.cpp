@@ -17,9 +17,11 @@
 #include "dialogs/ui/AboutDlg.h"
 #include "dialogs/ui/BackupReminderDlg.h"
 #include "dialogs/ui/DataFileDialogs.h"
+#include "dialogs/ui/NewContextDlg.h"
 #include "dialogs/ui/TemplateDlg.h"
 #include "dialogs/ui/ViewByTypeDlg.h"
 #include "selector/ui/ColorMenuWx.h"
+#include "selector/ui/ContextPane.h"
 #include "selector/ui/Selector.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CKvwApp);
@@ -32,6 +34,8 @@ int main(int argc, char** argv)
     SetPrivacySettingsExchange(&ExchangePrivacySettings);
     SetColorMenuMaker(&CreateColorMenuWx);
     SetSelectorPaneMaker(&CreateSelectorPane);
+    SetContextPaneMaker(&CreateContextPane);
+    SetContextDialog(&EditContextDialog);
     SetMainCommandsInstaller([](CMainFrame& frame) {
         InstallMainCommands(frame);
         InstallAboutCommands(frame);

@@ -38,6 +38,11 @@ class wxRect;
 using SelectorPaneMaker = wxWindow* (*)(wxWindow* pane);
 void SetSelectorPaneMaker(SelectorPaneMaker maker);
 
+// The contexts pane, a strip above the status bar while DisplayContextPane is on; the selector's
+// folder registers its maker.
+using ContextPaneMaker = wxWindow* (*)(wxWindow* parent);
+void SetContextPaneMaker(ContextPaneMaker maker);
+
 // The commands of the folders above the application, handed to the main window once its bars
 // exist; the commands' folder registers the installer at start-up.
 class CMainFrame;
@@ -146,6 +151,9 @@ private:
     // Lays the item toolbar out at the workspace's top and takes its height off the workspace.
     void PlaceItemToolBar(wxRect& workspace);
     void CreateWorkArea();
+    // Makes or removes the contexts pane as DisplayContextPane says; its show and hide commands.
+    void PlaceContextPane();
+    void AddContextPaneCommands();
     void PlaceChildren(const CPanePlaces& places);
     void OnSplitterDropped();
     void OnClose(wxCloseEvent& event);
@@ -168,6 +176,7 @@ private:
     CSplitter* m_splitter = nullptr;
     wxWindow* m_workspace = nullptr;
     CMarkWindow* m_marks = nullptr;
+    wxWindow* m_contextPane = nullptr;
     bool m_inLayout = false;
     bool m_inPlacing = false;
 

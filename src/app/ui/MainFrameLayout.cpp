@@ -59,6 +59,8 @@ void CMainFrame::CreateWorkArea()
         g_selectorPaneMaker(m_selectorPane);
     m_workArea->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPanes(); });
     m_workArea->Bind(kvEVT_SPLITTER_MOVED, [this](wxCommandEvent&) { OnSplitterDropped(); }, ID_MAIN_SPLITTER);
+    PlaceContextPane();
+    AddContextPaneCommands();
 }
 
 void CMainFrame::LayoutPanes()

@@ -1,0 +1,71 @@
+#pragma once
+// The contexts pane: a strip above the status bar with one tab per context of the root data
+// file. A click activates a context, a drag reorders them, the right-click menu creates,
+// activates, deletes, saves and edits contexts and hides the pane.
+
+#include <wx/window.h>
+
+#include "elements/ElemData.h"
+#include "selector/ContextTabs.h"
+
+class CFileData;
+class CRootFileData;
+
+// The context dialog (new or existing context; file: the root data file for the name check);
+// true after OK. The dialogs' folder registers it at start-up.
+using ContextDialogFunc = bool (*)(wxWindow* parent, CElementData::CContextID& context, bool isNew,
+                                   const CFileData* file);
+void SetContextDialog(ContextDialogFunc func);
+
+class CContextPane : public wxWindow
+{
+public:
+    enum { IDW_CONTEXT_PANE = 1574 };
+    enum {
+        ID_CONTEXT_NEW = 61663, ID_CONTEXT_DELETE = 61664, ID_CONTEXT_SELECT = 61665,
+        ID_CONTEXT_PROPERTIES = 61666, ID_CONTEXT_SAVE = 61667
+    };
+
+    explicit CContextPane(wxWindow* parent);
+    // The keyboard focus stays with the active pane.
+    bool AcceptsFocus() const override { return false; }
+
+    // Rows of tabs over the parent's client width, times the row height.
+    int GetNeededHeight();
+    // Counts the rows again and lets the parent lay out when the height changed; repaints.
+    void Refit();
+
+    // The menu's commands on the context at index (-1: no tab).
+    void NewContext(int index);
+    void SelectContext(int index);
+    void DeleteContext(int index);
+    void EditContextProperties(int index);
+    void SaveContext(int index);
+
+    const CContextTabLayout& GetTabs() const { return m_tabs; }
+    int GetDragSource() const { return m_dragSource; }
+    int GetDropIndex() const { return m_dropTarget; }
+
+private:
+    CRootFileData* Root() const;
+    int RowHeight();
+    wxFont TabFont() const;
+    std::vector<int> LabelWidths(wxDC& dc) const;
+
+    void OnPaint(wxPaintEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void UpdateDropTarget(const wxPoint& point);
+    void CancelDrag();
+    void RunMenu(const wxPoint& point);
+
+    CContextTabLayout m_tabs;
+    int m_dragSource = -1;
+    int m_dropTarget = -1;
+    bool m_targetChanged = false;
+};
+
+// Makes the pane as a child of the main window; the main window's layout places it.
+wxWindow* CreateContextPane(wxWindow* parent);

@@ -1,0 +1,208 @@
+// The contexts pane on a root data file's contexts, driven by real pointer and key input.
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "datafiles/FileData.h"
+#include "elements/ElemHost.h"
+#include "foundation/CommandIds.h"
+#include "foundation/Threads.h"
+#include "platform/Guid.h"
+#include "platform/UiBridge.h"
+#include "platform/ui/WxCommandId.h"
+#include "selector/ui/ContextPane.h"
+#include "support/ElementHosts.h"
+#include "support/ScratchDataFolder.h"
+#include "support/TestMessageHost.h"
+#include "support/WxTestLoop.h"
+
+namespace {
+
+class CRootHost : public IElementHost
+{
+public:
+    CElementData* GetRootFile() override { return root; }
+    CElementData* root = nullptr;
+};
+
+std::string g_dialogName;
+bool NamingDialog(wxWindow*, CElementData::CContextID& context, bool isNew, const CFileData*)
+{
+    if (!isNew || g_dialogName.empty())
+        return false;
+    context.name = g_dialogName;
+    return true;
+}
+
+class ContextPaneWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+        ASSERT_TRUE(m_scratch.Create("kvcontextpane"));
+        SetThreadContext(&m_context);
+        RegisterDataFileKinds();
+        InstallElementHosts(&m_host);
+        root = new CRootFileData;
+        root->SetPath(m_scratch.Path() + "root.kvb");
+        ASSERT_EQ(root->LoadWithProgress(0), FE_CREATED);
+        m_host.root = root;
+        SetContextDialog(&NamingDialog);
+        g_dialogName.clear();
+
+        frame = new wxFrame(nullptr, wxID_ANY, "Contexts", wxPoint(0, 0), wxSize(300, 200));
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        column->Add(new wxWindow(frame, wxID_ANY), 1, wxEXPAND);
+        pane = new CContextPane(frame);
+        column->Add(pane, 0, wxEXPAND);
+        frame->SetSizer(column);
+        frame->Bind(wxEVT_MENU, [this](wxCommandEvent& event) { commands.push_back(int(WxIdToCommand(event.GetId()))); });
+        frame->Show();
+        ASSERT_TRUE(RunEventsUntil([&] { return frame->IsShownOnScreen(); }));
+        RunEventsFor(300);
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        RunEventsFor(50);
+        SetContextDialog(nullptr);
+        CElementData::CurrentElement = nullptr;
+        root->Close(false);
+        delete root;
+        RestoreElementHosts();
+        SetThreadContext(nullptr);
+        SetDataFolder("");
+        m_scratch.Remove();
+    }
+
+    void AddContexts(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names) {
+            CElementData::CContextID context;
+            context.name = name;
+            context.guid = CreateGuid();
+            root->InsertContextAt(-1, context);
+        }
+        pane->Refit();
+        RunEventsFor(300);
+    }
+    std::string Names() const
+    {
+        std::string names;
+        for (int i = 0; i < root->GetContextCount(); ++i)
+            names += std::string(i ? "," : "") + root->GetContext(i)->name;
+        return names;
+    }
+    std::string Current() const { return root->GetCurrentContext() ? root->GetCurrentContext()->name : ""; }
+    // A screen point of the pane: the middle of a tab's label, or a client point.
+    std::string ScreenPoint(const wxPoint& client) const
+    {
+        const wxPoint screen = pane->ClientToScreen(client);
+        return std::to_string(screen.x) + " " + std::to_string(screen.y);
+    }
+    wxPoint TabPoint(int index) const
+    {
+        for (const CContextTab& tab : pane->GetTabs().tabs)
+            if (tab.index == index)
+                return wxPoint(tab.left + 8 + tab.labelWidth / 2, tab.top + 7);
+        ADD_FAILURE() << "no tab " << index;
+        return wxPoint();
+    }
+    // Runs the input on a thread while this thread serves the events until done holds.
+    bool InputUntil(const std::string& script, const std::function<bool()>& done)
+    {
+        std::atomic<bool> finished{false};
+        std::thread input([&] {
+            std::system(("{ " + script + "; } >/dev/null 2>&1").c_str());
+            finished = true;
+        });
+        const bool result = RunEventsUntil([&] { return finished && done(); }, 10000);
+        input.join();
+        RunEventsFor(200);
+        return result;
+    }
+
+    CScratchDataFolder m_scratch;
+    CGlobalData m_context;
+    CRootHost m_host;
+    CTestMessageHost messages;
+    CRootFileData* root = nullptr;
+    wxFrame* frame = nullptr;
+    CContextPane* pane = nullptr;
+    std::vector<int> commands;
+};
+
+TEST_F(ContextPaneWindowTest, AClickActivatesADragReordersAndTheMenuDeletes)
+{
+    AddContexts({"Work", "Home", "Travel"});
+    ASSERT_EQ(Current(), "Travel");
+    ASSERT_EQ(pane->GetTabs().tabs.size(), 3u);
+
+    EXPECT_TRUE(InputUntil("xdotool mousemove " + ScreenPoint(TabPoint(0)) + " click 1",
+                           [&] { return Current() == "Work"; }));
+
+    // Work dragged to the right of the last tab goes to the end and stays current.
+    const wxPoint from = TabPoint(0);
+    const wxPoint end(pane->GetClientSize().x - 20, from.y);
+    EXPECT_TRUE(InputUntil("xdotool mousemove " + ScreenPoint(from) + " mousedown 1 sleep 0.2 mousemove " +
+                               ScreenPoint(TabPoint(1)) + " sleep 0.2 mousemove " + ScreenPoint(end) +
+                               " sleep 0.2 mouseup 1",
+                           [&] { return Names() == "Home,Travel,Work"; }))
+        << Names();
+    EXPECT_EQ(Current(), "Work");
+
+    // A tab dropped on itself moves nothing; the click activates it.
+    EXPECT_TRUE(InputUntil("xdotool mousemove " + ScreenPoint(TabPoint(1)) + " mousedown 1 sleep 0.2 mouseup 1",
+                           [&] { return Current() == "Travel"; }));
+    EXPECT_EQ(Names(), "Home,Travel,Work");
+
+    // Delete on Home's tab asks first.
+    std::string question;
+    messages.askWithButtons = [&](const std::string& text, const std::vector<CMessageButton>&) {
+        question = text;
+        return Msg::IdYes;
+    };
+    EXPECT_TRUE(InputUntil("xdotool mousemove " + ScreenPoint(TabPoint(0)) + " click 3 sleep 0.8 key d",
+                           [&] { return Names() == "Travel,Work"; }))
+        << Names();
+    EXPECT_EQ(question, "Home\nDelete Context?\n\nNote: items in Context will not be deleted.");
+}
+
+TEST_F(ContextPaneWindowTest, TheMenuOnEmptySpaceMakesNewContextsAtTheEndAndHidesThePane)
+{
+    AddContexts({"Only"});
+    // The last context is never deleted.
+    std::string refusal;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        refusal = text;
+        return Msg::IdOk;
+    };
+    EXPECT_TRUE(InputUntil("xdotool mousemove " + ScreenPoint(TabPoint(0)) + " click 3 sleep 0.8 key d",
+                           [&] { return !refusal.empty(); }));
+    EXPECT_EQ(refusal, "You cannot delete the last Context");
+    EXPECT_EQ(Names(), "Only");
+
+    const wxPoint empty(pane->GetClientSize().x - 20, TabPoint(0).y);
+    g_dialogName = "A rather long context name that needs a row of its own";
+    const int oneRow = pane->GetSize().y;
+    EXPECT_TRUE(InputUntil("xdotool mousemove " + ScreenPoint(empty) + " click 3 sleep 0.8 key n",
+                           [&] { return root->GetContextCount() == 2; }));
+    EXPECT_EQ(Names(), "Only," + g_dialogName);
+    EXPECT_EQ(Current(), g_dialogName);
+    EXPECT_EQ(pane->GetTabs().rows, 2);
+    EXPECT_GT(pane->GetSize().y, oneRow) << "the pane grew by a row";
+
+    EXPECT_TRUE(InputUntil("xdotool mousemove " + ScreenPoint(empty) + " click 3 sleep 0.8 key h",
+                           [&] { return !commands.empty(); }));
+    EXPECT_EQ(commands, std::vector<int>{ID_HIDE_CONTEXT_PANE});
+}
+
+} // namespace
