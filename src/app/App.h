@@ -105,6 +105,11 @@ public:
     // The backup reminder, started with the stored choice (0 backed up, 1 remind in `days`, 2 never)
     // and days; true with the user's choice after OK.
     virtual bool ShowBackupReminder(int& /*choice*/, int& /*days*/) { return false; }
+    // The start-up guide, modeless; nothing when it is open already.
+    virtual void ShowStartupGuide() {}
+    // Whether to show the new features of this version: true for Yes; askAgain comes back
+    // cleared when the user ticked the box that stops the question.
+    virtual bool AskNewFeatures(bool& /*askAgain*/) { return false; }
 };
 
 // Start-up state that other parts read.
@@ -223,12 +228,15 @@ public:
     void OnShowSortingBin();
 
     // ---- Start-up dialogs ----
-    // Once, at the first later idle stage: closes the splash, shows the tip of the day when that
-    // is on, then the backup reminder. Nothing without a splash (started with NOSPLASH or minimised).
+    // Once, at the first later idle stage: closes the splash, shows the start-up guide and the tip
+    // of the day when they are on, the backup reminder, then the new-features question. Nothing
+    // without a splash (started with NOSPLASH or minimised).
     void ShowStartupDialogs();
     // The backup reminder when its time has come: 30 days after the last one, or the chosen number
     // of days with "Remind me in"; never after "Don't show this message again".
     void RemindBackup();
+    // The question about the new features (bits 0 and 1 of DontAskMeAgain); Yes posts What's New.
+    void OfferNewFeatures();
     // The tip of the day from "totd.txt" in the program's folder; nothing when there is none.
     void ShowTipOfTheDay();
 

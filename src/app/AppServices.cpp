@@ -7,6 +7,7 @@
 #include "datafiles/FileData.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "platform/HotKeys.h"
@@ -65,9 +66,28 @@ void CApp::ShowStartupDialogs()
     if (!m_ui.HasSplash())
         return;
     m_ui.CloseSplash();
+    if (theAppSettings.showBasics)
+        m_ui.ShowStartupGuide();
     if (theAppSettings.tipOfTheDay)
         ShowTipOfTheDay();
     RemindBackup();
+    OfferNewFeatures();
+}
+
+void CApp::OfferNewFeatures()
+{
+    unsigned& bits = theAppSettings.dontAskMeAgain;
+    if (bits & 1u) {
+        bool askAgain = true;
+        const bool yes = m_ui.AskNewFeatures(askAgain);
+        bits = yes ? bits | 2u : bits & ~2u;
+        if (!askAgain)
+            bits &= ~1u;
+    } else {
+        bits &= ~2u;
+    }
+    if (bits & 2u)
+        GetElementHost().PostCommand(ID_HELP_WHATS_NEW);
 }
 
 void CApp::RemindBackup()

@@ -60,9 +60,11 @@ constexpr int ID_HELP = 57670;
 constexpr int ID_DEFAULT_HELP = 57671;
 constexpr int ID_CHECK_FOR_UPDATES = 61513;
 
-// The About box and the technical information.
+// The About box, the technical information, the start-up guide and the password generator.
 constexpr int ID_TECHNICAL_INFO = 758;
 constexpr int ID_APP_ABOUT = 766;
+constexpr int ID_STARTUP_GUIDE = 1056;
+constexpr int ID_PASSWORD_GENERATOR = 61661;
 
 // The contexts pane.
 constexpr int ID_HIDE_CONTEXT_PANE = 61681;

@@ -168,6 +168,18 @@ TEST_F(ProgramAppCommands, TheContextsPaneAboveTheStatusBarMakesANewContext)
     EXPECT_EQ(names, std::vector<std::string>{"Work"});
 }
 
+TEST_F(ProgramAppCommands, ThePasswordGeneratorOpensFromTheToolsMenu)
+{
+    ASSERT_TRUE(Start()) << "the main window did not appear";
+    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 400 300 click 1 sleep 0.5 key alt+t sleep 0.8 key p"));
+    const Window generator = WaitFor("Password Generator");
+    ASSERT_NE(generator, 0u) << "Tools | Password Generator opened no dialog";
+    Pause(800);
+    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(generator) + " 10 10 key --delay 100 space space Escape"));
+    EXPECT_TRUE(Gone("Password Generator"));
+    EXPECT_TRUE(Quit());
+}
+
 TEST_F(ProgramAppCommands, APresentationStepsThroughTheNotesAndBack)
 {
     ASSERT_TRUE(Start() && Quit()) << "the first run did not make the root file";

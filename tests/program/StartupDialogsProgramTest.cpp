@@ -45,37 +45,6 @@ Window FindShownWindow(Display* display, const std::string& caption, pid_t pid)
     return found;
 }
 
-} // namespace
-
-TEST(StartupDialogs, TipOfTheDayShowsAtStartAndKeepsTheUsersChoices)
-{
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    CProgramSession run("kv-tips-");
-    ASSERT_TRUE(run.Start({}, true, "Tip of the day")) << "the tip of the day did not appear";
-    Display* display = run.display;
-    const pid_t pid = run.pid;
-    const Window tip = run.window;
-    // Next Tip, untick "Show tips at startup", Close.
-    EXPECT_TRUE(Keys(tip, "alt+n alt+s Return"));
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (FindWindow(display, DefaultRootWindow(display), "Tip of the day", pid) &&
-           std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(FindWindow(display, DefaultRootWindow(display), "Tip of the day", pid)) << "the dialog stayed";
-
-    const Window main = FindShownWindow(display, "Korvane", pid);
-    ASSERT_NE(main, 0u) << "no main window";
-    ASSERT_TRUE(run.Close(main));
-    const std::string ini = ReadText(run.folders.Data() / "KV.INI");
-    const auto at = ini.find("idxTip=");
-    ASSERT_NE(at, std::string::npos);
-    // Tip 0 was shown, Next Tip showed 1, so the next start shows 2.
-    EXPECT_EQ(ini.substr(at, ini.find_first_of("\r\n", at) - at), "idxTip=2");
-    EXPECT_NE(ini.find("TOTD=0"), std::string::npos);
-}
-
-namespace {
-
 // Runs the program until its main window stands, then closes it; answers whether it ended.
 // A shell snippet (the program's pid in $P) runs before the window is closed.
 bool RunOnce(const CProgramFolders& folders, bool splash, const std::string& whileRunning = std::string())
@@ -108,18 +77,68 @@ std::string IniValue(const std::string& ini, const std::string& key)
     return ini.substr(start, ini.find_first_of("\r\n", start) - start);
 }
 
+// A settings file from a first run without the splash, with more keys of section Misc.
+bool PrepareSettings(const CProgramFolders& folders, const std::string& miscKeys)
+{
+    if (!RunOnce(folders, false))
+        return false;
+    std::string ini = ReadText(folders.Data() / "KV.INI");
+    const auto misc = ini.find("[Misc]\r\n");
+    if (misc == std::string::npos)
+        return false;
+    // A key the first run wrote gives way to the new line.
+    for (std::size_t line = 0; line < miscKeys.size();) {
+        const std::string key = "\n" + miscKeys.substr(line, miscKeys.find('=', line) - line + 1);
+        if (const auto at = ini.find(key); at != std::string::npos)
+            ini.erase(at + 1, ini.find('\n', at + 1) - at);
+        line = miscKeys.find('\n', line) + 1;
+    }
+    ini.insert(ini.find("[Misc]\r\n") + 8, miscKeys);
+    std::ofstream(folders.Data() / "KV.INI", std::ios::binary) << ini;
+    return true;
+}
+
+// The start-up guide and the new-features question stay away from the tests of other dialogs.
+const char* const kNoGuideNoQuestion = "ShowBasics=0\r\nDontAskMeAgain=4294967292\r\n";
+
+} // namespace
+
+TEST(StartupDialogs, TipOfTheDayShowsAtStartAndKeepsTheUsersChoices)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-tips-");
+    ASSERT_TRUE(PrepareSettings(run.folders, kNoGuideNoQuestion));
+    ASSERT_TRUE(run.Start({}, true, "Tip of the day")) << "the tip of the day did not appear";
+    Display* display = run.display;
+    const pid_t pid = run.pid;
+    const Window tip = run.window;
+    // Next Tip, untick "Show tips at startup", Close.
+    EXPECT_TRUE(Keys(tip, "alt+n alt+s Return"));
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (FindWindow(display, DefaultRootWindow(display), "Tip of the day", pid) &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(FindWindow(display, DefaultRootWindow(display), "Tip of the day", pid)) << "the dialog stayed";
+
+    const Window main = FindShownWindow(display, "Korvane", pid);
+    ASSERT_NE(main, 0u) << "no main window";
+    ASSERT_TRUE(run.Close(main));
+    const std::string ini = ReadText(run.folders.Data() / "KV.INI");
+    const auto at = ini.find("idxTip=");
+    ASSERT_NE(at, std::string::npos);
+    // Tip 0 was shown, Next Tip showed 1, so the next start shows 2.
+    EXPECT_EQ(ini.substr(at, ini.find_first_of("\r\n", at) - at), "idxTip=2");
+    EXPECT_NE(ini.find("TOTD=0"), std::string::npos);
+}
+
 TEST(StartupDialogs, TheBackupReminderShowsAfterThirtyDaysAndOkRestartsTheCount)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
     CProgramFolders folders("kv-remind-");
-    ASSERT_TRUE(RunOnce(folders, false)) << "the first run writes the settings file";
     // Settings at their defaults are not written: the test adds an old backup time and no tips.
-    std::string ini = ReadText(folders.Data() / "KV.INI");
-    const auto misc = ini.find("[Misc]\r\n");
-    ASSERT_NE(misc, std::string::npos) << ini;
     const long long longAgo = static_cast<long long>(std::time(nullptr)) - 40LL * 86400;
-    ini.insert(misc + 8, "TOTD=0\r\nLast Backup Time=" + std::to_string(longAgo) + "\r\n");
-    std::ofstream(folders.Data() / "KV.INI", std::ios::binary) << ini;
+    ASSERT_TRUE(PrepareSettings(folders, std::string(kNoGuideNoQuestion) + "TOTD=0\r\nLast Backup Time=" +
+                                             std::to_string(longAgo) + "\r\n"));
 
     // The reminder shares the main window's and the splash's caption: it is the one that is a
     // dialog. OK sits in its bottom right corner.
@@ -131,10 +150,42 @@ TEST(StartupDialogs, TheBackupReminderShowsAfterThirtyDaysAndOkRestartsTheCount)
         "sleep 1; eval $(xdotool getwindowgeometry --shell $W); "
         "xdotool mousemove $((X + WIDTH - 65)) $((Y + HEIGHT - 28)) click 1; sleep 1";
     ASSERT_TRUE(RunOnce(folders, true, clickOk));
-    ini = ReadText(folders.Data() / "KV.INI");
+    const std::string ini = ReadText(folders.Data() / "KV.INI");
     EXPECT_GT(std::stoll(IniValue(ini, "Last Backup Time")), longAgo + 39LL * 86400) << "OK restarts the count";
     const std::string mode = IniValue(ini, "MonthlyBackupMode");
     EXPECT_TRUE(mode.empty() || mode == "0") << "\"Yes\" stays chosen (0 is the default and not written)";
 }
 
-} // namespace
+TEST(StartupDialogs, TheStartupGuideAndTheNewFeaturesQuestionComeWithTheSplash)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramFolders folders("kv-guide-");
+    ASSERT_TRUE(PrepareSettings(folders, "TOTD=0\r\n"));
+    // A stand-in for the desktop's opener first on PATH writes what it was given.
+    const std::filesystem::path bin = folders.Base() / "bin";
+    const std::filesystem::path record = folders.Base() / "opened.txt";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << record.string() << "'\n";
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    // The question shares the main window's caption: it is the one that is a dialog. Its box
+    // stops the question, Return answers Yes.
+    const std::string answer =
+        "W=; for i in $(seq 1 300); do "
+        "  for w in $(xdotool search --onlyvisible --pid $P --name '^Korvane$'); do "
+        "    xprop -id $w _NET_WM_WINDOW_TYPE | grep -q DIALOG && W=$w; done; "
+        "  [ -n \"$W\" ] && break; sleep 0.2; done; "
+        "xdotool search --onlyvisible --pid $P --name '^Startup Guide$' >/dev/null && touch '" +
+        (folders.Base() / "guide-seen").string() + "'; "
+        "sleep 1; xdotool windowfocus --sync $W sleep 0.5 key --delay 200 alt+d Return; "
+        "for i in $(seq 1 50); do [ -e '" + record.string() + "' ] && break; sleep 0.2; done";
+    const bool ran = RunOnce(folders, true, answer);
+    setenv("PATH", path.c_str(), 1);
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(std::filesystem::exists(folders.Base() / "guide-seen")) << "the guide stood beside the question";
+    const std::string ini = ReadText(folders.Data() / "KV.INI");
+    EXPECT_EQ(IniValue(ini, "DontAskMeAgain"), "4294967294") << "not asked again, shown this time";
+    EXPECT_NE(ReadText(record).find("/help/02"), std::string::npos) << ReadText(record);
+    EXPECT_NE(ReadText(record).find("8_Whats"), std::string::npos) << "the What's New page";
+}

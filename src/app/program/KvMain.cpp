@@ -14,10 +14,11 @@
 #include "crypto/NoteArmour.h"
 #include "crypto/PrivacySettings.h"
 #include "crypto/ui/NoteEncDecrDlg.h"
-#include "dialogs/ui/AboutDlg.h"
 #include "dialogs/ui/BackupReminderDlg.h"
 #include "dialogs/ui/DataFileDialogs.h"
+#include "dialogs/ui/DialogCommands.h"
 #include "dialogs/ui/NewContextDlg.h"
+#include "dialogs/ui/StartupGuide.h"
 #include "dialogs/ui/TemplateDlg.h"
 #include "dialogs/ui/ViewByTypeDlg.h"
 #include "selector/ui/ColorMenuWx.h"
@@ -38,10 +39,11 @@ int main(int argc, char** argv)
     SetContextDialog(&EditContextDialog);
     SetMainCommandsInstaller([](CMainFrame& frame) {
         InstallMainCommands(frame);
-        InstallAboutCommands(frame);
+        InstallDialogCommands(frame);
     });
     SetBackupReminderDialog(&ShowBackupReminderDialog);
     SetTemplateChooser(&ChooseTemplateName);
+    SetStartupGuideFunc(&ShowStartupGuide);
     SetViewByTypeDialog(&ShowViewByTypeDialog);
     InstallDataFileDialogs();
     CKvwApp::SetRawArguments(argc, argv);

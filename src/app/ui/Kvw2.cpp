@@ -32,6 +32,7 @@
 #include "app/ui/AppWindowUtil.h"
 #include "datafiles/FileData.h"
 #include "foundation/BusyMark.h"
+#include "foundation/ui/GenericDialog.h"
 #include "app/ui/KvIcons.h"
 #include "app/ui/MainFRM.h"
 #include "datafiles/Backup.h"
@@ -325,9 +326,28 @@ void CKvwApp::CloseSplash()
 
 namespace {
 BackupReminderDialogFunc g_backupReminderDialog = nullptr;
+StartupGuideFunc g_startupGuide = nullptr;
 }
 
 void SetBackupReminderDialog(BackupReminderDialogFunc func) { g_backupReminderDialog = func; }
+void SetStartupGuideFunc(StartupGuideFunc func) { g_startupGuide = func; }
+
+void CKvwApp::ShowStartupGuide()
+{
+    if (g_startupGuide)
+        g_startupGuide();
+}
+
+bool CKvwApp::AskNewFeatures(bool& askAgain)
+{
+    bool show = true;
+    CGenericDialog dialog("Would you like to find out which new features were added in this version of Korvane?",
+                          [&] { return show; }, [&](bool again) { show = again; }, Msg::YesNo | Msg::IconQuestion,
+                          GetTopWindow());
+    const bool yes = dialog.DoModal() == Msg::IdYes;
+    askAgain = show;
+    return yes;
+}
 
 bool CKvwApp::ShowBackupReminder(int& choice, int& days)
 {

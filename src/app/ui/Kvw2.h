@@ -22,6 +22,9 @@ class CProgramReservedHost;
 // The backup reminder dialog, which lies above the application; the program registers it at start.
 using BackupReminderDialogFunc = bool (*)(int& choice, int& days);
 void SetBackupReminderDialog(BackupReminderDialogFunc func);
+// The start-up guide of the dialogs' folder, registered the same way.
+using StartupGuideFunc = void (*)();
+void SetStartupGuideFunc(StartupGuideFunc func);
 
 class CKvwApp : public wxApp, public IAppUi
 {
@@ -51,6 +54,8 @@ public:
     void CloseSplash() override;
     void ShowTipDialog(const std::string& path, bool& showAtStartup, int& tipIndex) override;
     bool ShowBackupReminder(int& choice, int& days) override;
+    void ShowStartupGuide() override;
+    bool AskNewFeatures(bool& askAgain) override;
 
     int FilterEvent(wxEvent& event) override;
 

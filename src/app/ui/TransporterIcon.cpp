@@ -34,35 +34,32 @@ constexpr struct {
     {61526, 3, "Transport into Top of &Overview"},
 };
 
-// The three looks, drawn here: an arrow into a tray, an hourglass, a tick.
+// The three looks as strokes on white, in the order of TransporterLook: an arrow into a tray,
+// an hourglass, a tick.
+struct CLookStrokes
+{
+    unsigned char red, green, blue;
+    int width;
+    int count;
+    int lines[4][4];
+};
+constexpr CLookStrokes kLookStrokes[] = {
+    {0, 0, 128, 2, 4, {{8, 1, 8, 10}, {4, 6, 8, 10}, {12, 6, 8, 10}, {2, 14, 14, 14}}},
+    {128, 96, 0, 2, 4, {{3, 2, 13, 2}, {3, 14, 13, 14}, {4, 3, 12, 13}, {12, 3, 4, 13}}},
+    {0, 128, 0, 3, 2, {{2, 8, 6, 12}, {6, 12, 14, 3}}},
+};
+
 wxIcon LookIcon(TransporterLook look)
 {
+    const CLookStrokes& strokes = kLookStrokes[static_cast<int>(look)];
     wxBitmap bitmap(16, 16);
     {
         wxMemoryDC dc(bitmap);
         dc.SetBackground(*wxWHITE_BRUSH);
         dc.Clear();
-        dc.SetPen(wxPen(wxColour(0, 0, 128), 2));
-        switch (look) {
-        case TransporterLook::Normal:
-            dc.DrawLine(8, 1, 8, 10);
-            dc.DrawLine(4, 6, 8, 10);
-            dc.DrawLine(12, 6, 8, 10);
-            dc.DrawLine(2, 14, 14, 14);
-            break;
-        case TransporterLook::Waiting:
-            dc.SetPen(wxPen(wxColour(128, 96, 0), 2));
-            dc.DrawLine(3, 2, 13, 2);
-            dc.DrawLine(3, 14, 13, 14);
-            dc.DrawLine(4, 3, 12, 13);
-            dc.DrawLine(12, 3, 4, 13);
-            break;
-        case TransporterLook::Done:
-            dc.SetPen(wxPen(wxColour(0, 128, 0), 3));
-            dc.DrawLine(2, 8, 6, 12);
-            dc.DrawLine(6, 12, 14, 3);
-            break;
-        }
+        dc.SetPen(wxPen(wxColour(strokes.red, strokes.green, strokes.blue), strokes.width));
+        for (int i = 0; i < strokes.count; ++i)
+            dc.DrawLine(strokes.lines[i][0], strokes.lines[i][1], strokes.lines[i][2], strokes.lines[i][3]);
     }
     bitmap.SetMask(new wxMask(bitmap, *wxWHITE));
     wxIcon icon;

@@ -11,21 +11,16 @@
 
 #include "app/UpdateCheck.h"
 #include "app/ui/KvIcons.h"
-#include "app/ui/MainFRM.h"
-#include "foundation/AppUtil.h"
-#include "foundation/CommandIds.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/ui/WindowUtilWx.h"
-#include "platform/CodePage.h"
 #include "platform/Desktop.h"
+#include "platform/ui/WxText.h"
 
 namespace {
 
-wxString Text(const std::string& codePageText) { return wxString::FromUTF8(CodePageToUtf8(codePageText)); }
-
 wxStaticText* CentredText(wxWindow* parent, int id, const std::string& text)
 {
-    return new wxStaticText(parent, id, Text(text), wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+    return new wxStaticText(parent, id, CodePageToWx(text), wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
 }
 
 } // namespace
@@ -50,7 +45,7 @@ CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, IDD, "About Korvane")
                wxBOTTOM, 8);
     names->Add(new wxStaticText(this, wxID_ANY, "For technical support see\nTroubleshooting in on-line help (F1)."), 0,
                wxBOTTOM, 8);
-    names->Add(new wxStaticText(this, wxID_ANY, "To order visit:\n" + Text(GetUpdateSite())), 0, wxBOTTOM, 8);
+    names->Add(new wxStaticText(this, wxID_ANY, "To order visit:\n" + CodePageToWx(GetUpdateSite())), 0, wxBOTTOM, 8);
     names->Add(new wxStaticText(this, wxID_ANY, "The item mapping feature is patented by Quellmark."));
     top->Add(names, 1, wxALL, 10);
     column->Add(top);
@@ -114,17 +109,4 @@ CTechnicalDlg::CTechnicalDlg(wxWindow* parent, CTechnicalFacts facts)
         ShowHelpTopic();
     }, wxID_HELP);
     CenterWindowOn(this, nullptr);
-}
-
-void InstallAboutCommands(CMainFrame& frame)
-{
-    frame.SetCommandHandler(ID_APP_ABOUT, [&frame] {
-        WriteLogText("About...\n");
-        CAboutDlg dialog(&frame);
-        dialog.ShowModal();
-    });
-    frame.SetCommandHandler(ID_TECHNICAL_INFO, [&frame] {
-        CTechnicalDlg dialog(&frame);
-        dialog.ShowModal();
-    });
 }

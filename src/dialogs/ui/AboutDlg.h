@@ -1,12 +1,9 @@
 #pragma once
-// The About box and the Technical Information dialog, run by the commands of the Help menu and
-// Shift+F9, and the installation of those commands in the main window.
+// The About box and the Technical Information dialog, run by the About command and Shift+F9.
 
 #include <wx/dialog.h>
 
 #include "dialogs/TechnicalInfo.h"
-
-class CMainFrame;
 
 class CAboutDlg : public wxDialog
 {
@@ -41,6 +38,3 @@ public:
 
 // Screen size and colour count as the technical dialog shows them.
 void AddScreenFacts(CTechnicalFacts& facts);
-
-// Commands 766 (About) and 758 (technical information).
-void InstallAboutCommands(CMainFrame& frame);

@@ -10,7 +10,7 @@
 #include "datafiles/FileData.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
-#include "platform/CodePage.h"
+#include "platform/ui/WxText.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ CNewContextDlg::CNewContextDlg(wxWindow* parent, CElementData::CContextID& conte
     const bool noFiles = isNew ? g_lastNoFiles : (context.flags & ID::Kept) != 0;
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(new wxStaticText(this, wxID_ANY, "Context &Name:"), 0, wxLEFT | wxRIGHT | wxTOP, 10);
-    m_name = new wxTextCtrl(this, IDC_NAME, wxString::FromUTF8(CodePageToUtf8(context.name)), wxDefaultPosition,
+    m_name = new wxTextCtrl(this, IDC_NAME, CodePageToWx(context.name), wxDefaultPosition,
                             wxSize(260, -1));
     column->Add(m_name, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
     column->Add(new wxStaticText(this, wxID_ANY, "Store Selector changes:"), 0, wxLEFT | wxRIGHT | wxTOP, 10);
@@ -68,7 +68,7 @@ void CNewContextDlg::UpdateOk() { m_ok->Enable(!m_name->GetValue().IsEmpty()); }
 
 bool CNewContextDlg::Validate()
 {
-    const std::string name = Utf8ToCodePage(m_name->GetValue().utf8_string());
+    const std::string name = WxToCodePage(m_name->GetValue());
     const char* refusal = nullptr;
     if (name.empty())
         refusal = "Please specify the Context name.";

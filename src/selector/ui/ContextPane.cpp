@@ -14,8 +14,8 @@
 #include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
-#include "platform/CodePage.h"
 #include "platform/ui/WxCommandId.h"
+#include "platform/ui/WxText.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ wxColour SlotColour(int slot, wxSystemColour system)
     return wxColour(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-wxString Label(const std::string& name) { return wxString::FromUTF8(CodePageToUtf8(name)); }
+wxString Label(const std::string& name) { return CodePageToWx(name); }
 
 } // namespace
 

@@ -1,0 +1,29 @@
+#include "dialogs/ui/DialogCommands.h"
+
+#include "app/ui/MainFRM.h"
+#include "dialogs/ui/AboutDlg.h"
+#include "dialogs/ui/PasswordGeneratorDlg.h"
+#include "dialogs/ui/StartupGuide.h"
+#include "foundation/AppUtil.h"
+#include "foundation/CommandIds.h"
+
+void InstallDialogCommands(CMainFrame& frame)
+{
+    frame.SetCommandHandler(ID_APP_ABOUT, [&frame] {
+        WriteLogText("About...\n");
+        CAboutDlg dialog(&frame);
+        dialog.ShowModal();
+    });
+    frame.SetCommandHandler(ID_TECHNICAL_INFO, [&frame] {
+        CTechnicalDlg dialog(&frame);
+        dialog.ShowModal();
+    });
+    frame.SetCommandHandler(ID_STARTUP_GUIDE, [] {
+        LogUserAction("Startup Guide...");
+        ShowStartupGuide();
+    });
+    frame.SetCommandHandler(ID_PASSWORD_GENERATOR, [] {
+        CPasswordGeneratorDlg dialog(nullptr);
+        dialog.ShowModal();
+    });
+}

@@ -1,0 +1,104 @@
+// The start-up guide and the new-features question of the start-up dialogs.
+#include <gtest/gtest.h>
+
+#include "app/App.h"
+#include "app/AppSettings.h"
+#include "elements/ElemHost.h"
+#include "foundation/CommandIds.h"
+
+namespace {
+
+class CQuestionUi : public IAppUi
+{
+public:
+    bool splash = true;
+    bool answerYes = false;
+    bool answerAskAgain = true;
+    int guides = 0, questions = 0;
+
+    bool HasSplash() override { return splash; }
+    void ShowStartupGuide() override { ++guides; }
+    bool AskNewFeatures(bool& askAgain) override
+    {
+        ++questions;
+        askAgain = answerAskAgain;
+        return answerYes;
+    }
+};
+
+class CPostingHost : public IElementHost
+{
+public:
+    void PostCommand(int command) override { posted.push_back(command); }
+    std::vector<int> posted;
+};
+
+class StartupQuestions : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        theAppSettings = CAppSettings{};
+        theAppSettings.tipOfTheDay = false;
+        SetElementHost(&host);
+    }
+    void TearDown() override
+    {
+        SetElementHost(nullptr);
+        theAppSettings = CAppSettings{};
+    }
+    CMemoryAppRegistry registry;
+    CQuestionUi ui;
+    CPostingHost host;
+};
+
+TEST_F(StartupQuestions, TheTwoBitsDecideTheQuestionAndWhatsNew)
+{
+    struct Case { unsigned bits; bool yes, askAgain; int asked; unsigned after; bool whatsNew; };
+    const Case cases[] = {
+        {0xFFFFFFFFu, true, true, 1, 0xFFFFFFFFu, true},  // a first run: asked, Yes shows the page
+        {0xFFFFFFFFu, false, true, 1, 0xFFFFFFFDu, false},
+        {0xFFFFFFFFu, false, false, 1, 0xFFFFFFFCu, false}, // "don't ask" with No still stops it
+        {0x1u, true, false, 1, 0x2u, true},
+        {0x2u, true, true, 0, 0x0u, false},                // not asked: nothing shown
+    };
+    for (const Case& c : cases) {
+        theAppSettings.dontAskMeAgain = c.bits;
+        ui.answerYes = c.yes;
+        ui.answerAskAgain = c.askAgain;
+        ui.questions = 0;
+        host.posted.clear();
+        CApp app(ui, registry);
+        app.OfferNewFeatures();
+        EXPECT_EQ(ui.questions, c.asked) << std::hex << c.bits;
+        EXPECT_EQ(theAppSettings.dontAskMeAgain, c.after) << std::hex << c.bits;
+        EXPECT_EQ(host.posted, c.whatsNew ? std::vector<int>{ID_HELP_WHATS_NEW} : std::vector<int>{})
+            << std::hex << c.bits;
+    }
+}
+
+TEST_F(StartupQuestions, TheGuideAndTheQuestionComeOnlyWithTheSplash)
+{
+    {
+        CApp app(ui, registry);
+        app.ShowStartupDialogs();
+    }
+    EXPECT_EQ(ui.guides, 1);
+    EXPECT_EQ(ui.questions, 1);
+    theAppSettings.showBasics = false;
+    {
+        CApp app(ui, registry);
+        app.ShowStartupDialogs();
+    }
+    EXPECT_EQ(ui.guides, 1) << "ShowBasics off";
+    ui.splash = false;
+    theAppSettings.showBasics = true;
+    {
+        CApp app(ui, registry);
+        app.ShowStartupDialogs();
+    }
+    EXPECT_EQ(ui.guides, 1) << "no splash, no start-up dialogs";
+    EXPECT_EQ(ui.questions, 2);
+}
+
+} // namespace
