@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <mutex>
 
 #include <X11/Xatom.h>
@@ -105,16 +106,10 @@ TEST_F(ProgramAppCommands, OptionsOpenedFromTheToolsMenuKeepABoxChangedBeforeOk)
 
 TEST_F(ProgramAppCommands, HelpContentsOpensTheContentsPageInTheBrowser)
 {
-    // A stand-in for the desktop's opener first on PATH writes what it was given.
-    const std::filesystem::path bin = folders.Base() / "bin";
-    const std::filesystem::path record = folders.Base() / "opened.txt";
-    std::filesystem::create_directories(bin);
-    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << record.string() << "'\n";
-    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
-    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    std::unique_ptr<CRecordingOpener> opener = std::make_unique<CRecordingOpener>(folders);
+    const std::filesystem::path record = opener->Record();
     const bool started = Start();
-    setenv("PATH", path.c_str(), 1);
+    opener.reset();
     ASSERT_TRUE(started) << "the main window did not appear";
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 400 300 click 1 sleep 0.5 key alt+h sleep 0.8 key c"));
     for (int wait = 0; wait < 50 && !std::filesystem::exists(record); ++wait)

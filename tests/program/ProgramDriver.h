@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -160,6 +162,36 @@ inline pid_t StartProgram(const CProgramFolders& folders, const std::filesystem:
     }
     return pid;
 }
+
+// A stand-in for the desktop's opener ("xdg-open") in the test's folder that writes each argument
+// it was given as a line of the record file; put first on PATH while it lives.
+class CRecordingOpener
+{
+public:
+    explicit CRecordingOpener(const CProgramFolders& folders)
+        : m_record(folders.Base() / "opened.txt"), m_path(std::getenv("PATH") ? std::getenv("PATH") : "")
+    {
+        const std::filesystem::path bin = folders.Base() / "bin";
+        std::filesystem::create_directories(bin);
+        std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << m_record.string() << "'\n";
+        std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+        setenv("PATH", (bin.string() + ":" + m_path).c_str(), 1);
+    }
+    ~CRecordingOpener() { setenv("PATH", m_path.c_str(), 1); }
+    CRecordingOpener(const CRecordingOpener&) = delete;
+    CRecordingOpener& operator=(const CRecordingOpener&) = delete;
+
+    const std::filesystem::path& Record() const { return m_record; }
+    std::string Opened() const
+    {
+        std::ifstream file(m_record, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+private:
+    std::filesystem::path m_record;
+    std::string m_path;
+};
 
 inline Window WaitForWindow(Display* display, const std::string& caption, pid_t pid, std::chrono::seconds limit)
 {

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -161,14 +162,7 @@ TEST(StartupDialogs, TheStartupGuideAndTheNewFeaturesQuestionComeWithTheSplash)
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
     CProgramFolders folders("kv-guide-");
     ASSERT_TRUE(PrepareSettings(folders, "TOTD=0\r\n"));
-    // A stand-in for the desktop's opener first on PATH writes what it was given.
-    const std::filesystem::path bin = folders.Base() / "bin";
-    const std::filesystem::path record = folders.Base() / "opened.txt";
-    std::filesystem::create_directories(bin);
-    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << record.string() << "'\n";
-    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
-    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    std::unique_ptr<CRecordingOpener> opener = std::make_unique<CRecordingOpener>(folders);
     // The question shares the main window's caption: it is the one that is a dialog. Its box
     // stops the question, Return answers Yes.
     const std::string answer =
@@ -179,13 +173,14 @@ TEST(StartupDialogs, TheStartupGuideAndTheNewFeaturesQuestionComeWithTheSplash)
         "xdotool search --onlyvisible --pid $P --name '^Startup Guide$' >/dev/null && touch '" +
         (folders.Base() / "guide-seen").string() + "'; "
         "sleep 1; xdotool windowfocus --sync $W sleep 0.5 key --delay 200 alt+d Return; "
-        "for i in $(seq 1 50); do [ -e '" + record.string() + "' ] && break; sleep 0.2; done";
+        "for i in $(seq 1 50); do [ -e '" + opener->Record().string() + "' ] && break; sleep 0.2; done";
     const bool ran = RunOnce(folders, true, answer);
-    setenv("PATH", path.c_str(), 1);
+    const std::string opened = opener->Opened();
+    opener.reset();
     ASSERT_TRUE(ran);
     EXPECT_TRUE(std::filesystem::exists(folders.Base() / "guide-seen")) << "the guide stood beside the question";
     const std::string ini = ReadText(folders.Data() / "KV.INI");
     EXPECT_EQ(IniValue(ini, "DontAskMeAgain"), "4294967294") << "not asked again, shown this time";
-    EXPECT_NE(ReadText(record).find("/help/02"), std::string::npos) << ReadText(record);
-    EXPECT_NE(ReadText(record).find("8_Whats"), std::string::npos) << "the What's New page";
+    EXPECT_NE(opened.find("/help/02"), std::string::npos) << opened;
+    EXPECT_NE(opened.find("8_Whats"), std::string::npos) << "the What's New page";
 }

@@ -6,6 +6,7 @@
 #include <wx/evtloop.h>
 #include <wx/window.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -46,4 +47,18 @@ inline bool MovePointerTo(wxWindow* window, const wxPoint& point)
 {
     wxPoint screen = window->ClientToScreen(point);
     return XDoTool("mousemove " + std::to_string(screen.x) + " " + std::to_string(screen.y));
+}
+
+// Runs a shell script of real input on a thread while this thread serves the events, until the
+// script has ended and done answers true or ten seconds passed; answers done().
+inline bool RunInputUntil(const std::string& script, const std::function<bool()>& done)
+{
+    std::atomic<bool> finished{false};
+    std::thread input([&] {
+        std::system(("{ " + script + "; } >/dev/null 2>&1").c_str());
+        finished = true;
+    });
+    const bool result = RunEventsUntil([&] { return finished && done(); }, 10000);
+    input.join();
+    return result;
 }

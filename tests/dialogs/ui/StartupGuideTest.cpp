@@ -6,7 +6,6 @@
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
-#include <atomic>
 #include <string>
 #include <thread>
 
@@ -21,19 +20,6 @@ std::string Centre(wxWindow* child)
 {
     const wxRect r = child->GetRect();
     return std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
-}
-
-// Runs the input while this thread serves the events until done holds.
-bool InputUntil(const std::string& script, const std::function<bool()>& done)
-{
-    std::atomic<bool> finished{false};
-    std::thread input([&] {
-        std::system(("{ " + script + "; } >/dev/null 2>&1").c_str());
-        finished = true;
-    });
-    const bool result = RunEventsUntil([&] { return finished && done(); }, 10000);
-    input.join();
-    return result;
 }
 
 TEST(StartupGuide, TasksShowTheirInstructionsAndTheBoxStopsTheGuide)
@@ -64,13 +50,13 @@ TEST(StartupGuide, TasksShowTheirInstructionsAndTheBoxStopsTheGuide)
 
     const std::string window = "W=$(xdotool search --sync --onlyvisible --name '^Startup Guide$' | head -1); ";
     const std::string firstLine = std::to_string(list.x + 20) + " " + std::to_string(list.y + 8);
-    EXPECT_TRUE(InputUntil(window + "xdotool mousemove --window $W " + firstLine + " click 1 sleep 0.3 key Down",
+    EXPECT_TRUE(RunInputUntil(window + "xdotool mousemove --window $W " + firstLine + " click 1 sleep 0.3 key Down",
                            [&] { return tasks->GetSelection() == 1; }));
     EXPECT_EQ(how->GetValue().BeforeFirst('\n'), "Choose Insert | Note (F7).");
-    EXPECT_TRUE(InputUntil(window + "xdotool mousemove --window $W " +
+    EXPECT_TRUE(RunInputUntil(window + "xdotool mousemove --window $W " +
                                Centre(guide->FindWindow(CdBasics::IDC_DONT_SHOW)) + " click 1",
                            [&] { return !theAppSettings.showBasics; }));
-    EXPECT_TRUE(InputUntil(window + "xdotool mousemove --window $W " +
+    EXPECT_TRUE(RunInputUntil(window + "xdotool mousemove --window $W " +
                                Centre(guide->FindWindow(CdBasics::IDC_MORE_HELP)) + " click 1",
                            [&] { return !helpTopics.empty(); }));
     EXPECT_EQ(helpTopics, std::vector<int>{CdBasics::kHelpTopic});

@@ -4,7 +4,6 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -116,16 +115,9 @@ protected:
         ADD_FAILURE() << "no tab " << index;
         return wxPoint();
     }
-    // Runs the input on a thread while this thread serves the events until done holds.
     bool InputUntil(const std::string& script, const std::function<bool()>& done)
     {
-        std::atomic<bool> finished{false};
-        std::thread input([&] {
-            std::system(("{ " + script + "; } >/dev/null 2>&1").c_str());
-            finished = true;
-        });
-        const bool result = RunEventsUntil([&] { return finished && done(); }, 10000);
-        input.join();
+        const bool result = RunInputUntil(script, done);
         RunEventsFor(200);
         return result;
     }
