@@ -146,6 +146,44 @@ bool HasAttachments(CDocData& note)
     return list && list->GetCount() > 0;
 }
 
+// The password dialog preset from the program-wide choices; false when cancelled. The choices
+// it answers are kept (those of PGP only when encrypting).
+bool AskNotePassword(bool encryptMode, CNotePasswordRequest& request)
+{
+    CPrivacyState& state = GetPrivacyState();
+    request.encryptMode = encryptMode;
+    request.password = state.rememberedPassword;
+    request.saveForToday = state.saveForToday;
+    request.savePermanently = state.savePermanently;
+    request.usePgp = state.usePgp;
+    request.pgpEncrypt = state.pgpEncrypt;
+    request.pgpSign = state.pgpSign;
+    if (!GetNotePasswordHost().AskNotePassword(request)) {
+        WipeText(request.password);
+        return false;
+    }
+    state.saveForToday = request.saveForToday;
+    state.savePermanently = request.savePermanently;
+    if (encryptMode) {
+        state.usePgp = request.usePgp;
+        state.pgpEncrypt = request.pgpEncrypt;
+        state.pgpSign = request.pgpSign;
+    }
+    return true;
+}
+
+// The answered password in capitals (the request's copy wiped); it becomes the last note
+// password and, when it is to be saved, the remembered one.
+std::string TakePassword(CNotePasswordRequest& request)
+{
+    CPrivacyState& state = GetPrivacyState();
+    std::string password = Upper(request.password);
+    WipeText(request.password);
+    state.lastPassword = password;
+    state.rememberedPassword = (request.saveForToday || request.savePermanently) ? password : std::string();
+    return password;
+}
+
 class CNoteCipher : public INoteCipher
 {
 public:
@@ -319,34 +357,15 @@ bool EncryptNoteText(CDocData& note)
         return false;
     }
     LogUserAction("Show encryption UI ...");
-    CPrivacyState& state = GetPrivacyState();
     CNotePasswordRequest request;
-    request.encryptMode = true;
-    request.password = state.rememberedPassword;
-    request.saveForToday = state.saveForToday;
-    request.savePermanently = state.savePermanently;
-    request.usePgp = state.usePgp;
-    request.pgpEncrypt = state.pgpEncrypt;
-    request.pgpSign = state.pgpSign;
-    const bool confirmed = GetNotePasswordHost().AskNotePassword(request);
-    if (!confirmed) {
-        WipeText(request.password);
+    if (!AskNotePassword(true, request))
         return false;
-    }
-    state.saveForToday = request.saveForToday;
-    state.savePermanently = request.savePermanently;
-    state.usePgp = request.usePgp;
-    state.pgpEncrypt = request.pgpEncrypt;
-    state.pgpSign = request.pgpSign;
     if (HasAttachments(note) &&
         SafeMessageBox("Attachments will not be encrypted. Proceed?", Msg::YesNo | Msg::IconQuestion) != Msg::IdYes) {
         WipeText(request.password);
         return false;
     }
-    std::string password = Upper(request.password);
-    WipeText(request.password);
-    state.lastPassword = password;
-    state.rememberedPassword = (request.saveForToday || request.savePermanently) ? password : std::string();
+    std::string password = TakePassword(request);
     const bool done = EncryptNoteWithPassword(note, password);
     WipeText(password);
     return done;
@@ -367,20 +386,9 @@ bool DecryptNoteText(CDocData& note)
         }
     }
     CNotePasswordRequest request;
-    request.encryptMode = false;
-    request.password = state.rememberedPassword;
-    request.saveForToday = state.saveForToday;
-    request.savePermanently = state.savePermanently;
-    if (!GetNotePasswordHost().AskNotePassword(request)) {
-        WipeText(request.password);
+    if (!AskNotePassword(false, request))
         return false;
-    }
-    state.saveForToday = request.saveForToday;
-    state.savePermanently = request.savePermanently;
-    std::string password = Upper(request.password);
-    WipeText(request.password);
-    state.lastPassword = password;
-    state.rememberedPassword = (request.saveForToday || request.savePermanently) ? password : std::string();
+    std::string password = TakePassword(request);
     const int status = DecryptFirstArmourBlock(note, password);
     WipeText(password);
     if (status == ARMOUR_NONE)

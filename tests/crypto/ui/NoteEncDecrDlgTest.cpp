@@ -1,8 +1,11 @@
 #include "crypto/ui/NoteEncDecrDlg.h"
 
 #include <gtest/gtest.h>
+#include <wx/textctrl.h>
 
+#include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/ui/KeysAtDialog.h"
@@ -75,5 +78,66 @@ INSTANTIATE_TEST_SUITE_P(
         DialogCase{"DifferentConfirmationStaysOpen", true, "", "a b Tab a c Return sleep 1 key Escape", false, "",
                    {"Confirmed password and password are different."}}),
     [](const testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
+
+struct RuleCase
+{
+    const char* name;
+    bool encryptMode;
+    std::string password;
+    std::string confirmation;
+    int result;
+    const char* message; // null for none
+};
+
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+
+class NoteEncDecrDlgRules : public testing::TestWithParam<RuleCase>
+{
+};
+
+// The fields are filled and OK pressed from the dialog's own loop; a dialog that stays open is
+// cancelled after that.
+TEST_P(NoteEncDecrDlgRules, OkTakesOrRefusesTheFields)
+{
+    const RuleCase& c = GetParam();
+    CTestMessageHost messages;
+    std::vector<std::string> shown;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        shown.push_back(text);
+        return Msg::IdOk;
+    };
+    CNoteEncDecrDlg dialog(nullptr, c.encryptMode);
+    dialog.CallAfter([&] {
+        for (auto [id, text] : {std::pair{int(CNoteEncDecrDlg::IDC_PASSWORD), c.password},
+                                std::pair{int(CNoteEncDecrDlg::IDC_CONFIRM), c.confirmation}})
+            if (auto* edit = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(id)))
+                edit->ChangeValue(wxString::FromAscii(text.c_str()));
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dialog.ProcessWindowEvent(ok);
+        if (dialog.IsModal())
+            dialog.EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), c.result);
+    EXPECT_EQ(shown, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    if (c.result == wxID_OK) {
+        std::string upper = c.password;
+        for (char& ch : upper)
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(dialog.GetPassword(), upper);
+    }
+}
+
+const char* const kLengthMessage = "A password (up to twenty one characters) is required.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, NoteEncDecrDlgRules,
+    testing::Values(RuleCase{"EmptyIsRefused", false, "", "", wxID_CANCEL, "A password is required."},
+                    RuleCase{"TwentyOneCharactersAreTaken", false, std::string(21, 'k'), "", wxID_OK, nullptr},
+                    RuleCase{"TwentyTwoAreTooMany", false, std::string(22, 'k'), "", wxID_CANCEL, kLengthMessage},
+                    RuleCase{"DecryptNeedsNoConfirmation", false, "small", "other", wxID_OK, nullptr},
+                    RuleCase{"EncryptComparesIgnoringCase", true, "Mixed", "mIXED", wxID_OK, nullptr},
+                    RuleCase{"EncryptRefusesAnotherConfirmation", true, "one", "two", wxID_CANCEL,
+                             "Confirmed password and password are different."}),
+    [](const testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
 } // namespace
