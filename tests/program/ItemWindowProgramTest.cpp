@@ -218,12 +218,21 @@ TEST_F(ProgramItemWindow, TheRestoreButtonGivesAMaximisedNoteItsFrameBack)
     XGetWindowAttributes(display, window, &attributes);
     // The button: 20 pixels, 2 in from the workspace's top right corner (the workspace ends at
     // the window's right edge, below the bars and labels).
-    const int buttonLeft = attributes.width - 22, buttonTop = 76;
-    const int before = DarkPixels(display, window, buttonLeft, buttonTop, 20, 20);
+    // The bars above the workspace depend on the item shown, so the button is looked for down the
+    // right edge: the 20-pixel square that gained the most dark pixels.
+    const int buttonLeft = attributes.width - 22;
+    std::vector<int> before;
+    for (int top = 30; top < 200; top += 2)
+        before.push_back(DarkPixels(display, window, buttonLeft, top, 20, 20));
     EXPECT_TRUE(Click(window, 60, 100));
     Pause(1500);
-    const int shown = DarkPixels(display, window, buttonLeft, buttonTop, 20, 20);
-    EXPECT_GT(shown, before + 10) << "the restore button stands at the workspace's top right";
+    int buttonTop = 30, gained = 0;
+    for (int top = 30, i = 0; top < 200; top += 2, ++i)
+        if (const int more = DarkPixels(display, window, buttonLeft, top, 20, 20) - before[size_t(i)]; more > gained) {
+            gained = more;
+            buttonTop = top;
+        }
+    EXPECT_GT(gained, 10) << "the restore button stands at the workspace's top right";
     EXPECT_TRUE(Click(window, buttonLeft + 10, buttonTop + 10));
     Pause(1500);
     TakeShot();
