@@ -22,6 +22,12 @@
 
 namespace program_test {
 
+// The program's windows come and go while a test looks at them: a request about a window that
+// has just gone fails that request instead of ending the test (Xlib's default handler exits,
+// leaving the started program behind).
+inline int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+inline void TolerateVanishedWindows() { XSetErrorHandler(&IgnoreXError); }
+
 
 inline std::string WindowName(Display* display, Window window)
 {
@@ -142,6 +148,7 @@ private:
 inline pid_t StartProgram(const CProgramFolders& folders, const std::filesystem::path& folder,
                           const std::vector<std::string>& arguments = {}, bool splash = false)
 {
+    TolerateVanishedWindows();
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(folder.c_str()) != 0)
@@ -230,7 +237,10 @@ inline bool CloseProgram(Display* display, Window window, pid_t pid, std::chrono
 class CProgramSession
 {
 public:
-    explicit CProgramSession(const char* prefix) : folders(prefix), display(XOpenDisplay(nullptr)) {}
+    explicit CProgramSession(const char* prefix) : folders(prefix), display(XOpenDisplay(nullptr))
+    {
+        TolerateVanishedWindows();
+    }
     ~CProgramSession()
     {
         if (pid > 0)
