@@ -69,6 +69,13 @@ protected:
         m_scratch.Remove();
     }
 
+    // The host must not answer a root that is gone: loading a file asks it.
+    void ReleaseRoot()
+    {
+        m_rootHost.root = nullptr;
+        m_root.reset();
+    }
+
     // The children a data file's file holds, read by a fresh item after the program let go.
     static int ChildrenOnDisk(const std::string& path)
     {
@@ -112,7 +119,7 @@ TEST_F(MainFrameCloseTest, ClosingSavesBothChangedDataFilesAndTheWindowGoes)
     ASSERT_TRUE(m_frame->Close());
     ASSERT_TRUE(RunEventsUntil([this] { return m_frameGone; }));
     EXPECT_TRUE(HasCloseDownRun());
-    m_root.reset();  // its children went with the closing routine
+    ReleaseRoot();  // its children went with the closing routine
     for (const std::string& path : m_paths)
         EXPECT_EQ(ChildrenOnDisk(path), 1) << path;
 }
@@ -121,7 +128,7 @@ TEST_F(MainFrameCloseTest, AWindowDestroyedWithoutItsCloseStillSavesBothFiles)
 {
     m_frame->Destroy();
     ASSERT_TRUE(RunEventsUntil([this] { return m_frameGone; }));
-    m_root.reset();
+    ReleaseRoot();
     for (const std::string& path : m_paths)
         EXPECT_EQ(ChildrenOnDisk(path), 1) << path;
 }
