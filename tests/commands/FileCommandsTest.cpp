@@ -9,8 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/AppFixture.h"
-#include "app/AppRootFiles.h"
+#include "DataFileCommandFixture.h"
 #include "commands/FileCommands.h"
 #include "datafiles/DataFileHost.h"
 #include "datafiles/FileData.h"
@@ -76,20 +75,15 @@ private:
 };
 
 // A root data file, and data files on disk beside it that the tree does not hold yet.
-class FileCommandsTest : public AppModelTest
+class FileCommandsTest : public RootFileTest
 {
 protected:
     void SetUp() override
     {
-        AppModelTest::SetUp();
-        BindTestUiThread();
-        m_loop = std::make_unique<CTestUiLoop>();
-        m_root = std::make_unique<CRootFileData>();
-        m_root->SetPath(m_scratch.Path() + "Overview.kvb");
-        ASSERT_EQ(m_root->LoadWithProgress(0), FE_CREATED);
+        RootFileTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_root->SetExpanded(true);
-        m_rootHost.root = m_root.get();
-        InstallElementHosts(&m_rootHost);
         CElementData::CurrentElement = m_root.get();
         m_messages.showMessage = [this](const std::string& text, unsigned style) {
             m_shown.push_back({text, style});
@@ -102,13 +96,8 @@ protected:
     }
     void TearDown() override
     {
-        CElementData::CurrentElement = nullptr;
-        m_root->Close(false);
-        m_root.reset();
-        RestoreElementHosts();
         SetSavingOptions(m_options);
-        m_loop.reset();
-        AppModelTest::TearDown();
+        RootFileTest::TearDown();
     }
 
     // A saved data file with one topic of the given caption, not in the tree.
@@ -140,9 +129,6 @@ protected:
         unsigned style;
     };
 
-    std::unique_ptr<CTestUiLoop> m_loop;
-    std::unique_ptr<CRootFileData> m_root;
-    CRootHost m_rootHost;
     CTestMessageHost m_messages;
     CTestFileCommandsHost m_dialogs;
     CTestDialogHost m_dataFileDialog;

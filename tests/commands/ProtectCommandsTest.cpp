@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppFixture.h"
-#include "app/AppRootFiles.h"
+#include "DataFileCommandFixture.h"
 #include "commands/CommandFrame.h"
 #include "commands/ProtectCommands.h"
 #include "crypto/Des.h"
@@ -73,21 +72,16 @@ std::string ReadBytes(const fs::path& path)
 
 // A data file "Secret.kvb" in the tree holding a note with a known phrase, with companions that
 // hold the clear text: ".bak", two series backups and a journal.
-class ProtectCommandsTest : public AppModelTest
+class ProtectCommandsTest : public RootFileTest
 {
 protected:
     void SetUp() override
     {
-        AppModelTest::SetUp();
-        BindTestUiThread();
+        RootFileTest::SetUp();
+        if (HasFatalFailure())
+            return;
         RegisterDocumentModel();
         RegisterDesBodyCipher();
-        m_loop = std::make_unique<CTestUiLoop>();
-        m_root = std::make_unique<CRootFileData>();
-        m_root->SetPath(m_scratch.Path() + "Overview.kvb");
-        ASSERT_EQ(m_root->LoadWithProgress(0), FE_CREATED);
-        m_rootHost.root = m_root.get();
-        InstallElementHosts(&m_rootHost);
         m_messages.showMessage = [this](const std::string& text, unsigned) {
             m_shown.push_back(text);
             return m_answer;
@@ -126,16 +120,11 @@ protected:
     }
     void TearDown() override
     {
-        CElementData::CurrentElement = nullptr;
-        m_root->Close(false);
-        m_root.reset();
-        RestoreElementHosts();
         ForgetAllPasswords();
         SetSecondaryBackupSettings("", 10, 180);
         SetJournalOptions(m_journalOptions);
         SetSavingOptions(m_saving);
-        m_loop.reset();
-        AppModelTest::TearDown();
+        RootFileTest::TearDown();
     }
 
     // Every file below the data folder whose bytes hold the phrase.
@@ -164,9 +153,6 @@ protected:
         return text;
     }
 
-    std::unique_ptr<CTestUiLoop> m_loop;
-    std::unique_ptr<CRootFileData> m_root;
-    CRootHost m_rootHost;
     CTestMessageHost m_messages;
     CTestProtectHost m_passwords;
     CFileData* m_file = nullptr;

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppFixture.h"
-#include "app/AppRootFiles.h"
+#include "DataFileCommandFixture.h"
 #include "commands/CommandFrame.h"
 #include "commands/DeleteCommands.h"
 #include "commands/SendToFile.h"
@@ -75,21 +74,16 @@ std::string ReadBytes(const std::string& path)
 }
 
 // A root data file holding a topic "Inbox" with three notes; data files beside it as targets.
-class SendToFileTest : public AppModelTest
+class SendToFileTest : public RootFileTest
 {
 protected:
     void SetUp() override
     {
-        AppModelTest::SetUp();
-        BindTestUiThread();
+        RootFileTest::SetUp();
+        if (HasFatalFailure())
+            return;
         RegisterDocumentModel();
-        m_loop = std::make_unique<CTestUiLoop>();
-        m_root = std::make_unique<CRootFileData>();
-        m_root->SetPath(m_scratch.Path() + "Overview.kvb");
-        ASSERT_EQ(m_root->LoadWithProgress(0), FE_CREATED);
         m_root->SetExpanded(true);
-        m_rootHost.root = m_root.get();
-        InstallElementHosts(&m_rootHost);
         m_inbox = new CCollectionData;
         m_inbox->SetCaption("Inbox");
         m_inbox->SetExpanded(true);
@@ -116,12 +110,8 @@ protected:
         CElementData::CurrentElement = nullptr;
         ClearUndoList();
         ClearRedoList();
-        m_root->Close(false);
-        m_root.reset();
-        RestoreElementHosts();
         SetSavingOptions(m_options);
-        m_loop.reset();
-        AppModelTest::TearDown();
+        RootFileTest::TearDown();
     }
 
     // A saved data file with one note "Old", not in the tree.
@@ -185,9 +175,6 @@ protected:
         return false;
     }
 
-    std::unique_ptr<CTestUiLoop> m_loop;
-    std::unique_ptr<CRootFileData> m_root;
-    CRootHost m_rootHost;
     CTestMessageHost m_messages;
     CTestSendHost m_dialog;
     CTestSelection m_selection;
