@@ -26,6 +26,7 @@
 #include "platform/UiBridge.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestMessageHost.h"
+#include "topics/CollData.h"
 
 namespace datafile_test {
 
@@ -44,6 +45,18 @@ inline void WriteBytes(const fs::path& path, const std::vector<char>& bytes)
 }
 
 using ::CFileSizeLimit;
+
+// Captions of the tree, depth marked with blanks.
+inline std::string Outline(CElementData* in, int depth = 0)
+{
+    std::string out;
+    CCollectionData* topic = in->AsCollection();
+    for (int i = 0; topic && i < topic->GetChildCount(); ++i) {
+        CElementData* child = topic->GetChildAt(i);
+        out += std::string(size_t(depth), ' ') + child->GetCaption() + "\n" + Outline(child, depth + 1);
+    }
+    return out;
+}
 
 // The application binds the user-interface thread's context; the test thread is that one.
 inline std::unique_ptr<CTestUiLoop> BindUiThreadAndKinds()

@@ -140,17 +140,7 @@ protected:
         return nullptr;
     }
 
-    // Captions of the tree, depth marked with blanks.
-    static std::string Outline(CElementData* in, int depth = 0)
-    {
-        std::string out;
-        CCollectionData* topic = in->AsCollection();
-        for (int i = 0; topic && i < topic->GetChildCount(); ++i) {
-            CElementData* child = topic->GetChildAt(i);
-            out += std::string(size_t(depth), ' ') + child->GetCaption() + "\n" + Outline(child, depth + 1);
-        }
-        return out;
-    }
+    static std::string Outline(CElementData* in) { return datafile_test::Outline(in); }
 
     fs::path m_folder;
     std::unique_ptr<CTestUiLoop> m_ui;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/AppSettings.h"
+#include "datafiles/DataFileTestSupport.h"
 #include "datafiles/FileData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CalDate.h"
@@ -31,26 +32,14 @@ CCollectionData* Topic(const std::string& caption, int daysAgo)
     return topic;
 }
 
-std::string Outline(CElementData* in, int depth = 0)
-{
-    std::string out;
-    CCollectionData* topic = in->AsCollection();
-    for (int i = 0; topic && i < topic->GetChildCount(); ++i) {
-        CElementData* child = topic->GetChildAt(i);
-        out += std::string(size_t(depth), ' ') + child->GetCaption() + "\n" + Outline(child, depth + 1);
-    }
-    return out;
-}
+using datafile_test::Outline;
 
 class ArchiveDataDlgTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        m_folder = std::filesystem::path(testing::TempDir()) / ("kvarchive" + std::to_string(getpid()));
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-        SetDataFolder(m_folder.string() + "/");
+        m_folder = datafile_test::MakeTestDataFolder("kvarchive");
         m_saved = theAppSettings;
         static CGlobalData uiContext;
         SetThreadContext(&uiContext);
