@@ -211,6 +211,9 @@ TEST_F(OptionsDialogTest, UpdatePageBoxesActAtOnceAndCancelPutsThemBack)
     const int result = RunWithInput(dialog, [&] {
         timer.SetOwner(&dialog);
         dialog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            // Ticks after Cancel closed the dialog would see the settings already put back.
+            if (!dialog.IsShown())
+                return;
             if (seen.empty() || seen.back() != theBarSettings.markNewFeatures)
                 seen.push_back(theBarSettings.markNewFeatures);
             daysEnabled |= dialog.FindWindow(1707)->IsEnabled();
