@@ -32,7 +32,10 @@ mkdir -p "$base/data" "$base/config" "$base/runtime"
 chmod 700 "$base/runtime"
 export XDG_CONFIG_HOME="$base/config" XDG_RUNTIME_DIR="$base/runtime" NO_AT_BRIDGE=1 GDK_BACKEND=x11
 # The journal is off unless the settings turn it on (the settings file has CR LF line ends).
-[ "$mode" = "--kill" ] && printf '[Misc]\r\nAutoFileRecovery=1\r\n' > "$base/data/KV.INI"
+# The display has no window manager to maximise the window: it gets its normal size from them.
+misc='[Misc]\r\nmaximized=0\r\nrestored=0,900,0,640\r\n'
+[ "$mode" = "--kill" ] && misc="${misc}AutoFileRecovery=1\r\n"
+printf "$misc" > "$base/data/KV.INI"
 alive() { kill -0 "$pid" 2>/dev/null; }
 fail() { echo "FAIL $*"; failed=1; }
 shots=0

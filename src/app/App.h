@@ -23,6 +23,7 @@ class CInstanceLock;
 struct CInstanceMessage;
 class CExternalMessagesHandler;
 class IGlobalHotKeys;
+struct CWindowPlacement;
 
 // Values under "Software\Quellmark\Korvane\General" of the registry.
 class IAppRegistry
@@ -79,8 +80,10 @@ public:
     virtual void SetSplashText(const std::string& /*text*/) {}
     virtual bool HasSplash() { return false; }
     virtual void CloseSplash() {}
-    // Creates the main window hidden, with its saved placement; false ends the start-up.
+    // Creates the main window hidden; false ends the start-up.
     virtual bool CreateMainWindow() { return true; }
+    // Gives the hidden main window its normal rectangle and the show command the start uses.
+    virtual void PlaceMainWindow(const CWindowPlacement& /*placement*/) {}
     virtual void ShowMainWindow() {}
     virtual void FocusSelector() {}
     virtual void StartHousekeepingTimer() {}
@@ -155,6 +158,12 @@ public:
     CStartupState& State() { return m_state; }
     const CStartupState& State() const { return m_state; }
     std::string GetIniPath() const; // the data folder's "KV.INI"
+
+    // The show command the program was started with; the desktop gives none, so it starts
+    // with SW_SHOWNORMAL.
+    void SetShowCommand(int showCommand) { m_showCommand = showCommand; }
+    // The saved placement applied to the hidden main window, as the start will show it.
+    void RestoreWindowPlacement();
 
     // ---- Root data file ----
     bool LoadRootFile(bool upgradeOffer);
@@ -291,6 +300,7 @@ private:
     bool m_crashDetectRequested = false;
     bool m_crashedMailQuestionPending = true;
     IGlobalHotKeys* m_hotKeys = nullptr;
+    int m_showCommand = 1; // SW_SHOWNORMAL, WindowPlacement.h
 };
 
 // The notice a worker's message-box style asks for: an error (style 0 too), information, warning.

@@ -10,6 +10,7 @@
 
 #include "app/App.h"
 #include "app/AppSettings.h"
+#include "app/WindowPlacement.h"
 #include "datafiles/FilePasswords.h"
 #include "datafiles/RemoteFile.h"
 #include "foundation/AppUtil.h"
@@ -69,7 +70,7 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
 
     WriteStartupHeader();
     RecordCrashMarker();
-    if (m_commandLine.showSplash)
+    if (m_commandLine.showSplash && !IsMinimizingShowCommand(m_showCommand))
         m_ui.ShowSplash();
     TraceOut("1");
     TraceOut("2");
@@ -96,6 +97,7 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
         m_ui.CloseSplash();
         return false;
     }
+    RestoreWindowPlacement();
     StartInstanceChannel();
     TraceOut("4");
     m_ui.SetSplashText("Loading ...");
@@ -151,4 +153,9 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
     if (m_registry.ReadString("has_mail", "") == "1")
         m_registry.WriteString("has_mail", "");
     return true;
+}
+
+void CApp::RestoreWindowPlacement()
+{
+    m_ui.PlaceMainWindow(::RestoreWindowPlacement(theAppSettings, m_showCommand));
 }

@@ -232,6 +232,26 @@ inline bool CloseProgram(Display* display, Window window, pid_t pid, std::chrono
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The main window's size in the tests: the display has no window manager, so a window started
+// maximised would keep its first-start size. A settings file without a saved rectangle gets this
+// normal one in section Misc.
+inline void SeedWindowPlacement(const std::filesystem::path& folder)
+{
+    const std::filesystem::path path = folder / "KV.INI";
+    std::string ini;
+    if (std::ifstream file{path, std::ios::binary})
+        ini.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (ini.rfind("restored=", 0) == 0 || ini.find("\nrestored=") != std::string::npos)
+        return;
+    const std::string keys = "maximized=0\r\nrestored=0,900,0,640\r\n";
+    const auto misc = ini.find("[Misc]\r\n");
+    if (misc != std::string::npos)
+        ini.insert(misc + 8, keys);
+    else
+        ini += (ini.empty() || ini.back() == '\n' ? "" : "\r\n") + std::string("[Misc]\r\n") + keys;
+    std::ofstream(path, std::ios::binary) << ini;
+}
+
 // One test's runs of the program: its folders, a display connection, the running program and
 // its main window. A program still running at the end is killed.
 class CProgramSession
@@ -258,6 +278,8 @@ public:
     {
         if (!display)
             return false;
+        if (placeWindow)
+            SeedWindowPlacement(folders.Data());
         pid = StartProgram(folders, folders.Data(), arguments, splash);
         if (pid <= 0)
             return false;
@@ -288,6 +310,8 @@ public:
     Display* display = nullptr;
     pid_t pid = 0;
     Window window = 0;
+    // Off for a start with the data folder as the test left it (SeedWindowPlacement).
+    bool placeWindow = true;
 };
 
 // The program's mapped windows that no window manager places: its open popup menus.

@@ -378,11 +378,17 @@ bool CKvwApp::CreateMainWindow()
     return true;
 }
 
+void CKvwApp::PlaceMainWindow(const CWindowPlacement& placement)
+{
+    if (m_mainFrame)
+        m_mainFrame->PlaceWindow(placement);
+}
+
 void CKvwApp::ShowMainWindow()
 {
     if (!m_mainFrame)
         return;
-    m_mainFrame->Show();
+    m_mainFrame->ShowPlaced();
     m_mainFrame->LayoutPanes();
 }
 

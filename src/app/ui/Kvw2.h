@@ -41,6 +41,7 @@ public:
 
     // ---- IAppUi ----
     bool CreateMainWindow() override;
+    void PlaceMainWindow(const CWindowPlacement& placement) override;
     void ShowMainWindow() override;
     void StartHousekeepingTimer() override;
     void BringToFront() override;

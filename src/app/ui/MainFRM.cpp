@@ -27,6 +27,7 @@ CMainFrame::CMainFrame()
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
     m_messages = std::make_unique<CMainFrameMessages>(*this);
+    BindPlacementEvents();
 }
 
 bool CMainFrame::IsProgramActive() const { return m_messages->IsProgramActive(); }

@@ -13,6 +13,7 @@
 #include "app/AppSettings.h"
 #include "app/ItemToolbar.h"
 #include "app/MainLayout.h"
+#include "app/WindowPlacement.h"
 #include "foundation/CommandIds.h"
 
 class CMenuMgr;
@@ -87,6 +88,11 @@ public:
     void ShowMenuBar();
     bool SaveBarSettings();
 
+    // The start's placement: the normal rectangle now (the window is hidden), the show command
+    // when ShowPlaced shows the window.
+    void PlaceWindow(const CWindowPlacement& placement);
+    void ShowPlaced();
+
     // The parent of the selector's window; its one child fills it.
     wxWindow* GetSelectorPane() const { return m_selectorPane; }
     // The window in which the item views sit, placed freely by their own frames.
@@ -157,6 +163,11 @@ private:
     void PlaceChildren(const CPanePlaces& places);
     void OnSplitterDropped();
     void OnClose(wxCloseEvent& event);
+    // The window's state changes keep the saved placement current.
+    void BindPlacementEvents();
+    void OnIconize(wxIconizeEvent& event);
+    void OnMaximize(wxMaximizeEvent& event);
+    void OnPlacementChange();
     void OnCommand(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnMore(wxCommandEvent& event);
@@ -192,4 +203,7 @@ private:
     std::unique_ptr<CIndicators> m_indicators;
     std::function<std::vector<CElementData*>()> m_selection;
     std::unique_ptr<CMainFrameMessages> m_messages;
+    CWindowPlacement m_placement;
+    bool m_seenMaximized = false;
+    bool m_placementCheckPosted = false;
 };

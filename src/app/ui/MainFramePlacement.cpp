@@ -1,0 +1,99 @@
+// The main window's placement: the start's placement, and the window's state changes written
+// back into the saved maximised and minimised states and the restored rectangle.
+
+#include <wx/display.h>
+
+#include "app/AppSettings.h"
+#include "app/ui/MainFRM.h"
+#include "foundation/Threads.h"
+
+namespace {
+
+RECT ToRect(const wxRect& r) { return RECT{r.GetLeft(), r.GetTop(), r.GetLeft() + r.GetWidth(), r.GetTop() + r.GetHeight()}; }
+
+} // namespace
+
+void CMainFrame::PlaceWindow(const CWindowPlacement& placement)
+{
+    m_placement = placement;
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    const RECT normal = FitRectOnScreen(placement.normal, ToRect(area));
+    SetSize(normal.left, normal.top, normal.right - normal.left, normal.bottom - normal.top);
+}
+
+void CMainFrame::ShowPlaced()
+{
+    const int command = m_placement.showCommand;
+    if (command == SW_SHOWMAXIMIZED || (IsMinimizingShowCommand(command) && m_placement.restoreToMaximized)) {
+        m_seenMaximized = true;
+        Maximize(true);
+    }
+    if (IsMinimizingShowCommand(command))
+        Iconize(true);
+    Show();
+}
+
+void CMainFrame::BindPlacementEvents()
+{
+    Bind(wxEVT_ICONIZE, &CMainFrame::OnIconize, this);
+    Bind(wxEVT_MAXIMIZE, &CMainFrame::OnMaximize, this);
+    // The desktop tells no end of a move or a resize: each change is looked at once the
+    // state changes that came with it have arrived.
+    const auto changed = [this](wxEvent& event) {
+        event.Skip();
+        if (m_placementCheckPosted)
+            return;
+        m_placementCheckPosted = true;
+        CallAfter([this] {
+            m_placementCheckPosted = false;
+            OnPlacementChange();
+        });
+    };
+    Bind(wxEVT_SIZE, changed);
+    Bind(wxEVT_MOVE, changed);
+}
+
+void CMainFrame::OnIconize(wxIconizeEvent& event)
+{
+    event.Skip();
+    if (IsAppClosingDown())
+        return;
+    if (!event.IsIconized()) {
+        OnWindowRestored(theAppSettings, true);
+        return;
+    }
+    OnWindowMinimized(theAppSettings);
+    // Hidden only where the notification-area icon can bring it back.
+    if (theAppSettings.runInSysTray && (IsAppTrayIconShown() || AddAppTrayIcon()))
+        CallAfter([this] {
+            if (IsIconized())
+                Hide();
+        });
+}
+
+void CMainFrame::OnMaximize(wxMaximizeEvent& event)
+{
+    event.Skip();
+    if (IsAppClosingDown())
+        return;
+    m_seenMaximized = true;
+    OnWindowMaximized(theAppSettings);
+}
+
+void CMainFrame::OnPlacementChange()
+{
+    if (IsAppClosingDown() || IsBeingDeleted() || !IsShown() || IsIconized() || IsFullScreen())
+        return;
+    if (IsMaximized()) {
+        if (!m_seenMaximized)
+            OnWindowMaximized(theAppSettings);
+        m_seenMaximized = true;
+        return;
+    }
+    if (m_seenMaximized) {
+        m_seenMaximized = false;
+        OnWindowRestored(theAppSettings, false);
+    }
+    OnExitSizeMove(theAppSettings, ToRect(GetScreenRect()));
+}
