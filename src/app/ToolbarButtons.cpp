@@ -7,10 +7,12 @@
 
 namespace {
 
-constexpr TOOLBAR_BUTTON kButtons[] = {
+// The pictures change at run time (an active filter, a pinned-up item): the table is the
+// program's one copy, used by the user-interface thread only.
+TOOLBAR_BUTTON g_buttons[] = {
 #include "ToolbarButtons.inc"
 };
-static_assert(std::size(kButtons) == kToolbarButtonCount);
+static_assert(std::size(g_buttons) == kToolbarButtonCount);
 
 bool IsCommandButton(int index) { return !IsSeparatorButton(index); }
 
@@ -18,7 +20,7 @@ bool IsCommandButton(int index) { return !IsSeparatorButton(index); }
 
 const TOOLBAR_BUTTON& GetToolbarButton(int index)
 {
-    return kButtons[std::clamp(index, 0, kToolbarButtonCount - 1)];
+    return g_buttons[std::clamp(index, 0, kToolbarButtonCount - 1)];
 }
 
 bool IsSeparatorButton(int index) { return GetToolbarButton(index).command == 0; }
@@ -26,9 +28,18 @@ bool IsSeparatorButton(int index) { return GetToolbarButton(index).command == 0;
 int FindButtonIndex(std::uint32_t command)
 {
     for (int i = 0; i < kToolbarButtonCount; ++i)
-        if (kButtons[i].command == command)
+        if (g_buttons[i].command == command)
             return i;
     return -1;
+}
+
+bool SetToolbarButtonImage(std::uint32_t command, int image)
+{
+    const int index = FindButtonIndex(command);
+    if (index < 0 || g_buttons[index].image == image)
+        return false;
+    g_buttons[index].image = image;
+    return true;
 }
 
 std::string ButtonListToText(const std::vector<int>& list)
@@ -56,7 +67,7 @@ std::vector<int> DefaultButtonList(int complexityLevel)
     std::vector<int> list;
     for (int i = 0; i < kToolbarButtonCount; ++i) {
         if (IsCommandButton(i)) {
-            if (kButtons[i].level <= complexityLevel)
+            if (g_buttons[i].level <= complexityLevel)
                 list.push_back(i);
         } else if (!list.empty() && IsCommandButton(list.back())) {
             list.push_back(i);

@@ -20,6 +20,8 @@ constexpr int kFirstSeparatorButton = 5;
 const TOOLBAR_BUTTON& GetToolbarButton(int index);
 bool IsSeparatorButton(int index);
 int FindButtonIndex(std::uint32_t command); // first entry with that command, or -1
+// Gives the first entry with the command another picture; answers whether it changed.
+bool SetToolbarButtonImage(std::uint32_t command, int image);
 
 std::string ButtonListToText(const std::vector<int>& list);
 // Indices of 141 and above are skipped; reading stops at damage. Nothing read gives the default.

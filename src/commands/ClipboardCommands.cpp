@@ -63,6 +63,7 @@ int ChooseMode(CElementData* target, bool several, bool cut)
     request.group = cut ? "Cut" : "Copy";
     request.typeName = several ? std::string() : target->GetTypeName();
     request.several = several;
+    request.selectedCount = several ? int(GetSelectedItems().size()) : 0;
     CCollectionData* topic = target->GetParent();
     request.hideCell = cut && topic && topic->FindGridHeader();
     const int mode = GetCommandSelectorHost().ChooseColumnMode(request);

@@ -9,11 +9,19 @@
 namespace {
 
 CHostSlot<ICommandSelectorHost> g_selectorHost("command selector");
+ColumnModeDialog g_columnModeDialog = nullptr;
 
 } // namespace
 
 ICommandSelectorHost& GetCommandSelectorHost() { return g_selectorHost.Get(); }
 ICommandSelectorHost* SetCommandSelectorHost(ICommandSelectorHost* host) { return g_selectorHost.Install(host); }
+
+void SetColumnModeDialog(ColumnModeDialog dialog) { g_columnModeDialog = dialog; }
+// Without a dialog the command acts on the items, as it does without caption columns.
+int RunColumnModeDialog(const CColumnModeRequest& request)
+{
+    return g_columnModeDialog ? g_columnModeDialog(request) : 0;
+}
 
 const CMainCommand* FindMainCommand(int command)
 {

@@ -34,14 +34,21 @@ CItemCommandState UpdateMainCommand(const CMainCommand& entry);
 // caught up), then forgets the item whose context menu issued it. True when it ran.
 bool RunMainCommand(const CMainCommand& entry);
 
-// The question of a cut or copy of items whose captions have columns.
+// The question of a cut, copy or delete of items whose captions have columns: the items, the
+// current column, its cells or only the links.
 struct CColumnModeRequest {
-    std::string title;    // "Choose Data To Cut"
-    std::string group;    // "Cut"
-    std::string typeName; // the item's kind, empty with several items
+    std::string title;    // "Choose Data To Cut"; empty keeps "Choose data to delete"
+    std::string group;    // "Cut"; empty keeps " Delete "
+    std::string typeName; // the first choice's text: the item's kind, empty with several items
     bool several = false;
+    int selectedCount = 0; // lines selected, named by the choices when several
     bool hideCell = false;
+    int links = 0; // linked items; 0 hides the links choice
 };
+// The dialog that answers the request: 0 items, 1 column, 2 cells, 3 links only, -1 cancelled.
+using ColumnModeDialog = int (*)(const CColumnModeRequest& request);
+void SetColumnModeDialog(ColumnModeDialog dialog);
+int RunColumnModeDialog(const CColumnModeRequest& request);
 
 // What the commands ask of the selector; the selector's window installs the program's.
 class ICommandSelectorHost
@@ -63,8 +70,8 @@ public:
     // texts (1) or cells (2). False when nothing went to the clipboard.
     virtual bool CopySelection(int /*mode*/) { return false; }
     virtual bool CutSelection(int /*mode*/) { return false; }
-    // Asks what a cut or copy of items with caption columns takes: 0 the items, 1 the current
-    // column, 2 its cells; -1 when cancelled.
+    // Asks what a cut, copy or delete of items with caption columns takes: 0 the items, 1 the
+    // current column, 2 its cells, 3 only the links; -1 when cancelled.
     virtual int ChooseColumnMode(const CColumnModeRequest& /*request*/) { return 0; }
     // Moves the current line to the item at once and starts editing its caption.
     virtual void BeginCaptionEdit(CElementData* /*item*/) {}

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "commands/ColumnCommands.h"
 #include "commands/CommandSupport.h"
 #include "elements/ElemHost.h"
 #include "elements/ElemOptions.h"
@@ -45,8 +46,22 @@ void DeleteSelectedLines(const std::vector<CElementData*>& selected, CElementDat
     int linked = 0;
     for (CElementData* item : selected)
         linked += IsLinked(item) ? 1 : 0;
+    const int columns = target->GetSelectorColumnCount();
+    const bool header = parent->FindGridHeader() != nullptr;
     int mode = 0;
-    if (ask) {
+    if (ask && columns > 1) {
+        CColumnModeRequest request;
+        request.several = true;
+        request.selectedCount = int(selected.size());
+        request.hideCell = header;
+        request.links = linked;
+        mode = GetCommandSelectorHost().ChooseColumnMode(request);
+        if (mode < 0)
+            return;
+        if (mode > 1 && header)
+            mode = 3;
+    }
+    if (ask && mode == 0) {
         IElementHost& host = GetElementHost();
         const bool permanent = target->IsInForeignRecycleBin(true);
         CDeleteDialogRequest request;
@@ -56,7 +71,7 @@ void DeleteSelectedLines(const std::vector<CElementData*>& selected, CElementDat
         if (!permanent)
             for (CElementData* item : selected)
                 request.recycleBinPreselected = request.recycleBinPreselected || host.CanUseRecycleBin(item);
-        if (linked > 0)
+        if (linked > 0 && columns <= 1)
             request.buttons = {{"&Items", Msg::IdYes, false}, {"&Links Only", Msg::IdNo, true},
                                {"&Cancel", Msg::IdCancel, false}};
         else
@@ -70,6 +85,47 @@ void DeleteSelectedLines(const std::vector<CElementData*>& selected, CElementDat
             mode = 3;
     }
     GetCommandSelectorHost().DeleteSelection(mode);
+}
+
+// One item on a line of caption columns: the user chooses the item, the current column, its
+// cell or only the link. Answers whether the choice was carried out here (or cancelled), so that
+// only the choice of the item goes on to its deletion.
+bool ChooseColumnDelete(CElementData* target, bool ask)
+{
+    if (target->GetSelectorColumnCount() < 2)
+        return false;
+    CCollectionData* topic = target->AsCollection();
+    if (topic && topic->IsExpandedInCurrentMode() && !topic->IsEmpty())
+        return false;
+    CCollectionData* parent = target->GetParent();
+    CElementData* gridHeader = parent ? parent->FindGridHeader() : nullptr;
+    if (gridHeader && gridHeader != target)
+        return false;
+    const bool header = gridHeader != nullptr;
+    int choice = 0;
+    if (ask) {
+        CColumnModeRequest request;
+        request.typeName = target->GetTypeName();
+        request.hideCell = header;
+        request.links = IsLinked(target) ? 1 : 0;
+        choice = GetCommandSelectorHost().ChooseColumnMode(request);
+        if (choice < 0)
+            return true;
+    }
+    if (choice == 3 || (choice > 1 && header)) {
+        DeleteItemsSilently({target}, 3);
+        return true;
+    }
+    if (choice == 2) {
+        GetCommandSelectorHost().DeleteSelection(2);
+        return true;
+    }
+    if (choice == 1) {
+        OnColumnCommand(GetCommandScope(), ID_DELETE_COLUMN);
+        return true;
+    }
+    OfferLinkOnly = false;
+    return false;
 }
 
 void RemoveLinkWithUndo(CElementData* item)
@@ -144,6 +200,10 @@ void DeleteSelection(bool ask)
         return;
     if (several) {
         DeleteSelectedLines(selected, target, ask);
+        return;
+    }
+    if (ChooseColumnDelete(target, ask)) {
+        OfferLinkOnly = true;
         return;
     }
     BeginUndoStep();

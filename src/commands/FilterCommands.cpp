@@ -5,6 +5,7 @@
 
 #include "commands/CommandFrame.h"
 #include "elements/ElemHost.h"
+#include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/WaitCursor.h"
 #include "topics/CollData.h"
@@ -43,6 +44,12 @@ void OnUpdateToggleFilter(int, CItemCommandState& state)
     state.enabled = GetElementHost().GetRootFile() != nullptr;
     state.checked = IsFiltering();
     state.text = ToggleFilterMenuText(state.checked);
+    // The button's picture follows the mode: the table starts with the unfiltered one.
+    static bool filterPictureShown = false;
+    if (state.checked != filterPictureShown) {
+        filterPictureShown = state.checked;
+        GetAppServicesHost().SetToolbarButtonImage(ID_TOGGLE_FILTER, state.checked ? kFilterOnPicture : kFilterOffPicture);
+    }
 }
 
 void OnFilterOffStay(int)

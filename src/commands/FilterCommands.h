@@ -15,6 +15,9 @@ enum : int {
     ID_FILTER_ON = 726,
     ID_VIEW_BY_TYPE = 61692,
 };
+// The toggle's toolbar pictures while filtered and otherwise.
+constexpr int kFilterOnPicture = 25;
+constexpr int kFilterOffPicture = 1;
 
 // Whether Shift is held now (the toggle keeps the current item then); the window code installs
 // the keyboard's answer, without one Shift is never held.

@@ -1,8 +1,10 @@
 #pragma once
 // What the foundation asks of the application: posting a queued action to the user-interface
-// thread, the e-mail progress windows, today's date and the active item's text for keywords.
+// thread, the e-mail progress windows, today's date, the active item's text for keywords and the
+// toolbar pictures that follow a state.
 // The application installs the real one at start-up; the defaults work without a main window.
 
+#include <cstdint>
 #include <string>
 
 class CCalDate;
@@ -24,6 +26,9 @@ public:
     virtual CCalDate GetToday();
     // The active item's caption and plain text; false when there is none (the default).
     virtual bool GetKeywordSource(KeywordSource& /*out*/) { return false; }
+    // The command's picture in the main toolbar's button table and on its toolbars. Default
+    // nothing.
+    virtual void SetToolbarButtonImage(std::uint32_t /*command*/, int /*image*/) {}
 };
 
 // The installed host (never null); installing null restores the default. Answers the previous.

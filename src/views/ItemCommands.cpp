@@ -6,6 +6,7 @@
 #include "elements/ElemData.h"
 #include "elements/ElemHost.h"
 #include "views/KeywordColoring.h"
+#include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "topics/CollData.h"
@@ -197,6 +198,12 @@ bool UpdateItemCommand(CElementData* item, int command, CItemCommandState& s)
         s.checked = item->GetCaptionPosition() == command - ItemCmd::CaptionNone;
     } else if (command == ItemCmd::PinUp) {
         const bool pinned = item->GetPinupAncestor() != nullptr;
+        // The toolbar button's picture follows the pinned state: the table starts unpinned.
+        static bool pinnedPictureShown = false;
+        if (pinned != pinnedPictureShown) {
+            pinnedPictureShown = pinned;
+            GetAppServicesHost().SetToolbarButtonImage(ItemCmd::PinUp, pinned ? 26 : 17);
+        }
         s.checked = pinned;
         s.enabled = gate && parent && (item->CanPinUp() || pinned);
     } else if (command == ItemCmd::FitToParent) {

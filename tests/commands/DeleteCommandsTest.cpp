@@ -107,6 +107,114 @@ TEST_F(DeleteCommands, LinkedItemsInASelectionOfferLinksOnly)
     EXPECT_FALSE(b->HasAttr(Attr::Linked));
 }
 
+// Captions with columns: the user chooses between the items, the column, the cell and the links.
+class CColumnChoiceHost : public CTestCommandSelectorHost
+{
+public:
+    int ChooseColumnMode(const CColumnModeRequest& request) override
+    {
+        requests.push_back(request);
+        return answer;
+    }
+    std::vector<CColumnModeRequest> requests;
+    int answer = 0;
+};
+
+class DeleteColumnLines : public DeleteCommands
+{
+protected:
+    void SetUp() override
+    {
+        DeleteCommands::SetUp();
+        m_previous = SetCommandSelectorHost(&choices);
+        a->SetCaption("a\t1");
+        b->SetCaption("b\t2");
+        c->SetCaption("c\t3");
+        b->SetAttributesRaw(b->GetAttributes() | Attr::Linked);
+    }
+    void TearDown() override
+    {
+        SetCommandSelectorHost(m_previous);
+        DeleteCommands::TearDown();
+    }
+    CColumnChoiceHost choices;
+    ICommandSelectorHost* m_previous = nullptr;
+};
+
+TEST_F(DeleteColumnLines, OneItemGoesAsTheChoiceSays)
+{
+    struct Case {
+        int answer;
+        std::vector<std::string> lines;
+        std::vector<int> handedModes;
+        bool stillLinked;
+        std::size_t itemQuestions;
+    };
+    const Case cases[] = {
+        {-1, {"c\t3", "b\t2", "a\t1"}, {}, true, 0},
+        {0, {"c\t3", "a\t1"}, {}, true, 1},
+        {1, {"3", "2", "1"}, {}, true, 0},
+        {2, {"c\t3", "b\t2", "a\t1"}, {2}, true, 0},
+        {3, {"c\t3", "b\t2", "a\t1"}, {}, false, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.answer);
+        choices.answer = test.answer;
+        choices.requests.clear();
+        choices.deleteModes.clear();
+        host.deleteQuestions.clear();
+        MakeCurrent(b);
+        DeleteSelection(true);
+        ASSERT_EQ(choices.requests.size(), 1u);
+        EXPECT_EQ(choices.requests[0].typeName, b->GetTypeName());
+        EXPECT_TRUE(choices.requests[0].title.empty()) << "the dialog's own title";
+        EXPECT_FALSE(choices.requests[0].several);
+        EXPECT_EQ(choices.requests[0].links, 1);
+        EXPECT_EQ(Lines(topic), test.lines);
+        EXPECT_EQ(choices.deleteModes, test.handedModes);
+        EXPECT_EQ(b->HasAttr(Attr::Linked), test.stillLinked);
+        EXPECT_EQ(host.deleteQuestions.size(), test.itemQuestions);
+        while (GetUndoStepCount() > 0)
+            PerformUndo();
+        b->SetAttributesRaw(b->GetAttributes() | Attr::Linked);
+        ASSERT_EQ(Lines(topic), (std::vector<std::string>{"c\t3", "b\t2", "a\t1"}));
+    }
+    // Without the ask flag nothing is asked and the item goes.
+    MakeCurrent(b);
+    choices.requests.clear();
+    DeleteSelection(false);
+    EXPECT_TRUE(choices.requests.empty());
+    EXPECT_EQ(Lines(topic), (std::vector<std::string>{"c\t3", "a\t1"}));
+}
+
+TEST_F(DeleteColumnLines, ASelectionAsksOnceAndOnlyTheItemsChoiceAsksForTheCount)
+{
+    MakeCurrent(c);
+    choices.selected = {c, b};
+    choices.answer = 1;
+    DeleteSelection(true);
+    ASSERT_EQ(choices.requests.size(), 1u);
+    EXPECT_TRUE(choices.requests[0].several);
+    EXPECT_EQ(choices.requests[0].selectedCount, 2);
+    EXPECT_EQ(choices.requests[0].links, 1);
+    EXPECT_EQ(choices.deleteModes, std::vector<int>{1});
+    EXPECT_TRUE(host.deleteQuestions.empty());
+
+    // The items: the count question, whose buttons do not offer the links again.
+    choices.answer = 0;
+    choices.selected = {c, b};
+    DeleteSelection(true);
+    ASSERT_EQ(host.deleteQuestions, std::vector<std::string>{"Delete 2 selected items?"});
+    ASSERT_EQ(host.deleteButtons.size(), 2u);
+    EXPECT_EQ(host.deleteButtons[0].caption, "&Yes");
+    EXPECT_EQ(Lines(topic), std::vector<std::string>{"a\t1"});
+
+    choices.answer = -1;
+    choices.selected = {a};
+    DeleteSelection(true);
+    EXPECT_EQ(Lines(topic), std::vector<std::string>{"a\t1"}) << "Cancel deletes nothing";
+}
+
 TEST(DeleteQuestion, NamesTheCountAndWarnsWhenPermanentOrFiltered)
 {
     EXPECT_EQ(DeleteSelectionQuestion(3, false, false), "Delete 3 selected items?");

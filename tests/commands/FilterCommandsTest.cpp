@@ -4,6 +4,7 @@
 #include "CommandFixture.h"
 
 #include "commands/FilterCommands.h"
+#include "foundation/AppServices.h"
 #include "topics/TopicFilter.h"
 
 namespace {
@@ -85,8 +86,18 @@ TEST_F(FilterCommandsTest, AViewByTypeShowsOnlyTheMatchesAndTheirTopics)
     EXPECT_EQ(Shown(), "A T t1 t2 B");
 }
 
+// The toolbar pictures the commands ask for, in order.
+class CPictureHost : public IAppServicesHost
+{
+public:
+    void SetToolbarButtonImage(std::uint32_t command, int image) override { pictures.emplace_back(command, image); }
+    std::vector<std::pair<std::uint32_t, int>> pictures;
+};
+
 TEST_F(FilterCommandsTest, F4TwiceReturnsToTheWholeTreeAndTheMenuTextFollows)
 {
+    CPictureHost pictures;
+    IAppServicesHost* previous = SetAppServicesHost(&pictures);
     EXPECT_EQ(State(ID_TOGGLE_FILTER).text, "V&iew Filtered Items\tF4");
     EXPECT_FALSE(State(ID_TOGGLE_FILTER).checked);
     EXPECT_FALSE(State(ID_FILTER_OFF_STAY).enabled);
@@ -103,6 +114,18 @@ TEST_F(FilterCommandsTest, F4TwiceReturnsToTheWholeTreeAndTheMenuTextFollows)
     EXPECT_TRUE(State(ID_TOGGLE_FILTER).checked);
     EXPECT_TRUE(State(ID_FILTER_ON).checked);
     EXPECT_TRUE(State(ID_FILTER_OFF_STAY).enabled);
+
+    // The button's picture changes once per change of the mode.
+    ASSERT_FALSE(pictures.pictures.empty());
+    EXPECT_EQ(pictures.pictures.back(), std::make_pair(std::uint32_t(ID_TOGGLE_FILTER), kFilterOnPicture));
+    const std::size_t seen = pictures.pictures.size();
+    State(ID_TOGGLE_FILTER);
+    EXPECT_EQ(pictures.pictures.size(), seen);
+    Run(ID_TOGGLE_FILTER);
+    State(ID_TOGGLE_FILTER);
+    ASSERT_EQ(pictures.pictures.size(), seen + 1);
+    EXPECT_EQ(pictures.pictures.back(), std::make_pair(std::uint32_t(ID_TOGGLE_FILTER), kFilterOffPicture));
+    SetAppServicesHost(previous);
 }
 
 TEST_F(FilterCommandsTest, LeavingKeepsTheCurrentItemWithShiftOrCommand725Only)

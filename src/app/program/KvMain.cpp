@@ -15,6 +15,7 @@
 #include "crypto/PrivacySettings.h"
 #include "crypto/ui/NoteEncDecrDlg.h"
 #include "dialogs/ui/BackupReminderDlg.h"
+#include "dialogs/ui/ColumnModeSelectDlg.h"
 #include "dialogs/ui/DataFileDialogs.h"
 #include "dialogs/ui/DialogCommands.h"
 #include "dialogs/ui/NewContextDlg.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     SetTemplateChooser(&ChooseTemplateName);
     SetStartupGuideFunc(&ShowStartupGuide);
     SetViewByTypeDialog(&ShowViewByTypeDialog);
+    SetColumnModeDialog(&ShowColumnModeSelectDialog);
     InstallDataFileDialogs();
     CKvwApp::SetRawArguments(argc, argv);
     return wxEntry(argc, argv);

@@ -19,7 +19,8 @@ constexpr int kSize = 16;
 
 enum class Glyph {
     None, Page, Folder, Disk, Printer, Scissors, Copy, Paste, Undo, Redo, Magnifier, Topic, Bold, Italic,
-    Underline, Font, Paragraph, Back, Forward, Envelope, Calendar, Globe, Pin, Funnel, NewBadge, More, Send, Reply
+    Underline, Font, Paragraph, Back, Forward, Envelope, Calendar, Globe, Pin, PinnedUp, Funnel, FunnelOn, NewBadge, More,
+    Send, Reply
 };
 
 Glyph MenuGlyph(std::uint32_t icon)
@@ -42,7 +43,7 @@ Glyph ToolbarGlyph(int image)
         {8, Glyph::Copy},      {9, Glyph::Paste},    {31, Glyph::Font},     {32, Glyph::Paragraph},
         {14, Glyph::Bold},     {15, Glyph::Italic},  {13, Glyph::Underline}, {34, Glyph::Back},
         {33, Glyph::Forward},  {17, Glyph::Pin},     {16, Glyph::Envelope}, {92, Glyph::Envelope},
-        {72, Glyph::Globe},    {12, Glyph::Calendar}, {71, Glyph::Send},    {69, Glyph::Reply},
+        {25, Glyph::FunnelOn}, {26, Glyph::PinnedUp}, {72, Glyph::Globe},    {12, Glyph::Calendar}, {71, Glyph::Send},    {69, Glyph::Reply},
         {82, Glyph::Undo},     {83, Glyph::Redo},    {56, Glyph::Magnifier}};
     auto found = glyphs.find(image);
     return found == glyphs.end() ? Glyph::None : found->second;
@@ -181,10 +182,24 @@ void DrawGlyph(wxDC& dc, Glyph glyph, unsigned seed, char letter)
         dc.SetPen(wxPen(ink, 2));
         dc.DrawLine(7, 8, 2, 14);
         break;
-    case Glyph::Funnel: {
-        dc.SetBrush(wxBrush(wxColour(90, 140, 200)));
+    case Glyph::PinnedUp:
+        // The pin seen from above, pressed in.
+        dc.SetBrush(wxBrush(wxColour(200, 40, 40)));
+        dc.DrawCircle(8, 8, 5);
+        dc.SetBrush(wxBrush(wxColour(250, 200, 200)));
+        dc.DrawCircle(7, 7, 2);
+        break;
+    case Glyph::Funnel:
+    case Glyph::FunnelOn: {
+        // Filtering: the funnel in a warm colour with drops falling through.
+        const bool on = glyph == Glyph::FunnelOn;
+        dc.SetBrush(wxBrush(on ? wxColour(230, 130, 30) : wxColour(90, 140, 200)));
         wxPoint funnel[] = {{1, 2}, {15, 2}, {10, 8}, {10, 14}, {6, 12}, {6, 8}};
         dc.DrawPolygon(6, funnel);
+        if (on) {
+            dc.SetBrush(wxBrush(blue));
+            dc.DrawCircle(13, 13, 2);
+        }
         break;
     }
     case Glyph::NewBadge:

@@ -8,9 +8,11 @@
 #include "app/Closing.h"
 #include "app/AppSettings.h"
 #include "app/Housekeeping.h"
+#include "app/ToolbarButtons.h"
 #include "app/UpdateCheck.h"
 #include "app/ui/TransporterIcon.h"
 #include "app/ui/MainFRM.h"
+#include "app/ui/ToolBarMgr.h"
 #include "foundation/AppServices.h"
 #include "foundation/CalDate.h"
 #include "foundation/Messages.h"
@@ -38,6 +40,12 @@ public:
     {
         const CCalDate today = m_frame.GetHousekeeping().GetToday();
         return today.IsEmpty() ? CCalDate::Today() : today;
+    }
+
+    void SetToolbarButtonImage(std::uint32_t command, int image) override
+    {
+        ::SetToolbarButtonImage(command, image);
+        m_frame.GetToolBarMgr().SetButtonImage(command, image);
     }
 
     void BringMainWindowToFront() override { m_frame.BringToFront(); }

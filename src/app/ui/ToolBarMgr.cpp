@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/choicdlg.h>
+#include <wx/cursor.h>
 #include <wx/dcbuffer.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
@@ -96,6 +97,11 @@ void XToolBar::SetButtonImage(int position, int image)
         return;
     m_buttons[static_cast<std::size_t>(position)].image = image;
     RefreshRect(GetButtonRect(position));
+}
+
+int XToolBar::GetButtonImage(int position) const
+{
+    return position >= 0 && position < GetButtonCount() ? m_buttons[static_cast<std::size_t>(position)].image : -1;
 }
 
 wxRect XToolBar::GetButtonRect(int position) const
@@ -287,6 +293,13 @@ CRebar::CRebar(wxWindow* parent) : wxPanel(parent, wxID_ANY, wxDefaultPosition, 
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CRebar::OnPaint, this);
     Bind(wxEVT_SIZE, &CRebar::OnSize, this);
+    Bind(wxEVT_LEFT_DOWN, &CRebar::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &CRebar::OnLeftUp, this);
+    Bind(wxEVT_MOTION, &CRebar::OnMotion, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+        m_dragBand = -1;
+        SetCursor(wxNullCursor);
+    });
 }
 
 void CRebar::AddBand(wxWindow* child, int bandId, int height, bool newRow, bool atFront)
@@ -329,22 +342,33 @@ void CRebar::LayoutBands()
     const int width = GetClientSize().x;
     int x = 0, y = 0, rowHeight = 0;
     m_grippers.clear();
+    m_rows.clear();
     for (std::size_t i = 0; i < m_bands.size(); ++i) {
-        const Band& band = m_bands[i];
+        Band& band = m_bands[i];
         const int bandWidth = kGripperWidth + band.minWidth;
         if (i > 0 && (band.newRow || x + bandWidth > width)) {
+            m_rows.back().bottom = y + rowHeight;
             y += rowHeight + kBandGap;
             x = rowHeight = 0;
         }
+        if (x == 0)
+            m_rows.push_back(CRebarRow{y, y, {}, {}, {}});
         // The last band of a row takes the rest of the row.
         const bool lastInRow = i + 1 == m_bands.size() || m_bands[i + 1].newRow ||
                                x + bandWidth + kGripperWidth + m_bands[i + 1].minWidth > width;
         const int childWidth = lastInRow ? std::max(band.minWidth, width - x - kGripperWidth) : band.minWidth;
         m_grippers.emplace_back(x, y, kGripperWidth, band.height);
         band.child->SetSize(x + kGripperWidth, y, childWidth, band.height);
+        band.width = kGripperWidth + childWidth;
+        CRebarRow& row = m_rows.back();
+        row.bands.push_back(static_cast<int>(i));
+        row.lefts.push_back(x);
+        row.rights.push_back(x + band.width);
         x += kGripperWidth + childWidth + kBandGap;
         rowHeight = std::max(rowHeight, band.height);
     }
+    if (!m_rows.empty())
+        m_rows.back().bottom = y + rowHeight;
     const int height = m_bands.empty() ? 0 : y + rowHeight + kBandGap;
     if (GetMinSize().y != height) {
         SetMinSize(wxSize(-1, height));
@@ -352,6 +376,73 @@ void CRebar::LayoutBands()
             GetParent()->Layout();
     }
     Refresh();
+}
+
+std::vector<CRebarBandState> CRebar::GetBandStates() const
+{
+    std::vector<CRebarBandState> states;
+    for (const Band& band : m_bands)
+        states.push_back(CRebarBandState{band.bandId, band.width, band.newRow});
+    return states;
+}
+
+wxRect CRebar::GetGripperRect(int bandId) const
+{
+    for (std::size_t i = 0; i < m_bands.size() && i < m_grippers.size(); ++i)
+        if (m_bands[i].bandId == bandId)
+            return m_grippers[i];
+    return wxRect();
+}
+
+void CRebar::OnLeftDown(wxMouseEvent& event)
+{
+    for (std::size_t i = 0; i < m_grippers.size(); ++i)
+        if (m_grippers[i].Contains(event.GetPosition())) {
+            m_dragBand = static_cast<int>(i);
+            SetCursor(wxCursor(wxCURSOR_SIZING));
+            if (!HasCapture())
+                CaptureMouse();
+            return;
+        }
+    event.Skip();
+}
+
+void CRebar::OnMotion(wxMouseEvent& event)
+{
+    if (m_dragBand < 0) {
+        const bool onGripper = std::any_of(m_grippers.begin(), m_grippers.end(),
+                                           [&](const wxRect& r) { return r.Contains(event.GetPosition()); });
+        SetCursor(onGripper ? wxCursor(wxCURSOR_SIZEWE) : wxNullCursor);
+    }
+    event.Skip();
+}
+
+// The drop: the band goes to its new place, the rows are laid out again and the owner reads
+// the bands back.
+void CRebar::OnLeftUp(wxMouseEvent& event)
+{
+    const int from = m_dragBand;
+    m_dragBand = -1;
+    if (HasCapture())
+        ReleaseMouse();
+    SetCursor(wxNullCursor);
+    if (from < 0 || from >= static_cast<int>(m_bands.size())) {
+        event.Skip();
+        return;
+    }
+    std::vector<CRebarBandState> states = GetBandStates();
+    if (!DropRebarBand(states, m_rows, from, event.GetPosition().x, event.GetPosition().y))
+        return;
+    std::vector<Band> moved;
+    for (const CRebarBandState& state : states) {
+        auto band = std::find_if(m_bands.begin(), m_bands.end(), [&](const Band& b) { return b.bandId == state.bandId; });
+        moved.push_back(*band);
+        moved.back().newRow = state.newRow;
+    }
+    m_bands = std::move(moved);
+    LayoutBands();
+    if (m_dragEnd)
+        m_dragEnd();
 }
 
 void CRebar::OnSize(wxSizeEvent& event)
@@ -398,6 +489,12 @@ void CToolBarMgr::LayoutRebar()
         if (m_frame->GetSizer())
             m_frame->GetSizer()->Prepend(m_rebar, 0, wxEXPAND);
         m_rebar->SetSize(m_frame->GetClientSize().x, 30);
+        // A band moved by the user: the band table follows the rebar and is kept.
+        m_rebar->SetDragEndHandler([this] {
+            ReadBackBandTable(m_rebar->GetBandStates(), m_settings.bands);
+            if (m_changed)
+                m_changed();
+        });
         m_rebar->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
             event.Skip();
             if (m_toolbar && AvailableWidth(m_toolbar) != m_rebuildWidth)
@@ -542,6 +639,14 @@ void CToolBarMgr::EditButtonList(int command, int position)
     RebuildToolbars();
     if (m_changed)
         m_changed();
+}
+
+void CToolBarMgr::SetButtonImage(std::uint32_t command, int image)
+{
+    if (m_toolbar)
+        m_toolbar->SetButtonImage(m_toolbar->CommandToIndex(command), image);
+    for (XToolBar* toolbar : m_overflow)
+        toolbar->SetButtonImage(toolbar->CommandToIndex(command), image);
 }
 
 void CToolBarMgr::AppendViewMenu(wxMenu& menu) const

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/RebarBands.h"
 #include "foundation/CommandIds.h"
 
 struct CBarSettings;
@@ -29,6 +30,7 @@ public:
     int GetButtonCount() const { return static_cast<int>(m_buttons.size()); }
     int CommandToIndex(std::uint32_t command) const;
     void SetButtonImage(int position, int image);
+    int GetButtonImage(int position) const;
     wxSize GetNeededSize() const;
     wxRect GetButtonRect(int position) const;
     bool IsButtonEnabled(int position) const;
@@ -65,7 +67,8 @@ private:
     int m_menuPosition = -1;  // list position of the last right-click
 };
 
-// The band container: bands in rows, each with a gripper and one child window.
+// The band container: bands in rows, each with a gripper and one child window. A band dragged
+// by its gripper moves to another place or row; the drag-end handler hears of it.
 class CRebar : public wxPanel
 {
 public:
@@ -78,6 +81,11 @@ public:
     int GetBandCount() const { return static_cast<int>(m_bands.size()); }
     void LayoutBands();
 
+    // The bands in order with their laid-out widths and new-row bits, and a band's gripper.
+    std::vector<CRebarBandState> GetBandStates() const;
+    wxRect GetGripperRect(int bandId) const;
+    void SetDragEndHandler(std::function<void()> handler) { m_dragEnd = std::move(handler); }
+
 private:
     struct Band
     {
@@ -86,12 +94,19 @@ private:
         int minWidth;
         int height;
         bool newRow;
+        int width = 0;  // as laid out, gripper included
     };
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
 
     std::vector<Band> m_bands;
     std::vector<wxRect> m_grippers;
+    std::vector<CRebarRow> m_rows;
+    int m_dragBand = -1;
+    std::function<void()> m_dragEnd;
 };
 
 class CToolBarMgr
@@ -110,6 +125,8 @@ public:
 
     // The right-click edits at a list position, then the rebuild and the settings written.
     void EditButtonList(int command, int position);
+    // The command's button on the main and overflow toolbars gets the picture.
+    void SetButtonImage(std::uint32_t command, int image);
     void AppendViewMenu(wxMenu& menu) const;
     void OnShowCommand(int command);
     // Called after every change of the bars that the settings file keeps.

@@ -1,10 +1,6 @@
 #include "commands/ui/MainCommandsWx.h"
 
-#include <wx/app.h>
-#include <wx/dialog.h>
-#include <wx/radiobox.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
+#include <wx/utils.h>
 
 #include "app/ui/MainFRM.h"
 #include "commands/CommandFrame.h"
@@ -69,28 +65,16 @@ public:
     }
     void DeleteSelection(int mode) override
     {
-        DeleteItemsSilently(GetSelectedItems(), mode);
+        // The column and cell texts of the selected lines, or of the current line alone.
+        if (mode == 1 || mode == 2) {
+            if (CSelector* selector = Selector())
+                selector->DeleteSelectionTexts(mode);
+        } else {
+            DeleteItemsSilently(GetSelectedItems(), mode);
+        }
         ClearSelection();
     }
-    int ChooseColumnMode(const CColumnModeRequest& request) override
-    {
-        wxArrayString choices;
-        choices.Add("&Item");
-        choices.Add("C&olumn");
-        if (!request.hideCell)
-            choices.Add("C&ell");
-        wxDialog dialog(wxTheApp->GetTopWindow(), wxID_ANY, CodePageToWx(request.title));
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        auto* box = new wxRadioBox(&dialog, wxID_ANY, CodePageToWx(request.group), wxDefaultPosition, wxDefaultSize,
-                                   choices, 1, wxRA_SPECIFY_COLS);
-        sizer->Add(box, 0, wxALL | wxEXPAND, 10);
-        if (!request.typeName.empty())
-            sizer->Add(new wxStaticText(&dialog, wxID_ANY, CodePageToWx(request.typeName)), 0, wxLEFT | wxRIGHT, 10);
-        sizer->Add(dialog.CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxEXPAND, 10);
-        dialog.SetSizerAndFit(sizer);
-        dialog.CentreOnParent();
-        return dialog.ShowModal() == wxID_OK ? box->GetSelection() : -1;
-    }
+    int ChooseColumnMode(const CColumnModeRequest& request) override { return RunColumnModeDialog(request); }
     bool CopySelection(int mode) override { return Selector() && Selector()->CopySelection(mode); }
     bool CutSelection(int mode) override { return Selector() && Selector()->CutSelection(mode); }
     void BeginCaptionEdit(CElementData* item) override

@@ -10,6 +10,7 @@
 #include "app/ToolbarButtons.h"
 #include "app/ui/MainFRM.h"
 #include "app/ui/ToolBarMgr.h"
+#include "foundation/AppServices.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
 #include "support/ScratchDataFolder.h"
@@ -184,6 +185,76 @@ TEST_F(MainFrameBarsTest, ToolbarButtonClickRunsItsCommand)
     EXPECT_TRUE(RunEventsUntil([&] { return searches == 1; }));
     RunEventsFor(100);
     EXPECT_EQ(searches, 1);
+}
+
+// The filter and pin-up commands change their buttons' pictures through the services host.
+TEST_F(MainFrameBarsTest, APictureChangeReachesTheTableTheToolbarAndTheNextRebuild)
+{
+    OpenFrame(1);
+    CToolBarMgr& bars = m_frame->GetToolBarMgr();
+    XToolBar* toolbar = bars.GetMainToolbar();
+    ASSERT_NE(toolbar, nullptr);
+    const int filter = toolbar->CommandToIndex(63);
+    ASSERT_GE(filter, 0);
+    EXPECT_EQ(toolbar->GetButtonImage(filter), 1);
+    GetAppServicesHost().SetToolbarButtonImage(63, 25);
+    EXPECT_EQ(toolbar->GetButtonImage(filter), 25);
+    EXPECT_EQ(GetToolbarButton(FindButtonIndex(63)).image, 25);
+    bars.RebuildToolbars();
+    EXPECT_EQ(toolbar->GetButtonImage(toolbar->CommandToIndex(63)), 25);
+    GetAppServicesHost().SetToolbarButtonImage(63, 1);
+    EXPECT_EQ(toolbar->GetButtonImage(filter), 1);
+    EXPECT_EQ(GetToolbarButton(FindButtonIndex(63)).image, 1);
+}
+
+// A drag of the main toolbar's gripper below the overflow toolbars: the rows change, the band
+// table follows the rebar and is written, and the next start reads it back.
+TEST_F(MainFrameBarsTest, ABandDraggedToANewRowIsReadBackAndKept)
+{
+    std::vector<int> list;
+    for (int i = 0; list.size() < 60; ++i)
+        if (!IsSeparatorButton(i))
+            list.push_back(i);
+    OpenFrame(4, wxSize(300, 400), ButtonListToText(list));
+    CToolBarMgr& bars = m_frame->GetToolBarMgr();
+    ASSERT_TRUE(RunEventsUntil([&] { return bars.GetOverflowToolbars().size() >= 2; }));
+    CRebar* rebar = bars.GetRebar();
+    const std::size_t bandCount = rebar->GetBandStates().size();
+    const wxRect gripper = rebar->GetGripperRect(kMainToolbarBandId);
+    ASSERT_FALSE(gripper.IsEmpty());
+    const wxPoint from = rebar->ClientToScreen(wxPoint(gripper.x + gripper.width / 2, gripper.y + gripper.height / 2));
+    const wxPoint to = rebar->ClientToScreen(wxPoint(gripper.x + 4, rebar->GetClientSize().y + 6));
+    const std::string script = "xdotool mousemove " + std::to_string(from.x) + " " + std::to_string(from.y) +
+                               "; sleep 0.3; xdotool mousedown 1; sleep 0.2; xdotool mousemove " +
+                               std::to_string(from.x + 2) + " " + std::to_string((from.y + to.y) / 2) +
+                               "; sleep 0.2; xdotool mousemove " + std::to_string(to.x) + " " + std::to_string(to.y) +
+                               "; sleep 0.2; xdotool mouseup 1";
+    ASSERT_TRUE(RunInputUntil(script, [&] { return rebar->GetBandStates().back().bandId == kMainToolbarBandId; }));
+
+    const std::vector<CRebarBandState> states = rebar->GetBandStates();
+    ASSERT_EQ(states.size(), bandCount);
+    EXPECT_EQ(states.front().bandId, kFirstOverflowBandId);
+    EXPECT_FALSE(states.front().newRow);
+    EXPECT_TRUE(states.back().newRow);
+    EXPECT_GT(bars.GetMainToolbar()->GetPosition().y, bars.GetOverflowToolbars().back()->GetPosition().y);
+    const CBandTable& table = theBarSettings.bands;
+    EXPECT_EQ(table[0].tag, static_cast<std::uint32_t>(kFirstOverflowBandId));
+    EXPECT_EQ(table[bandCount - 1].tag, kBandTagToolbar);
+    EXPECT_EQ(table[bandCount - 1].flags, kBandNewRow);
+    EXPECT_EQ(table[bandCount - 1].width, static_cast<std::uint32_t>(states.back().width));
+    const std::string stored = BandsToText(table.data(), kBandRecords);
+    EXPECT_NE(SettingsText().find(stored), std::string::npos) << SettingsText();
+
+    // The next start: the overflow toolbars' ids create nothing, the toolbar keeps its entry.
+    CloseFrame();
+    theBarSettings = CBarSettings{};
+    m_frame = new CMainFrame;
+    m_frame->SetSize(wxSize(300, 400));
+    m_frame->Show();
+    ASSERT_TRUE(RunEventsUntil([this] { return m_frame->IsShownOnScreen(); }));
+    EXPECT_EQ(theBarSettings.bands[0].tag, kBandTagToolbar);
+    EXPECT_EQ(theBarSettings.bands[0].flags, kBandNewRow);
+    EXPECT_EQ(m_frame->GetToolBarMgr().GetRebar()->GetBandStates().front().bandId, kMainToolbarBandId);
 }
 
 TEST_F(MainFrameBarsTest, RightClickMenuRemovesAButtonAndWritesTheList)
