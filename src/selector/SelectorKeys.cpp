@@ -9,6 +9,7 @@
 #include "platform/Types.h"
 #include "selector/SelectorLines.h"
 #include "topics/CollData.h"
+#include "views/ItemCreation.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ bool CSelectorKeys::OnEnter(const CSelectorKey& key, CElementData* active)
 {
     if (key.ctrl) {
         CCollectionData* target = active->AsCollection() ? active->AsCollection() : ParentTopic(active);
-        auto* topic = new CCollectionData;
+        CCollectionData* topic = NewTopicElement();
         if (!target || InsertChecked(target, topic, true, false, false, true) != 0) {
             delete topic;
             return true;

@@ -267,3 +267,25 @@ TEST_F(SelectorKeysTest, CtrlEnterInsertsANewTopicIntoATopic)
     EXPECT_EQ(CElementData::CurrentElement, C->GetChild(0, 1));
     EXPECT_EQ(lines.GetCurrentElement(), C->GetChild(0, 1));
 }
+
+TEST_F(SelectorKeysTest, CtrlEnterMakesTheNewTopicFromTheDefaultTopicTemplate)
+{
+    CCollectionData* templ = NewTopic("Project");
+    templ->AppendChild(NewTopic("Plan"));
+    templ->SetReadOnly(true);
+    b1->AppendChild(templ);
+    CElementData::DefaultTemplates[DEFTPL_TOPIC] = templ;
+
+    Activate(C);
+    EXPECT_TRUE(Press(VK_RETURN, false, true));
+    ASSERT_EQ(C->GetChildCount(1), 1);
+    CCollectionData* made = C->GetChild(0, 1)->AsCollection();
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, templ);
+    EXPECT_EQ(made->GetCaption(), "Project");
+    ASSERT_EQ(made->GetChildCount(1), 1);
+    EXPECT_EQ(made->GetChild(0, 1)->GetCaption(), "Plan");
+    EXPECT_FALSE(made->IsReadOnly(false));
+    EXPECT_EQ(templ->GetParent(), b1) << "the template stays where it is";
+    CElementData::DefaultTemplates[DEFTPL_TOPIC] = nullptr;
+}

@@ -16,6 +16,7 @@
 #include "selector/ui/XEdit.h"
 #include "topics/CollData.h"
 #include "topics/Undo.h"
+#include "views/ItemCreation.h"
 
 namespace {
 
@@ -217,7 +218,7 @@ void CSelector::SplitTopicCaption(CElementData* item)
         EndUndoStep();
         return;
     }
-    auto* child = new CCollectionData;
+    CCollectionData* child = NewTopicElement();
     child->SetCaption(rest);
     if (topic->InsertChildWithClones(0, child, false, 1, 1) < 0) {
         delete child;

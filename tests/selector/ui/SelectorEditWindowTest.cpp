@@ -250,6 +250,11 @@ TEST_F(SelectorEditWindowTest, TabInsideACaptionMakesColumnsAfterTheGridQuestion
 
 TEST_F(SelectorEditWindowTest, CtrlEnterSplitsATopicCaptionIntoAChildTopic)
 {
+    // A default topic template shapes the new child; its caption is the split-off text.
+    CCollectionData* templ = Topic("Project");
+    templ->AppendChild(Topic("Plan"));
+    C->AppendChild(templ);
+    CElementData::DefaultTemplates[DEFTPL_TOPIC] = templ;
     B->SetCaption("keep drop rest");
     ASSERT_TRUE(Select(B));
     ASSERT_TRUE(Key("Return"));
@@ -257,9 +262,14 @@ TEST_F(SelectorEditWindowTest, CtrlEnterSplitsATopicCaptionIntoAChildTopic)
     List().GetEdit()->SetSelection(5, 10); // "drop "
     ASSERT_TRUE(Key("ctrl+Return"));
     ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
+    CElementData::DefaultTemplates[DEFTPL_TOPIC] = nullptr;
     EXPECT_EQ(B->GetCaption(), "keep ");
     ASSERT_EQ(B->GetChildCount(1), 1);
-    EXPECT_EQ(B->GetChild(0, 1)->GetCaption(), "rest");
+    CCollectionData* child = B->GetChild(0, 1)->AsCollection();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetCaption(), "rest");
+    ASSERT_EQ(child->GetChildCount(1), 1);
+    EXPECT_EQ(child->GetChild(0, 1)->GetCaption(), "Plan");
     ASSERT_TRUE(DoUndo());
     EXPECT_EQ(B->GetChildCount(1), 0) << "one undo step takes the split back";
     EXPECT_EQ(B->GetCaption(), "keep drop rest");
