@@ -6,6 +6,7 @@
 #include "commands/CloneCommands.h"
 #include "commands/CommandFrame.h"
 #include "commands/DeleteCommands.h"
+#include "commands/FileBackup.h"
 #include "commands/EditCommands.h"
 #include "commands/FileCommands.h"
 #include "commands/FilterCommands.h"
@@ -35,6 +36,7 @@ const std::vector<CMainCommand>& GetMainCommands()
             SummaryCommands(),
             ViewCommands(),
             FileCommands(),
+            BackupCommands(),
             SelectorSizeCommands(),
             ClipboardCommands(),
             SelectorColumnCommands(),

@@ -7,6 +7,7 @@
 #include "app/ui/Kvw2.h"
 #include "app/ui/MainFRM.h"
 #include "app/ui/MenuBarView.h"
+#include "commands/FileBackup.h"
 #include "commands/FilterCommands.h"
 #include "commands/ui/MainCommandsWx.h"
 #include "commands/ui/TemplateCommandsWx.h"
@@ -14,6 +15,7 @@
 #include "crypto/NoteArmour.h"
 #include "crypto/PrivacySettings.h"
 #include "crypto/ui/NoteEncDecrDlg.h"
+#include "dialogs/ui/BackupFileListDlg.h"
 #include "dialogs/ui/BackupReminderDlg.h"
 #include "dialogs/ui/ColumnModeSelectDlg.h"
 #include "dialogs/ui/DataFileDialogs.h"
@@ -43,6 +45,7 @@ int main(int argc, char** argv)
         InstallDialogCommands(frame);
     });
     SetBackupReminderDialog(&ShowBackupReminderDialog);
+    SetBackupDialog(&ShowBackupFileListDialog);
     SetTemplateChooser(&ChooseTemplateName);
     SetStartupGuideFunc(&ShowStartupGuide);
     SetViewByTypeDialog(&ShowViewByTypeDialog);
