@@ -348,6 +348,15 @@ public:
     bool OnEditUndo(); // false when the main window's item-level undo is to run
     bool OnEditRedo();
 
+    // ---- The right-click menu (DocContextMenu.cpp) ----
+    // The link, spelling and attachment entries of the text under the mouse (while editing),
+    // the item's entries, the formatting and encryption commands.
+    bool BuildContextMenu(CKorvaneMenu* menu) override;
+    // At least three characters on one line are selected.
+    bool IsSelectionLinkText() const;
+    // The number of the attachment command that is exactly the selection; 0 for none.
+    int SelectedAttachmentNumber() const;
+
     // ---- Encrypt and Decrypt (DocEncryption.cpp) ----
     bool EncryptNote();
     bool DecryptNote();

@@ -7,10 +7,20 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CDocData;
 class CFontCmd;
 class CLayoutCmd;
+
+// The spelling entries of a note's right-click menu: the choices for the word at the caret
+// (none without a word) and whether no dictionary holds the word.
+struct CDocSpellingChoices
+{
+    bool hasWord = false;
+    std::vector<std::string> choices;
+    bool unknownWord = false;
+};
 
 class IDocEditHost
 {
@@ -56,6 +66,9 @@ public:
         return false;
     }
 
+    // False without a spelling session that has a dictionary open.
+    virtual bool GetSpellingChoices(CDocData*, CDocSpellingChoices&) { return false; }
+
     // Keys and mouse.
     virtual bool IsShiftDown() { return false; }
     virtual bool IsCtrlDown() { return false; }
@@ -76,6 +89,16 @@ private:
 
 IDocEditHost& GetDocEditHost();
 IDocEditHost* SetDocEditHost(IDocEditHost* host); // null restores the default; answers the previous
+
+// What the editor view found under the mouse before a note's right-click menu is built.
+enum : uint32_t {
+    EPC_COMMAND = 0x40,       // a comment command (link, recipient, numbering)
+    EPC_IN_SELECTION = 0x80,  // plain text inside the selection
+    EPC_HYPERLINK = 0x400,
+    EPC_RECIPIENT = 0x800,
+    EPC_NUMBERING = 0x1000,
+};
+extern uint32_t theEditorPointerContext;
 
 // Editing settings of the application (exchanged with its settings file).
 struct CDocEditSettings

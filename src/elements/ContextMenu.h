@@ -49,6 +49,9 @@ void SetContextMenuPoint(POINT screen);
 
 class CElementData;
 
+// While an item's right-click menu is built: whether it is the user's customised one.
+bool IsBuildingCustomContextMenu();
+
 // What the menus ask of the program: the window shows a menu at a screen point and answers the
 // command chosen (0 for none); the user's per-kind choices of the "Custom Context Menu"
 // settings; the text of a command in the main window's menus (empty when no menu holds it).

@@ -84,6 +84,8 @@ bool IsShownFor(const CElementData* item, int command)
 
 } // namespace
 
+bool IsBuildingCustomContextMenu() { return g_customMenu; }
+
 bool CElementData::BuildContextMenu(CKorvaneMenu* given)
 {
     if (!given)

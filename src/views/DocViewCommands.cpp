@@ -159,17 +159,6 @@ bool SelectedLink(CDocData* doc, std::string& command, char kind = 0)
     return kind ? sub == kind : sub == CK_HYPERLINK || sub == CK_RECIPIENT;
 }
 
-bool SelectionMakesLinkText(CDocData* doc)
-{
-    if (!doc->HasSelection() || doc->GetSelectionEnd() - doc->GetSelectionStart() < 3)
-        return false;
-    const std::string& t = doc->GetTextRef();
-    for (int32_t p = doc->GetSelectionStart(); p < doc->GetSelectionEnd(); ++p)
-        if (t[static_cast<size_t>(p)] == '\r' || t[static_cast<size_t>(p)] == '\n')
-            return false;
-    return true;
-}
-
 void OpenLinkTarget(CDocData* doc, const std::string& target);
 
 // A note that has a parent which takes attachments, may be changed, and allows operations.
@@ -220,7 +209,7 @@ bool UpdateEditorCommand(CDocData* doc, bool inEditMode, int command, CItemComma
         enabled = false;
     if ((needs & kHyperlinkSelected) && !SelectedLink(doc, link, CK_HYPERLINK))
         enabled = false;
-    if ((needs & kLinkText) && !SelectionMakesLinkText(doc))
+    if ((needs & kLinkText) && !doc->IsSelectionLinkText())
         enabled = false;
     if (command == ID_EDIT_UNDO || command == ID_EDIT_REDO)
         enabled = doc->OnUpdateEditUndoRedo(command);

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "views/DocLayout.h"
+#include "views/NoteSpelling.h"
+#include "views/Speller.h"
 
 namespace {
 
@@ -151,6 +153,25 @@ void CNoteEditHost::SetEscState(CDocData* doc, int state)
         view->SetEscState(state);
     else
         IDocEditHost::SetEscState(doc, state);
+}
+
+bool CNoteEditHost::GetSpellingChoices(CDocData* doc, CDocSpellingChoices& out)
+{
+    const CSpeller* speller = GetSpeller();
+    if (!speller || !speller->IsUsable())
+        return false;
+    std::string word;
+    int32_t start = 0, end = 0;
+    out = CDocSpellingChoices{};
+    if (!GetWordAtCaret(doc, word, start, end))
+        return true;
+    out.hasWord = true;
+    GetWordChoices(*speller, word, out.choices);
+    uint32_t code = speller->CheckWord(word);
+    while (CSpeller::RetryWithoutFullStop(word, code))
+        code = speller->CheckWord(word);
+    out.unknownWord = code == SpellCode::NotInDictionary;
+    return true;
 }
 
 bool CNoteViewLink::IsEditorView(CDocData* doc) { return FindNoteLayout(doc) != nullptr; }

@@ -30,6 +30,7 @@ public:
     void LayoutAfter(CDocData* doc, int32_t pos) override;
     int GetEscState(CDocData* doc) override;
     void SetEscState(CDocData* doc, int state) override;
+    bool GetSpellingChoices(CDocData* doc, CDocSpellingChoices& out) override;
 };
 
 class CNoteViewLink : public IDocViewLink

@@ -26,6 +26,7 @@
 #include "views/DocViewCommands.h"
 #include "views/DocViewHosts.h"
 #include "views/FontBoxCommands.h"
+#include "views/ItemCommands.h"
 #include "views/ui/DocDialogs.h"
 #include "views/ui/NoteSpellCommands.h"
 #include "views/ui/WxMeasureContext.h"
@@ -156,6 +157,7 @@ CDocView::CDocView(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     Bind(wxEVT_LEFT_DCLICK, &CDocView::OnMouseDown, this);
     Bind(wxEVT_MOTION, &CDocView::OnMouseMotion, this);
     Bind(wxEVT_LEFT_UP, &CDocView::OnMouseUp, this);
+    Bind(wxEVT_RIGHT_UP, &CDocView::OnRightUp, this);
     Bind(wxEVT_MENU, &CDocView::OnCommand, this);
     Bind(wxEVT_UPDATE_UI, &CDocView::OnUpdateCommand, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
@@ -590,6 +592,47 @@ void CDocView::OnMouseUp(wxMouseEvent& event)
     if (pos >= 0)
         FollowLinkAt(m_doc, pos);
     OnUpdateView();
+}
+
+// The menu acts on what lies under the mouse: a click off the selection moves the caret there,
+// and a link or attachment under it becomes the selection.
+void CDocView::OnRightUp(wxMouseEvent& event)
+{
+    if (!m_doc) {
+        event.Skip();
+        return;
+    }
+    LayOutTo(m_doc->GetCaret());
+    m_hitInfo = kHitRequest;
+    int pos = PointToPosition(event.GetX(), event.GetY(), 0, nullptr);
+    uint32_t hit = m_hitInfo & ~kHitRequest;
+    m_hitInfo = hit;
+    if ((hit & kHitText) && m_doc->HasSelection() && m_doc->GetSelectionStart() < pos && pos < m_doc->GetSelectionEnd())
+        hit |= EPC_IN_SELECTION;
+    if (!(hit & EPC_IN_SELECTION)) {
+        const std::string& t = m_doc->GetTextRef();
+        if ((hit & (kHitCommand | kHitAttachment)) && (hit & kHitRightHalf))
+            pos = std::max(DocText::FindCommandStartBackward(t, pos - 1, 0), 0);
+        const int old = m_doc->GetCaret();
+        if (m_doc->HasSelection())
+            MarkRangeForRedraw(m_doc->GetSelectionStart(), m_doc->GetSelectionEnd());
+        m_doc->SetAnchor(-1);
+        m_doc->SetCaret(pos);
+        if ((hit & (kHitCommand | kHitAttachment)) && (m_doc->IsCommandOfKind(pos, 'C') || m_doc->IsCommandOfKind(pos, 'A')))
+            m_doc->SetSelection(pos, pos + m_doc->CommandLengthAt(pos) - 1, false);
+        MarkRangeForRedraw(std::min(old, pos), std::max(old, m_doc->GetCaret()));
+        m_flags |= DVF_TAKE_CARET_COLUMN;
+        m_flags &= ~DVF_CARET_SHOWN;
+        OnUpdateView();
+    }
+    theEditorPointerContext = hit;
+    // The menu opens at the caret.
+    LayOutTo(m_doc->GetCaret());
+    const int line = LineFromPosition(m_doc->GetCaret());
+    const wxPoint at = ClientToScreen(wxPoint(CDocLayout::SideMargin() + PositionToX(line, m_doc->GetCaret()),
+                                              m_rulerHeight + LineTop(line)));
+    ShowItemContextMenu(m_doc, POINT{at.x, at.y});
+    theEditorPointerContext = 0;
 }
 
 void CDocView::OnMouseMotion(wxMouseEvent& event)

@@ -77,6 +77,7 @@ private:
     void OnChar(wxKeyEvent& event);
     void OnMouseDown(wxMouseEvent& event);
     void OnMouseUp(wxMouseEvent& event);
+    void OnRightUp(wxMouseEvent& event);
     void OnCommand(wxCommandEvent& event);
     bool RunLineCommand(int command);
     void OnUpdateCommand(wxUpdateUIEvent& event);

@@ -840,6 +840,7 @@ wxWindow* CDocElementView::CreateClientWindow()
     // Bound after the editor's own handler, so it runs first: a click into a note that is not
     // being edited enters edit mode, then the editor places the caret.
     m_docView->Bind(wxEVT_LEFT_DOWN, &CDocElementView::OnEditorClick, this);
+    m_docView->Bind(wxEVT_RIGHT_UP, &CDocElementView::OnEditorClick, this);
     return m_docView;
 }
 
