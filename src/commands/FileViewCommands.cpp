@@ -1,7 +1,6 @@
 #include "commands/FileViewCommands.h"
 
 #include "datafiles/FileData.h"
-#include "datafiles/FileList.h"
 #include "datafiles/FileSaving.h"
 #include "foundation/AppUtil.h"
 #include "platform/HostSlot.h"
@@ -141,13 +140,5 @@ void RunFileViewCommand(CFileData* file, int command)
         break;
     default: break;
     }
-}
-
-void ReleaseWriteAccessBelow(CElementData* topic)
-{
-    for (CFileData* file : theFileList.Snapshot())
-        if (theFileList.Contains(file) && file != topic && file->IsLoaded() && file->IsBelow(topic) &&
-            !file->HasFileFlag(FDF_READONLY_MODE))
-            file->ReleaseWriteAccess();
 }
 

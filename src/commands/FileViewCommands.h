@@ -40,7 +40,3 @@ bool IsFileViewCommand(int command);
 // The enabling and check mark of a file-view command for the file.
 void UpdateFileViewCommand(CFileData* file, int command, CItemCommandState& state);
 void RunFileViewCommand(CFileData* file, int command);
-
-// Every loaded, writable data file inside topic gives up its write access (before the topic is
-// made read-only).
-void ReleaseWriteAccessBelow(CElementData* topic);

@@ -21,12 +21,9 @@ void RunItem(int command)
     CCollectionData* topic = target ? target->AsCollection() : nullptr;
     if (topic && RunTopicCommand(topic, command))
         return;
-    if (command == ItemCmd::ReadOnly) {
-        // A topic made read-only first lets the data files below it give up write access.
-        CElementData* subject = ContextMenuItem ? ContextMenuItem : CElementData::CurrentElement;
-        if (subject && subject->AsCollection() && !subject->IsReadOnly(false))
-            ReleaseWriteAccessBelow(subject);
-    }
+    if (command == ItemCmd::ReadOnly &&
+        RunTopicReadOnly(ContextMenuItem ? ContextMenuItem : CElementData::CurrentElement))
+        return;
     RunItemCommand(target, command);
 }
 

@@ -4,10 +4,13 @@
 
 #include "commands/CommandFrame.h"
 #include "commands/CommandSupport.h"
+#include "datafiles/FileData.h"
+#include "datafiles/RemoteFile.h"
 #include "elements/ElemHost.h"
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
+#include "foundation/WaitCursor.h"
 #include "topics/CollData.h"
 #include "topics/Undo.h"
 
@@ -18,6 +21,8 @@ constexpr int kStyleOnBit = 0x8000;
 constexpr int kUndoCaptionPositions = 41;
 constexpr int kUndoOwnCaptionPosition = 137;
 constexpr int kUndoBackgrounds = 39;
+constexpr int kUndoReadOnly = 42;
+constexpr int kAllChildren = 4;
 
 bool InRange(int command, int first, int last) { return command >= first && command <= last; }
 
@@ -75,7 +80,8 @@ int VisitChild(CElementData* element, void* context, int)
 
 // Asks whether the change goes to the children or to all descendants, then applies it in one
 // undo step; false when the user cancelled.
-bool ApplyToChildren(CCollectionData* topic, const std::string& question, int undoCode, CVisit visit)
+bool ApplyToChildren(CCollectionData* topic, const std::string& question, int undoCode,
+                     CCollectionData::ChildCallback visit, void* context)
 {
     uint32_t options = FEC_CHILDREN;
     if (!topic->ApplyToChildrenConfirmed(kShown, question, FEC_SELF_FIRST | FEC_CHILDREN, options))
@@ -84,9 +90,30 @@ bool ApplyToChildren(CCollectionData* topic, const std::string& question, int un
     BeginUndoStep();
     RecordUndoSnapshot(topic, undoCode);
     EndUndoStep();
-    topic->ForEachChild(kShown, VisitChild, &visit, int(options) | FEC_KEEP_UNDO);
+    topic->ForEachChild(kShown, visit, context, int(options) | FEC_KEEP_UNDO);
     GetElementSelectorHost().RefreshOutline();
     return true;
+}
+
+bool ApplyToChildren(CCollectionData* topic, const std::string& question, int undoCode, CVisit visit)
+{
+    return ApplyToChildren(topic, question, undoCode, VisitChild, &visit);
+}
+
+// Read-only children are visited too: they may be the ones set writable.
+int VisitReadOnly(CElementData* element, void* on, int)
+{
+    element->SetReadOnlyVisitor(on);
+    GetElementSelectorHost().RefreshSelectorLine(element);
+    return 1;
+}
+
+// A remote data file with a transfer running cannot change now.
+bool IsBusyRemoteFile(CElementData* item)
+{
+    CFileData* file = item->AsFile();
+    const CRemoteFile* record = file ? file->GetRemoteFile() : nullptr;
+    return record && record->m_nTransferState != CRemoteFile::RFS_IDLE;
 }
 
 // The enabling shared by the attribute commands: not read-only, not the Recycle Bin, and
@@ -165,6 +192,34 @@ bool CanProtectFromOverstuffing(CCollectionData* topic)
 }
 
 } // namespace
+
+bool RunTopicReadOnly(CElementData* subject)
+{
+    CCollectionData* topic = subject ? subject->AsCollection() : nullptr;
+    if (!topic)
+        return false;
+    CElementData* parent = topic->GetParentElement();
+    if (!parent || parent->IsReadOnly(false) || IsBusyRemoteFile(topic))
+        return true;
+    if (topic->IsExpandedInCurrentMode() && topic->GetChildCount(kAllChildren) > 0) {
+        if (topic->HasAttr(Attr::ReadOnly)) {
+            SafeMessageBox("Please collapse Topic first.", Msg::Ok | Msg::IconStop);
+            return true;
+        }
+        const int top = topic->GetLastVisibleChild(kAllChildren);
+        CElementData* child = top >= 0 ? topic->GetChild(top, kAllChildren) : nullptr;
+        bool on = !(child && child->HasAttr(Attr::ReadOnly));
+        TraceCommand("Set read-only for ", topic);
+        COurWaitCursor wait("setting read-only...");
+        ApplyToChildren(topic, std::string("Set read-only ") + (on ? "on?" : "off?"), kUndoReadOnly, VisitReadOnly,
+                        &on);
+        return true;
+    }
+    // The topic itself becomes read-only: the data files inside first give up write access.
+    if (!topic->IsReadOnly(false))
+        ReleaseWriteAccessBelow(topic);
+    return false;
+}
 
 bool UpdateTopicCommand(CCollectionData* topic, int command, CItemCommandState& state)
 {

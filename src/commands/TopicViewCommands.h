@@ -6,6 +6,7 @@
 #include "views/ItemCommands.h"
 
 class CCollectionData;
+class CElementData;
 
 namespace TopicCmd {
 constexpr int Sort = 800;
@@ -16,3 +17,7 @@ constexpr int ProtectFromOverstuffing = 1465;
 bool UpdateTopicCommand(CCollectionData* topic, int command, CItemCommandState& state);
 // Runs the command for the topic's view; false when the view leaves it to the item's commands.
 bool RunTopicCommand(CCollectionData* topic, int command);
+// Read Only on the active item: an expanded topic sets it over its children (asked first; a
+// read-only one must be collapsed first); false when the item's own command toggles it, the
+// data files inside a topic having given up write access.
+bool RunTopicReadOnly(CElementData* subject);

@@ -58,4 +58,5 @@ public:
         if (code < 0) HandleError(item, code);
         return code;
     }
+    void ReleaseWriteAccessBelow(CCollectionData* topic) override { ::ReleaseWriteAccessBelow(topic); }
 };

@@ -129,6 +129,9 @@ public:
     // The end of a background upload of the remote copy: a release or closing that started it
     // makes the file read-only or unloads it; the record takes the request's results.
     void OnUploadFinished(bool failed);
+    // The end of a background download of the remote copy: the copy is loaded (a loaded file is
+    // reloaded), asking first when its format is converted. 0 or FE_STILL_READ_ONLY when loaded.
+    int32_t OnDownloadFinished(bool failed);
     // Reads the header of the file at the stored path into this item (the thread's read version
     // is left at the file's); the version, or a failure code.
     int32_t ReadHeader();
@@ -374,6 +377,9 @@ bool IsSharedFileAtPath(const std::string& path);
 // The entry of read-only tests and commands into CFileData::RegainWriteAccess; on a worker the
 // user-interface thread runs it. 0, FE_STILL_READ_ONLY, E_FAIL or a failure code.
 int32_t TryGainWriteAccess(CFileData* item, bool background);
+// Every loaded, writable data file inside topic gives up its write access (before the topic is
+// made read-only).
+void ReleaseWriteAccessBelow(CElementData* topic);
 
 // The filter list of the data-file dialog.
 std::string GetDataFileFilter(bool saving, bool olderFormatChoice);

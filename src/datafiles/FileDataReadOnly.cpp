@@ -150,21 +150,22 @@ bool CFileData::ReleaseWriteAccess()
 
 int32_t CFileData::RegainWriteAccess(bool background)
 {
-    (void)background;
     TraceOut("\nRegainWriteAccess");
     if (m_pRemote && m_pRemote->m_nTransferState != 0) {
         RefreshLine(this);
         return FE_CANCELED;
     }
-    // A remote file gets the site's copy first. The fetch runs in the foreground: a background
-    // one would have to reload a loaded file from the end of its transfer.
+    // A remote file gets the site's copy first; a fetch left running in the background loads
+    // the copy when it ends (OnDownloadFinished).
     if (m_pRemote) {
         std::string local = GetFullPath();
-        if (!m_pRemote->Connect(local, false, IsLoaded() && IsShared(), false))
+        if (!m_pRemote->Connect(local, background, IsLoaded() && IsShared(), false))
             return FE_CANCELED;
         if (local != GetFullPath())
             SetPath(local);
         m_pRemote->m_strLocalPath = local;
+        if (m_pRemote->m_pRequest)
+            return FE_CANCELED;
     }
     CKVLock listLock(theFileList.GetLock(), IsUiThread() ? kMainThreadListWaitMs : INFINITE_WAIT);
     if (!listLock.IsLocked())
@@ -402,7 +403,9 @@ int32_t TryGainWriteAccess(CFileData* item, bool background)
         if (!item->HasFileFlag(FDF_READONLY_MODE) || (parent && parent->GetReadOnlySource()))
             return E_FAIL;
         code = item->RegainWriteAccess(background);
-        if (code < 0 && background)
+        // A fetch still running reloads the file itself when it ends.
+        const CRemoteFile* record = item->GetRemoteFile();
+        if (code < 0 && background && !(record && record->m_pRequest))
             code = item->RevertFrom(std::string(), true);
         code = HandleError(item, code);
     } else if (item->GetRemoteFile() || ConfirmFormatUpgrade(item->GetFullPath(), -1)) {
@@ -415,6 +418,14 @@ int32_t TryGainWriteAccess(CFileData* item, bool background)
         GetElementSelectorHost().RefreshSelectorLine(item);
     }
     return code;
+}
+
+void ReleaseWriteAccessBelow(CElementData* topic)
+{
+    for (CFileData* file : theFileList.Snapshot())
+        if (theFileList.Contains(file) && file != topic && file->IsLoaded() && file->IsBelow(topic) &&
+            !file->HasFileFlag(FDF_READONLY_MODE))
+            file->ReleaseWriteAccess();
 }
 
 bool IsSharedFileAtPath(const std::string& path)
@@ -462,3 +473,48 @@ void CFileData::OnUploadFinished(bool failed)
     }
 }
 
+
+int32_t CFileData::OnDownloadFinished(bool failed)
+{
+    CRemoteFile* record = m_pRemote.get();
+    if (!record)
+        return FE_CANCELED;
+    CRemoteFileRequest* request = record->m_pRequest;
+    record->m_pRequest = nullptr;
+    record->m_nTransferState = CRemoteFile::RFS_IDLE;
+    int32_t code = FE_CANCELED;
+    if (!failed && ConfirmFetchedCopyUpgrade(GetFullPath())) {
+        if (IsLoaded()) {
+            // The items in memory stay until the fetched copy is read; a failed read keeps them.
+            CKVLock listLock(theFileList.GetLock(), kMainThreadListWaitMs);
+            if (listLock.IsLocked()) {
+                CElementLocker lock(this);
+                lock.Lock();
+                code = ReloadForWriting();
+            }
+            if (code < 0 && GetFileErrorCause(code) != FE_CANCELED)
+                ShowFileError(GetFullPath(), code);
+        } else {
+            const bool wasExpanded = IsExpanded();
+            code = HandleError(this, Load(true));
+            if (code >= 0 && wasExpanded && IsLoaded() && !IsExpanded()) {
+                SetExpanded(true);
+                GetElementSelectorHost().RefreshOutline();
+            }
+        }
+    }
+    if (code >= 0) {
+        if (request) {
+            record->m_timeRemote = CTime(DWORD(request->m_timeRemote));
+            record->m_nDownloadSize = int32_t(request->m_nBytes);
+        }
+        record->m_bInSync = 1;
+        record->m_timeLastRefresh = CTime::GetCurrentTime();
+        if (IsShared() && !HasFileFlag(FDF_READONLY_MODE))
+            ReleaseWriteAccess();
+    }
+    RefreshLine(this);
+    if (request)
+        DeleteRemoteRequest(request);
+    return code;
+}

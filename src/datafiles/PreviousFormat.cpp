@@ -21,6 +21,8 @@
 namespace {
 
 constexpr int32_t kLastOldVersion = 86;
+const char kUpgradeWarning[] =
+    "Your data will be converted into a newer format and cannot be read by earlier versions of Korvane";
 constexpr int kYesToAll = 100;
 constexpr int kNoToAll = 101;
 
@@ -65,6 +67,16 @@ int32_t CFileData::ReadHeader()
 
 void ForgetUpgradeAnswers() { g_batchAnswer = 0; }
 
+bool ConfirmFetchedCopyUpgrade(const std::string& path)
+{
+    CFileData probe;
+    probe.SetPath(path);
+    const int32_t version = probe.ReadHeader();
+    if (version < 0 || version > kLastOldVersion)
+        return true;
+    return SafeMessageBox(path + "\n\n" + kUpgradeWarning, Msg::OkCancel | Msg::IconQuestion) == Msg::IdOk;
+}
+
 bool ConfirmFormatUpgrade(const std::string& path, int32_t version)
 {
     const bool batch = IsSearchRunning();
@@ -79,7 +91,7 @@ bool ConfirmFormatUpgrade(const std::string& path, int32_t version)
     if (version > kLastOldVersion || version == -1)
         return true;
     std::string text = path.empty() ? std::string() : path + "\n\n";
-    text += "Your data will be converted into a newer format and cannot be read by earlier versions of Korvane";
+    text += kUpgradeWarning;
     std::vector<CMessageButton> buttons = {{"&Yes", Msg::IdYes, true}};
     if (batch)
         buttons.push_back({"Yes to &all", kYesToAll, false});

@@ -14,6 +14,9 @@ DataFileKind DataFileKindOfPath(const std::string& path);
 // ForgetUpgradeAnswers.
 bool ConfirmFormatUpgrade(const std::string& path, int32_t version);
 void ForgetUpgradeAnswers();
+// The question before a fetched copy of an older version is loaded (OK, Cancel); true without
+// one, also for a file of an unknown version.
+bool ConfirmFetchedCopyUpgrade(const std::string& path);
 
 // Whether path lies in one of the folders of the list (separated by ";"): an entry matches
 // whole leading components of the path, in lower case.

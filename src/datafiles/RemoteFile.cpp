@@ -496,19 +496,12 @@ void FinishRemoteTransfer(CRemoteFileRequest* request, bool cancelled)
     }
     CRemoteFile* record = holder->GetRemoteFile();
     if (request->m_bDownload) {
-        if (!cancelled) {
-            record->m_timeRemote = CTime(DWORD(request->m_timeRemote));
-            record->m_bInSync = 1;
-            record->m_timeLastRefresh = CTime::GetCurrentTime();
-            record->m_nDownloadSize = int32_t(request->m_nBytes);
-            const int32_t code = holder->LoadWithProgress(OF_NO_CREATE);
-            if (code < 0) HandleError(holder, code);
-        }
-    } else {
-        holder->OnUploadFinished(cancelled);
-        if (record->m_pRequest != request)
-            return;
+        holder->OnDownloadFinished(cancelled);
+        return;
     }
+    holder->OnUploadFinished(cancelled);
+    if (record->m_pRequest != request)
+        return;
     record->m_pRequest = nullptr;
     record->m_nTransferState = CRemoteFile::RFS_IDLE;
     DeleteRemoteRequest(request);

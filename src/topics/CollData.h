@@ -283,6 +283,10 @@ public:
     void ResetLayoutArraysTree();
     void CopyColumnLayout(const CCollectionData& other);
 
+    // ---- Topic versions of element operations --------------------------------------------------
+    // Setting Read-Only first lets the data files below give up write access.
+    bool SetReadOnlyVisitor(void* on) override;
+
     // ---- Changing into other kinds (1 done or refused, 0 failed) ---------------------------------
     int ConvertInto(int typeCode, int arg) override;
     bool CanBecomeDataFile() override;

@@ -82,6 +82,9 @@ public:
     // reported to the user: 0, or a negative data-file error code.
     virtual CCollectionData* MakeDataFileFromTopic(CCollectionData& /*topic*/, bool /*shared*/) { return nullptr; }
     virtual int32_t CreateDataFileOnDisk(CCollectionData* /*file*/) { return -1; }
+    // Every loaded, writable data file below the topic gives up its write access (the topic is
+    // about to become read-only).
+    virtual void ReleaseWriteAccessBelow(CCollectionData* /*topic*/) {}
 
     // Children archive conversions that kinds of higher folders provide. Writing: a stand-in for a
     // child in an older version (a check-box field as a text field, a column in its old form),

@@ -5,6 +5,7 @@
 #include "DataFileCommandFixture.h"
 #include "commands/CommandFrame.h"
 #include "commands/FileViewCommands.h"
+#include "datafiles/DataFileHosts.h"
 #include "views/ItemCommands.h"
 
 namespace {
@@ -169,6 +170,28 @@ TEST_F(FileViewCommandsTest, ATopicMadeReadOnlyFirstReleasesTheDataFilesInsideIt
     EXPECT_TRUE(inside->HasFileFlag(FDF_READONLY_MODE));
     EXPECT_FALSE(inside->IsHandleOpen()) << "another user may write it now";
     EXPECT_TRUE(m_open->IsHandleOpen()) << "a file elsewhere keeps its access";
+}
+
+TEST_F(FileViewCommandsTest, ReadOnlyOverTheChildrenReleasesTheDataFilesInsideThem)
+{
+    CDataFilesTopicHost topicHost;
+    ITopicHost* previous = SetTopicHost(&topicHost);
+    auto* folder = new CCollectionData;
+    m_root->AppendChild(folder);
+    auto* sub = new CCollectionData;
+    folder->AppendChild(sub);
+    auto* inside = new CFileData;
+    sub->AppendChild(inside);
+    ASSERT_EQ(inside->CreateNew(true, "Inside.kvb"), 0);
+    inside->SetFileFlag(FDF_SHARED, true);
+    folder->SetExpanded(true);
+    Run(ItemCmd::ReadOnly, folder);
+    EXPECT_FALSE(folder->HasAttr(Attr::ReadOnly));
+    EXPECT_TRUE(sub->HasAttr(Attr::ReadOnly));
+    EXPECT_TRUE(inside->HasFileFlag(FDF_READONLY_MODE));
+    EXPECT_FALSE(inside->IsHandleOpen());
+    EXPECT_TRUE(m_open->IsHandleOpen());
+    SetTopicHost(previous);
 }
 
 } // namespace

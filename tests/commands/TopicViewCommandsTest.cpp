@@ -60,6 +60,53 @@ TEST_F(TopicViewCommandsTest, ACollapsedTopicTakesTheAttributeItself)
     EXPECT_FALSE(RunTopicCommand(Topic(Find("T")), ItemCmd::BackgroundFirst + 4));
 }
 
+std::string ReadOnlyOf(std::initializer_list<CElementData*> items)
+{
+    std::string out;
+    for (CElementData* e : items)
+        out += e->HasAttr(Attr::ReadOnly) ? '1' : '0';
+    return out;
+}
+
+TEST_F(TopicViewCommandsTest, ReadOnlyOnAnExpandedTopicGoesOverItsChildrenWithUndo)
+{
+    Build("T+(a b c)");
+    MakeCurrent("T");
+    CElementData* topic = Find("T");
+    ASSERT_TRUE(RunTopicReadOnly(topic));
+    ASSERT_EQ(topicHost.questions.size(), 1u);
+    EXPECT_EQ(topicHost.questions[0], "Set read-only on?");
+    EXPECT_EQ(ReadOnlyOf({topic, Find("a"), Find("b"), Find("c")}), "0111");
+
+    // Read-only children are the ones switched off.
+    ASSERT_TRUE(RunTopicReadOnly(topic));
+    ASSERT_EQ(topicHost.questions.size(), 2u);
+    EXPECT_EQ(topicHost.questions[1], "Set read-only off?");
+    EXPECT_EQ(ReadOnlyOf({topic, Find("a"), Find("b"), Find("c")}), "0000");
+    ASSERT_TRUE(DoUndo());
+    EXPECT_EQ(ReadOnlyOf({Find("T"), Find("a"), Find("b"), Find("c")}), "0111");
+
+    topicHost.answer = 0;
+    ASSERT_TRUE(RunTopicReadOnly(Find("T")));
+    EXPECT_EQ(ReadOnlyOf({Find("a"), Find("b"), Find("c")}), "111") << "cancelled";
+}
+
+TEST_F(TopicViewCommandsTest, ReadOnlyOfATopicAloneIsTheItemsOwnCommand)
+{
+    Build("T+(a) U-(b) V+()");
+    Find("T")->SetReadOnly(true);
+    ASSERT_TRUE(RunTopicReadOnly(Find("T")));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Please collapse Topic first.");
+    EXPECT_EQ(ReadOnlyOf({Find("T"), Find("a")}), "10");
+    // Collapsed, empty, or no topic at all: the item's own toggle, nothing asked.
+    EXPECT_FALSE(RunTopicReadOnly(Find("U")));
+    EXPECT_FALSE(RunTopicReadOnly(Find("V")));
+    EXPECT_FALSE(RunTopicReadOnly(Find("b")));
+    EXPECT_TRUE(topicHost.questions.empty());
+    EXPECT_EQ(asked.size(), 1u);
+}
+
 TEST_F(TopicViewCommandsTest, SortingACollapsedTopicAsksToExpandItFirst)
 {
     Build("T-(b a)");

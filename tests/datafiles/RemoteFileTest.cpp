@@ -49,10 +49,12 @@ protected:
     }
 
     // A data file with one topic, its bytes put on the site at path.
-    void PutDataFileOnSite(const std::string& path, const std::string& caption)
+    // generation 8 writes format 83, one the loading converts.
+    void PutDataFileOnSite(const std::string& path, const std::string& caption, int generation = 9)
     {
         CFileData file;
         ASSERT_EQ(file.CreateNew(true, "made.kvb"), 0);
+        file.SetFormatGeneration(generation);
         auto* topic = new CCollectionData;
         topic->SetCaption(caption);
         file.AppendChild(topic);
@@ -259,6 +261,78 @@ TEST_F(RemoteFileTest, BackgroundOpenLoadsTheFileAndAnOpenAddressIsNotFetchedTwi
     CRemoteFile second = *record;
     std::string elsewhere;
     EXPECT_FALSE(second.Connect(elsewhere, false, false, false));
+    item->Close(false);
+}
+
+TEST_F(RemoteFileTest, AFetchedCopyOfAnOlderFormatLoadsOnlyWhenTheUserAgrees)
+{
+    ASSERT_TRUE(m_server.Start("ftp"));
+    m_host.rememberAnswer = 1;
+    struct Case {
+        int generation;
+        int answer;
+        bool asked, loaded;
+    } cases[] = {{8, Msg::IdOk, true, true}, {8, Msg::IdCancel, true, false}, {9, Msg::IdCancel, false, true}};
+    for (const Case& c : cases) {
+        PutDataFileOnSite("/old.kvb", "Old", c.generation);
+        auto item = std::make_unique<CFileData>();
+        item->SetRemoteFile(Record("/old.kvb"));
+        CRemoteFile* record = item->GetRemoteFile();
+        std::string local;
+        ASSERT_TRUE(record->Connect(local, true, false, false));
+        item->SetPath(local);
+        m_shown.clear();
+        m_answer = c.answer;
+        ASSERT_TRUE(m_ui->RunUntil([&] { return record->m_pRequest == nullptr; }, 20000));
+        const std::string question = local + "\n\nYour data will be converted into a newer format and cannot be read by "
+                                              "earlier versions of Korvane";
+        EXPECT_EQ(std::count(m_shown.begin(), m_shown.end(), question), c.asked ? 1 : 0) << c.generation;
+        EXPECT_EQ(item->IsLoaded(), c.loaded) << c.generation << " " << c.answer;
+        EXPECT_EQ(item->GetChildCount(), c.loaded ? 1 : 0);
+        EXPECT_EQ(record->m_nTransferState, CRemoteFile::RFS_IDLE);
+        item->Close(false);
+    }
+}
+
+TEST_F(RemoteFileTest, ABackgroundFetchForWritingReloadsTheFileWhenItEnds)
+{
+    ASSERT_TRUE(m_server.Start("ftp"));
+    m_host.rememberAnswer = 1;
+    PutDataFileOnSite("/bgw.kvb", "Before");
+    CCollectionData shelf;
+    auto* item = new CFileData;
+    shelf.AppendChild(item);
+    item->SetRemoteFile(Record("/bgw.kvb"));
+    CRemoteFile* record = item->GetRemoteFile();
+    std::string local;
+    ASSERT_TRUE(record->Connect(local, false, false, false));
+    item->SetPath(local);
+    ASSERT_EQ(item->LoadWithProgress(OF_NO_CREATE), 0);
+    ASSERT_TRUE(item->ReleaseWriteAccess());
+    item->SetExpanded(true);
+
+    PutDataFileOnSite("/bgw.kvb", "Changed elsewhere");
+    EXPECT_EQ(item->RegainWriteAccess(true), FE_CANCELED);
+    ASSERT_NE(record->m_pRequest, nullptr);
+    // Meanwhile the items shown are the old ones, and read-only.
+    EXPECT_EQ(item->GetChildAt(0)->GetCaption(), "Before");
+    EXPECT_EQ(item->GetReadOnlyCode(), 1);
+    ASSERT_TRUE(m_ui->RunUntil([&] { return record->m_pRequest == nullptr; }, 20000));
+    ASSERT_EQ(item->GetChildCount(), 1);
+    EXPECT_EQ(item->GetChildAt(0)->GetCaption(), "Changed elsewhere");
+    EXPECT_FALSE(item->HasFileFlag(FDF_READONLY_MODE));
+    EXPECT_TRUE(item->IsExpanded());
+    EXPECT_TRUE(record->m_bInSync);
+    EXPECT_EQ(record->m_nTransferState, CRemoteFile::RFS_IDLE);
+
+    // A fetch that fails keeps the items in memory.
+    ASSERT_TRUE(item->ReleaseWriteAccess());
+    fs::remove(m_server.Root() + "/bgw.kvb");
+    EXPECT_EQ(item->RegainWriteAccess(true), FE_CANCELED);
+    ASSERT_TRUE(m_ui->RunUntil([&] { return record->m_pRequest == nullptr; }, 20000));
+    ASSERT_EQ(item->GetChildCount(), 1);
+    EXPECT_EQ(item->GetChildAt(0)->GetCaption(), "Changed elsewhere");
+    EXPECT_TRUE(item->IsLoaded());
     item->Close(false);
 }
 
