@@ -66,6 +66,11 @@ constexpr int ID_APP_ABOUT = 766;
 constexpr int ID_STARTUP_GUIDE = 1056;
 constexpr int ID_PASSWORD_GENERATOR = 61661;
 
+// The stopwatch and count-down timer.
+constexpr int ID_SHOW_TIMER = 61531;
+constexpr int ID_SWITCH_TIMER = 61701;
+constexpr int ID_INSERT_TIMER = 61702;
+
 // The contexts pane.
 constexpr int ID_HIDE_CONTEXT_PANE = 61681;
 constexpr int ID_SHOW_CONTEXT_PANE = 61682;

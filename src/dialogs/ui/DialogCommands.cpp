@@ -1,9 +1,12 @@
 #include "dialogs/ui/DialogCommands.h"
 
+#include <wx/utils.h>
+
 #include "app/ui/MainFRM.h"
 #include "dialogs/ui/AboutDlg.h"
 #include "dialogs/ui/PasswordGeneratorDlg.h"
 #include "dialogs/ui/StartupGuide.h"
+#include "dialogs/ui/TimerWnd.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
 
@@ -25,5 +28,21 @@ void InstallDialogCommands(CMainFrame& frame)
     frame.SetCommandHandler(ID_PASSWORD_GENERATOR, [] {
         CPasswordGeneratorDlg dialog(nullptr);
         dialog.ShowModal();
+    });
+    frame.SetCommandHandler(ID_SHOW_TIMER, [] {
+        LogUserAction("Show timer");
+        ShowTimerWindow(true);
+    });
+    frame.SetCommandHandler(ID_SWITCH_TIMER, [] {
+        if (CTimer* timer = GetTimerWindow())
+            timer->StartStop();
+        else
+            ShowTimerWindow(false);
+    });
+    frame.SetCommandHandler(ID_INSERT_TIMER, [] {
+        if (CTimer* timer = GetTimerWindow())
+            timer->Insert();
+        else
+            wxBell();
     });
 }

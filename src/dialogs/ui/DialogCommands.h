@@ -3,5 +3,6 @@
 
 class CMainFrame;
 
-// About 766, technical information 758, Startup Guide 1056, password generator 61661.
+// About 766, technical information 758, Startup Guide 1056, password generator 61661, the timer
+// 61531, 61701 (start or stop it, or open it) and 61702 (insert its time).
 void InstallDialogCommands(CMainFrame& frame);

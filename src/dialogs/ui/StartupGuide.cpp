@@ -78,15 +78,7 @@ void CdBasics::Open()
     Show();
 }
 
-void CdBasics::PlaceByDefault()
-{
-    // The top right corner of the main window's client area.
-    wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    if (!main || main == this)
-        return;
-    const wxPoint corner = main->ClientToScreen(wxPoint(main->GetClientSize().x, 0));
-    Move(corner.x - GetSize().x, corner.y);
-}
+void CdBasics::PlaceByDefault() { PlaceAtMainWindowCorner(); }
 
 void CdBasics::LayoutControls()
 {

@@ -1,5 +1,6 @@
 #include "foundation/ui/FixPosDialog.h"
 
+#include <wx/app.h>
 #include <wx/display.h>
 #include <wx/settings.h>
 
@@ -63,6 +64,15 @@ void CFixPosDialog::SavePosition()
     WriteEdge(key, "Left", rect.x);
     WriteEdge(key, "Bottom", rect.y + rect.height);
     WriteEdge(key, "Right", rect.x + rect.width);
+}
+
+void CFixPosDialog::PlaceAtMainWindowCorner()
+{
+    wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    if (!main || main == this)
+        return;
+    const wxPoint corner = main->ClientToScreen(wxPoint(main->GetClientSize().x, 0));
+    Move(corner.x - GetSize().x, corner.y);
 }
 
 int CFixPosDialog::DoModal()

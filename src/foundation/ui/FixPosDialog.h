@@ -28,5 +28,7 @@ protected:
     virtual void PrepareDialog() {}
     // Places the dialog when no remembered place applied; the default leaves it where it is.
     virtual void PlaceByDefault() {}
+    // Puts the dialog at the top right corner of the main window's client area.
+    void PlaceAtMainWindowCorner();
     std::string m_className;
 };
