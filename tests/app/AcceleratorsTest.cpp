@@ -80,6 +80,7 @@ TEST(AcceleratorsTest, TheMainTableFindsTheCommandOfEachKey)
         {Key('T', true), 575},
         {Key('S', false, false, true), 61539}, // the automatic spell checker
         {Key(VK_F9, false, true), 758},     // technical information
+        {Key('G', false, false, true), 61701}, // the timer
         {Key(VK_F4, false, true), 725},     // the menu's key wins over a second claim
         {Key(VK_DELETE), 0},                // keys of the focused window
         {Key(VK_RETURN), 0},
