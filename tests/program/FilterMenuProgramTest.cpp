@@ -28,18 +28,6 @@ void Shot(const char* variable, Window window)
         std::system(("xwd -silent -id " + std::to_string(window) + " > " + path).c_str());
 }
 
-// The height of the program's tallest popup (a menu, not a tip), 0 without one.
-int TallestPopup(Display* display, pid_t pid)
-{
-    int tallest = 0;
-    for (Window popup : OpenPopups(display, pid)) {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, popup, &attributes))
-            tallest = std::max(tallest, attributes.height);
-    }
-    return tallest;
-}
-
 const CTopLevelItem* Item(const std::vector<CTopLevelItem>& items, const std::string& caption)
 {
     for (const CTopLevelItem& item : items)

@@ -89,3 +89,33 @@ TEST(ProgramKeys, AMenuExpandedByMoreStaysExpandedAfterARestart)
     EXPECT_GT(expanded, before) << "\"More\" shows the hidden entries";
     EXPECT_GE(afterRestart, expanded) << "the expansion is kept in KV.INI (the recent files may add a line)";
 }
+
+// The selector's right-click menu closed by Escape leaves the keys with the selector: Insert
+// then opens its Insert menu (the note shown beside it would take Insert as its own key).
+TEST(ProgramKeys, TheSelectorKeepsTheKeysAfterItsMenuIsClosed)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-menufocus-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    ASSERT_TRUE(run.Close());
+    ASSERT_TRUE(AppendNoteToFile(file, "Alpha", "first"));
+    ASSERT_TRUE(AppendNoteToFile(file, "Beta", "second"));
+    ASSERT_TRUE(run.Start()) << "the main window did not appear again";
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const std::string w = std::to_string(run.window);
+
+    // Lines: the root, Beta, Alpha.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(XDoTool("mousemove --window " + w + " 60 120 click 3"));
+        EXPECT_GT(TallestPopup(run.display, run.pid), 150) << "the right click opens the item's menu";
+        EXPECT_TRUE(XDoTool("key Escape"));
+        EXPECT_TRUE(OpenPopups(run.display, run.pid).empty());
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_TRUE(XDoTool("key Insert"));
+        EXPECT_GT(TallestPopup(run.display, run.pid), 150) << "Insert reached the selector (round " << round << ")";
+        EXPECT_TRUE(XDoTool("key Escape"));
+        EXPECT_TRUE(OpenPopups(run.display, run.pid).empty());
+    }
+    EXPECT_TRUE(run.Close());
+}

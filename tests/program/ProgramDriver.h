@@ -334,4 +334,16 @@ inline std::vector<Window> OpenPopups(Display* display, pid_t pid)
     return popups;
 }
 
+// The height of the program's tallest popup (a menu, not a tip), 0 without one.
+inline int TallestPopup(Display* display, pid_t pid)
+{
+    int tallest = 0;
+    for (Window popup : OpenPopups(display, pid)) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, popup, &attributes) && attributes.height > tallest)
+            tallest = attributes.height;
+    }
+    return tallest;
+}
+
 }  // namespace program_test

@@ -271,6 +271,12 @@ int CMainFrameMessages::FilterEvent(wxEvent& event)
     const wxEventType type = event.GetEventType();
     if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK)
         ++m_clicks;
+    else if (type == wxEVT_SET_FOCUS)
+        RememberFocus(dynamic_cast<wxWindow*>(event.GetEventObject()));
+    else if (type == wxEVT_MENU_OPEN && static_cast<wxMenuEvent&>(event).IsPopup())
+        ++m_popupMenus;
+    else if (type == wxEVT_MENU_CLOSE && static_cast<wxMenuEvent&>(event).IsPopup() && m_popupMenus > 0)
+        --m_popupMenus;
     return Event_Skip;
 }
 
@@ -282,8 +288,35 @@ void CMainFrameMessages::OnActivate(wxActivateEvent& event)
     if (event.GetEventObject() != &m_frame)
         return;
     const bool active = event.GetActive();
-    wxWeakRef<wxWindow> focus(active ? nullptr : wxWindow::FindFocus());
+    // A popup menu of the program takes the keyboard from the window while it is open: that is
+    // no change of the program's activation, and the focus stays where the menu's owner puts it.
+    if (!active && m_popupMenus > 0) {
+        m_deactivatedByMenu = true;
+        return;
+    }
+    if (m_deactivatedByMenu) {
+        m_deactivatedByMenu = false;
+        if (active)
+            return;
+    }
+    wxWeakRef<wxWindow> focus(active ? nullptr : FocusToRemember());
     m_frame.CallAfter([this, active, focus, clicks = m_clicks] { HandleActivation(active, focus.get(), clicks); });
+}
+
+void CMainFrameMessages::RememberFocus(wxWindow* window)
+{
+    if (window && !window->IsTopLevel() && wxGetTopLevelParent(window) == &m_frame)
+        m_lastFocus = window;
+}
+
+// The toolkit tells no focus while the window gives up the activation (or the owner of an open
+// popup menu): the window that had the focus last is the one to come back to.
+wxWindow* CMainFrameMessages::FocusToRemember() const
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    if (!focus || focus->IsTopLevel())
+        focus = m_lastFocus.get();
+    return focus;
 }
 
 CActivationPeer CMainFrameMessages::FindPeer() const
@@ -319,7 +352,7 @@ void CMainFrameMessages::HandleActivation(bool active, wxWindow* focus, unsigned
     if (m_frame.GetWorkspace()) {
         if (!active) {
             if (!focus)
-                focus = wxWindow::FindFocus();
+                focus = FocusToRemember();
             m_focus = focus;
             m_focusParent = focus ? focus->GetParent() : nullptr;
         } else {
@@ -342,6 +375,10 @@ void CMainFrameMessages::ReturnFocus(bool byClick)
     if (byClick)
         return;
     wxWindow* target = m_focus ? m_focus.get() : m_focusParent.get();
+    // Nothing remembered (the activation the start ignores): the window keeps its own focus, as
+    // the desktop would give it back.
+    if (!target)
+        target = m_lastFocus.get();
     if (target)
         target->SetFocus();
     else if (FocusElementView(CElementData::CurrentElement))

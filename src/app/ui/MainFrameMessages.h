@@ -53,12 +53,17 @@ private:
     void HandleActivation(bool active, wxWindow* focus, unsigned clicks);
     CActivationPeer FindPeer() const;
     void ReturnFocus(bool byClick);
+    void RememberFocus(wxWindow* window);
+    wxWindow* FocusToRemember() const;
 
     CMainFrame& m_frame;
     CProgramActivation m_activation;
     wxWeakRef<wxWindow> m_focus;
     wxWeakRef<wxWindow> m_focusParent;
+    wxWeakRef<wxWindow> m_lastFocus; // the window of the main window that took the focus last
     unsigned m_clicks = 0;
+    int m_popupMenus = 0;             // popup menus of the program open now
+    bool m_deactivatedByMenu = false; // the last deactivation came with a popup menu
     CX11HotKeys m_hotKeys;
     CAppTrayIcon* m_trayIcon = nullptr; // the toolkit's once shown; destroyed through Destroy()
     wxWeakRef<wxWindow> m_restoreButton; // a CRestoreButton, child of the workspace
