@@ -151,5 +151,7 @@ constexpr int ID_OPEN_LINK_IN_NEW_WINDOW = 1488;
 // Posted to the focused note view when the main window is activated: show the caret locator.
 constexpr int ID_LOCATE_CARET = 1103;
 
-// The main window's messages: brought forward, the notification-area icon's menu.
+// The main window's messages: brought forward, the notification-area icon's menu, the
+// synchronisation record of the current item.
 constexpr int ID_BRING_TO_TOP = 1078;
+constexpr int ID_SYNC_ITEM_INFO = 1196;

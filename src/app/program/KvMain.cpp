@@ -22,6 +22,7 @@
 #include "dialogs/ui/DialogCommands.h"
 #include "dialogs/ui/NewContextDlg.h"
 #include "dialogs/ui/StartupGuide.h"
+#include "dialogs/ui/SyncItemInfoDlg.h"
 #include "dialogs/ui/TemplateDlg.h"
 #include "dialogs/ui/ViewByTypeDlg.h"
 #include "selector/ui/ColorMenuWx.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     SetMainCommandsInstaller([](CMainFrame& frame) {
         InstallMainCommands(frame);
         InstallDialogCommands(frame);
+        InstallSyncItemInfoCommand(frame);
     });
     SetBackupReminderDialog(&ShowBackupReminderDialog);
     SetBackupDialog(&ShowBackupFileListDialog);
