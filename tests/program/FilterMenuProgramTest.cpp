@@ -42,13 +42,8 @@ TEST(ProgramFilterMenus, ARightClickMarksAnItemAndViewByTypeShowsOnlyIt)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
     CProgramSession run("kv-filter-");
+    ASSERT_TRUE(StartWithTwoNotes(run)) << "the main window did not appear";
     const std::string file = (run.folders.Data() / "Overview.kvb").string();
-    ASSERT_TRUE(run.Start()) << "the main window did not appear";
-    ASSERT_TRUE(run.Close());
-    ASSERT_TRUE(AppendNoteToFile(file, "Alpha", "first"));
-    ASSERT_TRUE(AppendNoteToFile(file, "Beta", "second"));
-    ASSERT_TRUE(run.Start()) << "the main window did not appear again";
-    std::this_thread::sleep_for(std::chrono::seconds(2));
     const std::string w = std::to_string(run.window);
 
     // Lines: the root, Beta, Alpha. The right button on Alpha opens its menu; "&Checkmark".

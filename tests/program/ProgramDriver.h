@@ -20,6 +20,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "ProgramFixtureFiles.h"
+
 namespace program_test {
 
 // The program's windows come and go while a test looks at them: a request about a window that
@@ -313,6 +315,18 @@ public:
     // Off for a start with the data folder as the test left it (SeedWindowPlacement).
     bool placeWindow = true;
 };
+
+// A first run makes the root file, the notes "Alpha" and "Beta" are added to it, and the program
+// starts again on it: the selector's lines are the root, Beta, Alpha.
+inline bool StartWithTwoNotes(CProgramSession& run)
+{
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    if (!run.Start() || !run.Close() || !AppendNoteToFile(file, "Alpha", "first") ||
+        !AppendNoteToFile(file, "Beta", "second") || !run.Start())
+        return false;
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    return true;
+}
 
 // The program's mapped windows that no window manager places: its open popup menus.
 inline std::vector<Window> OpenPopups(Display* display, pid_t pid)
