@@ -15,19 +15,6 @@ namespace {
 constexpr uint32_t kCheckmarkShown = 1u << 26;
 constexpr uint32_t kFilterMark = 1u << 4;
 
-bool XDo(const std::string& arguments)
-{
-    const bool ran = std::system(("xdotool " + arguments).c_str()) == 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    return ran;
-}
-
-void Shot(const char* variable, Window window)
-{
-    if (const char* path = std::getenv(variable))
-        std::system(("xwd -silent -id " + std::to_string(window) + " > " + path).c_str());
-}
-
 const CTopLevelItem* Item(const std::vector<CTopLevelItem>& items, const std::string& caption)
 {
     for (const CTopLevelItem& item : items)
@@ -47,32 +34,32 @@ TEST(ProgramFilterMenus, ARightClickMarksAnItemAndViewByTypeShowsOnlyIt)
     const std::string w = std::to_string(run.window);
 
     // Lines: the root, Beta, Alpha. The right button on Alpha opens its menu; "&Checkmark".
-    EXPECT_TRUE(XDo("mousemove --window " + w + " 60 120 click 3"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 120 click 3"));
     EXPECT_GT(TallestPopup(run.display, run.pid), 150) << "the right click opens the item's menu";
     for (Window menu : OpenPopups(run.display, run.pid))
-        Shot("KV_SHOT_MENU", menu);
-    EXPECT_TRUE(XDo("key c"));
+        SaveWindowShot("KV_SHOT_MENU", menu);
+    EXPECT_TRUE(RunXDo("key c"));
     EXPECT_TRUE(OpenPopups(run.display, run.pid).empty());
 
     // The Insert key in the selector (Beta's line clicked) opens the Insert menu below that line.
-    EXPECT_TRUE(XDo("mousemove --window " + w + " 60 100 click 1"));
-    EXPECT_TRUE(XDo("key Insert"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
+    EXPECT_TRUE(RunXDo("key Insert"));
     EXPECT_GT(TallestPopup(run.display, run.pid), 150) << "Insert opens the Insert menu";
     for (Window menu : OpenPopups(run.display, run.pid))
-        Shot("KV_SHOT_INSERT", menu);
-    EXPECT_TRUE(XDo("key Escape"));
+        SaveWindowShot("KV_SHOT_INSERT", menu);
+    EXPECT_TRUE(RunXDo("key Escape"));
     EXPECT_TRUE(OpenPopups(run.display, run.pid).empty());
 
     // View, By Type...: only Checkmarks.
-    EXPECT_TRUE(XDo("mousemove --window " + w + " 400 300 key alt+v"));
-    EXPECT_TRUE(XDo("key b"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 400 300 key alt+v"));
+    EXPECT_TRUE(RunXDo("key b"));
     const Window dialog = run.WaitFor("View by type", std::chrono::seconds(10));
     ASSERT_NE(dialog, 0u) << "the View by type dialog did not open";
-    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(dialog) + " 20 20 key alt+e"));
-    Shot("KV_SHOT_DIALOG", dialog);
-    EXPECT_TRUE(XDo("key Return"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(dialog) + " 20 20 key alt+e"));
+    SaveWindowShot("KV_SHOT_DIALOG", dialog);
+    EXPECT_TRUE(RunXDo("key Return"));
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    Shot("KV_SHOT_FILTER", run.window);
+    SaveWindowShot("KV_SHOT_FILTER", run.window);
 
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
     std::vector<CTopLevelItem> items;

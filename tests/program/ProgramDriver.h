@@ -360,4 +360,19 @@ inline int TallestPopup(Display* display, pid_t pid)
     return tallest;
 }
 
+// xdotool with the arguments, then a pause in which the program follows the input.
+inline bool RunXDo(const std::string& arguments)
+{
+    const bool ran = std::system(("xdotool " + arguments).c_str()) == 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    return ran;
+}
+
+// A look at a window while developing: xwd into the file the environment variable names.
+inline void SaveWindowShot(const char* variable, Window window)
+{
+    if (const char* path = std::getenv(variable))
+        std::system(("xwd -silent -id " + std::to_string(window) + " > " + path).c_str());
+}
+
 }  // namespace program_test

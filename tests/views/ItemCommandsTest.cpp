@@ -7,6 +7,7 @@
 
 #include "document/DocData.h"
 #include "elements/ElemHost.h"
+#include "foundation/AppServices.h"
 #include "foundation/Messages.h"
 #include "topics/CollData.h"
 #include "views/ItemCommands.h"
@@ -234,6 +235,33 @@ TEST_F(ItemCommands, LockFromDeletingCountsOnTheAncestors)
     EXPECT_EQ(m_root.GetDeleteLockCount(), 1);
     RunItemCommand(m_notes[3], ItemCmd::LockFromDeleting);
     EXPECT_EQ(m_root.GetDeleteLockCount(), 0);
+}
+
+// The main toolbar's pin-up button shows whether the item is pinned up, told once per change.
+TEST_F(ItemCommands, ThePinUpButtonsPictureFollowsThePinnedState)
+{
+    struct CPictures : IAppServicesHost {
+        void SetToolbarButtonImage(std::uint32_t command, int image) override { seen.emplace_back(command, image); }
+        std::vector<std::pair<std::uint32_t, int>> seen;
+    } pictures;
+    IAppServicesHost* previous = SetAppServicesHost(&pictures);
+    CDocData* note = m_notes[2];
+    note->SetLayoutFlagsRaw(0);
+    MakeCurrent(note);
+    CItemCommandState state;
+    UpdateItemCommand(note, ItemCmd::PinUp, state); // an earlier test may have left another state seen
+    pictures.seen.clear();
+    ASSERT_TRUE(note->CanPinUp());
+    RunItemCommand(note, ItemCmd::PinUp);
+    ASSERT_TRUE(note->IsPinnedUp());
+    UpdateItemCommand(note, ItemCmd::PinUp, state);
+    UpdateItemCommand(note, ItemCmd::PinUp, state);
+    EXPECT_TRUE(state.checked);
+    RunItemCommand(note, ItemCmd::PinUp);
+    UpdateItemCommand(note, ItemCmd::PinUp, state);
+    using Seen = std::vector<std::pair<std::uint32_t, int>>;
+    EXPECT_EQ(pictures.seen, (Seen{{ItemCmd::PinUp, 26}, {ItemCmd::PinUp, 17}}));
+    SetAppServicesHost(previous);
 }
 
 TEST_F(ItemCommands, TheContextMenuIsTrackedWithTheItemUnlocked)

@@ -90,6 +90,16 @@ void ExpectMenuBarMatchesTable(wxMenuBar* bar, int level)
     EXPECT_EQ(position, bar->GetMenuCount());
 }
 
+// The first count command buttons of the table, as a button list.
+std::vector<int> CommandButtons(std::size_t count)
+{
+    std::vector<int> list;
+    for (int i = 0; list.size() < count; ++i)
+        if (!IsSeparatorButton(i))
+            list.push_back(i);
+    return list;
+}
+
 }  // namespace
 
 class MainFrameBarsTest : public ::testing::Test
@@ -211,10 +221,7 @@ TEST_F(MainFrameBarsTest, APictureChangeReachesTheTableTheToolbarAndTheNextRebui
 // table follows the rebar and is written, and the next start reads it back.
 TEST_F(MainFrameBarsTest, ABandDraggedToANewRowIsReadBackAndKept)
 {
-    std::vector<int> list;
-    for (int i = 0; list.size() < 60; ++i)
-        if (!IsSeparatorButton(i))
-            list.push_back(i);
+    const std::vector<int> list = CommandButtons(60);
     OpenFrame(4, wxSize(300, 400), ButtonListToText(list));
     CToolBarMgr& bars = m_frame->GetToolBarMgr();
     ASSERT_TRUE(RunEventsUntil([&] { return bars.GetOverflowToolbars().size() >= 2; }));
@@ -282,10 +289,7 @@ TEST_F(MainFrameBarsTest, RightClickMenuRemovesAButtonAndWritesTheList)
 TEST_F(MainFrameBarsTest, NarrowWindowContinuesOnOverflowToolbars)
 {
     // 60 command buttons need about 1,450 pixels; the menu bar keeps the window near 600 wide.
-    std::vector<int> list;
-    for (int i = 0; list.size() < 60; ++i)
-        if (!IsSeparatorButton(i))
-            list.push_back(i);
+    const std::vector<int> list = CommandButtons(60);
     OpenFrame(4, wxSize(300, 400), ButtonListToText(list));
     CToolBarMgr& bars = m_frame->GetToolBarMgr();
     ASSERT_TRUE(RunEventsUntil([&] { return bars.GetOverflowToolbars().size() >= 2; }));
