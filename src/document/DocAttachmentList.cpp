@@ -9,7 +9,9 @@
 #include "datafiles/FileData.h"
 #include "document/DocData.h"
 #include "document/DocUndo.h"
+#include "elements/ContextMenu.h"
 #include "foundation/AppUtil.h"
+#include "foundation/CommandIds.h"
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
 #include "platform/CompactInt.h"
@@ -204,11 +206,20 @@ bool CFileAttachment::ReleaseDiskCopy()
     return true;
 }
 
-bool CFileAttachment::HasCopyInFolder() const
+bool CFileAttachment::HasCopyInFolder() const { return !GetFolderCopyPath().empty(); }
+
+std::string CFileAttachment::GetFolderCopyPath() const
 {
     const std::string name = SafeAttachmentFileName(m_copyPath);
     const std::string folder = m_container ? m_container->GetAttachmentFolderPath() : std::string();
-    return !name.empty() && !folder.empty() && FileExists(folder + name);
+    return !name.empty() && !folder.empty() && FileExists(folder + name) ? folder + name : std::string();
+}
+
+bool CFileAttachment::BuildContextMenu(CKorvaneMenu& menu, size_t position) const
+{
+    menu.InsertItem(position, "Save &As...", ID_FILE_SAVE_AS);
+    menu.InsertItem(position, "&Open...", ID_OPEN_ATTACHMENT);
+    return true;
 }
 
 bool CFileAttachment::CopyFrom(const CFileAttachment& other)

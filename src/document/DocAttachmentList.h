@@ -12,6 +12,7 @@
 #include "platform/Archive.h"
 
 class CCollectionData;
+class CKorvaneMenu;
 
 constexpr int kMaxNoteAttachments = 99;
 inline constexpr const char* kTooManyAttachmentsMessage =
@@ -61,6 +62,11 @@ public:
     // The bytes, loaded from the copy in the attachment folder when they are kept there.
     const std::string* GetBytes() const;
     bool HasData() const { return m_hasBytes || !m_copyPath.empty(); }
+    // The copy in the owner's attachment folder; empty when the bytes are not kept there.
+    std::string GetFolderCopyPath() const;
+    // Its right-click entries, inserted at position: "&Open..." and "Save &As..." (pictures
+    // show as a mark, so there are no picture entries).
+    bool BuildContextMenu(CKorvaneMenu& menu, size_t position) const;
     bool CopyFrom(const CFileAttachment& other);
     bool IsSameAs(const CFileAttachment& other) const;
 

@@ -65,6 +65,13 @@ public:
         (void)asImages, (void)paths;
         return false;
     }
+    // A file to save into: path holds the suggested name before and the chosen path after;
+    // false when cancelled.
+    virtual bool ChooseSaveFile(const std::string& title, std::string& path)
+    {
+        (void)title, (void)path;
+        return false;
+    }
     // The folder to save all attachments in, shown first at folder; false when cancelled.
     virtual bool ChooseFolder(std::string& folder)
     {

@@ -52,6 +52,13 @@ int CDocData::SelectedAttachmentNumber() const
     return ParseAttachmentCommand(m_strText.data() + start, m_strText.size() - start);
 }
 
+CFileAttachment* CDocData::SelectedFileAttachment()
+{
+    const int number = SelectedAttachmentNumber();
+    auto* list = number > 0 ? dynamic_cast<CFileAttachmentList*>(EnsureAttachments()) : nullptr;
+    return list ? list->Find(number) : nullptr;
+}
+
 bool CDocData::BuildContextMenu(CKorvaneMenu* given)
 {
     if (!given)
@@ -77,11 +84,16 @@ bool CDocData::BuildContextMenu(CKorvaneMenu* given)
         const std::string& t = m_strText;
         const int32_t from = GetSelectionStart(), to = GetSelectionEnd();
         auto at = [&](int32_t p) { return p >= 0 && p < static_cast<int32_t>(t.size()) ? t[static_cast<size_t>(p)] : '\0'; };
-        // An attachment that is the selection gives no link or spelling entries.
+        // An attachment that is the selection gives its own entries, no link or spelling ones.
         const bool attachmentSelected = !column && SelectedAttachmentNumber() > 0;
         const bool overLink = !attachmentSelected && (pointer & EPC_COMMAND) && !(pointer & EPC_IN_SELECTION) &&
                               HasSelection() && at(from) == kCmdStart && at(to - 1) == kCmdEnd && at(from + 1) == 'C';
-        if (overLink) {
+        if (attachmentSelected) {
+            const size_t position = menu.Entries().size();
+            const CFileAttachment* attachment = SelectedFileAttachment();
+            if (attachment && attachment->BuildContextMenu(menu, position) && menu.Entries().size() > position)
+                menu.AppendSeparator();
+        } else if (overLink) {
             if (HasAllBits(pointer, EPC_COMMAND | EPC_RECIPIENT))
                 add("&Edit Recipient...", kEditRecipient);
             if (writable) {
@@ -94,7 +106,7 @@ bool CDocData::BuildContextMenu(CKorvaneMenu* given)
                     add("Bullets && &Numbering...", kBulletsNumbering);
             }
             menu.AppendSeparator();
-        } else if (!attachmentSelected) {
+        } else {
             CDocSpellingChoices spelling;
             if (!IsSourceCodeDocument(this) && !noSpelling && GetDocEditHost().GetSpellingChoices(this, spelling)) {
                 const int count = static_cast<int>(spelling.choices.size());
@@ -104,6 +116,8 @@ bool CDocData::BuildContextMenu(CKorvaneMenu* given)
                     add("&More...", kMoreChoices);
                 if (count == 0)
                     add("No Suggestions", kNoSuggestions);
+                if (spelling.unknownWord)
+                    add("&Add to Dictionary...", ID_ADD_TO_DICTIONARY);
             }
             menu.AppendSeparator();
             if (writable && IsSelectionLinkText()) {

@@ -15,6 +15,7 @@
 #include "foundation/LogFont.h"
 
 class CAttachmentList;
+class CFileAttachment;
 class CArchive;
 struct CKeywordTable;
 struct SourceLineClass;
@@ -356,6 +357,8 @@ public:
     bool IsSelectionLinkText() const;
     // The number of the attachment command that is exactly the selection; 0 for none.
     int SelectedAttachmentNumber() const;
+    // The file attachment of that command; null for none.
+    CFileAttachment* SelectedFileAttachment();
 
     // ---- Encrypt and Decrypt (DocEncryption.cpp) ----
     bool EncryptNote();

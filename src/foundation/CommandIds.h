@@ -147,6 +147,9 @@ constexpr int ID_FILE_OPEN = 57601;
 constexpr int ID_EDIT_HYPERTEXT = 1172;
 constexpr int ID_CONVERT_TO_HYPERLINK = 1452;
 constexpr int ID_OPEN_LINK_IN_NEW_WINDOW = 1488;
+// Attachment and dictionary commands of the note editor.
+constexpr int ID_OPEN_ATTACHMENT = 1360;
+constexpr int ID_ADD_TO_DICTIONARY = 1467;
 
 // Posted to the focused note view when the main window is activated: show the caret locator.
 constexpr int ID_LOCATE_CARET = 1103;

@@ -9,6 +9,7 @@
 
 #include "datafiles/AttachmentFolder.h"
 #include "datafiles/FileData.h"
+#include "document/DocAttachmentList.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocEdit.h"
@@ -24,6 +25,7 @@
 #include "foundation/UtilText.h"
 #include "platform/DataSource.h"
 #include "platform/Desktop.h"
+#include "platform/TempFolder.h"
 #include "platform/Types.h"
 
 namespace {
@@ -60,6 +62,7 @@ enum Need : unsigned {
     kLinkSelected = 1024, // the selection is one hyperlink or recipient link
     kHyperlinkSelected = 2048,
     kLinkText = 4096,     // the selection holds at least three characters on one line
+    kFileAttachmentSelected = 8192,
 };
 
 struct CEditorCommand
@@ -111,6 +114,8 @@ constexpr CEditorCommand kEditorCommands[] = {
     {ID_EDIT_HYPERTEXT, ID_EDIT_HYPERTEXT, kNotProtected | kLinkSelected},
     {ID_CONVERT_TO_HYPERLINK, ID_CONVERT_TO_HYPERLINK, kNotProtected | kLinkText},
     {ID_OPEN_LINK_IN_NEW_WINDOW, ID_OPEN_LINK_IN_NEW_WINDOW, kHyperlinkSelected},
+    {ID_OPEN_ATTACHMENT, ID_OPEN_ATTACHMENT, kFileAttachmentSelected},
+    {ID_FILE_SAVE_AS, ID_FILE_SAVE_AS, kFileAttachmentSelected},
 };
 
 const CEditorCommand* FindEditorCommand(int command)
@@ -161,6 +166,23 @@ bool SelectedLink(CDocData* doc, std::string& command, char kind = 0)
 
 void OpenLinkTarget(CDocData* doc, const std::string& target);
 
+bool ReadsOnly(int command)
+{
+    return command == ID_EDIT_COPY || command == ID_OPEN_LINK_IN_NEW_WINDOW || command == ID_OPEN_ATTACHMENT ||
+           command == ID_FILE_SAVE_AS;
+}
+
+// Save As is the file's own unless an attachment is the selection.
+bool AnswersInEditMode(CDocData* doc, int command)
+{
+    return command != ID_FILE_SAVE_AS || doc->SelectedFileAttachment();
+}
+
+constexpr const char* kNoAttachmentData = "This attachment does not contain any data!";
+constexpr const char* kAttachmentNotSaved =
+    "File could not be saved.\nCheck that you have the necessary permission to write to the selected destination\n"
+    "and that you have enough disk-space.";
+
 // A note that has a parent which takes attachments, may be changed, and allows operations.
 bool MayTakeAttachments(CDocData* doc)
 {
@@ -182,7 +204,7 @@ bool UpdateEditorCommand(CDocData* doc, bool inEditMode, int command, CItemComma
         return true;
     }
     const CEditorCommand* entry = FindEditorCommand(command);
-    if (!entry)
+    if (!entry || !AnswersInEditMode(doc, command))
         return false;
     const unsigned needs = entry->needs;
     bool enabled = !(needs & kNever);
@@ -211,10 +233,12 @@ bool UpdateEditorCommand(CDocData* doc, bool inEditMode, int command, CItemComma
         enabled = false;
     if ((needs & kLinkText) && !doc->IsSelectionLinkText())
         enabled = false;
+    if ((needs & kFileAttachmentSelected) && !doc->SelectedFileAttachment())
+        enabled = false;
     if (command == ID_EDIT_UNDO || command == ID_EDIT_REDO)
         enabled = doc->OnUpdateEditUndoRedo(command);
-    // Copying and opening a link read the note only.
-    if (doc->GetReadOnlySource() && command != ID_EDIT_COPY && command != ID_OPEN_LINK_IN_NEW_WINDOW)
+    // Copying, opening a link and opening or saving an attachment read the note only.
+    if (doc->GetReadOnlySource() && !ReadsOnly(command))
         enabled = false;
     state.enabled = enabled;
     if (IsFontToggle(command)) {
@@ -233,7 +257,7 @@ bool RunEditorCommand(CDocData* doc, bool inEditMode, int command)
     if (!doc || !inEditMode)
         return false;
     const CEditorCommand* entry = FindEditorCommand(command);
-    if (!entry)
+    if (!entry || !AnswersInEditMode(doc, command))
         return false;
     CItemCommandState state;
     if (!UpdateEditorCommand(doc, true, command, state) || !state.enabled) {
@@ -308,6 +332,8 @@ bool RunEditorCommand(CDocData* doc, bool inEditMode, int command)
         host.TraceUserAction("Convert selected text to hyperlink");
         doc->ConvertSelectionToLink(-1, -1);
         return true;
+    case ID_OPEN_ATTACHMENT: OpenSelectedAttachment(doc); return true;
+    case ID_FILE_SAVE_AS: SaveSelectedAttachmentAs(doc); return true;
     case ID_OPEN_LINK_IN_NEW_WINDOW: {
         std::string link;
         if (SelectedLink(doc, link, CK_HYPERLINK))
@@ -546,4 +572,66 @@ int FixLineEnds(CDocLayout& layout, CDocData* doc)
     doc->SetCaret(std::clamp<int32_t>(caret, 0, static_cast<int32_t>(out.size()) - 1));
     doc->SetChanged(true, true);
     return 1;
+}
+
+namespace {
+
+// The attachment's bytes are missing: the note tidies its text.
+bool HasAttachmentData(CDocData* doc, const CFileAttachment& attachment)
+{
+    if (attachment.HasData())
+        return true;
+    SafeMessageBox(kNoAttachmentData, Msg::IconStop);
+    doc->ResetText(false);
+    return false;
+}
+
+std::string ExtensionOf(const std::string& name)
+{
+    const size_t slash = name.find_last_of('/');
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos || (slash != std::string::npos && dot < slash) ? std::string() : name.substr(dot);
+}
+
+} // namespace
+
+bool OpenSelectedAttachment(CDocData* doc)
+{
+    CFileAttachment* attachment = doc ? doc->SelectedFileAttachment() : nullptr;
+    if (!attachment)
+        return false;
+    GetDocEditHost().TraceUserAction("Open File Attachment");
+    if (!HasAttachmentData(doc, *attachment))
+        return true;
+    std::string path = attachment->GetFolderCopyPath();
+    if (path.empty()) {
+        // A copy of the bytes that only the user may read; it is not executable.
+        const std::string folder = GetPrivateTempFolder();
+        path = folder.empty() ? std::string() : CreateExclusiveFile(folder, attachment->GetFileName());
+        if (path.empty() || !attachment->SaveToFile(path)) {
+            SafeMessageBox(kAttachmentNotSaved, Msg::IconStop);
+            return true;
+        }
+    }
+    if (!OpenWithDesktop(path))
+        SafeMessageBox("\"" + attachment->GetFileName() + "\" could not be opened.", Msg::IconStop);
+    return true;
+}
+
+bool SaveSelectedAttachmentAs(CDocData* doc)
+{
+    CFileAttachment* attachment = doc ? doc->SelectedFileAttachment() : nullptr;
+    if (!attachment)
+        return false;
+    if (!HasAttachmentData(doc, *attachment))
+        return true;
+    const std::string suggested = SanitiseFileName(attachment->GetFileName());
+    std::string path = suggested;
+    if (!GetAttachmentDialogs().ChooseSaveFile("Save Attachment As", path) || path.empty())
+        return true;
+    if (ExtensionOf(path).empty())
+        path += ExtensionOf(suggested);
+    if (!attachment->SaveToFile(path))
+        SafeMessageBox(kAttachmentNotSaved, Msg::IconStop);
+    return true;
 }

@@ -26,6 +26,13 @@ LinkAction ClassifyLinkTarget(const std::string& target, const std::string& atta
 // Follows the link command starting at pos (hyperlink or recipient); true when it was one.
 bool FollowLinkAt(CDocData* doc, int32_t pos);
 
+// Open File Attachment: the selected attachment's file goes to the desktop's opener (its copy in
+// the attachment folder, else a copy in the user's private temporary folder). Save Attachment
+// As: its bytes are written where the user chooses. Both answer false when no file attachment
+// is the selection.
+bool OpenSelectedAttachment(CDocData* doc);
+bool SaveSelectedAttachmentAs(CDocData* doc);
+
 // The status bar's position indicator: "R:%d C:%d P:%d" (row, column, page) centred in 30
 // columns. A link or attachment command counts as one column, other commands as none; the page
 // is 0 when the page height (device units) is not known.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "views/DocLayout.h"
+#include "views/DocViewCommands.h"
 #include "views/NoteSpelling.h"
 #include "views/Speller.h"
 
@@ -173,6 +174,8 @@ bool CNoteEditHost::GetSpellingChoices(CDocData* doc, CDocSpellingChoices& out)
     out.unknownWord = code == SpellCode::NotInDictionary;
     return true;
 }
+
+void CNoteEditHost::OpenAttachment(CDocData* doc, int32_t) { OpenSelectedAttachment(doc); }
 
 bool CNoteViewLink::IsEditorView(CDocData* doc) { return FindNoteLayout(doc) != nullptr; }
 

@@ -31,6 +31,7 @@ public:
     int GetEscState(CDocData* doc) override;
     void SetEscState(CDocData* doc, int state) override;
     bool GetSpellingChoices(CDocData* doc, CDocSpellingChoices& out) override;
+    void OpenAttachment(CDocData* doc, int32_t pos) override;
 };
 
 class CNoteViewLink : public IDocViewLink

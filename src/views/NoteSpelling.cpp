@@ -488,6 +488,18 @@ bool GetWordChoices(const CSpeller& speller, std::string word, std::vector<std::
     return !list.empty();
 }
 
+bool AddWordToDefaultDictionary(CSpeller& speller, const CSpellerSettings& settings, const std::string& word,
+                                bool& failed)
+{
+    failed = false;
+    const std::vector<std::string> paths = DictionaryPaths(settings);
+    const auto found = std::find(paths.begin(), paths.end(), settings.defaultDictionary);
+    if (settings.defaultDictionary.empty() || found == paths.end())
+        return false;
+    failed = speller.AddWord(speller.MainSlotCount() + static_cast<int>(found - paths.begin()), word) != SpellCode::Ok;
+    return !failed;
+}
+
 void ReplaceWordWithChoice(CDocData* doc, int32_t start, int32_t end, const std::string& choice)
 {
     const bool selected = doc->HasSelection();

@@ -14,6 +14,7 @@
 
 class CDocData;
 class CSpeller;
+struct CSpellerSettings;
 
 // The answers of the misspelled-word dialog.
 namespace SpellAnswer {
@@ -154,6 +155,10 @@ bool GetWordAtCaret(CDocData* doc, std::string& text, int32_t& start, int32_t& e
 // Synonyms from the thesaurus; else suggestions for a misspelled word, the replacement of a
 // word that has one, nothing for a correct word.
 bool GetWordChoices(const CSpeller& speller, std::string word, std::vector<std::string>& list);
+// Add to Dictionary without asking: the word goes into the default user dictionary (the user
+// dictionaries open). False when there is none or adding failed; failed tells which.
+bool AddWordToDefaultDictionary(CSpeller& speller, const CSpellerSettings& settings, const std::string& word,
+                                bool& failed);
 // Replaces text[start, end] by choice as one undo step "word replacement"; a selection then
 // covers the choice.
 void ReplaceWordWithChoice(CDocData* doc, int32_t start, int32_t end, const std::string& choice);

@@ -160,7 +160,7 @@ TEST_F(DocMenuTest, TheLinkUnderTheMouseGivesItsEntriesOnlyInAWritableNote)
     EXPECT_EQ(TextOf(ID_EDIT_HYPERTEXT), "&Edit Recipient...");
 }
 
-TEST_F(DocMenuTest, SpellingChoicesAreCutAtFive)
+TEST_F(DocMenuTest, SpellingChoicesAreCutAtFiveAndAnUnknownWordCanBeAdded)
 {
     host.speller = true;
     struct Case {
@@ -168,9 +168,9 @@ TEST_F(DocMenuTest, SpellingChoicesAreCutAtFive)
         bool hasWord, unknown;
         std::vector<int> head;
     } cases[] = {
-        {{"a", "b", "c", "d", "e", "f", "g"}, true, true, {10496, 10497, 10498, 10499, 10500, 10495, kSeparator}},
+        {{"a", "b", "c", "d", "e", "f", "g"}, true, true, {10496, 10497, 10498, 10499, 10500, 10495, 1467, kSeparator}},
         {{"a", "b"}, true, false, {10496, 10497, kSeparator}},
-        {{}, true, true, {1037, kSeparator}},
+        {{}, true, true, {1037, 1467, kSeparator}},
         {{}, false, false, {1037, kSeparator}},
     };
     for (const Case& c : cases) {
@@ -251,8 +251,9 @@ TEST_F(DocMenuTest, FormattingEntriesNeedEditModeAndTheMainMenu)
     EXPECT_FALSE(Has(commands, 784));
 }
 
-TEST_F(DocMenuTest, SaveAllAttachmentsNeedsAnAttachment)
+TEST_F(DocMenuTest, ASelectedAttachmentGivesItsOwnEntriesAndAnyAttachmentSaveAll)
 {
+    host.speller = true;
     Edit("ab^c$");
     EXPECT_FALSE(Has(MenuCommands(), 1478));
     RegisterNoteAttachments();
@@ -262,9 +263,14 @@ TEST_F(DocMenuTest, SaveAllAttachmentsNeedsAnAttachment)
     auto attachment = std::make_unique<CFileAttachment>();
     attachment->SetFileName("r.txt");
     attachment->SetBytes("x");
-    list->Add(std::move(attachment));
-    note->OnExitEdit();
+    ASSERT_EQ(list->Add(std::move(attachment)), 1);
     EXPECT_TRUE(Has(MenuCommands(), 1478));
+    // The attachment's command selected: its entries instead of the spelling ones.
+    note->Set("ab~{A01}^c$");
+    EXPECT_EQ(Head(MenuCommands()), (std::vector<int>{ID_OPEN_ATTACHMENT, ID_FILE_SAVE_AS, kSeparator, 1478}));
+    EXPECT_EQ(TextOf(ID_OPEN_ATTACHMENT), "&Open...");
+    note->OnExitEdit();
+    EXPECT_EQ(Head(MenuCommands()), std::vector<int>{1478});
     SetDocAttachmentHost(nullptr);
 }
 

@@ -16,6 +16,8 @@
 #include "foundation/UtilFiles.h"
 #include "topics/CollData.h"
 #include "platform/DataSource.h"
+#include "platform/TempFolder.h"
+#include "support/TestMessageHost.h"
 #include "views/DocViewCommands.h"
 #include "views/ViewTestSupport.h"
 
@@ -373,6 +375,101 @@ TEST_F(EditorCommands, LinkCommandsEditConvertAndOpenTheSelectedLink)
     EXPECT_EQ(R(note.GetTextRef()), "go to " + makeLink(CK_HYPERLINK, "example", "http://example.org") + "\rnext$");
     EXPECT_EQ(host.traced.back(), "Convert selected text to hyperlink");
     SetDocEditHost(nullptr);
+}
+
+class SavingAttachments : public ChosenForAttachments
+{
+public:
+    bool ChooseSaveFile(const std::string& title, std::string& path) override
+    {
+        titles.push_back(title + ": " + path);
+        path = savePath;
+        return !savePath.empty();
+    }
+    std::string savePath;
+    std::vector<std::string> titles;
+};
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(EditorCommands, TheSelectedAttachmentOpensFromAPrivateCopyAndIsSavedWhereTheUserChooses)
+{
+    RegisterNoteAttachments();
+    SavingAttachments dialogs;
+    SetAttachmentDialogs(&dialogs);
+    char pattern[] = "/tmp/kv-attach-open-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    SetPrivateTempFolder(folder + "/private");
+    std::ofstream(folder + "/photo.png") << "picture";
+    CCollectionData topic;
+    note.SetParentElement(&topic);
+    note.SetStateBits(State::OperationsAllowed, true);
+    note.Set("ab$");
+    dialogs.paths = {folder + "/photo.png"};
+    ASSERT_TRUE(RunEditorCommand(&note, true, 1406));
+    ASSERT_EQ(R(note.GetTextRef()), "{A01}ab$");
+
+    // Without the attachment as the selection, Open is off and Save As is the file's own.
+    CItemCommandState state;
+    note.SetCaretRaw(5);
+    EXPECT_FALSE(Enabled(ID_OPEN_ATTACHMENT));
+    EXPECT_FALSE(UpdateEditorCommand(&note, true, ID_FILE_SAVE_AS, state));
+    EXPECT_FALSE(RunEditorCommand(&note, true, ID_FILE_SAVE_AS));
+    note.SetAnchor(0);
+    note.SetReadOnly(true); // both only read the note
+    EXPECT_TRUE(Enabled(ID_OPEN_ATTACHMENT));
+    EXPECT_TRUE(Enabled(ID_FILE_SAVE_AS));
+    note.SetReadOnly(false);
+
+    {
+        RecordingOpener opener;
+        ASSERT_TRUE(RunEditorCommand(&note, true, ID_OPEN_ATTACHMENT));
+        std::string opened = opener.Opened();
+        ASSERT_FALSE(opened.empty());
+        opened.pop_back();
+        EXPECT_EQ(opened.rfind(folder + "/private/", 0), 0u) << opened;
+        EXPECT_EQ(FileText(opened), "picture");
+        struct stat info {};
+        ASSERT_EQ(stat(opened.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0111, 0u) << "the copy is not executable";
+    }
+
+    // A chosen name without an extension takes the attachment's.
+    for (const char* name : {"/copy", "/other.bin"}) {
+        dialogs.savePath = folder + name;
+        ASSERT_TRUE(RunEditorCommand(&note, true, ID_FILE_SAVE_AS));
+    }
+    EXPECT_EQ(dialogs.titles.front(), "Save Attachment As: photo.png");
+    EXPECT_EQ(FileText(folder + "/copy.png"), "picture");
+    EXPECT_EQ(FileText(folder + "/other.bin"), "picture");
+    EXPECT_EQ(R(note.GetTextRef()), "{A01}ab$");
+
+    // A place that cannot be written to: the message, and the note keeps its attachment.
+    std::vector<std::string> messages;
+    CTestMessageHost host;
+    host.showMessage = [&](const std::string& text, unsigned) {
+        messages.push_back(text);
+        return 1;
+    };
+    dialogs.savePath = folder + "/missing/folder/x.png";
+    ASSERT_TRUE(RunEditorCommand(&note, true, ID_FILE_SAVE_AS));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("File could not be saved.", 0), 0u);
+    EXPECT_EQ(R(note.GetTextRef()), "{A01}ab$");
+
+    note.SetParentElement(nullptr);
+    SetPrivateTempFolder("");
+    SetAttachmentDialogs(nullptr);
+    SetDocAttachmentHost(nullptr);
+    UndoAttachmentOps() = CUndoAttachmentOps();
+    DeleteFolderTree(folder);
 }
 
 TEST(EditorKeys, CtrlKeysOfTheEditor)

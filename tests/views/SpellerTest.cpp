@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/TempFolder.h"
+#include "views/NoteSpelling.h"
 #include "views/SpellScan.h"
 #include "views/Speller.h"
 
@@ -237,6 +238,29 @@ TEST_F(SpellerTest, UserDictionariesOfTheSettingsOpenInOrderAndFailuresAreDroppe
     m_speller.CloseUserDictionaries();
     EXPECT_EQ(m_speller.SlotCount(), 2);
     EXPECT_EQ(m_speller.CheckWord("firstq"), SpellCode::NotInDictionary);
+}
+
+TEST_F(SpellerTest, AddToDictionaryGoesIntoTheDefaultDictionaryWithoutAsking)
+{
+    const std::string a = Path("a.pfw"), b = Path("b.pfw");
+    WriteFile(a, "");
+    WriteFile(b, "");
+    CSpellerSettings settings;
+    settings.dictionaries = a + "\r" + b;
+    m_speller.OpenUserDictionaries(settings);
+    bool failed = true;
+    EXPECT_FALSE(AddWordToDefaultDictionary(m_speller, settings, "zorbq", failed)) << "no default: the user chooses";
+    EXPECT_FALSE(failed);
+    settings.defaultDictionary = b;
+    EXPECT_TRUE(AddWordToDefaultDictionary(m_speller, settings, "zorbq", failed));
+    EXPECT_EQ(m_speller.ListWords(m_speller.MainSlotCount() + 1), std::vector<std::string>{"zorbq"});
+    EXPECT_TRUE(m_speller.ListWords(m_speller.MainSlotCount()).empty());
+    EXPECT_EQ(m_speller.CheckWord("zorbq"), SpellCode::Ok);
+    // A default that is not among the open dictionaries is no default.
+    settings.defaultDictionary = Path("gone.pfw");
+    EXPECT_FALSE(AddWordToDefaultDictionary(m_speller, settings, "quxq", failed));
+    EXPECT_FALSE(failed);
+    m_speller.CloseUserDictionaries();
 }
 
 // ---- the word scanner

@@ -33,6 +33,17 @@ public:
         return !paths.empty();
     }
 
+    bool ChooseSaveFile(const std::string& title, std::string& path) override
+    {
+        CFileChooser chooser(title, true, wxFD_OVERWRITE_PROMPT, 8, MainWindow());
+        chooser.SetFilter("All Files (*.*)|*.*");
+        chooser.m_path = path;
+        if (chooser.DoModal() == 0)
+            return false;
+        path = chooser.m_path;
+        return !path.empty();
+    }
+
     bool ChooseFolder(std::string& folder) override
     {
         std::string chosen = m_lastFolder;

@@ -13,7 +13,9 @@
 #include "views/NoteSpelling.h"
 #include "views/Speller.h"
 #include "views/ui/DocView.h"
+#include "views/ui/AddWordDlg.h"
 #include "views/ui/MisspelledDlg.h"
+#include "foundation/CommandIds.h"
 
 namespace {
 
@@ -93,11 +95,32 @@ void ReplaceWithChoice(wxWindow* view, CDocData* doc, int command)
     doc->RedrawView();
 }
 
+void AddToDictionary(wxWindow* view, CDocData* doc)
+{
+    GetDocEditHost().TraceUserAction("Add to Dictionary");
+    std::string word;
+    int32_t start = 0, end = 0;
+    CSpeller* speller = GetSpeller();
+    if (!speller || !speller->IsUsable() || !GetWordAtCaret(doc, word, start, end))
+        return;
+    speller->OpenUserDictionaries(theSpellerSettings);
+    bool failed = false;
+    if (!AddWordToDefaultDictionary(*speller, theSpellerSettings, word, failed)) {
+        if (failed)
+            SafeMessageBox("Could not add the word to " + theSpellerSettings.defaultDictionary + " dictionary!",
+                           Msg::IconStop);
+        RunAddWordDialog(DialogParent(view), *speller, word);
+    }
+    speller->CloseUserDictionaries();
+    // The word's misspelling underline goes.
+    doc->RedrawRange(start, end + 1);
+}
+
 } // namespace
 
 bool IsNoteSpellingCommand(int command)
 {
-    return command == SpellCmd::Spelling || command == ID_SPELL_CHECK_DIALOG || command == SpellCmd::Thesaurus ||
+    return command == ID_ADD_TO_DICTIONARY || command == SpellCmd::Spelling || command == ID_SPELL_CHECK_DIALOG || command == SpellCmd::Thesaurus ||
            (command >= SpellCmd::MoreChoices && command <= SpellCmd::LastChoice);
 }
 
@@ -116,6 +139,8 @@ bool RunNoteSpellingCommand(wxWindow* view, CDocData* doc, bool inEditMode, int 
         return false;
     if (command == SpellCmd::Spelling || command == ID_SPELL_CHECK_DIALOG)
         CheckNote(view, doc, inEditMode);
+    else if (command == ID_ADD_TO_DICTIONARY)
+        AddToDictionary(view, doc);
     else
         ReplaceWithChoice(view, doc, command);
     return true;

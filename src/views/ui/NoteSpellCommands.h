@@ -1,7 +1,8 @@
 #pragma once
 // The spelling commands of a note's editor view: Spelling (784) and the dialog's Resume
 // (61672) check the note through the misspelled-word dialog; Thesaurus (1094) and the word
-// choices (10495 "More...", 10496-10505 one choice each) replace the word at the caret.
+// choices (10495 "More...", 10496-10505 one choice each) replace the word at the caret; Add to
+// Dictionary (1467) adds it to a user dictionary.
 
 #include <cstdint>
 
