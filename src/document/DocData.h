@@ -263,9 +263,6 @@ public:
     int32_t InsertTextAt(const std::string& text, int32_t pos, bool select);
     void ReplaceSelection(const std::string& text);
     void DeleteRange(int32_t first, int32_t last, int flags);
-    // From pos on, the numbered items of the list at that level count on from counter; stops
-    // at an item of the list at a lower level (DocLists.cpp).
-    void RenumberListFrom(int32_t pos, uint32_t listId, int counter, int level);
     void DeleteSelection(int flags);
     void ApplyFontChange(uint32_t change, int value, const std::string& face, bool restore);
 
@@ -409,10 +406,34 @@ public:
     int32_t FormatSourceLine(int32_t pos);
     // The follow-up of a typed line end at pos: numbering, Shift's paragraph, indentation.
     void OnLineEndTyped(int32_t pos);
-    // A numbered paragraph ending at pos - 1 hands its numbering on to the paragraph at pos.
-    void ContinueNumbering(int32_t pos);
     // The follow-up of '/', ';', '{' or '}' typed into program source.
     void OnSourceCharTyped(char ch);
+
+    // ---- Bullets and numbering (DocLists.cpp, DocBullets.cpp) ----
+    // Finding numbering commands: positions, or -1 (cmd then holds a new command's text).
+    int32_t FindNumberingInPreviousParagraph(int32_t pos);
+    // Forward from pos up to end (-1: the text's end); listId 0 takes any list.
+    int32_t FindNextNumbering(int32_t pos, CNumberCmd& cmd, uint32_t listId, int32_t end);
+    // Backward from pos down to 0.
+    int32_t FindPreviousNumbering(int32_t pos, CNumberCmd& cmd, uint32_t listId);
+    // Puts cmd into the paragraph at pos (which holds none) after its print, layout and font
+    // commands; with renumber the rest of the list counts on from it.
+    void InsertNumbering(int32_t pos, const CNumberCmd& cmd, bool renumber);
+    // Takes the paragraph's numbering out; the next item of its list takes over its number.
+    void RemoveNumbering(int32_t pos);
+    // From pos on, the items of the list at level count from first; deeper items take the new
+    // counter of that level; an item at a lower level ends the run.
+    void Renumber(int32_t pos, uint32_t listId, int first, int level);
+    // The paragraph starting at pos gets the next number of the list above it.
+    void ContinueNumbering(int32_t pos);
+    // Styles 1-9 numbers, 17-23 bullets, 0 none; over the selected paragraphs, one undo step.
+    void ApplyNumbering(int style, bool continued, double indent);
+    // Types 1 outline, 2 legal, 3 bullets per level, 0 none; the level comes from the indents.
+    void ApplyMultiLevelNumbering(int type, bool continued, double indent);
+    // The "Bullets and Numbering" sheet at the caret; 0 when the note is not being edited.
+    int OnBulletsAndNumbering();
+    // The toolbar's numbering (61544), multi-level (61545) and bullets (61546) buttons.
+    int CycleNumbering(int commandId);
 
     // ---- Importing text and RTF (DocImport.cpp) ----
     // At most this many characters come in by one import: 1,024,000 less the text, at least 512.
@@ -465,6 +486,16 @@ private:
     void SetUpDocument();
     bool PrepareOwnText(std::string& text, CAttachmentList* attachments, int32_t position, std::string& restoreLayout);
     void RenumberListsAfterDeletion(int32_t first, int32_t last);
+    // Replaces length bytes at pos by text (either may be empty) with undo; caret and anchor
+    // behind the edit follow it, and at pos too for an insertion.
+    void SpliceText(int32_t pos, int32_t length, const std::string& text);
+    // The numbering command at the caret's paragraph, else the previous paragraph's; the
+    // counter a new item there would start from.
+    struct CaretNumbering;
+    CaretNumbering FindCaretNumbering();
+    void WriteNumberingLayout(int32_t paragraph, const CLayoutCmd& wanted, const CLayoutCmd& current,
+                              const std::string& passedOn);
+    void RestoreLayoutAfter(int32_t next, const std::string& inherited, const std::string& passedOn);
     CCollectionData* BuildTopicOfText();
     // Topics named by the paragraphs from pos on at this indent, deeper indents below the last
     // one; answers where a shallower paragraph starts.

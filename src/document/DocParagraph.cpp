@@ -20,7 +20,10 @@
 
 using DocText::CmdLen;
 using DocText::IsCmd;
+using DocText::LayoutInEffect;
+using DocText::LayoutPositionOf;
 using DocText::Len;
+using DocText::OwnLayoutAt;
 
 namespace {
 
@@ -93,26 +96,6 @@ private:
     int32_t m_anchor;
     std::vector<int32_t*> m_tracked;
 };
-
-// Where a paragraph's layout command stands: after a print command at its start.
-int32_t LayoutPositionOf(const std::string& t, int32_t paragraphStart)
-{
-    return IsCmd(t, paragraphStart, 'P') ? paragraphStart + CmdLen(t, paragraphStart) : paragraphStart;
-}
-
-// The last layout command at or before pos, or the default one.
-std::string LayoutInEffect(const std::string& t, int32_t pos)
-{
-    if (pos < 0)
-        return kDefaultLayoutCommand;
-    const int32_t q = DocText::FindCommandBackward(t, 'L', pos, '?', 0);
-    return q >= 0 ? DocText::GetCommandAt(t, q) : std::string(kDefaultLayoutCommand);
-}
-
-std::string OwnLayoutAt(const std::string& t, int32_t layoutPos)
-{
-    return IsCmd(t, layoutPos, 'L') ? DocText::GetCommandAt(t, layoutPos) : std::string();
-}
 
 bool IsPassableCommandKind(char kind) { return kind != 'C' && kind != 'A'; }
 

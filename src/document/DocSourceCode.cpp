@@ -379,29 +379,6 @@ int32_t CDocData::FormatSourceLine(int32_t pos)
     return answer;
 }
 
-void CDocData::ContinueNumbering(int32_t pos)
-{
-    const std::string& t = m_strText;
-    if (pos <= 0 || pos >= Len(t) || t[static_cast<size_t>(pos) - 1] != '\r')
-        return;
-    const int32_t numbering = FindParagraphNumbering(pos - 1);
-    if (numbering < 0 || FindParagraphNumbering(pos) >= 0)
-        return;
-    CNumberCmd number(GetCommandAt(numbering));
-    if (!number.IsValid())
-        return;
-    const int level = std::max(number.GetLevel(), 1);
-    const int counter = number.GetCounter(level) + 1;
-    if (number.GetStyle() < 17)
-        number.SetCounter(counter, level);
-    const std::string command = number.GetText();
-    CElementAutoLock lock(this);
-    const int32_t at = PositionForInsertion(pos, 'C');
-    InsertCommandBefore(*this, at, command);
-    if (number.GetStyle() < 17)
-        RenumberListFrom(at + Len(command), number.GetListId(), counter + 1, level);
-}
-
 void CDocData::OnLineEndTyped(int32_t pos)
 {
     IDocEditHost& host = GetDocEditHost();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "document/DocCmd.h"
 #include "document/DocText.h"
 
 namespace DocText {
@@ -35,6 +36,27 @@ inline void SetAttachmentNumberAt(std::string& text, int32_t pos, int number)
 {
     text[static_cast<size_t>(pos) + 2] = static_cast<char>('0' + number / 10);
     text[static_cast<size_t>(pos) + 3] = static_cast<char>('0' + number % 10);
+}
+
+// Where a paragraph's layout command stands: after a print command at its start.
+inline int32_t LayoutPositionOf(const std::string& text, int32_t paragraphStart)
+{
+    return IsCmd(text, paragraphStart, 'P') ? paragraphStart + CmdLen(text, paragraphStart) : paragraphStart;
+}
+
+// The last layout command at or before pos, or the default one.
+inline std::string LayoutInEffect(const std::string& text, int32_t pos)
+{
+    if (pos < 0)
+        return kDefaultLayoutCommand;
+    const int32_t q = FindCommandBackward(text, 'L', pos, '?', 0);
+    return q >= 0 ? GetCommandAt(text, q) : std::string(kDefaultLayoutCommand);
+}
+
+// The paragraph's own layout command at its layout position; empty when it has none.
+inline std::string OwnLayoutAt(const std::string& text, int32_t layoutPos)
+{
+    return IsCmd(text, layoutPos, 'L') ? GetCommandAt(text, layoutPos) : std::string();
 }
 
 // Blanks of word and line scans: the space and the no-break space 0xA0.

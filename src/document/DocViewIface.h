@@ -12,6 +12,7 @@
 class CDocData;
 class CFontCmd;
 class CLayoutCmd;
+struct CDocNumberingRequest;
 
 // The spelling entries of a note's right-click menu: the choices for the word at the caret
 // (none without a word) and whether no dictionary holds the word.
@@ -60,6 +61,8 @@ public:
     virtual bool EditParagraph(CDocData*, CLayoutCmd&) { return false; }
     virtual bool EditTabs(CDocData*, CLayoutCmd&, int /*selectedTab*/) { return false; }
     virtual bool ChooseFont(CDocData*, CFontCmd&) { return false; }
+    // The "Bullets and Numbering" sheet: true on OK with the active page's answer in request.
+    virtual bool EditNumbering(CDocData*, CDocNumberingRequest&) { return false; }
     // The link dialog: label and address under the title; false when cancelled.
     virtual bool AskForLink(CDocData*, const std::string& /*title*/, std::string& /*label*/, std::string& /*address*/)
     {

@@ -233,6 +233,31 @@ bool ReadDefaultTabWidth(const std::string& text, bool centimetres, double& inch
     return true;
 }
 
+std::string NumberingWidthText(double inches, bool centimetres)
+{
+    const std::string text = FormatMeasurement(std::clamp(inches, 0.01, 9.99), true);
+    return centimetres ? InchesTextToCentimetres(text) : text;
+}
+
+bool ReadNumberingWidth(const std::string& text, bool centimetres, double& inches, CDialogRefusal& refusal)
+{
+    refusal = CDialogRefusal();
+    const double low = centimetres ? 0.025 : 0.01;
+    const double high = centimetres ? 25.375 : 9.99;
+    double value = 0;
+    if (!ParseMeasurement(text, value) || value < low - 1e-9 || value > high + 1e-9) {
+        char message[128];
+        std::snprintf(message, sizeof message, "Please enter a number between %g and %g.", low, high);
+        refusal.message = message;
+        return false;
+    }
+    // Centimetres become the inches they stand for, with the two decimals the width keeps.
+    if (centimetres)
+        ParseMeasurement(CentimetresTextToInches(text), value);
+    inches = value;
+    return true;
+}
+
 // ---- Font dialog -------------------------------------------------------------------------------
 
 namespace {

@@ -67,6 +67,11 @@ private:
 // The default tab width exchanged with the dialog: shown in the unit, kept in inches.
 bool ReadDefaultTabWidth(const std::string& text, bool centimetres, double& inches, CDialogRefusal& refusal);
 
+// The indentation width of the numbering pages: shown clamped into 0.01-9.99 inches, in the
+// unit; read back within 0.01-9.99 inches (0.025-25.375 cm), else refused with the range message.
+std::string NumberingWidthText(double inches, bool centimetres);
+bool ReadNumberingWidth(const std::string& text, bool centimetres, double& inches, CDialogRefusal& refusal);
+
 // The Font dialog: empty or -1 where nothing is selected (a mixed attribute); checks -1 for the
 // undetermined state.
 enum { FCB_STRIKEOUT, FCB_UNDERLINE, FCB_SUPERSCRIPT, FCB_SUBSCRIPT, FCB_COUNT };

@@ -11,6 +11,7 @@
 #include "datafiles/FileData.h"
 #include "document/DocAttachmentList.h"
 #include "document/DocAttachments.h"
+#include "document/DocBullets.h"
 #include "document/DocData.h"
 #include "document/DocEdit.h"
 #include "document/DocStamps.h"
@@ -63,6 +64,7 @@ enum Need : unsigned {
     kHyperlinkSelected = 2048,
     kLinkText = 4096,     // the selection holds at least three characters on one line
     kFileAttachmentSelected = 8192,
+    kListable = 16384,    // numbering and tabs: a parent that is no database or file link
 };
 
 struct CEditorCommand
@@ -91,7 +93,9 @@ constexpr CEditorCommand kEditorCommands[] = {
     {ID_INSERT_OBJECT, ID_INSERT_OBJECT, kNever}, // no embedded objects on this platform
     {ID_INCREASE_FONT_SIZE, ID_INCREASE_FONT_SIZE, kNotProtected | kNotPlainOnly},
     {ID_DECREASE_FONT_SIZE, ID_DECREASE_FONT_SIZE, kNotProtected | kNotPlainOnly},
-    {ID_TABS_DIALOG, ID_TABS_DIALOG, kNotProtected | kNotPlainOnly},
+    {ID_TABS_DIALOG, ID_TABS_DIALOG, kNotProtected | kNotPlainOnly | kListable},
+    {ID_BULLETS_AND_NUMBERING, ID_BULLETS_AND_NUMBERING, kNotProtected | kNotPlainOnly | kListable},
+    {ID_SET_NUMBERING, ID_SET_BULLETING, kNotProtected | kNotPlainOnly | kListable},
     {ID_CAPTION_COLOR_FIRST, ID_CAPTION_COLOR_LAST, kAlways},
     {ID_TEXT_BACKGROUND_FIRST, ID_TEXT_BACKGROUND_LAST, kAlways},
     {ID_AUTO_INDENT, ID_AUTO_UNINDENT, kAlways},
@@ -131,7 +135,8 @@ bool DisabledOutsideEditMode(int command)
 {
     static constexpr int kCommands[] = {ID_DELETE_LINE, ID_DELETE_WORD, ID_FONT_DIALOG, ID_PARAGRAPH_DIALOG,
                                         ID_MAKE_UPPER_CASE, ID_MAKE_LOWER_CASE, ID_SUM_NUMBERS,
-                                        ID_REMOVE_PREVIOUS_WORD, ID_INCREASE_FONT_SIZE, ID_DECREASE_FONT_SIZE};
+                                        ID_REMOVE_PREVIOUS_WORD, ID_INCREASE_FONT_SIZE, ID_DECREASE_FONT_SIZE,
+                                        ID_SET_NUMBERING, ID_SET_MULTI_LEVEL_NUMBERING, ID_SET_BULLETING};
     for (int c : kCommands)
         if (c == command)
             return true;
@@ -190,6 +195,13 @@ bool MayTakeAttachments(CDocData* doc)
            (doc->GetStateWord() & State::OperationsAllowed);
 }
 
+bool MayHoldLists(CDocData* doc)
+{
+    CElementData* parent = doc->GetParentElement();
+    return parent && parent->GetTypeCode() != ET_DATABASE && parent->GetTypeCode() != ET_FILE_LINK &&
+           (doc->GetStateWord() & State::OperationsAllowed);
+}
+
 } // namespace
 
 bool UpdateEditorCommand(CDocData* doc, bool inEditMode, int command, CItemCommandState& state)
@@ -235,6 +247,8 @@ bool UpdateEditorCommand(CDocData* doc, bool inEditMode, int command, CItemComma
         enabled = false;
     if ((needs & kFileAttachmentSelected) && !doc->SelectedFileAttachment())
         enabled = false;
+    if ((needs & kListable) && !MayHoldLists(doc))
+        enabled = false;
     if (command == ID_EDIT_UNDO || command == ID_EDIT_REDO)
         enabled = doc->OnUpdateEditUndoRedo(command);
     // Copying, opening a link and opening or saving an attachment read the note only.
@@ -277,6 +291,10 @@ bool RunEditorCommand(CDocData* doc, bool inEditMode, int command)
     case ID_CENTER:
     case ID_LEFT_JUSTIFY: doc->ParagraphCommand(command); return true;
     case ID_TABS_DIALOG: doc->TabsCommand(); return true;
+    case ID_BULLETS_AND_NUMBERING: doc->OnBulletsAndNumbering(); return true;
+    case ID_SET_NUMBERING:
+    case ID_SET_MULTI_LEVEL_NUMBERING:
+    case ID_SET_BULLETING: doc->CycleNumbering(command); return true;
     case ID_PRINT_ON:
     case ID_PRINT_OFF:
     case ID_INSERT_PAGE_BREAK: doc->InsertPrintCommand(command); return true;

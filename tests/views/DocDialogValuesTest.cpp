@@ -165,3 +165,29 @@ TEST(FontDialog, FieldsOfAFontAndOfAMixedSelection)
 }
 
 } // namespace
+
+TEST(NumberingPages, TheIndentationWidthInInchesAndCentimetres)
+{
+    EXPECT_EQ(NumberingWidthText(0.5, false), "0.50");
+    EXPECT_EQ(NumberingWidthText(0.5, true), "1.270");
+    EXPECT_EQ(NumberingWidthText(12, false), "9.99");
+    EXPECT_EQ(NumberingWidthText(0, false), "0.01");
+    struct Case { const char* text; bool centimetres; bool ok; double inches; };
+    const Case cases[] = {
+        {"0.75", false, true, 0.75}, {"0.01", false, true, 0.01}, {"9.99", false, true, 9.99},
+        {"0.00", false, false, 0},   {"10", false, false, 0},     {"", false, false, 0},
+        {"1.270", true, true, 0.5},  {"0.025", true, true, 0.01}, {"25.375", true, true, 9.99},
+        {"25.4", true, false, 0},    {"0.02", true, false, 0},
+    };
+    for (const Case& c : cases) {
+        double inches = -1;
+        CDialogRefusal refusal;
+        EXPECT_EQ(ReadNumberingWidth(c.text, c.centimetres, inches, refusal), c.ok) << c.text;
+        if (c.ok)
+            EXPECT_DOUBLE_EQ(inches, c.inches) << c.text;
+        else
+            EXPECT_EQ(refusal.message, c.centimetres ? "Please enter a number between 0.025 and 25.375."
+                                                     : "Please enter a number between 0.01 and 9.99.")
+                << c.text;
+    }
+}

@@ -221,6 +221,44 @@ TEST_F(EditorCommands, AttachmentCommandsNeedAParentThatTakesThemAndRunTheirDial
     DeleteFolderTree(folder);
 }
 
+TEST_F(EditorCommands, NumberingAndTabsNeedAParentThatHoldsListsAndTheEditor)
+{
+    const int commands[] = {1337, 61544, 61545, 61546, 1481};
+    note.Set("ab$");
+    for (int command : commands)
+        EXPECT_FALSE(Enabled(command)) << command << " without a parent";
+    CCollectionData topic;
+    note.SetParentElement(&topic);
+    note.SetStateBits(State::OperationsAllowed, true);
+    for (int command : commands)
+        EXPECT_TRUE(Enabled(command)) << command;
+    DatabaseTopic database;
+    note.SetParentElement(&database);
+    EXPECT_FALSE(Enabled(61544));
+    note.SetParentElement(&topic);
+    note.SetReadOnly(true);
+    EXPECT_FALSE(Enabled(1337));
+    note.SetReadOnly(false);
+    // Outside the editor the toolbar's buttons are off and the sheet's command goes on its way.
+    EXPECT_FALSE(Enabled(61546, false));
+    CItemCommandState state;
+    EXPECT_FALSE(UpdateEditorCommand(&note, false, 1337, state));
+
+    // In the editor the numbering button numbers the caret's paragraph as one undo step.
+    struct EditingLink : IDocViewLink
+    {
+        bool IsInEditMode(CDocData*) override { return true; }
+    } editing;
+    SetDocViewLink(&editing);
+    theDocUndoRedo = new doc_undo_redo(&note);
+    EXPECT_TRUE(RunEditorCommand(&note, true, 61544));
+    EXPECT_NE(note.FindParagraphNumbering(0), -1);
+    EXPECT_TRUE(theDocUndoRedo->Undo());
+    EXPECT_EQ(R(note.GetTextRef()), "ab$");
+    SetDocViewLink(nullptr);
+    note.SetParentElement(nullptr);
+}
+
 TEST_F(EditorCommands, CaptionColoursColourTheTextAndUndoIsTheNotesOwn)
 {
     note.Set("abc$");

@@ -29,21 +29,6 @@ namespace {
 wxString Wx(const std::string& text) { return CodePageToWx(text); }
 std::string Text(const wxString& text) { return WxToCodePage(text); }
 
-// A number field: characters outside its classes beep and are dropped.
-wxTextCtrl* NewParsedEdit(wxWindow* parent, int id, unsigned parseStyle)
-{
-    auto* edit = new wxTextCtrl(parent, id, wxString(), wxDefaultPosition, wxSize(90, -1));
-    edit->Bind(wxEVT_CHAR, [parseStyle](wxKeyEvent& event) {
-        const wxChar uc = event.GetUnicodeKey();
-        if (uc != WXK_NONE && !event.ControlDown() && !ParsedEditAccepts(parseStyle, static_cast<int>(uc))) {
-            wxBell();
-            return;
-        }
-        event.Skip();
-    });
-    return edit;
-}
-
 // OK, Cancel and a Help button; the program has no help pages yet, so Help stays disabled.
 wxSizer* NewButtons(wxDialog* dialog)
 {
@@ -390,6 +375,20 @@ private:
 };
 
 } // namespace
+
+wxTextCtrl* NewParsedEdit(wxWindow* parent, int id, unsigned parseStyle)
+{
+    auto* edit = new wxTextCtrl(parent, id, wxString(), wxDefaultPosition, wxSize(90, -1));
+    edit->Bind(wxEVT_CHAR, [parseStyle](wxKeyEvent& event) {
+        const wxChar uc = event.GetUnicodeKey();
+        if (uc != WXK_NONE && !event.ControlDown() && !ParsedEditAccepts(parseStyle, static_cast<int>(uc))) {
+            wxBell();
+            return;
+        }
+        event.Skip();
+    });
+    return edit;
+}
 
 bool RunParagraphDialog(wxWindow* parent, CLayoutCmd& layout, bool centimetres)
 {

@@ -3,12 +3,15 @@
 // true on OK, with the command changed as the dialog says (attributes left empty stay mixed).
 
 class wxWindow;
+class wxTextCtrl;
 class CFontCmd;
 class CLayoutCmd;
 
 bool RunParagraphDialog(wxWindow* parent, CLayoutCmd& layout, bool centimetres);
 bool RunTabsDialog(wxWindow* parent, CLayoutCmd& layout, int selectedTab, bool centimetres);
 bool RunFontDialog(wxWindow* parent, CFontCmd& font);
+// A number field taking the character classes of the parse style (PES_*); others beep.
+wxTextCtrl* NewParsedEdit(wxWindow* parent, int id, unsigned parseStyle);
 
 // Window ids of the dialogs' fields, as the program's dialogs number them.
 enum {

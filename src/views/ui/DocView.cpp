@@ -29,6 +29,7 @@
 #include "views/ItemCommands.h"
 #include "views/ui/DocDialogs.h"
 #include "views/ui/NoteSpellCommands.h"
+#include "views/ui/NumberingSheet.h"
 #include "views/ui/WxMeasureContext.h"
 
 namespace {
@@ -82,6 +83,10 @@ public:
         return RunTabsDialog(DialogParent(doc), layout, selectedTab, LocaleUsesCentimetres());
     }
     bool ChooseFont(CDocData* doc, CFontCmd& font) override { return RunFontDialog(DialogParent(doc), font); }
+    bool EditNumbering(CDocData* doc, CDocNumberingRequest& request) override
+    {
+        return RunDocNumberingSheet(DialogParent(doc), request, LocaleUsesCentimetres());
+    }
     // The two-string input: the title as its prompt, the label and the address.
     bool AskForLink(CDocData*, const std::string& title, std::string& label, std::string& address) override
     {

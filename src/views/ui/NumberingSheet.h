@@ -1,0 +1,18 @@
+#pragma once
+// The note's "Bullets and Numbering" sheet: the Numbering, Multi-Level Numbering and Bulleting
+// pages, run modally over parent. True on OK with the active page's answer in the request.
+
+class wxWindow;
+struct CDocNumberingRequest;
+
+bool RunDocNumberingSheet(wxWindow* parent, CDocNumberingRequest& request, bool centimetres);
+
+// Window ids of the pages' controls, as the program's dialogs number them (the pages share them).
+enum {
+    IDC_BULLET_NONE = 1337, // bullets 1338-1344 follow
+    IDC_NUMBERING_NONE = 1341, // styles or types from 1342 follow
+    IDC_BEGIN_NUMBERING = 1189,
+    IDC_CONTINUE_NUMBERING = 1190,
+    IDC_NUMBERING_WIDTH = 1580,
+    IDC_NUMBERING_UNIT = 1581,
+};
