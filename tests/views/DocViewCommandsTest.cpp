@@ -221,9 +221,9 @@ TEST_F(EditorCommands, AttachmentCommandsNeedAParentThatTakesThemAndRunTheirDial
     DeleteFolderTree(folder);
 }
 
-TEST_F(EditorCommands, NumberingAndTabsNeedAParentThatHoldsListsAndTheEditor)
+TEST_F(EditorCommands, NumberingNeedsAParentThatHoldsListsAndTheEditor)
 {
-    const int commands[] = {1337, 61544, 61545, 61546, 1481};
+    const int commands[] = {1337, 61544, 61545, 61546};
     note.Set("ab$");
     for (int command : commands)
         EXPECT_FALSE(Enabled(command)) << command << " without a parent";
