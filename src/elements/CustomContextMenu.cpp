@@ -9,15 +9,55 @@ namespace {
 struct CRow {
     unsigned command, number;
     int level;
+    const char* text; // prompt, then after a line break the tool tip
 };
 constexpr CRow kRows[] = {
-    {1262, 1, 2},  {1345, 2, 2},  {1107, 3, 2},  {1234, 4, 2},  {126, 5, 3},   {168, 6, 2},   {767, 7, 1},
-    {1251, 40, 1}, {57635, 8, 1}, {57634, 9, 1}, {57637, 10, 1}, {737, 11, 1}, {1536, 13, 2}, {697, 14, 2},
-    {1352, 15, 2}, {1494, 16, 2}, {1562, 17, 2}, {810, 18, 2},  {1442, 19, 2}, {1106, 20, 2}, {844, 21, 1},
-    {1470, 22, 1}, {1427, 23, 2}, {1468, 24, 2}, {863, 25, 2},  {1240, 26, 3}, {867, 27, 2},  {860, 28, 2},
-    {1242, 29, 2}, {1483, 30, 2}, {1484, 31, 2}, {1207, 32, 2}, {65, 33, 1},   {1160, 34, 2}, {1203, 35, 2},
-    {57602, 36, 2}, {660, 37, 3}, {803, 38, 4},  {659, 39, 2},
+    {1262, 1, 2, "Marks an item as a ToDo task\nMark item as ToDo"},
+    {1345, 2, 2, "Adds a checkmark to selected item\nAdd a checkmark to selected item..."},
+    {1107, 3, 2, "Places or removes a HotSpot on the current item for faster access\nHotSpot"},
+    {1234, 4, 2, "Adds a Calendar Tickler\nAdds Calendar Tickler"},
+    {126, 5, 3, "Protects the current item from modifications\nRead Only"},
+    {168, 6, 2,
+     "Pinsup or down the selected item\nPinup Item (Pinups can be displayed in Windows taskbar. See help for details.)"},
+    {767, 7, 1, "Displays information about the current item...\nItem Info"},
+    {1251, 40, 1, "Edit Caption..."},
+    {57635, 8, 1, "Erases the selection and places it on the Clipboard\nCut (Ctrl+X)"},
+    {57634, 9, 1, "Copies the selection and places it on the Clipboard\nCopy (Ctrl+C)"},
+    {57637, 10, 1, "Pastes the data from the Clipboard into Korvane\nPaste (Ctrl+V)"},
+    {737, 11, 1, "Removes the current item\nDelete Selection"},
+    {1536, 13, 2, "Sets font && color for selected column...\nSet font & color for selected column"},
+    {697, 14, 2, "Sets text font, color, size and style ...\nFont"},
+    {1352, 15, 2, "Edit Values..."},
+    {1494, 16, 2, "Import &Images"},
+    {1562, 17, 2, "Edits column properties for selected column...\nColumn Properties"},
+    {810, 18, 2, "Inserts a new record into the selected Database\nInsert Record"},
+    {1442, 19, 2, "Add Record"},
+    {1106, 20, 2, "Displays Database as a Grid\nView Grid"},
+    {844, 21, 1, "Sums numbers in Database fields\nDatabase Totals"},
+    {1470, 22, 1, "Sums numbers in the Spreadsheet fields\nSpreadsheet totals"},
+    {1427, 23, 2, "Prints  the current Grid without the first column"},
+    {1468, 24, 2, "Sets the selected Calendar as Main"},
+    {863, 25, 2, "Creates a reply to selected e-mail message\nReply (Ctrl+F2)"},
+    {1240, 26, 3, "Creates a reply to all recipients of selected e-mail message"},
+    {867, 27, 2, "Forwards the selected e-mail message to another recipient\nForward"},
+    {860, 28, 2, "Sends the selected e-mail message\nSend (Shift+F12)"},
+    {1242, 29, 2, "Sends the selected e-mail and leaves it at its current Selector location"},
+    {1483, 30, 2, "Changes selected e-mail message to HTML format"},
+    {1484, 31, 2, "Changes selected e-mail message to Plain Text format"},
+    {1207, 32, 2, "Requests delivery confirmation of the selected e-mail message"},
+    {65, 33, 1, "Marks the e-mail message as read or unread"},
+    {1160, 34, 2, "Encrypts selected item...\nEncrypt"},
+    {1203, 35, 2, "Decrypts a File\nDecrypt"},
+    {57602, 36, 2, "Closes a File and leaves it at the current location in the Selector\nClose File"},
+    {660, 37, 3, "Ignores all changes and reverts the file to the state of the last save to disk\nRevert File"},
+    {803, 38, 4, "Reopens a closed or Read-only File\nReopen File"},
+    {659, 39, 2, "Saves the selected item as a File with another name or to another location...\nSave File As"},
 };
+
+// Hidden by the defaults whatever the level: a divider or a calendar task has no use for them.
+constexpr unsigned kDividerHidden[] = {126, 168, 1107, 1234, 1262, 1345};
+constexpr unsigned kTaskHidden[] = {126, 168, 1107, 1234, 1262, 1345, 767, 1251};
+constexpr unsigned kDividerType = 45, kTaskType = 54;
 
 using List = std::vector<unsigned>;
 
@@ -156,6 +196,36 @@ int CCustomContextMenu::GetCommandLevel(unsigned command) const
     const unsigned number = NumberOf(command);
     const auto it = m_levelOfNumber.find(number);
     return number == 0 || it == m_levelOfNumber.end() ? 5 : it->second;
+}
+
+void CCustomContextMenu::ShowAllCommands()
+{
+    for (const auto& kind : m_kinds)
+        kind->ShowAll();
+}
+
+void CCustomContextMenu::RestoreDefaults(int level)
+{
+    for (const auto& kind : m_kinds)
+        for (const CElemMenu::CCommand& entry : kind->GetCommands())
+            kind->SetCommandShown(entry.command, level >= GetCommandLevel(entry.command));
+    if (CElemMenu* divider = FindKind(kDividerType))
+        for (unsigned command : kDividerHidden)
+            divider->SetCommandShown(command, false);
+    if (CElemMenu* task = FindKind(kTaskType))
+        for (unsigned command : kTaskHidden)
+            task->SetCommandShown(command, false);
+}
+
+std::string CCustomContextMenu::GetCommandText(unsigned command)
+{
+    for (const CRow& row : kRows)
+        if (row.command == command) {
+            const std::string text = row.text;
+            const size_t brk = text.find('\n');
+            return brk == std::string::npos ? text : text.substr(brk + 1);
+        }
+    return std::string();
 }
 
 unsigned CCustomContextMenu::NumberOf(unsigned command) const

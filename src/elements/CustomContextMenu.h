@@ -48,11 +48,20 @@ public:
     bool IsCommandShown(unsigned settingsType, unsigned command) const;
     // The user level (1-4) of a command's row, 5 without one.
     int GetCommandLevel(unsigned command) const;
+    // Every command of every kind shown.
+    void ShowAllCommands();
+    // Each command shown when the skill level reaches its level; a divider and a calendar task
+    // then lose the marking and pinning commands (the task also Item Info and Edit Caption).
+    void RestoreDefaults(int level);
+    // The command's list text: its tool tip, or the whole prompt when it has none; empty
+    // for a command without a row.
+    static std::string GetCommandText(unsigned command);
     // Reads or writes the kinds' keys in the selected section.
     void ExchangeSettings(CSettingsIniFile& file);
 
     int GetKindCount() const { return int(m_kinds.size()); }
     CElemMenu& GetKind(int index) { return *m_kinds[size_t(index)]; }
+    const CElemMenu& GetKind(int index) const { return *m_kinds[size_t(index)]; }
     CElemMenu* FindKind(unsigned settingsType) const;
     // Refuses a kind whose settings type is present already.
     bool AddMenuKind(std::unique_ptr<CElemMenu> kind);

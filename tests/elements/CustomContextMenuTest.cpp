@@ -115,4 +115,37 @@ TEST_F(CustomContextMenuTest, AGridFollowsItsOwnKindAndCopiesAreDeep)
     EXPECT_EQ(menu.GetCommandLevel(kRestore), 5);
 }
 
+TEST_F(CustomContextMenuTest, RestoringDefaultsFollowsTheLevelAndKeepsDividersAndTasksPlain)
+{
+    constexpr unsigned kDividerType = 45, kTaskType = 54, kItemInfo = 767, kReopen = 803, kFile = 4;
+    CCustomContextMenu menu;
+    menu.RestoreDefaults(1);
+    EXPECT_FALSE(menu.IsCommandShown(kNote, kTodo)) << "level 2";
+    EXPECT_FALSE(menu.IsCommandShown(kNote, kReadOnly)) << "level 3";
+    EXPECT_TRUE(menu.IsCommandShown(kNote, kEditCaption)) << "level 1";
+
+    menu.RestoreDefaults(4);
+    EXPECT_TRUE(menu.IsCommandShown(kNote, kReadOnly));
+    EXPECT_TRUE(menu.IsCommandShown(kFile, kReopen));
+    EXPECT_TRUE(menu.IsCommandShown(kDividerType, kItemInfo));
+    EXPECT_TRUE(menu.IsCommandShown(kDividerType, kEditCaption));
+    for (unsigned command : {1262u, 1345u, 1107u, 1234u, 126u, 168u})
+        EXPECT_FALSE(menu.IsCommandShown(kTaskType, command)) << command;
+    EXPECT_FALSE(menu.IsCommandShown(kTaskType, kItemInfo));
+    EXPECT_FALSE(menu.IsCommandShown(kTaskType, kEditCaption));
+    EXPECT_TRUE(menu.IsCommandShown(kTaskType, 57634)) << "Copy stays";
+
+    menu.ShowAllCommands();
+    EXPECT_TRUE(menu.IsCommandShown(kTaskType, kItemInfo));
+    EXPECT_TRUE(menu.IsCommandShown(kNote, kTodo));
+}
+
+TEST_F(CustomContextMenuTest, ACommandsListTextIsItsToolTip)
+{
+    const std::pair<unsigned, const char*> cases[] = {
+        {1262, "Mark item as ToDo"}, {1251, "Edit Caption..."}, {57635, "Cut (Ctrl+X)"}, {1400, ""}};
+    for (auto [command, text] : cases)
+        EXPECT_EQ(CCustomContextMenu::GetCommandText(command), text) << command;
+}
+
 } // namespace

@@ -27,6 +27,7 @@
 #include "dialogs/ui/ViewByTypeDlg.h"
 #include "selector/ui/ColorMenuWx.h"
 #include "selector/ui/ContextPane.h"
+#include "selector/ui/CustomContextMenuPage.h"
 #include "selector/ui/Selector.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CKvwApp);
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
     SetStartupGuideFunc(&ShowStartupGuide);
     SetViewByTypeDialog(&ShowViewByTypeDialog);
     SetColumnModeDialog(&ShowColumnModeSelectDialog);
+    RegisterCustomContextMenuPage();
     InstallDataFileDialogs();
     CKvwApp::SetRawArguments(argc, argv);
     return wxEntry(argc, argv);

@@ -83,6 +83,9 @@ public:
     void BeginEdit(int initialKey = 0, bool keyIsKeyDown = false) override;
     void EndEdit() override;
     bool EndEditSplit(std::string& rest) override;
+    // Pastes the clipboard's text into the caption edit; Tabs in the result, which would make
+    // columns, are offered to be replaced with spaces.
+    void PasteIntoEdit();
     bool OnEditKeyDown(int key, bool shift, bool ctrl) override;
     bool OnEditChar(int key) override;
     XEdit* CreateEditControl() override;
@@ -138,6 +141,11 @@ private:
     void RestartEdit(long caret, int caretX = -1);
     void MoveEditToLine(int line, int column, long caret, int caretX = -1);
     void SplitTopicCaption(CElementData* item);
+    // Joins from the caption edit: the edited item into the one on the line above, or the item
+    // below into the edited one; editing goes on at the join.
+    void JoinEditedIntoAbove(CElementData* item, int line);
+    void JoinBelowIntoEdited(CElementData* item);
+    bool MergeEditedLines(CElementData* receiver, CElementData* source);
     bool IsLineEditable(int line);
     std::string TextBeforeCaret() const;
 

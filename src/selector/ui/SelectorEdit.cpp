@@ -8,9 +8,12 @@
 #include <algorithm>
 
 #include "elements/ElemHost.h"
+#include "elements/ElemQuestions.h"
 #include "foundation/AppUtil.h"
+#include "foundation/ClipFormats.h"
 #include "foundation/Messages.h"
 #include "foundation/RtfString.h"
+#include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
 #include "selector/ui/Selector.h"
 #include "selector/ui/XEdit.h"
@@ -24,12 +27,21 @@ constexpr int kUndoCaption = 112;
 constexpr int kUndoSplitTopic = 121;
 constexpr int kUndoInsert = 90;
 constexpr int kCommandToggleChildren = 836;
+constexpr unsigned kCommandPaste = 57637, kCommandPastePlain = 1426;
+constexpr int kPasteTabsHelpTopic = 159;
 
 void Beep() { GetElementHost().Beep(); }
 
 class CSelectorEdit : public XEdit
 {
 public:
+    // The main window's Paste commands reach the focused edit first.
+    explicit CSelectorEdit(CSelector& selector)
+    {
+        for (const unsigned command : {kCommandPaste, kCommandPastePlain})
+            Bind(wxEVT_MENU, [&selector](wxCommandEvent&) { selector.CallAfter([&selector] { selector.PasteIntoEdit(); }); },
+                 CommandToWxId(command));
+    }
     long GetCreateStyle(bool multiLine) const override
     {
         return XEdit::GetCreateStyle(multiLine) | wxTE_PROCESS_TAB | wxTE_PROCESS_ENTER | wxTE_NOHIDESEL;
@@ -59,7 +71,7 @@ public:
 
 } // namespace
 
-XEdit* CSelector::CreateEditControl() { return new CSelectorEdit; }
+XEdit* CSelector::CreateEditControl() { return new CSelectorEdit(*this); }
 
 std::string CSelector::GetLineText(int line)
 {
@@ -117,6 +129,8 @@ void CSelector::BeginEdit(int initialKey, bool keyIsKeyDown)
         XListBox::BeginEdit(initialKey, keyIsKeyDown);
         if (!IsEditing())
             m_columnMode = false;
+        else
+            ArmClickToEdit(nullptr); // a click's pending edit would reopen this one once it ends
     }
     m_beginGuard = false;
 }
@@ -229,6 +243,84 @@ void CSelector::SplitTopicCaption(CElementData* item)
     EndUndoStep();
 }
 
+void CSelector::PasteIntoEdit()
+{
+    XEdit* edit = GetEdit();
+    if (!edit || !edit->IsEditable())
+        return;
+    TraceOut("Paste from clipboard while editing in selector\n");
+    std::string pasted;
+    if (!GetDataObjectText(ReadClipboardDataObject(), CF_TEXT, pasted) || pasted.empty())
+        return;
+    const wxString before = edit->GetValue();
+    edit->WriteText(CodePageToWx(pasted));
+    const wxString after = edit->GetValue();
+    if (after.Find('\t') != wxNOT_FOUND) {
+        const int answer = GetMessageHost().AskWithButtons(
+            "Pasted data contains Tab characters which may result in creating of new Selector Columns.\n\n"
+            "Would you like to replace all Tab characters with spaces?",
+            {{"&Yes", Msg::IdYes, true}, {"&No", Msg::IdNo}, {"&Cancel", Msg::IdCancel}, {"&Help", 0, false, kPasteTabsHelpTopic}},
+            CMessageOptions{});
+        if (answer == Msg::IdCancel || answer == Msg::IdYes) {
+            wxString text = answer == Msg::IdCancel ? before : after;
+            if (answer == Msg::IdYes)
+                text.Replace("\t", " ");
+            const long caret = edit->GetInsertionPoint();
+            edit->ChangeValue(text);
+            edit->SetInsertionPoint(std::min(caret, long(text.length())));
+            edit->MarkDirty();
+        }
+    }
+    edit->SetFocus();
+}
+
+bool CSelector::MergeEditedLines(CElementData* receiver, CElementData* source)
+{
+    CCollectionData* parent = receiver->GetParent();
+    if (!parent)
+        return false;
+    LockRedraw(false);
+    const bool merged = parent->MergeChild(receiver, source) != 0;
+    LockRedraw(true);
+    if (!merged && !receiver->AsDatabase())
+        GetMessageHost().ShowMessage("Selected items are too large to be joined.", Msg::IconStop);
+    return merged;
+}
+
+void CSelector::JoinEditedIntoAbove(CElementData* item, int line)
+{
+    EndEdit();
+    if (!item || GetLineElement(line) != item || SetCurLine(line - 1) < 0)
+        return;
+    CElementData* above = GetLineElement(line - 1);
+    if (!above)
+        return;
+    if (above->GetParentElement() != item->GetParentElement())
+        above->MakeCurrent(false, false, 0);
+    const bool joinable = above != item && above->GetParentElement() == item->GetParentElement() &&
+                          !above->IsReadOnlyQuick() && above->CanJoinWith(item);
+    const size_t sourceLength = item->GetCaption().size();
+    const CElementRef source(item);
+    if (joinable && AskJoinItems(above, item) && MergeEditedLines(above, item)) {
+        // The caret goes where the joined caption's second part begins.
+        const std::string joined = above->GetCaption();
+        RestartEdit(long(CodePageToWx(joined.substr(0, joined.size() - std::min(sourceLength, joined.size()))).length()));
+        return;
+    }
+    if (source.Get())
+        RestartEdit(-1);
+}
+
+void CSelector::JoinBelowIntoEdited(CElementData* item)
+{
+    if (!item || !item->CanJoinWith(nullptr) || !AskJoinItems(item, nullptr))
+        return;
+    EndEdit();
+    const long oldEnd = long(CodePageToWx(item->GetCaption()).length());
+    MergeEditedLines(item, nullptr);
+    RestartEdit(oldEnd);
+}
+
 bool CSelector::OnEditKeyDown(int key, bool shift, bool ctrl)
 {
     XEdit* edit = GetEdit();
@@ -244,6 +336,10 @@ bool CSelector::OnEditKeyDown(int key, bool shift, bool ctrl)
     const int line = GetEditedLine();
     const int columnCount = std::max(item->GetSelectorColumnCount(), 1);
 
+    if ((ctrl && !shift && key == 'V') || (shift && !ctrl && key == WXK_INSERT)) {
+        CallAfter([this] { PasteIntoEdit(); });
+        return false;
+    }
     switch (key) {
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER: {
@@ -363,8 +459,10 @@ bool CSelector::OnEditKeyDown(int key, bool shift, bool ctrl)
                 }
                 MoveEditToLine(line, column - 1, joinPoint);
             });
+        } else if (!GetLineElement(line - 1) || !IsLineEditable(line - 1)) {
+            Beep();
         } else {
-            Beep(); // joining whole items is not offered here
+            CallAfter([this, ref = CElementRef(item), line] { JoinEditedIntoAbove(ref.Get(), line); });
         }
         return false;
     case WXK_DELETE:
@@ -384,8 +482,10 @@ bool CSelector::OnEditKeyDown(int key, bool shift, bool ctrl)
                 }
                 MoveEditToLine(line, column, oldEnd);
             });
-        } else {
+        } else if (m_columnMode) {
             Beep();
+        } else if (CCollectionData* topic = item->AsCollection(); !topic || !topic->IsExpandedInCurrentMode()) {
+            CallAfter([this, ref = CElementRef(item)] { JoinBelowIntoEdited(ref.Get()); });
         }
         return false;
     case WXK_SPACE:

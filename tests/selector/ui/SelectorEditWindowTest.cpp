@@ -275,6 +275,110 @@ TEST_F(SelectorEditWindowTest, CtrlEnterSplitsATopicCaptionIntoAChildTopic)
     EXPECT_EQ(B->GetCaption(), "keep drop rest");
 }
 
+TEST_F(SelectorEditWindowTest, BackspaceAtTheStartOrDeleteAtTheEndJoinsWholeItems)
+{
+    std::vector<std::string> asked;
+    int answer = Msg::IdOk;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        asked.push_back(text);
+        return answer;
+    };
+    auto child = [&](int index) { return root->GetChild(index, 1); };
+
+    // Backspace at 0 in B joins B into C on the line above; editing goes on at the join.
+    ASSERT_TRUE(Select(B));
+    ASSERT_TRUE(Key("Return"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }));
+    ASSERT_TRUE(Key("Home BackSpace"));
+    ASSERT_TRUE(RunEventsUntil([&] { return root->GetChildCount(1) == 2 && List().IsEditing(); }));
+    EXPECT_EQ(asked, std::vector<std::string>{"Join two Topics?"});
+    EXPECT_EQ(C->GetCaption(), "CeeB");
+    EXPECT_EQ(EditText(), "CeeB");
+    EXPECT_EQ(List().GetEdit()->GetInsertionPoint(), 3);
+    ASSERT_TRUE(Key("Escape"));
+    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
+    ASSERT_TRUE(DoUndo());
+    ASSERT_EQ(root->GetChildCount(1), 3) << "one undo step brings B back";
+    EXPECT_EQ(child(2)->GetCaption(), "Cee");
+    EXPECT_EQ(child(1)->GetCaption(), "B");
+
+    // Delete at the end of C joins the item below into it; Cancel joins nothing.
+    ASSERT_TRUE(RunEventsUntil([&] { return List().GetLineCount() == 6; }));
+    ASSERT_TRUE(Select(child(2)));
+    ASSERT_TRUE(Key("Return"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }));
+    answer = Msg::IdCancel;
+    ASSERT_TRUE(Key("End Delete"));
+    ASSERT_TRUE(RunEventsUntil([&] { return asked.size() == 2; }));
+    RunEventsFor(200);
+    EXPECT_EQ(root->GetChildCount(1), 3);
+    answer = Msg::IdOk;
+    ASSERT_TRUE(Key("End Delete"));
+    ASSERT_TRUE(RunEventsUntil([&] { return root->GetChildCount(1) == 2 && List().IsEditing(); }));
+    EXPECT_EQ(child(1)->GetCaption(), "CeeB");
+    EXPECT_EQ(List().GetEdit()->GetInsertionPoint(), 3) << "the caret stays at the old end";
+    EXPECT_EQ(wxWindow::FindFocus(), List().GetEdit());
+    ASSERT_TRUE(Key("Escape"));
+
+    // A join that cannot be made (a read-only item above) beeps and keeps both.
+    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
+    ASSERT_TRUE(Select(A));
+    ASSERT_TRUE(Key("Return"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }));
+    child(1)->SetReadOnly(true);
+    const int beeps = m_host.beeps;
+    ASSERT_TRUE(Key("Home BackSpace"));
+    RunEventsFor(200);
+    EXPECT_GT(m_host.beeps, beeps);
+    EXPECT_EQ(root->GetChildCount(1), 2);
+    EXPECT_EQ(asked.size(), 3u);
+}
+
+TEST_F(SelectorEditWindowTest, PastedTabsAreOfferedToBecomeSpaces)
+{
+    std::vector<std::string> asked;
+    int answer = Msg::IdYes;
+    messages.askWithButtons = [&](const std::string& text, const std::vector<CMessageButton>&) {
+        asked.push_back(text);
+        return answer;
+    };
+    auto putText = [](const std::string& text) {
+        auto source = std::make_unique<COleDataSource>();
+        return PutTextOnDataSource(*source, text) && COleDataSource::SetClipboard(std::move(source));
+    };
+    ASSERT_TRUE(Select(B));
+    ASSERT_TRUE(Key("Return"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }));
+
+    ASSERT_TRUE(putText("x\ty"));
+    struct Case {
+        int answer;
+        const char* text;
+    };
+    for (const Case& test : {Case{Msg::IdYes, "Bx y"}, Case{Msg::IdNo, "Bx\ty"}, Case{Msg::IdCancel, "B"}}) {
+        SCOPED_TRACE(test.text);
+        answer = test.answer;
+        List().GetEdit()->ChangeValue("B");
+        ASSERT_TRUE(Key("End ctrl+v"));
+        ASSERT_TRUE(RunEventsUntil([&] { return EditText() == test.text; })) << EditText();
+        EXPECT_TRUE(List().GetEdit()->IsModified());
+    }
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].rfind("Pasted data contains Tab characters", 0), 0u);
+
+    // Text without Tabs is pasted without a question, also through the main window's Paste.
+    ASSERT_TRUE(putText("zz"));
+    List().GetEdit()->ChangeValue("B");
+    List().GetEdit()->SetInsertionPointEnd();
+    wxCommandEvent paste(wxEVT_MENU, CommandToWxId(57637));
+    EXPECT_TRUE(List().GetEdit()->GetEventHandler()->ProcessEventLocally(paste));
+    ASSERT_TRUE(RunEventsUntil([&] { return EditText() == "Bzz"; })) << EditText();
+    EXPECT_EQ(asked.size(), 3u);
+    ASSERT_TRUE(Key("Escape"));
+    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
+    EXPECT_EQ(B->GetCaption(), "Bzz");
+}
+
 TEST_F(SelectorEditWindowTest, ASlowSecondClickEditsAndADoubleClickDoesNot)
 {
     ASSERT_TRUE(Select(B));
@@ -290,6 +394,16 @@ TEST_F(SelectorEditWindowTest, ASlowSecondClickEditsAndADoubleClickDoesNot)
     ASSERT_TRUE(Click(TextPoint(LineOf(C)), "click --repeat 2 --delay 60 1"));
     RunEventsFor(1200);
     EXPECT_FALSE(List().IsEditing()) << "a double click opens instead";
+
+    // A second click followed at once by Enter: the edit that Escape ends stays ended.
+    RunEventsFor(700);
+    ASSERT_TRUE(Click(TextPoint(LineOf(C))));
+    ASSERT_TRUE(Key("Return"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }));
+    ASSERT_TRUE(Key("Escape"));
+    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
+    RunEventsFor(1000);
+    EXPECT_FALSE(List().IsEditing());
 }
 
 TEST_F(SelectorEditWindowTest, ASelectionCopiedToTheClipboardPastesIntoAnotherTreeAndDamageIsRefused)
