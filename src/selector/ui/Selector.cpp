@@ -23,6 +23,7 @@ namespace {
 COLORREF FromWx(const wxColour& c) { return RGB(c.Red(), c.Green(), c.Blue()); }
 
 CSelectorBox* g_mainSelectorBox = nullptr;
+constexpr unsigned kCommandContextMenu = 936;
 
 DWORD DoubleClickTime()
 {
@@ -64,6 +65,14 @@ bool CSelector::Create(wxWindow* parent, wxWindowID id)
         event.Skip(false);
     });
     Bind(wxEVT_RIGHT_UP, &CSelector::HandleRightUp, this);
+    // The keyboard's menu: the Menu key here, Shift+F10 through the main window's command.
+    Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
+        if (event.GetPosition() == wxDefaultPosition)
+            ShowKeyboardContextMenu();
+        else
+            event.Skip();
+    });
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowKeyboardContextMenu(); }, CommandToWxId(kCommandContextMenu));
     Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
         event.Skip();
         m_pressLine = -1;
@@ -536,6 +545,19 @@ void CSelector::HandleRightUp(wxMouseEvent& event)
     if (point.x > GetLineDrawnWidth(line))
         return; // right of the line's content: activated, no menu
     const wxPoint screen = ClientToScreen(point);
+    ShowItemContextMenu(item.Get(), POINT{screen.x, screen.y});
+    SetFocus();
+}
+
+void CSelector::ShowKeyboardContextMenu()
+{
+    LogUserAction("Selector - view context menu");
+    CElementRef item(CElementData::CurrentElement);
+    const int line = XListBox::GetCurLine();
+    if (!item.Get() || line < 0 || GetLineElement(line) != item.Get())
+        return;
+    const wxRect rect = GetLineRect(line);
+    const wxPoint screen = ClientToScreen(wxPoint(rect.x + 10, rect.y + 10));
     ShowItemContextMenu(item.Get(), POINT{screen.x, screen.y});
     SetFocus();
 }

@@ -69,6 +69,8 @@ public:
     // The right button: the line is activated (a selected line keeps the multi-selection) and the
     // item's context menu opens unless the point lies right of the line's content.
     void HandleRightUp(wxMouseEvent& event);
+    // The active item's menu at its line's top left corner, 10 pixels in.
+    void ShowKeyboardContextMenu();
     int GetCurrentColumn() const { return m_lines.GetCurrentColumn(); }
     void SetCurrentColumn(int column) { m_lines.SetCurrentColumn(column); }
     // The caption column of a line under a client point, -1 when the point lies on none.

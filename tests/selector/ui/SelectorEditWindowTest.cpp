@@ -543,12 +543,14 @@ namespace {
 class CMenuCountingTopic : public CCollectionData
 {
 public:
-    bool ShowContextMenu(int, int) override
+    bool ShowContextMenu(int x, int y) override
     {
         ++menus;
+        at = wxPoint(x, y);
         return false;
     }
     int menus = 0;
+    wxPoint at;
 };
 
 } // namespace
@@ -577,4 +579,14 @@ TEST_F(SelectorEditWindowTest, TheRightButtonActivatesTheLineKeepsASelectionAndO
     RunEventsFor(200);
     EXPECT_EQ(menuTopic->menus, 1) << "right of the line's content no menu opens";
     EXPECT_EQ(CElementData::CurrentElement, menuTopic);
+
+    // The Menu key and the main window's keyboard menu command open it at the line's corner.
+    const wxPoint corner = List().ClientToScreen(wxPoint(rect.x + 10, rect.y + 10));
+    ASSERT_TRUE(Key("Menu"));
+    ASSERT_TRUE(RunEventsUntil([&] { return menuTopic->menus == 2; }));
+    EXPECT_EQ(menuTopic->at, corner);
+    wxCommandEvent command(wxEVT_MENU, CommandToWxId(936));
+    EXPECT_TRUE(List().GetEventHandler()->ProcessEventLocally(command));
+    EXPECT_EQ(menuTopic->menus, 3);
+    EXPECT_EQ(menuTopic->at, corner);
 }
