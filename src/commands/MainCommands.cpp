@@ -16,6 +16,7 @@
 #include "commands/OutlineCommandTables.h"
 #include "commands/ProtectCommands.h"
 #include "commands/RemoteFileCommands.h"
+#include "commands/RemoveFormatting.h"
 #include "commands/SelectorSizeCommands.h"
 #include "commands/SendToFile.h"
 #include "commands/TemplateCommands.h"
@@ -37,6 +38,7 @@ const std::vector<CMainCommand>& GetMainCommands()
             ViewCommands(),
             FileCommands(),
             BackupCommands(),
+            RemoveFormattingCommands(),
             SelectorSizeCommands(),
             ClipboardCommands(),
             SelectorColumnCommands(),

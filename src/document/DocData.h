@@ -338,6 +338,8 @@ public:
     void FontDialogAtCaret();
     void FontDialogOverSelection();
     int RemoveFormatting(uint32_t flags);
+    // Remove formatting of the whole note outside edit mode: the caption (scope 0x100), the text (0x200).
+    bool ResetAppearanceVisitor(void* options) override;
     int ChangeFontSize(int step); // answers the typing font's size
 
     // ---- Undo and Redo of the text (DocEditorCommands.cpp) ----

@@ -142,12 +142,20 @@ int CDocData::ChangeFontSize(int step)
     return size;
 }
 
+bool CDocData::ResetAppearanceVisitor(void* options)
+{
+    RemoveFormatting(options ? uint32_t(*static_cast<const int*>(options)) : 0);
+    return true;
+}
+
 int CDocData::RemoveFormatting(uint32_t flags)
 {
     if (GetReadOnlySource())
         return 1;
     const uint32_t word = theDocEditSettings.defaultAttributes;
     if (!GetDocViewLink().IsInEditMode(this)) {
+        int scope = int(flags);
+        CElementData::ResetAppearanceVisitor(&scope);
         if (flags & 0x200) {
             const int32_t caret = m_nCaret;
             SelectAll();
