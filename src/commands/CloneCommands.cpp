@@ -4,9 +4,14 @@
 #include <vector>
 
 #include "commands/ChangeType.h"
+#include "commands/FilterCommands.h"
 #include "elements/ElemData.h"
+#include "elements/ElemHost.h"
+#include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
+#include "foundation/WaitCursor.h"
 #include "topics/CollData.h"
+#include "topics/TopicFilter.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -34,6 +39,9 @@ CElementData* FindUncloneable(CElementData* item)
 
 void RunClone(int) { OnCloneSelectedItem(); }
 void RunDeClone(int) { OnDeClone(); }
+void RunViewClones(int) { OnViewClones(); }
+static_assert(CloneCmd::ShowAllClones == ID_VIEW_CLONES);
+void RunShowAllClones(int) { ViewItemsByType({ID_VIEW_CLONES}); }
 
 void UpdateClone(int, CItemCommandState& state)
 {
@@ -54,9 +62,14 @@ void UpdateDeClone(int, CItemCommandState& state)
     state.enabled = item && item->GetParent() && item->IsClone();
 }
 
+void UpdateViewClones(int, CItemCommandState& state) { state.enabled = GetCurrentTarget() != nullptr; }
+void UpdateShowAllClones(int, CItemCommandState& state) { state.enabled = GetElementHost().GetRootFile() != nullptr; }
+
 const CMainCommand kCloneCommands[] = {
     {CloneCmd::Clone, &RunClone, &UpdateClone},
     {CloneCmd::DeClone, &RunDeClone, &UpdateDeClone},
+    {CloneCmd::ViewClones, &RunViewClones, &UpdateViewClones},
+    {CloneCmd::ShowAllClones, &RunShowAllClones, &UpdateShowAllClones},
 };
 
 } // namespace
@@ -99,6 +112,21 @@ void OnDeClone()
                  "Selector.",
                  Msg::IdiQuestion))
         item->DeClone();
+}
+
+void OnViewClones()
+{
+    LogUserAction("View clones");
+    COurWaitCursor wait;
+    CElementData* item = GetCurrentTarget();
+    CElementData* root = GetElementHost().GetRootFile();
+    CCollectionData* top = root ? root->AsCollection() : nullptr;
+    if (!item || !top)
+        return;
+    // Every item is marked afresh: the group's members and the topics on their paths.
+    top->SetFilterMark(true);
+    top->MarkIfCloneOf(item);
+    EnterFilterMode(true, true, true);
 }
 
 std::span<const CMainCommand> CloneCommands() { return kCloneCommands; }
