@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "commands/CommandSupport.h"
 #include "commands/DeleteCommands.h"
 #include "document/DocData.h"
 #include "foundation/AppUtil.h"
@@ -239,6 +240,18 @@ void UpdatePaste(int command, CItemCommandState& state)
     state.enabled = HasOwnItemsOnClipboard();
 }
 
+PasteSpecialDialog g_pasteSpecialDialog = nullptr;
+
+void RunInsertFromClipboard(int) { OnInsertFromClipboard(); }
+
+void UpdateInsertFromClipboard(int, CItemCommandState& state)
+{
+    CElementData* current = GetCurrentTarget();
+    CCollectionData* topic = current ? GetInsertionTarget() : nullptr;
+    state.enabled = topic && topic->IsExpandedInCurrentMode() && current->CanDo(Op::InsertFromClipboard) &&
+                    topic->CanDo(Op::PasteCheck2);
+}
+
 CElementData* MakePastedNote(const std::string& text, UINT format)
 {
     (void)format;
@@ -267,6 +280,7 @@ const CMainCommand kClipboardCommands[] = {
     {ClipboardCmd::Copy, &RunCopy, &UpdateCopy},
     {ClipboardCmd::Paste, &RunPaste, &UpdatePaste},
     {ClipboardCmd::PastePlainText, &RunPaste, &UpdatePaste},
+    {ClipboardCmd::InsertFromClipboard, &RunInsertFromClipboard, &UpdateInsertFromClipboard},
 };
 
 } // namespace
@@ -274,3 +288,50 @@ const CMainCommand kClipboardCommands[] = {
 void RegisterPastedNotes() { SetPastedNoteMaker(&MakePastedNote); }
 
 std::span<const CMainCommand> ClipboardCommands() { return kClipboardCommands; }
+
+std::vector<CPasteSpecialEntry> GetPasteSpecialEntries(const COleDataSource& data)
+{
+    // The formats a topic makes items of today; rich text, HTML, pictures, files and embedded
+    // objects have no kind here yet.
+    const CClipFormats& own = ClipFormats();
+    const CPasteSpecialEntry offered[] = {
+        {own.element, "Korvane Element", "a new Element (Equivalent to duplication)"},
+        {own.formattedText, "Korvane Text", "a new Note preserving all formatting"},
+        {CF_TEXT, "Plain Text", "a new Note, no formatting available"},
+    };
+    std::vector<CPasteSpecialEntry> entries;
+    for (const CPasteSpecialEntry& entry : offered)
+        if (data.GetData(entry.format))
+            entries.push_back(entry);
+    return entries;
+}
+
+void SetPasteSpecialDialog(PasteSpecialDialog dialog) { g_pasteSpecialDialog = dialog; }
+
+void OnInsertFromClipboard()
+{
+    LogUserAction("Paste special");
+    if (IsItemViewActive())
+        return;
+    CCollectionData* topic = CElementData::CurrentElement ? GetInsertionTarget() : nullptr;
+    if (!topic || topic->IsReadOnly(true) || !topic->IsExpandedInCurrentMode() || !g_pasteSpecialDialog)
+        return;
+    const COleDataSource data = ReadClipboardDataObject();
+    const std::vector<CPasteSpecialEntry> entries = GetPasteSpecialEntries(data);
+    const int chosen = g_pasteSpecialDialog(entries);
+    if (chosen < 0 || size_t(chosen) >= entries.size())
+        return;
+    COurWaitCursor wait("Creating...");
+    CElementData* made = nullptr;
+    {
+        CElementAutoLock lock(topic);
+        SetPendingUndoCode(kUndoPaste);
+        BeginUndoStep();
+        made = topic->CreateItemsFromData(data, topic->GetCurrentChildIndex(2), entries[size_t(chosen)].format, 0, true);
+        SetPendingUndoCode(0);
+        EndUndoStep();
+    }
+    if (made)
+        made->MakeCurrent(false, false, 0);
+    SetClipboardItemsPasted(true);
+}

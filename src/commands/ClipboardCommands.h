@@ -3,20 +3,38 @@
 // item go to the clipboard; a paste makes items from the clipboard in the insertion topic.
 
 #include <span>
+#include <string>
+#include <vector>
 
 #include "commands/CommandFrame.h"
+#include "platform/DataSource.h"
 
 namespace ClipboardCmd {
 constexpr int Cut = 57635;
 constexpr int Copy = 57634;
 constexpr int Paste = 57637;
 constexpr int PastePlainText = 1426;
+constexpr int InsertFromClipboard = 856;
 } // namespace ClipboardCmd
 
 // The undo code a paste records for the items it inserts.
 constexpr int kUndoPaste = 82;
 
 std::span<const CMainCommand> ClipboardCommands();
+
+// One choice of Insert From Clipboard: a format of the clipboard, its name and what it makes.
+struct CPasteSpecialEntry {
+    UINT format = 0;
+    std::string name;
+    std::string result;
+};
+// The choices the data offers, in the dialog's order: only the formats items can be made of.
+std::vector<CPasteSpecialEntry> GetPasteSpecialEntries(const COleDataSource& data);
+// The dialog: the index of the entry chosen, -1 when cancelled. The dialogs install it; without
+// one the command does nothing.
+using PasteSpecialDialog = int (*)(const std::vector<CPasteSpecialEntry>& entries);
+void SetPasteSpecialDialog(PasteSpecialDialog dialog);
+void OnInsertFromClipboard();
 
 // Lets pasted text of several lines become a note (the note kind lives above the topics).
 void RegisterPastedNotes();

@@ -319,4 +319,92 @@ TEST_F(ClipboardCommands, AReadOnlyTopicTakesNoPaste)
     EXPECT_TRUE(Lines(other).empty());
 }
 
+// The paste-special dialog of the tests: records the names offered and answers g_pick.
+std::vector<std::string> g_offered;
+int g_pick = -1;
+int PickInTest(const std::vector<CPasteSpecialEntry>& entries)
+{
+    g_offered.clear();
+    for (const CPasteSpecialEntry& entry : entries)
+        g_offered.push_back(entry.name);
+    return g_pick;
+}
+
+class InsertFromClipboard : public ClipboardCommands
+{
+protected:
+    void SetUp() override
+    {
+        ClipboardCommands::SetUp();
+        SetPasteSpecialDialog(&PickInTest);
+        g_offered = {"not asked"};
+        g_pick = -1;
+    }
+    void TearDown() override
+    {
+        SetPasteSpecialDialog(nullptr);
+        ClipboardCommands::TearDown();
+    }
+};
+
+TEST_F(InsertFromClipboard, TheChosenFormatMakesTheItemAsOneUndoStep)
+{
+    a->SetText("\x01" "F---B:-\x02" "body\x01" "F---:-\x02\rmore\x17", false);
+    MakeCurrent(a);
+    ASSERT_TRUE(Run(ClipboardCmd::Copy));
+    struct Case {
+        int pick;
+        bool sameText; // the element whole, its text with its formatting
+        bool bold;
+    };
+    const Case cases[] = {{0, true, true}, {1, false, true}, {2, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pick);
+        MakeCurrent(other);
+        g_pick = c.pick;
+        ASSERT_TRUE(Run(ClipboardCmd::InsertFromClipboard));
+        EXPECT_EQ(g_offered, (std::vector<std::string>{"Korvane Element", "Korvane Text", "Plain Text"}));
+        CElementData* made = CElementData::CurrentElement;
+        ASSERT_TRUE(made && made != a && made->GetParent() == other);
+        ASSERT_NE(made->AsDocument(), nullptr);
+        const std::string text = made->GetText();
+        if (c.sameText)
+            EXPECT_EQ(text, a->GetText());
+        EXPECT_NE(text.find("body"), std::string::npos) << text;
+        EXPECT_EQ(text.find("F---B:") != std::string::npos, c.bold) << text;
+        EXPECT_EQ(GetUndoStepName(), "Paste");
+        EXPECT_TRUE(AreClipboardItemsPasted());
+    }
+    EXPECT_EQ(Lines(other).size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(PerformUndo(), "Paste undone");
+    EXPECT_TRUE(Lines(other).empty());
+}
+
+TEST_F(InsertFromClipboard, CancelAnEmptyClipboardAReadOnlyTopicOrTheItemWindowInsertNothing)
+{
+    PutText("line");
+    MakeCurrent(other);
+    ASSERT_TRUE(Run(ClipboardCmd::InsertFromClipboard));
+    EXPECT_EQ(g_offered, std::vector<std::string>{"Plain Text"});
+    EXPECT_TRUE(Lines(other).empty()) << "cancelled";
+    EXPECT_EQ(GetUndoStepCount(), 0);
+
+    clipboard.SetClipboard(std::make_unique<COleDataSource>());
+    g_pick = 0;
+    ASSERT_TRUE(Run(ClipboardCmd::InsertFromClipboard));
+    EXPECT_TRUE(g_offered.empty());
+    EXPECT_TRUE(Lines(other).empty());
+
+    PutText("line");
+    g_offered = {"not asked"};
+    host.SetActivePane(2);
+    Run(ClipboardCmd::InsertFromClipboard);
+    host.SetActivePane(1);
+    other->SetReadOnly(true);
+    Run(ClipboardCmd::InsertFromClipboard);
+    EXPECT_EQ(g_offered, std::vector<std::string>{"not asked"});
+    EXPECT_TRUE(Lines(other).empty());
+}
+
 } // namespace
