@@ -1,0 +1,90 @@
+#include "dialogs/ui/CloneVersionDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+
+#include <string>
+#include <thread>
+
+#include "dialogs/ui/DialogInput.h"
+#include "support/TestMessageHost.h"
+#include "topics/CollData.h"
+
+namespace {
+
+class CloneVersionDlgTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_root.SetCaption("Overview");
+        for (const char* name : {"Home", "Work"}) {
+            auto* topic = new CCollectionData;
+            topic->SetCaption(name);
+            m_root.AppendChild(topic);
+            auto* item = new CCollectionData;
+            item->SetCaption("Plans");
+            topic->AppendChild(item);
+            versions.push_back(item);
+        }
+        m_messages.showMessage = [this](const std::string& text, unsigned) {
+            shown.push_back(text);
+            return int(Msg::IdOk);
+        };
+    }
+
+    CCollectionData m_root;
+    std::vector<CElementData*> versions;
+    CTestMessageHost m_messages;
+    std::vector<std::string> shown;
+};
+
+TEST_F(CloneVersionDlgTest, EachVersionShowsItsPathAndTheTextNamesTheLastOne)
+{
+    CCloneVersionDlg dialog(nullptr, versions);
+    EXPECT_EQ(dialog.GetTitle(), "Conflicting Clone versions found");
+    EXPECT_FALSE(dialog.HasFlag(wxCLOSE_BOX));
+    wxListCtrl* list = dialog.GetVersionList();
+    ASSERT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(list->GetItemText(0), "Overview\\Home\\Plans");
+    EXPECT_EQ(list->GetItemText(1), "Overview\\Work\\Plans");
+    wxString label = static_cast<wxStaticText*>(dialog.FindWindow(CCloneVersionDlg::IDC_TEXT))->GetLabel();
+    label.Replace("\n", " "); // wrapped to the dialog's width
+    EXPECT_EQ(label,
+              "Korvane has found a Clone of the 'Plans' which conflicts with other Clones (data in this Clone "
+              "doesn't match other Clones).");
+}
+
+TEST_F(CloneVersionDlgTest, OkNeedsARowTheClickedRowIsChosenAndEscapeChoosesNone)
+{
+    CCloneVersionDlg dialog(nullptr, versions);
+    dialog.Show();
+    wxListCtrl* list = dialog.GetVersionList();
+    wxRect second;
+    list->GetItemRect(1, second);
+    const wxPoint row = list->ClientToScreen(wxPoint(second.x + 40, second.y + second.height / 2));
+    dialog.Hide();
+    std::thread input([&] {
+        ClickInto(CCloneVersionDlg::IDD, {wxID_OK}).join();
+        XDoTool("sleep 0.5 mousemove " + std::to_string(row.x) + " " + std::to_string(row.y) +
+                " click 1 sleep 0.3 >/dev/null 2>&1");
+        ClickInto(CCloneVersionDlg::IDD, {wxID_OK}).join();
+    });
+    const int result = dialog.ShowModal();
+    input.join();
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(shown, std::vector<std::string>{"Please, select item in the list."});
+    EXPECT_EQ(dialog.m_chosen, versions[1]);
+
+    std::thread escape([] {
+        std::system("{ W=$(timeout 10 xdotool search --sync --onlyvisible --name '^Conflicting Clone versions "
+                    "found$' | head -1); sleep 0.8; xdotool mousemove --window $W 30 12 click 1 sleep 0.3 key Escape; "
+                    "} >/dev/null 2>&1");
+    });
+    EXPECT_EQ(ChooseCloneVersionIndex(versions), -1);
+    escape.join();
+}
+
+} // namespace
