@@ -4,11 +4,14 @@
 #include <wx/app.h>
 
 #include "app/AppSettings.h"
+#include "app/CloneRegistry.h"
 #include "app/ui/Kvw2.h"
 #include "app/ui/MainFRM.h"
 #include "app/ui/MenuBarView.h"
+#include "commands/ClipboardCommands.h"
 #include "commands/FileBackup.h"
 #include "commands/FilterCommands.h"
+#include "commands/RemoveFormatting.h"
 #include "commands/ui/MainCommandsWx.h"
 #include "commands/ui/TemplateCommandsWx.h"
 #include "crypto/Des.h"
@@ -17,10 +20,13 @@
 #include "crypto/ui/NoteEncDecrDlg.h"
 #include "dialogs/ui/BackupFileListDlg.h"
 #include "dialogs/ui/BackupReminderDlg.h"
+#include "dialogs/ui/CloneVersionDlg.h"
 #include "dialogs/ui/ColumnModeSelectDlg.h"
 #include "dialogs/ui/DataFileDialogs.h"
 #include "dialogs/ui/DialogCommands.h"
 #include "dialogs/ui/NewContextDlg.h"
+#include "dialogs/ui/PasteSpecialDlg.h"
+#include "dialogs/ui/RemoveFormattingDlg.h"
 #include "dialogs/ui/StartupGuide.h"
 #include "dialogs/ui/SyncItemInfoDlg.h"
 #include "dialogs/ui/TemplateDlg.h"
@@ -49,6 +55,9 @@ int main(int argc, char** argv)
     });
     SetBackupReminderDialog(&ShowBackupReminderDialog);
     SetBackupDialog(&ShowBackupFileListDialog);
+    SetRemoveFormattingDialog(&ShowRemoveFormattingDialog);
+    SetPasteSpecialDialog(&ChoosePasteSpecialFormat);
+    SetCloneVersionChooser(&ChooseCloneVersionIndex);
     SetTemplateChooser(&ChooseTemplateName);
     SetStartupGuideFunc(&ShowStartupGuide);
     SetViewByTypeDialog(&ShowViewByTypeDialog);

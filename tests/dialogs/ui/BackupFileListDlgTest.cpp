@@ -105,6 +105,7 @@ TEST_F(BackupFileListDlgTest, TwoFilesPickedAndAFolderTypedAreBackedUpAndTheDial
     });
     const int result = dialog.ShowModal();
     input.join();
+    RunEventsFor(200); // the safety net's call runs while the dialog still lives
     EXPECT_EQ(result, wxID_CANCEL) << "Close ends the dialog";
     EXPECT_TRUE(openAfterBackup) << "the dialog stays open after a backup";
     ASSERT_EQ(shown.size(), 1u);
