@@ -86,6 +86,8 @@ constexpr CCommandRange kItemCommands[] = {
     {ItemCmd::NewSameType, ItemCmd::NewSameType, false},
     {ItemCmd::CopyFrame, ItemCmd::CopyFrame, false},
     {ItemCmd::GoToEnd, ItemCmd::GoToEnd, false},
+    {ItemCmd::BrowseBack, ItemCmd::BrowseForward, false},
+    {ItemCmd::GoToWebAddress, ItemCmd::GoToWebAddress, false},
     {TopicCmd::Sort, TopicCmd::Sort, false},
     {TopicCmd::ProtectFromOverstuffing, TopicCmd::ProtectFromOverstuffing, true},
     {FileViewCmd::FileBackup, FileViewCmd::CloseOnStartup, true},

@@ -6,6 +6,7 @@
 #include "commands/CommandFrame.h"
 #include "app/AppSettings.h"
 #include "commands/CommandSupport.h"
+#include "commands/TopicViewCommands.h"
 #include "document/DocData.h"
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
@@ -45,7 +46,21 @@ std::string MarkupQuestion(bool on, int notes)
     return text;
 }
 
-void RunWrap(int) { OnWrapSelectedNotes(); }
+// Without a multi-selection the current topic's view switches its children.
+CCollectionData* WrapTopic()
+{
+    CElementData* target = HasMultiSelection() ? nullptr : GetCurrentTarget();
+    return target ? target->AsCollection() : nullptr;
+}
+
+void RunWrap(int)
+{
+    if (CCollectionData* topic = WrapTopic()) {
+        RunTopicCommand(topic, ID_WRAP_TO_SCREEN);
+        return;
+    }
+    OnWrapSelectedNotes();
+}
 void RunMarkup(int) { OnMarkupMode(); }
 void RunAutoSpell(int) { OnAutoSpellCheck(); }
 
@@ -95,6 +110,8 @@ void OnWrapSelectedNotes()
 
 void OnUpdateWrapToScreen(int, CItemCommandState& state)
 {
+    if (CCollectionData* topic = WrapTopic(); topic && UpdateTopicCommand(topic, ID_WRAP_TO_SCREEN, state))
+        return;
     state.checked = false;
     if (HasMultiSelection()) {
         const std::vector<CDocData*> notes = SelectedNotes(false);

@@ -1,11 +1,14 @@
 #include "commands/TopicViewCommands.h"
 
+#include <optional>
 #include <string>
 
 #include "commands/CommandFrame.h"
 #include "commands/CommandSupport.h"
+#include "commands/NoteModeCommands.h"
 #include "datafiles/FileData.h"
 #include "datafiles/RemoteFile.h"
+#include "document/DocData.h"
 #include "elements/ElemHost.h"
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
@@ -81,11 +84,14 @@ int VisitChild(CElementData* element, void* context, int)
 // Asks whether the change goes to the children or to all descendants, then applies it in one
 // undo step; false when the user cancelled.
 bool ApplyToChildren(CCollectionData* topic, const std::string& question, int undoCode,
-                     CCollectionData::ChildCallback visit, void* context)
+                     CCollectionData::ChildCallback visit, void* context, const char* waitText = nullptr)
 {
     uint32_t options = FEC_CHILDREN;
     if (!topic->ApplyToChildrenConfirmed(kShown, question, FEC_SELF_FIRST | FEC_CHILDREN, options))
         return false;
+    std::optional<COurWaitCursor> wait;
+    if (waitText)
+        wait.emplace(waitText);
     CRedrawLock freeze(GetCommandScope().lines);
     BeginUndoStep();
     RecordUndoSnapshot(topic, undoCode);
@@ -106,6 +112,41 @@ int VisitReadOnly(CElementData* element, void* on, int)
     element->SetReadOnlyVisitor(on);
     GetElementSelectorHost().RefreshSelectorLine(element);
     return 1;
+}
+
+int VisitWrap(CElementData* element, void* mode, int)
+{
+    const int wrap = *static_cast<int*>(mode);
+    CDocData* note = element->AsDocument();
+    if (note && !note->IsReadOnlyQuick() && note->GetWrapMode() != wrap) {
+        note->SetWrapMode(wrap);
+        note->SetChanged(true, true);
+        note->RedrawView();
+    }
+    return 1;
+}
+
+CDocData* TopShownNote(CCollectionData* topic)
+{
+    CElementData* top = TopShownChild(topic);
+    return top ? top->AsDocument() : nullptr;
+}
+
+bool HasNoWrapMode(CCollectionData* topic)
+{
+    return topic->AsDatabase() || topic->GetTypeCode() == ET_CALENDAR_TOPIC || topic->AsFolderLink();
+}
+
+// The children's notes switch to the mode the top one does not have.
+void RunWrapMode(CCollectionData* topic)
+{
+    CDocData* top = TopShownNote(topic);
+    if (!top || HasNoWrapMode(topic))
+        return;
+    TraceCommand("Change wrap mode for ", topic);
+    int mode = top->GetWrapMode() == DOC_WRAP_SCREEN ? DOC_WRAP_PRINTER : DOC_WRAP_SCREEN;
+    ApplyToChildren(topic, std::string("Change wrap mode ") + (mode == DOC_WRAP_SCREEN ? "to Screen?" : "to Printer?"),
+                    kUndoGroupWrapMode, VisitWrap, &mode, "changing wrap mode...");
 }
 
 // A remote data file with a transfer running cannot change now.
@@ -210,9 +251,8 @@ bool RunTopicReadOnly(CElementData* subject)
         CElementData* child = top >= 0 ? topic->GetChild(top, kAllChildren) : nullptr;
         bool on = !(child && child->HasAttr(Attr::ReadOnly));
         TraceCommand("Set read-only for ", topic);
-        COurWaitCursor wait("setting read-only...");
         ApplyToChildren(topic, std::string("Set read-only ") + (on ? "on?" : "off?"), kUndoReadOnly, VisitReadOnly,
-                        &on);
+                        &on, "setting read-only...");
         return true;
     }
     // The topic itself becomes read-only: the data files inside first give up write access.
@@ -244,6 +284,12 @@ bool UpdateTopicCommand(CCollectionData* topic, int command, CItemCommandState& 
     } else if (command == TopicCmd::Sort) {
         state.enabled = topic->GetChildCount(kShown) > 1 && !topic->IsReadOnlyQuick() &&
                         !(topic->GetTopicFlags() & CCollectionData::TF_AUTO_SORT);
+    } else if (command == ID_WRAP_TO_SCREEN) {
+        if (HasMultiSelection())
+            return false; // the main window's
+        CDocData* top = TopShownNote(topic);
+        state.enabled = top && !HasNoWrapMode(topic);
+        state.checked = state.enabled && top->GetWrapMode() == DOC_WRAP_SCREEN;
     } else {
         return false;
     }
@@ -274,6 +320,10 @@ bool RunTopicCommand(CCollectionData* topic, int command)
     } else if (command == TopicCmd::Sort) {
         TraceCommand("Perform Sorting for ", topic);
         Sort(topic);
+    } else if (command == ID_WRAP_TO_SCREEN) {
+        if (HasMultiSelection())
+            return false;
+        RunWrapMode(topic);
     } else {
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
-// The commands of a topic's view: text attributes, caption location and background colour set
-// for all its children (asked first), protection from overstuffing and sorting. (The topic's
+// The commands of a topic's view: text attributes, caption location, background colour, wrap
+// mode and Read Only set for all its children (asked first), protection from overstuffing and
+// sorting. (The topic's
 // Save As shares its number with the file command of the main window, which keeps it.)
 
 #include "views/ItemCommands.h"

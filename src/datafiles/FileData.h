@@ -139,6 +139,10 @@ public:
     // ---- The item in its parent: permissions, deleting, notices and tips ----
     bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
     bool DeleteItem(const char* prompt = nullptr, bool noByDefault = false) override;
+    // An item path starts with the file's full path and a zero byte; the rest is matched by
+    // its shown children.
+    bool GetPath(std::string& path) override;
+    bool MatchPathComponent(std::string_view& rest, CElementData*& item) override;
     void OnMovedToRecycleBin() override;
     void NotifyParentChanged() override;
     void NotifyParentChangedEx(int contentChanged) override;

@@ -97,6 +97,23 @@ bool CFileData::IsOperationAllowed(const COperationQuery& query, bool* answered)
     }
 }
 
+bool CFileData::GetPath(std::string& path)
+{
+    const std::string full = GetFullPath();
+    path.insert(0, 1, '\0');
+    path.insert(0, full);
+    return true;
+}
+
+bool CFileData::MatchPathComponent(std::string_view& rest, CElementData*& item)
+{
+    if (rest.empty()) {
+        item = this;
+        return true;
+    }
+    return MatchChildPath(rest, item);
+}
+
 bool CFileData::DeleteItem(const char* prompt, bool noByDefault)
 {
     (void)prompt;

@@ -135,6 +135,13 @@ bool IsPlainWebAddress(const std::string& address)
 
 void CElementData::RecordVisit() { ::RecordVisit(this, -1); }
 
+void RemoveBrowseEntriesAtOrBelow(CElementData* item)
+{
+    for (std::deque<CVisit>* list : {&g_back, &g_forward})
+        for (auto it = list->begin(); it != list->end();)
+            it = it->item == item || (it->item && it->item->IsBelow(item)) ? list->erase(it) : it + 1;
+}
+
 void CElementData::RemoveFromBrowseHistory()
 {
     for (std::deque<CVisit>* list : {&g_back, &g_forward})

@@ -21,6 +21,8 @@ int GetBackCount();
 int GetForwardCount();
 CElementData* GetBackItem(int index);
 void ClearBrowseHistory();
+// Removes every entry of item and of the items below it (a topic leaving the tree).
+void RemoveBrowseEntriesAtOrBelow(CElementData* item);
 
 // The desktop opener the browser start hands addresses to (one argument, no shell); tests
 // install their own. Null restores the desktop's.

@@ -683,10 +683,18 @@ public:
     virtual bool ShowContextMenu(int x, int y);
     virtual bool BuildContextMenu(CKorvaneMenu* menu);
     virtual int GetDefaultItemMenuCommands() { return 0; }
-    virtual std::string GetPath();
-    virtual std::string GetPathForward() { return GetPath(); }
-    virtual CElementData* MatchPathComponent(const std::string& rest);
-    virtual int GetAltPath(std::string& out);
+    // The item path shortcuts find an item again by: a component per level, root first; an index
+    // component is 0x01, the index in the parent as 32 bits little-endian, 0x00; a caption
+    // component the caption and 0x00. Each item puts its component in front and asks its parent;
+    // the data file at the top ends the chain. False without a parent.
+    virtual bool GetPath(std::string& path);
+    virtual bool GetAltPath(std::string& path) { return GetPath(path); }
+    // Matches the component at the front of rest: on a match item is set and rest moves past it.
+    // An item that holds no children matches only the last component, a clone never.
+    virtual bool MatchPathComponent(std::string_view& rest, CElementData*& item);
+    void PrependPathComponent(std::string& path) const;
+    // Whether the key is not this item's shortcut key (items without a key have none).
+    bool IsNotShortcutKey(uint32_t key) const { return m_dwShortcutId == 0 || m_dwShortcutId != key; }
 
     // ---- Visitors applied to whole subtrees (one argument; answer 1 goes on, 0 stops) -----
     virtual bool VisitAlways(void*) { return true; }

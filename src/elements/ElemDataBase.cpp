@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <string_view>
 
 #include "elements/ElemData.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/UtilText.h"
 
 namespace {
 const ElementKindInfo& BaseKind()
@@ -261,17 +263,60 @@ void CElementData::OnActivate() { JournalChange(1); }
 bool CElementData::MergeFrom(CElementData*) { return false; }
 int CElementData::GetDisplayWidth() { return m_Rect.right - m_Rect.left; }
 
-std::string CElementData::GetPath()
+// ---- Item paths -------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr char kIndexComponent = 0x01;
+constexpr size_t kIndexComponentSize = 6;
+
+bool SameCaption(std::string_view a, std::string_view b)
 {
-    std::string path;
-    for (CElementData* e = this; e && e->m_pParent; e = e->m_pParent) path = "\\" + e->m_strCaption + path;
-    return path;
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (UpperChar(a[i]) != UpperChar(b[i])) return false;
+    return true;
 }
-CElementData* CElementData::MatchPathComponent(const std::string& rest) { return rest.empty() ? this : nullptr; }
-int CElementData::GetAltPath(std::string& out)
+
+} // namespace
+
+void CElementData::PrependPathComponent(std::string& path) const
 {
-    out = GetPath();
-    return int(out.size());
+    const uint32_t index = uint32_t(m_pParent ? m_pParent->IndexOfChild(this) : -1);
+    const char component[kIndexComponentSize] = {kIndexComponent, char(index & 0xFF), char((index >> 8) & 0xFF),
+                                                 char((index >> 16) & 0xFF), char((index >> 24) & 0xFF), 0};
+    path.insert(0, component, kIndexComponentSize);
+}
+
+bool CElementData::GetPath(std::string& path)
+{
+    if (!m_pParent) {
+        ASSERT_FAILED();
+        return false;
+    }
+    PrependPathComponent(path);
+    return m_pParent->GetPath(path);
+}
+
+bool CElementData::MatchPathComponent(std::string_view& rest, CElementData*& item)
+{
+    const bool holdsChildren = AsCollection() != nullptr;
+    if (!holdsChildren && IsClone()) return false;
+    std::string_view after;
+    if (rest.size() >= kIndexComponentSize && rest[0] == kIndexComponent && rest[kIndexComponentSize - 1] == 0) {
+        const auto byte = [&](size_t i) { return uint32_t(uint8_t(rest[i])); };
+        const uint32_t index = byte(1) | byte(2) << 8 | byte(3) << 16 | byte(4) << 24;
+        if (!m_pParent || index != uint32_t(m_pParent->IndexOfChild(this))) return false;
+        after = rest.substr(kIndexComponentSize);
+    } else {
+        const size_t end = rest.find('\0');
+        if (end == std::string_view::npos || !SameCaption(rest.substr(0, end), m_strCaption)) return false;
+        after = rest.substr(end + 1);
+    }
+    if (!holdsChildren && !after.empty()) return false;
+    rest = after;
+    item = this;
+    return true;
 }
 
 bool CElementData::IsInSyncbase()

@@ -286,6 +286,33 @@ public:
     // ---- Topic versions of element operations --------------------------------------------------
     // Setting Read-Only first lets the data files below give up write access.
     bool SetReadOnlyVisitor(void* on) override;
+    // The caption as shown (no length limit), else the type name.
+    std::string GetTitle() override;
+    // These carry on to every child.
+    void ForgetUndoRecords() override;
+    void RemoveFromBrowseHistory() override;
+    void CollectUnknownFolders(std::string& list) override;
+    void RemoveFromFolders(const std::string& list) override;
+    void NormalizeFolders() override;
+    void FillStampMarkers(const CStampValues& values) override;
+    void FlushExternalFile(bool force) override;
+    const GUID& GetElementUuid() override;
+    // "Delete empty Topic?" or "Delete Topic of N items?" unless a prompt is given.
+    bool DeleteItem(const char* prompt = nullptr, bool noByDefault = false) override;
+    // After its own component the path goes on into the shown children, the last one first.
+    bool MatchPathComponent(std::string_view& rest, CElementData*& item) override;
+    // Counts the topic's last filter result, not its filter mark.
+    bool CountFilterMarked(int* count) override;
+    // The scroll offset of the topic's window, kept in the display word as two signed 12-bit
+    // values (cut to -2048..2047).
+    void SetViewOffset(int x, int y);
+    POINT GetViewOffset() const;
+
+protected:
+    // The rest of an item path matched by one of the shown children, the last one first.
+    bool MatchChildPath(std::string_view& rest, CElementData*& item);
+
+public:
 
     // ---- Changing into other kinds (1 done or refused, 0 failed) ---------------------------------
     int ConvertInto(int typeCode, int arg) override;

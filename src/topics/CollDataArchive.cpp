@@ -69,14 +69,8 @@ void SetDamageCode(const CException& e)
         GetTopicHost().SetArchiveErrorCode(kArchiveDamagedCode);
 }
 
-void TidyFolders(CElementData* element)
-{
-    element->NormalizeFolders();
-    if (CCollectionData* topic = element->AsCollection())
-        for (int i = 0; i < topic->GetChildCount(1); ++i)
-            if (CElementData* child = topic->GetChild(i, 1))
-                TidyFolders(child);
-}
+// A topic tidies its whole subtree.
+void TidyFolders(CElementData* element) { element->NormalizeFolders(); }
 
 [[noreturn]] void ThrowDamaged() { throw CFileException(CFileException::generic); }
 

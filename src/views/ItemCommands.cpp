@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "elements/BrowseHistory.h"
 #include "elements/ElemData.h"
 #include "elements/ElemHost.h"
 #include "views/KeywordColoring.h"
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
+#include "foundation/WaitCursor.h"
 #include "topics/CollData.h"
 
 CElementData* ContextMenuItem = nullptr;
@@ -184,6 +186,10 @@ bool CreateLinkFrom(CElementData* target, uint32_t linkId)
 
 bool UpdateItemCommand(CElementData* item, int command, CItemCommandState& s)
 {
+    if (command == ItemCmd::BrowseBack || command == ItemCmd::BrowseForward) {
+        s = CItemCommandState{true, false, {}};
+        return true;
+    }
     if (!item)
         return false;
     const bool gate = PassesCommandGate(command);
@@ -235,7 +241,7 @@ bool UpdateItemCommand(CElementData* item, int command, CItemCommandState& s)
         s.enabled = gate && parent && !item->AsRecycleBin() && !item->IsInForeignRecycleBin(false) &&
                     !item->IsInsideFolderLink() && !parent->AsForm() && IsFramed(item);
         s.text = item->HasAttr(Attr::Template) ? "&Remove" : "&Add";
-    } else if (command == ItemCmd::NewSameType || command == ItemCmd::GoToEnd) {
+    } else if (command == ItemCmd::NewSameType || command == ItemCmd::GoToEnd || command == ItemCmd::GoToWebAddress) {
         s.enabled = true;
     } else if (command == ItemCmd::CopyFrame) {
         CCollectionData* topic = item->AsCollection();
@@ -252,8 +258,25 @@ bool UpdateItemCommand(CElementData* item, int command, CItemCommandState& s)
 
 bool RunItemCommand(CElementData* item, int command)
 {
+    if (command == ItemCmd::BrowseBack) {
+        LogUserAction("Go to last item edited");
+        if (!GoBack())
+            SetStatusText("Browse Undo stack is empty.");
+        return true;
+    }
+    if (command == ItemCmd::BrowseForward) {
+        LogUserAction("Go to next item edited");
+        if (!GoForward())
+            SetStatusText("Browse Redo stack is empty.");
+        return true;
+    }
     if (!item)
         return false;
+    if (command == ItemCmd::GoToWebAddress) {
+        LogUserAction("Launch Browser");
+        item->DetectWebAddress();
+        return true;
+    }
     if (IsTextStyleCommand(command))
         return ToggleStyleCommand(item, command);
     if (InRange(command, ItemCmd::CaptionNone, ItemCmd::CaptionSide)) {

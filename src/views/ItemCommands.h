@@ -1,7 +1,8 @@
 #pragma once
 // The commands every item view answers: text attributes, caption location and colours,
 // pin-up, fit to parent, links, delete lock, read-only, templates, new item of the same kind,
-// copying the frame to all items and going to the end. Each has its enabling rule; the
+// copying the frame to all items, going to the end, Back and Forward through the visited items
+// and opening the item's text as a web address. Each has its enabling rule; the
 // window code routes wx commands and update events here.
 
 #include <string>
@@ -36,6 +37,9 @@ constexpr int CaptionNone = ID_CAPTION_LOCATION_FIRST; // + caption position 0-2
 constexpr int CaptionSide = ID_CAPTION_LOCATION_LAST;
 constexpr int LockFromDeleting = 61511;
 constexpr int ColorizeKeywords = 1258;
+constexpr int BrowseBack = 795;
+constexpr int BrowseForward = 796;
+constexpr int GoToWebAddress = 945;
 } // namespace ItemCmd
 
 // The state an enabling handler gives a command.

@@ -106,8 +106,12 @@ TEST_F(NoteModeCommandsTest, WrapIsEnabledByTheCurrentItem)
     CDocData* note = AddNote(root, "A");
     MakeCurrent(note);
     EXPECT_TRUE(UpdateMainCommand(*FindMainCommand(ID_WRAP_TO_SCREEN)).enabled);
+    // A topic's view switches its notes: it needs one on its top line.
     CCollectionData* topic = AddTopic(root, "T");
     MakeCurrent(topic);
+    EXPECT_FALSE(UpdateMainCommand(*FindMainCommand(ID_WRAP_TO_SCREEN)).enabled);
+    AddNote(topic, "B");
+    topic->SetExpanded(true);
     EXPECT_TRUE(UpdateMainCommand(*FindMainCommand(ID_WRAP_TO_SCREEN)).enabled);
     CElementData::CurrentElement = nullptr;
     EXPECT_FALSE(UpdateMainCommand(*FindMainCommand(ID_WRAP_TO_SCREEN)).enabled);

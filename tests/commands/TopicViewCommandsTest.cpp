@@ -2,7 +2,9 @@
 // undo step; the topic's own attribute when it shows no children.
 #include "CommandFixture.h"
 
+#include "commands/NoteModeCommands.h"
 #include "commands/TopicViewCommands.h"
+#include "document/DocData.h"
 
 namespace {
 
@@ -105,6 +107,45 @@ TEST_F(TopicViewCommandsTest, ReadOnlyOfATopicAloneIsTheItemsOwnCommand)
     EXPECT_FALSE(RunTopicReadOnly(Find("b")));
     EXPECT_TRUE(topicHost.questions.empty());
     EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST_F(TopicViewCommandsTest, WrapModeSwitchesTheNotesAwayFromTheTopNotesModeInOneStep)
+{
+    Build("T+()");
+    CCollectionData* topic = Topic(Find("T"));
+    AddNotes(topic, {"top=x", "low=y"});
+    auto* top = Find("top")->AsDocument();
+    auto* low = Find("low")->AsDocument();
+    top->SetWrapMode(DOC_WRAP_SCREEN);
+    low->SetWrapMode(DOC_WRAP_PRINTER);
+    MakeCurrent("T");
+    const CMainCommand* wrap = FindMainCommand(ID_WRAP_TO_SCREEN);
+    ASSERT_NE(wrap, nullptr);
+    CItemCommandState state = UpdateMainCommand(*wrap);
+    EXPECT_TRUE(state.enabled);
+    EXPECT_TRUE(state.checked) << "the top note wraps to the screen";
+
+    ASSERT_TRUE(RunMainCommand(*wrap));
+    ASSERT_EQ(topicHost.questions.size(), 1u);
+    EXPECT_EQ(topicHost.questions[0], "Change wrap mode to Printer?");
+    EXPECT_EQ(top->GetWrapMode(), DOC_WRAP_PRINTER);
+    EXPECT_EQ(low->GetWrapMode(), DOC_WRAP_PRINTER);
+    EXPECT_FALSE(UpdateMainCommand(*wrap).checked);
+
+    ASSERT_TRUE(RunMainCommand(*wrap));
+    EXPECT_EQ(topicHost.questions.back(), "Change wrap mode to Screen?");
+    EXPECT_EQ(Find("low")->AsDocument()->GetWrapMode(), DOC_WRAP_SCREEN);
+    ASSERT_TRUE(DoUndo());
+    EXPECT_EQ(Find("top")->AsDocument()->GetWrapMode(), DOC_WRAP_PRINTER);
+    EXPECT_EQ(Find("low")->AsDocument()->GetWrapMode(), DOC_WRAP_PRINTER);
+
+    // A collapsed topic, or one whose top line is no note, has no wrap mode to switch.
+    Build("U-() V+(w)");
+    AddNotes(Topic(Find("U")), {"n=z"});
+    MakeCurrent("U");
+    EXPECT_FALSE(UpdateMainCommand(*wrap).enabled);
+    MakeCurrent("V");
+    EXPECT_FALSE(UpdateMainCommand(*wrap).enabled);
 }
 
 TEST_F(TopicViewCommandsTest, SortingACollapsedTopicAsksToExpandItFirst)

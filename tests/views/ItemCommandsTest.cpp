@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "document/DocData.h"
+#include "elements/BrowseHistory.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppServices.h"
 #include "foundation/Messages.h"
 #include "topics/CollData.h"
 #include "views/ItemCommands.h"
+#include "support/RecordingStatusBar.h"
 
 namespace {
 
@@ -88,6 +90,56 @@ protected:
     CCollectionData m_root;
     CDocData* m_notes[4] = {};
 };
+
+std::vector<std::string> g_opened;
+bool RecordOpen(const std::string& address)
+{
+    g_opened.push_back(address);
+    return true;
+}
+
+TEST_F(ItemCommands, BackAndForwardWalkTheVisitedItemsAndSayWhenNothingIsLeft)
+{
+    CRecordingBarScope status;
+    ClearBrowseHistory();
+    CItemCommandState state;
+    ASSERT_TRUE(UpdateItemCommand(nullptr, ItemCmd::BrowseBack, state));
+    EXPECT_TRUE(state.enabled);
+    ASSERT_TRUE(RunItemCommand(nullptr, ItemCmd::BrowseBack));
+    EXPECT_EQ(status.bar.statusLine, "Browse Undo stack is empty.");
+
+    for (int i = 0; i < 3; ++i)
+        MakeCurrent(m_notes[i]);
+    const struct {
+        int command;
+        CElementData* current;
+        const char* status;
+    } steps[] = {
+        {ItemCmd::BrowseBack, m_notes[1], ""},
+        {ItemCmd::BrowseBack, m_notes[0], ""},
+        {ItemCmd::BrowseBack, m_notes[0], "Browse Undo stack is empty."},
+        {ItemCmd::BrowseForward, m_notes[1], ""},
+        {ItemCmd::BrowseForward, m_notes[2], ""},
+        {ItemCmd::BrowseForward, m_notes[2], "Browse Redo stack is empty."},
+    };
+    for (const auto& step : steps) {
+        status.bar.statusLine.clear();
+        RunItemCommand(CElementData::CurrentElement, step.command);
+        EXPECT_EQ(CElementData::CurrentElement, step.current) << step.command;
+        EXPECT_EQ(status.bar.statusLine, step.status) << step.command;
+    }
+    ClearBrowseHistory();
+}
+
+TEST_F(ItemCommands, GoToWebAddressOpensTheItemsCaption)
+{
+    SetDesktopOpener(&RecordOpen);
+    g_opened.clear();
+    m_notes[1]->SetCaption("example");
+    ASSERT_TRUE(RunItemCommand(m_notes[1], ItemCmd::GoToWebAddress));
+    EXPECT_EQ(g_opened, std::vector<std::string>{"http://www.example.com"});
+    SetDesktopOpener(nullptr);
+}
 
 TEST_F(ItemCommands, LinkStartKeepsAnIdAndCreateLinkOnTheSameItemAsksNothing)
 {
