@@ -9,6 +9,7 @@
 #include "app/AppSettings.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
+#include "datafiles/FileList.h"
 #include "foundation/AppUtil.h"
 #include "foundation/EMHandler.h"
 #include "foundation/IniFile.h"
@@ -250,4 +251,10 @@ void CApp::OpenCommandLineFiles(const std::vector<std::string>& files)
         if (answer != INSERT_OK && answer != INSERT_NO_SELECTOR_ROOM)
             delete item;
     }
+}
+
+void CApp::AfterOptionsDialog()
+{
+    RefreshFileSizeWarnings();
+    m_registry.WriteDword("OpenFileInSecondInstance", m_openFileInSecondInstance ? 1 : 0);
 }

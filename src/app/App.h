@@ -113,6 +113,9 @@ public:
     // Whether to show the new features of this version: true for Yes; askAgain comes back
     // cleared when the user ticked the box that stops the question.
     virtual bool AskNewFeatures(bool& /*askAgain*/) { return false; }
+    // The skill level set without asking, and the dialog that asks for it (the first start).
+    virtual void ApplyUserLevel(int /*level*/) {}
+    virtual void ShowStartOptions() {}
 };
 
 // Start-up state that other parts read.
@@ -155,6 +158,12 @@ public:
     const std::string& GetDataFolder() const { return m_dataFolder; }
     const std::string& GetRootFilePath() const { return m_rootFilePath; }
     const CCommandLine& GetCommandLine() const { return m_commandLine; }
+    // Whether files named at a later start go to this instance (OpenFileInSecondInstance).
+    bool GetOpenFileInSecondInstance() const { return m_openFileInSecondInstance; }
+    void SetOpenFileInSecondInstance(bool on) { m_openFileInSecondInstance = on; }
+    // After the Options dialog, whatever its result: the open files' size marks checked again
+    // and the hand-off switch written to the registry.
+    void AfterOptionsDialog();
     CStartupState& State() { return m_state; }
     const CStartupState& State() const { return m_state; }
     std::string GetIniPath() const; // the data folder's "KV.INI"
@@ -279,6 +288,7 @@ private:
 
     IAppUi& m_ui;
     IAppRegistry& m_registry;
+    bool m_openFileInSecondInstance = true;
     CStartupState m_state;
     CCommandLine m_commandLine;
     std::string m_dataFolder;

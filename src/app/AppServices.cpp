@@ -66,6 +66,16 @@ void CApp::ShowStartupDialogs()
     if (!m_ui.HasSplash())
         return;
     m_ui.CloseSplash();
+    // The first start: Easy with the supplied topics; without a settings file the level is
+    // asked for, or Advanced after safe mode put the earlier data aside.
+    if (m_state.suppliedTopicsTaken)
+        m_ui.ApplyUserLevel(1);
+    if (m_state.settingsFileMissing) {
+        if (m_state.safeModeChosen)
+            m_ui.ApplyUserLevel(4);
+        else
+            m_ui.ShowStartOptions();
+    }
     if (theAppSettings.showBasics)
         m_ui.ShowStartupGuide();
     if (theAppSettings.tipOfTheDay)

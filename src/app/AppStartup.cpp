@@ -58,8 +58,8 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
     m_state.pendingMail = m_commandLine.pendingMail;
     SetDataFolder(m_dataFolder);
 
-    const bool handOffWanted = m_registry.ReadDword("OpenFileInSecondInstance", 1) != 0;
-    if (!m_commandLine.files.empty() && !m_commandLine.dataFileGiven && handOffWanted) {
+    m_openFileInSecondInstance = m_registry.ReadDword("OpenFileInSecondInstance", 1) != 0;
+    if (!m_commandLine.files.empty() && !m_commandLine.dataFileGiven && m_openFileInSecondInstance) {
         if (!CheckOtherInstance(false)) {
             HandOffFiles(m_commandLine.files);
             return false;

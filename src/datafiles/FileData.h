@@ -175,6 +175,8 @@ public:
     bool IsLoaded() const { return (m_dwLoadState.load() & 1) != 0; }
     void SetLoaded(bool on);
     bool IsHandleOpen() const;
+    // Sets or clears the too-large mark from the file's size against the maximum file size.
+    void UpdateSizeLimitFlag();
     int GetFormatGeneration() const { return m_nGeneration; }
     void SetFormatGeneration(int generation) { m_nGeneration = generation; }
     int32_t GetSaveCounter() const { return m_nSaveCounter; }
@@ -288,7 +290,6 @@ private:
     // The save dialog after a bad path: a path no loaded data file holds, or false.
     bool ChooseWritablePath(std::string& path, bool readOnly);
     int32_t TryPassword(const char* password, bool oldForm);
-    void UpdateSizeLimitFlag();
     void AbortFile() noexcept;
 
     // Locks: every field below is read and written with the item's element lock held

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 
 #include "datafiles/DataFileHost.h"
 #include "datafiles/FileData.h"
@@ -430,18 +431,28 @@ int32_t CFileData::ReadAppendedItems()
 
 void CFileData::UpdateSizeLimitFlag()
 {
-    if (HasFileFlag(FDF_MAIL_TRANSPORT) || !m_pFile || !m_pFile->IsOpen())
+    if (HasFileFlag(FDF_MAIL_TRANSPORT))
         return;
     const SavingOptions options = GetSavingOptions();
     const uint64_t measure = options.maxFileLengthMeasure == 0 ? 1048576u : uint64_t(options.maxFileLengthMeasure);
     const uint64_t units = options.maxFileLengthMeasure == 0 ? uint64_t(options.maxFileLength) / 1024u
                                                              : uint64_t(options.maxFileLength);
-    bool oversized = false;
-    try {
-        oversized = m_pFile->GetLength() > units * measure;
-    } catch (const CFileException&) {
-        return;
+    uint64_t length = 0;
+    if (m_pFile && m_pFile->IsOpen()) {
+        try {
+            length = m_pFile->GetLength();
+        } catch (const CFileException&) {
+            return;
+        }
+    } else {
+        // A file whose handle was let go is measured on disk.
+        const std::string path = GetFullPath();
+        std::error_code error;
+        length = path.empty() ? 0 : std::filesystem::file_size(path, error);
+        if (path.empty() || error)
+            return;
     }
+    const bool oversized = length > units * measure;
     SetFileFlag(FDF_OVERSIZED, oversized);
     SetContainsOversizedFile(oversized || CCollectionData::ContainsOversizedFile());
 }

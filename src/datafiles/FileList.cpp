@@ -99,3 +99,15 @@ CFileData* FindOpenFile(const std::string& path, bool loadedOnly, const CFileDat
     }
     return nullptr;
 }
+
+void RefreshFileSizeWarnings()
+{
+    for (CFileData* item : theFileList.Snapshot()) {
+        if (!theFileList.Contains(item) || !item->IsLoaded() || item->GetPathString().empty())
+            continue;
+        // A file being saved gets its mark from the save.
+        CElementLocker lock(item);
+        if (lock.Lock(100))
+            item->UpdateSizeLimitFlag();
+    }
+}

@@ -49,3 +49,7 @@ extern CFileList theFileList;
 
 // A loaded data-file item other than except whose full path is path, or null.
 CFileData* FindOpenFile(const std::string& path, bool loadedOnly, const CFileData* except = nullptr);
+
+// Checks every loaded data file that has a path against the maximum file size again, setting
+// or clearing its too-large mark.
+void RefreshFileSizeWarnings();

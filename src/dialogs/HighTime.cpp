@@ -67,6 +67,21 @@ Result Combine(std::int64_t a, HighTimeStatus statusA, std::int64_t b, HighTimeS
 
 const char kInvalidSpanText[] = "Invalid DateTimeSpan";
 
+// The local time of a C time, to the second.
+bool LocalParts(std::time_t time, CHighTimeParts& parts)
+{
+    std::tm local{};
+    if (!localtime_r(&time, &local))
+        return false;
+    parts.year = local.tm_year + 1900;
+    parts.month = local.tm_mon + 1;
+    parts.day = local.tm_mday;
+    parts.hour = local.tm_hour;
+    parts.minute = local.tm_min;
+    parts.second = local.tm_sec;
+    return true;
+}
+
 } // namespace
 
 bool HighTimeValueToParts(std::int64_t value, CHighTimeParts& parts)
@@ -198,18 +213,11 @@ CHighResTime CHighResTime::FromParts(const CHighTimeParts& parts)
 
 CHighResTime CHighResTime::FromTimeT(std::time_t time)
 {
-    std::tm local{};
-    if (!localtime_r(&time, &local)) {
+    CHighTimeParts parts;
+    if (!LocalParts(time, parts)) {
         ReportAssertFailure(__FILE__, __LINE__);
         return CHighResTime(0, HighTimeStatus::invalid);
     }
-    CHighTimeParts parts;
-    parts.year = local.tm_year + 1900;
-    parts.month = local.tm_mon + 1;
-    parts.day = local.tm_mday;
-    parts.hour = local.tm_hour;
-    parts.minute = local.tm_min;
-    parts.second = local.tm_sec;
     return FromParts(parts);
 }
 
@@ -217,17 +225,10 @@ CHighResTime CHighResTime::Now()
 {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    if (!localtime_r(&seconds, &local))
+    CHighTimeParts parts;
+    if (!LocalParts(seconds, parts))
         return CHighResTime(0, HighTimeStatus::invalid);
     const auto sinceSecond = now - std::chrono::system_clock::from_time_t(seconds);
-    CHighTimeParts parts;
-    parts.year = local.tm_year + 1900;
-    parts.month = local.tm_mon + 1;
-    parts.day = local.tm_mday;
-    parts.hour = local.tm_hour;
-    parts.minute = local.tm_min;
-    parts.second = local.tm_sec;
     parts.millisecond = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count());
     if (parts.millisecond < 0 || parts.millisecond > 999)
         parts.millisecond = 0;

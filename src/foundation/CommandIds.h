@@ -66,7 +66,9 @@ constexpr int ID_APP_ABOUT = 766;
 constexpr int ID_STARTUP_GUIDE = 1056;
 constexpr int ID_PASSWORD_GENERATOR = 61661;
 
-// The stopwatch and count-down timer.
+// The stopwatch and count-down timer, the skill level setup and the change-link wizard.
+constexpr int ID_LEVEL_SETUP = 1264;
+constexpr int ID_CHANGE_LINK_WIZARD = 1498;
 constexpr int ID_SHOW_TIMER = 61531;
 constexpr int ID_SWITCH_TIMER = 61701;
 constexpr int ID_INSERT_TIMER = 61702;

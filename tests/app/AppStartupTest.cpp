@@ -12,6 +12,7 @@
 #include "app/App.h"
 #include "app/AppSettings.h"
 #include "datafiles/FileData.h"
+#include "datafiles/FileSaving.h"
 #include "foundation/Messages.h"
 #include "foundation/Threads.h"
 #include "platform/HotKeys.h"
@@ -416,6 +417,36 @@ TEST_F(AppStartupTest, ASecondStartHandsItsFilesToTheRunningInstance)
     m_loop->RunUntil([] { return false; }, 300);
     EXPECT_EQ(first.GetRootFile()->GetChildCount(), 1);
     EXPECT_TRUE(m_shown.empty());
+}
+
+// After the Options dialog the open files are measured again against the size limit, and the
+// hand-off switch read at start-up is written to the registry.
+TEST_F(AppStartupTest, AfterTheOptionsTheSizeMarksAndTheHandOffSwitchAreRefreshed)
+{
+    m_registry.WriteDword("OpenFileInSecondInstance", 0);
+    CFakeAppUi ui;
+    CApp& app = NewApp(ui);
+    ASSERT_TRUE(Start(app));
+    EXPECT_FALSE(app.GetOpenFileInSecondInstance());
+    m_registry.DeleteValue("OpenFileInSecondInstance");
+    CRootFileData* root = app.GetRootFile();
+    ASSERT_FALSE(root->HasFileFlag(FDF_OVERSIZED));
+
+    const SavingOptions saved = GetSavingOptions();
+    SavingOptions tiny = saved;
+    tiny.maxFileLength = 0;
+    tiny.maxFileLengthMeasure = 1;
+    SetSavingOptions(tiny);
+    app.AfterOptionsDialog();
+    EXPECT_TRUE(root->HasFileFlag(FDF_OVERSIZED)) << "the root is larger than no bytes";
+    EXPECT_TRUE(m_registry.Has("OpenFileInSecondInstance"));
+    EXPECT_EQ(m_registry.ReadDword("OpenFileInSecondInstance", 7), 0u);
+
+    SetSavingOptions(saved);
+    app.SetOpenFileInSecondInstance(true);
+    app.AfterOptionsDialog();
+    EXPECT_FALSE(root->HasFileFlag(FDF_OVERSIZED));
+    EXPECT_EQ(m_registry.ReadDword("OpenFileInSecondInstance", 7), 1u);
 }
 
 TEST_F(AppStartupTest, TheAnotherInstanceAnswerCanBeRemembered)

@@ -14,10 +14,13 @@ public:
     bool splash = true;
     bool answerYes = false;
     bool answerAskAgain = true;
-    int guides = 0, questions = 0;
+    int guides = 0, questions = 0, startOptions = 0;
+    std::vector<int> levels;
 
     bool HasSplash() override { return splash; }
     void ShowStartupGuide() override { ++guides; }
+    void ApplyUserLevel(int level) override { levels.push_back(level); }
+    void ShowStartOptions() override { ++startOptions; }
     bool AskNewFeatures(bool& askAgain) override
     {
         ++questions;
@@ -99,6 +102,28 @@ TEST_F(StartupQuestions, TheGuideAndTheQuestionComeOnlyWithTheSplash)
     }
     EXPECT_EQ(ui.guides, 1) << "no splash, no start-up dialogs";
     EXPECT_EQ(ui.questions, 2);
+}
+
+// A first start sets the skill level: Easy with the supplied topics; without a settings file the
+// level is asked for, or Advanced when safe mode put the data aside.
+TEST_F(StartupQuestions, TheFirstStartSetsOrAsksForTheSkillLevel)
+{
+    struct Case { bool supplied, missing, safeMode; std::vector<int> levels; int asked; };
+    const Case cases[] = {
+        {false, false, false, {}, 0}, {true, false, false, {1}, 0}, {false, true, false, {}, 1},
+        {false, true, true, {4}, 0},  {true, true, false, {1}, 1},
+    };
+    for (const Case& c : cases) {
+        ui.levels.clear();
+        ui.startOptions = 0;
+        CApp app(ui, registry);
+        app.State().suppliedTopicsTaken = c.supplied;
+        app.State().settingsFileMissing = c.missing;
+        app.State().safeModeChosen = c.safeMode;
+        app.ShowStartupDialogs();
+        EXPECT_EQ(ui.levels, c.levels) << c.supplied << c.missing << c.safeMode;
+        EXPECT_EQ(ui.startOptions, c.asked) << c.supplied << c.missing << c.safeMode;
+    }
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "dialogs/ui/NewContextDlg.h"
 #include "dialogs/ui/PasteSpecialDlg.h"
 #include "dialogs/ui/RemoveFormattingDlg.h"
+#include "dialogs/ui/SkillLevelPage.h"
 #include "dialogs/ui/StartupGuide.h"
 #include "dialogs/ui/SyncItemInfoDlg.h"
 #include "dialogs/ui/TemplateDlg.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
     SetCloneVersionChooser(&ChooseCloneVersionIndex);
     SetTemplateChooser(&ChooseTemplateName);
     SetStartupGuideFunc(&ShowStartupGuide);
+    SetSkillLevelFuncs(&ApplyUserLevel, &ShowStartOptionsDialog);
     SetViewByTypeDialog(&ShowViewByTypeDialog);
     SetColumnModeDialog(&ShowColumnModeSelectDialog);
     RegisterCustomContextMenuPage();

@@ -327,6 +327,26 @@ void CKvwApp::CloseSplash()
 namespace {
 BackupReminderDialogFunc g_backupReminderDialog = nullptr;
 StartupGuideFunc g_startupGuide = nullptr;
+ApplyUserLevelFunc g_applyUserLevel = nullptr;
+StartOptionsFunc g_startOptions = nullptr;
+}
+
+void SetSkillLevelFuncs(ApplyUserLevelFunc apply, StartOptionsFunc ask)
+{
+    g_applyUserLevel = apply;
+    g_startOptions = ask;
+}
+
+void CKvwApp::ApplyUserLevel(int level)
+{
+    if (g_applyUserLevel)
+        g_applyUserLevel(level);
+}
+
+void CKvwApp::ShowStartOptions()
+{
+    if (g_startOptions)
+        g_startOptions();
 }
 
 void SetBackupReminderDialog(BackupReminderDialogFunc func) { g_backupReminderDialog = func; }

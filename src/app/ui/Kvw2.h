@@ -25,6 +25,10 @@ void SetBackupReminderDialog(BackupReminderDialogFunc func);
 // The start-up guide of the dialogs' folder, registered the same way.
 using StartupGuideFunc = void (*)();
 void SetStartupGuideFunc(StartupGuideFunc func);
+// The skill level of the dialogs' folder: set without asking, and the dialog that asks for it.
+using ApplyUserLevelFunc = void (*)(int level);
+using StartOptionsFunc = void (*)();
+void SetSkillLevelFuncs(ApplyUserLevelFunc apply, StartOptionsFunc ask);
 
 class CKvwApp : public wxApp, public IAppUi
 {
@@ -57,6 +61,8 @@ public:
     bool ShowBackupReminder(int& choice, int& days) override;
     void ShowStartupGuide() override;
     bool AskNewFeatures(bool& askAgain) override;
+    void ApplyUserLevel(int level) override;
+    void ShowStartOptions() override;
 
     int FilterEvent(wxEvent& event) override;
 

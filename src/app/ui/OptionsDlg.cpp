@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 
+#include "app/App.h"
 #include "app/OptionsPages.h"
 #include "app/ui/MainFRM.h"
 #include "foundation/CommandIds.h"
@@ -289,6 +290,8 @@ int ShowOptionsDialog(int page, wxWindow* parent)
     g_dialogOpen = true;
     const int result = dialog.ShowModal();
     g_dialogOpen = false;
+    if (CApp* app = GetApp())
+        app->AfterOptionsDialog();
     return result == wxID_OK ? dialog.GetCurrentPage() : -1;
 }
 

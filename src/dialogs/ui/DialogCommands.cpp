@@ -4,9 +4,12 @@
 
 #include "app/ui/MainFRM.h"
 #include "dialogs/ui/AboutDlg.h"
+#include "dialogs/ui/ChangePathWizard.h"
 #include "dialogs/ui/PasswordGeneratorDlg.h"
+#include "dialogs/ui/SkillLevelPage.h"
 #include "dialogs/ui/StartupGuide.h"
 #include "dialogs/ui/TimerWnd.h"
+#include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
 
@@ -29,6 +32,16 @@ void InstallDialogCommands(CMainFrame& frame)
         CPasswordGeneratorDlg dialog(nullptr);
         dialog.ShowModal();
     });
+    frame.SetCommandHandler(ID_LEVEL_SETUP, [&frame] {
+        WriteLogText("Level Setup...\n");
+        RunSkillLevelDialog(&frame);
+    });
+    frame.SetCommandHandler(ID_CHANGE_LINK_WIZARD, [] {
+        CChangePathWizard wizard(GetElementHost().GetRootFile());
+        wizard.Run();
+    });
+    // Node 0 of the Options dialog, made each time the dialog opens.
+    RegisterSkillLevelPage();
     frame.SetCommandHandler(ID_SHOW_TIMER, [] {
         LogUserAction("Show timer");
         ShowTimerWindow(true);

@@ -4,5 +4,6 @@
 class CMainFrame;
 
 // About 766, technical information 758, Startup Guide 1056, password generator 61661, the timer
-// 61531, 61701 (start or stop it, or open it) and 61702 (insert its time).
+// 61531, 61701 (start or stop it, or open it) and 61702 (insert its time), the skill level setup
+// 1264 (and the level page of the Options dialog) and the change-link wizard 1498.
 void InstallDialogCommands(CMainFrame& frame);

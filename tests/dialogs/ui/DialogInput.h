@@ -2,6 +2,7 @@
 // Real pointer input for dialogs that a function under test opens and runs itself.
 
 #include <wx/app.h>
+#include <wx/clipbrd.h>
 #include <wx/toplevel.h>
 
 #include <chrono>
@@ -48,3 +49,17 @@ inline std::thread ClickInto(int dialogId, std::vector<int> controls)
     });
 }
 
+// The centre of a control in its dialog, as xdotool's "mousemove --window" takes it.
+inline std::string ControlCentre(wxWindow* child)
+{
+    const wxRect r = child->GetRect();
+    return std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
+}
+
+// The desktop clipboard's text, or "<none>".
+inline std::string ClipboardText()
+{
+    wxTextDataObject text;
+    wxClipboardLocker locker;
+    return !!locker && wxTheClipboard->GetData(text) ? text.GetText().ToStdString() : std::string("<none>");
+}

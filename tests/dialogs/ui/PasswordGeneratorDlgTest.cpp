@@ -10,31 +10,19 @@
 #include <thread>
 
 #include "dialogs/PasswordGenerator.h"
+#include "dialogs/ui/DialogInput.h"
 
 namespace {
-
-std::string Centre(wxWindow* child)
-{
-    const wxRect r = child->GetRect();
-    return std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
-}
-
-std::string ClipboardText()
-{
-    wxTextDataObject text;
-    wxClipboardLocker locker;
-    return !!locker && wxTheClipboard->GetData(text) ? text.GetText().ToStdString() : std::string("<none>");
-}
 
 // Six presses of the space bar make six characters; a box draws them anew from the smaller
 // alphabet; Close puts the password on the clipboard.
 TEST(PasswordGeneratorDlg, TheSpaceBarBuildsThePasswordAndCloseCopiesIt)
 {
     CPasswordGeneratorDlg dialog(nullptr);
-    const std::string edit = Centre(dialog.FindWindow(CPasswordGeneratorDlg::IDC_PASSWORD));
-    const std::string lower = Centre(dialog.FindWindow(CPasswordGeneratorDlg::IDC_LOWER_CASE_ONLY));
-    const std::string letters = Centre(dialog.FindWindow(CPasswordGeneratorDlg::IDC_LETTERS_ONLY));
-    const std::string close = Centre(dialog.FindWindow(wxID_CANCEL));
+    const std::string edit = ControlCentre(dialog.FindWindow(CPasswordGeneratorDlg::IDC_PASSWORD));
+    const std::string lower = ControlCentre(dialog.FindWindow(CPasswordGeneratorDlg::IDC_LOWER_CASE_ONLY));
+    const std::string letters = ControlCentre(dialog.FindWindow(CPasswordGeneratorDlg::IDC_LETTERS_ONLY));
+    const std::string close = ControlCentre(dialog.FindWindow(wxID_CANCEL));
     std::string afterSpaces;
     dialog.FindWindow(CPasswordGeneratorDlg::IDC_LOWER_CASE_ONLY)->Bind(wxEVT_CHECKBOX, [&](wxCommandEvent& event) {
         if (afterSpaces.empty())

@@ -11,23 +11,11 @@
 
 #include <string>
 
+#include "dialogs/ui/DialogInput.h"
 #include "platform/ui/WxClipboard.h"
 #include "support/WxTestLoop.h"
 
 namespace {
-
-std::string Centre(wxWindow* child)
-{
-    const wxRect r = child->GetRect();
-    return std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
-}
-
-std::string ClipboardText()
-{
-    wxTextDataObject text;
-    wxClipboardLocker locker;
-    return !!locker && wxTheClipboard->GetData(text) ? text.GetText().ToStdString() : std::string("<none>");
-}
 
 int TimerWindowCount()
 {
@@ -42,7 +30,7 @@ int TimerWindowCount()
 std::string ClickOn(CTimer* timer, int control)
 {
     return "W=$(xdotool search --sync --onlyvisible --name '^Timer$' | head -1); xdotool mousemove --window $W " +
-           Centre(timer->FindWindow(control)) + " click 1";
+           ControlCentre(timer->FindWindow(control)) + " click 1";
 }
 
 class TimerWindow : public testing::Test

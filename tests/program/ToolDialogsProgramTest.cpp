@@ -1,7 +1,9 @@
-// The running program's timer, driven by real X input.
+// The running program's timer and skill level, driven by real X input.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <regex>
 
 #include "ProgramDriver.h"
@@ -52,6 +54,38 @@ TEST(ProgramTimer, AltGStartsAndStopsTheTimerAndInsertPutsItsTimeIntoTheNote)
     EXPECT_TRUE(run.Close());
     const std::string text = ReadNoteText(file, "Laps");
     EXPECT_TRUE(std::regex_search(text, std::regex("^lap 00:00:0[2-5]"))) << text;
+}
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Advanced chosen on the Options dialog's first page takes effect and stays after OK; Easy
+// chosen and cancelled leaves Advanced (the screen labels follow the last click). A new data
+// folder starts at Easy, and values at their defaults are not written.
+TEST(ProgramSkillLevel, AdvancedChosenInTheOptionsStaysAndACancelledChoiceDoesNot)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-level-");
+    const std::filesystem::path ini = run.folders.Data() / "KV.INI";
+    struct Choice { const char* keys; bool labelsOff; };
+    for (const Choice& choice : {Choice{"alt+a sleep 0.8 key Return", true}, Choice{"alt+e sleep 0.8 key Escape", false}}) {
+        ASSERT_TRUE(run.Start()) << "the main window did not appear";
+        Pause(2000);
+        EXPECT_TRUE(XDo("mousemove --window " + std::to_string(run.window) +
+                        " 400 300 click 1 sleep 0.5 key alt+t sleep 0.8 key o"));
+        const Window options = run.WaitFor("Options");
+        ASSERT_NE(options, 0u) << "Tools | Options opened no dialog";
+        Pause(1000);
+        EXPECT_TRUE(XDo("mousemove --window " + std::to_string(options) + " 20 20 key " + std::string(choice.keys)));
+        Pause(1000);
+        EXPECT_TRUE(run.Close());
+        const std::string settings = ReadText(ini);
+        EXPECT_NE(settings.find("CurrentComplexityLevel=4"), std::string::npos) << choice.keys;
+        EXPECT_EQ(settings.find("ShowScreenLabels=0") != std::string::npos, choice.labelsOff) << choice.keys;
+    }
 }
 
 } // namespace
