@@ -235,7 +235,7 @@ CTimer::CTimer(wxWindow* parent)
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnClose(); });
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         if (event.GetKeyCode() == WXK_ESCAPE)
-            Destroy();
+            Dismiss();
         else
             event.Skip();
     });
@@ -372,6 +372,15 @@ void CTimer::OnClose()
 {
     ReadControls();
     SavePosition();
+    Dismiss();
+}
+
+void CTimer::Dismiss()
+{
+    // The window goes at the next idle time; commands meanwhile find no timer.
+    m_refresh.Stop();
+    if (Shared().window == this)
+        Shared().window = nullptr;
     Destroy();
 }
 

@@ -99,6 +99,7 @@ private:
     void Alarm();
     void NormalColours();
     void OnClose();
+    void Dismiss();
 
     CTimerState m_state;
     wxTimer m_refresh;
