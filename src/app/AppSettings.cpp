@@ -810,6 +810,8 @@ void ApplyAppSettings(const CAppSettings& s)
     theDocEditSettings.tabType = s.tabType;
     theDocEditSettings.spacesPerTab = s.spacesPerTab;
     theDocEditSettings.basicTabInches = s.basicTabInches;
+    theDocEditSettings.showRuler = s.showRuler != 0;
+    theDocEditSettings.rulerSnap = s.rulerSnap;
     theDocEditSettings.defaultAttributes = static_cast<uint32_t>(s.defaultAttributes);
 
     CSpellerSettings& speller = theSpellerSettings;
@@ -840,6 +842,9 @@ void CollectAppSettings(CAppSettings& s)
     for (int i = 0; i < kPaletteColorCount; ++i)
         s.paletteColors[i] = GetPaletteColor(i);
 
+    // The ruler's close box and the Tabulation dialog change these.
+    s.showRuler = theDocEditSettings.showRuler ? 1 : 0;
+    s.basicTabInches = static_cast<float>(theDocEditSettings.basicTabInches);
     const CSpellerSettings& speller = theSpellerSettings;
     s.spellerLanguage = speller.language;
     s.dictionaries = speller.dictionaries;

@@ -13,6 +13,7 @@
 #include "selector/SelectorLines.h"
 #include "topics/CollData.h"
 #include "topics/ElementKinds.h"
+#include "topics/TopicHost.h"
 #include "topics/Undo.h"
 #include "views/ItemCreation.h"
 
@@ -591,4 +592,27 @@ void OnAutoSort(const CCommandScope& scope)
     if (!topic || topic->AsForm() || topic->IsReadOnly(true))
         return;
     topic->AutoSortCommand();
+}
+
+bool OnUpdateTopicNumbering(const CCommandScope& scope)
+{
+    if (IsSeveralSelected(scope))
+        return false;
+    CElementData* item = GetContextOrCurrentTarget();
+    CCollectionData* topic = item ? item->AsCollection() : nullptr;
+    if (!topic || topic->IsReadOnlyQuick() || topic->AsFolderLink())
+        return false;
+    return !topic->AsFile() || GetTopicHost().IsFileLoaded(topic);
+}
+
+void OnTopicNumbering(const CCommandScope& scope)
+{
+    if (IsSeveralSelected(scope))
+        return;
+    CElementData* item = GetContextOrCurrentTarget();
+    if (!item)
+        return;
+    LogUserAction(("Set Bullets and Numbering for " + item->GetTypeName()).c_str());
+    if (OnUpdateTopicNumbering(scope))
+        item->AsCollection()->BulletsAndNumberingCommand();
 }

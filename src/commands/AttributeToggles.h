@@ -2,7 +2,8 @@
 // Attribute toggles of the main window: Search Barrier, Checkmark, Retain Edit Position, Support
 // Text Forms and Maximized Frame on the current item, on the selected items, or on an expanded
 // topic's children after a question (one undo step each, except the topic-wide frame walk, whose
-// question says it cannot be undone); Autosort opens the topic's automatic sorting.
+// question says it cannot be undone); Autosort opens the topic's automatic sorting, Bullets and
+// Numbering the topic's numbering sheet.
 
 #include "commands/CommandSupport.h"
 
@@ -29,6 +30,9 @@ bool OnUpdateRetainEditPosition(const CCommandScope& scope, bool& checked);
 bool OnUpdateSupportTextForms(const CCommandScope& scope, bool& checked);
 bool OnUpdateMaximizedFrame(const CCommandScope& scope, bool& checked);
 bool OnUpdateAutoSort(const CCommandScope& scope, bool& checked);
+// Bullets and Numbering (1337) on a topic: its "Bullets and Numbering" sheet.
+bool OnUpdateTopicNumbering(const CCommandScope& scope);
+void OnTopicNumbering(const CCommandScope& scope);
 void OnRetainEditPosition(const CCommandScope& scope);
 void OnSupportTextForms(const CCommandScope& scope);
 void OnMaximizedFrame(const CCommandScope& scope);

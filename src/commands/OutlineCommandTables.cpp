@@ -68,6 +68,7 @@ void RunToggle(int command)
     case ID_SUPPORT_TEXT_FORMS: OnSupportTextForms(scope); break;
     case ID_MAXIMIZED_FRAME: OnMaximizedFrame(scope); break;
     case ID_AUTOSORT: OnAutoSort(scope); break;
+    case ID_BULLETS_AND_NUMBERING: OnTopicNumbering(scope); break;
     }
 }
 
@@ -81,6 +82,7 @@ void UpdateToggle(int command, CItemCommandState& state)
     case ID_SUPPORT_TEXT_FORMS: state.enabled = OnUpdateSupportTextForms(scope, state.checked); break;
     case ID_MAXIMIZED_FRAME: state.enabled = OnUpdateMaximizedFrame(scope, state.checked); break;
     case ID_AUTOSORT: state.enabled = OnUpdateAutoSort(scope, state.checked); break;
+    case ID_BULLETS_AND_NUMBERING: state.enabled = OnUpdateTopicNumbering(scope); break;
     }
 }
 
@@ -91,6 +93,7 @@ const CMainCommand kToggleCommands[] = {
     {ID_MAXIMIZED_FRAME, &RunToggle, &UpdateToggle, true},
     {ID_AUTOSORT, &RunToggle, &UpdateToggle, true},
     {ID_CHECKMARK, &RunToggle, &UpdateToggle, true},
+    {ID_BULLETS_AND_NUMBERING, &RunToggle, &UpdateToggle},
 };
 
 void RunJoinSplit(int command)

@@ -140,17 +140,21 @@ void CDocData::WriteNumberingLayout(int32_t paragraph, const CLayoutCmd& wanted,
     }
 }
 
-// The paragraph after the range keeps the layout it had before.
-void CDocData::RestoreLayoutAfter(int32_t next, const std::string& inherited, const std::string& passedOn)
+// The paragraph after the range keeps the layout it had before; the undo step closes.
+void CDocData::FinishNumbering(int32_t next, const std::string& inherited, const std::string& passedOn)
 {
-    if (next >= Len(m_strText) - 1 || inherited == passedOn)
-        return;
-    const int32_t lp = LayoutPositionOf(m_strText, next);
-    const std::string own = OwnLayoutAt(m_strText, lp);
-    if (own == passedOn)
-        SpliceText(lp, Len(own), std::string());
-    else if (own.empty())
-        SpliceText(lp, 0, inherited);
+    if (next < Len(m_strText) - 1 && inherited != passedOn) {
+        const int32_t lp = LayoutPositionOf(m_strText, next);
+        const std::string own = OwnLayoutAt(m_strText, lp);
+        if (own == passedOn)
+            SpliceText(lp, Len(own), std::string());
+        else if (own.empty())
+            SpliceText(lp, 0, inherited);
+    }
+    SetCaret(m_nCaret);
+    EndTypingStep(true);
+    SetChanged(true, true);
+    GetDocViewLink().UpdateRuler(this);
 }
 
 void CDocData::ApplyNumbering(int style, bool continued, double indent)
@@ -221,11 +225,7 @@ void CDocData::ApplyNumbering(int style, bool continued, double indent)
         passedOn = wanted.GetText();
         p = NextParagraphStart(p);
     }
-    RestoreLayoutAfter(p, inherited, passedOn);
-    SetCaret(m_nCaret);
-    EndTypingStep(true);
-    SetChanged(true, true);
-    GetDocViewLink().UpdateRuler(this);
+    FinishNumbering(p, inherited, passedOn);
 }
 
 void CDocData::ApplyMultiLevelNumbering(int type, bool continued, double indent)
@@ -282,11 +282,7 @@ void CDocData::ApplyMultiLevelNumbering(int type, bool continued, double indent)
         passedOn = wanted.GetText();
         p = NextParagraphStart(p);
     }
-    RestoreLayoutAfter(p, inherited, passedOn);
-    SetCaret(m_nCaret);
-    EndTypingStep(true);
-    SetChanged(true, true);
-    GetDocViewLink().UpdateRuler(this);
+    FinishNumbering(p, inherited, passedOn);
 }
 
 // ---- the sheet and the toolbar buttons ------------------------------------------------------------

@@ -7,11 +7,7 @@
 #include <vector>
 
 #include "document/DocCmd.h"
-
-inline constexpr int ID_SET_NUMBERING = 61544;
-inline constexpr int ID_SET_MULTI_LEVEL_NUMBERING = 61545;
-inline constexpr int ID_SET_BULLETING = 61546;
-inline constexpr int ID_BULLETS_AND_NUMBERING = 1337;
+#include "foundation/CommandIds.h"
 
 // The style (61544, 61546) or multi-level type (61545) after current.
 int NextNumberingStyle(int current, int commandId);

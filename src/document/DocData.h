@@ -497,7 +497,7 @@ private:
     CaretNumbering FindCaretNumbering();
     void WriteNumberingLayout(int32_t paragraph, const CLayoutCmd& wanted, const CLayoutCmd& current,
                               const std::string& passedOn);
-    void RestoreLayoutAfter(int32_t next, const std::string& inherited, const std::string& passedOn);
+    void FinishNumbering(int32_t next, const std::string& inherited, const std::string& passedOn);
     CCollectionData* BuildTopicOfText();
     // Topics named by the paragraphs from pos on at this indent, deeper indents below the last
     // one; answers where a shallower paragraph starts.

@@ -116,5 +116,7 @@ struct CDocEditSettings
     bool lockEncryptedText = true;  // m_bLockEncryptedText
     bool expandNotes = false;       // ExpandNotes
     bool contractNotes = false;     // ContractNotes
+    bool showRuler = false;         // ShowRuler: the editor's ruler bar (the application's default is on)
+    bool rulerSnap = true;          // RulerSnap: dragged ruler markers stop on sixteenths of an inch
 };
 extern CDocEditSettings theDocEditSettings;

@@ -132,6 +132,10 @@ constexpr int ID_DECREASE_FONT_SIZE = 1147;
 constexpr int ID_SUPERSCRIPT = 1443;
 constexpr int ID_SUBSCRIPT = 1444;
 constexpr int ID_TABS_DIALOG = 1481;
+constexpr int ID_BULLETS_AND_NUMBERING = 1337;
+constexpr int ID_SET_NUMBERING = 61544;
+constexpr int ID_SET_MULTI_LEVEL_NUMBERING = 61545;
+constexpr int ID_SET_BULLETING = 61546;
 
 // File and selector size commands.
 constexpr int ID_FILE_SAVE_AS = 659;

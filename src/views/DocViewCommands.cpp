@@ -93,7 +93,7 @@ constexpr CEditorCommand kEditorCommands[] = {
     {ID_INSERT_OBJECT, ID_INSERT_OBJECT, kNever}, // no embedded objects on this platform
     {ID_INCREASE_FONT_SIZE, ID_INCREASE_FONT_SIZE, kNotProtected | kNotPlainOnly},
     {ID_DECREASE_FONT_SIZE, ID_DECREASE_FONT_SIZE, kNotProtected | kNotPlainOnly},
-    {ID_TABS_DIALOG, ID_TABS_DIALOG, kNotProtected | kNotPlainOnly},
+    {ID_TABS_DIALOG, ID_TABS_DIALOG, kNotProtected | kNotPlainOnly | kListable},
     {ID_BULLETS_AND_NUMBERING, ID_BULLETS_AND_NUMBERING, kNotProtected | kNotPlainOnly | kListable},
     {ID_SET_NUMBERING, ID_SET_BULLETING, kNotProtected | kNotPlainOnly | kListable},
     {ID_CAPTION_COLOR_FIRST, ID_CAPTION_COLOR_LAST, kAlways},

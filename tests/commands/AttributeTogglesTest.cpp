@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "commands/AttributeToggles.h"
+#include "topics/TopicHost.h"
 
 namespace {
 
@@ -202,6 +203,41 @@ TEST_F(AttributeTogglesTest, AutoSortIsOfferedForPlainTopicsAndCheckedWhileOn)
     EXPECT_TRUE(checked);
     MakeCurrent("L");
     EXPECT_FALSE(OnUpdateAutoSort(scope, checked));
+}
+
+// The sheet answers numbering 2 with the outline box for the topic alone.
+class NumberingSheetHost : public ITopicHost
+{
+public:
+    bool AskBulletsAndNumbering(CNumberingRequest& request) override
+    {
+        ++asked;
+        request = CNumberingRequest{2, true, false};
+        return true;
+    }
+    int asked = 0;
+};
+
+TEST_F(AttributeTogglesTest, BulletsAndNumberingOpensTheSheetOfTheCurrentTopicOnly)
+{
+    Build("T-(a b) L");
+    NumberingSheetHost sheet;
+    ITopicHost* previous = SetTopicHost(&sheet);
+    MakeCurrent("L");
+    EXPECT_FALSE(OnUpdateTopicNumbering(scope));
+    OnTopicNumbering(scope);
+    EXPECT_EQ(sheet.asked, 0);
+    MakeCurrent("T");
+    EXPECT_TRUE(OnUpdateTopicNumbering(scope));
+    OnTopicNumbering(scope);
+    EXPECT_EQ(sheet.asked, 1);
+    CCollectionData* topic = Find("T")->AsCollection();
+    EXPECT_EQ(topic->GetChildNumbering(), 2);
+    EXPECT_TRUE(topic->HasOutlineNumbering());
+    topic->SetReadOnly(true);
+    EXPECT_FALSE(OnUpdateTopicNumbering(scope));
+    topic->SetReadOnly(false);
+    SetTopicHost(previous);
 }
 
 } // namespace

@@ -221,9 +221,9 @@ TEST_F(EditorCommands, AttachmentCommandsNeedAParentThatTakesThemAndRunTheirDial
     DeleteFolderTree(folder);
 }
 
-TEST_F(EditorCommands, NumberingNeedsAParentThatHoldsListsAndTheEditor)
+TEST_F(EditorCommands, NumberingAndTabsNeedAParentThatHoldsListsAndTheEditor)
 {
-    const int commands[] = {1337, 61544, 61545, 61546};
+    const int commands[] = {1337, 61544, 61545, 61546, 1481};
     note.Set("ab$");
     for (int command : commands)
         EXPECT_FALSE(Enabled(command)) << command << " without a parent";

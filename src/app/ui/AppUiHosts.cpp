@@ -26,12 +26,28 @@
 #include "foundation/ui/dMessage.h"
 #include "foundation/ui/dString.h"
 #include "foundation/UtilFiles.h"
+#include "datafiles/DataFileHosts.h"
 #include "views/ui/AttachmentDialogs.h"
+#include "views/ui/TopicNumberingSheet.h"
 #include "views/KeywordColoring.h"
 
 namespace {
 
 constexpr int kRemoveLinkHelpTopic = 48;
+
+// The topics' numbering sheet and its question as dialogs over the main window.
+class CWxTopicHost : public CDataFilesTopicHost
+{
+public:
+    bool AskBulletsAndNumbering(CNumberingRequest& request) override
+    {
+        return RunTopicNumberingSheet(wxTheApp->GetTopWindow(), request);
+    }
+    int AskNumberingChange(const std::string& text) override
+    {
+        return AskNumberingTypeChange(wxTheApp->GetTopWindow(), text);
+    }
+};
 
 // The data-file questions as dialogs, from any thread.
 class CWxDataFileHost : public CAppDataFileHost
@@ -182,6 +198,8 @@ void InstallProgramUiHosts()
     static CWxDataFileHost dataFiles;
     static CWxElementHost elements;
     static CAppRemoteTransferHost remoteTransfers;
+    static CWxTopicHost topics;
+    SetTopicHost(&topics);
     SetRemoteTransferHost(&remoteTransfers);
     SetIdentificationNameAsker(AskIdentificationName);
     InstallWxMessageHost();

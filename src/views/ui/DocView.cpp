@@ -30,6 +30,7 @@
 #include "views/ui/DocDialogs.h"
 #include "views/ui/NoteSpellCommands.h"
 #include "views/ui/NumberingSheet.h"
+#include "views/ui/RulerBar.h"
 #include "views/ui/WxMeasureContext.h"
 
 namespace {
@@ -115,6 +116,11 @@ const char* PrintCommandLabel(char kind)
 class CWxNoteViewLink : public CNoteViewLink
 {
 public:
+    void UpdateRuler(CDocData* doc) override
+    {
+        if (auto* view = dynamic_cast<CDocView*>(FindNoteLayout(doc)))
+            view->UpdateRuler(true);
+    }
     void ShowFontDisplay(const std::string& sizeText, const std::string& face) override
     {
         if (wxWindow* box = GetFontSizeCombo())
@@ -157,6 +163,10 @@ CDocView::CDocView(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     Bind(wxEVT_PAINT, &CDocView::OnPaint, this);
     Bind(wxEVT_SIZE, &CDocView::OnSize, this);
     Bind(wxEVT_KEY_DOWN, &CDocView::OnKeyDown, this);
+    Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) {
+        UpdateRuler(false);
+        event.Skip();
+    });
     Bind(wxEVT_CHAR, &CDocView::OnChar, this);
     Bind(wxEVT_LEFT_DOWN, &CDocView::OnMouseDown, this);
     Bind(wxEVT_LEFT_DCLICK, &CDocView::OnMouseDown, this);
@@ -193,6 +203,7 @@ CDocView::~CDocView()
 void CDocView::AttachNote(CDocData* doc)
 {
     AttachElement(doc);
+    ShowRuler();
     SetItemBackground(m_itemBackColor);
     Refresh();
 }
@@ -323,6 +334,7 @@ void CDocView::OnSize(wxSizeEvent& event)
     const wxSize size = GetClientSize();
     const bool widthChanged = size.x != ClientWidth();
     SetClientArea(size.x, size.y);
+    PlaceRuler();
     if (widthChanged && m_doc && GetWrapMode() != 0)
         ResetLayout();
     UpdateRedrawAll();
@@ -342,6 +354,10 @@ void CDocView::OnFocus(wxFocusEvent& event)
         CaretHide();
     } else {
         UpdateCaret();
+    }
+    if (m_ruler) {
+        m_ruler->Activate(event.GetEventType() == wxEVT_SET_FOCUS);
+        UpdateRuler(true);
     }
     event.Skip();
 }
@@ -582,6 +598,7 @@ void CDocView::OnMouseUp(wxMouseEvent& event)
 {
     if (HasCapture())
         ReleaseMouse();
+    UpdateRuler(false);
     if (!m_doc || !m_linkPressed)
         return;
     m_linkPressed = false;
@@ -1065,6 +1082,7 @@ void CDocView::OnPaint(wxPaintEvent&)
     if (first == m_topLine && last == lastVisible)
         UpdateIndentWarning();
     DrawCaretLocator(dc);
+    DrawRulerGuide(dc);
     TheDCPool().SetDrawingToWindow(false);
     TheDCPool().ReleaseWindowDC(this);
     m_redrawFrom = INT_MAX;

@@ -13,6 +13,7 @@
 
 #include "views/DocLayout.h"
 
+class CRulerBar;
 class CWxMeasureContext;
 class wxDC;
 
@@ -55,7 +56,22 @@ public:
     // Page-layout display: marks the lines at which printed pages start.
     void ComputePageBreaks(wxDC& printerDC, const wxRect& pageRect);
 
+    // The ruler bar above the text, while the ruler option is on (DocViewRuler.cpp): it shows
+    // the indents and tab stops at the caret; its dropped markers change them.
+    void ShowRuler();
+    void UpdateRuler(bool force);
+    void SetRulerTabs(const std::vector<double>& positions);
+    void SetRulerFirstLineIndent(double inches);
+    void SetRulerLeftIndent(double inches);
+    void SetRulerRightIndent(double inches);
+    // Without keep the ruler goes and the text moves up by its band.
+    void CloseRuler(bool keep);
+    // The strip of the text under a dragged marker's old and new x is drawn again.
+    void InvalidateRulerMarker(int oldX, int newX);
+    CRulerBar* GetRuler() const { return m_ruler; }
+
     // CDocLayout
+    bool HasRuler() const override { return m_ruler != nullptr; }
     bool HasWindow() const override { return true; }
     bool HasVerticalBar() const override;
     bool HasHorizontalBar() const override;
@@ -110,6 +126,12 @@ private:
     // After a full paint: the popup warning while a left indent had to be cut to the wrap width.
     void UpdateIndentWarning();
 
+    void PlaceRuler();
+    bool RulerMayChange();
+    void AfterRulerChange();
+    void DrawRulerGuide(wxDC& dc);
+
+    CRulerBar* m_ruler = nullptr;
     bool m_vbar = false, m_hbar = false;
     bool m_linkPressed = false;
     wxBitmap m_backgroundImage;

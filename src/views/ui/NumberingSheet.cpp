@@ -258,13 +258,7 @@ public:
         m_book->AddPage(m_pages[MULTI_LEVEL_PAGE], "Multi-Level Numbering");
         m_book->AddPage(m_pages[BULLETING_PAGE], "Bulleting");
         top->Add(m_book, 1, wxEXPAND | wxALL, 6);
-        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        buttons->AddStretchSpacer();
-        auto* ok = new wxButton(this, wxID_OK, "OK");
-        ok->SetDefault();
-        buttons->Add(ok, 0, wxALL, 4);
-        buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
-        top->Add(buttons, 0, wxEXPAND | wxALL, 4);
+        top->Add(NewSheetButtons(this), 0, wxEXPAND | wxALL, 4);
         SetSizerAndFit(top);
         m_book->SetSelection(static_cast<size_t>(std::clamp(request.page, 0, 2)));
         SetHelpTopic(kHelpTopic);
@@ -295,6 +289,17 @@ private:
 };
 
 } // namespace
+
+wxSizer* NewSheetButtons(wxDialog* sheet)
+{
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->AddStretchSpacer();
+    auto* ok = new wxButton(sheet, wxID_OK, "OK");
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxALL, 4);
+    buttons->Add(new wxButton(sheet, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
+    return buttons;
+}
 
 bool RunDocNumberingSheet(wxWindow* parent, CDocNumberingRequest& request, bool centimetres)
 {

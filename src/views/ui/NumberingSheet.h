@@ -2,10 +2,14 @@
 // The note's "Bullets and Numbering" sheet: the Numbering, Multi-Level Numbering and Bulleting
 // pages, run modally over parent. True on OK with the active page's answer in the request.
 
+class wxDialog;
+class wxSizer;
 class wxWindow;
 struct CDocNumberingRequest;
 
 bool RunDocNumberingSheet(wxWindow* parent, CDocNumberingRequest& request, bool centimetres);
+// The OK and Cancel row of a property sheet (no Apply button).
+wxSizer* NewSheetButtons(wxDialog* sheet);
 
 // Window ids of the pages' controls, as the program's dialogs number them (the pages share them).
 enum {

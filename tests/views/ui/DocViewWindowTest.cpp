@@ -29,7 +29,9 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "document/DocBullets.h"
 #include "document/DocUndo.h"
+#include "elements/ElemTypes.h"
 #include "foundation/ClipFormats.h"
 #include "foundation/CommandIds.h"
 #include "foundation/ui/FontDialog.h"
@@ -39,7 +41,12 @@
 #include "support/TestMessageHost.h"
 #include "views/ViewTestSupport.h"
 #include "views/ui/DocDialogs.h"
+#include "topics/CollData.h"
+#include "topics/TopicHost.h"
 #include "views/ui/DocView.h"
+#include "views/ui/NumberingSheet.h"
+#include "views/ui/RulerBar.h"
+#include "views/ui/TopicNumberingSheet.h"
 #include "views/ui/WxMeasureContext.h"
 
 namespace {
@@ -85,10 +92,12 @@ protected:
     {
         m_frame->Destroy();
         Pump(50);
+        theDocEditSettings.showRuler = false;
         SetDocEditHost(nullptr);
         SetDocViewLink(nullptr);
         delete m_note.GetAttachments();
         m_note.SetAttachmentList(nullptr);
+        m_note.SetParentElement(nullptr);
         DocTest::TearDown();
     }
     void Attach(const std::string& readable, int wrapMode = 1)
@@ -136,9 +145,9 @@ protected:
                 }
             // A dialog left open (keys lost or refused) would hold the test in its loop.
             std::this_thread::sleep_for(std::chrono::milliseconds(800));
-            if (RunTool("xdotool search --name '^(Paragraph|Tabulation|Font|Korvane)$' >/dev/null 2>&1")) {
+            if (RunTool("xdotool search --name '^(Paragraph|Tabulation|Font|Korvane|Bullets and Numbering|Confirm changing numbering type)$' >/dev/null 2>&1")) {
                 ok = false;
-                RunTool("xdotool search --name '^(Paragraph|Tabulation|Font|Korvane)$' windowfocus %@ key Escape "
+                RunTool("xdotool search --name '^(Paragraph|Tabulation|Font|Korvane|Bullets and Numbering|Confirm changing numbering type)$' windowfocus %@ key Escape "
                         ">/dev/null 2>&1");
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -150,6 +159,17 @@ protected:
         if (!failed.empty())
             ADD_FAILURE() << "xdotool " << failed;
         return ok;
+    }
+    // The shown window with that id under parent (pages of a sheet share their ids).
+    static wxWindow* ShownChild(wxWindow* parent, int id)
+    {
+        for (wxWindow* child : parent->GetChildren()) {
+            if (child->GetId() == id && child->IsShownOnScreen())
+                return child;
+            if (wxWindow* found = ShownChild(child, id))
+                return found;
+        }
+        return nullptr;
     }
     // "mousemove X Y click 1" at the middle of the control with that id in the open dialog of
     // that title, asked of the window thread while its dialog runs (call from the driver thread).
@@ -164,7 +184,7 @@ protected:
             wxTheApp->CallAfter([&] {
                 for (wxWindow* top : wxTopLevelWindows)
                     if (top->GetLabel() == title && top->IsShownOnScreen())
-                        if (wxWindow* control = top->FindWindow(id); control && control->IsShownOnScreen()) {
+                        if (wxWindow* control = ShownChild(top, id)) {
                             const wxRect rect = control->GetScreenRect();
                             centre = wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
                         }
@@ -202,6 +222,13 @@ protected:
     std::string m_title;
     wxFrame* m_frame = nullptr;
     CDocView* m_view = nullptr;
+    // A note in a topic, as the list and tab commands need.
+    void GiveParent()
+    {
+        m_note.SetParentElement(&m_topic);
+        m_note.SetStateBits(State::OperationsAllowed, true);
+    }
+    CCollectionData m_topic;
     ViewNote m_note;
 };
 
@@ -755,6 +782,7 @@ TEST_F(NoteWindow, CopyAndPasteBetweenTwoNotesAndThroughTheDesktopClipboard)
 TEST_F(NoteWindow, ParagraphTabsAndFontDialogsChangeTheNoteByRealKeys)
 {
     Attach("first line\rsecond$");
+    GiveParent();
     theDocUndoRedo = new doc_undo_redo(&m_note);
     m_view->SetFocus();
     Pump(100);
@@ -857,4 +885,127 @@ TEST_F(NoteWindow, FixLineEndsMakesTheScreenLinesHardAndWrapToScreenSwitchesToPa
     wxPostEvent(m_view, wrap);
     Pump(200);
     EXPECT_EQ(m_note.GetWrapMode(), DOC_WRAP_SCREEN);
+}
+
+TEST_F(NoteWindow, TheBulletsAndNumberingSheetNumbersAndBulletsTheSelectionByRealClicks)
+{
+    RememberedNumberingWidth() = 0.5;
+    Attach("one\rtwo$");
+    GiveParent();
+    theDocUndoRedo = new doc_undo_redo(&m_note);
+    m_note.SetAnchor(0);
+    m_note.SetCaretRaw(7);
+    m_view->SetFocus();
+    Pump(100);
+    const std::string sheet = "Bullets and Numbering";
+    // The Numbering page: "I. II. III.", OK.
+    wxCommandEvent open(wxEVT_MENU, CommandToWxId(1337));
+    wxPostEvent(m_view, open);
+    ASSERT_TRUE(DriveSteps({Fixed(OnDialog(sheet, "")), [&] { return ClickOn(sheet, IDC_NUMBERING_NONE + 3); },
+                            [&] { return ClickOn(sheet, wxID_OK); }}));
+    const int32_t first = m_note.FindParagraphNumbering(0);
+    ASSERT_GE(first, 0) << R(m_note.GetTextRef());
+    const std::string list = std::to_string(CNumberCmd(m_note.GetCommandAt(first)).GetListId());
+    EXPECT_EQ(R(m_note.GetTextRef()),
+              "{LL050000-050}{CN:I.|" + list + "|C|050|||||1}one\r{CN:II.|" + list + "|C|050|||||2}two$");
+
+    // Again, over the same paragraphs: to the Bulleting page by keys, the second bullet, OK.
+    wxPostEvent(m_view, open);
+    ASSERT_TRUE(DriveSteps({Fixed(OnDialog(sheet, "")), [&] { return ClickOn(sheet, IDC_NUMBERING_NONE + 3); },
+                            Fixed("key --delay 200 ctrl+Next ctrl+Next"),
+                            [&] { return ClickOn(sheet, IDC_BULLET_NONE + 2); },
+                            [&] { return ClickOn(sheet, wxID_OK); }}));
+    EXPECT_EQ(R(m_note.GetTextRef()), "{LL050000-050}{CN:W|" + list + "|b|050|WingDings||||}one\r{CN:W|" + list +
+                                          "|b|050|WingDings||||}two$");
+
+    // Cancel changes nothing; undo goes back step by step.
+    const std::string bulleted = m_note.GetTextRef();
+    wxPostEvent(m_view, open);
+    ASSERT_TRUE(DriveSteps({Fixed(OnDialog(sheet, "")), [&] { return ClickOn(sheet, wxID_CANCEL); }}));
+    EXPECT_EQ(m_note.GetTextRef(), bulleted);
+    ASSERT_TRUE(theDocUndoRedo->Undo());
+    ASSERT_TRUE(theDocUndoRedo->Undo());
+    EXPECT_EQ(R(m_note.GetTextRef()), "one\rtwo$");
+    delete theDocUndoRedo;
+    theDocUndoRedo = nullptr;
+}
+
+TEST_F(NoteWindow, TheRulersMarkersAreDraggedByTheMouseAndItsCloseBoxTakesItAway)
+{
+    theDocEditSettings.showRuler = true;
+    theDocEditSettings.rulerSnap = true;
+    Attach("first\rsecond$");
+    theDocUndoRedo = new doc_undo_redo(&m_note);
+    m_view->SetFocus();
+    Pump(400);
+    CRulerBar* ruler = m_view->GetRuler();
+    ASSERT_NE(ruler, nullptr);
+    EXPECT_EQ(m_view->m_rulerHeight, kRulerBandHeight);
+    EXPECT_EQ(ruler->GetMarkers(), CRulerMarkers{});
+    const CRulerGeometry g = ruler->Geometry();
+    const wxPoint at = ruler->GetScreenPosition();
+    const int bottom = at.y + kRulerBandHeight - 3, middle = at.y + kRulerBandHeight / 2;
+    auto x = [&](double inches) { return std::to_string(at.x + RulerX(inches, g)); };
+    auto drag = [&](double from, int y, double to, int toY) {
+        return "mousemove --sync " + x(from) + " " + std::to_string(y) + " sleep 0.2 mousedown 1 sleep 0.2 mousemove --sync " +
+               x((from + to) / 2) + " " + std::to_string((y + toY) / 2) + " mousemove --sync " + x(to) + " " +
+               std::to_string(toY) + " sleep 0.2 mouseup 1 sleep 0.3";
+    };
+    // The left marker half an inch right: the first line stays where it was, the paragraph
+    // after keeps its layout.
+    ASSERT_TRUE(DriveWhilePumping({drag(0, bottom, 0.5, bottom)}));
+    EXPECT_EQ(R(m_note.GetTextRef()), "{LL050000-050}first\r{LL000000}second$");
+    // A click on the scale sets a stop; dragged off the band it goes again.
+    ASSERT_TRUE(DriveWhilePumping({"mousemove --sync " + x(1.5) + " " + std::to_string(middle) + " click 1 sleep 0.3"}));
+    EXPECT_EQ(R(m_note.GetTextRef()), "{LL050000-050150 }first\r{LL000000}second$");
+    EXPECT_EQ(ruler->GetMarkers().tabs, (std::vector<double>{1.5}));
+    ASSERT_TRUE(DriveWhilePumping({drag(1.5, middle, 1.5, middle + 80)}));
+    EXPECT_EQ(R(m_note.GetTextRef()), "{LL050000-050}first\r{LL000000}second$");
+    // The first-line marker back to the left indent.
+    ASSERT_TRUE(DriveWhilePumping({drag(0, at.y + 3, 0.5, at.y + 3)}));
+    EXPECT_EQ(R(m_note.GetTextRef()), "{LL050000}first\r{LL000000}second$");
+
+    // Each change was one step.
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(theDocUndoRedo->Undo()) << i;
+    EXPECT_EQ(R(m_note.GetTextRef()), "first\rsecond$");
+
+    // The close box: the setting goes off, the text moves up to the top.
+    const wxSize size = ruler->GetClientSize();
+    ASSERT_TRUE(DriveWhilePumping({"mousemove --sync " + std::to_string(at.x + size.x - kRulerCloseWidth / 2) + " " +
+                                   std::to_string(middle) + " click 1 sleep 0.3"}));
+    EXPECT_EQ(m_view->GetRuler(), nullptr);
+    EXPECT_EQ(m_view->m_rulerHeight, 0);
+    EXPECT_FALSE(theDocEditSettings.showRuler);
+    delete theDocUndoRedo;
+    theDocUndoRedo = nullptr;
+}
+
+TEST_F(NoteWindow, TheTopicsSheetAndItsQuestionAnswerByRealClicks)
+{
+    const std::string sheet = "Bullets and Numbering";
+    CNumberingRequest request;
+    request.type = 3;
+    wxTheApp->CallAfter([&] { EXPECT_TRUE(RunTopicNumberingSheet(m_frame, request)); });
+    ASSERT_TRUE(DriveSteps({Fixed(OnDialog(sheet, "")), [&] { return ClickOn(sheet, IDC_NUMBERING_NONE + 1); },
+                            [&] { return ClickOn(sheet, IDC_OUTLINE_NUMBERING); },
+                            [&] { return ClickOn(sheet, IDC_APPLY_TO_SUBTOPICS); },
+                            [&] { return ClickOn(sheet, wxID_OK); }}));
+    EXPECT_EQ(request.type, 1);
+    EXPECT_TRUE(request.outline);
+    EXPECT_TRUE(request.applyToSubtopics);
+
+    // A bullet opens on the Bulleting page; its choice is the bullet plus 16, never an outline.
+    request = CNumberingRequest{18, true, false};
+    wxTheApp->CallAfter([&] { EXPECT_TRUE(RunTopicNumberingSheet(m_frame, request)); });
+    ASSERT_TRUE(DriveSteps({Fixed(OnDialog(sheet, "")), [&] { return ClickOn(sheet, IDC_BULLET_NONE + 5); },
+                            [&] { return ClickOn(sheet, wxID_OK); }}));
+    EXPECT_EQ(request.type, 21);
+    EXPECT_FALSE(request.outline);
+
+    int answer = 0;
+    wxTheApp->CallAfter([&] { answer = AskNumberingTypeChange(m_frame, "Topic \"A\" has a different numbering type."); });
+    ASSERT_TRUE(DriveSteps({Fixed(OnDialog("Confirm changing numbering type", "")),
+                            [&] { return ClickOn("Confirm changing numbering type", NumberingAnswer::YesToAll); }}));
+    EXPECT_EQ(answer, NumberingAnswer::YesToAll);
 }
