@@ -44,7 +44,6 @@ protected:
     void SetUp() override
     {
         DataFileCommandTest::SetUp();
-        m_loop = std::make_unique<CTestUiLoop>();
         m_host.loop = m_loop.get();
         m_previousHost = SetRemoteTransferHost(&m_host);
         SetRegistryStorePath(m_scratch.Path() + "registry");
@@ -84,7 +83,6 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<CTestUiLoop> m_loop;
     CTestRemoteHost m_host;
     IRemoteTransferHost* m_previousHost = nullptr;
     CTestSiteBrowser m_browser;
