@@ -100,11 +100,9 @@ TEST(ProgramTemplateMenu, DeleteOnALineOfCaptionColumnsAsksWhatGoesAndTakesTheCo
     dialog = run.WaitFor("Choose data to delete", std::chrono::seconds(10));
     ASSERT_NE(dialog, 0u);
     SaveWindowShot("KV_SHOT_CHOICE", dialog);
-    // The choices stand one below the other, the buttons below them (as looked at): "Column",
-    // then OK.
-    const std::string d = std::to_string(dialog);
-    EXPECT_TRUE(RunXDo("mousemove --window " + d + " 60 72 click 1"));
-    EXPECT_TRUE(RunXDo("mousemove --window " + d + " 52 143 click 1"));
+    // Without a window manager the keys go to the window under the pointer.
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(dialog) + " 20 20 key alt+o"));
+    EXPECT_TRUE(RunXDo("key Return"));
     SaveWindowShot("KV_SHOT_COLUMN", run.window);
 
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";

@@ -60,8 +60,9 @@ CColumnModeSelectDlg::CColumnModeSelectDlg(const std::string& title, const std::
     }
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
+    auto* ok = new wxButton(this, IDC_OK, "OK");
     ok->SetDefault();
+    SetAffirmativeId(IDC_OK);
     buttons->Add(ok, 0, wxRIGHT, 6);
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxRIGHT, 6);
     auto* help = new wxButton(this, IDC_HELP, "&Help");
@@ -105,5 +106,5 @@ int ShowColumnModeSelectDialog(const CColumnModeRequest& request)
     CColumnModeSelectDlg dialog(request.title, request.group, request.typeName,
                                 request.several ? request.selectedCount : 0, request.hideCell, request.links,
                                 wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
-    return dialog.ShowModal() == wxID_OK ? dialog.m_choice : -1;
+    return dialog.ShowModal() == CColumnModeSelectDlg::IDC_OK ? dialog.m_choice : -1;
 }

@@ -15,9 +15,12 @@ class wxStaticBox;
 class CColumnModeSelectDlg : public wxDialog
 {
 public:
-    // The Help button is wxID_HELP: 57670 is no valid window id.
+    // OK keeps its resource id 1: with wxID_OK GTK would give it the stock mnemonic "O", which
+    // "C&olumn" then shares, so Alt+O only moved the focus. The Help button is wxID_HELP: 57670 is
+    // no valid window id.
     enum {
         IDD = 23075,
+        IDC_OK = 1,
         IDC_GROUP = 1315,
         IDC_ITEM = 1316,
         IDC_COLUMN = 1317,

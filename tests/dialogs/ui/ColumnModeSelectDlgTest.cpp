@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "DialogInput.h"
 #include "foundation/HelpTopic.h"
@@ -26,7 +27,7 @@ int RunClicks(Dlg& dialog, std::vector<int> clicks)
     std::thread input = ClickInto(Dlg::IDD, std::move(clicks));
     const int result = dialog.ShowModal();
     input.join();
-    return result == wxID_OK ? dialog.m_choice : -1;
+    return result == Dlg::IDC_OK ? dialog.m_choice : -1;
 }
 
 TEST(ColumnModeSelectDlg, LinksArePreselectedAndCountedAndTheirChoiceIsHiddenWithoutLinks)
@@ -37,7 +38,7 @@ TEST(ColumnModeSelectDlg, LinksArePreselectedAndCountedAndTheirChoiceIsHiddenWit
     EXPECT_EQ(Label(linked, Dlg::IDC_ITEM), "Note");
     EXPECT_EQ(Label(linked, Dlg::IDC_LINK), "3 links");
     EXPECT_TRUE(Choice(linked, Dlg::IDC_LINK)->IsShown());
-    EXPECT_EQ(RunClicks(linked, {wxID_OK}), 3) << "links only is preselected";
+    EXPECT_EQ(RunClicks(linked, {Dlg::IDC_OK}), 3) << "links only is preselected";
 
     Dlg single("", "", "Note", 0, false, 1, nullptr);
     EXPECT_EQ(Label(single, Dlg::IDC_LINK), "&Link only") << "one link keeps the button's text";
@@ -45,8 +46,8 @@ TEST(ColumnModeSelectDlg, LinksArePreselectedAndCountedAndTheirChoiceIsHiddenWit
     Dlg plain("", "", "Note", 0, false, 0, nullptr);
     EXPECT_FALSE(Choice(plain, Dlg::IDC_LINK)->IsShown());
     EXPECT_LT(plain.GetSize().y, linked.GetSize().y) << "the dialog shrinks by the hidden choice";
-    EXPECT_EQ(RunClicks(plain, {wxID_OK}), 0) << "the items are preselected";
-    EXPECT_EQ(RunClicks(plain, {Dlg::IDC_CELL, wxID_OK}), 2);
+    EXPECT_EQ(RunClicks(plain, {Dlg::IDC_OK}), 0) << "the items are preselected";
+    EXPECT_EQ(RunClicks(plain, {Dlg::IDC_CELL, Dlg::IDC_OK}), 2);
     EXPECT_EQ(RunClicks(plain, {Dlg::IDC_COLUMN, wxID_CANCEL}), -1);
 }
 
@@ -57,8 +58,8 @@ TEST(ColumnModeSelectDlg, AHiddenCellChoiceGivesItsPlaceToTheLinks)
     EXPECT_FALSE(Choice(hidden, Dlg::IDC_CELL)->IsShown());
     EXPECT_EQ(Choice(hidden, Dlg::IDC_LINK)->GetPosition(), Choice(shown, Dlg::IDC_CELL)->GetPosition());
     EXPECT_LT(hidden.GetSize().y, shown.GetSize().y);
-    EXPECT_EQ(RunClicks(hidden, {wxID_OK}), 3) << "the visible links choice is the preselected one";
-    EXPECT_EQ(RunClicks(hidden, {Dlg::IDC_ITEM, wxID_OK}), 0);
+    EXPECT_EQ(RunClicks(hidden, {Dlg::IDC_OK}), 3) << "the visible links choice is the preselected one";
+    EXPECT_EQ(RunClicks(hidden, {Dlg::IDC_ITEM, Dlg::IDC_OK}), 0);
 }
 
 TEST(ColumnModeSelectDlg, ASelectionNamesItsCountAndACutItsOwnTitle)
@@ -73,6 +74,25 @@ TEST(ColumnModeSelectDlg, ASelectionNamesItsCountAndACutItsOwnTitle)
     EXPECT_EQ(Label(unnamed, Dlg::IDC_ITEM), "&Item") << "no first choice keeps a text on the button";
 }
 
+// The choices' mnemonics choose them: OK's stock mnemonic would have taken "O" from "C&olumn".
+TEST(ColumnModeSelectDlg, AltWithAChoicesLetterChoosesIt)
+{
+    for (const auto& [key, choice] : {std::pair{"alt+o", 1}, std::pair{"alt+e", 2}}) {
+        SCOPED_TRACE(key);
+        Dlg dialog("", "", "Note", 0, false, 0, nullptr);
+        std::thread input([key = std::string(key)] {
+            XDoTool("search --sync --onlyvisible --name '^Choose data to delete$' "
+                    "mousemove --window %1 20 20 >/dev/null 2>&1");
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            XDoTool("key " + key + " sleep 0.5 key Return");
+        });
+        const int result = dialog.ShowModal();
+        input.join();
+        EXPECT_EQ(result, Dlg::IDC_OK);
+        EXPECT_EQ(dialog.m_choice, choice);
+    }
+}
+
 TEST(ColumnModeSelectDlg, TheHelpTopicIsTheDialogsWhileItIsOpen)
 {
     SetHelpTopic(12);
@@ -84,3 +104,4 @@ TEST(ColumnModeSelectDlg, TheHelpTopicIsTheDialogsWhileItIsOpen)
 }
 
 } // namespace
+
