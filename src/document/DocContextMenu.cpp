@@ -39,8 +39,9 @@ bool CDocData::IsSelectionLinkText() const
 {
     if (!HasSelection() || GetSelectionEnd() - GetSelectionStart() < 3)
         return false;
-    const auto first = m_strText.begin() + GetSelectionStart();
-    const auto last = m_strText.begin() + std::min<int32_t>(GetSelectionEnd(), static_cast<int32_t>(m_strText.size()));
+    const int32_t size = static_cast<int32_t>(m_strText.size());
+    const auto first = m_strText.begin() + std::min(GetSelectionStart(), size);
+    const auto last = m_strText.begin() + std::min(GetSelectionEnd(), size);
     return std::none_of(first, last, [](char c) { return c == '\r' || c == '\n'; });
 }
 
@@ -49,6 +50,8 @@ int CDocData::SelectedAttachmentNumber() const
     if (!HasSelection() || GetSelectionEnd() - GetSelectionStart() != 5)
         return 0;
     const size_t start = static_cast<size_t>(GetSelectionStart());
+    if (start + 5 > m_strText.size())
+        return 0;
     return ParseAttachmentCommand(m_strText.data() + start, m_strText.size() - start);
 }
 

@@ -156,6 +156,8 @@ constexpr int ID_OPEN_LINK_IN_NEW_WINDOW = 1488;
 // Attachment and dictionary commands of the note editor.
 constexpr int ID_OPEN_ATTACHMENT = 1360;
 constexpr int ID_ADD_TO_DICTIONARY = 1467;
+constexpr int ID_INSERT_SYMBOL = 61529;
+constexpr int ID_SHOW_PARAGRAPH_MARKS = 61548;
 
 // Posted to the focused note view when the main window is activated: show the caret locator.
 constexpr int ID_LOCATE_CARET = 1103;

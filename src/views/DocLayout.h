@@ -107,7 +107,6 @@ enum { RUN_MALFORMED = 0, RUN_TEXT = 1, RUN_TAB = 9, RUN_LF = 10, RUN_CR = 13, R
 struct CDocDisplay
 {
     bool showCodes = false;      // formatting codes shown as text
-    bool showParagraphs = false; // carriage returns drawn as marks
     double defaultTabInches = 0.5;
     int sideMarginPoints = 3;
 };

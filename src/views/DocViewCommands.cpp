@@ -14,13 +14,16 @@
 #include "document/DocBullets.h"
 #include "document/DocData.h"
 #include "document/DocEdit.h"
+#include "document/DocSettings.h"
 #include "document/DocStamps.h"
 #include "document/DocText.h"
 #include "document/DocViewIface.h"
 #include "elements/BrowseHistory.h"
 #include "elements/ElemTypes.h"
 #include "views/DocLayout.h"
+#include "views/DocViewHosts.h"
 #include "foundation/AppUtil.h"
+#include "foundation/ClipFormats.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilText.h"
@@ -65,6 +68,7 @@ enum Need : unsigned {
     kLinkText = 4096,     // the selection holds at least three characters on one line
     kFileAttachmentSelected = 8192,
     kListable = 16384,    // numbering and tabs: a parent that is no database or file link
+    kParent = 32768,      // the note has a parent
 };
 
 struct CEditorCommand
@@ -120,6 +124,7 @@ constexpr CEditorCommand kEditorCommands[] = {
     {ID_OPEN_LINK_IN_NEW_WINDOW, ID_OPEN_LINK_IN_NEW_WINDOW, kHyperlinkSelected},
     {ID_OPEN_ATTACHMENT, ID_OPEN_ATTACHMENT, kFileAttachmentSelected},
     {ID_FILE_SAVE_AS, ID_FILE_SAVE_AS, kFileAttachmentSelected},
+    {ID_INSERT_SYMBOL, ID_INSERT_SYMBOL, kParent | kNotProtected},
 };
 
 const CEditorCommand* FindEditorCommand(int command)
@@ -171,6 +176,8 @@ bool SelectedLink(CDocData* doc, std::string& command, char kind = 0)
 
 void OpenLinkTarget(CDocData* doc, const std::string& target);
 
+SymbolPicker g_symbolPicker = nullptr;
+
 bool ReadsOnly(int command)
 {
     return command == ID_EDIT_COPY || command == ID_OPEN_LINK_IN_NEW_WINDOW || command == ID_OPEN_ATTACHMENT ||
@@ -209,6 +216,11 @@ bool UpdateEditorCommand(CDocData* doc, bool inEditMode, int command, CItemComma
     if (!doc)
         return false;
     state = CItemCommandState();
+    if (command == ID_SHOW_PARAGRAPH_MARKS) {
+        state.enabled = doc->GetParentElement() && doc->IsNotReadOnlyHere();
+        state.checked = theDocSettings.showParagraphs != 0;
+        return true;
+    }
     if (!inEditMode) {
         if (!DisabledOutsideEditMode(command))
             return false;
@@ -249,6 +261,8 @@ bool UpdateEditorCommand(CDocData* doc, bool inEditMode, int command, CItemComma
         enabled = false;
     if ((needs & kListable) && !MayHoldLists(doc))
         enabled = false;
+    if ((needs & kParent) && !doc->GetParentElement())
+        enabled = false;
     if (command == ID_EDIT_UNDO || command == ID_EDIT_REDO)
         enabled = doc->OnUpdateEditUndoRedo(command);
     // Copying, opening a link and opening or saving an attachment read the note only.
@@ -268,6 +282,15 @@ bool UpdateEditorCommand(CDocData* doc, bool inEditMode, int command, CItemComma
 
 bool RunEditorCommand(CDocData* doc, bool inEditMode, int command)
 {
+    if (doc && command == ID_SHOW_PARAGRAPH_MARKS) {
+        CItemCommandState state;
+        UpdateEditorCommand(doc, inEditMode, command, state);
+        if (state.enabled) {
+            theDocSettings.showParagraphs = !theDocSettings.showParagraphs;
+            RelayoutAllNotes();
+        }
+        return true;
+    }
     if (!doc || !inEditMode)
         return false;
     const CEditorCommand* entry = FindEditorCommand(command);
@@ -351,6 +374,12 @@ bool RunEditorCommand(CDocData* doc, bool inEditMode, int command)
         doc->ConvertSelectionToLink(-1, -1);
         return true;
     case ID_OPEN_ATTACHMENT: OpenSelectedAttachment(doc); return true;
+    case ID_INSERT_SYMBOL: {
+        std::string symbols;
+        if (g_symbolPicker && g_symbolPicker(symbols))
+            InsertSymbolText(doc, symbols);
+        return true;
+    }
     case ID_FILE_SAVE_AS: SaveSelectedAttachmentAs(doc); return true;
     case ID_OPEN_LINK_IN_NEW_WINDOW: {
         std::string link;
@@ -652,4 +681,22 @@ bool SaveSelectedAttachmentAs(CDocData* doc)
     if (!attachment->SaveToFile(path))
         SafeMessageBox(kAttachmentNotSaved, Msg::IconStop);
     return true;
+}
+
+void SetSymbolPicker(SymbolPicker picker) { g_symbolPicker = picker; }
+
+bool InsertSymbolText(CDocData* doc, const std::string& symbols)
+{
+    if (!doc || symbols.empty())
+        return false;
+    GetDocEditHost().TraceUserAction("Insert Special Symbol");
+    CFontCmd around;
+    doc->GetFontOfRange(around, doc->HasSelection() ? doc->GetSelectionEnd() : doc->GetCaret(), -1);
+    std::string courier = around.GetText();
+    FontCmdSetFaceName(courier, "Courier New");
+    CFontCmd symbolFont(courier);
+    symbolFont.UpdateStates(4);
+    ASSERT(symbolFont.IsValid() && around.IsValid());
+    std::string text = symbolFont.GetText() + symbols + around.GetText();
+    return doc->InsertClipboardText(text, nullptr, -1, ClipFormats().formattedText, false);
 }

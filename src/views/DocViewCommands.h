@@ -33,6 +33,14 @@ bool FollowLinkAt(CDocData* doc, int32_t pos);
 bool OpenSelectedAttachment(CDocData* doc);
 bool SaveSelectedAttachmentAs(CDocData* doc);
 
+// The editors' symbol picker, installed by the dialogs at start-up: the characters chosen, false
+// when cancelled. Without one nothing is chosen.
+using SymbolPicker = bool (*)(std::string& text);
+void SetSymbolPicker(SymbolPicker picker);
+// Insert Special Symbol: the text goes in at the caret in "Courier New", the font after it as
+// before it; false when nothing went in.
+bool InsertSymbolText(CDocData* doc, const std::string& symbols);
+
 // The status bar's position indicator: "R:%d C:%d P:%d" (row, column, page) centred in 30
 // columns. A link or attachment command counts as one column, other commands as none; the page
 // is 0 when the page height (device units) is not known.

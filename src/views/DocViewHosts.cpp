@@ -39,6 +39,15 @@ CDocLayout* FindNoteLayout(CDocData* doc)
     return nullptr;
 }
 
+void RelayoutAllNotes()
+{
+    for (const Registration& r : g_layouts) {
+        r.layout->ResetLayout();
+        r.layout->UpdateRedrawAll();
+        r.layout->RepaintChanges();
+    }
+}
+
 bool CNoteEditHost::MakeCaretLineVisible(CDocData* doc)
 {
     CDocLayout* view = FindNoteLayout(doc);

@@ -11,6 +11,8 @@ class CDocLayout;
 void RegisterNoteLayout(CDocData* doc, CDocLayout* layout);
 void UnregisterNoteLayout(CDocLayout* layout);
 CDocLayout* FindNoteLayout(CDocData* doc);
+// Every note view lays its text out anew and repaints (a display switch changed).
+void RelayoutAllNotes();
 
 class CNoteEditHost : public IDocEditHost
 {

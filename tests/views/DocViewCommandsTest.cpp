@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include "document/DocAttachmentList.h"
+#include "document/DocCmd.h"
+#include "document/DocSettings.h"
 #include "document/DocText.h"
 #include "document/DocUndo.h"
 #include "elements/ElemTypes.h"
@@ -508,6 +510,54 @@ TEST_F(EditorCommands, TheSelectedAttachmentOpensFromAPrivateCopyAndIsSavedWhere
     SetDocAttachmentHost(nullptr);
     UndoAttachmentOps() = CUndoAttachmentOps();
     DeleteFolderTree(folder);
+}
+
+TEST_F(EditorCommands, ASymbolStandsInCourierNewAndTheFontAroundItStays)
+{
+    CCollectionData topic;
+    note.SetParentElement(&topic);
+    note.Set("ab{F---B:-}cd$");
+    note.SetCaretRaw(12);
+    EXPECT_TRUE(Enabled(ID_INSERT_SYMBOL));
+    ASSERT_TRUE(InsertSymbolText(&note, "\xA7"));
+    const std::string& text = note.GetTextRef();
+    const size_t symbol = text.find('\xA7');
+    ASSERT_NE(symbol, std::string::npos) << R(text);
+    CFontCmd at, after;
+    note.GetFontOfRange(at, static_cast<int32_t>(symbol), -1);
+    note.GetFontOfRange(after, static_cast<int32_t>(text.find('d', symbol)), -1);
+    EXPECT_EQ(FontCmdGetFaceName(at.GetText()), "Courier New") << R(text);
+    EXPECT_TRUE(at.IsCommandChecked(ID_BOLD)) << R(text);
+    EXPECT_NE(FontCmdGetFaceName(after.GetText()), "Courier New") << R(text);
+    EXPECT_TRUE(after.IsCommandChecked(ID_BOLD)) << R(text);
+    EXPECT_EQ(text.find("cd"), std::string::npos) << "the symbol stands at the caret";
+    note.SetParentElement(nullptr);
+    EXPECT_FALSE(Enabled(ID_INSERT_SYMBOL)) << "a note without a parent";
+}
+
+TEST_F(EditorCommands, ParagraphMarksAreOneSwitchForEveryNote)
+{
+    CCollectionData topic;
+    note.SetParentElement(&topic);
+    note.Set("a\rb$");
+    theDocSettings.showParagraphs = 0;
+    CItemCommandState state;
+    for (bool editing : {false, true}) {
+        ASSERT_TRUE(UpdateEditorCommand(&note, editing, ID_SHOW_PARAGRAPH_MARKS, state));
+        EXPECT_TRUE(state.enabled);
+        EXPECT_FALSE(state.checked);
+        ASSERT_TRUE(RunEditorCommand(&note, editing, ID_SHOW_PARAGRAPH_MARKS));
+        ASSERT_TRUE(UpdateEditorCommand(&note, editing, ID_SHOW_PARAGRAPH_MARKS, state));
+        EXPECT_TRUE(state.checked);
+        ASSERT_TRUE(RunEditorCommand(&note, editing, ID_SHOW_PARAGRAPH_MARKS));
+    }
+    note.SetReadOnly(true);
+    ASSERT_TRUE(UpdateEditorCommand(&note, true, ID_SHOW_PARAGRAPH_MARKS, state));
+    EXPECT_FALSE(state.enabled);
+    EXPECT_TRUE(RunEditorCommand(&note, true, ID_SHOW_PARAGRAPH_MARKS));
+    EXPECT_EQ(theDocSettings.showParagraphs, 0);
+    note.SetReadOnly(false);
+    note.SetParentElement(nullptr);
 }
 
 TEST(EditorKeys, CtrlKeysOfTheEditor)

@@ -24,6 +24,7 @@
 #include "dialogs/ui/ColumnModeSelectDlg.h"
 #include "dialogs/ui/DataFileDialogs.h"
 #include "dialogs/ui/DialogCommands.h"
+#include "dialogs/ui/InsertSymbolDlg.h"
 #include "dialogs/ui/NewContextDlg.h"
 #include "dialogs/ui/PasteSpecialDlg.h"
 #include "dialogs/ui/RemoveFormattingDlg.h"
@@ -36,6 +37,7 @@
 #include "selector/ui/ContextPane.h"
 #include "selector/ui/CustomContextMenuPage.h"
 #include "selector/ui/Selector.h"
+#include "views/DocViewCommands.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CKvwApp);
 
@@ -65,6 +67,7 @@ int main(int argc, char** argv)
     SetViewByTypeDialog(&ShowViewByTypeDialog);
     SetColumnModeDialog(&ShowColumnModeSelectDialog);
     RegisterCustomContextMenuPage();
+    SetSymbolPicker(&PickSymbols);
     InstallDataFileDialogs();
     CKvwApp::SetRawArguments(argc, argv);
     return wxEntry(argc, argv);

@@ -14,6 +14,7 @@
 #include <wx/utils.h>
 
 #include "document/DocData.h"
+#include "document/DocSettings.h"
 #include "document/DocText.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
@@ -891,7 +892,7 @@ int CDocView::DrawLine(PaintState& ps, int line, int top)
             break;
         }
         case RUN_CR:
-            if (theDocDisplay.showParagraphs) {
+            if (theDocSettings.showParagraphs) {
                 LOGFONT mark = ps.ctx.Selected();
                 std::snprintf(mark.lfFaceName, LF_FACESIZE, "Arial");
                 const int rise = TheDCPool().GetTextRise();
@@ -1302,8 +1303,10 @@ void CDocView::ComputePageBreaks(wxDC& printerDC, const wxRect& pageRect)
 {
     if (!m_doc || m_doc->GetWrapMode() != 2)
         return;
-    const bool codes = theDocDisplay.showCodes, marks = theDocDisplay.showParagraphs;
-    theDocDisplay.showCodes = theDocDisplay.showParagraphs = false;
+    const bool codes = theDocDisplay.showCodes;
+    const int marks = theDocSettings.showParagraphs;
+    theDocDisplay.showCodes = false;
+    theDocSettings.showParagraphs = 0;
     ResetLayout();
     LayOutTo(-1);
     CLineArray screenLines = m_lines;
@@ -1323,7 +1326,7 @@ void CDocView::ComputePageBreaks(wxDC& printerDC, const wxRect& pageRect)
     m_laidOutLength = static_cast<int>(m_doc->GetTextRef().size());
     m_laidOutEnd = m_lines.GetSize() ? m_lines.Last().End() : -1;
     theDocDisplay.showCodes = codes;
-    theDocDisplay.showParagraphs = marks;
+    theDocSettings.showParagraphs = marks;
     theLayoutChanged = false;
     UpdateRedrawAll();
     Refresh(false);
