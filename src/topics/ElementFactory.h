@@ -48,7 +48,9 @@ public:
     int32_t GetArchiveSize() override;
 
     virtual void SetPath(const std::string& text) { m_strPath = text; }
+    // The linked file's path; the item path of every element stays reachable beside it.
     const std::string& GetPath() const { return m_strPath; }
+    using CElementData::GetPath;
 
 private:
     std::string m_strPath;
