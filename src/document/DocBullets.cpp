@@ -157,6 +157,25 @@ void CDocData::FinishNumbering(int32_t next, const std::string& inherited, const
     GetDocViewLink().UpdateRuler(this);
 }
 
+template <class Each>
+void CDocData::RewriteParagraphLayouts(int32_t first, int count, const std::string& before, Each each)
+{
+    std::string inherited = before;
+    std::string passedOn = before;
+    int32_t p = first;
+    for (int i = 0; i < count; ++i) {
+        const std::string own = OwnLayoutAt(m_strText, LayoutPositionOf(m_strText, p));
+        if (!own.empty())
+            inherited = own;
+        const CLayoutCmd current(own.empty() ? passedOn : own);
+        const CLayoutCmd wanted = each(p, current);
+        WriteNumberingLayout(p, wanted, current, passedOn);
+        passedOn = wanted.GetText();
+        p = NextParagraphStart(p);
+    }
+    FinishNumbering(p, inherited, passedOn);
+}
+
 void CDocData::ApplyNumbering(int style, bool continued, double indent)
 {
     ASSERT(style == 0 || (style >= 1 && style <= 9) || (style >= 17 && style <= 23));
@@ -194,14 +213,7 @@ void CDocData::ApplyNumbering(int style, bool continued, double indent)
         }
     }
 
-    std::string inherited = before;
-    std::string passedOn = before;
-    int32_t p = range.first;
-    for (int i = 0; i < range.count; ++i) {
-        const std::string own = OwnLayoutAt(m_strText, LayoutPositionOf(m_strText, p));
-        if (!own.empty())
-            inherited = own;
-        const CLayoutCmd current(own.empty() ? passedOn : own);
+    RewriteParagraphLayouts(range.first, range.count, before, [&](int32_t p, const CLayoutCmd& current) {
         CLayoutCmd wanted(current.GetText());
         if (style != 0) {
             CNumberCmd number;
@@ -221,11 +233,8 @@ void CDocData::ApplyNumbering(int style, bool continued, double indent)
                 wanted.SetLeftIndent(std::max(0.0, wanted.GetLeftIndent() + f));
             }
         }
-        WriteNumberingLayout(p, wanted, current, passedOn);
-        passedOn = wanted.GetText();
-        p = NextParagraphStart(p);
-    }
-    FinishNumbering(p, inherited, passedOn);
+        return wanted;
+    });
 }
 
 void CDocData::ApplyMultiLevelNumbering(int type, bool continued, double indent)
@@ -256,14 +265,7 @@ void CDocData::ApplyMultiLevelNumbering(int type, bool continued, double indent)
     }
     number.SetIndent(indent);
 
-    std::string inherited = before;
-    std::string passedOn = before;
-    int32_t p = range.first;
-    for (int i = 0; i < range.count; ++i) {
-        const std::string own = OwnLayoutAt(m_strText, LayoutPositionOf(m_strText, p));
-        if (!own.empty())
-            inherited = own;
-        const CLayoutCmd current(own.empty() ? passedOn : own);
+    RewriteParagraphLayouts(range.first, range.count, before, [&](int32_t p, const CLayoutCmd& current) {
         const double f = current.GetFirstLineIndent();
         const double x = current.GetLeftIndent() + (f < 0 ? f : 0);
         const int level = std::clamp(static_cast<int>(std::floor(x / indent + 1e-6)) + 1, 1, 9);
@@ -278,11 +280,8 @@ void CDocData::ApplyMultiLevelNumbering(int type, bool continued, double indent)
         number.UpdateLabel();
         RemoveNumbering(p);
         InsertNumbering(p, number, continued);
-        WriteNumberingLayout(p, wanted, current, passedOn);
-        passedOn = wanted.GetText();
-        p = NextParagraphStart(p);
-    }
-    FinishNumbering(p, inherited, passedOn);
+        return wanted;
+    });
 }
 
 // ---- the sheet and the toolbar buttons ------------------------------------------------------------

@@ -498,6 +498,10 @@ private:
     void WriteNumberingLayout(int32_t paragraph, const CLayoutCmd& wanted, const CLayoutCmd& current,
                               const std::string& passedOn);
     void FinishNumbering(int32_t next, const std::string& inherited, const std::string& passedOn);
+    // Walks count paragraphs from first: each (paragraph start, layout in effect there) answers the
+    // layout it gets; the paragraph after them keeps what it had.
+    template <class Each>
+    void RewriteParagraphLayouts(int32_t first, int count, const std::string& before, Each each);
     CCollectionData* BuildTopicOfText();
     // Topics named by the paragraphs from pos on at this indent, deeper indents below the last
     // one; answers where a shallower paragraph starts.
