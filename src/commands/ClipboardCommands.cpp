@@ -231,8 +231,9 @@ void UpdatePaste(int command, CItemCommandState& state)
         state.enabled = clipboard.IsClipboardFormatAvailable(CF_TEXT);
         return;
     }
+    // Files count as what another program's objects are elsewhere: a paste makes links of them.
     const CClipFormats& own = ClipFormats();
-    for (UINT format : {CF_TEXT, own.formattedText, own.attachments, RegisterClipboardFormat("FileContents")})
+    for (UINT format : {CF_TEXT, own.formattedText, own.attachments, RegisterClipboardFormat("FileContents"), CF_HDROP})
         if (clipboard.IsClipboardFormatAvailable(format)) {
             state.enabled = true;
             return;
@@ -291,13 +292,14 @@ std::span<const CMainCommand> ClipboardCommands() { return kClipboardCommands; }
 
 std::vector<CPasteSpecialEntry> GetPasteSpecialEntries(const COleDataSource& data)
 {
-    // The formats a topic makes items of today; rich text, HTML, pictures, files and embedded
-    // objects have no kind here yet.
+    // The formats a topic makes items of today; rich text, HTML, pictures, file attachments and
+    // embedded objects have no kind here yet.
     const CClipFormats& own = ClipFormats();
     const CPasteSpecialEntry offered[] = {
         {own.element, "Korvane Element", "a new Element (Equivalent to duplication)"},
         {own.formattedText, "Korvane Text", "a new Note preserving all formatting"},
         {CF_TEXT, "Plain Text", "a new Note, no formatting available"},
+        {CF_HDROP, "File Manager", "a new File Shortcut(s) or File Manager(s) in Selector, data will not be pasted"},
     };
     std::vector<CPasteSpecialEntry> entries;
     for (const CPasteSpecialEntry& entry : offered)

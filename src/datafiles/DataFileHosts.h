@@ -8,6 +8,7 @@
 #include "datafiles/Journal.h"
 #include "elements/ElemHost.h"
 #include "topics/TopicHost.h"
+#include "topics/Undo.h"
 
 class CDataFilesElementHost : public IElementDataFileHost
 {
@@ -59,4 +60,15 @@ public:
         return code;
     }
     void ReleaseWriteAccessBelow(CCollectionData* topic) override { ::ReleaseWriteAccessBelow(topic); }
+    CElementData* LoadDataFileItem(const std::string& path) override
+    {
+        auto* file = new CFileData;
+        file->SetPath(path);
+        const int32_t code = file->Load(true);
+        if (code >= 0) return file;
+        HandleError(file, code);
+        CUndoSuspender suspend(true);
+        delete file;
+        return nullptr;
+    }
 };

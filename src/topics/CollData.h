@@ -130,6 +130,8 @@ public:
     // captions were pasted; a damaged block pastes nothing.
     bool PasteSelectorColumn(const COleDataSource& data, int index);
     bool PasteSelectorCells(const COleDataSource& data, int index);
+    // The files of a file drop at the index, the first on top; answers the last item made.
+    CElementData* PasteFiles(const COleDataSource& data, int index, bool asAttachments);
     // Drops on the topic's line and placement of dropped items (moves and copies are recorded
     // for undo; a refused placement leaves the item where it was).
     int GetDropPosition(const CDropPoint& point) override;
@@ -496,6 +498,9 @@ int RunItemDrag(CElementData* item, int allowedEffects);
 // the document folder registers it. Null when no note could be made.
 using PastedNoteMaker = CElementData* (*)(const std::string& text, UINT format);
 void SetPastedNoteMaker(PastedNoteMaker maker);
+// Set while the selector handles a drop made with Ctrl held: dropped data files become data-file
+// items rather than file links.
+void SetDropAsAttachments(bool on);
 // One element object record of outside input in an archive being read: only kinds the factory
 // makes; anything else throws an archive exception after destroying what was read.
 CElementData* ReadOutsideElementObject(CArchive& ar);

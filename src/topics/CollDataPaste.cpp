@@ -1,20 +1,27 @@
 // Items made from clipboard or drop data: the format chosen from the data, one item built from
 // it (a copied item, a line of text as a topic, longer text as a note) and inserted, or an item
-// list handed to its own paste.
+// list or a file drop handed to its own paste.
 
 #include <algorithm>
 #include <atomic>
+#include <new>
+
+#include <strings.h>
+#include <sys/stat.h>
 
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
 #include "foundation/Messages.h"
 #include "foundation/RtfString.h"
+#include "foundation/UtilFiles.h"
 #include "foundation/WaitCursor.h"
 #include "platform/DataSource.h"
+#include "platform/DropFiles.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
 #include "topics/SelectionArchive.h"
+#include "topics/TopicHost.h"
 #include "topics/TopicSort.h"
 #include "topics/Undo.h"
 
@@ -23,6 +30,7 @@ namespace {
 constexpr int32_t kVersionWithoutFormat = 69;
 
 std::atomic<PastedNoteMaker> g_noteMaker{nullptr};
+std::atomic<bool> g_dropAsAttachments{false};
 
 bool IsFieldTypeCode(int32_t code)
 {
@@ -66,6 +74,8 @@ CElementData* ItemFromText(const COleDataSource& data, UINT format)
     std::string text;
     if (!GetDataObjectText(data, format, text))
         return nullptr;
+    if (format != ClipFormats().formattedText)
+        format = CF_TEXT;
     text = TrimBlanks(text);
     if (text.empty())
         return nullptr;
@@ -163,9 +173,65 @@ void DeleteUnplaced(CElementData* element)
     delete element;
 }
 
+// The item a dropped file becomes: a data file (with Ctrl) or a link to the file. Folders would
+// become file manager items, a kind not built yet.
+CElementData* ItemForDroppedFile(const std::string& path, bool asAttachments)
+{
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        TraceOut(("Paste: the folder " + path + " was left out\n").c_str());
+        return nullptr;
+    }
+    if (asAttachments && strcasecmp(GetExtension(path).c_str(), "kvb") == 0)
+        return GetTopicHost().LoadDataFileItem(path);
+    auto* link = new (std::nothrow) CFileLinkData;
+    if (!link)
+        return nullptr;
+    link->SetPath(path);
+    const size_t slash = path.find_last_of('/');
+    link->SetCaption(slash == std::string::npos ? path : path.substr(slash + 1));
+    return link;
+}
+
 } // namespace
 
 void SetPastedNoteMaker(PastedNoteMaker maker) { g_noteMaker.store(maker); }
+void SetDropAsAttachments(bool on) { g_dropAsAttachments = on; }
+
+CElementData* CCollectionData::PasteFiles(const COleDataSource& data, int index, bool asAttachments)
+{
+    const std::vector<BYTE>* block = data.GetData(CF_HDROP);
+    std::vector<std::string> paths;
+    std::string cause = "no file drop";
+    if (!block || !ReadDropFilesBlock(*block, paths, cause)) {
+        TraceOut(("Paste refused: " + cause + "\n").c_str());
+        return nullptr;
+    }
+    IElementSelectorHost& selector = GetElementSelectorHost();
+    selector.LockSelectorRedraw(true);
+    COurWaitCursor wait("Pasting...", 0, uint32_t(paths.size()));
+    ProtectFromOverstuffing(int(paths.size()), index);
+    CElementData* first = nullptr;
+    CElementData* last = nullptr;
+    for (const std::string& path : paths) {
+        CElementData* item = ItemForDroppedFile(path, asAttachments);
+        if (!item)
+            continue;
+        int placedAt = index;
+        const int answer = InsertChildWithClones(index, item, false, 1, 1, &placedAt);
+        if (answer == INSERT_REFUSED || answer == -2) {
+            DeleteUnplaced(item);
+            continue;
+        }
+        first = first ? first : item;
+        last = item;
+        StepStatusProgress(1);
+    }
+    if (first)
+        first->MakeCurrent(false, false, 0);
+    selector.LockSelectorRedraw(false);
+    return last;
+}
 
 bool CCollectionData::PasteSelectorColumn(const COleDataSource& data, int index)
 {
@@ -279,6 +345,8 @@ CElementData* CCollectionData::CreateItemsFromData(const COleDataSource& data, i
         PasteSelectorCells(data, index);
         return nullptr;
     }
+    if (chosen == CF_HDROP)
+        return PasteFiles(data, index, g_dropAsAttachments);
     if (chosen == own.multiSelection) {
         const std::vector<BYTE>* block = data.GetData(chosen);
         std::string cause;
@@ -304,6 +372,12 @@ CElementData* CCollectionData::CreateItemsFromData(const COleDataSource& data, i
             }
         }
     }
+    // Web page items do not exist yet: an address and HTML become items of their text.
+    const UINT html = RegisterClipboardFormat("HTML Format");
+    if (!made && chosen == RegisterClipboardFormat("UniformResourceLocator"))
+        made = ItemFromText(data, chosen);
+    if (!made && chosen == html && data.HasFormat(CF_TEXT))
+        made = ItemFromText(data, CF_TEXT);
     if (!made && (chosen == own.formattedText || chosen == CF_TEXT))
         made = ItemFromText(data, chosen);
     if (!made)

@@ -82,6 +82,9 @@ public:
     // reported to the user: 0, or a negative data-file error code.
     virtual CCollectionData* MakeDataFileFromTopic(CCollectionData& /*topic*/, bool /*shared*/) { return nullptr; }
     virtual int32_t CreateDataFileOnDisk(CCollectionData* /*file*/) { return -1; }
+    // A data-file item for the file at the path, loaded, not yet in any topic; a failure reported
+    // to the user: null (also without data files).
+    virtual CElementData* LoadDataFileItem(const std::string& /*path*/) { return nullptr; }
     // Every loaded, writable data file below the topic gives up its write access (the topic is
     // about to become read-only).
     virtual void ReleaseWriteAccessBelow(CCollectionData* /*topic*/) {}

@@ -6,6 +6,8 @@
 #include "commands/EditCommands.h"
 #include "foundation/ClipFormats.h"
 #include "platform/DataSource.h"
+#include "platform/DropFiles.h"
+#include "topics/ElementFactory.h"
 
 namespace {
 
@@ -405,6 +407,30 @@ TEST_F(InsertFromClipboard, CancelAnEmptyClipboardAReadOnlyTopicOrTheItemWindowI
     Run(ClipboardCmd::InsertFromClipboard);
     EXPECT_EQ(g_offered, std::vector<std::string>{"not asked"});
     EXPECT_TRUE(Lines(other).empty());
+}
+
+// Files on the clipboard are offered as file links ("File Manager") and made as one undo step.
+TEST_F(InsertFromClipboard, FilesOnTheClipboardBecomeFileLinks)
+{
+    auto source = std::make_unique<COleDataSource>();
+    source->CacheGlobalData(CF_HDROP, MakeDropFilesBlock({"/nowhere/report one.pdf", "/nowhere/b.txt"}));
+    clipboard.SetClipboard(std::move(source));
+    MakeCurrent(other);
+    EXPECT_TRUE(Enabled(ClipboardCmd::Paste));
+    g_pick = 0;
+    ASSERT_TRUE(Run(ClipboardCmd::InsertFromClipboard));
+    EXPECT_EQ(g_offered, std::vector<std::string>{"File Manager"});
+    auto* link = dynamic_cast<CFileLinkData*>(CElementData::CurrentElement);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetPath(), "/nowhere/b.txt") << "the last one made is current";
+    EXPECT_EQ(Lines(other).size(), 2u);
+    EXPECT_EQ(PerformUndo(), "Paste undone");
+    EXPECT_TRUE(Lines(other).empty());
+
+    // A plain Paste makes the same links.
+    ASSERT_TRUE(Run(ClipboardCmd::Paste));
+    EXPECT_EQ(Lines(other).size(), 2u);
+    EXPECT_NE(dynamic_cast<CFileLinkData*>(CElementData::CurrentElement), nullptr);
 }
 
 } // namespace

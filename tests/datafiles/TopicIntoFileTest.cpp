@@ -4,6 +4,8 @@
 #include "datafiles/DataFileHosts.h"
 #include "datafiles/DataFileTestSupport.h"
 #include "support/ScopedHost.h"
+#include "platform/DataSource.h"
+#include "platform/DropFiles.h"
 #include "topics/Undo.h"
 
 namespace fs = std::filesystem;
@@ -104,4 +106,34 @@ TEST_F(TopicIntoFileTest, ACancelledChoiceKeepsTheTopic)
     EXPECT_EQ(Captions(topic), (std::vector<std::string>{"two", "one"}));
     EXPECT_EQ(GetUndoRecordCount(), 0);
     EXPECT_TRUE(shown.empty());
+}
+
+// A data file dropped with Ctrl is loaded as a data-file item with its children; a file that
+// cannot be loaded is reported and makes nothing.
+TEST_F(TopicIntoFileTest, ADataFileDroppedWithCtrlIsLoadedAsAnItem)
+{
+    files.chosen = (folder / "Projects.kvb").string();
+    ASSERT_EQ(topic->ChangeInto(ET_FILE, 0), 1);
+    ASSERT_TRUE(root.GetChild(0, 1)->AsFile()->Close(true));
+    const fs::path copy = folder / "Copy.kvb";
+    fs::copy_file(files.chosen, copy);
+    auto drop = [](const fs::path& path) {
+        COleDataSource data;
+        data.CacheGlobalData(CF_HDROP, MakeDropFilesBlock({path.string()}));
+        return data;
+    };
+    SetDropAsAttachments(true);
+    CElementData* made = root.CreateItemsFromData(drop(copy), 0, 0, 1, false);
+    ASSERT_NE(made, nullptr);
+    CFileData* file = made->AsFile();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetFullPath(), copy.string());
+    EXPECT_EQ(Captions(file), (std::vector<std::string>{"two", "one"}));
+    EXPECT_TRUE(shown.empty());
+
+    const int children = root.GetChildCount(1);
+    EXPECT_EQ(root.CreateItemsFromData(drop(folder / "Missing.kvb"), 0, 0, 1, false), nullptr);
+    EXPECT_EQ(root.GetChildCount(1), children);
+    EXPECT_FALSE(shown.empty()) << "the failed load is reported";
+    SetDropAsAttachments(false);
 }

@@ -1,12 +1,14 @@
 // Random bytes through the readers of the selector's clipboard blocks from other programs: the
-// item list ("Multi Selection Format") and the column and cell texts. What is read must write
-// again and read back to the same bytes.
+// item list ("Multi Selection Format"), the column and cell texts and the file drop. What is read
+// must write again and read back to the same bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "platform/DropFiles.h"
 #include "topics/SelectionArchive.h"
 #include "topics/TopicHost.h"
 #include "topics/Undo.h"
@@ -40,6 +42,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int version = kVersions[(data[0] / 2) % std::size(kVersions)];
     const std::vector<BYTE> bytes(data + 1, data + size);
     std::string cause;
+
+    if (data[0] == 0xFF) {
+        std::vector<std::string> paths;
+        if (!ReadDropFilesBlock(bytes, paths, cause)) {
+            fuzz::Check(paths.empty() && !cause.empty());
+            return 0;
+        }
+        std::vector<std::string> back;
+        fuzz::Check(std::find(paths.begin(), paths.end(), std::string()) == paths.end());
+        fuzz::Check(ReadDropFilesBlock(MakeDropFilesBlock(paths), back, cause) && back == paths);
+        return 0;
+    }
 
     if (texts) {
         std::vector<std::string> read;

@@ -1,5 +1,6 @@
 #include "platform/ui/WxClipboard.h"
 
+#include "platform/DropFiles.h"
 #include "platform/ui/WxText.h"
 
 #include <wx/clipbrd.h>
@@ -41,6 +42,15 @@ std::vector<BYTE> ProgramText(const wxString& text) {
     return bytes;
 }
 
+// The desktop's URI list of the clipboard; empty when it holds none.
+std::string ClipboardUriList() {
+    const wxDataFormat format(kUriListFormat);
+    if (!wxTheClipboard->IsSupported(format)) return std::string();
+    wxCustomDataObject custom(format);
+    if (!wxTheClipboard->GetData(custom)) return std::string();
+    return std::string(static_cast<const char*>(custom.GetData()), custom.GetSize());
+}
+
 bool HasText() { return wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT); }
 
 }  // namespace
@@ -79,6 +89,12 @@ bool CWxClipboardHost::SetClipboard(std::unique_ptr<COleDataSource> source) {
 bool CWxClipboardHost::GetClipboardData(UINT format, std::vector<BYTE>& data) {
     wxClipboardLocker locker;
     if (!locker) return false;
+    if (format == CF_HDROP) {
+        const COleDataSource files = UriListDataSource(ClipboardUriList());
+        if (!files.HasFormat(CF_HDROP)) return false;
+        data = *files.GetData(CF_HDROP);
+        return true;
+    }
     if (format == CF_TEXT) {
         wxTextDataObject text;
         if (!HasText() || !wxTheClipboard->GetData(text)) return false;
@@ -100,6 +116,7 @@ bool CWxClipboardHost::IsClipboardFormatAvailable(UINT format) {
     wxClipboardLocker locker;
     if (!locker) return false;
     if (format == CF_TEXT) return HasText();
+    if (format == CF_HDROP) return UriListDataSource(ClipboardUriList()).HasFormat(CF_HDROP);
     const std::string name = GetClipboardFormatName(format);
     return !name.empty() && wxTheClipboard->IsSupported(wxDataFormat(wxString::FromUTF8(name)));
 }
@@ -107,6 +124,24 @@ bool CWxClipboardHost::IsClipboardFormatAvailable(UINT format) {
 COleDataSource TextDataSource(const wxString& text) {
     COleDataSource source;
     source.CacheGlobalData(CF_TEXT, ProgramText(text));
+    return source;
+}
+
+COleDataSource UriListDataSource(const std::string& list) {
+    std::vector<std::string> paths, urls;
+    SplitUriList(list, paths, urls);
+    COleDataSource source;
+    if (!paths.empty()) {
+        source.CacheGlobalData(CF_HDROP, MakeDropFilesBlock(paths));
+    } else if (!urls.empty()) {
+        std::string address = WxToCodePage(wxString::FromUTF8(urls.front()));
+        std::vector<BYTE> bytes(address.begin(), address.end());
+        bytes.push_back(0);
+        source.CacheGlobalData(RegisterClipboardFormat("UniformResourceLocator"), std::move(bytes));
+        wxString lines;
+        for (const std::string& url : urls) lines << wxString::FromUTF8(url) << "\n";
+        source.CacheGlobalData(CF_TEXT, ProgramText(lines));
+    }
     return source;
 }
 

@@ -19,6 +19,11 @@ wxDataObjectComposite* MakeWxDataObject(const COleDataSource& source);
 class wxString;
 // The desktop's text as the program's plain text (code page, CR LF line ends).
 COleDataSource TextDataSource(const wxString& text);
+// A desktop URI list (text/uri-list): its local files as a file drop, else its first address as
+// "UniformResourceLocator" with the addresses as plain text. Empty when it names neither.
+COleDataSource UriListDataSource(const std::string& list);
+// The desktop's format of file and address lists.
+constexpr const char* kUriListFormat = "text/uri-list";
 
 // Installs one process-wide CWxClipboardHost; call once the wx application object exists.
 void InstallWxClipboard();

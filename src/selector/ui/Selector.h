@@ -88,6 +88,11 @@ public:
     // Pastes the clipboard's text into the caption edit; Tabs in the result, which would make
     // columns, are offered to be replaced with spaces.
     void PasteIntoEdit();
+    // Stamp commands 713-715: the stamp text replaces the edit's selection.
+    void InsertStampIntoEdit(int command);
+    // Spell-checks the edit's selected text with the misspelled-word dialog (command 61672); the
+    // spelling command 784 checks the whole text when nothing is selected.
+    void SpellCheckEdit(bool wholeWithoutSelection);
     bool OnEditKeyDown(int key, bool shift, bool ctrl) override;
     bool OnEditChar(int key) override;
     XEdit* CreateEditControl() override;

@@ -1,10 +1,11 @@
 // Drag and drop in the selector: a press on the current line that moves drags its item; a drag
 // over the list finds the place under the pointer, shows it with a drop mark and drops the item
-// (or the whole selection, or another program's text) there.
+// (or the whole selection, or another program's text, address or files) there.
 
 #include <wx/dnd.h>
 #include <wx/settings.h>
 #include <wx/time.h>
+#include <wx/utils.h>
 
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
@@ -58,7 +59,15 @@ int DepthOf(const CElementData* item)
 class CSelectorDropTarget : public wxDropTarget
 {
 public:
-    explicit CSelectorDropTarget(CSelector& selector) : wxDropTarget(new wxTextDataObject), m_selector(selector) {}
+    explicit CSelectorDropTarget(CSelector& selector) : m_selector(selector)
+    {
+        auto* data = new wxDataObjectComposite;
+        m_uriList = new wxCustomDataObject(wxDataFormat(kUriListFormat));
+        m_text = new wxTextDataObject;
+        data->Add(m_uriList);
+        data->Add(m_text, true);
+        SetDataObject(data);
+    }
 
     wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult proposed) override { return OnDragOver(x, y, proposed); }
     wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult proposed) override
@@ -84,16 +93,29 @@ public:
         if (CElementData::DraggedElement) {
             placed = m_selector.DropAt(wxPoint(x, y), effect, nullptr);
         } else if (GetData()) {
-            const COleDataSource data =
-                TextDataSource(static_cast<wxTextDataObject*>(GetDataObject())->GetText());
-            placed = m_selector.DropAt(wxPoint(x, y), DropEffect::Copy, &data);
+            const COleDataSource data = ReceivedData();
+            // Ctrl held makes dropped data files data-file items.
+            SetDropAsAttachments(wxGetKeyState(WXK_CONTROL));
+            placed = !data.IsEmpty() && m_selector.DropAt(wxPoint(x, y), DropEffect::Copy, &data);
+            SetDropAsAttachments(false);
         }
         m_selector.DragLeave();
         return placed ? ResultOf(effect) : wxDragNone;
     }
 
 private:
+    COleDataSource ReceivedData() const
+    {
+        const auto* data = static_cast<wxDataObjectComposite*>(GetDataObject());
+        if (data->GetReceivedFormat() == m_uriList->GetFormat())
+            return UriListDataSource(
+                std::string(static_cast<const char*>(m_uriList->GetData()), m_uriList->GetSize()));
+        return TextDataSource(m_text->GetText());
+    }
+
     CSelector& m_selector;
+    wxCustomDataObject* m_uriList = nullptr;
+    wxTextDataObject* m_text = nullptr;
 };
 
 } // namespace

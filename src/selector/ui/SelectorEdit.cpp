@@ -4,6 +4,7 @@
 
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 
@@ -13,6 +14,7 @@
 #include "foundation/ClipFormats.h"
 #include "foundation/Messages.h"
 #include "foundation/RtfString.h"
+#include "document/DocStamps.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
 #include "selector/ui/Selector.h"
@@ -20,6 +22,10 @@
 #include "topics/CollData.h"
 #include "topics/Undo.h"
 #include "views/ItemCreation.h"
+#include "views/NoteSpelling.h"
+#include "views/SpellScan.h"
+#include "views/Speller.h"
+#include "views/ui/MisspelledDlg.h"
 
 namespace {
 
@@ -28,6 +34,9 @@ constexpr int kUndoSplitTopic = 121;
 constexpr int kUndoInsert = 90;
 constexpr int kCommandToggleChildren = 836;
 constexpr unsigned kCommandPaste = 57637, kCommandPastePlain = 1426;
+constexpr unsigned kStampCommands[] = {713, 714, 715};
+constexpr unsigned kCommandSpellCheck = 61672;
+constexpr unsigned kCommandSpelling = 784;
 constexpr int kPasteTabsHelpTopic = 159;
 
 void Beep() { GetElementHost().Beep(); }
@@ -41,6 +50,18 @@ public:
         for (const unsigned command : {kCommandPaste, kCommandPastePlain})
             Bind(wxEVT_MENU, [&selector](wxCommandEvent&) { selector.CallAfter([&selector] { selector.PasteIntoEdit(); }); },
                  CommandToWxId(command));
+        for (const unsigned command : kStampCommands)
+            Bind(wxEVT_MENU, [&selector, command](wxCommandEvent&) { selector.InsertStampIntoEdit(int(command)); },
+                 CommandToWxId(command));
+        for (const unsigned command : {kCommandSpellCheck, kCommandSpelling})
+            Bind(wxEVT_MENU,
+                 [&selector, command](wxCommandEvent&) {
+                     selector.CallAfter([&selector, command] { selector.SpellCheckEdit(command == kCommandSpelling); });
+                 },
+                 CommandToWxId(command));
+        for (const unsigned command :
+             {kStampCommands[0], kStampCommands[1], kStampCommands[2], kCommandSpellCheck, kCommandSpelling})
+            Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(IsEditable()); }, CommandToWxId(command));
     }
     long GetCreateStyle(bool multiLine) const override
     {
@@ -67,6 +88,91 @@ public:
         // wxDynamicCast casts down before it tests the kind, which the sanitizer rejects.
         return !dynamic_cast<wxDialog*>(wxGetTopLevelParent(window));
     }
+};
+
+// A check of a range of the caption edit's text. Every step first checks that the edit is still
+// open and holds the text the check left in it.
+class CEditSpellCheck : public CSpellRun
+{
+public:
+    CEditSpellCheck(CSpeller& speller, XEdit* edit, long from, long to)
+        : CSpellRun(speller, false), m_edit(edit), m_text(edit->GetCodePageText()), m_start(int32_t(from)),
+          m_pos(int32_t(from)), m_end(int32_t(std::min(to, long(m_text.size()))))
+    {
+        m_total = std::max(m_end - m_pos, 1);
+        m_readOnly = !edit->IsEditable();
+    }
+    SpellStep Next() override
+    {
+        if (IsFinished())
+            return SpellStep::Done;
+        if (!Validate())
+            return SpellStep::Gone;
+        for (;;) {
+            uint32_t code = 0;
+            int32_t length = 0;
+            const int32_t found = FindMisspelledWord(m_speller, m_text, m_pos, m_end, &code, &length);
+            if (found < 0) {
+                m_failed = true;
+                return SpellStep::Stopped;
+            }
+            if (found >= m_end) {
+                m_passed = m_total;
+                return SpellStep::Done;
+            }
+            m_passed += found + length - m_pos;
+            m_pos = found + length;
+            m_word = CSpellWord{};
+            m_word.start = found;
+            m_word.length = length;
+            m_word.code = code;
+            m_word.readOnly = m_readOnly;
+            m_word.inCaption = true;
+            m_word.text = m_text.substr(size_t(found), size_t(length));
+            if (code == SpellCode::AutoReplace) {
+                m_speller.GetReplacement(m_word.text, &m_word.replacement);
+                if (!m_readOnly && !m_word.replacement.empty()) {
+                    ReplaceCurrent(m_word.replacement);
+                    continue;
+                }
+            }
+            m_edit->SetSelection(found, found + length);
+            return SpellStep::Asking;
+        }
+    }
+
+protected:
+    bool Validate() override { return m_edit && m_edit->GetCodePageText() == m_text; }
+    void ReplaceCurrent(const std::string& replacement) override
+    {
+        m_edit->Replace(m_word.start, m_word.start + m_word.length, CodePageToWx(replacement));
+        m_edit->MarkDirty();
+        m_text = m_edit->GetCodePageText();
+        const int32_t change = int32_t(replacement.size()) - m_word.length;
+        m_pos = m_word.start + int32_t(replacement.size());
+        m_end += change;
+        ++m_replaced;
+    }
+    void OnFinish() override
+    {
+        if (!m_edit)
+            return;
+        // After the dialog has gone: taking the focus selects an entry's whole text.
+        m_edit->CallAfter([edit = m_edit, start = m_start] {
+            if (!edit)
+                return;
+            edit->SetFocus();
+            edit->SetInsertionPoint(start);
+        });
+    }
+
+private:
+    wxWeakRef<XEdit> m_edit;
+    std::string m_text;
+    int32_t m_start;
+    int32_t m_pos;
+    int32_t m_end;
+    bool m_readOnly = false;
 };
 
 } // namespace
@@ -274,6 +380,49 @@ void CSelector::PasteIntoEdit()
     edit->SetFocus();
 }
 
+void CSelector::InsertStampIntoEdit(int command)
+{
+    XEdit* edit = GetEdit();
+    if (!edit || !edit->IsEditable())
+        return;
+    TraceOut("Selector - insert stamp\n");
+    std::string stamp, stepName;
+    BuildStampText(StampKindFromCommand(command), stamp, stepName);
+    const wxString text = CodePageToWx(stamp);
+    long from = 0, to = 0;
+    edit->GetSelection(&from, &to);
+    const wxString value = edit->GetValue();
+    edit->ChangeValue(value.Left(size_t(from)) + text + value.Mid(size_t(to)));
+    const long caret = from + long(text.length());
+    edit->SetInsertionPoint(caret);
+    edit->ShowPosition(caret);
+    edit->MarkDirty();
+}
+
+void CSelector::SpellCheckEdit(bool wholeWithoutSelection)
+{
+    XEdit* edit = GetEdit();
+    CSpeller* speller = GetSpeller();
+    if (!edit || !speller || !speller->IsUsable())
+        return;
+    TraceOut("Selector - spell check\n");
+    long from = 0, to = 0;
+    edit->GetSelection(&from, &to);
+    if (from >= to) {
+        if (!wholeWithoutSelection)
+            return;
+        from = 0;
+        to = edit->GetLastPosition();
+    }
+    if (CMisspelledDlg* open = GetMisspelledDialog(); open && open->Run()) {
+        open->Raise();
+        return;
+    }
+    wxWindow* top = wxGetTopLevelParent(this);
+    OpenMisspelledDialog(top ? top : this, std::make_unique<CEditSpellCheck>(*speller, edit, from, to),
+                         kSpellCheckCaption);
+}
+
 bool CSelector::MergeEditedLines(CElementData* receiver, CElementData* source)
 {
     CCollectionData* parent = receiver->GetParent();
@@ -338,6 +487,11 @@ bool CSelector::OnEditKeyDown(int key, bool shift, bool ctrl)
 
     if ((ctrl && !shift && key == 'V') || (shift && !ctrl && key == WXK_INSERT)) {
         CallAfter([this] { PasteIntoEdit(); });
+        return false;
+    }
+    // The stamp commands' keys, for an edit outside the main window.
+    if (ctrl && !shift && (key == 'D' || key == 'M' || key == 'K')) {
+        InsertStampIntoEdit(key == 'D' ? 713 : key == 'M' ? 714 : 715);
         return false;
     }
     switch (key) {

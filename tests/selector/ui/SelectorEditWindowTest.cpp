@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <wx/dnd.h>
 #include <wx/frame.h>
+#include <wx/textctrl.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "document/DocSettings.h"
+#include "document/DocStamps.h"
 #include "elements/ElemHost.h"
 #include "foundation/ClipFormats.h"
 #include "foundation/Threads.h"
 #include "platform/ui/WxClipboard.h"
+#include "platform/TempFolder.h"
 #include "platform/ui/WxCommandId.h"
+#include "platform/ui/WxText.h"
 #include "selector/SelectorKeys.h"
 #include "selector/ui/Selector.h"
 #include "selector/ui/XEdit.h"
@@ -20,8 +26,11 @@
 #include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
 #include "topics/CollData.h"
+#include "topics/ElementFactory.h"
 #include "topics/TopicsUndoHost.h"
 #include "topics/Undo.h"
+#include "views/Speller.h"
+#include "views/ui/MisspelledDlg.h"
 
 namespace {
 
@@ -589,4 +598,147 @@ TEST_F(SelectorEditWindowTest, TheRightButtonActivatesTheLineKeepsASelectionAndO
     EXPECT_TRUE(List().GetEventHandler()->ProcessEventLocally(command));
     EXPECT_EQ(menuTopic->menus, 3);
     EXPECT_EQ(menuTopic->at, corner);
+}
+
+// The stamp keys and commands replace the edit's selection; the stamped caption is stored.
+TEST_F(SelectorEditWindowTest, StampsReplaceTheSelectionAndTheCaptionKeepsThem)
+{
+    const CDocSettings settings = theDocSettings;
+    theDocSettings.countPrefix = "#";
+    theDocSettings.countSuffix = "";
+    theDocSettings.counter = 41;
+    ASSERT_TRUE(Select(B));
+    ASSERT_TRUE(Key("Return"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }));
+    XEdit* edit = List().GetEdit();
+    edit->ChangeValue("Bee");
+    edit->SetSelection(1, 2);
+    std::string date, step;
+    BuildStampText(STAMP_DATE, date, step);
+
+    ASSERT_TRUE(Key("ctrl+d"));
+    ASSERT_TRUE(RunEventsUntil([&] { return EditText() == "B" + date + "e"; })) << EditText();
+    EXPECT_EQ(edit->GetInsertionPoint(), long(1 + date.size())) << "the caret after the stamp";
+    EXPECT_TRUE(edit->IsModified());
+
+    // The main window routes its stamp commands to the focused edit.
+    edit->SetSelection(0, 1);
+    wxCommandEvent count(wxEVT_MENU, CommandToWxId(715));
+    EXPECT_TRUE(edit->GetEventHandler()->ProcessEventLocally(count));
+    EXPECT_EQ(EditText(), "#41" + date + "e");
+    EXPECT_EQ(theDocSettings.counter, 42);
+    ASSERT_TRUE(Key("ctrl+k"));
+    EXPECT_EQ(EditText(), "#41#42" + date + "e");
+
+    ASSERT_TRUE(Key("Escape"));
+    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
+    EXPECT_EQ(B->GetCaption(), "#41#42" + date + "e");
+    theDocSettings = settings;
+}
+
+// The caption edit's selected text checked with the misspelled-word dialog: only the selection
+// is checked, a replacement goes into the edit, the caret returns to the selection's start.
+TEST_F(SelectorEditWindowTest, TheSpellCheckLooksAtTheSelectionAndReplacesInTheEdit)
+{
+    const CSpellerSettings spelling = theSpellerSettings;
+    theSpellerSettings = CSpellerSettings{};
+    SetPrivateTempFolder(m_scratch.Path() + "/private");
+    ASSERT_TRUE(StartSpeller()) << "the en_US lexicon is installed";
+    std::vector<std::string> shown;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        shown.push_back(text);
+        return 1;
+    };
+    ASSERT_TRUE(Select(B));
+    ASSERT_TRUE(Key("Return"));
+    ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }));
+    XEdit* edit = List().GetEdit();
+    edit->ChangeValue("Tha quick brwn fox");
+    edit->SetSelection(4, 18);
+    wxCommandEvent check(wxEVT_MENU, CommandToWxId(ID_SPELL_CHECK_DIALOG));
+    EXPECT_TRUE(edit->GetEventHandler()->ProcessEventLocally(check));
+    ASSERT_TRUE(RunEventsUntil([] { return GetMisspelledDialog() && GetMisspelledDialog()->IsShown(); }, 3000));
+    CMisspelledDlg* dialog = GetMisspelledDialog();
+    auto word = [&] { return WxToCodePage(static_cast<wxTextCtrl*>(dialog->FindWindow(SpellDlgId::Word))->GetValue()); };
+    EXPECT_EQ(word(), "brwn") << "the word before the selection is not checked";
+    EXPECT_TRUE(List().IsEditing()) << "the edit stays open beside the dialog";
+    long from = 0, to = 0;
+    edit->GetSelection(&from, &to);
+    EXPECT_EQ(from, 10);
+    EXPECT_EQ(to, 14);
+
+    static_cast<wxTextCtrl*>(dialog->FindWindow(SpellDlgId::ReplaceWith))->ChangeValue("brown");
+    wxWindow* replace = dialog->FindWindow(SpellDlgId::Replace);
+    ASSERT_TRUE(MovePointerTo(replace, wxPoint(replace->GetSize().x / 2, replace->GetSize().y / 2)));
+    RunEventsFor(80);
+    ASSERT_TRUE(XDoTool("click 1"));
+    ASSERT_TRUE(RunEventsUntil([&] { return EditText() == "Tha quick brown fox" && !shown.empty(); }, 3000))
+        << EditText();
+    EXPECT_EQ(shown.front(), "Done!");
+    EXPECT_TRUE(RunEventsUntil([&] { return !GetMisspelledDialog() && edit->GetInsertionPoint() == 4; }, 2000))
+        << "the caret at the selection's start: " << edit->GetInsertionPoint();
+    EXPECT_TRUE(edit->IsModified());
+
+    ASSERT_TRUE(RunEventsUntil([&] { return edit->HasFocus(); }));
+    ASSERT_TRUE(Key("Return"));
+    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
+    EXPECT_EQ(B->GetCaption(), "Tha quick brown fox");
+    CloseMisspelledDialog();
+    StopSpeller();
+    theSpellerSettings = spelling;
+    SetPrivateTempFolder("");
+}
+
+namespace {
+
+// Another program's window that drags a file list.
+class CFileDragSource : public wxWindow
+{
+public:
+    CFileDragSource(wxWindow* parent, const std::vector<std::string>& paths) : wxWindow(parent, wxID_ANY)
+    {
+        for (const std::string& path : paths)
+            m_files.AddFile(wxString::FromUTF8(path));
+        Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) {
+            wxDropSource drag(m_files, this);
+            result = drag.DoDragDrop(wxDrag_CopyOnly);
+        });
+    }
+    wxFileDataObject m_files;
+    wxDragResult result = wxDragNone;
+};
+
+} // namespace
+
+// Files dragged in from another program with real X input become file links below the line
+// they are dropped on, in the drag's order.
+TEST_F(SelectorEditWindowTest, FilesDroppedFromAnotherProgramBecomeFileLinks)
+{
+    const std::string folder = m_scratch.Path();
+    const std::vector<std::string> paths = {folder + "/one.txt", folder + "/two words.pdf"};
+    for (const std::string& path : paths)
+        ASSERT_TRUE(std::system(("touch '" + path + "'").c_str()) == 0);
+    auto* other = new wxFrame(nullptr, wxID_ANY, "Files", wxPoint(400, 0), wxSize(120, 120));
+    auto* source = new CFileDragSource(other, paths);
+    source->SetSize(0, 0, 120, 120);
+    other->Show();
+    ASSERT_TRUE(RunEventsUntil([&] { return other->IsShownOnScreen(); }));
+    RunEventsFor(300);
+    CWxClipboardHost desktop;
+    IClipboardHost* previous = SetClipboardHost(&desktop);
+
+    const wxRect line = List().GetLineRect(LineOf(B));
+    const wxPoint onB = List().ScreenToClient(source->ClientToScreen(wxPoint(60, 60)));
+    ASSERT_TRUE(DragWithRealMouse(&List(), onB, wxPoint(TextPoint(LineOf(B)).x, line.y + line.height - 3)));
+    ASSERT_TRUE(RunEventsUntil([&] { return root->GetChildCount(1) == 5; }, 8000)) << "two items are made";
+    std::vector<std::string> top;
+    for (int i = root->GetChildCount(1) - 1; i >= 0; --i)
+        top.push_back(root->GetChild(i, 1)->GetCaption());
+    EXPECT_EQ(top, (std::vector<std::string>{"Cee", "B", "one.txt", "two words.pdf", "A"}));
+    auto* link = dynamic_cast<CFileLinkData*>(root->GetChild(2, 1));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetPath(), paths[0]);
+    EXPECT_EQ(CElementData::CurrentElement, root->GetChild(1, 1)) << "the item the paste answers is current";
+    SetClipboardHost(previous);
+    other->Destroy();
 }

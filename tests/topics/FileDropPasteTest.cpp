@@ -1,0 +1,147 @@
+// Files, addresses and HTML from other programs made into items of a topic: file links in the
+// drop's order, data files with Ctrl, a damaged drop refused, and the text of an address or HTML.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "foundation/ClipFormats.h"
+#include "platform/DropFiles.h"
+#include "support/TestMessageHost.h"
+#include "topics/TopicFixture.h"
+
+namespace {
+
+class CDataFileLoader : public ITopicHost
+{
+public:
+    CElementData* LoadDataFileItem(const std::string& path) override
+    {
+        loaded.push_back(path);
+        if (fail)
+            return nullptr;
+        auto* file = new CCollectionData;
+        file->SetCaption("file " + path);
+        return file;
+    }
+    std::vector<std::string> loaded;
+    bool fail = false;
+};
+
+class FileDropPasteTest : public TopicTest
+{
+protected:
+    void SetUp() override
+    {
+        TopicTest::SetUp();
+        m_previous = SetTopicHost(&loader);
+        target = NewTopic("Target");
+        target->AppendChild(NewTopic("old"));
+        root->AppendChild(target);
+        target->SetExpanded(true);
+        folder = m_folder + "/dropped";
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+        for (const char* name : {"a.txt", "b.kvb", "c d.pdf"})
+            std::ofstream(folder + "/" + name) << "x";
+    }
+    void TearDown() override
+    {
+        SetDropAsAttachments(false);
+        SetTopicHost(m_previous);
+        TopicTest::TearDown();
+    }
+    static COleDataSource Drop(const std::vector<std::string>& paths)
+    {
+        COleDataSource data;
+        data.CacheGlobalData(CF_HDROP, MakeDropFilesBlock(paths));
+        return data;
+    }
+    // The children from the top line down (the highest index is the top).
+    std::vector<std::string> Top() const
+    {
+        std::vector<std::string> out;
+        for (int i = target->GetChildCount(1) - 1; i >= 0; --i)
+            out.push_back(target->GetChild(i, 1)->GetCaption());
+        return out;
+    }
+
+    CDataFileLoader loader;
+    CTestMessageHost messages;
+    CCollectionData* target = nullptr;
+    std::string folder;
+
+private:
+    ITopicHost* m_previous = nullptr;
+};
+
+TEST_F(FileDropPasteTest, DroppedFilesBecomeLinksInTheDropsOrderAndAFolderIsLeftOut)
+{
+    const std::vector<std::string> paths = {folder + "/a.txt", folder, folder + "/b.kvb", folder + "/c d.pdf"};
+    CElementData* last = target->CreateItemsFromData(Drop(paths), target->GetChildCount(2), 0, 1, false);
+
+    EXPECT_EQ(Top(), (std::vector<std::string>{"a.txt", "b.kvb", "c d.pdf", "old"}));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetCaption(), "c d.pdf");
+    auto* link = dynamic_cast<CFileLinkData*>(target->GetChild(3, 1));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetPath(), folder + "/a.txt");
+    EXPECT_EQ(CElementData::CurrentElement, link) << "the first item made is current";
+    EXPECT_TRUE(loader.loaded.empty()) << "without Ctrl a data file is only linked";
+}
+
+TEST_F(FileDropPasteTest, WithCtrlADataFileIsLoadedAsAnItemAndAFailedLoadMakesNothing)
+{
+    SetDropAsAttachments(true);
+    const std::vector<std::string> paths = {folder + "/b.kvb", folder + "/a.txt"};
+    target->CreateItemsFromData(Drop(paths), 0, 0, 1, false);
+    EXPECT_EQ(loader.loaded, (std::vector<std::string>{folder + "/b.kvb"}));
+    EXPECT_EQ(Top(), (std::vector<std::string>{"old", "file " + folder + "/b.kvb", "a.txt"}));
+
+    loader.fail = true;
+    target->CreateItemsFromData(Drop({folder + "/b.kvb"}), 0, 0, 1, false);
+    EXPECT_EQ(target->GetChildCount(1), 3);
+    for (const char* name : {"a.txt", "b.kvb"})
+        EXPECT_EQ(access((folder + "/" + name).c_str(), F_OK), 0) << "a dropped file is never removed";
+}
+
+TEST_F(FileDropPasteTest, ADamagedDropMakesNothing)
+{
+    std::vector<BYTE> block = MakeDropFilesBlock({folder + "/a.txt"});
+    block[0] = 0xFF; // the names' offset beyond the block
+    COleDataSource data;
+    data.CacheGlobalData(CF_HDROP, block);
+    EXPECT_EQ(target->CreateItemsFromData(data, 0, 0, 1, false), nullptr);
+    block.pop_back(); // the list's closing name missing
+    block[0] = 20;
+    block.pop_back();
+    data.CacheGlobalData(CF_HDROP, block);
+    EXPECT_EQ(target->CreateItemsFromData(data, 0, 0, 1, false), nullptr);
+    EXPECT_EQ(Top(), (std::vector<std::string>{"old"}));
+}
+
+TEST_F(FileDropPasteTest, AnAddressOrHtmlBecomesAnItemOfItsText)
+{
+    auto text = [](const std::string& value) {
+        std::vector<BYTE> bytes(value.begin(), value.end());
+        bytes.push_back(0);
+        return bytes;
+    };
+    COleDataSource address;
+    address.CacheGlobalData(RegisterClipboardFormat("UniformResourceLocator"), text("  https://example.org/a "));
+    CElementData* made = target->CreateItemsFromData(address, 0, 0, 1, false);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetCaption(), "https://example.org/a");
+
+    COleDataSource html;
+    html.CacheGlobalData(RegisterClipboardFormat("HTML Format"),
+                         text("Version:0.9\r\nStartHTML:99999999\r\nEndHTML:-5\r\n<b>x</b>"));
+    EXPECT_EQ(target->CreateItemsFromData(html, 0, 0, 1, false), nullptr) << "HTML without its text makes nothing";
+    html.CacheGlobalData(CF_TEXT, text("Bold words"));
+    made = target->CreateItemsFromData(html, 0, 0, 1, false);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetCaption(), "Bold words");
+    EXPECT_EQ(Top(), (std::vector<std::string>{"old", "https://example.org/a", "Bold words"}));
+}
+
+} // namespace
