@@ -12,6 +12,7 @@
 #include "commands/FilterCommands.h"
 #include "commands/InsertCommands.h"
 #include "commands/ItemViewCommands.h"
+#include "commands/MapCommands.h"
 #include "commands/NoteModeCommands.h"
 #include "commands/OutlineCommandTables.h"
 #include "commands/ProtectCommands.h"
@@ -52,6 +53,7 @@ const std::vector<CMainCommand>& GetMainCommands()
             AttachmentStorageCommands(),
             ArchiveCommands(),
             RemoteFileCommands(),
+            MapCommands(),
         };
         for (std::span<const CMainCommand> table : tables)
             list.insert(list.end(), table.begin(), table.end());

@@ -489,7 +489,6 @@ int SubtreeLevels(CElementData* element)
 int CCollectionData::InsertChild(int index, CElementData* element, bool makeCurrent, uint8_t notifyMap,
                                  uint8_t markChanged, int* outIndex)
 {
-    (void)notifyMap; // the topic space map comes with its own subsystem
     if (index < 0) {
         ASSERT_FAILED();
         index = GetChildCount(2);
@@ -571,6 +570,8 @@ int CCollectionData::InsertChild(int index, CElementData* element, bool makeCurr
         SetContainsOversizedFile(true);
 
     MarkChildrenChanged(true);
+    if (notifyMap)
+        GetTopicHost().OnTopicChildrenChanged(this);
     element->MapContextsToFile();
 
     int answer = INSERT_OK;
@@ -650,7 +651,6 @@ void CCollectionData::RemoveChildAt(int index, bool deleteIt, uint8_t notifyMap)
 
 void CCollectionData::RemoveChildHere(int index, bool deleteIt, uint8_t notifyMap)
 {
-    (void)notifyMap;
     if (index < 0 || index >= GetChildCount(2)) {
         ASSERT_FAILED();
         return;
@@ -717,6 +717,8 @@ void CCollectionData::RemoveChildHere(int index, bool deleteIt, uint8_t notifyMa
         delete child;
     }
     MarkChildrenChanged(true);
+    if (notifyMap)
+        GetTopicHost().OnTopicChildrenChanged(this);
     if (!deleteIt) {
         if (child->IsInSelector())
             child->RemoveFromSelector();

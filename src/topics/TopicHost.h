@@ -147,6 +147,9 @@ public:
     virtual std::string GetEMailGridLine(CElementData* email);
     virtual char GetFieldCharacter() { return 0; }
     virtual void OnTopicSorted(CCollectionData* /*topic*/) {}
+    // A topic whose children were inserted or removed tells the topic space map too (unless the
+    // caller asked it not to).
+    virtual void OnTopicChildrenChanged(CCollectionData* /*topic*/) {}
 
     // The "Bullets and Numbering" sheet, preset and answered in the request (true for OK); the
     // "Confirm changing numbering type" question answers a NumberingAnswer. Without dialogs:

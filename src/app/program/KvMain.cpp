@@ -5,6 +5,7 @@
 
 #include "app/AppSettings.h"
 #include "app/CloneRegistry.h"
+#include "app/ui/AppUiHosts.h"
 #include "app/ui/Kvw2.h"
 #include "app/ui/MainFRM.h"
 #include "app/ui/MenuBarView.h"
@@ -21,14 +22,17 @@
 #include "dialogs/ui/BackupFileListDlg.h"
 #include "dialogs/ui/BackupReminderDlg.h"
 #include "dialogs/ui/CloneVersionDlg.h"
+#include "dialogs/ui/AutoSortDlg.h"
 #include "dialogs/ui/ColumnModeSelectDlg.h"
 #include "dialogs/ui/DataFileDialogs.h"
 #include "dialogs/ui/DialogCommands.h"
 #include "dialogs/ui/InsertSymbolDlg.h"
+#include "dialogs/ui/MapWindow.h"
 #include "dialogs/ui/NewContextDlg.h"
 #include "dialogs/ui/PasteSpecialDlg.h"
 #include "dialogs/ui/RemoveFormattingDlg.h"
 #include "dialogs/ui/SkillLevelPage.h"
+#include "dialogs/ui/SortDlg.h"
 #include "dialogs/ui/StartupGuide.h"
 #include "dialogs/ui/SyncItemInfoDlg.h"
 #include "dialogs/ui/TemplateDlg.h"
@@ -66,6 +70,8 @@ int main(int argc, char** argv)
     SetSkillLevelFuncs(&ApplyUserLevel, &ShowStartOptionsDialog);
     SetViewByTypeDialog(&ShowViewByTypeDialog);
     SetColumnModeDialog(&ShowColumnModeSelectDialog);
+    SetSortDialogs(&ShowSortDialog, &ShowAutoSortDialog);
+    InstallMapWindow();
     RegisterCustomContextMenuPage();
     SetSymbolPicker(&PickSymbols);
     InstallDataFileDialogs();

@@ -3,6 +3,8 @@
 #include <wx/app.h>
 #include <wx/filedlg.h>
 
+#include <atomic>
+
 #include "app/AppHosts.h"
 #include "app/AppSettings.h"
 #include "app/Housekeeping.h"
@@ -27,6 +29,8 @@
 #include "foundation/ui/dString.h"
 #include "foundation/UtilFiles.h"
 #include "datafiles/DataFileHosts.h"
+#include "topics/TopicHost.h"
+#include "topics/TopicSort.h"
 #include "views/ui/AttachmentDialogs.h"
 #include "views/ui/TopicNumberingSheet.h"
 #include "views/KeywordColoring.h"
@@ -34,6 +38,10 @@
 namespace {
 
 constexpr int kRemoveLinkHelpTopic = 48;
+
+SortDialog g_sortDialog = nullptr;
+AutoSortDialog g_autoSortDialog = nullptr;
+std::atomic<TreeChangeListener> g_treeChangeListener{nullptr};
 
 // The topics' numbering sheet and its question as dialogs over the main window.
 class CWxTopicHost : public CDataFilesTopicHost
@@ -46,6 +54,13 @@ public:
     int AskNumberingChange(const std::string& text) override
     {
         return AskNumberingTypeChange(wxTheApp->GetTopWindow(), text);
+    }
+    void OnTopicChildrenChanged(CCollectionData* topic) override { TellTreeChange(topic); }
+    void OnTopicSorted(CCollectionData* topic) override { TellTreeChange(topic); }
+    bool AskSortSettings(CSortDialogRequest& request) override { return AskSortSettingsOfProgram(request); }
+    bool AskAutoSortSettings(CAutoSortRequest& request) override
+    {
+        return g_autoSortDialog && g_autoSortDialog(request);
     }
 };
 
@@ -192,6 +207,41 @@ public:
 };
 
 } // namespace
+
+void SetSortDialogs(SortDialog sortDialog, AutoSortDialog autoSortDialog)
+{
+    g_sortDialog = sortDialog;
+    g_autoSortDialog = autoSortDialog;
+}
+
+void SetTreeChangeListener(TreeChangeListener listener) { g_treeChangeListener = listener; }
+
+void TellTreeChange(CElementData* item)
+{
+    if (TreeChangeListener listener = g_treeChangeListener.load())
+        listener(item);
+}
+
+bool AskSortSettingsOfProgram(CSortDialogRequest& request)
+{
+    if (!g_sortDialog)
+        return false;
+    CAppSettings& settings = theAppSettings;
+    int key = int(settings.sortType);
+    if (settings.sortType > SK_DUE_DATE || (key == SK_MARKER && !request.markerAllowed))
+        key = SK_CAPTION;
+    request.values.key = key;
+    request.values.ascending = settings.ascending != 0;
+    if (request.markerAllowed)
+        request.values.marker = settings.dataMarkerString;
+    if (!g_sortDialog(request))
+        return false;
+    settings.sortType = unsigned(request.values.key);
+    settings.ascending = request.values.ascending ? 1 : 0;
+    if (request.markerAllowed)
+        settings.dataMarkerString = request.values.marker;
+    return true;
+}
 
 void InstallProgramUiHosts()
 {

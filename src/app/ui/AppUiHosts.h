@@ -6,3 +6,19 @@ void InstallProgramUiHosts();
 
 // The items' right-click menus as native popups of the main window.
 void InstallContextMenuUi();
+
+struct CAutoSortRequest;
+struct CSortDialogRequest;
+// The topics' "Sort" and "Auto Sort" dialogs, registered by the program (without them the topics
+// hear Cancel). The "Sort" dialog starts from the settings file's last choice, which OK replaces.
+using SortDialog = bool (*)(CSortDialogRequest&);
+using AutoSortDialog = bool (*)(CAutoSortRequest&);
+void SetSortDialogs(SortDialog sortDialog, AutoSortDialog autoSortDialog);
+bool AskSortSettingsOfProgram(CSortDialogRequest& request);
+
+class CElementData;
+// Told of every topic whose children were inserted, removed or reordered, on the thread that
+// changed it (the topic space map listens).
+using TreeChangeListener = void (*)(CElementData* item);
+void SetTreeChangeListener(TreeChangeListener listener);
+void TellTreeChange(CElementData* item);

@@ -1,0 +1,214 @@
+#include "dialogs/ui/MapWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+
+#include <cstdlib>
+
+#include "app/AppSettings.h"
+#include "app/ui/AppUiHosts.h"
+#include "commands/MapCommands.h"
+#include "document/DocData.h"
+#include "foundation/ColorPalette.h"
+#include "support/WxTestLoop.h"
+#include "topics/TopicFixture.h"
+
+namespace {
+
+// What the map's drawing area shows on the screen; saved as a PNG for looking at when the
+// environment variable names a file.
+wxImage ScreenOf(wxWindow* window)
+{
+    const wxRect rect = window->GetScreenRect();
+    wxBitmap bitmap(rect.width, rect.height);
+    {
+        wxMemoryDC memory(bitmap);
+        wxScreenDC screen;
+        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    }
+    if (const char* path = std::getenv("KV_SHOT_MAP")) {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        bitmap.SaveFile(path, wxBITMAP_TYPE_PNG);
+    }
+    return bitmap.ConvertToImage();
+}
+
+KvColor PixelAt(const wxImage& image, const CPoint& point)
+{
+    return KvColor(image.GetRed(point.x, point.y)) | KvColor(image.GetGreen(point.x, point.y)) << 8 |
+           KvColor(image.GetBlue(point.x, point.y)) << 16;
+}
+
+std::string Centre(wxWindow* window, const CRect& rect)
+{
+    const wxPoint p = window->ClientToScreen(wxPoint(rect.CenterPoint().x, rect.CenterPoint().y));
+    return std::to_string(p.x) + " " + std::to_string(p.y);
+}
+
+// The program's topic host passes the topics' changes on like this.
+class CChangeTellingHost : public ITopicHost
+{
+public:
+    void OnTopicChildrenChanged(CCollectionData* topic) override { TellTreeChange(topic); }
+};
+
+class MapWindowTest : public TopicTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+        TopicTest::SetUp();
+        RegisterDocumentModel();
+        saved = theAppSettings;
+        InstallMapWindow();
+        previousTopicHost = SetTopicHost(&changes);
+        root->SetCaption("Everything");
+        projects = AddTopic(root, "Projects");
+        AddNote(projects, "Plan", 6000);
+        AddNote(projects, "Budget", 3000);
+        AddNote(root, "Diary", 4000);
+    }
+    void TearDown() override
+    {
+        if (theMapWindow) {
+            theMapWindow->Close(true);
+            RunEventsUntil([] { return theMapWindow == nullptr; });
+            RunEventsFor(200);
+        }
+        SetMapHost(nullptr);
+        SetTreeChangeListener(nullptr);
+        SetTopicHost(previousTopicHost);
+        theAppSettings = saved;
+        TopicTest::TearDown();
+    }
+    CDocData* AddNote(CCollectionData* topic, const std::string& caption, size_t length)
+    {
+        auto* note = new CDocData;
+        note->SetCaption(caption);
+        note->InsertTextAt(0, std::string(length, 'x'));
+        topic->InsertChild(0, note);
+        return note;
+    }
+    CCollectionData* AddTopic(CCollectionData* topic, const std::string& caption)
+    {
+        auto* sub = new CCollectionData;
+        sub->SetCaption(caption);
+        topic->InsertChild(0, sub);
+        return sub;
+    }
+    CMapWindow* Open()
+    {
+        theAppSettings.mapper = RECT{60, 60, 560, 420};
+        EXPECT_TRUE(GetMapHost().OpenMap(root, root));
+        CMapWindow* map = theMapWindow;
+        EXPECT_NE(map, nullptr);
+        if (map) {
+            EXPECT_TRUE(RunEventsUntil([&] {
+                return map->IsShown() && map->GetDrawingArea()->GetClientSize().x > 100 && map->GetLayout() &&
+                       map->GetLayout()->Placements().size() >= 5;
+            }));
+        }
+        RunEventsFor(500);
+        return map;
+    }
+    const CMapPlacement* PlacementOf(CMapWindow* map, CElementData* item)
+    {
+        for (const CMapPlacement& p : map->GetLayout()->Placements())
+            if (p.node->element == item && !p.node->isSmallItems)
+                return &p;
+        return nullptr;
+    }
+
+    CAppSettings saved;
+    CChangeTellingHost changes;
+    ITopicHost* previousTopicHost = nullptr;
+    CCollectionData* projects = nullptr;
+};
+
+TEST_F(MapWindowTest, TheTreeIsDrawnAsNestedRectanglesInThePaletteColours)
+{
+    CMapWindow* map = Open();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetTitle(), "Map");
+    const CMapPlacement* topic = PlacementOf(map, projects);
+    ASSERT_NE(topic, nullptr);
+    EXPECT_EQ(topic->depth, 1);
+    const CMapPlacement* inside = nullptr;
+    for (const CMapPlacement& p : map->GetLayout()->Placements())
+        if (p.node->caption == "Plan")
+            inside = &p;
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(inside->depth, 2);
+    EXPECT_TRUE(topic->rect.left < inside->rect.left && inside->rect.right <= topic->rect.right);
+
+    const wxImage shot = ScreenOf(map->GetDrawingArea());
+    // Level 1 is maroon by default, level 2 green; the frames stand in the contrast colour.
+    CPoint middle = inside->rect.CenterPoint();
+    middle.y = inside->rect.bottom - 3;
+    EXPECT_EQ(PixelAt(shot, middle), GetPaletteColor(2));
+    EXPECT_EQ(PixelAt(shot, CPoint(topic->rect.right - 2, topic->rect.bottom - 2)), GetPaletteColor(1));
+    EXPECT_EQ(PixelAt(shot, CPoint(inside->rect.left, middle.y)), KvColor(0xFFFFFF));
+    // The heading of the topic holds its caption in white, read upwards along its left edge.
+    ASSERT_FALSE(topic->horizontal);
+    int white = 0;
+    for (int x = topic->rect.left + 2; x < topic->rect.left + 8; ++x)
+        for (int y = topic->rect.top + 4; y < topic->rect.top + 40; ++y)
+            white += PixelAt(shot, CPoint(x, y)) == 0xFFFFFF;
+    EXPECT_GT(white, 5) << "the caption \"Projects\" is written in the heading";
+}
+
+TEST_F(MapWindowTest, ADoubleClickZoomsIntoATopicAndTheRightButtonMakesAnItemCurrent)
+{
+    CMapWindow* map = Open();
+    ASSERT_NE(map, nullptr);
+    const CMapPlacement* topic = PlacementOf(map, projects);
+    ASSERT_NE(topic, nullptr);
+    // The topic's heading: the topic itself, not a child.
+    const CRect heading(topic->rect.left, topic->rect.top, topic->rect.right, topic->rect.top + 3);
+    EXPECT_TRUE(RunInputUntil("xdotool mousemove " + Centre(map->GetDrawingArea(), heading) +
+                                  " sleep 0.3 click --repeat 2 --delay 80 1",
+                              [&] { return map->GetFocus() == projects; }));
+    const auto& placed = map->GetLayout()->Placements();
+    ASSERT_GE(placed.size(), 4u);
+    EXPECT_EQ(placed[1].node->element, projects) << "the root stays as a frame around it";
+    EXPECT_TRUE(placed[1].rect == map->GetLayout()->InnerRect(placed[0]));
+    ScreenOf(map->GetDrawingArea());
+
+    CElementData* budget = nullptr;
+    CRect budgetRect;
+    for (const CMapPlacement& p : placed)
+        if (p.node->caption == "Budget") {
+            budget = p.node->element;
+            budgetRect = p.rect;
+        }
+    ASSERT_NE(budget, nullptr);
+    EXPECT_TRUE(RunInputUntil("xdotool mousemove " + Centre(map->GetDrawingArea(), budgetRect) + " sleep 0.3 click 3",
+                              [&] { return CElementData::CurrentElement == budget; }));
+}
+
+TEST_F(MapWindowTest, TheMapRebuildsAfterTheTreeChangedAndKeepsItsPlace)
+{
+    CMapWindow* map = Open();
+    ASSERT_NE(map, nullptr);
+    CDocData* added = AddNote(root, "Added", 9000);
+    EXPECT_TRUE(RunEventsUntil([&] { return PlacementOf(map, added) != nullptr; })) << "rebuilt after the insertion";
+    root->RemoveChild(added, true);
+    EXPECT_TRUE(RunEventsUntil([&] { return FindMapNode(map->GetRoot(), added) == nullptr; }));
+
+    ASSERT_TRUE(XDoTool("search --sync --onlyvisible --name '^Map$' windowmove 150 130 >/dev/null 2>&1"));
+    EXPECT_TRUE(RunEventsUntil([] { return theAppSettings.mapper.left != 60; }, 5000));
+    EXPECT_NEAR(double(theAppSettings.mapper.left), 150.0, 40.0);
+    EXPECT_EQ(theAppSettings.mapper.right - theAppSettings.mapper.left, map->GetScreenRect().width);
+
+    // One map at a time; the window closed forgets it.
+    map->Close(true);
+    EXPECT_TRUE(RunEventsUntil([] { return theMapWindow == nullptr; }));
+    EXPECT_FALSE(GetMapHost().IsMapOpen());
+}
+
+} // namespace
