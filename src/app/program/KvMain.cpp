@@ -37,6 +37,7 @@
 #include "dialogs/ui/SyncItemInfoDlg.h"
 #include "dialogs/ui/TemplateDlg.h"
 #include "dialogs/ui/ViewByTypeDlg.h"
+#include "import_export/ui/FavoritesCommand.h"
 #include "selector/ui/ColorMenuWx.h"
 #include "selector/ui/ContextPane.h"
 #include "selector/ui/CustomContextMenuPage.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
         InstallMainCommands(frame);
         InstallDialogCommands(frame);
         InstallSyncItemInfoCommand(frame);
+        InstallFavoritesCommand(frame);
     });
     SetBackupReminderDialog(&ShowBackupReminderDialog);
     SetBackupDialog(&ShowBackupFileListDialog);
