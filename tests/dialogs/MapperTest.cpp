@@ -6,6 +6,7 @@
 
 #include "document/DocData.h"
 #include "document/DocReadable.h"
+#include "dialogs/MapTree.h"
 #include "topics/TopicFixture.h"
 
 namespace {
@@ -191,29 +192,14 @@ protected:
         TopicTest::SetUp();
         RegisterDocumentModel();
     }
-    CDocData* AddNote(CCollectionData* topic, const std::string& caption, size_t length)
-    {
-        auto* note = new CDocData;
-        note->SetCaption(caption);
-        note->InsertTextAt(0, std::string(length, 'x'));
-        topic->InsertChild(0, note);
-        return note;
-    }
-    CCollectionData* AddTopic(CCollectionData* topic, const std::string& caption)
-    {
-        auto* sub = new CCollectionData;
-        sub->SetCaption(caption);
-        topic->InsertChild(0, sub);
-        return sub;
-    }
 };
 
 TEST_F(MapperTreeTest, NodesAddUpTheirChildrenAndEmptyTopicsAreLeaves)
 {
-    CCollectionData* big = AddTopic(root, "Big");
-    AddNote(big, "Long", 5000);
-    AddNote(big, "Short", 100);
-    AddTopic(root, "Empty");
+    CCollectionData* big = AddMapTopic(root, "Big");
+    AddMapNote(big, "Long", 5000);
+    AddMapNote(big, "Short", 100);
+    AddMapTopic(root, "Empty");
 
     std::unique_ptr<map_node> tree = BuildMapNode(root);
     ASSERT_TRUE(tree->isTopic);
@@ -233,8 +219,8 @@ TEST_F(MapperTreeTest, NodesAddUpTheirChildrenAndEmptyTopicsAreLeaves)
 TEST_F(MapperTreeTest, EqualSiblingsStandInTheSelectorsOrder)
 {
     // Index 0 is the bottom line: "Upper" stands above "Lower".
-    AddNote(root, "Upper", 300);
-    AddNote(root, "Lower", 300);
+    AddMapNote(root, "Upper", 300);
+    AddMapNote(root, "Lower", 300);
     std::unique_ptr<map_node> tree = BuildMapNode(root);
     ASSERT_EQ(tree->children.size(), 2u);
     EXPECT_EQ(tree->children[0]->caption, "Upper");
@@ -243,11 +229,11 @@ TEST_F(MapperTreeTest, EqualSiblingsStandInTheSelectorsOrder)
 
 TEST_F(MapperTreeTest, ZoomingKeepsTheAncestorsAsNestedFrames)
 {
-    CCollectionData* outer = AddTopic(root, "Outer");
-    CCollectionData* inner = AddTopic(outer, "Inner");
-    AddNote(inner, "a", 2000);
-    AddNote(inner, "b", 1000);
-    AddNote(root, "beside", 4000);
+    CCollectionData* outer = AddMapTopic(root, "Outer");
+    CCollectionData* inner = AddMapTopic(outer, "Inner");
+    AddMapNote(inner, "a", 2000);
+    AddMapNote(inner, "b", 1000);
+    AddMapNote(root, "beside", 4000);
     std::unique_ptr<map_node> tree = BuildMapNode(root);
     CMapLayout layout(kMetrics);
     ASSERT_EQ(layout.LayoutMap(tree.get(), kMap, FindMapNode(tree.get(), inner)), MAP_OK);
@@ -266,7 +252,7 @@ TEST_F(MapperTreeTest, ZoomingKeepsTheAncestorsAsNestedFrames)
 
 TEST_F(MapperTreeTest, ADeletedItemIsNoLongerReached)
 {
-    CDocData* note = AddNote(root, "gone", 100);
+    CDocData* note = AddMapNote(root, "gone", 100);
     std::unique_ptr<map_node> tree = BuildMapNode(root);
     map_node* node = FindMapNode(tree.get(), note);
     ASSERT_NE(node, nullptr);
@@ -287,7 +273,7 @@ TEST_F(MapperTreeTest, InsertionsAndRemovalsTellTheMapUnlessAskedNotTo)
 {
     CMapListeningHost listening;
     ITopicHost* previous = SetTopicHost(&listening);
-    CCollectionData* topic = AddTopic(root, "T");
+    CCollectionData* topic = AddMapTopic(root, "T");
     auto* note = new CDocData;
     topic->InsertChild(0, note);
     topic->RemoveChildAt(0, false, 0);

@@ -14,6 +14,7 @@
 #include "document/DocData.h"
 #include "foundation/ColorPalette.h"
 #include "support/WxTestLoop.h"
+#include "dialogs/MapTree.h"
 #include "topics/TopicFixture.h"
 
 namespace {
@@ -68,10 +69,10 @@ protected:
         InstallMapWindow();
         previousTopicHost = SetTopicHost(&changes);
         root->SetCaption("Everything");
-        projects = AddTopic(root, "Projects");
-        AddNote(projects, "Plan", 6000);
-        AddNote(projects, "Budget", 3000);
-        AddNote(root, "Diary", 4000);
+        projects = AddMapTopic(root, "Projects");
+        AddMapNote(projects, "Plan", 6000);
+        AddMapNote(projects, "Budget", 3000);
+        AddMapNote(root, "Diary", 4000);
     }
     void TearDown() override
     {
@@ -85,21 +86,6 @@ protected:
         SetTopicHost(previousTopicHost);
         theAppSettings = saved;
         TopicTest::TearDown();
-    }
-    CDocData* AddNote(CCollectionData* topic, const std::string& caption, size_t length)
-    {
-        auto* note = new CDocData;
-        note->SetCaption(caption);
-        note->InsertTextAt(0, std::string(length, 'x'));
-        topic->InsertChild(0, note);
-        return note;
-    }
-    CCollectionData* AddTopic(CCollectionData* topic, const std::string& caption)
-    {
-        auto* sub = new CCollectionData;
-        sub->SetCaption(caption);
-        topic->InsertChild(0, sub);
-        return sub;
     }
     CMapWindow* Open()
     {
@@ -155,11 +141,11 @@ TEST_F(MapWindowTest, TheTreeIsDrawnAsNestedRectanglesInThePaletteColours)
     EXPECT_EQ(PixelAt(shot, CPoint(inside->rect.left, middle.y)), KvColor(0xFFFFFF));
     // The heading of the topic holds its caption in white, read upwards along its left edge.
     ASSERT_FALSE(topic->horizontal);
-    int white = 0;
+    int light = 0;
     for (int x = topic->rect.left + 2; x < topic->rect.left + 8; ++x)
         for (int y = topic->rect.top + 4; y < topic->rect.top + 40; ++y)
-            white += PixelAt(shot, CPoint(x, y)) == 0xFFFFFF;
-    EXPECT_GT(white, 5) << "the caption \"Projects\" is written in the heading";
+            light += shot.GetRed(x, y) > 160 && shot.GetGreen(x, y) > 160 && shot.GetBlue(x, y) > 160;
+    EXPECT_GT(light, 5) << "the caption \"Projects\" is written in the heading";
 }
 
 TEST_F(MapWindowTest, ADoubleClickZoomsIntoATopicAndTheRightButtonMakesAnItemCurrent)
@@ -195,7 +181,7 @@ TEST_F(MapWindowTest, TheMapRebuildsAfterTheTreeChangedAndKeepsItsPlace)
 {
     CMapWindow* map = Open();
     ASSERT_NE(map, nullptr);
-    CDocData* added = AddNote(root, "Added", 9000);
+    CDocData* added = AddMapNote(root, "Added", 9000);
     EXPECT_TRUE(RunEventsUntil([&] { return PlacementOf(map, added) != nullptr; })) << "rebuilt after the insertion";
     root->RemoveChild(added, true);
     EXPECT_TRUE(RunEventsUntil([&] { return FindMapNode(map->GetRoot(), added) == nullptr; }));

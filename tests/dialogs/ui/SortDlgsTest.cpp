@@ -1,5 +1,4 @@
-#include "dialogs/ui/AutoSortDlg.h"
-#include "dialogs/ui/SortDlg.h"
+#include "dialogs/ui/SortDlgs.h"
 
 #include <gtest/gtest.h>
 
