@@ -120,3 +120,12 @@ bool InsertButtonAt(std::vector<int>& list, int position, int index)
     list.insert(list.begin() + position, index);
     return true;
 }
+
+std::vector<int> ButtonsOffToolbar(const std::vector<int>& list)
+{
+    std::vector<int> offered;
+    for (int i = 0; i < kToolbarButtonCount; ++i)
+        if (IsCommandButton(i) && std::find(list.begin(), list.end(), i) == list.end())
+            offered.push_back(i);
+    return offered;
+}

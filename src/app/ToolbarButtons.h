@@ -35,3 +35,5 @@ bool MoveButtonLeft(std::vector<int>& list, int position);
 bool MoveButtonRight(std::vector<int>& list, int position);
 // A negative position or one beyond the end appends. Refused when the list is full.
 bool InsertButtonAt(std::vector<int>& list, int position, int index);
+// The command entries of the table that are not on the list, in table order: what Insert Button offers.
+std::vector<int> ButtonsOffToolbar(const std::vector<int>& list);

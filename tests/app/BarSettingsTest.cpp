@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,21 @@ TEST_F(BarSettingsTest, ButtonListEdits)
     EXPECT_FALSE(InsertButtonAt(full, 0, kFirstSeparatorButton));
     EXPECT_FALSE(InsertButtonAt(full, 0, 2));
     EXPECT_EQ(full.size(), 141u);
+}
+
+// Insert Button offers the command entries off the list: no separators, nothing twice.
+TEST_F(BarSettingsTest, InsertButtonOffersTheCommandButtonsNotOnTheList)
+{
+    const std::vector<int> offered = ButtonsOffToolbar({0, kFirstSeparatorButton, 7, 0});
+    EXPECT_EQ(offered.front(), 1);
+    for (int index : {0, 7})
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), index), 0) << index;
+    EXPECT_TRUE(std::none_of(offered.begin(), offered.end(), IsSeparatorButton));
+    EXPECT_TRUE(std::is_sorted(offered.begin(), offered.end()));
+
+    std::vector<int> all = ButtonsOffToolbar({});
+    EXPECT_EQ(all.size(), offered.size() + 2);
+    EXPECT_TRUE(ButtonsOffToolbar(all).empty());
 }
 
 TEST_F(BarSettingsTest, ValuesRoundTrip)

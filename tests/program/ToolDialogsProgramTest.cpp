@@ -88,4 +88,32 @@ TEST(ProgramSkillLevel, AdvancedChosenInTheOptionsStaysAndACancelledChoiceDoesNo
     }
 }
 
+// Insert Button from the toolbar's right-click menu, right of its last button: the dialog offers
+// the buttons off the toolbar in table order ("Back", "Forward", ...); the one chosen is appended
+// and kept in the settings file.
+TEST(ProgramToolbar, InsertButtonAppendsTheButtonChosenInItsDialog)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-insbutton-");
+    const std::filesystem::path ini = run.folders.Data() / "KV.INI";
+    std::ofstream(ini, std::ios::binary) << "[Bars]\r\nButtonsV91=<2,3,>\r\n";  // "Search", "Filter"
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    Pause(2000);
+    // The toolbar's row lies below the menu bar; its two buttons end near x = 60.
+    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(run.window) + " 200 45 click 3"));
+    Pause(800);
+    Shot("toolbar-menu");
+    EXPECT_TRUE(XDo("key b"));
+    const Window dialog = run.WaitFor("Insert Button");
+    ASSERT_NE(dialog, 0u) << "Insert Button opened no dialog";
+    Pause(800);
+    Shot("insert-button-dialog");
+    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(dialog) + " 20 20 key Down sleep 0.5 key alt+o"));
+    Pause(1000);
+    Shot("toolbar-inserted");
+    EXPECT_TRUE(run.Close());
+    const std::string settings = ReadText(ini);
+    EXPECT_NE(settings.find("ButtonsV91=<2,3,1,>"), std::string::npos) << settings;
+}
+
 } // namespace

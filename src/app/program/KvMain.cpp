@@ -9,6 +9,7 @@
 #include "app/ui/Kvw2.h"
 #include "app/ui/MainFRM.h"
 #include "app/ui/MenuBarView.h"
+#include "app/ui/ToolBarMgr.h"
 #include "commands/ClipboardCommands.h"
 #include "commands/FileBackup.h"
 #include "commands/FilterCommands.h"
@@ -21,6 +22,7 @@
 #include "crypto/ui/NoteEncDecrDlg.h"
 #include "dialogs/ui/BackupFileListDlg.h"
 #include "dialogs/ui/BackupReminderDlg.h"
+#include "dialogs/ui/ButtonsDlg.h"
 #include "dialogs/ui/CloneVersionDlg.h"
 #include "dialogs/ui/ColumnModeSelectDlg.h"
 #include "dialogs/ui/DataFileDialogs.h"
@@ -73,6 +75,7 @@ int main(int argc, char** argv)
     SetColumnModeDialog(&ShowColumnModeSelectDialog);
     SetSortDialogs(&ShowSortDialog, &ShowAutoSortDialog);
     InstallMapWindow();
+    SetInsertButtonChooser(&ChooseToolbarButton);
     RegisterCustomContextMenuPage();
     SetSymbolPicker(&PickSymbols);
     InstallDataFileDialogs();

@@ -1,7 +1,6 @@
 #include "app/ui/ToolBarMgr.h"
 
 #include <wx/app.h>
-#include <wx/choicdlg.h>
 #include <wx/cursor.h>
 #include <wx/dcbuffer.h>
 #include <wx/menu.h>
@@ -27,6 +26,12 @@ constexpr int kSeparatorWidth = 8;
 constexpr int kGripperWidth = 8;
 constexpr int kBandGap = 2;
 
+InsertButtonChooser& Chooser()
+{
+    static InsertButtonChooser chooser;
+    return chooser;
+}
+
 const char* ButtonName(std::uint32_t command)
 {
     int index = FindButtonIndex(command);
@@ -34,6 +39,8 @@ const char* ButtonName(std::uint32_t command)
 }
 
 }  // namespace
+
+void SetInsertButtonChooser(InsertButtonChooser chooser) { Chooser() = std::move(chooser); }
 
 XToolBar::XToolBar(wxWindow* parent, CToolBarMgr* manager, int bandId)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(100, 30), wxFULL_REPAINT_ON_RESIZE, "ToolBar"),
@@ -616,20 +623,13 @@ void CToolBarMgr::EditButtonList(int command, int position)
     case ID_MOVE_BUTTON_RIGHT: changed = MoveButtonRight(list, position); break;
     case ID_INSERT_SEPARATOR: changed = InsertButtonAt(list, position, kFirstSeparatorButton); break;
     case ID_INSERT_BUTTON: {
-        if (list.size() >= kToolbarButtonCount)
+        if (list.size() >= kToolbarButtonCount || !Chooser())
             break;
-        wxArrayString names;
-        std::vector<int> indices;
-        for (int i = 0; i < kToolbarButtonCount; ++i)
-            if (!IsSeparatorButton(i) && std::find(list.begin(), list.end(), i) == list.end()) {
-                names.Add(CodePageToWx(GetToolbarButton(i).name));
-                indices.push_back(i);
-            }
-        if (indices.empty())
-            break;
-        wxSingleChoiceDialog dialog(m_frame, "Button:", "Insert Button", names);
-        if (dialog.ShowModal() == wxID_OK && dialog.GetSelection() >= 0)
-            changed = InsertButtonAt(list, position, indices[static_cast<std::size_t>(dialog.GetSelection())]);
+        // The dialog also opens with nothing to offer: OK then does nothing.
+        const std::vector<int> offered = ButtonsOffToolbar(list);
+        const int chosen = Chooser()(m_frame, offered);
+        if (std::find(offered.begin(), offered.end(), chosen) != offered.end())
+            changed = InsertButtonAt(list, position, chosen);
         break;
     }
     default: break;

@@ -15,6 +15,11 @@
 struct CBarSettings;
 class CToolBarMgr;
 
+// Insert Button's choice among the offered table indices (ButtonsOffToolbar): the index chosen, or
+// -1. The dialog lies above this folder and is installed at start-up; without it nothing is inserted.
+using InsertButtonChooser = std::function<int(wxWindow* parent, const std::vector<int>& offered)>;
+void SetInsertButtonChooser(InsertButtonChooser chooser);
+
 
 // A toolbar; without a manager it is an item toolbar, whose right-click menu only hides it.
 class XToolBar : public wxWindow
