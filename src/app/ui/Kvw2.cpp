@@ -128,7 +128,7 @@ public:
 private:
     void SetText(const std::string& text)
     {
-        if (auto* frame = wxDynamicCast(m_app.GetTopWindow(), wxFrame))
+        if (auto* frame = dynamic_cast<wxFrame*>(m_app.GetTopWindow()))
             frame->SetStatusText(ToWx(text), 0);
     }
 

@@ -182,7 +182,7 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
 
 void CMainFrame::OnMore(wxCommandEvent& event)
 {
-    const CBuiltMenu* built = m_menuView->FindBuilt(wxDynamicCast(event.GetEventObject(), wxMenu));
+    const CBuiltMenu* built = m_menuView->FindBuilt(dynamic_cast<wxMenu*>(event.GetEventObject()));
     if (!built || !m_menuMgr->ShowMore(built))
         return;
     // The menu that held "More" is still closing: show the new bar afterwards.

@@ -48,7 +48,7 @@ void CStatusMsgPane::AddMessage(const std::string& text, int icon)
 
 void CStatusMsgPane::Reposition()
 {
-    auto* bar = wxDynamicCast(GetParent(), wxStatusBar);
+    auto* bar = dynamic_cast<wxStatusBar*>(GetParent());
     if (m_pane == -1 || !bar)
         return;
     wxRect rect;

@@ -592,7 +592,7 @@ wxMenu* CopyMenu(const wxMenu& source)
 
 void CSelector::OpenInsertMenu()
 {
-    auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame);
+    auto* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(this));
     wxMenuBar* bar = frame ? frame->GetMenuBar() : nullptr;
     const int index = bar ? bar->FindMenu("Insert") : wxNOT_FOUND;
     if (index == wxNOT_FOUND)

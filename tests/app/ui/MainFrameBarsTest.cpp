@@ -174,6 +174,18 @@ TEST_F(MainFrameBarsTest, MoreChosenWithKeysShowsTheHiddenEntries)
     EXPECT_NE(SettingsText().find(",4,"), std::string::npos) << SettingsText();
 }
 
+// "More" may come from outside a menu (a posted command, a key): there is no menu to widen then.
+TEST_F(MainFrameBarsTest, MoreFromOutsideAMenuChangesNothing)
+{
+    OpenFrame(1);
+    const std::size_t entries = m_frame->GetMenuBar()->GetMenu(0)->GetMenuItemCount();
+    wxCommandEvent event(wxEVT_MENU, CommandToWxId(ID_MORE_MENU_ITEMS));
+    event.SetEventObject(m_frame);
+    m_frame->ProcessWindowEvent(event);
+    RunEventsFor(100);
+    EXPECT_EQ(m_frame->GetMenuBar()->GetMenu(0)->GetMenuItemCount(), entries);
+}
+
 TEST_F(MainFrameBarsTest, ToolbarButtonClickRunsItsCommand)
 {
     OpenFrame(1);

@@ -106,7 +106,7 @@ TEST_F(RemoteTransferDlgTest, AFailedBackgroundUploadShowsItsErrorUntilOk)
     EXPECT_FALSE(dialog->GetStatusText().empty());
     EXPECT_TRUE(m_finished.empty());
 
-    auto* ok = wxDynamicCast(dialog->FindWindow(CFileTransfProgress::IDC_ERROR_OK), wxButton);
+    auto* ok = dynamic_cast<wxButton*>(dialog->FindWindow(CFileTransfProgress::IDC_ERROR_OK));
     ASSERT_NE(ok, nullptr);
     wxCommandEvent click(wxEVT_BUTTON, CFileTransfProgress::IDC_ERROR_OK);
     click.SetEventObject(ok);
@@ -144,7 +144,7 @@ TEST_F(RemoteTransferDlgTest, HelpButtonsOfTheRemoteDialogsOpenTheirTopic)
                                    new CFileFromRemoteSiteDlg(nullptr)};
     for (wxDialog* dialog : dialogs) {
         SetHelpTopic(0);
-        auto* help = wxDynamicCast(dialog->FindWindow(wxID_HELP), wxButton);
+        auto* help = dynamic_cast<wxButton*>(dialog->FindWindow(wxID_HELP));
         ASSERT_NE(help, nullptr) << dialog->GetTitle();
         wxCommandEvent click(wxEVT_BUTTON, wxID_HELP);
         click.SetEventObject(help);

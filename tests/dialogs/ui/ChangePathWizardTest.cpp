@@ -39,7 +39,7 @@ std::thread DriveWizard(std::vector<CStep> steps)
             for (int attempt = 0; attempt < 30; ++attempt) {
                 wxTheApp->CallAfter([&] {
                     for (wxWindow* top : wxTopLevelWindows)
-                        if (wxDynamicCast(top, wxWizard) && top->IsShown())
+                        if (dynamic_cast<wxWizard*>(top) && top->IsShown())
                             if (wxWindow* child = top->FindWindow(step.control); child && child->IsShownOnScreen()) {
                                 const wxRect r = child->GetScreenRect();
                                 std::lock_guard guard(lock);
