@@ -46,7 +46,8 @@ CNewContextDlg::CNewContextDlg(wxWindow* parent, CElementData::CContextID& conte
     m_noFiles->SetValue(noFiles);
     column->Add(m_noFiles, 0, wxALL, 10);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_ok = new wxButton(this, wxID_OK, "OK");
+    m_ok = new wxButton(this, IDC_OK, "OK");
+    SetAffirmativeId(IDC_OK);
     buttons->Add(m_ok, 0, wxALL, 5);
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
     buttons->Add(new wxButton(this, wxID_HELP, "&Help"), 0, wxALL, 5);
@@ -93,5 +94,5 @@ bool CNewContextDlg::Validate()
 bool EditContextDialog(wxWindow* parent, CElementData::CContextID& context, bool isNew, const CFileData* file)
 {
     CNewContextDlg dialog(parent, context, isNew, file);
-    return dialog.DoModal() == wxID_OK;
+    return dialog.DoModal() == CNewContextDlg::IDC_OK;
 }

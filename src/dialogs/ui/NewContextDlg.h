@@ -14,7 +14,9 @@ class wxTextCtrl;
 class CNewContextDlg : public CFixPosDialog
 {
 public:
-    enum { IDD = 23159, IDC_NAME = 1649, IDC_STORE_AUTOMATICALLY = 1189, IDC_STORE_MANUALLY = 1190,
+    // OK keeps its resource id 1: with wxID_OK GTK would give it the stock mnemonic "O", which
+    // "Do not &open ..." then shares, so Alt+O only moved the focus.
+    enum { IDD = 23159, IDC_OK = 1, IDC_NAME = 1649, IDC_STORE_AUTOMATICALLY = 1189, IDC_STORE_MANUALLY = 1190,
            IDC_NO_FILES = 1715 };
     static constexpr int kHelpTopic = 39;
 

@@ -266,7 +266,7 @@ public:
             SetHelpTopic(kHelpTopic);
             event.Skip();
         });
-        Bind(wxEVT_BUTTON, &CDocNumberingPropSheet::OnOK, this, wxID_OK);
+        Bind(wxEVT_BUTTON, &CDocNumberingPropSheet::OnOK, this, IDC_SHEET_OK);
     }
 
 private:
@@ -294,10 +294,11 @@ wxSizer* NewSheetButtons(wxDialog* sheet)
 {
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    auto* ok = new wxButton(sheet, wxID_OK, "OK");
+    auto* ok = new wxButton(sheet, IDC_SHEET_OK, "OK");
     ok->SetDefault();
     buttons->Add(ok, 0, wxALL, 4);
-    buttons->Add(new wxButton(sheet, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
+    buttons->Add(new wxButton(sheet, IDC_SHEET_CANCEL, "Cancel"), 0, wxALL, 4);
+    sheet->SetEscapeId(IDC_SHEET_CANCEL);
     return buttons;
 }
 

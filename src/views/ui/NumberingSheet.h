@@ -8,8 +8,11 @@ class wxWindow;
 struct CDocNumberingRequest;
 
 bool RunDocNumberingSheet(wxWindow* parent, CDocNumberingRequest& request, bool centimetres);
-// The OK and Cancel row of a property sheet (no Apply button).
+// The OK and Cancel row of a property sheet (no Apply button). They keep their resource ids 1 and
+// 2: with wxID_OK and wxID_CANCEL GTK gives them the stock mnemonics "O" and "C", which
+// "&Outline numbering" and "&Continue Numbering" then share, so those keys only moved the focus.
 wxSizer* NewSheetButtons(wxDialog* sheet);
+enum { IDC_SHEET_OK = 1, IDC_SHEET_CANCEL = 2 };
 
 // Window ids of the pages' controls, as the program's dialogs number them (the pages share them).
 enum {

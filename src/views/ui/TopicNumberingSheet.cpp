@@ -105,7 +105,7 @@ public:
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             m_pages[std::clamp(m_book->GetSelection(), 0, 1)]->Answer(m_request);
             EndModal(wxID_OK);
-        }, wxID_OK);
+        }, IDC_SHEET_OK);
     }
 
 private:

@@ -61,9 +61,9 @@ TEST_F(NewContextDlgTest, ANewNameMustBeFreeAndTheOptionsGoIntoTheFlags)
     };
     ID context;
     CNewContextDlg dialog(nullptr, context, true, &file);
-    EXPECT_FALSE(dialog.FindWindow(wxID_OK)->IsEnabled()) << "no name yet";
+    EXPECT_FALSE(dialog.FindWindow(CNewContextDlg::IDC_OK)->IsEnabled()) << "no name yet";
     const std::string name = Centre(dialog.FindWindow(CNewContextDlg::IDC_NAME));
-    const std::string ok = Centre(dialog.FindWindow(wxID_OK));
+    const std::string ok = Centre(dialog.FindWindow(CNewContextDlg::IDC_OK));
     const std::string manually = Centre(dialog.FindWindow(CNewContextDlg::IDC_STORE_MANUALLY));
     const std::string noFiles = Centre(dialog.FindWindow(CNewContextDlg::IDC_NO_FILES));
     const int result =
@@ -72,7 +72,7 @@ TEST_F(NewContextDlgTest, ANewNameMustBeFreeAndTheOptionsGoIntoTheFlags)
                     "xdotool mousemove --window $W " + name + " click 1 key ctrl+a type --delay 40 Trip; "
                     "xdotool mousemove --window $W " + manually + " click 1 sleep 0.2 mousemove --window $W " +
                     noFiles + " click 1 sleep 0.2 mousemove --window $W " + ok + " click 1");
-    ASSERT_EQ(result, wxID_OK);
+    ASSERT_EQ(result, CNewContextDlg::IDC_OK);
     EXPECT_EQ(refusals, std::vector<std::string>{"Context already exists.\nPlease specify a different name."});
     EXPECT_EQ(context.name, "Trip");
     EXPECT_EQ(context.flags, ID::NotCapturedAutomatically | ID::Kept);
@@ -86,10 +86,10 @@ TEST_F(NewContextDlgTest, PropertiesKeepTheirOwnNameAndChangeNothingOnCancel)
         CNewContextDlg dialog(nullptr, home, false, &file);
         EXPECT_EQ(dialog.GetTitle(), "Context Properties");
         const std::string automatically = Centre(dialog.FindWindow(CNewContextDlg::IDC_STORE_AUTOMATICALLY));
-        const std::string ok = Centre(dialog.FindWindow(wxID_OK));
+        const std::string ok = Centre(dialog.FindWindow(CNewContextDlg::IDC_OK));
         ASSERT_EQ(Run(dialog, "xdotool mousemove --window $W " + automatically + " click 1 sleep 0.2 "
                               "mousemove --window $W " + ok + " click 1"),
-                  wxID_OK);
+                  CNewContextDlg::IDC_OK);
     }
     EXPECT_EQ(home.name, "Home") << "its own name is no duplicate";
     EXPECT_EQ(home.flags, ID::FilterMode) << "stored automatically now; the filter bit kept";
@@ -102,6 +102,19 @@ TEST_F(NewContextDlgTest, PropertiesKeepTheirOwnNameAndChangeNothingOnCancel)
                   wxID_CANCEL);
     }
     EXPECT_EQ(home.name, "Home");
+}
+
+// The box's mnemonic ticks it: OK's stock mnemonic would have shared "O" with "Do not &open".
+TEST_F(NewContextDlgTest, AltOTicksTheFilesBox)
+{
+    ID context;
+    CNewContextDlg dialog(nullptr, context, true, &file);
+    const std::string name = Centre(dialog.FindWindow(CNewContextDlg::IDC_NAME));
+    ASSERT_EQ(Run(dialog, "xdotool mousemove --window $W " + name + " click 1 type --delay 40 Trip; sleep 0.3; "
+                          "xdotool key alt+o sleep 0.3 key Return; sleep 1; "
+                          "xdotool search --onlyvisible --name '^New Context$' windowfocus %1 key Escape"),
+              CNewContextDlg::IDC_OK);
+    EXPECT_EQ(context.flags & ID::Kept, ID::Kept);
 }
 
 } // namespace

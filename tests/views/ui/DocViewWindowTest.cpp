@@ -902,7 +902,7 @@ TEST_F(NoteWindow, TheBulletsAndNumberingSheetNumbersAndBulletsTheSelectionByRea
     wxCommandEvent open(wxEVT_MENU, CommandToWxId(1337));
     wxPostEvent(m_view, open);
     ASSERT_TRUE(DriveSteps({Fixed(OnDialog(sheet, "")), [&] { return ClickOn(sheet, IDC_NUMBERING_NONE + 3); },
-                            [&] { return ClickOn(sheet, wxID_OK); }}));
+                            [&] { return ClickOn(sheet, IDC_SHEET_OK); }}));
     const int32_t first = m_note.FindParagraphNumbering(0);
     ASSERT_GE(first, 0) << R(m_note.GetTextRef());
     const std::string list = std::to_string(CNumberCmd(m_note.GetCommandAt(first)).GetListId());
@@ -914,14 +914,14 @@ TEST_F(NoteWindow, TheBulletsAndNumberingSheetNumbersAndBulletsTheSelectionByRea
     ASSERT_TRUE(DriveSteps({Fixed(OnDialog(sheet, "")), [&] { return ClickOn(sheet, IDC_NUMBERING_NONE + 3); },
                             Fixed("key --delay 200 ctrl+Next ctrl+Next"),
                             [&] { return ClickOn(sheet, IDC_BULLET_NONE + 2); },
-                            [&] { return ClickOn(sheet, wxID_OK); }}));
+                            [&] { return ClickOn(sheet, IDC_SHEET_OK); }}));
     EXPECT_EQ(R(m_note.GetTextRef()), "{LL050000-050}{CN:W|" + list + "|b|050|WingDings||||}one\r{CN:W|" + list +
                                           "|b|050|WingDings||||}two$");
 
     // Cancel changes nothing; undo goes back step by step.
     const std::string bulleted = m_note.GetTextRef();
     wxPostEvent(m_view, open);
-    ASSERT_TRUE(DriveSteps({Fixed(OnDialog(sheet, "")), [&] { return ClickOn(sheet, wxID_CANCEL); }}));
+    ASSERT_TRUE(DriveSteps({Fixed(OnDialog(sheet, "")), [&] { return ClickOn(sheet, IDC_SHEET_CANCEL); }}));
     EXPECT_EQ(m_note.GetTextRef(), bulleted);
     ASSERT_TRUE(theDocUndoRedo->Undo());
     ASSERT_TRUE(theDocUndoRedo->Undo());
@@ -981,6 +981,24 @@ TEST_F(NoteWindow, TheRulersMarkersAreDraggedByTheMouseAndItsCloseBoxTakesItAway
     theDocUndoRedo = nullptr;
 }
 
+// Alt and a choice's letter choose it: OK's and Cancel's stock mnemonics would share "O" and "C".
+TEST_F(NoteWindow, TheSheetsChoicesTakeTheirAltKeys)
+{
+    const std::string sheet = "Bullets and Numbering";
+    CNumberingRequest topic;
+    topic.type = 1;
+    wxTheApp->CallAfter([&] { EXPECT_TRUE(RunTopicNumberingSheet(m_frame, topic)); });
+    ASSERT_TRUE(DriveSteps({Fixed(OnDialog(sheet, "key alt+o sleep 0.3 key Return"))}));
+    EXPECT_TRUE(topic.outline) << "Alt+O did not tick \"Outline numbering\"";
+
+    CDocNumberingRequest note;
+    note.style = 1;
+    note.start = 3;
+    wxTheApp->CallAfter([&] { EXPECT_TRUE(RunDocNumberingSheet(m_frame, note, false)); });
+    ASSERT_TRUE(DriveSteps({Fixed(OnDialog(sheet, "key alt+b sleep 0.3 key alt+c sleep 0.3 key Return"))}));
+    EXPECT_TRUE(note.continued) << "Alt+C did not choose \"Continue Numbering\"";
+}
+
 TEST_F(NoteWindow, TheTopicsSheetAndItsQuestionAnswerByRealClicks)
 {
     const std::string sheet = "Bullets and Numbering";
@@ -990,7 +1008,7 @@ TEST_F(NoteWindow, TheTopicsSheetAndItsQuestionAnswerByRealClicks)
     ASSERT_TRUE(DriveSteps({Fixed(OnDialog(sheet, "")), [&] { return ClickOn(sheet, IDC_NUMBERING_NONE + 1); },
                             [&] { return ClickOn(sheet, IDC_OUTLINE_NUMBERING); },
                             [&] { return ClickOn(sheet, IDC_APPLY_TO_SUBTOPICS); },
-                            [&] { return ClickOn(sheet, wxID_OK); }}));
+                            [&] { return ClickOn(sheet, IDC_SHEET_OK); }}));
     EXPECT_EQ(request.type, 1);
     EXPECT_TRUE(request.outline);
     EXPECT_TRUE(request.applyToSubtopics);
@@ -999,7 +1017,7 @@ TEST_F(NoteWindow, TheTopicsSheetAndItsQuestionAnswerByRealClicks)
     request = CNumberingRequest{18, true, false};
     wxTheApp->CallAfter([&] { EXPECT_TRUE(RunTopicNumberingSheet(m_frame, request)); });
     ASSERT_TRUE(DriveSteps({Fixed(OnDialog(sheet, "")), [&] { return ClickOn(sheet, IDC_BULLET_NONE + 5); },
-                            [&] { return ClickOn(sheet, wxID_OK); }}));
+                            [&] { return ClickOn(sheet, IDC_SHEET_OK); }}));
     EXPECT_EQ(request.type, 21);
     EXPECT_FALSE(request.outline);
 
