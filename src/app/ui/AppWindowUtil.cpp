@@ -2,12 +2,16 @@
 
 #include <wx/app.h>
 #include <wx/menu.h>
+#include <wx/statbmp.h>
 #include <wx/uiaction.h>
 
 #include <vector>
 
 #include "app/AppSettings.h"
+#include "app/BarSettings.h"
+#include "app/MenusInfo.h"
 #include "app/CommandRouting.h"
+#include "app/ui/KvIcons.h"
 #include "app/ui/MainFRM.h"
 #include "elements/ElemData.h"
 #include "foundation/CommandIds.h"
@@ -18,6 +22,21 @@
 namespace {
 
 CMainFrame* MainFrame() { return wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr; }
+
+// The window name that tells a new-feature mark from other static pictures.
+constexpr const char* kNewFeatureMarkName = "NewFeatureMark";
+
+// Answers whether a mark changed its visibility.
+bool ShowMarksUnder(wxWindow* window, bool show)
+{
+    bool changed = false;
+    for (wxWindow* child : window->GetChildren()) {
+        if (dynamic_cast<wxStaticBitmap*>(child) && child->GetName() == kNewFeatureMarkName)
+            changed = child->Show(show) || changed;
+        changed = ShowMarksUnder(child, show) || changed;
+    }
+    return changed;
+}
 
 } // namespace
 
@@ -76,4 +95,23 @@ bool AskForReencryption()
     settings.reencryptItemWhenLeavingShowUi = !dialog.m_dontAsk;
     settings.reencryptItemWhenLeaving = yes;
     return yes;
+}
+
+wxStaticBitmap* NewFeatureMark(wxWindow* parent, int id)
+{
+    return new wxStaticBitmap(parent, id, MenuIconBitmap(kNewFeatureIcon), wxDefaultPosition, wxSize(16, 16), 0,
+                              kNewFeatureMarkName);
+}
+
+void ShowNewFeatureMarks(wxWindow* window)
+{
+    const bool show = theBarSettings.markNewFeatures;
+    if (window) {
+        if (ShowMarksUnder(window, show))
+            window->Layout();
+        return;
+    }
+    for (wxWindow* top : wxTopLevelWindows)
+        if (ShowMarksUnder(top, show))
+            top->Layout();
 }

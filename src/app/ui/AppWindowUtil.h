@@ -2,6 +2,7 @@
 // Small services of the main window that commands and windows share.
 
 class CElementView;
+class wxStaticBitmap;
 class wxWindow;
 
 // The main window as the parent of a dialog; null while there is none or it is going away.
@@ -20,3 +21,9 @@ CElementView* GetCommandTargetView();
 // remembered answer, or the question. While a topic removes the item no question can be shown, and
 // a moved or deleted item must not stay in the clear: it is encrypted again.
 bool AskForReencryption();
+
+// The "NEW" badge (icon 1611, 16 x 16) as a static picture beside the control of a new feature.
+wxStaticBitmap* NewFeatureMark(wxWindow* parent, int id);
+// Shows the new-feature marks among the window's descendants while MarkNewFeatures is on and hides
+// them otherwise; without a window, those of every top-level window.
+void ShowNewFeatureMarks(wxWindow* window);

@@ -1,13 +1,11 @@
 // The application's own pages of the Options dialog: Internet and Update.
 #include "app/ui/OptionsDlg.h"
 
-#include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/control.h>
 #include <wx/hyperlink.h>
 #include <wx/sizer.h>
-#include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -19,6 +17,7 @@
 #include "app/MenuMgr.h"
 #include "app/OptionsPages.h"
 #include "app/UpdateCheck.h"
+#include "app/ui/AppWindowUtil.h"
 #include "app/ui/MainFRM.h"
 #include "foundation/Messages.h"
 #include "platform/Desktop.h"
@@ -178,8 +177,8 @@ private:
 class CUpdateOptionPage : public COptionsPage
 {
 public:
-    enum { IDD = 1346, IDC_NEWS_PAGE = 1341, IDC_MARK_NEW = 1242, IDC_CHECK_ON_START = 1599, IDC_DAYS = 1707,
-           IDC_LINK = 1347 };
+    enum { IDD = 1346, IDC_NEWS_PAGE = 1341, IDC_MARK_NEW = 1242, IDC_MARK_ICON = 1710, IDC_CHECK_ON_START = 1599,
+           IDC_DAYS = 1707, IDC_LINK = 1347 };
 
     explicit CUpdateOptionPage(wxWindow* parent)
         : COptionsPage(parent, IDD, "Updates"), m_newsPage(theAppSettings.showMakerSiteQuarterly),
@@ -193,8 +192,7 @@ public:
         m_markBox->SetValue(m_markNew);
         MakeBold(m_markBox);
         markRow->Add(m_markBox, 0, wxALIGN_CENTER_VERTICAL);
-        markRow->Add(new wxStaticBitmap(this, 1710, wxArtProvider::GetBitmap(wxART_TIP, wxART_MENU)), 0,
-                     wxLEFT | wxALIGN_CENTER_VERTICAL, kGap);
+        markRow->Add(NewFeatureMark(this, IDC_MARK_ICON), 0, wxLEFT | wxALIGN_CENTER_VERTICAL, kGap);
         sizer->Add(markRow, 0, wxALL, kGap);
         auto* checkRow = new wxBoxSizer(wxHORIZONTAL);
         m_checkBox = new wxCheckBox(this, IDC_CHECK_ON_START, "Check the Quellmark site for updates on start-up, every");

@@ -14,6 +14,7 @@
 
 #include "app/App.h"
 #include "app/OptionsPages.h"
+#include "app/ui/AppWindowUtil.h"
 #include "app/ui/MainFRM.h"
 #include "foundation/CommandIds.h"
 #include "foundation/AppUtil.h"
@@ -219,6 +220,7 @@ void CGlobalOptionsDialog::SelectEntry(Entry* entry)
         entry->page->Show();
         entry->shown = true;
         entry->page->OnSetActive();
+        ShowNewFeatureMarks(entry->page);
     }
     UpdateHint();
     SetHelpTopic(entry->row->helpTopic);

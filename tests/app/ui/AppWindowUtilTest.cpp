@@ -1,11 +1,14 @@
 #include "app/ui/AppWindowUtil.h"
 
 #include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/statbmp.h>
 
 #include <thread>
 
 #include "MainFrameFixture.h"
 #include "app/AppSettings.h"
+#include "app/BarSettings.h"
 #include "app/ui/AppUiHosts.h"
 #include "elements/ElemHost.h"
 #include "support/TestMessageHost.h"
@@ -28,6 +31,24 @@ TEST_F(AppWindowUtilTest, TheEditMenuCountLeavesOutATrailingShowAllEntry)
     EXPECT_EQ(GetEditMenuItemCount(), entries);
     edit->Append(CommandToWxId(ID_MORE_MENU_ITEMS), "More");
     EXPECT_EQ(GetEditMenuItemCount(), entries);
+}
+
+// Marks are found at any depth and only they follow the setting; without a window, those of
+// every top-level window do.
+TEST_F(AppWindowUtilTest, NewFeatureMarksFollowTheSettingAndOtherPicturesStay)
+{
+    auto* panel = new wxPanel(m_frame);
+    wxStaticBitmap* mark = NewFeatureMark(new wxPanel(panel), 1710);
+    EXPECT_EQ(mark->GetSize(), wxSize(16, 16));
+    auto* picture = new wxStaticBitmap(panel, wxID_ANY, mark->GetBitmap());
+    theBarSettings.markNewFeatures = false;
+    ShowNewFeatureMarks(panel);
+    EXPECT_FALSE(mark->IsShown());
+    EXPECT_TRUE(picture->IsShown());
+    theBarSettings.markNewFeatures = true;
+    ShowNewFeatureMarks(nullptr);
+    EXPECT_TRUE(mark->IsShown());
+    panel->Destroy();
 }
 
 TEST_F(AppWindowUtilTest, RemoveLinkIsAskedAndTheConfirmationRunsTheRemoveLinkCommand)

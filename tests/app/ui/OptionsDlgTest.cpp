@@ -230,6 +230,21 @@ TEST_F(OptionsDialogTest, UpdatePageBoxesActAtOnceAndCancelPutsThemBack)
     EXPECT_EQ(theAppSettings.checkUpdatesOnStart, 0);
 }
 
+// A page's new-feature marks follow the setting whenever the page becomes active.
+TEST_F(OptionsDialogTest, APagesNewFeatureMarksFollowTheSettingWhenItBecomesActive)
+{
+    for (const bool mark : {false, true}) {
+        theBarSettings.markNewFeatures = mark;
+        CGlobalOptionsDialog dialog(nullptr, OPTIONS_PAGE_UPDATE);
+        EXPECT_EQ(dialog.FindWindow(1710)->IsShown(), mark);
+    }
+    CGlobalOptionsDialog dialog(nullptr, OPTIONS_PAGE_UPDATE);
+    ASSERT_TRUE(dialog.SelectPage(OPTIONS_PAGE_INTERNET));
+    theBarSettings.markNewFeatures = false;
+    ASSERT_TRUE(dialog.SelectPage(OPTIONS_PAGE_UPDATE));
+    EXPECT_FALSE(dialog.FindWindow(1710)->IsShown());
+}
+
 TEST_F(OptionsDialogTest, InternetPageStoresTheTypedProxyOnOkAndNothingOnCancel)
 {
     for (const bool ok : {false, true}) {
