@@ -92,6 +92,14 @@ bool MoveToOtherTopic(CElementData* item, CCollectionData* into, int index)
     return item->GetParent() == into;
 }
 
+void CollapseTopic(const CCommandScope& scope, CCollectionData* topic)
+{
+    if (scope.lines && scope.lines->FindElementLine(topic, 0) >= 0)
+        scope.lines->Collapse(topic);
+    const uint32_t bit = GetElementHost().IsFilterModeOn() ? CCollectionData::DS_EXPANDED_FILTER : CCollectionData::DS_EXPANDED;
+    topic->SetDisplayState(topic->GetDisplayState() & ~bit);
+}
+
 CRedrawLock::CRedrawLock(CSelectorLines* lines) : m_lines(lines)
 {
     if (m_lines)

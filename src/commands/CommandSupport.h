@@ -36,6 +36,9 @@ std::vector<CElementData*> ShownChildren(CCollectionData* topic);
 // shown lines of expanded child topics.
 int CountShownLinesBelow(CCollectionData* topic);
 
+// Collapses a topic and its selector line (in the current filter mode).
+void CollapseTopic(const CCommandScope& scope, CCollectionData* topic);
+
 // The Recycle Bin a topic is or lies in; null outside one.
 CElementData* RecycleBinOf(CCollectionData* topic);
 

@@ -14,6 +14,7 @@
 #include "app/ExternalRequests.h"
 #include "app/Housekeeping.h"
 #include "commands/CommandFrame.h"
+#include "commands/TopicViewCommands.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
 #include "datafiles/FileSaving.h"
@@ -558,11 +559,26 @@ namespace {
 
 void RunOpen(int) { OpenFilesInSelector(false); }
 void RunSave(int) { OnFileSave(); }
-void RunSaveAs(int) { OnFileSaveAs(); }
+// A topic's Save As comes before the data file's.
+CCollectionData* SaveAsTopic()
+{
+    CElementData* target = GetContextOrCurrentTarget();
+    return target ? target->AsCollection() : nullptr;
+}
+
+void RunSaveAs(int)
+{
+    if (!RunTopicCommand(SaveAsTopic(), ID_FILE_SAVE_AS))
+        OnFileSaveAs();
+}
 void RunReopen(int) { OnFileReopen(); }
 void RunRecover(int) { OnRecoverFile(); }
 void UpdateOpen(int, CItemCommandState& state) { state.enabled = CanOpenFiles(); }
-void UpdateSaveAs(int, CItemCommandState& state) { state.enabled = CanSaveAs(); }
+void UpdateSaveAs(int, CItemCommandState& state)
+{
+    if (!UpdateTopicCommand(SaveAsTopic(), ID_FILE_SAVE_AS, state))
+        state.enabled = CanSaveAs();
+}
 void UpdateReopen(int, CItemCommandState& state) { state.enabled = CanReopen(); }
 void UpdateRecover(int, CItemCommandState& state) { state.enabled = CanRecoverFile(); }
 

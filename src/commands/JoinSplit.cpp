@@ -198,14 +198,6 @@ void TakeUserAttributes(CElementData* made, CElementData* from)
     made->SetTodo(from->HasAttr(Attr::Todo));
 }
 
-void CollapseTopic(const CCommandScope& scope, CCollectionData* topic)
-{
-    if (scope.lines && scope.lines->FindElementLine(topic, 0) >= 0)
-        scope.lines->Collapse(topic);
-    const uint32_t bit = IsFilterModeOn() ? CCollectionData::DS_EXPANDED_FILTER : CCollectionData::DS_EXPANDED;
-    topic->SetDisplayState(topic->GetDisplayState() & ~bit);
-}
-
 // The shown children of a topic go to the receiving topic: plain items move, topics that show
 // children are split into a new topic of their kind (removed when emptied).
 void MoveShownInto(CCollectionData* topic, CCollectionData* receiving)

@@ -21,6 +21,7 @@
 #include "commands/SelectorSizeCommands.h"
 #include "commands/SendToFile.h"
 #include "commands/TemplateCommands.h"
+#include "commands/TileCommands.h"
 
 const std::vector<CMainCommand>& GetMainCommands()
 {
@@ -54,6 +55,7 @@ const std::vector<CMainCommand>& GetMainCommands()
             ArchiveCommands(),
             RemoteFileCommands(),
             MapCommands(),
+            TileCommands(),
         };
         for (std::span<const CMainCommand> table : tables)
             list.insert(list.end(), table.begin(), table.end());

@@ -232,6 +232,14 @@ bool CanProtectFromOverstuffing(CCollectionData* topic)
     return kind && topic->GetParentElement() && !topic->IsReadOnlyQuick();
 }
 
+// A topic (not a data file: its own Save As is the file command) that Save As may copy into a
+// new data file.
+bool CanSaveTopicAs(CCollectionData* topic)
+{
+    return !topic->IsReadOnlyQuick() && !topic->HasState(State::HoldsLockSlot) && !topic->AsForm() &&
+           !topic->GetSyncItem() && topic->GetParent();
+}
+
 } // namespace
 
 bool RunTopicReadOnly(CElementData* subject)
@@ -284,6 +292,10 @@ bool UpdateTopicCommand(CCollectionData* topic, int command, CItemCommandState& 
     } else if (command == TopicCmd::Sort) {
         state.enabled = topic->GetChildCount(kShown) > 1 && !topic->IsReadOnlyQuick() &&
                         !(topic->GetTopicFlags() & CCollectionData::TF_AUTO_SORT);
+    } else if (command == ID_FILE_SAVE_AS) {
+        if (topic->AsFile())
+            return false; // the data file's own
+        state.enabled = CanSaveTopicAs(topic);
     } else if (command == ID_WRAP_TO_SCREEN) {
         if (HasMultiSelection())
             return false; // the main window's
@@ -320,6 +332,12 @@ bool RunTopicCommand(CCollectionData* topic, int command)
     } else if (command == TopicCmd::Sort) {
         TraceCommand("Perform Sorting for ", topic);
         Sort(topic);
+    } else if (command == ID_FILE_SAVE_AS) {
+        if (topic->AsFile())
+            return false;
+        TraceCommand("Save As ", topic);
+        if (CanSaveTopicAs(topic))
+            SaveTopicAs(topic);
     } else if (command == ID_WRAP_TO_SCREEN) {
         if (HasMultiSelection())
             return false;

@@ -1,8 +1,8 @@
 #pragma once
 // The commands of a topic's view: text attributes, caption location, background colour, wrap
-// mode and Read Only set for all its children (asked first), protection from overstuffing and
-// sorting. (The topic's
-// Save As shares its number with the file command of the main window, which keeps it.)
+// mode and Read Only set for all its children (asked first), protection from overstuffing,
+// sorting, and Save As of a topic that is no data file (the file command of the main window
+// asks it first: a data file's Save As is that command's own).
 
 #include "views/ItemCommands.h"
 

@@ -120,6 +120,7 @@ public:
     // The Selector's line position (the Back and Forward moves restore it) and its current
     // caption column.
     virtual void SetSelectorPosition(int /*position*/) {}
+    virtual int GetSelectorPosition() { return -1; }
     virtual int GetCurrentColumn() { return 0; }
     virtual void SetCurrentColumn(int /*column*/) {}
 };
@@ -163,6 +164,8 @@ public:
     virtual void BringViewToTop(CElementView*) {}
     // The workspace update at once: the windows of the open items and the edit-mode requests.
     virtual void RefreshActiveView() {}
+    // A topic's view arranges its children's windows side by side.
+    virtual void RetileView(CElementView*) {}
 };
 
 // The undo records of item-level edits.

@@ -509,6 +509,13 @@ public:
     }
     int GetCurrentColumn() override { return m_lines->GetCurrentColumn(); }
     void SetCurrentColumn(int column) override { m_lines->SetCurrentColumn(column); }
+    // The position a visit keeps is the selector's top line.
+    int GetSelectorPosition() override { return GetSelectorTopLine(); }
+    void SetSelectorPosition(int position) override
+    {
+        if (position >= 0 && position < m_lines->List().GetLineCount() && IsUiThread())
+            m_lines->List().SetTopLine(position);
+    }
 
     // Filter mode.
     void ReleaseFilterLoadedFiles(CElementData* keep) override { ReleaseFilterFiles(keep); }

@@ -391,6 +391,16 @@ public:
     const std::string& GetGridHeaderText() const { return m_strLegacyText; }
     int32_t GetGridHeaderValue() const { return m_nLegacyValue; }
 
+    // ---- Tiling of the children's windows -----------------------------------------------------
+    // Arranges the open windows of the children side by side through the topic's view; a topic
+    // without a window only forgets its children's placed marks, unless it keeps them tiled.
+    void Retile();
+    bool IsKeepTiled() const { return (m_dwDisplayState & DS_KEEP_TILED) != 0; }
+    // The keep-tiled (auto-arrange) switch: stored and the windows tiled at once when it comes
+    // on; answers 1. The quiet form stores it only (undo).
+    int SetKeepTiled(bool on);
+    void SetKeepTiledQuiet(bool on);
+
     // Five special topics, each taken by the first topic read with its mark.
     static CCollectionData* g_pInBox;
     static CCollectionData* g_pOutBox;

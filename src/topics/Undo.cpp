@@ -160,6 +160,8 @@ uint32_t PackAttributes(CElementData* item)
     put(23, l & LayoutFlag::RoundUnits);
     put(24, l & LayoutFlag::Maximized);
     put(25, a & Attr::Bookmark);
+    if (CCollectionData* topic = item->AsCollection())
+        put(28, topic->IsKeepTiled());
     put(29, a & Attr::RetainEditState);
     return w;
 }
@@ -208,6 +210,8 @@ void ApplyAttributes(CElementData* item, uint32_t w, uint32_t linkId)
         SetBit(l, LayoutFlag::Maximized, has(24));
         item->SetLayoutFlagsRaw(l);
     }
+    if (CCollectionData* topic = item->AsCollection())
+        topic->SetKeepTiledQuiet(has(28));
     item->SetRetainEditState(has(29));
     item->SetLinkIdRaw(linkId);
 }

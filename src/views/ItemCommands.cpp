@@ -445,7 +445,7 @@ bool SaveTopicAs(CCollectionData* topic)
         return false;
     }
     holder->SetCaption(copy->GetDisplayCaption(-1, false));
-    holder->ConvertInto(49, 0);
+    holder->ConvertInto(ET_FILE, 0);
     // The conversion replaces the holder by a data file at its place.
     CElementData* made = parent->GetChildAt(index);
     if (!made || !made->AsFile()) {

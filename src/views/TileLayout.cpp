@@ -4,6 +4,10 @@
 #include <limits>
 #include <new>
 
+#include "elements/ElemData.h"
+#include "foundation/AppUtil.h"
+#include "topics/CollData.h"
+
 namespace {
 LONG Mod(LONG x, int step) { return ((x % step) + step) % step; }
 } // namespace
@@ -11,6 +15,12 @@ LONG Mod(LONG x, int step) { return ((x % step) + step) % step; }
 CTileLayout::CTileLayout(int stepX, int stepY, PlaceCallback place)
     : m_stepX(std::max(stepX, 1)), m_stepY(std::max(stepY, 1)), m_place(std::move(place))
 {
+}
+
+void CTileLayout::SetGridSteps(int stepX, int stepY)
+{
+    m_stepX = std::max(stepX, 1);
+    m_stepY = std::max(stepY, 1);
 }
 
 LONG CTileLayout::RoundUp(LONG x, int step) { return step <= 1 ? x : x + step - Mod(x + step - 1, step) - 1; }
@@ -184,5 +194,43 @@ bool CTileLayout::PlaceAll(const CRect& area)
         first = false;
     }
     m_union = SIZE{all.Width(), all.Height()};
+    return true;
+}
+
+bool CollectTiles(CCollectionData* topic, CTileLayout& layout, int flags, int first, int last, const CRect& client)
+{
+    const int count = topic->GetChildCount(3);
+    if (first < 0) {
+        first = count - 1;
+        last = 0;
+    } else {
+        ASSERT(first < count && last < count);
+        first = std::clamp(first, 0, std::max(count - 1, 0));
+        last = std::clamp(last, 0, std::max(count - 1, 0));
+    }
+    layout.SetWorkArea(CRect(client.left + CElementData::LayoutOriginX, client.top + CElementData::LayoutOriginY,
+                             client.right - CElementData::LayoutOriginX, client.bottom - CElementData::LayoutOriginY));
+    layout.SetGridSteps(topic->GetUnitX(), topic->GetUnitY());
+    for (int i = first; i >= last && i >= 0; --i) {
+        CElementData* child = topic->GetChild(i, 3);
+        if (!child)
+            continue;
+        if (flags & CT_SIZE_ONLY)
+            child->SetLayoutFlagsRaw(child->GetLayoutFlags() & ~LayoutFlag::RectPlaced);
+        if (!child->GetView() || child->IsPinnedUp() || child->ComputeMaximized())
+            continue;
+        if ((child->GetLayoutFlags() & LayoutFlag::RoundUnits) && (flags & (CT_EVERY_WINDOW | CT_TO_PLACE))) {
+            layout.SetIgnored(child);
+            continue;
+        }
+        CRect rect = child->GetDisplayRect();
+        if (flags & CT_SIZE_ONLY)
+            rect = CRect(0, 0, -rect.Width(), -rect.Height());
+        const bool toPlace = (flags & CT_TO_PLACE) != 0;
+        if (toPlace)
+            layout.CountWindowToMove();
+        if (!layout.AddTile(rect, !toPlace, child))
+            return false;
+    }
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/Types.h"
 
+class CCollectionData;
 class CElementData;
 
 struct CTile {
@@ -44,6 +45,10 @@ public:
     void SetIgnored(CElementData* element) { m_ignored = element; }
     CElementData* Ignored() const { return m_ignored; }
     void SetBestFit(bool on) { m_bestFit = on; }
+    void SetGridSteps(int stepX, int stepY);
+    // The windows that PlaceAll will move in one batch (their repaint waits for the last).
+    int WindowsToMove() const { return m_windowsToMove; }
+    void CountWindowToMove() { ++m_windowsToMove; }
     // The right and bottom the placed tiles reach, one grid step further.
     LONG CollectedRight() const { return m_collectedRight; }
     LONG CollectedBottom() const { return m_collectedBottom; }
@@ -67,6 +72,21 @@ private:
     CRect m_candidate;
     bool m_bestFit = false;
     PlaceCallback m_place;
+    int m_windowsToMove = 0;
     LONG m_collectedRight = 0, m_collectedBottom = 0;
     SIZE m_union{0, 0};
 };
+
+// What CollectTiles takes from the children.
+enum : int {
+    CT_EVERY_WINDOW = 1, // every open window counts, docked ones become the ignored element
+    CT_SIZE_ONLY = 2,    // placed marks cleared, open windows given by their size only
+    CT_TO_PLACE = 4,     // open windows are to be placed (retiling)
+};
+
+// Fills a layout from the children of a topic from index first down to last (first -1: all):
+// the work area is the client rectangle less the layout margins, the grid the topic's. Pinned,
+// maximised and closed windows take no tile; with CT_EVERY_WINDOW or CT_TO_PLACE a window
+// docked below the tiles (fit to parent) takes none either. Without CT_TO_PLACE the open
+// windows' tiles stand where they are.
+bool CollectTiles(CCollectionData* topic, CTileLayout& layout, int flags, int first, int last, const CRect& client);

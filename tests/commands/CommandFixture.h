@@ -21,13 +21,16 @@
 class CRecordingTopicHost : public ITopicHost
 {
 public:
-    int AskGroupConfirm(const std::string& question, const std::string&, const std::string&, uint32_t&) override
+    int AskGroupConfirm(const std::string& question, const std::string&, const std::string&, uint32_t& checks) override
     {
         questions.push_back(question);
+        if (ticks)
+            checks = ticks;
         return answer;
     }
     std::vector<std::string> questions;
     int answer = 1;
+    uint32_t ticks = 0; // the choices the user ticks; 0 keeps those offered as ticked
 };
 
 class TreeCommandTest : public TopicTest

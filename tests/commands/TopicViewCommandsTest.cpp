@@ -4,6 +4,8 @@
 
 #include "commands/NoteModeCommands.h"
 #include "commands/TopicViewCommands.h"
+#include "datafiles/FileData.h"
+#include "foundation/CommandIds.h"
 #include "document/DocData.h"
 
 namespace {
@@ -180,4 +182,68 @@ TEST_F(TopicViewCommandsTest, OverstuffingProtectionTogglesWithItsCheckMark)
     EXPECT_FALSE(state.enabled);
 }
 
-}  // namespace
+
+// Makes data files of topics; the file on disk is made (0) or refused (-1).
+class CDataFileMakingHost : public CRecordingTopicHost
+{
+public:
+    CCollectionData* MakeDataFileFromTopic(CCollectionData& topic, bool shared) override
+    {
+        sharedAsked = shared;
+        return new CFileData(topic);
+    }
+    int32_t CreateDataFileOnDisk(CCollectionData*) override { return diskResult; }
+    int32_t diskResult = 0;
+    bool sharedAsked = true;
+};
+
+TEST_F(TopicViewCommandsTest, SaveAsPutsACopyOfTheTopicIntoANewDataFileAtItsPlace)
+{
+    CDataFileMakingHost files;
+    SetTopicHost(&files);
+    Build("A T-(x y) B");
+    CElementData* original = Find("T");
+    MakeCurrent("T");
+    const CMainCommand* saveAs = FindMainCommand(ID_FILE_SAVE_AS);
+    ASSERT_NE(saveAs, nullptr);
+    EXPECT_TRUE(UpdateMainCommand(*saveAs).enabled);
+
+    // The data file cannot be made on disk: the topic stays as it was.
+    files.diskResult = -1;
+    EXPECT_TRUE(RunMainCommand(*saveAs));
+    EXPECT_EQ(Structure(), "A T(x y) B");
+    EXPECT_EQ(Find("T"), original);
+
+    files.diskResult = 0;
+    MakeCurrent("T");
+    EXPECT_TRUE(RunMainCommand(*saveAs));
+    EXPECT_FALSE(files.sharedAsked);
+    CElementData* made = root->GetChild(1, 1);
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made->AsFile(), nullptr);
+    EXPECT_EQ(made->GetCaption(), "T");
+    ASSERT_EQ(made->AsCollection()->GetChildArray().size(), 1u);
+    CCollectionData* copy = made->AsCollection()->GetChildArray()[0]->AsCollection();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetCaption(), "T");
+    ASSERT_EQ(copy->GetChildCount(1), 2);
+    EXPECT_EQ(copy->GetChild(1, 1)->GetCaption(), "x");
+    EXPECT_EQ(root->IndexOf(original, 4), -1) << "the topic itself left the tree";
+    SetTopicHost(&topicHost);
+}
+
+TEST_F(TopicViewCommandsTest, SaveAsIsOffForReadOnlyTopicsAndLeavesDataFilesToTheFileCommand)
+{
+    Build("T-(x) L");
+    CItemCommandState state;
+    CCollectionData* topic = Topic(Find("T"));
+    ASSERT_TRUE(UpdateTopicCommand(topic, ID_FILE_SAVE_AS, state));
+    EXPECT_TRUE(state.enabled);
+    topic->SetReadOnly(true);
+    ASSERT_TRUE(UpdateTopicCommand(topic, ID_FILE_SAVE_AS, state));
+    EXPECT_FALSE(state.enabled);
+    CFileData file;
+    EXPECT_FALSE(UpdateTopicCommand(&file, ID_FILE_SAVE_AS, state));
+}
+
+} // namespace

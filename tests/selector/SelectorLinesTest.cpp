@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "elements/BrowseHistory.h"
+#include "elements/ElemHost.h"
 #include "foundation/DisplayLine.h"
 #include "selector/SelectorLines.h"
 #include "support/VectorSelectorList.h"
@@ -392,4 +394,28 @@ TEST_F(SelectorLinesTest, IconClicksTickTheCheckBoxAndLeadToTheToDoBelow)
 
     EXPECT_TRUE(todo->OnSelectorKey(59));
     EXPECT_FALSE(todo->HasAttr(Attr::Todo)) << "a click on the item's own to-do mark clears it";
+}
+
+// A visit keeps the selector's top line, and Back brings the list there again.
+TEST_F(SelectorLinesTest, AVisitKeepsTheTopLineThatBackRestores)
+{
+    selector.Rebuild(root);
+    IElementSelectorHost& host = GetElementSelectorHost();
+    list.top = 2;
+    EXPECT_EQ(host.GetSelectorPosition(), 2);
+    for (int refused : {-1, int(list.lines.size())}) {
+        host.SetSelectorPosition(refused);
+        EXPECT_EQ(list.top, 2) << refused;
+    }
+
+    ClearBrowseHistory();
+    A->MakeCurrent(false, false, 0);
+    RecordVisit(A, host.GetSelectorPosition());
+    list.top = 0;
+    C->MakeCurrent(false, false, 0);
+    RecordVisit(C, host.GetSelectorPosition());
+    ASSERT_EQ(GoBack(), 1);
+    EXPECT_EQ(CElementData::CurrentElement, A);
+    EXPECT_EQ(list.top, 2);
+    ClearBrowseHistory();
 }

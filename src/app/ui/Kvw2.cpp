@@ -31,6 +31,8 @@
 #include "app/ui/AppUiHosts.h"
 #include "app/ui/AppWindowUtil.h"
 #include "datafiles/FileData.h"
+#include "elements/BrowseHistory.h"
+#include "elements/ElemHost.h"
 #include "foundation/BusyMark.h"
 #include "foundation/ui/GenericDialog.h"
 #include "app/ui/KvIcons.h"
@@ -105,6 +107,10 @@ public:
 
     bool HasActiveItem() override { return m_app.GetRootFile() && m_app.GetRootFile()->IsLoaded(); }
     void UpdateIdleView() override { UpdateWorkspaceViews(); }
+    void RecordNavigation() override
+    {
+        RecordVisit(CElementData::CurrentElement, GetElementSelectorHost().GetSelectorPosition());
+    }
     bool IsIncubatorOn() override { return m_incubator.IsOn(); }
     void RunIncubator() override { m_incubator.Run(m_app.GetRootFile()); }
     void RunStartupItems() override { m_app.ShowStartupDialogs(); }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include <wx/settings.h>
+#include <wx/wupdlock.h>
 
 #include "elements/ElemData.h"
 #include "foundation/AppUtil.h"
@@ -14,6 +16,7 @@
 namespace {
 
 int g_viewSyncLocks = 0;
+constexpr LONG kMaxStoredOffset = 2047;
 
 // The child area: scroll bars of its own; scrolling is the topic view's.
 class CChildArea : public wxWindow
@@ -59,7 +62,14 @@ bool CCollectionView::AttachElement(CElementData* element)
 {
     m_openCount = 0;
     m_openArea = 0;
-    return CElementView::AttachElement(element);
+    if (!CElementView::AttachElement(element))
+        return false;
+    // The topic keeps the offset its window was scrolled to.
+    if (CCollectionData* topic = GetTopic()) {
+        const POINT stored = topic->GetViewOffset();
+        m_scroll = POINT{std::max<LONG>(stored.x, 0), std::max<LONG>(stored.y, 0)};
+    }
+    return true;
 }
 
 wxWindow* CCollectionView::CreateClientWindow()
@@ -132,12 +142,9 @@ void CCollectionView::OnChildWindowClosed(CElementData* child)
 
 void CCollectionView::PlaceNewChild(CElementData* child)
 {
-    CCollectionData* topic = GetTopic();
     const wxSize client = GetChildArea()->GetClientSize();
-    CTileLayout layout(child->GetUnitX(), child->GetUnitY());
-    for (CElementData* sibling : topic->GetChildArray())
-        if (sibling && sibling != child && sibling->GetView() && !sibling->IsPinnedUp())
-            layout.AddTile(sibling->GetDisplayRect(), true, sibling);
+    CTileLayout layout(1, 1);
+    CollectTiles(GetTopic(), layout, 0, -1, 0, CRect(0, 0, client.x, client.y));
     const RECT display = child->GetDisplayRect();
     CRect rect = display;
     const CRect area(CElementData::LayoutOriginX, CElementData::LayoutOriginY,
@@ -205,7 +212,7 @@ void CCollectionView::UpdateLayout()
         FillAroundCurrent(focus);
     }
     m_layoutRunning = false;
-    if (topic->GetDisplayState() & CCollectionData::DS_KEEP_TILED)
+    if (topic->IsKeepTiled())
         Retile();
     RefreshScrollBars();
 }
@@ -272,40 +279,27 @@ bool CCollectionView::CloseFarthestWindow(int centre, int nearer)
 void CCollectionView::Retile()
 {
     CCollectionData* topic = GetTopic();
-    if (!topic)
+    if (!topic || !m_client)
         return;
-    if (!m_client) {
-        if (!(topic->GetDisplayState() & CCollectionData::DS_KEEP_TILED))
-            for (CElementData* child : topic->GetChildArray())
-                if (child)
-                    child->SetLayoutFlagsRaw(child->GetLayoutFlags() & ~LayoutFlag::RectPlaced);
-        return;
-    }
-    CTileLayout layout(topic->GetUnitX(), topic->GetUnitY(), &PlaceTile);
     const wxSize client = GetChildArea()->GetClientSize();
-    layout.SetWorkArea(CRect(CElementData::LayoutOriginX, CElementData::LayoutOriginY,
-                             client.x - CElementData::LayoutOriginX, client.y - CElementData::LayoutOriginY));
-    CElementData* docked = nullptr;
-    for (int i = topic->GetChildCount(3) - 1; i >= 0; --i) {
-        CElementData* child = topic->GetChild(i, 3);
-        if (!child)
-            continue;
-        child->SetLayoutFlagsRaw(child->GetLayoutFlags() & ~LayoutFlag::RectPlaced);
-        if (!child->GetView() || child->IsPinnedUp() || child->ComputeMaximized())
-            continue;
-        // A child that fits its parent is docked below the tiles, not tiled.
-        if (child->GetLayoutFlags() & LayoutFlag::RoundUnits) {
-            docked = child;
-            continue;
-        }
-        const RECT r = child->GetDisplayRect();
-        layout.AddTile(CRect(0, 0, -(r.right - r.left), -(r.bottom - r.top)), false, child);
-    }
+    const CRect clientRect(0, 0, client.x, client.y);
+    CTileLayout layout(1, 1, &PlaceTile);
+    CollectTiles(topic, layout, CT_SIZE_ONLY | CT_TO_PLACE, -1, 0, clientRect);
     m_layoutRunning = true;
-    layout.PlaceAll(CRect(layout.WorkArea().left, layout.WorkArea().top,
-                          std::max<LONG>(layout.WorkArea().right, layout.WorkArea().left + 1), 65536));
-    if (docked)
-        docked->MoveWindowToRect(FreeAreaBelow(layout, client.y));
+    {
+        // The windows of one pass move in one batch and paint once.
+        std::optional<wxWindowUpdateLocker> batch;
+        if (layout.WindowsToMove() > 0)
+            batch.emplace(m_client);
+        const CRect& work = layout.WorkArea();
+        layout.PlaceAll(CRect(work.left, work.top, std::max<LONG>(work.right, work.left + 1), 65536));
+    }
+    // A child docked below the tiles takes the free area under all of them.
+    if (CElementData* docked = layout.Ignored(); docked && docked->GetView()) {
+        CTileLayout below(1, 1);
+        CollectTiles(topic, below, CT_EVERY_WINDOW, -1, 0, clientRect);
+        docked->MoveWindowToRect(FreeAreaBelow(below, client.y));
+    }
     m_layoutRunning = false;
     RefreshScrollBars();
     // The current child's window stays in sight.
@@ -386,6 +380,10 @@ void CCollectionView::ScrollBy(int dx, int dy)
         return;
     m_scroll.x += dx;
     m_scroll.y += dy;
+    // The topic holds 12 signed bits a side: a farther offset is kept as the farthest it holds,
+    // never wrapped round to a negative one.
+    if (CCollectionData* topic = GetTopic())
+        topic->SetViewOffset(std::min<LONG>(m_scroll.x, kMaxStoredOffset), std::min<LONG>(m_scroll.y, kMaxStoredOffset));
     for (wxWindow* child : m_client->GetChildren())
         child->Move(child->GetPosition() - wxPoint(dx, dy));
     m_client->SetScrollPos(wxHORIZONTAL, m_scroll.x);
@@ -432,7 +430,7 @@ void CCollectionView::OnAreaSize(wxSizeEvent& event)
     if (m_layoutRunning)
         return;
     CCollectionData* topic = GetTopic();
-    if (topic && (topic->GetDisplayState() & CCollectionData::DS_KEEP_TILED))
+    if (topic && topic->IsKeepTiled())
         Retile();
     RefreshScrollBars();
 }

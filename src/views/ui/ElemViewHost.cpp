@@ -103,6 +103,11 @@ public:
             holder->OnChildWindowOpened(element);
         return view;
     }
+    void RetileView(CElementView* view) override
+    {
+        if (auto* topicView = dynamic_cast<CCollectionView*>(AsView(view)))
+            topicView->Retile();
+    }
     bool IsViewMaximized(CElementView* view) override { return AsView(view) && view->IsMaximized(); }
     void SetViewMaximized(CElementView* view, bool on) override
     {

@@ -20,6 +20,7 @@
 #include "support/WxTestLoop.h"
 #include "views/ui/ItemViewTestSupport.h"
 #include "topics/CollData.h"
+#include "views/TileLayout.h"
 #include "views/ui/CollView.h"
 #include "views/ui/DocView.h"
 #include "views/ui/ElemView.h"
@@ -146,6 +147,130 @@ TEST_F(TopicViewWindow, ThreeOverlappingChildWindowsAreRetiledSideBySide)
     root->Retile();
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(CRect(notes[i]->GetRect()), CRect(before[i]));
+}
+
+bool AnyOverlap(const std::vector<CDocData*>& notes)
+{
+    for (size_t i = 0; i < notes.size(); ++i)
+        for (size_t j = i + 1; j < notes.size(); ++j)
+            if (ViewOf(notes[i])->GetRect().Intersects(ViewOf(notes[j])->GetRect()))
+                return true;
+    return false;
+}
+
+TEST_F(TopicViewWindow, TheKeepTiledSwitchAndTheTopicsRetileArrangeTheOpenWindowsAtOnce)
+{
+    MakeRoot();
+    std::vector<CDocData*> notes;
+    for (int i = 0; i < 3; ++i) {
+        notes.push_back(Note("Note " + std::to_string(i + 1), RECT{2 + i, 2 + i, 22 + i, 8 + i}));
+        ASSERT_EQ(m_file->AppendChild(notes.back()), 0);
+    }
+    notes[0]->MakeCurrent(false, false, 0);
+    CCollectionView* root = ShowRoot();
+    ASSERT_NE(root, nullptr);
+    root->UpdateLayout();
+    RunEventsFor(100);
+    ASSERT_TRUE(AnyOverlap(notes));
+
+    EXPECT_EQ(m_file->SetKeepTiled(true), 1);
+    RunEventsFor(100);
+    EXPECT_FALSE(AnyOverlap(notes));
+
+    // Moved over each other again, the topic's own retile puts them apart.
+    m_file->SetKeepTiledQuiet(false);
+    for (CDocData* note : notes)
+        note->MoveWindowToRect(notes[0]->GetDisplayRect());
+    RunEventsFor(50);
+    ASSERT_TRUE(AnyOverlap(notes));
+    m_file->Retile();
+    RunEventsFor(100);
+    EXPECT_FALSE(AnyOverlap(notes));
+}
+
+TEST_F(TopicViewWindow, CollectedTilesFollowTheFlags)
+{
+    MakeRoot();
+    CDocData* a = Note("A", RECT{2, 2, 22, 8});
+    CDocData* b = Note("B", RECT{30, 2, 50, 8});
+    CDocData* docked = Note("Docked", RECT{4, 12, 14, 14});
+    docked->SetLayoutFlagsRaw(docked->GetLayoutFlags() | LayoutFlag::RoundUnits);
+    CDocData* away = Note("Away", RECT{2, 400, 10, 404}); // placed far out of sight: no window
+    for (CDocData* note : {away, docked, b, a})
+        ASSERT_EQ(m_file->AppendChild(note), 0);
+    a->MakeCurrent(false, false, 0);
+    CCollectionView* root = ShowRoot();
+    ASSERT_NE(root, nullptr);
+    root->UpdateLayout();
+    RunEventsFor(100);
+    ASSERT_NE(docked->GetView(), nullptr);
+    ASSERT_EQ(away->GetView(), nullptr);
+    const CRect client(0, 0, 600, 400);
+
+    auto tilesOf = [](const CTileLayout& layout) {
+        std::string out;
+        for (const CTile& tile : layout.Tiles())
+            out += tile.element->GetCaption() + (tile.placed ? "+" : "-") + (tile.IsSizeOnly() ? "s " : " ");
+        return out;
+    };
+    struct Case {
+        int flags;
+        const char* tiles;
+        bool dockedIgnored;
+        int toMove;
+    };
+    const Case cases[] = {
+        {0, "A+ B+ Docked+ ", false, 0},
+        {CT_EVERY_WINDOW, "A+ B+ ", true, 0},
+        {CT_SIZE_ONLY | CT_TO_PLACE, "A-s B-s ", true, 2},
+    };
+    for (const Case& c : cases) {
+        CTileLayout layout(1, 1);
+        ASSERT_TRUE(CollectTiles(m_file.get(), layout, c.flags, -1, 0, client));
+        EXPECT_EQ(tilesOf(layout), c.tiles) << c.flags;
+        EXPECT_EQ(layout.Ignored() == docked, c.dockedIgnored) << c.flags;
+        EXPECT_EQ(layout.WindowsToMove(), c.toMove) << c.flags;
+        EXPECT_EQ(layout.WorkArea(), CRect(CElementData::LayoutOriginX, CElementData::LayoutOriginY,
+                                           600 - CElementData::LayoutOriginX, 400 - CElementData::LayoutOriginY));
+    }
+    // Sizes only: every child forgets its placed mark, also the one without a window.
+    EXPECT_FALSE(away->GetLayoutFlags() & LayoutFlag::RectPlaced);
+    EXPECT_FALSE(a->GetLayoutFlags() & LayoutFlag::RectPlaced);
+}
+
+TEST_F(TopicViewWindow, AReopenedTopicWindowComesBackScrolledAsItWasLeft)
+{
+    MakeRoot();
+    CDocData* low = Note("Low", RECT{2, 2, 30, 12});
+    CDocData* far = Note("Far", RECT{2, 60, 30, 70});
+    ASSERT_EQ(m_file->AppendChild(far), 0);
+    ASSERT_EQ(m_file->AppendChild(low), 0);
+    far->MakeCurrent(false, false, 0);
+    CCollectionView* root = ShowRoot();
+    ASSERT_NE(root, nullptr);
+    root->UpdateLayout();
+    RunEventsFor(100);
+    root->ScrollBy(0, 40);
+    EXPECT_EQ(m_file->GetViewOffset().y, root->GetScrollOffset().y);
+    const POINT scrolled = root->GetScrollOffset();
+    ASSERT_GT(scrolled.y, 0);
+    ASSERT_NE(far->GetView(), nullptr);
+    const wxPoint farAt = ViewOf(far)->GetPosition();
+
+    m_file->CloseView(3);
+    RunEventsFor(50);
+    root = ShowRoot();
+    ASSERT_NE(root, nullptr);
+    root->UpdateLayout();
+    RunEventsFor(100);
+    EXPECT_EQ(root->GetScrollOffset().y, scrolled.y);
+    ASSERT_NE(far->GetView(), nullptr);
+    EXPECT_EQ(ViewOf(far)->GetPosition(), farAt);
+
+    // Beyond what the topic holds the offset is kept as its farthest, not wrapped round.
+    m_file->SetViewOffset(0, 0);
+    root->ScrollBy(0, 3000);
+    EXPECT_EQ(m_file->GetViewOffset().y, 2047);
 }
 
 TEST_F(TopicViewWindow, AMovedNoteIsSavedAndOpensAtItsPlaceAfterReopening)

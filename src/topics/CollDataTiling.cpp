@@ -1,0 +1,33 @@
+#include "topics/CollData.h"
+
+#include "elements/ElemHost.h"
+
+void CCollectionData::Retile()
+{
+    if (!GetView()) {
+        if (!IsKeepTiled())
+            for (CElementData* child : m_Children)
+                if (child)
+                    child->SetLayoutFlagsRaw(child->GetLayoutFlags() & ~LayoutFlag::RectPlaced);
+        return;
+    }
+    GetElementViewHost().RetileView(GetView());
+}
+
+void CCollectionData::SetKeepTiledQuiet(bool on)
+{
+    if (IsKeepTiled() == on)
+        return;
+    m_dwDisplayState = on ? (m_dwDisplayState | DS_KEEP_TILED) : (m_dwDisplayState & ~DS_KEEP_TILED);
+    SetModified(false);
+}
+
+int CCollectionData::SetKeepTiled(bool on)
+{
+    if (IsKeepTiled() == on)
+        return 1;
+    SetKeepTiledQuiet(on);
+    if (on)
+        Retile();
+    return 1;
+}
