@@ -6,6 +6,7 @@
 #include "dialogs/ui/AboutDlg.h"
 #include "dialogs/ui/ChangePathWizard.h"
 #include "dialogs/ui/PasswordGeneratorDlg.h"
+#include "dialogs/ui/PropertiesDlg.h"
 #include "dialogs/ui/SkillLevelPage.h"
 #include "dialogs/ui/StartupGuide.h"
 #include "dialogs/ui/TimerWnd.h"
@@ -42,6 +43,7 @@ void InstallDialogCommands(CMainFrame& frame)
     });
     // Node 0 of the Options dialog, made each time the dialog opens.
     RegisterSkillLevelPage();
+    frame.SetCommandHandler(ID_ITEM_PROPERTIES, [&frame] { CPropertiesDlg::Open(&frame); });
     frame.SetCommandHandler(ID_SHOW_TIMER, [] {
         LogUserAction("Show timer");
         ShowTimerWindow(true);
