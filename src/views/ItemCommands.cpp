@@ -433,7 +433,8 @@ bool SaveTopicAs(CCollectionData* topic)
         return false;
     copy->DeClone();
     auto* holder = new CCollectionData;
-    const int index = topic->GetIndexInParent();
+    // The stored index of a child goes stale after insertions: ask the topic.
+    const int index = parent->IndexOf(topic, 1);
     if (parent->InsertChildWithClones(index, holder) != INSERT_OK) {
         delete holder;
         delete copy;

@@ -199,6 +199,7 @@ public:
 
 TEST_F(TopicViewCommandsTest, SaveAsPutsACopyOfTheTopicIntoANewDataFileAtItsPlace)
 {
+    RegisterDataFileKinds();
     CDataFileMakingHost files;
     SetTopicHost(&files);
     Build("A T-(x y) B");
@@ -220,7 +221,7 @@ TEST_F(TopicViewCommandsTest, SaveAsPutsACopyOfTheTopicIntoANewDataFileAtItsPlac
     EXPECT_FALSE(files.sharedAsked);
     CElementData* made = root->GetChild(1, 1);
     ASSERT_NE(made, nullptr);
-    ASSERT_NE(made->AsFile(), nullptr);
+    ASSERT_NE(made->AsFile(), nullptr) << Tree();
     EXPECT_EQ(made->GetCaption(), "T");
     ASSERT_EQ(made->AsCollection()->GetChildArray().size(), 1u);
     CCollectionData* copy = made->AsCollection()->GetChildArray()[0]->AsCollection();
@@ -228,7 +229,7 @@ TEST_F(TopicViewCommandsTest, SaveAsPutsACopyOfTheTopicIntoANewDataFileAtItsPlac
     EXPECT_EQ(copy->GetCaption(), "T");
     ASSERT_EQ(copy->GetChildCount(1), 2);
     EXPECT_EQ(copy->GetChild(1, 1)->GetCaption(), "x");
-    EXPECT_EQ(root->IndexOf(original, 4), -1) << "the topic itself left the tree";
+    EXPECT_EQ(root->GetChildCount(1), 3) << "the topic itself left the tree: " << Tree();
     SetTopicHost(&topicHost);
 }
 
