@@ -18,6 +18,7 @@
 #include "document/DocCmd.h"
 #include "document/DocData.h"
 #include "document/DocSettings.h"
+#include "document/DocStamps.h"
 #include "document/DocViewIface.h"
 #include "elements/CustomContextMenu.h"
 #include "elements/ElemOptions.h"
@@ -811,6 +812,8 @@ void ApplyAppSettings(const CAppSettings& s)
     theDocEditSettings.spacesPerTab = s.spacesPerTab;
     theDocEditSettings.basicTabInches = s.basicTabInches;
     theDocEditSettings.showRuler = s.showRuler != 0;
+    theDocEditSettings.lockEncryptedText = s.lockEncryptedText != 0;
+    ShareStampMarkers();
     theDocEditSettings.rulerSnap = s.rulerSnap;
     theDocEditSettings.defaultAttributes = static_cast<uint32_t>(s.defaultAttributes);
 
@@ -842,9 +845,12 @@ void CollectAppSettings(CAppSettings& s)
     for (int i = 0; i < kPaletteColorCount; ++i)
         s.paletteColors[i] = GetPaletteColor(i);
 
-    // The ruler's close box and the Tabulation dialog change these.
+    // The ruler's close box, the Tabulation dialog and the Editor options change these.
     s.showRuler = theDocEditSettings.showRuler ? 1 : 0;
     s.basicTabInches = static_cast<float>(theDocEditSettings.basicTabInches);
+    s.tabType = theDocEditSettings.tabType;
+    s.spacesPerTab = theDocEditSettings.spacesPerTab;
+    s.lockEncryptedText = theDocEditSettings.lockEncryptedText ? 1 : 0;
     const CSpellerSettings& speller = theSpellerSettings;
     s.spellerLanguage = speller.language;
     s.dictionaries = speller.dictionaries;

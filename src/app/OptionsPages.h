@@ -17,6 +17,8 @@ struct COptionsPageRow {
 };
 
 constexpr int kOptionsPageCount = 64;
+constexpr int OPTIONS_PAGE_EDITOR = 10;
+constexpr int OPTIONS_PAGE_STAMPING = 12;
 constexpr int OPTIONS_PAGE_INTERNET = 28;
 constexpr int OPTIONS_PAGE_SPELLING = 47;
 constexpr int OPTIONS_PAGE_UPDATE = 63;

@@ -8,6 +8,7 @@
 #include "document/DocSettings.h"
 #include "document/DocText.h"
 #include "document/DocTextUtil.h"
+#include "elements/ElemOptions.h"
 #include "foundation/AppUtil.h"
 #include "foundation/IniFile.h"
 #include "foundation/LogFont.h"
@@ -279,7 +280,7 @@ void ExchangeDocumentSettings(CSettingsIniFile& file)
     file.ExchangeString("StampCountMarker", s.countMarker, "@k");
     file.ExchangeString("StampCountPrefix", s.countPrefix, "");
     file.ExchangeString("StampCountSuffix", s.countSuffix, " ");
-    file.ExchangeInt("StampCounter", s.counter, 1);
+    file.ExchangeInt("StampCounter", StampCount, 1);
     file.ExchangeString("StampDurationPrefix", s.durationPrefix, "");
     file.ExchangeString("StampDurationSuffix", s.durationSuffix, " ");
     file.ExchangeString("StampAddressMarker", s.addressMarker, "@A");

@@ -1,5 +1,6 @@
 #pragma once
 // Document settings of section "Misc": stamp markers and their texts, paste and display switches.
+// The count stamps' counter is the element model's StampCount, which template markers raise too.
 
 #include <string>
 
@@ -19,7 +20,6 @@ struct CDocSettings
     std::string countMarker = "@k";
     std::string countPrefix;
     std::string countSuffix = " ";
-    int counter = 1;
     std::string durationPrefix;
     std::string durationSuffix = " ";
     std::string addressMarker = "@A";

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 #include "document/DocCmd.h"
 #include "document/DocData.h"
@@ -14,12 +15,14 @@
 #include "document/DocTextUtil.h"
 #include "document/DocUndo.h"
 #include "document/DocViewIface.h"
+#include "elements/ElemOptions.h"
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CalDate.h"
 #include "foundation/DateUtil.h"
 #include "foundation/RtfString.h"
 #include "foundation/UtilFiles.h"
+#include "foundation/UtilText.h"
 
 using DocText::CmdLen;
 using DocText::IsCmd;
@@ -93,8 +96,8 @@ void BuildStampText(StampKind kind, std::string& text, std::string& stepName, st
         return;
     }
     case STAMP_COUNT:
-        text = s.countPrefix + std::to_string(s.counter) + s.countSuffix;
-        ++s.counter;
+        text = s.countPrefix + std::to_string(StampCount) + s.countSuffix;
+        ++StampCount;
         stepName = "count stamp";
         return;
     case STAMP_CALL_DURATION: {
@@ -114,6 +117,44 @@ void BuildStampText(StampKind kind, std::string& text, std::string& stepName, st
 }
 
 void ResetCallTimer() { theCallTimerStart = std::time(nullptr); }
+
+CStampTexts StampTextsOf(CDocSettings& s, int kind)
+{
+    switch (kind) {
+    case STAMP_DATE: return {&s.dateMarker, &s.datePrefix, &s.dateSuffix};
+    case STAMP_TIME: return {&s.timeMarker, &s.timePrefix, &s.timeSuffix};
+    case STAMP_COUNT: return {&s.countMarker, &s.countPrefix, &s.countSuffix};
+    case STAMP_CALL_DURATION: return {nullptr, &s.durationPrefix, &s.durationSuffix};
+    case STAMP_TEMPLATE_ADDRESS: return {&s.addressMarker, nullptr, nullptr};
+    case STAMP_TEMPLATE_CARET: return {&s.caretMarker, nullptr, nullptr};
+    default: ASSERT_FAILED(); return {nullptr, nullptr, nullptr};
+    }
+}
+
+void CopyStampTexts(const CDocSettings& from, CDocSettings& to, bool escape)
+{
+    CDocSettings source = from;
+    for (int kind = 0; kind < kStampOptionKinds; ++kind) {
+        const CStampTexts in = StampTextsOf(source, kind);
+        const CStampTexts out = StampTextsOf(to, kind);
+        for (auto [text, target] : {std::pair{in.marker, out.marker}, {in.prefix, out.prefix}, {in.suffix, out.suffix}})
+            if (text) {
+                EscapeTabsAndReturns(*text, escape);
+                *target = *text;
+            }
+    }
+    to.dateLongFormat = from.dateLongFormat;
+    to.showSeconds = from.showSeconds;
+}
+
+void ShareStampMarkers()
+{
+    ElementOptions options = GetElementOptions();
+    options.stampDateMarker = theDocSettings.dateMarker;
+    options.stampTimeMarker = theDocSettings.timeMarker;
+    options.stampCountMarker = theDocSettings.countMarker;
+    SetElementOptions(options);
+}
 
 void CDocData::InsertStamp(int kind)
 {

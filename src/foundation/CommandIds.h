@@ -166,3 +166,6 @@ constexpr int ID_LOCATE_CARET = 1103;
 // synchronisation record of the current item.
 constexpr int ID_BRING_TO_TOP = 1078;
 constexpr int ID_SYNC_ITEM_INFO = 1196;
+
+// The Options dialog opened at the stamping page.
+constexpr int ID_STAMP_OPTIONS = 716;

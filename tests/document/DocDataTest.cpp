@@ -10,6 +10,7 @@
 #include "document/DocAttachments.h"
 #include "document/DocSettings.h"
 #include "document/DocText.h"
+#include "elements/ElemOptions.h"
 #include "support/RecordingStatusBar.h"
 #include "document/DocTestSupport.h"
 #include "foundation/IniFile.h"
@@ -550,18 +551,20 @@ TEST_F(DocDataTest, DocumentSettingsDefaultsAndRoundTrip)
     {
         CSettingsIniFile out(true, path.c_str());
         theDocSettings.dateMarker = "@D";
-        theDocSettings.counter = 7;
+        StampCount = 7;
         theDocSettings.pasteHtmlWithUrl = true;
         ExchangeDocumentSettings(out);
         ASSERT_TRUE(out.Save());
     }
     theDocSettings = CDocSettings();
+    StampCount = 1;
     {
         CSettingsIniFile in(false, path.c_str());
         ExchangeDocumentSettings(in);
     }
     EXPECT_EQ(theDocSettings.dateMarker, "@D");
-    EXPECT_EQ(theDocSettings.counter, 7);
+    EXPECT_EQ(StampCount, 7);
+    StampCount = 1;
     EXPECT_TRUE(theDocSettings.pasteHtmlWithUrl);
     EXPECT_EQ(theDocSettings.dateSuffix, " ");
     EXPECT_EQ(theDocSettings.timeMarker, "@t");

@@ -6,6 +6,7 @@
 #include "document/DocEditSupport.h"
 #include "document/DocSettings.h"
 #include "document/DocStamps.h"
+#include "elements/ElemOptions.h"
 #include "elements/ElemTypes.h"
 
 namespace {
@@ -44,10 +45,12 @@ protected:
         EditTest::SetUp();
         SetDocEditHost(&links);
         m_settings = theDocSettings;
+        m_count = StampCount;
     }
     void TearDown() override
     {
         theDocSettings = m_settings;
+        StampCount = m_count;
         SetDocEditHost(&host);
         EditTest::TearDown();
     }
@@ -55,6 +58,7 @@ protected:
 
 private:
     CDocSettings m_settings;
+    int m_count = 1;
 };
 
 } // namespace
@@ -71,7 +75,7 @@ TEST_F(StampTest, CallDurationCountsWholeHoursAndCountStampsRaiseTheCounter)
         EXPECT_EQ(text, c.text) << c.seconds;
         EXPECT_EQ(step, "Call duration stamp");
     }
-    theDocSettings.counter = 1;
+    StampCount = 1;
     theDocSettings.countPrefix = "#";
     std::string first, second, step;
     BuildStampText(STAMP_COUNT, first, step, start);
@@ -79,9 +83,46 @@ TEST_F(StampTest, CallDurationCountsWholeHoursAndCountStampsRaiseTheCounter)
     EXPECT_EQ(first, "#1 ");
     EXPECT_EQ(second, "#2 ");
     EXPECT_EQ(step, "count stamp");
-    EXPECT_EQ(theDocSettings.counter, 3);
+    EXPECT_EQ(StampCount, 3);
     for (int command : {713, 714, 715, 61509})
         EXPECT_EQ(StampKindFromCommand(command), command == 61509 ? 3 : command - 713);
+}
+
+TEST_F(StampTest, OptionTextsAreShownEscapedAndStoredWithTheirCharacters)
+{
+    CDocSettings stored;
+    stored.dateMarker = "\r";
+    stored.durationPrefix = "\t>";
+    stored.caretMarker = "^^";
+    stored.showSeconds = 1;
+    CDocSettings shown;
+    shown.pasteHtmlWithUrl = true;
+    CopyStampTexts(stored, shown, true);
+    EXPECT_EQ(shown.dateMarker, "\\r");
+    EXPECT_EQ(shown.durationPrefix, "\\t>");
+    EXPECT_EQ(shown.caretMarker, "^^");
+    EXPECT_EQ(shown.showSeconds, 1);
+    EXPECT_TRUE(shown.pasteHtmlWithUrl) << "only the stamps' texts and switches are copied";
+    CDocSettings back;
+    CopyStampTexts(shown, back, false);
+    EXPECT_EQ(back.dateMarker, "\r");
+    EXPECT_EQ(back.durationPrefix, "\t>");
+
+    // Call durations have no marker; the template's address and caret markers nothing else.
+    for (int kind = 0; kind < kStampOptionKinds; ++kind) {
+        const CStampTexts texts = StampTextsOf(back, kind);
+        EXPECT_EQ(texts.marker == nullptr, kind == STAMP_CALL_DURATION) << kind;
+        EXPECT_EQ(texts.prefix == nullptr, kind >= STAMP_TEMPLATE_ADDRESS) << kind;
+        EXPECT_EQ(texts.suffix == nullptr, kind >= STAMP_TEMPLATE_ADDRESS) << kind;
+    }
+
+    theDocSettings.dateMarker = "%D";
+    theDocSettings.countMarker = "";
+    ShareStampMarkers();
+    EXPECT_EQ(GetElementOptions().stampDateMarker, "%D");
+    EXPECT_EQ(GetElementOptions().stampTimeMarker, "@t");
+    EXPECT_EQ(GetElementOptions().stampCountMarker, "");
+    SetElementOptions(ElementOptions{});
 }
 
 TEST_F(StampTest, AStampGoesInOnlyInEditModeAsOneStep)
@@ -92,7 +133,7 @@ TEST_F(StampTest, AStampGoesInOnlyInEditModeAsOneStep)
     EXPECT_EQ(host.beeps + links.beeps, 1);
 
     doc.OnEnterEdit();
-    theDocSettings.counter = 7;
+    StampCount = 7;
     const size_t before = UndoCount();
     doc.InsertStamp(STAMP_COUNT);
     EXPECT_EQ(doc.Text(), "ab7 c$");

@@ -62,6 +62,7 @@ public:
     {
         return g_autoSortDialog && g_autoSortDialog(request);
     }
+    std::string GetNoteDelimiter() override { return theAppSettings.fileDelimiter; }
 };
 
 // The data-file questions as dialogs, from any thread.

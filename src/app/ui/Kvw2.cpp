@@ -24,6 +24,7 @@
 #include "app/LetterCommands.h"
 #include "app/ReservedCommands.h"
 #include "app/UpdateCheck.h"
+#include "app/ui/EditorOptionsPages.h"
 #include "app/ui/HelpCommands.h"
 #include "app/ui/OptionsDlg.h"
 #include "app/ui/PresentationDlg.h"
@@ -198,6 +199,7 @@ bool CKvwApp::OnInit()
     InstallProgramUiHosts();
     InstallHelpOpener();
     RegisterApplicationOptionsPages();
+    RegisterEditorOptionsPages();
     InstallWxClipboard();
     InstallItemViewHosts();
     SetElementViewWindowFunc([](CElementView* view) -> wxWindow* { return view; });
@@ -302,6 +304,7 @@ void CKvwApp::AddApplicationCommands()
     m_mainFrame->SetCommandHandler(ID_TIP_OF_THE_DAY, [this] { m_app->ShowTipOfTheDay(); });
     AddHelpCommands(*m_mainFrame);
     AddOptionsCommand(*m_mainFrame);
+    AddStampOptionsCommand(*m_mainFrame);
     AddPresentationCommand(*m_mainFrame);
     InstallTransporter(*m_mainFrame);
     if (theAppSettings.runInSysTray)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
+#include <wx/frame.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/treectrl.h>
@@ -11,12 +13,22 @@
 #include "app/AppSettings.h"
 #include "app/BarSettings.h"
 #include "app/OptionsPages.h"
+#include "app/ui/EditorOptionsPages.h"
 #include "app/ui/OptionsDlg.h"
+#include "document/DocSettings.h"
+#include "document/DocStamps.h"
+#include "document/DocViewIface.h"
+#include "elements/ElemOptions.h"
+#include "foundation/CommandIds.h"
 #include "foundation/HelpTopic.h"
+#include "MainFrameFixture.h"
 #include "support/ScratchDataFolder.h"
 #include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
 #include "views/Speller.h"
+#include "views/ViewTestSupport.h"
+#include "views/ui/DocView.h"
+#include "views/ui/WxMeasureContext.h"
 
 namespace {
 
@@ -290,6 +302,309 @@ TEST_F(OptionsDialogTest, TheDayCountMustLieBetweenOneAndAHundred)
     days->SetValue(" 100 ");
     EXPECT_TRUE(page->OnOK());
     EXPECT_EQ(theAppSettings.autoUpdatePeriod, 100);
+}
+
+// The Editor page over a note shown with its ruler as the active item.
+class EditorOptionsPageTest : public OptionsDialogTest
+{
+protected:
+    void SetUp() override
+    {
+        OptionsDialogTest::SetUp();
+        RegisterEditorOptionsPages();
+        m_editor = theDocEditSettings;
+        theDocEditSettings = CDocEditSettings{};
+        theDocEditSettings.showRuler = true;
+        InstallWxMeasuring();
+        InstallNoteViewHosts();
+        m_frame = new wxFrame(nullptr, wxID_ANY, "kv-editor-page", wxPoint(0, 0), wxSize(400, 240));
+        m_view = new CDocView(m_frame);
+        m_frame->Show();
+        m_note.Set("ab$");
+        m_view->AttachNote(&m_note);
+        CElementData::CurrentElement = &m_note;
+        RunEventsFor(100);
+    }
+    void TearDown() override
+    {
+        CElementData::CurrentElement = nullptr;
+        m_frame->Destroy();
+        RunEventsFor(50);
+        SetDocEditHost(nullptr);
+        SetDocViewLink(nullptr);
+        theDocEditSettings = m_editor;
+        RegisterOptionsPage(OPTIONS_PAGE_EDITOR, {});
+        OptionsDialogTest::TearDown();
+    }
+    // A control of the Editor page (the dialog's own windows share some of its numbers).
+    static wxWindow* Control(CGlobalOptionsDialog& dialog, int id) { return dialog.GetPage(OPTIONS_PAGE_EDITOR)->FindWindow(id); }
+    // Clicks into the text field, selects its text and types over it (nothing typed empties it).
+    static std::string TypeInto(wxWindow* field, const std::string& text)
+    {
+        return "mousemove " + Centre(field) + " click 1 key ctrl+a BackSpace" + (text.empty() ? "" : " type '" + text + "'");
+    }
+
+    CDocEditSettings m_editor;
+    wxFrame* m_frame = nullptr;
+    CDocView* m_view = nullptr;
+    ViewNote m_note;
+};
+
+TEST_F(EditorOptionsPageTest, OkStoresWhatWasTypedAndTheActiveNoteLosesItsRuler)
+{
+    ASSERT_NE(m_view->GetRuler(), nullptr);
+    CGlobalOptionsDialog dialog(nullptr, OPTIONS_PAGE_EDITOR);
+    std::string widthAfterSwitch;
+    const int result = RunWithInput(dialog, [&] {
+        using namespace EditorPageId;
+        Control(dialog, Spaces)->Bind(wxEVT_RADIOBUTTON, [&](wxCommandEvent& event) {
+            event.Skip();
+            dialog.CallAfter([&] { widthAfterSwitch = static_cast<wxTextCtrl*>(Control(dialog, TabWidth))->GetValue().utf8_string(); });
+        });
+        return std::vector<std::string>{
+            TypeInto(Control(dialog, Delimiter), "\\r\\t=="),
+            TypeInto(Control(dialog, FieldMarker), ""),
+            "mousemove " + Centre(Control(dialog, Spaces)) + " click 1",
+            TypeInto(Control(dialog, TabWidth), "6"),
+            "mousemove " + Centre(Control(dialog, LockEncrypted)) + " click 1",
+            "mousemove " + Centre(Control(dialog, PasteAsNote)) + " click 1",
+            "mousemove " + Centre(Control(dialog, Ruler)) + " click 1",
+            "mousemove " + Centre(dialog.FindWindow(wxID_OK)) + " click 1"};
+    });
+    ASSERT_EQ(result, wxID_OK);
+    EXPECT_EQ(widthAfterSwitch, "4") << "Spaces shows the count of blanks";
+    EXPECT_EQ(theAppSettings.fileDelimiter, "\r\t==");
+    EXPECT_EQ(theAppSettings.fieldMarker, '[');
+    EXPECT_EQ(theAppSettings.alwaysPasteAsNote, 1);
+    EXPECT_EQ(theDocEditSettings.tabType, 1);
+    EXPECT_EQ(theDocEditSettings.spacesPerTab, 6);
+    EXPECT_DOUBLE_EQ(theDocEditSettings.basicTabInches, 0.5) << "the distance keeps its value";
+    EXPECT_FALSE(theDocEditSettings.lockEncryptedText);
+    EXPECT_FALSE(theDocEditSettings.showRuler);
+    EXPECT_EQ(m_view->GetRuler(), nullptr) << "the active note's view closes its ruler at once";
+
+    // The editor's Tab key now types blanks up to the next multiple of six.
+    m_note.SetCaretRaw(1);
+    m_note.InsertTab();
+    EXPECT_EQ(m_note.Raw().substr(0, 7), "a     b");
+
+    // Switched on again, the ruler comes with the next note the view shows.
+    CGlobalOptionsDialog again(nullptr, OPTIONS_PAGE_EDITOR);
+    ASSERT_EQ(RunWithInput(again, [&] {
+                  return std::vector<std::string>{"mousemove " + Centre(Control(again, EditorPageId::Ruler)) + " click 1",
+                                                  "mousemove " + Centre(again.FindWindow(wxID_OK)) + " click 1"};
+              }),
+              wxID_OK);
+    EXPECT_TRUE(theDocEditSettings.showRuler);
+    EXPECT_EQ(m_view->GetRuler(), nullptr);
+    m_view->AttachNote(&m_note);
+    EXPECT_NE(m_view->GetRuler(), nullptr);
+}
+
+TEST_F(EditorOptionsPageTest, AWidthOutOfRangeKeepsItsModeAndCancelStoresNothing)
+{
+    CTestMessageHost messages;
+    std::vector<std::string> shown;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        shown.push_back(text);
+        return 1;
+    };
+    CGlobalOptionsDialog dialog(nullptr, OPTIONS_PAGE_EDITOR);
+    bool distanceChosen = true;
+    const int result = RunWithInput(dialog, [&] {
+        using namespace EditorPageId;
+        Control(dialog, Distance)->Bind(wxEVT_RADIOBUTTON, [&](wxCommandEvent& event) {
+            event.Skip();
+            dialog.CallAfter([&] { distanceChosen = static_cast<wxRadioButton*>(Control(dialog, Distance))->GetValue(); });
+        });
+        return std::vector<std::string>{"mousemove " + Centre(Control(dialog, Spaces)) + " click 1",
+                                        TypeInto(Control(dialog, TabWidth), "11"),
+                                        "mousemove " + Centre(Control(dialog, Distance)) + " click 1",
+                                        "mousemove " + Centre(Control(dialog, Ruler)) + " click 1",
+                                        "mousemove " + Centre(dialog.FindWindow(wxID_CANCEL)) + " click 1"};
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Please enter an integer between 1 and 10."}));
+    EXPECT_FALSE(distanceChosen) << "the refused field keeps the Spaces mode";
+    EXPECT_EQ(theDocEditSettings.tabType, 0);
+    EXPECT_EQ(theDocEditSettings.spacesPerTab, 4);
+    EXPECT_TRUE(theDocEditSettings.showRuler);
+    EXPECT_NE(m_view->GetRuler(), nullptr);
+}
+
+// The Stamping page; the stamps and template markers in use are kept and put back.
+class StampPageTest : public OptionsDialogTest
+{
+protected:
+    void SetUp() override
+    {
+        OptionsDialogTest::SetUp();
+        RegisterEditorOptionsPages();
+        m_settings = theDocSettings;
+        m_count = StampCount;
+        m_options = GetElementOptions();
+        theDocSettings = CDocSettings{};
+        StampCount = 1;
+    }
+    void TearDown() override
+    {
+        theDocSettings = m_settings;
+        StampCount = m_count;
+        SetElementOptions(m_options);
+        RegisterOptionsPage(OPTIONS_PAGE_EDITOR, {});
+        RegisterOptionsPage(OPTIONS_PAGE_STAMPING, {});
+        OptionsDialogTest::TearDown();
+    }
+    // A control of the Stamping page, or the dialog's OK and Cancel.
+    static wxWindow* Control(CGlobalOptionsDialog& dialog, int id)
+    {
+        return id == wxID_OK || id == wxID_CANCEL ? dialog.FindWindow(id) : dialog.GetPage(OPTIONS_PAGE_STAMPING)->FindWindow(id);
+    }
+    // Steps are made on the window thread just before they are sent: a control shown by the step
+    // before has only then its place.
+    using Step = std::function<std::string()>;
+    static Step Click(CGlobalOptionsDialog& dialog, int id)
+    {
+        return [&dialog, id] { return "mousemove " + Centre(Control(dialog, id)) + " click 1"; };
+    }
+    static Step TypeInto(CGlobalOptionsDialog& dialog, int id, const std::string& text)
+    {
+        return [&dialog, id, text] { return "mousemove " + Centre(Control(dialog, id)) + " click 1 key ctrl+a BackSpace type '" + text + "'"; };
+    }
+    int RunSteps(CGlobalOptionsDialog& dialog, const std::function<std::vector<Step>()>& script)
+    {
+        std::thread input;
+        dialog.CallAfter([&] {
+            const std::vector<Step> steps = script();
+            input = std::thread([&dialog, steps] {
+                for (const Step& step : steps) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    std::string command;
+                    std::atomic<bool> made{false};
+                    dialog.CallAfter([&] {
+                        command = step();
+                        made = true;
+                    });
+                    for (int i = 0; i < 500 && !made; ++i)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    XDoTool(command);
+                }
+            });
+        });
+        const int result = dialog.ShowModal();
+        if (input.joinable())
+            input.join();
+        return result;
+    }
+    // Which of these controls are shown once the radio with that id was clicked.
+    static void RecordShownAfter(CGlobalOptionsDialog& dialog, int radio, const std::vector<int>& ids, std::vector<bool>& shown)
+    {
+        Control(dialog, radio)->Bind(wxEVT_RADIOBUTTON, [&dialog, ids, &shown](wxCommandEvent& event) {
+            event.Skip();
+            dialog.CallAfter([&dialog, ids, &shown] {
+                shown.clear();
+                for (int id : ids)
+                    shown.push_back(Control(dialog, id)->IsShown());
+            });
+        });
+    }
+
+    CDocSettings m_settings;
+    int m_count = 1;
+    ElementOptions m_options;
+};
+
+TEST_F(StampPageTest, EachKindKeepsItsEditsAndOkStoresThemForTheStampsAndTemplates)
+{
+    CGlobalOptionsDialog dialog(nullptr, OPTIONS_PAGE_STAMPING);
+    std::vector<bool> durationShows, caretShows;
+    using namespace StampPageId;
+    const std::vector<int> parts = {Marker, Prefix, Suffix, Counter, Switch, ReplaceNote, CaretNote};
+    const int result = RunSteps(dialog, [&] {
+        RecordShownAfter(dialog, Duration, parts, durationShows);
+        RecordShownAfter(dialog, Caret, parts, caretShows);
+        return std::vector<Step>{TypeInto(dialog, Prefix, "On "),
+                                        TypeInto(dialog, Marker, "\\r"),
+                                        Click(dialog, Time),
+                                        TypeInto(dialog, Suffix, "h"),
+                                        Click(dialog, Switch),
+                                        Click(dialog, Count),
+                                        TypeInto(dialog, Counter, "100"),
+                                        Click(dialog, Duration),
+                                        TypeInto(dialog, Prefix, "took "),
+                                        Click(dialog, Caret),
+                                        Click(dialog, wxID_OK)};
+    });
+    ASSERT_EQ(result, wxID_OK);
+    EXPECT_EQ(durationShows, (std::vector<bool>{false, true, true, false, false, false, false}));
+    EXPECT_EQ(caretShows, (std::vector<bool>{true, false, false, false, false, false, true}));
+    EXPECT_EQ(theDocSettings.datePrefix, "On ");
+    EXPECT_EQ(theDocSettings.dateMarker, "\r") << "the escape is stored as the character";
+    EXPECT_EQ(theDocSettings.timeSuffix, "h");
+    EXPECT_EQ(theDocSettings.showSeconds, 1);
+    EXPECT_EQ(theDocSettings.dateLongFormat, 0);
+    EXPECT_EQ(theDocSettings.durationPrefix, "took ");
+    EXPECT_EQ(theDocSettings.countMarker, "@k");
+    EXPECT_EQ(GetElementOptions().stampDateMarker, "\r") << "new items from templates fill the new marker";
+    std::string first, second, step;
+    BuildStampText(STAMP_COUNT, first, step);
+    BuildStampText(STAMP_COUNT, second, step);
+    EXPECT_EQ(first, "100 ");
+    EXPECT_EQ(second, "101 ");
+
+    // Shown again, the carriage return is the two characters.
+    CGlobalOptionsDialog again(nullptr, OPTIONS_PAGE_STAMPING);
+    EXPECT_EQ(static_cast<wxTextCtrl*>(Control(again, Marker))->GetValue(), "\\r");
+}
+
+TEST_F(StampPageTest, ACounterThatIsNoIntegerKeepsItsKindAndCancelStoresNothing)
+{
+    CTestMessageHost messages;
+    std::vector<std::string> shown;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        shown.push_back(text);
+        return 1;
+    };
+    CGlobalOptionsDialog dialog(nullptr, OPTIONS_PAGE_STAMPING);
+    std::vector<bool> afterDate;
+    using namespace StampPageId;
+    const int result = RunSteps(dialog, [&] {
+        RecordShownAfter(dialog, Date, {Counter}, afterDate);
+        return std::vector<Step>{TypeInto(dialog, Prefix, "x"), Click(dialog, Count), TypeInto(dialog, Counter, "12a"),
+                                        Click(dialog, Date), Click(dialog, wxID_CANCEL)};
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Please enter an integer."}));
+    EXPECT_EQ(afterDate, (std::vector<bool>{true})) << "the counter stays on the page";
+    EXPECT_EQ(theDocSettings.datePrefix, "");
+    EXPECT_EQ(StampCount, 1);
+}
+
+class StampOptionsCommandTest : public CMainFrameTest
+{
+};
+
+TEST_F(StampOptionsCommandTest, OpensTheOptionsAtTheStampingPage)
+{
+    RegisterEditorOptionsPages();
+    AddStampOptionsCommand(*m_frame);
+    int shownPage = -1;
+    wxTimer timer(m_frame);
+    m_frame->Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<CGlobalOptionsDialog*>(top); dialog && dialog->IsModal()) {
+                shownPage = dialog->GetCurrentPage();
+                timer.Stop();
+                dialog->EndModal(wxID_CANCEL);
+            }
+    });
+    timer.Start(50);
+    m_frame->PostCommand(ID_STAMP_OPTIONS);
+    EXPECT_TRUE(RunEventsUntil([&] { return shownPage >= 0; }));
+    EXPECT_EQ(shownPage, OPTIONS_PAGE_STAMPING);
+    timer.Stop();
+    RegisterOptionsPage(OPTIONS_PAGE_EDITOR, {});
+    RegisterOptionsPage(OPTIONS_PAGE_STAMPING, {});
 }
 
 } // namespace
