@@ -1,11 +1,13 @@
 // A topic changed into a data-file item through the program's topic host: the file is made on
-// disk where the user chose, holds the topic's children and reads them back.
+// disk where the user chose, holds the topic's children and reads them back. Also data files
+// dropped in as items and a subtree pasted from one data file into another.
 
 #include "datafiles/DataFileHosts.h"
 #include "datafiles/DataFileTestSupport.h"
-#include "support/ScopedHost.h"
+#include "foundation/ClipFormats.h"
 #include "platform/DataSource.h"
 #include "platform/DropFiles.h"
+#include "support/ScopedHost.h"
 #include "topics/Undo.h"
 
 namespace fs = std::filesystem;
@@ -136,4 +138,37 @@ TEST_F(TopicIntoFileTest, ADataFileDroppedWithCtrlIsLoadedAsAnItem)
     EXPECT_EQ(root.GetChildCount(1), children);
     EXPECT_FALSE(shown.empty()) << "the failed load is reported";
     SetDropAsAttachments(false);
+}
+
+// A topic with its children copied from one data file and pasted into another is saved there with
+// its subtree, and the first file keeps its own.
+TEST_F(TopicIntoFileTest, ASubtreeCopiedFromOneDataFileIsPastedIntoAnother)
+{
+    files.chosen = (folder / "Projects.kvb").string();
+    ASSERT_EQ(topic->ChangeInto(ET_FILE, 0), 1);
+    CFileData* from = root.GetChild(0, 1)->AsFile();
+    auto* empty = new CCollectionData;
+    empty->SetCaption("Archive");
+    root.AppendChild(empty);
+    files.chosen = (folder / "Archive.kvb").string();
+    ASSERT_EQ(empty->ChangeInto(ET_FILE, 0), 1);
+    CFileData* to = root.GetChild(1, 1)->AsFile();
+    ASSERT_NE(to, nullptr);
+    CElementData* one = from->GetChild(1, 1);
+    auto* leaf = new CCollectionData;
+    leaf->SetCaption("leaf");
+    one->AsCollection()->AppendChild(leaf);
+
+    ASSERT_TRUE(one->Copy());
+    CElementData* pasted = to->CreateItemsFromData(ReadClipboardDataObject(), -1);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_NE(pasted, one);
+    ASSERT_EQ(from->Save(true), 0);
+    ASSERT_EQ(to->Save(true), 0);
+    ASSERT_TRUE(to->Close(false));
+    ASSERT_EQ(to->LoadWithProgress(OF_NO_CREATE), 0);
+    ASSERT_EQ(Captions(to), std::vector<std::string>{"one"});
+    EXPECT_EQ(Captions(to->GetChild(0, 1)->AsCollection()), std::vector<std::string>{"leaf"});
+    EXPECT_EQ(Captions(from), (std::vector<std::string>{"two", "one"}));
+    EXPECT_EQ(Captions(one->AsCollection()), std::vector<std::string>{"leaf"});
 }
