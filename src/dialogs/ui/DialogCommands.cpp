@@ -5,6 +5,7 @@
 #include "app/ui/MainFRM.h"
 #include "dialogs/ui/AboutDlg.h"
 #include "dialogs/ui/ChangePathWizard.h"
+#include "dialogs/ui/FindKVBsDlg.h"
 #include "dialogs/ui/PasswordGeneratorDlg.h"
 #include "dialogs/ui/PropertiesDlg.h"
 #include "dialogs/ui/SkillLevelPage.h"
@@ -25,6 +26,7 @@ void InstallDialogCommands(CMainFrame& frame)
         CTechnicalDlg dialog(&frame);
         dialog.ShowModal();
     });
+    frame.SetCommandHandler(ID_FIND_DATA_FILES, [] { RunFindDataFiles(); });
     frame.SetCommandHandler(ID_STARTUP_GUIDE, [] {
         LogUserAction("Startup Guide...");
         ShowStartupGuide();
