@@ -784,6 +784,7 @@ void ApplyAppSettings(const CAppSettings& s)
     ElementOptions elementOptions = GetElementOptions();
     elementOptions.recycleBinIsReadOnly = s.recycleBinIsReadOnly != 0;
     elementOptions.sendToRecycleBin = s.sendToRecycleBin != 0;
+    elementOptions.nestWindows = s.allowSizableTopics;
     SetElementOptions(elementOptions);
     SetMonthFirstOption(s.monthBeforeDay);
     SetOverstuffingThreshold(static_cast<int>(std::min<unsigned>(s.overstuffingThreshold, 0x7FFFFFFF)));

@@ -444,8 +444,10 @@ public:
     virtual bool CanCollapse();
     virtual bool SupportsCollapse() const { return true; }
     virtual void SetCollapsed(bool on);
+    // Takes a pin-up down; true when the item is not pinned up afterwards.
     virtual bool UnpinIfPinned();
-    virtual void CreateAllPinups() {}
+    // Opens the window of a pinned-up item that has none.
+    virtual void CreateAllPinups();
     virtual bool CanPinUp() const { return HasState(State::CanPinUp); }
     virtual bool PinUp();
     virtual void OnPinnedUp() {}
@@ -598,7 +600,9 @@ public:
     virtual bool CanBeSpellChecked() const { return true; }
     virtual int CheckSpelling();
     virtual bool AlwaysInScope() { return false; }
-    virtual bool IsInFolderNamed(const std::string& name);
+    // Whether the item's folder list holds the name (never inside a foreign Recycle Bin); unless
+    // noMark, the filter mark and the last filter result take the answer.
+    virtual bool IsInFolderNamed(const std::string& name, bool noMark = false);
     virtual bool MatchSearch(CSearch* search);
     virtual bool MatchCaption(CSearch* search);
     virtual void GetSearchText(std::string& out) { out.clear(); }
@@ -666,6 +670,8 @@ public:
     // ---- Edit mode, context menu and paths -------------------------------------------------------
     virtual bool EnterEditMode();
     virtual bool ExitEditMode();
+    // Moves the current element off a hidden item (topics; the base does nothing).
+    virtual void SelectNeighbourOfCurrent(bool forward) { (void)forward; }
     // Kinds with an editable window, and those whose window serves a read-only item too.
     virtual bool HasEditMode() const { return false; }
     virtual bool EntersEditModeReadOnly() const { return false; }

@@ -244,7 +244,18 @@ bool CElementData::MoveUpLevel() { return false; }
 int CElementData::DoDragDrop() { return 0; }
 
 int CElementData::CheckSpelling() { return 0; }
-bool CElementData::IsInFolderNamed(const std::string& name) { return IsInFolder(name); }
+bool CElementData::IsInFolderNamed(const std::string& name, bool noMark)
+{
+    const bool in = IsInFolder(name);
+    if (!noMark) {
+        SetFilterMark(in);
+        if (in)
+            m_dwLayoutFlags |= LayoutFlag::LastFilterResult;
+        else
+            m_dwLayoutFlags &= ~LayoutFlag::LastFilterResult;
+    }
+    return in;
+}
 bool CElementData::MatchSearch(CSearch*) { return false; }
 bool CElementData::MatchCaption(CSearch*) { return false; }
 bool CElementData::ApplyFilter(CSearch*) { return false; }

@@ -201,7 +201,10 @@ void CElementData::CopyAttributes(CElementData* other)
 {
     if (!other) return;
     if (m_pView) {
-        if (!UnpinIfPinned()) CloseView(1);
+        if (IsPinnedUp())
+            UnpinIfPinned();
+        else
+            CloseView(1);
     }
     CopyFrom(*other, true, false);
     if (m_pParent && !IsTopicKind()) m_pParent->SetContainsMarked(HasAttr(Attr::Todo));

@@ -395,7 +395,14 @@ CElementData* CElementData::UnpinNearest(bool redraw)
     return pinned;
 }
 
-bool CElementData::UnpinIfPinned() { return IsPinnedUp() && UnpinNearest(true) != nullptr; }
+bool CElementData::UnpinIfPinned() { return !IsPinnedUp() || UnpinNearest(true) != nullptr; }
+
+void CElementData::CreateAllPinups()
+{
+    // A view whose window cannot be made is taken back by the view host.
+    if (IsPinnedUp() && !m_pView)
+        CreateView();
+}
 
 void CElementData::TogglePinup()
 {

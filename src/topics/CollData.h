@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "elements/ElemData.h"
@@ -190,6 +191,9 @@ public:
     // ---- Topic operations -------------------------------------------------------------------
     virtual bool IsArchivingVisibleOnly() const;
     virtual void ArchiveChildren(CArchive& ar, int version);
+    // Appends a note for every record of the oldest layout up to the archive's end (through the
+    // reader of SetOldFormatNoteReader), then reverses the order of all children. 1 when it
+    // stopped because the topic is full, else 0.
     virtual int ReadOldFormatItems(CArchive& ar, int count);
     virtual void ResetContents();
     virtual bool IsEmpty() { return GetChildCount(1) == 0; }
@@ -199,6 +203,8 @@ public:
     virtual void AddToSubtreeCount(int n);
     virtual void SubtractFromSubtreeCount(int n);
     virtual bool ContainsOversizedFile() const { return (m_dwTopicFlags & TF_OVERSIZED) != 0; }
+    // A data file other than the topic itself is open below it (loaded, with loadedOnly).
+    bool ContainsOpenFile(bool loadedOnly);
     virtual void SyncOnChildInserted(CElementData* /*element*/) {}
     virtual bool SupportsLinearTree() const { return false; }
     virtual void ClearSubtreeModified() { ClearModified(true); }
@@ -305,6 +311,24 @@ public:
     bool MatchPathComponent(std::string_view& rest, CElementData*& item) override;
     // Counts the topic's last filter result, not its filter mark.
     bool CountFilterMarked(int* count) override;
+    // Maximised also while topics may not have sizable windows (nestWindows off).
+    bool ComputeMaximized() override;
+    // The children's windows close with the topic's (unless it stays up as a pin-up).
+    void CloseView(int flags) override;
+    // True when nothing in the subtree is left pinned up; stops at the first child that fails.
+    bool UnpinIfPinned() override;
+    // Pins the topic up once its subtree holds no pin-up any more.
+    bool PinUp() override;
+    void CreateAllPinups() override;
+    // Refused by a read-only topic (with its message) and by a Syncbase for a kind it cannot hold.
+    bool CanAcceptMovedChild(CElementData* child) override;
+    // Passed on to the focus child; the topic itself has no edit mode.
+    bool EnterEditMode() override;
+    // When the child on the path to the current element is hidden, its shown neighbour (or the
+    // topic) becomes current; with fewer than 50 shown children always the previous one.
+    void SelectNeighbourOfCurrent(bool forward) override;
+    // A special topic gives up its program-wide place; every child prepares too.
+    bool PrepareForDeletion(bool reentering = false) override;
     // The scroll offset of the topic's window, kept in the display word as two signed 12-bit
     // values (cut to -2048..2047).
     void SetViewOffset(int x, int y);
@@ -408,6 +432,12 @@ public:
     static CCollectionData* g_pTicklerItems;
     static CCollectionData* g_pTransportedData;
     static void ClearSpecialTopics();
+    // The special place a deleted topic gave up goes to this one when it comes back (undo).
+    void TakeSpecialPlaceFrom(CCollectionData& other)
+    {
+        if (other.m_pFormerSpecial)
+            m_pFormerSpecial = std::exchange(other.m_pFormerSpecial, nullptr);
+    }
     // Raised by a data file while it loads, closes or switches contexts.
     static bool WholeFileContextFlag;
 
@@ -460,6 +490,8 @@ protected:
     std::string m_strLegacyText;
     int32_t m_nLegacyValue = 0;
     CElementData* m_pGridHeader = nullptr;
+    // The special-topic pointer that named this topic before it was deleted (undo gives it back).
+    CCollectionData** m_pFormerSpecial = nullptr;
     // Set while this topic's record was read with the old form mark (versions below 48).
     bool m_bFormMark = false;
     friend class CCollectionContext;
@@ -511,6 +543,10 @@ void SetPastedNoteMaker(PastedNoteMaker maker);
 // Set while the selector handles a drop made with Ctrl held: dropped data files become data-file
 // items rather than file links.
 void SetDropAsAttachments(bool on);
+// Makes a note and reads its body of the oldest record layout; null when no note could be made,
+// or, with empty set, when the record held no text. The document folder registers it.
+using OldFormatNoteReader = CElementData* (*)(CArchive& ar, bool& empty);
+void SetOldFormatNoteReader(OldFormatNoteReader reader);
 // One element object record of outside input in an archive being read: only kinds the factory
 // makes; anything else throws an archive exception after destroying what was read.
 CElementData* ReadOutsideElementObject(CArchive& ar);

@@ -2,6 +2,8 @@
 // answer for the whole subtree.
 
 #include "elements/BrowseHistory.h"
+#include "elements/ElemHost.h"
+#include "elements/ElemOptions.h"
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
 #include "topics/CollData.h"
@@ -10,6 +12,9 @@
 namespace {
 
 constexpr int kAllChildren = 4;
+constexpr int kViewChildren = 3;
+// Below this many shown children the neighbour taken is always the previous one.
+constexpr int kForwardNeighbourMinimum = 50;
 constexpr uint32_t kOffsetMask = 0xFFF;
 constexpr int kOffsetXShift = 8;
 constexpr int kOffsetYShift = 20;
@@ -146,4 +151,118 @@ bool CCollectionData::MatchChildPath(std::string_view& rest, CElementData*& item
             if (CElementData* child = GetChild(i, 2); child && child->MatchPathComponent(rest, item))
                 return true;
     return false;
+}
+
+// ---- Windows and pin-ups ------------------------------------------------------------------------
+
+bool CCollectionData::ComputeMaximized()
+{
+    return CElementData::ComputeMaximized() || !GetElementOptions().nestWindows;
+}
+
+void CCollectionData::CloseView(int flags)
+{
+    if (!GetView())
+        return;
+    if (!IsPinnedUp() || (flags & 1))
+        ForEachChildDown(*this, kViewChildren, [flags](CElementData* child) { child->CloseView(flags); });
+    CElementData::CloseView(flags);
+}
+
+bool CCollectionData::UnpinIfPinned()
+{
+    if (!CElementData::UnpinIfPinned())
+        return false;
+    for (int i = GetChildCount(kViewChildren) - 1; i >= 0; --i)
+        if (CElementData* child = GetChild(i, kViewChildren); child && !child->UnpinIfPinned())
+            return false;
+    return true;
+}
+
+bool CCollectionData::PinUp()
+{
+    // A pin-up inside a pin-up would have two windows for one item.
+    if (GetPinupAncestor() || !UnpinIfPinned())
+        return false;
+    return CElementData::PinUp();
+}
+
+void CCollectionData::CreateAllPinups()
+{
+    CElementData::CreateAllPinups();
+    if (IsPinnedUp() && GetView())
+        return; // its window opens the children's pin-ups
+    const int count = GetChildCount(0);
+    for (int i = 0; i < GetChildCount(0); ++i) {
+        CElementData* child = GetChild(i, 0);
+        if (!child)
+            continue;
+        if (child->GetParentElement() != this) {
+            ASSERT_FAILED();
+            continue;
+        }
+        child->CreateAllPinups();
+    }
+    if (GetChildCount(0) != count)
+        TraceOut("CCollectionData::CreateAllPinups iElem=(%i),nElem=(%i),nElem2=(%i)", count, count, GetChildCount(0));
+}
+
+bool CCollectionData::CanAcceptMovedChild(CElementData* child)
+{
+    if (!child || IsReadOnly(true))
+        return false;
+    return !GetSyncItem() || child->CanBeSyncMember();
+}
+
+bool CCollectionData::EnterEditMode()
+{
+    const int focus = GetFocusChildIndex(kViewChildren);
+    CElementData* child = focus >= 0 ? GetChild(focus, kViewChildren) : nullptr;
+    return child && child->EnterEditMode();
+}
+
+void CCollectionData::SelectNeighbourOfCurrent(bool forward)
+{
+    if (GetChildCount(kViewChildren) == 0 || CElementData::CurrentElement == this)
+        return;
+    const int index = GetCurrentChildIndex(kViewChildren);
+    if (index < 0)
+        return;
+    const bool filterMode = GetElementHost().IsFilterModeOn();
+    const int shown = filterMode ? GetVisibleCount() : GetChildCount(kViewChildren);
+    if (shown < kForwardNeighbourMinimum)
+        forward = false;
+    CElementData* child = GetChild(index, kViewChildren);
+    if (child && IsChildShown(index, kViewChildren)) {
+        child->SelectNeighbourOfCurrent(forward);
+        return;
+    }
+    const int next = forward ? GetNextVisibleChild(index, kViewChildren, true)
+                             : GetPrevVisibleChild(index, kViewChildren, true);
+    CElementData* neighbour = next >= 0 && next != index ? GetChild(next, kViewChildren) : nullptr;
+    (neighbour ? neighbour : this)->MakeCurrent(false, false, 0);
+}
+
+// ---- Deleting -----------------------------------------------------------------------------------
+
+bool CCollectionData::PrepareForDeletion(bool reentering)
+{
+    // An undone deletion gives a special topic its place back, so that saving keeps its mark.
+    if (!reentering) {
+        m_pFormerSpecial = nullptr;
+        for (CCollectionData** special : {&g_pInBox, &g_pOutBox, &g_pSentItems, &g_pTicklerItems, &g_pTransportedData})
+            if (*special == this)
+                m_pFormerSpecial = special;
+        ForgetSpecialTopic();
+    } else if (m_pFormerSpecial) {
+        if (!*m_pFormerSpecial)
+            *m_pFormerSpecial = this;
+        m_pFormerSpecial = nullptr;
+    }
+    if (!CElementData::PrepareForDeletion(reentering))
+        return false;
+    for (int i = GetChildCount(kViewChildren) - 1; i >= 0; --i)
+        if (CElementData* child = GetChild(i, kViewChildren); child && !child->PrepareForDeletion(reentering))
+            return false;
+    return true;
 }

@@ -594,6 +594,11 @@ bool CUndo::RestoreRemoved(CCollectionData*& searchStart)
             return false;
         }
         m_bOwnsKept = false;
+        // Back in the tree: templates and special places return (a changed item's to its copy).
+        CCollectionData* keptTopic = kept->AsCollection();
+        if (CCollectionData* replaced = takenOut ? takenOut->AsCollection() : nullptr; replaced && keptTopic)
+            keptTopic->TakeSpecialPlaceFrom(*replaced);
+        kept->PrepareForDeletion(true);
     }
     UndoTouchedTopic = parent;
     ApplySelectionFlags(kept);
