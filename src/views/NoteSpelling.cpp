@@ -8,6 +8,7 @@
 #include "document/DocEdit.h"
 #include "document/DocText.h"
 #include "elements/ElemHost.h"
+#include "topics/CollData.h"
 #include "foundation/Messages.h"
 #include "views/SpellScan.h"
 #include "views/Speller.h"
@@ -73,12 +74,16 @@ CSpellRun::CSpellRun(CSpeller& speller, bool singleWord) : m_speller(speller), m
     m_speller.CreateIgnoreReplace(ScratchDictionaryPath());
 }
 
+CSpellRun::CSpellRun(CSpeller& speller, Nested) : m_speller(speller), m_singleWord(false), m_holdsCheck(false) {}
+
 CSpellRun::~CSpellRun()
 {
     if (!m_finished) {
         m_finished = true;
-        m_speller.EndCheck();
-        m_speller.CloseUserDictionaries();
+        if (m_holdsCheck) {
+            m_speller.EndCheck();
+            m_speller.CloseUserDictionaries();
+        }
     }
 }
 
@@ -88,8 +93,10 @@ void CSpellRun::Finish()
         return;
     OnFinish();
     m_finished = true;
-    m_speller.EndCheck();
-    m_speller.CloseUserDictionaries();
+    if (m_holdsCheck) {
+        m_speller.EndCheck();
+        m_speller.CloseUserDictionaries();
+    }
 }
 
 int CSpellRun::Result() const
@@ -119,6 +126,20 @@ SpellStep CSpellRun::Answer(int answer, const std::string& replacement)
 
 CItemSpellCheck::CItemSpellCheck(CSpeller& speller, CDocData* doc, bool inEditMode, bool checkCaption)
     : CSpellRun(speller, false), m_note(doc)
+{
+    InitNote(doc, inEditMode, checkCaption);
+}
+
+CItemSpellCheck::CItemSpellCheck(CSpeller& speller, CElementData* item, bool noteCaption, Nested nested)
+    : CSpellRun(speller, nested), m_note(item)
+{
+    if (CDocData* doc = item->AsDocument())
+        InitNote(doc, false, noteCaption);
+    else
+        InitCaption(item);
+}
+
+void CItemSpellCheck::InitNote(CDocData* doc, bool inEditMode, bool checkCaption)
 {
     m_readOnly = doc->GetReadOnlySource() != nullptr;
     const std::string& text = doc->GetTextRef();
@@ -152,6 +173,11 @@ CDocData* CItemSpellCheck::Note() const
 }
 
 CItemSpellCheck::CItemSpellCheck(CSpeller& speller, CElementData* item) : CSpellRun(speller, false), m_note(item)
+{
+    InitCaption(item);
+}
+
+void CItemSpellCheck::InitCaption(CElementData* item)
 {
     m_captionOnly = true;
     m_readOnly = item->GetReadOnlySource() != nullptr;
@@ -226,11 +252,12 @@ SpellStep CItemSpellCheck::Next()
                 continue;
             }
         }
+        // The item becomes the current item once, at the first word shown.
+        if (CElementData* item = Item(); !m_madeCurrent && CElementData::CurrentElement != item &&
+                                         (item->IsBelowRoot() || item == GetElementHost().GetRootFile()))
+            item->MakeCurrent(false, false, 0);
+        m_madeCurrent = true;
         if (!range.caption) {
-            // The note becomes the current item once, at the first word shown.
-            if (!m_madeCurrent && CElementData::CurrentElement != doc)
-                doc->MakeCurrent(false, false, 0);
-            m_madeCurrent = true;
             doc->SetSelection(found, found + length - 1, true);
             doc->RedrawView();
         }
@@ -305,6 +332,89 @@ CItemSpellCheck::CItemSpellCheck(CSpeller& speller, CDocData* doc, int32_t first
     m_expectedCaption = m_caption.size();
     m_savedCaret = doc->GetCaret();
 }
+
+// ---- a topic's subtree
+
+CSubtreeSpellCheck::CSubtreeSpellCheck(CSpeller& speller, CElementData* topic, bool topicCaptions, bool noteCaptions)
+    : CSpellRun(speller, false), m_noteCaptions(noteCaptions)
+{
+    Collect(topic, topicCaptions, 0);
+    m_total = 0;
+    for (const CElementRef& ref : m_items)
+        if (CElementData* item = ref.Get())
+            m_total += Len(item->GetCaption()) + (item->AsDocument() ? Len(item->AsDocument()->GetTextRef()) : 0);
+    m_total = std::max(m_total, 1);
+}
+
+void CSubtreeSpellCheck::Collect(CElementData* item, bool topicCaptions, int depth)
+{
+    CCollectionData* topic = item->AsCollection();
+    if (!topic) {
+        if (item->CanBeSpellChecked())
+            m_items.emplace_back(item);
+        return;
+    }
+    if (topicCaptions)
+        m_items.emplace_back(item);
+    if (depth >= kMaxTreeDepth)
+        return;
+    for (int i = topic->GetChildCount(1) - 1; i >= 0; --i)
+        if (CElementData* child = topic->GetChild(i, 1))
+            Collect(child, topicCaptions, depth + 1);
+}
+
+void CSubtreeSpellCheck::EndStage()
+{
+    if (!m_stage)
+        return;
+    m_stage->Finish();
+    m_replaced += m_stage->m_replaced;
+    m_passedBefore += m_stage->Passed();
+    m_passed = m_passedBefore;
+    m_stage.reset();
+}
+
+SpellStep CSubtreeSpellCheck::Next()
+{
+    if (IsFinished())
+        return SpellStep::Done;
+    for (;;) {
+        if (!m_stage) {
+            // An item that went away meanwhile is passed over.
+            CElementData* item = nullptr;
+            while (!item && m_nextItem < m_items.size())
+                item = m_items[m_nextItem++].Get();
+            if (!item)
+                return SpellStep::Done;
+            m_stage.reset(new CItemSpellCheck(m_speller, item, m_noteCaptions, Nested{}));
+        }
+        const SpellStep step = m_stage->Next();
+        m_passed = m_passedBefore + m_stage->Passed();
+        if (step == SpellStep::Asking) {
+            m_word = m_stage->Current();
+            return step;
+        }
+        if (step != SpellStep::Done) {
+            m_failed = m_stage->m_failed;
+            m_stopped = true;
+            EndStage();
+            return step;
+        }
+        EndStage();
+    }
+}
+
+bool CSubtreeSpellCheck::Validate()
+{
+    if (!m_stage || m_stage->Validate())
+        return true;
+    m_stopped = true;
+    return false;
+}
+
+void CSubtreeSpellCheck::ReplaceCurrent(const std::string& replacement) { m_stage->ReplaceCurrent(replacement); }
+
+void CSubtreeSpellCheck::OnFinish() { EndStage(); }
 
 // ---- word positions
 

@@ -5,6 +5,7 @@
 // caret, its choices from the thesaurus or the speller, and replacing it.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,9 @@ public:
 
 protected:
     CSpellRun(CSpeller& speller, bool singleWord);
+    // A part of another run: the outer run holds the speller's check.
+    struct Nested {};
+    CSpellRun(CSpeller& speller, Nested);
     virtual bool Validate() = 0;
     virtual void ReplaceCurrent(const std::string& replacement) = 0;
     virtual void OnFinish() {}
@@ -87,6 +91,7 @@ protected:
 
 private:
     bool m_finished = false;
+    bool m_holdsCheck = true;
 };
 
 // A check of a note: its caption first when asked (outside edit mode), then the selection in
@@ -111,6 +116,12 @@ protected:
     void OnFinish() override;
 
 private:
+    friend class CSubtreeSpellCheck;
+    // One item of a subtree check: a note its text (with its caption when asked), else the caption.
+    CItemSpellCheck(CSpeller& speller, CElementData* item, bool noteCaption, Nested nested);
+    void InitNote(CDocData* doc, bool inEditMode, bool checkCaption);
+    void InitCaption(CElementData* item);
+
     struct Range
     {
         bool caption;
@@ -131,6 +142,31 @@ private:
     bool m_captionOnly = false;
     int32_t m_savedCaret = -1;
     std::string m_caption; // the caption being checked
+};
+
+// A check of a topic's subtree: the topic's caption when topic captions are checked, then every
+// child from the top line down, each as its own check would go (notes their text, topics their
+// subtree, other items their caption), with one ignore/replace list for the whole run.
+class CSubtreeSpellCheck : public CSpellRun
+{
+public:
+    CSubtreeSpellCheck(CSpeller& speller, CElementData* topic, bool topicCaptions, bool noteCaptions);
+    SpellStep Next() override;
+
+protected:
+    bool Validate() override;
+    void ReplaceCurrent(const std::string& replacement) override;
+    void OnFinish() override;
+
+private:
+    void Collect(CElementData* item, bool topicCaptions, int depth);
+    void EndStage();
+
+    std::vector<CElementRef> m_items;
+    size_t m_nextItem = 0;
+    bool m_noteCaptions = false;
+    std::unique_ptr<CItemSpellCheck> m_stage;
+    int32_t m_passedBefore = 0;
 };
 
 // Where the last-word check looks: the word before pos; false when there is none.

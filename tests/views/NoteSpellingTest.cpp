@@ -55,6 +55,10 @@ protected:
     int Check(const std::vector<std::pair<int, std::string>>& answers, bool inEditMode = false, bool caption = false)
     {
         CItemSpellCheck run(m_speller, m_note.get(), inEditMode, caption);
+        return Check(run, answers);
+    }
+    int Check(CSpellRun& run, const std::vector<std::pair<int, std::string>>& answers)
+    {
         asked.clear();
         SpellStep step = run.Next();
         size_t next = 0;
@@ -375,6 +379,57 @@ TEST_F(NoteSpellingTest, TheCaptionOfAnotherItemIsCheckedAlone)
     topic.SetCaption("Trvel again!");
     EXPECT_EQ(changed.Answer(Replace, "Travel"), SpellStep::Gone);
     EXPECT_EQ(topic.GetCaption(), "Trvel again!");
+}
+
+// The topic's own caption (with the topic-caption switch), then its children from the top line
+// down, subtopics through their own children, all in one check.
+TEST_F(NoteSpellingTest, ATopicChecksItsSubtreeFromTheTopLineDownInOneCheck)
+{
+    RegisterDocumentModel(); // topics take notes
+    for (const bool topicCaptions : {true, false}) {
+        CCollectionData topic;
+        topic.SetCaption("Trvel");
+        auto* note = new ViewNote;
+        note->SetCaption("Shoping");
+        note->Set("braed wrod$");
+        topic.AppendChild(note);
+        auto* inner = new CCollectionData;
+        inner->SetCaption("Wrok");
+        topic.AppendChild(inner); // the top line
+        auto* leaf = new CCollectionData;
+        leaf->SetCaption("wrod again");
+        inner->AppendChild(leaf);
+
+        CSubtreeSpellCheck run(m_speller, &topic, topicCaptions, true);
+        const int result = Check(run, {{Replace, "Travel"}, {Ignore, ""}, {IgnoreAll, ""}, {Replace, "Shopping"},
+                                       {Replace, "bread"}});
+        if (topicCaptions) {
+            // The word ignored in one item is not asked again in the next.
+            EXPECT_EQ(asked, (std::vector<std::string>{"Trvel", "Wrok", "wrod", "Shoping", "braed"}));
+            EXPECT_EQ(result, 3);
+            EXPECT_EQ(topic.GetCaption(), "Travel");
+            EXPECT_EQ(note->GetCaption(), "Shopping");
+            EXPECT_EQ(R(note->GetTextRef()), "bread wrod$");
+        } else {
+            EXPECT_EQ(asked, (std::vector<std::string>{"Shoping", "braed", "wrod"})) << "topic captions are left alone";
+            EXPECT_EQ(topic.GetCaption(), "Trvel");
+        }
+    }
+}
+
+TEST_F(NoteSpellingTest, StoppingInATopicsCheckAnswersTheComplementOfAllReplacements)
+{
+    CCollectionData topic;
+    auto* first = new CCollectionData;
+    first->SetCaption("wil");
+    auto* second = new CCollectionData;
+    second->SetCaption("recieve teh");
+    topic.AppendChild(second);
+    topic.AppendChild(first);
+    CSubtreeSpellCheck run(m_speller, &topic, true, true);
+    EXPECT_EQ(Check(run, {{Replace, "will"}, {Replace, "receive"}}), -3);
+    EXPECT_EQ(second->GetCaption(), "receive teh");
+    EXPECT_LE(run.Passed(), run.Total());
 }
 
 } // namespace

@@ -147,9 +147,15 @@ bool RunNoteSpellingCommand(wxWindow* view, CDocData* doc, bool inEditMode, int 
 }
 
 namespace {
-bool ChecksCaptionOf(CElementData* item)
+// Topics check their subtree (their own caption only with the topic-caption switch).
+bool ChecksCaptionOf(CElementData* item) { return item && !item->AsDocument(); }
+
+std::unique_ptr<CSpellRun> CaptionCheckOf(CSpeller& speller, CElementData* item)
 {
-    return item && !item->AsDocument() && (!item->AsCollection() || theSpellerSettings.checkTopicCaptions != 0);
+    if (item->AsCollection())
+        return std::make_unique<CSubtreeSpellCheck>(speller, item, theSpellerSettings.checkTopicCaptions != 0,
+                                                    theSpellerSettings.checkDocCaptions != 0);
+    return std::make_unique<CItemSpellCheck>(speller, item);
 }
 } // namespace
 
@@ -174,7 +180,7 @@ bool RunCaptionSpellingCommand(wxWindow* view, CElementData* item, int command)
         return true;
     }
     GetDocEditHost().TraceUserAction("Activate Spell Checking Dialog");
-    OpenMisspelledDialog(DialogParent(view), std::make_unique<CItemSpellCheck>(*speller, item), kSpellCheckCaption);
+    OpenMisspelledDialog(DialogParent(view), CaptionCheckOf(*speller, item), kSpellCheckCaption);
     return true;
 }
 
