@@ -5,6 +5,7 @@
 #include "datafiles/Backup.h"
 #include "datafiles/FileContexts.h"
 #include "datafiles/FileData.h"
+#include "datafiles/FileList.h"
 #include "datafiles/Journal.h"
 #include "elements/ElemHost.h"
 #include "topics/TopicHost.h"
@@ -70,5 +71,9 @@ public:
         CUndoSuspender suspend(true);
         delete file;
         return nullptr;
+    }
+    bool HasDataFileBelow(CCollectionData* topic, bool loadedOnly) override
+    {
+        return ::HasDataFileBelow(topic, loadedOnly);
     }
 };

@@ -100,6 +100,14 @@ CFileData* FindOpenFile(const std::string& path, bool loadedOnly, const CFileDat
     return nullptr;
 }
 
+bool HasDataFileBelow(const CElementData* topic, bool loadedOnly)
+{
+    for (CFileData* item : theFileList.Snapshot())
+        if (item != topic && theFileList.Contains(item) && (!loadedOnly || item->IsLoaded()) && item->IsBelow(topic))
+            return true;
+    return false;
+}
+
 void RefreshFileSizeWarnings()
 {
     for (CFileData* item : theFileList.Snapshot()) {

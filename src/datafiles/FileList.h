@@ -50,6 +50,9 @@ extern CFileList theFileList;
 // A loaded data-file item other than except whose full path is path, or null.
 CFileData* FindOpenFile(const std::string& path, bool loadedOnly, const CFileData* except = nullptr);
 
+// Whether a data-file item other than the topic lies below it (only loaded ones with loadedOnly).
+bool HasDataFileBelow(const CElementData* topic, bool loadedOnly);
+
 // Checks every loaded data file that has a path against the maximum file size again, setting
 // or clearing its too-large mark.
 void RefreshFileSizeWarnings();

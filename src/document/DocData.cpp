@@ -15,6 +15,7 @@
 #include "foundation/Threads.h"
 #include "platform/Archive.h"
 #include "platform/HostSlot.h"
+#include "topics/CollData.h"
 #include "topics/ElementFactory.h"
 
 KV_IMPLEMENT_SERIAL(CDocData, CElementData, 0)
@@ -86,10 +87,25 @@ CDocDefaultFonts& DocumentDefaultFonts()
     return fonts;
 }
 
+namespace {
+CElementData* ReadOldFormatNote(CArchive& ar, bool& empty)
+{
+    auto* note = new CDocData;
+    bool incomplete = false;
+    empty = note->ReadDamagedBody(ar, incomplete) == E_UNEXPECTED;
+    if (empty) {
+        delete note;
+        return nullptr;
+    }
+    return note;
+}
+} // namespace
+
 void RegisterDocumentModel()
 {
     RegisterElementCreator(ET_NOTE, &NewNote);
     RegisterNoteAttachments();
+    SetOldFormatNoteReader(&ReadOldFormatNote);
 }
 
 // ---- construction and copies ------------------------------------------------------------

@@ -2,6 +2,7 @@
 // portable element archive, and the size estimates of a topic.
 
 #include <algorithm>
+#include <atomic>
 
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
@@ -493,41 +494,81 @@ void CCollectionData::WriteChild(CArchive& ar, CElementData* child, int version,
         child->Unlock(true);
 }
 
+namespace {
+std::atomic<OldFormatNoteReader> g_oldNoteReader{nullptr};
+
+// The head of one record of the oldest layout: a word, an optional caption, then fields the
+// program does not use.
+std::string ReadOldRecordHead(CArchive& ar)
+{
+    std::string caption;
+    uint16_t w = 0;
+    ar >> w;
+    if ((w & 0xFF) == 0x80) {
+        uint8_t extra;
+        ar >> extra;
+        caption = ar.ReadString();
+    } else if ((w >> 8) == 0x80) {
+        uint16_t extra;
+        ar >> extra;
+        caption = ar.ReadString();
+    }
+    BYTE skipped[16];
+    ar.ReadExact(skipped, 16);
+    ar.ReadExact(skipped, 16);
+    ar.ReadExact(skipped, 8);
+    uint16_t word;
+    ar >> word;
+    CTime time;
+    ar >> time;
+    if (GetReadVersion() >= 38) {
+        uint8_t b;
+        ar >> b;
+    }
+    return caption;
+}
+} // namespace
+
+bool CCollectionData::ContainsOpenFile(bool loadedOnly)
+{
+    return GetChildCount() > 0 && GetTopicHost().HasDataFileBelow(this, loadedOnly);
+}
+
+void SetOldFormatNoteReader(OldFormatNoteReader reader) { g_oldNoteReader.store(reader); }
+
 int CCollectionData::ReadOldFormatItems(CArchive& ar, int count)
 {
     ASSERT(count >= 0);
-    // Each record: a word, an optional caption, then fixed fields the program does not use.
-    // Notes of the oldest layout need the document model, which makes no note yet: the loop
-    // stops at the first record, as it does when no note can be made.
+    const OldFormatNoteReader reader = g_oldNoteReader.load();
+    int full = 0;
     try {
-        uint16_t w = 0;
-        ar >> w;
-        if ((w & 0xFF) == 0x80) {
-            uint8_t extra;
-            ar >> extra;
-            ar.ReadString();
-        } else if ((w >> 8) == 0x80) {
-            uint16_t extra;
-            ar >> extra;
-            ar.ReadString();
-        }
-        BYTE skipped[16];
-        ar.ReadExact(skipped, 16);
-        ar.ReadExact(skipped, 16);
-        ar.ReadExact(skipped, 8);
-        uint16_t word;
-        ar >> word;
-        CTime time;
-        ar >> time;
-        if (GetReadVersion() >= 38) {
-            uint8_t b;
-            ar >> b;
+        while (reader) {
+            const std::string caption = ReadOldRecordHead(ar);
+            bool empty = false;
+            CElementData* note = reader(ar, empty);
+            if (!note) {
+                if (empty)
+                    continue;
+                break;
+            }
+            note->SetCaption(caption);
+            AppendChildWithClones(note);
+            if (note->GetParentElement() != this) {
+                delete note;
+                full = 1;
+                break;
+            }
+            if (GetChildCount() >= kMaxTopicChildren) {
+                full = 1;
+                break;
+            }
         }
     } catch (const CException&) {
+        // the end of what could be read
     }
     std::reverse(m_Children.begin(), m_Children.end());
     RenumberFrom(0);
-    return 0;
+    return full;
 }
 
 // ---- Element entries and portable archives -------------------------------------------------

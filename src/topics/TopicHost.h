@@ -88,6 +88,8 @@ public:
     // Every loaded, writable data file below the topic gives up its write access (the topic is
     // about to become read-only).
     virtual void ReleaseWriteAccessBelow(CCollectionData* /*topic*/) {}
+    // Whether a data-file item (a loaded one with loadedOnly) lies below the topic.
+    virtual bool HasDataFileBelow(CCollectionData* /*topic*/, bool /*loadedOnly*/) { return false; }
 
     // Children archive conversions that kinds of higher folders provide. Writing: a stand-in for a
     // child in an older version (a check-box field as a text field, a column in its old form),

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "crypto/Des.h"
+#include "datafiles/DataFileHosts.h"
 #include "datafiles/DataFileTestSupport.h"
 #include "datafiles/FileError.h"
 #include "datafiles/FileList.h"
@@ -511,6 +512,34 @@ TEST_F(DataFileTest, ClosingAChildDoesNotWaitForItsParentHeldByAnotherThread)
     EXPECT_EQ(child->GetChildCount(), 1);
     child->Close(false);
     root.Close(false);
+}
+
+TEST_F(DataFileTest, ATopicKnowsWhetherAnOpenDataFileLiesBelowIt)
+{
+    CDataFilesTopicHost topics;
+    ITopicHost* previous = SetTopicHost(&topics);
+    CRootFileData root;
+    root.SetPath((m_folder / "root.kvb").string());
+    ASSERT_EQ(root.LoadWithProgress(0), FE_CREATED);
+    auto* topic = new CCollectionData;
+    auto* other = new CCollectionData;
+    root.AppendChild(topic);
+    root.AppendChild(other);
+    other->AppendChild(new CCollectionData);
+    auto* child = new CFileData;
+    topic->AppendChild(child);
+    ASSERT_EQ(child->CreateNew(true, "child.kvb"), 0);
+    child->AppendChild(new CCollectionData);
+
+    EXPECT_TRUE(topic->ContainsOpenFile(true));
+    EXPECT_TRUE(root.ContainsOpenFile(true));
+    EXPECT_FALSE(other->ContainsOpenFile(false));
+    EXPECT_FALSE(child->ContainsOpenFile(false)) << "the file itself does not count";
+    ASSERT_TRUE(child->Close(true));
+    EXPECT_FALSE(topic->ContainsOpenFile(true));
+    EXPECT_TRUE(topic->ContainsOpenFile(false));
+    root.Close(false);
+    SetTopicHost(previous);
 }
 
 TEST_F(DataFileTest, SavingThreadAndClosingOnTheUserInterfaceThreadDoNotDeadlock)

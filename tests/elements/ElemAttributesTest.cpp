@@ -65,6 +65,25 @@ TEST_F(AttributesTest, FolderQueriesAndForeignBin)
     EXPECT_EQ(unknown, "B\x01" "D\x01");
 }
 
+TEST_F(AttributesTest, AFolderTestMarksTheItemUnlessAskedNotTo)
+{
+    TestTopic bin;
+    bin.typeCode = ET_RECYCLE_BIN;
+    TestNote* e = bin.Add(new TestNote);
+    e->SetFoldersRaw("Home\x01" "Work");
+    EXPECT_FALSE(e->IsInFolderNamed("Work")) << "a foreign Recycle Bin hides the folders";
+    EXPECT_FALSE(e->IsFilterMarked());
+    host.recycleBin = &bin;
+    EXPECT_TRUE(e->IsInFolderNamed("Work"));
+    EXPECT_TRUE(e->IsFilterMarked());
+    EXPECT_TRUE(e->GetLayoutFlags() & LayoutFlag::LastFilterResult);
+    EXPECT_FALSE(e->IsInFolderNamed("Wor", true));
+    EXPECT_TRUE(e->IsFilterMarked()) << "the mark stays without marking";
+    EXPECT_FALSE(e->IsInFolderNamed("Wor"));
+    EXPECT_FALSE(e->IsFilterMarked());
+    EXPECT_FALSE(e->GetLayoutFlags() & LayoutFlag::LastFilterResult);
+}
+
 TEST_F(AttributesTest, CaptionColourIndexRange)
 {
     TestNote e;

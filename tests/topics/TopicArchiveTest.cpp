@@ -569,3 +569,67 @@ TEST_F(TopicArchiveTest, FileNestedDeeperThanATreeMayBeStopsThereAndKeepsWhatWas
     EXPECT_EQ(GetTopicHost().GetArchiveErrorCode(), kArchiveNestedTooDeeplyCode);
     EXPECT_EQ(LevelsBelow(cut.get()), kMaxTreeDepth);
 }
+
+namespace {
+
+// The test's reader of old records: the body up to 0x17 becomes a link's path.
+CElementData* ReadOldTestItem(CArchive& ar, bool& empty)
+{
+    std::string body;
+    BYTE b = 0;
+    while (ar.Read(&b, 1) == 1 && b != 0x17)
+        body += char(b);
+    empty = body.empty();
+    if (empty)
+        return nullptr;
+    auto* item = new CFileLinkData;
+    item->SetPath(body);
+    return item;
+}
+
+// One record of the oldest layout: the head word (low byte 0x80: a byte and a caption follow),
+// fields nobody reads, then the body.
+void WriteOldRecord(CArchive& ar, const char* caption, const std::string& body)
+{
+    ar << uint16_t(caption ? 0x0080 : 0);
+    if (caption)
+        ar << uint8_t(0) << std::string(caption);
+    const BYTE unused[40] = {};
+    ar.Write(unused, sizeof unused);
+    ar << uint16_t(0) << CTime() << uint8_t(0);
+    ar.Write(body.data(), body.size());
+    ar << uint8_t(0x17);
+}
+
+} // namespace
+
+TEST_F(TopicArchiveTest, EveryOldRecordBecomesAnItemUntilTheArchiveEnds)
+{
+    SetOldFormatNoteReader(&ReadOldTestItem);
+    CMemFile file;
+    {
+        CKorvaneArchive ar(&file, CArchive::store);
+        WriteOldRecord(ar, "first", "one");
+        WriteOldRecord(ar, "empty", "");
+        WriteOldRecord(ar, nullptr, "three");
+        WriteOldRecord(ar, "cut", "four");
+        ar.Close();
+    }
+    std::vector<BYTE> bytes = file.Detach();
+    bytes.resize(bytes.size() - 30); // the last record breaks off in its head
+    SetReadVersion(40);
+    CCollectionData* salvaged = NewTopic("Salvaged Data");
+    root->AppendChild(salvaged);
+    CMemFile in(bytes.data(), bytes.size());
+    {
+        CKorvaneArchive ar(&in, CArchive::load);
+        EXPECT_EQ(salvaged->ReadOldFormatItems(ar, 0), 0);
+    }
+    SetReadVersion(-1);
+    SetOldFormatNoteReader(nullptr);
+    // An empty body makes no item; the order comes out reversed.
+    EXPECT_EQ(Captions(salvaged), (std::vector<std::string>{"", "first"}));
+    ASSERT_EQ(salvaged->GetChildCount(1), 2);
+    EXPECT_EQ(static_cast<CFileLinkData*>(salvaged->GetChild(0, 1))->GetPath(), "three");
+    EXPECT_EQ(salvaged->GetChild(1, 1)->GetIndexInParent(), 1);
+}
