@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "elements/ElemData.h"
+#include "elements/ElemDataInternal.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/UtilText.h"
@@ -247,14 +248,16 @@ int CElementData::CheckSpelling() { return 0; }
 bool CElementData::IsInFolderNamed(const std::string& name, bool noMark)
 {
     const bool in = IsInFolder(name);
-    if (!noMark) {
-        SetFilterMark(in);
-        if (in)
-            m_dwLayoutFlags |= LayoutFlag::LastFilterResult;
-        else
-            m_dwLayoutFlags &= ~LayoutFlag::LastFilterResult;
-    }
+    if (!noMark)
+        elements_detail::SetFilterResult(this, in);
     return in;
+}
+
+void elements_detail::SetFilterResult(CElementData* element, bool on)
+{
+    element->SetFilterMark(on);
+    const uint32_t flags = element->GetLayoutFlags();
+    element->SetLayoutFlagsRaw(on ? flags | LayoutFlag::LastFilterResult : flags & ~LayoutFlag::LastFilterResult);
 }
 bool CElementData::MatchSearch(CSearch*) { return false; }
 bool CElementData::MatchCaption(CSearch*) { return false; }

@@ -188,12 +188,8 @@ void CElementData::RegisterIfClonesLive()
 
 bool CElementData::MarkIfCloneOf(CElementData* other)
 {
-    bool same = m_pCloneKey ? IsSameCloneGroup(other) : other == this;
-    SetFilterMark(same);
-    if (same)
-        m_dwLayoutFlags |= LayoutFlag::LastFilterResult;
-    else
-        m_dwLayoutFlags &= ~LayoutFlag::LastFilterResult;
+    const bool same = m_pCloneKey ? IsSameCloneGroup(other) : other == this;
+    elements_detail::SetFilterResult(this, same);
     return same;
 }
 

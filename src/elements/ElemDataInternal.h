@@ -31,6 +31,9 @@ void LeaveCloneGroup(CElementData* element);
 // Whether an undo snapshot is being taken on this thread (the copy keeps the stamp).
 bool IsTakingUndoSnapshot();
 
+// The filter mark and the last filter result (layout bit 7) take a test's answer.
+void SetFilterResult(CElementData* element, bool on);
+
 } // namespace elements_detail
 
 // Raised while an undo snapshot copies elements (undo records find items by stamp).

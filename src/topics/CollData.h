@@ -311,8 +311,6 @@ public:
     bool MatchPathComponent(std::string_view& rest, CElementData*& item) override;
     // Counts the topic's last filter result, not its filter mark.
     bool CountFilterMarked(int* count) override;
-    // Maximised also while topics may not have sizable windows (nestWindows off).
-    bool ComputeMaximized() override;
     // The children's windows close with the topic's (unless it stays up as a pin-up).
     void CloseView(int flags) override;
     // True when nothing in the subtree is left pinned up; stops at the first child that fails.

@@ -3,7 +3,6 @@
 
 #include "elements/BrowseHistory.h"
 #include "elements/ElemHost.h"
-#include "elements/ElemOptions.h"
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
 #include "topics/CollData.h"
@@ -154,11 +153,6 @@ bool CCollectionData::MatchChildPath(std::string_view& rest, CElementData*& item
 }
 
 // ---- Windows and pin-ups ------------------------------------------------------------------------
-
-bool CCollectionData::ComputeMaximized()
-{
-    return CElementData::ComputeMaximized() || !GetElementOptions().nestWindows;
-}
 
 void CCollectionData::CloseView(int flags)
 {

@@ -2,9 +2,7 @@
 // a topic does for its children when the operation reaches it.
 #include "TopicFixture.h"
 
-#include "elements/ElemOptions.h"
 #include "elements/SyncItem.h"
-#include "support/ElementOptionsSetter.h"
 
 namespace {
 
@@ -177,19 +175,6 @@ TEST_F(TopicWindowOpsTest, MovedChildrenAreRefusedByReadOnlyTopicsAndSyncbasesOf
     topic->SetSyncItem(nullptr);
     topic->SetReadOnly(true);
     EXPECT_FALSE(topic->CanAcceptMovedChild(&syncable));
-}
-
-TEST_F(TopicWindowOpsTest, TopicsFillTheirParentWhileNestedWindowsAreOff)
-{
-    CCollectionData* topic = AddTopic(root, "T");
-    topic->RestoreFrame();
-    for (const bool nest : {false, true}) {
-        SetElementOption(&ElementOptions::nestWindows, nest);
-        EXPECT_EQ(topic->ComputeMaximized(), !nest) << nest;
-    }
-    topic->MaximizeFrame();
-    EXPECT_TRUE(topic->ComputeMaximized());
-    SetElementOption(&ElementOptions::nestWindows, false);
 }
 
 // The current element sits on a hidden child (in filter mode: not filter-marked) among shown ones.
