@@ -12,6 +12,7 @@
 #include "document/DocSettings.h"
 #include "document/DocStamps.h"
 #include "elements/ElemHost.h"
+#include "elements/ElemOptions.h"
 #include "foundation/ClipFormats.h"
 #include "foundation/Threads.h"
 #include "platform/ui/WxClipboard.h"
@@ -604,9 +605,10 @@ TEST_F(SelectorEditWindowTest, TheRightButtonActivatesTheLineKeepsASelectionAndO
 TEST_F(SelectorEditWindowTest, StampsReplaceTheSelectionAndTheCaptionKeepsThem)
 {
     const CDocSettings settings = theDocSettings;
+    const int counter = StampCount;
     theDocSettings.countPrefix = "#";
     theDocSettings.countSuffix = "";
-    theDocSettings.counter = 41;
+    StampCount = 41;
     ASSERT_TRUE(Select(B));
     ASSERT_TRUE(Key("Return"));
     ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }));
@@ -626,7 +628,7 @@ TEST_F(SelectorEditWindowTest, StampsReplaceTheSelectionAndTheCaptionKeepsThem)
     wxCommandEvent count(wxEVT_MENU, CommandToWxId(715));
     EXPECT_TRUE(edit->GetEventHandler()->ProcessEventLocally(count));
     EXPECT_EQ(EditText(), "#41" + date + "e");
-    EXPECT_EQ(theDocSettings.counter, 42);
+    EXPECT_EQ(StampCount, 42);
     ASSERT_TRUE(Key("ctrl+k"));
     EXPECT_EQ(EditText(), "#41#42" + date + "e");
 
@@ -634,6 +636,7 @@ TEST_F(SelectorEditWindowTest, StampsReplaceTheSelectionAndTheCaptionKeepsThem)
     ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
     EXPECT_EQ(B->GetCaption(), "#41#42" + date + "e");
     theDocSettings = settings;
+    StampCount = counter;
 }
 
 // The caption edit's selected text checked with the misspelled-word dialog: only the selection
