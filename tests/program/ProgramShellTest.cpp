@@ -1,8 +1,10 @@
 // Starts korvane, finds its main window on the display, asks it to close and checks the exit code.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "ProgramDriver.h"
 
@@ -63,7 +65,14 @@ TEST(ProgramShell, MainWindowOpensAndClosesCleanly)
     run.placeWindow = false;
     ASSERT_TRUE(run.Start()) << "the main window \"Korvane\" did not appear";
     EXPECT_TRUE(std::filesystem::exists(run.folders.Data() / "Overview.kvb")) << "an empty folder gets its root file";
-    EXPECT_TRUE(AsksForMaximized(run.display, run.window));
+    // The window manager's state follows the window's showing: give it a moment.
+    bool maximized = false;
+    for (int i = 0; i < 50 && !maximized; ++i) {
+        maximized = AsksForMaximized(run.display, run.window);
+        if (!maximized)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(maximized);
     ASSERT_TRUE(run.Close()) << "the program did not end with 0 after its window was closed";
     const std::string ini = ReadIni(run.folders);
     EXPECT_NE(ini.find("\nrestored=50,500,50,500\r\n"), std::string::npos) << ini.substr(0, 2000);
