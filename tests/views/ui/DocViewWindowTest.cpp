@@ -584,6 +584,7 @@ TEST_F(NoteWindow, LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace)
     }
     ASSERT_FALSE(top.empty());
     const wxImage before = CaptureClient(m_view, top);
+    ASSERT_TRUE(before.IsOk()) << "no capture of the window (is xwd installed?)";
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
