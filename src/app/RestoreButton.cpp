@@ -1,12 +1,14 @@
 #include "app/RestoreButton.h"
 
 #include "elements/ElemData.h"
+#include "elements/FrameState.h"
 
 CElementData* MaximizedItemToRestore(CElementData* current)
 {
-    for (CElementData* e = current; e; e = e->GetParentElement())
-        if (e->IsMaximizedNow())
-            return e->GetParentElement() ? e : nullptr;
+    // Items that stay maximised whatever their frame says are passed over: nothing to restore.
+    for (CElementData* e = current; e && e->GetParentElement(); e = e->GetParentElement())
+        if (e->IsMaximizedNow() && CanRestoreFrame(*e))
+            return e;
     return nullptr;
 }
 

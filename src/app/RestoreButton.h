@@ -4,8 +4,8 @@
 
 class CElementData;
 
-// The item the button restores: walking from the item up its parents, the first maximised one,
-// when it has a parent; null when no button is wanted.
+// The item the button restores: walking from the item up its parents, the first maximised one
+// that has a parent and can be restored; null when no button is wanted.
 CElementData* MaximizedItemToRestore(CElementData* current);
 
 // The button's state: 0 no button, -1 shown, 0x8008 pressed and tracking the mouse (bit 15

@@ -8,6 +8,8 @@
 
 #include "elements/ElemData.h"
 #include "elements/ElemHost.h"
+#include "elements/ElemOptions.h"
+#include "elements/FrameState.h"
 #include "foundation/AppUtil.h"
 
 namespace {
@@ -196,8 +198,17 @@ bool CElementData::IsFrameMaximized() const
     return (m_dwLayoutFlags & bit) != 0;
 }
 
+bool StaysMaximized(CElementData& item) { return item.AsCollection() && !GetElementOptions().nestWindows; }
+
+bool CanRestoreFrame(CElementData& item)
+{
+    return item.IsPinupRolledUp() || (item.IsFrameMaximized() && !StaysMaximized(item));
+}
+
 bool CElementData::ComputeMaximized()
 {
+    if (StaysMaximized(*this))
+        return true;
     if (!IsFrameMaximized())
         return false;
     if (!m_pParent || GetTypeCode() == ET_DIVIDER)

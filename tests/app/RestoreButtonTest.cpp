@@ -2,6 +2,7 @@
 
 #include "AppFixture.h"
 #include "app/RestoreButton.h"
+#include "support/ElementOptionsSetter.h"
 
 namespace {
 
@@ -16,6 +17,11 @@ protected:
         note = new CDocData;
         topic->AppendChild(note);
     }
+    void TearDown() override
+    {
+        SetElementOption(&ElementOptions::nestWindows, false);
+        AppTreeTest::TearDown();
+    }
 
     CCollectionData* topic = nullptr;
     CDocData* note = nullptr;
@@ -27,6 +33,7 @@ protected:
 // back.
 TEST_F(RestoreButtonTest, TheFirstMaximisedItemUpFromTheCurrentOneIsRestored)
 {
+    SetElementOption(&ElementOptions::nestWindows, true);
     struct Case {
         const char* what;
         bool rootMaximized, topicMaximized, noteMaximized;
@@ -49,6 +56,36 @@ TEST_F(RestoreButtonTest, TheFirstMaximisedItemUpFromTheCurrentOneIsRestored)
         EXPECT_EQ(MaximizedItemToRestore(note), expected);
     }
     EXPECT_EQ(MaximizedItemToRestore(nullptr), nullptr);
+}
+
+// While topics may not have frames of their own they fill their parent whatever their frame flag
+// says: the button passes over them (a restore would change nothing) to a maximised item above.
+TEST_F(RestoreButtonTest, TopicsThatStayMaximisedArePassedOver)
+{
+    auto* inner = new CCollectionData;
+    topic->AppendChild(inner);
+    auto* deep = new CDocData;
+    inner->AppendChild(deep);
+    struct Case {
+        const char* what;
+        bool nest, topicMaximized, innerMaximized, noteMaximized;
+        CElementData* restored;
+    } cases[] = {
+        {"no frames: nothing to restore", false, false, false, false, nullptr},
+        {"no frames: a topic's own flag changes nothing", false, true, true, false, nullptr},
+        {"no frames: a maximised note below the topics", false, true, true, true, deep},
+        {"frames: the nearer topic", true, true, true, false, inner},
+        {"frames: the note first", true, true, true, true, deep},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetElementOption(&ElementOptions::nestWindows, c.nest);
+        topic->SetFrameMaximized(c.topicMaximized);
+        inner->SetFrameMaximized(c.innerMaximized);
+        deep->SetFrameMaximized(c.noteMaximized);
+        EXPECT_EQ(inner->IsMaximizedNow(), !c.nest || c.innerMaximized);
+        EXPECT_EQ(MaximizedItemToRestore(deep), c.restored);
+    }
 }
 
 TEST(RestoreButtonState, APressRestoresOnlyWhenReleasedInsideAndIsDrawnPressedWhileInside)

@@ -2,7 +2,10 @@
 // a topic does for its children when the operation reaches it.
 #include "TopicFixture.h"
 
+#include "elements/ElemOptions.h"
+#include "elements/FrameState.h"
 #include "elements/SyncItem.h"
+#include "support/ElementOptionsSetter.h"
 
 namespace {
 
@@ -175,6 +178,25 @@ TEST_F(TopicWindowOpsTest, MovedChildrenAreRefusedByReadOnlyTopicsAndSyncbasesOf
     topic->SetSyncItem(nullptr);
     topic->SetReadOnly(true);
     EXPECT_FALSE(topic->CanAcceptMovedChild(&syncable));
+}
+
+TEST_F(TopicWindowOpsTest, TopicsFillTheirParentWhileNestedWindowsAreOff)
+{
+    CCollectionData* topic = AddTopic(root, "T");
+    topic->RestoreFrame();
+    for (const bool nest : {false, true}) {
+        SetElementOption(&ElementOptions::nestWindows, nest);
+        EXPECT_EQ(topic->ComputeMaximized(), !nest) << nest;
+        EXPECT_EQ(StaysMaximized(*topic), !nest) << nest;
+    }
+    topic->MaximizeFrame();
+    EXPECT_TRUE(topic->ComputeMaximized());
+    SetElementOption(&ElementOptions::nestWindows, false);
+    EXPECT_FALSE(CanRestoreFrame(*topic)) << "its restore would change nothing";
+    CProbeItem* note = AddItem(topic, "n");
+    note->MaximizeFrame();
+    EXPECT_TRUE(note->ComputeMaximized());
+    EXPECT_TRUE(CanRestoreFrame(*note));
 }
 
 // The current element sits on a hidden child (in filter mode: not filter-marked) among shown ones.
