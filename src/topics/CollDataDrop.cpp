@@ -9,6 +9,7 @@
 #include "foundation/ClipFormats.h"
 #include "platform/DataSource.h"
 #include "topics/CollData.h"
+#include "topics/ItemDrop.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -20,6 +21,22 @@ constexpr int kIconWidth = 17;
 
 using DropCode::Has;
 using DropCode::LevelsOf;
+
+const COleDataSource* g_runningDrag = nullptr;
+
+void PutInt32(std::vector<BYTE>& out, int32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(BYTE(uint32_t(value) >> (8 * i)));
+}
+
+int32_t Int32At(const std::vector<BYTE>& in, size_t at)
+{
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i)
+        value |= uint32_t(in[at + i]) << (8 * i);
+    return int32_t(value);
+}
 
 // A collapsed topic's line: the top quarter is above it, the bottom quarter below it, the middle
 // into it.
@@ -254,7 +271,9 @@ std::vector<CElementData*> DropSelection(CElementData* target, const std::vector
     return placed;
 }
 
-int RunItemDrag(CElementData* item, int allowedEffects)
+int RunItemDrag(CElementData* item, int allowedEffects) { return RunItemDrag(item, allowedEffects, nullptr); }
+
+int RunItemDrag(CElementData* item, int allowedEffects, const CDragInfo* info)
 {
     if (!item || CElementData::DraggedElement) {
         ASSERT_FAILED();
@@ -263,10 +282,14 @@ int RunItemDrag(CElementData* item, int allowedEffects)
     COleDataSource source;
     if (!item->PutIntoDataSource(source))
         return DropEffect::None;
+    if (info)
+        info->WriteTo(source);
     CElementRef kept(item);
     CElementData::DraggedElement = item;
     CElementData::DropHandledHere = false;
+    g_runningDrag = &source;
     int effect = GetClipboardHost().DoDragDrop(source, allowedEffects);
+    g_runningDrag = nullptr;
     CElementData::DraggedElement = nullptr;
     CElementData* dragged = kept.Get();
     if (effect != DropEffect::Move || CElementData::DropHandledHere || !dragged)
@@ -282,4 +305,71 @@ int RunItemDrag(CElementData* item, int allowedEffects)
     parent->RemoveChildWithClones(dragged, false);
     EndUndoStep();
     return effect;
+}
+
+const COleDataSource* GetRunningItemDragData() { return g_runningDrag; }
+
+RECT CDragInfo::RectAt(POINT point) const
+{
+    const LONG left = point.x - offset.x, top = point.y - offset.y;
+    return RECT{left, top, left + size.cx, top + size.cy};
+}
+
+void CDragInfo::WriteTo(COleDataSource& data) const
+{
+    std::vector<BYTE> block;
+    for (const LONG value : {offset.x, offset.y, size.cx, size.cy})
+        PutInt32(block, int32_t(value));
+    data.CacheGlobalData(ClipFormats().dragInfo, std::move(block));
+}
+
+bool CDragInfo::ReadFrom(const COleDataSource& data)
+{
+    const std::vector<BYTE>* block = data.GetData(ClipFormats().dragInfo);
+    if (!block || block->size() < 16)
+        return false;
+    const SIZE read{Int32At(*block, 8), Int32At(*block, 12)};
+    if (read.cx < 1 || read.cy < 1)
+        return false;
+    offset = POINT{Int32At(*block, 0), Int32At(*block, 4)};
+    size = read;
+    return true;
+}
+
+CElementData* DropDraggedItem(CElementData* target, CElementData* dragged, int dropCode, int effect,
+                              const RECT* placement)
+{
+    if (!target || !dragged)
+        return nullptr;
+    SetPendingUndoCode(effect == DropEffect::Move ? kUndoMove : kUndoCopy);
+    BeginUndoStep();
+    CElementData* placed = nullptr;
+    CCollectionData* topic = target->AsCollection();
+    if (placement && topic && dropCode == int(DropCode::Into) && effect == DropEffect::Move &&
+        dragged->GetParent() == topic && !topic->IsReadOnlyQuick() && topic->CanModify()) {
+        // Moved to another place in the topic's own window: only the window moves.
+        dragged->MoveWindowToRect(*placement);
+        dragged->SetModified(true);
+        placed = dragged;
+    } else {
+        placed = target->AcceptDrop(dragged, dropCode, effect);
+        // The rectangle of the placement counts as placed (layout bit 8).
+        if (placed && placement)
+            placed->MoveWindowToRect(*placement);
+    }
+    EndUndoStep();
+    SetPendingUndoCode(0);
+    return placed;
+}
+
+CElementData* DropOutsideData(CCollectionData* topic, const COleDataSource& data, int index)
+{
+    if (!topic || data.IsEmpty())
+        return nullptr;
+    SetPendingUndoCode(kUndoCopy);
+    BeginUndoStep();
+    CElementData* made = topic->CreateItemsFromData(data, index, 0, 1, false);
+    SetPendingUndoCode(0);
+    EndUndoStep();
+    return made;
 }

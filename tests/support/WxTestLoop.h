@@ -62,3 +62,27 @@ inline bool RunInputUntil(const std::string& script, const std::function<bool()>
     input.join();
     return result;
 }
+
+// The xdotool words of a mouse drag with real X input from one screen point to another in eight
+// steps: keys held at the press (released after it) and keys held at the drop (released after it).
+inline std::string DragGesture(const wxPoint& from, const wxPoint& to, const std::string& pressKeys = "",
+                               const std::string& dropKeys = "")
+{
+    const auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+    std::string gesture = "mousemove " + at(from.x, from.y) + " sleep 0.2";
+    if (!pressKeys.empty())
+        gesture += " keydown " + pressKeys + " sleep 0.1";
+    gesture += " mousedown 1 sleep 0.1";
+    if (!pressKeys.empty())
+        gesture += " keyup " + pressKeys;
+    for (int step = 1; step <= 8; ++step) {
+        const wxPoint now(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8);
+        gesture += " sleep 0.1 mousemove " + at(now.x, now.y);
+        if (step == 6 && !dropKeys.empty())
+            gesture += " keydown " + dropKeys;
+    }
+    gesture += " sleep 0.4 mouseup 1";
+    if (!dropKeys.empty())
+        gesture += " keyup " + dropKeys;
+    return gesture;
+}

@@ -2,7 +2,9 @@
 // undo, level codes, the drop of a selection and a drag that ends in another program.
 #include "TopicFixture.h"
 
+#include "foundation/ClipFormats.h"
 #include "platform/DataSource.h"
+#include "topics/ItemDrop.h"
 
 namespace {
 
@@ -159,6 +161,8 @@ public:
     {
         offered = source.HasFormat(RegisterClipboardFormat("Korvane Element"));
         allowedEffects = allowed;
+        running = GetRunningItemDragData() == &source;
+        withInfo = info.ReadFrom(source);
         if (placedHere)
             CElementData::DropHandledHere = true;
         return answer;
@@ -167,6 +171,8 @@ public:
     bool placedHere = false;
     bool offered = false;
     int allowedEffects = 0;
+    bool running = false, withInfo = false;
+    CDragInfo info;
 };
 
 TEST_F(TopicDropTest, AMoveIntoAnotherProgramTakesTheDraggedItemAway)
@@ -190,6 +196,82 @@ TEST_F(TopicDropTest, AMoveIntoAnotherProgramTakesTheDraggedItemAway)
     EXPECT_EQ(RunItemDrag(w1, DropEffect::Copy | DropEffect::Move), DropEffect::Copy);
     EXPECT_EQ(Captions(work), (Lines{"w1", "w2", "sub"})) << "a read-only topic keeps the item";
     SetClipboardHost(previous);
+}
+
+// The drag data carries the dragged window's grab point and size for the drop targets of the
+// program while the drag runs.
+TEST_F(TopicDropTest, TheDragInfoTravelsWithTheDragData)
+{
+    CDragAnswer drag;
+    drag.answer = DropEffect::Copy;
+    IClipboardHost* previous = SetClipboardHost(&drag);
+    CDragInfo sent;
+    sent.offset = POINT{-7, 12};
+    sent.size = SIZE{150, 90};
+    RunItemDrag(w1, DropEffect::Copy, &sent);
+    EXPECT_TRUE(drag.running);
+    ASSERT_TRUE(drag.withInfo);
+    EXPECT_EQ(drag.info.offset.x, -7);
+    EXPECT_EQ(drag.info.offset.y, 12);
+    EXPECT_EQ(drag.info.size.cx, 150);
+    EXPECT_EQ(drag.info.size.cy, 90);
+    EXPECT_EQ(GetRunningItemDragData(), nullptr) << "only while the drag runs";
+    EXPECT_EQ(CRect(sent.RectAt(POINT{100, 50})), CRect(107, 38, 257, 128));
+
+    RunItemDrag(w1, DropEffect::Copy);
+    EXPECT_FALSE(drag.withInfo) << "none given, none sent";
+    SetClipboardHost(previous);
+
+    // A short or empty block is no drag info and leaves the record as it was.
+    for (const std::vector<BYTE>& block : {std::vector<BYTE>(12, 1), std::vector<BYTE>(16, 0)}) {
+        COleDataSource data;
+        data.CacheGlobalData(ClipFormats().dragInfo, block);
+        CDragInfo read = sent;
+        EXPECT_FALSE(read.ReadFrom(data)) << block.size();
+        EXPECT_EQ(read.size.cx, 150);
+    }
+}
+
+// A drop with a placement puts the item's window at the rectangle: moved or copied into another
+// topic, laid out as placed, one undo step recorded as a move (110) or a copy (83); moved within
+// its own topic only the window moves.
+TEST_F(TopicDropTest, APlacedDropGivesTheItemTheWindowRectangle)
+{
+    w1->RestoreFrame(); // new items fill their parent: a maximised one keeps no rectangle of its own
+    w2->RestoreFrame();
+    const int ux = h1->GetUnitX(), uy = h1->GetUnitY();
+    CRect at(h1->GetFrameRect());
+    at.OffsetRect(5 * ux, 3 * uy);
+    ASSERT_EQ(DropDraggedItem(home, w1, int(DropCode::Into), DropEffect::Move, &at), w1);
+    EXPECT_EQ(Captions(home), (Lines{"h1", "w1"}));
+    EXPECT_EQ(CRect(w1->GetFrameRect()), at);
+    EXPECT_TRUE(w1->GetLayoutFlags() & LayoutFlag::RectPlaced);
+    ASSERT_NE(GetUndoListHead(), nullptr);
+    EXPECT_EQ(GetUndoListHead()->code, 110);
+    ASSERT_TRUE(DoUndo());
+    EXPECT_EQ(Captions(work), (Lines{"w1", "w2", "sub"}));
+
+    CElementData* copy = DropDraggedItem(home, w2, int(DropCode::Into), DropEffect::Copy, &at);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, w2);
+    EXPECT_EQ(Captions(home), (Lines{"h1", "w2"}));
+    EXPECT_EQ(Captions(work), (Lines{"w1", "w2", "sub"}));
+    EXPECT_EQ(CRect(copy->GetFrameRect()), at);
+    EXPECT_EQ(GetUndoListHead()->code, 83);
+
+    CRect mine(w1->GetFrameRect());
+    mine.OffsetRect(2 * ux, 4 * uy);
+    auto records = [] {
+        int n = 0;
+        for (CUndo* u = GetUndoListHead(); u; u = u->next)
+            ++n;
+        return n;
+    };
+    const int steps = records();
+    ASSERT_EQ(DropDraggedItem(work, w1, int(DropCode::Into), DropEffect::Move, &mine), w1);
+    EXPECT_EQ(Captions(work), (Lines{"w1", "w2", "sub"})) << "the order stays";
+    EXPECT_EQ(CRect(w1->GetFrameRect()), mine);
+    EXPECT_EQ(records(), steps) << "a window moved in place is no undo step";
 }
 
 } // namespace

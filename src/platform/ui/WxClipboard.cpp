@@ -1,11 +1,13 @@
 #include "platform/ui/WxClipboard.h"
 
 #include "platform/DropFiles.h"
+#include "platform/ui/WxDropData.h"
 #include "platform/ui/WxText.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dnd.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <cstring>
@@ -147,7 +149,11 @@ COleDataSource UriListDataSource(const std::string& list) {
 
 int CWxClipboardHost::DoDragDrop(const COleDataSource& source, int allowedEffects) {
     std::unique_ptr<wxDataObjectComposite> data(MakeWxDataObject(source));
-    wxDropSource drag(*data, wxWindow::FindFocus());
+    // The drag belongs to the focused window's top-level window: a drop may close the window
+    // the drag started from (an item's own view), and the drag must outlive it.
+    wxWindow* focus = wxWindow::FindFocus();
+    wxWindow* owner = focus ? wxGetTopLevelParent(focus) : nullptr;
+    wxDropSource drag(*data, owner ? owner : focus);
     int flags = wxDrag_CopyOnly;
     if (allowedEffects & 2) flags = wxDrag_DefaultMove; // a plain drag moves, Ctrl copies
     switch (drag.DoDragDrop(flags)) {
@@ -161,4 +167,30 @@ int CWxClipboardHost::DoDragDrop(const COleDataSource& source, int allowedEffect
 void InstallWxClipboard() {
     static CWxClipboardHost host;
     SetClipboardHost(&host);
+}
+
+COutsideDropData::COutsideDropData()
+{
+    m_uriList = new wxCustomDataObject(wxDataFormat(kUriListFormat));
+    m_text = new wxTextDataObject;
+    Add(m_uriList);
+    Add(m_text, true);
+}
+
+COleDataSource COutsideDropData::Received() const
+{
+    if (GetReceivedFormat() == m_uriList->GetFormat())
+        return UriListDataSource(std::string(static_cast<const char*>(m_uriList->GetData()), m_uriList->GetSize()));
+    return TextDataSource(m_text->GetText());
+}
+
+int DropEffectOf(wxDragResult result) { return result == wxDragCopy ? 1 : 2; }
+
+wxDragResult DragResultOf(int effect)
+{
+    switch (effect) {
+    case 1: return wxDragCopy;
+    case 2: return wxDragMove;
+    default: return wxDragNone;
+    }
 }

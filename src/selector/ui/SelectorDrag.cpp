@@ -11,9 +11,11 @@
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
 #include "platform/ui/WxClipboard.h"
+#include "platform/ui/WxDropData.h"
 #include "platform/ui/WxText.h"
 #include "selector/ui/Selector.h"
 #include "topics/CollData.h"
+#include "topics/ItemDrop.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -28,17 +30,6 @@ using DropCode::LevelsOf;
 bool IsInto(int code) { return code < 0 || Has(code, DropCode::IntoBottom); }
 // A drop into a collapsed topic leaves the topic current rather than the item placed.
 bool KeepsTopicCurrent(int code) { return code < 0 && !Has(code, DropCode::After); }
-
-int EffectOf(wxDragResult result) { return result == wxDragCopy ? DropEffect::Copy : DropEffect::Move; }
-
-wxDragResult ResultOf(int effect)
-{
-    switch (effect) {
-    case DropEffect::Copy: return wxDragCopy;
-    case DropEffect::Move: return wxDragMove;
-    default: return wxDragNone;
-    }
-}
 
 // The code a placement is asked with: a place several levels out climbs from the line's item.
 int PlacementCode(int code)
@@ -59,20 +50,15 @@ int DepthOf(const CElementData* item)
 class CSelectorDropTarget : public wxDropTarget
 {
 public:
-    explicit CSelectorDropTarget(CSelector& selector) : m_selector(selector)
+    explicit CSelectorDropTarget(CSelector& selector) : m_selector(selector), m_data(new COutsideDropData)
     {
-        auto* data = new wxDataObjectComposite;
-        m_uriList = new wxCustomDataObject(wxDataFormat(kUriListFormat));
-        m_text = new wxTextDataObject;
-        data->Add(m_uriList);
-        data->Add(m_text, true);
-        SetDataObject(data);
+        SetDataObject(m_data);
     }
 
     wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult proposed) override { return OnDragOver(x, y, proposed); }
     wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult proposed) override
     {
-        return ResultOf(m_selector.DragOver(wxPoint(x, y), EffectOf(proposed)));
+        return DragResultOf(m_selector.DragOver(wxPoint(x, y), DropEffectOf(proposed)));
     }
     void OnLeave() override { m_selector.DragLeave(); }
     bool OnDrop(wxCoord x, wxCoord y) override
@@ -88,34 +74,24 @@ public:
     }
     wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult proposed) override
     {
-        const int effect = EffectOf(proposed);
+        const int effect = DropEffectOf(proposed);
         bool placed = false;
         if (CElementData::DraggedElement) {
             placed = m_selector.DropAt(wxPoint(x, y), effect, nullptr);
         } else if (GetData()) {
-            const COleDataSource data = ReceivedData();
+            const COleDataSource data = m_data->Received();
             // Ctrl held makes dropped data files data-file items.
             SetDropAsAttachments(wxGetKeyState(WXK_CONTROL));
             placed = !data.IsEmpty() && m_selector.DropAt(wxPoint(x, y), DropEffect::Copy, &data);
             SetDropAsAttachments(false);
         }
         m_selector.DragLeave();
-        return placed ? ResultOf(effect) : wxDragNone;
+        return placed ? DragResultOf(effect) : wxDragNone;
     }
 
 private:
-    COleDataSource ReceivedData() const
-    {
-        const auto* data = static_cast<wxDataObjectComposite*>(GetDataObject());
-        if (data->GetReceivedFormat() == m_uriList->GetFormat())
-            return UriListDataSource(
-                std::string(static_cast<const char*>(m_uriList->GetData()), m_uriList->GetSize()));
-        return TextDataSource(m_text->GetText());
-    }
-
     CSelector& m_selector;
-    wxCustomDataObject* m_uriList = nullptr;
-    wxTextDataObject* m_text = nullptr;
+    COutsideDropData* m_data;
 };
 
 } // namespace
@@ -311,7 +287,15 @@ void CSelector::StartItemDrag(int line)
     m_singleOnRelease = -1;
     m_dragLine = line;
     m_dragStartMs = wxGetLocalTimeMillis().GetValue();
-    RunItemDrag(item, effects);
+    // A drop on a topic's window places the item's window there, held at its centre.
+    CDragInfo info;
+    const bool withInfo = !item->IsMaximizedNow();
+    if (withInfo) {
+        const RECT frame = item->GetFrameRect();
+        info.size = SIZE{frame.right - frame.left, frame.bottom - frame.top};
+        info.offset = POINT{info.size.cx / 2, info.size.cy / 2};
+    }
+    RunItemDrag(item, effects, withInfo ? &info : nullptr);
     m_dragLine = -1;
     SetDropMark(-1, 0);
 }
@@ -365,13 +349,9 @@ bool CSelector::DropAt(const wxPoint& point, int effect, const COleDataSource* o
             if (placed)
                 SelectPlaced(moved);
         } else {
-            SetPendingUndoCode(effect == DropEffect::Move ? kUndoMove : kUndoCopy);
-            BeginUndoStep();
-            CElementData* one = element->AcceptDrop(dragged, placement, effect);
+            CElementData* one = DropDraggedItem(element, dragged, placement, effect);
             if (one)
                 (KeepsTopicCurrent(code) ? element : one)->MakeCurrent(false, false, 0);
-            EndUndoStep();
-            SetPendingUndoCode(0);
             placed = one != nullptr;
             m_keys.SyncToCurrent();
         }
@@ -387,11 +367,7 @@ bool CSelector::DropAt(const wxPoint& point, int effect, const COleDataSource* o
         } else if (!topic->IsExpandedInCurrentMode()) {
             topic->SetExpanded(true);
         }
-        SetPendingUndoCode(kUndoCopy);
-        BeginUndoStep();
-        CElementData* made = topic->CreateItemsFromData(*outside, index, 0, 1, false);
-        SetPendingUndoCode(0);
-        EndUndoStep();
+        CElementData* made = DropOutsideData(topic, *outside, index);
         placed = made != nullptr;
         if (made && !KeepsTopicCurrent(code))
             made->MakeCurrent(false, false, 0);

@@ -93,6 +93,7 @@ wxWindow* CCollectionView::CreateClientWindow()
             m_element->MakeCurrent(false, false, 0);
         e.Skip();
     });
+    InstallDropTarget(area);
     return area;
 }
 

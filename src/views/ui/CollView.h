@@ -4,10 +4,13 @@
 // overlap.
 
 #include <cstdint>
+#include <optional>
 
+#include "topics/ItemDrop.h"
 #include "views/ui/ElemView.h"
 
 class CCollectionData;
+class COleDataSource;
 class CTileLayout;
 
 class CCollectionView : public CElementView
@@ -43,6 +46,16 @@ public:
     void OnChildWindowOpened(CElementData* child);
     void OnChildWindowClosed(CElementData* child);
 
+    // Drag and drop into the topic, at points of the child area: an item of the program (moved
+    // or copied by the effect; its window lands where the drag's outline shows it) or another
+    // program's data (new items at the top). Over answers the effect a drop would have, 0 when
+    // refused.
+    int DragOver(const wxPoint& point, int effect);
+    void DragLeave();
+    bool DropAt(const wxPoint& point, int effect, const COleDataSource* outside);
+    // Where the dragged window would land (child area coordinates); empty when none is shown.
+    wxRect GetDropOutline() const { return m_outlineRect; }
+
     // While locked the workspace does not follow the current item.
     static void LockViewSync();
     static void UnlockViewSync();
@@ -61,6 +74,11 @@ private:
     bool CloseFarthestWindow(int centre, int nearer);
     // The area below the placed tiles down to the client's bottom, at least 50 pixels high.
     CRect FreeAreaBelow(const CTileLayout& layout, int clientHeight) const;
+    void InstallDropTarget(wxWindow* area);
+    // The effect of a drop now (0: refused), with the dragged window's size and grab point.
+    int DropEffectFor(int effect, std::optional<CDragInfo>& info) const;
+    void ShowDropOutline(const wxRect& rect);
+    void HideDropOutline();
     void OnScroll(wxScrollWinEvent& event);
     void OnAreaSize(wxSizeEvent& event);
 
@@ -68,4 +86,7 @@ private:
     bool m_layoutRunning = false;
     int m_openCount = 0;
     int64_t m_openArea = 0;
+    // The outline of a dragged window, four strips above the child windows.
+    wxWindow* m_outline[4] = {};
+    wxRect m_outlineRect;
 };

@@ -1,6 +1,7 @@
 #include "views/ui/ElemView.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 
@@ -17,6 +18,7 @@
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
 #include "topics/CollData.h"
+#include "topics/ItemDrop.h"
 #include "views/ItemCommands.h"
 #include "views/ui/DocView.h"
 #include "views/ui/NoteSpellCommands.h"
@@ -679,6 +681,11 @@ void CElementView::OnLeftDown(wxMouseEvent& event)
         TraceOut("CElementView::DoOnNcLButtonDown: %d\n", 1);
         ASSERT(g_pressedButton == -1);
         g_pressedButton = flag + 0x8000;
+    } else if (hit == Hit::Caption && event.AltDown() && m_element->GetParentElement()) {
+        // Alt on the caption drags the item itself, once the mouse leaves the press's square.
+        m_dragPress = event.GetPosition();
+        m_dragCandidate = true;
+        return;
     } else if (hit == Hit::Caption && m_element->GetCaptionCommand() != 0 && m_element->GetParentElement()) {
         GetElementHost().PostCommand(m_element->GetCaptionCommand());
         return;
@@ -700,6 +707,22 @@ void CElementView::OnLeftDown(wxMouseEvent& event)
 
 void CElementView::OnMotion(wxMouseEvent& event)
 {
+    if (m_dragCandidate) {
+        if (!event.LeftIsDown()) {
+            m_dragCandidate = false;
+        } else if (std::abs(event.GetX() - m_dragPress.x) > wxSystemSettings::GetMetric(wxSYS_DRAG_X) ||
+                   std::abs(event.GetY() - m_dragPress.y) > wxSystemSettings::GetMetric(wxSYS_DRAG_Y)) {
+            m_dragCandidate = false;
+            // The drag info: where the window was grabbed and its size (none for a maximised one).
+            CDragInfo info;
+            info.offset = POINT{m_dragPress.x, m_dragPress.y};
+            info.size = SIZE{GetSize().x, GetSize().y};
+            const bool withInfo = !m_maximized;
+            // A drop may close this window: nothing of the view is touched after the drag.
+            RunItemDrag(m_element, DropEffect::Copy | DropEffect::Move, withInfo ? &info : nullptr);
+            return;
+        }
+    }
     const int hit = HitTestAt(event.GetPosition());
     if (m_track.hit != Hit::Nowhere && HasCapture()) {
         const wxPoint now = ClientToScreen(event.GetPosition());
@@ -731,6 +754,7 @@ void CElementView::OnMotion(wxMouseEvent& event)
 
 void CElementView::OnLeftUp(wxMouseEvent& event)
 {
+    m_dragCandidate = false;
     if (m_track.hit != Hit::Nowhere) {
         m_track.hit = Hit::Nowhere;
         if (HasCapture())

@@ -132,6 +132,9 @@ private:
     wxFrame* m_pinWindow = nullptr;
     Track m_track;
     int m_pressedButton = -1;
+    // An Alt press on the caption, waiting for the mouse to move far enough to drag the item.
+    bool m_dragCandidate = false;
+    wxPoint m_dragPress;
 };
 
 // A note's view: the frame around the note's text editor.

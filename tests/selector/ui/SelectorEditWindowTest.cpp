@@ -25,6 +25,7 @@
 #include "support/ElementHosts.h"
 #include "support/ScratchDataFolder.h"
 #include "support/TestMessageHost.h"
+#include "support/WxFileDragSource.h"
 #include "support/WxTestLoop.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
@@ -501,15 +502,7 @@ TEST_F(SelectorEditWindowTest, AColumnDeletedFromASelectionIsOneUndoStepOrNothin
 // so the whole gesture is sent from the background while the test keeps handling events.
 bool DragWithRealMouse(wxWindow* window, const wxPoint& from, const wxPoint& to)
 {
-    const wxPoint a = window->ClientToScreen(from);
-    const wxPoint b = window->ClientToScreen(to);
-    std::string gesture = "mousemove " + std::to_string(a.x) + " " + std::to_string(a.y) + " sleep 0.2 mousedown 1";
-    for (int step = 1; step <= 8; ++step) {
-        const int x = a.x + (b.x - a.x) * step / 8;
-        const int y = a.y + (b.y - a.y) * step / 8;
-        gesture += " sleep 0.1 mousemove " + std::to_string(x) + " " + std::to_string(y);
-    }
-    gesture += " sleep 0.4 mouseup 1";
+    const std::string gesture = DragGesture(window->ClientToScreen(from), window->ClientToScreen(to));
     return std::system(("xdotool " + gesture + " &").c_str()) == 0;
 }
 
@@ -691,27 +684,6 @@ TEST_F(SelectorEditWindowTest, TheSpellCheckLooksAtTheSelectionAndReplacesInTheE
     theSpellerSettings = spelling;
     SetPrivateTempFolder("");
 }
-
-namespace {
-
-// Another program's window that drags a file list.
-class CFileDragSource : public wxWindow
-{
-public:
-    CFileDragSource(wxWindow* parent, const std::vector<std::string>& paths) : wxWindow(parent, wxID_ANY)
-    {
-        for (const std::string& path : paths)
-            m_files.AddFile(wxString::FromUTF8(path));
-        Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) {
-            wxDropSource drag(m_files, this);
-            result = drag.DoDragDrop(wxDrag_CopyOnly);
-        });
-    }
-    wxFileDataObject m_files;
-    wxDragResult result = wxDragNone;
-};
-
-} // namespace
 
 // Files dragged in from another program with real X input become file links below the line
 // they are dropped on, in the drag's order.

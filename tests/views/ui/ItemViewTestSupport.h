@@ -7,6 +7,7 @@
 #include <wx/window.h>
 
 #include "elements/ElemHost.h"
+#include "topics/CollData.h"
 #include "support/WxTestLoop.h"
 #include "views/ui/ElemView.h"
 
@@ -16,6 +17,22 @@ public:
     CElementData* root = nullptr;
     CElementData* GetRootFile() override { return root; }
 };
+
+// Saves a picture of the whole display as PNG; false when it could not.
+bool SaveScreenPng(const std::string& path);
+
+// An expanded topic with a window of its own at the rectangle (when nested windows are on), its
+// caption on top.
+inline CCollectionData* FramedTopic(const std::string& caption, RECT rect)
+{
+    auto* topic = new CCollectionData;
+    topic->SetLayoutFlagsRaw(LayoutFlag::RectPlaced);
+    topic->SetCaption(caption);
+    topic->SetCaptionPosition(1);
+    topic->SetRectRaw(rect);
+    topic->SetExpanded(true);
+    return topic;
+}
 
 inline CElementView* ViewOf(CElementData* e) { return static_cast<CElementView*>(e->GetView()); }
 

@@ -11,15 +11,22 @@
 #include <unistd.h>
 
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include "datafiles/FileData.h"
 #include "document/DocData.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
+#include "platform/ui/WxClipboard.h"
+#include "support/ElementOptionsSetter.h"
+#include "support/TestMessageHost.h"
+#include "support/WxFileDragSource.h"
 #include "support/WxTestLoop.h"
 #include "views/ui/ItemViewTestSupport.h"
 #include "topics/CollData.h"
+#include "topics/Undo.h"
+#include "views/ItemFrame.h"
 #include "views/TileLayout.h"
 #include "views/ui/CollView.h"
 #include "views/ui/DocView.h"
@@ -512,3 +519,171 @@ TEST_F(TopicViewWindow, AnEditModeRequestIsCarriedOutByTheWorkspaceUpdate)
     EXPECT_EQ(m_host.GetActivePane(), 2);
     note->ExitEditMode();
 }
+
+namespace {
+
+// A point on the caption bar of an item's window, in the window's coordinates.
+wxPoint CaptionPoint(CElementView* view)
+{
+    const int x = view->GetSize().x / 2;
+    for (int y = 0; y < view->GetSize().y; ++y)
+        if (view->HitTestAt(wxPoint(x, y)) == Hit::Caption)
+            return wxPoint(x, y);
+    return wxPoint(-1, -1);
+}
+
+// Two topics side by side in the workspace, each with its own window; a note in the left one.
+class TopicDropWindow : public TopicViewWindow
+{
+protected:
+    void SetUp() override
+    {
+        TopicViewWindow::SetUp();
+        SetElementOption(&ElementOptions::nestWindows, true);
+        m_previousClipboard = SetClipboardHost(&m_desktop); // drags run through the desktop
+        MakeRoot();
+        left = FramedTopic("Left", RECT{1, 1, 34, 24});
+        right = FramedTopic("Right", RECT{38, 1, 74, 24});
+        note = Note("Moving", RECT{2, 2, 16, 7});
+        ASSERT_EQ(left->AppendChild(note), 0);
+        ASSERT_EQ(m_file->AppendChild(right), 0);
+        ASSERT_EQ(m_file->AppendChild(left), 0);
+        note->MakeCurrent(false, false, 0);
+        m_messages.showMessage = [this](const std::string& text, unsigned) {
+            messages.push_back(text);
+            return 1;
+        };
+        rootView = ShowRoot();
+        ASSERT_NE(rootView, nullptr);
+        rootView->OnUpdateView(0);
+        RunEventsFor(150);
+        rightView = dynamic_cast<CCollectionView*>(ViewOf(right));
+        ASSERT_NE(rightView, nullptr);
+        ASSERT_NE(note->GetView(), nullptr);
+    }
+    void TearDown() override
+    {
+        SetClipboardHost(m_previousClipboard);
+        ClearUndoList();
+        ClearRedoList();
+        TopicViewWindow::TearDown();
+        SetElementOption(&ElementOptions::nestWindows, false);
+    }
+    wxPoint InRight(const wxPoint& point) { return rightView->GetChildArea()->ClientToScreen(point); }
+
+    CWxClipboardHost m_desktop;
+    IClipboardHost* m_previousClipboard = nullptr;
+    CCollectionData* left = nullptr;
+    CCollectionData* right = nullptr;
+    CDocData* note = nullptr;
+    CCollectionView* rootView = nullptr;
+    CCollectionView* rightView = nullptr;
+    CTestMessageHost m_messages;
+    std::vector<std::string> messages;
+};
+
+// Alt on the caption drags the note itself: dropped on the other topic's window it moves into
+// that topic, its window where the outline showed it while dragging; undo puts it back.
+TEST_F(TopicDropWindow, AnItemDraggedByItsCaptionWithAltMovesIntoTheTopicWhoseWindowItIsDroppedOn)
+{
+    CElementView* view = ViewOf(note);
+    const wxPoint grab = CaptionPoint(view);
+    ASSERT_GE(grab.y, 0);
+    const wxSize size = view->GetSize();
+    // The outline shown during the drag, seen by a timer that runs inside the drag's loop.
+    wxRect outline;
+    bool shotTaken = false;
+    wxTimer watch;
+    const wxPoint drop(150, 100);
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const wxRect now = rightView->GetDropOutline();
+        if (now.IsEmpty())
+            return;
+        // A look at the outline where the drop will land (KV_SHOT names the PNG).
+        if (const char* shot = std::getenv("KV_SHOT"); shot && !shotTaken && now.GetPosition() == drop - grab)
+            shotTaken = SaveScreenPng(shot);
+        outline = now;
+    });
+    watch.Start(20);
+    const std::string script = "xdotool " + DragGesture(view->ClientToScreen(grab), InRight(drop), "alt");
+    ASSERT_TRUE(RunInputUntil(script, [&] { return note->GetParentElement() == right && note->GetView(); }));
+    watch.Stop();
+
+    EXPECT_EQ(left->GetChildCount(), 0);
+    EXPECT_EQ(outline, wxRect(drop - grab, size)) << "the dragged window's outline, held where it was grabbed";
+    EXPECT_TRUE(rightView->GetDropOutline().IsEmpty()) << "gone after the drop";
+    ASSERT_EQ(ViewOf(note)->GetParent(), rightView->GetChildArea());
+    const wxPoint at = ViewOf(note)->GetPosition();
+    const wxPoint wanted = drop - grab;
+    EXPECT_LT(std::abs(at.x - wanted.x), note->GetUnitX()) << at.x << " for " << wanted.x;
+    EXPECT_LT(std::abs(at.y - wanted.y), note->GetUnitY()) << at.y << " for " << wanted.y;
+    EXPECT_TRUE(note->GetLayoutFlags() & LayoutFlag::RectPlaced);
+    ASSERT_NE(GetUndoListHead(), nullptr);
+    EXPECT_EQ(GetUndoListHead()->code, 110) << "recorded as a move";
+
+    EXPECT_TRUE(messages.empty());
+
+    ASSERT_TRUE(DoUndo());
+    EXPECT_EQ(note->GetParentElement(), left);
+    EXPECT_EQ(right->GetChildCount(), 0);
+}
+
+// Ctrl held at the drop copies the note; dropped into its own topic's window the note only moves
+// its window there, staying the topic's child.
+TEST_F(TopicDropWindow, CtrlCopiesAndADropInTheItemsOwnTopicMovesOnlyItsWindow)
+{
+    CElementView* view = ViewOf(note);
+    const wxPoint grab = CaptionPoint(view);
+    ASSERT_GE(grab.y, 0);
+    const std::string copying = DragGesture(view->ClientToScreen(grab), InRight(wxPoint(120, 80)), "alt", "ctrl");
+    ASSERT_TRUE(RunInputUntil("xdotool " + copying, [&] { return right->GetChildCount() == 1; }));
+    EXPECT_EQ(left->GetChildAt(0), note) << "the original stays";
+    CElementData* copy = right->GetChildAt(0);
+    EXPECT_NE(copy, note);
+    EXPECT_EQ(copy->GetCaption(), "Moving");
+    EXPECT_EQ(GetUndoListHead()->code, 83) << "recorded as a copy";
+
+    // The original's window closed for the drop; the workspace update opens it again.
+    auto* leftView = dynamic_cast<CCollectionView*>(ViewOf(left));
+    ASSERT_NE(leftView, nullptr);
+    rootView->OnUpdateView(0);
+    RunEventsFor(150);
+    ASSERT_NE(note->GetView(), nullptr);
+    view = ViewOf(note);
+    const wxPoint before = view->GetPosition();
+    const wxPoint drop = before + grab + wxPoint(8 * note->GetUnitX(), 6 * note->GetUnitY());
+    const wxPoint to = leftView->GetChildArea()->ClientToScreen(drop);
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(view->ClientToScreen(grab), to, "alt"),
+                              [&] { return note->GetView() && ViewOf(note)->GetPosition() != before; }));
+    EXPECT_EQ(note->GetParentElement(), left);
+    EXPECT_EQ(left->GetChildCount(), 1);
+    EXPECT_EQ(ViewOf(note), view) << "the same window, moved";
+    EXPECT_EQ(view->GetPosition(), before + wxPoint(8 * note->GetUnitX(), 6 * note->GetUnitY()));
+    EXPECT_TRUE(messages.empty());
+}
+
+// Files dragged in from another program become items of the topic whose window they are dropped
+// on.
+TEST_F(TopicDropWindow, FilesFromAnotherProgramBecomeItemsOfTheTopic)
+{
+    const std::string folder = m_folder.string();
+    const std::vector<std::string> paths = {folder + "/one.txt", folder + "/two.txt"};
+    for (const std::string& path : paths)
+        ASSERT_TRUE(std::system(("touch '" + path + "'").c_str()) == 0);
+    auto* other = new wxFrame(nullptr, wxID_ANY, "Files", wxPoint(820, 0), wxSize(120, 120));
+    auto* source = new CFileDragSource(other, paths);
+    source->SetSize(0, 0, 120, 120);
+    other->Show();
+    ASSERT_TRUE(RunEventsUntil([&] { return other->IsShownOnScreen(); }));
+    RunEventsFor(300);
+    const std::string files = DragGesture(source->ClientToScreen(wxPoint(60, 60)), InRight(wxPoint(100, 60)));
+    ASSERT_TRUE(RunInputUntil("xdotool " + files, [&] { return right->GetChildCount() == 2; }));
+    std::vector<std::string> captions;
+    for (int i = right->GetChildCount() - 1; i >= 0; --i)
+        captions.push_back(right->GetChildAt(i)->GetCaption());
+    EXPECT_EQ(captions, (std::vector<std::string>{"one.txt", "two.txt"}));
+    EXPECT_EQ(left->GetChildCount(), 1);
+    other->Destroy();
+}
+
+} // namespace
