@@ -69,7 +69,7 @@ int CDocData::InsertAttachments(const CAttachmentList& list, int32_t position)
     return static_cast<int>(commands.size() / 5);
 }
 
-int CDocData::InsertAttachmentFiles(const std::vector<std::string>& paths, bool asImages)
+int CDocData::InsertAttachmentFiles(const std::vector<std::string>& paths, bool asImages, int32_t position)
 {
     if (paths.empty() || !CanHoldAttachments() || GetReadOnlySource())
         return 0;
@@ -90,7 +90,10 @@ int CDocData::InsertAttachmentFiles(const std::vector<std::string>& paths, bool 
             SafeMessageBox(kTooManyAttachmentsMessage, Msg::IconStop);
             break;
         }
-        ReplaceSelection(FormatAttachmentCommand(number));
+        if (position < 0)
+            ReplaceSelection(FormatAttachmentCommand(number));
+        else
+            position = InsertTextAt(FormatAttachmentCommand(number), position, false);
         ++inserted;
     }
     if (inserted > 0)

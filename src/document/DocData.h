@@ -152,10 +152,10 @@ public:
     // Copies every attachment of list in and inserts their commands at position (-1: in
     // place of the selection); answers how many went in.
     int InsertAttachments(const CAttachmentList& list, int32_t position);
-    // Attaches the files at paths in place of the selection (shown as pictures with asImages);
-    // answers how many went in, with the messages for files that could not be read or found
-    // no room.
-    int InsertAttachmentFiles(const std::vector<std::string>& paths, bool asImages);
+    // Attaches the files at paths in place of the selection, or at position when it is 0 or more
+    // (shown as pictures with asImages); answers how many went in, with the messages for files
+    // that could not be read or found no room.
+    int InsertAttachmentFiles(const std::vector<std::string>& paths, bool asImages, int32_t position = -1);
     // Writes every file attachment into folder, asking before it replaces a file; false when
     // the user cancelled.
     bool SaveAllAttachments(const std::string& folder);
@@ -462,7 +462,11 @@ public:
     static bool PasteInto(const COleDataSource* object, UINT format, std::string& text,
                           CAttachmentList** attachments);
     bool ChoosePasteFormat(const COleDataSource* object, UINT* format);
+    // Whether a dropped object holds a format the note takes (the format in *format).
+    bool CanAcceptData(const COleDataSource& object, UINT* format) { return ChoosePasteFormat(&object, format); }
     bool InsertDataObject(const COleDataSource* object, UINT format, int32_t position, bool tables);
+    bool InsertDroppedFiles(const COleDataSource* object, int32_t position);
+    bool InsertDroppedNote(const COleDataSource* object, int32_t position);
     // position -1 replaces the selection. Answers true also for an empty text.
     bool InsertClipboardText(std::string& text, CAttachmentList* attachments, int32_t position, UINT format,
                              bool tables);

@@ -1,6 +1,7 @@
 // Pasting into a note: choosing a format of the clipboard or a dropped object, reading it, and
 // turning plain text or the program's own text into document text at the caret.
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -17,7 +18,10 @@
 #include "foundation/WaitCursor.h"
 #include "platform/Archive.h"
 #include "platform/DataSource.h"
+#include "platform/DropFiles.h"
 #include "platform/File.h"
+#include "topics/CollData.h"
+#include "topics/Undo.h"
 
 using DocText::CmdLen;
 using DocText::IsCmd;
@@ -32,6 +36,9 @@ const char kNoFormatMessage[] = "Pasting from the clipboard failed.\nCheck that 
                                 "in a format\nwhich Korvane recognizes (such as text).";
 const char kTooLargeMessage[] = "Pasting from the clipboard failed.\nCheck that the size of the information is not "
                                 "too large\nand consider copying it in smaller pieces.";
+
+// The heading of a dropped note's caption is bold in the default font.
+const char kBoldDefaultFontCommand[] = "\x01" "F---B:-\x02";
 
 UINT UrlFormat() { return RegisterClipboardFormat("UniformResourceLocator"); }
 
@@ -58,7 +65,8 @@ std::vector<UINT> OfferedFormats(const COleDataSource* object)
     if (object)
         return object->GetFormats();
     std::vector<UINT> offered;
-    for (UINT format : {ClipFormats().formattedText, ClipFormats().attachments, UrlFormat(), CF_TEXT})
+    // Copied files come before the text that names them.
+    for (UINT format : {ClipFormats().formattedText, ClipFormats().attachments, UrlFormat(), CF_HDROP, CF_TEXT})
         if (GetClipboardHost().IsClipboardFormatAvailable(format))
             offered.push_back(format);
     return offered;
@@ -109,6 +117,17 @@ CAttachmentList* ReadAttachmentList(const COleDataSource* object)
     return list.release();
 }
 
+int32_t ReadCarriedInt(const COleDataSource* object, UINT format, int32_t absent)
+{
+    int32_t value = absent;
+    std::vector<BYTE> bytes;
+    if (ReadBytes(object, format, bytes))
+        ReadDataSourceInt(bytes, value);
+    return value;
+}
+
+int32_t CarriedItemType(const COleDataSource* object) { return ReadCarriedInt(object, ClipFormats().type, 0); }
+
 } // namespace
 
 bool CDocData::PasteInto(const COleDataSource* object, UINT format, std::string& text, CAttachmentList** attachments)
@@ -142,8 +161,17 @@ bool CDocData::ChoosePasteFormat(const COleDataSource* object, UINT* format)
             chosen = offered;
             break;
         }
+        // An item: notes come with their caption as a heading; other kinds by their other formats.
+        if (offered == formats.element && CarriedItemType(object) == ET_NOTE) {
+            chosen = offered;
+            break;
+        }
         if (offered == formats.attachments && !restricted && CanHoldAttachments() &&
             std::unique_ptr<CAttachmentList>(GetDocAttachmentHost().NewAttachmentList(nullptr))) {
+            chosen = offered;
+            break;
+        }
+        if (offered == CF_HDROP && !restricted && CanHoldAttachments()) {
             chosen = offered;
             break;
         }
@@ -160,7 +188,8 @@ bool CanPasteFromClipboard()
     IClipboardHost& clipboard = GetClipboardHost();
     return clipboard.IsClipboardFormatAvailable(CF_TEXT) ||
            clipboard.IsClipboardFormatAvailable(ClipFormats().formattedText) ||
-           clipboard.IsClipboardFormatAvailable(ClipFormats().attachments);
+           clipboard.IsClipboardFormatAvailable(ClipFormats().attachments) ||
+           clipboard.IsClipboardFormatAvailable(CF_HDROP);
 }
 
 // Steps of the own text before its insertion: repair, paragraph commands in the middle of a
@@ -317,7 +346,63 @@ bool CDocData::InsertDataObject(const COleDataSource* object, UINT format, int32
         delete attachments;
         return inserted;
     }
+    if (format == formats.element)
+        return InsertDroppedNote(object, position);
+    if (format == CF_HDROP)
+        return InsertDroppedFiles(object, position);
     return false;
+}
+
+// A note's item: a heading with its caption, then its whole text with its attachments; its
+// caption alone when it has no text.
+bool CDocData::InsertDroppedNote(const COleDataSource* object, int32_t position)
+{
+    std::vector<BYTE> block;
+    if (!ReadBytes(object, ClipFormats().element, block))
+        return false;
+    CElementData* item = ReadElementFromGlobalMemory(block, ReadCarriedInt(object, ClipFormats().archiveVersion, 69));
+    CDocData* note = item ? item->AsDocument() : nullptr;
+    bool inserted = false;
+    if (note) {
+        // The caption cannot bring commands or line breaks into the heading.
+        std::string caption = note->GetCaption();
+        CleanPlainText(caption);
+        std::replace(caption.begin(), caption.end(), '\r', ' ');
+        note->SetAnchor(0);
+        note->SetCaret(Len(note->GetTextRef()) - 1);
+        CAttachmentList* attachments = nullptr;
+        std::string text;
+        if (note->GetSelectionInFormat(text, ClipFormats().formattedText, &attachments)) {
+            if (!caption.empty())
+                text = "\r" + std::string(kBoldDefaultFontCommand) + caption + kDefaultFontCommand + "\r\r" + text;
+            inserted = InsertClipboardText(text, attachments, position, ClipFormats().formattedText, false);
+        } else {
+            inserted = InsertClipboardText(caption, nullptr, position, CF_TEXT, false);
+        }
+        delete attachments;
+    }
+    CUndoSuspender suspend(true);
+    delete item;
+    return inserted;
+}
+
+// Files become attachments; they are always copied (a move would delete a file whose bytes the
+// note holds only in memory until it is saved).
+bool CDocData::InsertDroppedFiles(const COleDataSource* object, int32_t position)
+{
+    if (!CanHoldAttachments())
+        return false;
+    std::vector<BYTE> block;
+    if (!ReadBytes(object, CF_HDROP, block))
+        return false;
+    std::vector<std::string> paths;
+    std::string cause;
+    if (!ReadDropFilesBlock(block, paths, cause)) {
+        TraceOut("Dropped files refused: %s\n", cause.c_str());
+        return false;
+    }
+    COurWaitCursor wait("Inserting files ...");
+    return InsertAttachmentFiles(paths, false, position) > 0;
 }
 
 bool CDocData::Paste(bool plain)

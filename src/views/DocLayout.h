@@ -15,6 +15,7 @@
 #include "views/DCPool.h"
 
 class CDocData;
+class COleDataSource;
 
 struct LineDescription
 {
@@ -112,6 +113,13 @@ struct CDocDisplay
 };
 extern CDocDisplay theDocDisplay;
 extern bool theLayoutChanged; // any layout ran since the page breaks were computed
+// Set while the Add to Dictionary dialog is open: no drop is taken meanwhile.
+extern bool theDictionaryDialogOpen;
+
+// Edges a drag rests near (DragScroll); kDragNoEdge when it rests near none.
+enum : int { kDragEdgeBottom = 1, kDragEdgeTop = 2, kDragEdgeRight = 4, kDragEdgeLeft = 8, kDragNoEdge = 0xffff };
+// Drop effects.
+enum : int { kDropNone = 0, kDropCopy = 1, kDropMove = 2 };
 
 class CDocLayout
 {
@@ -243,6 +251,21 @@ public:
     void FinishScroll();
     int PageOverlap() const;
 
+    // Data dragged over the view (DocViewDnd.cpp); points in client coordinates. Enter and over
+    // answer the effect, scroll whether it scrolled, drop whether the data went in.
+    int DragEnter(const COleDataSource& data, int x, int y);
+    int DragOver(int x, int y);
+    void DragLeave();
+    bool DragScroll(int edges, int x, int y);
+    bool Drop(const COleDataSource& data, int x, int y);
+    bool IsAcceptingDrop() const { return m_acceptingDrop; }
+    // The gray caret that shows where a drop lands; its width is 0 while none shows.
+    const RECT& GetDropCaret() const { return m_dropCaret; }
+    // The window repaints the area the gray caret left and the one it takes.
+    virtual void DropCaretMoved(const RECT& /*old*/) {}
+    // The note whose selection this process is dragging: only such a drag may move text.
+    static CDocData* theDraggedSelectionNote;
+
     // State, open to the window code and to tests.
     int m_escapeState = 0;
     int m_changeStart = -1;
@@ -301,6 +324,12 @@ protected:
     std::string m_fontCache;  // last applied font command, colour letter made '-'
     LOGFONT m_currentFont{};  // description last applied by the font readers
     bool m_hitOutside = false; // the point of a hit request lies above or below the text
+
+private:
+    int DropEffectAt(int position) const;
+    void PlaceDropCaret(int position);
+    bool m_acceptingDrop = false;
+    RECT m_dropCaret{0, 0, 0, 0};
 };
 
 // Pixel position of a tab stop at a resolution.

@@ -13,6 +13,7 @@
 #include "foundation/UtilFiles.h"
 #include "platform/Archive.h"
 #include "platform/DataSource.h"
+#include "platform/DropFiles.h"
 #include "topics/CollData.h"
 #include "platform/File.h"
 
@@ -457,6 +458,49 @@ TEST_F(AttachmentTest, CopiedAttachmentsPasteWithTheirBytesAndRespectTheLimit)
     EXPECT_EQ(host.questions[0].rfind("The total number of Attachments in this Note exceeds 99.", 0), 0u);
     // The text goes in without the attachment's command.
     EXPECT_EQ(R(full.GetTextRef()), "{F---:-}ab" + R(before));
+    SetClipboardHost(nullptr);
+}
+
+TEST_F(AttachmentTest, DroppedAndCopiedFilesBecomeAttachmentsWhereTheyLand)
+{
+    TempFolder folder;
+    const std::string a = folder.Write("a.txt", "alpha");
+    const std::string b = folder.Write("b.txt", "beta");
+    COleDataSource dropped;
+    dropped.CacheGlobalData(CF_HDROP, MakeDropFilesBlock({a, b}));
+    dropped.CacheGlobalData(CF_TEXT, {'a', 0}); // the paths as text come after the files
+    Start("x^yz$");
+    UINT format = 0;
+    ASSERT_TRUE(doc.CanAcceptData(dropped, &format));
+    EXPECT_EQ(format, CF_HDROP);
+    ASSERT_TRUE(doc.InsertDataObject(&dropped, 0, 2, false));
+    EXPECT_EQ(doc.Text(), "xy{A01}{A02}z$");
+    EXPECT_EQ(Bytes(List(), 2), "beta");
+    EXPECT_EQ(folder.Read("a.txt"), "alpha") << "dropped files are copied, never moved";
+
+    // A damaged block is refused and changes nothing.
+    std::vector<BYTE> damaged = MakeDropFilesBlock({a});
+    damaged[0] = 0xF0;
+    COleDataSource bad;
+    bad.CacheGlobalData(CF_HDROP, damaged);
+    const std::string before = doc.Text();
+    EXPECT_FALSE(doc.InsertDataObject(&bad, 0, 1, false));
+    EXPECT_EQ(doc.Text(), before);
+
+    // Files copied to the clipboard paste at the caret, before their paths as text.
+    IClipboardHost clipboard;
+    SetClipboardHost(&clipboard);
+    auto copied = std::make_unique<COleDataSource>();
+    copied->CacheGlobalData(CF_TEXT, {'a', 0});
+    copied->CacheGlobalData(CF_HDROP, MakeDropFilesBlock({b}));
+    ASSERT_TRUE(COleDataSource::SetClipboard(std::move(copied)));
+    EXPECT_TRUE(CanPasteFromClipboard());
+    Start("p^q$");
+    ASSERT_TRUE(doc.Paste(false));
+    EXPECT_EQ(doc.Text(), "p{A03}q$"); // numbered after the two dropped before
+    EXPECT_EQ(Bytes(List(), 3), "beta");
+    ASSERT_TRUE(theDocUndoRedo->Undo());
+    EXPECT_EQ(doc.Text(), "pq$");
     SetClipboardHost(nullptr);
 }
 

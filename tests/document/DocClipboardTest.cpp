@@ -3,7 +3,9 @@
 // (with the layout and font after the insertion kept), cut with undo, and damaged clipboard data.
 #include "DocEditSupport.h"
 #include "foundation/ClipFormats.h"
+#include "foundation/Threads.h"
 #include "platform/DataSource.h"
+#include "topics/CollData.h"
 
 namespace {
 
@@ -88,6 +90,41 @@ TEST_F(ClipboardTest, PlainTextOfANoteCopiedAsAnItemHasItsCaption)
     EXPECT_TRUE(source.HasFormat(ClipFormats().formattedText));
     // The note's own caret and selection are as they were.
     EXPECT_EQ(doc.Shown(), "{F---B:-}body\rline^$");
+}
+
+// A note's item dragged into a note: its caption as a bold heading, then its text; a topic
+// brings its caption only.
+TEST_F(ClipboardTest, ADroppedNoteComesWithItsCaptionAsAHeading)
+{
+    CGlobalData context;
+    SetThreadContext(&context);
+    RegisterDocumentModel();
+    TestDoc dragged;
+    dragged.SetCaption("Plan");
+    dragged.Set("one {F---I:-}two^$");
+    COleDataSource item;
+    ASSERT_TRUE(dragged.PutIntoDataSource(item));
+    Start("ab^cd$");
+    ASSERT_TRUE(doc.InsertDataObject(&item, 0, 1, false));
+    EXPECT_EQ(doc.Text(), "a\r{F---B:-}Plan{F---:-}\r\r{F---:-}one {F---I:-}two{F---:-}bcd$");
+    EXPECT_TRUE(RepairKeeps(doc.GetTextRef()));
+
+    // Without text the caption alone.
+    dragged.Set("^$");
+    COleDataSource empty;
+    ASSERT_TRUE(dragged.PutIntoDataSource(empty));
+    Start("ab^$");
+    ASSERT_TRUE(doc.InsertDataObject(&empty, 0, 2, false));
+    EXPECT_EQ(doc.Text(), "abPlan$");
+
+    CCollectionData topic;
+    topic.SetCaption("Topic");
+    COleDataSource topicItem;
+    ASSERT_TRUE(topic.PutIntoDataSource(topicItem));
+    UINT format = 0;
+    ASSERT_TRUE(doc.CanAcceptData(topicItem, &format));
+    EXPECT_EQ(format, CF_TEXT);
+    SetThreadContext(nullptr);
 }
 
 TEST_F(ClipboardTest, PastingPlainTextCleansCommandBytesAndLineEnds)

@@ -53,6 +53,8 @@ std::string ClipboardUriList() {
     return std::string(static_cast<const char*>(custom.GetData()), custom.GetSize());
 }
 
+const COleDataSource* g_runningDrag = nullptr;
+
 bool HasText() { return wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT); }
 
 }  // namespace
@@ -147,6 +149,8 @@ COleDataSource UriListDataSource(const std::string& list) {
     return source;
 }
 
+const COleDataSource* GetRunningDragSource() { return g_runningDrag; }
+
 int CWxClipboardHost::DoDragDrop(const COleDataSource& source, int allowedEffects) {
     std::unique_ptr<wxDataObjectComposite> data(MakeWxDataObject(source));
     // The drag belongs to the focused window's top-level window: a drop may close the window
@@ -156,7 +160,11 @@ int CWxClipboardHost::DoDragDrop(const COleDataSource& source, int allowedEffect
     wxDropSource drag(*data, owner ? owner : focus);
     int flags = wxDrag_CopyOnly;
     if (allowedEffects & 2) flags = wxDrag_DefaultMove; // a plain drag moves, Ctrl copies
-    switch (drag.DoDragDrop(flags)) {
+    const COleDataSource* outer = g_runningDrag;
+    g_runningDrag = &source;
+    const wxDragResult result = drag.DoDragDrop(flags);
+    g_runningDrag = outer;
+    switch (result) {
     case wxDragCopy: return 1;
     case wxDragMove: return 2;
     case wxDragLink: return 4;

@@ -22,6 +22,9 @@ COleDataSource TextDataSource(const wxString& text);
 // A desktop URI list (text/uri-list): its local files as a file drop, else its first address as
 // "UniformResourceLocator" with the addresses as plain text. Empty when it names neither.
 COleDataSource UriListDataSource(const std::string& list);
+// The whole source of the drag this process runs (a drop target of this process reads every
+// format from it, where the desktop hands over one); null while none runs.
+const COleDataSource* GetRunningDragSource();
 // The desktop's format of file and address lists.
 constexpr const char* kUriListFormat = "text/uri-list";
 

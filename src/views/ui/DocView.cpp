@@ -191,6 +191,7 @@ CDocView::CDocView(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     Bind(wxEVT_SCROLLWIN_THUMBRELEASE, &CDocView::OnScroll, this);
     m_locatorTimer.SetOwner(this);
     Bind(wxEVT_TIMER, &CDocView::OnLocatorTimer, this, m_locatorTimer.GetId());
+    InstallDropTarget();
     const wxSize client = GetClientSize();
     SetClientArea(client.x, client.y);
 }
@@ -578,9 +579,25 @@ void CDocView::OnMouseDown(wxMouseEvent& event)
     m_linkPressed = (hit & kHitCommand) != 0;
     if (m_linkPressed)
         return;
+    // A press on the selection may drag it; without motion it places the caret on release.
+    m_dragPending = false;
+    if (InEditMode() && mode == 1 && !event.ShiftDown() && (hit & kHitText) && m_doc->HasSelection() &&
+        m_doc->GetSelectionStart() < pos && pos < m_doc->GetSelectionEnd()) {
+        m_dragPending = true;
+        m_pressPoint = event.GetPosition();
+        m_pressPosition = PointToPosition(event.GetX(), event.GetY(), mode, nullptr);
+        return;
+    }
     pos = PointToPosition(event.GetX(), event.GetY(), mode, nullptr);
+    PlaceCaretFromPress(pos, event.ShiftDown());
+    CaptureMouse();
+    OnUpdateView();
+}
+
+void CDocView::PlaceCaretFromPress(int pos, bool extend)
+{
     const int old = m_doc->GetCaret();
-    if (event.ShiftDown()) {
+    if (extend) {
         if (m_doc->GetAnchor() < 0)
             m_doc->SetAnchor(old);
     } else if (m_doc->GetAnchor() >= 0) {
@@ -591,14 +608,19 @@ void CDocView::OnMouseDown(wxMouseEvent& event)
     MarkRangeForRedraw(std::min(old, m_doc->GetCaret()), std::max(old, m_doc->GetCaret()));
     m_flags |= DVF_TAKE_CARET_COLUMN;
     m_flags &= ~DVF_CARET_SHOWN;
-    CaptureMouse();
-    OnUpdateView();
 }
 
 void CDocView::OnMouseUp(wxMouseEvent& event)
 {
     if (HasCapture())
         ReleaseMouse();
+    if (m_dragPending) {
+        m_dragPending = false;
+        if (m_doc) {
+            PlaceCaretFromPress(m_pressPosition, false);
+            OnUpdateView();
+        }
+    }
     UpdateRuler(false);
     if (!m_doc || !m_linkPressed)
         return;
@@ -660,6 +682,13 @@ void CDocView::OnRightUp(wxMouseEvent& event)
 
 void CDocView::OnMouseMotion(wxMouseEvent& event)
 {
+    if (m_dragPending) {
+        if (!event.LeftIsDown())
+            m_dragPending = false;
+        else if (StartsSelectionDrag(event.GetPosition()))
+            DragSelection();
+        return;
+    }
     if (!m_doc || !event.LeftIsDown() || !HasCapture()) {
         if (HasCapture() && !event.LeftIsDown())
             ReleaseMouse();
@@ -1083,6 +1112,7 @@ void CDocView::OnPaint(wxPaintEvent&)
     if (first == m_topLine && last == lastVisible)
         UpdateIndentWarning();
     DrawCaretLocator(dc);
+    DrawDropCaret(dc);
     DrawRulerGuide(dc);
     TheDCPool().SetDrawingToWindow(false);
     TheDCPool().ReleaseWindowDC(this);

@@ -81,6 +81,7 @@ public:
     void RepaintChanges() override;
     void CaretHide() override;
     void CaretUpdate() override;
+    void DropCaretMoved(const RECT& old) override;
 
 private:
     struct PaintState;
@@ -93,6 +94,8 @@ private:
     void OnChar(wxKeyEvent& event);
     void OnMouseDown(wxMouseEvent& event);
     void OnMouseUp(wxMouseEvent& event);
+    // The caret to pos (the selection extended with extend), as a press puts it.
+    void PlaceCaretFromPress(int pos, bool extend);
     void OnRightUp(wxMouseEvent& event);
     void OnCommand(wxCommandEvent& event);
     bool RunLineCommand(int command);
@@ -126,6 +129,13 @@ private:
     // After a full paint: the popup warning while a left indent had to be cut to the wrap width.
     void UpdateIndentWarning();
 
+    // Drag and drop (DocViewDnd.cpp): the drop target, the gray caret, the selection's drag,
+    // which begins once a press on the selection moves past the drag distance.
+    void InstallDropTarget();
+    void DrawDropCaret(wxDC& dc);
+    bool StartsSelectionDrag(const wxPoint& point);
+    void DragSelection();
+
     void PlaceRuler();
     bool RulerMayChange();
     void AfterRulerChange();
@@ -134,6 +144,9 @@ private:
     CRulerBar* m_ruler = nullptr;
     bool m_vbar = false, m_hbar = false;
     bool m_linkPressed = false;
+    bool m_dragPending = false; // a press on the selection that may become its drag
+    wxPoint m_pressPoint;
+    int m_pressPosition = 0;
     wxBitmap m_backgroundImage;
     int m_paintedFirst = -1, m_paintedLast = -1;
     wxTimer m_locatorTimer;

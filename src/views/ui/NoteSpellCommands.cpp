@@ -103,6 +103,7 @@ void AddToDictionary(wxWindow* view, CDocData* doc)
     CSpeller* speller = GetSpeller();
     if (!speller || !speller->IsUsable() || !GetWordAtCaret(doc, word, start, end))
         return;
+    theDictionaryDialogOpen = true;
     speller->OpenUserDictionaries(theSpellerSettings);
     bool failed = false;
     if (!AddWordToDefaultDictionary(*speller, theSpellerSettings, word, failed)) {
@@ -112,6 +113,7 @@ void AddToDictionary(wxWindow* view, CDocData* doc)
         RunAddWordDialog(DialogParent(view), *speller, word);
     }
     speller->CloseUserDictionaries();
+    theDictionaryDialogOpen = false;
     // The word's misspelling underline goes.
     doc->RedrawRange(start, end + 1);
 }

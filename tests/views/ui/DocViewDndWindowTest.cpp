@@ -1,0 +1,442 @@
+// Drag and drop on a note view in a real window under X, driven by real pointer input: the
+// selection moved or copied inside its note and into another note, and drags between the note
+// and another program (this test program run again as a child, DragHelper.DISABLED_Program).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <wx/app.h>
+#include <wx/dnd.h>
+#include <wx/frame.h>
+
+#include "document/DocAttachmentList.h"
+#include "document/DocUndo.h"
+#include "foundation/Threads.h"
+#include "platform/ui/WxClipboard.h"
+#include "support/WxTestLoop.h"
+#include "views/ViewTestSupport.h"
+#include "views/ui/DocView.h"
+#include "views/ui/WxMeasureContext.h"
+
+// Last: X11's macros (None, Above, ...) would clash with the names above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+const char kHelperTitle[] = "kv-drag-helper";
+
+std::string AttachmentBytes(const CDocData& note, int number)
+{
+    const auto* list = dynamic_cast<const CFileAttachmentList*>(note.GetAttachments());
+    const CFileAttachment* item = list ? list->Find(number) : nullptr;
+    const std::string* bytes = item ? item->GetBytes() : nullptr;
+    return bytes ? *bytes : std::string("<none>");
+}
+
+// The visible characters of a note's text, its commands left out.
+std::string Visible(const CDocData& note)
+{
+    std::string shown;
+    bool inCommand = false;
+    for (char c : note.GetTextRef()) {
+        if (c == '\x01')
+            inCommand = true;
+        else if (c == '\x02')
+            inCommand = false;
+        else if (!inCommand)
+            shown += c;
+    }
+    return R(shown);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// This test program run again as the other program of a drag: it offers text or files to drag
+// from its window, or takes a drop into it and writes what it got to a file.
+class CHelperProcess
+{
+public:
+    CHelperProcess(const std::string& mode, const std::string& data, const std::string& out)
+    {
+        m_pid = fork();
+        if (m_pid == 0) {
+            setenv("KV_DRAG_HELPER_MODE", mode.c_str(), 1);
+            setenv("KV_DRAG_HELPER_DATA", data.c_str(), 1);
+            setenv("KV_DRAG_HELPER_OUT", out.c_str(), 1);
+            execl("/proc/self/exe", "helper", "--gtest_also_run_disabled_tests",
+                  "--gtest_filter=DragHelper.DISABLED_Program", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~CHelperProcess()
+    {
+        if (m_pid > 0 && !m_done) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    // The exit code once it ended within the time, else -1.
+    int Wait(int milliseconds)
+    {
+        int status = 0;
+        const bool ended = RunEventsUntil(
+            [&] { return m_done || (m_done = waitpid(m_pid, &status, WNOHANG) == m_pid); }, milliseconds);
+        if (!ended)
+            return -1;
+        m_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return m_code;
+    }
+
+private:
+    pid_t m_pid = -1;
+    bool m_done = false;
+    int m_code = -1;
+};
+
+class DragDrop : public DocTest
+{
+protected:
+    void SetUp() override
+    {
+        DocTest::SetUp();
+        InstallWxMeasuring();
+        InstallNoteViewHosts();
+        InstallWxClipboard();
+        LOGFONT& font = DocumentDefaultFonts().note;
+        font = LOGFONT{};
+        font.lfHeight = -13;
+        font.lfWeight = FW_NORMAL;
+        std::snprintf(font.lfFaceName, LF_FACESIZE, "Arial");
+        m_title = "kv-note-drag-" + std::to_string(::getpid());
+        m_frame = new wxFrame(nullptr, wxID_ANY, m_title, wxPoint(0, 0), wxSize(420, 260));
+        m_view = new CDocView(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(420, 120));
+        m_second = new CDocView(m_frame, wxID_ANY, wxPoint(0, 130), wxSize(420, 120));
+        m_frame->Show();
+        RunEventsFor(200);
+        m_out = "/tmp/kv-drag-out-" + std::to_string(::getpid());
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        RunEventsFor(50);
+        delete theDocUndoRedo;
+        theDocUndoRedo = nullptr;
+        SetDocEditHost(nullptr);
+        SetDocViewLink(nullptr);
+        std::remove(m_out.c_str());
+        DocTest::TearDown();
+    }
+    void Attach(CDocView* view, ViewNote& note, const std::string& readable)
+    {
+        note.Set(readable, 1);
+        view->AttachNote(&note);
+        view->SetEditMode(true);
+        view->SetActiveEditor(true);
+        view->LayOutTo(-1);
+    }
+    // The screen point over the left edge of position pos of the view's first line.
+    wxPoint At(CDocView* view, int pos, int dx = 1)
+    {
+        view->LayOutTo(-1);
+        const int x = CDocLayout::SideMargin() + view->PositionToX(0, pos) + dx;
+        return view->ClientToScreen(wxPoint(x, view->m_lines[0].height / 2));
+    }
+    static std::string Move(const wxPoint& p)
+    {
+        return "xdotool mousemove --sync " + std::to_string(p.x) + " " + std::to_string(p.y);
+    }
+    // A press at from, motion in small steps to to, a rest, and the release. A move onto the
+    // point the pointer is at would hold xdotool's --sync: such moves are left out.
+    static std::string DragScript(const wxPoint& from, const wxPoint& to, const std::string& keys = "")
+    {
+        std::string script = Move(from) + "; sleep 0.2; xdotool mousedown 1; sleep 0.2; ";
+        if (!keys.empty())
+            script += "xdotool keydown " + keys + "; ";
+        wxPoint at = from;
+        auto moveTo = [&](const wxPoint& p, const char* rest) {
+            if (p == at)
+                return;
+            script += Move(p) + rest;
+            at = p;
+        };
+        for (int step = 1; step <= 4; ++step)
+            moveTo(from + wxPoint(step * 3, 0), "; sleep 0.1; ");
+        moveTo((from + to) / 2, "; sleep 0.2; ");
+        moveTo(to, "; sleep 0.3; ");
+        moveTo(to + wxPoint(1, 0), "; sleep 0.4; ");
+        script += "xdotool mouseup 1; sleep 0.2";
+        if (!keys.empty())
+            script += "; xdotool keyup " + keys;
+        return script;
+    }
+    // Selects from..to of the first note and drags it to the screen point.
+    bool DragSelection(int from, int to, const wxPoint& target, const std::string& text, const std::string& keys = "")
+    {
+        m_note.SetAnchor(from);
+        m_note.SetCaretRaw(to);
+        m_view->SetFocus();
+        m_view->UpdateRedrawAll();
+        RunEventsFor(200);
+        return RunInputUntil(DragScript(At(m_view, (from + to) / 2), target, keys),
+                             [&] { return Visible(m_note) == text; });
+    }
+
+    // Whether the screen shows a gray caret column at client x of the view's first line (read
+    // back from the X server on the calling thread). KV_DROP_SHOT names a PNG of the view.
+    static bool IsGrayColumnOnScreen(const wxPoint& viewAt, const wxSize& viewSize, int x, int lineHeight)
+    {
+        Display* display = XOpenDisplay(nullptr);
+        if (!display)
+            return false;
+        XImage* image = XGetImage(display, DefaultRootWindow(display), viewAt.x, viewAt.y, unsigned(viewSize.x),
+                                  unsigned(viewSize.y), AllPlanes, ZPixmap);
+        bool gray = image != nullptr;
+        if (image) {
+            for (int y = 2; gray && y < lineHeight - 2; ++y) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                gray = ((pixel >> 16) & 0xFF) == 128 && ((pixel >> 8) & 0xFF) == 128 && (pixel & 0xFF) == 128;
+            }
+            if (const char* shot = std::getenv("KV_DROP_SHOT")) {
+                std::ofstream ppm(std::string(shot) + ".ppm", std::ios::binary);
+                ppm << "P6\n" << viewSize.x << " " << viewSize.y << "\n255\n";
+                for (int row = 0; row < viewSize.y; ++row)
+                    for (int column = 0; column < viewSize.x; ++column) {
+                        const unsigned long pixel = XGetPixel(image, column, row);
+                        ppm << char((pixel >> 16) & 0xFF) << char((pixel >> 8) & 0xFF) << char(pixel & 0xFF);
+                    }
+            }
+            XDestroyImage(image);
+        }
+        XCloseDisplay(display);
+        return gray;
+    }
+
+    // The helper offers data (mode "text" or "files") and its drag is dropped at position pos of
+    // the first note; answers whether the gray caret showed there while the drag rested. A drag
+    // the helper began only after the release (a loaded machine) took nothing: it exits with 3
+    // and is tried once more.
+    bool DragFromHelper(const std::string& mode, const std::string& data, int pos, const std::function<bool()>& arrived)
+    {
+        bool gray = false;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            CHelperProcess helper(mode, data, m_out);
+            EXPECT_TRUE(XDoTool(std::string("search --sync --onlyvisible --name '^") + kHelperTitle + "$' >/dev/null 2>&1"));
+            RunEventsFor(300);
+            const std::string press = "xdotool search --onlyvisible --name '^" + std::string(kHelperTitle) +
+                                      "$' mousemove --window %1 40 40; sleep 0.2; xdotool mousedown 1; sleep 0.2; " +
+                                      "xdotool mousemove_relative 5 5; sleep 0.2; xdotool mousemove_relative 5 5; sleep 0.2; " +
+                                      Move(At(m_view, pos)) + "; sleep 0.6";
+            const std::string release = Move(At(m_view, pos, 2)) + "; sleep 0.4; xdotool mouseup 1";
+            const wxPoint viewAt = m_view->GetScreenPosition();
+            const wxSize viewSize = m_view->GetSize();
+            const int caretX = CDocLayout::SideMargin() + m_view->PositionToX(0, pos);
+            const int lineHeight = m_view->m_lines[0].height;
+            std::atomic<bool> finished{false};
+            std::thread input([&] {
+                std::system(("{ " + press + "; } >/dev/null 2>&1").c_str());
+                gray = IsGrayColumnOnScreen(viewAt, viewSize, caretX, lineHeight);
+                std::system(("{ " + release + "; } >/dev/null 2>&1").c_str());
+                finished = true;
+            });
+            RunEventsUntil([&] { return finished && arrived(); }, 10000);
+            input.join();
+            const int code = helper.Wait(5000);
+            if (code == 3 && !arrived() && attempt == 0)
+                continue;
+            EXPECT_EQ(code, 0);
+            break;
+        }
+        return gray;
+    }
+
+    std::string m_title, m_out;
+    wxFrame* m_frame = nullptr;
+    CDocView* m_view = nullptr;
+    CDocView* m_second = nullptr;
+    ViewNote m_note, m_other;
+};
+
+TEST_F(DragDrop, TheSelectionMovesInsideItsNoteAsOneUndoStepAndCtrlCopiesIt)
+{
+    Attach(m_view, m_note, "alpha beta gamma$");
+    theDocUndoRedo = new doc_undo_redo(&m_note);
+    // "beta " behind "gamma".
+    ASSERT_TRUE(DragSelection(6, 11, At(m_view, 16, 3), "alpha gammabeta $")) << R(m_note.GetTextRef());
+    EXPECT_EQ(R(m_note.GetTextRef()), "alpha gamma{F---:-}beta $");
+    ASSERT_TRUE(theDocUndoRedo->Undo());
+    EXPECT_EQ(R(m_note.GetTextRef()), "alpha beta gamma$");
+    EXPECT_FALSE(theDocUndoRedo->Undo()) << "one step";
+
+    // With Ctrl held the selection stays where it was.
+    EXPECT_TRUE(DragSelection(0, 6, At(m_view, 16, 3), "alpha beta gammaalpha $", "ctrl"))
+        << R(m_note.GetTextRef());
+    ASSERT_TRUE(theDocUndoRedo->Undo());
+    EXPECT_EQ(R(m_note.GetTextRef()), "alpha beta gamma$");
+}
+
+TEST_F(DragDrop, APressOnTheSelectionThatDoesNotMovePlacesTheCaretAndInsideItNothingDrops)
+{
+    Attach(m_view, m_note, "alpha beta gamma$");
+    m_note.SetAnchor(6);
+    m_note.SetCaretRaw(10);
+    m_view->SetFocus();
+    RunEventsFor(200);
+    // Over the left half of the wide "e".
+    const wxPoint in = At(m_view, 7);
+    ASSERT_TRUE(RunInputUntil(Move(in) + "; xdotool click 1", [&] { return !m_note.HasSelection(); }));
+    EXPECT_EQ(m_note.GetCaret(), 7);
+
+    // Dropped inside itself the selection stays.
+    m_note.SetAnchor(6);
+    m_note.SetCaretRaw(16);
+    RunEventsFor(200);
+    RunInputUntil(DragScript(At(m_view, 8), At(m_view, 13)), [] { return true; });
+    EXPECT_EQ(R(m_note.GetTextRef()), "alpha beta gamma$");
+}
+
+TEST_F(DragDrop, TheSelectionIsCopiedIntoAnotherNoteWithItsFormatting)
+{
+    Attach(m_view, m_note, "one {F---B:-}bold{F---:-} two$");
+    Attach(m_second, m_other, "X$");
+    m_second->SetActiveEditor(false);
+    const int bold = static_cast<int>(m_note.GetTextRef().find("bold"));
+    const wxPoint target = m_second->ClientToScreen(wxPoint(200, m_second->m_lines[0].height / 2));
+    m_note.SetAnchor(bold);
+    m_note.SetCaretRaw(bold + 4);
+    m_view->SetFocus();
+    RunEventsFor(200);
+    ASSERT_TRUE(RunInputUntil(DragScript(At(m_view, bold + 2), target),
+                              [&] { return R(m_other.GetTextRef()) != "X$"; }));
+    EXPECT_EQ(R(m_other.GetTextRef()), "X{F---B:-}bold{F---:-}$");
+    EXPECT_EQ(R(m_note.GetTextRef()), "one {F---B:-}bold{F---:-} two$") << "copied, not moved";
+}
+
+TEST_F(DragDrop, AnotherProgramsTextIsCleanedOnItsWayInUnderAGrayCaret)
+{
+    Attach(m_view, m_note, "left MORE$");
+    const bool gray =
+        DragFromHelper("text", "dropped\x01" "F\x17 text\nline", 5, [&] { return R(m_note.GetTextRef()) != "left MORE$"; });
+    EXPECT_EQ(R(m_note.GetTextRef()), "left dropped F  text\rlineMORE$");
+    EXPECT_TRUE(gray) << "the gray caret under the pointer";
+}
+
+TEST_F(DragDrop, FilesDroppedByAnotherProgramBecomeAttachments)
+{
+    CGlobalData context;
+    SetThreadContext(&context);
+    RegisterNoteAttachments();
+    const std::string path = m_out + ".txt";
+    {
+        std::ofstream file(path);
+        file << "file bytes";
+    }
+    Attach(m_view, m_note, "ab$");
+    DragFromHelper("files", path, 1, [&] { return R(m_note.GetTextRef()) != "ab$"; });
+    EXPECT_EQ(R(m_note.GetTextRef()), "a{A01}b$");
+    EXPECT_EQ(AttachmentBytes(m_note, 1), "file bytes");
+    EXPECT_EQ(ReadFile(path), "file bytes") << "the file stays";
+    std::remove(path.c_str());
+    delete m_note.GetAttachments();
+    m_note.SetAttachmentList(nullptr);
+    SetDocAttachmentHost(nullptr);
+    SetThreadContext(nullptr);
+}
+
+TEST_F(DragDrop, TheSelectionGoesOutToAnotherProgramAsPlainText)
+{
+    Attach(m_view, m_note, "one {F---B:-}bold{F---:-} two$");
+    CHelperProcess helper("target", "", m_out);
+    ASSERT_TRUE(XDoTool(std::string("search --sync --onlyvisible --name '^") + kHelperTitle + "$' >/dev/null 2>&1"));
+    RunEventsFor(300);
+    const int bold = static_cast<int>(m_note.GetTextRef().find("bold"));
+    m_note.SetAnchor(0);
+    m_note.SetCaretRaw(bold + 4);
+    m_view->SetFocus();
+    RunEventsFor(200);
+    std::string drag = Move(At(m_view, 2)) + "; sleep 0.2; xdotool mousedown 1; sleep 0.2; ";
+    for (int step = 1; step <= 4; ++step)
+        drag += Move(At(m_view, 2) + wxPoint(step * 3, 0)) + "; sleep 0.1; ";
+    drag += "xdotool search --onlyvisible --name '^" + std::string(kHelperTitle) +
+            "$' mousemove --window %1 40 40; sleep 0.3; xdotool mousemove_relative 2 0; sleep 0.4; xdotool mouseup 1";
+    RunInputUntil(drag, [&] { return !ReadFile(m_out).empty(); });
+    EXPECT_EQ(helper.Wait(5000), 0);
+    EXPECT_EQ(ReadFile(m_out), "one bold");
+    EXPECT_EQ(R(m_note.GetTextRef()), "one {F---B:-}bold{F---:-} two$") << "another program's drop copies";
+}
+
+} // namespace
+
+// The other program of the drags above; run only as their child.
+TEST(DragHelper, DISABLED_Program)
+{
+    const char* mode = std::getenv("KV_DRAG_HELPER_MODE");
+    const char* data = std::getenv("KV_DRAG_HELPER_DATA");
+    const char* out = std::getenv("KV_DRAG_HELPER_OUT");
+    ASSERT_TRUE(mode && data && out);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, kHelperTitle, wxPoint(600, 300), wxSize(200, 150));
+    auto* panel = new wxWindow(frame, wxID_ANY);
+    std::atomic<int> exitCode{-1};
+    bool started = false;
+    const std::string outPath = out;
+    if (std::string(mode) == "target") {
+        class Target : public wxTextDropTarget
+        {
+        public:
+            Target(std::string path, std::atomic<int>& code) : m_path(std::move(path)), m_code(code) {}
+            // It copies what it takes: the note keeps its text.
+            wxDragResult OnDragOver(wxCoord, wxCoord, wxDragResult) override { return wxDragCopy; }
+            bool OnDropText(wxCoord, wxCoord, const wxString& text) override
+            {
+                std::ofstream(m_path, std::ios::binary) << text.utf8_string();
+                m_code = 0;
+                return true;
+            }
+
+        private:
+            std::string m_path;
+            std::atomic<int>& m_code;
+        };
+        panel->SetDropTarget(new Target(outPath, exitCode));
+    } else {
+        const bool files = std::string(mode) == "files";
+        const wxString payload = wxString::FromUTF8(data);
+        panel->Bind(wxEVT_MOTION, [&, files, payload, panel](wxMouseEvent& event) {
+            if (started || !event.LeftIsDown())
+                return;
+            started = true;
+            wxTextDataObject text(payload);
+            wxFileDataObject paths;
+            paths.AddFile(payload);
+            wxDropSource source(panel);
+            if (files)
+                source.SetData(paths);
+            else
+                source.SetData(text);
+            const wxDragResult result = source.DoDragDrop(wxDrag_CopyOnly);
+            exitCode = result == wxDragCopy ? 0 : 3;
+        });
+    }
+    frame->Show();
+    RunEventsUntil([&] { return exitCode >= 0; }, 20000);
+    RunEventsFor(200);
+    frame->Destroy();
+    RunEventsFor(50);
+    std::_Exit(exitCode < 0 ? 4 : exitCode.load());
+}
