@@ -10,6 +10,7 @@
 #include "commands/EditCommands.h"
 #include "commands/FileCommands.h"
 #include "commands/FilterCommands.h"
+#include "commands/HotSpotCommands.h"
 #include "commands/InsertCommands.h"
 #include "commands/ItemViewCommands.h"
 #include "commands/MapCommands.h"
@@ -56,6 +57,7 @@ const std::vector<CMainCommand>& GetMainCommands()
             RemoteFileCommands(),
             MapCommands(),
             TileCommands(),
+            HotSpotCommands(),
         };
         for (std::span<const CMainCommand> table : tables)
             list.insert(list.end(), table.begin(), table.end());

@@ -8,6 +8,7 @@
 #include "dialogs/ui/FindKVBsDlg.h"
 #include "dialogs/ui/PasswordGeneratorDlg.h"
 #include "dialogs/ui/PropertiesDlg.h"
+#include "dialogs/ui/SendToHotSpotDlg.h"
 #include "dialogs/ui/SkillLevelPage.h"
 #include "dialogs/ui/StartupGuide.h"
 #include "dialogs/ui/TimerWnd.h"
@@ -56,6 +57,7 @@ void InstallDialogCommands(CMainFrame& frame)
         else
             ShowTimerWindow(false);
     });
+    InstallSendToHotSpotDialog();
     frame.SetCommandHandler(ID_INSERT_TIMER, [] {
         if (CTimer* timer = GetTimerWindow())
             timer->Insert();

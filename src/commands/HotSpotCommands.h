@@ -1,0 +1,30 @@
+#pragma once
+// Send to HotSpots: copies of the selected items, or of the current item, go into HotSpot topics
+// chosen in a dialog, which the dialogs folder installs.
+
+#include <span>
+#include <vector>
+
+class CElementData;
+struct CItemCommandState;
+struct CMainCommand;
+
+constexpr int ID_SEND_TO_HOTSPOTS = 1527;
+
+class ISendToHotSpotsHost
+{
+public:
+    virtual ~ISendToHotSpotsHost() = default;
+    // Runs the dialog on the items to send; true when it ended with Send.
+    virtual bool SendToHotSpots(const std::vector<CElementData*>& /*items*/) { return false; }
+};
+ISendToHotSpotsHost& GetSendToHotSpotsHost();
+ISendToHotSpotsHost* SetSendToHotSpotsHost(ISendToHotSpotsHost* host);
+
+// The items the command offers: the selected lines in selection order, else the current item.
+std::vector<CElementData*> ItemsForHotSpots();
+
+void OnSendToHotSpots();
+void OnUpdateSendToHotSpots(int command, CItemCommandState& state);
+
+std::span<const CMainCommand> HotSpotCommands();
