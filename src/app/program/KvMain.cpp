@@ -42,6 +42,7 @@
 #include "selector/ui/ColorMenuWx.h"
 #include "selector/ui/ContextPane.h"
 #include "selector/ui/CustomContextMenuPage.h"
+#include "selector/ui/FontOptionsPage.h"
 #include "selector/ui/Selector.h"
 #include "views/DocViewCommands.h"
 
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
     InstallMapWindow();
     SetInsertButtonChooser(&ChooseToolbarButton);
     RegisterCustomContextMenuPage();
+    RegisterFontOptionsPage();
     SetSymbolPicker(&PickSymbols);
     InstallDataFileDialogs();
     CKvwApp::SetRawArguments(argc, argv);

@@ -14,6 +14,7 @@
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxKeys.h"
 #include "foundation/AppUtil.h"
+#include "selector/ui/FontOptionsPage.h"
 #include "selector/ui/SelectorIcons.h"
 #include "topics/CollData.h"
 #include "views/ItemCommands.h"
@@ -59,6 +60,7 @@ bool CSelector::Create(wxWindow* parent, wxWindowID id)
     if (!XListBox::Create(parent, id, wxDefaultPosition, parent->GetClientSize()))
         return false;
     SetIcons(SelectorIconSet(), {});
+    SetListFont(SelectorFontFromSettings());
     Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& event) {
         ArmClickToEdit(nullptr);
         SetFocus();
