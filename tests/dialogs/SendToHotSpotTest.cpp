@@ -17,6 +17,11 @@ const std::string kIntoItself = "Korvane can't send an item into one of the desc
 class SendToHotSpotTest : public TopicTest
 {
 protected:
+    void SetUp() override
+    {
+        TopicTest::SetUp();
+        RegisterDocumentModel();
+    }
     CCollectionData* Topic(CCollectionData* parent, const std::string& caption, uint32_t extra = 0, DWORD created = 0)
     {
         CCollectionData* topic = NewTopic(caption);

@@ -57,15 +57,16 @@ CSendToHotSpotDlg::CSendToHotSpotDlg(wxWindow* parent, std::vector<CElementData*
     m_send = new wxButton(this, IDC_SEND, "&Send");
     m_send->SetDefault();
     buttons->Add(m_send, 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(this, IDC_CANCEL, "Cancel"));
+    auto* cancel = new wxButton(this, IDC_CANCEL, "Cancel");
+    buttons->Add(cancel);
     column->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 10);
     SetSizerAndFit(column);
     SetEscapeId(IDC_CANCEL);
-    SetAffirmativeId(IDC_SEND);
 
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { UpdateSend(); });
     m_list->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { UpdateSend(); });
     m_send->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSend(); });
+    cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(IDC_CANCEL); });
     UpdateSend();
     m_list->SetFocus();
     CentreOnParent();
