@@ -6,6 +6,7 @@
 #include <wx/listctrl.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <future>
@@ -134,6 +135,9 @@ std::thread Clicks(std::vector<CClick> clicks, std::vector<int>* sendStates = nu
             std::system(("{ W=$(timeout 10 xdotool search --onlyvisible --name '^Select Hot-Spot items ...$' | head -1); "
                          "timeout 10 xdotool " + move + "; sleep 0.5; } >/dev/null 2>&1")
                             .c_str());
+            // KV_SHOT names a file for a picture of the screen after the clicks so far.
+            if (const char* shot = std::getenv("KV_SHOT"); shot && &click == &clicks[clicks.size() / 2])
+                std::system(("xwd -root -silent > " + std::string(shot)).c_str());
             if (sendStates)
                 sendStates->push_back(AskUi<int>([] {
                     for (wxWindow* top : wxTopLevelWindows)

@@ -6,6 +6,7 @@
 #include <wx/settings.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <future>
@@ -104,6 +105,9 @@ protected:
                     if (ready.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
                         return;
                     XDoTool("mousemove " + ready.get() + " click 1");
+                    // KV_SHOT names a file for a picture of the screen after the first click.
+                    if (const char* shot = std::getenv("KV_SHOT"); shot && id == clicks.front())
+                        std::system(("xwd -root -silent > " + std::string(shot)).c_str());
                 }
             });
         });
