@@ -1,5 +1,6 @@
 // The note item: construction, copies, the document part of the record and repair after loading.
 #include "document/DocData.h"
+#include "document/DocTemplateMarkers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -106,6 +107,7 @@ void RegisterDocumentModel()
     RegisterElementCreator(ET_NOTE, &NewNote);
     RegisterNoteAttachments();
     SetOldFormatNoteReader(&ReadOldFormatNote);
+    RegisterTemplateMarkerFiller();
 }
 
 // ---- construction and copies ------------------------------------------------------------

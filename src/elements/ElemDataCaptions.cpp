@@ -10,6 +10,7 @@
 #include "elements/ElemData.h"
 #include "elements/ElemHost.h"
 #include "elements/ElemOptions.h"
+#include "elements/StampFill.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CalDate.h"
 #include "foundation/ColorPalette.h"
@@ -268,6 +269,10 @@ int CElementData::GetLeftCaptionWidth()
 
 // ---- Stamp markers ----------------------------------------------------------------------------
 
+namespace {
+StampBodyFiller g_stampBodyFiller = nullptr;
+} // namespace
+
 void CElementData::FillStampMarkers(const CStampValues& values)
 {
     const ElementOptions& options = GetElementOptions();
@@ -278,4 +283,8 @@ void CElementData::FillStampMarkers(const CStampValues& values)
     ReplaceAll(caption, options.stampCountMarker, std::to_string(StampCount), counts);
     SetCaption(caption);
     if (counts > 0) ++StampCount;
+    if (StampBodyFiller filler = g_stampBodyFiller)
+        filler(*this, values);
 }
+
+void SetStampBodyFiller(StampBodyFiller filler) { g_stampBodyFiller = filler; }
