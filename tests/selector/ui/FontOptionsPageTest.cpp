@@ -19,6 +19,7 @@
 #include "document/DocData.h"
 #include "foundation/FontUtil.h"
 #include "foundation/ui/FontDialog.h"
+#include "foundation/ui/FontFamilies.h"
 #include "platform/ui/WxColour.h"
 #include "selector/ui/FontOptionsPage.h"
 #include "support/ScratchDataFolder.h"
@@ -59,6 +60,7 @@ protected:
         theAppSettings.windowCaptionsColor = RGB(4, 5, 6);
         theAppSettings.appFont = Font("Liberation Sans", 9);
         theAppSettings.mapperFont = Font("Liberation Sans", 7);
+        SetFontFamilyLister(&ListInstalledFonts);
         RegisterFontOptionsPage();
         SetFontPageChooser([this](LOGFONT& font, COLORREF& color, unsigned flags) {
             calls.push_back({FaceOf(font), color, flags});
@@ -76,6 +78,7 @@ protected:
     void TearDown() override
     {
         SetFontPageChooser({});
+        SetFontFamilyLister(nullptr);
         RegisterOptionsPage(kFontPage, {});
         theAppSettings = m_settings;
         DocumentDefaultFonts() = m_fonts;
