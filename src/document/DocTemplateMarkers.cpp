@@ -63,7 +63,7 @@ std::string AddressOf(CElementData* source)
 void FillNoteMarkers(CElementData& item, const CStampValues& values)
 {
     CDocData* note = item.AsDocument();
-    if (!note)
+    if (!note || note->GetReadOnlySource())
         return;
     const CDocSettings& s = theDocSettings;
     const std::vector<std::string> markers = {s.dateMarker, s.timeMarker, s.countMarker, s.addressMarker};
@@ -86,13 +86,10 @@ void FillNoteMarkers(CElementData& item, const CStampValues& values)
             value = address;
             break;
         }
-        const std::string marker = note->GetTextRef().substr(pos, markers[size_t(found)].size());
-        note->DeleteRange(int32_t(pos), int32_t(pos + marker.size()) - 1, 0);
-        if (note->GetTextRef().compare(pos, marker.size(), marker) == 0) {
-            // Not deleted (a read-only source, or tracked changes only mark it): left as it is.
-            pos += marker.size();
-            continue;
-        }
+        // Exactly the marker goes: tracked changes would keep it in the text as a deleted part.
+        const int32_t first = int32_t(pos), last = first + int32_t(markers[size_t(found)].size()) - 1;
+        note->DeleteRaw(first, last);
+        note->NotifyTextChange(first, last, true);
         if (!value.empty())
             note->InsertTextAt(int32_t(pos), value);
         pos += value.size();

@@ -68,6 +68,18 @@ TEST_F(DocTemplateMarkersTest, MarkersInTheTextTakeTheirValuesOutsideCommands)
     EXPECT_EQ(FailedAssertions(), 0);
 }
 
+// A template that tracks changes still gets its values in place of the markers.
+TEST_F(DocTemplateMarkersTest, ATrackingTemplateHasItsMarkersReplacedToo)
+{
+    CDocData note;
+    note.SetText(D("On @d and @d$"), false);
+    note.SetDocFlags(note.GetDocFlags() | DOCF_TRACK_CHANGES);
+    ASSERT_TRUE(note.GetTrackChanges());
+    note.FillStampMarkers(Values());
+    EXPECT_EQ(R(note.GetTextRef()), "On 12/16/2026 and 12/16/2026$");
+    EXPECT_EQ(FailedAssertions(), 0);
+}
+
 // The address is the first address block of the item the stamp values name.
 TEST_F(DocTemplateMarkersTest, TheAddressMarkerTakesTheFirstAddressBlockOfTheSourceItem)
 {
