@@ -94,8 +94,8 @@ TEST_F(ProgramAppCommands, OptionsOpenedFromTheToolsMenuKeepABoxChangedBeforeOk)
     const Window options = WaitFor("Options");
     ASSERT_NE(options, 0u) << "Tools | Options opened no dialog";
     Pause(800);
-    // The tree has the focus: End selects the last page, Update; its first box is two tabs on.
-    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(options) + " 20 20 key --delay 300 End Tab Tab space"));
+    // The tree has the focus: End selects the last page, Update; Tab leads to its first box.
+    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(options) + " 20 20 key --delay 300 End Tab space"));
     Pause(500);
     Shot("options");
     EXPECT_TRUE(XDo("key Return"));

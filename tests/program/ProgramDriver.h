@@ -368,6 +368,28 @@ inline bool RunXDo(const std::string& arguments)
     return ran;
 }
 
+// Pixels of a window's rectangle within tolerance of the colour (0xRRGGBB) in each component, as
+// the X server shows them; -1 when the rectangle could not be read.
+inline int CountPixels(Display* display, Window window, int x, int y, int width, int height, unsigned long rgb,
+                       int tolerance = 0)
+{
+    XImage* image = XGetImage(display, window, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image)
+        return -1;
+    const auto near = [tolerance](unsigned long a, unsigned long b, int shift) {
+        return std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) <= tolerance;
+    };
+    int count = 0;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            const unsigned long pixel = XGetPixel(image, column, row);
+            if (near(pixel, rgb, 16) && near(pixel, rgb, 8) && near(pixel, rgb, 0))
+                ++count;
+        }
+    XDestroyImage(image);
+    return count;
+}
+
 // A look at a window while developing: xwd into the file the environment variable names.
 inline void SaveWindowShot(const char* variable, Window window)
 {

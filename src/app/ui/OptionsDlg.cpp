@@ -74,6 +74,7 @@ CGlobalOptionsDialog::CGlobalOptionsDialog(wxWindow* parent, int firstPage)
     m_band = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxSize(-1, CaptionHeight()));
     m_band->SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_band->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { PaintBand(); });
+    m_band->DisableFocusFromKeyboard(); // a painted caption: Tab passes it by
     m_pageArea = new wxPanel(this, wxID_ANY);
     m_hint = new wxStaticText(m_pageArea, IDC_HINT, "Click on the plus-sign for more options");
     m_hint->Hide();

@@ -10,31 +10,16 @@
 #include "datafiles/FileData.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
-#include "foundation/ColorPalette.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
+#include "selector/ui/ColorSet.h"
 
 namespace {
 
 ContextDialogFunc g_contextDialog = nullptr;
-
-// Colour-table slots of the tabs.
-constexpr int kSlotEmptyBackground = 10;
-constexpr int kSlotEmptyText = 11;
-constexpr int kSlotActiveBackground = 12;
-constexpr int kSlotActiveText = 13;
-
-wxColour SlotColour(int slot, wxSystemColour system)
-{
-    const int index = theAppSettings.colorSlots[slot];
-    if (index < 0 || index >= kPaletteColorTableSize)
-        return wxSystemSettings::GetColour(system);
-    const KvColor color = GetPaletteColor(index);
-    return wxColour(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
 
 wxString Label(const std::string& name) { return CodePageToWx(name); }
 
@@ -128,12 +113,12 @@ void CContextPane::OnPaint(wxPaintEvent&)
         wxPoint points[5];
         for (int i = 0; i < tab.points; ++i)
             points[i] = wxPoint(tab.outline[i].x, tab.outline[i].y);
-        dc.SetBrush(wxBrush(SlotColour(active ? kSlotActiveBackground : kSlotEmptyBackground, wxSYS_COLOUR_BTNFACE)));
+        dc.SetBrush(wxBrush(ColorSetColour(active ? kColorFolderActiveBackground : kColorFolderEmptyBackground)));
         dc.SetPen(wxPen(shadow, 1));
         dc.DrawPolygon(tab.points, points);
         dc.SetPen(*wxWHITE_PEN);
         dc.DrawLines(3, points);
-        dc.SetTextForeground(SlotColour(active ? kSlotActiveText : kSlotEmptyText, wxSYS_COLOUR_BTNTEXT));
+        dc.SetTextForeground(ColorSetColour(active ? kColorFolderActiveText : kColorFolderEmptyText));
         dc.DrawText(Label(root->GetContext(tab.index)->name), tab.left + 8, tab.top);
     }
     int markerX = 0, markerTop = 0;

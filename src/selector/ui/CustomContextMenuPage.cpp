@@ -94,6 +94,8 @@ private:
 
     void OnKeyDown(wxKeyEvent& event)
     {
+        if (GetItemCount() == 0 && MovesInTheList(event.GetKeyCode()))
+            return; // the list control asserts on moves in an empty list
         if (event.GetKeyCode() != WXK_SPACE || event.HasAnyModifiers()) {
             event.Skip();
             return;
@@ -105,6 +107,18 @@ private:
         const auto& lines = m_page.GetLines();
         if (!selected.empty() && selected.front() < lines.size())
             m_page.SetLinesState(selected, ToggledState(lines[selected.front()].state));
+    }
+
+    static bool MovesInTheList(int key)
+    {
+        switch (key) {
+        case WXK_SPACE: case WXK_HOME: case WXK_END: case WXK_UP: case WXK_DOWN: case WXK_LEFT: case WXK_RIGHT:
+        case WXK_PAGEUP: case WXK_PAGEDOWN: case WXK_NUMPAD_HOME: case WXK_NUMPAD_END: case WXK_NUMPAD_UP:
+        case WXK_NUMPAD_DOWN: case WXK_NUMPAD_PAGEUP: case WXK_NUMPAD_PAGEDOWN:
+            return true;
+        default:
+            return false;
+        }
     }
 
     CdCustomContextMenu& m_page;

@@ -14,8 +14,10 @@
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxKeys.h"
 #include "foundation/AppUtil.h"
+#include "selector/ui/ColorSet.h"
 #include "selector/ui/FontOptionsPage.h"
 #include "selector/ui/SelectorIcons.h"
+#include "selector/ui/XEdit.h"
 #include "topics/CollData.h"
 #include "views/ItemCommands.h"
 
@@ -59,7 +61,7 @@ bool CSelector::Create(wxWindow* parent, wxWindowID id)
 {
     if (!XListBox::Create(parent, id, wxDefaultPosition, parent->GetClientSize()))
         return false;
-    SetIcons(SelectorIconSet(), {});
+    ApplyColours();
     SetListFont(SelectorFontFromSettings());
     Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& event) {
         ArmClickToEdit(nullptr);
@@ -174,8 +176,39 @@ bool CSelector::IsElementSelected(const void* datum)
 
 bool CSelector::IsLineSelected(int line) { return MultiSelection().IsLineSelected(line); }
 
-COLORREF CSelector::GetBackgroundColor() const { return FromWx(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)); }
-COLORREF CSelector::GetTextColor() const { return FromWx(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT)); }
+COLORREF CSelector::GetBackgroundColor() const { return ColorSetColorRef(kColorSelectorBackground); }
+COLORREF CSelector::GetTextColor() const { return ColorSetColorRef(kColorSelectorText); }
+
+COLORREF CSelector::GetEditTextColor() const
+{
+    const CElementData* item = GetEditedLine() >= 0 ? GetElementAt(GetEditedLine()) : nullptr;
+    return FromWx(PaletteColourOr(item ? item->GetCaptionColorIndex() : -1, ColorSetColour(kColorSelectorText)));
+}
+
+void CSelector::DrawFocus(wxDC& dc, const wxRect& rect, bool selected)
+{
+    const bool focused = HasFocus() || (GetEdit() && GetEdit()->HasFocus());
+    const int row = !selected ? kColorSelectorBackground : focused ? kColorSelectorHighlightText : kColorSelectorHighlight;
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(wxPen(ColorSetColour(row), 1));
+    dc.DrawRectangle(rect);
+}
+
+void CSelector::ApplyColours()
+{
+    SetIcons(SelectorIconSet(IsDarkColour(ColorSetColour(kColorSelectorBackground))), {});
+    if (wxWindow* box = GetParent())
+        box->SetBackgroundColour(ColorSetColour(kColorSelectorBackground));
+    if (XEdit* edit = GetEdit()) {
+        const COLORREF text = GetEditTextColor();
+        edit->SetBackgroundColour(ColorSetColour(kColorSelectorBackground));
+        edit->SetForegroundColour(wxColour(GetRValue(text), GetGValue(text), GetBValue(text)));
+        edit->Refresh();
+    }
+    Refresh(false);
+    if (GetParent())
+        GetParent()->Refresh();
+}
 
 int CSelector::DrawItemIcon(wxDC& /*dc*/, int line, int /*x*/, int /*y*/)
 {

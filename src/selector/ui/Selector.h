@@ -54,6 +54,11 @@ public:
     bool HasMultiSelection() override { return MultiSelection().HasMultiSelection(); }
     COLORREF GetBackgroundColor() const override;
     COLORREF GetTextColor() const override;
+    // The edited item's caption colour, "Selector Text" for the default.
+    COLORREF GetEditTextColor() const override;
+    void DrawFocus(wxDC& dc, const wxRect& rect, bool selected) override;
+    // Takes the colour set again: icons for the background's lightness, the box and every line.
+    void ApplyColours();
     bool FocusesWholeLine() const override { return false; }
     int DrawItemIcon(wxDC& dc, int line, int x, int y) override;
     bool OnIconClicked(int line, int icon) override;

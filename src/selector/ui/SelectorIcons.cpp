@@ -1,6 +1,7 @@
 #include "selector/ui/SelectorIcons.h"
 
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 
 #include <array>
 
@@ -143,7 +144,7 @@ void Draw(wxDC& dc, int icon)
 
 } // namespace
 
-wxBitmap SelectorIconBitmap(int icon)
+wxBitmap SelectorIconBitmap(int icon, bool complemented)
 {
     if (icon < 1 || icon > kSelectorIconCount)
         return wxBitmap();
@@ -154,15 +155,29 @@ wxBitmap SelectorIconBitmap(int icon)
         dc.Clear();
         Draw(dc, icon);
     }
+    if (complemented) {
+        wxImage image = bitmap.ConvertToImage();
+        unsigned char* rgb = image.GetData();
+        for (int pixel = 0; pixel < kSize * kSize; ++pixel, rgb += 3) {
+            if (rgb[0] == kKey.Red() && rgb[1] == kKey.Green() && rgb[2] == kKey.Blue())
+                continue;
+            rgb[0] = 255 - rgb[0];
+            rgb[1] = 255 - rgb[1];
+            rgb[2] = 255 - rgb[2];
+            if (rgb[0] == kKey.Red() && rgb[1] == kKey.Green() && rgb[2] == kKey.Blue())
+                rgb[0] = 254; // stays visible
+        }
+        bitmap = wxBitmap(image, 24);
+    }
     bitmap.SetMask(new wxMask(bitmap, kKey));
     return bitmap;
 }
 
-std::vector<wxBitmap> SelectorIconSet()
+std::vector<wxBitmap> SelectorIconSet(bool complemented)
 {
     std::vector<wxBitmap> set;
     set.reserve(kSelectorIconCount);
     for (int icon = 1; icon <= kSelectorIconCount; ++icon)
-        set.push_back(SelectorIconBitmap(icon));
+        set.push_back(SelectorIconBitmap(icon, complemented));
     return set;
 }

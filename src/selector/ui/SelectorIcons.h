@@ -9,5 +9,7 @@
 constexpr int kSelectorIconCount = 122;
 
 // Icon n (1 to kSelectorIconCount) with a mask that makes its background transparent.
-wxBitmap SelectorIconBitmap(int icon);
-std::vector<wxBitmap> SelectorIconSet();
+// Complemented, every colour of the icon but its transparent background is inverted (for a dark
+// list background).
+wxBitmap SelectorIconBitmap(int icon, bool complemented = false);
+std::vector<wxBitmap> SelectorIconSet(bool complemented = false);

@@ -12,6 +12,9 @@ bool XEdit::Create(const wxRect& rect, XListBox* owner, int initialKey, bool key
     if (!wxTextCtrl::Create(owner, id, wxString(), rect.GetPosition(), rect.GetSize(), GetCreateStyle(multiLine)))
         return false;
     SetFont(owner->GetEditFont());
+    const COLORREF back = owner->GetBackgroundColor(), ink = owner->GetEditTextColor();
+    SetBackgroundColour(wxColour(GetRValue(back), GetGValue(back), GetBValue(back)));
+    SetForegroundColour(wxColour(GetRValue(ink), GetGValue(ink), GetBValue(ink)));
     SetCodePageText(text);
     SetFocus();
     SetInsertionPoint(0);

@@ -11,6 +11,7 @@
 #include "platform/UiBridge.h"
 #include "platform/ui/WxText.h"
 #include "selector/ListEditText.h"
+#include "selector/ui/ColorSet.h"
 #include "selector/ui/XEdit.h"
 
 namespace {
@@ -67,10 +68,11 @@ public:
     {
         if (r.right <= r.left || r.bottom <= r.top)
             return;
+        const wxPen rulePen = m_dc.GetPen();
         m_dc.SetPen(*wxTRANSPARENT_PEN);
         m_dc.SetBrush(wxBrush(ToWx(color)));
         m_dc.DrawRectangle(r.left, r.top, r.right - r.left, r.bottom - r.top);
-        m_dc.SetPen(wxPen(ToWx(m_list.GetTextColor())));
+        m_dc.SetPen(rulePen);
     }
     void DrawIcon(int icon, int x, int y, bool /*inverted*/, COLORREF /*glyphColor*/) override
     {
@@ -464,10 +466,14 @@ bool XListBox::OnEditKeyDown(int key, bool /*shift*/, bool /*ctrl*/)
 
 COLORREF XListBox::GetBackgroundColor() const { return FromWx(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)); }
 COLORREF XListBox::GetTextColor() const { return FromWx(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)); }
-COLORREF XListBox::GetHighlightColor() const { return FromWx(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)); }
-COLORREF XListBox::GetHighlightTextColor() const
+COLORREF XListBox::GetHighlightColor() const { return ColorSetColorRef(kColorSelectorHighlight); }
+COLORREF XListBox::GetHighlightTextColor() const { return ColorSetColorRef(kColorSelectorHighlightText); }
+
+void XListBox::DrawFocus(wxDC& dc, const wxRect& rect, bool /*selected*/)
 {
-    return FromWx(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(wxPen(ToWx(GetHighlightTextColor()), 1, wxPENSTYLE_DOT));
+    dc.DrawRectangle(rect);
 }
 
 void XListBox::OnLineClicked(int line, bool /*ctrl*/, bool /*shift*/) { SetCurLine(line); }
@@ -541,9 +547,7 @@ void XListBox::OnPaint(wxPaintEvent&)
             wxRect focus = FocusesWholeLine() ? wxRect(0, 0, client.x, m_lineHeight)
                                               : wxRect(r.left, r.top, std::max(int(r.right - r.left), 1),
                                                        std::max(int(r.bottom - r.top), 1));
-            dc.SetBrush(*wxTRANSPARENT_BRUSH);
-            dc.SetPen(wxPen(ToWx(GetHighlightTextColor()), 1, wxPENSTYLE_DOT));
-            dc.DrawRectangle(focus);
+            DrawFocus(dc, focus, selected);
         }
         DrawDragFeedback(dc, line, client.x);
         screen.Blit(0, y, client.x, m_lineHeight, &dc, 0, 0);

@@ -98,6 +98,10 @@ public:
     virtual COLORREF GetTextColor() const;
     virtual COLORREF GetHighlightColor() const;
     virtual COLORREF GetHighlightTextColor() const;
+    // The text colour of the in-place edit.
+    virtual COLORREF GetEditTextColor() const { return GetTextColor(); }
+    // Frames the focus rectangle of the current line.
+    virtual void DrawFocus(wxDC& dc, const wxRect& rect, bool selected);
     virtual bool FocusesWholeLine() const { return true; }
     virtual int DrawItemIcon(wxDC& /*dc*/, int /*line*/, int /*x*/, int /*y*/) { return -1; }
     virtual void DrawLineExtras(wxDC& /*dc*/, const RECT& /*band*/, int /*line*/) {}

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include <cstdlib>
 #include <string>
 #include <thread>
 
+#include "app/AppSettings.h"
 #include "datafiles/FileData.h"
 #include "elements/ElemHost.h"
 #include "foundation/CommandIds.h"
@@ -20,6 +22,7 @@
 #include "support/ScratchDataFolder.h"
 #include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
+#include "support/ScreenCapture.h" // last: Xlib's macros
 
 namespace {
 
@@ -198,3 +201,31 @@ TEST_F(ContextPaneWindowTest, TheMenuOnEmptySpaceMakesNewContextsAtTheEndAndHide
 }
 
 } // namespace
+
+TEST_F(ContextPaneWindowTest, TheTabsTakeTheirColourSetRowsAndIndexSixteenTheirSystemColours)
+{
+    AddContexts({"Work", "Home"});
+    int& activeBack = theAppSettings.colorSlots[12];
+    int& emptyBack = theAppSettings.colorSlots[10];
+    const int savedActive = activeBack, savedEmpty = emptyBack;
+    const auto paneShot = [&] {
+        pane->Refresh();
+        RunEventsFor(300);
+        return CaptureScreen(wxRect(pane->ClientToScreen(wxPoint(0, 0)), pane->GetClientSize()));
+    };
+    activeBack = 9;
+    emptyBack = 14;
+    const wxImage palette = paneShot();
+    activeBack = 16;
+    emptyBack = 16;
+    const wxImage system = paneShot();
+    activeBack = savedActive;
+    emptyBack = savedEmpty;
+
+    EXPECT_GT(CountColour(palette, wxColour(255, 0, 0)), 30) << "the active tab in palette colour 9";
+    EXPECT_GT(CountColour(palette, wxColour(0, 255, 255)), 30) << "the other tab in palette colour 14";
+    const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    ASSERT_NE(highlight, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    EXPECT_GT(CountColour(system, highlight), 30) << "Folder Active Background at 16: the system highlight";
+    EXPECT_EQ(CountColour(system, wxColour(255, 0, 0)), 0);
+}

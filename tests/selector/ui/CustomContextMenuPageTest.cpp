@@ -4,6 +4,7 @@
 
 #include <wx/button.h>
 #include <wx/listbox.h>
+#include <wx/treectrl.h>
 #include <wx/vlbox.h>
 
 #include <chrono>
@@ -171,6 +172,68 @@ TEST_F(CustomContextMenuPageTest, SpaceSetsTheSelectedLinesAndCancelKeepsTheProg
     EXPECT_EQ(page->GetLines()[LineOf(*page, kCheck)].state, CCustomMenuLine::Hidden) << "the list was rebuilt";
     for (unsigned command : {kTodo, kHotSpot, kCheck, kReadOnly})
         EXPECT_TRUE(theCustomContextMenu.IsCommandShown(kNote, command)) << command;
+}
+
+// Counts the toolkit's failed assertions while it lives.
+class CScopedWxAssertCounter
+{
+public:
+    CScopedWxAssertCounter() { m_previous = wxSetAssertHandler(&CScopedWxAssertCounter::Count); s_count = 0; }
+    ~CScopedWxAssertCounter() { wxSetAssertHandler(m_previous); }
+    int Failures() const { return s_count; }
+
+private:
+    static void Count(const wxString&, int, const wxString&, const wxString&, const wxString&) { ++s_count; }
+    static inline int s_count = 0;
+    wxAssertHandler_t m_previous = nullptr;
+};
+
+TEST_F(CustomContextMenuPageTest, TabLeadsFromTheTreeThroughTheKindsToTheCommandsWhereKeysTickTheLines)
+{
+    CScopedWxAssertCounter asserts;
+    CGlobalOptionsDialog dialog(nullptr, CdCustomContextMenu::kPageNumber);
+    auto* page = dynamic_cast<CdCustomContextMenu*>(dialog.GetPage(CdCustomContextMenu::kPageNumber));
+    ASSERT_NE(page, nullptr);
+    wxTreeCtrl* tree = dialog.GetTree();
+    wxWindow* afterTree = nullptr;
+    wxWindow* afterKinds = nullptr;
+    size_t linesWhileEmpty = 1;
+    int firstState = -1;
+    const int result = RunSteps(dialog, {
+        [&] {
+            wxRect item;
+            tree->GetBoundingRect(tree->GetSelection(), item, true);
+            return ClickAt(tree, item.GetPosition() + wxPoint(5, item.height / 2));
+        },
+        [&] { return std::string("key Tab"); },
+        [&] {
+            afterTree = wxWindow::FindFocus();
+            return std::string("key Tab");
+        },
+        [&] {
+            afterKinds = wxWindow::FindFocus();
+            // No kind is selected: the command list is empty.
+            return std::string("key --delay 100 Down Home End Up Next Prior space");
+        },
+        [&] {
+            linesWhileEmpty = page->GetLines().size();
+            return std::string("key --delay 100 shift+Tab Down Tab Down");
+        },
+        [&] {
+            firstState = page->GetLines().empty() ? -1 : page->GetLines()[0].state;
+            return std::string("key space");
+        },
+        [&] { return ClickCentre(dialog.FindWindow(wxID_OK)); },
+    });
+    ASSERT_EQ(result, wxID_OK);
+    EXPECT_EQ(afterTree, page->GetElementList()) << "Tab from the tree passes the header band";
+    EXPECT_EQ(afterKinds, page->GetCommandList());
+    EXPECT_EQ(linesWhileEmpty, 0u);
+    EXPECT_EQ(asserts.Failures(), 0) << "moves in the empty command list";
+    ASSERT_NE(firstState, -1) << "Down in the kinds selected the notes";
+    const unsigned command = page->GetLines()[0].command;
+    EXPECT_EQ(theCustomContextMenu.IsCommandShown(kNote, command), firstState != CCustomMenuLine::Shown)
+        << "Space on the first command switched it";
 }
 
 } // namespace

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/image.h>
-#include <wx/imagpng.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <thread>
 
+#include "app/AppSettings.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
@@ -19,21 +19,15 @@
 #include "support/ScratchDataFolder.h"
 #include "support/WxTestLoop.h"
 #include "topics/CollData.h"
+#include "support/ScreenCapture.h" // last: Xlib's macros
 
 namespace {
 
-// A picture of a window's screen area, for looking at while developing.
-void SaveScreenshot(wxWindow* window, const char* path)
+// The client area of a window as the X server shows it.
+wxImage CaptureClient(wxWindow* window, const wxRect& part = wxRect())
 {
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap bitmap(rect.width, rect.height);
-    wxMemoryDC memory(bitmap);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    bitmap.SaveFile(path, wxBITMAP_TYPE_PNG);
+    const wxRect client(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
+    return CaptureScreen(part.IsEmpty() ? client : wxRect(client.GetPosition() + part.GetPosition(), part.GetSize()));
 }
 
 class CRootHost : public IElementHost
@@ -50,6 +44,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+        std::copy(std::begin(theAppSettings.colorSlots), std::end(theAppSettings.colorSlots), m_savedSlots);
         ASSERT_TRUE(m_scratch.Create("kvselectorui"));
         SetDataFolder(m_scratch.Path());
         SetThreadContext(&m_context);
@@ -87,6 +82,7 @@ protected:
         SetThreadContext(nullptr);
         SetDataFolder("");
         m_scratch.Remove();
+        std::copy(std::begin(m_savedSlots), std::end(m_savedSlots), theAppSettings.colorSlots);
     }
 
     CSelector& List() { return box->Selector(); }
@@ -117,8 +113,18 @@ protected:
         return ok;
     }
 
+    // Palette indexes for rows of the colour set, taken by the selector at once.
+    void SetColours(std::initializer_list<std::pair<int, int>> rows)
+    {
+        for (auto [row, index] : rows)
+            theAppSettings.colorSlots[row] = index;
+        List().ApplyColours();
+        RunEventsFor(300);
+    }
+
     CScratchDataFolder m_scratch;
     CGlobalData m_context;
+    int m_savedSlots[kColorSlotCount] = {};
     CRootHost m_host;
     CCollectionData* root = nullptr;
     wxFrame* frame = nullptr;
@@ -158,8 +164,7 @@ TEST_F(SelectorWindowTest, ShowsTheTreeAndRealClicksExpandSelectAndCollapse)
     for (int line : {8, 9, 10})
         EXPECT_TRUE(List().IsLineSelected(line)) << line;
 
-    if (const char* shot = std::getenv("KV_SELECTOR_SCREENSHOT"))
-        SaveScreenshot(frame, shot);
+    SaveCaptureIfAsked(CaptureClient(frame), "KV_SELECTOR_SCREENSHOT");
 
     ASSERT_TRUE(Click(IconPoint(2)));
     ASSERT_TRUE(RunEventsUntil([&] { return List().GetLineCount() == 101; })) << "a second click collapses";
@@ -279,4 +284,55 @@ TEST_F(SelectorWindowTest, ARootOpenedLaterIsShown)
     ASSERT_TRUE(RunEventsUntil([&] { return List().GetElementAt(0) == root; }));
     delete other;
     EXPECT_EQ(List().GetLineCount(), 101);
+}
+
+TEST_F(SelectorWindowTest, TheColourSetsRowsPaintTheSelectorsBackgroundTextAndHighlight)
+{
+    const wxColour aqua(0, 255, 255), maroon(128, 0, 0), lime(0, 255, 0), navy(0, 0, 128);
+    SetColours({{0, 14}, {1, 1}, {2, 10}, {3, 4}});
+    ASSERT_EQ(List().SetCurLine(3), 3);
+    List().SetFocus();
+    ASSERT_TRUE(RunEventsUntil([&] { return List().HasFocus(); }));
+    RunEventsFor(300);
+
+    const wxImage all = CaptureClient(&List());
+    ASSERT_TRUE(all.IsOk());
+    EXPECT_GT(CountColour(all, aqua), all.GetWidth() * all.GetHeight() / 2) << "row 0: the background";
+    const wxImage plain = CaptureClient(&List(), List().GetLineRect(6));
+    EXPECT_GT(CountColour(plain, maroon, 40), 10) << "row 1: the text of a line";
+    EXPECT_EQ(CountColour(plain, lime), 0);
+    const wxImage current = CaptureClient(&List(), List().GetLineRect(3));
+    EXPECT_GT(CountColour(current, lime), 40) << "row 2: the highlighted caption";
+    EXPECT_GT(CountColour(current, navy, 40), 20) << "row 3: its text and focus frame";
+    EXPECT_EQ(CountColour(current, maroon, 40), 0);
+    SaveCaptureIfAsked(all, "KV_SHOT_COLOUR_SELECTOR");
+}
+
+TEST_F(SelectorWindowTest, ADarkBackgroundComplementsTheIconsAndTheEditTakesTheListsColours)
+{
+    const wxColour folder(230, 180, 60), complemented(25, 75, 195), navy(0, 0, 128), red(255, 0, 0);
+    const wxImage light = CaptureClient(&List());
+    ASSERT_GT(CountColour(light, folder), 0) << "the topics' folder icons on the light background";
+
+    SetColours({{0, 4}}); // navy: lightness 60 of 240
+    const wxImage dark = CaptureClient(&List());
+    EXPECT_EQ(CountColour(dark, folder), 0);
+    EXPECT_GT(CountColour(dark, complemented), 0) << "every colour of the icons inverted";
+    EXPECT_GT(CountColour(dark, navy), dark.GetWidth() * dark.GetHeight() / 2);
+
+    Topic(98)->SetCaptionColorIndex(9);
+    ASSERT_EQ(List().SetCurLine(2), 2);
+    List().BeginEdit();
+    ASSERT_TRUE(List().IsEditing());
+    XEdit* edit = List().GetEdit();
+    EXPECT_EQ(edit->GetBackgroundColour(), navy) << "the edit's background: Selector Background";
+    EXPECT_EQ(edit->GetForegroundColour(), red) << "its text: the item's caption colour";
+    ASSERT_TRUE(RunEventsUntil([&] { return edit->HasFocus(); }));
+    RunEventsFor(300);
+    const wxImage editShot = CaptureScreen(wxRect(edit->ClientToScreen(wxPoint(0, 0)), edit->GetClientSize()));
+    EXPECT_GT(CountColour(editShot, navy, 10), editShot.GetWidth() * editShot.GetHeight() / 3);
+    EXPECT_GT(CountColour(editShot, red, 60), 5) << "the caption drawn in red";
+    SaveCaptureIfAsked(CaptureClient(frame), "KV_SHOT_DARK_SELECTOR");
+    ASSERT_TRUE(XDoTool("key Escape"));
+    ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
 }
