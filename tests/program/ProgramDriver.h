@@ -390,6 +390,29 @@ inline int CountPixels(Display* display, Window window, int x, int y, int width,
     return count;
 }
 
+// A look at a window while developing, read back from the X server: a binary PPM into the file
+// the environment variable names.
+inline void SaveWindowPicture(const char* variable, Display* display, Window window)
+{
+    const char* path = std::getenv(variable);
+    XWindowAttributes attributes{};
+    if (!path || !XGetWindowAttributes(display, window, &attributes))
+        return;
+    XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return;
+    std::ofstream file(path, std::ios::binary);
+    file << "P6\n" << attributes.width << " " << attributes.height << "\n255\n";
+    for (int row = 0; row < attributes.height; ++row)
+        for (int column = 0; column < attributes.width; ++column) {
+            const unsigned long pixel = XGetPixel(image, column, row);
+            const char rgb[] = {char((pixel >> 16) & 0xFF), char((pixel >> 8) & 0xFF), char(pixel & 0xFF)};
+            file.write(rgb, 3);
+        }
+    XDestroyImage(image);
+}
+
 // A look at a window while developing: xwd into the file the environment variable names.
 inline void SaveWindowShot(const char* variable, Window window)
 {

@@ -28,14 +28,18 @@ TEST(ProgramSelector, TheColourSetOfTheSettingsPaintsTheSelectorAndIsKept)
     std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary)
         << "[Shooter]\r\nShowShooter=0\r\n[ColorSet]\r\nSelector Background=12\r\nSelector Text=9\r\n";
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    ASSERT_TRUE(run.Close());
+    // A second line, not current, shows the text colour.
+    ASSERT_TRUE(AppendTopicToFile((run.folders.Data() / "Overview.kvb").string(), "Plan", {}));
+    ASSERT_TRUE(run.Start()) << "the main window did not appear again";
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    SaveWindowShot("KV_SHOT_COLOURS", run.window);
+    SaveWindowPicture("KV_SHOT_COLOURS", run.display, run.window);
 
     // The selector fills the left of the main window below the bars.
     const int blue = CountPixels(run.display, run.window, 4, 120, 120, 300, 0x0000FF);
     const int red = CountPixels(run.display, run.window, 4, 60, 200, 400, 0xFF0000, 60);
     EXPECT_GT(blue, 120 * 300 / 2) << "Selector Background";
-    EXPECT_GT(red, 5) << "the root's caption in Selector Text";
+    EXPECT_GT(red, 5) << "the caption of Plan in Selector Text";
 
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
     const std::string ini = ReadText(run.folders.Data() / "KV.INI");
