@@ -715,6 +715,10 @@ void ExchangeRemainingSections(CExchanger& x, const CSettingsEnvironment& env, c
 
 } // namespace
 
+const char* GetColorSlotName(int row) { return row >= 0 && row < kColorSlotCount ? kColorSlots[row].name : ""; }
+
+int GetColorSlotDefault(int row) { return row >= 0 && row < kColorSlotCount ? kColorSlots[row].defaultIndex : 16; }
+
 CAppSettings::CAppSettings()
 {
     for (int i = 0; i < kColorSlotCount; ++i) colorSlots[i] = kColorSlots[i].defaultIndex;

@@ -22,6 +22,10 @@ constexpr int kSettingsVersionLow = 42;
 
 constexpr int kColorSlotCount = 31;
 constexpr int kPaletteColorCount = 16;
+
+// A "ColorSet" row's key and default palette index; rows outside 0-30 answer "" and 16.
+const char* GetColorSlotName(int row);
+int GetColorSlotDefault(int row);
 constexpr int kSummaryFontCount = 8;
 
 struct CAppSettings

@@ -390,6 +390,33 @@ inline int CountPixels(Display* display, Window window, int x, int y, int width,
     return count;
 }
 
+// The middle of the pixels of a window that have exactly the colour (0xRRGGBB); false when none
+// has it.
+inline bool FindColourCentre(Display* display, Window window, unsigned long rgb, int& x, int& y)
+{
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return false;
+    XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    long sumX = 0, sumY = 0, count = 0;
+    for (int row = 0; row < attributes.height; ++row)
+        for (int column = 0; column < attributes.width; ++column)
+            if ((XGetPixel(image, column, row) & 0xFFFFFF) == rgb) {
+                sumX += column;
+                sumY += row;
+                ++count;
+            }
+    XDestroyImage(image);
+    if (count == 0)
+        return false;
+    x = int(sumX / count);
+    y = int(sumY / count);
+    return true;
+}
+
 // A look at a window while developing, read back from the X server: a binary PPM into the file
 // the environment variable names.
 inline void SaveWindowPicture(const char* variable, Display* display, Window window)

@@ -46,3 +46,43 @@ TEST(ProgramSelector, TheColourSetOfTheSettingsPaintsTheSelectorAndIsKept)
     EXPECT_NE(ini.find("Selector Background=12\r\n"), std::string::npos);
     EXPECT_NE(ini.find("Selector Text=9\r\n"), std::string::npos);
 }
+
+TEST(ProgramSelector, ACellChosenOnTheColorPageRepaintsTheSelectorAtOnceAndOkKeepsIt)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-colorpage-");
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Shooter]\r\nShowShooter=0\r\n";
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    ASSERT_TRUE(run.Close());
+    ASSERT_TRUE(AppendTopicToFile((run.folders.Data() / "Overview.kvb").string(), "Plan", {}));
+    ASSERT_TRUE(run.Start()) << "the main window did not appear again";
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const std::string main = std::to_string(run.window);
+    const int before = CountPixels(run.display, run.window, 4, 120, 120, 300, 0x000080);
+    EXPECT_EQ(before, 0);
+
+    // Tools | Options; in the tree Color stands three above the last page, Update.
+    EXPECT_TRUE(RunXDo("mousemove --window " + main + " 400 300 click 1 sleep 0.5 key alt+t sleep 0.8 key o"));
+    const Window options = run.WaitFor("Options");
+    ASSERT_NE(options, 0u) << "Tools | Options opened no dialog";
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_TRUE(RunXDo("windowfocus " + std::to_string(options) + " key --delay 300 End Up Up Up"));
+    // Selector Background is selected: the palette's navy cell (index 4) gives it.
+    int x = 0, y = 0;
+    ASSERT_TRUE(FindColourCentre(run.display, options, 0x000080, x, y)) << "the Color page's palette";
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(options) + " " + std::to_string(x) + " " +
+                       std::to_string(y) + " click 1"));
+    SaveWindowPicture("KV_SHOT_COLOR_PAGE", run.display, options);
+    SaveWindowPicture("KV_SHOT_COLOR_SELECTOR", run.display, run.window);
+    const int navy = CountPixels(run.display, run.window, 4, 120, 80, 300, 0x000080);
+    EXPECT_GT(navy, 80 * 300 / 2) << "the selector took the colour while the dialog is open";
+    // The empty topic's folder, (245,225,170), complemented on the dark background.
+    EXPECT_GT(CountPixels(run.display, run.window, 4, 60, 80, 60, 0x0A1E55), 0);
+    EXPECT_TRUE(RunXDo("key Return"));
+    for (int wait = 0; wait < 50 && FindWindow(run.display, DefaultRootWindow(run.display), "Options", run.pid); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(FindWindow(run.display, DefaultRootWindow(run.display), "Options", run.pid)) << "OK closed it";
+
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+    EXPECT_NE(ReadText(run.folders.Data() / "KV.INI").find("Selector Background=4\r\n"), std::string::npos);
+}

@@ -41,6 +41,7 @@
 #include "import_export/ui/FavoritesCommand.h"
 #include "selector/ui/ColorMenuWx.h"
 #include "selector/ui/ContextPane.h"
+#include "selector/ui/ColorOptionsPage.h"
 #include "selector/ui/CustomContextMenuPage.h"
 #include "selector/ui/FontOptionsPage.h"
 #include "selector/ui/Selector.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv)
     SetInsertButtonChooser(&ChooseToolbarButton);
     RegisterCustomContextMenuPage();
     RegisterFontOptionsPage();
+    RegisterColorOptionsPage();
     SetSymbolPicker(&PickSymbols);
     InstallDataFileDialogs();
     CKvwApp::SetRawArguments(argc, argv);

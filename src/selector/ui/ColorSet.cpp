@@ -1,8 +1,12 @@
 #include "selector/ui/ColorSet.h"
 
+#include <wx/toplevel.h>
+
 #include "app/AppSettings.h"
+#include "document/DocCmd.h"
 #include "foundation/ColorPalette.h"
 #include "foundation/ColorUtil.h"
+#include "selector/ui/Selector.h"
 
 namespace {
 
@@ -41,6 +45,13 @@ constexpr wxSystemColour kRowSystemColours[kColorSlotCount] = {
     wxSYS_COLOUR_WINDOWTEXT,          // Hypertext Links
 };
 
+void RefreshTree(wxWindow* window)
+{
+    window->Refresh();
+    for (wxWindow* child : window->GetChildren())
+        RefreshTree(child);
+}
+
 wxColour FromKvColor(KvColor color) { return wxColour(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
 
 } // namespace
@@ -74,4 +85,13 @@ COLORREF ColorSetColorRef(int row)
 bool IsDarkColour(const wxColour& colour)
 {
     return GetColorLightness(RGB(colour.Red(), colour.Green(), colour.Blue())) < 120;
+}
+
+void ApplyColorSetToWindows()
+{
+    SetMarkupColorIndexes(theAppSettings.colorSlots[29], theAppSettings.colorSlots[28]);
+    if (CSelectorBox* box = GetMainSelectorBox())
+        box->Selector().ApplyColours();
+    for (wxWindow* window : wxTopLevelWindows)
+        RefreshTree(window);
 }

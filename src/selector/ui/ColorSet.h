@@ -28,3 +28,6 @@ COLORREF ColorSetColorRef(int row);
 wxColour PaletteColourOr(int index, const wxColour& fallback);
 // Lightness below 120 of 240: icons on it are drawn with complemented colours.
 bool IsDarkColour(const wxColour& colour);
+// After a change of the colour set: the mark-up colours, the main selector's icons and colours,
+// and a repaint of every window of the program.
+void ApplyColorSetToWindows();

@@ -7,16 +7,13 @@
 #include <wx/treectrl.h>
 #include <wx/vlbox.h>
 
-#include <chrono>
 #include <functional>
-#include <future>
-#include <thread>
 
 #include "app/BarSettings.h"
 #include "app/ui/OptionsDlg.h"
 #include "elements/CustomContextMenu.h"
 #include "selector/ui/CustomContextMenuPage.h"
-#include "support/WxTestLoop.h"
+#include "support/DialogSteps.h"
 
 namespace {
 
@@ -41,38 +38,15 @@ protected:
         theBarSettings.complexityLevel = m_savedLevel;
     }
 
-    // Runs the dialog modally; each step answers its xdotool arguments, worked out on the
-    // user-interface thread when its turn comes (what it clicks may have moved by then).
     static int RunSteps(CGlobalOptionsDialog& dialog, std::vector<std::function<std::string()>> steps)
     {
-        std::thread input;
-        dialog.CallAfter([&] {
-            input = std::thread([&] {
-                for (auto& step : steps) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                    std::promise<std::string> arguments;
-                    std::future<std::string> ready = arguments.get_future();
-                    dialog.CallAfter([&] { arguments.set_value(step()); });
-                    if (ready.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
-                        return; // the dialog has ended
-                    XDoTool(ready.get());
-                }
-            });
-        });
-        const int result = dialog.ShowModal();
-        if (input.joinable())
-            input.join();
-        return result;
+        return RunDialogSteps(dialog, std::move(steps));
     }
     static std::string ClickAt(wxWindow* window, wxPoint point, const std::string& click = "click 1")
     {
-        point = window->ClientToScreen(point);
-        return "mousemove " + std::to_string(point.x) + " " + std::to_string(point.y) + " " + click;
+        return ClickAtPoint(window, point, click);
     }
-    static std::string ClickCentre(wxWindow* window)
-    {
-        return ClickAt(window, wxPoint(window->GetClientSize().x / 2, window->GetClientSize().y / 2));
-    }
+    static std::string ClickCentre(wxWindow* window) { return ClickCentreOf(window); }
     // A point inside the first row of the element list.
     static wxPoint FirstRow(wxListBox* list)
     {
