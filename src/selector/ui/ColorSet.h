@@ -13,6 +13,8 @@ enum ColorSetRow {
     kColorSelectorText = 1,
     kColorSelectorHighlight = 2,
     kColorSelectorHighlightText = 3,
+    kColorSelectorSizeBar = 6,
+    kColorSelectorSizeBarBackground = 7,
     kColorFolderEmptyBackground = 10,
     kColorFolderEmptyText = 11,
     kColorFolderActiveBackground = 12,

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/AppSettings.h"
 #include "elements/ElemHost.h"
 #include "platform/Types.h"
 #include "platform/ui/WxCommandId.h"
@@ -26,6 +27,7 @@ namespace {
 COLORREF FromWx(const wxColour& c) { return RGB(c.Red(), c.Green(), c.Blue()); }
 
 CSelectorBox* g_mainSelectorBox = nullptr;
+constexpr int kSizeBarArea = 100; // pixels at the right of a line
 constexpr unsigned kCommandContextMenu = 936;
 
 DWORD DoubleClickTime()
@@ -192,6 +194,47 @@ void CSelector::DrawFocus(wxDC& dc, const wxRect& rect, bool selected)
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen(wxPen(ColorSetColour(row), 1));
     dc.DrawRectangle(rect);
+}
+
+void CSelector::DrawLineExtras(wxDC& dc, const RECT& band, int line)
+{
+    if (!theAppSettings.showSelectorSizeBar || band.right - band.left < kSizeBarArea || line < 0 ||
+        line >= GetLineCount())
+        return;
+    CElementData* item = GetElementAt(line);
+    CElementData* parent = item ? item->GetParentElement() : nullptr;
+    CElementData* active = CElementData::CurrentElement;
+    if (!parent || !active || parent->AsFolderLink())
+        return;
+    if (CElementData* activeParent = active->GetParentElement())
+        active = activeParent->ResolveGridChild(active);
+    if (!active || active->GetParentElement() != parent)
+        return;
+    const wxPen pen = dc.GetPen();
+    const wxBrush brush = dc.GetBrush();
+    const int left = band.right - kSizeBarArea;
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(ColorSetColour(kColorSelectorSizeBarBackground)));
+    dc.DrawRectangle(left, band.top, kSizeBarArea, band.bottom - band.top);
+    const int share = std::clamp(item->GetSizeShare(), 0, 100) * kSizeBarArea / 100;
+    if (share > 0) {
+        dc.SetBrush(wxBrush(ColorSetColour(kColorSelectorSizeBar)));
+        dc.DrawRectangle(band.right - share, band.top + (band.bottom - band.top - 2) / 2, share, 2);
+    }
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)));
+    dc.DrawLine(left, band.top, left, band.bottom);
+    dc.SetPen(pen);
+    dc.SetBrush(brush);
+}
+
+void CSelector::RepaintSizeBarsIfDue()
+{
+    if (!theAppSettings.showSelectorSizeBar || m_bFullRepaint)
+        return;
+    const wxSize client = GetClientSize();
+    if (client.x > kSizeBarArea)
+        RefreshRect(wxRect(client.x - kSizeBarArea, 0, kSizeBarArea, client.y), false);
+    m_bFullRepaint = true;
 }
 
 void CSelector::ApplyColours()
@@ -366,6 +409,7 @@ void CSelectorBox::RemoveElementLine(CElementData* element) { m_selector->Lines(
 void CSelectorBox::OnIdle(wxIdleEvent& event)
 {
     SyncSelection();
+    m_selector->RepaintSizeBarsIfDue();
     event.Skip();
 }
 

@@ -57,6 +57,11 @@ public:
     // The edited item's caption colour, "Selector Text" for the default.
     COLORREF GetEditTextColor() const override;
     void DrawFocus(wxDC& dc, const wxRect& rect, bool selected) override;
+    // The size bar of a sibling of the active item in the band's rightmost 100 pixels, while
+    // "ShowSelectorSizeBar" is on.
+    void DrawLineExtras(wxDC& dc, const RECT& band, int line) override;
+    // Once after the active item moved to another topic: the size-bar strip is repainted.
+    void RepaintSizeBarsIfDue();
     // Takes the colour set again: icons for the background's lightness, the box and every line.
     void ApplyColours();
     bool FocusesWholeLine() const override { return false; }

@@ -45,6 +45,7 @@ protected:
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
         std::copy(std::begin(theAppSettings.colorSlots), std::end(theAppSettings.colorSlots), m_savedSlots);
+        m_savedSizeBar = theAppSettings.showSelectorSizeBar;
         ASSERT_TRUE(m_scratch.Create("kvselectorui"));
         SetDataFolder(m_scratch.Path());
         SetThreadContext(&m_context);
@@ -83,6 +84,7 @@ protected:
         SetDataFolder("");
         m_scratch.Remove();
         std::copy(std::begin(m_savedSlots), std::end(m_savedSlots), theAppSettings.colorSlots);
+        theAppSettings.showSelectorSizeBar = m_savedSizeBar;
     }
 
     CSelector& List() { return box->Selector(); }
@@ -125,6 +127,7 @@ protected:
     CScratchDataFolder m_scratch;
     CGlobalData m_context;
     int m_savedSlots[kColorSlotCount] = {};
+    int m_savedSizeBar = 0;
     CRootHost m_host;
     CCollectionData* root = nullptr;
     wxFrame* frame = nullptr;
@@ -335,4 +338,48 @@ TEST_F(SelectorWindowTest, ADarkBackgroundComplementsTheIconsAndTheEditTakesTheL
     SaveCaptureIfAsked(CaptureClient(frame), "KV_SHOT_DARK_SELECTOR");
     ASSERT_TRUE(XDoTool("key Escape"));
     ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
+}
+
+TEST_F(SelectorWindowTest, SizeBarsShowTheSharesOfTheActiveItemsSiblingsAndFollowItToAnotherTopic)
+{
+    const wxColour red(255, 0, 0), aqua(0, 255, 255);
+    theAppSettings.showSelectorSizeBar = 1;
+    SetColours({{6, 9}, {7, 14}});
+    // Item 99.98 holds most of Topic 99's size.
+    CElementData* big = Topic(99)->GetChild(98, 1);
+    for (int i = 0; i < 20; ++i) {
+        auto* child = new CCollectionData;
+        child->SetCaption(std::string(200, 'x'));
+        static_cast<CCollectionData*>(big)->AppendChild(child);
+    }
+    List().Lines().Expand(Topic(99));
+    ASSERT_EQ(List().GetElementAt(2), big);
+    big->MakeCurrent(false, false, 0);
+    ASSERT_TRUE(RunEventsUntil([&] { return List().GetCurrentElement() == big; }));
+    RunEventsFor(300);
+    const int share = big->GetSizeShare();
+    ASSERT_GT(share, 50);
+    const auto barOf = [&](int line) {
+        const wxRect rect = List().GetLineRect(line);
+        return CaptureClient(&List(), wxRect(rect.GetRight() + 1 - 100, rect.y, 100, rect.height));
+    };
+    const wxImage bigBar = barOf(2), smallBar = barOf(3), topicBar = barOf(1);
+    EXPECT_NEAR(CountColour(bigBar, red), 2 * share, 4) << "2 pixels high, share pixels long";
+    EXPECT_EQ(CountColour(smallBar, red), 2 * Topic(99)->GetChild(97, 1)->GetSizeShare());
+    EXPECT_GT(CountColour(smallBar, aqua), 100) << "Selector Size Bar Background";
+    EXPECT_EQ(CountColour(topicBar, aqua), 0) << "no bar for a line that is no sibling of the active item";
+    SaveCaptureIfAsked(CaptureClient(frame), "KV_SHOT_SIZE_BARS");
+
+    // To Topic 99: the strip is repainted at idle time, Item 99.97's bar goes.
+    Topic(99)->MakeCurrent(false, false, 0);
+    ASSERT_TRUE(RunEventsUntil([&] { return List().GetCurrentElement() == Topic(99); }));
+    RunEventsFor(300);
+    EXPECT_TRUE(List().m_bFullRepaint);
+    EXPECT_EQ(CountColour(barOf(3), aqua), 0);
+    EXPECT_GT(CountColour(barOf(1), aqua), 0) << "Topic 99's own bar among the root's children";
+
+    theAppSettings.showSelectorSizeBar = 0;
+    List().Refresh(false);
+    RunEventsFor(300);
+    EXPECT_EQ(CountColour(barOf(1), aqua), 0) << "off: no bars";
 }
