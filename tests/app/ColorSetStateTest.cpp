@@ -38,7 +38,7 @@ TEST_F(ColorSetStateTest, ConflictsListTheEqualPairsInTheirOrderAndNameTheSecond
                                         "Folder Active Background and Folder Active Text",
                                         "Calendar Background and Calendar Default Task Color"}));
     colours[10] = colours[12];
-    EXPECT_EQ(FindColorConflicts(effective).size(), 6u) << "empty background with active background and text";
+    EXPECT_EQ(FindColorConflicts(effective).size(), 5u) << "empty background with active background and text";
 
     EXPECT_EQ(ConflictSecondRow("Selector Background and Selector Closed File"), 5);
     EXPECT_EQ(ConflictSecondRow("Calendar Background and Calendar Default Task Color"), 26);

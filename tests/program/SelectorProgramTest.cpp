@@ -66,19 +66,21 @@ TEST(ProgramSelector, ACellChosenOnTheColorPageRepaintsTheSelectorAtOnceAndOkKee
     const Window options = run.WaitFor("Options");
     ASSERT_NE(options, 0u) << "Tools | Options opened no dialog";
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    EXPECT_TRUE(RunXDo("windowfocus " + std::to_string(options) + " key --delay 300 End Up Up Up"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(options) + " 20 20 key --delay 300 End Up Up Up"));
     // Selector Background is selected: the palette's navy cell (index 4) gives it.
     int x = 0, y = 0;
     ASSERT_TRUE(FindColourCentre(run.display, options, 0x000080, x, y)) << "the Color page's palette";
     EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(options) + " " + std::to_string(x) + " " +
                        std::to_string(y) + " click 1"));
     SaveWindowPicture("KV_SHOT_COLOR_PAGE", run.display, options);
+    // The dialog moved off the selector, which it covers (no window manager keeps its pixels).
+    EXPECT_TRUE(RunXDo("windowmove " + std::to_string(options) + " 400 300"));
     SaveWindowPicture("KV_SHOT_COLOR_SELECTOR", run.display, run.window);
     const int navy = CountPixels(run.display, run.window, 4, 120, 80, 300, 0x000080);
     EXPECT_GT(navy, 80 * 300 / 2) << "the selector took the colour while the dialog is open";
     // The empty topic's folder, (245,225,170), complemented on the dark background.
     EXPECT_GT(CountPixels(run.display, run.window, 4, 60, 80, 60, 0x0A1E55), 0);
-    EXPECT_TRUE(RunXDo("key Return"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(options) + " 20 20 key Return"));
     for (int wait = 0; wait < 50 && FindWindow(run.display, DefaultRootWindow(run.display), "Options", run.pid); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(FindWindow(run.display, DefaultRootWindow(run.display), "Options", run.pid)) << "OK closed it";

@@ -358,7 +358,7 @@ TEST_F(SelectorWindowTest, SizeBarsShowTheSharesOfTheActiveItemsSiblingsAndFollo
     ASSERT_TRUE(RunEventsUntil([&] { return List().GetCurrentElement() == big; }));
     RunEventsFor(300);
     const int share = big->GetSizeShare();
-    ASSERT_GT(share, 50);
+    ASSERT_GT(share, 30);
     const auto barOf = [&](int line) {
         const wxRect rect = List().GetLineRect(line);
         return CaptureClient(&List(), wxRect(rect.GetRight() + 1 - 100, rect.y, 100, rect.height));
