@@ -233,7 +233,8 @@ void UpdatePaste(int command, CItemCommandState& state)
     }
     // Files count as what another program's objects are elsewhere: a paste makes links of them.
     const CClipFormats& own = ClipFormats();
-    for (UINT format : {CF_TEXT, own.formattedText, own.attachments, RegisterClipboardFormat("FileContents"), CF_HDROP})
+    for (UINT format : {CF_TEXT, own.formattedText, own.attachments, RegisterClipboardFormat("FileContents"), CF_HDROP,
+                        RegisterClipboardFormat("Rich Text Format")})
         if (clipboard.IsClipboardFormatAvailable(format)) {
             state.enabled = true;
             return;
@@ -255,12 +256,20 @@ void UpdateInsertFromClipboard(int, CItemCommandState& state)
 
 CElementData* MakePastedNote(const std::string& text, UINT format)
 {
-    (void)format;
     CElementData* created = CreateElementOfType(ET_NOTE);
     CDocData* note = created ? created->AsDocument() : nullptr;
     if (!note) {
         delete created;
         return nullptr;
+    }
+    if (format == RegisterClipboardFormat("Rich Text Format")) {
+        if (!note->InsertRichText(text, 0)) {
+            delete created;
+            return nullptr;
+        }
+        note->CompactCommands();
+        note->SetCaret(0);
+        return note;
     }
     // A note ends its paragraphs with a lone CR.
     std::string body;

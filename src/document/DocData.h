@@ -449,6 +449,9 @@ public:
     HRESULT ImportRtfStream(CRTFImportToPtr& reader, bool& truncated);
     // The note's text becomes the file's; false (the note keeps its text) for a file that is no RTF.
     bool ImportRtfFile(const std::string& path);
+    // Rich Text Format text read and inserted at position (-1: in place of the selection); false,
+    // with the cause traced, for text that is no RTF or reads to nothing or too much.
+    bool InsertRichText(const std::string& rtf, int32_t position);
 
     // ---- Clipboard: the selection's text in a format, copying and pasting (DocClipboard.cpp,
     // DocPaste.cpp) ----

@@ -11,6 +11,7 @@
 #include "document/DocEdit.h"
 #include "document/DocTextUtil.h"
 #include "document/DocViewIface.h"
+#include "document/RtfReader.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
 #include "foundation/Messages.h"
@@ -41,6 +42,7 @@ const char kTooLargeMessage[] = "Pasting from the clipboard failed.\nCheck that 
 const char kBoldDefaultFontCommand[] = "\x01" "F---B:-\x02";
 
 UINT UrlFormat() { return RegisterClipboardFormat("UniformResourceLocator"); }
+UINT RtfFormat() { return RegisterClipboardFormat("Rich Text Format"); }
 
 bool ReadBytes(const COleDataSource* object, UINT format, std::vector<BYTE>& bytes)
 {
@@ -350,6 +352,13 @@ bool CDocData::InsertDataObject(const COleDataSource* object, UINT format, int32
         return InsertDroppedNote(object, position);
     if (format == CF_HDROP)
         return InsertDroppedFiles(object, position);
+    if (format == RtfFormat()) {
+        std::vector<BYTE> bytes;
+        if (!ReadBytes(object, format, bytes))
+            return false;
+        const char* begin = reinterpret_cast<const char*>(bytes.data());
+        return InsertRichText(std::string(begin, strnlen(begin, bytes.size())), position);
+    }
     return false;
 }
 
@@ -403,6 +412,24 @@ bool CDocData::InsertDroppedFiles(const COleDataSource* object, int32_t position
     }
     COurWaitCursor wait("Inserting files ...");
     return InsertAttachmentFiles(paths, false, position) > 0;
+}
+
+bool CDocData::InsertRichText(const std::string& rtf, int32_t position)
+{
+    const size_t start = rtf.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos || rtf.compare(start, 5, "{\\rtf") != 0) {
+        TraceOut("Rich text refused: no RTF signature\n");
+        return false;
+    }
+    CRTFPtrImport reader(std::string_view(rtf).substr(start));
+    reader.SetCharFilter(&CRTFImport::DocumentCharFilter);
+    bool truncated = false;
+    std::string text = ReadAllRtf(reader, kMaxPastedText, truncated);
+    if (truncated || text.empty()) {
+        TraceOut(truncated ? "Rich text refused: too large\n" : "Rich text refused: no text\n");
+        return false;
+    }
+    return InsertClipboardText(text, nullptr, position, ClipFormats().formattedText, false);
 }
 
 bool CDocData::Paste(bool plain)

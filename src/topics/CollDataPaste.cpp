@@ -91,6 +91,24 @@ CElementData* ItemFromText(const COleDataSource& data, UINT format)
     return maker ? maker(text, format) : nullptr;
 }
 
+// Rich text: with the plain text of one line offered beside it (and no format asked for), a topic
+// of that line; otherwise a note of the rich text, or of the plain text when the rich text cannot
+// be read.
+CElementData* ItemFromRichText(const COleDataSource& data, UINT format, bool requested)
+{
+    std::string plain;
+    const bool hasPlain = GetDataObjectText(data, CF_TEXT, plain);
+    plain = TrimBlanks(plain);
+    if (!requested && hasPlain && !plain.empty() && plain.find_first_of("\r\n") == std::string::npos)
+        return ItemFromText(data, CF_TEXT);
+    PastedNoteMaker maker = g_noteMaker.load();
+    std::string rtf;
+    CElementData* note = maker && GetDataObjectText(data, format, rtf) ? maker(rtf, format) : nullptr;
+    if (!note && hasPlain && maker && !plain.empty())
+        note = maker(plain, CF_TEXT);
+    return note;
+}
+
 // Where caption column k starts, the missing column separators appended.
 size_t ColumnStart(std::string& caption, int column)
 {
@@ -374,6 +392,8 @@ CElementData* CCollectionData::CreateItemsFromData(const COleDataSource& data, i
     }
     // Web page items do not exist yet: an address and HTML become items of their text.
     const UINT html = RegisterClipboardFormat("HTML Format");
+    if (!made && chosen == RegisterClipboardFormat("Rich Text Format"))
+        made = ItemFromRichText(data, chosen, format != 0);
     if (!made && chosen == RegisterClipboardFormat("UniformResourceLocator"))
         made = ItemFromText(data, chosen);
     if (!made && chosen == html && data.HasFormat(CF_TEXT))

@@ -288,6 +288,57 @@ TEST_F(ClipboardCommands, PastedTextBecomesATopicOrANote)
     EXPECT_EQ(GetUndoStepCount(), 3);
 }
 
+// Rich text alone becomes a note of the rich text; beside plain text of one line, a topic of the
+// line; rich text that cannot be read falls back to the plain text, and alone makes nothing.
+TEST_F(ClipboardCommands, RichTextBecomesANoteOfItsTextOrATopicOfItsLine)
+{
+    const std::string rtf = "{\\rtf1\\ansi {\\b Bold} plain\\par second}";
+    struct Case {
+        const char* name;
+        std::string rtf;
+        const char* plain; // null: no plain text offered
+        const char* caption; // a topic's caption; null: a note
+        std::string body; // a note's text without its end marker; empty: nothing made
+    };
+    const Case cases[] = {
+        {"rich text alone", rtf, nullptr, nullptr, "\x01" "F---B:-\x02" "Bold\x01" "F---:-\x02 plain\rsecond"},
+        {"one line of plain text beside it", rtf, " Bold plain ", "Bold plain", ""},
+        {"two lines beside it", rtf, "Bold plain\r\nsecond", nullptr, "\x01" "F---B:-\x02" "Bold\x01" "F---:-\x02 plain\rsecond"},
+        {"no rich text, two lines", "plain words", "one\r\ntwo", nullptr, "one\rtwo"},
+        {"no rich text alone", "{\\ansi not rich", nullptr, nullptr, ""},
+    };
+    const UINT format = RegisterClipboardFormat("Rich Text Format");
+    MakeCurrent(other);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto source = std::make_unique<COleDataSource>();
+        std::vector<BYTE> bytes(test.rtf.begin(), test.rtf.end());
+        bytes.push_back(0);
+        source->CacheGlobalData(format, bytes);
+        if (test.plain)
+            PutTextOnDataSource(*source, test.plain);
+        clipboard.SetClipboard(std::move(source));
+        const int before = other->GetChildCount(1);
+        EXPECT_TRUE(Enabled(ClipboardCmd::Paste));
+        ASSERT_TRUE(Run(ClipboardCmd::Paste));
+        if (!test.caption && test.body.empty()) {
+            EXPECT_EQ(other->GetChildCount(1), before) << "nothing is made";
+            continue;
+        }
+        ASSERT_EQ(other->GetChildCount(1), before + 1);
+        CElementData* made = other->GetChild(other->GetChildCount(1) - 1, 1);
+        ASSERT_EQ(made->AsDocument() != nullptr, test.caption == nullptr);
+        if (test.caption) {
+            EXPECT_EQ(made->GetCaption(), test.caption);
+        } else {
+            std::string text = made->GetText();
+            text.pop_back();
+            EXPECT_EQ(text, test.body);
+        }
+        MakeCurrent(other);
+    }
+}
+
 TEST_F(ClipboardCommands, DamagedOrEmptyClipboardDataPastesNothing)
 {
     MakeCurrent(a);

@@ -55,6 +55,13 @@ std::string ClipboardUriList() {
 
 const COleDataSource* g_runningDrag = nullptr;
 
+// The desktop's name of a registered format: rich text goes by its MIME type; others by their own names.
+std::string DesktopFormatName(UINT format) {
+    std::string name = GetClipboardFormatName(format);
+    if (name == "Rich Text Format") return kRtfFormat;
+    return name;
+}
+
 bool HasText() { return wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT); }
 
 }  // namespace
@@ -67,7 +74,7 @@ wxDataObjectComposite* MakeWxDataObject(const COleDataSource& source) {
         wxDataObjectSimple* part = nullptr;
         if (format == CF_TEXT) {
             part = new wxTextDataObject(DesktopText(bytes));
-        } else if (std::string name = GetClipboardFormatName(format); !name.empty()) {
+        } else if (std::string name = DesktopFormatName(format); !name.empty()) {
             auto* custom = new wxCustomDataObject(wxDataFormat(wxString::FromUTF8(name)));
             custom->SetData(bytes.size(), bytes.data());
             part = custom;
@@ -105,7 +112,7 @@ bool CWxClipboardHost::GetClipboardData(UINT format, std::vector<BYTE>& data) {
         data = ProgramText(text.GetText());
         return true;
     }
-    const std::string name = GetClipboardFormatName(format);
+    const std::string name = DesktopFormatName(format);
     if (name.empty()) return false;
     const wxDataFormat wxFormat(wxString::FromUTF8(name));
     if (!wxTheClipboard->IsSupported(wxFormat)) return false;
@@ -121,13 +128,22 @@ bool CWxClipboardHost::IsClipboardFormatAvailable(UINT format) {
     if (!locker) return false;
     if (format == CF_TEXT) return HasText();
     if (format == CF_HDROP) return UriListDataSource(ClipboardUriList()).HasFormat(CF_HDROP);
-    const std::string name = GetClipboardFormatName(format);
+    const std::string name = DesktopFormatName(format);
     return !name.empty() && wxTheClipboard->IsSupported(wxDataFormat(wxString::FromUTF8(name)));
 }
 
 COleDataSource TextDataSource(const wxString& text) {
     COleDataSource source;
     source.CacheGlobalData(CF_TEXT, ProgramText(text));
+    return source;
+}
+
+COleDataSource RichTextDataSource(const void* data, size_t size) {
+    COleDataSource source;
+    const BYTE* bytes = static_cast<const BYTE*>(data);
+    std::vector<BYTE> block(bytes, bytes + size);
+    block.push_back(0);
+    source.CacheGlobalData(RegisterClipboardFormat("Rich Text Format"), std::move(block));
     return source;
 }
 
@@ -180,8 +196,10 @@ void InstallWxClipboard() {
 COutsideDropData::COutsideDropData()
 {
     m_uriList = new wxCustomDataObject(wxDataFormat(kUriListFormat));
+    m_richText = new wxCustomDataObject(wxDataFormat(kRtfFormat));
     m_text = new wxTextDataObject;
     Add(m_uriList);
+    Add(m_richText);
     Add(m_text, true);
 }
 
@@ -189,6 +207,8 @@ COleDataSource COutsideDropData::Received() const
 {
     if (GetReceivedFormat() == m_uriList->GetFormat())
         return UriListDataSource(std::string(static_cast<const char*>(m_uriList->GetData()), m_uriList->GetSize()));
+    if (GetReceivedFormat() == m_richText->GetFormat())
+        return RichTextDataSource(m_richText->GetData(), m_richText->GetSize());
     return TextDataSource(m_text->GetText());
 }
 

@@ -1,5 +1,6 @@
 // The desktop's clipboard behind the clipboard host: plain text as the desktop's text (UTF-8,
-// LF line ends), registered formats under their names, other standard formats left out.
+// LF line ends), rich text as "text/rtf", other registered formats under their names, other
+// standard formats left out.
 #pragma once
 
 #include "platform/DataSource.h"
@@ -25,8 +26,11 @@ COleDataSource UriListDataSource(const std::string& list);
 // The whole source of the drag this process runs (a drop target of this process reads every
 // format from it, where the desktop hands over one); null while none runs.
 const COleDataSource* GetRunningDragSource();
-// The desktop's format of file and address lists.
+// Dropped rich text as "Rich Text Format" (the bytes and a closing zero byte).
+COleDataSource RichTextDataSource(const void* data, size_t size);
+// The desktop's format of file and address lists, and of rich text.
 constexpr const char* kUriListFormat = "text/uri-list";
+constexpr const char* kRtfFormat = "text/rtf";
 
 // Installs one process-wide CWxClipboardHost; call once the wx application object exists.
 void InstallWxClipboard();

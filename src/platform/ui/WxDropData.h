@@ -1,6 +1,6 @@
 #pragma once
-// The data another program drops: a desktop URI list (files, addresses) or plain text, read as
-// the program's data source.
+// The data another program drops: a desktop URI list (files, addresses), rich text or plain
+// text, read as the program's data source.
 
 #include <wx/dataobj.h>
 #include <wx/dnd.h>
@@ -16,6 +16,7 @@ public:
 
 private:
     wxCustomDataObject* m_uriList = nullptr;
+    wxCustomDataObject* m_richText = nullptr;
     wxTextDataObject* m_text = nullptr;
 };
 

@@ -1,6 +1,6 @@
 // Drag and drop in the selector: a press on the current line that moves drags its item; a drag
 // over the list finds the place under the pointer, shows it with a drop mark and drops the item
-// (or the whole selection, or another program's text, address or files) there.
+// (or the whole selection, or another program's text, rich text, address or files) there.
 
 #include <wx/dnd.h>
 #include <wx/settings.h>
