@@ -1,8 +1,12 @@
 #include "commands/SummaryCommands.h"
 
+#include <algorithm>
+
 #include "app/AppSettings.h"
 #include "commands/CommandFrame.h"
+#include "document/DocCmd.h"
 #include "document/DocData.h"
+#include "document/DocViewIface.h"
 #include "foundation/AppUtil.h"
 #include "foundation/WaitCursor.h"
 #include "selector/SelectorLines.h"
@@ -57,6 +61,40 @@ void StoreSummaryOptions(const CSummarySettings& options)
     s.summaryMarker = options.marker;
     s.summaryIncludeMarker = options.includeMarker ? 1 : 0;
     s.summaryMaxIndentLevel = options.maxIndentLevel;
+}
+
+std::string GetCaptionLevelFont(int level)
+{
+    const CAppSettings& s = theAppSettings;
+    level = std::clamp(level, 0, kSummaryFontCount - 1);
+    std::string font;
+    FontCmdFromLogFont(font, s.summaryFonts[level]);
+    const char letter = ColorLetterFromColor(s.summaryColors[level]);
+    FontCmdSetColorLetter(font, letter, letter == '-');
+    return font;
+}
+
+COutlineSummaryOptions OutlineSummaryOptionsFromSettings()
+{
+    const CAppSettings& s = theAppSettings;
+    COutlineSummaryOptions options;
+    options.byPointSize = s.summaryByPointSize;
+    options.captionsOnly = s.summaryCaptionsOnly != 0;
+    options.pageBreakLevel = s.summaryPageBreakIncr;
+    options.tabCharacters = s.summaryDefaultTabs != 0;
+    options.indentInches = s.summaryTabInches;
+    options.basicTabInches = theDocEditSettings.basicTabInches;
+    options.tabType = theDocEditSettings.tabType;
+    for (int level = 0; level < kSummaryFontCount; ++level)
+        options.captionFonts[level] = GetCaptionLevelFont(level);
+    return options;
+}
+
+void RegisterTopicToNote()
+{
+    SetTopicToNoteConverter([](CCollectionData& topic) {
+        return ConvertTopicToNote(&topic, OutlineSummaryOptionsFromSettings());
+    });
 }
 
 bool OnUpdateSummary(const CCommandScope& scope)

@@ -4,6 +4,8 @@
 // fills one; the options come from the Create Summary dialog and are kept in the settings. One
 // undo step for all summary notes.
 
+#include <string>
+
 #include "commands/CommandSupport.h"
 
 struct CSummarySettings;
@@ -24,6 +26,14 @@ ISummaryDialogHost* SetSummaryDialogHost(ISummaryDialogHost* host); // null rest
 // The eight options as the settings keep them, and back.
 CSummarySettings SummaryOptionsFromSettings();
 void StoreSummaryOptions(const CSummarySettings& options);
+
+// The outline summary's options as the settings keep them; the caption font of an outline level
+// (0 to 7) as a font command with the level's colour letter.
+struct COutlineSummaryOptions;
+COutlineSummaryOptions OutlineSummaryOptionsFromSettings();
+std::string GetCaptionLevelFont(int level);
+// Topics changed into notes become their outline summary with the options of the settings.
+void RegisterTopicToNote();
 
 bool OnUpdateSummary(const CCommandScope& scope);
 void OnSummary(const CCommandScope& scope);

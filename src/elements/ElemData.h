@@ -487,6 +487,8 @@ public:
     virtual int GetTextStyleMask() { return 0; }
     // The item's selector line, a display line (foundation/DisplayLine.h).
     virtual std::string GetIndentedText(const CSelectorLineContext& context);
+    // The caption part of the selector line (what follows the column origin), cut to the room.
+    std::string ComposeCaptionPart(const CSelectorLineContext& context);
     // Marks of the kind that stand before the item's own status marks (topics: special topics and
     // what lies below a collapsed topic).
     virtual void AppendKindStatusIcons(std::string& /*line*/) {}

@@ -1,5 +1,5 @@
 // The selector line of an item: indentation, the kind's icon, the status marks, then the caption
-// in its columns with the caption colour, text style and highlight.
+// part: the caption in its columns with the caption colour, text style and highlight.
 
 #include <string_view>
 
@@ -69,6 +69,14 @@ std::string CElementData::GetIndentedText(const CSelectorLineContext& context)
     DisplayLine::AppendSpace(line, 10);
 
     DisplayLine::AppendCommand(line, DLC_COLUMN_ORIGIN);
+    line += ComposeCaptionPart(context);
+    DisplayLine::CutToLength(line, size_t(context.room > 0 ? context.room : 0));
+    return line;
+}
+
+std::string CElementData::ComposeCaptionPart(const CSelectorLineContext& context)
+{
+    std::string line;
     const int colorIndex = int((m_dwAttributes & Attr::CaptionColorMask) >> Attr::CaptionColorShift);
     if (colorIndex < 16)
         DisplayLine::AppendRgbColor(line, GetPaletteColor(colorIndex));

@@ -344,6 +344,8 @@ public:
     // A data-file item (shared: a shared file) made from the topic in its place, its file
     // created on disk; the topic is kept by the undo record.
     virtual int ChangeIntoFile(bool shared, int arg);
+    // The topic replaced by a note of its summary (the registered converter; 1 when none is).
+    int ConvertToNote();
 
     // ---- Merging, comparing and taking over children ------------------------------------------
     // Joins the shown child at otherIndex (below 0: the shown child just below) into the one at
@@ -534,10 +536,14 @@ std::vector<CElementData*> DropSelection(CElementData* target, const std::vector
 // its topic cannot be changed (the answer is then a copy). Answers the effect.
 int RunItemDrag(CElementData* item, int allowedEffects);
 
-// Makes a new note holding pasted text of the format (plain or the program's formatted text);
-// the document folder registers it. Null when no note could be made.
+// Makes a new note holding pasted text of the format (plain, the program's formatted text or
+// Rich Text Format); the document folder registers it. Null when no note could be made.
 using PastedNoteMaker = CElementData* (*)(const std::string& text, UINT format);
 void SetPastedNoteMaker(PastedNoteMaker maker);
+// Replaces a topic by its summary as a note: 1 when done or refused quietly, 0 when cancelled or
+// nothing could be made. The summary builder registers it.
+using TopicToNoteConverter = int (*)(CCollectionData& topic);
+void SetTopicToNoteConverter(TopicToNoteConverter converter);
 // Set while the selector handles a drop made with Ctrl held: dropped data files become data-file
 // items rather than file links.
 void SetDropAsAttachments(bool on);

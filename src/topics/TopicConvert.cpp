@@ -1,5 +1,7 @@
 // Topics changed into other kinds: the conversions that the built kinds allow.
 
+#include <atomic>
+
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
@@ -31,13 +33,24 @@ void PassSpecialRole(CCollectionData* from, CCollectionData* to)
         if (*special == from) *special = to;
 }
 
+std::atomic<TopicToNoteConverter> g_toNote{nullptr};
+
 } // namespace
+
+void SetTopicToNoteConverter(TopicToNoteConverter converter) { g_toNote.store(converter); }
+
+int CCollectionData::ConvertToNote()
+{
+    const TopicToNoteConverter converter = g_toNote.load();
+    return converter ? converter(*this) : 1;
+}
 
 bool CCollectionData::CanBecomeDataFile() { return GetTypeCode() == ET_TOPIC; }
 
 int CCollectionData::ConvertInto(int typeCode, int arg)
 {
     switch (typeCode) {
+    case ET_NOTE: return ConvertToNote();
     case ET_FILE: return ChangeIntoFile(false, arg);
     case kSharedFileTarget: return ChangeIntoFile(true, arg);
     default: return CElementData::ConvertInto(typeCode, arg);

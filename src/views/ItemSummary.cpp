@@ -1,19 +1,26 @@
 #include "views/ItemSummary.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "document/DocAttachmentList.h"
 #include "document/DocCmd.h"
 #include "document/DocData.h"
 #include "foundation/CalDate.h"
+#include "foundation/ClipFormats.h"
 #include "foundation/DateUtil.h"
+#include "foundation/DisplayLine.h"
+#include "foundation/Messages.h"
 #include "foundation/UtilText.h"
 #include "foundation/WaitCursor.h"
 #include "topics/CollData.h"
+#include "topics/Undo.h"
 
 namespace {
 
-constexpr char kEndMarker = 0x17;
+constexpr int kUndoChangeIntoNote = 6;
 const std::string kBoldOn = std::string("\x01") + "F---B:-" + "\x02";
 const std::string kBoldOff = std::string("\x01") + "F---:-" + "\x02";
 
@@ -56,25 +63,15 @@ void AppendToNote(CDocData* note, const std::string& text)
     note->SetChanged(true, true);
 }
 
-// The target when it has room for length more characters, else a new note after it.
+// The target when it has room for length more characters, else a new note after it captioned
+// "Summary" and the count.
 CDocData* NoteWithRoom(CDocData* target, size_t length, int& counter)
 {
-    if (target->GetTextRef().size() + length <= kSummaryNoteRoom)
-        return target;
-    CCollectionData* parent = target->GetParent();
-    if (!parent)
-        return target;
-    auto* next = new CDocData;
-    // The new note takes the user's attributes of the full one (colours, caption look), not its text.
-    constexpr uint32_t userAttributes = Attr::BackgroundMask | Attr::CaptionPosMask | Attr::CaptionColorMask |
-                                        Attr::Bold | Attr::Italic | Attr::Underline | Attr::Strikeout;
-    next->SetAttributesRaw((next->GetAttributes() & ~userAttributes) | (target->GetAttributes() & userAttributes));
-    next->SetCaption("Summary" + std::to_string(counter));
-    if (parent->InsertChild(target->GetIndexInParent(), next) != INSERT_OK) {
-        delete next;
-        return target;
+    CDocData* next = SummaryNoteWithRoom(target, length);
+    if (next != target) {
+        next->SetCaption("Summary" + std::to_string(counter));
+        ++counter;
     }
-    ++counter;
     return next;
 }
 
@@ -153,7 +150,389 @@ void WriteBodyLines(CElementData* item, CDocData*& target, const CSummarySetting
     }
 }
 
+// ---- The outline summary ----
+
+const std::string kPageBreak = std::string("\x01") + "PE" + "\x02";
+
+// The item's visible children from the top line down.
+template <typename F> void ForEachShownChild(CCollectionData* topic, F&& f)
+{
+    for (int i = topic->GetLastVisibleChild(2); i >= 0; i = topic->GetPrevVisibleChild(i, 2))
+        if (CElementData* child = topic->GetChild(i, 2))
+            f(child);
+}
+
+std::string IndentLayout(double inches)
+{
+    CLayoutCmd layout;
+    layout.SetLeftIndent(inches);
+    return layout.GetText();
+}
+
+std::string TextOf(CDocData* note)
+{
+    std::string text = note->GetBodyText();
+    while (!text.empty() && text.back() == kEndMarker)
+        text.pop_back();
+    return text;
+}
+
+class COutlineWriter
+{
+public:
+    COutlineWriter(const COutlineSummaryOptions& options, std::map<const CElementData*, int> levels)
+        : m_options(options), m_levels(std::move(levels))
+    {
+    }
+
+    void Headings(CElementData* item, CDocData*& note, bool ownLineDone)
+    {
+        if (CCollectionData* topic = item->AsCollection()) {
+            const int level = LevelOf(item);
+            if (m_options.pageBreakLevel > 0 && level == m_options.pageBreakLevel)
+                Write(note, "\r" + kPageBreak);
+            if (!ownLineDone) {
+                Write(note, kDefaultLayoutCommand + CaptionFont(level));
+                Write(note, BuildSummaryLine(item, note, 1024) + "\r");
+            }
+            ForEachShownChild(topic, [&](CElementData* child) { Headings(child, note, false); });
+            CElementData* bottom = topic->GetLastVisibleChild(2) >= 0 ? topic->GetChild(0, 2) : nullptr;
+            if (topic->GetLastVisibleChild(2) >= 0 && !(bottom && bottom->AsDocument()))
+                Write(note, "\r");
+        } else if (CDocData* doc = item->AsDocument()) {
+            Write(note, kDefaultLayoutCommand + CaptionFont(LevelOf(item)));
+            Write(note, BuildSummaryLine(item, note, 1024) + kDefaultFontCommand + "\r");
+            if (!m_options.captionsOnly) {
+                AppendDocument(note, TextOf(doc), doc);
+                Write(note, "\r\r");
+            }
+        }
+    }
+
+    void Indented(CElementData* item, CDocData*& note, int level)
+    {
+        if (CCollectionData* topic = item->AsCollection()) {
+            if (level >= 0) {
+                double inches = 0;
+                if (!m_options.tabCharacters)
+                    inches = level * m_options.indentInches;
+                else if (m_options.tabType == 0)
+                    inches = level * m_options.basicTabInches;
+                Write(note, IndentLayout(inches));
+                Write(note, BuildSummaryLine(item, note, 1024) + "\r");
+            }
+            ForEachShownChild(topic, [&](CElementData* child) { Indented(child, note, level + 1); });
+        } else if (CDocData* doc = item->AsDocument()) {
+            const int depth = std::max(level, 0);
+            if (m_options.tabCharacters) {
+                Write(note, kDefaultLayoutCommand + std::string(size_t(depth), '\t'));
+                Write(note, BuildSummaryLine(item, note, 1024) + "\r");
+            } else {
+                Write(note, IndentLayout(depth * m_options.indentInches));
+                Write(note, BuildSummaryLine(item, note, 1024) + kDefaultFontCommand + "\r");
+            }
+            if (!m_options.captionsOnly) {
+                std::string text = TextOf(doc);
+                IndentLayouts(text, (depth + 1) * (m_options.tabCharacters ? m_options.basicTabInches
+                                                                           : m_options.indentInches));
+                AppendDocument(note, text, doc);
+                Write(note, std::string(kDefaultFontCommand) + "\r");
+            }
+        }
+    }
+
+private:
+    int LevelOf(const CElementData* item) const
+    {
+        const auto found = m_levels.find(item);
+        return found == m_levels.end() ? 0 : found->second;
+    }
+    // Levels beyond the eight caption fonts take the last one.
+    std::string CaptionFont(int level) const
+    {
+        const std::string& font = m_options.captionFonts[std::clamp(level, 0, 7)];
+        return font.empty() ? std::string(kDefaultFontCommand) : font;
+    }
+    static void Write(CDocData*& note, const std::string& text)
+    {
+        note = SummaryNoteWithRoom(note, text.size());
+        AppendToNote(note, text);
+    }
+    // A note's text (its attachments copied and renumbered for the summary note).
+    static void AppendDocument(CDocData*& note, std::string text, CDocData* source)
+    {
+        note = SummaryNoteWithRoom(note, text.size());
+        CAttachmentList* attachments = source->GetAttachments();
+        if (attachments && attachments->GetCount() > 0 && note->CanHoldAttachments()) {
+            const int32_t end = int32_t(note->GetTextRef().size()) - 1;
+            if (note->InsertClipboardText(text, attachments, std::max(end, 0), ClipFormats().formattedText, false)) {
+                note->SetChanged(true, true);
+                return;
+            }
+        }
+        RemoveAttachmentMarkers(text);
+        AppendToNote(note, text);
+    }
+    // Attachment markers (0x01 'A' two digits 0x02) of attachments that could not come along.
+    static void RemoveAttachmentMarkers(std::string& text)
+    {
+        for (size_t at = text.find('\x01'); at != std::string::npos; at = text.find('\x01', at)) {
+            if (at + 4 < text.size() && text[at + 1] == 'A' && text[at + 4] == '\x02')
+                text.erase(at, 5);
+            else
+                ++at;
+        }
+    }
+
+    const COutlineSummaryOptions& m_options;
+    std::map<const CElementData*, int> m_levels;
+};
+
+// The face field of a font command as it stands ("-" for the default face).
+std::string FaceField(const std::string& font)
+{
+    const size_t colon = font.find(':');
+    if (colon == std::string::npos || font.size() < colon + 2)
+        return "-";
+    return font.substr(colon + 1, font.size() - colon - 2);
+}
+
+int ComputeLevel(CElementData* item, std::map<const CElementData*, int>& levels)
+{
+    CCollectionData* topic = item->AsCollection();
+    if (!topic)
+        return 1;
+    int largest = -1;
+    std::vector<CElementData*> children;
+    ForEachShownChild(topic, [&](CElementData* child) {
+        children.push_back(child);
+        largest = std::max(largest, ComputeLevel(child, levels));
+    });
+    for (CElementData* child : children)
+        levels[child] = largest;
+    const int level = largest + 1;
+    levels[item] = level;
+    return level;
+}
+
 } // namespace
+
+CDocData* SummaryNoteWithRoom(CDocData* note, size_t count)
+{
+    if (note->GetTextRef().size() + count <= kSummaryNoteRoom)
+        return note;
+    CCollectionData* parent = note->GetParent();
+    if (!parent)
+        return note;
+    auto* next = new CDocData;
+    // The new note takes the user's attributes of the full one (caption, colours, caption look).
+    constexpr uint32_t userAttributes = Attr::BackgroundMask | Attr::CaptionPosMask | Attr::CaptionColorMask |
+                                        Attr::Bold | Attr::Italic | Attr::Underline | Attr::Strikeout;
+    next->SetAttributesRaw((next->GetAttributes() & ~userAttributes) | (note->GetAttributes() & userAttributes));
+    next->SetCaption(note->GetCaption());
+    if (parent->InsertChildWithClones(parent->IndexOf(note, 1), next, false, 1, 1) < INSERT_NO_SELECTOR_ROOM ||
+        next->GetParent() != parent) {
+        delete next;
+        return note;
+    }
+    return next;
+}
+
+std::string BuildSummaryLine(CElementData* item, CDocData* note, int maxLength)
+{
+    CFontCmd start;
+    note->GetFontOfRange(start, std::max(int32_t(note->GetTextRef().size()) - 1, 0), -1);
+    const std::string startFont = start.GetText();
+    const std::string baseFace = FaceField(startFont);
+    std::string running = startFont, written = startFont;
+    std::string out;
+    bool textSinceSeparator = false;
+    auto putFont = [&] {
+        if (running != written) {
+            out += running;
+            written = running;
+        }
+    };
+    auto put = [&](std::string_view text) {
+        putFont();
+        out += text;
+        textSinceSeparator = true;
+    };
+
+    // The check-mark column: shown when any of the siblings (or the item without a topic) has one.
+    CCollectionData* parent = item->GetParent();
+    bool column = !parent && item->HasAttr(Attr::CheckmarkShown);
+    if (parent)
+        ForEachShownChild(parent, [&](CElementData* child) { column = column || child->HasAttr(Attr::CheckmarkShown); });
+    if (column) {
+        const std::string face = FaceField(running);
+        if (face != "WingDings")
+            FontCmdSetFaceName(running, "WingDings");
+        const char mark = !item->HasAttr(Attr::CheckmarkShown) ? ' '
+                          : item->HasAttr(Attr::CheckmarkChecked) ? char(0xFE) : char(0xA8);
+        put(std::string_view(&mark, 1));
+        FontCmdSetFaceName(running, face);
+    }
+
+    CSelectorLineContext context;
+    context.room = std::max(maxLength, 0);
+    const std::string part = item->ComposeCaptionPart(context);
+    CDisplayLineReader reader(part);
+    CDisplayLinePiece piece;
+    while (reader.Next(piece)) {
+        if (piece.kind == CDisplayLinePiece::Text) {
+            put(piece.text);
+            continue;
+        }
+        if (piece.kind != CDisplayLinePiece::Command)
+            continue;
+        switch (piece.code) {
+        case DLC_RGB_COLOR: {
+            const COLORREF color = COLORREF(piece.UnsignedParam(0)) | COLORREF(piece.UnsignedParam(1)) << 8 |
+                                   COLORREF(piece.UnsignedParam(2)) << 16;
+            const char letter = ColorLetterFromColor(color);
+            FontCmdSetColorLetter(running, letter == '-' ? 'A' : letter, false);
+            break;
+        }
+        case DLC_FONT: {
+            const int m = piece.UnsignedParam(0);
+            FontCmdSetFaceName(running, (m & DLF_SYMBOL) ? "Symbol" : (m & DLF_WINGDINGS) ? "WingDings" : baseFace);
+            FontCmdSetAttribute(running, 'B', (m & DLF_BOLD) != 0);
+            FontCmdSetAttribute(running, 'I', (m & DLF_ITALIC) != 0);
+            FontCmdSetAttribute(running, 'U', (m & DLF_UNDERLINE) != 0);
+            FontCmdSetAttribute(running, 'X', (m & DLF_STRIKEOUT) != 0);
+            break;
+        }
+        case DLC_TAB:
+        case DLC_VLINE:
+        case DLC_SPACE:
+            // Column breaks: one tab between columns that hold text.
+            if (textSinceSeparator) {
+                out += '\t';
+                textSinceSeparator = false;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    // No tab after the last column.
+    if (!out.empty() && out.back() == '\t' && !textSinceSeparator)
+        out.pop_back();
+    if (written != startFont)
+        out += startFont;
+    return out;
+}
+
+void ComputeOutlineLevels(CElementData* item, std::map<const CElementData*, int>& levels)
+{
+    levels.clear();
+    ComputeLevel(item, levels);
+}
+
+void IndentLayouts(std::string& text, double inches)
+{
+    for (size_t at = text.find('\x01'); at != std::string::npos; at = text.find('\x01', at)) {
+        const int32_t length = CommandLength(std::string_view(text).substr(at));
+        if (length <= 0) {
+            ++at;
+            continue;
+        }
+        if (at + 1 < text.size() && text[at + 1] == 'L') {
+            CLayoutCmd layout(text.substr(at, size_t(length)));
+            if (layout.IsValid()) {
+                layout.SetLeftIndent(inches);
+                text.replace(at, size_t(length), layout.GetText());
+                at += layout.GetText().size();
+                continue;
+            }
+        }
+        at += size_t(length);
+    }
+    text.insert(0, IndentLayout(inches));
+}
+
+CCollectionData* BuildSummary(CCollectionData* topic, bool withOwnLine, const COutlineSummaryOptions& options)
+{
+    std::map<const CElementData*, int> levels;
+    ComputeOutlineLevels(topic, levels);
+    ++UndoSuspendCount;
+    auto* summary = new CCollectionData;
+    auto* note = new CDocData;
+    summary->AppendChildWithClones(note);
+    if (!topic->GetCaption().empty()) {
+        std::string caption = topic->GetCaption();
+        if (topic->AsForm())
+            topic->GetCaptionText(caption, -1, true);
+        note->SetCaption(caption);
+    }
+    COutlineWriter writer(options, std::move(levels));
+    CDocData* last = note;
+    if (options.byPointSize)
+        writer.Headings(topic, last, !withOwnLine);
+    else
+        writer.Indented(topic, last, withOwnLine ? 0 : -1);
+    last->CompactCommands();
+    --UndoSuspendCount;
+    return summary;
+}
+
+int ConvertTopicToNote(CCollectionData* topic, const COutlineSummaryOptions& options)
+{
+    CCollectionData* parent = topic->GetParent();
+    if (!parent || topic->IsReadOnly(true) || topic->AsFile())
+        return 1;
+    CElementData* result = nullptr;
+    if (topic->GetLastVisibleChild(2) >= 0) {
+        CCollectionData* summary = BuildSummary(topic, false, options);
+        ++UndoSuspendCount;
+        if (summary->GetChildCount(1) == 1) {
+            result = summary->GetChild(0, 1);
+            summary->RemoveChild(result, false);
+            delete summary;
+        } else {
+            result = summary;
+        }
+        --UndoSuspendCount;
+    } else {
+        // The line alone, as the program's formatted text.
+        auto* note = new CDocData;
+        note->AppendFormattedText(BuildSummaryLine(topic, note, 32767), nullptr, ClipFormats().formattedText);
+        note->CompactCommands();
+        result = note;
+    }
+
+    const bool locked = topic->HasAttr(Attr::DeleteLocked);
+    if (locked)
+        topic->SetDeleteLock(false);
+    result->CopyFrom(*topic, false, false); // the caption and the user's attributes
+    result->SetStamp(topic->GetStamp());
+
+    const int index = parent->IndexOf(topic, 1);
+    bool recorded = false;
+    {
+        CElementAutoLock parentLock(parent);
+        if (parent->InsertChildWithClones(index, result, false) < INSERT_NO_SELECTOR_ROOM) {
+            SafeMessageBox("Out of room in topic.", Msg::IconStop);
+            ++UndoSuspendCount;
+            delete result;
+            --UndoSuspendCount;
+            if (locked)
+                topic->SetDeleteLock(true);
+            return 0;
+        }
+        result->SetChanged(true, true);
+        // The record keeps the topic and puts it back in the note's place.
+        recorded = CreateUndoRecord(topic, parent, index, kUndoChangeIntoNote, false, nullptr) != nullptr;
+    }
+    ClearRedoList();
+    parent->RemoveChildWithClones(topic, !recorded);
+    if (recorded && locked)
+        topic->SetDeleteLock(true);
+    if (locked)
+        result->SetDeleteLock(true);
+    return 1;
+}
 
 int WriteSummary(CElementData* item, CDocData*& target, const CSummarySettings& settings, int level, int& counter)
 {

@@ -1,6 +1,11 @@
 #include "CommandFixture.h"
 
+#include "app/AppSettings.h"
+#include "commands/ChangeType.h"
 #include "commands/SummaryCommands.h"
+#include "document/DocCmd.h"
+#include "foundation/ColorPalette.h"
+#include "foundation/FontUtil.h"
 #include "views/ItemSummary.h"
 
 namespace {
@@ -112,6 +117,38 @@ TEST_F(SummaryCommandsTest, ALongSummaryGoesOnInFurtherNotesUndoneTogether)
     EXPECT_EQ(GetUndoStepCount(), 1);
     ASSERT_TRUE(DoUndo());
     EXPECT_EQ(Lines(root), "T Y");
+}
+
+// Change into Note on a collapsed topic writes its outline summary with the options of the
+// settings (here headings in the level's caption font, captions only) and is undone in one step.
+TEST_F(SummaryCommandsTest, ATopicChangedIntoANoteTakesTheOutlineOptionsOfTheSettings)
+{
+    const CAppSettings settings = theAppSettings;
+    theAppSettings.summaryByPointSize = true;
+    theAppSettings.summaryCaptionsOnly = 1;
+    MakeLogFont(theAppSettings.summaryFonts[1], "Level Two", 16, 96);
+    theAppSettings.summaryColors[1] = GetPaletteColor(3);
+    RegisterTopicToNote();
+    Build("X T-() Y");
+    AddNotes(Find("T")->AsCollection(), {"a=alpha", "b=beta"});
+    MakeCurrent("T");
+    ASSERT_TRUE(OnUpdateChangeType(scope, 804));
+    OnChangeType(scope, 804);
+    EXPECT_EQ(Lines(root), "X T Y");
+    CDocData* note = Find("T")->AsDocument();
+    ASSERT_NE(note, nullptr);
+    const std::string& text = note->GetTextRef();
+    const std::string font = GetCaptionLevelFont(1);
+    EXPECT_EQ(FontCmdGetFaceName(font), "Level Two");
+    EXPECT_EQ(FontCmdGetColorLetter(font), 'D');
+    EXPECT_NE(text.find(font + "a"), std::string::npos) << "the notes' lines in the font of their level";
+    EXPECT_LT(text.find(font + "a"), text.find(font + "b"));
+    EXPECT_EQ(text.find("alpha"), std::string::npos) << "captions only";
+    ASSERT_TRUE(DoUndo());
+    ASSERT_NE(Find("T")->AsCollection(), nullptr);
+    EXPECT_EQ(Lines(Find("T")->AsCollection()), "a b");
+    SetTopicToNoteConverter(nullptr);
+    theAppSettings = settings;
 }
 
 TEST_F(SummaryCommandsTest, OffForASelectionAndInsideAReadOnlyTopic)

@@ -25,6 +25,7 @@
 #include "app/ReservedCommands.h"
 #include "app/UpdateCheck.h"
 #include "app/ui/EditorOptionsPages.h"
+#include "app/ui/OutlineOptionsPage.h"
 #include "app/ui/HelpCommands.h"
 #include "app/ui/OptionsDlg.h"
 #include "app/ui/PresentationDlg.h"
@@ -200,6 +201,7 @@ bool CKvwApp::OnInit()
     InstallHelpOpener();
     RegisterApplicationOptionsPages();
     RegisterEditorOptionsPages();
+    RegisterOutlineOptionsPage();
     InstallWxClipboard();
     InstallItemViewHosts();
     SetElementViewWindowFunc([](CElementView* view) -> wxWindow* { return view; });

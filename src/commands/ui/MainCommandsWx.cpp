@@ -8,6 +8,7 @@
 #include "commands/CommandSupport.h"
 #include "commands/DeleteCommands.h"
 #include "commands/FilterCommands.h"
+#include "commands/SummaryCommands.h"
 #include "commands/ui/FileCommandsWx.h"
 #include "commands/ui/ProtectCommandsWx.h"
 #include "commands/ui/RemoteFileCommandsWx.h"
@@ -106,6 +107,7 @@ void InstallMainCommands(CMainFrame& frame)
 {
     static CWxCommandSelectorHost selectorHost;
     RegisterPastedNotes();
+    RegisterTopicToNote();
     SetCommandSelectorHost(&selectorHost);
     InstallFileCommandsUi(frame);
     InstallSummaryDialogUi();

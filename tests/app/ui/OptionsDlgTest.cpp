@@ -3,6 +3,7 @@
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/treectrl.h>
@@ -15,11 +16,13 @@
 #include "app/OptionsPages.h"
 #include "app/ui/EditorOptionsPages.h"
 #include "app/ui/OptionsDlg.h"
+#include "app/ui/OutlineOptionsPage.h"
 #include "document/DocSettings.h"
 #include "document/DocStamps.h"
 #include "document/DocViewIface.h"
 #include "elements/ElemOptions.h"
 #include "foundation/CommandIds.h"
+#include "foundation/FontUtil.h"
 #include "foundation/HelpTopic.h"
 #include "MainFrameFixture.h"
 #include "support/ScratchDataFolder.h"
@@ -455,10 +458,11 @@ protected:
         RegisterOptionsPage(OPTIONS_PAGE_STAMPING, {});
         OptionsDialogTest::TearDown();
     }
-    // A control of the Stamping page, or the dialog's OK and Cancel.
+    // A control of the page shown, or the dialog's OK and Cancel.
     static wxWindow* Control(CGlobalOptionsDialog& dialog, int id)
     {
-        return id == wxID_OK || id == wxID_CANCEL ? dialog.FindWindow(id) : dialog.GetPage(OPTIONS_PAGE_STAMPING)->FindWindow(id);
+        return id == wxID_OK || id == wxID_CANCEL ? dialog.FindWindow(id)
+                                                  : dialog.GetPage(dialog.GetCurrentPage())->FindWindow(id);
     }
     // Steps are made on the window thread just before they are sent: a control shown by the step
     // before has only then its place.
@@ -578,6 +582,120 @@ TEST_F(StampPageTest, ACounterThatIsNoIntegerKeepsItsKindAndCancelStoresNothing)
     EXPECT_EQ(afterDate, (std::vector<bool>{true})) << "the counter stays on the page";
     EXPECT_EQ(theDocSettings.datePrefix, "");
     EXPECT_EQ(StampCount, 1);
+}
+
+class OutlinePageTest : public StampPageTest
+{
+protected:
+    void SetUp() override
+    {
+        StampPageTest::SetUp();
+        RegisterOutlineOptionsPage();
+    }
+    void TearDown() override
+    {
+        RegisterOptionsPage(OPTIONS_PAGE_OUTLINE, {});
+        StampPageTest::TearDown();
+    }
+    // Which of these controls are enabled once the radio with that id was clicked.
+    static void RecordEnabledAfter(CGlobalOptionsDialog& dialog, int radio, const std::vector<int>& ids,
+                                   std::vector<bool>& enabled)
+    {
+        Control(dialog, radio)->Bind(wxEVT_RADIOBUTTON, [&dialog, ids, &enabled](wxCommandEvent& event) {
+            event.Skip();
+            dialog.CallAfter([&dialog, ids, &enabled] {
+                enabled.clear();
+                for (int id : ids)
+                    enabled.push_back(Control(dialog, id)->IsEnabled());
+            });
+        });
+    }
+};
+
+// Each mode enables its own controls; an indentation out of range keeps the page open with the
+// range's message; OK stores every value.
+TEST_F(OutlinePageTest, EachModeEnablesItsControlsAndOkStoresTheValues)
+{
+    CTestMessageHost messages;
+    std::vector<std::string> shown;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        shown.push_back(text);
+        return 1;
+    };
+    CGlobalOptionsDialog dialog(nullptr, OPTIONS_PAGE_OUTLINE);
+    ASSERT_EQ(dialog.GetCurrentPage(), OPTIONS_PAGE_OUTLINE);
+    using namespace OutlinePageId;
+    const std::vector<int> parts = {PageBreak, Fonts, TabCharacter, Custom, Indent, Unit};
+    std::vector<bool> afterPoints, afterTabs;
+    const int result = RunSteps(dialog, [&] {
+        RecordEnabledAfter(dialog, PointSize, parts, afterPoints);
+        RecordEnabledAfter(dialog, TabCharacter, parts, afterTabs);
+        return std::vector<Step>{Click(dialog, TabCharacter), Click(dialog, Custom), TypeInto(dialog, Indent, "6"),
+                                 Click(dialog, wxID_OK),      TypeInto(dialog, Indent, "1.5"),
+                                 Click(dialog, PointSize),    TypeInto(dialog, PageBreak, "0"),
+                                 Click(dialog, CaptionsOnly), Click(dialog, wxID_OK)};
+    });
+    ASSERT_EQ(result, wxID_OK);
+    EXPECT_EQ(afterTabs, (std::vector<bool>{false, false, true, true, false, false})) << "no custom indent with tabs";
+    EXPECT_EQ(afterPoints, (std::vector<bool>{true, true, false, false, false, false}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Please enter a number between 0 and 5."}));
+    EXPECT_TRUE(theAppSettings.summaryByPointSize);
+    EXPECT_EQ(theAppSettings.summaryDefaultTabs, 0);
+    EXPECT_FLOAT_EQ(theAppSettings.summaryTabInches, 1.5f);
+    EXPECT_EQ(theAppSettings.summaryPageBreakIncr, 0);
+    EXPECT_EQ(theAppSettings.summaryCaptionsOnly, 1);
+}
+
+// The Text Fonts rows show size and face; a row's button stores the chosen font and colour at
+// once, a face that is no TrueType font only after the question, and Cancel only closes.
+TEST_F(OutlinePageTest, TextFontsStoreEachRowsChoiceAtOnce)
+{
+    CTestMessageHost messages;
+    std::vector<std::string> asked;
+    int answer = Msg::IdCancel;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        asked.push_back(text);
+        return answer;
+    };
+    int chosen = 0;
+    SetOutlineFontChooser([&](LOGFONT& font, COLORREF& color) {
+        MakeLogFont(font, chosen++ == 0 ? "Choice Sans" : "Bitmap Face", 14, GetScreenPixelsPerInch());
+        color = RGB(255, 0, 0);
+        return true;
+    });
+    SetFontFamilyLister([](const std::string& family) {
+        return std::vector<CInstalledFont>{{0, family == "Choice Sans"}};
+    });
+    MakeLogFont(theAppSettings.summaryFonts[2], "Old Face", 10, GetScreenPixelsPerInch());
+    COutlineFontDialog dialog(nullptr);
+    auto label = [&](int id) { return std::string(static_cast<wxStaticText*>(dialog.FindWindow(id))->GetLabel().utf8_str()); };
+    EXPECT_EQ(label(COutlineFontDialog::kSizes[3]), "10 pts.");
+    EXPECT_EQ(label(COutlineFontDialog::kFaces[3]), "Old Face");
+    std::thread input;
+    dialog.CallAfter([&] {
+        const std::string level3 = Centre(dialog.FindWindow(COutlineFontDialog::kButtons[3]));
+        const std::string level4 = Centre(dialog.FindWindow(COutlineFontDialog::kButtons[4]));
+        const std::string cancel = Centre(dialog.FindWindow(COutlineFontDialog::IDC_CANCEL));
+        input = std::thread([=] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            XDoTool("mousemove " + level3 + " click 1");
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            XDoTool("mousemove " + level4 + " click 1");
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            XDoTool("mousemove " + cancel + " click 1");
+        });
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    input.join();
+    EXPECT_STREQ(theAppSettings.summaryFonts[2].lfFaceName, "Choice Sans");
+    EXPECT_EQ(theAppSettings.summaryColors[2], RGB(255, 0, 0));
+    EXPECT_EQ(label(COutlineFontDialog::kSizes[3]), "14 pts.");
+    EXPECT_EQ(label(COutlineFontDialog::kFaces[3]), "Choice Sans");
+    EXPECT_EQ(asked, (std::vector<std::string>{
+                         "Non True-Type fonts may not be printed as displayed on your screen.\nProceed anyway?"}));
+    EXPECT_STRNE(theAppSettings.summaryFonts[3].lfFaceName, "Bitmap Face") << "the question was cancelled";
+    SetOutlineFontChooser({});
+    SetFontFamilyLister(nullptr);
 }
 
 class StampOptionsCommandTest : public CMainFrameTest
