@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document/DocData.h"
 #include "document/DocSettings.h"
 #include "document/DocStamps.h"
 #include "elements/ElemHost.h"
@@ -33,6 +34,8 @@
 #include "topics/Undo.h"
 #include "views/Speller.h"
 #include "views/ui/MisspelledDlg.h"
+
+bool DragWithRealMouse(wxWindow* window, const wxPoint& from, const wxPoint& to);
 
 namespace {
 
@@ -101,6 +104,19 @@ protected:
         return topic;
     }
     CSelector& List() { return box->Selector(); }
+    // Shows another program's window holding a drag source and drags from it onto the lower
+    // edge of B's line with real X input, through the desktop's clipboard formats.
+    bool DragFromOtherProgram(wxFrame* other, wxWindow* source)
+    {
+        source->SetSize(0, 0, 120, 120);
+        other->Show();
+        if (!RunEventsUntil([&] { return other->IsShownOnScreen(); }))
+            return false;
+        RunEventsFor(300);
+        const wxRect line = List().GetLineRect(LineOf(B));
+        const wxPoint from = List().ScreenToClient(source->ClientToScreen(wxPoint(60, 60)));
+        return DragWithRealMouse(&List(), from, wxPoint(TextPoint(LineOf(B)).x, line.y + line.height - 3));
+    }
     int LineOf(CElementData* element) { return List().FindElementLine(element, 2); }
     wxPoint TextPoint(int line)
     {
@@ -685,6 +701,58 @@ TEST_F(SelectorEditWindowTest, TheSpellCheckLooksAtTheSelectionAndReplacesInTheE
     SetPrivateTempFolder("");
 }
 
+namespace {
+
+// Another program's window that drags rich text only.
+class CRichTextDragSource : public wxWindow
+{
+public:
+    CRichTextDragSource(wxWindow* parent, const std::string& rtf) : wxWindow(parent, wxID_ANY)
+    {
+        m_rtf.SetData(rtf.size(), rtf.data());
+        Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) {
+            wxDropSource drag(m_rtf, this);
+            result = drag.DoDragDrop(wxDrag_CopyOnly);
+        });
+    }
+    wxCustomDataObject m_rtf{wxDataFormat("text/rtf")};
+    wxDragResult result = wxDragNone;
+};
+
+} // namespace
+
+// Rich text dragged in from another program with real X input becomes a note of it, its bold
+// kept, below the line it is dropped on.
+TEST_F(SelectorEditWindowTest, RichTextDroppedFromAnotherProgramBecomesANote)
+{
+    // The program's note maker lives with the commands; this one reads rich text the same way.
+    RegisterDocumentModel();
+    SetPastedNoteMaker([](const std::string& text, UINT) -> CElementData* {
+        CElementData* made = CreateElementOfType(ET_NOTE);
+        CDocData* note = made ? made->AsDocument() : nullptr;
+        if (note && note->InsertRichText(text, 0))
+            return note;
+        delete made;
+        return nullptr;
+    });
+    auto* other = new wxFrame(nullptr, wxID_ANY, "Rich text", wxPoint(400, 0), wxSize(120, 120));
+    auto* source = new CRichTextDragSource(other, "{\\rtf1\\ansi {\\b Bold} words\\par next}");
+    CWxClipboardHost desktop;
+    IClipboardHost* previous = SetClipboardHost(&desktop);
+    const int before = root->GetChildCount(1);
+    ASSERT_TRUE(DragFromOtherProgram(other, source));
+    ASSERT_TRUE(RunEventsUntil([&] { return root->GetChildCount(1) == before + 1; }, 8000)) << "a note is made";
+    const int below = root->IndexOf(B, 1) - 1;
+    CDocData* note = below >= 0 ? root->GetChild(below, 1)->AsDocument() : nullptr;
+    ASSERT_NE(note, nullptr) << "the note stands below B";
+    const std::string& text = note->GetTextRef();
+    EXPECT_NE(text.find("\x01" "F---B:-\x02" "Bold\x01" "F---:-\x02 words"), std::string::npos);
+    EXPECT_NE(text.find("words\rnext"), std::string::npos);
+    SetClipboardHost(previous);
+    SetPastedNoteMaker(nullptr);
+    other->Destroy();
+}
+
 // Files dragged in from another program with real X input become file links below the line
 // they are dropped on, in the drag's order.
 TEST_F(SelectorEditWindowTest, FilesDroppedFromAnotherProgramBecomeFileLinks)
@@ -695,16 +763,9 @@ TEST_F(SelectorEditWindowTest, FilesDroppedFromAnotherProgramBecomeFileLinks)
         ASSERT_TRUE(std::system(("touch '" + path + "'").c_str()) == 0);
     auto* other = new wxFrame(nullptr, wxID_ANY, "Files", wxPoint(400, 0), wxSize(120, 120));
     auto* source = new CFileDragSource(other, paths);
-    source->SetSize(0, 0, 120, 120);
-    other->Show();
-    ASSERT_TRUE(RunEventsUntil([&] { return other->IsShownOnScreen(); }));
-    RunEventsFor(300);
     CWxClipboardHost desktop;
     IClipboardHost* previous = SetClipboardHost(&desktop);
-
-    const wxRect line = List().GetLineRect(LineOf(B));
-    const wxPoint onB = List().ScreenToClient(source->ClientToScreen(wxPoint(60, 60)));
-    ASSERT_TRUE(DragWithRealMouse(&List(), onB, wxPoint(TextPoint(LineOf(B)).x, line.y + line.height - 3)));
+    ASSERT_TRUE(DragFromOtherProgram(other, source));
     ASSERT_TRUE(RunEventsUntil([&] { return root->GetChildCount(1) == 5; }, 8000)) << "two items are made";
     std::vector<std::string> top;
     for (int i = root->GetChildCount(1) - 1; i >= 0; --i)
