@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <cstring>
 #include <thread>
 
@@ -160,8 +161,8 @@ private:
 uint32_t ReadLe32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 // The item read from the journal takes the place of the old one; a topic takes over the old
-// topic's children. The old item is deleted.
-bool ReplaceInTree(CElementData* old, CElementData* item)
+// topic's children. The old item is deleted; forget is called on whatever is deleted first.
+bool ReplaceInTree(CElementData* old, CElementData* item, const std::function<void(CElementData*)>& forget)
 {
     CCollectionData* parent = old->GetParent();
     if (!parent)
@@ -178,8 +179,10 @@ bool ReplaceInTree(CElementData* old, CElementData* item)
         while (oldTopic->GetChildCount() > 0) {
             CElementData* child = oldTopic->GetChildDirect(0);
             oldTopic->RemoveChildAt(0, false, 0);
-            if (newTopic->InsertChild(newTopic->GetChildCount(), child, false, 0, 0) != 0 && !child->GetParentElement())
+            if (newTopic->InsertChild(newTopic->GetChildCount(), child, false, 0, 0) != 0 && !child->GetParentElement()) {
+                forget(child);
                 DeleteDetached(child);
+            }
         }
     }
     parent->RemoveChildAt(index, false, 0);
@@ -187,6 +190,7 @@ bool ReplaceInTree(CElementData* old, CElementData* item)
         parent->InsertChild(index, old, false, 0, 0);
         return false;
     }
+    forget(old);
     DeleteDetached(old);
     return true;
 }
@@ -631,6 +635,28 @@ void CImmediateBackupQueue::FlushIdle(uint32_t nowMs)
         QueueLocked(item, JK_IDLE_FLUSH);
 }
 
+void CImmediateBackupQueue::UnmapTree(CElementData* item)
+{
+    if (auto it = m_guidMap.find(item->GetUuid()); it != m_guidMap.end() && it->second == item)
+        m_guidMap.erase(it);
+    if (item != m_pOwner && item->AsFile())
+        return;
+    if (CCollectionData* topic = item->AsCollection())
+        for (int i = topic->GetChildCount() - 1; i >= 0; --i)
+            UnmapTree(topic->GetChildDirect(i));
+}
+
+void CImmediateBackupQueue::RemoveMapped(CElementData* item, bool deleteIt)
+{
+    CCollectionData* parent = item->GetParent();
+    const bool cloned = parent->IsClone();
+    parent->RemoveChildWithClones(item, deleteIt);
+    if (cloned) { // copies of it went from other places of the tree
+        m_guidMap.clear();
+        MapTree(m_pOwner);
+    }
+}
+
 void CImmediateBackupQueue::MapTree(CElementData* item)
 {
     m_guidMap[item->GetUuid()] = item;
@@ -688,11 +714,11 @@ bool CImmediateBackupQueue::Restore()
                     ar >> guid;
                     CElementData* mapped = lookup(guid);
                     if (mapped && mapped->GetParentElement()) {
+                        UnmapTree(mapped);
                         if (mapped != m_pOwner)
-                            mapped->GetParent()->RemoveChildWithClones(mapped, false);
+                            RemoveMapped(mapped, false);
                         DeleteDetached(detached);
                         detached = mapped == m_pOwner ? nullptr : mapped;
-                        m_guidMap.erase(guid);
                         changed = true;
                     }
                 } else if (kind == JK_CHANGED || kind == JK_INSERTED || kind == 4) {
@@ -720,7 +746,7 @@ bool CImmediateBackupQueue::Restore()
                 if (IsNullGuid(item->GetGuidRaw()))
                     item->SetGuidRaw(CreateGuid());
                 CElementData* mapped = lookup(item->GetGuidRaw());
-                if (mapped && mapped != m_pOwner && ReplaceInTree(mapped, item)) {
+                if (mapped && mapped != m_pOwner && ReplaceInTree(mapped, item, [this](CElementData* gone) { UnmapTree(gone); })) {
                     m_guidMap[item->GetGuidRaw()] = item;
                     changed = true;
                 } else {
@@ -734,8 +760,8 @@ bool CImmediateBackupQueue::Restore()
                 // taken out first, so that it never appears twice.
                 if (moving && kind == JK_INSERTED) {
                     if (CElementData* present = lookup(moving->GetGuidRaw()); present && present->GetParent()) {
-                        present->GetParent()->RemoveChildWithClones(present, true);
-                        m_guidMap.erase(moving->GetGuidRaw());
+                        UnmapTree(present);
+                        RemoveMapped(present, true);
                     }
                 }
                 if (moving && index != -1 && topic) {

@@ -119,6 +119,9 @@ private:
     void Encipher(std::vector<uint8_t>& payload, bool encrypt);
     void EncipherInPlace(uint8_t* bytes, size_t size, bool encrypt); // size a multiple of 8
     void MapTree(CElementData* item);
+    void UnmapTree(CElementData* item);
+    // Takes a mapped item out of its topic (and its copies out of the topic's clone members).
+    void RemoveMapped(CElementData* item, bool deleteIt);
     bool QueueLocked(CElementData* item, int kind);
 
     CFileData* m_pOwner;

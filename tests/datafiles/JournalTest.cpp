@@ -44,6 +44,23 @@ TEST_F(JournalTest, ReplayAfterCrashBringsBackChangesInsertionsRemovalsAndMoves)
     EXPECT_EQ(Outline(Load("j.kvb").get()), expected);
 }
 
+// Records that name items deleted earlier in the replay (here T1, gone with T) find nothing.
+TEST_F(JournalTest, ReplayForgetsEveryItemOfADeletedSubtree)
+{
+    auto file = MakeFile("j.kvb");
+    const GUID t1 = Find(Find(file.get(), "T"), "T1")->GetGuidRaw();
+    file->RemoveChildWithClones(Find(file.get(), "T"), true);
+    file->RemoveChildWithClones(Find(file.get(), "A"), true);
+    CCollectionData* again = Topic("X");
+    again->SetGuidRaw(t1);
+    file->AppendChildWithClones(again);
+    again->AppendChildWithClones(Topic("Y"));
+    ASSERT_EQ(Outline(file.get()), "B\nX\n Y\n");
+    Crash(file);
+
+    EXPECT_EQ(Outline(Load("j.kvb").get()), "B\nX\n Y\n");
+}
+
 TEST_F(JournalTest, DamagedRecordEndsReplayAndWritingResumesAfterTheLastWholeRecord)
 {
     auto file = MakeFile("d.kvb");
