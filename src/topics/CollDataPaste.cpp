@@ -68,7 +68,8 @@ CElementData* ReadCopiedElement(const COleDataSource& data)
     return element;
 }
 
-// A line of text becomes a topic captioned with it; several lines become a note.
+// A line of text becomes a topic captioned with it; several lines, or any text when the user
+// always pastes as a note, become a note.
 CElementData* ItemFromText(const COleDataSource& data, UINT format)
 {
     std::string text;
@@ -79,7 +80,8 @@ CElementData* ItemFromText(const COleDataSource& data, UINT format)
     text = TrimBlanks(text);
     if (text.empty())
         return nullptr;
-    if (text.find('\r') == std::string::npos && text.find('\n') == std::string::npos) {
+    if (!GetTopicHost().AlwaysPasteAsNote() && text.find('\r') == std::string::npos &&
+        text.find('\n') == std::string::npos) {
         CElementData* topic = CreateElementOfType(ET_TOPIC);
         if (topic) {
             StripFormatting(text);

@@ -109,6 +109,8 @@ public:
 
     // The note delimiter of the text export (the setting FileDelimiter).
     virtual std::string GetNoteDelimiter() { return "\r--"; }
+    // Pasted or dropped text always becomes a note, a single line too (the setting AlwaysPasteAsNote).
+    virtual bool AlwaysPasteAsNote() { return false; }
 
     // Options of the commands that insert items.
     virtual bool NewNotesAtEnd() { return false; }

@@ -8,6 +8,7 @@
 #include "platform/DataSource.h"
 #include "platform/DropFiles.h"
 #include "topics/ElementFactory.h"
+#include "topics/TopicHost.h"
 
 namespace {
 
@@ -337,6 +338,43 @@ TEST_F(ClipboardCommands, RichTextBecomesANoteOfItsTextOrATopicOfItsLine)
         }
         MakeCurrent(other);
     }
+}
+
+// The user's choice to always paste as a note, as the options give it, while it lives.
+class CPasteAsNoteTopicHost : public ITopicHost
+{
+public:
+    CPasteAsNoteTopicHost() : m_previous(SetTopicHost(this)) {}
+    ~CPasteAsNoteTopicHost() override { SetTopicHost(m_previous); }
+    bool AlwaysPasteAsNote() override { return true; }
+
+private:
+    ITopicHost* m_previous;
+};
+
+TEST_F(ClipboardCommands, WithAlwaysPasteAsNoteOneLineBecomesANote)
+{
+    {
+        CPasteAsNoteTopicHost asNote;
+        MakeCurrent(other);
+        for (int command : {ClipboardCmd::Paste, ClipboardCmd::PastePlainText}) {
+            PutText("  Shopping list \r\n");
+            ASSERT_TRUE(Run(command));
+            CElementData* made = other->GetChild(other->GetChildCount(1) - 1, 1);
+            ASSERT_NE(made, nullptr);
+            ASSERT_NE(made->AsDocument(), nullptr) << command;
+            EXPECT_EQ(made->GetText(), "Shopping list" + std::string(1, made->GetText().back()));
+            MakeCurrent(other);
+        }
+        EXPECT_EQ(other->GetChildCount(1), 2);
+    }
+
+    PutText("Shopping list");
+    ASSERT_TRUE(Run(ClipboardCmd::Paste));
+    CElementData* topicMade = other->GetChild(other->GetChildCount(1) - 1, 1);
+    ASSERT_NE(topicMade, nullptr);
+    EXPECT_EQ(topicMade->AsDocument(), nullptr);
+    EXPECT_EQ(topicMade->GetCaption(), "Shopping list");
 }
 
 TEST_F(ClipboardCommands, DamagedOrEmptyClipboardDataPastesNothing)

@@ -63,6 +63,7 @@ public:
         return g_autoSortDialog && g_autoSortDialog(request);
     }
     std::string GetNoteDelimiter() override { return theAppSettings.fileDelimiter; }
+    bool AlwaysPasteAsNote() override { return theAppSettings.alwaysPasteAsNote != 0; }
 };
 
 // The data-file questions as dialogs, from any thread.
