@@ -29,15 +29,17 @@ namespace {
 wxString Wx(const std::string& text) { return CodePageToWx(text); }
 std::string Text(const wxString& text) { return WxToCodePage(text); }
 
-// OK, Cancel and a Help button; the program has no help pages yet, so Help stays disabled.
+// OK, Cancel and a Help button; the program has no help pages yet, so Help stays disabled. OK
+// and Cancel are not GTK's stock buttons, whose mnemonics would take the labels' Alt+C.
 wxSizer* NewButtons(wxDialog* dialog)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->AddStretchSpacer();
-    auto* ok = new wxButton(dialog, wxID_OK, "&OK");
+    auto* ok = new wxButton(dialog, IDC_DIALOG_OK, "&OK");
     ok->SetDefault();
     row->Add(ok, 0, wxALL, 4);
-    row->Add(new wxButton(dialog, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
+    row->Add(new wxButton(dialog, IDC_DIALOG_CANCEL, "Cancel"), 0, wxALL, 4);
+    dialog->SetEscapeId(IDC_DIALOG_CANCEL);
     auto* help = new wxButton(dialog, wxID_HELP, "&Help");
     help->Disable();
     row->Add(help, 0, wxALL, 4);
@@ -101,7 +103,7 @@ public:
             m_noAlignment->SetValue(true);
         m_fields[0]->SetFocus();
         m_fields[0]->SelectAll();
-        Bind(wxEVT_BUTTON, &CParagraphDlg::OnOK, this, wxID_OK);
+        Bind(wxEVT_BUTTON, &CParagraphDlg::OnOK, this, IDC_DIALOG_OK);
 
     }
 
@@ -179,7 +181,7 @@ public:
         Bind(wxEVT_BUTTON, &CTabsDlg::OnSet, this, IDC_TAB_SET);
         Bind(wxEVT_BUTTON, &CTabsDlg::OnClear, this, IDC_TAB_CLEAR);
         Bind(wxEVT_BUTTON, &CTabsDlg::OnClearAll, this, IDC_TAB_CLEAR_ALL);
-        Bind(wxEVT_BUTTON, &CTabsDlg::OnOK, this, wxID_OK);
+        Bind(wxEVT_BUTTON, &CTabsDlg::OnOK, this, IDC_DIALOG_OK);
 
     }
 
@@ -340,7 +342,7 @@ public:
             m_checks[i]->Set3StateValue(values.checks[i] < 0 ? wxCHK_UNDETERMINED
                                                              : values.checks[i] ? wxCHK_CHECKED : wxCHK_UNCHECKED);
         m_face->SetFocus();
-        Bind(wxEVT_BUTTON, &CFontDlg::OnOK, this, wxID_OK);
+        Bind(wxEVT_BUTTON, &CFontDlg::OnOK, this, IDC_DIALOG_OK);
 
     }
 

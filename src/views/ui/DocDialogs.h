@@ -15,6 +15,8 @@ wxTextCtrl* NewParsedEdit(wxWindow* parent, int id, unsigned parseStyle);
 
 // Window ids of the dialogs' fields, as the program's dialogs number them.
 enum {
+    IDC_DIALOG_OK = 1,
+    IDC_DIALOG_CANCEL = 2,
     IDC_PARAGRAPH_LEFT = 25,
     IDC_PARAGRAPH_RIGHT = 28,
     IDC_PARAGRAPH_FIRST_LINE = 29,

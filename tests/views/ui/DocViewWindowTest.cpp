@@ -790,7 +790,7 @@ TEST_F(NoteWindow, ParagraphTabsAndFontDialogsChangeTheNoteByRealKeys)
     // Ctrl+Shift+P: left indent typed with a refused letter in it, centred, OK.
     ASSERT_TRUE(DriveSteps({Fixed(OnFrame("key ctrl+shift+p")), Fixed(OnDialog("Paragraph", "key ctrl+a")),
                             Fixed("type --delay 40 '1x.5'"), [] { return ClickOn("Paragraph", IDC_ALIGN_CENTER); },
-                            [] { return ClickOn("Paragraph", wxID_OK); }}));
+                            [] { return ClickOn("Paragraph", IDC_DIALOG_OK); }}));
     EXPECT_EQ(R(m_note.GetTextRef()), "{LC150000}first line\r{LL000000}second$");
 
     // The Tabulation dialog from the menu command: a stop at 2.25 with dots, then OK.
@@ -800,8 +800,14 @@ TEST_F(NoteWindow, ParagraphTabsAndFontDialogsChangeTheNoteByRealKeys)
                             Fixed("key ctrl+a"), Fixed("type --delay 40 '2.25'"),
                             [] { return ClickOn("Tabulation", IDC_TAB_FILL); }, Fixed("type '.'"),
                             [] { return ClickOn("Tabulation", IDC_TAB_SET); },
-                            [] { return ClickOn("Tabulation", wxID_OK); }}));
+                            [] { return ClickOn("Tabulation", IDC_DIALOG_OK); }}));
     EXPECT_EQ(R(m_note.GetTextRef()), "{LC150000225.}first line\r{LL000000}second$");
+
+    // Opened again the stop is preselected: Alt+C is the dialog's "&Clear" and takes it away.
+    wxPostEvent(m_view, tabs);
+    ASSERT_TRUE(DriveSteps({Fixed(OnDialog("Tabulation", "key alt+c")),
+                            [] { return ClickOn("Tabulation", IDC_DIALOG_OK); }}));
+    EXPECT_EQ(R(m_note.GetTextRef()), "{LC150000}first line\r{LL000000}second$");
 
     // The Font dialog over "second": underline ticked, OK.
     const int second = static_cast<int>(m_note.GetTextRef().find("second"));
@@ -810,14 +816,14 @@ TEST_F(NoteWindow, ParagraphTabsAndFontDialogsChangeTheNoteByRealKeys)
     wxCommandEvent font(wxEVT_MENU, CommandToWxId(697));
     wxPostEvent(m_view, font);
     ASSERT_TRUE(DriveSteps({Fixed(OnDialog("Font", "")), [] { return ClickOn("Font", IDC_FONT_UNDERLINE); },
-                            [] { return ClickOn("Font", wxID_OK); }}));
-    const std::string underlined = "{LC150000225.}first line\r{LL000000}{F---U:-}second$";
+                            [] { return ClickOn("Font", IDC_DIALOG_OK); }}));
+    const std::string underlined = "{LC150000}first line\r{LL000000}{F---U:-}second$";
     EXPECT_EQ(R(m_note.GetTextRef()), underlined);
 
     // Cancel changes nothing.
     wxPostEvent(m_view, font);
     ASSERT_TRUE(DriveSteps({Fixed(OnDialog("Font", "")), [] { return ClickOn("Font", IDC_FONT_STRIKEOUT); },
-                            [] { return ClickOn("Font", wxID_CANCEL); }}));
+                            [] { return ClickOn("Font", IDC_DIALOG_CANCEL); }}));
     EXPECT_EQ(R(m_note.GetTextRef()), underlined);
 
     delete theDocUndoRedo;
