@@ -369,6 +369,37 @@ TEST_F(ProgramAppCommands, TheTransporterBringsAnotherProgramsSelectionIntoTheSe
     EXPECT_TRUE(HasTopLevelItem("Words from elsewhere")) << "the transported text is an item of the root";
 }
 
+// With "Always paste as a Note" (KV.INI [Shooter]) a single line the transporter brings in
+// becomes a note holding it, not a topic captioned with it.
+TEST_F(ProgramAppCommands, WithAlwaysPasteAsNoteATransportedLineBecomesANote)
+{
+    std::filesystem::create_directories(folders.Data());
+    std::ofstream(folders.Data() / "KV.INI", std::ios::binary) << "[Shooter]\r\nAlwaysPasteAsNote=1\r\n";
+    CTrayAndSource desktop("One line for a note");
+    ASSERT_NE(desktop.tray, 0u);
+    ASSERT_TRUE(Start()) << "the main window did not appear";
+    for (int wait = 0; wait < 100 && !desktop.DockedIcon(); ++wait)
+        Pause(100);
+    ASSERT_NE(desktop.DockedIcon(), 0u) << "the transporter icon was not docked";
+    desktop.FocusSource();
+    Pause(300);
+    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(desktop.DockedIcon()) + " 8 8 click 1"));
+    for (int wait = 0; wait < 80 && desktop.CopyRequests() == 0; ++wait)
+        Pause(100);
+    EXPECT_EQ(desktop.CopyRequests(), 1) << "the other program got Ctrl+C";
+    Pause(3000);
+    EXPECT_TRUE(Quit());
+    std::vector<CTopLevelItem> items;
+    ASSERT_TRUE(ReadTopLevelItems(file, items));
+    int notes = 0;
+    for (const CTopLevelItem& item : items) {
+        EXPECT_FALSE(item.topic && item.caption == "One line for a note") << "no topic is made of the line";
+        if (!item.topic && ReadNoteText(file, item.caption).rfind("One line for a note", 0) == 0)
+            ++notes;
+    }
+    EXPECT_EQ(notes, 1) << "the line is the text of a new note";
+}
+
 // The transporter's hot key pressed over another program: nothing is sent while its keys are
 // held; once they are up the other program gets Ctrl+C and its selection comes in.
 TEST_F(ProgramAppCommands, TheTransporterHotKeyCopiesFromAnotherProgramOnceItsKeysAreUp)
