@@ -685,6 +685,18 @@ bool SaveSelectedAttachmentAs(CDocData* doc)
 
 void SetSymbolPicker(SymbolPicker picker) { g_symbolPicker = picker; }
 
+namespace {
+QuickTextHandler g_quickTextHandler = nullptr;
+} // namespace
+
+void SetQuickTextHandler(QuickTextHandler handler) { g_quickTextHandler = handler; }
+
+void RunQuickText(CDocData* doc, int character)
+{
+    if (doc && g_quickTextHandler)
+        g_quickTextHandler(doc, character);
+}
+
 bool InsertSymbolText(CDocData* doc, const std::string& symbols)
 {
     if (!doc || symbols.empty())

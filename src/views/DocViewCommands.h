@@ -37,6 +37,12 @@ bool SaveSelectedAttachmentAs(CDocData* doc);
 // when cancelled. Without one nothing is chosen.
 using SymbolPicker = bool (*)(std::string& text);
 void SetSymbolPicker(SymbolPicker picker);
+// Quick-text completion, installed by the dialogs at start-up; without it nothing happens.
+// Character 0 completes the word before the caret (Alt+Shift+End); another one was typed with
+// Alt+Shift and starts the completion.
+using QuickTextHandler = void (*)(CDocData* doc, int character);
+void SetQuickTextHandler(QuickTextHandler handler);
+void RunQuickText(CDocData* doc, int character);
 // Insert Special Symbol: the text goes in at the caret in "Courier New", the font after it as
 // before it; false when nothing went in.
 bool InsertSymbolText(CDocData* doc, const std::string& symbols);

@@ -31,6 +31,7 @@
 #include "dialogs/ui/MapWindow.h"
 #include "dialogs/ui/NewContextDlg.h"
 #include "dialogs/ui/PasteSpecialDlg.h"
+#include "dialogs/ui/QuickTextDlg.h"
 #include "dialogs/ui/RemoveFormattingDlg.h"
 #include "dialogs/ui/SkillLevelPage.h"
 #include "dialogs/ui/SortDlgs.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv)
     RegisterFontOptionsPage();
     RegisterColorOptionsPage();
     SetSymbolPicker(&PickSymbols);
+    InstallQuickText();
     InstallDataFileDialogs();
     CKvwApp::SetRawArguments(argc, argv);
     return wxEntry(argc, argv);

@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/AppSettings.h"
 #include "app/EditorOptions.h"
 #include "app/OptionsPages.h"
 #include "app/ui/MainFRM.h"
@@ -165,6 +166,33 @@ private:
     wxTextCtrl *m_delimiter, *m_fieldMarker, *m_tabWidth;
     wxRadioButton *m_distance, *m_spaces;
     wxCheckBox *m_lock, *m_pasteAsNote, *m_ruler;
+};
+
+// The quick texts, one a line, in the order the completion offers them.
+class CQuickTextPage : public COptionsPage
+{
+public:
+    explicit CQuickTextPage(wxWindow* parent) : COptionsPage(parent, QuickTextPageId::Page, "Quick Text")
+    {
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(new wxStaticText(this, wxID_ANY,
+                                    "One quick text a line. In a note type its first letters and press\n"
+                                    "Alt+Shift+End, or type the first letter with Alt+Shift held."),
+                   0, wxALL, kGap);
+        m_text = new wxTextCtrl(this, QuickTextPageId::Text, CodePageToWx(QuickTextForEdit(theAppSettings.quickText)),
+                                wxDefaultPosition, wxSize(320, 200), wxTE_MULTILINE);
+        sizer->Add(m_text, 1, wxEXPAND | wxALL, kGap);
+        SetSizerAndFit(sizer);
+    }
+
+    bool OnOK() override
+    {
+        theAppSettings.quickText = QuickTextFromEdit(WxToCodePage(m_text->GetValue()));
+        return true;
+    }
+
+private:
+    wxTextCtrl* m_text;
 };
 
 // The stamps' texts and the template markers, one kind shown at a time; each kind keeps what was
@@ -340,6 +368,7 @@ private:
 
 void RegisterEditorOptionsPages()
 {
+    RegisterOptionsPage(OPTIONS_PAGE_QUICK_TEXT, [](wxWindow* parent) { return new CQuickTextPage(parent); });
     RegisterOptionsPage(OPTIONS_PAGE_EDITOR, [](wxWindow* parent) { return new CEditorPage(parent); });
     RegisterOptionsPage(OPTIONS_PAGE_STAMPING, [](wxWindow* parent) { return new CStampPage(parent); });
 }

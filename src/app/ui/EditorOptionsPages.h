@@ -1,6 +1,6 @@
 #pragma once
 // The note editor's pages of the Options dialog: "Editor" (delimiter, field marker, tab key,
-// encrypted text, pasting, ruler) and "Stamping" (the stamps' texts and the template markers),
+// encrypted text, pasting, ruler), "Quick Text" (the phrases that complete typed words) and "Stamping" (the stamps' texts and the template markers),
 // with command 716 that opens the dialog at the Stamping page.
 
 class CMainFrame;
@@ -16,6 +16,11 @@ constexpr int LockEncrypted = 1340;
 constexpr int PasteAsNote = 1556;
 constexpr int Ruler = 1705;
 } // namespace EditorPageId
+
+namespace QuickTextPageId {
+constexpr int Page = 23151;
+constexpr int Text = 1613;
+} // namespace QuickTextPageId
 
 namespace StampPageId {
 constexpr int Page = 125;

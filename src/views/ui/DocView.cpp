@@ -68,12 +68,22 @@ wxWindow* DialogParent(CDocData* doc)
     return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
 }
 
+// The modifiers of the key being handled, while the note reads them; else the keyboard's now.
+const wxKeyboardState* g_keyState = nullptr;
+
+class CKeyStateScope
+{
+public:
+    explicit CKeyStateScope(const wxKeyboardState& state) { g_keyState = &state; }
+    ~CKeyStateScope() { g_keyState = nullptr; }
+};
+
 class CWxNoteEditHost : public CNoteEditHost
 {
 public:
-    bool IsShiftDown() override { return wxGetKeyState(WXK_SHIFT); }
-    bool IsCtrlDown() override { return wxGetKeyState(WXK_CONTROL); }
-    bool IsAltDown() override { return wxGetKeyState(WXK_ALT); }
+    bool IsShiftDown() override { return g_keyState ? g_keyState->ShiftDown() : wxGetKeyState(WXK_SHIFT); }
+    bool IsCtrlDown() override { return g_keyState ? g_keyState->ControlDown() : wxGetKeyState(WXK_CONTROL); }
+    bool IsAltDown() override { return g_keyState ? g_keyState->AltDown() : wxGetKeyState(WXK_ALT); }
     bool IsLeftButtonDown() override { return wxGetMouseState().LeftIsDown(); }
     void Beep() override { wxBell(); }
     bool EditParagraph(CDocData* doc, CLayoutCmd& layout) override
@@ -85,6 +95,11 @@ public:
         return RunTabsDialog(DialogParent(doc), layout, selectedTab, LocaleUsesCentimetres());
     }
     bool ChooseFont(CDocData* doc, CFontCmd& font) override { return RunFontDialog(DialogParent(doc), font); }
+    bool InsertQuickText(CDocData* doc, int character) override
+    {
+        RunQuickText(doc, character);
+        return true;
+    }
     bool EditNumbering(CDocData* doc, CDocNumberingRequest& request) override
     {
         return RunDocNumberingSheet(DialogParent(doc), request, LocaleUsesCentimetres());
@@ -200,6 +215,30 @@ CDocView::~CDocView()
 {
     if (HasCapture())
         ReleaseMouse();
+    if (m_quickTextPopup)
+        m_quickTextPopup->Destroy();
+}
+
+wxRect CDocView::GetCaretLineRect()
+{
+    if (!m_doc)
+        return wxRect();
+    int line = -1;
+    const int top = CaretTop(m_doc->GetCaret(), &line);
+    int width = 0, height = 0;
+    GetCaretMetrics(line, &width, &height);
+    if (line >= 0 && line < m_lines.GetSize())
+        height = std::max(height, m_lines[line].height);
+    const int x = std::min(PositionToX(line, m_doc->GetCaret()), WrapWidth(false));
+    return wxRect(SideMargin() + x, m_rulerHeight + std::max(top, 0), 2, std::max(1, height));
+}
+
+void CDocView::SetQuickTextPopup(wxWindow* popup)
+{
+    m_quickTextPopup = popup;
+    if (popup)
+        CaretHide();
+    m_flags &= ~DVF_CARET_SHOWN;
 }
 
 void CDocView::AttachNote(CDocData* doc)
@@ -507,6 +546,11 @@ void CDocView::OnUpdateCommand(wxUpdateUIEvent& event)
 void CDocView::OnKeyDown(wxKeyEvent& event)
 {
     StopCaretLocator();
+    if (m_doc && event.AltDown() && event.ShiftDown() && !event.ControlDown() && event.GetKeyCode() == WXK_END) {
+        GetDocEditHost().InsertQuickText(m_doc, 0);
+        OnUpdateView();
+        return;
+    }
     if (m_doc && event.ControlDown()) {
         int key = event.GetKeyCode();
         if (key >= 'a' && key <= 'z')
@@ -530,6 +574,16 @@ void CDocView::OnKeyDown(wxKeyEvent& event)
 
 void CDocView::OnChar(wxKeyEvent& event)
 {
+    // Alt+Shift with a character starts quick text.
+    if (m_doc && event.AltDown() && event.ShiftDown() && !event.ControlDown()) {
+        const wxChar uc = event.GetUnicodeKey();
+        const std::string bytes = uc == WXK_NONE ? std::string() : WxToCodePage(wxString(uc));
+        const CKeyStateScope held(event);
+        if (bytes.size() == 1 && m_doc->PreTranslateKey(0, true, static_cast<unsigned char>(bytes[0]))) {
+            OnUpdateView();
+            return;
+        }
+    }
     if (!m_doc || event.ControlDown() || event.AltDown()) {
         event.Skip();
         return;

@@ -70,6 +70,12 @@ public:
     void InvalidateRulerMarker(int oldX, int newX);
     CRulerBar* GetRuler() const { return m_ruler; }
 
+    // Quick text: the caret's line (client coordinates, the caret's x) and the view's one open
+    // popup, which tells the view when it opens and goes; the caret stays hidden meanwhile.
+    wxRect GetCaretLineRect();
+    wxWindow* GetQuickTextPopup() const { return m_quickTextPopup; }
+    void SetQuickTextPopup(wxWindow* popup);
+
     // CDocLayout
     bool HasRuler() const override { return m_ruler != nullptr; }
     bool HasWindow() const override { return true; }
@@ -142,6 +148,7 @@ private:
     void DrawRulerGuide(wxDC& dc);
 
     CRulerBar* m_ruler = nullptr;
+    wxWindow* m_quickTextPopup = nullptr;
     bool m_vbar = false, m_hbar = false;
     bool m_linkPressed = false;
     bool m_dragPending = false; // a press on the selection that may become its drag

@@ -336,7 +336,8 @@ protected:
         SetDocEditHost(nullptr);
         SetDocViewLink(nullptr);
         theDocEditSettings = m_editor;
-        RegisterOptionsPage(OPTIONS_PAGE_EDITOR, {});
+        for (int page : {OPTIONS_PAGE_QUICK_TEXT, OPTIONS_PAGE_EDITOR, OPTIONS_PAGE_STAMPING})
+            RegisterOptionsPage(page, {});
         OptionsDialogTest::TearDown();
     }
     // A control of the Editor page (the dialog's own windows share some of its numbers).
@@ -435,6 +436,24 @@ TEST_F(EditorOptionsPageTest, AWidthOutOfRangeKeepsItsModeAndCancelStoresNothing
     EXPECT_NE(m_view->GetRuler(), nullptr);
 }
 
+// The Quick Text page shows the stored lines one a line and stores what was typed with the
+// line breaks of the settings file; its empty lines stay.
+TEST_F(EditorOptionsPageTest, TheQuickTextPageKeepsItsLinesAndTheEmptyOnesBetween)
+{
+    theAppSettings.quickText = "Old one\r\nOld two";
+    CGlobalOptionsDialog dialog(nullptr, OPTIONS_PAGE_QUICK_TEXT);
+    std::string shown;
+    const int result = RunWithInput(dialog, [&] {
+        auto* text = static_cast<wxTextCtrl*>(dialog.GetPage(OPTIONS_PAGE_QUICK_TEXT)->FindWindow(QuickTextPageId::Text));
+        shown = text->GetValue().utf8_string();
+        return std::vector<std::string>{TypeInto(text, "Regards"), "key Return Return", "type 'regarding'",
+                                        "mousemove " + Centre(dialog.FindWindow(wxID_OK)) + " click 1"};
+    });
+    ASSERT_EQ(result, wxID_OK);
+    EXPECT_EQ(shown, "Old one\nOld two");
+    EXPECT_EQ(theAppSettings.quickText, "Regards\r\n\r\nregarding");
+}
+
 // The Stamping page; the stamps and template markers in use are kept and put back.
 class StampPageTest : public OptionsDialogTest
 {
@@ -454,6 +473,7 @@ protected:
         theDocSettings = m_settings;
         StampCount = m_count;
         SetElementOptions(m_options);
+        RegisterOptionsPage(OPTIONS_PAGE_QUICK_TEXT, {});
         RegisterOptionsPage(OPTIONS_PAGE_EDITOR, {});
         RegisterOptionsPage(OPTIONS_PAGE_STAMPING, {});
         OptionsDialogTest::TearDown();
@@ -721,6 +741,7 @@ TEST_F(StampOptionsCommandTest, OpensTheOptionsAtTheStampingPage)
     EXPECT_TRUE(RunEventsUntil([&] { return shownPage >= 0; }));
     EXPECT_EQ(shownPage, OPTIONS_PAGE_STAMPING);
     timer.Stop();
+    RegisterOptionsPage(OPTIONS_PAGE_QUICK_TEXT, {});
     RegisterOptionsPage(OPTIONS_PAGE_EDITOR, {});
     RegisterOptionsPage(OPTIONS_PAGE_STAMPING, {});
 }
