@@ -6,7 +6,6 @@
 #include "elements/ElemData.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
-#include "platform/HostSlot.h"
 #include "topics/CollData.h"
 
 namespace {
@@ -22,8 +21,7 @@ CElementData* Current() { return CElementData::CurrentElement; }
 CMainLayout& LayoutFor(ISelectorSizeHost& host)
 {
     CMainLayout& layout = host.GetLayout();
-    CElementData* item = Current();
-    layout.SetCurrentKind(!item ? SelectorKind::None : IsShortKind(item) ? SelectorKind::Short : SelectorKind::Long);
+    layout.SetCurrentKind(SelectorKindOf(Current()));
     return layout;
 }
 
@@ -105,8 +103,6 @@ void ResetLayout(ISelectorSizeHost& host)
 
 } // namespace
 
-bool IsShortKind(CElementData* item) { return item && !item->AsCollection(); }
-
 bool RunSelectorSizeCommand(int command, ISelectorSizeHost& host)
 {
     CMainLayout& layout = LayoutFor(host);
@@ -152,24 +148,10 @@ bool IsSelectorSizeCommandEnabled(int command, ISelectorSizeHost& host)
 
 namespace {
 
-// Without a window the layout of the settings changes and nothing is placed.
-class CDefaultSelectorSizeHost : public ISelectorSizeHost
-{
-public:
-    CMainLayout& GetLayout() override { return m_layout; }
-    void ApplySelectorSize() override {}
-    int GetClientWidth() override { return m_layout.GetArea().Width(); }
-
-private:
-    CMainLayout m_layout{theAppSettings};
-};
-
-CHostSlot<ISelectorSizeHost, CDefaultSelectorSizeHost> g_host("selector size");
-
-void RunSize(int command) { RunSelectorSizeCommand(command, g_host.Get()); }
+void RunSize(int command) { RunSelectorSizeCommand(command, GetSelectorSizeHost()); }
 void UpdateSize(int command, CItemCommandState& state)
 {
-    state.enabled = IsSelectorSizeCommandEnabled(command, g_host.Get());
+    state.enabled = IsSelectorSizeCommandEnabled(command, GetSelectorSizeHost());
 }
 
 const CMainCommand kSelectorSizeCommands[] = {
@@ -180,6 +162,4 @@ const CMainCommand kSelectorSizeCommands[] = {
 
 } // namespace
 
-ISelectorSizeHost& GetSelectorSizeHost() { return g_host.Get(); }
-ISelectorSizeHost* SetSelectorSizeHost(ISelectorSizeHost* host) { return g_host.Install(host); }
 std::span<const CMainCommand> SelectorSizeCommands() { return kSelectorSizeCommands; }

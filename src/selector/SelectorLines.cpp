@@ -92,6 +92,31 @@ void CSelectorLines::ForgetLinesBelow(CElementData* element)
             ForgetLinesBelow(child);
 }
 
+int ScrollTopForCurrentLine(int current, int page, int offset, int extent)
+{
+    if (offset < 0 || current < 0 || page <= 0)
+        return -1;
+    const int held = extent > 0 ? offset + extent : page;
+    const int top = std::clamp(current + (held - page) / 2 - offset, 0, current);
+    return current - top < page ? top : current - page + 1;
+}
+
+void CSelectorLines::RequestRebuild(int offset, int extent)
+{
+    if (offset >= 0)
+        m_pendingOffset = offset;
+    if (extent >= 0)
+        m_pendingExtent = extent;
+    m_rebuildPending = true;
+}
+
+bool CSelectorLines::ApplyPendingScroll()
+{
+    const int offset = m_pendingOffset.exchange(-1);
+    const int extent = m_pendingExtent.exchange(-1);
+    return m_list.ScrollCurrentLineTo(offset, extent);
+}
+
 int CSelectorLines::Rebuild(CElementData* root)
 {
     m_list.LockRedraw(false);

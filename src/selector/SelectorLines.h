@@ -35,7 +35,16 @@ public:
     virtual bool LockRedraw(bool unlock) = 0;
     // Moves an in-place edit to its line again after the line changed.
     virtual void UpdateEditPosition() {}
+    // Scrolls the current line to the place ScrollTopForCurrentLine gives; false when it gives
+    // none.
+    virtual bool ScrollCurrentLineTo(int offset, int extent) = 0;
 };
+
+// The top line that shows the current line `current` on a page of `page` lines where it stood
+// `offset` lines below the top of a page of offset + extent lines (extent 0 or less: of this
+// page's size), the difference of the two pages shared above and below; the current line stays
+// on the page. -1 for a negative offset, no current line or a page without a whole line.
+int ScrollTopForCurrentLine(int current, int page, int offset, int extent);
 
 // The state-word bit of an item whose selector line must be repainted.
 uint32_t SelectorRepaintMark();
@@ -83,8 +92,15 @@ public:
     // Repaints the marked visible lines; answers how many were repainted.
     int RepaintDirtyLines();
 
-    // A full rebuild is due at the next synchronisation (tree changes that move many lines).
-    void RequestRebuild() { m_rebuildPending = true; }
+    // A full rebuild is due at the next synchronisation (tree changes that move many lines); an
+    // offset or extent of 0 or more becomes the pending scroll's (-1 keeps it).
+    void RequestRebuild(int offset = -1, int extent = -1);
+    // The next synchronisation, after it moved the current line, scrolls it by the pending
+    // offset and extent (ISelectorList::ScrollCurrentLineTo) and forgets them; true when the top
+    // line was set.
+    bool ApplyPendingScroll();
+    int GetPendingScrollOffset() const { return m_pendingOffset; }
+    int GetPendingScrollExtent() const { return m_pendingExtent; }
     bool IsRebuildPending() const { return m_rebuildPending; }
     // The top line now, or after the rebuild when one is due.
     void SetTopLineAfterRebuild(int line);
@@ -118,6 +134,8 @@ private:
     int m_lastFound = 0;
     int m_currentColumn = 0;
     std::atomic<bool> m_rebuildPending{true};
+    std::atomic<int> m_pendingOffset{-1};
+    std::atomic<int> m_pendingExtent{-1};
     int m_requestedTop = -1;
 };
 

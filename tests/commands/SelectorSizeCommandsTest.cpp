@@ -163,4 +163,55 @@ TEST_F(SelectorSizeTest, LayoutResetPutsTheSelectorLeftWithQuarterWidths)
     EXPECT_EQ(settings.stillSelectorWidth, 77);
 }
 
+// Fitting gives SelectorWidth what the active item's kind wants, once for each item unless forced;
+// a check changes nothing.
+TEST_F(SelectorSizeTest, FittingGivesTheActiveItemsKindItsSizeOncePerItem)
+{
+    ISelectorSizeHost* previous = SetSelectorSizeHost(nullptr);
+    CElementData::CurrentElement = &topic;
+    EXPECT_FALSE(FitSelectorSizeToActiveItem(true, false)) << "a window never laid out";
+    SetSelectorSizeHost(&host);
+    CElementData::CurrentElement = nullptr;
+    EXPECT_FALSE(FitSelectorSizeToActiveItem(true, false)) << "no active item";
+
+    settings.animatedSelector = 1;
+    settings.shortSelectorType = SELECTOR_FIXED;
+    settings.shortSelectorWidth = 200;
+    settings.longSelectorWidth = 600;
+    settings.stillSelectorType = SELECTOR_FIXED;
+    settings.stillSelectorWidth = 250;
+    settings.selectorWidth = 300;
+    host.applied = 0;
+    struct Step {
+        CElementData* active;
+        int longMode;
+        int animated;
+        bool force, checkOnly;
+        bool changes;
+        int width, applied;
+    };
+    const Step steps[] = {
+        {&topic, SELECTOR_FIXED, 1, false, true, true, 300, 0},
+        {&topic, SELECTOR_FIXED, 1, false, false, true, 600, 1},
+        {&topic, SELECTOR_FIXED, 1, false, false, false, 600, 1},  // fitted already
+        {&note, SELECTOR_FIXED, 1, false, true, true, 600, 1},
+        {&note, SELECTOR_FIXED, 1, false, false, true, 200, 2},
+        {&note, SELECTOR_FIXED, 1, true, false, false, 200, 2},    // forced, nothing to change
+        {&topic, SELECTOR_EXPANDED, 1, false, false, true, 992, 3}, // the extent minus 8
+        {&topic, SELECTOR_COLLAPSED, 1, true, false, true, 4, 4},
+        {&topic, SELECTOR_COLLAPSED, 0, true, false, true, 250, 5}, // the still settings
+        {&note, SELECTOR_COLLAPSED, 0, false, false, false, 250, 5},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << "width " << s.width << " applied " << s.applied);
+        CElementData::CurrentElement = s.active;
+        settings.longSelectorType = s.longMode;
+        settings.animatedSelector = s.animated;
+        EXPECT_EQ(FitSelectorSizeToActiveItem(s.force, s.checkOnly), s.changes);
+        EXPECT_EQ(settings.selectorWidth, s.width);
+        EXPECT_EQ(host.applied, s.applied);
+    }
+    SetSelectorSizeHost(previous);
+}
+
 } // namespace

@@ -89,3 +89,36 @@ TEST(ProgramSelector, ACellChosenOnTheColorPageRepaintsTheSelectorAtOnceAndOkKee
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
     EXPECT_NE(ReadText(run.folders.Data() / "KV.INI").find("Selector Background=4\r\n"), std::string::npos);
 }
+
+// With AnimatedSelector on, the selector takes the width of the active item's kind: the long
+// width for a topic, the short one for a note, and the long one again back on the topic.
+TEST(ProgramSelector, TheSelectorsWidthFollowsTheKindOfTheActiveItem)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-animated-");
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary)
+        << "[Shooter]\r\nShowShooter=0\r\n[ColorSet]\r\nSelector Background=12\r\n[Misc]\r\nAnimatedSelector=1\r\n"
+           "ShortSelectorType=-3\r\nLongSelectorType=-3\r\nShortSelectorWidth=150\r\nLongSelectorWidth=500\r\n";
+    ASSERT_TRUE(StartWithTwoNotes(run)) << "the main window did not appear";
+    const std::string main = std::to_string(run.window);
+    // The selector's width: its blue pixels on a row below its lines.
+    const auto width = [&run] { return CountPixels(run.display, run.window, 0, 420, 900, 1, 0x0000FF); };
+
+    const int topic = width();
+    SaveWindowPicture("KV_SHOT_ANIMATED_TOPIC", run.display, run.window);
+    EXPECT_GT(topic, 420) << "the root, a topic, is current: the long width";
+    EXPECT_LT(topic, 560);
+
+    // A click below the lines gives the selector the focus; Down makes Beta, a note, current.
+    EXPECT_TRUE(RunXDo("mousemove --window " + main + " 40 420 click 1 sleep 0.5 key Down"));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const int note = width();
+    SaveWindowPicture("KV_SHOT_ANIMATED_NOTE", run.display, run.window);
+    EXPECT_GT(note, 110) << "Beta, a note, is current: the short width";
+    EXPECT_LT(note, 190);
+
+    EXPECT_TRUE(RunXDo("mousemove --window " + main + " 40 420 click 1 sleep 0.5 key Up"));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(width(), topic) << "the root again: the long width comes back";
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+}

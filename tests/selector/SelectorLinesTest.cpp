@@ -419,3 +419,45 @@ TEST_F(SelectorLinesTest, AVisitKeepsTheTopLineThatBackRestores)
     EXPECT_EQ(list.top, 2);
     ClearBrowseHistory();
 }
+
+// The current line comes back to its place on the page: the same place on a page of the same
+// size, the difference of the sizes shared above and below, and always on the page.
+TEST(SelectorScrollTest, TheCurrentLineKeepsItsPlaceOnThePage)
+{
+    struct Case {
+        int current, page, offset, extent, top;
+    };
+    const Case cases[] = {
+        {40, 10, 3, -1, 37}, {40, 10, 3, 7, 37}, {40, 10, 0, -1, 40},
+        {40, 20, 3, 7, 32},  // five more lines above and below
+        {40, 6, 3, 7, 39},   // two fewer above and below
+        {2, 10, 5, -1, 0},   // not above the first line
+        {40, 10, 15, -1, 31}, // the current line stays on the page: its last line
+        {40, 10, -1, 5, -1}, {-1, 10, 0, 0, -1}, {40, 0, 3, -1, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScrollTopForCurrentLine(c.current, c.page, c.offset, c.extent), c.top)
+            << c.current << " " << c.page << " " << c.offset << " " << c.extent;
+}
+
+// A rebuild request keeps the pending scroll a later request leaves at -1; applying it once
+// forgets it.
+TEST_F(SelectorLinesTest, APendingScrollIsKeptAcrossRequestsAndAppliedOnce)
+{
+    selector.Rebuild(root);
+    selector.RequestRebuild(1, -1);
+    selector.RequestRebuild(-1, 2);
+    EXPECT_TRUE(selector.IsRebuildPending());
+    EXPECT_EQ(selector.GetPendingScrollOffset(), 1);
+    EXPECT_EQ(selector.GetPendingScrollExtent(), 2);
+    selector.Rebuild(root);
+    list.page = 3;
+    list.cur = 5;
+    list.top = 0;
+    EXPECT_TRUE(selector.ApplyPendingScroll());
+    EXPECT_EQ(list.top, 4);
+    list.top = 0;
+    EXPECT_FALSE(selector.ApplyPendingScroll()) << "applied once";
+    EXPECT_EQ(list.top, 0);
+    EXPECT_EQ(selector.GetPendingScrollOffset(), -1);
+}

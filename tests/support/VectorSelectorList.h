@@ -31,6 +31,13 @@ public:
     int GetTopLine() const override { return top; }
     void SetTopLine(int line) override { top = line; }
     int GetVisibleLineCount() const override { return page; }
+    bool ScrollCurrentLineTo(int offset, int extent) override
+    {
+        const int line = ScrollTopForCurrentLine(cur, page, offset, extent);
+        if (line >= 0)
+            top = line;
+        return line >= 0;
+    }
     void InvalidateLine(int line) override { invalidated.push_back(line); }
     void InvalidateAll() override { ++fullRepaints; }
     bool LockRedraw(bool unlock) override

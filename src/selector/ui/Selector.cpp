@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/AppSettings.h"
+#include "app/SelectorSize.h"
 #include "elements/ElemHost.h"
 #include "platform/Types.h"
 #include "platform/ui/WxCommandId.h"
@@ -21,6 +22,7 @@
 #include "selector/ui/XEdit.h"
 #include "topics/CollData.h"
 #include "views/ItemCommands.h"
+#include "views/SelectorFitHook.h"
 
 namespace {
 
@@ -34,6 +36,13 @@ DWORD DoubleClickTime()
 {
     const int ms = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
     return DWORD(ms > 0 ? ms : 500);
+}
+
+// The views' global update fits the main selector's size while it follows the active item.
+bool FitMainSelector(bool checkOnly)
+{
+    return g_mainSelectorBox && theAppSettings.animatedSelector != 0 &&
+           g_mainSelectorBox->Selector().FitSizeToActiveItem(false, checkOnly);
 }
 
 // Icons a topic answers by expanding or collapsing.
@@ -237,6 +246,8 @@ void CSelector::RepaintSizeBarsIfDue()
     m_bFullRepaint = true;
 }
 
+bool CSelector::FitSizeToActiveItem(bool force, bool checkOnly) { return FitSelectorSizeToActiveItem(force, checkOnly); }
+
 void CSelector::ApplyColours()
 {
     SetIcons(SelectorIconSet(IsDarkColour(ColorSetColour(kColorSelectorBackground))), {});
@@ -324,6 +335,7 @@ CSelectorBox::CSelectorBox() = default;
 CSelectorBox::~CSelectorBox()
 {
     if (g_mainSelectorBox == this) {
+        SetSelectorFitFunc(nullptr);
         InstallSelectorHost(nullptr);
         g_mainSelectorBox = nullptr;
     }
@@ -344,6 +356,7 @@ bool CSelectorBox::Create(wxWindow* parent, const wxRect& rect)
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { SyncSelection(); });
     g_mainSelectorBox = this;
     InstallSelectorHost(&m_selector->Lines());
+    SetSelectorFitFunc(&FitMainSelector);
     return true;
 }
 
@@ -360,7 +373,7 @@ void CSelectorBox::Rebuild()
         lines.MultiSelection().SelectSingle(line);
     }
     m_selector->LockRedraw(true);
-    if (line >= 0 && !m_selector->IsLineFullyVisible(line))
+    if (!lines.ApplyPendingScroll() && line >= 0 && !m_selector->IsLineFullyVisible(line))
         m_selector->CentreCurrentLine();
 }
 
@@ -382,6 +395,8 @@ void CSelectorBox::SyncSelection()
             lines.ClampCurrentColumn(active);
         }
     }
+    if (active && lines.GetCurrentElement() == active)
+        lines.ApplyPendingScroll();
     lines.RepaintDirtyLines();
     if (m_captionEditPending && active && lines.GetCurrentElement() == active && !m_selector->IsEditing() &&
         ClickToEditDue(active)) {
@@ -408,7 +423,18 @@ void CSelectorBox::RemoveElementLine(CElementData* element) { m_selector->Lines(
 
 void CSelectorBox::OnIdle(wxIdleEvent& event)
 {
+    // A size due for a new active item: the lines wait for it (the views' update gives it), and
+    // are painted once.
+    CElementData* active = CElementData::CurrentElement;
+    const bool fit = theAppSettings.animatedSelector != 0 && active != m_idleFitChecked &&
+                     m_selector->FitSizeToActiveItem(false, true);
+    if (fit) {
+        m_idleFitChecked = active;
+        m_selector->LockRedraw(false);
+    }
     SyncSelection();
+    if (fit)
+        m_selector->LockRedraw(true);
     m_selector->RepaintSizeBarsIfDue();
     event.Skip();
 }

@@ -40,6 +40,7 @@ public:
     void InvalidateLine(int line) override { XListBox::InvalidateLine(line); }
     void InvalidateAll() override { Refresh(false); }
     bool LockRedraw(bool unlock) override { return XListBox::LockRedraw(unlock); }
+    bool ScrollCurrentLineTo(int offset, int extent) override { return XListBox::ScrollCurrentLineTo(offset, extent); }
 
     // ---- The engine's questions ----------------------------------------------------------------
     std::string GetDisplayLine(int line) override;
@@ -62,6 +63,9 @@ public:
     void DrawLineExtras(wxDC& dc, const RECT& band, int line) override;
     // Once after the active item moved to another topic: the size-bar strip is repainted.
     void RepaintSizeBarsIfDue();
+    // The selector's size for the active item (FitSelectorSizeToActiveItem); true when it
+    // changes, or with checkOnly would change.
+    bool FitSizeToActiveItem(bool force, bool checkOnly);
     // Takes the colour set again: icons for the background's lightness, the box and every line.
     void ApplyColours();
     bool FocusesWholeLine() const override { return false; }
@@ -195,7 +199,8 @@ public:
     bool Create(wxWindow* parent, const wxRect& rect);
 
     CSelector& Selector() { return *m_selector; }
-    void RequestRebuild() { m_selector->Lines().RequestRebuild(); }
+    // The offset and extent (0 or more) scroll the current line once rebuilt.
+    void RequestRebuild(int offset = -1, int extent = -1) { m_selector->Lines().RequestRebuild(offset, extent); }
     void Rebuild();
     // Follows the active item: a pending rebuild, the current line, the marked lines, and a
     // pending caption edit.
@@ -211,6 +216,8 @@ private:
 
     CSelector* m_selector = nullptr;
     CElementData* m_builtRoot = nullptr;
+    // The active item the idle check last locked the redraw for (compared, never followed).
+    const CElementData* m_idleFitChecked = nullptr;
     bool m_captionEditPending = false;
     wxTimer m_captionEditTimer; // the slow second click's edit is due after the double-click time
 };

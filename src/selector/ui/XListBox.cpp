@@ -11,6 +11,7 @@
 #include "platform/UiBridge.h"
 #include "platform/ui/WxText.h"
 #include "selector/ListEditText.h"
+#include "selector/SelectorLines.h"
 #include "selector/ui/ColorSet.h"
 #include "selector/ui/XEdit.h"
 
@@ -256,6 +257,15 @@ bool XListBox::CentreCurrentLine()
     if (m_curLine < 0 || page <= 0)
         return false;
     SetTopLine(std::max(0, m_curLine - page / 2));
+    return true;
+}
+
+bool XListBox::ScrollCurrentLineTo(int offset, int extent)
+{
+    const int top = ScrollTopForCurrentLine(m_curLine, GetVisibleLineCount(), offset, extent);
+    if (top < 0)
+        return false;
+    SetTopLine(top);
     return true;
 }
 

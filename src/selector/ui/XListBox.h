@@ -43,6 +43,9 @@ public:
     void SetTopLine(int line);
     int GetVisibleLineCount() const;
     bool CentreCurrentLine();
+    // Puts the current line where ScrollTopForCurrentLine places it; false when that gives no
+    // place (a negative offset, no current line, no whole line on the page).
+    bool ScrollCurrentLineTo(int offset, int extent);
     bool IsLineFullyVisible(int line) const;
     // false locks, true unlocks; answers whether the list is unlocked afterwards. Off the
     // user-interface thread it does nothing.

@@ -10,6 +10,7 @@
 
 #include "elements/ElemData.h"
 #include "elements/ElemHost.h"
+#include "views/SelectorFitHook.h"
 #include "views/ui/CollView.h"
 #include "views/ui/DocView.h"
 #include "views/ui/ElemView.h"
@@ -164,6 +165,13 @@ void UpdateWorkspaceViews()
     CElementData* root = GetElementHost().GetRootFile();
     if (!workspace || !root || !CCollectionView::IsViewSyncFree())
         return;
+    // The selector takes the size the active item wants; it is painted once the views follow.
+    IElementSelectorHost& selector = GetElementSelectorHost();
+    const bool resized = FitSelectorForViews(true);
+    if (resized) {
+        selector.LockSelectorRedraw(true);
+        FitSelectorForViews(false);
+    }
     if (!root->GetView())
         root->CreateView();
     if (CElementView* view = AsView(root->GetView()))
@@ -174,6 +182,8 @@ void UpdateWorkspaceViews()
     // The current item's window carries the active mark.
     if (AsView(idle) && idle->GetElement())
         idle->SetActiveMark(true);
+    if (resized)
+        selector.LockSelectorRedraw(false);
     CarryOutEditModeRequest();
 }
 

@@ -199,6 +199,31 @@ TEST_F(SelectorWindowTest, FollowsTheActiveItemAndRepaintsLinesMarkedByAWorker)
     EXPECT_NE(List().GetCurrentElement(), nullptr);
 }
 
+// A rebuild asked for with a scroll offset puts the active item's line at its place on the page.
+TEST_F(SelectorWindowTest, ARebuildScrollsTheActiveLineByThePendingOffset)
+{
+    const int page = List().GetVisibleLineCount();
+    ASSERT_GT(page, 10);
+    struct Case {
+        int topic, offset, extent, place;
+    };
+    const Case cases[] = {
+        {50, 4, -1, 4},
+        {30, 0, -1, 0},
+        {70, 2, page - 12, 7}, // from a page ten lines shorter: five more lines above
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "topic " << c.topic << " offset " << c.offset);
+        List().SetTopLine(0);
+        box->RequestRebuild(c.offset, c.extent);
+        Topic(c.topic)->MakeCurrent(false, false, 0);
+        ASSERT_TRUE(RunEventsUntil([&] { return List().GetCurrentElement() == Topic(c.topic); }));
+        RunEventsFor(50);
+        EXPECT_EQ(List().GetCurLine() - List().GetTopLine(), c.place);
+        EXPECT_EQ(List().Lines().GetPendingScrollOffset(), -1);
+    }
+}
+
 TEST_F(SelectorWindowTest, InPlaceEditStoresTypedTextAndFollowsLineChanges)
 {
     ASSERT_EQ(List().SetCurLine(3), 3);

@@ -1,0 +1,71 @@
+#include "app/SelectorSize.h"
+
+#include "app/AppSettings.h"
+#include "elements/ElemData.h"
+#include "platform/HostSlot.h"
+
+namespace {
+
+// Without a window the layout of the settings changes and nothing is placed.
+class CDefaultSelectorSizeHost : public ISelectorSizeHost
+{
+public:
+    CMainLayout& GetLayout() override { return m_layout; }
+    void ApplySelectorSize() override {}
+    int GetClientWidth() override { return m_layout.GetArea().Width(); }
+
+private:
+    CMainLayout m_layout{theAppSettings};
+};
+
+CHostSlot<ISelectorSizeHost, CDefaultSelectorSizeHost> g_host("selector size");
+
+// Kept for the program's life: a weak reference must not outlive the reference registry.
+CElementRef& LastFitted()
+{
+    static CElementRef* fitted = new CElementRef;
+    return *fitted;
+}
+
+CElementData* ActiveAsPresented()
+{
+    CElementData* active = CElementData::CurrentElement;
+    CElementData* parent = active ? active->GetParentElement() : nullptr;
+    return parent ? parent->ResolveGridChild(active) : active;
+}
+
+} // namespace
+
+bool IsShortKind(CElementData* item) { return item && !item->AsCollection(); }
+
+SelectorKind SelectorKindOf(CElementData* item)
+{
+    return !item ? SelectorKind::None : IsShortKind(item) ? SelectorKind::Short : SelectorKind::Long;
+}
+
+ISelectorSizeHost& GetSelectorSizeHost() { return g_host.Get(); }
+ISelectorSizeHost* SetSelectorSizeHost(ISelectorSizeHost* host) { return g_host.Install(host); }
+
+bool FitSelectorSizeToActiveItem(bool force, bool checkOnly)
+{
+    CElementData* active = ActiveAsPresented();
+    ISelectorSizeHost& host = GetSelectorSizeHost();
+    CMainLayout& layout = host.GetLayout();
+    if (!active || layout.GetArea().IsRectEmpty() || (!force && LastFitted().Get() == active))
+        return false;
+    if (!checkOnly)
+        LastFitted() = active;
+    const SelectorKind kept = layout.GetCurrentKind();
+    layout.SetCurrentKind(SelectorKindOf(active));
+    const int wanted = layout.GetWantedSelectorWidth();
+    CAppSettings& settings = layout.GetSettings();
+    if (checkOnly)
+        layout.SetCurrentKind(kept);
+    if (wanted == settings.selectorWidth)
+        return false;
+    if (checkOnly)
+        return true;
+    settings.selectorWidth = wanted;
+    host.ApplySelectorSize();
+    return true;
+}
