@@ -236,9 +236,8 @@ inline bool CloseProgram(Display* display, Window window, pid_t pid, std::chrono
 
 // The main window's size in the tests: the display has no window manager, so a window started
 // maximised would keep its first-start size. A settings file without a saved rectangle gets this
-// normal one in section Misc. The selector keeps one size for every item unless the settings
-// ask for it to follow the active item (AnimatedSelector), so that clicks land where the tests
-// aim.
+// normal one in section Misc, and the selector one size for every item unless the settings ask
+// for it to follow the active item (AnimatedSelector), so that clicks land where the tests aim.
 inline void SeedWindowPlacement(const std::filesystem::path& folder)
 {
     const std::filesystem::path path = folder / "KV.INI";
@@ -248,13 +247,12 @@ inline void SeedWindowPlacement(const std::filesystem::path& folder)
     const auto has = [&ini](const std::string& key) {
         return ini.rfind(key, 0) == 0 || ini.find("\n" + key) != std::string::npos;
     };
-    std::string keys;
-    if (!has("restored="))
-        keys += "maximized=0\r\nrestored=0,900,0,640\r\n";
+    if (has("restored="))
+        return;
+    // The program writes AnimatedSelector only when it is off (on is the default).
+    std::string keys = "maximized=0\r\nrestored=0,900,0,640\r\n";
     if (!has("AnimatedSelector="))
         keys += "AnimatedSelector=0\r\n";
-    if (keys.empty())
-        return;
     const auto misc = ini.find("[Misc]\r\n");
     if (misc != std::string::npos)
         ini.insert(misc + 8, keys);
