@@ -10,6 +10,7 @@
 #include "datafiles/FileFormat.h"
 #include "datafiles/FilePasswords.h"
 #include "datafiles/FileSaving.h"
+#include "datafiles/Salvage.h"
 #include "datafiles/compression.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
@@ -359,6 +360,8 @@ int32_t CFileData::ArchiveFile(bool store)
         }
         if (caught && ar)
             ar->Abort();
+        else if (!store && ar && ThreadArchiveError() < 0)
+            KeepDamagedRest(this, *ar);
     }
     ar.reset();
     m_pBodyStream.reset();
@@ -367,7 +370,7 @@ int32_t CFileData::ArchiveFile(bool store)
         const int32_t deep = ThreadArchiveError();
         if (deep < 0) {
             SetThreadArchiveError(0);
-            // Salvage of damaged files is not built; the read stops with what it read.
+            // The caller's salvage takes it from here.
             result = store ? deep : (deep | FE_READING);
         }
     }
@@ -397,6 +400,7 @@ int32_t CFileData::ReadAppendedItems()
                 ar >> version;
             } else if (marker != AppendedSameVersion) {
                 SetThreadArchiveError(FE_READ_FAILED | FE_READING);
+                KeepDamagedRest(this, ar);
                 ar.Abort();
                 break;
             }

@@ -276,6 +276,7 @@ int32_t CFileData::LoadWithProgress(int options)
             code = ArchiveFile(false);
             if (code < 0 && !wasLoaded)
                 code = SalvageCorrupted(code);
+            DropDamagedRest();
             if (HasFileFlag(FDF_READONLY_MODE))
                 CloseFile();
             if (code < 0) {

@@ -7,6 +7,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
+#include "platform/Archive.h"
 #include "platform/File.h"
 #include "topics/TopicHost.h"
 
@@ -86,6 +87,7 @@ int32_t RecoverUnreadableFile(CFileData* item, int32_t code, bool& created)
 
 #include <atomic>
 #include <ctime>
+#include <memory>
 
 #include "datafiles/Backup.h"
 #include "datafiles/FileList.h"
@@ -191,9 +193,69 @@ bool Place(CCollectionData* topic, CElementData* item)
     return true;
 }
 
+struct DestroyTopic
+{
+    void operator()(CCollectionData* topic) const { DestroyItem(topic); }
+};
+using SalvagedTopics = std::vector<std::unique_ptr<CCollectionData, DestroyTopic>>;
+
+// Read by KeepDamagedRest for the salvage of the same load on this thread: the latest topic first.
+thread_local SalvagedTopics t_rest;
+thread_local const CFileData* t_restOwner = nullptr;
+
+SalvagedTopics TakeDamagedRest(const CFileData* item)
+{
+    SalvagedTopics rest;
+    if (t_restOwner == item)
+        rest.swap(t_rest);
+    DropDamagedRest();
+    return rest;
+}
+
+bool SalvageCanRun(const CFileData* item)
+{
+    return g_salvageEnabled && !t_salvaging && !item->HasFileFlag(FDF_MAIL_TRANSPORT) && !IsSearchRunning();
+}
+
 } // namespace
 
 void SetSalvageEnabled(bool on) { g_salvageEnabled = on; }
+
+void DropDamagedRest()
+{
+    t_rest.clear();
+    t_restOwner = nullptr;
+}
+
+void KeepDamagedRest(CFileData* item, CArchive& ar)
+{
+    DropDamagedRest();
+    const OldFormatNoteReader readNote = GetOldFormatNoteReader();
+    if (!readNote || !SalvageCanRun(item))
+        return;
+    t_restOwner = item;
+    std::unique_ptr<CElementData> damagedText;
+    try {
+        bool empty = false;
+        damagedText.reset(readNote(ar, empty));
+        for (;;) {
+            t_rest.emplace(t_rest.begin(), new CCollectionData);
+            CCollectionData* topic = t_rest.front().get();
+            topic->SetCaption("Salvaged Data");
+            const int full = topic->ReadOldFormatItems(ar, 0);
+            if (damagedText)
+                topic->AppendChild(damagedText.release());
+            if (!full)
+                break;
+        }
+    } catch (const CException&) {
+        TraceOut("exception\n");
+    }
+    if (damagedText)
+        DestroyItem(damagedText.release());
+    // A topic that read nothing tells nothing.
+    std::erase_if(t_rest, [](const auto& topic) { return topic->GetChildCount() == 0; });
+}
 
 CElementData* GetLastRecoveryNote() { return IsLiveElement(g_lastNote, g_lastNoteSerial) ? g_lastNote : nullptr; }
 
@@ -227,6 +289,9 @@ int32_t CFileData::SalvageCorrupted(int32_t e)
 {
     // Damaged content only: a file that cannot be opened or is of an unknown version is not touched.
     const int32_t cause = GetFileErrorCause(e);
+    if (t_salvaging)
+        return e;
+    SalvagedTopics rest = TakeDamagedRest(this);
     if (!g_salvageEnabled || t_salvaging || !m_bPartlyLoaded || (cause != FE_READ_FAILED && cause != FE_GENERIC && cause != FE_NESTED_TOO_DEEPLY) ||
         HasFileFlag(FDF_MAIL_TRANSPORT) || IsSearchRunning())
         return e;
@@ -327,6 +392,10 @@ int32_t CFileData::SalvageCorrupted(int32_t e)
             g_lastNoteSerial = note->GetSerial();
         }
     }
+    // Without replacement the damaged rest follows the note, the topic read last at the top.
+    if (!replaced)
+        for (auto it = rest.rbegin(); it != rest.rend(); ++it)
+            Place(recovery, it->release());
     if (salvaged->GetChildCount() > 0)
         Place(recovery, salvaged);
     else

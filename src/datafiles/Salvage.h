@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class CArchive;
 class CElementData;
 class CFileData;
 
@@ -32,3 +33,9 @@ void SetSalvageEnabled(bool on);
 // The Comment note made by the latest salvage (null when none or deleted); start-up clears it.
 CElementData* GetLastRecoveryNote();
 void ClearLastRecoveryNote();
+// Reads what follows the point of failure in the archive of the item's damaged file: the
+// damaged text as a note, then records of the oldest layout as notes, into "Salvaged Data"
+// topics that the salvage of the same load places. Nothing while the salvage would not run.
+void KeepDamagedRest(CFileData* item, CArchive& ar);
+// Destroys what KeepDamagedRest read and no salvage placed.
+void DropDamagedRest();

@@ -1284,6 +1284,12 @@ public:
     void RemoveAll();
     void CopyFrom(const CGuidPath& other) { *this = other; }
     void SetTo(CElementData* item, int top, int bottom);
+    // The current item's place (the line that stands for it) with the Selector's top line and
+    // bottom line; false when there is no current item or the stored place is the same.
+    bool Capture();
+    // Makes the item the path names current (in filter mode the nearest marked item on the way)
+    // and hands the Selector the stored lines; false when the path is empty or names nothing.
+    bool Restore() const;
     void Serialize(CArchive& ar);
     int32_t GetArchiveSize() const;
     int32_t GetMemorySize(bool countSelf) const;

@@ -551,6 +551,7 @@ void SetDropAsAttachments(bool on);
 // or, with empty set, when the record held no text. The document folder registers it.
 using OldFormatNoteReader = CElementData* (*)(CArchive& ar, bool& empty);
 void SetOldFormatNoteReader(OldFormatNoteReader reader);
+OldFormatNoteReader GetOldFormatNoteReader();
 // One element object record of outside input in an archive being read: only kinds the factory
 // makes; anything else throws an archive exception after destroying what was read.
 CElementData* ReadOutsideElementObject(CArchive& ar);

@@ -536,6 +536,8 @@ bool CCollectionData::ContainsOpenFile(bool loadedOnly)
 
 void SetOldFormatNoteReader(OldFormatNoteReader reader) { g_oldNoteReader.store(reader); }
 
+OldFormatNoteReader GetOldFormatNoteReader() { return g_oldNoteReader.load(); }
+
 int CCollectionData::ReadOldFormatItems(CArchive& ar, int count)
 {
     ASSERT(count >= 0);

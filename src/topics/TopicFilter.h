@@ -64,6 +64,7 @@ public:
     virtual void NotifyViewsOfFilterMode(int /*command*/) {}
     virtual void ReleaseFilterLoadedFiles(CElementData* /*keep*/) {}
     virtual int GetSelectorTopLine() { return -1; }
+    virtual int GetSelectorVisibleLines() { return 0; }
     // A line set while a rebuild is due is taken by the rebuild.
     virtual void SetSelectorTopLine(int /*line*/) {}
 };

@@ -2,7 +2,9 @@
 #include "datafiles/FileDataPaths.h"
 #include "datafiles/Backup.h"
 #include "datafiles/Salvage.h"
+#include "document/DocData.h"
 
+#include <algorithm>
 #include <map>
 
 using namespace journal_test;
@@ -284,5 +286,131 @@ TEST_F(SalvageTest, DamagedHeaderIsLeftAlone)
     EXPECT_EQ(ReadBytes(path), bytes);
     EXPECT_FALSE(fs::exists(Path("h_Corrupted.kvb")));
 }
+
+enum class Backup { None, Unloadable, Good };
+struct RestCase
+{
+    const char* name;
+    Backup backup;
+    bool restComesBack;
+};
+
+void PrintTo(const RestCase& c, std::ostream* os) { *os << c.name; }
+
+class SalvageRest : public SalvageTest, public testing::WithParamInterface<RestCase>
+{
+protected:
+    void SetUp() override
+    {
+        SalvageTest::SetUp();
+        RegisterDocumentModel();
+    }
+    void TearDown() override
+    {
+        SetOldFormatNoteReader(nullptr);
+        SalvageTest::TearDown();
+    }
+    static std::string NoteText(int k)
+    {
+        return "note " + std::to_string(k) + " " + std::string(90, 'w') + " end " + std::to_string(k) + ".";
+    }
+    // The texts of the notes in the "Salvaged Data" topics of the recovery topic, top first.
+    static std::vector<std::string> SalvagedTexts(CCollectionData* recovery, std::string* lastOfFirst)
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < recovery->GetChildCount(); ++i) {
+            CElementData* topic = recovery->GetChildAt(i);
+            if (topic->GetCaption() != "Salvaged Data" || !topic->AsCollection())
+                continue;
+            for (int j = 0; j < topic->AsCollection()->GetChildCount(); ++j)
+                if (CDocData* note = topic->AsCollection()->GetChildAt(j)->AsDocument()) {
+                    texts.push_back(note->GetBodyText());
+                    if (lastOfFirst)
+                        *lastOfFirst = texts.back();
+                }
+        }
+        return texts;
+    }
+};
+
+// Twenty notes M0 to M19 are written last first; the record of M15 is damaged, so that M19 to
+// M16 are read and M14 to M0 follow the damage.
+TEST_P(SalvageRest, TheNotesAfterTheDamageComeBackInSalvagedDataTopics)
+{
+    const RestCase& c = GetParam();
+    {
+        auto file = std::make_unique<CFileData>();
+        file->SetCaption("Notes");
+        ASSERT_EQ(file->CreateNew(true, "r.kvb"), 0);
+        for (int k = 0; k < 20; ++k) {
+            auto* note = new CDocData;
+            note->SetCaption("M" + std::to_string(k));
+            note->InsertTextAt(0, NoteText(k));
+            file->AppendChild(note);
+        }
+        ASSERT_EQ(file->Save(true), 0);
+        file->SetFileFlag(FDF_CONTENT_CHANGED, true);
+        ASSERT_EQ(file->Save(true), 0);
+    }
+    const std::string path = Path("r.kvb").string();
+    const std::string bak = GetBackupFileName(path);
+    if (c.backup == Backup::None)
+        fs::remove(bak);
+    else if (c.backup == Backup::Unloadable)
+        WriteBytes(bak, std::vector<char>(100, 'x'));
+    auto bytes = ReadBytes(path);
+    const std::string text(bytes.begin(), bytes.end());
+    const size_t at = text.find("M15");
+    ASSERT_NE(at, std::string::npos);
+    for (size_t i = at - 12; i < at; ++i)
+        bytes[i] = char(0xFF);
+    WriteBytes(path, bytes);
+
+    CFileData item;
+    item.SetPath("r.kvb");
+    ASSERT_EQ(item.LoadWithProgress(OF_NO_CREATE), 0);
+    CElementData* last = item.GetChildAt(item.GetChildCount() - 1);
+    ASSERT_EQ(last->GetCaption(), "Data Recovery");
+    CCollectionData* recovery = last->AsCollection();
+    EXPECT_EQ(recovery->GetChildAt(recovery->GetChildCount() - 1)->GetCaption(), "Comment");
+
+    std::string damagedText;
+    const std::vector<std::string> texts = SalvagedTexts(recovery, &damagedText);
+    const auto holds = [&texts](const std::string& part) {
+        return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+    };
+    if (!c.restComesBack) {
+        // The backup replaced the file: the notes read before the damage wait aside, nothing else.
+        std::vector<std::string> restored;
+        for (int i = 0; i < item.GetChildCount() - 1; ++i)
+            restored.push_back(item.GetChildAt(i)->GetCaption());
+        EXPECT_EQ(restored.size(), 20u);
+        for (int k = 0; k < 15; ++k)
+            EXPECT_FALSE(holds(" end " + std::to_string(k) + ".")) << k;
+        return;
+    }
+    // The notes read before the damage stay in the file.
+    for (int k = 16; k < 20; ++k)
+        EXPECT_NE(Find(&item, "M" + std::to_string(k)), nullptr) << k;
+    // Every note after the damage comes back as text of a salvaged note.
+    for (int k = 0; k < 15; ++k)
+        EXPECT_TRUE(holds(" end " + std::to_string(k) + ".")) << k;
+    // The damaged text that followed the point of failure is the last note of the first topic.
+    EXPECT_NE(damagedText.find(" end 15."), std::string::npos) << damagedText;
+
+    // A save keeps what was salvaged.
+    ASSERT_EQ(item.Save(true), 0);
+    item.Close(false);
+    auto reread = Load("r.kvb");
+    CElementData* again = Find(reread.get(), "Data Recovery");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(SalvagedTexts(again->AsCollection(), nullptr), texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backups, SalvageRest,
+                         testing::Values(RestCase{"NoBackup", Backup::None, true},
+                                         RestCase{"UnloadableBackup", Backup::Unloadable, true},
+                                         RestCase{"GoodBackup", Backup::Good, false}),
+                         [](const testing::TestParamInfo<RestCase>& info) { return std::string(info.param.name); });
 
 } // namespace
