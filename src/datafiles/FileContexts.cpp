@@ -334,17 +334,17 @@ bool CRootFileData::CaptureCurrentItemPath(bool force, const CGuidPath* path)
     CContextID* descriptor = GetCurrentContext();
     if (!descriptor || ((descriptor->flags & CContextID::NotCapturedAutomatically) && !force))
         return true;
-    CGuidPath now;
-    if (path)
-        now = *path;
-    else if (CElementData::CurrentElement)
-        now.SetTo(CElementData::CurrentElement, -1, -1);
     CGuidPath& stored =
         (descriptor->flags & CContextID::FilterMode) ? descriptor->filterPosition : descriptor->normalPosition;
-    if (!(stored == now)) {
-        stored = now;
-        SetModified(false);
+    bool changed = false;
+    if (!path)
+        changed = stored.Capture();
+    else if (!(stored == *path)) {
+        stored = *path;
+        changed = true;
     }
+    if (changed)
+        SetModified(false);
     return true;
 }
 

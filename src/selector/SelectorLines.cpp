@@ -545,6 +545,7 @@ public:
     // Filter mode.
     void ReleaseFilterLoadedFiles(CElementData* keep) override { ReleaseFilterFiles(keep); }
     int GetSelectorTopLine() override { return m_lines->List().GetLineCount() > 0 ? m_lines->List().GetTopLine() : -1; }
+    int GetSelectorVisibleLines() override { return m_lines->List().GetVisibleLineCount(); }
     void SetSelectorTopLine(int line) override
     {
         if (IsUiThread())

@@ -88,18 +88,43 @@ CElementData* FindChildByGuid(CElementData* parent, const GUID& guid)
     return nullptr;
 }
 
-// Walks the path down from the root (in filter mode only through marked items), climbs to a
-// marked item in filter mode and makes it current with the path's top line. False when the path
-// is empty or names nothing.
-bool RestorePosition(const CElementData::CGuidPath& path)
+void CaptureRootState(CElementData* root)
+{
+    if (root)
+        root->CaptureContext(0);
+}
+
+} // namespace
+
+// ---- Selector positions ----------------------------------------------------------------------
+
+bool CElementData::CGuidPath::Capture()
+{
+    CElementData* current = CElementData::CurrentElement;
+    if (!current)
+        return false;
+    if (CElementData* parent = current->GetParentElement())
+        current = parent->ResolveGridChild(current);
+    const int top = g_filterHost->GetSelectorTopLine();
+    CGuidPath now;
+    now.SetTo(current, top, top < 0 ? -1 : top + g_filterHost->GetSelectorVisibleLines());
+    if (now == *this)
+        return false;
+    *this = std::move(now);
+    return true;
+}
+
+// The walk goes down from the root (in filter mode only through marked items) and climbs to a
+// marked item in filter mode.
+bool CElementData::CGuidPath::Restore() const
 {
     CElementData* root = GetElementHost().GetRootFile();
-    if (!root || path.guids.empty())
+    if (!root || guids.empty())
         return false;
     const bool filtering = IsFiltering();
     CElementData* found = nullptr;
     CElementData* at = root;
-    for (auto it = path.guids.rbegin(); it != path.guids.rend(); ++it) {
+    for (auto it = guids.rbegin(); it != guids.rend(); ++it) {
         CElementData* next = FindChildByGuid(at, *it);
         if (!next || (filtering && !next->IsFilterMarked()))
             break;
@@ -110,17 +135,9 @@ bool RestorePosition(const CElementData::CGuidPath& path)
     while (filtering && found != root && !found->IsFilterMarked())
         found = found->GetParentElement();
     found->MakeCurrent(false, false, 0);
-    g_filterHost->SetSelectorTopLine(path.topLine < 0 ? 0 : path.topLine);
+    g_filterHost->SetSelectorTopLine(topLine < 0 ? 0 : topLine);
     return true;
 }
-
-void CaptureRootState(CElementData* root)
-{
-    if (root)
-        root->CaptureContext(0);
-}
-
-} // namespace
 
 // ---- View filters --------------------------------------------------------------------------------
 
@@ -272,7 +289,7 @@ void EnterFilterMode(bool force, bool resetSearchFilter, bool)
         root->SetFilterMark(true);
     GetElementSelectorHost().RefreshOutline();
     if (!g_filterPosition.guids.empty()) {
-        if (!RestorePosition(g_filterPosition) && root) {
+        if (!g_filterPosition.Restore() && root) {
             root->MakeCurrent(false, false, 0);
             g_filterHost->SetSelectorTopLine(0);
         }
@@ -298,16 +315,14 @@ void LeaveFilterMode(bool keepPosition)
     CElementRef noted(current);
     selector.LockSelectorRedraw(true);
     // Entering again comes back to this place.
-    const int top = g_filterHost->GetSelectorTopLine();
-    if (current)
-        g_filterPosition.SetTo(current, top, -1);
+    g_filterPosition.Capture();
     g_filterHost->ReleaseFilterLoadedFiles(keepPosition ? current : nullptr);
     host.SetFilterModeFlag(false);
     CElementData::CGuidPath leaving;
     if (keepPosition && noted.Get())
-        leaving.SetTo(noted.Get(), top, -1);
+        leaving = g_filterPosition;
     selector.RefreshOutline();
-    if (!leaving.guids.empty() && RestorePosition(leaving)) {
+    if (!leaving.guids.empty() && leaving.Restore()) {
         if (CElementData* item = noted.Get(); item && CElementData::CurrentElement != item)
             item->MakeCurrent(false, false, 0);
     } else if (root) {

@@ -23,7 +23,12 @@ public:
         kept = keep;
     }
 
+    int GetSelectorTopLine() override { return top; }
+    int GetSelectorVisibleLines() override { return visible; }
+    void SetSelectorTopLine(int line) override { setTop = line; }
+
     std::vector<int> notices;
+    int top = -1, visible = 0, setTop = -1;
     int releases = 0;
     CElementData* kept = nullptr;
 };
@@ -245,6 +250,56 @@ TEST_F(TopicFilterTest, ClearFilterAndLeaveUnmarksTheWholeTree)
     EXPECT_FALSE(filterHost.filterMode);
     for (CElementData* e : {static_cast<CElementData*>(root), static_cast<CElementData*>(a), static_cast<CElementData*>(a1), deep})
         EXPECT_FALSE(e->IsFilterMarked()) << e->GetCaption();
+}
+
+TEST_F(TopicFilterTest, APathHoldsTheCurrentPlaceWithTheSelectorLinesAndFindsItAgain)
+{
+    using Path = CElementData::CGuidPath;
+    topicHost.top = 7;
+    topicHost.visible = 20;
+    Path path;
+    CElementData::CurrentElement = nullptr;
+    EXPECT_FALSE(path.Capture());
+    deep->MakeCurrent(false, false, 0);
+    ASSERT_TRUE(path.Capture());
+    EXPECT_EQ(path.guids, (std::vector<GUID>{deep->GetGuidRaw(), a1->GetGuidRaw(), a->GetGuidRaw()}));
+    EXPECT_EQ(path.topLine, 7);
+    EXPECT_EQ(path.bottomLine, 27);
+    EXPECT_FALSE(path.Capture()); // the same place
+    topicHost.top = 8;
+    EXPECT_TRUE(path.Capture());
+    EXPECT_EQ(path.bottomLine, 28);
+
+    c->MakeCurrent(false, false, 0);
+    ASSERT_TRUE(path.Restore());
+    EXPECT_EQ(CElementData::CurrentElement, deep);
+    EXPECT_EQ(topicHost.setTop, 8);
+
+    // In filter mode the walk stops at an item not shown and takes the nearest shown one.
+    SetAttr(a2, Attr::Todo);
+    ApplyViewFilter(root, ID_VIEW_TODO, false, false, false);
+    ASSERT_FALSE(a1->IsFilterMarked());
+    filterHost.filterMode = true;
+    c->MakeCurrent(false, false, 0);
+    ASSERT_TRUE(path.Restore());
+    EXPECT_EQ(CElementData::CurrentElement, a);
+    filterHost.filterMode = false;
+
+    // A line in a collapsed grid stands for its topic.
+    b->SetTopicFlag(CCollectionData::TF_GRID, true);
+    b->SetExpanded(false);
+    CElementData* cell = NewLink("cell");
+    b->AppendChild(cell);
+    cell->MakeCurrent(false, false, 0);
+    ASSERT_TRUE(path.Capture());
+    EXPECT_EQ(path.guids, std::vector<GUID>{b->GetGuidRaw()});
+
+    // Nothing to find: an empty path, a path whose first item is gone.
+    c->MakeCurrent(false, false, 0);
+    EXPECT_FALSE(Path{}.Restore());
+    root->RemoveChild(b, true);
+    EXPECT_FALSE(path.Restore());
+    EXPECT_EQ(CElementData::CurrentElement, c);
 }
 
 } // namespace

@@ -256,11 +256,9 @@ void CContextPane::NewContext(int index)
         context.EnsureGuid();
         if (GetElementHost().IsFilterModeOn())
             context.flags |= CElementData::CContextID::FilterMode;
-        if (CElementData::CurrentElement) {
-            auto& position = (context.flags & CElementData::CContextID::FilterMode) ? context.filterPosition
-                                                                                     : context.normalPosition;
-            position.SetTo(CElementData::CurrentElement, -1, -1);
-        }
+        auto& position = (context.flags & CElementData::CContextID::FilterMode) ? context.filterPosition
+                                                                                 : context.normalPosition;
+        position.Capture();
         root->InsertContextAt(index >= 0 ? index : root->GetContextCount(), context);
     }
     Refit();
