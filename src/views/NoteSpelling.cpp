@@ -60,7 +60,13 @@ std::string WithoutCommands(std::string text)
     return text;
 }
 
+ICaptionSpellEditor* g_captionEditor = nullptr;
+
 } // namespace
+
+ICaptionSpellEditor* SetCaptionSpellEditor(ICaptionSpellEditor* editor) { return std::exchange(g_captionEditor, editor); }
+
+ICaptionSpellEditor* GetCaptionSpellEditor() { return g_captionEditor; }
 
 // ---- the check
 
@@ -145,6 +151,7 @@ void CItemSpellCheck::InitNote(CDocData* doc, bool inEditMode, bool checkCaption
     const std::string& text = doc->GetTextRef();
     const int32_t end = std::max(Len(text) - 1, 0); // before the end marker
     m_caption = doc->GetCaption();
+    m_multiColumn = doc->GetSelectorColumnCount() > 1;
     if (!inEditMode && checkCaption && !m_caption.empty())
         m_ranges.push_back({true, 0, Len(m_caption)});
     if (inEditMode && doc->HasSelection()) {
@@ -182,6 +189,7 @@ void CItemSpellCheck::InitCaption(CElementData* item)
     m_captionOnly = true;
     m_readOnly = item->GetReadOnlySource() != nullptr;
     m_caption = item->GetCaption();
+    m_multiColumn = item->GetSelectorColumnCount() > 1;
     if (!m_caption.empty() && !item->AsColumn() && !item->AsField() && !item->IsFormFieldKind())
         m_ranges.push_back({true, 0, Len(m_caption)});
     m_total = std::max(Len(m_caption), 1);
@@ -216,6 +224,9 @@ SpellStep CItemSpellCheck::Next()
         return SpellStep::Done;
     if (!Validate())
         return SpellStep::Gone;
+    // The editor on one column of several shows one word.
+    if (m_multiColumn)
+        CloseCaptionEditor(false);
     CDocData* doc = Note();
     while (m_range < m_ranges.size()) {
         Range& range = m_ranges[m_range];
@@ -257,7 +268,9 @@ SpellStep CItemSpellCheck::Next()
                                          (item->IsBelowRoot() || item == GetElementHost().GetRootFile()))
             item->MakeCurrent(false, false, 0);
         m_madeCurrent = true;
-        if (!range.caption) {
+        if (range.caption) {
+            ShowCaptionWord(found, length);
+        } else {
             doc->SetSelection(found, found + length - 1, true);
             doc->RedrawView();
         }
@@ -278,6 +291,8 @@ void CItemSpellCheck::ReplaceCurrent(const std::string& replacement)
     int32_t change = 0;
     if (range.caption) {
         CElementData* item = Item();
+        if (m_editorOpen)
+            g_captionEditor->ReplaceSelection(merged);
         m_caption.replace(static_cast<size_t>(m_word.start), static_cast<size_t>(m_word.length), merged);
         item->SetCaption(m_caption);
         m_caption = item->GetCaption();
@@ -303,8 +318,41 @@ void CItemSpellCheck::ReplaceCurrent(const std::string& replacement)
     ++m_replaced;
 }
 
+void CItemSpellCheck::ShowCaptionWord(int32_t start, int32_t length)
+{
+    CElementData* item = Item();
+    if (!g_captionEditor || !item || !item->IsBelowRoot())
+        return;
+    // The editor of a line with columns holds the column of the word: the one after as many tabs.
+    int column = 0;
+    int32_t columnStart = 0;
+    if (m_multiColumn)
+        for (int32_t i = 0; i < start; ++i)
+            if (m_caption[static_cast<size_t>(i)] == '\t') {
+                ++column;
+                columnStart = i + 1;
+            }
+    m_editorOpen = g_captionEditor->ShowWord(item, column, start - columnStart, length);
+}
+
+void CItemSpellCheck::CloseCaptionEditor(bool keep)
+{
+    if (!m_editorOpen)
+        return;
+    m_editorOpen = false;
+    if (g_captionEditor)
+        g_captionEditor->Close(keep);
+}
+
 void CItemSpellCheck::OnFinish()
 {
+    if (m_editorOpen) {
+        CElementData* item = Item();
+        const bool writable = item && !m_readOnly && IsIntact();
+        CloseCaptionEditor(writable && !m_multiColumn);
+        if (writable)
+            item->SetChanged(false, true);
+    }
     CDocData* doc = m_captionOnly ? nullptr : Note();
     if (!doc || !IsIntact())
         return;

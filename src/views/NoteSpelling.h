@@ -44,6 +44,21 @@ struct CSpellWord
     bool inCaption = false;
 };
 
+// The selector's in-place editor as a caption check uses it; the selector installs it.
+class ICaptionSpellEditor
+{
+public:
+    virtual ~ICaptionSpellEditor() = default;
+    // Opens the editor on the item's line at the caption column and selects the word's bytes
+    // [start, start + length) of that column's text; false when no editor could be opened.
+    virtual bool ShowWord(CElementData* item, int column, int32_t start, int32_t length) = 0;
+    virtual void ReplaceSelection(const std::string& text) = 0;
+    // Closes the editor; with keep its text becomes the caption (column).
+    virtual void Close(bool keep) = 0;
+};
+ICaptionSpellEditor* SetCaptionSpellEditor(ICaptionSpellEditor* editor);
+ICaptionSpellEditor* GetCaptionSpellEditor();
+
 // One check stepped by the dialog. It holds a check of the speller (user dictionaries and a
 // new ignore/replace list) from construction until Finish.
 class CSpellRun
@@ -130,6 +145,8 @@ private:
     };
     std::string& CheckedText(const Range& range);
     bool IsIntact() const;
+    void ShowCaptionWord(int32_t start, int32_t length);
+    void CloseCaptionEditor(bool keep);
 
     CElementRef m_note;
     std::vector<Range> m_ranges;
@@ -140,6 +157,8 @@ private:
     bool m_madeCurrent = false;
     bool m_readOnly = false;
     bool m_captionOnly = false;
+    bool m_multiColumn = false; // the item's line shows several caption columns
+    bool m_editorOpen = false;  // the selector's in-place editor shows the word
     int32_t m_savedCaret = -1;
     std::string m_caption; // the caption being checked
 };

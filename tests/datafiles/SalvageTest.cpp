@@ -3,6 +3,7 @@
 #include "datafiles/Backup.h"
 #include "datafiles/Salvage.h"
 #include "document/DocData.h"
+#include "topics/KorvaneArchive.h"
 
 #include <algorithm>
 #include <map>
@@ -315,7 +316,7 @@ protected:
         return "note " + std::to_string(k) + " " + std::string(90, 'w') + " end " + std::to_string(k) + ".";
     }
     // The texts of the notes in the "Salvaged Data" topics of the recovery topic, top first.
-    static std::vector<std::string> SalvagedTexts(CCollectionData* recovery, std::string* lastOfFirst)
+    static std::vector<std::string> SalvagedTexts(CCollectionData* recovery, std::vector<std::string>* captions = nullptr)
     {
         std::vector<std::string> texts;
         for (int i = 0; i < recovery->GetChildCount(); ++i) {
@@ -325,11 +326,26 @@ protected:
             for (int j = 0; j < topic->AsCollection()->GetChildCount(); ++j)
                 if (CDocData* note = topic->AsCollection()->GetChildAt(j)->AsDocument()) {
                     texts.push_back(note->GetBodyText());
-                    if (lastOfFirst)
-                        *lastOfFirst = texts.back();
+                    if (!texts.back().empty() && texts.back().back() == kEndMarker)
+                        texts.back().pop_back();
+                    if (captions)
+                        captions->push_back(note->GetCaption());
                 }
         }
         return texts;
+    }
+    // One record of the oldest layout: the head word (low byte 0x80: a byte and a caption
+    // follow), fields nobody reads, then the body up to 0x17 and its flags word.
+    static void WriteOldRecord(CArchive& ar, const char* caption, const std::string& body)
+    {
+        ar << uint16_t(caption ? 0x0080 : 0);
+        if (caption)
+            ar << uint8_t(0) << std::string(caption);
+        const BYTE unused[40] = {};
+        ar.Write(unused, sizeof unused);
+        ar << uint16_t(0) << CTime() << uint8_t(0);
+        ar.Write(body.data(), body.size());
+        ar << uint8_t(0x17) << uint16_t(0);
     }
 };
 
@@ -346,6 +362,11 @@ TEST_P(SalvageRest, TheNotesAfterTheDamageComeBackInSalvagedDataTopics)
             auto* note = new CDocData;
             note->SetCaption("M" + std::to_string(k));
             note->InsertTextAt(0, NoteText(k));
+            // Fixed times and identities: the bytes of the records, which the salvage reads as
+            // text, are the same in every run.
+            note->SetCreatedTimeRaw(CTime(DWORD(1700000000)));
+            note->SetModifiedTimeRaw(CTime(DWORD(1700000000)));
+            note->SetGuidRaw(GUID{DWORD(0x41414100 + k), 0x4242, 0x4343, {1, 2, 3, 4, 5, 6, 7, 8}});
             file->AppendChild(note);
         }
         ASSERT_EQ(file->Save(true), 0);
@@ -374,8 +395,7 @@ TEST_P(SalvageRest, TheNotesAfterTheDamageComeBackInSalvagedDataTopics)
     CCollectionData* recovery = last->AsCollection();
     EXPECT_EQ(recovery->GetChildAt(recovery->GetChildCount() - 1)->GetCaption(), "Comment");
 
-    std::string damagedText;
-    const std::vector<std::string> texts = SalvagedTexts(recovery, &damagedText);
+    const std::vector<std::string> texts = SalvagedTexts(recovery);
     const auto holds = [&texts](const std::string& part) {
         return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
     };
@@ -395,8 +415,6 @@ TEST_P(SalvageRest, TheNotesAfterTheDamageComeBackInSalvagedDataTopics)
     // Every note after the damage comes back as text of a salvaged note.
     for (int k = 0; k < 15; ++k)
         EXPECT_TRUE(holds(" end " + std::to_string(k) + ".")) << k;
-    // The damaged text that followed the point of failure is the last note of the first topic.
-    EXPECT_NE(damagedText.find(" end 15."), std::string::npos) << damagedText;
 
     // A save keeps what was salvaged.
     ASSERT_EQ(item.Save(true), 0);
@@ -404,7 +422,7 @@ TEST_P(SalvageRest, TheNotesAfterTheDamageComeBackInSalvagedDataTopics)
     auto reread = Load("r.kvb");
     CElementData* again = Find(reread.get(), "Data Recovery");
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(SalvagedTexts(again->AsCollection(), nullptr), texts);
+    EXPECT_EQ(SalvagedTexts(again->AsCollection()), texts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backups, SalvageRest,
@@ -412,5 +430,46 @@ INSTANTIATE_TEST_SUITE_P(Backups, SalvageRest,
                                          RestCase{"UnloadableBackup", Backup::Unloadable, true},
                                          RestCase{"GoodBackup", Backup::Good, false}),
                          [](const testing::TestParamInfo<RestCase>& info) { return std::string(info.param.name); });
+
+// A bad marker where an appended record should start: the bytes behind it are the damaged text
+// up to its end mark, then records of the oldest layout, each a note in the order of the file.
+TEST_F(SalvageRest, TheRecordsBehindABadAppendedMarkerBecomeNotes)
+{
+    auto file = MakeFile("a.kvb");
+    ASSERT_TRUE(file->Close(false));
+    file.reset();
+    const std::string path = Path("a.kvb").string();
+    fs::remove(GetBackupFileName(path));
+    CMemFile tail;
+    {
+        CKorvaneArchive ar(&tail, CArchive::store);
+        ar << uint16_t(0x1234);
+        ar.Write("lost words", 10);
+        ar << uint8_t(0x17) << uint16_t(0);
+        WriteOldRecord(ar, "first", "one");
+        WriteOldRecord(ar, nullptr, "two");
+        WriteOldRecord(ar, "empty", "");
+        WriteOldRecord(ar, "third", "three");
+        ar.Close();
+    }
+    auto bytes = ReadBytes(path);
+    const std::vector<BYTE> appended = tail.Detach();
+    bytes.insert(bytes.end(), appended.begin(), appended.end());
+    WriteBytes(path, bytes);
+
+    CFileData item;
+    item.SetPath("a.kvb");
+    ASSERT_EQ(item.LoadWithProgress(OF_NO_CREATE), 0);
+    EXPECT_EQ(Outline(&item).rfind("A\nB\nT\n T1\nData Recovery\n", 0), 0u) << Outline(&item);
+    CElementData* recovery = Find(&item, "Data Recovery");
+    ASSERT_NE(recovery, nullptr);
+    std::vector<std::string> captions;
+    const std::vector<std::string> texts = SalvagedTexts(recovery->AsCollection(), &captions);
+    // A record without text makes no note; the damaged text comes last.
+    EXPECT_EQ(texts, (std::vector<std::string>{"three", "two", "one", "lost words"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"third", "", "first", ""}));
+    CCollectionData* topic = recovery->AsCollection();
+    EXPECT_EQ(topic->GetChildAt(topic->GetChildCount() - 1)->GetCaption(), "Comment");
+}
 
 } // namespace

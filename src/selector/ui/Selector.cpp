@@ -66,7 +66,11 @@ wxWindow* CreateSelectorPane(wxWindow* pane)
 
 CSelector::CSelector() : m_lines(*this) {}
 
-CSelector::~CSelector() { ForgetLinesUnfreed(); }
+CSelector::~CSelector()
+{
+    RemoveSelectorSpellEditor(this);
+    ForgetLinesUnfreed();
+}
 
 bool CSelector::Create(wxWindow* parent, wxWindowID id)
 {
@@ -99,6 +103,7 @@ bool CSelector::Create(wxWindow* parent, wxWindowID id)
         }
     });
     InstallDropTarget();
+    InstallSelectorSpellEditor(this);
     m_metrics.tabStops = {-1, std::max((m_metrics.dialogBaseUnitX * 5) >> 2, 1)};
     return true;
 }

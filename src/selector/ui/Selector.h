@@ -107,6 +107,9 @@ public:
     // Spell-checks the edit's selected text with the misspelled-word dialog (command 61672); the
     // spelling command 784 checks the whole text when nothing is selected.
     void SpellCheckEdit(bool wholeWithoutSelection);
+    // A caption check's word: the edit opens on the item's line at the caption column (or stays
+    // open there) with the word's bytes [start, start + length) selected; false when it cannot.
+    bool ShowSpellWord(CElementData* item, int column, long start, long length);
     bool OnEditKeyDown(int key, bool shift, bool ctrl) override;
     bool OnEditChar(int key) override;
     XEdit* CreateEditControl() override;
@@ -224,6 +227,10 @@ private:
 
 // The slow second click: an item armed for caption editing (null disarms) and whether its edit
 // is due now (the double-click time has passed since arming).
+// The in-place edit of the selector made last serves the caption checks of the spelling
+// dialog; a selector going away takes itself out.
+void InstallSelectorSpellEditor(CSelector* selector);
+void RemoveSelectorSpellEditor(CSelector* selector);
 void ArmClickToEdit(CElementData* element);
 bool ClickToEditDue(CElementData* element);
 

@@ -175,7 +175,69 @@ private:
     bool m_readOnly = false;
 };
 
+// The caption check's editor: the in-place edit of the selector made last.
+class CSelectorSpellEditor : public ICaptionSpellEditor
+{
+public:
+    bool ShowWord(CElementData* item, int column, int32_t start, int32_t length) override
+    {
+        return selector && selector->ShowSpellWord(item, column, start, length);
+    }
+    void ReplaceSelection(const std::string& text) override
+    {
+        XEdit* edit = selector ? selector->GetEdit() : nullptr;
+        if (!edit)
+            return;
+        long from = 0, to = 0;
+        edit->GetSelection(&from, &to);
+        edit->Replace(from, to, CodePageToWx(text));
+        edit->MarkDirty();
+    }
+    void Close(bool keep) override
+    {
+        XEdit* edit = selector ? selector->GetEdit() : nullptr;
+        if (!edit)
+            return;
+        if (!keep)
+            edit->DiscardEdits();
+        selector->EndEdit();
+    }
+
+    CSelector* selector = nullptr;
+};
+CSelectorSpellEditor g_spellEditor;
+
 } // namespace
+
+void InstallSelectorSpellEditor(CSelector* selector)
+{
+    g_spellEditor.selector = selector;
+    SetCaptionSpellEditor(&g_spellEditor);
+}
+
+void RemoveSelectorSpellEditor(CSelector* selector)
+{
+    if (g_spellEditor.selector != selector)
+        return;
+    g_spellEditor.selector = nullptr;
+    if (GetCaptionSpellEditor() == &g_spellEditor)
+        SetCaptionSpellEditor(nullptr);
+}
+
+bool CSelector::ShowSpellWord(CElementData* item, int column, long start, long length)
+{
+    const int line = FindElementLine(item, 2);
+    if (line < 0)
+        return false;
+    if (!IsEditing() || GetEditedLine() != line || (m_columnMode && GetCurrentColumn() != column))
+        MoveEditToLine(line, column, 0);
+    XEdit* edit = GetEdit();
+    if (!IsEditing() || !edit || GetEditedLine() != line)
+        return false;
+    edit->SetSelection(start, start + length);
+    edit->ShowPosition(start);
+    return true;
+}
 
 XEdit* CSelector::CreateEditControl() { return new CSelectorEdit(*this); }
 
