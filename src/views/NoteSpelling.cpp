@@ -292,7 +292,7 @@ void CItemSpellCheck::ReplaceCurrent(const std::string& replacement)
     if (range.caption) {
         CElementData* item = Item();
         if (m_editorOpen)
-            g_captionEditor->ReplaceSelection(merged);
+            g_captionEditor->ReplaceWord(m_word.start - m_columnStart, m_word.length, merged);
         m_caption.replace(static_cast<size_t>(m_word.start), static_cast<size_t>(m_word.length), merged);
         item->SetCaption(m_caption);
         m_caption = item->GetCaption();
@@ -332,6 +332,7 @@ void CItemSpellCheck::ShowCaptionWord(int32_t start, int32_t length)
                 ++column;
                 columnStart = i + 1;
             }
+    m_columnStart = columnStart;
     m_editorOpen = g_captionEditor->ShowWord(item, column, start - columnStart, length);
 }
 

@@ -52,7 +52,8 @@ public:
     // Opens the editor on the item's line at the caption column and selects the word's bytes
     // [start, start + length) of that column's text; false when no editor could be opened.
     virtual bool ShowWord(CElementData* item, int column, int32_t start, int32_t length) = 0;
-    virtual void ReplaceSelection(const std::string& text) = 0;
+    // Replaces the word's bytes [start, start + length) of the shown column's text.
+    virtual void ReplaceWord(int32_t start, int32_t length, const std::string& text) = 0;
     // Closes the editor; with keep its text becomes the caption (column).
     virtual void Close(bool keep) = 0;
 };
@@ -159,6 +160,7 @@ private:
     bool m_captionOnly = false;
     bool m_multiColumn = false; // the item's line shows several caption columns
     bool m_editorOpen = false;  // the selector's in-place editor shows the word
+    int32_t m_columnStart = 0;  // where the column the editor shows starts in the caption
     int32_t m_savedCaret = -1;
     std::string m_caption; // the caption being checked
 };

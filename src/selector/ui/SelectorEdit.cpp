@@ -183,14 +183,12 @@ public:
     {
         return selector && selector->ShowSpellWord(item, column, start, length);
     }
-    void ReplaceSelection(const std::string& text) override
+    void ReplaceWord(int32_t start, int32_t length, const std::string& text) override
     {
         XEdit* edit = selector ? selector->GetEdit() : nullptr;
         if (!edit)
             return;
-        long from = 0, to = 0;
-        edit->GetSelection(&from, &to);
-        edit->Replace(from, to, CodePageToWx(text));
+        edit->Replace(start, start + length, CodePageToWx(text));
         edit->MarkDirty();
     }
     void Close(bool keep) override
@@ -234,8 +232,14 @@ bool CSelector::ShowSpellWord(CElementData* item, int column, long start, long l
     XEdit* edit = GetEdit();
     if (!IsEditing() || !edit || GetEditedLine() != line)
         return false;
-    edit->SetSelection(start, start + length);
-    edit->ShowPosition(start);
+    // A new edit takes its caret once it is shown: the word is selected again after that. The
+    // entry scrolls to the selection's end (showing a position would drop the selection).
+    const auto select = [start, length](XEdit* e) { e->SetSelection(start, start + length); };
+    select(edit);
+    edit->CallAfter([weak = wxWeakRef<XEdit>(edit), select, text = edit->GetValue()] {
+        if (XEdit* e = weak.get(); e && e->GetValue() == text)
+            select(e);
+    });
     return true;
 }
 

@@ -25,6 +25,7 @@
 #include "selector/ui/XEdit.h"
 #include "support/ElementHosts.h"
 #include "support/ScratchDataFolder.h"
+#include "support/ScreenCapture.h"
 #include "support/TestMessageHost.h"
 #include "support/WxFileDragSource.h"
 #include "support/WxTestLoop.h"
@@ -34,6 +35,7 @@
 #include "topics/Undo.h"
 #include "views/Speller.h"
 #include "views/ui/MisspelledDlg.h"
+#include "views/ui/NoteSpellCommands.h"
 
 bool DragWithRealMouse(wxWindow* window, const wxPoint& from, const wxPoint& to);
 
@@ -695,6 +697,85 @@ TEST_F(SelectorEditWindowTest, TheSpellCheckLooksAtTheSelectionAndReplacesInTheE
     ASSERT_TRUE(Key("Return"));
     ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
     EXPECT_EQ(B->GetCaption(), "Tha quick brown fox");
+    CloseMisspelledDialog();
+    StopSpeller();
+    theSpellerSettings = spelling;
+    SetPrivateTempFolder("");
+}
+
+// The caption check of an item shows each word in the line's in-place edit, selected; a
+// replacement goes through the edit. On a line with columns the edit holds the word's column and
+// closes after each word.
+TEST_F(SelectorEditWindowTest, TheCaptionCheckShowsEachWordInTheLinesEdit)
+{
+    const CSpellerSettings spelling = theSpellerSettings;
+    theSpellerSettings = CSpellerSettings{};
+    theSpellerSettings.checkTopicCaptions = 1;
+    SetPrivateTempFolder(m_scratch.Path() + "/private");
+    ASSERT_TRUE(StartSpeller()) << "the en_US lexicon is installed";
+    std::vector<std::string> shown;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        shown.push_back(text);
+        return 1;
+    };
+    auto dialogWord = [] {
+        CMisspelledDlg* dialog = GetMisspelledDialog();
+        auto* word = dialog ? static_cast<wxTextCtrl*>(dialog->FindWindow(SpellDlgId::Word)) : nullptr;
+        return word ? WxToCodePage(word->GetValue()) : std::string();
+    };
+    auto selection = [&] {
+        long from = -1, to = -1;
+        if (XEdit* edit = List().GetEdit())
+            edit->GetSelection(&from, &to);
+        return std::make_pair(from, to);
+    };
+    auto press = [](int id) {
+        wxWindow* button = GetMisspelledDialog()->FindWindow(id);
+        return MovePointerTo(button, wxPoint(button->GetSize().x / 2, button->GetSize().y / 2)) &&
+               (RunEventsFor(80), XDoTool("click 1"));
+    };
+
+    B->SetCaption("Tha quick brwn fox");
+    List().RefreshElement(B, true);
+    ASSERT_TRUE(Select(B));
+    ASSERT_TRUE(RunCaptionSpellingCommand(frame, B, ID_SPELL_CHECK_DIALOG));
+    ASSERT_TRUE(RunEventsUntil([&] { return dialogWord() == "Tha"; }, 3000)) << dialogWord();
+    EXPECT_TRUE(List().IsEditing());
+    EXPECT_EQ(List().GetEditedLine(), LineOf(B));
+    EXPECT_EQ(selection(), std::make_pair(0L, 3L));
+    ASSERT_TRUE(press(SpellDlgId::Ignore));
+    ASSERT_TRUE(RunEventsUntil([&] { return dialogWord() == "brwn"; }, 3000)) << dialogWord();
+    EXPECT_EQ(selection(), std::make_pair(10L, 14L));
+    static_cast<wxTextCtrl*>(GetMisspelledDialog()->FindWindow(SpellDlgId::ReplaceWith))->ChangeValue("brown");
+    ASSERT_TRUE(press(SpellDlgId::Replace));
+    ASSERT_TRUE(RunEventsUntil([&] { return !shown.empty(); }, 3000));
+    EXPECT_EQ(shown.front(), "Done!");
+    EXPECT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }, 2000)) << "the edit closes with the check";
+    EXPECT_EQ(B->GetCaption(), "Tha quick brown fox");
+    CloseMisspelledDialog();
+    RunEventsFor(100);
+
+    // Columns: the word stands in the second one.
+    shown.clear();
+    a2->SetCaption("cat\tyelow dog");
+    List().RefreshElement(a2, true);
+    ASSERT_TRUE(Select(a2));
+    ASSERT_TRUE(RunCaptionSpellingCommand(frame, a2, ID_SPELL_CHECK_DIALOG));
+    ASSERT_TRUE(RunEventsUntil([&] { return dialogWord() == "yelow"; }, 3000)) << dialogWord();
+    EXPECT_TRUE(List().IsColumnMode());
+    EXPECT_EQ(List().GetCurrentColumn(), 1);
+    EXPECT_EQ(EditText(), "yelow dog");
+    EXPECT_EQ(selection(), std::make_pair(0L, 5L));
+    GetMisspelledDialog()->Move(380, 0); // to look at the edit beside it
+    RunEventsFor(300);
+    SaveCaptureIfAsked(CaptureScreen(wxRect(0, 0, 760, 340)),
+                       "KV_CAPTION_SPELL_PNG");
+    static_cast<wxTextCtrl*>(GetMisspelledDialog()->FindWindow(SpellDlgId::ReplaceWith))->ChangeValue("yellow");
+    ASSERT_TRUE(press(SpellDlgId::Replace));
+    ASSERT_TRUE(RunEventsUntil([&] { return !shown.empty(); }, 3000));
+    EXPECT_FALSE(List().IsEditing()) << "closed after the word";
+    EXPECT_EQ(a2->GetCaption(), "cat\tyellow dog");
+
     CloseMisspelledDialog();
     StopSpeller();
     theSpellerSettings = spelling;
