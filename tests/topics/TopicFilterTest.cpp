@@ -279,10 +279,12 @@ TEST_F(TopicFilterTest, APathHoldsTheCurrentPlaceWithTheSelectorLinesAndFindsItA
     SetAttr(a2, Attr::Todo);
     ApplyViewFilter(root, ID_VIEW_TODO, false, false, false);
     ASSERT_FALSE(a1->IsFilterMarked());
+    root->SetFilterMark(true);
     filterHost.filterMode = true;
-    c->MakeCurrent(false, false, 0);
+    a2->MakeCurrent(false, false, 0);
     ASSERT_TRUE(path.Restore());
     EXPECT_EQ(CElementData::CurrentElement, a);
+    EXPECT_TRUE(filterHost.filterMode);
     filterHost.filterMode = false;
 
     // A line in a collapsed grid stands for its topic.
