@@ -3,6 +3,7 @@
 #include "datafiles/Backup.h"
 #include "datafiles/Salvage.h"
 #include "document/DocData.h"
+#include "support/OldFormatRecords.h"
 #include "topics/KorvaneArchive.h"
 
 #include <algorithm>
@@ -334,18 +335,9 @@ protected:
         }
         return texts;
     }
-    // One record of the oldest layout: the head word (low byte 0x80: a byte and a caption
-    // follow), fields nobody reads, then the body up to 0x17 and its flags word.
     static void WriteOldRecord(CArchive& ar, const char* caption, const std::string& body)
     {
-        ar << uint16_t(caption ? 0x0080 : 0);
-        if (caption)
-            ar << uint8_t(0) << std::string(caption);
-        const BYTE unused[40] = {};
-        ar.Write(unused, sizeof unused);
-        ar << uint16_t(0) << CTime() << uint8_t(0);
-        ar.Write(body.data(), body.size());
-        ar << uint8_t(0x17) << uint16_t(0);
+        WriteOldFormatRecord(ar, caption, body, true);
     }
 };
 

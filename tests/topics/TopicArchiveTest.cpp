@@ -1,4 +1,5 @@
 #include "TopicFixture.h"
+#include "support/OldFormatRecords.h"
 
 #include <cstring>
 
@@ -587,18 +588,9 @@ CElementData* ReadOldTestItem(CArchive& ar, bool& empty)
     return item;
 }
 
-// One record of the oldest layout: the head word (low byte 0x80: a byte and a caption follow),
-// fields nobody reads, then the body.
 void WriteOldRecord(CArchive& ar, const char* caption, const std::string& body)
 {
-    ar << uint16_t(caption ? 0x0080 : 0);
-    if (caption)
-        ar << uint8_t(0) << std::string(caption);
-    const BYTE unused[40] = {};
-    ar.Write(unused, sizeof unused);
-    ar << uint16_t(0) << CTime() << uint8_t(0);
-    ar.Write(body.data(), body.size());
-    ar << uint8_t(0x17);
+    WriteOldFormatRecord(ar, caption, body, false);
 }
 
 } // namespace

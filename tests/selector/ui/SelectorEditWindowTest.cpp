@@ -650,19 +650,39 @@ TEST_F(SelectorEditWindowTest, StampsReplaceTheSelectionAndTheCaptionKeepsThem)
     StampCount = counter;
 }
 
+// With the speller running on the en_US lexicon; the messages shown are kept.
+class SelectorSpellWindowTest : public SelectorEditWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        SelectorEditWindowTest::SetUp();
+        m_spelling = theSpellerSettings;
+        theSpellerSettings = CSpellerSettings{};
+        SetPrivateTempFolder(m_scratch.Path() + "/private");
+        ASSERT_TRUE(StartSpeller()) << "the en_US lexicon is installed";
+        messages.showMessage = [this](const std::string& text, unsigned) {
+            shown.push_back(text);
+            return 1;
+        };
+    }
+    void TearDown() override
+    {
+        CloseMisspelledDialog();
+        StopSpeller();
+        theSpellerSettings = m_spelling;
+        SetPrivateTempFolder("");
+        SelectorEditWindowTest::TearDown();
+    }
+
+    CSpellerSettings m_spelling;
+    std::vector<std::string> shown;
+};
+
 // The caption edit's selected text checked with the misspelled-word dialog: only the selection
 // is checked, a replacement goes into the edit, the caret returns to the selection's start.
-TEST_F(SelectorEditWindowTest, TheSpellCheckLooksAtTheSelectionAndReplacesInTheEdit)
+TEST_F(SelectorSpellWindowTest, TheSpellCheckLooksAtTheSelectionAndReplacesInTheEdit)
 {
-    const CSpellerSettings spelling = theSpellerSettings;
-    theSpellerSettings = CSpellerSettings{};
-    SetPrivateTempFolder(m_scratch.Path() + "/private");
-    ASSERT_TRUE(StartSpeller()) << "the en_US lexicon is installed";
-    std::vector<std::string> shown;
-    messages.showMessage = [&](const std::string& text, unsigned) {
-        shown.push_back(text);
-        return 1;
-    };
     ASSERT_TRUE(Select(B));
     ASSERT_TRUE(Key("Return"));
     ASSERT_TRUE(RunEventsUntil([&] { return List().IsEditing(); }));
@@ -697,27 +717,14 @@ TEST_F(SelectorEditWindowTest, TheSpellCheckLooksAtTheSelectionAndReplacesInTheE
     ASSERT_TRUE(Key("Return"));
     ASSERT_TRUE(RunEventsUntil([&] { return !List().IsEditing(); }));
     EXPECT_EQ(B->GetCaption(), "Tha quick brown fox");
-    CloseMisspelledDialog();
-    StopSpeller();
-    theSpellerSettings = spelling;
-    SetPrivateTempFolder("");
 }
 
 // The caption check of an item shows each word in the line's in-place edit, selected; a
 // replacement goes through the edit. On a line with columns the edit holds the word's column and
 // closes after each word.
-TEST_F(SelectorEditWindowTest, TheCaptionCheckShowsEachWordInTheLinesEdit)
+TEST_F(SelectorSpellWindowTest, TheCaptionCheckShowsEachWordInTheLinesEdit)
 {
-    const CSpellerSettings spelling = theSpellerSettings;
-    theSpellerSettings = CSpellerSettings{};
     theSpellerSettings.checkTopicCaptions = 1;
-    SetPrivateTempFolder(m_scratch.Path() + "/private");
-    ASSERT_TRUE(StartSpeller()) << "the en_US lexicon is installed";
-    std::vector<std::string> shown;
-    messages.showMessage = [&](const std::string& text, unsigned) {
-        shown.push_back(text);
-        return 1;
-    };
     auto dialogWord = [] {
         CMisspelledDlg* dialog = GetMisspelledDialog();
         auto* word = dialog ? static_cast<wxTextCtrl*>(dialog->FindWindow(SpellDlgId::Word)) : nullptr;
@@ -775,11 +782,6 @@ TEST_F(SelectorEditWindowTest, TheCaptionCheckShowsEachWordInTheLinesEdit)
     ASSERT_TRUE(RunEventsUntil([&] { return !shown.empty(); }, 3000));
     EXPECT_FALSE(List().IsEditing()) << "closed after the word";
     EXPECT_EQ(a2->GetCaption(), "cat\tyellow dog");
-
-    CloseMisspelledDialog();
-    StopSpeller();
-    theSpellerSettings = spelling;
-    SetPrivateTempFolder("");
 }
 
 namespace {
