@@ -351,7 +351,7 @@ void CItemSpellCheck::OnFinish()
         CElementData* item = Item();
         const bool writable = item && !m_readOnly && IsIntact();
         CloseCaptionEditor(writable && !m_multiColumn);
-        if (writable)
+        if (writable && m_replaced > 0)
             item->SetChanged(false, true);
     }
     CDocData* doc = m_captionOnly ? nullptr : Note();
