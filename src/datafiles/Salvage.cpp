@@ -292,7 +292,7 @@ int32_t CFileData::SalvageCorrupted(int32_t e)
     if (t_salvaging)
         return e;
     SalvagedTopics rest = TakeDamagedRest(this);
-    if (!g_salvageEnabled || t_salvaging || !m_bPartlyLoaded || (cause != FE_READ_FAILED && cause != FE_GENERIC && cause != FE_NESTED_TOO_DEEPLY) ||
+    if (!g_salvageEnabled || !m_bPartlyLoaded || (cause != FE_READ_FAILED && cause != FE_GENERIC && cause != FE_NESTED_TOO_DEEPLY) ||
         HasFileFlag(FDF_MAIL_TRANSPORT) || IsSearchRunning())
         return e;
     ++t_salvaging;

@@ -225,12 +225,12 @@ private:
     wxTimer m_captionEditTimer; // the slow second click's edit is due after the double-click time
 };
 
-// The slow second click: an item armed for caption editing (null disarms) and whether its edit
-// is due now (the double-click time has passed since arming).
 // The in-place edit of the selector made last serves the caption checks of the spelling
 // dialog; a selector going away takes itself out.
 void InstallSelectorSpellEditor(CSelector* selector);
 void RemoveSelectorSpellEditor(CSelector* selector);
+// The slow second click: an item armed for caption editing (null disarms) and whether its edit
+// is due now (the double-click time has passed since arming).
 void ArmClickToEdit(CElementData* element);
 bool ClickToEditDue(CElementData* element);
 
