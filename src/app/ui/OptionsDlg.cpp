@@ -19,6 +19,7 @@
 #include "foundation/CommandIds.h"
 #include "foundation/AppUtil.h"
 #include "foundation/HelpTopic.h"
+#include "views/ui/DocDialogs.h"
 
 namespace {
 
@@ -103,9 +104,11 @@ CGlobalOptionsDialog::CGlobalOptionsDialog(wxWindow* parent, int firstPage)
     columns->Add(right, 1, wxEXPAND | wxLEFT, kMargin / 2);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    auto* ok = new wxButton(this, wxID_OK, "&OK");
+    // Not the stock ids: GTK's stock buttons bring mnemonics of their own, and Alt+C belongs to
+    // the pages' labels.
+    auto* ok = new wxButton(this, IDC_DIALOG_OK, "&OK");
     buttons->Add(ok, 0, wxLEFT, kMargin);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxLEFT, kMargin);
+    buttons->Add(new wxButton(this, IDC_DIALOG_CANCEL, "Cancel"), 0, wxLEFT, kMargin);
     buttons->Add(new wxButton(this, IDC_HELP, "&Help"), 0, wxLEFT, kMargin);
     auto* all = new wxBoxSizer(wxVERTICAL);
     all->Add(columns, 1, wxEXPAND | wxALL, kMargin);
@@ -117,8 +120,9 @@ CGlobalOptionsDialog::CGlobalOptionsDialog(wxWindow* parent, int firstPage)
     Bind(wxEVT_TREE_SEL_CHANGED, &CGlobalOptionsDialog::OnSelChanged, this, IDC_TREE);
     Bind(wxEVT_TREE_ITEM_EXPANDED, [this](wxTreeEvent&) { UpdateHint(); }, IDC_TREE);
     Bind(wxEVT_TREE_ITEM_COLLAPSED, [this](wxTreeEvent&) { UpdateHint(); }, IDC_TREE);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, IDC_DIALOG_OK);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, IDC_DIALOG_CANCEL);
+    SetEscapeId(IDC_DIALOG_CANCEL);
     Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowHelpTopic(); }, IDC_HELP);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
 

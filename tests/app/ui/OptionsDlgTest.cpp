@@ -30,6 +30,7 @@
 #include "support/WxTestLoop.h"
 #include "views/Speller.h"
 #include "views/ViewTestSupport.h"
+#include "views/ui/DocDialogs.h"
 #include "views/ui/DocView.h"
 #include "views/ui/WxMeasureContext.h"
 
@@ -194,7 +195,7 @@ TEST_F(OptionsDialogTest, OkReachesTheShownPagesAndAnInvalidPageKeepsTheDialogOp
         dialog.SelectPage(31);
         receiving->valid = false;
         dialog.SelectPage(OPTIONS_PAGE_INTERNET);
-        const std::string ok = Centre(dialog.FindWindow(wxID_OK));
+        const std::string ok = Centre(dialog.FindWindow(IDC_DIALOG_OK));
         // The first OK is refused by the receiving page; the timer makes it valid, the second closes.
         timer.SetOwner(&dialog);
         dialog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -236,7 +237,7 @@ TEST_F(OptionsDialogTest, UpdatePageBoxesActAtOnceAndCancelPutsThemBack)
         timer.Start(20);
         return std::vector<std::string>{"mousemove " + Centre(dialog.FindWindow(1242)) + " click 1",
                                         "mousemove " + Centre(dialog.FindWindow(1599)) + " click 1",
-                                        "mousemove " + Centre(dialog.FindWindow(wxID_CANCEL)) + " click 1"};
+                                        "mousemove " + Centre(dialog.FindWindow(IDC_DIALOG_CANCEL)) + " click 1"};
     });
     EXPECT_EQ(result, wxID_CANCEL);
     EXPECT_EQ(seen, (std::vector<bool>{true, false})) << "the box writes its setting when clicked";
@@ -273,7 +274,7 @@ TEST_F(OptionsDialogTest, InternetPageStoresTheTypedProxyOnOkAndNothingOnCancel)
                 "mousemove " + Centre(dialog.FindWindow(1639)) + " click 1 type proxy.example.org",
                 "mousemove " + Centre(dialog.FindWindow(1640)) + " click 1 type 8080",
                 "mousemove " + Centre(dialog.FindWindow(1150)) + " click 1",
-                "mousemove " + Centre(dialog.FindWindow(ok ? wxID_OK : wxID_CANCEL)) + " click 1"};
+                "mousemove " + Centre(dialog.FindWindow(ok ? IDC_DIALOG_OK : IDC_DIALOG_CANCEL)) + " click 1"};
         });
         EXPECT_EQ(result, ok ? wxID_OK : wxID_CANCEL);
         EXPECT_FALSE(fieldsEnabledAtOpen);
@@ -373,7 +374,7 @@ TEST_F(EditorOptionsPageTest, OkStoresWhatWasTypedAndTheActiveNoteLosesItsRuler)
             "mousemove " + Centre(Control(dialog, LockEncrypted)) + " click 1",
             "mousemove " + Centre(Control(dialog, PasteAsNote)) + " click 1",
             "mousemove " + Centre(Control(dialog, Ruler)) + " click 1",
-            "mousemove " + Centre(dialog.FindWindow(wxID_OK)) + " click 1"};
+            "mousemove " + Centre(dialog.FindWindow(IDC_DIALOG_OK)) + " click 1"};
     });
     ASSERT_EQ(result, wxID_OK);
     EXPECT_EQ(widthAfterSwitch, "4") << "Spaces shows the count of blanks";
@@ -396,7 +397,7 @@ TEST_F(EditorOptionsPageTest, OkStoresWhatWasTypedAndTheActiveNoteLosesItsRuler)
     CGlobalOptionsDialog again(nullptr, OPTIONS_PAGE_EDITOR);
     ASSERT_EQ(RunWithInput(again, [&] {
                   return std::vector<std::string>{"mousemove " + Centre(Control(again, EditorPageId::Ruler)) + " click 1",
-                                                  "mousemove " + Centre(again.FindWindow(wxID_OK)) + " click 1"};
+                                                  "mousemove " + Centre(again.FindWindow(IDC_DIALOG_OK)) + " click 1"};
               }),
               wxID_OK);
     EXPECT_TRUE(theDocEditSettings.showRuler);
@@ -425,7 +426,7 @@ TEST_F(EditorOptionsPageTest, AWidthOutOfRangeKeepsItsModeAndCancelStoresNothing
                                         TypeInto(Control(dialog, TabWidth), "11"),
                                         "mousemove " + Centre(Control(dialog, Distance)) + " click 1",
                                         "mousemove " + Centre(Control(dialog, Ruler)) + " click 1",
-                                        "mousemove " + Centre(dialog.FindWindow(wxID_CANCEL)) + " click 1"};
+                                        "mousemove " + Centre(dialog.FindWindow(IDC_DIALOG_CANCEL)) + " click 1"};
     });
     EXPECT_EQ(result, wxID_CANCEL);
     EXPECT_EQ(shown, (std::vector<std::string>{"Please enter an integer between 1 and 10."}));
@@ -447,7 +448,7 @@ TEST_F(EditorOptionsPageTest, TheQuickTextPageKeepsItsLinesAndTheEmptyOnesBetwee
         auto* text = static_cast<wxTextCtrl*>(dialog.GetPage(OPTIONS_PAGE_QUICK_TEXT)->FindWindow(QuickTextPageId::Text));
         shown = text->GetValue().utf8_string();
         return std::vector<std::string>{TypeInto(text, "Regards"), "key Return Return", "type 'regarding'",
-                                        "mousemove " + Centre(dialog.FindWindow(wxID_OK)) + " click 1"};
+                                        "mousemove " + Centre(dialog.FindWindow(IDC_DIALOG_OK)) + " click 1"};
     });
     ASSERT_EQ(result, wxID_OK);
     EXPECT_EQ(shown, "Old one\nOld two");
@@ -481,7 +482,7 @@ protected:
     // A control of the page shown, or the dialog's OK and Cancel.
     static wxWindow* Control(CGlobalOptionsDialog& dialog, int id)
     {
-        return id == wxID_OK || id == wxID_CANCEL ? dialog.FindWindow(id)
+        return id == IDC_DIALOG_OK || id == IDC_DIALOG_CANCEL ? dialog.FindWindow(id)
                                                   : dialog.GetPage(dialog.GetCurrentPage())->FindWindow(id);
     }
     // Steps are made on the window thread just before they are sent: a control shown by the step
@@ -557,7 +558,7 @@ TEST_F(StampPageTest, EachKindKeepsItsEditsAndOkStoresThemForTheStampsAndTemplat
                                         Click(dialog, Duration),
                                         TypeInto(dialog, Prefix, "took "),
                                         Click(dialog, Caret),
-                                        Click(dialog, wxID_OK)};
+                                        Click(dialog, IDC_DIALOG_OK)};
     });
     ASSERT_EQ(result, wxID_OK);
     EXPECT_EQ(durationShows, (std::vector<bool>{false, true, true, false, false, false, false}));
@@ -595,7 +596,7 @@ TEST_F(StampPageTest, ACounterThatIsNoIntegerKeepsItsKindAndCancelStoresNothing)
     const int result = RunSteps(dialog, [&] {
         RecordShownAfter(dialog, Date, {Counter}, afterDate);
         return std::vector<Step>{TypeInto(dialog, Prefix, "x"), Click(dialog, Count), TypeInto(dialog, Counter, "12a"),
-                                        Click(dialog, Date), Click(dialog, wxID_CANCEL)};
+                                        Click(dialog, Date), Click(dialog, IDC_DIALOG_CANCEL)};
     });
     EXPECT_EQ(result, wxID_CANCEL);
     EXPECT_EQ(shown, (std::vector<std::string>{"Please enter an integer."}));
@@ -651,9 +652,9 @@ TEST_F(OutlinePageTest, EachModeEnablesItsControlsAndOkStoresTheValues)
         RecordEnabledAfter(dialog, PointSize, parts, afterPoints);
         RecordEnabledAfter(dialog, TabCharacter, parts, afterTabs);
         return std::vector<Step>{Click(dialog, TabCharacter), Click(dialog, Custom), TypeInto(dialog, Indent, "6"),
-                                 Click(dialog, wxID_OK),      TypeInto(dialog, Indent, "1.5"),
+                                 Click(dialog, IDC_DIALOG_OK),      TypeInto(dialog, Indent, "1.5"),
                                  Click(dialog, PointSize),    TypeInto(dialog, PageBreak, "0"),
-                                 Click(dialog, CaptionsOnly), Click(dialog, wxID_OK)};
+                                 Click(dialog, CaptionsOnly), Click(dialog, IDC_DIALOG_OK)};
     });
     ASSERT_EQ(result, wxID_OK);
     EXPECT_EQ(afterTabs, (std::vector<bool>{false, false, true, true, false, false})) << "no custom indent with tabs";

@@ -14,6 +14,7 @@
 #include "foundation/ui/ColorPalette.h"
 #include "selector/ui/ColorOptionsPage.h"
 #include "support/DialogSteps.h"
+#include "views/ui/DocDialogs.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ TEST_F(ColorOptionsPageTest, ACellChosenColoursTheElementAndAConflictLeadsToItsS
             EXPECT_EQ(GetPaletteColor(2), 0x123456u) << "Use Defaults leaves the palette";
             return ClickCell(page->GetPalette(), 4);
         },
-        [&] { return ClickCentreOf(dialog.FindWindow(wxID_OK)); },
+        [&] { return ClickCentreOf(dialog.FindWindow(IDC_DIALOG_OK)); },
     });
     ASSERT_EQ(result, wxID_OK);
     EXPECT_EQ(background, 9);
@@ -142,7 +143,7 @@ TEST_F(ColorOptionsPageTest, ATextOfTheSystemFaceColourConflictsWithTheSystemBac
     const int result = RunDialogSteps(dialog, {
         [&] { return ClickCentreOf(dialog.FindWindow(CdColorPage::IDC_USE_DEFAULTS)); },
         [&] { return ClickCell(page->GetPalette(), 12); },
-        [&] { return ClickCentreOf(dialog.FindWindow(wxID_CANCEL)); },
+        [&] { return ClickCentreOf(dialog.FindWindow(IDC_DIALOG_CANCEL)); },
     });
     ASSERT_EQ(result, wxID_CANCEL);
     EXPECT_EQ(theAppSettings.colorSlots[1], 5);
@@ -163,7 +164,8 @@ TEST_F(ColorOptionsPageTest, ThePaletteDialogTypesDescriptionsAndItsCancelRestor
     KvColor secondEdit = 0;
     const int result = RunDialogSteps(dialog, {
         [&] { return ClickRow(page->GetElementList(), 1); },
-        [&] { return ClickCentreOf(dialog.FindWindow(CdColorPage::IDC_CUSTOMIZE)); },
+        // Alt+C is the page's "&Customize Palette...", not the dialog's Cancel.
+        [&] { return std::string("key alt+c"); },
         [&] {
             custom = dynamic_cast<CCustColorPal*>(wxWindow::FindWindowById(CCustColorPal::IDD));
             if (!custom)
@@ -193,11 +195,11 @@ TEST_F(ColorOptionsPageTest, ThePaletteDialogTypesDescriptionsAndItsCancelRestor
             EXPECT_EQ(GetPaletteColor(4), GetStandardColor(4));
             EXPECT_EQ(PaletteColorDescriptions[3], "Olive");
             EXPECT_FALSE(HasConflict(page, "Selector Background and Selector Text"));
-            return ClickCentreOf(dialog.FindWindow(wxID_OK));
+            return ClickCentreOf(dialog.FindWindow(IDC_DIALOG_OK));
         },
     });
     ASSERT_EQ(result, wxID_OK);
-    ASSERT_NE(custom, nullptr) << "Customize Palette opened the dialog";
+    ASSERT_NE(custom, nullptr) << "Alt+C opened the palette dialog";
     EXPECT_EQ(typed, "Sky") << "typing stores the cell's description at once";
     EXPECT_TRUE(conflictAfterEdit);
     EXPECT_EQ(secondEdit, 0x445566u);

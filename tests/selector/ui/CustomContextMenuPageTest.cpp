@@ -14,6 +14,7 @@
 #include "elements/CustomContextMenu.h"
 #include "selector/ui/CustomContextMenuPage.h"
 #include "support/DialogSteps.h"
+#include "views/ui/DocDialogs.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST_F(CustomContextMenuPageTest, BoxesClickedForNotesAndTopicsTogetherReachTheM
             return ClickBox(*page, kReadOnly);
         },
         [&] { return ClickBox(*page, kPinUp); },
-        [&] { return ClickCentre(dialog.FindWindow(wxID_OK)); },
+        [&] { return ClickCentre(dialog.FindWindow(IDC_DIALOG_OK)); },
     });
     ASSERT_EQ(result, wxID_OK);
     EXPECT_EQ(linesOfBoth, 12u) << "the commands notes and topics both have";
@@ -134,7 +135,7 @@ TEST_F(CustomContextMenuPageTest, SpaceSetsTheSelectedLinesAndCancelKeepsTheProg
             shownAgain = page->GetLines()[1].state == CCustomMenuLine::Shown;
             return ClickCentre(dialog.FindWindow(CdCustomContextMenu::IDC_RESTORE_DEFAULTS));
         },
-        [&] { return ClickCentre(dialog.FindWindow(wxID_CANCEL)); },
+        [&] { return ClickCentre(dialog.FindWindow(IDC_DIALOG_CANCEL)); },
     });
     ASSERT_EQ(result, wxID_CANCEL);
     EXPECT_TRUE(hiddenBySpace) << "the first selected line was shown: all three hidden";
@@ -197,7 +198,7 @@ TEST_F(CustomContextMenuPageTest, TabLeadsFromTheTreeThroughTheKindsToTheCommand
             firstState = page->GetLines().empty() ? -1 : page->GetLines()[0].state;
             return std::string("key space");
         },
-        [&] { return ClickCentre(dialog.FindWindow(wxID_OK)); },
+        [&] { return ClickCentre(dialog.FindWindow(IDC_DIALOG_OK)); },
     });
     ASSERT_EQ(result, wxID_OK);
     EXPECT_EQ(afterTree, page->GetElementList()) << "Tab from the tree passes the header band";
