@@ -789,6 +789,7 @@ void ApplyAppSettings(const CAppSettings& s)
     elementOptions.recycleBinIsReadOnly = s.recycleBinIsReadOnly != 0;
     elementOptions.sendToRecycleBin = s.sendToRecycleBin != 0;
     elementOptions.nestWindows = s.allowSizableTopics;
+    elementOptions.sizeWithChildFiles = s.selectorSizeBarRecurse != 0;
     SetElementOptions(elementOptions);
     SetMonthFirstOption(s.monthBeforeDay);
     SetOverstuffingThreshold(static_cast<int>(std::min<unsigned>(s.overstuffingThreshold, 0x7FFFFFFF)));
@@ -870,6 +871,7 @@ void CollectAppSettings(CAppSettings& s)
     const ElementOptions& elementOptions = GetElementOptions();
     s.recycleBinIsReadOnly = elementOptions.recycleBinIsReadOnly ? 1 : 0;
     s.sendToRecycleBin = elementOptions.sendToRecycleBin ? 1 : 0;
+    s.selectorSizeBarRecurse = elementOptions.sizeWithChildFiles ? 1 : 0;
     s.monthBeforeDay = GetMonthFirstOption();
     s.overstuffingThreshold = static_cast<unsigned>(std::max(GetOverstuffingThreshold(), 0));
 

@@ -1,10 +1,13 @@
 // Modification tracking: SetModified, SetChanged and the per-thread suppression depth.
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "elements/ElemData.h"
 #include "elements/ElemDataInternal.h"
 #include "elements/ElemHost.h"
+#include "elements/ElemOptions.h"
 #include "foundation/AppUtil.h"
 #include "platform/UiBridge.h"
 
@@ -157,6 +160,42 @@ void CElementData::NoteFolderChange(bool pass)
     host.RequestFolderPaneRebuild();
 }
 
+namespace {
+
+// The item's size with its subtree. The archive size holds every descendant; without child files,
+// what each data file below holds beyond its own record is taken out. 0 when a lock was not had.
+int32_t SubtreeSize(CElementData* item, bool withChildFiles)
+{
+    const int32_t all = item->GetArchiveSize();
+    if (withChildFiles || all == 0 || item->GetChildCount() == 0)
+        return all;
+    int64_t size = all;
+    std::vector<CElementData*> pending{item};
+    while (!pending.empty()) {
+        CElementData* topic = pending.back();
+        pending.pop_back();
+        CElementLocker lock(topic);
+        if (!lock.Lock(100))
+            return 0;
+        for (int i = 0, count = topic->GetChildCount(); i < count; ++i) {
+            CElementData* child = topic->GetChildAt(i);
+            if (!child)
+                continue;
+            if (child->AsFile()) {
+                const int32_t whole = child->GetArchiveSize(), own = child->GetOwnArchiveSize();
+                if (whole == 0 || own == 0)
+                    return 0;
+                size -= whole - own;
+            } else if (child->GetChildCount() > 0) {
+                pending.push_back(child);
+            }
+        }
+    }
+    return int32_t(std::max<int64_t>(size, 1));
+}
+
+} // namespace
+
 int CElementData::GetSizeShare()
 {
     CElementData* parent = m_pParent;
@@ -164,6 +203,7 @@ int CElementData::GetSizeShare()
     if (!IsLiveElement(parent)) return 0;
     if (!parent->Lock(100)) return 0;
     int share = 0;
+    const bool withChildFiles = GetElementOptions().sizeWithChildFiles;
     const int count = parent->GetChildCount();
     if (count <= 1) {
         share = 100;
@@ -172,12 +212,12 @@ int CElementData::GetSizeShare()
         bool zero = false;
         for (int i = 0; i < count && !zero; ++i) {
             CElementData* child = parent->GetChildAt(i);
-            int32_t size = child ? child->GetArchiveSize() : 0;
+            int32_t size = child ? SubtreeSize(child, withChildFiles) : 0;
             zero = size == 0;
             sum += size;
         }
         if (!zero && sum > 0) {
-            double value = std::round(double(GetArchiveSize()) * 100.0 / double(sum));
+            double value = std::round(double(SubtreeSize(this, withChildFiles)) * 100.0 / double(sum));
             share = value > 100 ? 100 : int(value);
         }
     }

@@ -16,6 +16,8 @@ struct ElementOptions {
     bool showExternalPaths = false;       // external and Selector-file paths follow the caption
     int pathColor = 1;                    // palette index 0-15, a system colour above
     bool nestWindows = false;             // "Allow me to nest windows in the Workspace."
+    // "SelectorSizeBarRecurse": an item's size share counts the contents of data files inside it.
+    bool sizeWithChildFiles = false;
     // Stamp markers of the note settings; an empty marker is never replaced.
     std::string stampDateMarker;
     std::string stampTimeMarker;

@@ -3,9 +3,13 @@
 
 #include <sys/stat.h>
 
+#include <string>
+#include <vector>
+
 #include "JournalFixture.h"
 #include "datafiles/Backup.h"
 #include "datafiles/RemoteFile.h"
+#include "elements/ElemOptions.h"
 #include "support/RecordingStatusBar.h"
 
 using namespace journal_test;
@@ -149,6 +153,43 @@ TEST_F(FileItemTest, LongOperationsShowTheirStatusTexts)
     EXPECT_TRUE(status.bar.Showed("Looking for st.kvb..."));
     EXPECT_EQ(status.bar.hourglass, 0);
     file->Close(false);
+}
+
+// Size shares among siblings: what a data file inside an item holds counts only with child files;
+// a data file's own contents always count.
+TEST_F(FileItemTest, ASizeShareCountsTheContentsOfDataFilesInsideOnlyWithChildFiles)
+{
+    const ElementOptions saved = GetElementOptions();
+    CCollectionData shelf;
+    auto* holder = Topic("Holder");
+    CFileData* inner = MakeFile("inner.kvb").release();
+    holder->AppendChild(inner);
+    CFileData* direct = MakeFile("direct.kvb").release();
+    shelf.AppendChild(holder);
+    shelf.AppendChild(Topic(std::string(600, 'o').c_str()));
+    shelf.AppendChild(direct);
+    const auto shares = [&](bool withChildFiles) {
+        ElementOptions options = saved;
+        options.sizeWithChildFiles = withChildFiles;
+        SetElementOptions(options);
+        return std::vector<int>{holder->GetSizeShare(), shelf.GetChildAt(1)->GetSizeShare(), direct->GetSizeShare()};
+    };
+    const std::vector<int> off = shares(false), on = shares(true);
+    EXPECT_LT(off[0], on[0]);
+    EXPECT_NEAR(off[0] + off[1] + off[2], 100, 1);
+    EXPECT_NEAR(on[0] + on[1] + on[2], 100, 1);
+
+    inner->AppendChild(Topic(std::string(5000, 'i').c_str()));
+    const std::vector<int> offInnerGrown = shares(false), onInnerGrown = shares(true);
+    EXPECT_EQ(offInnerGrown, off) << "without child files the inner file counts by its own record";
+    EXPECT_GT(onInnerGrown[0], 50);
+    EXPECT_GT(onInnerGrown[0], onInnerGrown[1]);
+
+    direct->AppendChild(Topic(std::string(5000, 'd').c_str()));
+    EXPECT_GT(shares(false)[2], 50) << "a file's own contents count";
+    SetElementOptions(saved);
+    inner->Close(false);
+    direct->Close(false);
 }
 
 TEST_F(FileItemTest, IconTipsAndCounts)
