@@ -75,6 +75,19 @@ bool SameLogFont(const LOGFONT& a, const LOGFONT& b)
            std::strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
 }
 
+bool IsBuiltInFont(const LOGFONT& font, const char* face, int points)
+{
+    if (font.lfFaceName[0] == 0)
+        return true;
+    for (int ppi : {GetScreenPixelsPerInch(), 96}) {
+        LOGFONT builtIn;
+        MakeLogFont(builtIn, face, points, ppi);
+        if (SameLogFont(font, builtIn))
+            return true;
+    }
+    return false;
+}
+
 bool IsTrueTypeFamily(const char* face)
 {
     bool trueType = false;

@@ -29,6 +29,9 @@ void SetLogFontDefaults(LOGFONT& font);
 void PrepareLogFont(LOGFONT& font, bool complete);
 // Every numeric field and the face name, case and all.
 bool SameLogFont(const LOGFONT& a, const LOGFONT& b);
+// Whether a font setting still holds its built-in default of the face and size (made at the
+// screen's resolution or at 96 pixels an inch), or no face at all.
+bool IsBuiltInFont(const LOGFONT& font, const char* face, int points);
 // Whether the installed fonts of the family are TrueType, stopping at the first that is not.
 bool IsTrueTypeFamily(const char* face);
 

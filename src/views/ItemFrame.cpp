@@ -197,9 +197,11 @@ CRect TrackFrame(const CRect& start, int hit, int dx, int dy, SIZE minimum)
     return r;
 }
 
-COLORREF CaptionTextColor(int index, COLORREF background)
+COLORREF CaptionTextColor(int index, COLORREF background, COLORREF automatic)
 {
     if (index >= 0 && index < 16)
         return GetPaletteColor(index);
+    if (automatic != CLR_INVALID)
+        return automatic;
     return GetGValue(background) < 192 ? RGB(255, 255, 255) : RGB(0, 0, 0);
 }

@@ -100,6 +100,7 @@ SIZE MinimumTrackSize(const CFrameShape& shape, const CFrameGrid& grid, int vert
 // moves the frame, an edge or corner moves that side; sizes never go below the minimum.
 CRect TrackFrame(const CRect& start, int hitCode, int dx, int dy, SIZE minimum);
 
-// The caption text colour of a caption colour index: 0-15 the palette, 16 automatic (white on
-// a background whose green is below 192, else black).
-COLORREF CaptionTextColor(int index, COLORREF background);
+// The caption text colour of a caption colour index: 0-15 the palette, 16 automatic: the
+// automatic colour given, or without one (CLR_INVALID) white on a background whose green is
+// below 192, else black.
+COLORREF CaptionTextColor(int index, COLORREF background, COLORREF automatic = CLR_INVALID);

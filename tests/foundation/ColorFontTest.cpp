@@ -102,6 +102,27 @@ TEST(FontUtilTest, CompactFormReadingRules)
     EXPECT_EQ(text, "00A:X");
 }
 
+TEST(FontUtilTest, ABuiltInFontIsItsFaceAndSizeAtTheScreensResolutionOrAt96)
+{
+    const int saved = GetScreenPixelsPerInch();
+    SetScreenPixelsPerInch(120);
+    LOGFONT at96, atScreen, bold, larger, other;
+    MakeLogFont(at96, "Arial", 8, 96);
+    MakeLogFont(atScreen, "Arial", 8, 120);
+    MakeLogFont(bold, "Arial", 8, 120);
+    bold.lfWeight = FW_BOLD;
+    MakeLogFont(larger, "Arial", 9, 120);
+    MakeLogFont(other, "Serif", 8, 120);
+    LOGFONT empty{};
+    const struct {
+        const LOGFONT* font;
+        bool builtIn;
+    } cases[] = {{&at96, true}, {&atScreen, true}, {&empty, true}, {&bold, false}, {&larger, false}, {&other, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsBuiltInFont(*c.font, "Arial", 8), c.builtIn) << c.font->lfFaceName << " " << c.font->lfHeight;
+    SetScreenPixelsPerInch(saved);
+}
+
 TEST(ColorUtilTest, EmailAddressSyntax)
 {
     for (auto [text, ok] : {std::pair{"a@b.c", true}, {"", false}, {"a@@b.c", false}, {"a@b.", false},

@@ -3,6 +3,7 @@
 // note, saved with the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -30,6 +31,26 @@ int DarkPixels(Display* display, Window window, int x, int y, int width, int hei
         }
     XDestroyImage(image);
     return dark;
+}
+
+// The most rows in a row of the rectangle that hold a pixel near red: the height of red letters.
+int TallestRedRun(Display* display, Window window, int x, int y, int width, int height)
+{
+    XImage* image = XGetImage(display, window, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image)
+        return -1;
+    int tallest = 0, run = 0;
+    for (int row = 0; row < height; ++row) {
+        bool red = false;
+        for (int column = 0; column < width && !red; ++column) {
+            const unsigned long pixel = XGetPixel(image, column, row);
+            red = ((pixel >> 16) & 0xFF) > 190 && ((pixel >> 8) & 0xFF) < 90 && (pixel & 0xFF) < 90;
+        }
+        run = red ? run + 1 : 0;
+        tallest = std::max(tallest, run);
+    }
+    XDestroyImage(image);
+    return tallest;
 }
 
 bool XDo(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
@@ -98,6 +119,16 @@ protected:
         EXPECT_TRUE(Click(window, left + width / 2, top + height / 2));
         Pause(500);
     }
+    // The first topic's expand mark, then its first note; the pointer leaves the icons between
+    // the clicks so that no tip stands in the way.
+    void OpenTheTopicsFirstNote()
+    {
+        EXPECT_TRUE(Click(window, 13, 100));
+        EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 650 600"));
+        Pause(1500);
+        EXPECT_TRUE(Click(window, 70, 118));
+        Pause(1500);
+    }
     // Closes the program by its window; false when it did not end well.
     bool QuitProgram() { return run.Close(); }
 
@@ -155,13 +186,7 @@ TEST_F(ProgramItemWindow, TheNotesOfATopicOpenSideBySideAndKeepTheirPlaces)
         return AppendTopicToFile(path, "Trip", {{notes[0], "train at nine"}, {notes[1], "room with a view"},
                                                 {notes[2], "socks and shoes"}});
     })) << "the main window did not appear";
-    // The topic's expand mark, then its first note; the pointer leaves the icons between the
-    // clicks so that no tip stands in the way.
-    EXPECT_TRUE(Click(window, 13, 100));
-    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 650 600"));
-    Pause(1500);
-    EXPECT_TRUE(Click(window, 70, 118));
-    Pause(1500);
+    OpenTheTopicsFirstNote();
     TakeShot();
     EXPECT_TRUE(QuitProgram()) << "the program ended by its window";
 
@@ -260,4 +285,25 @@ TEST_F(ProgramItemWindow, ANoteNamedAfterASourceFileIndentsTheCodeTypedIntoIt)
     const std::string text = ReadNoteText(file, "//src/main.cpp");
     EXPECT_EQ(text.rfind("int main()\r", 0), 0u) << Escaped(text);
     EXPECT_NE(text.find("\r{\r    if (x)\r        y();\r}\x17"), std::string::npos) << Escaped(text);
+}
+
+// Bold red captions of 27 pixels from the settings; the Font page's Window Captions changes them
+// while the windows are open.
+TEST_F(ProgramItemWindow, ItemCaptionsDrawInTheWindowCaptionsFontAndColourOfTheSettings)
+{
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary)
+        << "[Shooter]\r\nShowShooter=0\r\n[Misc]\r\n"
+           "lfWindowCaptions=-27,0,0,0,700,0,0,0,0,0,0,0,0,DejaVu Sans@\r\ncrWindowCaptions=255\r\n";
+    ASSERT_TRUE(StartOnFilledFile([](const std::string& path) {
+        return AppendTopicToFile(path, "Trip", {{"Tickets", "train at nine"}, {"Hotel", "room with a view"}});
+    })) << "the main window did not appear";
+    OpenTheTopicsFirstNote();
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    const int left = attributes.width / 3 + 20, top = 50;
+    const int width = attributes.width - left - 20, height = attributes.height - top - 40;
+    SaveWindowPicture("KV_SHOT_CAPTIONS", display, window);
+    const int tallest = TallestRedRun(display, window, left, top, width, height);
+    EXPECT_GE(tallest, 14) << "the captions' letters in red and as tall as the font";
+    EXPECT_TRUE(QuitProgram()) << "the program ended by its window";
 }

@@ -199,6 +199,11 @@ TEST(ItemPalette, CaptionColoursAndAutomaticContrast)
     ResetPaletteColors();
     EXPECT_EQ(CaptionTextColor(16, RGB(100, 100, 100)), RGB(255, 255, 255));
     EXPECT_EQ(CaptionTextColor(16, RGB(0, 192, 0)), RGB(0, 0, 0));
+    // A caption colour chosen for the automatic index wins over the contrast, never over the palette.
+    EXPECT_EQ(CaptionTextColor(16, RGB(100, 100, 100), RGB(200, 0, 0)), RGB(200, 0, 0));
+    EXPECT_EQ(CaptionTextColor(16, RGB(0, 192, 0), RGB(0, 0, 0)), RGB(0, 0, 0));
+    EXPECT_EQ(CaptionTextColor(16, RGB(100, 100, 100), RGB(0, 0, 0)), RGB(0, 0, 0));
+    EXPECT_EQ(CaptionTextColor(9, RGB(255, 255, 255), RGB(0, 0, 200)), RGB(255, 0, 0));
 }
 
 // ---- View tags --------------------------------------------------------------------------------

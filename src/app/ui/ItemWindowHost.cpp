@@ -2,9 +2,12 @@
 
 #include <wx/app.h>
 
+#include "app/AppSettings.h"
 #include "app/ui/MainFRM.h"
 #include "elements/ElemData.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FontUtil.h"
+#include "foundation/ui/FontDialog.h"
 #include "views/ui/ElemView.h"
 
 namespace {
@@ -38,4 +41,14 @@ void CWxItemWindowHost::OnCurrentElementChanged(CElementData*, int)
 {
     // The workspace update of the idle work opens the item's window.
     wxWakeUpIdle();
+}
+
+void ApplyWindowCaptionSettings()
+{
+    const LOGFONT& font = theAppSettings.windowCaptionsFont;
+    CElementView::SetCaptionFont(IsBuiltInFont(font, "Arial", 8) ? wxNullFont
+                                                                  : FontFromLogFont(font, GetScreenPixelsPerInch()));
+    const COLORREF color = theAppSettings.windowCaptionsColor;
+    CElementView::SetAutomaticCaptionColor(color == CSettingsEnvironment{}.buttonTextColor ? CLR_INVALID : color);
+    CElementView::RelayoutAllViews();
 }

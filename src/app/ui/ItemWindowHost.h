@@ -11,3 +11,8 @@ public:
     void FocusActivePane() override;
     void OnCurrentElementChanged(CElementData* element, int value) override;
 };
+
+// Item captions take the "lfWindowCaptions" font (the desktop's while the setting is its built-in
+// default) and, for the automatic caption colour, "crWindowCaptions" (unless it is its built-in
+// default); open item windows are laid out again in the new caption height and repainted.
+void ApplyWindowCaptionSettings();

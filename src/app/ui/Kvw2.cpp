@@ -27,6 +27,7 @@
 #include "app/ui/EditorOptionsPages.h"
 #include "app/ui/OutlineOptionsPage.h"
 #include "app/ui/HelpCommands.h"
+#include "app/ui/ItemWindowHost.h"
 #include "app/ui/OptionsDlg.h"
 #include "app/ui/PresentationDlg.h"
 #include "app/ui/TransporterIcon.h"
@@ -395,6 +396,7 @@ void CKvwApp::ShowTipDialog(const std::string& path, bool& showAtStartup, int& t
 
 bool CKvwApp::CreateMainWindow()
 {
+    ApplyWindowCaptionSettings();
     m_mainFrame = new CMainFrame;
     SetTopWindow(m_mainFrame);
     // Item windows open inside the workspace; none may be made once it is gone.

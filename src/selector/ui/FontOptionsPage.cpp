@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/AppSettings.h"
+#include "app/ui/ItemWindowHost.h"
 #include "app/ui/OptionsDlg.h"
 #include "document/DocData.h"
 #include "elements/ElemData.h"
@@ -38,19 +39,6 @@ bool IsTrueTypeFace(const LOGFONT& font)
     char face[LF_FACESIZE + 1] = {};
     std::memcpy(face, font.lfFaceName, LF_FACESIZE);
     return IsTrueTypeFamily(face);
-}
-
-bool IsBuiltInSelectorFont(const LOGFONT& font)
-{
-    if (font.lfFaceName[0] == 0)
-        return true;
-    for (int ppi : {GetScreenPixelsPerInch(), 96}) {
-        LOGFONT builtIn;
-        MakeLogFont(builtIn, "Arial", 9, ppi);
-        if (SameLogFont(font, builtIn))
-            return true;
-    }
-    return false;
 }
 
 // A topic's view closes its child items' windows, which open again in the new fonts; other views
@@ -144,6 +132,7 @@ private:
             return;
         theAppSettings.windowCaptionsFont = font;
         theAppSettings.windowCaptionsColor = color;
+        ApplyWindowCaptionSettings();
         NotifyActiveViewOfFonts();
     }
 
@@ -178,7 +167,7 @@ void SetFontPageChooser(FontPageChooser chooser) { g_chooser = std::move(chooser
 wxFont SelectorFontFromSettings()
 {
     const LOGFONT& font = theAppSettings.appFont;
-    if (IsBuiltInSelectorFont(font))
+    if (IsBuiltInFont(font, "Arial", 9))
         return wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     return FontFromLogFont(font, GetScreenPixelsPerInch());
 }

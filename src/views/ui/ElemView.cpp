@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
@@ -30,7 +31,11 @@ std::set<const CElementView*> g_liveViews;
 CElementView* g_pinChain = nullptr;
 CElementView* g_activeMarkView = nullptr;
 wxWindow* g_workspace = nullptr;
+// The item caption font (invalid: the desktop's), its unit and the form caption font's unit.
+wxFont g_captionFont;
 int g_captionUnit = 8;
+int g_formCaptionUnit = 8;
+COLORREF g_automaticCaptionColor = CLR_INVALID;
 int g_gripWidth = kDefaultGripWidth;
 // The caption button held down and the view that captured the mouse for it.
 int g_pressedButton = -1;
@@ -40,9 +45,16 @@ wxColour Colour(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBVa
 wxRect ToWx(const CRect& r) { return wxRect(r.left, r.top, r.Width(), r.Height()); }
 wxString ToWx(const std::string& text) { return CodePageToWx(text); }
 
-wxFont CaptionFont()
+wxFont DesktopFont() { return wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT); }
+
+// Half the font's line height, rounded up, at least 1.
+int MeasureCaptionUnit(const wxFont& font)
 {
-    return wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    wxScreenDC dc;
+    dc.SetFont(font);
+    wxCoord width = 0, height = 0, descent = 0, leading = 0;
+    dc.GetTextExtent("x", &width, &height, &descent, &leading);
+    return std::max((height + leading + 1) / 2, 1);
 }
 
 CElementView* ViewOf(CElementData* element)
@@ -124,8 +136,35 @@ CElementView* CElementView::GetActiveMarkView() { return g_activeMarkView; }
 CElementView* CElementView::GetFirstPinnedView() { return g_pinChain; }
 void CElementView::SetWorkspaceWindow(wxWindow* window) { g_workspace = window; }
 wxWindow* CElementView::GetWorkspaceWindow() { return g_workspace; }
-void CElementView::SetCaptionUnit(int unit) { g_captionUnit = std::max(unit, 1); }
-int CElementView::GetCaptionUnit() { return g_captionUnit; }
+int CElementView::GetCaptionUnit(bool inForm) { return inForm ? g_formCaptionUnit : g_captionUnit; }
+
+wxFont CElementView::GetCaptionFont(bool inForm)
+{
+    return !inForm && g_captionFont.IsOk() ? g_captionFont : DesktopFont();
+}
+
+void CElementView::SetCaptionFont(const wxFont& font)
+{
+    g_captionFont = font;
+    g_captionUnit = MeasureCaptionUnit(GetCaptionFont(false));
+    g_formCaptionUnit = MeasureCaptionUnit(GetCaptionFont(true));
+}
+
+void CElementView::SetAutomaticCaptionColor(COLORREF color) { g_automaticCaptionColor = color; }
+COLORREF CElementView::GetAutomaticCaptionColor() { return g_automaticCaptionColor; }
+
+void CElementView::RelayoutAllViews()
+{
+    std::vector<const CElementView*> views;
+    {
+        std::lock_guard lock(g_liveMutex);
+        views.assign(g_liveViews.begin(), g_liveViews.end());
+    }
+    // The set keeps the views for lookups only; each is still a view of ours to lay out.
+    for (const CElementView* view : views)
+        if (IsLiveView(view))
+            const_cast<CElementView*>(view)->ApplyGeometry();
+}
 void CElementView::SetGripWidth(int width) { g_gripWidth = width > 0 ? width : kDefaultGripWidth; }
 
 CElementView* CElementView::GetParentView() const
@@ -536,7 +575,7 @@ void CElementView::DrawTopCaption(wxDC& dc, const CRect& rect, bool active)
     if (!pinned) {
         const COLORREF parentBackground = parent ? COLORREF(parent->GetBackgroundColor()) : RGB(255, 255, 255);
         background = (inForm || !active) ? parentBackground : RGB(100, 100, 100);
-        text = CaptionTextColor(m_element->GetCaptionColorIndex(), background);
+        text = CaptionTextColor(m_element->GetCaptionColorIndex(), background, g_automaticCaptionColor);
     } else {
         const wxColour bg = wxSystemSettings::GetColour(active ? wxSYS_COLOUR_ACTIVECAPTION : wxSYS_COLOUR_INACTIVECAPTION);
         const wxColour fg =
@@ -547,7 +586,7 @@ void CElementView::DrawTopCaption(wxDC& dc, const CRect& rect, bool active)
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(Colour(background)));
     dc.DrawRectangle(ToWx(rect));
-    dc.SetFont(CaptionFont());
+    dc.SetFont(GetCaptionFont(inForm));
     dc.SetTextForeground(Colour(text));
     dc.SetClippingRegion(ToWx(rect));
     dc.DrawText(ToWx(GetCaptionText()), rect.left + 1, rect.top);
@@ -609,14 +648,14 @@ void CElementView::DrawSideCaption(wxDC& dc, const CRect& rect)
         return;
     CElementData* parent = m_element->GetParentElement();
     const COLORREF background = parent ? COLORREF(parent->GetBackgroundColor()) : RGB(255, 255, 255);
-    COLORREF text = CaptionTextColor(m_element->GetCaptionColorIndex(), background);
+    COLORREF text = CaptionTextColor(m_element->GetCaptionColorIndex(), background, g_automaticCaptionColor);
     const bool command = m_element->GetCaptionCommand() != 0;
     if (command)
         text = RGB(0, 0, 255);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(Colour(background)));
     dc.DrawRectangle(ToWx(rect));
-    dc.SetFont(CaptionFont());
+    dc.SetFont(GetCaptionFont(parent && parent->AsForm()));
     dc.SetTextForeground(Colour(text));
     const wxString caption = ToWx(GetCaptionText());
     const wxSize extent = dc.GetTextExtent(caption);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include <wx/font.h>
 #include <wx/window.h>
 
 #include "platform/Types.h"
@@ -80,8 +81,17 @@ public:
     static void SetWorkspaceWindow(wxWindow* window);
     static wxWindow* GetWorkspaceWindow();
     // The measures every frame uses (set at start-up and when fonts change).
-    static void SetCaptionUnit(int unit);
-    static int GetCaptionUnit();
+    static int GetCaptionUnit(bool inForm = false);
+    // The font captions draw in, the form's for items inside forms. Setting the item caption font
+    // measures the caption units again; an invalid font stands for the desktop's.
+    static wxFont GetCaptionFont(bool inForm);
+    static void SetCaptionFont(const wxFont& font);
+    // The colour of captions of the automatic colour index; CLR_INVALID: white or black by the
+    // background.
+    static void SetAutomaticCaptionColor(COLORREF color);
+    static COLORREF GetAutomaticCaptionColor();
+    // Every open item window laid out again in the frame's measures and repainted.
+    static void RelayoutAllViews();
     static void SetGripWidth(int width);
 
 protected:

@@ -143,7 +143,7 @@ public:
         const wxRect r = top->GetScreenRect();
         return RECT{r.x, r.y, r.x + r.width, r.y + r.height};
     }
-    int GetCaptionUnit(bool) override { return CElementView::GetCaptionUnit(); }
+    int GetCaptionUnit(bool formFont) override { return CElementView::GetCaptionUnit(formFont); }
     void OnViewEnterEdit(CElementView* view) override
     {
         if (AsView(view))
@@ -216,12 +216,9 @@ void InstallItemViewHosts()
     InstallNoteViewHosts();
     SetElementViewHost(&host);
 
+    CElementView::SetCaptionFont(wxNullFont);
     wxScreenDC dc;
     dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-    wxCoord width = 0, height = 0, descent = 0, leading = 0;
-    dc.GetTextExtent("x", &width, &height, &descent, &leading);
-    // Half the line height, rounded up.
-    CElementView::SetCaptionUnit(std::max((height + leading + 1) / 2, 1));
     CElementData::SetLayoutCell(std::max(dc.GetCharWidth(), 1), std::max(dc.GetCharHeight(), 1));
     // The grip bar is as wide as the horizontal dialog unit.
     const int grip = std::max(dc.GetCharWidth(), 1);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/AppSettings.h"
+#include "app/ui/ItemWindowHost.h"
 #include "app/ui/OptionsDlg.h"
 #include "document/DocData.h"
 #include "foundation/FontUtil.h"
@@ -25,6 +26,8 @@
 #include "support/ScratchDataFolder.h"
 #include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
+#include "views/ui/DocDialogs.h"
+#include "views/ui/ElemView.h"
 
 namespace {
 
@@ -82,6 +85,8 @@ protected:
         RegisterOptionsPage(kFontPage, {});
         theAppSettings = m_settings;
         DocumentDefaultFonts() = m_fonts;
+        CElementView::SetCaptionFont(wxNullFont);
+        CElementView::SetAutomaticCaptionColor(CLR_INVALID);
         m_scratch.Remove();
     }
 
@@ -91,7 +96,7 @@ protected:
         CGlobalOptionsDialog dialog(nullptr, kFontPage);
         ASSERT_NE(dialog.GetPage(kFontPage), nullptr);
         std::vector<int> clicks = buttons;
-        clicks.push_back(wxID_CANCEL);
+        clicks.push_back(IDC_DIALOG_CANCEL);
         std::thread input;
         dialog.CallAfter([&] {
             input = std::thread([&] {
@@ -167,6 +172,16 @@ TEST_F(FontOptionsPageTest, EachButtonStoresItsFontAtOnceAndCancellingTheSheetKe
     EXPECT_EQ(SelectorFontFromSettings().GetFaceName(), "Liberation Serif");
     MakeLogFont(theAppSettings.appFont, "Arial", 9, GetScreenPixelsPerInch());
     EXPECT_EQ(SelectorFontFromSettings(), wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+
+    // Item captions took the captions' font and colour at once; their built-in defaults stand for
+    // the desktop's font and the automatic colour.
+    EXPECT_EQ(CElementView::GetCaptionFont(false).GetFaceName(), "Liberation Serif");
+    EXPECT_EQ(CElementView::GetAutomaticCaptionColor(), answerColor);
+    MakeLogFont(theAppSettings.windowCaptionsFont, "Arial", 8, GetScreenPixelsPerInch());
+    theAppSettings.windowCaptionsColor = 0;
+    ApplyWindowCaptionSettings();
+    EXPECT_EQ(CElementView::GetCaptionFont(false), wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    EXPECT_EQ(CElementView::GetAutomaticCaptionColor(), CLR_INVALID);
 }
 
 // A face that is not TrueType is asked about; Cancel keeps the notes' font and colour as they

@@ -6,9 +6,11 @@
 
 #include <unistd.h>
 
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 
 #include "document/DocData.h"
+#include "support/ScreenCapture.h"
 #include "elements/ElemHost.h"
 #include "support/WxTestLoop.h"
 #include "views/ui/ItemViewTestSupport.h"
@@ -49,6 +51,8 @@ protected:
     }
     void TearDown() override
     {
+        CElementView::SetCaptionFont(wxNullFont);
+        CElementView::SetAutomaticCaptionColor(CLR_INVALID);
         CElementData::CurrentElement = nullptr;
         delete m_root;
         CElementView::SetWorkspaceWindow(nullptr);
@@ -134,6 +138,51 @@ TEST_F(ElementViewWindow, DoubleClickOnTheCaptionMaximisesTheFrame)
     const CRect display = m_note->GetDisplayRect();
     EXPECT_EQ(view->GetSize(), wxSize(display.Width(), display.Height()));
     EXPECT_EQ(CRect(m_note->GetRect()), CRect(stored));
+}
+
+TEST_F(ElementViewWindow, TheCaptionDrawsInTheCaptionFontAndColourAndItsBandFollowsTheFont)
+{
+    CElementView* view = ViewOf(m_note);
+    auto* editor = static_cast<CDocElementView*>(view)->GetDocView();
+    ASSERT_NE(editor, nullptr);
+    const int desktopBand = m_note->GetCaptionBand();
+
+    const wxFont large(wxFontInfo(22).FaceName("DejaVu Sans"));
+    CElementView::SetCaptionFont(large);
+    CElementView::SetAutomaticCaptionColor(RGB(255, 0, 0));
+    CElementView::RelayoutAllViews();
+    RunEventsFor(300);
+    wxClientDC dc(view);
+    dc.SetFont(large);
+    wxCoord w = 0, h = 0, descent = 0, leading = 0;
+    dc.GetTextExtent("x", &w, &h, &descent, &leading);
+    const int band = m_note->GetCaptionBand();
+    EXPECT_EQ(band, 2 * ((h + leading + 1) / 2));
+    EXPECT_GT(band, desktopBand);
+    // The open window took the new band: the editor moved down below it.
+    EXPECT_EQ(editor->GetPosition(), wxPoint(2, 2 + band));
+    const CRect display = m_note->GetDisplayRect();
+    EXPECT_EQ(view->GetSize(), wxSize(display.Width(), display.Height()));
+
+    // The caption's letters in red reach below the band the desktop's font gave.
+    const wxPoint origin = view->GetScreenPosition();
+    const wxImage caption = CaptureScreen(wxRect(origin.x, origin.y, view->GetSize().x, band));
+    SaveCaptureIfAsked(caption, "KV_SHOT");
+    ASSERT_TRUE(caption.IsOk());
+    EXPECT_GT(CountColour(caption, *wxRED, 40), 40);
+    int lowest = -1;
+    for (int y = 0; y < caption.GetHeight(); ++y)
+        for (int x = 0; x < caption.GetWidth(); ++x)
+            if (caption.GetRed(x, y) > 200 && caption.GetGreen(x, y) < 60 && caption.GetBlue(x, y) < 60)
+                lowest = y;
+    EXPECT_GE(lowest, desktopBand);
+
+    // The desktop's font back: the band and the editor return.
+    CElementView::SetCaptionFont(wxNullFont);
+    CElementView::RelayoutAllViews();
+    RunEventsFor(200);
+    EXPECT_EQ(m_note->GetCaptionBand(), desktopBand);
+    EXPECT_EQ(editor->GetPosition(), wxPoint(2, 2 + desktopBand));
 }
 
 } // namespace
