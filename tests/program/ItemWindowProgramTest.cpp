@@ -287,8 +287,8 @@ TEST_F(ProgramItemWindow, ANoteNamedAfterASourceFileIndentsTheCodeTypedIntoIt)
     EXPECT_NE(text.find("\r{\r    if (x)\r        y();\r}\x17"), std::string::npos) << Escaped(text);
 }
 
-// Bold red captions of 27 pixels from the settings; the Font page's Window Captions changes them
-// while the windows are open.
+// Bold red captions of 27 pixels from the settings: the notes' captions show in that font and
+// colour, in a caption band as tall as the font.
 TEST_F(ProgramItemWindow, ItemCaptionsDrawInTheWindowCaptionsFontAndColourOfTheSettings)
 {
     std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary)

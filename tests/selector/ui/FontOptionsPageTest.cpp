@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/frame.h>
 #include <wx/settings.h>
 
 #include <chrono>
@@ -27,7 +28,9 @@
 #include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
 #include "views/ui/DocDialogs.h"
+#include "views/ui/DocView.h"
 #include "views/ui/ElemView.h"
+#include "views/ui/ItemViewTestSupport.h"
 
 namespace {
 
@@ -182,6 +185,51 @@ TEST_F(FontOptionsPageTest, EachButtonStoresItsFontAtOnceAndCancellingTheSheetKe
     ApplyWindowCaptionSettings();
     EXPECT_EQ(CElementView::GetCaptionFont(false), wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     EXPECT_EQ(CElementView::GetAutomaticCaptionColor(), CLR_INVALID);
+}
+
+// A captions' font chosen on the page lays out the item windows that are open: the caption band
+// follows the font at once.
+TEST_F(FontOptionsPageTest, ACaptionsFontChosenOnThePageGivesOpenItemWindowsItsCaptionBand)
+{
+    RegisterDocumentModel();
+    InstallItemViewHosts();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "kv-font-captions", wxPoint(0, 0), wxSize(600, 400));
+    auto* workspace = new wxWindow(frame, wxID_ANY);
+    frame->Show();
+    RunEventsFor(200);
+    CElementView::SetWorkspaceWindow(workspace);
+    RootHost host;
+    auto* root = new CCollectionData;
+    host.root = root;
+    SetElementHost(&host);
+    auto* note = new CDocData;
+    note->SetLayoutFlagsRaw(0);
+    note->SetCaption("Captioned");
+    note->SetCaptionPosition(1);
+    note->SetRectRaw(RECT{4, 2, 40, 10});
+    ASSERT_EQ(root->AppendChild(note), 0);
+    ASSERT_NE(root->CreateView(), nullptr);
+    ASSERT_NE(note->CreateView(), nullptr);
+    RunEventsFor(200);
+    const int desktopBand = note->GetCaptionBand();
+
+    answer = Font("DejaVu Sans", 24);
+    ClickButtons({FontPageId::Captions});
+    RunEventsFor(200);
+    const int band = note->GetCaptionBand();
+    EXPECT_GT(band, desktopBand + 8);
+    EXPECT_EQ(band, 2 * CElementView::GetCaptionUnit());
+    CElementView* view = ViewOf(note);
+    const CRect display = note->GetDisplayRect();
+    EXPECT_EQ(view->GetSize(), wxSize(display.Width(), display.Height()));
+    EXPECT_EQ(static_cast<CDocElementView*>(view)->GetDocView()->GetPosition(), wxPoint(2, 2 + band));
+
+    delete root;
+    CElementView::SetWorkspaceWindow(nullptr);
+    frame->Destroy();
+    RunEventsFor(50);
+    SetElementViewHost(nullptr);
+    SetElementHost(nullptr);
 }
 
 // A face that is not TrueType is asked about; Cancel keeps the notes' font and colour as they
