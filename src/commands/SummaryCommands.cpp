@@ -95,6 +95,8 @@ void RegisterTopicToNote()
     SetTopicToNoteConverter([](CCollectionData& topic) {
         return ConvertTopicToNote(&topic, OutlineSummaryOptionsFromSettings());
     });
+    SetTopicSummaryBuilder(
+        [](CCollectionData& topic) { return BuildSummary(&topic, true, OutlineSummaryOptionsFromSettings()); });
 }
 
 bool OnUpdateSummary(const CCommandScope& scope)

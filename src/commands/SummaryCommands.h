@@ -32,7 +32,8 @@ void StoreSummaryOptions(const CSummarySettings& options);
 struct COutlineSummaryOptions;
 COutlineSummaryOptions OutlineSummaryOptionsFromSettings();
 std::string GetCaptionLevelFont(int level);
-// Topics changed into notes become their outline summary with the options of the settings.
+// Topics changed into notes, and topics dropped into notes, become their outline summary with the
+// options of the settings.
 void RegisterTopicToNote();
 
 bool OnUpdateSummary(const CCommandScope& scope);

@@ -14,6 +14,7 @@
 #include "elements/ElemData.h"
 #include "foundation/LogFont.h"
 
+class CCollectionData;
 class CAttachmentList;
 class CFileAttachment;
 class CArchive;
@@ -469,7 +470,10 @@ public:
     bool CanAcceptData(const COleDataSource& object, UINT* format) { return ChoosePasteFormat(&object, format); }
     bool InsertDataObject(const COleDataSource* object, UINT format, int32_t position, bool tables);
     bool InsertDroppedFiles(const COleDataSource* object, int32_t position);
-    bool InsertDroppedNote(const COleDataSource* object, int32_t position);
+    // "Korvane Element": a note with its caption as a heading, a topic as its summary.
+    bool InsertDroppedItem(const COleDataSource* object, int32_t position);
+    bool InsertDroppedNote(CDocData& note, int32_t position);
+    bool InsertTopicSummary(CCollectionData& topic, int32_t position);
     // position -1 replaces the selection. Answers true also for an empty text.
     bool InsertClipboardText(std::string& text, CAttachmentList* attachments, int32_t position, UINT format,
                              bool tables);

@@ -159,12 +159,14 @@ bool CDocData::ChoosePasteFormat(const COleDataSource* object, UINT* format)
     for (UINT offered : OfferedFormats(object)) {
         if (offered == CF_TEXT)
             textSeen = true;
-        if (offered == formats.formattedText || offered == UrlFormat()) {
+        if (offered == formats.formattedText || offered == UrlFormat() || offered == RtfFormat()) {
             chosen = offered;
             break;
         }
-        // An item: notes come with their caption as a heading; other kinds by their other formats.
-        if (offered == formats.element && CarriedItemType(object) == ET_NOTE) {
+        // An item: a note comes with its caption as a heading, a topic as its summary; other
+        // kinds by their other formats.
+        if (offered == formats.element &&
+            (CarriedItemType(object) == ET_NOTE || CarriedItemType(object) == ET_TOPIC)) {
             chosen = offered;
             break;
         }
@@ -349,7 +351,7 @@ bool CDocData::InsertDataObject(const COleDataSource* object, UINT format, int32
         return inserted;
     }
     if (format == formats.element)
-        return InsertDroppedNote(object, position);
+        return InsertDroppedItem(object, position);
     if (format == CF_HDROP)
         return InsertDroppedFiles(object, position);
     if (format == RtfFormat()) {
@@ -364,32 +366,69 @@ bool CDocData::InsertDataObject(const COleDataSource* object, UINT format, int32
 
 // A note's item: a heading with its caption, then its whole text with its attachments; its
 // caption alone when it has no text.
-bool CDocData::InsertDroppedNote(const COleDataSource* object, int32_t position)
+bool CDocData::InsertDroppedNote(CDocData& note, int32_t position)
+{
+    // The caption cannot bring commands or line breaks into the heading.
+    std::string caption = note.GetCaption();
+    CleanPlainText(caption);
+    std::replace(caption.begin(), caption.end(), '\r', ' ');
+    note.SetAnchor(0);
+    note.SetCaret(Len(note.GetTextRef()) - 1);
+    CAttachmentList* attachments = nullptr;
+    std::string text;
+    bool inserted = false;
+    if (note.GetSelectionInFormat(text, ClipFormats().formattedText, &attachments)) {
+        if (!caption.empty())
+            text = "\r" + std::string(kBoldDefaultFontCommand) + caption + kDefaultFontCommand + "\r\r" + text;
+        inserted = InsertClipboardText(text, attachments, position, ClipFormats().formattedText, false);
+    } else {
+        inserted = InsertClipboardText(caption, nullptr, position, CF_TEXT, false);
+    }
+    delete attachments;
+    return inserted;
+}
+
+// A topic's item: the notes of its summary, each whole at the position, the bottom one first so
+// that they stand in their order; a note without text by its caption.
+bool CDocData::InsertTopicSummary(CCollectionData& topic, int32_t position)
+{
+    std::unique_ptr<CCollectionData> summary(BuildTopicSummary(topic));
+    if (!summary)
+        return false;
+    bool inserted = false;
+    for (int i = 0; i < summary->GetChildCount(1); ++i) {
+        CDocData* part = summary->GetChild(i, 1)->AsDocument();
+        if (!part)
+            continue;
+        part->SetAnchor(0);
+        part->SetCaret(Len(part->GetTextRef()) - 1);
+        CAttachmentList* attachments = nullptr;
+        std::string text;
+        if (part->GetSelectionInFormat(text, ClipFormats().formattedText, &attachments)) {
+            inserted |= InsertClipboardText(text, attachments, position, ClipFormats().formattedText, false);
+        } else {
+            std::string caption = part->GetCaption();
+            CleanPlainText(caption);
+            inserted |= InsertClipboardText(caption, nullptr, position, CF_TEXT, false);
+        }
+        delete attachments;
+    }
+    CUndoSuspender suspend(true);
+    summary.reset();
+    return inserted;
+}
+
+bool CDocData::InsertDroppedItem(const COleDataSource* object, int32_t position)
 {
     std::vector<BYTE> block;
     if (!ReadBytes(object, ClipFormats().element, block))
         return false;
     CElementData* item = ReadElementFromGlobalMemory(block, ReadCarriedInt(object, ClipFormats().archiveVersion, 69));
-    CDocData* note = item ? item->AsDocument() : nullptr;
     bool inserted = false;
-    if (note) {
-        // The caption cannot bring commands or line breaks into the heading.
-        std::string caption = note->GetCaption();
-        CleanPlainText(caption);
-        std::replace(caption.begin(), caption.end(), '\r', ' ');
-        note->SetAnchor(0);
-        note->SetCaret(Len(note->GetTextRef()) - 1);
-        CAttachmentList* attachments = nullptr;
-        std::string text;
-        if (note->GetSelectionInFormat(text, ClipFormats().formattedText, &attachments)) {
-            if (!caption.empty())
-                text = "\r" + std::string(kBoldDefaultFontCommand) + caption + kDefaultFontCommand + "\r\r" + text;
-            inserted = InsertClipboardText(text, attachments, position, ClipFormats().formattedText, false);
-        } else {
-            inserted = InsertClipboardText(caption, nullptr, position, CF_TEXT, false);
-        }
-        delete attachments;
-    }
+    if (CDocData* note = item ? item->AsDocument() : nullptr)
+        inserted = InsertDroppedNote(*note, position);
+    else if (CCollectionData* topic = item ? item->AsCollection() : nullptr)
+        inserted = InsertTopicSummary(*topic, position);
     CUndoSuspender suspend(true);
     delete item;
     return inserted;

@@ -544,6 +544,11 @@ void SetPastedNoteMaker(PastedNoteMaker maker);
 // nothing could be made. The summary builder registers it.
 using TopicToNoteConverter = int (*)(CCollectionData& topic);
 void SetTopicToNoteConverter(TopicToNoteConverter converter);
+// A new summary topic of a topic with its own line (its notes as a topic dropped into a note
+// brings them); null when none could be made. The summary builder registers it.
+using TopicSummaryBuilder = CCollectionData* (*)(CCollectionData& topic);
+void SetTopicSummaryBuilder(TopicSummaryBuilder builder);
+CCollectionData* BuildTopicSummary(CCollectionData& topic);
 // Set while the selector handles a drop made with Ctrl held: dropped data files become data-file
 // items rather than file links.
 void SetDropAsAttachments(bool on);

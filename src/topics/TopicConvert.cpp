@@ -34,10 +34,19 @@ void PassSpecialRole(CCollectionData* from, CCollectionData* to)
 }
 
 std::atomic<TopicToNoteConverter> g_toNote{nullptr};
+std::atomic<TopicSummaryBuilder> g_summary{nullptr};
 
 } // namespace
 
 void SetTopicToNoteConverter(TopicToNoteConverter converter) { g_toNote.store(converter); }
+
+void SetTopicSummaryBuilder(TopicSummaryBuilder builder) { g_summary.store(builder); }
+
+CCollectionData* BuildTopicSummary(CCollectionData& topic)
+{
+    const TopicSummaryBuilder builder = g_summary.load();
+    return builder ? builder(topic) : nullptr;
+}
 
 int CCollectionData::ConvertToNote()
 {

@@ -7,7 +7,14 @@
 #include "document/DocUndo.h"
 #include "foundation/AppUtil.h"
 #include "platform/DataSource.h"
+#include "topics/Undo.h"
 #include "views/DCPool.h"
+
+namespace {
+
+constexpr int kDropUndoCode = 5; // "Edit"
+
+} // namespace
 
 bool theDictionaryDialogOpen = false;
 CDocData* CDocLayout::theDraggedSelectionNote = nullptr;
@@ -144,10 +151,16 @@ bool CDocLayout::Drop(const COleDataSource& data, int x, int y)
     const int position = PointToPosition(x, y, 0, nullptr);
     if (CElementData::DraggedElement)
         CElementData::DropHandledHere = true; // the drag's source keeps its item
-    // One undo step in the editor's stack (inside the drag's own step for a move in the note).
+    // One undo step in the editor's stack (inside the drag's own step for a move in the note);
+    // a note not being edited has none: a snapshot of it is the program's undo step.
+    CUndo* snapshot = nullptr;
+    if (GetDocumentInEditMode() != doc && doc->GetParent())
+        snapshot = RecordUndoSnapshot(doc, kDropUndoCode);
     doc->BeginUndoStep("drop", false);
     const bool inserted = doc->InsertDataObject(&data, 0, position, false);
     doc->EndTypingStep(inserted);
+    if (snapshot && !inserted)
+        DropLastUndoStep(true);
     if (inserted) {
         theRedisplayRequested = true;
         doc->SetChanged(true, true);

@@ -4,6 +4,7 @@
 #include "commands/ChangeType.h"
 #include "commands/SummaryCommands.h"
 #include "document/DocCmd.h"
+#include "foundation/ClipFormats.h"
 #include "foundation/ColorPalette.h"
 #include "foundation/FontUtil.h"
 #include "views/ItemSummary.h"
@@ -148,7 +149,45 @@ TEST_F(SummaryCommandsTest, ATopicChangedIntoANoteTakesTheOutlineOptionsOfTheSet
     ASSERT_NE(Find("T")->AsCollection(), nullptr);
     EXPECT_EQ(Lines(Find("T")->AsCollection()), "a b");
     SetTopicToNoteConverter(nullptr);
+    SetTopicSummaryBuilder(nullptr);
     theAppSettings = settings;
+}
+
+// A topic dragged into a note brings its outline summary at the drop place: its own line, then
+// its notes' lines and texts in their order.
+TEST_F(SummaryCommandsTest, ATopicDroppedIntoANoteBringsItsSummary)
+{
+    RegisterTopicToNote();
+    Build("T-() X");
+    AddNotes(Find("T")->AsCollection(), {"a=alpha", "b=beta"});
+    AddNotes(root, {"N=[]"});
+    COleDataSource item;
+    ASSERT_TRUE(Find("T")->PutIntoDataSource(item));
+    CDocData* target = Find("N")->AsDocument();
+    ASSERT_NE(target, nullptr);
+    UINT format = 0;
+    ASSERT_TRUE(target->CanAcceptData(item, &format));
+    EXPECT_EQ(format, ClipFormats().element);
+    ASSERT_TRUE(target->InsertDataObject(&item, 0, 1, false));
+    std::string shown;
+    bool inCommand = false;
+    for (char c : target->GetTextRef()) {
+        inCommand = c == '\x01' || (inCommand && c != '\x02');
+        if (!inCommand && c != '\x02')
+            shown += c;
+    }
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.front(), '[');
+    EXPECT_EQ(shown.substr(shown.size() - 2), "]\x17") << "after the summary the note's own text";
+    const size_t topic = shown.find('T'), a = shown.find('a'), alpha = shown.find("alpha"), b = shown.find('b', alpha),
+                 beta = shown.find("beta");
+    EXPECT_LT(topic, a);
+    EXPECT_LT(a, alpha);
+    EXPECT_LT(alpha, b);
+    EXPECT_LT(b, beta);
+    EXPECT_NE(beta, std::string::npos);
+    SetTopicToNoteConverter(nullptr);
+    SetTopicSummaryBuilder(nullptr);
 }
 
 TEST_F(SummaryCommandsTest, OffForASelectionAndInsideAReadOnlyTopic)

@@ -117,14 +117,47 @@ TEST_F(ClipboardTest, ADroppedNoteComesWithItsCaptionAsAHeading)
     ASSERT_TRUE(doc.InsertDataObject(&empty, 0, 2, false));
     EXPECT_EQ(doc.Text(), "abPlan$");
 
+    // A topic comes as its summary; without a summary builder nothing is inserted.
     CCollectionData topic;
     topic.SetCaption("Topic");
     COleDataSource topicItem;
     ASSERT_TRUE(topic.PutIntoDataSource(topicItem));
     UINT format = 0;
     ASSERT_TRUE(doc.CanAcceptData(topicItem, &format));
-    EXPECT_EQ(format, CF_TEXT);
+    EXPECT_EQ(format, ClipFormats().element);
+    Start("ab^$");
+    EXPECT_FALSE(doc.InsertDataObject(&topicItem, 0, 1, false));
+    EXPECT_EQ(doc.Text(), "ab$");
     SetThreadContext(nullptr);
+}
+
+// Rich text dropped or pasted from another program is read with its formatting; before the plain
+// text it comes with, after the program's own text.
+TEST_F(ClipboardTest, RichTextIsReadWithItsFormattingAfterTheOwnText)
+{
+    COleDataSource data;
+    const std::string rtf = "{\\rtf1 {\\b x}y}";
+    data.CacheGlobalData(RegisterClipboardFormat("Rich Text Format"), std::vector<BYTE>(rtf.begin(), rtf.end() + 1));
+    data.CacheGlobalData(CF_TEXT, {'x', 'y', 0});
+    UINT format = 0;
+    ASSERT_TRUE(doc.CanAcceptData(data, &format));
+    EXPECT_EQ(format, RegisterClipboardFormat("Rich Text Format"));
+    Start("ab^cd$");
+    ASSERT_TRUE(doc.InsertDataObject(&data, 0, 2, false));
+    EXPECT_EQ(doc.Text(), "ab{F---B:-}x{F---:-}ycd$");
+
+    COleDataSource both;
+    both.CacheGlobalData(ClipFormats().formattedText, {'o', 'w', 'n', 0});
+    both.CacheGlobalData(RegisterClipboardFormat("Rich Text Format"), std::vector<BYTE>(rtf.begin(), rtf.end() + 1));
+    ASSERT_TRUE(doc.CanAcceptData(both, &format));
+    EXPECT_EQ(format, ClipFormats().formattedText);
+
+    // Damaged rich text inserts nothing and keeps the note.
+    COleDataSource damaged;
+    damaged.CacheGlobalData(RegisterClipboardFormat("Rich Text Format"), {'{', 'x', 0});
+    Start("ab^$");
+    EXPECT_FALSE(doc.InsertDataObject(&damaged, 0, 1, false));
+    EXPECT_EQ(doc.Text(), "ab$");
 }
 
 TEST_F(ClipboardTest, PastingPlainTextCleansCommandBytesAndLineEnds)

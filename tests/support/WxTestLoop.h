@@ -64,9 +64,10 @@ inline bool RunInputUntil(const std::string& script, const std::function<bool()>
 }
 
 // The xdotool words of a mouse drag with real X input from one screen point to another in eight
-// steps: keys held at the press (released after it) and keys held at the drop (released after it).
+// steps: keys held at the press (released after it) and keys held at the drop (released after it);
+// the pointer rests at the end for restMs before the release.
 inline std::string DragGesture(const wxPoint& from, const wxPoint& to, const std::string& pressKeys = "",
-                               const std::string& dropKeys = "")
+                               const std::string& dropKeys = "", int restMs = 400)
 {
     const auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
     std::string gesture = "mousemove " + at(from.x, from.y) + " sleep 0.2";
@@ -81,7 +82,7 @@ inline std::string DragGesture(const wxPoint& from, const wxPoint& to, const std
         if (step == 6 && !dropKeys.empty())
             gesture += " keydown " + dropKeys;
     }
-    gesture += " sleep 0.4 mouseup 1";
+    gesture += " sleep " + std::to_string(restMs / 1000) + "." + std::to_string(restMs % 1000 / 100) + " mouseup 1";
     if (!dropKeys.empty())
         gesture += " keyup " + dropKeys;
     return gesture;

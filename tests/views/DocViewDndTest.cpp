@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "document/DocUndo.h"
+#include "foundation/ClipFormats.h"
+#include "foundation/Threads.h"
 #include "platform/DataSource.h"
+#include "support/ElementHosts.h"
+#include "topics/CollData.h"
+#include "topics/Undo.h"
 #include "views/ViewTestSupport.h"
 
 namespace {
@@ -177,6 +182,57 @@ TEST_F(ViewDrop, ADropInsertsCleanedTextAtThePointAsOneUndoStep)
     EXPECT_TRUE(view.Drop(text, X(0), Y(0)));
     EXPECT_TRUE(CElementData::DropHandledHere);
     EXPECT_EQ(R(note.GetTextRef()), "XYhello world$");
+}
+
+// A note not being edited has no editor undo: the drop is one step of the program's undo, and a
+// drop that inserts nothing leaves none.
+TEST_F(ViewDrop, ADropIntoANoteNotBeingEditedIsOneStepOfTheProgramsUndo)
+{
+    struct RootHost : IElementHost {
+        CElementData* GetRootFile() override { return root; }
+        CElementData* root = nullptr;
+    } host;
+    CGlobalData context;
+    SetThreadContext(&context);
+    InstallElementHosts(&host);
+    auto* root = new CCollectionData;
+    host.root = root;
+    auto* target = new CDocData;
+    target->InsertTextAt(0, "hello");
+    root->AppendChild(target);
+    view.SetClientArea(20 * kCharWidth + 2 * CDocLayout::SideMargin(), 5 * kLineHeight);
+    view.AttachElement(target);
+    view.LayOutTo(-1);
+    const auto textOf = [&] { return R(root->GetChildAt(0)->AsDocument()->GetTextRef()); };
+
+    ASSERT_EQ(view.DragEnter(text, X(2), Y(0)), kDropCopy);
+    ASSERT_TRUE(view.Drop(text, X(2), Y(0)));
+    EXPECT_EQ(textOf(), "heXYllo$");
+    EXPECT_EQ(GetUndoStepCount(), 1);
+    EXPECT_EQ(GetUndoStepName(), "Edit");
+    view.AttachElement(nullptr);
+    ASSERT_TRUE(DoUndo());
+    EXPECT_EQ(textOf(), "hello$");
+    ASSERT_TRUE(DoRedo());
+    EXPECT_EQ(textOf(), "heXYllo$");
+
+    // A damaged item archive inserts nothing: no step is left behind.
+    view.AttachElement(root->GetChildAt(0)->AsDocument());
+    view.LayOutTo(-1);
+    const int steps = GetUndoStepCount();
+    COleDataSource damaged;
+    damaged.CacheGlobalData(ClipFormats().element, {'K', 'V', 0, 7, 7});
+    damaged.CacheGlobalData(ClipFormats().type, {1, 0, 0, 0});
+    ASSERT_EQ(view.DragEnter(damaged, X(0), Y(0)), kDropCopy);
+    EXPECT_FALSE(view.Drop(damaged, X(0), Y(0)));
+    EXPECT_EQ(textOf(), "heXYllo$");
+    EXPECT_EQ(GetUndoStepCount(), steps);
+    view.AttachElement(nullptr);
+    ClearUndoList();
+    ClearRedoList();
+    delete root;
+    RestoreElementHosts();
+    SetThreadContext(nullptr);
 }
 
 } // namespace

@@ -193,8 +193,12 @@ void InstallWxClipboard() {
     SetClipboardHost(&host);
 }
 
-COutsideDropData::COutsideDropData()
+COutsideDropData::COutsideDropData(UINT ownFormat) : m_ownFormat(ownFormat)
 {
+    if (ownFormat) {
+        m_own = new wxCustomDataObject(wxDataFormat(wxString::FromUTF8(DesktopFormatName(ownFormat))));
+        Add(m_own);
+    }
     m_uriList = new wxCustomDataObject(wxDataFormat(kUriListFormat));
     m_richText = new wxCustomDataObject(wxDataFormat(kRtfFormat));
     m_text = new wxTextDataObject;
@@ -205,14 +209,45 @@ COutsideDropData::COutsideDropData()
 
 COleDataSource COutsideDropData::Received() const
 {
-    if (GetReceivedFormat() == m_uriList->GetFormat())
+    const wxDataFormat received = GetReceivedFormat();
+    if (received == m_uriList->GetFormat())
         return UriListDataSource(std::string(static_cast<const char*>(m_uriList->GetData()), m_uriList->GetSize()));
-    if (GetReceivedFormat() == m_richText->GetFormat())
+    if (received == m_richText->GetFormat())
         return RichTextDataSource(m_richText->GetData(), m_richText->GetSize());
+    if (m_own && received == m_own->GetFormat()) {
+        COleDataSource source;
+        const auto* bytes = static_cast<const BYTE*>(m_own->GetData());
+        std::vector<BYTE> block(bytes, bytes + m_own->GetSize());
+        block.push_back(0);
+        source.CacheGlobalData(m_ownFormat, std::move(block));
+        return source;
+    }
     return TextDataSource(m_text->GetText());
 }
 
+COleDataSource COutsideDropData::Offered(const wxDataFormat& format) const
+{
+    COleDataSource offered;
+    if (m_own && format == m_own->GetFormat()) {
+        offered.CacheGlobalData(m_ownFormat, {});
+    } else if (format == m_uriList->GetFormat()) {
+        // Files or addresses: which of them shows only when the data arrives.
+        offered.CacheGlobalData(CF_HDROP, {});
+        offered.CacheGlobalData(RegisterClipboardFormat("UniformResourceLocator"), {});
+    } else if (format == m_richText->GetFormat()) {
+        offered.CacheGlobalData(RegisterClipboardFormat("Rich Text Format"), {});
+    } else if (format.GetType() != wxDF_INVALID) {
+        offered.CacheGlobalData(CF_TEXT, {});
+    }
+    return offered;
+}
+
 int DropEffectOf(wxDragResult result) { return result == wxDragCopy ? 1 : 2; }
+
+wxDragResult DragResultOf(int effect, wxDragResult proposed)
+{
+    return effect == 2 && proposed == wxDragCopy ? wxDragCopy : DragResultOf(effect);
+}
 
 wxDragResult DragResultOf(int effect)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The data another program drops: a desktop URI list (files, addresses), rich text or plain
-// text, read as the program's data source.
+// text, read as the program's data source; a drop target may take one registered format of the
+// program (its formatted text from another instance) before them.
 
 #include <wx/dataobj.h>
 #include <wx/dnd.h>
@@ -10,11 +11,17 @@
 class COutsideDropData : public wxDataObjectComposite
 {
 public:
-    COutsideDropData();
+    // ownFormat: a registered format taken first, its bytes as they come; 0 for none.
+    explicit COutsideDropData(UINT ownFormat = 0);
     // What arrived, in the program's formats; empty when it named nothing.
     COleDataSource Received() const;
+    // What a drag offers, by the format the desktop would hand over: the formats without their
+    // bytes, which come only with the drop. Empty for a format not taken.
+    COleDataSource Offered(const wxDataFormat& format) const;
 
 private:
+    UINT m_ownFormat = 0;
+    wxCustomDataObject* m_own = nullptr;
     wxCustomDataObject* m_uriList = nullptr;
     wxCustomDataObject* m_richText = nullptr;
     wxTextDataObject* m_text = nullptr;
@@ -23,3 +30,6 @@ private:
 // A drop target's proposed result as the program's drop effect (a copy, else a move), and back.
 int DropEffectOf(wxDragResult result);
 wxDragResult DragResultOf(int effect);
+// The effect a drop target settled on, a move made a copy when the desktop proposes a copy (the
+// user holds Ctrl).
+wxDragResult DragResultOf(int effect, wxDragResult proposed);

@@ -5,11 +5,11 @@
 #include <wx/dnd.h>
 #include <wx/settings.h>
 #include <wx/timer.h>
-#include <wx/utils.h>
 
 #include "document/DocData.h"
 #include "foundation/ClipFormats.h"
 #include "platform/ui/WxClipboard.h"
+#include "platform/ui/WxDropData.h"
 #include "views/ui/DocView.h"
 
 namespace {
@@ -17,21 +17,14 @@ namespace {
 constexpr int kScrollZone = 11;     // pixels from an edge
 constexpr int kScrollIntervalMs = 50;
 
-wxDataFormat OwnTextFormat() { return wxDataFormat(wxString::FromUTF8(GetClipboardFormatName(ClipFormats().formattedText))); }
-
 class CDocViewDropTarget : public wxDropTarget
 {
 public:
-    explicit CDocViewDropTarget(CDocView& view) : m_view(view), m_scroll(*this)
+    // Another instance's text comes without its attachment list, whose commands the repair drops.
+    explicit CDocViewDropTarget(CDocView& view)
+        : m_view(view), m_scroll(*this), m_data(new COutsideDropData(ClipFormats().formattedText))
     {
-        auto* data = new wxDataObjectComposite;
-        m_ownText = new wxCustomDataObject(OwnTextFormat());
-        m_uriList = new wxCustomDataObject(wxDataFormat(kUriListFormat));
-        m_text = new wxTextDataObject;
-        data->Add(m_ownText);
-        data->Add(m_uriList);
-        data->Add(m_text, true);
-        SetDataObject(data);
+        SetDataObject(m_data);
     }
     ~CDocViewDropTarget() override { m_scroll.Stop(); }
 
@@ -40,7 +33,7 @@ public:
         m_leavePending = false;
         m_dropping = false;
         m_point = wxPoint(x, y);
-        return ResultOf(m_view.DragEnter(OfferedData(), x, y), proposed);
+        return DragResultOf(m_view.DragEnter(OfferedData(), x, y), proposed);
     }
     wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult proposed) override
     {
@@ -53,7 +46,7 @@ public:
         } else {
             m_scroll.Stop();
         }
-        return ResultOf(m_view.DragOver(x, y), proposed);
+        return DragResultOf(m_view.DragOver(x, y), proposed);
     }
     // GTK leaves right before it drops: the leave waits one turn of the loop, and a drop that
     // came meanwhile keeps the drag until its data arrives.
@@ -88,12 +81,12 @@ public:
         if (const COleDataSource* own = GetRunningDragSource()) {
             dropped = m_view.Drop(*own, x, y);
         } else if (GetData()) {
-            const COleDataSource data = ReceivedData();
+            const COleDataSource data = m_data->Received();
             dropped = !data.IsEmpty() && m_view.Drop(data, x, y);
         }
         if (m_view.IsAcceptingDrop())
             m_view.DragLeave();
-        return dropped ? ResultOf(m_effect, proposed) : wxDragNone;
+        return dropped ? DragResultOf(m_effect, proposed) : wxDragNone;
     }
 
 private:
@@ -132,59 +125,18 @@ private:
         return edges ? edges : kDragNoEdge;
     }
 
-    // Ctrl makes a move a copy.
-    static wxDragResult ResultOf(int effect, wxDragResult)
-    {
-        switch (effect) {
-        case kDropMove: return wxGetKeyState(WXK_CONTROL) ? wxDragCopy : wxDragMove;
-        case kDropCopy: return wxDragCopy;
-        default: return wxDragNone;
-        }
-    }
-
     // What the drag offers, for the question whether the note takes it: this process's drag
     // whole, another program's by the format the desktop would hand over.
     COleDataSource OfferedData()
     {
         if (const COleDataSource* own = GetRunningDragSource())
             return *own;
-        COleDataSource offered;
-        const wxDataFormat format = GetMatchingPair();
-        if (format == m_ownText->GetFormat()) {
-            offered.CacheGlobalData(ClipFormats().formattedText, {});
-        } else if (format == m_uriList->GetFormat()) {
-            // Files or addresses: which of them shows only when the data arrives.
-            offered.CacheGlobalData(CF_HDROP, {});
-            offered.CacheGlobalData(RegisterClipboardFormat("UniformResourceLocator"), {});
-        } else if (format.GetType() != wxDF_INVALID) {
-            offered.CacheGlobalData(CF_TEXT, {});
-        }
-        return offered;
-    }
-
-    COleDataSource ReceivedData() const
-    {
-        const auto* data = static_cast<wxDataObjectComposite*>(GetDataObject());
-        const wxDataFormat received = data->GetReceivedFormat();
-        if (received == m_uriList->GetFormat())
-            return UriListDataSource(std::string(static_cast<const char*>(m_uriList->GetData()), m_uriList->GetSize()));
-        if (received == m_ownText->GetFormat()) {
-            // Another instance's text: without its attachment list, whose commands the repair drops.
-            COleDataSource source;
-            const auto* bytes = static_cast<const BYTE*>(m_ownText->GetData());
-            std::vector<BYTE> text(bytes, bytes + m_ownText->GetSize());
-            text.push_back(0);
-            source.CacheGlobalData(ClipFormats().formattedText, std::move(text));
-            return source;
-        }
-        return TextDataSource(m_text->GetText());
+        return m_data->Offered(GetMatchingPair());
     }
 
     CDocView& m_view;
     CScrollTimer m_scroll;
-    wxCustomDataObject* m_ownText = nullptr;
-    wxCustomDataObject* m_uriList = nullptr;
-    wxTextDataObject* m_text = nullptr;
+    COutsideDropData* m_data;
     wxPoint m_point;
     int m_effect = kDropNone;
     bool m_leavePending = false;

@@ -1,8 +1,10 @@
 // Drag and drop on a note view in a real window under X, driven by real pointer input: the
-// selection moved or copied inside its note and into another note, and drags between the note
-// and another program (this test program run again as a child, DragHelper.DISABLED_Program).
+// selection moved or copied inside its note and into another note, scrolling near an edge,
+// files from another window, and drags between the note and another program (this test
+// program run again as a child, DragHelper.DISABLED_Program).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -23,6 +25,7 @@
 #include "document/DocUndo.h"
 #include "foundation/Threads.h"
 #include "platform/ui/WxClipboard.h"
+#include "support/WxFileDragSource.h"
 #include "support/WxTestLoop.h"
 #include "views/ViewTestSupport.h"
 #include "views/ui/DocView.h"
@@ -162,30 +165,6 @@ protected:
     {
         return "xdotool mousemove --sync " + std::to_string(p.x) + " " + std::to_string(p.y);
     }
-    // A press at from, motion in small steps to to, a rest, and the release. A move onto the
-    // point the pointer is at would hold xdotool's --sync: such moves are left out.
-    static std::string DragScript(const wxPoint& from, const wxPoint& to, const std::string& keys = "")
-    {
-        std::string script = Move(from) + "; sleep 0.2; xdotool mousedown 1; sleep 0.2; ";
-        if (!keys.empty())
-            script += "xdotool keydown " + keys + "; ";
-        wxPoint at = from;
-        auto moveTo = [&](const wxPoint& p, const char* rest) {
-            if (p == at)
-                return;
-            script += Move(p) + rest;
-            at = p;
-        };
-        for (int step = 1; step <= 4; ++step)
-            moveTo(from + wxPoint(step * 3, 0), "; sleep 0.1; ");
-        moveTo((from + to) / 2, "; sleep 0.2; ");
-        moveTo(to, "; sleep 0.3; ");
-        moveTo(to + wxPoint(1, 0), "; sleep 0.4; ");
-        script += "xdotool mouseup 1; sleep 0.2";
-        if (!keys.empty())
-            script += "; xdotool keyup " + keys;
-        return script;
-    }
     // Selects from..to of the first note and drags it to the screen point.
     bool DragSelection(int from, int to, const wxPoint& target, const std::string& text, const std::string& keys = "")
     {
@@ -194,7 +173,7 @@ protected:
         m_view->SetFocus();
         m_view->UpdateRedrawAll();
         RunEventsFor(200);
-        return RunInputUntil(DragScript(At(m_view, (from + to) / 2), target, keys),
+        return RunInputUntil("xdotool " + DragGesture(At(m_view, (from + to) / 2), target, "", keys),
                              [&] { return Visible(m_note) == text; });
     }
 
@@ -228,7 +207,7 @@ protected:
         return gray;
     }
 
-    // The helper offers data (mode "text" or "files") and its drag is dropped at position pos of
+    // The helper offers data (mode "text" or "rtf") and its drag is dropped at position pos of
     // the first note; answers whether the gray caret showed there while the drag rested. A drag
     // the helper began only after the release (a loaded machine) took nothing: it exits with 3
     // and is tried once more.
@@ -307,7 +286,7 @@ TEST_F(DragDrop, APressOnTheSelectionThatDoesNotMovePlacesTheCaretAndInsideItNot
     m_note.SetAnchor(6);
     m_note.SetCaretRaw(16);
     RunEventsFor(200);
-    RunInputUntil(DragScript(At(m_view, 8), At(m_view, 13)), [] { return true; });
+    RunInputUntil("xdotool " + DragGesture(At(m_view, 8), At(m_view, 13)), [] { return true; });
     EXPECT_EQ(R(m_note.GetTextRef()), "alpha beta gamma$");
 }
 
@@ -322,7 +301,7 @@ TEST_F(DragDrop, TheSelectionIsCopiedIntoAnotherNoteWithItsFormatting)
     m_note.SetCaretRaw(bold + 4);
     m_view->SetFocus();
     RunEventsFor(200);
-    ASSERT_TRUE(RunInputUntil(DragScript(At(m_view, bold + 2), target),
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(At(m_view, bold + 2), target),
                               [&] { return R(m_other.GetTextRef()) != "X$"; }));
     EXPECT_EQ(R(m_other.GetTextRef()), "X{F---B:-}bold{F---:-}$");
     EXPECT_EQ(R(m_note.GetTextRef()), "one {F---B:-}bold{F---:-} two$") << "copied, not moved";
@@ -337,7 +316,14 @@ TEST_F(DragDrop, AnotherProgramsTextIsCleanedOnItsWayInUnderAGrayCaret)
     EXPECT_TRUE(gray) << "the gray caret under the pointer";
 }
 
-TEST_F(DragDrop, FilesDroppedByAnotherProgramBecomeAttachments)
+TEST_F(DragDrop, RichTextOfAnotherProgramKeepsItsFormatting)
+{
+    Attach(m_view, m_note, "ab$");
+    DragFromHelper("rtf", "{\\rtf1 {\\b bold} plain}", 1, [&] { return R(m_note.GetTextRef()) != "ab$"; });
+    EXPECT_EQ(R(m_note.GetTextRef()), "a{F---B:-}bold{F---:-} plainb$");
+}
+
+TEST_F(DragDrop, FilesDroppedFromAnotherWindowBecomeAttachments)
 {
     CGlobalData context;
     SetThreadContext(&context);
@@ -348,7 +334,15 @@ TEST_F(DragDrop, FilesDroppedByAnotherProgramBecomeAttachments)
         file << "file bytes";
     }
     Attach(m_view, m_note, "ab$");
-    DragFromHelper("files", path, 1, [&] { return R(m_note.GetTextRef()) != "ab$"; });
+    auto* other = new wxFrame(nullptr, wxID_ANY, "Files", wxPoint(600, 300), wxSize(120, 120));
+    auto* source = new CFileDragSource(other, {path});
+    source->SetSize(0, 0, 120, 120);
+    other->Show();
+    ASSERT_TRUE(RunEventsUntil([&] { return other->IsShownOnScreen(); }));
+    RunEventsFor(300);
+    EXPECT_TRUE(RunInputUntil("xdotool " + DragGesture(source->ClientToScreen(wxPoint(60, 60)), At(m_view, 1)),
+                              [&] { return R(m_note.GetTextRef()) != "ab$"; }));
+    other->Destroy();
     EXPECT_EQ(R(m_note.GetTextRef()), "a{A01}b$");
     EXPECT_EQ(AttachmentBytes(m_note, 1), "file bytes");
     EXPECT_EQ(ReadFile(path), "file bytes") << "the file stays";
@@ -357,6 +351,43 @@ TEST_F(DragDrop, FilesDroppedByAnotherProgramBecomeAttachments)
     m_note.SetAttachmentList(nullptr);
     SetDocAttachmentHost(nullptr);
     SetThreadContext(nullptr);
+}
+
+// Resting near the bottom edge during a drag scrolls the note by its timer, a line at a time;
+// the drop lands on a line below the first page.
+TEST_F(DragDrop, RestingNearTheBottomEdgeScrollsTheNoteUntilTheDrop)
+{
+    std::string lines;
+    for (int n = 1; n <= 24; ++n)
+        lines += "line " + std::to_string(n) + "\r";
+    Attach(m_view, m_note, lines + "$");
+    m_view->SetActiveEditor(false);
+    Attach(m_second, m_other, "XY$");
+    m_other.SetAnchor(0);
+    m_other.SetCaretRaw(2);
+    m_second->SetFocus();
+    RunEventsFor(200);
+    const int firstPage = m_view->GetClientSize().y / m_view->m_lines[0].height;
+    const wxPoint edge = m_view->ClientToScreen(wxPoint(80, m_view->GetClientSize().y - 4));
+    int highest = 0;
+    std::atomic<bool> finished{false};
+    std::thread input([&] {
+        std::system(("xdotool " + DragGesture(At(m_second, 1), edge, "", "", 1500) + " >/dev/null 2>&1").c_str());
+        finished = true;
+    });
+    const auto dropped = [&] { return m_note.GetTextRef().find("XY") != std::string::npos; };
+    RunEventsUntil([&] {
+        highest = std::max(highest, m_view->m_topLine);
+        return finished && dropped();
+    }, 10000);
+    input.join();
+    EXPECT_GE(highest, 3) << "the timer scrolled again and again while the pointer rested";
+    const std::string& text = m_note.GetTextRef();
+    const size_t at = text.find("XY");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_GE(std::count(text.begin(), text.begin() + static_cast<long>(at), '\r'), firstPage)
+        << "dropped below the first page: " << R(text);
+    EXPECT_EQ(R(m_other.GetTextRef()), "XY$") << "another note's selection is copied";
 }
 
 TEST_F(DragDrop, TheSelectionGoesOutToAnotherProgramAsPlainText)
@@ -415,18 +446,18 @@ TEST(DragHelper, DISABLED_Program)
         };
         panel->SetDropTarget(new Target(outPath, exitCode));
     } else {
-        const bool files = std::string(mode) == "files";
-        const wxString payload = wxString::FromUTF8(data);
-        panel->Bind(wxEVT_MOTION, [&, files, payload, panel](wxMouseEvent& event) {
+        const bool rich = std::string(mode) == "rtf";
+        const std::string payload = data;
+        panel->Bind(wxEVT_MOTION, [&, rich, payload, panel](wxMouseEvent& event) {
             if (started || !event.LeftIsDown())
                 return;
             started = true;
-            wxTextDataObject text(payload);
-            wxFileDataObject paths;
-            paths.AddFile(payload);
+            wxTextDataObject text(wxString::FromUTF8(payload));
+            wxCustomDataObject rtf{wxDataFormat(kRtfFormat)};
+            rtf.SetData(payload.size(), payload.data());
             wxDropSource source(panel);
-            if (files)
-                source.SetData(paths);
+            if (rich)
+                source.SetData(rtf);
             else
                 source.SetData(text);
             const wxDragResult result = source.DoDragDrop(wxDrag_CopyOnly);
