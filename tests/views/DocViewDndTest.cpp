@@ -6,9 +6,7 @@
 #include "foundation/ClipFormats.h"
 #include "foundation/Threads.h"
 #include "platform/DataSource.h"
-#include "support/ElementHosts.h"
-#include "topics/CollData.h"
-#include "topics/Undo.h"
+#include "topics/TopicFixture.h"
 #include "views/ViewTestSupport.h"
 
 namespace {
@@ -184,22 +182,44 @@ TEST_F(ViewDrop, ADropInsertsCleanedTextAtThePointAsOneUndoStep)
     EXPECT_EQ(R(note.GetTextRef()), "XYhello world$");
 }
 
+// A note of a topic, for the program's undo.
+class ViewDropInTopic : public ViewDrop
+{
+protected:
+    void SetUp() override
+    {
+        ViewDrop::SetUp();
+        SetThreadContext(&m_context);
+        InstallElementHosts(&m_host);
+        RegisterDocumentModel();
+        root = new CCollectionData;
+        m_host.root = root;
+    }
+    void TearDown() override
+    {
+        view.AttachElement(nullptr);
+        ClearUndoList();
+        ClearRedoList();
+        delete root;
+        RestoreElementHosts();
+        SetThreadContext(nullptr);
+        ViewDrop::TearDown();
+    }
+    CCollectionData* root = nullptr;
+
+private:
+    CTestTopicHost m_host;
+    CGlobalData m_context;
+};
+
 // A note not being edited has no editor undo: the drop is one step of the program's undo, and a
 // drop that inserts nothing leaves none.
-TEST_F(ViewDrop, ADropIntoANoteNotBeingEditedIsOneStepOfTheProgramsUndo)
+TEST_F(ViewDropInTopic, ADropIntoANoteNotBeingEditedIsOneStepOfTheProgramsUndo)
 {
-    struct RootHost : IElementHost {
-        CElementData* GetRootFile() override { return root; }
-        CElementData* root = nullptr;
-    } host;
-    CGlobalData context;
-    SetThreadContext(&context);
-    InstallElementHosts(&host);
-    auto* root = new CCollectionData;
-    host.root = root;
     auto* target = new CDocData;
     target->InsertTextAt(0, "hello");
-    root->AppendChild(target);
+    root->AppendChild(target, false);
+    ASSERT_EQ(root->GetChildCount(), 1);
     view.SetClientArea(20 * kCharWidth + 2 * CDocLayout::SideMargin(), 5 * kLineHeight);
     view.AttachElement(target);
     view.LayOutTo(-1);
@@ -227,12 +247,6 @@ TEST_F(ViewDrop, ADropIntoANoteNotBeingEditedIsOneStepOfTheProgramsUndo)
     EXPECT_FALSE(view.Drop(damaged, X(0), Y(0)));
     EXPECT_EQ(textOf(), "heXYllo$");
     EXPECT_EQ(GetUndoStepCount(), steps);
-    view.AttachElement(nullptr);
-    ClearUndoList();
-    ClearRedoList();
-    delete root;
-    RestoreElementHosts();
-    SetThreadContext(nullptr);
 }
 
 } // namespace

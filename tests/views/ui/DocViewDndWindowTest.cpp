@@ -20,6 +20,7 @@
 #include <wx/app.h>
 #include <wx/dnd.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include "document/DocAttachmentList.h"
 #include "document/DocUndo.h"
@@ -369,23 +370,24 @@ TEST_F(DragDrop, RestingNearTheBottomEdgeScrollsTheNoteUntilTheDrop)
     RunEventsFor(200);
     const int firstPage = m_view->GetClientSize().y / m_view->m_lines[0].height;
     const wxPoint edge = m_view->ClientToScreen(wxPoint(80, m_view->GetClientSize().y - 4));
+    // The drag runs in a loop of its own: a timer of the test looks at the view meanwhile.
     int highest = 0;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { highest = std::max(highest, m_view->m_topLine); });
+    watch.Start(20);
     std::atomic<bool> finished{false};
     std::thread input([&] {
         std::system(("xdotool " + DragGesture(At(m_second, 1), edge, "", "", 1500) + " >/dev/null 2>&1").c_str());
         finished = true;
     });
-    const auto dropped = [&] { return m_note.GetTextRef().find("XY") != std::string::npos; };
-    RunEventsUntil([&] {
-        highest = std::max(highest, m_view->m_topLine);
-        return finished && dropped();
-    }, 10000);
+    RunEventsUntil([&] { return finished && m_note.GetTextRef().find("XY") != std::string::npos; }, 10000);
     input.join();
+    watch.Stop();
     EXPECT_GE(highest, 3) << "the timer scrolled again and again while the pointer rested";
     const std::string& text = m_note.GetTextRef();
     const size_t at = text.find("XY");
     ASSERT_NE(at, std::string::npos);
-    EXPECT_GE(std::count(text.begin(), text.begin() + static_cast<long>(at), '\r'), firstPage)
+    EXPECT_GE(std::count(text.begin(), text.begin() + static_cast<long>(at), '\r'), firstPage + 2)
         << "dropped below the first page: " << R(text);
     EXPECT_EQ(R(m_other.GetTextRef()), "XY$") << "another note's selection is copied";
 }
