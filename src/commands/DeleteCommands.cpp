@@ -11,6 +11,7 @@
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
 #include "topics/CollData.h"
+#include "topics/TopicHost.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -207,7 +208,10 @@ void DeleteSelection(bool ask)
         return;
     }
     BeginUndoStep();
-    target->DeleteWithConfirm(!ask);
+    {
+        CTreeUpdateHold mapHold;
+        target->DeleteWithConfirm(!ask);
+    }
     EndUndoStep();
     OfferLinkOnly = true;
 }
@@ -218,6 +222,7 @@ void DeleteItemsSilently(const std::vector<CElementData*>& items, int mode)
     COurWaitCursor wait("Deleting...", 0, uint32_t(refs.size()));
     CRedrawLock freeze(GetCommandScope().lines);
     BeginUndoStep();
+    CTreeUpdateHold mapHold;
     for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
         CElementData* item = it->Get();
         if (!item)

@@ -27,6 +27,7 @@
 #include "foundation/WaitCursor.h"
 #include "platform/File.h"
 #include "platform/UiBridge.h"
+#include "topics/TopicHost.h"
 
 namespace {
 
@@ -407,6 +408,7 @@ bool CFileData::Close(bool save)
     }
     SetFileFlag(FDF_ARCHIVING, archiving);
     m_pFileContexts = std::make_unique<CContextIDs>();
+    GetTopicHost().OnTopicChildrenChanged(this);
     SetFileFlag(FDF_READONLY_MODE, false);
     SetPassword(nullptr);
     m_bPartlyLoaded = false;

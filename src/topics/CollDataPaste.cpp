@@ -370,6 +370,7 @@ CElementData* CCollectionData::CreateItemsFromData(const COleDataSource& data, i
     if (chosen == own.multiSelection) {
         const std::vector<BYTE>* block = data.GetData(chosen);
         std::string cause;
+        CTreeUpdateHold mapHold;
         if (block &&
             PasteElementList(this, *block, ReadInt(data, own.archiveVersion, kVersionWithoutFormat), index, cause) < 0) {
             TraceOut(("Paste refused: " + cause + "\n").c_str());

@@ -154,6 +154,10 @@ public:
     // A topic whose children were inserted or removed tells the topic space map too (unless the
     // caller asked it not to).
     virtual void OnTopicChildrenChanged(CCollectionData* /*topic*/) {}
+    // A bulk change of the tree begins and ends (nestable): the topic space map holds its
+    // rebuilding meanwhile and rebuilds once at the end when a change arrived.
+    virtual void BeginTreeUpdate() {}
+    virtual void EndTreeUpdate() {}
 
     // The "Bullets and Numbering" sheet, preset and answered in the request (true for OK); the
     // "Confirm changing numbering type" question answers a NumberingAnswer. Without dialogs:
@@ -169,6 +173,19 @@ public:
 // The installed host (never null); installing null restores the defaults. Answers the previous.
 ITopicHost& GetTopicHost();
 ITopicHost* SetTopicHost(ITopicHost* host);
+
+// Brackets a bulk change of the tree with BeginTreeUpdate and EndTreeUpdate.
+class CTreeUpdateHold
+{
+public:
+    CTreeUpdateHold() : m_host(GetTopicHost()) { m_host.BeginTreeUpdate(); }
+    ~CTreeUpdateHold() { m_host.EndTreeUpdate(); }
+    CTreeUpdateHold(const CTreeUpdateHold&) = delete;
+    CTreeUpdateHold& operator=(const CTreeUpdateHold&) = delete;
+
+private:
+    ITopicHost& m_host;
+};
 
 // The program-wide overstuffing threshold (setting "OverstuffingThreshold", default 50).
 int GetOverstuffingThreshold();

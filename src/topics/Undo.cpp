@@ -350,7 +350,11 @@ bool RunStep(bool redo)
     for (CUndo* record : step)
         Unlink(head, record);
     g_replaying = step;
-    const bool ok = Replay(step, redo);
+    bool ok = false;
+    {
+        CTreeUpdateHold mapHold;
+        ok = Replay(step, redo);
+    }
     g_replaying.clear();
     if (ok) {
         CUndo*& target = redo ? g_undoHead : g_redoHead;

@@ -542,6 +542,36 @@ TEST_F(DataFileTest, ATopicKnowsWhetherAnOpenDataFileLiesBelowIt)
     SetTopicHost(previous);
 }
 
+// A closed file tells the tree's listeners (the topic space map) that its items went.
+TEST_F(DataFileTest, ClosingAFileTellsThatItsChildrenWent)
+{
+    struct CCountingHost : CDataFilesTopicHost {
+        void OnTopicChildrenChanged(CCollectionData* topic) override
+        {
+            told.emplace_back(topic, topic->GetChildCount(1));
+        }
+        std::vector<std::pair<CCollectionData*, int>> told;
+    } topics;
+    ITopicHost* previous = SetTopicHost(&topics);
+    CRootFileData root;
+    root.SetPath((m_folder / "root.kvb").string());
+    ASSERT_EQ(root.LoadWithProgress(0), FE_CREATED);
+    auto* child = new CFileData;
+    root.AppendChild(child);
+    ASSERT_EQ(child->CreateNew(true, "child.kvb"), 0);
+    child->AppendChild(new CCollectionData);
+    topics.told.clear();
+
+    ASSERT_TRUE(child->Close(true));
+    const std::vector<std::pair<CCollectionData*, int>> expected = {{child, 0}};
+    EXPECT_EQ(topics.told, expected);
+    topics.told.clear();
+    EXPECT_TRUE(child->Close(true)) << "closing a closed file";
+    EXPECT_TRUE(topics.told.empty());
+    root.Close(false);
+    SetTopicHost(previous);
+}
+
 TEST_F(DataFileTest, SavingThreadAndClosingOnTheUserInterfaceThreadDoNotDeadlock)
 {
     CRootFileData root;

@@ -1,4 +1,5 @@
-// The running program's timer and skill level, driven by real X input.
+// The running program's timer, skill level, toolbar and item properties palette, driven by real
+// X input.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -117,3 +118,38 @@ TEST(ProgramToolbar, InsertButtonAppendsTheButtonChosenInItsDialog)
 }
 
 } // namespace
+
+// At skill level 3 the Selector menu holds Properties...: the palette opens for the current item
+// and its "&ToDo item" box marks that item, which the file keeps.
+TEST(ProgramProperties, ThePaletteFromTheSelectorMenuMarksTheCurrentItemToDo)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-props-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Misc]\r\nCurrentComplexityLevel=3\r\n";
+    ASSERT_TRUE(StartWithTwoNotes(run)) << "the main window did not appear";
+    const std::string main = std::to_string(run.window);
+
+    // Lines: the root, Beta, Alpha.
+    EXPECT_TRUE(XDo("mousemove --window " + main + " 60 120 click 1"));
+    Pause(800);
+    EXPECT_TRUE(XDo("mousemove --window " + main + " 400 300 key alt+l"));
+    Pause(800);
+    EXPECT_TRUE(XDo("key p"));
+    const Window palette = run.WaitFor("Item Properties", std::chrono::seconds(10));
+    ASSERT_NE(palette, 0u) << "Selector, Properties... opened no palette";
+    Pause(1000);
+    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(palette) + " 10 10 key alt+t"));
+    Pause(1500);
+    SaveWindowShot("KV_SHOT_PROPERTIES", palette);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    constexpr uint32_t kTodo = 1u << 28;
+    std::vector<CTopLevelItem> items;
+    ASSERT_TRUE(ReadTopLevelItems(file, items));
+    uint32_t alpha = 0, beta = 0;
+    for (const CTopLevelItem& item : items)
+        (item.caption == "Alpha" ? alpha : beta) |= item.attributes;
+    EXPECT_TRUE(alpha & kTodo) << "the palette's box marked the current item";
+    EXPECT_FALSE(beta & kTodo);
+}

@@ -42,6 +42,7 @@ constexpr int kRemoveLinkHelpTopic = 48;
 SortDialog g_sortDialog = nullptr;
 AutoSortDialog g_autoSortDialog = nullptr;
 std::atomic<TreeChangeListener> g_treeChangeListener{nullptr};
+std::atomic<TreeUpdateListener> g_treeUpdateListener{nullptr};
 
 // The topics' numbering sheet and its question as dialogs over the main window.
 class CWxTopicHost : public CDataFilesTopicHost
@@ -57,6 +58,8 @@ public:
     }
     void OnTopicChildrenChanged(CCollectionData* topic) override { TellTreeChange(topic); }
     void OnTopicSorted(CCollectionData* topic) override { TellTreeChange(topic); }
+    void BeginTreeUpdate() override { TellTreeUpdate(true); }
+    void EndTreeUpdate() override { TellTreeUpdate(false); }
     bool AskSortSettings(CSortDialogRequest& request) override { return AskSortSettingsOfProgram(request); }
     bool AskAutoSortSettings(CAutoSortRequest& request) override
     {
@@ -216,12 +219,22 @@ void SetSortDialogs(SortDialog sortDialog, AutoSortDialog autoSortDialog)
     g_autoSortDialog = autoSortDialog;
 }
 
-void SetTreeChangeListener(TreeChangeListener listener) { g_treeChangeListener = listener; }
+void SetTreeChangeListener(TreeChangeListener listener, TreeUpdateListener update)
+{
+    g_treeChangeListener = listener;
+    g_treeUpdateListener = update;
+}
 
 void TellTreeChange(CElementData* item)
 {
     if (TreeChangeListener listener = g_treeChangeListener.load())
         listener(item);
+}
+
+void TellTreeUpdate(bool begin)
+{
+    if (TreeUpdateListener listener = g_treeUpdateListener.load())
+        listener(begin);
 }
 
 bool AskSortSettingsOfProgram(CSortDialogRequest& request)

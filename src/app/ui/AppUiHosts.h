@@ -18,7 +18,9 @@ bool AskSortSettingsOfProgram(CSortDialogRequest& request);
 
 class CElementData;
 // Told of every topic whose children were inserted, removed or reordered, on the thread that
-// changed it (the topic space map listens).
+// changed it, and of the begin (true) and end (false) of bulk changes (the topic space map listens).
 using TreeChangeListener = void (*)(CElementData* item);
-void SetTreeChangeListener(TreeChangeListener listener);
+using TreeUpdateListener = void (*)(bool begin);
+void SetTreeChangeListener(TreeChangeListener listener, TreeUpdateListener update = nullptr);
 void TellTreeChange(CElementData* item);
+void TellTreeUpdate(bool begin);

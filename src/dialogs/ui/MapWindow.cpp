@@ -57,6 +57,17 @@ void OnTreeChanged(CElementData* item)
         });
 }
 
+// Bulk changes come from the user-interface thread; a worker's are not held.
+void OnTreeUpdate(bool begin)
+{
+    if (!wxIsMainThread())
+        return;
+    if (begin)
+        CMapWindow::BeginUpdate(theMapWindow);
+    else
+        CMapWindow::EndUpdate(theMapWindow);
+}
+
 } // namespace
 
 CMapWindow::CMapWindow() : m_placeTimer(this) {}
@@ -159,7 +170,7 @@ void CMapWindow::OnElementChanged(CElementData* item)
     if (item && root && item != root && !item->IsBelow(root))
         return;
     m_rebuildPending = true;
-    if (m_rebuildScheduled)
+    if (m_updateLock > 0 || m_rebuildScheduled)
         return;
     m_rebuildScheduled = true;
     CallAfter([this] {
@@ -169,10 +180,30 @@ void CMapWindow::OnElementChanged(CElementData* item)
     });
 }
 
+void CMapWindow::BeginUpdate(CMapWindow* map)
+{
+    if (map)
+        ++map->m_updateLock;
+}
+
+void CMapWindow::EndUpdate(CMapWindow* map)
+{
+    // A map opened inside the bracket never saw its begin.
+    if (!map || map->m_updateLock == 0)
+        return;
+    if (--map->m_updateLock == 0 && map->m_rebuildPending)
+        map->Refresh(true);
+}
+
 void CMapWindow::Refresh(bool rebuild)
 {
     if (!m_area)
         return;
+    if (m_updateLock > 0) {
+        if (rebuild)
+            m_rebuildPending = true;
+        return;
+    }
     if (rebuild || m_rebuildPending || !m_root) {
         std::unique_lock lock(GetMapLock(), std::try_to_lock);
         if (!lock.owns_lock()) {
@@ -187,6 +218,7 @@ void CMapWindow::Refresh(bool rebuild)
             return;
         }
         m_root = BuildMapNode(m_rootItem);
+        ++m_rebuildCount;
         m_rebuildPending = false;
     }
     {
@@ -280,5 +312,5 @@ void InstallMapWindow()
 {
     static CMapHost host;
     SetMapHost(&host);
-    SetTreeChangeListener(&OnTreeChanged);
+    SetTreeChangeListener(&OnTreeChanged, &OnTreeUpdate);
 }

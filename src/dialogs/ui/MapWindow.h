@@ -25,8 +25,15 @@ public:
 
     // Builds the node tree anew when asked or pending, then lays it out in the client area.
     void Refresh(bool rebuild);
-    // Asks for a rebuild at the next idle time.
+    // Asks for a rebuild at the next idle time, or at the end of a held update.
     void OnElementChanged(CElementData* item);
+    // Hold and resume rebuilding (nestable; map or none). The last resume rebuilds when a change
+    // arrived meanwhile.
+    static void BeginUpdate(CMapWindow* map);
+    static void EndUpdate(CMapWindow* map);
+    int GetUpdateLock() const { return m_updateLock; }
+    // How often the node tree was built.
+    int GetRebuildCount() const { return m_rebuildCount; }
 
     // The node under a client point of the drawing area, and what the mouse does there.
     const CMapPlacement* NodeAt(const wxPoint& point) const;
@@ -55,6 +62,8 @@ private:
     wxFont m_horizontalFont;
     CMapMetrics m_metrics;
     bool m_rebuildPending = false;
+    int m_updateLock = 0;
+    int m_rebuildCount = 0;
     bool m_rebuildScheduled = false;
     wxTimer m_placeTimer;
     wxString m_tip;

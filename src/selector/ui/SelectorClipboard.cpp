@@ -12,6 +12,7 @@
 #include "selector/ui/Selector.h"
 #include "topics/CollData.h"
 #include "topics/SelectionArchive.h"
+#include "topics/TopicHost.h"
 #include "topics/TopicSort.h"
 #include "topics/Undo.h"
 
@@ -215,7 +216,11 @@ bool CSelector::PasteSelection(CCollectionData* topic)
         ReadDataSourceInt(versionBytes, version);
     std::string cause;
     LockRedraw(false);
-    const int placed = PasteElementList(topic, block, version, -1, cause);
+    int placed = 0;
+    {
+        CTreeUpdateHold mapHold;
+        placed = PasteElementList(topic, block, version, -1, cause);
+    }
     LockRedraw(true);
     if (placed < 0) {
         TraceOut(("Selector paste refused: " + cause + "\n").c_str());

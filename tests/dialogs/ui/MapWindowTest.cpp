@@ -7,9 +7,12 @@
 #include <wx/image.h>
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "app/AppSettings.h"
 #include "app/ui/AppUiHosts.h"
+#include "commands/DeleteCommands.h"
 #include "commands/MapCommands.h"
 #include "document/DocData.h"
 #include "foundation/ColorPalette.h"
@@ -55,6 +58,8 @@ class CChangeTellingHost : public ITopicHost
 {
 public:
     void OnTopicChildrenChanged(CCollectionData* topic) override { TellTreeChange(topic); }
+    void BeginTreeUpdate() override { TellTreeUpdate(true); }
+    void EndTreeUpdate() override { TellTreeUpdate(false); }
 };
 
 class MapWindowTest : public TopicTest
@@ -70,9 +75,9 @@ protected:
         previousTopicHost = SetTopicHost(&changes);
         root->SetCaption("Everything");
         projects = AddMapTopic(root, "Projects");
-        AddMapNote(projects, "Plan", 6000);
-        AddMapNote(projects, "Budget", 3000);
-        AddMapNote(root, "Diary", 4000);
+        planNote = AddMapNote(projects, "Plan", 6000);
+        budgetNote = AddMapNote(projects, "Budget", 3000);
+        diaryNote = AddMapNote(root, "Diary", 4000);
     }
     void TearDown() override
     {
@@ -114,6 +119,9 @@ protected:
     CChangeTellingHost changes;
     ITopicHost* previousTopicHost = nullptr;
     CCollectionData* projects = nullptr;
+    CDocData* planNote = nullptr;
+    CDocData* budgetNote = nullptr;
+    CDocData* diaryNote = nullptr;
 };
 
 TEST_F(MapWindowTest, TheTreeIsDrawnAsNestedRectanglesInThePaletteColours)
@@ -195,6 +203,80 @@ TEST_F(MapWindowTest, TheMapRebuildsAfterTheTreeChangedAndKeepsItsPlace)
     map->Close(true);
     EXPECT_TRUE(RunEventsUntil([] { return theMapWindow == nullptr; }));
     EXPECT_FALSE(GetMapHost().IsMapOpen());
+}
+
+// While a bulk change holds the map, changes rebuild nothing even when events run; the last end
+// rebuilds once, at once, and only when a change arrived.
+TEST_F(MapWindowTest, AHeldMapRebuildsOnceAtTheLastEnd)
+{
+    CMapWindow* map = Open();
+    ASSERT_NE(map, nullptr);
+    const int before = map->GetRebuildCount();
+    CDocData* added = nullptr;
+    {
+        CTreeUpdateHold outer;
+        {
+            CTreeUpdateHold inner;
+            added = AddMapNote(root, "Added", 9000);
+            RunEventsFor(300);
+            root->RemoveChild(diaryNote, true);
+            RunEventsFor(300);
+        }
+        EXPECT_EQ(map->GetUpdateLock(), 1);
+        EXPECT_EQ(map->GetRebuildCount(), before) << "the inner end leaves the map held";
+        EXPECT_EQ(FindMapNode(map->GetRoot(), added), nullptr);
+    }
+    EXPECT_EQ(map->GetUpdateLock(), 0);
+    EXPECT_EQ(map->GetRebuildCount(), before + 1);
+    EXPECT_NE(PlacementOf(map, added), nullptr);
+    RunEventsFor(300);
+    EXPECT_EQ(map->GetRebuildCount(), before + 1) << "no second rebuild follows";
+
+    // Nothing changed: no rebuild; an end without a begin stays at 0.
+    {
+        CTreeUpdateHold idle;
+    }
+    CMapWindow::EndUpdate(map);
+    CMapWindow::EndUpdate(nullptr);
+    EXPECT_EQ(map->GetUpdateLock(), 0);
+    RunEventsFor(200);
+    EXPECT_EQ(map->GetRebuildCount(), before + 1);
+}
+
+// The bulk commands: the selection's deletion, its undo and redo rebuild the map once each, when
+// they end.
+TEST_F(MapWindowTest, ABulkCommandRebuildsTheMapOnceWhenItEnds)
+{
+    CMapWindow* map = Open();
+    ASSERT_NE(map, nullptr);
+    // The deleted items live on in the undo records and come back as themselves.
+    const std::vector<CElementData*> victims = {planNote, budgetNote, diaryNote};
+    auto mapped = [&] {
+        int n = 0;
+        for (CElementData* item : victims)
+            n += FindMapNode(map->GetRoot(), item) != nullptr ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(mapped(), 3);
+
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        int mappedAfter;
+    };
+    const Step steps[] = {
+        {"delete", [&] { DeleteItemsSilently(victims, 0); }, 0},
+        {"undo", [] { EXPECT_TRUE(DoUndo()); }, 3},
+        {"redo", [] { EXPECT_TRUE(DoRedo()); }, 0},
+    };
+    for (const Step& step : steps) {
+        const int before = map->GetRebuildCount();
+        step.run();
+        EXPECT_EQ(map->GetRebuildCount(), before + 1) << step.name << ": rebuilt as it ended";
+        EXPECT_EQ(mapped(), step.mappedAfter) << step.name;
+        RunEventsFor(300);
+        EXPECT_EQ(map->GetRebuildCount(), before + 1) << step.name << ": once";
+    }
 }
 
 } // namespace
