@@ -120,8 +120,8 @@ TEST(ProgramToolbar, InsertButtonAppendsTheButtonChosenInItsDialog)
 } // namespace
 
 // At skill level 3 the Selector menu holds Properties...: the palette opens for the current item
-// and its "&ToDo item" box marks that item, which the file keeps.
-TEST(ProgramProperties, ThePaletteFromTheSelectorMenuMarksTheCurrentItemToDo)
+// and its "&Checkmark" box gives that item a checkmark, which the file keeps.
+TEST(ProgramProperties, ThePaletteFromTheSelectorMenuChecksTheCurrentItem)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
     CProgramSession run("kv-props-");
@@ -133,23 +133,25 @@ TEST(ProgramProperties, ThePaletteFromTheSelectorMenuMarksTheCurrentItemToDo)
     // Lines: the root, Beta, Alpha.
     EXPECT_TRUE(XDo("mousemove --window " + main + " 60 120 click 1"));
     Pause(800);
-    EXPECT_TRUE(XDo("mousemove --window " + main + " 400 300 key alt+l"));
+    // The pointer stays off the menu, whose entry under it would open a submenu taking the keys.
+    EXPECT_TRUE(XDo("mousemove --window " + main + " 100 450 key alt+l"));
     Pause(800);
     EXPECT_TRUE(XDo("key p"));
-    const Window palette = run.WaitFor("Item Properties", std::chrono::seconds(10));
+    // Its title names the current item.
+    const Window palette = run.WaitFor("Item properties - \"Alpha\"", std::chrono::seconds(10));
     ASSERT_NE(palette, 0u) << "Selector, Properties... opened no palette";
     Pause(1000);
-    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(palette) + " 10 10 key alt+t"));
+    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(palette) + " 10 10 key alt+c"));
     Pause(1500);
     SaveWindowShot("KV_SHOT_PROPERTIES", palette);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 
-    constexpr uint32_t kTodo = 1u << 28;
+    constexpr uint32_t kCheckmarkShown = 1u << 26;
     std::vector<CTopLevelItem> items;
     ASSERT_TRUE(ReadTopLevelItems(file, items));
     uint32_t alpha = 0, beta = 0;
     for (const CTopLevelItem& item : items)
         (item.caption == "Alpha" ? alpha : beta) |= item.attributes;
-    EXPECT_TRUE(alpha & kTodo) << "the palette's box marked the current item";
-    EXPECT_FALSE(beta & kTodo);
+    EXPECT_TRUE(alpha & kCheckmarkShown) << "the palette's box checked the current item";
+    EXPECT_FALSE(beta & kCheckmarkShown);
 }
