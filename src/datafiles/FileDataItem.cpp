@@ -8,7 +8,6 @@
 #include "datafiles/RemoteFile.h"
 #include "elements/ElemHost.h"
 #include "foundation/CommandIds.h"
-#include "foundation/Messages.h"
 #include "foundation/UsageRecords.h"
 
 namespace {
@@ -152,11 +151,6 @@ bool CFileData::DeleteItem(const char* prompt, bool noByDefault)
     if (choice == Msg::IdYes && request.createRecycleBin)
         host.CreateRecycleBin(true);
     return choice == Msg::IdYes;
-}
-
-int CFileData::ConfirmConvertInto(const std::string& kind)
-{
-    return SafeMessageBox("Convert\n" + GetPathString() + "\ninto " + kind + "?", Msg::YesNoCancel | Msg::IconQuestion);
 }
 
 void CFileData::OnMovedToRecycleBin()

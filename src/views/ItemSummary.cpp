@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "datafiles/FileData.h"
 #include "document/DocAttachmentList.h"
 #include "document/DocCmd.h"
 #include "document/DocData.h"
@@ -481,16 +480,8 @@ CCollectionData* BuildSummary(CCollectionData* topic, bool withOwnLine, const CO
 int ConvertTopicToNote(CCollectionData* topic, const COutlineSummaryOptions& options)
 {
     CCollectionData* parent = topic->GetParent();
-    if (!parent || topic->IsReadOnly(true))
+    if (!parent || topic->IsReadOnly(true) || topic->AsFile())
         return 1;
-    CFileData* file = topic->AsFile();
-    if (file) {
-        if (!file->IsLoaded())
-            return 1;
-        const int answer = file->ConfirmConvertInto("Note");
-        if (answer != Msg::IdYes)
-            return answer == Msg::IdNo ? 1 : 0;
-    }
     CElementData* result = nullptr;
     if (topic->GetLastVisibleChild(2) >= 0) {
         CCollectionData* summary = BuildSummary(topic, false, options);
@@ -521,8 +512,7 @@ int ConvertTopicToNote(CCollectionData* topic, const COutlineSummaryOptions& opt
     bool recorded = false;
     {
         CElementAutoLock parentLock(parent);
-        // A data file's note goes after the file, which then leaves the tree (its file stays on disk).
-        if (parent->InsertChildWithClones(file ? index + 1 : index, result, false) < INSERT_NO_SELECTOR_ROOM) {
+        if (parent->InsertChildWithClones(index, result, false) < INSERT_NO_SELECTOR_ROOM) {
             SafeMessageBox("Out of room in topic.", Msg::IconStop);
             ++UndoSuspendCount;
             delete result;
