@@ -72,6 +72,10 @@ int CCollectionView::DropEffectFor(int effect, std::optional<CDragInfo>& info) c
         CDragInfo read;
         if (const COleDataSource* data = GetRunningItemDragData(); data && read.ReadFrom(*data))
             info = read;
+        // A child of this topic dropped without a window place (a maximised one, or a drop a
+        // child's own window refused) has nowhere to go: taking it would only reorder it.
+        if (!info && dragged->GetParentElement() == topic)
+            return DropEffect::None;
         return effect;
     }
     return topic->IsReadOnlyQuick() ? DropEffect::None : DropEffect::Copy;

@@ -662,6 +662,28 @@ TEST_F(TopicDropWindow, CtrlCopiesAndADropInTheItemsOwnTopicMovesOnlyItsWindow)
     EXPECT_TRUE(messages.empty());
 }
 
+// A drag without a window place (a maximised item, or one its own window refused) is not taken
+// by the item's own topic, which would only reorder it; another topic takes it.
+TEST_F(TopicDropWindow, AChildDroppedOnItsOwnTopicWithoutAPlaceIsRefusedAndKeepsItsPlace)
+{
+    auto* other = Note("Other", RECT{20, 2, 30, 7});
+    left->AppendChild(other);
+    const int noteAt = left->IndexOf(note);
+    auto* leftView = dynamic_cast<CCollectionView*>(ViewOf(left));
+    ASSERT_NE(leftView, nullptr);
+    CElementData::DraggedElement = note;
+    for (int effect : {DropEffect::Move, DropEffect::Copy})
+        EXPECT_EQ(leftView->DragOver(wxPoint(40, 40), effect), DropEffect::None) << effect;
+    EXPECT_FALSE(leftView->DropAt(wxPoint(40, 40), DropEffect::Move, nullptr));
+    EXPECT_EQ(left->IndexOf(note), noteAt) << "the order stays";
+    EXPECT_EQ(left->GetChildCount(), 2);
+    EXPECT_EQ(GetUndoListHead(), nullptr);
+
+    EXPECT_EQ(rightView->DragOver(wxPoint(40, 40), DropEffect::Move), DropEffect::Move) << "another topic takes it";
+    CElementData::DraggedElement = nullptr;
+    EXPECT_TRUE(messages.empty());
+}
+
 // Files dragged in from another program become items of the topic whose window they are dropped
 // on.
 TEST_F(TopicDropWindow, FilesFromAnotherProgramBecomeItemsOfTheTopic)
