@@ -139,6 +139,8 @@ public:
     // ---- The item in its parent: permissions, deleting, notices and tips ----
     bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
     bool DeleteItem(const char* prompt = nullptr, bool noByDefault = false) override;
+    // "Convert <path> into <kind>?": Msg::IdYes, Msg::IdNo or Msg::IdCancel.
+    int ConfirmConvertInto(const std::string& kind);
     // An item path starts with the file's full path and a zero byte; the rest is matched by
     // its shown children.
     bool GetPath(std::string& path) override;

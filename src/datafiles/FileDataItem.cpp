@@ -8,6 +8,7 @@
 #include "datafiles/RemoteFile.h"
 #include "elements/ElemHost.h"
 #include "foundation/CommandIds.h"
+#include "foundation/Messages.h"
 #include "foundation/UsageRecords.h"
 
 namespace {
@@ -151,6 +152,11 @@ bool CFileData::DeleteItem(const char* prompt, bool noByDefault)
     if (choice == Msg::IdYes && request.createRecycleBin)
         host.CreateRecycleBin(true);
     return choice == Msg::IdYes;
+}
+
+int CFileData::ConfirmConvertInto(const std::string& kind)
+{
+    return SafeMessageBox("Convert\n" + GetPathString() + "\ninto " + kind + "?", Msg::YesNoCancel | Msg::IconQuestion);
 }
 
 void CFileData::OnMovedToRecycleBin()

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "datafiles/FileData.h"
 #include "document/DocAttachmentList.h"
 #include "document/DocCmd.h"
 #include "document/DocData.h"
@@ -459,7 +460,12 @@ CCollectionData* BuildSummary(CCollectionData* topic, bool withOwnLine, const CO
     ++UndoSuspendCount;
     auto* summary = new CCollectionData;
     auto* note = new CDocData;
-    summary->AppendChildWithClones(note);
+    if (summary->AppendChildWithClones(note) < INSERT_NO_SELECTOR_ROOM) {
+        // No note can be made here: an empty summary, which its callers refuse.
+        delete note;
+        --UndoSuspendCount;
+        return summary;
+    }
     if (!topic->GetCaption().empty()) {
         std::string caption = topic->GetCaption();
         if (topic->AsForm())
@@ -480,12 +486,25 @@ CCollectionData* BuildSummary(CCollectionData* topic, bool withOwnLine, const CO
 int ConvertTopicToNote(CCollectionData* topic, const COutlineSummaryOptions& options)
 {
     CCollectionData* parent = topic->GetParent();
-    if (!parent || topic->IsReadOnly(true) || topic->AsFile())
+    if (!parent || topic->IsReadOnly(true))
         return 1;
+    CFileData* file = topic->AsFile();
+    if (file) {
+        if (!file->IsLoaded())
+            return 1;
+        const int answer = file->ConfirmConvertInto("Note");
+        if (answer != Msg::IdYes)
+            return answer == Msg::IdNo ? 1 : 0;
+    }
     CElementData* result = nullptr;
     if (topic->GetLastVisibleChild(2) >= 0) {
         CCollectionData* summary = BuildSummary(topic, false, options);
         ++UndoSuspendCount;
+        if (summary->GetChildCount(1) == 0) {
+            delete summary;
+            --UndoSuspendCount;
+            return 0;
+        }
         if (summary->GetChildCount(1) == 1) {
             result = summary->GetChild(0, 1);
             summary->RemoveChild(result, false);
@@ -512,7 +531,8 @@ int ConvertTopicToNote(CCollectionData* topic, const COutlineSummaryOptions& opt
     bool recorded = false;
     {
         CElementAutoLock parentLock(parent);
-        if (parent->InsertChildWithClones(index, result, false) < INSERT_NO_SELECTOR_ROOM) {
+        // A data file's note goes after the file, which then leaves the tree (its file stays on disk).
+        if (parent->InsertChildWithClones(file ? index + 1 : index, result, false) < INSERT_NO_SELECTOR_ROOM) {
             SafeMessageBox("Out of room in topic.", Msg::IconStop);
             ++UndoSuspendCount;
             delete result;
