@@ -21,12 +21,14 @@ namespace {
 
 constexpr int kShown = 2;
 constexpr int kUndoCheckmark = 127;
+constexpr int kUndoTodo = 126;
 constexpr int kUndoSearchBarrier = 131;
 constexpr int kUndoGroupCheckmark = 38;
 constexpr int kUndoGroupSearchBarrier = 43;
 
 bool HasBarrier(CElementData* e) { return e->HasAttr(Attr::SearchBarrier); }
 bool HasCheckmark(CElementData* e) { return e->HasAttr(Attr::CheckmarkShown); }
+bool HasTodo(CElementData* e) { return e->HasAttr(Attr::Todo); }
 
 bool IsDividerOrCalendarPart(CElementData* e)
 {
@@ -151,6 +153,69 @@ int GetSelectionCheckmarkState(const CCommandScope& scope)
         return HasCheckmark(e) ? 1 : 0;
     }
     return -1;
+}
+
+int GetSelectionTodoState(const CCommandScope& scope)
+{
+    const std::vector<CElementRef> selected = SelectedItems(scope);
+    CCollectionData* parent = nullptr;
+    for (const CElementRef& ref : selected)
+        if (CElementData* e = ref.Get(); e && !parent)
+            parent = e->GetParent();
+    if (selected.size() < 2 || !parent || parent->IsReadOnlyQuick())
+        return -1;
+    for (const CElementRef& ref : selected) {
+        CElementData* e = ref.Get();
+        if (!e || e->IsReadOnlyQuick())
+            continue;
+        if (e->IsInsideFolderLink() || IsDividerOrCalendarPart(e) || !e->CanBeTodo())
+            return -1;
+        return HasTodo(e) ? 1 : 0;
+    }
+    return -1;
+}
+
+bool OnUpdateTodo(const CCommandScope& scope, bool& checked)
+{
+    checked = false;
+    if (IsSeveralSelected(scope))
+        return SelectionEnabling(GetSelectionTodoState(scope), checked);
+    CElementData* item = GetContextOrCurrentTarget();
+    if (!item || !item->CanBeTodo())
+        return false;
+    checked = HasTodo(item);
+    return !item->IsReadOnly(false);
+}
+
+void OnTodo(const CCommandScope& scope)
+{
+    std::vector<CElementRef> selected = SelectedItems(scope);
+    if (!selected.empty()) {
+        const int state = GetSelectionTodoState(scope);
+        if (state < 0)
+            return;
+        LogUserAction("Toggle Todo for multiple items");
+        const char* format = state == 1 ? "Remove Todo attribute from %d selected items?" : "Set Todo attribute to %d selected items?";
+        ToggleSelection(scope, selected, FormatText(format, int(selected.size())), kUndoTodo, [&](CElementData* e) {
+            if (HasTodo(e) == (state == 0) || !e->CanBeTodo() || e->IsReadOnly(true))
+                return false;
+            e->SetTodo(state == 0);
+            return true;
+        });
+        return;
+    }
+    CElementData* item = GetContextOrCurrentTarget();
+    if (!item)
+        return;
+    LogUserAction(("Toggle Todo attribute for " + item->GetTypeName()).c_str());
+    if (item->IsReadOnly(true) || !item->CanBeTodo())
+        return;
+    CRedrawLock freeze(scope.lines);
+    BeginUndoStep();
+    RecordUndo(item, kUndoTodo);
+    EndUndoStep();
+    item->SetTodo(!HasTodo(item));
+    GetElementSelectorHost().RefreshSelectorLine(item);
 }
 
 bool OnUpdateSearchBarrier(const CCommandScope& scope, bool& checked)

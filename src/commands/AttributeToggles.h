@@ -1,5 +1,5 @@
 #pragma once
-// Attribute toggles of the main window: Search Barrier, Checkmark, Retain Edit Position, Support
+// Attribute toggles of the main window: Search Barrier, Checkmark, Todo, Retain Edit Position, Support
 // Text Forms and Maximized Frame on the current item, on the selected items, or on an expanded
 // topic's children after a question (one undo step each, except the topic-wide frame walk, whose
 // question says it cannot be undone); Autosort opens the topic's automatic sorting, Bullets and
@@ -14,17 +14,22 @@ enum : int {
     ID_MAXIMIZED_FRAME = 980,
     ID_AUTOSORT = 1335,
     ID_CHECKMARK = 1345,
+    ID_TODO = 1262,
 };
 
 // -1 unless several lines are selected and one qualifies; else that item's bit.
 int GetSelectionBarrierState(const CCommandScope& scope);
 int GetSelectionCheckmarkState(const CCommandScope& scope);
+int GetSelectionTodoState(const CCommandScope& scope);
 
 // Enabling: answers whether the command is enabled; checked receives its check mark.
 bool OnUpdateSearchBarrier(const CCommandScope& scope, bool& checked);
 bool OnUpdateCheckmark(const CCommandScope& scope, bool& checked);
 void OnSearchBarrier(const CCommandScope& scope);
 void OnCheckmark(const CCommandScope& scope);
+// Todo on the selected items (after a question) or on the current item.
+bool OnUpdateTodo(const CCommandScope& scope, bool& checked);
+void OnTodo(const CCommandScope& scope);
 
 bool OnUpdateRetainEditPosition(const CCommandScope& scope, bool& checked);
 bool OnUpdateSupportTextForms(const CCommandScope& scope, bool& checked);

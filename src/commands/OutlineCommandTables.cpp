@@ -64,6 +64,7 @@ void RunToggle(int command)
     switch (command) {
     case ID_SEARCH_BARRIER: OnSearchBarrier(scope); break;
     case ID_CHECKMARK: OnCheckmark(scope); break;
+    case ID_TODO: OnTodo(scope); break;
     case ID_RETAIN_EDIT_POSITION: OnRetainEditPosition(scope); break;
     case ID_SUPPORT_TEXT_FORMS: OnSupportTextForms(scope); break;
     case ID_MAXIMIZED_FRAME: OnMaximizedFrame(scope); break;
@@ -78,6 +79,7 @@ void UpdateToggle(int command, CItemCommandState& state)
     switch (command) {
     case ID_SEARCH_BARRIER: state.enabled = OnUpdateSearchBarrier(scope, state.checked); break;
     case ID_CHECKMARK: state.enabled = OnUpdateCheckmark(scope, state.checked); break;
+    case ID_TODO: state.enabled = OnUpdateTodo(scope, state.checked); break;
     case ID_RETAIN_EDIT_POSITION: state.enabled = OnUpdateRetainEditPosition(scope, state.checked); break;
     case ID_SUPPORT_TEXT_FORMS: state.enabled = OnUpdateSupportTextForms(scope, state.checked); break;
     case ID_MAXIMIZED_FRAME: state.enabled = OnUpdateMaximizedFrame(scope, state.checked); break;
@@ -93,6 +95,7 @@ const CMainCommand kToggleCommands[] = {
     {ID_MAXIMIZED_FRAME, &RunToggle, &UpdateToggle, true},
     {ID_AUTOSORT, &RunToggle, &UpdateToggle, true},
     {ID_CHECKMARK, &RunToggle, &UpdateToggle, true},
+    {ID_TODO, &RunToggle, &UpdateToggle, true},
     {ID_BULLETS_AND_NUMBERING, &RunToggle, &UpdateToggle},
 };
 

@@ -81,6 +81,56 @@ TEST_F(AttributeTogglesTest, CancelAtTheSelectionQuestionChangesNothing)
     EXPECT_EQ(asked[0], "Set checkmark to 2 selected items?");
 }
 
+TEST_F(AttributeTogglesTest, TodoOfASelectionFollowsTheFirstItemAndUndoesAsOneStep)
+{
+    Build("a b c");
+    Find("a")->SetTodo(true);
+    Find("c")->SetTodo(true);
+    Select({"a", "b", "c"});
+    bool checked = false;
+    EXPECT_TRUE(OnUpdateTodo(scope, checked));
+    EXPECT_TRUE(checked);
+    OnTodo(scope);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Remove Todo attribute from 3 selected items?");
+    const auto all = {Find("a"), Find("b"), Find("c")};
+    EXPECT_EQ(Bits(all, Attr::Todo), "000");
+    EXPECT_EQ(GetUndoStepCount(), 1);
+    ASSERT_TRUE(DoUndo());
+    EXPECT_EQ(Bits(all, Attr::Todo), "101");
+
+    asked.clear();
+    answer = Msg::IdCancel;
+    Select({"b", "c"});
+    OnTodo(scope);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Set Todo attribute to 2 selected items?");
+    EXPECT_EQ(Bits(all, Attr::Todo), "101");
+}
+
+TEST_F(AttributeTogglesTest, TodoOfOneItemFlipsAndUndoesAndSparesAReadOnlyItem)
+{
+    Build("a b");
+    MakeCurrent("b");
+    bool checked = true;
+    EXPECT_TRUE(OnUpdateTodo(scope, checked));
+    EXPECT_FALSE(checked);
+    OnTodo(scope);
+    EXPECT_TRUE(Find("b")->HasAttr(Attr::Todo));
+    EXPECT_TRUE(OnUpdateTodo(scope, checked));
+    EXPECT_TRUE(checked);
+    ASSERT_TRUE(DoUndo());
+    EXPECT_FALSE(Find("b")->HasAttr(Attr::Todo));
+    EXPECT_TRUE(asked.empty());
+
+    Find("a")->SetReadOnly(true);
+    MakeCurrent("a");
+    EXPECT_FALSE(OnUpdateTodo(scope, checked));
+    OnTodo(scope);
+    EXPECT_FALSE(Find("a")->HasAttr(Attr::Todo));
+    EXPECT_EQ(GetUndoStepCount(), 0);
+}
+
 bool TextForms(CElementData* e) { return e->AsDocument()->GetSupportTextForms(); }
 
 TEST_F(AttributeTogglesTest, RetainEditPositionOfANoteAndOfASelectionUndoesAsOneStep)
