@@ -120,7 +120,8 @@ TEST(ProgramToolbar, InsertButtonAppendsTheButtonChosenInItsDialog)
 } // namespace
 
 // At skill level 3 the Selector menu holds Properties...: the palette opens for the current item
-// and its "&Checkmark" box gives that item a checkmark, which the file keeps.
+// and its "&Checkmark" and "&ToDo item" boxes give that item a checkmark and the Todo mark, which
+// the file keeps.
 TEST(ProgramProperties, ThePaletteFromTheSelectorMenuChecksTheCurrentItem)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
@@ -142,11 +143,14 @@ TEST(ProgramProperties, ThePaletteFromTheSelectorMenuChecksTheCurrentItem)
     ASSERT_NE(palette, 0u) << "Selector, Properties... opened no palette";
     Pause(1000);
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(palette) + " 10 10 key alt+c"));
+    Pause(1000);
+    EXPECT_TRUE(XDo("key alt+t"));
     Pause(1500);
     SaveWindowShot("KV_SHOT_PROPERTIES", palette);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 
     constexpr uint32_t kCheckmarkShown = 1u << 26;
+    constexpr uint32_t kTodo = 1u << 28;
     std::vector<CTopLevelItem> items;
     ASSERT_TRUE(ReadTopLevelItems(file, items));
     uint32_t alpha = 0, beta = 0;
@@ -154,4 +158,6 @@ TEST(ProgramProperties, ThePaletteFromTheSelectorMenuChecksTheCurrentItem)
         (item.caption == "Alpha" ? alpha : beta) |= item.attributes;
     EXPECT_TRUE(alpha & kCheckmarkShown) << "the palette's box checked the current item";
     EXPECT_FALSE(beta & kCheckmarkShown);
+    EXPECT_TRUE(alpha & kTodo) << "the palette's ToDo box marked the current item";
+    EXPECT_FALSE(beta & kTodo);
 }
