@@ -43,6 +43,11 @@ void CWxItemWindowHost::OnCurrentElementChanged(CElementData*, int)
     wxWakeUpIdle();
 }
 
+int CWxItemWindowHost::MeasureCaptionText(const std::string& text, bool formFont)
+{
+    return CElementView::MeasureCaptionText(text, formFont);
+}
+
 void ApplyWindowCaptionSettings()
 {
     const LOGFONT& font = theAppSettings.windowCaptionsFont;

@@ -1,7 +1,7 @@
 #pragma once
 // The element host's answers about item windows: the keyboard focus goes to the active pane
-// (the selector or the current item's window), and the workspace follows a new current item
-// at the next idle update.
+// (the selector or the current item's window), the workspace follows a new current item at the
+// next idle update, and caption texts are measured in the caption font.
 
 #include "app/AppHosts.h"
 
@@ -10,6 +10,7 @@ class CWxItemWindowHost : public CAppElementHost
 public:
     void FocusActivePane() override;
     void OnCurrentElementChanged(CElementData* element, int value) override;
+    int MeasureCaptionText(const std::string& text, bool formFont) override;
 };
 
 // Item captions take the "lfWindowCaptions" font (the desktop's while the setting is its built-in

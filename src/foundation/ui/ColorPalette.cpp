@@ -10,6 +10,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/ui/WindowUtilWx.h"
 #include "platform/ui/WxColour.h"
+#include "platform/ui/WxText.h"
 
 namespace {
 
@@ -213,10 +214,10 @@ void CColorPalette::OnMotion(wxMouseEvent& event)
     const wxString current = GetToolTipText();
     wxString tip = current;
     if (index < kPaletteColorTableSize)
-        tip = wxString::FromUTF8(PaletteColorDescriptions[index]);
+        tip = CodePageToWx(PaletteColorDescriptions[index]);
     else if (index == kPaletteDefaultCell)
         tip = m_strDefaultText == "D" && PaletteColorDescriptions[16].empty()
-                  ? wxString("Default") : wxString::FromUTF8(PaletteColorDescriptions[16]);
+                  ? wxString("Default") : CodePageToWx(PaletteColorDescriptions[16]);
     else if (m_strAnyText == "A")
         tip = "Any";
     if (tip != current)

@@ -143,6 +143,13 @@ wxFont CElementView::GetCaptionFont(bool inForm)
     return !inForm && g_captionFont.IsOk() ? g_captionFont : DesktopFont();
 }
 
+int CElementView::MeasureCaptionText(const std::string& text, bool inForm)
+{
+    wxScreenDC dc;
+    dc.SetFont(GetCaptionFont(inForm));
+    return dc.GetTextExtent(ToWx(text)).x;
+}
+
 void CElementView::SetCaptionFont(const wxFont& font)
 {
     g_captionFont = font;

@@ -86,6 +86,8 @@ public:
     // measures the caption units again; an invalid font stands for the desktop's.
     static wxFont GetCaptionFont(bool inForm);
     static void SetCaptionFont(const wxFont& font);
+    // The width in pixels of a caption text (code-page bytes) in that font.
+    static int MeasureCaptionText(const std::string& text, bool inForm);
     // The colour of captions of the automatic colour index; CLR_INVALID: white or black by the
     // background.
     static void SetAutomaticCaptionColor(COLORREF color);

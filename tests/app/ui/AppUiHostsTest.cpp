@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
+#include <wx/dcscreen.h>
 #include <wx/listctrl.h>
 
 #include <atomic>
@@ -22,6 +23,7 @@
 #include "platform/ui/WxText.h"
 #include "support/ScratchDataFolder.h"
 #include "support/WxTestLoop.h"
+#include "views/ui/ElemView.h"
 
 namespace {
 
@@ -138,6 +140,38 @@ TEST_F(AppUiHostsTest, JournalSizeQuestionFromAWorkerRemembersTheTickedBox)
     worker.join();
     EXPECT_TRUE(save);
     EXPECT_TRUE(dontAsk);
+}
+
+// Left captions are as wide as their text in the caption font: the form's font inside forms.
+TEST_F(AppUiHostsTest, CaptionTextIsMeasuredInTheCaptionFont)
+{
+    IElementHost& host = GetElementHost();
+    const wxFont large(wxFontInfo(22).FaceName("DejaVu Sans"));
+    CElementView::SetCaptionFont(large);
+    const auto extent = [](const wxFont& font, const wxString& text) {
+        wxScreenDC dc;
+        dc.SetFont(font);
+        return dc.GetTextExtent(text).x;
+    };
+    const wxFont desktop = CElementView::GetCaptionFont(true);
+    const struct {
+        std::string text;
+        bool inForm;
+        wxFont font;
+        wxString shown;
+    } cases[] = {
+        {"WWWW", false, large, "WWWW"},
+        {"iiii", false, large, "iiii"},
+        {"Caf\xe9", false, large, wxString::FromUTF8("Caf\u00e9")},
+        {"WWWW", true, desktop, "WWWW"},
+        {"", false, large, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(host.MeasureCaptionText(c.text, c.inForm), extent(c.font, c.shown)) << c.text << " " << c.inForm;
+    // Proportional, and larger than the desktop font's in the large font.
+    EXPECT_GT(host.MeasureCaptionText("WWWW", false), 2 * host.MeasureCaptionText("iiii", false));
+    EXPECT_GT(host.MeasureCaptionText("WWWW", false), host.MeasureCaptionText("WWWW", true));
+    CElementView::SetCaptionFont(wxNullFont);
 }
 
 } // namespace

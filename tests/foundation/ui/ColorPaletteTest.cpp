@@ -194,12 +194,14 @@ TEST_F(ColorPaletteWindow, DoubleClickEditsAPaletteColourOnlyWhenEditable)
 TEST_F(ColorPaletteWindow, ToolTipsShowTheDescriptions)
 {
     PaletteColorDescriptions[4] = "Waiting";
+    // Descriptions are code-page bytes: an accented letter is one byte.
+    PaletteColorDescriptions[6] = "Caf\xe9";
     m_palette->m_bShowAny = true;
     Show();
     const struct {
         int cell;
-        const char* tip;
-    } moves[] = {{4, "Waiting"}, {5, ""}, {16, ""}, {4, "Waiting"}};
+        wxString tip;
+    } moves[] = {{4, "Waiting"}, {5, ""}, {6, wxString::FromUTF8("Caf\u00e9")}, {16, "Default"}, {4, "Waiting"}};
     for (const auto& move : moves)
         EXPECT_TRUE(HoverUntilTip(move.cell, move.tip)) << move.cell << ": " << m_palette->GetToolTipText();
 }
