@@ -30,22 +30,6 @@ CElementData::CContextID* ParentFileContext(CElementData* item, int number)
     return file ? file->GetContext(number) : nullptr;
 }
 
-// The item a stored path names: its GUIDs from the item up to a child of the root.
-CElementData* FollowPath(CElementData* root, const CElementData::CGuidPath& path)
-{
-    CElementData* at = root;
-    for (auto it = path.guids.rbegin(); it != path.guids.rend(); ++it) {
-        CElementData* next = nullptr;
-        for (int i = 0; i < at->GetChildCount() && !next; ++i)
-            if (CElementData* child = at->GetChildAt(i); child && child->GetGuidRaw() == *it)
-                next = child;
-        if (!next)
-            return nullptr;
-        at = next;
-    }
-    return at == root ? nullptr : at;
-}
-
 bool CanMakeCurrent(CElementData* item)
 {
     CElementData* root = GetElementHost().GetRootFile();
@@ -269,11 +253,9 @@ int CRootFileData::Context_Select(int number, bool restore)
         const bool folderFound = !target.filterText.empty() && selector.FindFolderByName(target.filterText) >= 0;
         const bool filterView = (target.flags & CContextID::FilterMode) != 0 && !folderFound;
         SetDisplayState(GetDisplayState() | DS_EXPANDED | DS_EXPANDED_FILTER);
-        CElementData* named = made ? nullptr
-                                   : FollowPath(this, filterView ? target.filterPosition : target.normalPosition);
-        if (named && CanMakeCurrent(named)) {
-            named->MakeCurrent(false, false, 0);
-        } else {
+        // The stored path walks from the program's root file, so only that root follows it.
+        const CGuidPath& path = filterView ? target.filterPosition : target.normalPosition;
+        if (made || !isProgramRoot || !path.Restore()) {
             CElementData* current = CElementData::CurrentElement;
             if (current && current != this && CanMakeCurrent(current))
                 current->MakeCurrent(true, false, 0);

@@ -134,8 +134,11 @@ class CRootHost : public IElementHost
 public:
     CElementData* GetRootFile() override { return root; }
     void Beep() override { ++beeps; }
+    bool IsFilterModeOn() override { return filterMode; }
+    void SetFilterModeFlag(bool on) override { filterMode = on; }
     CElementData* root = nullptr;
     int beeps = 0;
+    bool filterMode = false;
 };
 
 // An empty data folder named after the running test, made the data folder.

@@ -192,15 +192,51 @@ TEST_F(FileContextsTest, FixedContextsKeepTheirPathAndFolder)
     EXPECT_EQ(m_root->IndexOfContext(m_root->GetContext(1)), 1);
 }
 
-TEST_F(FileContextsTest, SelectingFollowsTheStoredPathToTheCurrentItem)
+// The path of the selected context's view names the new current item: in filter mode the walk
+// passes only filter-marked items and ends on the nearest marked one; a path whose first item is
+// unknown leaves the current item as it was.
+TEST_F(FileContextsTest, SelectingFollowsTheStoredPathOfItsView)
 {
-    m_root->InsertContextAt(0, Named("Work"));
-    m_root->InsertContextAt(1, Named("Home"));
-    CElementData::CGuidPath path;
-    path.SetTo(m_topic, -1, -1);
-    m_root->GetContext(0)->normalPosition = path;
-    m_root->Context_Select(0, true);
-    EXPECT_EQ(CElementData::CurrentElement, m_topic);
+    CCollectionData* deep = Topic("Deep");
+    m_topic->AppendChild(deep);
+    CCollectionData* other = Topic("Other");
+    m_root->AppendChild(other);
+    m_root->SetFilterMark(true);
+    m_topic->SetFilterMark(true);
+    CElementData::CGuidPath toDeep, toOther, unknown, missingLeaf;
+    toDeep.SetTo(deep, -1, -1);
+    toOther.SetTo(other, -1, -1);
+    unknown.guids = {CreateGuid()};
+    missingLeaf.guids = {CreateGuid(), m_topic->GetGuidRaw()};
+
+    struct Case {
+        bool filterMode;
+        uint8_t flags;
+        const CElementData::CGuidPath* normal;
+        const CElementData::CGuidPath* filter;
+        CElementData* expected;
+    };
+    const uint8_t kFilter = CElementData::CContextID::FilterMode;
+    const Case cases[] = {
+        {false, 0, &toDeep, &toOther, deep},
+        {false, 0, &missingLeaf, &toOther, m_topic},
+        {false, 0, &unknown, &toDeep, other},
+        // Deep and Other are not marked: the walk stops at Topic, or finds nothing.
+        {true, kFilter, &toOther, &toDeep, m_topic},
+        {true, kFilter, &toDeep, &toOther, other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "filter " << c.filterMode << " expected " << c.expected->GetCaption());
+        m_rootHost.filterMode = c.filterMode;
+        other->MakeCurrent(false, false, 0);
+        CElementData::CContextID target = Named("Target", c.flags);
+        target.normalPosition = *c.normal;
+        target.filterPosition = *c.filter;
+        const int number = m_root->GetContextCount();
+        m_root->InsertContextAt(number, target);
+        m_root->Context_Select(number, true);
+        EXPECT_EQ(CElementData::CurrentElement, c.expected);
+    }
 }
 
 } // namespace
