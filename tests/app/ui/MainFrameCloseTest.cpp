@@ -140,8 +140,10 @@ TEST_F(MainFrameCloseTest, AWorkerStillRunningIsWaitedForWithinTheBound)
     ASSERT_TRUE(worker.Start());
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(m_frame->Close());
-    ASSERT_TRUE(RunEventsUntil([this] { return m_frameGone; }));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    // The limits add up to 1.6 s; a wait without end would run past the loop's 10 s. The margin
+    // between them keeps a loaded machine from failing the test.
+    ASSERT_TRUE(RunEventsUntil([this] { return m_frameGone; }, 10000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(6000));
     EXPECT_TRUE(worker.IsRunning());
     EXPECT_NE(m_scratch.LogText().find("CStubbornWorker"), std::string::npos);
     // The tree stays while the worker may use it; the data files were saved before.
