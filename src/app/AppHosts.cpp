@@ -77,6 +77,8 @@ int CAppElementHost::GetFileTypeOfPath(const std::string& path) { return GetFile
 
 void CAppElementHost::LeaveFilterMode(bool keepPosition) { ::LeaveFilterMode(keepPosition); }
 
+bool CAppElementHost::PasteRichTextAsPlainText() { return theAppSettings.shooterPasteAsPlainText; }
+
 void InstallProgramHosts()
 {
     static CAppDataFileHost dataFileHost;

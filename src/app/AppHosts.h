@@ -32,6 +32,7 @@ public:
     bool IsFilterModeOn() override { return m_filterMode; }
     void SetFilterModeFlag(bool on) override { m_filterMode = on; }
     void LeaveFilterMode(bool keepPosition) override;
+    bool PasteRichTextAsPlainText() override;
 
 private:
     bool m_filterMode = false;

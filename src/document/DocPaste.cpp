@@ -12,6 +12,7 @@
 #include "document/DocTextUtil.h"
 #include "document/DocViewIface.h"
 #include "document/RtfReader.h"
+#include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
 #include "foundation/Messages.h"
@@ -182,6 +183,9 @@ bool CDocData::ChoosePasteFormat(const COleDataSource* object, UINT* format)
     }
     if (!chosen && textSeen)
         chosen = CF_TEXT;
+    // The setting turns rich text into the object's plain text, or into nothing without one.
+    if (chosen == RtfFormat() && GetElementHost().PasteRichTextAsPlainText())
+        chosen = Offers(object, CF_TEXT) ? CF_TEXT : 0;
     if (format)
         *format = chosen;
     return chosen != 0;

@@ -52,6 +52,8 @@ public:
     virtual void PostCommand(int /*command*/) {}
     // The main window converts all children of a topic.
     virtual bool IsConvertingAllChildren() { return false; }
+    // Rich text and HTML pasted or dropped into a note come as their plain text.
+    virtual bool PasteRichTextAsPlainText() { return false; }
     virtual void SetStatusText(const std::string& /*text*/, bool /*programStatus*/) {}
 
     // The link removal question of an item without a parent; true when the link was removed.

@@ -2,6 +2,7 @@
 // clipboard: the own text's leading commands, plain text with CR LF, pasting plain and own text
 // (with the layout and font after the insertion kept), cut with undo, and damaged clipboard data.
 #include "DocEditSupport.h"
+#include "elements/ElemHost.h"
 #include "foundation/ClipFormats.h"
 #include "foundation/Threads.h"
 #include "platform/DataSource.h"
@@ -158,6 +159,42 @@ TEST_F(ClipboardTest, RichTextIsReadWithItsFormattingAfterTheOwnText)
     Start("ab^$");
     EXPECT_FALSE(doc.InsertDataObject(&damaged, 0, 1, false));
     EXPECT_EQ(doc.Text(), "ab$");
+}
+
+// With rich text wanted as plain text, rich text comes as the plain text offered with it, and
+// is refused without one; the program's own text stays its own.
+TEST_F(ClipboardTest, RichTextAsPlainTextTakesTheOfferedPlainText)
+{
+    struct PlainTextHost : IElementHost
+    {
+        bool PasteRichTextAsPlainText() override { return true; }
+    } host;
+    IElementHost* previous = SetElementHost(&host);
+    const UINT rtf = RegisterClipboardFormat("Rich Text Format");
+    struct Case
+    {
+        std::vector<UINT> offered;
+        UINT chosen;        // 0: refused
+        const char* after;  // the note after the drop
+    } cases[] = {
+        {{rtf, CF_TEXT}, CF_TEXT, "abxycd$"},
+        {{rtf}, 0, "abcd$"},
+        {{ClipFormats().formattedText, rtf, CF_TEXT}, ClipFormats().formattedText, "abowncd$"},
+    };
+    for (const Case& test : cases) {
+        COleDataSource data;
+        for (UINT offered : test.offered) {
+            const std::string text = offered == rtf ? "{\\rtf1 {\\b x}y}" : offered == CF_TEXT ? "xy" : "own";
+            data.CacheGlobalData(offered, std::vector<BYTE>(text.begin(), text.end() + 1));
+        }
+        UINT format = 12345;
+        EXPECT_EQ(doc.CanAcceptData(data, &format), test.chosen != 0) << test.after;
+        EXPECT_EQ(format, test.chosen) << test.after;
+        Start("ab^cd$");
+        EXPECT_EQ(doc.InsertDataObject(&data, 0, 2, false), test.chosen != 0) << test.after;
+        EXPECT_EQ(doc.Text(), test.after);
+    }
+    SetElementHost(previous);
 }
 
 TEST_F(ClipboardTest, PastingPlainTextCleansCommandBytesAndLineEnds)
