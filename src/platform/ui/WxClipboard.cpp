@@ -225,6 +225,13 @@ COleDataSource COutsideDropData::Received() const
     return TextDataSource(m_text->GetText());
 }
 
+bool COutsideDropData::IsSupportedFormat(const wxDataFormat& format, Direction direction) const
+{
+    if (m_richTextRefused && format == m_richText->GetFormat())
+        return false;
+    return wxDataObjectComposite::IsSupportedFormat(format, direction);
+}
+
 COleDataSource COutsideDropData::Offered(const wxDataFormat& format) const
 {
     COleDataSource offered;

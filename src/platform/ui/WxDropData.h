@@ -18,8 +18,12 @@ public:
     // What a drag offers, by the format the desktop would hand over: the formats without their
     // bytes, which come only with the drop. Empty for a format not taken.
     COleDataSource Offered(const wxDataFormat& format) const;
+    // Rich text passed over, so that a drag's plain text is taken in its place.
+    void SetRichTextRefused(bool refused) { m_richTextRefused = refused; }
+    bool IsSupportedFormat(const wxDataFormat& format, Direction direction = Get) const override;
 
 private:
+    bool m_richTextRefused = false;
     UINT m_ownFormat = 0;
     wxCustomDataObject* m_own = nullptr;
     wxCustomDataObject* m_uriList = nullptr;

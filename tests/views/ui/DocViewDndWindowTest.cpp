@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -24,6 +25,7 @@
 
 #include "document/DocAttachmentList.h"
 #include "document/DocUndo.h"
+#include "elements/ElemHost.h"
 #include "foundation/Threads.h"
 #include "platform/ui/WxClipboard.h"
 #include "support/WxFileDragSource.h"
@@ -324,6 +326,20 @@ TEST_F(DragDrop, RichTextOfAnotherProgramKeepsItsFormatting)
     EXPECT_EQ(R(m_note.GetTextRef()), "a{F---B:-}bold{F---:-} plainb$");
 }
 
+// With rich text wanted as plain text, the plain text offered along with it comes in.
+TEST_F(DragDrop, RichTextOfAnotherProgramComesAsItsPlainTextWhenAskedTo)
+{
+    struct PlainTextHost : IElementHost
+    {
+        bool PasteRichTextAsPlainText() override { return true; }
+    } host;
+    IElementHost* previous = SetElementHost(&host);
+    Attach(m_view, m_note, "ab$");
+    DragFromHelper("both", "{\\rtf1 {\\b bold} plain}|bold plain", 1, [&] { return R(m_note.GetTextRef()) != "ab$"; });
+    EXPECT_EQ(R(m_note.GetTextRef()), "abold plainb$");
+    SetElementHost(previous);
+}
+
 TEST_F(DragDrop, FilesDroppedFromAnotherWindowBecomeAttachments)
 {
     CGlobalData context;
@@ -448,20 +464,28 @@ TEST(DragHelper, DISABLED_Program)
         };
         panel->SetDropTarget(new Target(outPath, exitCode));
     } else {
-        const bool rich = std::string(mode) == "rtf";
-        const std::string payload = data;
-        panel->Bind(wxEVT_MOTION, [&, rich, payload, panel](wxMouseEvent& event) {
+        // "both": the rich text, then after a '|' the plain text offered with it.
+        const std::string kind = mode, payload = data;
+        panel->Bind(wxEVT_MOTION, [&, kind, payload, panel](wxMouseEvent& event) {
             if (started || !event.LeftIsDown())
                 return;
             started = true;
-            wxTextDataObject text(wxString::FromUTF8(payload));
-            wxCustomDataObject rtf{wxDataFormat(kRtfFormat)};
-            rtf.SetData(payload.size(), payload.data());
+            const size_t bar = kind == "both" ? payload.find('|') : std::string::npos;
+            const std::string rich = payload.substr(0, bar);
+            wxTextDataObject text(wxString::FromUTF8(bar == std::string::npos ? payload : payload.substr(bar + 1)));
+            auto rtf = std::make_unique<wxCustomDataObject>(wxDataFormat(kRtfFormat));
+            rtf->SetData(rich.size(), rich.data());
+            wxDataObjectComposite both;
             wxDropSource source(panel);
-            if (rich)
-                source.SetData(rtf);
-            else
+            if (kind == "both") {
+                both.Add(rtf.release(), true);
+                both.Add(new wxTextDataObject(text.GetText()));
+                source.SetData(both);
+            } else if (kind == "rtf") {
+                source.SetData(*rtf);
+            } else {
                 source.SetData(text);
+            }
             const wxDragResult result = source.DoDragDrop(wxDrag_CopyOnly);
             exitCode = result == wxDragCopy ? 0 : 3;
         });
