@@ -347,7 +347,7 @@ CElementData* CCollectionData::CreateItemsFromData(const COleDataSource& data, i
     UINT chosen = format;
     if (format == 0 || !exactFormat) {
         UINT preferred = 0;
-        const bool found = GetPreferredPasteFormat(data, preferred);
+        const bool found = GetPreferredPasteFormat(data, preferred, GetElementHost().PasteRichTextAsPlainText());
         if (format == 0) {
             if (!found)
                 return nullptr;

@@ -340,6 +340,49 @@ TEST_F(ClipboardCommands, RichTextBecomesANoteOfItsTextOrATopicOfItsLine)
     }
 }
 
+// With rich text wanted as plain text, the plain text offered beside it is pasted: one line a
+// topic, several a note without formatting; rich text alone makes nothing.
+TEST_F(ClipboardCommands, RichTextAsPlainTextPastesTheOfferedPlainText)
+{
+    host.richTextAsPlainText = true;
+    const std::string rtf = "{\\rtf1\\ansi {\\b Bold} plain\\par second}";
+    struct Case {
+        const char* plain;   // null: no plain text offered
+        const char* caption; // a topic's caption; null: a note, or nothing without a body
+        const char* body;
+    } cases[] = {
+        {"Bold plain", "Bold plain", nullptr},
+        {"Bold plain\r\nsecond", nullptr, "Bold plain\rsecond"},
+        {nullptr, nullptr, nullptr},
+    };
+    MakeCurrent(other);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.plain ? test.plain : "rich text alone");
+        auto source = std::make_unique<COleDataSource>();
+        source->CacheGlobalData(RegisterClipboardFormat("Rich Text Format"), std::vector<BYTE>(rtf.begin(), rtf.end() + 1));
+        if (test.plain)
+            PutTextOnDataSource(*source, test.plain);
+        clipboard.SetClipboard(std::move(source));
+        const int before = other->GetChildCount(1);
+        Run(ClipboardCmd::Paste);
+        if (!test.caption && !test.body) {
+            EXPECT_EQ(other->GetChildCount(1), before) << "nothing is made";
+            continue;
+        }
+        ASSERT_EQ(other->GetChildCount(1), before + 1);
+        CElementData* made = other->GetChild(other->GetChildCount(1) - 1, 1);
+        ASSERT_EQ(made->AsDocument() != nullptr, test.caption == nullptr);
+        if (test.caption) {
+            EXPECT_EQ(made->GetCaption(), test.caption);
+        } else {
+            std::string text = made->GetText();
+            text.pop_back();
+            EXPECT_EQ(text, test.body);
+        }
+        MakeCurrent(other);
+    }
+}
+
 // The user's choice to always paste as a note, as the options give it, while it lives.
 class CPasteAsNoteTopicHost : public ITopicHost
 {

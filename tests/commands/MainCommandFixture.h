@@ -36,12 +36,14 @@ public:
     bool CanUseRecycleBin(CElementData*) override { return useRecycleBin && recycleBin; }
     bool IsAutoRecycleBinOn() override { return useRecycleBin; }
     void TakeIntoRecycleBin(CElementData*, CElementData*, CElementData*, int) override { ++recycleBinTakes; }
+    bool PasteRichTextAsPlainText() override { return richTextAsPlainText; }
 
     CElementData* root = nullptr;
     CElementData* recycleBin = nullptr;
     bool useRecycleBin = false;
     int recycleBinTakes = 0;
     bool filterMode = false;
+    bool richTextAsPlainText = false;
     int beeps = 0;
     int deleteAnswer = 6; // Yes
     std::vector<std::string> deleteQuestions;

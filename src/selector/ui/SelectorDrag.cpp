@@ -7,6 +7,7 @@
 #include <wx/time.h>
 #include <wx/utils.h>
 
+#include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
@@ -55,7 +56,11 @@ public:
         SetDataObject(m_data);
     }
 
-    wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult proposed) override { return OnDragOver(x, y, proposed); }
+    wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult proposed) override
+    {
+        m_data->SetRichTextRefused(GetElementHost().PasteRichTextAsPlainText());
+        return OnDragOver(x, y, proposed);
+    }
     wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult proposed) override
     {
         return DragResultOf(m_selector.DragOver(wxPoint(x, y), DropEffectOf(proposed)));

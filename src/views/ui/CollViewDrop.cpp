@@ -6,6 +6,7 @@
 #include <wx/settings.h>
 
 #include "elements/ElemData.h"
+#include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "platform/ui/WxDropData.h"
@@ -22,7 +23,11 @@ public:
         SetDataObject(m_data);
     }
 
-    wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult proposed) override { return OnDragOver(x, y, proposed); }
+    wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult proposed) override
+    {
+        m_data->SetRichTextRefused(GetElementHost().PasteRichTextAsPlainText());
+        return OnDragOver(x, y, proposed);
+    }
     wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult proposed) override
     {
         return DragResultOf(m_view.DragOver(wxPoint(x, y), DropEffectOf(proposed)));
