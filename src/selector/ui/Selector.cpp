@@ -16,6 +16,7 @@
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxKeys.h"
 #include "foundation/AppUtil.h"
+#include "foundation/ui/DataTip.h"
 #include "selector/ui/ColorSet.h"
 #include "selector/ui/FontOptionsPage.h"
 #include "selector/ui/SelectorIcons.h"
@@ -68,6 +69,7 @@ CSelector::CSelector() : m_lines(*this) {}
 
 CSelector::~CSelector()
 {
+    delete m_dataTip; // a window of the frame that holds the list, not of the list
     RemoveSelectorSpellEditor(this);
     ForgetLinesUnfreed();
 }
@@ -78,6 +80,9 @@ bool CSelector::Create(wxWindow* parent, wxWindowID id)
         return false;
     ApplyColours();
     SetListFont(SelectorFontFromSettings());
+    m_dataTip = new TFXDataTip;
+    if (m_dataTip->Create(this, wxPoint(15, 0)))
+        m_dataTip->EnableTip(true);
     Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& event) {
         ArmClickToEdit(nullptr);
         SetFocus();
@@ -331,6 +336,23 @@ std::string CSelector::GetIconTipText(int line, int icon)
 {
     CElementData* element = GetLineElement(line);
     return element && icon != 1000 ? element->GetIconTip(icon) : std::string();
+}
+
+std::string CSelector::DataTipText(const wxPoint& point)
+{
+    const int line = LineFromPoint(point);
+    CElementData* element = line >= 0 ? GetLineElement(line) : nullptr;
+    if (!element || m_lines.IsRebuildPending())
+        return std::string();
+    const int icon = HitTestIcon(point);
+    if (icon > 0) {
+        const std::string tip = GetIconTipText(line, icon);
+        if (!tip.empty())
+            return tip;
+    }
+    if (GetLineDrawnWidth(line) > GetLineRect(line).width)
+        return element->GetDisplayCaptionDefault();
+    return std::string();
 }
 
 // ---- CSelectorBox ----------------------------------------------------------------------------------

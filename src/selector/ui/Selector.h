@@ -9,6 +9,8 @@
 #include "selector/SelectorLines.h"
 #include "selector/ui/XListBox.h"
 
+class TFXDataTip;
+
 class CCollectionData;
 class COleDataSource;
 
@@ -75,6 +77,7 @@ public:
     void OnLineOpened(int line) override;
     void OnShiftMove(int line) override;
     std::string GetIconTipText(int line, int icon) override;
+    TFXDataTip* GetDataTip() const { return m_dataTip; }
 
     // ---- Keys and mouse ------------------------------------------------------------------------
     bool HandleListKey(wxKeyEvent& event) override;
@@ -152,6 +155,9 @@ public:
 private:
     void InstallDropTarget();
     void HandleMotion(wxMouseEvent& event) override;
+    void DetectDrag(wxMouseEvent& event);
+    // The data tip of the point: a status icon's tip, else the full caption of a cut line.
+    std::string DataTipText(const wxPoint& point);
     void DrawDragFeedback(wxDC& dc, int line, int width) override;
     CDropPoint DropPointFor(int line, const wxPoint& point) const;
     // Drags the item of a line (a press on the current line that moved far enough).
@@ -189,6 +195,7 @@ private:
     // The drop mark shown: its line and code (-1: none).
     int m_markLine = -1;
     int m_markCode = 0;
+    TFXDataTip* m_dataTip = nullptr; // owned: a window of the list's frame
 };
 
 class CSelectorBox : public wxPanel

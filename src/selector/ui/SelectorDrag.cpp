@@ -9,6 +9,7 @@
 
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/ui/DataTip.h"
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
 #include "platform/ui/WxClipboard.h"
@@ -262,6 +263,13 @@ void CSelector::DrawDragFeedback(wxDC& dc, int line, int width)
 }
 
 void CSelector::HandleMotion(wxMouseEvent& event)
+{
+    DetectDrag(event);
+    if (m_dataTip)
+        m_dataTip->SetText(event.GetPosition(), DataTipText(event.GetPosition()));
+}
+
+void CSelector::DetectDrag(wxMouseEvent& event)
 {
     if (m_pressLine < 0)
         return;

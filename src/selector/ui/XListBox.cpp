@@ -597,16 +597,6 @@ void XListBox::OnMotion(wxMouseEvent& event)
 {
     event.Skip();
     HandleMotion(event);
-    const int line = LineFromPoint(event.GetPosition());
-    const int icon = line >= 0 ? HitTestIcon(event.GetPosition()) : -1;
-    const std::string tip = icon > 0 ? GetIconTipText(line, icon) : std::string();
-    if (tip == m_tip)
-        return;
-    m_tip = tip;
-    if (tip.empty())
-        UnsetToolTip();
-    else
-        SetToolTip(CodePageToWx(tip));
 }
 
 void XListBox::MoveCurrent(int step, bool shift)

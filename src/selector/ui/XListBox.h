@@ -126,7 +126,7 @@ protected:
     virtual void HandleLeftDouble(wxMouseEvent& event);
     // A key of the list before the engine's own handling; true when it was handled.
     virtual bool HandleListKey(wxKeyEvent& /*event*/) { return false; }
-    // The pointer moved over the list (the engine's icon tips come first).
+    // The pointer moved over the list.
     virtual void HandleMotion(wxMouseEvent& /*event*/) {}
     // Drag feedback drawn over a painted line (dc holds the line at 0, 0).
     virtual void DrawDragFeedback(wxDC& /*dc*/, int /*line*/, int /*width*/) {}
@@ -154,5 +154,4 @@ protected:
     XEdit* m_edit = nullptr;
     int m_editLine = -1;
     std::string m_textBeforeEdit;
-    std::string m_tip;
 };

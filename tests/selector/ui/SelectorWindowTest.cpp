@@ -13,6 +13,7 @@
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
+#include "foundation/ui/DataTip.h"
 #include "selector/ui/Selector.h"
 #include "selector/ui/XEdit.h"
 #include "support/ElementHosts.h"
@@ -287,16 +288,47 @@ TEST_F(SelectorWindowTest, KeysMoveAndExtendTheSelectionAndTheRedrawLockNests)
     EXPECT_FALSE(List().IsRedrawLocked());
 }
 
-TEST_F(SelectorWindowTest, ThePointerOnAnIconShowsItsTip)
+TEST_F(SelectorWindowTest, ThePointerRestingOnAnIconShowsTheDataTipUntilAMoveAKeyOrAButton)
 {
-    // From elsewhere first: a pointer already resting on the icon makes no motion.
-    ASSERT_TRUE(MovePointerTo(&List(), TextPoint(5)));
+    TFXDataTip* tip = List().GetDataTip();
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(tip->IsTipEnabled());
+    // From elsewhere first (a click there gives the list the keys): a pointer already resting on
+    // the icon makes no motion.
+    ASSERT_TRUE(Click(TextPoint(5)));
+    RunEventsFor(700);
+    EXPECT_FALSE(tip->IsTipShown()) << "a caption that fits has no tip";
+
+    const wxPoint icon = IconPoint(2);
+    ASSERT_TRUE(MovePointerTo(&List(), icon));
+    ASSERT_TRUE(RunEventsUntil([&] { return tip->IsTipShown(); }));
+    EXPECT_EQ(tip->GetText().rfind("Topic: The building block", 0), 0u) << tip->GetText();
+    EXPECT_NE(tip->GetText().find("Click on icon to expand the Topic."), std::string::npos);
+    // Placed 15 px right of the resting point, level with it.
+    const wxPoint rest = List().ClientToScreen(icon);
+    EXPECT_GE(tip->GetPosition().x, rest.x + 15 - 4 - 1);
+    EXPECT_LE(tip->GetPosition().x, rest.x + 15);
+    const wxImage shot = CaptureScreen(wxRect(tip->GetPosition(), tip->GetSize()));
+    ASSERT_TRUE(shot.IsOk());
+    SaveCaptureIfAsked(shot, "KV_SHOT_DATA_TIP");
+
+    ASSERT_TRUE(XDoTool("key shift"));
+    ASSERT_TRUE(RunEventsUntil([&] { return !tip->IsTipShown(); })) << "a key hides the tip";
+    RunEventsFor(700);
+    EXPECT_FALSE(tip->IsTipShown()) << "the pointer did not move: the tip stays away";
+
+    // Two pixels from the resting point keep the tip; three hide it, whichever point it rests on.
+    ASSERT_TRUE(MovePointerTo(&List(), icon + wxPoint(2, 0)));
+    ASSERT_TRUE(RunEventsUntil([&] { return tip->IsTipShown(); }));
     RunEventsFor(100);
-    ASSERT_TRUE(MovePointerTo(&List(), IconPoint(2)));
-    ASSERT_TRUE(RunEventsUntil([&] { return List().GetToolTipText().StartsWith("Topic: The building block"); }));
-    EXPECT_TRUE(List().GetToolTipText().EndsWith("Click on icon to expand the Topic."));
-    ASSERT_TRUE(MovePointerTo(&List(), TextPoint(2)));
-    ASSERT_TRUE(RunEventsUntil([&] { return List().GetToolTipText().empty(); })) << "no tip over the caption";
+    EXPECT_TRUE(tip->IsTipShown());
+    RunEventsFor(700);
+    ASSERT_TRUE(MovePointerTo(&List(), icon + wxPoint(2, 3)));
+    ASSERT_TRUE(RunEventsUntil([&] { return !tip->IsTipShown(); })) << "three pixels away hides it";
+    ASSERT_TRUE(RunEventsUntil([&] { return tip->IsTipShown(); })) << "and the new point shows it after a rest";
+    ASSERT_TRUE(XDoTool("click 2"));
+    ASSERT_TRUE(RunEventsUntil([&] { return !tip->IsTipShown(); })) << "a button hides the tip";
+
 }
 
 TEST_F(SelectorWindowTest, ARootOpenedLaterIsShown)
