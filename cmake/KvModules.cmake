@@ -50,8 +50,35 @@ function(kv_module folder)
       target_link_libraries(${lib}_ui PUBLIC ${M_UI_LIBS})
     endif()
     kv_wx_target(${lib}_ui)
-    target_precompile_headers(${lib}_ui PRIVATE <wx/wx.h>)
+    kv_shared_pch(${lib}_ui ui)
   endif()
+endfunction()
+
+# Precompiled headers made once for each kind of target and reused by every target of that kind:
+#   ui       wxWidgets, for the window libraries
+#   test     GoogleTest and the standard library, for the model tests
+#   ui_test  both, for the window tests
+function(kv_shared_pch target kind)
+  set(pch kv_pch_${kind})
+  if(NOT TARGET ${pch})
+    add_library(${pch} OBJECT "${CMAKE_SOURCE_DIR}/cmake/PchUnit.cpp")
+    set(headers)
+    if(kind MATCHES "ui")
+      kv_wx_target(${pch})
+      list(APPEND headers <wx/wx.h>)
+    endif()
+    if(kind MATCHES "test")
+      target_link_libraries(${pch} PUBLIC GTest::gtest GTest::gmock)
+      target_compile_definitions(${pch} PRIVATE KV_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
+      list(APPEND headers <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstring> <filesystem> <fstream>
+           <functional> <map> <memory> <sstream> <string> <vector>)
+    endif()
+    if(kind STREQUAL "test")
+      target_compile_options(${pch} PRIVATE -g)
+    endif()
+    target_precompile_headers(${pch} PRIVATE ${headers})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${pch})
 endfunction()
 
 function(kv_add_tests folder)
@@ -64,6 +91,7 @@ function(kv_add_tests folder)
     target_compile_definitions(${folder}_tests PRIVATE KV_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
     # Stack-trace tests name file and line of the test code in every build type.
     target_compile_options(${folder}_tests PRIVATE -g)
+    kv_shared_pch(${folder}_tests test)
     gtest_discover_tests(${folder}_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS model)
   endif()
   if(ui_tests)
@@ -74,8 +102,9 @@ function(kv_add_tests folder)
     endif()
     target_include_directories(${folder}_ui_tests PRIVATE "${CMAKE_SOURCE_DIR}/tests")
     target_compile_definitions(${folder}_ui_tests PRIVATE KV_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
-    # Window tests share one display, its pointer and keyboard focus: one at a time.
-    gtest_discover_tests(${folder}_ui_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ui RESOURCE_LOCK x_display)
+    kv_shared_pch(${folder}_ui_tests ui_test)
+    # Each window test runs on a display of its own, handed out by ctest from the pool of scripts/test.sh.
+    gtest_discover_tests(${folder}_ui_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ui RESOURCE_GROUPS displays:1)
   endif()
 endfunction()
 
@@ -114,6 +143,10 @@ function(kv_header_check)
     if(${kind}_units)
       add_library(kv_header_check_${kind} OBJECT ${${kind}_units})
       target_link_libraries(kv_header_check_${kind} PRIVATE ${${kind}_libs})
+      # Parsing is the check: no code, no debug information.
+      target_compile_options(kv_header_check_${kind} PRIVATE -g0)
+      set_target_properties(kv_header_check_${kind} PROPERTIES
+        CXX_COMPILER_LAUNCHER "${CMAKE_SOURCE_DIR}/cmake/syntax-only.sh")
     endif()
   endforeach()
 endfunction()

@@ -1,10 +1,27 @@
 #!/usr/bin/env bash
-# Sets up, builds with the sanitizers and runs the whole test suite; window tests use a private Xvfb.
+# Sets up, builds with the sanitizers and runs the whole test suite. Window tests run side by side,
+# each on a display of its own from a pool of private Xvfb displays with a window manager (openbox).
+# Extra arguments go to ctest (e.g. -R Selector). At its end it prints the time of each stage and the
+# slowest tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/setup.sh"
 dir="$root/build-test"
+jobs=${KV_JOBS:-$(nproc)}
+
+stage_names=()
+stage_times=()
+stage_start=$SECONDS
+stage_done() { # name
+    stage_names+=("$1")
+    stage_times+=($((SECONDS - stage_start)))
+    stage_start=$SECONDS
+}
+
+bash "$root/scripts/setup.sh"
+stage_done setup
+
 bash "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_TESTS=ON
+stage_done build
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
@@ -13,20 +30,24 @@ export NO_AT_BRIDGE=1
 export GDK_BACKEND=x11
 export GSETTINGS_BACKEND=memory # no session bus: the file choosers keep their settings in memory
 
-# libFuzzer runs over the document-text scanners and repair, over editing actions on a note, and
-# over the readers of outside data (RTF, element records and portable archives, data files, journal
-# replay, the settings file), when clang is installed. A fixed seed and run count keep each run
-# repeatable and short. For a longer local run of one target, e.g.:
-#   build-fuzz/datafile_fuzz -max_total_time=3600 -max_len=4096 build-fuzz/datafile_corpus
+# libFuzzer runs over the readers of outside data with a fixed seed and a bounded count and time
+# each, when clang is installed (scripts/fuzz.sh runs one target for longer).
 if command -v clang++ >/dev/null 2>&1; then
     fuzzdir="$root/build-fuzz"
     cmake -S "$root" -B "$fuzzdir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_TESTS=OFF -DKV_FUZZ=ON >/dev/null
-    cmake --build "$fuzzdir" -j "${KV_JOBS:-$(nproc)}" \
+    cmake --build "$fuzzdir" -j "$jobs" \
         --target document_fuzz document_edit_fuzz rtf_fuzz element_fuzz datafile_fuzz journal_fuzz settings_fuzz selection_fuzz
+    stage_done fuzz-build
+    # The passes run side by side, one a core; a failed pass prints its log.
+    fuzz_pids=()
+    fuzz_names=()
     fuzz_run() { # target, runs, max_len, further options
         mkdir -p "$fuzzdir/$1_corpus"
-        (cd "$fuzzdir" && "./$1_fuzz" -seed=1 -runs="$2" -max_len="$3" "${@:4}" "$1_corpus")
+        (cd "$fuzzdir" && exec "./$1_fuzz" -seed=1 -runs="$2" -max_len="$3" \
+            -max_total_time="${KV_FUZZ_SECONDS:-60}" "${@:4}" "$1_corpus") >"$fuzzdir/$1.log" 2>&1 &
+        fuzz_pids+=($!)
+        fuzz_names+=("$1")
     }
     fuzz_run document "${KV_FUZZ_RUNS:-200000}" 2048
     fuzz_run document_edit "${KV_EDIT_FUZZ_RUNS:-8000}" 1024 -len_control=0 \
@@ -37,28 +58,76 @@ if command -v clang++ >/dev/null 2>&1; then
     fuzz_run journal 3000 4096
     fuzz_run settings 5000 4096
     fuzz_run selection 5000 4096
+    fuzz_failed=0
+    for i in "${!fuzz_pids[@]}"; do
+        if wait "${fuzz_pids[$i]}"; then
+            echo "fuzz ${fuzz_names[$i]}: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$fuzzdir/${fuzz_names[$i]}.log")"
+        else
+            echo "fuzz ${fuzz_names[$i]} failed:" >&2
+            tail -60 "$fuzzdir/${fuzz_names[$i]}.log" >&2
+            fuzz_failed=1
+        fi
+    done
+    [ "$fuzz_failed" = 0 ] || exit 1
+    stage_done fuzz
 else
     echo "clang++ not found: fuzzing skipped"
 fi
 
-xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+# The display pool: as many displays as ctest runs tests at once, each with its own window manager.
+pool_pids=()
+cleanup() { [ ${#pool_pids[@]} -eq 0 ] || kill "${pool_pids[@]}" 2>/dev/null || true; }
 trap cleanup EXIT
-for display in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] && continue
-    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 1 50); do
-        [ -e "/tmp/.X11-unix/X$display" ] && break
-        sleep 0.1
+displays=()
+start_display() { # number: Xvfb, then openbox once the server answers
+    local n=$1 xvfb
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 1 100); do
+        [ -e "/tmp/.X11-unix/X$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1 && break
+        kill -0 "$xvfb" 2>/dev/null || return 1
+        sleep 0.05
     done
-    if kill -0 "$xvfb_pid" 2>/dev/null; then
-        export DISPLAY=":$display"
-        break
-    fi
-    xvfb_pid=""
+    pool_pids+=("$xvfb")
+    DISPLAY=":$n" openbox >/dev/null 2>&1 &
+    pool_pids+=($!)
+    for _ in $(seq 1 100); do # openbox marks the root window once it manages the screen
+        xprop -display ":$n" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.05
+    done
+    echo "openbox did not start on :$n" >&2
+    return 1
+}
+wanted=${KV_DISPLAYS:-$jobs}
+for n in $(seq 90 400); do
+    [ ${#displays[@]} -ge "$wanted" ] && break
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    start_display "$n" && displays+=("$n")
 done
-[ -n "${DISPLAY:-}" ] || { echo "could not start Xvfb" >&2; exit 1; }
+[ ${#displays[@]} -gt 0 ] || { echo "could not start Xvfb" >&2; exit 1; }
+export DISPLAY=":${displays[0]}"
+spec="$dir/displays.json"
+{
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{"displays": ['
+    sep=""
+    for n in "${displays[@]}"; do printf '%s{"id": "%s", "slots": 1}' "$sep" "$n"; sep=", "; done
+    printf ']}]}\n'
+} >"$spec"
+stage_done displays
 
 cd "$dir"
-ctest --output-on-failure -j "${KV_JOBS:-$(nproc)}" --timeout 600 "$@"
+log="$dir/ctest.log"
+set +e
+ctest --output-on-failure -j "$jobs" --timeout 600 --resource-spec-file "$spec" "$@" 2>&1 | tee "$log"
+result=${PIPESTATUS[0]}
+set -e
+stage_done tests
+
+echo
+echo "Stage times (s):"
+for i in "${!stage_names[@]}"; do printf '  %-12s %6d\n' "${stage_names[$i]}" "${stage_times[$i]}"; done
+printf '  %-12s %6d\n' total "$SECONDS"
+echo "Slowest tests (s):"
+sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .* \([0-9.]*\) sec$/\2 \1/p' "$log" | sort -rn | head -10 |
+    awk '{ printf "  %8.2f  %s\n", $1, $2 }'
+exit "$result"

@@ -2,6 +2,7 @@
 // The main of a window-test program: a wx application without a main window, with calls to the
 // user-interface thread posted through its event loop. Included by one file of each program.
 #include "platform/ui/WxUiPoster.h"
+#include "support/TestDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ wxIMPLEMENT_APP_NO_MAIN(TestApp);
 
 int main(int argc, char** argv)
 {
+    UseTestDisplay();
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests)) // test discovery runs at build time, without a display
         return RUN_ALL_TESTS();
