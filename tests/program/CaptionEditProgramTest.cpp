@@ -18,7 +18,7 @@ TEST(ProgramCaptionEdit, TheCountStampKeyPutsOneStampEachIntoTheCaption)
     ASSERT_TRUE(run.Close());
     ASSERT_TRUE(AppendTopicToFile(file, "Plan", {}));
     ASSERT_TRUE(run.Start()) << "the main window did not appear again";
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    WaitForQuiet();
     const std::string w = std::to_string(run.window);
 
     // Lines: the root, Plan. Enter edits the current line's caption.

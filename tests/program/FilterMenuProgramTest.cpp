@@ -58,7 +58,7 @@ TEST(ProgramFilterMenus, ARightClickMarksAnItemAndViewByTypeShowsOnlyIt)
     EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(dialog) + " 20 20 key alt+e"));
     SaveWindowShot("KV_SHOT_DIALOG", dialog);
     EXPECT_TRUE(RunXDo("key Return"));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    WaitForQuiet();
     SaveWindowShot("KV_SHOT_FILTER", run.window);
 
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";

@@ -53,7 +53,6 @@ int TallestRedRun(Display* display, Window window, int x, int y, int width, int 
     return tallest;
 }
 
-bool XDo(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
 
 bool Click(Window window, int x, int y)
 {
@@ -61,7 +60,6 @@ bool Click(Window window, int x, int y)
                " click 1");
 }
 
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 // Control bytes as \xNN, for readable failures.
 std::string Escaped(const std::string& text)
@@ -103,7 +101,7 @@ protected:
             return false;
         if (!fill(file) || !run.Start())
             return false;
-        Pause(2000);
+        WaitForQuiet();
         return true;
     }
     // Opens the root's first note from the selector and clicks into its window below the text,
@@ -115,9 +113,9 @@ protected:
         const int left = attributes.width / 3 + 20, top = 50;
         const int width = attributes.width - left - 20, height = attributes.height - top - 40;
         EXPECT_TRUE(Click(window, 60, 100));
-        Pause(1500);
+        WaitForQuiet();
         EXPECT_TRUE(Click(window, left + width / 2, top + height / 2));
-        Pause(500);
+        WaitForQuiet();
     }
     // The first topic's expand mark, then its first note; the pointer leaves the icons between
     // the clicks so that no tip stands in the way.
@@ -125,9 +123,9 @@ protected:
     {
         EXPECT_TRUE(Click(window, 13, 100));
         EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 650 600"));
-        Pause(1500);
+        WaitForQuiet();
         EXPECT_TRUE(Click(window, 70, 118));
-        Pause(1500);
+        WaitForQuiet();
     }
     // Closes the program by its window; false when it did not end well.
     bool QuitProgram() { return run.Close(); }
@@ -154,19 +152,19 @@ TEST_F(ProgramItemWindow, ANoteChosenInTheSelectorOpensAndTakesTypedText)
 
     // The note is the root's first child: the second line of the selector.
     EXPECT_TRUE(Click(window, 60, 100));
-    Pause(1500);
+    WaitForQuiet();
     const int opened = DarkPixels(display, window, left, top, width, height);
 
     // Return edits the caption in the selector, a second Return goes on in the note's text.
     EXPECT_TRUE(XDo("key --delay 300 Return Return"));
-    Pause(800);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("type --delay 40 ' fresh'"));
-    Pause(500);
+    WaitForQuiet();
     // A click into the note's window below the text, then more keys.
     EXPECT_TRUE(Click(window, left + width / 2, top + height / 2));
-    Pause(500);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("type --delay 40 ' zebra'"));
-    Pause(1000);
+    WaitForQuiet();
     TakeShot();
     EXPECT_TRUE(QuitProgram()) << "the program ended by its window";
 
@@ -213,9 +211,9 @@ TEST_F(ProgramItemWindow, ANoteKeepsItsAttachmentAndTakesCountStampsThroughTheMe
     })) << "the main window did not appear";
     ClickBelowTheFirstNotesText();
     EXPECT_TRUE(XDo("type --delay 40 ' n'"));
-    Pause(300);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("key --delay 200 ctrl+k ctrl+k"));
-    Pause(1000);
+    WaitForQuiet();
     TakeShot();
     EXPECT_TRUE(QuitProgram()) << "the program ended by its window";
 
@@ -250,7 +248,7 @@ TEST_F(ProgramItemWindow, TheRestoreButtonGivesAMaximisedNoteItsFrameBack)
     for (int top = 30; top < 200; top += 2)
         before.push_back(DarkPixels(display, window, buttonLeft, top, 20, 20));
     EXPECT_TRUE(Click(window, 60, 100));
-    Pause(1500);
+    WaitForQuiet();
     int buttonTop = 30, gained = 0;
     for (int top = 30, i = 0; top < 200; top += 2, ++i)
         if (const int more = DarkPixels(display, window, buttonLeft, top, 20, 20) - before[size_t(i)]; more > gained) {
@@ -259,7 +257,7 @@ TEST_F(ProgramItemWindow, TheRestoreButtonGivesAMaximisedNoteItsFrameBack)
         }
     EXPECT_GT(gained, 10) << "the restore button stands at the workspace's top right";
     EXPECT_TRUE(Click(window, buttonLeft + 10, buttonTop + 10));
-    Pause(1500);
+    WaitForQuiet();
     TakeShot();
     EXPECT_TRUE(QuitProgram()) << "the program ended by its window";
     ASSERT_TRUE(ReadNoteMaximized(file, "Shopping list", maximized));
@@ -278,7 +276,7 @@ TEST_F(ProgramItemWindow, ANoteNamedAfterASourceFileIndentsTheCodeTypedIntoIt)
     EXPECT_TRUE(XDo("key --delay 100 Return"));
     EXPECT_TRUE(XDo("type --delay 40 'y();'"));
     EXPECT_TRUE(XDo("key --delay 100 Return braceright"));
-    Pause(1000);
+    WaitForQuiet();
     TakeShot();
     EXPECT_TRUE(QuitProgram()) << "the program ended by its window";
 

@@ -8,16 +8,6 @@
 
 using namespace program_test;
 
-namespace {
-
-bool XDoTool(const std::string& arguments)
-{
-    const bool ran = std::system(("xdotool " + arguments).c_str()) == 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    return ran;
-}
-
-}  // namespace
 
 TEST(ProgramKeys, ShortcutKeysInsertAndUndoTopicsAndAltLetterOpensItsMenu)
 {
@@ -25,26 +15,26 @@ TEST(ProgramKeys, ShortcutKeysInsertAndUndoTopicsAndAltLetterOpensItsMenu)
     CProgramSession run("kv-keys-");
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
     Display* display = run.display;
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    WaitForQuiet();
     const std::string w = std::to_string(run.window);
 
     // The root's line in the selector takes the focus; F11 inserts a topic, Return ends the
     // caption editing it starts, Ctrl+Z undoes the second insertion.
-    EXPECT_TRUE(XDoTool("mousemove --window " + w + " 40 80 click 1"));
-    EXPECT_TRUE(XDoTool("key F11"));
-    EXPECT_TRUE(XDoTool("key Return"));
-    EXPECT_TRUE(XDoTool("key F11"));
-    EXPECT_TRUE(XDoTool("key Return"));
-    EXPECT_TRUE(XDoTool("key ctrl+z"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 40 80 click 1"));
+    EXPECT_TRUE(RunXDo("key F11"));
+    EXPECT_TRUE(RunXDo("key Return"));
+    EXPECT_TRUE(RunXDo("key F11"));
+    EXPECT_TRUE(RunXDo("key Return"));
+    EXPECT_TRUE(RunXDo("key ctrl+z"));
 
     // Keys go to the window under the pointer when no window manager gives the focus.
     EXPECT_TRUE(OpenPopups(display, run.pid).empty());
-    EXPECT_TRUE(XDoTool("mousemove --window " + w + " 400 300 key alt+f"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 400 300 key alt+f"));
     const std::vector<Window> popups = OpenPopups(display, run.pid);
     EXPECT_EQ(popups.size(), 1u) << "Alt+F opens the File menu";
     if (const char* shot = std::getenv("KV_SHOT"); shot && !popups.empty())
         std::system(("xwd -silent -id " + std::to_string(popups.front()) + " > " + shot).c_str());
-    EXPECT_TRUE(XDoTool("key Escape"));
+    EXPECT_TRUE(RunXDo("key Escape"));
     EXPECT_TRUE(OpenPopups(display, run.pid).empty());
 
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly after its window was closed";
@@ -62,7 +52,7 @@ TEST(ProgramKeys, AMenuExpandedByMoreStaysExpandedAfterARestart)
     ASSERT_NE(display, nullptr);
     // The height of the File menu opened by Alt+F, or 0.
     auto fileMenuHeight = [&](Window window, pid_t pid) {
-        XDoTool("mousemove --window " + std::to_string(window) + " 400 300 key alt+f");
+        RunXDo("mousemove --window " + std::to_string(window) + " 400 300 key alt+f");
         const std::vector<Window> popups = OpenPopups(display, pid);
         XWindowAttributes attributes{};
         if (popups.size() != 1 || !XGetWindowAttributes(display, popups.front(), &attributes))
@@ -71,19 +61,19 @@ TEST(ProgramKeys, AMenuExpandedByMoreStaysExpandedAfterARestart)
     };
 
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    WaitForQuiet();
     const int before = fileMenuHeight(run.window, run.pid);
     // Up from the first entry wraps to the last, "More".
-    EXPECT_TRUE(XDoTool("key Up"));
-    EXPECT_TRUE(XDoTool("key Return"));
+    EXPECT_TRUE(RunXDo("key Up"));
+    EXPECT_TRUE(RunXDo("key Return"));
     const int expanded = fileMenuHeight(run.window, run.pid);
-    EXPECT_TRUE(XDoTool("key Escape"));
+    EXPECT_TRUE(RunXDo("key Escape"));
     EXPECT_TRUE(run.Close());
 
     ASSERT_TRUE(run.Start()) << "the main window did not appear the second time";
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    WaitForQuiet();
     const int afterRestart = fileMenuHeight(run.window, run.pid);
-    EXPECT_TRUE(XDoTool("key Escape"));
+    EXPECT_TRUE(RunXDo("key Escape"));
     EXPECT_TRUE(run.Close());
     EXPECT_GT(before, 0);
     EXPECT_GT(expanded, before) << "\"More\" shows the hidden entries";
@@ -101,14 +91,14 @@ TEST(ProgramKeys, TheSelectorKeepsTheKeysAfterItsMenuIsClosed)
 
     // Lines: the root, Beta, Alpha.
     for (int round = 0; round < 2; ++round) {
-        EXPECT_TRUE(XDoTool("mousemove --window " + w + " 60 120 click 3"));
+        EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 120 click 3"));
         EXPECT_GT(TallestPopup(run.display, run.pid), 150) << "the right click opens the item's menu";
-        EXPECT_TRUE(XDoTool("key Escape"));
+        EXPECT_TRUE(RunXDo("key Escape"));
         EXPECT_TRUE(OpenPopups(run.display, run.pid).empty());
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        EXPECT_TRUE(XDoTool("key Insert"));
+        WaitForQuiet();
+        EXPECT_TRUE(RunXDo("key Insert"));
         EXPECT_GT(TallestPopup(run.display, run.pid), 150) << "Insert reached the selector (round " << round << ")";
-        EXPECT_TRUE(XDoTool("key Escape"));
+        EXPECT_TRUE(RunXDo("key Escape"));
         EXPECT_TRUE(OpenPopups(run.display, run.pid).empty());
     }
     EXPECT_TRUE(run.Close());

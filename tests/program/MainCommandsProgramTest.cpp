@@ -14,12 +14,6 @@ using namespace program_test;
 
 namespace {
 
-bool XDo(const std::string& arguments)
-{
-    const bool ran = std::system(("xdotool " + arguments).c_str()) == 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    return ran;
-}
 
 // A window of the program with the caption other than except (the main window has the caption
 // of the message boxes), waited for up to ten seconds.
@@ -69,22 +63,22 @@ TEST(ProgramBackup, TheFileMenusBackupWritesTheRootFilesBackupIntoTheTypedFolder
     const std::filesystem::path folder = run.folders.Base() / "safe";
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    WaitForQuiet();
     const std::string w = std::to_string(run.window);
 
-    EXPECT_TRUE(XDo("mousemove --window " + w + " 400 300 key alt+f"));
-    EXPECT_TRUE(XDo("key b"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 400 300 key alt+f"));
+    EXPECT_TRUE(RunXDo("key b"));
     const Window dialog = run.WaitFor("Backup Files", std::chrono::seconds(10));
     ASSERT_NE(dialog, 0u) << "the Backup Files dialog did not open";
     // The first line (the root file) is chosen; the folder is typed into the folder box.
-    EXPECT_TRUE(XDo("key alt+c"));
-    EXPECT_TRUE(XDo("key ctrl+a type '" + folder.string() + "'"));
-    EXPECT_TRUE(XDo("key alt+b"));
+    EXPECT_TRUE(RunXDo("key alt+c"));
+    EXPECT_TRUE(RunXDo("key ctrl+a type '" + folder.string() + "'"));
+    EXPECT_TRUE(RunXDo("key alt+b"));
     EXPECT_NE(WaitForOtherWindow(run.display, "Korvane", run.pid, run.window), 0u) << "the report did not show";
-    EXPECT_TRUE(XDo("key Return"));
+    EXPECT_TRUE(RunXDo("key Return"));
     EXPECT_NE(FindWindow(run.display, DefaultRootWindow(run.display), "Backup Files", run.pid), 0u)
         << "the dialog stays open for further backups";
-    EXPECT_TRUE(XDo("key Escape"));
+    EXPECT_TRUE(RunXDo("key Escape"));
     EXPECT_TRUE(std::filesystem::exists(folder / "Overview.bak"));
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 }
@@ -101,17 +95,17 @@ TEST(ProgramRemoveFormatting, BoldChosenInTheDialogLeavesTheNotesTextAndIsKeptFo
     // Every menu entry shown: Remove Formatting is not on the first level's menus.
     std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "\r\n[Misc]\r\nCurrentComplexityLevel=4\r\n";
     ASSERT_TRUE(run.Start()) << "the main window did not appear again";
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    WaitForQuiet();
     const std::string w = std::to_string(run.window);
 
     // Lines: the root, Alpha. Format, Remove Formatting...: Bold checked, OK.
-    EXPECT_TRUE(XDo("mousemove --window " + w + " 60 100 click 1"));
-    EXPECT_TRUE(XDo("key alt+o"));
-    EXPECT_TRUE(XDo("key r"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
+    EXPECT_TRUE(RunXDo("key alt+o"));
+    EXPECT_TRUE(RunXDo("key r"));
     const Window dialog = run.WaitFor("Remove Formatting", std::chrono::seconds(10));
     ASSERT_NE(dialog, 0u) << "the Remove Formatting dialog did not open";
-    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(dialog) + " 5 5 key alt+b"));
-    EXPECT_TRUE(XDo("key Return"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(dialog) + " 5 5 key alt+b"));
+    EXPECT_TRUE(RunXDo("key Return"));
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 
     const std::string text = ReadNoteText(file, "Alpha");

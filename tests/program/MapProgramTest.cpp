@@ -48,13 +48,13 @@ TEST(ProgramMap, ToolsMapOpensTheMapOnceAndItsPlaceIsKept)
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 400 300 key alt+t sleep 0.8 key m"));
     const Window map = run.WaitFor("Map", std::chrono::seconds(10));
     ASSERT_NE(map, 0u) << "Tools, Map... opened no map";
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    WaitForQuiet();
     SaveWindowShot("KV_SHOT_MAP", map);
     EXPECT_TRUE(RunXDo("windowmove " + std::to_string(map) + " 220 160"));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    WaitForQuiet();
 
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 400 300 click 1 key alt+t sleep 0.8 key m"));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    WaitForQuiet();
     EXPECT_EQ(CountWindows("^Map$"), 1) << "a second Map does nothing";
 
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";

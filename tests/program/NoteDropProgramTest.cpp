@@ -12,14 +12,7 @@ using namespace program_test;
 
 namespace {
 
-bool XDo(const std::string& arguments)
-{
-    const bool ran = std::system(("xdotool " + arguments).c_str()) == 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    return ran;
-}
 
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 } // namespace
 
@@ -39,11 +32,11 @@ TEST(ProgramNoteDrop, ANoteDraggedFromTheSelectorOntoAnotherNoteBringsItsCaption
     // window of the root topic; Beta, opened next, fills the workspace behind that window and a
     // click in it edits it. A press on Alpha's line brings its window back over Beta's left part.
     for (int line : {119, 100}) {
-        EXPECT_TRUE(XDo(at(60, line) + " click 1"));
-        Pause(800);
-        EXPECT_TRUE(XDo(at(attributes.width * 5 / 8, attributes.height / 2) + " click 1"));
+        EXPECT_TRUE(RunXDo(at(60, line) + " click 1"));
+        WaitForQuiet();
+        EXPECT_TRUE(RunXDo(at(attributes.width * 5 / 8, attributes.height / 2) + " click 1"));
         if (line == 119)
-            EXPECT_TRUE(XDo(at(attributes.width - 14, 149) + " click 1"));
+            EXPECT_TRUE(RunXDo(at(attributes.width - 14, 149) + " click 1"));
     }
     SaveWindowShot("KV_SHOT_NOTE_OPEN", run.window);
     const int noteX = 700, noteY = 450; // in Beta, right of the window Alpha opens in
@@ -51,10 +44,10 @@ TEST(ProgramNoteDrop, ANoteDraggedFromTheSelectorOntoAnotherNoteBringsItsCaption
     std::string drag = at(60, 119) + " sleep 0.3 mousedown 1";
     for (int step = 1; step <= 8; ++step)
         drag += " sleep 0.1 " + at(60 + (noteX - 60) * step / 8, 119 + (noteY - 119) * step / 8);
-    EXPECT_TRUE(XDo(drag));
+    EXPECT_TRUE(RunXDo(drag));
     SaveWindowShot("KV_SHOT_NOTE_DRAG", run.window);
-    EXPECT_TRUE(XDo(at(noteX + 2, noteY) + " sleep 0.5 mouseup 1"));
-    Pause(1000);
+    EXPECT_TRUE(RunXDo(at(noteX + 2, noteY) + " sleep 0.5 mouseup 1"));
+    WaitForQuiet();
     SaveWindowShot("KV_SHOT_NOTE_DROP", run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 

@@ -15,14 +15,7 @@ using namespace program_test;
 
 namespace {
 
-bool XDo(const std::string& arguments)
-{
-    const bool ran = std::system(("xdotool " + arguments).c_str()) == 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    return ran;
-}
 
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 void Shot(const char* variable, Window window)
 {
@@ -80,7 +73,7 @@ TEST(ProgramNoteMenu, ARightClickOnSelectedTextConvertsItToAHyperlinkThroughTheM
     ASSERT_TRUE(run.Start() && run.Close());
     ASSERT_TRUE(AppendNoteToFile(file, "Links", "first line"));
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
-    Pause(2000);
+    WaitForQuiet();
     const Window window = run.window;
     XWindowAttributes attributes{};
     XGetWindowAttributes(run.display, window, &attributes);
@@ -91,11 +84,11 @@ TEST(ProgramNoteMenu, ARightClickOnSelectedTextConvertsItToAHyperlinkThroughTheM
     auto at = [&](int x, int y) { return "mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y); };
 
     // The note from the selector; a click below its text puts the caret on a new line.
-    EXPECT_TRUE(XDo(at(60, 100) + " click 1"));
-    Pause(800);
-    EXPECT_TRUE(XDo(at(areaLeft + areaWidth / 2, areaTop + areaHeight / 2) + " click 1"));
+    EXPECT_TRUE(RunXDo(at(60, 100) + " click 1"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo(at(areaLeft + areaWidth / 2, areaTop + areaHeight / 2) + " click 1"));
     const std::vector<bool> before = DarkPixels(run.display, window, areaLeft, areaTop, areaWidth, areaHeight);
-    EXPECT_TRUE(XDo("type --delay 40 'Visit the example'"));
+    EXPECT_TRUE(RunXDo("type --delay 40 'Visit the example'"));
     int left = 0, top = 0, right = 0, bottom = 0;
     ASSERT_TRUE(GainedBox(before, DarkPixels(run.display, window, areaLeft, areaTop, areaWidth, areaHeight),
                           areaWidth, left, top, right, bottom))
@@ -105,21 +98,21 @@ TEST(ProgramNoteMenu, ARightClickOnSelectedTextConvertsItToAHyperlinkThroughTheM
 
     // A drag over the typed words selects them; the right button over the selection keeps it,
     // and the menu's "Convert to &Hyperlink" opens the link dialog, whose OK makes the link.
-    EXPECT_TRUE(XDo(at(left - 2, row) + " mousedown 1 sleep 0.2 " + at((left + right) / 2, row) + " sleep 0.2 " +
+    EXPECT_TRUE(RunXDo(at(left - 2, row) + " mousedown 1 sleep 0.2 " + at((left + right) / 2, row) + " sleep 0.2 " +
                     at(right + 4, row) + " sleep 0.2 mouseup 1"));
     Shot("KV_SHOT_TYPED", window);
-    EXPECT_TRUE(XDo(at((left + right) / 2, row) + " click 3"));
+    EXPECT_TRUE(RunXDo(at((left + right) / 2, row) + " click 3"));
     const std::vector<Window> menus = OpenPopups(run.display, run.pid);
     ASSERT_FALSE(menus.empty()) << "the right click opens the note's menu";
     for (Window menu : menus)
         Shot("KV_SHOT_NOTE_MENU", menu);
     // Another entry with the same access key only moves the highlight there.
-    EXPECT_TRUE(XDo("key h"));
+    EXPECT_TRUE(RunXDo("key h"));
     if (!OpenPopups(run.display, run.pid).empty())
-        EXPECT_TRUE(XDo("key Return"));
-    Pause(1000);
-    EXPECT_TRUE(XDo("key Return"));
-    Pause(500);
+        EXPECT_TRUE(RunXDo("key Return"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key Return"));
+    WaitForQuiet();
     Shot("KV_SHOT_NOTE", window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 

@@ -16,7 +16,6 @@ using namespace program_test;
 
 namespace {
 
-bool XDo(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
 
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
@@ -39,7 +38,7 @@ protected:
     {
         if (!run.Start())
             return false;
-        Pause(2000);
+        WaitForQuiet();
         return true;
     }
     // Closes the program by its window and waits for its end; false when it had to be killed.
@@ -93,10 +92,10 @@ TEST_F(ProgramAppCommands, OptionsOpenedFromTheToolsMenuKeepABoxChangedBeforeOk)
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 400 300 click 1 sleep 0.5 key alt+t sleep 0.8 key o"));
     const Window options = WaitFor("Options");
     ASSERT_NE(options, 0u) << "Tools | Options opened no dialog";
-    Pause(800);
+    WaitForQuiet();
     // The tree has the focus: End selects the last page, Update; Tab leads to its first box.
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(options) + " 20 20 key --delay 300 End Tab space"));
-    Pause(500);
+    WaitForQuiet();
     Shot("options");
     EXPECT_TRUE(XDo("key Return"));
     EXPECT_TRUE(Gone("Options")) << "OK closed the dialog";
@@ -126,13 +125,13 @@ TEST_F(ProgramAppCommands, AboutFromTheHelpMenuAndTechnicalInformationByShiftF9)
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 400 300 click 1 sleep 0.5 key alt+h sleep 0.8 key k"));
     const Window about = WaitFor("About Korvane");
     ASSERT_NE(about, 0u) << "Help | About opened no dialog";
-    Pause(800);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(about) + " 10 10 key Return"));
     EXPECT_TRUE(Gone("About Korvane")) << "OK closed the About box";
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 400 300 click 1 sleep 0.5 key shift+F9"));
     const Window technical = WaitFor("Technical Information");
     ASSERT_NE(technical, 0u) << "Shift+F9 opened no dialog";
-    Pause(800);
+    WaitForQuiet();
     Shot("technical");
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(technical) + " 10 10 key Return"));
     EXPECT_TRUE(Gone("Technical Information"));
@@ -150,12 +149,12 @@ TEST_F(ProgramAppCommands, TheContextsPaneAboveTheStatusBarMakesANewContext)
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " " + point + " click 3 sleep 0.8 key n"));
     const Window dialog = WaitFor("New Context");
     ASSERT_NE(dialog, 0u) << "New... opened no dialog";
-    Pause(800);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(dialog) + " 10 10 type --delay 60 Work"));
-    Pause(300);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("key Return"));
     EXPECT_TRUE(Gone("New Context"));
-    Pause(800);
+    WaitForQuiet();
     Shot("contexts");
     EXPECT_TRUE(Quit());
     std::vector<std::string> names;
@@ -169,7 +168,7 @@ TEST_F(ProgramAppCommands, ThePasswordGeneratorOpensFromTheToolsMenu)
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 400 300 click 1 sleep 0.5 key alt+t sleep 0.8 key p"));
     const Window generator = WaitFor("Password Generator");
     ASSERT_NE(generator, 0u) << "Tools | Password Generator opened no dialog";
-    Pause(800);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(generator) + " 10 10 key --delay 100 space space Escape"));
     EXPECT_TRUE(Gone("Password Generator"));
     EXPECT_TRUE(Quit());
@@ -185,33 +184,33 @@ TEST_F(ProgramAppCommands, APresentationStepsThroughTheNotesAndBack)
     // The bottom line of the selector holds the first child, Tickets; the presentation takes it
     // and the notes after it. Tools | Start Presentation, started with manual stepping.
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 50 136 click 1"));
-    Pause(1500);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("key alt+t sleep 0.8 key r"));
     const Window start = WaitFor("Start Presentation");
     ASSERT_NE(start, 0u) << "the start dialog did not appear";
-    Pause(500);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(start) + " 10 10 key Return"));
     const Window steps = WaitFor("Presentation");
     ASSERT_NE(steps, 0u) << "the presentation window did not appear";
-    Pause(800);
+    WaitForQuiet();
     // Next, Next, Prev: the second note is shown and takes typed keys.
     EXPECT_TRUE(ClickAt(steps, 0.5, 0.5));
-    Pause(1000);
+    WaitForQuiet();
     EXPECT_TRUE(ClickAt(steps, 0.5, 0.5));
-    Pause(1000);
+    WaitForQuiet();
     EXPECT_TRUE(ClickAt(steps, 1.0 / 6, 0.5));
-    Pause(1500);
+    WaitForQuiet();
     Shot("presentation");
     // Stop ends the presentation and hides its window; the note shown last stays current, and
     // Return, Return from the selector goes on in its text.
     EXPECT_TRUE(ClickAt(steps, 5.0 / 6, 0.5));
-    Pause(1000);
+    WaitForQuiet();
     XWindowAttributes stepsAttributes{};
     EXPECT_TRUE(!XGetWindowAttributes(display, steps, &stepsAttributes) || stepsAttributes.map_state != IsViewable);
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 100 400 sleep 0.3 key --delay 300 Return Return"));
-    Pause(800);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("type --delay 40 ' back'"));
-    Pause(800);
+    WaitForQuiet();
     EXPECT_TRUE(Quit());
     EXPECT_EQ(ReadNoteText(file, "Hotel").rfind("room with a view back", 0), 0u) << ReadNoteText(file, "Hotel");
     for (const char* other : {"Tickets", "Packing"})
@@ -358,12 +357,12 @@ TEST_F(ProgramAppCommands, TheTransporterBringsAnotherProgramsSelectionIntoTheSe
     // The other program has the keyboard; a click on the icon makes it copy, and the selection
     // comes in as a new item of the selector (the default mode).
     desktop.FocusSource();
-    Pause(300);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(desktop.DockedIcon()) + " 8 8 click 1"));
     for (int wait = 0; wait < 80 && desktop.CopyRequests() == 0; ++wait)
         Pause(100);
     EXPECT_EQ(desktop.CopyRequests(), 1) << "the other program got Ctrl+C";
-    Pause(3000);
+    WaitForQuiet();
     Shot("transporter");
     EXPECT_TRUE(Quit());
     EXPECT_TRUE(HasTopLevelItem("Words from elsewhere")) << "the transported text is an item of the root";
@@ -382,12 +381,12 @@ TEST_F(ProgramAppCommands, WithAlwaysPasteAsNoteATransportedLineBecomesANote)
         Pause(100);
     ASSERT_NE(desktop.DockedIcon(), 0u) << "the transporter icon was not docked";
     desktop.FocusSource();
-    Pause(300);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(desktop.DockedIcon()) + " 8 8 click 1"));
     for (int wait = 0; wait < 80 && desktop.CopyRequests() == 0; ++wait)
         Pause(100);
     EXPECT_EQ(desktop.CopyRequests(), 1) << "the other program got Ctrl+C";
-    Pause(3000);
+    WaitForQuiet();
     EXPECT_TRUE(Quit());
     std::vector<CTopLevelItem> items;
     ASSERT_TRUE(ReadTopLevelItems(file, items));
@@ -408,15 +407,15 @@ TEST_F(ProgramAppCommands, TheTransporterHotKeyCopiesFromAnotherProgramOnceItsKe
     ASSERT_NE(desktop.tray, 0u);
     ASSERT_TRUE(Start()) << "the main window did not appear";
     desktop.FocusSource();
-    Pause(300);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("keydown ctrl shift t"));
-    Pause(1500);
+    WaitForQuiet();
     EXPECT_EQ(desktop.CopyRequests(), 0) << "nothing is sent while the keys are held";
     EXPECT_TRUE(XDo("keyup t shift ctrl"));
     for (int wait = 0; wait < 80 && desktop.CopyRequests() == 0; ++wait)
         Pause(100);
     EXPECT_EQ(desktop.CopyRequests(), 1) << "the other program got Ctrl+C";
-    Pause(3000);
+    WaitForQuiet();
     EXPECT_TRUE(Quit());
     EXPECT_TRUE(HasTopLevelItem("Words by the hot key")) << "the transported text is an item of the root";
 }
@@ -452,7 +451,7 @@ TEST_F(ProgramAppCommands, TheProgramsIconBringsItsHiddenWindowBackAndItsMenuEnd
     EXPECT_EQ(mapState(), IsViewable) << "a click on the icon shows the window again";
 
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(icon) + " 8 8 click 3"));
-    Pause(1000);
+    WaitForQuiet();
     Shot("tray-menu");
     // The menu's one entry, "Close Korvane", chosen by keys.
     EXPECT_TRUE(XDo("key Down Return"));

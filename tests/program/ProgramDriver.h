@@ -8,9 +8,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +31,9 @@ namespace program_test {
 // leaving the started program behind).
 inline int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 inline void TolerateVanishedWindows() { XSetErrorHandler(&IgnoreXError); }
+
+// The program that the tests' input goes to: the one started last.
+inline pid_t g_drivenProgram = 0;
 
 
 inline std::string WindowName(Display* display, Window window)
@@ -169,6 +174,7 @@ inline pid_t StartProgram(const CProgramFolders& folders, const std::filesystem:
         execv(KV_PROGRAM, argv.data());
         _exit(127);
     }
+    g_drivenProgram = pid;
     return pid;
 }
 
@@ -232,6 +238,59 @@ inline bool CloseProgram(Display* display, Window window, pid_t pid, std::chrono
         return false;
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Whether a thread of the process is running or waiting to run; nullopt once the process is gone.
+inline std::optional<bool> ProcessBusy(pid_t pid)
+{
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    bool busy = false;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream file(task.path() / "stat");
+        std::string stat;
+        std::getline(file, stat);
+        const std::string::size_type end = stat.rfind(')'); // the name may hold spaces
+        if (end != std::string::npos && end + 2 < stat.size() && (stat[end + 2] == 'R' || stat[end + 2] == 'D'))
+            busy = true;
+    }
+    if (error)
+        return std::nullopt;
+    return busy;
+}
+
+// The X server of $DISPLAY, from its lock file; 0 when unknown.
+inline pid_t DisplayServerPid()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || display[0] != ':')
+        return 0;
+    std::ifstream lock("/tmp/.X" + std::string(display + 1, std::strcspn(display + 1, ".")) + "-lock");
+    long pid = 0;
+    return lock >> pid ? pid_t(pid) : 0;
+}
+
+// Waits until the program and the X server have both been asleep for a few samples in a row:
+// the input sent before has been handled and drawn. False when that did not happen within the
+// limit (a program that keeps working, or one that is gone).
+inline bool WaitForQuiet(pid_t pid = g_drivenProgram, std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    if (pid <= 0)
+        return false;
+    const pid_t server = DisplayServerPid();
+    const auto end = std::chrono::steady_clock::now() + limit;
+    int quietSamples = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        const std::optional<bool> busy = ProcessBusy(pid);
+        if (!busy)
+            return false;
+        const bool serverBusy = server > 0 && ProcessBusy(server).value_or(false);
+        quietSamples = *busy || serverBusy ? 0 : quietSamples + 1;
+        if (quietSamples >= 5)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
 }
 
 // The main window's size in the tests: the display has no window manager, so a window started
@@ -331,7 +390,7 @@ inline bool StartWithTwoNotes(CProgramSession& run)
     if (!run.Start() || !run.Close() || !AppendNoteToFile(file, "Alpha", "first") ||
         !AppendNoteToFile(file, "Beta", "second") || !run.Start())
         return false;
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    WaitForQuiet(run.pid);
     return true;
 }
 
@@ -367,11 +426,14 @@ inline int TallestPopup(Display* display, pid_t pid)
     return tallest;
 }
 
-// xdotool with the arguments, then a pause in which the program follows the input.
+// xdotool with the arguments; answers whether it ran.
+inline bool XDo(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
+
+// xdotool with the arguments, then a wait until the program has followed the input.
 inline bool RunXDo(const std::string& arguments)
 {
-    const bool ran = std::system(("xdotool " + arguments).c_str()) == 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    const bool ran = XDo(arguments);
+    WaitForQuiet();
     return ran;
 }
 

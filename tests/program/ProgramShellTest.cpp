@@ -87,11 +87,11 @@ TEST(ProgramShell, TheMainWindowStartsWhereItWasLeft)
     ASSERT_TRUE(run.Start());
     EXPECT_FALSE(AsksForMaximized(run.display, run.window));
     ASSERT_TRUE(WaitForGeometry(run.display, run.window, 0, 0, 900, 640)) << "the saved normal rectangle";
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    WaitForQuiet();
     XMoveResizeWindow(run.display, run.window, 30, 40, 800, 600);
     XFlush(run.display);
     ASSERT_TRUE(WaitForGeometry(run.display, run.window, 30, 40, 800, 600));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    WaitForQuiet();
     ASSERT_TRUE(run.Close());
     const std::string ini = ReadIni(run.folders);
     EXPECT_NE(ini.find("\nrestored=30,830,40,640\r\n"), std::string::npos) << ini.substr(0, 2000);

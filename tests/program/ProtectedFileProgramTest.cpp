@@ -72,7 +72,7 @@ TEST(ProgramProtectedFile, ThePasswordAskedAtStartOpensTheRootWhichStaysProtecte
     EXPECT_TRUE(TypeInto(run.window, "secret")); // the password is kept in capitals
     const Window window = run.WaitFor("Korvane", std::chrono::seconds(60));
     ASSERT_NE(window, 0u) << "the main window did not open after the password";
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    WaitForQuiet();
     ASSERT_TRUE(run.Close(window));
 
     // Saved at the end, still protected: the phrase is nowhere in the clear.

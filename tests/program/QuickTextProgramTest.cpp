@@ -13,14 +13,7 @@ using namespace program_test;
 
 namespace {
 
-bool XDo(const std::string& arguments)
-{
-    const bool ran = std::system(("xdotool " + arguments).c_str()) == 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    return ran;
-}
 
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 // Adds a line to section Misc of the settings file the program wrote.
 bool AddMiscSetting(const std::filesystem::path& ini, const std::string& line)
@@ -47,26 +40,26 @@ TEST(ProgramQuickText, AltShiftEndInANoteOffersThePhrasesAndEnterPutsTheChosenOn
     ASSERT_TRUE(AppendNoteToFile(file, "Letter", "Dear all"));
     ASSERT_TRUE(AddMiscSetting(run.folders.Data() / "KV.INI", "QuickText=<Regards\\r\\nregarding\\r\\nSee you>"));
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
-    Pause(2000);
+    WaitForQuiet();
     XWindowAttributes attributes{};
     XGetWindowAttributes(run.display, run.window, &attributes);
     const std::string w = std::to_string(run.window);
     auto at = [&](int x, int y) { return "mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y); };
 
     // The note from the selector; a click in the workspace below its text puts the caret there.
-    EXPECT_TRUE(XDo(at(60, 100) + " click 1"));
-    Pause(800);
-    EXPECT_TRUE(XDo(at(attributes.width * 5 / 8, attributes.height / 2) + " click 1"));
-    EXPECT_TRUE(XDo("type --delay 40 ' reg'"));
-    EXPECT_TRUE(XDo("key alt+shift+End"));
+    EXPECT_TRUE(RunXDo(at(60, 100) + " click 1"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo(at(attributes.width * 5 / 8, attributes.height / 2) + " click 1"));
+    EXPECT_TRUE(RunXDo("type --delay 40 ' reg'"));
+    EXPECT_TRUE(RunXDo("key alt+shift+End"));
     const Window popup = run.WaitFor("Quick Text", std::chrono::seconds(5));
     ASSERT_NE(popup, 0u) << "two phrases begin with reg";
     SaveWindowShot("KV_SHOT_QUICK_TEXT", run.window);
     // The list has the keyboard: a letter narrows it, Down picks the second of "regarding",
     // "Regards", Enter puts it in place of the typed word.
-    EXPECT_TRUE(XDo("type a"));
-    EXPECT_TRUE(XDo("key Down Return"));
-    Pause(500);
+    EXPECT_TRUE(RunXDo("type a"));
+    EXPECT_TRUE(RunXDo("key Down Return"));
+    WaitForQuiet();
     EXPECT_EQ(FindWindow(run.display, DefaultRootWindow(run.display), "Quick Text", run.pid), 0u);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
     const std::string text = ReadNoteText(file, "Letter");

@@ -32,7 +32,7 @@ TEST(ProgramSelector, TheColourSetOfTheSettingsPaintsTheSelectorAndIsKept)
     // A second line, not current, shows the text colour.
     ASSERT_TRUE(AppendTopicToFile((run.folders.Data() / "Overview.kvb").string(), "Plan", {}));
     ASSERT_TRUE(run.Start()) << "the main window did not appear again";
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    WaitForQuiet();
     SaveWindowPicture("KV_SHOT_COLOURS", run.display, run.window);
 
     // The selector fills the left of the main window below the bars.
@@ -56,7 +56,7 @@ TEST(ProgramSelector, ACellChosenOnTheColorPageRepaintsTheSelectorAtOnceAndOkKee
     ASSERT_TRUE(run.Close());
     ASSERT_TRUE(AppendTopicToFile((run.folders.Data() / "Overview.kvb").string(), "Plan", {}));
     ASSERT_TRUE(run.Start()) << "the main window did not appear again";
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    WaitForQuiet();
     const std::string main = std::to_string(run.window);
     const int before = CountPixels(run.display, run.window, 4, 120, 120, 300, 0x000080);
     EXPECT_EQ(before, 0);
@@ -66,7 +66,7 @@ TEST(ProgramSelector, ACellChosenOnTheColorPageRepaintsTheSelectorAtOnceAndOkKee
     EXPECT_TRUE(RunXDo("mousemove --window " + main + " 400 300 click 1 sleep 0.5 key alt+t sleep 0.8 key o"));
     const Window options = run.WaitFor("Options");
     ASSERT_NE(options, 0u) << "Tools | Options opened no dialog";
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    WaitForQuiet();
     EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(options) + " 20 20 key --delay 300 End Up Up Up Up"));
     // Selector Background is selected: the palette's navy cell (index 4) gives it.
     int x = 0, y = 0;
@@ -111,14 +111,14 @@ TEST(ProgramSelector, TheSelectorsWidthFollowsTheKindOfTheActiveItem)
 
     // A click below the lines gives the selector the focus; Down makes Beta, a note, current.
     EXPECT_TRUE(RunXDo("mousemove --window " + main + " 40 420 click 1 sleep 0.5 key Down"));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    WaitForQuiet();
     const int note = width();
     SaveWindowPicture("KV_SHOT_ANIMATED_NOTE", run.display, run.window);
     EXPECT_GT(note, 110) << "Beta, a note, is current: the short width";
     EXPECT_LT(note, 190);
 
     EXPECT_TRUE(RunXDo("mousemove --window " + main + " 40 420 click 1 sleep 0.5 key Up"));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    WaitForQuiet();
     EXPECT_EQ(width(), topic) << "the root again: the long width comes back";
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 }

@@ -15,7 +15,6 @@ using namespace program_test;
 
 namespace {
 
-bool XDo(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 // The program's shown windows whose name passes the test.
@@ -82,10 +81,10 @@ TEST_F(ProgramSpelling, CtrlGOpensTheDialogAndReplaceChangesTheNote)
     ASSERT_TRUE(Quit());
     ASSERT_TRUE(AppendNoteToFile(file, "Errands", "we recieve milk"));
     ASSERT_TRUE(Start());
-    Pause(2000);
+    WaitForQuiet();
     // The note is the root's first child: the second line of the selector.
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 60 100 click 1"));
-    Pause(1500);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("key ctrl+g"));
     const Window dialog = WaitForShown(
         display, pid, [](const std::string& name) { return name.rfind("Spell checking...", 0) == 0; }, 0);
@@ -95,7 +94,7 @@ TEST_F(ProgramSpelling, CtrlGOpensTheDialogAndReplaceChangesTheNote)
     const Window done = WaitForShown(display, pid, [](const std::string& name) { return name == "Korvane"; }, window);
     ASSERT_NE(done, 0u) << "no \"Done!\" after the replacement";
     EXPECT_TRUE(KeysTo(done, "Return"));
-    Pause(500);
+    WaitForQuiet();
     EXPECT_TRUE(Quit()) << "the program ended by its window";
     EXPECT_EQ(ReadNoteText(file, "Errands"), "we receive milk\x17");
 }

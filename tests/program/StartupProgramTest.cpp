@@ -38,7 +38,7 @@ TEST(ProgramStartup, ASecondStartHandsItsFileToTheRunningProgram)
     EXPECT_FALSE(std::filesystem::exists(elsewhere / "Overview.kvb")) << "the second start made no root of its own";
 
     // The first program took the file into its tree: its root, saved at the end, names it.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    WaitForQuiet();
     ASSERT_TRUE(run.Close());
     EXPECT_NE(ReadFile(folders.Data() / "Overview.kvb").find("handed.kvb"), std::string::npos);
 }

@@ -41,7 +41,7 @@ TEST(ProgramTemplateMenu, ATopicMadeATemplateIsChosenFromTheMenuAndInsertedAsAWr
     ASSERT_TRUE(run.Close());
     ASSERT_TRUE(AppendTopicToFile(file, "Letter", {}));
     ASSERT_TRUE(run.Start()) << "the main window did not appear again";
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    WaitForQuiet();
     const std::string w = std::to_string(run.window);
 
     // Lines: the root, Letter. Template > Add/Remove (the menu's first entry) makes it a template.
@@ -82,7 +82,7 @@ TEST(ProgramTemplateMenu, DeleteOnALineOfCaptionColumnsAsksWhatGoesAndTakesTheCo
     ASSERT_TRUE(AppendNoteToFile(file, "a\t1", "first"));
     ASSERT_TRUE(AppendNoteToFile(file, "b\t2", "second"));
     ASSERT_TRUE(run.Start()) << "the main window did not appear again";
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    WaitForQuiet();
     const std::string w = std::to_string(run.window);
 
     // Cancel keeps everything; then the column goes from every line.

@@ -14,9 +14,7 @@ using namespace program_test;
 
 namespace {
 
-bool XDo(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
 
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 void Shot(const char* name)
 {
@@ -34,23 +32,23 @@ TEST(ProgramTimer, AltGStartsAndStopsTheTimerAndInsertPutsItsTimeIntoTheNote)
     ASSERT_TRUE(run.Start() && run.Close()) << "the first run did not make the root file";
     ASSERT_TRUE(AppendNoteToFile(file, "Laps", "lap "));
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
-    Pause(2000);
+    WaitForQuiet();
     const std::string main = std::to_string(run.window);
     // The note on the line below the root's; Return takes the keys into its text, at its end.
     EXPECT_TRUE(XDo("mousemove --window " + main + " 40 99 click 1"));
-    Pause(1500);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("mousemove --window " + main + " 100 400 sleep 0.3 key --delay 300 Return Return"));
-    Pause(800);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("key alt+g"));
     const Window timer = run.WaitFor("Timer");
     ASSERT_NE(timer, 0u) << "Alt+G opened no timer";
-    Pause(1000);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("key alt+g"));
-    Pause(2500);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("key alt+g"));
-    Pause(800);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(timer) + " 30 20 click 1 sleep 0.8 key alt+i"));
-    Pause(1500);
+    WaitForQuiet();
     Shot("timer");
     EXPECT_TRUE(run.Close());
     const std::string text = ReadNoteText(file, "Laps");
@@ -74,14 +72,14 @@ TEST(ProgramSkillLevel, AdvancedChosenInTheOptionsStaysAndACancelledChoiceDoesNo
     struct Choice { const char* keys; bool labelsOff; };
     for (const Choice& choice : {Choice{"alt+a sleep 0.8 key Return", true}, Choice{"alt+e sleep 0.8 key Escape", false}}) {
         ASSERT_TRUE(run.Start()) << "the main window did not appear";
-        Pause(2000);
+        WaitForQuiet();
         EXPECT_TRUE(XDo("mousemove --window " + std::to_string(run.window) +
                         " 400 300 click 1 sleep 0.5 key alt+t sleep 0.8 key o"));
         const Window options = run.WaitFor("Options");
         ASSERT_NE(options, 0u) << "Tools | Options opened no dialog";
-        Pause(1000);
+        WaitForQuiet();
         EXPECT_TRUE(XDo("mousemove --window " + std::to_string(options) + " 20 20 key " + std::string(choice.keys)));
-        Pause(1000);
+        WaitForQuiet();
         EXPECT_TRUE(run.Close());
         const std::string settings = ReadText(ini);
         EXPECT_NE(settings.find("CurrentComplexityLevel=4"), std::string::npos) << choice.keys;
@@ -99,18 +97,18 @@ TEST(ProgramToolbar, InsertButtonAppendsTheButtonChosenInItsDialog)
     const std::filesystem::path ini = run.folders.Data() / "KV.INI";
     std::ofstream(ini, std::ios::binary) << "[Bars]\r\nButtonsV91=<2,3,>\r\n";  // "Search", "Filter"
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
-    Pause(2000);
+    WaitForQuiet();
     // The toolbar's row lies below the menu bar; its two buttons end near x = 60.
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(run.window) + " 200 45 click 3"));
-    Pause(800);
+    WaitForQuiet();
     Shot("toolbar-menu");
     EXPECT_TRUE(XDo("key b"));
     const Window dialog = run.WaitFor("Insert Button");
     ASSERT_NE(dialog, 0u) << "Insert Button opened no dialog";
-    Pause(800);
+    WaitForQuiet();
     Shot("insert-button-dialog");
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(dialog) + " 20 20 key Down sleep 0.5 key alt+o"));
-    Pause(1000);
+    WaitForQuiet();
     Shot("toolbar-inserted");
     EXPECT_TRUE(run.Close());
     const std::string settings = ReadText(ini);
@@ -133,19 +131,19 @@ TEST(ProgramProperties, ThePaletteFromTheSelectorMenuChecksTheCurrentItem)
 
     // Lines: the root, Beta, Alpha.
     EXPECT_TRUE(XDo("mousemove --window " + main + " 60 120 click 1"));
-    Pause(800);
+    WaitForQuiet();
     // The pointer stays off the menu, whose entry under it would open a submenu taking the keys.
     EXPECT_TRUE(XDo("mousemove --window " + main + " 100 450 key alt+l"));
-    Pause(800);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("key p"));
     // Its title names the current item.
     const Window palette = run.WaitFor("Item properties - \"Alpha\"", std::chrono::seconds(10));
     ASSERT_NE(palette, 0u) << "Selector, Properties... opened no palette";
-    Pause(1000);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(palette) + " 10 10 key alt+c"));
-    Pause(1000);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("key alt+t"));
-    Pause(1500);
+    WaitForQuiet();
     SaveWindowShot("KV_SHOT_PROPERTIES", palette);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 
