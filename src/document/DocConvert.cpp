@@ -11,6 +11,8 @@ namespace {
 
 constexpr int32_t kBlockFull = 102335;
 constexpr size_t kMaxWord = 255;
+// Room for the line end and the command that the end of a word may still write.
+constexpr int32_t kPendingRoom = 64;
 const char kPrintOn[] = "\x01P1\x02";
 const char kPrintOff[] = "\x01P0\x02";
 const char kPageBreak[] = "\x01PE\x02";
@@ -28,6 +30,7 @@ struct CConverterState
     int32_t dot = -1;
     bool collecting = false;
     std::string word;
+    bool wordTooLong = false;
     char previous = 0;
     bool overflowRestart = false;
 
@@ -137,6 +140,9 @@ void ConvertPreviousFormatChar(char* out, const char* in, int32_t& outLength, in
     }
     if (WritePending(out, in, n, inPos))
         return;
+    // A word that runs on near the end of the block stays text, so the block cannot overflow.
+    if (s.collecting && n >= kPreviousFormatBlock - kPendingRoom)
+        s.collecting = false;
     if (!s.collecting && n > kBlockFull) {
         out[n] = '\0';
         n = kPreviousFormatBlock;
@@ -152,10 +158,13 @@ void ConvertPreviousFormatChar(char* out, const char* in, int32_t& outLength, in
     if (b == '\x02' || (b == '.' && lineStart)) {
         s.collecting = true;
         s.word.clear();
+        s.wordTooLong = false;
     }
     if (s.collecting) {
         if (s.word.size() >= kMaxWord) {
-            ASSERT_FAILED();
+            if (!s.wordTooLong)
+                ASSERT_FAILED(); // once a word
+            s.wordTooLong = true;
             s.word.back() = UpperChar(b);
         } else {
             s.word += UpperChar(b);

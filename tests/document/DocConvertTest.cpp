@@ -54,4 +54,19 @@ TEST(PreviousFormatTextTest, ALongCardGoesOnInANewBlockWithTheFormattingInEffect
     EXPECT_EQ(xs, 110000u);
 }
 
+TEST(PreviousFormatTextTest, AnEndlessDotWordStaysInsideItsBlocks)
+{
+    // ".L" and a number that never ends: the word outgrows its limit and the block.
+    const std::string card = ".L " + std::string(150000, '7');
+    const std::vector<std::string> blocks = ConvertPreviousFormatCard(card);
+    ASSERT_GE(blocks.size(), 2u);
+    size_t sevens = 0;
+    for (const std::string& block : blocks) {
+        EXPECT_LE(block.size(), static_cast<size_t>(kPreviousFormatBlock));
+        for (char c : block)
+            sevens += c == '7';
+    }
+    EXPECT_EQ(sevens, 150000u);
+}
+
 } // namespace
