@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -23,9 +24,10 @@ namespace {
 template <class T>
 wxPoint FindShownControl(const wxString& caption = wxString())
 {
-    std::promise<wxPoint> found;
-    std::future<wxPoint> answer = found.get_future();
-    wxTheApp->CallAfter([&] {
+    // Shared with the call, which may run after this one gave up waiting.
+    auto found = std::make_shared<std::promise<wxPoint>>();
+    std::future<wxPoint> answer = found->get_future();
+    wxTheApp->CallAfter([found, caption] {
         std::function<wxPoint(wxWindow*)> walk = [&](wxWindow* window) {
             for (wxWindow* child : window->GetChildren()) {
                 auto* control = dynamic_cast<T*>(child);
@@ -43,7 +45,7 @@ wxPoint FindShownControl(const wxString& caption = wxString())
         for (wxWindow* top : wxTopLevelWindows)
             if (at.x < 0 && top->IsShown())
                 at = walk(top);
-        found.set_value(at);
+        found->set_value(at);
     });
     if (answer.wait_for(std::chrono::seconds(2)) != std::future_status::ready)
         return wxPoint(-1, -1);
