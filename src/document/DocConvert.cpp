@@ -11,8 +11,6 @@ namespace {
 
 constexpr int32_t kBlockFull = 102335;
 constexpr size_t kMaxWord = 255;
-// Room for the line end and the command that the end of a word may still write.
-constexpr int32_t kPendingRoom = 64;
 const char kPrintOn[] = "\x01P1\x02";
 const char kPrintOff[] = "\x01P0\x02";
 const char kPageBreak[] = "\x01PE\x02";
@@ -140,9 +138,6 @@ void ConvertPreviousFormatChar(char* out, const char* in, int32_t& outLength, in
     }
     if (WritePending(out, in, n, inPos))
         return;
-    // A word that runs on near the end of the block stays text, so the block cannot overflow.
-    if (s.collecting && n >= kPreviousFormatBlock - kPendingRoom)
-        s.collecting = false;
     if (!s.collecting && n > kBlockFull) {
         out[n] = '\0';
         n = kPreviousFormatBlock;

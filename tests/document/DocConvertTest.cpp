@@ -5,6 +5,7 @@
 #include "document/DocCmd.h"
 #include "document/DocConvert.h"
 #include "document/DocReadable.h"
+#include "support/AssertCounter.h"
 
 namespace {
 
@@ -54,12 +55,13 @@ TEST(PreviousFormatTextTest, ALongCardGoesOnInANewBlockWithTheFormattingInEffect
     EXPECT_EQ(xs, 110000u);
 }
 
-TEST(PreviousFormatTextTest, AnEndlessDotWordStaysInsideItsBlocks)
+TEST(PreviousFormatTextTest, AnOverlongWordIsReportedOnceAndKeepsItsText)
 {
-    // ".L" and a number that never ends: the word outgrows its limit and the block.
+    // ".L" and a number that never ends, as in a damaged file.
     const std::string card = ".L " + std::string(150000, '7');
+    CScopedAssertCounter asserts;
     const std::vector<std::string> blocks = ConvertPreviousFormatCard(card);
-    ASSERT_GE(blocks.size(), 2u);
+    EXPECT_EQ(asserts.Count(), 1);
     size_t sevens = 0;
     for (const std::string& block : blocks) {
         EXPECT_LE(block.size(), static_cast<size_t>(kPreviousFormatBlock));
