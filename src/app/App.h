@@ -70,6 +70,9 @@ public:
     void WriteByte(const std::string& name, int value) override;
 };
 
+constexpr const char* kAnotherInstanceText =
+    "This application is already running.\nAre you sure you want to run another instance?";
+
 // What the start-up asks of the windows. The defaults are those of a program without windows:
 // no splash, no SHIFT held, no crash report wanted.
 class IAppUi
@@ -98,8 +101,8 @@ public:
     virtual int AskSafeMode(const std::string& text);
     // A Yes/No question of the start-up (Msg::IdYes or Msg::IdNo).
     virtual int AskYesNo(const std::string& text);
-    // "Run another instance?": true for Yes; stopAsking comes back set when the user ticked the
-    // box that stops the question.
+    // kAnotherInstanceText: true for Yes; stopAsking comes back set when the user ticked the box
+    // that stops the question and answered Yes or No (never for Cancel).
     virtual bool AskAnotherInstance(bool& stopAsking);
     // Opens a "mailto:" address in the user's mail program (the crash report).
     virtual bool OpenMailUrl(const std::string& url);

@@ -1,6 +1,7 @@
 #include "app/AppHosts.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "app/App.h"
 #include "app/AppSettings.h"
@@ -13,6 +14,7 @@
 #include "datafiles/FileData.h"
 #include "datafiles/Salvage.h"
 #include "document/DocAttachments.h"
+#include "document/DocConvert.h"
 #include "document/DocData.h"
 #include "document/DocTextHost.h"
 #include "document/DocViewIface.h"
@@ -39,8 +41,8 @@ void CAppDataFileHost::OnDataFileLoaded(CFileData*)
 
 namespace {
 
-// A note holding a card's text: its first line is the caption; bytes that would open or end an
-// in-text command are left out.
+// A note holding a card of the older product: its first line is the caption; bytes that would
+// open or end an in-text command are left out.
 CElementData* NoteOfCard(const std::string& text)
 {
     std::string clean;
@@ -57,9 +59,20 @@ CElementData* NoteOfCard(const std::string& text)
 
 } // namespace
 
-CElementData* CAppDataFileHost::ImportPreviousFormatCard(const std::string& text, const uint8_t*, const std::string&, int)
+static_assert(kCardTextBlock == kPreviousFormatBlock);
+
+void CAppDataFileHost::ConvertPreviousFormatChar(char* out, const char* in, int32_t& outLength, int32_t& inPos)
 {
-    return NoteOfCard(text);
+    ::ConvertPreviousFormatChar(out, in, outLength, inPos);
+}
+
+CElementData* CAppDataFileHost::ImportPreviousFormatCard(const std::string& text, const uint8_t attributes[3],
+                                                         const std::string& path, int buffer)
+{
+    auto note = std::make_unique<CDocData>();
+    if (!note->ImportOldCard(text, path, buffer, attributes[0], attributes[1]))
+        return nullptr; // a list card of the old format
+    return note.release();
 }
 
 CElementData* CAppDataFileHost::ImportOlderProductCard(const int64_t*, const std::string& text)

@@ -14,7 +14,9 @@ class CAppDataFileHost : public IDataFileHost
 public:
     CElementData* GetTypingItem() override;
     void OnDataFileLoaded(CFileData* file) override;
-    // Cards of old-format files become plain notes; their encoding and marks are kept as read.
+    // Cards of the previous format go through the note model's conversion and card import;
+    // cards of the older product become plain notes.
+    void ConvertPreviousFormatChar(char* out, const char* in, int32_t& outLength, int32_t& inPos) override;
     CElementData* ImportPreviousFormatCard(const std::string& text, const uint8_t attributes[3],
                                            const std::string& path, int buffer) override;
     CElementData* ImportOlderProductCard(const int64_t numbers[3], const std::string& text) override;

@@ -18,9 +18,6 @@ namespace {
 
 constexpr const char* kSupportAddress = "support@quellmark.example";
 
-constexpr const char* kAnotherInstanceText =
-    "This application is already running.\nAre you sure you want to run another instance?";
-
 constexpr const char* kShiftText =
     "You have pressed SHIFT key during the Korvane startup. Click the \"Start in Safe Mode\" button below if you "
     "wish to troubleshoot problems with starting the application. You will be prompted to confirm loading the "

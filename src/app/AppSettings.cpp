@@ -933,13 +933,15 @@ bool OfferProgramFolderSettings(const CSettingsEnvironment& env, const std::stri
     if (env.programFolder.empty() || mainPath == iniPath || !FileExists(mainPath) ||
         ReadRegDword(kRegGeneralKey, "AskMainINI", 1) == 0)
         return false;
+    // Escape and the close box answer Cancel: that is No for this start, and the question stays.
+    constexpr int kStopAsking = 100;
     const std::vector<CMessageButton> buttons = {{"&Yes", Msg::IdYes, true}, {"&No", Msg::IdNo, false},
-                                                 {"Do&n't ask again", Msg::IdCancel, false}};
+                                                 {"Do&n't ask again", kStopAsking, false}};
     int answer = SafeAsk(
         "The INI file is not found in current directory.\nDo you want to import settings from main Korvane "
         "directory?\nIf No, a new INI file will be created in the current directory.",
         buttons);
-    if (answer == Msg::IdCancel) {
+    if (answer == kStopAsking) {
         WriteRegDword(kRegGeneralKey, "AskMainINI", 0);
         return false;
     }

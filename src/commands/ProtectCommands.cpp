@@ -21,8 +21,6 @@ namespace {
 CHostSlot<IProtectHost> g_host("protect commands");
 
 constexpr std::size_t kMaxPasswordLength = 21;
-// Series backups are numbered from 1; a shorter series may have left higher numbers behind.
-constexpr int kMaxSeriesBackups = 99;
 
 // Wipes the text it holds when it goes.
 class CPasswordBuffer
@@ -160,17 +158,6 @@ bool ProtectCompanions(CFileData* file)
     if (!ReplaceCompanion(file, file->GetBackupPath())) {
         SafeMessageBox("Could not overwrite the backup file.", Msg::IconStop);
         ok = false;
-    }
-    const std::string series = GetSeriesBasePath(file);
-    if (!series.empty()) {
-        CSeriesBackupState& state = file->GetSeriesBackupState();
-        for (int k = 1; k <= kMaxSeriesBackups; ++k) {
-            const std::string path = state.BackupPath(k);
-            if (!ReplaceCompanion(file, path)) {
-                SafeMessageBox("Could not overwrite the backup file\n" + path, Msg::IconStop);
-                ok = false;
-            }
-        }
     }
     return ok;
 }

@@ -31,9 +31,10 @@ IProtectHost* SetProtectHost(IProtectHost* host);
 // The data files inside file, at any depth.
 int CountNestedFiles(CFileData* file);
 
-// After a protected save: the file's ".bak" and its series backups are overwritten with the
-// protected file (the save itself replaced the temporary file and emptied the journal). False
-// (with the message shown) when a companion could be neither overwritten nor removed.
+// After a protected save: the file's ".bak" is overwritten with the protected file (the save
+// itself replaced the temporary file and emptied the journal); the series backups keep their
+// history as it was. False (with the message shown) when the ".bak" could be neither
+// overwritten nor removed.
 bool ProtectCompanions(CFileData* file);
 
 void OnFileEncrypt();

@@ -17,6 +17,11 @@ bool IDataFileHost::AskSaveLargeJournal(const std::string& /*text*/, bool& /*don
     return GetJournalOptions().saveIfQueueTooLarge;
 }
 
+void IDataFileHost::ConvertPreviousFormatChar(char* out, const char* in, int32_t& outLength, int32_t& inPos)
+{
+    out[outLength++] = in[inPos++];
+}
+
 int64_t IDataFileHost::GetBackupClock() { return int64_t(::time(nullptr)); }
 
 namespace {

@@ -27,6 +27,9 @@ struct CDataFileDialogRequest {
 // Steps of the safe save whose system calls tests may make fail.
 enum SaveFaultStep { SF_LINK_BACKUP = 1, SF_COPY_BACKUP, SF_REPLACE_DATA_FILE };
 
+// The text of a previous-format card comes in blocks of at most this many bytes.
+constexpr int32_t kCardTextBlock = 102400;
+
 class IDataFileHost
 {
 public:
@@ -70,10 +73,15 @@ public:
     // Whether a search is running (data-file failures then stay silent).
     virtual bool IsSearchRunning() { return false; }
 
+    // The previous format's text conversion of the document model, one input byte a call: it may
+    // append a byte to out (kCardTextBlock + 1 bytes) and advances inPos unless it still writes a
+    // pending command; a full block ends with outLength kCardTextBlock and a zero byte. Without a
+    // document model the byte is copied.
+    virtual void ConvertPreviousFormatChar(char* out, const char* in, int32_t& outLength, int32_t& inPos);
     // The card import of the document model for files of the older formats: the note made of a
-    // card of the previous format (its text as read, the record's three attribute bytes, the file
-    // and the running count of its text buffers), or of a card of the older product (its three
-    // numbers and text); null when none is made.
+    // card of the previous format (its converted text, the record's three attribute bytes, the
+    // file and the running count of its text buffers), or of a card of the older product (its
+    // three numbers and text); null when none is made or the card is dropped.
     virtual CElementData* ImportPreviousFormatCard(const std::string& /*text*/, const uint8_t /*attributes*/[3],
                                                    const std::string& /*path*/, int /*buffer*/)
     {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -145,7 +146,6 @@ namespace {
 
 constexpr size_t kZqHeaderSize = 33;
 constexpr size_t kZqBlockSize = 101376;
-constexpr size_t kCardTextLimit = 102400;
 constexpr size_t kPlmHeaderLimit = 10000;
 constexpr char kPlmTextEnd = 0x1D;
 constexpr int kOverwriteHelpTopic = 166;
@@ -220,10 +220,13 @@ int32_t CFileData::TranslatePreviousFormat()
     uint8_t attributes[3] = {};
     int attributeCount = 0;
     int buffers = 0;
-    std::string text;
+    std::vector<char> text(size_t(kCardTextBlock) + 1);
+    int32_t length = 0;
     auto flush = [&] {
-        cards.Add(host.ImportPreviousFormatCard(text, attributes, path, ++buffers));
-        text.clear();
+        // A full block ends at the converter's zero byte.
+        const size_t used = length >= kCardTextBlock ? strnlen(text.data(), size_t(kCardTextBlock)) : size_t(length);
+        cards.Add(host.ImportPreviousFormatCard(std::string(text.data(), used), attributes, path, ++buffers));
+        length = 0;
     };
     std::vector<char> block(kZqBlockSize);
     for (;;) {
@@ -238,13 +241,16 @@ int32_t CFileData::TranslatePreviousFormat()
                 flush();
                 attributeCount = 0;
             } else {
-                text.push_back(c);
-                if (text.size() == kCardTextLimit)
-                    flush();
+                // A call writes a byte of a pending command or takes the input byte.
+                for (int32_t at = int32_t(i); at == int32_t(i);) {
+                    host.ConvertPreviousFormatChar(text.data(), block.data(), length, at);
+                    if (length >= kCardTextBlock)
+                        flush();
+                }
             }
         }
     }
-    if (!text.empty() || attributeCount == 3)
+    if (length > 0 || attributeCount == 3)
         flush();
     cards.Finish();
     return 0;

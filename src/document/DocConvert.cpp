@@ -28,6 +28,7 @@ struct CConverterState
     int32_t dot = -1;
     bool collecting = false;
     std::string word;
+    bool wordTooLong = false;
     char previous = 0;
     bool overflowRestart = false;
 
@@ -152,10 +153,13 @@ void ConvertPreviousFormatChar(char* out, const char* in, int32_t& outLength, in
     if (b == '\x02' || (b == '.' && lineStart)) {
         s.collecting = true;
         s.word.clear();
+        s.wordTooLong = false;
     }
     if (s.collecting) {
         if (s.word.size() >= kMaxWord) {
-            ASSERT_FAILED();
+            if (!s.wordTooLong)
+                ASSERT_FAILED(); // once a word
+            s.wordTooLong = true;
             s.word.back() = UpperChar(b);
         } else {
             s.word += UpperChar(b);

@@ -322,7 +322,10 @@ int32_t CReplaceRun::Replace(const CHit& hit, const std::string& replacement)
     int32_t newEnd = hit.pos + hit.length;
     if (hit.kind == 0 && !m_key.GetKey().empty()) {
         if (!replacement.empty()) {
-            newEnd = m_doc.ReplaceRangeWithText(hit.pos, hit.pos + hit.length - 1, replacement);
+            // As typed over the selection: font commands inside the hit stay for the text after it.
+            m_doc.SetSelection(hit.pos, hit.pos + hit.length - 1, true);
+            m_doc.ReplaceSelection(replacement);
+            newEnd = m_doc.GetCaret();
             newStart = std::max(hit.pos, newEnd - Len(replacement));
             m_doc.SetCaret(newStart);
             m_doc.SetAnchor(newEnd);

@@ -83,6 +83,27 @@ bool SameFont(const LOGFONT& a, const LOGFONT& b)
            std::strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
 }
 
+// A file written by another tool may end its lines with LF or CR alone: every line end
+// becomes CR LF, as this file writes them.
+void NormaliseLineEnds(std::string& data)
+{
+    if (data.find('\n') == std::string::npos && data.find('\r') == std::string::npos)
+        return;
+    std::string out;
+    out.reserve(data.size() + data.size() / 16);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const char c = data[i];
+        if (c == '\r' || c == '\n') {
+            out += "\r\n";
+            if (c == '\r' && i + 1 < data.size() && data[i + 1] == '\n')
+                ++i;
+        } else {
+            out += c;
+        }
+    }
+    data.swap(out);
+}
+
 } // namespace
 
 CSettingsIniFile::CSettingsIniFile(bool writeMode, const char* path) : m_writeMode(writeMode)
@@ -131,6 +152,7 @@ void CSettingsIniFile::Read()
         }
     }
     m_done = exists;
+    NormaliseLineEnds(data);
 
     // Cut into sections at every CR LF "[" (and at a "[" that starts the file).
     auto addSection = [this](std::string sectionName, std::string text) {

@@ -672,7 +672,7 @@ void CCollectionData::RemoveChildHere(int index, bool deleteIt, uint8_t notifyMa
     }
     SubtractFromSubtreeCount(SubtreeCountOf(child));
 
-    if (IsBelowRoot() && CElementData::CurrentElement &&
+    if ((IsBelowRoot() || this == GetElementHost().GetRootFile()) && CElementData::CurrentElement &&
         (CElementData::CurrentElement == child || CElementData::CurrentElement->IsBelow(child))) {
         int other = GetPrevVisibleChild(index, 2);
         if (other < 0)

@@ -470,9 +470,13 @@ TEST_F(AppSettingsTest, TheProgramFoldersFileIsOfferedWhenTheDataFolderHasNone)
     CTestMessageHost messages;
     int asked = 0;
     int answer = Msg::IdNo;
-    messages.askWithButtons = [&](const std::string& text, const std::vector<CMessageButton>&) {
+    std::string pressed; // a button's caption, else the answer
+    messages.askWithButtons = [&](const std::string& text, const std::vector<CMessageButton>& buttons) {
         ++asked;
         EXPECT_EQ(text.rfind("The INI file is not found in current directory.", 0), 0u);
+        for (const CMessageButton& button : buttons)
+            if (button.caption == pressed)
+                return button.id;
         return answer;
     };
     CAppSettings declined;
@@ -487,12 +491,16 @@ TEST_F(AppSettingsTest, TheProgramFoldersFileIsOfferedWhenTheDataFolderHasNone)
     EXPECT_EQ(taken.lookUpRange, 6);
     EXPECT_EQ(CScratchDataFolder::ReadFile(IniPath()), "\r\n[Misc]\r\nLookUpRange=6\r\n");
 
-    // Stopping the question is remembered.
+    // Escape (Cancel) declines for this start only; stopping the question is remembered.
     std::remove(IniPath().c_str());
     answer = Msg::IdCancel;
+    CAppSettings escaped;
+    LoadIniSettings(true, escaped, &m_env);
+    EXPECT_EQ(ReadRegDword(kRegGeneralKey, "AskMainINI", 1), 1u);
+    pressed = "Do&n't ask again";
     CAppSettings stopped;
     LoadIniSettings(true, stopped, &m_env);
     LoadIniSettings(true, stopped, &m_env);
-    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(asked, 4);
     EXPECT_EQ(ReadRegDword(kRegGeneralKey, "AskMainINI", 1), 0u);
 }

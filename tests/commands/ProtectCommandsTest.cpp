@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -165,13 +166,20 @@ protected:
 
 TEST_F(ProtectCommandsTest, ProtectingSavesAtOnceAndLeavesNoClearCopyBesideTheFile)
 {
+    CSeriesBackupState& series = m_file->GetSeriesBackupState();
+    const std::vector<std::string> seriesBackups = {series.BackupPath(1), series.BackupPath(2)};
+    const std::vector<std::string> seriesBefore = {ReadBytes(seriesBackups[0]), ReadBytes(seriesBackups[1])};
     m_passwords.newPassword = "open sesame";
     OnFileEncrypt();
 
     EXPECT_TRUE(m_file->HasFileFlag(FDF_ENCRYPTED));
-    EXPECT_EQ(FilesHoldingThePhrase(), std::vector<std::string>{});
+    // The series backups are the user's history of the clear file: they stay as they were.
+    std::vector<std::string> clear = FilesHoldingThePhrase();
+    std::sort(clear.begin(), clear.end());
+    EXPECT_EQ(clear, seriesBackups);
+    EXPECT_EQ((std::vector<std::string>{ReadBytes(seriesBackups[0]), ReadBytes(seriesBackups[1])}), seriesBefore);
     EXPECT_TRUE(m_shown.empty());
-    // The backups are the protected file now; the password is kept in capitals.
+    // The ".bak" is the protected file now; the password is kept in capitals.
     EXPECT_EQ(ReadBytes(m_file->GetBackupPath()), ReadBytes(m_file->GetFullPath()));
     ASSERT_TRUE(m_file->Close(false));
     EXPECT_NE(TextOnDisk("OPEN SESAME").find(kPhrase), std::string::npos);

@@ -5,6 +5,7 @@
 #include "document/DocCmd.h"
 #include "document/DocConvert.h"
 #include "document/DocReadable.h"
+#include "support/AssertCounter.h"
 
 namespace {
 
@@ -52,6 +53,22 @@ TEST(PreviousFormatTextTest, ALongCardGoesOnInANewBlockWithTheFormattingInEffect
         for (char c : block)
             xs += c == 'x';
     EXPECT_EQ(xs, 110000u);
+}
+
+TEST(PreviousFormatTextTest, AnOverlongWordIsReportedOnceAndKeepsItsText)
+{
+    // ".L" and a number that never ends, as in a damaged file.
+    const std::string card = ".L " + std::string(150000, '7');
+    CScopedAssertCounter asserts;
+    const std::vector<std::string> blocks = ConvertPreviousFormatCard(card);
+    EXPECT_EQ(asserts.Count(), 1);
+    size_t sevens = 0;
+    for (const std::string& block : blocks) {
+        EXPECT_LE(block.size(), static_cast<size_t>(kPreviousFormatBlock));
+        for (char c : block)
+            sevens += c == '7';
+    }
+    EXPECT_EQ(sevens, 150000u);
 }
 
 } // namespace

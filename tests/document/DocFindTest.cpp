@@ -275,7 +275,9 @@ TEST_F(FindReplaceTest, ReplaceAllChangesEveryHitAsOneUndoStep)
     } cases[] = {
         {"one two one$", "one", "X", 0, 2, "X two X$"},
         {"one two one$", "one", "", 0, 2, " two $"},
-        {"wo{F---B:-}rd and word$", "word", "W", 0, 2, "W and W$"},
+        // A font command inside a hit stays for the text after it, replaced or deleted.
+        {"wo{F---B:-}rd and word$", "word", "W", 0, 2, "W{F---B:-} and W$"},
+        {"wo{F---B:-}rd and more$", "word", "", 0, 1, "{F---B:-} and more$"},
         {"Foo foo FOO$", "foo", "bar", FRF_SMART_CASE, 3, "Bar bar BAR$"},
         {"aa$", "a", "aa", 0, 2, "aaaa$"},
         {"see {CH:click here|page.htm} now$", "click", "tap", 0, 1, "see {CH:tap here|page.htm} now$"},

@@ -351,6 +351,34 @@ TEST_F(IniFileTest, StringEscapesDecodeTable)
     }
 }
 
+TEST_F(IniFileTest, AnyLineEndReadsAndASaveKeepsWhatItDidNotExchange)
+{
+    const std::string crlf = "\r\n[Misc]\r\nKey=7\r\nName=<Ann>\r\n\r\n[Tool]\r\nUnknown=x\r\n";
+    for (const char* end : {"\n", "\r", "\r\n"}) {
+        std::string text = crlf;
+        for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 1))
+            text.replace(at, 2, end);
+        SCOPED_TRACE(testing::PrintToString(end));
+        WriteFile(Path(), text);
+        CSettingsIniFile in(false, Path().c_str());
+        int key = 0;
+        std::string name;
+        ASSERT_GE(in.SelectSection("Misc"), 0);
+        in.ExchangeInt("Key", key, 0);
+        in.ExchangeString("Name", name, "");
+        EXPECT_EQ(key, 7);
+        EXPECT_EQ(name, "Ann");
+        {
+            CSettingsIniFile out(true, Path().c_str());
+            out.SelectSection("Misc");
+            key = 8;
+            out.ExchangeInt("Key", key, 0);
+            out.KeepUnexchangedLinesOf(in);
+        }
+        EXPECT_EQ(ReadFile(Path()), "\r\n[Misc]\r\nKey=8\r\nName=<Ann>\r\n\r\n[Tool]\r\nUnknown=x\r\n");
+    }
+}
+
 TEST_F(IniFileTest, KeepLinesOfCarriesTheOtherKeys)
 {
     WriteFile(Path(), "\r\n[Misc]\r\nA=1\r\nMine=old\r\n[Other]\r\nB=<two>\r\n");

@@ -80,21 +80,35 @@ TEST_F(TopicChildrenTest, RemoveKeepsOrDestroys)
 
 TEST_F(TopicChildrenTest, RemovingTheCurrentBranchMovesCurrentToPreviousShownSibling)
 {
-    CElementData* a = NewLink("a");
-    CElementData* b = NewLink("b");
-    CElementData* c = NewLink("c");
-    root->AppendChild(a);
-    root->AppendChild(b);
-    root->AppendChild(c);
-    host.root = nullptr; // the topic under test is below no root: move current by hand
-    CCollectionData* top = NewTopic("top");
-    top->AppendChild(root);
-    host.root = top;
-    CElementData::CurrentElement = b;
-    root->RemoveChild(b, true);
-    EXPECT_EQ(CElementData::CurrentElement, a);
-    top->RemoveChild(root, false);
-    delete top;
+    // The topic is the root data file itself, or a topic below it.
+    for (const bool belowRoot : {false, true}) {
+        SCOPED_TRACE(belowRoot ? "below the root" : "the root");
+        CElementData* a = NewLink("a");
+        CElementData* b = NewLink("b");
+        CElementData* c = NewLink("c");
+        root->AppendChild(a);
+        root->AppendChild(b);
+        root->AppendChild(c);
+        CCollectionData* top = NewTopic("top");
+        if (belowRoot) {
+            top->AppendChild(root);
+            host.root = top;
+        }
+        CElementData::CurrentElement = b;
+        root->RemoveChild(b, true);
+        EXPECT_EQ(CElementData::CurrentElement, a);
+        CElementData::CurrentElement = a;
+        root->RemoveChild(a, true);
+        EXPECT_EQ(CElementData::CurrentElement, c) << "without one before it, the one after it";
+        CElementData::CurrentElement = c;
+        root->RemoveChild(c, true);
+        EXPECT_EQ(CElementData::CurrentElement, root) << "without siblings, the topic";
+        if (belowRoot) {
+            top->RemoveChild(root, false);
+            host.root = root;
+        }
+        delete top;
+    }
 }
 
 TEST_F(TopicChildrenTest, CopyTakesChildrenAndCounters)

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "app/App.h"
 #include "app/AppSettings.h"
 #include "app/BarSettings.h"
 #include "app/MenusInfo.h"
@@ -15,6 +16,8 @@
 #include "app/ui/MainFRM.h"
 #include "elements/ElemData.h"
 #include "foundation/CommandIds.h"
+#include "foundation/Messages.h"
+#include "foundation/ui/GenericDialog.h"
 #include "foundation/ui/ReencryptDlg.h"
 #include "platform/ui/WxCommandId.h"
 #include "topics/CollData.h"
@@ -95,6 +98,16 @@ bool AskForReencryption()
     settings.reencryptItemWhenLeavingShowUi = !dialog.m_dontAsk;
     settings.reencryptItemWhenLeaving = yes;
     return yes;
+}
+
+bool AskForAnotherInstance(bool& stopAsking)
+{
+    bool shown = true;
+    CGenericDialog dialog(kAnotherInstanceText, [&] { return shown; }, [&](bool show) { shown = show; },
+                          Msg::YesNo | Msg::IconQuestion);
+    const int answer = dialog.DoModal();
+    stopAsking = answer != Msg::IdCancel && !shown;
+    return answer == Msg::IdYes;
 }
 
 wxStaticBitmap* NewFeatureMark(wxWindow* parent, int id)

@@ -21,6 +21,10 @@ CElementView* GetCommandTargetView();
 // remembered answer, or the question. While a topic removes the item no question can be shown, and
 // a moved or deleted item must not stay in the clear: it is encrypted again.
 bool AskForReencryption();
+// The question before a second instance starts, with the box that stops it: true for Yes.
+// stopAsking comes back set when the box was ticked and Yes or No chosen; Cancel (Escape, the
+// close box) answers No for this start only.
+bool AskForAnotherInstance(bool& stopAsking);
 
 // The "NEW" badge (icon 1611, 16 x 16) as a static picture beside the control of a new feature.
 wxStaticBitmap* NewFeatureMark(wxWindow* parent, int id);

@@ -3,7 +3,6 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/msgdlg.h>
-#include <wx/richmsgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -450,13 +449,4 @@ bool CKvwApp::AskForCrashReport(std::string& description)
     return true;
 }
 
-bool CKvwApp::AskAnotherInstance(bool& stopAsking)
-{
-    wxRichMessageDialog dialog(nullptr,
-                               "This application is already running.\nAre you sure you want to run another instance?",
-                               "Korvane", wxYES_NO | wxICON_QUESTION);
-    dialog.ShowCheckBox("Don't ask me again");
-    const bool yes = dialog.ShowModal() == wxID_YES;
-    stopAsking = dialog.IsCheckBoxChecked();
-    return yes;
-}
+bool CKvwApp::AskAnotherInstance(bool& stopAsking) { return AskForAnotherInstance(stopAsking); }
