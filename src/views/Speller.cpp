@@ -315,7 +315,7 @@ uint32_t CSpellEngine::OpenDictionary(const std::string& path, bool readOnly, ui
 
 uint32_t CSpellEngine::CreateDictionary(const std::string& path, uint16_t* id)
 {
-    if (!m_started || !id || EndsWith(path, ".dic") || EndsWith(path, ".idx"))
+    if (!m_started || !id || !IsUserDictionaryPath(path))
         return SpellCode::BadArgument;
     // An empty list has nothing to lose: the ignore list is made anew for every check.
     if (!WriteFileReplacing(path, std::string(), false))

@@ -81,7 +81,7 @@ public:
     // anything else is refused. readOnly is mode 256; a user dictionary that cannot be written
     // answers ReadOnlyOnly in mode 0, a damaged one Damaged, one too large TooLarge.
     uint32_t OpenDictionary(const std::string& path, bool readOnly, uint16_t* id);
-    uint32_t CreateDictionary(const std::string& path, uint16_t* id); // an empty user dictionary
+    uint32_t CreateDictionary(const std::string& path, uint16_t* id); // an empty user dictionary (".pfw")
     uint32_t CloseDictionary(uint16_t id);
     uint32_t RepairDictionary(const std::string& path);
 

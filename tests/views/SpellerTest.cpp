@@ -173,6 +173,7 @@ TEST_F(SpellerTest, FilesThatAreNoDictionaryOrTooLargeAreNotOpened)
     const std::string text = "first line\r\n\r\nsecond line\n";
     WriteFile(notes, text);
     EXPECT_EQ(m_speller.OpenDictionary(notes), -1);
+    EXPECT_EQ(m_speller.CreateDictionary(notes), -1);
     EXPECT_EQ(ReadFile(notes), text);
 
     const std::string large = Path("Large.pfw");
