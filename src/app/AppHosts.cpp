@@ -41,19 +41,15 @@ void CAppDataFileHost::OnDataFileLoaded(CFileData*)
 
 namespace {
 
-// A note holding a card of the older product: its first line is the caption; bytes that would
-// open or end an in-text command are left out.
+// A note holding a card's text, taken in as pasted plain text; its first line is the caption.
 CElementData* NoteOfCard(const std::string& text)
 {
-    std::string clean;
-    clean.reserve(text.size());
-    for (char c : text)
-        if (c != '\x01' && c != '\x02' && c != '\x17' && c != '\0')
-            clean.push_back(c);
     auto* note = new CDocData;
-    const size_t lineEnd = clean.find_first_of("\r\n");
-    note->SetCaption(clean.substr(0, std::min<size_t>(lineEnd, 255)));
-    note->InsertTextAt(0, clean);
+    std::string body = text;
+    note->InsertClipboardText(body, nullptr, 0, CF_TEXT, false);
+    const std::string& t = note->GetTextRef();
+    const size_t lineEnd = std::min(t.find('\r'), t.size() - 1);
+    note->SetCaption(t.substr(0, std::min<size_t>(lineEnd, 255)));
     return note;
 }
 

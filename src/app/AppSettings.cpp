@@ -282,7 +282,6 @@ void ExchangeSiteAndUpdate(CExchanger& x, const CSettingsEnvironment& env)
     x.Int("PWD_GEN_LowerCase", &S::pwdGenLowerCase);
 
     x.Int("ImageCompression", &S::imageCompression);
-    x.s.imageCompression = std::clamp(x.s.imageCompression, 10, 100);
     x.Bool("ShowUIAfterScan", &S::showUiAfterScan);
     x.Bool("InsertImageAsThumbnail", &S::insertImageAsThumbnail);
     x.Double("ThumbnailSize", &S::thumbnailSize);
@@ -744,6 +743,27 @@ CSettingsEnvironment DefaultSettingsEnvironment()
     return env;
 }
 
+// Counts with a range of their own: a value out of it would make the program work on it
+// unbounded (one Tab inserting as many blanks as the file says).
+struct SettingRange
+{
+    int CAppSettings::*member;
+    int lowest;
+    int highest;
+};
+constexpr SettingRange kSettingRanges[] = {
+    {&CAppSettings::spacesPerTab, kFewestSpacesPerTab, kMostSpacesPerTab},
+    {&CAppSettings::imageCompression, 10, 100},
+    {&CAppSettings::autoUpdatePeriod, 1, 100},
+    {&CAppSettings::summaryPageBreakIncr, 0, kMostPageBreakLevel},
+};
+
+void HoldToRanges(CAppSettings& settings)
+{
+    for (const SettingRange& range : kSettingRanges)
+        settings.*range.member = std::clamp(settings.*range.member, range.lowest, range.highest);
+}
+
 void ExchangeAppSettings(CSettingsIniFile& file, CAppSettings& settings, const CSettingsEnvironment& env,
                          const CSettingsIniFile* previous)
 {
@@ -773,6 +793,7 @@ void ExchangeAppSettings(CSettingsIniFile& file, CAppSettings& settings, const C
     ExchangeColorsAndBars(x);
     ExchangeToolSections(x, high, low, previous);
     ExchangeRemainingSections(x, env, previous);
+    if (x.Loading()) HoldToRanges(settings);
     if (previous && !x.Loading()) file.KeepUnexchangedLinesOf(*previous);
 }
 

@@ -386,6 +386,11 @@ struct CSettingsEnvironment
 // The environment of this process (data folder, program folder, clock, built-in fonts).
 CSettingsEnvironment DefaultSettingsEnvironment();
 
+// Ranges of counts that the options pages take; reading the file holds the settings to them.
+inline constexpr int kFewestSpacesPerTab = 1;
+inline constexpr int kMostSpacesPerTab = 10;
+inline constexpr int kMostPageBreakLevel = 11;
+
 // Moves every setting between the file and memory in the file's direction. Writing, previous
 // is the file as it stood before (its lines of sections and keys this exchange does not own are
 // carried over); it may be null.

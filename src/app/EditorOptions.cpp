@@ -11,8 +11,6 @@
 namespace {
 
 constexpr double kCmPerInch = 2.54;
-constexpr int kFewestBlanks = 1;
-constexpr int kMostBlanks = 10;
 
 } // namespace
 
@@ -75,9 +73,9 @@ bool ReadTabWidthText(const std::string& text, bool centimetres, CEditorPageValu
     const long count = std::strtol(start, &end, 10);
     while (end != start && *end == ' ')
         ++end;
-    if (end == start || *end != '\0' || count < kFewestBlanks || count > kMostBlanks) {
+    if (end == start || *end != '\0' || count < kFewestSpacesPerTab || count > kMostSpacesPerTab) {
         char refusal[64];
-        std::snprintf(refusal, sizeof refusal, "Please enter an integer between %d and %d.", kFewestBlanks, kMostBlanks);
+        std::snprintf(refusal, sizeof refusal, "Please enter an integer between %d and %d.", kFewestSpacesPerTab, kMostSpacesPerTab);
         message = refusal;
         return false;
     }

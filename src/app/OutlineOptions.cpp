@@ -12,7 +12,6 @@ namespace {
 constexpr double kCmPerInch = 2.54;
 constexpr double kMostInches = 5;
 constexpr double kMostCentimetres = 12.7; // 5 inches
-constexpr int kMostPageBreakLevel = 11;
 
 std::string Shortest(double value)
 {

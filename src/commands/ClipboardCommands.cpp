@@ -262,24 +262,16 @@ CElementData* MakePastedNote(const std::string& text, UINT format)
         delete created;
         return nullptr;
     }
-    if (format == RegisterClipboardFormat("Rich Text Format")) {
-        if (!note->InsertRichText(text, 0)) {
-            delete created;
-            return nullptr;
-        }
-        note->CompactCommands();
-        note->SetCaret(0);
-        return note;
+    // The text goes in as a paste into a note does: repaired or cleaned, and within the size a
+    // note takes.
+    std::string body = text;
+    const bool inserted = format == RegisterClipboardFormat("Rich Text Format")
+                              ? note->InsertRichText(text, 0)
+                              : note->InsertClipboardText(body, nullptr, 0, format, false);
+    if (!inserted) {
+        delete created;
+        return nullptr;
     }
-    // A note ends its paragraphs with a lone CR.
-    std::string body;
-    body.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        body += text[i] == '\n' ? '\r' : text[i];
-    }
-    note->InsertTextAt(0, body);
     note->CompactCommands();
     note->SetCaret(0);
     return note;

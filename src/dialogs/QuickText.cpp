@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "document/DocCmd.h"
 #include "document/DocData.h"
 #include "document/DocEdit.h"
+#include "document/DocText.h"
 #include "document/DocViewIface.h"
 #include "foundation/UtilText.h"
+#include "platform/DataSource.h"
 
 namespace {
 
@@ -35,12 +38,65 @@ bool MayComplete(CDocData& note, bool activePane)
            !note.GetReadOnlySource() && !note.IsInEncryptedText(note.GetCaret());
 }
 
+// A quick text goes in as pasted plain text: the setting may hold command bytes.
+void PutInAtCaret(CDocData& note, const std::string& quickText)
+{
+    std::string text = quickText;
+    note.InsertClipboardText(text, nullptr, -1, CF_TEXT, false);
+}
+
 void InsertAtCaret(CDocData& note, const std::string& text)
 {
     note.BeginUndoStep(kUndoStep, false);
-    note.ReplaceSelection(text);
+    PutInAtCaret(note, text);
     note.EndTypingStep(true);
     note.SetChanged(true, true);
+}
+
+// The typed character before the caret goes. Typed after an automatic link it went into the link:
+// the link shows (and leads to) one character less, or goes with its only one.
+void EraseTypedChar(CDocData& note)
+{
+    const std::string& t = note.GetTextRef();
+    const int32_t caret = note.GetCaret();
+    if (caret <= 0 || caret > static_cast<int32_t>(t.size()))
+        return;
+    const int32_t s = t[static_cast<size_t>(caret - 1)] == kCmdEnd ? DocText::FindCommandStartBackward(t, caret - 1, 0) : -1;
+    const std::string_view command =
+        s >= 0 ? std::string_view(t).substr(static_cast<size_t>(s), static_cast<size_t>(caret - s)) : std::string_view();
+    if (s >= 0 && (DocText::IsCommandOfKind(t, s, 'C', CK_HYPERLINK) || DocText::IsCommandOfKind(t, s, 'C', CK_RECIPIENT)) &&
+        IsValidCommentCommand(command)) {
+        CCommentCmd link(command, caret - s);
+        const std::string shown = link.GetField(0);
+        if (shown.size() == 1 && shown == link.GetField(1)) {
+            note.DeleteRange(s, caret - 1, 0);
+            return;
+        }
+        if (shown.size() > 1 && shown == link.GetField(1)) {
+            link.SetField(shown.substr(0, shown.size() - 1), 0);
+            link.SetField(shown.substr(0, shown.size() - 1), 1);
+            const std::string& replaced = link.GetText();
+            const int32_t n = static_cast<int32_t>(replaced.size());
+            {
+                CElementAutoLock lock(&note);
+                note.ReplaceRange(s, caret - 1, replaced.data(), n);
+            }
+            note.NotifyTextChange(s, caret, true);
+            note.NotifyTextChange(s, s + n, false);
+            note.SetCaret(s + n);
+            return;
+        }
+    }
+    // Commands between the character and the caret stay.
+    int32_t p = caret;
+    while (p > 0 && t[static_cast<size_t>(p - 1)] == kCmdEnd) {
+        const int32_t start = DocText::FindCommandStartBackward(t, p - 1, 0);
+        if (start < 0)
+            break;
+        p = start;
+    }
+    if (p > 0)
+        note.DeleteRange(p - 1, p - 1, 0);
 }
 
 } // namespace
@@ -148,7 +204,7 @@ bool EraseQuickTextChar(CDocData& note, std::string& prefix, const std::string& 
     prefix.pop_back();
     if (caret > 0) {
         note.BeginUndoStep(kUndoStep, false);
-        note.DeleteRange(caret - 1, caret - 1, 0);
+        EraseTypedChar(note);
         note.EndTypingStep(true);
         note.SetChanged(true, true);
     }
@@ -166,7 +222,7 @@ void AcceptQuickText(CDocData& note, int32_t start, const std::string* chosen)
     if (start >= 0 && start < caret)
         note.DeleteRange(start, caret - 1, 0);
     if (chosen && !chosen->empty())
-        note.ReplaceSelection(*chosen);
+        PutInAtCaret(note, *chosen);
     note.EndTypingStep(true);
     note.SetChanged(true, true);
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int32_t kImportLimit = 1024000;
+constexpr int32_t kImportLimit = static_cast<int32_t>(kMaxNoteText);
 constexpr int32_t kMinimumImport = 512;
 
 bool IsFilteredByte(unsigned char c) { return c == 0x00 || c == 0x01 || c == 0x02 || c == 0x17; }

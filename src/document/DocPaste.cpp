@@ -31,13 +31,19 @@ using DocText::Len;
 
 namespace {
 
-// Far beyond any note; a larger paste is refused rather than laid out for minutes.
-constexpr size_t kMaxPastedText = 8u << 20;
-
 const char kNoFormatMessage[] = "Pasting from the clipboard failed.\nCheck that the information copied is available "
                                 "in a format\nwhich Korvane recognizes (such as text).";
 const char kTooLargeMessage[] = "Pasting from the clipboard failed.\nCheck that the size of the information is not "
                                 "too large\nand consider copying it in smaller pieces.";
+
+// Set when a refusal for size was reported, so that the paste command does not report it again.
+bool g_tooLargeReported = false;
+
+void ReportTooLarge()
+{
+    g_tooLargeReported = true;
+    SafeMessageBox(kTooLargeMessage, Msg::IconInformation);
+}
 
 // The heading of a dropped note's caption is bold in the default font.
 const char kBoldDefaultFontCommand[] = "\x01" "F---B:-\x02";
@@ -139,8 +145,7 @@ bool CDocData::PasteInto(const COleDataSource* object, UINT format, std::string&
     std::vector<BYTE> bytes;
     if (!ReadBytes(object, format, bytes))
         return false;
-    const char* data = reinterpret_cast<const char*>(bytes.data());
-    text.assign(data, strnlen(data, bytes.size()));
+    text = TextUpToZero(bytes);
     if (!text.empty() && format == ClipFormats().formattedText && attachments && Offers(object, ClipFormats().attachments)) {
         CAttachmentList* list = ReadAttachmentList(object);
         if (list && !*attachments)
@@ -281,8 +286,13 @@ bool CDocData::InsertClipboardText(std::string& text, CAttachmentList* attachmen
         return false;
     if (text.empty())
         return true;
-    if ((attachments && format != own) || text.size() > kMaxPastedText)
+    if (attachments && format != own)
         return false;
+    if (m_strText.size() + text.size() > kMaxNoteText) {
+        TraceOut("Text refused: too large for the note\n");
+        ReportTooLarge();
+        return false;
+    }
     std::string restoreLayout;
     if (format == CF_TEXT || format == UrlFormat())
         CleanPlainText(text);
@@ -362,8 +372,7 @@ bool CDocData::InsertDataObject(const COleDataSource* object, UINT format, int32
         std::vector<BYTE> bytes;
         if (!ReadBytes(object, format, bytes))
             return false;
-        const char* begin = reinterpret_cast<const char*>(bytes.data());
-        return InsertRichText(std::string(begin, strnlen(begin, bytes.size())), position);
+        return InsertRichText(TextUpToZero(bytes), position);
     }
     return false;
 }
@@ -467,9 +476,11 @@ bool CDocData::InsertRichText(const std::string& rtf, int32_t position)
     CRTFPtrImport reader(std::string_view(rtf).substr(start));
     reader.SetCharFilter(&CRTFImport::DocumentCharFilter);
     bool truncated = false;
-    std::string text = ReadAllRtf(reader, kMaxPastedText, truncated);
+    std::string text = ReadAllRtf(reader, kMaxNoteText, truncated);
     if (truncated || text.empty()) {
         TraceOut(truncated ? "Rich text refused: too large\n" : "Rich text refused: no text\n");
+        if (truncated)
+            ReportTooLarge();
         return false;
     }
     return InsertClipboardText(text, nullptr, position, ClipFormats().formattedText, false);
@@ -491,8 +502,9 @@ bool CDocData::Paste(bool plain)
     if (!plain && !ChoosePasteFormat(nullptr, &format)) {
         SafeMessageBox(kNoFormatMessage, Msg::IconInformation);
     } else {
+        g_tooLargeReported = false;
         pasted = InsertDataObject(nullptr, format, -1, false);
-        if (!pasted)
+        if (!pasted && !g_tooLargeReported)
             SafeMessageBox(kTooLargeMessage, Msg::IconInformation);
     }
     EndTypingStep(true);

@@ -60,3 +60,7 @@ bool CompactCommandText(std::string& text, int32_t& caret);
 void MergeFontCommands(std::string& output, const std::string& text, int32_t length);
 
 inline constexpr size_t kMaxDocumentLength = 102400;
+
+// The most text a note takes in from outside (pastes, drops, imports), in bytes with the end
+// marker: a note grows to this size through them and no further.
+inline constexpr size_t kMaxNoteText = 1024000;

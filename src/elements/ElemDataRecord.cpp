@@ -167,6 +167,14 @@ void ArchiveRect32(CArchive& ar, RECT& r)
         ar >> r.left >> r.top >> r.right >> r.bottom;
 }
 
+// A caption as read: zero bytes of a damaged or hostile record become blanks, as no caption
+// of the tree holds one.
+void ReadCaption(CArchive& ar, std::string& caption)
+{
+    ar >> caption;
+    std::replace(caption.begin(), caption.end(), '\0', ' ');
+}
+
 } // namespace
 
 
@@ -313,7 +321,7 @@ void CElementData::ReadCurrentRecord(CArchive& ar, int version)
         SetLinkId(id);
     }
     if (options & RecOpt::ClipboardValue) ar >> m_dwClipboardValue;
-    ar >> m_strCaption;
+    ReadCaption(ar, m_strCaption);
     ArchiveCompactRect(ar, m_Rect);
     if (options & RecOpt::SavedPos)
         ArchiveCompactPair(ar, m_SavedPos);
@@ -674,7 +682,7 @@ void CElementData::ReadOlderRecord(CArchive& ar, int version, COlderRead& read)
         ar >> id;
         SetLinkId(id);
     }
-    ar >> m_strCaption;
+    ReadCaption(ar, m_strCaption);
     if (version == 49) {
         int16_t l, t, r, b, x, y;
         ar >> l >> t >> r >> b >> x >> y;
@@ -792,7 +800,7 @@ void CElementData::ReadOldest(CArchive& ar, int version)
 {
     WORD a = 0, b = 0;
     ar >> a;
-    ar >> m_strCaption;
+    ReadCaption(ar, m_strCaption);
     int16_t l, t, r, bt, x, y;
     ar >> l >> t >> r >> bt >> x >> y;
     if (Bit(a, 11) && version < 34) {

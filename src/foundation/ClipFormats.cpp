@@ -196,7 +196,6 @@ bool GetDataObjectText(const COleDataSource& data, UINT format, std::string& tex
     const std::vector<BYTE>* bytes = data.GetData(format);
     if (!bytes || bytes->empty())
         return false;
-    const char* begin = reinterpret_cast<const char*>(bytes->data());
-    text.assign(begin, strnlen(begin, bytes->size()));
+    text = TextUpToZero(*bytes);
     return true;
 }

@@ -24,6 +24,12 @@ CHostSlot<IClipboardHost> g_host("platform: clipboard");
 
 } // namespace
 
+std::string TextUpToZero(const std::vector<BYTE>& bytes)
+{
+    const auto end = std::find(bytes.begin(), bytes.end(), BYTE(0));
+    return std::string(bytes.begin(), end);
+}
+
 UINT RegisterClipboardFormat(std::string_view name)
 {
     if (name.empty())

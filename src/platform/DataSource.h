@@ -24,6 +24,9 @@ UINT RegisterClipboardFormat(std::string_view name);
 // The registered name of a format; empty for a standard or unknown number.
 std::string GetClipboardFormatName(UINT format);
 
+// Text data as a string: the bytes up to the first zero byte (all of them without one).
+std::string TextUpToZero(const std::vector<BYTE>& bytes);
+
 // The formats of one copy, in the order they were offered, each with its bytes.
 class COleDataSource
 {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include <mythes.hxx>
 
 #include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/TempFolder.h"
@@ -36,6 +38,19 @@ bool EndsWith(const std::string& text, const char* tail)
 {
     const size_t n = std::char_traits<char>::length(tail);
     return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
+}
+
+bool IsUserDictionaryPath(const std::string& path)
+{
+    return path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".pfw") == 0;
+}
+
+// The whole of a user dictionary; Failed when it cannot be read, TooLarge when it is only a part.
+uint32_t ReadUserDictionary(const std::string& path, std::string& bytes)
+{
+    if (ReadWholeFile(path, bytes, kMaxUserDictionaryBytes + 1) != 0)
+        return SpellCode::Failed;
+    return bytes.size() > kMaxUserDictionaryBytes ? SpellCode::TooLarge : SpellCode::Ok;
 }
 
 bool IsAscii(const std::string& text)
@@ -168,7 +183,7 @@ struct CSpellEngine::Dictionary
     std::unique_ptr<Hunspell> lexicon;
     std::unique_ptr<MyThes> thesaurus;
     // User dictionaries: words in file order and each word's replacement (empty for none);
-    // lines that do not read as a word of the code page are kept as they were.
+    // lines that do not read as a word of the code page are kept byte for byte, line end too.
     std::vector<std::string> order;
     std::unordered_map<std::string, std::string> entries;
     std::vector<std::string> keptLines;
@@ -187,8 +202,9 @@ bool CSpellEngine::Dictionary::Load(const std::string& bytes)
         size_t end = bytes.find('\n', at);
         if (end == std::string::npos)
             end = bytes.size();
-        std::string line = bytes.substr(at, end - at);
+        const std::string raw = bytes.substr(at, end - at);
         at = end + 1;
+        std::string line = raw;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.empty())
@@ -197,8 +213,9 @@ bool CSpellEngine::Dictionary::Load(const std::string& bytes)
         const std::string word = FromUtf8(line.substr(0, tab));
         const std::string replacement = tab == std::string::npos ? std::string() : FromUtf8(line.substr(tab + 1));
         const bool lost = tab != std::string::npos && replacement.empty() && tab + 1 < line.size();
-        if (word.empty() || lost || entries.count(word)) {
-            keptLines.push_back(line);
+        if (word.empty() || lost || entries.count(word) || !IsAcceptableEntry(word, SIZE_MAX) ||
+            !IsAcceptableEntry(replacement, SIZE_MAX)) {
+            keptLines.push_back(raw);
             continue;
         }
         order.push_back(word);
@@ -282,11 +299,13 @@ uint32_t CSpellEngine::OpenDictionary(const std::string& path, bool readOnly, ui
         dictionary->readOnly = true;
         dictionary->thesaurus = std::make_unique<MyThes>(path.c_str(), dat.c_str());
     } else {
+        if (!IsUserDictionaryPath(path))
+            return SpellCode::BadArgument;
         if (!readOnly && !IsWritable(path))
             return SpellCode::ReadOnlyOnly;
         std::string bytes;
-        if (ReadWholeFile(path, bytes, 64u << 20) != 0)
-            return SpellCode::Failed;
+        if (const uint32_t read = ReadUserDictionary(path, bytes); read != SpellCode::Ok)
+            return read;
         if (!dictionary->Load(bytes))
             return SpellCode::Damaged;
     }
@@ -296,7 +315,7 @@ uint32_t CSpellEngine::OpenDictionary(const std::string& path, bool readOnly, ui
 
 uint32_t CSpellEngine::CreateDictionary(const std::string& path, uint16_t* id)
 {
-    if (!m_started || !id || EndsWith(path, ".dic") || EndsWith(path, ".idx"))
+    if (!m_started || !id || !IsUserDictionaryPath(path))
         return SpellCode::BadArgument;
     // An empty list has nothing to lose: the ignore list is made anew for every check.
     if (!WriteFileReplacing(path, std::string(), false))
@@ -321,7 +340,7 @@ uint32_t CSpellEngine::CloseDictionary(uint16_t id)
 uint32_t CSpellEngine::RepairDictionary(const std::string& path)
 {
     std::string bytes;
-    if (ReadWholeFile(path, bytes, 64u << 20) != 0)
+    if (!IsUserDictionaryPath(path) || ReadUserDictionary(path, bytes) != SpellCode::Ok)
         return SpellCode::Failed;
     if (!WriteFileReplacing(path + ".damaged", bytes))
         return SpellCode::Failed;
@@ -607,6 +626,8 @@ int CSpeller::OpenDictionary(const std::string& path)
             readOnly = true;
         }
     }
+    if (code == SpellCode::TooLarge)
+        SafeMessageBox("The dictionary\n" + path + "\nis larger than 64 MB and was not opened.", Msg::IconStop);
     if (code != SpellCode::Ok) {
         TraceOut("open dictionary failed: %s (%lx)\n", path.c_str(), static_cast<unsigned long>(code));
         return -1;

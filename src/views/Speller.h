@@ -28,7 +28,11 @@ constexpr uint32_t ReadOnlyOnly = 0x808E7010;
 constexpr uint32_t Failed = 0x808E7007;
 constexpr uint32_t BadArgument = 0x808E7023;
 constexpr uint32_t NotFound = 0x808E6010;
+constexpr uint32_t TooLarge = 0x808E7011; // a user dictionary above kMaxUserDictionaryBytes
 } // namespace SpellCode
+
+// The largest user dictionary that is opened; a larger one is refused whole.
+constexpr size_t kMaxUserDictionaryBytes = 64u << 20;
 
 // A code the user is asked about.
 bool IsMisspelledCode(uint32_t code);
@@ -73,11 +77,11 @@ public:
     void EndInstance(); // closes every dictionary
     bool IsStarted() const { return m_started; }
 
-    // A path ending in ".dic" opens a lexicon, ".idx" a thesaurus, anything else a user
-    // dictionary. readOnly is mode 256; a user dictionary that cannot be written answers
-    // ReadOnlyOnly in mode 0, a damaged one Damaged.
+    // A path ending in ".dic" opens a lexicon, ".idx" a thesaurus, ".pfw" a user dictionary;
+    // anything else is refused. readOnly is mode 256; a user dictionary that cannot be written
+    // answers ReadOnlyOnly in mode 0, a damaged one Damaged, one too large TooLarge.
     uint32_t OpenDictionary(const std::string& path, bool readOnly, uint16_t* id);
-    uint32_t CreateDictionary(const std::string& path, uint16_t* id); // an empty user dictionary
+    uint32_t CreateDictionary(const std::string& path, uint16_t* id); // an empty user dictionary (".pfw")
     uint32_t CloseDictionary(uint16_t id);
     uint32_t RepairDictionary(const std::string& path);
 

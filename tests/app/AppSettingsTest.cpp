@@ -306,6 +306,30 @@ TEST_F(AppSettingsTest, DefaultsAndConversionsFollowTheFileVersion)
     }
 }
 
+// Counts out of their range in a hand-edited file are held to the range when read.
+TEST_F(AppSettingsTest, CountsAreHeldToTheirRangesWhenRead)
+{
+    struct Case
+    {
+        const char* line;
+        int CAppSettings::*member;
+        int read;
+    };
+    const Case cases[] = {
+        {"nSpacesPerTab=2000000000", &CAppSettings::spacesPerTab, 10},
+        {"nSpacesPerTab=-5", &CAppSettings::spacesPerTab, 1},
+        {"nSpacesPerTab=7", &CAppSettings::spacesPerTab, 7},
+        {"AutoUpdatePeriod=0", &CAppSettings::autoUpdatePeriod, 1},
+        {"AutoUpdatePeriod=100000", &CAppSettings::autoUpdatePeriod, 100},
+        {"SummaryPageBreakIncr=99", &CAppSettings::summaryPageBreakIncr, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        CAppSettings read = Read(std::string("\r\n[Misc]\r\n") + c.line + "\r\n");
+        EXPECT_EQ(read.*c.member, c.read);
+    }
+}
+
 // Saving keeps what belongs to parts not built here, and drops what this exchange owns but no
 // longer differs from its default.
 TEST_F(AppSettingsTest, SavingCarriesForeignSettingsAndDropsStaleOwnKeys)

@@ -4,6 +4,7 @@
 
 #include "commands/ClipboardCommands.h"
 #include "commands/EditCommands.h"
+#include "document/DocText.h"
 #include "foundation/ClipFormats.h"
 #include "platform/DataSource.h"
 #include "platform/DropFiles.h"
@@ -287,6 +288,57 @@ TEST_F(ClipboardCommands, PastedTextBecomesATopicOrANote)
         MakeCurrent(other);
     }
     EXPECT_EQ(GetUndoStepCount(), 3);
+}
+
+// Text that becomes a note goes in as a paste into a note does: command bytes of plain text
+// become blanks, damaged own text is repaired, and more than a note takes is refused.
+TEST_F(ClipboardCommands, PastedNoteTextIsRepairedAndHeldToTheNoteSize)
+{
+    const UINT own = ClipFormats().formattedText;
+    struct Case {
+        UINT format;
+        std::string text;
+        const char* body; // null: only checked to be a valid note text
+    };
+    const Case cases[] = {
+        {CF_TEXT, std::string("a\x01" "F-\r\nb\x02\x17" "c"), "a F-\rb  c"},
+        {own, std::string("one\r\x01" "F---B:-\x02two\x17three\x01L"), nullptr},
+        {own, std::string("x\r\x02\x02y\x01"), nullptr},
+    };
+    MakeCurrent(other);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.text);
+        auto source = std::make_unique<COleDataSource>();
+        std::vector<BYTE> bytes(test.text.begin(), test.text.end());
+        bytes.push_back(0);
+        source->CacheGlobalData(test.format, std::move(bytes));
+        clipboard.SetClipboard(std::move(source));
+        ASSERT_TRUE(Run(ClipboardCmd::Paste));
+        CElementData* made = other->GetChild(other->GetChildCount(1) - 1, 1);
+        ASSERT_NE(made, nullptr);
+        ASSERT_NE(made->AsDocument(), nullptr);
+        std::string text = made->GetText();
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\x17'), 1);
+        EXPECT_EQ(text.back(), '\x17');
+        if (test.body) {
+            EXPECT_EQ(text, std::string(test.body) + '\x17');
+        }
+        std::string repaired = text;
+        int32_t caret = 0, anchor = -1;
+        DocText::RepairDocumentText(repaired, nullptr, caret, anchor, false);
+        EXPECT_EQ(repaired, text) << "the note's text is a valid document text";
+        MakeCurrent(other);
+    }
+
+    // One byte more than a note takes: nothing is made, and the user is told.
+    const int before = other->GetChildCount(1);
+    std::string large(kMaxNoteText, 'x');
+    large[10] = '\n';
+    PutText(large);
+    ASSERT_TRUE(Run(ClipboardCmd::Paste));
+    EXPECT_EQ(other->GetChildCount(1), before);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("too large"), std::string::npos);
 }
 
 // Rich text alone becomes a note of the rich text; beside plain text of one line, a topic of the

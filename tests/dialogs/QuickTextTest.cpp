@@ -180,6 +180,49 @@ TEST_F(QuickTextTest, BackspaceWidensTheListAndAtAnEmptyPrefixTheLettersAreGone)
     EXPECT_EQ(doc.Shown(), "Hi ^$");
 }
 
+// Characters typed right after an automatic link go into it; Backspace takes them out of it
+// again and leaves the link whole.
+TEST_F(QuickTextTest, BackspaceAfterAnAutomaticLinkTakesTheTypedLetterOutOfTheLink)
+{
+    const std::string source = "yes\nyours";
+    Start("see {CH:x.org|x.org}^$");
+    ASSERT_EQ(StartQuickText(doc, true, source, 'y', prefix, start), QuickTextOutcome::Offer);
+    EXPECT_TRUE(TypeQuickTextChar(doc, prefix, 'o'));
+    EXPECT_EQ(doc.Shown(), "see {CH:x.orgyo|x.orgyo}^$");
+    EXPECT_TRUE(EraseQuickTextChar(doc, prefix, source));
+    EXPECT_EQ(doc.Shown(), "see {CH:x.orgy|x.orgy}^$");
+    EXPECT_FALSE(EraseQuickTextChar(doc, prefix, source));
+    EXPECT_EQ(doc.Shown(), "see {CH:x.org|x.org}^$");
+    EXPECT_TRUE(RepairKeeps(doc.GetTextRef()));
+
+    // A link of the one typed letter goes with it; a font command before the caret stays.
+    Start("{CH:y|y}^$");
+    prefix = "yo";
+    EXPECT_TRUE(EraseQuickTextChar(doc, prefix, source));
+    EXPECT_EQ(doc.Shown(), "^$");
+    Start("ab{F---B:-}^$");
+    prefix = "yo";
+    EXPECT_TRUE(EraseQuickTextChar(doc, prefix, source));
+    EXPECT_EQ(doc.Shown(), "a{F---B:-}^$");
+}
+
+// Quick texts come from the settings file as they stand: command bytes go in as blanks.
+TEST_F(QuickTextTest, CommandBytesOfAQuickTextGoInAsBlanks)
+{
+    const std::string source = std::string("See\x01you\x17soon\x02") + "\nregards\x01" "F\nregarding";
+    Start("Best se^$");
+    ASSERT_EQ(Complete(source), QuickTextOutcome::Completed);
+    EXPECT_EQ(doc.Shown(), "Best see you soon ^$");
+    EXPECT_TRUE(RepairKeeps(doc.GetTextRef()));
+
+    Start("Hi reg^$");
+    ASSERT_EQ(Complete(source), QuickTextOutcome::Offer);
+    const std::string chosen = GetQuickTextMatches().front();
+    AcceptQuickText(doc, start, &chosen);
+    EXPECT_EQ(doc.Shown(), "Hi regards F^$");
+    EXPECT_TRUE(RepairKeeps(doc.GetTextRef()));
+}
+
 TEST_F(QuickTextTest, OkWithoutAChoiceTakesOnlyThePrefixOut)
 {
     Start("Hi reg^$");

@@ -298,6 +298,33 @@ TEST_F(ClipboardTest, DamagedOwnTextIsRepairedOrRefusedWithAMessage)
     EXPECT_NE(host.questions[0].find("Pasting from the clipboard failed."), std::string::npos);
 }
 
+// A dropped format that holds no byte at all inserts nothing.
+TEST_F(ClipboardTest, ADropOfAnEmptyFormatInsertsNothing)
+{
+    for (UINT format : {CF_TEXT, ClipFormats().formattedText, RegisterClipboardFormat("Rich Text Format")}) {
+        COleDataSource data;
+        data.CacheGlobalData(format, {});
+        doc.Set("x^y$");
+        EXPECT_FALSE(doc.InsertDataObject(&data, format, 1, false)) << format;
+        EXPECT_EQ(doc.Text(), "xy$");
+    }
+}
+
+// Pastes hold a note to the size it takes: what would pass it is refused with the message once.
+TEST_F(ClipboardTest, APasteThatWouldPassTheNoteSizeIsRefusedWithTheMessage)
+{
+    struct Case { size_t length; bool pasted; };
+    const Case cases[] = {{kMaxNoteText - 3, true}, {kMaxNoteText - 2, false}};
+    for (const Case& c : cases) {
+        PutOnClipboard(CF_TEXT, std::string(c.length, 'a'));
+        host.questions.clear();
+        Start("xy^$");
+        EXPECT_EQ(doc.Paste(false), c.pasted) << c.length;
+        EXPECT_EQ(doc.GetTextRef().size(), c.pasted ? c.length + 3 : 3u);
+        EXPECT_EQ(host.questions.size(), c.pasted ? 0u : 1u);
+    }
+}
+
 TEST_F(ClipboardTest, PasteRefusesAReadOnlyNoteAndArmouredText)
 {
     PutOnClipboard(CF_TEXT, "x");

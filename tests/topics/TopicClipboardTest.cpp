@@ -2,6 +2,7 @@
 
 #include "TopicFixture.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "foundation/ClipFormats.h"
@@ -122,6 +123,26 @@ TEST_F(TopicClipboardTest, CopiedTopicCarriesEveryFormatAndReadsBack)
     EXPECT_EQ(back->AsCollection()->GetSubtreeCount(), work->GetSubtreeCount());
     EXPECT_EQ(IsCopying(), 0) << "the copy flag is cleared again";
     EXPECT_EQ(work->GetContextIDs(), nullptr) << "the context ids made for the copy are gone";
+}
+
+// Zero bytes in the captions of an item block stay out of the tree.
+TEST_F(TopicClipboardTest, ZeroBytesOfCaptionsInAnItemBlockBecomeBlanks)
+{
+    CCollectionData* work = BuildWork();
+    work->SetCaption("WoZrk");
+    a->SetCaption("aZZ");
+    ASSERT_TRUE(work->Copy());
+    std::vector<BYTE> block;
+    ASSERT_TRUE(clipboard.GetClipboardData(ClipFormats().element, block));
+    for (const std::string caption : {"WoZrk", "aZZ"}) {
+        auto at = std::search(block.begin(), block.end(), caption.begin(), caption.end());
+        ASSERT_NE(at, block.end()) << caption;
+        std::replace(at, at + std::ptrdiff_t(caption.size()), BYTE('Z'), BYTE(0));
+    }
+    std::unique_ptr<CElementData> back(ReadElementFromGlobalMemory(block, 93));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetCaption(), "Wo rk");
+    EXPECT_EQ(Captions(back->AsCollection()), (std::vector<std::string>{"inner", "a  "}));
 }
 
 TEST_F(TopicClipboardTest, ItemOfKnownSizeIsRenderedUpToTheLimitAndRefusedAbove)

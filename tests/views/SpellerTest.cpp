@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/TempFolder.h"
+#include "support/TestMessageHost.h"
 #include "views/NoteSpelling.h"
 #include "views/SpellScan.h"
 #include "views/Speller.h"
@@ -150,6 +151,47 @@ TEST_F(SpellerTest, WriteProtectedDictionaryOpensReadOnlyAndDamagedOneIsRepaired
     EXPECT_EQ(ReadFile(damaged + ".damaged"), bytes); // nothing lost
 
     EXPECT_EQ(m_speller.OpenDictionary(Path("Missing.pfw")), -1);
+}
+
+// Lines that are no word are written back as they were read, however often the file is saved.
+TEST_F(SpellerTest, LinesThatAreNoWordSurviveEverySave)
+{
+    const std::string path = Path("Personal.pfw");
+    WriteFile(path, "alphaq\r\r\n\r\r\nbetaq\r\n");
+    const int slot = m_speller.OpenDictionary(path);
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(m_speller.ListWords(slot), std::vector<std::string>{"betaq"});
+    ASSERT_EQ(m_speller.AddWord(slot, "gammaq"), SpellCode::Ok);
+    ASSERT_EQ(m_speller.AddWord(slot, "deltaq"), SpellCode::Ok);
+    EXPECT_EQ(ReadFile(path), "betaq\ngammaq\ndeltaq\nalphaq\r\r\n\r\r\n");
+}
+
+// Only a user dictionary of a size that is read whole is opened; nothing else is ever written.
+TEST_F(SpellerTest, FilesThatAreNoDictionaryOrTooLargeAreNotOpened)
+{
+    const std::string notes = Path("notes.txt");
+    const std::string text = "first line\r\n\r\nsecond line\n";
+    WriteFile(notes, text);
+    EXPECT_EQ(m_speller.OpenDictionary(notes), -1);
+    EXPECT_EQ(m_speller.CreateDictionary(notes), -1);
+    EXPECT_EQ(ReadFile(notes), text);
+
+    const std::string large = Path("Large.pfw");
+    WriteFile(large, "wordq\n");
+    ASSERT_EQ(truncate(large.c_str(), static_cast<off_t>(kMaxUserDictionaryBytes) + 1), 0);
+    std::vector<std::string> told;
+    CTestMessageHost messages;
+    messages.showMessage = [&](const std::string& message, unsigned) {
+        told.push_back(message);
+        return 0;
+    };
+    EXPECT_EQ(m_speller.OpenDictionary(large), -1);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("Large.pfw"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(stat(large.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, static_cast<off_t>(kMaxUserDictionaryBytes) + 1);
+    EXPECT_FALSE(Exists(large + ".damaged"));
 }
 
 TEST_F(SpellerTest, CapacityKeepsOneSlotForTheIgnoreList)

@@ -17,8 +17,8 @@ namespace {
 
 // CF_TEXT holds code-page text with CR LF line ends and a closing zero byte.
 wxString DesktopText(const std::vector<BYTE>& bytes) {
-    const char* text = reinterpret_cast<const char*>(bytes.data());
-    const size_t length = strnlen(text, bytes.size());
+    const std::string text = TextUpToZero(bytes);
+    const size_t length = text.size();
     std::string lines;
     lines.reserve(length);
     for (size_t i = 0; i < length; ++i) {
