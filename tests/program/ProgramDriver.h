@@ -8,11 +8,9 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +21,7 @@
 #include <X11/Xutil.h>
 
 #include "ProgramFixtureFiles.h"
+#include "support/ProcessQuiet.h"
 
 namespace program_test {
 
@@ -240,57 +239,12 @@ inline bool CloseProgram(Display* display, Window window, pid_t pid, std::chrono
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Whether a thread of the process is running or waiting to run; nullopt once the process is gone.
-inline std::optional<bool> ProcessBusy(pid_t pid)
-{
-    std::error_code error;
-    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
-    bool busy = false;
-    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-        std::ifstream file(task.path() / "stat");
-        std::string stat;
-        std::getline(file, stat);
-        const std::string::size_type end = stat.rfind(')'); // the name may hold spaces
-        if (end != std::string::npos && end + 2 < stat.size() && (stat[end + 2] == 'R' || stat[end + 2] == 'D'))
-            busy = true;
-    }
-    if (error)
-        return std::nullopt;
-    return busy;
-}
-
-// The X server of $DISPLAY, from its lock file; 0 when unknown.
-inline pid_t DisplayServerPid()
-{
-    const char* display = std::getenv("DISPLAY");
-    if (!display || display[0] != ':')
-        return 0;
-    std::ifstream lock("/tmp/.X" + std::string(display + 1, std::strcspn(display + 1, ".")) + "-lock");
-    long pid = 0;
-    return lock >> pid ? pid_t(pid) : 0;
-}
-
 // Waits until the program and the X server have both been asleep for a few samples in a row:
 // the input sent before has been handled and drawn. False when that did not happen within the
 // limit (a program that keeps working, or one that is gone).
 inline bool WaitForQuiet(pid_t pid = g_drivenProgram, std::chrono::milliseconds limit = std::chrono::seconds(10))
 {
-    if (pid <= 0)
-        return false;
-    const pid_t server = DisplayServerPid();
-    const auto end = std::chrono::steady_clock::now() + limit;
-    int quietSamples = 0;
-    while (std::chrono::steady_clock::now() < end) {
-        const std::optional<bool> busy = ProcessBusy(pid);
-        if (!busy)
-            return false;
-        const bool serverBusy = server > 0 && ProcessBusy(server).value_or(false);
-        quietSamples = *busy || serverBusy ? 0 : quietSamples + 1;
-        if (quietSamples >= 5)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return pid > 0 && WaitUntilQuiet([pid] { return ProcessBusy(pid); }, limit);
 }
 
 // The main window's size in the tests: the display has no window manager, so a window started

@@ -21,7 +21,7 @@ inline int RunDialogSteps(wxDialog& dialog, std::vector<std::function<std::strin
     dialog.CallAfter([&] {
         input = std::thread([&] {
             for (auto& step : steps) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                WaitForUiQuiet();
                 std::promise<std::string> arguments;
                 std::future<std::string> ready = arguments.get_future();
                 dialog.CallAfter([&] { arguments.set_value(step()); });

@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "support/ProcessQuiet.h"
+
 // Runs the user-interface events until done answers true or the time is over; answers done().
 inline bool RunEventsUntil(const std::function<bool()>& done, int milliseconds = 5000)
 {
@@ -34,6 +36,33 @@ inline bool RunEventsUntil(const std::function<bool()>& done, int milliseconds =
 inline void RunEventsFor(int milliseconds)
 {
     RunEventsUntil([] { return false; }, milliseconds);
+}
+
+// Waits until the user-interface thread and the X server have followed the input sent so far:
+// from another thread, until both sleep; on the user-interface thread, serving the events until
+// none is pending and the X server sleeps. False when that did not happen within the limit.
+inline bool WaitForUiQuiet(std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    const pid_t self = getpid();
+    if (gettid() != self)
+        return WaitUntilQuiet([self] { return ProcessBusy(self, self); }, limit);
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    return WaitUntilQuiet(
+        [&loop]() -> std::optional<bool> {
+            bool served = false;
+            while (loop.Pending()) {
+                loop.Dispatch();
+                served = true;
+            }
+            if (wxTheApp && wxTheApp->HasPendingEvents()) {
+                wxTheApp->ProcessPendingEvents();
+                served = true;
+            }
+            loop.ProcessIdle();
+            return served;
+        },
+        limit);
 }
 
 // xdotool with the given arguments; answers whether it ran.

@@ -86,7 +86,7 @@ TEST(AnotherInstanceQuestionTest, TheTickedBoxCountsForYesAndNotForEscape)
             const wxPoint box = WaitForControl<wxCheckBox>();
             if (box.x >= 0)
                 XDoTool(ClickAt(box));
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            WaitForUiQuiet();
             const wxPoint yes = c.escape ? wxPoint(-1, -1) : WaitForControl<wxButton>("Yes");
             // Escape also ends a question whose controls could not be found.
             XDoTool(yes.x >= 0 ? ClickAt(yes) : std::string("key Escape"));

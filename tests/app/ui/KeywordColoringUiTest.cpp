@@ -58,7 +58,7 @@ TEST_F(KeywordColoringUiTest, KeywordsTypedIntoTheDialogColourTheNote)
     std::atomic<bool> done{false};
     std::thread keys([&] {
         XDoTool("search --sync --onlyvisible --name '^Colorize Keywords$' windowfocus --sync %@ >/dev/null 2>&1");
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WaitForUiQuiet();
         // The keywords, Tab to the counting switch, Space ticks it, Return is OK.
         XDoTool("type --delay 30 'bread milk' && xdotool key --delay 80 Tab space >/dev/null 2>&1");
         if (const char* shot = std::getenv("KV_SHOT"))

@@ -285,7 +285,7 @@ TEST_F(MainFrameBarsTest, RightClickMenuRemovesAButtonAndWritesTheList)
     ASSERT_TRUE(MovePointerTo(toolbar, toolbar->GetButtonRect(search).GetPosition() + wxPoint(10, 10)));
     // The right-click menu runs its own loop until it closes: the key comes from another thread.
     std::thread keys([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        WaitForUiQuiet();
         XDoTool("key m");  // "Re&move Button"
     });
     ASSERT_TRUE(XDoTool("click 3"));

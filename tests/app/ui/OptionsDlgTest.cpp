@@ -109,10 +109,10 @@ protected:
         dialog.CallAfter([&] {
             const std::vector<std::string> steps = script();
             input = std::thread([steps] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                WaitForUiQuiet();
                 for (const std::string& step : steps) {
                     XDoTool(step);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    WaitForUiQuiet();
                 }
             });
         });
@@ -503,7 +503,7 @@ protected:
             const std::vector<Step> steps = script();
             input = std::thread([&dialog, steps] {
                 for (const Step& step : steps) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    WaitForUiQuiet();
                     std::string command;
                     std::atomic<bool> made{false};
                     dialog.CallAfter([&] {
@@ -698,11 +698,11 @@ TEST_F(OutlinePageTest, TextFontsStoreEachRowsChoiceAtOnce)
         const std::string level4 = Centre(dialog.FindWindow(COutlineFontDialog::kButtons[4]));
         const std::string cancel = Centre(dialog.FindWindow(COutlineFontDialog::IDC_CANCEL));
         input = std::thread([=] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            WaitForUiQuiet();
             XDoTool("mousemove " + level3 + " click 1");
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            WaitForUiQuiet();
             XDoTool("mousemove " + level4 + " click 1");
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            WaitForUiQuiet();
             XDoTool("mousemove " + cancel + " click 1");
         });
     });

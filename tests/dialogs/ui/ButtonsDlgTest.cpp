@@ -21,7 +21,7 @@ std::thread KeysThenClicks(const std::string& keys, std::vector<int> clicks)
 {
     return std::thread([keys, clicks = std::move(clicks)] {
         XDoTool("search --sync --onlyvisible --name '^Insert Button$' mousemove --window %1 20 20 >/dev/null 2>&1");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        WaitForUiQuiet();
         if (!keys.empty())
             XDoTool("key " + keys + " sleep 0.4");
         ClickInto(Dlg::IDD, clicks).join();

@@ -27,11 +27,11 @@ std::thread DriveWizard(std::vector<CStep> steps)
 {
     return std::thread([steps] {
         XDoTool("search --sync --onlyvisible --name '^Change Path$' >/dev/null 2>&1");
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        WaitForUiQuiet();
         for (const CStep& step : steps) {
             if (!step.control) {
                 XDoTool(step.keys + " >/dev/null 2>&1");
-                std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                WaitForUiQuiet();
                 continue;
             }
             std::string place;
@@ -46,7 +46,7 @@ std::thread DriveWizard(std::vector<CStep> steps)
                                 place = std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
                             }
                 });
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                WaitForUiQuiet();
                 std::lock_guard guard(lock);
                 if (!place.empty())
                     break;
@@ -54,7 +54,7 @@ std::thread DriveWizard(std::vector<CStep> steps)
             if (place.empty())
                 return;
             XDoTool("mousemove " + place + " sleep 0.2 click 1 >/dev/null 2>&1");
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            WaitForUiQuiet();
         }
     });
 }

@@ -83,7 +83,7 @@ TEST(ColumnModeSelectDlg, AltWithAChoicesLetterChoosesIt)
         std::thread input([key = std::string(key)] {
             XDoTool("search --sync --onlyvisible --name '^Choose data to delete$' "
                     "mousemove --window %1 20 20 >/dev/null 2>&1");
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            WaitForUiQuiet();
             XDoTool("key " + key + " sleep 0.5 key Return");
         });
         const int result = dialog.ShowModal();

@@ -6,6 +6,7 @@
 #include "foundation/ui/ProgressPane.h"
 #include "foundation/ui/UPDialog.h"
 #include "platform/UiBridge.h"
+#include "support/WxTestLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,7 @@ TEST(AssertDialogTest, IgnoreAllButtonSetsTheIgnoreAllTime)
         done = true;
     });
     std::thread clicker([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WaitForUiQuiet();
         PostToUiThread([&] {
             for (wxWindow* top : wxTopLevelWindows)
                 shown = shown || dynamic_cast<CdASSERT*>(top) != nullptr;

@@ -104,7 +104,7 @@ protected:
         dialog.CallAfter([&] {
             input = std::thread([&] {
                 for (int id : clicks) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                    WaitForUiQuiet();
                     std::promise<std::string> place;
                     std::future<std::string> ready = place.get_future();
                     dialog.CallAfter([&] {

@@ -29,6 +29,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "support/WxTestLoop.h"
 #include "document/DocBullets.h"
 #include "document/DocUndo.h"
 #include "elements/ElemTypes.h"
@@ -150,7 +151,7 @@ protected:
                 RunTool("xdotool search --name '^(Paragraph|Tabulation|Font|Korvane|Bullets and Numbering|Confirm changing numbering type)$' windowfocus %@ key Escape "
                         ">/dev/null 2>&1");
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            WaitForUiQuiet();
             wxTheApp->CallAfter([&loop] { loop.ScheduleExit(); });
         });
         loop.Run();
@@ -179,7 +180,7 @@ protected:
         wxPoint centre(-1, -1), previous(-2, -2);
         for (int round = 0; round < 20 && (centre != previous || centre.x < 0); ++round) {
             previous = centre;
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            WaitForUiQuiet();
             std::atomic<bool> asked{false};
             wxTheApp->CallAfter([&] {
                 for (wxWindow* top : wxTopLevelWindows)

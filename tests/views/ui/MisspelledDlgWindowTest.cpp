@@ -231,7 +231,7 @@ TEST_F(MisspelledDlgWindow, ThesaurusReplacesTheWordAtTheCaretWithTheChosenSynon
     // The list of synonyms is a modal dialog centred on the frame: its first line is chosen
     // with Return while the command waits for it.
     std::thread keys([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        WaitForUiQuiet();
         XDoTool("mousemove 210 100 sleep 0.3 key Down Up Return");
         // Should the keys have missed the dialog, it is closed so that the test ends.
         std::this_thread::sleep_for(std::chrono::milliseconds(4000));
