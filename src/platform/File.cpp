@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -449,11 +450,10 @@ void CMemFile::Close() {
     m_size = m_position = 0;
 }
 
-int ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes)
+namespace {
+
+int ReadOpenFile(int fd, std::string& out, std::size_t maxBytes)
 {
-    out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
     char buffer[65536];
     int error = 0;
     while (out.size() < maxBytes) {
@@ -466,3 +466,44 @@ int ReadWholeFile(const std::string& path, std::string& out, std::size_t maxByte
     ::close(fd);
     return error;
 }
+
+} // namespace
+
+int ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes)
+{
+    out.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    return ReadOpenFile(fd, out, maxBytes);
+}
+
+int ReadRegularFile(const std::string& path, std::string& out, std::size_t maxBytes, bool followLinks)
+{
+    out.clear();
+    // Non-blocking, so that a named pipe does not hold the open; it is refused below.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
+    if (fd < 0) return errno;
+    struct stat st {};
+    int error = fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? EINVAL
+                                          : static_cast<std::uint64_t>(st.st_size) > maxBytes ? EFBIG : 0;
+    if (error != 0) {
+        ::close(fd);
+        return error;
+    }
+    return ReadOpenFile(fd, out, maxBytes);
+}
+
+bool IsFolderNotLink(const std::string& folder)
+{
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsRegularFileNotLink(const std::string& path)
+{
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+

@@ -174,3 +174,12 @@ private:
 // Reads the file at path whole, at most maxBytes of it; 0, or the system's error (ENOENT when
 // it does not exist).
 int ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes = SIZE_MAX);
+// The same for a regular file only (EINVAL for any other kind, a named pipe included, without
+// waiting for it), refused with EFBIG before reading when it holds more than maxBytes; without
+// followLinks a symbolic link at path is refused (ELOOP).
+int ReadRegularFile(const std::string& path, std::string& out, std::size_t maxBytes, bool followLinks);
+// Whether folder (a final "/" allowed) is a folder and not a symbolic link to one.
+bool IsFolderNotLink(const std::string& folder);
+// Whether path is a regular file and not a symbolic link to one.
+bool IsRegularFileNotLink(const std::string& path);
+
