@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -507,3 +510,37 @@ bool IsRegularFileNotLink(const std::string& path)
     return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+namespace {
+
+constexpr char kTagAttribute[] = "user.korvane.written-as";
+
+// Tags of files on file systems without extended attributes, by device and file number.
+std::mutex g_tagLock;
+std::map<std::pair<dev_t, ino_t>, std::string> g_tags;
+
+} // namespace
+
+bool SetFileTag(const std::string& path, const std::string& tag)
+{
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const bool attribute = lsetxattr(path.c_str(), kTagAttribute, tag.data(), tag.size(), 0) == 0;
+    std::lock_guard<std::mutex> lock(g_tagLock);
+    if (attribute)
+        g_tags.erase({st.st_dev, st.st_ino});
+    else
+        g_tags[{st.st_dev, st.st_ino}] = tag;
+    return true;
+}
+
+bool HasFileTag(const std::string& path, const std::string& tag)
+{
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    std::string value(tag.size() + 1, '\0');
+    const ssize_t n = lgetxattr(path.c_str(), kTagAttribute, value.data(), value.size());
+    if (n >= 0) return value.compare(0, size_t(n), tag) == 0 && size_t(n) == tag.size();
+    std::lock_guard<std::mutex> lock(g_tagLock);
+    const auto found = g_tags.find({st.st_dev, st.st_ino});
+    return found != g_tags.end() && found->second == tag;
+}

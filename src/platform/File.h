@@ -183,3 +183,8 @@ bool IsFolderNotLink(const std::string& folder);
 // Whether path is a regular file and not a symbolic link to one.
 bool IsRegularFileNotLink(const std::string& path);
 
+// A tag on a regular file that says what the program wrote it as (a companion of a data file):
+// an extended attribute of the file, and where the file system has none, a note kept for the
+// rest of the run. A symbolic link, a copy or a file put in the tagged one's place has no tag.
+bool SetFileTag(const std::string& path, const std::string& tag);
+bool HasFileTag(const std::string& path, const std::string& tag);
