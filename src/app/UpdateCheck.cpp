@@ -72,17 +72,19 @@ void AppendCodePoint(std::string& out, unsigned long cp)
 // Decodes the reference at text[i] ('&'); answers the bytes used, 0 when it is none.
 size_t DecodeReference(const std::string& text, size_t i, std::string& out)
 {
-    const size_t end = text.find(';', i);
-    if (end == std::string::npos || end - i > 10)
+    // A reference is short: its ';' is looked for in the next ten bytes only, so that a page of
+    // '&' is read in one pass.
+    const size_t end = text.substr(i, 11).find(';');
+    if (end == std::string::npos)
         return 0;
-    const std::string name = text.substr(i + 1, end - i - 1);
+    const std::string name = text.substr(i + 1, end - 1);
     static const struct { const char* name; unsigned long cp; } kNamed[] = {
         {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", ' '}, {"copy", 0xA9},
     };
     for (const auto& named : kNamed)
         if (name == named.name) {
             AppendCodePoint(out, named.cp);
-            return end - i + 1;
+            return end + 1;
         }
     if (name.size() < 2 || name[0] != '#')
         return 0;
@@ -91,7 +93,7 @@ size_t DecodeReference(const std::string& text, size_t i, std::string& out)
     if (digits.empty() || digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos)
         return 0;
     AppendCodePoint(out, std::strtoul(digits.c_str(), nullptr, hex ? 16 : 10));
-    return end - i + 1;
+    return end + 1;
 }
 
 bool TagStartsWith(const std::string& tag, const char* name)
@@ -329,7 +331,10 @@ void CUpdateService::StartMessageChannel()
     CUpdateWorker& worker = NewWorker(m_channel, "CCheck4UpdateThread");
     const SiteFetcher fetch = MakeSiteFetcher([&worker] { return worker.Stopped(); });
     worker.SetBody([this, site, lastIndex, fetch](const std::function<bool()>& stopped) {
-        const CMessageChannelResult result = ReadUpdateMessages(site, lastIndex, fetch);
+        CMessageChannelResult result = ReadUpdateMessages(site, lastIndex, fetch);
+        // The page becomes text here, not on the user-interface thread.
+        if (!result.text.empty())
+            result.text = MessagePageText(result.text);
         if (!stopped())
             PostToUiThread([this, result] { OnMessagesRead(result); });
     });
@@ -341,7 +346,7 @@ void CUpdateService::OnMessagesRead(const CMessageChannelResult& result)
     theAppSettings.lastMessageIndex = result.lastIndex;
     if (result.text.empty())
         return;
-    const std::string text = MessagePageText(result.text);
+    const std::string& text = result.text;
     if (m_viewer)
         m_viewer(text);
     else

@@ -155,9 +155,12 @@ int CountNestedFiles(CFileData* file)
 bool ProtectCompanions(CFileData* file)
 {
     bool ok = true;
-    if (!ReplaceCompanion(file, file->GetBackupPath())) {
+    const std::string backup = file->GetBackupPath();
+    if (!ReplaceCompanion(file, backup)) {
         SafeMessageBox("Could not overwrite the backup file.", Msg::IconStop);
         ok = false;
+    } else if (FileExists(backup)) {
+        file->TagCompanion(CFileData::Companion::Backup, backup);
     }
     return ok;
 }

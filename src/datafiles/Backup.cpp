@@ -493,7 +493,14 @@ int32_t CopyDataFile(CFileData* item, const std::string& target)
 
 } // namespace
 
-int32_t CreateBackupCopy(CFileData* item) { return CopyDataFile(item, item->GetBackupPath()); }
+int32_t CreateBackupCopy(CFileData* item)
+{
+    const std::string backup = item->GetBackupPath();
+    const int32_t code = CopyDataFile(item, backup);
+    if (code == 0)
+        item->TagCompanion(CFileData::Companion::Backup, backup);
+    return code;
+}
 
 int32_t CreateCopyAs(CFileData* item, const std::string& target)
 {

@@ -162,10 +162,15 @@ public:
     std::string GetFullPath() const;
     // Companion files. Each has the name of the file-name rules unless that name is the data file
     // itself or another data file of the list, or another listed data file has the same
-    // companion name and comes first (a ".kvb" file, then by path); then "title 2", "title 3" ...
-    // take its place, so that loading finds the same name again.
+    // companion name and comes first (a ".kvb" file, then by path), or a file stands there that
+    // the program did not write (and tag) as this file's companion of that kind; then "title 2",
+    // "title 3" ... take its place, so that loading finds the same name again.
     enum class Companion { TempSave, Journal, Backup };
     std::string GetCompanionPath(Companion kind) const;
+    // The same for the data file at own (the file a link of this item's path leads to).
+    std::string GetCompanionPathOf(const std::string& own, Companion kind) const;
+    // Tags a companion just written at path as this item's (or owner's, when given).
+    void TagCompanion(Companion kind, const std::string& path, const std::string& owner = {}) const;
     std::string GetTempSavePath() const { return GetCompanionPath(Companion::TempSave); }
     std::string GetBackupPath() const { return GetCompanionPath(Companion::Backup); }
     virtual bool IsRoot() const { return false; }

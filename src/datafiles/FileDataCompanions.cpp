@@ -1,6 +1,8 @@
-// Names of a data file's companion files that never stand for another data file.
+// Names of a data file's companion files that never stand for another data file, nor for a
+// file the program did not write as that companion.
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "datafiles/FileDataPaths.h"
 #include "datafiles/FileFormat.h"
 #include "datafiles/FileList.h"
+#include "foundation/AppUtil.h"
 #include "foundation/UtilFiles.h"
 #include "platform/File.h"
 
@@ -97,11 +100,32 @@ void AddDataFilesOfTitle(const std::string& path, std::vector<std::string>& shar
     closedir(dir);
 }
 
+// What a companion file is tagged with: its kind and the data file it belongs to.
+std::string CompanionTag(const std::string& owner, CFileData::Companion kind)
+{
+    static const char kKinds[] = {'T', 'J', 'B'};
+    return std::string(1, kKinds[int(kind)]) + ":" + owner;
+}
+
+// A file at name that the program did not write as owner's companion of that kind.
+bool IsForeignFile(const std::string& name, const std::string& owner, CFileData::Companion kind)
+{
+    struct stat st {};
+    return lstat(name.c_str(), &st) == 0 && !HasFileTag(name, CompanionTag(owner, kind));
+}
+
 } // namespace
 
-std::string CFileData::GetCompanionPath(Companion kind) const
+void CFileData::TagCompanion(Companion kind, const std::string& path, const std::string& owner) const
 {
-    const std::string own = GetFullPath();
+    if (!SetFileTag(path, CompanionTag(owner.empty() ? GetFullPath() : owner, kind)))
+        TraceOut("could not tag companion %s\n", path.c_str());
+}
+
+std::string CFileData::GetCompanionPath(Companion kind) const { return GetCompanionPathOf(GetFullPath(), kind); }
+
+std::string CFileData::GetCompanionPathOf(const std::string& own, Companion kind) const
+{
     const std::string rule = RuleName(own, kind);
     std::set<std::string> dataFiles{own};
     std::vector<std::string> sharers{own};
@@ -126,7 +150,7 @@ std::string CFileData::GetCompanionPath(Companion kind) const
     std::set<std::string> given;
     for (const std::string& sharer : sharers) {
         std::string name = rule;
-        for (int n = 2; dataFiles.count(name) != 0 || given.count(name) != 0; ++n)
+        for (int n = 2; dataFiles.count(name) != 0 || given.count(name) != 0 || IsForeignFile(name, sharer, kind); ++n)
             name = Numbered(rule, n);
         if (sharer == own)
             return name;

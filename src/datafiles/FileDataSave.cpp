@@ -349,17 +349,14 @@ int32_t CFileData::SaveThroughTempFile()
     // link stays; its temporary file lies beside that file.
     CSafeFile writer(F);
     const std::string R = writer.GetResolvedTarget();
-    std::string P = GetTempSavePath();
-    if (R != F) {
-        P = R;
-        GetTempSaveFileName(P);
-    }
+    const std::string P = GetCompanionPathOf(R, Companion::TempSave);
     CFileException created;
     if (!writer.CreateAs(P, &created)) {
         const int32_t code = FileErrorFromException(created, FE_WRITING);
         TraceOut("fe=%lx opening plf\n", static_cast<unsigned long>(uint32_t(code)));
         return code | FE_STAGE_PLF | FE_WRITING;
     }
+    TagCompanion(Companion::TempSave, P, R);
     writer.File().Abort(); // the item writes it through a handle of its own
 
     // A worker shows the save in its progress bar, the user-interface thread under a wait cursor.
@@ -434,6 +431,8 @@ int32_t CFileData::SaveThroughTempFile()
             if (Fault(SF_COPY_BACKUP) || !CopyWholeFile(R, B))
                 TraceOut("failed renaming to BAK: %#x\n", unsigned(errno));
         }
+        if (FileExists(B))
+            TagCompanion(Companion::Backup, B);
     } else if (S && !CFile::TryRemove(P)) {
         TraceOut("failed removing PLF: %#x\n", unsigned(errno));
     }

@@ -253,6 +253,7 @@ bool CImmediateBackupFile::Open()
                 struct stat st {};
                 if (stat(m_pOwner->GetFullPath().c_str(), &st) == 0)
                     (void)fchmod(file->GetHandle(), st.st_mode & 0777);
+                m_pOwner->TagCompanion(CFileData::Companion::Journal, m_strPath);
                 uint8_t header[8];
                 const int32_t counter = m_pOwner->GetSaveCounter();
                 std::memcpy(header, &counter, 4);

@@ -45,6 +45,7 @@ CRemoteFile& CRemoteFile::operator=(const CRemoteFile& other)
     m_strUserID = other.m_strUserID;
     m_bAnonymousLogin = other.m_bAnonymousLogin;
     m_nSavePassword = other.m_nSavePassword;
+    m_bPasswordFromFile = other.m_bPasswordFromFile;
     m_nDownloadSize = other.m_nDownloadSize;
     m_timeRemote = other.m_timeRemote;
     m_nPort = other.m_nPort;
@@ -83,15 +84,11 @@ void CRemoteFile::Serialize(CArchive& ar)
         ar >> m_nSyncTag;
     if (version >= 4)
         ar >> m_bPassiveMode;
-    // A file of an older program may carry the password itself: it moves to the private store.
-    if (!m_strPassword.empty()) {
-        if (m_nSavePassword == 1)
-            StorePassword();
-        else
-            WipeSecret(m_strPassword);
-    } else if (m_nSavePassword == 1) {
-        LoadStoredPassword();
-    }
+    // A file may carry a password (an older program's, or anyone's): it stays with this record
+    // and never reaches the private store; a password the user stored for the site comes first.
+    m_bPasswordFromFile = !m_strPassword.empty();
+    if (m_nSavePassword == 1 && LoadStoredPassword())
+        m_bPasswordFromFile = false;
 }
 
 // ---- Addresses ----
@@ -118,9 +115,9 @@ bool CRemoteFile::ParseUrl(const std::string& address)
     const size_t p = SchemeLength(address);
     if (p == 0) return false;
     std::string url = address;
-    const size_t colon = url.find(':', p);
-    const size_t at = url.find('@', p);
-    if (colon != std::string::npos && at != std::string::npos && colon < at) {
+    const size_t at = CRemoteAddress::FindLoginEnd(url, p);
+    const size_t colon = at == std::string::npos ? std::string::npos : url.find(':', p);
+    if (colon != std::string::npos && colon < at) {
         m_strUserID = url.substr(p, colon - p);
         WipeSecret(m_strPassword);
         m_strPassword = url.substr(colon + 1, at - colon - 1);
@@ -147,7 +144,7 @@ bool CRemoteFile::IsUploading() const { return m_pRequest && !m_pRequest->m_bDow
 
 void CRemoteFile::StorePassword() const
 {
-    if (m_strPassword.empty()) return;
+    if (m_strPassword.empty() || m_bPasswordFromFile) return;
     GetRegistryStore().SetValue(kPasswordKey, PasswordName(*this), CRegValue::Text(m_strPassword));
 }
 
@@ -189,6 +186,7 @@ bool CRemoteFile::AskLoginIfNeeded()
     m_strUserID = user;
     WipeSecret(m_strPassword);
     m_strPassword = password;
+    m_bPasswordFromFile = false;
     WipeSecret(password);
     if (m_nSavePassword != -1 || remember != -1) m_nSavePassword = remember;
     return true;

@@ -65,7 +65,8 @@ public:
     void OnLockRefreshed(int result);
     bool ReleaseLock();
 
-    // The remembered password in the private store (by address and user).
+    // The remembered password in the private store (by address and user). A password that came
+    // with a data file is never stored.
     void StorePassword() const;
     void ForgetStoredPassword() const;
     bool LoadStoredPassword();
@@ -77,6 +78,7 @@ public:
     uint8_t m_bPassiveMode = 0;
     int32_t m_bAnonymousLogin = 1;
     int32_t m_nSavePassword = 0;
+    bool m_bPasswordFromFile = false; // m_strPassword was read from the data file, not given by the user
     uint8_t m_bConfirmed = 0;
     int32_t m_nDownloadSize = 0;
     CTime m_timeRemote;

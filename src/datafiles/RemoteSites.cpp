@@ -148,7 +148,9 @@ std::string ParentSiteFolder(const std::string& folder)
 
 std::string GroupDigits(int64_t number)
 {
-    std::string digits = std::to_string(number < 0 ? -number : number);
+    // The magnitude in unsigned arithmetic: the smallest int64_t has no positive counterpart.
+    const uint64_t magnitude = number < 0 ? 0 - uint64_t(number) : uint64_t(number);
+    std::string digits = std::to_string(magnitude);
     for (int at = int(digits.size()) - 3; at > 0; at -= 3) digits.insert(size_t(at), " ");
     return number < 0 ? "-" + digits : digits;
 }

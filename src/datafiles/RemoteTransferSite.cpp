@@ -189,6 +189,13 @@ void WipeSecret(std::string& secret)
 
 CRemoteLogin::~CRemoteLogin() { WipeSecret(password); }
 
+size_t CRemoteAddress::FindLoginEnd(const std::string& address, size_t authorityStart)
+{
+    const size_t path = address.find_first_of("/\\", authorityStart);
+    const size_t at = address.rfind('@', path);
+    return at == std::string::npos || at < authorityStart ? std::string::npos : at;
+}
+
 bool CRemoteAddress::Parse(const std::string& address)
 {
     const size_t colon = address.find("://");
@@ -203,16 +210,16 @@ bool CRemoteAddress::Parse(const std::string& address)
     else
         return false;
     parsed.secure = parsed.scheme == "ftps" || parsed.scheme == "https";
-    std::string rest = address.substr(colon + 3);
+    const size_t at = FindLoginEnd(address, colon + 3);
+    const size_t hostStart = at == std::string::npos ? colon + 3 : at + 1;
+    std::string rest = address.substr(hostStart);
     for (char& c : rest)
         if (c == '\\') c = '/';
     const size_t slash = rest.find('/');
     std::string authority = rest.substr(0, slash);
     parsed.objectPath = slash == std::string::npos ? "/" : rest.substr(slash);
-    const size_t at = authority.rfind('@');
     if (at != std::string::npos) {
-        const std::string userInfo = authority.substr(0, at);
-        authority = authority.substr(at + 1);
+        const std::string userInfo = address.substr(colon + 3, at - colon - 3);
         const size_t sep = userInfo.find(':');
         parsed.user = userInfo.substr(0, sep);
         if (sep != std::string::npos) parsed.password = userInfo.substr(sep + 1);

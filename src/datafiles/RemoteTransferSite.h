@@ -25,6 +25,10 @@ struct CRemoteAddress
 
     // False (and nothing kept) for an address that is not ftp, ftps, http or https with a host.
     bool Parse(const std::string& address);
+
+    // The "@" that ends the login of the address whose host part begins at authorityStart: the
+    // last one before the path ("/" or "\\"), npos when there is none.
+    static size_t FindLoginEnd(const std::string& address, size_t authorityStart);
 };
 
 // What a connection logs in with. The password buffer is wiped when the login ends.

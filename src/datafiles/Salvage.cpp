@@ -310,8 +310,12 @@ int32_t CFileData::SalvageCorrupted(int32_t e)
         // A newer temporary save file of a shared file becomes its backup first.
         const std::string P = GetTempSavePath();
         struct stat sp {}, sb {};
-        if (stat(P.c_str(), &sp) == 0 && stat(B.c_str(), &sb) == 0 && sp.st_mtime > sb.st_mtime && !CopyWholeFile(P, B))
-            TraceOut("failed copying PLF to BAK\n");
+        if (stat(P.c_str(), &sp) == 0 && stat(B.c_str(), &sb) == 0 && sp.st_mtime > sb.st_mtime) {
+            if (CopyWholeFile(P, B))
+                TagCompanion(Companion::Backup, B);
+            else
+                TraceOut("failed copying PLF to BAK\n");
+        }
     }
     const bool journalling = HasFileFlag(FDF_ARCHIVING);
     SetFileFlag(FDF_ARCHIVING, true);

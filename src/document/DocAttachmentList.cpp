@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <unistd.h>
 
 #include "datafiles/AttachmentFolder.h"
 #include "datafiles/FileData.h"
@@ -16,7 +17,9 @@
 #include "foundation/UtilFiles.h"
 #include "platform/CompactInt.h"
 #include "platform/HostSlot.h"
+#include "platform/File.h"
 #include "platform/SafeFile.h"
+#include "platform/TempFolder.h"
 #include "topics/CollData.h"
 
 KV_IMPLEMENT_SERIAL(CFileAttachment, CObject, 0)
@@ -126,7 +129,7 @@ void CFileAttachment::SetFileName(const std::string& path)
 bool CFileAttachment::LoadData(const std::string& path)
 {
     std::string bytes;
-    if (ReadWholeFile(path, bytes, kMaxAttachmentBytes + 1) != 0 || bytes.size() > kMaxAttachmentBytes)
+    if (ReadRegularFile(path, bytes, kMaxAttachmentBytes, true) != 0)
         return false;
     SetFileName(path);
     SetBytes(std::move(bytes));
@@ -151,10 +154,10 @@ const std::string* CFileAttachment::GetBytes() const
     // data file never leads elsewhere.
     const std::string name = SafeAttachmentFileName(m_copyPath);
     const std::string folder = m_container ? m_container->GetAttachmentFolderPath() : std::string();
-    if (name.empty() || folder.empty())
+    if (name.empty() || folder.empty() || !IsFolderNotLink(folder))
         return nullptr;
     std::string bytes;
-    if (ReadWholeFile(folder + name, bytes, kMaxAttachmentBytes) != 0) {
+    if (ReadRegularFile(folder + name, bytes, kMaxAttachmentBytes, false) != 0) {
         TraceOut("err copying to mem stream for attach %s: %#x\n", m_copyPath.c_str(), errno);
         return nullptr;
     }
@@ -192,12 +195,16 @@ bool CFileAttachment::ReleaseDiskCopy()
     }
     const std::string folder = m_container ? m_container->GetAttachmentFolderPath() : std::string();
     std::string name = SafeAttachmentFileName(m_fileName);
-    if (folder.empty() || (!FileExists(folder) && CreateFolderPath(folder) != 0))
+    if (folder.empty() || (!FileExists(folder) && CreateFolderPath(folder) != 0) || !IsFolderNotLink(folder))
         return false;
-    std::string path = folder + (name.empty() ? std::string("attachment") : name);
-    MakeUniqueFileName(path);
-    if (!SaveToFile(path))
+    // A new name of its own in the folder, never through a link.
+    const std::string path = CreateExclusiveFile(folder, name.empty() ? std::string("attachment") : name);
+    if (path.empty())
         return false;
+    if (!SaveToFile(path)) {
+        unlink(path.c_str());
+        return false;
+    }
     m_storedSize = static_cast<int32_t>(bytes->size());
     m_copyPath = path;
     m_bytes.clear();
@@ -212,7 +219,9 @@ std::string CFileAttachment::GetFolderCopyPath() const
 {
     const std::string name = SafeAttachmentFileName(m_copyPath);
     const std::string folder = m_container ? m_container->GetAttachmentFolderPath() : std::string();
-    return !name.empty() && !folder.empty() && FileExists(folder + name) ? folder + name : std::string();
+    return !name.empty() && !folder.empty() && IsFolderNotLink(folder) && IsRegularFileNotLink(folder + name)
+               ? folder + name
+               : std::string();
 }
 
 bool CFileAttachment::BuildContextMenu(CKorvaneMenu& menu, size_t position) const

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -449,11 +453,10 @@ void CMemFile::Close() {
     m_size = m_position = 0;
 }
 
-int ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes)
+namespace {
+
+int ReadOpenFile(int fd, std::string& out, std::size_t maxBytes)
 {
-    out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
     char buffer[65536];
     int error = 0;
     while (out.size() < maxBytes) {
@@ -465,4 +468,79 @@ int ReadWholeFile(const std::string& path, std::string& out, std::size_t maxByte
     }
     ::close(fd);
     return error;
+}
+
+} // namespace
+
+int ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes)
+{
+    out.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    return ReadOpenFile(fd, out, maxBytes);
+}
+
+int ReadRegularFile(const std::string& path, std::string& out, std::size_t maxBytes, bool followLinks)
+{
+    out.clear();
+    // Non-blocking, so that a named pipe does not hold the open; it is refused below.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
+    if (fd < 0) return errno;
+    struct stat st {};
+    int error = fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? EINVAL
+                                          : static_cast<std::uint64_t>(st.st_size) > maxBytes ? EFBIG : 0;
+    if (error != 0) {
+        ::close(fd);
+        return error;
+    }
+    return ReadOpenFile(fd, out, maxBytes);
+}
+
+bool IsFolderNotLink(const std::string& folder)
+{
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsRegularFileNotLink(const std::string& path)
+{
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+namespace {
+
+constexpr char kTagAttribute[] = "user.korvane.written-as";
+
+// Tags of files on file systems without extended attributes, by device and file number.
+std::mutex g_tagLock;
+std::map<std::pair<dev_t, ino_t>, std::string> g_tags;
+
+} // namespace
+
+bool SetFileTag(const std::string& path, const std::string& tag)
+{
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const bool attribute = lsetxattr(path.c_str(), kTagAttribute, tag.data(), tag.size(), 0) == 0;
+    std::lock_guard<std::mutex> lock(g_tagLock);
+    if (attribute)
+        g_tags.erase({st.st_dev, st.st_ino});
+    else
+        g_tags[{st.st_dev, st.st_ino}] = tag;
+    return true;
+}
+
+bool HasFileTag(const std::string& path, const std::string& tag)
+{
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    std::string value(tag.size() + 1, '\0');
+    const ssize_t n = lgetxattr(path.c_str(), kTagAttribute, value.data(), value.size());
+    if (n >= 0) return value.compare(0, size_t(n), tag) == 0 && size_t(n) == tag.size();
+    std::lock_guard<std::mutex> lock(g_tagLock);
+    const auto found = g_tags.find({st.st_dev, st.st_ino});
+    return found != g_tags.end() && found->second == tag;
 }

@@ -174,3 +174,17 @@ private:
 // Reads the file at path whole, at most maxBytes of it; 0, or the system's error (ENOENT when
 // it does not exist).
 int ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes = SIZE_MAX);
+// The same for a regular file only (EINVAL for any other kind, a named pipe included, without
+// waiting for it), refused with EFBIG before reading when it holds more than maxBytes; without
+// followLinks a symbolic link at path is refused (ELOOP).
+int ReadRegularFile(const std::string& path, std::string& out, std::size_t maxBytes, bool followLinks);
+// Whether folder (a final "/" allowed) is a folder and not a symbolic link to one.
+bool IsFolderNotLink(const std::string& folder);
+// Whether path is a regular file and not a symbolic link to one.
+bool IsRegularFileNotLink(const std::string& path);
+
+// A tag on a regular file that says what the program wrote it as (a companion of a data file):
+// an extended attribute of the file, and where the file system has none, a note kept for the
+// rest of the run. A symbolic link, a copy or a file put in the tagged one's place has no tag.
+bool SetFileTag(const std::string& path, const std::string& tag);
+bool HasFileTag(const std::string& path, const std::string& tag);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "app/AppFixture.h"
@@ -235,6 +236,16 @@ TEST(MessagePageText, PagesBecomePlainText)
     // UTF-8 comes into the code page; a page that is not UTF-8 is taken as Western European.
     EXPECT_EQ(MessagePageText("caf\xC3\xA9"), Utf8ToCodePage("caf\xC3\xA9"));
     EXPECT_EQ(MessagePageText("caf\xE9"), Utf8ToCodePage("caf\xC3\xA9"));
+}
+
+TEST(MessagePageText, APageOfAmpersandsIsReadInOnePass)
+{
+    for (const std::string tail : {"", ";"}) {
+        const std::string page = std::string(1 << 20, '&') + tail;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(MessagePageText(page), page);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
 }
 
 } // namespace

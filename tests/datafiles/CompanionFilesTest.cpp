@@ -1,6 +1,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <set>
+
 #include "JournalFixture.h"
 #include "datafiles/FileDataPaths.h"
 
@@ -76,7 +78,53 @@ TEST_F(CompanionFilesTest, AnotherDataFileIsNeverUsedAsACompanion)
     ASSERT_EQ(file->Save(true), 0);
     EXPECT_EQ(ReadBytes(Path("a.plf")), plfBytes);
     EXPECT_EQ(ReadBytes(Path("a.bak")), bakBytes);
-    EXPECT_EQ(file->GetBackupPath(), Path("a 2.bak").string());
+    // "a 2.bak" is the backup that the data file "a.bak" wrote of itself.
+    EXPECT_EQ(bak->GetBackupPath(), Path("a 2.bak").string());
+    EXPECT_EQ(file->GetBackupPath(), Path("a 3.bak").string());
+}
+
+TEST_F(CompanionFilesTest, FilesTheProgramDidNotWriteAsCompanionsAreLeftAlone)
+{
+    const struct {
+        const char* dataFile;
+        const char* other;
+        bool otherIsDataFile; // closed, not in the list of open files
+    } cases[] = {
+        {"a.kvb", "a.plf", true}, {"a.kvb", "a.bak", false}, {"a.kvb", "a.wlg", false}, {"b.plf", "b.qlf", false}};
+    auto names = [&] {
+        std::set<std::string> found;
+        for (const auto& entry : fs::directory_iterator(m_folder))
+            found.insert(entry.path().filename().string());
+        return found;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.other);
+        for (const auto& entry : fs::directory_iterator(m_folder))
+            fs::remove_all(entry.path());
+        if (c.otherIsDataFile)
+            MakeFile(c.other).reset();
+        else
+            WriteBytes(Path(c.other), {'m', 'i', 'n', 'e'});
+        const auto before = ReadBytes(Path(c.other));
+
+        auto file = MakeFile(c.dataFile);
+        std::set<std::string> afterFirst;
+        for (const char* caption : {"A2", "A3"}) {
+            Find(file.get(), "A")->SetCaption(caption);
+            JournalWriteAll();
+            file->SetFileFlag(FDF_CONTENT_CHANGED, true);
+            ASSERT_EQ(file->Save(true), 0);
+            Find(file.get(), caption)->SetCaption("A");
+            if (afterFirst.empty())
+                afterFirst = names();
+        }
+        // The second save reuses the companions of the first: nothing new beside them.
+        EXPECT_EQ(names(), afterFirst);
+        Find(file.get(), "A")->SetCaption("J");
+        Crash(file);
+        EXPECT_EQ(Outline(Load(c.dataFile).get()), "J\nB\nT\n T1\n");
+        EXPECT_EQ(ReadBytes(Path(c.other)), before);
+    }
 }
 
 TEST_F(CompanionFilesTest, FilesOfOneTitleDoNotShareCompanions)

@@ -122,9 +122,15 @@ protected:
         const std::string journal = GetJournalPath(file.get());
         const bool exists = fs::exists(journal);
         const auto bytes = exists ? ReadBytes(journal) : std::vector<char>{};
-        file.reset();
+        // The journal stays the file the program wrote (a second name keeps it), with its bytes.
+        const std::string kept = journal + ".crashed";
         if (exists)
+            fs::create_hard_link(journal, kept);
+        file.reset();
+        if (exists) {
+            fs::rename(kept, journal);
             WriteBytes(journal, bytes);
+        }
     }
 
     static CElementData* Find(CElementData* in, const std::string& caption)

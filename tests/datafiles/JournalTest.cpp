@@ -171,14 +171,14 @@ TEST_F(JournalTest, RecordsOfAFailedWriteAreWrittenByTheNextPass)
 {
     auto file = MakeFile("w.kvb");
     CImmediateBackupQueue* queue = file->GetJournal();
-    const std::string journal = GetJournalPath(file.get());
-    fs::create_directory(journal); // the journal file cannot be made
     Find(file.get(), "A")->SetCaption("A2");
     Find(file.get(), "B")->SetCaption("B2");
-    JournalWriteAll();
+    {
+        CFileSizeLimit full(0); // the journal cannot be written
+        JournalWriteAll();
+    }
     EXPECT_EQ(queue->GetQueuedCount(), 2u);
     Find(file.get(), "A2")->SetCaption("A3");
-    fs::remove(journal);
     JournalWriteAll();
     EXPECT_EQ(queue->GetQueuedCount(), 0u);
     Crash(file);

@@ -114,6 +114,9 @@ TEST(RemoteFileRecord, ParseUrlTakesTheLoginOutOfTheAddress)
         {"ftp://joe@host/a.kvb", true, "ftp://joe@host/a.kvb", "", "", 1},
         {"ftps://joe:pw@host:990/a.kvb", true, "ftps://host:990/a.kvb", "joe", "pw", 0},
         {"https://host/a.kvb", true, "https://host/a.kvb", "", "", 1},
+        // The login ends at the last "@" before the path.
+        {"http://site.example:8080/notes@2024.kvb", true, "http://site.example:8080/notes@2024.kvb", "", "", 1},
+        {"ftp://user:p@ss@files.example/", true, "ftp://files.example/", "user", "p@ss", 0},
         {"FTP://host/a.kvb", false, "", "", "", 1},
         {"host/a.kvb", false, "", "", "", 1},
     };
@@ -125,6 +128,14 @@ TEST(RemoteFileRecord, ParseUrlTakesTheLoginOutOfTheAddress)
         EXPECT_EQ(record.m_strPassword, c.password) << c.address;
         EXPECT_EQ(record.m_bAnonymousLogin, c.anonymous) << c.address;
         EXPECT_EQ(CRemoteFile::FromUrl(c.address) != nullptr, c.accepted) << c.address;
+        // The transfer reads the same host and login from the address.
+        CRemoteAddress whole, kept;
+        if (c.accepted && whole.Parse(c.address) && kept.Parse(record.m_strURL)) {
+            EXPECT_EQ(whole.host, kept.host) << c.address;
+            if (!c.anonymous) {
+                EXPECT_EQ(whole.password, c.password) << c.address;
+            }
+        }
     }
 }
 
@@ -168,6 +179,49 @@ TEST_F(RemoteFileTest, StoredFormCarriesNoPassword)
     }
     EXPECT_TRUE(unsaved.m_strPassword.empty());
     EXPECT_FALSE(unsaved.LoadStoredPassword());
+}
+
+TEST_F(RemoteFileTest, APasswordInTheFileNeverReachesThePrivateStore)
+{
+    // The record as a file of another program or person carries it: the password in the clear.
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << int32_t(2) << std::string("ftp://host/a.kvb") << int32_t(0) << int32_t(1) << std::string("planted")
+           << std::string("joe") << int32_t(0) << int32_t(0) << uint16_t(21);
+    }
+    auto readRecord = [&] {
+        file.Seek(0, CFile::begin);
+        auto record = std::make_unique<CRemoteFile>();
+        CArchive ar(&file, CArchive::load);
+        record->Serialize(ar);
+        return record;
+    };
+    CRemoteFile site;
+    site.ParseUrl("ftp://host/a.kvb");
+    site.m_strUserID = "joe";
+    auto stored = [&] {
+        CRemoteFile probe = site;
+        return probe.LoadStoredPassword() ? probe.m_strPassword : std::string("(none)");
+    };
+
+    // Nothing stored: the record keeps the file's password, the store stays empty, also after a save.
+    auto record = readRecord();
+    EXPECT_EQ(record->m_strPassword, "planted");
+    EXPECT_EQ(stored(), "(none)");
+    CMemFile saved;
+    {
+        CArchive ar(&saved, CArchive::store);
+        record->Serialize(ar);
+    }
+    EXPECT_EQ(stored(), "(none)");
+
+    // The user's own stored password stays and is the one used.
+    site.m_strPassword = "mine";
+    site.StorePassword();
+    record = readRecord();
+    EXPECT_EQ(record->m_strPassword, "mine");
+    EXPECT_EQ(stored(), "mine");
 }
 
 TEST_F(RemoteFileTest, DownloadEditSaveUploadsWithItsLock)

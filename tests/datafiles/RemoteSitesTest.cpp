@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "datafiles/RemoteSites.h"
 #include "foundation/IniFile.h"
 #include "platform/Registry.h"
@@ -123,7 +125,12 @@ TEST(RemoteSiteAddress, SplitForTheBrowser)
 
 TEST(RemoteSiteAddress, SizesInGroupsOfThree)
 {
-    const std::pair<int64_t, const char*> cases[] = {{0, "0"}, {999, "999"}, {1000, "1 000"}, {1234567, "1 234 567"}};
+    const std::pair<int64_t, const char*> cases[] = {{0, "0"},
+                                                     {999, "999"},
+                                                     {1000, "1 000"},
+                                                     {1234567, "1 234 567"},
+                                                     {-1000, "-1 000"},
+                                                     {INT64_MIN, "-9 223 372 036 854 775 808"}};
     for (const auto& [number, text] : cases) EXPECT_EQ(GroupDigits(number), text);
 }
 

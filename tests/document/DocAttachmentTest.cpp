@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -546,6 +550,75 @@ TEST_F(AttachmentRecord, ACopyInTheAttachmentFolderIsReadByItsNameOnly)
         }
     }
     note.SetParentElement(nullptr);
+}
+
+TEST_F(AttachmentRecord, CopiesAreRegularFilesInTheFolderItself)
+{
+    TempFolder root;
+    const std::string folder = root.path + "Notes_kvb_files";
+    const std::string outside = root.Write("outside.txt", "outside");
+    CFileData file;
+    file.SetPath(root.path + "Notes.kvb");
+    CDocData note;
+    note.SetParentElement(&file);
+    auto readBack = [&](const std::vector<BYTE>& bytes) {
+        CThreadContextScope scope(GetReadVersion, SetReadVersion, 93);
+        auto list = std::make_unique<CFileAttachmentList>(&note);
+        CMemFile memory(bytes.data(), bytes.size());
+        CArchive ar(&memory, CArchive::load);
+        list->Serialize(ar);
+        return list;
+    };
+    CFileAttachmentList kept(&note);
+    kept.Add(MakeAttachment("a.txt", "inside"));
+    ASSERT_TRUE(kept.Find(1)->ReleaseDiskCopy());
+    const std::string copy = kept.Find(1)->GetFolderCopyPath();
+    ASSERT_EQ(copy, folder + "/a.txt");
+    const std::vector<BYTE> record = WriteList(kept, 93);
+    EXPECT_EQ(Bytes(*readBack(record), 1), "inside");
+
+    // Whatever stands at the copy's name in its place is neither read, opened nor waited for.
+    const std::function<int()> replacements[] = {
+        [&] { return symlink(outside.c_str(), copy.c_str()); },
+        [&] { return mkfifo(copy.c_str(), 0600); },
+        [&] { return symlink("/dev/zero", copy.c_str()); },
+    };
+    for (const auto& replace : replacements) {
+        std::filesystem::remove(copy);
+        ASSERT_EQ(replace(), 0);
+        auto list = readBack(record);
+        EXPECT_EQ(Bytes(*list, 1), "<none>");
+        EXPECT_EQ(list->Find(1)->GetFolderCopyPath(), "");
+    }
+
+    // A linked folder is no attachment folder: nothing is read from or written into its target.
+    ASSERT_EQ(CreateFolderPath(root.path + "elsewhere/"), 0);
+    root.Write("elsewhere/a.txt", "elsewhere");
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(symlink((root.path + "elsewhere").c_str(), folder.c_str()), 0);
+    EXPECT_EQ(Bytes(*readBack(record), 1), "<none>");
+    CFileAttachmentList fresh(&note);
+    fresh.Add(MakeAttachment("b.txt", "new"));
+    EXPECT_FALSE(fresh.Find(1)->ReleaseDiskCopy());
+    EXPECT_EQ(root.Read("elsewhere/b.txt"), "<missing>");
+    note.SetParentElement(nullptr);
+}
+
+TEST(AttachmentFiles, OnlyRegularFilesAreTakenAndTheirSizeIsCheckedFirst)
+{
+    TempFolder root;
+    const std::string pipe = root.path + "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        bool taken;
+    } cases[] = {{root.Write("a.txt", "abc"), true}, {pipe, false}, {"/dev/zero", false}, {root.path, false}};
+    for (const auto& c : cases) {
+        CFileAttachment attachment;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(attachment.LoadData(c.path), c.taken) << c.path;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.path;
+    }
 }
 
 TEST_F(AttachmentTest, AnotherNotesTextComesWithCopiesOfItsAttachments)

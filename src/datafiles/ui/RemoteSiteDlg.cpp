@@ -471,6 +471,7 @@ bool CFileFromRemoteSiteDlg::OnOk()
     } else {
         record.m_strUserID = m_strUserID;
         record.m_strPassword = m_strPassword;
+        record.m_bPasswordFromFile = false;
         if (record.m_nSavePassword != -1) record.m_nSavePassword = m_bSavePassword ? 1 : 0;
     }
     m_imageList.reset();
