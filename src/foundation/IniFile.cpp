@@ -131,6 +131,18 @@ void CSettingsIniFile::Read()
         }
     }
     m_done = exists;
+    // A file edited with a Linux editor ends its lines with LF alone: read as CR LF, so that
+    // none of its settings is silently ignored.
+    if (data.find('\n') != std::string::npos) {
+        std::string lines;
+        lines.reserve(data.size() + data.size() / 16);
+        for (std::size_t i = 0; i < data.size(); ++i) {
+            if (data[i] == '\n' && (i == 0 || data[i - 1] != '\r'))
+                lines += '\r';
+            lines += data[i];
+        }
+        data.swap(lines);
+    }
 
     // Cut into sections at every CR LF "[" (and at a "[" that starts the file).
     auto addSection = [this](std::string sectionName, std::string text) {
