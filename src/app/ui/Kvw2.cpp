@@ -250,7 +250,6 @@ bool CKvwApp::OnInit()
 
 int CKvwApp::OnExit()
 {
-    RemoveTerminationHandler();
     m_idleTimer.Stop();
     m_endTimer.Stop();
     if (m_app) {
@@ -269,6 +268,8 @@ int CKvwApp::OnExit()
     WaitForSecondaryBackup();
     m_app.reset();
     ForgetAllPasswords();
+    // Until here a second signal finds the program ending and changes nothing.
+    RemoveTerminationHandler();
     return wxApp::OnExit();
 }
 

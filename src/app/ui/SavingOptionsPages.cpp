@@ -168,7 +168,7 @@ public:
                    wxLEFT | wxRIGHT | wxTOP, kGap);
         auto* folderRow = new wxBoxSizer(wxHORIZONTAL);
         m_folder = new wxTextCtrl(this, IDC_FOLDER, CodePageToWx(m_values.folder), wxDefaultPosition, wxSize(300, -1));
-        auto* browse = new wxButton(this, IDC_BROWSE, "...", wxDefaultPosition, wxSize(32, -1));
+        auto* browse = new wxButton(this, IDC_BROWSE, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
         folderRow->Add(m_folder, 1, wxALIGN_CENTER_VERTICAL);
         folderRow->Add(browse, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, kGap);
         sizer->Add(folderRow, 0, wxEXPAND | wxALL, kGap);
