@@ -213,6 +213,7 @@ TEST(ProgramFirstMinutes, TheSessionsEndSignalsSaveTheChangesAndTheSettings)
     for (const int signal : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
         CProgramSession run("kv-signal-");
+        run.placeWindow = false; // the window as a first start has it
         ASSERT_TRUE(run.Start()) << "the main window did not appear";
         Pause(2000);
         const std::string w = std::to_string(run.window);
@@ -235,6 +236,7 @@ TEST(ProgramFirstMinutes, AStartWithAnotherDataFolderIsNotAskedAboutTheRunningOn
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
     CProgramSession run("kv-twofolders-");
+    run.placeWindow = false;
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
     const std::filesystem::path other = run.folders.Base() / "other";
     std::filesystem::create_directories(other);
