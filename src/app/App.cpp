@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/AppRegistry.h"
@@ -139,10 +140,27 @@ std::string CApp::CurrentFolder() const
 
 std::string CApp::InstanceFolder() const { return m_instanceFolder.empty() ? GetInstanceFolder() : m_instanceFolder; }
 
+std::string IAppUi::GetSessionDisplay() { return ::GetSessionDisplay(); }
+
+std::string CApp::ChannelFolder() const { return GetSessionChannelFolder(InstanceFolder(), m_ui.GetSessionDisplay()); }
+
+std::string CApp::DataFolderGroup() const
+{
+    std::string folder = m_dataFolder;
+    if (char* real = realpath(m_dataFolder.c_str(), nullptr)) {
+        folder = real;
+        std::free(real);
+    }
+    return GetInstanceGroup(folder);
+}
+
 bool CApp::CheckOtherInstance(bool ask)
 {
-    const std::string folder = InstanceFolder();
-    if (folder.empty() || !CInstanceChannel::IsAnotherRunning(folder))
+    // Files are handed to a copy on this display whatever its data folder; the question is only
+    // about a copy on the same data folder.
+    const std::string folder = ChannelFolder();
+    const std::string group = ask ? DataFolderGroup() : std::string();
+    if (folder.empty() || !CInstanceChannel::IsAnotherRunning(folder, group))
         return true;
     if (!ask)
         return false;
@@ -163,7 +181,7 @@ bool CApp::CheckOtherInstance(bool ask)
         }
     }
     if (!result)
-        CInstanceChannel::SendToRunning(folder, {CInstanceMessage::Activate, {}});
+        CInstanceChannel::SendToRunning(folder, {CInstanceMessage::Activate, {}}, group);
     return result;
 }
 
@@ -173,7 +191,7 @@ bool CApp::HandOffFiles(const std::vector<std::string>& files)
     std::vector<std::string> full;
     for (const std::string& name : files)
         full.push_back(FullPathIn(CurrentFolder(), name));
-    if (CInstanceChannel::SendToRunning(InstanceFolder(), {CInstanceMessage::OpenFiles, FileListText(full)}))
+    if (CInstanceChannel::SendToRunning(ChannelFolder(), {CInstanceMessage::OpenFiles, FileListText(full)}))
         return true;
     GetMessageHost().ShowMessage("The files could not be handed to the running Korvane.", Msg::IconStop);
     return false;
@@ -181,15 +199,18 @@ bool CApp::HandOffFiles(const std::vector<std::string>& files)
 
 bool CApp::StartInstanceChannel()
 {
-    const std::string folder = InstanceFolder();
+    const std::string folder = ChannelFolder();
     if (folder.empty())
         return false;
     if (!m_channel)
         m_channel = std::make_unique<CInstanceChannel>();
-    return m_channel->Listen(folder, [this](const CInstanceMessage& message) {
-        // The channel's thread hands every request to the user-interface thread.
-        PostToUiThread([this, message] { OnInstanceMessage(message); });
-    });
+    return m_channel->Listen(
+        folder,
+        [this](const CInstanceMessage& message) {
+            // The channel's thread hands every request to the user-interface thread.
+            PostToUiThread([this, message] { OnInstanceMessage(message); });
+        },
+        DataFolderGroup());
 }
 
 void CApp::StopInstanceChannel()

@@ -104,6 +104,8 @@ public:
     // kAnotherInstanceText: true for Yes; stopAsking comes back set when the user ticked the box
     // that stops the question and answered Yes or No (never for Cancel).
     virtual bool AskAnotherInstance(bool& stopAsking);
+    // The display the program shows on: copies on other displays are not this one's concern.
+    virtual std::string GetSessionDisplay();
     // Opens a "mailto:" address in the user's mail program (the crash report).
     virtual bool OpenMailUrl(const std::string& url);
     // The tip-of-the-day dialog on the tips file; both values come back as the user left them.
@@ -284,6 +286,10 @@ public:
 private:
     void TakeInSuppliedTopics();
     std::string InstanceFolder() const;
+    // Where the copies on this display meet (the hand-off channels), and the group of those on
+    // this data folder.
+    std::string ChannelFolder() const;
+    std::string DataFolderGroup() const;
     std::string CurrentFolder() const; // the start's current folder, ending in "/"
     void RunShiftProbe();
     void HandleOpenFilesMessage(const std::string& list);

@@ -23,6 +23,8 @@ constexpr int OPTIONS_PAGE_EDITOR = 10;
 constexpr int OPTIONS_PAGE_STAMPING = 12;
 constexpr int OPTIONS_PAGE_INTERNET = 28;
 constexpr int OPTIONS_PAGE_SPELLING = 47;
+constexpr int OPTIONS_PAGE_SAVING = 57;
+constexpr int OPTIONS_PAGE_SECONDARY_BACKUP = 59;
 constexpr int OPTIONS_PAGE_UPDATE = 63;
 
 std::span<const COptionsPageRow> GetOptionsPageRows();

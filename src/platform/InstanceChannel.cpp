@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -138,7 +139,7 @@ int Connect(const std::string& path)
 }
 
 // The sockets of the other copies; a socket nobody listens on any more is removed.
-std::vector<int> ConnectToOthers(const std::string& folder, bool firstOnly)
+std::vector<int> ConnectToOthers(const std::string& folder, bool firstOnly, const std::string& group)
 {
     std::vector<int> connections;
     if (!IsPrivateFolder(folder))
@@ -148,7 +149,8 @@ std::vector<int> ConnectToOthers(const std::string& folder, bool firstOnly)
         return connections;
     while (dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name.rfind(kSocketPrefix, 0) != 0 || name.size() <= std::strlen(kSocketSuffix) ||
+        const std::string prefix = kSocketPrefix + (group.empty() ? std::string() : group + "-");
+        if (name.rfind(prefix, 0) != 0 || name.size() <= std::strlen(kSocketSuffix) ||
             name.compare(name.size() - std::strlen(kSocketSuffix), std::string::npos, kSocketSuffix) != 0)
             continue;
         const std::string path = folder + name;
@@ -167,6 +169,14 @@ std::vector<int> ConnectToOthers(const std::string& folder, bool firstOnly)
     return connections;
 }
 
+std::uint64_t NameHash(const std::string& name)
+{
+    std::uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : name)
+        hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
 std::string LockFileName(const std::string& name)
 {
     std::string file = "lock-";
@@ -174,9 +184,7 @@ std::string LockFileName(const std::string& name)
         file += (c == '/' || c == '\0') ? '|' : c;
     if (file.size() > 200) {
         // Long names: a hash keeps the file name within the system's limit.
-        std::uint64_t hash = 1469598103934665603ull;
-        for (unsigned char c : name)
-            hash = (hash ^ c) * 1099511628211ull;
+        const std::uint64_t hash = NameHash(name);
         char text[17];
         std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
         file = "lock-" + std::string(text);
@@ -196,15 +204,46 @@ std::string GetInstanceFolder()
     return MakePrivateFolder(base) ? base + "/" : std::string();
 }
 
+std::string GetSessionDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        display = std::getenv("WAYLAND_DISPLAY");
+    std::string name = display ? display : "";
+    // ":1" and ":1.0" are the same display.
+    const size_t colon = name.rfind(':');
+    const size_t dot = name.rfind('.');
+    if (colon != std::string::npos && dot != std::string::npos && dot > colon + 1 && dot + 1 < name.size() &&
+        name.find_first_not_of("0123456789", dot + 1) == std::string::npos)
+        name.erase(dot);
+    return name;
+}
+
+std::string GetSessionChannelFolder(const std::string& folder, const std::string& display)
+{
+    if (folder.empty())
+        return std::string();
+    const std::string session = folder + "session-" + GetInstanceGroup(display);
+    return MakePrivateFolder(session) ? session + "/" : std::string();
+}
+
+std::string GetInstanceGroup(const std::string& text)
+{
+    char name[17];
+    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(NameHash(text)));
+    return name;
+}
+
 CInstanceChannel::~CInstanceChannel() { Stop(); }
 
-bool CInstanceChannel::Listen(const std::string& folder, Handler handler)
+bool CInstanceChannel::Listen(const std::string& folder, Handler handler, const std::string& group)
 {
     Stop();
     if (!IsPrivateFolder(folder))
         return false;
     static std::atomic<int> channels{0};
-    m_path = folder + kSocketPrefix + std::to_string(getpid()) + "-" + std::to_string(++channels) + kSocketSuffix;
+    m_path = folder + kSocketPrefix + (group.empty() ? std::string() : group + "-") + std::to_string(getpid()) + "-" +
+             std::to_string(++channels) + kSocketSuffix;
     sockaddr_un address;
     if (!FillAddress(m_path, address))
         return false;
@@ -271,19 +310,20 @@ void CInstanceChannel::AcceptLoop()
     }
 }
 
-bool CInstanceChannel::IsAnotherRunning(const std::string& folder)
+bool CInstanceChannel::IsAnotherRunning(const std::string& folder, const std::string& group)
 {
-    std::vector<int> others = ConnectToOthers(folder, true);
+    std::vector<int> others = ConnectToOthers(folder, true, group);
     for (int fd : others)
         close(fd);
     return !others.empty();
 }
 
-bool CInstanceChannel::SendToRunning(const std::string& folder, const CInstanceMessage& message)
+bool CInstanceChannel::SendToRunning(const std::string& folder, const CInstanceMessage& message,
+                                     const std::string& group)
 {
     if (message.data.size() > CInstanceMessage::kMaxData)
         return false;
-    std::vector<int> others = ConnectToOthers(folder, true);
+    std::vector<int> others = ConnectToOthers(folder, true, group);
     if (others.empty())
         return false;
     const int fd = others.front();

@@ -13,6 +13,15 @@
 // /tmp/korvane-<uid>. Empty when it cannot be made or is not private to this user.
 std::string GetInstanceFolder();
 
+// The display this program shows on (DISPLAY, else WAYLAND_DISPLAY) without its screen number;
+// empty when neither is set.
+std::string GetSessionDisplay();
+// The private folder inside folder where the copies on one display meet: a start on another
+// display finds none of them. Empty when it cannot be made.
+std::string GetSessionChannelFolder(const std::string& folder, const std::string& display);
+// A name for the copies that share a text (their data folder), usable in file names.
+std::string GetInstanceGroup(const std::string& text);
+
 struct CInstanceMessage
 {
     // 0 mailto, 1 handheld conduit command, 2 news URL, 3 open a file (the external requests),
@@ -34,16 +43,19 @@ public:
     CInstanceChannel(const CInstanceChannel&) = delete;
     CInstanceChannel& operator=(const CInstanceChannel&) = delete;
 
-    // Listens in folder; handler runs on the channel's own thread for each accepted message.
-    bool Listen(const std::string& folder, Handler handler);
+    // Listens in folder as a member of group (none when empty); handler runs on the channel's own
+    // thread for each accepted message.
+    bool Listen(const std::string& folder, Handler handler, const std::string& group = std::string());
     void Stop();
     bool IsListening() const { return m_socket >= 0; }
 
     // Whether a copy listens in folder (sockets left by ended copies are removed). A start asks
     // before it listens itself.
-    static bool IsAnotherRunning(const std::string& folder);
-    // Delivers message to one other copy; true once that copy has read all of it.
-    static bool SendToRunning(const std::string& folder, const CInstanceMessage& message);
+    // An empty group stands for every copy, another for the copies of that group.
+    static bool IsAnotherRunning(const std::string& folder, const std::string& group = std::string());
+    // Delivers message to one other copy (of the group); true once that copy has read all of it.
+    static bool SendToRunning(const std::string& folder, const CInstanceMessage& message,
+                              const std::string& group = std::string());
 
 private:
     void AcceptLoop();

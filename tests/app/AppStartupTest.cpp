@@ -37,6 +37,7 @@ public:
     bool crashReportAnswer = false;
     bool anotherInstanceAnswer = false;
     bool stopAsking = false;
+    std::string display = ":1";
 
     int safeModeQuestions = 0;
     std::string safeModeText;
@@ -89,6 +90,7 @@ public:
         mailUrls.push_back(url);
         return true;
     }
+    std::string GetSessionDisplay() override { return display; }
 };
 
 class AppStartupTest : public ::testing::Test
@@ -466,6 +468,37 @@ TEST_F(AppStartupTest, TheAnotherInstanceAnswerCanBeRemembered)
     CFakeAppUi later;
     EXPECT_FALSE(Start(NewApp(later)));
     EXPECT_EQ(later.anotherInstanceQuestions, 0) << "not asked again";
+}
+
+// The running copy is met only by a start on its display with its data folder; others start
+// without the question, and hand no files to it.
+TEST_F(AppStartupTest, OnlyAStartOnTheSameDisplayWithTheSameDataFolderMeetsTheRunningInstance)
+{
+    CFakeAppUi firstUi;
+    ASSERT_TRUE(Start(NewApp(firstUi)));
+    const std::string otherData = Folder() + "other data/";
+    fs::create_directories(otherData);
+    struct Case {
+        const char* display;
+        bool sameData;
+        bool asked;
+    } const cases[] = {
+        {":1", true, true},
+        {":2", true, false},
+        {":1", false, false},
+        {"", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.display) + (c.sameData ? " same data" : " other data"));
+        CFakeAppUi ui;
+        ui.display = c.display;
+        const bool started = NewApp(ui).InitInstance("", c.sameData ? Folder() : otherData);
+        EXPECT_EQ(ui.anotherInstanceQuestions, c.asked ? 1 : 0);
+        if (c.asked) {
+            EXPECT_FALSE(started) << "No to the question ends the start";
+        }
+        m_apps.pop_back();
+    }
 }
 
 } // namespace

@@ -234,6 +234,29 @@ TEST_F(IniFileTest, ReadingRules)
     EXPECT_EQ(key, 99);
 }
 
+// Lines ended by LF alone (a file edited on Linux) or mixed with CR LF read as CR LF lines.
+TEST_F(IniFileTest, LineEndsOfLinefeedsAloneReadLikeCarriageReturnLinefeeds)
+{
+    for (const char* text : {"[Misc]\r\nAutoFileRecovery=1\r\nName=a b\r\n[Other]\r\nKey=5\r\n",
+                             "[Misc]\nAutoFileRecovery=1\nName=a b\n[Other]\nKey=5\n",
+                             "\n[Misc]\r\nAutoFileRecovery=1\nName=a b\r\n\n[Other]\nKey=5"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(text)));
+        WriteFile(Path(), text);
+        CSettingsIniFile in(false, Path().c_str());
+        bool recovery = false;
+        std::string name;
+        int key = 0;
+        ASSERT_GE(in.SelectSection("Misc"), 0);
+        in.ExchangeBool("AutoFileRecovery", recovery, false);
+        in.ExchangeString("Name", name, "");
+        ASSERT_GE(in.SelectSection("Other"), 0);
+        in.ExchangeInt("Key", key, 0);
+        EXPECT_TRUE(recovery);
+        EXPECT_EQ(name, "a b");
+        EXPECT_EQ(key, 5);
+    }
+}
+
 TEST_F(IniFileTest, SplitStringsKeepEmptyPartsAtEitherEnd)
 {
     for (const std::string value : {",a", ",,a", "a,", ",", "a,,b"}) {

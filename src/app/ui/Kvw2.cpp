@@ -11,11 +11,13 @@
 #include <cstdlib>
 #include <string>
 
+#include <wx/evtloop.h>
 #include <wx/textdlg.h>
 #include <wx/uiaction.h>
 
 #include "app/AppHosts.h"
 #include "app/AppSettings.h"
+#include "app/Closing.h"
 #include "app/ExternalRequests.h"
 #include "app/HelpTopics.h"
 #include "app/IdleWork.h"
@@ -50,6 +52,8 @@
 #include "foundation/ui/AssertDlg.h"
 #include "foundation/ui/SplashWnd.h"
 #include "foundation/ui/TipDlg.h"
+#include "platform/TerminationSignals.h"
+#include "platform/UiBridge.h"
 #include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxUiPoster.h"
 #include "views/ui/ElemView.h"
@@ -200,6 +204,7 @@ bool CKvwApp::OnInit()
     InstallProgramUiHosts();
     InstallHelpOpener();
     RegisterApplicationOptionsPages();
+    RegisterSavingOptionsPages();
     RegisterEditorOptionsPages();
     RegisterOutlineOptionsPage();
     InstallWxClipboard();
@@ -237,12 +242,15 @@ bool CKvwApp::OnInit()
     Bind(wxEVT_IDLE, &CKvwApp::OnIdle, this);
     m_idleTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_idleCount = 0; });
     m_idleTimer.Start(1000);
+    m_endTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { EndOnSignal(); });
+    InstallTerminationHandler([this](int) { PostToUiThread([this] { EndOnSignal(); }); });
     return true;
 }
 
 int CKvwApp::OnExit()
 {
     m_idleTimer.Stop();
+    m_endTimer.Stop();
     if (m_app) {
         m_app->StopInstanceChannel();
         // Nothing of the tree or the settings is lost when the program ends; a second instance
@@ -259,7 +267,29 @@ int CKvwApp::OnExit()
     WaitForSecondaryBackup();
     m_app.reset();
     ForgetAllPasswords();
+    // Until here a second signal finds the program ending and changes nothing.
+    RemoveTerminationHandler();
     return wxApp::OnExit();
+}
+
+void CKvwApp::EndOnSignal()
+{
+    if (!m_mainFrame || HasCloseDownRun())
+        return;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+            dialog->EndModal(wxID_CANCEL);
+    // Questions of the start-up come one after the other: each goes as it comes, for a while.
+    constexpr int kTries = 50;
+    if (wxEventLoopBase::GetActive() != GetMainLoop() && ++m_endTries < kTries) {
+        m_endTimer.StartOnce(100);
+        return;
+    }
+    TraceOut("Ending on a signal\n");
+    m_mainFrame->RequestExit();
+    CloseDownWithoutQuestions();
+    m_mainFrame->Close(true);
+    ExitMainLoop();
 }
 
 void CKvwApp::OnIdle(wxIdleEvent& event)

@@ -69,6 +69,8 @@ public:
 private:
     void OnIdle(wxIdleEvent& event);
     void AddApplicationCommands();
+    // The end of the session (SIGTERM, SIGHUP): File > Exit without a question.
+    void EndOnSignal();
 
     static int s_rawArgc;
     static const char* const* s_rawArgv;
@@ -85,6 +87,8 @@ private:
     std::unique_ptr<CReservedCommands> m_reserved;
     long m_idleCount = 0; // restarts with every message that ends idle time
     wxTimer m_idleTimer;  // idle time comes round once a second while nothing else happens
+    wxTimer m_endTimer;   // the end waits for the start-up and for modal loops to unwind
+    int m_endTries = 0;
 };
 
 wxDECLARE_APP(CKvwApp);

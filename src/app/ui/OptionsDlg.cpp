@@ -13,6 +13,7 @@
 #include <map>
 
 #include "app/App.h"
+#include "app/AppSettings.h"
 #include "app/OptionsPages.h"
 #include "app/ui/AppWindowUtil.h"
 #include "app/ui/MainFRM.h"
@@ -304,10 +305,14 @@ int ShowOptionsDialog(int page, wxWindow* parent)
 
 void AddOptionsCommand(CMainFrame& frame)
 {
+    // The dialog reopens at the page last left with OK; what OK stored reaches the settings file
+    // at once, so that a program that dies later keeps it.
     frame.SetCommandHandler(ID_OPTIONS, [&frame] {
-        static int lastPage = 0;
-        const int page = ShowOptionsDialog(lastPage, &frame);
-        if (page >= 0)
-            lastPage = page;
+        LogUserAction("Global options...");
+        const int page = ShowOptionsDialog(theAppSettings.lastOptionPropSheet, &frame);
+        if (page < 0)
+            return;
+        theAppSettings.lastOptionPropSheet = page;
+        SaveIniSettings();
     });
 }

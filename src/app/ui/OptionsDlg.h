@@ -38,6 +38,8 @@ using OptionsPageMaker = std::function<COptionsPage*(wxWindow* parent)>;
 void RegisterOptionsPage(int number, OptionsPageMaker maker);
 // The Internet and Update pages of the application.
 void RegisterApplicationOptionsPages();
+// The saving pages: saving, the power-failure journal and backups, and the series backups.
+void RegisterSavingOptionsPages();
 // A page's headline control in bold, widened by what the bold text needs.
 void MakeOptionsLabelBold(wxWindow* window);
 
@@ -82,6 +84,7 @@ int ShowOptionsDialog(int page, wxWindow* parent = nullptr);
 // Set while the dialog runs.
 bool IsOptionsDialogOpen();
 
-// The Options command of the main window; the dialog reopens at the page last left with OK.
+// The Options command of the main window; the dialog reopens at the page last left with OK, and
+// OK writes the settings file.
 class CMainFrame;
 void AddOptionsCommand(CMainFrame& frame);
