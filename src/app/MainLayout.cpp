@@ -80,7 +80,9 @@ CPanePlaces CMainLayout::Layout(const CRect& newArea)
             width = extent * kDefaultShare[which] / 100;
             continue;
         }
-        if (percent == -1.0 && oldExtent > 0)
+        // A width wider than the old extent was not set for it (a width read at start-up, met
+        // by a passing size of the window): it waits for an extent it fits.
+        if (percent == -1.0 && oldExtent > 0 && width <= oldExtent)
             percent = width * 100.0 / oldExtent;
         if (percent >= 0.0 && extent != oldExtent)
             width = static_cast<int>(percent * extent * 0.01);
@@ -96,8 +98,9 @@ CPanePlaces CMainLayout::Layout(const CRect& newArea)
     m_settings.selectorWidth = GetSelectorType();
     switch (GetSelectorMode()) {
     case SELECTOR_FIXED:
+        // Never below 0: a negative width would be stored as a mode.
         if (m_settings.selectorWidth > extent - 3) {
-            m_settings.selectorWidth = extent - 3;
+            m_settings.selectorWidth = std::max(extent - 3, 0);
             SetSelectorType(m_settings.selectorWidth);
         }
         break;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/AppSettings.h"
 #include "app/MainLayout.h"
 
@@ -176,4 +178,53 @@ TEST(MainLayoutTest, AFixedDragRecomputesEveryRememberedPercentage)
     EXPECT_EQ(settings.selectorWidth, 200);
     EXPECT_EQ(settings.shortSelectorWidth, 50);
     EXPECT_EQ(settings.longSelectorWidth, 400);
+}
+
+// Sizes the window passes through on its way to the screen (its normal size, a strip of a few
+// pixels while it is maximised) leave the selector's mode and its widths within the window it ends
+// in, whether the widths were unset or read from the settings file (the long one wider than the
+// passing size).
+TEST(MainLayoutTest, PassingSizesOfTheWindowKeepTheModeAndTheWidthsWithinIt)
+{
+    struct Case
+    {
+        const char* what;
+        int still, shortWidth, longWidth;
+        std::vector<int> extents;
+        int expectedStill, expectedShort, expectedLong;
+    };
+    const Case cases[] = {
+        {"unset widths", -1, -1, -1, {450, 448, 2, 1280}, 384, 318, 1152},
+        {"widths of a wider window", 384, 318, 1152, {450, 1280}, -1, -1, 1152},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CAppSettings settings;
+        settings.showScreenLabels = false;
+        settings.stillSelectorWidth = c.still;
+        settings.shortSelectorWidth = c.shortWidth;
+        settings.longSelectorWidth = c.longWidth;
+        CMainLayout layout(settings);
+        CPanePlaces places;
+        for (const int extent : c.extents)
+            places = layout.Layout(CRect(0, 0, extent, 800));
+        const int last = c.extents.back();
+        EXPECT_EQ(settings.stillSelectorType, SELECTOR_FIXED);
+        for (const int width : {settings.stillSelectorWidth, settings.shortSelectorWidth, settings.longSelectorWidth,
+                                settings.selectorWidth}) {
+            EXPECT_GE(width, 0);
+            EXPECT_LE(width, last - 3);
+        }
+        if (c.expectedStill >= 0) {
+            EXPECT_EQ(settings.stillSelectorWidth, c.expectedStill);
+            EXPECT_EQ(settings.shortSelectorWidth, c.expectedShort);
+            EXPECT_EQ(places.workspace.Width(), last - c.expectedStill - kSplitterThickness);
+        }
+        EXPECT_EQ(settings.longSelectorWidth, c.expectedLong);
+
+        // A topic wants the long width: the workspace keeps the rest of the window.
+        layout.SetCurrentKind(SelectorKind::Long);
+        settings.selectorWidth = layout.GetWantedSelectorWidth();
+        EXPECT_EQ(layout.Place().workspace.Width(), last - c.expectedLong - kSplitterThickness);
+    }
 }

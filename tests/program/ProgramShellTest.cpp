@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -48,6 +49,31 @@ bool WaitForGeometry(Display* display, Window window, int x, int y, int width, i
     return false;
 }
 
+// Waits until the window's maximised state is the one asked for.
+bool WaitForMaximized(Display* display, Window window, bool maximized)
+{
+    for (int wait = 0; wait < 100; ++wait) {
+        if (AsksForMaximized(display, window) == maximized)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// The processor time a process has used so far, in seconds.
+double ProcessorSeconds(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    unsigned long user = 0, system = 0;
+    const auto afterName = stat.rfind(')');
+    if (afterName == std::string::npos ||
+        std::sscanf(stat.c_str() + afterName + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user,
+                    &system) != 2)
+        return -1;
+    return double(user + system) / double(sysconf(_SC_CLK_TCK));
+}
+
 std::string ReadIni(const CProgramFolders& folders)
 {
     std::ifstream file(folders.Data() / "KV.INI", std::ios::binary);
@@ -77,6 +103,39 @@ TEST(ProgramShell, MainWindowOpensAndClosesCleanly)
     const std::string ini = ReadIni(run.folders);
     EXPECT_NE(ini.find("\nrestored=50,500,50,500\r\n"), std::string::npos) << ini.substr(0, 2000);
     EXPECT_EQ(ini.find("\nmaximized="), std::string::npos) << "maximised is the default and not written";
+}
+
+// A double click on the title bar of the window the first start shows maximised gives it back its
+// normal rectangle, and the program rests there.
+TEST(ProgramShell, AWindowStartedMaximisedComesBackAtItsNormalSizeAndRests)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-unmax-");
+    run.placeWindow = false;
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(WaitForMaximized(run.display, run.window, true));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    XWindowAttributes attributes{};
+    Window child;
+    int x = 0, y = 0;
+    ASSERT_TRUE(XGetWindowAttributes(run.display, run.window, &attributes));
+    ASSERT_TRUE(XTranslateCoordinates(run.display, run.window, DefaultRootWindow(run.display), 0, 0, &x, &y, &child));
+    ASSERT_GT(y, 8) << "the window manager draws a title bar above the window";
+    EXPECT_TRUE(RunXDo("mousemove " + std::to_string(x + attributes.width / 2) + " " + std::to_string(y - 8) +
+                       " click --repeat 2 --delay 80 1"));
+    ASSERT_TRUE(WaitForMaximized(run.display, run.window, false)) << "the double click restores the window";
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(XGetWindowAttributes(run.display, run.window, &attributes));
+    // The first normal rectangle is 450 pixels square, title bar and edges included.
+    EXPECT_GE(attributes.width, 400);
+    EXPECT_GE(attributes.height, 380) << "more than the menu bar is left";
+
+    const double before = ProcessorSeconds(run.pid);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const double used = ProcessorSeconds(run.pid) - before;
+    EXPECT_GE(before, 0.0);
+    EXPECT_LT(used, 1.5) << "the program keeps working in the restored window";
+    EXPECT_TRUE(run.Close());
 }
 
 // The window comes back where the user left it: moved and sized, closed, started again.

@@ -11,15 +11,21 @@ namespace {
 
 RECT ToRect(const wxRect& r) { return RECT{r.GetLeft(), r.GetTop(), r.GetLeft() + r.GetWidth(), r.GetTop() + r.GetHeight()}; }
 
+// The normal rectangle as it fits on the window's display.
+wxRect NormalRectOnScreen(const wxWindow* window, const RECT& rect)
+{
+    const int display = wxDisplay::GetFromWindow(window);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    const RECT normal = FitRectOnScreen(rect, ToRect(area));
+    return wxRect(normal.left, normal.top, normal.right - normal.left, normal.bottom - normal.top);
+}
+
 } // namespace
 
 void CMainFrame::PlaceWindow(const CWindowPlacement& placement)
 {
     m_placement = placement;
-    const int display = wxDisplay::GetFromWindow(this);
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
-    const RECT normal = FitRectOnScreen(placement.normal, ToRect(area));
-    SetSize(normal.left, normal.top, normal.right - normal.left, normal.bottom - normal.top);
+    SetSize(NormalRectOnScreen(this, placement.normal));
 }
 
 void CMainFrame::ShowPlaced()
@@ -94,6 +100,13 @@ void CMainFrame::OnPlacementChange()
     if (m_seenMaximized) {
         m_seenMaximized = false;
         OnWindowRestored(theAppSettings, false);
+        // A window shown maximised from the start has no normal size the window manager knows
+        // of (openbox restores it to its least size): the saved normal rectangle is put back.
+        const wxRect normal = NormalRectOnScreen(this, theAppSettings.restored);
+        if (GetScreenRect() != normal) {
+            SetSize(normal);
+            return;
+        }
     }
     OnExitSizeMove(theAppSettings, ToRect(GetScreenRect()));
 }

@@ -40,9 +40,16 @@ CContextPane::CContextPane(wxWindow* parent)
     Bind(wxEVT_MOTION, &CContextPane::OnMotion, this);
     Bind(wxEVT_RIGHT_UP, &CContextPane::OnRightUp, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { CancelDrag(); });
+    // A new width may change the rows; the parent lays out after the size event, once.
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
-        CallAfter([this] { Refit(); });
+        if (m_refitPosted)
+            return;
+        m_refitPosted = true;
+        CallAfter([this] {
+            m_refitPosted = false;
+            Refit();
+        });
     });
     SetMinSize(wxSize(-1, GetNeededHeight()));
 }
@@ -87,8 +94,10 @@ int CContextPane::GetNeededHeight()
 
 void CContextPane::Refit()
 {
+    // Only a change of the asked height lays the parent out: a parent too small to give that
+    // height would otherwise answer every layout with another size event.
     const int needed = GetNeededHeight();
-    if (GetClientSize().GetHeight() != needed) {
+    if (GetMinSize().GetHeight() != needed) {
         SetMinSize(wxSize(-1, needed));
         if (GetParent())
             GetParent()->Layout();

@@ -32,7 +32,7 @@ public:
 
     // Rows of tabs over the parent's client width, times the row height.
     int GetNeededHeight();
-    // Counts the rows again and lets the parent lay out when the height changed; repaints.
+    // Counts the rows again and lets the parent lay out when the needed height changed; repaints.
     void Refit();
 
     // The menu's commands on the context at index (-1: no tab).
@@ -65,6 +65,7 @@ private:
     int m_dragSource = -1;
     int m_dropTarget = -1;
     bool m_targetChanged = false;
+    bool m_refitPosted = false;
 };
 
 // Makes the pane as a child of the main window; the main window's layout places it.

@@ -428,6 +428,8 @@ void CCollectionView::OnScroll(wxScrollWinEvent& event)
 void CCollectionView::OnAreaSize(wxSizeEvent& event)
 {
     event.Skip();
+    if (m_client)
+        FitMaximizedViews(m_client);
     if (m_layoutRunning)
         return;
     CCollectionData* topic = GetTopic();

@@ -134,7 +134,23 @@ CElementView* CElementView::GetIdleView()
 
 CElementView* CElementView::GetActiveMarkView() { return g_activeMarkView; }
 CElementView* CElementView::GetFirstPinnedView() { return g_pinChain; }
-void CElementView::SetWorkspaceWindow(wxWindow* window) { g_workspace = window; }
+void CElementView::SetWorkspaceWindow(wxWindow* window)
+{
+    if (window && window != g_workspace)
+        window->Bind(wxEVT_SIZE, [window](wxSizeEvent& event) {
+            event.Skip();
+            if (window == g_workspace)
+                FitMaximizedViews(window);
+        });
+    g_workspace = window;
+}
+
+void CElementView::FitMaximizedViews(wxWindow* area)
+{
+    for (wxWindow* child : area->GetChildren())
+        if (auto* view = dynamic_cast<CElementView*>(child); view && IsLiveView(view) && view->IsMaximized())
+            view->ApplyGeometry();
+}
 wxWindow* CElementView::GetWorkspaceWindow() { return g_workspace; }
 int CElementView::GetCaptionUnit(bool inForm) { return inForm ? g_formCaptionUnit : g_captionUnit; }
 

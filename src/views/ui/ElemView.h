@@ -77,8 +77,11 @@ public:
     // The head of the chain of pin-up views (newest first) and its links.
     static CElementView* GetFirstPinnedView();
     CElementView* GetNextPinnedView() const { return m_nextPinned; }
-    // The window that holds the root item's view, set by the main window.
+    // The window that holds the root item's view, set by the main window; the maximised views
+    // in it follow its size.
     static void SetWorkspaceWindow(wxWindow* window);
+    // The maximised views among the window's children take its client area again.
+    static void FitMaximizedViews(wxWindow* area);
     static wxWindow* GetWorkspaceWindow();
     // The measures every frame uses (set at start-up and when fonts change).
     static int GetCaptionUnit(bool inForm = false);

@@ -200,6 +200,21 @@ TEST_F(ContextPaneWindowTest, TheMenuOnEmptySpaceMakesNewContextsAtTheEndAndHide
     EXPECT_EQ(commands, std::vector<int>{ID_HIDE_CONTEXT_PANE});
 }
 
+TEST_F(ContextPaneWindowTest, AWindowTooLowForThePaneLaysOutOnceAndThenRests)
+{
+    AddContexts({"Work", "Home"});
+    int sizes = 0;
+    // Past a bound the pane no longer sees its size events: a loop of them ends as a failure.
+    pane->Bind(wxEVT_SIZE, [&sizes](wxSizeEvent& event) { event.Skip(++sizes < 500); });
+    // Lower than the pane's row, as a window restored to its least size is.
+    frame->SetClientSize(300, 4);
+    RunEventsFor(500);
+    sizes = 0;
+    RunEventsFor(600);
+    EXPECT_EQ(sizes, 0) << "the pane's size keeps changing in a window that cannot give it its height";
+    EXPECT_EQ(pane->GetMinSize().y, pane->GetNeededHeight());
+}
+
 } // namespace
 
 TEST_F(ContextPaneWindowTest, TheTabsTakeTheirColourSetRowsAndIndexSixteenTheirSystemColours)

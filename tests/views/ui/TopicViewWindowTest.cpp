@@ -425,6 +425,34 @@ TEST_F(TopicViewWindow, TheActiveMarkFollowsTheCurrentItemThroughTheWorkspaceUpd
     EXPECT_FALSE(ViewOf(first)->HasActiveMark());
 }
 
+// Windows opened while the workspace was a narrow strip (a wide selector beside a topic) take the
+// room it gets later: the root's window the workspace, a maximised note the root's child area.
+TEST_F(TopicViewWindow, MaximisedWindowsFollowTheAreaThatHoldsThem)
+{
+    MakeRoot();
+    CDocData* note = Note("Tickets", RECT{2, 2, 22, 8});
+    note->SetLayoutFlagsRaw(LayoutFlag::RectPlaced | LayoutFlag::Maximized);
+    ASSERT_EQ(m_file->AppendChild(note), 0);
+    note->MakeCurrent(false, false, 0);
+    m_workspace->SetSize(0, 0, 5, 400);
+    UpdateWorkspaceViews();
+    RunEventsFor(150);
+    ASSERT_NE(m_file->GetView(), nullptr);
+    ASSERT_NE(note->GetView(), nullptr);
+    ASSERT_TRUE(ViewOf(note)->IsMaximized());
+
+    for (const wxSize size : {wxSize(600, 400), wxSize(300, 250)}) {
+        m_workspace->SetSize(wxRect(wxPoint(0, 0), size));
+        RunEventsFor(150);
+        CElementView* root = ViewOf(m_file.get());
+        EXPECT_EQ(root->GetSize(), m_workspace->GetClientSize());
+        EXPECT_EQ(ViewOf(note)->GetSize(), root->GetChildArea()->GetClientSize());
+        const wxWindow* editor = ViewOf(note)->GetClientWindow();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_GT(editor->GetSize().x, size.x - 40) << "the note's text takes the width of the workspace";
+    }
+}
+
 TEST_F(TopicViewWindow, AtTheWindowLimitTheWindowsFarFromTheCurrentChildMakeRoom)
 {
     MakeRoot();
