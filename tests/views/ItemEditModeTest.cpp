@@ -71,6 +71,9 @@ protected:
     }
     void TearDown() override
     {
+        // A note left in edit mode holds its undo list.
+        if (CElementData* current = CElementData::CurrentElement)
+            current->ExitEditMode();
         for (CElementData* e : {static_cast<CElementData*>(m_note), static_cast<CElementData*>(m_linked)})
             if (e)
                 e->SetView(nullptr);
