@@ -21,8 +21,21 @@ constexpr CKeyName kKeyNames[] = {
     {"Enter", VK_RETURN},   {"Up", VK_UP},         {"Down", VK_DOWN},        {"Left", VK_LEFT},
     {"Right", VK_RIGHT},    {"PgUp", VK_PRIOR},    {"PgDn", VK_NEXT},        {"Home", VK_HOME},
     {"End", VK_END},        {"Backspace", VK_BACK}, {"Tab", VK_TAB},         {"Esc", VK_ESCAPE},
-    {"Space", VK_SPACE},    {"Plus", VK_OEM_PLUS}, {"+", VK_OEM_PLUS},
+    {"Space", VK_SPACE},    {"+", VK_OEM_PLUS},    {"Plus", VK_OEM_PLUS},
 };
+
+// The first name of a key is the one the toolkit's menus read as well.
+std::string NameOfVirtualKey(int virtualKey)
+{
+    if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9'))
+        return std::string(1, static_cast<char>(virtualKey));
+    if (virtualKey >= static_cast<int>(VK_F1) && virtualKey <= static_cast<int>(VK_F24))
+        return "F" + std::to_string(virtualKey - static_cast<int>(VK_F1) + 1);
+    for (const CKeyName& key : kKeyNames)
+        if (key.virtualKey == virtualKey)
+            return key.name;
+    return std::string();
+}
 
 int VirtualKeyOfName(const std::string& name)
 {
@@ -117,6 +130,27 @@ bool ParseShortcutText(const std::string& text, std::vector<CAccelKey>& keys)
         start = end + 4;
     }
     return !keys.empty();
+}
+
+std::string FormatAccelKey(const CAccelKey& key)
+{
+    std::string text;
+    if (key.ctrl)
+        text += "Ctrl+";
+    if (key.alt)
+        text += "Alt+";
+    if (key.shift)
+        text += "Shift+";
+    return text + NameOfVirtualKey(key.virtualKey);
+}
+
+std::string ToolkitMenuText(const std::string& itemText)
+{
+    const std::size_t tab = itemText.find('\t');
+    std::vector<CAccelKey> keys;
+    if (tab == std::string::npos || !ParseShortcutText(itemText.substr(tab + 1), keys))
+        return itemText;
+    return itemText.substr(0, tab + 1) + FormatAccelKey(keys.front());
 }
 
 bool IsAcceleratorKey(const CAccelKey& key)

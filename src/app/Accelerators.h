@@ -19,6 +19,13 @@ struct CAccelKey
 // answers false, with no keys, for a text it cannot read.
 bool ParseShortcutText(const std::string& text, std::vector<CAccelKey>& keys);
 
+// The key in the form "Ctrl+Alt+Shift+G" ("+" for the plus key).
+std::string FormatAccelKey(const CAccelKey& key);
+
+// A menu item text with its shortcut part in the one-key form the toolkit's menus read: "Ctrl+Sh+G"
+// becomes "Ctrl+Shift+G", "F2 or Enter" shows its first key; other texts stay as they are.
+std::string ToolkitMenuText(const std::string& itemText);
+
 // Keys without Ctrl or Alt that type or edit text (Del, Enter, +) belong to the focused window;
 // only function keys and Shift+Ins/Del are taken as accelerators without Ctrl or Alt.
 bool IsAcceleratorKey(const CAccelKey& key);

@@ -8,6 +8,7 @@
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "platform/Desktop.h"
+#include "platform/UiBridge.h"
 
 namespace {
 
@@ -339,6 +340,14 @@ std::string HelpAddress(const std::string& folder, int topic)
     return FileAddress(folder + page);
 }
 
+void ReportHelpNotShown(const std::string& address)
+{
+    SafeMessageBox("The help page " + address +
+                       " could not be shown: no web browser was found to open it.\nInstall a web browser, or set "
+                       "the desktop's default browser for \"xdg-open\".",
+                   Msg::IconExclamation);
+}
+
 void OpenHelpAt(int topic, const std::string& folder, const HelpBrowser& browser)
 {
     WriteLogText("Command: CApp::OnHelpIndex\n");
@@ -353,14 +362,19 @@ void OpenHelpAt(int topic, const std::string& folder, const HelpBrowser& browser
         return;
     }
     WriteLogText("4");
-    if (!browser(HelpAddress(folder, topic)))
-        ReportAssertFailure("Kvw", 2493);
+    const std::string address = HelpAddress(folder, topic);
+    if (!browser(address))
+        ReportHelpNotShown(address);
     WriteLogText("5\n");
 }
 
 void InstallHelpOpener()
 {
-    SetHelpOpener([](int topic) { OpenHelpAt(topic, GetHelpFolder(), &OpenWithDesktop); });
+    SetHelpOpener([](int topic) {
+        OpenHelpAt(topic, GetHelpFolder(), [](const std::string& address) {
+            return OpenWithDesktopWatched(address, [address](int) { PostToUiThread([address] { ReportHelpNotShown(address); }); });
+        });
+    });
 }
 
 void OnHelpContents()

@@ -21,9 +21,13 @@ std::string FileAddress(const std::string& path);
 std::string HelpAddress(const std::string& folder, int topic);
 
 // Opens help at the topic: the contents page must exist in folder, else the "Cannot locate"
-// message names where it was expected. browser is given the address.
+// message names where it was expected. browser is given the address; when it cannot show it, a
+// message says so.
 using HelpBrowser = std::function<bool(const std::string& address)>;
 void OpenHelpAt(int topic, const std::string& folder, const HelpBrowser& browser);
+
+// The message that no browser could show the help page at address.
+void ReportHelpNotShown(const std::string& address);
 
 // Makes ShowHelpTopic open the help folder beside the program in the desktop's browser.
 void InstallHelpOpener();

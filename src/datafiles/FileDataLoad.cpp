@@ -242,7 +242,8 @@ int32_t CFileData::OpenFileHandle(std::string& path, bool& readOnly, bool writin
 int32_t CFileData::OpenFile(bool writing, int options)
 {
     const std::string full = GetFullPath();
-    if (!IsLoaded() && IsUiThread())
+    const bool looking = !IsLoaded() && IsUiThread();
+    if (looking)
         SetStatusText("Looking for " + m_strPath + "...");
     bool readOnly = (GetAttributes() & Attr::ReadOnly) != 0 || (GetParent() != nullptr && GetParent()->GetReadOnlySource() != nullptr);
     if (HasFileFlag(FDF_SHARED) && !HasFileFlag(FDF_READONLY_MODE) && !IsLoaded() && FileExists(full))
@@ -251,6 +252,8 @@ int32_t CFileData::OpenFile(bool writing, int options)
         return FE_GENERIC;
     std::string path = full;
     const int32_t code = OpenFileHandle(path, readOnly, writing, options);
+    if (looking)
+        RestoreStatusText();
     if (code == 0 || code == FE_CREATED) {
         SetLoaded(true);
         SetFileFlag(FDF_READONLY_MODE, readOnly);

@@ -38,6 +38,13 @@ void SetStatusText(const std::string& text)
     ShowStatusLine(GetMainStatusBar(), text);
 }
 
+void RestoreStatusText()
+{
+    if (!HasMainStatusBar())
+        return;
+    ShowStatusLine(GetMainStatusBar(), WaitCursorDepth > 0 && !WaitTextStack.empty() ? WaitTextStack.back() : "Ready");
+}
+
 void HideStatusPane(int paneId)
 {
     if (!HasMainStatusBar()) {
@@ -153,13 +160,9 @@ void COurWaitCursor::End()
     if (!HasMainStatusBar())
         return;
     IMainStatusBar& bar = GetMainStatusBar();
-    if (WaitCursorDepth > 0 && !WaitTextStack.empty()) {
-        bar.SetPaneText(0, WaitTextStack.back());
-    } else {
+    if (WaitCursorDepth <= 0 || WaitTextStack.empty())
         bar.EndWaitCursor();
-        bar.SetPaneText(0, "Ready");
-    }
-    bar.RedrawNow();
+    RestoreStatusText();
 }
 
 void COurWaitCursor::SetText(const std::string& text)

@@ -7,6 +7,8 @@
 #include <vector>
 
 void SetStatusText(const std::string& text);
+// Puts back the text of the innermost wait cursor, or "Ready" without one.
+void RestoreStatusText();
 void HideStatusPane(int paneId);
 void ShowStatusPane(int paneId);
 

@@ -7,7 +7,9 @@
 
 extern char** environ;
 
-bool OpenWithDesktop(const std::string& url)
+bool OpenWithDesktop(const std::string& url) { return OpenWithDesktopWatched(url, nullptr); }
+
+bool OpenWithDesktopWatched(const std::string& url, std::function<void(int status)> failed)
 {
     if (url.empty() || url[0] == '-')
         return false;
@@ -18,9 +20,10 @@ bool OpenWithDesktop(const std::string& url)
     if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
         return false;
     // The opener ends on its own; its exit status is collected so that it leaves no zombie.
-    std::thread([pid] {
+    std::thread([pid, failed = std::move(failed)] {
         int status = 0;
-        waitpid(pid, &status, 0);
+        if (waitpid(pid, &status, 0) == pid && failed && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            failed(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     }).detach();
     return true;
 }

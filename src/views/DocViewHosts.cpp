@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "elements/ElemHost.h"
 #include "views/DocLayout.h"
 #include "views/DocViewCommands.h"
 #include "views/NoteSpelling.h"
@@ -164,6 +165,9 @@ void CNoteEditHost::SetEscState(CDocData* doc, int state)
     else
         IDocEditHost::SetEscState(doc, state);
 }
+
+// Left at the next update of the item views, as the other exits from edit mode are.
+void CNoteEditHost::LeaveEditMode(CDocData*) { RequestExitEditMode(); }
 
 bool CNoteEditHost::GetSpellingChoices(CDocData* doc, CDocSpellingChoices& out)
 {

@@ -32,6 +32,7 @@ public:
     void LayoutAfter(CDocData* doc, int32_t pos) override;
     int GetEscState(CDocData* doc) override;
     void SetEscState(CDocData* doc, int state) override;
+    void LeaveEditMode(CDocData* doc) override;
     bool GetSpellingChoices(CDocData* doc, CDocSpellingChoices& out) override;
     void OpenAttachment(CDocData* doc, int32_t pos) override;
 };

@@ -45,6 +45,23 @@ TEST(AcceleratorsTest, ShortcutTextsAreReadIntoTheirKeys)
     }
 }
 
+TEST(AcceleratorsTest, MenuTextsShowTheirFirstKeyInTheToolkitsForm)
+{
+    struct Case { const char* text; const char* shown; };
+    const Case cases[] = {
+        {"T&hesaurus...\tCtrl+Sh+G", "T&hesaurus...\tCtrl+Shift+G"},
+        {"&Edit\tF2 or Enter", "&Edit\tF2"},
+        {"Ne&xt Field\tShift+Plus", "Ne&xt Field\tShift++"},
+        {"&Post\tAlt+Shift+F12", "&Post\tAlt+Shift+F12"},
+        {"&Top\tAlt+Home", "&Top\tAlt+Home"},
+        {"&Remove\tDel", "&Remove\tDel"},
+        {"&Remove", "&Remove"},
+        {"Odd\tHyper+X", "Odd\tHyper+X"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ToolkitMenuText(c.text), c.shown) << c.text;
+}
+
 TEST(AcceleratorsTest, EveryShortcutTextOfTheMenuTableIsRead)
 {
     CMenusInfo menus(false);

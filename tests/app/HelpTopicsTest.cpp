@@ -9,6 +9,7 @@
 #include "app/HelpTopics.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/UtilFiles.h"
+#include "platform/UiBridge.h"
 #include "support/TestMessageHost.h"
 
 namespace {
@@ -163,6 +164,41 @@ TEST_F(HelpOpening, MissingHelpNamesWhereItWasExpectedAndOpensNothing)
                                   "index.htm Help file. Check that the file exists in Korvane directory. If it "
                                   "doesn't, you need to reinstall Korvane.");
     EXPECT_EQ(shown[0].second & Msg::IconMask, Msg::IconStop);
+}
+
+TEST_F(HelpOpening, HelpThatNoBrowserCanShowSaysSo)
+{
+    CTestUiLoop loop;
+    CTestMessageHost messages;
+    std::vector<std::string> shown;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        shown.push_back(text);
+        return 1;
+    };
+    const std::string address = FileAddress(GetHelpFolder()) + "02%20Starting/8_Whats%20New.htm";
+    const std::string expected = "The help page " + address +
+                                 " could not be shown: no web browser was found to open it.\nInstall a web browser, "
+                                 "or set the desktop's default browser for \"xdg-open\".";
+    const struct {
+        const char* what;
+        const char* opener; // null: no opener on the path
+    } cases[] = {
+        {"no opener", nullptr},
+        {"an opener without a browser", "#!/bin/sh\nexit 3\n"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(m_bin + "xdg-open");
+        if (c.opener) {
+            CScratchDataFolder::WriteFile(m_bin + "xdg-open", c.opener);
+            std::filesystem::permissions(m_bin + "xdg-open", std::filesystem::perms::owner_all);
+        }
+        setenv("PATH", m_bin.substr(0, m_bin.size() - 1).c_str(), 1);
+        shown.clear();
+        SetHelpTopic(19);
+        ShowHelpTopic();
+        EXPECT_TRUE(loop.RunUntil([&] { return !shown.empty(); }, 3000)) << c.what;
+        EXPECT_EQ(shown, std::vector<std::string>{expected}) << c.what;
+    }
 }
 
 TEST_F(HelpOpening, TopicZeroIsReportedAndStored)

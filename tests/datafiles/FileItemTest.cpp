@@ -151,8 +151,16 @@ TEST_F(FileItemTest, LongOperationsShowTheirStatusTexts)
     ASSERT_TRUE(file->Close(false));
     ASSERT_EQ(file->LoadWithProgress(OF_NO_CREATE), 0);
     EXPECT_TRUE(status.bar.Showed("Looking for st.kvb..."));
+    EXPECT_EQ(status.bar.shown.back(), "Ready") << "the search is over once the file is open";
     EXPECT_EQ(status.bar.hourglass, 0);
     file->Close(false);
+    // A file made new: the first start's root data file.
+    CFileData fresh;
+    fresh.SetPath(Path("fresh.kvb").string());
+    status.bar.shown.clear();
+    ASSERT_EQ(fresh.OpenFile(false, 0), FE_CREATED);
+    EXPECT_EQ(status.bar.shown, (std::vector<std::string>{"Looking for fresh.kvb...", "Ready"}));
+    fresh.Close(false);
 }
 
 // Size shares among siblings: what a data file inside an item holds counts only with child files;

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "document/DocData.h"
+#include "document/DocViewIface.h"
 #include "elements/ElemHost.h"
 #include "foundation/Messages.h"
 #include "topics/CollData.h"
 #include "topics/ElementKinds.h"
+#include "views/DocViewHosts.h"
 
 namespace {
 
@@ -69,6 +71,9 @@ protected:
     }
     void TearDown() override
     {
+        // A note left in edit mode holds its undo list.
+        if (CElementData* current = CElementData::CurrentElement)
+            current->ExitEditMode();
         for (CElementData* e : {static_cast<CElementData*>(m_note), static_cast<CElementData*>(m_linked)})
             if (e)
                 e->SetView(nullptr);
@@ -167,6 +172,35 @@ TEST_F(ItemEditMode, TheNextWorkspaceUpdateCarriesOutTheLastRequest)
     RequestEnterEditMode(true);
     EXPECT_EQ(m_hosts.refreshes, 1);
     EXPECT_EQ(m_hosts.entered, 2);
+}
+
+// Esc in a note without a selection leaves edit mode: at once, or at the second Esc with the
+// ESC commands on.
+TEST_F(ItemEditMode, EscInANoteLeavesEditMode)
+{
+    RegisterNoteViews();
+    const bool savedDoubleEscape = theDocEditSettings.doubleEscape;
+    for (const bool doubleEscape : {false, true}) {
+        SCOPED_TRACE(doubleEscape ? "ESC commands on" : "ESC commands off");
+        theDocEditSettings.doubleEscape = doubleEscape;
+        m_hosts.left = 0;
+        m_note->MakeCurrent(false, false, 0);
+        RequestEnterEditMode(false);
+        CarryOutEditModeRequest();
+        ASSERT_EQ(m_hosts.pane, 2);
+        m_note->OnChar(27);
+        if (doubleEscape) {
+            EXPECT_FALSE(IsExitEditModeRequested()) << "the first Esc only arms the ESC commands";
+            m_note->OnChar(27);
+        }
+        EXPECT_TRUE(IsExitEditModeRequested());
+        CarryOutEditModeRequest();
+        EXPECT_EQ(m_hosts.left, 1);
+        EXPECT_EQ(m_hosts.pane, 1);
+    }
+    theDocEditSettings.doubleEscape = savedDoubleEscape;
+    SetDocEditHost(nullptr);
+    SetDocViewLink(nullptr);
 }
 
 TEST(EditModeRequests, SettingThePaneTheRequestLeadsToLeavesNoneOpen)

@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/menu.h>
 
+#include "app/Accelerators.h"
 #include "app/ui/AppUiHosts.h"
 #include "app/ui/KvIcons.h"
 #include "app/ui/MainFRM.h"
@@ -36,7 +37,7 @@ wxMenu* ToWxMenu(const CKorvaneMenu& model)
             menu->AppendSubMenu(CreateColorMenu(uint32_t(entry.command), entry.colorExtra), CodePageToWx(entry.text));
             break;
         case CKorvaneMenu::CEntry::Command: {
-            auto* item = new wxMenuItem(menu, CommandToWxId(uint32_t(entry.command)), CodePageToWx(entry.text));
+            auto* item = new wxMenuItem(menu, CommandToWxId(uint32_t(entry.command)), CodePageToWx(ToolkitMenuText(entry.text)));
             if (entry.image)
                 if (const wxBitmap bitmap = MenuIconBitmap(entry.image); bitmap.IsOk())
                     item->SetBitmap(bitmap);

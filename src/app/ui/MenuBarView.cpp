@@ -1,5 +1,6 @@
 #include "app/ui/MenuBarView.h"
 
+#include "app/Accelerators.h"
 #include "app/MenuMgr.h"
 #include "app/ui/KvIcons.h"
 #include "platform/ui/WxCommandId.h"
@@ -35,7 +36,7 @@ void CMenuBarView::AppendEntries(wxMenu* menu, const CBuiltMenu& built)
             menu->AppendSeparator();
             continue;
         case CMenuEntry::Command:
-            item = new wxMenuItem(menu, CommandToWxId(entry.command), CodePageToWx(entry.text));
+            item = new wxMenuItem(menu, CommandToWxId(entry.command), CodePageToWx(ToolkitMenuText(entry.text)));
             break;
         case CMenuEntry::Popup:
             item = new wxMenuItem(menu, wxID_ANY, CodePageToWx(entry.text), wxString(), wxITEM_NORMAL,

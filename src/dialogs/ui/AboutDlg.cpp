@@ -33,7 +33,7 @@ CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, IDD, "About Korvane")
     top->Add(new wxStaticBitmap(this, IDC_ICON, ProgramIconBitmap()), 0, wxALL, 10);
     auto* names = new wxBoxSizer(wxVERTICAL);
     char product[64];
-    std::snprintf(product, sizeof product, "Korvane %s for Windows", kProductEdition);
+    std::snprintf(product, sizeof product, "Korvane %s for Linux", kProductEdition);
     names->Add(new wxStaticText(this, IDC_PRODUCT, product), 0, wxBOTTOM, 4);
     auto* versionRow = new wxBoxSizer(wxHORIZONTAL);
     versionRow->Add(new wxStaticText(this, wxID_ANY, "Version: "));

@@ -112,7 +112,7 @@ CSetupLevelWizard::CSetupLevelWizard(wxWindow* parent, std::unique_ptr<ISkillLev
         grid->Add(new wxStaticText(this, level.descriptionId, level.description), 0, wxALIGN_CENTER_VERTICAL);
     }
     sizer->Add(grid, 0, wxLEFT | wxRIGHT, 8);
-    auto* note = new wxBoxSizer(wxHORIZONTAL);
+    auto* note = m_note = new wxBoxSizer(wxHORIZONTAL);
     note->Add(new wxStaticText(this, IDC_REPLACES_NOTE, "Note: Changing levels replaces all changes made via"), 0,
               wxRIGHT, 4);
     note->Add(BoldText(this, IDC_TOOLBARS_NOTE, "Tools | Options | Toolbars"), 0, wxRIGHT, 4);
@@ -141,12 +141,7 @@ void CSetupLevelWizard::OnCancel() { m_switch->Restore(); }
 
 void CSetupLevelWizard::HideReplacesNote()
 {
-    for (int id : {int(IDC_REPLACES_NOTE), int(IDC_TOOLBARS_NOTE), int(IDC_MENU_NOTE)})
-        if (wxWindow* part = FindWindow(id))
-            part->Hide();
-    for (wxWindow* child : GetChildren())
-        if (child->GetId() == wxID_ANY && child->GetLabel() == "and")
-            child->Hide();
+    m_note->ShowItems(false);
     Layout();
 }
 

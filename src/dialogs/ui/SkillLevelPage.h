@@ -11,6 +11,7 @@
 #include "dialogs/SkillLevel.h"
 
 class wxRadioButton;
+class wxSizer;
 class CMainFrame;
 
 // The main window's menus and bars as the skill level's host; without a main window nothing
@@ -58,6 +59,7 @@ private:
     std::unique_ptr<ISkillLevelHost> m_host;
     std::unique_ptr<CSkillLevelSwitch> m_switch;
     wxRadioButton* m_levels[4] = {};
+    wxSizer* m_note = nullptr;
     bool m_changed = false;
 };
 

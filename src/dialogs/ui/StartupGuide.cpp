@@ -53,7 +53,11 @@ CdBasics::CdBasics(wxWindow* parent)
 
     m_tasks->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { ShowInstructions(); });
     m_dontShow->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { theAppSettings.showBasics = !m_dontShow->GetValue(); });
-    m_moreHelp->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowHelpTopic(); });
+    // The guide stays open beside other windows, which set topics of their own meanwhile.
+    m_moreHelp->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
+        SetHelpTopic(kHelpTopic);
+        ShowHelpTopic();
+    });
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         if (!IsIconized())

@@ -287,6 +287,10 @@ bool CSelector::OnIconClicked(int line, int icon)
         return false;
     CCollectionData* topic = element->AsCollection();
     if (topic && IsExpandIcon(icon)) {
+        if (topic != m_iconToggled || GetTickCount() - m_iconToggleTick >= DoubleClickTime())
+            m_expandedBeforeIcon = topic->IsExpandedInCurrentMode();
+        m_iconToggled = topic;
+        m_iconToggleTick = GetTickCount();
         m_lines.ToggleExpand(topic);
         return true;
     }
@@ -635,6 +639,17 @@ void CSelector::HandleLeftDown(wxMouseEvent& event)
 void CSelector::HandleLeftDouble(wxMouseEvent& event)
 {
     ArmClickToEdit(nullptr);
+    // On a topic's icon its presses toggled it already (GTK may send one or two of them): the
+    // double click leaves it the other way round from before the first press.
+    const int line = LineFromPoint(event.GetPosition());
+    CElementData* element = GetLineElement(line);
+    CCollectionData* topic = element ? element->AsCollection() : nullptr;
+    if (topic && topic == m_iconToggled && IsExpandIcon(HitTestIcon(event.GetPosition()))) {
+        if (topic->IsExpandedInCurrentMode() == m_expandedBeforeIcon)
+            m_lines.ToggleExpand(topic);
+        m_iconToggled = nullptr;
+        return;
+    }
     XListBox::HandleLeftDouble(event);
 }
 

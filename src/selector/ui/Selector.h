@@ -188,6 +188,11 @@ private:
     bool m_measuringCaption = false;
     // The line pressed that may start a drag, and where; the running drag's start line and time.
     int m_pressLine = -1;
+    // The topic whose icon a press opened or closed last, when, and how it was before: the two
+    // presses of a double click on the icon open or close it once.
+    CCollectionData* m_iconToggled = nullptr;
+    DWORD m_iconToggleTick = 0;
+    bool m_expandedBeforeIcon = false;
     wxPoint m_pressPoint;
     int m_singleOnRelease = -1; // a selected line pressed: selected alone unless it is dragged
     int m_dragLine = -1;

@@ -563,10 +563,14 @@ void CDocView::OnKeyDown(wxKeyEvent& event)
         }
     }
     const int vk = VirtualKeyOf(event.GetKeyCode());
-    if (!m_doc || !vk || event.ControlDown() || event.AltDown()) {
+    // With Ctrl only the caret keys are the note's (Ctrl+Home, Ctrl+Left ...); Ctrl+Ins and the
+    // like are the program's.
+    const bool caretKey = vk == VK_HOME || vk == VK_END || vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN;
+    if (!m_doc || !vk || (event.ControlDown() && !caretKey) || event.AltDown()) {
         event.Skip();
         return;
     }
+    const CKeyStateScope held(event);
     if (!m_doc->OnKeyDown(vk))
         event.Skip();
     OnUpdateView();

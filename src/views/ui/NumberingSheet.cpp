@@ -11,6 +11,8 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <dlfcn.h>
+
 #include "document/DocBullets.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
@@ -257,6 +259,7 @@ public:
         m_book->AddPage(m_pages[NUMBERING_PAGE], "Numbering");
         m_book->AddPage(m_pages[MULTI_LEVEL_PAGE], "Multi-Level Numbering");
         m_book->AddPage(m_pages[BULLETING_PAGE], "Bulleting");
+        ShowAllTabs(m_book);
         top->Add(m_book, 1, wxEXPAND | wxALL, 6);
         top->Add(NewSheetButtons(this), 0, wxEXPAND | wxALL, 4);
         SetSizerAndFit(top);
@@ -289,6 +292,25 @@ private:
 };
 
 } // namespace
+
+void ShowAllTabs(wxNotebook* book)
+{
+#ifdef __WXGTK__
+    // The toolkit is loaded by wx already, so its functions are looked up rather than linked.
+    using SetScrollable = void (*)(void*, int);
+    using PreferredWidth = void (*)(void*, int*, int*);
+    static auto setScrollable = reinterpret_cast<SetScrollable>(dlsym(RTLD_DEFAULT, "gtk_notebook_set_scrollable"));
+    static auto preferredWidth = reinterpret_cast<PreferredWidth>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_width"));
+    if (!setScrollable || !preferredWidth || !book->m_widget)
+        return;
+    setScrollable(book->m_widget, 0);
+    int minimum = 0, natural = 0;
+    preferredWidth(book->m_widget, &minimum, &natural);
+    book->SetMinSize(wxSize(std::max(book->GetBestSize().x, minimum), -1));
+#else
+    (void)book;
+#endif
+}
 
 wxSizer* NewSheetButtons(wxDialog* sheet)
 {

@@ -3,6 +3,7 @@
 // pages, run modally over parent. True on OK with the active page's answer in the request.
 
 class wxDialog;
+class wxNotebook;
 class wxSizer;
 class wxWindow;
 struct CDocNumberingRequest;
@@ -13,6 +14,9 @@ bool RunDocNumberingSheet(wxWindow* parent, CDocNumberingRequest& request, bool 
 // "&Outline numbering" and "&Continue Numbering" then share, so those keys only moved the focus.
 wxSizer* NewSheetButtons(wxDialog* sheet);
 enum { IDC_SHEET_OK = 1, IDC_SHEET_CANCEL = 2 };
+// GTK hides the tabs that do not fit behind scroll arrows; the sheet's pages are made as wide as
+// the row of all tabs instead. Call once the pages are added, before the sheet is fitted.
+void ShowAllTabs(wxNotebook* book);
 
 // Window ids of the pages' controls, as the program's dialogs number them (the pages share them).
 enum {

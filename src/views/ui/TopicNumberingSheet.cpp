@@ -93,6 +93,7 @@ public:
         m_pages[1] = new CTopicNumberingPage(m_book, 1318, true, request);
         m_book->AddPage(m_pages[0], "Numbering");
         m_book->AddPage(m_pages[1], "Bulleting");
+        ShowAllTabs(m_book);
         top->Add(m_book, 1, wxEXPAND | wxALL, 6);
         top->Add(NewSheetButtons(this), 0, wxEXPAND | wxALL, 4);
         SetSizerAndFit(top);

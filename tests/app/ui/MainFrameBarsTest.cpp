@@ -2,8 +2,11 @@
 
 #include <wx/menu.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
+#include "app/Accelerators.h"
 #include "app/BarSettings.h"
 #include "app/Closing.h"
 #include "app/MenuMgr.h"
@@ -12,6 +15,7 @@
 #include "app/ui/ToolBarMgr.h"
 #include "foundation/AppServices.h"
 #include "platform/ui/WxCommandId.h"
+#include "platform/ui/WxKeys.h"
 #include "platform/ui/WxText.h"
 #include "support/ScratchDataFolder.h"
 #include "support/WxTestLoop.h"
@@ -25,6 +29,24 @@ std::vector<wxMenuItem*> ItemsOf(const wxMenu* menu)
         if (!item->IsSeparator())
             items.push_back(item);
     return items;
+}
+
+// The toolkit reads the entry's shortcut as the first key the table's text names.
+void ExpectShownShortcut(const wxMenuItem* item, const MENU_ROW& row)
+{
+    const char* tab = std::strchr(row.text, '\t');
+    std::unique_ptr<wxAcceleratorEntry> shown(item->GetAccel());
+    if (!tab) {
+        EXPECT_EQ(shown, nullptr) << row.text;
+        return;
+    }
+    std::vector<CAccelKey> keys;
+    ASSERT_TRUE(ParseShortcutText(tab + 1, keys)) << row.text;
+    ASSERT_NE(shown, nullptr) << row.text;
+    const int flags = shown->GetFlags();
+    const CAccelKey key{WxKeyToVirtualKey(shown->GetKeyCode()), (flags & wxACCEL_CTRL) != 0,
+                        (flags & wxACCEL_SHIFT) != 0, (flags & wxACCEL_ALT) != 0};
+    EXPECT_EQ(key, keys.front()) << row.text << " shows " << item->GetItemLabel();
 }
 
 // The shown entries of the popup of table row rowIndex, in order, and "More" when some are hidden.
@@ -51,6 +73,7 @@ void ExpectPopupMatchesTable(const wxMenu* menu, const CMenusInfo& table, int ro
         EXPECT_EQ(item->GetItemLabelText(), wxMenuItem::GetLabelText(CodePageToWx(row.text))) << where << ", row " << row.rowId;
         if (row.kind == MENU_ITEM) {
             EXPECT_EQ(WxIdToCommand(item->GetId()), row.command) << where << ", row " << row.rowId;
+            ExpectShownShortcut(item, row);
         }
         if (row.kind == MENU_POPUP) {
             ASSERT_NE(item->GetSubMenu(), nullptr) << row.rowId;

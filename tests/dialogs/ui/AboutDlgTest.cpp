@@ -39,6 +39,7 @@ TEST(AboutDlg, TechnicalButtonShowsTheTechnicalInformationWithItsHelp)
     SetHelpOpener([&](int topic) { helpTopics.push_back(topic); });
     CAboutDlg about(nullptr);
     EXPECT_EQ(GetHelpTopic(), CAboutDlg::kHelpTopic);
+    EXPECT_EQ(about.FindWindow(CAboutDlg::IDC_PRODUCT)->GetLabel(), "Korvane 2007 for Linux");
     const std::string technicalButton = Centre(about.FindWindow(CAboutDlg::IDC_TECHNICAL));
     const std::string aboutOk = Centre(about.FindWindow(wxID_OK));
 

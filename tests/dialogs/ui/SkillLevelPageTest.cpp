@@ -5,6 +5,8 @@
 #include <wx/radiobut.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/AppSettings.h"
 #include "app/BarSettings.h"
@@ -48,7 +50,12 @@ protected:
             return new CSetupLevelWizard(owner, std::make_unique<CCountingSkillHost>(builds));
         }, CSetupLevelWizard::IDD, CSetupLevelWizard::kHelpTopic);
         title = dialog.GetTitle();
-        noteShown = dialog.FindWindow(CSetupLevelWizard::IDC_REPLACES_NOTE)->IsShown();
+        noteShown.clear();
+        for (wxWindow* child : dialog.GetPage()->GetChildren())
+            for (const char* part : {"Note: Changing levels replaces all changes made via", "Tools | Options | Toolbars",
+                                     "and", "Tools | Options | Menu."})
+                if (child->IsShown() && child->GetLabel() == part)
+                    noteShown.push_back(part);
         easyChecked = static_cast<wxRadioButton*>(dialog.FindWindow(CSetupLevelWizard::IDC_EASY))->GetValue();
         std::thread input = ClickInto(CStartOptionsDialog::IDD, clicks);
         const int result = dialog.ShowModal();
@@ -58,7 +65,7 @@ protected:
 
     int builds = 0;
     wxString title;
-    bool noteShown = true;
+    std::vector<std::string> noteShown; // the parts of the note on replaced changes that show
     bool easyChecked = false;
 
 private:
@@ -76,7 +83,7 @@ TEST_F(SkillLevelPage, ClicksApplyTheLevelAndCancelPutsItBack)
               wxID_CANCEL);
     EXPECT_TRUE(easyChecked);
     EXPECT_EQ(title, "Please choose a skill level");
-    EXPECT_FALSE(noteShown);
+    EXPECT_EQ(noteShown, std::vector<std::string>{});
     EXPECT_EQ(builds, 3) << "each click built the menus";
     EXPECT_EQ(theBarSettings.complexityLevel, 1) << "the stored 7 was taken as Easy";
     EXPECT_EQ(theBarSettings.buttons, (std::vector<int>{2, 3}));

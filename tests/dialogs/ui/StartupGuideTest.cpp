@@ -56,6 +56,7 @@ TEST(StartupGuide, TasksShowTheirInstructionsAndTheBoxStopsTheGuide)
     EXPECT_TRUE(RunInputUntil(window + "xdotool mousemove --window $W " +
                                Centre(guide->FindWindow(CdBasics::IDC_DONT_SHOW)) + " click 1",
                            [&] { return !theAppSettings.showBasics; }));
+    SetHelpTopic(19); // another window's topic, set while the guide stays open
     EXPECT_TRUE(RunInputUntil(window + "xdotool mousemove --window $W " +
                                Centre(guide->FindWindow(CdBasics::IDC_MORE_HELP)) + " click 1",
                            [&] { return !helpTopics.empty(); }));

@@ -2,6 +2,7 @@
 
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -89,6 +90,11 @@ protected:
     }
 
     CSelector& List() { return box->Selector(); }
+    static int DoubleClickTimeForTest()
+    {
+        const int ms = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+        return ms > 0 ? ms : 500;
+    }
     CCollectionData* Topic(int t) { return static_cast<CCollectionData*>(root->GetChild(t, 1)); }
     // The client point of a line's kind icon, found with the list's own hit test.
     wxPoint IconPoint(int line)
@@ -174,6 +180,35 @@ TEST_F(SelectorWindowTest, ShowsTheTreeAndRealClicksExpandSelectAndCollapse)
     ASSERT_TRUE(RunEventsUntil([&] { return List().GetLineCount() == 101; })) << "a second click collapses";
     EXPECT_FALSE(Topic(98)->IsExpanded());
     EXPECT_EQ(List().GetCurLine(), 2) << "the active item was inside: the topic's line is current";
+}
+
+TEST_F(SelectorWindowTest, ADoubleClickOnATopicsIconOpensItAndTheNextClosesIt)
+{
+    // A small tree, so that opening the topic scrolls nothing.
+    CCollectionData small;
+    small.SetCaption("Small");
+    auto* trip = new CCollectionData;
+    trip->SetCaption("Trip");
+    trip->AppendChild(new CCollectionData);
+    trip->AppendChild(new CCollectionData);
+    small.AppendChild(trip);
+    small.SetExpanded(true);
+    m_host.root = &small;
+    ASSERT_TRUE(RunEventsUntil([&] { return List().GetElementAt(0) == &small && List().GetLineCount() == 2; }));
+    RunEventsFor(200);
+    const wxPoint icon = IconPoint(1);
+    ASSERT_GE(icon.x, 0);
+    for (const bool expanded : {true, false}) {
+        ASSERT_TRUE(MovePointerTo(&List(), icon));
+        RunEventsFor(50);
+        ASSERT_TRUE(XDoTool("click --repeat 2 --delay 60 1"));
+        RunEventsFor(DoubleClickTimeForTest() + 300);
+        EXPECT_EQ(trip->IsExpanded(), expanded);
+        EXPECT_EQ(List().GetLineCount(), expanded ? 4 : 2);
+    }
+    CElementData::CurrentElement = nullptr;
+    m_host.root = root;
+    ASSERT_TRUE(RunEventsUntil([&] { return List().GetElementAt(0) == root; }));
 }
 
 TEST_F(SelectorWindowTest, FollowsTheActiveItemAndRepaintsLinesMarkedByAWorker)

@@ -2,6 +2,8 @@
 // X input events, and printing to a PostScript file.
 #include <gtest/gtest.h>
 
+#include <wx/notebook.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -196,6 +198,30 @@ protected:
         }
         return "mousemove --sync " + std::to_string(centre.x) + " " + std::to_string(centre.y) + " click 1";
     }
+    // "mousemove X Y click 1" on the tab of that page in the open sheet of that title; a tab hidden
+    // behind the notebook's scroll arrows has no point there, and the click misses.
+    static std::string ClickOnTab(const std::string& title, int page)
+    {
+        wxPoint point(-1, -1);
+        for (int round = 0; round < 20 && point.x < 0; ++round) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            std::atomic<bool> asked{false};
+            wxTheApp->CallAfter([&] {
+                for (wxWindow* top : wxTopLevelWindows)
+                    if (top->GetLabel() == title && top->IsShownOnScreen())
+                        for (wxWindow* child : top->GetChildren())
+                            if (auto* book = dynamic_cast<wxNotebook*>(child))
+                                for (int y = 1; y < 60 && point.x < 0; y += 2)
+                                    for (int x = 1; x < book->GetSize().x && point.x < 0; x += 2)
+                                        if (book->HitTest(wxPoint(x, y)) == page)
+                                            point = book->ClientToScreen(wxPoint(x + 4, y + 2));
+                asked = true;
+            });
+            for (int i = 0; i < 200 && !asked; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return "mousemove --sync " + std::to_string(point.x) + " " + std::to_string(point.y) + " click 1";
+    }
     std::string OnFrame(const std::string& args)
     {
         return "search --sync --onlyvisible --name '^" + m_title + "$' windowfocus --sync %@ " + args;
@@ -308,6 +334,14 @@ TEST_F(NoteWindow, TypingAndCaretKeysArriveAsXInput)
     ASSERT_TRUE(SendKeys("key --delay 40 Up"));
     Pump(300);
     EXPECT_EQ(m_view->CaretLine(), 1);
+
+    // With Ctrl the caret keys go to the ends of the text.
+    ASSERT_TRUE(SendKeys("key --delay 40 ctrl+End"));
+    Pump(300);
+    EXPECT_EQ(m_note.GetCaret(), m_note.GetTextLength() - 1);
+    ASSERT_TRUE(SendKeys("key --delay 40 ctrl+Home"));
+    Pump(300);
+    EXPECT_EQ(m_note.GetCaret(), 0);
 }
 
 TEST_F(NoteWindow, ClickBelowAReadOnlyNoteChangesNothing)
@@ -917,10 +951,10 @@ TEST_F(NoteWindow, TheBulletsAndNumberingSheetNumbersAndBulletsTheSelectionByRea
     EXPECT_EQ(R(m_note.GetTextRef()),
               "{LL050000-050}{CN:I.|" + list + "|C|050|||||1}one\r{CN:II.|" + list + "|C|050|||||2}two$");
 
-    // Again, over the same paragraphs: to the Bulleting page by keys, the second bullet, OK.
+    // Again, over the same paragraphs: a click on the Bulleting tab, the second bullet, OK.
     wxPostEvent(m_view, open);
     ASSERT_TRUE(DriveSteps({Fixed(OnDialog(sheet, "")), [&] { return ClickOn(sheet, IDC_NUMBERING_NONE + 3); },
-                            Fixed("key --delay 200 ctrl+Next ctrl+Next"),
+                            [&] { return ClickOnTab(sheet, 2); },
                             [&] { return ClickOn(sheet, IDC_BULLET_NONE + 2); },
                             [&] { return ClickOn(sheet, IDC_SHEET_OK); }}));
     EXPECT_EQ(R(m_note.GetTextRef()), "{LL050000-050}{CN:W|" + list + "|b|050|WingDings||||}one\r{CN:W|" + list +
