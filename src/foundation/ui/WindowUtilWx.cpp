@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
+#include <wx/control.h>
 #include <wx/ctrlsub.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
@@ -308,4 +309,16 @@ bool PrintAbortProc(wxDC*, int)
     while (!PrintCancelled && loop->Pending())
         loop->Dispatch();
     return !PrintCancelled;
+}
+
+void MakeLabelBold(wxWindow* window)
+{
+    // GTK measures a control with its first font: the bold text's extra width is added here.
+    const wxString label = wxControl::RemoveMnemonics(window->GetLabel());
+    const wxSize best = window->GetBestSize();
+    const int normal = window->GetTextExtent(label).x;
+    wxFont font = window->GetFont();
+    font.MakeBold();
+    window->SetFont(font);
+    window->SetMinSize(wxSize(best.x + window->GetTextExtent(label).x - normal, -1));
 }

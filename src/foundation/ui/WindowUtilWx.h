@@ -15,6 +15,8 @@ class wxWindow;
 
 // Centres the window on the reference (null: the main window; none: the screen) and keeps it on
 // the screen.
+// A label, check box or box caption in bold, widened by what the bold text needs.
+void MakeLabelBold(wxWindow* window);
 void CenterWindowOn(wxWindow* window, wxWindow* reference);
 void CenterWindowOnScreen(wxWindow* window, bool repaint);
 
