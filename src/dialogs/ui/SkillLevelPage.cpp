@@ -116,7 +116,8 @@ CSetupLevelWizard::CSetupLevelWizard(wxWindow* parent, std::unique_ptr<ISkillLev
     note->Add(new wxStaticText(this, IDC_REPLACES_NOTE, "Note: Changing levels replaces all changes made via"), 0,
               wxRIGHT, 4);
     note->Add(BoldText(this, IDC_TOOLBARS_NOTE, "Tools | Options | Toolbars"), 0, wxRIGHT, 4);
-    note->Add(new wxStaticText(this, wxID_ANY, "and"), 0, wxRIGHT, 4);
+    m_andNote = new wxStaticText(this, wxID_ANY, "and");
+    note->Add(m_andNote, 0, wxRIGHT, 4);
     note->Add(BoldText(this, IDC_MENU_NOTE, "Tools | Options | Menu."));
     sizer->Add(note, 0, wxALL, 8);
     SetSizerAndFit(sizer);
@@ -144,9 +145,7 @@ void CSetupLevelWizard::HideReplacesNote()
     for (int id : {int(IDC_REPLACES_NOTE), int(IDC_TOOLBARS_NOTE), int(IDC_MENU_NOTE)})
         if (wxWindow* part = FindWindow(id))
             part->Hide();
-    for (wxWindow* child : GetChildren())
-        if (child->GetId() == wxID_ANY && child->GetLabel() == "and")
-            child->Hide();
+    m_andNote->Hide();
     Layout();
 }
 

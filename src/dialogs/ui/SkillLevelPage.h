@@ -58,6 +58,7 @@ private:
     std::unique_ptr<ISkillLevelHost> m_host;
     std::unique_ptr<CSkillLevelSwitch> m_switch;
     wxRadioButton* m_levels[4] = {};
+    wxWindow* m_andNote = nullptr; // the "and" between the two menu paths of the note
     bool m_changed = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/stattext.h>
 #include <wx/radiobut.h>
 
 #include <memory>
@@ -49,6 +50,10 @@ protected:
         }, CSetupLevelWizard::IDD, CSetupLevelWizard::kHelpTopic);
         title = dialog.GetTitle();
         noteShown = dialog.FindWindow(CSetupLevelWizard::IDC_REPLACES_NOTE)->IsShown();
+        // No word of the note stays behind once it is hidden.
+        for (wxWindow* part : dialog.FindWindow(CSetupLevelWizard::IDC_REPLACES_NOTE)->GetParent()->GetChildren())
+            if (dynamic_cast<wxStaticText*>(part) && part->IsShown() && part->GetLabel() == "and")
+                noteShown = true;
         easyChecked = static_cast<wxRadioButton*>(dialog.FindWindow(CSetupLevelWizard::IDC_EASY))->GetValue();
         std::thread input = ClickInto(CStartOptionsDialog::IDD, clicks);
         const int result = dialog.ShowModal();
