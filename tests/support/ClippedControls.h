@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// What a title bar holds beside its text: the window's icon and three buttons.
+constexpr int kTitleBarRoom = 100;
+
 namespace clipped_detail {
 
 inline std::string Describe(wxWindow* control, const std::string& what)
@@ -77,10 +80,22 @@ inline void Check(wxWindow* window, std::vector<std::string>& out)
 
 } // namespace clipped_detail
 
-// One line for each control of window (and its children) that is cut; empty when none is.
+// One line for each control of window (and its children) that is cut; empty when none is. A
+// top-level window's title counts too: the window manager's title bar needs its text in bold
+// beside the window's icon and buttons.
 inline std::vector<std::string> ClippedControls(wxWindow* window)
 {
     std::vector<std::string> out;
+    if (window->IsTopLevel() && !window->GetLabel().empty()) {
+        wxFont bold = window->GetFont();
+        bold.MakeBold();
+        int width = 0, height = 0;
+        window->GetTextExtent(window->GetLabel(), &width, &height, nullptr, nullptr, &bold);
+        const int needed = width + kTitleBarRoom;
+        if (needed > window->GetSize().x)
+            out.push_back("title \"" + std::string(window->GetLabel().utf8_str()) + "\" needs " +
+                          std::to_string(needed) + ", window " + std::to_string(window->GetSize().x));
+    }
     clipped_detail::Check(window, out);
     return out;
 }

@@ -322,3 +322,17 @@ void MakeLabelBold(wxWindow* window)
     window->SetFont(font);
     window->SetMinSize(wxSize(best.x + window->GetTextExtent(label).x - normal, -1));
 }
+
+void FitDialogToTitle(wxWindow* dialog)
+{
+    constexpr int kTitleBarRoom = 110; // the icon and three buttons, with some air
+    wxFont bold = dialog->GetFont();
+    bold.MakeBold();
+    int width = 0, height = 0;
+    dialog->GetTextExtent(dialog->GetLabel(), &width, &height, nullptr, nullptr, &bold);
+    const wxSize size = dialog->GetSize();
+    if (width + kTitleBarRoom > size.x) {
+        dialog->SetMinSize(wxSize(width + kTitleBarRoom, size.y));
+        dialog->SetSize(wxSize(width + kTitleBarRoom, size.y));
+    }
+}
