@@ -87,7 +87,7 @@ CMessageBoxLayout LayoutMessageBox(const CMessageBoxInput& in)
         cw = tw + kIconSize + gap;
     }
     const int count = in.buttonCount;
-    const int bw = 50 * bx / 4;
+    const int bw = std::max(50 * bx / 4, in.buttonWidth);
     const int rw = count > 0 ? gap * (count - 1) + bw * count : 0;
     const int W = std::max(rw, cw) + 10 * bx / 4;
     const int rh = std::max(th, kIconSize);
@@ -103,7 +103,7 @@ CMessageBoxLayout LayoutMessageBox(const CMessageBoxInput& in)
     int bt = 10 * by / 8 + rh;
     if (in.extraHeight != 0)
         bt += 5 * by / 8 + in.extraHeight;
-    const int bh = 14 * by / 8;
+    const int bh = std::max(14 * by / 8, in.buttonHeight);
     out.clientWidth = W;
     out.clientHeight = bt + bh + 5 * by / 8;
     out.windowWidth = W + 2 * in.frameWidth;
@@ -111,7 +111,7 @@ CMessageBoxLayout LayoutMessageBox(const CMessageBoxInput& in)
 
     const int WW = out.windowWidth;
     for (int i = 0; i < count; ++i) {
-        const int x = in.rightAligned ? WW - 55 * bx / 4 - (count - 1 - i) * (bw + gap)
+        const int x = in.rightAligned ? WW - gap - bw - (count - 1 - i) * (bw + gap)
                                       : (WW - 10 * bx / 4 - rw) / 2 + gap + i * (bw + gap);
         out.buttons.push_back(CRect(CPoint(x, bt), CSize(bw, bh)));
     }

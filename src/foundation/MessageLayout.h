@@ -28,6 +28,9 @@ struct CMessageBoxInput {
     int bx = 8;
     int by = 16;
     int buttonCount = 0;
+    // The largest best size of the buttons: buttons are at least 50 x 14 dialog units.
+    int buttonWidth = 0;
+    int buttonHeight = 0;
     int extraWidth = 0;
     int extraHeight = 0;
     bool extraSpansWidth = false;

@@ -84,6 +84,30 @@ TEST(MessageLayoutTest, RightAlignedRowEndsAtTheRightAndExtraAreaPushesButtonsDo
     EXPECT_EQ(LayoutMessageBox(in).clientWidth, 342 + 20); // no buttons: as wide as the content
 }
 
+TEST(MessageLayoutTest, ButtonsWidenToTheWidestCaptionAndTheBoxWithThem)
+{
+    CMessageBoxInput in;
+    in.text = {70, 20, "x"};
+    in.buttonCount = 3;
+    in.buttonWidth = 140;
+    in.buttonHeight = 34;
+    const CMessageBoxLayout out = LayoutMessageBox(in);
+    // rw = 2 * 10 + 3 * 140; W = 440 + 20.
+    EXPECT_EQ(out.clientWidth, 460);
+    for (const CRect& button : out.buttons)
+        EXPECT_EQ(button.Size(), CSize(140, 34));
+    EXPECT_EQ(out.clientHeight, 20 + 32 + 34 + 10);
+    EXPECT_EQ(out.buttons[2].left - out.buttons[1].left, 150);
+    EXPECT_EQ(out.buttons[0].left, 10);
+    in.rightAligned = true; // the row still ends a gap inside the right edge
+    const CMessageBoxLayout right = LayoutMessageBox(in);
+    EXPECT_EQ(right.buttons[2].right, 460 - 10);
+    EXPECT_EQ(right.buttons[0].left, 460 - 10 - 440);
+    in.buttonWidth = 60; // smaller than 50 x 14 dialog units: the standard size
+    in.buttonHeight = 20;
+    EXPECT_EQ(LayoutMessageBox(in).buttons[0].Size(), CSize(100, 28));
+}
+
 class SafeMessageTest : public ::testing::Test
 {
 protected:

@@ -1,6 +1,7 @@
 #pragma once
-// The program's menu icons and toolbar pictures, drawn in code: pictograms for the common
-// commands, a tinted tile for the others, and the "NEW" badge of new features.
+// The program's menu icons and toolbar pictures: toolbar pictures are icons of the Tango theme
+// or pictograms drawn in code, some with a small badge; menu icons are pictograms for the
+// common commands and a tinted tile for the others; and the "NEW" badge of new features.
 
 #include <cstdint>
 
@@ -9,8 +10,11 @@ class wxRect;
 
 // 16 x 16 picture of a menu icon number; an invalid bitmap for 0.
 wxBitmap MenuIconBitmap(std::uint32_t icon);
-// 16 x 16 picture of a toolbar strip picture; name gives the tile's letter where no pictogram exists.
+// 16 x 16 picture of a toolbar strip picture; name gives the letter of the tile that stands in
+// for a picture number without a picture (or whose theme icon is not installed).
 wxBitmap ToolbarPictureBitmap(int image, const char* name);
+// Whether a toolbar strip picture has its own picture here (its theme icon installed).
+bool HasToolbarPicture(int image);
 // The start-up picture (420 x 260) with a light band at the bottom for the status line, which
 // SplashTextRect gives.
 wxBitmap SplashPictureBitmap();

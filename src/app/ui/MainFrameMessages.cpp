@@ -60,7 +60,7 @@ public:
     bool Show()
     {
         wxIcon icon;
-        icon.CopyFromBitmap(ToolbarPictureBitmap(-1, "Korvane"));
+        icon.CopyFromBitmap(ProgramIconBitmap());
         return SetIcon(icon, "Korvane");
     }
 

@@ -102,6 +102,7 @@ CTechnicalDlg::CTechnicalDlg(wxWindow* parent, CTechnicalFacts facts)
     buttons->Add(new wxButton(this, wxID_HELP, "&Help"), 0, wxALL, 5);
     column->Add(buttons, 0, wxALL | wxALIGN_CENTRE_HORIZONTAL, 5);
     SetSizerAndFit(column);
+    FitDialogToTitle(this);
     ok->SetDefault();
     ok->SetFocus();
     Bind(wxEVT_BUTTON, [](wxCommandEvent&) {

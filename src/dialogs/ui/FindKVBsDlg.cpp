@@ -11,6 +11,7 @@
 
 #include "foundation/AppUtil.h"
 #include "foundation/WaitCursor.h"
+#include "foundation/ui/WindowUtilWx.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ CFindKVBsDlg::CFindKVBsDlg(wxWindow* parent, const CDataFileSearchCounters& coun
     all->Add(statistics, 0, wxALL | wxEXPAND, 10);
     all->Add(ok, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_HORIZONTAL, 10);
     SetSizerAndFit(all);
+    FitDialogToTitle(this);
     CentreOnParent();
 }
 

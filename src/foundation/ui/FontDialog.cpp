@@ -13,13 +13,15 @@
 
 wxFont FontFromLogFont(const LOGFONT& font, int ppiY)
 {
-    int pixels = font.lfHeight < 0 ? -font.lfHeight : font.lfHeight;
-    if (pixels == 0)
-        pixels = 10 * ppiY / 72;
+    if (ppiY <= 0)
+        ppiY = 96;
     wxString face = CodePageToWx(std::string_view(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE)));
     if (face.IsEmpty() || face.IsSameAs("Symbol", false) || face.IsSameAs("WingDings", false))
         face = "Liberation Sans";
-    wxFontInfo info(wxSize(0, pixels));
+    // A negative height is the character height without internal leading, which is the size
+    // in points at that resolution; a positive one is the cell height, which wx fits in pixels.
+    wxFontInfo info = font.lfHeight > 0 ? wxFontInfo(wxSize(0, font.lfHeight))
+                                        : wxFontInfo(font.lfHeight < 0 ? -font.lfHeight * 72.0 / ppiY : 10.0);
     info.FaceName(face);
     info.Weight(font.lfWeight > 0 ? font.lfWeight : wxFONTWEIGHT_NORMAL);
     info.Italic(font.lfItalic != 0);

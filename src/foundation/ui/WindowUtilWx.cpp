@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
+#include <wx/control.h>
 #include <wx/ctrlsub.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
@@ -308,4 +309,30 @@ bool PrintAbortProc(wxDC*, int)
     while (!PrintCancelled && loop->Pending())
         loop->Dispatch();
     return !PrintCancelled;
+}
+
+void MakeLabelBold(wxWindow* window)
+{
+    // GTK measures a control with its first font: the bold text's extra width is added here.
+    const wxString label = wxControl::RemoveMnemonics(window->GetLabel());
+    const wxSize best = window->GetBestSize();
+    const int normal = window->GetTextExtent(label).x;
+    wxFont font = window->GetFont();
+    font.MakeBold();
+    window->SetFont(font);
+    window->SetMinSize(wxSize(best.x + window->GetTextExtent(label).x - normal, -1));
+}
+
+void FitDialogToTitle(wxWindow* dialog)
+{
+    constexpr int kTitleBarRoom = 110; // the icon and three buttons, with some air
+    wxFont bold = dialog->GetFont();
+    bold.MakeBold();
+    int width = 0, height = 0;
+    dialog->GetTextExtent(dialog->GetLabel(), &width, &height, nullptr, nullptr, &bold);
+    const wxSize size = dialog->GetSize();
+    if (width + kTitleBarRoom > size.x) {
+        dialog->SetMinSize(wxSize(width + kTitleBarRoom, size.y));
+        dialog->SetSize(wxSize(width + kTitleBarRoom, size.y));
+    }
 }

@@ -153,6 +153,12 @@ void dlgMessage::Prepare()
     in.bx = units.x;
     in.by = units.y;
     in.buttonCount = m_count;
+    for (int i = 0; i < m_count; ++i) {
+        m_slots[i].button->SetLabel(CodePageToWx(m_slots[i].caption));
+        const wxSize best = m_slots[i].button->GetBestSize();
+        in.buttonWidth = std::max(in.buttonWidth, best.x);
+        in.buttonHeight = std::max(in.buttonHeight, best.y);
+    }
     in.extraSpansWidth = GetExtraSize(in.extraWidth, in.extraHeight);
     in.rightAligned = m_rightAligned;
     m_layout = LayoutMessageBox(in);
@@ -168,7 +174,6 @@ void dlgMessage::Prepare()
     for (int i = 0; i < m_count; ++i) {
         const CRect& place = m_layout.buttons[i];
         Slot& slot = m_slots[i];
-        slot.button->SetLabel(CodePageToWx(slot.caption));
         slot.button->SetSize(place.left, place.top, place.Width(), place.Height());
         slot.button->Show();
     }

@@ -16,6 +16,7 @@
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
+#include "foundation/ui/WindowUtilWx.h"
 #include "platform/ui/WxText.h"
 #include "views/Speller.h"
 #include "views/SpellingOptions.h"
@@ -31,9 +32,7 @@ constexpr size_t kDisplayCharacters = 60;
 wxStaticText* BoldLabel(wxWindow* parent, const char* text)
 {
     auto* label = new wxStaticText(parent, wxID_ANY, text);
-    wxFont font = label->GetFont();
-    font.SetWeight(wxFONTWEIGHT_BOLD);
-    label->SetFont(font);
+    MakeLabelBold(label);
     return label;
 }
 
@@ -65,9 +64,7 @@ CSpellingPage::CSpellingPage(wxWindow* parent) : wxPanel(parent, SpellPageId::Pa
     };
     for (int i = 0; i < 4; ++i) {
         m_options[i] = new wxCheckBox(this, options[i].first, options[i].second);
-        wxFont font = m_options[i]->GetFont();
-        font.SetWeight(wxFONTWEIGHT_BOLD);
-        m_options[i]->SetFont(font);
+        MakeLabelBold(m_options[i]);
         top->Add(m_options[i], 0, wxALL, 3);
     }
     m_options[0]->SetValue(theSpellerSettings.checkDocCaptions != 0);

@@ -5,14 +5,18 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Accelerators.h"
 #include "app/BarSettings.h"
 #include "app/Closing.h"
 #include "app/MenuMgr.h"
 #include "app/ToolbarButtons.h"
+#include "app/ui/KvIcons.h"
 #include "app/ui/MainFRM.h"
 #include "app/ui/ToolBarMgr.h"
+#include "document/DocData.h"
 #include "foundation/AppServices.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxKeys.h"
@@ -343,3 +347,25 @@ TEST_F(MainFrameBarsTest, NarrowWindowContinuesOnOverflowToolbars)
     EXPECT_TRUE(RunEventsUntil([&] { return bars.GetOverflowToolbars().empty(); }));
     EXPECT_EQ(bars.GetMainToolbar()->GetButtonCount(), 60);
 }
+
+namespace {
+
+// Every button of the main toolbars' table and of the item toolbars shows a picture of its
+// own (a theme icon or a pictogram), not the lettered tile that stands in for a missing one.
+TEST(ToolbarPicturesTest, EveryButtonOfEveryToolbarHasAPictureOfItsOwn)
+{
+    std::vector<std::pair<int, std::string>> buttons;
+    for (int i = 0; i < kToolbarButtonCount; ++i)
+        if (!IsSeparatorButton(i))
+            buttons.emplace_back(GetToolbarButton(i).image, GetToolbarButton(i).name);
+    CDocData note;
+    for (int i = 0; i < note.GetItemToolbarButtonCount(); ++i)
+        if (const CItemToolbarButton* button = note.GetItemToolbarButton(i); button->command)
+            buttons.emplace_back(button->image, button->name);
+    for (const auto& [image, name] : buttons) {
+        EXPECT_TRUE(HasToolbarPicture(image)) << name << " (picture " << image << ")";
+        EXPECT_TRUE(ToolbarPictureBitmap(image, name.c_str()).IsOk()) << name;
+    }
+}
+
+} // namespace

@@ -25,6 +25,7 @@
 #include "foundation/FontUtil.h"
 #include "foundation/HelpTopic.h"
 #include "MainFrameFixture.h"
+#include "support/ClippedControls.h"
 #include "support/ScratchDataFolder.h"
 #include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
@@ -745,6 +746,33 @@ TEST_F(StampOptionsCommandTest, OpensTheOptionsAtTheStampingPage)
     RegisterOptionsPage(OPTIONS_PAGE_QUICK_TEXT, {});
     RegisterOptionsPage(OPTIONS_PAGE_EDITOR, {});
     RegisterOptionsPage(OPTIONS_PAGE_STAMPING, {});
+}
+
+} // namespace
+
+namespace {
+
+// The tree's captions and every control of every page show whole in the desktop's fonts.
+TEST_F(OptionsDialogTest, NoLabelOfTheTreeOrOfAnyPageIsCut)
+{
+    ASSERT_TRUE(StartSpeller());
+    {
+        CGlobalOptionsDialog dialog(nullptr, OPTIONS_PAGE_SPELLING);
+        dialog.GetTree()->ExpandAll();
+        dialog.Show();
+        RunEventsFor(200);
+        int pages = 0;
+        for (int number = 0; number < kOptionsPageCount; ++number) {
+            if (!dialog.GetPage(number) || !dialog.SelectPage(number))
+                continue;
+            ++pages;
+            RunEventsFor(100);
+            const std::vector<std::string> clipped = ClippedControls(&dialog);
+            EXPECT_TRUE(clipped.empty()) << "page " << number << ": " << ::testing::PrintToString(clipped);
+        }
+        EXPECT_GE(pages, 4);
+    }
+    StopSpeller();
 }
 
 } // namespace

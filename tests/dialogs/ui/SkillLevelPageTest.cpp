@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/stattext.h>
 #include <wx/radiobut.h>
 
 #include <memory>

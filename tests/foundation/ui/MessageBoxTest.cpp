@@ -3,6 +3,7 @@
 #include "foundation/ui/WxMessageHost.h"
 #include "foundation/ui/dMessage.h"
 #include "platform/UiBridge.h"
+#include "support/ClippedControls.h"
 #include "support/WxTestLoop.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,26 @@ TEST_F(MessageBoxTest, FiveButtonQuestionAnsweredThroughTheHook)
     for (size_t i = 1; i < lefts.size(); ++i)
         EXPECT_GT(lefts[i], lefts[i - 1]); // in the order added
     EXPECT_TRUE(defaultFocused);
+}
+
+// Long captions widen their buttons and the box with them; every caption and the message show whole.
+TEST_F(MessageBoxTest, LongButtonCaptionsAndTheMessageAreNotCut)
+{
+    const std::vector<std::vector<CMessageButton>> sets = {
+        {{"Start in Safe Mode", Msg::IdYes, true}, {"Startup Normally", Msg::IdNo}, {"Do not run Korvane", Msg::IdCancel}},
+        kFiveAnswers,
+        {{"OK", Msg::IdOk, true}}};
+    for (const auto& buttons : sets) {
+        std::vector<std::string> clipped;
+        dlgMessage::SetShowHook([&](dlgMessage& box) {
+            const wxSize client = box.GetClientSize();
+            RunEventsUntil([&] { return box.GetClientSize() != client; }, 500);
+            clipped = ClippedControls(&box);
+            box.EndModal(Msg::IdCancel);
+        });
+        m_host.AskWithButtons("The program was not closed properly the last time.", buttons, CMessageOptions{});
+        EXPECT_TRUE(clipped.empty()) << buttons[0].caption << ": " << ::testing::PrintToString(clipped);
+    }
 }
 
 dlgMessage* FindBox(const std::string& title)

@@ -312,6 +312,43 @@ TEST_F(NoteWindow, PaintsFontsColoursSelectionAttachmentAndNumbering)
     EXPECT_GT(InkInRect(image, wxRect(side, attachTop, 22, 22)), 20);
 }
 
+// Rows of the image that hold ink, first to last; 0 when none do.
+int InkRowSpan(const wxImage& image, const wxRect& rect)
+{
+    int first = -1, last = -1;
+    for (int y = rect.y; y <= rect.GetBottom(); ++y)
+        if (InkInRect(image, wxRect(rect.x, y, rect.width, 1)) > 0) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// Text of a point size is as tall on the note as the same face at that size elsewhere in the
+// program: capitals of 10, 14 and 24 points are measured against a wx font of those sizes.
+TEST_F(NoteWindow, CapitalsAreAsTallAsTheFontsPointSizeMakesThem)
+{
+    for (int points : {10, 14, 24}) {
+        SCOPED_TRACE(points);
+        Attach("{F" + std::to_string(points) + "-:Arial}HHHH$");
+        const wxImage note = Paint();
+        const int drawn = InkRowSpan(note, wxRect(CDocLayout::SideMargin(), 0, 40, m_view->m_lines[0].height));
+
+        wxBitmap bitmap(60, 60, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            dc.SetFont(wxFont(wxFontInfo(points).FaceName("Arial")));
+            dc.SetTextForeground(*wxBLACK);
+            dc.DrawText("HHHH", 2, 2);
+        }
+        const int expected = InkRowSpan(bitmap.ConvertToImage(), wxRect(0, 0, 40, 60));
+        ASSERT_GT(expected, 5);
+        EXPECT_NEAR(drawn, expected, 1);
+    }
+}
+
 TEST_F(NoteWindow, TypingAndCaretKeysArriveAsXInput)
 {
     Attach("aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp qqqq$");

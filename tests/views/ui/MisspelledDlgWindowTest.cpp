@@ -16,6 +16,7 @@
 #include "platform/TempFolder.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
+#include "support/ClippedControls.h"
 #include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
 #include "views/Speller.h"
@@ -138,6 +139,7 @@ TEST_F(MisspelledDlgWindow, IgnoreIgnoreAllReplaceAndAddByRealClicks)
     Attach(&note, "Teh cat wil recieve the wrod and wrod. Also zzkqx.$");
     SendSpelling();
     ASSERT_EQ(ShownWord(), "Teh");
+    EXPECT_EQ(ClippedControls(GetMisspelledDialog()), std::vector<std::string>{}) << "every label shows whole";
     // "Teh" stands at the view's top left; the dialog does not cover it.
     EXPECT_FALSE(GetMisspelledDialog()->GetScreenRect().Contains(m_view->ClientToScreen(wxPoint(12, 8))));
     // The progress to the end of the first word: 3 of the 50 characters.
