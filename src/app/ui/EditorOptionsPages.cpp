@@ -24,6 +24,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
+#include "foundation/ui/WindowUtilWx.h"
 #include "platform/ui/WxText.h"
 #include "views/DocDialogValues.h"
 #include "views/DocViewHosts.h"
@@ -36,7 +37,7 @@ constexpr int kGap = 6;
 wxStaticText* AddBoldLabel(wxWindow* page, wxSizer* sizer, int id, const char* text, int flags = wxALL)
 {
     auto* label = new wxStaticText(page, id, text);
-    MakeOptionsLabelBold(label);
+    MakeLabelBold(label);
     sizer->Add(label, 0, flags, kGap);
     return label;
 }
@@ -123,7 +124,7 @@ private:
     {
         auto* box = new wxCheckBox(this, id, text);
         box->SetValue(value);
-        MakeOptionsLabelBold(box);
+        MakeLabelBold(box);
         sizer->Add(box, 0, wxLEFT | wxRIGHT | wxTOP, kGap);
         return box;
     }

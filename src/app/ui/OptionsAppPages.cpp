@@ -20,6 +20,7 @@
 #include "app/ui/AppWindowUtil.h"
 #include "app/ui/MainFRM.h"
 #include "foundation/Messages.h"
+#include "foundation/ui/WindowUtilWx.h"
 #include "platform/Desktop.h"
 #include "platform/ui/WxText.h"
 #include "views/Speller.h"
@@ -39,7 +40,7 @@ wxCheckBox* AddCheck(wxWindow* page, wxSizer* sizer, int id, const char* text, b
 {
     auto* box = new wxCheckBox(page, id, text);
     box->SetValue(value);
-    MakeOptionsLabelBold(box);
+    MakeLabelBold(box);
     sizer->Add(box, 0, wxALL, kGap);
     return box;
 }
@@ -90,7 +91,7 @@ public:
         m_ftp = AddProxyRow(box->GetStaticBox(), grid, IDC_FTP, "FTP", s.useFtpProxy != 0, IDC_FTP_PROXY, s.ftpProxy,
                             IDC_FTP_PORT, s.ftpProxyPort, m_ftpProxy, m_ftpPort);
         box->Add(grid, 0, wxEXPAND | wxALL, kGap);
-        MakeOptionsLabelBold(box->GetStaticBox()); // after its children, which would take the font over
+        MakeLabelBold(box->GetStaticBox()); // after its children, which would take the font over
         sizer->Add(box, 0, wxEXPAND | wxALL, kGap);
 
         auto* settings = new wxButton(this, IDC_INTERNET_OPTIONS, "&Internet Options");
@@ -129,7 +130,7 @@ private:
     {
         auto* check = new wxCheckBox(parent, checkId, name);
         check->SetValue(on);
-        MakeOptionsLabelBold(check);
+        MakeLabelBold(check);
         addressBox = new wxTextCtrl(parent, addressId, CodePageToWx(address), wxDefaultPosition, wxSize(180, -1));
         portBox = new wxTextCtrl(parent, portId, CodePageToWx(port), wxDefaultPosition, wxSize(60, -1));
         grid->Add(check, 0, wxALIGN_CENTER_VERTICAL);
@@ -178,17 +179,17 @@ public:
         auto* markRow = new wxBoxSizer(wxHORIZONTAL);
         m_markBox = new wxCheckBox(this, IDC_MARK_NEW, "Mark new features with an icon");
         m_markBox->SetValue(m_markNew);
-        MakeOptionsLabelBold(m_markBox);
+        MakeLabelBold(m_markBox);
         markRow->Add(m_markBox, 0, wxALIGN_CENTER_VERTICAL);
         markRow->Add(NewFeatureMark(this, IDC_MARK_ICON), 0, wxLEFT | wxALIGN_CENTER_VERTICAL, kGap);
         sizer->Add(markRow, 0, wxALL, kGap);
         auto* checkRow = new wxBoxSizer(wxHORIZONTAL);
         m_checkBox = new wxCheckBox(this, IDC_CHECK_ON_START, "Check the Quellmark site for updates on start-up, every");
         m_checkBox->SetValue(m_checkOnStart != 0);
-        MakeOptionsLabelBold(m_checkBox);
+        MakeLabelBold(m_checkBox);
         m_dayBox = new wxTextCtrl(this, IDC_DAYS, wxString::Format("%d", m_days), wxDefaultPosition, wxSize(50, -1));
         auto* days = new wxStaticText(this, wxID_ANY, "days");
-        MakeOptionsLabelBold(days);
+        MakeLabelBold(days);
         checkRow->Add(m_checkBox, 0, wxALIGN_CENTER_VERTICAL);
         checkRow->Add(m_dayBox, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, kGap);
         checkRow->Add(days, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, kGap);
@@ -276,18 +277,6 @@ private:
 };
 
 } // namespace
-
-void MakeOptionsLabelBold(wxWindow* window)
-{
-    // GTK measures a control with its first font: the bold text's extra width is added here.
-    const wxString label = wxControl::RemoveMnemonics(window->GetLabel());
-    const wxSize best = window->GetBestSize();
-    const int normal = window->GetTextExtent(label).x;
-    wxFont font = window->GetFont();
-    font.MakeBold();
-    window->SetFont(font);
-    window->SetMinSize(wxSize(best.x + window->GetTextExtent(label).x - normal, -1));
-}
 
 void RegisterApplicationOptionsPages()
 {

@@ -38,8 +38,6 @@ using OptionsPageMaker = std::function<COptionsPage*(wxWindow* parent)>;
 void RegisterOptionsPage(int number, OptionsPageMaker maker);
 // The Internet and Update pages of the application.
 void RegisterApplicationOptionsPages();
-// A page's headline control in bold, widened by what the bold text needs.
-void MakeOptionsLabelBold(wxWindow* window);
 
 class CGlobalOptionsDialog : public wxDialog
 {

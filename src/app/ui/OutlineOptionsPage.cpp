@@ -19,6 +19,7 @@
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
 #include "foundation/ui/FontDialog.h"
+#include "foundation/ui/WindowUtilWx.h"
 #include "platform/ui/WxText.h"
 #include "views/DocDialogValues.h"
 
@@ -70,17 +71,17 @@ public:
         m_tabCharacter = new wxRadioButton(this, TabCharacter, "Use the &Tab character to create the indentation",
                                            wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
         m_tabCharacter->SetToolTip("Select this option if you want to use the tab character to create the indentation");
-        MakeOptionsLabelBold(m_tabCharacter);
+        MakeLabelBold(m_tabCharacter);
         indentRows->Add(m_tabCharacter, 0, wxALL, kGap);
         auto* customRow = new wxBoxSizer(wxHORIZONTAL);
         m_custom = new wxRadioButton(this, Custom, "Custom in&dentation:");
         m_custom->SetToolTip("Select this option to set custom indentation level");
-        MakeOptionsLabelBold(m_custom);
+        MakeLabelBold(m_custom);
         customRow->Add(m_custom, 0, wxALIGN_CENTER_VERTICAL);
         m_indent = new wxTextCtrl(this, Indent, wxString(), wxDefaultPosition, wxSize(70, -1));
         customRow->Add(m_indent, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, kGap);
         m_unit = new wxStaticText(this, Unit, m_centimetres ? "Centimeters" : "Inches");
-        MakeOptionsLabelBold(m_unit);
+        MakeLabelBold(m_unit);
         customRow->Add(m_unit, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, kGap);
         indentRows->Add(customRow, 0, wxALL, kGap);
         sizer->Add(indentRows, 0, wxLEFT, 4 * kGap);
@@ -88,7 +89,7 @@ public:
         m_captionsOnly = new wxCheckBox(this, CaptionsOnly, "Include only item &captions");
         m_captionsOnly->SetToolTip("Check this option if you want to retain only the information in the Selector and "
                                    "not the body text of sub items such as Notes when printing");
-        MakeOptionsLabelBold(m_captionsOnly);
+        MakeLabelBold(m_captionsOnly);
         sizer->Add(m_captionsOnly, 0, wxALL, kGap);
         auto* defaults = new wxButton(this, Defaults, "Use Defa&ult");
         defaults->SetToolTip("Use default settings");
@@ -129,7 +130,7 @@ private:
     {
         auto* radio = new wxRadioButton(this, id, text, wxDefaultPosition, wxDefaultSize, first ? wxRB_GROUP : 0);
         radio->SetToolTip(tip);
-        MakeOptionsLabelBold(radio);
+        MakeLabelBold(radio);
         sizer->Add(radio, 0, wxLEFT | wxRIGHT | wxTOP, kGap);
         return radio;
     }

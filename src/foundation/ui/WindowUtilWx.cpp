@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
+#include <wx/control.h>
 #include <wx/ctrlsub.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
@@ -74,6 +75,17 @@ void CenterWindowOnScreen(wxWindow* window, bool repaint)
     const wxRect own = window->GetScreenRect();
     const LONG left = screen.x + (screen.width - own.width) / 2, top = screen.y + (screen.height - own.height) / 2;
     MoveTo(window, RECT{left, top, left + own.width, top + own.height}, repaint);
+}
+
+void MakeLabelBold(wxWindow* window)
+{
+    const wxString label = wxControl::RemoveMnemonics(window->GetLabel());
+    const wxSize best = window->GetBestSize();
+    const int normal = window->GetTextExtent(label).x;
+    wxFont font = window->GetFont();
+    font.MakeBold();
+    window->SetFont(font);
+    window->SetMinSize(wxSize(best.x + window->GetTextExtent(label).x - normal, -1));
 }
 
 void FillComboFromList(wxItemContainer* combo, const std::string& text, char separator)
