@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     EditScript::Machine machine;
     machine.Load(D("Line one\rline {F---B:-}two{F---:-}$"), 0);
-    const int32_t position = int32_t((mode >> 2) % (machine.doc.GetTextRef().size()));
+    // A place where text may go, as a drop's hit test finds one.
+    const std::string& note = machine.doc.GetTextRef();
+    const int32_t position = EditScript::OutsideCommand(note, int32_t((mode >> 2) % note.size()));
     machine.doc.InsertDataObject(&source, ClipFormats().formattedText, position, (mode & 2) != 0);
-    fuzz::Check(RepairKeeps(machine.doc.GetTextRef()));
-    fuzz::Check(machine.UndoAll());
+    if (!RepairKeeps(machine.doc.GetTextRef())) {
+        std::fprintf(stderr, "the repair changes the pasted note %s\n", machine.doc.Text().c_str());
+        fuzz::Check(false);
+    }
+    if (!machine.UndoAll()) {
+        std::fprintf(stderr, "%s\n", machine.Failure().c_str());
+        fuzz::Check(false);
+    }
     return 0;
 }
