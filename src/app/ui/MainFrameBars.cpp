@@ -100,13 +100,6 @@ void CMainFrame::CreateBars()
     m_menuView = std::make_unique<CMenuBarView>(*m_menuMgr);
     m_menuMgr->Initialize();
     ShowMenuBar();
-    // The menu bar comes with the window's first showing: on a desktop that tells the frame's
-    // borders, the window is first laid out a few pixels wide, narrower than GTK lets a menu bar be.
-    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
-        event.Skip();
-        if (event.IsShown() && GetMenuBar() && !GetMenuBar()->IsShown())
-            GetMenuBar()->Show();
-    });
 
     m_toolBarMgr = std::make_unique<CToolBarMgr>(this, theBarSettings);
     m_toolBarMgr->SetChangedHandler([this] { SaveBarSettings(); });
@@ -130,8 +123,6 @@ void CMainFrame::ShowMenuBar()
     wxMenuBar* old = GetMenuBar();
     SetMenuBar(m_menuView->CreateMenuBar());
     delete old;
-    if (!IsShown())
-        GetMenuBar()->Hide();
     for (std::size_t i = 0; i < GetMenuBar()->GetMenuCount(); ++i)
         DetachMenuAccelerators(*this, GetMenuBar()->GetMenu(i));
 }
