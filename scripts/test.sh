@@ -79,6 +79,10 @@ pool_pids=()
 cleanup() { [ ${#pool_pids[@]} -eq 0 ] || kill "${pool_pids[@]}" 2>/dev/null || true; }
 trap cleanup EXIT
 displays=()
+# openbox as installed, but with windows moved and resized by Super and the mouse, as most desktops
+# do today, so that Alt with the mouse reaches the program.
+openbox_rc="$dir/openbox-rc.xml"
+sed -e 's/button="A-/button="W-/' -e 's/button="C-A-/button="C-W-/' /etc/xdg/openbox/rc.xml >"$openbox_rc"
 start_display() { # number: Xvfb, then openbox once the server answers
     local n=$1 xvfb
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
@@ -89,7 +93,7 @@ start_display() { # number: Xvfb, then openbox once the server answers
         sleep 0.05
     done
     pool_pids+=("$xvfb")
-    DISPLAY=":$n" openbox >/dev/null 2>&1 &
+    DISPLAY=":$n" openbox --config-file "$openbox_rc" >/dev/null 2>&1 &
     pool_pids+=($!)
     for _ in $(seq 1 100); do # openbox marks the root window once it manages the screen
         xprop -display ":$n" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0

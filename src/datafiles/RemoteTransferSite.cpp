@@ -428,7 +428,13 @@ bool CFtpConnection::ListFolder(const std::string& folder, std::vector<CRemoteEn
         curl_easy_setopt(h.curl, CURLOPT_WRITEDATA, &text);
     });
     if (!ok) return false;
-    entries.clear();
+    entries = ReadFolderListing(text);
+    return true;
+}
+
+std::vector<CRemoteEntry> ReadFolderListing(const std::string& text)
+{
+    std::vector<CRemoteEntry> entries;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -439,7 +445,7 @@ bool CFtpConnection::ListFolder(const std::string& folder, std::vector<CRemoteEn
         if (ParseListingLine(line, entry)) entries.push_back(entry);
         start = end + 1;
     }
-    return true;
+    return entries;
 }
 
 namespace {

@@ -58,6 +58,10 @@ struct CRemoteEntry
     uint32_t modified = 0; // seconds since 1970 UTC, 0 when the site gave none
 };
 
+// The entries of a site's machine listing of a folder (MLSD): one a line, facts then a space and
+// the name; the folder itself and its parent are left out.
+std::vector<CRemoteEntry> ReadFolderListing(const std::string& text);
+
 // Time limits of the client (seconds); tests shorten them.
 struct CRemoteTimeouts
 {

@@ -1,16 +1,24 @@
 #pragma once
 // Drives the real program: starts it in a data folder of its own with a private runtime and
-// configuration folder, finds its windows on the display and ends it.
+// configuration folder, finds its windows on the display and ends it. A GTK or GLib warning or
+// critical on a started program's standard error fails the test.
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +30,7 @@
 
 #include "ProgramFixtureFiles.h"
 #include "support/ProcessQuiet.h"
+#include "support/GtkDiagnostics.h"
 
 namespace program_test {
 
@@ -119,8 +128,73 @@ inline bool WaitForExit(pid_t pid, int& status, std::chrono::seconds limit)
 }
 
 
+// The standard error of the programs a test starts: passed on to the test's own as it comes, and
+// kept.
+class CProgramStderr
+{
+public:
+    CProgramStderr() = default;
+    CProgramStderr(const CProgramStderr&) = delete;
+    CProgramStderr& operator=(const CProgramStderr&) = delete;
+    ~CProgramStderr() { Stop(); }
+
+    // The write end of a pipe for a program about to start, -1 when none could be made.
+    int NewPipe()
+    {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0)
+            return -1;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_readers.emplace_back([this, fd = ends[0]] { Read(fd); });
+        return ends[1];
+    }
+    // Reads what is still in the pipes and ends their readers (a pipe that a program's own
+    // children hold open ends too).
+    void Stop()
+    {
+        m_stop = true;
+        for (std::thread& reader : m_readers)
+            if (reader.joinable())
+                reader.join();
+    }
+    std::string Text() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_text;
+    }
+
+private:
+    void Read(int fd)
+    {
+        char buffer[4096];
+        for (;;) {
+            pollfd wait{fd, POLLIN, 0};
+            const int ready = poll(&wait, 1, 100);
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready < 0 || (ready == 0 && m_stop))
+                break;
+            if (ready == 0)
+                continue;
+            const ssize_t got = read(fd, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, buffer, size_t(got));
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_text.append(buffer, size_t(got));
+        }
+        close(fd);
+    }
+
+    std::atomic<bool> m_stop{false};
+    mutable std::mutex m_mutex;
+    std::string m_text;
+    std::vector<std::thread> m_readers;
+};
+
 // A folder for one test: the data folder, and beside it the runtime and configuration folders
-// the started programs use (so that no program of the user's session is met).
+// the started programs use (so that no program of the user's session is met). At its end the
+// started programs' GTK and GLib warnings and criticals fail the test.
 class CProgramFolders
 {
 public:
@@ -137,6 +211,9 @@ public:
     }
     ~CProgramFolders()
     {
+        errors.Stop();
+        for (const std::string& line : gtk_diagnostics::DiagnosticLines(errors.Text()))
+            ADD_FAILURE() << "the program wrote: " << line;
         std::error_code ec;
         std::filesystem::remove_all(m_base, ec);
     }
@@ -144,6 +221,9 @@ public:
     std::filesystem::path Data() const { return m_base / "data"; }
     std::filesystem::path Config() const { return m_base / "config"; }
     std::filesystem::path Runtime() const { return m_base / "runtime"; }
+
+    // Started programs write their standard error here.
+    mutable CProgramStderr errors;
 
 private:
     std::filesystem::path m_base;
@@ -155,10 +235,13 @@ inline pid_t StartProgram(const CProgramFolders& folders, const std::filesystem:
                           const std::vector<std::string>& arguments = {}, bool splash = false)
 {
     TolerateVanishedWindows();
+    const int errorPipe = folders.errors.NewPipe();
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(folder.c_str()) != 0)
             _exit(126);
+        if (errorPipe >= 0)
+            dup2(errorPipe, STDERR_FILENO);
         setenv("XDG_RUNTIME_DIR", folders.Runtime().c_str(), 1);
         setenv("XDG_CONFIG_HOME", folders.Config().c_str(), 1);
         setenv("KORVANE_UPDATE_SITE", "http://127.0.0.1:9", 1); // never an outside site
@@ -174,6 +257,8 @@ inline pid_t StartProgram(const CProgramFolders& folders, const std::filesystem:
         _exit(127);
     }
     g_drivenProgram = pid;
+    if (errorPipe >= 0)
+        close(errorPipe);
     return pid;
 }
 

@@ -1,19 +1,82 @@
 #pragma once
 // The main of a window-test program: a wx application without a main window, with calls to the
 // user-interface thread posted through its event loop. Included by one file of each program.
+// A GTK or GLib warning or critical written while a test runs fails that test; one written
+// outside every test fails the program.
 #include "platform/ui/WxUiPoster.h"
+#include "support/GtkDiagnostics.h"
 #include "support/TestDisplay.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
 #include <wx/init.h>
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 class TestApp : public wxApp
 {
 public:
     bool OnInit() override { return true; }
+};
+
+// GLib's log writer for the whole process: keeps the watched warnings and criticals, then writes
+// every message as GLib's own writer does.
+class GtkDiagnosticsRecorder : public testing::EmptyTestEventListener
+{
+public:
+    static GtkDiagnosticsRecorder& Get()
+    {
+        static GtkDiagnosticsRecorder* recorder = new GtkDiagnosticsRecorder; // outlives the listeners' list
+        return *recorder;
+    }
+    void Install() { g_log_set_writer_func(&Write, this, nullptr); }
+
+    std::vector<std::string> Take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_messages, {});
+    }
+
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        for (const std::string& message : Take())
+            ADD_FAILURE() << "written during the test: " << message;
+    }
+
+private:
+    static GLogWriterOutput Write(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer self)
+    {
+        if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) {
+            std::string domain, message;
+            for (gsize i = 0; i < count; ++i) {
+                const auto* value = static_cast<const char*>(fields[i].value);
+                const std::string text = fields[i].length < 0 ? std::string(value ? value : "")
+                                                              : std::string(value, size_t(fields[i].length));
+                if (std::string_view(fields[i].key) == "GLIB_DOMAIN")
+                    domain = text;
+                else if (std::string_view(fields[i].key) == "MESSAGE")
+                    message = text;
+            }
+            if (gtk_diagnostics::IsWatchedDomain(domain.c_str())) {
+                const char* kind = level & G_LOG_LEVEL_WARNING ? "-WARNING: " : "-CRITICAL: ";
+                auto* recorder = static_cast<GtkDiagnosticsRecorder*>(self);
+                std::lock_guard<std::mutex> lock(recorder->m_mutex);
+                recorder->m_messages.push_back(domain + kind + message);
+            }
+        }
+        return g_log_writer_default(level, fields, count, nullptr);
+    }
+
+    std::mutex m_mutex;
+    std::vector<std::string> m_messages;
 };
 } // namespace
 
@@ -25,11 +88,23 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests)) // test discovery runs at build time, without a display
         return RUN_ALL_TESTS();
+    GtkDiagnosticsRecorder& recorder = GtkDiagnosticsRecorder::Get();
+    recorder.Install();
+    // Appended after the result printer, so that its check at a test's end comes before the printing.
+    testing::UnitTest::GetInstance()->listeners().Append(&recorder);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
         return 2;
     InstallWxUiPoster();
+    std::vector<std::string> outside = recorder.Take();
     int result = RUN_ALL_TESTS();
+    testing::UnitTest::GetInstance()->listeners().Release(&recorder);
     wxTheApp->OnExit();
     wxEntryCleanup();
+    for (std::string& message : recorder.Take())
+        outside.push_back(std::move(message));
+    for (const std::string& message : outside) {
+        std::fprintf(stderr, "written outside every test: %s\n", message.c_str());
+        result = 1;
+    }
     return result;
 }

@@ -25,6 +25,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
+#include "foundation/ui/WindowUtilWx.h"
 #include "platform/ui/WxText.h"
 #include "views/DocDialogValues.h"
 #include "views/DocViewHosts.h"

@@ -21,6 +21,7 @@
 #include "app/ui/AppWindowUtil.h"
 #include "app/ui/MainFRM.h"
 #include "foundation/Messages.h"
+#include "foundation/ui/WindowUtilWx.h"
 #include "platform/Desktop.h"
 #include "platform/ui/WxText.h"
 #include "views/Speller.h"
@@ -277,7 +278,6 @@ private:
 };
 
 } // namespace
-
 
 void RegisterApplicationOptionsPages()
 {

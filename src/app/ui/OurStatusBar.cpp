@@ -17,6 +17,13 @@
 
 namespace {
 
+// A field's rectangle for a child window; false while the bar is too small to hold the field
+// (GTK refuses a window of a negative size).
+bool ChildFieldRect(const wxStatusBar& bar, int pane, wxRect& rect)
+{
+    return bar.GetFieldRect(pane, rect) && rect.width > 0 && rect.height > 0;
+}
+
 constexpr int kImagePaneWidth = 17;
 
 // Pane ids, in pane order.
@@ -143,17 +150,17 @@ void XStatusBar::PlaceChildren()
         m_messagePane->Reposition();
     for (int pane = 1; pane <= kWorkerPaneCount; ++pane) {
         wxRect rect;
-        if (m_progress[static_cast<size_t>(pane)] && GetFieldRect(pane, rect))
+        if (m_progress[static_cast<size_t>(pane)] && ChildFieldRect(*this, pane, rect))
             m_progress[static_cast<size_t>(pane)]->SetSize(rect);
     }
     for (int pane = PANE_ALARM; pane < kStatusPaneCount; ++pane) {
         wxRect rect;
-        if (m_imagePanes[static_cast<size_t>(pane)] && GetFieldRect(pane, rect))
+        if (m_imagePanes[static_cast<size_t>(pane)] && ChildFieldRect(*this, pane, rect))
             m_imagePanes[static_cast<size_t>(pane)]->SetSize(rect);
     }
     if (m_mainProgress) {
         wxRect rect;
-        if (GetFieldRect(PANE_MESSAGE, rect))
+        if (ChildFieldRect(*this, PANE_MESSAGE, rect) && rect.width > 1)
             m_mainProgress->SetSize(rect.x + rect.width / 2, rect.y, rect.width - rect.width / 2, rect.height);
     }
     Refresh();

@@ -20,6 +20,7 @@
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
 #include "foundation/ui/FontDialog.h"
+#include "foundation/ui/WindowUtilWx.h"
 #include "platform/ui/WxText.h"
 #include "views/DocDialogValues.h"
 

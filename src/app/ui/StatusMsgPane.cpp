@@ -52,7 +52,7 @@ void CStatusMsgPane::Reposition()
     if (m_pane == -1 || !bar)
         return;
     wxRect rect;
-    if (!bar->GetFieldRect(m_pane, rect) || rect.width <= 0)
+    if (!bar->GetFieldRect(m_pane, rect) || rect.width <= 0 || rect.height <= 0)
         rect = wxRect(wxPoint(0, 0), bar->GetClientSize());
     SetSize(rect);
 }

@@ -26,6 +26,7 @@
 #include "datafiles/RemoteTransferSite.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
+#include "foundation/ui/WindowUtilWx.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -74,8 +75,8 @@ void CFileFromRemoteSiteDlg::BuildControls()
     auto* kinds = new wxBoxSizer(wxHORIZONTAL);
     m_ftpSite = new wxRadioButton(this, IDC_FTP_SITE, "FTP Site", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     m_httpSite = new wxRadioButton(this, IDC_HTTP_SITE, "HTTP Site");
-    m_ftpSite->SetFont(bold);
-    m_httpSite->SetFont(bold);
+    MakeLabelBold(m_ftpSite);
+    MakeLabelBold(m_httpSite);
     kinds->Add(m_ftpSite, 0, wxRIGHT, 12);
     kinds->Add(m_httpSite);
     left->Add(kinds, 0, wxALL, 4);
@@ -83,7 +84,7 @@ void CFileFromRemoteSiteDlg::BuildControls()
     m_ctlServer = new wxComboBox(this, IDC_SERVER, wxString(), wxDefaultPosition, wxSize(260, -1));
     left->Add(m_ctlServer, 0, wxEXPAND | wxALL, 4);
     m_btnAnonymous = new wxCheckBox(this, IDC_ANONYMOUS, "&Anonymous login");
-    m_btnAnonymous->SetFont(bold);
+    MakeLabelBold(m_btnAnonymous);
     left->Add(m_btnAnonymous, 0, wxALL, 4);
     left->Add(label(1651, "User ID"), 0, wxLEFT, 4);
     m_user = new wxTextCtrl(this, IDC_USER);
@@ -92,7 +93,7 @@ void CFileFromRemoteSiteDlg::BuildControls()
     m_password = new wxTextCtrl(this, IDC_PASSWORD, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PASSWORD);
     left->Add(m_password, 0, wxEXPAND | wxALL, 4);
     m_btnSavePassword = new wxCheckBox(this, IDC_SAVE_PASSWORD, "&Save password");
-    m_btnSavePassword->SetFont(bold);
+    MakeLabelBold(m_btnSavePassword);
     left->Add(m_btnSavePassword, 0, wxALL, 4);
     left->Add(new wxStaticText(this, IDC_EXPLAIN1, "A saved password is kept in your private store"), 0, wxLEFT, 20);
     left->Add(new wxStaticText(this, IDC_EXPLAIN2, "and never in the settings file."), 0, wxLEFT, 20);

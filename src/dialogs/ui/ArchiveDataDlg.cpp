@@ -180,7 +180,7 @@ CdArchiveData::CdArchiveData(wxWindow* parent, CElementData* item)
     auto* pathGroup = new wxStaticBoxSizer(wxHORIZONTAL, this, "Have my old &items placed to");
     m_path = new wxTextCtrl(this, IDC_PATH, wxEmptyString);
     pathGroup->Add(m_path, 1, wxALL | wxALIGN_CENTER_VERTICAL, 4);
-    pathGroup->Add(new wxButton(this, IDC_BROWSE, "...", wxDefaultPosition, wxSize(30, -1)), 0, wxALL, 4);
+    pathGroup->Add(new wxButton(this, IDC_BROWSE, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0, wxALL, 4);
     column->Add(pathGroup, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
 
     auto* bottom = new wxBoxSizer(wxHORIZONTAL);

@@ -68,7 +68,7 @@ CAutoArchiveOptionsDlg::CAutoArchiveOptionsDlg(wxWindow* parent, const CFileData
     auto* group = new wxStaticBoxSizer(wxHORIZONTAL, this, "Have my old items moved to:");
     m_path = new wxTextCtrl(this, IDC_PATH, CodePageToWx(settings.location));
     group->Add(m_path, 1, wxALL | wxALIGN_CENTER_VERTICAL, 4);
-    group->Add(new wxButton(this, IDC_BROWSE, "...", wxDefaultPosition, wxSize(30, -1)), 0, wxALL, 4);
+    group->Add(new wxButton(this, IDC_BROWSE, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0, wxALL, 4);
     column->Add(group, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
     m_noRunAfterLoad = new wxCheckBox(this, IDC_NO_RUN_AFTER_LOAD, "Don't run archiving immediately after loading the file");
     m_noRunAfterLoad->Hide();

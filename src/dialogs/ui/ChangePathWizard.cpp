@@ -147,7 +147,7 @@ CChangePathPage1::CChangePathPage1(wxWizard* wizard) : wxWizardPageSimple(wizard
     m_drive = new wxChoice(this, IDC_DRIVE, wxDefaultPosition, wxDefaultSize, letters);
     m_drive->SetStringSelection("C");
     m_folder = new wxTextCtrl(this, IDC_FOLDER);
-    m_browse = new wxButton(this, IDC_BROWSE, "...", wxDefaultPosition, wxSize(FromDIP(32), -1));
+    m_browse = new wxButton(this, IDC_BROWSE, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_driveMode, 0, wxBOTTOM, 4);

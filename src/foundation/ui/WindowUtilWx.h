@@ -23,6 +23,11 @@ void MakeLabelBold(wxWindow* window);
 void CenterWindowOn(wxWindow* window, wxWindow* reference);
 void CenterWindowOnScreen(wxWindow* window, bool repaint);
 
+// A labelled control (a headline, a check box, a radio button) in bold, widened by what the bold
+// text needs: GTK measures a control with its first font until it is shown, and a check or radio
+// button laid out narrower than its label needs is refused by GTK.
+void MakeLabelBold(wxWindow* window);
+
 void FillComboFromList(wxItemContainer* combo, const std::string& text, char separator);
 void ListFromCombo(const wxItemContainer* combo, std::string& text, char separator);
 

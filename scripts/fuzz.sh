@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang in build-fuzz and runs them.
+#   fuzz.sh SECONDS [TARGET...]  runs each target (all without names) for SECONDS over its kept
+#                                corpus, build-fuzz/corpus/TARGET (KV_FUZZ_CORPUS names another
+#                                folder for the corpora), seeded from tests/fuzz/seeds/TARGET
+#   fuzz.sh --smoke [TARGET...]  a short repeatable run of each: seed 1, a bounded number of runs
+#                                and at most KV_FUZZ_SMOKE_SECONDS (60) each, from the seeds alone
+# Both first run the kept inputs of earlier faults, tests/fuzz/regressions/TARGET/*. A crash or a
+# failed check ends the script with a failure; libFuzzer keeps the input in build-fuzz/artifacts.
+# Example: bash scripts/fuzz.sh 3600 datafile
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+fuzzdir="$root/build-fuzz"
+
+# Target, longest input, runs of a smoke run, further options.
+table=(
+    "document 2048 ${KV_FUZZ_RUNS:-200000}"
+    "document_edit 1024 ${KV_EDIT_FUZZ_RUNS:-8000} -len_control=0 -dict=$root/tests/document/fuzz/DocEdit.dict"
+    "rtf 4096 200000 -dict=$root/tests/document/fuzz/Rtf.dict"
+    "element 4096 30000"
+    "datafile 4096 3000"
+    "journal 4096 3000"
+    "settings 4096 5000"
+    "selection 4096 5000"
+    "oldformat 4096 3000"
+    "ftplisting 4096 50000"
+    "updatepage 4096 50000"
+    "favorites 4096 20000"
+    "pastedtext 2048 5000"
+    "dictionary 4096 3000"
+    "quicktext 2048 50000"
+    "exchange 4096 1000"
+)
+
+usage() { echo "usage: $0 SECONDS [TARGET...] | --smoke [TARGET...]" >&2; exit 2; }
+[ $# -ge 1 ] || usage
+if [ "$1" = "--smoke" ]; then
+    smoke=1
+else
+    smoke=0
+    [[ "$1" =~ ^[0-9]+$ ]] || usage
+    seconds=$1
+fi
+shift
+
+known=()
+for row in "${table[@]}"; do known+=("${row%% *}"); done
+chosen=("$@")
+[ ${#chosen[@]} -gt 0 ] || chosen=("${known[@]}")
+for name in "${chosen[@]}"; do
+    [[ " ${known[*]} " == *" $name "* ]] || { echo "unknown fuzz target: $name (known: ${known[*]})" >&2; exit 2; }
+done
+
+command -v clang++ >/dev/null 2>&1 || { echo "clang++ not found: fuzzing needs clang with libFuzzer" >&2; exit 1; }
+cmake -S "$root" -B "$fuzzdir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_TESTS=OFF -DKV_FUZZ=ON >/dev/null
+cmake --build "$fuzzdir" -j "${KV_JOBS:-$(nproc)}" --target "${chosen[@]/%/_fuzz}"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+corpora="${KV_FUZZ_CORPUS:-$fuzzdir/corpus}"
+mkdir -p "$fuzzdir/artifacts"
+
+run_one() { # name, max_len, smoke runs, further options
+    local name=$1 maxlen=$2 runs=$3
+    shift 3
+    local binary="$fuzzdir/${name}_fuzz" seeds="$root/tests/fuzz/seeds/$name"
+    local regressions="$root/tests/fuzz/regressions/$name"
+    local options=(-max_len="$maxlen" -artifact_prefix="$fuzzdir/artifacts/$name-" "$@")
+    echo "=== $name"
+    if compgen -G "$regressions/*" >/dev/null; then
+        (cd "$fuzzdir" && "$binary" "${options[@]}" "$regressions"/*)
+    fi
+    local corpus dirs=()
+    if [ "$smoke" = 1 ]; then
+        corpus=$(mktemp -d "$fuzzdir/smoke-$name.XXXXXX")
+        options+=(-seed=1 -runs="$runs" -max_total_time="${KV_FUZZ_SMOKE_SECONDS:-60}")
+    else
+        corpus="$corpora/$name"
+        mkdir -p "$corpus"
+        options+=(-max_total_time="$seconds" -print_final_stats=1)
+    fi
+    dirs+=("$corpus")
+    [ -d "$seeds" ] && dirs+=("$seeds")
+    local status=0
+    (cd "$fuzzdir" && "$binary" "${options[@]}" "${dirs[@]}") || status=$?
+    [ "$smoke" = 1 ] && rm -rf "$corpus"
+    return $status
+}
+
+failed=()
+for name in "${chosen[@]}"; do
+    for row in "${table[@]}"; do
+        read -r -a fields <<<"$row"
+        [ "${fields[0]}" = "$name" ] || continue
+        run_one "${fields[@]}" || failed+=("$name")
+    done
+done
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "fuzz targets that failed: ${failed[*]}" >&2
+    exit 1
+fi
