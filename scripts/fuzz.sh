@@ -5,6 +5,7 @@
 #                                folder for the corpora), seeded from tests/fuzz/seeds/TARGET
 #   fuzz.sh --smoke [TARGET...]  a short repeatable run of each: seed 1, a bounded number of runs
 #                                and at most KV_FUZZ_SMOKE_SECONDS (60) each, from the seeds alone
+# The targets run side by side, as many at once as there are cores (KV_JOBS).
 # Both first run the kept inputs of earlier faults, tests/fuzz/regressions/TARGET/*. A crash or a
 # failed check ends the script with a failure; libFuzzer keeps the input in build-fuzz/artifacts.
 # Example: bash scripts/fuzz.sh 3600 datafile
@@ -88,13 +89,30 @@ run_one() { # name, max_len, smoke runs, further options
     return $status
 }
 
-failed=()
+# The targets run side by side, one a core; each one's output goes to build-fuzz/logs/TARGET.log and is
+# shown when it fails.
+mkdir -p "$fuzzdir/logs"
+pids=()
+names=()
 for name in "${chosen[@]}"; do
     for row in "${table[@]}"; do
         read -r -a fields <<<"$row"
         [ "${fields[0]}" = "$name" ] || continue
-        run_one "${fields[@]}" || failed+=("$name")
+        while [ "$(jobs -rp | wc -l)" -ge "${KV_JOBS:-$(nproc)}" ]; do wait -n || true; done
+        run_one "${fields[@]}" >"$fuzzdir/logs/$name.log" 2>&1 &
+        pids+=($!)
+        names+=("$name")
     done
+done
+failed=()
+for i in "${!pids[@]}"; do
+    name=${names[$i]}
+    if wait "${pids[$i]}"; then
+        echo "$name: $(grep -ho 'Done [0-9]* runs in [0-9]* second(s)' "$fuzzdir/logs/$name.log" | tail -1)"
+    else
+        tail -60 "$fuzzdir/logs/$name.log" >&2
+        failed+=("$name")
+    fi
 done
 if [ ${#failed[@]} -gt 0 ]; then
     echo "fuzz targets that failed: ${failed[*]}" >&2

@@ -30,45 +30,10 @@ export NO_AT_BRIDGE=1
 export GDK_BACKEND=x11
 export GSETTINGS_BACKEND=memory # no session bus: the file choosers keep their settings in memory
 
-# libFuzzer runs over the readers of outside data with a fixed seed and a bounded count and time
-# each, when clang is installed (scripts/fuzz.sh runs one target for longer).
+# libFuzzer runs over the readers of outside data: a fixed seed and a bounded count and time each,
+# side by side, when clang is installed (scripts/fuzz.sh SECONDS TARGET runs one for longer).
 if command -v clang++ >/dev/null 2>&1; then
-    fuzzdir="$root/build-fuzz"
-    cmake -S "$root" -B "$fuzzdir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-        -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_TESTS=OFF -DKV_FUZZ=ON >/dev/null
-    cmake --build "$fuzzdir" -j "$jobs" \
-        --target document_fuzz document_edit_fuzz rtf_fuzz element_fuzz datafile_fuzz journal_fuzz settings_fuzz selection_fuzz
-    stage_done fuzz-build
-    # The passes run side by side, one a core; a failed pass prints its log.
-    fuzz_pids=()
-    fuzz_names=()
-    fuzz_run() { # target, runs, max_len, further options
-        mkdir -p "$fuzzdir/$1_corpus"
-        (cd "$fuzzdir" && exec "./$1_fuzz" -seed=1 -runs="$2" -max_len="$3" \
-            -max_total_time="${KV_FUZZ_SECONDS:-60}" "${@:4}" "$1_corpus") >"$fuzzdir/$1.log" 2>&1 &
-        fuzz_pids+=($!)
-        fuzz_names+=("$1")
-    }
-    fuzz_run document "${KV_FUZZ_RUNS:-200000}" 2048
-    fuzz_run document_edit "${KV_EDIT_FUZZ_RUNS:-8000}" 1024 -len_control=0 \
-        -dict="$root/tests/document/fuzz/DocEdit.dict"
-    fuzz_run rtf 200000 4096 -dict="$root/tests/document/fuzz/Rtf.dict"
-    fuzz_run element 30000 4096
-    fuzz_run datafile 3000 4096
-    fuzz_run journal 3000 4096
-    fuzz_run settings 5000 4096
-    fuzz_run selection 5000 4096
-    fuzz_failed=0
-    for i in "${!fuzz_pids[@]}"; do
-        if wait "${fuzz_pids[$i]}"; then
-            echo "fuzz ${fuzz_names[$i]}: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$fuzzdir/${fuzz_names[$i]}.log")"
-        else
-            echo "fuzz ${fuzz_names[$i]} failed:" >&2
-            tail -60 "$fuzzdir/${fuzz_names[$i]}.log" >&2
-            fuzz_failed=1
-        fi
-    done
-    [ "$fuzz_failed" = 0 ] || exit 1
+    bash "$root/scripts/fuzz.sh" --smoke
     stage_done fuzz
 else
     echo "clang++ not found: fuzzing skipped"
