@@ -41,6 +41,20 @@ misc='[Misc]\r\nmaximized=0\r\nrestored=0,900,0,640\r\n'
 [ "$mode" = "--kill" ] && misc="${misc}AutoFileRecovery=1\r\n"
 printf "$misc" > "$base/data/KV.INI"
 alive() { kill -0 "$pid" 2>/dev/null; }
+# Whether a thread of the process runs or waits to run.
+busy() { grep -qs '^[0-9]* (.*) [RD] ' /proc/"$1"/task/*/stat; }
+# Waits until the program and the X server have followed the input: both asleep for five samples
+# of 20 ms in a row (at most 10 s).
+server=$(tr -dc '0-9' <"/tmp/.X${DISPLAY#:}-lock" 2>/dev/null || true)
+settle() {
+    local quiet=0 i
+    for i in $(seq 1 500); do
+        if busy "$pid" || { [ -n "$server" ] && busy "$server"; }; then quiet=0; else quiet=$((quiet + 1)); fi
+        [ "$quiet" -ge 5 ] && return 0
+        alive || return 0
+        sleep 0.02
+    done
+}
 fail() { echo "FAIL $*"; failed=1; }
 shots=0
 step() {
@@ -79,30 +93,30 @@ start() { # [killed]: a start after a run that was killed answers its two questi
         local question report
         question=$(wait_window '^Safe Mode$' "" 300)
         [ -n "$question" ] || { fail "start: no safe-mode question after the kill"; return 1; }
-        sleep 1
+        settle
         xdotool mousemove --window "$question" 958 103; xdotool click 1 # "Startup Normally"
         report=$(wait_window '^Korvane$' 400x211 150)
-        [ -n "$report" ] && { sleep 1; xdotool mousemove --window "$report" 346 183; xdotool click 1; } # No
+        [ -n "$report" ] && { settle; xdotool mousemove --window "$report" 346 183; xdotool click 1; } # No
     fi
     window=$(wait_window '^Korvane$' 900x640)
     [ -n "$window" ] || { fail "start: no main window"; return 1; }
     # Commands are taken once the start-up has finished, a moment after the window shows.
-    sleep 3
+    settle
     xdotool windowfocus --sync "$window" 2>/dev/null
-    sleep 1
+    settle
     step "start: main window $window"
 }
-keys() { xdotool key --delay 100 "$@"; sleep 0.6; }
-type_text() { xdotool type --delay 60 "$1"; sleep 0.4; }
+keys() { xdotool key --delay 100 "$@"; settle; }
+type_text() { xdotool type --delay 60 "$1"; settle; }
 # menu N KEYS...: the menu N places right of "File", then the keys inside it.
 menu() {
     local n=$1 i
     shift
     xdotool mousemove --window "$window" 15 12; xdotool click 1
-    sleep 1
-    for i in $(seq 1 "$n"); do xdotool key Right; sleep 0.4; done
-    for k in "$@"; do xdotool key "$k"; sleep 0.3; done
-    sleep 1.5
+    settle
+    for i in $(seq 1 "$n"); do xdotool key Right; settle; done
+    for k in "$@"; do xdotool key "$k"; settle; done
+    settle
 }
 readonly FILE_MENU=0 EDIT_MENU=1 INSERT_MENU=3 SELECTOR_MENU=6
 quit() {
@@ -129,7 +143,6 @@ type_text "Projects"
 keys Return
 step "insert a note (Insert > Note), its caption, then its text with a bold word (Ctrl+B)"
 new_item 1 "Alpha"
-sleep 1
 type_text "plain "
 keys ctrl+b
 type_text "bold"
@@ -137,7 +150,6 @@ keys ctrl+b
 type_text " text"
 step "insert a second note below it, with a bold word"
 new_item 1 "Beta"
-sleep 1
 type_text "second "
 keys ctrl+b
 type_text "strong"
@@ -147,13 +159,17 @@ keys ctrl+F3
 keys Up
 
 if [ "$mode" = "--kill" ]; then
-    sleep 8 # the journal writer's pass
+    # the journal writer's pass: its file has the last typing once it holds the last bold word
+    for _ in $(seq 1 300); do
+        compgen -G "$base/data/*.wlg" >/dev/null && grep -qaF strong "$base"/data/*.wlg && break
+        sleep 0.1
+    done
     step "kill -9 before saving"
     kill -9 "$pid"
     wait "$pid" 2>/dev/null
     start killed || exit 1
     step "second start after the kill: \"Startup Normally\" in the safe-mode question, No to the crash report"
-    sleep 2
+    settle
     quit "second start"
     expected=$(printf 'Topic "Projects"\nNote "Alpha": plain *bold* text\nNote "Beta": second *strong*')
 else
@@ -165,16 +181,14 @@ else
     menu $EDIT_MENU Down Down Return
     step "delete the note Beta (Del, Yes)"
     keys Delete
-    sleep 1
     keys Return
     # Open, the first entry, is disabled while no item is current: Save is clicked on its line.
     step "save (File > Save)"
     menu $FILE_MENU
     xdotool mousemove --window "$window" 40 62; xdotool click 1
-    sleep 2
+    settle
     quit "first run"
     start || exit 1
-    sleep 2
     quit "second start"
     expected=$(printf 'Topic "Projects"\n  Note "Alpha": plain *bold* text')
 fi

@@ -16,13 +16,6 @@ namespace {
 
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-bool XDo(const std::string& arguments)
-{
-    const bool ran = std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
-    Pause(600);
-    return ran;
-}
-
 std::string ReadText(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -119,10 +112,10 @@ bool EndBySignal(CProgramSession& run, int signal)
     return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool HasJournal(const std::filesystem::path& folder)
+bool HasJournal(const std::filesystem::path& folder, const std::string& holding = "")
 {
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().extension() == ".wlg")
+        if (entry.path().extension() == ".wlg" && ReadText(entry.path()).find(holding) != std::string::npos)
             return true;
     return false;
 }
@@ -139,41 +132,43 @@ TEST(ProgramFirstMinutes, TypingSurvivesAKillOnceTheJournalIsOnAndTheSessionsEnd
     const std::string file = (data / "Overview.kvb").string();
 
     ASSERT_TRUE(run.Start({}, true, "Please choose a skill level")) << "the first start asked for no skill level";
-    EXPECT_TRUE(XDo("windowfocus --sync " + std::to_string(run.window) + " sleep 1 key Return"));
+    EXPECT_TRUE(RunXDo("windowfocus --sync " + std::to_string(run.window) + " sleep 1 key Return"));
     CloseStartupWindows(display, run.pid);
     const Window main = WaitForShown(display, "Korvane", run.pid, false);
     ASSERT_NE(main, 0u) << "no main window after the first start's questions";
     const std::string w = std::to_string(main);
 
     // A topic (F11) and a note (F7), each with its caption typed; then the note's text.
-    EXPECT_TRUE(XDo("windowfocus --sync " + w + " mousemove --window " + w + " 40 80 click 1"));
-    EXPECT_TRUE(XDo("key F11 sleep 0.5 type --delay 60 Plans"));
-    EXPECT_TRUE(XDo("key Return"));
-    EXPECT_TRUE(XDo("key F7 sleep 0.5 type --delay 60 Groceries"));
-    EXPECT_TRUE(XDo("key Return sleep 1 type --delay 60 'milk and bread'"));
+    EXPECT_TRUE(RunXDo("windowfocus --sync " + w + " mousemove --window " + w + " 40 80 click 1"));
+    EXPECT_TRUE(RunXDo("key F11 sleep 0.5 type --delay 60 Plans"));
+    EXPECT_TRUE(RunXDo("key Return"));
+    EXPECT_TRUE(RunXDo("key F7 sleep 0.5 type --delay 60 Groceries"));
+    EXPECT_TRUE(RunXDo("key Return sleep 1 type --delay 60 'milk and bread'"));
 
     // Tools | Options, the "General" page under "Saving": its fifth control is the journal's box.
-    EXPECT_TRUE(XDo("key alt+t sleep 0.8 key o"));
+    EXPECT_TRUE(RunXDo("key alt+t sleep 0.8 key o"));
     const Window options = run.WaitFor("Options");
     ASSERT_NE(options, 0u) << "Tools | Options opened no dialog";
-    Pause(800);
+    WaitForQuiet();
     // The tree finds "Saving" by its first letters; Right opens it, Down goes to "General".
-    EXPECT_TRUE(XDo("windowfocus --sync " + std::to_string(options) + " type --delay 100 Saving"));
-    EXPECT_TRUE(XDo("key --delay 300 Right Down Tab Tab Tab Tab Tab space"));
+    EXPECT_TRUE(RunXDo("windowfocus --sync " + std::to_string(options) + " type --delay 100 Saving"));
+    EXPECT_TRUE(RunXDo("key --delay 300 Right Down Tab Tab Tab Tab Tab space"));
     if (const char* shot = std::getenv("KV_SHOT_OPTIONS"))
         std::system(("xwd -silent -id " + std::to_string(options) + " > " + shot).c_str());
-    EXPECT_TRUE(XDo("key Return"));
+    EXPECT_TRUE(RunXDo("key Return"));
     for (int wait = 0; wait < 50 && FindWindow(display, DefaultRootWindow(display), "Options", run.pid); ++wait)
         Pause(100);
     EXPECT_NE(ReadText(data / "KV.INI").find("AutoFileRecovery=1"), std::string::npos)
         << "OK wrote the journal's setting to the settings file";
 
     // Typing into the note goes on; the journal has it within seconds.
-    EXPECT_TRUE(XDo("windowfocus --sync " + w + " type --delay 60 ' and cheese'"));
+    EXPECT_TRUE(RunXDo("windowfocus --sync " + w + " type --delay 60 ' and cheese'"));
     for (int wait = 0; wait < 150 && !HasJournal(data); ++wait)
         Pause(100);
     EXPECT_TRUE(HasJournal(data)) << "no journal beside the data file";
-    Pause(9000); // the idle flush of the typing and the writer's pass
+    // The idle flush of the typing and the writer's pass bring the typed words into the journal.
+    for (int wait = 0; wait < 200 && !HasJournal(data, "cheese"); ++wait)
+        Pause(100);
     // Killed while typing.
     std::system(("xdotool type --delay 150 ' and apples and pears' >/dev/null 2>&1 &"));
     Pause(1200);
@@ -183,12 +178,12 @@ TEST(ProgramFirstMinutes, TypingSurvivesAKillOnceTheJournalIsOnAndTheSessionsEnd
 
     // The start after the kill: "Startup Normally", No to the crash report.
     ASSERT_TRUE(run.Start({}, false, "Safe Mode")) << "no safe-mode question after the kill";
-    Pause(1000);
-    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(run.window) + " 958 103 click 1"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(run.window) + " 958 103 click 1"));
     if (const Window report = WaitForShown(display, "Korvane", run.pid, true, std::chrono::seconds(15)))
         SendDeleteWindow(display, report);
     ASSERT_NE(WaitForShown(display, "Korvane", run.pid, false), 0u) << "no main window after the kill";
-    Pause(3000);
+    WaitForQuiet();
 
     // The session ends: everything is saved and the settings written.
     std::filesystem::remove(data / "KV.INI");
@@ -215,11 +210,11 @@ TEST(ProgramFirstMinutes, TheSessionsEndSignalsSaveTheChangesAndTheSettings)
         CProgramSession run("kv-signal-");
         run.placeWindow = false; // the window as a first start has it
         ASSERT_TRUE(run.Start()) << "the main window did not appear";
-        Pause(2000);
+        WaitForQuiet();
         const std::string w = std::to_string(run.window);
-        EXPECT_TRUE(XDo("windowfocus --sync " + w + " mousemove --window " + w + " 40 80 click 1"));
-        EXPECT_TRUE(XDo("key F11 sleep 0.5 type --delay 60 Ledger"));
-        EXPECT_TRUE(XDo("key Return"));
+        EXPECT_TRUE(RunXDo("windowfocus --sync " + w + " mousemove --window " + w + " 40 80 click 1"));
+        EXPECT_TRUE(RunXDo("key F11 sleep 0.5 type --delay 60 Ledger"));
+        EXPECT_TRUE(RunXDo("key Return"));
         std::filesystem::remove(run.folders.Data() / "KV.INI");
         EXPECT_TRUE(EndBySignal(run, signal)) << "the program did not end cleanly";
         EXPECT_TRUE(std::filesystem::exists(run.folders.Data() / "KV.INI"));

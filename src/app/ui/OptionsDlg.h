@@ -40,8 +40,6 @@ void RegisterOptionsPage(int number, OptionsPageMaker maker);
 void RegisterApplicationOptionsPages();
 // The saving pages: saving, the power-failure journal and backups, and the series backups.
 void RegisterSavingOptionsPages();
-// A page's headline control in bold, widened by what the bold text needs.
-void MakeOptionsLabelBold(wxWindow* window);
 
 class CGlobalOptionsDialog : public wxDialog
 {

@@ -18,6 +18,7 @@
 #include "foundation/Messages.h"
 #include "foundation/ui/FileDlg.h"
 #include "foundation/ui/TipBoxDlg.h"
+#include "foundation/ui/WindowUtilWx.h"
 #include "platform/ui/WxText.h"
 
 namespace {
@@ -93,7 +94,7 @@ public:
         auto* more = new wxStaticText(this, IDC_BAK_ON_EXIT_MORE, "made and no manual save was performed");
         sizer->Add(more, 0, wxLEFT | wxRIGHT | wxBOTTOM, kGap * 4);
         for (wxWindow* label : {static_cast<wxWindow*>(sizeLabel), static_cast<wxWindow*>(mb), static_cast<wxWindow*>(more)})
-            MakeOptionsLabelBold(label);
+            MakeLabelBold(label);
         AddTipText(this, sizer);
         SetSizerAndFit(sizer);
 
@@ -145,7 +146,7 @@ private:
     {
         auto* box = new wxCheckBox(this, id, text);
         box->SetValue(value);
-        MakeOptionsLabelBold(box);
+        MakeLabelBold(box);
         return box;
     }
 

@@ -77,17 +77,6 @@ void CenterWindowOnScreen(wxWindow* window, bool repaint)
     MoveTo(window, RECT{left, top, left + own.width, top + own.height}, repaint);
 }
 
-void MakeLabelBold(wxWindow* window)
-{
-    const wxString label = wxControl::RemoveMnemonics(window->GetLabel());
-    const wxSize best = window->GetBestSize();
-    const int normal = window->GetTextExtent(label).x;
-    wxFont font = window->GetFont();
-    font.MakeBold();
-    window->SetFont(font);
-    window->SetMinSize(wxSize(best.x + window->GetTextExtent(label).x - normal, -1));
-}
-
 void FillComboFromList(wxItemContainer* combo, const std::string& text, char separator)
 {
     if (!combo)

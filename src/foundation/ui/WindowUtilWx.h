@@ -18,8 +18,6 @@ class wxWindow;
 // Widens a laid-out dialog to what the window manager's title bar needs for its title: the
 // title in bold beside the window's icon and buttons.
 void FitDialogToTitle(wxWindow* dialog);
-// A label, check box or box caption in bold, widened by what the bold text needs.
-void MakeLabelBold(wxWindow* window);
 void CenterWindowOn(wxWindow* window, wxWindow* reference);
 void CenterWindowOnScreen(wxWindow* window, bool repaint);
 
