@@ -125,7 +125,7 @@ void CMainFrame::OnPlacementChange()
         m_seenMaximized = false;
         OnWindowRestored(theAppSettings, false);
         // A window shown maximised from the start has no normal size the window manager knows
-        // of (openbox restores it to its least size): the saved normal rectangle is put back.
+        // of (some restore it to its least size): the saved normal rectangle is put back.
         const wxRect normal = NormalRectOnScreen(this, theAppSettings.restored);
         if (GetScreenRect() != normal) {
             SetSize(normal);
