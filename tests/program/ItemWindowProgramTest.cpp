@@ -305,3 +305,81 @@ TEST_F(ProgramItemWindow, ItemCaptionsDrawInTheWindowCaptionsFontAndColourOfTheS
     EXPECT_GE(tallest, 14) << "the captions' letters in red and as tall as the font";
     EXPECT_TRUE(QuitProgram()) << "the program ended by its window";
 }
+
+namespace {
+
+// A whole-number key of the settings file, or `missing` without it.
+int IniNumber(const std::string& ini, const std::string& key, int missing = -1)
+{
+    const auto at = ini.find("\n" + key + "=");
+    return at == std::string::npos ? missing : std::atoi(ini.c_str() + at + key.size() + 2);
+}
+
+std::string ReadSettingsFile(const CProgramFolders& folders)
+{
+    std::ifstream file(folders.Data() / "KV.INI", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+// A fresh folder in a maximised window, the selector following the current item as it does by
+// default: the first topic and its first note (F11, F7), then typed text shows in the note; the
+// selector's widths stay within the window and come back unchanged at the next start, where the
+// note takes more text in sight.
+TEST_F(ProgramItemWindow, TheFirstNoteOfAFreshFolderShowsItsTextBesideAFollowingSelector)
+{
+    run.placeWindow = false;
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    Pause(3000);
+    EXPECT_TRUE(XDo("key F11"));
+    Pause(1200);
+    EXPECT_TRUE(XDo("type --delay 40 Trip"));
+    EXPECT_TRUE(XDo("key Return"));
+    Pause(1500);
+    EXPECT_TRUE(XDo("key F7"));
+    Pause(1200);
+    EXPECT_TRUE(XDo("type --delay 40 Tickets"));
+    EXPECT_TRUE(XDo("key Return"));
+    Pause(1500);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    // The top of the note's page, right of the selector's short width and below the note's bars.
+    const int left = attributes.width * 3 / 10, top = 100, width = attributes.width - left - 30, height = 160;
+    const int before = DarkPixels(display, window, left, top, width, height);
+    EXPECT_TRUE(XDo("type --delay 40 'train at nine from the main station'"));
+    Pause(1500);
+    const int typed = DarkPixels(display, window, left, top, width, height);
+    TakeShot();
+    EXPECT_TRUE(QuitProgram()) << "the program ended by its window";
+    EXPECT_GT(typed - before, 60) << "the typed text is drawn on the note's page";
+    EXPECT_EQ(ReadNoteText(file, "Tickets").rfind("train at nine from the main station", 0), 0u);
+
+    const std::string first = ReadSettingsFile(run.folders);
+    const char* const widths[] = {"SelectorWidth", "StillSelectorWidth", "ShortSelectorWidth", "LongSelectorWidth"};
+    for (const char* key : widths) {
+        const int value = IniNumber(first, key);
+        EXPECT_GT(value, 0) << key;
+        EXPECT_LT(value, attributes.width) << key;
+    }
+
+    // The new start has the root topic current: the note is chosen on the selector's third line;
+    // Return edits its caption, a second Return goes on in its text.
+    ASSERT_TRUE(run.Start()) << "the main window did not appear again";
+    Pause(3000);
+    EXPECT_TRUE(Click(window, 60, 111));
+    Pause(1500);
+    const int shown = DarkPixels(display, window, left, top, width, height);
+    EXPECT_TRUE(XDo("key --delay 300 Return Return"));
+    Pause(800);
+    EXPECT_TRUE(XDo("type --delay 40 ' and back on sunday evening'"));
+    Pause(1500);
+    const int more = DarkPixels(display, window, left, top, width, height);
+    TakeShot();
+    EXPECT_TRUE(QuitProgram()) << "the program ended by its window";
+    EXPECT_GT(more - shown, 60) << "the note's page shows the text typed after the new start";
+    EXPECT_NE(ReadNoteText(file, "Tickets").find(" and back on sunday evening"), std::string::npos);
+    const std::string second = ReadSettingsFile(run.folders);
+    for (const char* key : {"StillSelectorWidth", "ShortSelectorWidth", "LongSelectorWidth"})
+        EXPECT_EQ(IniNumber(second, key), IniNumber(first, key)) << key;
+}

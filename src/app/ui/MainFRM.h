@@ -168,6 +168,8 @@ private:
     void OnIconize(wxIconizeEvent& event);
     void OnMaximize(wxMaximizeEvent& event);
     void OnPlacementChange();
+    void PostPlacementCheck();
+    void EndMaximizeWait();
     void OnCommand(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnMore(wxCommandEvent& event);
@@ -206,4 +208,8 @@ private:
     CWindowPlacement m_placement;
     bool m_seenMaximized = false;
     bool m_placementCheckPosted = false;
+    // Shown to be maximised and not yet maximised by the desktop: the sizes on the way are not
+    // laid out; the wait ends at the maximised size or after the timer.
+    bool m_maximizePending = false;
+    wxTimer m_maximizeWait;
 };

@@ -65,7 +65,7 @@ void CMainFrame::CreateWorkArea()
 
 void CMainFrame::LayoutPanes()
 {
-    if (m_inLayout || IsIconized() || !IsStartupFinished() || IsAppClosingDown() || !m_workArea)
+    if (m_inLayout || m_maximizePending || IsIconized() || !IsStartupFinished() || IsAppClosingDown() || !m_workArea)
         return;
     m_inLayout = true;
     const wxSize client = m_workArea->GetClientSize();

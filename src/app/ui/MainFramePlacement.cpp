@@ -9,6 +9,10 @@
 
 namespace {
 
+// How long a window shown maximised waits for the desktop to maximise it before it is laid out
+// at the size it has (a desktop without a window manager never does).
+constexpr int kMaximizeWaitMs = 2000;
+
 RECT ToRect(const wxRect& r) { return RECT{r.GetLeft(), r.GetTop(), r.GetLeft() + r.GetWidth(), r.GetTop() + r.GetHeight()}; }
 
 // The normal rectangle as it fits on the window's display.
@@ -33,6 +37,8 @@ void CMainFrame::ShowPlaced()
     const int command = m_placement.showCommand;
     if (command == SW_SHOWMAXIMIZED || (IsMinimizingShowCommand(command) && m_placement.restoreToMaximized)) {
         m_seenMaximized = true;
+        m_maximizePending = true;
+        m_maximizeWait.StartOnce(kMaximizeWaitMs);
         Maximize(true);
     }
     if (IsMinimizingShowCommand(command))
@@ -44,20 +50,36 @@ void CMainFrame::BindPlacementEvents()
 {
     Bind(wxEVT_ICONIZE, &CMainFrame::OnIconize, this);
     Bind(wxEVT_MAXIMIZE, &CMainFrame::OnMaximize, this);
-    // The desktop tells no end of a move or a resize: each change is looked at once the
-    // state changes that came with it have arrived.
     const auto changed = [this](wxEvent& event) {
         event.Skip();
-        if (m_placementCheckPosted)
-            return;
-        m_placementCheckPosted = true;
-        CallAfter([this] {
-            m_placementCheckPosted = false;
-            OnPlacementChange();
-        });
+        PostPlacementCheck();
     };
     Bind(wxEVT_SIZE, changed);
     Bind(wxEVT_MOVE, changed);
+    m_maximizeWait.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { EndMaximizeWait(); }, m_maximizeWait.GetId());
+}
+
+// The desktop tells no end of a move or a resize: each change is looked at once the state
+// changes that came with it have arrived.
+void CMainFrame::PostPlacementCheck()
+{
+    if (m_placementCheckPosted)
+        return;
+    m_placementCheckPosted = true;
+    CallAfter([this] {
+        m_placementCheckPosted = false;
+        OnPlacementChange();
+    });
+}
+
+void CMainFrame::EndMaximizeWait()
+{
+    if (!m_maximizePending)
+        return;
+    m_maximizePending = false;
+    m_maximizeWait.Stop();
+    LayoutPanes();
 }
 
 void CMainFrame::OnIconize(wxIconizeEvent& event)
@@ -85,6 +107,7 @@ void CMainFrame::OnMaximize(wxMaximizeEvent& event)
         return;
     m_seenMaximized = true;
     OnWindowMaximized(theAppSettings);
+    PostPlacementCheck();
 }
 
 void CMainFrame::OnPlacementChange()
@@ -92,6 +115,7 @@ void CMainFrame::OnPlacementChange()
     if (IsAppClosingDown() || IsBeingDeleted() || !IsShown() || IsIconized() || IsFullScreen())
         return;
     if (IsMaximized()) {
+        EndMaximizeWait();
         if (!m_seenMaximized)
             OnWindowMaximized(theAppSettings);
         m_seenMaximized = true;
@@ -101,7 +125,7 @@ void CMainFrame::OnPlacementChange()
         m_seenMaximized = false;
         OnWindowRestored(theAppSettings, false);
         // A window shown maximised from the start has no normal size the window manager knows
-        // of (openbox restores it to its least size): the saved normal rectangle is put back.
+        // of (some restore it to its least size): the saved normal rectangle is put back.
         const wxRect normal = NormalRectOnScreen(this, theAppSettings.restored);
         if (GetScreenRect() != normal) {
             SetSize(normal);
