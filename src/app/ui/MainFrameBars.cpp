@@ -55,6 +55,22 @@ void ShowMenuImages()
         set(settings(), "gtk-menu-images", 1, static_cast<void*>(nullptr));
 }
 
+// Before its first showing on a desktop that tells the frame's borders, wx realizes the window
+// with an allocation of 2 by 1 pixels unless it has one, and GTK lays the window out in it,
+// narrower than the menu bar may be: the window is given its own size as its first allocation.
+void GiveFirstAllocation(wxFrame& frame)
+{
+#ifdef __WXGTK__
+    struct CAllocation { int x, y, width, height; };
+    using SetAllocation = void (*)(void*, const CAllocation*);
+    static auto setAllocation = reinterpret_cast<SetAllocation>(dlsym(RTLD_DEFAULT, "gtk_widget_set_allocation"));
+    if (!setAllocation || !frame.m_widget)
+        return;
+    const CAllocation allocation{0, 0, frame.GetSize().x, frame.GetSize().y};
+    setAllocation(static_cast<void*>(frame.m_widget), &allocation);
+#endif
+}
+
 // The menus show their shortcut texts, but GTK would run a shortcut whenever the focused window
 // lets the key pass, also keys that are no accelerators here (Del, Enter): the main window
 // translates its accelerators itself, so the menus' key groups are taken off the window.
@@ -100,6 +116,7 @@ void CMainFrame::CreateBars()
     m_menuView = std::make_unique<CMenuBarView>(*m_menuMgr);
     m_menuMgr->Initialize();
     ShowMenuBar();
+    GiveFirstAllocation(*this);
 
     m_toolBarMgr = std::make_unique<CToolBarMgr>(this, theBarSettings);
     m_toolBarMgr->SetChangedHandler([this] { SaveBarSettings(); });
