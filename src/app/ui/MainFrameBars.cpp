@@ -17,6 +17,7 @@
 #include "app/ui/ToolBarMgr.h"
 #include "elements/ElemData.h"
 #include "foundation/CommandIds.h"
+#include "foundation/ui/WindowUtilWx.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
 
@@ -53,22 +54,6 @@ void ShowMenuImages()
     auto set = reinterpret_cast<SetFunc>(dlsym(RTLD_DEFAULT, "g_object_set"));
     if (settings && set && settings())
         set(settings(), "gtk-menu-images", 1, static_cast<void*>(nullptr));
-}
-
-// Before its first showing on a desktop that tells the frame's borders, wx realizes the window
-// with an allocation of 2 by 1 pixels unless it has one, and GTK lays the window out in it,
-// narrower than the menu bar may be: the window is given its own size as its first allocation.
-void GiveFirstAllocation(wxFrame& frame)
-{
-#ifdef __WXGTK__
-    struct CAllocation { int x, y, width, height; };
-    using SetAllocation = void (*)(void*, const CAllocation*);
-    static auto setAllocation = reinterpret_cast<SetAllocation>(dlsym(RTLD_DEFAULT, "gtk_widget_set_allocation"));
-    if (!setAllocation || !frame.m_widget)
-        return;
-    const CAllocation allocation{0, 0, frame.GetSize().x, frame.GetSize().y};
-    setAllocation(static_cast<void*>(frame.m_widget), &allocation);
-#endif
 }
 
 // The menus show their shortcut texts, but GTK would run a shortcut whenever the focused window
