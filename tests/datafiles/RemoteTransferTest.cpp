@@ -90,6 +90,30 @@ TEST(RemoteAddress, ParsesSchemesLoginAndPort)
         EXPECT_FALSE(a.Parse(bad)) << bad;
 }
 
+// A machine listing: files and folders with their facts, the folder itself and its parent left
+// out, line ends of either kind, and lines without facts or names dropped.
+TEST(RemoteListing, ReadsFilesAndFoldersWithTheirFacts)
+{
+    const std::vector<CRemoteEntry> entries = ReadFolderListing(
+        "type=cdir;modify=20240102030405; /pub\r\n"
+        "type=pdir; ..\r\n"
+        "Type=File;Size=1234;Modify=20240102030405; data file.kvb\r\n"
+        "type=dir;modify=2023; old\n"
+        "noname\n"
+        "type=file; \n"
+        "size=7; plain");
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].name, "data file.kvb");
+    EXPECT_FALSE(entries[0].isFolder);
+    EXPECT_EQ(entries[0].size, 1234);
+    EXPECT_EQ(entries[0].modified, 1704164645u);
+    EXPECT_EQ(entries[1].name, "old");
+    EXPECT_TRUE(entries[1].isFolder);
+    EXPECT_EQ(entries[1].modified, 0u) << "a time of too few digits is none";
+    EXPECT_EQ(entries[2].name, "plain");
+    EXPECT_EQ(entries[2].size, 7);
+}
+
 TEST(RemoteCache, NamesAreHashedPerAddress)
 {
     CScratchDataFolder folder;

@@ -17,6 +17,7 @@
 #include "app/ui/ToolBarMgr.h"
 #include "elements/ElemData.h"
 #include "foundation/CommandIds.h"
+#include "foundation/ui/WindowUtilWx.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
 
@@ -100,6 +101,7 @@ void CMainFrame::CreateBars()
     m_menuView = std::make_unique<CMenuBarView>(*m_menuMgr);
     m_menuMgr->Initialize();
     ShowMenuBar();
+    GiveFirstAllocation(*this);
 
     m_toolBarMgr = std::make_unique<CToolBarMgr>(this, theBarSettings);
     m_toolBarMgr->SetChangedHandler([this] { SaveBarSettings(); });

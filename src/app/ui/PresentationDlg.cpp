@@ -140,7 +140,7 @@ CPresentationStart::CPresentationStart(wxWindow* parent, CPresentationOptions& o
     auto* manual = new wxRadioButton(this, IDC_MANUAL, "Show next  item manually", wxDefaultPosition, wxDefaultSize,
                                      wxRB_GROUP);
     auto* automatic = new wxRadioButton(this, IDC_AUTOMATIC, "Show next item automatically after");
-    auto* seconds = new wxSpinCtrl(this, IDC_SECONDS, wxEmptyString, wxDefaultPosition, wxSize(80, -1),
+    auto* seconds = new wxSpinCtrl(this, IDC_SECONDS, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                    wxSP_ARROW_KEYS, 1, 3600, options.timeout < 1 ? 10 : options.timeout);
     auto* cycle = new wxCheckBox(this, IDC_CYCLE, "Automatically restart Presentation when finished");
     manual->SetValue(!options.automatic);

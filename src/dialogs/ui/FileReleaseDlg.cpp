@@ -27,7 +27,7 @@ CFileCloseIdleDialog::CFileCloseIdleDialog(wxWindow* parent, const CFileReleaseR
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     m_release = new wxCheckBox(this, IDC_AUTO_RELEASE, "&Automatically release file after");
-    m_minutes = new wxSpinCtrl(this, IDC_MINUTES, wxEmptyString, wxDefaultPosition, wxSize(80, -1), wxSP_ARROW_KEYS,
+    m_minutes = new wxSpinCtrl(this, IDC_MINUTES, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
                                kMinMinutes, kMaxMinutes, std::clamp(request.minutes, kMinMinutes, kMaxMinutes));
     row->Add(m_release, 0, wxALIGN_CENTER_VERTICAL);
     row->Add(m_minutes, 0, wxLEFT | wxRIGHT, 6);

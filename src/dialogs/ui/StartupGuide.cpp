@@ -95,12 +95,13 @@ void CdBasics::LayoutControls()
     m_taskLabel->SetSize(margin, y, width, v);
     y += 10 * v / 8;
     const int rest = std::max(0, client.y - y - 28 * v / 8);
-    const int listHeight = rest * 2 / 3;
+    // The text keeps the height its scroll bar needs, which GTK requires.
+    const int textHeight = std::max(3 * v, rest / 3);
+    const int listHeight = std::max(3 * v, rest - textHeight);
     m_tasks->SetSize(margin, y, width, listHeight);
     y += listHeight + v / 4;
     m_howLabel->SetSize(margin, y, width, 10 * v / 8);
     y += 10 * v / 8;
-    const int textHeight = rest - listHeight;
     m_how->SetSize(margin, y, width, textHeight);
     y += textHeight + v / 4;
     const wxSize check = m_dontShow->GetBestSize();

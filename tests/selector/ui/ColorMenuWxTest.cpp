@@ -4,6 +4,7 @@
 #include <wx/menu.h>
 
 #include "foundation/ColorUtil.h"
+#include "foundation/ui/WindowUtilWx.h"
 #include "platform/ui/WxCommandId.h"
 #include "selector/ColorMenu.h"
 #include "selector/ui/ColorMenuWx.h"
@@ -21,6 +22,7 @@ TEST(ColorMenuWxTest, PickedColourReachesTheHandler)
     format->AppendSubMenu(CreateColorMenuWx(12352, COLOR_MENU_ANY_COLOR), "&Any");
     bar->Append(format, "F&ormat");
     frame->SetMenuBar(bar);
+    GiveFirstAllocation(*frame);
     std::uint32_t picked = 0;
     frame->Bind(wxEVT_MENU, [&](wxCommandEvent& event) { picked = WxIdToCommand(event.GetId()); });
     frame->Show();
