@@ -331,24 +331,24 @@ TEST_F(ProgramItemWindow, TheFirstNoteOfAFreshFolderShowsItsTextBesideAFollowing
 {
     run.placeWindow = false;
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
-    Pause(3000);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("key F11"));
-    Pause(1200);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("type --delay 40 Trip"));
     EXPECT_TRUE(XDo("key Return"));
-    Pause(1500);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("key F7"));
-    Pause(1200);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("type --delay 40 Tickets"));
     EXPECT_TRUE(XDo("key Return"));
-    Pause(1500);
+    WaitForQuiet();
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, window, &attributes);
     // The top of the note's page, right of the selector's short width and below the note's bars.
     const int left = attributes.width * 3 / 10, top = 100, width = attributes.width - left - 30, height = 160;
     const int before = DarkPixels(display, window, left, top, width, height);
     EXPECT_TRUE(XDo("type --delay 40 'train at nine from the main station'"));
-    Pause(1500);
+    WaitForQuiet();
     const int typed = DarkPixels(display, window, left, top, width, height);
     TakeShot();
     EXPECT_TRUE(QuitProgram()) << "the program ended by its window";
@@ -366,14 +366,14 @@ TEST_F(ProgramItemWindow, TheFirstNoteOfAFreshFolderShowsItsTextBesideAFollowing
     // The new start has the root topic current: the note is chosen on the selector's third line;
     // Return edits its caption, a second Return goes on in its text.
     ASSERT_TRUE(run.Start()) << "the main window did not appear again";
-    Pause(3000);
+    WaitForQuiet();
     EXPECT_TRUE(Click(window, 60, 111));
-    Pause(1500);
+    WaitForQuiet();
     const int shown = DarkPixels(display, window, left, top, width, height);
     EXPECT_TRUE(XDo("key --delay 300 Return Return"));
-    Pause(800);
+    WaitForQuiet();
     EXPECT_TRUE(XDo("type --delay 40 ' and back on sunday evening'"));
-    Pause(1500);
+    WaitForQuiet();
     const int more = DarkPixels(display, window, left, top, width, height);
     TakeShot();
     EXPECT_TRUE(QuitProgram()) << "the program ended by its window";
