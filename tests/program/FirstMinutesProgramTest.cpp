@@ -14,31 +14,7 @@ using namespace program_test;
 
 namespace {
 
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-bool IsDialog(Display* display, Window window)
-{
-    Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
-    Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-    Atom actual;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    bool found = false;
-    if (XGetWindowProperty(display, window, type, 0, 16, False, XA_ATOM, &actual, &format, &count, &after, &data) ==
-            Success && data) {
-        for (unsigned long i = 0; i < count; ++i)
-            found = found || reinterpret_cast<Atom*>(data)[i] == dialog;
-        XFree(data);
-    }
-    return found;
-}
 
 // The program's shown windows with the caption, below window.
 void ShownWindows(Display* display, Window window, const std::string& caption, pid_t pid, std::vector<Window>& found)
@@ -69,7 +45,7 @@ Window WaitForShown(Display* display, const std::string& caption, pid_t pid, boo
         std::vector<Window> windows;
         ShownWindows(display, DefaultRootWindow(display), caption, pid, windows);
         for (Window window : windows)
-            if (IsDialog(display, window) == dialog)
+            if (WindowHasAtom(display, window, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG") == dialog)
                 return window;
         Pause(100);
     } while (std::chrono::steady_clock::now() < end);
@@ -88,7 +64,7 @@ void CloseStartupWindows(Display* display, pid_t pid)
             std::vector<Window> windows;
             ShownWindows(display, DefaultRootWindow(display), caption, pid, windows);
             for (Window window : windows)
-                if (std::string(caption) != "Korvane" || IsDialog(display, window)) {
+                if (std::string(caption) != "Korvane" || WindowHasAtom(display, window, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG")) {
                     SendDeleteWindow(display, window);
                     closed = true;
                 }

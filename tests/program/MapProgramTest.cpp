@@ -13,11 +13,6 @@ using namespace program_test;
 
 namespace {
 
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // The visible windows whose name matches the pattern.
 int CountWindows(const std::string& pattern)

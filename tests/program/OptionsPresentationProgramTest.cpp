@@ -17,13 +17,7 @@ using namespace program_test;
 namespace {
 
 
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // The program on a root file that a first run made and the test may fill.
 class ProgramAppCommands : public testing::Test

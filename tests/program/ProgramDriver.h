@@ -44,6 +44,35 @@ inline void TolerateVanishedWindows() { XSetErrorHandler(&IgnoreXError); }
 inline pid_t g_drivenProgram = 0;
 
 
+// A file's bytes; empty when it cannot be read.
+inline std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The step of a loop that polls for a state the program reaches by itself.
+inline void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+// Whether the window's atom-list property (_NET_WM_STATE, _NET_WM_WINDOW_TYPE) holds the atom.
+inline bool WindowHasAtom(Display* display, Window window, const char* property, const char* value)
+{
+    const Atom wanted = XInternAtom(display, value, False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 64, False, XA_ATOM, &type,
+                           &format, &count, &after, &data) == Success && data) {
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i)
+            found = found || atoms[i] == wanted;
+        XFree(data);
+    }
+    return found;
+}
+
 inline std::string WindowName(Display* display, Window window)
 {
     Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);

@@ -13,26 +13,6 @@ using namespace program_test;
 
 namespace {
 
-// Whether the window asks the desktop to show it maximised (its _NET_WM_STATE).
-bool AsksForMaximized(Display* display, Window window)
-{
-    Atom state = XInternAtom(display, "_NET_WM_STATE", False);
-    Atom horizontal = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    bool found = false;
-    if (XGetWindowProperty(display, window, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
-            Success && data) {
-        const Atom* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count; ++i)
-            found = found || atoms[i] == horizontal;
-        XFree(data);
-    }
-    return found;
-}
-
 // The main window's place and size on the screen, once it stands there.
 bool WaitForGeometry(Display* display, Window window, int x, int y, int width, int height)
 {
@@ -53,7 +33,7 @@ bool WaitForGeometry(Display* display, Window window, int x, int y, int width, i
 bool WaitForMaximized(Display* display, Window window, bool maximized)
 {
     for (int wait = 0; wait < 100; ++wait) {
-        if (AsksForMaximized(display, window) == maximized)
+        if (WindowHasAtom(display, window, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_HORZ") == maximized)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -94,7 +74,7 @@ TEST(ProgramShell, MainWindowOpensAndClosesCleanly)
     // The window manager's state follows the window's showing: give it a moment.
     bool maximized = false;
     for (int i = 0; i < 50 && !maximized; ++i) {
-        maximized = AsksForMaximized(run.display, run.window);
+        maximized = WindowHasAtom(run.display, run.window, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_HORZ");
         if (!maximized)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -144,7 +124,7 @@ TEST(ProgramShell, TheMainWindowStartsWhereItWasLeft)
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
     CProgramSession run("kv-place-");
     ASSERT_TRUE(run.Start());
-    EXPECT_FALSE(AsksForMaximized(run.display, run.window));
+    EXPECT_FALSE(WindowHasAtom(run.display, run.window, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_HORZ"));
     ASSERT_TRUE(WaitForGeometry(run.display, run.window, 0, 0, 900, 640)) << "the saved normal rectangle";
     WaitForQuiet();
     XMoveResizeWindow(run.display, run.window, 30, 40, 800, 600);

@@ -21,11 +21,6 @@ namespace {
 
 constexpr const char* kPhrase = "ZEBRA-PHRASE-7731";
 
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // "Overview.kvb" in folder, protected with the password, holding one note with the phrase.
 void MakeProtectedRoot(const std::filesystem::path& folder, const char* password)

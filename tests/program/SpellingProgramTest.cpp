@@ -15,7 +15,6 @@ using namespace program_test;
 
 namespace {
 
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 // The program's shown windows whose name passes the test.
 void CollectWindows(Display* display, Window parent, pid_t pid, const std::function<bool(const std::string&)>& named,

@@ -8,15 +8,6 @@
 
 using namespace program_test;
 
-namespace {
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace
 
 TEST(ProgramStartup, ASecondStartHandsItsFileToTheRunningProgram)
 {
@@ -40,7 +31,7 @@ TEST(ProgramStartup, ASecondStartHandsItsFileToTheRunningProgram)
     // The first program took the file into its tree: its root, saved at the end, names it.
     WaitForQuiet();
     ASSERT_TRUE(run.Close());
-    EXPECT_NE(ReadFile(folders.Data() / "Overview.kvb").find("handed.kvb"), std::string::npos);
+    EXPECT_NE(ReadText(folders.Data() / "Overview.kvb").find("handed.kvb"), std::string::npos);
 }
 
 TEST(ProgramStartup, ARunKilledWithoutClosingLeadsToTheSafeModeQuestion)
@@ -50,7 +41,7 @@ TEST(ProgramStartup, ARunKilledWithoutClosingLeadsToTheSafeModeQuestion)
     ASSERT_TRUE(run.Start()) << "the first program's window did not appear";
     KillProgram(run.pid);
     run.pid = 0;
-    const std::string root = ReadFile(run.folders.Data() / "Overview.kvb");
+    const std::string root = ReadText(run.folders.Data() / "Overview.kvb");
 
     ASSERT_TRUE(run.Start({}, false, "Safe Mode")) << "no safe-mode question after the killed run";
     // Closing the question is "Do not run Korvane": the start ends without a main window.
@@ -60,5 +51,5 @@ TEST(ProgramStartup, ARunKilledWithoutClosingLeadsToTheSafeModeQuestion)
     if (ended)
         run.pid = 0;
     EXPECT_TRUE(ended);
-    EXPECT_EQ(ReadFile(run.folders.Data() / "Overview.kvb"), root) << "the data file is left as it was";
+    EXPECT_EQ(ReadText(run.folders.Data() / "Overview.kvb"), root) << "the data file is left as it was";
 }

@@ -55,11 +55,6 @@ TEST(ProgramTimer, AltGStartsAndStopsTheTimerAndInsertPutsItsTimeIntoTheNote)
     EXPECT_TRUE(std::regex_search(text, std::regex("^lap 00:00:0[2-5]"))) << text;
 }
 
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // Advanced chosen on the Options dialog's first page takes effect and stays after OK; Easy
 // chosen and cancelled leaves Advanced (the screen labels follow the last click). A new data

@@ -3,6 +3,7 @@
 // user-interface thread posted through its event loop. Included by one file of each program.
 // A GTK or GLib warning or critical written while a test runs fails that test; one written
 // outside every test fails the program.
+#include "platform/ui/WxFirstAllocation.h"
 #include "platform/ui/WxUiPoster.h"
 #include "support/GtkDiagnostics.h"
 #include "support/TestDisplay.h"
@@ -25,6 +26,11 @@ class TestApp : public wxApp
 {
 public:
     bool OnInit() override { return true; }
+    int FilterEvent(wxEvent& event) override
+    {
+        GiveFirstAllocationOnCreate(event); // as the program does
+        return Event_Skip;
+    }
 };
 
 // GLib's log writer for the whole process: keeps the watched warnings and criticals, then writes

@@ -56,6 +56,7 @@
 #include "platform/UiBridge.h"
 #include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxUiPoster.h"
+#include "platform/ui/WxFirstAllocation.h"
 #include "views/ui/ElemView.h"
 
 #ifndef KV_RESOURCE_DIR
@@ -303,6 +304,7 @@ void CKvwApp::OnIdle(wxIdleEvent& event)
 // plain F1 is swallowed. Input ends idle time: the stages start again at count 0.
 int CKvwApp::FilterEvent(wxEvent& event)
 {
+    GiveFirstAllocationOnCreate(event);
     const wxEventType type = event.GetEventType();
     if (type == wxEVT_KEY_DOWN || type == wxEVT_KEY_UP || type == wxEVT_CHAR) {
         SetLastKeyTime(GetBusyClockTick());
@@ -311,9 +313,15 @@ int CKvwApp::FilterEvent(wxEvent& event)
         const auto& key = static_cast<const wxKeyEvent&>(event);
         if (type == wxEVT_KEY_DOWN && OnPresentationKey(key.GetKeyCode()))
             return Event_Processed;
-        if (type == wxEVT_KEY_DOWN && key.GetKeyCode() == WXK_F1 &&
-            IsSwallowedKey(VK_F1, key.IsAutoRepeat(), key.ShiftDown(), key.RawControlDown(), key.AltDown()))
-            return Event_Processed;
+        // A repeat is a second press without a release between: the toolkit's repeat flag of key
+        // events is not set on GTK.
+        if (key.GetKeyCode() == WXK_F1 && type != wxEVT_CHAR) {
+            const bool repeat = type == wxEVT_KEY_DOWN && m_f1Down;
+            m_f1Down = type == wxEVT_KEY_DOWN;
+            if (type == wxEVT_KEY_DOWN &&
+                IsSwallowedKey(VK_F1, repeat, key.ShiftDown(), key.RawControlDown(), key.AltDown()))
+                return Event_Processed;
+        }
     } else if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN ||
                type == wxEVT_LEFT_UP || type == wxEVT_RIGHT_UP || type == wxEVT_MOUSEWHEEL || type == wxEVT_MENU) {
         m_idleCount = 0;

@@ -86,6 +86,7 @@ private:
     std::unique_ptr<CProgramReservedHost> m_reservedHost;
     std::unique_ptr<CReservedCommands> m_reserved;
     long m_idleCount = 0; // restarts with every message that ends idle time
+    bool m_f1Down = false; // F1 pressed and not released yet
     wxTimer m_idleTimer;  // idle time comes round once a second while nothing else happens
     wxTimer m_endTimer;   // the end waits for the start-up and for modal loops to unwind
     int m_endTries = 0;

@@ -20,6 +20,7 @@
 #include "foundation/ui/WindowUtilWx.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
+#include "platform/ui/WxFirstAllocation.h"
 
 namespace {
 

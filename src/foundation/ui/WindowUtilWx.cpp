@@ -1,7 +1,5 @@
 #include "foundation/ui/WindowUtilWx.h"
 
-#include <dlfcn.h>
-
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/control.h>
@@ -78,20 +76,6 @@ void CenterWindowOnScreen(wxWindow* window, bool repaint)
     const wxRect own = window->GetScreenRect();
     const LONG left = screen.x + (screen.width - own.width) / 2, top = screen.y + (screen.height - own.height) / 2;
     MoveTo(window, RECT{left, top, left + own.width, top + own.height}, repaint);
-}
-
-void GiveFirstAllocation(wxTopLevelWindow& window)
-{
-#ifdef __WXGTK__
-    // The toolkit is loaded by wx: its function is looked up rather than linked.
-    struct CAllocation { int x, y, width, height; };
-    using SetAllocation = void (*)(void*, const CAllocation*);
-    static auto setAllocation = reinterpret_cast<SetAllocation>(dlsym(RTLD_DEFAULT, "gtk_widget_set_allocation"));
-    if (!setAllocation || !window.m_widget)
-        return;
-    const CAllocation allocation{0, 0, window.GetSize().x, window.GetSize().y};
-    setAllocation(static_cast<void*>(window.m_widget), &allocation);
-#endif
 }
 
 void FillComboFromList(wxItemContainer* combo, const std::string& text, char separator)

@@ -27,11 +27,6 @@ void CenterWindowOnScreen(wxWindow* window, bool repaint);
 // button laid out narrower than its label needs is refused by GTK.
 void MakeLabelBold(wxWindow* window);
 
-// Gives a window with a menu bar its own size as its first allocation, before it is first shown:
-// on a desktop that tells the frame's borders wx realizes a window without one in 2 by 1 pixels,
-// and GTK would lay the menu bar out in them.
-void GiveFirstAllocation(wxTopLevelWindow& window);
-
 void FillComboFromList(wxItemContainer* combo, const std::string& text, char separator);
 void ListFromCombo(const wxItemContainer* combo, std::string& text, char separator);
 

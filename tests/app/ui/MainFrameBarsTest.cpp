@@ -154,6 +154,7 @@ protected:
         m_frame->SetSize(size);
         m_frame->Show();
         RunEventsUntil([this] { return m_frame->IsShownOnScreen(); });
+        WaitForUiQuiet(); // the window manager has placed it
         RunEventsFor(300);
         return m_frame;
     }
@@ -298,6 +299,7 @@ TEST_F(MainFrameBarsTest, ABandDraggedToANewRowIsReadBackAndKept)
     m_frame->SetSize(wxSize(300, 400));
     m_frame->Show();
     ASSERT_TRUE(RunEventsUntil([this] { return m_frame->IsShownOnScreen(); }));
+    WaitForUiQuiet(); // the window manager has placed it
     EXPECT_EQ(theBarSettings.bands[0].tag, kBandTagToolbar);
     EXPECT_EQ(theBarSettings.bands[0].flags, kBandNewRow);
     EXPECT_EQ(m_frame->GetToolBarMgr().GetRebar()->GetBandStates().front().bandId, kMainToolbarBandId);

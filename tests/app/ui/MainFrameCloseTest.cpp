@@ -47,6 +47,7 @@ protected:
         m_frame = new CMainFrame;
         m_frame->Show();
         ASSERT_TRUE(RunEventsUntil([this] { return m_frame->IsShownOnScreen(); }));
+        WaitForUiQuiet(); // the window manager has placed it
         m_frameGone = false;
         m_frame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
             if (event.GetEventObject() == m_frame)

@@ -32,6 +32,7 @@ protected:
         m_frame->SetSize(wxSize(1000, 600));
         m_frame->Show();
         ASSERT_TRUE(RunEventsUntil([this] { return m_frame->IsShownOnScreen(); }));
+        WaitForUiQuiet(); // the window manager has placed it
         RunEventsFor(200);
     }
     void TearDown() override

@@ -38,6 +38,7 @@ protected:
         m_frame->SetSize(wxSize(900, 640));
         m_frame->Show();
         ASSERT_TRUE(RunEventsUntil([this] { return m_frame->IsShownOnScreen(); }));
+        WaitForUiQuiet(); // the window manager has placed it
         RunEventsFor(300);
         // As at the end of the start-up: the first layout comes with the window's real size.
         SetStartupFinished(true);

@@ -79,6 +79,7 @@ TEST_F(PropertiesPalette, ControlsMirrorTheCommandsAndARealClickRunsOne)
     ASSERT_NE(palette, nullptr);
     EXPECT_EQ(CPropertiesDlg::Open(m_window), palette) << "one palette at a time";
     ASSERT_TRUE(RunEventsUntil([&] { return palette->IsShownOnScreen(); }));
+    WaitForUiQuiet(); // the window manager has placed it
     RunEventsFor(300);
     EXPECT_EQ(palette->GetTitle(), "Item properties");
     EXPECT_TRUE(Enabled(1681));

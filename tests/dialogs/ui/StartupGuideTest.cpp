@@ -33,6 +33,7 @@ TEST(StartupGuide, TasksShowTheirInstructionsAndTheBoxStopsTheGuide)
     ShowStartupGuide();
     EXPECT_EQ(GetStartupGuide(), guide) << "one guide at a time";
     ASSERT_TRUE(RunEventsUntil([&] { return guide->IsShownOnScreen(); }));
+    WaitForUiQuiet(); // the window manager has placed it
     RunEventsFor(300);
     auto* tasks = static_cast<wxListBox*>(guide->FindWindow(CdBasics::IDC_TASKS));
     auto* how = static_cast<wxTextCtrl*>(guide->FindWindow(CdBasics::IDC_HOW));

@@ -56,6 +56,7 @@ TEST_F(TimerWindow, StartStopAndCopyByRealClicks)
     EXPECT_EQ(GetTimerWindow(), timer);
     EXPECT_EQ(TimerWindowCount(), 1);
     ASSERT_TRUE(RunEventsUntil([&] { return timer->IsShownOnScreen(); }));
+    WaitForUiQuiet(); // the window manager has placed it
     RunEventsFor(500);
     EXPECT_EQ(timer->GetDisplay()->GetText(), "00:00:00.0");
 
@@ -88,6 +89,7 @@ TEST_F(TimerWindow, ACountdownBlinksRedAtZeroAndItsSettingsOutliveTheWindow)
     ASSERT_TRUE(ShowTimerWindow(true));
     CTimer* timer = GetTimerWindow();
     ASSERT_TRUE(RunEventsUntil([&] { return timer->IsShownOnScreen(); }));
+    WaitForUiQuiet(); // the window manager has placed it
     RunEventsFor(500);
     auto* length = static_cast<wxTimePickerCtrl*>(timer->FindWindow(CTimer::IDC_LENGTH));
     EXPECT_FALSE(length->IsEnabled());

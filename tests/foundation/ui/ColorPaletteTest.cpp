@@ -60,6 +60,7 @@ protected:
         ASSERT_TRUE(m_palette->Create(10, 10, 190, 50, m_panel, kPaletteId, true));
         m_frame->Show();
         ASSERT_TRUE(RunEventsUntil([this] { return m_palette->IsShownOnScreen(); }));
+        WaitForUiQuiet(); // the window manager has placed it
         RunEventsFor(100);
     }
     // The middle of a cell in client co-ordinates.

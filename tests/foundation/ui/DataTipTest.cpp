@@ -47,6 +47,7 @@ TEST(DataTipWindow, ATipThatWouldReachBelowTheScreenEndsAtItsBottom)
     owner->Bind(wxEVT_MOTION, [&](wxMouseEvent& event) { tip->SetText(event.GetPosition(), "first\nsecond"); });
     frame->Show();
     ASSERT_TRUE(RunEventsUntil([&] { return frame->IsShownOnScreen(); }));
+    WaitForUiQuiet(); // the window manager has placed it
     RunEventsFor(200);
     ASSERT_TRUE(MovePointerTo(owner, wxPoint(40, 10)));
     RunEventsFor(50);

@@ -42,6 +42,7 @@ protected:
         }, kSplitterId);
         m_frame->Show();
         ASSERT_TRUE(RunEventsUntil([this] { return m_splitter->IsShownOnScreen(); }));
+        WaitForUiQuiet(); // the window manager has placed it
         RunEventsFor(200);
         ASSERT_EQ(m_parent->GetClientSize().x, 600);
     }

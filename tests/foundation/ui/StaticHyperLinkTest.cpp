@@ -52,6 +52,7 @@ TEST(StaticHyperLink, AClickOpensTheLinkOrTheWindowText)
     linked->SetLink("example.net/start");
     frame.Show();
     ASSERT_TRUE(RunEventsUntil([&frame] { return frame.IsShownOnScreen(); }));
+    WaitForUiQuiet(); // the window manager has placed it
     EXPECT_EQ(plain->GetForegroundColour(), wxColour(0, 0, 255));
     EXPECT_TRUE(plain->GetFont().GetUnderlined());
 

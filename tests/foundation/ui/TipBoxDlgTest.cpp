@@ -54,6 +54,7 @@ TEST(TipBoxDlg, TheTipFollowsTheMouseOverTheControls)
     dialog->Move(20, 20);
     dialog->Show();
     ASSERT_TRUE(RunEventsUntil([dialog] { return dialog->IsShownOnScreen(); }));
+    WaitForUiQuiet(); // the window manager has placed it
     // The pointer's first move into a new window can go to the toolkit alone.
     MovePointerTo(dialog, wxPoint(300, 160));
     RunEventsFor(100);

@@ -82,6 +82,7 @@ TEST(WindowUtilWx, TheFocusedControlIsFoundAlongTheTabOrder)
     new wxTextCtrl(&frame, 12, "", wxPoint(0, 80));
     frame.Show();
     ASSERT_TRUE(RunEventsUntil([&frame] { return frame.IsShownOnScreen(); }));
+    WaitForUiQuiet(); // the window manager has placed it
     MovePointerTo(&frame, wxPoint(150, 150)); // without a window manager the focus follows the pointer
     second->SetFocus();
     ASSERT_TRUE(RunEventsUntil([second] { return wxWindow::FindFocus() == second; }));

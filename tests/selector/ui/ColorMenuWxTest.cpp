@@ -6,6 +6,7 @@
 #include "foundation/ColorUtil.h"
 #include "foundation/ui/WindowUtilWx.h"
 #include "platform/ui/WxCommandId.h"
+#include "platform/ui/WxFirstAllocation.h"
 #include "selector/ColorMenu.h"
 #include "selector/ui/ColorMenuWx.h"
 #include "support/WxTestLoop.h"
@@ -27,6 +28,7 @@ TEST(ColorMenuWxTest, PickedColourReachesTheHandler)
     frame->Bind(wxEVT_MENU, [&](wxCommandEvent& event) { picked = WxIdToCommand(event.GetId()); });
     frame->Show();
     ASSERT_TRUE(RunEventsUntil([&] { return frame->IsShownOnScreen(); }));
+    WaitForUiQuiet(); // the window manager has placed it
     RunEventsFor(300);
 
     ASSERT_TRUE(MovePointerTo(frame, wxPoint(200, 150)));

@@ -68,6 +68,7 @@ protected:
         frame->Bind(wxEVT_MENU, [this](wxCommandEvent& event) { commands.push_back(int(WxIdToCommand(event.GetId()))); });
         frame->Show();
         ASSERT_TRUE(RunEventsUntil([&] { return frame->IsShownOnScreen(); }));
+        WaitForUiQuiet(); // the window manager has placed it
         RunEventsFor(300);
     }
     void TearDown() override

@@ -82,6 +82,7 @@ protected:
         ASSERT_TRUE(box->Create(frame, wxRect(0, 0, 360, 300)));
         frame->Show();
         ASSERT_TRUE(RunEventsUntil([&] { return frame->IsShownOnScreen() && List().GetLineCount() == 6; }));
+        WaitForUiQuiet(); // the window manager has placed it
         RunEventsFor(200);
     }
     void TearDown() override

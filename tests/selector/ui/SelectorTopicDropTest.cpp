@@ -61,6 +61,7 @@ protected:
         CElementView::SetWorkspaceWindow(workspace);
         frame->Show();
         ASSERT_TRUE(RunEventsUntil([&] { return frame->IsShownOnScreen() && List().GetLineCount() == 3; }));
+        WaitForUiQuiet(); // the window manager has placed it
         target->MakeCurrent(false, false, 0);
         auto* rootView = dynamic_cast<CCollectionView*>(root->CreateView());
         ASSERT_NE(rootView, nullptr);

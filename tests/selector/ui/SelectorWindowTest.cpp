@@ -72,6 +72,7 @@ protected:
         ASSERT_TRUE(box->Create(frame, wxRect(0, 0, 360, 520)));
         frame->Show();
         ASSERT_TRUE(RunEventsUntil([&] { return frame->IsShownOnScreen() && List().GetLineCount() > 0; }));
+        WaitForUiQuiet(); // the window manager has placed it
         RunEventsFor(200);
     }
     void TearDown() override

@@ -356,6 +356,7 @@ TEST_F(DragDrop, FilesDroppedFromAnotherWindowBecomeAttachments)
     source->SetSize(0, 0, 120, 120);
     other->Show();
     ASSERT_TRUE(RunEventsUntil([&] { return other->IsShownOnScreen(); }));
+    WaitForUiQuiet(); // the window manager has placed it
     RunEventsFor(300);
     EXPECT_TRUE(RunInputUntil("xdotool " + DragGesture(source->ClientToScreen(wxPoint(60, 60)), At(m_view, 1)),
                               [&] { return R(m_note.GetTextRef()) != "ab$"; }));

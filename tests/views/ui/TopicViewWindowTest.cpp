@@ -725,6 +725,7 @@ TEST_F(TopicDropWindow, FilesFromAnotherProgramBecomeItemsOfTheTopic)
     source->SetSize(0, 0, 120, 120);
     other->Show();
     ASSERT_TRUE(RunEventsUntil([&] { return other->IsShownOnScreen(); }));
+    WaitForUiQuiet(); // the window manager has placed it
     RunEventsFor(300);
     const std::string files = DragGesture(source->ClientToScreen(wxPoint(60, 60)), InRight(wxPoint(100, 60)));
     ASSERT_TRUE(RunInputUntil("xdotool " + files, [&] { return right->GetChildCount() == 2; }));

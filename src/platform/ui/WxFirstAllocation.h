@@ -1,0 +1,12 @@
+#pragma once
+// A top-level window's first allocation: on a desktop that tells the frame's borders, wx realizes
+// a window in 2 by 1 pixels, and GTK would lay its menu bar and scroll bars out in them (and
+// complain). Giving the window its own size first avoids that.
+
+class wxEvent;
+class wxTopLevelWindow;
+
+void GiveFirstAllocation(wxTopLevelWindow& window);
+// The same for every top-level window as the toolkit makes it: the application's event filter
+// hands each event here, and a top-level window's creation event gives it its allocation.
+void GiveFirstAllocationOnCreate(const wxEvent& event);
