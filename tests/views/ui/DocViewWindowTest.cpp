@@ -38,6 +38,7 @@
 #include "foundation/ui/dString.h"
 #include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxCommandId.h"
+#include "support/ClippedControls.h"
 #include "support/TestMessageHost.h"
 #include "views/ViewTestSupport.h"
 #include "views/ui/DocDialogs.h"
@@ -319,6 +320,52 @@ TEST_F(NoteWindow, CapitalsAreAsTallAsTheFontsPointSizeMakesThem)
         const int expected = InkRowSpan(bitmap.ConvertToImage(), wxRect(0, 0, 40, 60));
         ASSERT_GT(expected, 5);
         EXPECT_NEAR(drawn, expected, 1);
+    }
+}
+
+// The first column with ink in the rows of the rectangle; -1 when none has ink.
+int FirstInkColumn(const wxImage& image, const wxRect& rect)
+{
+    for (int x = rect.x; x <= rect.GetRight(); ++x)
+        if (InkInRect(image, wxRect(x, rect.y, 1, rect.height)) > 0)
+            return x;
+    return -1;
+}
+
+// Text and bullets start the side margin inside the view, whole, and stay where they are when
+// the note leaves edit mode.
+TEST_F(NoteWindow, TextAndBulletsKeepTheSideMarginInAndOutOfEditMode)
+{
+    CNumberCmd bullet;
+    bullet.SetStyle(17);
+    bullet.UpdateLabel();
+    for (const std::string& text : {std::string("{F10-:Arial}Hello there$"), R(bullet.GetText()) + "Bulleted line$"}) {
+        SCOPED_TRACE(text);
+        Attach(text);
+        const wxRect firstLine(0, 0, 60, m_view->m_lines[0].height);
+        const int editing = FirstInkColumn(Paint(), firstLine);
+        m_view->SetEditMode(false);
+        const int shown = FirstInkColumn(Paint(), firstLine);
+        EXPECT_GE(editing, CDocLayout::SideMargin());
+        EXPECT_EQ(shown, editing);
+    }
+}
+
+// The note's Paragraph, Tabulation and Font dialogs show every label whole, in inches and in
+// centimetres.
+TEST_F(NoteWindow, TheNoteDialogsCutNoLabel)
+{
+    CLayoutCmd layout;
+    CFontCmd font;
+    const std::vector<std::pair<const char*, std::function<void()>>> dialogs = {
+        {"Paragraph", [&] { RunParagraphDialog(m_frame, layout, false); }},
+        {"Paragraph in cm", [&] { RunParagraphDialog(m_frame, layout, true); }},
+        {"Tabulation", [&] { RunTabsDialog(m_frame, layout, -1, false); }},
+        {"Font", [&] { RunFontDialog(m_frame, font); }},
+    };
+    for (const auto& [name, open] : dialogs) {
+        const std::vector<std::string> clipped = ClippedInModalDialog(open);
+        EXPECT_TRUE(clipped.empty()) << name << ": " << ::testing::PrintToString(clipped);
     }
 }
 
