@@ -423,7 +423,8 @@ int CountPages(const std::string& path)
 TEST_F(NoteWindow, PrintsToPostScriptWithThePageBreaksComputed)
 {
     std::string text = "first page\r{PE}second page\r{P0}not printed\r{P1}";
-    for (int i = 0; i < 40; ++i)
+    // Enough lines at their point size for the tail to run over more than one third of a page.
+    for (int i = 0; i < 400; ++i)
         text += "line " + std::to_string(i) + "\r";
     Attach(text + "$", 2);
     const std::string path = testing::TempDir() + "kv_note_print.ps";
