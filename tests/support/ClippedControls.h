@@ -99,3 +99,28 @@ inline std::vector<std::string> ClippedControls(wxWindow* window)
     clipped_detail::Check(window, out);
     return out;
 }
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+
+#include <functional>
+
+// Runs what opens a modal dialog, and answers what ClippedControls finds in that dialog once it
+// is on screen; the dialog is then cancelled.
+inline std::vector<std::string> ClippedInModalDialog(const std::function<void()>& open)
+{
+    std::vector<std::string> clipped = {"no modal dialog was shown"};
+    std::function<void(int)> look = [&](int tries) {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(top); dialog && dialog->IsModal() && dialog->IsShownOnScreen()) {
+                clipped = ClippedControls(dialog);
+                dialog->EndModal(wxID_CANCEL);
+                return;
+            }
+        if (tries > 0)
+            wxTheApp->CallAfter([&look, tries] { look(tries - 1); });
+    };
+    wxTheApp->CallAfter([&look] { look(2000); });
+    open();
+    return clipped;
+}

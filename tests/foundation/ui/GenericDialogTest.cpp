@@ -1,5 +1,6 @@
 #include "foundation/Messages.h"
 #include "foundation/ui/GenericDialog.h"
+#include "support/ClippedControls.h"
 #include "support/WxTestLoop.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,23 @@ TEST(GenericDialogTest, ButtonsOfEachSetAndTheSecondAsDefault)
     EXPECT_FALSE(helpShown);
     EXPECT_EQ(okCaption, "Yes");
     EXPECT_TRUE(secondFocused);
+    CGenericDialog::SetShowHook(nullptr);
+}
+
+// Each button set shows its captions and the message whole.
+TEST(GenericDialogTest, NoButtonOrTextIsCut)
+{
+    for (unsigned style : {Msg::Ok, Msg::OkCancel, Msg::YesNo, Msg::YesNoCancel}) {
+        std::vector<std::string> clipped;
+        CGenericDialog::SetShowHook([&](CGenericDialog& dialog) {
+            clipped = ClippedControls(&dialog);
+            dialog.PressButton(CGenericDialog::IDC_OK);
+        });
+        CGenericDialog dialog("Would you like to find out which new features were added in this version?",
+                              [] { return true; }, [](bool) {}, style);
+        dialog.DoModal();
+        EXPECT_TRUE(clipped.empty()) << style << ": " << ::testing::PrintToString(clipped);
+    }
     CGenericDialog::SetShowHook(nullptr);
 }
 

@@ -41,6 +41,7 @@
 #include "foundation/ui/dString.h"
 #include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxCommandId.h"
+#include "support/ClippedControls.h"
 #include "support/TestMessageHost.h"
 #include "views/ViewTestSupport.h"
 #include "views/ui/DocDialogs.h"
@@ -349,6 +350,52 @@ TEST_F(NoteWindow, CapitalsAreAsTallAsTheFontsPointSizeMakesThem)
     }
 }
 
+// The first column with ink in the rows of the rectangle; -1 when none has ink.
+int FirstInkColumn(const wxImage& image, const wxRect& rect)
+{
+    for (int x = rect.x; x <= rect.GetRight(); ++x)
+        if (InkInRect(image, wxRect(x, rect.y, 1, rect.height)) > 0)
+            return x;
+    return -1;
+}
+
+// Text and bullets start the side margin inside the view, whole, and stay where they are when
+// the note leaves edit mode.
+TEST_F(NoteWindow, TextAndBulletsKeepTheSideMarginInAndOutOfEditMode)
+{
+    CNumberCmd bullet;
+    bullet.SetStyle(17);
+    bullet.UpdateLabel();
+    for (const std::string& text : {std::string("{F10-:Arial}Hello there$"), R(bullet.GetText()) + "Bulleted line$"}) {
+        SCOPED_TRACE(text);
+        Attach(text);
+        const wxRect firstLine(0, 0, 60, m_view->m_lines[0].height);
+        const int editing = FirstInkColumn(Paint(), firstLine);
+        m_view->SetEditMode(false);
+        const int shown = FirstInkColumn(Paint(), firstLine);
+        EXPECT_GE(editing, CDocLayout::SideMargin());
+        EXPECT_EQ(shown, editing);
+    }
+}
+
+// The note's Paragraph, Tabulation and Font dialogs show every label whole, in inches and in
+// centimetres.
+TEST_F(NoteWindow, TheNoteDialogsCutNoLabel)
+{
+    CLayoutCmd layout;
+    CFontCmd font;
+    const std::vector<std::pair<const char*, std::function<void()>>> dialogs = {
+        {"Paragraph", [&] { RunParagraphDialog(m_frame, layout, false); }},
+        {"Paragraph in cm", [&] { RunParagraphDialog(m_frame, layout, true); }},
+        {"Tabulation", [&] { RunTabsDialog(m_frame, layout, -1, false); }},
+        {"Font", [&] { RunFontDialog(m_frame, font); }},
+    };
+    for (const auto& [name, open] : dialogs) {
+        const std::vector<std::string> clipped = ClippedInModalDialog(open);
+        EXPECT_TRUE(clipped.empty()) << name << ": " << ::testing::PrintToString(clipped);
+    }
+}
+
 TEST_F(NoteWindow, TypingAndCaretKeysArriveAsXInput)
 {
     Attach("aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp qqqq$");
@@ -411,7 +458,8 @@ int CountPages(const std::string& path)
 TEST_F(NoteWindow, PrintsToPostScriptWithThePageBreaksComputed)
 {
     std::string text = "first page\r{PE}second page\r{P0}not printed\r{P1}";
-    for (int i = 0; i < 40; ++i)
+    // Enough lines at their point size for the tail to run over more than one third of a page.
+    for (int i = 0; i < 400; ++i)
         text += "line " + std::to_string(i) + "\r";
     Attach(text + "$", 2);
     const std::string path = testing::TempDir() + "kv_note_print.ps";
