@@ -29,7 +29,7 @@ public:
     int FilterEvent(wxEvent& event) override
     {
         GiveFirstAllocationOnCreate(event); // as the program does
-        return Event_Skip;
+        return IsPassingTinySize(event) ? Event_Processed : Event_Skip;
     }
 };
 

@@ -305,6 +305,8 @@ void CKvwApp::OnIdle(wxIdleEvent& event)
 int CKvwApp::FilterEvent(wxEvent& event)
 {
     GiveFirstAllocationOnCreate(event);
+    if (IsPassingTinySize(event))
+        return Event_Processed;
     const wxEventType type = event.GetEventType();
     if (type == wxEVT_KEY_DOWN || type == wxEVT_KEY_UP || type == wxEVT_CHAR) {
         SetLastKeyTime(GetBusyClockTick());

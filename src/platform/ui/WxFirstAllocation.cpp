@@ -23,6 +23,15 @@ void GiveFirstAllocationOnCreate(const wxEvent& event)
 {
     if (event.GetEventType() != wxEVT_CREATE)
         return;
-    if (auto* window = wxDynamicCast(event.GetEventObject(), wxTopLevelWindow))
+    if (auto* window = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject()))
         GiveFirstAllocation(*window);
+}
+
+bool IsPassingTinySize(const wxEvent& event)
+{
+    if (event.GetEventType() != wxEVT_SIZE || !dynamic_cast<wxTopLevelWindow*>(event.GetEventObject()))
+        return false;
+    constexpr int kTiny = 16;
+    const wxSize size = static_cast<const wxSizeEvent&>(event).GetSize();
+    return size.x < kTiny || size.y < kTiny;
 }

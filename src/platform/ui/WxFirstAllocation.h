@@ -10,3 +10,7 @@ void GiveFirstAllocation(wxTopLevelWindow& window);
 // The same for every top-level window as the toolkit makes it: the application's event filter
 // hands each event here, and a top-level window's creation event gives it its allocation.
 void GiveFirstAllocationOnCreate(const wxEvent& event);
+// Whether the event is a size event of a top-level window in the few pixels the toolkit passes
+// through before the desktop gives the window its size: laid out in them, every control would be
+// squeezed below its least size.
+bool IsPassingTinySize(const wxEvent& event);
