@@ -15,16 +15,6 @@ constexpr int kMaxLinks = 40;         // as the kernel's own limit for a path
 constexpr int kNameAttempts = 100;
 constexpr size_t kMaxNameStem = 200;  // leaves room for the suffix within a 255-byte name
 
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string NameOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // ".name~" and eight hex digits: hidden, and never a name the program gives its own files.
 std::string PrivateTempName(const std::string& target) {
     static std::atomic<unsigned> counter{0};

@@ -154,11 +154,6 @@ bool IsFontToggle(int command)
            command == ID_SUPERSCRIPT || command == ID_SUBSCRIPT;
 }
 
-bool StartsWithNoCase(const std::string& text, const char* prefix)
-{
-    return strncasecmp(text.c_str(), prefix, std::char_traits<char>::length(prefix)) == 0;
-}
-
 // The selection when it is exactly one link command of the kind (0: hyperlink or recipient).
 bool SelectedLink(CDocData* doc, std::string& command, char kind = 0)
 {

@@ -72,19 +72,13 @@ std::string FromUtf8(const std::string& utf8)
 
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, std::max<size_t>(slash, 1));
-}
-
 // A file without any write bit counts as write-protected also for root.
 bool IsWritable(const std::string& path)
 {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0 || (st.st_mode & 0222) == 0)
         return false;
-    return access(path.c_str(), W_OK) == 0 && access(FolderOf(path).c_str(), W_OK) == 0;
+    return access(path.c_str(), W_OK) == 0 && access(ParentFolder(path).c_str(), W_OK) == 0;
 }
 
 // Writes the whole file through a temporary file beside it, so that a failed write keeps the
