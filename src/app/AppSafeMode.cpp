@@ -13,6 +13,7 @@
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "platform/Desktop.h"
+#include "foundation/ProductVersion.h"
 
 namespace {
 
@@ -198,8 +199,8 @@ bool CApp::RunSafeModeCheck()
 
 std::string CApp::BuildCrashReportMail(bool atStartup)
 {
-    std::string body = atStartup ? "\n\nProduct:%20Korvane%202007%20for%20Windows\nVersion:%209.00.42\n"
-                                 : "\n\nProduct:%20Korvane%209%20for%20Windows\nVersion:%209.00.42\n";
+    std::string body = atStartup ? "\n\nProduct:%20Korvane%202007%20for%20Windows\nVersion:%20" KV_VERSION_TEXT "\n"
+                                 : "\n\nProduct:%20Korvane%209%20for%20Windows\nVersion:%20" KV_VERSION_TEXT "\n";
     utsname system{};
     std::string version = uname(&system) == 0 ? system.release : "";
     body += BlanksEncoded("OS Version number: " + version + "\n");

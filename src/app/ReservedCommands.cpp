@@ -8,6 +8,7 @@
 #include "document/DocData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/UtilFiles.h"
+#include "foundation/ProductVersion.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ bool CReservedCommands::Carry(const std::string& word)
         host.Abort();
     } else if (word == "TEST") {
     } else if (word == "GET VER") {
-        host.ShowInformation("9.00.42");
+        host.ShowInformation(kProductVersion);
     } else if (word == "CRASHDETECT ON" || word == "CRASHDETECT OFF") {
         app.RequestSafeModeNextStart(word == "CRASHDETECT ON");
     } else if (word == "C BREAK" || word == "CMDS") {

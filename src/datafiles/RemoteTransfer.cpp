@@ -15,6 +15,7 @@
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
 #include "platform/UiBridge.h"
+#include "foundation/ProductVersion.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ std::string DeniedInUse(bool withStop)
 
 } // namespace
 
-std::string IRemoteTransferHost::GetAgentName() { return "Korvane 9.00.42"; }
+std::string IRemoteTransferHost::GetAgentName() { return "Korvane " KV_VERSION_TEXT; }
 
 int IRemoteTransferHost::AskUploadOnSave(const std::string&) { return Msg::IdYes; }
 
