@@ -14,6 +14,7 @@
 #include "foundation/UtilFiles.h"
 #include "platform/Desktop.h"
 #include "foundation/ProductVersion.h"
+#include "platform/File.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ bool CApp::RunSafeModeCheck()
                 Msg::IdYes) {
             // The old file keeps a free name; only a file that moved aside makes room for a new one.
             const std::string aside = FreeNameIn(GetFolderPart(rootPath), "Overview_Old.kvb");
-            if (std::rename(rootPath.c_str(), aside.c_str()) == 0)
+            if (CFile::TryReplace(rootPath, aside))
                 m_state.newEmptyRoot = true;
         }
         const std::string ini = GetIniPath();
@@ -182,7 +183,7 @@ bool CApp::RunSafeModeCheck()
                                   GetFileNamePart(aside) +
                                   ", otherwise the current INI file will be used on the next application startup.") ==
                     Msg::IdYes)
-                    std::rename(ini.c_str(), aside.c_str());
+                    (void)CFile::TryReplace(ini, aside);
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "platform/SafeFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -155,4 +156,18 @@ void CSafeFile::Discard() noexcept {
     m_file.Abort();
     if (m_owned) unlink(m_tempPath.c_str());
     m_owned = false;
+}
+
+bool WriteWholeFile(const std::string& target, const std::string& contents, CFileException* error) {
+    CSafeFile file(target);
+    if (!file.Create(error)) return false;
+    try {
+        constexpr size_t kBlock = 1u << 30;
+        for (size_t done = 0; done < contents.size(); done += kBlock)
+            file.File().Write(contents.data() + done, UINT(std::min(kBlock, contents.size() - done)));
+    } catch (const CFileException& e) {
+        if (error) *error = e;
+        return false;
+    }
+    return file.Commit(error);
 }
