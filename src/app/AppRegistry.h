@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/ProductVersion.h"
+
 // The settings key and its subkeys.
 inline constexpr const char* kRegSettingsKey = "Software\\Quellmark\\Korvane\\";
 inline constexpr const char* kRegGeneralKey = "Software\\Quellmark\\Korvane\\General";
 // The fixed key the companion programs read; it stays this text whatever the settings key is.
 inline constexpr const char* kRegCompanionKey = "Software\\Quellmark\\Korvane\\General";
-inline constexpr std::uint32_t kRegProgramVersion = 90042;
 
 // Strings read into 200 characters: a longer value reads as the default.
 constexpr std::size_t kRegStringBuffer = 200;

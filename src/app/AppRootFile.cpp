@@ -13,6 +13,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
+#include "platform/File.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ bool CApp::LoadRootFile(bool /*upgradeOffer*/)
                 if (!ShowRecoveryChoice(m_rootFilePath, aside))
                     return fail(true);
                 // The damaged file is never overwritten: it moves aside before the new one is made.
-                if (FileExists(m_rootFilePath) && std::rename(m_rootFilePath.c_str(), aside.c_str()) != 0) {
+                if (FileExists(m_rootFilePath) && !CFile::TryReplace(m_rootFilePath, aside)) {
                     GetMessageHost().ShowMessage(m_rootFilePath + "\n\nThe damaged data file could not be set aside; "
                                                                   "no new file was made in its place.",
                                                  Msg::IconStop);

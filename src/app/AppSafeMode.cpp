@@ -13,6 +13,8 @@
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "platform/Desktop.h"
+#include "foundation/ProductVersion.h"
+#include "platform/File.h"
 
 namespace {
 
@@ -166,7 +168,7 @@ bool CApp::RunSafeModeCheck()
                 Msg::IdYes) {
             // The old file keeps a free name; only a file that moved aside makes room for a new one.
             const std::string aside = FreeNameIn(GetFolderPart(rootPath), "Overview_Old.kvb");
-            if (std::rename(rootPath.c_str(), aside.c_str()) == 0)
+            if (CFile::TryReplace(rootPath, aside))
                 m_state.newEmptyRoot = true;
         }
         const std::string ini = GetIniPath();
@@ -181,7 +183,7 @@ bool CApp::RunSafeModeCheck()
                                   GetFileNamePart(aside) +
                                   ", otherwise the current INI file will be used on the next application startup.") ==
                     Msg::IdYes)
-                    std::rename(ini.c_str(), aside.c_str());
+                    (void)CFile::TryReplace(ini, aside);
             }
         }
     }
@@ -198,8 +200,8 @@ bool CApp::RunSafeModeCheck()
 
 std::string CApp::BuildCrashReportMail(bool atStartup)
 {
-    std::string body = atStartup ? "\n\nProduct:%20Korvane%202007%20for%20Windows\nVersion:%209.00.42\n"
-                                 : "\n\nProduct:%20Korvane%209%20for%20Windows\nVersion:%209.00.42\n";
+    std::string body = atStartup ? "\n\nProduct:%20Korvane%202007%20for%20Windows\nVersion:%20" KV_VERSION_TEXT "\n"
+                                 : "\n\nProduct:%20Korvane%209%20for%20Windows\nVersion:%20" KV_VERSION_TEXT "\n";
     utsname system{};
     std::string version = uname(&system) == 0 ? system.release : "";
     body += BlanksEncoded("OS Version number: " + version + "\n");

@@ -13,12 +13,9 @@
 #include "foundation/LogFont.h"
 #include "platform/Time.h"
 #include "platform/Types.h"
+#include "foundation/ProductVersion.h"
 
 class CSettingsIniFile;
-
-// The version this program writes into section "Version" (9.00.42).
-constexpr int kSettingsVersionHigh = 900;
-constexpr int kSettingsVersionLow = 42;
 
 constexpr int kColorSlotCount = 31;
 constexpr int kPaletteColorCount = 16;

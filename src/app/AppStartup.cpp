@@ -20,6 +20,7 @@
 #include "foundation/UtilFiles.h"
 #include "platform/InstanceChannel.h"
 #include "views/Speller.h"
+#include "foundation/ProductVersion.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void WriteStartupHeader()
     char time[64] = "";
     std::strftime(date, sizeof date, "%x", &local);
     std::strftime(time, sizeof time, "%X", &local);
-    TraceOut("\n--------- 9.00.42 %s %s ", date, time);
+    TraceOut("\n--------- " KV_VERSION_TEXT " %s %s ", date, time);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "foundation/UtilFiles.h"
 #include "topics/CollData.h"
+#include "foundation/UtilText.h"
 
 namespace {
 
@@ -23,14 +24,6 @@ constexpr SwitchName kSwitches[] = {
     {"QUIT", Switch::Quit},       {"NNTP:", Switch::News},        {"NEWS:", Switch::News},
     {"FILE:", Switch::File},
 };
-
-bool StartsWithNoCase(const char* text, const char* prefix)
-{
-    for (; *prefix; ++text, ++prefix)
-        if (std::toupper(static_cast<unsigned char>(*text)) != std::toupper(static_cast<unsigned char>(*prefix)))
-            return false;
-    return true;
-}
 
 bool IsBlank(char c) { return c == ' '; }
 bool EndsWord(char c) { return c == '\0' || static_cast<unsigned char>(c) < 32 || IsBlank(c); }

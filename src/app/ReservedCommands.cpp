@@ -8,6 +8,8 @@
 #include "document/DocData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/UtilFiles.h"
+#include "foundation/ProductVersion.h"
+#include "platform/File.h"
 
 namespace {
 
@@ -18,9 +20,6 @@ std::string ParkedSettingsPath(const std::string& ini)
     StripExtension(path);
     return path + ".sav.ini";
 }
-
-// rename(2) replaces the target in one step: no moment without either file.
-bool RenameReplacing(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
 
 } // namespace
 
@@ -61,12 +60,12 @@ bool CReservedCommands::Carry(const std::string& word)
         std::remove(GetLogFilePath().c_str());
     } else if (word == "RENAME INI") {
         if (FileExists(ini))
-            RenameReplacing(ini, ParkedSettingsPath(ini));
+            (void)CFile::TryReplace(ini, ParkedSettingsPath(ini));
         app.DisableSettingsFile();
     } else if (word == "RESTORE INI") {
         const std::string parked = ParkedSettingsPath(ini);
         if (FileExists(parked))
-            RenameReplacing(parked, ini);
+            (void)CFile::TryReplace(parked, ini);
         app.DisableSettingsFile();
     } else if (word == "ABORT") {
         if (!host.Confirm("End Korvane now without saving? Changes since the last save are lost."))
@@ -74,7 +73,7 @@ bool CReservedCommands::Carry(const std::string& word)
         host.Abort();
     } else if (word == "TEST") {
     } else if (word == "GET VER") {
-        host.ShowInformation("9.00.42");
+        host.ShowInformation(kProductVersion);
     } else if (word == "CRASHDETECT ON" || word == "CRASHDETECT OFF") {
         app.RequestSafeModeNextStart(word == "CRASHDETECT ON");
     } else if (word == "C BREAK" || word == "CMDS") {

@@ -10,6 +10,7 @@
 #include "platform/DataSource.h"
 #include "topics/CollData.h"
 #include "topics/Undo.h"
+#include "foundation/UtilText.h"
 
 namespace {
 
@@ -21,7 +22,6 @@ constexpr char kTextEnd = 0x17;
 const char* const kTransportedCaption = "Transported Data";
 const char* const kReadOnlyRefusal = "Can't transport to a Read-Only Topic";
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The note's text without its end mark.
 int ContentLength(const std::string& text)
@@ -45,11 +45,11 @@ CInsertionSeparators ChooseInsertionSeparators(const std::string& text, int star
     const char first = text[start], last = text[end - 1];
     if (start > 0) {
         const char before = text[start - 1];
-        if (lines ? (first != '\r' && before != '\r') : (!IsWhite(first) && !IsWhite(before)))
+        if (lines ? (first != '\r' && before != '\r') : (!IsBlankOrLineBreak(first) && !IsBlankOrLineBreak(before)))
             separators.before = lines ? '\r' : ' ';
     }
     const char after = end < int(text.size()) ? text[end] : kTextEnd;
-    if (lines ? (after != kTextEnd && after != '\r' && last != '\r') : (!IsWhite(after) && !IsWhite(last)))
+    if (lines ? (after != kTextEnd && after != '\r' && last != '\r') : (!IsBlankOrLineBreak(after) && !IsBlankOrLineBreak(last)))
         separators.after = lines ? '\r' : ' ';
     return separators;
 }

@@ -14,11 +14,12 @@
 #include "platform/HttpGet.h"
 #include "platform/Time.h"
 #include "platform/UiBridge.h"
+#include "foundation/ProductVersion.h"
 
 namespace {
 
 const char* const kDefaultUpdateSite = "https://www.quellmark.example";
-const char* const kProductVersionText = "Korvane 2007 (9.00.42)";
+const char* const kProductVersionText = "Korvane 2007 (" KV_VERSION_TEXT ")";
 constexpr int kMessagePageLimit = 1000; // pages walked at most, against a site that answers every number
 constexpr int kLastMinor = 50;
 constexpr int kMinorsAfterLastHit = 5;

@@ -8,12 +8,13 @@
 
 #include "commands/CommandFrame.h"
 #include "platform/DataSource.h"
+#include "foundation/CommandIds.h"
 
 namespace ClipboardCmd {
-constexpr int Cut = 57635;
-constexpr int Copy = 57634;
-constexpr int Paste = 57637;
-constexpr int PastePlainText = 1426;
+constexpr int Cut = ID_EDIT_CUT;
+constexpr int Copy = ID_EDIT_COPY;
+constexpr int Paste = ID_EDIT_PASTE;
+constexpr int PastePlainText = ID_PASTE_PLAIN_TEXT;
 constexpr int InsertFromClipboard = 856;
 } // namespace ClipboardCmd
 

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "commands/CommandFrame.h"
+#include "foundation/CommandIds.h"
 
 namespace DeleteCmd {
-constexpr int DeleteSelection = 737;
+constexpr int DeleteSelection = ID_DELETE_SELECTION;
 constexpr int Duplicate = 61458;
 } // namespace DeleteCmd
 

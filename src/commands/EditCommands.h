@@ -5,10 +5,11 @@
 #include <string>
 
 #include "commands/CommandFrame.h"
+#include "foundation/CommandIds.h"
 
 namespace EditCmd {
-constexpr int Undo = 57643;
-constexpr int Redo = 57644;
+constexpr int Undo = ID_EDIT_UNDO;
+constexpr int Redo = ID_EDIT_REDO;
 constexpr int CaptionEdit = 788;
 } // namespace EditCmd
 

@@ -6,9 +6,10 @@
 // it, or makes one topic of each part of an empty topic's caption. Each is one undo step.
 
 #include "commands/CommandSupport.h"
+#include "foundation/CommandIds.h"
 
 enum : int {
-    ID_JOIN = 738,
+    ID_JOIN = ID_JOIN_LINES, // one command: the selected items, or a note's lines
     ID_SPLIT = 739,
 };
 

@@ -6,10 +6,11 @@
 #include <span>
 #include <string>
 
+#include "foundation/CommandIds.h"
+
 struct CItemCommandState;
 struct CMainCommand;
 
-constexpr int ID_WRAP_TO_SCREEN = 819;
 constexpr int ID_MARKUP_MODE = 1229;
 constexpr int ID_AUTO_SPELL_CHECK = 61539;
 

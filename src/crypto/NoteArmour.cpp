@@ -11,10 +11,11 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilText.h"
+#include "foundation/ProductVersion.h"
 
 const char kArmourBegin[] = "-----BEGIN KORVANE ENCRYPTED MESSAGE-----";
 const char kArmourEnd[] = "\r-----END KORVANE ENCRYPTED MESSAGE-----";
-const char kArmourVersion[] = "\rVersion: KV 2007 (9.00.42)  (https://www.quellmark.example)\r\r";
+const char kArmourVersion[] = "\rVersion: KV 2007 (" KV_VERSION_TEXT ")  (https://www.quellmark.example)\r\r";
 
 namespace {
 

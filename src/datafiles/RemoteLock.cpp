@@ -4,6 +4,7 @@
 
 #include "datafiles/RemoteTransferSite.h"
 #include "foundation/Messages.h"
+#include "platform/File.h"
 #include "platform/UiBridge.h"
 
 namespace {
@@ -52,18 +53,6 @@ bool WriteSmallFile(CFtpConnection& connection, const std::string& path, const s
         int64_t(text.size()));
 }
 
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Takes the guard folder; false when another taker holds it (or the site failed).
 bool TakeGuard(CFtpConnection& connection, const std::string& guard, uint32_t now, bool& guarded)
 {
@@ -74,7 +63,7 @@ bool TakeGuard(CFtpConnection& connection, const std::string& guard, uint32_t no
             return true;
         }
         std::vector<CRemoteEntry> entries;
-        if (!connection.ListFolder(FolderOf(guard), entries)) return false;
+        if (!connection.ListFolder(ParentFolderOrRoot(guard), entries)) return false;
         const CRemoteEntry* found = nullptr;
         for (const CRemoteEntry& e : entries)
             if (e.isFolder && e.name == NameOf(guard)) found = &e;

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "datafiles/RemoteLock.h"
 #include "datafiles/RemoteTransferSite.h"
@@ -15,6 +16,8 @@
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
 #include "platform/UiBridge.h"
+#include "foundation/ProductVersion.h"
+#include "platform/SafeFile.h"
 
 namespace {
 
@@ -79,7 +82,7 @@ std::string DeniedInUse(bool withStop)
 
 } // namespace
 
-std::string IRemoteTransferHost::GetAgentName() { return "Korvane 9.00.42"; }
+std::string IRemoteTransferHost::GetAgentName() { return "Korvane " KV_VERSION_TEXT; }
 
 int IRemoteTransferHost::AskUploadOnSave(const std::string&) { return Msg::IdYes; }
 
@@ -236,47 +239,49 @@ bool CRemoteFileRequest::Execute()
 
 namespace {
 
-// A local file written in blocks; the copy is complete only once Commit renamed it into place.
+// A local file written in blocks; a new copy is complete only once Commit put it in place.
 class CDownloadTarget
 {
 public:
     bool Open(const std::string& path, bool resume, int64_t& resumeAt)
     {
-        m_path = path;
         resumeAt = 0;
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
         if (resume) {
-            m_writePath = path;
             m_file = fopen(path.c_str(), "ab");
             if (m_file) resumeAt = int64_t(ftell(m_file));
-        } else {
-            // The old copy stays until the new one has arrived whole.
-            m_writePath = MakeTempFileNameBeside(path);
-            m_file = m_writePath.empty() ? nullptr : fopen(m_writePath.c_str(), "wb");
+            return m_file != nullptr;
         }
-        return m_file != nullptr;
+        // The old copy stays until the new one has arrived whole.
+        m_whole = std::make_unique<CSafeFile>(path);
+        return m_whole->Create();
     }
-    bool Write(const char* data, size_t size) { return fwrite(data, 1, size, m_file) == size; }
+    bool Write(const char* data, size_t size)
+    {
+        if (!m_whole) return fwrite(data, 1, size, m_file) == size;
+        try {
+            m_whole->File().Write(data, UINT(size));
+            return true;
+        } catch (const CFileException&) {
+            return false;
+        }
+    }
     bool Commit()
     {
+        if (m_whole) return m_whole->Commit();
         const bool flushed = fclose(m_file) == 0;
         m_file = nullptr;
-        if (!flushed) return false;
-        if (m_writePath == m_path) return true;
-        if (rename(m_writePath.c_str(), m_path.c_str()) != 0) return false;
-        m_writePath = m_path;
-        return true;
+        return flushed;
     }
     ~CDownloadTarget()
     {
         if (m_file) fclose(m_file);
-        if (!m_writePath.empty() && m_writePath != m_path) remove(m_writePath.c_str());
     }
 
 private:
-    std::string m_path, m_writePath;
-    FILE* m_file = nullptr;
+    std::unique_ptr<CSafeFile> m_whole;  // a new copy, removed unless committed
+    FILE* m_file = nullptr;              // a resumed copy, appended to in place
 };
 
 } // namespace

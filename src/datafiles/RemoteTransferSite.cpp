@@ -1,4 +1,5 @@
 #include "datafiles/RemoteTransferSite.h"
+#include "platform/File.h"
 
 #include <curl/curl.h>
 
@@ -44,18 +45,6 @@ std::string EscapePath(CURL* curl, const std::string& path)
         start = slash + 1;
     }
     return out;
-}
-
-std::string ParentFolder(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NamePart(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // "modify=20240102030405" of a machine listing, in UTC.
@@ -404,12 +393,12 @@ bool CFtpConnection::FindFile(const std::string& path, CRemoteEntry& entry)
     // A listing of the parent folder: a look-up of one name by SIZE and MDTM would also answer
     // for a folder of that name.
     std::vector<CRemoteEntry> entries;
-    if (!ListFolder(ParentFolder(path), entries)) {
+    if (!ListFolder(ParentFolderOrRoot(path), entries)) {
         // A folder that cannot be entered holds no such file; other failures stay failures.
         if (m_code == CURLE_REMOTE_ACCESS_DENIED) m_error.clear();
         return false;
     }
-    const std::string name = NamePart(path);
+    const std::string name = NameOf(path);
     for (const CRemoteEntry& e : entries)
         if (!e.isFolder && e.name == name) {
             entry = e;

@@ -16,6 +16,7 @@
 #include "datafiles/FileData.h"
 #include "datafiles/FileList.h"
 #include "foundation/Messages.h"
+#include "platform/File.h"
 #include "elements/ElemHost.h"
 
 namespace fs = std::filesystem;
@@ -33,14 +34,6 @@ bool IsDataFileName(const std::string& name)
     std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return extension == "kvb";
 }
-
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 // Moves a file or folder without replacing what stands at the target.
 int RenameNoReplace(const std::string& from, const std::string& to)

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-constexpr const char* kProductVersion = "9.00.42";
+#include "foundation/ProductVersion.h"
+
 constexpr const char* kProductEdition = "2007";
 
 struct CTechnicalFacts

@@ -17,6 +17,7 @@
 #include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilNumbers.h"
+#include "foundation/UtilText.h"
 
 using DocText::CmdLen;
 using DocText::IsCmd;
@@ -99,7 +100,6 @@ private:
 
 bool IsPassableCommandKind(char kind) { return kind != 'C' && kind != 'A'; }
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || static_cast<unsigned char>(c) == 0xA0; }
 
 // Single-character case mapping of a code-page byte.
 char MapCase(char c, bool upper) { return upper ? UpperCodePageChar(c) : LowerCodePageChar(c); }
@@ -388,7 +388,7 @@ int CDocData::JoinLines()
         int32_t from = cr;
         while (from > 0) {
             const char c = t[static_cast<size_t>(from - 1)];
-            if (IsWhite(c)) {
+            if (IsBlankOrNoBreakSpace(c)) {
                 --from;
                 continue;
             }
@@ -404,7 +404,7 @@ int CDocData::JoinLines()
         int32_t to = cr + 1;
         while (to < endMarker) {
             const char c = t[static_cast<size_t>(to)];
-            if (IsWhite(c)) {
+            if (IsBlankOrNoBreakSpace(c)) {
                 ++to;
                 continue;
             }

@@ -30,17 +30,6 @@ using DocText::Len;
 
 namespace {
 
-bool StartsWithNoCase(const std::string& text, const char* prefix)
-{
-    const size_t n = std::char_traits<char>::length(prefix);
-    if (text.size() < n)
-        return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    return true;
-}
-
 // Characters that end the name part of a mail address.
 bool EndsAddressName(unsigned char c)
 {

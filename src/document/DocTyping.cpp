@@ -17,6 +17,7 @@
 #include "foundation/RtfString.h"
 #include "foundation/UtilNumbers.h"
 #include "platform/Types.h"
+#include "foundation/UtilText.h"
 
 int32_t theMarkPosition = -1;
 int32_t thePreviousPosition = -1;
@@ -39,12 +40,6 @@ template <size_t N> bool In(const char (&set)[N], char c) { return In(set, N - 1
 
 // Bytes at or below 0x20 and at or above 0x80 stop every scan.
 bool IsStopByte(char c) { return static_cast<signed char>(c) <= 0x20; }
-
-bool StartsWithNoCase(const char* text, const char* end, const char* prefix)
-{
-    const size_t n = std::strlen(prefix);
-    return static_cast<size_t>(end - text) >= n && strncasecmp(text, prefix, n) == 0;
-}
 
 } // namespace
 
@@ -74,7 +69,7 @@ bool FindAddressHost(const char* text, const char* end, int32_t& length, bool al
 bool IsMailAddressAt(const char* text, const char* end, int32_t& length)
 {
     const char* start = text;
-    if (StartsWithNoCase(text, end, "mailto:"))
+    if (StartsWithNoCase(std::string_view(text, size_t(end - text)), "mailto:"))
         start += 7;
     for (const char* p = start; p < end && !IsStopByte(*p) && !In(kMailStops, *p); ++p) {
         if (*p != '@')
@@ -99,7 +94,7 @@ bool DetectAddressAt(const char* text, const char* end, int32_t& length, bool& i
     if (!(std::isalnum(first) && first < 0x80) && first != '_')
         return false;
     for (const char* prefix : kUrlPrefixes) {
-        if (!StartsWithNoCase(text, end, prefix))
+        if (!StartsWithNoCase(std::string_view(text, size_t(end - text)), prefix))
             continue;
         const int32_t n = static_cast<int32_t>(std::strlen(prefix));
         int32_t host = 0;
@@ -112,7 +107,7 @@ bool DetectAddressAt(const char* text, const char* end, int32_t& length, bool& i
         isMail = true;
         return true;
     }
-    if (StartsWithNoCase(text, end, "file://")) {
+    if (StartsWithNoCase(std::string_view(text, size_t(end - text)), "file://")) {
         const char* p = text + 7;
         while (p < end && !IsStopByte(*p) && !In(kFileStops, *p))
             ++p;
@@ -121,7 +116,7 @@ bool DetectAddressAt(const char* text, const char* end, int32_t& length, bool& i
             return true;
         }
     }
-    if (StartsWithNoCase(text, end, "www."))
+    if (StartsWithNoCase(std::string_view(text, size_t(end - text)), "www."))
         return FindAddressHost(text, end, length, true);
     return false;
 }

@@ -29,12 +29,6 @@ bool EndsAddress(unsigned char c)
     return c <= 32 || std::char_traits<char>::find(kStops, sizeof kStops - 1, static_cast<char>(c)) != nullptr;
 }
 
-bool StartsWithNoCase(const std::string& text, size_t at, const char* prefix)
-{
-    const size_t n = std::char_traits<char>::length(prefix);
-    return text.size() >= at + n && strncasecmp(text.c_str() + at, prefix, n) == 0;
-}
-
 // The bare address of a recipient text: inside angle brackets when it has them.
 std::string FirstAddress(const std::string& text)
 {

@@ -9,10 +9,11 @@
 #include "foundation/AppUtil.h"
 #include "foundation/ColorUtil.h"
 #include "foundation/WaitCursor.h"
+#include "foundation/CommandIds.h"
 
 namespace {
 
-enum : int { kItalicCommand = 698, kStrikeoutCommand = 699, kUnderlineCommand = 701, kBoldCommand = 702 };
+enum : int { kItalicCommand = ID_ITALIC, kStrikeoutCommand = ID_STRIKEOUT, kUnderlineCommand = ID_UNDERLINE, kBoldCommand = ID_BOLD };
 constexpr int kStyleOnBit = 0x8000;
 
 int IntArg(void* arg) { return arg ? *static_cast<const int*>(arg) : 0; }

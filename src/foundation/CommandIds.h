@@ -167,5 +167,15 @@ constexpr int ID_LOCATE_CARET = 1103;
 constexpr int ID_BRING_TO_TOP = 1078;
 constexpr int ID_SYNC_ITEM_INFO = 1196;
 
+// Commands of a note's text and of the edit menu that the model and the windows both handle.
+constexpr int ID_DELETE_WORD = 575;
+constexpr int ID_FIX_LINE_ENDS = 734;
+constexpr int ID_DELETE_SELECTION = 737;
+constexpr int ID_WRAP_TO_SCREEN = 819;
+constexpr int ID_PASTE_PLAIN_TEXT = 1426;
+constexpr int ID_EDIT_COPY = 57634;
+constexpr int ID_EDIT_CUT = 57635;
+constexpr int ID_EDIT_SELECT_ALL = 57642;
+
 // The Options dialog opened at the stamping page.
 constexpr int ID_STAMP_OPTIONS = 716;

@@ -29,7 +29,6 @@ bool g_monthNamesRead = false;
 std::array<std::string, 12> g_monthNames;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::string ToLower(std::string text)
 {
@@ -417,7 +416,7 @@ CCalDate ParseDate(const char*& cursor)
     if (!haveDay || !haveMonth) return CCalDate();
     if (!haveYear) {
         // The text must end after day and month.
-        if (*p && !IsWhite(*p)) return CCalDate();
+        if (*p && !IsBlankOrLineBreak(*p)) return CCalDate();
         year = GetToday().Year();
     }
     if (day > CCalDate::DaysInMonth(month, year)) return CCalDate();
@@ -427,7 +426,7 @@ CCalDate ParseDate(const char*& cursor)
 
 CCalDate ParseDateExpression(const char*& cursor)
 {
-    while (IsWhite(*cursor)) ++cursor;
+    while (IsBlankOrLineBreak(*cursor)) ++cursor;
     CCalDate date;
     std::string marker = GetStampDateMarker();
     if (!marker.empty() && std::strncmp(cursor, marker.c_str(), marker.size()) == 0) {

@@ -31,13 +31,12 @@ namespace {
 constexpr std::size_t kMaxSettingsFileSize = 64u << 20;
 
 
-bool IsWhite(char c) { return c == ' ' || c == '\t'; }
 
 // True when nothing but blanks follows position (exactly the expected numbers were found).
 bool OnlyBlanksFrom(const std::string& text, int position)
 {
     for (std::size_t i = static_cast<std::size_t>(position); i < text.size(); ++i)
-        if (!IsWhite(text[i])) return false;
+        if (!IsSpaceOrTab(text[i])) return false;
     return true;
 }
 
@@ -64,7 +63,7 @@ T ToUnsigned(const std::string& text)
 double ToDouble(const std::string& text)
 {
     const char* p = text.c_str();
-    while (IsWhite(*p)) ++p;
+    while (IsSpaceOrTab(*p)) ++p;
     bool negative = false;
     if (*p == '+' || *p == '-') negative = *p++ == '-';
     double value = 0;

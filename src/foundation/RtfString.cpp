@@ -27,7 +27,6 @@ std::size_t CommandEnd(const std::string& text, std::size_t pos)
     return end;
 }
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool EqualsNoCase(const char* a, const char* b, std::size_t n)
 {
@@ -207,7 +206,7 @@ bool IsEmptyMergeValue(const std::string& value)
             i = end;
             continue;
         }
-        if (c == kEndMarker || IsWhite(c)) continue;
+        if (c == kEndMarker || IsBlankOrLineBreak(c)) continue;
         return false;
     }
     return true;

@@ -12,6 +12,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/LocaleInfo.h"
 #include "platform/CodePage.h"
+#include "foundation/UtilText.h"
 
 namespace {
 
@@ -24,7 +25,6 @@ unsigned TickCount()
     return static_cast<unsigned>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
@@ -81,7 +81,7 @@ void ResetNumberLocaleCache()
 
 std::int32_t ParseInteger(const char*& cursor)
 {
-    while (IsWhite(*cursor)) ++cursor;
+    while (IsBlankOrLineBreak(*cursor)) ++cursor;
     bool negative = false;
     if (*cursor == '+' || *cursor == '-') negative = *cursor++ == '-';
     if (!IsDigit(*cursor)) return kNoInteger;
@@ -149,9 +149,9 @@ double ParseNumber(const std::string& text, int& decimals)
         for (char& c : copy)
             if (c == separator) c = '.';
     std::size_t first = 0;
-    while (first < copy.size() && IsWhite(copy[first])) ++first;
+    while (first < copy.size() && IsBlankOrLineBreak(copy[first])) ++first;
     std::size_t last = copy.size();
-    while (last > first && IsWhite(copy[last - 1])) --last;
+    while (last > first && IsBlankOrLineBreak(copy[last - 1])) --last;
     copy = copy.substr(first, last - first);
     // Currency signs: the dollar and the euro of the system code page.
     static const std::string euro = Utf8ToCodePage("\xE2\x82\xAC");
@@ -170,7 +170,7 @@ double ParseNumber(const std::string& text, int& decimals)
     auto [ptr, ec] = std::from_chars(begin, end, value);
     if (ec != std::errc() || ptr == begin) return kNoNumber;
     for (const char* p = ptr; p < end; ++p)
-        if (!IsWhite(*p)) return kNoNumber;
+        if (!IsBlankOrLineBreak(*p)) return kNoNumber;
     std::size_t dot = copy.find('.');
     if (dot != std::string::npos) decimals = static_cast<int>(copy.size() - dot - 1);
     return negative ? -value : value;

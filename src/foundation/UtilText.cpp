@@ -10,7 +10,6 @@
 
 namespace {
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 char Upper(char c) { return UpperChar(c); }
 int HexValue(char c)
@@ -23,6 +22,24 @@ int HexValue(char c)
 
 } // namespace
 
+bool IsBlankOrLineBreak(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
+bool IsBlankOrNoBreakSpace(char c) { return c == ' ' || c == '\t' || static_cast<unsigned char>(c) == 0xA0; }
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
+bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix)
+{
+    return at <= text.size() && StartsWithNoCase(text.substr(at), prefix);
+}
+
 char UpperChar(char c)
 {
     unsigned char u = static_cast<unsigned char>(c);
@@ -34,7 +51,7 @@ char UpperChar(char c)
 
 void SkipSpaces(const char*& cursor)
 {
-    while (*cursor && IsWhite(*cursor)) ++cursor;
+    while (*cursor && IsBlankOrLineBreak(*cursor)) ++cursor;
 }
 
 void SkipToDigit(const char*& cursor)
@@ -82,7 +99,7 @@ int CountWords(const std::string& text)
 {
     int words = 0;
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (!IsWhite(text[i]) && (i + 1 == text.size() || IsWhite(text[i + 1]))) ++words;
+        if (!IsBlankOrLineBreak(text[i]) && (i + 1 == text.size() || IsBlankOrLineBreak(text[i + 1]))) ++words;
     return words;
 }
 
@@ -91,9 +108,9 @@ bool GetNthWord(std::string& out, const std::string& text, int n)
     out.clear();
     std::size_t i = 0;
     for (int word = 1; i < text.size(); ++word) {
-        while (i < text.size() && IsWhite(text[i])) ++i;
+        while (i < text.size() && IsBlankOrLineBreak(text[i])) ++i;
         std::size_t start = i;
-        while (i < text.size() && !IsWhite(text[i])) ++i;
+        while (i < text.size() && !IsBlankOrLineBreak(text[i])) ++i;
         if (word == n) {
             out = text.substr(start, i - start);
             break;
@@ -120,7 +137,7 @@ int GetLineAround(const std::string& text, std::string& out, int position, bool 
 
 bool IsBlankText(const std::string& text)
 {
-    return std::all_of(text.begin(), text.end(), IsWhite);
+    return std::all_of(text.begin(), text.end(), IsBlankOrLineBreak);
 }
 
 void TrimBlanks(std::string& text)

@@ -5,9 +5,15 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // The capital of a character of the system code page (Western and Cyrillic letters).
 char UpperChar(char c);
+
+// ---- character classes ----
+bool IsBlankOrLineBreak(char c);                   // blank, tab, CR, LF
+bool IsSpaceOrTab(char c);                         // blank, tab
+bool IsBlankOrNoBreakSpace(char c);                // blank, tab, 0xA0
 
 // ---- scanning ----
 void SkipSpaces(const char*& cursor);              // blanks, tabs, CR, LF
@@ -37,6 +43,9 @@ int ReplaceAll(std::string& text, const std::string& find, const std::string& re
 void EscapeTabsAndReturns(std::string& text, bool escape);
 
 // ---- searching ----
+// Whether text (from position at) begins with prefix, ASCII letters compared without case.
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix);
 const char* FindNoCase(const char* pattern, const char* text);
 int FindMnemonic(const std::string& caption);
 // First visible character where pattern matches, skipping 0x01...0x02 command runs.

@@ -15,6 +15,7 @@
 #include "platform/File.h"
 #include "platform/HostSlot.h"
 #include "topics/CollData.h"
+#include "foundation/UtilText.h"
 
 namespace fs = std::filesystem;
 
@@ -26,14 +27,6 @@ CHostSlot<IFavoritesHost> g_host("favorites");
 // What is read of a bookmark or shortcut file at most.
 constexpr size_t kMaxBookmarkFileSize = 64u << 20;
 constexpr size_t kMaxShortcutUrl = 2048;
-
-bool StartsWithNoCase(const std::string& text, size_t at, const char* word)
-{
-    for (size_t i = 0; word[i]; ++i)
-        if (at + i >= text.size() || std::tolower(static_cast<unsigned char>(text[at + i])) != word[i])
-            return false;
-    return true;
-}
 
 std::string Trim(const std::string& text)
 {

@@ -171,6 +171,14 @@ private:
     UINT m_growBytes;
 };
 
+// Parts of a "/"-separated path.
+std::string FolderOf(const std::string& path);           // through the last "/", empty without one
+std::string NameOf(const std::string& path);             // after the last "/", the whole path without one
+// Without the last "/" and what follows; "/" for a name in the root, "." without a "/".
+std::string ParentFolder(const std::string& path);
+// The same, but "/" also without a "/" (paths on a server, taken from its root).
+std::string ParentFolderOrRoot(const std::string& path);
+
 // Reads the file at path whole, at most maxBytes of it; 0, or the system's error (ENOENT when
 // it does not exist).
 int ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes = SIZE_MAX);

@@ -1,5 +1,6 @@
 #include "platform/SafeFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -14,16 +15,6 @@ namespace {
 constexpr int kMaxLinks = 40;         // as the kernel's own limit for a path
 constexpr int kNameAttempts = 100;
 constexpr size_t kMaxNameStem = 200;  // leaves room for the suffix within a 255-byte name
-
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string NameOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // ".name~" and eight hex digits: hidden, and never a name the program gives its own files.
 std::string PrivateTempName(const std::string& target) {
@@ -165,4 +156,18 @@ void CSafeFile::Discard() noexcept {
     m_file.Abort();
     if (m_owned) unlink(m_tempPath.c_str());
     m_owned = false;
+}
+
+bool WriteWholeFile(const std::string& target, const std::string& contents, CFileException* error) {
+    CSafeFile file(target);
+    if (!file.Create(error)) return false;
+    try {
+        constexpr size_t kBlock = 1u << 30;
+        for (size_t done = 0; done < contents.size(); done += kBlock)
+            file.File().Write(contents.data() + done, UINT(std::min(kBlock, contents.size() - done)));
+    } catch (const CFileException& e) {
+        if (error) *error = e;
+        return false;
+    }
+    return file.Commit(error);
 }

@@ -54,6 +54,11 @@ private:
     bool m_modeSet = false;
 };
 
+// Writes contents as the whole file at target through a CSafeFile: the old file stays as it was
+// unless the new one is complete.
+[[nodiscard]] bool WriteWholeFile(const std::string& target, const std::string& contents,
+                                  CFileException* error = nullptr);
+
 // The path with every symbolic link of its last component followed (the path itself when it is
 // no link or a link cannot be read).
 std::string ResolveFileLinks(const std::string& path);

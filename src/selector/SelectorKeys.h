@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "foundation/CommandIds.h"
+
 class CCollectionData;
 class CElementData;
 class CSelectorLines;
@@ -48,7 +50,7 @@ constexpr int Hoist = 730;
 constexpr int Lower = 731;
 constexpr int FilterForward = 732;
 constexpr int FilterBack = 733;
-constexpr int DeleteSelection = 737;
+constexpr int DeleteSelection = ID_DELETE_SELECTION;
 constexpr int FieldRecordView = 827;
 constexpr int InsertRecord = 810;
 constexpr int InsertColumn = 1347;

@@ -35,16 +35,8 @@
 namespace {
 
 constexpr int ID_DELETE_LINE = 574;
-constexpr int ID_DELETE_WORD = 575;
-constexpr int ID_DELETE_SELECTION = 737;
 constexpr int ID_INSERT_OBJECT = 855;
-constexpr int ID_EDIT_SELECT_ALL = 57642;
 constexpr int ID_APPEND_TO_CLIPBOARD = 695;
-constexpr int ID_FIX_LINE_ENDS = 734;
-constexpr int ID_WRAP_TO_SCREEN = 819;
-constexpr int ID_PASTE_PLAIN_TEXT = 1426;
-constexpr int ID_EDIT_COPY = 57634;
-constexpr int ID_EDIT_CUT = 57635;
 constexpr int ID_INSERT_ATTACHMENT = 1042;
 constexpr int ID_INSERT_IMAGE_FROM_FILE = 1406;
 constexpr int ID_SAVE_ALL_ATTACHMENTS = 1478;
@@ -152,11 +144,6 @@ bool IsFontToggle(int command)
 {
     return command == ID_ITALIC || command == ID_STRIKEOUT || command == ID_UNDERLINE || command == ID_BOLD ||
            command == ID_SUPERSCRIPT || command == ID_SUBSCRIPT;
-}
-
-bool StartsWithNoCase(const std::string& text, const char* prefix)
-{
-    return strncasecmp(text.c_str(), prefix, std::char_traits<char>::length(prefix)) == 0;
 }
 
 // The selection when it is exactly one link command of the kind (0: hyperlink or recipient).

@@ -15,10 +15,10 @@ class CElementData;
 
 namespace ItemCmd {
 constexpr int GoToEnd = 567;
-constexpr int Italic = 698;
-constexpr int Strikeout = 699;
-constexpr int Underline = 701;
-constexpr int Bold = 702;
+constexpr int Italic = ID_ITALIC;
+constexpr int Strikeout = ID_STRIKEOUT;
+constexpr int Underline = ID_UNDERLINE;
+constexpr int Bold = ID_BOLD;
 constexpr int NewSameType = 785;
 constexpr int Template = 823;
 constexpr int RemoveLink = ID_REMOVE_LINK;

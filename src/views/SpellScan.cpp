@@ -10,6 +10,7 @@
 
 #include "platform/CodePage.h"
 #include "views/Speller.h"
+#include "foundation/UtilText.h"
 
 namespace {
 
@@ -67,7 +68,6 @@ int32_t SkipCommand(const std::string& text, int32_t pos, int32_t end)
     return pos < end ? pos + 1 : end;
 }
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 } // namespace
 
@@ -124,7 +124,7 @@ int32_t FindMisspelledWord(const CSpeller& speller, const std::string& text, int
         const char ending = at(pos);
         if (!digit && (ending == '@' || text.compare(static_cast<size_t>(pos), 3, "://") == 0)) {
             // An e-mail or web address: not checked up to the next white space.
-            while (pos < end && !IsWhite(at(pos)))
+            while (pos < end && !IsBlankOrLineBreak(at(pos)))
                 pos = at(pos) == kCommandStart ? SkipCommand(text, pos, end) : pos + 1;
             continue;
         }

@@ -15,6 +15,7 @@
 #include "foundation/Messages.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
+#include "platform/SafeFile.h"
 #include "platform/TempFolder.h"
 
 CSpellerSettings theSpellerSettings;
@@ -72,45 +73,13 @@ std::string FromUtf8(const std::string& utf8)
 
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, std::max<size_t>(slash, 1));
-}
-
 // A file without any write bit counts as write-protected also for root.
 bool IsWritable(const std::string& path)
 {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0 || (st.st_mode & 0222) == 0)
         return false;
-    return access(path.c_str(), W_OK) == 0 && access(FolderOf(path).c_str(), W_OK) == 0;
-}
-
-// Writes the whole file through a temporary file beside it, so that a failed write keeps the
-// old contents; durable waits until the contents are on the disk.
-bool WriteFileReplacing(const std::string& path, const std::string& contents, bool durable = true)
-{
-    const std::string temp = path + ".~" + std::to_string(getpid());
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0)
-        return false;
-    size_t done = 0;
-    while (done < contents.size()) {
-        const ssize_t n = write(fd, contents.data() + done, contents.size() - done);
-        if (n <= 0) {
-            close(fd);
-            unlink(temp.c_str());
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    const bool synced = !durable || fsync(fd) == 0;
-    if (close(fd) != 0 || !synced || !CFile::TryReplace(temp, path)) {
-        unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return access(path.c_str(), W_OK) == 0 && access(ParentFolder(path).c_str(), W_OK) == 0;
 }
 
 bool IsAcceptableEntry(const std::string& text, size_t max)
@@ -190,7 +159,7 @@ struct CSpellEngine::Dictionary
 
     bool Load(const std::string& bytes);
     std::string Serialise() const;
-    bool Save() const { return WriteFileReplacing(path, Serialise()); }
+    bool Save() const { return WriteWholeFile(path, Serialise()); }
 };
 
 bool CSpellEngine::Dictionary::Load(const std::string& bytes)
@@ -318,7 +287,7 @@ uint32_t CSpellEngine::CreateDictionary(const std::string& path, uint16_t* id)
     if (!m_started || !id || !IsUserDictionaryPath(path))
         return SpellCode::BadArgument;
     // An empty list has nothing to lose: the ignore list is made anew for every check.
-    if (!WriteFileReplacing(path, std::string(), false))
+    if (!WriteWholeFile(path, std::string()))
         return SpellCode::Failed;
     auto dictionary = std::make_unique<Dictionary>();
     dictionary->path = path;
@@ -342,10 +311,10 @@ uint32_t CSpellEngine::RepairDictionary(const std::string& path)
     std::string bytes;
     if (!IsUserDictionaryPath(path) || ReadUserDictionary(path, bytes) != SpellCode::Ok)
         return SpellCode::Failed;
-    if (!WriteFileReplacing(path + ".damaged", bytes))
+    if (!WriteWholeFile(path + ".damaged", bytes))
         return SpellCode::Failed;
     bytes.erase(std::remove(bytes.begin(), bytes.end(), '\0'), bytes.end());
-    return WriteFileReplacing(path, bytes) ? SpellCode::Ok : SpellCode::Failed;
+    return WriteWholeFile(path, bytes) ? SpellCode::Ok : SpellCode::Failed;
 }
 
 uint32_t CSpellEngine::CheckWord(const std::string& word) const

@@ -74,6 +74,43 @@ TEST_F(UtilTextSearchTest, SearchesSkipCase)
     EXPECT_FALSE(HasKnownTopLevelDomain("example.fr"));
 }
 
+TEST(UtilTextTest, PrefixWithoutCase)
+{
+    struct Case {
+        std::string_view text;
+        std::size_t at;
+        std::string_view prefix;
+        bool starts;
+    } cases[] = {
+        {"MailTo:a@b", 0, "mailto:", true},
+        {"mailto", 0, "mailto:", false},
+        {"x<DL>", 1, "<dl>", true},
+        {"x<DL>", 2, "<dl>", false},
+        {"ab", 2, "", true},
+        {"ab", 3, "", false},
+        {"\xc4x", 0, "\xe4", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StartsWithNoCase(c.text, c.at, c.prefix), c.starts) << c.text << " at " << c.at;
+    EXPECT_TRUE(StartsWithNoCase("FILE://x", "file://"));
+}
+
+TEST(UtilTextTest, BlankClasses)
+{
+    struct Case {
+        char c;
+        bool lineBreaks, spaceOrTab, noBreakSpace;
+    } cases[] = {
+        {' ', true, true, true},     {'\t', true, true, true},  {'\r', true, false, false},
+        {'\n', true, false, false}, {'\xa0', false, false, true}, {'x', false, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsBlankOrLineBreak(c.c), c.lineBreaks) << int(c.c);
+        EXPECT_EQ(IsSpaceOrTab(c.c), c.spaceOrTab) << int(c.c);
+        EXPECT_EQ(IsBlankOrNoBreakSpace(c.c), c.noBreakSpace) << int(c.c);
+    }
+}
+
 TEST(UtilTextTest, ScanningAndEditing)
 {
     const char* cursor = " \t\r\nx";

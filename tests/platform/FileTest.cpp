@@ -160,6 +160,27 @@ TEST_F(FileTest, RenameRefusesAnExistingTargetAndReplaceDoesNot) {
     }
 }
 
+TEST(PathPartsTest, FolderAndName) {
+    struct Case {
+        const char* path;
+        const char* folder;
+        const char* name;
+        const char* parent;
+        const char* parentOrRoot;
+    } cases[] = {
+        {"/a/b/c.txt", "/a/b/", "c.txt", "/a/b", "/a/b"},
+        {"/c.txt", "/", "c.txt", "/", "/"},
+        {"c.txt", "", "c.txt", ".", "/"},
+        {"a/", "a/", "", "a", "a"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
+        EXPECT_EQ(NameOf(c.path), c.name) << c.path;
+        EXPECT_EQ(ParentFolder(c.path), c.parent) << c.path;
+        EXPECT_EQ(ParentFolderOrRoot(c.path), c.parentOrRoot) << c.path;
+    }
+}
+
 TEST(MemFileTest, GrowsFillsGapsAndDetaches) {
     CMemFile f(16);
     f.Write("ab", 2);

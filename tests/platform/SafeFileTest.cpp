@@ -153,4 +153,21 @@ TEST_F(SafeFileTest, FailuresAreReported) {
     EXPECT_FALSE(out.Commit(&error));
 }
 
+TEST_F(SafeFileTest, WholeFileReplacesTheTargetOrLeavesItAsItWas) {
+    const std::string target = Path("list.dic");
+    ASSERT_TRUE(WriteWholeFile(target, ""));
+    EXPECT_EQ(Get(target), "");
+    Put(target, "old", 0600);
+    ASSERT_TRUE(WriteWholeFile(target, std::string("new\0text", 8)));
+    EXPECT_EQ(Get(target), std::string("new\0text", 8));
+    struct stat st {};
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(Names(m_dir), std::set<std::string>{"list.dic"});
+
+    CFileException error;
+    EXPECT_FALSE(WriteWholeFile(Path("missing/list.dic"), "x", &error));
+    EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+}
+
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 ElementViewWindowFunc g_viewWindow = nullptr;
 
 // The edit commands a native text box answers itself when it has the focus.
-enum : int { kEditCopy = 57634, kEditCut = 57635, kEditPaste = 57637, kEditPastePlain = 1426, kEditSelectAll = 57642 };
+enum : int { kEditCopy = ID_EDIT_COPY, kEditCut = ID_EDIT_CUT, kEditPaste = ID_EDIT_PASTE, kEditPastePlain = ID_PASTE_PLAIN_TEXT, kEditSelectAll = ID_EDIT_SELECT_ALL };
 
 bool RouteToTextEntry(wxTextEntry& entry, int command, bool execute, wxEvent& event)
 {

@@ -16,10 +16,11 @@
 #include "app/ui/MainFRM.h"
 #include "foundation/AppUtil.h"
 #include "platform/X11Transport.h"
+#include "foundation/CommandIds.h"
 
 namespace {
 
-constexpr int kCopyCommand = 57634;
+constexpr int kCopyCommand = ID_EDIT_COPY;
 
 // The transporter menu: command and the mode it sets.
 constexpr struct {

@@ -26,6 +26,7 @@
 #include "views/SpellScan.h"
 #include "views/Speller.h"
 #include "views/ui/MisspelledDlg.h"
+#include "foundation/CommandIds.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ constexpr int kUndoCaption = 112;
 constexpr int kUndoSplitTopic = 121;
 constexpr int kUndoInsert = 90;
 constexpr int kCommandToggleChildren = 836;
-constexpr unsigned kCommandPaste = 57637, kCommandPastePlain = 1426;
-constexpr unsigned kStampCommands[] = {713, 714, 715};
+constexpr unsigned kCommandPaste = ID_EDIT_PASTE, kCommandPastePlain = ID_PASTE_PLAIN_TEXT;
+constexpr unsigned kStampCommands[] = {ID_STAMP_DATE, ID_STAMP_TIME, ID_STAMP_COUNT};
 constexpr unsigned kCommandSpellCheck = 61672;
 constexpr unsigned kCommandSpelling = 784;
 constexpr int kPasteTabsHelpTopic = 159;

@@ -6,13 +6,15 @@
 
 #include <string>
 
+#include "foundation/CommandIds.h"
+
 class XListBox;
 
 class XEdit : public wxTextCtrl
 {
 public:
     // Command ids of the edit's own commands.
-    enum { ID_DELETE_WORD = 575, ID_UPPER_CASE = 708, ID_LOWER_CASE = 709 };
+    static constexpr int ID_UPPER_CASE = ID_MAKE_UPPER_CASE, ID_LOWER_CASE = ID_MAKE_LOWER_CASE;
 
     XEdit() = default;
     bool Create(const wxRect& rect, XListBox* owner, int initialKey, bool keyIsKeyDown, const std::string& text,

@@ -36,8 +36,6 @@
 
 namespace {
 
-constexpr int ID_FIX_LINE_ENDS_COMMAND = 734;
-constexpr int ID_WRAP_TO_SCREEN_COMMAND = 819;
 
 wxColour Colour(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
 COLORREF Inverse(COLORREF c) { return ~c & 0xFFFFFF; }
@@ -466,7 +464,7 @@ void CDocView::DrawCaretLocator(wxDC& dc)
 bool CDocView::RunLineCommand(int command)
 {
     IDocEditHost& host = GetDocEditHost();
-    if (command == ID_FIX_LINE_ENDS_COMMAND) {
+    if (command == ID_FIX_LINE_ENDS) {
         host.TraceUserAction("Fix line ends");
         if (SafeMessageBox("Are you sure you want to add hard returns?", Msg::YesNoCancel | Msg::IconQuestion) !=
             Msg::IdYes)
@@ -493,7 +491,7 @@ void CDocView::OnCommand(wxCommandEvent& event)
         m_flags &= ~DVF_CARET_SHOWN;
         return;
     }
-    if ((command == ID_FIX_LINE_ENDS_COMMAND || command == ID_WRAP_TO_SCREEN_COMMAND) && m_doc && InEditMode()) {
+    if ((command == ID_FIX_LINE_ENDS || command == ID_WRAP_TO_SCREEN) && m_doc && InEditMode()) {
         CItemCommandState state;
         if (UpdateEditorCommand(m_doc, true, command, state) && state.enabled)
             RunLineCommand(command);
