@@ -390,7 +390,7 @@ int32_t CFileData::ReadAppendedItems()
     const ULONGLONG length = m_pFile->GetLength();
     const int32_t fileVersion = GetReadVersion();
     int32_t version = fileVersion;
-    std::vector<BYTE> buffer(DataFileArchiveBufferSize);
+    std::vector<BYTE> buffer(AppendedRecordBufferSize);
     while (m_pFile->GetPosition() < length && ThreadArchiveError() == 0) {
         CArchive ar(m_pFile.get(), CArchive::load | CArchive::bNoFlushOnDelete, int(buffer.size()), buffer.data());
         try {

@@ -43,4 +43,7 @@ constexpr int GenerationOfVersion(std::int32_t v)
 constexpr std::int16_t AppendedSameVersion = 1;
 constexpr std::int16_t PortableArchiveMarker = 0x5B7E;
 
-constexpr std::size_t DataFileArchiveBufferSize = 16384;
+// The tree's body goes through one large buffer, so that the file sees few large writes and reads.
+constexpr std::size_t DataFileArchiveBufferSize = std::size_t(1) << 20;
+// Appended records are short, and each gives its unread bytes back to the file.
+constexpr std::size_t AppendedRecordBufferSize = 16384;

@@ -270,7 +270,7 @@ int32_t CDocData::GetArchiveSize()
     }
     if (m_nArchiveSize > 0)
         return m_nArchiveSize;
-    const int32_t own = CElementData::GetArchiveSize();
+    const int32_t own = GetRecordArchiveSize();
     if (own == 0)
         return 0;
     int64_t size = int64_t(own) + 6;

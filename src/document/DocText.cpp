@@ -69,28 +69,32 @@ size_t NextRepairLook(const char* text, size_t from, size_t n)
     return from;
 }
 
+// Repairs a text in one pass. Output is only made at the first byte that needs a change: until
+// then the output is the input's prefix, so a sound text is checked without a copy.
 class Repairer
 {
 public:
     Repairer(std::string& text, CAttachmentList* attachments, int32_t& caret, int32_t& anchor)
         : m_in(text), m_attachments(attachments), m_caret(caret), m_anchor(anchor)
     {
-        m_out.reserve(text.size() + 1);
     }
 
-    std::string Run()
+    // True when the text needed a change; the repaired text is then in Result().
+    bool Run()
     {
         const size_t n = m_in.size();
         while (m_r < n) {
             // Plain text goes over as a whole run up to the next byte that needs a look.
             const size_t run = NextRepairLook(m_in.data(), m_r, n);
             if (run != m_r) {
-                m_out.append(m_in, m_r, run - m_r);
+                if (m_changed)
+                    m_out.append(m_in, m_r, run - m_r);
                 m_r = run;
                 continue;
             }
             const char c = m_in[m_r];
             if (c == '\0' || c == kEndMarker) {
+                Change();
                 m_out += ' ';
                 ++m_r;
             } else if (c == kCmdEnd) {
@@ -99,13 +103,28 @@ public:
                 Command();
             }
         }
-        return std::move(m_out);
+        return m_changed;
     }
 
+    std::string& Result() { return m_out; }
+
 private:
+    // The output so far: the input's prefix until the first change.
+    std::string_view Out() const { return m_changed ? std::string_view(m_out) : std::string_view(m_in).substr(0, m_r); }
+
+    void Change()
+    {
+        if (m_changed)
+            return;
+        m_out.reserve(m_in.size() + 1);
+        m_out.assign(m_in, 0, m_r);
+        m_changed = true;
+    }
+
     // Drops count input bytes at the write position; positions behind them move back.
     void Drop(size_t count)
     {
+        Change();
         const int32_t w = Length(m_out);
         for (int32_t* p : {&m_caret, &m_anchor})
             if (*p > w)
@@ -115,6 +134,12 @@ private:
 
     void Keep(size_t count)
     {
+        if (!m_changed && std::none_of(m_in.begin() + m_r, m_in.begin() + m_r + count,
+                                       [](char c) { return c == '\0' || c == kEndMarker; })) {
+            m_r += count;
+            return;
+        }
+        Change();
         for (size_t i = 0; i < count; ++i) {
             const char c = m_in[m_r + i];
             m_out += (c == '\0' || c == kEndMarker) ? ' ' : c;
@@ -122,12 +147,17 @@ private:
         m_r += count;
     }
 
-    bool AtLineStart() const { return m_out.empty() || m_out.back() == '\r'; }
+    bool AtLineStart() const
+    {
+        const std::string_view out = Out();
+        return out.empty() || out.back() == '\r';
+    }
 
     bool AfterPrintCommand() const
     {
-        const size_t w = m_out.size();
-        return w >= 4 && m_out[w - 4] == kCmdStart && m_out[w - 3] == 'P' && m_out[w - 1] == kCmdEnd;
+        const std::string_view out = Out();
+        const size_t w = out.size();
+        return w >= 4 && out[w - 4] == kCmdStart && out[w - 3] == 'P' && out[w - 1] == kCmdEnd;
     }
 
     void Command()
@@ -202,8 +232,11 @@ private:
             Invalid(kind);
         } else if (kind == 'L' && !(AtLineStart() || AfterPrintCommand())) {
             Drop(length); // a layout command only stands at a paragraph start
-        } else {
+        } else if (m_changed || cmd.compare(0, length, m_in, m_r, length) != 0) {
+            Change();
             m_out += cmd; // the cleaned bytes, as long as the input
+            m_r += length;
+        } else {
             m_r += length;
         }
     }
@@ -228,6 +261,7 @@ private:
     int32_t& m_anchor;
     std::string m_out;
     size_t m_r = 0;
+    bool m_changed = false;
 };
 
 } // namespace
@@ -364,10 +398,11 @@ void RepairDocumentText(std::string& text, CAttachmentList* attachments, int32_t
     const bool hadEnd = !text.empty() && text.back() == kEndMarker;
     if (hadEnd)
         text.pop_back();
-    std::string repaired = Repairer(text, attachments, caret, anchor).Run();
+    Repairer repairer(text, attachments, caret, anchor);
+    if (repairer.Run())
+        text.swap(repairer.Result());
     if (appendEnd || hadEnd)
-        repaired += kEndMarker;
-    text.swap(repaired);
+        text += kEndMarker;
 }
 
 void GetFontOfRange(const std::string& text, CFontCmd& font, int32_t pos, int32_t end)

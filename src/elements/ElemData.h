@@ -592,6 +592,8 @@ public:
     virtual int32_t GetOwnArchiveSize() { return GetArchiveSize(); }
     virtual int32_t GetStoredSize() { return GetArchiveSize(); }
     virtual int32_t GetArchiveSize();
+    // The own record's size, counted afresh; the caller holds the element's lock.
+    int32_t GetRecordArchiveSize() const;
     virtual int32_t GetMemorySize(bool countSelf);
     virtual void ClearSizeCache() { m_nArchiveSize = 0; m_nMemorySize = 0; }
     virtual int64_t GetExternalFileSize();

@@ -33,7 +33,7 @@ struct PoolSlot {
 
 struct HolderRecord {
     uintptr_t codeAddress = 0;
-    std::string threadClass;
+    const char* threadClass = "";
     pthread_t thread{};
     bool hasThreadObject = false;
 };
@@ -95,7 +95,7 @@ int BorrowSlot(CElementData* e)
     return slot;
 }
 
-void TraceLockTimeout(CElementData* e, const std::string& waiterClass, bool hasThreadObject)
+void TraceLockTimeout(CElementData* e, const char* waiterClass, bool hasThreadObject)
 {
     HolderRecord holder;
     bool haveHolder = false;
@@ -109,9 +109,9 @@ void TraceLockTimeout(CElementData* e, const std::string& waiterClass, bool hasT
     }
     if (haveHolder) {
         TraceOut("\nTimed out waiting for ownership of %s\nThread %#x %s\nLocked by:%08X in %s\n",
-                 e->GetTypeName().c_str(), CurrentThreadNumber(), waiterClass.c_str(),
+                 e->GetTypeName().c_str(), CurrentThreadNumber(), waiterClass,
                  unsigned(holder.codeAddress),
-                 holder.hasThreadObject ? holder.threadClass.c_str() : "<Not Available>");
+                 holder.hasThreadObject ? holder.threadClass : "<Not Available>");
         TraceCurrentStack();
         if (!pthread_equal(holder.thread, pthread_self()) && holder.hasThreadObject) {
             TraceOut("Current state of the locker thread:");
@@ -119,7 +119,7 @@ void TraceLockTimeout(CElementData* e, const std::string& waiterClass, bool hasT
         }
     }
     if (hasThreadObject)
-        TraceOut("Timeout in %s\n", waiterClass.c_str());
+        TraceOut("Timeout in %s\n", waiterClass);
     else
         TraceOut("Timeout in UNKNOWN thread\n");
     ASSERT_FAILED();
@@ -216,7 +216,7 @@ void* CElementData::Lock(int milliseconds)
         ++g_elementUses[this];
     }
 
-    const std::string threadClass = GetCurrentThreadClassName();
+    const char* threadClass = GetCurrentThreadClassName();
     const bool hasThreadObject = GetThreadContext() != nullptr;
 
     const bool takenAtOnce = slot->mutex.try_lock();

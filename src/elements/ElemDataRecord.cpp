@@ -855,11 +855,14 @@ int32_t CElementData::GetArchiveSize()
         return 0;
     }
     if (!Lock(100)) return 0;
-    if (m_nArchiveSize > 0) {
-        int32_t cached = m_nArchiveSize;
-        Unlock(true);
-        return cached;
-    }
+    if (m_nArchiveSize <= 0) m_nArchiveSize = GetRecordArchiveSize();
+    const int32_t result = m_nArchiveSize;
+    Unlock(true);
+    return result;
+}
+
+int32_t CElementData::GetRecordArchiveSize() const
+{
     int64_t size = 49;
     size += int64_t(ArchiveStringSize(m_strCaption)) + int64_t(ArchiveStringSize(m_strFolders));
     size += CompactQuadArchiveSize(m_Rect.left, m_Rect.top, m_Rect.right, m_Rect.bottom);
@@ -876,10 +879,7 @@ int32_t CElementData::GetArchiveSize()
     size += 2;
     for (const CElementContext* context : m_Contexts)
         if (context) size += context->GetArchiveSize();
-    m_nArchiveSize = int32_t(std::min<int64_t>(size, INT32_MAX));
-    int32_t result = m_nArchiveSize;
-    Unlock(true);
-    return result;
+    return int32_t(std::min<int64_t>(size, INT32_MAX));
 }
 
 int32_t CElementData::GetMemorySize(bool countSelf)

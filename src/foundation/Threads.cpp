@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
+#include <set>
 #include <typeinfo>
 
 // ---- Per-thread context ----------------------------------------------------------------------
@@ -19,6 +21,7 @@
 namespace {
 
 thread_local CGlobalData* t_context = nullptr;
+thread_local const char* t_className = nullptr; // t_context's class name, interned
 std::atomic<bool> g_closingDown{false};
 
 std::string Demangle(const char* name)
@@ -30,16 +33,33 @@ std::string Demangle(const char* name)
     return result;
 }
 
+// One lasting copy of each name: the answers stay valid for the life of the process.
+const char* InternName(std::string name)
+{
+    static std::mutex mutex;
+    static auto* names = new std::set<std::string, std::less<>>;
+    std::lock_guard lock(mutex);
+    return names->insert(std::move(name)).first->c_str();
+}
+
 } // namespace
 
 std::string CGlobalData::GetThreadClassName() const { return Demangle(typeid(*this).name()); }
 
 CGlobalData* GetThreadContext() { return t_context; }
-void SetThreadContext(CGlobalData* ctx) { t_context = ctx; }
-
-std::string GetCurrentThreadClassName()
+void SetThreadContext(CGlobalData* ctx)
 {
-    return t_context ? t_context->GetThreadClassName() : std::string("<Unknown thread>");
+    t_context = ctx;
+    t_className = nullptr;
+}
+
+const char* GetCurrentThreadClassName()
+{
+    if (!t_context)
+        return "<Unknown thread>";
+    if (!t_className)
+        t_className = InternName(t_context->GetThreadClassName());
+    return t_className;
 }
 
 // Each accessor reports its own line when the thread has no context.
@@ -165,7 +185,7 @@ bool DiagnosedWait(const Attempt& attempt, uint32_t timeout, CKVMutex* holderSou
     if (next == 0)
         return false;
 
-    TraceOut("Infinite waiting: %u in %s\n", slice, GetCurrentThreadClassName().c_str());
+    TraceOut("Infinite waiting: %u in %s\n", slice, GetCurrentThreadClassName());
     TraceCurrentStack();
     if (holderSource)
         TraceHolder(*holderSource);
@@ -661,7 +681,7 @@ void ThKvw::RemoveStatusPane()
         300);
     if (!answered) {
         TraceOut("ThKvw %#lx %s unable to remove pane %i\n", static_cast<unsigned long>(pthread_self()),
-                 GetCurrentThreadClassName().c_str(), pane);
+                 GetCurrentThreadClassName(), pane);
         PostToUiThread([pane] { GetMainStatusBar().RemoveWorkerPane(pane); });
     }
 }

@@ -53,8 +53,9 @@ CGlobalData* GetThreadContext();
 // Binds ctx to the calling thread (null unbinds). The thread classes do this themselves; the
 // application calls it on the user-interface thread.
 void SetThreadContext(CGlobalData* ctx);
-// Class name of the calling thread's object, "<Unknown thread>" without one.
-std::string GetCurrentThreadClassName();
+// Class name of the calling thread's object, "<Unknown thread>" without one; worked out once per
+// thread and kept for the life of the process.
+const char* GetCurrentThreadClassName();
 
 int32_t GetReadVersion();
 void SetReadVersion(int32_t v);

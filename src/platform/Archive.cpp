@@ -282,6 +282,12 @@ void CArchive::ReadString(std::string& text) {
     if (length > (ULLONG_MAX >> 1)) ThrowArchive(CArchiveException::endOfFile);
     EnsureAvailable(wide ? length * 2 : length);
     if (!wide) {
+        // Usually the whole string is buffered: one copy into its own allocation.
+        if (length <= static_cast<ULONGLONG>(m_bufEnd - m_cur)) {
+            text.assign(reinterpret_cast<const char*>(m_cur), static_cast<size_t>(length));
+            m_cur += length;
+            return;
+        }
         std::string read;
         while (read.size() < length) {
             const size_t piece = static_cast<size_t>(std::min<ULONGLONG>(length - read.size(), kStringPiece));

@@ -713,7 +713,7 @@ int32_t CCollectionData::GetArchiveSize()
         return 0;
     if (m_nArchiveSize > 0)
         return m_nArchiveSize;
-    int32_t s = CElementData::GetArchiveSize();
+    int32_t s = GetRecordArchiveSize();
     if (s == 0)
         return 0;
     s += 8;

@@ -116,7 +116,7 @@ int32_t CFileLinkData::GetArchiveSize()
         return 0;
     if (m_nArchiveSize > 0)
         return m_nArchiveSize;
-    const int32_t own = CElementData::GetArchiveSize();
+    const int32_t own = GetRecordArchiveSize();
     if (own == 0)
         return 0;
     m_nArchiveSize = own + int32_t(ArchiveStringSize(m_strPath));

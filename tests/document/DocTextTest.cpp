@@ -166,6 +166,7 @@ TEST_F(DocTextTest, RepairMakesDamagedTextsValid)
         {D("{CH:a{CH:b}c$"), 0, "CH:a{CH:b}c$", 0},
         {D("ab{F10"), 0, "abF10$", 0},
         {D("x{CH:a|b}y$"), 0, "x{CH:a|b}y$", 0},
+        {D("{P0}{F12A:-}a") + std::string(1, '\0') + D("b}$"), 16, "{P0}{F12A:-}a b$", 15},
         {D("x{Q}y{"), 3, "xy$", 1},
         {D("{A1}"), 0, "A1$", 0},
         {D(""), 0, "$", 0},

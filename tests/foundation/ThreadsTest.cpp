@@ -79,6 +79,38 @@ TEST(ThreadContext, WriteVersionsOfTwoThreadsStayApart)
     SetThreadContext(nullptr);
 }
 
+class NamedContext : public CGlobalData
+{
+public:
+    explicit NamedContext(std::string name) : m_name(std::move(name)) {}
+    std::string GetThreadClassName() const override { return m_name; }
+
+private:
+    std::string m_name;
+};
+
+// The name follows each binding and outlives the context it came from.
+TEST(ThreadContext, ClassNameFollowsTheBoundContextAndOutlivesIt)
+{
+    const char* first = nullptr;
+    {
+        NamedContext a("ThFirst");
+        SetThreadContext(&a);
+        first = GetCurrentThreadClassName();
+        EXPECT_EQ(GetCurrentThreadClassName(), first);
+        NamedContext b("ThSecond");
+        SetThreadContext(&b);
+        EXPECT_STREQ(GetCurrentThreadClassName(), "ThSecond");
+        SetThreadContext(nullptr);
+    }
+    EXPECT_STREQ(first, "ThFirst");
+    EXPECT_STREQ(GetCurrentThreadClassName(), "<Unknown thread>");
+    CGlobalData plain;
+    SetThreadContext(&plain);
+    EXPECT_STREQ(GetCurrentThreadClassName(), "CGlobalData");
+    SetThreadContext(nullptr);
+}
+
 using NoContextTest = DataFolderTest;
 
 TEST_F(NoContextTest, AccessorsWithoutContextAnswerDefaultsAndReport)
