@@ -33,5 +33,5 @@ bool IsPassingTinySize(const wxEvent& event)
         return false;
     constexpr int kTiny = 16;
     const wxSize size = static_cast<const wxSizeEvent&>(event).GetSize();
-    return size.x < kTiny || size.y < kTiny;
+    return size.x < kTiny && size.y < kTiny;
 }
