@@ -29,9 +29,15 @@ void GiveFirstAllocationOnCreate(const wxEvent& event)
 
 bool IsPassingTinySize(const wxEvent& event)
 {
-    if (event.GetEventType() != wxEVT_SIZE || !dynamic_cast<wxTopLevelWindow*>(event.GetEventObject()))
+    if (event.GetEventType() != wxEVT_SIZE)
         return false;
+    auto* window = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject());
+    if (!window)
+        return false;
+    // A window whose content wants more than a few pixels (a small tip wants no more) waits for
+    // the desktop's size.
     constexpr int kTiny = 16;
     const wxSize size = static_cast<const wxSizeEvent&>(event).GetSize();
-    return size.x < kTiny && size.y < kTiny;
+    const wxSize wanted = window->GetBestSize();
+    return (size.x < kTiny && wanted.x >= kTiny) || (size.y < kTiny && wanted.y >= kTiny);
 }
