@@ -20,8 +20,10 @@ mode=${2:---save}
 dump=${3:-}
 [ -x "$program" ] || { echo "no program at $program" >&2; exit 2; }
 command -v xdotool >/dev/null || { echo "xdotool is not installed" >&2; exit 2; }
-# Under ctest the display is the one handed out from the pool ("id:93,slots:1").
-if [[ "${CTEST_RESOURCE_GROUP_0_DISPLAYS:-}" =~ id:([0-9]+) ]]; then
+# Under ctest the display is the one handed out from its pool ("id:93,slots:1").
+pool_variable="CTEST_RESOURCE_GROUP_0_${CTEST_RESOURCE_GROUP_0:-}"
+pool_variable=${pool_variable^^}
+if [[ "${!pool_variable:-}" =~ id:([0-9]+) ]]; then
     export DISPLAY=":${BASH_REMATCH[1]}"
 fi
 [ -n "${DISPLAY:-}" ] || { echo "DISPLAY is not set" >&2; exit 2; }

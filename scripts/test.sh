@@ -48,7 +48,7 @@ displays=()
 # do today, so that Alt with the mouse reaches the program.
 openbox_rc="$dir/openbox-rc.xml"
 sed -e 's/button="A-/button="W-/' -e 's/button="C-A-/button="C-W-/' /etc/xdg/openbox/rc.xml >"$openbox_rc"
-start_display() { # number: Xvfb, then openbox once the server answers
+start_display() { # number [bare]: Xvfb, then openbox once the server answers (not when bare)
     local n=$1 xvfb
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
@@ -58,6 +58,7 @@ start_display() { # number: Xvfb, then openbox once the server answers
         sleep 0.05
     done
     pool_pids+=("$xvfb")
+    [ -z "${2:-}" ] || return 0
     DISPLAY=":$n" openbox --config-file "$openbox_rc" >/dev/null 2>&1 &
     pool_pids+=($!)
     for _ in $(seq 1 100); do # openbox marks the root window once it manages the screen
@@ -67,21 +68,28 @@ start_display() { # number: Xvfb, then openbox once the server answers
     echo "openbox did not start on :$n" >&2
     return 1
 }
+# A small second pool without a window manager, for the few tests listed in
+# tests/WithoutWindowManager.cmake.
 wanted=${KV_DISPLAYS:-$jobs}
+bare=()
 for n in $(seq 90 400); do
-    [ ${#displays[@]} -ge "$wanted" ] && break
+    [ ${#displays[@]} -ge "$wanted" ] && [ ${#bare[@]} -ge 2 ] && break
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    start_display "$n" && displays+=("$n")
+    if [ ${#displays[@]} -lt "$wanted" ]; then
+        start_display "$n" && displays+=("$n")
+    else
+        start_display "$n" bare && bare+=("$n")
+    fi
 done
-[ ${#displays[@]} -gt 0 ] || { echo "could not start Xvfb" >&2; exit 1; }
+[ ${#displays[@]} -gt 0 ] && [ ${#bare[@]} -gt 0 ] || { echo "could not start Xvfb" >&2; exit 1; }
 export DISPLAY=":${displays[0]}"
 spec="$dir/displays.json"
-{
-    printf '{"version": {"major": 1, "minor": 0}, "local": [{"displays": ['
-    sep=""
-    for n in "${displays[@]}"; do printf '%s{"id": "%s", "slots": 1}' "$sep" "$n"; sep=", "; done
-    printf ']}]}\n'
-} >"$spec"
+pool_json() { # numbers...
+    local sep="" n
+    for n in "$@"; do printf '%s{"id": "%s", "slots": 1}' "$sep" "$n"; sep=", "; done
+}
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"displays": [%s], "bare": [%s]}]}\n' \
+    "$(pool_json "${displays[@]}")" "$(pool_json "${bare[@]}")" >"$spec"
 stage_done displays
 
 cd "$dir"

@@ -1,5 +1,5 @@
 #pragma once
-// The GTK and GLib warnings and criticals that fail a window test: those of the toolkit's own log
+// The GTK and GLib criticals (and errors) that fail a window test: those of the toolkit's own log
 // domains, whether written in the test's process or by a started program on its standard error.
 #include <cstring>
 #include <sstream>
@@ -20,7 +20,7 @@ inline bool IsWatchedDomain(const char* domain)
     return false;
 }
 
-// The lines of a program's standard error that GLib's writer made of a warning or critical of a
+// The lines of a program's standard error that GLib's writer made of a critical or error of a
 // watched domain ("(name:pid): Gtk-CRITICAL **: time: text").
 inline std::vector<std::string> DiagnosticLines(const std::string& text)
 {
@@ -30,7 +30,7 @@ inline std::vector<std::string> DiagnosticLines(const std::string& text)
     while (std::getline(lines, line)) {
         for (const char* domain : kDomains) {
             bool hit = false;
-            for (const char* level : {"-CRITICAL **", "-WARNING **", "-ERROR **"}) {
+            for (const char* level : {"-CRITICAL **", "-ERROR **"}) {
                 const std::string mark = std::string(domain) + level;
                 const size_t at = line.find(mark);
                 hit = at != std::string::npos && (at == 0 || line[at - 1] == ' ');

@@ -1,16 +1,23 @@
 #pragma once
 // Window tests run side by side, each on an X display of its own: ctest hands a test one display of
-// the pool that scripts/test.sh starts (resource "displays", its id the display number). Without a
-// handed-out display the test keeps $DISPLAY.
+// the pools that scripts/test.sh starts ("displays" with a window manager, "bare" without one; the
+// id is the display number). Without a handed-out display the test keeps $DISPLAY.
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
 inline void UseTestDisplay()
 {
-    const char* given = std::getenv("CTEST_RESOURCE_GROUP_0_DISPLAYS"); // "id:93,slots:1"
+    const char* pool = std::getenv("CTEST_RESOURCE_GROUP_0"); // "displays"
+    if (!pool)
+        return;
+    std::string variable = "CTEST_RESOURCE_GROUP_0_";
+    for (const char* c = pool; *c; ++c)
+        variable += char(std::toupper(static_cast<unsigned char>(*c)));
+    const char* given = std::getenv(variable.c_str()); // "id:93,slots:1"
     if (!given)
         return;
-    std::string allocation = given;
+    const std::string allocation = given;
     const std::string::size_type start = allocation.find("id:");
     if (start == std::string::npos)
         return;

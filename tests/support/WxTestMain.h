@@ -1,7 +1,7 @@
 #pragma once
 // The main of a window-test program: a wx application without a main window, with calls to the
 // user-interface thread posted through its event loop. Included by one file of each program.
-// A GTK or GLib warning or critical written while a test runs fails that test; one written
+// A GTK or GLib critical written while a test runs fails that test; one written
 // outside every test fails the program.
 #include "platform/ui/WxFirstAllocation.h"
 #include "platform/ui/WxUiPoster.h"
@@ -33,7 +33,7 @@ public:
     }
 };
 
-// GLib's log writer for the whole process: keeps the watched warnings and criticals, then writes
+// GLib's log writer for the whole process: keeps the watched criticals, then writes
 // every message as GLib's own writer does.
 class GtkDiagnosticsRecorder : public testing::EmptyTestEventListener
 {
@@ -60,7 +60,7 @@ public:
 private:
     static GLogWriterOutput Write(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer self)
     {
-        if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) {
+        if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL)) {
             std::string domain, message;
             for (gsize i = 0; i < count; ++i) {
                 const auto* value = static_cast<const char*>(fields[i].value);

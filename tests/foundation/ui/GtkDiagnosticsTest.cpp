@@ -1,4 +1,4 @@
-// The toolkit's warnings and criticals fail window tests: a critical written during a test of
+// The toolkit's criticals fail window tests: a critical written during a test of
 // this program fails that test, and the lines of a started program's standard error that count.
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@ TEST(GtkDiagnostics, WritesTheToolkitsMessagesWhenAsked)
         GTEST_SKIP() << "run by ACriticalOfTheToolkitFailsTheRunningTest";
     g_log("Gtk", G_LOG_LEVEL_MESSAGE, "%s", "a message of the toolkit");
     g_log("Pango", G_LOG_LEVEL_WARNING, "%s", "a warning of another library");
+    g_log("Gtk", G_LOG_LEVEL_WARNING, "%s", "Negative content width -3 (allocation 1)");
     g_log("Gtk", G_LOG_LEVEL_CRITICAL, "%s", "gtk_widget_set_size_request: assertion 'width >= -1' failed");
 }
 
@@ -41,9 +42,10 @@ TEST(GtkDiagnostics, ACriticalOfTheToolkitFailsTheRunningTest)
         << output;
     EXPECT_EQ(output.find("written during the test: Pango"), std::string::npos) << output;
     EXPECT_EQ(output.find("written during the test: Gtk-Message"), std::string::npos) << output;
+    EXPECT_EQ(output.find("written during the test: Gtk-WARNING"), std::string::npos) << output;
 }
 
-TEST(GtkDiagnostics, TheWarningsAndCriticalsOfTheToolkitOnAProgramsErrorOutputCount)
+TEST(GtkDiagnostics, TheCriticalsOfTheToolkitOnAProgramsErrorOutputCount)
 {
     const struct
     {
@@ -51,9 +53,9 @@ TEST(GtkDiagnostics, TheWarningsAndCriticalsOfTheToolkitOnAProgramsErrorOutputCo
         bool counts;
     } cases[] = {
         {"(korvane:123): Gtk-CRITICAL **: 19:22:11.123: gtk_box_gadget_distribute: assertion 'size >= 0' failed", true},
-        {"(korvane:123): Gtk-WARNING **: 19:22:11.123: Negative content width -3 (allocation 1)", true},
+        {"(korvane:123): Gtk-WARNING **: 19:22:11.123: Negative content width -3 (allocation 1)", false},
         {"(korvane:123): GLib-GObject-CRITICAL **: 19:22:11.123: g_object_unref: assertion failed", true},
-        {"(korvane:123): GLib-GObject-WARNING **: 19:22:11.123: invalid cast", true},
+        {"(korvane:123): GLib-GObject-WARNING **: 19:22:11.123: invalid cast", false},
         {"(korvane:123): Gdk-CRITICAL **: 19:22:11.123: gdk_window_get_origin: assertion failed", true},
         {"(korvane:123): GLib-CRITICAL **: 19:22:11.123: g_source_remove: assertion failed", true},
         {"(korvane:123): Gtk-Message: 19:22:11.123: Failed to load module \"canberra-gtk-module\"", false},

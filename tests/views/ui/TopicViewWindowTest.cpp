@@ -434,7 +434,7 @@ TEST_F(TopicViewWindow, MaximisedWindowsFollowTheAreaThatHoldsThem)
     note->SetLayoutFlagsRaw(LayoutFlag::RectPlaced | LayoutFlag::Maximized);
     ASSERT_EQ(m_file->AppendChild(note), 0);
     note->MakeCurrent(false, false, 0);
-    m_workspace->SetSize(0, 0, 5, 400);
+    m_workspace->SetSize(0, 0, 60, 400); // a narrow start, still wide enough for the note's scroll bar
     UpdateWorkspaceViews();
     RunEventsFor(150);
     ASSERT_NE(m_file->GetView(), nullptr);

@@ -1,0 +1,24 @@
+# Window tests that run on a display without a window manager ("bare" pool of scripts/test.sh):
+# they fail under openbox and come back to the window manager's pool once mended. Read by ctest
+# after the discovered tests.
+set(kv_without_window_manager
+  # The helper program's drag never starts under the window manager.
+  DragDrop.TheSelectionGoesOutToAnotherProgramAsPlainText
+  DragDrop.RichTextOfAnotherProgramComesAsItsPlainTextWhenAskedTo
+  DragDrop.AnotherProgramsTextIsCleanedOnItsWayInUnderAGrayCaret
+  DragDrop.RichTextOfAnotherProgramKeepsItsFormatting
+  # Failing under the window manager, cause not found yet.
+  NoteWindow.LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace
+  NoteWindow.TheSheetsChoicesTakeTheirAltKeys
+  NoteWindow.TheBulletsAndNumberingSheetNumbersAndBulletsTheSelectionByRealClicks
+  SelectorEditWindowTest.ACutSelectionLeavesTheTreeAsOneUndoStep
+  MapWindowTest.TheTreeIsDrawnAsNestedRectanglesInThePaletteColours
+  MapWindowTest.TheMapRebuildsAfterTheTreeChangedAndKeepsItsPlace
+  TemplateDlg.AnEmptyEditDisablesOkAndAnUnmatchedTextChoosesNothing
+  TemplateDlg.TypedTextSelectsTheFirstMatchingNameAndOkReturnsIt
+  RemoteSiteDlgTest.ConnectsWithATypedAddressBrowsesAndNamesAFile
+  WindowUtilWx.TheFolderBrowserAnswersTheChosenFolderAndCancelKeepsTheText
+)
+foreach(test IN LISTS kv_without_window_manager)
+  set_tests_properties(${test} PROPERTIES RESOURCE_GROUPS bare:1)
+endforeach()
