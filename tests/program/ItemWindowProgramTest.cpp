@@ -87,6 +87,17 @@ void TakeShot()
 class ProgramItemWindow : public testing::Test
 {
 protected:
+    // The desktop has maximised the main window and the program has laid it out so.
+    bool WaitUntilMaximised()
+    {
+        for (int wait = 0; wait < 100; ++wait) {
+            if (WindowHasAtom(run.display, run.window, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_HORZ"))
+                return WaitForQuiet();
+            Pause(100);
+        }
+        return false;
+    }
+
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
@@ -331,7 +342,7 @@ TEST_F(ProgramItemWindow, TheFirstNoteOfAFreshFolderShowsItsTextBesideAFollowing
 {
     run.placeWindow = false;
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
-    WaitForQuiet();
+    ASSERT_TRUE(WaitUntilMaximised()) << "the first start's window was not maximised";
     EXPECT_TRUE(XDo("key F11"));
     WaitForQuiet();
     EXPECT_TRUE(XDo("type --delay 40 Trip"));
@@ -366,7 +377,7 @@ TEST_F(ProgramItemWindow, TheFirstNoteOfAFreshFolderShowsItsTextBesideAFollowing
     // The new start has the root topic current: the note is chosen on the selector's third line;
     // Return edits its caption, a second Return goes on in its text.
     ASSERT_TRUE(run.Start()) << "the main window did not appear again";
-    WaitForQuiet();
+    ASSERT_TRUE(WaitUntilMaximised()) << "the window did not come back maximised";
     EXPECT_TRUE(Click(window, 60, 111));
     WaitForQuiet();
     const int shown = DarkPixels(display, window, left, top, width, height);

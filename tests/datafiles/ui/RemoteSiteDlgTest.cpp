@@ -76,13 +76,12 @@ TEST_F(RemoteSiteDlgTest, ConnectsWithATypedAddressBrowsesAndNamesAFile)
     bool connected = false;
     CFileFromRemoteSiteDlg::SetShowHook([&](CFileFromRemoteSiteDlg& dialog) {
         dialog.GetServerBox()->SetValue("ftp://kvuser:kvpass@127.0.0.1:" + std::to_string(server.Port()) + "/");
-        // A real click on "Connect", placed within the dialog's own window.
-        RunEventsFor(100);
+        // A real click on "Connect", at its place on the screen once the dialog stands there.
+        Xdo("search --sync --onlyvisible --name '^kv site test$'");
+        WaitForUiQuiet();
         wxWindow* connect = dialog.FindWindow(CFileFromRemoteSiteDlg::IDC_CONNECT);
-        const wxPoint at = connect->GetScreenPosition() - dialog.GetScreenPosition() +
-                           wxPoint(connect->GetSize().x / 2, connect->GetSize().y / 2);
-        Xdo("search --sync --onlyvisible --name '^kv site test$' mousemove --window %1 " + std::to_string(at.x) + " " +
-            std::to_string(at.y) + " click 1");
+        const wxPoint at = connect->GetScreenPosition() + wxPoint(connect->GetSize().x / 2, connect->GetSize().y / 2);
+        Xdo("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
         RunEventsUntil([&] { return dialog.IsConnected(); }, 10000);
         connected = dialog.IsConnected();
         if (!connected) {
