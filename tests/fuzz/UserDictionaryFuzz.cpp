@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     const bool readOnly = (data[0] & 1) == 0;
-    const std::string path = (process.folder / "User.txt").string();
+    const std::string path = (process.folder / "User.pfw").string();
     fuzz::WriteBytes(path, data + 1, size - 1);
     CSpellEngine engine;
     fuzz::Check(engine.StartInstance(SpellLanguages().front().code) == SpellCode::Ok);
