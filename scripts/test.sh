@@ -39,7 +39,8 @@ else
     echo "clang++ not found: fuzzing skipped"
 fi
 
-# The display pool: as many displays as ctest runs tests at once, each with its own window manager.
+# The display pool: a display for every second test that ctest runs at once (window tests under the
+# sanitizers take a core each, with their X server), each with its own window manager.
 pool_pids=()
 cleanup() { [ ${#pool_pids[@]} -eq 0 ] || kill "${pool_pids[@]}" 2>/dev/null || true; }
 trap cleanup EXIT
@@ -69,8 +70,8 @@ start_display() { # number [bare]: Xvfb, then openbox once the server answers (n
     return 1
 }
 # A small second pool without a window manager, for the few tests listed in
-# tests/WithoutWindowManager.cmake.
-wanted=${KV_DISPLAYS:-$jobs}
+# tests/WindowTestExceptions.cmake.
+wanted=${KV_DISPLAYS:-$(( jobs > 3 ? jobs / 2 : 2 ))}
 bare=()
 for n in $(seq 90 400); do
     [ ${#displays[@]} -ge "$wanted" ] && [ ${#bare[@]} -ge 2 ] && break

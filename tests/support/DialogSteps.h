@@ -21,7 +21,8 @@ inline int RunDialogSteps(wxDialog& dialog, std::vector<std::function<std::strin
     dialog.CallAfter([&] {
         input = std::thread([&] {
             for (auto& step : steps) {
-                WaitForUiQuiet();
+                // The step's dialog may still be coming up inside the one before: a fixed pause.
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 std::promise<std::string> arguments;
                 std::future<std::string> ready = arguments.get_future();
                 dialog.CallAfter([&] { arguments.set_value(step()); });

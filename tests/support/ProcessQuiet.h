@@ -1,6 +1,7 @@
 #pragma once
-// Whether a process and the X server have followed the input sent to them: both asleep for a few
-// samples in a row. Read from /proc, so that a test waits as long as the work takes and no longer.
+// Whether a process, the X server and the window manager have followed the input sent to them: all
+// asleep for a few samples in a row. Read from /proc, so that a test waits as long as the work
+// takes and no longer.
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -53,18 +54,45 @@ inline pid_t DisplayServerPid()
     return lock >> pid ? pid_t(pid) : 0;
 }
 
-// Samples every 20 ms until busy() and the X server have answered "asleep" five times in a row;
-// false when that did not happen within the limit or busy() answers nullopt (gone).
+// The window manager of $DISPLAY (a process named openbox with that display); 0 when none.
+inline pid_t WindowManagerPid()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display)
+        return 0;
+    const std::string wanted = std::string("DISPLAY=") + display;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::string command;
+        std::getline(std::ifstream(entry.path() / "comm"), command);
+        if (command != "openbox")
+            continue;
+        std::ifstream environ(entry.path() / "environ", std::ios::binary);
+        for (std::string variable; std::getline(environ, variable, '\0');)
+            if (variable == wanted)
+                return pid_t(std::stol(name));
+    }
+    return 0;
+}
+
+// Samples every 20 ms until busy(), the X server and the window manager have answered "asleep"
+// five times in a row; false when that did not happen within the limit or busy() answers nullopt
+// (gone).
 inline bool WaitUntilQuiet(const std::function<std::optional<bool>()>& busy, std::chrono::milliseconds limit)
 {
     const pid_t server = DisplayServerPid();
+    static const pid_t manager = WindowManagerPid(); // one display a test program
     const auto end = std::chrono::steady_clock::now() + limit;
     int quietSamples = 0;
     while (std::chrono::steady_clock::now() < end) {
         const std::optional<bool> working = busy();
         if (!working)
             return false;
-        const bool serverBusy = server > 0 && ProcessBusy(server).value_or(false);
+        const bool serverBusy = (server > 0 && ProcessBusy(server).value_or(false)) ||
+                                (manager > 0 && ProcessBusy(manager).value_or(false));
         quietSamples = *working || serverBusy ? 0 : quietSamples + 1;
         if (quietSamples >= 5)
             return true;

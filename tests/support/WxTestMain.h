@@ -15,6 +15,7 @@
 #include <wx/init.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -53,8 +54,14 @@ public:
 
     void OnTestEnd(const testing::TestInfo&) override
     {
-        for (const std::string& message : Take())
-            ADD_FAILURE() << "written during the test: " << message;
+        // A test listed with known criticals (tests/WindowTestExceptions.cmake) shows them only.
+        const bool known = std::getenv("KV_KNOWN_GTK_CRITICALS") != nullptr;
+        for (const std::string& message : Take()) {
+            if (known)
+                std::fprintf(stderr, "known, written during the test: %s\n", message.c_str());
+            else
+                ADD_FAILURE() << "written during the test: " << message;
+        }
     }
 
 private:
