@@ -69,7 +69,7 @@ step() {
     fi
 }
 
-# A shown window of the program by its title and size ("" for any size).
+# A shown window of the program by its title and size (a pattern; "" for any size).
 find_window() {
     local w
     for w in $(xdotool search --onlyvisible --pid "$pid" --name "$1" 2>/dev/null); do
@@ -96,11 +96,21 @@ start() { # [killed]: a start after a run that was killed answers its two questi
         question=$(wait_window '^Safe Mode$' "" 300)
         [ -n "$question" ] || { fail "start: no safe-mode question after the kill"; return 1; }
         settle
-        xdotool mousemove --window "$question" 958 103; xdotool click 1 # "Startup Normally"
-        report=$(wait_window '^Korvane$' 400x211 150)
-        [ -n "$report" ] && { settle; xdotool mousemove --window "$report" 346 183; xdotool click 1; } # No
+        # "Startup Normally" is the button after the default "Start in Safe Mode".
+        xdotool windowfocus --sync "$question" key Tab space
+        # The crash report question, a "Korvane" window of its own size, comes before the main window.
+        for _ in $(seq 1 150); do
+            report=""
+            for w in $(xdotool search --onlyvisible --pid "$pid" --name '^Korvane$' 2>/dev/null); do
+                xdotool getwindowgeometry "$w" | grep -q "Geometry: [89][0-9][0-9]x6[0-9][0-9]" || report=$w
+            done
+            [ -n "$report" ] && { settle; xdotool windowfocus --sync "$report" key Escape; break; } # No
+            [ -n "$(find_window '^Korvane$' '[89][0-9][0-9]x6[0-9][0-9]')" ] && break
+            alive || break
+            sleep 0.2
+        done
     fi
-    window=$(wait_window '^Korvane$' 900x640)
+    window=$(wait_window '^Korvane$' '[89][0-9][0-9]x6[0-9][0-9]')
     [ -n "$window" ] || { fail "start: no main window"; return 1; }
     # Commands are taken once the start-up has finished, a moment after the window shows.
     settle
@@ -108,8 +118,10 @@ start() { # [killed]: a start after a run that was killed answers its two questi
     settle
     step "start: main window $window"
 }
-keys() { xdotool key --delay 100 "$@"; settle; }
-type_text() { xdotool type --delay 60 "$1"; settle; }
+# The pauses after typing leave the program the idle time in which a user's typing reaches the
+# journal.
+keys() { xdotool key --delay 100 "$@"; settle; sleep 0.6; }
+type_text() { xdotool type --delay 60 "$1"; settle; sleep 0.4; }
 # menu N KEYS...: the menu N places right of "File", then the keys inside it.
 menu() {
     local n=$1 i
@@ -145,6 +157,7 @@ type_text "Projects"
 keys Return
 step "insert a note (Insert > Note), its caption, then its text with a bold word (Ctrl+B)"
 new_item 1 "Alpha"
+sleep 1
 type_text "plain "
 keys ctrl+b
 type_text "bold"
@@ -152,6 +165,7 @@ keys ctrl+b
 type_text " text"
 step "insert a second note below it, with a bold word"
 new_item 1 "Beta"
+sleep 1
 type_text "second "
 keys ctrl+b
 type_text "strong"
@@ -161,11 +175,7 @@ keys ctrl+F3
 keys Up
 
 if [ "$mode" = "--kill" ]; then
-    # the journal writer's pass: its file has the last typing once it holds the last bold word
-    for _ in $(seq 1 300); do
-        compgen -G "$base/data/*.wlg" >/dev/null && grep -qaF strong "$base"/data/*.wlg && break
-        sleep 0.1
-    done
+    sleep 8 # the journal writer's pass, on its own timer
     step "kill -9 before saving"
     kill -9 "$pid"
     wait "$pid" 2>/dev/null

@@ -155,7 +155,8 @@ TEST(ProgramFirstMinutes, TypingSurvivesAKillOnceTheJournalIsOnAndTheSessionsEnd
     // The start after the kill: "Startup Normally", No to the crash report.
     ASSERT_TRUE(run.Start({}, false, "Safe Mode")) << "no safe-mode question after the kill";
     WaitForQuiet();
-    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(run.window) + " 958 103 click 1"));
+    // "Startup Normally" is the button after the default "Start in Safe Mode".
+    EXPECT_TRUE(RunXDo("windowfocus --sync " + std::to_string(run.window) + " key Tab space"));
     if (const Window report = WaitForShown(display, "Korvane", run.pid, true, std::chrono::seconds(15)))
         SendDeleteWindow(display, report);
     ASSERT_NE(WaitForShown(display, "Korvane", run.pid, false), 0u) << "no main window after the kill";
