@@ -576,6 +576,9 @@ bool CImmediateBackupQueue::Record(CElementData* item, int kind)
             if (item == m_pPending && IsLiveElement(m_pPending, m_nPendingSerial)) {
                 ++m_nPendingCount;
             } else {
+                // Typing goes on in another item: the earlier item's pending typing is queued, not lost.
+                if (m_pPending && IsLiveElement(m_pPending, m_nPendingSerial))
+                    QueueLocked(m_pPending, JK_CHANGED);
                 m_pPending = item;
                 m_nPendingSerial = item->GetSerial();
                 m_nPendingCount = 1;

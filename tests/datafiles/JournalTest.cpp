@@ -275,6 +275,25 @@ TEST_F(JournalTest, TypingIsBatchedUntilTheFiftiethChangeOrThreeIdleSeconds)
     EXPECT_EQ(Outline(Load("t.kvb").get()), "A51\nB\nT\n T1\n");
 }
 
+// Typing that moves on to another item before the batch or the idle flush keeps the first item's.
+TEST_F(JournalTest, TypingInAnotherItemKeepsThePendingTypingOfTheFirst)
+{
+    auto file = MakeFile("t.kvb");
+    CElementData* a = Find(file.get(), "A");
+    CElementData* b = Find(file.get(), "B");
+    m_dataFileHost.typingItem = &Editing;
+    g_editing = a;
+    a->SetCaption("A typed");
+    g_editing = b;
+    b->SetCaption("B typed");
+    EXPECT_EQ(file->GetJournal()->GetQueuedCount(), 1u) << "the first item's typing is queued";
+    EXPECT_TRUE(JournalRecordChange(b, JK_EDIT_DONE));
+    m_dataFileHost.typingItem = nullptr;
+    g_editing = nullptr;
+    Crash(file);
+    EXPECT_EQ(Outline(Load("t.kvb").get()), "A typed\nB typed\nT\n T1\n");
+}
+
 // Until the writer comes, a change of the item of the last entry replaces that entry; an entry
 // of another item between them, or a running save that covers the entry, keeps it.
 TEST_F(JournalTest, ChangeOfTheLastUnwrittenEntrysItemTakesItsPlace)
