@@ -43,20 +43,6 @@ misc='[Misc]\r\nmaximized=0\r\nrestored=0,900,0,640\r\n'
 [ "$mode" = "--kill" ] && misc="${misc}AutoFileRecovery=1\r\n"
 printf "$misc" > "$base/data/KV.INI"
 alive() { kill -0 "$pid" 2>/dev/null; }
-# Whether a thread of the process runs or waits to run.
-busy() { grep -qs '^[0-9]* (.*) [RD] ' /proc/"$1"/task/*/stat; }
-# Waits until the program and the X server have followed the input: both asleep for five samples
-# of 20 ms in a row (at most 10 s).
-server=$(tr -dc '0-9' <"/tmp/.X${DISPLAY#:}-lock" 2>/dev/null || true)
-settle() {
-    local quiet=0 i
-    for i in $(seq 1 500); do
-        if busy "$pid" || { [ -n "$server" ] && busy "$server"; }; then quiet=0; else quiet=$((quiet + 1)); fi
-        [ "$quiet" -ge 5 ] && return 0
-        alive || return 0
-        sleep 0.02
-    done
-}
 fail() { echo "FAIL $*"; failed=1; }
 shots=0
 step() {
@@ -95,7 +81,7 @@ start() { # [killed]: a start after a run that was killed answers its two questi
         local question report
         question=$(wait_window '^Safe Mode$' "" 300)
         [ -n "$question" ] || { fail "start: no safe-mode question after the kill"; return 1; }
-        settle
+        sleep 1
         # "Startup Normally" is the button after the default "Start in Safe Mode".
         xdotool windowfocus --sync "$question" key Tab space
         # The crash report question, a "Korvane" window of its own size, comes before the main window.
@@ -104,33 +90,31 @@ start() { # [killed]: a start after a run that was killed answers its two questi
             for w in $(xdotool search --onlyvisible --pid "$pid" --name '^Korvane$' 2>/dev/null); do
                 xdotool getwindowgeometry "$w" | grep -q "Geometry: [89][0-9][0-9]x6[0-9][0-9]" || report=$w
             done
-            [ -n "$report" ] && { settle; xdotool windowfocus --sync "$report" key Escape; break; } # No
+            [ -n "$report" ] && { sleep 1; xdotool windowfocus --sync "$report" key Escape; break; } # No
             [ -n "$(find_window '^Korvane$' '[89][0-9][0-9]x6[0-9][0-9]')" ] && break
             alive || break
             sleep 0.2
         done
     fi
-    window=$(wait_window '^Korvane$' '[89][0-9][0-9]x6[0-9][0-9]')
+    window=$(wait_window '^Korvane$' '[89][0-9][0-9]x6[0-9][0-9]') # the frame of 900x640 less its borders
     [ -n "$window" ] || { fail "start: no main window"; return 1; }
     # Commands are taken once the start-up has finished, a moment after the window shows.
-    settle
+    sleep 3
     xdotool windowfocus --sync "$window" 2>/dev/null
-    settle
+    sleep 1
     step "start: main window $window"
 }
-# The pauses after typing leave the program the idle time in which a user's typing reaches the
-# journal.
-keys() { xdotool key --delay 100 "$@"; settle; sleep 0.6; }
-type_text() { xdotool type --delay 60 "$1"; settle; sleep 0.4; }
+keys() { xdotool key --delay 100 "$@"; sleep 0.6; }
+type_text() { xdotool type --delay 60 "$1"; sleep 0.4; }
 # menu N KEYS...: the menu N places right of "File", then the keys inside it.
 menu() {
     local n=$1 i
     shift
     xdotool mousemove --window "$window" 15 12; xdotool click 1
-    settle
-    for i in $(seq 1 "$n"); do xdotool key Right; settle; done
-    for k in "$@"; do xdotool key "$k"; settle; done
-    settle
+    sleep 1
+    for i in $(seq 1 "$n"); do xdotool key Right; sleep 0.4; done
+    for k in "$@"; do xdotool key "$k"; sleep 0.3; done
+    sleep 1.5
 }
 readonly FILE_MENU=0 EDIT_MENU=1 INSERT_MENU=3 SELECTOR_MENU=6
 quit() {
@@ -175,13 +159,13 @@ keys ctrl+F3
 keys Up
 
 if [ "$mode" = "--kill" ]; then
-    sleep 8 # the journal writer's pass, on its own timer
+    sleep 8 # the journal writer's pass
     step "kill -9 before saving"
     kill -9 "$pid"
     wait "$pid" 2>/dev/null
     start killed || exit 1
     step "second start after the kill: \"Startup Normally\" in the safe-mode question, No to the crash report"
-    settle
+    sleep 2
     quit "second start"
     expected=$(printf 'Topic "Projects"\nNote "Alpha": plain *bold* text\nNote "Beta": second *strong*')
 else
@@ -193,14 +177,16 @@ else
     menu $EDIT_MENU Down Down Return
     step "delete the note Beta (Del, Yes)"
     keys Delete
+    sleep 1
     keys Return
     # Open, the first entry, is disabled while no item is current: Save is clicked on its line.
     step "save (File > Save)"
     menu $FILE_MENU
     xdotool mousemove --window "$window" 40 62; xdotool click 1
-    settle
+    sleep 2
     quit "first run"
     start || exit 1
+    sleep 2
     quit "second start"
     expected=$(printf 'Topic "Projects"\n  Note "Alpha": plain *bold* text')
 fi
