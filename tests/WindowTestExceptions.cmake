@@ -19,6 +19,7 @@ set(kv_without_window_manager
   TemplateDlg.AnEmptyEditDisablesOkAndAnUnmatchedTextChoosesNothing
   TemplateDlg.TypedTextSelectsTheFirstMatchingNameAndOkReturnsIt
   WindowUtilWx.TheFolderBrowserAnswersTheChosenFolderAndCancelKeepsTheText
+  TipBoxDlg.TheTipFollowsTheMouseOverTheControls
 )
 foreach(test IN LISTS kv_without_window_manager)
   set_tests_properties(${test} PROPERTIES RESOURCE_GROUPS bare:1)
@@ -47,6 +48,7 @@ set(kv_alone
   AutoSortDlg.TickingOffAutoSortAndCancelBothComeBack
   ColorOptionsPageTest.ACellChosenColoursTheElementAndAConflictLeadsToItsSecondElement
   ColorOptionsPageTest.ThePaletteDialogTypesDescriptionsAndItsCancelRestoresThePaletteTheSheetFound
+  TipBoxDlg.TheTipFollowsTheMouseOverTheControls
 )
 foreach(test IN LISTS kv_alone)
   set_tests_properties(${test} PROPERTIES RUN_SERIAL ON)
