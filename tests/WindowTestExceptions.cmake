@@ -49,6 +49,9 @@ set(kv_alone
   ColorOptionsPageTest.ACellChosenColoursTheElementAndAConflictLeadsToItsSecondElement
   ColorOptionsPageTest.ThePaletteDialogTypesDescriptionsAndItsCancelRestoresThePaletteTheSheetFound
   TipBoxDlg.TheTipFollowsTheMouseOverTheControls
+  SelectorSpellWindowTest.TheCaptionCheckShowsEachWordInTheLinesEdit
+  SelectorSpellWindowTest.TheSpellCheckLooksAtTheSelectionAndReplacesInTheEdit
+  SelectorEditWindowTest.BackspaceAtTheStartOrDeleteAtTheEndJoinsWholeItems
 )
 foreach(test IN LISTS kv_alone)
   set_tests_properties(${test} PROPERTIES RUN_SERIAL ON)
