@@ -39,8 +39,9 @@ else
     echo "clang++ not found: fuzzing skipped"
 fi
 
-# The display pool: a display for every second test that ctest runs at once (window tests under the
-# sanitizers take a core each, with their X server), each with its own window manager.
+# The display pool: a display for every fourth test that ctest runs at once (window tests under the
+# sanitizers take a core each with their X server, and older input scripts pause for fixed times
+# that a loaded machine overruns), each with its own window manager.
 pool_pids=()
 cleanup() { [ ${#pool_pids[@]} -eq 0 ] || kill "${pool_pids[@]}" 2>/dev/null || true; }
 trap cleanup EXIT
@@ -69,12 +70,12 @@ start_display() { # number [bare]: Xvfb, then openbox once the server answers (n
     echo "openbox did not start on :$n" >&2
     return 1
 }
-# A small second pool without a window manager, for the few tests listed in
+# A display without a window manager, for the few tests listed in
 # tests/WindowTestExceptions.cmake.
-wanted=${KV_DISPLAYS:-$(( jobs > 3 ? jobs / 2 : 2 ))}
+wanted=${KV_DISPLAYS:-$(( jobs > 7 ? jobs / 4 : 1 ))}
 bare=()
 for n in $(seq 90 400); do
-    [ ${#displays[@]} -ge "$wanted" ] && [ ${#bare[@]} -ge 2 ] && break
+    [ ${#displays[@]} -ge "$wanted" ] && [ ${#bare[@]} -ge 1 ] && break
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
     if [ ${#displays[@]} -lt "$wanted" ]; then
         start_display "$n" && displays+=("$n")
@@ -96,7 +97,7 @@ stage_done displays
 cd "$dir"
 log="$dir/ctest.log"
 set +e
-ctest --output-on-failure -j "$jobs" --timeout 600 --resource-spec-file "$spec" "$@" 2>&1 | tee "$log"
+ctest --output-on-failure -j "$jobs" --timeout 300 --resource-spec-file "$spec" "$@" 2>&1 | tee "$log"
 result=${PIPESTATUS[0]}
 set -e
 stage_done tests
