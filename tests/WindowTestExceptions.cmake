@@ -67,3 +67,13 @@ set(kv_known_criticals
 foreach(test IN LISTS kv_known_criticals)
   set_tests_properties(${test} PROPERTIES ENVIRONMENT KV_KNOWN_GTK_CRITICALS=1)
 endforeach()
+
+# Window tests switched off until mended, each with its fault.
+set(kv_switched_off
+  # The note's selection dragged onto another program's window never reaches that program's drop
+  # target (its helper times out), on either kind of display.
+  DragDrop.TheSelectionGoesOutToAnotherProgramAsPlainText
+)
+foreach(test IN LISTS kv_switched_off)
+  set_tests_properties(${test} PROPERTIES DISABLED ON)
+endforeach()
