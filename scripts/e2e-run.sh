@@ -28,6 +28,8 @@ if [[ "${!pool_variable:-}" =~ id:([0-9]+) ]]; then
 fi
 [ -n "${DISPLAY:-}" ] || { echo "DISPLAY is not set" >&2; exit 2; }
 case "$mode" in --save|--kill) ;; *) echo "unknown mode $mode" >&2; exit 2 ;; esac
+# Keys and buttons that a test before this one left held are let go first.
+xdotool keyup Escape Return Tab space Shift_L Control_L Alt_L Super_L mouseup 1 mouseup 3 >/dev/null 2>&1 || true
 
 failed=0
 base=$(mktemp -d "${TMPDIR:-/tmp}/kv-e2e-XXXXXX")

@@ -10,6 +10,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <future>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -65,10 +68,44 @@ inline bool WaitForUiQuiet(std::chrono::milliseconds limit = std::chrono::second
         limit);
 }
 
+// Asks the user-interface thread, from another thread, for a value; nullopt when it did not answer
+// within the limit.
+template <class T>
+std::optional<T> AskUiThread(std::function<T()> ask, std::chrono::milliseconds limit = std::chrono::seconds(5))
+{
+    auto answer = std::make_shared<std::promise<T>>();
+    std::future<T> ready = answer->get_future();
+    wxTheApp->CallAfter([answer, ask] { answer->set_value(ask()); });
+    if (ready.wait_for(limit) != std::future_status::ready)
+        return std::nullopt;
+    return ready.get();
+}
+
+// From another thread: the screen rectangle that find answers once the window manager has placed
+// the window (the same rectangle before and after the user-interface thread, the X server and the
+// window manager went quiet); nullopt when find found nothing within the limit.
+inline std::optional<wxRect> SettledScreenRect(const std::function<std::optional<wxRect>()>& find,
+                                               std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        const std::optional<std::optional<wxRect>> before = AskUiThread<std::optional<wxRect>>(find);
+        if (!before || !*before) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        WaitForUiQuiet(std::chrono::seconds(2));
+        const std::optional<std::optional<wxRect>> after = AskUiThread<std::optional<wxRect>>(find);
+        if (after && *after && **after == **before)
+            return **after;
+    }
+    return std::nullopt;
+}
+
 // xdotool with the given arguments; answers whether it ran.
 inline bool XDoTool(const std::string& arguments)
 {
-    return std::system(("xdotool " + arguments).c_str()) == 0;
+    return std::system(("timeout 60 xdotool " + arguments).c_str()) == 0; // a --sync wait ends
 }
 
 // Moves the pointer to a point of a window (client co-ordinates) with real X input.

@@ -1,11 +1,12 @@
 #pragma once
 // The main of a window-test program: a wx application without a main window, with calls to the
 // user-interface thread posted through its event loop. Included by one file of each program.
-// A GTK or GLib critical written while a test runs fails that test; one written
-// outside every test fails the program.
+// A GTK or GLib critical or a failed wx check while a test runs fails that test; a critical
+// written outside every test fails the program.
 #include "platform/ui/WxFirstAllocation.h"
 #include "platform/ui/WxUiPoster.h"
 #include "support/GtkDiagnostics.h"
+#include "support/HeldInput.h"
 #include "support/TestDisplay.h"
 
 #include <glib.h>
@@ -31,6 +32,14 @@ public:
     {
         GiveFirstAllocationOnCreate(event); // as the program does
         return IsPassingTinySize(event) ? Event_Processed : Event_Skip;
+    }
+    // A failed wx check fails the test where the library would show a dialog that waits for a click.
+    void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
+                         const wxChar* msg) override
+    {
+        ADD_FAILURE_AT(wxString(file).utf8_str(), line)
+            << "wx check failed in " << wxString(func).utf8_str() << ": " << wxString(cond).utf8_str() << " "
+            << wxString(msg).utf8_str();
     }
 };
 
@@ -101,6 +110,7 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests)) // test discovery runs at build time, without a display
         return RUN_ALL_TESTS();
+    ReleaseHeldInput();
     GtkDiagnosticsRecorder& recorder = GtkDiagnosticsRecorder::Get();
     recorder.Install();
     // Appended after the result printer, so that its check at a test's end comes before the printing.

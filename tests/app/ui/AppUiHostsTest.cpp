@@ -77,6 +77,8 @@ TEST_F(AppUiHostsTest, UnreadableFileOffersItsCompanionsAndRestoresTheChosenOne)
     Write(Path("r.bak"), "last good save");
     CFileData item;
     item.SetPath("r.kvb");
+    item.TagCompanion(CFileData::Companion::TempSave, Path("r.plf"));
+    item.TagCompanion(CFileData::Companion::Backup, Path("r.bak"));
 
     std::vector<std::string> offered;
     bool restoreEnabledAtFirst = false;

@@ -6,7 +6,7 @@
 #include <wx/toplevel.h>
 
 #include <chrono>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,32 +19,17 @@ inline std::thread ClickInto(int dialogId, std::vector<int> controls)
 {
     return std::thread([=] {
         for (int control : controls) {
-            std::string place;
-            std::mutex lock;
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (std::chrono::steady_clock::now() < end) {
-                wxTheApp->CallAfter([&] {
-                    for (wxWindow* top : wxTopLevelWindows)
-                        if (top->GetId() == dialogId && top->IsShown())
-                            if (wxWindow* child = top->FindWindow(control)) {
-                                const wxRect r = child->GetScreenRect();
-                                std::lock_guard guard(lock);
-                                place = std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
-                            }
-                });
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                std::lock_guard guard(lock);
-                if (!place.empty())
-                    break;
-            }
-            std::string at;
-            {
-                std::lock_guard guard(lock);
-                at = place;
-            }
-            if (at.empty())
+            const std::optional<wxRect> r = SettledScreenRect([=]() -> std::optional<wxRect> {
+                for (wxWindow* top : wxTopLevelWindows)
+                    if (top->GetId() == dialogId && top->IsShownOnScreen())
+                        if (wxWindow* child = top->FindWindow(control))
+                            return child->GetScreenRect();
+                return std::nullopt;
+            });
+            if (!r)
                 return;
-            XDoTool("mousemove " + at + " sleep 0.2 click 1 sleep 0.4 >/dev/null 2>&1");
+            XDoTool("mousemove " + std::to_string(r->x + r->width / 2) + " " + std::to_string(r->y + r->height / 2) +
+                    " sleep 0.2 click 1 sleep 0.4 >/dev/null 2>&1");
         }
     });
 }
