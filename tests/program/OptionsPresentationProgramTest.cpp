@@ -228,6 +228,10 @@ public:
         tray = XCreateSimpleWindow(m_display, root, 900, 700, 200, 40, 0, 0, 0xC0C0C0);
         source = XCreateSimpleWindow(m_display, root, 700, 650, 160, 100, 0, 0, 0xFFFFFF);
         XSelectInput(m_display, source, KeyPressMask);
+        // A panel takes no focus when its icons are clicked: the window manager leaves it alone.
+        XSetWindowAttributes panel{};
+        panel.override_redirect = True;
+        XChangeWindowAttributes(m_display, tray, CWOverrideRedirect, &panel);
         XMapWindow(m_display, tray);
         XMapWindow(m_display, source);
         const ::Atom trayAtom = Intern("_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(m_display)));

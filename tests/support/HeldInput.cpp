@@ -1,5 +1,8 @@
 #include "support/HeldInput.h"
 
+#include <dlfcn.h>
+
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -27,4 +30,54 @@ bool ReleaseHeldInput()
     }
     XCloseDisplay(display);
     return true;
+}
+
+namespace {
+
+// The X window of a top-level GtkWidget, through the toolkit that wx has loaded; 0 while it has none.
+Window XWindowOf(void* widget)
+{
+    using GetWindow = void* (*)(void*);
+    using GetXid = unsigned long (*)(void*);
+    static auto getWindow = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static auto getXid = reinterpret_cast<GetXid>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    void* window = widget && getWindow ? getWindow(widget) : nullptr;
+    return window && getXid ? Window(getXid(window)) : 0;
+}
+
+bool HasProperty(Display* display, Window of, const char* name)
+{
+    const Atom property = XInternAtom(display, name, True);
+    if (property == 0)
+        return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(display, of, property, 0, 1, False, AnyPropertyType, &type, &format, &count,
+                                          &after, &data) == Success &&
+                       type != 0;
+    if (data)
+        XFree(data);
+    return found;
+}
+
+} // namespace
+
+bool IsPlacedByWindowManager(void* topLevelWidget)
+{
+    const Window window = XWindowOf(topLevelWidget);
+    if (window == 0)
+        return false;
+    static Display* display = XOpenDisplay(nullptr); // one display a test program
+    if (!display)
+        return false;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return false;
+    // A window manager marks the root window, and each window it manages with WM_STATE and its
+    // frame's extents; an override-redirect window (a tip, a menu) it never manages.
+    if (attributes.override_redirect || !HasProperty(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK"))
+        return true;
+    return HasProperty(display, window, "WM_STATE") && HasProperty(display, window, "_NET_FRAME_EXTENTS");
 }

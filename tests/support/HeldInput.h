@@ -1,5 +1,12 @@
 #pragma once
+// What window tests ask of the X server itself.
+
 // Keys and pointer buttons that a test before this one left held on the display (its input tool
 // ended half-way through a key or a drag) are released, so that no key repeats into this test.
 // Answers whether the display was reached.
 bool ReleaseHeldInput();
+
+// Whether the window manager of the display has taken the top-level window (a GtkWidget) in:
+// framed and placed, so that its screen position no longer moves. True on a display without a
+// window manager once the window is mapped.
+bool IsPlacedByWindowManager(void* topLevelWidget);

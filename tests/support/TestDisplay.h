@@ -6,22 +6,39 @@
 #include <cstdlib>
 #include <string>
 
-inline void UseTestDisplay()
+// The display id of a resource group ctest handed out ("id:93,slots:1"); empty when none.
+inline std::string HandedOutDisplay(int group)
 {
-    const char* pool = std::getenv("CTEST_RESOURCE_GROUP_0"); // "displays"
+    const std::string prefix = "CTEST_RESOURCE_GROUP_" + std::to_string(group);
+    const char* pool = std::getenv(prefix.c_str()); // "displays" or "bare"
     if (!pool)
-        return;
-    std::string variable = "CTEST_RESOURCE_GROUP_0_";
+        return {};
+    std::string variable = prefix + "_";
     for (const char* c = pool; *c; ++c)
         variable += char(std::toupper(static_cast<unsigned char>(*c)));
-    const char* given = std::getenv(variable.c_str()); // "id:93,slots:1"
+    const char* given = std::getenv(variable.c_str());
     if (!given)
-        return;
+        return {};
     const std::string allocation = given;
     const std::string::size_type start = allocation.find("id:");
     if (start == std::string::npos)
-        return;
-    const std::string id = allocation.substr(start + 3, allocation.find(',', start) - start - 3);
+        return {};
+    return allocation.substr(start + 3, allocation.find(',', start) - start - 3);
+}
+
+// A test listed for the bare pool holds a display of each pool (ctest adds the listed group to
+// the discovered one) and runs on the bare one.
+inline void UseTestDisplay()
+{
+    const char* count = std::getenv("CTEST_RESOURCE_GROUP_COUNT");
+    std::string id;
+    for (int group = 0; group < (count ? std::atoi(count) : 1); ++group) {
+        const std::string prefix = "CTEST_RESOURCE_GROUP_" + std::to_string(group);
+        const char* pool = std::getenv(prefix.c_str());
+        const std::string given = HandedOutDisplay(group);
+        if (!given.empty() && (id.empty() || (pool && std::string(pool) == "bare")))
+            id = given;
+    }
     if (!id.empty())
         setenv("DISPLAY", (":" + id).c_str(), 1);
 }

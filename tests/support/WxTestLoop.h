@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <atomic>
@@ -16,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "support/HeldInput.h"
 #include "support/ProcessQuiet.h"
 
 // Runs the user-interface events until done answers true or the time is over; answers done().
@@ -108,9 +110,24 @@ inline bool XDoTool(const std::string& arguments)
     return std::system(("timeout 60 xdotool " + arguments).c_str()) == 0; // a --sync wait ends
 }
 
-// Moves the pointer to a point of a window (client co-ordinates) with real X input.
+// On the user-interface thread: serves the events until the window's top-level window is on
+// screen where the window manager placed it (framed, no longer moving), and those events have
+// been served; answers whether that happened within the time.
+inline bool WaitUntilPlaced(wxWindow* window, int milliseconds = 5000)
+{
+    wxWindow* top = wxGetTopLevelParent(window);
+    if (!top || !RunEventsUntil([top] { return top->IsShownOnScreen() && IsPlacedByWindowManager(top->GetHandle()); },
+                                milliseconds))
+        return false;
+    return WaitForUiQuiet(std::chrono::milliseconds(milliseconds));
+}
+
+// Moves the pointer to a point of a window (client co-ordinates) with real X input, once the
+// window is where the window manager placed it.
 inline bool MovePointerTo(wxWindow* window, const wxPoint& point)
 {
+    if (gettid() == getpid())
+        WaitUntilPlaced(window);
     wxPoint screen = window->ClientToScreen(point);
     return XDoTool("mousemove " + std::to_string(screen.x) + " " + std::to_string(screen.y));
 }

@@ -13,13 +13,17 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/init.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -100,6 +104,54 @@ private:
     std::mutex m_mutex;
     std::vector<std::string> m_messages;
 };
+// A test whose input was lost waits in a modal dialog: past the limit it fails, and its modal
+// dialogs are ended, so that it reports instead of waiting for ctest's timeout.
+class ModalWatchdog : public testing::EmptyTestEventListener
+{
+public:
+    explicit ModalWatchdog(std::chrono::seconds limit)
+        : m_limit(limit), m_thread([this] { Watch(); })
+    {
+    }
+    ~ModalWatchdog() override
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    void OnTestStart(const testing::TestInfo&) override { m_started = Now(); }
+    void OnTestEnd(const testing::TestInfo&) override { m_started = 0; }
+
+private:
+    static long long Now()
+    {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    void Watch()
+    {
+        while (!m_stop) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const long long started = m_started;
+            if (started == 0 || Now() - started < m_limit.count() || Now() - m_lastEnded < 5)
+                continue;
+            m_lastEnded = Now();
+            wxTheApp->CallAfter([limit = m_limit.count()] {
+                for (wxWindow* top : wxTopLevelWindows)
+                    if (auto* dialog = dynamic_cast<wxDialog*>(top); dialog && dialog->IsModal()) {
+                        ADD_FAILURE() << "still in the dialog \"" << dialog->GetTitle().utf8_str() << "\" after " << limit
+                                      << " s: it is ended";
+                        dialog->EndModal(wxID_CANCEL);
+                    }
+            });
+        }
+    }
+
+    const std::chrono::seconds m_limit;
+    std::atomic<long long> m_started{0};
+    std::atomic<bool> m_stop{false};
+    long long m_lastEnded = 0;
+    std::thread m_thread;
+};
 } // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(TestApp);
@@ -119,7 +171,10 @@ int main(int argc, char** argv)
         return 2;
     InstallWxUiPoster();
     std::vector<std::string> outside = recorder.Take();
+    ModalWatchdog watchdog(std::chrono::seconds(90));
+    testing::UnitTest::GetInstance()->listeners().Append(&watchdog);
     int result = RUN_ALL_TESTS();
+    testing::UnitTest::GetInstance()->listeners().Release(&watchdog);
     testing::UnitTest::GetInstance()->listeners().Release(&recorder);
     wxTheApp->OnExit();
     wxEntryCleanup();

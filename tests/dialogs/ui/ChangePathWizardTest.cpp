@@ -7,6 +7,7 @@
 #include <chrono>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -26,33 +27,30 @@ struct CStep
 std::thread DriveWizard(std::vector<CStep> steps)
 {
     return std::thread([steps] {
-        XDoTool("search --sync --onlyvisible --name '^Change Path$' >/dev/null 2>&1");
-        WaitForUiQuiet();
+        // The keys go to the wizard once the window manager has placed (and focused) it.
+        if (!SettledScreenRect([]() -> std::optional<wxRect> {
+                for (wxWindow* top : wxTopLevelWindows)
+                    if (dynamic_cast<wxWizard*>(top) && top->IsShownOnScreen())
+                        return top->GetScreenRect();
+                return std::nullopt;
+            }))
+            return;
         for (const CStep& step : steps) {
             if (!step.control) {
                 XDoTool(step.keys + " >/dev/null 2>&1");
                 WaitForUiQuiet();
                 continue;
             }
-            std::string place;
-            std::mutex lock;
-            for (int attempt = 0; attempt < 30; ++attempt) {
-                wxTheApp->CallAfter([&] {
-                    for (wxWindow* top : wxTopLevelWindows)
-                        if (dynamic_cast<wxWizard*>(top) && top->IsShown())
-                            if (wxWindow* child = top->FindWindow(step.control); child && child->IsShownOnScreen()) {
-                                const wxRect r = child->GetScreenRect();
-                                std::lock_guard guard(lock);
-                                place = std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
-                            }
-                });
-                WaitForUiQuiet();
-                std::lock_guard guard(lock);
-                if (!place.empty())
-                    break;
-            }
-            if (place.empty())
+            const std::optional<wxRect> r = SettledScreenRect([&]() -> std::optional<wxRect> {
+                for (wxWindow* top : wxTopLevelWindows)
+                    if (dynamic_cast<wxWizard*>(top) && top->IsShown())
+                        if (wxWindow* child = top->FindWindow(step.control); child && child->IsShownOnScreen())
+                            return child->GetScreenRect();
+                return std::nullopt;
+            });
+            if (!r)
                 return;
+            const std::string place = std::to_string(r->x + r->width / 2) + " " + std::to_string(r->y + r->height / 2);
             XDoTool("mousemove " + place + " sleep 0.2 click 1 >/dev/null 2>&1");
             WaitForUiQuiet();
         }

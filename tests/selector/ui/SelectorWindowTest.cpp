@@ -338,6 +338,7 @@ TEST_F(SelectorWindowTest, ThePointerRestingOnAnIconShowsTheDataTipUntilAMoveAKe
     const wxPoint icon = IconPoint(2);
     ASSERT_TRUE(MovePointerTo(&List(), icon));
     ASSERT_TRUE(RunEventsUntil([&] { return tip->IsTipShown(); }));
+    ASSERT_TRUE(WaitUntilPlaced(tip));
     EXPECT_EQ(tip->GetText().rfind("Topic: The building block", 0), 0u) << tip->GetText();
     EXPECT_NE(tip->GetText().find("Click on icon to expand the Topic."), std::string::npos);
     // Placed 15 px right of the resting point, level with it.

@@ -86,7 +86,8 @@ protected:
     {
         wxCommandEvent command(wxEVT_MENU, CommandToWxId(SpellCmd::Spelling));
         m_view->GetEventHandler()->ProcessEvent(command);
-        RunEventsUntil([] { return GetMisspelledDialog() && GetMisspelledDialog()->IsShown(); }, 3000);
+        if (RunEventsUntil([] { return GetMisspelledDialog() && GetMisspelledDialog()->IsShown(); }, 3000))
+            WaitUntilPlaced(GetMisspelledDialog());
     }
     std::string ShownWord() const
     {
