@@ -82,11 +82,7 @@ set(kv_switched_off
   # They fail on either kind of display, run alone as well; causes not found yet.
   MapWindowTest.TheTreeIsDrawnAsNestedRectanglesInThePaletteColours
   SelectorEditWindowTest.ACutSelectionLeavesTheTreeAsOneUndoStep
-  ProgramAppCommands.TheTransporterBringsAnotherProgramsSelectionIntoTheSelector
-  ProgramAppCommands.WithAlwaysPasteAsNoteATransportedLineBecomesANote
-  ProgramAppCommands.TheTransporterHotKeyCopiesFromAnotherProgramOnceItsKeysAreUp
   ProgramSelector.ACellChosenOnTheColorPageRepaintsTheSelectorAtOnceAndOkKeepsIt
-  ProgramTimer.AltGStartsAndStopsTheTimerAndInsertPutsItsTimeIntoTheNote
 )
 foreach(test IN LISTS kv_switched_off)
   set_tests_properties(${test} PROPERTIES DISABLED ON)

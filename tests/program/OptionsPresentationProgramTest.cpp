@@ -360,7 +360,7 @@ TEST_F(ProgramAppCommands, TheTransporterBringsAnotherProgramsSelectionIntoTheSe
     for (int wait = 0; wait < 80 && desktop.CopyRequests() == 0; ++wait)
         Pause(100);
     EXPECT_EQ(desktop.CopyRequests(), 1) << "the other program got Ctrl+C";
-    WaitForQuiet();
+    Pause(3000); // the transporter reads the clipboard on a timer of its own
     Shot("transporter");
     EXPECT_TRUE(Quit());
     EXPECT_TRUE(HasTopLevelItem("Words from elsewhere")) << "the transported text is an item of the root";
@@ -384,7 +384,7 @@ TEST_F(ProgramAppCommands, WithAlwaysPasteAsNoteATransportedLineBecomesANote)
     for (int wait = 0; wait < 80 && desktop.CopyRequests() == 0; ++wait)
         Pause(100);
     EXPECT_EQ(desktop.CopyRequests(), 1) << "the other program got Ctrl+C";
-    WaitForQuiet();
+    Pause(3000); // the transporter reads the clipboard on a timer of its own
     EXPECT_TRUE(Quit());
     std::vector<CTopLevelItem> items;
     ASSERT_TRUE(ReadTopLevelItems(file, items));
@@ -407,13 +407,13 @@ TEST_F(ProgramAppCommands, TheTransporterHotKeyCopiesFromAnotherProgramOnceItsKe
     desktop.FocusSource();
     WaitForQuiet();
     EXPECT_TRUE(XDo("keydown ctrl shift t"));
-    WaitForQuiet();
+    Pause(1500); // long enough for a copy that should not come
     EXPECT_EQ(desktop.CopyRequests(), 0) << "nothing is sent while the keys are held";
     EXPECT_TRUE(XDo("keyup t shift ctrl"));
     for (int wait = 0; wait < 80 && desktop.CopyRequests() == 0; ++wait)
         Pause(100);
     EXPECT_EQ(desktop.CopyRequests(), 1) << "the other program got Ctrl+C";
-    WaitForQuiet();
+    Pause(3000); // the transporter reads the clipboard on a timer of its own
     EXPECT_TRUE(Quit());
     EXPECT_TRUE(HasTopLevelItem("Words by the hot key")) << "the transported text is an item of the root";
 }

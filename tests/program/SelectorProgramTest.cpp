@@ -51,7 +51,7 @@ TEST(ProgramSelector, ACellChosenOnTheColorPageRepaintsTheSelectorAtOnceAndOkKee
     ASSERT_TRUE(run.Close());
     ASSERT_TRUE(AppendTopicToFile((run.folders.Data() / "Overview.kvb").string(), "Plan", {}));
     ASSERT_TRUE(run.Start()) << "the main window did not appear again";
-    WaitForQuiet();
+    Pause(2000); // the start-up stages run on the program's own timer
     const std::string main = std::to_string(run.window);
     const int before = CountPixels(run.display, run.window, 4, 120, 120, 300, 0x000080);
     EXPECT_EQ(before, 0);
@@ -106,14 +106,14 @@ TEST(ProgramSelector, TheSelectorsWidthFollowsTheKindOfTheActiveItem)
 
     // A click below the lines gives the selector the focus; Down makes Beta, a note, current.
     EXPECT_TRUE(RunXDo("mousemove --window " + main + " 40 420 click 1 sleep 0.5 key Down"));
-    WaitForQuiet();
+    Pause(1000); // the selector's width changes in steps of a timer
     const int note = width();
     SaveWindowPicture("KV_SHOT_ANIMATED_NOTE", run.display, run.window);
     EXPECT_GT(note, 110) << "Beta, a note, is current: the short width";
     EXPECT_LT(note, 190);
 
     EXPECT_TRUE(RunXDo("mousemove --window " + main + " 40 420 click 1 sleep 0.5 key Up"));
-    WaitForQuiet();
+    Pause(1000); // the selector's width changes in steps of a timer
     EXPECT_EQ(width(), topic) << "the root again: the long width comes back";
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 }

@@ -44,7 +44,7 @@ TEST(ProgramTimer, AltGStartsAndStopsTheTimerAndInsertPutsItsTimeIntoTheNote)
     ASSERT_NE(timer, 0u) << "Alt+G opened no timer";
     WaitForQuiet();
     EXPECT_TRUE(XDo("key alt+g"));
-    WaitForQuiet();
+    Pause(2500); // the timer runs
     EXPECT_TRUE(XDo("key alt+g"));
     WaitForQuiet();
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(timer) + " 30 20 click 1 sleep 0.8 key alt+i"));
