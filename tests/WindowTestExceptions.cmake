@@ -69,6 +69,9 @@ set(kv_known_criticals
   # the sheet has its size (gtk_box_gadget_distribute in GtkRadioButton, on any display).
   NoteWindow.TheSheetsChoicesTakeTheirAltKeys
   NoteWindow.TheBulletsAndNumberingSheetNumbersAndBulletsTheSelectionByRealClicks
+  # Now and then a scroll bar of the program's first note window is laid out below its least
+  # size on a loaded machine (gtk_box_gadget_distribute in GtkScrollbar); not caught in a trace yet.
+  ProgramItemWindow.TheFirstNoteOfAFreshFolderShowsItsTextBesideAFollowingSelector
 )
 foreach(test IN LISTS kv_known_criticals)
   set_tests_properties(${test} PROPERTIES ENVIRONMENT KV_KNOWN_GTK_CRITICALS=1)

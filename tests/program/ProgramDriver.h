@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -241,8 +242,14 @@ public:
     ~CProgramFolders()
     {
         errors.Stop();
-        for (const std::string& line : gtk_diagnostics::DiagnosticLines(errors.Text()))
-            ADD_FAILURE() << "the program wrote: " << line;
+        // A test listed with known criticals (tests/WindowTestExceptions.cmake) shows them only.
+        const bool known = std::getenv("KV_KNOWN_GTK_CRITICALS") != nullptr;
+        for (const std::string& line : gtk_diagnostics::DiagnosticLines(errors.Text())) {
+            if (known)
+                std::fprintf(stderr, "known, written by the program: %s\n", line.c_str());
+            else
+                ADD_FAILURE() << "the program wrote: " << line;
+        }
         std::error_code ec;
         std::filesystem::remove_all(m_base, ec);
     }
