@@ -35,6 +35,7 @@ protected:
         wxPoint opened;
         CdString input("Name of the new topic:", "Letters", "Korvane", false, nullptr);
         CdString::SetShowHook([&](CdString& shown) {
+            WaitUntilPlaced(&shown);
             opened = shown.GetScreenPosition();
             if (to) {
                 shown.Move(*to);
