@@ -343,6 +343,8 @@ TEST_F(SelectorWindowTest, ThePointerRestingOnAnIconShowsTheDataTipUntilAMoveAKe
     EXPECT_NE(tip->GetText().find("Click on icon to expand the Topic."), std::string::npos);
     // Placed 15 px right of the resting point, level with it.
     const wxPoint rest = List().ClientToScreen(icon);
+    // The window manager's configure events may still bring the tip's earlier place first.
+    RunEventsUntil([&] { return tip->GetPosition().x >= rest.x + 15 - 4 - 1; }, 3000);
     EXPECT_GE(tip->GetPosition().x, rest.x + 15 - 4 - 1);
     EXPECT_LE(tip->GetPosition().x, rest.x + 15);
     const wxImage shot = CaptureScreen(wxRect(tip->GetPosition(), tip->GetSize()));
