@@ -92,7 +92,7 @@ TEST_F(ChangePathWizardTest, TheChosenLinkMovesIntoTheTypedFolder)
                                      {CChangePathPage1::IDC_FOLDER, ""},
                                      {0, "type --delay 50 /media/disk"},
                                      {0, "key alt+n"},
-                                     {0, "key alt+f"}});
+                                     {wxID_FORWARD, ""}}); // Finish
     const bool finished = wizard.Run();
     input.join();
     EXPECT_TRUE(finished);
