@@ -39,9 +39,8 @@ else
     echo "clang++ not found: fuzzing skipped"
 fi
 
-# The display pool: a display for every fourth test that ctest runs at once (window tests under the
-# sanitizers take a core each with their X server, and older input scripts pause for fixed times
-# that a loaded machine overruns), each with its own window manager.
+# The display pool: a display for every second test that ctest runs at once (a window test under
+# the sanitizers takes about a core with its X server), each with its own window manager.
 pool_pids=()
 cleanup() { [ ${#pool_pids[@]} -eq 0 ] || kill "${pool_pids[@]}" 2>/dev/null || true; }
 trap cleanup EXIT
@@ -72,7 +71,7 @@ start_display() { # number [bare]: Xvfb, then openbox once the server answers (n
 }
 # A display without a window manager, for the few tests listed in
 # tests/WindowTestExceptions.cmake.
-wanted=${KV_DISPLAYS:-$(( jobs > 7 ? jobs / 4 : 1 ))}
+wanted=${KV_DISPLAYS:-$(( jobs > 3 ? jobs / 2 : 1 ))}
 bare=()
 for n in $(seq 90 400); do
     [ ${#displays[@]} -ge "$wanted" ] && [ ${#bare[@]} -ge 1 ] && break
@@ -107,6 +106,7 @@ echo "Stage times (s):"
 for i in "${!stage_names[@]}"; do printf '  %-12s %6d\n' "${stage_names[$i]}" "${stage_times[$i]}"; done
 printf '  %-12s %6d\n' total "$SECONDS"
 echo "Slowest tests (s):"
-sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .* \([0-9.]*\) sec$/\2 \1/p' "$log" | sort -rn | head -10 |
-    awk '{ printf "  %8.2f  %s\n", $1, $2 }'
+# awk reads the whole list: a reader that stops early would end the pipe with SIGPIPE.
+sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .* \([0-9.]*\) sec$/\2 \1/p' "$log" | sort -rn |
+    awk 'NR <= 10 { printf "  %8.2f  %s\n", $1, $2 }'
 exit "$result"
