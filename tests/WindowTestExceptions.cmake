@@ -13,9 +13,6 @@ set(kv_without_window_manager
   NoteWindow.TheBulletsAndNumberingSheetNumbersAndBulletsTheSelectionByRealClicks
   ColorOptionsPageTest.ACellChosenColoursTheElementAndAConflictLeadsToItsSecondElement
   ColorOptionsPageTest.ThePaletteDialogTypesDescriptionsAndItsCancelRestoresThePaletteTheSheetFound
-  SelectorEditWindowTest.ACutSelectionLeavesTheTreeAsOneUndoStep
-  MapWindowTest.TheTreeIsDrawnAsNestedRectanglesInThePaletteColours
-  MapWindowTest.TheMapRebuildsAfterTheTreeChangedAndKeepsItsPlace
   TemplateDlg.AnEmptyEditDisablesOkAndAnUnmatchedTextChoosesNothing
   TemplateDlg.TypedTextSelectsTheFirstMatchingNameAndOkReturnsIt
   WindowUtilWx.TheFolderBrowserAnswersTheChosenFolderAndCancelKeepsTheText
@@ -82,9 +79,8 @@ set(kv_switched_off
   # The note's selection dragged onto another program's window never reaches that program's drop
   # target (its helper times out), on either kind of display.
   DragDrop.TheSelectionGoesOutToAnotherProgramAsPlainText
-  # They fail on either kind of display, run alone as well; causes not found yet.
-  MapWindowTest.TheTreeIsDrawnAsNestedRectanglesInThePaletteColours
-  SelectorEditWindowTest.ACutSelectionLeavesTheTreeAsOneUndoStep
+  # The Options dialog's palette is not found where the test looks for it, on either kind of
+  # display and run alone; cause not found yet.
   ProgramSelector.ACellChosenOnTheColorPageRepaintsTheSelectorAtOnceAndOkKeepsIt
 )
 foreach(test IN LISTS kv_switched_off)

@@ -92,9 +92,9 @@ protected:
         theAppSettings = saved;
         TopicTest::TearDown();
     }
-    CMapWindow* Open()
+    CMapWindow* Open(RECT place = RECT{60, 60, 560, 420})
     {
-        theAppSettings.mapper = RECT{60, 60, 560, 420};
+        theAppSettings.mapper = place;
         EXPECT_TRUE(GetMapHost().OpenMap(root, root));
         CMapWindow* map = theMapWindow;
         EXPECT_NE(map, nullptr);
@@ -126,7 +126,9 @@ protected:
 
 TEST_F(MapWindowTest, TheTreeIsDrawnAsNestedRectanglesInThePaletteColours)
 {
-    CMapWindow* map = Open();
+    // Wider than high, but not by half: the topic's share of the width stays below the height,
+    // so that its heading stands along its left edge.
+    CMapWindow* map = Open(RECT{60, 60, 560, 500});
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->GetTitle(), "Map");
     const CMapPlacement* topic = PlacementOf(map, projects);

@@ -477,7 +477,7 @@ TEST_F(SelectorEditWindowTest, ACutSelectionLeavesTheTreeAsOneUndoStep)
     EXPECT_FALSE(AreClipboardItemsPasted());
     ASSERT_EQ(root->GetChildCount(1), 1);
     EXPECT_EQ(root->GetChild(0, 1), B);
-    EXPECT_EQ(List().MultiSelection().Count(), 0);
+    EXPECT_EQ(List().MultiSelection().Count(), 1) << "the current line alone is the selection again";
     EXPECT_TRUE(RunEventsUntil([&] { return List().GetLineCount() == 2; }));
 
     std::vector<BYTE> block;
