@@ -76,9 +76,6 @@ endforeach()
 
 # Window tests switched off until mended, each with its fault.
 set(kv_switched_off
-  # The note's selection dragged onto another program's window never reaches that program's drop
-  # target (its helper times out), on either kind of display.
-  DragDrop.TheSelectionGoesOutToAnotherProgramAsPlainText
   # The Options dialog's palette is not found where the test looks for it, on either kind of
   # display and run alone; cause not found yet.
   ProgramSelector.ACellChosenOnTheColorPageRepaintsTheSelectorAtOnceAndOkKeepsIt
