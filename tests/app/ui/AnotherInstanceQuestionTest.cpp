@@ -9,8 +9,7 @@
 
 #include <chrono>
 #include <functional>
-#include <future>
-#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -20,48 +19,31 @@
 namespace {
 
 // The screen centre of the first shown control of kind T in a top-level window (and, for a
-// button, with that caption), found on the user-interface thread; (-1, -1) when none is up.
-template <class T>
-wxPoint FindShownControl(const wxString& caption = wxString())
-{
-    // Shared with the call, which may run after this one gave up waiting.
-    auto found = std::make_shared<std::promise<wxPoint>>();
-    std::future<wxPoint> answer = found->get_future();
-    wxTheApp->CallAfter([found, caption] {
-        std::function<wxPoint(wxWindow*)> walk = [&](wxWindow* window) {
-            for (wxWindow* child : window->GetChildren()) {
-                auto* control = dynamic_cast<T*>(child);
-                if (control && control->IsShownOnScreen() && (caption.empty() || control->GetLabel() == caption)) {
-                    const wxRect r = control->GetScreenRect();
-                    return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
-                }
-                const wxPoint inner = walk(child);
-                if (inner.x >= 0)
-                    return inner;
-            }
-            return wxPoint(-1, -1);
-        };
-        wxPoint at(-1, -1);
-        for (wxWindow* top : wxTopLevelWindows)
-            if (at.x < 0 && top->IsShown())
-                at = walk(top);
-        found->set_value(at);
-    });
-    if (answer.wait_for(std::chrono::seconds(2)) != std::future_status::ready)
-        return wxPoint(-1, -1);
-    return answer.get();
-}
-
+// button, with that caption), once the window manager has placed its window; (-1, -1) when none
+// came up.
 template <class T>
 wxPoint WaitForControl(const wxString& caption = wxString())
 {
-    for (int i = 0; i < 50; ++i) {
-        const wxPoint at = FindShownControl<T>(caption);
-        if (at.x >= 0)
-            return at;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return wxPoint(-1, -1);
+    const std::optional<wxRect> r = SettledScreenRect(
+        [caption]() -> std::optional<wxRect> {
+            std::function<std::optional<wxRect>(wxWindow*)> walk = [&](wxWindow* window) -> std::optional<wxRect> {
+                for (wxWindow* child : window->GetChildren()) {
+                    auto* control = dynamic_cast<T*>(child);
+                    if (control && control->IsShownOnScreen() && (caption.empty() || control->GetLabel() == caption))
+                        return control->GetScreenRect();
+                    if (std::optional<wxRect> inner = walk(child))
+                        return inner;
+                }
+                return std::nullopt;
+            };
+            for (wxWindow* top : wxTopLevelWindows)
+                if (top->IsShown())
+                    if (std::optional<wxRect> found = walk(top))
+                        return found;
+            return std::nullopt;
+        },
+        std::chrono::seconds(5));
+    return r ? wxPoint(r->x + r->width / 2, r->y + r->height / 2) : wxPoint(-1, -1);
 }
 
 std::string ClickAt(wxPoint at)
