@@ -86,14 +86,15 @@ TEST_F(ProgramAppCommands, OptionsOpenedFromTheToolsMenuKeepABoxChangedBeforeOk)
     EXPECT_TRUE(XDo("mousemove --window " + std::to_string(window) + " 400 300 click 1 sleep 0.5 key alt+t sleep 0.8 key o"));
     const Window options = WaitFor("Options");
     ASSERT_NE(options, 0u) << "Tools | Options opened no dialog";
-    // The keys go to the dialog once the window manager has made it the active window.
-    std::system(("timeout 10 xdotool windowactivate --sync " + std::to_string(options) + " >/dev/null 2>&1").c_str());
     WaitForQuiet();
-    // The tree has the focus: End selects the last page, Update; Tab leads to its first box.
-    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(options) + " 20 20 key --delay 300 End Tab space"));
+    // The tree has the focus: End selects the last page, Update; Tab leads to its first box, once
+    // the page is up.
+    EXPECT_TRUE(XDo("mousemove --window " + std::to_string(options) + " 20 20 key End"));
+    WaitForQuiet();
+    EXPECT_TRUE(XDo("key --delay 300 Tab space"));
     WaitForQuiet();
     Shot("options");
-    EXPECT_TRUE(XDo("key Return"));
+    EXPECT_TRUE(ClickAt(options, 0.77, 0.95)); // OK, third of the buttons at the bottom right
     EXPECT_TRUE(Gone("Options")) << "OK closed the dialog";
     EXPECT_TRUE(Quit());
     EXPECT_NE(ReadText(folders.Data() / "KV.INI").find("ShowQuellmarkSiteQuartely=0"), std::string::npos);

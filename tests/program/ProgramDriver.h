@@ -328,6 +328,33 @@ private:
     std::string m_path;
 };
 
+// Whether the keyboard focus is in the window (on it or on a window inside it), waited for up to
+// the limit.
+inline bool WaitForFocusIn(Display* display, Window window, std::chrono::seconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    do {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        for (Window at = focus; at != 0 && at != PointerRoot;) {
+            if (at == window)
+                return true;
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(display, at, &root, &parent, &children, &count))
+                break;
+            if (children)
+                XFree(children);
+            if (parent == root)
+                break;
+            at = parent;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
 inline Window WaitForWindow(Display* display, const std::string& caption, pid_t pid, std::chrono::seconds limit)
 {
     Window window = 0;
@@ -433,10 +460,14 @@ public:
         }
         return window != 0;
     }
-    // A window of the running program, waited for.
+    // A window of the running program, waited for, and then for a while for the keyboard (a
+    // window that leaves the keys where they were, such as the timer, never gets it).
     Window WaitFor(const std::string& caption, std::chrono::seconds limit = std::chrono::seconds(20))
     {
-        return WaitForWindow(display, caption, pid, limit);
+        const Window found = WaitForWindow(display, caption, pid, limit);
+        if (found)
+            WaitForFocusIn(display, found, std::chrono::seconds(3));
+        return found;
     }
     // Closes the program by its main window (or the given one): true when it exited with 0.
     bool Close(Window by = 0)

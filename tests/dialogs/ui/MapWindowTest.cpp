@@ -197,7 +197,8 @@ TEST_F(MapWindowTest, TheMapRebuildsAfterTheTreeChangedAndKeepsItsPlace)
     EXPECT_TRUE(RunEventsUntil([&] { return FindMapNode(map->GetRoot(), added) == nullptr; }));
 
     ASSERT_TRUE(XDoTool("search --sync --onlyvisible --name '^Map$' windowmove 150 130 >/dev/null 2>&1"));
-    EXPECT_TRUE(RunEventsUntil([] { return theAppSettings.mapper.left != 60; }, 5000));
+    // The window manager may report a place on the way first.
+    EXPECT_TRUE(RunEventsUntil([] { return std::abs(theAppSettings.mapper.left - 150) <= 40; }, 5000));
     EXPECT_NEAR(double(theAppSettings.mapper.left), 150.0, 40.0);
     EXPECT_EQ(theAppSettings.mapper.right - theAppSettings.mapper.left, map->GetScreenRect().width);
 
