@@ -55,6 +55,9 @@ set(kv_alone
   SelectorSpellWindowTest.TheCaptionCheckShowsEachWordInTheLinesEdit
   SelectorSpellWindowTest.TheSpellCheckLooksAtTheSelectionAndReplacesInTheEdit
   SelectorEditWindowTest.BackspaceAtTheStartOrDeleteAtTheEndJoinsWholeItems
+  # Beside other tests its second start of the program now and then shows no main window within
+  # a minute; cause not found yet.
+  ProgramNoteDrop.ANoteDraggedFromTheSelectorOntoAnotherNoteBringsItsCaptionAndText
 )
 foreach(test IN LISTS kv_alone)
   set_tests_properties(${test} PROPERTIES RUN_SERIAL ON)
