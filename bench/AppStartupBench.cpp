@@ -19,6 +19,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/UiBridge.h"
+#include "program/ProgramHosts.h"
 #include "topics/ElementFactory.h"
 
 namespace fs = std::filesystem;
@@ -87,8 +88,7 @@ void StartToFirstIdleCall(benchmark::State& state)
     static CGlobalData context;
     SetThreadContext(&context);
     CTestUiLoop loop;
-    RegisterDocumentModel();
-    RegisterDataFileKinds();
+    InstallProgramModelHosts();
     static const CStartupFolders folders;
     state.counters["MB"] = double(fs::file_size(folders.data + "Overview.kvb")) / 1e6;
     for (auto _ : state) {

@@ -27,6 +27,7 @@
 #include "document/DocData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
+#include "program/ProgramHosts.h"
 #include "topics/ElementFactory.h"
 
 namespace fs = std::filesystem;
@@ -182,8 +183,7 @@ int main(int argc, char** argv)
     g_self = argv[0];
     static CGlobalData context;
     SetThreadContext(&context);
-    RegisterDocumentModel();
-    RegisterDataFileKinds();
+    InstallProgramModelHosts();
     if (argc == 5 && std::string(argv[1]) == "load") {
         SetDataFolder(argv[3]);
         return Load(argv[2], argv[4]);

@@ -29,6 +29,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/UiBridge.h"
+#include "program/ProgramHosts.h"
 #include "topics/ElementFactory.h"
 #include "views/DCPool.h"
 #include "views/DocLayout.h"
@@ -52,23 +53,12 @@ long RssKb()
     return -1;
 }
 
-// The program's wiring: the journal asks for the note in edit mode.
-class CBenchDataFileHost : public IDataFileHost
-{
-public:
-    CElementData* GetTypingItem() override { return GetDocumentInEditMode(); }
-};
-
 struct CBenchSetup {
     CBenchSetup()
     {
         SetThreadContext(&context);
         SetUiPoster(&loop);
-        SetElementDataFileHost(&elementHost);
-        SetTopicHost(&topicHost);
-        SetDataFileHost(&dataFileHost);
-        RegisterDocumentModel();
-        RegisterDataFileKinds();
+        InstallProgramModelHosts();
         TheDCPool().SetMeasuringContext(std::make_unique<CFixedMetricsContext>(96));
         RegisterNoteViews();
         JournalOptions options;
@@ -82,9 +72,6 @@ struct CBenchSetup {
 
     CGlobalData context;
     CTestUiLoop loop;
-    CDataFilesElementHost elementHost;
-    CDataFilesTopicHost topicHost;
-    CBenchDataFileHost dataFileHost;
     fs::path folder;
 };
 

@@ -1,11 +1,9 @@
 #pragma once
-// The one place where the program installs what each folder asks of the folders above it.
-// A host whose subsystem is not built yet is installed as its default (the least behaviour).
+// The hosts the application answers for the models; the program installs them
+// (program/ProgramHosts.h).
 
 #include "datafiles/DataFileHost.h"
 #include "elements/ElemHost.h"
-
-void InstallProgramHosts();
 
 // The data-file questions the application answers: the journal batches typing into the note in
 // edit mode. The window code derives its dialogs from it.

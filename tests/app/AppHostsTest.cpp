@@ -1,6 +1,7 @@
 // The program installs every host that a folder declares.
 
 #include "app/AppHosts.h"
+#include "program/ProgramHosts.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace {
 
 TEST(AppHostsTest, EveryHostSlotIsInstalledByTheProgram)
 {
-    InstallProgramHosts();
+    InstallProgramModelHosts();
     const auto slots = GetHostSlots();
     ASSERT_GE(slots.size(), 15u);
     for (const CHostSlotBase* slot : slots)

@@ -3,6 +3,7 @@
 
 #include "AppFixture.h"
 #include "app/AppHosts.h"
+#include "program/ProgramHosts.h"
 #include "app/CloneRegistry.h"
 #include "elements/ElemHost.h"
 #include "foundation/Threads.h"
@@ -92,7 +93,7 @@ TEST_F(CloneRegistryTest, AChangeReachesEveryMemberUnlessAReplayRuns)
 
 TEST_F(CloneRegistryTest, TheProgramsElementHostPropagates)
 {
-    InstallProgramHosts();
+    InstallProgramModelHosts();
     CElementData* a = NewLink("first");
     CElementData* b = Add(a->CreateClone());
     a->SetCaption("second");

@@ -8,6 +8,7 @@
 
 #include "AppFixture.h"
 #include "app/AppHosts.h"
+#include "program/ProgramHosts.h"
 #include "datafiles/DataFileHost.h"
 #include "datafiles/FileData.h"
 #include "document/DocReadable.h"
@@ -34,7 +35,7 @@ protected:
     {
         AppModelTest::SetUp();
         SetThreadContext(&m_context);
-        InstallProgramHosts();
+        InstallProgramModelHosts();
     }
     void TearDown() override
     {

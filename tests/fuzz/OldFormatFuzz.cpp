@@ -9,6 +9,7 @@
 
 #include "FuzzSupport.h"
 #include "app/AppHosts.h"
+#include "program/ProgramHosts.h"
 #include "datafiles/DataFileHost.h"
 
 namespace {

@@ -13,8 +13,9 @@
 #include "app/ui/OurStatusBar.h"
 #include "app/ui/ToolBarMgr.h"
 
-CMainFrame::CMainFrame()
+CMainFrame::CMainFrame(IMainFrameParts* parts)
     : wxFrame(nullptr, wxID_ANY, "Korvane", wxDefaultPosition, wxSize(900, 640)),
+      m_parts(parts),
       m_indicators(std::make_unique<CIndicators>())
 {
     SetName("kvMainFrame");

@@ -34,32 +34,30 @@ class CX11HotKeys;
 class CItemToolBarMgr;
 class wxRect;
 
-// The selector's window, made as the only child of the selector pane, which keeps it filling
-// the pane. The selector's folder registers the maker at start-up.
-using SelectorPaneMaker = wxWindow* (*)(wxWindow* pane);
-void SetSelectorPaneMaker(SelectorPaneMaker maker);
-
-// The contexts pane, a strip above the status bar while DisplayContextPane is on; the selector's
-// folder registers its maker.
-using ContextPaneMaker = wxWindow* (*)(wxWindow* parent);
-void SetContextPaneMaker(ContextPaneMaker maker);
-
-// The commands of the folders above the application, handed to the main window once its bars
-// exist; the commands' folder registers the installer at start-up.
 class CMainFrame;
-using MainCommandsInstaller = void (*)(CMainFrame& frame);
-void SetMainCommandsInstaller(MainCommandsInstaller installer);
-
-// The window of an item's view, for the routing of commands; the views register it at start-up.
-class CElementView;
-using ElementViewWindowFunc = wxWindow* (*)(CElementView* view);
-void SetElementViewWindowFunc(ElementViewWindowFunc func);
+// The parts of the main window that the folders above the application make; the program's
+// assembly answers them. A window made without them has no selector, no contexts pane and only
+// the application's own commands.
+class IMainFrameParts
+{
+public:
+    virtual ~IMainFrameParts() = default;
+    // The selector's window, made as the only child of the selector pane, which keeps it filling
+    // the pane.
+    virtual wxWindow* MakeSelectorWindow(wxWindow* pane) = 0;
+    // The contexts pane, a strip above the status bar while DisplayContextPane is on.
+    virtual wxWindow* MakeContextPane(wxWindow* parent) = 0;
+    // The commands of the folders above the application, once the window's bars exist.
+    virtual void InstallCommands(CMainFrame& frame) = 0;
+    // Insert Button's choice among the offered toolbar buttons: the index chosen, or -1.
+    virtual int ChooseToolbarButton(wxWindow* parent, const std::vector<int>& offered) = 0;
+};
 
 
 class CMainFrame : public wxFrame
 {
 public:
-    CMainFrame();
+    explicit CMainFrame(IMainFrameParts* parts = nullptr);
     ~CMainFrame() override;
 
     // Destroying the window without its close still saves and runs the closing routine.
@@ -142,6 +140,7 @@ protected:
 
 private:
     friend class CMainFrameHosts;
+    IMainFrameParts* m_parts; // may be null
     void CreateHosts();
     void OnHousekeepingTimer(wxTimerEvent& event);
     void OnIdle(wxIdleEvent& event);

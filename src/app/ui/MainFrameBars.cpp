@@ -85,11 +85,7 @@ void DetachMenuAccelerators(wxFrame& frame, wxMenu* menu)
 #endif
 }
 
-MainCommandsInstaller g_commandsInstaller = nullptr;
-
 }  // namespace
-
-void SetMainCommandsInstaller(MainCommandsInstaller installer) { g_commandsInstaller = installer; }
 
 void CMainFrame::CreateBars()
 {
@@ -104,7 +100,12 @@ void CMainFrame::CreateBars()
     ShowMenuBar();
     GiveFirstAllocation(*this);
 
-    m_toolBarMgr = std::make_unique<CToolBarMgr>(this, theBarSettings);
+    InsertButtonChooser chooser;
+    if (m_parts)
+        chooser = [parts = m_parts](wxWindow* parent, const std::vector<int>& offered) {
+            return parts->ChooseToolbarButton(parent, offered);
+        };
+    m_toolBarMgr = std::make_unique<CToolBarMgr>(this, theBarSettings, std::move(chooser));
     m_toolBarMgr->SetChangedHandler([this] { SaveBarSettings(); });
     m_toolBarMgr->LayoutRebar();
     CreateItemToolBar();
@@ -117,8 +118,8 @@ void CMainFrame::CreateBars()
         Close();
     });
     SetCommandHandler(ID_FILE_REVERT, [] { RevertFile(CElementData::CurrentElement); });
-    if (g_commandsInstaller)
-        g_commandsInstaller(*this);
+    if (m_parts)
+        m_parts->InstallCommands(*this);
 }
 
 void CMainFrame::ShowMenuBar()

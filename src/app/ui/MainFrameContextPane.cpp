@@ -4,20 +4,13 @@
 #include "app/ui/MainFRM.h"
 #include "foundation/AppUtil.h"
 
-namespace {
-
-ContextPaneMaker g_contextPaneMaker = nullptr;
-
-} // namespace
-
-void SetContextPaneMaker(ContextPaneMaker maker) { g_contextPaneMaker = maker; }
-
 void CMainFrame::PlaceContextPane()
 {
     const bool shown = theAppSettings.displayContextPane != 0;
-    if (shown && !m_contextPane && g_contextPaneMaker) {
-        m_contextPane = g_contextPaneMaker(this);
-        GetSizer()->Add(m_contextPane, 0, wxEXPAND);
+    if (shown && !m_contextPane && m_parts) {
+        m_contextPane = m_parts->MakeContextPane(this);
+        if (m_contextPane)
+            GetSizer()->Add(m_contextPane, 0, wxEXPAND);
     } else if (!shown && m_contextPane) {
         GetSizer()->Detach(m_contextPane);
         m_contextPane->Destroy();

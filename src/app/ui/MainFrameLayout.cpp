@@ -14,7 +14,6 @@
 
 namespace {
 
-SelectorPaneMaker g_selectorPaneMaker = nullptr;
 
 wxRect ToWx(const CRect& rect)
 {
@@ -42,8 +41,6 @@ public:
 
 } // namespace
 
-void SetSelectorPaneMaker(SelectorPaneMaker maker) { g_selectorPaneMaker = maker; }
-
 void CMainFrame::CreateWorkArea()
 {
     m_workArea = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxCLIP_CHILDREN,
@@ -55,8 +52,8 @@ void CMainFrame::CreateWorkArea()
     m_workspace = new wxWindow(m_workArea, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                wxBORDER_SUNKEN | wxCLIP_CHILDREN, "Workspace");
     m_workspace->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
-    if (g_selectorPaneMaker)
-        g_selectorPaneMaker(m_selectorPane);
+    if (m_parts)
+        m_parts->MakeSelectorWindow(m_selectorPane);
     m_workArea->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { LayoutPanes(); });
     m_workArea->Bind(kvEVT_SPLITTER_MOVED, [this](wxCommandEvent&) { OnSplitterDropped(); }, ID_MAIN_SPLITTER);
     PlaceContextPane();

@@ -12,10 +12,10 @@
 #include "topics/CollData.h"
 #include "foundation/Threads.h"
 #include "platform/ui/WxCommandId.h"
+#include "views/ui/ElemView.h"
 
 namespace {
 
-ElementViewWindowFunc g_viewWindow = nullptr;
 
 // The edit commands a native text box answers itself when it has the focus.
 enum : int { kEditCopy = ID_EDIT_COPY, kEditCut = ID_EDIT_CUT, kEditPaste = ID_EDIT_PASTE, kEditPastePlain = ID_PASTE_PLAIN_TEXT, kEditSelectAll = ID_EDIT_SELECT_ALL };
@@ -74,17 +74,15 @@ private:
 // The window of an item's view, or of its parent's when it has none.
 wxWindow* ViewWindowOf(CElementData* element, bool orParent)
 {
-    if (!g_viewWindow || !element)
+    if (!element)
         return nullptr;
     if (element->GetView())
-        return g_viewWindow(element->GetView());
+        return element->GetView();
     CElementData* parent = orParent ? element->GetParent() : nullptr;
-    return parent && parent->GetView() ? g_viewWindow(parent->GetView()) : nullptr;
+    return parent && parent->GetView() ? parent->GetView() : nullptr;
 }
 
 } // namespace
-
-void SetElementViewWindowFunc(ElementViewWindowFunc func) { g_viewWindow = func; }
 
 bool CMainFrame::TryBefore(wxEvent& event)
 {

@@ -26,12 +26,6 @@ constexpr int kSeparatorWidth = 8;
 constexpr int kGripperWidth = 8;
 constexpr int kBandGap = 2;
 
-InsertButtonChooser& Chooser()
-{
-    static InsertButtonChooser chooser;
-    return chooser;
-}
-
 const char* ButtonName(std::uint32_t command)
 {
     int index = FindButtonIndex(command);
@@ -39,8 +33,6 @@ const char* ButtonName(std::uint32_t command)
 }
 
 }  // namespace
-
-void SetInsertButtonChooser(InsertButtonChooser chooser) { Chooser() = std::move(chooser); }
 
 XToolBar::XToolBar(wxWindow* parent, CToolBarMgr* manager, int bandId)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(100, 30), wxFULL_REPAINT_ON_RESIZE, "ToolBar"),
@@ -472,7 +464,10 @@ void CRebar::OnPaint(wxPaintEvent&)
         }
 }
 
-CToolBarMgr::CToolBarMgr(wxWindow* frame, CBarSettings& settings) : m_frame(frame), m_settings(settings) {}
+CToolBarMgr::CToolBarMgr(wxWindow* frame, CBarSettings& settings, InsertButtonChooser chooser)
+    : m_frame(frame), m_settings(settings), m_chooser(std::move(chooser))
+{
+}
 
 CToolBarMgr::~CToolBarMgr() = default;  // the windows belong to the frame
 
@@ -623,11 +618,11 @@ void CToolBarMgr::EditButtonList(int command, int position)
     case ID_MOVE_BUTTON_RIGHT: changed = MoveButtonRight(list, position); break;
     case ID_INSERT_SEPARATOR: changed = InsertButtonAt(list, position, kFirstSeparatorButton); break;
     case ID_INSERT_BUTTON: {
-        if (list.size() >= kToolbarButtonCount || !Chooser())
+        if (list.size() >= kToolbarButtonCount || !m_chooser)
             break;
         // The dialog also opens with nothing to offer: OK then does nothing.
         const std::vector<int> offered = ButtonsOffToolbar(list);
-        const int chosen = Chooser()(m_frame, offered);
+        const int chosen = m_chooser(m_frame, offered);
         if (std::find(offered.begin(), offered.end(), chosen) != offered.end())
             changed = InsertButtonAt(list, position, chosen);
         break;

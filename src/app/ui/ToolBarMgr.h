@@ -16,9 +16,8 @@ struct CBarSettings;
 class CToolBarMgr;
 
 // Insert Button's choice among the offered table indices (ButtonsOffToolbar): the index chosen, or
-// -1. The dialog lies above this folder and is installed at start-up; without it nothing is inserted.
+// -1. The dialog lies above this folder; without a chooser nothing is inserted.
 using InsertButtonChooser = std::function<int(wxWindow* parent, const std::vector<int>& offered)>;
-void SetInsertButtonChooser(InsertButtonChooser chooser);
 
 
 // A toolbar; without a manager it is an item toolbar, whose right-click menu only hides it.
@@ -117,7 +116,7 @@ private:
 class CToolBarMgr
 {
 public:
-    CToolBarMgr(wxWindow* frame, CBarSettings& settings);
+    CToolBarMgr(wxWindow* frame, CBarSettings& settings, InsertButtonChooser chooser = nullptr);
     virtual ~CToolBarMgr();
 
     void LayoutRebar();
@@ -153,4 +152,5 @@ private:
     bool m_inRebuild = false;
     int m_rebuildWidth = 0;
     std::function<void()> m_changed;
+    InsertButtonChooser m_chooser;
 };

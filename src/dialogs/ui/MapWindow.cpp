@@ -7,7 +7,6 @@
 #include <wx/utils.h>
 
 #include "app/AppSettings.h"
-#include "app/ui/AppUiHosts.h"
 #include "commands/MapCommands.h"
 #include "elements/ElemData.h"
 #include "elements/ElemHost.h"
@@ -43,30 +42,6 @@ public:
         return true;
     }
 };
-
-void OnTreeChanged(CElementData* item)
-{
-    if (!theMapWindow)
-        return;
-    if (wxIsMainThread())
-        theMapWindow->OnElementChanged(item);
-    else
-        wxTheApp->CallAfter([] {
-            if (theMapWindow)
-                theMapWindow->OnElementChanged(nullptr);
-        });
-}
-
-// Bulk changes come from the user-interface thread; a worker's are not held.
-void OnTreeUpdate(bool begin)
-{
-    if (!wxIsMainThread())
-        return;
-    if (begin)
-        CMapWindow::BeginUpdate(theMapWindow);
-    else
-        CMapWindow::EndUpdate(theMapWindow);
-}
 
 } // namespace
 
@@ -312,5 +287,29 @@ void InstallMapWindow()
 {
     static CMapHost host;
     SetMapHost(&host);
-    SetTreeChangeListener(&OnTreeChanged, &OnTreeUpdate);
 }
+
+void TellMapOfTreeChange(CElementData* item)
+{
+    if (!theMapWindow)
+        return;
+    if (wxIsMainThread())
+        theMapWindow->OnElementChanged(item);
+    else
+        wxTheApp->CallAfter([] {
+            if (theMapWindow)
+                theMapWindow->OnElementChanged(nullptr);
+        });
+}
+
+// Bulk changes come from the user-interface thread; a worker's are not held.
+void TellMapOfTreeUpdate(bool begin)
+{
+    if (!wxIsMainThread())
+        return;
+    if (begin)
+        CMapWindow::BeginUpdate(theMapWindow);
+    else
+        CMapWindow::EndUpdate(theMapWindow);
+}
+

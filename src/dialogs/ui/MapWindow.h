@@ -72,5 +72,9 @@ private:
 // The open map, or none.
 extern CMapWindow* theMapWindow;
 
-// Installs the map as the Map command's window and listens for changes of the tree.
+// Installs the map as the Map command's window.
 void InstallMapWindow();
+// Told of every topic whose children were inserted, removed or reordered, on the thread that
+// changed it, and of the begin (true) and end (false) of bulk changes: the open map rebuilds.
+void TellMapOfTreeChange(CElementData* item);
+void TellMapOfTreeUpdate(bool begin);

@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "app/AppHosts.h"
-#include "app/ui/AppUiHosts.h"
 #include "datafiles/DataFileHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
@@ -21,6 +20,7 @@
 #include "foundation/ui/WxMessageHost.h"
 #include "foundation/ui/dMessage.h"
 #include "platform/ui/WxText.h"
+#include "program/ProgramHosts.h"
 #include "support/ScratchDataFolder.h"
 #include "support/WxTestLoop.h"
 #include "views/ui/ElemView.h"
@@ -34,7 +34,6 @@ protected:
     {
         ASSERT_TRUE(m_scratch.Create("kvuihosts"));
         InstallProgramHosts();
-        InstallProgramUiHosts();
     }
     void TearDown() override
     {

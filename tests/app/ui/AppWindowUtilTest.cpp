@@ -9,8 +9,8 @@
 #include "MainFrameFixture.h"
 #include "app/AppSettings.h"
 #include "app/BarSettings.h"
-#include "app/ui/AppUiHosts.h"
 #include "elements/ElemHost.h"
+#include "program/ProgramHosts.h"
 #include "support/TestMessageHost.h"
 #include "foundation/CommandIds.h"
 #include "platform/ui/WxCommandId.h"
@@ -53,7 +53,7 @@ TEST_F(AppWindowUtilTest, NewFeatureMarksFollowTheSettingAndOtherPicturesStay)
 
 TEST_F(AppWindowUtilTest, RemoveLinkIsAskedAndTheConfirmationRunsTheRemoveLinkCommand)
 {
-    InstallProgramUiHosts();
+    InstallProgramHosts();
     CTestMessageHost messages;
     std::vector<std::string> asked;
     std::vector<int> helpTopics;

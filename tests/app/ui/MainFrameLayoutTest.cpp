@@ -16,10 +16,19 @@
 
 namespace {
 
-wxWindow* MakeTestSelector(wxWindow* pane)
+// A list box in place of the selector; no contexts pane and no commands of the folders above.
+class CTestFrameParts : public IMainFrameParts
 {
-    return new wxListBox(pane, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator, "testSelector");
-}
+public:
+    wxWindow* MakeSelectorWindow(wxWindow* pane) override
+    {
+        return new wxListBox(pane, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator,
+                             "testSelector");
+    }
+    wxWindow* MakeContextPane(wxWindow*) override { return nullptr; }
+    void InstallCommands(CMainFrame&) override {}
+    int ChooseToolbarButton(wxWindow*, const std::vector<int>&) override { return -1; }
+};
 
 class MainFrameLayoutTest : public ::testing::Test
 {
@@ -31,9 +40,8 @@ protected:
         theBarSettings = CBarSettings{};
         theAppSettings = CAppSettings{};
         ResetCloseDownForTest();  // a frame of an earlier test ran the closing routine
-        SetSelectorPaneMaker(&MakeTestSelector);
         SetStartupFinished(false);
-        m_frame = new CMainFrame;
+        m_frame = new CMainFrame(&m_parts);
         m_frame->GetLayoutSettings().stillSelectorWidth = 220;
         m_frame->SetSize(wxSize(900, 640));
         m_frame->Show();
@@ -49,7 +57,6 @@ protected:
     {
         m_frame->Destroy();
         RunEventsFor(50);
-        SetSelectorPaneMaker(nullptr);
         SetStartupFinished(true);
         m_scratch.Remove();
     }
@@ -60,6 +67,7 @@ protected:
     }
 
     CScratchDataFolder m_scratch;
+    CTestFrameParts m_parts;
     CMainFrame* m_frame = nullptr;
 };
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/AppSettings.h"
-#include "app/ui/AppUiHosts.h"
 #include "commands/DeleteCommands.h"
 #include "commands/MapCommands.h"
 #include "document/DocData.h"
@@ -57,9 +56,9 @@ std::string Centre(wxWindow* window, const CRect& rect)
 class CChangeTellingHost : public ITopicHost
 {
 public:
-    void OnTopicChildrenChanged(CCollectionData* topic) override { TellTreeChange(topic); }
-    void BeginTreeUpdate() override { TellTreeUpdate(true); }
-    void EndTreeUpdate() override { TellTreeUpdate(false); }
+    void OnTopicChildrenChanged(CCollectionData* topic) override { TellMapOfTreeChange(topic); }
+    void BeginTreeUpdate() override { TellMapOfTreeUpdate(true); }
+    void EndTreeUpdate() override { TellMapOfTreeUpdate(false); }
 };
 
 class MapWindowTest : public TopicTest
@@ -87,7 +86,6 @@ protected:
             RunEventsFor(200);
         }
         SetMapHost(nullptr);
-        SetTreeChangeListener(nullptr);
         SetTopicHost(previousTopicHost);
         theAppSettings = saved;
         TopicTest::TearDown();

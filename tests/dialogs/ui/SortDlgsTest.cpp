@@ -91,16 +91,8 @@ TEST(AutoSortDlg, TickingOffAutoSortAndCancelBothComeBack)
 class SortDialogOfProgram : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        saved = theAppSettings;
-        SetSortDialogs(&ShowSortDialog, &ShowAutoSortDialog);
-    }
-    void TearDown() override
-    {
-        theAppSettings = saved;
-        SetSortDialogs(nullptr, nullptr);
-    }
+    void SetUp() override { saved = theAppSettings; }
+    void TearDown() override { theAppSettings = saved; }
     CAppSettings saved;
 };
 
@@ -112,7 +104,7 @@ TEST_F(SortDialogOfProgram, TheMarkerTextFollowsItsKeyAndOkStoresTheChoiceInTheS
     CSortDialogRequest request;
     request.excludeFirst = true;
     std::thread input = ClickInto(CSortDialog::IDD, {CSortDialog::IDC_MARKER, CSortDialog::IDC_ASCENDING, wxID_OK});
-    ASSERT_TRUE(AskSortSettingsOfProgram(request));
+    ASSERT_TRUE(AskSortSettingsOfProgram(request, &ShowSortDialog));
     input.join();
     EXPECT_EQ(request.values.key, SK_MARKER);
     EXPECT_TRUE(request.values.ascending);
@@ -125,7 +117,7 @@ TEST_F(SortDialogOfProgram, TheMarkerTextFollowsItsKeyAndOkStoresTheChoiceInTheS
     // Cancel keeps the settings.
     theAppSettings.sortType = 9; // out of range: the caption
     input = ClickInto(CSortDialog::IDD, {CSortDialog::IDC_SIZE, wxID_CANCEL});
-    EXPECT_FALSE(AskSortSettingsOfProgram(request));
+    EXPECT_FALSE(AskSortSettingsOfProgram(request, &ShowSortDialog));
     input.join();
     EXPECT_EQ(theAppSettings.sortType, 9u);
 }

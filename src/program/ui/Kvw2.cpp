@@ -1,4 +1,4 @@
-#include "app/ui/Kvw2.h"
+#include "program/ui/Kvw2.h"
 
 #include <wx/button.h>
 #include <wx/dialog.h>
@@ -32,7 +32,11 @@
 #include "app/ui/OptionsDlg.h"
 #include "app/ui/PresentationDlg.h"
 #include "app/ui/TransporterIcon.h"
-#include "app/ui/AppUiHosts.h"
+#include "dialogs/ui/BackupReminderDlg.h"
+#include "dialogs/ui/SkillLevelPage.h"
+#include "dialogs/ui/StartupGuide.h"
+#include "program/ProgramHosts.h"
+#include "program/ui/MainFrameAssembly.h"
 #include "app/ui/AppWindowUtil.h"
 #include "datafiles/FileData.h"
 #include "elements/BrowseHistory.h"
@@ -199,18 +203,7 @@ bool CKvwApp::OnInit()
     SetStartupFinished(false);  // no layout and no closing routine until the window is up
     static CGlobalData uiContext;
     SetThreadContext(&uiContext);
-    InstallWxUiPoster();
     InstallProgramHosts();
-    InstallAssertDialog();
-    InstallProgramUiHosts();
-    InstallHelpOpener();
-    RegisterApplicationOptionsPages();
-    RegisterSavingOptionsPages();
-    RegisterEditorOptionsPages();
-    RegisterOutlineOptionsPage();
-    InstallWxClipboard();
-    InstallItemViewHosts();
-    SetElementViewWindowFunc([](CElementView* view) -> wxWindow* { return view; });
 
     m_app = std::make_unique<CApp>(*this, *m_registry);
     SetApp(m_app.get());
@@ -375,39 +368,11 @@ void CKvwApp::CloseSplash()
         m_splash->SetDuration(0);
 }
 
-namespace {
-BackupReminderDialogFunc g_backupReminderDialog = nullptr;
-StartupGuideFunc g_startupGuide = nullptr;
-ApplyUserLevelFunc g_applyUserLevel = nullptr;
-StartOptionsFunc g_startOptions = nullptr;
-}
+void CKvwApp::ApplyUserLevel(int level) { ::ApplyUserLevel(level); }
 
-void SetSkillLevelFuncs(ApplyUserLevelFunc apply, StartOptionsFunc ask)
-{
-    g_applyUserLevel = apply;
-    g_startOptions = ask;
-}
+void CKvwApp::ShowStartOptions() { ShowStartOptionsDialog(); }
 
-void CKvwApp::ApplyUserLevel(int level)
-{
-    if (g_applyUserLevel)
-        g_applyUserLevel(level);
-}
-
-void CKvwApp::ShowStartOptions()
-{
-    if (g_startOptions)
-        g_startOptions();
-}
-
-void SetBackupReminderDialog(BackupReminderDialogFunc func) { g_backupReminderDialog = func; }
-void SetStartupGuideFunc(StartupGuideFunc func) { g_startupGuide = func; }
-
-void CKvwApp::ShowStartupGuide()
-{
-    if (g_startupGuide)
-        g_startupGuide();
-}
+void CKvwApp::ShowStartupGuide() { ::ShowStartupGuide(); }
 
 bool CKvwApp::AskNewFeatures(bool& askAgain)
 {
@@ -422,7 +387,7 @@ bool CKvwApp::AskNewFeatures(bool& askAgain)
 
 bool CKvwApp::ShowBackupReminder(int& choice, int& days)
 {
-    return g_backupReminderDialog && g_backupReminderDialog(choice, days);
+    return ShowBackupReminderDialog(choice, days);
 }
 
 void CKvwApp::ShowTipDialog(const std::string& path, bool& showAtStartup, int& tipIndex)
@@ -435,18 +400,8 @@ void CKvwApp::ShowTipDialog(const std::string& path, bool& showAtStartup, int& t
 
 bool CKvwApp::CreateMainWindow()
 {
-    ApplyWindowCaptionSettings();
-    m_mainFrame = new CMainFrame;
+    m_mainFrame = AssembleMainFrame();
     SetTopWindow(m_mainFrame);
-    // Item windows open inside the workspace; none may be made once it is gone.
-    if (wxWindow* workspace = m_mainFrame->GetWorkspace()) {
-        CElementView::SetWorkspaceWindow(workspace);
-        workspace->Bind(wxEVT_DESTROY, [workspace](wxWindowDestroyEvent& event) {
-            if (event.GetWindow() == workspace)
-                CElementView::SetWorkspaceWindow(nullptr);
-            event.Skip();
-        });
-    }
     return true;
 }
 

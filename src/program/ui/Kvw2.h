@@ -19,17 +19,6 @@ class CProgramIdleWork;
 class CProgramLetterTarget;
 class CProgramReservedHost;
 
-// The backup reminder dialog, which lies above the application; the program registers it at start.
-using BackupReminderDialogFunc = bool (*)(int& choice, int& days);
-void SetBackupReminderDialog(BackupReminderDialogFunc func);
-// The start-up guide of the dialogs' folder, registered the same way.
-using StartupGuideFunc = void (*)();
-void SetStartupGuideFunc(StartupGuideFunc func);
-// The skill level of the dialogs' folder: set without asking, and the dialog that asks for it.
-using ApplyUserLevelFunc = void (*)(int level);
-using StartOptionsFunc = void (*)();
-void SetSkillLevelFuncs(ApplyUserLevelFunc apply, StartOptionsFunc ask);
-
 class CKvwApp : public wxApp, public IAppUi
 {
 public:

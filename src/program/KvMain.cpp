@@ -1,0 +1,13 @@
+// The program's entry: the application object installs every host and runs the start-up.
+
+#include <wx/app.h>
+
+#include "program/ui/Kvw2.h"
+
+wxIMPLEMENT_APP_NO_MAIN(CKvwApp);
+
+int main(int argc, char** argv)
+{
+    CKvwApp::SetRawArguments(argc, argv);
+    return wxEntry(argc, argv);
+}

@@ -1,0 +1,69 @@
+#include "program/ProgramHosts.h"
+
+#include "app/AppHosts.h"
+#include "app/AppSettings.h"
+#include "app/Closing.h"
+#include "crypto/Des.h"
+#include "crypto/NoteArmour.h"
+#include "crypto/PrivacySettings.h"
+#include "datafiles/DataFileHost.h"
+#include "datafiles/DataFileHosts.h"
+#include "datafiles/Salvage.h"
+#include "document/DocAttachments.h"
+#include "document/DocData.h"
+#include "document/DocTextHost.h"
+#include "document/DocViewIface.h"
+#include "elements/ElemHost.h"
+#include "foundation/AppServices.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
+#include "foundation/StatusBarHooks.h"
+#include "platform/DataSource.h"
+#include "platform/UiBridge.h"
+#include "topics/TopicHost.h"
+#include "topics/TopicMenu.h"
+#include "topics/TopicsUndoHost.h"
+
+void InstallProgramModelHosts()
+{
+    static CAppDataFileHost dataFileHost;
+    static CAppElementHost elementHost;
+    static CDataFilesElementHost dataFileNotices;
+    static CTopicsUndoHost undoRecords;
+    static CDataFilesTopicHost topicHost;
+    static CDocumentTextHost documentText;
+
+    // Until the windows exist, the defaults of the Selector, the views and the attachments. The
+    // window hosts come after this (InstallProgramHosts), and the main window installs its status
+    // bar, closing and application services when it is made.
+    SetMessageHost(nullptr);
+    SetAssertHost(nullptr);
+    SetAppServicesHost(nullptr);
+    SetMainStatusBar(nullptr);
+    SetElementSelectorHost(nullptr);
+    SetElementViewHost(nullptr);
+    SetDocEditHost(nullptr);
+    SetDocViewLink(nullptr);
+    SetDocAttachmentHost(nullptr); // the note model installs its own
+    SetAttachmentDialogs(nullptr);
+    SetClosingHost(nullptr);  // the main window installs its own while it exists
+    // The process's own clipboard until the application object installs the desktop's.
+    SetClipboardHost(nullptr);
+
+    RegisterDesBodyCipher();
+    RegisterNoteCipher();
+    SetPrivacySettingsExchange(&ExchangePrivacySettings);
+
+    SetElementHost(&elementHost);
+    SetDocumentTextHost(&documentText);
+    SetDataFileHost(&dataFileHost);
+    SetElementUndoHost(&undoRecords);
+    SetElementDataFileHost(&dataFileNotices);
+    SetTopicHost(&topicHost);
+    InstallTopicPresentation();
+
+    RegisterDocumentModel();
+    RegisterDataFileKinds();
+    // Salvage makes its Comment note through the data-file host installed above.
+    SetSalvageEnabled(true);
+}

@@ -1,0 +1,53 @@
+#include "program/ui/MainFrameAssembly.h"
+
+#include <wx/window.h>
+
+#include "app/ui/ItemWindowHost.h"
+#include "app/ui/MainFRM.h"
+#include "commands/ui/MainCommandsWx.h"
+#include "dialogs/ui/ButtonsDlg.h"
+#include "dialogs/ui/DialogCommands.h"
+#include "dialogs/ui/SyncItemInfoDlg.h"
+#include "import_export/ui/FavoritesCommand.h"
+#include "selector/ui/ContextPane.h"
+#include "selector/ui/Selector.h"
+#include "views/ui/ElemView.h"
+
+namespace {
+
+class CProgramFrameParts : public IMainFrameParts
+{
+public:
+    wxWindow* MakeSelectorWindow(wxWindow* pane) override { return CreateSelectorPane(pane); }
+    wxWindow* MakeContextPane(wxWindow* parent) override { return CreateContextPane(parent); }
+    void InstallCommands(CMainFrame& frame) override
+    {
+        InstallMainCommands(frame);
+        InstallDialogCommands(frame);
+        InstallSyncItemInfoCommand(frame);
+        InstallFavoritesCommand(frame);
+    }
+    int ChooseToolbarButton(wxWindow* parent, const std::vector<int>& offered) override
+    {
+        return ::ChooseToolbarButton(parent, offered);
+    }
+};
+
+} // namespace
+
+CMainFrame* AssembleMainFrame()
+{
+    static CProgramFrameParts parts;
+    ApplyWindowCaptionSettings();
+    auto* frame = new CMainFrame(&parts);
+    // Item windows open inside the workspace; none may be made once it is gone.
+    if (wxWindow* workspace = frame->GetWorkspace()) {
+        CElementView::SetWorkspaceWindow(workspace);
+        workspace->Bind(wxEVT_DESTROY, [workspace](wxWindowDestroyEvent& event) {
+            if (event.GetWindow() == workspace)
+                CElementView::SetWorkspaceWindow(nullptr);
+            event.Skip();
+        });
+    }
+    return frame;
+}

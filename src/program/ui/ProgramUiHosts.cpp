@@ -1,0 +1,298 @@
+// Every host of the program, installed in one place.
+#include "program/ProgramHosts.h"
+
+#include <wx/app.h>
+#include <wx/filedlg.h>
+
+#include "app/AppHosts.h"
+#include "app/AppSettings.h"
+#include "app/CloneRegistry.h"
+#include "app/HelpTopics.h"
+#include "app/Housekeeping.h"
+#include "app/ui/AppUiHosts.h"
+#include "app/ui/AppWindowUtil.h"
+#include "app/ui/EditorOptionsPages.h"
+#include "app/ui/ItemWindowHost.h"
+#include "app/ui/KeywordColoringUi.h"
+#include "app/ui/MainFRM.h"
+#include "app/ui/MenuBarView.h"
+#include "app/ui/OptionsDlg.h"
+#include "app/ui/OutlineOptionsPage.h"
+#include "app/ui/ToolBarMgr.h"
+#include "commands/ClipboardCommands.h"
+#include "commands/CommandFrame.h"
+#include "commands/FileBackup.h"
+#include "commands/FilterCommands.h"
+#include "commands/RemoveFormatting.h"
+#include "commands/ui/TemplateCommandsWx.h"
+#include "crypto/ui/NoteEncDecrDlg.h"
+#include "datafiles/DataFileHosts.h"
+#include "datafiles/RemoteFile.h"
+#include "datafiles/RemoteLock.h"
+#include "datafiles/Salvage.h"
+#include "datafiles/ui/RecoveryDlg.h"
+#include "datafiles/ui/RemoteTransferDlg.h"
+#include "dialogs/ui/BackupFileListDlg.h"
+#include "dialogs/ui/CloneVersionDlg.h"
+#include "dialogs/ui/ColumnModeSelectDlg.h"
+#include "dialogs/ui/DataFileDialogs.h"
+#include "dialogs/ui/InsertSymbolDlg.h"
+#include "dialogs/ui/MapWindow.h"
+#include "dialogs/ui/NewContextDlg.h"
+#include "dialogs/ui/PasteSpecialDlg.h"
+#include "dialogs/ui/QuickTextDlg.h"
+#include "dialogs/ui/RemoveFormattingDlg.h"
+#include "dialogs/ui/SortDlgs.h"
+#include "dialogs/ui/TemplateDlg.h"
+#include "dialogs/ui/ViewByTypeDlg.h"
+#include "document/DocEncryption.h"
+#include "elements/ElemHost.h"
+#include "foundation/CommandIds.h"
+#include "foundation/Messages.h"
+#include "foundation/UtilFiles.h"
+#include "foundation/ui/AssertDlg.h"
+#include "foundation/ui/FileDlg.h"
+#include "foundation/ui/FontFamilies.h"
+#include "foundation/ui/GenericDialog.h"
+#include "foundation/ui/WxMessageHost.h"
+#include "foundation/ui/dMessage.h"
+#include "foundation/ui/dString.h"
+#include "platform/ui/WxClipboard.h"
+#include "platform/ui/WxUiPoster.h"
+#include "selector/ui/ColorMenuWx.h"
+#include "selector/ui/ColorOptionsPage.h"
+#include "selector/ui/ContextPane.h"
+#include "selector/ui/CustomContextMenuPage.h"
+#include "selector/ui/FontOptionsPage.h"
+#include "topics/TopicHost.h"
+#include "topics/TopicSort.h"
+#include "views/DocViewCommands.h"
+#include "views/KeywordColoring.h"
+#include "views/ui/AttachmentDialogs.h"
+#include "views/ui/ElemView.h"
+#include "views/ui/TopicNumberingSheet.h"
+
+namespace {
+
+constexpr int kRemoveLinkHelpTopic = 48;
+
+
+// The topics' numbering sheet and its question as dialogs over the main window.
+class CWxTopicHost : public CDataFilesTopicHost
+{
+public:
+    bool AskBulletsAndNumbering(CNumberingRequest& request) override
+    {
+        return RunTopicNumberingSheet(wxTheApp->GetTopWindow(), request);
+    }
+    int AskNumberingChange(const std::string& text) override
+    {
+        return AskNumberingTypeChange(wxTheApp->GetTopWindow(), text);
+    }
+    void OnTopicChildrenChanged(CCollectionData* topic) override { TellMapOfTreeChange(topic); }
+    void OnTopicSorted(CCollectionData* topic) override { TellMapOfTreeChange(topic); }
+    void BeginTreeUpdate() override { TellMapOfTreeUpdate(true); }
+    void EndTreeUpdate() override { TellMapOfTreeUpdate(false); }
+    bool AskSortSettings(CSortDialogRequest& request) override
+    {
+        return AskSortSettingsOfProgram(request, &ShowSortDialog);
+    }
+    bool AskAutoSortSettings(CAutoSortRequest& request) override { return ShowAutoSortDialog(request); }
+    std::string GetNoteDelimiter() override { return theAppSettings.fileDelimiter; }
+    bool AlwaysPasteAsNote() override { return theAppSettings.alwaysPasteAsNote != 0; }
+};
+
+// The data-file questions as dialogs, from any thread.
+class CWxDataFileHost : public CAppDataFileHost
+{
+public:
+    bool AskSaveLargeJournal(const std::string& text, bool& dontAskAgain) override
+    {
+        bool show = true;
+        const int answer = AskOnUiThread(text, [&] {
+            CGenericDialog dialog(text, [&] { return show; }, [&](bool again) { show = again; },
+                                  Msg::YesNo | Msg::IconQuestion, DialogParentWindow());
+            return dialog.DoModal();
+        });
+        if (answer == 0) // not shown: the saved answer stands
+            return CAppDataFileHost::AskSaveLargeJournal(text, dontAskAgain);
+        dontAskAgain = !show;
+        return answer == Msg::IdYes;
+    }
+
+    bool AskPassword(const std::string& question, std::string& password) override
+    {
+        const int answer = AskOnUiThread(question, [&] {
+            CdString input(question, std::string(), "Password", true, DialogParentWindow());
+            if (input.DoModal() != CdString::IDC_OK)
+                return Msg::IdCancel;
+            password = input.GetString();
+            return Msg::IdOk;
+        });
+        return answer == Msg::IdOk;
+    }
+
+    bool ShowDataFileDialog(CDataFileDialogRequest& request) override
+    {
+        const int answer = AskOnUiThread(request.title, [&] {
+            // The housekeeping timer waits while the dialog is open.
+            RaiseHousekeepingPause();
+            const long style = request.saving ? wxFD_OVERWRITE_PROMPT : wxFD_FILE_MUST_EXIST;
+            CFileChooser chooser(request.title, request.saving, style, request.folderKind, DialogParentWindow());
+            chooser.SetFilter(request.filter);
+            chooser.m_path = request.path;
+            chooser.m_defaultExtension = request.extension;
+            const int chosen = chooser.DoModal();
+            LowerHousekeepingPause();
+            if (chosen == 0)
+                return Msg::IdCancel;
+            request.path = chooser.m_path;
+            request.chosenFilter = chooser.GetFilterIndex();
+            const std::string extension = GetExtension(request.path);
+            if (!extension.empty())
+                request.extension = extension;
+            return Msg::IdOk;
+        });
+        return answer == Msg::IdOk;
+    }
+
+    int AskRecovery(const std::string& path, const std::vector<CRecoverySource>& sources,
+                    std::string& sourcePath) override
+    {
+        const int answer = AskOnUiThread(path, [&] {
+            CRecoveryDlg dialog(DialogParentWindow(), path, sources);
+            const int result = dialog.DoModal();
+            if (result == CRecoveryDlg::IDC_RESTORE)
+                sourcePath = dialog.GetChosenSource();
+            return result;
+        });
+        switch (answer) {
+        case CRecoveryDlg::IDC_RESTORE: return 0;
+        case CRecoveryDlg::IDC_CREATE_NEW: return 1;
+        default: return 2;
+        }
+    }
+};
+
+// The delete and link-removal confirmations and the main window's commands beside the
+// application's element services.
+class CWxElementHost : public CWxItemWindowHost
+{
+public:
+    void PostCommand(int command) override
+    {
+        if (auto* frame = dynamic_cast<CMainFrame*>(DialogParentWindow()))
+            frame->PostCommand(command);
+    }
+    // The command that removes the link does the work.
+    bool AskRemoveLink(CElementData* /*element*/) override
+    {
+        if (!AskYesNo("Remove Link?", Msg::IdiQuestion, false, kRemoveLinkHelpTopic))
+            return false;
+        PostCommand(ID_REMOVE_LINK);
+        return true;
+    }
+
+    int ShowDeleteDialog(CDeleteDialogRequest& request) override
+    {
+        return AskOnUiThread(request.text, [&] {
+            dlgMessage box(DialogParentWindow(), true);
+            box.m_message = request.text;
+            box.m_title = "Delete";
+            for (const CMessageButton& button : request.buttons)
+                box.AddButton(button.caption, button.id, button.isDefault);
+            return box.DoModal();
+        });
+    }
+};
+
+// Remote transfers with the Internet settings, the save question and the main window's ends.
+class CAppRemoteTransferHost : public CRemoteTransferUiHost
+{
+public:
+    std::string GetFtpProxy() override
+    {
+        const CAppSettings& s = theAppSettings;
+        return s.useFtpProxy && !s.ftpProxy.empty() ? s.ftpProxy + ":" + s.ftpProxyPort : std::string();
+    }
+    std::string GetHttpProxy() override
+    {
+        const CAppSettings& s = theAppSettings;
+        return s.useHttpProxy && !s.httpProxy.empty() ? s.httpProxy + ":" + s.httpProxyPort : std::string();
+    }
+    int AskUploadOnSave(const std::string& url) override
+    {
+        CAppSettings& s = theAppSettings;
+        if (!s.remoteFileAskToSave) return s.remoteFileAnswerToSave ? Msg::IdYes : Msg::IdNo;
+        const std::string text = "Save file\r\n\r\n" + url + "\r\n\r\nto the remote site?";
+        bool show = true;
+        const int answer = AskOnUiThread(text, [&] {
+            CGenericDialog dialog(text, [&] { return show; }, [&](bool again) { show = again; },
+                                  Msg::YesNoCancel | Msg::IconQuestion, DialogParentWindow());
+            return dialog.DoModal();
+        });
+        if (!show && answer != Msg::IdCancel) {
+            s.remoteFileAskToSave = 0;
+            s.remoteFileAnswerToSave = answer == Msg::IdYes ? 1 : 0;
+        }
+        return answer;
+    }
+    void OnTransferFinished(CRemoteFileRequest* request, bool cancelled) override
+    {
+        FinishRemoteTransfer(request, cancelled);
+    }
+    void OnLockRefreshed(const std::string& localPath, int result) override { FinishLockRefresh(localPath, result); }
+};
+
+} // namespace
+
+void InstallProgramHosts()
+{
+    static CWxDataFileHost dataFiles;
+    static CWxElementHost elements;
+    static CAppRemoteTransferHost remoteTransfers;
+    static CWxTopicHost topics;
+
+    InstallWxUiPoster();
+    InstallProgramModelHosts();
+    InstallAssertDialog();
+
+    SetTopicHost(&topics);
+    SetRemoteTransferHost(&remoteTransfers);
+    SetIdentificationNameAsker(AskIdentificationName);
+    InstallWxMessageHost();
+    SetFontFamilyLister(ListInstalledFonts);
+    SetDataFileHost(&dataFiles);
+    SetElementHost(&elements);
+    InstallAttachmentDialogs();
+    InstallContextMenuUi();
+    SetKeywordColoringHost(&GetWxKeywordColoringHost());
+    SetReencryptionQuestion(&AskForReencryption);
+
+    InstallHelpOpener();
+    RegisterApplicationOptionsPages();
+    RegisterSavingOptionsPages();
+    RegisterEditorOptionsPages();
+    RegisterOutlineOptionsPage();
+    InstallWxClipboard();
+    InstallItemViewHosts();
+
+    // The folders above the application.
+    InstallNoteCipherUi();
+    SetColorMenuMaker(&CreateColorMenuWx);
+    SetContextDialog(&EditContextDialog);
+    SetBackupDialog(&ShowBackupFileListDialog);
+    SetRemoveFormattingDialog(&ShowRemoveFormattingDialog);
+    SetPasteSpecialDialog(&ChoosePasteSpecialFormat);
+    SetCloneVersionChooser(&ChooseCloneVersionIndex);
+    SetTemplateChooser(&ChooseTemplateName);
+    SetViewByTypeDialog(&ShowViewByTypeDialog);
+    SetColumnModeDialog(&ShowColumnModeSelectDialog);
+    InstallMapWindow();
+    RegisterCustomContextMenuPage();
+    RegisterFontOptionsPage();
+    RegisterColorOptionsPage();
+    SetSymbolPicker(&PickSymbols);
+    InstallQuickText();
+    InstallDataFileDialogs();
+}
