@@ -51,9 +51,19 @@ TEST_F(AppWindowUtilTest, NewFeatureMarksFollowTheSettingAndOtherPicturesStay)
     panel->Destroy();
 }
 
-TEST_F(AppWindowUtilTest, RemoveLinkIsAskedAndTheConfirmationRunsTheRemoveLinkCommand)
+// The program's hosts, installed before its main window is made, as at start-up.
+class ProgramHostsWindowTest : public CMainFrameTest
 {
-    InstallProgramHosts();
+protected:
+    void SetUp() override
+    {
+        InstallProgramHosts();
+        CMainFrameTest::SetUp();
+    }
+};
+
+TEST_F(ProgramHostsWindowTest, RemoveLinkIsAskedAndTheConfirmationRunsTheRemoveLinkCommand)
+{
     CTestMessageHost messages;
     std::vector<std::string> asked;
     std::vector<int> helpTopics;
