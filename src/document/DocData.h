@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/DocCmd.h"
+#include "document/DocKeyState.h"
 #include "elements/ElemData.h"
 #include "foundation/LogFont.h"
 
@@ -246,7 +247,7 @@ public:
     void SelectAll();
     void ClearSelection();
     void DropSelection();
-    void MoveCaretTo(int32_t pos, bool formatLine);
+    void MoveCaretTo(int32_t pos, bool formatLine, const CDocKeyState& keys = {});
     int32_t ParagraphStart(int32_t pos) const;
     int32_t NextParagraphStart(int32_t pos) const;
     void RedrawRange(int32_t a, int32_t b);
@@ -282,28 +283,27 @@ public:
     int32_t ParagraphTextStart(int32_t pos);
     int32_t ParagraphTextStartAtLeast(int32_t pos);
 
-    bool PreTranslateKey(int virtualKey, bool systemKey, int character);
-    bool OnKeyDown(int virtualKey);
+    // The key calls get the modifiers of their input event.
+    bool PreTranslateKey(int virtualKey, bool systemKey, int character, const CDocKeyState& keys);
+    bool OnKeyDown(int virtualKey, const CDocKeyState& keys);
     bool OnKeyUp() { return true; }
-    void OnChar(int character);
-    bool TypeChar(char ch);
-    bool TypeNumericChar(char ch);
-    void KeyHome();
-    void KeyEnd();
-    void KeyLeft();
-    void KeyRight();
-    void KeyUp();
-    void KeyDown();
-    void ScrollPageForward();
-    void ScrollPageBack();
+    void OnChar(int character, const CDocKeyState& keys = {});
+    bool TypeChar(char ch, const CDocKeyState& keys = {});
+    bool TypeNumericChar(char ch, const CDocKeyState& keys = {});
+    // A caret key: Shift or the held button starts a selection at the caret, else the
+    // selection goes. Left and Right step by character (a word with Ctrl); the line keys are
+    // the editor view's.
+    void HandleSelectionForKey(const CDocKeyState& keys);
+    void KeyLeft(const CDocKeyState& keys);
+    void KeyRight(const CDocKeyState& keys);
     int32_t FindBlockEnd(int32_t pos, char ch);
     int32_t FindBlockStart(int32_t pos, char ch);
     bool IsInsideCommand(int32_t pos);
     bool IsInEncryptedText(int32_t pos);
 
-    void DeleteChar();
-    void Backspace();
-    void InsertTab();
+    void DeleteChar(const CDocKeyState& keys = {});
+    void Backspace(const CDocKeyState& keys = {});
+    void InsertTab(const CDocKeyState& keys = {});
     void DeletePreviousWord();
     void DeleteWord();
     void DeleteLine();
@@ -311,7 +311,7 @@ public:
     void OnEnterEdit();
     bool OnExitEdit();
 
-    bool MarkDeleted(int32_t first, int32_t last);
+    bool MarkDeleted(int32_t first, int32_t last, const CDocKeyState& keys);
     int AcceptOrRejectTrackChanges(bool accept);
 
     // ---- Paragraphs: indents, joins, case, print commands, layouts (DocParagraph.cpp) ----
@@ -408,7 +408,7 @@ public:
     // Re-indents the position's line when it changed; its end afterwards, or -1.
     int32_t FormatSourceLine(int32_t pos);
     // The follow-up of a typed line end at pos: numbering, Shift's paragraph, indentation.
-    void OnLineEndTyped(int32_t pos);
+    void OnLineEndTyped(int32_t pos, const CDocKeyState& keys = {});
     // The follow-up of '/', ';', '{' or '}' typed into program source.
     void OnSourceCharTyped(char ch);
 

@@ -150,12 +150,12 @@ bool UnindentSourceLine(CDocData& doc)
 
 } // namespace
 
-void CDocData::DeleteChar()
+void CDocData::DeleteChar(const CDocKeyState& keys)
 {
     if (!PassDeleteGuards(*this, m_nCaret, m_nCaret + 1, false))
         return;
     const std::string& t = m_strText;
-    if (theSourceCodeEdit && !GetDocEditHost().IsShiftDown() && FindParagraphNumbering(m_nCaret) < 0 &&
+    if (theSourceCodeEdit && !keys.shift && FindParagraphNumbering(m_nCaret) < 0 &&
         DeleteSourceLine(*this))
         return;
     if (IsCmd(t, m_nCaret, 'P')) {
@@ -189,7 +189,7 @@ void CDocData::DeleteChar()
     if (t[static_cast<size_t>(m_nCaret)] == '\r' && m_nCaret > 0 && t[static_cast<size_t>(m_nCaret - 1)] == '\r')
         --m_nCaret;
     BeginUndoStep("Deletion", true);
-    if (GetTrackChanges() && MarkDeleted(m_nCaret, m_nCaret)) {
+    if (GetTrackChanges() && MarkDeleted(m_nCaret, m_nCaret, keys)) {
         EndTypingStep(true);
         return;
     }
@@ -237,7 +237,7 @@ void CDocData::DeleteChar()
     theRedisplayRequested = true;
 }
 
-void CDocData::Backspace()
+void CDocData::Backspace(const CDocKeyState& keys)
 {
     if (!PassDeleteGuards(*this, m_nCaret - 1, -1, true))
         return;
@@ -245,7 +245,7 @@ void CDocData::Backspace()
     if (Len(t) <= 1 || m_nCaret <= 0)
         return;
     IDocEditHost& host = GetDocEditHost();
-    if (theSourceCodeEdit && !host.IsShiftDown() && UnindentSourceLine(*this))
+    if (theSourceCodeEdit && !keys.shift && UnindentSourceLine(*this))
         return;
     if (t[static_cast<size_t>(m_nCaret - 1)] == kCmdEnd) {
         const int32_t s = CommandStartBefore(t, m_nCaret);
@@ -296,8 +296,8 @@ void CDocData::Backspace()
     const char c = t[static_cast<size_t>(p - 1)];
     int32_t caret = m_nCaret;
     if (!theOverwriteMode) {
-        if (GetTrackChanges() && MarkDeleted(p - 1, p - 1)) {
-            KeyLeft();
+        if (GetTrackChanges() && MarkDeleted(p - 1, p - 1, keys)) {
+            KeyLeft(keys);
             return;
         }
         const int32_t first = p - 1;
@@ -342,10 +342,10 @@ void CDocData::Backspace()
     (void)host;
 }
 
-void CDocData::InsertTab()
+void CDocData::InsertTab(const CDocKeyState& keys)
 {
     IDocEditHost& host = GetDocEditHost();
-    if (host.IsActiveElementReadOnly() || IsInEncryptedText(m_nCaret) || host.IsShiftDown()) {
+    if (host.IsActiveElementReadOnly() || IsInEncryptedText(m_nCaret) || keys.shift) {
         host.Beep();
         return;
     }

@@ -108,11 +108,10 @@ void CDocData::DropSelection()
     m_nAnchor = -1;
 }
 
-void CDocData::MoveCaretTo(int32_t pos, bool formatLine)
+void CDocData::MoveCaretTo(int32_t pos, bool formatLine, const CDocKeyState& keys)
 {
-    IDocEditHost& host = GetDocEditHost();
     if (Len(m_strText) > 1) {
-        if (host.IsShiftDown() || host.IsLeftButtonDown()) {
+        if (keys.ExtendsSelection()) {
             if (m_nAnchor < 0)
                 m_nAnchor = m_nCaret;
         } else if (m_nAnchor >= 0) {
@@ -562,7 +561,7 @@ void CDocData::ReplaceSelection(const std::string& text)
     if (GetTrackChanges() && end > start) {
         SetSelection(start, end - 1, false);
         ApplyFontChange(FC_MARK_INSERTED, 0, std::string(), true);
-        if (!host.IsShiftDown() && !host.IsLeftButtonDown()) {
+        if (!host.HeldKeys().ExtendsSelection()) {
             const int32_t e = GetSelectionEnd();
             ClearSelection();
             SetCaret(e);
@@ -592,7 +591,7 @@ void CDocData::DeleteRange(int32_t first, int32_t last, int flags)
     const std::string& t = m_strText;
     if (last < first || first < 0 || last >= Len(t) - 1 || GetReadOnlySource())
         return;
-    if (GetTrackChanges() && MarkDeleted(first, last))
+    if (GetTrackChanges() && MarkDeleted(first, last, GetDocEditHost().HeldKeys()))
         return;
     const bool reachesEnd = last + 1 == Len(t) - 1;
     bool fontAfter = false, layoutStays = false, printStays = false;

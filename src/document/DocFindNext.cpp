@@ -65,7 +65,7 @@ bool CDocData::FindNextInText(CSearchKey& key)
     const bool editing = GetDocumentInEditMode() == this && CElementData::CurrentElement == this;
     IDocEditHost& host = GetDocEditHost();
     if (Len(t) > 1) {
-        if (host.IsLeftButtonDown() || host.IsShiftDown()) {
+        if (host.HeldKeys().ExtendsSelection()) {
             if (m_nAnchor < 0)
                 m_nAnchor = m_nCaret;
         } else if (HasSelection()) {

@@ -379,15 +379,14 @@ int32_t CDocData::FormatSourceLine(int32_t pos)
     return answer;
 }
 
-void CDocData::OnLineEndTyped(int32_t pos)
+void CDocData::OnLineEndTyped(int32_t pos, const CDocKeyState& keys)
 {
-    IDocEditHost& host = GetDocEditHost();
     const std::string& t = m_strText;
     if (pos < 0 || pos >= Len(t) - 1)
         return;
-    if (!host.IsShiftDown()) {
+    if (!keys.shift) {
         ContinueNumbering(pos + 1);
-    } else if (!host.IsCtrlDown()) {
+    } else if (!keys.ctrl) {
         // A new paragraph without first-line indent; the one after keeps the old layout.
         const int32_t layoutAt = FindCommandBackward('L', pos, '?', 0);
         if (layoutAt < 0)

@@ -30,7 +30,7 @@ std::string MarkCommand(char color, bool strikeout)
 
 } // namespace
 
-bool CDocData::MarkDeleted(int32_t first, int32_t last)
+bool CDocData::MarkDeleted(int32_t first, int32_t last, const CDocKeyState& keys)
 {
     ASSERT(GetTrackChanges());
     const std::string& t = m_strText;
@@ -89,8 +89,7 @@ bool CDocData::MarkDeleted(int32_t first, int32_t last)
     CFontCmd atEnd;
     GetFontOfRange(atEnd, last + 1, -1);
     rebuilt += MarkCommand(FontCmdGetColorLetter(atEnd.GetText()), false);
-    IDocEditHost& host = GetDocEditHost();
-    if (!host.IsShiftDown() && !host.IsLeftButtonDown() && m_nAnchor >= 0)
+    if (!keys.ExtendsSelection() && m_nAnchor >= 0)
         ClearSelection();
     {
         CElementAutoLock lock(this);

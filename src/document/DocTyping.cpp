@@ -1,4 +1,5 @@
-// Keyboard input of notes: the raw keys, the caret keys, the characters, typing one character
+// Keyboard input of notes: the raw keys, the caret keys by character and word (the line keys
+// are the editor view's), the characters, typing one character
 // with its follow-ups (links extended and created), numeric fields, bracket jumps and the
 // recognition of web, mail and file addresses.
 #include <algorithm>
@@ -253,12 +254,11 @@ int32_t CDocData::FindBlockStart(int32_t pos, char ch)
 namespace {
 
 // Selection handling of the caret keys; answers the bounds of a selection just dropped.
-bool HandleSelectionForKey(CDocData& doc, int32_t& droppedStart, int32_t& droppedEnd)
+bool SelectionForCaretKey(CDocData& doc, const CDocKeyState& keys, int32_t& droppedStart, int32_t& droppedEnd)
 {
-    IDocEditHost& host = GetDocEditHost();
     if (doc.GetTextRef().size() <= 1)
         return false;
-    if (host.IsShiftDown() || host.IsLeftButtonDown()) {
+    if (keys.ExtendsSelection()) {
         if (doc.GetAnchor() < 0)
             doc.SetAnchor(doc.GetCaret());
         return false;
@@ -272,67 +272,21 @@ bool HandleSelectionForKey(CDocData& doc, int32_t& droppedStart, int32_t& droppe
     return had;
 }
 
-void HandleSelectionForKey(CDocData& doc)
-{
-    int32_t s = 0, e = 0;
-    HandleSelectionForKey(doc, s, e);
-}
-
-bool ResizeArmed(CDocData* doc)
-{
-    IDocEditHost& host = GetDocEditHost();
-    return host.GetEscState(doc) == 1 && theDocEditSettings.doubleEscape && host.CanResizeNoteWindow(doc);
-}
-
 } // namespace
 
-// ---- the caret keys --------------------------------------------------------------------------------------
+// ---- the caret keys by character and word ----------------------------------------------------------------
 
-void CDocData::KeyHome()
+void CDocData::HandleSelectionForKey(const CDocKeyState& keys)
 {
-    IDocEditHost& host = GetDocEditHost();
-    const int32_t old = m_nCaret;
-    if (host.IsCtrlDown()) {
-        thePreviousPosition = m_nCaret;
-        HandleSelectionForKey(*this);
-        SetCaret(ParagraphTextStart(0));
-    } else {
-        HandleSelectionForKey(*this);
-        int32_t pos = host.CaretLineStart(this);
-        if (pos == ParagraphStart(pos))
-            pos = ParagraphTextStart(pos);
-        SetCaret(pos);
-    }
-    if (m_nAnchor >= 0)
-        RedrawRange(old, m_nCaret);
-}
-
-void CDocData::KeyEnd()
-{
-    IDocEditHost& host = GetDocEditHost();
-    const int32_t old = m_nCaret;
-    if (host.IsCtrlDown()) {
-        thePreviousPosition = m_nCaret;
-        HandleSelectionForKey(*this);
-        SetCaret(Len(m_strText) - 1);
-    } else {
-        HandleSelectionForKey(*this);
-        SetCaret(std::max(host.CaretLineStart(this), DocText::BackOverCommands(m_strText, host.CaretLineEnd(this))));
-    }
-    if (m_nAnchor >= 0)
-        RedrawRange(old, m_nCaret);
-}
-
-void CDocData::KeyLeft()
-{
-    IDocEditHost& host = GetDocEditHost();
-    if (ResizeArmed(this)) {
-        host.ResizeNoteWindow(this, VK_LEFT, host.IsCtrlDown());
-        return;
-    }
     int32_t s = 0, e = 0;
-    const bool dropped = HandleSelectionForKey(*this, s, e);
-    if (host.IsCtrlDown())
+    SelectionForCaretKey(*this, keys, s, e);
+}
+
+void CDocData::KeyLeft(const CDocKeyState& keys)
+{
+    int32_t s = 0, e = 0;
+    const bool dropped = SelectionForCaretKey(*this, keys, s, e);
+    if (keys.ctrl)
         WordLeft();
     else if (dropped)
         SetCaret(s);
@@ -340,81 +294,16 @@ void CDocData::KeyLeft()
         CaretLeft();
 }
 
-void CDocData::KeyRight()
+void CDocData::KeyRight(const CDocKeyState& keys)
 {
-    IDocEditHost& host = GetDocEditHost();
-    if (ResizeArmed(this)) {
-        host.ResizeNoteWindow(this, VK_RIGHT, host.IsCtrlDown());
-        return;
-    }
     int32_t s = 0, e = 0;
-    const bool dropped = HandleSelectionForKey(*this, s, e);
-    if (host.IsCtrlDown())
+    const bool dropped = SelectionForCaretKey(*this, keys, s, e);
+    if (keys.ctrl)
         WordRight();
     else if (dropped)
         SetCaret(e);
     else
         CaretRight();
-}
-
-void CDocData::KeyUp()
-{
-    IDocEditHost& host = GetDocEditHost();
-    if (ResizeArmed(this)) {
-        host.ResizeNoteWindow(this, VK_UP, host.IsCtrlDown());
-        return;
-    }
-    HandleSelectionForKey(*this);
-    const int32_t old = m_nCaret;
-    int32_t pos = host.PositionOnLineAbove(this);
-    if (!DocText::IsCommandOfKind(m_strText, pos, 'P') && pos < Len(m_strText) - 1)
-        pos = ParagraphTextStartAtLeast(pos);
-    SetCaret(pos);
-    RedrawRange(old, m_nCaret);
-}
-
-void CDocData::KeyDown()
-{
-    IDocEditHost& host = GetDocEditHost();
-    if (ResizeArmed(this)) {
-        host.ResizeNoteWindow(this, VK_DOWN, host.IsCtrlDown());
-        return;
-    }
-    if (host.IsCaretOnLastLine(this)) {
-        if (host.IsActiveElementReadOnly() || GetReadOnlySource()) {
-            host.Beep();
-            return;
-        }
-        HandleSelectionForKey(*this);
-        const int32_t endMarker = Len(m_strText) - 1;
-        InsertTextAndShift("\r", endMarker);
-        SetChanged(true, true);
-        SetCaret(endMarker + 1);
-        return;
-    }
-    HandleSelectionForKey(*this);
-    const int32_t old = m_nCaret;
-    int32_t pos = host.PositionOnLineBelow(this);
-    if (pos == ParagraphStart(pos))
-        pos = ParagraphTextStart(pos);
-    SetCaret(pos);
-    RedrawRange(old, m_nCaret);
-}
-
-void CDocData::ScrollPageForward()
-{
-    IDocEditHost& host = GetDocEditHost();
-    host.CaretToFirstVisibleLine(this);
-    DropSelection();
-    SetCaret(host.PositionPageDown(this));
-}
-
-void CDocData::ScrollPageBack()
-{
-    IDocEditHost& host = GetDocEditHost();
-    host.CaretToFirstVisibleLine(this);
-    DropSelection();
-    SetCaret(host.PositionPageUp(this));
 }
 
 // ---- raw keys and key-down codes -------------------------------------------------------------------------
@@ -441,11 +330,11 @@ int32_t OutsideCommand(CDocData& doc, int32_t pos)
 
 } // namespace
 
-bool CDocData::PreTranslateKey(int key, bool systemKey, int character)
+bool CDocData::PreTranslateKey(int key, bool systemKey, int character, const CDocKeyState& keys)
 {
     IDocEditHost& host = GetDocEditHost();
     host.HideMouseCursor();
-    const bool ctrl = host.IsCtrlDown(), shift = host.IsShiftDown(), alt = host.IsAltDown();
+    const bool ctrl = keys.ctrl, shift = keys.shift, alt = keys.alt;
     const int32_t textLength = Len(m_strText);
     if (systemKey) {
         if (!(alt && shift && character > ' ' && character < 0x7F))
@@ -494,7 +383,7 @@ bool CDocData::PreTranslateKey(int key, bool systemKey, int character)
         if (shift) {
             theMarkPosition = m_nCaret;
         } else {
-            HandleSelectionForKey(*this);
+            HandleSelectionForKey(keys);
             if (theMarkPosition >= 0 && theMarkPosition < textLength)
                 SetCaret(OutsideCommand(*this, theMarkPosition));
         }
@@ -547,27 +436,18 @@ bool CDocData::PreTranslateKey(int key, bool systemKey, int character)
     }
 }
 
-bool CDocData::OnKeyDown(int key)
+bool CDocData::OnKeyDown(int key, const CDocKeyState& keys)
 {
     IDocEditHost& host = GetDocEditHost();
-    bool keepColumn = false;
     switch (key) {
-    case VK_PRIOR:
-    case VK_NEXT: {
-        host.HideCaret(this);
-        if (host.MakeCaretLineVisible(this)) {
-            const int32_t pos = key == VK_PRIOR ? host.PositionPageUp(this) : host.PositionPageDown(this);
-            MoveCaretTo(ParagraphTextStartAtLeast(pos), true);
-        }
-        keepColumn = true;
-        break;
-    }
-    case VK_END: KeyEnd(); break;
-    case VK_HOME: KeyHome(); break;
-    case VK_LEFT: KeyLeft(); keepColumn = true; break;
-    case VK_RIGHT: KeyRight(); keepColumn = true; break;
-    case VK_UP: KeyUp(); keepColumn = true; break;
-    case VK_DOWN: KeyDown(); keepColumn = true; break;
+    case VK_LEFT:
+        KeyLeft(keys);
+        theRedisplayRequested = true;
+        return true;
+    case VK_RIGHT:
+        KeyRight(keys);
+        theRedisplayRequested = true;
+        return true;
     case VK_INSERT:
         if (!GetTrackChanges()) {
             theOverwriteMode = !theOverwriteMode;
@@ -579,24 +459,20 @@ bool CDocData::OnKeyDown(int key)
         if (!MayEdit(*this))
             return true;
         if (host.MakeCaretLineVisible(this))
-            DeleteChar();
+            DeleteChar(keys);
         return true;
     default:
         return false;
     }
-    theRedisplayRequested = true;
-    if (!keepColumn)
-        m_bTakeCaretColumn = true;
-    return true;
 }
 
 // ---- characters ---------------------------------------------------------------------------------------------
 
-void CDocData::OnChar(int character)
+void CDocData::OnChar(int character, const CDocKeyState& keys)
 {
     IDocEditHost& host = GetDocEditHost();
     int ch = character & 0xFF;
-    if (ch == '\r' && host.IsShiftDown())
+    if (ch == '\r' && keys.shift)
         ch = '\n';
     if (ch != 27 && ch != '\t' && ch != 'E' && ch != 'F' && !MayEdit(*this))
         return;
@@ -607,10 +483,10 @@ void CDocData::OnChar(int character)
         host.Beep();
         return;
     case '\b':
-        Backspace();
+        Backspace(keys);
         return;
     case '\t':
-        InsertTab();
+        InsertTab(keys);
         return;
     case 27:
         if (HasSelection()) {
@@ -663,12 +539,12 @@ void CDocData::OnChar(int character)
     CElementAutoLock lock(this);
     host.SetEscState(this, 0);
     if (m_dwFlags & DOCF_NUMERIC_ONLY)
-        TypeNumericChar(static_cast<char>(ch));
+        TypeNumericChar(static_cast<char>(ch), keys);
     else
-        TypeChar(static_cast<char>(ch));
+        TypeChar(static_cast<char>(ch), keys);
 }
 
-bool CDocData::TypeChar(char ch)
+bool CDocData::TypeChar(char ch, const CDocKeyState& keys)
 {
     IDocEditHost& host = GetDocEditHost();
     host.HideCaret(this);
@@ -725,7 +601,7 @@ bool CDocData::TypeChar(char ch)
     if (!typed) {
         InsertChar(ch);
         if (ch == '\r')
-            OnLineEndTyped(m_nCaret - 1);
+            OnLineEndTyped(m_nCaret - 1, keys);
         else if (theSourceCodeEdit && (ch == '/' || ch == ';' || ch == '{' || ch == '}'))
             OnSourceCharTyped(ch);
         if (ch == ' ' && !theSourceCodeEdit && theDocEditSettings.autoHyperlinking && m_nCaret >= 4) {
@@ -758,12 +634,12 @@ bool CDocData::TypeChar(char ch)
     return true;
 }
 
-bool CDocData::TypeNumericChar(char ch)
+bool CDocData::TypeNumericChar(char ch, const CDocKeyState& keys)
 {
     const std::string kept = m_strText;
     const int32_t caret = m_nCaret, anchor = m_nAnchor;
     BeginUndoStep(std::string(), false);
-    if (!TypeChar(ch)) {
+    if (!TypeChar(ch, keys)) {
         EndTypingStep(false);
         return false;
     }

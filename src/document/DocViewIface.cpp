@@ -48,17 +48,3 @@ int32_t IDocEditHost::PositionOnLineAbove(CDocData* doc)
     return std::min(above + (doc->GetCaret() - start), start - 1);
 }
 
-int32_t IDocEditHost::PositionOnLineBelow(CDocData* doc)
-{
-    const int32_t start = LineStartAt(*doc, doc->GetCaret());
-    const int32_t end = LineEndAt(*doc, doc->GetCaret());
-    const int32_t last = static_cast<int32_t>(doc->GetTextRef().size()) - 1;
-    if (end >= last)
-        return doc->GetCaret();
-    return std::min(end + 1 + (doc->GetCaret() - start), LineEndAt(*doc, end + 1));
-}
-
-bool IDocEditHost::IsCaretOnLastLine(CDocData* doc)
-{
-    return LineEndAt(*doc, doc->GetCaret()) >= static_cast<int32_t>(doc->GetTextRef().size()) - 1;
-}

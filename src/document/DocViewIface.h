@@ -1,13 +1,16 @@
 #pragma once
-// What the editing operations of a note ask of its editor view's line layout and of the
-// application: line bounds, the positions one line or page away, key and mouse state, the
-// read-only state of the active item and posted commands. The views subsystem and the
-// application register the real one; the default lays a note out as one line per paragraph,
-// with no view to scroll, no key held and nothing posted.
+// What the editing operations of a note ask of its editor view and of the application: the
+// caret line's bounds and the position above it for the commands that work on screen lines,
+// the keys held during a command, the read-only state of the active item and posted commands.
+// The caret keys that move by lines and pages are the editor view's own (views/DocEditor).
+// The views subsystem and the application register the real one; the default lays a note out
+// as one line per paragraph, with no key held and nothing posted.
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "document/DocKeyState.h"
 
 class CDocData;
 class CFontCmd;
@@ -28,16 +31,11 @@ class IDocEditHost
 public:
     virtual ~IDocEditHost() = default;
 
-    // Line layout of the editor view.
+    // Line layout of the editor view, for Tab's blanks, Delete Line and the column of Sum.
     virtual bool MakeCaretLineVisible(CDocData*) { return true; }
     virtual int32_t CaretLineStart(CDocData* doc);
     virtual int32_t CaretLineEnd(CDocData* doc); // the line's last position (its line end or the end marker)
     virtual int32_t PositionOnLineAbove(CDocData* doc);  // the caret's position when on the first line
-    virtual int32_t PositionOnLineBelow(CDocData* doc);  // the caret's position when on the last line
-    virtual bool IsCaretOnLastLine(CDocData* doc);
-    virtual int32_t PositionPageUp(CDocData* doc) { return PositionOnLineAbove(doc); }
-    virtual int32_t PositionPageDown(CDocData* doc) { return PositionOnLineBelow(doc); }
-    virtual void CaretToFirstVisibleLine(CDocData*) {}
     virtual void HideCaret(CDocData*) {}
     virtual void RenewCaretShape(CDocData*) {}
     virtual void RedrawTextRange(CDocData*, int32_t, int32_t) {}
@@ -46,7 +44,8 @@ public:
     // The view's ESC-command state (0 none, 1 armed by Esc, 2 a paste chosen with Esc P).
     virtual int GetEscState(CDocData*) { return m_escState; }
     virtual void SetEscState(CDocData*, int state) { m_escState = state; }
-    // The armed caret keys resize the note window (or move it, with Ctrl) in layout units.
+    // The armed caret keys of the editor view resize the note window (or move it, with Ctrl)
+    // in layout units.
     virtual bool CanResizeNoteWindow(CDocData*) { return false; }
     virtual void ResizeNoteWindow(CDocData*, int /*virtualKey*/, bool /*move*/) {}
     virtual void OpenAttachment(CDocData*, int32_t /*pos*/) {}
@@ -72,11 +71,10 @@ public:
     // False without a spelling session that has a dictionary open.
     virtual bool GetSpellingChoices(CDocData*, CDocSpellingChoices&) { return false; }
 
-    // Keys and mouse.
-    virtual bool IsShiftDown() { return false; }
-    virtual bool IsCtrlDown() { return false; }
-    virtual bool IsAltDown() { return false; }
-    virtual bool IsLeftButtonDown() { return false; }
+    // The modifiers and the left button held now, for the commands that come without an input
+    // event of their own (menu and accelerator commands, searches, drops); the key calls get
+    // theirs as arguments.
+    virtual CDocKeyState HeldKeys() { return {}; }
 
     // Application.
     virtual bool IsActiveElementReadOnly() { return false; }

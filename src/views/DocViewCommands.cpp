@@ -296,7 +296,7 @@ bool RunEditorCommand(CDocData* doc, bool inEditMode, int command)
     case ID_DELETE_LINE: doc->DeleteLine(); return true;
     case ID_DELETE_WORD: host.TraceUserAction("Delete word"); doc->DeleteWord(); return true;
     case ID_REMOVE_PREVIOUS_WORD: doc->DeletePreviousWord(); return true;
-    case ID_DELETE_SELECTION: doc->OnKeyDown(VK_DELETE); return true;
+    case ID_DELETE_SELECTION: doc->OnKeyDown(VK_DELETE, GetDocEditHost().HeldKeys()); return true;
     case ID_PARAGRAPH_DIALOG:
     case ID_CENTER:
     case ID_LEFT_JUSTIFY: doc->ParagraphCommand(command); return true;

@@ -80,51 +80,6 @@ int32_t CNoteEditHost::PositionOnLineAbove(CDocData* doc)
     return view->LineUp();
 }
 
-int32_t CNoteEditHost::PositionOnLineBelow(CDocData* doc)
-{
-    CDocLayout* view = FindNoteLayout(doc);
-    if (!view)
-        return IDocEditHost::PositionOnLineBelow(doc);
-    view->RememberCaretPoint();
-    const int32_t pos = view->LineDown();
-    return pos >= doc->GetTextLength() ? doc->GetCaret() : pos;
-}
-
-bool CNoteEditHost::IsCaretOnLastLine(CDocData* doc)
-{
-    CDocLayout* view = FindNoteLayout(doc);
-    if (!view)
-        return IDocEditHost::IsCaretOnLastLine(doc);
-    const int line = view->CaretLine();
-    view->LayOutTo(-1 == line ? -1 : doc->GetCaret());
-    return line >= view->m_lines.GetSize() - 1 && view->m_lines.Last().End() >= doc->GetTextLength();
-}
-
-int32_t CNoteEditHost::PositionPageUp(CDocData* doc)
-{
-    CDocLayout* view = FindNoteLayout(doc);
-    if (!view)
-        return IDocEditHost::PositionPageUp(doc);
-    view->RememberCaretPoint();
-    return view->PageMove(false);
-}
-
-int32_t CNoteEditHost::PositionPageDown(CDocData* doc)
-{
-    CDocLayout* view = FindNoteLayout(doc);
-    if (!view)
-        return IDocEditHost::PositionPageDown(doc);
-    view->RememberCaretPoint();
-    return view->PageMove(true);
-}
-
-void CNoteEditHost::CaretToFirstVisibleLine(CDocData* doc)
-{
-    CDocLayout* view = FindNoteLayout(doc);
-    if (view && !view->IsChangePending() && view->m_topLine < view->m_lines.GetSize() - 1)
-        doc->SetCaret(view->CaretToTopLine());
-}
-
 void CNoteEditHost::HideCaret(CDocData* doc)
 {
     if (CDocLayout* view = FindNoteLayout(doc)) {

@@ -1,6 +1,6 @@
 #pragma once
 // The note views' side of the document model's interfaces: the edit host (line geometry for
-// caret keys) and the view link (text changes, caret, edit mode), both dispatching to the
+// the commands on screen lines) and the view link (text changes, caret, edit mode), both dispatching to the
 // layout registered for a note. The window code derives from them for keys and the screen.
 
 #include "document/DocData.h"
@@ -21,11 +21,6 @@ public:
     int32_t CaretLineStart(CDocData* doc) override;
     int32_t CaretLineEnd(CDocData* doc) override;
     int32_t PositionOnLineAbove(CDocData* doc) override;
-    int32_t PositionOnLineBelow(CDocData* doc) override;
-    bool IsCaretOnLastLine(CDocData* doc) override;
-    int32_t PositionPageUp(CDocData* doc) override;
-    int32_t PositionPageDown(CDocData* doc) override;
-    void CaretToFirstVisibleLine(CDocData* doc) override;
     void HideCaret(CDocData* doc) override;
     void RenewCaretShape(CDocData* doc) override;
     void RedrawTextRange(CDocData* doc, int32_t from, int32_t to) override;

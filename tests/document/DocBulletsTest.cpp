@@ -152,10 +152,7 @@ TEST_F(BulletsTest, ALineEndCarriesTheListOnAndShiftBreaksTheLineWithoutANumber)
     ReplayUndoRedo();
 
     Start("{CN:1.|7|A|||||1B|1}a^\r{CN:2.|7|A|||||1B|2}b$");
-    host.shift = true;
-    sheet.shift = true;
-    Char('\r');
-    sheet.shift = false;
+    Char('\r', {.shift = true});
     EXPECT_EQ(doc.Shown(), "{CN:1.|7|A|||||1B|1}a\n^\r{CN:2.|7|A|||||1B|2}b$");
 
     // A list whose indent differs from the new paragraph's is not carried on.

@@ -1,6 +1,6 @@
 #pragma once
 // A note whose text a test sets, and a host that lays the text out in lines of a fixed number
-// of visible characters (commands take no room) and holds keys on request. Free of GoogleTest,
+// of visible characters (commands take no room) and holds keys during commands on request. Free of GoogleTest,
 // so that the edit fuzzer uses them too.
 
 #include <string>
@@ -78,7 +78,7 @@ class FixedWidthHost : public IDocEditHost
 public:
     int width = 10; // visible characters a line
 
-    bool shift = false, ctrl = false, alt = false;
+    CDocKeyState held; // the keys held during a command
     bool readOnly = false;
     int beeps = 0;
     std::vector<int> posted;
@@ -95,9 +95,7 @@ public:
         };
     }
 
-    bool IsShiftDown() override { return shift; }
-    bool IsCtrlDown() override { return ctrl; }
-    bool IsAltDown() override { return alt; }
+    CDocKeyState HeldKeys() override { return held; }
     bool IsActiveElementReadOnly() override { return readOnly; }
     void Beep() override { ++beeps; }
     void PostCommand(int command) override { posted.push_back(command); }
@@ -180,14 +178,15 @@ public:
         const size_t line = LineOf(doc, doc->GetCaret());
         return line == 0 ? doc->GetCaret() : AtColumn(doc, line - 1, Column(doc, doc->GetCaret()));
     }
-    int32_t PositionOnLineBelow(CDocData* doc) override
+    // For the editor views' tests, which press the line keys on these lines.
+    int32_t PositionOnLineBelow(CDocData* doc)
     {
         const size_t line = LineOf(doc, doc->GetCaret());
         if (line + 1 >= LineStarts(doc).size())
             return doc->GetCaret();
         return AtColumn(doc, line + 1, Column(doc, doc->GetCaret()));
     }
-    bool IsCaretOnLastLine(CDocData* doc) override
+    bool IsCaretOnLastLine(CDocData* doc)
     {
         return LineOf(doc, doc->GetCaret()) + 1 >= LineStarts(doc).size();
     }

@@ -6,6 +6,7 @@
 // Actions, one letter each, some with an argument:
 //   t<c> type c     b Backspace     d Delete     w Ctrl+Backspace     o Insert (overwrite mode)
 //   < > ^ v [ ]     Left, Right, Up, Down, Home, End; S before one holds Shift, C holds Ctrl
+//                   (the line keys are the editor view's: PressKey of a machine that has one)
 //   c<n>,           click at position n          s<a>,<b>,  select from a to b
 //   f<i>            font change i of kFontChanges (a letter from 'a')
 //   p<i>            paste fragment i of kPasteFragments (a digit)
@@ -85,7 +86,7 @@ public:
         theDragStepOpen = false;
         theDocUndoRedo = new doc_undo_redo(&doc);
     }
-    ~Machine()
+    virtual ~Machine()
     {
         delete theDocUndoRedo;
         theDocUndoRedo = nullptr;
@@ -94,6 +95,9 @@ public:
     }
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
+
+    // A key the note does not take first; the note's own keys here.
+    virtual void PressKey(int vk, const CDocKeyState& keys) { doc.OnKeyDown(vk, keys); }
 
     // Any bytes, repaired as a note's text is when it is loaded.
     void Load(const std::string& bytes, int32_t caret)
@@ -158,11 +162,9 @@ private:
 
     void Key(int vk, bool shift, bool ctrl)
     {
-        host.shift = shift;
-        host.ctrl = ctrl;
-        if (!doc.PreTranslateKey(vk, false, 0))
-            doc.OnKeyDown(vk);
-        host.shift = host.ctrl = false;
+        const CDocKeyState keys{shift, ctrl};
+        if (!doc.PreTranslateKey(vk, false, 0, keys))
+            PressKey(vk, keys);
     }
 
     bool Act(const std::string& s, size_t& i)

@@ -1,4 +1,5 @@
-// Edit scripts that once broke a note's text or its undo, kept from the edit fuzzer.
+// Edit scripts that once broke a note's text or its undo, kept from the edit fuzzer (those with
+// the line keys run in the editor view's tests).
 #include "DocEditScript.h"
 #include "DocTestSupport.h"
 
@@ -17,10 +18,6 @@ TEST_F(EditScriptTest, TextStaysValidAndUndoesToItsStart)
         // command, over inserted text and over mixed marks.
         {""s, 0, "Tp5c0,tbs0,22,ta"s},
         {""s, 0, "p5p5p5s20,0,wTfhtadwc30,ws20,64,tb"s},
-        // Deleting over a paragraph start before a font command whose face held a line end.
-        {"\xFF\xFF\xFF\xFF\xFF\x0A\x02\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xFF\xFF_\xC0 F\xD5\xC9\x00\x00\x00\x00\x04\x0D\x01P0\x02\x01LR00000\x01" "F12A:Courier \x00\x0A\x0D" "FFFFFFFFNew\x02\x01\x00\x00\x00\x00\x00\x00\x82\x00\x00" "CN11111111111111\x00\x00\x00\x00\x00\x00\x03\x00.\x01" "F---SU:\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"s,
-         121,
-         "tatatat.C^C<tatatatatatatatatatatatatatatatatatat.twp3s0,21,tatat s29,29,s29,29,s29,29,s29,29,s29,29,s29,29,s29,100,s100,29,s29,29,s29,29,s29,29,s29,29,s136,136,fafafafafafafafafafafafafafafafaS^S^S^fafafafafafafafafafafafafafafafafafafafafafafafafafafafafafap3dp3tbs0,132,fmbfot-S<twp3p0tatatatatatatatatat dtat dtaS>tap3p3p0C>C[dddddddwtaC]dddC>c40,ddddwodtwwwwc26,tbt c37,ddddybc37,ddc37,ddddddddddt\x09" "fmoddddddddd"s},
     };
     for (const Case& c : cases) {
         EditScript::Machine machine;

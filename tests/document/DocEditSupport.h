@@ -44,16 +44,14 @@ protected:
     }
     void Key(int vk, bool shift = false, bool ctrl = false)
     {
-        host.shift = shift;
-        host.ctrl = ctrl;
-        if (!doc.PreTranslateKey(vk, false, 0))
-            doc.OnKeyDown(vk);
-        host.shift = host.ctrl = false;
+        const CDocKeyState keys{shift, ctrl};
+        if (!doc.PreTranslateKey(vk, false, 0, keys))
+            doc.OnKeyDown(vk, keys);
         Snap();
     }
-    void Char(int ch)
+    void Char(int ch, const CDocKeyState& keys = {})
     {
-        doc.OnChar(ch);
+        doc.OnChar(ch, keys);
         Snap();
     }
 

@@ -115,10 +115,8 @@ TEST_F(PrimitiveTest, SelectionAfterADeletedRangeKeepsItsCharacters)
 TEST_F(PrimitiveTest, MovingTheCaretWithShiftSelects)
 {
     doc.Set("ab^cdef$");
-    host.shift = true;
-    doc.MoveCaretTo(4, false);
+    doc.MoveCaretTo(4, false, {.shift = true});
     EXPECT_EQ(doc.Shown(), "ab~cd^ef$");
-    host.shift = false;
     doc.MoveCaretTo(5, false);
     EXPECT_EQ(doc.Shown(), "abcde^f$");
     doc.Set("ab^{F12A:-}c$");

@@ -447,7 +447,7 @@ TEST_F(FindNextTest, HitsMoveTheCaretAndShiftExtendsTheSelection)
     Edit("^x a x b x$");
     ASSERT_TRUE(Next("x"));
     EXPECT_EQ(note->Shown(), "x a ^x b x$"); // the hit at the caret is stepped over
-    editHost.shift = true;
+    editHost.held.shift = true;
     ASSERT_TRUE(Next("x"));
     EXPECT_EQ(note->Shown(), "x a ~x b ^x$");
     EXPECT_FALSE(theFindPassedEnd);

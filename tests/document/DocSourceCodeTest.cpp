@@ -279,11 +279,9 @@ TEST_F(SourceCodeTest, ShiftLineEndStartsAParagraphWithoutFirstLineIndent)
 {
     theSourceCodeEdit = false;
     Start("{LL000000+025}ab^cd\rnext$");
-    host.shift = true;
     const int32_t p = doc.GetCaret();
     doc.InsertChar('\r');
-    doc.OnLineEndTyped(p);
-    host.shift = false;
+    doc.OnLineEndTyped(p, {.shift = true});
     EXPECT_EQ(doc.Shown(), "{LL000000+025}ab\r{LL000000}^cd\r{LL000000+025}next$");
 }
 
@@ -311,9 +309,7 @@ TEST_F(SourceCodeTest, DeleteAndBackspaceFollowTheLinesOfTheCode)
     }
     // Shift keeps the plain keys.
     StartCode("a;\r  ^  \rb;");
-    host.shift = true;
-    doc.DeleteChar();
-    host.shift = false;
+    doc.DeleteChar({.shift = true});
     EXPECT_EQ(Shown(doc), "a;\r  ^ \rb;");
 }
 

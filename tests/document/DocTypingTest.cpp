@@ -25,25 +25,6 @@ TEST_F(TypingTest, TypingFusesIntoOneStepUntilTheCaretMoves)
     ReplayUndoRedo();
 }
 
-TEST_F(TypingTest, TypingIntoAndNextToFontCommands)
-{
-    // Right after a font command the text takes that font; before one it keeps the old.
-    Start("a^{F12A:-}b{F---:-}c$");
-    Type("1");
-    EXPECT_EQ(doc.Shown(), "a1^{F12A:-}b{F---:-}c$");
-    Key(VK_RIGHT); // over the command only
-    EXPECT_EQ(doc.Shown(), "a1{F12A:-}^b{F---:-}c$");
-    Key(VK_RIGHT);
-    Type("2");
-    Key(VK_RIGHT);
-    Type("3");
-    EXPECT_EQ(doc.Shown(), "a1{F12A:-}b2{F---:-}3^c$");
-    Key(VK_HOME);
-    Type("0");
-    EXPECT_EQ(doc.Text(), "0a1{F12A:-}b2{F---:-}3c$");
-    ReplayUndoRedo();
-}
-
 TEST_F(TypingTest, TypedTextGoesBehindParagraphCommandsButALineEndInFront)
 {
     Start("x\r^{P1}{LC000000}y$");
@@ -116,41 +97,6 @@ TEST_F(TypingTest, TypingOverASelectionIsOneStep)
     EXPECT_EQ(doc.GetSelectionStart(), 4);
 }
 
-TEST_F(TypingTest, DownOnTheLastLineAppendsALineEnd)
-{
-    Start("ab^c$");
-    Key(VK_DOWN);
-    EXPECT_EQ(doc.Shown(), "abc\r^$");
-    ReplayUndoRedo();
-    host.readOnly = true;
-    doc.Set("ab^c$");
-    Key(VK_DOWN);
-    EXPECT_EQ(doc.Text(), "abc$");
-    EXPECT_EQ(host.beeps, 1);
-}
-
-TEST_F(TypingTest, LineKeysGoThroughTheViewsLayout)
-{
-    host.width = 4;
-    doc.Set("abcdef^gh\rxy$"); // lines: abcd | efgh | xy
-    Key(VK_UP);
-    EXPECT_EQ(doc.Shown(), "ab^cdefgh\rxy$");
-    Key(VK_DOWN);
-    Key(VK_DOWN);
-    EXPECT_EQ(doc.Shown(), "abcdefgh\rxy^$");
-    Key(VK_HOME);
-    EXPECT_EQ(doc.Shown(), "abcdefgh\r^xy$");
-    Key(VK_UP);
-    Key(VK_END);
-    EXPECT_EQ(doc.Shown(), "abcdefgh^\rxy$");
-    Key(VK_HOME, true, true);
-    EXPECT_EQ(doc.Shown(), "^abcdefgh~\rxy$");
-    Key(VK_NEXT); // the test layout's page is one line
-    EXPECT_EQ(doc.Shown(), "abcd^efgh\rxy$");
-    doc.ScrollPageForward();
-    EXPECT_EQ(doc.Shown(), "abcdefgh\r^xy$");
-}
-
 TEST_F(TypingTest, EscCommandsWithDoubleEscape)
 {
     theDocEditSettings.doubleEscape = true;
@@ -202,13 +148,12 @@ TEST_F(TypingTest, NumericFieldRefusesALetterWithoutAnUndoTrace)
 TEST_F(TypingTest, FontSizeKeysStopAt99)
 {
     doc.Set("{F98A:-}ab^c$");
-    host.ctrl = true;
-    EXPECT_TRUE(doc.PreTranslateKey(VK_OEM_PERIOD, false, 0));
+    const CDocKeyState ctrl{.ctrl = true};
+    EXPECT_TRUE(doc.PreTranslateKey(VK_OEM_PERIOD, false, 0, ctrl));
     EXPECT_EQ(doc.Text(), "{F98A:-}ab{F99A:-}{F98A:-}c$");
     const std::string before = doc.Text();
-    EXPECT_TRUE(doc.PreTranslateKey(VK_OEM_PERIOD, false, 0));
+    EXPECT_TRUE(doc.PreTranslateKey(VK_OEM_PERIOD, false, 0, ctrl));
     EXPECT_EQ(doc.Text(), before);
-    host.ctrl = false;
 }
 
 TEST_F(TypingTest, WebAddressBecomesALinkThatTypingExtends)
@@ -277,63 +222,10 @@ TEST_F(TypingTest, BracketJumpsAndTheMark)
     EXPECT_EQ(doc.FindBlockStart(16, '#'), 8);
 
     doc.Set("ab^cdef$");
-    host.ctrl = host.shift = true;
-    doc.PreTranslateKey('1', false, 0);
-    host.shift = false;
+    doc.PreTranslateKey('1', false, 0, {.shift = true, .ctrl = true});
     doc.SetCaret(5);
-    doc.PreTranslateKey('1', false, 0);
-    host.ctrl = false;
+    doc.PreTranslateKey('1', false, 0, {.ctrl = true});
     EXPECT_EQ(doc.GetCaret(), 2);
-}
-
-} // namespace
-
-namespace {
-
-// Random keystrokes over a note with every kind of command: every undo step goes back to the
-// bytes before it, and the caret never ends inside a command; every third round tracks changes.
-TEST_F(TypingTest, RandomKeystrokesUndoBackToTheOriginalBytes)
-{
-    const std::string original =
-        "{P1}{LC000000}one {F12A:-}two{F---:-}, three\r{CN:1.}four {CH:x.org|x.org} five\r\rsix^ seven$";
-    host.width = 8;
-    unsigned seed = 12345;
-    auto next = [&seed](unsigned n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % n;
-    };
-    for (int round = 0; round < 60; ++round) {
-        Start(original);
-        doc.SetTrackChanges(round % 3 == 2);
-        for (int i = 0; i < 100; ++i) {
-            const unsigned pick = next(14);
-            const bool shift = next(4) == 0;
-            switch (pick) {
-            case 0: Key(VK_LEFT, shift, next(2) == 0); break;
-            case 1: Key(VK_RIGHT, shift, next(2) == 0); break;
-            case 2: Key(VK_UP, shift); break;
-            case 3: Key(VK_DOWN, shift); break;
-            case 4: Key(VK_HOME, shift, next(3) == 0); break;
-            case 5: Key(VK_END, shift, next(3) == 0); break;
-            case 6: Key(VK_DELETE); break;
-            case 7: Char('\b'); break;
-            case 8: Char('\r'); break;
-            case 9: Key(VK_INSERT); break;
-            case 10: doc.DeleteWord(); Snap(); break;
-            case 11: doc.DeletePreviousWord(); Snap(); break;
-            default: Type(std::string(1, static_cast<char>("ab ,.x"[next(6)]))); break;
-            }
-            const std::string& t = doc.GetTextRef();
-            ASSERT_EQ(t.back(), '\x17') << round << " " << i;
-            ASSERT_FALSE(doc.IsInsideCommand(doc.GetCaret())) << doc.Shown();
-        }
-        theOverwriteMode = false;
-        EXPECT_GT(UndoCount(), 5u) << round;
-        ReplayUndoRedo();
-        while (theDocUndoRedo->Undo()) {
-        }
-        ASSERT_EQ(doc.Text(), R(D(original)).erase(R(D(original)).find('^'), 1)) << round;
-    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "views/DocEditor.h"
 #include "views/ViewTestSupport.h"
 
 namespace {
@@ -15,7 +16,7 @@ protected:
     }
     int Key(int virtualKey)
     {
-        note.OnKeyDown(virtualKey);
+        CDocEditor(view).OnKeyDown(virtualKey, {});
         return note.GetCaret();
     }
 };

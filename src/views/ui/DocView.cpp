@@ -66,23 +66,20 @@ wxWindow* DialogParent(CDocData* doc)
     return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
 }
 
-// The modifiers of the key being handled, while the note reads them; else the keyboard's now.
-const wxKeyboardState* g_keyState = nullptr;
-
-class CKeyStateScope
+// The modifiers of a key event, with the left button as it is now.
+CDocKeyState KeysOf(const wxKeyboardState& event)
 {
-public:
-    explicit CKeyStateScope(const wxKeyboardState& state) { g_keyState = &state; }
-    ~CKeyStateScope() { g_keyState = nullptr; }
-};
+    return {event.ShiftDown(), event.ControlDown(), event.AltDown(), wxGetMouseState().LeftIsDown()};
+}
 
 class CWxNoteEditHost : public CNoteEditHost
 {
 public:
-    bool IsShiftDown() override { return g_keyState ? g_keyState->ShiftDown() : wxGetKeyState(WXK_SHIFT); }
-    bool IsCtrlDown() override { return g_keyState ? g_keyState->ControlDown() : wxGetKeyState(WXK_CONTROL); }
-    bool IsAltDown() override { return g_keyState ? g_keyState->AltDown() : wxGetKeyState(WXK_ALT); }
-    bool IsLeftButtonDown() override { return wxGetMouseState().LeftIsDown(); }
+    CDocKeyState HeldKeys() override
+    {
+        return {wxGetKeyState(WXK_SHIFT), wxGetKeyState(WXK_CONTROL), wxGetKeyState(WXK_ALT),
+                wxGetMouseState().LeftIsDown()};
+    }
     void Beep() override { wxBell(); }
     bool EditParagraph(CDocData* doc, CLayoutCmd& layout) override
     {
@@ -568,8 +565,7 @@ void CDocView::OnKeyDown(wxKeyEvent& event)
         event.Skip();
         return;
     }
-    const CKeyStateScope held(event);
-    if (!m_doc->OnKeyDown(vk))
+    if (!m_editor.OnKeyDown(vk, KeysOf(event)))
         event.Skip();
     OnUpdateView();
 }
@@ -580,8 +576,7 @@ void CDocView::OnChar(wxKeyEvent& event)
     if (m_doc && event.AltDown() && event.ShiftDown() && !event.ControlDown()) {
         const wxChar uc = event.GetUnicodeKey();
         const std::string bytes = uc == WXK_NONE ? std::string() : WxToCodePage(wxString(uc));
-        const CKeyStateScope held(event);
-        if (bytes.size() == 1 && m_doc->PreTranslateKey(0, true, static_cast<unsigned char>(bytes[0]))) {
+        if (bytes.size() == 1 && m_doc->PreTranslateKey(0, true, static_cast<unsigned char>(bytes[0]), KeysOf(event))) {
             OnUpdateView();
             return;
         }
@@ -611,7 +606,7 @@ void CDocView::OnChar(wxKeyEvent& event)
         ch = static_cast<unsigned char>(bytes[0]);
     }
     }
-    m_doc->OnChar(ch);
+    m_doc->OnChar(ch, KeysOf(event));
     OnUpdateView();
     if (ch == ' ' && m_doc)
         CheckLastTypedWord(this, m_doc, m_doc->GetCaret() - 1);

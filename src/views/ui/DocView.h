@@ -11,6 +11,7 @@
 #include <wx/timer.h>
 #include <wx/window.h>
 
+#include "views/DocEditor.h"
 #include "views/DocLayout.h"
 
 class CRulerBar;
@@ -150,6 +151,7 @@ private:
     CRulerBar* m_ruler = nullptr;
     wxWindow* m_quickTextPopup = nullptr;
     bool m_vbar = false, m_hbar = false;
+    CDocEditor m_editor{*this}; // the caret keys by this view's lines
     bool m_linkPressed = false;
     bool m_dragPending = false; // a press on the selection that may become its drag
     wxPoint m_pressPoint;
