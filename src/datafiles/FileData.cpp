@@ -407,7 +407,6 @@ void CFileData::SetState(FileState next)
     if (!IsAllowedFileTransition(from, next)) {
         TraceOut("%s: refused state change %s -> %s\n", m_strPath.c_str(), GetFileStateName(from), GetFileStateName(next));
         ASSERT_FAILED();
-        std::abort(); // TEMPORARY-H4
     }
     m_state = next;
 }
