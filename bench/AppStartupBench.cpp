@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "BenchText.h"
@@ -66,7 +67,8 @@ struct CStartupFolders
                 topic->AppendChild(note);
             }
         }
-        root.Save(true);
+        if (root.Save(true) < 0)
+            throw std::runtime_error("the sample file was not saved");
         root.CloseFile();
     }
 };

@@ -63,7 +63,7 @@ RevertOutcome RevertFile(CElementData* active)
     CFileData* file = active->GetFileData();
     if (!file || !file->IsLoaded())
         return RevertOutcome::Nothing;
-    if (file->HasFileFlag(FDF_READONLY_MODE)) {
+    if (file->IsReadOnlyMode()) {
         GetElementHost().Beep();
         return RevertOutcome::Beeped;
     }
@@ -124,7 +124,7 @@ CRevertFileState GetRevertFileState(CElementData* active, bool multiSelection)
         return state;
     }
     state.text = "Re&vert \"" + FileNamePart(file->GetFullPath()) + "\"...";
-    state.enabled = file->IsLoaded() && !file->HasFileFlag(FDF_READONLY_MODE) && !file->GetRemoteFile() &&
+    state.enabled = file->IsLoaded() && !file->IsReadOnlyMode() && !file->GetRemoteFile() &&
                     FileExists(file->GetFullPath());
     return state;
 }

@@ -4,13 +4,12 @@
 
 #include <span>
 
+#include "foundation/CommandIds.h"
+
 class CElementData;
 class CFileData;
 struct CItemCommandState;
 struct CMainCommand;
-
-constexpr int ID_AUTO_ARCHIVE_OPTIONS = 61543;
-constexpr int ID_ARCHIVE_DATA = 61673;
 
 class IArchiveCommandsHost
 {

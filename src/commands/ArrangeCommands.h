@@ -5,16 +5,7 @@
 // line, so the top of a topic is its highest child index.
 
 #include "commands/CommandSupport.h"
-
-// Command ids of the arrange family.
-enum : int {
-    ID_PLACE_TO_TOP = 728,
-    ID_PLACE_TO_BOTTOM = 729,
-    ID_HOIST = 730,
-    ID_LOWER = 731,
-    ID_MOVE_INTO_NEXT_TOPIC = 1193,
-    ID_MOVE_INTO_PRIOR_TOPIC = 1194,
-};
+#include "foundation/CommandIds.h"
 
 // The elements on the selector lines above and below an item's line; null without one.
 CElementData* GetElementAbove(CSelectorLines& lines, CElementData* element);

@@ -5,12 +5,10 @@
 
 #include <span>
 
+#include "foundation/CommandIds.h"
+
 class CElementData;
 struct CMainCommand;
-
-constexpr int ID_REVEAL_CODES = 837;
-constexpr int ID_ATTACHMENTS_TO_DISK = 1507;
-constexpr int ID_ATTACHMENTS_INTO_FILE = 1508;
 
 // Switches every attachment of item (a note, or the notes of a topic at any depth) that is not
 // kept the requested way; answers how many could not be switched.

@@ -6,16 +6,7 @@
 // Numbering the topic's numbering sheet.
 
 #include "commands/CommandSupport.h"
-
-enum : int {
-    ID_RETAIN_EDIT_POSITION = 140,
-    ID_SEARCH_BARRIER = 247,
-    ID_SUPPORT_TEXT_FORMS = 388,
-    ID_MAXIMIZED_FRAME = 980,
-    ID_AUTOSORT = 1335,
-    ID_CHECKMARK = 1345,
-    ID_TODO = 1262,
-};
+#include "foundation/CommandIds.h"
 
 // -1 unless several lines are selected and one qualifies; else that item's bit.
 int GetSelectionBarrierState(const CCommandScope& scope);

@@ -6,17 +6,6 @@
 #include "commands/CommandSupport.h"
 #include "foundation/CommandIds.h" // ID_SUM_NUMBERS, the Sum command
 
-enum : int {
-    ID_INSERT_COLUMN = 1347,
-    ID_DELETE_COLUMN = 1446,
-    ID_CLEAR_COLUMN = 1447,
-    ID_MOVE_COLUMN_RIGHT = 1448,
-    ID_MOVE_COLUMN_LEFT = 1449,
-    ID_JOIN_COLUMNS = 1450,
-    ID_SORT_COLUMN = 1451,
-    ID_ADD_COLUMN = 1479,
-};
-
 // What the column commands act on: the context item or the current item, its topic and the
 // widest caption column count among the topic's children.
 struct CColumnTarget {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/CommandIds.h"
+
 class CFileData;
 struct CMainCommand;
-
-constexpr int ID_FILE_BACKUP = 1301;
 
 // One line of the dialog: a data file of the open-file list.
 struct CBackupFileLine {

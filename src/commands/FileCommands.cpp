@@ -408,7 +408,7 @@ void OnFileSaveAs()
 
 namespace {
 
-bool IsLoadedForWriting(CFileData* file) { return file->IsLoaded() && !file->HasFileFlag(FDF_READONLY_MODE); }
+bool IsLoadedForWriting(CFileData* file) { return file->IsLoaded() && !file->IsReadOnlyMode(); }
 
 // The data file Reopen works on: the file at or above the current item.
 CFileData* ReopenTarget()

@@ -6,15 +6,10 @@
 #include <span>
 #include <vector>
 
+#include "foundation/CommandIds.h"
+
 struct CMainCommand;
 
-enum : int {
-    ID_TOGGLE_FILTER = 63,
-    ID_FILTER_OFF_STAY = 724,
-    ID_FILTER_OFF_KEEP_CURRENT = 725,
-    ID_FILTER_ON = 726,
-    ID_VIEW_BY_TYPE = 61692,
-};
 // The toggle's toolbar pictures while filtered and otherwise.
 constexpr int kFilterOnPicture = 25;
 constexpr int kFilterOffPicture = 1;

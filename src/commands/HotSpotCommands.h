@@ -5,11 +5,11 @@
 #include <span>
 #include <vector>
 
+#include "foundation/CommandIds.h"
+
 class CElementData;
 struct CItemCommandState;
 struct CMainCommand;
-
-constexpr int ID_SEND_TO_HOTSPOTS = 1527;
 
 class ISendToHotSpotsHost
 {

@@ -8,11 +8,6 @@
 #include "commands/CommandSupport.h"
 #include "foundation/CommandIds.h"
 
-enum : int {
-    ID_JOIN = ID_JOIN_LINES, // one command: the selected items, or a note's lines
-    ID_SPLIT = 739,
-};
-
 // Join of the multi-selection: at least two entries, no two of one clone group, and every
 // further item and the first accept each other.
 bool CanJoinSelection(const CCommandScope& scope);

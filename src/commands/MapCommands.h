@@ -5,10 +5,10 @@
 #include <mutex>
 #include <span>
 
+#include "foundation/CommandIds.h"
+
 class CElementData;
 struct CMainCommand;
-
-constexpr int ID_MAP = 169;
 
 // Held by the map while it reads the tree and by the mail workers for a transfer.
 std::mutex& GetMapLock();

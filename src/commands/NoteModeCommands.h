@@ -11,9 +11,6 @@
 struct CItemCommandState;
 struct CMainCommand;
 
-constexpr int ID_MARKUP_MODE = 1229;
-constexpr int ID_AUTO_SPELL_CHECK = 61539;
-
 // The undo code of a wrap-mode change of several notes: "Group Wrap Mode", whose record keeps a
 // copy of the note (the document flags are no item attributes).
 constexpr int kUndoGroupWrapMode = 40;

@@ -4,11 +4,7 @@
 // neighbourhood along as an outline editor does. Each run is one undo step.
 
 #include "commands/CommandSupport.h"
-
-enum : int {
-    ID_PROMOTE = 104,
-    ID_DEMOTE = 105,
-};
+#include "foundation/CommandIds.h"
 
 // Moves the item out of its topic into the topic's parent at the topic's index, directly below
 // the topic's subtree; answers that index, -1 when the item or its topic has no parent or the

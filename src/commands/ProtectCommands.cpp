@@ -195,7 +195,7 @@ void OnUpdateFileEncrypt(int, CItemCommandState& state)
         return;
     if (CFileData* file = target->AsFile(); file && file->IsLoaded()) {
         state.checked = file->HasFileFlag(FDF_ENCRYPTED);
-        state.enabled = !file->IsInForeignRecycleBin() && !file->HasFileFlag(FDF_READONLY_MODE);
+        state.enabled = !file->IsInForeignRecycleBin() && !file->IsReadOnlyMode();
     }
     else if (target->GetTypeName() == "Note")
         state.enabled = IsChangeableNote(target);

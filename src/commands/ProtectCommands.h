@@ -7,13 +7,11 @@
 #include <span>
 #include <string>
 
+#include "foundation/CommandIds.h"
+
 class CFileData;
 struct CItemCommandState;
 struct CMainCommand;
-
-constexpr int ID_FILE_ENCRYPT = 1160;
-constexpr int ID_FILE_DECRYPT = 1203;
-constexpr int ID_FILE_COMPRESS = 1344;
 
 // The password dialogs of the commands.
 class IProtectHost

@@ -4,13 +4,11 @@
 
 #include <span>
 
+#include "foundation/CommandIds.h"
+
 class CRemoteFile;
 struct CItemCommandState;
 struct CMainCommand;
-
-constexpr int ID_INSERT_FILE_ON_WEB = 1405;
-constexpr int ID_INSERT_SHARED_FILE_ON_WEB = 1445;
-constexpr int ID_CANCEL_REMOTE_TRANSFER = 1505;
 
 class IRemoteFileCommandsHost
 {

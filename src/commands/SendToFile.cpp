@@ -132,7 +132,7 @@ void SendToPath(CSendRun& run, const std::string& path, const std::vector<CEleme
     run.lastPath = path;
     const std::vector<CFileData*> targets = FilesWithPath(path);
     if (CFileData* open = FindLoadedTarget(targets)) {
-        if (open->HasFileFlag(FDF_READONLY_MODE) || open->GetReadOnlySource()) {
+        if (open->IsReadOnlyMode() || open->GetReadOnlySource()) {
             RefuseTarget(path, "The file is open read-only.");
             run.lastResult = FE_ACCESS_DENIED | FE_WRITING;
             return;

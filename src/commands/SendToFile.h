@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/CommandIds.h"
+
 class CFileData;
 struct CItemCommandState;
 struct CMainCommand;
-
-constexpr int ID_SEND_TO_FILE = 664;
-constexpr int ID_MOVE_TO_FILE = 665;
 
 // Images of the recipients list.
 constexpr int kRecipientImageLocalMail = 84;

@@ -7,10 +7,9 @@
 #include <string>
 
 #include "commands/CommandSupport.h"
+#include "foundation/CommandIds.h"
 
 struct CSummarySettings;
-
-enum : int { ID_SUMMARY = 783 };
 
 // The Create Summary dialog: edits the options; false on Cancel. The program installs its dialog;
 // without one the command does nothing.

@@ -7,11 +7,7 @@
 
 #include "commands/CommandFrame.h"
 #include "commands/CommandSupport.h"
-
-enum : int {
-    ID_RETILE = 775,
-    ID_AUTO_ARRANGE = 1000,
-};
+#include "foundation/CommandIds.h"
 
 bool OnUpdateRetile();
 void OnRetile();

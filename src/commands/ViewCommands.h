@@ -3,15 +3,7 @@
 // mail topics and the next unread e-mail.
 
 #include "commands/CommandSupport.h"
-
-enum : int {
-    ID_FIND_NEXT_UNREAD_EMAIL = 1429,
-    ID_GOTO_INBOX = 61696,
-    ID_GOTO_OUTBOX = 61697,
-    ID_GOTO_SENT_ITEMS = 61698,
-    ID_GOTO_TICKLER_ITEMS = 61699,
-    ID_GOTO_TRANSPORTED_DATA = 61700,
-};
+#include "foundation/CommandIds.h"
 
 // The special topic of a go-to command; null when it does not exist.
 CCollectionData* SpecialTopicOf(int command);

@@ -28,7 +28,7 @@ void ReleaseIfIdle(CFileData* file, time_t now)
     if (idle / 60 < file->GetIdleMinutes())
         return;
     CRemoteFile* remote = file->GetRemoteFile();
-    if (remote && !file->HasFileFlag(FDF_READONLY_MODE)) {
+    if (remote && !file->IsReadOnlyMode()) {
         // A writable remote file is released by an upload; its end decides what follows.
         if (remote->m_nTransferState != CRemoteFile::RFS_IDLE)
             return;
@@ -42,7 +42,7 @@ void ReleaseIfIdle(CFileData* file, time_t now)
     }
     if (mode == 1)
         file->Close(true);
-    else if (mode == 2 && !file->HasFileFlag(FDF_READONLY_MODE))
+    else if (mode == 2 && !file->IsReadOnlyMode())
         file->SetReadOnlyMode(true);
 }
 

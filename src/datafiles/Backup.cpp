@@ -426,7 +426,7 @@ std::string GetSeriesBasePath(CFileData* item)
 bool IsSeriesBackupDue(CFileData* item)
 {
     bool unsaved = false;
-    if (item->IsHandleOpen() && !item->HasFileFlag(FDF_READONLY_MODE)) {
+    if (item->IsHandleOpen() && !item->IsReadOnlyMode()) {
         if (item->HasFileFlag(FDF_CONTENT_CHANGED))
             unsaved = true;
         else if (item->IsModified(true)) {
@@ -446,7 +446,7 @@ bool FindDueSeriesBackups()
     bool any = false;
     CKVLock list(theFileList.GetLock());
     for (CFileData* item : theFileList.Snapshot()) {
-        if (!item->IsLoaded() || !item->IsHandleOpen() || item->HasFileFlag(FDF_READONLY_MODE) ||
+        if (!item->IsLoaded() || !item->IsHandleOpen() || item->IsReadOnlyMode() ||
             item->HasFileFlag(FDF_LOCAL_MAIL | FDF_MAIL_TRANSPORT))
             continue;
         if (IsSeriesBackupDue(item))
@@ -602,7 +602,7 @@ void ResetSecondaryBackupTimer()
 
 void SeriesBackupAfterLoad(CFileData* item)
 {
-    if (item->HasFileFlag(FDF_READONLY_MODE | FDF_LOCAL_MAIL | FDF_MAIL_TRANSPORT) || !item->IsHandleOpen())
+    if (item->IsReadOnlyMode() || item->HasFileFlag(FDF_LOCAL_MAIL | FDF_MAIL_TRANSPORT) || !item->IsHandleOpen())
         return;
     if (CheckSeriesFolder() && IsSeriesBackupDue(item))
         MakeSeriesBackup(item);

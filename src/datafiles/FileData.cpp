@@ -99,7 +99,7 @@ CFileData::CFileData(const CCollectionData& topic) : CCollectionData(topic, true
 CFileData::CFileData(const CFileData& source) : CCollectionData(source, true)
 {
     InitFileFields();
-    const uint32_t taken = FDF_LAST_SAVE_MANUAL | FDF_READONLY_MODE | FDF_CREATE_BAK | FDF_CLOSE_ON_STARTUP |
+    const uint32_t taken = FDF_LAST_SAVE_MANUAL | FDF_CREATE_BAK | FDF_CLOSE_ON_STARTUP |
                            FDF_ENCRYPTED | FDF_SHARED | FDF_ALLOW_SENDING | FDF_AUTO_ARCHIVE |
                            FDF_ARCHIVE_SKIP_MARKED | FDF_NO_ARCHIVE_AFTER_LOAD | FDF_COMPRESSED |
                            FDF_KEEP_GENERATION | FDF_CONTENT_CHANGED | FDF_OTHER_CHANGE;
@@ -159,7 +159,7 @@ bool CFileData::IsOnHttpSite() const { return m_pRemote && m_pRemote->IsHttp(); 
 
 int CFileData::GetKindIcon()
 {
-    return HasFileFlag(FDF_READONLY_MODE) ? 84 : 26;
+    return IsReadOnlyMode() ? 84 : 26;
 }
 
 bool CFileData::CanAcceptChild(CElementData* element)
@@ -209,7 +209,7 @@ void CFileData::CFileContext::Capture(CElementData* item)
 {
     CCollectionContext::Capture(item);
     if (CFileData* file = item ? item->AsFile() : nullptr)
-        loadedMark = uint8_t((file->m_dwLoadState.load() & 0xFF) | (file->HasFileFlag(FDF_WAS_LOADED) ? 1 : 0));
+        loadedMark = uint8_t((file->IsLoaded() || file->HasFileFlag(FDF_WAS_LOADED)) ? 1 : 0);
 }
 
 void CFileData::ArchiveChildren(CArchive&, int)
@@ -395,12 +395,20 @@ void CFileData::SetFileFlag(uint32_t bits, bool on)
         m_dwFileFlags &= ~bits;
 }
 
-void CFileData::SetLoaded(bool on)
+const char* GetFileStateName(FileState s)
 {
-    if (on)
-        m_dwLoadState |= 1u;
-    else
-        m_dwLoadState &= ~1u;
+    static const char* const names[] = {"unloaded", "opening", "loaded", "read-only", "saving", "closing", "damaged"};
+    return names[static_cast<int>(s)];
+}
+
+void CFileData::SetState(FileState next)
+{
+    const FileState from = m_state.load();
+    if (!IsAllowedFileTransition(from, next)) {
+        TraceOut("%s: refused state change %s -> %s\n", m_strPath.c_str(), GetFileStateName(from), GetFileStateName(next));
+        ASSERT_FAILED();
+    }
+    m_state = next;
 }
 
 bool CFileData::IsHandleOpen() const

@@ -1,6 +1,46 @@
 #pragma once
 // The data-file item: a topic whose children are kept in a ".kvb" file of its own, and the root
 // of the tree. Loading, saving, closing and opening of data files.
+//
+// Life cycle of a data file (CFileData::GetState, changed only through CFileData::SetState):
+//
+//   +----------+   OpenFile    +---------+
+//   | Unloaded |-------------->| Opening |
+//   |          |<--------------|         |
+//   +----------+  not opened   +---------+
+//     ^   ^  |                   |     |
+//     |   |  | give back         |     | read-only
+//     |   |  |          writable v     v
+//     |   |  +-------------> +--------+ release  +----------+
+//     |   |                  | Loaded |<-------->| ReadOnly |
+//     |   |                  +--------+  regain  +----------+
+//     |   |                    ^    |  damaged     |    ^
+//     |   |           salvaged |    v  read        v    | salvaged
+//     |   |                  +---------------------------+
+//     |   +------------------|          Damaged          |
+//     |  failed read, reload +---------------------------+
+//     |  (also from Loaded, ReadOnly)
+//     |
+//     |   +---------+
+//     +---| Closing |<-- Loaded, ReadOnly, Damaged: Close, after its save
+//         +---------+    (a handle that would not close goes back)
+//
+//   Saving: Loaded, ReadOnly, Damaged -> Saving -> the state it came from, while ArchiveFile
+//   writes the content (the data file, or a backup copy of it).
+//
+// Allowed transitions (setting the present state again is always allowed):
+//   Unloaded -> Opening                     a load (or an opening of the handle) begins
+//   Unloaded -> Loaded, ReadOnly, Damaged   a failed reload gives back the items kept aside
+//   Opening  -> Loaded, ReadOnly            the handle is open for writing, or for reading only
+//   Opening  -> Unloaded                    the file could not be opened
+//   Loaded  <-> ReadOnly                    write access released or regained
+//   Loaded, ReadOnly -> Damaged             a read stopped on damaged data (partly loaded)
+//   Damaged  -> Loaded, ReadOnly            salvaged, or read again whole
+//   Loaded, ReadOnly, Damaged -> Saving -> Loaded, ReadOnly, Damaged
+//   Loaded, ReadOnly, Damaged -> Closing -> Unloaded (or back, when the handle would not close)
+//   Loaded, ReadOnly, Damaged -> Unloaded   a failed read or a reload drops the file at once
+// Everything else (an Opening that saves or closes, a Saving that closes or unloads, a Closing
+// that saves ...) is refused.
 
 #include <cstdint>
 #include <ctime>
@@ -35,8 +75,9 @@ constexpr uint32_t FDF_LOCAL_MAIL = 0x100;
 constexpr uint32_t FDF_COMPRESSED = 0x200;
 constexpr uint32_t FDF_KEEP_GENERATION = 0x400;
 constexpr uint32_t FDF_OVERSIZED = 0x800;
-constexpr uint32_t FDF_READONLY_MODE = 0x1000;
+// 0x1000, read-only mode, is the file's state (FileState::ReadOnly), not a flag.
 constexpr uint32_t FDF_HAS_OLE_OBJECTS = 0x2000;
+// Changes are not journalled: set while ArchiveFile runs, a salvage, or the journal's replay.
 constexpr uint32_t FDF_ARCHIVING = 0x4000;
 constexpr uint32_t FDF_AUTO_ARCHIVE = 0x8000;
 constexpr uint32_t FDF_ARCHIVE_SKIP_MARKED = 0x10000;
@@ -45,6 +86,35 @@ constexpr uint32_t FDF_MAIL_TRANSPORT = 0x40000;
 constexpr uint32_t FDF_SEARCH_STATE_MASK = 0x180000;
 constexpr uint32_t FDF_CONTENT_CHANGED = 0x200000;
 constexpr uint32_t FDF_OTHER_CHANGE = 0x400000;
+
+// The life cycle drawn at the top of this header.
+enum class FileState : uint8_t { Unloaded, Opening, Loaded, ReadOnly, Saving, Closing, Damaged };
+
+constexpr bool IsAllowedFileTransition(FileState from, FileState to)
+{
+    using S = FileState;
+    if (from == to)
+        return true;
+    const bool loadedTo = to == S::Loaded || to == S::ReadOnly || to == S::Damaged;
+    switch (from) {
+    case S::Unloaded: return to == S::Opening || loadedTo;
+    case S::Opening: return to == S::Loaded || to == S::ReadOnly || to == S::Unloaded;
+    case S::Loaded:
+    case S::ReadOnly: return loadedTo || to == S::Saving || to == S::Closing || to == S::Unloaded;
+    case S::Damaged: return loadedTo || to == S::Saving || to == S::Closing || to == S::Unloaded;
+    case S::Saving: return loadedTo;
+    case S::Closing: return loadedTo || to == S::Unloaded;
+    }
+    return false;
+}
+
+// Its children are the items read from the file (also while it is written).
+constexpr bool IsLoadedState(FileState s)
+{
+    return s == FileState::Loaded || s == FileState::ReadOnly || s == FileState::Saving || s == FileState::Damaged;
+}
+
+const char* GetFileStateName(FileState s);
 
 // Answers the password of an encrypted file before the user is asked (empty for none).
 class IPasswordProvider
@@ -113,13 +183,13 @@ public:
     bool ReleaseWriteAccess();
     // Reopens for writing, reloading first when the file changed on disk. 0, FE_STILL_READ_ONLY
     // when the items were reloaded, or a failure code.
-    int32_t RegainWriteAccess(bool background);
+    FileResult RegainWriteAccess(bool background);
     bool HasChangedOnDisk() const;
     void SetReadOnlyMode(bool readOnly);
     void SetReadOnly(bool on) override;
     // Reloads the file; with a source that file takes the data file's place first (keepOld: the
     // two exchange names).
-    int32_t RevertFrom(const std::string& source, bool keepOld);
+    FileResult RevertFrom(const std::string& source, bool keepOld);
     // The folder watch's note on the file (user-interface thread): the available-for-editing
     // mark of a loaded shared file becomes writable.
     void OnFileChangedOnDisk(bool writable, bool readable) override;
@@ -131,10 +201,10 @@ public:
     void OnUploadFinished(bool failed);
     // The end of a background download of the remote copy: the copy is loaded (a loaded file is
     // reloaded), asking first when its format is converted. 0 or FE_STILL_READ_ONLY when loaded.
-    int32_t OnDownloadFinished(bool failed);
+    FileResult OnDownloadFinished(bool failed);
     // Reads the header of the file at the stored path into this item (the thread's read version
     // is left at the file's); the version, or a failure code.
-    int32_t ReadHeader();
+    FileResult ReadHeader();
 
     // ---- The item in its parent: permissions, deleting, notices and tips ----
     bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
@@ -179,8 +249,12 @@ public:
     uint32_t GetFileFlags() const { return m_dwFileFlags.load(); }
     bool HasFileFlag(uint32_t bits) const { return (m_dwFileFlags.load() & bits) != 0; }
     void SetFileFlag(uint32_t bits, bool on);
-    bool IsLoaded() const { return (m_dwLoadState.load() & 1) != 0; }
-    void SetLoaded(bool on);
+    FileState GetState() const { return m_state.load(); }
+    // The one way to change the state: a transition the life cycle refuses is a fault.
+    void SetState(FileState next);
+    bool IsLoaded() const { return IsLoadedState(m_state.load()); }
+    // Loaded in read-only mode: its handle is closed after reading and it is never saved.
+    bool IsReadOnlyMode() const { return m_state.load() == FileState::ReadOnly; }
     bool IsHandleOpen() const;
     // Sets or clears the too-large mark from the file's size against the maximum file size.
     void UpdateSizeLimitFlag();
@@ -223,7 +297,7 @@ public:
     void SetArchiveSkipTime(CTime when) { m_ArchiveSkipTime = when; }
     // A load that stopped on damaged data leaves the item partly read; it is never saved over
     // its complete original until it is loaded again.
-    bool IsPartlyLoaded() const { return m_bPartlyLoaded; }
+    bool IsPartlyLoaded() const { return m_state.load() == FileState::Damaged; }
 
     // ---- Remote file (the record kept in the parent; null for a local file) ----
     CRemoteFile* GetRemoteFile() const { return m_pRemote.get(); }
@@ -245,39 +319,39 @@ public:
     int AppendToFile(CElementData* item, bool makeCurrent);
     // A read that met damaged data: the file is replaced by its ".bak" when there is one, the
     // damaged file kept aside; a "Data Recovery" topic lists what was saved. 0 when salvaged.
-    int32_t SalvageCorrupted(int32_t code);
+    FileResult SalvageCorrupted(int32_t code);
     int AddSeriesBackups(CCollectionData* recoveryTopic);
     void SetPasswordProvider(IPasswordProvider* provider) { m_pPasswordProvider = provider; }
 
     // ---- The file format ----
-    int32_t ArchiveFile(bool store);
-    int32_t ArchiveHeaderTag(bool store);
-    int32_t ArchiveVersion(bool store);
-    int32_t ArchiveFlags(bool store);
-    int32_t AttachStream(bool store);
-    int32_t ReadAppendedItems();
+    FileResult ArchiveFile(bool store);
+    FileResult ArchiveHeaderTag(bool store);
+    FileResult ArchiveVersion(bool store);
+    FileResult ArchiveFlags(bool store);
+    FileResult AttachStream(bool store);
+    FileResult ReadAppendedItems();
     void ArchiveFileData(CArchive& ar);
 
     // ---- Saving ----
     ThSaveFile* SaveInBackground(bool automatic);
-    int32_t Save(bool takeLock);
-    int32_t SaveInFormat();
-    int32_t SaveThroughTempFile();
+    FileResult Save(bool takeLock);
+    FileResult SaveInFormat();
+    FileResult SaveThroughTempFile();
 
     // ---- Loading and opening ----
     // Loads a closed item by the kind its stored path names: a file of the previous format or of
     // the older product is translated and saved as a new ".kvb" beside it or in the data folder.
-    int32_t Load(bool interactive);
-    int32_t Translate(DataFileKind kind);
-    int32_t OpenFile(bool writing, int options);
-    int32_t LoadWithProgress(int options);
+    FileResult Load(bool interactive);
+    FileResult Translate(DataFileKind kind);
+    FileResult OpenFile(bool writing, int options);
+    FileResult LoadWithProgress(int options);
     // With newFile the item gets a new file on disk; without, the loaded item is written under a
     // new path (save as). An empty path lets the user choose one.
-    int32_t CreateNew(bool newFile, const std::string& path);
+    FileResult CreateNew(bool newFile, const std::string& path);
     // Lets the user choose a new path in the data-file dialog and stores it; false when cancelled.
     // Folder kind 3 (save as with the older-format choice) also sets the format generation.
     bool ChooseNewPath(int folderKind, bool saving, std::string& extension, bool newFile);
-    int32_t OpenFileHandle(std::string& path, bool& readOnly, bool writing, int options);
+    FileResult OpenFileHandle(std::string& path, bool& readOnly, bool writing, int options);
 
     // ---- Closing ----
     bool CloseFile();
@@ -288,15 +362,15 @@ protected:
 
 private:
     struct KeptPlace;
-    int32_t ReloadForWriting();
-    int32_t LoadTranslated(DataFileKind kind, bool interactive);
-    int32_t TranslatePreviousFormat();
-    int32_t TranslateOlderProduct();
+    FileResult ReloadForWriting();
+    FileResult LoadTranslated(DataFileKind kind, bool interactive);
+    FileResult TranslatePreviousFormat();
+    FileResult TranslateOlderProduct();
     void WatchFolder();
-    int32_t AttachReadingStream();
+    FileResult AttachReadingStream();
     // The save dialog after a bad path: a path no loaded data file holds, or false.
     bool ChooseWritablePath(std::string& path, bool readOnly);
-    int32_t TryPassword(const char* password, bool oldForm);
+    FileResult TryPassword(const char* password, bool oldForm);
     void AbortFile() noexcept;
 
     // Locks: every field below is read and written with the item's element lock held
@@ -331,12 +405,11 @@ private:
     int16_t m_nCurrentContext = -1;
     int16_t m_nIdleMinutes = 3;
     uint8_t m_nReleaseMode = 0;
-    std::atomic<uint32_t> m_dwLoadState{0}; // atomic: read without the lock by lookups and the timer
+    std::atomic<FileState> m_state{FileState::Unloaded}; // atomic: read without the lock by lookups and the timer
     std::atomic<uint32_t> m_dwFileFlags{0}; // atomic: flags are tested without the lock
     IPasswordProvider* m_pPasswordProvider = nullptr;
     uint32_t m_dwLastArchiveCheck = 0;
     CTime m_ArchiveSkipTime;
-    bool m_bPartlyLoaded = false;
     std::unique_ptr<CImmediateBackupQueue> m_pJournal;     // made under a creation mutex; its queue locks itself
     std::unique_ptr<CSeriesBackupState> m_pSeriesState;    // made under the series-backup state mutex
     std::unique_ptr<CRemoteFile> m_pRemote;
@@ -388,7 +461,7 @@ public:
 bool IsSharedFileAtPath(const std::string& path);
 // The entry of read-only tests and commands into CFileData::RegainWriteAccess; on a worker the
 // user-interface thread runs it. 0, FE_STILL_READ_ONLY, E_FAIL or a failure code.
-int32_t TryGainWriteAccess(CFileData* item, bool background);
+FileResult TryGainWriteAccess(CFileData* item, bool background);
 // Every loaded, writable data file inside topic gives up its write access (before the topic is
 // made read-only).
 void ReleaseWriteAccessBelow(CElementData* topic);

@@ -60,11 +60,11 @@ struct CFileData::KeptPlace
     static constexpr uint32_t KeptDisplay = DS_EXPANDED | DS_EXPANDED_FILTER;
 };
 
-int32_t CFileData::ArchiveHeaderTag(bool store)
+FileResult CFileData::ArchiveHeaderTag(bool store)
 {
     try {
         if (store) {
-            m_pFile->Seek(0, CFile::begin);
+            m_pFile->Seek(LONGLONG(KvbHeader::Tag.offset), CFile::begin);
             m_pFile->Write(KvbHeaderTag, KvbHeaderTagSize);
             return 0;
         }
@@ -78,18 +78,18 @@ int32_t CFileData::ArchiveHeaderTag(bool store)
         const int32_t code = FileErrorFromException(e, store ? FE_WRITING : FE_READING);
         TraceOut(store ? "Could not write kvb header: %d\n" : "Could not read kvb header: %d\n", int(code));
         if (!store)
-            SetLoaded(false);
+            SetState(FileState::Unloaded);
         return code;
     } catch (const std::exception&) {
         AbortFile();
         TraceOut(store ? "Could not write kvb header\n" : "Could not read kvb header\n");
         if (!store)
-            SetLoaded(false);
+            SetState(FileState::Unloaded);
         return store ? FE_WRITE_FAILED : FE_READ_FAILED;
     }
 }
 
-int32_t CFileData::ArchiveVersion(bool store)
+FileResult CFileData::ArchiveVersion(bool store)
 {
     try {
         if (store) {
@@ -111,7 +111,7 @@ int32_t CFileData::ArchiveVersion(bool store)
     }
 }
 
-int32_t CFileData::ArchiveFlags(bool store)
+FileResult CFileData::ArchiveFlags(bool store)
 {
     try {
         if (store) {
@@ -158,7 +158,7 @@ int32_t CFileData::ArchiveFlags(bool store)
     }
 }
 
-int32_t CFileData::AttachStream(bool store)
+FileResult CFileData::AttachStream(bool store)
 {
     m_pBodyStream.reset();
     if (!store)
@@ -185,7 +185,7 @@ int32_t CFileData::AttachStream(bool store)
     }
 }
 
-int32_t CFileData::TryPassword(const char* password, bool oldForm)
+FileResult CFileData::TryPassword(const char* password, bool oldForm)
 {
     auto stream = std::make_unique<CZFileInflator>(m_pFile.get(), HasFileFlag(FDF_COMPRESSED) && !oldForm, password, oldForm);
     if (!stream->Begin())
@@ -194,7 +194,7 @@ int32_t CFileData::TryPassword(const char* password, bool oldForm)
     return 0;
 }
 
-int32_t CFileData::AttachReadingStream()
+FileResult CFileData::AttachReadingStream()
 {
     const ULONGLONG position = m_pFile->GetPosition();
     const bool oldForm = IsOldEncryptedFile(*m_pFile);
@@ -261,7 +261,7 @@ int32_t CFileData::AttachReadingStream()
     return 0;
 }
 
-int32_t CFileData::ArchiveFile(bool store)
+FileResult CFileData::ArchiveFile(bool store)
 {
     // Only the program's own threads carry the versions and switches the records depend on.
     ASSERT(m_pFile && m_pFile->IsOpen() && GetThreadContext() != nullptr);
@@ -277,7 +277,7 @@ int32_t CFileData::ArchiveFile(bool store)
     if (result == 0) {
         result = ArchiveVersion(store);
         if (result != 0 && !store)
-            ArchiveFlags(false); // the flags of a file of an unknown version tell the message
+            (void)ArchiveFlags(false); // the flags of a file of an unknown version tell the message
     }
     if (result == 0)
         result = ArchiveFlags(store);
@@ -290,6 +290,19 @@ int32_t CFileData::ArchiveFile(bool store)
     CFile* target = m_pBodyStream ? static_cast<CFile*>(m_pBodyStream.get()) : m_pFile.get();
     auto ar = std::make_unique<CKorvaneArchive>(target, (store ? CArchive::store : CArchive::load) | CArchive::bNoFlushOnDelete,
                                                 int(buffer.size()), buffer.data());
+    // A write shows as Saving; the item goes back to the state it came from (a read that met
+    // damaged data to Damaged), however the archiving ends.
+    struct StateScope
+    {
+        CFileData& item;
+        FileState before;
+        StateScope(CFileData& file, bool store) : item(file), before(file.GetState())
+        {
+            if (store)
+                item.SetState(FileState::Saving);
+        }
+        ~StateScope() { item.SetState(before); }
+    } lifeCycle(*this, store);
     SetFileFlag(FDF_ARCHIVING, true);
     bool caught = false;
     {
@@ -374,8 +387,12 @@ int32_t CFileData::ArchiveFile(bool store)
             result = store ? deep : (deep | FE_READING);
         }
     }
-    if (!store)
-        m_bPartlyLoaded = result < 0 && GetFileErrorCause(result) != FE_CANCELED;
+    if (!store && IsLoaded()) {
+        if (result < 0 && GetFileErrorCause(result) != FE_CANCELED)
+            lifeCycle.before = FileState::Damaged;
+        else if (lifeCycle.before == FileState::Damaged)
+            lifeCycle.before = FileState::Loaded;
+    }
     if (result == 0 || (result & FE_CORRUPT))
         UpdateSizeLimitFlag();
     SetFileFlag(FDF_ARCHIVING, false);
@@ -384,7 +401,7 @@ int32_t CFileData::ArchiveFile(bool store)
     return result;
 }
 
-int32_t CFileData::ReadAppendedItems()
+FileResult CFileData::ReadAppendedItems()
 {
     int32_t result = 0;
     const ULONGLONG length = m_pFile->GetLength();

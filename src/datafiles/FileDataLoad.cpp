@@ -130,7 +130,7 @@ bool CFileData::ChooseWritablePath(std::string& path, bool readOnly)
     return true;
 }
 
-int32_t CFileData::OpenFileHandle(std::string& path, bool& readOnly, bool writing, int options)
+FileResult CFileData::OpenFileHandle(std::string& path, bool& readOnly, bool writing, int options)
 {
     const int32_t stage = writing ? FE_WRITING : FE_READING;
     if (writing && !path.empty() && path[0] != '\\') {
@@ -239,31 +239,37 @@ int32_t CFileData::OpenFileHandle(std::string& path, bool& readOnly, bool writin
     }
 }
 
-int32_t CFileData::OpenFile(bool writing, int options)
+FileResult CFileData::OpenFile(bool writing, int options)
 {
     const std::string full = GetFullPath();
+    const bool opening = GetState() == FileState::Unloaded;
     const bool looking = !IsLoaded() && IsUiThread();
     if (looking)
         SetStatusText("Looking for " + m_strPath + "...");
     bool readOnly = (GetAttributes() & Attr::ReadOnly) != 0 || (GetParent() != nullptr && GetParent()->GetReadOnlySource() != nullptr);
-    if (HasFileFlag(FDF_SHARED) && !HasFileFlag(FDF_READONLY_MODE) && !IsLoaded() && FileExists(full))
+    if (HasFileFlag(FDF_SHARED) && !IsReadOnlyMode() && !IsLoaded() && FileExists(full))
         readOnly = true;
     if (!CloseFile())
         return FE_GENERIC;
+    if (opening)
+        SetState(FileState::Opening);
     std::string path = full;
-    const int32_t code = OpenFileHandle(path, readOnly, writing, options);
+    const FileResult code = OpenFileHandle(path, readOnly, writing, options);
     if (looking)
         RestoreStatusText();
     if (code == 0 || code == FE_CREATED) {
-        SetLoaded(true);
-        SetFileFlag(FDF_READONLY_MODE, readOnly);
+        // A damaged item stays damaged until its salvage or a whole read.
+        if (GetState() != FileState::Damaged)
+            SetState(readOnly ? FileState::ReadOnly : FileState::Loaded);
         if (HasFileFlag(FDF_SHARED))
             WatchFolder();
+    } else if (opening) {
+        SetState(FileState::Unloaded);
     }
     return code;
 }
 
-int32_t CFileData::LoadWithProgress(int options)
+FileResult CFileData::LoadWithProgress(int options)
 {
     CElementLocker lock(this);
     lock.Lock();
@@ -277,18 +283,22 @@ int32_t CFileData::LoadWithProgress(int options)
             m_RecordedModTime = CTime(DWORD(st.st_mtime));
         m_diskStamp = ReadDiskStamp(GetFullPath());
         if (code != FE_CREATED) {
+            const FileState opened = GetState();
             code = ArchiveFile(false);
             if (code < 0 && !wasLoaded)
                 code = SalvageCorrupted(code);
             DropDamagedRest();
-            if (HasFileFlag(FDF_READONLY_MODE))
+            // Salvaged in place: the items read and the recovery topic are the file's.
+            if (code >= 0 && IsPartlyLoaded())
+                SetState(opened == FileState::Damaged ? FileState::Loaded : opened);
+            if (IsReadOnlyMode())
                 CloseFile();
             if (code < 0) {
                 TraceOut("%s: Loading aborted\n  Error = %lx, Size = %d\n", GetPathString().c_str(),
                          static_cast<unsigned long>(uint32_t(code)), GetSubtreeCount());
                 if (!wasLoaded) {
                     CloseFile();
-                    SetLoaded(false);
+                    SetState(FileState::Unloaded);
                     SetExpanded(false);
                 }
             } else {
@@ -305,7 +315,7 @@ int32_t CFileData::LoadWithProgress(int options)
     return code;
 }
 
-int32_t CFileData::CreateNew(bool newFile, const std::string& path)
+FileResult CFileData::CreateNew(bool newFile, const std::string& path)
 {
     if (!newFile && !IsLoaded())
         return 0;
@@ -319,7 +329,7 @@ int32_t CFileData::CreateNew(bool newFile, const std::string& path)
     }
     if (!newFile) {
         CloseFile();
-        SetLoaded(false);
+        SetState(FileState::Unloaded);
     }
     SetFileFlag(FDF_CREATED_EMPTY, true);
     const uint32_t oldAttributes = GetAttributes();
@@ -329,8 +339,10 @@ int32_t CFileData::CreateNew(bool newFile, const std::string& path)
             m_strPath = oldPath;
         if (!newFile) {
             SetAttributesRaw(oldAttributes);
-            if ((oldAttributes & Attr::ReadOnly) == 0)
-                OpenFile(false, OF_NO_CREATE);
+            // The caller reports the failure of the new path. When the old file will not open
+            // again its items stay, read-only: without a handle their changes would go unsaved.
+            if ((oldAttributes & Attr::ReadOnly) == 0 && OpenFile(false, OF_NO_CREATE) < 0)
+                SetState(FileState::ReadOnly);
         }
     };
     int32_t code = OpenFile(false, OF_ASK);
@@ -397,11 +409,13 @@ bool CFileData::Close(bool save)
         SafeMessageBox("File could not be saved properly.\nAborting operation.", Msg::IconStop);
         return false;
     }
+    const FileState before = GetState();
+    SetState(FileState::Closing);
     if (!CloseFile()) {
+        SetState(before);
         SafeMessageBox("File could not be closed. Aborting.", Msg::IconStop);
         return false;
     }
-    SetLoaded(false);
     const bool archiving = HasFileFlag(FDF_ARCHIVING);
     SetFileFlag(FDF_ARCHIVING, false);
     {
@@ -412,11 +426,10 @@ bool CFileData::Close(bool save)
     SetFileFlag(FDF_ARCHIVING, archiving);
     m_pFileContexts = std::make_unique<CContextIDs>();
     GetTopicHost().OnTopicChildrenChanged(this);
-    SetFileFlag(FDF_READONLY_MODE, false);
     SetPassword(nullptr);
-    m_bPartlyLoaded = false;
     if (m_pMonitor)
         m_pMonitor->Stop();
+    SetState(FileState::Unloaded);
     return true;
 }
 

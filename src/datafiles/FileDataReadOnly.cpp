@@ -72,14 +72,14 @@ CElementData* CFileData::GetReadOnlySource()
 {
     if (CElementData* source = CCollectionData::GetReadOnlySource())
         return source;
-    return HasFileFlag(FDF_READONLY_MODE) ? this : nullptr;
+    return IsReadOnlyMode() ? this : nullptr;
 }
 
 int CFileData::GetReadOnlyCode()
 {
     // At the top of the tree only the file's own mode counts; nothing is regained there.
     if (!GetParentElement())
-        return HasFileFlag(FDF_READONLY_MODE) ? 1 : 0;
+        return IsReadOnlyMode() ? 1 : 0;
     // A source at the item or above it (Read-Only property, foreign Recycle Bin, a read-only parent).
     if (CCollectionData::GetReadOnlySource())
         return 1;
@@ -87,7 +87,7 @@ int CFileData::GetReadOnlyCode()
         return 1;
     if (m_pRemote && m_pRemote->m_nTransferState != 0)
         return 1;
-    if (!HasFileFlag(FDF_READONLY_MODE))
+    if (!IsReadOnlyMode())
         return 0;
     CElementLocker lock(this);
     lock.Lock();
@@ -128,7 +128,7 @@ bool CFileData::ReleaseWriteAccess()
 {
     if (!IsLoaded() || !GetParentElement())
         return true;
-    if (HasFileFlag(FDF_READONLY_MODE))
+    if (IsReadOnlyMode())
         return true;
     CKVLock listLock(theFileList.GetLock(), IsUiThread() ? kMainThreadListWaitMs : INFINITE_WAIT);
     if (!listLock.IsLocked())
@@ -143,12 +143,12 @@ bool CFileData::ReleaseWriteAccess()
     const std::string full = GetFullPath();
     m_diskStamp = ReadDiskStamp(full);
     m_RecordedModTime = CTime(DWORD(m_diskStamp.mtimeNs / 1000000000));
-    SetFileFlag(FDF_READONLY_MODE, true);
+    SetState(FileState::ReadOnly);
     RefreshLine(this);
     return true;
 }
 
-int32_t CFileData::RegainWriteAccess(bool background)
+FileResult CFileData::RegainWriteAccess(bool background)
 {
     TraceOut("\nRegainWriteAccess");
     if (m_pRemote && m_pRemote->m_nTransferState != 0) {
@@ -175,11 +175,10 @@ int32_t CFileData::RegainWriteAccess(bool background)
     m_LastActivity = m_LastChange = CTime::GetCurrentTime();
 
     if (IsLoaded() && !HasChangedOnDisk()) {
-        SetLoaded(false);
-        int32_t code = OpenFile(false, OF_NO_CREATE);
+        // The items stay; only the handle opens again, for writing where the file allows it.
+        const FileResult code = OpenFile(false, OF_NO_CREATE);
         if (code < 0) {
-            SetLoaded(true);
-            SetFileFlag(FDF_READONLY_MODE, true);
+            SetState(FileState::ReadOnly);
             return code & ~FE_READING;
         }
         // Another user may have written between the test and the open; now the file is ours.
@@ -189,12 +188,12 @@ int32_t CFileData::RegainWriteAccess(bool background)
         }
         if (!CloseFile())
             return FE_GENERIC;
-        SetFileFlag(FDF_READONLY_MODE, true);
+        SetState(FileState::ReadOnly);
     }
     return ReloadForWriting();
 }
 
-int32_t CFileData::ReloadForWriting()
+FileResult CFileData::ReloadForWriting()
 {
     std::vector<int> remembered;
     bool haveRemembered = false;
@@ -212,16 +211,14 @@ int32_t CFileData::ReloadForWriting()
     auto giveBack = [&] {
         DeleteAllChildren();
         TakeAllChildren(&kept);
-        if (wasLoaded) {
-            SetLoaded(true);
-            SetFileFlag(FDF_READONLY_MODE, true);
-        }
+        if (wasLoaded)
+            SetState(FileState::ReadOnly);
     };
     if (!CloseFile()) {
         giveBack();
         return FE_GENERIC;
     }
-    SetLoaded(false);
+    SetState(FileState::Unloaded);
     int32_t code = LoadWithProgress(OF_RECOVER | OF_ASK | OF_NO_CREATE);
     if (code < 0) {
         // Any failure, not only a cancel: the items shown before are a true copy of the file.
@@ -237,7 +234,7 @@ int32_t CFileData::ReloadForWriting()
     } else if (wasExpanded && IsLoaded()) {
         SetExpanded(true);
     }
-    if (code >= 0 && HasFileFlag(FDF_READONLY_MODE))
+    if (code >= 0 && IsReadOnlyMode())
         code = FE_STILL_READ_ONLY;
     return code;
 }
@@ -247,11 +244,11 @@ void CFileData::SetReadOnlyMode(bool readOnly)
     if (!IsLoaded())
         return;
     if (readOnly) {
-        if (!HasFileFlag(FDF_READONLY_MODE) && ReleaseWriteAccess())
+        if (!IsReadOnlyMode() && ReleaseWriteAccess())
             EndEditingInside(this);
         return;
     }
-    if (HasFileFlag(FDF_READONLY_MODE))
+    if (IsReadOnlyMode())
         HandleError(this, RegainWriteAccess(false));
 }
 
@@ -261,20 +258,28 @@ void CFileData::SetReadOnly(bool on)
     SetReadOnlyMode(on);
 }
 
-int32_t CFileData::RevertFrom(const std::string& source, bool keepOld)
+FileResult CFileData::RevertFrom(const std::string& source, bool keepOld)
 {
     CElementLocker lock(this);
     lock.Lock();
     m_LastActivity = m_LastChange = CTime::GetCurrentTime();
-    const bool readOnly = HasFileFlag(FDF_READONLY_MODE);
+    const FileState before = GetState();
+    const bool readOnly = IsReadOnlyMode();
     const std::string full = GetFullPath();
     if ((!source.empty() && !FileExists(source)) || !FileExists(full))
         return FE_NO_FILE | FE_READING;
     const bool wasLoaded = IsLoaded();
+    // The items kept in memory become the file's again. A handle that will not open for writing
+    // leaves them read-only: a loaded file without its handle would drop its changes unsaved.
+    auto giveBack = [&] {
+        SetState(before);
+        if (!readOnly && OpenFile(false, OF_NO_CREATE) < 0)
+            SetState(FileState::ReadOnly);
+    };
     if (wasLoaded) {
         if (!CloseFile())
             return FE_GENERIC | FE_READING;
-        SetLoaded(false);
+        SetState(FileState::Unloaded);
     }
     if (!source.empty()) {
         IElementHost& host = GetElementHost();
@@ -292,11 +297,8 @@ int32_t CFileData::RevertFrom(const std::string& source, bool keepOld)
         if (moved && keepOld)
             moved = host.RenameDiskFile(aside, source);
         if (!moved) {
-            if (wasLoaded) {
-                SetLoaded(true);
-                if (!readOnly)
-                    OpenFile(false, OF_NO_CREATE);
-            }
+            if (wasLoaded)
+                giveBack();
             return FE_ACCESS_DENIED | FE_READING;
         }
     }
@@ -310,11 +312,8 @@ int32_t CFileData::RevertFrom(const std::string& source, bool keepOld)
     if (code < 0) {
         DeleteAllChildren();
         TakeAllChildren(&kept);
-        if (wasLoaded && !HasFileFlag(FDF_ENCRYPTED)) {
-            SetLoaded(true);
-            if (!readOnly)
-                OpenFile(false, OF_NO_CREATE);
-        }
+        if (wasLoaded && !HasFileFlag(FDF_ENCRYPTED))
+            giveBack();
         return code;
     }
     kept.DeleteAllChildren();
@@ -377,7 +376,7 @@ int32_t GainOnUiThread(CFileData* item, bool background)
     auto wait = std::make_shared<CUiWait>();
     const uint64_t serial = item->GetSerial();
     PostToUiThread([item, serial, background, wait] {
-        const int32_t result = IsLiveElement(item, serial) ? TryGainWriteAccess(item, background) : E_FAIL;
+        const int32_t result = IsLiveElement(item, serial) ? int32_t(TryGainWriteAccess(item, background)) : E_FAIL;
         std::lock_guard lock(wait->mutex);
         wait->result = result;
         wait->finished = true;
@@ -391,7 +390,7 @@ int32_t GainOnUiThread(CFileData* item, bool background)
 
 } // namespace
 
-int32_t TryGainWriteAccess(CFileData* item, bool background)
+FileResult TryGainWriteAccess(CFileData* item, bool background)
 {
     if (!item)
         return E_FAIL;
@@ -400,7 +399,7 @@ int32_t TryGainWriteAccess(CFileData* item, bool background)
     int32_t code;
     if (item->IsLoaded()) {
         CElementData* parent = item->GetParentElement();
-        if (!item->HasFileFlag(FDF_READONLY_MODE) || (parent && parent->GetReadOnlySource()))
+        if (!item->IsReadOnlyMode() || (parent && parent->GetReadOnlySource()))
             return E_FAIL;
         code = item->RegainWriteAccess(background);
         // A fetch still running reloads the file itself when it ends.
@@ -424,7 +423,7 @@ void ReleaseWriteAccessBelow(CElementData* topic)
 {
     for (CFileData* file : theFileList.Snapshot())
         if (theFileList.Contains(file) && file != topic && file->IsLoaded() && file->IsBelow(topic) &&
-            !file->HasFileFlag(FDF_READONLY_MODE))
+            !file->IsReadOnlyMode())
             file->ReleaseWriteAccess();
 }
 
@@ -445,15 +444,14 @@ void CFileData::OnUploadFinished(bool failed)
     lock.Lock();
     // A background upload ends the use the release or the closing started.
     if (!failed && state != CRemoteFile::RFS_IDLE && CloseFile()) {
-        if (m_nReleaseMode == 2 && !HasFileFlag(FDF_READONLY_MODE) && state == CRemoteFile::RFS_UPLOAD_WITHOUT_ASKING) {
-            SetFileFlag(FDF_READONLY_MODE, true);
+        if (m_nReleaseMode == 2 && !IsReadOnlyMode() && state == CRemoteFile::RFS_UPLOAD_WITHOUT_ASKING) {
+            SetState(FileState::ReadOnly);
             EndEditingInside(this);
         } else {
-            SetLoaded(false);
+            SetState(FileState::Unloaded);
             CModificationLocker noMarks;
             noMarks.Lock();
             DeleteAllChildren();
-            SetFileFlag(FDF_READONLY_MODE, false);
         }
         if (IsShared())
             record->ReleaseLock();
@@ -474,7 +472,7 @@ void CFileData::OnUploadFinished(bool failed)
 }
 
 
-int32_t CFileData::OnDownloadFinished(bool failed)
+FileResult CFileData::OnDownloadFinished(bool failed)
 {
     CRemoteFile* record = m_pRemote.get();
     if (!record)
@@ -510,7 +508,7 @@ int32_t CFileData::OnDownloadFinished(bool failed)
         }
         record->m_bInSync = 1;
         record->m_timeLastRefresh = CTime::GetCurrentTime();
-        if (IsShared() && !HasFileFlag(FDF_READONLY_MODE))
+        if (IsShared() && !IsReadOnlyMode())
             ReleaseWriteAccess();
     }
     RefreshLine(this);

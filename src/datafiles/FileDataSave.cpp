@@ -156,7 +156,7 @@ ThSaveFile* CFileData::SaveInBackground(bool automatic)
         for (CFileData* file : theFileList.Snapshot()) {
             if (!file->IsHandleOpen() || file->GetPathString().empty() || !IsInside(file, this))
                 continue;
-            if (TooYoungForAutomaticSave(file) || file->HasFileFlag(FDF_READONLY_MODE))
+            if (TooYoungForAutomaticSave(file) || file->IsReadOnlyMode())
                 continue;
             if (file->HasFileFlag(FDF_CONTENT_CHANGED)) {
                 due = true;
@@ -231,7 +231,7 @@ bool ISyncSaveAll(CElementData* scope, int, bool include, bool close)
                                    IsInside(file, scope) && (include || file != scope) &&
                                    !(automatic && TooYoungForAutomaticSave(file));
             int32_t code = 0;
-            if (candidate && !file->HasFileFlag(FDF_READONLY_MODE)) {
+            if (candidate && !file->IsReadOnlyMode()) {
                 bool save = file->HasFileFlag(FDF_CONTENT_CHANGED) || (!automatic && file->HasFileFlag(FDF_OTHER_CHANGE)) ||
                             (!automatic && RemoteCopyNotSent(file));
                 if (!save && file->IsModified(automatic)) {
@@ -280,7 +280,7 @@ bool ISyncSaveAll(CElementData* scope, int, bool include, bool close)
 
 // ---- One file ----
 
-int32_t CFileData::Save(bool takeLock)
+FileResult CFileData::Save(bool takeLock)
 {
     CElementLocker lock(this);
     if (takeLock && !IsUiThread()) {
@@ -292,7 +292,7 @@ int32_t CFileData::Save(bool takeLock)
     }
 
     bool write = false;
-    if (IsHandleOpen() && !HasFileFlag(FDF_READONLY_MODE)) {
+    if (IsHandleOpen() && !IsReadOnlyMode()) {
         if (HasFileFlag(FDF_CONTENT_CHANGED | FDF_OTHER_CHANGE)) {
             write = true;
         } else if (IsModified(false)) {
@@ -308,13 +308,13 @@ int32_t CFileData::Save(bool takeLock)
         return m_pRemote ? UploadRemoteCopy(this, 0, false) : 0;
     }
     // A partly read file would replace its complete original with what was read of it.
-    if (m_bPartlyLoaded)
+    if (IsPartlyLoaded())
         return FE_READ_FAILED | FE_WRITING;
     const int32_t result = SaveInFormat();
     return m_pRemote ? UploadRemoteCopy(this, result, true) : result;
 }
 
-int32_t CFileData::SaveInFormat()
+FileResult CFileData::SaveInFormat()
 {
     SetFileFlag(FDF_CONTENT_CHANGED | FDF_OTHER_CHANGE, false);
     CElementData::ClearModified();
@@ -336,7 +336,7 @@ int32_t CFileData::SaveInFormat()
     return result;
 }
 
-int32_t CFileData::SaveThroughTempFile()
+FileResult CFileData::SaveThroughTempFile()
 {
     const std::string F = GetFullPath();
     const std::string B = GetBackupPath();
@@ -447,8 +447,9 @@ int32_t CFileData::SaveThroughTempFile()
                 TraceOut("failed renaming2 PLF to KVB: %#x\n", unsigned(errno));
                 // P holds the saved data.
                 (void)writer.Keep();
-                if (IsLoaded())
-                    OpenFile(false, OF_NO_CREATE);
+                // The failure is the result; the items stay writable only with their handle.
+                if (IsLoaded() && OpenFile(false, OF_NO_CREATE) < 0)
+                    SetState(FileState::ReadOnly);
                 return FE_PATH_INACCESSIBLE | FE_WRITING;
             }
         }

@@ -10,6 +10,15 @@ class CFileData;
 
 constexpr std::int32_t FileErrorValue(std::uint32_t v) { return static_cast<std::int32_t>(v); }
 
+// The result of a data-file operation: 0, a non-negative outcome below, or a failure code. It
+// converts to and from the bare code; a caller that drops one writes down why.
+struct [[nodiscard]] FileResult
+{
+    constexpr FileResult(std::int32_t value = 0) : code(value) {}
+    constexpr operator std::int32_t() const { return code; }
+    std::int32_t code;
+};
+
 // Non-negative outcomes.
 constexpr std::int32_t FE_CREATED = 0x001F0001;
 constexpr std::int32_t FE_STILL_READ_ONLY = 0x001F0002;

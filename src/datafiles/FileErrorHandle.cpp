@@ -72,7 +72,7 @@ int32_t HandleError(CFileData* item, int32_t code, const char* extra)
     } else if ((code & FE_READING) && IsUiThread() && item != nullptr) {
         item->CloseFile();
         item->SetExpanded(false);
-        item->SetLoaded(false);
+        item->SetState(FileState::Unloaded);
         item->DeleteAllChildren();
         item->SetModified(false);
     }

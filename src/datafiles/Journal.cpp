@@ -15,6 +15,7 @@
 #include "datafiles/BodyCipher.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataInternal.h"
+#include "datafiles/FileFormat.h"
 #include "datafiles/FileList.h"
 #include "datafiles/FileSaving.h"
 #include "datafiles/SavingThreads.h"
@@ -52,7 +53,7 @@ std::thread g_writer;
 
 constexpr int kTypingBatch = 50;
 constexpr uint32_t kIdleFlushMs = 3000;
-constexpr size_t kRecordHead = 5; // kind byte and payload size
+constexpr size_t kRecordHead = JournalRecord::PayloadOffset; // kind byte and payload size
 constexpr size_t kSpareRecords = 2;
 constexpr uint32_t kMaxPayload = 256u * 1024 * 1024; // a damaged length never drives a larger allocation
 
@@ -254,19 +255,19 @@ bool CImmediateBackupFile::Open()
                 if (stat(m_pOwner->GetFullPath().c_str(), &st) == 0)
                     (void)fchmod(file->GetHandle(), st.st_mode & 0777);
                 m_pOwner->TagCompanion(CFileData::Companion::Journal, m_strPath);
-                uint8_t header[8];
+                uint8_t header[JournalHeader::Size];
                 const int32_t counter = m_pOwner->GetSaveCounter();
-                std::memcpy(header, &counter, 4);
-                std::memcpy(header + 4, &m_nVersion, 4);
+                std::memcpy(header + JournalHeader::SaveCounter.offset, &counter, JournalHeader::SaveCounter.size);
+                std::memcpy(header + JournalHeader::Version.offset, &m_nVersion, JournalHeader::Version.size);
                 file->Write(header, sizeof header);
                 file->Flush();
             }
         } else {
-            uint8_t header[8];
+            uint8_t header[JournalHeader::Size];
             if (file->Read(header, sizeof header) != sizeof header)
                 return false;
-            const int32_t counter = int32_t(ReadLe32(header));
-            const int32_t version = int32_t(ReadLe32(header + 4));
+            const int32_t counter = int32_t(ReadLe32(header + JournalHeader::SaveCounter.offset));
+            const int32_t version = int32_t(ReadLe32(header + JournalHeader::Version.offset));
             if (counter != m_pOwner->GetSaveCounter() || version < 31 || version > KvbCurrentVersion)
                 return false;
         }
@@ -282,7 +283,7 @@ bool CImmediateBackupFile::WriteRecord(std::vector<uint8_t>& record)
 {
     if (!m_pFile && !Open())
         return false;
-    const size_t payload = record.size() - kRecordHead - 4;
+    const size_t payload = record.size() - JournalRecord::Size(0);
     const uint32_t crc = Crc32(0, record.data() + kRecordHead, payload);
     for (int i = 0; i < 4; ++i)
         record[kRecordHead + payload + size_t(i)] = uint8_t(crc >> (8 * i));
@@ -310,22 +311,22 @@ bool CImmediateBackupFile::ReadRecord(uint8_t& kind, std::vector<uint8_t>& paylo
     if (!m_pFile)
         return false;
     try {
-        uint8_t head[5];
-        if (m_pFile->Read(head, 5) != 5)
+        uint8_t head[kRecordHead];
+        if (m_pFile->Read(head, kRecordHead) != kRecordHead)
             return false;
-        const uint32_t size = ReadLe32(head + 1);
+        const uint32_t size = ReadLe32(head + JournalRecord::PayloadSize.offset);
         const uint64_t left = m_pFile->GetLength() - m_pFile->GetPosition();
-        if (size > kMaxPayload || uint64_t(size) + 4 > left)
+        if (size > kMaxPayload || uint64_t(size) + JournalRecord::CrcSize > left)
             return false;
         payload.assign(size, 0);
         if (m_pFile->Read(payload.data(), size) != size)
             return false;
-        uint8_t crc[4];
-        if (m_pFile->Read(crc, 4) != 4 || ReadLe32(crc) != Crc32(0, payload.data(), size)) {
+        uint8_t crc[JournalRecord::CrcSize];
+        if (m_pFile->Read(crc, sizeof crc) != sizeof crc || ReadLe32(crc) != Crc32(0, payload.data(), size)) {
             payload.clear();
             return false;
         }
-        kind = head[0];
+        kind = head[JournalRecord::Kind.offset];
         return true;
     } catch (const std::exception&) {
         return false;
@@ -478,7 +479,7 @@ bool CImmediateBackupQueue::MakeRecord(CElementData* item, int& kind, std::vecto
         // Room for a record like the last one and some growth, so that a large note is not
         // copied again by the buffer's growth.
         record.clear();
-        const size_t room = kRecordHead + m_nLastRecordSize + 4;
+        const size_t room = JournalRecord::Size(m_nLastRecordSize);
         if (record.capacity() < room)
             record.reserve(room + room / 16);
         record.assign(kRecordHead, 0);
@@ -510,10 +511,10 @@ bool CImmediateBackupQueue::MakeRecord(CElementData* item, int& kind, std::vecto
             EncipherInPlace(record.data() + kRecordHead, record.size() - kRecordHead, true);
         }
         const uint32_t size = uint32_t(record.size() - kRecordHead);
-        record[0] = uint8_t(kind == JK_MOVED ? 4 : kind == JK_INSERTED ? 3 : kind == JK_REMOVED ? 2 : 0);
-        for (int i = 0; i < 4; ++i)
-            record[1 + size_t(i)] = uint8_t(size >> (8 * i));
-        record.resize(record.size() + 4, 0); // the CRC, filled in when written
+        record[JournalRecord::Kind.offset] = uint8_t(kind == JK_MOVED ? 4 : kind == JK_INSERTED ? 3 : kind == JK_REMOVED ? 2 : 0);
+        for (size_t i = 0; i < JournalRecord::PayloadSize.size; ++i)
+            record[JournalRecord::PayloadSize.offset + i] = uint8_t(size >> (8 * i));
+        record.resize(record.size() + JournalRecord::CrcSize, 0); // the CRC, filled in when written
         m_nLastRecordSize = size;
         return true;
     } catch (const std::exception& e) {
@@ -535,8 +536,8 @@ bool CImmediateBackupQueue::QueueLocked(CElementData* item, int kind)
     } else {
         m_bHaveLastRemoved = false;
     }
-    const size_t size = record.size() - kRecordHead - 4;
-    const GUID changed = record[0] == 0 ? item->GetGuidRaw() : GUID{};
+    const size_t size = record.size() - JournalRecord::Size(0);
+    const GUID changed = record[JournalRecord::Kind.offset] == 0 ? item->GetGuidRaw() : GUID{};
     // A change of the item whose last change is still the last unwritten entry takes its place:
     // the replay gives the same tree, and typing faster than the writer writes neither piles
     // up whole copies of the note nor makes each in fresh memory. Entries that a running save
@@ -544,7 +545,7 @@ bool CImmediateBackupQueue::QueueLocked(CElementData* item, int kind)
     const bool afterSaved = m_nSaving == 0 || m_entries.size() > m_nSavedEntries;
     if (!IsNullGuid(changed) && afterSaved && !m_entries.empty() && m_entries.back().changed == changed) {
         Entry& last = m_entries.back();
-        const size_t lastSize = last.record.size() - kRecordHead - 4;
+        const size_t lastSize = last.record.size() - JournalRecord::Size(0);
         std::swap(last.record, record);
         if (m_spare.size() < kSpareRecords)
             m_spare.push_back(std::move(record));

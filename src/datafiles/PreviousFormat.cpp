@@ -47,7 +47,7 @@ std::string WithoutTrailingSeparators(std::string path)
 
 } // namespace
 
-int32_t CFileData::ReadHeader()
+FileResult CFileData::ReadHeader()
 {
     auto file = std::make_unique<CFile>();
     CFileException error;
@@ -208,7 +208,7 @@ DataFileKind DataFileKindOfPath(const std::string& path)
     return DataFileKind::Other;
 }
 
-int32_t CFileData::TranslatePreviousFormat()
+FileResult CFileData::TranslatePreviousFormat()
 {
     IDataFileHost& host = GetDataFileHost();
     const std::string path = GetFullPath();
@@ -256,7 +256,7 @@ int32_t CFileData::TranslatePreviousFormat()
     return 0;
 }
 
-int32_t CFileData::TranslateOlderProduct()
+FileResult CFileData::TranslateOlderProduct()
 {
     std::vector<char> bytes;
     ReadAll(*m_pFile, bytes);
@@ -300,7 +300,7 @@ int32_t CFileData::TranslateOlderProduct()
     return 0;
 }
 
-int32_t CFileData::Translate(DataFileKind kind)
+FileResult CFileData::Translate(DataFileKind kind)
 {
     COurWaitCursor wait("Translating " + GetPathString() + "...");
     const int32_t code = OpenFile(false, OF_NO_CREATE);
@@ -313,13 +313,13 @@ int32_t CFileData::Translate(DataFileKind kind)
         result = FE_READ_FAILED;
     }
     CloseFile();
-    SetLoaded(false);
+    SetState(FileState::Unloaded);
     if (result < 0)
         DeleteAllChildren(); // the item was closed before: nothing half read stays
     return result;
 }
 
-int32_t CFileData::Load(bool interactive)
+FileResult CFileData::Load(bool interactive)
 {
     int32_t code;
     switch (const DataFileKind kind = DataFileKindOfPath(GetPathString())) {
@@ -341,7 +341,7 @@ int32_t CFileData::Load(bool interactive)
     return code;
 }
 
-int32_t CFileData::LoadTranslated(DataFileKind kind, bool interactive)
+FileResult CFileData::LoadTranslated(DataFileKind kind, bool interactive)
 {
     IDataFileHost& host = GetDataFileHost();
     if (interactive)

@@ -494,7 +494,7 @@ void FinishRemoteTransfer(CRemoteFileRequest* request, bool cancelled)
     }
     CRemoteFile* record = holder->GetRemoteFile();
     if (request->m_bDownload) {
-        holder->OnDownloadFinished(cancelled);
+        (void)holder->OnDownloadFinished(cancelled); // a failure has been shown to the user
         return;
     }
     holder->OnUploadFinished(cancelled);

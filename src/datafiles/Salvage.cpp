@@ -285,14 +285,14 @@ int CFileData::AddSeriesBackups(CCollectionData* recovery)
     return count;
 }
 
-int32_t CFileData::SalvageCorrupted(int32_t e)
+FileResult CFileData::SalvageCorrupted(int32_t e)
 {
     // Damaged content only: a file that cannot be opened or is of an unknown version is not touched.
     const int32_t cause = GetFileErrorCause(e);
     if (t_salvaging)
         return e;
     SalvagedTopics rest = TakeDamagedRest(this);
-    if (!g_salvageEnabled || !m_bPartlyLoaded || (cause != FE_READ_FAILED && cause != FE_GENERIC && cause != FE_NESTED_TOO_DEEPLY) ||
+    if (!g_salvageEnabled || !IsPartlyLoaded() || (cause != FE_READ_FAILED && cause != FE_GENERIC && cause != FE_NESTED_TOO_DEEPLY) ||
         HasFileFlag(FDF_MAIL_TRANSPORT) || IsSearchRunning())
         return e;
     ++t_salvaging;
@@ -342,8 +342,7 @@ int32_t CFileData::SalvageCorrupted(int32_t e)
         if (CFile::TryRename(F, C)) {
             // The backup is copied, never used up.
             if (CopyWholeFile(B, F)) {
-                SetLoaded(false);
-                m_bPartlyLoaded = false;
+                SetState(FileState::Unloaded);
                 replaced = LoadWithProgress(OF_NO_CREATE) >= 0;
                 if (!replaced) {
                     DeleteAllChildren();
@@ -356,7 +355,7 @@ int32_t CFileData::SalvageCorrupted(int32_t e)
         }
         if (!replaced) {
             // The failed load of the backup left the item unloaded; the items read are its own.
-            SetLoaded(true);
+            SetState(FileState::Damaged);
             moveChildren(salvaged, this);
             if (OpenFile(false, OF_NO_CREATE) < 0) {
                 SetFileFlag(FDF_ARCHIVING, journalling);
@@ -417,7 +416,7 @@ int32_t CFileData::SalvageCorrupted(int32_t e)
 
     SetFileFlag(FDF_ARCHIVING, journalling);
     GetTopicHost().SetArchiveErrorCode(0);
-    m_bPartlyLoaded = false;
+    // Still Damaged: the loader gives the item back the mode it was opened in.
     SetFileFlag(FDF_CONTENT_CHANGED, true);
     SetStateBits(State::ContentChanged, true);
     TraceOut("done\n");

@@ -5,10 +5,9 @@
 #include <ctime>
 #include <string>
 
-enum StampKind { STAMP_DATE = 0, STAMP_TIME = 1, STAMP_COUNT = 2, STAMP_CALL_DURATION = 3 };
+#include "foundation/CommandIds.h"
 
-constexpr int ID_STAMP_CALL_DURATION = 61509;
-constexpr int ID_RESET_CALL_TIMER = 61510;
+enum StampKind { STAMP_DATE = 0, STAMP_TIME = 1, STAMP_COUNT = 2, STAMP_CALL_DURATION = 3 };
 
 StampKind StampKindFromCommand(int command);
 // The stamp's text with its prefix and suffix and the name of its undo step; a count stamp

@@ -74,6 +74,11 @@ constexpr int ID_SWITCH_TIMER = 61701;
 constexpr int ID_INSERT_TIMER = 61702;
 
 // The contexts pane.
+constexpr int ID_CONTEXT_NEW = 61663;
+constexpr int ID_CONTEXT_DELETE = 61664;
+constexpr int ID_CONTEXT_SELECT = 61665;
+constexpr int ID_CONTEXT_PROPERTIES = 61666;
+constexpr int ID_CONTEXT_SAVE = 61667;
 constexpr int ID_HIDE_CONTEXT_PANE = 61681;
 constexpr int ID_SHOW_CONTEXT_PANE = 61682;
 
@@ -179,3 +184,181 @@ constexpr int ID_EDIT_SELECT_ALL = 57642;
 
 // The Options dialog opened at the stamping page.
 constexpr int ID_STAMP_OPTIONS = 716;
+
+// Promote and demote.
+constexpr int ID_PROMOTE = 104;
+constexpr int ID_DEMOTE = 105;
+
+// Attribute toggles of the current item.
+constexpr int ID_RETAIN_EDIT_POSITION = 140;
+constexpr int ID_SEARCH_BARRIER = 247;
+constexpr int ID_SUPPORT_TEXT_FORMS = 388;
+constexpr int ID_MAXIMIZED_FRAME = 980;
+constexpr int ID_TODO = 1262;
+constexpr int ID_AUTOSORT = 1335;
+constexpr int ID_CHECKMARK = 1345;
+
+// Going to the mail topics and the next unread message.
+constexpr int ID_FIND_NEXT_UNREAD_EMAIL = 1429;
+constexpr int ID_GOTO_INBOX = 61696;
+constexpr int ID_GOTO_OUTBOX = 61697;
+constexpr int ID_GOTO_SENT_ITEMS = 61698;
+constexpr int ID_GOTO_TICKLER_ITEMS = 61699;
+constexpr int ID_GOTO_TRANSPORTED_DATA = 61700;
+
+// Filter mode commands.
+constexpr int ID_TOGGLE_FILTER = 63;
+constexpr int ID_FILTER_OFF_STAY = 724;
+constexpr int ID_FILTER_OFF_KEEP_CURRENT = 725;
+constexpr int ID_FILTER_ON = 726;
+constexpr int ID_VIEW_BY_TYPE = 61692;
+
+// Tiling the item windows.
+constexpr int ID_RETILE = 775;
+constexpr int ID_AUTO_ARRANGE = 1000;
+
+// The arrange family: placing, hoisting, moving into the next or prior topic.
+constexpr int ID_PLACE_TO_TOP = 728;
+constexpr int ID_PLACE_TO_BOTTOM = 729;
+constexpr int ID_HOIST = 730;
+constexpr int ID_LOWER = 731;
+constexpr int ID_MOVE_INTO_NEXT_TOPIC = 1193;
+constexpr int ID_MOVE_INTO_PRIOR_TOPIC = 1194;
+
+// Column commands of a note.
+constexpr int ID_INSERT_COLUMN = 1347;
+constexpr int ID_DELETE_COLUMN = 1446;
+constexpr int ID_CLEAR_COLUMN = 1447;
+constexpr int ID_MOVE_COLUMN_RIGHT = 1448;
+constexpr int ID_MOVE_COLUMN_LEFT = 1449;
+constexpr int ID_JOIN_COLUMNS = 1450;
+constexpr int ID_SORT_COLUMN = 1451;
+constexpr int ID_ADD_COLUMN = 1479;
+
+// Joining and splitting: one join command for the selected items or a note's lines.
+constexpr int ID_JOIN = ID_JOIN_LINES;
+constexpr int ID_SPLIT = 739;
+
+// The summary of the current topic.
+constexpr int ID_SUMMARY = 783;
+
+// The properties of the current item.
+constexpr int ID_ITEM_PROPERTIES = 61559;
+
+// Control ids of the selector box and its list.
+constexpr int ID_SELECTOR_BOX = 12;
+constexpr int ID_SELECTOR_LIST = 755;
+
+// Importing the browser favourites.
+constexpr int ID_IMPORT_FAVORITES = 1246;
+
+// The command that starts a check of the current view's item (sent on Resume).
+constexpr int ID_SPELL_CHECK_DIALOG = 61672;
+
+// Commands of the note view.
+constexpr int ID_DELETE_LINE = 574;
+constexpr int ID_APPEND_TO_CLIPBOARD = 695;
+constexpr int ID_SORT_LINES = 800;
+constexpr int ID_INSERT_OBJECT = 855;
+constexpr int ID_INSERT_ATTACHMENT = 1042;
+constexpr int ID_INSERT_IMAGE_FROM_FILE = 1406;
+constexpr int ID_SAVE_ALL_ATTACHMENTS = 1478;
+
+// The font name and size boxes of the format bar.
+constexpr int ID_FONT_NAME_BOX = 1510;
+constexpr int ID_FONT_SIZE_BOX = 1511;
+
+// Hiding the item window's context bar.
+constexpr int ID_HIDE_CONTEXT_TOOLBAR = 61679;
+
+// The mark window's menu: hiding its labels.
+constexpr int ID_HIDE_LABELS = 1;
+
+// Stamping the call duration and resetting its timer.
+constexpr int ID_STAMP_CALL_DURATION = 61509;
+constexpr int ID_RESET_CALL_TIMER = 61510;
+
+// Finding data files.
+constexpr int ID_FIND_DATA_FILES = 61540;
+
+// Sending to the HotSpots.
+constexpr int ID_SEND_TO_HOTSPOTS = 1527;
+
+// Sending or moving items to a data file.
+constexpr int ID_SEND_TO_FILE = 664;
+constexpr int ID_MOVE_TO_FILE = 665;
+
+// Backing up the current data file.
+constexpr int ID_FILE_BACKUP = 1301;
+
+// Encrypting, decrypting and compressing data files.
+constexpr int ID_FILE_ENCRYPT = 1160;
+constexpr int ID_FILE_DECRYPT = 1203;
+constexpr int ID_FILE_COMPRESS = 1344;
+
+// Markup mode and automatic spelling check of a note.
+constexpr int ID_MARKUP_MODE = 1229;
+constexpr int ID_AUTO_SPELL_CHECK = 61539;
+
+// The map of the current topic.
+constexpr int ID_MAP = 169;
+
+// Where attachments are kept, and revealing a note's codes.
+constexpr int ID_REVEAL_CODES = 837;
+constexpr int ID_ATTACHMENTS_TO_DISK = 1507;
+constexpr int ID_ATTACHMENTS_INTO_FILE = 1508;
+
+// Data files on web sites and the transfers.
+constexpr int ID_INSERT_FILE_ON_WEB = 1405;
+constexpr int ID_INSERT_SHARED_FILE_ON_WEB = 1445;
+constexpr int ID_CANCEL_REMOTE_TRANSFER = 1505;
+
+// Archiving.
+constexpr int ID_AUTO_ARCHIVE_OPTIONS = 61543;
+constexpr int ID_ARCHIVE_DATA = 61673;
+
+// The view-filter commands (the main window's view-by-type commands) and the views' notices.
+enum ViewFilterCommand : int {
+    ID_VIEW_UNREAD_EMAIL = 859,
+    ID_VIEW_LEAVE_FILTER_MODE = 1143,
+    ID_VIEW_ENTER_FILTER_MODE = 1144,
+    ID_VIEW_DELIVERIES = 1200,
+    ID_VIEW_FILES = 1211,
+    ID_VIEW_OPEN_FILES = 1212,
+    ID_VIEW_PINUPS = 1213,
+    ID_VIEW_CALENDARS = 1214,
+    ID_VIEW_DATABASES = 1215,
+    ID_VIEW_OLE_OBJECTS = 1216,
+    ID_VIEW_RECYCLE_BINS = 1217,
+    ID_VIEW_ATTACHMENTS = 1218,
+    ID_VIEW_WORKSPACE_GRIDS = 1219,
+    ID_VIEW_REPORTS = 1220,
+    ID_VIEW_AMBIGUOUS = 1235,
+    ID_VIEW_SYNCBASES = 1237,
+    ID_VIEW_NOT_AMBIGUOUS = 1241,
+    ID_VIEW_EMAIL_FILTERS = 1261,
+    ID_VIEW_TEMPLATES = 1291,
+    ID_VIEW_TODO = 1294,
+    ID_VIEW_FORM_REPLIES = 1296,
+    ID_VIEW_DATA_SOURCES = 1297,
+    ID_VIEW_READ_ONLY = 1298,
+    ID_VIEW_IMAGES = 1299,
+    ID_VIEW_FILE_LINKS = 1300,
+    ID_VIEW_NEWSGROUPS = 1327,
+    ID_VIEW_TICKLERS = 1379,
+    ID_VIEW_LOCAL_MAIL = 1416,
+    ID_VIEW_DEFAULT_TEMPLATES = 1420,
+    ID_VIEW_CHECKMARKS = 1422,
+    ID_VIEW_SEARCH_BARRIERS = 1423,
+    ID_VIEW_WEB_PAGES = 1461,
+    ID_VIEW_SELECTOR_GRIDS = 61495,
+    ID_VIEW_RECEIVED_EMAIL = 61521,
+    ID_VIEW_SENT_EMAIL = 61522,
+    ID_VIEW_READY_EMAIL = 61523,
+    ID_VIEW_SPAM_FILTERS = 61535,
+    ID_VIEW_UNSENT_EMAIL = 61538,
+    ID_VIEW_ALL_EMAIL = 61541,
+    ID_VIEW_BOOKMARKS = 61551,
+    ID_VIEW_CLONES = 61683,
+    ID_VIEW_DELETE_LOCKED = 61703,
+};

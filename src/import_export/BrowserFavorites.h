@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/CommandIds.h"
+
 class CCollectionData;
 class CElementData;
-
-constexpr int ID_IMPORT_FAVORITES = 1246;
 
 // Web-page items come with their own kind: until it registers its maker, nothing is imported and
 // the command is off.

@@ -5,54 +5,10 @@
 // goes along: the views' notices, the selector rebuild, the positions kept for each mode. And the
 // "show only" view filters, each a command that marks the items of one property or kind.
 
+#include "foundation/CommandIds.h"
+
 class CCollectionData;
 class CElementData;
-
-// The view-filter commands (the main window's view-by-type commands) and the views' notices.
-enum ViewFilterCommand : int {
-    ID_VIEW_UNREAD_EMAIL = 859,
-    ID_VIEW_LEAVE_FILTER_MODE = 1143,
-    ID_VIEW_ENTER_FILTER_MODE = 1144,
-    ID_VIEW_DELIVERIES = 1200,
-    ID_VIEW_FILES = 1211,
-    ID_VIEW_OPEN_FILES = 1212,
-    ID_VIEW_PINUPS = 1213,
-    ID_VIEW_CALENDARS = 1214,
-    ID_VIEW_DATABASES = 1215,
-    ID_VIEW_OLE_OBJECTS = 1216,
-    ID_VIEW_RECYCLE_BINS = 1217,
-    ID_VIEW_ATTACHMENTS = 1218,
-    ID_VIEW_WORKSPACE_GRIDS = 1219,
-    ID_VIEW_REPORTS = 1220,
-    ID_VIEW_AMBIGUOUS = 1235,
-    ID_VIEW_SYNCBASES = 1237,
-    ID_VIEW_NOT_AMBIGUOUS = 1241,
-    ID_VIEW_EMAIL_FILTERS = 1261,
-    ID_VIEW_TEMPLATES = 1291,
-    ID_VIEW_TODO = 1294,
-    ID_VIEW_FORM_REPLIES = 1296,
-    ID_VIEW_DATA_SOURCES = 1297,
-    ID_VIEW_READ_ONLY = 1298,
-    ID_VIEW_IMAGES = 1299,
-    ID_VIEW_FILE_LINKS = 1300,
-    ID_VIEW_NEWSGROUPS = 1327,
-    ID_VIEW_TICKLERS = 1379,
-    ID_VIEW_LOCAL_MAIL = 1416,
-    ID_VIEW_DEFAULT_TEMPLATES = 1420,
-    ID_VIEW_CHECKMARKS = 1422,
-    ID_VIEW_SEARCH_BARRIERS = 1423,
-    ID_VIEW_WEB_PAGES = 1461,
-    ID_VIEW_SELECTOR_GRIDS = 61495,
-    ID_VIEW_RECEIVED_EMAIL = 61521,
-    ID_VIEW_SENT_EMAIL = 61522,
-    ID_VIEW_READY_EMAIL = 61523,
-    ID_VIEW_SPAM_FILTERS = 61535,
-    ID_VIEW_UNSENT_EMAIL = 61538,
-    ID_VIEW_ALL_EMAIL = 61541,
-    ID_VIEW_BOOKMARKS = 61551,
-    ID_VIEW_CLONES = 61683,
-    ID_VIEW_DELETE_LOCKED = 61703,
-};
 
 // What filter mode asks of the windows: the views hear of the switch, leaving closes the data
 // files loaded only for the filter (all but those holding keep), and the selector's top line.

@@ -34,14 +34,6 @@
 
 namespace {
 
-constexpr int ID_DELETE_LINE = 574;
-constexpr int ID_INSERT_OBJECT = 855;
-constexpr int ID_APPEND_TO_CLIPBOARD = 695;
-constexpr int ID_INSERT_ATTACHMENT = 1042;
-constexpr int ID_INSERT_IMAGE_FROM_FILE = 1406;
-constexpr int ID_SAVE_ALL_ATTACHMENTS = 1478;
-constexpr int ID_SORT_LINES = 800;
-
 // What enabling a command of the editor needs in edit mode.
 enum Need : unsigned {
     kAlways = 0,

@@ -3,10 +3,9 @@
 
 #include <string>
 
-class CDocData;
+#include "foundation/CommandIds.h"
 
-constexpr int ID_FONT_NAME_BOX = 1510;
-constexpr int ID_FONT_SIZE_BOX = 1511;
+class CDocData;
 
 // Applies the box's text to the note's selection (or the typing font) as one undo step: a
 // size from the text's leading number (nothing for 0 or no number), or a face name (nothing

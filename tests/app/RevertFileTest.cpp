@@ -128,11 +128,11 @@ TEST_F(RevertFileTest, CancelReadOnlyAndAMissingFileChangeNothing)
     EXPECT_EQ(RevertFile(m_file), RevertOutcome::Cancelled);
     EXPECT_EQ(m_file->GetChildCount(), 3);
 
-    m_file->SetFileFlag(FDF_READONLY_MODE, true);
+    m_file->SetState(FileState::ReadOnly);
     EXPECT_EQ(RevertFile(m_file), RevertOutcome::Beeped);
     EXPECT_EQ(m_host.beeps, 1);
     EXPECT_FALSE(GetRevertFileState(m_file, false).enabled);
-    m_file->SetFileFlag(FDF_READONLY_MODE, false);
+    m_file->SetState(FileState::Loaded);
 
     const CRevertFileState state = GetRevertFileState(m_file, false);
     EXPECT_TRUE(state.enabled);

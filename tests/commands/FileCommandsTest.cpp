@@ -146,7 +146,7 @@ TEST_F(FileCommandsTest, OpenHangsTheDataFileIntoTheTreeLoadedAndUnchanged)
     CFileData* file = ChildFile(0);
     ASSERT_NE(file, nullptr);
     EXPECT_TRUE(file->IsLoaded());
-    EXPECT_FALSE(file->HasFileFlag(FDF_READONLY_MODE | FDF_LOCAL_MAIL));
+    EXPECT_FALSE(file->IsReadOnlyMode() || file->HasFileFlag(FDF_LOCAL_MAIL));
     ASSERT_EQ(file->GetChildCount(), 1);
     EXPECT_EQ(file->GetChildAt(0)->GetCaption(), "Alpha");
     EXPECT_FALSE(file->IsModified(true));
@@ -290,7 +290,7 @@ TEST_F(FileCommandsTest, ReopenGivesAReadOnlyFileWriteAccessAndIsOffForAWritable
 
     OnFileReopen();
     ASSERT_TRUE(file->IsLoaded());
-    EXPECT_FALSE(file->HasFileFlag(FDF_READONLY_MODE));
+    EXPECT_FALSE(file->IsReadOnlyMode());
     ASSERT_EQ(file->GetChildCount(), 1);
     EXPECT_FALSE(file->GetChildAt(0)->IsReadOnly(false));
     CElementData::CurrentElement = file->GetChildAt(0);

@@ -167,7 +167,7 @@ TEST_F(FileViewCommandsTest, ATopicMadeReadOnlyFirstReleasesTheDataFilesInsideIt
     ASSERT_TRUE(inside->IsHandleOpen());
     Run(ItemCmd::ReadOnly, folder);
     EXPECT_TRUE(folder->IsReadOnly(false));
-    EXPECT_TRUE(inside->HasFileFlag(FDF_READONLY_MODE));
+    EXPECT_TRUE(inside->IsReadOnlyMode());
     EXPECT_FALSE(inside->IsHandleOpen()) << "another user may write it now";
     EXPECT_TRUE(m_open->IsHandleOpen()) << "a file elsewhere keeps its access";
 }
@@ -188,7 +188,7 @@ TEST_F(FileViewCommandsTest, ReadOnlyOverTheChildrenReleasesTheDataFilesInsideTh
     Run(ItemCmd::ReadOnly, folder);
     EXPECT_FALSE(folder->HasAttr(Attr::ReadOnly));
     EXPECT_TRUE(sub->HasAttr(Attr::ReadOnly));
-    EXPECT_TRUE(inside->HasFileFlag(FDF_READONLY_MODE));
+    EXPECT_TRUE(inside->IsReadOnlyMode());
     EXPECT_FALSE(inside->IsHandleOpen());
     EXPECT_TRUE(m_open->IsHandleOpen());
     SetTopicHost(previous);

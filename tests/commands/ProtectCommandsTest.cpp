@@ -283,10 +283,10 @@ TEST_F(ProtectCommandsTest, EnablingAndCheckMarksFollowTheFile)
     EXPECT_TRUE(compress.checked);
     m_file->SetFileFlag(FDF_ENCRYPTED | FDF_COMPRESSED, false);
 
-    m_file->SetFileFlag(FDF_READONLY_MODE, true);
+    m_file->SetState(FileState::ReadOnly);
     OnUpdateFileEncrypt(ID_FILE_ENCRYPT, encrypt);
     EXPECT_FALSE(encrypt.enabled);
-    m_file->SetFileFlag(FDF_READONLY_MODE, false);
+    m_file->SetState(FileState::Loaded);
 
     // A note's text is enciphered by the same command (no check mark); items that are no data
     // file have no Compress.

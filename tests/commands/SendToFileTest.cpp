@@ -255,7 +255,7 @@ TEST_F(SendToFileTest, MoveIntoAnOpenFileSavesTheTargetBeforeDeleting)
 TEST_F(SendToFileTest, TargetsOpenReadOnlyOrWrittenByAnotherCopyAreRefusedAndNothingIsDeleted)
 {
     CFileData* readOnly = OpenTarget("readonly.kvb", true);
-    ASSERT_TRUE(readOnly->HasFileFlag(FDF_READONLY_MODE));
+    ASSERT_TRUE(readOnly->IsReadOnlyMode());
     const std::string readOnlyPath = readOnly->GetFullPath();
     const std::string held = MakeFileOnDisk("held.kvb");
     CUsageRecords other;

@@ -128,7 +128,7 @@ TEST_F(AutoArchiveTest, TheCopyHoldsThePathsToOldItemsAndAMoveRemovesOnlyThem)
     root.AppendChild(e);
     auto* f = new CFileData;
     f->SetCaption("F");
-    f->SetLoaded(true);
+    f->SetState(FileState::Loaded);
     f->AppendChild(Note("Y", 100));
     root.AppendChild(f);
     for (const char* old : {"N", "E", "X", "F", "Y"})

@@ -43,7 +43,7 @@ TEST_F(AutoCloseTest, FilesAreReleasedAfterTheirIdleMinutes)
 
     ASSERT_TRUE(AutoCloseInactiveFiles(kStart + 300));
     EXPECT_TRUE(readOnly->IsLoaded());
-    EXPECT_TRUE(readOnly->HasFileFlag(FDF_READONLY_MODE));
+    EXPECT_TRUE(readOnly->IsReadOnlyMode());
     EXPECT_FALSE(readOnly->IsHandleOpen());
     EXPECT_TRUE(kept->IsLoaded());
     EXPECT_TRUE(kept->IsHandleOpen());

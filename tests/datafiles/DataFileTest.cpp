@@ -21,6 +21,7 @@
 #include "datafiles/DataFileTestSupport.h"
 #include "datafiles/FileError.h"
 #include "datafiles/FileList.h"
+#include "datafiles/FileFormat.h"
 #include "datafiles/FilePasswords.h"
 #include "datafiles/SavingThreads.h"
 #include "foundation/AppUtil.h"
@@ -217,12 +218,12 @@ TEST_F(DataFileTest, FileInReadOnlyModeMakesItsItemsReadOnly)
     for (CFileData* item : {file.get(), nested}) {
         CElementData* child = item->GetChildAt(0);
         ASSERT_NE(child, nullptr);
-        item->SetFileFlag(FDF_READONLY_MODE, false);
+        item->SetState(FileState::Loaded);
         EXPECT_EQ(child->GetReadOnlySource(), nullptr);
         EXPECT_EQ(child->GetReadOnlyCode(), 0);
         EXPECT_FALSE(child->IsReadOnly(false));
 
-        item->SetFileFlag(FDF_READONLY_MODE, true);
+        item->SetState(FileState::ReadOnly);
         EXPECT_EQ(child->GetReadOnlySource(), item);
         // A file in a parent regains write access when asked (the shared-file tests); the top
         // of the tree never does.
@@ -231,7 +232,7 @@ TEST_F(DataFileTest, FileInReadOnlyModeMakesItsItemsReadOnly)
             EXPECT_TRUE(child->IsReadOnly(false));
             EXPECT_FALSE(child->CanModify());
         }
-        item->SetFileFlag(FDF_READONLY_MODE, false);
+        item->SetState(FileState::Loaded);
     }
     // Asking the top of the tree is no failed assumption (those log "<file>.cpp: <line>").
     const auto log = ReadBytes(Path("ASSERT.TXT"));
@@ -243,17 +244,25 @@ TEST_F(DataFileTest, HeaderCarriesTagVersionFlagsAndARisingCounter)
 {
     auto file = MakeFile("head.kvb", FDF_COMPRESSED, nullptr);
     auto bytes = ReadBytes(Path("head.kvb"));
-    ASSERT_GT(bytes.size(), 19u);
-    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 10), "KVW KVB.00");
-    EXPECT_EQ(bytes[10], 93);
-    EXPECT_EQ(std::uint8_t(bytes[14]), 0x40 | 0x10 | (3 << 1));
-    const int first = bytes[15];
-    EXPECT_EQ(std::string(bytes.begin() + 19, bytes.begin() + 35), "Z/Encrypted 7.00");
+    ASSERT_GT(bytes.size(), KvbHeader::BodyOffset(true, true) + 16);
+    auto field = [&](FormatField f) { return std::string(bytes.begin() + f.offset, bytes.begin() + f.End()); };
+    auto number = [&](FormatField f) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < f.size; ++i)
+            value |= uint32_t(uint8_t(bytes[f.offset + i])) << (8 * i);
+        return int32_t(value);
+    };
+    EXPECT_EQ(field(KvbHeader::Tag), "KVW KVB.00");
+    EXPECT_EQ(number(KvbHeader::Version), 93);
+    EXPECT_EQ(number(KvbHeader::Flags), KVB_FLAG_COUNTER | KVB_FLAG_COMPRESSED | (3 << KVB_FLAG_GENERATION_SHIFT));
+    const int32_t first = number(KvbHeader::SaveCounter);
+    EXPECT_EQ(first, file->GetSaveCounter());
+    EXPECT_EQ(field({KvbHeader::BodyOffset(true, true), 16}), "Z/Encrypted 7.00");
 
     file->SetModified(false);
     ASSERT_EQ(file->Save(true), 0);
     bytes = ReadBytes(Path("head.kvb"));
-    EXPECT_EQ(bytes[15], first + 1);
+    EXPECT_EQ(number(KvbHeader::SaveCounter), first + 1);
     EXPECT_EQ(file->GetSaveCounter(), first + 1);
     file->Close(false);
 }

@@ -44,7 +44,7 @@ TEST_F(FileItemTest, ReadOnlyReasonsAreTheFilesOwn)
 {
     auto file = MakeFile("ro.kvb");
     CElementData* inside = file->GetChildAt(0);
-    file->SetFileFlag(FDF_READONLY_MODE, true);
+    file->SetState(FileState::ReadOnly);
     // Open read-only with no holder in the usage file: someone else has it.
     EXPECT_EQ(inside->GetReadOnlyReason(true),
               "Read only: This item is located in the shared file which is currently accessed by another user.");
@@ -59,7 +59,7 @@ TEST_F(FileItemTest, ReadOnlyReasonsAreTheFilesOwn)
     ASSERT_EQ(chmod(file->GetFullPath().c_str(), 0644), 0);
 
     // The Read-Only property: a file from an HTTP site says so, any other takes the item's text.
-    file->SetFileFlag(FDF_READONLY_MODE, false);
+    file->SetState(FileState::Loaded);
     file->SetAttributesRaw(file->GetAttributes() | Attr::ReadOnly);
     EXPECT_EQ(inside->GetReadOnlyReason(true), "Read-Only: Check Selector | Properties | Read-Only");
     file->SetRemoteFile(RemoteAt("http://example.org/ro.kvb"));

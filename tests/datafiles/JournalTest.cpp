@@ -1,6 +1,9 @@
 #include "datafiles/FileSaving.h"
 #include "datafiles/Journal.h"
 
+#include "datafiles/Crc32.h"
+#include "datafiles/FileFormat.h"
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -59,6 +62,30 @@ TEST_F(JournalTest, ReplayForgetsEveryItemOfADeletedSubtree)
     Crash(file);
 
     EXPECT_EQ(Outline(Load("j.kvb").get()), "B\nX\n Y\n");
+}
+
+TEST_F(JournalTest, JournalHasTheHeaderAndRecordLayoutOfTheFormatTables)
+{
+    auto file = MakeFile("l.kvb");
+    Find(file.get(), "A")->SetCaption("A2");
+    JournalWriteAll();
+    const auto bytes = ReadBytes(GetJournalPath(file.get()));
+    auto number = [&](size_t offset, FormatField f) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < f.size; ++i)
+            value |= uint32_t(uint8_t(bytes[offset + f.offset + i])) << (8 * i);
+        return value;
+    };
+    ASSERT_GT(bytes.size(), JournalHeader::Size + JournalRecord::Size(0));
+    EXPECT_EQ(int32_t(number(0, JournalHeader::SaveCounter)), file->GetSaveCounter());
+    EXPECT_EQ(int32_t(number(0, JournalHeader::Version)), KvbCurrentVersion);
+    // One record: a change, its payload and the payload's CRC filling the rest of the file.
+    const size_t record = JournalHeader::Size;
+    const uint32_t payload = number(record, JournalRecord::PayloadSize);
+    EXPECT_EQ(number(record, JournalRecord::Kind), uint32_t(JK_CHANGED));
+    ASSERT_EQ(bytes.size(), record + JournalRecord::Size(payload));
+    const auto* start = reinterpret_cast<const uint8_t*>(bytes.data()) + record + JournalRecord::PayloadOffset;
+    EXPECT_EQ(number(record + JournalRecord::PayloadOffset + payload, {0, JournalRecord::CrcSize}), Crc32(0, start, payload));
 }
 
 TEST_F(JournalTest, DamagedRecordEndsReplayAndWritingResumesAfterTheLastWholeRecord)

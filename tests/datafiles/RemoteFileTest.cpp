@@ -374,7 +374,7 @@ TEST_F(RemoteFileTest, ABackgroundFetchForWritingReloadsTheFileWhenItEnds)
     ASSERT_TRUE(m_ui->RunUntil([&] { return record->m_pRequest == nullptr; }, 20000));
     ASSERT_EQ(item->GetChildCount(), 1);
     EXPECT_EQ(item->GetChildAt(0)->GetCaption(), "Changed elsewhere");
-    EXPECT_FALSE(item->HasFileFlag(FDF_READONLY_MODE));
+    EXPECT_FALSE(item->IsReadOnlyMode());
     EXPECT_TRUE(item->IsExpanded());
     EXPECT_TRUE(record->m_bInSync);
     EXPECT_EQ(record->m_nTransferState, CRemoteFile::RFS_IDLE);
@@ -510,7 +510,7 @@ TEST_F(RemoteFileTest, AnIdleRemoteFileIsSentAndThenUnloadedOrMadeReadOnly)
         ASSERT_TRUE(m_ui->RunUntil(
             [&] { return !record->m_pRequest && record->m_nTransferState == CRemoteFile::RFS_IDLE; }, 20000));
         EXPECT_EQ(item->IsLoaded(), c.loadedAfter) << int(c.mode);
-        EXPECT_EQ(item->HasFileFlag(FDF_READONLY_MODE), c.loadedAfter) << int(c.mode);
+        EXPECT_EQ(item->IsReadOnlyMode(), c.loadedAfter) << int(c.mode);
         EXPECT_FALSE(item->IsHandleOpen());
         EXPECT_TRUE(record->m_bInSync);
         EXPECT_EQ(SiteCaptions("/idle.kvb"), (std::vector<std::string>{"Idle", "Added"})) << int(c.mode);
@@ -518,7 +518,7 @@ TEST_F(RemoteFileTest, AnIdleRemoteFileIsSentAndThenUnloadedOrMadeReadOnly)
             // Another editor changes the site's copy; a change here fetches it before writing.
             PutDataFileOnSite("/idle.kvb", "Changed elsewhere");
             EXPECT_EQ(item->RegainWriteAccess(false), 0);
-            EXPECT_FALSE(item->HasFileFlag(FDF_READONLY_MODE));
+            EXPECT_FALSE(item->IsReadOnlyMode());
             ASSERT_EQ(item->GetChildCount(), 1);
             EXPECT_EQ(item->GetChildAt(0)->GetCaption(), "Changed elsewhere");
         }

@@ -212,7 +212,8 @@ TEST_F(SalvageTest, ACopyAsideThatFailsLeavesTheDamagedFileInPlace)
         EXPECT_LT(item.LoadWithProgress(OF_NO_CREATE), 0);
     }
     m_messageHost.showMessage = &SilentMessage;
-    EXPECT_TRUE(item.IsPartlyLoaded());
+    // The failed load drops the part read: the item is neither loaded nor damaged.
+    EXPECT_EQ(item.GetState(), FileState::Unloaded);
     EXPECT_EQ(Find(&item, "Data Recovery"), nullptr);
     ASSERT_FALSE(g_messages.empty());
     EXPECT_NE(g_messages.back().find("could not be copied"), std::string::npos);
@@ -221,7 +222,7 @@ TEST_F(SalvageTest, ACopyAsideThatFailsLeavesTheDamagedFileInPlace)
     // Later saves never put the part read in the damaged file's place.
     for (int i = 0; i < 3; ++i) {
         item.SetFileFlag(FDF_CONTENT_CHANGED, true);
-        item.Save(true); // saves nothing: the item is not open
+        (void)item.Save(true); // saves nothing: the item is not open
     }
     EXPECT_EQ(ReadBytes(path), bytes);
     EXPECT_FALSE(fs::exists(Path("d_Corrupted.kvb")));

@@ -83,7 +83,7 @@ protected:
     static void LoadReadOnly(CFileData* item)
     {
         ASSERT_EQ(item->LoadWithProgress(OF_NO_CREATE), 0);
-        ASSERT_TRUE(item->HasFileFlag(FDF_READONLY_MODE));
+        ASSERT_TRUE(item->IsReadOnlyMode());
         ASSERT_FALSE(item->IsHandleOpen());
     }
 
@@ -95,7 +95,7 @@ protected:
         item->SetPath(name);
         item->SetFileFlag(FDF_SHARED, true); // as its record in the parent says
         shelf.AppendChild(item);
-        if (item->LoadWithProgress(OF_NO_CREATE) != 0 || !item->HasFileFlag(FDF_READONLY_MODE))
+        if (item->LoadWithProgress(OF_NO_CREATE) != 0 || !item->IsReadOnlyMode())
             return nullptr;
         return item->GetChildAt(0)->IsReadOnly(false) ? nullptr : item;
     }

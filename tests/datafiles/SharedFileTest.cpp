@@ -38,13 +38,13 @@ TEST_F(SharedFileTest, ReleasedFileNobodyChangedReopensInPlace)
     // A change reopens the file for writing and goes on with the same items.
     EXPECT_FALSE(first->IsReadOnly(false));
     EXPECT_TRUE(item->IsHandleOpen());
-    EXPECT_FALSE(item->HasFileFlag(FDF_READONLY_MODE));
+    EXPECT_FALSE(item->IsReadOnlyMode());
     EXPECT_FALSE(IsFileWritable(item->GetFullPath())) << "the program holds it";
     EXPECT_EQ(item->GetChildAt(0), first);
 
     AddTopicAndSave(item, "C");
     ASSERT_TRUE(item->ReleaseWriteAccess());
-    EXPECT_TRUE(item->HasFileFlag(FDF_READONLY_MODE));
+    EXPECT_TRUE(item->IsReadOnlyMode());
     EXPECT_FALSE(item->IsHandleOpen());
     EXPECT_TRUE(IsFileWritable(item->GetFullPath()));
     EXPECT_FALSE(item->HasChangedOnDisk());
@@ -90,7 +90,7 @@ TEST_F(SharedFileTest, FailedReloadGivesTheOldItemsBack)
     WriteBytes(Path("s.kvb"), damaged);
     EXPECT_LT(item->RegainWriteAccess(false), 0);
     EXPECT_TRUE(item->IsLoaded());
-    EXPECT_TRUE(item->HasFileFlag(FDF_READONLY_MODE));
+    EXPECT_TRUE(item->IsReadOnlyMode());
     EXPECT_EQ(item->GetChildAt(0), first);
     EXPECT_EQ(Outline(item), "A\nB\nT\n T1\n");
     WriteBytes(Path("s.kvb"), good);
@@ -184,7 +184,7 @@ TEST_F(SharedFileTest, TwoProgramsTakeTurnsWriting)
     // While the other program writes, this one stays read-only and keeps its items.
     CElementData* first = mine->GetChildAt(0);
     EXPECT_TRUE(first->IsReadOnly(false));
-    EXPECT_TRUE(mine->HasFileFlag(FDF_READONLY_MODE));
+    EXPECT_TRUE(mine->IsReadOnlyMode());
     EXPECT_EQ(mine->GetChildAt(0), first);
     EXPECT_FALSE(IsFileWritable(mine->GetFullPath()));
 

@@ -64,12 +64,6 @@ const HeaderIds& CommandIds()
 
 bool Always(const std::smatch&) { return true; }
 
-// A second definition of a header id: its name, or another name for its number.
-bool DefinesHeaderId(const std::smatch& found)
-{
-    return found[1].matched || CommandIds().names.count(found[2]) || CommandIds().numbers.count(found[3]);
-}
-
 struct Rule {
     const char* what;
     std::string hint;     // only lines holding it are matched
@@ -93,7 +87,8 @@ TEST(SourceRulesTest, EachSharedThingHasOneHome)
         {"spells the version", KV_VERSION_TEXT, Escaped(KV_VERSION_TEXT), Always, "foundation/ProductVersion"},
         {"spells the registry version", std::to_string(kRegProgramVersion), "\\b" + std::to_string(kRegProgramVersion) + "\\b",
          Always, "foundation/ProductVersion"},
-        {"defines a command id again", "ID_", R"((#define\s+ID_\w+)|\b(ID_\w+)\s*=\s*([0-9]+)\b)", DefinesHeaderId,
+        // Any ID_ or IDM_ name given a value (a number, or another id) outside the header.
+        {"defines a command id outside its header", "ID", R"((#define\s+IDM?_\w+)|\bIDM?_\w+\s*=(?!=))", Always,
          "foundation/CommandIds"},
     };
     std::vector<std::regex> patterns;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/ItemToolbar.h"
+#include "foundation/CommandIds.h"
 
 class CElementData;
 class CRebar;
@@ -17,8 +18,6 @@ class XToolBar;
 class CColorPalette;
 class wxMenu;
 class wxStaticText;
-
-constexpr int ID_HIDE_CONTEXT_TOOLBAR = 61679;
 
 // The edit field of a font or size box: Enter sends the box's id to the main window and gives
 // the focus back to where the user works; Escape first restores the text it had when it got

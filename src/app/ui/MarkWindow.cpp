@@ -4,9 +4,9 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 
-namespace {
+#include "foundation/CommandIds.h"
 
-constexpr int ID_HIDE_LABELS = 1;
+namespace {
 
 void DrawLabel(wxDC& dc, const wxString& text, int left, int width, int height)
 {

@@ -5,8 +5,7 @@
 #include <wx/dialog.h>
 
 #include "dialogs/FindDataFiles.h"
-
-constexpr int ID_FIND_DATA_FILES = 61540;
+#include "foundation/CommandIds.h"
 
 class CFindKVBsDlg : public wxDialog
 {

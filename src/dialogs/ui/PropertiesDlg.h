@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "foundation/ui/FixPosDialog.h"
+#include "foundation/CommandIds.h"
 
 class CElementData;
-
-enum : int { ID_ITEM_PROPERTIES = 61559 };
 
 class CPropertiesDlg : public CFixPosDialog
 {

@@ -7,6 +7,7 @@
 
 #include "elements/ElemData.h"
 #include "selector/ContextTabs.h"
+#include "foundation/CommandIds.h"
 
 class CFileData;
 class CRootFileData;
@@ -21,10 +22,6 @@ class CContextPane : public wxWindow
 {
 public:
     enum { IDW_CONTEXT_PANE = 1574 };
-    enum {
-        ID_CONTEXT_NEW = 61663, ID_CONTEXT_DELETE = 61664, ID_CONTEXT_SELECT = 61665,
-        ID_CONTEXT_PROPERTIES = 61666, ID_CONTEXT_SAVE = 61667
-    };
 
     explicit CContextPane(wxWindow* parent);
     // The keyboard focus stays with the active pane.

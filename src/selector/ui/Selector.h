@@ -8,6 +8,7 @@
 #include "selector/SelectorKeys.h"
 #include "selector/SelectorLines.h"
 #include "selector/ui/XListBox.h"
+#include "foundation/CommandIds.h"
 
 class TFXDataTip;
 
@@ -206,8 +207,6 @@ private:
 class CSelectorBox : public wxPanel
 {
 public:
-    // Control ids of the box and the list.
-    enum { ID_SELECTOR_BOX = 12, ID_SELECTOR_LIST = 755 };
 
     CSelectorBox();
     ~CSelectorBox() override;

@@ -26,7 +26,7 @@ bool XEdit::Create(const wxRect& rect, XListBox* owner, int initialKey, bool key
     Bind(wxEVT_KEY_DOWN, &XEdit::OnKeyDown, this);
     Bind(wxEVT_CHAR, &XEdit::OnChar, this);
     Bind(wxEVT_KILL_FOCUS, &XEdit::OnKillFocus, this);
-    for (int command : {ID_DELETE_WORD, ID_UPPER_CASE, ID_LOWER_CASE})
+    for (int command : {ID_DELETE_WORD, ID_MAKE_UPPER_CASE, ID_MAKE_LOWER_CASE})
         Bind(wxEVT_MENU, &XEdit::OnCommand, this, command);
     OnEditStarted();
     return true;
@@ -85,7 +85,7 @@ void XEdit::OnCommand(wxCommandEvent& event)
     state.text = GetCodePageText();
     GetCodePageSelection(state.selStart, state.selEnd);
     const bool changed = event.GetId() == ID_DELETE_WORD ? ListEditText::DeleteWord(state)
-                                                         : ListEditText::ChangeCase(state, event.GetId() == ID_UPPER_CASE);
+                                                         : ListEditText::ChangeCase(state, event.GetId() == ID_MAKE_UPPER_CASE);
     if (!changed)
         return;
     SetCodePageText(state.text);

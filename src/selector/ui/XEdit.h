@@ -13,9 +13,6 @@ class XListBox;
 class XEdit : public wxTextCtrl
 {
 public:
-    // Command ids of the edit's own commands.
-    static constexpr int ID_UPPER_CASE = ID_MAKE_UPPER_CASE, ID_LOWER_CASE = ID_MAKE_LOWER_CASE;
-
     XEdit() = default;
     bool Create(const wxRect& rect, XListBox* owner, int initialKey, bool keyIsKeyDown, const std::string& text,
                 bool multiLine, wxWindowID id);

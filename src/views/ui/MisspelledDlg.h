@@ -11,6 +11,7 @@
 #include <wx/dialog.h>
 
 #include "views/NoteSpelling.h"
+#include "foundation/CommandIds.h"
 
 class CSpeller;
 class wxButton;
@@ -41,9 +42,6 @@ using SpellWordLocator = std::function<bool(const CSpellWord& word, RECT* rectan
 
 // The help topic of the dialog and of the Spelling page.
 constexpr int kSpellingHelpTopic = 236;
-
-// The command that starts a check of the current view's item (sent on Resume).
-constexpr int ID_SPELL_CHECK_DIALOG = 61672;
 
 class CMisspelledDlg : public wxDialog
 {
