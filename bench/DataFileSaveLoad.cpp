@@ -3,27 +3,35 @@
 // - the first save of the new tree (every item gets its GUID then) and two later saves after one
 //   note changed, apart;
 // - for the compressed file, zlib alone deflating the plain file's bytes on one thread at the same
-//   level, with the sizes of both;
+//   level, with the sizes of both, and pigz (when installed) on the same bytes and cores;
+// - the first compressed save runs on a worker, as the program saves, while this thread stands
+//   for the user-interface thread: it asks to wake every 5 ms and asks the file's size as the
+//   status bar does; how late it woke and how long the size took are reported;
 // - a load in a process of its own (its peak memory is its own), the memory it added against the
 //   file's size, and the time to free the loaded tree.
 // Run it under taskset to fix the cores: one core for the plain figures, four for the compressed save.
 // Arguments: [plain|all] [keep]; "load NAME FOLDER FILE" loads one kept file.
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <zlib.h>
 
 #include "BenchText.h"
 #include "datafiles/FileData.h"
+#include "datafiles/ParallelDeflate.h"
 #include "document/DocData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
@@ -34,6 +42,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+volatile int32_t benchmark_size_sink = 0;
 constexpr int kTopics = 100;
 constexpr int kNotesPerTopic = 1000;
 constexpr size_t kNoteBytes = 2048;
@@ -82,6 +91,66 @@ void ReportZlibAlone(const std::string& plainPath, double compressedSaveSeconds,
                 compressedSaveSeconds / seconds, 100.0 * (compressedMb - zlibMb) / zlibMb);
 }
 
+// pigz at the same level on the plain file's bytes, on the cores this process may use; 0 when it
+// could not be run.
+double PigzSeconds(const std::string& plainPath, unsigned cores)
+{
+    const std::string threads = std::to_string(cores);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0)
+            dup2(null, STDOUT_FILENO);
+        execlp("pigz", "pigz", "-6", "-p", threads.c_str(), "-c", plainPath.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return 0;
+    return Seconds(start);
+}
+
+// What the user-interface thread meets while a save runs on a worker.
+struct CUiWhileSaving
+{
+    int ticks = 0;
+    double latestWakeMs = 0, wake99Ms = 0, slowestSizeMs = 0;
+};
+
+// Saves on a worker; meanwhile this thread wakes every 5 ms and asks the file's size.
+int32_t SaveOnWorker(CFileData& data, CUiWhileSaving& ui)
+{
+    std::atomic<bool> done{false};
+    int32_t code = 0;
+    std::thread saver([&] {
+        CGlobalData context;
+        SetThreadContext(&context);
+        code = data.Save(true);
+        SetThreadContext(nullptr);
+        done = true;
+    });
+    std::vector<double> late;
+    auto next = std::chrono::steady_clock::now();
+    while (!done) {
+        next += std::chrono::milliseconds(5);
+        std::this_thread::sleep_until(next);
+        const auto woke = std::chrono::steady_clock::now();
+        late.push_back(std::chrono::duration<double, std::milli>(woke - next).count());
+        benchmark_size_sink = data.GetArchiveSize();
+        ui.slowestSizeMs = std::max(ui.slowestSizeMs, 1000 * Seconds(woke));
+        next = std::max(next, woke);
+    }
+    saver.join();
+    std::sort(late.begin(), late.end());
+    ui.ticks = int(late.size());
+    if (!late.empty()) {
+        ui.latestWakeMs = late.back();
+        ui.wake99Ms = late[std::min(late.size() - 1, late.size() * 99 / 100)];
+    }
+    return code;
+}
+
 // Answers the first compressed save's seconds and the file's size, for the comparison with zlib.
 std::pair<double, double> SaveRuns(const char* name, uint32_t flags, const std::string& file)
 {
@@ -111,12 +180,18 @@ std::pair<double, double> SaveRuns(const char* name, uint32_t flags, const std::
     for (int run = 0; run < 3; ++run) {
         if (run > 0)
             changed->InsertTextAt(0, "x");
+        const bool onWorker = run == 0 && (flags & FDF_COMPRESSED);
+        CUiWhileSaving ui;
         const auto start = std::chrono::steady_clock::now();
-        const int32_t code = data.Save(true);
+        const int32_t code = onWorker ? SaveOnWorker(data, ui) : data.Save(true);
         const double seconds = Seconds(start);
         const double mb = FileMb(path);
-        std::printf("%-10s %s save: %6.3f s  %7.1f MB/s of file (%.1f MB, code %d)\n", name,
-                    run == 0 ? "first" : "later", seconds, mb / seconds, mb, int(code));
+        std::printf("%-10s %s save: %6.3f s  %7.1f MB/s of file (%.1f MB, code %d)%s\n", name,
+                    run == 0 ? "first" : "later", seconds, mb / seconds, mb, int(code), onWorker ? ", on a worker" : "");
+        if (onWorker)
+            std::printf("  the user-interface thread meanwhile: %d wakes of 5 ms, the latest %.2f ms late (99 %%: %.2f ms); "
+                        "the file's size asked in at most %.3f ms\n",
+                        ui.ticks, ui.latestWakeMs, ui.wake99Ms, ui.slowestSizeMs);
         if (run == 0)
             first = {seconds, mb};
     }
@@ -128,8 +203,15 @@ void Run(const char* name, uint32_t flags, const std::string& plainPath)
 {
     const std::string file = std::string("bench_") + name + ".kvb";
     const auto [seconds, mb] = SaveRuns(name, flags, file);
-    if (flags & FDF_COMPRESSED)
+    if (flags & FDF_COMPRESSED) {
         ReportZlibAlone(plainPath, seconds, mb);
+        const unsigned cores = CParallelDeflate::AvailableCores();
+        if (const double pigz = PigzSeconds(plainPath, cores); pigz > 0)
+            std::printf("pigz -6 -p %u on the plain file: %6.3f s; the compressed save took %.2f x pigz's time\n", cores,
+                        pigz, seconds / pigz);
+        else
+            std::printf("pigz could not be run\n");
+    }
 
     std::fflush(stdout);
     const pid_t pid = fork();

@@ -1,9 +1,12 @@
 // The selector's lines without a window: rebuilding for a tree of 100,000 items, refreshing after
 // a change in a topic of 32,000 children (the marked line repainted and the visible page composed
-// again), and expanding that topic.
+// again), expanding that topic, and paging down through the 100,000 lines as the Page Down key
+// does (the current line a page further, the page scrolled to it, every line of the page composed
+// and drawn on a canvas that measures text at a fixed width). Target: under 5 ms a page.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -11,6 +14,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/UiBridge.h"
+#include "selector/DisplayLineRender.h"
 #include "support/VectorSelectorList.h"
 #include "topics/CollData.h"
 
@@ -129,5 +133,73 @@ void BM_Expand32kTopic(benchmark::State& state)
     context.host.root = nullptr;
 }
 BENCHMARK(BM_Expand32kTopic)->Unit(benchmark::kMillisecond);
+
+// Draws nothing; text is 7 pixels a byte, as the fixed-metrics measures of the tests.
+class CMeasuringCanvas : public IDisplayLineCanvas
+{
+public:
+    int DrawText(int, int, std::string_view text) override
+    {
+        drawn += text.size();
+        return int(text.size()) * 7;
+    }
+    COLORREF GetTextColor() const override { return m_color; }
+    void SetTextColor(COLORREF color) override { m_color = color; }
+    COLORREF GetSysColor(int) const override { return 0; }
+    void SetTextBackground(bool, COLORREF) override {}
+    void SelectFont(uint8_t) override {}
+    void DrawLine(int, int, int, int) override {}
+    void FillRect(const RECT&, COLORREF) override {}
+    void DrawIcon(int, int, int, bool, COLORREF) override {}
+    int DrawItemIcon(int, int, int) override { return 1; }
+    size_t drawn = 0;
+
+private:
+    COLORREF m_color = 0;
+};
+
+void BM_PageDownThrough100k(benchmark::State& state)
+{
+    CBenchContext& context = Context();
+    auto root = BuildTree(100, 999);
+    context.host.root = root.get();
+    CVectorSelectorList list;
+    list.page = 55; // a list 1,000 pixels high of 18-pixel lines
+    CSelectorLines selector(list);
+    selector.Rebuild(root.get());
+    list.cur = 0;
+    CMeasuringCanvas canvas;
+    CDisplayLineMetrics metrics;
+    metrics.averageCharWidth = 7;
+    CLastRenderedLine rendered;
+    int pages = 0;
+    for (auto _ : state) {
+        // Page Down: a page less one line further; at the end, back to the top.
+        const int step = std::max(list.GetVisibleLineCount() - 1, 1);
+        const int last = list.GetLineCount() - 1;
+        list.SetCurLineDirect(list.cur >= last ? 0 : std::min(last, list.cur + step));
+        if (list.cur < list.top || list.cur >= list.top + list.page)
+            list.SetTopLine(std::max(0, list.cur - list.page + 1));
+        for (int line = list.top; line < list.top + list.page && line < list.GetLineCount(); ++line) {
+            CSelectorLineContext lineContext;
+            lineContext.highlighted = line == list.cur;
+            const std::string text = selector.GetElementAt(line)->GetIndentedText(lineContext);
+            CRenderRequest request;
+            request.width = 360;
+            request.height = 18;
+            request.selected = lineContext.highlighted ? 1 : 0;
+            request.line = line;
+            RenderDisplayLine(canvas, metrics, request, text, rendered);
+        }
+        ++pages;
+    }
+    state.counters["lines"] = double(list.GetLineCount());
+    state.counters["pages"] = double(pages);
+    benchmark::DoNotOptimize(canvas.drawn);
+    list.DeleteAllLines();
+    selector.Rebuild(nullptr);
+    context.host.root = nullptr;
+}
+BENCHMARK(BM_PageDownThrough100k)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,7 +1,11 @@
 #include "datafiles/ParallelDeflate.h"
 
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <zlib.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstring>
@@ -34,6 +38,80 @@ unsigned CParallelDeflate::AvailableCores()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// One raw deflate state, reset for every block (as a new one would start), kept by its thread.
+class CParallelDeflate::Deflater
+{
+public:
+    explicit Deflater(int level) { m_ready = deflateInit2(&m_z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+    ~Deflater()
+    {
+        if (m_ready)
+            deflateEnd(&m_z);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    void Deflate(Job& job);
+
+private:
+    z_stream m_z{};
+    bool m_ready = false;
+};
+
+void CParallelDeflate::Deflater::Deflate(Job& job)
+{
+    job.length = job.input.size();
+    job.adler = adler32(1L, job.input.data(), uInt(job.input.size()));
+    job.outputSize = 0;
+    job.failed = true;
+    if (!m_ready || deflateReset(&m_z) != Z_OK)
+        return;
+    if (!job.dictionary.empty() &&
+        deflateSetDictionary(&m_z, job.dictionary.data(), uInt(job.dictionary.size())) != Z_OK)
+        return;
+    // Room for the worst case and the flush's empty stored block; grown should it not do.
+    const std::size_t room = deflateBound(&m_z, uLong(job.input.size())) + 16;
+    if (job.output.size() < room)
+        job.output.resize(room);
+    m_z.next_in = job.input.data();
+    m_z.avail_in = uInt(job.input.size());
+    m_z.next_out = job.output.data();
+    m_z.avail_out = uInt(job.output.size());
+    const int flush = job.last ? Z_FINISH : Z_SYNC_FLUSH;
+    bool ok = false;
+    for (;;) {
+        const int result = deflate(&m_z, flush);
+        if (result == Z_STREAM_ERROR)
+            break;
+        if (job.last ? result == Z_STREAM_END : m_z.avail_in == 0 && m_z.avail_out != 0) {
+            ok = true;
+            break;
+        }
+        if (m_z.avail_out != 0)
+            break; // no progress with room left: cannot happen with a sound stream
+        const std::size_t used = m_z.total_out;
+        job.output.resize(job.output.size() * 2);
+        m_z.next_out = job.output.data() + used;
+        m_z.avail_out = uInt(job.output.size() - used);
+    }
+    job.outputSize = m_z.total_out;
+    job.failed = !ok;
+}
+
+namespace {
+
+// A step below the calling thread; per thread on Linux. Failing leaves it as it is.
+void LowerThisThreadsPriority()
+{
+    const id_t self = id_t(gettid());
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, self);
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, self, std::min(nice + 2, 19));
+}
+
+} // namespace
+
 CParallelDeflate::CParallelDeflate(int level, unsigned threads, Sink sink, std::size_t blockSize)
     : m_level(level), m_sink(std::move(sink)), m_blockSize(std::max<std::size_t>(blockSize, 1))
 {
@@ -41,6 +119,8 @@ CParallelDeflate::CParallelDeflate(int level, unsigned threads, Sink sink, std::
     if (threads > 1)
         for (unsigned i = 0; i < threads; ++i)
             m_workers.emplace_back([this] { WorkerLoop(); });
+    else
+        m_own = std::make_unique<Deflater>(m_level);
 }
 
 CParallelDeflate::~CParallelDeflate()
@@ -54,53 +134,10 @@ CParallelDeflate::~CParallelDeflate()
         worker.join();
 }
 
-void CParallelDeflate::Deflate(Job& job, int level)
-{
-    job.adler = adler32(1L, job.input.data(), uInt(job.input.size()));
-    z_stream z{};
-    if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-        job.failed = true;
-        return;
-    }
-    if (!job.dictionary.empty() &&
-        deflateSetDictionary(&z, job.dictionary.data(), uInt(job.dictionary.size())) != Z_OK) {
-        deflateEnd(&z);
-        job.failed = true;
-        return;
-    }
-    // Room for the worst case and the flush's empty stored block; grown should it not do.
-    job.output.resize(deflateBound(&z, uLong(job.input.size())) + 16);
-    z.next_in = job.input.data();
-    z.avail_in = uInt(job.input.size());
-    z.next_out = job.output.data();
-    z.avail_out = uInt(job.output.size());
-    const int flush = job.last ? Z_FINISH : Z_SYNC_FLUSH;
-    bool ok = false;
-    for (;;) {
-        const int result = deflate(&z, flush);
-        if (result == Z_STREAM_ERROR)
-            break;
-        if (job.last ? result == Z_STREAM_END : z.avail_in == 0 && z.avail_out != 0) {
-            ok = true;
-            break;
-        }
-        if (z.avail_out != 0)
-            break; // no progress with room left: cannot happen with a sound stream
-        const std::size_t used = z.total_out;
-        job.output.resize(job.output.size() * 2);
-        z.next_out = job.output.data() + used;
-        z.avail_out = uInt(job.output.size() - used);
-    }
-    job.output.resize(z.total_out);
-    deflateEnd(&z);
-    job.length = job.input.size();
-    std::vector<std::uint8_t>().swap(job.input);
-    std::vector<std::uint8_t>().swap(job.dictionary);
-    job.failed = !ok;
-}
-
 void CParallelDeflate::WorkerLoop()
 {
+    LowerThisThreadsPriority();
+    Deflater deflater(m_level);
     std::unique_lock<std::mutex> lock(m_lock);
     for (;;) {
         m_work.wait(lock, [this] { return m_stop || !m_todo.empty(); });
@@ -109,7 +146,7 @@ void CParallelDeflate::WorkerLoop()
         std::shared_ptr<Job> job = std::move(m_todo.front());
         m_todo.pop_front();
         lock.unlock();
-        Deflate(*job, m_level);
+        deflater.Deflate(*job);
         lock.lock();
         job->done = true;
         m_finished.notify_all();
@@ -124,13 +161,23 @@ void CParallelDeflate::Emit(const std::uint8_t* bytes, std::size_t count)
     m_totalOut += count;
 }
 
+std::shared_ptr<CParallelDeflate::Job> CParallelDeflate::TakeJob()
+{
+    if (m_spare.empty())
+        return std::make_shared<Job>();
+    std::shared_ptr<Job> job = std::move(m_spare.back());
+    m_spare.pop_back();
+    job->done = job->failed = false;
+    return job;
+}
+
 void CParallelDeflate::SubmitBlock(bool last)
 {
-    auto job = std::make_shared<Job>();
+    std::shared_ptr<Job> job = TakeJob();
     // A restart block and the blocks after it see nothing before it.
     if (m_blocksSubmitted++ % RestartBlocks == 0)
         m_window.clear();
-    job->dictionary = m_window;
+    job->dictionary.assign(m_window.begin(), m_window.end());
     job->last = last;
     // The next block's dictionary: the last 32 KB of the input so far.
     if (m_block.size() >= kWindow) {
@@ -140,11 +187,11 @@ void CParallelDeflate::SubmitBlock(bool last)
         if (m_window.size() > kWindow)
             m_window.erase(m_window.begin(), m_window.end() - kWindow);
     }
-    job->input.swap(m_block);
+    job->input.swap(m_block); // the block takes the spare's buffer in exchange
     m_block.clear();
     m_block.reserve(m_blockSize);
     if (m_workers.empty()) {
-        Deflate(*job, m_level);
+        m_own->Deflate(*job);
         job->done = true;
         m_inFlight.push_back(std::move(job));
         return;
@@ -177,8 +224,9 @@ bool CParallelDeflate::Drain(std::size_t keep)
             m_failed = true;
             continue;
         }
-        Emit(job->output.data(), job->output.size());
+        Emit(job->output.data(), job->outputSize);
         m_adler = adler32_combine(m_adler, job->adler, z_off_t(job->length));
+        m_spare.push_back(std::move(job));
     }
 }
 

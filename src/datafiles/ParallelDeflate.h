@@ -5,6 +5,8 @@
 // header, and the adler32 of the whole input, combined from the blocks' own, ends it. zlib's
 // inflate reads the result like any other zlib stream. Every RestartBlocks-th block starts
 // without a dictionary, so a reader may inflate the stream from there on its own.
+// Each worker keeps one deflate state and blocks keep their buffers for the next blocks; workers
+// run a step below the thread that feeds them, so that the user-interface thread keeps its core.
 
 #include <condition_variable>
 #include <cstddef>
@@ -47,19 +49,21 @@ private:
         std::vector<std::uint8_t> input;
         std::vector<std::uint8_t> dictionary;
         std::vector<std::uint8_t> output;
+        std::size_t outputSize = 0; // bytes of output in use
         std::size_t length = 0; // of the input
         unsigned long adler = 1;
         bool last = false;
         bool done = false;
         bool failed = false;
     };
+    class Deflater;
 
     void SubmitBlock(bool last);
+    std::shared_ptr<Job> TakeJob();
     void Emit(const std::uint8_t* bytes, std::size_t count);
     // Hands finished blocks to the sink in order; with wait, until at most `keep` are in flight.
     bool Drain(std::size_t keep);
     void WorkerLoop();
-    static void Deflate(Job& job, int level);
 
     int m_level;
     Sink m_sink;
@@ -69,6 +73,8 @@ private:
     std::uint64_t m_blocksSubmitted = 0;
     std::deque<std::shared_ptr<Job>> m_inFlight; // in stream order
     std::deque<std::shared_ptr<Job>> m_todo;
+    std::vector<std::shared_ptr<Job>> m_spare; // emitted blocks, their buffers kept
+    std::unique_ptr<Deflater> m_own; // the calling thread's, without workers
     std::mutex m_lock;
     std::condition_variable m_work;
     std::condition_variable m_finished;

@@ -1,6 +1,7 @@
 // How a note answers the element operations that other parts of the program ask of every item:
 // its text forms, statistics, comparison, sizes and its external file.
 
+#include <atomic>
 #include <algorithm>
 #include <cctype>
 #include <strings.h>
@@ -259,6 +260,8 @@ bool CDocData::IsSameAs(CElementData* other)
 
 int32_t CDocData::GetArchiveSize()
 {
+    if (const int32_t known = std::atomic_ref<int32_t>(m_nArchiveSize).load(std::memory_order_relaxed); known > 0)
+        return known;
     // Saving threads ask while the note may be edited: a busy lock is waited for (the wait is
     // sliced and logged), so that the answer is never a false 0.
     CElementLocker lock(this);

@@ -69,6 +69,7 @@
 //   last two are not read back), 15 last filter result, 17 pinned up maximized (not read back).
 // p: 0-1 checkmark shown and checked, 2 attribute bit 29, 6 bound to an external file.
 
+#include <atomic>
 #include <algorithm>
 #include <memory>
 
@@ -854,6 +855,8 @@ int32_t CElementData::GetArchiveSize()
         ASSERT_FAILED();
         return 0;
     }
+    if (const int32_t known = std::atomic_ref<int32_t>(m_nArchiveSize).load(std::memory_order_relaxed); known > 0)
+        return known;
     if (!Lock(100)) return 0;
     if (m_nArchiveSize <= 0) m_nArchiveSize = GetRecordArchiveSize();
     const int32_t result = m_nArchiveSize;

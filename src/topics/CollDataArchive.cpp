@@ -309,6 +309,10 @@ void CCollectionData::ReadChildren(CArchive& ar, int version)
 void CCollectionData::AccountReadChild(CElementData* child)
 {
     child->SetParentElement(this);
+    // The figure is taken while the child is fresh (its own children have theirs); a data file's
+    // children come with its own file.
+    if (!child->AsFile())
+        child->GetArchiveSize();
     if (dynamic_cast<CGridHeaderData*>(child))
         m_pGridHeader = child;
     child->RegisterGuid(child);
@@ -708,6 +712,8 @@ CElementData* ReadOutsideElementObject(CArchive& ar)
 
 int32_t CCollectionData::GetArchiveSize()
 {
+    if (const int32_t known = std::atomic_ref<int32_t>(m_nArchiveSize).load(std::memory_order_relaxed); known > 0)
+        return known;
     CElementLocker lock(this);
     if (!lock.Lock(100))
         return 0;

@@ -111,6 +111,8 @@ void CFileLinkData::Serialize(CArchive& ar)
 
 int32_t CFileLinkData::GetArchiveSize()
 {
+    if (const int32_t known = std::atomic_ref<int32_t>(m_nArchiveSize).load(std::memory_order_relaxed); known > 0)
+        return known;
     CElementLocker lock(this);
     if (!lock.Lock(100))
         return 0;

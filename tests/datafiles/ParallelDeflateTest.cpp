@@ -59,6 +59,24 @@ TEST(ParallelDeflateTest, ZlibsInflateReadsEveryBlockCutBackUnchanged)
             }
 }
 
+// Blocks take the buffers and deflate states of earlier ones: a block that deflates small after
+// ones that did not (or with a dictionary after one without) must carry only its own bytes.
+TEST(ParallelDeflateTest, BlocksAfterLargerOnesCarryOnlyTheirOwnBytes)
+{
+    constexpr std::size_t block = 4096;
+    std::vector<std::uint8_t> input(40 * block);
+    std::mt19937 random(7);
+    for (std::size_t i = 0; i < input.size(); ++i)
+        input[i] = (i / block) % 3 == 0 ? std::uint8_t(random()) : std::uint8_t('a' + (i / block) % 5);
+    for (const unsigned threads : {0u, 3u}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        const auto stream = Deflate(input, threads, block, 7000);
+        std::vector<std::uint8_t> back;
+        ASSERT_TRUE(ZlibInflate(stream, back, input.size()));
+        EXPECT_EQ(back, input);
+    }
+}
+
 TEST(ParallelDeflateTest, BlocksOnManyThreadsCostUnderOnePercentOverOneZlibStream)
 {
     const auto input = RandomWords(4 << 20, 3);

@@ -2,6 +2,9 @@
 #include "support/OldFormatRecords.h"
 
 #include <cstring>
+#include <functional>
+#include <future>
+#include <thread>
 
 #include "topics/ElementKinds.h"
 
@@ -624,4 +627,83 @@ TEST_F(TopicArchiveTest, EveryOldRecordBecomesAnItemUntilTheArchiveEnds)
     ASSERT_EQ(salvaged->GetChildCount(1), 2);
     EXPECT_EQ(static_cast<CFileLinkData*>(salvaged->GetChild(0, 1))->GetPath(), "three");
     EXPECT_EQ(salvaged->GetChild(1, 1)->GetIndexInParent(), 1);
+}
+
+// ---- Size figures ------------------------------------------------------------------------------
+
+namespace {
+
+// The figure of every item of the tree, the root first, depth first.
+std::vector<int32_t> SizeFigures(CElementData* item)
+{
+    std::vector<int32_t> figures{item->GetArchiveSize()};
+    for (int i = 0; i < item->GetChildCount(); ++i) {
+        const std::vector<int32_t> below = SizeFigures(item->GetChildAt(i));
+        figures.insert(figures.end(), below.begin(), below.end());
+    }
+    return figures;
+}
+
+} // namespace
+
+// The figures the tree keeps, after a load and after each change, are those a fresh count gives.
+TEST_F(TopicArchiveTest, KeptSizeFiguresEqualAFreshCountAfterEveryChange)
+{
+    CCollectionData* first = NewTopic("first");
+    CCollectionData* second = NewTopic("second");
+    for (int i = 0; i < 5; ++i) {
+        first->AppendChild(NewLink("link " + std::to_string(i), "/home/u/" + std::string(size_t(i) * 40, 'p')));
+        second->AppendChild(NewLink("other " + std::to_string(i)));
+    }
+    root->AppendChild(first);
+    root->AppendChild(second);
+    const int32_t before = root->GetArchiveSize();
+    ASSERT_GT(before, 0);
+
+    auto link = [&](CCollectionData* topic, int index) { return topic->GetChild(index, 1); };
+    struct Change
+    {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a link added", [&] { first->AppendChild(NewLink("added", std::string(300, 'x'))); }},
+        {"a topic added", [&] { second->AppendChild(NewTopic(std::string(600, 't'))); }},
+        {"a caption edited longer", [&] { link(first, 2)->SetCaption(std::string(400, 'c')); }},
+        {"a caption edited shorter", [&] { link(first, 2)->SetCaption("c"); }},
+        {"a topic's caption edited", [&] { second->SetCaption("second, renamed at length"); }},
+        {"a link moved to the other topic", [&] { second->MoveChildRange(link(first, 0), 0, false, 1); }},
+        {"a link deleted", [&] { first->RemoveChildAt(1, true); }},
+        {"a topic with children deleted", [&] { root->RemoveChild(first, true); }},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        const std::vector<int32_t> kept = SizeFigures(root);
+        root->ClearSizeCache(false);
+        EXPECT_EQ(kept, SizeFigures(root)) << change.name;
+    }
+
+    // The items of a tree just read have their figures at once: asked while another thread holds
+    // an item's lock (a save writing it), the answer does not wait for the lock.
+    std::unique_ptr<CElementData> back(Read(Write(second, 93), 93));
+    ASSERT_NE(back, nullptr);
+    ASSERT_GT(back->GetChildCount(), 0);
+    CElementData* child = back->GetChildAt(0);
+    std::promise<void> locked, release;
+    std::thread holder([&] {
+        CGlobalData context;
+        SetThreadContext(&context);
+        child->Lock(-1);
+        locked.set_value();
+        release.get_future().wait();
+        child->Unlock(true);
+        SetThreadContext(nullptr);
+    });
+    locked.get_future().wait();
+    const int32_t whileLocked = child->GetArchiveSize();
+    release.set_value();
+    holder.join();
+    child->ClearSizeCache();
+    EXPECT_EQ(whileLocked, child->GetArchiveSize());
+    EXPECT_GT(whileLocked, 0);
 }
