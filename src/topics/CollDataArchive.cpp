@@ -309,10 +309,6 @@ void CCollectionData::ReadChildren(CArchive& ar, int version)
 void CCollectionData::AccountReadChild(CElementData* child)
 {
     child->SetParentElement(this);
-    // The figure is taken while the child is fresh (its own children have theirs); a data file's
-    // children come with its own file.
-    if (!child->AsFile())
-        child->GetArchiveSize();
     if (dynamic_cast<CGridHeaderData*>(child))
         m_pGridHeader = child;
     child->RegisterGuid(child);

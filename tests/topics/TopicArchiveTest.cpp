@@ -3,8 +3,6 @@
 
 #include <cstring>
 #include <functional>
-#include <future>
-#include <thread>
 
 #include "topics/ElementKinds.h"
 
@@ -646,7 +644,7 @@ std::vector<int32_t> SizeFigures(CElementData* item)
 
 } // namespace
 
-// The figures the tree keeps, after a load and after each change, are those a fresh count gives.
+// The figures the tree keeps, after each change, are those a fresh count gives.
 TEST_F(TopicArchiveTest, KeptSizeFiguresEqualAFreshCountAfterEveryChange)
 {
     CCollectionData* first = NewTopic("first");
@@ -682,28 +680,4 @@ TEST_F(TopicArchiveTest, KeptSizeFiguresEqualAFreshCountAfterEveryChange)
         root->ClearSizeCache(false);
         EXPECT_EQ(kept, SizeFigures(root)) << change.name;
     }
-
-    // The items of a tree just read have their figures at once: asked while another thread holds
-    // an item's lock (a save writing it), the answer does not wait for the lock.
-    std::unique_ptr<CElementData> back(Read(Write(second, 93), 93));
-    ASSERT_NE(back, nullptr);
-    ASSERT_GT(back->GetChildCount(), 0);
-    CElementData* child = back->GetChildAt(0);
-    std::promise<void> locked, release;
-    std::thread holder([&] {
-        CGlobalData context;
-        SetThreadContext(&context);
-        child->Lock(-1);
-        locked.set_value();
-        release.get_future().wait();
-        child->Unlock(true);
-        SetThreadContext(nullptr);
-    });
-    locked.get_future().wait();
-    const int32_t whileLocked = child->GetArchiveSize();
-    release.set_value();
-    holder.join();
-    child->ClearSizeCache();
-    EXPECT_EQ(whileLocked, child->GetArchiveSize());
-    EXPECT_GT(whileLocked, 0);
 }
