@@ -179,3 +179,59 @@ TEST(StartupDialogs, TheStartupGuideAndTheNewFeaturesQuestionComeWithTheSplash)
     EXPECT_NE(opened.find("/help/02"), std::string::npos) << opened;
     EXPECT_NE(opened.find("8_Whats"), std::string::npos) << "the What's New page";
 }
+
+namespace {
+
+// The share (0..1) of black pixels that the screen shows in a window's rectangle: what the user
+// sees there, read from the root window (an unpainted window, or one left under another, shows
+// black or foreign pixels there while its own contents look right).
+double BlackShareOnScreen(Display* display, Window window)
+{
+    XWindowAttributes attributes{};
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!XGetWindowAttributes(display, window, &attributes) ||
+        !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        return 1.0;
+    const int black = CountPixels(display, DefaultRootWindow(display), x, y, attributes.width, attributes.height, 0);
+    return black < 0 ? 1.0 : double(black) / double(attributes.width * attributes.height);
+}
+
+} // namespace
+
+// A start with the splash over the maximised main window of a new user: the start-up guide and the
+// tip of the day are painted where they stand, and a click on the tip's Close closes it.
+TEST(StartupDialogs, TheStartupGuideAndTheTipArePaintedOverTheMaximisedMainWindow)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-painted-");
+    run.placeWindow = false; // maximised, as a first start leaves it
+    ASSERT_TRUE(PrepareSettings(run.folders, "ShowBasics=1\r\nTOTD=1\r\nDontAskMeAgain=4294967292\r\n"));
+    ASSERT_TRUE(run.Start({}, true, "Tip of the day")) << "the tip of the day did not appear";
+    const Window tip = run.window;
+    const Window guide = FindShownWindow(run.display, "Startup Guide", run.pid);
+    ASSERT_NE(guide, 0u) << "the start-up guide did not appear";
+    // Painting may take a moment on a loaded machine; black pixels that stay are a fault.
+    double tipBlack = 1.0, guideBlack = 1.0;
+    for (int wait = 0; wait < 100 && (tipBlack > 0.2 || guideBlack > 0.2); ++wait) {
+        Pause(100);
+        tipBlack = BlackShareOnScreen(run.display, tip);
+        guideBlack = BlackShareOnScreen(run.display, guide);
+    }
+    SaveWindowShot("KV_SHOT_STARTUP", DefaultRootWindow(run.display));
+    EXPECT_LT(tipBlack, 0.2) << "the tip of the day is not painted on the screen";
+    EXPECT_LT(guideBlack, 0.2) << "the start-up guide is not painted on the screen";
+
+    // "Close" is the tip's bottom right button.
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(run.display, tip, &attributes));
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(tip) + " " + std::to_string(attributes.width - 40) +
+                       " " + std::to_string(attributes.height - 25) + " click 1"));
+    for (int wait = 0; wait < 100 && FindWindow(run.display, DefaultRootWindow(run.display), "Tip of the day", run.pid); ++wait)
+        Pause(100);
+    EXPECT_EQ(FindWindow(run.display, DefaultRootWindow(run.display), "Tip of the day", run.pid), 0u)
+        << "a click on Close left the tip standing";
+    const Window main = FindShownWindow(run.display, "Korvane", run.pid);
+    ASSERT_NE(main, 0u);
+    EXPECT_TRUE(run.Close(main));
+}
