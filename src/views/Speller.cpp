@@ -6,7 +6,6 @@
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <thread>
 #include <unordered_map>
 
 #include <hunspell.hxx>
@@ -826,10 +825,9 @@ std::unique_ptr<ThSpellerLoad>& LoadSlot()
 // Takes the loaded speller, if one is being loaded: true when it became the application's.
 bool TakeLoadedSpeller()
 {
-    // A post that found no user-interface loop runs on the worker itself, which cannot wait for itself.
-    if (!LoadSlot() || LoadSlot()->GetThreadId() == std::this_thread::get_id())
-        return false;
     std::unique_ptr<ThSpellerLoad> load = std::move(LoadSlot());
+    if (!load)
+        return false;
     std::unique_ptr<CSpeller> speller = load->TakeResult();
     if (!speller) {
         TraceOut("no spell checker for language %d\n", load->GetLanguage());
