@@ -11,15 +11,12 @@
 #include <hunspell.hxx>
 #include <mythes.hxx>
 
-#include "elements/ElemData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
-#include "foundation/Threads.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/SafeFile.h"
 #include "platform/TempFolder.h"
-#include "platform/UiBridge.h"
 
 CSpellerSettings theSpellerSettings;
 
@@ -779,63 +776,6 @@ std::unique_ptr<CSpeller>& SpellerSlot()
     static std::unique_ptr<CSpeller> speller;
     return speller;
 }
-
-std::unique_ptr<CSpeller> OpenSpeller(int language)
-{
-    auto speller = std::make_unique<CSpeller>();
-    if (!speller->Open(language) || speller->SlotCount() == 0)
-        speller.reset();
-    return speller;
-}
-
-// The lexicon loading on its worker; the result waits here until the user-interface thread takes it.
-class ThSpellerLoad : public ThKvw
-{
-public:
-    explicit ThSpellerLoad(int language) : m_language(language) {}
-    ~ThSpellerLoad() override { Join(); }
-    std::unique_ptr<CSpeller> TakeResult()
-    {
-        Join();
-        return std::move(m_result);
-    }
-    int GetLanguage() const { return m_language; }
-
-protected:
-    int Run() override
-    {
-        m_result = OpenSpeller(m_language);
-        // Without a user-interface loop the result waits for StartSpeller.
-        if (GetUiPoster())
-            PostToUiThread([] { FinishSpellerLoad(); });
-        return 0;
-    }
-
-private:
-    int m_language;
-    std::unique_ptr<CSpeller> m_result;
-};
-
-std::unique_ptr<ThSpellerLoad>& LoadSlot()
-{
-    static std::unique_ptr<ThSpellerLoad> load;
-    return load;
-}
-
-// Takes the loaded speller, if one is being loaded: true when it became the application's.
-bool TakeLoadedSpeller()
-{
-    std::unique_ptr<ThSpellerLoad> load = std::move(LoadSlot());
-    if (!load)
-        return false;
-    std::unique_ptr<CSpeller> speller = load->TakeResult();
-    if (!speller) {
-        TraceOut("no spell checker for language %d\n", load->GetLanguage());
-        return false;
-    }
-    SpellerSlot() = std::move(speller);
-    return true;
-}
 } // namespace
 
 CSpeller* GetSpeller() { return SpellerSlot().get(); }
@@ -843,38 +783,16 @@ CSpeller* GetSpeller() { return SpellerSlot().get(); }
 bool StartSpeller()
 {
     std::unique_ptr<CSpeller>& speller = SpellerSlot();
-    if (speller || TakeLoadedSpeller())
+    if (speller)
         return true;
-    speller = OpenSpeller(theSpellerSettings.language);
+    speller = std::make_unique<CSpeller>();
+    if (!speller->Open(theSpellerSettings.language) || speller->SlotCount() == 0)
+        speller.reset();
     return speller != nullptr;
-}
-
-void StartSpellerInBackground()
-{
-    if (SpellerSlot() || LoadSlot())
-        return;
-    auto load = std::make_unique<ThSpellerLoad>(theSpellerSettings.language);
-    if (load->Start())
-        LoadSlot() = std::move(load);
-    else
-        StartSpeller();
-}
-
-bool IsSpellerLoading() { return LoadSlot() != nullptr; }
-
-void FinishSpellerLoad()
-{
-    if (!TakeLoadedSpeller())
-        return;
-    // The note on show underlines its misspelled words now.
-    if (theSpellerSettings.alwaysHighlightMisspelledWords)
-        if (CElementData* current = CElementData::CurrentElement; current && current->AsDocument())
-            current->RedrawView();
 }
 
 void StopSpeller()
 {
-    LoadSlot().reset(); // waits for a load still running and drops its speller
     std::unique_ptr<CSpeller>& speller = SpellerSlot();
     if (!speller)
         return;
