@@ -1,7 +1,9 @@
 // The program's start-up to its first idle call with a root data file of 100,000 notes (100
 // topics of 1,000 notes of 2 KB each): command line, crash marker, settings, the root loaded,
-// the start-up's last steps, and the idle call of count 0. Windows are left out (a headless
-// start), so the figure is the model's share of the start. Target: below 1.5 s.
+// the start-up's last steps, and the idle call of count 0 with the root's size asked as the status
+// bar asks it. Windows are left out (a headless start), so the figure is the model's share of the
+// start. Target: below 1.5 s. The lexicon loads on a worker meanwhile and is waited for after the
+// timing.
 // Run it pinned to one core: taskset -c 2 build-release/bench/app_startup_bench
 
 #include <benchmark/benchmark.h>
@@ -22,6 +24,7 @@
 #include "platform/UiBridge.h"
 #include "program/ProgramHosts.h"
 #include "topics/ElementFactory.h"
+#include "views/Speller.h"
 
 namespace fs = std::filesystem;
 
@@ -78,8 +81,14 @@ class CBenchIdleWork : public IIdleWork
 public:
     explicit CBenchIdleWork(CApp& app) : m_app(app) {}
     bool HasActiveItem() override { return m_app.GetRootFile() && m_app.GetRootFile()->IsLoaded(); }
-    void UpdateIdleView() override { ++viewUpdates; }
+    void UpdateIdleView() override
+    {
+        ++viewUpdates;
+        if (CElementData* root = m_app.GetRootFile())
+            rootSize = root->GetArchiveSize();
+    }
     int viewUpdates = 0;
+    int32_t rootSize = 0;
 
 private:
     CApp& m_app;
@@ -102,11 +111,13 @@ void StartToFirstIdleCall(benchmark::State& state)
         CIdleScheduler scheduler(work);
         const bool started = app->InitInstance("", folders.data);
         scheduler.OnIdle(0);
-        if (!started || work.viewUpdates != 1 || app->GetRootFile()->GetSubtreeCount() < kTopics * kNotesPerTopic) {
+        if (!started || work.viewUpdates != 1 || work.rootSize <= 0 ||
+            app->GetRootFile()->GetSubtreeCount() < kTopics * kNotesPerTopic) {
             state.SkipWithError("the start-up did not load the root data file");
             break;
         }
         state.PauseTiming();
+        StartSpeller(); // the worker's lexicon taken before the next start
         app->ClearCrashMarker();
         app.reset(); // freeing the tree is the closing's share, not the start's
         state.ResumeTiming();

@@ -50,10 +50,17 @@ shots=0
 step() {
     alive || { fail "the program ended before: $*"; exit 1; }
     echo "STEP $*"
-    # E2E_SHOTS=folder keeps a screenshot (xwd) of the screen before each step.
+    # E2E_SHOTS=folder keeps a screenshot of the screen before each step: one read of the root
+    # window by ImageMagick's import. (xwd -root reads each window of another visual than the
+    # root's by itself, and the server blanks what covers it: GTK's windows take another visual,
+    # so a dialog over the main window comes out black in xwd's picture though the screen shows it.)
     if [ -n "${E2E_SHOTS:-}" ]; then
         shots=$((shots + 1))
-        xwd -root -silent -out "$E2E_SHOTS/step$shots.xwd" 2>/dev/null
+        if command -v import >/dev/null; then
+            import -display "$DISPLAY" -window root "$E2E_SHOTS/step$shots.png" 2>/dev/null
+        else
+            xwd -root -silent -out "$E2E_SHOTS/step$shots.xwd" 2>/dev/null
+        fi
     fi
 }
 

@@ -82,10 +82,6 @@ set(kv_switched_off
   # The Options dialog's palette is not found where the test looks for it, on either kind of
   # display and run alone; cause not found yet.
   ProgramSelector.ACellChosenOnTheColorPageRepaintsTheSelectorAtOnceAndOkKeepsIt
-  # Under openbox a dialog that a window of the same program shows later over its large (or
-  # maximised) main window stays black on the screen, though the toolkit thinks it mapped and
-  # drawn; a plain wx program of a frame and a dialog shows it too. Cause not found yet.
-  StartupDialogs.TheStartupGuideAndTheTipArePaintedOverTheMaximisedMainWindow
 )
 foreach(test IN LISTS kv_switched_off)
   set_tests_properties(${test} PROPERTIES DISABLED ON)

@@ -110,8 +110,6 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
 
     OpenCommandLineFiles(m_commandLine.files);
     m_ui.SetSplashText("Starting Spell-Checker ...");
-    if (!StartSpeller())
-        TraceOut("no spell checker for language %d\n", theSpellerSettings.language);
     TraceOut("5");
     m_state.startupFilesOpened = true;
     TraceOut("6");
@@ -126,6 +124,8 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
     m_state.closingGuard = false;
     SetStartupFinished(true);
     m_ui.ShowMainWindow();
+    // The lexicon loads while the window is in use; checks begin once it is there.
+    StartSpellerInBackground();
     TraceOut("B");
     TraceOut(" %s\n", m_dataFolder.c_str());
     m_ui.FocusSelector();

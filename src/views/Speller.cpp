@@ -6,17 +6,21 @@
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <thread>
 #include <unordered_map>
 
 #include <hunspell.hxx>
 #include <mythes.hxx>
 
+#include "elements/ElemData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
+#include "foundation/Threads.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/SafeFile.h"
 #include "platform/TempFolder.h"
+#include "platform/UiBridge.h"
 
 CSpellerSettings theSpellerSettings;
 
@@ -493,7 +497,7 @@ std::string ScratchDictionaryPath()
     return folder.empty() ? std::string() : folder + "Scratch.pfw";
 }
 
-bool CSpeller::Open(int language)
+bool CSpeller::Open(int language, const std::string& lexicon, const std::string& thesaurus)
 {
     Close();
     if (m_engine.StartInstance(language) != SpellCode::Ok)
@@ -501,12 +505,10 @@ bool CSpeller::Open(int language)
     m_open = true;
     m_language = language;
     uint16_t id = 0;
-    const std::string lexicon = LexiconPath(language);
     if (m_engine.OpenDictionary(lexicon, true, &id) == SpellCode::Ok)
         AddSlot(id, true);
     else
         TraceOut("dict #%d failed: %s\n", language, lexicon.c_str());
-    const std::string thesaurus = ThesaurusPath(language);
     if (!thesaurus.empty()) {
         if (m_engine.OpenDictionary(thesaurus, true, &id) == SpellCode::Ok)
             m_thesaurusSlot = AddSlot(id, true);
@@ -776,6 +778,75 @@ std::unique_ptr<CSpeller>& SpellerSlot()
     static std::unique_ptr<CSpeller> speller;
     return speller;
 }
+
+// The paths of a language's lexicon and thesaurus, as the settings give them now.
+struct CSpellerPaths
+{
+    int language = 0;
+    std::string lexicon;
+    std::string thesaurus;
+};
+
+CSpellerPaths SpellerPaths(int language) { return {language, LexiconPath(language), ThesaurusPath(language)}; }
+
+std::unique_ptr<CSpeller> OpenSpeller(const CSpellerPaths& paths)
+{
+    auto speller = std::make_unique<CSpeller>();
+    if (!speller->Open(paths.language, paths.lexicon, paths.thesaurus) || speller->SlotCount() == 0)
+        speller.reset();
+    return speller;
+}
+
+// The lexicon loading on its worker; the result waits here until the user-interface thread takes it.
+class ThSpellerLoad : public ThKvw
+{
+public:
+    // The paths are taken here: the worker reads no settings the program may change or free.
+    explicit ThSpellerLoad(int language) : m_paths(SpellerPaths(language)) {}
+    ~ThSpellerLoad() override { Join(); }
+    std::unique_ptr<CSpeller> TakeResult()
+    {
+        Join();
+        return std::move(m_result);
+    }
+    int GetLanguage() const { return m_paths.language; }
+
+protected:
+    int Run() override
+    {
+        m_result = OpenSpeller(m_paths);
+        // Without a user-interface loop the result waits for StartSpeller.
+        if (GetUiPoster())
+            PostToUiThread([] { FinishSpellerLoad(); });
+        return 0;
+    }
+
+private:
+    const CSpellerPaths m_paths;
+    std::unique_ptr<CSpeller> m_result;
+};
+
+std::unique_ptr<ThSpellerLoad>& LoadSlot()
+{
+    static std::unique_ptr<ThSpellerLoad> load;
+    return load;
+}
+
+// Takes the loaded speller, if one is being loaded: true when it became the application's.
+bool TakeLoadedSpeller()
+{
+    // A post that found no user-interface loop runs on the worker itself, which cannot wait for itself.
+    if (!LoadSlot() || LoadSlot()->GetThreadId() == std::this_thread::get_id())
+        return false;
+    std::unique_ptr<ThSpellerLoad> load = std::move(LoadSlot());
+    std::unique_ptr<CSpeller> speller = load->TakeResult();
+    if (!speller) {
+        TraceOut("no spell checker for language %d\n", load->GetLanguage());
+        return false;
+    }
+    SpellerSlot() = std::move(speller);
+    return true;
+}
 } // namespace
 
 CSpeller* GetSpeller() { return SpellerSlot().get(); }
@@ -783,16 +854,38 @@ CSpeller* GetSpeller() { return SpellerSlot().get(); }
 bool StartSpeller()
 {
     std::unique_ptr<CSpeller>& speller = SpellerSlot();
-    if (speller)
+    if (speller || TakeLoadedSpeller())
         return true;
-    speller = std::make_unique<CSpeller>();
-    if (!speller->Open(theSpellerSettings.language) || speller->SlotCount() == 0)
-        speller.reset();
+    speller = OpenSpeller(SpellerPaths(theSpellerSettings.language));
     return speller != nullptr;
+}
+
+void StartSpellerInBackground()
+{
+    if (SpellerSlot() || LoadSlot())
+        return;
+    auto load = std::make_unique<ThSpellerLoad>(theSpellerSettings.language);
+    if (load->Start())
+        LoadSlot() = std::move(load);
+    else
+        StartSpeller();
+}
+
+bool IsSpellerLoading() { return LoadSlot() != nullptr; }
+
+void FinishSpellerLoad()
+{
+    if (!TakeLoadedSpeller())
+        return;
+    // The note on show underlines its misspelled words now.
+    if (theSpellerSettings.alwaysHighlightMisspelledWords)
+        if (CElementData* current = CElementData::CurrentElement; current && current->AsDocument())
+            current->RedrawView();
 }
 
 void StopSpeller()
 {
+    LoadSlot().reset(); // waits for a load still running and drops its speller
     std::unique_ptr<CSpeller>& speller = SpellerSlot();
     if (!speller)
         return;

@@ -133,7 +133,9 @@ public:
 
     ~CSpeller() { Close(); }
 
-    bool Open(int language);
+    bool Open(int language) { return Open(language, LexiconPath(language), ThesaurusPath(language)); }
+    // With the lexicon's and the thesaurus's paths taken beforehand (a worker reads no settings).
+    bool Open(int language, const std::string& lexicon, const std::string& thesaurus);
     void Close();
     bool IsOpen() const { return m_open; }
     int GetLanguage() const { return m_language; }
@@ -206,6 +208,11 @@ CSpeller* GetSpeller();
 // Starts the speller with the language of the settings; false (and none) when the engine or
 // its lexicon cannot be opened.
 bool StartSpeller();
+// Opens the speller on a worker; the user-interface thread takes it when the worker posts that it
+// is done (FinishSpellerLoad), and GetSpeller() stays null until then. StartSpeller waits for it.
+void StartSpellerInBackground();
+bool IsSpellerLoading();
+void FinishSpellerLoad();
 void StopSpeller(); // removes the ignore/replace list, closes and deletes the speller
 // The paths of the settings' dictionary list in order (empty entries skipped), and the n-th of
 // them, empty when there are fewer.

@@ -376,3 +376,42 @@ TEST_F(SpellerTest, ScannerReportsProgressAndStopsWhenAsked)
 }
 
 } // namespace
+
+// The application's speller loaded on a worker: the load keeps the folders of its start whatever
+// the program does to the settings meanwhile, StartSpeller waits for it, and StopSpeller drops a
+// load still running.
+TEST(ApplicationSpellerTest, ABackgroundLoadKeepsTheFoldersOfItsStartAndIsTakenOrDropped)
+{
+    const CSpellFolders kept = SpellFolders();
+    const int language = theSpellerSettings.language;
+    theSpellerSettings.language = 1;
+    StopSpeller();
+
+    StartSpellerInBackground();
+    EXPECT_TRUE(IsSpellerLoading());
+    // Settings changed and their strings freed while the worker reads: not its business.
+    SpellFolders().lexicons = std::string(200, 'x') + "/nowhere/";
+    SpellFolders().thesauri = std::string(200, 'y') + "/nowhere/";
+    ASSERT_TRUE(StartSpeller()) << "StartSpeller takes the load begun with the installed folders";
+    EXPECT_FALSE(IsSpellerLoading());
+    ASSERT_NE(GetSpeller(), nullptr);
+    EXPECT_EQ(GetSpeller()->CheckWord("house"), SpellCode::Ok);
+    EXPECT_EQ(GetSpeller()->MainSlotCount(), 2) << "the thesaurus came too";
+    StopSpeller();
+    EXPECT_EQ(GetSpeller(), nullptr);
+
+    // Begun with folders that hold nothing: the load brings no speller, and StartSpeller opens
+    // one from the folders of now.
+    StartSpellerInBackground();
+    SpellFolders() = kept;
+    ASSERT_TRUE(StartSpeller());
+    EXPECT_EQ(GetSpeller()->CheckWord("house"), SpellCode::Ok);
+    StopSpeller();
+
+    StartSpellerInBackground();
+    StopSpeller();
+    EXPECT_FALSE(IsSpellerLoading()) << "a load still running is dropped";
+    EXPECT_EQ(GetSpeller(), nullptr);
+
+    theSpellerSettings.language = language;
+}
