@@ -21,14 +21,19 @@
 #include "support/ProcessQuiet.h"
 
 // Runs the user-interface events until done answers true or the time is over; answers done().
+// done is asked after every event: on a loaded machine a run of pending events can last longer
+// than a timer, and a state that one event makes and a later one ends would be missed.
 inline bool RunEventsUntil(const std::function<bool()>& done, int milliseconds = 5000)
 {
     wxGUIEventLoop loop;
     wxEventLoopActivator active(&loop);
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (!done() && std::chrono::steady_clock::now() < end) {
-        while (loop.Pending())
+        while (loop.Pending()) {
             loop.Dispatch();
+            if (done())
+                return true;
+        }
         if (wxTheApp)
             wxTheApp->ProcessPendingEvents();  // CallAfter and queued events
         loop.ProcessIdle();

@@ -341,13 +341,13 @@ TEST_F(SelectorWindowTest, ThePointerRestingOnAnIconShowsTheDataTipUntilAMoveAKe
     ASSERT_TRUE(WaitUntilPlaced(tip));
     EXPECT_EQ(tip->GetText().rfind("Topic: The building block", 0), 0u) << tip->GetText();
     EXPECT_NE(tip->GetText().find("Click on icon to expand the Topic."), std::string::npos);
-    // Placed 15 px right of the resting point, level with it.
+    // Placed 15 px right of the resting point, level with it: where the X server has it (the
+    // toolkit's own idea of a top-level window's place can lag behind the window manager's moves).
     const wxPoint rest = List().ClientToScreen(icon);
-    // The window manager's configure events may still bring the tip's earlier place first.
-    RunEventsUntil([&] { return tip->GetPosition().x >= rest.x + 15 - 4 - 1; }, 3000);
-    EXPECT_GE(tip->GetPosition().x, rest.x + 15 - 4 - 1);
-    EXPECT_LE(tip->GetPosition().x, rest.x + 15);
-    const wxImage shot = CaptureScreen(wxRect(tip->GetPosition(), tip->GetSize()));
+    const wxPoint placed = tip->ClientToScreen(wxPoint(0, 0));
+    EXPECT_GE(placed.x, rest.x + 15 - 4 - 1);
+    EXPECT_LE(placed.x, rest.x + 15 + 1);
+    const wxImage shot = CaptureScreen(wxRect(placed, tip->GetClientSize()));
     ASSERT_TRUE(shot.IsOk());
     SaveCaptureIfAsked(shot, "KV_SHOT_DATA_TIP");
 
