@@ -82,6 +82,18 @@ CGlobalOptionsDialog::CGlobalOptionsDialog(wxWindow* parent, int firstPage)
     m_hint->Hide();
 
     AddEntries();
+    // Wide enough for every caption at its depth, with room for a vertical scroll bar.
+    int treeWidth = kTreeWidth;
+    for (const auto& entry : m_entries) {
+        int depth = 1;
+        for (wxTreeItemId up = m_tree->GetItemParent(entry->item); up.IsOk() && up != m_tree->GetRootItem();
+             up = m_tree->GetItemParent(up))
+            ++depth;
+        const int needed = m_tree->GetTextExtent(entry->caption).x + (depth + 1) * int(m_tree->GetIndent()) +
+                           wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_tree) + kMargin;
+        treeWidth = std::max(treeWidth, needed);
+    }
+    m_tree->SetMinSize(wxSize(treeWidth, 300));
 
     // The page area fits the widest and the tallest page; each page keeps its own size.
     wxSize largest(260, 200);

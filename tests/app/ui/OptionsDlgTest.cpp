@@ -156,6 +156,33 @@ TEST_F(OptionsDialogTest, TheTreeHoldsTheBuiltPagesInTheTablesOrder)
     EXPECT_EQ(internet.GetPage(0)->GetSize(), wxSize(200, 150));
 }
 
+TEST_F(OptionsDialogTest, TheTreeIsWideEnoughForItsLongestCaption)
+{
+    RegisterOptionsPage(0, [this](wxWindow* parent) {
+        return level = new CFakePage(parent, "A skill level page with a caption longer than any", wxSize(200, 150));
+    });
+    CGlobalOptionsDialog dialog(nullptr, 31);
+    wxTreeCtrl* tree = dialog.GetTree();
+    tree->ExpandAll();
+    dialog.Show();
+    ASSERT_TRUE(WaitUntilPlaced(&dialog));
+    RunEventsFor(200);
+    wxTreeItemIdValue cookie;
+    int checked = 0;
+    for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
+         item = tree->GetNextChild(tree->GetRootItem(), cookie)) {
+        for (wxTreeItemId row : {item, tree->GetLastChild(item)}) {
+            wxRect text;
+            if (!row.IsOk() || !tree->GetBoundingRect(row, text, true))
+                continue;
+            ++checked;
+            EXPECT_LE(text.GetRight(), tree->GetClientSize().x) << tree->GetItemText(row);
+        }
+    }
+    EXPECT_GE(checked, 4);
+    dialog.Hide();
+}
+
 TEST_F(OptionsDialogTest, TheSpellingPageIsOfferedWhileTheSpellerRuns)
 {
     ASSERT_TRUE(StartSpeller()) << "the setup installs the American English dictionary";
