@@ -9,8 +9,6 @@ set(kv_without_window_manager
   DragDrop.RichTextOfAnotherProgramKeepsItsFormatting
   # Failing under the window manager, cause not found yet.
   NoteWindow.LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace
-  NoteWindow.TheSheetsChoicesTakeTheirAltKeys
-  NoteWindow.TheBulletsAndNumberingSheetNumbersAndBulletsTheSelectionByRealClicks
   ColorOptionsPageTest.ACellChosenColoursTheElementAndAConflictLeadsToItsSecondElement
   ColorOptionsPageTest.ThePaletteDialogTypesDescriptionsAndItsCancelRestoresThePaletteTheSheetFound
   TemplateDlg.AnEmptyEditDisablesOkAndAnUnmatchedTextChoosesNothing
@@ -65,10 +63,6 @@ endforeach()
 
 # Window tests whose dialogs still make GTK criticals: shown, not failing the test, until mended.
 set(kv_known_criticals
-  # The Bullets and Numbering sheet's pages lay their radio buttons out in a negative height before
-  # the sheet has its size (gtk_box_gadget_distribute in GtkRadioButton, on any display).
-  NoteWindow.TheSheetsChoicesTakeTheirAltKeys
-  NoteWindow.TheBulletsAndNumberingSheetNumbersAndBulletsTheSelectionByRealClicks
   # Now and then a scroll bar of the program's first note window is laid out below its least
   # size on a loaded machine (gtk_box_gadget_distribute in GtkScrollbar); not caught in a trace yet.
   ProgramItemWindow.TheFirstNoteOfAFreshFolderShowsItsTextBesideAFollowingSelector

@@ -69,6 +69,24 @@ public:
         return false;
     }
     virtual void Answer(CDocNumberingRequest& request) = 0;
+    // The choices were made with the sizes of their first font and label, and GTK measures the
+    // sample fonts only once the page is in the sheet: their sizes are asked again then and the page
+    // laid out at its own size, so that GTK never gives a choice less room than its text needs.
+    void SettleLayout()
+    {
+        InvalidateSizes(this);
+        SetSize(GetBestSize());
+        Layout();
+    }
+
+private:
+    static void InvalidateSizes(wxWindow* window)
+    {
+        for (wxWindow* child : window->GetChildren()) {
+            child->InvalidateBestSize();
+            InvalidateSizes(child);
+        }
+    }
 
 protected:
     // Radios of one group: the first (none) and one per sample, two columns in the box.
@@ -259,6 +277,8 @@ public:
         m_book->AddPage(m_pages[NUMBERING_PAGE], "Numbering");
         m_book->AddPage(m_pages[MULTI_LEVEL_PAGE], "Multi-Level Numbering");
         m_book->AddPage(m_pages[BULLETING_PAGE], "Bulleting");
+        for (CNumberingPageBase* page : m_pages)
+            page->SettleLayout();
         ShowAllTabs(m_book);
         top->Add(m_book, 1, wxEXPAND | wxALL, 6);
         top->Add(NewSheetButtons(this), 0, wxEXPAND | wxALL, 4);
