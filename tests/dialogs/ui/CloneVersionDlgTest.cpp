@@ -5,6 +5,7 @@
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -60,16 +61,19 @@ TEST_F(CloneVersionDlgTest, EachVersionShowsItsPathAndTheTextNamesTheLastOne)
 TEST_F(CloneVersionDlgTest, OkNeedsARowTheClickedRowIsChosenAndEscapeChoosesNone)
 {
     CCloneVersionDlg dialog(nullptr, versions);
-    dialog.Show();
     wxListCtrl* list = dialog.GetVersionList();
-    wxRect second;
-    list->GetItemRect(1, second);
-    const wxPoint row = list->ClientToScreen(wxPoint(second.x + 40, second.y + second.height / 2));
-    dialog.Hide();
     std::thread input([&] {
         ClickInto(CCloneVersionDlg::IDD, {wxID_OK}).join();
-        XDoTool("sleep 0.5 mousemove " + std::to_string(row.x) + " " + std::to_string(row.y) +
-                " click 1 sleep 0.3 >/dev/null 2>&1");
+        // The second row where the window manager placed the modal dialog.
+        const std::optional<wxRect> row = SettledScreenRect([&]() -> std::optional<wxRect> {
+            wxRect second;
+            if (!dialog.IsShownOnScreen() || !list->GetItemRect(1, second))
+                return std::nullopt;
+            return wxRect(list->ClientToScreen(second.GetTopLeft()), second.GetSize());
+        });
+        if (row)
+            XDoTool("mousemove " + std::to_string(row->x + 40) + " " + std::to_string(row->y + row->height / 2) +
+                    " click 1 sleep 0.3 >/dev/null 2>&1");
         ClickInto(CCloneVersionDlg::IDD, {wxID_OK}).join();
     });
     const int result = dialog.ShowModal();
