@@ -183,7 +183,7 @@ std::pair<double, double> SaveRuns(const char* name, uint32_t flags, const std::
         const bool onWorker = run == 0 && (flags & FDF_COMPRESSED);
         CUiWhileSaving ui;
         const auto start = std::chrono::steady_clock::now();
-        const int32_t code = onWorker ? SaveOnWorker(data, ui) : data.Save(true);
+        const int32_t code = onWorker ? SaveOnWorker(data, ui) : data.Save(true).code;
         const double seconds = Seconds(start);
         const double mb = FileMb(path);
         std::printf("%-10s %s save: %6.3f s  %7.1f MB/s of file (%.1f MB, code %d)%s\n", name,
