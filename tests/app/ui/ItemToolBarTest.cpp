@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <wx/combobox.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/odcombo.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "MainFrameFixture.h"
 #include "datafiles/FilePasswords.h"
 #include "app/ui/ItemToolBarMgr.h"
+#include "app/ui/KvIcons.h"
 #include "app/ui/ToolBarMgr.h"
 #include "document/DocData.h"
 #include "foundation/ui/FormatBarBoxes.h"
@@ -120,6 +124,64 @@ TEST_F(ItemToolBarTest, AClickedButtonAndTheBoxesKeysReachTheMainWindow)
     ASSERT_NE(name, nullptr);
     typeInto(name, name, "Arial", "ctrl+a T i m Escape");
     EXPECT_EQ(received.back(), "name Arial") << "Escape restores the text and still sends the command";
+}
+
+// Read back from the screen: the picture drawn where a button's clicks land is that button's.
+TEST_F(ItemToolBarTest, EachButtonsPictureIsOnTheScreenWhereItsClicksLand)
+{
+    MakeCurrent(&m_note);
+    XToolBar* toolbar = Bar().GetToolbar();
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_TRUE(WaitUntilPlaced(toolbar));
+    ASSERT_TRUE(MovePointerTo(m_frame->GetWorkspace(), wxPoint(5, 5))); // no button is highlighted
+    // The buttons whose picture is not where their clicks land; compared counts those looked at.
+    int compared = 0;
+    const auto misplaced = [&] {
+        const wxRect bar(toolbar->ClientToScreen(wxPoint(0, 0)), toolbar->GetClientSize());
+        wxBitmap shot(bar.width, bar.height);
+        {
+            wxScreenDC screen;
+            wxMemoryDC memory(shot);
+            memory.Blit(0, 0, bar.width, bar.height, &screen, bar.x, bar.y);
+        }
+        const wxImage onScreen = shot.ConvertToImage();
+        std::vector<std::string> found;
+        compared = 0;
+        for (int i = 0; i < toolbar->GetButtonCount(); ++i) {
+            const int image = toolbar->GetButtonImage(i);
+            if (image < 0 || !HasToolbarPicture(image))
+                continue;
+            wxImage picture = ToolbarPictureBitmap(image, "").ConvertToImage();
+            if (!toolbar->IsButtonEnabled(i))
+                picture = picture.ConvertToDisabled();
+            const wxRect rect = toolbar->GetButtonRect(i);
+            const wxPoint at(rect.x + (rect.width - 16) / 2, rect.y + (rect.height - 16) / 2);
+            int opaque = 0, same = 0;
+            for (int y = 0; y < picture.GetHeight(); ++y)
+                for (int x = 0; x < picture.GetWidth(); ++x) {
+                    if (picture.HasAlpha() ? picture.GetAlpha(x, y) < 250 : picture.IsTransparent(x, y))
+                        continue;
+                    ++opaque;
+                    const int sx = at.x + x, sy = at.y + y;
+                    if (sx >= onScreen.GetWidth() || sy >= onScreen.GetHeight())
+                        continue;
+                    const int difference = std::abs(onScreen.GetRed(sx, sy) - picture.GetRed(x, y)) +
+                                           std::abs(onScreen.GetGreen(sx, sy) - picture.GetGreen(x, y)) +
+                                           std::abs(onScreen.GetBlue(sx, sy) - picture.GetBlue(x, y));
+                    same += difference <= 24 ? 1 : 0;
+                }
+            if (opaque < 20)
+                continue;
+            ++compared;
+            if (same * 10 < opaque * 9)
+                found.push_back("button " + std::to_string(i) + ": " + std::to_string(same) + " of " +
+                                std::to_string(opaque) + " picture pixels");
+        }
+        return found;
+    };
+    RunEventsUntil([&] { return misplaced().empty(); });
+    EXPECT_EQ(misplaced(), std::vector<std::string>{}) << "pictures not on the screen where their clicks land";
+    EXPECT_GE(compared, 5) << "the note's buttons have pictures";
 }
 
 TEST_F(ItemToolBarTest, HideContextToolbarTurnsItOffUntilShownAgain)
