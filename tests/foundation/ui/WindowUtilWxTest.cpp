@@ -107,9 +107,10 @@ void BrowseWithInput(std::string& folder, const std::string& snippet, bool& chos
 {
     std::thread inputAtDialog([snippet] {
         // Again until the dialog has gone: a key can be lost while the dialog is still being shown.
-        const std::string script = "W=$(xdotool search --sync --onlyvisible --name '^Pick a folder$' | head -1); "
-                                   "for i in 1 2 3 4 5 6 7 8; do xdotool windowfocus --sync $W; sleep 1; " +
-                                   snippet + "; sleep 1; xdotool search --onlyvisible --name '^Pick a folder$' || break; done";
+        // A --sync wait ends: the window it waits for may go (or never take the focus) meanwhile.
+        const std::string script = "W=$(timeout 30 xdotool search --sync --onlyvisible --name '^Pick a folder$' | head -1); "
+                                   "for i in 1 2 3 4 5 6 7 8; do timeout 5 xdotool windowfocus --sync $W; sleep 1; " +
+                                   snippet + "; sleep 1; timeout 10 xdotool search --onlyvisible --name '^Pick a folder$' || break; done";
         std::system(("{ " + script + "; } >/dev/null 2>&1").c_str());
     });
     chosen = BrowseForFolder(folder, "Pick a folder", nullptr);
