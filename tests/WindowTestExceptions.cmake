@@ -63,9 +63,6 @@ endforeach()
 
 # Window tests whose dialogs still make GTK criticals: shown, not failing the test, until mended.
 set(kv_known_criticals
-  # Now and then a scroll bar of the program's first note window is laid out below its least
-  # size on a loaded machine (gtk_box_gadget_distribute in GtkScrollbar); not caught in a trace yet.
-  ProgramItemWindow.TheFirstNoteOfAFreshFolderShowsItsTextBesideAFollowingSelector
 )
 foreach(test IN LISTS kv_known_criticals)
   set_tests_properties(${test} PROPERTIES ENVIRONMENT KV_KNOWN_GTK_CRITICALS=1)
@@ -80,3 +77,6 @@ set(kv_switched_off
 foreach(test IN LISTS kv_switched_off)
   set_tests_properties(${test} PROPERTIES DISABLED ON)
 endforeach()
+
+# Window tests that start the program many times.
+set_tests_properties(StartupDialogs.ThirtyStartsWithTheSplashEachReachTheMainWindowAndRest PROPERTIES TIMEOUT 1200)

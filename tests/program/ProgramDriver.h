@@ -387,6 +387,20 @@ inline bool CloseProgram(Display* display, Window window, pid_t pid, std::chrono
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The processor time a process has used so far, in seconds.
+inline double ProcessorSeconds(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    unsigned long user = 0, system = 0;
+    const auto afterName = stat.rfind(')');
+    if (afterName == std::string::npos ||
+        std::sscanf(stat.c_str() + afterName + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user,
+                    &system) != 2)
+        return -1;
+    return double(user + system) / double(sysconf(_SC_CLK_TCK));
+}
+
 // Waits until the program and the X server have both been asleep for a few samples in a row:
 // the input sent before has been handled and drawn. False when that did not happen within the
 // limit (a program that keeps working, or one that is gone).

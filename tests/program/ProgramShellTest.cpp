@@ -40,20 +40,6 @@ bool WaitForMaximized(Display* display, Window window, bool maximized)
     return false;
 }
 
-// The processor time a process has used so far, in seconds.
-double ProcessorSeconds(pid_t pid)
-{
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    unsigned long user = 0, system = 0;
-    const auto afterName = stat.rfind(')');
-    if (afterName == std::string::npos ||
-        std::sscanf(stat.c_str() + afterName + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user,
-                    &system) != 2)
-        return -1;
-    return double(user + system) / double(sysconf(_SC_CLK_TCK));
-}
-
 std::string ReadIni(const CProgramFolders& folders)
 {
     std::ifstream file(folders.Data() / "KV.INI", std::ios::binary);

@@ -235,3 +235,36 @@ TEST(StartupDialogs, TheStartupGuideAndTheTipArePaintedOverTheMaximisedMainWindo
     ASSERT_NE(main, 0u);
     EXPECT_TRUE(run.Close(main));
 }
+
+// Thirty starts with the splash under the window manager, as a user's day of log-ins: each reaches
+// its maximised main window, rests there instead of working on, and ends with 0 by its window.
+TEST(StartupDialogs, ThirtyStartsWithTheSplashEachReachTheMainWindowAndRest)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-starts-");
+    run.placeWindow = false;
+    ASSERT_TRUE(PrepareSettings(run.folders, std::string(kNoGuideNoQuestion) + "TOTD=0\r\n"));
+    for (int start = 1; start <= 30; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        const pid_t pid = StartProgram(run.folders, run.folders.Data(), {}, true);
+        ASSERT_GT(pid, 0);
+        run.pid = pid;
+        // The splash shares the main window's caption; the main window is the maximised one.
+        Window main = 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!main && std::chrono::steady_clock::now() < end) {
+            const Window shown = FindShownWindow(run.display, "Korvane", pid);
+            if (shown && WindowHasAtom(run.display, shown, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_HORZ"))
+                main = shown;
+            else
+                Pause(100);
+        }
+        ASSERT_NE(main, 0u) << "no maximised main window within a minute";
+        ASSERT_TRUE(WaitForQuiet(pid, std::chrono::seconds(30))) << "the program keeps working after its start";
+        const double before = ProcessorSeconds(pid);
+        Pause(500);
+        EXPECT_LT(ProcessorSeconds(pid) - before, 0.3) << "the program does not rest in its main window";
+        run.window = main;
+        ASSERT_TRUE(run.Close()) << "the program did not end with 0 by its window";
+    }
+}

@@ -65,6 +65,13 @@ CdBasics::CdBasics(wxWindow* parent)
     });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnClose(); });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnClose(); }, wxID_CANCEL);
+    // Escape closes the guide as its close box does: it has no Cancel button for wx to press.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers())
+            OnClose();
+        else
+            event.Skip();
+    });
     LayoutControls();
 }
 

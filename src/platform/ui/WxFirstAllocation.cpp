@@ -1,9 +1,12 @@
 #include "platform/ui/WxFirstAllocation.h"
 
+#include <algorithm>
+
 #include <dlfcn.h>
 
 #include <wx/event.h>
 #include <wx/toplevel.h>
+#include <wx/window.h>
 
 void GiveFirstAllocation(wxTopLevelWindow& window)
 {
@@ -40,4 +43,43 @@ bool IsPassingTinySize(const wxEvent& event)
     const wxSize size = static_cast<const wxSizeEvent&>(event).GetSize();
     const wxSize wanted = window->GetBestSize();
     return (size.x < kTiny && wanted.x >= kTiny) || (size.y < kTiny && wanted.y >= kTiny);
+}
+
+wxSize ScrollBarsLeastSize(wxWindow& window)
+{
+#ifdef __WXGTK__
+    // A window with scroll bars is a scrolled window of the toolkit's around wx's own area.
+    using GetBar = void* (*)(void*);
+    using Preferred = void (*)(void*, int*, int*);
+    using IsVisible = int (*)(void*);
+    using IsA = int (*)(void*, unsigned long);
+    using TypeOf = unsigned long (*)();
+    static auto vertical = reinterpret_cast<GetBar>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_vscrollbar"));
+    static auto horizontal = reinterpret_cast<GetBar>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_hscrollbar"));
+    static auto width = reinterpret_cast<Preferred>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_width"));
+    static auto height = reinterpret_cast<Preferred>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_height"));
+    static auto visible = reinterpret_cast<IsVisible>(dlsym(RTLD_DEFAULT, "gtk_widget_get_visible"));
+    static auto isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+    static auto scrolledType = reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_type"));
+    if (!vertical || !horizontal || !width || !height || !visible || !isA || !scrolledType || !window.m_widget ||
+        !isA(window.m_widget, scrolledType()))
+        return wxSize(0, 0);
+    void* vbar = vertical(window.m_widget);
+    void* hbar = horizontal(window.m_widget);
+    int vLength = 0, vThickness = 0, hLength = 0, hThickness = 0, natural = 0;
+    if (vbar && visible(vbar)) {
+        height(vbar, &vLength, &natural);
+        width(vbar, &vThickness, &natural);
+    }
+    if (hbar && visible(hbar)) {
+        width(hbar, &hLength, &natural);
+        height(hbar, &hThickness, &natural);
+    }
+    if (!vLength && !hLength)
+        return wxSize(0, 0);
+    return wxSize(std::max(hLength + vThickness, vThickness), std::max(vLength + hThickness, hThickness));
+#else
+    (void)window;
+    return wxSize(0, 0);
+#endif
 }

@@ -3,8 +3,11 @@
 // a window in 2 by 1 pixels, and GTK would lay its menu bar and scroll bars out in them (and
 // complain). Giving the window its own size first avoids that.
 
+#include <wx/gdicmn.h>
+
 class wxEvent;
 class wxTopLevelWindow;
+class wxWindow;
 
 void GiveFirstAllocation(wxTopLevelWindow& window);
 // The same for every top-level window as the toolkit makes it: the application's event filter
@@ -14,3 +17,6 @@ void GiveFirstAllocationOnCreate(const wxEvent& event);
 // through before the desktop gives the window its size: laid out in them, every control would be
 // squeezed below its least size.
 bool IsPassingTinySize(const wxEvent& event);
+// The least size a window with scroll bars is laid out in: room for the length of each bar shown
+// and the thickness of the other; sized below it, GTK complains. (0, 0) without shown bars.
+wxSize ScrollBarsLeastSize(wxWindow& window);

@@ -17,6 +17,7 @@
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "platform/ui/WxCommandId.h"
+#include "platform/ui/WxFirstAllocation.h"
 #include "platform/ui/WxText.h"
 #include "topics/CollData.h"
 #include "topics/ItemDrop.h"
@@ -371,7 +372,14 @@ void CElementView::LayoutClient()
     if (!m_client)
         return;
     const CRect client = FrameClientRect(GetFrameShape());
-    m_client->SetSize(ToWx(client));
+    // A client with scroll bars is never laid out below what its bars need; the frame clips it.
+    wxRect rect = ToWx(client);
+    if (!client.IsRectEmpty()) {
+        const wxSize least = ScrollBarsLeastSize(*m_client);
+        rect.width = std::max(rect.width, least.x);
+        rect.height = std::max(rect.height, least.y);
+    }
+    m_client->SetSize(rect);
     m_client->Show(!client.IsRectEmpty());
 }
 

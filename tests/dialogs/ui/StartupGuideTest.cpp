@@ -63,7 +63,11 @@ TEST(StartupGuide, TasksShowTheirInstructionsAndTheBoxStopsTheGuide)
                            [&] { return !helpTopics.empty(); }));
     EXPECT_EQ(helpTopics, std::vector<int>{CdBasics::kHelpTopic});
 
-    guide->Close();
+    // Escape closes it, wherever the focus is.
+    EXPECT_TRUE(RunInputUntil(window + "xdotool mousemove --window $W " + firstLine + " click 1 sleep 0.3 key Escape",
+                              [] { return GetStartupGuide() == nullptr; }));
+    if (GetStartupGuide())
+        GetStartupGuide()->Close();
     EXPECT_TRUE(RunEventsUntil([] { return GetStartupGuide() == nullptr; }));
     SetHelpOpener({});
     theAppSettings.showBasics = true;

@@ -18,6 +18,7 @@
 #include "views/ItemCommands.h"
 #include "views/ui/DocView.h"
 #include "platform/ui/WxCommandId.h"
+#include "platform/ui/WxFirstAllocation.h"
 #include "views/ui/ElemView.h"
 
 namespace {
@@ -119,6 +120,29 @@ TEST_F(ElementViewWindow, CornerDragSizesTheFrameInWholeUnits)
     EXPECT_EQ(after.bottom - before.bottom, 4);
     const CRect display = m_note->GetDisplayRect();
     EXPECT_EQ(view->GetSize(), wxSize(display.Width(), display.Height()));
+}
+
+// A frame too small for its note's scroll bars keeps the editor at the bars' least size, clipped
+// by the frame: laid out smaller, GTK complains about the bars (and the complaint fails the test).
+TEST_F(ElementViewWindow, AFrameSmallerThanTheNotesScrollBarsKeepsTheEditorAtTheirLeastSize)
+{
+    CElementView* view = ViewOf(m_note);
+    CDocView* editor = nullptr;
+    for (wxWindow* child : view->GetChildren())
+        if (auto* doc = dynamic_cast<CDocView*>(child))
+            editor = doc;
+    ASSERT_NE(editor, nullptr);
+    editor->SetScrollbar(wxVERTICAL, 0, 10, 100);
+    RunEventsFor(100);
+    const wxSize least = ScrollBarsLeastSize(*editor);
+    ASSERT_GT(least.y, 0) << "the vertical bar is shown";
+    m_note->SetRectRaw(RECT{4, 2, 6, 3});
+    view->ApplyGeometry();
+    ASSERT_LT(view->GetSize().y, least.y) << "the frame is smaller than the bar";
+    EXPECT_TRUE(editor->IsShown());
+    EXPECT_GE(editor->GetSize().x, least.x);
+    EXPECT_GE(editor->GetSize().y, least.y);
+    RunEventsFor(300);
 }
 
 TEST_F(ElementViewWindow, DoubleClickOnTheCaptionMaximisesTheFrame)
