@@ -11,8 +11,6 @@ set(kv_without_window_manager
   NoteWindow.LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace
   ColorOptionsPageTest.ACellChosenColoursTheElementAndAConflictLeadsToItsSecondElement
   ColorOptionsPageTest.ThePaletteDialogTypesDescriptionsAndItsCancelRestoresThePaletteTheSheetFound
-  TemplateDlg.AnEmptyEditDisablesOkAndAnUnmatchedTextChoosesNothing
-  TemplateDlg.TypedTextSelectsTheFirstMatchingNameAndOkReturnsIt
   WindowUtilWx.TheFolderBrowserAnswersTheChosenFolderAndCancelKeepsTheText
   TipBoxDlg.TheTipFollowsTheMouseOverTheControls
   # They read and set the main window's own geometry or find dialogs and pixels at places that

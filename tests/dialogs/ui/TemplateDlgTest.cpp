@@ -8,6 +8,7 @@
 #include <wx/timer.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -25,17 +26,23 @@ struct Outcome {
     bool okEnabled = false;
 };
 
-// Clicks the first name (which gives the dialog the focus without a window manager), then
-// types the keys; a dialog the keys did not close is ended after a while.
+// Clicks the first name once the dialog stands where the window manager placed it, then types
+// the keys; a dialog the keys did not close is ended after a while.
 Outcome RunWithKeys(const std::string& keys)
 {
     CdTemplate dialog(nullptr, "Enter &template name:", kNames);
-    const wxRect list = dialog.FindWindow(CdTemplate::IDC_LIST)->GetRect();
-    const std::string firstName = std::to_string(list.x + 30) + " " + std::to_string(list.y + 8);
+    wxWindow* list = dialog.FindWindow(CdTemplate::IDC_LIST);
     std::atomic<bool> sent{false};
     std::thread input([&] {
-        XDoTool("search --sync --onlyvisible --name '^Korvane$' windowfocus --sync %1 mousemove --window %1 " +
-                firstName + " click 1 sleep 0.5 key --delay 80 " + keys + " >/dev/null 2>&1");
+        // The first name's place once the window manager has placed the dialog.
+        const std::optional<wxRect> shown = SettledScreenRect([&]() -> std::optional<wxRect> {
+            if (!dialog.IsShownOnScreen())
+                return std::nullopt;
+            return list->GetScreenRect();
+        });
+        if (shown)
+            XDoTool("mousemove --sync " + std::to_string(shown->x + 30) + " " + std::to_string(shown->y + 8) +
+                    " click 1 sleep 0.5 key --delay 80 " + keys + " >/dev/null 2>&1");
         sent = true;
     });
     Outcome outcome;
