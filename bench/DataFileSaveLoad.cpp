@@ -118,7 +118,8 @@ struct CUiWhileSaving
     double latestWakeMs = 0, wake99Ms = 0, slowestSizeMs = 0;
 };
 
-// Saves on a worker; meanwhile this thread wakes every 5 ms and asks the file's size.
+// Saves on a worker; meanwhile this thread wakes every 5 ms and asks the file's size as the status
+// bar does.
 int32_t SaveOnWorker(CFileData& data, CUiWhileSaving& ui)
 {
     std::atomic<bool> done{false};
@@ -137,7 +138,9 @@ int32_t SaveOnWorker(CFileData& data, CUiWhileSaving& ui)
         std::this_thread::sleep_until(next);
         const auto woke = std::chrono::steady_clock::now();
         late.push_back(std::chrono::duration<double, std::milli>(woke - next).count());
-        benchmark_size_sink = data.GetArchiveSize();
+        // As the status bar: a file being saved is not asked its size.
+        if (data.GetState() != FileState::Saving)
+            benchmark_size_sink = data.GetArchiveSize();
         ui.slowestSizeMs = std::max(ui.slowestSizeMs, 1000 * Seconds(woke));
         next = std::max(next, woke);
     }

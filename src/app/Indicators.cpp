@@ -74,6 +74,9 @@ std::optional<std::string> CIndicators::Size(const CSizeInput& input, std::uint6
         m_sizeComputed = false;
         return SetSize(std::string());
     }
+    // The saving thread holds the items' locks: the shown size stands until the save is over.
+    if (input.beingSaved)
+        return std::nullopt;
     std::uint64_t wait = 10;
     if (input.topic)
         wait = static_cast<std::uint64_t>(std::clamp<std::int64_t>(input.subtreeCount * 10, 10, 2000));

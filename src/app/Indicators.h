@@ -33,6 +33,7 @@ struct CSizeInput
     bool anySizeZero = false;      // a selected item (or the item) has the size 0
     bool external = false;         // bound to an external file
     std::int64_t externalSize = 0;
+    bool beingSaved = false;       // a data file of the item is being saved: its size is asked later
 };
 
 class CIndicators

@@ -75,6 +75,14 @@ TEST(IndicatorsTest, SizeWaitsLongerForBigTopicsAndEmptiesForANewItem)
     topic.size = 6144;
     EXPECT_EQ(Trimmed(indicators.Size(topic, 5499)), "(kept)");
     EXPECT_EQ(Trimmed(indicators.Size(topic, 5500)), "6.0K");
+
+    // While the item's data file is saved, the size shown stands; it follows once the save is over.
+    topic.beingSaved = true;
+    topic.size = 0;
+    EXPECT_EQ(Trimmed(indicators.Size(topic, 9000)), "(kept)");
+    topic.beingSaved = false;
+    topic.size = 7168;
+    EXPECT_EQ(Trimmed(indicators.Size(topic, 9001)), "7.0K");
 }
 
 TEST(IndicatorsTest, SizeTextsTable)

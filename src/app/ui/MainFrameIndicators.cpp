@@ -3,6 +3,7 @@
 #include "app/Indicators.h"
 #include "app/ui/MainFRM.h"
 #include "app/ui/OurStatusBar.h"
+#include "datafiles/FileData.h"
 #include "datafiles/FilePasswords.h"
 #include "document/DocData.h"
 #include "document/DocViewIface.h"
@@ -48,11 +49,23 @@ void AddSizeOf(CElementData* item, CSizeInput& input)
     }
 }
 
+bool IsBeingSaved(CElementData* item)
+{
+    CFileData* file = item->AsFile() ? item->AsFile() : item->GetFileData();
+    return file && file->GetState() == FileState::Saving;
+}
+
 CSizeInput SizeOf(CElementData* current, const std::vector<CElementData*>& selected)
 {
     CSizeInput input;
     input.item = current;
     if (!current)
+        return input;
+    // Asked now, the size would wait for the saving thread's locks on the user-interface thread.
+    input.beingSaved = IsBeingSaved(current);
+    for (CElementData* item : selected)
+        input.beingSaved = input.beingSaved || IsBeingSaved(item);
+    if (input.beingSaved)
         return input;
     if (CCollectionData* topic = current->AsCollection()) {
         input.topic = true;
