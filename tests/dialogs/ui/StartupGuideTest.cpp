@@ -63,14 +63,27 @@ TEST(StartupGuide, TasksShowTheirInstructionsAndTheBoxStopsTheGuide)
                            [&] { return !helpTopics.empty(); }));
     EXPECT_EQ(helpTopics, std::vector<int>{CdBasics::kHelpTopic});
 
-    // Escape closes it, wherever the focus is.
-    EXPECT_TRUE(RunInputUntil(window + "xdotool mousemove --window $W " + firstLine + " click 1 sleep 0.3 key Escape",
+    guide->Close();
+    EXPECT_TRUE(RunEventsUntil([] { return GetStartupGuide() == nullptr; }));
+    SetHelpOpener({});
+    theAppSettings.showBasics = true;
+}
+
+// Escape closes the guide as soon as it is the active window, as a click on its title bar makes
+// it, with no click into one of its controls first.
+TEST(StartupGuide, EscapeClosesTheActiveGuide)
+{
+    ShowStartupGuide();
+    CdBasics* guide = GetStartupGuide();
+    ASSERT_NE(guide, nullptr);
+    ASSERT_TRUE(RunEventsUntil([&] { return guide->IsShownOnScreen(); }));
+    WaitForUiQuiet();
+    EXPECT_TRUE(RunInputUntil("W=$(xdotool search --sync --onlyvisible --name '^Startup Guide$' | head -1); "
+                              "xdotool windowactivate --sync $W sleep 0.3 key Escape",
                               [] { return GetStartupGuide() == nullptr; }));
     if (GetStartupGuide())
         GetStartupGuide()->Close();
     EXPECT_TRUE(RunEventsUntil([] { return GetStartupGuide() == nullptr; }));
-    SetHelpOpener({});
-    theAppSettings.showBasics = true;
 }
 
 } // namespace
