@@ -8,11 +8,7 @@ set(kv_without_window_manager
   DragDrop.AnotherProgramsTextIsCleanedOnItsWayInUnderAGrayCaret
   DragDrop.RichTextOfAnotherProgramKeepsItsFormatting
   # Failing under the window manager, cause not found yet.
-  NoteWindow.LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace
-  ColorOptionsPageTest.ACellChosenColoursTheElementAndAConflictLeadsToItsSecondElement
-  ColorOptionsPageTest.ThePaletteDialogTypesDescriptionsAndItsCancelRestoresThePaletteTheSheetFound
   WindowUtilWx.TheFolderBrowserAnswersTheChosenFolderAndCancelKeepsTheText
-  TipBoxDlg.TheTipFollowsTheMouseOverTheControls
   # They read and set the main window's own geometry or find dialogs and pixels at places that
   # hold only without a frame around the windows.
   ProgramShell.TheMainWindowStartsWhereItWasLeft

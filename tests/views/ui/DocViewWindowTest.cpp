@@ -646,7 +646,8 @@ wxImage CaptureClient(wxWindow* window, const std::string& top)
     const size_t width = field(4), bytesPerLine = field(12), colours = field(19);
     const size_t pixels = field(0) + colours * 12;
     const size_t step = width ? bytesPerLine / width : 0; // bytes a pixel, blue first
-    const wxPoint origin = window->GetScreenPosition() - wxGetTopLevelParent(window)->GetScreenPosition();
+    // xwd reads the top-level's own X window, inside the frame a window manager puts around it.
+    const wxPoint origin = window->GetScreenPosition() - wxGetTopLevelParent(window)->ClientToScreen(wxPoint(0, 0));
     const wxSize size = window->GetClientSize();
     wxImage image(size.x, size.y);
     for (int y = 0; y < size.y; ++y)
@@ -691,6 +692,8 @@ TEST_F(NoteWindow, LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace)
     m_view->SetFocus();
     Pump(300);
     ASSERT_TRUE(m_view->HasFocus());
+    // The pictures compared are taken once the window manager has placed and framed the window.
+    ASSERT_TRUE(WaitUntilPlaced(m_view));
     const wxPoint caretAt = m_view->GetCaret()->GetPosition();
     const wxRect caret(caretAt, m_view->GetCaret()->GetSize());
     std::string top;
