@@ -7,8 +7,6 @@ set(kv_without_window_manager
   DragDrop.RichTextOfAnotherProgramComesAsItsPlainTextWhenAskedTo
   DragDrop.AnotherProgramsTextIsCleanedOnItsWayInUnderAGrayCaret
   DragDrop.RichTextOfAnotherProgramKeepsItsFormatting
-  # Failing under the window manager, cause not found yet.
-  WindowUtilWx.TheFolderBrowserAnswersTheChosenFolderAndCancelKeepsTheText
   # They read and set the main window's own geometry or find dialogs and pixels at places that
   # hold only without a frame around the windows.
   ProgramShell.TheMainWindowStartsWhereItWasLeft

@@ -131,11 +131,8 @@ TEST(WindowUtilWx, TheFolderBrowserAnswersTheChosenFolderAndCancelKeepsTheText)
     BrowseWithInput(folder, "xdotool key Escape", chosen);
     EXPECT_FALSE(chosen);
     EXPECT_EQ(folder, start);
-    // The toolkit's own dialog: its Open button sits in the bottom right corner.
-    BrowseWithInput(folder,
-                    "eval $(xdotool getwindowgeometry --shell $W); "
-                    "xdotool mousemove $((X + WIDTH - 40)) $((Y + HEIGHT - 24)) click 1",
-                    chosen);
+    // The toolkit's own dialog: its Open button by its mnemonic.
+    BrowseWithInput(folder, "xdotool key alt+o", chosen);
     EXPECT_TRUE(chosen);
     EXPECT_EQ(folder, start);
 }
