@@ -22,7 +22,7 @@
 
 namespace {
 
-CHostSlot<IClosingHost> g_closingHost("closing");
+CHostSlot<IClosingHost> g_closingHost("app: closing");
 CloseDownLimits g_limits;
 bool g_closeDownRun = false;
 

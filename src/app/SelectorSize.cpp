@@ -18,7 +18,7 @@ private:
     CMainLayout m_layout{theAppSettings};
 };
 
-CHostSlot<ISelectorSizeHost, CDefaultSelectorSizeHost> g_host("selector size");
+CHostSlot<ISelectorSizeHost, CDefaultSelectorSizeHost> g_host("app: selector size");
 
 // Kept for the program's life: a weak reference must not outlive the reference registry.
 CElementRef& LastFitted()

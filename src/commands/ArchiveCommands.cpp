@@ -1,13 +1,11 @@
 #include "commands/ArchiveCommands.h"
 
 #include "commands/CommandFrame.h"
+#include "commands/CommandsHost.h"
 #include "datafiles/FileData.h"
 #include "foundation/Messages.h"
-#include "platform/HostSlot.h"
 
 namespace {
-
-CHostSlot<IArchiveCommandsHost> g_host("archive commands");
 
 void RunArchiveData(int) { OnArchiveData(); }
 void RunAutoArchiveOptions(int) { OnAutoArchiveOptions(); }
@@ -22,13 +20,10 @@ const CMainCommand kArchiveCommands[] = {
 
 } // namespace
 
-IArchiveCommandsHost& GetArchiveCommandsHost() { return g_host.Get(); }
-IArchiveCommandsHost* SetArchiveCommandsHost(IArchiveCommandsHost* host) { return g_host.Install(host); }
-
 void OnArchiveData()
 {
     if (CElementData* item = GetCurrentTarget())
-        GetArchiveCommandsHost().ShowArchiveData(item);
+        CommandsHost().dialogs.Get().ShowArchiveData(item);
 }
 
 void OnAutoArchiveOptions()
@@ -39,7 +34,7 @@ void OnAutoArchiveOptions()
         SafeMessageBox("Please select an open file to edit the auto archiving options.", Msg::IconInformation);
         return;
     }
-    GetArchiveCommandsHost().ShowAutoArchiveOptions(file);
+    CommandsHost().dialogs.Get().ShowAutoArchiveOptions(file);
 }
 
 std::span<const CMainCommand> ArchiveCommands() { return kArchiveCommands; }

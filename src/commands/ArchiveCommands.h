@@ -11,18 +11,6 @@ class CFileData;
 struct CItemCommandState;
 struct CMainCommand;
 
-class IArchiveCommandsHost
-{
-public:
-    virtual ~IArchiveCommandsHost() = default;
-    // The Archive Data dialog for the item.
-    virtual void ShowArchiveData(CElementData* /*item*/) {}
-    // The automatic-archiving options of an open data file.
-    virtual void ShowAutoArchiveOptions(CFileData* /*file*/) {}
-};
-IArchiveCommandsHost& GetArchiveCommandsHost();
-IArchiveCommandsHost* SetArchiveCommandsHost(IArchiveCommandsHost* host);
-
 void OnArchiveData();
 void OnAutoArchiveOptions();
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "commands/CommandSupport.h"
+#include "commands/CommandsHost.h"
 #include "commands/DeleteCommands.h"
 #include "document/DocData.h"
 #include "foundation/AppUtil.h"
@@ -67,7 +68,7 @@ int ChooseMode(CElementData* target, bool several, bool cut)
     request.selectedCount = several ? int(GetSelectedItems().size()) : 0;
     CCollectionData* topic = target->GetParent();
     request.hideCell = cut && topic && topic->FindGridHeader();
-    const int mode = GetCommandSelectorHost().ChooseColumnMode(request);
+    const int mode = CommandsHost().dialogs.Get().ChooseColumnMode(request);
     return mode > 1 && request.hideCell ? 3 : mode;
 }
 
@@ -100,7 +101,7 @@ void RunCut(int)
     if (mode < 0 || mode > 2)
         return;
     if (several || mode != 0) {
-        GetCommandSelectorHost().CutSelection(mode);
+        CommandsHost().selector.Get().CutSelection(mode);
         return;
     }
     COurWaitCursor wait("Cutting...");
@@ -132,7 +133,7 @@ void RunCopy(int)
     if (mode < 0 || mode > 2)
         return;
     if (several || mode != 0) {
-        GetCommandSelectorHost().CopySelection(mode);
+        CommandsHost().selector.Get().CopySelection(mode);
         return;
     }
     CThreadContextScope frameCopying(IsFrameCopying, SetFrameCopying, 1);
@@ -242,8 +243,6 @@ void UpdatePaste(int command, CItemCommandState& state)
     state.enabled = HasOwnItemsOnClipboard();
 }
 
-PasteSpecialDialog g_pasteSpecialDialog = nullptr;
-
 void RunInsertFromClipboard(int) { OnInsertFromClipboard(); }
 
 void UpdateInsertFromClipboard(int, CItemCommandState& state)
@@ -309,19 +308,17 @@ std::vector<CPasteSpecialEntry> GetPasteSpecialEntries(const COleDataSource& dat
     return entries;
 }
 
-void SetPasteSpecialDialog(PasteSpecialDialog dialog) { g_pasteSpecialDialog = dialog; }
-
 void OnInsertFromClipboard()
 {
     LogUserAction("Paste special");
     if (IsItemViewActive())
         return;
     CCollectionData* topic = CElementData::CurrentElement ? GetInsertionTarget() : nullptr;
-    if (!topic || topic->IsReadOnly(true) || !topic->IsExpandedInCurrentMode() || !g_pasteSpecialDialog)
+    if (!topic || topic->IsReadOnly(true) || !topic->IsExpandedInCurrentMode())
         return;
     const COleDataSource data = ReadClipboardDataObject();
     const std::vector<CPasteSpecialEntry> entries = GetPasteSpecialEntries(data);
-    const int chosen = g_pasteSpecialDialog(entries);
+    const int chosen = CommandsHost().dialogs.Get().ChoosePasteSpecial(entries);
     if (chosen < 0 || size_t(chosen) >= entries.size())
         return;
     COurWaitCursor wait("Creating...");

@@ -31,10 +31,7 @@ struct CPasteSpecialEntry {
 };
 // The choices the data offers, in the dialog's order: only the formats items can be made of.
 std::vector<CPasteSpecialEntry> GetPasteSpecialEntries(const COleDataSource& data);
-// The dialog: the index of the entry chosen, -1 when cancelled. The dialogs install it; without
-// one the command does nothing.
-using PasteSpecialDialog = int (*)(const std::vector<CPasteSpecialEntry>& entries);
-void SetPasteSpecialDialog(PasteSpecialDialog dialog);
+// The dialog that chooses is CommandsHost().dialogs.ChoosePasteSpecial.
 void OnInsertFromClipboard();
 
 // Lets pasted text of several lines become a note (the note kind lives above the topics).

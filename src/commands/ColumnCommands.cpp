@@ -5,6 +5,7 @@
 #include <string>
 
 #include "commands/CommandFrame.h"
+#include "commands/CommandsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilNumbers.h"
@@ -118,15 +119,15 @@ std::string TraceText(int command, CCollectionData* topic, int named)
 class CEditPause
 {
 public:
-    CEditPause() : m_editing(GetCommandSelectorHost().IsEditingInPlace())
+    CEditPause() : m_editing(CommandsHost().selector.Get().IsEditingInPlace())
     {
         if (m_editing)
-            GetCommandSelectorHost().EndEdit();
+            CommandsHost().selector.Get().EndEdit();
     }
     ~CEditPause()
     {
         if (m_editing)
-            GetCommandSelectorHost().BeginEdit();
+            CommandsHost().selector.Get().BeginEdit();
     }
     CEditPause(const CEditPause&) = delete;
     CEditPause& operator=(const CEditPause&) = delete;

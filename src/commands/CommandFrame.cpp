@@ -1,27 +1,10 @@
 #include "commands/CommandFrame.h"
 
 #include "app/CommandRouting.h"
+#include "commands/CommandsHost.h"
 #include "elements/ElemData.h"
 #include "foundation/AppUtil.h"
-#include "platform/HostSlot.h"
 #include "topics/CollData.h"
-
-namespace {
-
-CHostSlot<ICommandSelectorHost> g_selectorHost("command selector");
-ColumnModeDialog g_columnModeDialog = nullptr;
-
-} // namespace
-
-ICommandSelectorHost& GetCommandSelectorHost() { return g_selectorHost.Get(); }
-ICommandSelectorHost* SetCommandSelectorHost(ICommandSelectorHost* host) { return g_selectorHost.Install(host); }
-
-void SetColumnModeDialog(ColumnModeDialog dialog) { g_columnModeDialog = dialog; }
-// Without a dialog the command acts on the items, as it does without caption columns.
-int RunColumnModeDialog(const CColumnModeRequest& request)
-{
-    return g_columnModeDialog ? g_columnModeDialog(request) : 0;
-}
 
 const CMainCommand* FindMainCommand(int command)
 {
@@ -68,13 +51,13 @@ void ClearContextMenuElement()
 
 std::vector<CElementData*> GetSelectedItems()
 {
-    std::vector<CElementData*> items = GetCommandSelectorHost().GetSelectedItems();
+    std::vector<CElementData*> items = CommandsHost().selector.Get().GetSelectedItems();
     if (items.size() < 2)
         items.clear();
     return items;
 }
 
-bool HasMultiSelection() { return GetCommandSelectorHost().GetSelectedItems().size() > 1; }
+bool HasMultiSelection() { return CommandsHost().selector.Get().GetSelectedItems().size() > 1; }
 
 CElementData* ResolveGridChild(CElementData* item)
 {

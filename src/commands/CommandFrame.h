@@ -45,39 +45,6 @@ struct CColumnModeRequest {
     bool hideCell = false;
     int links = 0; // linked items; 0 hides the links choice
 };
-// The dialog that answers the request: 0 items, 1 column, 2 cells, 3 links only, -1 cancelled.
-using ColumnModeDialog = int (*)(const CColumnModeRequest& request);
-void SetColumnModeDialog(ColumnModeDialog dialog);
-int RunColumnModeDialog(const CColumnModeRequest& request);
-
-// What the commands ask of the selector; the selector's window installs the program's.
-class ICommandSelectorHost
-{
-public:
-    virtual ~ICommandSelectorHost() = default;
-    // The items of the selected lines, top line first, when more than one line is selected.
-    virtual std::vector<CElementData*> GetSelectedItems() { return {}; }
-    virtual bool IsEditingInPlace() { return false; }
-    virtual void EndEdit() {}
-    virtual void BeginEdit() {}
-    virtual void ClearSelection() {}
-    // Takes the item's line out of the multi-selection.
-    virtual void RemoveFromSelection(CElementData* /*item*/) {}
-    // Deletes the selected items (mode 0), the current column (1), the current cell text (2)
-    // or only their links (3).
-    virtual void DeleteSelection(int /*mode*/) {}
-    // Copies, or cuts as one undo step, the selected lines: items (mode 0), the current column's
-    // texts (1) or cells (2). False when nothing went to the clipboard.
-    virtual bool CopySelection(int /*mode*/) { return false; }
-    virtual bool CutSelection(int /*mode*/) { return false; }
-    // Asks what a cut, copy or delete of items with caption columns takes: 0 the items, 1 the
-    // current column, 2 its cells, 3 only the links; -1 when cancelled.
-    virtual int ChooseColumnMode(const CColumnModeRequest& /*request*/) { return 0; }
-    // Moves the current line to the item at once and starts editing its caption.
-    virtual void BeginCaptionEdit(CElementData* /*item*/) {}
-};
-ICommandSelectorHost& GetCommandSelectorHost();
-ICommandSelectorHost* SetCommandSelectorHost(ICommandSelectorHost* host);
 
 // The item whose right-click menu issued the command being run, null for the menu bar, the
 // toolbars and the accelerators.

@@ -5,6 +5,7 @@
 
 #include "commands/ColumnCommands.h"
 #include "commands/CommandSupport.h"
+#include "commands/CommandsHost.h"
 #include "elements/ElemHost.h"
 #include "elements/ElemOptions.h"
 #include "foundation/AppUtil.h"
@@ -56,7 +57,7 @@ void DeleteSelectedLines(const std::vector<CElementData*>& selected, CElementDat
         request.selectedCount = int(selected.size());
         request.hideCell = header;
         request.links = linked;
-        mode = GetCommandSelectorHost().ChooseColumnMode(request);
+        mode = CommandsHost().dialogs.Get().ChooseColumnMode(request);
         if (mode < 0)
             return;
         if (mode > 1 && header)
@@ -85,7 +86,7 @@ void DeleteSelectedLines(const std::vector<CElementData*>& selected, CElementDat
         if (answer == Msg::IdNo)
             mode = 3;
     }
-    GetCommandSelectorHost().DeleteSelection(mode);
+    CommandsHost().selector.Get().DeleteSelection(mode);
 }
 
 // One item on a line of caption columns: the user chooses the item, the current column, its
@@ -109,7 +110,7 @@ bool ChooseColumnDelete(CElementData* target, bool ask)
         request.typeName = target->GetTypeName();
         request.hideCell = header;
         request.links = IsLinked(target) ? 1 : 0;
-        choice = GetCommandSelectorHost().ChooseColumnMode(request);
+        choice = CommandsHost().dialogs.Get().ChooseColumnMode(request);
         if (choice < 0)
             return true;
     }
@@ -118,7 +119,7 @@ bool ChooseColumnDelete(CElementData* target, bool ask)
         return true;
     }
     if (choice == 2) {
-        GetCommandSelectorHost().DeleteSelection(2);
+        CommandsHost().selector.Get().DeleteSelection(2);
         return true;
     }
     if (choice == 1) {

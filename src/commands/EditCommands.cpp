@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "commands/CommandSupport.h"
+#include "commands/CommandsHost.h"
 #include "commands/DeleteCommands.h"
 #include "commands/SelectorSizeCommands.h"
 #include "elements/ElemHost.h"
@@ -81,7 +82,7 @@ void OnCaptionEdit()
     CElementData* item = GetCurrentTarget();
     if (!item || IsCaptionRefused(item))
         return;
-    ICommandSelectorHost& selector = GetCommandSelectorHost();
+    ICommandSelector& selector = CommandsHost().selector.Get();
     if (!selector.IsEditingInPlace() && !IsSelectorOff(GetSelectorSizeHost())) {
         item->ExitEditMode();
         if (CCollectionData* parent = item->GetParent(); parent && !parent->IsExpanded())

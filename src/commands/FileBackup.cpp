@@ -7,6 +7,7 @@
 
 #include "app/AppSettings.h"
 #include "commands/CommandFrame.h"
+#include "commands/CommandsHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataPaths.h"
 #include "datafiles/FileList.h"
@@ -16,8 +17,6 @@
 #include "foundation/UtilFiles.h"
 
 namespace {
-
-BackupDialog g_dialog = nullptr;
 
 CBackupFileLine LineOf(CFileData* file)
 {
@@ -110,13 +109,10 @@ bool BackupChosenFiles(const std::vector<CBackupFileLine>& chosen, const std::st
     return true;
 }
 
-void SetBackupDialog(BackupDialog dialog) { g_dialog = dialog; }
-
 void OnFileBackup()
 {
     LogUserAction("Command: CMainFrame::OnFileBackup");
-    if (g_dialog)
-        g_dialog();
+    CommandsHost().dialogs.Get().ShowBackupDialog();
 }
 
 namespace {

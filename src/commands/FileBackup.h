@@ -1,7 +1,7 @@
 #pragma once
 // The Backup command: the user picks open data files, each gets a backup beside it or in one
 // chosen folder, and a report says which were written. The picking dialog is the dialogs
-// folder's, installed with SetBackupDialog.
+// folder's, installed in CommandsHost().dialogs.
 
 #include <span>
 #include <string>
@@ -33,10 +33,6 @@ std::string GetBackupTargetPath(const std::string& path, const std::string& fold
 // chosen, or the user declined the same-folder backups. The folder is remembered either way
 // once a line was chosen.
 bool BackupChosenFiles(const std::vector<CBackupFileLine>& chosen, const std::string& folder);
-
-// The dialog, run modally; without one the command does nothing.
-using BackupDialog = void (*)();
-void SetBackupDialog(BackupDialog dialog);
 
 void OnFileBackup();
 // The File menu's text of the command.

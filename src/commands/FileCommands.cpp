@@ -14,6 +14,7 @@
 #include "app/ExternalRequests.h"
 #include "app/Housekeeping.h"
 #include "commands/CommandFrame.h"
+#include "commands/CommandsHost.h"
 #include "commands/TopicViewCommands.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
@@ -26,12 +27,9 @@
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilNumbers.h"
-#include "platform/HostSlot.h"
 #include "topics/CollData.h"
 
 namespace {
-
-CHostSlot<IFileCommandsHost> g_host("file commands");
 
 bool IsInsertOk(int result) { return result == INSERT_OK || result == INSERT_NO_SELECTOR_ROOM; }
 
@@ -102,7 +100,7 @@ CFileData* NewDataFile(const std::string& path, bool readOnly, int fileType)
 
 CElementData* CreateItemForExternalFile(const std::string& path, int fileType)
 {
-    return GetFileCommandsHost().CreateItemForExternalFile(path, fileType);
+    return CommandsHost().files.Get().CreateItemForExternalFile(path, fileType);
 }
 
 // The type by the extension; the older data-file formats count as data files.
@@ -218,9 +216,6 @@ void OpenSeveralFiles(CCollectionData* target, const COpenChoice& choice, bool l
 
 } // namespace
 
-IFileCommandsHost& GetFileCommandsHost() { return g_host.Get(); }
-IFileCommandsHost* SetFileCommandsHost(IFileCommandsHost* ui) { return g_host.Install(ui); }
-
 const std::vector<COpenFilter>& GetOpenFilters()
 {
     static const std::vector<COpenFilter> filters = {
@@ -321,12 +316,12 @@ void OpenFilesInSelector(bool localMail)
     if (!target->CanDo(Op::OpenFile))
         return;
     if (RaiseSavingPriority(target)) {
-        GetFileCommandsHost().Beep();
+        CommandsHost().window.Get().Beep();
         return;
     }
     COpenChoice choice;
     RaiseHousekeepingPause();
-    const bool chosen = GetFileCommandsHost().ChooseFilesToOpen(choice);
+    const bool chosen = CommandsHost().files.Get().ChooseFilesToOpen(choice);
     LowerHousekeepingPause();
     if (chosen)
         OpenChosenFiles(target, choice, localMail);
@@ -395,7 +390,7 @@ void OnFileSaveAs()
     if (!file || (file->GetParent() && file->GetParent()->IsReadOnly(true)))
         return;
     if (RaiseSavingPriority(file)) {
-        GetFileCommandsHost().Beep();
+        CommandsHost().window.Get().Beep();
         return;
     }
     // The user chooses the new path in the data-file dialog.

@@ -1,6 +1,6 @@
 #pragma once
 // The File menu's commands on whole files: Open into the tree, Save, Save As, Reopen and the
-// recovery tool. The dialogs and item kinds they need are reached through IFileCommandsHost, so
+// recovery tool. The dialogs and item kinds they need are reached through CommandsHost().files, so
 // that the commands run and are tested without a display.
 
 #include <cstdint>
@@ -54,29 +54,12 @@ struct CSaveAsRequest {
     int fileType = FT_UNKNOWN;        // out: the chosen filter's type
 };
 
-class IFileCommandsHost
-{
-public:
-    virtual ~IFileCommandsHost() = default;
-    // The open dialog: several files, each must exist. False when cancelled.
-    virtual bool ChooseFilesToOpen(COpenChoice& /*choice*/) { return false; }
-    virtual bool ChooseSaveAsPath(CSaveAsRequest& /*request*/) { return false; }
-    // The default beep of a refused command.
-    virtual void Beep() {}
-    // A new item bound to the file, of the kind that shows its type; null when no kind does.
-    virtual CElementData* CreateItemForExternalFile(const std::string& /*path*/, int /*fileType*/) { return nullptr; }
-};
-
-// The installed host (never null); null restores the headless default. Answers the previous.
-IFileCommandsHost& GetFileCommandsHost();
-IFileCommandsHost* SetFileCommandsHost(IFileCommandsHost* ui);
-
 // ---- Open ----
 // The topic that receives opened files (the insertion target), or null.
 CCollectionData* GetOpenTarget();
 bool CanOpenFiles();
 // Opens files into the tree at the insertion target; localMail adds the local-mail checks and
-// marks. The dialog's choice comes from the installed IFileCommandsHost.
+// marks. The dialog's choice comes from CommandsHost().files.
 void OpenFilesInSelector(bool localMail);
 // Opens the chosen files as OpenFilesInSelector does after its dialog (for callers that already
 // have the choice).

@@ -1,14 +1,12 @@
 #include "commands/FileViewCommands.h"
 
+#include "commands/CommandsHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileSaving.h"
 #include "foundation/AppUtil.h"
-#include "platform/HostSlot.h"
 #include "views/ItemCommands.h"
 
 namespace {
-
-CHostSlot<IFileViewHost> g_host("file view");
 
 constexpr int kCurrentGeneration = 9;
 
@@ -40,7 +38,7 @@ void ReleaseAfter(CFileData* file)
     request.release = mode != 0;
     request.minutes = file->GetIdleMinutes();
     request.choice = mode != 0 ? mode - 1 : (file->IsShared() ? 1 : 0);
-    if (!GetFileViewHost().AskReleaseSettings(request))
+    if (!CommandsHost().dialogs.Get().AskReleaseSettings(request))
         return;
     if (request.release)
         file->SetReleaseSettings(uint8_t(request.choice == 1 ? 2 : 1), request.minutes);
@@ -50,9 +48,6 @@ void ReleaseAfter(CFileData* file)
 }
 
 } // namespace
-
-IFileViewHost& GetFileViewHost() { return g_host.Get(); }
-IFileViewHost* SetFileViewHost(IFileViewHost* host) { return g_host.Install(host); }
 
 bool IsFileViewCommand(int command)
 {

@@ -26,16 +26,6 @@ struct CFileReleaseRequest {
     int choice = 0;       // 0 "C&lose file", 1 "&Make read only"
 };
 
-class IFileViewHost
-{
-public:
-    virtual ~IFileViewHost() = default;
-    // The "Release the File" dialog; false when cancelled.
-    virtual bool AskReleaseSettings(CFileReleaseRequest& /*request*/) { return false; }
-};
-IFileViewHost& GetFileViewHost();
-IFileViewHost* SetFileViewHost(IFileViewHost* host);
-
 bool IsFileViewCommand(int command);
 // The enabling and check mark of a file-view command for the file.
 void UpdateFileViewCommand(CFileData* file, int command, CItemCommandState& state);

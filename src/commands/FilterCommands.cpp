@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "commands/CommandFrame.h"
+#include "commands/CommandsHost.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
@@ -13,16 +14,13 @@
 
 namespace {
 
-bool (*g_shiftSource)() = nullptr;
-ViewByTypeDialog g_viewByTypeDialog = nullptr;
-
-bool IsShiftHeld() { return g_shiftSource && g_shiftSource(); }
+bool IsShiftHeld() { return CommandsHost().window.Get().IsShiftHeld(); }
 bool IsFiltering() { return GetElementHost().IsFilterModeOn(); }
 
 // The multi-selection keeps only the items the filter shows.
 void DropUnfilteredFromSelection()
 {
-    ICommandSelectorHost& selector = GetCommandSelectorHost();
+    ICommandSelector& selector = CommandsHost().selector.Get();
     for (CElementData* item : selector.GetSelectedItems())
         if (!item->IsFilterMarked())
             selector.RemoveFromSelection(item);
@@ -94,7 +92,7 @@ void OnUpdateViewByType(int, CItemCommandState& state) { state.enabled = GetElem
 void OnViewByTypeDialog(int)
 {
     std::vector<int> commands;
-    if (g_viewByTypeDialog && g_viewByTypeDialog(commands))
+    if (CommandsHost().dialogs.Get().ChooseViewByType(commands))
         ViewItemsByType(commands);
 }
 
@@ -123,9 +121,6 @@ const std::vector<CMainCommand> kFilterCommands = [] {
 }();
 
 } // namespace
-
-void SetShiftStateSource(bool (*source)()) { g_shiftSource = source; }
-void SetViewByTypeDialog(ViewByTypeDialog dialog) { g_viewByTypeDialog = dialog; }
 
 const char* ToggleFilterMenuText(bool filtering)
 {

@@ -14,15 +14,6 @@ struct CMainCommand;
 constexpr int kFilterOnPicture = 25;
 constexpr int kFilterOffPicture = 1;
 
-// Whether Shift is held now (the toggle keeps the current item then); the window code installs
-// the keyboard's answer, without one Shift is never held.
-void SetShiftStateSource(bool (*source)());
-
-// The "View by type" dialog: true with the filter commands chosen after OK. The dialogs install
-// it; without one the command does nothing.
-using ViewByTypeDialog = bool (*)(std::vector<int>& commands);
-void SetViewByTypeDialog(ViewByTypeDialog dialog);
-
 // Marks the items of the view-by-type commands afresh (the first command) and then adds those
 // of each further one, and shows them in filter mode. No root: nothing happens.
 void ViewItemsByType(const std::vector<int>& commands);

@@ -1,13 +1,11 @@
 #include "commands/HotSpotCommands.h"
 
 #include "commands/CommandFrame.h"
+#include "commands/CommandsHost.h"
 #include "elements/ElemData.h"
 #include "elements/ElemHost.h"
-#include "platform/HostSlot.h"
 
 namespace {
-
-CHostSlot<ISendToHotSpotsHost> g_host("send to HotSpots");
 
 void RunSendToHotSpots(int) { OnSendToHotSpots(); }
 
@@ -16,9 +14,6 @@ const CMainCommand kHotSpotCommands[] = {
 };
 
 } // namespace
-
-ISendToHotSpotsHost& GetSendToHotSpotsHost() { return g_host.Get(); }
-ISendToHotSpotsHost* SetSendToHotSpotsHost(ISendToHotSpotsHost* host) { return g_host.Install(host); }
 
 std::vector<CElementData*> ItemsForHotSpots()
 {
@@ -34,7 +29,7 @@ void OnSendToHotSpots()
     const std::vector<CElementData*> items = ItemsForHotSpots();
     if (items.empty())
         return;
-    if (GetSendToHotSpotsHost().SendToHotSpots(items))
+    if (CommandsHost().dialogs.Get().SendToHotSpots(items))
         GetElementSelectorHost().RedrawSelector();
 }
 

@@ -11,16 +11,6 @@ class CElementData;
 struct CItemCommandState;
 struct CMainCommand;
 
-class ISendToHotSpotsHost
-{
-public:
-    virtual ~ISendToHotSpotsHost() = default;
-    // Runs the dialog on the items to send; true when it ended with Send.
-    virtual bool SendToHotSpots(const std::vector<CElementData*>& /*items*/) { return false; }
-};
-ISendToHotSpotsHost& GetSendToHotSpotsHost();
-ISendToHotSpotsHost* SetSendToHotSpotsHost(ISendToHotSpotsHost* host);
-
 // The items the command offers: the selected lines in selection order, else the current item.
 std::vector<CElementData*> ItemsForHotSpots();
 

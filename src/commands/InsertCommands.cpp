@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "commands/CommandsHost.h"
 #include "document/DocData.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
@@ -20,7 +21,7 @@ bool OpensAfterInsertion(CElementData* element)
 }
 
 // The new item's caption is edited in the selector.
-void OpenForEditing(CElementData* element) { GetCommandSelectorHost().BeginCaptionEdit(element); }
+void OpenForEditing(CElementData* element) { CommandsHost().selector.Get().BeginCaptionEdit(element); }
 
 CCollectionData* TopicOfCurrent()
 {
@@ -66,7 +67,7 @@ int InsertElementHere(CElementData* element, CCollectionData* parent, bool makeC
         delete element;
         return INSERT_REFUSED;
     }
-    GetCommandSelectorHost().EndEdit();
+    CommandsHost().selector.Get().EndEdit();
     const bool open = OpensAfterInsertion(element);
     const bool intoTopic = GetContextMenuElement() != nullptr;
     // The opening is done here, after the insertion, rather than by the topic.

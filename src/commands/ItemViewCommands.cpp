@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "commands/CommandsHost.h"
 #include "commands/FileViewCommands.h"
 #include "commands/TopicViewCommands.h"
 #include "datafiles/FileData.h"
@@ -50,7 +51,7 @@ void RunEditCaption(int)
     if (!item)
         return;
     TraceCommand("Edit Caption  for ", item);
-    GetCommandSelectorHost().BeginCaptionEdit(item);
+    CommandsHost().selector.Get().BeginCaptionEdit(item);
 }
 
 void UpdateEditCaption(int, CItemCommandState& state)

@@ -1,16 +1,14 @@
 #include "commands/MapCommands.h"
 
 #include "commands/CommandFrame.h"
+#include "commands/CommandsHost.h"
 #include "elements/ElemData.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
-#include "platform/HostSlot.h"
 #include "topics/CollData.h"
 
 namespace {
-
-CHostSlot<IMapHost> g_host("map");
 
 void RunMap(int) { OnMap(); }
 void UpdateMap(int, CItemCommandState& state) { state.enabled = OnUpdateMap(); }
@@ -27,9 +25,6 @@ std::mutex& GetMapLock()
     return lock;
 }
 
-IMapHost& GetMapHost() { return g_host.Get(); }
-IMapHost* SetMapHost(IMapHost* host) { return g_host.Install(host); }
-
 CElementData* MapFocusFor(CElementData* current)
 {
     if (!current)
@@ -42,12 +37,12 @@ CElementData* MapFocusFor(CElementData* current)
 
 void OnMap()
 {
-    if (GetMapHost().IsMapOpen())
+    if (CommandsHost().map.Get().IsMapOpen())
         return;
     CElementData* focus = MapFocusFor(GetCurrentTarget());
     if (!focus)
         return;
-    if (!GetMapHost().OpenMap(GetElementHost().GetRootFile(), focus))
+    if (!CommandsHost().map.Get().OpenMap(GetElementHost().GetRootFile(), focus))
         SafeMessageBox("Could not create the Map.", Msg::Ok | Msg::IconStop);
 }
 

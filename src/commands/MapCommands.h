@@ -13,18 +13,6 @@ struct CMainCommand;
 // Held by the map while it reads the tree and by the mail workers for a transfer.
 std::mutex& GetMapLock();
 
-// The map window, installed by the dialogs.
-class IMapHost
-{
-public:
-    virtual ~IMapHost() = default;
-    virtual bool IsMapOpen() { return false; }
-    // Opens the map of the tree under root with focus filling it; false when it could not.
-    virtual bool OpenMap(CElementData* /*root*/, CElementData* /*focus*/) { return false; }
-};
-IMapHost& GetMapHost();
-IMapHost* SetMapHost(IMapHost* host);
-
 // The topic the map shows for the current item: the item when it is a topic, else its parent,
 // climbing out of the form family; none without one.
 CElementData* MapFocusFor(CElementData* current);

@@ -6,6 +6,7 @@
 #include "commands/CommandFrame.h"
 #include "app/AppSettings.h"
 #include "commands/CommandSupport.h"
+#include "commands/CommandsHost.h"
 #include "commands/TopicViewCommands.h"
 #include "document/DocData.h"
 #include "elements/ElemTypes.h"
@@ -103,7 +104,7 @@ void OnWrapSelectedNotes()
             note->SetChanged(true, true);
         }
         // The notes leave the selection; the other items stay selected.
-        GetCommandSelectorHost().RemoveFromSelection(note);
+        CommandsHost().selector.Get().RemoveFromSelection(note);
     }
     EndUndoStep();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commands/CommandFrame.h"
+#include "commands/CommandsHost.h"
 #include "datafiles/Backup.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
@@ -13,12 +14,9 @@
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilText.h"
 #include "platform/File.h"
-#include "platform/HostSlot.h"
 #include "topics/CollData.h"
 
 namespace {
-
-CHostSlot<IProtectHost> g_host("protect commands");
 
 constexpr std::size_t kMaxPasswordLength = 21;
 
@@ -59,8 +57,7 @@ int CountFile(CElementData* element, void* context, int)
 
 }
 
-bool IsSeveralOrEditing() { return HasMultiSelection() || GetCommandSelectorHost().IsEditingInPlace(); }
-
+bool IsSeveralOrEditing() { return HasMultiSelection() || CommandsHost().selector.Get().IsEditingInPlace(); }
 
 bool AskProceedWithNestedFiles(CFileData* file, const char* question)
 {
@@ -75,7 +72,7 @@ void RefreshFileLine(CFileData* file) { GetElementSelectorHost().RefreshSelector
 void RemoveProtection(CFileData* file)
 {
     CPasswordBuffer entered;
-    if (!GetProtectHost().AskCurrentPassword(file->GetFullPath(), entered.Get()))
+    if (!CommandsHost().passwords.Get().AskCurrentPassword(file->GetFullPath(), entered.Get()))
         return;
     if (!NormalisePassword(entered.Get()))
         return;
@@ -93,7 +90,7 @@ void ProtectFile(CFileData* file)
     if (!AskProceedWithNestedFiles(file, "This file contains other files. These files will not be encrypted.\nProceed?"))
         return;
     CPasswordBuffer password;
-    if (!GetProtectHost().AskNewPassword(password.Get()))
+    if (!CommandsHost().passwords.Get().AskNewPassword(password.Get()))
         return;
     if (!NormalisePassword(password.Get()))
         return;
@@ -140,9 +137,6 @@ const CMainCommand kProtectCommands[] = {
 };
 
 } // namespace
-
-IProtectHost& GetProtectHost() { return g_host.Get(); }
-IProtectHost* SetProtectHost(IProtectHost* host) { return g_host.Install(host); }
 
 int CountNestedFiles(CFileData* file)
 {

@@ -13,19 +13,6 @@ class CFileData;
 struct CItemCommandState;
 struct CMainCommand;
 
-// The password dialogs of the commands.
-class IProtectHost
-{
-public:
-    virtual ~IProtectHost() = default;
-    // The new password of a file, entered twice; false when cancelled.
-    virtual bool AskNewPassword(std::string& /*password*/) { return false; }
-    // The present password of a file before its protection is removed; false when cancelled.
-    virtual bool AskCurrentPassword(const std::string& /*path*/, std::string& /*password*/) { return false; }
-};
-IProtectHost& GetProtectHost();
-IProtectHost* SetProtectHost(IProtectHost* host);
-
 // The data files inside file, at any depth.
 int CountNestedFiles(CFileData* file);
 

@@ -3,17 +3,15 @@
 #include <memory>
 
 #include "commands/CommandFrame.h"
+#include "commands/CommandsHost.h"
 #include "commands/InsertCommands.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
 #include "datafiles/RemoteFile.h"
 #include "datafiles/RemoteTransfer.h"
-#include "platform/HostSlot.h"
 #include "topics/CollData.h"
 
 namespace {
-
-CHostSlot<IRemoteFileCommandsHost> g_host("remote file commands");
 
 // The background transfer of the current data file's remote copy, or none.
 CRemoteFileRequest* RunningTransfer()
@@ -35,9 +33,6 @@ const CMainCommand kRemoteFileCommands[] = {
 
 } // namespace
 
-IRemoteFileCommandsHost& GetRemoteFileCommandsHost() { return g_host.Get(); }
-IRemoteFileCommandsHost* SetRemoteFileCommandsHost(IRemoteFileCommandsHost* host) { return g_host.Install(host); }
-
 void OnInsertFileOnWeb(bool shared)
 {
     CCollectionData* topic = GetWritableInsertTopic();
@@ -45,7 +40,7 @@ void OnInsertFileOnWeb(bool shared)
         return;
     TraceCommand("Add new Data File on Web inside ", topic);
     auto record = std::make_unique<CRemoteFile>();
-    if (!GetRemoteFileCommandsHost().ChooseRemoteFile("Insert File Data on Web", ".kvb", *record))
+    if (!CommandsHost().files.Get().ChooseRemoteFile("Insert File Data on Web", ".kvb", *record))
         return;
     auto file = std::make_unique<CFileData>();
     if (shared)

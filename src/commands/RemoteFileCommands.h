@@ -10,20 +10,6 @@ class CRemoteFile;
 struct CItemCommandState;
 struct CMainCommand;
 
-class IRemoteFileCommandsHost
-{
-public:
-    virtual ~IRemoteFileCommandsHost() = default;
-    // The site browser titled title for a new file with the default extension; true for OK
-    // with the chosen address and login in the record.
-    virtual bool ChooseRemoteFile(const char* /*title*/, const char* /*extension*/, CRemoteFile& /*record*/)
-    {
-        return false;
-    }
-};
-IRemoteFileCommandsHost& GetRemoteFileCommandsHost();
-IRemoteFileCommandsHost* SetRemoteFileCommandsHost(IRemoteFileCommandsHost* host);
-
 // A new data file on a site, inside the insertion topic; shared sets its shared mark.
 void OnInsertFileOnWeb(bool shared);
 // Cancels the background transfer of the current data file's remote copy.

@@ -5,6 +5,7 @@
 #include "app/AppSettings.h"
 #include "commands/CommandFrame.h"
 #include "commands/CommandSupport.h"
+#include "commands/CommandsHost.h"
 #include "datafiles/SavingThreads.h"
 #include "document/DocViewIface.h"
 #include "elements/ElemData.h"
@@ -20,8 +21,6 @@
 namespace {
 
 constexpr int kShown = 2;
-
-RemoveFormattingDialog g_dialog = nullptr;
 
 // The item's snapshot; the redo list stays until the reset shows whether anything changed.
 CUndo* SnapshotKeepingRedo(CElementData* item)
@@ -68,7 +67,7 @@ void ResetSelection(uint32_t scope)
             RemoveUndoRecord(snapshot, true);
         else
             changed = true;
-        GetCommandSelectorHost().RemoveFromSelection(item);
+        CommandsHost().selector.Get().RemoveFromSelection(item);
         GetElementSelectorHost().RefreshSelectorLine(item);
     }
     EndUndoStep();
@@ -172,14 +171,11 @@ bool ApplyRemoveFormatting(CElementData* item, uint32_t scope)
     return true;
 }
 
-void SetRemoveFormattingDialog(RemoveFormattingDialog dialog) { g_dialog = dialog; }
-
 void OnRemoveFormatting()
 {
     if (SeveralInSelector()) {
         LogUserAction("Remove formatting from multiselected items");
-        if (g_dialog)
-            g_dialog(nullptr);
+        CommandsHost().dialogs.Get().EditRemoveFormatting(nullptr);
         return;
     }
     CElementData* item = CommandTarget();
@@ -205,7 +201,7 @@ void OnRemoveFormatting()
                               Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk) {
         return;
     }
-    const bool applied = g_dialog && g_dialog(item);
+    const bool applied = CommandsHost().dialogs.Get().EditRemoveFormatting(item);
     if (!applied || (snapshot && snapshot->GetKept() && item->IsSameAs(snapshot->GetKept()))) {
         if (snapshot)
             RemoveUndoRecord(snapshot, true);

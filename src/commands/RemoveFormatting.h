@@ -2,7 +2,7 @@
 // Remove Formatting: the chosen text styles of items reset to their defaults, in their text, in
 // their captions or in both, for one item, a topic's children or the selected items, as one undo
 // step. The choice is the remove-formatting word (setting "DefaultAttributes"); the dialog that
-// edits it is the dialogs folder's, installed with SetRemoveFormattingDialog.
+// edits it is the dialogs folder's, installed in CommandsHost().dialogs.
 
 #include <cstdint>
 #include <span>
@@ -43,10 +43,6 @@ CFormattingScope InitialFormattingScope(CElementData* item);
 // The dialog's OK with the scope word: resets the selected items (after the question) or the
 // item. False when the dialog stays open (no scope given).
 bool ApplyRemoveFormatting(CElementData* item, uint32_t scope);
-
-// The dialog for the item (null: the selected items); true after OK.
-using RemoveFormattingDialog = bool (*)(CElementData* item);
-void SetRemoveFormattingDialog(RemoveFormattingDialog dialog);
 
 void OnRemoveFormatting();
 bool CanRemoveFormatting();

@@ -2,6 +2,7 @@
 
 #include "commands/CommandFrame.h"
 #include "commands/CommandSupport.h"
+#include "commands/CommandsHost.h"
 #include "commands/DeleteCommands.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
@@ -12,12 +13,10 @@
 #include "foundation/Threads.h"
 #include "foundation/UsageRecords.h"
 #include "foundation/UtilFiles.h"
-#include "platform/HostSlot.h"
 #include "topics/CollData.h"
 
 namespace {
 
-CHostSlot<ISendToFileHost> g_host("send to file");
 bool g_leaveCopy = false;
 
 std::string RecipientName(CFileData* file)
@@ -159,7 +158,7 @@ void TraceSend(const std::vector<CElementData*>& items)
         LogUserAction(("Move to file  " + current->GetTypeName()).c_str());
 }
 
-bool IsEditingCaption() { return GetCommandSelectorHost().IsEditingInPlace(); }
+bool IsEditingCaption() { return CommandsHost().selector.Get().IsEditingInPlace(); }
 
 void RunSend(int) { OnSendToFile(); }
 void RunMove(int) { OnMoveToFile(); }
@@ -170,9 +169,6 @@ const CMainCommand kSendToFileCommands[] = {
 };
 
 } // namespace
-
-ISendToFileHost& GetSendToFileHost() { return g_host.Get(); }
-ISendToFileHost* SetSendToFileHost(ISendToFileHost* host) { return g_host.Install(host); }
 
 bool GetSendLeaveCopy() { return g_leaveCopy; }
 void SetSendLeaveCopy(bool on) { g_leaveCopy = on; }
@@ -204,7 +200,7 @@ bool SendItemsToFiles(bool move)
     CSendToFileRequest request;
     request.recipients = ListSendRecipients();
     request.leaveCopy = move ? false : g_leaveCopy;
-    if (!GetSendToFileHost().ChooseRecipients(request) || request.chosen.empty())
+    if (!CommandsHost().files.Get().ChooseRecipients(request) || request.chosen.empty())
         return false;
     if (!move)
         g_leaveCopy = request.leaveCopy;

@@ -31,16 +31,6 @@ struct CSendToFileRequest {
     std::vector<std::string> chosen; // out: the paths of the chosen lines, in list order
 };
 
-class ISendToFileHost
-{
-public:
-    virtual ~ISendToFileHost() = default;
-    // The "Send to File" dialog; false when cancelled or nothing was chosen.
-    virtual bool ChooseRecipients(CSendToFileRequest& /*request*/) { return false; }
-};
-ISendToFileHost& GetSendToFileHost();
-ISendToFileHost* SetSendToFileHost(ISendToFileHost* host);
-
 // The open data files that allow sending and are not read-only, each path once.
 std::vector<CSendRecipient> ListSendRecipients();
 

@@ -4,6 +4,7 @@
 
 #include "app/AppSettings.h"
 #include "commands/CommandFrame.h"
+#include "commands/CommandsHost.h"
 #include "document/DocCmd.h"
 #include "document/DocData.h"
 #include "document/DocViewIface.h"
@@ -19,21 +20,9 @@ namespace {
 
 constexpr int kUndoSummary = 84;
 
-ISummaryDialogHost g_defaultDialog;
-ISummaryDialogHost* g_dialog = &g_defaultDialog;
-
 bool IsCalendarKind(CElementData* e) { return e->AsCalendar() || e->GetTypeCode() == ET_CALENDAR_TOPIC; }
 
 } // namespace
-
-ISummaryDialogHost& GetSummaryDialogHost() { return *g_dialog; }
-
-ISummaryDialogHost* SetSummaryDialogHost(ISummaryDialogHost* host)
-{
-    ISummaryDialogHost* previous = g_dialog;
-    g_dialog = host ? host : &g_defaultDialog;
-    return previous == &g_defaultDialog ? nullptr : previous;
-}
 
 CSummarySettings SummaryOptionsFromSettings()
 {
@@ -126,7 +115,7 @@ void OnSummary(const CCommandScope& scope)
     item->ExitEditMode();
 
     CSummarySettings options = SummaryOptionsFromSettings();
-    if (!GetSummaryDialogHost().EditSummaryOptions(options))
+    if (!CommandsHost().dialogs.Get().EditSummaryOptions(options))
         return;
     StoreSummaryOptions(options);
 

@@ -11,17 +11,6 @@
 
 struct CSummarySettings;
 
-// The Create Summary dialog: edits the options; false on Cancel. The program installs its dialog;
-// without one the command does nothing.
-class ISummaryDialogHost
-{
-public:
-    virtual ~ISummaryDialogHost() = default;
-    virtual bool EditSummaryOptions(CSummarySettings& /*options*/) { return false; }
-};
-ISummaryDialogHost& GetSummaryDialogHost();
-ISummaryDialogHost* SetSummaryDialogHost(ISummaryDialogHost* host); // null restores the default
-
 // The eight options as the settings keep them, and back.
 CSummarySettings SummaryOptionsFromSettings();
 void StoreSummaryOptions(const CSummarySettings& options);

@@ -5,6 +5,7 @@
 
 #include "app/MenuMgr.h"
 #include "app/TemplateNames.h"
+#include "commands/CommandsHost.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
@@ -13,9 +14,6 @@
 #include "views/ItemSummary.h"
 
 namespace {
-
-ITemplateCommandHost g_defaultHost;
-ITemplateCommandHost* g_host = &g_defaultHost;
 
 // The template in a slot of the list; null for a bad slot or an empty one.
 CElementData* TemplateAt(int slot)
@@ -65,7 +63,7 @@ void OpenInsertedCopy(CElementData* copy)
         copy->EnterEditMode();
         return;
     }
-    GetCommandSelectorHost().BeginCaptionEdit(copy);
+    CommandsHost().selector.Get().BeginCaptionEdit(copy);
 }
 
 void RunTemplateCommand(int command) { RunTemplateMenuItem(command); }
@@ -73,8 +71,8 @@ void RunShowTemplates(int) { ShowTemplates(); }
 
 void UpdateTemplateCommand(int command, CItemCommandState& state)
 {
-    state.enabled = GetTemplateCommandHost().GetTemplatesMenu() &&
-                    CMenuMgr::GetItemObject(GetTemplateCommandHost().GetTemplatesMenu(), command) >= 0;
+    state.enabled = CommandsHost().window.Get().GetTemplatesMenu() &&
+                    CMenuMgr::GetItemObject(CommandsHost().window.Get().GetTemplatesMenu(), command) >= 0;
 }
 
 void UpdateShowTemplates(int, CItemCommandState& state) { state.enabled = !HasNoTemplates(); }
@@ -94,15 +92,6 @@ const std::vector<CMainCommand>& TemplateCommandTable()
 
 } // namespace
 
-ITemplateCommandHost& GetTemplateCommandHost() { return *g_host; }
-
-ITemplateCommandHost* SetTemplateCommandHost(ITemplateCommandHost* host)
-{
-    ITemplateCommandHost* previous = g_host == &g_defaultHost ? nullptr : g_host;
-    g_host = host ? host : &g_defaultHost;
-    return previous;
-}
-
 CElementData* InsertFromTemplate(CElementData* templ)
 {
     CCollectionData* target = TemplateTarget();
@@ -117,7 +106,7 @@ CElementData* InsertFromTemplate(CElementData* templ)
     copy->FillStampMarkers(MakeStampValues(CElementData::CurrentElement, false, false, std::time(nullptr)));
     RemoveFirstAmpersand(copy);
 
-    GetCommandSelectorHost().EndEdit();
+    CommandsHost().selector.Get().EndEdit();
     const int answer = InsertChecked(target, copy, false, false, false, true);
     if (answer < INSERT_NO_SELECTOR_ROOM) {
         delete copy;
@@ -134,7 +123,7 @@ bool RunTemplateMenuItem(int command)
         ASSERT_FAILED();
         return false;
     }
-    ITemplateCommandHost& host = GetTemplateCommandHost();
+    ICommandWindow& host = CommandsHost().window.Get();
     const CBuiltMenu* menu = host.GetTemplatesMenu();
     if (!menu)
         return false;
@@ -163,7 +152,7 @@ bool ShowTemplates()
     std::string text;
     for (const CTemplateName& name : names)
         text += name.name + '\r';
-    const int chosen = GetTemplateCommandHost().ChooseTemplate("Enter &template name:", text);
+    const int chosen = CommandsHost().dialogs.Get().ChooseTemplate("Enter &template name:", text);
     if (chosen < 0 || chosen >= static_cast<int>(names.size()))
         return false;
     CElementData* templ = TemplateAt(names[chosen].index);

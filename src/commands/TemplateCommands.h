@@ -12,27 +12,6 @@ class CBuiltMenu;
 
 constexpr int kUndoInsertTemplate = 59;
 
-// What the template commands ask of the window side.
-class ITemplateCommandHost
-{
-public:
-    virtual ~ITemplateCommandHost() = default;
-    // The Template menu as built now, or null.
-    virtual const CBuiltMenu* GetTemplatesMenu() { return nullptr; }
-    virtual bool IsShiftHeld() { return false; }
-    virtual bool IsCtrlHeld() { return false; }
-    // names holds each name followed by a carriage return; answers the chosen name's position,
-    // or -1 when cancelled.
-    virtual int ChooseTemplate(const std::string& prompt, const std::string& names)
-    {
-        (void)prompt;
-        (void)names;
-        return -1;
-    }
-};
-ITemplateCommandHost& GetTemplateCommandHost();
-ITemplateCommandHost* SetTemplateCommandHost(ITemplateCommandHost* host);
-
 // Inserts a copy of the template at the insertion target (never inside a form); answers the
 // copy, or null when the insertion was refused.
 CElementData* InsertFromTemplate(CElementData* templ);

@@ -5,6 +5,7 @@
 
 #include "commands/CommandFrame.h"
 #include "commands/CommandSupport.h"
+#include "commands/CommandsHost.h"
 #include "commands/NoteModeCommands.h"
 #include "datafiles/FileData.h"
 #include "datafiles/RemoteFile.h"
@@ -178,7 +179,7 @@ void RunTextStyle(CCollectionData* topic, int command)
         return;
     GetElementUndoHost().RecordUndo(OwnStyleUndo(command), topic);
     int value = command | (HasTextStyle(topic, command) ? 0 : kStyleOnBit);
-    GetCommandSelectorHost().EndEdit();
+    CommandsHost().selector.Get().EndEdit();
     topic->ApplyTextStyleVisitor(&value);
     topic->SetModified(true);
     GetElementSelectorHost().RefreshSelectorLine(topic);

@@ -8,7 +8,7 @@
 
 namespace {
 
-CHostSlot<IDataFileHost> g_host("data files");
+CHostSlot<IDataFileHost> g_host("datafiles: application");
 
 } // namespace
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-CHostSlot<IMessageHost> g_host("messages");
+CHostSlot<IMessageHost> g_host("foundation: messages");
 
 // A minute, as the assertion dialog waits: long enough for a busy user-interface thread, short
 // enough that a worker the user-interface thread is waiting for gets free again.

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 WebPageMaker g_webPageMaker = nullptr;
-CHostSlot<IFavoritesHost> g_host("favorites");
+CHostSlot<IFavoritesHost> g_host("import_export: favorites");
 
 // What is read of a bookmark or shortcut file at most.
 constexpr size_t kMaxBookmarkFileSize = 64u << 20;

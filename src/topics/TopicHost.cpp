@@ -7,7 +7,7 @@
 namespace {
 
 thread_local int32_t t_archiveErrorCode = 0;
-CHostSlot<ITopicHost> g_host("topics");
+CHostSlot<ITopicHost> g_host("topics: application");
 int g_overstuffingThreshold = 50;
 
 } // namespace

@@ -21,8 +21,12 @@ TEST(AppHostsTest, EveryHostSlotIsInstalledByTheProgram)
     InstallProgramModelHosts();
     const auto slots = GetHostSlots();
     ASSERT_GE(slots.size(), 15u);
-    for (const CHostSlotBase* slot : slots)
+    for (const CHostSlotBase* slot : slots) {
         EXPECT_TRUE(slot->WasInstalled()) << "not installed: " << slot->GetName();
+        // A slot that must be answered holds a provider.
+        if (slot->IsMust())
+            EXPECT_TRUE(slot->IsAnswered()) << "unanswered: " << slot->GetName();
+    }
 
     // The providers the program has are the ones installed.
     EXPECT_NE(dynamic_cast<CTopicsUndoHost*>(&GetElementUndoHost()), nullptr);

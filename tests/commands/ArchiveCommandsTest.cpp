@@ -7,21 +7,22 @@
 #include "DataFileCommandFixture.h"
 #include "commands/ArchiveCommands.h"
 #include "commands/CommandFrame.h"
+#include "commands/CommandsHost.h"
 
 namespace {
 
-class CTestArchiveHost : public IArchiveCommandsHost
+class CTestArchiveHost : public ICommandDialogs
 {
 public:
-    CTestArchiveHost() : m_previous(SetArchiveCommandsHost(this)) {}
-    ~CTestArchiveHost() override { SetArchiveCommandsHost(m_previous); }
+    CTestArchiveHost() : m_previous(CommandsHost().dialogs.Install(this)) {}
+    ~CTestArchiveHost() override { CommandsHost().dialogs.Install(m_previous); }
     void ShowArchiveData(CElementData* item) override { archived.push_back(item); }
     void ShowAutoArchiveOptions(CFileData* file) override { options.push_back(file); }
     std::vector<CElementData*> archived;
     std::vector<CFileData*> options;
 
 private:
-    IArchiveCommandsHost* m_previous;
+    ICommandDialogs* m_previous;
 };
 
 class ArchiveCommandsTest : public DataFileCommandTest

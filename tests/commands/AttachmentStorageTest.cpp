@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/CommandFrame.h"
+#include "commands/TestCommandSelector.h"
 #include "datafiles/AttachmentFolder.h"
 #include "datafiles/JournalFixture.h"
 #include "document/DocAttachmentList.h"
@@ -84,6 +85,7 @@ protected:
     CCollectionData* topic = nullptr;
     CDocData* note = nullptr;
     std::vector<std::string> shown;
+    CInstalledTestSelector m_selector;
 };
 
 TEST_F(AttachmentStorageTest, TheSelectedAttachmentGoesToDiskAloneThenTheWholeNote)

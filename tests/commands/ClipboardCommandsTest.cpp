@@ -18,7 +18,7 @@ const std::string kLose = "You already have item(s) on the clipboard which you m
 const std::string kDiscard = "You already have item(s) on the clipboard which you may not\nhave pasted anywhere. "
                              "Please confirm that you want to discard the\nprevious item(s) which you have cut.";
 
-class CClipboardSelectorHost : public CTestCommandSelectorHost
+class CClipboardSelectorHost : public CTestCommandSelector, public ICommandDialogs
 {
 public:
     bool CopySelection(int mode) override
@@ -36,9 +36,14 @@ public:
         requests.push_back(request);
         return modeAnswer;
     }
+    int ChoosePasteSpecial(const std::vector<CPasteSpecialEntry>& entries) override
+    {
+        return pasteSpecial ? pasteSpecial(entries) : -1;
+    }
     std::vector<int> copyModes, cutModes;
     std::vector<CColumnModeRequest> requests;
     int modeAnswer = 0;
+    int (*pasteSpecial)(const std::vector<CPasteSpecialEntry>&) = nullptr;
 };
 
 // Overview { Topic { a, b, c }, Other { } }, both topics expanded.
@@ -49,7 +54,8 @@ protected:
     {
         MainCommandTest::SetUp();
         m_previousClipboard = SetClipboardHost(&clipboard);
-        m_previousSelector = SetCommandSelectorHost(&multi);
+        m_previousSelector = CommandsHost().selector.Install(&multi);
+        m_previousDialogs = CommandsHost().dialogs.Install(&multi);
         RegisterPastedNotes();
         SetClipboardItemsPasted(true);
         topic = AddTopic(root, "Topic");
@@ -64,7 +70,8 @@ protected:
     }
     void TearDown() override
     {
-        SetCommandSelectorHost(m_previousSelector);
+        CommandsHost().dialogs.Install(m_previousDialogs);
+        CommandsHost().selector.Install(m_previousSelector);
         SetClipboardHost(m_previousClipboard);
         SetClipboardItemsPasted(true);
         SetPastedNoteMaker(nullptr);
@@ -97,7 +104,8 @@ protected:
 
 private:
     IClipboardHost* m_previousClipboard = nullptr;
-    ICommandSelectorHost* m_previousSelector = nullptr;
+    ICommandSelector* m_previousSelector = nullptr;
+    ICommandDialogs* m_previousDialogs = nullptr;
 };
 
 TEST_F(ClipboardCommands, CutAndPasteMoveAnItemAndUndoTakesBothStepsBack)
@@ -522,13 +530,13 @@ protected:
     void SetUp() override
     {
         ClipboardCommands::SetUp();
-        SetPasteSpecialDialog(&PickInTest);
+        multi.pasteSpecial = &PickInTest;
         g_offered = {"not asked"};
         g_pick = -1;
     }
     void TearDown() override
     {
-        SetPasteSpecialDialog(nullptr);
+        multi.pasteSpecial = nullptr;
         ClipboardCommands::TearDown();
     }
 };

@@ -10,6 +10,7 @@
 
 #include "commands/CommandFrame.h"
 #include "commands/CommandSupport.h"
+#include "commands/TestCommandSelector.h"
 #include "document/DocData.h"
 #include "document/DocReadable.h"
 #include "selector/SelectorLines.h"
@@ -140,6 +141,7 @@ protected:
     int answer = Msg::IdOk;
     CRecordingTopicHost topicHost;
     ITopicHost* previousTopicHost = nullptr;
+    CInstalledTestSelector commandSelector;
 
 private:
     static void ReadChildren(CCollectionData* topic, const std::string& text, size_t& at)

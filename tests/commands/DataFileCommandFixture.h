@@ -9,6 +9,7 @@
 
 #include "app/AppFixture.h"
 #include "app/AppRootFiles.h"
+#include "commands/TestCommandSelector.h"
 #include "datafiles/FileData.h"
 #include "platform/UiBridge.h"
 #include "support/TestMessageHost.h"
@@ -44,6 +45,7 @@ protected:
     std::unique_ptr<CTestUiLoop> m_loop;
     std::unique_ptr<CRootFileData> m_root;
     CRootHost m_rootHost;
+    CInstalledTestSelector m_commandSelector;
 };
 
 // The root holding "Open.kvb" (loaded, with a topic) and "Closed.kvb".

@@ -108,7 +108,7 @@ TEST_F(DeleteCommands, LinkedItemsInASelectionOfferLinksOnly)
 }
 
 // Captions with columns: the user chooses between the items, the column, the cell and the links.
-class CColumnChoiceHost : public CTestCommandSelectorHost
+class CColumnChoiceHost : public CTestCommandSelector, public ICommandDialogs
 {
 public:
     int ChooseColumnMode(const CColumnModeRequest& request) override
@@ -126,7 +126,8 @@ protected:
     void SetUp() override
     {
         DeleteCommands::SetUp();
-        m_previous = SetCommandSelectorHost(&choices);
+        m_previous = CommandsHost().selector.Install(&choices);
+        m_previousDialogs = CommandsHost().dialogs.Install(&choices);
         a->SetCaption("a\t1");
         b->SetCaption("b\t2");
         c->SetCaption("c\t3");
@@ -134,11 +135,13 @@ protected:
     }
     void TearDown() override
     {
-        SetCommandSelectorHost(m_previous);
+        CommandsHost().dialogs.Install(m_previousDialogs);
+        CommandsHost().selector.Install(m_previous);
         DeleteCommands::TearDown();
     }
     CColumnChoiceHost choices;
-    ICommandSelectorHost* m_previous = nullptr;
+    ICommandSelector* m_previous = nullptr;
+    ICommandDialogs* m_previousDialogs = nullptr;
 };
 
 TEST_F(DeleteColumnLines, OneItemGoesAsTheChoiceSays)

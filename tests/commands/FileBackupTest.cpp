@@ -9,9 +9,11 @@
 
 #include "app/AppSettings.h"
 #include "commands/CommandFrame.h"
+#include "commands/CommandsHost.h"
 #include "commands/DataFileCommandFixture.h"
 #include "commands/FileBackup.h"
 #include "datafiles/FileList.h"
+#include "support/ScopedHost.h"
 #include "topics/CollData.h"
 
 namespace fs = std::filesystem;
@@ -196,11 +198,13 @@ TEST_F(FileBackupTest, TheDialogStartsInTheLastFolderElseTheSeriesFolderAndTheCo
     const CItemCommandState state = UpdateMainCommand(*command);
     EXPECT_TRUE(state.enabled);
     EXPECT_EQ(state.text, "&Backup ...");
-    static int runs = 0;
-    SetBackupDialog([] { ++runs; });
+    struct CBackupDialog : ICommandDialogs {
+        void ShowBackupDialog() override { ++runs; }
+        int runs = 0;
+    } dialog;
+    CScopedHost scope(CommandsHost().dialogs, &dialog);
     EXPECT_TRUE(RunMainCommand(*command));
-    SetBackupDialog(nullptr);
-    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(dialog.runs, 1);
 }
 
 } // namespace

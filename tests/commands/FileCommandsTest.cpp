@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DataFileCommandFixture.h"
+#include "commands/CommandsHost.h"
 #include "commands/FileCommands.h"
 #include "datafiles/DataFileHost.h"
 #include "datafiles/FileData.h"
@@ -19,17 +20,15 @@
 #include "foundation/UtilNumbers.h"
 #include "platform/UiBridge.h"
 #include "support/ElementHosts.h"
+#include "support/ScopedHost.h"
 #include "support/TestMessageHost.h"
 #include "topics/CollData.h"
 
 namespace {
 
-class CTestFileCommandsHost : public IFileCommandsHost
+class CTestFileCommandsHost : public ICommandFiles, public ICommandWindow
 {
 public:
-    CTestFileCommandsHost() : m_previous(SetFileCommandsHost(this)) {}
-    ~CTestFileCommandsHost() override { SetFileCommandsHost(m_previous); }
-
     bool ChooseFilesToOpen(COpenChoice& choice) override
     {
         ++dialogs;
@@ -45,7 +44,8 @@ public:
     int beeps = 0;
 
 private:
-    IFileCommandsHost* m_previous;
+    CScopedHost<ICommandFiles> m_files{CommandsHost().files, this};
+    CScopedHost<ICommandWindow> m_window{CommandsHost().window, this};
 };
 
 // Answers the data-file dialog with the next of its paths; none left is Cancel.

@@ -4,17 +4,18 @@
 
 #include "DataFileCommandFixture.h"
 #include "commands/CommandFrame.h"
+#include "commands/CommandsHost.h"
 #include "commands/FileViewCommands.h"
 #include "datafiles/DataFileHosts.h"
 #include "views/ItemCommands.h"
 
 namespace {
 
-class CTestFileViewHost : public IFileViewHost
+class CTestFileViewHost : public ICommandDialogs
 {
 public:
-    CTestFileViewHost() : m_previous(SetFileViewHost(this)) {}
-    ~CTestFileViewHost() override { SetFileViewHost(m_previous); }
+    CTestFileViewHost() : m_previous(CommandsHost().dialogs.Install(this)) {}
+    ~CTestFileViewHost() override { CommandsHost().dialogs.Install(m_previous); }
     bool AskReleaseSettings(CFileReleaseRequest& request) override
     {
         asked.push_back(request);
@@ -27,19 +28,7 @@ public:
     const CFileReleaseRequest* answer = nullptr;
 
 private:
-    IFileViewHost* m_previous;
-};
-
-class CTwoLinesSelected : public ICommandSelectorHost
-{
-public:
-    explicit CTwoLinesSelected(std::vector<CElementData*> items) : m_items(std::move(items)), m_previous(SetCommandSelectorHost(this)) {}
-    ~CTwoLinesSelected() override { SetCommandSelectorHost(m_previous); }
-    std::vector<CElementData*> GetSelectedItems() override { return m_items; }
-
-private:
-    std::vector<CElementData*> m_items;
-    ICommandSelectorHost* m_previous;
+    ICommandDialogs* m_previous;
 };
 
 class FileViewCommandsTest : public DataFileCommandTest
@@ -97,11 +86,10 @@ TEST_F(FileViewCommandsTest, EnablingFollowsTheFileItsParentAndTheSelection)
     m_open->SetFileFlag(FDF_LOCAL_MAIL, true);
     EXPECT_FALSE(Update(FileViewCmd::AllowSending, m_open).enabled);
     m_open->SetFileFlag(FDF_LOCAL_MAIL, false);
-    {
-        CTwoLinesSelected two({m_open, m_closed});
-        for (int command : all)
-            EXPECT_FALSE(Update(command, m_open).enabled) << command;
-    }
+    m_commandSelector.selector.selected = {m_open, m_closed};
+    for (int command : all)
+        EXPECT_FALSE(Update(command, m_open).enabled) << command;
+    m_commandSelector.selector.selected.clear();
 }
 
 TEST_F(FileViewCommandsTest, FlagsOfTheParentsRecordToggleUnlessTheParentIsReadOnly)

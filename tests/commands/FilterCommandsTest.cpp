@@ -18,12 +18,10 @@ public:
 
 bool g_shift = false;
 
-class CSelection : public ICommandSelectorHost
+class CShiftKey : public ICommandWindow
 {
 public:
-    std::vector<CElementData*> GetSelectedItems() override { return selected; }
-    void RemoveFromSelection(CElementData* item) override { std::erase(selected, item); }
-    std::vector<CElementData*> selected;
+    bool IsShiftHeld() override { return g_shift; }
 };
 
 class FilterCommandsTest : public TreeCommandTest
@@ -34,7 +32,7 @@ protected:
         TreeCommandTest::SetUp();
         InstallElementHosts(&modeHost);
         modeHost.root = root;
-        SetShiftStateSource([] { return g_shift; });
+        m_previousWindow = CommandsHost().window.Install(&m_shiftKey);
         g_shift = false;
         ForgetFilterPositions();
         // Lines: A, T (with t1, t2), B
@@ -43,7 +41,7 @@ protected:
     void TearDown() override
     {
         ForgetFilterPositions();
-        SetShiftStateSource(nullptr);
+        CommandsHost().window.Install(m_previousWindow);
         modeHost.root = nullptr;
         TreeCommandTest::TearDown();
     }
@@ -72,6 +70,8 @@ protected:
     static void SetAttr(CElementData* item, uint32_t bits) { item->SetAttributesRaw(item->GetAttributes() | bits); }
 
     CFilterModeHost modeHost;
+    CShiftKey m_shiftKey;
+    ICommandWindow* m_previousWindow = nullptr;
 };
 
 TEST_F(FilterCommandsTest, AViewByTypeShowsOnlyTheMatchesAndTheirTopics)
@@ -163,12 +163,9 @@ TEST_F(FilterCommandsTest, FilterOffKeepingTheCurrentItemWaitsForASingleSelectio
     SetAttr(Find("B"), Attr::Todo);
     Run(ID_VIEW_TODO);
     EXPECT_TRUE(State(ID_FILTER_OFF_KEEP_CURRENT).enabled);
-    CSelection selection;
-    selection.selected = {Find("A"), Find("B")};
-    ICommandSelectorHost* previous = SetCommandSelectorHost(&selection);
+    commandSelector.selector.selected = {Find("A"), Find("B")};
     EXPECT_FALSE(State(ID_FILTER_OFF_KEEP_CURRENT).enabled);
     EXPECT_TRUE(State(ID_FILTER_OFF_STAY).enabled);
-    SetCommandSelectorHost(previous);
 }
 
 TEST_F(FilterCommandsTest, SeveralKindsTogetherShowTheirUnionAndNoneShowsNothing)
@@ -204,13 +201,11 @@ TEST_F(FilterCommandsTest, OpeningTheRootOfAnEmptyFilterSaysSoAndKeepsItOpen)
 
 TEST_F(FilterCommandsTest, EnteringDropsTheUnmarkedItemsFromTheSelection)
 {
-    CSelection selection;
-    ICommandSelectorHost* previous = SetCommandSelectorHost(&selection);
+    CTestCommandSelector& selection = commandSelector.selector;
     SetAttr(Find("A"), Attr::Todo);
     ApplyViewFilter(root, ID_VIEW_TODO, false, false, false);
     selection.selected = {Find("A"), Find("t1"), Find("B")};
     Run(ID_TOGGLE_FILTER);
-    SetCommandSelectorHost(previous);
     EXPECT_EQ(selection.selected, (std::vector<CElementData*>{Find("A")}));
 }
 

@@ -7,13 +7,13 @@
 
 namespace {
 
-class CTestHotSpotsHost : public ISendToHotSpotsHost, public IElementSelectorHost
+class CTestHotSpotsHost : public ICommandDialogs, public IElementSelectorHost
 {
 public:
-    CTestHotSpotsHost() : m_previous(SetSendToHotSpotsHost(this)) { SetElementSelectorHost(this); }
+    CTestHotSpotsHost() : m_previous(CommandsHost().dialogs.Install(this)) { SetElementSelectorHost(this); }
     ~CTestHotSpotsHost() override
     {
-        SetSendToHotSpotsHost(m_previous);
+        CommandsHost().dialogs.Install(m_previous);
         SetElementSelectorHost(nullptr);
     }
     bool SendToHotSpots(const std::vector<CElementData*>& items) override
@@ -28,7 +28,7 @@ public:
     int redraws = 0;
 
 private:
-    ISendToHotSpotsHost* m_previous;
+    ICommandDialogs* m_previous;
 };
 
 class HotSpotCommandsTest : public MainCommandTest

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "commands/CommandFrame.h"
-#include "commands/DeleteCommands.h"
+#include "commands/TestCommandSelector.h"
 #include "document/DocData.h"
 #include "elements/ElemHost.h"
 #include "foundation/Threads.h"
@@ -50,25 +50,6 @@ public:
     std::vector<CMessageButton> deleteButtons;
 };
 
-class CTestCommandSelectorHost : public ICommandSelectorHost
-{
-public:
-    std::vector<CElementData*> GetSelectedItems() override { return selected; }
-    void ClearSelection() override { selected.clear(); }
-    void RemoveFromSelection(CElementData* item) override { std::erase(selected, item); }
-    void DeleteSelection(int mode) override
-    {
-        deleteModes.push_back(mode);
-        DeleteItemsSilently(selected, mode);
-        selected.clear();
-    }
-    void BeginCaptionEdit(CElementData* item) override { captionEdits.push_back(item); }
-
-    std::vector<CElementData*> selected;
-    std::vector<int> deleteModes;
-    std::vector<CElementData*> captionEdits;
-};
-
 class MainCommandTest : public ::testing::Test
 {
 protected:
@@ -77,7 +58,7 @@ protected:
         RegisterDocumentModel();
         InstallElementHosts(&host);
         SetThreadContext(&m_context);
-        m_previousSelector = SetCommandSelectorHost(&selector);
+        m_previousSelector = CommandsHost().selector.Install(&selector);
         root = new CCollectionData;
         root->SetCaption("Overview");
         root->SetExpanded(true);
@@ -91,7 +72,7 @@ protected:
         CElementData::CurrentElement = nullptr;
         delete root;
         host.root = nullptr;
-        SetCommandSelectorHost(m_previousSelector);
+        CommandsHost().selector.Install(m_previousSelector);
         RestoreElementHosts();
         SetThreadContext(nullptr);
     }
@@ -123,11 +104,11 @@ protected:
     }
 
     CMainCommandTestHost host;
-    CTestCommandSelectorHost selector;
+    CTestCommandSelector selector;
     CTestMessageHost messages;
     CGlobalData m_context;
     CCollectionData* root = nullptr;
 
 private:
-    ICommandSelectorHost* m_previousSelector = nullptr;
+    ICommandSelector* m_previousSelector = nullptr;
 };

@@ -4,15 +4,16 @@
 #include <thread>
 
 #include "CommandFixture.h"
+#include "commands/CommandsHost.h"
 #include "commands/MapCommands.h"
 
 namespace {
 
-class CTestMapHost : public IMapHost
+class CTestMapHost : public ICommandMap
 {
 public:
-    CTestMapHost() : m_previous(SetMapHost(this)) {}
-    ~CTestMapHost() override { SetMapHost(m_previous); }
+    CTestMapHost() : m_previous(CommandsHost().map.Install(this)) {}
+    ~CTestMapHost() override { CommandsHost().map.Install(m_previous); }
     bool IsMapOpen() override { return open; }
     bool OpenMap(CElementData*, CElementData* focus) override
     {
@@ -25,7 +26,7 @@ public:
     std::vector<CElementData*> focuses;
 
 private:
-    IMapHost* m_previous;
+    ICommandMap* m_previous;
 };
 
 class MapCommandsTest : public TreeCommandTest

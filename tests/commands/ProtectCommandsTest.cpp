@@ -10,6 +10,7 @@
 
 #include "DataFileCommandFixture.h"
 #include "commands/CommandFrame.h"
+#include "commands/CommandsHost.h"
 #include "commands/ProtectCommands.h"
 #include "crypto/Des.h"
 #include "datafiles/Backup.h"
@@ -27,11 +28,11 @@ namespace {
 
 constexpr const char* kPhrase = "ZEBRA-PHRASE-7731";
 
-class CTestProtectHost : public IProtectHost
+class CTestProtectHost : public ICommandPasswords
 {
 public:
-    CTestProtectHost() : m_previous(SetProtectHost(this)) {}
-    ~CTestProtectHost() override { SetProtectHost(m_previous); }
+    CTestProtectHost() : m_previous(CommandsHost().passwords.Install(this)) {}
+    ~CTestProtectHost() override { CommandsHost().passwords.Install(m_previous); }
 
     bool AskNewPassword(std::string& password) override
     {
@@ -52,7 +53,7 @@ public:
     int currentAsked = 0;
 
 private:
-    IProtectHost* m_previous;
+    ICommandPasswords* m_previous;
 };
 
 class CFixedPassword : public IPasswordProvider

@@ -2,6 +2,7 @@
 
 #include "DataFileCommandFixture.h"
 #include "commands/CommandFrame.h"
+#include "commands/CommandsHost.h"
 #include "commands/RemoteFileCommands.h"
 #include "datafiles/RemoteLock.h"
 #include "datafiles/RemoteTransferSite.h"
@@ -12,11 +13,11 @@
 namespace {
 
 // The site browser as a test answers it: the address it would have chosen, or cancel.
-class CTestSiteBrowser : public IRemoteFileCommandsHost
+class CTestSiteBrowser : public ICommandFiles
 {
 public:
-    CTestSiteBrowser() : m_previous(SetRemoteFileCommandsHost(this)) {}
-    ~CTestSiteBrowser() override { SetRemoteFileCommandsHost(m_previous); }
+    CTestSiteBrowser() : m_previous(CommandsHost().files.Install(this)) {}
+    ~CTestSiteBrowser() override { CommandsHost().files.Install(m_previous); }
     bool ChooseRemoteFile(const char* title, const char*, CRemoteFile& record) override
     {
         titles.push_back(title);
@@ -35,7 +36,7 @@ public:
     std::vector<std::string> titles;
 
 private:
-    IRemoteFileCommandsHost* m_previous;
+    ICommandFiles* m_previous;
 };
 
 class RemoteFileCommandsTest : public DataFileCommandTest

@@ -50,6 +50,12 @@ bool ChooseInTest(CElementData* item)
     return ApplyRemoveFormatting(item, g_choice.scope);
 }
 
+class CRemoveFormattingDialog : public ICommandDialogs
+{
+public:
+    bool EditRemoveFormatting(CElementData* item) override { return ChooseInTest(item); }
+};
+
 class RemoveFormattingTest : public MainCommandTest
 {
 protected:
@@ -61,7 +67,7 @@ protected:
         theAppSettings.defaultAttributes = FC_RESET;
         theDocEditSettings.defaultAttributes = FC_RESET;
         g_choice = CDialogChoice{};
-        SetRemoveFormattingDialog(&ChooseInTest);
+        m_previousDialogs = CommandsHost().dialogs.Install(&m_dialog);
         m_messages.showMessage = [this](const std::string& text, unsigned) {
             questions.push_back(text);
             return answer;
@@ -69,7 +75,7 @@ protected:
     }
     void TearDown() override
     {
-        SetRemoveFormattingDialog(nullptr);
+        CommandsHost().dialogs.Install(m_previousDialogs);
         theAppSettings.defaultAttributes = m_word;
         theDocEditSettings.defaultAttributes = uint32_t(m_word);
         SetElementOptions(m_options);
@@ -92,6 +98,8 @@ protected:
     }
 
     CTestMessageHost m_messages;
+    CRemoveFormattingDialog m_dialog;
+    ICommandDialogs* m_previousDialogs = nullptr;
     std::vector<std::string> questions;
     int answer = Msg::IdOk;
     int m_word = 0;

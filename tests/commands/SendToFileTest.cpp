@@ -8,6 +8,7 @@
 
 #include "DataFileCommandFixture.h"
 #include "commands/CommandFrame.h"
+#include "commands/CommandsHost.h"
 #include "commands/DeleteCommands.h"
 #include "commands/SendToFile.h"
 #include "datafiles/FileData.h"
@@ -20,11 +21,11 @@
 
 namespace {
 
-class CTestSendHost : public ISendToFileHost
+class CTestSendHost : public ICommandFiles
 {
 public:
-    CTestSendHost() : m_previous(SetSendToFileHost(this)) {}
-    ~CTestSendHost() override { SetSendToFileHost(m_previous); }
+    CTestSendHost() : m_previous(CommandsHost().files.Install(this)) {}
+    ~CTestSendHost() override { CommandsHost().files.Install(m_previous); }
 
     bool ChooseRecipients(CSendToFileRequest& request) override
     {
@@ -42,29 +43,7 @@ public:
     int leaveCopy = -1; // -1: the box as the dialog started
 
 private:
-    ISendToFileHost* m_previous;
-};
-
-class CTestSelection : public ICommandSelectorHost
-{
-public:
-    CTestSelection() : m_previous(SetCommandSelectorHost(this)) {}
-    ~CTestSelection() override { SetCommandSelectorHost(m_previous); }
-
-    std::vector<CElementData*> GetSelectedItems() override { return selected; }
-    bool IsEditingInPlace() override { return editing; }
-    void ClearSelection() override { selected.clear(); }
-    void DeleteSelection(int mode) override
-    {
-        DeleteItemsSilently(selected, mode);
-        selected.clear();
-    }
-
-    std::vector<CElementData*> selected;
-    bool editing = false;
-
-private:
-    ICommandSelectorHost* m_previous;
+    ICommandFiles* m_previous;
 };
 
 std::string ReadBytes(const std::string& path)
@@ -177,7 +156,7 @@ protected:
 
     CTestMessageHost m_messages;
     CTestSendHost m_dialog;
-    CTestSelection m_selection;
+    CTestCommandSelector& m_selection = m_commandSelector.selector;
     CCollectionData* m_inbox = nullptr;
     std::vector<CDocData*> m_notes;
     std::vector<std::string> m_shown;

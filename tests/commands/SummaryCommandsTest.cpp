@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "commands/ChangeType.h"
+#include "commands/CommandsHost.h"
 #include "commands/SummaryCommands.h"
 #include "document/DocCmd.h"
 #include "foundation/ClipFormats.h"
@@ -12,7 +13,7 @@
 namespace {
 
 // Answers the Create Summary dialog: records the options it was shown and hands back its own.
-class CTestSummaryDialog : public ISummaryDialogHost
+class CTestSummaryDialog : public ICommandDialogs
 {
 public:
     bool EditSummaryOptions(CSummarySettings& options) override
@@ -35,7 +36,7 @@ protected:
     {
         TreeCommandTest::SetUp();
         saved = SummaryOptionsFromSettings();
-        SetSummaryDialogHost(&dialog);
+        m_previousDialogs = CommandsHost().dialogs.Install(&dialog);
         dialog.chosen.doCaptions = true;
         dialog.chosen.doBodyText = true;
         dialog.chosen.lineFrom = 1;
@@ -43,7 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        SetSummaryDialogHost(nullptr);
+        CommandsHost().dialogs.Install(m_previousDialogs);
         StoreSummaryOptions(saved);
         TreeCommandTest::TearDown();
     }
@@ -57,6 +58,7 @@ protected:
     }
 
     CTestSummaryDialog dialog;
+    ICommandDialogs* m_previousDialogs = nullptr;
     CSummarySettings saved;
 };
 

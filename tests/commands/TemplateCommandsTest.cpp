@@ -12,7 +12,7 @@
 
 namespace {
 
-class CTestTemplateHost : public ITemplateCommandHost
+class CTestTemplateHost : public ICommandWindow, public ICommandDialogs
 {
 public:
     const CBuiltMenu* GetTemplatesMenu() override { return menu; }
@@ -40,7 +40,8 @@ protected:
     {
         MainCommandTest::SetUp();
         CElementData::TemplateList.clear();
-        m_previousHost = SetTemplateCommandHost(&templates);
+        m_previousWindow = CommandsHost().window.Install(&templates);
+        m_previousDialogs = CommandsHost().dialogs.Install(&templates);
         templates.menu = &m_menu;
         library = AddTopic(root, "Library");
         work = AddTopic(root, "Work");
@@ -48,7 +49,8 @@ protected:
     }
     void TearDown() override
     {
-        SetTemplateCommandHost(m_previousHost);
+        CommandsHost().dialogs.Install(m_previousDialogs);
+        CommandsHost().window.Install(m_previousWindow);
         MainCommandTest::TearDown();
         CElementData::TemplateList.clear();
         CElementData::TemplateListCount = 0;
@@ -80,7 +82,8 @@ protected:
 
 private:
     CBuiltMenu m_menu;
-    ITemplateCommandHost* m_previousHost = nullptr;
+    ICommandWindow* m_previousWindow = nullptr;
+    ICommandDialogs* m_previousDialogs = nullptr;
 };
 
 TEST_F(TemplateCommands, ACopyLosesTheFirstAmpersandOnlyAndIsUndoneInOneStep)

@@ -1,13 +1,15 @@
 #include "commands/ui/FileCommandsWx.h"
 
 #include <wx/filedlg.h>
-#include <wx/utils.h>
 
 #include <memory>
 
 #include "app/ui/MainFRM.h"
+#include "commands/CommandsHost.h"
 #include "commands/FileCommands.h"
 #include "commands/SelectorSizeCommands.h"
+#include "commands/ui/RemoteFileCommandsWx.h"
+#include "commands/ui/SendToFileWx.h"
 #include "foundation/ui/FileDlg.h"
 
 namespace {
@@ -20,8 +22,8 @@ std::string FilterText(const std::vector<COpenFilter>& filters)
     return text + "|";
 }
 
-// The file dialogs of the File commands.
-class CWxFileCommandsHost : public IFileCommandsHost
+// The file dialogs of the commands.
+class CWxCommandFiles : public ICommandFiles
 {
 public:
     bool ChooseFilesToOpen(COpenChoice& choice) override
@@ -42,7 +44,11 @@ public:
         choice.readOnly = false; // the platform's dialog has no read-only box
         return !choice.paths.empty();
     }
-    void Beep() override { wxBell(); }
+    bool ChooseRemoteFile(const char* title, const char* extension, CRemoteFile& record) override
+    {
+        return ChooseRemoteFileInDialog(title, extension, record);
+    }
+    bool ChooseRecipients(CSendToFileRequest& request) override { return ChooseRecipientsInDialog(request); }
 };
 
 // The selector size commands on the main window.
@@ -60,10 +66,14 @@ private:
 
 } // namespace
 
-void InstallFileCommandsUi(CMainFrame& frame)
+void InstallFileCommandsUi()
 {
-    static CWxFileCommandsHost files;
-    SetFileCommandsHost(&files);
+    static CWxCommandFiles files;
+    CommandsHost().files.Install(&files);
+}
+
+void InstallSelectorSizeUi(CMainFrame& frame)
+{
     static std::unique_ptr<CWxSelectorSizeHost> sizes;
     auto next = std::make_unique<CWxSelectorSizeHost>(frame);
     SetSelectorSizeHost(next.get());

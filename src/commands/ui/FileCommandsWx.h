@@ -1,6 +1,9 @@
 #pragma once
-// The dialogs of the File commands and the main window for the selector size commands.
+// The file dialogs of the commands (open, site browser, recipients of Send to File), and the main
+// window for the selector size commands.
 
 class CMainFrame;
 
-void InstallFileCommandsUi(CMainFrame& frame);
+// The commands' files, installed by the program.
+void InstallFileCommandsUi();
+void InstallSelectorSizeUi(CMainFrame& frame);

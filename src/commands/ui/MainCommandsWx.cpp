@@ -2,26 +2,25 @@
 
 #include <wx/utils.h>
 
+#include <memory>
+
+#include "app/MenuMgr.h"
 #include "app/ui/MainFRM.h"
-#include "commands/CommandFrame.h"
 #include "commands/ClipboardCommands.h"
+#include "commands/CommandFrame.h"
 #include "commands/CommandSupport.h"
+#include "commands/CommandsHost.h"
 #include "commands/DeleteCommands.h"
-#include "commands/FilterCommands.h"
 #include "commands/SummaryCommands.h"
 #include "commands/ui/FileCommandsWx.h"
 #include "commands/ui/ProtectCommandsWx.h"
-#include "commands/ui/RemoteFileCommandsWx.h"
-#include "commands/ui/SendToFileWx.h"
-#include "commands/ui/SummaryDialogWx.h"
-#include "commands/ui/TemplateCommandsWx.h"
 #include "platform/ui/WxText.h"
 #include "selector/ui/Selector.h"
 
 namespace {
 
 // The selector of the main window, as the commands see it.
-class CWxCommandSelectorHost : public ICommandSelectorHost
+class CWxCommandSelector : public ICommandSelector
 {
 public:
     std::vector<CElementData*> GetSelectedItems() override
@@ -75,7 +74,6 @@ public:
         }
         ClearSelection();
     }
-    int ChooseColumnMode(const CColumnModeRequest& request) override { return RunColumnModeDialog(request); }
     bool CopySelection(int mode) override { return Selector() && Selector()->CopySelection(mode); }
     bool CutSelection(int mode) override { return Selector() && Selector()->CutSelection(mode); }
     void BeginCaptionEdit(CElementData* item) override
@@ -101,22 +99,41 @@ private:
     }
 };
 
+// The main window's menus and the keyboard.
+class CWxCommandWindow : public ICommandWindow
+{
+public:
+    explicit CWxCommandWindow(CMainFrame& frame) : m_frame(frame) {}
+
+    const CBuiltMenu* GetTemplatesMenu() override { return m_frame.GetMenuMgr().GetTemplateMenu(); }
+    bool IsShiftHeld() override { return wxGetKeyState(WXK_SHIFT); }
+    bool IsCtrlHeld() override { return wxGetKeyState(WXK_CONTROL); }
+    void Beep() override { wxBell(); }
+
+private:
+    CMainFrame& m_frame;
+};
+
 } // namespace
+
+void InstallCommandsUi()
+{
+    static CWxCommandSelector selector;
+    CommandsHost().selector.Install(&selector);
+    InstallFileCommandsUi();
+    InstallProtectCommandsUi();
+}
 
 void InstallMainCommands(CMainFrame& frame)
 {
-    static CWxCommandSelectorHost selectorHost;
+    static std::unique_ptr<CWxCommandWindow> window;
     RegisterPastedNotes();
     RegisterTopicToNote();
-    SetCommandSelectorHost(&selectorHost);
-    InstallFileCommandsUi(frame);
-    InstallSummaryDialogUi();
-    InstallSendToFileUi();
-    InstallProtectCommandsUi();
-    InstallTemplateCommandsUi(frame);
-    SetShiftStateSource([] { return wxGetKeyState(WXK_SHIFT); });
-    InstallRemoteFileCommandsUi();
-    frame.SetSelectionSource([] { return selectorHost.GetSelectedItems(); });
+    auto next = std::make_unique<CWxCommandWindow>(frame);
+    CommandsHost().window.Install(next.get());
+    window = std::move(next);
+    InstallSelectorSizeUi(frame);
+    frame.SetSelectionSource([] { return CommandsHost().selector.Get().GetSelectedItems(); });
     SetCommandLinesSource([]() -> CSelectorLines* {
         CSelectorBox* box = GetMainSelectorBox();
         return box ? &box->Selector().Lines() : nullptr;

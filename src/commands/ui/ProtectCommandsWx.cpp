@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "commands/ProtectCommands.h"
+#include "commands/CommandsHost.h"
 #include "foundation/Messages.h"
 #include "foundation/ui/dString.h"
 
@@ -21,7 +21,7 @@ bool AskHidden(const std::string& prompt, std::string& text)
     return true;
 }
 
-class CWxProtectHost : public IProtectHost
+class CWxProtectHost : public ICommandPasswords
 {
 public:
     bool AskNewPassword(std::string& password) override
@@ -49,5 +49,5 @@ public:
 void InstallProtectCommandsUi()
 {
     static CWxProtectHost host;
-    SetProtectHost(&host);
+    CommandsHost().passwords.Install(&host);
 }

@@ -10,23 +10,6 @@
 
 #include "platform/ui/WxText.h"
 
-namespace {
-
-class CWxSendToFileHost : public ISendToFileHost
-{
-public:
-    bool ChooseRecipients(CSendToFileRequest& request) override
-    {
-        CFileWriteMoveDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, request);
-        if (dialog.ShowModal() != wxID_OK)
-            return false;
-        dialog.GetAnswer(request);
-        return !request.chosen.empty();
-    }
-};
-
-} // namespace
-
 CFileWriteMoveDialog::CFileWriteMoveDialog(wxWindow* parent, const CSendToFileRequest& request)
     : wxDialog(parent, IDD, "Send to File"), m_lines(request.recipients)
 {
@@ -93,8 +76,11 @@ void CFileWriteMoveDialog::GetAnswer(CSendToFileRequest& request) const
             request.chosen.push_back(m_lines[std::size_t(row)].path);
 }
 
-void InstallSendToFileUi()
+bool ChooseRecipientsInDialog(CSendToFileRequest& request)
 {
-    static CWxSendToFileHost host;
-    SetSendToFileHost(&host);
+    CFileWriteMoveDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, request);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    dialog.GetAnswer(request);
+    return !request.chosen.empty();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The "Send to File" dialog (1268) of Send to File and Move to File, and its registration.
+// The "Send to File" dialog (1268) of Send to File and Move to File.
 
 #include <wx/dialog.h>
 
@@ -29,4 +29,5 @@ private:
     long m_activated = -1;
 };
 
-void InstallSendToFileUi();
+// Runs the dialog over the main window; false when cancelled or nothing was chosen.
+bool ChooseRecipientsInDialog(CSendToFileRequest& request);

@@ -25,19 +25,6 @@ wxSpinCtrl* NumberBox(wxWindow* parent, int value, int low, int high)
                           std::clamp(value, low, high));
 }
 
-class CWxSummaryDialogHost : public ISummaryDialogHost
-{
-public:
-    bool EditSummaryOptions(CSummarySettings& options) override
-    {
-        CSummaryDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, options);
-        if (dialog.ShowModal() != wxID_OK)
-            return false;
-        options = dialog.GetOptions();
-        return true;
-    }
-};
-
 } // namespace
 
 CSummaryDialog::CSummaryDialog(wxWindow* parent, const CSummarySettings& options)
@@ -105,8 +92,11 @@ CSummarySettings CSummaryDialog::GetOptions() const
     return options;
 }
 
-void InstallSummaryDialogUi()
+bool EditSummaryOptionsInDialog(CSummarySettings& options)
 {
-    static CWxSummaryDialogHost host;
-    SetSummaryDialogHost(&host);
+    CSummaryDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, options);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    options = dialog.GetOptions();
+    return true;
 }

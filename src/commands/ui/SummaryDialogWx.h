@@ -1,5 +1,5 @@
 #pragma once
-// The Create Summary dialog (115) and its registration as the Summary command's dialog.
+// The Create Summary dialog (115) of the Summary command.
 
 #include <wx/dialog.h>
 
@@ -32,5 +32,5 @@ private:
     wxSpinCtrl* m_maxIndentLevel = nullptr;
 };
 
-// Makes the dialog the one the Summary command shows (over the main window).
-void InstallSummaryDialogUi();
+// Runs the dialog over the main window on the options; false on Cancel.
+bool EditSummaryOptionsInDialog(CSummarySettings& options);

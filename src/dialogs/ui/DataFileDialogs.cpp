@@ -3,31 +3,10 @@
 #include <wx/app.h>
 #include <wx/textctrl.h>
 
-#include "commands/ArchiveCommands.h"
-#include "commands/FileViewCommands.h"
 #include "datafiles/DataFileHost.h"
 #include "datafiles/FileData.h"
-#include "dialogs/ui/ArchiveDataDlg.h"
 #include "dialogs/ui/AutoArchiveDlg.h"
-#include "dialogs/ui/FileReleaseDlg.h"
 #include "platform/ui/WxText.h"
-
-namespace {
-
-class CArchiveDialogsHost : public IArchiveCommandsHost
-{
-public:
-    void ShowArchiveData(CElementData* item) override { ShowArchiveDataDialog(item); }
-    void ShowAutoArchiveOptions(CFileData* file) override { ::ShowAutoArchiveOptions(file); }
-};
-
-class CFileViewDialogsHost : public IFileViewHost
-{
-public:
-    bool AskReleaseSettings(CFileReleaseRequest& request) override { return AskReleaseSettingsWithDialog(request); }
-};
-
-} // namespace
 
 wxWindow* DataFileDialogParent()
 {
@@ -49,9 +28,5 @@ void BrowseForArchiveFile(wxTextCtrl* edit)
 
 void InstallDataFileDialogs()
 {
-    static CArchiveDialogsHost archive;
-    SetArchiveCommandsHost(&archive);
-    static CFileViewDialogsHost fileView;
-    SetFileViewHost(&fileView);
     SetAutoArchiveConfirmation(&ConfirmAutoArchiveWithDialog);
 }

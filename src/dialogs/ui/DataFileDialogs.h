@@ -9,6 +9,5 @@ class wxWindow;
 wxWindow* DataFileDialogParent();
 // The save dialog for data files, starting from the edit's path; the chosen path replaces it.
 void BrowseForArchiveFile(wxTextCtrl* edit);
-// Installs the hosts of the archive and file-view commands and the automatic archiving's
-// confirmation.
+// Installs the automatic archiving's confirmation.
 void InstallDataFileDialogs();

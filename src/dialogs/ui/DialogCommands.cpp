@@ -57,7 +57,6 @@ void InstallDialogCommands(CMainFrame& frame)
         else
             ShowTimerWindow(false);
     });
-    InstallSendToHotSpotDialog();
     frame.SetCommandHandler(ID_INSERT_TIMER, [] {
         if (CTimer* timer = GetTimerWindow())
             timer->Insert();

@@ -7,6 +7,7 @@
 #include <wx/utils.h>
 
 #include "app/AppSettings.h"
+#include "commands/CommandsHost.h"
 #include "commands/MapCommands.h"
 #include "elements/ElemData.h"
 #include "elements/ElemHost.h"
@@ -26,7 +27,7 @@ constexpr int kEscapeCheckInterval = 64;
 
 wxColour ContrastTo(KvColor fill) { return ((fill >> 8) & 0xFF) < 192 ? *wxWHITE : *wxBLACK; }
 
-class CMapHost : public IMapHost
+class CMapHost : public ICommandMap
 {
 public:
     bool IsMapOpen() override { return theMapWindow != nullptr; }
@@ -286,7 +287,7 @@ void CMapWindow::DrawNode(wxDC& dc, const CMapPlacement& placement)
 void InstallMapWindow()
 {
     static CMapHost host;
-    SetMapHost(&host);
+    CommandsHost().map.Install(&host);
 }
 
 void TellMapOfTreeChange(CElementData* item)

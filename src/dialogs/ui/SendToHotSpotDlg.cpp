@@ -20,16 +20,6 @@ namespace {
 
 constexpr int kListWidth = 300;
 
-class CSendToHotSpotsDialogHost : public ISendToHotSpotsHost
-{
-public:
-    bool SendToHotSpots(const std::vector<CElementData*>& items) override
-    {
-        wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-        return RunSendToHotSpotDialog(top && !top->IsBeingDeleted() ? top : nullptr, items);
-    }
-};
-
 } // namespace
 
 CSendToHotSpotDlg::CSendToHotSpotDlg(wxWindow* parent, std::vector<CElementData*> items)
@@ -95,10 +85,4 @@ bool RunSendToHotSpotDialog(wxWindow* parent, const std::vector<CElementData*>& 
 {
     CSendToHotSpotDlg dialog(parent, items);
     return dialog.ShowModal() == CSendToHotSpotDlg::IDC_SEND;
-}
-
-void InstallSendToHotSpotDialog()
-{
-    static CSendToHotSpotsDialogHost host;
-    SetSendToHotSpotsHost(&host);
 }

@@ -41,4 +41,3 @@ private:
 
 // Runs the dialog on the items; true when it ended with Send.
 bool RunSendToHotSpotDialog(wxWindow* parent, const std::vector<CElementData*>& items);
-void InstallSendToHotSpotDialog();

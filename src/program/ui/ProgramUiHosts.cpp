@@ -19,12 +19,7 @@
 #include "app/ui/OptionsDlg.h"
 #include "app/ui/OutlineOptionsPage.h"
 #include "app/ui/ToolBarMgr.h"
-#include "commands/ClipboardCommands.h"
-#include "commands/CommandFrame.h"
-#include "commands/FileBackup.h"
-#include "commands/FilterCommands.h"
-#include "commands/RemoveFormatting.h"
-#include "commands/ui/TemplateCommandsWx.h"
+#include "commands/ui/MainCommandsWx.h"
 #include "crypto/ui/NoteEncDecrDlg.h"
 #include "datafiles/DataFileHosts.h"
 #include "datafiles/RemoteFile.h"
@@ -32,19 +27,14 @@
 #include "datafiles/Salvage.h"
 #include "datafiles/ui/RecoveryDlg.h"
 #include "datafiles/ui/RemoteTransferDlg.h"
-#include "dialogs/ui/BackupFileListDlg.h"
 #include "dialogs/ui/CloneVersionDlg.h"
-#include "dialogs/ui/ColumnModeSelectDlg.h"
+#include "dialogs/ui/CommandDialogs.h"
 #include "dialogs/ui/DataFileDialogs.h"
 #include "dialogs/ui/InsertSymbolDlg.h"
 #include "dialogs/ui/MapWindow.h"
 #include "dialogs/ui/NewContextDlg.h"
-#include "dialogs/ui/PasteSpecialDlg.h"
 #include "dialogs/ui/QuickTextDlg.h"
-#include "dialogs/ui/RemoveFormattingDlg.h"
 #include "dialogs/ui/SortDlgs.h"
-#include "dialogs/ui/TemplateDlg.h"
-#include "dialogs/ui/ViewByTypeDlg.h"
 #include "document/DocEncryption.h"
 #include "elements/ElemHost.h"
 #include "foundation/CommandIds.h"
@@ -75,7 +65,6 @@
 namespace {
 
 constexpr int kRemoveLinkHelpTopic = 48;
-
 
 // The topics' numbering sheet and its question as dialogs over the main window.
 class CWxTopicHost : public CDataFilesTopicHost
@@ -281,13 +270,9 @@ void InstallProgramHosts()
     InstallNoteCipherUi();
     SetColorMenuMaker(&CreateColorMenuWx);
     SetContextDialog(&EditContextDialog);
-    SetBackupDialog(&ShowBackupFileListDialog);
-    SetRemoveFormattingDialog(&ShowRemoveFormattingDialog);
-    SetPasteSpecialDialog(&ChoosePasteSpecialFormat);
+    InstallCommandsUi();
+    InstallCommandDialogs();
     SetCloneVersionChooser(&ChooseCloneVersionIndex);
-    SetTemplateChooser(&ChooseTemplateName);
-    SetViewByTypeDialog(&ShowViewByTypeDialog);
-    SetColumnModeDialog(&ShowColumnModeSelectDialog);
     InstallMapWindow();
     RegisterCustomContextMenuPage();
     RegisterFontOptionsPage();

@@ -1,4 +1,4 @@
-#include "commands/ProtectCommands.h"
+#include "commands/CommandsHost.h"
 #include "commands/ui/ProtectCommandsWx.h"
 #include "foundation/ui/dString.h"
 #include "support/TestMessageHost.h"
@@ -36,7 +36,7 @@ protected:
     void TearDown() override
     {
         CdString::SetShowHook(nullptr);
-        SetProtectHost(nullptr);
+        CommandsHost().passwords.Install(nullptr);
     }
 
     std::vector<std::string> m_answers;
@@ -49,15 +49,15 @@ TEST_F(ProtectPasswordTest, TheNewPasswordIsTakenOnlyWhenBothEntriesAgree)
 {
     std::string password;
     m_answers = {"secret", "secret"};
-    EXPECT_TRUE(GetProtectHost().AskNewPassword(password));
+    EXPECT_TRUE(CommandsHost().passwords.Get().AskNewPassword(password));
     EXPECT_EQ(password, "secret");
 
     m_answers = {"secret", "secreT"};
-    EXPECT_FALSE(GetProtectHost().AskNewPassword(password));
+    EXPECT_FALSE(CommandsHost().passwords.Get().AskNewPassword(password));
     EXPECT_EQ(m_shown, std::vector<std::string>{"The two passwords differ. The file is not protected."});
 
     m_answers = {"secret"}; // Cancel at the second input
-    EXPECT_FALSE(GetProtectHost().AskNewPassword(password));
+    EXPECT_FALSE(CommandsHost().passwords.Get().AskNewPassword(password));
     EXPECT_EQ(m_inputs, 6);
 }
 
@@ -65,9 +65,9 @@ TEST_F(ProtectPasswordTest, TheCurrentPasswordIsAskedOnce)
 {
     std::string password;
     m_answers = {"old one"};
-    EXPECT_TRUE(GetProtectHost().AskCurrentPassword("/data/Secret.kvb", password));
+    EXPECT_TRUE(CommandsHost().passwords.Get().AskCurrentPassword("/data/Secret.kvb", password));
     EXPECT_EQ(password, "old one");
-    EXPECT_FALSE(GetProtectHost().AskCurrentPassword("/data/Secret.kvb", password));
+    EXPECT_FALSE(CommandsHost().passwords.Get().AskCurrentPassword("/data/Secret.kvb", password));
     EXPECT_EQ(m_inputs, 2);
 }
 

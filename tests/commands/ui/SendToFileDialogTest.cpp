@@ -23,20 +23,13 @@ CSendToFileRequest TwoRecipients()
     return request;
 }
 
-class SendToFileDialogTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { InstallSendToFileUi(); }
-    void TearDown() override { SetSendToFileHost(nullptr); }
-};
-
-TEST_F(SendToFileDialogTest, RealKeysPickTheSecondRecipientAndTheBox)
+TEST(SendToFileDialogTest, RealKeysPickTheSecondRecipientAndTheBox)
 {
     CSendToFileRequest request = TwoRecipients();
     bool ok = false;
     {
         KeysAtSendDialog keys("Down alt+l alt+o");
-        ok = GetSendToFileHost().ChooseRecipients(request);
+        ok = ChooseRecipientsInDialog(request);
         RunEventsFor(100);
         EXPECT_FALSE(keys.Forced());
     }
@@ -45,12 +38,12 @@ TEST_F(SendToFileDialogTest, RealKeysPickTheSecondRecipientAndTheBox)
     EXPECT_EQ(request.chosen, std::vector<std::string>{"/data/bob.kvb"});
 }
 
-TEST_F(SendToFileDialogTest, OkNeedsAChosenLineAndCancelChoosesNothing)
+TEST(SendToFileDialogTest, OkNeedsAChosenLineAndCancelChoosesNothing)
 {
     // No file allows sending: OK stays disabled, so only Cancel ends the dialog.
     CSendToFileRequest request;
     KeysAtSendDialog keys("alt+o alt+c");
-    EXPECT_FALSE(GetSendToFileHost().ChooseRecipients(request));
+    EXPECT_FALSE(ChooseRecipientsInDialog(request));
     RunEventsFor(100);
     EXPECT_FALSE(keys.Forced());
     EXPECT_TRUE(request.chosen.empty());

@@ -15,14 +15,7 @@ public:
     explicit KeysAtSummaryDialog(const std::string& keys) : KeysAtDialog("Create Summary", keys, -1) {}
 };
 
-class SummaryDialogTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { InstallSummaryDialogUi(); }
-    void TearDown() override { SetSummaryDialogHost(nullptr); }
-};
-
-TEST_F(SummaryDialogTest, RealKeysChangeTheOptionsAndOkHandsThemBack)
+TEST(SummaryDialogTest, RealKeysChangeTheOptionsAndOkHandsThemBack)
 {
     CSummarySettings options;
     options.doBodyText = true;
@@ -30,7 +23,7 @@ TEST_F(SummaryDialogTest, RealKeysChangeTheOptionsAndOkHandsThemBack)
     bool ok = false;
     {
         KeysAtSummaryDialog keys("alt+b Tab Tab ctrl+a 7 Tab alt+o");
-        ok = GetSummaryDialogHost().EditSummaryOptions(options);
+        ok = EditSummaryOptionsInDialog(options);
     }
     ASSERT_TRUE(ok);
     EXPECT_FALSE(options.doBodyText);
@@ -38,7 +31,7 @@ TEST_F(SummaryDialogTest, RealKeysChangeTheOptionsAndOkHandsThemBack)
     EXPECT_EQ(options.maxIndentLevel, 7);
 }
 
-TEST_F(SummaryDialogTest, EscapeKeepsTheOptions)
+TEST(SummaryDialogTest, EscapeKeepsTheOptions)
 {
     CSummarySettings options;
     options.marker = "Phrase";
@@ -46,7 +39,7 @@ TEST_F(SummaryDialogTest, EscapeKeepsTheOptions)
     bool forced = true;
     {
         KeysAtSummaryDialog keys("alt+b Escape");
-        ok = GetSummaryDialogHost().EditSummaryOptions(options);
+        ok = EditSummaryOptionsInDialog(options);
         RunEventsFor(100);
         forced = keys.Forced();
     }

@@ -12,6 +12,7 @@
 
 #include "app/AppSettings.h"
 #include "commands/DeleteCommands.h"
+#include "commands/CommandsHost.h"
 #include "commands/MapCommands.h"
 #include "document/DocData.h"
 #include "foundation/ColorPalette.h"
@@ -85,7 +86,7 @@ protected:
             RunEventsUntil([] { return theMapWindow == nullptr; });
             RunEventsFor(200);
         }
-        SetMapHost(nullptr);
+        CommandsHost().map.Install(nullptr);
         SetTopicHost(previousTopicHost);
         theAppSettings = saved;
         TopicTest::TearDown();
@@ -93,7 +94,7 @@ protected:
     CMapWindow* Open(RECT place = RECT{60, 60, 560, 420})
     {
         theAppSettings.mapper = place;
-        EXPECT_TRUE(GetMapHost().OpenMap(root, root));
+        EXPECT_TRUE(CommandsHost().map.Get().OpenMap(root, root));
         CMapWindow* map = theMapWindow;
         EXPECT_NE(map, nullptr);
         if (map) {
@@ -203,7 +204,7 @@ TEST_F(MapWindowTest, TheMapRebuildsAfterTheTreeChangedAndKeepsItsPlace)
     // One map at a time; the window closed forgets it.
     map->Close(true);
     EXPECT_TRUE(RunEventsUntil([] { return theMapWindow == nullptr; }));
-    EXPECT_FALSE(GetMapHost().IsMapOpen());
+    EXPECT_FALSE(CommandsHost().map.Get().IsMapOpen());
 }
 
 // While a bulk change holds the map, changes rebuild nothing even when events run; the last end

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "commands/TestCommandSelector.h"
 #include "dialogs/ui/DialogInput.h"
 #include "elements/ElemData.h"
 #include "platform/ui/WxCommandId.h"
@@ -71,6 +72,7 @@ protected:
         RunEventsFor(50);
     }
     CommandWindow* m_window = nullptr;
+    CInstalledTestSelector m_selector;
 };
 
 TEST_F(PropertiesPalette, ControlsMirrorTheCommandsAndARealClickRunsOne)

@@ -8,6 +8,7 @@
 
 #include "app/AppSettings.h"
 #include "commands/RemoveFormatting.h"
+#include "commands/TestCommandSelector.h"
 #include "dialogs/ui/DialogInput.h"
 #include "document/DocCmd.h"
 #include "document/DocData.h"
@@ -39,6 +40,7 @@ protected:
     int m_word = 0;
     ElementOptions m_options;
     std::unique_ptr<CDocData> m_note;
+    CInstalledTestSelector m_selector;
 };
 
 TEST_F(RemoveFormattingDlgTest, TheBoxesShowTheStoredChoiceAndACollapsedTopicOffersOnlyItsCaption)

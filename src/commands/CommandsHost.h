@@ -1,0 +1,159 @@
+#pragma once
+// What the commands ask of the windows above them: one slot a concern, installed by the program
+// (InstallProgramHosts, and the main window's parts where it is made). MUST methods have no
+// default: the program cannot work without them. MAY methods state the default that holds
+// until a provider is installed, the least behaviour that works without a display.
+
+#include <string>
+#include <vector>
+
+#include "platform/HostSlot.h"
+
+class CBuiltMenu;
+class CElementData;
+class CFileData;
+class CRemoteFile;
+struct CColumnModeRequest;
+struct CFileReleaseRequest;
+struct COpenChoice;
+struct CPasteSpecialEntry;
+struct CSaveAsRequest;
+struct CSendToFileRequest;
+struct CSummarySettings;
+
+// The selector of the main window, as the commands see it.
+class ICommandSelector
+{
+public:
+    virtual ~ICommandSelector() = default;
+    // MUST: the items of the selected lines, top line first, when more than one line is selected.
+    virtual std::vector<CElementData*> GetSelectedItems() = 0;
+    // MUST: whether a caption is being edited in place.
+    virtual bool IsEditingInPlace() = 0;
+    // MUST: ends the caption edit, keeping its text.
+    virtual void EndEdit() = 0;
+    // MUST: starts editing the current line's caption.
+    virtual void BeginEdit() = 0;
+    // MUST: forgets the multi-selection.
+    virtual void ClearSelection() = 0;
+    // MUST: takes the item's line out of the multi-selection.
+    virtual void RemoveFromSelection(CElementData* item) = 0;
+    // MUST: deletes the selected items (mode 0), the current column (1), the current cell text (2)
+    // or only their links (3).
+    virtual void DeleteSelection(int mode) = 0;
+    // MUST: copies, or cuts as one undo step, the selected lines: items (mode 0), the current
+    // column's texts (1) or cells (2). False when nothing went to the clipboard.
+    virtual bool CopySelection(int mode) = 0;
+    virtual bool CutSelection(int mode) = 0;
+    // MUST: moves the current line to the item at once and starts editing its caption.
+    virtual void BeginCaptionEdit(CElementData* item) = 0;
+};
+
+// The main window around the commands: its menus and the keyboard.
+class ICommandWindow
+{
+public:
+    virtual ~ICommandWindow() = default;
+    // MAY: the Template menu as built now; by default none, so no template entry is enabled.
+    virtual const CBuiltMenu* GetTemplatesMenu() { return nullptr; }
+    // MAY: whether Shift or Ctrl is held now; by default neither is.
+    virtual bool IsShiftHeld() { return false; }
+    virtual bool IsCtrlHeld() { return false; }
+    // MAY: the default beep of a refused command; by default silent.
+    virtual void Beep() {}
+};
+
+// Files: the File commands' dialogs and items, the site browser and the recipients of Send to
+// File.
+class ICommandFiles
+{
+public:
+    virtual ~ICommandFiles() = default;
+    // MAY: the open dialog, several files, each must exist; by default cancelled (false).
+    virtual bool ChooseFilesToOpen(COpenChoice& /*choice*/) { return false; }
+    // MAY: the Save As dialog of an item bound to an external file; by default cancelled (false).
+    virtual bool ChooseSaveAsPath(CSaveAsRequest& /*request*/) { return false; }
+    // MAY: a new item bound to the file, of the kind that shows its type; by default none (null).
+    virtual CElementData* CreateItemForExternalFile(const std::string& /*path*/, int /*fileType*/) { return nullptr; }
+    // MAY: the site browser titled title for a new file with the default extension; true for OK
+    // with the chosen address and login in the record. By default cancelled (false).
+    virtual bool ChooseRemoteFile(const char* /*title*/, const char* /*extension*/, CRemoteFile& /*record*/)
+    {
+        return false;
+    }
+    // MAY: the "Send to File" dialog; false when cancelled or nothing was chosen. By default
+    // cancelled (false).
+    virtual bool ChooseRecipients(CSendToFileRequest& /*request*/) { return false; }
+};
+
+// The password dialogs of Encrypt and Decrypt.
+class ICommandPasswords
+{
+public:
+    virtual ~ICommandPasswords() = default;
+    // MAY: the new password of a file, entered twice; by default cancelled (false).
+    virtual bool AskNewPassword(std::string& /*password*/) { return false; }
+    // MAY: the present password of a file before its protection is removed; by default
+    // cancelled (false).
+    virtual bool AskCurrentPassword(const std::string& /*path*/, std::string& /*password*/) { return false; }
+};
+
+// The dialogs the commands open. Without them each command does nothing, or what its dialog's
+// Cancel does.
+class ICommandDialogs
+{
+public:
+    virtual ~ICommandDialogs() = default;
+    // MAY: the Create Summary dialog edits the options; by default cancelled (false).
+    virtual bool EditSummaryOptions(CSummarySettings& /*options*/) { return false; }
+    // MAY: runs the Send to HotSpots dialog on the items; true when it ended with Send. By
+    // default cancelled (false).
+    virtual bool SendToHotSpots(const std::vector<CElementData*>& /*items*/) { return false; }
+    // MAY: the "Release the File" dialog; by default cancelled (false).
+    virtual bool AskReleaseSettings(CFileReleaseRequest& /*request*/) { return false; }
+    // MAY: the Archive Data dialog for the item; by default nothing is shown.
+    virtual void ShowArchiveData(CElementData* /*item*/) {}
+    // MAY: the automatic-archiving options of an open data file; by default nothing is shown.
+    virtual void ShowAutoArchiveOptions(CFileData* /*file*/) {}
+    // MAY: the Backup dialog, run modally; by default nothing is shown.
+    virtual void ShowBackupDialog() {}
+    // MAY: the Paste Special dialog: the index of the entry chosen, -1 when cancelled. By default
+    // cancelled (-1).
+    virtual int ChoosePasteSpecial(const std::vector<CPasteSpecialEntry>& /*entries*/) { return -1; }
+    // MAY: the "View by type" dialog: true with the filter commands chosen after OK. By default
+    // cancelled (false).
+    virtual bool ChooseViewByType(std::vector<int>& /*commands*/) { return false; }
+    // MAY: the Remove Formatting dialog for the item (null: the selected items); true after OK.
+    // By default cancelled (false).
+    virtual bool EditRemoveFormatting(CElementData* /*item*/) { return false; }
+    // MAY: what a cut, copy or delete of items with caption columns takes: 0 the items, 1 the
+    // current column, 2 its cells, 3 only the links; -1 when cancelled. By default the items (0),
+    // as without caption columns.
+    virtual int ChooseColumnMode(const CColumnModeRequest& /*request*/) { return 0; }
+    // MAY: names holds each template name followed by a carriage return; answers the chosen
+    // name's position, or -1 when cancelled. By default cancelled (-1).
+    virtual int ChooseTemplate(const std::string& /*prompt*/, const std::string& /*names*/) { return -1; }
+};
+
+// The topic space map window.
+class ICommandMap
+{
+public:
+    virtual ~ICommandMap() = default;
+    // MAY: whether the map is open; by default it is not.
+    virtual bool IsMapOpen() { return false; }
+    // MAY: opens the map of the tree under root with focus filling it; false when it could not.
+    // By default there is no map (false).
+    virtual bool OpenMap(CElementData* /*root*/, CElementData* /*focus*/) { return false; }
+};
+
+struct CCommandsHost {
+    CHostSlot<ICommandSelector> selector{"commands: selector"};
+    CHostSlot<ICommandWindow> window{"commands: main window"};
+    CHostSlot<ICommandFiles> files{"commands: files"};
+    CHostSlot<ICommandPasswords> passwords{"commands: passwords"};
+    CHostSlot<ICommandDialogs> dialogs{"commands: dialogs"};
+    CHostSlot<ICommandMap> map{"commands: map"};
+};
+
+CCommandsHost& CommandsHost();
