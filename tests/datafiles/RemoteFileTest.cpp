@@ -33,6 +33,10 @@ protected:
         SetRemoteIdentificationName("alice");
         ClearCancelAllTransfers();
         m_messages.showMessage = [this](const std::string& text, unsigned) {
+            if (text.find("to the remote site?") != std::string::npos) {
+                ++m_saveQuestions;
+                return Msg::IdYes;
+            }
             m_shown.push_back(text);
             return m_answer;
         };
@@ -96,6 +100,7 @@ protected:
     CTestMessageHost m_messages;
     std::vector<std::string> m_shown;
     int m_answer = Msg::IdYes;
+    int m_saveQuestions = 0; // "Save file ... to the remote site?", answered Yes
 };
 
 TEST(RemoteFileRecord, ParseUrlTakesTheLoginOutOfTheAddress)
@@ -249,7 +254,7 @@ TEST_F(RemoteFileTest, DownloadEditSaveUploadsWithItsLock)
     item->SetModified(false);
     ASSERT_EQ(item->Save(true), 0);
     EXPECT_EQ(m_host.logins, 2); // asked again
-    EXPECT_EQ(m_host.saveQuestions, 1);
+    EXPECT_EQ(m_saveQuestions, 1);
     EXPECT_EQ(SiteCaptions("/shared/site.kvb"), (std::vector<std::string>{"From the site", "Edited here"}));
     EXPECT_TRUE(record->m_bInSync);
     EXPECT_FALSE(record->m_bUploadFailed);
