@@ -96,11 +96,6 @@ public:
     virtual void Pause(int /*milliseconds*/) {}
     // The crash-report question with its description box: true for Yes.
     virtual bool AskForCrashReport(std::string& /*description*/) { return false; }
-    // The safe-mode choice: Msg::IdYes "Start in Safe Mode", Msg::IdNo "Startup Normally",
-    // Msg::IdCancel "Do not run Korvane". The default asks through the message host.
-    virtual int AskSafeMode(const std::string& text);
-    // A Yes/No question of the start-up (Msg::IdYes or Msg::IdNo).
-    virtual int AskYesNo(const std::string& text);
     // kAnotherInstanceText: true for Yes; stopAsking comes back set when the user ticked the box
     // that stops the question and answered Yes or No (never for Cancel).
     virtual bool AskAnotherInstance(bool& stopAsking);
@@ -115,9 +110,6 @@ public:
     virtual bool ShowBackupReminder(int& /*choice*/, int& /*days*/) { return false; }
     // The start-up guide, modeless; nothing when it is open already.
     virtual void ShowStartupGuide() {}
-    // Whether to show the new features of this version: true for Yes; askAgain comes back
-    // cleared when the user ticked the box that stops the question.
-    virtual bool AskNewFeatures(bool& /*askAgain*/) { return false; }
     // The skill level set without asking, and the dialog that asks for it (the first start).
     virtual void ApplyUserLevel(int /*level*/) {}
     virtual void ShowStartOptions() {}

@@ -12,6 +12,7 @@
 #include "datafiles/DataFileHost.h"
 #include "datafiles/DataFileHosts.h"
 #include "datafiles/FileData.h"
+#include "datafiles/Journal.h"
 #include "datafiles/Salvage.h"
 #include "document/DocAttachments.h"
 #include "document/DocConvert.h"
@@ -30,6 +31,67 @@
 #include "topics/TopicMenu.h"
 #include "topics/TopicHost.h"
 #include "topics/TopicsUndoHost.h"
+
+namespace {
+
+// A kept Yes or No: whether it is asked, and the answer when it is not.
+struct KeptYesNo {
+    const char* key;
+    bool (*isAsked)();
+    bool (*isYes)();
+    void (*keep)(bool yes);
+};
+
+const KeptYesNo kKeptAnswers[] = {
+    {"RemoteFile_askToSave", [] { return theAppSettings.remoteFileAskToSave != 0; },
+     [] { return theAppSettings.remoteFileAnswerToSave != 0; },
+     [](bool yes) {
+         theAppSettings.remoteFileAskToSave = 0;
+         theAppSettings.remoteFileAnswerToSave = yes ? 1 : 0;
+     }},
+    // The journal keeps its own copy of these two settings.
+    {"AskSavingIfBackupQueueIsTooLarge", [] { return GetJournalOptions().askIfQueueTooLarge; },
+     [] { return GetJournalOptions().saveIfQueueTooLarge; },
+     [](bool yes) {
+         JournalOptions options = GetJournalOptions();
+         options.askIfQueueTooLarge = false;
+         options.saveIfQueueTooLarge = yes;
+         SetJournalOptions(options);
+     }},
+    // The new-features question: a question no longer asked is answered No.
+    {"DontAskMeAgain", [] { return (theAppSettings.dontAskMeAgain & 1u) != 0; }, [] { return false; },
+     [](bool yes) {
+         unsigned& bits = theAppSettings.dontAskMeAgain;
+         bits = (yes ? bits | 2u : bits & ~2u) & ~1u;
+     }},
+};
+
+const KeptYesNo* FindKeptAnswer(const std::string& key)
+{
+    for (const KeptYesNo& row : kKeptAnswers)
+        if (key == row.key)
+            return &row;
+    return nullptr;
+}
+
+} // namespace
+
+bool CAppServicesHost::GetKeptAnswer(const std::string& key, int& answer)
+{
+    const KeptYesNo* row = FindKeptAnswer(key);
+    if (!row || row->isAsked())
+        return false;
+    answer = row->isYes() ? Msg::IdYes : Msg::IdNo;
+    return true;
+}
+
+void CAppServicesHost::KeepAnswer(const std::string& key, int answer)
+{
+    if (const KeptYesNo* row = FindKeptAnswer(key))
+        row->keep(answer == Msg::IdYes);
+    else
+        ReportAssertFailure("CAppServicesHost::KeepAnswer", 1);
+}
 
 CElementData* CAppDataFileHost::GetTypingItem() { return GetDocumentInEditMode(); }
 

@@ -4,6 +4,18 @@
 
 #include "datafiles/DataFileHost.h"
 #include "elements/ElemHost.h"
+#include "foundation/AppServices.h"
+
+// The "don't ask again" answers kept in the settings file, each under its question's key: the
+// keys are the settings that held them ("RemoteFile_askToSave" with "RemoteFile_answerToSave",
+// "AskSavingIfBackupQueueIsTooLarge" with "UseSavingIfBackupQueueIsTooLarge", bits 0 and 1 of
+// "DontAskMeAgain").
+class CAppServicesHost : public IAppServicesHost
+{
+public:
+    bool GetKeptAnswer(const std::string& key, int& answer) override;
+    void KeepAnswer(const std::string& key, int answer) override;
+};
 
 // The data-file questions the application answers: the journal batches typing into the note in
 // edit mode. The window code derives its dialogs from it.

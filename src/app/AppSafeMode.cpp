@@ -59,11 +59,21 @@ std::string PercentEncoded(const std::string& text)
     return out;
 }
 
-CMessageOptions SafeModeOptions()
+// Msg::IdYes "Start in Safe Mode", Msg::IdNo "Startup Normally", Msg::IdCancel "Do not run Korvane".
+int AskSafeMode(const std::string& text)
 {
-    CMessageOptions options;
-    options.title = "Safe Mode";
-    return options;
+    CQuestion question;
+    question.text = text;
+    question.buttons = {{"Start in Safe Mode", Msg::IdYes, true}, {"Startup Normally", Msg::IdNo},
+                        {"Do not run Korvane", Msg::IdCancel}};
+    question.options.title = "Safe Mode";
+    return Ask(question);
+}
+
+// A Yes/No question of the start-up: Msg::IdYes or Msg::IdNo.
+int AskStartupYesNo(const std::string& text)
+{
+    return Ask(CQuestion::FromStyle(text, Msg::YesNo | Msg::IconQuestion)) == Msg::IdYes ? Msg::IdYes : Msg::IdNo;
 }
 
 // A free name in folder: name itself, or "name 2" ... when that is taken.
@@ -77,18 +87,6 @@ std::string FreeNameIn(const std::string& folder, const std::string& name)
 } // namespace
 
 bool IAppUi::OpenMailUrl(const std::string& url) { return OpenWithDesktop(url); }
-
-int IAppUi::AskSafeMode(const std::string& text)
-{
-    return GetMessageHost().AskWithButtons(
-        text, {{"Start in Safe Mode", Msg::IdYes, true}, {"Startup Normally", Msg::IdNo}, {"Do not run Korvane", Msg::IdCancel}},
-        SafeModeOptions());
-}
-
-int IAppUi::AskYesNo(const std::string& text)
-{
-    return GetMessageHost().ShowMessage(text, Msg::YesNo | Msg::IconQuestion) == Msg::IdYes ? Msg::IdYes : Msg::IdNo;
-}
 
 bool IAppUi::AskAnotherInstance(bool& stopAsking)
 {
@@ -154,7 +152,7 @@ bool CApp::RunSafeModeCheck()
             return true;
     }
     bool offerCrashReport = !m_state.enteredByShift;
-    const int choice = m_ui.AskSafeMode(m_state.enteredByShift ? kShiftText : kImproperEndText);
+    const int choice = AskSafeMode(m_state.enteredByShift ? kShiftText : kImproperEndText);
     if (choice == Msg::IdCancel)
         return false;
     if (choice != Msg::IdYes) {
@@ -162,9 +160,9 @@ bool CApp::RunSafeModeCheck()
     } else {
         m_state.safeModeChosen = true;
         const std::string rootPath = m_rootFilePath.empty() ? m_dataFolder + "Overview.kvb" : m_rootFilePath;
-        const int loadRoot = m_ui.AskYesNo("Korvane - Safe Mode\n\nPlease confirm loading of the data file:\n" + rootPath);
+        const int loadRoot = AskStartupYesNo("Korvane - Safe Mode\n\nPlease confirm loading of the data file:\n" + rootPath);
         if (loadRoot == Msg::IdNo && FileExists(rootPath) &&
-            m_ui.AskYesNo("Are you sure you want to make a copy of Overview and then create a new empty Overview?") ==
+            AskStartupYesNo("Are you sure you want to make a copy of Overview and then create a new empty Overview?") ==
                 Msg::IdYes) {
             // The old file keeps a free name; only a file that moved aside makes room for a new one.
             const std::string aside = FreeNameIn(GetFolderPart(rootPath), "Overview_Old.kvb");
@@ -172,13 +170,13 @@ bool CApp::RunSafeModeCheck()
                 m_state.newEmptyRoot = true;
         }
         const std::string ini = GetIniPath();
-        const int loadIni = m_ui.AskYesNo("Korvane - Safe Mode\n\nPlease confirm loading of the INI file:\n" + ini);
+        const int loadIni = AskStartupYesNo("Korvane - Safe Mode\n\nPlease confirm loading of the INI file:\n" + ini);
         if (loadIni == Msg::IdNo) {
             m_state.settingsFileSkipped = true;
             offerCrashReport = false;
             if (FileExists(ini)) {
                 const std::string aside = FreeNameIn(GetFolderPart(ini), "OLD_KV.INI");
-                if (m_ui.AskYesNo("Do you want to delete the existing KV.INI file (which stores all Korvane settings)? "
+                if (AskStartupYesNo("Do you want to delete the existing KV.INI file (which stores all Korvane settings)? "
                                   "If you choose yes, your current KV.INI file will be stored as " +
                                   GetFileNamePart(aside) +
                                   ", otherwise the current INI file will be used on the next application startup.") ==
@@ -246,7 +244,7 @@ bool CApp::AskSkipCrashedEMail()
     if (!m_crashedMailQuestionPending || m_state.crashedEMailId.empty())
         return false;
     m_crashedMailQuestionPending = false;
-    const bool skip = m_ui.AskYesNo("A problem has occurred upon receiving the following message from " +
+    const bool skip = AskStartupYesNo("A problem has occurred upon receiving the following message from " +
                                     m_state.crashedEMailFrom + ": " + m_state.crashedEMailSubject +
                                     ".\nShould Korvane bypass downloading and delete the message from server "
                                     "(recommended)?") == Msg::IdYes;

@@ -86,16 +86,13 @@ void CApp::ShowStartupDialogs()
 
 void CApp::OfferNewFeatures()
 {
+    // Bit 0 of DontAskMeAgain asks, bit 1 holds the answer (see CAppServicesHost).
+    const int answer = Ask(CQuestion::FromStyle(
+                               "Would you like to find out which new features were added in this version of Korvane?",
+                               Msg::YesNo | Msg::IconQuestion)
+                               .Key("DontAskMeAgain"));
     unsigned& bits = theAppSettings.dontAskMeAgain;
-    if (bits & 1u) {
-        bool askAgain = true;
-        const bool yes = m_ui.AskNewFeatures(askAgain);
-        bits = yes ? bits | 2u : bits & ~2u;
-        if (!askAgain)
-            bits &= ~1u;
-    } else {
-        bits &= ~2u;
-    }
+    bits = answer == Msg::IdYes ? bits | 2u : bits & ~2u;
     if (bits & 2u)
         GetElementHost().PostCommand(ID_HELP_WHATS_NEW);
 }

@@ -8,6 +8,7 @@
 #include "commands/CommandsHost.h"
 #include "elements/ElemHost.h"
 #include "elements/ElemOptions.h"
+#include "elements/ElemQuestions.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
@@ -195,7 +196,7 @@ void DeleteSelection(bool ask)
     if (AnyDeleteLocked(target, selected)) {
         ShowDeleteLockedWarning(several);
         if (!several && ask && IsLinked(target))
-            GetElementHost().AskRemoveLink(target);
+            AskRemoveLink();
         return;
     }
     if (IsProtectedField(target))

@@ -12,11 +12,6 @@ CHostSlot<IDataFileHost> g_host("datafiles: application");
 
 } // namespace
 
-bool IDataFileHost::AskSaveLargeJournal(const std::string& /*text*/, bool& /*dontAskAgain*/)
-{
-    return GetJournalOptions().saveIfQueueTooLarge;
-}
-
 void IDataFileHost::ConvertPreviousFormatChar(char* out, const char* in, int32_t& outLength, int32_t& inPos)
 {
     out[outLength++] = in[inPos++];

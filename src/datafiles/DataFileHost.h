@@ -48,9 +48,6 @@ public:
     // The Comment note of a salvage holding text (lines ended by "\n"); null for a plain new note.
     virtual CElementData* MakeRecoveryNote(const std::string& /*text*/) { return nullptr; }
 
-    // The journal size question: true for Yes; dontAskAgain comes back set when the box was ticked.
-    // Without a dialog the saved answer stands.
-    virtual bool AskSaveLargeJournal(const std::string& text, bool& dontAskAgain);
     // The item in edit mode whose editor is typing (null for none).
     virtual CElementData* GetTypingItem() { return nullptr; }
 

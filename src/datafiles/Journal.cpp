@@ -23,6 +23,7 @@
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
+#include "foundation/Messages.h"
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
 #include "platform/File.h"
@@ -603,25 +604,18 @@ bool CImmediateBackupQueue::Record(CElementData* item, int kind)
     }
     if (warn) {
         g_warningAllowed = false;
-        JournalOptions options = GetJournalOptions();
         const SavingOptions saving = GetSavingOptions();
-        bool save = options.saveIfQueueTooLarge;
-        if (options.askIfQueueTooLarge) {
-            const long limit = saving.maxFileLengthMeasure > 0 ? saving.maxFileLength : saving.maxFileLength / 1024;
-            char text[1024];
-            snprintf(text, sizeof text,
-                     "The size of the temporary power-loss protection file for\n%s\nexceeds the recommended file size "
-                     "%ld MB.\nIt is recommended to save your data now to prevent the file from growing too "
-                     "large.\n\nWould you like to save now?",
-                     m_pOwner->GetPathString().c_str(), limit);
-            bool dontAsk = false;
-            save = GetDataFileHost().AskSaveLargeJournal(text, dontAsk);
-            if (dontAsk) {
-                options.askIfQueueTooLarge = false;
-                options.saveIfQueueTooLarge = save;
-                SetJournalOptions(options);
-            }
-        }
+        const long limit = saving.maxFileLengthMeasure > 0 ? saving.maxFileLength : saving.maxFileLength / 1024;
+        char text[1024];
+        snprintf(text, sizeof text,
+                 "The size of the temporary power-loss protection file for\n%s\nexceeds the recommended file size "
+                 "%ld MB.\nIt is recommended to save your data now to prevent the file from growing too "
+                 "large.\n\nWould you like to save now?",
+                 m_pOwner->GetPathString().c_str(), limit);
+        // The answer kept under the key is the journal's own option pair.
+        const int answer = Ask(CQuestion::FromStyle(text, Msg::YesNo | Msg::IconQuestion)
+                                   .Key("AskSavingIfBackupQueueIsTooLarge"));
+        const bool save = answer == 0 ? GetJournalOptions().saveIfQueueTooLarge : answer == Msg::IdYes;
         if (save && !IsSavingThreadRunning())
             GetElementHost().PostCommand(ID_FILE_SAVE);
     }

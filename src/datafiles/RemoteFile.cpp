@@ -599,7 +599,9 @@ int32_t UploadRemoteCopy(CFileData* item, int32_t result, bool wrote)
     if (state == CRemoteFile::RFS_DELETED)
         answer = Msg::IdNo;
     else if (state != CRemoteFile::RFS_UPLOAD_WITHOUT_ASKING)
-        answer = GetRemoteTransferHost().AskUploadOnSave(record->m_strURL);
+        answer = Ask(CQuestion::FromStyle("Save file\r\n\r\n" + record->m_strURL + "\r\n\r\nto the remote site?",
+                                          Msg::YesNoCancel | Msg::IconQuestion)
+                         .Key("RemoteFile_askToSave"));
     if (answer == Msg::IdCancel || answer == 0) {
         record->m_nTransferState = CRemoteFile::RFS_IDLE;
         return FE_CANCELED;

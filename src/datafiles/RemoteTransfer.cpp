@@ -84,8 +84,6 @@ std::string DeniedInUse(bool withStop)
 
 std::string IRemoteTransferHost::GetAgentName() { return "Korvane " KV_VERSION_TEXT; }
 
-int IRemoteTransferHost::AskUploadOnSave(const std::string&) { return Msg::IdYes; }
-
 void IRemoteTransferHost::OnTransferFinished(CRemoteFileRequest* request, bool) { DeleteRemoteRequest(request); }
 
 IRemoteTransferHost& GetRemoteTransferHost() { return g_host ? *g_host : g_defaultHost; }

@@ -46,9 +46,6 @@ public:
     // The main window's handlers, run on the user-interface thread.
     virtual void OnTransferFinished(CRemoteFileRequest* request, bool cancelled);
     virtual void OnLockRefreshed(const std::string& /*localPath*/, int /*result*/) {}
-    // "Save file ... to the remote site?": Msg::IdYes, IdNo or IdCancel (the application keeps a
-    // remembered answer). Without a user interface the copy is sent.
-    virtual int AskUploadOnSave(const std::string& /*url*/);
     // The login prompt ("Authentication"), user-interface thread; remember -1 hides its box.
     virtual bool AskLogin(std::string& /*user*/, std::string& /*password*/, int32_t& /*remember*/) { return false; }
     // The progress dialog of a request; modal ones are run until they close and answer whether

@@ -8,6 +8,7 @@
 #include "elements/ElemDataInternal.h"
 #include "elements/ElemHost.h"
 #include "elements/ElemOptions.h"
+#include "elements/ElemQuestions.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
 
@@ -101,7 +102,7 @@ int CElementData::DeleteWithConfirm(bool silent)
     LogUserAction(("Delete " + GetTypeName()).c_str());
     IElementHost& host = GetElementHost();
     if (!m_pParent) {
-        if (!silent && HasAttr(Attr::Linked)) return host.AskRemoveLink(this) ? 1 : 0;
+        if (!silent && HasAttr(Attr::Linked)) return AskRemoveLink() ? 1 : 0;
         return 0;
     }
     // A delete-locked item, or a topic holding one, stays.

@@ -56,8 +56,6 @@ public:
     virtual bool PasteRichTextAsPlainText() { return false; }
     virtual void SetStatusText(const std::string& /*text*/, bool /*programStatus*/) {}
 
-    // The link removal question of an item without a parent; true when the link was removed.
-    virtual bool AskRemoveLink(CElementData* /*element*/) { return false; }
     // The delete confirmation dialog; Cancel without one.
     virtual int ShowDeleteDialog(CDeleteDialogRequest& /*request*/) { return Msg::IdCancel; }
 

@@ -1,6 +1,8 @@
 #include "elements/ElemQuestions.h"
 
 #include "elements/ElemData.h"
+#include "elements/ElemHost.h"
+#include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
 
 bool AskJoinItems(CElementData* first, CElementData* second)
@@ -15,4 +17,13 @@ bool AskJoinItems(CElementData* first, CElementData* second)
                                  ? "Join two " + firstName + "s?"
                                  : "Join " + firstName + " and " + second->GetTypeName() + "?";
     return GetMessageHost().ShowMessage(text, Msg::OkCancel | Msg::IconQuestion) == Msg::IdOk;
+}
+
+bool AskRemoveLink()
+{
+    constexpr int kRemoveLinkHelpTopic = 48;
+    if (!AskYesNo("Remove Link?", Msg::IdiQuestion, false, kRemoveLinkHelpTopic))
+        return false;
+    GetElementHost().PostCommand(ID_REMOVE_LINK);
+    return true;
 }

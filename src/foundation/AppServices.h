@@ -1,7 +1,7 @@
 #pragma once
 // What the foundation asks of the application: posting a queued action to the user-interface
 // thread, the e-mail progress windows, today's date, the active item's text for keywords and the
-// toolbar pictures that follow a state.
+// toolbar pictures that follow a state, and the answers the user asked not to be asked again.
 // The application installs the real one at start-up; the defaults work without a main window.
 
 #include <cstdint>
@@ -29,6 +29,11 @@ public:
     // The command's picture in the main toolbar's button table and on its toolbars. Default
     // nothing.
     virtual void SetToolbarButtonImage(std::uint32_t /*command*/, int /*image*/) {}
+    // The answer kept in the settings under a question's "don't ask again" key; false when none
+    // is kept (the default).
+    virtual bool GetKeptAnswer(const std::string& /*key*/, int& /*answer*/) { return false; }
+    // Keeps the answer under the key in the settings. Default nothing.
+    virtual void KeepAnswer(const std::string& /*key*/, int /*answer*/) {}
 };
 
 // The installed host (never null); installing null restores the default. Answers the previous.

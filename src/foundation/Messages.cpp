@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/HostSlot.h"
@@ -47,19 +48,78 @@ void PostNotice(NoticeKind kind, const std::string& text)
 
 } // namespace
 
-int IMessageHost::ShowMessage(const std::string& text, unsigned style)
+namespace {
+constexpr int IdAbort = 3;
+constexpr int IdRetry = 4;
+constexpr int IdIgnore = 5;
+} // namespace
+
+CQuestion CQuestion::FromStyle(const std::string& text, unsigned style)
 {
-    std::string line = "Message: " + text + "\n";
-    WriteLogText(line);
-    return (style & Msg::ButtonMask) == Msg::Ok ? Msg::IdOk : Msg::IdCancel;
+    CQuestion q;
+    q.text = text;
+    q.style = static_cast<int>(style);
+    q.options.rightAligned = false;
+    switch (style & Msg::ButtonMask) {
+    case Msg::OkCancel: q.buttons = {{"OK", Msg::IdOk}, {"Cancel", Msg::IdCancel}}; break;
+    case 2: q.buttons = {{"&Abort", IdAbort}, {"&Retry", IdRetry}, {"&Ignore", IdIgnore}}; break;
+    case Msg::YesNoCancel: q.buttons = {{"&Yes", Msg::IdYes}, {"&No", Msg::IdNo}, {"Cancel", Msg::IdCancel}}; break;
+    case Msg::YesNo: q.buttons = {{"&Yes", Msg::IdYes}, {"&No", Msg::IdNo}}; break;
+    case 5: q.buttons = {{"&Retry", IdRetry}, {"Cancel", Msg::IdCancel}}; break;
+    default: q.buttons = {{"OK", Msg::IdOk}}; break;
+    }
+    const size_t defaultIndex = (style >> 8) & 0xF;
+    q.buttons[defaultIndex < q.buttons.size() ? defaultIndex : 0].isDefault = true;
+    switch (style & Msg::IconMask) {
+    case Msg::IconStop: q.options.icon = Msg::IdiHand; break;
+    case Msg::IconQuestion: q.options.icon = Msg::IdiQuestion; break;
+    case Msg::IconExclamation: q.options.icon = Msg::IdiExclamation; break;
+    case Msg::IconInformation: q.options.icon = Msg::IdiAsterisk; break;
+    default: q.options.icon = 0; break;
+    }
+    // Escape in a box without Cancel gives its safe answer.
+    const unsigned set = style & Msg::ButtonMask;
+    q.escapeAnswer = set == Msg::Ok ? Msg::IdOk : set == Msg::YesNo ? Msg::IdNo : Msg::IdCancel;
+    return q;
 }
 
-int IMessageHost::AskWithButtons(const std::string& text, const std::vector<CMessageButton>& /*buttons*/,
-                                 const CMessageOptions& /*options*/)
+int CQuestion::DefaultAnswer() const
 {
-    std::string line = "Question: " + text + "\n";
+    for (const CMessageButton& button : buttons)
+        if (button.isDefault)
+            return button.id;
+    return buttons.empty() ? escapeAnswer : buttons.front().id;
+}
+
+bool CQuestion::HasAnswer(int id) const
+{
+    for (const CMessageButton& button : buttons)
+        if (button.id == id)
+            return true;
+    return false;
+}
+
+CAnswer IMessageHost::Ask(const CQuestion& question)
+{
+    std::string line = (question.style >= 0 ? "Message: " : "Question: ") + question.text + "\n";
     WriteLogText(line);
-    return Msg::IdCancel;
+    const bool notice = question.style >= 0 && (question.style & Msg::ButtonMask) == Msg::Ok;
+    return {notice ? Msg::IdOk : Msg::IdCancel, false};
+}
+
+int IMessageHost::ShowMessage(const std::string& text, unsigned style)
+{
+    return Ask(CQuestion::FromStyle(text, style)).id;
+}
+
+int IMessageHost::AskWithButtons(const std::string& text, const std::vector<CMessageButton>& buttons,
+                                 const CMessageOptions& options)
+{
+    CQuestion q;
+    q.text = text;
+    q.buttons = buttons;
+    q.options = options;
+    return Ask(q).id;
 }
 
 void IMessageHost::ShowNotice(NoticeKind /*kind*/, const std::string& text)
@@ -79,22 +139,38 @@ bool IsPostingThread()
 
 void SetMessageWaitLimit(int milliseconds) { g_waitLimitMs = milliseconds; }
 
-int SafeMessageBox(const std::string& text, unsigned style)
+int Ask(const CQuestion& question)
 {
+    const bool keyed = !question.dontAskKey.empty();
+    int kept = 0;
+    if (keyed && GetAppServicesHost().GetKeptAnswer(question.dontAskKey, kept))
+        return kept;
     if (IsPostingThread() && GetUiPoster()) {
-        PostNotice(NoticeKindOf(style), text);
+        PostNotice(question.style >= 0 ? NoticeKindOf(static_cast<unsigned>(question.style)) : NoticeKind::Warning,
+                   question.text);
         return 0;
     }
-    return ShowOnUiThread(text, [&] { return GetMessageHost().ShowMessage(text, style); });
+    CAnswer answer;
+    if (!ShowOnUiThread(question.text, [&] {
+            answer = GetMessageHost().Ask(question);
+            return 1;
+        }))
+        return 0;
+    const bool cancelled = answer.id == Msg::IdCancel && question.HasAnswer(Msg::IdCancel);
+    if (keyed && answer.dontAskAgain && !cancelled)
+        GetAppServicesHost().KeepAnswer(question.dontAskKey, answer.id);
+    return answer.id;
 }
+
+int SafeMessageBox(const std::string& text, unsigned style) { return Ask(CQuestion::FromStyle(text, style)); }
 
 int SafeAsk(const std::string& text, const std::vector<CMessageButton>& buttons, const CMessageOptions& options)
 {
-    if (IsPostingThread() && GetUiPoster()) {
-        PostNotice(NoticeKind::Warning, text);
-        return 0;
-    }
-    return ShowOnUiThread(text, [&] { return GetMessageHost().AskWithButtons(text, buttons, options); });
+    CQuestion q;
+    q.text = text;
+    q.buttons = buttons;
+    q.options = options;
+    return Ask(q);
 }
 
 int AskOnUiThread(const std::string& text, const std::function<int()>& show) { return ShowOnUiThread(text, show); }

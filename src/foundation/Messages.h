@@ -1,11 +1,12 @@
 #pragma once
-// The program's message box: every notice and question of the model goes through the installed
-// message host. The user interface installs the real box; without it a message goes to the log
-// and is answered OK when it is a plain notice, Cancel otherwise.
+// The program's message box: every notice and question of the model is a CQuestion that goes
+// through the installed message host. The user interface installs the real box; without it a
+// message goes to the log and is answered OK when it is a plain notice, Cancel otherwise.
 //
-// The host shows boxes on the user-interface thread only. SafeMessageBox and SafeAsk are the
-// entries for any thread: a worker's box is shown by the user-interface thread while the worker
-// waits, and a worker that posts its messages gets a popup notice and no answer.
+// The host shows boxes on the user-interface thread only. Ask is the entry for any thread: a
+// worker's box is shown by the user-interface thread while the worker waits, and a worker that
+// posts its messages gets a popup notice and no answer. SafeMessageBox, SafeAsk and the small
+// questions below make a CQuestion and ask it.
 
 #include <functional>
 #include <string>
@@ -53,6 +54,33 @@ struct CMessageOptions {
     bool topmost = false;
 };
 
+// One question to the user: the text, the answer set, how the box looks and, with a key, a
+// "Don't show me again." box whose ticked answer is kept under the key.
+struct CQuestion {
+    std::string text;
+    std::vector<CMessageButton> buttons; // the answer set; the default is the one marked
+    CMessageOptions options;
+    int escapeAnswer = Msg::IdCancel; // Escape and the close box
+    int style = -1;                   // the message-box style it was made from, -1 for none
+    std::string dontAskKey;           // empty: always asked
+
+    // The buttons, icon and safe answers of a message-box style word.
+    static CQuestion FromStyle(const std::string& text, unsigned style);
+    CQuestion& Key(const std::string& key)
+    {
+        dontAskKey = key;
+        return *this;
+    }
+    int DefaultAnswer() const;
+    bool HasAnswer(int id) const;
+};
+
+// What the user answered; dontAskAgain when the box's "Don't show me again." was ticked.
+struct CAnswer {
+    int id = Msg::IdCancel;
+    bool dontAskAgain = false;
+};
+
 // Kinds of the non-modal popup notices.
 enum class NoticeKind { Error = 0, Warning = 1, Information = 2 };
 
@@ -61,13 +89,15 @@ class IMessageHost
 public:
     virtual ~IMessageHost() = default;
 
-    // User-interface thread. Shows text with the style's buttons and icon and answers the button
-    // pressed (IdCancel for Escape or the close box).
-    virtual int ShowMessage(const std::string& text, unsigned style);
-    // User-interface thread. A question with buttons of its own; answers the id of the button
-    // pressed, IdCancel for Escape or the close box.
-    virtual int AskWithButtons(const std::string& text, const std::vector<CMessageButton>& buttons,
-                               const CMessageOptions& options);
+    // User-interface thread. MUST where the program shows boxes: shows the question and answers
+    // the button pressed (the question's escape answer for Escape or the close box). The default
+    // logs it and answers OK for a plain notice, Cancel otherwise.
+    virtual CAnswer Ask(const CQuestion& question);
+    // User-interface thread. The style's buttons and icon; answers the button pressed.
+    int ShowMessage(const std::string& text, unsigned style);
+    // User-interface thread. Buttons of its own; answers the button pressed.
+    int AskWithButtons(const std::string& text, const std::vector<CMessageButton>& buttons,
+                       const CMessageOptions& options);
     // User-interface thread. Shows text as a non-modal notice and returns at once.
     virtual void ShowNotice(NoticeKind kind, const std::string& text);
     // User-interface thread. Takes every notice shown off the screen.
@@ -79,7 +109,10 @@ IMessageHost& GetMessageHost();
 IMessageHost* SetMessageHost(IMessageHost* host);
 
 // Any thread. Answers the button pressed, or 0 when the message was posted as a notice or the
-// user-interface thread did not take it up in time (callers treat 0 as no answer).
+// user-interface thread did not take it up in time (callers treat 0 as no answer). With a key, an
+// answer kept under it is answered without a box, and a ticked answer is kept (never Cancel of a
+// set that has a Cancel button).
+int Ask(const CQuestion& question);
 int SafeMessageBox(const std::string& text, unsigned style);
 int SafeAsk(const std::string& text, const std::vector<CMessageButton>& buttons,
             const CMessageOptions& options = {});

@@ -32,13 +32,14 @@ void InstallProgramModelHosts()
     static CTopicsUndoHost undoRecords;
     static CDataFilesTopicHost topicHost;
     static CDocumentTextHost documentText;
+    static CAppServicesHost appServices;
 
     // Until the windows exist, the defaults of the Selector, the views and the attachments. The
     // window hosts come after this (InstallProgramHosts), and the main window installs its status
     // bar, closing and application services when it is made.
     SetMessageHost(nullptr);
     SetAssertHost(nullptr);
-    SetAppServicesHost(nullptr);
+    SetAppServicesHost(&appServices);
     SetMainStatusBar(nullptr);
     SetElementSelectorHost(nullptr);
     SetElementViewHost(nullptr);

@@ -7,7 +7,11 @@
 
 #include <string>
 
+#include "app/AppSettings.h"
 #include "datafiles/DataFileHosts.h"
+#include "datafiles/Journal.h"
+#include "foundation/AppServices.h"
+#include "foundation/Messages.h"
 #include "document/DocTextHost.h"
 #include "elements/ElemHost.h"
 #include "platform/HostSlot.h"
@@ -37,6 +41,55 @@ TEST(AppHostsTest, EveryHostSlotIsInstalledByTheProgram)
     SetElementDataFileHost(nullptr);
     SetTopicHost(nullptr);
     SetDocumentTextHost(nullptr);
+}
+
+// The "don't ask again" answers stay in the settings that always held them, so that KV.INI reads
+// as before: the remote upload pair and the journal's copy of the backup queue pair.
+TEST(AppHostsTest, KeptAnswersLiveInTheSettingsThatHeldThem)
+{
+    InstallProgramModelHosts();
+    IAppServicesHost& host = GetAppServicesHost();
+    const CAppSettings settingsBefore = theAppSettings;
+    const JournalOptions journalBefore = GetJournalOptions();
+    const struct {
+        const char* key;
+        void (*setAsked)(bool asked, bool yes);
+        bool (*isAsked)();
+        bool (*isYes)();
+    } rows[] = {
+        {"RemoteFile_askToSave",
+         [](bool asked, bool yes) {
+             theAppSettings.remoteFileAskToSave = asked;
+             theAppSettings.remoteFileAnswerToSave = yes;
+         },
+         [] { return theAppSettings.remoteFileAskToSave != 0; }, [] { return theAppSettings.remoteFileAnswerToSave != 0; }},
+        {"AskSavingIfBackupQueueIsTooLarge",
+         [](bool asked, bool yes) {
+             JournalOptions options = GetJournalOptions();
+             options.askIfQueueTooLarge = asked;
+             options.saveIfQueueTooLarge = yes;
+             SetJournalOptions(options);
+         },
+         [] { return GetJournalOptions().askIfQueueTooLarge; }, [] { return GetJournalOptions().saveIfQueueTooLarge; }},
+    };
+    for (const auto& row : rows) {
+        int answer = 0;
+        row.setAsked(true, true);
+        EXPECT_FALSE(host.GetKeptAnswer(row.key, answer)) << row.key;
+        for (int given : {Msg::IdNo, Msg::IdYes}) {
+            row.setAsked(true, given != Msg::IdYes);
+            host.KeepAnswer(row.key, given);
+            EXPECT_FALSE(row.isAsked()) << row.key;
+            EXPECT_EQ(row.isYes(), given == Msg::IdYes) << row.key;
+            ASSERT_TRUE(host.GetKeptAnswer(row.key, answer)) << row.key;
+            EXPECT_EQ(answer, given) << row.key;
+        }
+    }
+    int answer = 0;
+    EXPECT_FALSE(host.GetKeptAnswer("NoSuchQuestion", answer));
+    theAppSettings = settingsBefore;
+    SetJournalOptions(journalBefore);
+    SetAppServicesHost(nullptr);
 }
 
 } // namespace

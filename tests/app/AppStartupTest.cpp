@@ -58,13 +58,14 @@ public:
         shiftHeld.pop_front();
         return held;
     }
-    int AskSafeMode(const std::string& text) override
+    // The start-up's questions, which come through the message host.
+    int AnswerSafeMode(const std::string& text)
     {
         ++safeModeQuestions;
         safeModeText = text;
         return safeModeAnswer;
     }
-    int AskYesNo(const std::string& text) override
+    int AnswerYesNo(const std::string& text)
     {
         yesNoQuestions.push_back(text);
         if (yesNoAnswers.empty())
@@ -109,9 +110,16 @@ protected:
         pattern = fs::temp_directory_path().string() + "/kvresXXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_resources = pattern + "/";
-        m_messages.showMessage = [this](const std::string& text, unsigned) {
+        // The safe-mode choice has buttons of its own, the other questions are Yes/No boxes;
+        // the UI of the application made last answers them.
+        m_messages.showMessage = [this](const std::string& text, unsigned style) {
+            if ((style & Msg::ButtonMask) == Msg::YesNo && m_ui)
+                return m_ui->AnswerYesNo(text);
             m_shown.push_back(text);
             return Msg::IdOk;
+        };
+        m_messages.askWithButtons = [this](const std::string& text, const std::vector<CMessageButton>&) {
+            return m_ui ? m_ui->AnswerSafeMode(text) : Msg::IdCancel;
         };
     }
     void TearDown() override
@@ -125,6 +133,7 @@ protected:
 
     CApp& NewApp(CFakeAppUi& ui)
     {
+        m_ui = &ui;
         m_apps.push_back(std::make_unique<CApp>(ui, m_registry));
         CApp& app = *m_apps.back();
         app.SetInstanceFolder(m_instances);
@@ -161,6 +170,7 @@ protected:
     CMemoryAppRegistry m_registry;
     CTestMessageHost m_messages;
     std::vector<std::string> m_shown;
+    CFakeAppUi* m_ui = nullptr;
     std::vector<std::unique_ptr<CApp>> m_apps;
 };
 

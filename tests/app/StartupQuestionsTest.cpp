@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "app/App.h"
+#include "app/AppHosts.h"
 #include "app/AppSettings.h"
 #include "elements/ElemHost.h"
 #include "foundation/CommandIds.h"
+#include "support/ScriptMessageHost.h"
 
 namespace {
 
@@ -12,21 +14,13 @@ class CQuestionUi : public IAppUi
 {
 public:
     bool splash = true;
-    bool answerYes = false;
-    bool answerAskAgain = true;
-    int guides = 0, questions = 0, startOptions = 0;
+    int guides = 0, startOptions = 0;
     std::vector<int> levels;
 
     bool HasSplash() override { return splash; }
     void ShowStartupGuide() override { ++guides; }
     void ApplyUserLevel(int level) override { levels.push_back(level); }
     void ShowStartOptions() override { ++startOptions; }
-    bool AskNewFeatures(bool& askAgain) override
-    {
-        ++questions;
-        askAgain = answerAskAgain;
-        return answerYes;
-    }
 };
 
 class CPostingHost : public IElementHost
@@ -44,36 +38,40 @@ protected:
         theAppSettings = CAppSettings{};
         theAppSettings.tipOfTheDay = false;
         SetElementHost(&host);
+        SetAppServicesHost(&services);
     }
     void TearDown() override
     {
+        SetAppServicesHost(nullptr);
         SetElementHost(nullptr);
         theAppSettings = CAppSettings{};
     }
     CMemoryAppRegistry registry;
     CQuestionUi ui;
     CPostingHost host;
+    CAppServicesHost services; // the kept answer in DontAskMeAgain
 };
+
+constexpr const char* kNewFeatures = "which new features were added";
 
 TEST_F(StartupQuestions, TheTwoBitsDecideTheQuestionAndWhatsNew)
 {
-    struct Case { unsigned bits; bool yes, askAgain; int asked; unsigned after; bool whatsNew; };
+    struct Case { unsigned bits; bool yes, askAgain; bool asked; unsigned after; bool whatsNew; };
     const Case cases[] = {
-        {0xFFFFFFFFu, true, true, 1, 0xFFFFFFFFu, true},  // a first run: asked, Yes shows the page
-        {0xFFFFFFFFu, false, true, 1, 0xFFFFFFFDu, false},
-        {0xFFFFFFFFu, false, false, 1, 0xFFFFFFFCu, false}, // "don't ask" with No still stops it
-        {0x1u, true, false, 1, 0x2u, true},
-        {0x2u, true, true, 0, 0x0u, false},                // not asked: nothing shown
+        {0xFFFFFFFFu, true, true, true, 0xFFFFFFFFu, true},  // a first run: asked, Yes shows the page
+        {0xFFFFFFFFu, false, true, true, 0xFFFFFFFDu, false},
+        {0xFFFFFFFFu, false, false, true, 0xFFFFFFFCu, false}, // "don't ask" with No still stops it
+        {0x1u, true, false, true, 0x2u, true},
+        {0x2u, true, true, false, 0x0u, false},                // not asked: nothing shown
     };
     for (const Case& c : cases) {
         theAppSettings.dontAskMeAgain = c.bits;
-        ui.answerYes = c.yes;
-        ui.answerAskAgain = c.askAgain;
-        ui.questions = 0;
         host.posted.clear();
+        CScriptMessageHost script;
+        if (c.asked)
+            script.Expect(kNewFeatures, c.yes ? Msg::IdYes : Msg::IdNo, !c.askAgain);
         CApp app(ui, registry);
         app.OfferNewFeatures();
-        EXPECT_EQ(ui.questions, c.asked) << std::hex << c.bits;
         EXPECT_EQ(theAppSettings.dontAskMeAgain, c.after) << std::hex << c.bits;
         EXPECT_EQ(host.posted, c.whatsNew ? std::vector<int>{ID_HELP_WHATS_NEW} : std::vector<int>{})
             << std::hex << c.bits;
@@ -82,12 +80,13 @@ TEST_F(StartupQuestions, TheTwoBitsDecideTheQuestionAndWhatsNew)
 
 TEST_F(StartupQuestions, TheGuideAndTheQuestionComeOnlyWithTheSplash)
 {
+    CScriptMessageHost script({{kNewFeatures, Msg::IdNo}, {kNewFeatures, Msg::IdNo}});
     {
         CApp app(ui, registry);
         app.ShowStartupDialogs();
     }
     EXPECT_EQ(ui.guides, 1);
-    EXPECT_EQ(ui.questions, 1);
+    EXPECT_EQ(script.asked.size(), 1u);
     theAppSettings.showBasics = false;
     {
         CApp app(ui, registry);
@@ -101,7 +100,7 @@ TEST_F(StartupQuestions, TheGuideAndTheQuestionComeOnlyWithTheSplash)
         app.ShowStartupDialogs();
     }
     EXPECT_EQ(ui.guides, 1) << "no splash, no start-up dialogs";
-    EXPECT_EQ(ui.questions, 2);
+    EXPECT_EQ(script.asked.size(), 2u);
 }
 
 // A first start sets the skill level: Easy with the supplied topics; without a settings file the

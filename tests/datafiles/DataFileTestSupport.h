@@ -83,7 +83,6 @@ public:
     std::function<bool(const std::string&, std::string&)> askPassword;
     std::function<int(const std::string&, std::string&)> askRecovery;
     std::function<CElementData*(const std::string&)> makeRecoveryNote;
-    std::function<bool(const std::string&, bool&)> askSaveLargeJournal;
     std::function<CElementData*()> typingItem;
     std::function<std::string(CFileData*, const std::string&)> chooseCopyTarget;
     std::function<void(CElementData*)> takeAttachmentsIn;
@@ -103,10 +102,6 @@ public:
     CElementData* MakeRecoveryNote(const std::string& text) override
     {
         return makeRecoveryNote ? makeRecoveryNote(text) : IDataFileHost::MakeRecoveryNote(text);
-    }
-    bool AskSaveLargeJournal(const std::string& text, bool& dontAsk) override
-    {
-        return askSaveLargeJournal ? askSaveLargeJournal(text, dontAsk) : IDataFileHost::AskSaveLargeJournal(text, dontAsk);
     }
     CElementData* GetTypingItem() override { return typingItem ? typingItem() : nullptr; }
     std::string ChooseCopyTarget(CFileData* item, const std::string& suggested) override

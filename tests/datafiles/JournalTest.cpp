@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "JournalFixture.h"
+#include "support/ScriptMessageHost.h"
 
 using namespace journal_test;
 
@@ -368,17 +369,6 @@ TEST_F(JournalTest, NestedDataFileItemPointsAtItsFileAfterReloadAndKeepsItsOwnJo
     EXPECT_EQ(reread->GetJournal()->GetQueuedCount(), 0u);
 }
 
-int g_questions = 0;
-bool g_tickBox = false;
-std::string g_question;
-bool AnswerYes(const std::string& text, bool& dontAsk)
-{
-    ++g_questions;
-    g_question = text;
-    dontAsk = g_tickBox;
-    return true;
-}
-
 class CommandHost : public IElementHost
 {
 public:
@@ -398,30 +388,31 @@ TEST_F(JournalTest, OversizedJournalAsksOnceToSave)
     JournalOptions options = GetJournalOptions();
     options.autoSaveActive = false;
     SetJournalOptions(options);
-    m_dataFileHost.askSaveLargeJournal = &AnswerYes;
+    CTestKeptAnswers kept;
+    CScriptMessageHost script({{"exceeds the recommended file size 1 MB.", Msg::IdYes},
+                               {"Would you like to save now?", Msg::IdNo, true}});
     auto file = MakeFile("w.kvb");
     AllowJournalSizeWarning();
-    g_questions = 0;
     host.posted.clear();
     CElementData* a = Find(file.get(), "A");
     a->SetCaption("A long caption that fills the journal");
-    EXPECT_EQ(g_questions, 1);
-    EXPECT_NE(g_question.find("exceeds the recommended file size 1 MB."), std::string::npos);
     EXPECT_EQ(host.posted, std::vector<int>{57603});
     // Not again for this journal, even when warnings are allowed again.
     AllowJournalSizeWarning();
     a->SetCaption("Another long caption for the journal");
-    EXPECT_EQ(g_questions, 1);
-    // Once purged the journal may warn again; a ticked box stores the answer.
+    EXPECT_EQ(script.asked.size(), 1u);
+    // Once purged the journal may warn again; a ticked box keeps the answer, which later
+    // warnings take without asking.
     ASSERT_EQ(file->Save(true), 0);
-    g_tickBox = true;
+    host.posted.clear();
     a->SetCaption("Yet another long caption for the journal");
-    EXPECT_EQ(g_questions, 2);
-    EXPECT_FALSE(GetJournalOptions().askIfQueueTooLarge);
-    EXPECT_TRUE(GetJournalOptions().saveIfQueueTooLarge);
+    EXPECT_EQ(kept.kept, (std::map<std::string, int>{{"AskSavingIfBackupQueueIsTooLarge", Msg::IdNo}}));
+    ASSERT_EQ(file->Save(true), 0);
+    AllowJournalSizeWarning();
+    a->SetCaption("A last long caption for the journal, answered No");
+    EXPECT_EQ(script.asked.size(), 2u);
+    EXPECT_TRUE(host.posted.empty());
 
-    g_tickBox = false;
-    m_dataFileHost.askSaveLargeJournal = nullptr;
     SetSavingOptions(keptSaving);
     SetElementHost(nullptr);
 }

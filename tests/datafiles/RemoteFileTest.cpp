@@ -14,6 +14,7 @@
 #include "platform/Registry.h"
 #include "support/LoopbackServer.h"
 #include "support/RemoteTransferTestHost.h"
+#include "support/ScriptMessageHost.h"
 #include "support/ScratchDataFolder.h"
 
 namespace {
@@ -33,6 +34,10 @@ protected:
         SetRemoteIdentificationName("alice");
         ClearCancelAllTransfers();
         m_messages.showMessage = [this](const std::string& text, unsigned) {
+            if (text.find("to the remote site?") != std::string::npos) {
+                ++m_saveQuestions;
+                return Msg::IdYes;
+            }
             m_shown.push_back(text);
             return m_answer;
         };
@@ -96,6 +101,7 @@ protected:
     CTestMessageHost m_messages;
     std::vector<std::string> m_shown;
     int m_answer = Msg::IdYes;
+    int m_saveQuestions = 0; // "Save file ... to the remote site?", answered Yes
 };
 
 TEST(RemoteFileRecord, ParseUrlTakesTheLoginOutOfTheAddress)
@@ -249,11 +255,41 @@ TEST_F(RemoteFileTest, DownloadEditSaveUploadsWithItsLock)
     item->SetModified(false);
     ASSERT_EQ(item->Save(true), 0);
     EXPECT_EQ(m_host.logins, 2); // asked again
-    EXPECT_EQ(m_host.saveQuestions, 1);
+    EXPECT_EQ(m_saveQuestions, 1);
     EXPECT_EQ(SiteCaptions("/shared/site.kvb"), (std::vector<std::string>{"From the site", "Edited here"}));
     EXPECT_TRUE(record->m_bInSync);
     EXPECT_FALSE(record->m_bUploadFailed);
     EXPECT_FALSE(m_server.Exists("/shared/site.tkv"));
+    item->Close(false);
+}
+
+// The upload question of a save: a ticked answer is kept, and the next save uploads without it.
+TEST_F(RemoteFileTest, TickedUploadAnswerIsKeptForTheNextSave)
+{
+    ASSERT_TRUE(m_server.Start("ftp"));
+    m_host.rememberAnswer = 1;
+    PutDataFileOnSite("/shared/kept.kvb", "From the site");
+    auto item = std::make_unique<CFileData>();
+    item->SetRemoteFile(Record("/shared/kept.kvb"));
+    CRemoteFile* record = item->GetRemoteFile();
+    std::string local;
+    ASSERT_TRUE(record->Connect(local, false, true, true));
+    item->SetPath(local);
+    ASSERT_EQ(item->LoadWithProgress(OF_NO_CREATE), 0);
+
+    CTestKeptAnswers kept;
+    CScriptMessageHost script({{"to the remote site?", Msg::IdYes, true}});
+    for (const char* caption : {"First", "Second"}) {
+        auto* added = new CCollectionData;
+        added->SetCaption(caption);
+        item->AppendChild(added);
+        ASSERT_EQ(item->Save(true), 0) << caption;
+    }
+    ASSERT_EQ(script.asked.size(), 1u);
+    EXPECT_NE(script.asked[0].text.find("kept.kvb"), std::string::npos);
+    EXPECT_EQ(script.asked[0].style, int(Msg::YesNoCancel | Msg::IconQuestion));
+    EXPECT_EQ(kept.kept, (std::map<std::string, int>{{"RemoteFile_askToSave", Msg::IdYes}}));
+    EXPECT_EQ(SiteCaptions("/shared/kept.kvb"), (std::vector<std::string>{"From the site", "First", "Second"}));
     item->Close(false);
 }
 

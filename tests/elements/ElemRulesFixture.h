@@ -142,18 +142,15 @@ public:
 class RulesHost : public TestHost, public IMessageHost
 {
 public:
-    int ShowMessage(const std::string& text, unsigned style) override
+    CAnswer Ask(const CQuestion& question) override
     {
-        messages.push_back(text);
-        styles.push_back(style);
-        return messageAnswer;
-    }
-    int AskWithButtons(const std::string& text, const std::vector<CMessageButton>& buttons,
-                       const CMessageOptions&) override
-    {
-        messages.push_back(text);
-        askedButtons = buttons;
-        return askAnswer;
+        messages.push_back(question.text);
+        if (question.style >= 0) {
+            styles.push_back(static_cast<unsigned>(question.style));
+            return {messageAnswer, false};
+        }
+        askedButtons = question.buttons;
+        return {askAnswer, false};
     }
     int ShowDeleteDialog(CDeleteDialogRequest& request) override
     {

@@ -3,8 +3,10 @@
 #include "foundation/Messages.h"
 #include "foundation/Threads.h"
 #include "platform/UiBridge.h"
+#include "support/ScriptMessageHost.h"
 #include "support/TestMessageHost.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -234,6 +236,94 @@ TEST_F(SafeMessageTest, YesNoIsTrueOnlyForYes)
         answer = other;
         EXPECT_FALSE(AskYesNo("Go on?", Msg::IdiQuestion));
     }
+}
+
+TEST(QuestionTest, StyleWordGivesTheBoxButtonsDefaultIconAndSafeAnswer)
+{
+    const struct {
+        unsigned style;
+        std::vector<std::string> captions;
+        int defaultAnswer;
+        int escapeAnswer;
+        int icon;
+    } cases[] = {
+        {Msg::Ok, {"OK"}, Msg::IdOk, Msg::IdOk, 0},
+        {Msg::OkCancel | Msg::IconStop, {"OK", "Cancel"}, Msg::IdOk, Msg::IdCancel, Msg::IdiHand},
+        {Msg::YesNo | Msg::IconQuestion | Msg::DefButton2, {"&Yes", "&No"}, Msg::IdNo, Msg::IdNo, Msg::IdiQuestion},
+        {Msg::YesNoCancel | Msg::IconExclamation, {"&Yes", "&No", "Cancel"}, Msg::IdYes, Msg::IdCancel, Msg::IdiExclamation},
+        {2 | Msg::IconInformation, {"&Abort", "&Retry", "&Ignore"}, 3, Msg::IdCancel, Msg::IdiAsterisk},
+        {5 | 0x300, {"&Retry", "Cancel"}, 4, Msg::IdCancel, 0}, // a default past the last button: the first
+    };
+    for (const auto& c : cases) {
+        const CQuestion q = CQuestion::FromStyle("text", c.style);
+        std::vector<std::string> captions;
+        for (const CMessageButton& button : q.buttons)
+            captions.push_back(button.caption);
+        EXPECT_EQ(captions, c.captions) << std::hex << c.style;
+        EXPECT_EQ(q.DefaultAnswer(), c.defaultAnswer) << std::hex << c.style;
+        EXPECT_EQ(q.escapeAnswer, c.escapeAnswer) << std::hex << c.style;
+        EXPECT_EQ(q.options.icon, c.icon) << std::hex << c.style;
+        EXPECT_FALSE(q.options.rightAligned);
+    }
+}
+
+// A ticked answer is kept under the key and answered from there; an unticked one and a ticked
+// Cancel are not kept.
+TEST_F(SafeMessageTest, KeyedQuestionKeepsTheTickedAnswerAndAsksNoMore)
+{
+    CTestKeptAnswers kept;
+    CScriptMessageHost script({{"Upload?", Msg::IdNo},
+                               {"Upload?", Msg::IdCancel, true},
+                               {"Upload?", Msg::IdNo, true}});
+    const CQuestion question = CQuestion::FromStyle("Upload?", Msg::YesNoCancel).Key("upload");
+    for (int i = 0; i < 3; ++i)
+        Ask(question);
+    EXPECT_EQ(kept.kept, (std::map<std::string, int>{{"upload", Msg::IdNo}}));
+    EXPECT_EQ(Ask(question), Msg::IdNo);
+    EXPECT_EQ(script.asked.size(), 3u);
+
+    // From a worker the kept answer comes without the user-interface thread.
+    std::atomic<int> answer{-1};
+    FuncWorker worker([&] { answer = Ask(question); });
+    worker.Start();
+    worker.Join();
+    EXPECT_EQ(answer, Msg::IdNo);
+    // Without a key nothing is kept, however the box was left.
+    CScriptMessageHost plain({{"Again?", Msg::IdYes}});
+    EXPECT_EQ(Ask(CQuestion::FromStyle("Again?", Msg::YesNo)), Msg::IdYes);
+    EXPECT_EQ(kept.kept.size(), 1u);
+}
+
+// The script host fails a test on a question it does not expect, on an answer the question has
+// no button for and on a line never asked.
+TEST_F(SafeMessageTest, ScriptHostFailsOnAnyQuestionOutOfTheScript)
+{
+    const CQuestion yesNo = CQuestion::FromStyle("Delete the file?", Msg::YesNo);
+    EXPECT_NONFATAL_FAILURE(
+        {
+            CScriptMessageHost script;
+            Ask(yesNo);
+        },
+        "question not in the script: \"Delete the file?\"");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            CScriptMessageHost script({{"Rename", Msg::IdYes}});
+            Ask(yesNo);
+        },
+        "expected a question with \"Rename\"");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            CScriptMessageHost script({{"Delete", Msg::IdOk}});
+            Ask(yesNo);
+        },
+        "answer 1 is not a button");
+    EXPECT_NONFATAL_FAILURE({ CScriptMessageHost script({{"Delete", Msg::IdYes}}); }, "question never asked");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            CScriptMessageHost script({{"Delete", Msg::IdYes, true}});
+            Ask(yesNo);
+        },
+        "no \"don't ask again\" box");
 }
 
 } // namespace

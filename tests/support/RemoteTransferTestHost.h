@@ -24,11 +24,6 @@ public:
         remember = rememberAnswer;
         return true;
     }
-    int AskUploadOnSave(const std::string&) override
-    {
-        ++saveQuestions;
-        return saveAnswer;
-    }
     void OnTransferFinished(CRemoteFileRequest* request, bool cancelled) override
     {
         FinishRemoteTransfer(request, cancelled);
@@ -46,6 +41,4 @@ public:
     int logins = 0;
     bool giveLogin = true;
     int32_t rememberAnswer = 0;
-    int saveQuestions = 0;
-    int saveAnswer = Msg::IdYes;
 };

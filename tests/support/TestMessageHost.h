@@ -19,14 +19,15 @@ public:
     std::function<int(const std::string&, unsigned)> showMessage;
     std::function<int(const std::string&, const std::vector<CMessageButton>&)> askWithButtons;
 
-    int ShowMessage(const std::string& text, unsigned style) override
+    // A question made from a style goes to showMessage, one with buttons of its own to
+    // askWithButtons.
+    CAnswer Ask(const CQuestion& question) override
     {
-        return showMessage ? showMessage(text, style) : IMessageHost::ShowMessage(text, style);
-    }
-    int AskWithButtons(const std::string& text, const std::vector<CMessageButton>& buttons,
-                       const CMessageOptions& options) override
-    {
-        return askWithButtons ? askWithButtons(text, buttons) : IMessageHost::AskWithButtons(text, buttons, options);
+        if (question.style >= 0 && showMessage)
+            return {showMessage(question.text, static_cast<unsigned>(question.style)), false};
+        if (question.style < 0 && askWithButtons)
+            return {askWithButtons(question.text, question.buttons), false};
+        return IMessageHost::Ask(question);
     }
     void ShowNotice(NoticeKind kind, const std::string& text) override
     {

@@ -8,11 +8,13 @@ namespace {
 class CJoinAnswers : public IMessageHost
 {
 public:
-    int ShowMessage(const std::string& text, unsigned style) override
+    CAnswer Ask(const CQuestion& question) override
     {
-        asked.push_back(text);
-        styles.push_back(style);
-        return answer;
+        if (question.style < 0)
+            return IMessageHost::Ask(question);
+        asked.push_back(question.text);
+        styles.push_back(static_cast<unsigned>(question.style));
+        return {answer, false};
     }
     int answer = Msg::IdOk;
     std::vector<std::string> asked;

@@ -14,10 +14,12 @@ class RulesTopicHost : public CTestTopicHost, public IMessageHost
 {
 public:
     CElementData* GetRecycleBin() override { return globalBin; }
-    int ShowMessage(const std::string& text, unsigned) override
+    CAnswer Ask(const CQuestion& question) override
     {
-        messages.push_back(text);
-        return messageAnswer;
+        if (question.style < 0)
+            return IMessageHost::Ask(question);
+        messages.push_back(question.text);
+        return {messageAnswer, false};
     }
     int ShowDeleteDialog(CDeleteDialogRequest& request) override
     {

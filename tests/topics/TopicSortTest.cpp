@@ -45,10 +45,12 @@ public:
 class CMessageRecorder : public IMessageHost
 {
 public:
-    int ShowMessage(const std::string& text, unsigned /*style*/) override
+    CAnswer Ask(const CQuestion& question) override
     {
-        shown.push_back(text);
-        return Msg::IdOk;
+        if (question.style < 0)
+            return IMessageHost::Ask(question);
+        shown.push_back(question.text);
+        return {Msg::IdOk, false};
     }
     std::vector<std::string> shown;
 };

@@ -46,15 +46,10 @@ public:
     CElementData* GetRootFile() override { return root; }
     int GetActivePane() override { return pane; }
     void RecordUndo(int kind, CElementData*) override { undo.push_back(kind); }
-    int ShowMessage(const std::string& text, unsigned) override
+    CAnswer Ask(const CQuestion& question) override
     {
-        questions.push_back(text);
-        return answer;
-    }
-    int AskWithButtons(const std::string& text, const std::vector<CMessageButton>&, const CMessageOptions&) override
-    {
-        questions.push_back(text);
-        return answer;
+        questions.push_back(question.text);
+        return {answer, false};
     }
 };
 

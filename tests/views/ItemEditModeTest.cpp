@@ -28,10 +28,12 @@ public:
     CElementData* GetRootFile() override { return root; }
     int GetActivePane() override { return pane; }
     void SetActivePane(int p) override { pane = p; }
-    int ShowMessage(const std::string& text, unsigned) override
+    CAnswer Ask(const CQuestion& question) override
     {
-        questions.push_back(text);
-        return answer;
+        if (question.style < 0)
+            return IMessageHost::Ask(question);
+        questions.push_back(question.text);
+        return {answer, false};
     }
     // A window of its own for every item that asks for one.
     CElementView* CreateView(CElementData* element) override

@@ -5,6 +5,7 @@
 #include <wx/evtloop.h>
 
 #include "app/App.h"
+#include "app/AppHosts.h"
 #include "app/Closing.h"
 #include "app/AppSettings.h"
 #include "app/Housekeeping.h"
@@ -21,7 +22,7 @@
 
 // What closing, the housekeeping tick and the foundation's application services ask of the main
 // window.
-class CMainFrameHosts : public IClosingHost, public IHousekeepingHost, public IAppServicesHost
+class CMainFrameHosts : public IClosingHost, public IHousekeepingHost, public CAppServicesHost
 {
 public:
     explicit CMainFrameHosts(CMainFrame& frame) : m_frame(frame) {}

@@ -2,20 +2,18 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
 #include "foundation/AppUtil.h"
 #include "foundation/HelpTopic.h"
+#include "foundation/ui/GenericDialog.h"
 #include "foundation/ui/dMessage.h"
 #include "platform/ui/WxText.h"
 
 namespace {
-
-constexpr int IdAbort = 3;
-constexpr int IdRetry = 4;
-constexpr int IdIgnore = 5;
 
 // Opens help at the button's topic and keeps the box open.
 bool HelpButton(dlgMessage&, int /*commandId*/, int topic)
@@ -25,6 +23,45 @@ bool HelpButton(dlgMessage&, int /*commandId*/, int topic)
     return false;
 }
 
+wxWindow* DialogParent()
+{
+    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    return top && !top->IsBeingDeleted() ? top : nullptr;
+}
+
+// A box with buttons of its own and, for a keyed question, the "don't ask again" check box
+// under the message.
+class CDontAskMessage : public dlgMessage
+{
+public:
+    CDontAskMessage(bool rightAligned, bool withCheck) : dlgMessage(rightAligned), m_withCheck(withCheck) {}
+    bool m_ticked = false;
+
+protected:
+    void InitExtraControls() override
+    {
+        if (m_withCheck)
+            m_check = new wxCheckBox(this, CGenericDialog::IDC_DONT_SHOW, "&Don't show me again.");
+    }
+    void SaveExtraControls() override { m_ticked = m_check && m_check->GetValue(); }
+    bool GetExtraSize(int& width, int& height) override
+    {
+        const wxSize size = m_check ? m_check->GetBestSize() : wxSize(0, 0);
+        width = size.x;
+        height = size.y;
+        return false;
+    }
+    void PlaceExtraControls(int x, int y, int width, int height) override
+    {
+        if (m_check)
+            m_check->SetSize(x, y, width, height);
+    }
+
+private:
+    bool m_withCheck;
+    wxCheckBox* m_check = nullptr;
+};
+
 wxWindow* NoticeParent()
 {
     wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
@@ -33,63 +70,34 @@ wxWindow* NoticeParent()
 
 } // namespace
 
-CStyleButtons ButtonsOfStyle(unsigned style)
+CAnswer CWxMessageHost::Ask(const CQuestion& question)
 {
-    CStyleButtons out;
-    switch (style & Msg::ButtonMask) {
-    case Msg::OkCancel: out.buttons = {{"OK", Msg::IdOk}, {"Cancel", Msg::IdCancel}}; break;
-    case 2: out.buttons = {{"&Abort", IdAbort}, {"&Retry", IdRetry}, {"&Ignore", IdIgnore}}; break;
-    case Msg::YesNoCancel: out.buttons = {{"&Yes", Msg::IdYes}, {"&No", Msg::IdNo}, {"Cancel", Msg::IdCancel}}; break;
-    case Msg::YesNo: out.buttons = {{"&Yes", Msg::IdYes}, {"&No", Msg::IdNo}}; break;
-    case 5: out.buttons = {{"&Retry", IdRetry}, {"Cancel", Msg::IdCancel}}; break;
-    default: out.buttons = {{"OK", Msg::IdOk}}; break;
+    CAnswer answer;
+    if (!question.dontAskKey.empty() && question.style >= 0) {
+        bool shown = true;
+        CGenericDialog dialog(question.text, [&] { return shown; }, [&](bool show) { shown = show; },
+                              static_cast<unsigned>(question.style), DialogParent());
+        answer.id = dialog.DoModal();
+        answer.dontAskAgain = !shown;
+    } else {
+        CDontAskMessage box(question.options.rightAligned, !question.dontAskKey.empty());
+        box.m_message = question.text;
+        box.m_title = question.options.title;
+        box.m_icon = question.options.icon;
+        box.m_keyboardAnswers = question.options.keyboardAnswers;
+        box.m_topmost = question.options.topmost;
+        for (const CMessageButton& button : question.buttons) {
+            if (button.helpTopic >= 0 && button.id == Msg::IdHelp)
+                box.AddButton(button.caption, button.id, button.isDefault, HelpButton, button.helpTopic);
+            else
+                box.AddButton(button.caption, button.id, button.isDefault);
+        }
+        answer.id = box.DoModal();
+        answer.dontAskAgain = box.m_ticked;
     }
-    const size_t defaultIndex = (style >> 8) & 0xF;
-    out.buttons[defaultIndex < out.buttons.size() ? defaultIndex : 0].isDefault = true;
-    switch (style & Msg::IconMask) {
-    case Msg::IconStop: out.icon = Msg::IdiHand; break;
-    case Msg::IconQuestion: out.icon = Msg::IdiQuestion; break;
-    case Msg::IconExclamation: out.icon = Msg::IdiExclamation; break;
-    case Msg::IconInformation: out.icon = Msg::IdiAsterisk; break;
-    default: out.icon = 0; break;
-    }
-    return out;
-}
-
-int CWxMessageHost::ShowMessage(const std::string& text, unsigned style)
-{
-    const CStyleButtons set = ButtonsOfStyle(style);
-    CMessageOptions options;
-    options.icon = set.icon;
-    options.rightAligned = false;
-    const int answer = AskWithButtons(text, set.buttons, options);
-    // Escape in a box without Cancel gives its safe answer.
-    if (answer == Msg::IdCancel) {
-        const unsigned buttons = style & Msg::ButtonMask;
-        if (buttons == Msg::Ok)
-            return Msg::IdOk;
-        if (buttons == Msg::YesNo)
-            return Msg::IdNo;
-    }
+    if (answer.id == Msg::IdCancel && !question.HasAnswer(Msg::IdCancel))
+        answer.id = question.escapeAnswer;
     return answer;
-}
-
-int CWxMessageHost::AskWithButtons(const std::string& text, const std::vector<CMessageButton>& buttons,
-                                   const CMessageOptions& options)
-{
-    dlgMessage box(options.rightAligned);
-    box.m_message = text;
-    box.m_title = options.title;
-    box.m_icon = options.icon;
-    box.m_keyboardAnswers = options.keyboardAnswers;
-    box.m_topmost = options.topmost;
-    for (const CMessageButton& button : buttons) {
-        if (button.helpTopic >= 0 && button.id == Msg::IdHelp)
-            box.AddButton(button.caption, button.id, button.isDefault, HelpButton, button.helpTopic);
-        else
-            box.AddButton(button.caption, button.id, button.isDefault);
-    }
-    return box.DoModal();
 }
 
 void CWxMessageHost::ShowNotice(NoticeKind kind, const std::string& text)

@@ -1,6 +1,6 @@
 #pragma once
-// The message host of the program: message boxes and questions as dlgMessage boxes, notices as
-// non-modal popup windows.
+// The message host of the program: questions as dlgMessage boxes (CGenericDialog for a style's
+// buttons with a "don't ask again" key), notices as non-modal popup windows.
 
 #include <wx/dialog.h>
 
@@ -9,9 +9,7 @@
 class CWxMessageHost : public IMessageHost
 {
 public:
-    int ShowMessage(const std::string& text, unsigned style) override;
-    int AskWithButtons(const std::string& text, const std::vector<CMessageButton>& buttons,
-                       const CMessageOptions& options) override;
+    CAnswer Ask(const CQuestion& question) override;
     void ShowNotice(NoticeKind kind, const std::string& text) override;
     void HideNotices() override;
 };
@@ -30,13 +28,6 @@ private:
     NoticeKind m_kind;
     std::string m_textValue;
 };
-
-// The buttons, default and icon of a message-box style word.
-struct CStyleButtons {
-    std::vector<CMessageButton> buttons;
-    int icon = 0;
-};
-CStyleButtons ButtonsOfStyle(unsigned style);
 
 // Installs the one CWxMessageHost; call once the wx application object exists.
 void InstallWxMessageHost();

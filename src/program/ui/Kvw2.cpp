@@ -42,7 +42,6 @@
 #include "elements/BrowseHistory.h"
 #include "elements/ElemHost.h"
 #include "foundation/BusyMark.h"
-#include "foundation/ui/GenericDialog.h"
 #include "app/ui/KvIcons.h"
 #include "app/ui/MainFRM.h"
 #include "datafiles/Backup.h"
@@ -169,7 +168,10 @@ class CProgramReservedHost : public IReservedCommandHost
 public:
     CProgramReservedHost(CKvwApp& app, CIncubator& incubator) : m_app(app), m_incubator(incubator) {}
 
-    bool Confirm(const std::string& question) override { return m_app.AskYesNo(question) == Msg::IdYes; }
+    bool Confirm(const std::string& question) override
+    {
+        return SafeMessageBox(question, Msg::YesNo | Msg::IconQuestion) == Msg::IdYes;
+    }
     void SetIncubator(bool on) override { m_incubator.SetOn(on); }
     void Abort() override { std::abort(); }
     void ShowInformation(const std::string& text) override
@@ -373,17 +375,6 @@ void CKvwApp::ApplyUserLevel(int level) { ::ApplyUserLevel(level); }
 void CKvwApp::ShowStartOptions() { ShowStartOptionsDialog(); }
 
 void CKvwApp::ShowStartupGuide() { ::ShowStartupGuide(); }
-
-bool CKvwApp::AskNewFeatures(bool& askAgain)
-{
-    bool show = true;
-    CGenericDialog dialog("Would you like to find out which new features were added in this version of Korvane?",
-                          [&] { return show; }, [&](bool again) { show = again; }, Msg::YesNo | Msg::IconQuestion,
-                          GetTopWindow());
-    const bool yes = dialog.DoModal() == Msg::IdYes;
-    askAgain = show;
-    return yes;
-}
 
 bool CKvwApp::ShowBackupReminder(int& choice, int& days)
 {

@@ -49,7 +49,6 @@ public:
     void ShowTipDialog(const std::string& path, bool& showAtStartup, int& tipIndex) override;
     bool ShowBackupReminder(int& choice, int& days) override;
     void ShowStartupGuide() override;
-    bool AskNewFeatures(bool& askAgain) override;
     void ApplyUserLevel(int level) override;
     void ShowStartOptions() override;
 

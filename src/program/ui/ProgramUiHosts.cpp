@@ -43,7 +43,6 @@
 #include "foundation/ui/AssertDlg.h"
 #include "foundation/ui/FileDlg.h"
 #include "foundation/ui/FontFamilies.h"
-#include "foundation/ui/GenericDialog.h"
 #include "foundation/ui/WxMessageHost.h"
 #include "foundation/ui/dMessage.h"
 #include "foundation/ui/dString.h"
@@ -64,7 +63,6 @@
 
 namespace {
 
-constexpr int kRemoveLinkHelpTopic = 48;
 
 // The topics' numbering sheet and its question as dialogs over the main window.
 class CWxTopicHost : public CDataFilesTopicHost
@@ -95,20 +93,6 @@ public:
 class CWxDataFileHost : public CAppDataFileHost
 {
 public:
-    bool AskSaveLargeJournal(const std::string& text, bool& dontAskAgain) override
-    {
-        bool show = true;
-        const int answer = AskOnUiThread(text, [&] {
-            CGenericDialog dialog(text, [&] { return show; }, [&](bool again) { show = again; },
-                                  Msg::YesNo | Msg::IconQuestion, DialogParentWindow());
-            return dialog.DoModal();
-        });
-        if (answer == 0) // not shown: the saved answer stands
-            return CAppDataFileHost::AskSaveLargeJournal(text, dontAskAgain);
-        dontAskAgain = !show;
-        return answer == Msg::IdYes;
-    }
-
     bool AskPassword(const std::string& question, std::string& password) override
     {
         const int answer = AskOnUiThread(question, [&] {
@@ -163,8 +147,8 @@ public:
     }
 };
 
-// The delete and link-removal confirmations and the main window's commands beside the
-// application's element services.
+// The delete confirmation and the main window's commands beside the application's element
+// services.
 class CWxElementHost : public CWxItemWindowHost
 {
 public:
@@ -172,14 +156,6 @@ public:
     {
         if (auto* frame = dynamic_cast<CMainFrame*>(DialogParentWindow()))
             frame->PostCommand(command);
-    }
-    // The command that removes the link does the work.
-    bool AskRemoveLink(CElementData* /*element*/) override
-    {
-        if (!AskYesNo("Remove Link?", Msg::IdiQuestion, false, kRemoveLinkHelpTopic))
-            return false;
-        PostCommand(ID_REMOVE_LINK);
-        return true;
     }
 
     int ShowDeleteDialog(CDeleteDialogRequest& request) override
@@ -208,23 +184,6 @@ public:
     {
         const CAppSettings& s = theAppSettings;
         return s.useHttpProxy && !s.httpProxy.empty() ? s.httpProxy + ":" + s.httpProxyPort : std::string();
-    }
-    int AskUploadOnSave(const std::string& url) override
-    {
-        CAppSettings& s = theAppSettings;
-        if (!s.remoteFileAskToSave) return s.remoteFileAnswerToSave ? Msg::IdYes : Msg::IdNo;
-        const std::string text = "Save file\r\n\r\n" + url + "\r\n\r\nto the remote site?";
-        bool show = true;
-        const int answer = AskOnUiThread(text, [&] {
-            CGenericDialog dialog(text, [&] { return show; }, [&](bool again) { show = again; },
-                                  Msg::YesNoCancel | Msg::IconQuestion, DialogParentWindow());
-            return dialog.DoModal();
-        });
-        if (!show && answer != Msg::IdCancel) {
-            s.remoteFileAskToSave = 0;
-            s.remoteFileAnswerToSave = answer == Msg::IdYes ? 1 : 0;
-        }
-        return answer;
     }
     void OnTransferFinished(CRemoteFileRequest* request, bool cancelled) override
     {

@@ -13,6 +13,7 @@
 #include "datafiles/DataFileHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
+#include "datafiles/Journal.h"
 #include "datafiles/Salvage.h"
 #include "datafiles/ui/RecoveryDlg.h"
 #include "elements/ElemHost.h"
@@ -124,23 +125,31 @@ TEST_F(AppUiHostsTest, CreateNewAndCancelOfTheRecoveryQuestion)
     }
 }
 
-TEST_F(AppUiHostsTest, JournalSizeQuestionFromAWorkerRemembersTheTickedBox)
+// A keyed question from a worker shows the box with its check box; the ticked answer lands in
+// the settings it was always kept in and is answered from there without a box.
+TEST_F(AppUiHostsTest, KeyedQuestionFromAWorkerKeepsTheTickedAnswerInTheSettings)
 {
-    CGenericDialog::SetShowHook([](CGenericDialog& dialog) {
+    const JournalOptions before = GetJournalOptions();
+    int shown = 0;
+    CGenericDialog::SetShowHook([&](CGenericDialog& dialog) {
+        ++shown;
+        EXPECT_TRUE(dialog.GetDontShowBox()->IsShown());
         dialog.ClickDontShow(true);
         dialog.PressButton(CGenericDialog::IDC_OK);
     });
-    std::atomic<bool> done{false};
-    bool save = false;
-    bool dontAsk = false;
-    std::thread worker([&] {
-        save = GetDataFileHost().AskSaveLargeJournal("Would you like to save now?", dontAsk);
-        done = true;
-    });
-    ASSERT_TRUE(RunEventsUntil([&] { return done.load(); }, 10000));
-    worker.join();
-    EXPECT_TRUE(save);
-    EXPECT_TRUE(dontAsk);
+    const CQuestion question =
+        CQuestion::FromStyle("Would you like to save now?", Msg::YesNo | Msg::IconQuestion).Key("AskSavingIfBackupQueueIsTooLarge");
+    for (int round = 0; round < 2; ++round) {
+        std::atomic<int> answer{0};
+        std::thread worker([&] { answer = Ask(question); });
+        ASSERT_TRUE(RunEventsUntil([&] { return answer.load() != 0; }, 10000));
+        worker.join();
+        EXPECT_EQ(answer.load(), Msg::IdYes);
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(GetJournalOptions().askIfQueueTooLarge);
+    EXPECT_TRUE(GetJournalOptions().saveIfQueueTooLarge);
+    SetJournalOptions(before);
 }
 
 // Left captions are as wide as their text in the caption font: the form's font inside forms.

@@ -10,7 +10,9 @@
 #include "app/AppSettings.h"
 #include "app/BarSettings.h"
 #include "elements/ElemHost.h"
+#include "elements/ElemQuestions.h"
 #include "program/ProgramHosts.h"
+#include "support/ScriptMessageHost.h"
 #include "support/TestMessageHost.h"
 #include "foundation/CommandIds.h"
 #include "platform/ui/WxCommandId.h"
@@ -64,27 +66,16 @@ protected:
 
 TEST_F(ProgramHostsWindowTest, RemoveLinkIsAskedAndTheConfirmationRunsTheRemoveLinkCommand)
 {
-    CTestMessageHost messages;
-    std::vector<std::string> asked;
-    std::vector<int> helpTopics;
-    int answer = Msg::IdCancel;
-    messages.askWithButtons = [&](const std::string& text, const std::vector<CMessageButton>& buttons) {
-        asked.push_back(text);
-        for (const CMessageButton& button : buttons)
-            if (button.helpTopic > 0)
-                helpTopics.push_back(button.helpTopic);
-        return answer;
-    };
+    CScriptMessageHost script({{"Remove Link?", Msg::IdCancel}, {"Remove Link?", Msg::IdYes}});
     int removals = 0;
     m_frame->SetCommandHandler(ID_REMOVE_LINK, [&removals] { ++removals; });
-    EXPECT_FALSE(GetElementHost().AskRemoveLink(nullptr));
-    answer = Msg::IdYes;
-    EXPECT_TRUE(GetElementHost().AskRemoveLink(nullptr));
+    EXPECT_FALSE(AskRemoveLink());
+    EXPECT_TRUE(AskRemoveLink());
     EXPECT_TRUE(RunEventsUntil([&removals] { return removals == 1; }));
     RunEventsFor(100);
     EXPECT_EQ(removals, 1) << "No posts nothing";
-    EXPECT_EQ(asked, (std::vector<std::string>{"Remove Link?", "Remove Link?"}));
-    EXPECT_EQ(helpTopics, (std::vector<int>{48, 48}));
+    ASSERT_EQ(script.asked.size(), 2u);
+    EXPECT_EQ(script.asked[0].buttons.back().helpTopic, 48);
 }
 
 TEST_F(AppWindowUtilTest, ReencryptionIsAskedUntilTheAnswerIsRemembered)

@@ -1,6 +1,7 @@
 #include "foundation/Threads.h"
 #include "support/FuncWorker.h"
 #include "foundation/ui/WxMessageHost.h"
+#include "foundation/ui/GenericDialog.h"
 #include "foundation/ui/dMessage.h"
 #include "platform/UiBridge.h"
 #include "support/ClippedControls.h"
@@ -323,6 +324,50 @@ TEST_F(MessageBoxTest, StyleBoxAnswersAndEscapeGivesTheSafeAnswer)
         });
         EXPECT_EQ(m_host.ShowMessage("Question", c.style), c.answer) << c.style;
     }
+}
+
+// A keyed question shows the "don't ask again" box: under the message for buttons of its own,
+// the generic dialog for a style's buttons; the host reports whether it was ticked.
+TEST_F(MessageBoxTest, KeyedQuestionShowsTheDontAskBoxAndReportsIt)
+{
+    for (bool tick : {false, true}) {
+        CQuestion question;
+        question.text = "Replace the existing items?";
+        question.buttons = kFiveAnswers;
+        question.Key("replace");
+        int checkTop = 0, messageBottom = 0;
+        dlgMessage::SetShowHook([&](dlgMessage& box) {
+            auto* check = dynamic_cast<wxCheckBox*>(box.FindWindow(CGenericDialog::IDC_DONT_SHOW));
+            ASSERT_NE(check, nullptr);
+            EXPECT_EQ(check->GetLabel(), "&Don't show me again.");
+            checkTop = check->GetPosition().y;
+            messageBottom = box.FindWindow(dlgMessage::IDC_MESSAGE)->GetRect().GetBottom();
+            check->SetValue(tick);
+            box.PressButton(1314);
+        });
+        const CAnswer answer = m_host.Ask(question);
+        EXPECT_EQ(answer.id, 1314);
+        EXPECT_EQ(answer.dontAskAgain, tick);
+        EXPECT_GT(checkTop, messageBottom);
+    }
+    // Without a key there is no check box.
+    bool hasCheck = true;
+    dlgMessage::SetShowHook([&](dlgMessage& box) {
+        hasCheck = box.FindWindow(CGenericDialog::IDC_DONT_SHOW) != nullptr;
+        box.PressButton(Msg::IdYes);
+    });
+    EXPECT_EQ(m_host.AskWithButtons("Replace?", kFiveAnswers, CMessageOptions{}), Msg::IdYes);
+    EXPECT_FALSE(hasCheck);
+
+    CGenericDialog::SetShowHook([](CGenericDialog& dialog) {
+        EXPECT_TRUE(dialog.GetDontShowBox()->IsShown());
+        dialog.ClickDontShow(true);
+        dialog.PressButton(CGenericDialog::IDC_NO);
+    });
+    const CAnswer styled = m_host.Ask(CQuestion::FromStyle("Save now?", Msg::YesNo | Msg::IconQuestion).Key("save"));
+    CGenericDialog::SetShowHook(nullptr);
+    EXPECT_EQ(styled.id, Msg::IdNo);
+    EXPECT_TRUE(styled.dontAskAgain);
 }
 
 } // namespace
