@@ -2,6 +2,7 @@
 #include <string>
 
 #include "AppFixture.h"
+#include "app/App.h"
 #include "app/AppRegistry.h"
 #include "foundation/UtilFiles.h"
 #include "platform/Registry.h"
@@ -63,14 +64,15 @@ TEST_F(AppRegistryTest, ReadsFallBackToTheirDefaultsAndCreateTheKey)
 TEST_F(AppRegistryTest, StartValuesAreWrittenOnlyWhereTheyDiffer)
 {
     const CRegistryStartValues values{"/usr/bin/korvane", "/data/sync.log", "/data/Overview.kvb"};
-    WriteRegistryValues(values);
+    CRegistryAppValues general;
+    WriteRegistryValues(general, general, values);
     EXPECT_EQ(ReadRegString(kRegGeneralKey, "ExeFileName", ""), "/usr/bin/korvane");
     EXPECT_EQ(ReadRegString(kRegCompanionKey, "LastOpenedKvbFileName", ""), "/data/Overview.kvb");
     EXPECT_EQ(ReadRegDword(kRegGeneralKey, "Version", 0), 90042u);
     EXPECT_EQ(ReadRegDword(kRegGeneralKey, "PalmAddrSyncType", 0), 1u);
 
     WriteRegDword(kRegGeneralKey, "KVPSyncType", 3);
-    WriteRegistryValues(values);
+    WriteRegistryValues(general, general, values);
     EXPECT_EQ(ReadRegDword(kRegGeneralKey, "KVPSyncType", 9), 0u);
 }
 
