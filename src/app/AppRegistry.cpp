@@ -141,10 +141,8 @@ bool SetStartWithWindows(bool on, const std::string& programPath, const std::str
 {
     if (IsStartWithWindows(programPath, rootFilePath) == on) return true;
     const std::string path = GetAutostartPath();
+    if (!on) return ::unlink(path.c_str()) == 0 || errno == ENOENT;
     if (!IsEntryText(programPath) || !IsEntryText(rootFilePath)) return false;
-    if (!on) {
-        return ::unlink(path.c_str()) == 0 || errno == ENOENT;
-    }
     const std::string folder = path.substr(0, path.rfind('/'));
     ::mkdir(folder.substr(0, folder.rfind('/')).c_str(), 0700);
     ::mkdir(folder.c_str(), 0700);
