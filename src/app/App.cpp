@@ -16,6 +16,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
+#include "platform/File.h"
 #include "platform/InstanceChannel.h"
 #include "platform/UiBridge.h"
 #include "topics/CollData.h"
@@ -278,4 +279,19 @@ void CApp::AfterOptionsDialog()
 {
     RefreshFileSizeWarnings();
     m_registry.WriteDword("OpenFileInSecondInstance", m_openFileInSecondInstance ? 1 : 0);
+}
+
+void CApp::WriteRegistryValues()
+{
+    const std::string program = GetProgramFilePath();
+    const CRegistryStartValues values{program, FolderOf(program) + "sync.log", m_rootFilePath};
+    // The companions' key has the settings key's text here.
+    ::WriteRegistryValues(m_registry, m_registry, values);
+}
+
+bool CApp::IsStartWithWindows() const { return ::IsStartWithWindows(GetProgramFilePath(), m_rootFilePath); }
+
+void CApp::SetStartWithWindows(bool on)
+{
+    if (!::SetStartWithWindows(on, GetProgramFilePath(), m_rootFilePath)) ASSERT_FAILED();
 }

@@ -161,6 +161,13 @@ public:
     // After the Options dialog, whatever its result: the open files' size marks checked again
     // and the hand-off switch written to the registry.
     void AfterOptionsDialog();
+    // The start-up's registry values for companion programs: this program's file, its
+    // "sync.log" and the root file.
+    void WriteRegistryValues();
+    // Whether the autostart entry starts this program on this root file; switching it on
+    // writes the entry, off removes it (a failure is an assertion).
+    bool IsStartWithWindows() const;
+    void SetStartWithWindows(bool on);
     CStartupState& State() { return m_state; }
     const CStartupState& State() const { return m_state; }
     std::string GetIniPath() const; // the data folder's "KV.INI"

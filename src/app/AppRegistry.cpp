@@ -6,7 +6,9 @@
 
 #include <cerrno>
 
+#include "app/App.h"
 #include "foundation/AppUtil.h"
+#include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/Registry.h"
 #include "platform/SafeFile.h"
@@ -56,34 +58,45 @@ void DeleteRegValue(const std::string& key, const std::string& name) { GetRegist
 
 namespace {
 
-void WriteStringWhenDiffers(const char* key, const char* name, const std::string& text)
+void WriteStringWhenDiffers(IAppRegistry& key, const char* name, const std::string& text)
 {
-    if (ReadRegString(key, name, "") != text) WriteRegString(key, name, text);
+    if (key.ReadString(name, "") != text) key.WriteString(name, text);
 }
 
-void WriteDwordUnless(const char* name, std::uint32_t wanted)
+void WriteDwordUnless(IAppRegistry& key, const char* name, std::uint32_t wanted)
 {
-    if (ReadRegDword(kRegGeneralKey, name, 0) != wanted) WriteRegDword(kRegGeneralKey, name, wanted);
+    if (key.ReadDword(name, 0) != wanted) key.WriteDword(name, wanted);
 }
 
-void WriteCompanionStrings(const char* key, const CRegistryStartValues& values)
+void WriteCompanionStrings(IAppRegistry& key, const CRegistryStartValues& values)
 {
     WriteStringWhenDiffers(key, "ExeFileName", values.exeFileName);
     WriteStringWhenDiffers(key, "SyncLogFileName", values.syncLogFileName);
     WriteStringWhenDiffers(key, "LastOpenedKvbFileName", values.lastOpenedKvbFileName);
 }
 
-// One argument of a desktop entry's command: quoted, with the characters the format reserves
-// escaped, and "%" doubled (field codes).
+// One argument of a desktop entry's command: quoted, the characters that stay special inside
+// the quotes escaped with a backslash, "%" doubled (field codes); then every backslash doubled
+// again, since the value's own escapes are read before the quoting.
 std::string ExecArgument(const std::string& text)
 {
     std::string out = "\"";
     for (char c : text) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\') out += '\\';
-        if (c == '%') out += '%';
+        if (c == '"' || c == '`' || c == '$') out += "\\\\";
+        else if (c == '\\') out += "\\\\\\";
+        else if (c == '%') out += '%';
         out += c;
     }
     return out + '"';
+}
+
+// Whether the text can stand in an entry's command line: UTF-8 without line breaks or other
+// control characters.
+bool IsEntryText(const std::string& text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    return CodePageToUtf8(text, CP_UTF8) == text;
 }
 
 // The "Exec=" line of the entry at path, empty when there is none.
@@ -102,14 +115,14 @@ std::string ReadExecLine(const std::string& path)
 
 } // namespace
 
-void WriteRegistryValues(const CRegistryStartValues& values)
+void WriteRegistryValues(IAppRegistry& general, IAppRegistry& companion, const CRegistryStartValues& values)
 {
-    WriteCompanionStrings(kRegGeneralKey, values);
-    WriteDwordUnless("Version", kRegProgramVersion);
-    WriteDwordUnless("KVPSyncType", 0);
-    WriteDwordUnless("PalmAddrSyncType", 1);
-    WriteDwordUnless("PalmDateSyncType", 1);
-    WriteCompanionStrings(kRegCompanionKey, values);
+    WriteCompanionStrings(general, values);
+    WriteDwordUnless(general, "Version", kRegProgramVersion);
+    WriteDwordUnless(general, "KVPSyncType", 0);
+    WriteDwordUnless(general, "PalmAddrSyncType", 1);
+    WriteDwordUnless(general, "PalmDateSyncType", 1);
+    WriteCompanionStrings(companion, values);
 }
 
 std::string GetAutostartPath() { return GetUserConfigFolder() + "autostart/korvane.desktop"; }
@@ -128,15 +141,8 @@ bool SetStartWithWindows(bool on, const std::string& programPath, const std::str
 {
     if (IsStartWithWindows(programPath, rootFilePath) == on) return true;
     const std::string path = GetAutostartPath();
-    // A line break or control byte cannot stand in an entry's command line.
-    for (const std::string* text : {&programPath, &rootFilePath})
-        for (char c : *text)
-            if (static_cast<unsigned char>(c) < 0x20) return false;
-    if (!on) {
-        if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
-        ASSERT_FAILED();
-        return false;
-    }
+    if (!on) return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+    if (!IsEntryText(programPath) || !IsEntryText(rootFilePath)) return false;
     const std::string folder = path.substr(0, path.rfind('/'));
     ::mkdir(folder.substr(0, folder.rfind('/')).c_str(), 0700);
     ::mkdir(folder.c_str(), 0700);
@@ -152,6 +158,5 @@ bool SetStartWithWindows(bool on, const std::string& programPath, const std::str
         }
     } catch (const CFileException&) {
     }
-    ASSERT_FAILED();
     return false;
 }

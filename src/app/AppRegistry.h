@@ -25,6 +25,8 @@ bool WriteRegBinary(const std::string& key, const std::string& name, const std::
 bool ReadRegBinary(const std::string& key, const std::string& name, std::string& out);
 void DeleteRegValue(const std::string& key, const std::string& name);
 
+class IAppRegistry;
+
 // What the start-up records for companion programs.
 struct CRegistryStartValues
 {
@@ -32,7 +34,9 @@ struct CRegistryStartValues
     std::string syncLogFileName;
     std::string lastOpenedKvbFileName;
 };
-void WriteRegistryValues(const CRegistryStartValues& values);
+// Each value written only where it differs: the strings, the version and the handheld's sync
+// types in the settings key's "General", then the strings again in the companions' key.
+void WriteRegistryValues(IAppRegistry& general, IAppRegistry& companion, const CRegistryStartValues& values);
 
 // The start-at-log-in entry: "$XDG_CONFIG_HOME/autostart/korvane.desktop" whose command starts
 // the program on the root data file.

@@ -22,6 +22,7 @@
 #include "document/DocViewIface.h"
 #include "elements/CustomContextMenu.h"
 #include "elements/ElemOptions.h"
+#include "elements/ElemTickler.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ColorPalette.h"
 #include "foundation/DateUtil.h"
@@ -812,6 +813,7 @@ void ApplyAppSettings(const CAppSettings& s)
     elementOptions.nestWindows = s.allowSizableTopics;
     elementOptions.sizeWithChildFiles = s.selectorSizeBarRecurse != 0;
     SetElementOptions(elementOptions);
+    GetTicklerOptions().textMarker = s.ticklerMarker ? s.ticklerMarker : '*';
     SetMonthFirstOption(s.monthBeforeDay);
     SetOverstuffingThreshold(static_cast<int>(std::min<unsigned>(s.overstuffingThreshold, 0x7FFFFFFF)));
     SetMarkupColorIndexes(s.colorSlots[29], s.colorSlots[28]);

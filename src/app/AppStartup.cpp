@@ -145,6 +145,7 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
     RegisterHotKeys();
     TraceOut("H\n");
 
+    WriteRegistryValues();
     const std::uint32_t height = m_registry.ReadDword("TopEditStringHeight", 23);
     m_state.editStringHeight = height == 0 ? 23 : int(height);
     RefreshRemoteFiles();

@@ -18,6 +18,7 @@ struct COptionsPageRow {
 
 constexpr int kOptionsPageCount = 64;
 constexpr int OPTIONS_PAGE_OUTLINE = 4;
+constexpr int OPTIONS_PAGE_MISC = 6;
 constexpr int OPTIONS_PAGE_QUICK_TEXT = 9;
 constexpr int OPTIONS_PAGE_EDITOR = 10;
 constexpr int OPTIONS_PAGE_STAMPING = 12;

@@ -9,6 +9,7 @@
 #include "document/DocAttachments.h"
 #include "document/DocEdit.h"
 #include "document/DocText.h"
+#include "elements/ElemTickler.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FontUtil.h"
 #include "foundation/LogFont.h"
@@ -100,6 +101,17 @@ CElementData* ReadOldFormatNote(CArchive& ar, bool& empty)
     }
     return note;
 }
+int ImportNoteText(CElementData* note, const std::string& text, const uint8_t format[3], const std::string& title,
+                   int lineCount)
+{
+    CDocData* doc = note->AsDocument();
+    return doc && doc->ImportOldCard(text, title, lineCount, format[0], format[1]) ? 1 : 0;
+}
+
+void SetSizedNoteText(CElementData* note, const std::string& text, int width, int height)
+{
+    if (CDocData* doc = note->AsDocument()) doc->SetRectAndText(text, width, height);
+}
 } // namespace
 
 void RegisterDocumentModel()
@@ -107,6 +119,10 @@ void RegisterDocumentModel()
     RegisterElementCreator(ET_NOTE, &NewNote);
     RegisterNoteAttachments();
     SetOldFormatNoteReader(&ReadOldFormatNote);
+    CNoteTextImport textImport;
+    textImport.importText = &ImportNoteText;
+    textImport.setSizedText = &SetSizedNoteText;
+    SetNoteTextImport(textImport);
     RegisterTemplateMarkerFiller();
 }
 
@@ -253,6 +269,13 @@ std::string CDocData::GetBodyText()
 {
     EnsureBodyLoaded();
     return m_strText;
+}
+
+bool CDocData::MarkDueTextTicklers(CCalDate date)
+{
+    const bool due = TextHasDueTickler(GetCaption(), date) || TextHasDueTickler(GetBodyText(), date);
+    SetStateBits(State::SearchHit1, due);
+    return due;
 }
 
 int CDocData::GetTextLength()

@@ -121,6 +121,8 @@ public:
     void SetRectAndText(const std::string& text, int width, int height);
     std::string GetInfoText() override;
     bool IsSameAs(CElementData* other) override;
+    // The caption's text tickler, else the text's (the body loaded first).
+    bool MarkDueTextTicklers(CCalDate date) override;
     int32_t GetArchiveSize() override;
     int32_t GetMemorySize(bool countSelf) override;
     bool SaveExternalFile() override;

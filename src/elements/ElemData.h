@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/CalDate.h"
 #include "elements/ElemTypes.h"
 #include "elements/RegularExpression.h"
 #include "platform/Archive.h"
@@ -652,6 +653,17 @@ public:
     virtual int GetSearchWeight() { return 1; }
     virtual bool SkipCaptionInSearch() const { return false; }
     virtual uint32_t GetSearchHit() const { return m_dwState.load() & (State::SearchHit1 | State::SearchHit2); }
+    // Text ticklers due by the date (the marker twice, a blank, a date) set the search-hit bit
+    // and answer it; the element looks at its caption, the kinds at their texts too.
+    virtual bool MarkDueTextTicklers(CCalDate date);
+
+    // ---- Counting the items shown ------------------------------------------------------------
+    // 1 when the item counts: with inSelectorOnly when it has a Selector line, else with
+    // markedOnly when it is filter-marked; topics add their children in the mode.
+    virtual int VisitIfShown(int mode, bool markedOnly, bool expandedOnly, int ignored, bool inSelectorOnly);
+    // With byKind, the type code (onlyThatKind: every other code) counts 0; the rest count as
+    // VisitIfShown in mode 2.
+    virtual int VisitIfKind(bool markedOnly, bool expandedOnly, bool byKind, int typeCode, bool onlyThatKind);
     // Puts the item on the source in one format: CF_TEXT its caption, "Korvane Element" its
     // clipboard block (with the archive version and type code); false on failure. Other formats
     // are the kinds' and answer true.
@@ -708,7 +720,6 @@ public:
 
     // ---- Visitors applied to whole subtrees (one argument; answer 1 goes on, 0 stops) -----
     virtual bool VisitAlways(void*) { return true; }
-    virtual bool VisitIfShown(void*) { return true; }
     virtual bool StepProgressVisitor(void* progress);
     virtual bool StepProgressVisitor(int step);
     virtual bool StepProgressVisitor();
@@ -723,7 +734,6 @@ public:
     virtual bool ApplyTextStyleVisitor(void* style);
     virtual bool UnmarkVisitor(void*);
     virtual bool ClearDefaultTemplateVisitor(void*);
-    virtual bool VisitIfKind(void* mask);
     virtual bool ClearSearchHitsVisitor(void*);
     virtual bool ClearFilterMarkVisitor(void*);
     virtual bool SetAltMarkVisitor(void*);
@@ -814,6 +824,11 @@ public:
     virtual bool ExportHtmlFile(const std::string& path);
     virtual bool ExportHtmlRow(std::string& out);
     virtual bool ExportHtmlTable(std::string& out);
+    // A new note of the item's own settings as text, for merging it into another item; null
+    // when the kind has none.
+    virtual CElementData* MakeDetailsNote() { return nullptr; }
+    // Whether merging the item into another may add its details note.
+    virtual bool WantsDetailsNote() { return true; }
     virtual bool HasHtmlExportOfItsOwn() const { return false; }
     virtual int GetExportLevel() const { return 1; }
 

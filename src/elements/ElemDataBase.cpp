@@ -412,10 +412,17 @@ bool CElementData::ClearDefaultTemplateVisitor(void*)
         if (slot == this) slot = nullptr;
     return true;
 }
-bool CElementData::VisitIfKind(void* mask)
+int CElementData::VisitIfShown(int, bool markedOnly, bool, int, bool inSelectorOnly)
 {
-    (void)mask;
-    return true;
+    if (inSelectorOnly) return IsInSelector() ? 1 : 0;
+    if (markedOnly) return IsFilterMarked() ? 1 : 0;
+    return 1;
+}
+int CElementData::VisitIfKind(bool markedOnly, bool expandedOnly, bool byKind, int typeCode, bool onlyThatKind)
+{
+    if (!byKind) return 1;
+    if ((GetTypeCode() == typeCode) != onlyThatKind) return 0;
+    return VisitIfShown(2, markedOnly, expandedOnly, 0, false);
 }
 bool CElementData::ClearSearchHitsVisitor(void*)
 {

@@ -1,12 +1,15 @@
 #include "elements/ElemTickler.h"
 
+#include <cstring>
 #include <new>
 
 #include "elements/ElemData.h"
 #include "elements/ElemDataInternal.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/DateUtil.h"
 #include "foundation/Threads.h"
+#include "foundation/UtilText.h"
 
 KV_IMPLEMENT_SERIAL(CElemTickler, CObject, 0)
 
@@ -76,6 +79,37 @@ CTicklerOptions& GetTicklerOptions()
 }
 
 void SetTicklerMoves(const CTicklerMoves& moves) { g_ticklerMoves = moves; }
+
+bool TextHasDueTickler(const std::string& text, CCalDate date)
+{
+    const char marker = GetTicklerOptions().textMarker ? GetTicklerOptions().textMarker : '*';
+    const char pattern[3] = {marker, marker, '\0'};
+    // Command runs (0x01 ... 0x02) may stand between the characters.
+    auto skipCommands = [](const char*& p) {
+        while (*p == '\x01') {
+            const char* end = std::strchr(p, '\x02');
+            p = end ? end + 1 : p + std::strlen(p);
+        }
+    };
+    for (const char* at = FindNoCaseSkipCommands(pattern, text.c_str()); at;
+         at = FindNoCaseSkipCommands(pattern, at + 1)) {
+        const char* cursor = at + 1;
+        skipCommands(cursor);
+        if (*cursor) ++cursor;
+        skipCommands(cursor);
+        if (*cursor == ' ') ++cursor;
+        const CCalDate due = ParseDate(cursor);
+        if (!due.IsEmpty() && due <= date) return true;
+    }
+    return false;
+}
+
+bool CElementData::MarkDueTextTicklers(CCalDate date)
+{
+    const bool due = TextHasDueTickler(GetCaption(), date);
+    SetStateBits(State::SearchHit1, due);
+    return due;
+}
 
 // ---- The item's tickler ------------------------------------------------------------------------
 

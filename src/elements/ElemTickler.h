@@ -3,6 +3,7 @@
 // options of the program.
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/CalDate.h"
 #include "platform/Archive.h"
@@ -38,8 +39,17 @@ struct CTicklerOptions {
     bool moveWhenDue = true;
     bool moveWhenSet = false;
     bool calendarTask = false;
+    // Text ticklers: the marker character ("TicklerMarker"), and whether Syncbases take part in
+    // their search ("SyncCheckTicklers").
+    char textMarker = '*';
+    bool syncCheckTicklers = true;
 };
 CTicklerOptions& GetTicklerOptions();
+
+// Whether the text holds a text tickler due by the date: the marker written twice (case and
+// embedded commands ignored), optionally one blank, then a date in the short-date picture that
+// is not after the date. A marker without a readable date is passed over.
+bool TextHasDueTickler(const std::string& text, CCalDate date);
 
 // The topic operations the tickler rules use (the topics register them): the move of an item
 // into "Tickler Items", and of a due item to the top line of the root.

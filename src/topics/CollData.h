@@ -27,6 +27,15 @@ private:
 
 using CElementArray = std::vector<CElementData*>;
 
+// What the keyword colouring walk does with each text it reaches, and when it stops.
+class ITextItemVisitor
+{
+public:
+    virtual ~ITextItemVisitor() = default;
+    virtual bool IsStopped() = 0;
+    virtual void Colorize(CElementData* text) = 0;
+};
+
 // The most children a topic holds.
 constexpr int kMaxTopicChildren = 32000;
 // The most levels a tree may have (the root counts as one): saving, loading, closing and walking
@@ -366,6 +375,33 @@ public:
     // Splits a topic without shown children into one topic per part of its caption ("+", else
     // ". "); the topic itself is destroyed when it was split.
     void SplitCaption();
+    // "Find duplicates" (command 776): the later ones of equal siblings anywhere below are shown
+    // in filter mode; a message when there are none.
+    void FindDuplicates();
+    // Filter-marks every child equal to a sibling shown before it (and the topics holding such
+    // children); true when any was marked.
+    bool MarkDuplicates();
+    int VisitIfShown(int mode, bool markedOnly, bool expandedOnly, int ignored, bool inSelectorOnly) override;
+    int VisitIfKind(bool markedOnly, bool expandedOnly, bool byKind, int typeCode, bool onlyThatKind) override;
+    // A note appended with the note's text import of text (three format bytes, the title and
+    // line count as the import takes them); 0, and no note left, when the import refused it.
+    int AppendNoteFromText(const std::string& text, const uint8_t format[3], const std::string& title,
+                           int lineCount);
+    // A note of the text appended, its rectangle 0, 0, width, 2 x height; null when none was.
+    CElementData* AppendSizedNote(const std::string& text, SIZE size);
+
+    // ---- Caption lookups and text searches ----------------------------------------------------
+    // The first element below whose caption equals caption ignoring case, children in the mode
+    // from the highest index down, each topic searched before the next child; null when none.
+    CElementData* FindDescendantByCaption(const std::string& caption, int mode);
+    // The n-th such child (n from 1); with fewer matches the last one found, or null with exact.
+    CElementData* FindChildByCaption(const std::string& caption, int mode, int n, bool exact);
+    // The caption's own result in the search-hit bit; true when it or any child has a due text
+    // tickler. A Syncbase takes no part while "SyncCheckTicklers" is off.
+    bool MarkDueTextTicklers(CCalDate date) override;
+    // The keyword colouring walk over the children: notes and "Message" text fields are
+    // coloured, e-mails and topics that are no forms pass it on; a read-only topic is skipped.
+    void UpdateTextItems(ITextItemVisitor& visitor);
 
     // ---- Children and counters -------------------------------------------------------------
     const CElementArray& GetChildArray() const { return m_Children; }
@@ -468,6 +504,7 @@ protected:
     };
     void WriteChild(CArchive& ar, CElementData* child, int version, CWriteMode mode);
     void ForgetSpecialTopic();
+    void AddDetailsNote(CElementData* receiver, CElementData* source, int index);
     int GetSortParticipants(bool& excludeFirst);
     int SortWith(int (*compare)(const void*, const void*), bool listAscending, bool excludeFirst, bool reselectCurrent,
                  const char* waitText);
@@ -540,6 +577,15 @@ int RunItemDrag(CElementData* item, int allowedEffects);
 // Rich Text Format); the document folder registers it. Null when no note could be made.
 using PastedNoteMaker = CElementData* (*)(const std::string& text, UINT format);
 void SetPastedNoteMaker(PastedNoteMaker maker);
+// What topics ask of the note kind for notes of imported text; the document folder registers it.
+struct CNoteTextImport {
+    // The note's text import: nonzero when the note took the text.
+    int (*importText)(CElementData* note, const std::string& text, const uint8_t format[3],
+                      const std::string& title, int lineCount) = nullptr;
+    // The note's whole text, and its rectangle 0, 0, width, 2 x height.
+    void (*setSizedText)(CElementData* note, const std::string& text, int width, int height) = nullptr;
+};
+void SetNoteTextImport(const CNoteTextImport& import);
 // Replaces a topic by its summary as a note: 1 when done or refused quietly, 0 when cancelled or
 // nothing could be made. The summary builder registers it.
 using TopicToNoteConverter = int (*)(CCollectionData& topic);

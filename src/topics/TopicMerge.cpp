@@ -1,13 +1,18 @@
-// Joining children, comparing topics, taking over another topic's children and splitting a
-// topic by its caption.
+// Joining children, comparing topics and finding duplicates, counting the items shown, taking
+// over another topic's children, splitting a topic by its caption and appending notes of
+// imported text.
 
 #include <algorithm>
 #include <typeinfo>
 
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
+#include "foundation/WaitCursor.h"
 #include "topics/CollData.h"
+#include "topics/ElementFactory.h"
 #include "topics/ElementKinds.h"
+#include "topics/TopicFilter.h"
 #include "topics/TopicHost.h"
 #include "topics/Undo.h"
 
@@ -19,6 +24,15 @@ constexpr int kInsertCloneUndoCode = 100;
 constexpr int kInsertTopicUndoCode = 101;
 
 bool IsFilterModeOn() { return GetElementHost().IsFilterModeOn(); }
+
+CNoteTextImport g_noteTextImport;
+
+// A duplicate (or a topic holding one) is shown in filter mode as a match of its own.
+void MarkAsDuplicate(CElementData* item)
+{
+    item->SetFilterMark(true);
+    item->SetLayoutFlagsRaw(item->GetLayoutFlags() | LayoutFlag::LastFilterResult);
+}
 
 int Width(const RECT& r) { return int(r.right - r.left); }
 
@@ -91,6 +105,23 @@ void ReplaceSourceClones(CElementData* receiver, std::vector<CElementRef>& membe
 
 } // namespace
 
+// The source's settings as a note, unless the source brings its own children along: appended to
+// a receiving topic, else placed just below the receiver.
+void CCollectionData::AddDetailsNote(CElementData* receiver, CElementData* source, int index)
+{
+    CCollectionData* sourceTopic = source->AsCollection();
+    const bool bringsChildren = sourceTopic && sourceTopic->GetChildCount(1) > 0 && !source->AsCalendar() &&
+                                !source->AsDatabase();
+    if (bringsChildren || !source->WantsDetailsNote()) return;
+    CElementData* note = source->MakeDetailsNote();
+    if (!note) return;
+    if (CCollectionData* topic = receiver->AsCollection())
+        topic->AppendChildWithClones(note);
+    else
+        InsertChildWithClones(index, note, false, 1, 1);
+    if (!note->GetParentElement()) delete note;
+}
+
 int CCollectionData::MergeChildAt(int index, int otherIndex)
 {
     if (index < 0) return 0;
@@ -149,6 +180,7 @@ int CCollectionData::MergeChildAt(int index, int otherIndex)
     RECT rect = receiver->GetDisplayRect();
     rect.right = rect.left + std::max(receiverWidth, sourceWidth);
     receiver->SetRectFromWindow(rect);
+    AddDetailsNote(receiver, source, index);
 
     {
         CUndoSuspender hold(true);
@@ -328,4 +360,120 @@ void CCollectionData::SplitCaption()
     if (first) first->MakeCurrent(false, false, 0);
     CUndoSuspender hold(true);
     parent->RemoveChildWithClones(this, true); // destroys this topic: nothing may follow
+}
+
+// ---- Duplicates ---------------------------------------------------------------------------------
+
+bool CCollectionData::MarkDuplicates()
+{
+    if (AsForm() && !AsDatabase()) return false; // fields are not compared
+    bool marked = false;
+    for (int i = GetChildCount(1) - 1; i >= 0; --i) {
+        CElementData* child = GetChild(i, 1);
+        if (!child || child->IsFilterMarked()) continue;
+        for (int j = i - 1; j >= 0; --j) {
+            CElementData* sibling = GetChild(j, 1);
+            if (sibling && !sibling->IsFilterMarked() && child->IsSameAs(sibling)) {
+                MarkAsDuplicate(sibling);
+                marked = true;
+            }
+        }
+        if (CCollectionData* topic = child->AsCollection()) {
+            topic->m_dwDisplayState &= ~DS_EXPANDED_FILTER;
+            if (topic->MarkDuplicates()) {
+                child->SetFilterMark(true);
+                topic->m_dwDisplayState |= DS_EXPANDED_FILTER;
+                marked = true;
+            }
+        }
+    }
+    return marked;
+}
+
+void CCollectionData::FindDuplicates()
+{
+    LogUserAction("Find duplicates");
+    COurWaitCursor wait("Searching for duplicates...");
+    CElementData* root = GetElementHost().GetRootFile();
+    if (CCollectionData* rootTopic = root ? root->AsCollection() : nullptr) ClearFilterMarks(rootTopic);
+    ::LeaveFilterMode(true);
+    if (!MarkDuplicates()) {
+        SafeMessageBox("No duplicates were found.", Msg::IconInformation);
+        return;
+    }
+    CElementData* item = this;
+    for (CCollectionData* parent = GetParent(); parent; item = parent, parent = parent->GetParent())
+        item->SetFilterMark(true);
+    item->SetFilterMark(true);
+    EnterFilterMode(false, true, true);
+}
+
+// ---- Counting the items shown ---------------------------------------------------------------------
+
+int CCollectionData::VisitIfShown(int mode, bool markedOnly, bool expandedOnly, int ignored, bool inSelectorOnly)
+{
+    if (markedOnly && !IsFilterMarked()) return 0;
+    if (expandedOnly && !(m_dwDisplayState & (markedOnly ? DS_EXPANDED_FILTER : DS_EXPANDED))) return 1;
+    int count = 1;
+    for (int i = GetLastVisibleChild(mode); i >= 0; i = GetPrevVisibleChild(i, mode)) {
+        CElementData* child = GetChild(i, mode);
+        if (!child || (inSelectorOnly && !child->IsInSelector())) continue;
+        count += child->VisitIfShown(mode, markedOnly, expandedOnly, ignored, inSelectorOnly);
+    }
+    if (inSelectorOnly && count > 0) --count;
+    if (mode == 2 && !markedOnly && !expandedOnly) m_nSubtreeCount = count;
+    return count;
+}
+
+int CCollectionData::VisitIfKind(bool markedOnly, bool expandedOnly, bool byKind, int typeCode, bool onlyThatKind)
+{
+    // An excluded topic does not count itself; its children still count by their kinds.
+    const bool passes = !byKind || (GetTypeCode() == typeCode) == onlyThatKind;
+    if (byKind && passes) {
+        if (markedOnly && !IsFilterMarked()) return 0;
+        if (expandedOnly && !(m_dwDisplayState & (markedOnly ? DS_EXPANDED_FILTER : DS_EXPANDED))) return 1;
+    }
+    int count = passes ? 1 : 0;
+    for (int i = GetLastVisibleChild(2); i >= 0; i = GetPrevVisibleChild(i, 2))
+        if (CElementData* child = GetChild(i, 2))
+            count += child->VisitIfKind(markedOnly, expandedOnly, byKind, typeCode, onlyThatKind);
+    // A count of some kinds only is no subtree count.
+    if (!markedOnly && !expandedOnly && !byKind) m_nSubtreeCount = count;
+    return count;
+}
+
+// ---- Notes of imported text ---------------------------------------------------------------------
+
+void SetNoteTextImport(const CNoteTextImport& import) { g_noteTextImport = import; }
+
+int CCollectionData::AppendNoteFromText(const std::string& text, const uint8_t format[3], const std::string& title,
+                                        int lineCount)
+{
+    if (!g_noteTextImport.importText) return 0;
+    CElementData* note = CreateElementOfType(ET_NOTE);
+    if (!note) return 0;
+    AppendChildWithClones(note, false);
+    if (note->GetParentElement() != this) {
+        delete note;
+        return 0;
+    }
+    if (!g_noteTextImport.importText(note, text, format, title, lineCount)) {
+        RemoveChildWithClones(note, true);
+        return 0;
+    }
+    return 1;
+}
+
+CElementData* CCollectionData::AppendSizedNote(const std::string& text, SIZE size)
+{
+    if (!g_noteTextImport.setSizedText) return nullptr;
+    CElementData* note = CreateElementOfType(ET_NOTE);
+    if (!note) return nullptr;
+    g_noteTextImport.setSizedText(note, text, int(size.cx), int(size.cy));
+    AppendChildWithClones(note, false);
+    if (note->GetParentElement() != this) {
+        delete note;
+        return nullptr;
+    }
+    return note;
 }

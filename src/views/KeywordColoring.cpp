@@ -24,21 +24,25 @@ bool IsMessageField(CElementData* item)
 
 bool IsPlainTopic(CElementData* item) { return item->AsCollection() && !item->AsForm(); }
 
-// Every note and every "Message" field below the item, in child order.
-void CollectTextItems(CElementData* item, std::vector<CDocData*>& out)
+// Colours the texts the topic walk reaches, until the run is cancelled.
+class CColorizeTexts : public ITextItemVisitor
 {
-    CCollectionData* topic = item->AsCollection();
-    if (!topic)
-        return;
-    for (int i = 0; i < topic->GetChildCount(0); ++i) {
-        CElementData* child = topic->GetChild(i, 0);
-        if (!child)
-            continue;
-        if ((child->GetTypeCode() == ET_NOTE || IsMessageField(child)) && child->AsDocument())
-            out.push_back(child->AsDocument());
-        CollectTextItems(child, out);
+public:
+    CColorizeTexts(const CKeywordTable& table, std::set<int32_t>* found, const bool& cancelled)
+        : m_table(table), m_found(found), m_cancelled(cancelled)
+    {
     }
-}
+    bool IsStopped() override { return m_cancelled; }
+    void Colorize(CElementData* text) override
+    {
+        if (CDocData* doc = text->AsDocument()) doc->Colorize(m_table, m_found);
+    }
+
+private:
+    const CKeywordTable& m_table;
+    std::set<int32_t>* m_found;
+    const bool& m_cancelled;
+};
 
 } // namespace
 
@@ -139,13 +143,8 @@ bool CKeywordColoringRun::ColorizeElement(CElementData* item)
     if ((note || IsMessageField(item)) && item->AsDocument()) {
         item->AsDocument()->Colorize(m_table, found);
     } else if (item->AsEMail() || IsPlainTopic(item)) {
-        std::vector<CDocData*> texts;
-        CollectTextItems(item, texts);
-        for (CDocData* text : texts) {
-            if (m_cancelled)
-                break;
-            text->Colorize(m_table, found);
-        }
+        CColorizeTexts texts(m_table, found, m_cancelled);
+        item->AsCollection()->UpdateTextItems(texts);
     } else {
         return !m_cancelled;
     }

@@ -1,7 +1,9 @@
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "AppFixture.h"
+#include "app/App.h"
 #include "app/AppRegistry.h"
 #include "foundation/UtilFiles.h"
 #include "platform/Registry.h"
@@ -63,15 +65,58 @@ TEST_F(AppRegistryTest, ReadsFallBackToTheirDefaultsAndCreateTheKey)
 TEST_F(AppRegistryTest, StartValuesAreWrittenOnlyWhereTheyDiffer)
 {
     const CRegistryStartValues values{"/usr/bin/korvane", "/data/sync.log", "/data/Overview.kvb"};
-    WriteRegistryValues(values);
+    CRegistryAppValues general;
+    WriteRegistryValues(general, general, values);
     EXPECT_EQ(ReadRegString(kRegGeneralKey, "ExeFileName", ""), "/usr/bin/korvane");
     EXPECT_EQ(ReadRegString(kRegCompanionKey, "LastOpenedKvbFileName", ""), "/data/Overview.kvb");
     EXPECT_EQ(ReadRegDword(kRegGeneralKey, "Version", 0), 90042u);
     EXPECT_EQ(ReadRegDword(kRegGeneralKey, "PalmAddrSyncType", 0), 1u);
 
     WriteRegDword(kRegGeneralKey, "KVPSyncType", 3);
-    WriteRegistryValues(values);
+    WriteRegistryValues(general, general, values);
     EXPECT_EQ(ReadRegDword(kRegGeneralKey, "KVPSyncType", 9), 0u);
+}
+
+// The arguments of an entry's command as a launcher reads them: the value's escapes first, then
+// the quoting, then the field codes.
+std::vector<std::string> ExecArguments(const std::string& entry)
+{
+    const size_t at = entry.find("\nExec=");
+    if (at == std::string::npos) return {};
+    const std::string raw = entry.substr(at + 6, entry.find('\n', at + 1) - at - 6);
+    std::string value;
+    for (size_t i = 0; i < raw.size(); ++i)
+        value += raw[i] == '\\' && i + 1 < raw.size() && raw[i + 1] == '\\' ? raw[++i] : raw[i];
+    std::vector<std::string> args;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == ' ') continue;
+        if (value[i] != '"') return {}; // every argument is quoted
+        std::string arg;
+        for (++i; i < value.size() && value[i] != '"'; ++i) {
+            if (value[i] == '\\') ++i;
+            else if (value[i] == '%') ++i; // "%%" stands for "%"
+            arg += value[i];
+        }
+        args.push_back(arg);
+    }
+    return args;
+}
+
+TEST_F(AppRegistryTest, TheAutostartEntryValidatesAndGivesBackThePaths)
+{
+    // Blanks, the field-code sign and the characters special inside quotes, in UTF-8.
+    const std::string program = m_scratch.Path() + "bin $HOME/kor`v\"ane\\x";
+    const std::string root = m_scratch.Path() + "data 100% caf\xC3\xA9/Overview.kvb";
+    ASSERT_TRUE(SetStartWithWindows(true, program, root));
+    const std::string entry = CScratchDataFolder::ReadFile(GetAutostartPath());
+    EXPECT_EQ(ExecArguments(entry), (std::vector<std::string>{program, "/O:" + root})) << entry;
+
+    if (std::system("command -v desktop-file-validate >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "desktop-file-validate is missing (Debian package desktop-file-utils)";
+    const std::string output = m_scratch.Path() + "validate.txt";
+    const std::string command = "desktop-file-validate '" + GetAutostartPath() + "' >'" + output + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << CScratchDataFolder::ReadFile(output);
+    EXPECT_EQ(CScratchDataFolder::ReadFile(output), "") << entry;
 }
 
 TEST_F(AppRegistryTest, StartAtLogInFollowsTheRootFile)
@@ -94,5 +139,8 @@ TEST_F(AppRegistryTest, StartAtLogInFollowsTheRootFile)
 
     ASSERT_TRUE(SetStartWithWindows(false, program, moved));
     EXPECT_FALSE(FileExists(GetAutostartPath()));
+    // Text that cannot stand in the command line is refused, and no entry is left.
     EXPECT_FALSE(SetStartWithWindows(true, program, "/data/line\nbreak.kvb"));
+    EXPECT_FALSE(SetStartWithWindows(true, program, "/data/caf\xE9.kvb"));
+    EXPECT_FALSE(FileExists(GetAutostartPath()));
 }

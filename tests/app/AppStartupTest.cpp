@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "foundation/UtilFiles.h"
 #include "app/AppSettings.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileSaving.h"
@@ -191,6 +192,11 @@ TEST_F(AppStartupTest, FirstStartCreatesARootFileThatTheNextStartLoads)
     ASSERT_NE(header, std::string::npos);
     for (const char* marker : {"1", "4", "5", "9", "A", "B", "H"})
         EXPECT_NE(log.find(marker, header), std::string::npos) << marker;
+    // What companion programs read is recorded at every start.
+    EXPECT_EQ(m_registry.ReadString("LastOpenedKvbFileName", ""), root);
+    EXPECT_EQ(m_registry.ReadString("ExeFileName", ""), GetProgramFilePath());
+    EXPECT_EQ(m_registry.ReadDword("Version", 0), 90042u);
+    EXPECT_EQ(m_registry.ReadDword("PalmDateSyncType", 0), 1u);
     first.ClearCrashMarker();
     m_apps.clear();
 

@@ -1,4 +1,4 @@
-// The application's own pages of the Options dialog: Internet and Update.
+// The application's own pages of the Options dialog: Misc, Internet and Update.
 #include "app/ui/OptionsDlg.h"
 #include "foundation/ui/WindowUtilWx.h"
 
@@ -19,6 +19,7 @@
 #include "app/OptionsPages.h"
 #include "app/UpdateCheck.h"
 #include "app/ui/AppWindowUtil.h"
+#include "app/ui/GlobalOptionsPage.h"
 #include "app/ui/MainFRM.h"
 #include "foundation/Messages.h"
 #include "foundation/ui/WindowUtilWx.h"
@@ -285,6 +286,7 @@ void RegisterApplicationOptionsPages()
     RegisterOptionsPage(OPTIONS_PAGE_SPELLING, [](wxWindow* parent) -> COptionsPage* {
         return GetSpeller() ? new CSpellingOptionsPage(parent) : nullptr;
     });
+    RegisterGlobalOptionsPage();
     RegisterOptionsPage(OPTIONS_PAGE_INTERNET, [](wxWindow* parent) { return new CInternetOptionsDialog(parent); });
     RegisterOptionsPage(OPTIONS_PAGE_UPDATE, [](wxWindow* parent) { return new CUpdateOptionPage(parent); });
 }

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <thread>
 
+#include "app/App.h"
+#include "app/AppRegistry.h"
 #include "app/AppSettings.h"
 #include "app/BarSettings.h"
 #include "app/OptionsPages.h"
@@ -24,6 +26,7 @@
 #include "foundation/CommandIds.h"
 #include "foundation/FontUtil.h"
 #include "foundation/HelpTopic.h"
+#include "foundation/UtilFiles.h"
 #include "MainFrameFixture.h"
 #include "support/ClippedControls.h"
 #include "support/ScratchDataFolder.h"
@@ -133,7 +136,7 @@ TEST_F(OptionsDialogTest, TheTreeHoldsTheBuiltPagesInTheTablesOrder)
     CGlobalOptionsDialog dialog(nullptr, 64);
     wxTreeCtrl* tree = dialog.GetTree();
     EXPECT_EQ(Children(tree, tree->GetRootItem()),
-              (std::vector<std::string>{"Korvane Skill Level", "Internet", "E-mail", "Update"}));
+              (std::vector<std::string>{"Korvane Skill Level", "Misc", "Internet", "E-mail", "Update"}));
     EXPECT_EQ(Children(tree, Child(tree, tree->GetRootItem(), "E-mail")), (std::vector<std::string>{"Receiving"}));
     EXPECT_EQ(dialog.GetCurrentPage(), 0) << "64 and more open page 0";
     EXPECT_TRUE(level->IsShown());
@@ -312,6 +315,55 @@ TEST_F(OptionsDialogTest, InternetPageStoresTheTypedProxyOnOkAndNothingOnCancel)
         EXPECT_EQ(theAppSettings.autoHyperlinking, !ok);
         EXPECT_EQ(theAppSettings.useFtpProxy, 0);
     }
+}
+
+TEST_F(OptionsDialogTest, MiscPageSwitchesTheAutostartEntryAndStoresWhatWasTyped)
+{
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string keptConfig = oldConfig ? oldConfig : "";
+    setenv("XDG_CONFIG_HOME", (m_scratch.Path() + "config").c_str(), 1);
+    IAppUi ui;
+    CMemoryAppRegistry registry;
+    CApp app(ui, registry);
+    SetApp(&app);
+    const std::string entry = GetAutostartPath();
+    ASSERT_FALSE(app.IsStartWithWindows());
+
+    // Checked with OK: the entry is written; the marker left empty is "*", a threshold of 1 is 2.
+    theAppSettings.ticklerMarker = '#';
+    CGlobalOptionsDialog on(nullptr, OPTIONS_PAGE_MISC);
+    EXPECT_EQ(RunWithInput(on, [&] {
+                  return std::vector<std::string>{
+                      "mousemove " + Centre(on.FindWindow(1706)) + " click 1",
+                      "mousemove " + Centre(on.FindWindow(506)) + " click 1 key End BackSpace",
+                      "mousemove " + Centre(on.FindWindow(283)) + " click 1 key ctrl+a type 1",
+                      "mousemove " + Centre(on.FindWindow(IDC_DIALOG_OK)) + " click 1"};
+              }),
+              wxID_OK);
+    EXPECT_TRUE(FileExists(entry));
+    EXPECT_TRUE(app.IsStartWithWindows());
+    EXPECT_EQ(theAppSettings.ticklerMarker, '*');
+    EXPECT_EQ(theAppSettings.overstuffingThreshold, 2u);
+
+    // The page shows the entry's state; unchecked with OK removes it, Cancel keeps it.
+    for (const bool ok : {false, true}) {
+        CGlobalOptionsDialog off(nullptr, OPTIONS_PAGE_MISC);
+        bool shownChecked = false;
+        EXPECT_EQ(RunWithInput(off, [&] {
+                      shownChecked = static_cast<wxCheckBox*>(off.FindWindow(1706))->GetValue();
+                      return std::vector<std::string>{
+                          "mousemove " + Centre(off.FindWindow(1706)) + " click 1",
+                          "mousemove " + Centre(off.FindWindow(ok ? IDC_DIALOG_OK : IDC_DIALOG_CANCEL)) + " click 1"};
+                  }),
+                  ok ? wxID_OK : wxID_CANCEL);
+        EXPECT_TRUE(shownChecked);
+        EXPECT_EQ(FileExists(entry), !ok);
+    }
+    SetApp(nullptr);
+    if (oldConfig)
+        setenv("XDG_CONFIG_HOME", keptConfig.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(OptionsDialogTest, TheDayCountMustLieBetweenOneAndAHundred)
