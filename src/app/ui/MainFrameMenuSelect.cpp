@@ -50,13 +50,13 @@ void CMainFrame::OnMenuClose(wxMenuEvent& event)
 
 void CMainFrame::ShowMenuPrompt(std::uint32_t command)
 {
-    if (m_statusBar)
+    if (m_statusBar && !IsBeingDeleted())
         m_statusBar->SetPaneText(PANE_MESSAGE, GetCommandPrompt(command));
 }
 
 void CMainFrame::ShowIdlePrompt()
 {
-    if (!m_statusBar)
+    if (!m_statusBar || IsBeingDeleted())
         return;
     m_statusBar->SetPaneText(PANE_MESSAGE, std::string());
     if (IsStartupFinished())
