@@ -7,6 +7,8 @@
 #include "elements/ElemData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FontUtil.h"
+#include "foundation/StatusBarHooks.h"
+#include "foundation/WaitCursor.h"
 #include "foundation/ui/FontDialog.h"
 #include "views/ui/ElemView.h"
 
@@ -46,6 +48,16 @@ void CWxItemWindowHost::OnCurrentElementChanged(CElementData*, int)
 int CWxItemWindowHost::MeasureCaptionText(const std::string& text, bool formFont)
 {
     return CElementView::MeasureCaptionText(text, formFont);
+}
+
+void CWxItemWindowHost::SetStatusText(const std::string& text, bool programStatus)
+{
+    if (!HasMainStatusBar())
+        return;
+    if (programStatus)
+        ::SetStatusText(text);
+    else
+        GetMainStatusBar().SetPaneText(0, text);
 }
 
 void ApplyWindowCaptionSettings()

@@ -11,6 +11,8 @@ public:
     void FocusActivePane() override;
     void OnCurrentElementChanged(CElementData* element, int value) override;
     int MeasureCaptionText(const std::string& text, bool formFont) override;
+    // An item's label goes to the status bar's first pane; the program's status text redraws at once.
+    void SetStatusText(const std::string& text, bool programStatus) override;
 };
 
 // Item captions take the "lfWindowCaptions" font (the desktop's while the setting is its built-in

@@ -24,6 +24,7 @@ CMainFrame::CMainFrame(IMainFrameParts* parts)
     m_statusBar = new XStatusBar(this);
     SetStatusBar(m_statusBar);
     SetMainStatusBar(m_statusBar);
+    BindMenuPrompts();
     UpdateClock();
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);

@@ -18,6 +18,7 @@
 
 class CMenuMgr;
 class CMenuBarView;
+class CBuiltMenu;
 class CToolBarMgr;
 class CMarkWindow;
 class CSplitter;
@@ -172,6 +173,15 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnMore(wxCommandEvent& event);
+    // Opens a popup of the menu bar from the keyboard, as the user would reach it.
+    void ReopenMenu(const CBuiltMenu* built);
+    // The highlighted menu entry's prompt in the message pane; the idle text between entries.
+    void BindMenuPrompts();
+    void OnMenuHighlight(wxMenuEvent& event);
+    void OnMenuClose(wxMenuEvent& event);
+    void ShowMenuPrompt(std::uint32_t command);
+    // The message pane's text while no entry is highlighted: the current item's label.
+    void ShowIdlePrompt();
 
     std::unique_ptr<CMenuMgr> m_menuMgr;
     std::unique_ptr<CMenuBarView> m_menuView;

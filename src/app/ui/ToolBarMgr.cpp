@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/BarSettings.h"
+#include "app/CommandPrompts.h"
 #include "app/ToolbarButtons.h"
 #include "app/ui/ItemToolBarMgr.h"
 #include "app/ui/KvIcons.h"
@@ -80,6 +81,12 @@ void XToolBar::RemoveLastButton()
 const char* XToolBar::NameOf(const Button& button) const
 {
     return button.name ? button.name : ButtonName(button.command);
+}
+
+std::string XToolBar::TipOf(const Button& button) const
+{
+    std::string tip = GetCommandTip(button.command);
+    return tip.empty() ? std::string(NameOf(button)) : tip;
 }
 
 int XToolBar::CommandToIndex(std::uint32_t command) const
@@ -195,7 +202,7 @@ void XToolBar::OnMouse(wxMouseEvent& event)
         if (hit != m_hot) {
             m_hot = hit;
             const bool isButton = hit >= 0 && m_buttons[static_cast<std::size_t>(hit)].command;
-            SetToolTip(isButton ? CodePageToWx(NameOf(m_buttons[static_cast<std::size_t>(hit)])) : wxString());
+            SetToolTip(isButton ? CodePageToWx(TipOf(m_buttons[static_cast<std::size_t>(hit)])) : wxString());
             Refresh();
         }
         return;

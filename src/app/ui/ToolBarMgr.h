@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/RebarBands.h"
@@ -61,6 +62,8 @@ private:
     void OnContextCommand(wxCommandEvent& event);
 
     const char* NameOf(const Button& button) const;
+    // The string table's tip of the button's command, else the button's name.
+    std::string TipOf(const Button& button) const;
 
     CToolBarMgr* m_manager;
     int m_bandId;
