@@ -20,9 +20,11 @@ TEST(ProgramHostSlotsTest, TheProgramAnswersEverySlotThatMustBeAnswered)
     // The commands' selector is one of them, so the check below covers a linked MUST slot.
     ASSERT_NE(std::find(slots.begin(), slots.end(), &CommandsHost().selector), slots.end());
     EXPECT_TRUE(CommandsHost().selector.IsMust());
-    for (const CHostSlotBase* slot : slots)
-        if (slot->IsMust())
+    for (const CHostSlotBase* slot : slots) {
+        if (slot->IsMust()) {
             EXPECT_TRUE(slot->IsAnswered()) << "unanswered: " << slot->GetName();
+        }
+    }
 }
 
 TEST(ProgramHostSlotsTest, EverySlotIsNamedFolderColonConcern)
