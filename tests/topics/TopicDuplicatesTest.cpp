@@ -35,24 +35,24 @@ protected:
         TopicTest::TearDown();
     }
 
-    // A tree from a spec: children top down, separated by blanks; "T(...)" a topic with children,
+    // A tree from its shape: children top down, separated by blanks; "T(...)" a topic with children,
     // any other word a file link of that caption.
-    static void Fill(CCollectionData* topic, const std::string& spec, size_t& at)
+    static void Fill(CCollectionData* topic, const std::string& shape, size_t& at)
     {
-        while (at < spec.size() && spec[at] != ')') {
-            if (spec[at] == ' ') {
+        while (at < shape.size() && shape[at] != ')') {
+            if (shape[at] == ' ') {
                 ++at;
                 continue;
             }
-            size_t end = spec.find_first_of(" ()", at);
-            if (end == std::string::npos) end = spec.size();
-            const std::string word = spec.substr(at, end - at);
+            size_t end = shape.find_first_of(" ()", at);
+            if (end == std::string::npos) end = shape.size();
+            const std::string word = shape.substr(at, end - at);
             at = end;
             CElementData* child = nullptr;
-            if (at < spec.size() && spec[at] == '(') {
+            if (at < shape.size() && shape[at] == '(') {
                 CCollectionData* sub = NewTopic(word);
                 ++at;
-                Fill(sub, spec, at);
+                Fill(sub, shape, at);
                 ++at; // ')'
                 child = sub;
             } else {
