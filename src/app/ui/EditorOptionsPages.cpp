@@ -89,15 +89,15 @@ public:
         tabRow->Add(m_tabWidth, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, kGap);
         sizer->Add(tabRow, 0, wxALL, kGap);
 
-        m_lock = AddCheck(sizer, LockEncrypted, "Prevent changes to &encrypted text", m_values.lockEncryptedText);
-        m_pasteAsNote = AddCheck(sizer, PasteAsNote, "Always paste as a N&ote", m_values.alwaysPasteAsNote);
+        m_lock = AddBoldCheck(sizer, LockEncrypted, "Prevent changes to &encrypted text", m_values.lockEncryptedText, wxLEFT | wxRIGHT | wxTOP);
+        m_pasteAsNote = AddBoldCheck(sizer, PasteAsNote, "Always paste as a N&ote", m_values.alwaysPasteAsNote, wxLEFT | wxRIGHT | wxTOP);
         auto* transporter = new wxBoxSizer(wxHORIZONTAL);
         transporter->Add(new wxStaticText(this, wxID_ANY, "This also applies to the"), 0, wxALIGN_CENTER_VERTICAL);
         AddBoldLabel(this, transporter, IDC_TRANSPORTER, "Transporter", wxLEFT | wxALIGN_CENTER_VERTICAL);
         transporter->Add(new wxStaticText(this, wxID_ANY, "."), 0, wxALIGN_CENTER_VERTICAL);
         sizer->Add(transporter, 0, wxLEFT | wxRIGHT | wxBOTTOM, 3 * kGap);
         // Shown here: once its close box took the ruler away, only this brings it back.
-        m_ruler = AddCheck(sizer, Ruler, "Show Ruler in the Workspace", m_values.showRuler);
+        m_ruler = AddBoldCheck(sizer, Ruler, "Show Ruler in the Workspace", m_values.showRuler, wxLEFT | wxRIGHT | wxTOP);
         SetSizerAndFit(sizer);
 
         (m_values.tabType ? m_spaces : m_distance)->SetValue(true);
@@ -121,14 +121,6 @@ public:
     }
 
 private:
-    wxCheckBox* AddCheck(wxSizer* sizer, int id, const char* text, bool value)
-    {
-        auto* box = new wxCheckBox(this, id, text);
-        box->SetValue(value);
-        MakeLabelBold(box);
-        sizer->Add(box, 0, wxLEFT | wxRIGHT | wxTOP, kGap);
-        return box;
-    }
 
     // The field belongs to the mode shown so far; a value out of its range keeps that mode.
     void SwitchTabMode(int tabType)

@@ -49,13 +49,13 @@ public:
         m_identification = AddEdit(grid, IDC_IDENTIFICATION, "&Identification Name ",
                                    theAppSettings.remoteSharedFileAccessId, 200);
         sizer->Add(grid, 0, wxALL, kGap);
-        m_guide = AddCheck(sizer, IDC_STARTUP_GUIDE, "Show Startup &Guide each time you start Korvane",
+        m_guide = AddBoldCheck(sizer, IDC_STARTUP_GUIDE, "Show Startup &Guide each time you start Korvane",
                            theAppSettings.showBasics);
-        m_singleClick = AddCheck(sizer, IDC_SINGLE_CLICK, "Allow me to edit item captions using a &single click",
+        m_singleClick = AddBoldCheck(sizer, IDC_SINGLE_CLICK, "Allow me to edit item captions using a &single click",
                                  theAppSettings.editCaptionBySingleClick != 0);
-        m_openHere = AddCheck(sizer, IDC_OPEN_HERE, "&Open *.kvb files in this instance of Korvane",
+        m_openHere = AddBoldCheck(sizer, IDC_OPEN_HERE, "&Open *.kvb files in this instance of Korvane",
                               app && app->GetOpenFileInSecondInstance());
-        m_startAutomatically = AddCheck(sizer, IDC_START_AUTOMATICALLY, "Start Korvane automatically on windows startup",
+        m_startAutomatically = AddBoldCheck(sizer, IDC_START_AUTOMATICALLY, "Start Korvane automatically on windows startup",
                                         app && app->IsStartWithWindows());
         m_startAutomatically->Enable(app != nullptr);
         auto* limitRow = new wxBoxSizer(wxHORIZONTAL);
@@ -66,7 +66,7 @@ public:
         limitRow->Add(limitLabel, 0, wxALIGN_CENTER_VERTICAL);
         limitRow->Add(m_limit, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, kGap);
         sizer->Add(limitRow, 0, wxALL, kGap);
-        m_noTodoArchiving = AddCheck(sizer, IDC_NO_TODO_ARCHIVING, "Don't archive ToDo's or Ticklers",
+        m_noTodoArchiving = AddBoldCheck(sizer, IDC_NO_TODO_ARCHIVING, "Don't archive ToDo's or Ticklers",
                                      theAppSettings.doNotArchiveToDosEtc != 0);
         SetSizerAndFit(sizer);
     }
@@ -103,14 +103,6 @@ public:
     }
 
 private:
-    wxCheckBox* AddCheck(wxSizer* sizer, int id, const char* text, bool value)
-    {
-        auto* box = new wxCheckBox(this, id, text);
-        box->SetValue(value);
-        MakeLabelBold(box);
-        sizer->Add(box, 0, wxALL, kGap);
-        return box;
-    }
     wxTextCtrl* AddEdit(wxFlexGridSizer* grid, int id, const char* label, const std::string& value, int width)
     {
         grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);

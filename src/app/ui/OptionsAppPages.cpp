@@ -37,16 +37,6 @@ namespace {
 
 constexpr int kGap = 6;
 
-// A bold check box of a page in its own row.
-wxCheckBox* AddCheck(wxWindow* page, wxSizer* sizer, int id, const char* text, bool value)
-{
-    auto* box = new wxCheckBox(page, id, text);
-    box->SetValue(value);
-    MakeLabelBold(box);
-    sizer->Add(box, 0, wxALL, kGap);
-    return box;
-}
-
 // The desktop's program for the network settings, searched on PATH; empty when none is installed.
 wxString FindNetworkSettings()
 {
@@ -78,11 +68,11 @@ public:
     {
         const CAppSettings& s = theAppSettings;
         auto* sizer = new wxBoxSizer(wxVERTICAL);
-        m_jscript = AddCheck(this, sizer, IDC_JSCRIPT, "Allow &JavaScript in browser", s.allowJScript);
-        m_dropUrl = AddCheck(this, sizer, IDC_DROP_URL, "Create a Web Page item when dropping URL or HTML", s.pasteUrlAsWebPage);
+        m_jscript = AddBoldCheck(sizer, IDC_JSCRIPT, "Allow &JavaScript in browser", s.allowJScript);
+        m_dropUrl = AddBoldCheck(sizer, IDC_DROP_URL, "Create a Web Page item when dropping URL or HTML", s.pasteUrlAsWebPage);
         m_pasteHtml =
-            AddCheck(this, sizer, IDC_PASTE_HTML, "Create a Web Page item when pasting HTML into Selector", s.pasteHtmlAsWebPage);
-        m_hyperlinks = AddCheck(this, sizer, IDC_HYPERLINKS, "Launch my browser when a hyperlink is clicked", s.autoHyperlinking);
+            AddBoldCheck(sizer, IDC_PASTE_HTML, "Create a Web Page item when pasting HTML into Selector", s.pasteHtmlAsWebPage);
+        m_hyperlinks = AddBoldCheck(sizer, IDC_HYPERLINKS, "Launch my browser when a hyperlink is clicked", s.autoHyperlinking);
 
         auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "Proxy servers");
         box->GetStaticBox()->SetId(IDC_PROXY_GROUP);
@@ -177,7 +167,7 @@ public:
           m_days(theAppSettings.autoUpdatePeriod)
     {
         auto* sizer = new wxBoxSizer(wxVERTICAL);
-        m_newsBox = AddCheck(this, sizer, IDC_NEWS_PAGE, "Show the Quellmark news page every three months", m_newsPage != 0);
+        m_newsBox = AddBoldCheck(sizer, IDC_NEWS_PAGE, "Show the Quellmark news page every three months", m_newsPage != 0);
         auto* markRow = new wxBoxSizer(wxHORIZONTAL);
         m_markBox = new wxCheckBox(this, IDC_MARK_NEW, "Mark new features with an icon");
         m_markBox->SetValue(m_markNew);

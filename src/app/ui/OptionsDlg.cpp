@@ -1,6 +1,9 @@
 #include "app/ui/OptionsDlg.h"
 
+#include "foundation/ui/WindowUtilWx.h"
+
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -61,6 +64,16 @@ struct CGlobalOptionsDialog::Entry {
 COptionsPage::COptionsPage(wxWindow* parent, int dialogId, const wxString& title)
     : wxPanel(parent, dialogId), m_title(title)
 {
+}
+
+wxCheckBox* COptionsPage::AddBoldCheck(wxSizer* sizer, int id, const char* text, bool value, int sides)
+{
+    constexpr int kGap = 6;
+    auto* box = new wxCheckBox(this, id, text);
+    box->SetValue(value);
+    MakeLabelBold(box);
+    sizer->Add(box, 0, sides, kGap);
+    return box;
 }
 
 void RegisterOptionsPage(int number, OptionsPageMaker maker) { Makers()[number] = std::move(maker); }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class wxCheckBox;
+class wxSizer;
 class wxStaticText;
 class wxTreeCtrl;
 struct COptionsPageRow;
@@ -27,6 +29,11 @@ public:
     virtual void OnKillActive() {}
     virtual bool OnOK() { return true; }
     virtual void OnCancel() {}
+
+protected:
+    // A check box of the page with a bold label, in its own row of sizer with the pages' gap on
+    // the given sides.
+    wxCheckBox* AddBoldCheck(wxSizer* sizer, int id, const char* text, bool value, int sides = wxALL);
 
 private:
     wxString m_title;
