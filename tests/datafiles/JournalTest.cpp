@@ -389,9 +389,10 @@ TEST_F(JournalTest, OversizedJournalAsksOnceToSave)
     options.autoSaveActive = false;
     SetJournalOptions(options);
     CTestKeptAnswers kept;
+    // Making the file fills its journal already; that warning is the default host's.
+    auto file = MakeFile("w.kvb");
     CScriptMessageHost script({{"exceeds the recommended file size 1 MB.", Msg::IdYes},
                                {"Would you like to save now?", Msg::IdNo, true}});
-    auto file = MakeFile("w.kvb");
     AllowJournalSizeWarning();
     host.posted.clear();
     CElementData* a = Find(file.get(), "A");
