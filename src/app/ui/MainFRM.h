@@ -173,8 +173,6 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnMore(wxCommandEvent& event);
-    // Opens a popup of the menu bar from the keyboard, as the user would reach it.
-    void ReopenMenu(const CBuiltMenu* built);
     // The highlighted menu entry's prompt in the message pane; the idle text between entries.
     void BindMenuPrompts();
     void OnMenuHighlight(wxMenuEvent& event);

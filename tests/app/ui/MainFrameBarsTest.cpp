@@ -2,7 +2,6 @@
 
 #include <wx/menu.h>
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -205,11 +204,6 @@ TEST_F(MainFrameBarsTest, HighlightedMenuEntryShowsItsPromptUntilTheMenuCloses)
 TEST_F(MainFrameBarsTest, MoreChosenWithKeysShowsTheHiddenEntries)
 {
     OpenFrame(1);
-    std::vector<wxMenu*> opened;
-    m_frame->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
-        event.Skip();
-        opened.push_back(event.GetMenu());
-    });
     ASSERT_TRUE(MovePointerTo(m_frame, wxPoint(400, 300)));
     // Up from the first entry wraps to the last, "More".
     ASSERT_TRUE(XDoTool("key alt+f"));
@@ -223,43 +217,8 @@ TEST_F(MainFrameBarsTest, MoreChosenWithKeysShowsTheHiddenEntries)
         return bar->GetMenu(0)->FindItem(CommandToWxId(57602)) != nullptr;
     })) << "\"&Close\" did not appear in the File menu";
     EXPECT_EQ(bar->GetMenu(0)->FindItem(CommandToWxId(ID_MORE_MENU_ITEMS)), nullptr);
-    // The widened File menu (a menu made anew) opens again by itself.
-    EXPECT_TRUE(RunEventsUntil([&] { return std::count(opened.begin(), opened.end(), bar->GetMenu(0)) > 0; }));
-    ASSERT_TRUE(XDoTool("key Escape"));
-    RunEventsFor(200);
     ASSERT_TRUE(m_frame->SaveBarSettings());
     EXPECT_NE(SettingsText().find(",4,"), std::string::npos) << SettingsText();
-}
-
-// A widened submenu opens again through its menu: F10, Right to "F&ormat", Right into "&Stamp".
-TEST_F(MainFrameBarsTest, MoreInASubmenuOpensThatSubmenuAgain)
-{
-    OpenFrame(1);
-    std::vector<wxMenu*> opened;
-    m_frame->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
-        event.Skip();
-        opened.push_back(event.GetMenu());
-    });
-    auto stampMenu = [this]() -> wxMenu* {
-        wxMenuBar* bar = m_frame->GetMenuBar();
-        wxMenu* format = bar->GetMenu(static_cast<std::size_t>(bar->FindMenu("Format")));
-        wxMenuItem* stamp = format->FindItem(format->FindItem("Stamp"));
-        return stamp ? stamp->GetSubMenu() : nullptr;
-    };
-    ASSERT_TRUE(MovePointerTo(m_frame, wxPoint(400, 300)));
-    ASSERT_TRUE(XDoTool("key alt+o"));
-    RunEventsFor(300);
-    ASSERT_TRUE(XDoTool("key s"));
-    RunEventsFor(300);
-    ASSERT_TRUE(XDoTool("key Up"));
-    RunEventsFor(200);
-    ASSERT_TRUE(XDoTool("key Return"));
-    ASSERT_TRUE(RunEventsUntil([&] { return stampMenu() && stampMenu()->FindItem(CommandToWxId(715)); }))
-        << "\"Sequential &numbering\" did not appear in the Stamp menu";
-    EXPECT_TRUE(RunEventsUntil([&] { return std::count(opened.begin(), opened.end(), stampMenu()) > 0; }));
-    ASSERT_TRUE(XDoTool("key Escape"));
-    ASSERT_TRUE(XDoTool("key Escape"));
-    RunEventsFor(200);
 }
 
 // "More" may come from outside a menu (a posted command, a key): there is no menu to widen then.
