@@ -79,7 +79,8 @@ TEST_F(TimerWindow, StartStopAndCopyByRealClicks)
     }));
     ASSERT_TRUE(RunInputUntil(ClickOn(timer, CTimer::IDC_RESET) + " sleep 0.3 key Escape",
                               [] { return GetTimerWindow() == nullptr; }));
-    EXPECT_EQ(TimerWindowCount(), 0);
+    // The window itself goes when the events after its closing have run.
+    EXPECT_TRUE(RunEventsUntil([] { return TimerWindowCount() == 0; })) << TimerWindowCount();
 }
 
 // A count-down switched on by a real click ends in the blinking alarm above other windows; Stop
