@@ -84,6 +84,7 @@ constexpr CCommandRange kItemCommands[] = {
     {ItemCmd::RemoveLink, ItemCmd::RemoveLink, false},
     {ItemCmd::GoToLink, ItemCmd::GoToLink, false},
     {ItemCmd::Template, ItemCmd::Template, true},
+    {ItemCmd::MakeDefaultModel, ItemCmd::MakeDefaultModel, false},
     {ItemCmd::NewSameType, ItemCmd::NewSameType, false},
     {ItemCmd::CopyFrame, ItemCmd::CopyFrame, false},
     {ItemCmd::GoToEnd, ItemCmd::GoToEnd, false},

@@ -14,6 +14,7 @@
 #include "commands/InsertCommands.h"
 #include "commands/ItemViewCommands.h"
 #include "commands/MapCommands.h"
+#include "commands/NavigationCommands.h"
 #include "commands/NoteModeCommands.h"
 #include "commands/OutlineCommandTables.h"
 #include "commands/ProtectCommands.h"
@@ -58,6 +59,7 @@ const std::vector<CMainCommand>& GetMainCommands()
             MapCommands(),
             TileCommands(),
             HotSpotCommands(),
+            NavigationCommands(),
         };
         for (std::span<const CMainCommand> table : tables)
             list.insert(list.end(), table.begin(), table.end());

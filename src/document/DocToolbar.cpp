@@ -1,5 +1,6 @@
 // The buttons the item toolbar shows for a note.
 #include "document/DocData.h"
+#include "foundation/CommandIds.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ const CItemToolbarButton kNoteButtons[] = {
     {0, -1, "---- Separator", 0, 0},
     {704, 52, "Center", 0, kKindCommand},
     {712, 51, "Left Justify", 0, kKindCommand},
-    {1473, 118, "Indent Paragraph", 0, kKindCommand},
-    {1474, 119, "Unindent Paragraph", 0, kKindCommand},
+    {ID_INDENT_PARAGRAPH, 118, "Indent Paragraph", 0, kKindCommand},
+    {ID_UNINDENT_PARAGRAPH, 119, "Unindent Paragraph", 0, kKindCommand},
     {0, -1, "---- Separator", 0, 0},
     {784, 37, "Check Spelling", 0, kKindCommand},
     {1094, 76, "Thesaurus", 0, kKindCommand},

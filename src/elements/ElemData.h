@@ -367,7 +367,9 @@ public:
     void ToggleBookmark();
     // Makes the item its kind's default template, or no longer.
     void SetDefaultTemplateFlag(bool on);
-    virtual CElementData* FindBookmarks(bool fromTop);
+    // Makes the next bookmark below the item (forward) or above it current, going round the
+    // tree once; a beep and null when there is none.
+    virtual CElementData* FindBookmarks(bool forward);
     virtual CElementData* FindNextBookmark(CElementData* topic, bool flag);
 
     // ---- Sync record (bodies belong to the synchronisation subsystem) ----------------------
@@ -477,7 +479,8 @@ public:
     virtual void RegisterTemplate();
     virtual int GetDefaultTemplateIndex() const;
     virtual bool HasDefaultTemplate() const;
-    virtual void MakeDefaultTemplate();
+    // Asks, then makes the item the model of new items of its kind; false when not confirmed.
+    virtual bool MakeDefaultTemplate();
     // Prepares a copy of a template: the copy is writable.
     virtual void OnCopiedFromTemplate(CElementData* templ);
     virtual void NormalizeFolders();

@@ -10,6 +10,7 @@
 #include "elements/ElemDataInternal.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
 #include "foundation/UtilText.h"
 
 namespace {
@@ -165,12 +166,21 @@ void CElementData::SetTemplate(bool on)
     SetChanged(false, true);
 }
 
-void CElementData::MakeDefaultTemplate()
+bool CElementData::MakeDefaultTemplate()
 {
-    int index = GetDefaultTemplateIndex();
-    if (index < 0 || index >= DEFTPL_COUNT) return;
-    DefaultTemplates[index] = this;
-    SetChanged(false, true);
+    const ElementKindInfo* kind = FindElementKind(GetRuntimeClass()->m_lpszClassName);
+    ASSERT(kind && kind->takesPartInTemplates);
+    const int index = GetDefaultTemplateIndex();
+    if (!kind || !kind->takesPartInTemplates || index < 0 || index >= DEFTPL_COUNT) return false;
+    if (SafeMessageBox("Are you sure you want this item to be a model for all new items of this type?",
+                       Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
+        return false;
+    IElementSelectorHost& selector = GetElementSelectorHost();
+    if (CElementData* previous = DefaultTemplates[index]; previous && previous != this)
+        selector.RefreshSelectorLine(previous);
+    SetDefaultTemplateFlag(true);
+    selector.RefreshSelectorLine(this);
+    return true;
 }
 
 void CElementData::OnCopiedFromTemplate(CElementData* templ)

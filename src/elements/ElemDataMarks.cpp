@@ -209,13 +209,14 @@ CElementData* CElementData::FindNextBookmark(CElementData* topic, bool flag)
     return m_pParent ? m_pParent->FindNextBookmark(this, flag) : nullptr;
 }
 
-CElementData* CElementData::FindBookmarks(bool fromTop)
+CElementData* CElementData::FindBookmarks(bool forward)
 {
     COurWaitCursor wait("Looking for Bookmarks ...");
-    CElementData* found = m_pParent ? m_pParent->FindNextBookmark(this, true) : nullptr;
+    CElementData* found = m_pParent ? m_pParent->FindNextBookmark(this, forward) : nullptr;
     if (!found) {
+        // Round again: from the top below the root, or upwards from the bottom to the root.
         CElementData* root = GetElementHost().GetRootFile();
-        if (root) found = fromTop ? root->FindNextBookmark(root, true) : root->FindNextBookmark(nullptr, true);
+        if (root) found = forward ? root->FindNextBookmark(root, true) : root->FindNextBookmark(nullptr, false);
     }
     if (!found) {
         GetElementHost().Beep();

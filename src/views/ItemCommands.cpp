@@ -26,8 +26,17 @@ CElementData* CurrentTarget() { return ContextMenuItem ? ContextMenuItem : CElem
 bool IsEditableHere(CElementData* item) { return item && item->IsNotReadOnlyHere(); }
 bool IsFramed(CElementData* item) { return item->HasState(State::OperationsAllowed); }
 bool IsDivider(CElementData* item) { return item->GetTypeCode() == ET_DIVIDER; }
+// Whether the item's kind has a model for its new items, and the item is not that model yet.
+bool MayBecomeDefaultModel(CElementData* item)
+{
+    const ElementKindInfo* kind = FindElementKind(item->GetRuntimeClass()->m_lpszClassName);
+    return kind && kind->takesPartInTemplates && !item->HasDefaultTemplate();
+}
 
-void TraceFor(const std::string& what, CElementData* item) { LogUserAction((what + item->GetTypeName()).c_str()); }
+void TraceFor(const std::string& what, CElementData* item, const std::string& after = std::string())
+{
+    LogUserAction((what + item->GetTypeName() + after).c_str());
+}
 
 bool ToggleStyleCommand(CElementData* item, int command)
 {
@@ -241,6 +250,9 @@ bool UpdateItemCommand(CElementData* item, int command, CItemCommandState& s)
         s.enabled = gate && parent && !item->AsRecycleBin() && !item->IsInForeignRecycleBin(false) &&
                     !item->IsInsideFolderLink() && !parent->AsForm() && IsFramed(item);
         s.text = item->HasAttr(Attr::Template) ? "&Remove" : "&Add";
+    } else if (command == ItemCmd::MakeDefaultModel) {
+        s.enabled = gate && MayBecomeDefaultModel(item) && !item->AsRecycleBin() && !item->IsInForeignRecycleBin(false) &&
+                    !item->IsInsideFolderLink() && IsEditableHere(item);
     } else if (command == ItemCmd::NewSameType || command == ItemCmd::GoToEnd || command == ItemCmd::GoToWebAddress) {
         s.enabled = true;
     } else if (command == ItemCmd::CopyFrame) {
@@ -387,6 +399,13 @@ bool RunItemCommand(CElementData* item, int command)
             return true;
         item->SetTemplate(!item->HasAttr(Attr::Template));
         GetElementSelectorHost().RefreshSelectorLine(item);
+        return true;
+    }
+    if (command == ItemCmd::MakeDefaultModel) {
+        TraceFor("Make ", item, " default template");
+        CElementData* parent = item->GetParentElement();
+        if (!(parent && parent->IsReadOnly(false)) && MayBecomeDefaultModel(item))
+            item->MakeDefaultTemplate();
         return true;
     }
     if (command == ItemCmd::NewSameType) {

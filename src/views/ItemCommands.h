@@ -21,6 +21,7 @@ constexpr int Underline = ID_UNDERLINE;
 constexpr int Bold = ID_BOLD;
 constexpr int NewSameType = 785;
 constexpr int Template = 823;
+constexpr int MakeDefaultModel = ID_MAKE_DEFAULT_MODEL;
 constexpr int RemoveLink = ID_REMOVE_LINK;
 constexpr int CopyFrame = 871;
 constexpr int CreateLink = 925;

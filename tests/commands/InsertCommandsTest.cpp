@@ -157,7 +157,7 @@ TEST_F(InsertCommands, NewNotesAndTopicsAreWritableCopiesOfTheDefaultTemplates)
     letter->SetText("Dear reader,", false);
     letter->SetReadOnly(true);
     letter->SetCreatedTimeRaw(CTime(1000));
-    letter->MakeDefaultTemplate();
+    letter->SetDefaultTemplateFlag(true);
     CCollectionData* project = AddTopic(templates, "Project");
     AddNote(project, "Plan");
     project->SetTopicFlag(CCollectionData::TF_OVERSTUFF, true);

@@ -111,7 +111,7 @@ TEST_F(DeleteTest, SuppliedTopicsAreAskedTwice)
 TEST_F(DeleteTest, PreparationLeavesTheTemplateTables)
 {
     TestNote* model = AddNote(topic, "Model");
-    model->MakeDefaultTemplate();
+    CElementData::DefaultTemplates[DEFTPL_NOTE] = model;
     model->SetTemplate(true);
     ASSERT_EQ(CElementData::DefaultTemplates[DEFTPL_NOTE], model);
     ASSERT_EQ(CElementData::TemplateListCount, 1);

@@ -326,12 +326,15 @@ TEST_F(TopicMarksTest, BookmarkToggleUndoesAndIsFoundFromTheCurrentItem)
     a2->ToggleBookmark();
 
     // From a1 the next bookmark in walk order is a2, then b; past the last one the search
-    // starts again at the top.
+    // starts again at the top. Backwards it goes up, and from the first one round to the last.
     Find("a1")->MakeCurrent(false, false, 0);
-    EXPECT_EQ(CElementData::CurrentElement->FindBookmarks(false), a2);
+    EXPECT_EQ(CElementData::CurrentElement->FindBookmarks(true), a2);
     EXPECT_EQ(CElementData::CurrentElement, a2);
-    EXPECT_EQ(a2->FindBookmarks(false), b);
+    EXPECT_EQ(a2->FindBookmarks(true), b);
     EXPECT_EQ(b->FindBookmarks(true), a2);
+    EXPECT_EQ(b->FindBookmarks(false), a2);
+    EXPECT_EQ(a2->FindBookmarks(false), b);
+    EXPECT_EQ(Find("c")->FindBookmarks(false), b);
     EXPECT_EQ(marks.beeps, 0);
 
     b->ToggleBookmark();

@@ -274,6 +274,29 @@ TEST_F(ItemCommands, TemplateTextAndGoToEnd)
     EXPECT_EQ(CElementData::CurrentElement, &m_root);
 }
 
+TEST_F(ItemCommands, MakeDefaultModelAsksAndMovesTheModelOfTheKind)
+{
+    const std::string question = "Are you sure you want this item to be a model for all new items of this type?";
+    CItemCommandState state;
+    ASSERT_TRUE(UpdateItemCommand(m_notes[0], ItemCmd::MakeDefaultModel, state));
+    EXPECT_TRUE(state.enabled);
+    m_hosts.answer = Msg::IdCancel;
+    RunItemCommand(m_notes[0], ItemCmd::MakeDefaultModel);
+    EXPECT_EQ(m_hosts.questions, std::vector<std::string>{question});
+    EXPECT_EQ(CElementData::DefaultTemplates[DEFTPL_NOTE], nullptr);
+
+    m_hosts.answer = Msg::IdOk;
+    RunItemCommand(m_notes[0], ItemCmd::MakeDefaultModel);
+    EXPECT_EQ(CElementData::DefaultTemplates[DEFTPL_NOTE], m_notes[0]);
+    UpdateItemCommand(m_notes[0], ItemCmd::MakeDefaultModel, state);
+    EXPECT_FALSE(state.enabled); // already the model
+    RunItemCommand(m_notes[1], ItemCmd::MakeDefaultModel);
+    EXPECT_EQ(CElementData::DefaultTemplates[DEFTPL_NOTE], m_notes[1]);
+    EXPECT_EQ(m_hosts.questions.size(), 3u);
+
+    CElementData::DefaultTemplates[DEFTPL_NOTE] = nullptr;
+}
+
 TEST_F(ItemCommands, LockFromDeletingCountsOnTheAncestors)
 {
     MakeCurrent(m_notes[3]);

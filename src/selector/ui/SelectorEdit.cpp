@@ -33,7 +33,7 @@ namespace {
 constexpr int kUndoCaption = 112;
 constexpr int kUndoSplitTopic = 121;
 constexpr int kUndoInsert = 90;
-constexpr int kCommandToggleChildren = 836;
+constexpr int kCommandToggleChildren = ID_TOGGLE_CHILDREN;
 constexpr unsigned kCommandPaste = ID_EDIT_PASTE, kCommandPastePlain = ID_PASTE_PLAIN_TEXT;
 constexpr unsigned kStampCommands[] = {ID_STAMP_DATE, ID_STAMP_TIME, ID_STAMP_COUNT};
 constexpr unsigned kCommandSpellCheck = 61672;

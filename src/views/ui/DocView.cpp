@@ -169,7 +169,7 @@ CDocView::CDocView(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     : wxWindow(parent, id, pos, size, wxVSCROLL | wxHSCROLL | wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetCursor(wxCursor(wxCURSOR_IBEAM));
+    SetCursor(PointerCursor(wxCURSOR_IBEAM));
     SetCaret(new wxCaret(this, 1, 16));
     Bind(wxEVT_PAINT, &CDocView::OnPaint, this);
     Bind(wxEVT_SIZE, &CDocView::OnSize, this);
@@ -182,6 +182,11 @@ CDocView::CDocView(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     Bind(wxEVT_LEFT_DOWN, &CDocView::OnMouseDown, this);
     Bind(wxEVT_LEFT_DCLICK, &CDocView::OnMouseDown, this);
     Bind(wxEVT_MOTION, &CDocView::OnMouseMotion, this);
+    Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+        if (!HasCapture())
+            LeavePointer();
+        event.Skip();
+    });
     Bind(wxEVT_LEFT_UP, &CDocView::OnMouseUp, this);
     Bind(wxEVT_RIGHT_UP, &CDocView::OnRightUp, this);
     Bind(wxEVT_MENU, &CDocView::OnCommand, this);
@@ -239,6 +244,7 @@ void CDocView::SetQuickTextPopup(wxWindow* popup)
 void CDocView::AttachNote(CDocData* doc)
 {
     AttachElement(doc);
+    LeavePointer();
     ShowRuler();
     SetItemBackground(m_itemBackColor);
     Refresh();
@@ -743,6 +749,8 @@ void CDocView::OnMouseMotion(wxMouseEvent& event)
     if (!m_doc || !event.LeftIsDown() || !HasCapture()) {
         if (HasCapture() && !event.LeftIsDown())
             ReleaseMouse();
+        if (!event.LeftIsDown())
+            TrackPointer(event.GetPosition());
         return;
     }
     const int pos = PointToPosition(event.GetX(), event.GetY(), 0, nullptr);

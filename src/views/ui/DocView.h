@@ -3,10 +3,13 @@
 // the marked lines, keeps the system caret, turns keys into the note's typing and caret
 // operations, and prints the note or draws it into another device context.
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/bitmap.h>
+#include <wx/cursor.h>
 #include <wx/event.h>
 #include <wx/timer.h>
 #include <wx/window.h>
@@ -71,6 +74,12 @@ public:
     void InvalidateRulerMarker(int oldX, int newX);
     CRulerBar* GetRuler() const { return m_ruler; }
 
+    // The pointer (DocViewPointer.cpp): over a link the hand and its target as the tool tip and
+    // status line, over an attachment or another command the arrow, over the selection the move
+    // shape, elsewhere the I-beam. One cursor object a shape, so that the window's can be compared.
+    static const wxCursor& PointerCursor(wxStockCursor id);
+    uint32_t GetPointerHit() const { return m_pointerHit; }
+
     // Quick text: the caret's line (client coordinates, the caret's x) and the view's one open
     // popup, which tells the view when it opens and goes; the caret stays hidden meanwhile.
     wxRect GetCaretLineRect();
@@ -109,6 +118,10 @@ private:
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnMouseMotion(wxMouseEvent& event);
     void OnMouseWheel(wxMouseEvent& event);
+    void TrackPointer(const wxPoint& point);
+    void LeavePointer();
+    static wxStockCursor PointerShapeOf(uint32_t hit);
+    void ShowPointerTip(const std::string& text);
     void OnScroll(wxScrollWinEvent& event);
     void OnFocus(wxFocusEvent& event);
     void OnIdle(wxIdleEvent& event);
@@ -153,6 +166,8 @@ private:
     bool m_vbar = false, m_hbar = false;
     CDocEditor m_editor{*this}; // the caret keys by this view's lines
     bool m_linkPressed = false;
+    uint32_t m_pointerHit = 0;  // what lay under the pointer at its last move
+    std::string m_toolTipText;
     bool m_dragPending = false; // a press on the selection that may become its drag
     wxPoint m_pressPoint;
     int m_pressPosition = 0;

@@ -42,6 +42,7 @@
 #include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxCommandId.h"
 #include "support/ClippedControls.h"
+#include "support/RecordingStatusBar.h"
 #include "support/TestMessageHost.h"
 #include "views/ViewTestSupport.h"
 #include "views/ui/DocDialogs.h"
@@ -951,6 +952,63 @@ TEST_F(NoteWindow, ParagraphTabsAndFontDialogsChangeTheNoteByRealKeys)
 
     delete theDocUndoRedo;
     theDocUndoRedo = nullptr;
+}
+
+TEST_F(NoteWindow, ThePointerShowsWhatLiesUnderItByRealMoves)
+{
+    CRecordingBarScope status;
+    CCommentCmd link(CK_HYPERLINK);
+    link.SetField("Home", 0);
+    link.SetField("https://example.org/b", 1);
+    CCommentCmd mail(CK_RECIPIENT);
+    mail.SetField("Ann", 0);
+    mail.SetField("ann@example.org", 1);
+    const std::string text = "see " + link.GetText() + " or " + mail.GetText() + " plain words here$";
+    Attach(R(text));
+    const int linkAt = 4;
+    const int mailAt = static_cast<int>(text.find('\x01', linkAt + 1));
+    const int plainAt = static_cast<int>(text.find("plain"));
+    m_note.SetAnchor(plainAt);
+    m_note.SetCaretRaw(plainAt + 5);
+    m_view->LayOutTo(-1);
+    // The middle of the left half of the character or command at a position.
+    const auto pointAt = [&](int pos) {
+        const int line = m_view->LineFromPosition(pos);
+        return wxPoint(CDocLayout::SideMargin() + m_view->PositionToX(line, pos) + 3,
+                       m_view->m_rulerHeight + m_view->LineTop(line) + m_view->m_lines[line].height / 2);
+    };
+    const auto pointerIs = [&](wxStockCursor shape) {
+        return RunEventsUntil([&] { return m_view->GetCursor().IsSameAs(CDocView::PointerCursor(shape)); }, 3000);
+    };
+    struct Case {
+        const char* what;
+        int pos;
+        wxStockCursor shape;
+        std::string tip;
+        std::string statusLine;
+    };
+    const Case cases[] = {
+        {"plain text", 1, wxCURSOR_IBEAM, "", ""},
+        {"a hyperlink", linkAt, wxCURSOR_HAND, "https://example.org/b", "https://example.org/b"},
+        {"text after a link", mailAt - 2, wxCURSOR_IBEAM, "", "Ready"},
+        {"a recipient", mailAt, wxCURSOR_HAND, "ann@example.org", "ann@example.org"},
+        {"the selection", plainAt + 2, wxCURSOR_SIZING, "", "Ready"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(MovePointerTo(m_view, pointAt(c.pos)));
+        EXPECT_TRUE(pointerIs(c.shape));
+        EXPECT_EQ(std::string(m_view->GetToolTipText().utf8_str()), c.tip);
+        EXPECT_EQ(status.bar.statusLine, c.statusLine);
+    }
+    // Leaving the window takes the tool tip and the link's status line away.
+    ASSERT_TRUE(MovePointerTo(m_view, pointAt(linkAt)));
+    ASSERT_TRUE(pointerIs(wxCURSOR_HAND));
+    const wxPoint outside = m_frame->GetScreenRect().GetBottomRight() + wxPoint(40, 40);
+    ASSERT_TRUE(XDoTool("mousemove " + std::to_string(outside.x) + " " + std::to_string(outside.y)));
+    EXPECT_TRUE(RunEventsUntil([&] { return m_view->GetToolTipText().empty(); }, 3000));
+    EXPECT_EQ(status.bar.statusLine, "Ready");
+    EXPECT_EQ(m_view->GetPointerHit(), 0u);
 }
 
 TEST_F(NoteWindow, ASelectionBecomesAHyperlinkThroughTheLinkDialogByRealKeys)
