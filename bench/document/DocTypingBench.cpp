@@ -20,7 +20,7 @@
 #include <unistd.h>
 
 #include "../BenchText.h"
-#include "datafiles/DataFileHost.h"
+#include "datafiles/DataFilesHost.h"
 #include "datafiles/DataFileHosts.h"
 #include "datafiles/FileData.h"
 #include "datafiles/Journal.h"

@@ -9,7 +9,7 @@
 #include "app/CloneRegistry.h"
 #include "app/Closing.h"
 #include "app/ExternalRequests.h"
-#include "datafiles/DataFileHost.h"
+#include "datafiles/DataFilesHost.h"
 #include "datafiles/DataFileHosts.h"
 #include "datafiles/FileData.h"
 #include "datafiles/Journal.h"
@@ -29,7 +29,7 @@
 #include "platform/UiBridge.h"
 #include "topics/TopicFilter.h"
 #include "topics/TopicMenu.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/TopicsUndoHost.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // The hosts the application answers for the models; the program installs them
 // (program/ProgramHosts.h).
 
-#include "datafiles/DataFileHost.h"
+#include "datafiles/DataFilesHost.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppServices.h"
 

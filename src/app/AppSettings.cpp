@@ -31,7 +31,7 @@
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "platform/SafeFile.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "views/Speller.h"
 
 CAppSettings theAppSettings;

@@ -7,7 +7,7 @@
 
 #include "datafiles/AutoClose.h"
 #include "datafiles/Backup.h"
-#include "datafiles/DataFileHost.h"
+#include "datafiles/DataFilesHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/Journal.h"
 #include "datafiles/RemoteFile.h"
@@ -35,7 +35,8 @@ bool IHousekeepingHost::UpkeepCurrentNote()
     if (!doc || IsSavingThreadRunning())
         return false;
     // Only the note being edited in its editor, when nothing else holds it.
-    if (doc == GetDocumentInEditMode() && GetDocViewLink().IsEditorView(doc) && !doc->GetReadOnlySource()) {
+    if (doc == GetDocumentInEditMode() && DocumentHost().viewLink.Get().IsEditorView(doc) &&
+        !doc->GetReadOnlySource()) {
         CElementLocker locker(doc);
         if (locker.Lock(0))
             doc->ConvertUrlsToLinks(false);
@@ -45,7 +46,7 @@ bool IHousekeepingHost::UpkeepCurrentNote()
 
 bool IHousekeepingHost::IsAutoSaveActive() { return GetJournalOptions().autoSaveActive; }
 bool IHousekeepingHost::IsSavingThreadRunning() { return ::IsSavingThreadRunning(); }
-bool IHousekeepingHost::IsSearchRunning() { return GetDataFileHost().IsSearchRunning(); }
+bool IHousekeepingHost::IsSearchRunning() { return DataFilesHost().application.Get().IsSearchRunning(); }
 bool IHousekeepingHost::HasSeriesBackupPath() { return !GetSeriesBackupFolder().empty(); }
 void IHousekeepingHost::StartSecondaryBackup() { ::StartSecondaryBackup(); }
 bool IHousekeepingHost::AutoCloseInactiveFiles(time_t now) { return ::AutoCloseInactiveFiles(now); }

@@ -13,7 +13,7 @@
 #include "selector/SelectorLines.h"
 #include "topics/CollData.h"
 #include "topics/ElementKinds.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/Undo.h"
 #include "views/ItemCreation.h"
 
@@ -667,7 +667,7 @@ bool OnUpdateTopicNumbering(const CCommandScope& scope)
     CCollectionData* topic = item ? item->AsCollection() : nullptr;
     if (!topic || topic->IsReadOnlyQuick() || topic->AsFolderLink())
         return false;
-    return !topic->AsFile() || GetTopicHost().IsFileLoaded(topic);
+    return !topic->AsFile() || TopicsHost().dataFiles.Get().IsFileLoaded(topic);
 }
 
 void OnTopicNumbering(const CCommandScope& scope)

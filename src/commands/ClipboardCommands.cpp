@@ -253,6 +253,16 @@ void UpdateInsertFromClipboard(int, CItemCommandState& state)
                     topic->CanDo(Op::PasteCheck2);
 }
 
+const CMainCommand kClipboardCommands[] = {
+    {ClipboardCmd::Cut, &RunCut, &UpdateCut},
+    {ClipboardCmd::Copy, &RunCopy, &UpdateCopy},
+    {ClipboardCmd::Paste, &RunPaste, &UpdatePaste},
+    {ClipboardCmd::PastePlainText, &RunPaste, &UpdatePaste},
+    {ClipboardCmd::InsertFromClipboard, &RunInsertFromClipboard, &UpdateInsertFromClipboard},
+};
+
+} // namespace
+
 CElementData* MakePastedNote(const std::string& text, UINT format)
 {
     CElementData* created = CreateElementOfType(ET_NOTE);
@@ -275,18 +285,6 @@ CElementData* MakePastedNote(const std::string& text, UINT format)
     note->SetCaret(0);
     return note;
 }
-
-const CMainCommand kClipboardCommands[] = {
-    {ClipboardCmd::Cut, &RunCut, &UpdateCut},
-    {ClipboardCmd::Copy, &RunCopy, &UpdateCopy},
-    {ClipboardCmd::Paste, &RunPaste, &UpdatePaste},
-    {ClipboardCmd::PastePlainText, &RunPaste, &UpdatePaste},
-    {ClipboardCmd::InsertFromClipboard, &RunInsertFromClipboard, &UpdateInsertFromClipboard},
-};
-
-} // namespace
-
-void RegisterPastedNotes() { SetPastedNoteMaker(&MakePastedNote); }
 
 std::span<const CMainCommand> ClipboardCommands() { return kClipboardCommands; }
 

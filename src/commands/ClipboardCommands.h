@@ -34,5 +34,6 @@ std::vector<CPasteSpecialEntry> GetPasteSpecialEntries(const COleDataSource& dat
 // The dialog that chooses is CommandsHost().dialogs.ChoosePasteSpecial.
 void OnInsertFromClipboard();
 
-// Lets pasted text of several lines become a note (the note kind lives above the topics).
-void RegisterPastedNotes();
+// A note of pasted text of several lines (the note kind lives above the topics); null when none
+// could be made.
+CElementData* MakePastedNote(const std::string& text, UINT format);

@@ -13,7 +13,7 @@
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
 #include "topics/CollData.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/Undo.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "selector/SelectorLines.h"
 #include "topics/CollData.h"
 #include "topics/ElementKinds.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/TopicSort.h"
 #include "topics/Undo.h"
 
@@ -304,7 +304,7 @@ void SplitNote(CElementData* item)
         return;
     const int before = topic->GetChildCount(1);
     COurWaitCursor wait("Splitting...");
-    std::string delimiter = GetTopicHost().GetNoteDelimiter();
+    std::string delimiter = TopicsHost().settings.Get().GetNoteDelimiter();
     if (delimiter.empty() || !FindNoCaseSkipCommands(delimiter.c_str(), note->GetTextRef().c_str())) {
         if (SafeMessageBox("The Note delimiter (as in Tools | Options | Editor) was not found.\nSplit at every line?",
                            Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)

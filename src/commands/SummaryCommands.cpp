@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/AppSettings.h"
+#include "commands/ClipboardCommands.h"
 #include "commands/CommandFrame.h"
 #include "commands/CommandsHost.h"
 #include "document/DocCmd.h"
@@ -14,6 +15,7 @@
 #include "topics/CollData.h"
 #include "topics/ElementKinds.h"
 #include "topics/Undo.h"
+#include "topics/TopicsHost.h"
 #include "views/ItemSummary.h"
 
 namespace {
@@ -79,13 +81,31 @@ COutlineSummaryOptions OutlineSummaryOptionsFromSettings()
     return options;
 }
 
-void RegisterTopicToNote()
+namespace {
+
+class CCommandsNoteMaking : public ITopicNoteMaking
 {
-    SetTopicToNoteConverter([](CCollectionData& topic) {
-        return ConvertTopicToNote(&topic, OutlineSummaryOptionsFromSettings());
-    });
-    SetTopicSummaryBuilder(
-        [](CCollectionData& topic) { return BuildSummary(&topic, true, OutlineSummaryOptionsFromSettings()); });
+public:
+    CElementData* MakePastedNote(const std::string& text, UINT format) override
+    {
+        return ::MakePastedNote(text, format);
+    }
+    int ConvertTopicToNote(CCollectionData& topic) override
+    {
+        return ::ConvertTopicToNote(&topic, OutlineSummaryOptionsFromSettings());
+    }
+    CCollectionData* BuildTopicSummary(CCollectionData& topic) override
+    {
+        return BuildSummary(&topic, true, OutlineSummaryOptionsFromSettings());
+    }
+};
+
+} // namespace
+
+ITopicNoteMaking& CommandsNoteMaking()
+{
+    static CCommandsNoteMaking making;
+    return making;
 }
 
 bool OnUpdateSummary(const CCommandScope& scope)

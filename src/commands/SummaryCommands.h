@@ -20,9 +20,11 @@ void StoreSummaryOptions(const CSummarySettings& options);
 struct COutlineSummaryOptions;
 COutlineSummaryOptions OutlineSummaryOptionsFromSettings();
 std::string GetCaptionLevelFont(int level);
-// Topics changed into notes, and topics dropped into notes, become their outline summary with the
-// options of the settings.
-void RegisterTopicToNote();
+// The notes the commands make for the topics (TopicsHost().noteMaking): pasted text, and topics
+// changed into notes or dropped into notes as their outline summary with the options of the
+// settings. The program installs them.
+class ITopicNoteMaking;
+ITopicNoteMaking& CommandsNoteMaking();
 
 bool OnUpdateSummary(const CCommandScope& scope);
 void OnSummary(const CCommandScope& scope);

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "datafiles/BodyCipher.h"
+#include "datafiles/DataFilesHost.h"
 #include "foundation/AppUtil.h"
 
 const std::uint8_t CipherCheckBlock[8] = {'K', 'V', 'C', 'H', 'E', 'C', 'K', '1'};
@@ -162,17 +162,20 @@ private:
     std::unique_ptr<DES> m_des;
 };
 
-std::unique_ptr<IBodyCipher> MakeDesBodyCipher(const char* password, bool encrypt)
+class CDesBodyCipherMaker : public IBodyCipherMaker
 {
-    return std::make_unique<DesBodyCipher>(password, encrypt);
-}
+public:
+    std::unique_ptr<IBodyCipher> MakeBodyCipher(const char* password, bool encrypt) override
+    {
+        return std::make_unique<DesBodyCipher>(password, encrypt);
+    }
+    const std::uint8_t* GetCheckBlock() override { return CipherCheckBlock; }
+};
 
 } // namespace
 
 void RegisterDesBodyCipher()
 {
-    BodyCipherProvider provider;
-    provider.make = &MakeDesBodyCipher;
-    provider.checkBlock = CipherCheckBlock;
-    RegisterBodyCipher(provider);
+    static CDesBodyCipherMaker maker;
+    DataFilesHost().bodyCipher.Install(&maker);
 }

@@ -431,5 +431,5 @@ void ForgetNotePasswords()
 void RegisterNoteCipher()
 {
     static CNoteCipher cipher;
-    SetNoteCipher(&cipher);
+    DocumentHost().cipher.Install(&cipher);
 }

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "datafiles/DataFileHost.h"
+#include "datafiles/DataFilesHost.h"
 #include "datafiles/FileDataInternal.h"
 #include "foundation/UtilFiles.h"
 
@@ -74,7 +74,7 @@ bool HasAttachmentFolderFiles(const std::string& dataFilePath)
 std::string CCopiedInTempFilePasswordProvider::GetPassword(CFileData* /*item*/)
 {
     std::string password;
-    if (!GetDataFileHost().AskPassword(kPasswordQuestion, password))
+    if (!DataFilesHost().application.Get().AskPassword(kPasswordQuestion, password))
         password.clear();
     return password;
 }
@@ -87,7 +87,7 @@ void RemoveSelfContainedCopy(const std::string& copyPath)
 
 std::string MakeSelfContainedCopy(const std::string& dataFilePath)
 {
-    if (!GetDataFileHost().CanTakeAttachmentsIn())
+    if (!DataFilesHost().application.Get().CanTakeAttachmentsIn())
         return {};
     // A private folder: no other user can put a file or a link in the copy's place.
     const std::string folder = MakePrivateFolder();
@@ -109,7 +109,7 @@ std::string MakeSelfContainedCopy(const std::string& dataFilePath)
         item.SetPasswordProvider(&provider);
         if (item.LoadWithProgress(OF_NO_CREATE) < 0)
             return fail();
-        GetDataFileHost().TakeAttachmentsIn(&item);
+        DataFilesHost().application.Get().TakeAttachmentsIn(&item);
         item.SetFileFlag(FDF_CONTENT_CHANGED, true);
         const int32_t code = item.Save(true);
         item.CloseFile();

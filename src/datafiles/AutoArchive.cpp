@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "datafiles/DataFileHost.h"
+#include "datafiles/DataFilesHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/ItemArchiver.h"
 #include "datafiles/Journal.h"
@@ -119,7 +119,7 @@ void CFileData::AutoArchive(time_t now)
         ShowPopupInfo(text);
         return;
     }
-    if (!GetDataFileHost().ConfirmAutoArchive(this))
+    if (!DataFilesHost().application.Get().ConfirmAutoArchive(this))
         return;
 
     COurWaitCursor wait("Archiving...");

@@ -12,7 +12,7 @@
 #include <memory>
 #include <mutex>
 
-#include "datafiles/DataFileHost.h"
+#include "datafiles/DataFilesHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataInternal.h"
 #include "datafiles/FileFormat.h"
@@ -43,7 +43,7 @@ constexpr uint32_t kMainThreadSaveLockMs = 500;
 // Names the data file a series folder belongs to, so that series of same-titled files never mix.
 constexpr const char* kOwnerFileName = "kv_owner.txt";
 
-int64_t Now() { return GetDataFileHost().GetBackupClock(); }
+int64_t Now() { return DataFilesHost().application.Get().GetBackupClock(); }
 
 bool IsFolder(const std::string& path)
 {
@@ -641,7 +641,7 @@ void CopyEveryFile(bool backup)
                 code = FE_NO_FILE | FE_WRITING;
             } else {
                 const std::string suggested = GetFolderPart(item->GetFullPath()) + GetFileTitlePart(item->GetFullPath()) + "_ls";
-                const std::string target = GetDataFileHost().ChooseCopyTarget(item, suggested);
+                const std::string target = DataFilesHost().application.Get().ChooseCopyTarget(item, suggested);
                 code = CreateCopyAs(item, target);
             }
         }

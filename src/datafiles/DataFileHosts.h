@@ -8,7 +8,7 @@
 #include "datafiles/FileList.h"
 #include "datafiles/Journal.h"
 #include "elements/ElemHost.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/Undo.h"
 
 class CDataFilesElementHost : public IElementDataFileHost
@@ -41,7 +41,7 @@ public:
     }
 };
 
-class CDataFilesTopicHost : public ITopicHost
+class CDataFilesTopicHost : public ITopicDataFiles
 {
 public:
     void JournalChildChange(CElementData* element, int kind) override { JournalRecordChange(element, kind); }

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "datafiles/DataFileHost.h"
+#include "datafiles/DataFilesHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataInternal.h"
 #include "datafiles/FileFormat.h"
@@ -20,14 +20,14 @@
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "topics/KorvaneArchive.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 
 namespace {
 
 constexpr std::size_t MaxPasswordLength = 21;
 
-int32_t ThreadArchiveError() { return GetTopicHost().GetArchiveErrorCode(); }
-void SetThreadArchiveError(int32_t code) { GetTopicHost().SetArchiveErrorCode(code); }
+int32_t ThreadArchiveError() { return TopicsHost().dataFiles.Get().GetArchiveErrorCode(); }
+void SetThreadArchiveError(int32_t code) { TopicsHost().dataFiles.Get().SetArchiveErrorCode(code); }
 
 // A copy of a password that is zero-filled when it goes.
 class CPasswordText
@@ -238,7 +238,8 @@ FileResult CFileData::AttachReadingStream()
             if (CompactPath(path, compact, 51))
                 path = compact;
         }
-        if (!GetDataFileHost().AskPassword(path + "\nThis file is encrypted. Please enter its password:", candidate)) {
+        const std::string question = path + "\nThis file is encrypted. Please enter its password:";
+        if (!DataFilesHost().application.Get().AskPassword(question, candidate)) {
             std::fill(candidate.begin(), candidate.end(), '\0');
             return FE_CANCELED;
         }

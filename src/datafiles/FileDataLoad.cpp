@@ -7,7 +7,7 @@
 #include <cstring>
 #include <thread>
 
-#include "datafiles/DataFileHost.h"
+#include "datafiles/DataFilesHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/RemoteFile.h"
 #include "datafiles/Salvage.h"
@@ -27,7 +27,7 @@
 #include "foundation/WaitCursor.h"
 #include "platform/File.h"
 #include "platform/UiBridge.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ constexpr std::uint64_t FourGiB = 4ull << 30;
 
 } // namespace
 
-bool IsSearchRunning() { return GetDataFileHost().IsSearchRunning(); }
+bool IsSearchRunning() { return DataFilesHost().application.Get().IsSearchRunning(); }
 
 namespace {
 
@@ -53,7 +53,10 @@ std::string TitleText(int id)
     }
 }
 
-bool RunDataFileDialog(CDataFileDialogRequest& request) { return GetDataFileHost().ShowDataFileDialog(request); }
+bool RunDataFileDialog(CDataFileDialogRequest& request)
+{
+    return DataFilesHost().application.Get().ShowDataFileDialog(request);
+}
 
 bool HoldsInvalidNameCharacter(const std::string& name)
 {
@@ -166,7 +169,8 @@ FileResult CFileData::OpenFileHandle(std::string& path, bool& readOnly, bool wri
             if (options & OF_RECOVER) {
                 SafeMessageBox("File not found:\n" + path, Msg::IconStop);
                 std::string source;
-                const int answer = GetDataFileHost().AskRecovery(path, GetRecoverySources(this), source);
+                IDataFileHost& host = DataFilesHost().application.Get();
+                const int answer = host.AskRecovery(path, GetRecoverySources(this), source);
                 if (answer == 0) {
                     // The chosen backup is copied, never used up.
                     if (!FileExists(source) || !CopyWholeFile(source, path))
@@ -306,7 +310,7 @@ FileResult CFileData::LoadWithProgress(int options)
                 if (FileExists(GetJournalPath(this)))
                     GetJournal()->Restore();
                 SeriesBackupAfterLoad(this);
-                GetDataFileHost().OnDataFileLoaded(this);
+                DataFilesHost().application.Get().OnDataFileLoaded(this);
             }
         }
     }
@@ -425,7 +429,7 @@ bool CFileData::Close(bool save)
     }
     SetFileFlag(FDF_ARCHIVING, archiving);
     m_pFileContexts = std::make_unique<CContextIDs>();
-    GetTopicHost().OnTopicChildrenChanged(this);
+    TopicsHost().map.Get().OnTopicChildrenChanged(this);
     SetPassword(nullptr);
     if (m_pMonitor)
         m_pMonitor->Stop();

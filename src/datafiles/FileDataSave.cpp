@@ -17,7 +17,7 @@
 #include <chrono>
 #include <thread>
 
-#include "datafiles/DataFileHost.h"
+#include "datafiles/DataFilesHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataInternal.h"
 #include "datafiles/FileError.h"
@@ -48,7 +48,7 @@ constexpr int BusyBudget = 30;
 
 bool Fault(SaveFaultStep step)
 {
-    return GetDataFileHost().FailSaveStep(step);
+    return DataFilesHost().application.Get().FailSaveStep(step);
 }
 
 bool IsInside(CElementData* item, CElementData* scope)

@@ -8,7 +8,7 @@
 #include "foundation/UtilFiles.h"
 #include "platform/File.h"
 #include "topics/CollData.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 
 namespace {
 

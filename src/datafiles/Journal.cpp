@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "datafiles/Crc32.h"
-#include "datafiles/DataFileHost.h"
-#include "datafiles/BodyCipher.h"
+#include "datafiles/DataFilesHost.h"
+#include "datafiles/DataFilesHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataInternal.h"
 #include "datafiles/FileFormat.h"
@@ -458,10 +458,10 @@ void CImmediateBackupQueue::Encipher(std::vector<uint8_t>& payload, bool encrypt
 void CImmediateBackupQueue::EncipherInPlace(uint8_t* bytes, size_t size, bool encrypt)
 {
     const char* password = m_pOwner->GetKeptPassword();
-    const BodyCipherProvider* provider = GetBodyCipher();
-    if (!password || !provider || !provider->make)
+    std::unique_ptr<IBodyCipher> cipher =
+        password ? DataFilesHost().bodyCipher.Get().MakeBodyCipher(password, encrypt) : nullptr;
+    if (!cipher)
         throw CArchiveException(CArchiveException::generic);
-    std::unique_ptr<IBodyCipher> cipher = provider->make(password, encrypt);
     for (size_t i = 0; i < size; i += 8)
         cipher->TransformInPlace(bytes + i);
 }
@@ -574,7 +574,7 @@ bool CImmediateBackupQueue::Record(CElementData* item, int kind)
             kind = JK_CHANGED;
         } else if (kind == JK_INSERTED) {
             item->GetElementUuid();
-        } else if (kind == JK_CHANGED && GetDataFileHost().GetTypingItem() == item) {
+        } else if (kind == JK_CHANGED && DataFilesHost().application.Get().GetTypingItem() == item) {
             if (item == m_pPending && IsLiveElement(m_pPending, m_nPendingSerial)) {
                 ++m_nPendingCount;
             } else {

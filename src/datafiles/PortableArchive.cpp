@@ -12,7 +12,7 @@
 #include "foundation/Messages.h"
 #include "platform/File.h"
 #include "topics/KorvaneArchive.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -49,7 +49,7 @@ CElementData* PortableCopy(CElementData* item)
         item->Archive(ar);
         ar.Close();
     }
-    if (GetTopicHost().GetArchiveErrorCode() < 0)
+    if (TopicsHost().dataFiles.Get().GetArchiveErrorCode() < 0)
         return nullptr;
     std::vector<BYTE> bytes = memory.Detach();
     CMemFile in(bytes.data(), bytes.size());
@@ -64,7 +64,7 @@ int32_t AppendByLoading(const std::string& path, CElementData* item)
 {
     CElementData* copy = PortableCopy(item);
     if (!copy) {
-        GetTopicHost().SetArchiveErrorCode(0);
+        TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);
         return FE_WRITE_FAILED | FE_WRITING;
     }
     CFileData file;
@@ -127,16 +127,16 @@ int32_t AppendElementToFile(const std::string& pathIn, CElementData* item)
     if (CFileData* open = FindOpenFile(path, false); open && open->HasFileFlag(FDF_KEEP_GENERATION))
         version = VersionOfGeneration(open->GetFormatGeneration());
     SetWriteVersion(version);
-    GetTopicHost().SetArchiveErrorCode(0);
+    TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);
     int32_t result = 0;
     try {
         CKorvaneArchive ar(&file, CArchive::store, 4096);
         item->Archive(ar);
-        if (GetTopicHost().GetArchiveErrorCode() < 0) {
+        if (TopicsHost().dataFiles.Get().GetArchiveErrorCode() < 0) {
             TraceOut("CElementData::Archive: corruption error\n");
             SafeMessageBox("The serialized item contains too many elements.", Msg::IconStop);
-            result = GetTopicHost().GetArchiveErrorCode();
-            GetTopicHost().SetArchiveErrorCode(0);
+            result = TopicsHost().dataFiles.Get().GetArchiveErrorCode();
+            TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);
             ar.Abort();
         } else {
             ar.Close();

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "datafiles/DataFileHost.h"
+#include "datafiles/DataFilesHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileList.h"
 #include "datafiles/FileDataInternal.h"
@@ -210,7 +210,7 @@ DataFileKind DataFileKindOfPath(const std::string& path)
 
 FileResult CFileData::TranslatePreviousFormat()
 {
-    IDataFileHost& host = GetDataFileHost();
+    IDataFileHost& host = DataFilesHost().application.Get();
     const std::string path = GetFullPath();
     std::vector<char> header(kZqHeaderSize);
     if (m_pFile->Read(header.data(), UINT(kZqHeaderSize)) != kZqHeaderSize ||
@@ -294,7 +294,7 @@ FileResult CFileData::TranslateOlderProduct()
         at = size_t(end - bytes.begin()) + 1;
         if (!expect('\r') || !expect('\n'))
             return FE_READ_FAILED;
-        cards.Add(GetDataFileHost().ImportOlderProductCard(numbers, text));
+        cards.Add(DataFilesHost().application.Get().ImportOlderProductCard(numbers, text));
     }
     cards.Finish();
     return 0;
@@ -343,7 +343,7 @@ FileResult CFileData::Load(bool interactive)
 
 FileResult CFileData::LoadTranslated(DataFileKind kind, bool interactive)
 {
-    IDataFileHost& host = GetDataFileHost();
+    IDataFileHost& host = DataFilesHost().application.Get();
     if (interactive)
         host.SetImportOldTicklers(SafeMessageBox("You are opening an old-format file. Do you want to add old "
                                                  "ticklers to the new Calendar?",

@@ -177,7 +177,7 @@ bool CRemoteFile::AskLoginIfNeeded()
     int32_t remember = m_nSavePassword;
     COurWaitCursor wait("Connecting to Remote Site...");
     const int answer = AskOnUiThread("Authentication", [&] {
-        return GetRemoteTransferHost().AskLogin(user, password, remember) ? 1 : 2;
+        return DataFilesHost().remoteTransfers.Get().AskLogin(user, password, remember) ? 1 : 2;
     });
     if (answer != 1) {
         WipeSecret(password);
@@ -380,7 +380,7 @@ protected:
         WipeSecret(m_strPassword);
         if (!m_nRelease) {
             const std::string path = m_strLocalPath;
-            PostToUiThread([path, result] { GetRemoteTransferHost().OnLockRefreshed(path, result); });
+            PostToUiThread([path, result] { DataFilesHost().remoteTransfers.Get().OnLockRefreshed(path, result); });
         }
         return 0;
     }
@@ -399,8 +399,8 @@ private:
             login.password = m_strPassword;
         }
         login.passive = m_bPassiveMode;
-        login.proxy = GetRemoteTransferHost().GetFtpProxy();
-        login.agent = GetRemoteTransferHost().GetAgentName();
+        login.proxy = DataFilesHost().remoteTransfers.Get().GetFtpProxy();
+        login.agent = DataFilesHost().remoteTransfers.Get().GetAgentName();
         CFtpConnection connection;
         connection.SetCancel([] { return IsCancellingAllTransfers(); });
         if (!connection.Connect(login)) return -1;

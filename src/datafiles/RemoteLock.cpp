@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "datafiles/DataFilesHost.h"
 #include "datafiles/RemoteTransferSite.h"
 #include "foundation/Messages.h"
 #include "platform/File.h"
@@ -11,7 +12,6 @@ namespace {
 
 std::mutex g_nameLock;
 std::string g_identificationName;
-CIdentificationAsker g_asker;
 
 constexpr int64_t kAbandonedMinutes = 31;
 // A guard folder left by a taker that died is broken after this many seconds.
@@ -89,27 +89,20 @@ void SetRemoteIdentificationName(const std::string& name)
     g_identificationName = name;
 }
 
-void SetIdentificationNameAsker(CIdentificationAsker asker)
-{
-    std::lock_guard<std::mutex> lock(g_nameLock);
-    g_asker = std::move(asker);
-}
-
 bool EnsureRemoteIdentificationName()
 {
-    CIdentificationAsker asker;
     {
         std::lock_guard<std::mutex> lock(g_nameLock);
         if (!g_identificationName.empty()) return true;
-        asker = g_asker;
     }
-    if (!asker) return false;
+    if (DataFilesHost().identification.HoldsDefault()) return false;
+    IIdentificationNameAsker& asker = DataFilesHost().identification.Get();
     std::string name;
     const int answer = AskOnUiThread("Specify Identification Name", [&] {
         // Another thread may have asked meanwhile.
         name = GetRemoteIdentificationName();
         if (!name.empty()) return 1;
-        return asker(name) && !name.empty() ? 1 : 2;
+        return asker.AskIdentificationName(name) && !name.empty() ? 1 : 2;
     });
     if (answer != 1 || name.empty()) return false;
     std::lock_guard<std::mutex> lock(g_nameLock);

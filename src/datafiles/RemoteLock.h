@@ -5,7 +5,6 @@
 // another editor is never deleted.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "platform/Time.h"
@@ -15,11 +14,8 @@ class CFtpConnection;
 // The editor's identification name, shared by every thread.
 std::string GetRemoteIdentificationName();
 void SetRemoteIdentificationName(const std::string& name);
-// The dialog that asks for the name ("Specify Identification Name"); it runs on the
-// user-interface thread only, whichever thread needs the name. Null: nobody can be asked.
-using CIdentificationAsker = std::function<bool(std::string& name)>;
-void SetIdentificationNameAsker(CIdentificationAsker asker);
-// True when a name is known, asking for it once when it is empty.
+// True when a name is known, asking for it once when it is empty (DataFilesHost().identification;
+// none installed: nobody can be asked).
 bool EnsureRemoteIdentificationName();
 
 // "dir/name.kvb" -> "dir/name.log"; the temporary name adds minute + 10 x second of now.

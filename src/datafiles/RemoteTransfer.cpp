@@ -24,9 +24,6 @@ namespace {
 constexpr size_t kBlock = 1024;
 const char kNoBreakSpace[] = "\xA0";
 
-IRemoteTransferHost g_defaultHost;
-IRemoteTransferHost* g_host = nullptr;
-
 std::string AfterLastSlash(const std::string& text)
 {
     const size_t slash = text.rfind('/');
@@ -85,15 +82,6 @@ std::string DeniedInUse(bool withStop)
 std::string IRemoteTransferHost::GetAgentName() { return "Korvane " KV_VERSION_TEXT; }
 
 void IRemoteTransferHost::OnTransferFinished(CRemoteFileRequest* request, bool) { DeleteRemoteRequest(request); }
-
-IRemoteTransferHost& GetRemoteTransferHost() { return g_host ? *g_host : g_defaultHost; }
-
-IRemoteTransferHost* SetRemoteTransferHost(IRemoteTransferHost* host)
-{
-    IRemoteTransferHost* previous = g_host ? g_host : &g_defaultHost;
-    g_host = host;
-    return previous;
-}
 
 std::string GetRemoteCacheFolder()
 {
@@ -187,7 +175,7 @@ void CRemoteFileRequest::Report(const std::string& error)
 void CRemoteFileRequest::MakeLogin(CRemoteLogin& login, const CRemoteAddress& address, uint16_t port,
                                    bool passive) const
 {
-    IRemoteTransferHost& host = GetRemoteTransferHost();
+    IRemoteTransferHost& host = DataFilesHost().remoteTransfers.Get();
     login.scheme = address.scheme;
     login.host = address.host;
     login.port = port;
@@ -333,7 +321,7 @@ bool CRemoteFileRequest::DownloadFtp(const Request& file, int64_t& bytes)
             return false;
         }
         const std::string localPath = file.m_strLocalPath;
-        PostToUiThread([localPath] { GetRemoteTransferHost().OnLockRefreshed(localPath, 1); });
+        PostToUiThread([localPath] { DataFilesHost().remoteTransfers.Get().OnLockRefreshed(localPath, 1); });
         if (m_timeRemote == knownTime && FileExists(file.m_strLocalPath)) return true;
     }
 
@@ -619,7 +607,7 @@ bool CRemoteFileRequest::PutFile(const std::string& localPath, CFtpConnection& c
             return false;
         }
         if (lock == 1) {
-            PostToUiThread([localPath] { GetRemoteTransferHost().OnLockRefreshed(localPath, 1); });
+            PostToUiThread([localPath] { DataFilesHost().remoteTransfers.Get().OnLockRefreshed(localPath, 1); });
         } else if (m_bLockRequired) {
             Report(DeniedInUse(false));
             return false;

@@ -3,7 +3,7 @@
 // (download into a local copy, upload with the folder walk, the overwrite and conflict questions
 // and the lock of a shared file, or deletion on the site). Execute runs on a transfer worker and
 // reports to its progress dialog; what the application supplies (proxies, the main window's
-// handlers, the login prompt) comes through the installed IRemoteTransferHost.
+// handlers, the login prompt) comes through DataFilesHost().remoteTransfers.
 
 #include <atomic>
 #include <cstdint>
@@ -13,50 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/DataFilesHost.h"
 #include "platform/Time.h"
 
 class CFtpConnection;
 class CKVEvent;
 class CRemoteFileRequest;
 struct CRemoteLogin;
-
-// Progress codes of a running request.
-enum TransferProgressCode : int32_t { TP_TOTAL = 0, TP_BYTES = 1, TP_STATUS = 2, TP_ERROR = 3, TP_FILE_NAME = 4 };
-
-// The progress dialog as the worker sees it; called on the worker, it hands the news to the
-// user-interface thread itself.
-class IRemoteTransferProgress
-{
-public:
-    virtual ~IRemoteTransferProgress() = default;
-    virtual void Post(TransferProgressCode code, int64_t number, const std::string& text) = 0;
-    // The worker is done: close with OK after a success (the dialog decides), or show the end.
-    virtual void OnWorkerDone(bool succeeded) = 0;
-};
-
-class IRemoteTransferHost
-{
-public:
-    virtual ~IRemoteTransferHost() = default;
-    // "host:port" when the application's proxy for the service is switched on, else empty
-    // (the system's configured access).
-    virtual std::string GetFtpProxy() { return {}; }
-    virtual std::string GetHttpProxy() { return {}; }
-    virtual std::string GetAgentName();
-    // The main window's handlers, run on the user-interface thread.
-    virtual void OnTransferFinished(CRemoteFileRequest* request, bool cancelled);
-    virtual void OnLockRefreshed(const std::string& /*localPath*/, int /*result*/) {}
-    // The login prompt ("Authentication"), user-interface thread; remember -1 hides its box.
-    virtual bool AskLogin(std::string& /*user*/, std::string& /*password*/, int32_t& /*remember*/) { return false; }
-    // The progress dialog of a request; modal ones are run until they close and answer whether
-    // they ended with OK. Without a user interface the request runs on a worker of its own.
-    virtual bool RunModalTransfer(CRemoteFileRequest& request);
-    virtual bool StartBackgroundTransfer(CRemoteFileRequest& request);
-};
-
-// The installed host (never null); installing null restores the defaults. Answers the previous.
-IRemoteTransferHost& GetRemoteTransferHost();
-IRemoteTransferHost* SetRemoteTransferHost(IRemoteTransferHost* host);
 
 // Deletes a request, or lets its worker delete it when it ends (a cancel that stopped waiting).
 void DeleteRemoteRequest(CRemoteFileRequest* request);

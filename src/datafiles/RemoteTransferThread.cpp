@@ -157,7 +157,7 @@ bool CRemoteFileRequest::StartDownload(bool background)
 {
     m_bDownload = 1;
     AppendToBatch(this);
-    IRemoteTransferHost& host = GetRemoteTransferHost();
+    IRemoteTransferHost& host = DataFilesHost().remoteTransfers.Get();
     // A failed download leaves the old local copy as it was: nothing to delete.
     return background ? host.StartBackgroundTransfer(*this) : host.RunModalTransfer(*this);
 }
@@ -168,7 +168,7 @@ bool CRemoteFileRequest::StartUpload(bool background, bool tempName, bool lockRe
     m_bTempName = tempName;
     m_bLockRequired = lockRequired;
     AppendToBatch(this);
-    IRemoteTransferHost& host = GetRemoteTransferHost();
+    IRemoteTransferHost& host = DataFilesHost().remoteTransfers.Get();
     return background ? host.StartBackgroundTransfer(*this) : host.RunModalTransfer(*this);
 }
 
@@ -192,6 +192,6 @@ bool IRemoteTransferHost::StartBackgroundTransfer(CRemoteFileRequest& request)
     CRemoteFileRequest* raw = &request;
     return StartTransferWorker(request, [raw](bool ok) {
         if (raw->GetFileCount() == 1)
-            PostToUiThread([raw, ok] { GetRemoteTransferHost().OnTransferFinished(raw, !ok); });
+            PostToUiThread([raw, ok] { DataFilesHost().remoteTransfers.Get().OnTransferFinished(raw, !ok); });
     });
 }

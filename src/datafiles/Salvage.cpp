@@ -1,6 +1,6 @@
 // Recovery of a root data file that cannot be read.
 
-#include "datafiles/DataFileHost.h"
+#include "datafiles/DataFilesHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataInternal.h"
 #include "datafiles/Salvage.h"
@@ -9,7 +9,7 @@
 #include "foundation/UtilFiles.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ int32_t RecoverUnreadableFile(CFileData* item, int32_t code, bool& created)
     created = false;
     const std::string F = item->GetFullPath();
     std::string source;
-    const int answer = GetDataFileHost().AskRecovery(F, GetRecoverySources(item), source);
+    const int answer = DataFilesHost().application.Get().AskRecovery(F, GetRecoverySources(item), source);
     if (answer == 2)
         return code;
     item->CloseFile();
@@ -66,7 +66,7 @@ int32_t RecoverUnreadableFile(CFileData* item, int32_t code, bool& created)
                 TraceOut("failed putting %s back\n", F.c_str());
             return code;
         }
-        GetTopicHost().SetArchiveErrorCode(0);
+        TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);
         return 0;
     }
     if (!PutAside(F))
@@ -76,7 +76,7 @@ int32_t RecoverUnreadableFile(CFileData* item, int32_t code, bool& created)
         return code;
     empty.Abort();
     item->CloseFile();
-    GetTopicHost().SetArchiveErrorCode(0);
+    TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);
     created = true;
     return FE_CREATED;
 }
@@ -230,14 +230,13 @@ void DropDamagedRest()
 void KeepDamagedRest(CFileData* item, CArchive& ar)
 {
     DropDamagedRest();
-    const OldFormatNoteReader readNote = GetOldFormatNoteReader();
-    if (!readNote || !SalvageCanRun(item))
+    if (TopicsHost().notes.HoldsDefault() || !SalvageCanRun(item))
         return;
     t_restOwner = item;
     std::unique_ptr<CElementData> damagedText;
     try {
         bool empty = false;
-        damagedText.reset(readNote(ar, empty));
+        damagedText.reset(TopicsHost().notes.Get().ReadOldFormatNote(ar, empty));
         for (;;) {
             t_rest.emplace(t_rest.begin(), new CCollectionData);
             CCollectionData* topic = t_rest.front().get();
@@ -385,7 +384,7 @@ FileResult CFileData::SalvageCorrupted(int32_t e)
     recovery->SetCaption("Data Recovery");
     recovery->SetTodo(true);
     AppendChildWithClones(recovery);
-    CElementData* note = GetDataFileHost().MakeRecoveryNote(CommentText(replaced, B));
+    CElementData* note = DataFilesHost().application.Get().MakeRecoveryNote(CommentText(replaced, B));
     if (!note && IsCreatableCode(ET_NOTE))
         note = CreateElementOfType(ET_NOTE);
     if (note) {
@@ -415,7 +414,7 @@ FileResult CFileData::SalvageCorrupted(int32_t e)
         AddSeriesBackups(recovery);
 
     SetFileFlag(FDF_ARCHIVING, journalling);
-    GetTopicHost().SetArchiveErrorCode(0);
+    TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);
     // Still Damaged: the loader gives the item back the mode it was opened in.
     SetFileFlag(FDF_CONTENT_CHANGED, true);
     SetStateBits(State::ContentChanged, true);

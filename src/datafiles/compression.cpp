@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "datafiles/BodyCipher.h"
+#include "datafiles/DataFilesHost.h"
 #include "datafiles/ParallelDeflate.h"
 #include "datafiles/ParallelInflate.h"
 
@@ -109,8 +109,7 @@ CZFileBase::CZFileBase(CFile* underlying, bool reading, bool compressed, const c
         m_mode |= ZF_OLD_HEADER;
     if (password != nullptr && password[0] != '\0') {
         m_mode |= ZF_ENCRYPTED;
-        if (const BodyCipherProvider* provider = GetBodyCipher())
-            m_cipher = provider->make(password, !reading);
+        m_cipher = DataFilesHost().bodyCipher.Get().MakeBodyCipher(password, !reading);
     }
 }
 
@@ -180,7 +179,7 @@ bool CZFileDeflator::Begin()
     m_file->Write(header, sizeof header);
     if (IsEncrypted()) {
         std::uint8_t check[CheckBlockSize];
-        std::memcpy(check, GetBodyCipher()->checkBlock, CheckBlockSize);
+        std::memcpy(check, DataFilesHost().bodyCipher.Get().GetCheckBlock(), CheckBlockSize);
         m_cipher->TransformInPlace(check);
         m_file->Write(check, CheckBlockSize);
     }
@@ -368,14 +367,14 @@ bool CZFileInflator::ReadHeader()
 
 bool CZFileInflator::CheckPassword()
 {
-    const BodyCipherProvider* provider = GetBodyCipher();
-    if (!m_cipher || provider == nullptr)
+    const std::uint8_t* checkBlock = DataFilesHost().bodyCipher.Get().GetCheckBlock();
+    if (!m_cipher || checkBlock == nullptr)
         return false;
     std::uint8_t check[CheckBlockSize];
     if (!ReadFully(*m_file, check, CheckBlockSize))
         return false;
     m_cipher->TransformInPlace(check);
-    return std::memcmp(check, provider->checkBlock, CheckBlockSize) == 0;
+    return std::memcmp(check, checkBlock, CheckBlockSize) == 0;
 }
 
 ULONGLONG CZFileInflator::BodyEnd() const

@@ -33,8 +33,8 @@ bool EndsWord(unsigned char c) { return c < 0x20 || IsWordSeparator(c); }
 
 bool MayComplete(CDocData& note, bool activePane)
 {
-    IDocEditHost& host = GetDocEditHost();
-    return activePane && GetDocViewLink().IsInEditMode(&note) && !host.IsActiveElementReadOnly() &&
+    IDocEditHost& host = DocumentHost().editor.Get();
+    return activePane && DocumentHost().viewLink.Get().IsInEditMode(&note) && !host.IsActiveElementReadOnly() &&
            !note.GetReadOnlySource() && !note.IsInEncryptedText(note.GetCaret());
 }
 

@@ -634,8 +634,6 @@ bool CopyAttachmentsInText(CAttachmentList*& destination, std::string& text, CAt
 
 namespace {
 
-CHostSlot<IAttachmentDialogs> g_dialogs("document: attachment dialogs");
-
 class CNoteAttachmentHost : public IDocAttachmentHost
 {
 public:
@@ -673,13 +671,9 @@ bool SizeForUndo(CAttachmentList* list, int number, int32_t& width, int32_t& hei
 void RegisterNoteAttachments()
 {
     static CNoteAttachmentHost host;
-    SetDocAttachmentHost(&host);
+    DocumentHost().attachments.Install(&host);
     CUndoAttachmentOps& ops = UndoAttachmentOps();
     ops.copyInText = &CopyForUndo;
     ops.takeOverAll = &TakeOverForUndo;
     ops.size = &SizeForUndo;
 }
-
-IAttachmentDialogs& GetAttachmentDialogs() { return g_dialogs.Get(); }
-
-IAttachmentDialogs* SetAttachmentDialogs(IAttachmentDialogs* dialogs) { return g_dialogs.Install(dialogs); }

@@ -1,11 +1,13 @@
 #pragma once
 // The attachment list of a note as the document model uses it. The attachments subsystem
-// supplies the implementation through its host; without one a note has no attachment list,
-// and a record that carries one cannot be read.
+// supplies the implementation through DocumentHost().attachments; without one a note has no
+// attachment list, and a record that carries one cannot be read.
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "document/DocumentHost.h"
 
 class CArchive;
 class CDocData;
@@ -38,47 +40,3 @@ public:
         return 0;
     }
 };
-
-// What the document model asks of the attachments subsystem.
-class IDocAttachmentHost
-{
-public:
-    virtual ~IDocAttachmentHost() = default;
-    // A new, empty attachment list of the note (the caller owns it); null, the default, when
-    // there are no attachments to hold them.
-    virtual CAttachmentList* NewAttachmentList(CDocData* /*owner*/) { return nullptr; }
-};
-
-// The installed host (never null); installing null restores the default. Answers the previous.
-IDocAttachmentHost& GetDocAttachmentHost();
-IDocAttachmentHost* SetDocAttachmentHost(IDocAttachmentHost* host);
-
-// The dialogs of the attachment commands, installed by the window code; the default chooses
-// nothing.
-class IAttachmentDialogs
-{
-public:
-    virtual ~IAttachmentDialogs() = default;
-    // Existing files to attach, pictures for asImages; false when cancelled.
-    virtual bool ChooseFiles(bool asImages, std::vector<std::string>& paths)
-    {
-        (void)asImages, (void)paths;
-        return false;
-    }
-    // A file to save into: path holds the suggested name before and the chosen path after;
-    // false when cancelled.
-    virtual bool ChooseSaveFile(const std::string& title, std::string& path)
-    {
-        (void)title, (void)path;
-        return false;
-    }
-    // The folder to save all attachments in, shown first at folder; false when cancelled.
-    virtual bool ChooseFolder(std::string& folder)
-    {
-        (void)folder;
-        return false;
-    }
-};
-
-IAttachmentDialogs& GetAttachmentDialogs();
-IAttachmentDialogs* SetAttachmentDialogs(IAttachmentDialogs* dialogs);

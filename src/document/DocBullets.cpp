@@ -154,7 +154,7 @@ void CDocData::FinishNumbering(int32_t next, const std::string& inherited, const
     SetCaret(m_nCaret);
     EndTypingStep(true);
     SetChanged(true, true);
-    GetDocViewLink().UpdateRuler(this);
+    DocumentHost().viewLink.Get().UpdateRuler(this);
 }
 
 template <class Each>
@@ -318,9 +318,9 @@ CDocData::CaretNumbering CDocData::FindCaretNumbering()
 
 int CDocData::OnBulletsAndNumbering()
 {
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     host.TraceUserAction("Bullets and Numbering");
-    if (!GetDocViewLink().IsInEditMode(this))
+    if (!DocumentHost().viewLink.Get().IsInEditMode(this))
         return 0;
     const CaretNumbering at = FindCaretNumbering();
     const CNumberCmd& cmd = at.command;
@@ -356,7 +356,7 @@ int CDocData::OnBulletsAndNumbering()
 
 int CDocData::CycleNumbering(int commandId)
 {
-    if (!GetDocViewLink().IsInEditMode(this))
+    if (!DocumentHost().viewLink.Get().IsInEditMode(this))
         return 0;
     const CaretNumbering at = FindCaretNumbering();
     const bool multiLevel = commandId == ID_SET_MULTI_LEVEL_NUMBERING;

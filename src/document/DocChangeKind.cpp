@@ -10,7 +10,7 @@
 #include "foundation/Messages.h"
 #include "foundation/RtfString.h"
 #include "topics/CollData.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/Undo.h"
 
 using DocText::CmdLen;
@@ -143,7 +143,7 @@ CCollectionData* CDocData::BuildTopicOfText()
             topic->InsertChild(0, NewTopic(line), false);
         return topic;
     }
-    const std::string delimiter = GetTopicHost().GetNoteDelimiter();
+    const std::string delimiter = TopicsHost().settings.Get().GetNoteDelimiter();
     if (delimiter.empty() || t.find(delimiter) == std::string::npos) {
         BuildOutline(0, topic, 0.0);
         return topic;

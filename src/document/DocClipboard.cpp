@@ -62,7 +62,7 @@ void RenumberAttachments(std::string& text, const CAttachmentList* source, CAtta
         int copied = 0;
         if (source && list) {
             if (!*list)
-                *list = GetDocAttachmentHost().NewAttachmentList(owner);
+                *list = DocumentHost().attachments.Get().NewAttachmentList(owner);
             if (*list)
                 copied = (*list)->CopyAttachmentFrom(*source, DocText::AttachmentNumberAt(text, pos));
         }
@@ -107,7 +107,7 @@ bool CDocData::GetSelectionInFormat(std::string& text, UINT format, CAttachmentL
         if (format != ClipFormats().formattedText || !attachments || !m_pAttachments)
             return false;
         if (!*attachments)
-            *attachments = GetDocAttachmentHost().NewAttachmentList(this);
+            *attachments = DocumentHost().attachments.Get().NewAttachmentList(this);
         return *attachments && (*attachments)->CopyAttachmentFrom(*m_pAttachments, DocText::AttachmentNumberAt(t, start)) > 0;
     }
 
@@ -203,7 +203,7 @@ bool CDocData::CopySelectionToDataSource(COleDataSource& source)
 
 bool CDocData::CopySelection()
 {
-    GetDocEditHost().TraceUserAction("Copy to clipboard");
+    DocumentHost().editor.Get().TraceUserAction("Copy to clipboard");
     if (!HasSelection())
         return false;
     ASSERT(IsUiThread());
@@ -220,7 +220,7 @@ bool CDocData::CopySelection()
 
 int CDocData::CutSelection()
 {
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     host.TraceUserAction("Cut");
     if (host.IsActiveElementReadOnly() || GetReadOnlySource()) {
         host.Beep();

@@ -111,7 +111,8 @@ bool CDocData::BuildContextMenu(CKorvaneMenu* given)
             menu.AppendSeparator();
         } else {
             CDocSpellingChoices spelling;
-            if (!IsSourceCodeDocument(this) && !noSpelling && GetDocEditHost().GetSpellingChoices(this, spelling)) {
+            if (!IsSourceCodeDocument(this) && !noSpelling &&
+                DocumentHost().editor.Get().GetSpellingChoices(this, spelling)) {
                 const int count = static_cast<int>(spelling.choices.size());
                 for (int i = 0; i < std::min(count, kMenuChoices); ++i)
                     add(spelling.choices[static_cast<size_t>(i)], kFirstChoice + i);

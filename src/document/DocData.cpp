@@ -19,6 +19,7 @@
 #include "platform/HostSlot.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
+#include "topics/TopicsHost.h"
 
 KV_IMPLEMENT_SERIAL(CDocData, CElementData, 0)
 
@@ -51,8 +52,6 @@ constexpr uint16_t kRecTrackChanges = 0x200;
 constexpr uint32_t kClearedByConstructors = DOCF_UNUSED_10 | DOCF_NUMERIC_ONLY | DOCF_CELL_EDITOR;
 constexpr uint32_t kCopiedFlags = DOCF_WRAP_MASK | DOCF_NUMERIC_ONLY | DOCF_TEXT_FORMS | DOCF_TRACK_CHANGES;
 
-CHostSlot<IDocAttachmentHost> g_attachmentHost("document: attachments");
-CHostSlot<IDocViewLink> g_viewLink("document: view link");
 
 int ReadVersion()
 {
@@ -74,14 +73,6 @@ CElementData* NewNote() { return new CDocData; }
 
 } // namespace
 
-IDocAttachmentHost& GetDocAttachmentHost() { return g_attachmentHost.Get(); }
-
-IDocAttachmentHost* SetDocAttachmentHost(IDocAttachmentHost* host) { return g_attachmentHost.Install(host); }
-
-IDocViewLink& GetDocViewLink() { return g_viewLink.Get(); }
-
-IDocViewLink* SetDocViewLink(IDocViewLink* link) { return g_viewLink.Install(link); }
-
 CDocDefaultFonts& DocumentDefaultFonts()
 {
     static CDocDefaultFonts fonts{MakeFont("Arial", -13), RGB(0, 0, 0), MakeFont("Arial", -13),
@@ -90,7 +81,17 @@ CDocDefaultFonts& DocumentDefaultFonts()
 }
 
 namespace {
-CElementData* ReadOldFormatNote(CArchive& ar, bool& empty)
+// The note kind's answers to the topics.
+class CDocumentTopicNotes : public ITopicNotes
+{
+public:
+    CElementData* ReadOldFormatNote(CArchive& ar, bool& empty) override;
+    int ImportNoteText(CElementData* note, const std::string& text, const uint8_t format[3], const std::string& title,
+                       int lineCount) override;
+    void SetSizedNoteText(CElementData* note, const std::string& text, int width, int height) override;
+};
+
+CElementData* CDocumentTopicNotes::ReadOldFormatNote(CArchive& ar, bool& empty)
 {
     auto* note = new CDocData;
     bool incomplete = false;
@@ -101,28 +102,29 @@ CElementData* ReadOldFormatNote(CArchive& ar, bool& empty)
     }
     return note;
 }
-int ImportNoteText(CElementData* note, const std::string& text, const uint8_t format[3], const std::string& title,
-                   int lineCount)
+int CDocumentTopicNotes::ImportNoteText(CElementData* note, const std::string& text, const uint8_t format[3],
+                                        const std::string& title, int lineCount)
 {
     CDocData* doc = note->AsDocument();
     return doc && doc->ImportOldCard(text, title, lineCount, format[0], format[1]) ? 1 : 0;
 }
 
-void SetSizedNoteText(CElementData* note, const std::string& text, int width, int height)
+void CDocumentTopicNotes::SetSizedNoteText(CElementData* note, const std::string& text, int width, int height)
 {
     if (CDocData* doc = note->AsDocument()) doc->SetRectAndText(text, width, height);
 }
 } // namespace
 
+ITopicNotes& DocumentTopicNotes()
+{
+    static CDocumentTopicNotes notes;
+    return notes;
+}
+
 void RegisterDocumentModel()
 {
     RegisterElementCreator(ET_NOTE, &NewNote);
     RegisterNoteAttachments();
-    SetOldFormatNoteReader(&ReadOldFormatNote);
-    CNoteTextImport textImport;
-    textImport.importText = &ImportNoteText;
-    textImport.setSizedText = &SetSizedNoteText;
-    SetNoteTextImport(textImport);
     RegisterTemplateMarkerFiller();
 }
 
@@ -235,7 +237,7 @@ void CDocData::EnsureBodyLoaded()
 
 void CDocData::ResetText(bool reset)
 {
-    IDocViewLink& view = GetDocViewLink();
+    IDocViewLink& view = DocumentHost().viewLink.Get();
     if (reset) {
         SetWrapMode(DOC_WRAP_SCREEN);
         m_strText.assign(1, kEndMarker);
@@ -324,7 +326,7 @@ void CDocData::SetWrapMode(int mode)
 bool CDocData::ExitEditMode()
 {
     const bool result = CElementData::ExitEditMode();
-    GetDocViewLink().DeactivateInPlaceObject();
+    DocumentHost().viewLink.Get().DeactivateInPlaceObject();
     return result;
 }
 
@@ -370,13 +372,13 @@ void CDocData::SetCaret(int32_t pos)
         }
     }
     m_nCaret = pos;
-    GetDocViewLink().CaretMoved(this);
+    DocumentHost().viewLink.Get().CaretMoved(this);
 }
 
 CAttachmentList* CDocData::EnsureAttachments()
 {
     if (!m_pAttachments)
-        m_pAttachments = GetDocAttachmentHost().NewAttachmentList(this);
+        m_pAttachments = DocumentHost().attachments.Get().NewAttachmentList(this);
     return m_pAttachments;
 }
 
@@ -393,7 +395,7 @@ void CDocData::InsertTextAt(int32_t pos, const std::string& text)
     m_strText.insert(static_cast<size_t>(pos), text);
     if (m_nCaret >= pos)
         m_nCaret += static_cast<int32_t>(text.size());
-    GetDocViewLink().NoteTextChange(this, pos, pos + static_cast<int32_t>(text.size()), true);
+    DocumentHost().viewLink.Get().NoteTextChange(this, pos, pos + static_cast<int32_t>(text.size()), true);
 }
 
 // ---- the record ---------------------------------------------------------------------------

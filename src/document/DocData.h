@@ -12,6 +12,7 @@
 
 #include "document/DocCmd.h"
 #include "document/DocKeyState.h"
+#include "document/DocumentHost.h"
 #include "elements/ElemData.h"
 #include "foundation/LogFont.h"
 
@@ -529,34 +530,6 @@ private:
     std::shared_ptr<CNoteKey> m_pShownKey; // shared by copies
 };
 
-// What the document model asks of a note's editor view. The views subsystem registers the
-// real one; the default does nothing, as for a note without a view.
-class IDocViewLink
-{
-public:
-    virtual ~IDocViewLink() = default;
-    virtual bool IsEditorView(CDocData*) { return false; }
-    virtual void ResetEscState(CDocData*) {}
-    virtual void DiscardLayout(CDocData*) {}
-    virtual void RedrawWithFrame(CDocData*) {}
-    virtual void CaretMoved(CDocData*) {} // the caret must be placed again
-    virtual void NoteTextChange(CDocData*, int32_t first, int32_t last, bool insertion)
-    {
-        (void)first, (void)last, (void)insertion;
-    }
-    virtual void DeactivateInPlaceObject() {}
-    // The current view's font boxes; shown unless the focus lies in them.
-    virtual void ShowFontDisplay(const std::string& sizeText, const std::string& face)
-    {
-        (void)sizeText, (void)face;
-    }
-    virtual bool IsInEditMode(CDocData*) { return false; }
-    virtual void UpdateRuler(CDocData*) {}
-    virtual void ShowError(const std::string& text) { (void)text; }
-};
-IDocViewLink& GetDocViewLink();
-IDocViewLink* SetDocViewLink(IDocViewLink* link); // null restores the default; answers the previous
-
 // The two default fonts of documents (inside form-family items and elsewhere) with their
 // colours; the application sets them from its settings.
 struct CDocDefaultFonts
@@ -593,3 +566,6 @@ std::string GetFunctionName(const std::string& piece);
 
 // Registers the note with the element factory. Called once at start-up.
 void RegisterDocumentModel();
+// The note kind's answers to the topics (TopicsHost().notes); the program installs them.
+class ITopicNotes;
+ITopicNotes& DocumentTopicNotes();

@@ -118,7 +118,7 @@ int32_t CDocData::DeleteCommandAt(int32_t pos)
         if (m_nAnchor > pos)
             m_nAnchor = std::max(pos, m_nAnchor - length);
     }
-    GetDocViewLink().NoteTextChange(this, pos, pos + length, false);
+    DocumentHost().viewLink.Get().NoteTextChange(this, pos, pos + length, false);
     SetChanged(false, true);
     return length;
 }
@@ -138,7 +138,7 @@ int32_t CDocData::ReplaceCommandAt(int32_t pos, const std::string& command)
         else if (m_nCaret > pos)
             m_nCaret = pos;
     }
-    GetDocViewLink().NoteTextChange(this, pos, pos + static_cast<int32_t>(command.size()), true);
+    DocumentHost().viewLink.Get().NoteTextChange(this, pos, pos + static_cast<int32_t>(command.size()), true);
     SetChanged(false, true);
     return delta;
 }
@@ -207,7 +207,7 @@ void CDocData::UpdateFontDisplay(bool force)
                                  : std::to_string(FontCmdGetSize(text));
     const std::string face =
         theTypingFont.GetState(FA_FACE) == FS_MIXED ? std::string() : FontCmdGetFaceName(text);
-    GetDocViewLink().ShowFontDisplay(size, face);
+    DocumentHost().viewLink.Get().ShowFontDisplay(size, face);
 }
 
 bool CDocData::FixFonts()
@@ -221,7 +221,7 @@ bool CDocData::FixFonts()
     std::string face(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName));
     std::string text = m_strText;
     if (!DocText::MakeFontsExplicit(text, size, face.substr(0, 32), kMaxDocumentLength)) {
-        GetDocViewLink().ShowError("The document is too large...");
+        DocumentHost().viewLink.Get().ShowError("The document is too large...");
         return false;
     }
     {
@@ -246,7 +246,7 @@ void CDocData::CompactCommands()
     {
         CElementAutoLock lock(this);
         changed = DocText::CompactCommandText(m_strText, caret);
-        if (GetDocViewLink().IsInEditMode(this))
+        if (DocumentHost().viewLink.Get().IsInEditMode(this))
             SetCaret(caret);
         else
             m_nCaret = caret;
@@ -256,7 +256,7 @@ void CDocData::CompactCommands()
     if (!changed)
         return;
     SetModified(true);
-    GetDocViewLink().DiscardLayout(this);
+    DocumentHost().viewLink.Get().DiscardLayout(this);
     m_bTakeCaretColumn = true;
     theRedisplayRequested = true;
 }

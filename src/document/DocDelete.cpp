@@ -31,7 +31,7 @@ namespace {
 // or a selection was deleted or dropped.
 bool PassDeleteGuards(CDocData& doc, int32_t a, int32_t b, bool beep)
 {
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     if (host.IsActiveElementReadOnly()) {
         if (beep)
             host.Beep();
@@ -57,7 +57,7 @@ bool PassDeleteGuards(CDocData& doc, int32_t a, int32_t b, bool beep)
 
 bool IsBeingEdited(CDocData* doc)
 {
-    return (theDocUndoRedo && theDocUndoRedo->GetOwner() == doc) || GetDocViewLink().IsInEditMode(doc);
+    return (theDocUndoRedo && theDocUndoRedo->GetOwner() == doc) || DocumentHost().viewLink.Get().IsInEditMode(doc);
 }
 
 bool HoldsCommand(const std::string& t, int32_t first, int32_t end)
@@ -215,7 +215,7 @@ void CDocData::DeleteChar(const CDocKeyState& keys)
                 if (!IsCmd(t, next, 'L'))
                     InsertRaw(next, layout);
             }
-            GetDocEditHost().LayoutAfter(this, pos);
+            DocumentHost().editor.Get().LayoutAfter(this, pos);
         }
         const int32_t numbering = FindParagraphNumbering(pos);
         if (numbering >= pos) {
@@ -244,7 +244,7 @@ void CDocData::Backspace(const CDocKeyState& keys)
     const std::string& t = m_strText;
     if (Len(t) <= 1 || m_nCaret <= 0)
         return;
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     if (theSourceCodeEdit && !keys.shift && UnindentSourceLine(*this))
         return;
     if (t[static_cast<size_t>(m_nCaret - 1)] == kCmdEnd) {
@@ -344,7 +344,7 @@ void CDocData::Backspace(const CDocKeyState& keys)
 
 void CDocData::InsertTab(const CDocKeyState& keys)
 {
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     if (host.IsActiveElementReadOnly() || IsInEncryptedText(m_nCaret) || keys.shift) {
         host.Beep();
         return;
@@ -378,7 +378,7 @@ void CDocData::InsertTab(const CDocKeyState& keys)
 
 void CDocData::DeletePreviousWord()
 {
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     if (!IsBeingEdited(this))
         return;
     if (!PassDeleteGuards(*this, m_nCaret - 1, -1, true) || m_nCaret <= 0)
@@ -472,7 +472,7 @@ void CDocData::DeleteWord()
 
 void CDocData::DeleteLine()
 {
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     if (!IsBeingEdited(this))
         return;
     if (host.IsActiveElementReadOnly()) {

@@ -62,12 +62,12 @@ void CDocData::RedrawRange(int32_t a, int32_t b)
 {
     if (a > b)
         std::swap(a, b);
-    GetDocEditHost().RedrawTextRange(this, a, b);
+    DocumentHost().editor.Get().RedrawTextRange(this, a, b);
 }
 
 void CDocData::NotifyTextChange(int32_t first, int32_t last, bool deleted)
 {
-    GetDocViewLink().NoteTextChange(this, first, last, !deleted);
+    DocumentHost().viewLink.Get().NoteTextChange(this, first, last, !deleted);
 }
 
 void CDocData::SetSelection(int32_t first, int32_t last, bool caretAtStart)
@@ -90,7 +90,7 @@ void CDocData::SelectAll()
 {
     m_nAnchor = 0;
     SetCaret(Len(m_strText) - 1);
-    if (GetDocViewLink().IsInEditMode(this))
+    if (DocumentHost().viewLink.Get().IsInEditMode(this))
         RedrawRange(0, m_nCaret);
 }
 
@@ -170,7 +170,7 @@ void CDocData::RedrawView()
 {
     if (AsColumn())
         return;
-    IDocViewLink& view = GetDocViewLink();
+    IDocViewLink& view = DocumentHost().viewLink.Get();
     if (view.IsEditorView(this))
         view.DiscardLayout(this);
     else
@@ -461,7 +461,7 @@ static void MergeParagraphCommands(CDocData& doc, std::vector<std::string> lead,
         insert(cmd);
     doc.SetAnchor(anchor);
     doc.NotifyTextChange(paragraphStart, paragraphStart, false);
-    GetDocEditHost().LayoutAfter(&doc, paragraphStart);
+    DocumentHost().editor.Get().LayoutAfter(&doc, paragraphStart);
 }
 
 int32_t CDocData::InsertTextAt(const std::string& text, int32_t pos, bool select)
@@ -511,7 +511,7 @@ int32_t CDocData::InsertTextAt(const std::string& text, int32_t pos, bool select
 void CDocData::ReplaceSelection(const std::string& text)
 {
     CElementAutoLock lock(this);
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     std::string t = text;
     if (IsPlainTextOnly())
         StripFormatting(t);
@@ -591,7 +591,7 @@ void CDocData::DeleteRange(int32_t first, int32_t last, int flags)
     const std::string& t = m_strText;
     if (last < first || first < 0 || last >= Len(t) - 1 || GetReadOnlySource())
         return;
-    if (GetTrackChanges() && MarkDeleted(first, last, GetDocEditHost().HeldKeys()))
+    if (GetTrackChanges() && MarkDeleted(first, last, DocumentHost().editor.Get().HeldKeys()))
         return;
     const bool reachesEnd = last + 1 == Len(t) - 1;
     bool fontAfter = false, layoutStays = false, printStays = false;
@@ -652,7 +652,7 @@ void CDocData::DeleteRange(int32_t first, int32_t last, int flags)
     if (reachesEnd || reachedEnd)
         savedFont.clear(), savedLayout.clear(), savedPrint.clear();
     if ((holdsFont && (fontAfter || reachesEnd)) || (holdsLayout && layoutStays))
-        GetDocEditHost().LayoutAfter(this, first);
+        DocumentHost().editor.Get().LayoutAfter(this, first);
 
     CElementAutoLock lock(this);
     BeginUndoStep(std::string(), false);
@@ -722,13 +722,13 @@ void CDocData::DeleteRange(int32_t first, int32_t last, int flags)
                     fontDone = true;
                 } else if (kind == 'L' && layoutStays) {
                     removeAt(s, len);
-                    GetDocEditHost().LayoutAfter(this, s);
+                    DocumentHost().editor.Get().LayoutAfter(this, s);
                 } else if (kind == 'L' && printStays) {
                     const std::string cmd = t.substr(static_cast<size_t>(s), static_cast<size_t>(len));
                     removeAt(s, len);
                     const int32_t after = dp + CmdLen(t, dp);
                     InsertTextAndShift(cmd, after);
-                    GetDocEditHost().LayoutAfter(this, s);
+                    DocumentHost().editor.Get().LayoutAfter(this, s);
                 } else if (kind == 'P' && printStays) {
                     removeAt(s, len);
                 }

@@ -94,7 +94,7 @@ void CDocData::OnEnterEdit()
     const int32_t last = static_cast<int32_t>(m_strText.size()) - 1;
     SetCaret(std::clamp(m_nCaret, 0, std::max(last, 0)));
     CElementData* parent = GetParentElement();
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     if (theDocEditSettings.expandNotes && parent && !parent->AsForm())
         host.ExpandNoteWindow(this);
     host.ReplayEditClick(this);
@@ -135,7 +135,7 @@ bool CDocData::OnExitEdit()
         SetCaret(0);
     CElementData* parent = GetParentElement();
     if (theDocEditSettings.contractNotes && parent && !parent->AsForm())
-        GetDocEditHost().ContractNoteWindow(this);
+        DocumentHost().editor.Get().ContractNoteWindow(this);
     theMarkPosition = -1;
     thePreviousPosition = -1;
     EndTypingStep(true);

@@ -34,7 +34,7 @@ std::string CDocData::GetUndoRedoMenuText(bool redo)
 
 bool CDocData::OnEditUndo()
 {
-    GetDocEditHost().TraceUserAction("Perform Undo");
+    DocumentHost().editor.Get().TraceUserAction("Perform Undo");
     try {
         if (!OnUpdateEditUndoRedo(ID_EDIT_UNDO))
             return false; // the item-level undo of the main window takes it
@@ -51,7 +51,7 @@ bool CDocData::OnEditUndo()
 
 bool CDocData::OnEditRedo()
 {
-    GetDocEditHost().TraceUserAction("Perform Redo");
+    DocumentHost().editor.Get().TraceUserAction("Perform Redo");
     try {
         if (!OnUpdateEditUndoRedo(ID_EDIT_REDO))
             return true;

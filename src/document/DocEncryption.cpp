@@ -9,9 +9,6 @@
 
 namespace {
 
-INoteCipher g_noCipher;
-INoteCipher* g_cipher = &g_noCipher;
-bool (*g_askReencryption)() = nullptr;
 
 // The attachment commands of text, in their order.
 std::string AttachmentCommandsOf(const std::string& text)
@@ -27,28 +24,18 @@ std::string AttachmentCommandsOf(const std::string& text)
 
 CNoteKey::~CNoteKey() { std::fill(m_password.begin(), m_password.end(), '\0'); }
 
-INoteCipher& GetNoteCipher() { return *g_cipher; }
-INoteCipher* SetNoteCipher(INoteCipher* cipher)
-{
-    INoteCipher* previous = g_cipher;
-    g_cipher = cipher ? cipher : &g_noCipher;
-    return previous;
-}
-
-void SetReencryptionQuestion(bool (*ask)()) { g_askReencryption = ask; }
-bool AskNoteReencryption() { return g_askReencryption ? g_askReencryption() : true; }
 
 bool CDocData::EncryptNote()
 {
     LogUserAction("encrypting note ...");
-    const bool done = GetNoteCipher().Encrypt(*this);
+    const bool done = DocumentHost().cipher.Get().Encrypt(*this);
     // A note shown decrypted stays sealed on disk until it really is encrypted again.
     if (done)
         SetShownDecrypted(std::string());
     return done;
 }
 
-bool CDocData::DecryptNote() { return GetNoteCipher().Decrypt(*this); }
+bool CDocData::DecryptNote() { return DocumentHost().cipher.Get().Decrypt(*this); }
 
 void CDocData::SetShownDecrypted(const std::string& password)
 {
@@ -69,14 +56,14 @@ void CDocData::OnSelected()
     CElementData* parent = GetParentElement();
     if (parent && (parent->AsForm() || parent->AsDatabase() || parent->AsReport() || parent->AsEMail()))
         return;
-    if (!AskNoteReencryption()) {
+    if (!DocumentHost().questions.Get().AskReencryption()) {
         SetShownDecrypted(std::string());
         return;
     }
     // While a topic removes a child no dialog can be shown: the note's own password serves.
     if (IsTopicRemovingChild()) {
         const std::shared_ptr<CNoteKey> key = m_pShownKey;
-        if (GetNoteCipher().EncryptWith(*this, key->Get()))
+        if (DocumentHost().cipher.Get().EncryptWith(*this, key->Get()))
             SetShownDecrypted(std::string());
         return;
     }
@@ -93,7 +80,7 @@ bool CDocData::GetSealedText(std::string& sealed)
         commands = AttachmentCommandsOf(body);
         RemoveAttachmentCommandsFrom(body);
     }
-    if (!GetNoteCipher().Seal(body, m_pShownKey->Get(), sealed))
+    if (!DocumentHost().cipher.Get().Seal(body, m_pShownKey->Get(), sealed))
         return false;
     if (!commands.empty())
         sealed += commands + '\r';

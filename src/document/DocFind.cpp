@@ -24,8 +24,6 @@ bool theSelectionShownOutsideEdit = false;
 
 namespace {
 
-IReplaceHost g_defaultReplaceHost;
-IReplaceHost* g_replaceHost = &g_defaultReplaceHost;
 
 bool FontPasses(const std::string& font, uint32_t styles, const std::string& face, int32_t color)
 {
@@ -83,15 +81,6 @@ std::string DescribeCommandHit(char kind, char subKind, int field)
 }
 
 } // namespace
-
-IReplaceHost& GetReplaceHost() { return *g_replaceHost; }
-
-IReplaceHost* SetReplaceHost(IReplaceHost* host)
-{
-    IReplaceHost* previous = g_replaceHost;
-    g_replaceHost = host ? host : &g_defaultReplaceHost;
-    return previous;
-}
 
 int32_t MatchSearchExpression(const CRegularExpression& expression, const char* text, int32_t length,
                               CElementData* item, CSearchKey& hitKey)
@@ -263,7 +252,7 @@ void CReplaceRun::Classify(CHit& hit)
 
 int CReplaceRun::Ask(const CHit& hit, std::string& replacement)
 {
-    IReplaceHost& host = GetReplaceHost();
+    IReplaceHost& host = DocumentHost().replace.Get();
     if (!m_shown) {
         m_shown = true;
         if (GetDocumentInEditMode() != &m_doc)
@@ -276,8 +265,8 @@ int CReplaceRun::Ask(const CHit& hit, std::string& replacement)
     else
         m_doc.SetSelection(hit.pos, hit.pos + m_doc.CommandLengthAt(hit.pos) - 1, false);
     theSelectionShownOutsideEdit = true;
-    if (GetDocViewLink().IsEditorView(&m_doc))
-        GetDocViewLink().RedrawWithFrame(&m_doc);
+    if (DocumentHost().viewLink.Get().IsEditorView(&m_doc))
+        DocumentHost().viewLink.Get().RedrawWithFrame(&m_doc);
     std::string shown = hit.found;
     RemoveAllCommands(shown);
     int32_t rangeStart = 0;
@@ -524,7 +513,7 @@ int CDocData::FindReplace(CSearch* search, std::string& replacement, uint32_t& f
     if (run.Shown())
         theHitHighlightSuppressed = false;
     if (run.Replaced()) {
-        GetDocViewLink().DiscardLayout(this);
+        DocumentHost().viewLink.Get().DiscardLayout(this);
         if (GetCaption().empty())
             GetElementSelectorHost().RefreshSelectorLine(this);
         SetChanged(true, true);
@@ -532,7 +521,7 @@ int CDocData::FindReplace(CSearch* search, std::string& replacement, uint32_t& f
     } else if (captionReplacedInAll) {
         SetChanged(true, true);
     }
-    if (GetDocViewLink().IsEditorView(this))
-        GetDocViewLink().RedrawWithFrame(this);
+    if (DocumentHost().viewLink.Get().IsEditorView(this))
+        DocumentHost().viewLink.Get().RedrawWithFrame(this);
     return count;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/DocFindKey.h"
+#include "document/DocumentHost.h"
 #include "elements/RegularExpression.h"
 
 class CDocData;
@@ -40,9 +41,6 @@ enum : uint32_t {
     FRF_READ_ONLY_MET = 0x40000000,
 };
 
-// Answers of the confirmation ("Replace" dialog).
-enum : int { REPLACE_ANSWER_REPLACE = 1, REPLACE_ANSWER_CLOSE = 2, REPLACE_ANSWER_ALL = 10, REPLACE_ANSWER_SKIP = 1132 };
-
 // "Replace &Styles", the face and the palette colour under "Replace by" (16 default, -1 keep).
 extern bool theReplaceStyles;
 extern std::string theReplaceFaceName;
@@ -56,26 +54,6 @@ extern bool theFindPassedEnd;
 
 // While set, the editor view paints the selection of a note that is not in edit mode.
 extern bool theSelectionShownOutsideEdit;
-
-// What a replace run asks of the user interface. The default confirms nothing: every hit
-// answers Close, so that no text changes without a dialog.
-class IReplaceHost
-{
-public:
-    virtual ~IReplaceHost() = default;
-    // The note is about to show its first hit (made current unless it is being edited).
-    virtual void ShowNote(CDocData* note) { (void)note; }
-    // The hit is the note's selection. found holds the text shown, with [rangeStart, rangeEnd)
-    // selected in it (rangeEnd -1: all); replacement may be edited. Answers a REPLACE_ANSWER_.
-    virtual int ConfirmReplace(CDocData* note, const std::string& found, std::string& replacement, int32_t rangeStart,
-                               int32_t rangeEnd)
-    {
-        (void)note, (void)found, (void)replacement, (void)rangeStart, (void)rangeEnd;
-        return REPLACE_ANSWER_CLOSE;
-    }
-};
-IReplaceHost& GetReplaceHost();
-IReplaceHost* SetReplaceHost(IReplaceHost* host); // null restores the default; answers the previous
 
 // The chain of the compiled expression over [text, text + length): the offset of the walk's first
 // hit, 0 for a hit reached through NOT only, -1 for no match. The first term's match length and

@@ -63,7 +63,7 @@ bool CDocData::FindNextInText(CSearchKey& key)
     EnsureBodyLoaded();
     const std::string& t = m_strText;
     const bool editing = GetDocumentInEditMode() == this && CElementData::CurrentElement == this;
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     if (Len(t) > 1) {
         if (host.HeldKeys().ExtendsSelection()) {
             if (m_nAnchor < 0)
@@ -74,7 +74,7 @@ bool CDocData::FindNextInText(CSearchKey& key)
         }
     }
     const bool styleOnly = key.GetKeyLength() == 0;
-    const bool restart = !editing || !GetDocViewLink().IsEditorView(this);
+    const bool restart = !editing || !DocumentHost().viewLink.Get().IsEditorView(this);
     int32_t start = restart ? 0 : std::clamp(m_nCaret, 0, std::max(Len(t) - 1, 0));
     int32_t hit = -1;
     if (styleOnly) {
@@ -105,8 +105,8 @@ bool CDocData::FindNextInText(CSearchKey& key)
                 return true;
             }
         }
-        if (GetDocViewLink().IsEditorView(this))
-            GetDocViewLink().CaretMoved(this);
+        if (DocumentHost().viewLink.Get().IsEditorView(this))
+            DocumentHost().viewLink.Get().CaretMoved(this);
         RedrawView();
         g_lastKeyText = keyText;
         return true;
@@ -115,7 +115,7 @@ bool CDocData::FindNextInText(CSearchKey& key)
         return false;
     if (IsPassedEndNote(this) && keyText == g_lastKeyText)
         return false;
-    GetDocViewLink().CaretMoved(this); // the view brings the caret into sight again
+    DocumentHost().viewLink.Get().CaretMoved(this); // the view brings the caret into sight again
     g_passedEndNote = this;
     g_passedEndSerial = GetSerial();
     theFindPassedEnd = true;

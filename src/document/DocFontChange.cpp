@@ -98,7 +98,7 @@ void CDocData::ApplyFontChange(uint32_t change, int value, const std::string& fa
         SetCaret(p);
     }
     SetChanged(false, true);
-    GetDocEditHost().LayoutAfter(this, s);
+    DocumentHost().editor.Get().LayoutAfter(this, s);
     m_bTakeCaretColumn = true;
     EndTypingStep(true);
     theRedisplayRequested = true;

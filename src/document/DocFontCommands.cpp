@@ -33,8 +33,8 @@ uint32_t ChangeWordOf(int command)
 
 int CDocData::FontCommand(int command)
 {
-    IDocEditHost& host = GetDocEditHost();
-    const bool edited = GetDocViewLink().IsInEditMode(this);
+    IDocEditHost& host = DocumentHost().editor.Get();
+    const bool edited = DocumentHost().viewLink.Get().IsInEditMode(this);
     if ((!edited && IsReadOnly(true)) || host.IsActiveElementReadOnly()) {
         host.Beep();
         return 1;
@@ -70,7 +70,7 @@ void CDocData::FontDialogAtCaret()
     BeginUndoStep("font formatting", true);
     const CFontCmd old(theTypingFont);
     CFontCmd font(theTypingFont);
-    if (!GetDocEditHost().ChooseFont(this, font) || font.GetText() == old.GetText()) {
+    if (!DocumentHost().editor.Get().ChooseFont(this, font) || font.GetText() == old.GetText()) {
         EndTypingStep(false);
         return;
     }
@@ -99,7 +99,7 @@ void CDocData::FontDialogOverSelection()
         start = PositionForInsertion(ParagraphStart(start), 'F');
     CFontCmd shown(theTypingFont);
     const std::string remembered = shown.GetText();
-    if (!GetDocEditHost().ChooseFont(this, shown)) {
+    if (!DocumentHost().editor.Get().ChooseFont(this, shown)) {
         EndTypingStep(false);
         return;
     }
@@ -131,7 +131,7 @@ void CDocData::FontDialogOverSelection()
 
 int CDocData::ChangeFontSize(int step)
 {
-    GetDocEditHost().TraceUserAction("Change Font Size");
+    DocumentHost().editor.Get().TraceUserAction("Change Font Size");
     UpdateFontDisplay(true);
     int size = FontCmdGetSize(theTypingFont.GetText());
     if (size <= 0)
@@ -153,7 +153,7 @@ int CDocData::RemoveFormatting(uint32_t flags)
     if (GetReadOnlySource())
         return 1;
     const uint32_t word = theDocEditSettings.defaultAttributes;
-    if (!GetDocViewLink().IsInEditMode(this)) {
+    if (!DocumentHost().viewLink.Get().IsInEditMode(this)) {
         int scope = int(flags);
         CElementData::ResetAppearanceVisitor(&scope);
         if (flags & 0x200) {

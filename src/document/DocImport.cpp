@@ -12,7 +12,7 @@
 #include "foundation/UtilFiles.h"
 #include "foundation/WaitCursor.h"
 #include "platform/File.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ HRESULT CDocData::ImportAscii(CFile& stream, bool& more, bool& split)
     more = static_cast<int32_t>(got) == size;
     if (got == 0)
         return S_OK;
-    const std::string delimiter = GetTopicHost().GetNoteDelimiter();
+    const std::string delimiter = TopicsHost().settings.Get().GetNoteDelimiter();
     const bool searching = split && !delimiter.empty();
     split = searching;
 

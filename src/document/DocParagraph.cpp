@@ -312,7 +312,7 @@ void CDocData::Indent()
     edits.Finish();
     EndTypingStep(true);
     SetChanged(true, true);
-    if (selected && GetDocViewLink().IsInEditMode(this))
+    if (selected && DocumentHost().viewLink.Get().IsInEditMode(this))
         SetSelection(first, last, caretAtStart);
 }
 
@@ -362,7 +362,7 @@ void CDocData::Unindent()
     edits.Finish();
     EndTypingStep(true);
     SetChanged(true, true);
-    if (selected && GetDocViewLink().IsInEditMode(this))
+    if (selected && DocumentHost().viewLink.Get().IsInEditMode(this))
         SetSelection(first, last, caretAtStart);
 }
 
@@ -370,7 +370,7 @@ void CDocData::Unindent()
 
 int CDocData::JoinLines()
 {
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     host.TraceUserAction("Join Lines");
     if (GetReadOnlySource()) {
         host.Beep();
@@ -460,9 +460,9 @@ int CDocData::JoinLines()
 
 int CDocData::ChangeCase(int command)
 {
-    if (!GetDocViewLink().IsInEditMode(this))
+    if (!DocumentHost().viewLink.Get().IsInEditMode(this))
         return 0;
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     if (host.IsActiveElementReadOnly() ? !CanModify() : GetReadOnlySource() != nullptr) {
         host.Beep();
         return 1;
@@ -519,7 +519,7 @@ int CDocData::InsertPrintCommand(int command)
 {
     if (HasSelection())
         return 0;
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     if (GetReadOnlySource()) {
         host.Beep();
         return 1;
@@ -564,8 +564,8 @@ int CDocData::InsertPrintCommand(int command)
 
 int CDocData::ConvertLineDraw()
 {
-    GetDocEditHost().TraceUserAction("Convert line draw from previous versions");
-    GetDocViewLink().DiscardLayout(this);
+    DocumentHost().editor.Get().TraceUserAction("Convert line draw from previous versions");
+    DocumentHost().viewLink.Get().DiscardLayout(this);
     CElementAutoLock lock(this);
     for (char& c : m_strText) {
         const unsigned char u = static_cast<unsigned char>(c);
@@ -631,9 +631,9 @@ void CDocData::ApplyLayoutAtCaret(const CLayoutCmd& change, const std::string& o
     edits.Finish();
     EndTypingStep(true);
     SetChanged(true, true);
-    GetDocViewLink().DiscardLayout(this);
+    DocumentHost().viewLink.Get().DiscardLayout(this);
     if (!keepRuler)
-        GetDocViewLink().UpdateRuler(this);
+        DocumentHost().viewLink.Get().UpdateRuler(this);
 }
 
 void CDocData::ApplyLayoutToRange(const CLayoutCmd& change)
@@ -701,9 +701,9 @@ void CDocData::ResetParagraphIndents()
 
 int CDocData::ParagraphCommand(int command)
 {
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     host.TraceUserAction("Edit Paragraph");
-    if (!GetDocViewLink().IsInEditMode(this))
+    if (!DocumentHost().viewLink.Get().IsInEditMode(this))
         return 0;
     if (host.IsActiveElementReadOnly()) {
         host.Beep();
@@ -739,9 +739,9 @@ int CDocData::ParagraphCommand(int command)
 
 int CDocData::TabsCommand()
 {
-    if (!GetDocViewLink().IsInEditMode(this))
+    if (!DocumentHost().viewLink.Get().IsInEditMode(this))
         return 0;
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     if (host.IsActiveElementReadOnly()) {
         host.Beep();
         return 1;
@@ -799,7 +799,7 @@ std::string FormatSum(double sum, int decimals)
 
 int CDocData::SumNumbers()
 {
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     if (host.IsActiveElementReadOnly() || GetReadOnlySource()) {
         host.Beep();
         return 1;

@@ -107,7 +107,7 @@ CAttachmentList* ReadAttachmentList(const COleDataSource* object)
     std::vector<BYTE> bytes;
     if (!ReadBytes(object, ClipFormats().attachments, bytes) || bytes.empty())
         return nullptr;
-    std::unique_ptr<CAttachmentList> list(GetDocAttachmentHost().NewAttachmentList(nullptr));
+    std::unique_ptr<CAttachmentList> list(DocumentHost().attachments.Get().NewAttachmentList(nullptr));
     if (!list)
         return nullptr;
     int32_t version = 69;
@@ -177,7 +177,7 @@ bool CDocData::ChoosePasteFormat(const COleDataSource* object, UINT* format)
             break;
         }
         if (offered == formats.attachments && !restricted && CanHoldAttachments() &&
-            std::unique_ptr<CAttachmentList>(GetDocAttachmentHost().NewAttachmentList(nullptr))) {
+            std::unique_ptr<CAttachmentList>(DocumentHost().attachments.Get().NewAttachmentList(nullptr))) {
             chosen = offered;
             break;
         }
@@ -488,7 +488,7 @@ bool CDocData::InsertRichText(const std::string& rtf, int32_t position)
 
 bool CDocData::Paste(bool plain)
 {
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     host.TraceUserAction(plain ? "Paste as Plain Text" : "Paste from clipboard");
     COurWaitCursor wait;
     const bool changeable = host.IsActiveElementReadOnly() ? CanModify() : CanEditInEMail();
@@ -517,7 +517,7 @@ bool CDocData::Paste(bool plain)
 
 bool CDocData::Append()
 {
-    GetDocEditHost().TraceUserAction("Add selection to existing text on the Clipboard");
+    DocumentHost().editor.Get().TraceUserAction("Add selection to existing text on the Clipboard");
     if (!HasSelection())
         return true;
     UINT format = 0;

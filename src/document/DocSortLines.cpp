@@ -245,7 +245,7 @@ void CDocData::SortLines()
         CElementAutoLock lock(this);
         m_strText.insert(m_strText.size() - 1, 1, '\r');
     }
-    GetDocViewLink().DiscardLayout(this);
+    DocumentHost().viewLink.Get().DiscardLayout(this);
     SetChanged(true, true);
     RedrawView();
 }

@@ -11,7 +11,7 @@
 #include "document/DocText.h"
 #include "foundation/WaitCursor.h"
 #include "topics/CollData.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ bool CDocData::MergeFrom(CElementData* other)
     text += '\r';
     text += kDefaultLayoutCommand;
     text += kDefaultFontCommand;
-    text += GetTopicHost().GetNoteDelimiter();
+    text += TopicsHost().settings.Get().GetNoteDelimiter();
     std::string otherText = source->m_strText;
     const std::string caption = source->GetCaption();
     if (!caption.empty()) {

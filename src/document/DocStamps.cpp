@@ -148,7 +148,7 @@ void ShareStampMarkers()
 void CDocData::InsertStamp(int kind)
 {
     LogUserAction("Process Stamps");
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     if (GetDocumentInEditMode() != this || GetReadOnlySource() || IsInEncryptedText(m_nCaret)) {
         host.Beep();
         return;
@@ -238,7 +238,8 @@ bool CDocData::EditLinkDialog(std::string& command)
     if (!link.IsValid() || (link.GetKind() != CK_HYPERLINK && link.GetKind() != CK_RECIPIENT))
         return false;
     std::string label = link.GetField(0), address = link.GetField(1);
-    if (!GetDocEditHost().AskForLink(this, link.GetKind() == CK_RECIPIENT ? "Recipient:" : "Link:", label, address))
+    const char* title = link.GetKind() == CK_RECIPIENT ? "Recipient:" : "Link:";
+    if (!DocumentHost().editor.Get().AskForLink(this, title, label, address))
         return false;
     const char kind = LinkKindOfAddress(address, link.GetKind());
     if (kind != link.GetKind())

@@ -312,7 +312,7 @@ namespace {
 
 bool MayEdit(CDocData& doc)
 {
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     if (host.IsActiveElementReadOnly() && !doc.CanModify()) {
         host.Beep();
         return false;
@@ -332,14 +332,14 @@ int32_t OutsideCommand(CDocData& doc, int32_t pos)
 
 bool CDocData::PreTranslateKey(int key, bool systemKey, int character, const CDocKeyState& keys)
 {
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     host.HideMouseCursor();
     const bool ctrl = keys.ctrl, shift = keys.shift, alt = keys.alt;
     const int32_t textLength = Len(m_strText);
     if (systemKey) {
         if (!(alt && shift && character > ' ' && character < 0x7F))
             return false;
-        if (!GetDocViewLink().IsInEditMode(this) || host.IsActiveElementReadOnly() || GetReadOnlySource() ||
+        if (!DocumentHost().viewLink.Get().IsInEditMode(this) || host.IsActiveElementReadOnly() || GetReadOnlySource() ||
             IsInEncryptedText(m_nCaret))
             host.Beep();
         else
@@ -438,7 +438,7 @@ bool CDocData::PreTranslateKey(int key, bool systemKey, int character, const CDo
 
 bool CDocData::OnKeyDown(int key, const CDocKeyState& keys)
 {
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     switch (key) {
     case VK_LEFT:
         KeyLeft(keys);
@@ -470,7 +470,7 @@ bool CDocData::OnKeyDown(int key, const CDocKeyState& keys)
 
 void CDocData::OnChar(int character, const CDocKeyState& keys)
 {
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     int ch = character & 0xFF;
     if (ch == '\r' && keys.shift)
         ch = '\n';
@@ -546,7 +546,7 @@ void CDocData::OnChar(int character, const CDocKeyState& keys)
 
 bool CDocData::TypeChar(char ch, const CDocKeyState& keys)
 {
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     host.HideCaret(this);
     if (!host.MakeCaretLineVisible(this))
         return false;

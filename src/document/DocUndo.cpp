@@ -633,7 +633,7 @@ void CDocData::RecordResizeAttachment(int32_t number, int32_t width, int32_t hei
 
 bool CDocData::RequestViewRefresh()
 {
-    IDocViewLink& view = GetDocViewLink();
+    IDocViewLink& view = DocumentHost().viewLink.Get();
     const bool editor = view.IsEditorView(this);
     if (editor) {
         view.DiscardLayout(this);

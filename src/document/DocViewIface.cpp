@@ -10,8 +10,6 @@ CDocEditSettings theDocEditSettings;
 
 namespace {
 
-CHostSlot<IDocEditHost> g_host("document: editor view");
-
 int32_t LineEndAt(const CDocData& doc, int32_t start)
 {
     const std::string& t = doc.GetTextRef();
@@ -30,10 +28,6 @@ int32_t LineStartAt(const CDocData& doc, int32_t pos)
 }
 
 } // namespace
-
-IDocEditHost& GetDocEditHost() { return g_host.Get(); }
-
-IDocEditHost* SetDocEditHost(IDocEditHost* host) { return g_host.Install(host); }
 
 int32_t IDocEditHost::CaretLineStart(CDocData* doc) { return LineStartAt(*doc, doc->GetCaret()); }
 

@@ -11,9 +11,9 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
+#include "import_export/ImportExportHost.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
-#include "platform/HostSlot.h"
 #include "topics/CollData.h"
 #include "foundation/UtilText.h"
 
@@ -21,8 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-WebPageMaker g_webPageMaker = nullptr;
-CHostSlot<IFavoritesHost> g_host("import_export: favorites");
 
 // What is read of a bookmark or shortcut file at most.
 constexpr size_t kMaxBookmarkFileSize = 64u << 20;
@@ -83,18 +81,6 @@ CCollectionData* AddTopicAtBottom(CCollectionData* parent, const std::string& ca
 
 } // namespace
 
-void SetWebPageMaker(WebPageMaker maker) { g_webPageMaker = maker; }
-bool CanMakeWebPages() { return g_webPageMaker != nullptr; }
-
-std::string IFavoritesHost::GetFavoritesFolder()
-{
-    const char* home = std::getenv("HOME");
-    return home && *home ? (fs::path(home) / "Favorites").string() : std::string();
-}
-
-IFavoritesHost& GetFavoritesHost() { return g_host.Get(); }
-IFavoritesHost* SetFavoritesHost(IFavoritesHost* host) { return g_host.Install(host); }
-
 std::string ReadInternetShortcutUrl(const std::string& text)
 {
     bool inSection = false;
@@ -119,9 +105,10 @@ std::string ReadInternetShortcutUrl(const std::string& text)
 bool CBookmarkParser::AddWebPageItem(CCollectionData* topic, const std::string& address, const std::string& caption)
 {
     // An entry without an address would be a web page that shows nothing.
-    if (!g_webPageMaker || address.empty())
+    IWebPageKind& pages = ImportExportHost().webPages.Get();
+    if (!pages.CanMakeWebPages() || address.empty())
         return false;
-    CElementData* page = g_webPageMaker(address, caption);
+    CElementData* page = pages.MakeWebPage(address, caption);
     if (!page)
         return false;
     if (topic->InsertChildWithClones(0, page) != INSERT_OK && !page->GetParentElement()) {
@@ -328,8 +315,9 @@ bool ImportBrowserFavorites()
     CBookmarkParser parser;
     std::vector<std::string> files;
     const bool netscapeReached =
-        GetFavoritesHost().ChooseBookmarkFiles(files) && parser.ImportNetscapeBookmarks(netscape, files);
-    const std::string folder = GetFavoritesHost().GetFavoritesFolder();
+        ImportExportHost().favorites.Get().ChooseBookmarkFiles(files) &&
+        parser.ImportNetscapeBookmarks(netscape, files);
+    const std::string folder = ImportExportHost().favorites.Get().GetFavoritesFolder();
     std::error_code error;
     const bool explorerReached = !folder.empty() && fs::is_directory(folder, error);
     if (explorerReached)
@@ -349,10 +337,10 @@ bool ImportBrowserFavorites()
 
 void OnImportFavorites()
 {
-    if (!CanMakeWebPages())
+    if (!ImportExportHost().webPages.Get().CanMakeWebPages())
         return;
     LogUserAction("Imports Favorites");
     ImportBrowserFavorites();
 }
 
-bool OnUpdateImportFavorites() { return CanMakeWebPages(); }
+bool OnUpdateImportFavorites() { return ImportExportHost().webPages.Get().CanMakeWebPages(); }

@@ -11,25 +11,8 @@
 class CCollectionData;
 class CElementData;
 
-// Web-page items come with their own kind: until it registers its maker, nothing is imported and
-// the command is off.
-using WebPageMaker = CElementData* (*)(const std::string& address, const std::string& caption);
-void SetWebPageMaker(WebPageMaker maker);
-bool CanMakeWebPages();
-
-// Where the favourites are: the bookmark files chosen by the user (one per browser profile) and
-// the folder of Internet shortcuts.
-class IFavoritesHost
-{
-public:
-    virtual ~IFavoritesHost() = default;
-    // False when the user chose none.
-    virtual bool ChooseBookmarkFiles(std::vector<std::string>& /*paths*/) { return false; }
-    // "Favorites" in the home folder, where a Windows favourites folder is kept here.
-    virtual std::string GetFavoritesFolder();
-};
-IFavoritesHost& GetFavoritesHost();
-IFavoritesHost* SetFavoritesHost(IFavoritesHost* host);
+// The web-page kind and the favourites' places come through ImportExportHost(): until the web-page
+// kind is installed, nothing is imported and the command is off.
 
 class CBookmarkParser
 {

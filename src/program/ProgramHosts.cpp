@@ -6,7 +6,7 @@
 #include "crypto/Des.h"
 #include "crypto/NoteArmour.h"
 #include "crypto/PrivacySettings.h"
-#include "datafiles/DataFileHost.h"
+#include "datafiles/DataFilesHost.h"
 #include "datafiles/DataFileHosts.h"
 #include "datafiles/Salvage.h"
 #include "document/DocAttachments.h"
@@ -18,9 +18,10 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/StatusBarHooks.h"
+#include "import_export/ImportExportHost.h"
 #include "platform/DataSource.h"
 #include "platform/UiBridge.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/TopicMenu.h"
 #include "topics/TopicsUndoHost.h"
 
@@ -43,11 +44,25 @@ void InstallProgramModelHosts()
     SetMainStatusBar(nullptr);
     SetElementSelectorHost(nullptr);
     SetElementViewHost(nullptr);
-    SetDocEditHost(nullptr);
-    SetDocViewLink(nullptr);
-    SetDocAttachmentHost(nullptr); // the note model installs its own
-    SetAttachmentDialogs(nullptr);
+    DocumentHost().editor.Install(nullptr);
+    DocumentHost().viewLink.Install(nullptr);
+    DocumentHost().attachments.Install(nullptr); // the note model installs its own
+    DocumentHost().attachmentDialogs.Install(nullptr);
+    DocumentHost().questions.Install(nullptr);
+    DocumentHost().replace.Install(nullptr);
     SetClosingHost(nullptr);  // the main window installs its own while it exists
+    // The topics' windows, settings and commands are the defaults until InstallProgramHosts.
+    TopicsHost().kinds.Install(nullptr);
+    TopicsHost().settings.Install(nullptr);
+    TopicsHost().dialogs.Install(nullptr);
+    TopicsHost().selector.Install(nullptr);
+    TopicsHost().map.Install(nullptr);
+    TopicsHost().filterMode.Install(nullptr); // the selector installs its own
+    TopicsHost().noteMaking.Install(nullptr);
+    DataFilesHost().remoteTransfers.Install(nullptr);
+    DataFilesHost().identification.Install(nullptr);
+    ImportExportHost().webPages.Install(nullptr);
+    ImportExportHost().favorites.Install(nullptr); // the main window installs its own
     // The process's own clipboard until the application object installs the desktop's.
     SetClipboardHost(nullptr);
 
@@ -57,10 +72,11 @@ void InstallProgramModelHosts()
 
     SetElementHost(&elementHost);
     SetDocumentTextHost(&documentText);
-    SetDataFileHost(&dataFileHost);
+    DataFilesHost().application.Install(&dataFileHost);
     SetElementUndoHost(&undoRecords);
     SetElementDataFileHost(&dataFileNotices);
-    SetTopicHost(&topicHost);
+    TopicsHost().dataFiles.Install(&topicHost);
+    TopicsHost().notes.Install(&DocumentTopicNotes());
     InstallTopicPresentation();
 
     RegisterDocumentModel();

@@ -9,6 +9,7 @@
 #include "platform/UiBridge.h"
 #include "topics/CollData.h"
 #include "topics/TopicFilter.h"
+#include "topics/TopicsHost.h"
 
 namespace {
 
@@ -563,14 +564,14 @@ void InstallSelectorHost(CSelectorLines* lines)
     static CSelectorElementHost* installed = nullptr;
     if (!lines) {
         SetElementSelectorHost(nullptr);
-        SetFilterModeHost(nullptr);
+        TopicsHost().filterMode.Install(nullptr);
         delete installed;
         installed = nullptr;
         return;
     }
     auto* host = new CSelectorElementHost(lines);
     SetElementSelectorHost(host);
-    SetFilterModeHost(host);
+    TopicsHost().filterMode.Install(host);
     delete installed;
     installed = host;
 }

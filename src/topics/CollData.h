@@ -201,7 +201,7 @@ public:
     virtual bool IsArchivingVisibleOnly() const;
     virtual void ArchiveChildren(CArchive& ar, int version);
     // Appends a note for every record of the oldest layout up to the archive's end (through the
-    // reader of SetOldFormatNoteReader), then reverses the order of all children. 1 when it
+    // note kind, TopicsHost().notes), then reverses the order of all children. 1 when it
     // stopped because the topic is full, else 0.
     virtual int ReadOldFormatItems(CArchive& ar, int count);
     virtual void ResetContents();
@@ -573,36 +573,12 @@ std::vector<CElementData*> DropSelection(CElementData* target, const std::vector
 // its topic cannot be changed (the answer is then a copy). Answers the effect.
 int RunItemDrag(CElementData* item, int allowedEffects);
 
-// Makes a new note holding pasted text of the format (plain, the program's formatted text or
-// Rich Text Format); the document folder registers it. Null when no note could be made.
-using PastedNoteMaker = CElementData* (*)(const std::string& text, UINT format);
-void SetPastedNoteMaker(PastedNoteMaker maker);
-// What topics ask of the note kind for notes of imported text; the document folder registers it.
-struct CNoteTextImport {
-    // The note's text import: nonzero when the note took the text.
-    int (*importText)(CElementData* note, const std::string& text, const uint8_t format[3],
-                      const std::string& title, int lineCount) = nullptr;
-    // The note's whole text, and its rectangle 0, 0, width, 2 x height.
-    void (*setSizedText)(CElementData* note, const std::string& text, int width, int height) = nullptr;
-};
-void SetNoteTextImport(const CNoteTextImport& import);
-// Replaces a topic by its summary as a note: 1 when done or refused quietly, 0 when cancelled or
-// nothing could be made. The summary builder registers it.
-using TopicToNoteConverter = int (*)(CCollectionData& topic);
-void SetTopicToNoteConverter(TopicToNoteConverter converter);
-// A new summary topic of a topic with its own line (its notes as a topic dropped into a note
-// brings them); null when none could be made. The summary builder registers it.
-using TopicSummaryBuilder = CCollectionData* (*)(CCollectionData& topic);
-void SetTopicSummaryBuilder(TopicSummaryBuilder builder);
+// A new summary topic of a topic with its own line, made by the topics' note making; null when
+// none could be made.
 CCollectionData* BuildTopicSummary(CCollectionData& topic);
 // Set while the selector handles a drop made with Ctrl held: dropped data files become data-file
 // items rather than file links.
 void SetDropAsAttachments(bool on);
-// Makes a note and reads its body of the oldest record layout; null when no note could be made,
-// or, with empty set, when the record held no text. The document folder registers it.
-using OldFormatNoteReader = CElementData* (*)(CArchive& ar, bool& empty);
-void SetOldFormatNoteReader(OldFormatNoteReader reader);
-OldFormatNoteReader GetOldFormatNoteReader();
 // One element object record of outside input in an archive being read: only kinds the factory
 // makes; anything else throws an archive exception after destroying what was read.
 CElementData* ReadOutsideElementObject(CArchive& ar);

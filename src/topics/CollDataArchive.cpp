@@ -12,7 +12,7 @@
 #include "topics/ElementFactory.h"
 #include "topics/ElementKinds.h"
 #include "topics/KorvaneArchive.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -60,14 +60,15 @@ public:
 // Input from other processes holds only kinds the factory makes.
 bool IsFactoryKind(CElementData* element) { return IsCreatableCode(GetCreationCode(element)); }
 
-int32_t ArchiveErrorCode() { return GetTopicHost().GetArchiveErrorCode(); }
+int32_t ArchiveErrorCode() { return TopicsHost().dataFiles.Get().GetArchiveErrorCode(); }
 
 void SetDamageCode(const CException& e)
 {
     if (auto* fileError = dynamic_cast<const CFileException*>(&e))
-        GetTopicHost().SetArchiveErrorCode(GetTopicHost().FileErrorFromException(*fileError, kArchiveStageReading));
+        TopicsHost().dataFiles.Get().SetArchiveErrorCode(
+            TopicsHost().dataFiles.Get().FileErrorFromException(*fileError, kArchiveStageReading));
     else
-        GetTopicHost().SetArchiveErrorCode(kArchiveDamagedCode);
+        TopicsHost().dataFiles.Get().SetArchiveErrorCode(kArchiveDamagedCode);
 }
 
 // A topic tidies its whole subtree.
@@ -79,14 +80,14 @@ void TidyFolders(CElementData* element) { element->NormalizeFolders(); }
 [[gnu::noinline]] void ReportNestedTooDeeply()
 {
     TraceOut("archive nested too deeply: more than %d levels\n", kMaxTreeDepth);
-    GetTopicHost().SetArchiveErrorCode(kArchiveNestedTooDeeplyCode);
+    TopicsHost().dataFiles.Get().SetArchiveErrorCode(kArchiveNestedTooDeeplyCode);
 }
 
 [[gnu::noinline]] void ReportBadCount(uint32_t count)
 {
     TraceOut("archive corrupted (count) n=%u\n", unsigned(count));
-    GetTopicHost().SetArchiveErrorCode(
-        GetTopicHost().FileErrorFromException(CFileException(CFileException::generic), kArchiveStageReading));
+    ITopicDataFiles& files = TopicsHost().dataFiles.Get();
+    files.SetArchiveErrorCode(files.FileErrorFromException(CFileException(CFileException::generic), kArchiveStageReading));
 }
 
 // One child entry read by a children reader; throws when the entry names no element.
@@ -330,7 +331,7 @@ void CCollectionData::AccountReadChild(CElementData* child)
 
 CElementData* CCollectionData::ReplaceReadChild(CElementData* child, bool formMark)
 {
-    CElementData* replacement = GetTopicHost().ReplacementForReading(this, child, formMark);
+    CElementData* replacement = TopicsHost().kinds.Get().ReplacementForReading(this, child, formMark);
     if (!replacement || replacement == child)
         return child;
     CUndoSuspender suspend(true);
@@ -352,7 +353,7 @@ void CCollectionData::ReadChildrenNewestFirst(CArchive& ar, int version, uint32_
         while (i > 0) {
             --i;
             CElementData* child = ReadChildEntry(ar, version);
-            if (GetTopicHost().IsVanishedFolderLink(child)) {
+            if (TopicsHost().kinds.Get().IsVanishedFolderLink(child)) {
                 CUndoSuspender suspend(true);
                 delete child;
                 continue;
@@ -466,14 +467,15 @@ void CCollectionData::WriteChild(CArchive& ar, CElementData* child, int version,
     child->Lock(-1);
     CElementData* replacement = nullptr;
     try {
-        if (child->AsFile() && GetTopicHost().IsFileLoaded(child)) {
+        if (child->AsFile() && TopicsHost().dataFiles.Get().IsFileLoaded(child)) {
             // A loaded data file goes inline, with its content, into element archives and copies.
             if (mode.archivingElement)
                 replacement = new CCollectionData(*child->AsCollection(), false);
             else if (mode.copying)
-                replacement = GetTopicHost().CloneLoadedFile(child);
+                replacement = TopicsHost().dataFiles.Get().CloneLoadedFile(child);
         }
-        if (CElementData* older = GetTopicHost().ReplacementForWriting(replacement ? replacement : child, version)) {
+        ITopicKinds& kinds = TopicsHost().kinds.Get();
+        if (CElementData* older = kinds.ReplacementForWriting(replacement ? replacement : child, version)) {
             if (replacement)
                 CKorvaneArchive::AdoptTemporary(ar, replacement);
             replacement = older;
@@ -495,7 +497,6 @@ void CCollectionData::WriteChild(CArchive& ar, CElementData* child, int version,
 }
 
 namespace {
-std::atomic<OldFormatNoteReader> g_oldNoteReader{nullptr};
 
 // The head of one record of the oldest layout: a word, an optional caption, then fields the
 // program does not use.
@@ -531,23 +532,20 @@ std::string ReadOldRecordHead(CArchive& ar)
 
 bool CCollectionData::ContainsOpenFile(bool loadedOnly)
 {
-    return GetChildCount() > 0 && GetTopicHost().HasDataFileBelow(this, loadedOnly);
+    return GetChildCount() > 0 && TopicsHost().dataFiles.Get().HasDataFileBelow(this, loadedOnly);
 }
-
-void SetOldFormatNoteReader(OldFormatNoteReader reader) { g_oldNoteReader.store(reader); }
-
-OldFormatNoteReader GetOldFormatNoteReader() { return g_oldNoteReader.load(); }
 
 int CCollectionData::ReadOldFormatItems(CArchive& ar, int count)
 {
     ASSERT(count >= 0);
-    const OldFormatNoteReader reader = g_oldNoteReader.load();
+    if (TopicsHost().notes.HoldsDefault()) return 0;
+    ITopicNotes& notes = TopicsHost().notes.Get();
     int full = 0;
     try {
-        while (reader) {
+        for (;;) {
             const std::string caption = ReadOldRecordHead(ar);
             bool empty = false;
-            CElementData* note = reader(ar, empty);
+            CElementData* note = notes.ReadOldFormatNote(ar, empty);
             if (!note) {
                 if (empty)
                     continue;
@@ -617,7 +615,7 @@ void WriteElement(CArchive& ar, CElementData* element, int version)
 
 void WritePortableElementArchive(CArchive& ar, CElementData* element)
 {
-    GetTopicHost().SetArchiveErrorCode(0);
+    TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);
     const int version = GetWriteVersion();
     try {
         ar << uint16_t(0x5B7E) << uint32_t(version);
@@ -625,7 +623,7 @@ void WritePortableElementArchive(CArchive& ar, CElementData* element)
     } catch (const CArchiveException& e) {
         // The record stops short: the caller must not take it for a whole one.
         TraceOut("CElementData::Archive: caught archive exception %d\n", e.m_cause);
-        GetTopicHost().SetArchiveErrorCode(kPortableWriteFailedCode);
+        TopicsHost().dataFiles.Get().SetArchiveErrorCode(kPortableWriteFailedCode);
     }
 }
 
@@ -639,13 +637,13 @@ void CCollectionData::Archive(CArchive& ar)
 
 CElementData* ReadPortableElementArchive(CArchive& ar)
 {
-    GetTopicHost().SetArchiveErrorCode(0);
+    TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);
     try {
         uint16_t magic = 0;
         uint32_t version = 0;
         ar >> magic >> version;
         if (magic != 0x5B7E || version < 31 || version > KvbCurrentVersion) {
-            GetTopicHost().SetArchiveErrorCode(kPortableReadFailedCode);
+            TopicsHost().dataFiles.Get().SetArchiveErrorCode(kPortableReadFailedCode);
             return nullptr;
         }
         CReadVersionScope versionScope{int(version)};
@@ -653,7 +651,7 @@ CElementData* ReadPortableElementArchive(CArchive& ar)
         CElementData* element = ReadChildEntry(ar, int(version));
         return element;
     } catch (const CException&) {
-        GetTopicHost().SetArchiveErrorCode(kPortableReadFailedCode);
+        TopicsHost().dataFiles.Get().SetArchiveErrorCode(kPortableReadFailedCode);
         return nullptr;
     }
 }
@@ -664,7 +662,7 @@ CElementData* ReadElementFromGlobalMemory(const std::vector<BYTE>& block, int ve
         return nullptr;
     CMemFile file(block.data(), block.size());
     CKorvaneArchive ar(&file, CArchive::load, 4096);
-    GetTopicHost().SetArchiveErrorCode(0);
+    TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);
     CElementData* element = nullptr;
     {
         CReadVersionScope versionScope(version);
@@ -680,7 +678,7 @@ CElementData* ReadElementFromGlobalMemory(const std::vector<BYTE>& block, int ve
             }
         } catch (const CException&) {
             TraceOut("OnEditPaste: exception\n");
-            GetTopicHost().SetArchiveErrorCode(kPortableReadFailedCode);
+            TopicsHost().dataFiles.Get().SetArchiveErrorCode(kPortableReadFailedCode);
             ar.Abort();
             return nullptr;
         }

@@ -8,7 +8,7 @@
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
 #include "topics/ElementKinds.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/TopicSort.h"
 #include "topics/Undo.h"
 #include "platform/UiBridge.h"
@@ -552,7 +552,7 @@ int CCollectionData::InsertChild(int index, CElementData* element, bool makeCurr
     attributes = changed ? (attributes | Attr::Changed) : (attributes & ~Attr::Changed);
     element->SetAttributesRaw(attributes);
 
-    GetTopicHost().JournalChildChange(element, 3);
+    TopicsHost().dataFiles.Get().JournalChildChange(element, 3);
     AddToSubtreeCount(SubtreeCountOf(element));
 
     if (element->HasAttr(Attr::HotSpot)) {
@@ -571,12 +571,12 @@ int CCollectionData::InsertChild(int index, CElementData* element, bool makeCurr
 
     MarkChildrenChanged(true);
     if (notifyMap)
-        GetTopicHost().OnTopicChildrenChanged(this);
+        TopicsHost().map.Get().OnTopicChildrenChanged(this);
     element->MapContextsToFile();
 
     int answer = INSERT_OK;
     if (IsInSelector() && IsExpandedInCurrentMode()) {
-        if (!GetTopicHost().MakeRoomInSelector(this, SubtreeCountOf(element))) {
+        if (!TopicsHost().selector.Get().MakeRoomInSelector(this, SubtreeCountOf(element))) {
             SetExpanded(false);
             answer = INSERT_NO_SELECTOR_ROOM;
         } else {
@@ -683,7 +683,7 @@ void CCollectionData::RemoveChildHere(int index, bool deleteIt, uint8_t notifyMa
 
     if (child->IsFilterMarked() && m_nVisibleCount > 0)
         --m_nVisibleCount;
-    GetTopicHost().JournalChildChange(child, 2);
+    TopicsHost().dataFiles.Get().JournalChildChange(child, 2);
 
     m_Children.erase(m_Children.begin() + index);
     if (m_nFirstStale == -1 || m_nFirstStale > index)
@@ -718,7 +718,7 @@ void CCollectionData::RemoveChildHere(int index, bool deleteIt, uint8_t notifyMa
     }
     MarkChildrenChanged(true);
     if (notifyMap)
-        GetTopicHost().OnTopicChildrenChanged(this);
+        TopicsHost().map.Get().OnTopicChildrenChanged(this);
     if (!deleteIt) {
         if (child->IsInSelector())
             child->RemoveFromSelector();

@@ -10,7 +10,7 @@
 #include "platform/File.h"
 #include "topics/CollData.h"
 #include "topics/KorvaneArchive.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::string WithCrLf(const std::string& text)
 
 bool WriteElementBlock(CElementData* element, size_t sizeHint, std::vector<BYTE>& block)
 {
-    ITopicHost& host = GetTopicHost();
+    ITopicDataFiles& host = TopicsHost().dataFiles.Get();
     CMemFile file(4096);
     file.SetLength(sizeHint);
     file.SeekToBegin();
@@ -106,7 +106,7 @@ bool CCollectionData::ExportAsText(std::string& out, uint32_t flags)
         out += "\r\n";
     }
     const std::string separator =
-        (flags & ExportFlag::NoteDelimiter) ? WithCrLf(GetTopicHost().GetNoteDelimiter()) : std::string();
+        (flags & ExportFlag::NoteDelimiter) ? WithCrLf(TopicsHost().settings.Get().GetNoteDelimiter()) : std::string();
     const uint32_t childFlags = ExportFlag::WithLevel(flags, level);
     for (int i = int(m_Children.size()) - 1; i >= 0; --i) {
         CElementData* child = m_Children[size_t(i)];

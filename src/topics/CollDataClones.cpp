@@ -9,7 +9,7 @@
 #include "platform/UiBridge.h"
 #include "topics/CollData.h"
 #include "topics/ElementKinds.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ void HandleRemoveChildMessage(CCollectionData* topic, uint64_t serial, const std
         }
         return;
     }
-    TraceOut("Removing in thread %#x %s\n", unsigned(uintptr_t(pthread_self())), GetTopicHost().GetMainWindowClassName());
+    TraceOut("Removing in thread %#x %s\n", unsigned(uintptr_t(pthread_self())),
+             TopicsHost().settings.Get().GetMainWindowClassName());
     AddLockExemption(topic);
     topic->OnRemoveChildMessage(request.get());
     RemoveLockExemption(topic);
@@ -288,7 +289,7 @@ int InsertChecked(CCollectionData* topic, CElementData* element, bool intoTopic,
     CCollectionData* target = topic;
     if (topic->GetParent() && !intoTopic && !topic->IsExpandedInCurrentMode())
         target = topic->GetParent();
-    if (target->AsFile() && !GetTopicHost().IsFileLoaded(target))
+    if (target->AsFile() && !TopicsHost().dataFiles.Get().IsFileLoaded(target))
         return -2;
     if (target->IsReadOnlyQuick())
         return -4;
@@ -298,7 +299,7 @@ int InsertChecked(CCollectionData* topic, CElementData* element, bool intoTopic,
     CCollectionData* parent = target->GetParent();
     if ((target->AsDatabase() || dynamic_cast<CCalTopicData*>(target)) && element->AsCollection() && parent) {
         answer = parent->InsertChildWithClones(parent->GetCurrentChildIndex(2) + 1, element, makeCurrent, 1, 1);
-    } else if (!target->GetCurrentChild(3) || (GetTopicHost().NewNotesAtEnd() && element->AsDocument())) {
+    } else if (!target->GetCurrentChild(3) || (TopicsHost().settings.Get().NewNotesAtEnd() && element->AsDocument())) {
         answer = target->AppendChildWithClones(element, makeCurrent);
     } else {
         const int at = target->GetCurrentChildIndex(2);
@@ -316,6 +317,6 @@ int InsertChecked(CCollectionData* topic, CElementData* element, bool intoTopic,
     if (CCollectionData* newParent = element->GetParent())
         newParent->SetExpanded(true);
     if (open)
-        GetTopicHost().AfterItemCreated(element, keepKind);
+        TopicsHost().settings.Get().AfterItemCreated(element, keepKind);
     return 0;
 }

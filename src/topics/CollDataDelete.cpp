@@ -9,7 +9,7 @@
 #include "foundation/Threads.h"
 #include "foundation/WaitCursor.h"
 #include "topics/CollData.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -120,7 +120,7 @@ int CCollectionData::DeleteWithConfirm(bool silent)
         m_dwDisplayState &= ~ExpandedBit();
         return CElementData::DeleteWithConfirm(silent);
     }
-    if (GetTopicHost().IsContextMenuOpen() || !IsExpandedInCurrentMode() || GetVisibleChildCount(2) == 0)
+    if (TopicsHost().selector.Get().IsContextMenuOpen() || !IsExpandedInCurrentMode() || GetVisibleChildCount(2) == 0)
         return CElementData::DeleteWithConfirm(silent);
 
     LogUserAction(("Delete items in " + GetTypeName()).c_str());

@@ -6,7 +6,7 @@
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
 #include "topics/CollData.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ bool CCollectionData::SetReadOnlyVisitor(void* on)
     const bool set = on && *static_cast<bool*>(on);
     const bool is = HasAttr(Attr::ReadOnly);
     if (set && !is) {
-        GetTopicHost().ReleaseWriteAccessBelow(this);
+        TopicsHost().dataFiles.Get().ReleaseWriteAccessBelow(this);
         SetReadOnly(true);
     } else if (!set && is) {
         SetReadOnly(false);

@@ -21,7 +21,7 @@
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
 #include "topics/SelectionArchive.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/TopicSort.h"
 #include "topics/Undo.h"
 
@@ -29,7 +29,6 @@ namespace {
 
 constexpr int32_t kVersionWithoutFormat = 69;
 
-std::atomic<PastedNoteMaker> g_noteMaker{nullptr};
 std::atomic<bool> g_dropAsAttachments{false};
 
 bool IsFieldTypeCode(int32_t code)
@@ -80,7 +79,7 @@ CElementData* ItemFromText(const COleDataSource& data, UINT format)
     text = TrimBlanks(text);
     if (text.empty())
         return nullptr;
-    if (!GetTopicHost().AlwaysPasteAsNote() && text.find('\r') == std::string::npos &&
+    if (!TopicsHost().settings.Get().AlwaysPasteAsNote() && text.find('\r') == std::string::npos &&
         text.find('\n') == std::string::npos) {
         CElementData* topic = CreateElementOfType(ET_TOPIC);
         if (topic) {
@@ -89,8 +88,7 @@ CElementData* ItemFromText(const COleDataSource& data, UINT format)
         }
         return topic;
     }
-    PastedNoteMaker maker = g_noteMaker.load();
-    return maker ? maker(text, format) : nullptr;
+    return TopicsHost().noteMaking.Get().MakePastedNote(text, format);
 }
 
 // Rich text: with the plain text of one line offered beside it (and no format asked for), a topic
@@ -103,11 +101,11 @@ CElementData* ItemFromRichText(const COleDataSource& data, UINT format, bool req
     plain = TrimBlanks(plain);
     if (!requested && hasPlain && !plain.empty() && plain.find_first_of("\r\n") == std::string::npos)
         return ItemFromText(data, CF_TEXT);
-    PastedNoteMaker maker = g_noteMaker.load();
+    ITopicNoteMaking& notes = TopicsHost().noteMaking.Get();
     std::string rtf;
-    CElementData* note = maker && GetDataObjectText(data, format, rtf) ? maker(rtf, format) : nullptr;
-    if (!note && hasPlain && maker && !plain.empty())
-        note = maker(plain, CF_TEXT);
+    CElementData* note = GetDataObjectText(data, format, rtf) ? notes.MakePastedNote(rtf, format) : nullptr;
+    if (!note && hasPlain && !plain.empty())
+        note = notes.MakePastedNote(plain, CF_TEXT);
     return note;
 }
 
@@ -203,7 +201,7 @@ CElementData* ItemForDroppedFile(const std::string& path, bool asAttachments)
         return nullptr;
     }
     if (asAttachments && strcasecmp(GetExtension(path).c_str(), "kvb") == 0)
-        return GetTopicHost().LoadDataFileItem(path);
+        return TopicsHost().dataFiles.Get().LoadDataFileItem(path);
     auto* link = new (std::nothrow) CFileLinkData;
     if (!link)
         return nullptr;
@@ -215,7 +213,6 @@ CElementData* ItemForDroppedFile(const std::string& path, bool asAttachments)
 
 } // namespace
 
-void SetPastedNoteMaker(PastedNoteMaker maker) { g_noteMaker.store(maker); }
 void SetDropAsAttachments(bool on) { g_dropAsAttachments = on; }
 
 CElementData* CCollectionData::PasteFiles(const COleDataSource& data, int index, bool asAttachments)

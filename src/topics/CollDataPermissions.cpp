@@ -5,7 +5,7 @@
 #include "elements/ElemOptions.h"
 #include "foundation/AppUtil.h"
 #include "topics/CollData.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 
 namespace {
 
@@ -79,10 +79,10 @@ bool CCollectionData::IsOperationAllowed(const COperationQuery& query, bool* ans
             allowed = answer(plain ? (expanded || GetParentElement() != nullptr) : GetParentElement() != nullptr);
             break;
         case ET_WEB_PAGE:
-            allowed = answer(IsEmpty() && (plain || (AsFile() && GetTopicHost().IsFileLoaded(this))));
+            allowed = answer(IsEmpty() && (plain || (AsFile() && TopicsHost().dataFiles.Get().IsFileLoaded(this))));
             break;
         case ET_DELIVERY:
-            allowed = answer(IsEmpty() && (!AsFile() || GetTopicHost().IsFileLoaded(this)));
+            allowed = answer(IsEmpty() && (!AsFile() || TopicsHost().dataFiles.Get().IsFileLoaded(this)));
             break;
         case ET_NEWS_ARTICLE:
             allowed = answer(!AsForm() && IsEmpty() && plain);

@@ -6,7 +6,7 @@
 #include "foundation/AppUtil.h"
 #include "topics/CollData.h"
 #include "elements/SyncItem.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -23,7 +23,7 @@ bool CCollectionData::IsChildShown(int index, int mode)
         return false;
     }
     const bool filterPasses = !IsFilterModeOn() || child->IsFilterMarked() ||
-                              (mode == 3 && GetTopicHost().IsInPinnedUpWindow(this));
+                              (mode == 3 && TopicsHost().selector.Get().IsInPinnedUpWindow(this));
     // Header fields of an e-mail are hidden in the view and Selector modes.
     const bool hiddenField = (mode == 2 || mode == 3) && child->IsEMailHeaderField();
     return filterPasses && !hiddenField;
@@ -95,7 +95,7 @@ CElementData* CCollectionData::ForEachChild(int mode, ChildCallback callback, vo
             return this;
     } else {
         if ((!IsExpandedInCurrentMode() && !(flags & FEC_COLLAPSED_TOO)) ||
-            ((flags & FEC_CONTEXT_MENU) && GetTopicHost().IsContextMenuOpen())) {
+            ((flags & FEC_CONTEXT_MENU) && TopicsHost().selector.Get().IsContextMenuOpen())) {
             callback(this, context, depth);
             return nullptr;
         }
@@ -336,7 +336,7 @@ CElementData* CCollectionData::GetNextInSearchOrder(CElementData* after)
         CCollectionData* topic = child->AsCollection();
         return topic ? topic->GetNextInSearchOrder(nullptr) : child;
     }
-    if (HasAttr(Attr::SearchBarrier) && GetTopicHost().AreSearchBarriersOn())
+    if (HasAttr(Attr::SearchBarrier) && TopicsHost().settings.Get().AreSearchBarriersOn())
         return nullptr;
     CCollectionData* parent = GetParent();
     return parent ? parent->GetNextInSearchOrder(this) : nullptr;
@@ -371,7 +371,7 @@ int CCollectionData::ApplyToChildrenConfirmed(int mode, const std::string& quest
     if (allDescendants)
         *allDescendants = false;
     if ((!IsExpandedInCurrentMode() && !(flags & FEC_COLLAPSED_TOO)) ||
-        ((flags & FEC_CONTEXT_MENU) && GetTopicHost().IsContextMenuOpen()))
+        ((flags & FEC_CONTEXT_MENU) && TopicsHost().selector.Get().IsContextMenuOpen()))
         return 1;
 
     const bool filter = GetElementHost().IsFilterModeOn();
@@ -411,7 +411,7 @@ int CCollectionData::ApplyToChildrenConfirmed(int mode, const std::string& quest
     if (flags & 0x80)
         text += "\nWarning: this operation cannot be undone!";
     uint32_t checks = options & (0x20 | 0x40 | 0x01);
-    const int answer = GetTopicHost().AskGroupConfirm(text, childText, descendantText, checks);
+    const int answer = TopicsHost().dialogs.Get().AskGroupConfirm(text, childText, descendantText, checks);
     if (answer == 0)
         return 0;
     options = checks & (0x20 | 0x40 | 0x01);

@@ -5,7 +5,7 @@
 
 #include "elements/ElemData.h"
 #include "foundation/AppUtil.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -105,7 +105,7 @@ int CKorvaneArchive::AdoptTemporary(CArchive& ar, CElementData* element)
     if (adopted) {
         // A copy of a data file registers itself as an open file; a temporary must not stay there.
         if (element->AsFile())
-            GetTopicHost().OnTemporaryFileAdopted(element);
+            TopicsHost().dataFiles.Get().OnTemporaryFileAdopted(element);
         return 0;
     }
     ASSERT_FAILED();

@@ -8,7 +8,7 @@
 #include "platform/File.h"
 #include "topics/CollData.h"
 #include "topics/KorvaneArchive.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/Undo.h"
 
 namespace SelectionArchive {
@@ -37,7 +37,7 @@ bool CountFits(DWORD count, size_t bytes, size_t perItem, DWORD limit)
 
 bool WriteItems(const std::vector<CElementData*>& items, std::vector<BYTE>& block, std::string& cause)
 {
-    ITopicHost& host = GetTopicHost();
+    ITopicDataFiles& host = TopicsHost().dataFiles.Get();
     size_t estimate = 1028;
     for (CElementData* item : items)
         estimate += size_t(std::max(item->GetArchiveSize(), 0)) + 4;
@@ -101,7 +101,7 @@ bool ReadItems(const std::vector<BYTE>& block, int version, std::vector<CElement
     }
     CMemFile file(block.data(), block.size());
     CKorvaneArchive ar(&file, CArchive::load, 4096);
-    GetTopicHost().SetArchiveErrorCode(0);
+    TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);
     const int previousVersion = GetReadVersion();
     SetReadVersion(version);
     bool ok = true;
@@ -127,7 +127,7 @@ bool ReadItems(const std::vector<BYTE>& block, int version, std::vector<CElement
                 ok = false;
             }
         }
-        if (ok && GetTopicHost().GetArchiveErrorCode() != 0) {
+        if (ok && TopicsHost().dataFiles.Get().GetArchiveErrorCode() != 0) {
             cause = "an item record is damaged";
             ok = false;
         }
@@ -137,7 +137,7 @@ bool ReadItems(const std::vector<BYTE>& block, int version, std::vector<CElement
         ar.Abort();
     }
     SetReadVersion(previousVersion);
-    GetTopicHost().SetArchiveErrorCode(0);
+    TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);
     if (!ok) {
         DeleteAll(items);
         return false;

@@ -6,7 +6,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "topics/CollData.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -33,25 +33,16 @@ void PassSpecialRole(CCollectionData* from, CCollectionData* to)
         if (*special == from) *special = to;
 }
 
-std::atomic<TopicToNoteConverter> g_toNote{nullptr};
-std::atomic<TopicSummaryBuilder> g_summary{nullptr};
-
 } // namespace
-
-void SetTopicToNoteConverter(TopicToNoteConverter converter) { g_toNote.store(converter); }
-
-void SetTopicSummaryBuilder(TopicSummaryBuilder builder) { g_summary.store(builder); }
 
 CCollectionData* BuildTopicSummary(CCollectionData& topic)
 {
-    const TopicSummaryBuilder builder = g_summary.load();
-    return builder ? builder(topic) : nullptr;
+    return TopicsHost().noteMaking.Get().BuildTopicSummary(topic);
 }
 
 int CCollectionData::ConvertToNote()
 {
-    const TopicToNoteConverter converter = g_toNote.load();
-    return converter ? converter(*this) : 1;
+    return TopicsHost().noteMaking.Get().ConvertTopicToNote(*this);
 }
 
 bool CCollectionData::CanBecomeDataFile() { return GetTypeCode() == ET_TOPIC; }
@@ -71,7 +62,7 @@ int CCollectionData::ChangeIntoFile(bool shared, int /*arg*/)
     CCollectionData* parent = GetParent();
     ASSERT(parent && !AsFile());
     if (!parent || AsFile()) return 0;
-    ITopicHost& host = GetTopicHost();
+    ITopicDataFiles& host = TopicsHost().dataFiles.Get();
     bool recorded = false;
     {
         CElementAutoLock parentLock(parent);

@@ -3,7 +3,7 @@
 #include "elements/ElemHost.h"
 #include "elements/ElemTypes.h"
 #include "topics/CollData.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 
 namespace {
 
@@ -12,8 +12,6 @@ constexpr int kShownMode = 2;
 // The position kept from the last filter, while the program runs.
 CElementData::CGuidPath g_filterPosition;
 
-IFilterModeHost g_defaultFilterHost;
-IFilterModeHost* g_filterHost = &g_defaultFilterHost;
 
 // The kinds a view filter shows by type code alone.
 struct CKindFilter {
@@ -105,9 +103,9 @@ bool CElementData::CGuidPath::Capture()
         return false;
     if (CElementData* parent = current->GetParentElement())
         current = parent->ResolveGridChild(current);
-    const int top = g_filterHost->GetSelectorTopLine();
+    const int top = TopicsHost().filterMode.Get().GetSelectorTopLine();
     CGuidPath now;
-    now.SetTo(current, top, top < 0 ? -1 : top + g_filterHost->GetSelectorVisibleLines());
+    now.SetTo(current, top, top < 0 ? -1 : top + TopicsHost().filterMode.Get().GetSelectorVisibleLines());
     if (now == *this)
         return false;
     *this = std::move(now);
@@ -135,20 +133,12 @@ bool CElementData::CGuidPath::Restore() const
     while (filtering && found != root && !found->IsFilterMarked())
         found = found->GetParentElement();
     found->MakeCurrent(false, false, 0);
-    g_filterHost->SetSelectorTopLine(topLine < 0 ? 0 : topLine);
+    TopicsHost().filterMode.Get().SetSelectorTopLine(topLine < 0 ? 0 : topLine);
     return true;
 }
 
 // ---- View filters --------------------------------------------------------------------------------
 
-IFilterModeHost& GetFilterModeHost() { return *g_filterHost; }
-
-IFilterModeHost* SetFilterModeHost(IFilterModeHost* host)
-{
-    IFilterModeHost* previous = g_filterHost;
-    g_filterHost = host ? host : &g_defaultFilterHost;
-    return previous;
-}
 
 bool MatchesViewFilter(CElementData* item, int command)
 {
@@ -156,7 +146,7 @@ bool MatchesViewFilter(CElementData* item, int command)
     CElementData* parent = item->GetParentElement();
     switch (command) {
     case ID_VIEW_UNREAD_EMAIL: return (attributes & (Attr::Bit29 | Attr::Todo)) == (Attr::Bit29 | Attr::Todo);
-    case ID_VIEW_OPEN_FILES: return item->GetTypeCode() == ET_FILE && GetTopicHost().IsFileLoaded(item);
+    case ID_VIEW_OPEN_FILES: return item->GetTypeCode() == ET_FILE && TopicsHost().dataFiles.Get().IsFileLoaded(item);
     case ID_VIEW_PINUPS: return item->IsPinnedUp();
     case ID_VIEW_SYNCBASES: return item->GetSyncItem() && item->IsSyncbase();
     case ID_VIEW_TEMPLATES: return (attributes & Attr::Template) != 0;
@@ -282,7 +272,7 @@ void EnterFilterMode(bool force, bool resetSearchFilter, bool)
         g_filterPosition.RemoveAll();
     if (host.IsFilterModeOn() && !force)
         return;
-    g_filterHost->NotifyViewsOfFilterMode(ID_VIEW_ENTER_FILTER_MODE);
+    TopicsHost().filterMode.Get().NotifyViewsOfFilterMode(ID_VIEW_ENTER_FILTER_MODE);
     host.SetFilterModeFlag(true);
     CElementData* root = host.GetRootFile();
     if (root)
@@ -291,7 +281,7 @@ void EnterFilterMode(bool force, bool resetSearchFilter, bool)
     if (!g_filterPosition.guids.empty()) {
         if (!g_filterPosition.Restore() && root) {
             root->MakeCurrent(false, false, 0);
-            g_filterHost->SetSelectorTopLine(0);
+            TopicsHost().filterMode.Get().SetSelectorTopLine(0);
         }
     } else {
         SelectFirstFilteredItem();
@@ -308,7 +298,7 @@ void LeaveFilterMode(bool keepPosition)
     CElementData* root = host.GetRootFile();
     if (CCollectionData* topic = root ? root->AsCollection() : nullptr)
         ClearLayoutFlag6Tree(topic, false);
-    g_filterHost->NotifyViewsOfFilterMode(ID_VIEW_LEAVE_FILTER_MODE);
+    TopicsHost().filterMode.Get().NotifyViewsOfFilterMode(ID_VIEW_LEAVE_FILTER_MODE);
     CElementData* current = CElementData::CurrentElement;
     if (CElementData* parent = current ? current->GetParentElement() : nullptr)
         current = parent->ResolveGridChild(current);
@@ -316,7 +306,7 @@ void LeaveFilterMode(bool keepPosition)
     selector.LockSelectorRedraw(true);
     // Entering again comes back to this place.
     g_filterPosition.Capture();
-    g_filterHost->ReleaseFilterLoadedFiles(keepPosition ? current : nullptr);
+    TopicsHost().filterMode.Get().ReleaseFilterLoadedFiles(keepPosition ? current : nullptr);
     host.SetFilterModeFlag(false);
     CElementData::CGuidPath leaving;
     if (keepPosition && noted.Get())

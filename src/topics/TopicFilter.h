@@ -10,23 +10,6 @@
 class CCollectionData;
 class CElementData;
 
-// What filter mode asks of the windows: the views hear of the switch, leaving closes the data
-// files loaded only for the filter (all but those holding keep), and the selector's top line.
-// The selector installs the program's; the default does nothing.
-class IFilterModeHost
-{
-public:
-    virtual ~IFilterModeHost() = default;
-    virtual void NotifyViewsOfFilterMode(int /*command*/) {}
-    virtual void ReleaseFilterLoadedFiles(CElementData* /*keep*/) {}
-    virtual int GetSelectorTopLine() { return -1; }
-    virtual int GetSelectorVisibleLines() { return 0; }
-    // A line set while a rebuild is due is taken by the rebuild.
-    virtual void SetSelectorTopLine(int /*line*/) {}
-};
-IFilterModeHost& GetFilterModeHost();
-IFilterModeHost* SetFilterModeHost(IFilterModeHost* host);
-
 // Switches filter mode on; without force nothing happens when it is on already. With
 // resetSearchFilter the position kept from the last filter is forgotten.
 void EnterFilterMode(bool force, bool resetSearchFilter, bool ignored);

@@ -13,7 +13,7 @@
 #include "topics/ElementFactory.h"
 #include "topics/ElementKinds.h"
 #include "topics/TopicFilter.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -24,8 +24,6 @@ constexpr int kInsertCloneUndoCode = 100;
 constexpr int kInsertTopicUndoCode = 101;
 
 bool IsFilterModeOn() { return GetElementHost().IsFilterModeOn(); }
-
-CNoteTextImport g_noteTextImport;
 
 // A duplicate (or a topic holding one) is shown in filter mode as a match of its own.
 void MarkAsDuplicate(CElementData* item)
@@ -242,7 +240,7 @@ bool CCollectionData::CanJoinWith(CElementData* other)
     if (IsReadOnlyQuick() || other->IsReadOnlyQuick()) return false;
     // A form's children are its fields; databases join with databases only.
     if ((other->AsForm() && !other->AsDatabase()) || other->AsFolderLink()) return false;
-    if (other->AsFile() && !GetTopicHost().IsFileLoaded(other)) return false;
+    if (other->AsFile() && !TopicsHost().dataFiles.Get().IsFileLoaded(other)) return false;
     if (IsSameCloneGroup(other)) return false;
     return (AsDatabase() != nullptr) == (other->AsDatabase() != nullptr);
 }
@@ -444,12 +442,10 @@ int CCollectionData::VisitIfKind(bool markedOnly, bool expandedOnly, bool byKind
 
 // ---- Notes of imported text ---------------------------------------------------------------------
 
-void SetNoteTextImport(const CNoteTextImport& import) { g_noteTextImport = import; }
-
 int CCollectionData::AppendNoteFromText(const std::string& text, const uint8_t format[3], const std::string& title,
                                         int lineCount)
 {
-    if (!g_noteTextImport.importText) return 0;
+    if (TopicsHost().notes.HoldsDefault()) return 0;
     CElementData* note = CreateElementOfType(ET_NOTE);
     if (!note) return 0;
     AppendChildWithClones(note, false);
@@ -457,7 +453,7 @@ int CCollectionData::AppendNoteFromText(const std::string& text, const uint8_t f
         delete note;
         return 0;
     }
-    if (!g_noteTextImport.importText(note, text, format, title, lineCount)) {
+    if (!TopicsHost().notes.Get().ImportNoteText(note, text, format, title, lineCount)) {
         RemoveChildWithClones(note, true);
         return 0;
     }
@@ -466,10 +462,10 @@ int CCollectionData::AppendNoteFromText(const std::string& text, const uint8_t f
 
 CElementData* CCollectionData::AppendSizedNote(const std::string& text, SIZE size)
 {
-    if (!g_noteTextImport.setSizedText) return nullptr;
+    if (TopicsHost().notes.HoldsDefault()) return nullptr;
     CElementData* note = CreateElementOfType(ET_NOTE);
     if (!note) return nullptr;
-    g_noteTextImport.setSizedText(note, text, int(size.cx), int(size.cy));
+    TopicsHost().notes.Get().SetSizedNoteText(note, text, int(size.cx), int(size.cy));
     AppendChildWithClones(note, false);
     if (note->GetParentElement() != this) {
         delete note;

@@ -4,7 +4,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "topics/CollData.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -21,7 +21,7 @@ bool CCollectionData::HasOutlineNumbering() const { return (m_dwTopicFlags & TF_
 
 int CCollectionData::SetNumbering(int type, bool outline, bool applyToSubtopics, bool nested)
 {
-    if (IsReadOnlyQuick() || (AsFile() && !GetTopicHost().IsFileLoaded(this))) return 1;
+    if (IsReadOnlyQuick() || (AsFile() && !TopicsHost().dataFiles.Get().IsFileLoaded(this))) return 1;
     if (!nested) g_rememberedAnswer = NumberingAnswer::No;
     const int oldType = GetChildNumbering();
     const bool oldOutline = HasOutlineNumbering();
@@ -32,7 +32,7 @@ int CCollectionData::SetNumbering(int type, bool outline, bool applyToSubtopics,
         if (nested && differs && g_rememberedAnswer != NumberingAnswer::YesToAll) {
             const std::string text = GetTypeName() + " \"" + GetDisplayCaption(-1, false) +
                                      "\" has a different numbering type.\nWould you like to set new numbering type?";
-            g_rememberedAnswer = GetTopicHost().AskNumberingChange(text);
+            g_rememberedAnswer = TopicsHost().dialogs.Get().AskNumberingChange(text);
             if (g_rememberedAnswer == NumberingAnswer::Cancel) return 0;
             if (g_rememberedAnswer == NumberingAnswer::No || g_rememberedAnswer == NumberingAnswer::NoToAll) return 1;
         }
@@ -61,7 +61,7 @@ int CCollectionData::BulletsAndNumberingCommand()
     const int type = GetChildNumbering();
     request.type = type;
     request.outline = type != 0 && HasOutlineNumbering();
-    if (!GetTopicHost().AskBulletsAndNumbering(request)) return 0;
+    if (!TopicsHost().dialogs.Get().AskBulletsAndNumbering(request)) return 0;
     const bool bullet = request.type > 16;
     const bool outline = !bullet && request.type != 0 && request.outline;
     if (GetParent()) {

@@ -17,7 +17,7 @@
 #include "foundation/WaitCursor.h"
 #include "topics/CollData.h"
 #include "topics/ElementKinds.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -101,7 +101,7 @@ int SubRank(CElementData* e)
         return rank;
     case ET_EMAIL: {
         CEMailSortState state;
-        if (GetTopicHost().GetEMailSortState(e, state))
+        if (TopicsHost().kinds.Get().GetEMailSortState(e, state))
             return EMailSortSubRank(state.status, state.notEmpty, state.htmlBody, state.encrypted) | (rank & 0x3);
         return rank;
     }
@@ -226,7 +226,7 @@ void ParseTimeOfDay(const char* text, int& hour, int& minute)
 const char* SkipMarkerBlanks(const char* text)
 {
     if (!text) return text;
-    const char field = GetTopicHost().GetFieldCharacter();
+    const char field = TopicsHost().settings.Get().GetFieldCharacter();
     for (;;) {
         if (*text == ' ' || *text == '\t' || (field && *text == field)) {
             ++text;
@@ -452,7 +452,7 @@ int CCollectionData::ReorderSorted(CElementArray& sorted, bool excludeFirst, boo
         GetElementSelectorHost().LockSelectorRedraw(false);
     }
     SetChanged(true, true);
-    GetTopicHost().OnTopicSorted(this);
+    TopicsHost().map.Get().OnTopicSorted(this);
     return 1;
 }
 
@@ -519,7 +519,7 @@ int CCollectionData::SortByColumn(int column, bool ascending, bool excludeFirst,
         CElementData* child = m_Children[size_t(i)];
         std::string text;
         if (gridHeader && child->AsEMail())
-            text = GetTabField(GetTopicHost().GetEMailGridLine(child), column);
+            text = GetTabField(TopicsHost().kinds.Get().GetEMailGridLine(child), column);
         else
             text = GetTabField(child->GetDisplayCaption(-1, false), column);
         g_scratchKeys[child] = std::move(text);
@@ -643,7 +643,7 @@ int CCollectionData::SortCommand()
     request.excludeFirst = GetColumnCount() > 1;
     request.excludeEnabled = FindGridHeader() == nullptr;
     request.markerAllowed = true;
-    if (!GetTopicHost().AskSortSettings(request)) return 0;
+    if (!TopicsHost().dialogs.Get().AskSortSettings(request)) return 0;
     remembered = request.values;
 
     // The redo list is kept until the sort shows whether the order changed.
@@ -676,7 +676,7 @@ int CCollectionData::AutoSortCommand()
     const bool hasHeader = FindGridHeader() != nullptr;
     request.excludeFirst = GetColumnCount() > 1 || (request.autoSort && !hasHeader && (m_dwTopicFlags & TF_EXCLUDE_FIRST));
     request.excludeEnabled = !hasHeader;
-    if (!GetTopicHost().AskAutoSortSettings(request)) return 0;
+    if (!TopicsHost().dialogs.Get().AskAutoSortSettings(request)) return 0;
     if (request.key == SK_MARKER || request.key < 0 || request.key > SK_DUE_DATE) request.key = SK_CAPTION;
 
     {

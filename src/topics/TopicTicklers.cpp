@@ -2,7 +2,7 @@
 
 #include "elements/ElemHost.h"
 #include "topics/CollData.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "foundation/AppUtil.h"
 
 namespace {
@@ -56,7 +56,7 @@ bool MoveItemToTicklerItems(CElementData* item)
             topic->GetDropRefusal(item, int(0x80000000u)).empty()) {
             const int index = item->GetIndexInParent();
             parent->RemoveChildWithClones(item, false);
-            if (topic->AsFile() && !GetTopicHost().IsFileLoaded(topic)) {
+            if (topic->AsFile() && !TopicsHost().dataFiles.Get().IsFileLoaded(topic)) {
                 moved = topic->AddChildWithClones(item) >= INSERT_NO_SELECTOR_ROOM;
             } else {
                 const uint32_t flags = topic->GetTopicFlags();

@@ -8,7 +8,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/WaitCursor.h"
 #include "topics/CollData.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/TopicSort.h"
 
 // Provided by the element model: copies made while it is on keep the stamp of their source.
@@ -325,7 +325,7 @@ bool RunStep(bool redo)
         const std::string text = std::string(redo ? "Do you wish to redo all changes made to \""
                                                   : "Do you wish to undo all changes made to \"") +
                                  CaptionForQuestion(step[0]) + "\" item or the last change only?";
-        const int answer = GetTopicHost().AskUndoSeveral(text, redo);
+        const int answer = TopicsHost().dialogs.Get().AskUndoSeveral(text, redo);
         if (answer == 2) {
             --UndoSuspendCount;
             return false;
@@ -786,7 +786,7 @@ bool CUndo::SwapFilterMembership(CCollectionData*& searchStart, bool redo)
     if (!item || !item->GetParent())
         return false;
     const bool place = redo ? code == 151 : code == 150;
-    if (!GetTopicHost().PlaceInSearchFilter(item, place))
+    if (!TopicsHost().selector.Get().PlaceInSearchFilter(item, place))
         return false;
     if (!redo)
         ApplySelectionFlags(item);
@@ -848,7 +848,7 @@ CUndo* RecordUndoSnapshot(CElementData* item, int code, bool restoredCaption, CE
         delete copy;
         return nullptr;
     }
-    if (GetTopicHost().IsSelectedInSelector(item)) {
+    if (TopicsHost().selector.Get().IsSelectedInSelector(item)) {
         record->recordFlags |= UNDO_FLAG_SELECTED;
         if (CElementData::CurrentElement == item)
             record->recordFlags |= UNDO_FLAG_CURRENT;
@@ -914,7 +914,7 @@ CUndo* CreateUndoRecord(CElementData* item, CCollectionData* parent, int index, 
         record->linkId = item->GetLinkId();
     }
     record->changeTime = item->GetModifiedTime().GetTime();
-    if (GetTopicHost().IsSelectedInSelector(item)) {
+    if (TopicsHost().selector.Get().IsSelectedInSelector(item)) {
         record->recordFlags |= UNDO_FLAG_SELECTED;
         if (CElementData::CurrentElement == item)
             record->recordFlags |= UNDO_FLAG_CURRENT;

@@ -19,7 +19,7 @@ CDocData& CDocEditor::Note() const { return *m_layout.GetDocument(); }
 
 bool CDocEditor::ResizeArmed() const
 {
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     CDocData* doc = &Note();
     return host.GetEscState(doc) == 1 && theDocEditSettings.doubleEscape && host.CanResizeNoteWindow(doc);
 }
@@ -47,7 +47,7 @@ bool CDocEditor::OnKeyDown(int key, const CDocKeyState& keys)
     case VK_RIGHT:
         if (!ResizeArmed())
             return doc.OnKeyDown(key, keys);
-        GetDocEditHost().ResizeNoteWindow(&doc, key, keys.ctrl);
+        DocumentHost().editor.Get().ResizeNoteWindow(&doc, key, keys.ctrl);
         break;
     case VK_UP: KeyUp(keys); break;
     case VK_DOWN: KeyDown(keys); break;
@@ -98,7 +98,7 @@ void CDocEditor::KeyUp(const CDocKeyState& keys)
 {
     CDocData& doc = Note();
     if (ResizeArmed()) {
-        GetDocEditHost().ResizeNoteWindow(&doc, VK_UP, keys.ctrl);
+        DocumentHost().editor.Get().ResizeNoteWindow(&doc, VK_UP, keys.ctrl);
         return;
     }
     doc.HandleSelectionForKey(keys);
@@ -114,7 +114,7 @@ void CDocEditor::KeyUp(const CDocKeyState& keys)
 void CDocEditor::KeyDown(const CDocKeyState& keys)
 {
     CDocData& doc = Note();
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     if (ResizeArmed()) {
         host.ResizeNoteWindow(&doc, VK_DOWN, keys.ctrl);
         return;

@@ -212,7 +212,7 @@ bool CDocLayout::CanEditByClick() const
 {
     if (!m_doc || !InEditMode())
         return false;
-    return !GetDocEditHost().IsActiveElementReadOnly() && !m_doc->GetReadOnlySource();
+    return !DocumentHost().editor.Get().IsActiveElementReadOnly() && !m_doc->GetReadOnlySource();
 }
 
 int CDocLayout::AddCarriageReturns(bool untilRow)

@@ -280,15 +280,15 @@ bool RunEditorCommand(CDocData* doc, bool inEditMode, int command)
         // Undo without a note step goes on to the item-level undo of the main window.
         if (command == ID_EDIT_UNDO)
             return false;
-        GetDocEditHost().Beep();
+        DocumentHost().editor.Get().Beep();
         return true;
     }
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     switch (command) {
     case ID_DELETE_LINE: doc->DeleteLine(); return true;
     case ID_DELETE_WORD: host.TraceUserAction("Delete word"); doc->DeleteWord(); return true;
     case ID_REMOVE_PREVIOUS_WORD: doc->DeletePreviousWord(); return true;
-    case ID_DELETE_SELECTION: doc->OnKeyDown(VK_DELETE, GetDocEditHost().HeldKeys()); return true;
+    case ID_DELETE_SELECTION: doc->OnKeyDown(VK_DELETE, DocumentHost().editor.Get().HeldKeys()); return true;
     case ID_PARAGRAPH_DIALOG:
     case ID_CENTER:
     case ID_LEFT_JUSTIFY: doc->ParagraphCommand(command); return true;
@@ -322,13 +322,13 @@ bool RunEditorCommand(CDocData* doc, bool inEditMode, int command)
         const bool images = command == ID_INSERT_IMAGE_FROM_FILE;
         host.TraceUserAction(images ? "Insert Image from File" : "Insert Attachment");
         std::vector<std::string> paths;
-        if (GetAttachmentDialogs().ChooseFiles(images, paths))
+        if (DocumentHost().attachmentDialogs.Get().ChooseFiles(images, paths))
             doc->InsertAttachmentFiles(paths, images);
         return true;
     }
     case ID_SAVE_ALL_ATTACHMENTS: {
         std::string folder;
-        if (GetAttachmentDialogs().ChooseFolder(folder))
+        if (DocumentHost().attachmentDialogs.Get().ChooseFolder(folder))
             doc->SaveAllAttachments(folder);
         return true;
     }
@@ -626,7 +626,7 @@ bool OpenSelectedAttachment(CDocData* doc)
     CFileAttachment* attachment = doc ? doc->SelectedFileAttachment() : nullptr;
     if (!attachment)
         return false;
-    GetDocEditHost().TraceUserAction("Open File Attachment");
+    DocumentHost().editor.Get().TraceUserAction("Open File Attachment");
     if (!HasAttachmentData(doc, *attachment))
         return true;
     std::string path = attachment->GetFolderCopyPath();
@@ -653,7 +653,7 @@ bool SaveSelectedAttachmentAs(CDocData* doc)
         return true;
     const std::string suggested = SanitiseFileName(attachment->GetFileName());
     std::string path = suggested;
-    if (!GetAttachmentDialogs().ChooseSaveFile("Save Attachment As", path) || path.empty())
+    if (!DocumentHost().attachmentDialogs.Get().ChooseSaveFile("Save Attachment As", path) || path.empty())
         return true;
     if (ExtensionOf(path).empty())
         path += ExtensionOf(suggested);
@@ -680,7 +680,7 @@ bool InsertSymbolText(CDocData* doc, const std::string& symbols)
 {
     if (!doc || symbols.empty())
         return false;
-    GetDocEditHost().TraceUserAction("Insert Special Symbol");
+    DocumentHost().editor.Get().TraceUserAction("Insert Special Symbol");
     CFontCmd around;
     doc->GetFontOfRange(around, doc->HasSelection() ? doc->GetSelectionEnd() : doc->GetCaret(), -1);
     std::string courier = around.GetText();

@@ -193,6 +193,6 @@ void RegisterNoteViews()
 {
     static CNoteEditHost host;
     static CNoteViewLink link;
-    SetDocEditHost(&host);
-    SetDocViewLink(&link);
+    DocumentHost().editor.Install(&host);
+    DocumentHost().viewLink.Install(&link);
 }

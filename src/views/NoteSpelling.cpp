@@ -364,7 +364,7 @@ void CItemSpellCheck::OnFinish()
     if (m_savedCaret >= 0)
         doc->SetCaret(std::min(m_savedCaret, Len(doc->GetTextRef()) - 1));
     if (m_replacedInLast)
-        GetDocViewLink().DiscardLayout(doc);
+        DocumentHost().viewLink.Get().DiscardLayout(doc);
     if (m_replaced > 0 && doc->GetCaption().empty())
         GetElementSelectorHost().RefreshSelectorLine(doc);
 }

@@ -12,10 +12,11 @@
 #include "datafiles/Journal.h"
 #include "foundation/AppServices.h"
 #include "foundation/Messages.h"
+#include "document/DocData.h"
 #include "document/DocTextHost.h"
 #include "elements/ElemHost.h"
 #include "platform/HostSlot.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/TopicsUndoHost.h"
 
 namespace {
@@ -35,11 +36,13 @@ TEST(AppHostsTest, EveryHostSlotIsInstalledByTheProgram)
     // The providers the program has are the ones installed.
     EXPECT_NE(dynamic_cast<CTopicsUndoHost*>(&GetElementUndoHost()), nullptr);
     EXPECT_NE(dynamic_cast<CDataFilesElementHost*>(&GetElementDataFileHost()), nullptr);
-    EXPECT_NE(dynamic_cast<CDataFilesTopicHost*>(&GetTopicHost()), nullptr);
+    EXPECT_NE(dynamic_cast<CDataFilesTopicHost*>(&TopicsHost().dataFiles.Get()), nullptr);
+    EXPECT_EQ(&TopicsHost().notes.Get(), &DocumentTopicNotes());
     EXPECT_NE(dynamic_cast<CDocumentTextHost*>(&GetDocumentTextHost()), nullptr);
     SetElementUndoHost(nullptr);
     SetElementDataFileHost(nullptr);
-    SetTopicHost(nullptr);
+    TopicsHost().dataFiles.Install(nullptr);
+    TopicsHost().notes.Install(nullptr);
     SetDocumentTextHost(nullptr);
 }
 

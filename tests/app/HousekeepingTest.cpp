@@ -254,7 +254,7 @@ public:
 TEST_F(HousekeepingTest, AddressesTypedIntoTheEditedNoteBecomeLinksInAPauseOfTyping)
 {
     EditorViewLink link;
-    IDocViewLink* previous = SetDocViewLink(&link);
+    IDocViewLink* previous = DocumentHost().viewLink.Install(&link);
     CDocData note;
     note.InsertTextAt(0, "see www.example.org now");
     note.OnEnterEdit();
@@ -278,5 +278,5 @@ TEST_F(HousekeepingTest, AddressesTypedIntoTheEditedNoteBecomeLinksInAPauseOfTyp
     EXPECT_EQ(other.GetTextRef().find('\x01'), std::string::npos);
     CElementData::CurrentElement = nullptr;
     CElementData::CurrentElementReloaded = reloaded;
-    SetDocViewLink(previous);
+    DocumentHost().viewLink.Install(previous);
 }

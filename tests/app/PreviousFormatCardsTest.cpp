@@ -9,7 +9,7 @@
 #include "AppFixture.h"
 #include "app/AppHosts.h"
 #include "program/ProgramHosts.h"
-#include "datafiles/DataFileHost.h"
+#include "datafiles/DataFilesHost.h"
 #include "datafiles/FileData.h"
 #include "document/DocReadable.h"
 
@@ -39,7 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        SetDataFileHost(nullptr);
+        DataFilesHost().application.Install(nullptr);
         SetElementHost(nullptr);
         SetThreadContext(nullptr);
         AppModelTest::TearDown();

@@ -61,7 +61,7 @@ protected:
         if (file)
             file->Close(false);
         file.reset();
-        SetDocAttachmentHost(nullptr);
+        DocumentHost().attachments.Install(nullptr);
         DataFolderTest::TearDown();
     }
     CFileAttachment& Attachment(int number)

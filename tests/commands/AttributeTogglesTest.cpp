@@ -2,7 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "commands/AttributeToggles.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 
 namespace {
 
@@ -256,7 +256,7 @@ TEST_F(AttributeTogglesTest, AutoSortIsOfferedForPlainTopicsAndCheckedWhileOn)
 }
 
 // The sheet answers numbering 2 with the outline box for the topic alone.
-class NumberingSheetHost : public ITopicHost
+class NumberingSheetHost : public ITopicDialogs
 {
 public:
     bool AskBulletsAndNumbering(CNumberingRequest& request) override
@@ -272,7 +272,7 @@ TEST_F(AttributeTogglesTest, BulletsAndNumberingOpensTheSheetOfTheCurrentTopicOn
 {
     Build("T-(a b) L");
     NumberingSheetHost sheet;
-    ITopicHost* previous = SetTopicHost(&sheet);
+    ITopicDialogs* previous = TopicsHost().dialogs.Install(&sheet);
     MakeCurrent("L");
     EXPECT_FALSE(OnUpdateTopicNumbering(scope));
     OnTopicNumbering(scope);
@@ -287,7 +287,7 @@ TEST_F(AttributeTogglesTest, BulletsAndNumberingOpensTheSheetOfTheCurrentTopicOn
     topic->SetReadOnly(true);
     EXPECT_FALSE(OnUpdateTopicNumbering(scope));
     topic->SetReadOnly(false);
-    SetTopicHost(previous);
+    TopicsHost().dialogs.Install(previous);
 }
 
 } // namespace

@@ -4,12 +4,13 @@
 
 #include "commands/ClipboardCommands.h"
 #include "commands/EditCommands.h"
+#include "commands/SummaryCommands.h"
 #include "document/DocText.h"
 #include "foundation/ClipFormats.h"
 #include "platform/DataSource.h"
 #include "platform/DropFiles.h"
 #include "topics/ElementFactory.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ protected:
         m_previousClipboard = SetClipboardHost(&clipboard);
         m_previousSelector = CommandsHost().selector.Install(&multi);
         m_previousDialogs = CommandsHost().dialogs.Install(&multi);
-        RegisterPastedNotes();
+        m_previousNoteMaking = TopicsHost().noteMaking.Install(&CommandsNoteMaking());
         SetClipboardItemsPasted(true);
         topic = AddTopic(root, "Topic");
         a = AddNote(topic, "a");
@@ -74,7 +75,7 @@ protected:
         CommandsHost().selector.Install(m_previousSelector);
         SetClipboardHost(m_previousClipboard);
         SetClipboardItemsPasted(true);
-        SetPastedNoteMaker(nullptr);
+        TopicsHost().noteMaking.Install(m_previousNoteMaking);
         MainCommandTest::TearDown();
     }
 
@@ -106,6 +107,7 @@ private:
     IClipboardHost* m_previousClipboard = nullptr;
     ICommandSelector* m_previousSelector = nullptr;
     ICommandDialogs* m_previousDialogs = nullptr;
+    ITopicNoteMaking* m_previousNoteMaking = nullptr;
 };
 
 TEST_F(ClipboardCommands, CutAndPasteMoveAnItemAndUndoTakesBothStepsBack)
@@ -444,15 +446,15 @@ TEST_F(ClipboardCommands, RichTextAsPlainTextPastesTheOfferedPlainText)
 }
 
 // The user's choice to always paste as a note, as the options give it, while it lives.
-class CPasteAsNoteTopicHost : public ITopicHost
+class CPasteAsNoteTopicHost : public ITopicSettings
 {
 public:
-    CPasteAsNoteTopicHost() : m_previous(SetTopicHost(this)) {}
-    ~CPasteAsNoteTopicHost() override { SetTopicHost(m_previous); }
+    CPasteAsNoteTopicHost() : m_previous(TopicsHost().settings.Install(this)) {}
+    ~CPasteAsNoteTopicHost() override { TopicsHost().settings.Install(m_previous); }
     bool AlwaysPasteAsNote() override { return true; }
 
 private:
-    ITopicHost* m_previous;
+    ITopicSettings* m_previous;
 };
 
 TEST_F(ClipboardCommands, WithAlwaysPasteAsNoteOneLineBecomesANote)

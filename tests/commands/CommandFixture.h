@@ -19,7 +19,7 @@
 #include "topics/TopicFixture.h"
 
 // Records the group questions of topic-wide commands and answers them.
-class CRecordingTopicHost : public ITopicHost
+class CRecordingTopicHost : public ITopicDialogs
 {
 public:
     int AskGroupConfirm(const std::string& question, const std::string&, const std::string&, uint32_t& checks) override
@@ -41,7 +41,7 @@ protected:
     {
         TopicTest::SetUp();
         RegisterDocumentModel();
-        previousTopicHost = SetTopicHost(&topicHost);
+        previousTopicHost = TopicsHost().dialogs.Install(&topicHost);
         InstallSelectorHost(&lines);
         root->SetExpanded(true);
         scope.lines = &lines;
@@ -54,7 +54,7 @@ protected:
     {
         ClearContextMenuElement();
         InstallSelectorHost(nullptr);
-        SetTopicHost(previousTopicHost);
+        TopicsHost().dialogs.Install(previousTopicHost);
         TopicTest::TearDown();
     }
 
@@ -140,7 +140,7 @@ protected:
     std::vector<std::string> asked;
     int answer = Msg::IdOk;
     CRecordingTopicHost topicHost;
-    ITopicHost* previousTopicHost = nullptr;
+    ITopicDialogs* previousTopicHost = nullptr;
     CInstalledTestSelector commandSelector;
 
 private:

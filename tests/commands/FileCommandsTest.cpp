@@ -12,7 +12,7 @@
 #include "DataFileCommandFixture.h"
 #include "commands/CommandsHost.h"
 #include "commands/FileCommands.h"
-#include "datafiles/DataFileHost.h"
+#include "datafiles/DataFilesHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileSaving.h"
 #include "foundation/Threads.h"
@@ -52,8 +52,8 @@ private:
 class CTestDialogHost : public IDataFileHost
 {
 public:
-    CTestDialogHost() : m_previous(SetDataFileHost(this)) {}
-    ~CTestDialogHost() override { SetDataFileHost(m_previous); }
+    CTestDialogHost() : m_previous(DataFilesHost().application.Install(this)) {}
+    ~CTestDialogHost() override { DataFilesHost().application.Install(m_previous); }
 
     bool ShowDataFileDialog(CDataFileDialogRequest& request) override
     {

@@ -13,7 +13,7 @@
 #include "document/DocData.h"
 #include "elements/ElemTypes.h"
 #include "topics/ElementFactory.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -33,18 +33,19 @@ protected:
         RegisterDocumentModel();
         m_open->SetCaption("Open");
         m_topic->SetCaption("Plans");
-        RegisterTopicToNote();
+        m_previousNoteMaking = TopicsHost().noteMaking.Install(&CommandsNoteMaking());
     }
     void TearDown() override
     {
         ClearUndoList();
         ClearRedoList();
         RegisterDocumentModel();
-        SetTopicToNoteConverter(nullptr);
+        TopicsHost().noteMaking.Install(m_previousNoteMaking);
         DataFileCommandTest::TearDown();
     }
 
     int answer = Msg::IdYes;
+    ITopicNoteMaking* m_previousNoteMaking = nullptr;
 };
 
 TEST_F(FileIntoNoteTest, NoAndCancelKeepTheFileAndAClosedFileIsNotAsked)

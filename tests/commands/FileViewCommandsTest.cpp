@@ -163,7 +163,7 @@ TEST_F(FileViewCommandsTest, ATopicMadeReadOnlyFirstReleasesTheDataFilesInsideIt
 TEST_F(FileViewCommandsTest, ReadOnlyOverTheChildrenReleasesTheDataFilesInsideThem)
 {
     CDataFilesTopicHost topicHost;
-    ITopicHost* previous = SetTopicHost(&topicHost);
+    ITopicDataFiles* previous = TopicsHost().dataFiles.Install(&topicHost);
     auto* folder = new CCollectionData;
     m_root->AppendChild(folder);
     auto* sub = new CCollectionData;
@@ -179,7 +179,7 @@ TEST_F(FileViewCommandsTest, ReadOnlyOverTheChildrenReleasesTheDataFilesInsideTh
     EXPECT_TRUE(inside->IsReadOnlyMode());
     EXPECT_FALSE(inside->IsHandleOpen());
     EXPECT_TRUE(m_open->IsHandleOpen());
-    SetTopicHost(previous);
+    TopicsHost().dataFiles.Install(previous);
 }
 
 } // namespace

@@ -9,11 +9,14 @@ namespace {
 constexpr const char* kPhrase = "ZEBRA-PHRASE-7731";
 
 int g_questions = 0;
-bool AnswerYes()
-{
-    ++g_questions;
-    return true;
-}
+// Answers yes to the re-encryption question and counts it.
+struct CYesToReencryption : INoteQuestions {
+    bool AskReencryption() override
+    {
+        ++g_questions;
+        return true;
+    }
+};
 
 class CFixedNotePassword : public INotePasswordHost
 {
@@ -39,7 +42,7 @@ protected:
     {
         MainCommandTest::SetUp();
         RegisterNoteCipher();
-        SetReencryptionQuestion(&AnswerYes);
+        m_previousQuestions = DocumentHost().questions.Install(&yesToReencryption);
         g_questions = 0;
         GetPrivacyState() = CPrivacyState();
         messages.showMessage = [this](const std::string& text, unsigned) {
@@ -50,13 +53,15 @@ protected:
     void TearDown() override
     {
         ForgetNotePasswords();
-        SetReencryptionQuestion(nullptr);
-        SetNoteCipher(nullptr);
+        DocumentHost().questions.Install(m_previousQuestions);
+        DocumentHost().cipher.Install(nullptr);
         MainCommandTest::TearDown();
     }
     static CItemCommandState State(int command) { return UpdateMainCommand(*FindMainCommand(command)); }
 
     CFixedNotePassword passwords;
+    CYesToReencryption yesToReencryption;
+    INoteQuestions* m_previousQuestions = nullptr;
     std::vector<std::string> shown;
 };
 

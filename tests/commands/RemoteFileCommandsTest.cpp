@@ -46,7 +46,7 @@ protected:
     {
         DataFileCommandTest::SetUp();
         m_host.loop = m_loop.get();
-        m_previousHost = SetRemoteTransferHost(&m_host);
+        m_previousHost = DataFilesHost().remoteTransfers.Install(&m_host);
         SetRegistryStorePath(m_scratch.Path() + "registry");
         SetRemoteIdentificationName("alice");
         ClearCancelAllTransfers();
@@ -56,7 +56,7 @@ protected:
     {
         JoinTransferWorkers();
         m_loop->RunPending();
-        SetRemoteTransferHost(m_previousHost);
+        DataFilesHost().remoteTransfers.Install(m_previousHost);
         SetRemoteIdentificationName("");
         SetRegistryStorePath("");
         DataFileCommandTest::TearDown();

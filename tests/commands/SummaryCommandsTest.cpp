@@ -8,6 +8,8 @@
 #include "foundation/ClipFormats.h"
 #include "foundation/ColorPalette.h"
 #include "foundation/FontUtil.h"
+#include "support/ScopedHost.h"
+#include "topics/TopicsHost.h"
 #include "views/ItemSummary.h"
 
 namespace {
@@ -131,7 +133,7 @@ TEST_F(SummaryCommandsTest, ATopicChangedIntoANoteTakesTheOutlineOptionsOfTheSet
     theAppSettings.summaryCaptionsOnly = 1;
     MakeLogFont(theAppSettings.summaryFonts[1], "Level Two", 16, 96);
     theAppSettings.summaryColors[1] = GetPaletteColor(3);
-    RegisterTopicToNote();
+    CScopedHost noteMaking(TopicsHost().noteMaking, &CommandsNoteMaking());
     Build("X T-() Y");
     AddNotes(Find("T")->AsCollection(), {"a=alpha", "b=beta"});
     MakeCurrent("T");
@@ -150,8 +152,6 @@ TEST_F(SummaryCommandsTest, ATopicChangedIntoANoteTakesTheOutlineOptionsOfTheSet
     ASSERT_TRUE(DoUndo());
     ASSERT_NE(Find("T")->AsCollection(), nullptr);
     EXPECT_EQ(Lines(Find("T")->AsCollection()), "a b");
-    SetTopicToNoteConverter(nullptr);
-    SetTopicSummaryBuilder(nullptr);
     theAppSettings = settings;
 }
 
@@ -159,7 +159,7 @@ TEST_F(SummaryCommandsTest, ATopicChangedIntoANoteTakesTheOutlineOptionsOfTheSet
 // its notes' lines and texts in their order.
 TEST_F(SummaryCommandsTest, ATopicDroppedIntoANoteBringsItsSummary)
 {
-    RegisterTopicToNote();
+    CScopedHost noteMaking(TopicsHost().noteMaking, &CommandsNoteMaking());
     Build("T-() X");
     AddNotes(Find("T")->AsCollection(), {"a=alpha", "b=beta"});
     AddNotes(root, {"N=[]"});
@@ -188,8 +188,6 @@ TEST_F(SummaryCommandsTest, ATopicDroppedIntoANoteBringsItsSummary)
     EXPECT_LT(alpha, b);
     EXPECT_LT(b, beta);
     EXPECT_NE(beta, std::string::npos);
-    SetTopicToNoteConverter(nullptr);
-    SetTopicSummaryBuilder(nullptr);
 }
 
 TEST_F(SummaryCommandsTest, OffForASelectionAndInsideAReadOnlyTopic)

@@ -182,9 +182,8 @@ TEST_F(TopicViewCommandsTest, OverstuffingProtectionTogglesWithItsCheckMark)
     EXPECT_FALSE(state.enabled);
 }
 
-
 // Makes data files of topics; the file on disk is made (0) or refused (-1).
-class CDataFileMakingHost : public CRecordingTopicHost
+class CDataFileMakingHost : public ITopicDataFiles
 {
 public:
     CCollectionData* MakeDataFileFromTopic(CCollectionData& topic, bool shared) override
@@ -201,7 +200,7 @@ TEST_F(TopicViewCommandsTest, SaveAsPutsACopyOfTheTopicIntoANewDataFileAtItsPlac
 {
     RegisterDataFileKinds();
     CDataFileMakingHost files;
-    SetTopicHost(&files);
+    CScopedHost scope(TopicsHost().dataFiles, &files);
     Build("A T-(x y) B");
     CElementData* original = Find("T");
     MakeCurrent("T");
@@ -230,7 +229,6 @@ TEST_F(TopicViewCommandsTest, SaveAsPutsACopyOfTheTopicIntoANewDataFileAtItsPlac
     ASSERT_EQ(copy->GetChildCount(1), 2);
     EXPECT_EQ(copy->GetChild(1, 1)->GetCaption(), "x");
     EXPECT_EQ(root->GetChildCount(1), 3) << "the topic itself left the tree: " << Tree();
-    SetTopicHost(&topicHost);
 }
 
 TEST_F(TopicViewCommandsTest, SaveAsIsOffForReadOnlyTopicsAndLeavesDataFilesToTheFileCommand)

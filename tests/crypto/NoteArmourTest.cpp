@@ -222,8 +222,8 @@ protected:
     {
         ForgetNotePasswords();
         SetSecondaryBackupSettings("", 10, 180);
-        SetNoteCipher(nullptr);
-        SetDocAttachmentHost(nullptr);
+        DocumentHost().cipher.Install(nullptr);
+        DocumentHost().attachments.Install(nullptr);
         DataFolderTest::TearDown();
     }
 
@@ -396,7 +396,9 @@ TEST_F(NoteEncryptionTest, WhileANoteIsShownDecryptedNothingWritesItsClearTextTo
 namespace {
 
 bool g_reencrypt = true;
-bool AnswerReencryption() { return g_reencrypt; }
+struct CReencryptionAnswer : INoteQuestions {
+    bool AskReencryption() override { return g_reencrypt; }
+};
 
 struct LeaveCase
 {
@@ -415,13 +417,15 @@ protected:
     void SetUp() override
     {
         NoteEncryptionTest::SetUp();
-        SetReencryptionQuestion(&AnswerReencryption);
+        m_previousQuestions = DocumentHost().questions.Install(&answer);
     }
     void TearDown() override
     {
-        SetReencryptionQuestion(nullptr);
+        DocumentHost().questions.Install(m_previousQuestions);
         NoteEncryptionTest::TearDown();
     }
+    CReencryptionAnswer answer;
+    INoteQuestions* m_previousQuestions = nullptr;
 };
 
 TEST_P(LeavingADecryptedNote, EncryptsItAgainOrKeepsItSealed)

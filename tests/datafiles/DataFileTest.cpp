@@ -27,7 +27,9 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/UiBridge.h"
+#include "support/ScopedHost.h"
 #include "topics/ElementFactory.h"
+#include "topics/TopicsHost.h"
 
 namespace fs = std::filesystem;
 
@@ -526,7 +528,7 @@ TEST_F(DataFileTest, ClosingAChildDoesNotWaitForItsParentHeldByAnotherThread)
 TEST_F(DataFileTest, ATopicKnowsWhetherAnOpenDataFileLiesBelowIt)
 {
     CDataFilesTopicHost topics;
-    ITopicHost* previous = SetTopicHost(&topics);
+    ITopicDataFiles* previous = TopicsHost().dataFiles.Install(&topics);
     CRootFileData root;
     root.SetPath((m_folder / "root.kvb").string());
     ASSERT_EQ(root.LoadWithProgress(0), FE_CREATED);
@@ -548,20 +550,22 @@ TEST_F(DataFileTest, ATopicKnowsWhetherAnOpenDataFileLiesBelowIt)
     EXPECT_FALSE(topic->ContainsOpenFile(true));
     EXPECT_TRUE(topic->ContainsOpenFile(false));
     root.Close(false);
-    SetTopicHost(previous);
+    TopicsHost().dataFiles.Install(previous);
 }
 
 // A closed file tells the tree's listeners (the topic space map) that its items went.
 TEST_F(DataFileTest, ClosingAFileTellsThatItsChildrenWent)
 {
-    struct CCountingHost : CDataFilesTopicHost {
+    struct CCountingMap : ITopicMap {
         void OnTopicChildrenChanged(CCollectionData* topic) override
         {
             told.emplace_back(topic, topic->GetChildCount(1));
         }
         std::vector<std::pair<CCollectionData*, int>> told;
     } topics;
-    ITopicHost* previous = SetTopicHost(&topics);
+    CDataFilesTopicHost files;
+    CScopedHost fileScope(TopicsHost().dataFiles, &files);
+    CScopedHost mapScope(TopicsHost().map, &topics);
     CRootFileData root;
     root.SetPath((m_folder / "root.kvb").string());
     ASSERT_EQ(root.LoadWithProgress(0), FE_CREATED);
@@ -578,7 +582,6 @@ TEST_F(DataFileTest, ClosingAFileTellsThatItsChildrenWent)
     EXPECT_TRUE(child->Close(true)) << "closing a closed file";
     EXPECT_TRUE(topics.told.empty());
     root.Close(false);
-    SetTopicHost(previous);
 }
 
 TEST_F(DataFileTest, SavingThreadAndClosingOnTheUserInterfaceThreadDoNotDeadlock)

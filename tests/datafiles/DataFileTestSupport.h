@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "crypto/Des.h"
-#include "datafiles/DataFileHost.h"
+#include "datafiles/DataFilesHost.h"
 #include "datafiles/Salvage.h"
 #include "datafiles/FileData.h"
 #include "elements/ElemHost.h"
@@ -75,8 +75,8 @@ inline std::unique_ptr<CTestUiLoop> BindUiThreadAndKinds()
 class CTestDataFileHost : public IDataFileHost
 {
 public:
-    CTestDataFileHost() : m_previous(SetDataFileHost(this)) {}
-    ~CTestDataFileHost() override { SetDataFileHost(m_previous); }
+    CTestDataFileHost() : m_previous(DataFilesHost().application.Install(this)) {}
+    ~CTestDataFileHost() override { DataFilesHost().application.Install(m_previous); }
     CTestDataFileHost(const CTestDataFileHost&) = delete;
     CTestDataFileHost& operator=(const CTestDataFileHost&) = delete;
 

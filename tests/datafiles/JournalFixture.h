@@ -24,7 +24,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/UiBridge.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 
 namespace journal_test {
 
@@ -54,7 +54,7 @@ protected:
     {
         m_ui = datafile_test::BindUiThreadAndKinds();
         InstallElementHosts(&m_elementHost);
-        SetTopicHost(&m_topicHost);
+        TopicsHost().dataFiles.Install(&m_topicHost);
         // The writer is driven by the tests (JournalWriteAll); its own pass never comes.
         StopJournalWriter();
         JournalOptions options;
@@ -72,7 +72,7 @@ protected:
     {
         SetJournalOptions(JournalOptions{});
         RestoreElementHosts();
-        SetTopicHost(nullptr);
+        TopicsHost().dataFiles.Install(nullptr);
         SetUiPoster(nullptr);
         ForgetAllPasswords();
         fs::remove_all(m_folder);

@@ -30,7 +30,7 @@ protected:
         m_folder = datafile_test::MakeTestDataFolder("kvrem_");
         SetRegistryStorePath((m_folder / "registry").string());
         m_host.loop = m_ui.get();
-        m_previousHost = SetRemoteTransferHost(&m_host);
+        m_previousHost = DataFilesHost().remoteTransfers.Install(&m_host);
         SetRemoteIdentificationName("alice");
         ClearCancelAllTransfers();
         m_messages.showMessage = [this](const std::string& text, unsigned) {
@@ -46,7 +46,7 @@ protected:
     {
         JoinTransferWorkers();
         m_ui->RunPending();
-        SetRemoteTransferHost(m_previousHost);
+        DataFilesHost().remoteTransfers.Install(m_previousHost);
         SetRemoteIdentificationName("");
         SetRegistryStorePath("");
         SetUiPoster(nullptr);
@@ -504,7 +504,7 @@ TEST_F(RemoteFileTest, RefreshThreadRewritesTheLockAndReleaseRemovesIt)
         }
     } seen;
     seen.loop = m_ui.get();
-    SetRemoteTransferHost(&seen);
+    DataFilesHost().remoteTransfers.Install(&seen);
     ASSERT_TRUE(record->RefreshLockIfDue());
     ASSERT_TRUE(m_ui->RunUntil([&] { return seen.result != 99; }, 20000));
     EXPECT_EQ(seen.result, 1);
@@ -514,7 +514,7 @@ TEST_F(RemoteFileTest, RefreshThreadRewritesTheLockAndReleaseRemovesIt)
     ASSERT_TRUE(record->ReleaseLock());
     JoinTransferWorkers();
     EXPECT_FALSE(m_server.Exists("/s/data.log"));
-    SetRemoteTransferHost(&m_host);
+    DataFilesHost().remoteTransfers.Install(&m_host);
 }
 
 TEST_F(RemoteFileTest, AnIdleRemoteFileIsSentAndThenUnloadedOrMadeReadOnly)

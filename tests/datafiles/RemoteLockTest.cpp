@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "datafiles/DataFilesHost.h"
 #include "datafiles/RemoteLock.h"
 #include "datafiles/RemoteTransferSite.h"
 #include "support/LoopbackServer.h"
+#include "support/ScopedHost.h"
 
 namespace {
 
@@ -13,14 +15,14 @@ protected:
     {
         ASSERT_TRUE(m_server.Start("ftp"));
         SetRemoteIdentificationName("alice");
-        SetIdentificationNameAsker(nullptr);
+        DataFilesHost().identification.Install(nullptr);
         ClearCancelAllTransfers();
         ASSERT_TRUE(Connect(m_connection)) << m_connection.GetError();
     }
     void TearDown() override
     {
         SetRemoteIdentificationName("");
-        SetIdentificationNameAsker(nullptr);
+        DataFilesHost().identification.Install(nullptr);
     }
 
     bool Connect(CFtpConnection& connection, const std::string& user = "kvuser")
@@ -148,14 +150,18 @@ TEST_F(RemoteLockTest, NoNameOrAnUnreachableSiteFails)
     EXPECT_EQ(AcquireLock(m_connection, "/data.kvb", owner, lockTime), -1);
     EXPECT_FALSE(m_server.Exists("/data.log"));
 
-    int asked = 0;
-    SetIdentificationNameAsker([&](std::string& name) {
-        ++asked;
-        name = "carol";
-        return true;
-    });
+    struct CCarol : IIdentificationNameAsker {
+        bool AskIdentificationName(std::string& name) override
+        {
+            ++asked;
+            name = "carol";
+            return true;
+        }
+        int asked = 0;
+    } carol;
+    CScopedHost scope(DataFilesHost().identification, &carol);
     EXPECT_EQ(AcquireLock(m_connection, "/data.kvb", owner, lockTime), 1);
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(carol.asked, 1);
     EXPECT_EQ(GetRemoteIdentificationName(), "carol");
 
     m_server.Stop();

@@ -297,7 +297,7 @@ TEST_F(RemoteTransferTest, BadAddressesAndBackgroundEnd)
             ++finished;
         }
     } host;
-    IRemoteTransferHost* previous = SetRemoteTransferHost(&host);
+    IRemoteTransferHost* previous = DataFilesHost().remoteTransfers.Install(&host);
     auto request = Make(m_server.Url("ftp", "/bg.kvb"), local);
     EXPECT_EQ(local.rfind(GetRemoteCacheFolder(), 0), 0u); // an empty path became the cache path
     ASSERT_TRUE(request.release()->StartDownload(true));
@@ -305,7 +305,7 @@ TEST_F(RemoteTransferTest, BadAddressesAndBackgroundEnd)
     EXPECT_EQ(host.finished.load(), 1);
     EXPECT_FALSE(host.cancelled.load());
     EXPECT_EQ(CScratchDataFolder::ReadFile(local), "background");
-    SetRemoteTransferHost(previous);
+    DataFilesHost().remoteTransfers.Install(previous);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "document/DocData.h"
 #include "support/OldFormatRecords.h"
 #include "topics/KorvaneArchive.h"
+#include "topics/TopicsHost.h"
 
 #include <algorithm>
 #include <map>
@@ -307,12 +308,14 @@ protected:
     {
         SalvageTest::SetUp();
         RegisterDocumentModel();
+        m_previousNotes = TopicsHost().notes.Install(&DocumentTopicNotes());
     }
     void TearDown() override
     {
-        SetOldFormatNoteReader(nullptr);
+        TopicsHost().notes.Install(m_previousNotes);
         SalvageTest::TearDown();
     }
+    ITopicNotes* m_previousNotes = nullptr;
     static std::string NoteText(int k)
     {
         return "note " + std::to_string(k) + " " + std::string(90, 'w') + " end " + std::to_string(k) + ".";

@@ -76,7 +76,7 @@ protected:
     std::vector<std::string> shown;
     CChoosingHost files;
     CDataFilesTopicHost topicHost;
-    CScopedHost<ITopicHost, &SetTopicHost> installed{&topicHost};
+    CScopedHost<ITopicDataFiles> installed{TopicsHost().dataFiles, &topicHost};
     datafile_test::CRootHost elementHost;
     CRootFileData root;
     CCollectionData* topic = nullptr;

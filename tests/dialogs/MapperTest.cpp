@@ -262,7 +262,7 @@ TEST_F(MapperTreeTest, ADeletedItemIsNoLongerReached)
 }
 
 // Tells which topics the space map would hear of.
-class CMapListeningHost : public ITopicHost
+class CMapListeningHost : public ITopicMap
 {
 public:
     void OnTopicChildrenChanged(CCollectionData* topic) override { changed.push_back(topic); }
@@ -272,14 +272,14 @@ public:
 TEST_F(MapperTreeTest, InsertionsAndRemovalsTellTheMapUnlessAskedNotTo)
 {
     CMapListeningHost listening;
-    ITopicHost* previous = SetTopicHost(&listening);
+    ITopicMap* previous = TopicsHost().map.Install(&listening);
     CCollectionData* topic = AddMapTopic(root, "T");
     auto* note = new CDocData;
     topic->InsertChild(0, note);
     topic->RemoveChildAt(0, false, 0);
     topic->InsertChild(0, note, false, 0);
     topic->RemoveChild(note, true);
-    SetTopicHost(previous);
+    TopicsHost().map.Install(previous);
     EXPECT_EQ(listening.changed, (std::vector<CCollectionData*>{root, topic, topic}));
 }
 

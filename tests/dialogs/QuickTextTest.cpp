@@ -23,11 +23,11 @@ protected:
     void SetUp() override
     {
         EditTest::SetUp();
-        m_previous = SetDocViewLink(&link);
+        m_previous = DocumentHost().viewLink.Install(&link);
     }
     void TearDown() override
     {
-        SetDocViewLink(m_previous);
+        DocumentHost().viewLink.Install(m_previous);
         EditTest::TearDown();
     }
     QuickTextOutcome Complete(const std::string& source = kSource, bool active = true)

@@ -17,7 +17,7 @@ protected:
     void TearDown() override
     {
         UndoAttachmentOps() = CUndoAttachmentOps();
-        SetDocAttachmentHost(nullptr);
+        DocumentHost().attachments.Install(nullptr);
         SetThreadContext(nullptr);
         EditTest::TearDown();
     }

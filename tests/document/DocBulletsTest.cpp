@@ -64,15 +64,15 @@ protected:
     void SetUp() override
     {
         EditTest::SetUp();
-        SetDocViewLink(&link);
-        SetDocEditHost(&sheet);
+        DocumentHost().viewLink.Install(&link);
+        DocumentHost().editor.Install(&sheet);
         theSourceCodeEdit = false;
         RememberedNumberingWidth() = 0.5;
     }
     void TearDown() override
     {
-        SetDocViewLink(nullptr);
-        SetDocEditHost(&host);
+        DocumentHost().viewLink.Install(nullptr);
+        DocumentHost().editor.Install(&host);
         EditTest::TearDown();
     }
     template <class F> void Check(const char* before, F op, const char* after)

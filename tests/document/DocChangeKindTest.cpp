@@ -23,7 +23,7 @@ protected:
     void TearDown() override
     {
         UndoAttachmentOps() = CUndoAttachmentOps();
-        SetDocAttachmentHost(nullptr);
+        DocumentHost().attachments.Install(nullptr);
         TopicTest::TearDown();
     }
     CDocData* AddNote(const std::string& caption, const std::string& readable)

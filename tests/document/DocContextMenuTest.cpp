@@ -56,7 +56,7 @@ protected:
         DocTest::SetUp();
         InstallElementHosts(&m_undoHost);
         SetThreadContext(&m_context);
-        SetDocEditHost(&host);
+        DocumentHost().editor.Install(&host);
         m_previousMenuHost = SetContextMenuHost(&menuHost);
         RegisterDocumentModel();
         root = new CCollectionData;
@@ -73,7 +73,7 @@ protected:
         delete root;
         theEditorPointerContext = 0;
         SetContextMenuHost(m_previousMenuHost);
-        SetDocEditHost(nullptr);
+        DocumentHost().editor.Install(nullptr);
         SetThreadContext(nullptr);
         RestoreElementHosts();
         DocTest::TearDown();
@@ -271,7 +271,7 @@ TEST_F(DocMenuTest, ASelectedAttachmentGivesItsOwnEntriesAndAnyAttachmentSaveAll
     EXPECT_EQ(TextOf(ID_OPEN_ATTACHMENT), "&Open...");
     note->OnExitEdit();
     EXPECT_EQ(Head(MenuCommands()), std::vector<int>{1478});
-    SetDocAttachmentHost(nullptr);
+    DocumentHost().attachments.Install(nullptr);
 }
 
 } // namespace

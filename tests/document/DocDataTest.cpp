@@ -123,13 +123,13 @@ protected:
     {
         DocTest::SetUp();
         SetThreadContext(&m_context);
-        SetDocAttachmentHost(&m_attachments);
-        SetDocViewLink(&m_view);
+        DocumentHost().attachments.Install(&m_attachments);
+        DocumentHost().viewLink.Install(&m_view);
     }
     void TearDown() override
     {
-        SetDocViewLink(nullptr);
-        SetDocAttachmentHost(nullptr);
+        DocumentHost().viewLink.Install(nullptr);
+        DocumentHost().attachments.Install(nullptr);
         SetWriteVersion(93);
         SetReadVersion(-1);
         SetThreadContext(nullptr);
@@ -323,7 +323,7 @@ TEST_F(DocDataTest, AttachmentListGoesWithTheRecord)
     empty.AdoptAttachments(new FakeList);
     EXPECT_EQ(TailWord(Write(empty, ']')) & 1, 0);
 
-    SetDocAttachmentHost(nullptr);
+    DocumentHost().attachments.Install(nullptr);
     EXPECT_THROW(Read(bytes, ']'), CArchiveException);
 }
 

@@ -20,7 +20,7 @@ protected:
         DocTest::SetUp();
         InstallElementHosts(&m_host);
         SetThreadContext(&m_context);
-        SetDocEditHost(&host);
+        DocumentHost().editor.Install(&host);
         ClearUndoList();
         ClearRedoList();
         RegisterDocumentModel();
@@ -35,7 +35,7 @@ protected:
         delete theDocUndoRedo;
         theDocUndoRedo = nullptr;
         delete root;
-        SetDocEditHost(nullptr);
+        DocumentHost().editor.Install(nullptr);
         SetThreadContext(nullptr);
         RestoreElementHosts();
         DocTest::TearDown();

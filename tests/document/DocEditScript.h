@@ -79,7 +79,7 @@ class Machine
 public:
     Machine()
     {
-        SetDocEditHost(&host);
+        DocumentHost().editor.Install(&host);
         SetMarkupColorIndexes(7, 8);
         theDocEditSettings = CDocEditSettings();
         theOverwriteMode = false;
@@ -91,7 +91,7 @@ public:
         delete theDocUndoRedo;
         theDocUndoRedo = nullptr;
         theOverwriteMode = false;
-        SetDocEditHost(nullptr);
+        DocumentHost().editor.Install(nullptr);
     }
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;

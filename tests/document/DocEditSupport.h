@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         DocTest::SetUp();
-        SetDocEditHost(&host);
+        DocumentHost().editor.Install(&host);
         theDocEditSettings = CDocEditSettings();
         theOverwriteMode = false;
         theDragStepOpen = false;
@@ -28,7 +28,7 @@ protected:
         delete theDocUndoRedo;
         theDocUndoRedo = nullptr;
         theOverwriteMode = false;
-        SetDocEditHost(nullptr);
+        DocumentHost().editor.Install(nullptr);
         DocTest::TearDown();
     }
 

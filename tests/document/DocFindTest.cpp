@@ -233,14 +233,14 @@ protected:
         note = new NamedDoc;
         root->AppendChild(note);
         theDocUndoRedo = new doc_undo_redo(note);
-        m_previousHost = SetReplaceHost(&replaceHost);
+        m_previousHost = DocumentHost().replace.Install(&replaceHost);
         theReplaceStyles = false;
         theReplaceFaceName.clear();
         theReplaceColor = -1;
     }
     void TearDown() override
     {
-        SetReplaceHost(m_previousHost);
+        DocumentHost().replace.Install(m_previousHost);
         delete theDocUndoRedo;
         theDocUndoRedo = nullptr;
         TopicTest::TearDown();
@@ -393,16 +393,16 @@ protected:
     void SetUp() override
     {
         FindReplaceTest::SetUp();
-        m_previousLink = SetDocViewLink(&m_link);
-        m_previousEditHost = SetDocEditHost(&editHost);
+        m_previousLink = DocumentHost().viewLink.Install(&m_link);
+        m_previousEditHost = DocumentHost().editor.Install(&editHost);
         theFindPassedEnd = false;
     }
     void TearDown() override
     {
         if (GetDocumentInEditMode() == note)
             note->OnExitEdit();
-        SetDocEditHost(m_previousEditHost);
-        SetDocViewLink(m_previousLink);
+        DocumentHost().editor.Install(m_previousEditHost);
+        DocumentHost().viewLink.Install(m_previousLink);
         FindReplaceTest::TearDown();
     }
     // The note in edit mode with the readable text ('^' the caret).

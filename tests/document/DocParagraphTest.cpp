@@ -21,12 +21,12 @@ protected:
     void SetUp() override
     {
         EditTest::SetUp();
-        SetDocViewLink(&link);
+        DocumentHost().viewLink.Install(&link);
         theSourceCodeEdit = false;
     }
     void TearDown() override
     {
-        SetDocViewLink(nullptr);
+        DocumentHost().viewLink.Install(nullptr);
         theSourceCodeEdit = false;
         EditTest::TearDown();
     }
@@ -141,7 +141,7 @@ TEST_F(ParagraphTest, ChangingCase)
     Check("a^$", [&] { doc.ChangeCase(ID_MAKE_UPPER_CASE); }, "a^$");
     Check("~aB{F---B:-}c\xe9^d$", [&] { doc.ChangeCase(ID_MAKE_UPPER_CASE); }, "~AB{F---B:-}C\xc9^d$");
     Check("~AB\xc9^$", [&] { doc.ChangeCase(ID_MAKE_LOWER_CASE); }, "~ab\xe9^$");
-    SetDocViewLink(nullptr);
+    DocumentHost().viewLink.Install(nullptr);
     Start("^ab$");
     EXPECT_EQ(doc.ChangeCase(ID_MAKE_UPPER_CASE), 0);
     EXPECT_EQ(doc.Text(), "ab$");
@@ -186,10 +186,10 @@ TEST_F(ParagraphTest, LayoutChangesKeepTheLayoutOfTheFollowingParagraphs)
     EXPECT_EQ(doc.Text(), "{LL050000}a$");
     EXPECT_EQ(UndoCount(), 0u);
 
-    SetDocViewLink(nullptr);
+    DocumentHost().viewLink.Install(nullptr);
     Start("^a$");
     EXPECT_EQ(doc.ParagraphCommand(ID_CENTER), 0);
-    SetDocViewLink(&link);
+    DocumentHost().viewLink.Install(&link);
     host.readOnly = true;
     Start("^a$");
     EXPECT_EQ(doc.ParagraphCommand(ID_CENTER), 1);
@@ -239,12 +239,12 @@ public:
 TEST_F(ParagraphTest, DialogsApplyTheirResultAtTheCaretAndOverTheSelection)
 {
     DialogHost dialogs;
-    SetDocEditHost(&dialogs);
+    DocumentHost().editor.Install(&dialogs);
     Check("a\r^b\rc$", [&] { doc.ParagraphCommand(ID_PARAGRAPH_DIALOG); }, "a\r{LL000100}^b\r{LL000000}c$");
     Check("{LL000000050 }a\tb\t^c$", [&] { doc.TabsCommand(); }, "{LL000000100 }a\tb\t^c$");
     EXPECT_EQ(dialogs.selectedTab, 1);
     Check("{F---B:-}~ab^c$", [&] { doc.FontCommand(ID_FONT_DIALOG); }, "~{F---BI:-}ab^{F---B:-}c$");
-    SetDocEditHost(&host);
+    DocumentHost().editor.Install(&host);
 }
 
 TEST_F(ParagraphTest, FontCommands)

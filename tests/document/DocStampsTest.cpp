@@ -43,7 +43,7 @@ protected:
     void SetUp() override
     {
         EditTest::SetUp();
-        SetDocEditHost(&links);
+        DocumentHost().editor.Install(&links);
         m_settings = theDocSettings;
         m_count = StampCount;
     }
@@ -51,7 +51,7 @@ protected:
     {
         theDocSettings = m_settings;
         StampCount = m_count;
-        SetDocEditHost(&host);
+        DocumentHost().editor.Install(&host);
         EditTest::TearDown();
     }
     LinkHost links;

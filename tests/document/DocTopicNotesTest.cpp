@@ -6,6 +6,8 @@
 #include "document/DocReadable.h"
 #include "elements/ElemTickler.h"
 #include "foundation/DateUtil.h"
+#include "support/ScopedHost.h"
+#include "topics/TopicsHost.h"
 
 namespace {
 
@@ -20,6 +22,7 @@ protected:
         root->AppendChild(topic);
     }
 
+    CScopedHost<ITopicNotes> notes{TopicsHost().notes, &DocumentTopicNotes()};
     CCollectionData* topic = nullptr;
 };
 

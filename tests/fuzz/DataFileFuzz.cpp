@@ -9,7 +9,7 @@
 #include "datafiles/FileError.h"
 #include "elements/ElemHost.h"
 #include "topics/ElementFactory.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 
 namespace {
 

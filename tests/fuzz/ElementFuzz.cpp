@@ -11,7 +11,7 @@
 #include "elements/ElemHost.h"
 #include "platform/File.h"
 #include "topics/KorvaneArchive.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int version = kVersions[(data[0] / 3) % std::size(kVersions)];
     const std::vector<BYTE> bytes(data + 1, data + size);
 
-    GetTopicHost().SetArchiveErrorCode(0);
+    TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);
     CElementData* element = nullptr;
     if (mode == 0)
         element = ReadPortable(bytes);
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Reading normalises some fields once (kept attribute bits, ids); from the second write on
     // the bytes must stay the same.
     const std::vector<BYTE> first = WritePortable(element);
-    if (GetTopicHost().GetArchiveErrorCode() == 0 && !first.empty()) {
+    if (TopicsHost().dataFiles.Get().GetArchiveErrorCode() == 0 && !first.empty()) {
         CElementData* back = ReadPortable(first);
         fuzz::Check(back != nullptr);
         fuzz::ResetReadGlobals();

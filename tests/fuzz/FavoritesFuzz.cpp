@@ -8,6 +8,7 @@
 
 #include "FuzzSupport.h"
 #include "import_export/BrowserFavorites.h"
+#include "import_export/ImportExportHost.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -21,9 +22,18 @@ CElementData* MakePage(const std::string& address, const std::string& caption)
     return page;
 }
 
+struct CFuzzWebPages : IWebPageKind {
+    bool CanMakeWebPages() override { return true; }
+    CElementData* MakeWebPage(const std::string& address, const std::string& caption) override
+    {
+        return MakePage(address, caption);
+    }
+};
+
 struct CFavoritesFuzz : fuzz::CFuzzProcess
 {
-    CFavoritesFuzz() : fuzz::CFuzzProcess("kv_favorites_fuzz") { SetWebPageMaker(&MakePage); }
+    CFavoritesFuzz() : fuzz::CFuzzProcess("kv_favorites_fuzz") { ImportExportHost().webPages.Install(&pages); }
+    CFuzzWebPages pages;
 };
 
 CFavoritesFuzz& Process()

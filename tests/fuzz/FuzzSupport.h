@@ -24,7 +24,7 @@
 #include "elements/ElemHost.h"
 #include "platform/UiBridge.h"
 #include "topics/CollData.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/TopicsUndoHost.h"
 
 namespace fuzz {
@@ -41,7 +41,7 @@ struct CFuzzProcess
         SetUiPoster(&loop);
         SetElementDataFileHost(&dataFileNotices);
         SetElementUndoHost(&undoRecords);
-        SetTopicHost(&topicHost);
+        TopicsHost().dataFiles.Install(&topicHost);
         RegisterDesBodyCipher();
         RegisterDataFileKinds();
         RegisterDocumentModel();

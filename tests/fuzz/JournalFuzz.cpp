@@ -14,7 +14,7 @@
 #include "datafiles/Journal.h"
 #include "elements/ElemHost.h"
 #include "topics/KorvaneArchive.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 
 namespace {
 

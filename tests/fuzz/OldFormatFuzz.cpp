@@ -10,13 +10,13 @@
 #include "FuzzSupport.h"
 #include "app/AppHosts.h"
 #include "program/ProgramHosts.h"
-#include "datafiles/DataFileHost.h"
+#include "datafiles/DataFilesHost.h"
 
 namespace {
 
 struct COldFormatFuzz : fuzz::CFuzzProcess
 {
-    COldFormatFuzz() : fuzz::CFuzzProcess("kv_oldformat_fuzz") { SetDataFileHost(&cards); }
+    COldFormatFuzz() : fuzz::CFuzzProcess("kv_oldformat_fuzz") { DataFilesHost().application.Install(&cards); }
     CAppDataFileHost cards;
 };
 

@@ -10,7 +10,7 @@
 #include "FuzzSupport.h"
 #include "platform/DropFiles.h"
 #include "topics/SelectionArchive.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
 
-    GetTopicHost().SetArchiveErrorCode(0);
+    TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);
     std::vector<CElementData*> items;
     const bool ok = SelectionArchive::ReadItems(bytes, version, items, cause);
     fuzz::ResetReadGlobals();

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "document/DocData.h"
+#include "import_export/ImportExportHost.h"
 #include "support/TestMessageHost.h"
 #include "topics/TopicFixture.h"
 
@@ -30,11 +31,21 @@ CElementData* MakeTestPage(const std::string& address, const std::string& captio
     return page;
 }
 
+class CTestWebPages : public IWebPageKind
+{
+public:
+    bool CanMakeWebPages() override { return true; }
+    CElementData* MakeWebPage(const std::string& address, const std::string& caption) override
+    {
+        return MakeTestPage(address, caption);
+    }
+};
+
 class CTestFavoritesHost : public IFavoritesHost
 {
 public:
-    CTestFavoritesHost() : m_previous(SetFavoritesHost(this)) {}
-    ~CTestFavoritesHost() override { SetFavoritesHost(m_previous); }
+    CTestFavoritesHost() : m_previous(ImportExportHost().favorites.Install(this)) {}
+    ~CTestFavoritesHost() override { ImportExportHost().favorites.Install(m_previous); }
     bool ChooseBookmarkFiles(std::vector<std::string>& paths) override
     {
         paths = files;
@@ -56,7 +67,7 @@ protected:
         TopicTest::SetUp();
         RegisterDocumentModel();
         Addresses().clear();
-        SetWebPageMaker(&MakeTestPage);
+        m_previousPages = ImportExportHost().webPages.Install(&pages);
         messages.showMessage = [this](const std::string& text, unsigned) {
             told.push_back(text);
             return Msg::IdOk;
@@ -66,7 +77,7 @@ protected:
     }
     void TearDown() override
     {
-        SetWebPageMaker(nullptr);
+        ImportExportHost().webPages.Install(m_previousPages);
         TopicTest::TearDown();
     }
     void Write(const fs::path& path, const std::string& text)
@@ -102,6 +113,8 @@ protected:
     CTestMessageHost messages;
     std::vector<std::string> told;
     fs::path base;
+    CTestWebPages pages;
+    IWebPageKind* m_previousPages = nullptr;
     bool lastResult = false;
 };
 
@@ -276,7 +289,7 @@ TEST_F(BrowserFavoritesTest, TheCommandPutsBothPartsBelowTheCurrentItemAndTellsW
 TEST_F(BrowserFavoritesTest, WithoutWebPageItemsTheCommandIsOff)
 {
     EXPECT_TRUE(OnUpdateImportFavorites());
-    SetWebPageMaker(nullptr);
+    ImportExportHost().webPages.Install(nullptr);
     EXPECT_FALSE(OnUpdateImportFavorites());
     const int before = root->GetChildCount();
     OnImportFavorites();

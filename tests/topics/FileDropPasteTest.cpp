@@ -13,7 +13,7 @@
 
 namespace {
 
-class CDataFileLoader : public ITopicHost
+class CDataFileLoader : public ITopicDataFiles
 {
 public:
     CElementData* LoadDataFileItem(const std::string& path) override
@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         TopicTest::SetUp();
-        m_previous = SetTopicHost(&loader);
+        m_previous = TopicsHost().dataFiles.Install(&loader);
         target = NewTopic("Target");
         target->AppendChild(NewTopic("old"));
         root->AppendChild(target);
@@ -48,7 +48,7 @@ protected:
     void TearDown() override
     {
         SetDropAsAttachments(false);
-        SetTopicHost(m_previous);
+        TopicsHost().dataFiles.Install(m_previous);
         TopicTest::TearDown();
     }
     static COleDataSource Drop(const std::vector<std::string>& paths)
@@ -72,7 +72,7 @@ protected:
     std::string folder;
 
 private:
-    ITopicHost* m_previous = nullptr;
+    ITopicDataFiles* m_previous = nullptr;
 };
 
 TEST_F(FileDropPasteTest, DroppedFilesBecomeLinksInTheDropsOrderAndAFolderIsLeftOut)

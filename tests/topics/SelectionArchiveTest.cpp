@@ -109,7 +109,7 @@ TEST_F(SelectionArchiveTest, DamagedBlocksAreRefusedWholeWithTheirCause)
         EXPECT_EQ(PasteElementList(target, c.block, c.version, -1, cause), -1) << c.name;
         EXPECT_EQ(target->GetChildCount(1), 0) << c.name << ": nothing of a damaged block is pasted";
     }
-    EXPECT_EQ(GetTopicHost().GetArchiveErrorCode(), 0);
+    EXPECT_EQ(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), 0);
 }
 
 TEST_F(SelectionArchiveTest, ColumnTextsRoundTripAndRefuseDamage)

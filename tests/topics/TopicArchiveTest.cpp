@@ -4,7 +4,9 @@
 #include <cstring>
 #include <functional>
 
+#include "support/ScopedHost.h"
 #include "topics/ElementKinds.h"
+#include "topics/TopicsHost.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ TEST_P(TopicRoundTripTest, WrittenTreeReadsBackByteIdentical)
     const std::vector<BYTE> first = Write(tree.get(), version);
     std::unique_ptr<CElementData> back(Read(first, version));
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(GetTopicHost().GetArchiveErrorCode(), 0);
+    EXPECT_EQ(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), 0);
     CCollectionData* topic = back->AsCollection();
     ASSERT_NE(topic, nullptr);
     EXPECT_EQ(Captions(topic), (std::vector<std::string>{"a", "inner", "c"}));
@@ -137,13 +139,13 @@ TEST_F(TopicArchiveTest, FileCutAnywhereKeepsWhatCameBeforeWithTheErrorSet)
     const std::vector<BYTE> full = Write(root, 93);
     int damaged = 0;
     for (size_t cut = 1; cut < full.size(); cut += 3) {
-        GetTopicHost().SetArchiveErrorCode(0);
+        TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);
         std::vector<BYTE> part(full.begin(), full.begin() + long(cut));
         std::unique_ptr<CElementData> back(Read(part, 93));
         if (!back)
             continue; // the cut fell inside the root's own record
         ++damaged;
-        EXPECT_NE(GetTopicHost().GetArchiveErrorCode(), 0) << "cut at " << cut;
+        EXPECT_NE(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), 0) << "cut at " << cut;
         CCollectionData* topic = back->AsCollection();
         // What was read is the top of the list: the children from "t4" down, in order.
         std::vector<std::string> names = Captions(topic);
@@ -173,7 +175,7 @@ TEST_F(TopicArchiveTest, UnknownKindEndsTheReadWithTheDamageCode)
     std::unique_ptr<CElementData> back(Read(bytes, 93));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(Captions(back->AsCollection()), std::vector<std::string>{"after"});
-    EXPECT_NE(GetTopicHost().GetArchiveErrorCode(), 0);
+    EXPECT_NE(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), 0);
 }
 
 TEST_F(TopicArchiveTest, HostileChildCountAllocatesNothing)
@@ -185,7 +187,7 @@ TEST_F(TopicArchiveTest, HostileChildCountAllocatesNothing)
     std::unique_ptr<CElementData> back(Read(bytes, 93));
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->AsCollection()->IsEmpty());
-    EXPECT_NE(GetTopicHost().GetArchiveErrorCode(), 0);
+    EXPECT_NE(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), 0);
 }
 
 TEST_F(TopicArchiveTest, NoChildIsWrittenThatCouldNotBeReadBack)
@@ -200,8 +202,8 @@ TEST_F(TopicArchiveTest, NoChildIsWrittenThatCouldNotBeReadBack)
         form->Archive(ar);
         ar.Close();
     }
-    EXPECT_EQ(GetTopicHost().GetArchiveErrorCode(), kPortableWriteFailedCode);
-    GetTopicHost().SetArchiveErrorCode(0);
+    EXPECT_EQ(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), kPortableWriteFailedCode);
+    TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);
     delete form;
 }
 
@@ -217,12 +219,12 @@ TEST_F(TopicArchiveTest, TopicMarkedAsBoundKeepsItsChildrenInTheRecord)
         const std::vector<BYTE> bytes = Write(tree.get(), version);
         std::unique_ptr<CElementData> back(Read(bytes, version));
         ASSERT_NE(back, nullptr) << version;
-        EXPECT_EQ(GetTopicHost().GetArchiveErrorCode(), 0) << version;
+        EXPECT_EQ(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), 0) << version;
         CCollectionData* topic = back->AsCollection();
         EXPECT_EQ(Captions(topic), (std::vector<std::string>{"a", "inner", "c"})) << version;
         EXPECT_EQ(topic->GetSubtreeCount(), 5) << version;
         EXPECT_EQ(Write(topic, version), bytes) << version;
-        GetTopicHost().SetArchiveErrorCode(0);
+        TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);
     }
 }
 
@@ -278,10 +280,10 @@ TEST_F(TopicArchiveTest, ChildEntryThatRefersToAnObjectAlreadyReadIsDamage)
     setCount(cases[1].bytes, emptyWritten.size() - 2, 2);
     cases[1].bytes.insert(cases[1].bytes.end(), {4, 0});
     for (Case& c : cases) {
-        GetTopicHost().SetArchiveErrorCode(0);
+        TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);
         std::unique_ptr<CElementData> back(Read(c.bytes, 83));
         ASSERT_NE(back, nullptr) << c.name;
-        EXPECT_NE(GetTopicHost().GetArchiveErrorCode(), 0) << c.name;
+        EXPECT_NE(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), 0) << c.name;
         CCollectionData* topic = back->AsCollection();
         ASSERT_EQ(size_t(topic->GetChildCount(1)), c.childrenKept) << c.name;
         for (int i = 0; i < topic->GetChildCount(1); ++i)
@@ -336,10 +338,10 @@ TEST_F(TopicArchiveTest, PortableArchiveFramingAndVersionCheck)
     std::unique_ptr<CElementData> olderBack = readBack(older.Detach());
     ASSERT_NE(olderBack, nullptr);
     EXPECT_EQ(Captions(olderBack->AsCollection()), std::vector<std::string>{"child"});
-    EXPECT_EQ(GetTopicHost().GetArchiveErrorCode(), 0);
+    EXPECT_EQ(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), 0);
     bytes[2] = 94;
     EXPECT_EQ(readBack(bytes), nullptr);
-    EXPECT_EQ(GetTopicHost().GetArchiveErrorCode(), kPortableReadFailedCode);
+    EXPECT_EQ(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), kPortableReadFailedCode);
     EXPECT_EQ(ReadElementFromGlobalMemory(bytes, -1), nullptr);
 }
 
@@ -364,7 +366,7 @@ TEST_F(TopicArchiveTest, PortableReaderTakesEveryKindTheFactoryMakes)
     EXPECT_NE(back->AsFolderLink(), nullptr);
     RegisterElementCreator(ET_FOLDER_LINK, nullptr);
     EXPECT_EQ(readBack(), nullptr) << "a kind the factory does not make";
-    EXPECT_EQ(GetTopicHost().GetArchiveErrorCode(), kPortableReadFailedCode);
+    EXPECT_EQ(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), kPortableReadFailedCode);
 }
 
 TEST_F(TopicArchiveTest, TemporariesLiveAsLongAsTheirArchive)
@@ -423,7 +425,7 @@ TEST_F(TopicArchiveTest, VisibleOnlyCopyWritesTheMarkedChildrenAndTheirCount)
     std::unique_ptr<CElementData> back(Read(bytes, 93));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(Captions(back->AsCollection()), (std::vector<std::string>{"1", "5", "9"}));
-    EXPECT_EQ(GetTopicHost().GetArchiveErrorCode(), 0);
+    EXPECT_EQ(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), 0);
 }
 
 TEST_F(TopicArchiveTest, HostileStringLengthInAChildEndsTheRead)
@@ -441,7 +443,7 @@ TEST_F(TopicArchiveTest, HostileStringLengthInAChildEndsTheRead)
     std::unique_ptr<CElementData> back(Read(hostile, 93));
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->AsCollection()->IsEmpty());
-    EXPECT_NE(GetTopicHost().GetArchiveErrorCode(), 0);
+    EXPECT_NE(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), 0);
 }
 
 TEST_F(TopicArchiveTest, SelectingAContextRestoresTheExpandedStateOfTheSubtree)
@@ -461,7 +463,7 @@ TEST_F(TopicArchiveTest, SelectingAContextRestoresTheExpandedStateOfTheSubtree)
 namespace {
 
 // Writes file links as plain topics in older versions, as the field kinds do with their stand-ins.
-class CStandInHost : public ITopicHost
+class CStandInHost : public ITopicKinds
 {
 public:
     CElementData* ReplacementForWriting(CElementData* child, int version) override
@@ -479,13 +481,13 @@ public:
 TEST_F(TopicArchiveTest, StandInsAreWrittenForOlderVersionsAndDieWithTheArchive)
 {
     CStandInHost standIn;
-    SetTopicHost(&standIn);
+    TopicsHost().kinds.Install(&standIn);
     root->AppendChild(NewLink("x"));
     const size_t live = GetLiveElementCount();
     const std::vector<BYTE> older = Write(root, 78);
     EXPECT_EQ(GetLiveElementCount(), live) << "the stand-in went with the archive";
     const std::vector<BYTE> current = Write(root, 93);
-    SetTopicHost(nullptr);
+    TopicsHost().kinds.Install(nullptr);
 
     std::unique_ptr<CElementData> back(Read(older, 78));
     ASSERT_NE(back, nullptr);
@@ -527,11 +529,11 @@ TEST_F(TopicArchiveTest, ChainOfFiveThousandLevelsSavesLoadsClosesAndDeletes)
     }
     for (int version : {93, 83}) {
         SCOPED_TRACE(version);
-        GetTopicHost().SetArchiveErrorCode(0);
+        TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);
         const std::vector<BYTE> bytes = Write(top, version);
         std::unique_ptr<CElementData> back(Read(bytes, version));
         ASSERT_NE(back, nullptr);
-        EXPECT_EQ(GetTopicHost().GetArchiveErrorCode(), 0);
+        EXPECT_EQ(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), 0);
         EXPECT_EQ(LevelsBelow(back.get()), 4999);
         EXPECT_EQ(Deepest(back.get())->GetCaption(), "level 5000");
         EXPECT_EQ(back->AsCollection()->GetSubtreeCount(), 4999);
@@ -556,10 +558,10 @@ TEST_F(TopicArchiveTest, FileNestedDeeperThanATreeMayBeStopsThereAndKeepsWhatWas
         bytes.insert(bytes.end(), leaf.begin(), leaf.end());
         return bytes;
     };
-    GetTopicHost().SetArchiveErrorCode(0);
+    TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);
     std::unique_ptr<CElementData> full(Read(chain(kMaxTreeDepth), 93));
     ASSERT_NE(full, nullptr);
-    EXPECT_EQ(GetTopicHost().GetArchiveErrorCode(), 0);
+    EXPECT_EQ(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), 0);
     EXPECT_EQ(LevelsBelow(full.get()), kMaxTreeDepth);
     // The user cannot build deeper than a file may be.
     CCollectionData* extra = NewTopic("too deep");
@@ -568,7 +570,7 @@ TEST_F(TopicArchiveTest, FileNestedDeeperThanATreeMayBeStopsThereAndKeepsWhatWas
 
     std::unique_ptr<CElementData> cut(Read(chain(kMaxTreeDepth + 1), 93));
     ASSERT_NE(cut, nullptr);
-    EXPECT_EQ(GetTopicHost().GetArchiveErrorCode(), kArchiveNestedTooDeeplyCode);
+    EXPECT_EQ(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), kArchiveNestedTooDeeplyCode);
     EXPECT_EQ(LevelsBelow(cut.get()), kMaxTreeDepth);
 }
 
@@ -589,6 +591,12 @@ CElementData* ReadOldTestItem(CArchive& ar, bool& empty)
     return item;
 }
 
+class COldTestItems : public ITopicNotes
+{
+public:
+    CElementData* ReadOldFormatNote(CArchive& ar, bool& empty) override { return ReadOldTestItem(ar, empty); }
+};
+
 void WriteOldRecord(CArchive& ar, const char* caption, const std::string& body)
 {
     WriteOldFormatRecord(ar, caption, body, false);
@@ -598,7 +606,8 @@ void WriteOldRecord(CArchive& ar, const char* caption, const std::string& body)
 
 TEST_F(TopicArchiveTest, EveryOldRecordBecomesAnItemUntilTheArchiveEnds)
 {
-    SetOldFormatNoteReader(&ReadOldTestItem);
+    COldTestItems oldItems;
+    CScopedHost notes(TopicsHost().notes, &oldItems);
     CMemFile file;
     {
         CKorvaneArchive ar(&file, CArchive::store);
@@ -619,7 +628,6 @@ TEST_F(TopicArchiveTest, EveryOldRecordBecomesAnItemUntilTheArchiveEnds)
         EXPECT_EQ(salvaged->ReadOldFormatItems(ar, 0), 0);
     }
     SetReadVersion(-1);
-    SetOldFormatNoteReader(nullptr);
     // An empty body makes no item; the order comes out reversed.
     EXPECT_EQ(Captions(salvaged), (std::vector<std::string>{"", "first"}));
     ASSERT_EQ(salvaged->GetChildCount(1), 2);

@@ -202,7 +202,7 @@ TEST_F(TopicChildrenTest, FindByStampAndGuidSearchTheSubtree)
 
 namespace {
 
-class CConfirmHost : public ITopicHost
+class CConfirmHost : public ITopicDialogs
 {
 public:
     int AskGroupConfirm(const std::string& question, const std::string& children, const std::string& descendants,
@@ -223,7 +223,7 @@ public:
 TEST_F(TopicChildrenTest, GroupConfirmationOffersWhatTheTreeHolds)
 {
     CConfirmHost confirm;
-    SetTopicHost(&confirm);
+    TopicsHost().dialogs.Install(&confirm);
     root->SetExpanded(true);
     for (const char* c : {"a", "b", "c"})
         root->AppendChild(NewLink(c));
@@ -244,13 +244,13 @@ TEST_F(TopicChildrenTest, GroupConfirmationOffersWhatTheTreeHolds)
     EXPECT_TRUE(all);
     confirm.answer = 0;
     EXPECT_EQ(root->ApplyToChildrenConfirmed(1, "Do it?", FEC_RECURSIVE, options), 0);
-    SetTopicHost(nullptr);
+    TopicsHost().dialogs.Install(nullptr);
 }
 
 TEST_F(TopicChildrenTest, FolderChangeOnAnExpandedTopicAsksAndReachesTheChildren)
 {
     CConfirmHost confirm;
-    SetTopicHost(&confirm);
+    TopicsHost().dialogs.Install(&confirm);
     CCollectionData* inner = NewTopic("inner");
     CElementData* deep = NewLink("deep");
     inner->AppendChild(deep);
@@ -284,7 +284,7 @@ TEST_F(TopicChildrenTest, FolderChangeOnAnExpandedTopicAsksAndReachesTheChildren
     EXPECT_EQ(confirm.asked, "");
     EXPECT_TRUE(root->IsInFolder("Home"));
     EXPECT_FALSE(a->IsInFolder("Home"));
-    SetTopicHost(nullptr);
+    TopicsHost().dialogs.Install(nullptr);
 }
 
 // Views of items close while their topic removes them; they can tell (a decrypted note is

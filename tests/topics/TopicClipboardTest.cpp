@@ -116,7 +116,7 @@ TEST_F(TopicClipboardTest, CopiedTopicCarriesEveryFormatAndReadsBack)
     ASSERT_TRUE(ReadDataSourceInt(version, readVersion));
     std::unique_ptr<CElementData> back(ReadElementFromGlobalMemory(block, readVersion));
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(GetTopicHost().GetArchiveErrorCode(), 0);
+    EXPECT_EQ(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), 0);
     ASSERT_NE(back->AsCollection(), nullptr);
     EXPECT_EQ(back->GetCaption(), "Work");
     EXPECT_EQ(Captions(back->AsCollection()), (std::vector<std::string>{"inner", "a"}));
@@ -208,7 +208,7 @@ TEST_F(TopicClipboardTest, RefusedCopyKeepsTheClipboardAndTheItem)
         std::vector<BYTE> text;
         ASSERT_TRUE(clipboard.GetClipboardData(CF_TEXT, text));
         EXPECT_EQ(text.front(), 'W');
-        EXPECT_EQ(GetTopicHost().GetArchiveErrorCode(), 0);
+        EXPECT_EQ(TopicsHost().dataFiles.Get().GetArchiveErrorCode(), 0);
         EXPECT_EQ(IsCopying(), 0);
     }
     EXPECT_EQ(big->GetPath(), "/big");

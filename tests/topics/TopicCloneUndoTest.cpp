@@ -4,7 +4,7 @@
 
 #include "platform/UiBridge.h"
 #include "support/RecordingStatusBar.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 
 using TopicCloneTest = TopicTest;
 
@@ -322,7 +322,7 @@ TEST_F(TopicUndoTest, UndoAllOfRepeatedEditsBringsBackTheFirstState)
         RecordUndo(item, 112);
         item->SetCaption("v" + std::to_string(i));
     }
-    struct AskAll : ITopicHost {
+    struct AskAll : ITopicDialogs {
         int asked = 0;
         int AskUndoSeveral(const std::string& text, bool) override
         {
@@ -331,9 +331,9 @@ TEST_F(TopicUndoTest, UndoAllOfRepeatedEditsBringsBackTheFirstState)
             return 7;
         }
     } host;
-    ITopicHost* previous = SetTopicHost(&host);
+    ITopicDialogs* previous = TopicsHost().dialogs.Install(&host);
     ASSERT_TRUE(DoUndo());
-    SetTopicHost(previous);
+    TopicsHost().dialogs.Install(previous);
     EXPECT_EQ(host.asked, 1);
     EXPECT_EQ(item->GetCaption(), "v0");
     EXPECT_EQ(GetRedoRecordCount(), 1);

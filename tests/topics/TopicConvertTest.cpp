@@ -11,7 +11,7 @@
 
 namespace {
 
-class CFileMakingHost : public ITopicHost
+class CFileMakingHost : public ITopicDataFiles
 {
 public:
     CCollectionData* MakeDataFileFromTopic(CCollectionData& topic, bool shared) override
@@ -56,7 +56,7 @@ protected:
     std::vector<std::string> RootCaptions() { return Captions(root); }
 
     CFileMakingHost files;
-    CScopedHost<ITopicHost, &SetTopicHost> installed{&files};
+    CScopedHost<ITopicDataFiles> installed{TopicsHost().dataFiles, &files};
     CTestMessageHost messages;
     std::vector<std::pair<std::string, unsigned>> shown;
     CCollectionData* topic = nullptr;
@@ -146,8 +146,8 @@ TEST_F(TopicConvertTest, OnlyPlainTopicsBecomeDataFiles)
     CRecycleBin bin;
     EXPECT_FALSE(bin.CanBecomeDataFile());
     // Without data files nothing changes.
-    SetTopicHost(nullptr);
+    TopicsHost().dataFiles.Install(nullptr);
     EXPECT_EQ(topic->ChangeInto(ET_FILE, 0), 0);
     EXPECT_EQ(root->GetChild(1, 1), topic);
-    SetTopicHost(&files);
+    TopicsHost().dataFiles.Install(&files);
 }

@@ -45,7 +45,7 @@ protected:
         TopicTest::SetUp();
         InstallElementHosts(&filterHost);
         filterHost.root = root;
-        previousFilterHost = SetFilterModeHost(&topicHost);
+        previousFilterHost = TopicsHost().filterMode.Install(&topicHost);
         ForgetFilterPositions();
         // root: a (a1 (deep), a2), b, c; from the top line down
         a = NewTopic("a");
@@ -65,7 +65,7 @@ protected:
     void TearDown() override
     {
         ForgetFilterPositions();
-        SetFilterModeHost(previousFilterHost);
+        TopicsHost().filterMode.Install(previousFilterHost);
         filterHost.root = nullptr;
         TopicTest::TearDown();
     }

@@ -18,7 +18,7 @@
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
 #include "topics/KorvaneArchive.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/TopicsUndoHost.h"
 #include "topics/Undo.h"
 
@@ -41,7 +41,7 @@ protected:
         m_folder = m_scratch.Path();
         InstallElementHosts(&host);
         SetThreadContext(&m_context);
-        GetTopicHost().SetArchiveErrorCode(0);
+        TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);
         CCollectionData::ClearSpecialTopics();
         root = new CCollectionData;
         host.root = root;
@@ -54,7 +54,7 @@ protected:
         delete root;
         host.root = nullptr;
         CCollectionData::ClearSpecialTopics();
-        GetTopicHost().SetArchiveErrorCode(0);
+        TopicsHost().dataFiles.Get().SetArchiveErrorCode(0);
         RestoreElementHosts();
         SetWriteVersion(93);
         SetReadVersion(-1);

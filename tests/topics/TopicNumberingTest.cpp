@@ -8,7 +8,7 @@
 
 namespace {
 
-class CNumberingHost : public ITopicHost
+class CNumberingHost : public ITopicDialogs
 {
 public:
     bool AskBulletsAndNumbering(CNumberingRequest& request) override
@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         TopicTest::SetUp();
-        previous = SetTopicHost(&numbering);
+        previous = TopicsHost().dialogs.Install(&numbering);
         messages.showMessage = [this](const std::string& text, unsigned) {
             shown.push_back(text);
             return messageAnswer;
@@ -46,7 +46,7 @@ protected:
     void TearDown() override
     {
         TopicTest::TearDown();
-        SetTopicHost(previous);
+        TopicsHost().dialogs.Install(previous);
     }
     // A topic below the root with count children, the first one appended at index 0.
     CCollectionData* TopicWith(int count, const std::string& caption = "list")
@@ -66,7 +66,7 @@ protected:
     }
 
     CNumberingHost numbering;
-    ITopicHost* previous = nullptr;
+    ITopicDialogs* previous = nullptr;
     CTestMessageHost messages;
     std::vector<std::string> shown;
     int messageAnswer = Msg::IdOk;

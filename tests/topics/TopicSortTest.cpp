@@ -18,7 +18,7 @@ class CSortTestHost : public CTestTopicHost
 public:
 };
 
-class CSortDialogHost : public ITopicHost
+class CSortDialogHost : public ITopicDialogs
 {
 public:
     bool AskSortSettings(CSortDialogRequest& request) override
@@ -92,14 +92,14 @@ protected:
         TopicTest::SetUp();
         SetElementHost(&sortHost);
         sortHost.root = root;
-        SetTopicHost(&dialogs);
+        TopicsHost().dialogs.Install(&dialogs);
         SetMessageHost(&messages);
         RememberedSortValues() = CSortDialogValues();
     }
     void TearDown() override
     {
         SetMessageHost(nullptr);
-        SetTopicHost(nullptr);
+        TopicsHost().dialogs.Install(nullptr);
         sortHost.root = nullptr;
         TopicTest::TearDown();
     }

@@ -70,7 +70,7 @@ TEST_F(Caret, ClickBelowTheTextAddsLinesOnlyToAnEditableNote)
         bool readOnly = false;
         bool IsActiveElementReadOnly() override { return readOnly; }
     } host;
-    SetDocEditHost(&host);
+    DocumentHost().editor.Install(&host);
     for (const Case& c : cases) {
         Open("ab$", 10, 6);
         view.SetEditMode(c.editMode);

@@ -177,7 +177,7 @@ TEST_F(EditorCommands, AttachmentCommandsNeedAParentThatTakesThemAndRunTheirDial
 {
     RegisterNoteAttachments();
     ChosenForAttachments dialogs;
-    SetAttachmentDialogs(&dialogs);
+    DocumentHost().attachmentDialogs.Install(&dialogs);
     char pattern[] = "/tmp/kv-attach-cmd-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string folder = pattern;
@@ -217,8 +217,8 @@ TEST_F(EditorCommands, AttachmentCommandsNeedAParentThatTakesThemAndRunTheirDial
     EXPECT_EQ(bytes, "picture");
 
     note.SetParentElement(nullptr);
-    SetAttachmentDialogs(nullptr);
-    SetDocAttachmentHost(nullptr);
+    DocumentHost().attachmentDialogs.Install(nullptr);
+    DocumentHost().attachments.Install(nullptr);
     UndoAttachmentOps() = CUndoAttachmentOps();
     DeleteFolderTree(folder);
 }
@@ -251,13 +251,13 @@ TEST_F(EditorCommands, NumberingAndTabsNeedAParentThatHoldsListsAndTheEditor)
     {
         bool IsInEditMode(CDocData*) override { return true; }
     } editing;
-    SetDocViewLink(&editing);
+    DocumentHost().viewLink.Install(&editing);
     theDocUndoRedo = new doc_undo_redo(&note);
     EXPECT_TRUE(RunEditorCommand(&note, true, 61544));
     EXPECT_NE(note.FindParagraphNumbering(0), -1);
     EXPECT_TRUE(theDocUndoRedo->Undo());
     EXPECT_EQ(R(note.GetTextRef()), "ab$");
-    SetDocViewLink(nullptr);
+    DocumentHost().viewLink.Install(nullptr);
     note.SetParentElement(nullptr);
 }
 
@@ -344,7 +344,7 @@ public:
 TEST_F(EditorCommands, LinkCommandsEditConvertAndOpenTheSelectedLink)
 {
     LinkDialogHost host;
-    SetDocEditHost(&host);
+    DocumentHost().editor.Install(&host);
     theDocUndoRedo = new doc_undo_redo(&note);
     auto makeLink = [](char kind, const std::string& label, const std::string& address) {
         CCommentCmd cmd(kind);
@@ -414,7 +414,7 @@ TEST_F(EditorCommands, LinkCommandsEditConvertAndOpenTheSelectedLink)
     ASSERT_TRUE(RunEditorCommand(&note, true, ID_CONVERT_TO_HYPERLINK));
     EXPECT_EQ(R(note.GetTextRef()), "go to " + makeLink(CK_HYPERLINK, "example", "http://example.org") + "\rnext$");
     EXPECT_EQ(host.traced.back(), "Convert selected text to hyperlink");
-    SetDocEditHost(nullptr);
+    DocumentHost().editor.Install(nullptr);
 }
 
 class SavingAttachments : public ChosenForAttachments
@@ -442,7 +442,7 @@ TEST_F(EditorCommands, TheSelectedAttachmentOpensFromAPrivateCopyAndIsSavedWhere
 {
     RegisterNoteAttachments();
     SavingAttachments dialogs;
-    SetAttachmentDialogs(&dialogs);
+    DocumentHost().attachmentDialogs.Install(&dialogs);
     char pattern[] = "/tmp/kv-attach-open-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string folder = pattern;
@@ -506,8 +506,8 @@ TEST_F(EditorCommands, TheSelectedAttachmentOpensFromAPrivateCopyAndIsSavedWhere
 
     note.SetParentElement(nullptr);
     SetPrivateTempFolder("");
-    SetAttachmentDialogs(nullptr);
-    SetDocAttachmentHost(nullptr);
+    DocumentHost().attachmentDialogs.Install(nullptr);
+    DocumentHost().attachments.Install(nullptr);
     UndoAttachmentOps() = CUndoAttachmentOps();
     DeleteFolderTree(folder);
 }

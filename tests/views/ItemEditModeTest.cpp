@@ -201,8 +201,8 @@ TEST_F(ItemEditMode, EscInANoteLeavesEditMode)
         EXPECT_EQ(m_hosts.pane, 1);
     }
     theDocEditSettings.doubleEscape = savedDoubleEscape;
-    SetDocEditHost(nullptr);
-    SetDocViewLink(nullptr);
+    DocumentHost().editor.Install(nullptr);
+    DocumentHost().viewLink.Install(nullptr);
 }
 
 TEST(EditModeRequests, SettingThePaneTheRequestLeadsToLeavesNoneOpen)

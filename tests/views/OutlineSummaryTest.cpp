@@ -9,6 +9,8 @@
 #include "document/DocData.h"
 #include "document/DocReadable.h"
 #include "elements/ElemTypes.h"
+#include "support/ScopedHost.h"
+#include "topics/TopicsHost.h"
 #include "views/ItemSummary.h"
 
 namespace {
@@ -28,11 +30,6 @@ protected:
         memo = AddNoteTo(work, "Memo", "m1\rm2");
         for (int level = 0; level < 8; ++level)
             options.captionFonts[level] = D("{F" + std::to_string(10 + level) + "-:-}");
-    }
-    void TearDown() override
-    {
-        SetTopicToNoteConverter(nullptr);
-        TopicTest::TearDown();
     }
     // Children are added from the bottom line up.
     static CCollectionData* AddTopicTo(CCollectionData* parent, const std::string& caption)
@@ -203,9 +200,12 @@ TEST_F(OutlineSummaryTest, ALongSummaryGoesOnInANoteBelowWithTheSameCaption)
 // children becomes a note of its line; a read-only topic stays.
 TEST_F(OutlineSummaryTest, ATopicChangedIntoANoteBecomesItsSummaryAndUndoBringsItBack)
 {
-    static COutlineSummaryOptions* g_options = nullptr;
-    g_options = &options;
-    SetTopicToNoteConverter([](CCollectionData& topic) { return ConvertTopicToNote(&topic, *g_options); });
+    struct CSummaryNotes : ITopicNoteMaking {
+        explicit CSummaryNotes(const COutlineSummaryOptions& options) : options(options) {}
+        int ConvertTopicToNote(CCollectionData& topic) override { return ::ConvertTopicToNote(&topic, options); }
+        const COutlineSummaryOptions& options;
+    } summaryNotes(options);
+    CScopedHost noteMaking(TopicsHost().noteMaking, &summaryNotes);
     AddTopicTo(root, "Above");
     plan->SetDeleteLock(true);
     const uint32_t stamp = plan->GetStamp();

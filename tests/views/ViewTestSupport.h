@@ -78,8 +78,8 @@ protected:
     }
     void TearDown() override
     {
-        SetDocEditHost(nullptr);
-        SetDocViewLink(nullptr);
+        DocumentHost().editor.Install(nullptr);
+        DocumentHost().viewLink.Install(nullptr);
         DocTest::TearDown();
     }
     // A view of the note whose text area is `chars` characters wide and `rows` lines high.

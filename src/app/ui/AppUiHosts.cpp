@@ -1,7 +1,7 @@
 #include "app/ui/AppUiHosts.h"
 
 #include "app/AppSettings.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/TopicSort.h"
 
 bool AskSortSettingsOfProgram(CSortDialogRequest& request, SortDialog dialog)

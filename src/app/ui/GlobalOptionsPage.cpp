@@ -17,7 +17,7 @@
 #include "foundation/HelpTopic.h"
 #include "foundation/ui/WindowUtilWx.h"
 #include "platform/ui/WxText.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 
 namespace {
 

@@ -88,7 +88,7 @@ std::string StateWord()
     CDocData* note = GetDocumentInEditMode();
     if (!note)
         return std::string();
-    IDocEditHost& edit = GetDocEditHost();
+    IDocEditHost& edit = DocumentHost().editor.Get();
     return GetEditModeIndicator(edit.IsActiveElementReadOnly(), edit.GetEscState(note) > 0);
 }
 

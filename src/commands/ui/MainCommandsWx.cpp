@@ -127,8 +127,6 @@ void InstallCommandsUi()
 void InstallMainCommands(CMainFrame& frame)
 {
     static std::unique_ptr<CWxCommandWindow> window;
-    RegisterPastedNotes();
-    RegisterTopicToNote();
     auto next = std::make_unique<CWxCommandWindow>(frame);
     CommandsHost().window.Install(next.get());
     window = std::move(next);

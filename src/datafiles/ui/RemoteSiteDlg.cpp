@@ -373,7 +373,7 @@ void CFileFromRemoteSiteDlg::OnConnect()
         login.password = m_strPassword;
     }
     login.passive = m_bPassiveMode;
-    login.proxy = GetRemoteTransferHost().GetFtpProxy();
+    login.proxy = DataFilesHost().remoteTransfers.Get().GetFtpProxy();
     auto connection = std::make_unique<CFtpConnection>();
     if (!connection->Connect(login)) {
         GetMessageHost().ShowMessage(connection->GetError(), Msg::Ok | Msg::IconExclamation);

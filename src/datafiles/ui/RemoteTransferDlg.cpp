@@ -225,7 +225,7 @@ void CFileTransfProgress::Finish(bool ok)
         if (g_finishedHook)
             g_finishedHook(request, !ok);
         else
-            PostToUiThread([request, ok] { GetRemoteTransferHost().OnTransferFinished(request, !ok); });
+            PostToUiThread([request, ok] { DataFilesHost().remoteTransfers.Get().OnTransferFinished(request, !ok); });
     }
     if (m_bModal)
         EndModal(ok ? wxID_OK : wxID_CANCEL);

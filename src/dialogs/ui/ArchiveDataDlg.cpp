@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "app/AppSettings.h"
-#include "datafiles/DataFileHost.h"
+#include "datafiles/DataFilesHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileList.h"
 #include "datafiles/ItemArchiver.h"

@@ -3,9 +3,8 @@
 #include <wx/app.h>
 #include <wx/textctrl.h>
 
-#include "datafiles/DataFileHost.h"
+#include "datafiles/DataFilesHost.h"
 #include "datafiles/FileData.h"
-#include "dialogs/ui/AutoArchiveDlg.h"
 #include "platform/ui/WxText.h"
 
 wxWindow* DataFileDialogParent()
@@ -22,11 +21,6 @@ void BrowseForArchiveFile(wxTextCtrl* edit)
     request.filter = GetDataFileFilter(true, false);
     request.path = WxToCodePage(edit->GetValue());
     request.extension = "kvb";
-    if (GetDataFileHost().ShowDataFileDialog(request))
+    if (DataFilesHost().application.Get().ShowDataFileDialog(request))
         edit->SetValue(CodePageToWx(request.path));
-}
-
-void InstallDataFileDialogs()
-{
-    SetAutoArchiveConfirmation(&ConfirmAutoArchiveWithDialog);
 }

@@ -1,6 +1,5 @@
 #pragma once
-// What the data-file dialogs share: their parent window, the archive-file browse button, and
-// their installation at start-up.
+// What the data-file dialogs share: their parent window and the archive-file browse button.
 
 class wxTextCtrl;
 class wxWindow;
@@ -9,5 +8,3 @@ class wxWindow;
 wxWindow* DataFileDialogParent();
 // The save dialog for data files, starting from the edit's path; the chosen path replaces it.
 void BrowseForArchiveFile(wxTextCtrl* edit);
-// Installs the automatic archiving's confirmation.
-void InstallDataFileDialogs();

@@ -6,7 +6,7 @@
 
 #include <wx/dialog.h>
 
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 
 class wxCheckBox;
 class wxRadioButton;

@@ -4,6 +4,7 @@
 
 #include "app/ui/MainFRM.h"
 #include "import_export/BrowserFavorites.h"
+#include "import_export/ImportExportHost.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void InstallFavoritesCommand(CMainFrame& frame)
     static CWxFavoritesHost* host = nullptr;
     delete host;
     host = new CWxFavoritesHost(frame);
-    SetFavoritesHost(host);
+    ImportExportHost().favorites.Install(host);
     frame.SetCommandHandler(ID_IMPORT_FAVORITES, &OnImportFavorites,
                             [](wxUpdateUIEvent& event) { event.Enable(OnUpdateImportFavorites()); });
 }

@@ -19,6 +19,7 @@
 #include "app/ui/OptionsDlg.h"
 #include "app/ui/OutlineOptionsPage.h"
 #include "app/ui/ToolBarMgr.h"
+#include "commands/SummaryCommands.h"
 #include "commands/ui/MainCommandsWx.h"
 #include "crypto/ui/NoteEncDecrDlg.h"
 #include "datafiles/DataFileHosts.h"
@@ -27,6 +28,7 @@
 #include "datafiles/Salvage.h"
 #include "datafiles/ui/RecoveryDlg.h"
 #include "datafiles/ui/RemoteTransferDlg.h"
+#include "dialogs/ui/AutoArchiveDlg.h"
 #include "dialogs/ui/CloneVersionDlg.h"
 #include "dialogs/ui/CommandDialogs.h"
 #include "dialogs/ui/DataFileDialogs.h"
@@ -53,7 +55,7 @@
 #include "selector/ui/ContextPane.h"
 #include "selector/ui/CustomContextMenuPage.h"
 #include "selector/ui/FontOptionsPage.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/TopicSort.h"
 #include "views/DocViewCommands.h"
 #include "views/KeywordColoring.h"
@@ -64,8 +66,8 @@
 namespace {
 
 
-// The topics' numbering sheet and its question as dialogs over the main window.
-class CWxTopicHost : public CDataFilesTopicHost
+// The topics' numbering sheet, its question and the sort dialogs over the main window.
+class CWxTopicDialogs : public ITopicDialogs
 {
 public:
     bool AskBulletsAndNumbering(CNumberingRequest& request) override
@@ -76,23 +78,44 @@ public:
     {
         return AskNumberingTypeChange(wxTheApp->GetTopWindow(), text);
     }
-    void OnTopicChildrenChanged(CCollectionData* topic) override { TellMapOfTreeChange(topic); }
-    void OnTopicSorted(CCollectionData* topic) override { TellMapOfTreeChange(topic); }
-    void BeginTreeUpdate() override { TellMapOfTreeUpdate(true); }
-    void EndTreeUpdate() override { TellMapOfTreeUpdate(false); }
     bool AskSortSettings(CSortDialogRequest& request) override
     {
         return AskSortSettingsOfProgram(request, &ShowSortDialog);
     }
     bool AskAutoSortSettings(CAutoSortRequest& request) override { return ShowAutoSortDialog(request); }
+};
+
+// The topic space map hears of the tree's changes.
+class CWxTopicMap : public ITopicMap
+{
+public:
+    void OnTopicChildrenChanged(CCollectionData* topic) override { TellMapOfTreeChange(topic); }
+    void OnTopicSorted(CCollectionData* topic) override { TellMapOfTreeChange(topic); }
+    void BeginTreeUpdate() override { TellMapOfTreeUpdate(true); }
+    void EndTreeUpdate() override { TellMapOfTreeUpdate(false); }
+};
+
+// The settings of the topics.
+class CAppTopicSettings : public ITopicSettings
+{
+public:
     std::string GetNoteDelimiter() override { return theAppSettings.fileDelimiter; }
     bool AlwaysPasteAsNote() override { return theAppSettings.alwaysPasteAsNote != 0; }
+};
+
+// The note model's question over the main window.
+class CWxNoteQuestions : public INoteQuestions
+{
+public:
+    bool AskReencryption() override { return AskForReencryption(); }
 };
 
 // The data-file questions as dialogs, from any thread.
 class CWxDataFileHost : public CAppDataFileHost
 {
 public:
+    bool ConfirmAutoArchive(CFileData* file) override { return ConfirmAutoArchiveWithDialog(file); }
+
     bool AskPassword(const std::string& question, std::string& password) override
     {
         const int answer = AskOnUiThread(question, [&] {
@@ -192,6 +215,13 @@ public:
     void OnLockRefreshed(const std::string& localPath, int result) override { FinishLockRefresh(localPath, result); }
 };
 
+// The identification name's dialog.
+class CWxIdentificationNameAsker : public IIdentificationNameAsker
+{
+public:
+    bool AskIdentificationName(std::string& name) override { return ::AskIdentificationName(name); }
+};
+
 } // namespace
 
 void InstallProgramHosts()
@@ -199,23 +229,30 @@ void InstallProgramHosts()
     static CWxDataFileHost dataFiles;
     static CWxElementHost elements;
     static CAppRemoteTransferHost remoteTransfers;
-    static CWxTopicHost topics;
+    static CWxIdentificationNameAsker identification;
+    static CWxNoteQuestions noteQuestions;
+    static CWxTopicDialogs topicDialogs;
+    static CWxTopicMap topicMap;
+    static CAppTopicSettings topicSettings;
 
     InstallWxUiPoster();
     InstallProgramModelHosts();
     InstallAssertDialog();
 
-    SetTopicHost(&topics);
-    SetRemoteTransferHost(&remoteTransfers);
-    SetIdentificationNameAsker(AskIdentificationName);
+    TopicsHost().dialogs.Install(&topicDialogs);
+    TopicsHost().map.Install(&topicMap);
+    TopicsHost().settings.Install(&topicSettings);
+    TopicsHost().noteMaking.Install(&CommandsNoteMaking());
+    DataFilesHost().remoteTransfers.Install(&remoteTransfers);
+    DataFilesHost().identification.Install(&identification);
     InstallWxMessageHost();
     SetFontFamilyLister(ListInstalledFonts);
-    SetDataFileHost(&dataFiles);
+    DataFilesHost().application.Install(&dataFiles);
     SetElementHost(&elements);
     InstallAttachmentDialogs();
     InstallContextMenuUi();
     SetKeywordColoringHost(&GetWxKeywordColoringHost());
-    SetReencryptionQuestion(&AskForReencryption);
+    DocumentHost().questions.Install(&noteQuestions);
 
     InstallHelpOpener();
     RegisterApplicationOptionsPages();
@@ -238,5 +275,4 @@ void InstallProgramHosts()
     RegisterColorOptionsPage();
     SetSymbolPicker(&PickSymbols);
     InstallQuickText();
-    InstallDataFileDialogs();
 }

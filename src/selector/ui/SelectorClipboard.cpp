@@ -12,7 +12,7 @@
 #include "selector/ui/Selector.h"
 #include "topics/CollData.h"
 #include "topics/SelectionArchive.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/TopicSort.h"
 #include "topics/Undo.h"
 

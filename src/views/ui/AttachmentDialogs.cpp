@@ -62,5 +62,5 @@ private:
 void InstallAttachmentDialogs()
 {
     static CWxAttachmentDialogs dialogs;
-    SetAttachmentDialogs(&dialogs);
+    DocumentHost().attachmentDialogs.Install(&dialogs);
 }

@@ -147,8 +147,8 @@ void InstallNoteViewHosts()
 {
     static CWxNoteEditHost host;
     static CWxNoteViewLink link;
-    SetDocEditHost(&host);
-    SetDocViewLink(&link);
+    DocumentHost().editor.Install(&host);
+    DocumentHost().viewLink.Install(&link);
 }
 
 struct CDocView::PaintState
@@ -466,7 +466,7 @@ void CDocView::DrawCaretLocator(wxDC& dc)
 // Fix line ends and Wrap to Screen change the view's lines.
 bool CDocView::RunLineCommand(int command)
 {
-    IDocEditHost& host = GetDocEditHost();
+    IDocEditHost& host = DocumentHost().editor.Get();
     if (command == ID_FIX_LINE_ENDS) {
         host.TraceUserAction("Fix line ends");
         if (SafeMessageBox("Are you sure you want to add hard returns?", Msg::YesNoCancel | Msg::IconQuestion) !=
@@ -548,7 +548,7 @@ void CDocView::OnKeyDown(wxKeyEvent& event)
 {
     StopCaretLocator();
     if (m_doc && event.AltDown() && event.ShiftDown() && !event.ControlDown() && event.GetKeyCode() == WXK_END) {
-        GetDocEditHost().InsertQuickText(m_doc, 0);
+        DocumentHost().editor.Get().InsertQuickText(m_doc, 0);
         OnUpdateView();
         return;
     }

@@ -95,7 +95,7 @@ CMisspelledDlg::CMisspelledDlg(wxWindow* parent, const std::string& captionForma
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnIgnore(); }, SpellDlgId::Ignore);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Answer(SpellAnswer::IgnoreAll); }, SpellDlgId::IgnoreAll);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        GetDocEditHost().TraceUserAction("Speller Replace");
+        DocumentHost().editor.Get().TraceUserAction("Speller Replace");
         Answer(SpellAnswer::Replace);
     }, SpellDlgId::Replace);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Answer(SpellAnswer::ReplaceAll); }, SpellDlgId::ReplaceAll);

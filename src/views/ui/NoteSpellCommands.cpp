@@ -55,7 +55,7 @@ void CheckNote(wxWindow* view, CDocData* doc, bool inEditMode)
     CSpeller* speller = GetSpeller();
     if (!speller || !speller->IsUsable())
         return;
-    GetDocEditHost().TraceUserAction("Activate Spell Checking Dialog");
+    DocumentHost().editor.Get().TraceUserAction("Activate Spell Checking Dialog");
     CMisspelledDlg* open = GetMisspelledDialog();
     if (open && open->Run()) {
         open->Raise();
@@ -97,7 +97,7 @@ void ReplaceWithChoice(wxWindow* view, CDocData* doc, int command)
 
 void AddToDictionary(wxWindow* view, CDocData* doc)
 {
-    GetDocEditHost().TraceUserAction("Add to Dictionary");
+    DocumentHost().editor.Get().TraceUserAction("Add to Dictionary");
     std::string word;
     int32_t start = 0, end = 0;
     CSpeller* speller = GetSpeller();
@@ -181,7 +181,7 @@ bool RunCaptionSpellingCommand(wxWindow* view, CElementData* item, int command)
         open->Raise();
         return true;
     }
-    GetDocEditHost().TraceUserAction("Activate Spell Checking Dialog");
+    DocumentHost().editor.Get().TraceUserAction("Activate Spell Checking Dialog");
     OpenMisspelledDialog(DialogParent(view), CaptionCheckOf(*speller, item), kSpellCheckCaption);
     return true;
 }

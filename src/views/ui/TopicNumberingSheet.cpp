@@ -14,7 +14,7 @@
 #include "document/DocBullets.h"
 #include "foundation/HelpTopic.h"
 #include "platform/ui/WxText.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "views/ui/NumberingSheet.h"
 #include "views/ui/WxMeasureContext.h"
 

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "app/AppHosts.h"
-#include "datafiles/DataFileHost.h"
+#include "datafiles/DataFilesHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
 #include "datafiles/Journal.h"
@@ -42,7 +42,7 @@ protected:
         CGenericDialog::SetShowHook(nullptr);
         dlgMessage::SetShowHook(nullptr);
         SetMessageHost(nullptr);
-        SetDataFileHost(nullptr);
+        DataFilesHost().application.Install(nullptr);
         SetElementHost(nullptr);
         m_scratch.Remove();
     }
@@ -56,7 +56,7 @@ protected:
 TEST_F(AppUiHostsTest, ProgramInstallsTheWindowHosts)
 {
     EXPECT_NE(dynamic_cast<CWxMessageHost*>(&GetMessageHost()), nullptr);
-    EXPECT_NE(dynamic_cast<CAppDataFileHost*>(&GetDataFileHost()), nullptr);
+    EXPECT_NE(dynamic_cast<CAppDataFileHost*>(&DataFilesHost().application.Get()), nullptr);
 
     std::string shownTitle;
     dlgMessage::SetShowHook([&](dlgMessage& box) {

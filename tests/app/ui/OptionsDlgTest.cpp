@@ -414,8 +414,8 @@ protected:
         CElementData::CurrentElement = nullptr;
         m_frame->Destroy();
         RunEventsFor(50);
-        SetDocEditHost(nullptr);
-        SetDocViewLink(nullptr);
+        DocumentHost().editor.Install(nullptr);
+        DocumentHost().viewLink.Install(nullptr);
         theDocEditSettings = m_editor;
         for (int page : {OPTIONS_PAGE_QUICK_TEXT, OPTIONS_PAGE_EDITOR, OPTIONS_PAGE_STAMPING})
             RegisterOptionsPage(page, {});

@@ -54,7 +54,7 @@ std::string Centre(wxWindow* window, const CRect& rect)
 }
 
 // The program's topic host passes the topics' changes on like this.
-class CChangeTellingHost : public ITopicHost
+class CChangeTellingHost : public ITopicMap
 {
 public:
     void OnTopicChildrenChanged(CCollectionData* topic) override { TellMapOfTreeChange(topic); }
@@ -72,7 +72,7 @@ protected:
         RegisterDocumentModel();
         saved = theAppSettings;
         InstallMapWindow();
-        previousTopicHost = SetTopicHost(&changes);
+        previousTopicHost = TopicsHost().map.Install(&changes);
         root->SetCaption("Everything");
         projects = AddMapTopic(root, "Projects");
         planNote = AddMapNote(projects, "Plan", 6000);
@@ -87,7 +87,7 @@ protected:
             RunEventsFor(200);
         }
         CommandsHost().map.Install(nullptr);
-        SetTopicHost(previousTopicHost);
+        TopicsHost().map.Install(previousTopicHost);
         theAppSettings = saved;
         TopicTest::TearDown();
     }
@@ -116,7 +116,7 @@ protected:
 
     CAppSettings saved;
     CChangeTellingHost changes;
-    ITopicHost* previousTopicHost = nullptr;
+    ITopicMap* previousTopicHost = nullptr;
     CCollectionData* projects = nullptr;
     CDocData* planNote = nullptr;
     CDocData* budgetNote = nullptr;

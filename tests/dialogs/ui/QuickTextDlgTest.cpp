@@ -70,8 +70,8 @@ protected:
         theDocUndoRedo = nullptr;
         theAppSettings.quickText.clear();
         SetQuickTextHandler(nullptr);
-        SetDocEditHost(nullptr);
-        SetDocViewLink(nullptr);
+        DocumentHost().editor.Install(nullptr);
+        DocumentHost().viewLink.Install(nullptr);
         DocTest::TearDown();
     }
     // The note in edit mode with the caret before its end marker.

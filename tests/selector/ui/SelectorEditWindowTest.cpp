@@ -24,6 +24,7 @@
 #include "selector/ui/Selector.h"
 #include "selector/ui/XEdit.h"
 #include "support/ElementHosts.h"
+#include "support/ScopedHost.h"
 #include "support/ScratchDataFolder.h"
 #include "support/ScreenCapture.h"
 #include "support/TestMessageHost.h"
@@ -31,6 +32,7 @@
 #include "support/WxTestLoop.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
+#include "topics/TopicsHost.h"
 #include "topics/TopicsUndoHost.h"
 #include "topics/Undo.h"
 #include "views/Speller.h"
@@ -811,14 +813,18 @@ TEST_F(SelectorEditWindowTest, RichTextDroppedFromAnotherProgramBecomesANote)
 {
     // The program's note maker lives with the commands; this one reads rich text the same way.
     RegisterDocumentModel();
-    SetPastedNoteMaker([](const std::string& text, UINT) -> CElementData* {
-        CElementData* made = CreateElementOfType(ET_NOTE);
-        CDocData* note = made ? made->AsDocument() : nullptr;
-        if (note && note->InsertRichText(text, 0))
-            return note;
-        delete made;
-        return nullptr;
-    });
+    struct CRichNotes : ITopicNoteMaking {
+        CElementData* MakePastedNote(const std::string& text, UINT) override
+        {
+            CElementData* made = CreateElementOfType(ET_NOTE);
+            CDocData* note = made ? made->AsDocument() : nullptr;
+            if (note && note->InsertRichText(text, 0))
+                return note;
+            delete made;
+            return nullptr;
+        }
+    } richNotes;
+    CScopedHost notes(TopicsHost().noteMaking, &richNotes);
     auto* other = new wxFrame(nullptr, wxID_ANY, "Rich text", wxPoint(400, 0), wxSize(120, 120));
     auto* source = new CRichTextDragSource(other, "{\\rtf1\\ansi {\\b Bold} words\\par next}");
     CWxClipboardHost desktop;
@@ -833,7 +839,6 @@ TEST_F(SelectorEditWindowTest, RichTextDroppedFromAnotherProgramBecomesANote)
     EXPECT_NE(text.find("\x01" "F---B:-\x02" "Bold\x01" "F---:-\x02 words"), std::string::npos);
     EXPECT_NE(text.find("words\rnext"), std::string::npos);
     SetClipboardHost(previous);
-    SetPastedNoteMaker(nullptr);
     other->Destroy();
 }
 

@@ -144,8 +144,8 @@ protected:
         RunEventsFor(50);
         delete theDocUndoRedo;
         theDocUndoRedo = nullptr;
-        SetDocEditHost(nullptr);
-        SetDocViewLink(nullptr);
+        DocumentHost().editor.Install(nullptr);
+        DocumentHost().viewLink.Install(nullptr);
         std::remove(m_out.c_str());
         DocTest::TearDown();
     }
@@ -367,7 +367,7 @@ TEST_F(DragDrop, FilesDroppedFromAnotherWindowBecomeAttachments)
     std::remove(path.c_str());
     delete m_note.GetAttachments();
     m_note.SetAttachmentList(nullptr);
-    SetDocAttachmentHost(nullptr);
+    DocumentHost().attachments.Install(nullptr);
     SetThreadContext(nullptr);
 }
 

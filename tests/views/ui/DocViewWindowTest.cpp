@@ -47,7 +47,7 @@
 #include "views/ViewTestSupport.h"
 #include "views/ui/DocDialogs.h"
 #include "topics/CollData.h"
-#include "topics/TopicHost.h"
+#include "topics/TopicsHost.h"
 #include "views/ui/DocView.h"
 #include "views/ui/NumberingSheet.h"
 #include "views/ui/RulerBar.h"
@@ -98,8 +98,8 @@ protected:
         m_frame->Destroy();
         Pump(50);
         theDocEditSettings.showRuler = false;
-        SetDocEditHost(nullptr);
-        SetDocViewLink(nullptr);
+        DocumentHost().editor.Install(nullptr);
+        DocumentHost().viewLink.Install(nullptr);
         delete m_note.GetAttachments();
         m_note.SetAttachmentList(nullptr);
         m_note.SetParentElement(nullptr);
@@ -436,7 +436,7 @@ TEST_F(NoteWindow, ClickBelowAReadOnlyNoteChangesNothing)
     public:
         bool IsActiveElementReadOnly() override { return true; }
     } host;
-    SetDocEditHost(&host);
+    DocumentHost().editor.Install(&host);
     Attach("one line$");
     const std::string before = m_note.GetTextRef();
     const std::string find = "xdotool search --sync --onlyvisible --name '^" + m_title + "$'";

@@ -68,8 +68,8 @@ protected:
         m_frame->Destroy();
         RunEventsFor(100);
         StopSpeller();
-        SetDocEditHost(nullptr);
-        SetDocViewLink(nullptr);
+        DocumentHost().editor.Install(nullptr);
+        DocumentHost().viewLink.Install(nullptr);
         theSpellerSettings = m_settings;
         SetPrivateTempFolder("");
         std::system(("rm -rf " + m_dir).c_str());

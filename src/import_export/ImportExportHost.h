@@ -1,0 +1,47 @@
+#pragma once
+// What the import and export ask of the folders above them: one slot a concern, installed by the
+// program (InstallProgramModelHosts) and the main window where it is made. Every method is MAY:
+// its default, the least behaviour without a user interface, holds until a provider is installed.
+
+#include <string>
+#include <vector>
+
+#include "platform/HostSlot.h"
+
+class CElementData;
+
+// Web-page items come with their own kind.
+class IWebPageKind
+{
+public:
+    virtual ~IWebPageKind() = default;
+    // MAY: whether web-page items can be made; by default not, so nothing is imported and the
+    // command is off.
+    virtual bool CanMakeWebPages() { return false; }
+    // MAY: a new web-page item of the address with the caption; by default none (null).
+    virtual CElementData* MakeWebPage(const std::string& /*address*/, const std::string& /*caption*/)
+    {
+        return nullptr;
+    }
+};
+
+// Where the favourites are: the bookmark files chosen by the user (one per browser profile) and
+// the folder of Internet shortcuts.
+class IFavoritesHost
+{
+public:
+    virtual ~IFavoritesHost() = default;
+    // MAY: the bookmark files the user chooses; false when the user chose none. By default none
+    // are chosen (false).
+    virtual bool ChooseBookmarkFiles(std::vector<std::string>& /*paths*/) { return false; }
+    // MAY: the folder of Internet shortcuts; by default "Favorites" in the home folder, where a
+    // Windows favourites folder is kept here.
+    virtual std::string GetFavoritesFolder();
+};
+
+struct CImportExportHost {
+    CHostSlot<IWebPageKind> webPages{"import_export: web pages"};
+    CHostSlot<IFavoritesHost> favorites{"import_export: favorites"};
+};
+
+CImportExportHost& ImportExportHost();
