@@ -1,5 +1,6 @@
 #include "program/ProgramHosts.h"
 
+#include "app/AppHost.h"
 #include "app/AppHosts.h"
 #include "app/AppSettings.h"
 #include "app/Closing.h"
@@ -16,13 +17,25 @@
 #include "elements/ElemHost.h"
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/StatusBarHooks.h"
 #include "platform/DataSource.h"
+#include "platform/PlatformHost.h"
 #include "platform/UiBridge.h"
 #include "topics/TopicHost.h"
 #include "topics/TopicMenu.h"
 #include "topics/TopicsUndoHost.h"
+
+namespace {
+
+class CCryptoPrivacySettings final : public IPrivacySettings
+{
+public:
+    void ExchangePrivacySettings(CSettingsIniFile& file) override { ::ExchangePrivacySettings(file); }
+};
+
+} // namespace
 
 void InstallProgramModelHosts()
 {
@@ -33,30 +46,42 @@ void InstallProgramModelHosts()
     static CDataFilesTopicHost topicHost;
     static CDocumentTextHost documentText;
     static CAppServicesHost appServices;
+    static CCryptoPrivacySettings privacySettings;
 
     // Until the windows exist, the defaults of the Selector, the views and the attachments. The
     // window hosts come after this (InstallProgramHosts), and the main window installs its status
-    // bar, closing and application services when it is made.
-    SetMessageHost(nullptr);
-    SetAssertHost(nullptr);
-    SetAppServicesHost(&appServices);
-    SetMainStatusBar(nullptr);
+    // bar, closing, selector size, format bar and application services when it is made.
+    FoundationHost().messages.Install(nullptr);
+    FoundationHost().assertions.Install(nullptr);
+    FoundationHost().appServices.Install(&appServices);
+    FoundationHost().statusBar.Install(nullptr);
+    FoundationHost().help.Install(nullptr);
+    FoundationHost().fonts.Install(nullptr);
+    FoundationHost().formatBar.Install(nullptr);
+    FoundationHost().clock.Install(nullptr);
+    // Calls run at once until the application's event loop is installed.
+    PlatformHost().uiPoster.Install(nullptr);
     SetElementSelectorHost(nullptr);
     SetElementViewHost(nullptr);
     SetDocEditHost(nullptr);
     SetDocViewLink(nullptr);
     SetDocAttachmentHost(nullptr); // the note model installs its own
     SetAttachmentDialogs(nullptr);
-    SetClosingHost(nullptr);  // the main window installs its own while it exists
+    AppHost().closing.Install(nullptr);  // the main window installs its own while it exists
+    AppHost().selectorSize.Install(nullptr);
+    AppHost().letters.Install(nullptr);  // the application object installs its own
+    AppHost().cloneVersions.Install(nullptr);
+    AppHost().colorMenus.Install(nullptr);
+    AppHost().outlineFonts.Install(nullptr);
     // The process's own clipboard until the application object installs the desktop's.
-    SetClipboardHost(nullptr);
+    PlatformHost().clipboard.Install(nullptr);
 
     RegisterDesBodyCipher();
     RegisterNoteCipher();
-    SetPrivacySettingsExchange(&ExchangePrivacySettings);
+    AppHost().privacySettings.Install(&privacySettings);
 
     SetElementHost(&elementHost);
-    SetDocumentTextHost(&documentText);
+    FoundationHost().documentText.Install(&documentText);
     SetDataFileHost(&dataFileHost);
     SetElementUndoHost(&undoRecords);
     SetElementDataFileHost(&dataFileNotices);

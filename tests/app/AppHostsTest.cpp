@@ -11,6 +11,7 @@
 #include "datafiles/DataFileHosts.h"
 #include "datafiles/Journal.h"
 #include "foundation/AppServices.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "document/DocTextHost.h"
 #include "elements/ElemHost.h"
@@ -36,11 +37,11 @@ TEST(AppHostsTest, EveryHostSlotIsInstalledByTheProgram)
     EXPECT_NE(dynamic_cast<CTopicsUndoHost*>(&GetElementUndoHost()), nullptr);
     EXPECT_NE(dynamic_cast<CDataFilesElementHost*>(&GetElementDataFileHost()), nullptr);
     EXPECT_NE(dynamic_cast<CDataFilesTopicHost*>(&GetTopicHost()), nullptr);
-    EXPECT_NE(dynamic_cast<CDocumentTextHost*>(&GetDocumentTextHost()), nullptr);
+    EXPECT_NE(dynamic_cast<CDocumentTextHost*>(&FoundationHost().documentText.Get()), nullptr);
     SetElementUndoHost(nullptr);
     SetElementDataFileHost(nullptr);
     SetTopicHost(nullptr);
-    SetDocumentTextHost(nullptr);
+    FoundationHost().documentText.Install(nullptr);
 }
 
 // The "don't ask again" answers stay in the settings that always held them, so that KV.INI reads
@@ -48,7 +49,7 @@ TEST(AppHostsTest, EveryHostSlotIsInstalledByTheProgram)
 TEST(AppHostsTest, KeptAnswersLiveInTheSettingsThatHeldThem)
 {
     InstallProgramModelHosts();
-    IAppServicesHost& host = GetAppServicesHost();
+    IAppServicesHost& host = FoundationHost().appServices.Get();
     const CAppSettings settingsBefore = theAppSettings;
     const JournalOptions journalBefore = GetJournalOptions();
     const struct {
@@ -89,7 +90,7 @@ TEST(AppHostsTest, KeptAnswersLiveInTheSettingsThatHeldThem)
     EXPECT_FALSE(host.GetKeptAnswer("NoSuchQuestion", answer));
     theAppSettings = settingsBefore;
     SetJournalOptions(journalBefore);
-    SetAppServicesHost(nullptr);
+    FoundationHost().appServices.Install(nullptr);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "foundation/ClipFormats.h"
 #include "platform/DataSource.h"
 #include "platform/DropFiles.h"
+#include "platform/PlatformHost.h"
 #include "topics/ElementFactory.h"
 #include "topics/TopicHost.h"
 
@@ -53,7 +54,7 @@ protected:
     void SetUp() override
     {
         MainCommandTest::SetUp();
-        m_previousClipboard = SetClipboardHost(&clipboard);
+        m_previousClipboard = PlatformHost().clipboard.Install(&clipboard);
         m_previousSelector = CommandsHost().selector.Install(&multi);
         m_previousDialogs = CommandsHost().dialogs.Install(&multi);
         RegisterPastedNotes();
@@ -72,7 +73,7 @@ protected:
     {
         CommandsHost().dialogs.Install(m_previousDialogs);
         CommandsHost().selector.Install(m_previousSelector);
-        SetClipboardHost(m_previousClipboard);
+        PlatformHost().clipboard.Install(m_previousClipboard);
         SetClipboardItemsPasted(true);
         SetPastedNoteMaker(nullptr);
         MainCommandTest::TearDown();

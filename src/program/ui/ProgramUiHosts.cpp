@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/filedlg.h>
 
+#include "app/AppHost.h"
 #include "app/AppHosts.h"
 #include "app/AppSettings.h"
 #include "app/CloneRegistry.h"
@@ -38,6 +39,7 @@
 #include "document/DocEncryption.h"
 #include "elements/ElemHost.h"
 #include "foundation/CommandIds.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/ui/AssertDlg.h"
@@ -192,6 +194,18 @@ public:
     void OnLockRefreshed(const std::string& localPath, int result) override { FinishLockRefresh(localPath, result); }
 };
 
+class CWxColorMenus final : public IColorMenus
+{
+public:
+    wxMenu* CreateColorMenu(std::uint32_t firstCommand, int extra) override { return CreateColorMenuWx(firstCommand, extra); }
+};
+
+class CDialogCloneVersions final : public ICloneVersionChooser
+{
+public:
+    int ChooseCloneVersion(const std::vector<CElementData*>& versions) override { return ChooseCloneVersionIndex(versions); }
+};
+
 } // namespace
 
 void InstallProgramHosts()
@@ -200,16 +214,20 @@ void InstallProgramHosts()
     static CWxElementHost elements;
     static CAppRemoteTransferHost remoteTransfers;
     static CWxTopicHost topics;
+    static CFontconfigFonts fonts;
+    static CWxColorMenus colorMenus;
+    static CDialogCloneVersions cloneVersions;
+    static CWxOutlineFonts outlineFonts;
 
-    InstallWxUiPoster();
     InstallProgramModelHosts();
+    InstallWxUiPoster();
     InstallAssertDialog();
 
     SetTopicHost(&topics);
     SetRemoteTransferHost(&remoteTransfers);
     SetIdentificationNameAsker(AskIdentificationName);
     InstallWxMessageHost();
-    SetFontFamilyLister(ListInstalledFonts);
+    FoundationHost().fonts.Install(&fonts);
     SetDataFileHost(&dataFiles);
     SetElementHost(&elements);
     InstallAttachmentDialogs();
@@ -222,16 +240,17 @@ void InstallProgramHosts()
     RegisterSavingOptionsPages();
     RegisterEditorOptionsPages();
     RegisterOutlineOptionsPage();
+    AppHost().outlineFonts.Install(&outlineFonts);
     InstallWxClipboard();
     InstallItemViewHosts();
 
     // The folders above the application.
     InstallNoteCipherUi();
-    SetColorMenuMaker(&CreateColorMenuWx);
+    AppHost().colorMenus.Install(&colorMenus);
     SetContextDialog(&EditContextDialog);
     InstallCommandsUi();
     InstallCommandDialogs();
-    SetCloneVersionChooser(&ChooseCloneVersionIndex);
+    AppHost().cloneVersions.Install(&cloneVersions);
     InstallMapWindow();
     RegisterCustomContextMenuPage();
     RegisterFontOptionsPage();
