@@ -27,7 +27,7 @@ TEST(StartupGuide, TasksShowTheirInstructionsAndTheBoxStopsTheGuide)
 {
     theAppSettings.showBasics = true;
     std::vector<int> helpTopics;
-    CScopedHelpOpener help([&](int topic) { helpTopics.push_back(topic); });
+    CScopedHelpOpener opener([&](int topic) { helpTopics.push_back(topic); });
     ShowStartupGuide();
     CdBasics* guide = GetStartupGuide();
     ASSERT_NE(guide, nullptr);
