@@ -28,6 +28,7 @@
 #include "document/DocUndo.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
+#include "platform/PlatformHost.h"
 #include "platform/UiBridge.h"
 #include "program/ProgramHosts.h"
 #include "topics/ElementFactory.h"
@@ -57,7 +58,7 @@ struct CBenchSetup {
     CBenchSetup()
     {
         SetThreadContext(&context);
-        SetUiPoster(&loop);
+        PlatformHost().uiPoster.Install(&loop);
         InstallProgramModelHosts();
         TheDCPool().SetMeasuringContext(std::make_unique<CFixedMetricsContext>(96));
         RegisterNoteViews();

@@ -13,6 +13,7 @@
 #include "datafiles/FileList.h"
 #include "foundation/AppUtil.h"
 #include "foundation/EMHandler.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/IniFile.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
@@ -194,7 +195,7 @@ bool CApp::HandOffFiles(const std::vector<std::string>& files)
         full.push_back(FullPathIn(CurrentFolder(), name));
     if (CInstanceChannel::SendToRunning(ChannelFolder(), {CInstanceMessage::OpenFiles, FileListText(full)}))
         return true;
-    GetMessageHost().ShowMessage("The files could not be handed to the running Korvane.", Msg::IconStop);
+    FoundationHost().messages.Get().ShowMessage("The files could not be handed to the running Korvane.", Msg::IconStop);
     return false;
 }
 

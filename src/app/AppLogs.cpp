@@ -8,6 +8,7 @@
 #include "document/DocText.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/logfile.h"
 #include "topics/CollData.h"
@@ -52,7 +53,7 @@ CElementData* GetMailLog(const char* caption, bool create, const char* missingTe
     // would make another at every line, since the search finds the other item first.
     if (found) return found;
     if (!create) {
-        GetMessageHost().ShowMessage(missingText, Msg::Ok);
+        FoundationHost().messages.Get().ShowMessage(missingText, Msg::Ok);
         return found;
     }
     CElementData* note = CreateElementOfType(ET_NOTE);

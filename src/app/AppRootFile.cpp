@@ -11,6 +11,7 @@
 #include "datafiles/FileError.h"
 #include "datafiles/FileSaving.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "platform/File.h"
@@ -34,7 +35,7 @@ bool ShowRecoveryChoice(const std::string& path, std::string& aside)
                              "\n\nThis data file could not be read. Choose \"Try &Again\" to load it once more, or "
                              "\"Start &New\" to keep it as\n" +
                              aside + "\nand start with a new empty data file.";
-    const int answer = GetMessageHost().AskWithButtons(
+    const int answer = FoundationHost().messages.Get().AskWithButtons(
         text, {{"Try &Again", Msg::IdOk, true}, {"Start &New", Msg::IdYes}, {"&Cancel", Msg::IdCancel}}, CMessageOptions{});
     if (answer == Msg::IdCancel)
         return false;
@@ -79,7 +80,7 @@ bool CApp::LoadRootFile(bool /*upgradeOffer*/)
                     return fail(true);
                 // The damaged file is never overwritten: it moves aside before the new one is made.
                 if (FileExists(m_rootFilePath) && !CFile::TryReplace(m_rootFilePath, aside)) {
-                    GetMessageHost().ShowMessage(m_rootFilePath + "\n\nThe damaged data file could not be set aside; "
+                    FoundationHost().messages.Get().ShowMessage(m_rootFilePath + "\n\nThe damaged data file could not be set aside; "
                                                                   "no new file was made in its place.",
                                                  Msg::IconStop);
                     return fail(true);

@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "datafiles/Backup.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/IniFile.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
@@ -91,7 +92,7 @@ bool IAppUi::OpenMailUrl(const std::string& url) { return OpenWithDesktop(url); 
 bool IAppUi::AskAnotherInstance(bool& stopAsking)
 {
     stopAsking = false;
-    return GetMessageHost().ShowMessage(kAnotherInstanceText, Msg::YesNo | Msg::IconQuestion) == Msg::IdYes;
+    return FoundationHost().messages.Get().ShowMessage(kAnotherInstanceText, Msg::YesNo | Msg::IconQuestion) == Msg::IdYes;
 }
 
 std::string CApp::GetCrashMarkerName() const
@@ -223,7 +224,7 @@ void CApp::SendPendingMailTo(bool crashReport)
     if (crashReport)
         sent = m_ui.OpenMailUrl(m_state.pendingMail);
     if (!sent)
-        GetMessageHost().ShowMessage("E-mail is not available.\nPlease, setup e-mail via E-mail | Setup dialog.",
+        FoundationHost().messages.Get().ShowMessage("E-mail is not available.\nPlease, setup e-mail via E-mail | Setup dialog.",
                                      Msg::IconInformation);
     m_state.pendingMail.clear();
     const std::string userActions = m_dataFolder + "UA.TXT";

@@ -8,6 +8,7 @@
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "platform/HotKeys.h"
@@ -28,7 +29,7 @@ CElementData* CApp::GetSortingBin(bool create)
         return bin;
     // A kind the data files cannot store again is never added to the tree.
     if (!IsCreatableCode(ET_SORTING_BIN)) {
-        GetMessageHost().ShowMessage("The Sorting Bin is not available in this version of Korvane.",
+        FoundationHost().messages.Get().ShowMessage("The Sorting Bin is not available in this version of Korvane.",
                                      Msg::IconInformation);
         return nullptr;
     }
@@ -145,7 +146,7 @@ void CApp::OnWorkerMessage(const std::string& text, unsigned style)
 {
     if (text.empty())
         return;
-    GetMessageHost().ShowNotice(WorkerNoticeKind(style), text);
+    FoundationHost().messages.Get().ShowNotice(WorkerNoticeKind(style), text);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/AppHost.h"
 #include "app/AppRegistry.h"
 #include "app/BarSettings.h"
 #include "datafiles/Backup.h"
@@ -37,8 +38,6 @@
 CAppSettings theAppSettings;
 
 namespace {
-
-void (*g_privacyExchange)(CSettingsIniFile&) = nullptr;
 
 // Colour slots of "ColorSet" with their default palette index (16: the slot's system colour).
 struct ColorSlot
@@ -694,8 +693,7 @@ void ExchangeRemainingSections(CExchanger& x, const CSettingsEnvironment& env, c
     x.Int("AskForSelectorSyncStart", &S::askForSelectorSyncStart);
     SelectCarriedSections(x.f, nullptr, {"Recycled Bin settings", "Quellmark News"});
 
-    if (g_privacyExchange)
-        g_privacyExchange(x.f);
+    AppHost().privacySettings.Get().ExchangePrivacySettings(x.f);
     x.f.SelectSection("Privacy");
     x.Bool("ShowNoPrivateKeyWarningsDlg", &S::showNoPrivateKeyWarningsDlg);
     x.Bool("ShowNoPrivateKeyWarnings", &S::showNoPrivateKeyWarnings);
@@ -1052,4 +1050,3 @@ bool SaveIniSettings(CAppSettings& settings, const CSettingsEnvironment* environ
     return file.Save();
 }
 
-void SetPrivacySettingsExchange(void (*exchange)(CSettingsIniFile& file)) { g_privacyExchange = exchange; }

@@ -396,8 +396,6 @@ void ExchangeAppSettings(CSettingsIniFile& file, CAppSettings& settings, const C
 
 // The values the program's parts keep themselves: handed to them after loading, taken from
 // them before saving.
-// The keys of the "Privacy" section that the encryption code keeps; installed at start-up.
-void SetPrivacySettingsExchange(void (*exchange)(CSettingsIniFile& file));
 
 void ApplyAppSettings(const CAppSettings& settings);
 void CollectAppSettings(CAppSettings& settings);

@@ -15,6 +15,7 @@
 #include "datafiles/RemoteFile.h"
 #include "foundation/AppUtil.h"
 #include "foundation/EMHandler.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/IniFile.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
@@ -51,7 +52,7 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
     m_commandLine = CCommandLine{};
     const bool goOn = ParseCommandLine(commandLine, currentFolder, m_commandLine);
     for (const std::string& refusal : m_commandLine.refused)
-        GetMessageHost().ShowMessage(refusal, Msg::IconExclamation);
+        FoundationHost().messages.Get().ShowMessage(refusal, Msg::IconExclamation);
     if (!goOn)
         return false;
     m_dataFolder = m_commandLine.dataFolder;

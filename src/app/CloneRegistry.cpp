@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/AppHost.h"
 #include "elements/ElemData.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
@@ -10,12 +11,6 @@
 #include "topics/ElementFactory.h"
 
 namespace {
-
-CloneVersionChooser& Chooser()
-{
-    static CloneVersionChooser chooser;
-    return chooser;
-}
 
 bool CarriesCloneFlag(const CElementData* item)
 {
@@ -77,8 +72,6 @@ void PropagateCloneChange(CElementData* item)
     }
 }
 
-void SetCloneVersionChooser(CloneVersionChooser chooser) { Chooser() = std::move(chooser); }
-
 void ResolveCloneConflicts()
 {
     CElementData* rootItem = GetElementHost().GetRootFile();
@@ -99,9 +92,9 @@ void ResolveCloneConflicts()
         if (versions.size() < 2) continue;
         std::vector<CElementData*> representatives;
         for (const auto& v : versions) representatives.push_back(v.second);
-        const int choice = Chooser() ? Chooser()(representatives) : -1;
+        const int choice = AppHost().cloneVersions.Get().ChooseCloneVersion(representatives);
         if (choice < 0 || choice >= static_cast<int>(versions.size())) {
-            if (Chooser()) ASSERT_FAILED();
+            if (AppHost().cloneVersions.IsAnswered()) ASSERT_FAILED();
             continue;
         }
         CElementData* chosen = versions[static_cast<std::size_t>(choice)].second;

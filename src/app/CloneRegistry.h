@@ -25,8 +25,5 @@ inline constexpr const char* kConflictingClonesCaption = "Conflicting Clones";
 
 // After a data file was read: for each group whose members disagree, the chosen version goes
 // to every member and each differing one survives as a copy in the root topic "Conflicting
-// Clones". The chooser answers the index of the version to keep among the representatives, or
-// -1 to leave the group as it is; without one installed every group is left as it is.
-using CloneVersionChooser = std::function<int(const std::vector<CElementData*>& versions)>;
-void SetCloneVersionChooser(CloneVersionChooser chooser);
+// Clones". AppHost().cloneVersions chooses the version to keep.
 void ResolveCloneConflicts();

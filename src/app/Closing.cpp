@@ -1,6 +1,7 @@
 #include "app/Closing.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 #include "datafiles/FileData.h"
@@ -12,25 +13,25 @@
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/Threads.h"
 #include "foundation/WaitCursor.h"
-#include "platform/HostSlot.h"
+#include "app/AppHost.h"
 #include "topics/CollData.h"
 #include "topics/Undo.h"
 #include "views/Speller.h"
 
 namespace {
 
-CHostSlot<IClosingHost> g_closingHost("app: closing");
 CloseDownLimits g_limits;
 bool g_closeDownRun = false;
 
 // A question with Yes and No, a question icon and No as the default answer.
 bool AskQuitAnyway(const std::string& text)
 {
-    GetClosingHost().BringMainWindowToFront();
-    return GetMessageHost().ShowMessage(text, Msg::YesNo | Msg::IconQuestion | Msg::DefButton2) == Msg::IdYes;
+    AppHost().closing.Get().BringMainWindowToFront();
+    return FoundationHost().messages.Get().ShowMessage(text, Msg::YesNo | Msg::IconQuestion | Msg::DefButton2) == Msg::IdYes;
 }
 
 long MillisecondsSince(std::chrono::steady_clock::time_point start)
@@ -56,8 +57,8 @@ bool SaveEverything()
     }
     if (saved)
         return true;
-    GetClosingHost().BringMainWindowToFront();
-    const int answer = GetMessageHost().AskWithButtons("Some files were not saved correctly. Quit anyway?",
+    AppHost().closing.Get().BringMainWindowToFront();
+    const int answer = FoundationHost().messages.Get().AskWithButtons("Some files were not saved correctly. Quit anyway?",
                                                        {{"&Quit", Msg::IdYes, false}, {"&Cancel", Msg::IdCancel, true}},
                                                        CMessageOptions{});
     return answer == Msg::IdYes;
@@ -74,13 +75,12 @@ void IClosingHost::CommitPendingEdits()
         current->ExitEditMode();
 }
 
-IClosingHost& GetClosingHost() { return g_closingHost.Get(); }
-IClosingHost* SetClosingHost(IClosingHost* host) { return g_closingHost.Install(host); }
+void IClosingHost::EndAtOnce() { std::_Exit(3); }
 
 bool IsReadyForClose()
 {
     const auto start = std::chrono::steady_clock::now();
-    IClosingHost& host = GetClosingHost();
+    IClosingHost& host = AppHost().closing.Get();
 
     host.DeactivateInPlaceObject();
     if (host.IsMailConnectionLocked())
@@ -92,7 +92,7 @@ bool IsReadyForClose()
     }
     if (!host.AllOutgoingMailSent()) {
         host.BringMainWindowToFront();
-        if (GetMessageHost().ShowMessage("You have unsent messages. Do you want to deliver them now?", Msg::YesNo) ==
+        if (FoundationHost().messages.Get().ShowMessage("You have unsent messages. Do you want to deliver them now?", Msg::YesNo) ==
             Msg::IdYes) {
             host.PostCommand(ID_SEND_OUTGOING_MAIL);
             return false;
@@ -145,7 +145,7 @@ void CloseDownWithoutQuestions()
 {
     if (g_closeDownRun || !IsStartupFinished())
         return;
-    GetClosingHost().CommitPendingEdits();
+    AppHost().closing.Get().CommitPendingEdits();
     if (CCollectionData* root = GetRoot()) {
         if (!ISyncSaveAll(root, 0, true, false))
             TraceOut("Closing without the readiness checks: some files were not saved\n");
@@ -168,7 +168,7 @@ bool CloseDown()
     g_closeDownRun = true;
     SetAppClosingDown(true);
     const auto start = std::chrono::steady_clock::now();
-    IClosingHost& host = GetClosingHost();
+    IClosingHost& host = AppHost().closing.Get();
     COurWaitCursor wait("Closing Korvane ...");
 
     host.OnCloseDownWindows();

@@ -5,56 +5,78 @@
 #include <cstdint>
 #include <string>
 
-// What closing asks of the main window and of subsystems above the application. The defaults
-// answer for parts that are not there: nothing is running, nothing waits to be sent.
+// What closing asks of the main window and of subsystems above the application
+// (AppHost().closing). Every method is MAY; the defaults answer for parts that are not there:
+// nothing is running, nothing waits to be sent.
 class IClosingHost
 {
 public:
     virtual ~IClosingHost() = default;
 
-    // Questions are asked with the main window in front.
+    // MAY: brings the main window to the front, so that questions are asked with it there; by
+    // default nothing.
     virtual void BringMainWindowToFront() {}
+    // MAY: posts the command to the main window; by default nothing.
     virtual void PostCommand(int /*command*/) {}
 
+    // MAY: deactivates the object edited in place; by default there is none.
     virtual void DeactivateInPlaceObject() {}
+    // MAY: the mail connection's lock, and waiting until it is free; by default it is free.
     virtual bool IsMailConnectionLocked() { return false; }
     virtual void WaitMailConnectionFree() {}
+    // MAY: a running mail transfer, and stopping it; by default none runs.
     virtual bool IsMailTransferRunning() { return false; }
     virtual void StopMailTransfer() {}
+    // MAY: whether every outgoing message was sent; by default it was.
     virtual bool AllOutgoingMailSent() { return true; }
+    // MAY: a running upload, and cancelling it; by default the data files' transfers.
     virtual bool IsUploadRunning();
     virtual void CancelUpload();
+    // MAY: a running help download, and stopping it; by default none runs.
     virtual bool IsHelpDownloadRunning() { return false; }
     virtual void StopHelpDownload() {}
-    // The news part's own questions; false refuses the close.
+    // MAY: the news part's own questions; false refuses the close. By default true.
     virtual bool ConfirmNewsExit() { return true; }
-    // The program's own data was cut or copied, not pasted since, and is still on the clipboard.
+    // MAY: the program's own data was cut or copied, not pasted since, and is still on the
+    // clipboard; by default it is not.
     virtual bool HasUnpastedClipboardItems() { return false; }
+    // MAY: ends the caption edit of the selector; by default nothing.
     virtual void EndCaptionEdit() {}
-    // Ends pending edits before a save; the default lets the current item leave edit mode.
+    // MAY: ends pending edits before a save; by default the current item leaves edit mode.
     virtual void CommitPendingEdits();
+    // MAY: the countdown of the hourly delivery; by default nothing.
     virtual void HourlyDeliveryCountdown() {}
+    // MAY: synchronises the workgroups at exit; by default nothing.
     virtual void SyncWorkgroupsAtExit() {}
+    // MAY: unsent mail, and the question about it (false refuses the close); by default there
+    // is none.
     virtual bool HasUnsentMail() { return false; }
     virtual bool AskUnsentMailAtExit() { return true; }
+    // MAY: a running update check or download, and stopping it; by default none runs.
     virtual bool IsUpdateCheckRunning() { return false; }
     virtual void StopUpdateCheck() {}
     virtual bool IsUpdateDownloadRunning() { return false; }
     virtual void StopUpdateDownload() {}
+    // MAY: asks whether to install the downloaded update; by default nothing.
     virtual void AskInstallUpdateAtExit() {}
+    // MAY: the names of the update site and of the maker's site in the questions; by default
+    // "the update site" and "the maker's site".
     virtual std::string GetUpdateSiteHost() { return "the update site"; }
     virtual std::string GetMakerSiteHost() { return "the maker's site"; }
 
-    // The closing routine's steps that belong to the windows and to other Parts.
-    virtual void OnCloseDownWindows() {}  // hot keys, tray icons, selector focus, clipboard chain
+    // MAY: the closing routine's steps that belong to the windows and to other Parts: hot keys,
+    // tray icons, selector focus and clipboard chain; the settings; the crash marker. By default
+    // nothing.
+    virtual void OnCloseDownWindows() {}
     virtual void SaveSettings() {}
     virtual void ClearCrashMarker() {}
-    // Lets the user-interface events run while the routine waits for the workers.
+    // MAY: lets the user-interface events run while the routine waits for the workers; by
+    // default nothing.
     virtual void DispatchEvents() {}
+    // MAY: ends the program at once, after the root data file could not be reverted (the other
+    // files were saved); by default the process exits with code 3.
+    virtual void EndAtOnce();
 };
-
-IClosingHost& GetClosingHost();
-IClosingHost* SetClosingHost(IClosingHost* host);
 
 // The readiness checks; true lets the program close. Every question is asked through the message
 // host; a refused check changes nothing but what its accepted questions stopped.

@@ -9,6 +9,7 @@
 
 #include "elements/ElemData.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "topics/CollData.h"
 
@@ -61,7 +62,7 @@ int HandleMailTo(const std::string& text, IExternalRequestHost& host)
     if (text.find("/mailto:") != std::string::npos) {
         if (!host.IsEMailSetUp()) {
             TraceOut("\nMAIL UNAVAILABLE");
-            GetMessageHost().ShowMessage("E-mail is not available.\nPlease, setup e-mail first by choosing E-mail | Setup.",
+            FoundationHost().messages.Get().ShowMessage("E-mail is not available.\nPlease, setup e-mail first by choosing E-mail | Setup.",
                                          Msg::Ok | Msg::IconInformation);
             return 0;
         }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
@@ -368,13 +369,25 @@ void OpenHelpAt(int topic, const std::string& folder, const HelpBrowser& browser
     WriteLogText("5\n");
 }
 
-void InstallHelpOpener()
+namespace {
+
+class CBrowserHelp final : public IHelpOpener
 {
-    SetHelpOpener([](int topic) {
+public:
+    void OpenHelp(int topic) override
+    {
         OpenHelpAt(topic, GetHelpFolder(), [](const std::string& address) {
             return OpenWithDesktopWatched(address, [address](int) { PostToUiThread([address] { ReportHelpNotShown(address); }); });
         });
-    });
+    }
+};
+
+} // namespace
+
+void InstallHelpOpener()
+{
+    static CBrowserHelp help;
+    FoundationHost().help.Install(&help);
 }
 
 void OnHelpContents()

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "app/AppHost.h"
 #include "platform/Types.h"
 
 namespace {
@@ -29,17 +30,9 @@ std::size_t FindEntryStart(const std::string& table, const std::string& text)
     return std::string::npos;
 }
 
-CLetterCommands* theLetterCommands = nullptr;
-
 } // namespace
 
-void SetLetterCommands(CLetterCommands* letters) { theLetterCommands = letters; }
-
-void LetterCommandKey(char letter, bool reset)
-{
-    if (theLetterCommands)
-        theLetterCommands->Key(letter, reset);
-}
+void LetterCommandKey(char letter, bool reset) { AppHost().letters.Get().Key(letter, reset); }
 
 void CLetterCommands::Key(char letter, bool reset)
 {

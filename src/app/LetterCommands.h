@@ -16,15 +16,24 @@ public:
     virtual void ShowActiveItemLabel() = 0;
 };
 
-class CLetterCommands
+// The program's letter commands, which the selector's key handling feeds (AppHost().letters).
+class ILetterKeys
+{
+public:
+    virtual ~ILetterKeys() = default;
+    // MAY: one typed letter, or with reset the end of a pending sequence; by default a key does
+    // nothing.
+    virtual void Key(char /*letter*/, bool /*reset*/) {}
+};
+
+class CLetterCommands final : public ILetterKeys
 {
 public:
     explicit CLetterCommands(ILetterCommandTarget& target) : m_target(target) {}
 
     // The table of the setting "Shortcuts": entries of letters, "=", keys and ";".
     void SetTable(std::string table) { m_table = std::move(table); }
-    // One typed letter, or with reset the end of a pending sequence.
-    void Key(char letter, bool reset);
+    void Key(char letter, bool reset) override;
     const std::string& GetPending() const { return m_typed; }
 
 private:
@@ -40,7 +49,5 @@ private:
 // Shift, Ctrl or Alt (the help key has no meaning of its own here).
 bool IsSwallowedKey(int virtualKey, bool autoRepeat, bool shift, bool ctrl, bool alt);
 
-// The program's letter commands, which the selector's key handling feeds; without them a key
-// does nothing.
-void SetLetterCommands(CLetterCommands* letters);
+// Feeds the installed letter commands.
 void LetterCommandKey(char letter, bool reset);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/AppHost.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
 #include "datafiles/FileSaving.h"
@@ -14,15 +15,13 @@
 #include "foundation/AppUtil.h"
 #include "foundation/CalDate.h"
 #include "foundation/DateUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilNumbers.h"
 #include "topics/CollData.h"
 
 namespace {
-
-void ExitAtOnce() { std::_Exit(3); }
-RevertAbortFunc g_abort = &ExitAtOnce;
 
 constexpr int kRevertHelpTopic = 169;
 constexpr uint32_t kExternalOpen = 1u << 22;  // the bound file is attached
@@ -48,8 +47,6 @@ std::string DescribeFile(const std::string& path)
 
 } // namespace
 
-void SetRevertAbortFunc(RevertAbortFunc func) { g_abort = func ? func : &ExitAtOnce; }
-
 RevertOutcome RevertFile(CElementData* active)
 {
     LogUserAction("Revert File-Topic");
@@ -74,7 +71,7 @@ RevertOutcome RevertFile(CElementData* active)
     // Only the data file itself is offered: loading an item from its backup or salvage copy in
     // place of its own file is not possible yet.
     if (!FileExists(path)) {
-        GetMessageHost().ShowMessage(path + "\nNeither the original file nor any other files could be found.",
+        FoundationHost().messages.Get().ShowMessage(path + "\nNeither the original file nor any other files could be found.",
                                      Msg::Ok | Msg::IconStop);
         TraceOut("Revert data file: none found!\n");
         return RevertOutcome::NotFound;
@@ -88,7 +85,7 @@ RevertOutcome RevertFile(CElementData* active)
     };
     CMessageOptions options;
     options.title = "Revert Dialog";
-    if (GetMessageHost().AskWithButtons(question, buttons, options) != Msg::IdYes)
+    if (FoundationHost().messages.Get().AskWithButtons(question, buttons, options) != Msg::IdYes)
         return RevertOutcome::Cancelled;
 
     if (GetDocumentInEditMode())
@@ -102,7 +99,7 @@ RevertOutcome RevertFile(CElementData* active)
         return RevertOutcome::Reverted;
     if (!file->GetParent()) {
         TraceOut("Aborted: error in Revert for Overview!\n");
-        g_abort();
+        AppHost().closing.Get().EndAtOnce();
     }
     return RevertOutcome::Failed;
 }

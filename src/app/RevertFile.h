@@ -26,6 +26,3 @@ struct CRevertFileState
 };
 CRevertFileState GetRevertFileState(CElementData* active, bool multiSelection);
 
-// A failed revert of the root ends the program at once (the other files are saved first).
-using RevertAbortFunc = void (*)();
-void SetRevertAbortFunc(RevertAbortFunc func);  // null restores the default

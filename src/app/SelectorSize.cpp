@@ -1,24 +1,10 @@
 #include "app/SelectorSize.h"
 
+#include "app/AppHost.h"
 #include "app/AppSettings.h"
 #include "elements/ElemData.h"
-#include "platform/HostSlot.h"
 
 namespace {
-
-// Without a window the layout of the settings changes and nothing is placed.
-class CDefaultSelectorSizeHost : public ISelectorSizeHost
-{
-public:
-    CMainLayout& GetLayout() override { return m_layout; }
-    void ApplySelectorSize() override {}
-    int GetClientWidth() override { return m_layout.GetArea().Width(); }
-
-private:
-    CMainLayout m_layout{theAppSettings};
-};
-
-CHostSlot<ISelectorSizeHost, CDefaultSelectorSizeHost> g_host("app: selector size");
 
 // Kept for the program's life: a weak reference must not outlive the reference registry.
 CElementRef& LastFitted()
@@ -43,13 +29,16 @@ SelectorKind SelectorKindOf(CElementData* item)
     return !item ? SelectorKind::None : IsShortKind(item) ? SelectorKind::Short : SelectorKind::Long;
 }
 
-ISelectorSizeHost& GetSelectorSizeHost() { return g_host.Get(); }
-ISelectorSizeHost* SetSelectorSizeHost(ISelectorSizeHost* host) { return g_host.Install(host); }
+CMainLayout& ISelectorSizeHost::GetLayout()
+{
+    static CMainLayout* layout = new CMainLayout{theAppSettings};
+    return *layout;
+}
 
 bool FitSelectorSizeToActiveItem(bool force, bool checkOnly)
 {
     CElementData* active = ActiveAsPresented();
-    ISelectorSizeHost& host = GetSelectorSizeHost();
+    ISelectorSizeHost& host = AppHost().selectorSize.Get();
     CMainLayout& layout = host.GetLayout();
     if (!active || layout.GetArea().IsRectEmpty() || (!force && LastFitted().Get() == active))
         return false;

@@ -7,26 +7,25 @@
 
 class CElementData;
 
-// What the size commands and the fitting ask of the main window.
+// What the size commands and the fitting ask of the main window (AppHost().selectorSize), which
+// installs it when it is made.
 class ISelectorSizeHost
 {
 public:
     virtual ~ISelectorSizeHost() = default;
-    virtual CMainLayout& GetLayout() = 0;
-    // Places the selector, the splitter and the workspace from the settings.
-    virtual void ApplySelectorSize() = 0;
-    // Width of the main window's client area.
-    virtual int GetClientWidth() = 0;
+    // MAY: the window's layout; by default one of the settings' own that places no window.
+    virtual CMainLayout& GetLayout();
+    // MAY: places the selector, the splitter and the workspace from the settings; by default
+    // nothing is placed.
+    virtual void ApplySelectorSize() {}
+    // MAY: width of the main window's client area; by default the layout's area.
+    virtual int GetClientWidth() { return GetLayout().GetArea().Width(); }
 };
 
 // Kinds whose selector uses the short settings: every kind that is no topic.
 bool IsShortKind(CElementData* item);
 // The settings that size the selector for an item (None without one).
 SelectorKind SelectorKindOf(CElementData* item);
-
-// The main window's host (never null; the default lays out no window). Answers the previous.
-ISelectorSizeHost& GetSelectorSizeHost();
-ISelectorSizeHost* SetSelectorSizeHost(ISelectorSizeHost* host);
 
 // Gives the selector the size the active item (as its parent presents it) wants: the layout
 // takes the item's kind and SelectorWidth its wanted size, then the window places its panes.

@@ -5,6 +5,7 @@
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
 #include "platform/DataSource.h"
@@ -110,7 +111,7 @@ void CTransporter::EndCaptureWait(time_t now)
     if (m_arrived)
         Transport(m_ui.ReadClipboard());
     else
-        GetMessageHost().ShowMessage("No application has put any data on the Windows Clipboard in 5 seconds.\n\n"
+        FoundationHost().messages.Get().ShowMessage("No application has put any data on the Windows Clipboard in 5 seconds.\n\n"
                                      "Make sure the current application supports clipboard operations and that a "
                                      "selection exists to put onto the Windows Clipboard.",
                                      Msg::IconInformation);
@@ -120,7 +121,7 @@ void CTransporter::EndCaptureWait(time_t now)
 bool CTransporter::Refuse(const char* text)
 {
     m_ui.BringMainWindowToFront();
-    GetMessageHost().ShowMessage(text, Msg::IconInformation);
+    FoundationHost().messages.Get().ShowMessage(text, Msg::IconInformation);
     TraceOut("Transporter failed\n");
     return false;
 }
@@ -242,7 +243,7 @@ bool CTransporter::TransportAsItems(const COleDataSource& data, int mode)
     }
     if (!created) {
         m_ui.BringMainWindowToFront();
-        GetMessageHost().ShowMessage("Transporter failed", Msg::IconInformation);
+        FoundationHost().messages.Get().ShowMessage("Transporter failed", Msg::IconInformation);
         TraceOut("Transporter failed\n");
         return false;
     }

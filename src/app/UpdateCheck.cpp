@@ -8,6 +8,7 @@
 
 #include "app/AppSettings.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/Threads.h"
 #include "platform/CodePage.h"
@@ -351,7 +352,7 @@ void CUpdateService::OnMessagesRead(const CMessageChannelResult& result)
     if (m_viewer)
         m_viewer(text);
     else
-        GetMessageHost().ShowMessage(text, Msg::IconInformation);
+        FoundationHost().messages.Get().ShowMessage(text, Msg::IconInformation);
 }
 
 void CUpdateService::StartUpdateCheck(bool automatic)
@@ -409,7 +410,7 @@ void CUpdateService::OnUpdateProbed(const CUpdateDescriptor& descriptor, const C
         CMessageOptions options;
         options.icon = Msg::IdiAsterisk;
         options.title = "New update found";
-        GetMessageHost().AskWithButtons(text, {{"OK", Msg::IdOk, true}}, options);
+        FoundationHost().messages.Get().AskWithButtons(text, {{"OK", Msg::IdOk, true}}, options);
         return;
     }
     if (automatic)
@@ -418,7 +419,7 @@ void CUpdateService::OnUpdateProbed(const CUpdateDescriptor& descriptor, const C
         CMessageOptions options;
         options.icon = Msg::IdiHand;
         options.title = "Error";
-        GetMessageHost().AskWithButtons("An error has occured while checking for update: \n" + result.error,
+        FoundationHost().messages.Get().AskWithButtons("An error has occured while checking for update: \n" + result.error,
                                         {{"OK", Msg::IdOk, true}}, options);
         return;
     }

@@ -12,6 +12,7 @@
 #include "foundation/Threads.h"
 #include "foundation/WaitCursor.h"
 #include "platform/DataSource.h"
+#include "platform/PlatformHost.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
 #include "topics/Undo.h"
@@ -227,7 +228,7 @@ void UpdatePaste(int command, CItemCommandState& state)
     CCollectionData* topic = current ? GetInsertionTarget() : nullptr;
     if (!topic || !topic->IsExpandedInCurrentMode() || !current->CanDo(Op::Insert) || !topic->CanDo(Op::PasteCheck))
         return;
-    IClipboardHost& clipboard = GetClipboardHost();
+    IClipboardHost& clipboard = PlatformHost().clipboard.Get();
     if (command == ClipboardCmd::PastePlainText) {
         state.enabled = clipboard.IsClipboardFormatAvailable(CF_TEXT);
         return;

@@ -3,22 +3,15 @@
 #include <cstdio>
 
 #include "commands/CommandFrame.h"
+#include "commands/CommandsHost.h"
 #include "elements/ElemHost.h"
 #include "selector/SelectorLines.h"
 #include "topics/CollData.h"
 
-namespace {
-
-SelectorLinesSource g_linesSource = nullptr;
-
-} // namespace
-
-void SetCommandLinesSource(SelectorLinesSource source) { g_linesSource = source; }
-
 CCommandScope GetCommandScope()
 {
     CCommandScope scope;
-    scope.lines = g_linesSource ? g_linesSource() : nullptr;
+    scope.lines = CommandsHost().window.Get().GetSelectorLines();
     return scope;
 }
 

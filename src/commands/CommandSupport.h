@@ -15,10 +15,7 @@ struct CCommandScope {
     bool selectorOff = false;        // the selector is turned off for the item (width -2)
 };
 
-// Where the program's commands find the selector's lines: the selector's window installs a
-// source; without one the commands see no selector.
-using SelectorLinesSource = CSelectorLines* (*)();
-void SetCommandLinesSource(SelectorLinesSource source);
+// The selector's lines as the main window answers them (CommandsHost().window).
 CCommandScope GetCommandScope();
 
 // The item window, not the selector, is the active pane.

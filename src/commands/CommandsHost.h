@@ -13,6 +13,7 @@ class CBuiltMenu;
 class CElementData;
 class CFileData;
 class CRemoteFile;
+class CSelectorLines;
 struct CColumnModeRequest;
 struct CFileReleaseRequest;
 struct COpenChoice;
@@ -61,6 +62,9 @@ public:
     virtual bool IsCtrlHeld() { return false; }
     // MAY: the default beep of a refused command; by default silent.
     virtual void Beep() {}
+    // MAY: the selector's lines with the multi-selection; by default none, so the commands see
+    // no selector.
+    virtual CSelectorLines* GetSelectorLines() { return nullptr; }
 };
 
 // Files: the File commands' dialogs and items, the site browser and the recipients of Send to

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/AppHost.h"
 #include "commands/CommandSupport.h"
 #include "commands/CommandsHost.h"
 #include "commands/DeleteCommands.h"
@@ -83,7 +84,7 @@ void OnCaptionEdit()
     if (!item || IsCaptionRefused(item))
         return;
     ICommandSelector& selector = CommandsHost().selector.Get();
-    if (!selector.IsEditingInPlace() && !IsSelectorOff(GetSelectorSizeHost())) {
+    if (!selector.IsEditingInPlace() && !IsSelectorOff(AppHost().selectorSize.Get())) {
         item->ExitEditMode();
         if (CCollectionData* parent = item->GetParent(); parent && !parent->IsExpanded())
             parent->SetExpanded(true);

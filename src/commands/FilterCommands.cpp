@@ -8,6 +8,7 @@
 #include "elements/ElemHost.h"
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/WaitCursor.h"
 #include "topics/CollData.h"
 #include "topics/TopicFilter.h"
@@ -46,7 +47,7 @@ void OnUpdateToggleFilter(int, CItemCommandState& state)
     static bool filterPictureShown = false;
     if (state.checked != filterPictureShown) {
         filterPictureShown = state.checked;
-        GetAppServicesHost().SetToolbarButtonImage(ID_TOGGLE_FILTER, state.checked ? kFilterOnPicture : kFilterOffPicture);
+        FoundationHost().appServices.Get().SetToolbarButtonImage(ID_TOGGLE_FILTER, state.checked ? kFilterOnPicture : kFilterOffPicture);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "commands/SelectorSizeCommands.h"
 
+#include "app/AppHost.h"
 #include "app/AppSettings.h"
 #include "app/MainLayout.h"
 #include "commands/CommandFrame.h"
@@ -148,10 +149,10 @@ bool IsSelectorSizeCommandEnabled(int command, ISelectorSizeHost& host)
 
 namespace {
 
-void RunSize(int command) { RunSelectorSizeCommand(command, GetSelectorSizeHost()); }
+void RunSize(int command) { RunSelectorSizeCommand(command, AppHost().selectorSize.Get()); }
 void UpdateSize(int command, CItemCommandState& state)
 {
-    state.enabled = IsSelectorSizeCommandEnabled(command, GetSelectorSizeHost());
+    state.enabled = IsSelectorSizeCommandEnabled(command, AppHost().selectorSize.Get());
 }
 
 const CMainCommand kSelectorSizeCommands[] = {

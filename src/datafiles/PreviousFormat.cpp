@@ -12,6 +12,7 @@
 #include "datafiles/FileDataInternal.h"
 #include "datafiles/FileFormat.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/WaitCursor.h"
@@ -100,7 +101,7 @@ bool ConfirmFormatUpgrade(const std::string& path, int32_t version)
     if (batch)
         buttons.push_back({"N&o to All", kNoToAll, false});
     buttons.push_back({"&Cancel", Msg::IdCancel, false});
-    const int answer = GetMessageHost().AskWithButtons(text, buttons, CMessageOptions{});
+    const int answer = FoundationHost().messages.Get().AskWithButtons(text, buttons, CMessageOptions{});
     switch (answer) {
     case Msg::IdYes: return true;
     case kYesToAll: g_batchAnswer = 1; return true;
@@ -381,7 +382,7 @@ FileResult CFileData::LoadTranslated(DataFileKind kind, bool interactive)
             {"&Cancel", Msg::IdCancel, true},
             {"&Help", Msg::IdHelp, false, kOverwriteHelpTopic},
         };
-        const int answer = GetMessageHost().AskWithButtons(full + "\nThis file already exists.\n", buttons,
+        const int answer = FoundationHost().messages.Get().AskWithButtons(full + "\nThis file already exists.\n", buttons,
                                                            CMessageOptions{});
         if (answer == kRenameAnswer) {
             std::string extension = "kvb";

@@ -22,6 +22,7 @@
 #include "platform/DataSource.h"
 #include "platform/DropFiles.h"
 #include "platform/File.h"
+#include "platform/PlatformHost.h"
 #include "topics/CollData.h"
 #include "topics/Undo.h"
 
@@ -60,12 +61,12 @@ bool ReadBytes(const COleDataSource* object, UINT format, std::vector<BYTE>& byt
         bytes = *data;
         return true;
     }
-    return GetClipboardHost().GetClipboardData(format, bytes);
+    return PlatformHost().clipboard.Get().GetClipboardData(format, bytes);
 }
 
 bool Offers(const COleDataSource* object, UINT format)
 {
-    return object ? object->HasFormat(format) : GetClipboardHost().IsClipboardFormatAvailable(format);
+    return object ? object->HasFormat(format) : PlatformHost().clipboard.Get().IsClipboardFormatAvailable(format);
 }
 
 // The formats of the object in its own order; the clipboard is asked for the ones a note reads.
@@ -76,7 +77,7 @@ std::vector<UINT> OfferedFormats(const COleDataSource* object)
     std::vector<UINT> offered;
     // Copied files come before the text that names them.
     for (UINT format : {ClipFormats().formattedText, ClipFormats().attachments, UrlFormat(), CF_HDROP, CF_TEXT})
-        if (GetClipboardHost().IsClipboardFormatAvailable(format))
+        if (PlatformHost().clipboard.Get().IsClipboardFormatAvailable(format))
             offered.push_back(format);
     return offered;
 }
@@ -198,7 +199,7 @@ bool CDocData::ChoosePasteFormat(const COleDataSource* object, UINT* format)
 
 bool CanPasteFromClipboard()
 {
-    IClipboardHost& clipboard = GetClipboardHost();
+    IClipboardHost& clipboard = PlatformHost().clipboard.Get();
     return clipboard.IsClipboardFormatAvailable(CF_TEXT) ||
            clipboard.IsClipboardFormatAvailable(ClipFormats().formattedText) ||
            clipboard.IsClipboardFormatAvailable(ClipFormats().attachments) ||

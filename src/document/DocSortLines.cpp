@@ -12,6 +12,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/CalDate.h"
 #include "foundation/DateUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/RtfString.h"
 #include "foundation/UtilNumbers.h"
@@ -169,7 +170,7 @@ void CDocData::SortLines()
     const size_t dataCount = lines.size() - dataStart;
     const std::string question = "Sort " + std::to_string(dataCount) + " data lines by column " +
                                  std::to_string(std::max(column + 1, 1)) + "?";
-    if (GetMessageHost().ShowMessage(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
+    if (FoundationHost().messages.Get().ShowMessage(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
         return;
 
     std::vector<CSortKey> keys(dataCount);

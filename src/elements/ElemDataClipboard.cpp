@@ -6,6 +6,7 @@
 #include "elements/ElemData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/Threads.h"
 #include "platform/DataSource.h"
@@ -17,7 +18,7 @@ std::atomic<ElementBlockWriterFunc> g_blockWriter{nullptr};
 
 bool RefuseAsTooLarge()
 {
-    GetMessageHost().ShowMessage("Data is too large!", Msg::IconStop);
+    FoundationHost().messages.Get().ShowMessage("Data is too large!", Msg::IconStop);
     return false;
 }
 

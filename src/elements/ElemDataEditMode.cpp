@@ -4,6 +4,7 @@
 #include "elements/ElemData.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 
 CElementData* CElementData::ConfirmedExternalItem = nullptr;
@@ -35,7 +36,7 @@ bool CElementData::ConfirmEditExternalFile()
     // Asked every time until the user says Yes for this item: an earlier answer, No included,
     // never lets a later edit through unasked.
     const std::string text = GetExternalFileName() + "\nAre you sure you want to edit the external file?";
-    if (GetMessageHost().ShowMessage(text, Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
+    if (FoundationHost().messages.Get().ShowMessage(text, Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
         return false;
     ConfirmedExternalItem = this;
     return true;

@@ -3,6 +3,7 @@
 #include "elements/ElemData.h"
 #include "elements/ElemHost.h"
 #include "foundation/CommandIds.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 
 bool AskJoinItems(CElementData* first, CElementData* second)
@@ -16,7 +17,7 @@ bool AskJoinItems(CElementData* first, CElementData* second)
     const std::string text = first->GetTypeCode() == second->GetTypeCode()
                                  ? "Join two " + firstName + "s?"
                                  : "Join " + firstName + " and " + second->GetTypeName() + "?";
-    return GetMessageHost().ShowMessage(text, Msg::OkCancel | Msg::IconQuestion) == Msg::IdOk;
+    return FoundationHost().messages.Get().ShowMessage(text, Msg::OkCancel | Msg::IconQuestion) == Msg::IdOk;
 }
 
 bool AskRemoveLink()

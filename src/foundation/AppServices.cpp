@@ -2,12 +2,7 @@
 
 #include "foundation/CalDate.h"
 #include "foundation/Threads.h"
-#include "platform/HostSlot.h"
 #include "platform/UiBridge.h"
-
-namespace {
-CHostSlot<IAppServicesHost> g_host("foundation: application services");
-}
 
 bool IAppServicesHost::PostAction(CQueuedAction* action)
 {
@@ -19,6 +14,3 @@ bool IAppServicesHost::PostAction(CQueuedAction* action)
 }
 
 CCalDate IAppServicesHost::GetToday() { return CCalDate::Today(); }
-
-IAppServicesHost& GetAppServicesHost() { return g_host.Get(); }
-IAppServicesHost* SetAppServicesHost(IAppServicesHost* host) { return g_host.Install(host); }

@@ -2,11 +2,11 @@
 
 #include "foundation/CalDate.h"
 #include "foundation/DateUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/exception_handler.h"
 #include "foundation/logfile.h"
 #include "platform/File.h"
-#include "platform/HostSlot.h"
 
 #include <unistd.h>
 
@@ -43,20 +43,7 @@ std::string& DataFolderText()
 }
 
 std::atomic<long> g_ignoreAllTime{0};
-std::atomic<AssertClockFunc> g_clockFunc{nullptr};
-// Made on first use and never destroyed: an assertion may fail while objects of namespace scope
-// are made or destroyed.
-CHostSlot<IAssertHost>& AssertHostSlot()
-{
-    static auto* slot = new CHostSlot<IAssertHost>("foundation: assertions");
-    return *slot;
-}
-
-long Now()
-{
-    AssertClockFunc f = g_clockFunc.load();
-    return f ? f() : static_cast<long>(std::time(nullptr));
-}
+long Now() { return FoundationHost().clock.Get().Seconds(); }
 
 // Every CR LF becomes LF, then every LF becomes CR LF; a bare CR stays.
 void NormaliseLineEnds(std::string& text)
@@ -108,10 +95,7 @@ std::string GetLogFilePath() { return GetDataFolder() + "ASSERT.TXT"; }
 
 long GetIgnoreAllTime() { return g_ignoreAllTime.load(); }
 void SetIgnoreAllTime(long seconds) { g_ignoreAllTime.store(seconds); }
-void SetAssertClock(AssertClockFunc func) { g_clockFunc.store(func); }
 void IAssertHost::Abort() { std::abort(); }
-IAssertHost& GetAssertHost() { return AssertHostSlot().Get(); }
-IAssertHost* SetAssertHost(IAssertHost* host) { return AssertHostSlot().Install(host); }
 
 void WriteLogText(std::string& text)
 {
@@ -183,7 +167,7 @@ void ReportAssertFailure(const char* text, const char* file, int line)
         return;
     g_ignoreAllTime.store(0);
 
-    IAssertHost& host = GetAssertHost();
+    IAssertHost& host = FoundationHost().assertions.Get();
     std::string message = text ? text : "";
     message += "\nFile: ";
     message += file;

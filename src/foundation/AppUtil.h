@@ -36,23 +36,19 @@ long GetIgnoreAllTime();
 void SetIgnoreAllTime(long seconds);
 
 // What a failed assertion asks of the user interface: the assertion dialog, and the end of the
-// program when the user chose Abort. The window code installs the real dialog; the default
-// shows nothing (Ignore) and aborts with std::abort.
+// program when the user chose Abort. The window code installs the real dialog
+// (FoundationHost().assertions).
 enum { ASSERT_ID_ABORT = 375, ASSERT_ID_IGNORE = 384, ASSERT_ID_IGNORE_ALL = 394 };
 class IAssertHost
 {
 public:
     virtual ~IAssertHost() = default;
-    // Answers ASSERT_ID_ABORT, ASSERT_ID_IGNORE or ASSERT_ID_IGNORE_ALL; callable from any thread.
+    // MAY (any thread): answers ASSERT_ID_ABORT, ASSERT_ID_IGNORE or ASSERT_ID_IGNORE_ALL; by
+    // default shows nothing and answers ASSERT_ID_IGNORE.
     virtual int AskAssertion(const std::string& /*message*/, bool /*showStack*/) { return ASSERT_ID_IGNORE; }
+    // MAY: ends the program after Abort; by default std::abort.
     virtual void Abort();
 };
-// The installed host (never null); installing null restores the default. Answers the previous.
-IAssertHost& GetAssertHost();
-IAssertHost* SetAssertHost(IAssertHost* host);
-// The clock of Ignore All, replaceable by tests.
-using AssertClockFunc = long (*)();
-void SetAssertClock(AssertClockFunc func); // null restores time(nullptr)
 
 // Memory checks behind ASSERT_VALID; writes the failure trace and the stack, answers whether
 // the object may be asked for its own AssertValid.

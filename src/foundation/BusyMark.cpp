@@ -2,24 +2,17 @@
 
 #include <atomic>
 
-#include "platform/Types.h"
+#include "foundation/FoundationHost.h"
 
 namespace {
 
 std::atomic<std::uint32_t> busyTick{0};
 std::atomic<bool> busyMark{false};
 std::atomic<std::uint32_t> lastKeyTime{0};
-std::atomic<BusyClock> clockSource{nullptr};
 
 } // namespace
 
-std::uint32_t GetBusyClockTick()
-{
-    const BusyClock clock = clockSource.load();
-    return clock ? clock() : static_cast<std::uint32_t>(GetTickCount());
-}
-
-void SetBusyClock(BusyClock clock) { clockSource = clock; }
+std::uint32_t GetBusyClockTick() { return FoundationHost().clock.Get().TickCount(); }
 
 void MarkBusy()
 {

@@ -15,8 +15,5 @@ std::uint32_t GetBusyTick();
 void SetLastKeyTime(std::uint32_t tick);
 std::uint32_t GetLastKeyTime();
 
-// The millisecond tick these use (the system's tick count; tests give a clock of their own, null
-// restores it).
-using BusyClock = std::uint32_t (*)();
-void SetBusyClock(BusyClock clock);
+// The millisecond tick these use (FoundationHost().clock).
 std::uint32_t GetBusyClockTick();

@@ -7,6 +7,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/Archive.h"
+#include "platform/PlatformHost.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ bool AreClipboardItemsPasted() { return g_clipboardItemsPasted; }
 bool HasOwnItemsOnClipboard()
 {
     const CClipFormats& formats = ClipFormats();
-    IClipboardHost& clipboard = GetClipboardHost();
+    IClipboardHost& clipboard = PlatformHost().clipboard.Get();
     for (UINT format : {UINT(formats.element), formats.multiSelection, formats.selectorColumn, formats.selectorCell})
         if (clipboard.IsClipboardFormatAvailable(format))
             return true;
@@ -179,7 +180,7 @@ bool GetPreferredPasteFormat(const COleDataSource& data, UINT& format, bool plai
 COleDataSource ReadClipboardDataObject()
 {
     COleDataSource data;
-    IClipboardHost& clipboard = GetClipboardHost();
+    IClipboardHost& clipboard = PlatformHost().clipboard.Get();
     std::vector<UINT> formats = {CF_TEXT, CF_BITMAP, CF_METAFILEPICT, CF_DIB, CF_HDROP};
     for (UINT registered = 0xC000; !GetClipboardFormatName(registered).empty(); ++registered)
         formats.push_back(registered);

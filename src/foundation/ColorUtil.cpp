@@ -9,6 +9,7 @@
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DocumentTextHost.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/UtilText.h"
 
 namespace {
@@ -119,7 +120,7 @@ int ExtractEmailAddresses(const std::string& text, std::set<std::string>& addres
     while (i < text.size()) {
         while (i < text.size() && isSeparator(text[i])) ++i;
         if (i >= text.size()) break;
-        int length = GetDocumentTextHost().EmailAddressLength(text.c_str() + i);
+        int length = FoundationHost().documentText.Get().EmailAddressLength(text.c_str() + i);
         if (length > 0 && i + static_cast<std::size_t>(length) <= text.size()) {
             addresses.insert(text.substr(i, static_cast<std::size_t>(length)));
             i += static_cast<std::size_t>(length);
@@ -134,7 +135,7 @@ bool FindKeywordValue(const char* keyword, std::string& value)
 {
     value.clear();
     KeywordSource source;
-    if (!keyword || !*keyword || !GetAppServicesHost().GetKeywordSource(source)) return false;
+    if (!keyword || !*keyword || !FoundationHost().appServices.Get().GetKeywordSource(source)) return false;
     const std::string key = ToUpper(keyword);
     std::string caption = ToUpper(source.caption);
     std::size_t at = caption.find(key);

@@ -11,6 +11,7 @@
 
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/LocaleInfo.h"
 #include "foundation/UtilNumbers.h"
 #include "foundation/UtilText.h"
@@ -483,7 +484,7 @@ std::time_t DateOnly(std::time_t time)
     return std::mktime(&local);
 }
 
-CCalDate GetToday() { return GetAppServicesHost().GetToday(); }
+CCalDate GetToday() { return FoundationHost().appServices.Get().GetToday(); }
 
 void SetMonthFirstOption(bool monthFirst)
 {

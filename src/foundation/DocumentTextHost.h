@@ -1,7 +1,8 @@
 #pragma once
 // What the foundation's text and font helpers ask of the document model: its character-set
 // codes, the display text of its comment commands and its e-mail address recogniser. The
-// document model provides it; the defaults know no codes, no comments and no addresses.
+// document model provides it (FoundationHost().documentText); the defaults know no codes, no
+// comments and no addresses.
 
 #include <string>
 
@@ -10,16 +11,12 @@ class IDocumentTextHost
 public:
     virtual ~IDocumentTextHost() = default;
 
-    // The character set of a code character (0xC0 to 0xD2); -1 when it is none.
+    // MAY: the character set of a code character (0xC0 to 0xD2); -1 when it is none, as by default.
     virtual int CharsetOfCode(unsigned char /*code*/) { return -1; }
-    // The code character of a character set; 0 when it has none.
+    // MAY: the code character of a character set; 0 when it has none, as by default.
     virtual int CodeOfCharset(int /*charset*/) { return 0; }
-    // The display text of a comment-family command (0x01 "C" ... 0x02).
+    // MAY: the display text of a comment-family command (0x01 "C" ... 0x02); by default empty.
     virtual std::string CommentDisplayText(const std::string& /*command*/) { return {}; }
-    // The length of an e-mail address that starts at text; 0 when none does.
+    // MAY: the length of an e-mail address that starts at text; 0 when none does, as by default.
     virtual int EmailAddressLength(const char* /*text*/) { return 0; }
 };
-
-// The installed host (never null); installing null restores the default. Answers the previous.
-IDocumentTextHost& GetDocumentTextHost();
-IDocumentTextHost* SetDocumentTextHost(IDocumentTextHost* host);

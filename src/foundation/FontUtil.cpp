@@ -6,18 +6,15 @@
 #include <cstddef>
 #include <cstring>
 
-#include "foundation/DocumentTextHost.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/LogFont.h"
 
 namespace {
 
 std::atomic<int> g_pixelsPerInch{96};
-std::atomic<FontFamilyLister> g_fontLister{nullptr};
-
 std::vector<CInstalledFont> InstalledFonts(const char* face)
 {
-    const FontFamilyLister lister = g_fontLister.load();
-    return lister && face ? lister(face) : std::vector<CInstalledFont>();
+    return face ? FoundationHost().fonts.Get().ListFamily(face) : std::vector<CInstalledFont>();
 }
 
 } // namespace
@@ -99,8 +96,6 @@ bool IsTrueTypeFamily(const char* face)
     return trueType;
 }
 
-void SetFontFamilyLister(FontFamilyLister lister) { g_fontLister.store(lister); }
-
 void SetScreenPixelsPerInch(int ppi)
 {
     if (ppi > 0) g_pixelsPerInch.store(ppi);
@@ -122,7 +117,7 @@ void FontToCompactForm(const LOGFONT& font, KvColor color, std::string& out)
     if (font.lfUnderline) out += 'U';
     if (font.lfStrikeOut) out += 'X';
     if (font.lfCharSet != DEFAULT_CHARSET) {
-        int code = GetDocumentTextHost().CodeOfCharset(font.lfCharSet);
+        int code = FoundationHost().documentText.Get().CodeOfCharset(font.lfCharSet);
         if (code >= 0xC0 && code <= 0xD2) out += static_cast<char>(code);
     }
     out += ':';
@@ -156,7 +151,7 @@ void CompactFormToFont(const std::string& input, LOGFONT& font, KvColor& color)
         else if (c == 'U') font.lfUnderline = 1;
         else if (c == 'X') font.lfStrikeOut = 1;
         else if (c >= 0xC0 && c <= 0xD2) {
-            const int charset = GetDocumentTextHost().CharsetOfCode(static_cast<unsigned char>(c));
+            const int charset = FoundationHost().documentText.Get().CharsetOfCode(static_cast<unsigned char>(c));
             if (charset >= 0) {
                 font.lfCharSet = static_cast<BYTE>(charset);
                 charSetGiven = true;

@@ -35,13 +35,11 @@ bool IsBuiltInFont(const LOGFONT& font, const char* face, int points);
 // Whether the installed fonts of the family are TrueType, stopping at the first that is not.
 bool IsTrueTypeFamily(const char* face);
 
-// The installed fonts of a family, as the user interface's font library lists them.
+// An installed font of a family (FoundationHost().fonts lists them).
 struct CInstalledFont {
     unsigned char pitchAndFamily = 0;
     bool trueType = false;
 };
-using FontFamilyLister = std::vector<CInstalledFont> (*)(const std::string& face);
-void SetFontFamilyLister(FontFamilyLister lister);
 
 void FontToCompactForm(const LOGFONT& font, KvColor color, std::string& out);
 void CompactFormToFont(const std::string& text, LOGFONT& font, KvColor& color);

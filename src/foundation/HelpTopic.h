@@ -1,9 +1,6 @@
 #pragma once
 // The program's current help topic, which every window sets when it wants context help, and the
-// opening of help at it. The application installs the opener at start-up; without one a request
-// for help is only logged.
-
-#include <functional>
+// opening of help at it through FoundationHost().help, which the application installs at start-up.
 
 // Stores the topic (a number of the help table); 0 is reported as an assertion and stored all the same.
 void SetHelpTopic(int topic);
@@ -11,6 +8,3 @@ int GetHelpTopic();
 
 // Opens help at the current topic.
 void ShowHelpTopic();
-
-// The opener of help at a topic; an empty function restores the logging default.
-void SetHelpOpener(std::function<void(int topic)> opener);

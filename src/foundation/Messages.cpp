@@ -4,13 +4,12 @@
 
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Threads.h"
-#include "platform/HostSlot.h"
+#include "platform/PlatformHost.h"
 #include "platform/UiBridge.h"
 
 namespace {
-
-CHostSlot<IMessageHost> g_host("foundation: messages");
 
 // A minute, as the assertion dialog waits: long enough for a busy user-interface thread, short
 // enough that a worker the user-interface thread is waiting for gets free again.
@@ -43,7 +42,7 @@ NoticeKind NoticeKindOf(unsigned style)
 
 void PostNotice(NoticeKind kind, const std::string& text)
 {
-    PostToUiThread([kind, text] { GetMessageHost().ShowNotice(kind, text); });
+    PostToUiThread([kind, text] { FoundationHost().messages.Get().ShowNotice(kind, text); });
 }
 
 } // namespace
@@ -128,9 +127,6 @@ void IMessageHost::ShowNotice(NoticeKind /*kind*/, const std::string& text)
     WriteLogText(line);
 }
 
-IMessageHost& GetMessageHost() { return g_host.Get(); }
-IMessageHost* SetMessageHost(IMessageHost* host) { return g_host.Install(host); }
-
 bool IsPostingThread()
 {
     auto* worker = dynamic_cast<ThKvw*>(GetThreadContext());
@@ -143,22 +139,22 @@ int Ask(const CQuestion& question)
 {
     const bool keyed = !question.dontAskKey.empty();
     int kept = 0;
-    if (keyed && GetAppServicesHost().GetKeptAnswer(question.dontAskKey, kept))
+    if (keyed && FoundationHost().appServices.Get().GetKeptAnswer(question.dontAskKey, kept))
         return kept;
-    if (IsPostingThread() && GetUiPoster()) {
+    if (IsPostingThread() && PlatformHost().uiPoster.IsAnswered()) {
         PostNotice(question.style >= 0 ? NoticeKindOf(static_cast<unsigned>(question.style)) : NoticeKind::Warning,
                    question.text);
         return 0;
     }
     CAnswer answer;
     if (!ShowOnUiThread(question.text, [&] {
-            answer = GetMessageHost().Ask(question);
+            answer = FoundationHost().messages.Get().Ask(question);
             return 1;
         }))
         return 0;
     const bool cancelled = answer.id == Msg::IdCancel && question.HasAnswer(Msg::IdCancel);
     if (keyed && answer.dontAskAgain && !cancelled)
-        GetAppServicesHost().KeepAnswer(question.dontAskKey, answer.id);
+        FoundationHost().appServices.Get().KeepAnswer(question.dontAskKey, answer.id);
     return answer.id;
 }
 
@@ -178,7 +174,7 @@ int AskOnUiThread(const std::string& text, const std::function<int()>& show) { r
 void ShowPopupError(const std::string& text) { PostNotice(NoticeKind::Error, text); }
 void ShowPopupWarning(const std::string& text) { PostNotice(NoticeKind::Warning, text); }
 void ShowPopupInfo(const std::string& text) { PostNotice(NoticeKind::Information, text); }
-void HidePopupNotices() { PostToUiThread([] { GetMessageHost().HideNotices(); }); }
+void HidePopupNotices() { PostToUiThread([] { FoundationHost().messages.Get().HideNotices(); }); }
 
 bool AskYesNo(const std::string& text, int icon, bool noIsDefault, int helpTopic)
 {

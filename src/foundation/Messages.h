@@ -89,24 +89,22 @@ class IMessageHost
 public:
     virtual ~IMessageHost() = default;
 
-    // User-interface thread. MUST where the program shows boxes: shows the question and answers
-    // the button pressed (the question's escape answer for Escape or the close box). The default
-    // logs it and answers OK for a plain notice, Cancel otherwise.
+    // MAY (user-interface thread): shows the question and answers the button pressed (the
+    // question's escape answer for Escape or the close box). By default it logs it and answers OK
+    // for a plain notice, Cancel otherwise.
     virtual CAnswer Ask(const CQuestion& question);
     // User-interface thread. The style's buttons and icon; answers the button pressed.
     int ShowMessage(const std::string& text, unsigned style);
     // User-interface thread. Buttons of its own; answers the button pressed.
     int AskWithButtons(const std::string& text, const std::vector<CMessageButton>& buttons,
                        const CMessageOptions& options);
-    // User-interface thread. Shows text as a non-modal notice and returns at once.
+    // MAY (user-interface thread): shows text as a non-modal notice and returns at once; by
+    // default it is logged.
     virtual void ShowNotice(NoticeKind kind, const std::string& text);
-    // User-interface thread. Takes every notice shown off the screen.
+    // MAY (user-interface thread): takes every notice shown off the screen; by default nothing.
     virtual void HideNotices() {}
 };
 
-// The installed host (never null); installing null restores the default. Answers the previous.
-IMessageHost& GetMessageHost();
-IMessageHost* SetMessageHost(IMessageHost* host);
 
 // Any thread. Answers the button pressed, or 0 when the message was posted as a notice or the
 // user-interface thread did not take it up in time (callers treat 0 as no answer). With a key, an

@@ -2,6 +2,7 @@
 
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/StatusBarHooks.h"
 #include "foundation/Threads.h"
 
@@ -182,8 +183,8 @@ int DeleteOrphanedProgressCtrls()
     r.mutex.Unlock();
     // The pane's reference goes; the state dies with its last holder and leaves the registry.
     for (int pane : panes)
-        GetMainStatusBar().SetPaneProgress(pane, nullptr);
+        FoundationHost().statusBar.Get().SetPaneProgress(pane, nullptr);
     return static_cast<int>(orphans.size());
 }
 
-void OnProgressPaneClicked() { GetAppServicesHost().ShowMailProgress(); }
+void OnProgressPaneClicked() { FoundationHost().appServices.Get().ShowMailProgress(); }

@@ -4,6 +4,7 @@
 
 #include "foundation/AppUtil.h"
 #include "foundation/DocumentTextHost.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/UtilText.h"
 #include "platform/Archive.h"
 
@@ -170,7 +171,7 @@ bool StripFormatting(std::string& text)
             break;
         }
         if (i + 1 < text.size() && text[i + 1] == 'C')
-            out += GetDocumentTextHost().CommentDisplayText(text.substr(i, end - i + 1));
+            out += FoundationHost().documentText.Get().CommentDisplayText(text.substr(i, end - i + 1));
         i = end;
     }
     text.swap(out);

@@ -2,6 +2,7 @@
 
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/ProgressCtrl.h"
 #include "foundation/StatusBarHooks.h"
 #include "foundation/exception_handler.h"
@@ -361,7 +362,7 @@ bool CKVMutex::Unlock()
         due.swap(m_queue);
     m_bookkeeping.unlock();
     for (CQueuedAction* action : due) {
-        if (!GetAppServicesHost().PostAction(action)) {
+        if (!FoundationHost().appServices.Get().PostAction(action)) {
             ASSERT_FAILED();
             delete action;
         }
@@ -398,7 +399,7 @@ void CKVMutex::PostQueuedActions()
             ASSERT_FAILED();
             continue;
         }
-        if (!GetAppServicesHost().PostAction(action)) {
+        if (!FoundationHost().appServices.Get().PostAction(action)) {
             ASSERT_FAILED();
             delete action;
         }
@@ -624,14 +625,14 @@ int ThKvw::AddStatusPane(bool withProgress)
         ASSERT_FAILED();
         return m_statusPane;
     }
-    if (!HasMainStatusBar())
+    if (!FoundationHost().statusBar.IsAnswered())
         return -1;
     int pane = -1;
     std::shared_ptr<XProgressCtrl> progress;
     // Pane changes run on the user-interface thread; a hung one leaves the worker without a pane.
     bool answered = PostToUiThreadAndWait(
         [&] {
-            IMainStatusBar& bar = GetMainStatusBar();
+            IMainStatusBar& bar = FoundationHost().statusBar.Get();
             if (IsAppClosingDown())
                 return;
             pane = bar.AddWorkerPane();
@@ -661,7 +662,7 @@ void ThKvw::CloseProgress()
     TraceOut("Quit progress %08lX\n", reinterpret_cast<unsigned long>(progress.get()));
     LogUserAction("Quit progress indicator");
     int pane = progress->GetPane();
-    PostToUiThread([pane] { GetMainStatusBar().SetPaneProgress(pane, nullptr); });
+    PostToUiThread([pane] { FoundationHost().statusBar.Get().SetPaneProgress(pane, nullptr); });
 }
 
 void ThKvw::RemoveStatusPane()
@@ -671,18 +672,18 @@ void ThKvw::RemoveStatusPane()
     CloseProgress();
     const int pane = m_statusPane;
     m_statusPane = -1;
-    if (!HasMainStatusBar())
+    if (!FoundationHost().statusBar.IsAnswered())
         return;
     bool answered = PostToUiThreadAndWait(
         [pane] {
             if (!IsAppClosingDown())
-                GetMainStatusBar().RemoveWorkerPane(pane);
+                FoundationHost().statusBar.Get().RemoveWorkerPane(pane);
         },
         300);
     if (!answered) {
         TraceOut("ThKvw %#lx %s unable to remove pane %i\n", static_cast<unsigned long>(pthread_self()),
                  GetCurrentThreadClassName(), pane);
-        PostToUiThread([pane] { GetMainStatusBar().RemoveWorkerPane(pane); });
+        PostToUiThread([pane] { FoundationHost().statusBar.Get().RemoveWorkerPane(pane); });
     }
 }
 

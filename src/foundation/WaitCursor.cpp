@@ -1,6 +1,7 @@
 #include "foundation/WaitCursor.h"
 
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/StatusBarHooks.h"
 
 #include <algorithm>
@@ -35,38 +36,38 @@ void ShowStatusLine(IMainStatusBar& bar, const std::string& text)
 
 void SetStatusText(const std::string& text)
 {
-    ShowStatusLine(GetMainStatusBar(), text);
+    ShowStatusLine(FoundationHost().statusBar.Get(), text);
 }
 
 void RestoreStatusText()
 {
-    if (!HasMainStatusBar())
+    if (!FoundationHost().statusBar.IsAnswered())
         return;
-    ShowStatusLine(GetMainStatusBar(), WaitCursorDepth > 0 && !WaitTextStack.empty() ? WaitTextStack.back() : "Ready");
+    ShowStatusLine(FoundationHost().statusBar.Get(), WaitCursorDepth > 0 && !WaitTextStack.empty() ? WaitTextStack.back() : "Ready");
 }
 
 void HideStatusPane(int paneId)
 {
-    if (!HasMainStatusBar()) {
+    if (!FoundationHost().statusBar.IsAnswered()) {
         ASSERT_FAILED();
         return;
     }
-    GetMainStatusBar().SetPaneVisible(paneId, false);
+    FoundationHost().statusBar.Get().SetPaneVisible(paneId, false);
 }
 
 void ShowStatusPane(int paneId)
 {
-    if (!HasMainStatusBar()) {
+    if (!FoundationHost().statusBar.IsAnswered()) {
         ASSERT_FAILED();
         return;
     }
-    GetMainStatusBar().SetPaneVisible(paneId, true);
+    FoundationHost().statusBar.Get().SetPaneVisible(paneId, true);
 }
 
 void BeginStatusProgress(uint32_t totalUnits)
 {
-    IMainStatusBar& bar = GetMainStatusBar();
-    if (!HasMainStatusBar() || bar.HasMainProgress())
+    IMainStatusBar& bar = FoundationHost().statusBar.Get();
+    if (!FoundationHost().statusBar.IsAnswered() || bar.HasMainProgress())
         return;
     totalUnits = std::max<uint32_t>(1, totalUnits);
     bar.CreateMainProgress();
@@ -91,7 +92,7 @@ void StepStatusProgress(uint32_t units)
     }
     if (!StatusProgressActive || StatusProgressSteps >= 99)
         return;
-    IMainStatusBar& bar = GetMainStatusBar();
+    IMainStatusBar& bar = FoundationHost().statusBar.Get();
     while (StatusProgressNextThreshold <= StatusProgressUnitsDone + units) {
         g_progressPos = std::min(100, g_progressPos + g_progressStep);
         if (bar.HasMainProgress())
@@ -104,7 +105,7 @@ void StepStatusProgress(uint32_t units)
 
 void EndStatusProgress()
 {
-    IMainStatusBar& bar = GetMainStatusBar();
+    IMainStatusBar& bar = FoundationHost().statusBar.Get();
     if (bar.HasMainProgress()) {
         g_progressPos = 100;
         bar.SetMainProgressPos(100);
@@ -115,7 +116,7 @@ void EndStatusProgress()
 
 COurWaitCursor::COurWaitCursor(const std::string& text, uint32_t delayMs, uint32_t progressTotal) : m_text(text)
 {
-    if (!HasMainStatusBar())
+    if (!FoundationHost().statusBar.IsAnswered())
         return;
     if (delayMs) {
         m_delay = delayMs;
@@ -138,7 +139,7 @@ COurWaitCursor::~COurWaitCursor()
 
 void COurWaitCursor::Activate()
 {
-    IMainStatusBar& bar = GetMainStatusBar();
+    IMainStatusBar& bar = FoundationHost().statusBar.Get();
     m_active = true;
     if (WaitCursorDepth > 0)
         bar.RestoreWaitCursor();
@@ -157,9 +158,9 @@ void COurWaitCursor::End()
     --WaitCursorDepth;
     if (WaitCursorDepth >= 0 && static_cast<size_t>(WaitCursorDepth) < WaitTextStack.size())
         WaitTextStack.erase(WaitTextStack.begin() + WaitCursorDepth);
-    if (!HasMainStatusBar())
+    if (!FoundationHost().statusBar.IsAnswered())
         return;
-    IMainStatusBar& bar = GetMainStatusBar();
+    IMainStatusBar& bar = FoundationHost().statusBar.Get();
     if (WaitCursorDepth <= 0 || WaitTextStack.empty())
         bar.EndWaitCursor();
     RestoreStatusText();
@@ -167,10 +168,10 @@ void COurWaitCursor::End()
 
 void COurWaitCursor::SetText(const std::string& text)
 {
-    if (!HasMainStatusBar())
+    if (!FoundationHost().statusBar.IsAnswered())
         return;
     m_text = text;
-    ShowStatusLine(GetMainStatusBar(), text);
+    ShowStatusLine(FoundationHost().statusBar.Get(), text);
     if (m_active) {
         if (WaitTextStack.empty())
             ASSERT_FAILED();
@@ -187,7 +188,7 @@ bool COurWaitCursor::CheckDelay()
 {
     if (m_active || m_delay == 0 || TickCount() - m_startTime < m_delay)
         return false;
-    if (!HasMainStatusBar())
+    if (!FoundationHost().statusBar.IsAnswered())
         return false;
     Activate();
     return true;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "platform/HostSlot.h"
+#include "platform/PlatformHost.h"
 
 namespace {
 
@@ -19,8 +19,6 @@ CFormatRegistry& Registry()
     static CFormatRegistry registry;
     return registry;
 }
-
-CHostSlot<IClipboardHost> g_host("platform: clipboard");
 
 } // namespace
 
@@ -86,7 +84,7 @@ bool COleDataSource::SetClipboard(std::unique_ptr<COleDataSource> source)
 {
     if (!source)
         return false;
-    return GetClipboardHost().SetClipboard(std::move(source));
+    return PlatformHost().clipboard.Get().SetClipboard(std::move(source));
 }
 
 bool IClipboardHost::SetClipboard(std::unique_ptr<COleDataSource> source)
@@ -107,6 +105,3 @@ bool IClipboardHost::GetClipboardData(UINT format, std::vector<BYTE>& data)
 }
 
 bool IClipboardHost::IsClipboardFormatAvailable(UINT format) { return m_content && m_content->HasFormat(format); }
-
-IClipboardHost& GetClipboardHost() { return g_host.Get(); }
-IClipboardHost* SetClipboardHost(IClipboardHost* host) { return g_host.Install(host); }

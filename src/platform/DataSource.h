@@ -1,7 +1,7 @@
 #pragma once
 // Clipboard formats and the data source that carries one copy's formats to the clipboard or into
 // drag data, with the clipboard it goes to. The program installs the desktop's clipboard at
-// start-up; until then the clipboard is this process's own.
+// start-up (PlatformHost().clipboard); until then the clipboard is this process's own.
 
 #include <memory>
 #include <string>
@@ -52,21 +52,19 @@ class IClipboardHost
 public:
     virtual ~IClipboardHost() = default;
 
-    // Replaces the clipboard's content by the source's formats; false when refused.
+    // MAY: replaces the clipboard's content by the source's formats; false when refused. By
+    // default the process's own clipboard takes it.
     virtual bool SetClipboard(std::unique_ptr<COleDataSource> source);
-    // The bytes of a format on the clipboard; false when it holds none.
+    // MAY: the bytes of a format on the clipboard; false when it holds none. By default those of
+    // the process's own clipboard.
     virtual bool GetClipboardData(UINT format, std::vector<BYTE>& data);
+    // MAY: whether the clipboard offers the format; by default the process's own clipboard.
     virtual bool IsClipboardFormatAvailable(UINT format);
-    // Runs a drag of the source's formats with the allowed effects (1 copy, 2 move, 4 link) until
-    // it is dropped or cancelled; answers the effect of the drop, 0 when none. The process's own
-    // clipboard has no drag.
+    // MAY: runs a drag of the source's formats with the allowed effects (1 copy, 2 move, 4 link)
+    // until it is dropped or cancelled; answers the effect of the drop, 0 when none. By default
+    // there is no drag (0).
     virtual int DoDragDrop(const COleDataSource& /*source*/, int /*allowedEffects*/) { return 0; }
 
 private:
     std::unique_ptr<COleDataSource> m_content;
 };
-
-// The installed clipboard (never null); installing null restores the process's own. Answers the
-// previous one.
-IClipboardHost& GetClipboardHost();
-IClipboardHost* SetClipboardHost(IClipboardHost* host);

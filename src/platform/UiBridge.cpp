@@ -5,9 +5,9 @@
 #include <chrono>
 #include <memory>
 
-namespace {
+#include "platform/PlatformHost.h"
 
-std::atomic<IUiPoster*> g_poster{nullptr};
+namespace {
 
 // Shared between a waiting caller and its posted call.
 struct WaitState {
@@ -20,32 +20,18 @@ struct WaitState {
 
 }  // namespace
 
-IUiPoster* SetUiPoster(IUiPoster* poster) { return g_poster.exchange(poster); }
+bool IsUiThread() { return PlatformHost().uiPoster.Get().IsUiThread(); }
 
-IUiPoster* GetUiPoster() { return g_poster.load(); }
-
-bool IsUiThread() {
-    IUiPoster* poster = g_poster.load();
-    return !poster || poster->IsUiThread();
-}
-
-void PostToUiThread(std::function<void()> call) {
-    IUiPoster* poster = g_poster.load();
-    if (!poster) {
-        call();
-        return;
-    }
-    poster->Post(std::move(call));
-}
+void PostToUiThread(std::function<void()> call) { PlatformHost().uiPoster.Get().Post(std::move(call)); }
 
 bool PostToUiThreadAndWait(std::function<void()> call, int timeoutMs) {
-    IUiPoster* poster = g_poster.load();
-    if (!poster || poster->IsUiThread()) {
+    IUiPoster& poster = PlatformHost().uiPoster.Get();
+    if (poster.IsUiThread()) {
         call();
         return true;
     }
     auto state = std::make_shared<WaitState>();
-    poster->Post([state, call = std::move(call)] {
+    poster.Post([state, call = std::move(call)] {
         {
             std::lock_guard lock(state->mutex);
             if (state->abandoned) return;
@@ -79,9 +65,9 @@ bool PostToUiThreadAndWait(std::function<void()> call, int timeoutMs) {
     return false;
 }
 
-CTestUiLoop::CTestUiLoop() : m_thread(std::this_thread::get_id()), m_previous(SetUiPoster(this)) {}
+CTestUiLoop::CTestUiLoop() : m_thread(std::this_thread::get_id()), m_previous(PlatformHost().uiPoster.Install(this)) {}
 
-CTestUiLoop::~CTestUiLoop() { SetUiPoster(m_previous); }
+CTestUiLoop::~CTestUiLoop() { PlatformHost().uiPoster.Install(m_previous); }
 
 void CTestUiLoop::Post(std::function<void()> call) {
     {

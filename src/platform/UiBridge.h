@@ -1,7 +1,7 @@
 // Calls posted to the user-interface thread from any thread.
 //
-// The program registers the wx poster at start-up; tests without wx register a CTestUiLoop. With no
-// poster registered, calls run at once on the calling thread.
+// The program installs the wx poster at start-up (PlatformHost().uiPoster); tests without wx make a
+// CTestUiLoop. Until one is installed, calls run at once on the calling thread.
 #pragma once
 
 #include "platform/Types.h"
@@ -15,14 +15,12 @@
 class IUiPoster {
 public:
     virtual ~IUiPoster() = default;
-    // Queues the call to run later on the user-interface thread; thread-safe.
-    virtual void Post(std::function<void()> call) = 0;
-    virtual bool IsUiThread() const = 0;
+    // MAY: queues the call to run later on the user-interface thread; thread-safe. By default it
+    // runs at once on the calling thread.
+    virtual void Post(std::function<void()> call) { call(); }
+    // MAY: whether the calling thread is the user-interface thread; by default every thread is.
+    virtual bool IsUiThread() const { return true; }
 };
-
-// The previous poster is answered; null unregisters.
-IUiPoster* SetUiPoster(IUiPoster* poster);
-IUiPoster* GetUiPoster();
 
 bool IsUiThread();
 void PostToUiThread(std::function<void()> call);
@@ -31,7 +29,7 @@ void PostToUiThread(std::function<void()> call);
 // started when the time runs out is dropped and never runs; one already started is waited for.
 bool PostToUiThreadAndWait(std::function<void()> call, int timeoutMs);
 
-// A loop for tests: the thread that makes it is the user-interface thread; it registers itself for
+// A loop for tests: the thread that makes it is the user-interface thread; it installs itself for
 // its lifetime and runs posted calls when asked.
 class CTestUiLoop : public IUiPoster {
 public:

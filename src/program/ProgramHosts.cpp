@@ -1,5 +1,6 @@
 #include "program/ProgramHosts.h"
 
+#include "app/AppHost.h"
 #include "app/AppHosts.h"
 #include "app/AppSettings.h"
 #include "app/Closing.h"
@@ -16,14 +17,26 @@
 #include "elements/ElemHost.h"
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/StatusBarHooks.h"
 #include "import_export/ImportExportHost.h"
 #include "platform/DataSource.h"
+#include "platform/PlatformHost.h"
 #include "platform/UiBridge.h"
 #include "topics/TopicsHost.h"
 #include "topics/TopicMenu.h"
 #include "topics/TopicsUndoHost.h"
+
+namespace {
+
+class CCryptoPrivacySettings final : public IPrivacySettings
+{
+public:
+    void ExchangePrivacySettings(CSettingsIniFile& file) override { ::ExchangePrivacySettings(file); }
+};
+
+} // namespace
 
 void InstallProgramModelHosts()
 {
@@ -34,14 +47,21 @@ void InstallProgramModelHosts()
     static CDataFilesTopicHost topicHost;
     static CDocumentTextHost documentText;
     static CAppServicesHost appServices;
+    static CCryptoPrivacySettings privacySettings;
 
     // Until the windows exist, the defaults of the Selector, the views and the attachments. The
     // window hosts come after this (InstallProgramHosts), and the main window installs its status
-    // bar, closing and application services when it is made.
-    SetMessageHost(nullptr);
-    SetAssertHost(nullptr);
-    SetAppServicesHost(&appServices);
-    SetMainStatusBar(nullptr);
+    // bar, closing, selector size, format bar and application services when it is made.
+    FoundationHost().messages.Install(nullptr);
+    FoundationHost().assertions.Install(nullptr);
+    FoundationHost().appServices.Install(&appServices);
+    FoundationHost().statusBar.Install(nullptr);
+    FoundationHost().help.Install(nullptr);
+    FoundationHost().fonts.Install(nullptr);
+    FoundationHost().formatBar.Install(nullptr);
+    FoundationHost().clock.Install(nullptr);
+    // Calls run at once until the application's event loop is installed.
+    PlatformHost().uiPoster.Install(nullptr);
     SetElementSelectorHost(nullptr);
     SetElementViewHost(nullptr);
     DocumentHost().editor.Install(nullptr);
@@ -50,7 +70,12 @@ void InstallProgramModelHosts()
     DocumentHost().attachmentDialogs.Install(nullptr);
     DocumentHost().questions.Install(nullptr);
     DocumentHost().replace.Install(nullptr);
-    SetClosingHost(nullptr);  // the main window installs its own while it exists
+    AppHost().closing.Install(nullptr);  // the main window installs its own while it exists
+    AppHost().selectorSize.Install(nullptr);
+    AppHost().letters.Install(nullptr);  // the application object installs its own
+    AppHost().cloneVersions.Install(nullptr);
+    AppHost().colorMenus.Install(nullptr);
+    AppHost().outlineFonts.Install(nullptr);
     // The topics' windows, settings and commands are the defaults until InstallProgramHosts.
     TopicsHost().kinds.Install(nullptr);
     TopicsHost().settings.Install(nullptr);
@@ -64,14 +89,14 @@ void InstallProgramModelHosts()
     ImportExportHost().webPages.Install(nullptr);
     ImportExportHost().favorites.Install(nullptr); // the main window installs its own
     // The process's own clipboard until the application object installs the desktop's.
-    SetClipboardHost(nullptr);
+    PlatformHost().clipboard.Install(nullptr);
 
     RegisterDesBodyCipher();
     RegisterNoteCipher();
-    SetPrivacySettingsExchange(&ExchangePrivacySettings);
+    AppHost().privacySettings.Install(&privacySettings);
 
     SetElementHost(&elementHost);
-    SetDocumentTextHost(&documentText);
+    FoundationHost().documentText.Install(&documentText);
     DataFilesHost().application.Install(&dataFileHost);
     SetElementUndoHost(&undoRecords);
     SetElementDataFileHost(&dataFileNotices);

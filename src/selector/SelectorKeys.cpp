@@ -4,6 +4,7 @@
 
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
 #include "platform/Types.h"
@@ -169,7 +170,7 @@ bool CSelectorKeys::OnTab(const CSelectorKey& key, CElementData* active)
         if (column + 1 < ColumnCount(active))
             SetColumn(column + 1);
         else if (column + 1 < kMaxColumns) {
-            if (GetMessageHost().ShowMessage("Would you like to create a Selector Grid structure?",
+            if (FoundationHost().messages.Get().ShowMessage("Would you like to create a Selector Grid structure?",
                                              Msg::OkCancel | Msg::IconQuestion) == Msg::IdOk)
                 m_host.SendCommand(SelectorKeyCommand::InsertColumn);
         } else {

@@ -5,6 +5,7 @@
 #include "datafiles/AutoClose.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "platform/UiBridge.h"
 #include "topics/CollData.h"
@@ -306,7 +307,7 @@ bool CSelectorLines::OpenTopic(CCollectionData* topic)
         return false;
     if (!topic->GetParentElement() && IsFilterMode() && topic->IsExpandedInCurrentMode() &&
         topic->GetLastVisibleChild(kShownMode) < 0) {
-        GetMessageHost().ShowMessage("The Search Filter is empty. Turn off the filter\n(View | View All Items) to see "
+        FoundationHost().messages.Get().ShowMessage("The Search Filter is empty. Turn off the filter\n(View | View All Items) to see "
                                      "the contents of\nyour Topic.",
                                      Msg::IconInformation | Msg::Ok);
         return true;

@@ -5,6 +5,7 @@
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "platform/DataSource.h"
 #include "platform/File.h"
@@ -65,7 +66,7 @@ bool CCollectionData::RenderClipboardData(COleDataSource& source, UINT format)
         estimate += estimate / 8;
         const bool tooLarge = estimate > kMaxClipboardElementSize;
         if (tooLarge)
-            GetMessageHost().ShowMessage("Can't copy collection to clipboard as text - data is too large!",
+            FoundationHost().messages.Get().ShowMessage("Can't copy collection to clipboard as text - data is too large!",
                                          Msg::IconStop);
         std::string text;
         bool exported = false;

@@ -8,6 +8,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
 #include "platform/DataSource.h"
+#include "platform/PlatformHost.h"
 #include "topics/CollData.h"
 #include "topics/ItemDrop.h"
 #include "topics/Undo.h"
@@ -288,7 +289,7 @@ int RunItemDrag(CElementData* item, int allowedEffects, const CDragInfo* info)
     CElementData::DraggedElement = item;
     CElementData::DropHandledHere = false;
     g_runningDrag = &source;
-    int effect = GetClipboardHost().DoDragDrop(source, allowedEffects);
+    int effect = PlatformHost().clipboard.Get().DoDragDrop(source, allowedEffects);
     g_runningDrag = nullptr;
     CElementData::DraggedElement = nullptr;
     CElementData* dragged = kept.Get();

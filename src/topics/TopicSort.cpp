@@ -12,6 +12,7 @@
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DateUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/UtilNumbers.h"
 #include "foundation/UtilText.h"
 #include "foundation/WaitCursor.h"
@@ -634,7 +635,7 @@ int CCollectionData::GetColumnCount()
 int CCollectionData::SortCommand()
 {
     if (GetChildCount(0) >= 8192) {
-        GetMessageHost().ShowMessage("There are too many windows in this Topic to sort.", Msg::IconStop | Msg::Ok);
+        FoundationHost().messages.Get().ShowMessage("There are too many windows in this Topic to sort.", Msg::IconStop | Msg::Ok);
         return 0;
     }
     CSortDialogValues& remembered = RememberedSortValues();

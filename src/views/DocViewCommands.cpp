@@ -20,6 +20,7 @@
 #include "document/DocViewIface.h"
 #include "elements/BrowseHistory.h"
 #include "elements/ElemTypes.h"
+#include "platform/PlatformHost.h"
 #include "views/DocLayout.h"
 #include "views/DocViewHosts.h"
 #include "foundation/AppUtil.h"
@@ -221,7 +222,7 @@ bool UpdateEditorCommand(CDocData* doc, bool inEditMode, int command, CItemComma
         enabled = false;
     if ((needs & kPasteable) && !CanPasteFromClipboard())
         enabled = false;
-    if ((needs & kClipboardText) && !GetClipboardHost().IsClipboardFormatAvailable(CF_TEXT))
+    if ((needs & kClipboardText) && !PlatformHost().clipboard.Get().IsClipboardFormatAvailable(CF_TEXT))
         enabled = false;
     if ((needs & kAttachable) && !MayTakeAttachments(doc))
         enabled = false;

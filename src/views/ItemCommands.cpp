@@ -6,6 +6,7 @@
 #include "elements/BrowseHistory.h"
 #include "elements/ElemData.h"
 #include "elements/ElemHost.h"
+#include "foundation/FoundationHost.h"
 #include "views/KeywordColoring.h"
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
@@ -87,7 +88,7 @@ void CopyFrameToAll(CElementData* item)
     LogUserAction(("Copy frame from " + source->GetTypeName() + " to all items in Topic").c_str());
     const std::string question = source->GetCaption() + "\n\nDistribute the frame of this item to all " +
                                  (children ? "CHILDREN?" : "SIBLINGS?");
-    if (GetMessageHost().ShowMessage(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
+    if (FoundationHost().messages.Get().ShowMessage(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
         return;
     GetElementUndoHost().RecordUndo(50, topic);
     for (CElementData* child : topic->GetChildArray())
@@ -177,7 +178,7 @@ bool CreateLinkFrom(CElementData* target, uint32_t linkId)
         // The question of the other link chain: 6 replace, 7 link together.
         const std::vector<CMessageButton> buttons{
             {"&Replace", Msg::IdYes, true}, {"&Link Together", Msg::IdNo}, {"&Cancel", Msg::IdCancel}};
-        const int answer = GetMessageHost().AskWithButtons("The item already belongs to another link chain.", buttons, CMessageOptions{});
+        const int answer = FoundationHost().messages.Get().AskWithButtons("The item already belongs to another link chain.", buttons, CMessageOptions{});
         if (answer == Msg::IdNo) {
             if (CElementData* root = GetElementHost().GetRootFile())
                 root->ReplaceLinkId(target->GetLinkId(), linkId);
@@ -217,7 +218,7 @@ bool UpdateItemCommand(CElementData* item, int command, CItemCommandState& s)
         static bool pinnedPictureShown = false;
         if (pinned != pinnedPictureShown) {
             pinnedPictureShown = pinned;
-            GetAppServicesHost().SetToolbarButtonImage(ItemCmd::PinUp, pinned ? 26 : 17);
+            FoundationHost().appServices.Get().SetToolbarButtonImage(ItemCmd::PinUp, pinned ? 26 : 17);
         }
         s.checked = pinned;
         s.enabled = gate && parent && (item->CanPinUp() || pinned);

@@ -6,6 +6,7 @@
 #include "elements/ElemTypes.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "platform/UiBridge.h"
 #include "topics/CollData.h"
@@ -69,7 +70,7 @@ void RunColorizeKeywordsCommand(CElementData* item)
     } else {
         const char* question = "The Colorize Keywords command cannot be undone on the Overview.\n\n"
                                "Click OK to continue anyway.";
-        if (GetMessageHost().ShowMessage(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
+        if (FoundationHost().messages.Get().ShowMessage(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
             return;
         ClearRedoList();
     }

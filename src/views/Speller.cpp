@@ -18,6 +18,7 @@
 #include "foundation/Threads.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
+#include "platform/PlatformHost.h"
 #include "platform/SafeFile.h"
 #include "platform/TempFolder.h"
 #include "platform/UiBridge.h"
@@ -816,7 +817,7 @@ protected:
     {
         m_result = OpenSpeller(m_paths);
         // Without a user-interface loop the result waits for StartSpeller.
-        if (GetUiPoster())
+        if (PlatformHost().uiPoster.IsAnswered())
             PostToUiThread([] { FinishSpellerLoad(); });
         return 0;
     }

@@ -11,6 +11,7 @@
 #include "datafiles/DataFileHosts.h"
 #include "datafiles/Journal.h"
 #include "foundation/AppServices.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "document/DocData.h"
 #include "document/DocTextHost.h"
@@ -38,12 +39,12 @@ TEST(AppHostsTest, EveryHostSlotIsInstalledByTheProgram)
     EXPECT_NE(dynamic_cast<CDataFilesElementHost*>(&GetElementDataFileHost()), nullptr);
     EXPECT_NE(dynamic_cast<CDataFilesTopicHost*>(&TopicsHost().dataFiles.Get()), nullptr);
     EXPECT_EQ(&TopicsHost().notes.Get(), &DocumentTopicNotes());
-    EXPECT_NE(dynamic_cast<CDocumentTextHost*>(&GetDocumentTextHost()), nullptr);
+    EXPECT_NE(dynamic_cast<CDocumentTextHost*>(&FoundationHost().documentText.Get()), nullptr);
     SetElementUndoHost(nullptr);
     SetElementDataFileHost(nullptr);
     TopicsHost().dataFiles.Install(nullptr);
     TopicsHost().notes.Install(nullptr);
-    SetDocumentTextHost(nullptr);
+    FoundationHost().documentText.Install(nullptr);
 }
 
 // The "don't ask again" answers stay in the settings that always held them, so that KV.INI reads
@@ -51,7 +52,7 @@ TEST(AppHostsTest, EveryHostSlotIsInstalledByTheProgram)
 TEST(AppHostsTest, KeptAnswersLiveInTheSettingsThatHeldThem)
 {
     InstallProgramModelHosts();
-    IAppServicesHost& host = GetAppServicesHost();
+    IAppServicesHost& host = FoundationHost().appServices.Get();
     const CAppSettings settingsBefore = theAppSettings;
     const JournalOptions journalBefore = GetJournalOptions();
     const struct {
@@ -92,7 +93,7 @@ TEST(AppHostsTest, KeptAnswersLiveInTheSettingsThatHeldThem)
     EXPECT_FALSE(host.GetKeptAnswer("NoSuchQuestion", answer));
     theAppSettings = settingsBefore;
     SetJournalOptions(journalBefore);
-    SetAppServicesHost(nullptr);
+    FoundationHost().appServices.Install(nullptr);
 }
 
 } // namespace

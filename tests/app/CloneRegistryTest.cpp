@@ -1,16 +1,26 @@
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "AppFixture.h"
+#include "app/AppHost.h"
 #include "app/AppHosts.h"
 #include "program/ProgramHosts.h"
 #include "app/CloneRegistry.h"
 #include "elements/ElemHost.h"
 #include "foundation/Threads.h"
+#include "support/ScopedHost.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
 
 namespace {
+
+class CFunctionCloneChooser final : public ICloneVersionChooser
+{
+public:
+    int ChooseCloneVersion(const std::vector<CElementData*>& versions) override { return choose(versions); }
+    std::function<int(const std::vector<CElementData*>&)> choose;
+};
 
 class CRootHost : public IElementHost
 {
@@ -33,7 +43,6 @@ protected:
     }
     void TearDown() override
     {
-        SetCloneVersionChooser(nullptr);
         SetElementHost(nullptr);
         delete root;
         SetThreadContext(nullptr);
@@ -118,11 +127,13 @@ TEST_F(CloneRegistryTest, DisagreeingVersionsTakeTheChosenOneAndKeepTheOthersAsi
 
     // Cancelled: the group stays as it is.
     std::vector<std::string> offered;
-    SetCloneVersionChooser([&](const std::vector<CElementData*>& versions) {
+    CFunctionCloneChooser chooser;
+    CScopedHost scope(AppHost().cloneVersions, &chooser);
+    chooser.choose = [&](const std::vector<CElementData*>& versions) {
         offered.clear();
         for (CElementData* v : versions) offered.push_back(v->GetCaption());
         return -1;
-    });
+    };
     AssertEnabled = false;
     ResolveCloneConflicts();
     AssertEnabled = true;
@@ -130,7 +141,7 @@ TEST_F(CloneRegistryTest, DisagreeingVersionsTakeTheChosenOneAndKeepTheOthersAsi
     EXPECT_EQ(a->GetCaption(), "one");
     EXPECT_EQ(root->GetChildCount(4), 3);
 
-    SetCloneVersionChooser([](const std::vector<CElementData*>&) { return 1; });
+    chooser.choose = [](const std::vector<CElementData*>&) { return 1; };
     ResolveCloneConflicts();
     for (CElementData* member : {a, b, c}) {
         EXPECT_EQ(member->GetCaption(), "two");

@@ -10,6 +10,7 @@
 
 #include "AppFixture.h"
 #include "AppRootFiles.h"
+#include "app/AppHost.h"
 #include "app/Closing.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FilePasswords.h"
@@ -54,7 +55,7 @@ protected:
         BindTestUiThread();
         m_loop = std::make_unique<CTestUiLoop>();
         InstallElementHosts(&m_rootHost);
-        SetClosingHost(&m_host);
+        AppHost().closing.Install(&m_host);
         SetStartupFinished(true);
         ResetCloseDownForTest();
         SetCloseDownLimits({});
@@ -77,7 +78,7 @@ protected:
                 file->Close(false);
         m_root->Close(false);
         m_root.reset();
-        SetClosingHost(nullptr);
+        AppHost().closing.Install(nullptr);
         RestoreElementHosts();
         ResetCloseDownForTest();
         SetStartupFinished(false);

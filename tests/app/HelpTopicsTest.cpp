@@ -7,6 +7,7 @@
 
 #include "app/AppFixture.h"
 #include "app/HelpTopics.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/UtilFiles.h"
 #include "platform/UiBridge.h"
@@ -91,7 +92,7 @@ protected:
     }
     void TearDown() override
     {
-        SetHelpOpener({});
+        FoundationHost().help.Install(nullptr);
         setenv("PATH", m_oldPath.c_str(), 1);
         AppModelTest::TearDown();
     }

@@ -6,11 +6,10 @@
 
 #include "app/IdleWork.h"
 #include "foundation/BusyMark.h"
+#include "support/FoundationTestHosts.h"
 
 namespace {
 
-std::uint32_t g_now = 0;
-std::uint32_t FakeClock() { return g_now; }
 
 // Records which stage work ran, in order.
 class CRecordingIdleWork : public IIdleWork
@@ -49,25 +48,24 @@ class IdleWorkTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_now = 100000;
-        SetBusyClock(&FakeClock);
+        m_clock.tick = 100000;
         ClearBusyMark();
     }
     void TearDown() override
     {
         ClearBusyMark();
-        SetBusyClock(nullptr);
     }
 
     // Idle calls with counts first..last, the clock moving step ms before each.
     void Run(long first, long last, std::uint32_t step = 0)
     {
         for (long count = first; count <= last; ++count) {
-            g_now += step;
+            m_clock.tick += step;
             m_scheduler.OnIdle(count);
         }
     }
 
+    CScopedClock m_clock;
     CRecordingIdleWork m_work;
     CIdleScheduler m_scheduler{m_work};
 };
@@ -95,7 +93,7 @@ TEST_F(IdleWorkTest, StagesRunOncePerCallInOrderAndTheStartupItemsOnlyOnce)
 TEST_F(IdleWorkTest, AKeyEvery100MsKeepsTheStagesAwayButNotTheViewUpdate)
 {
     for (int key = 0; key < 20; ++key) {
-        g_now += 100;
+        m_clock.tick += 100;
         MarkBusy();
         Run(0, 3, 10);
     }
@@ -123,14 +121,14 @@ TEST_F(IdleWorkTest, AfterAPauseTheSkippedStagesRunInOrder)
 
 TEST_F(IdleWorkTest, TheBusyRuleHoldsAcrossAWrappingTickCount)
 {
-    g_now = 0xFFFFFF80u;
+    m_clock.tick = 0xFFFFFF80u;
     m_scheduler.OnIdle(0);
     MarkBusy();
-    g_now = 0x20; // 160 ms later
+    m_clock.tick = 0x20; // 160 ms later
     m_work.calls.clear();
     m_scheduler.OnIdle(1);
     EXPECT_TRUE(m_work.calls.empty());
-    g_now = 0x60; // 224 ms later
+    m_clock.tick = 0x60; // 224 ms later
     m_scheduler.OnIdle(2);
     EXPECT_EQ(m_work.calls.front(), "selector");
 }

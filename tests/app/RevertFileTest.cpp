@@ -7,6 +7,7 @@
 
 #include "AppFixture.h"
 #include "AppRootFiles.h"
+#include "app/AppHost.h"
 #include "app/RevertFile.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FilePasswords.h"
@@ -27,7 +28,12 @@ public:
 };
 
 int g_aborts = 0;
-void CountAbort() { ++g_aborts; }
+
+class CCountingEnd final : public IClosingHost
+{
+public:
+    void EndAtOnce() override { ++g_aborts; }
+};
 
 // A root data file with "a.kvb" inside, which holds "inner.kvb"; each saved with one topic.
 class RevertFileTest : public AppModelTest
@@ -39,7 +45,7 @@ protected:
         BindTestUiThread();
         m_loop = std::make_unique<CTestUiLoop>();
         InstallElementHosts(&m_host);
-        SetRevertAbortFunc(&CountAbort);
+        m_previousClosing = AppHost().closing.Install(&m_end);
         g_aborts = 0;
         m_root = std::make_unique<CRootFileData>();
         m_root->SetPath(m_scratch.Path() + "Overview.kvb");
@@ -63,7 +69,7 @@ protected:
     {
         m_root->Close(false);
         m_root.reset();
-        SetRevertAbortFunc(nullptr);
+        AppHost().closing.Install(m_previousClosing);
         RestoreElementHosts();
         ForgetAllPasswords();
         m_loop.reset();
@@ -82,6 +88,8 @@ protected:
 
     std::unique_ptr<CTestUiLoop> m_loop;
     CBeepHost m_host;
+    CCountingEnd m_end;
+    IClosingHost* m_previousClosing = nullptr;
     CTestMessageHost m_messages;
     std::unique_ptr<CRootFileData> m_root;
     CFileData* m_file = nullptr;

@@ -6,6 +6,7 @@
 #include "app/AppSettings.h"
 #include "elements/ElemHost.h"
 #include "foundation/CommandIds.h"
+#include "foundation/FoundationHost.h"
 #include "support/ScriptMessageHost.h"
 
 namespace {
@@ -38,11 +39,11 @@ protected:
         theAppSettings = CAppSettings{};
         theAppSettings.tipOfTheDay = false;
         SetElementHost(&host);
-        SetAppServicesHost(&services);
+        FoundationHost().appServices.Install(&services);
     }
     void TearDown() override
     {
-        SetAppServicesHost(nullptr);
+        FoundationHost().appServices.Install(nullptr);
         SetElementHost(nullptr);
         theAppSettings = CAppSettings{};
     }

@@ -9,6 +9,7 @@
 #include "foundation/ClipFormats.h"
 #include "platform/DataSource.h"
 #include "platform/DropFiles.h"
+#include "platform/PlatformHost.h"
 #include "topics/ElementFactory.h"
 #include "topics/TopicsHost.h"
 
@@ -54,7 +55,7 @@ protected:
     void SetUp() override
     {
         MainCommandTest::SetUp();
-        m_previousClipboard = SetClipboardHost(&clipboard);
+        m_previousClipboard = PlatformHost().clipboard.Install(&clipboard);
         m_previousSelector = CommandsHost().selector.Install(&multi);
         m_previousDialogs = CommandsHost().dialogs.Install(&multi);
         m_previousNoteMaking = TopicsHost().noteMaking.Install(&CommandsNoteMaking());
@@ -73,7 +74,7 @@ protected:
     {
         CommandsHost().dialogs.Install(m_previousDialogs);
         CommandsHost().selector.Install(m_previousSelector);
-        SetClipboardHost(m_previousClipboard);
+        PlatformHost().clipboard.Install(m_previousClipboard);
         SetClipboardItemsPasted(true);
         TopicsHost().noteMaking.Install(m_previousNoteMaking);
         MainCommandTest::TearDown();

@@ -1,6 +1,7 @@
 // Clone Selected Item, De-Clone and Caption Edit on a small tree.
 #include "MainCommandFixture.h"
 
+#include "app/AppHost.h"
 #include "app/AppSettings.h"
 #include "app/MainLayout.h"
 #include "commands/CloneCommands.h"
@@ -108,10 +109,10 @@ TEST_F(CloneCommands, CaptionEditOpensTheSelectorsEditUnlessTheSelectorIsOff)
     CTestSizeHost off;
     off.settings.animatedSelector = 0;
     off.settings.stillSelectorType = SELECTOR_COLLAPSED;
-    ISelectorSizeHost* previous = SetSelectorSizeHost(&off);
+    ISelectorSizeHost* previous = AppHost().selectorSize.Install(&off);
     selector.captionEdits.clear();
     Run(EditCmd::CaptionEdit);
-    SetSelectorSizeHost(previous);
+    AppHost().selectorSize.Install(previous);
     EXPECT_TRUE(selector.captionEdits.empty()) << "the item's window takes the edit";
 }
 

@@ -5,6 +5,7 @@
 
 #include "commands/FilterCommands.h"
 #include "foundation/AppServices.h"
+#include "foundation/FoundationHost.h"
 #include "topics/TopicFilter.h"
 
 namespace {
@@ -97,7 +98,7 @@ public:
 TEST_F(FilterCommandsTest, F4TwiceReturnsToTheWholeTreeAndTheMenuTextFollows)
 {
     CPictureHost pictures;
-    IAppServicesHost* previous = SetAppServicesHost(&pictures);
+    IAppServicesHost* previous = FoundationHost().appServices.Install(&pictures);
     EXPECT_EQ(State(ID_TOGGLE_FILTER).text, "V&iew Filtered Items\tF4");
     EXPECT_FALSE(State(ID_TOGGLE_FILTER).checked);
     EXPECT_FALSE(State(ID_FILTER_OFF_STAY).enabled);
@@ -125,7 +126,7 @@ TEST_F(FilterCommandsTest, F4TwiceReturnsToTheWholeTreeAndTheMenuTextFollows)
     State(ID_TOGGLE_FILTER);
     ASSERT_EQ(pictures.pictures.size(), seen + 1);
     EXPECT_EQ(pictures.pictures.back(), std::make_pair(std::uint32_t(ID_TOGGLE_FILTER), kFilterOffPicture));
-    SetAppServicesHost(previous);
+    FoundationHost().appServices.Install(previous);
 }
 
 TEST_F(FilterCommandsTest, LeavingKeepsTheCurrentItemWithShiftOrCommand725Only)

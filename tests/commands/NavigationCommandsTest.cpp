@@ -6,6 +6,7 @@
 #include "commands/NavigationCommands.h"
 #include "commands/CommandSupport.h"
 #include "elements/ElemTypes.h"
+#include "support/ScopedHost.h"
 #include "support/VectorSelectorList.h"
 
 namespace {
@@ -110,14 +111,23 @@ TEST_F(NavigationCommandsTest, NextAndPreviousFieldWrapRoundTheTopic)
     EXPECT_EQ(NextFieldOf(lone, true), nullptr);
 }
 
-CSelectorLines* g_lines = nullptr;
+// The main window as the commands see it: only its selector's lines.
+class CLinesWindow : public ICommandWindow
+{
+public:
+    explicit CLinesWindow(CSelectorLines& lines) : m_lines(lines), m_scope(CommandsHost().window, this) {}
+    CSelectorLines* GetSelectorLines() override { return &m_lines; }
+
+private:
+    CSelectorLines& m_lines;
+    CScopedHost<ICommandWindow> m_scope;
+};
 
 TEST_F(NavigationCommandsTest, BrowseUpAndDownStepThroughTheSelectorLines)
 {
     CVectorSelectorList list;
     CSelectorLines lines(list);
-    g_lines = &lines;
-    SetCommandLinesSource([] { return g_lines; });
+    CLinesWindow window(lines);
     lines.Rebuild(root); // Overview, topic, n3, n2, n1, n0
     MakeCurrent(notes[3]);
     const struct {
@@ -132,8 +142,6 @@ TEST_F(NavigationCommandsTest, BrowseUpAndDownStepThroughTheSelectorLines)
     MakeCurrent(notes[0]);
     Run(ID_BROWSE_DOWN);
     EXPECT_EQ(Current(), "n0") << "the last line";
-    SetCommandLinesSource(nullptr);
-    g_lines = nullptr;
 }
 
 TEST_F(NavigationCommandsTest, ExpandCollapseAllOpensEveryTopicBelowAndClosesThemAgain)
@@ -144,8 +152,7 @@ TEST_F(NavigationCommandsTest, ExpandCollapseAllOpensEveryTopicBelowAndClosesThe
     topic->SetExpanded(false);
     CVectorSelectorList list;
     CSelectorLines lines(list);
-    g_lines = &lines;
-    SetCommandLinesSource([] { return g_lines; });
+    CLinesWindow window(lines);
     lines.Rebuild(root);
     const auto captions = [&] {
         std::string out;
@@ -165,8 +172,6 @@ TEST_F(NavigationCommandsTest, ExpandCollapseAllOpensEveryTopicBelowAndClosesThe
     EXPECT_FALSE(topic->IsExpanded());
     EXPECT_FALSE(inner->IsExpanded());
     EXPECT_EQ(captions(), "Overview topic ");
-    SetCommandLinesSource(nullptr);
-    g_lines = nullptr;
 }
 
 TEST_F(NavigationCommandsTest, ToggleChildrenOpensAndClosesTheCurrentTopic)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/AppHost.h"
 #include "app/AppSettings.h"
 #include "app/MainLayout.h"
 #include "commands/SelectorSizeCommands.h"
@@ -167,10 +168,10 @@ TEST_F(SelectorSizeTest, LayoutResetPutsTheSelectorLeftWithQuarterWidths)
 // a check changes nothing.
 TEST_F(SelectorSizeTest, FittingGivesTheActiveItemsKindItsSizeOncePerItem)
 {
-    ISelectorSizeHost* previous = SetSelectorSizeHost(nullptr);
+    ISelectorSizeHost* previous = AppHost().selectorSize.Install(nullptr);
     CElementData::CurrentElement = &topic;
     EXPECT_FALSE(FitSelectorSizeToActiveItem(true, false)) << "a window never laid out";
-    SetSelectorSizeHost(&host);
+    AppHost().selectorSize.Install(&host);
     CElementData::CurrentElement = nullptr;
     EXPECT_FALSE(FitSelectorSizeToActiveItem(true, false)) << "no active item";
 
@@ -211,7 +212,7 @@ TEST_F(SelectorSizeTest, FittingGivesTheActiveItemsKindItsSizeOncePerItem)
         EXPECT_EQ(settings.selectorWidth, s.width);
         EXPECT_EQ(host.applied, s.applied);
     }
-    SetSelectorSizeHost(previous);
+    AppHost().selectorSize.Install(previous);
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "datafiles/SavingThreads.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
+#include "platform/PlatformHost.h"
 #include "platform/UiBridge.h"
 #include "support/ScopedHost.h"
 #include "topics/ElementFactory.h"
@@ -75,7 +76,7 @@ protected:
 
     void TearDown() override
     {
-        SetUiPoster(nullptr);
+        PlatformHost().uiPoster.Install(nullptr);
         ForgetAllPasswords();
         fs::remove_all(m_folder);
     }

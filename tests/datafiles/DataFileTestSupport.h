@@ -23,6 +23,7 @@
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
+#include "platform/PlatformHost.h"
 #include "platform/UiBridge.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestMessageHost.h"
@@ -64,7 +65,7 @@ inline std::unique_ptr<CTestUiLoop> BindUiThreadAndKinds()
     static CGlobalData uiContext;
     SetThreadContext(&uiContext);
     auto loop = std::make_unique<CTestUiLoop>();
-    SetUiPoster(loop.get());
+    PlatformHost().uiPoster.Install(loop.get());
     RegisterDesBodyCipher();
     RegisterDataFileKinds();
     return loop;

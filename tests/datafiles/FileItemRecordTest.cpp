@@ -11,6 +11,7 @@
 #include "datafiles/RemoteFile.h"
 #include "foundation/Threads.h"
 #include "platform/File.h"
+#include "platform/PlatformHost.h"
 #include "platform/Registry.h"
 #include "topics/KorvaneArchive.h"
 
@@ -24,7 +25,7 @@ protected:
     {
         SetWriteVersion(93);
         SetReadVersion(-1);
-        SetUiPoster(nullptr);
+        PlatformHost().uiPoster.Install(nullptr);
     }
 
     static std::vector<BYTE> Write(CElementData* element, int version)

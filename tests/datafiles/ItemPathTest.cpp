@@ -3,6 +3,7 @@
 
 #include "datafiles/DataFileTestSupport.h"
 #include "datafiles/FileData.h"
+#include "platform/PlatformHost.h"
 #include "topics/ElementFactory.h"
 
 namespace {
@@ -26,7 +27,7 @@ protected:
     void TearDown() override
     {
         m_file.Close(false);
-        SetUiPoster(nullptr);
+        PlatformHost().uiPoster.Install(nullptr);
         std::filesystem::remove_all(m_folder);
     }
     static CCollectionData* Topic(const char* caption)

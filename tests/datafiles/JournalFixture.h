@@ -19,6 +19,7 @@
 #include "datafiles/FilePasswords.h"
 #include "datafiles/Journal.h"
 #include "elements/ElemHost.h"
+#include "platform/PlatformHost.h"
 #include "support/ElementHosts.h"
 #include "topics/TopicsUndoHost.h"
 #include "foundation/AppUtil.h"
@@ -73,7 +74,7 @@ protected:
         SetJournalOptions(JournalOptions{});
         RestoreElementHosts();
         TopicsHost().dataFiles.Install(nullptr);
-        SetUiPoster(nullptr);
+        PlatformHost().uiPoster.Install(nullptr);
         ForgetAllPasswords();
         fs::remove_all(m_folder);
     }

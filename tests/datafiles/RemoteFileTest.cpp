@@ -11,6 +11,7 @@
 #include "datafiles/RemoteTransferSite.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "platform/PlatformHost.h"
 #include "platform/Registry.h"
 #include "support/LoopbackServer.h"
 #include "support/RemoteTransferTestHost.h"
@@ -49,7 +50,7 @@ protected:
         DataFilesHost().remoteTransfers.Install(m_previousHost);
         SetRemoteIdentificationName("");
         SetRegistryStorePath("");
-        SetUiPoster(nullptr);
+        PlatformHost().uiPoster.Install(nullptr);
         fs::remove_all(m_folder);
     }
 

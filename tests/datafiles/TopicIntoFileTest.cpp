@@ -7,6 +7,7 @@
 #include "foundation/ClipFormats.h"
 #include "platform/DataSource.h"
 #include "platform/DropFiles.h"
+#include "platform/PlatformHost.h"
 #include "support/ScopedHost.h"
 #include "topics/Undo.h"
 
@@ -59,7 +60,7 @@ protected:
         CElementData::CurrentElement = nullptr;
         root.Close(false);
         SetElementHost(nullptr);
-        SetUiPoster(nullptr);
+        PlatformHost().uiPoster.Install(nullptr);
         fs::remove_all(folder);
     }
     static std::vector<std::string> Captions(CCollectionData* t)

@@ -18,6 +18,7 @@
 #include "platform/Archive.h"
 #include "platform/DataSource.h"
 #include "platform/DropFiles.h"
+#include "platform/PlatformHost.h"
 #include "topics/CollData.h"
 #include "platform/File.h"
 
@@ -415,7 +416,7 @@ TEST_F(AttachmentTest, DeletingAllAttachmentsTakesTheirCommandsOut)
 TEST_F(AttachmentTest, CopiedAttachmentsPasteWithTheirBytesAndRespectTheLimit)
 {
     IClipboardHost clipboard;
-    SetClipboardHost(&clipboard);
+    PlatformHost().clipboard.Install(&clipboard);
     // Text with an attachment, and one selected attachment alone.
     Start("a~b^c$");
     List().Add(MakeAttachment("pic.png", "PNG"));
@@ -462,7 +463,7 @@ TEST_F(AttachmentTest, CopiedAttachmentsPasteWithTheirBytesAndRespectTheLimit)
     EXPECT_EQ(host.questions[0].rfind("The total number of Attachments in this Note exceeds 99.", 0), 0u);
     // The text goes in without the attachment's command.
     EXPECT_EQ(R(full.GetTextRef()), "{F---:-}ab" + R(before));
-    SetClipboardHost(nullptr);
+    PlatformHost().clipboard.Install(nullptr);
 }
 
 TEST_F(AttachmentTest, DroppedAndCopiedFilesBecomeAttachmentsWhereTheyLand)
@@ -493,7 +494,7 @@ TEST_F(AttachmentTest, DroppedAndCopiedFilesBecomeAttachmentsWhereTheyLand)
 
     // Files copied to the clipboard paste at the caret, before their paths as text.
     IClipboardHost clipboard;
-    SetClipboardHost(&clipboard);
+    PlatformHost().clipboard.Install(&clipboard);
     auto copied = std::make_unique<COleDataSource>();
     copied->CacheGlobalData(CF_TEXT, {'a', 0});
     copied->CacheGlobalData(CF_HDROP, MakeDropFilesBlock({b}));
@@ -505,7 +506,7 @@ TEST_F(AttachmentTest, DroppedAndCopiedFilesBecomeAttachmentsWhereTheyLand)
     EXPECT_EQ(Bytes(List(), 3), "beta");
     ASSERT_TRUE(theDocUndoRedo->Undo());
     EXPECT_EQ(doc.Text(), "pq$");
-    SetClipboardHost(nullptr);
+    PlatformHost().clipboard.Install(nullptr);
 }
 
 TEST_F(AttachmentRecord, ACopyInTheAttachmentFolderIsReadByItsNameOnly)

@@ -6,6 +6,7 @@
 #include "foundation/ClipFormats.h"
 #include "foundation/Threads.h"
 #include "platform/DataSource.h"
+#include "platform/PlatformHost.h"
 #include "topics/CollData.h"
 
 namespace {
@@ -17,17 +18,17 @@ protected:
     {
         EditTest::SetUp();
         // A fresh process clipboard for each test.
-        SetClipboardHost(&clipboard);
+        PlatformHost().clipboard.Install(&clipboard);
     }
     void TearDown() override
     {
-        SetClipboardHost(nullptr);
+        PlatformHost().clipboard.Install(nullptr);
         EditTest::TearDown();
     }
     std::string Clip(UINT format)
     {
         std::vector<BYTE> bytes;
-        if (!GetClipboardHost().GetClipboardData(format, bytes))
+        if (!PlatformHost().clipboard.Get().GetClipboardData(format, bytes))
             return "<none>";
         EXPECT_FALSE(bytes.empty());
         EXPECT_EQ(bytes.back(), 0) << "formats end with a zero byte";

@@ -7,6 +7,7 @@
 #include "document/DocTestSupport.h"
 #include "document/DocTextHost.h"
 #include "foundation/FontUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/RtfString.h"
 #include "foundation/LogFont.h"
 
@@ -631,7 +632,7 @@ TEST_F(CommandTest, TextHostGivesTheFoundationTheDocumentsCodesAndComments)
     for (const Case& c : {Case{true, 204, "10A" "\xCA" ":Arial", "see x.org."},
                           Case{false, DEFAULT_CHARSET, "10A:Arial", "see ."}}) {
         CDocumentTextHost document;
-        SetDocumentTextHost(c.installed ? &document : nullptr);
+        FoundationHost().documentText.Install(c.installed ? &document : nullptr);
         LOGFONT font{};
         KvColor color = 0;
         CompactFormToFont(compact, font, color);
@@ -643,7 +644,7 @@ TEST_F(CommandTest, TextHostGivesTheFoundationTheDocumentsCodesAndComments)
         std::string text = comment;
         StripFormatting(text);
         EXPECT_EQ(text, c.stripped);
-        SetDocumentTextHost(nullptr);
+        FoundationHost().documentText.Install(nullptr);
     }
 }
 

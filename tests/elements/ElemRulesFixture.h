@@ -9,6 +9,7 @@
 
 #include "ElemFixture.h"
 #include "elements/ElemOptions.h"
+#include "foundation/FoundationHost.h"
 
 // Kinds whose casts point at classes of later subsystems; the element model only tests them
 // against null.
@@ -208,7 +209,7 @@ protected:
     {
         ElementTest::SetUp();
         InstallElementHosts(&rules);
-        SetMessageHost(&rules);
+        FoundationHost().messages.Install(&rules);
         SetElementOptions(ElementOptions());
         OfferLinkOnly = true;
         StampCount = 1;
@@ -227,7 +228,7 @@ protected:
         rules.recycleBin = nullptr;
         SetElementOptions(ElementOptions());
         OfferLinkOnly = true;
-        SetMessageHost(nullptr);
+        FoundationHost().messages.Install(nullptr);
         ElementTest::TearDown();
     }
     template <class T = TestNote>

@@ -1,7 +1,9 @@
 #include "DiagFixture.h"
 
+#include "foundation/FoundationHost.h"
 #include "foundation/logfile.h"
 #include "platform/File.h"
+#include "support/FoundationTestHosts.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -89,7 +91,6 @@ TEST_F(LogTest, AssertMacroEvaluatesOnlyWhileEnabled)
 }
 
 // The dialog, the clock and abort are replaced for these tests.
-long g_now;
 int g_dialogs;
 int g_answer;
 std::string g_message;
@@ -101,18 +102,16 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
-        g_now = 1000000;
+        m_clock.seconds = 1000000;
         g_dialogs = 0;
         g_answer = ASSERT_ID_IGNORE;
         g_aborted = false;
-        SetAssertClock([] { return g_now; });
-        m_previous = SetAssertHost(&m_host);
+        m_previous = FoundationHost().assertions.Install(&m_host);
         AssertDialogEnabled = true;
     }
     void TearDown() override
     {
-        SetAssertClock(nullptr);
-        SetAssertHost(m_previous);
+        FoundationHost().assertions.Install(m_previous);
         AssertDialogEnabled = false;
         DataFolderTest::TearDown();
     }
@@ -128,6 +127,9 @@ private:
         void Abort() override { g_aborted = true; }
     } m_host;
     IAssertHost* m_previous = nullptr;
+
+protected:
+    CScopedClock m_clock;
 };
 
 TEST_F(AssertDialogTest, MessageNamesTheFullPathAndLine)
@@ -142,13 +144,13 @@ TEST_F(AssertDialogTest, IgnoreAllSilencesFiveSeconds)
     g_answer = ASSERT_ID_IGNORE_ALL;
     ReportAssertFailure("a.cpp", 1);
     EXPECT_EQ(g_dialogs, 1);
-    EXPECT_EQ(GetIgnoreAllTime(), g_now);
-    g_now += 3;
+    EXPECT_EQ(GetIgnoreAllTime(), m_clock.seconds);
+    m_clock.seconds += 3;
     ReportAssertFailure("a.cpp", 2);
     ReportAssertFailure("a.cpp", 3);
     EXPECT_EQ(g_dialogs, 1);
     EXPECT_NE(GetIgnoreAllTime(), 0);
-    g_now += 3; // six seconds after Ignore All
+    m_clock.seconds += 3; // six seconds after Ignore All
     g_answer = ASSERT_ID_IGNORE;
     ReportAssertFailure("a.cpp", 4);
     EXPECT_EQ(g_dialogs, 2);

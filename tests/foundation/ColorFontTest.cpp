@@ -6,6 +6,7 @@
 #include "HelperFixture.h"
 #include "foundation/AppServices.h"
 #include "foundation/DocumentTextHost.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/LogFont.h"
 #include "support/ScopedHost.h"
 
@@ -141,7 +142,7 @@ TEST(ColorUtilTest, ExtractEmailAddressesAsksTheRecogniser)
             return word.find('@') != std::string::npos ? static_cast<int>(word.size()) : 0;
         }
     } host;
-    CScopedHost<IDocumentTextHost, &SetDocumentTextHost> scope(&host);
+    CScopedHost scope(FoundationHost().documentText, &host);
     std::set<std::string> found;
     EXPECT_EQ(ExtractEmailAddresses("write to (ann@x.org), bob@y.com or ann@x.org", found), 0);
     EXPECT_EQ(found, (std::set<std::string>{"ann@x.org", "bob@y.com"}));
@@ -157,7 +158,7 @@ TEST(ColorUtilTest, KeywordValuesFromCaptionThenText)
         }
         KeywordSource source;
     } host;
-    CScopedHost<IAppServicesHost, &SetAppServicesHost> scope(&host);
+    CScopedHost scope(FoundationHost().appServices, &host);
     host.source = {"Export EXP-FILE:", true, "Body\rexp-file:  /tmp/a.txt | /tmp/b.txt |\rmore"};
     std::string value;
     ASSERT_TRUE(FindKeywordValue("EXP-FILE:", value));

@@ -4,6 +4,7 @@
 
 #include "HelperFixture.h"
 #include "foundation/AppServices.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Holidays.h"
 
 namespace {
@@ -22,13 +23,13 @@ protected:
     {
         ScratchFolderTest::SetUp();
         m_saved = *GetDateTimeSettings();
-        m_previousServices = SetAppServicesHost(&m_today);
+        m_previousServices = FoundationHost().appServices.Install(&m_today);
         ResetMonthNames();
     }
     void TearDown() override
     {
         SetDateTimeSettings(m_saved);
-        SetAppServicesHost(m_previousServices);
+        FoundationHost().appServices.Install(m_previousServices);
         SetMonthFirstOption(true);
         ResetMonthNames();
         ScratchFolderTest::TearDown();

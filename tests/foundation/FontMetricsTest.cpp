@@ -7,6 +7,7 @@
 
 #include "foundation/FontUtil.h"
 #include "foundation/LogFont.h"
+#include "support/FoundationTestHosts.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ std::vector<CInstalledFont> TwoFaces(const std::string& face)
 
 TEST(FontHelpers, InstalledFamiliesDecidePitchAndTrueType)
 {
-    SetFontFamilyLister(TwoFaces);
+    CScopedFontLister fonts(TwoFaces);
     EXPECT_TRUE(IsTrueTypeFamily("Outline"));
     EXPECT_FALSE(IsTrueTypeFamily("Mixed")); // stops at the first that is not
     EXPECT_FALSE(IsTrueTypeFamily("Missing"));
@@ -192,7 +193,6 @@ TEST(FontHelpers, InstalledFamiliesDecidePitchAndTrueType)
     EXPECT_EQ(font.lfPitchAndFamily, DEFAULT_PITCH);
     PrepareLogFont(font, true);
     EXPECT_EQ(font.lfPitchAndFamily, FIXED_PITCH);
-    SetFontFamilyLister(nullptr);
 }
 
 } // namespace

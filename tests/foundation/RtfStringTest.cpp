@@ -2,6 +2,7 @@
 
 #include "HelperFixture.h"
 #include "foundation/DocumentTextHost.h"
+#include "foundation/FoundationHost.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 #include "support/ScopedHost.h"
@@ -48,7 +49,7 @@ TEST(RtfStringTest, StripFormattingUsesCommentDisplayText)
     } host;
     std::string text = "see " + std::string("\x01" "C1link\x02") + kFont + ".\x17";
     {
-        CScopedHost<IDocumentTextHost, &SetDocumentTextHost> scope(&host);
+        CScopedHost scope(FoundationHost().documentText, &host);
         EXPECT_TRUE(StripFormatting(text));
         EXPECT_EQ(text, "see LINK TEXT.");
     }

@@ -1,6 +1,7 @@
 #include "DiagFixture.h"
 
 #include "foundation/AppServices.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/ProgressCtrl.h"
 #include "foundation/StatusBarHooks.h"
 #include "foundation/Threads.h"
@@ -164,7 +165,7 @@ protected:
     {
         DataFolderTest::SetUp();
         g_posted.clear();
-        m_previousServices = SetAppServicesHost(&services);
+        m_previousServices = FoundationHost().appServices.Install(&services);
     }
     void TearDown() override
     {
@@ -172,7 +173,7 @@ protected:
             a->Run();
             delete a;
         }
-        SetAppServicesHost(m_previousServices);
+        FoundationHost().appServices.Install(m_previousServices);
         SetWaitSliceLengths(10000, 60000);
         DataFolderTest::TearDown();
     }
@@ -222,7 +223,7 @@ TEST_F(MutexTest, PostedActionMayTakeTheSameMutexAgain)
 
 TEST_F(MutexTest, WithoutAMainWindowTheUserInterfaceThreadRunsTheAction)
 {
-    SetAppServicesHost(nullptr);
+    FoundationHost().appServices.Install(nullptr);
     CTestUiLoop loop;
     CKVMutex m;
     m.Lock(0);
@@ -422,11 +423,11 @@ protected:
     {
         DataFolderTest::SetUp();
         loop = std::make_unique<CTestUiLoop>();
-        SetMainStatusBar(&bar);
+        FoundationHost().statusBar.Install(&bar);
     }
     void TearDown() override
     {
-        SetMainStatusBar(nullptr);
+        FoundationHost().statusBar.Install(nullptr);
         loop.reset();
         DataFolderTest::TearDown();
     }

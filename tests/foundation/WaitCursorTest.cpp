@@ -1,3 +1,4 @@
+#include "foundation/FoundationHost.h"
 #include "foundation/ProgressCtrl.h"
 #include "foundation/StatusBarHooks.h"
 #include "foundation/WaitCursor.h"
@@ -13,8 +14,8 @@ namespace {
 class WaitCursorTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { SetMainStatusBar(&bar); }
-    void TearDown() override { SetMainStatusBar(nullptr); }
+    void SetUp() override { FoundationHost().statusBar.Install(&bar); }
+    void TearDown() override { FoundationHost().statusBar.Install(nullptr); }
     RecordingBar bar;
 };
 
@@ -104,7 +105,7 @@ TEST_F(WaitCursorTest, BeginWhileShownKeepsTheCounts)
 
 TEST_F(WaitCursorTest, NothingHappensWithoutAStatusBar)
 {
-    SetMainStatusBar(nullptr);
+    FoundationHost().statusBar.Install(nullptr);
     COurWaitCursor c("Alone");
     EXPECT_FALSE(c.IsActive());
     EXPECT_EQ(WaitCursorDepth, 0);

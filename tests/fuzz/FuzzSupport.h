@@ -20,8 +20,10 @@
 #include "document/DocData.h"
 #include "document/DocTextHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Threads.h"
 #include "elements/ElemHost.h"
+#include "platform/PlatformHost.h"
 #include "platform/UiBridge.h"
 #include "topics/CollData.h"
 #include "topics/TopicsHost.h"
@@ -38,14 +40,14 @@ struct CFuzzProcess
     {
         AssertEnabled = false; // damaged input reaches the reporting branches on purpose
         SetThreadContext(&context);
-        SetUiPoster(&loop);
+        PlatformHost().uiPoster.Install(&loop);
         SetElementDataFileHost(&dataFileNotices);
         SetElementUndoHost(&undoRecords);
         TopicsHost().dataFiles.Install(&topicHost);
         RegisterDesBodyCipher();
         RegisterDataFileKinds();
         RegisterDocumentModel();
-        SetDocumentTextHost(&documentText);
+        FoundationHost().documentText.Install(&documentText);
         folder = fs::temp_directory_path() / (std::string(name) + "_" + std::to_string(getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);

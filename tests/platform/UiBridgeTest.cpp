@@ -1,3 +1,4 @@
+#include "platform/PlatformHost.h"
 #include "platform/UiBridge.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ TEST(UiBridgeTest, OnTheLoopThreadOrWithoutPosterCallsRunAtOnce) {
         EXPECT_TRUE(PostToUiThreadAndWait([&] { ++runs; }, 0));
         EXPECT_EQ(runs, 1);
     }
-    EXPECT_EQ(GetUiPoster(), nullptr);
+    EXPECT_FALSE(PlatformHost().uiPoster.IsAnswered());
     PostToUiThread([&] { ++runs; });
     EXPECT_EQ(runs, 2);
 }

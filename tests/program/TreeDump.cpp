@@ -9,6 +9,7 @@
 #include "document/DocCmd.h"
 #include "document/DocData.h"
 #include "foundation/Threads.h"
+#include "platform/PlatformHost.h"
 #include "platform/UiBridge.h"
 #include "topics/CollData.h"
 
@@ -77,7 +78,7 @@ int main(int argc, char** argv)
     CGlobalData context;
     SetThreadContext(&context);
     CTestUiLoop loop;
-    SetUiPoster(&loop);
+    PlatformHost().uiPoster.Install(&loop);
     RegisterDataFileKinds();
     RegisterDocumentModel();
     CFileData file;
@@ -89,6 +90,6 @@ int main(int argc, char** argv)
     }
     Print(&file, 0);
     file.Close(false);
-    SetUiPoster(nullptr);
+    PlatformHost().uiPoster.Install(nullptr);
     return 0;
 }

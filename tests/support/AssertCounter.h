@@ -2,6 +2,7 @@
 // Counts failed assertions while it lives, without dialogs or log lines.
 
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 
 class CScopedAssertCounter : public IAssertHost
 {
@@ -13,11 +14,11 @@ public:
         AssertLogEnabled = false;
         AssertDialogEnabled = true;
         SetIgnoreAllTime(0);
-        m_previous = SetAssertHost(this);
+        m_previous = FoundationHost().assertions.Install(this);
     }
     ~CScopedAssertCounter() override
     {
-        SetAssertHost(m_previous);
+        FoundationHost().assertions.Install(m_previous);
         AssertEnabled = m_enabled;
         AssertLogEnabled = m_log;
         AssertDialogEnabled = m_dialog;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/FoundationHost.h"
 #include "foundation/StatusBarHooks.h"
 
 class RecordingBar : public IMainStatusBar
@@ -48,8 +49,8 @@ public:
 class CRecordingBarScope
 {
 public:
-    CRecordingBarScope() { SetMainStatusBar(&bar); }
-    ~CRecordingBarScope() { SetMainStatusBar(nullptr); }
+    CRecordingBarScope() { FoundationHost().statusBar.Install(&bar); }
+    ~CRecordingBarScope() { FoundationHost().statusBar.Install(nullptr); }
     CRecordingBarScope(const CRecordingBarScope&) = delete;
     CRecordingBarScope& operator=(const CRecordingBarScope&) = delete;
     RecordingBar bar;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/AppServices.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 
 class CScriptMessageHost : public IMessageHost
@@ -24,10 +25,10 @@ public:
         bool dontAskAgain = false; // the box's "Don't show me again." ticked
     };
 
-    explicit CScriptMessageHost(std::vector<Line> script = {}) : m_script(std::move(script)), m_previous(SetMessageHost(this)) {}
+    explicit CScriptMessageHost(std::vector<Line> script = {}) : m_script(std::move(script)), m_previous(FoundationHost().messages.Install(this)) {}
     ~CScriptMessageHost() override
     {
-        SetMessageHost(m_previous);
+        FoundationHost().messages.Install(m_previous);
         for (size_t i = m_next; i < m_script.size(); ++i)
             ADD_FAILURE() << "question never asked: \"" << m_script[i].textPart << "\"";
     }
@@ -78,8 +79,8 @@ private:
 class CTestKeptAnswers : public IAppServicesHost
 {
 public:
-    CTestKeptAnswers() : m_previous(SetAppServicesHost(this)) {}
-    ~CTestKeptAnswers() override { SetAppServicesHost(m_previous); }
+    CTestKeptAnswers() : m_previous(FoundationHost().appServices.Install(this)) {}
+    ~CTestKeptAnswers() override { FoundationHost().appServices.Install(m_previous); }
     CTestKeptAnswers(const CTestKeptAnswers&) = delete;
     CTestKeptAnswers& operator=(const CTestKeptAnswers&) = delete;
 

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 
 class CTestMessageHost : public IMessageHost
 {
 public:
-    CTestMessageHost() : m_previous(SetMessageHost(this)) {}
-    ~CTestMessageHost() override { SetMessageHost(m_previous); }
+    CTestMessageHost() : m_previous(FoundationHost().messages.Install(this)) {}
+    ~CTestMessageHost() override { FoundationHost().messages.Install(m_previous); }
     CTestMessageHost(const CTestMessageHost&) = delete;
     CTestMessageHost& operator=(const CTestMessageHost&) = delete;
 

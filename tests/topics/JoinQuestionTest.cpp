@@ -1,6 +1,7 @@
 #include "TopicFixture.h"
 
 #include "elements/ElemQuestions.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 
 namespace {
@@ -27,7 +28,7 @@ protected:
     void SetUp() override
     {
         TopicTest::SetUp();
-        SetMessageHost(&answers);
+        FoundationHost().messages.Install(&answers);
         topic = NewTopic("t");
         root->AppendChild(topic);
         first = NewLink("a");
@@ -37,7 +38,7 @@ protected:
     }
     void TearDown() override
     {
-        SetMessageHost(nullptr);
+        FoundationHost().messages.Install(nullptr);
         TopicTest::TearDown();
     }
     CJoinAnswers answers;

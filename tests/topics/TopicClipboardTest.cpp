@@ -7,6 +7,7 @@
 
 #include "foundation/ClipFormats.h"
 #include "platform/DataSource.h"
+#include "platform/PlatformHost.h"
 #include "support/TestMessageHost.h"
 #include "topics/ElementKinds.h"
 
@@ -54,7 +55,7 @@ protected:
     void SetUp() override
     {
         TopicTest::SetUp();
-        m_previousClipboard = SetClipboardHost(&clipboard);
+        m_previousClipboard = PlatformHost().clipboard.Install(&clipboard);
         SetClipboardItemsPasted(false);
         messages.showMessage = [this](const std::string& text, unsigned style) {
             shown.push_back(text);
@@ -64,7 +65,7 @@ protected:
     }
     void TearDown() override
     {
-        SetClipboardHost(m_previousClipboard);
+        PlatformHost().clipboard.Install(m_previousClipboard);
         SetClipboardItemsPasted(true);
         SetFrameCopying(0);
         TopicTest::TearDown();

@@ -4,6 +4,7 @@
 
 #include "foundation/ClipFormats.h"
 #include "platform/DataSource.h"
+#include "platform/PlatformHost.h"
 #include "topics/ItemDrop.h"
 
 namespace {
@@ -178,7 +179,7 @@ public:
 TEST_F(TopicDropTest, AMoveIntoAnotherProgramTakesTheDraggedItemAway)
 {
     CDragAnswer drag;
-    IClipboardHost* previous = SetClipboardHost(&drag);
+    IClipboardHost* previous = PlatformHost().clipboard.Install(&drag);
     CElementData::CurrentElement = w2;
     EXPECT_EQ(RunItemDrag(w1, DropEffect::Copy | DropEffect::Move), DropEffect::Move);
     EXPECT_TRUE(drag.offered);
@@ -195,7 +196,7 @@ TEST_F(TopicDropTest, AMoveIntoAnotherProgramTakesTheDraggedItemAway)
     work->SetReadOnly(true);
     EXPECT_EQ(RunItemDrag(w1, DropEffect::Copy | DropEffect::Move), DropEffect::Copy);
     EXPECT_EQ(Captions(work), (Lines{"w1", "w2", "sub"})) << "a read-only topic keeps the item";
-    SetClipboardHost(previous);
+    PlatformHost().clipboard.Install(previous);
 }
 
 // The drag data carries the dragged window's grab point and size for the drop targets of the
@@ -204,7 +205,7 @@ TEST_F(TopicDropTest, TheDragInfoTravelsWithTheDragData)
 {
     CDragAnswer drag;
     drag.answer = DropEffect::Copy;
-    IClipboardHost* previous = SetClipboardHost(&drag);
+    IClipboardHost* previous = PlatformHost().clipboard.Install(&drag);
     CDragInfo sent;
     sent.offset = POINT{-7, 12};
     sent.size = SIZE{150, 90};
@@ -220,7 +221,7 @@ TEST_F(TopicDropTest, TheDragInfoTravelsWithTheDragData)
 
     RunItemDrag(w1, DropEffect::Copy);
     EXPECT_FALSE(drag.withInfo) << "none given, none sent";
-    SetClipboardHost(previous);
+    PlatformHost().clipboard.Install(previous);
 
     // A short or empty block is no drag info and leaves the record as it was.
     for (const std::vector<BYTE>& block : {std::vector<BYTE>(12, 1), std::vector<BYTE>(16, 0)}) {

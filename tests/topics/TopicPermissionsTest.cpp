@@ -5,6 +5,7 @@
 
 #include "TopicFixture.h"
 #include "elements/ElemOptions.h"
+#include "foundation/FoundationHost.h"
 #include "topics/ElementKinds.h"
 #include "support/ElementOptionsSetter.h"
 
@@ -58,7 +59,7 @@ protected:
         TopicTest::SetUp();
         rules.root = root;
         InstallElementHosts(&rules);
-        SetMessageHost(&rules);
+        FoundationHost().messages.Install(&rules);
         SetElementOptions(ElementOptions());
         // Kinds of later subsystems, creatable for these tests only.
         RegisterElementCreator(ET_RECYCLE_BIN, [] { return static_cast<CElementData*>(new CRecycleBin); });
@@ -73,7 +74,7 @@ protected:
             RegisterElementCreator(code, nullptr);
         SetElementOptions(ElementOptions());
         for (CElementData*& slot : CElementData::DefaultTemplates) slot = nullptr;
-        SetMessageHost(nullptr);
+        FoundationHost().messages.Install(nullptr);
         TopicTest::TearDown();
     }
     template <class T = CCollectionData>

@@ -7,6 +7,7 @@
 
 #include "elements/ElemTickler.h"
 #include "foundation/DateUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "topics/ElementKinds.h"
 #include "topics/TopicSort.h"
@@ -93,12 +94,12 @@ protected:
         SetElementHost(&sortHost);
         sortHost.root = root;
         TopicsHost().dialogs.Install(&dialogs);
-        SetMessageHost(&messages);
+        FoundationHost().messages.Install(&messages);
         RememberedSortValues() = CSortDialogValues();
     }
     void TearDown() override
     {
-        SetMessageHost(nullptr);
+        FoundationHost().messages.Install(nullptr);
         TopicsHost().dialogs.Install(nullptr);
         sortHost.root = nullptr;
         TopicTest::TearDown();

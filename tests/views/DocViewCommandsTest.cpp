@@ -16,6 +16,7 @@
 #include "elements/ElemTypes.h"
 #include "foundation/CommandIds.h"
 #include "foundation/UtilFiles.h"
+#include "platform/PlatformHost.h"
 #include "topics/CollData.h"
 #include "platform/DataSource.h"
 #include "platform/TempFolder.h"
@@ -128,7 +129,7 @@ TEST_F(EditorCommands, EnablingFollowsSelectionEditModeAndReadOnly)
 TEST_F(EditorCommands, ClipboardCommandsNeedASelectionOrSomethingToPasteAndCopyReadsReadOnlyNotes)
 {
     IClipboardHost clipboard;
-    SetClipboardHost(&clipboard);
+    PlatformHost().clipboard.Install(&clipboard);
     note.Set("abc$");
     for (int command : {57634, 57635, 695, ID_EDIT_PASTE, 1426})
         EXPECT_FALSE(Enabled(command)) << command;
@@ -144,7 +145,7 @@ TEST_F(EditorCommands, ClipboardCommandsNeedASelectionOrSomethingToPasteAndCopyR
     for (int command : {57635, ID_EDIT_PASTE, 1426})
         EXPECT_FALSE(Enabled(command)) << command;
     note.SetReadOnly(false);
-    SetClipboardHost(nullptr);
+    PlatformHost().clipboard.Install(nullptr);
 }
 
 // Chosen files and folder of the attachment commands.

@@ -9,6 +9,7 @@
 #include "elements/BrowseHistory.h"
 #include "elements/ElemHost.h"
 #include "foundation/AppServices.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "topics/CollData.h"
 #include "views/ItemCommands.h"
@@ -63,7 +64,7 @@ protected:
         m_hosts.root = &m_root;
         SetElementHost(&m_hosts);
         SetElementUndoHost(&m_hosts);
-        SetMessageHost(&m_hosts);
+        FoundationHost().messages.Install(&m_hosts);
         for (int i = 0; i < 4; ++i) {
             m_notes[i] = new CDocData;
             m_notes[i]->SetCaption("Note " + std::to_string(i));
@@ -77,7 +78,7 @@ protected:
         CElementData::CurrentLinkId = 0;
         SetElementHost(nullptr);
         SetElementUndoHost(nullptr);
-        SetMessageHost(nullptr);
+        FoundationHost().messages.Install(nullptr);
     }
     void MakeCurrent(CElementData* e) { e->MakeCurrent(false, false, 0); }
 
@@ -314,7 +315,7 @@ TEST_F(ItemCommands, ThePinUpButtonsPictureFollowsThePinnedState)
         void SetToolbarButtonImage(std::uint32_t command, int image) override { seen.emplace_back(command, image); }
         std::vector<std::pair<std::uint32_t, int>> seen;
     } pictures;
-    IAppServicesHost* previous = SetAppServicesHost(&pictures);
+    IAppServicesHost* previous = FoundationHost().appServices.Install(&pictures);
     CDocData* note = m_notes[2];
     note->SetLayoutFlagsRaw(0);
     MakeCurrent(note);
@@ -331,7 +332,7 @@ TEST_F(ItemCommands, ThePinUpButtonsPictureFollowsThePinnedState)
     UpdateItemCommand(note, ItemCmd::PinUp, state);
     using Seen = std::vector<std::pair<std::uint32_t, int>>;
     EXPECT_EQ(pictures.seen, (Seen{{ItemCmd::PinUp, 26}, {ItemCmd::PinUp, 17}}));
-    SetAppServicesHost(previous);
+    FoundationHost().appServices.Install(previous);
 }
 
 TEST_F(ItemCommands, TheContextMenuIsTrackedWithTheItemUnlocked)

@@ -9,6 +9,7 @@
 #include "document/DocData.h"
 #include "document/DocViewIface.h"
 #include "elements/ElemHost.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "topics/CollData.h"
 #include "topics/ElementKinds.h"
@@ -67,7 +68,7 @@ protected:
         m_hosts.root = &m_root;
         SetElementHost(&m_hosts);
         SetElementViewHost(&m_hosts);
-        SetMessageHost(&m_hosts);
+        FoundationHost().messages.Install(&m_hosts);
         m_note = new CDocData;
         ASSERT_EQ(m_root.AppendChild(m_note), 0);
     }
@@ -84,7 +85,7 @@ protected:
         CElementData::ConfirmedExternalItem = nullptr;
         SetElementHost(nullptr);
         SetElementViewHost(nullptr);
-        SetMessageHost(nullptr);
+        FoundationHost().messages.Install(nullptr);
     }
 
     // A note bound to an external file inside a folder link (the root of a tree of its own).

@@ -17,6 +17,7 @@
 #include "app/OptionsPages.h"
 #include "app/ui/MainFRM.h"
 #include "app/ui/OptionsDlg.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/ui/WindowUtilWx.h"
 #include "document/DocData.h"
 #include "document/DocSettings.h"
@@ -140,7 +141,7 @@ private:
         std::string message;
         if (ReadTabWidthText(WxToCodePage(m_tabWidth->GetValue()), m_centimetres, m_values, message))
             return true;
-        GetMessageHost().ShowMessage(message, Msg::Ok | Msg::IconExclamation);
+        FoundationHost().messages.Get().ShowMessage(message, Msg::Ok | Msg::IconExclamation);
         m_tabWidth->SetFocus();
         m_tabWidth->SelectAll();
         return false;
@@ -327,7 +328,7 @@ private:
             while (end && *end == ' ')
                 ++end;
             if (end == text.c_str() || *end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX) {
-                GetMessageHost().ShowMessage("Please enter an integer.", Msg::Ok | Msg::IconExclamation);
+                FoundationHost().messages.Get().ShowMessage("Please enter an integer.", Msg::Ok | Msg::IconExclamation);
                 m_counterField->SetFocus();
                 m_counterField->SelectAll();
                 return false;

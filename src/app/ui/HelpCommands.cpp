@@ -5,6 +5,7 @@
 #include "app/ui/MainFRM.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
 #include "platform/Desktop.h"
@@ -18,7 +19,7 @@ void AddHelpCommands(CMainFrame& frame)
     frame.SetCommandHandler(ID_HELP_WHATS_NEW, [] { OnHelpWhatsNew(); });
     // The help pages come with the program; nothing is downloaded in their place.
     frame.SetCommandHandler(ID_UPDATE_HELP_FILE, [] {
-        GetMessageHost().ShowMessage("The help pages are installed with Korvane and are updated with its package.",
+        FoundationHost().messages.Get().ShowMessage("The help pages are installed with Korvane and are updated with its package.",
                                      Msg::IconInformation);
     });
     frame.SetCommandHandler(ID_CHECK_FOR_UPDATES, [] { GetUpdateService().OnCheckForUpdatesCommand(); });

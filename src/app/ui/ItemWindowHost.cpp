@@ -7,6 +7,7 @@
 #include "elements/ElemData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FontUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/StatusBarHooks.h"
 #include "foundation/WaitCursor.h"
 #include "foundation/ui/FontDialog.h"
@@ -52,12 +53,12 @@ int CWxItemWindowHost::MeasureCaptionText(const std::string& text, bool formFont
 
 void CWxItemWindowHost::SetStatusText(const std::string& text, bool programStatus)
 {
-    if (!HasMainStatusBar())
+    if (!FoundationHost().statusBar.IsAnswered())
         return;
     if (programStatus)
         ::SetStatusText(text);
     else
-        GetMainStatusBar().SetPaneText(0, text);
+        FoundationHost().statusBar.Get().SetPaneText(0, text);
 }
 
 void ApplyWindowCaptionSettings()

@@ -2,6 +2,7 @@
 
 #include <wx/menu.h>
 
+#include "app/AppHost.h"
 #include "app/Closing.h"
 #include "app/Housekeeping.h"
 #include "app/Indicators.h"
@@ -12,6 +13,7 @@
 #include "app/ui/MenuBarView.h"
 #include "app/ui/OurStatusBar.h"
 #include "app/ui/ToolBarMgr.h"
+#include "foundation/FoundationHost.h"
 
 CMainFrame::CMainFrame(IMainFrameParts* parts)
     : wxFrame(nullptr, wxID_ANY, "Korvane", wxDefaultPosition, wxSize(900, 640)),
@@ -23,7 +25,7 @@ CMainFrame::CMainFrame(IMainFrameParts* parts)
     CreateBars();
     m_statusBar = new XStatusBar(this);
     SetStatusBar(m_statusBar);
-    SetMainStatusBar(m_statusBar);
+    FoundationHost().statusBar.Install(m_statusBar);
     BindMenuPrompts();
     UpdateClock();
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
@@ -41,11 +43,11 @@ CMainFrame::~CMainFrame()
         m_hosts->StopDispatching();
         CloseDownWithoutQuestions();
     }
-    if (&GetMainStatusBar() == m_statusBar)
-        SetMainStatusBar(nullptr);
+    if (&FoundationHost().statusBar.Get() == m_statusBar)
+        FoundationHost().statusBar.Install(nullptr);
     m_housekeepingTimer.Stop();
-    if (&GetClosingHost() == m_hosts.get())
-        SetClosingHost(m_previousClosingHost);
-    if (&GetAppServicesHost() == m_hosts.get())
-        SetAppServicesHost(m_previousServicesHost);
+    if (&AppHost().closing.Get() == m_hosts.get())
+        AppHost().closing.Install(m_previousClosingHost);
+    if (&FoundationHost().appServices.Get() == m_hosts.get())
+        FoundationHost().appServices.Install(m_previousServicesHost);
 }

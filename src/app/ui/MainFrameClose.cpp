@@ -3,6 +3,7 @@
 #include <wx/evtloop.h>
 #include <wx/utils.h>
 
+#include "app/AppHost.h"
 #include "app/Closing.h"
 #include "app/Housekeeping.h"
 #include "app/StatusPanes.h"
@@ -10,6 +11,7 @@
 #include "app/ui/MainFrameHosts.h"
 #include "app/ui/OurStatusBar.h"
 #include "foundation/DateUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "platform/Types.h"
 #include "platform/ui/WxCommandId.h"
@@ -20,8 +22,8 @@ void CMainFrame::CreateHosts()
     m_hosts = std::make_unique<CMainFrameHosts>(*this);
     m_housekeeping = std::make_unique<CHousekeeping>(*m_hosts);
     m_housekeeping->SetToday(CCalDate::Today());
-    m_previousClosingHost = SetClosingHost(m_hosts.get());
-    m_previousServicesHost = SetAppServicesHost(m_hosts.get());
+    m_previousClosingHost = AppHost().closing.Install(m_hosts.get());
+    m_previousServicesHost = FoundationHost().appServices.Install(m_hosts.get());
     m_housekeepingTimer.SetOwner(this, kHousekeepingTimerId);
     Bind(wxEVT_TIMER, &CMainFrame::OnHousekeepingTimer, this, kHousekeepingTimerId);
     Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);

@@ -16,6 +16,7 @@
 #include "app/ui/ToolBarMgr.h"
 #include "foundation/AppServices.h"
 #include "foundation/CalDate.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/Threads.h"
 #include "views/ui/MisspelledDlg.h"
@@ -94,7 +95,7 @@ public:
     bool IsMainWindowActive() override { return m_frame.IsActive(); }
     void ShowLowMemoryWarning() override
     {
-        GetMessageHost().ShowMessage("System resources are running low.\nQuit one or more applications.",
+        FoundationHost().messages.Get().ShowMessage("System resources are running low.\nQuit one or more applications.",
                                      Msg::Ok | Msg::IconStop);
     }
     void PostExitCommand() override { m_frame.PostCommand(ID_APP_EXIT); }

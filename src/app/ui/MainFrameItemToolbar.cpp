@@ -9,25 +9,31 @@
 #include "app/ui/MainFRM.h"
 #include "app/ui/ToolBarMgr.h"
 #include "elements/ElemData.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/ui/FormatBarBoxes.h"
 
 namespace {
 
-wxWindow* MainFrameFormatBox(int id)
+class CMainFrameFormatBoxes final : public IFormatBarBoxes
 {
-    auto* frame = wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
-    CItemToolBarMgr* manager = frame ? frame->GetItemToolBarMgr() : nullptr;
-    if (!manager)
-        return nullptr;
-    return id == kFontNameBoxId ? manager->GetFontNameBox() : id == kFontSizeBoxId ? manager->GetFontSizeBox() : nullptr;
-}
+public:
+    wxWindow* FindBox(int id) override
+    {
+        auto* frame = wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
+        CItemToolBarMgr* manager = frame ? frame->GetItemToolBarMgr() : nullptr;
+        if (!manager)
+            return nullptr;
+        return id == kFontNameBoxId ? manager->GetFontNameBox() : id == kFontSizeBoxId ? manager->GetFontSizeBox() : nullptr;
+    }
+};
 
 } // namespace
 
 void CMainFrame::CreateItemToolBar()
 {
     m_itemToolBar = std::make_unique<CItemToolBarMgr>([this] { return GetItemToolBarElement(); });
-    SetFormatBarBoxFunc(&MainFrameFormatBox);
+    static CMainFrameFormatBoxes boxes;
+    FoundationHost().formatBar.Install(&boxes);
     SetCommandHandler(ID_HIDE_CONTEXT_TOOLBAR, [this] {
         theAppSettings.showContextBar = theAppSettings.showContextBar ? 0 : 1;
         m_itemToolBarAsked = CItemToolbarShown{-1, -1}; // whatever the item asks now differs

@@ -1,22 +1,16 @@
 #include "app/ui/MenuBarView.h"
 
 #include "app/Accelerators.h"
+#include "app/AppHost.h"
 #include "app/MenuMgr.h"
 #include "app/ui/KvIcons.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
 
-namespace {
-
-ColorMenuMaker g_colorMenuMaker = nullptr;
-
-}  // namespace
-
-void SetColorMenuMaker(ColorMenuMaker maker) { g_colorMenuMaker = maker; }
-
 wxMenu* CreateColorMenu(std::uint32_t firstCommand, int extra)
 {
-    return g_colorMenuMaker ? g_colorMenuMaker(firstCommand, extra) : new wxMenu;
+    wxMenu* menu = AppHost().colorMenus.Get().CreateColorMenu(firstCommand, extra);
+    return menu ? menu : new wxMenu;
 }
 
 wxMenu* CMenuBarView::CreatePopup(const CBuiltMenu& built)

@@ -1,6 +1,6 @@
 #pragma once
 // Shows the menu manager's model as a native menu bar: entries carry their icon bitmaps, colour
-// popups come from the colour-menu maker registered at start-up.
+// popups come from AppHost().colorMenus.
 
 #include <wx/menu.h>
 
@@ -10,9 +10,7 @@
 class CMenuMgr;
 class CBuiltMenu;
 
-using ColorMenuMaker = wxMenu* (*)(std::uint32_t firstCommand, int extra);
-void SetColorMenuMaker(ColorMenuMaker maker);
-// A colour popup made by the installed maker (an empty menu without one).
+// A colour popup made by the installed colour menus (an empty menu without them).
 wxMenu* CreateColorMenu(std::uint32_t firstCommand, int extra);
 
 class CMenuBarView

@@ -21,6 +21,7 @@
 #include "app/ui/AppWindowUtil.h"
 #include "app/ui/GlobalOptionsPage.h"
 #include "app/ui/MainFRM.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/ui/WindowUtilWx.h"
 #include "platform/Desktop.h"
@@ -210,7 +211,7 @@ public:
     {
         long days = 0;
         if (!m_dayBox->GetValue().Trim().Trim(false).ToLong(&days) || days < 1 || days > 100) {
-            GetMessageHost().ShowMessage("Please enter an integer between 1 and 100.", Msg::Ok | Msg::IconExclamation);
+            FoundationHost().messages.Get().ShowMessage("Please enter an integer between 1 and 100.", Msg::Ok | Msg::IconExclamation);
             m_dayBox->SetFocus();
             m_dayBox->SelectAll();
             return false;

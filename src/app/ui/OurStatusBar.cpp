@@ -9,6 +9,7 @@
 #include "app/ui/StatusMsgPane.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/ProgressCtrl.h"
 #include "foundation/Threads.h"
 #include "foundation/ui/ProgressPane.h"
@@ -125,8 +126,8 @@ XStatusBar::XStatusBar(wxWindow* parent)
 XStatusBar::~XStatusBar()
 {
     m_blinkTimer.Stop();
-    if (&GetMainStatusBar() == this)
-        SetMainStatusBar(nullptr);
+    if (&FoundationHost().statusBar.Get() == this)
+        FoundationHost().statusBar.Install(nullptr);
 }
 
 void XStatusBar::ApplyWidths()
@@ -224,7 +225,7 @@ void XStatusBar::SetPaneTextSafe(const std::string& text, int pane)
         return;
     }
     PostToUiThread([text, pane] {
-        GetMainStatusBar().SetPaneText(pane, text);
+        FoundationHost().statusBar.Get().SetPaneText(pane, text);
     });
 }
 

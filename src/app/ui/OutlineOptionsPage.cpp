@@ -14,6 +14,7 @@
 #include "app/OptionsPages.h"
 #include "app/OutlineOptions.h"
 #include "app/ui/OptionsDlg.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/ui/WindowUtilWx.h"
 #include "document/DocData.h"
 #include "foundation/FontUtil.h"
@@ -29,14 +30,6 @@ namespace {
 constexpr int kGap = 6;
 constexpr int kFontsHelpTopic = 46;
 
-OutlineFontChooser g_chooser;
-
-bool ChooseFont(LOGFONT& font, COLORREF& color, wxWindow* parent)
-{
-    if (g_chooser)
-        return g_chooser(font, color);
-    return ChooseFontDialog(font, color, CF_EFFECTS, parent);
-}
 
 std::string FaceOf(const LOGFONT& font) { return std::string(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE)); }
 
@@ -168,7 +161,7 @@ private:
 
     static bool Refuse(wxTextCtrl* edit, const std::string& message)
     {
-        GetMessageHost().ShowMessage(message, Msg::Ok | Msg::IconExclamation);
+        FoundationHost().messages.Get().ShowMessage(message, Msg::Ok | Msg::IconExclamation);
         edit->SetFocus();
         edit->SelectAll();
         return false;
@@ -199,7 +192,10 @@ const char kNotTrueType[] = "Non True-Type fonts may not be printed as displayed
 
 } // namespace
 
-void SetOutlineFontChooser(OutlineFontChooser chooser) { g_chooser = std::move(chooser); }
+bool CWxOutlineFonts::ChooseOutlineFont(wxWindow* parent, LOGFONT& font, COLORREF& color)
+{
+    return ChooseFontDialog(font, color, CF_EFFECTS, parent);
+}
 
 COutlineFontDialog::COutlineFontDialog(wxWindow* parent) : wxDialog(parent, IDD, "Text Fonts")
 {
@@ -250,12 +246,12 @@ bool COutlineFontDialog::ChooseRowFont(int row)
     unsigned& color = row == 0 ? s.defaultFontColor : s.summaryColors[row - 1];
     LOGFONT chosen = font;
     COLORREF chosenColor = color;
-    if (!ChooseFont(chosen, chosenColor, this))
+    if (!AppHost().outlineFonts.Get().ChooseOutlineFont(this, chosen, chosenColor))
         return false;
     if (!IsTrueTypeFamily(FaceOf(chosen).c_str())) {
         const std::string question = row == 0 ? std::string(kNotTrueType) + " Proceed anyway?"
                                               : std::string(kNotTrueType) + "\nProceed anyway?";
-        if (GetMessageHost().ShowMessage(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
+        if (FoundationHost().messages.Get().ShowMessage(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
             return false;
     }
     font = chosen;

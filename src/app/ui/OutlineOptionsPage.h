@@ -3,10 +3,9 @@
 // point size or an indented outline) and the "Text Fonts" dialog it opens, which edits the note
 // body font and the caption fonts of the eight outline levels at once.
 
-#include <functional>
-
 #include <wx/dialog.h>
 
+#include "app/AppHost.h"
 #include "foundation/LogFont.h"
 #include "platform/Types.h"
 
@@ -28,10 +27,12 @@ constexpr int Defaults = 32;
 
 void RegisterOutlineOptionsPage();
 
-// The font chooser of the dialog's rows (the font dialog; tests install their own). It answers
-// false when the user cancelled.
-using OutlineFontChooser = std::function<bool(LOGFONT& font, COLORREF& color)>;
-void SetOutlineFontChooser(OutlineFontChooser chooser); // empty restores the font dialog
+// The font dialog of the rows, for AppHost().outlineFonts.
+class CWxOutlineFonts final : public IOutlineFonts
+{
+public:
+    bool ChooseOutlineFont(wxWindow* parent, LOGFONT& font, COLORREF& color) override;
+};
 
 class COutlineFontDialog : public wxDialog
 {

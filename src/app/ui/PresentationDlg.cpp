@@ -14,6 +14,7 @@
 #include "app/ui/MainFRM.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "topics/CollData.h"
 
@@ -41,7 +42,7 @@ public:
             return;
         }
         if (!presentation.PreparePresentation(CElementData::CurrentElement)) {
-            GetMessageHost().ShowMessage("There are no items to start the presentation with.\n", Msg::Ok);
+            FoundationHost().messages.Get().ShowMessage("There are no items to start the presentation with.\n", Msg::Ok);
             return;
         }
         const bool start = presentation.AskPresentationOptions([this](CPresentationOptions& options) {

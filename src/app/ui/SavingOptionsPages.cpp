@@ -15,6 +15,7 @@
 #include "app/App.h"
 #include "app/OptionsPages.h"
 #include "app/SavingOptions.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/ui/FileDlg.h"
 #include "foundation/ui/TipBoxDlg.h"
@@ -41,7 +42,7 @@ bool ReadField(wxTextCtrl* field, int least, int most, int& value)
     std::string message;
     if (ReadPageInteger(WxToCodePage(field->GetValue()), least, most, value, message))
         return true;
-    GetMessageHost().ShowMessage(message, Msg::Ok | Msg::IconExclamation);
+    FoundationHost().messages.Get().ShowMessage(message, Msg::Ok | Msg::IconExclamation);
     field->SetFocus();
     field->SelectAll();
     return false;

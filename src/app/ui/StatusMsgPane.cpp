@@ -5,6 +5,7 @@
 #include <wx/statusbr.h>
 
 #include "app/StatusPanes.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "platform/ui/WxText.h"
 
@@ -89,5 +90,5 @@ void CStatusMsgPane::OnClick(wxMouseEvent& event)
     m_text.clear();
     UnsetToolTip();
     if (!list.empty())
-        CallAfter([list] { GetMessageHost().ShowMessage(list, Msg::Ok | Msg::IconInformation); });
+        CallAfter([list] { FoundationHost().messages.Get().ShowMessage(list, Msg::Ok | Msg::IconInformation); });
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/AppHost.h"
 #include "app/ui/MainFRM.h"
 #include "commands/CommandsHost.h"
 #include "commands/FileCommands.h"
@@ -76,6 +77,6 @@ void InstallSelectorSizeUi(CMainFrame& frame)
 {
     static std::unique_ptr<CWxSelectorSizeHost> sizes;
     auto next = std::make_unique<CWxSelectorSizeHost>(frame);
-    SetSelectorSizeHost(next.get());
+    AppHost().selectorSize.Install(next.get());
     sizes = std::move(next);
 }

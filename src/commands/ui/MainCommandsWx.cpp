@@ -109,6 +109,11 @@ public:
     bool IsShiftHeld() override { return wxGetKeyState(WXK_SHIFT); }
     bool IsCtrlHeld() override { return wxGetKeyState(WXK_CONTROL); }
     void Beep() override { wxBell(); }
+    CSelectorLines* GetSelectorLines() override
+    {
+        CSelectorBox* box = GetMainSelectorBox();
+        return box ? &box->Selector().Lines() : nullptr;
+    }
 
 private:
     CMainFrame& m_frame;
@@ -132,10 +137,6 @@ void InstallMainCommands(CMainFrame& frame)
     window = std::move(next);
     InstallSelectorSizeUi(frame);
     frame.SetSelectionSource([] { return CommandsHost().selector.Get().GetSelectedItems(); });
-    SetCommandLinesSource([]() -> CSelectorLines* {
-        CSelectorBox* box = GetMainSelectorBox();
-        return box ? &box->Selector().Lines() : nullptr;
-    });
     for (const CMainCommand& entry : GetMainCommands()) {
         const CMainCommand* command = &entry;
         frame.SetCommandHandler(

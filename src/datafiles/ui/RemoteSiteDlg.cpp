@@ -25,6 +25,7 @@
 #include "datafiles/RemoteTransfer.h"
 #include "datafiles/RemoteTransferSite.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/ui/WindowUtilWx.h"
 #include "platform/ui/WxText.h"
@@ -376,7 +377,7 @@ void CFileFromRemoteSiteDlg::OnConnect()
     login.proxy = DataFilesHost().remoteTransfers.Get().GetFtpProxy();
     auto connection = std::make_unique<CFtpConnection>();
     if (!connection->Connect(login)) {
-        GetMessageHost().ShowMessage(connection->GetError(), Msg::Ok | Msg::IconExclamation);
+        FoundationHost().messages.Get().ShowMessage(connection->GetError(), Msg::Ok | Msg::IconExclamation);
         SetStatus({});
         return;
     }
@@ -405,7 +406,7 @@ void CFileFromRemoteSiteDlg::FillList()
     }
     std::vector<CRemoteEntry> entries;
     if (!m_pConnection->ListFolder(m_pConnection->GetCurrentFolder(), entries)) {
-        GetMessageHost().ShowMessage(m_pConnection->GetError(), Msg::Ok | Msg::IconExclamation);
+        FoundationHost().messages.Get().ShowMessage(m_pConnection->GetError(), Msg::Ok | Msg::IconExclamation);
         return;
     }
     // Folders first, each kind in the listing's order.
@@ -422,7 +423,7 @@ void CFileFromRemoteSiteDlg::ChangeFolder(const std::string& folder)
 {
     if (!m_pConnection) return;
     if (!m_pConnection->SetCurrentFolder(folder)) {
-        GetMessageHost().ShowMessage(m_pConnection->GetError().empty() ? "Can't open the directory"
+        FoundationHost().messages.Get().ShowMessage(m_pConnection->GetError().empty() ? "Can't open the directory"
                                                                         : m_pConnection->GetError(),
                                      Msg::Ok | Msg::IconExclamation);
         return;
@@ -453,7 +454,7 @@ bool CFileFromRemoteSiteDlg::OnOk()
 {
     ReadControls();
     auto refuse = [](const char* text) {
-        GetMessageHost().ShowMessage(text, Msg::Ok | Msg::IconExclamation);
+        FoundationHost().messages.Get().ShowMessage(text, Msg::Ok | Msg::IconExclamation);
         return false;
     };
     if (m_strServer.empty()) return refuse("Please, specify server name");

@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "datafiles/FileData.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
 #include "platform/ui/WxText.h"
@@ -76,7 +77,7 @@ bool CNewContextDlg::Validate()
     else if (m_file && m_file->FindContextByName(name, m_file->IndexOfContext(&m_context)) >= 0)
         refusal = "Context already exists.\nPlease specify a different name.";
     if (refusal) {
-        GetMessageHost().ShowMessage(refusal, Msg::IconInformation);
+        FoundationHost().messages.Get().ShowMessage(refusal, Msg::IconInformation);
         m_name->SetFocus();
         return false;
     }

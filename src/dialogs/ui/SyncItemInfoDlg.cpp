@@ -14,6 +14,7 @@
 #include "elements/ElemData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
 #include "platform/ui/WxText.h"
@@ -95,7 +96,7 @@ void InstallSyncItemInfoCommand(CMainFrame& frame)
     frame.SetCommandHandler(ID_SYNC_ITEM_INFO, [&frame] {
         const CSyncItem* record = FindSyncRecord(CElementData::CurrentElement);
         if (!record) {
-            GetMessageHost().ShowMessage("Selected element does not have SyncItem.", Msg::IconInformation);
+            FoundationHost().messages.Get().ShowMessage("Selected element does not have SyncItem.", Msg::IconInformation);
             return;
         }
         CDlg_SyncItemInfo dialog(&frame);

@@ -1,6 +1,7 @@
 #include "foundation/ui/AssertDlg.h"
 
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 #include "platform/UiBridge.h"
 #include "platform/ui/WxText.h"
 
@@ -66,5 +67,5 @@ public:
 void InstallAssertDialog()
 {
     static auto* host = new CAssertDialogHost; // outlives the objects whose destructors may assert
-    SetAssertHost(host);
+    FoundationHost().assertions.Install(host);
 }

@@ -4,6 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "foundation/FontUtil.h"
+#include "foundation/FoundationHost.h"
 
 std::vector<CInstalledFont> ListInstalledFonts(const std::string& face);
+
+// The installed fonts concern over fontconfig.
+class CFontconfigFonts final : public IInstalledFonts
+{
+public:
+    std::vector<CInstalledFont> ListFamily(const std::string& face) override { return ListInstalledFonts(face); }
+};

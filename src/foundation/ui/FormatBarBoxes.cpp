@@ -4,11 +4,10 @@
 #include <wx/textentry.h>
 #include <wx/window.h>
 
+#include "foundation/FoundationHost.h"
 #include "platform/ui/WxText.h"
 
 namespace {
-
-FormatBarBoxFunc g_boxes = nullptr;
 
 bool HasFocusInside(wxWindow* box)
 {
@@ -20,10 +19,8 @@ bool HasFocusInside(wxWindow* box)
 
 } // namespace
 
-void SetFormatBarBoxFunc(FormatBarBoxFunc func) { g_boxes = func; }
-
-wxWindow* GetFontNameCombo() { return g_boxes ? g_boxes(kFontNameBoxId) : nullptr; }
-wxWindow* GetFontSizeCombo() { return g_boxes ? g_boxes(kFontSizeBoxId) : nullptr; }
+wxWindow* GetFontNameCombo() { return FoundationHost().formatBar.Get().FindBox(kFontNameBoxId); }
+wxWindow* GetFontSizeCombo() { return FoundationHost().formatBar.Get().FindBox(kFontSizeBoxId); }
 
 std::string GetAttributeBoxText(wxWindow* box)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // The font-name box (1510) and the font-size box (1511) of the item toolbar, for the views that
-// fill them and read them. The application tells where they are; without it there are none.
+// fill them and read them. The application tells where they are (FoundationHost().formatBar).
 
 #include <string>
 #include <vector>
@@ -9,10 +9,6 @@ class wxWindow;
 
 constexpr int kFontNameBoxId = 1510;
 constexpr int kFontSizeBoxId = 1511;
-
-// Answers the box with the id that is shown now, or null.
-using FormatBarBoxFunc = wxWindow* (*)(int id);
-void SetFormatBarBoxFunc(FormatBarBoxFunc func);
 
 // The boxes of the current view's format bar, else the main window's; null when none is shown.
 wxWindow* GetFontNameCombo();

@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/ui/GenericDialog.h"
 #include "foundation/ui/dMessage.h"
@@ -140,5 +141,5 @@ CPopupNotice::CPopupNotice(wxWindow* parent, NoticeKind kind, const std::string&
 void InstallWxMessageHost()
 {
     static CWxMessageHost host;
-    SetMessageHost(&host);
+    FoundationHost().messages.Install(&host);
 }

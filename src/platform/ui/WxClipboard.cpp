@@ -1,6 +1,7 @@
 #include "platform/ui/WxClipboard.h"
 
 #include "platform/DropFiles.h"
+#include "platform/PlatformHost.h"
 #include "platform/ui/WxDropData.h"
 #include "platform/ui/WxText.h"
 
@@ -190,7 +191,7 @@ int CWxClipboardHost::DoDragDrop(const COleDataSource& source, int allowedEffect
 
 void InstallWxClipboard() {
     static CWxClipboardHost host;
-    SetClipboardHost(&host);
+    PlatformHost().clipboard.Install(&host);
 }
 
 COutsideDropData::COutsideDropData(UINT ownFormat) : m_ownFormat(ownFormat)

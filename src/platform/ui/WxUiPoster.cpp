@@ -3,6 +3,8 @@
 #include <wx/app.h>
 #include <wx/thread.h>
 
+#include "platform/PlatformHost.h"
+
 void CWxUiPoster::Post(std::function<void()> call) {
     if (wxAppConsole* app = wxAppConsole::GetInstance()) app->CallAfter(std::move(call));
 }
@@ -11,5 +13,5 @@ bool CWxUiPoster::IsUiThread() const { return wxIsMainThread(); }
 
 void InstallWxUiPoster() {
     static CWxUiPoster poster;
-    SetUiPoster(&poster);
+    PlatformHost().uiPoster.Install(&poster);
 }

@@ -15,6 +15,7 @@
 #include <wx/textdlg.h>
 #include <wx/uiaction.h>
 
+#include "app/AppHost.h"
 #include "app/AppHosts.h"
 #include "app/AppSettings.h"
 #include "app/Closing.h"
@@ -35,6 +36,7 @@
 #include "dialogs/ui/BackupReminderDlg.h"
 #include "dialogs/ui/SkillLevelPage.h"
 #include "dialogs/ui/StartupGuide.h"
+#include "foundation/FoundationHost.h"
 #include "program/ProgramHosts.h"
 #include "program/ui/MainFrameAssembly.h"
 #include "app/ui/AppWindowUtil.h"
@@ -176,7 +178,7 @@ public:
     void Abort() override { std::abort(); }
     void ShowInformation(const std::string& text) override
     {
-        GetMessageHost().ShowMessage(text, Msg::IconInformation);
+        FoundationHost().messages.Get().ShowMessage(text, Msg::IconInformation);
     }
 
 private:
@@ -214,7 +216,7 @@ bool CKvwApp::OnInit()
     m_idleScheduler = std::make_unique<CIdleScheduler>(*m_idleWork);
     m_letterTarget = std::make_unique<CProgramLetterTarget>(*this);
     m_letters = std::make_unique<CLetterCommands>(*m_letterTarget);
-    SetLetterCommands(m_letters.get());
+    AppHost().letters.Install(m_letters.get());
     m_reservedHost = std::make_unique<CProgramReservedHost>(*this, *m_incubator);
     m_reserved = std::make_unique<CReservedCommands>(*m_app, *m_reservedHost);
     static CProgramExternalHost externalHost(*this);
@@ -258,7 +260,7 @@ int CKvwApp::OnExit()
     m_mainFrame = nullptr;
     RemoveTransporter();
     GetUpdateService().JoinWorkers();
-    SetLetterCommands(nullptr);
+    AppHost().letters.Install(nullptr);
     StopJournalWriter();
     WaitForSecondaryBackup();
     m_app.reset();

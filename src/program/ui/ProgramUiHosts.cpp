@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/filedlg.h>
 
+#include "app/AppHost.h"
 #include "app/AppHosts.h"
 #include "app/AppSettings.h"
 #include "app/CloneRegistry.h"
@@ -40,6 +41,7 @@
 #include "document/DocEncryption.h"
 #include "elements/ElemHost.h"
 #include "foundation/CommandIds.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/ui/AssertDlg.h"
@@ -222,6 +224,18 @@ public:
     bool AskIdentificationName(std::string& name) override { return ::AskIdentificationName(name); }
 };
 
+class CWxColorMenus final : public IColorMenus
+{
+public:
+    wxMenu* CreateColorMenu(std::uint32_t firstCommand, int extra) override { return CreateColorMenuWx(firstCommand, extra); }
+};
+
+class CDialogCloneVersions final : public ICloneVersionChooser
+{
+public:
+    int ChooseCloneVersion(const std::vector<CElementData*>& versions) override { return ChooseCloneVersionIndex(versions); }
+};
+
 } // namespace
 
 void InstallProgramHosts()
@@ -234,9 +248,13 @@ void InstallProgramHosts()
     static CWxTopicDialogs topicDialogs;
     static CWxTopicMap topicMap;
     static CAppTopicSettings topicSettings;
+    static CFontconfigFonts fonts;
+    static CWxColorMenus colorMenus;
+    static CDialogCloneVersions cloneVersions;
+    static CWxOutlineFonts outlineFonts;
 
-    InstallWxUiPoster();
     InstallProgramModelHosts();
+    InstallWxUiPoster();
     InstallAssertDialog();
 
     TopicsHost().dialogs.Install(&topicDialogs);
@@ -246,7 +264,7 @@ void InstallProgramHosts()
     DataFilesHost().remoteTransfers.Install(&remoteTransfers);
     DataFilesHost().identification.Install(&identification);
     InstallWxMessageHost();
-    SetFontFamilyLister(ListInstalledFonts);
+    FoundationHost().fonts.Install(&fonts);
     DataFilesHost().application.Install(&dataFiles);
     SetElementHost(&elements);
     InstallAttachmentDialogs();
@@ -259,16 +277,17 @@ void InstallProgramHosts()
     RegisterSavingOptionsPages();
     RegisterEditorOptionsPages();
     RegisterOutlineOptionsPage();
+    AppHost().outlineFonts.Install(&outlineFonts);
     InstallWxClipboard();
     InstallItemViewHosts();
 
     // The folders above the application.
     InstallNoteCipherUi();
-    SetColorMenuMaker(&CreateColorMenuWx);
+    AppHost().colorMenus.Install(&colorMenus);
     SetContextDialog(&EditContextDialog);
     InstallCommandsUi();
     InstallCommandDialogs();
-    SetCloneVersionChooser(&ChooseCloneVersionIndex);
+    AppHost().cloneVersions.Install(&cloneVersions);
     InstallMapWindow();
     RegisterCustomContextMenuPage();
     RegisterFontOptionsPage();

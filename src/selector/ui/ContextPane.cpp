@@ -11,6 +11,7 @@
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
 #include "platform/ui/WxCommandId.h"
@@ -295,7 +296,7 @@ void CContextPane::DeleteContext(int index)
         return;
     LogUserAction("Delete Context");
     if (root->GetContextCount() == 1) {
-        GetMessageHost().ShowMessage("You cannot delete the last Context", Msg::IconInformation);
+        FoundationHost().messages.Get().ShowMessage("You cannot delete the last Context", Msg::IconInformation);
         return;
     }
     if (!AskYesNo(root->GetContext(index)->name + "\nDelete Context?\n\nNote: items in Context will not be deleted.",

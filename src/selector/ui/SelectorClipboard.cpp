@@ -9,6 +9,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Threads.h"
 #include "foundation/WaitCursor.h"
+#include "platform/PlatformHost.h"
 #include "selector/ui/Selector.h"
 #include "topics/CollData.h"
 #include "topics/SelectionArchive.h"
@@ -208,11 +209,11 @@ bool CSelector::DeleteSelectionTexts(int kind)
 bool CSelector::PasteSelection(CCollectionData* topic)
 {
     std::vector<BYTE> block;
-    if (!topic || !GetClipboardHost().GetClipboardData(ClipFormats().multiSelection, block))
+    if (!topic || !PlatformHost().clipboard.Get().GetClipboardData(ClipFormats().multiSelection, block))
         return false;
     int32_t version = 69;
     std::vector<BYTE> versionBytes;
-    if (GetClipboardHost().GetClipboardData(ClipFormats().archiveVersion, versionBytes))
+    if (PlatformHost().clipboard.Get().GetClipboardData(ClipFormats().archiveVersion, versionBytes))
         ReadDataSourceInt(versionBytes, version);
     std::string cause;
     LockRedraw(false);

@@ -12,6 +12,7 @@
 #include "elements/ElemQuestions.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/RtfString.h"
 #include "document/DocStamps.h"
@@ -429,7 +430,7 @@ void CSelector::PasteIntoEdit()
     edit->WriteText(CodePageToWx(pasted));
     const wxString after = edit->GetValue();
     if (after.Find('\t') != wxNOT_FOUND) {
-        const int answer = GetMessageHost().AskWithButtons(
+        const int answer = FoundationHost().messages.Get().AskWithButtons(
             "Pasted data contains Tab characters which may result in creating of new Selector Columns.\n\n"
             "Would you like to replace all Tab characters with spaces?",
             {{"&Yes", Msg::IdYes, true}, {"&No", Msg::IdNo}, {"&Cancel", Msg::IdCancel}, {"&Help", 0, false, kPasteTabsHelpTopic}},
@@ -499,7 +500,7 @@ bool CSelector::MergeEditedLines(CElementData* receiver, CElementData* source)
     const bool merged = parent->MergeChild(receiver, source) != 0;
     LockRedraw(true);
     if (!merged && !receiver->AsDatabase())
-        GetMessageHost().ShowMessage("Selected items are too large to be joined.", Msg::IconStop);
+        FoundationHost().messages.Get().ShowMessage("Selected items are too large to be joined.", Msg::IconStop);
     return merged;
 }
 
@@ -607,7 +608,7 @@ bool CSelector::OnEditKeyDown(int key, bool shift, bool ctrl)
             if (!element)
                 return;
             const bool hasColumns = element->GetCaption().find('\t') != std::string::npos;
-            if (!hasColumns && GetMessageHost().ShowMessage("Would you like to create a Selector Grid structure?",
+            if (!hasColumns && FoundationHost().messages.Get().ShowMessage("Would you like to create a Selector Grid structure?",
                                                             Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk) {
                 RestartEdit(long(CodePageToWx(before).length()));
                 return;

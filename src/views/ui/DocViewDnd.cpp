@@ -9,6 +9,7 @@
 #include "document/DocData.h"
 #include "elements/ElemHost.h"
 #include "foundation/ClipFormats.h"
+#include "platform/PlatformHost.h"
 #include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxDropData.h"
 #include "views/ui/DocView.h"
@@ -192,7 +193,7 @@ void CDocView::DragSelection()
     const bool writable = !m_doc->GetReadOnlySource() && m_doc->CanModify();
     m_doc->BeginUndoStep("drag", false);
     theDraggedSelectionNote = m_doc;
-    const int effect = GetClipboardHost().DoDragDrop(source, writable ? kDropCopy | kDropMove : kDropCopy);
+    const int effect = PlatformHost().clipboard.Get().DoDragDrop(source, writable ? kDropCopy | kDropMove : kDropCopy);
     theDraggedSelectionNote = nullptr;
     CDocData* doc = note.Get() ? note->AsDocument() : nullptr;
     if (!doc || doc != m_doc)

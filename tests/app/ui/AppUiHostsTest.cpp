@@ -17,6 +17,7 @@
 #include "datafiles/Salvage.h"
 #include "datafiles/ui/RecoveryDlg.h"
 #include "elements/ElemHost.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/ui/GenericDialog.h"
 #include "foundation/ui/WxMessageHost.h"
 #include "foundation/ui/dMessage.h"
@@ -41,7 +42,7 @@ protected:
         CRecoveryDlg::SetShowHook(nullptr);
         CGenericDialog::SetShowHook(nullptr);
         dlgMessage::SetShowHook(nullptr);
-        SetMessageHost(nullptr);
+        FoundationHost().messages.Install(nullptr);
         DataFilesHost().application.Install(nullptr);
         SetElementHost(nullptr);
         m_scratch.Remove();
@@ -55,7 +56,7 @@ protected:
 
 TEST_F(AppUiHostsTest, ProgramInstallsTheWindowHosts)
 {
-    EXPECT_NE(dynamic_cast<CWxMessageHost*>(&GetMessageHost()), nullptr);
+    EXPECT_NE(dynamic_cast<CWxMessageHost*>(&FoundationHost().messages.Get()), nullptr);
     EXPECT_NE(dynamic_cast<CAppDataFileHost*>(&DataFilesHost().application.Get()), nullptr);
 
     std::string shownTitle;

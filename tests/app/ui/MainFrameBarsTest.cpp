@@ -19,6 +19,7 @@
 #include "app/ui/ToolBarMgr.h"
 #include "document/DocData.h"
 #include "foundation/AppServices.h"
+#include "foundation/FoundationHost.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxKeys.h"
 #include "platform/ui/WxText.h"
@@ -266,12 +267,12 @@ TEST_F(MainFrameBarsTest, APictureChangeReachesTheTableTheToolbarAndTheNextRebui
     const int filter = toolbar->CommandToIndex(63);
     ASSERT_GE(filter, 0);
     EXPECT_EQ(toolbar->GetButtonImage(filter), 1);
-    GetAppServicesHost().SetToolbarButtonImage(63, 25);
+    FoundationHost().appServices.Get().SetToolbarButtonImage(63, 25);
     EXPECT_EQ(toolbar->GetButtonImage(filter), 25);
     EXPECT_EQ(GetToolbarButton(FindButtonIndex(63)).image, 25);
     bars.RebuildToolbars();
     EXPECT_EQ(toolbar->GetButtonImage(toolbar->CommandToIndex(63)), 25);
-    GetAppServicesHost().SetToolbarButtonImage(63, 1);
+    FoundationHost().appServices.Get().SetToolbarButtonImage(63, 1);
     EXPECT_EQ(toolbar->GetButtonImage(filter), 1);
     EXPECT_EQ(GetToolbarButton(FindButtonIndex(63)).image, 1);
 }

@@ -14,6 +14,7 @@
 #include "app/ui/MainFRM.h"
 #include "app/ui/OurStatusBar.h"
 #include "datafiles/FilePasswords.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/ProgressCtrl.h"
 #include "foundation/Threads.h"
 #include "platform/ui/WxCommandId.h"
@@ -59,7 +60,7 @@ TEST_F(MainFrameStatusTest, AWorkersPaneAppearsWithItsProgressAndGoes)
 {
     XStatusBar* bar = m_frame->GetOurStatusBar();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(&GetMainStatusBar(), bar);
+    EXPECT_EQ(&FoundationHost().statusBar.Get(), bar);
     EXPECT_EQ(bar->GetPaneWidth(1), 0);
 
     auto worker = std::make_unique<CPaneWorker>();

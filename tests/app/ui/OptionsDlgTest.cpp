@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/App.h"
+#include "app/AppHost.h"
 #include "app/AppRegistry.h"
 #include "app/AppSettings.h"
 #include "app/BarSettings.h"
@@ -29,6 +30,7 @@
 #include "foundation/UtilFiles.h"
 #include "MainFrameFixture.h"
 #include "support/ClippedControls.h"
+#include "support/FoundationTestHosts.h"
 #include "support/ScratchDataFolder.h"
 #include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
@@ -758,13 +760,17 @@ TEST_F(OutlinePageTest, TextFontsStoreEachRowsChoiceAtOnce)
         asked.push_back(text);
         return answer;
     };
-    int chosen = 0;
-    SetOutlineFontChooser([&](LOGFONT& font, COLORREF& color) {
-        MakeLogFont(font, chosen++ == 0 ? "Choice Sans" : "Bitmap Face", 14, GetScreenPixelsPerInch());
-        color = RGB(255, 0, 0);
-        return true;
-    });
-    SetFontFamilyLister([](const std::string& family) {
+    struct CScriptedFonts final : IOutlineFonts {
+        int chosen = 0;
+        bool ChooseOutlineFont(wxWindow*, LOGFONT& font, COLORREF& color) override
+        {
+            MakeLogFont(font, chosen++ == 0 ? "Choice Sans" : "Bitmap Face", 14, GetScreenPixelsPerInch());
+            color = RGB(255, 0, 0);
+            return true;
+        }
+    } outlineFonts;
+    CScopedHost outlineScope(AppHost().outlineFonts, &outlineFonts);
+    CScopedFontLister fonts([](const std::string& family) {
         return std::vector<CInstalledFont>{{0, family == "Choice Sans"}};
     });
     MakeLogFont(theAppSettings.summaryFonts[2], "Old Face", 10, GetScreenPixelsPerInch());
@@ -795,8 +801,6 @@ TEST_F(OutlinePageTest, TextFontsStoreEachRowsChoiceAtOnce)
     EXPECT_EQ(asked, (std::vector<std::string>{
                          "Non True-Type fonts may not be printed as displayed on your screen.\nProceed anyway?"}));
     EXPECT_STRNE(theAppSettings.summaryFonts[3].lfFaceName, "Bitmap Face") << "the question was cancelled";
-    SetOutlineFontChooser({});
-    SetFontFamilyLister(nullptr);
 }
 
 class StampOptionsCommandTest : public CMainFrameTest

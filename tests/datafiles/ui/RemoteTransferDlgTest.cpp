@@ -6,6 +6,7 @@
 #include "datafiles/ui/RemoteSiteDlg.h"
 #include "foundation/HelpTopic.h"
 #include "datafiles/ui/RemoteTransferDlg.h"
+#include "support/FoundationTestHosts.h"
 #include "support/LoopbackServer.h"
 #include "support/ScratchDataFolder.h"
 #include "support/WxTestLoop.h"
@@ -139,7 +140,7 @@ TEST_F(RemoteTransferDlgTest, CancelWaitsForTheWorkerOnlySoLong)
 TEST_F(RemoteTransferDlgTest, HelpButtonsOfTheRemoteDialogsOpenTheirTopic)
 {
     std::vector<int> opened;
-    SetHelpOpener([&](int topic) { opened.push_back(topic); });
+    CScopedHelpOpener help([&](int topic) { opened.push_back(topic); });
     std::vector<wxDialog*> dialogs{new CAuthenticationDialog(nullptr, "kvuser", 0), new CIDForRemoteAccess(nullptr, "me"),
                                    new CFileFromRemoteSiteDlg(nullptr)};
     for (wxDialog* dialog : dialogs) {
@@ -151,7 +152,6 @@ TEST_F(RemoteTransferDlgTest, HelpButtonsOfTheRemoteDialogsOpenTheirTopic)
         help->GetEventHandler()->ProcessEvent(click);
         dialog->Destroy();
     }
-    SetHelpOpener({});
     EXPECT_EQ(opened, (std::vector<int>{173, 173, 173}));
     RunEventsFor(50);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/HelpTopic.h"
+#include "support/FoundationTestHosts.h"
 #include "support/WxTestLoop.h"
 
 namespace {
@@ -36,7 +37,7 @@ wxDialog* OpenDialogTitled(const wxString& title)
 TEST(AboutDlg, TechnicalButtonShowsTheTechnicalInformationWithItsHelp)
 {
     std::vector<int> helpTopics;
-    SetHelpOpener([&](int topic) { helpTopics.push_back(topic); });
+    CScopedHelpOpener help([&](int topic) { helpTopics.push_back(topic); });
     CAboutDlg about(nullptr);
     EXPECT_EQ(GetHelpTopic(), CAboutDlg::kHelpTopic);
     EXPECT_EQ(about.FindWindow(CAboutDlg::IDC_PRODUCT)->GetLabel(), "Korvane 2007 for Linux");
@@ -91,7 +92,6 @@ TEST(AboutDlg, TechnicalButtonShowsTheTechnicalInformationWithItsHelp)
     const int result = about.ShowModal();
     input.join();
     watch.Stop();
-    SetHelpOpener({});
 
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(serialText, "Archive Version: 93");

@@ -11,6 +11,7 @@
 #include "app/ToolbarButtons.h"
 #include "foundation/HelpTopic.h"
 #include "platform/ui/WxText.h"
+#include "support/FoundationTestHosts.h"
 
 namespace {
 
@@ -68,12 +69,11 @@ TEST(ButtonsDlg, OkWithNothingOfferedKeepsTheDialogOpen)
 TEST(ButtonsDlg, HelpOpensTheDialogsTopic)
 {
     int opened = 0;
-    SetHelpOpener([&](int topic) { opened = topic; });
+    CScopedHelpOpener help([&](int topic) { opened = topic; });
     Dlg dialog(nullptr, {3, 4});
     std::thread input = KeysThenClicks("", {Dlg::IDC_HELP, wxID_CANCEL});
     dialog.ShowModal();
     input.join();
-    SetHelpOpener({});
     EXPECT_EQ(opened, Dlg::kHelpTopic);
 }
 

@@ -12,6 +12,7 @@
 #include "app/AppSettings.h"
 #include "dialogs/StartupGuideTasks.h"
 #include "foundation/HelpTopic.h"
+#include "support/FoundationTestHosts.h"
 #include "support/WxTestLoop.h"
 
 namespace {
@@ -26,7 +27,7 @@ TEST(StartupGuide, TasksShowTheirInstructionsAndTheBoxStopsTheGuide)
 {
     theAppSettings.showBasics = true;
     std::vector<int> helpTopics;
-    SetHelpOpener([&](int topic) { helpTopics.push_back(topic); });
+    CScopedHelpOpener opener([&](int topic) { helpTopics.push_back(topic); });
     ShowStartupGuide();
     CdBasics* guide = GetStartupGuide();
     ASSERT_NE(guide, nullptr);
@@ -65,7 +66,6 @@ TEST(StartupGuide, TasksShowTheirInstructionsAndTheBoxStopsTheGuide)
 
     guide->Close();
     EXPECT_TRUE(RunEventsUntil([] { return GetStartupGuide() == nullptr; }));
-    SetHelpOpener({});
     theAppSettings.showBasics = true;
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/ProgressCtrl.h"
 #include "foundation/ui/AssertDlg.h"
 #include "foundation/ui/CrashReportDlg.h"
@@ -142,7 +143,7 @@ TEST(AssertDialogTest, IgnoreAllButtonSetsTheIgnoreAllTime)
     EXPECT_EQ(GetIgnoreAllTime(), 0);
     AssertDialogEnabled = false;
     AssertLogEnabled = true;
-    SetAssertHost(nullptr);
+    FoundationHost().assertions.Install(nullptr);
 }
 
 TEST(CrashReportDlgTest, YesHandsOverTheDescription)
@@ -162,7 +163,7 @@ TEST(ProgressPaneTest, ClickShowsTheMailProgress)
         void ShowMailProgress() override { ++clicks; }
         int clicks = 0;
     } services;
-    IAppServicesHost* previous = SetAppServicesHost(&services);
+    IAppServicesHost* previous = FoundationHost().appServices.Install(&services);
     wxFrame frame(nullptr, wxID_ANY, "host");
     auto progress = std::make_shared<XProgressCtrl>(1, nullptr);
     auto* pane = new CProgressPaneWnd(&frame, wxRect(0, 0, 120, 20), progress);
@@ -171,7 +172,7 @@ TEST(ProgressPaneTest, ClickShowsTheMailProgress)
     pane->GetEventHandler()->ProcessEvent(click);
     EXPECT_EQ(services.clicks, 1);
     EXPECT_EQ(pane->GetId(), 1);
-    SetAppServicesHost(previous);
+    FoundationHost().appServices.Install(previous);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "foundation/FoundationHost.h"
 #include "foundation/Threads.h"
 #include "support/FuncWorker.h"
 #include "foundation/ui/WxMessageHost.h"
@@ -32,11 +33,11 @@ const std::vector<CMessageButton> kFiveAnswers = {{"&Yes", Msg::IdYes, false},
 class MessageBoxTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { m_previous = SetMessageHost(&m_host); }
+    void SetUp() override { m_previous = FoundationHost().messages.Install(&m_host); }
     void TearDown() override
     {
         dlgMessage::SetShowHook(nullptr);
-        SetMessageHost(m_previous);
+        FoundationHost().messages.Install(m_previous);
     }
 
     CWxMessageHost m_host;

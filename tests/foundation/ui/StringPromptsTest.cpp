@@ -6,6 +6,7 @@
 
 #include "foundation/HelpTopic.h"
 #include "foundation/ui/dString.h"
+#include "support/FoundationTestHosts.h"
 #include "support/WxTestLoop.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST_F(StringPromptsTest, TwoStringsComeBackTogetherOnlyOnOk)
 TEST_F(StringPromptsTest, HelpOpensAtThePromptsTopicWhileTheInputIsOpen)
 {
     std::vector<int> opened;
-    SetHelpOpener([&](int topic) { opened.push_back(topic); });
+    CScopedHelpOpener help([&](int topic) { opened.push_back(topic); });
     SetHelpTopic(7);
     std::string value;
     CdString::SetShowHook([this](CdString& shown) {
@@ -78,7 +79,6 @@ TEST_F(StringPromptsTest, HelpOpensAtThePromptsTopicWhileTheInputIsOpen)
     EXPECT_EQ(GetHelpTopic(), 7);
     EXPECT_TRUE(AskForString("Name:", value));
     EXPECT_EQ(m_topic, 7);
-    SetHelpOpener({});
     EXPECT_EQ(opened, (std::vector<int>{42, 7}));
 }
 

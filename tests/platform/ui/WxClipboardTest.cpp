@@ -7,13 +7,14 @@
 #include <wx/dataobj.h>
 
 #include "platform/CodePage.h"
+#include "platform/PlatformHost.h"
 
 namespace {
 
 class WxClipboardTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_previous = SetClipboardHost(&host); }
-    void TearDown() override { SetClipboardHost(m_previous); }
+    void SetUp() override { m_previous = PlatformHost().clipboard.Install(&host); }
+    void TearDown() override { PlatformHost().clipboard.Install(m_previous); }
 
     CWxClipboardHost host;
     UINT element = RegisterClipboardFormat("Korvane Element");

@@ -66,7 +66,7 @@ protected:
         theAppSettings.windowCaptionsColor = RGB(4, 5, 6);
         theAppSettings.appFont = Font("Liberation Sans", 9);
         theAppSettings.mapperFont = Font("Liberation Sans", 7);
-        SetFontFamilyLister(&ListInstalledFonts);
+        FoundationHost().fonts.Install(&m_installedFonts);
         RegisterFontOptionsPage();
         SetFontPageChooser([this](LOGFONT& font, COLORREF& color, unsigned flags) {
             calls.push_back({FaceOf(font), color, flags});
@@ -84,7 +84,7 @@ protected:
     void TearDown() override
     {
         SetFontPageChooser({});
-        SetFontFamilyLister(nullptr);
+        FoundationHost().fonts.Install(nullptr);
         RegisterOptionsPage(kFontPage, {});
         theAppSettings = m_settings;
         DocumentDefaultFonts() = m_fonts;
@@ -139,6 +139,7 @@ protected:
 private:
     CAppSettings m_settings;
     CDocDefaultFonts m_fonts;
+    CFontconfigFonts m_installedFonts;
 };
 
 TEST_F(FontOptionsPageTest, EachButtonStoresItsFontAtOnceAndCancellingTheSheetKeepsThem)

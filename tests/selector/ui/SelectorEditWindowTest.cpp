@@ -16,6 +16,7 @@
 #include "elements/ElemOptions.h"
 #include "foundation/ClipFormats.h"
 #include "foundation/Threads.h"
+#include "platform/PlatformHost.h"
 #include "platform/ui/WxClipboard.h"
 #include "platform/TempFolder.h"
 #include "platform/ui/WxCommandId.h"
@@ -483,7 +484,7 @@ TEST_F(SelectorEditWindowTest, ACutSelectionLeavesTheTreeAsOneUndoStep)
     EXPECT_TRUE(RunEventsUntil([&] { return List().GetLineCount() == 2; }));
 
     std::vector<BYTE> block;
-    EXPECT_TRUE(GetClipboardHost().GetClipboardData(ClipFormats().multiSelection, block));
+    EXPECT_TRUE(PlatformHost().clipboard.Get().GetClipboardData(ClipFormats().multiSelection, block));
 
     ASSERT_TRUE(DoUndo());
     ASSERT_EQ(root->GetChildCount(1), 3);
@@ -536,7 +537,7 @@ TEST_F(SelectorEditWindowTest, TwoSelectedItemsDraggedIntoAnotherTopicMoveAsOneU
     ASSERT_TRUE(RunEventsUntil([&] { return List().MultiSelection().Count() == 2 && CElementData::CurrentElement == B; }));
     RunEventsFor(600); // past the double-click time
     CWxClipboardHost desktop; // the drag runs through the desktop's drag and drop
-    IClipboardHost* previous = SetClipboardHost(&desktop);
+    IClipboardHost* previous = PlatformHost().clipboard.Install(&desktop);
 
     const wxRect below = List().GetLineRect(LineOf(a1));
     const wxPoint to(below.x + List().GetLineDrawnWidth(LineOf(a1)) - 4, below.y + below.height - 2);
@@ -558,7 +559,7 @@ TEST_F(SelectorEditWindowTest, TwoSelectedItemsDraggedIntoAnotherTopicMoveAsOneU
     EXPECT_EQ(captions(A), (std::vector<std::string>{"x\ty", "a1"}));
     ASSERT_TRUE(DoRedo());
     EXPECT_EQ(captions(A), (std::vector<std::string>{"x\ty", "a1", "Cee", "B"}));
-    SetClipboardHost(previous);
+    PlatformHost().clipboard.Install(previous);
 }
 
 namespace {
@@ -828,7 +829,7 @@ TEST_F(SelectorEditWindowTest, RichTextDroppedFromAnotherProgramBecomesANote)
     auto* other = new wxFrame(nullptr, wxID_ANY, "Rich text", wxPoint(400, 0), wxSize(120, 120));
     auto* source = new CRichTextDragSource(other, "{\\rtf1\\ansi {\\b Bold} words\\par next}");
     CWxClipboardHost desktop;
-    IClipboardHost* previous = SetClipboardHost(&desktop);
+    IClipboardHost* previous = PlatformHost().clipboard.Install(&desktop);
     const int before = root->GetChildCount(1);
     ASSERT_TRUE(DragFromOtherProgram(other, source));
     ASSERT_TRUE(RunEventsUntil([&] { return root->GetChildCount(1) == before + 1; }, 8000)) << "a note is made";
@@ -838,7 +839,7 @@ TEST_F(SelectorEditWindowTest, RichTextDroppedFromAnotherProgramBecomesANote)
     const std::string& text = note->GetTextRef();
     EXPECT_NE(text.find("\x01" "F---B:-\x02" "Bold\x01" "F---:-\x02 words"), std::string::npos);
     EXPECT_NE(text.find("words\rnext"), std::string::npos);
-    SetClipboardHost(previous);
+    PlatformHost().clipboard.Install(previous);
     other->Destroy();
 }
 
@@ -853,7 +854,7 @@ TEST_F(SelectorEditWindowTest, FilesDroppedFromAnotherProgramBecomeFileLinks)
     auto* other = new wxFrame(nullptr, wxID_ANY, "Files", wxPoint(400, 0), wxSize(120, 120));
     auto* source = new CFileDragSource(other, paths);
     CWxClipboardHost desktop;
-    IClipboardHost* previous = SetClipboardHost(&desktop);
+    IClipboardHost* previous = PlatformHost().clipboard.Install(&desktop);
     ASSERT_TRUE(DragFromOtherProgram(other, source));
     ASSERT_TRUE(RunEventsUntil([&] { return root->GetChildCount(1) == 5; }, 8000)) << "two items are made";
     std::vector<std::string> top;
@@ -864,6 +865,6 @@ TEST_F(SelectorEditWindowTest, FilesDroppedFromAnotherProgramBecomeFileLinks)
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->GetPath(), paths[0]);
     EXPECT_EQ(CElementData::CurrentElement, root->GetChild(1, 1)) << "the item the paste answers is current";
-    SetClipboardHost(previous);
+    PlatformHost().clipboard.Install(previous);
     other->Destroy();
 }

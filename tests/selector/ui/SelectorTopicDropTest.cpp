@@ -9,6 +9,7 @@
 
 #include "elements/ElemHost.h"
 #include "foundation/Threads.h"
+#include "platform/PlatformHost.h"
 #include "platform/ui/WxClipboard.h"
 #include "selector/ui/Selector.h"
 #include "support/ElementHosts.h"
@@ -45,7 +46,7 @@ protected:
         InstallElementHosts(&m_host);
         InstallItemViewHosts();
         SetElementOption(&ElementOptions::nestWindows, true); // topics have windows of their own
-        m_previousClipboard = SetClipboardHost(&m_desktop);
+        m_previousClipboard = PlatformHost().clipboard.Install(&m_desktop);
         root = new CCollectionData;
         m_host.root = root;
         target = FramedTopic("Target", RECT{1, 1, 40, 30});
@@ -81,7 +82,7 @@ protected:
         ClearRedoList();
         CElementData::CurrentElement = nullptr;
         delete root;
-        SetClipboardHost(m_previousClipboard);
+        PlatformHost().clipboard.Install(m_previousClipboard);
         SetElementOption(&ElementOptions::nestWindows, false);
         SetElementViewHost(nullptr);
         RestoreElementHosts();

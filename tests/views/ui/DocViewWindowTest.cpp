@@ -31,6 +31,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "platform/PlatformHost.h"
 #include "support/WxTestLoop.h"
 #include "document/DocBullets.h"
 #include "document/DocUndo.h"
@@ -901,7 +902,7 @@ TEST_F(NoteWindow, CopyAndPasteBetweenTwoNotesAndThroughTheDesktopClipboard)
     Pump(50);
     delete theDocUndoRedo;
     theDocUndoRedo = nullptr;
-    SetClipboardHost(nullptr);
+    PlatformHost().clipboard.Install(nullptr);
 }
 
 TEST_F(NoteWindow, ParagraphTabsAndFontDialogsChangeTheNoteByRealKeys)

@@ -17,6 +17,7 @@
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
 #include "support/ClippedControls.h"
+#include "support/FoundationTestHosts.h"
 #include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
 #include "views/Speller.h"
@@ -183,9 +184,8 @@ TEST_F(MisspelledDlgWindow, CloseEndsTheCheckAndKeepsTheReplacements)
     SendSpelling();
     ASSERT_EQ(ShownWord(), "recieve");
     int helpTopic = 0;
-    SetHelpOpener([&](int topic) { helpTopic = topic; });
+    CScopedHelpOpener help([&](int topic) { helpTopic = topic; });
     Click(SpellDlgId::Help);
-    SetHelpOpener({});
     EXPECT_EQ(helpTopic, 236);
     EXPECT_EQ(Click(SpellDlgId::Replace), "wil");
     EXPECT_EQ(Click(SpellDlgId::Close), "(none)");

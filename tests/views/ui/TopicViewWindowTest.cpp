@@ -18,6 +18,7 @@
 #include "elements/ElemHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
+#include "platform/PlatformHost.h"
 #include "platform/ui/WxClipboard.h"
 #include "support/ElementOptionsSetter.h"
 #include "support/TestMessageHost.h"
@@ -568,7 +569,7 @@ protected:
     {
         TopicViewWindow::SetUp();
         SetElementOption(&ElementOptions::nestWindows, true);
-        m_previousClipboard = SetClipboardHost(&m_desktop); // drags run through the desktop
+        m_previousClipboard = PlatformHost().clipboard.Install(&m_desktop); // drags run through the desktop
         MakeRoot();
         left = FramedTopic("Left", RECT{1, 1, 34, 24});
         right = FramedTopic("Right", RECT{38, 1, 74, 24});
@@ -591,7 +592,7 @@ protected:
     }
     void TearDown() override
     {
-        SetClipboardHost(m_previousClipboard);
+        PlatformHost().clipboard.Install(m_previousClipboard);
         ClearUndoList();
         ClearRedoList();
         TopicViewWindow::TearDown();

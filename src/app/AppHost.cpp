@@ -1,0 +1,16 @@
+#include "app/AppHost.h"
+
+// Made on first use and never destroyed: the closing routine may run while objects of namespace
+// scope are destroyed.
+CAppHost& AppHost()
+{
+    static auto* host = new CAppHost;
+    return *host;
+}
+
+namespace {
+
+// Joins the slots to the program's list at start-up.
+[[maybe_unused]] const CAppHost& g_listed = AppHost();
+
+} // namespace

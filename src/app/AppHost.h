@@ -1,0 +1,70 @@
+#pragma once
+// What the application asks of the main window and of the folders above it: one slot a concern,
+// installed by the program (InstallProgramModelHosts, InstallProgramHosts, and the main window
+// where it is made). Every method is MAY: its default is the least that works without a display.
+
+#include <cstdint>
+#include <vector>
+
+#include "app/Closing.h"
+#include "app/LetterCommands.h"
+#include "app/SelectorSize.h"
+#include "platform/HostSlot.h"
+#include "platform/Types.h"
+
+class CElementData;
+class CSettingsIniFile;
+class wxMenu;
+class wxWindow;
+struct LOGFONT;
+
+// The choice among the versions of a clone group that disagree after a data file was read.
+class ICloneVersionChooser
+{
+public:
+    virtual ~ICloneVersionChooser() = default;
+    // MAY: the index of the version to keep among the representatives, or -1 to leave the group
+    // as it is; by default every group is left as it is (-1).
+    virtual int ChooseCloneVersion(const std::vector<CElementData*>& /*versions*/) { return -1; }
+};
+
+// The keys of the settings' "Privacy" section that the encryption code keeps.
+class IPrivacySettings
+{
+public:
+    virtual ~IPrivacySettings() = default;
+    // MAY: reads or writes those keys in the settings file; by default they are left alone.
+    virtual void ExchangePrivacySettings(CSettingsIniFile& /*file*/) {}
+};
+
+// The colour popups of the menu bar.
+class IColorMenus
+{
+public:
+    virtual ~IColorMenus() = default;
+    // MAY: a new colour popup whose entries start at firstCommand, owned by the caller; by
+    // default none (null), and the menu bar shows an empty popup.
+    virtual wxMenu* CreateColorMenu(std::uint32_t /*firstCommand*/, int /*extra*/) { return nullptr; }
+};
+
+// The font dialog of the outline page's "Text Fonts" rows.
+class IOutlineFonts
+{
+public:
+    virtual ~IOutlineFonts() = default;
+    // MAY: lets the user choose the font and colour over parent; false when cancelled. By
+    // default cancelled (false).
+    virtual bool ChooseOutlineFont(wxWindow* /*parent*/, LOGFONT& /*font*/, COLORREF& /*color*/) { return false; }
+};
+
+struct CAppHost {
+    CHostSlot<IClosingHost> closing{"app: closing"};
+    CHostSlot<ISelectorSizeHost> selectorSize{"app: selector size"};
+    CHostSlot<ILetterKeys> letters{"app: letter commands"};
+    CHostSlot<ICloneVersionChooser> cloneVersions{"app: clone versions"};
+    CHostSlot<IPrivacySettings> privacySettings{"app: privacy settings"};
+    CHostSlot<IColorMenus> colorMenus{"app: colour menus"};
+    CHostSlot<IOutlineFonts> outlineFonts{"app: outline fonts"};
+};
+
+CAppHost& AppHost();
