@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
@@ -71,7 +71,7 @@ void PropagateCloneChange(CElementData* item)
     for (CElementData* member : GetCloneList(item)) {
         if (member != item) {
             member->CopyAttributes(item);
-            GetElementSelectorHost().RefreshSelectorLine(member);
+            ElementsHost().selector.Get().RefreshSelectorLine(member);
         }
         member->SetCloneMemberKeyRaw(version);
     }
@@ -81,7 +81,7 @@ void SetCloneVersionChooser(CloneVersionChooser chooser) { Chooser() = std::move
 
 void ResolveCloneConflicts()
 {
-    CElementData* rootItem = GetElementHost().GetRootFile();
+    CElementData* rootItem = ElementsHost().application.Get().GetRootFile();
     CCollectionData* root = rootItem ? rootItem->AsCollection() : nullptr;
     CCloneReplayScope replay;
     for (const GUID* key : GetCloneGroupKeys()) {

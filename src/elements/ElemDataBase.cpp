@@ -8,7 +8,7 @@
 
 #include "elements/ElemData.h"
 #include "elements/ElemDataInternal.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/UtilText.h"
 
@@ -34,19 +34,12 @@ void CElementData::Dump() const
     TraceOut("%s \"%s\" stamp %u\n", GetTypeName().c_str(), m_strCaption.c_str(), unsigned(m_dwStamp.load()));
 }
 
-namespace {
-std::atomic<PortableElementWriterFunc> g_portableWriter{nullptr};
-} // namespace
-
-void SetPortableElementWriter(PortableElementWriterFunc writer) { g_portableWriter.store(writer); }
+void IElementMakers::WritePortableArchive(CArchive& /*ar*/, CElementData* /*element*/) { ASSERT_FAILED(); }
 
 void CElementData::Archive(CArchive& ar)
 {
     // The framing needs the element's type code, which the topics' factory owns.
-    PortableElementWriterFunc writer = g_portableWriter.load();
-    ASSERT(writer != nullptr);
-    if (writer)
-        writer(ar, this);
+    ElementsHost().makers.Get().WritePortableArchive(ar, this);
 }
 
 // ---- Kind answers ---------------------------------------------------------------------------------
@@ -208,7 +201,7 @@ void CElementData::SetFilterMark(bool on)
 {
     if (IsFilterMarked() == on) return;
     SetFilterMarkRaw(on);
-    GetElementSelectorHost().RefreshSelectorLine(this);
+    ElementsHost().selector.Get().RefreshSelectorLine(this);
 }
 
 void CElementData::SetAltMark(bool on) { SetStateBits(State::FilterState, on); }
@@ -232,7 +225,7 @@ void CElementData::FitRectToParent(const RECT& parentRect) { (void)parentRect; }
 int CElementData::FindLinks() { return 0; }
 void CElementData::RemoveFromSelector()
 {
-    if (IsInSelector()) GetElementSelectorHost().ForgetSelectorLine(this);
+    if (IsInSelector()) ElementsHost().selector.Get().ForgetSelectorLine(this);
     SetStateBits(State::InSelector, false);
 }
 void CElementData::ForgetSelectorLine() { SetStateBits(State::InSelector, false); }

@@ -13,16 +13,18 @@
 #include "document/DocData.h"
 #include "document/DocTextHost.h"
 #include "document/DocViewIface.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/StatusBarHooks.h"
 #include "platform/DataSource.h"
 #include "platform/UiBridge.h"
+#include "selector/SelectorHost.h"
 #include "topics/TopicHost.h"
 #include "topics/TopicMenu.h"
 #include "topics/TopicsUndoHost.h"
+#include "views/ViewsHost.h"
 
 void InstallProgramModelHosts()
 {
@@ -41,8 +43,20 @@ void InstallProgramModelHosts()
     SetAssertHost(nullptr);
     SetAppServicesHost(&appServices);
     SetMainStatusBar(nullptr);
-    SetElementSelectorHost(nullptr);
-    SetElementViewHost(nullptr);
+    ElementsHost().selector.Install(nullptr);
+    ElementsHost().views.Install(nullptr);
+    ElementsHost().contextMenu.Install(nullptr); // the application's windows install theirs
+    ElementsHost().desktop.Install(nullptr);
+    ElementsHost().sources.Install(nullptr);
+    // The dialogs of the views and the Selector come with the windows, and the Selector's
+    // editor and size with the Selector.
+    ViewsHost().keywordColoring.Install(nullptr);
+    ViewsHost().captionSpelling.Install(nullptr);
+    ViewsHost().symbols.Install(nullptr);
+    ViewsHost().quickText.Install(nullptr);
+    ViewsHost().selectorFit.Install(nullptr);
+    SelectorHost().contextDialog.Install(nullptr);
+    SelectorHost().fontChooser.Install(nullptr);
     SetDocEditHost(nullptr);
     SetDocViewLink(nullptr);
     SetDocAttachmentHost(nullptr); // the note model installs its own
@@ -55,11 +69,11 @@ void InstallProgramModelHosts()
     RegisterNoteCipher();
     SetPrivacySettingsExchange(&ExchangePrivacySettings);
 
-    SetElementHost(&elementHost);
+    ElementsHost().application.Install(&elementHost);
     SetDocumentTextHost(&documentText);
     SetDataFileHost(&dataFileHost);
-    SetElementUndoHost(&undoRecords);
-    SetElementDataFileHost(&dataFileNotices);
+    ElementsHost().undo.Install(&undoRecords);
+    ElementsHost().dataFiles.Install(&dataFileNotices);
     SetTopicHost(&topicHost);
     InstallTopicPresentation();
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
@@ -16,7 +16,7 @@ namespace {
 constexpr int kMaxColumns = 100;
 constexpr int kShownMode = 2;
 
-void Beep() { GetElementHost().Beep(); }
+void Beep() { ElementsHost().application.Get().Beep(); }
 
 CCollectionData* ParentTopic(CElementData* element)
 {
@@ -274,7 +274,7 @@ bool CSelectorKeys::OnLineMove(const CSelectorKey& key, CElementData* active)
 bool CSelectorKeys::OnHome(const CSelectorKey& key, CElementData* active)
 {
     if (key.ctrl) {
-        MakeCurrent(GetElementHost().GetRootFile());
+        MakeCurrent(ElementsHost().application.Get().GetRootFile());
         return true;
     }
     if (key.shift) {

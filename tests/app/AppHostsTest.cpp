@@ -13,7 +13,7 @@
 #include "foundation/AppServices.h"
 #include "foundation/Messages.h"
 #include "document/DocTextHost.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "platform/HostSlot.h"
 #include "topics/TopicHost.h"
 #include "topics/TopicsUndoHost.h"
@@ -33,12 +33,12 @@ TEST(AppHostsTest, EveryHostSlotIsInstalledByTheProgram)
     }
 
     // The providers the program has are the ones installed.
-    EXPECT_NE(dynamic_cast<CTopicsUndoHost*>(&GetElementUndoHost()), nullptr);
-    EXPECT_NE(dynamic_cast<CDataFilesElementHost*>(&GetElementDataFileHost()), nullptr);
+    EXPECT_NE(dynamic_cast<CTopicsUndoHost*>(&ElementsHost().undo.Get()), nullptr);
+    EXPECT_NE(dynamic_cast<CDataFilesElementHost*>(&ElementsHost().dataFiles.Get()), nullptr);
     EXPECT_NE(dynamic_cast<CDataFilesTopicHost*>(&GetTopicHost()), nullptr);
     EXPECT_NE(dynamic_cast<CDocumentTextHost*>(&GetDocumentTextHost()), nullptr);
-    SetElementUndoHost(nullptr);
-    SetElementDataFileHost(nullptr);
+    ElementsHost().undo.Install(nullptr);
+    ElementsHost().dataFiles.Install(nullptr);
     SetTopicHost(nullptr);
     SetDocumentTextHost(nullptr);
 }

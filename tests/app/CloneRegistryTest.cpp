@@ -5,7 +5,7 @@
 #include "app/AppHosts.h"
 #include "program/ProgramHosts.h"
 #include "app/CloneRegistry.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/Threads.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
@@ -29,12 +29,12 @@ protected:
         SetThreadContext(&m_context);
         root = new CCollectionData;
         host.root = root;
-        SetElementHost(&host);
+        ElementsHost().application.Install(&host);
     }
     void TearDown() override
     {
         SetCloneVersionChooser(nullptr);
-        SetElementHost(nullptr);
+        ElementsHost().application.Install(nullptr);
         delete root;
         SetThreadContext(nullptr);
         AppModelTest::TearDown();
@@ -99,7 +99,7 @@ TEST_F(CloneRegistryTest, TheProgramsElementHostPropagates)
     a->SetCaption("second");
     a->SetChanged(true, true);
     EXPECT_EQ(b->GetCaption(), "second");
-    SetElementHost(&host);
+    ElementsHost().application.Install(&host);
 }
 
 TEST_F(CloneRegistryTest, DisagreeingVersionsTakeTheChosenOneAndKeepTheOthersAside)

@@ -42,7 +42,7 @@ protected:
         root.SetPath((folder / "root.kvb").string());
         ASSERT_EQ(root.LoadWithProgress(0), FE_CREATED);
         elementHost.root = &root;
-        SetElementHost(&elementHost);
+        ElementsHost().application.Install(&elementHost);
         topic = new CCollectionData;
         topic->SetCaption("Projects");
         root.AppendChild(topic);
@@ -58,7 +58,7 @@ protected:
         ClearRedoList();
         CElementData::CurrentElement = nullptr;
         root.Close(false);
-        SetElementHost(nullptr);
+        ElementsHost().application.Install(nullptr);
         SetUiPoster(nullptr);
         fs::remove_all(folder);
     }

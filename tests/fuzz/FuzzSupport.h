@@ -21,7 +21,7 @@
 #include "document/DocTextHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "platform/UiBridge.h"
 #include "topics/CollData.h"
 #include "topics/TopicHost.h"
@@ -39,8 +39,8 @@ struct CFuzzProcess
         AssertEnabled = false; // damaged input reaches the reporting branches on purpose
         SetThreadContext(&context);
         SetUiPoster(&loop);
-        SetElementDataFileHost(&dataFileNotices);
-        SetElementUndoHost(&undoRecords);
+        ElementsHost().dataFiles.Install(&dataFileNotices);
+        ElementsHost().undo.Install(&undoRecords);
         SetTopicHost(&topicHost);
         RegisterDesBodyCipher();
         RegisterDataFileKinds();

@@ -90,7 +90,7 @@ protected:
     void SetUp() override
     {
         TopicTest::SetUp();
-        SetElementHost(&sortHost);
+        ElementsHost().application.Install(&sortHost);
         sortHost.root = root;
         SetTopicHost(&dialogs);
         SetMessageHost(&messages);

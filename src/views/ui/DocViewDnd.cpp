@@ -7,7 +7,7 @@
 #include <wx/timer.h>
 
 #include "document/DocData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/ClipFormats.h"
 #include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxDropData.h"
@@ -34,7 +34,7 @@ public:
         m_leavePending = false;
         m_dropping = false;
         m_point = wxPoint(x, y);
-        m_data->SetRichTextRefused(GetElementHost().PasteRichTextAsPlainText());
+        m_data->SetRichTextRefused(ElementsHost().application.Get().PasteRichTextAsPlainText());
         return DragResultOf(m_view.DragEnter(OfferedData(), x, y), proposed);
     }
     wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult proposed) override

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/Threads.h"
 #include "platform/ui/WxClipboard.h"
 #include "selector/ui/Selector.h"
@@ -83,7 +83,7 @@ protected:
         delete root;
         SetClipboardHost(m_previousClipboard);
         SetElementOption(&ElementOptions::nestWindows, false);
-        SetElementViewHost(nullptr);
+        ElementsHost().views.Install(nullptr);
         RestoreElementHosts();
         SetThreadContext(nullptr);
         SetDataFolder("");
