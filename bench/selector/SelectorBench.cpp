@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/UiBridge.h"
@@ -32,7 +32,7 @@ struct CBenchContext {
     {
         SetDataFolder("/tmp/");
         SetThreadContext(&context);
-        SetElementHost(&host);
+        ElementsHost().application.Install(&host);
     }
     CGlobalData context;
     CBenchHost host;
@@ -101,7 +101,7 @@ void BM_RefreshAfterChangeIn32kTopic(benchmark::State& state)
     CBenchContext& context = Context();
     CBigTopic tree;
     context.host.root = tree.root.get();
-    InstallSelectorHost(&tree.selector);
+    InstallSelectorLines(&tree.selector);
     tree.selector.Rebuild(tree.root.get());
     tree.list.top = 1000;
     CElementData* child = tree.selector.GetElementAt(1010);
@@ -111,7 +111,7 @@ void BM_RefreshAfterChangeIn32kTopic(benchmark::State& state)
         benchmark::DoNotOptimize(tree.selector.RepaintDirtyLines());
         ComposeVisiblePage(tree.selector, tree.list);
     }
-    InstallSelectorHost(nullptr);
+    InstallSelectorLines(nullptr);
     context.host.root = nullptr;
 }
 BENCHMARK(BM_RefreshAfterChangeIn32kTopic)->Unit(benchmark::kMillisecond);

@@ -19,7 +19,7 @@
 #include "document/DocData.h"
 #include "document/DocTextHost.h"
 #include "document/DocViewIface.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"

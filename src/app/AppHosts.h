@@ -3,7 +3,7 @@
 // (program/ProgramHosts.h).
 
 #include "datafiles/DataFilesHost.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppServices.h"
 
 // The "don't ask again" answers kept in the settings file, each under its question's key: the

@@ -6,7 +6,7 @@
 #include "datafiles/compression.h"
 #include "document/DocData.h"
 #include "document/DocText.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
@@ -33,7 +33,7 @@ protected:
 
 CCollectionData* MailLogParent()
 {
-    CElementData* root = GetElementHost().GetRootFile();
+    CElementData* root = ElementsHost().application.Get().GetRootFile();
     return root ? root->AsCollection() : nullptr;
 }
 

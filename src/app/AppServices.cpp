@@ -5,7 +5,7 @@
 #include "app/AppSettings.h"
 #include "app/IdleWork.h"
 #include "datafiles/FileData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
 #include "foundation/FoundationHost.h"
@@ -49,10 +49,10 @@ CElementData* CApp::GetSortingBin(bool create)
 void CApp::SetSortingBin(CElementData* bin)
 {
     if (CElementData* old = m_sortingBin.Get())
-        GetElementSelectorHost().RefreshSelectorLine(old);
+        ElementsHost().selector.Get().RefreshSelectorLine(old);
     m_sortingBin = bin;
     if (bin)
-        GetElementSelectorHost().RefreshSelectorLine(bin);
+        ElementsHost().selector.Get().RefreshSelectorLine(bin);
 }
 
 void CApp::OnShowSortingBin()
@@ -95,7 +95,7 @@ void CApp::OfferNewFeatures()
     unsigned& bits = theAppSettings.dontAskMeAgain;
     bits = answer == Msg::IdYes ? bits | 2u : bits & ~2u;
     if (bits & 2u)
-        GetElementHost().PostCommand(ID_HELP_WHATS_NEW);
+        ElementsHost().application.Get().PostCommand(ID_HELP_WHATS_NEW);
 }
 
 void CApp::RemindBackup()

@@ -5,7 +5,7 @@
 
 #include "app/AppHost.h"
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
@@ -66,7 +66,7 @@ void PropagateCloneChange(CElementData* item)
     for (CElementData* member : GetCloneList(item)) {
         if (member != item) {
             member->CopyAttributes(item);
-            GetElementSelectorHost().RefreshSelectorLine(member);
+            ElementsHost().selector.Get().RefreshSelectorLine(member);
         }
         member->SetCloneMemberKeyRaw(version);
     }
@@ -74,7 +74,7 @@ void PropagateCloneChange(CElementData* item)
 
 void ResolveCloneConflicts()
 {
-    CElementData* rootItem = GetElementHost().GetRootFile();
+    CElementData* rootItem = ElementsHost().application.Get().GetRootFile();
     CCollectionData* root = rootItem ? rootItem->AsCollection() : nullptr;
     CCloneReplayScope replay;
     for (const GUID* key : GetCloneGroupKeys()) {

@@ -10,7 +10,7 @@
 #include "datafiles/RemoteFile.h"
 #include "datafiles/RemoteTransfer.h"
 #include "datafiles/RemoteTransferSite.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
 #include "foundation/FoundationHost.h"
@@ -40,7 +40,7 @@ long MillisecondsSince(std::chrono::steady_clock::time_point start)
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
-CCollectionData* GetRoot() { return dynamic_cast<CCollectionData*>(GetElementHost().GetRootFile()); }
+CCollectionData* GetRoot() { return dynamic_cast<CCollectionData*>(ElementsHost().application.Get().GetRootFile()); }
 
 // Step 13: every data file saved; a failure lets the user quit or stay.
 bool SaveEverything()

@@ -13,7 +13,7 @@
 #include "datafiles/RemoteFile.h"
 #include "datafiles/SavingThreads.h"
 #include "document/DocData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ bool IHousekeepingHost::RefreshRemoteLocks() { return ::RefreshRemoteLocks(); }
 
 void IHousekeepingHost::SaveAllDataFiles()
 {
-    if (auto* root = dynamic_cast<CRootFileData*>(GetElementHost().GetRootFile()))
+    if (auto* root = dynamic_cast<CRootFileData*>(ElementsHost().application.Get().GetRootFile()))
         root->SaveAll();
 }
 

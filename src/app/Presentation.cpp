@@ -1,7 +1,7 @@
 #include "app/Presentation.h"
 
 #include "app/AppSettings.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "topics/CollData.h"
 
 bool IsDocDatabaseOrImage(CElementData* item)
@@ -134,7 +134,7 @@ void CPresentation::SetPresentationRunning(bool on)
             continue;
         item->SetRectRaw(m_frames[i]);
         if (item->GetView())
-            GetElementViewHost().UpdateViewGeometry(item);
+            ElementsHost().views.Get().UpdateViewGeometry(item);
     }
 }
 

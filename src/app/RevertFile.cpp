@@ -11,7 +11,7 @@
 #include "datafiles/FileError.h"
 #include "datafiles/FileSaving.h"
 #include "document/DocData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CalDate.h"
 #include "foundation/DateUtil.h"
@@ -61,7 +61,7 @@ RevertOutcome RevertFile(CElementData* active)
     if (!file || !file->IsLoaded())
         return RevertOutcome::Nothing;
     if (file->IsReadOnlyMode()) {
-        GetElementHost().Beep();
+        ElementsHost().application.Get().Beep();
         return RevertOutcome::Beeped;
     }
 

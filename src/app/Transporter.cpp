@@ -2,7 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "document/DocData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
 #include "foundation/FoundationHost.h"
@@ -30,7 +30,7 @@ int ContentLength(const std::string& text)
     return !text.empty() && text.back() == kTextEnd ? int(text.size()) - 1 : int(text.size());
 }
 
-CCollectionData* RootTopic() { return dynamic_cast<CCollectionData*>(GetElementHost().GetRootFile()); }
+CCollectionData* RootTopic() { return dynamic_cast<CCollectionData*>(ElementsHost().application.Get().GetRootFile()); }
 
 } // namespace
 

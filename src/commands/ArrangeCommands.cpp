@@ -6,7 +6,7 @@
 
 #include "commands/CommandFrame.h"
 #include "commands/CommandSupport.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
@@ -215,7 +215,7 @@ void OnPlaceAtEnd(const CCommandScope& scope, bool top)
     if (scope.selectorOff)
         return;
     CCollectionData* topic = item->AsCollection();
-    if (topic && topic->IsExpandedInCurrentMode() && GetElementHost().IsFilterModeOn()) {
+    if (topic && topic->IsExpandedInCurrentMode() && ElementsHost().application.Get().IsFilterModeOn()) {
         PlaceFilteredChildrenAtEnd(topic, top);
         return;
     }
@@ -227,7 +227,7 @@ void OnPlaceAtEnd(const CCommandScope& scope, bool top)
         return;
     // In filter mode the moved item stays current; otherwise the child now at its former index,
     // so that the current line keeps its place.
-    CElementData* next = GetElementHost().IsFilterModeOn() ? item : parent->GetChild(before, 1);
+    CElementData* next = ElementsHost().application.Get().IsFilterModeOn() ? item : parent->GetChild(before, 1);
     if (next)
         next->MakeCurrent(false, false, 0);
     if (parent->GetChild(target, 1) != edgeBefore) {
@@ -308,7 +308,7 @@ CElementData* StartTest(const CCommandScope& scope, bool last, bool quiet)
     if (!item || !item->GetParent())
         return nullptr;
     if (!quiet && item->GetParent()->HasState(State::HoldsLockSlot))
-        GetElementHost().Beep();
+        ElementsHost().application.Get().Beep();
     return item;
 }
 
@@ -341,7 +341,7 @@ CElementData* LowerReference(CElementData* item)
 // An expanded topic for Place To Top or Bottom: only its filtered children move, in filter mode.
 bool ExpandedTopicMayGather(CCollectionData* topic)
 {
-    return GetElementHost().IsFilterModeOn() && !topic->AsFolderLink() && !topic->IsReadOnlyQuick() &&
+    return ElementsHost().application.Get().IsFilterModeOn() && !topic->AsFolderLink() && !topic->IsReadOnlyQuick() &&
            !topic->BlocksReorder();
 }
 
@@ -404,9 +404,9 @@ bool MoveIntoNeighbourTopic(const CCommandScope& scope, CElementData* item, bool
         return false;
     if (testOnly)
         return !neighbour->IsReadOnlyQuick() && !topic->IsReadOnlyQuick();
-    IElementDataFileHost& files = GetElementDataFileHost();
+    IElementDataFileHost& files = ElementsHost().dataFiles.Get();
     if (files.RaiseSavingPriority(neighbour) || files.RaiseSavingPriority(topic)) {
-        GetElementHost().Beep();
+        ElementsHost().application.Get().Beep();
         return false;
     }
     if (IsItemViewActive() || neighbour->IsReadOnly(true) || topic->IsReadOnly(true))

@@ -5,7 +5,7 @@
 #include "datafiles/FileData.h"
 #include "document/DocAttachmentList.h"
 #include "document/DocData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
@@ -123,7 +123,7 @@ void OnAttachmentStorage(int command)
     } else {
         ReportFailures(StoreAttachments(target, onDisk));
     }
-    GetElementSelectorHost().RefreshSelectorLine(target);
+    ElementsHost().selector.Get().RefreshSelectorLine(target);
     target->RedrawView();
 }
 
@@ -131,7 +131,7 @@ void OnRevealCodes()
 {
     LogUserAction("Reveal internal formatting codes");
     theDocDisplay.showCodes = !theDocDisplay.showCodes;
-    CElementData* root = GetElementHost().GetRootFile();
+    CElementData* root = ElementsHost().application.Get().GetRootFile();
     if (CCollectionData* topic = root ? root->AsCollection() : nullptr)
         topic->ForEachChild(1, &RedrawIfShown, nullptr, FEC_RECURSIVE | FEC_COLLAPSED_TOO | FEC_CHILDREN);
 }

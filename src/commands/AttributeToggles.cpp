@@ -6,7 +6,7 @@
 #include "app/AppSettings.h"
 #include "commands/CommandFrame.h"
 #include "document/DocData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
@@ -215,7 +215,7 @@ void OnTodo(const CCommandScope& scope)
     RecordUndo(item, kUndoTodo);
     EndUndoStep();
     item->SetTodo(!HasTodo(item));
-    GetElementSelectorHost().RefreshSelectorLine(item);
+    ElementsHost().selector.Get().RefreshSelectorLine(item);
 }
 
 bool OnUpdateSearchBarrier(const CCommandScope& scope, bool& checked)
@@ -281,7 +281,7 @@ void OnSearchBarrier(const CCommandScope& scope)
     RecordUndo(item, kUndoSearchBarrier);
     EndUndoStep();
     item->SetSearchBarrier(&on);
-    GetElementSelectorHost().RefreshSelectorLine(item);
+    ElementsHost().selector.Get().RefreshSelectorLine(item);
 }
 
 void OnCheckmark(const CCommandScope& scope)
@@ -318,7 +318,7 @@ void OnCheckmark(const CCommandScope& scope)
     RecordUndo(item, kUndoCheckmark);
     EndUndoStep();
     item->SetCheckmark(!HasCheckmark(item));
-    GetElementSelectorHost().RefreshSelectorLine(item);
+    ElementsHost().selector.Get().RefreshSelectorLine(item);
 }
 
 // ---- Retain Edit Position, Support Text Forms, Maximized Frame, Autosort ---------------------
@@ -481,7 +481,7 @@ void OnRetainEditPosition(const CCommandScope& scope)
             RecordUndo(e, kUndoRetainEditState);
             e->SetRetainEditState(value);
             DropFromSelection(scope, e);
-            GetElementSelectorHost().RefreshSelectorLine(e);
+            ElementsHost().selector.Get().RefreshSelectorLine(e);
         }
         EndUndoStep();
         return;

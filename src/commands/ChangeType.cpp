@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "commands/CommandFrame.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"

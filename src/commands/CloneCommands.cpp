@@ -6,7 +6,7 @@
 #include "commands/ChangeType.h"
 #include "commands/FilterCommands.h"
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
@@ -63,7 +63,7 @@ void UpdateDeClone(int, CItemCommandState& state)
 }
 
 void UpdateViewClones(int, CItemCommandState& state) { state.enabled = GetCurrentTarget() != nullptr; }
-void UpdateShowAllClones(int, CItemCommandState& state) { state.enabled = GetElementHost().GetRootFile() != nullptr; }
+void UpdateShowAllClones(int, CItemCommandState& state) { state.enabled = ElementsHost().application.Get().GetRootFile() != nullptr; }
 
 const CMainCommand kCloneCommands[] = {
     {CloneCmd::Clone, &RunClone, &UpdateClone},
@@ -119,7 +119,7 @@ void OnViewClones()
     LogUserAction("View clones");
     COurWaitCursor wait;
     CElementData* item = GetCurrentTarget();
-    CElementData* root = GetElementHost().GetRootFile();
+    CElementData* root = ElementsHost().application.Get().GetRootFile();
     CCollectionData* top = root ? root->AsCollection() : nullptr;
     if (!item || !top)
         return;

@@ -4,7 +4,7 @@
 
 #include "commands/CommandFrame.h"
 #include "commands/CommandsHost.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "selector/SelectorLines.h"
 #include "topics/CollData.h"
 
@@ -15,7 +15,7 @@ CCommandScope GetCommandScope()
     return scope;
 }
 
-bool IsItemViewActive() { return GetElementHost().GetActivePane() == 2; }
+bool IsItemViewActive() { return ElementsHost().application.Get().GetActivePane() == 2; }
 
 bool IsInside(const CElementData* element, const CElementData* ancestor)
 {
@@ -89,7 +89,7 @@ void CollapseTopic(const CCommandScope& scope, CCollectionData* topic)
 {
     if (scope.lines && scope.lines->FindElementLine(topic, 0) >= 0)
         scope.lines->Collapse(topic);
-    const uint32_t bit = GetElementHost().IsFilterModeOn() ? CCollectionData::DS_EXPANDED_FILTER : CCollectionData::DS_EXPANDED;
+    const uint32_t bit = ElementsHost().application.Get().IsFilterModeOn() ? CCollectionData::DS_EXPANDED_FILTER : CCollectionData::DS_EXPANDED;
     topic->SetDisplayState(topic->GetDisplayState() & ~bit);
 }
 

@@ -6,7 +6,7 @@
 #include "commands/ColumnCommands.h"
 #include "commands/CommandSupport.h"
 #include "commands/CommandsHost.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemOptions.h"
 #include "elements/ElemQuestions.h"
 #include "foundation/AppUtil.h"
@@ -65,7 +65,7 @@ void DeleteSelectedLines(const std::vector<CElementData*>& selected, CElementDat
             mode = 3;
     }
     if (ask && mode == 0) {
-        IElementHost& host = GetElementHost();
+        IElementHost& host = ElementsHost().application.Get();
         const bool permanent = target->IsInForeignRecycleBin(true);
         CDeleteDialogRequest request;
         request.item = target;

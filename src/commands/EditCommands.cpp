@@ -7,7 +7,7 @@
 #include "commands/CommandsHost.h"
 #include "commands/DeleteCommands.h"
 #include "commands/SelectorSizeCommands.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/WaitCursor.h"
 #include "topics/CollData.h"
@@ -55,7 +55,7 @@ std::string Perform(const CUndoDirection& direction)
 bool IsCaptionRefused(CElementData* item)
 {
     CCollectionData* parent = item->GetParent();
-    CElementData* bin = GetElementHost().GetRecycleBin();
+    CElementData* bin = ElementsHost().application.Get().GetRecycleBin();
     return (bin && parent == bin) || IsProtectedField(item);
 }
 

@@ -21,7 +21,7 @@
 #include "datafiles/FileSaving.h"
 #include "datafiles/Salvage.h"
 #include "datafiles/SavingThreads.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
@@ -42,7 +42,7 @@ bool InsertNewItem(CCollectionData* target, CElementData* item)
     return false;
 }
 
-bool IsSeveralSelected() { return GetElementSelectorHost().SelectorHasMultiSelection(); }
+bool IsSeveralSelected() { return ElementsHost().selector.Get().SelectorHasMultiSelection(); }
 
 std::string TypeNameOf(CElementData* item) { return item ? item->GetTypeName() : std::string(); }
 
@@ -50,7 +50,7 @@ void Trace(const std::string& text) { LogUserAction(text.c_str(), true); }
 
 CFileData* RootFile()
 {
-    CElementData* root = GetElementHost().GetRootFile();
+    CElementData* root = ElementsHost().application.Get().GetRootFile();
     return root ? root->AsFile() : nullptr;
 }
 
@@ -252,7 +252,7 @@ CCollectionData* GetOpenTarget()
 {
     // Without a current item the files go to the top of the tree.
     if (!CElementData::CurrentElement) {
-        CElementData* root = GetElementHost().GetRootFile();
+        CElementData* root = ElementsHost().application.Get().GetRootFile();
         return root ? root->AsCollection() : nullptr;
     }
     return GetInsertionTarget();
@@ -439,7 +439,7 @@ int32_t ReopenDataFile(CFileData* file)
             HandleError(file, code);
         return code;
     }
-    GetElementSelectorHost().RefreshSelectorLine(file);
+    ElementsHost().selector.Get().RefreshSelectorLine(file);
     return code;
 }
 
@@ -456,9 +456,9 @@ void OnFileReopen()
     if (!file)
         return;
     Trace("Reopen... Element name \"" + TypeNameOf(file));
-    GetElementSelectorHost().LockSelectorRedraw(true);
+    ElementsHost().selector.Get().LockSelectorRedraw(true);
     ReopenDataFile(file);
-    GetElementSelectorHost().LockSelectorRedraw(false);
+    ElementsHost().selector.Get().LockSelectorRedraw(false);
 }
 
 // ---- Recovery tool ----

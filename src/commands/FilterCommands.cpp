@@ -5,7 +5,7 @@
 
 #include "commands/CommandFrame.h"
 #include "commands/CommandsHost.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
@@ -16,7 +16,7 @@
 namespace {
 
 bool IsShiftHeld() { return CommandsHost().window.Get().IsShiftHeld(); }
-bool IsFiltering() { return GetElementHost().IsFilterModeOn(); }
+bool IsFiltering() { return ElementsHost().application.Get().IsFilterModeOn(); }
 
 // The multi-selection keeps only the items the filter shows.
 void DropUnfilteredFromSelection()
@@ -40,7 +40,7 @@ void OnToggleFilter(int)
 
 void OnUpdateToggleFilter(int, CItemCommandState& state)
 {
-    state.enabled = GetElementHost().GetRootFile() != nullptr;
+    state.enabled = ElementsHost().application.Get().GetRootFile() != nullptr;
     state.checked = IsFiltering();
     state.text = ToggleFilterMenuText(state.checked);
     // The button's picture follows the mode: the table starts with the unfiltered one.
@@ -82,13 +82,13 @@ void OnFilterOn(int)
 
 void OnUpdateFilterOn(int, CItemCommandState& state)
 {
-    state.enabled = GetElementHost().GetRootFile() != nullptr;
+    state.enabled = ElementsHost().application.Get().GetRootFile() != nullptr;
     state.checked = IsFiltering();
 }
 
 void OnViewByType(int command) { ViewItemsByType({command}); }
 
-void OnUpdateViewByType(int, CItemCommandState& state) { state.enabled = GetElementHost().GetRootFile() != nullptr; }
+void OnUpdateViewByType(int, CItemCommandState& state) { state.enabled = ElementsHost().application.Get().GetRootFile() != nullptr; }
 
 void OnViewByTypeDialog(int)
 {
@@ -132,7 +132,7 @@ void ViewItemsByType(const std::vector<int>& commands)
 {
     LogUserAction("View items by type");
     COurWaitCursor wait;
-    CElementData* root = GetElementHost().GetRootFile();
+    CElementData* root = ElementsHost().application.Get().GetRootFile();
     CCollectionData* topic = root ? root->AsCollection() : nullptr;
     if (!topic)
         return;

@@ -3,7 +3,7 @@
 #include "commands/CommandFrame.h"
 #include "commands/CommandsHost.h"
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void OnSendToHotSpots()
     if (items.empty())
         return;
     if (CommandsHost().dialogs.Get().SendToHotSpots(items))
-        GetElementSelectorHost().RedrawSelector();
+        ElementsHost().selector.Get().RedrawSelector();
 }
 
 void OnUpdateSendToHotSpots(int, CItemCommandState& state)

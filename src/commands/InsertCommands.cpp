@@ -5,7 +5,7 @@
 
 #include "commands/CommandsHost.h"
 #include "document/DocData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "topics/CollData.h"
 #include "topics/Undo.h"
@@ -94,8 +94,8 @@ CCollectionData* GetWritableInsertTopic()
     CCollectionData* topic = GetInsertTopic();
     if (!topic)
         return nullptr;
-    if (GetElementDataFileHost().RaiseSavingPriority(topic)) {
-        GetElementHost().Beep();
+    if (ElementsHost().dataFiles.Get().RaiseSavingPriority(topic)) {
+        ElementsHost().application.Get().Beep();
         return nullptr;
     }
     if (topic->IsReadOnly(true))
@@ -136,7 +136,7 @@ void OnUpdateInsert(int command, CItemCommandState& state)
 {
     state.enabled = false;
     CCollectionData* current = TopicOfCurrent();
-    if (!current || current == GetElementHost().GetRecycleBin())
+    if (!current || current == ElementsHost().application.Get().GetRecycleBin())
         return;
     CCollectionData* topic = GetInsertTopic();
     if (!topic)

@@ -7,7 +7,7 @@
 #include "datafiles/SavingThreads.h"
 #include "document/DocData.h"
 #include "document/DocSplit.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemQuestions.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
@@ -29,7 +29,7 @@ constexpr int kUndoJoin = 32;
 constexpr int kUndoSplitPiece = 88;
 constexpr int kUndoNewPart = 90;
 
-bool IsFilterModeOn() { return GetElementHost().IsFilterModeOn(); }
+bool IsFilterModeOn() { return ElementsHost().application.Get().IsFilterModeOn(); }
 
 // An expanded topic whose children are items of their own (not a form's fields).
 CCollectionData* ExpandedTopic(CElementData* item)
@@ -374,7 +374,7 @@ void SplitFilteredTopic(CCollectionData* topic, CCollectionData* receiving)
             MoveShownInto(topic, receiving);
             SuspendContextMapping(false);
         }
-        GetElementHost().LeaveFilterMode(true);
+        ElementsHost().application.Get().LeaveFilterMode(true);
         InsertPartBesideClones(topic, receiving);
         return;
     }
@@ -394,7 +394,7 @@ void OnSplit(const CCommandScope& scope)
         return;
     CCollectionData* asTopic = item->AsCollection();
     if ((asTopic && RaiseSavingPriority(item)) || RaiseSavingPriority(topic)) {
-        GetElementHost().Beep();
+        ElementsHost().application.Get().Beep();
         return;
     }
     if (item->IsReadOnly(true))

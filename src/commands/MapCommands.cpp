@@ -3,7 +3,7 @@
 #include "commands/CommandFrame.h"
 #include "commands/CommandsHost.h"
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "topics/CollData.h"
@@ -42,7 +42,7 @@ void OnMap()
     CElementData* focus = MapFocusFor(GetCurrentTarget());
     if (!focus)
         return;
-    if (!CommandsHost().map.Get().OpenMap(GetElementHost().GetRootFile(), focus))
+    if (!CommandsHost().map.Get().OpenMap(ElementsHost().application.Get().GetRootFile(), focus))
         SafeMessageBox("Could not create the Map.", Msg::Ok | Msg::IconStop);
 }
 

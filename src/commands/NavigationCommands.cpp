@@ -6,7 +6,7 @@
 #include "datafiles/FileData.h"
 #include "document/DocData.h"
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
 #include "foundation/BusyMark.h"
@@ -140,7 +140,7 @@ void RunParagraphIndent(int command)
     const bool indent = command == ID_INDENT_PARAGRAPH;
     TraceCommand(indent ? "Indent paragraph in " : "Unindent paragraph in ", note);
     if (note->GetView())
-        GetElementHost().PostCommand(indent ? ID_AUTO_INDENT : ID_AUTO_UNINDENT);
+        ElementsHost().application.Get().PostCommand(indent ? ID_AUTO_INDENT : ID_AUTO_UNINDENT);
 }
 
 void UpdateParagraphIndent(int, CItemCommandState& state)

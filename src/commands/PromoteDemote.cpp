@@ -5,7 +5,7 @@
 
 #include "commands/CommandFrame.h"
 #include "commands/ArrangeCommands.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
@@ -20,16 +20,16 @@ constexpr int kShown = 2;
 constexpr int kUndoDemote = 103;
 constexpr int kUndoPromote = 104;
 
-bool IsFiltering() { return GetElementHost().IsFilterModeOn(); }
+bool IsFiltering() { return ElementsHost().application.Get().IsFilterModeOn(); }
 
-bool IsBeingSaved(CElementData* e) { return e && GetElementDataFileHost().RaiseSavingPriority(e); }
+bool IsBeingSaved(CElementData* e) { return e && ElementsHost().dataFiles.Get().RaiseSavingPriority(e); }
 
 // Any of the items being saved: the default beep, and the command stops.
 bool BeepIfSaving(std::initializer_list<CElementData*> items)
 {
     for (CElementData* e : items)
         if (IsBeingSaved(e)) {
-            GetElementHost().Beep();
+            ElementsHost().application.Get().Beep();
             return true;
         }
     return false;
@@ -363,7 +363,7 @@ void OnDemote(const CCommandScope& scope)
             return;
         if ((IsFiltering() && parent->IndexOf(above, 1) != index + 1) || IsBeingSaved(parent) ||
             above->HasState(State::HoldsLockSlot)) {
-            GetElementHost().Beep();
+            ElementsHost().application.Get().Beep();
             return;
         }
         if (CCollectionData* topic = item->AsCollection(); topic && topic->IsExpanded())

@@ -8,7 +8,7 @@
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
 #include "document/DocData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
@@ -66,7 +66,7 @@ bool AskProceedWithNestedFiles(CFileData* file, const char* question)
     return SafeMessageBox(question, Msg::OkCancel | Msg::IconQuestion) == Msg::IdOk;
 }
 
-void RefreshFileLine(CFileData* file) { GetElementSelectorHost().RefreshSelectorLine(file); }
+void RefreshFileLine(CFileData* file) { ElementsHost().selector.Get().RefreshSelectorLine(file); }
 
 // The protection is removed only by someone who knows the password.
 void RemoveProtection(CFileData* file)

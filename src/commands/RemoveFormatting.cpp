@@ -9,7 +9,7 @@
 #include "datafiles/SavingThreads.h"
 #include "document/DocViewIface.h"
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemOptions.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
@@ -37,7 +37,7 @@ void ResetItem(CElementData* item, uint32_t scope)
     int word = int(scope);
     item->ResetAppearanceVisitor(&word);
     item->RedrawView();
-    GetElementSelectorHost().RefreshSelectorLine(item);
+    ElementsHost().selector.Get().RefreshSelectorLine(item);
 }
 
 int ResetChild(CElementData* element, void* context, int)
@@ -68,7 +68,7 @@ void ResetSelection(uint32_t scope)
         else
             changed = true;
         CommandsHost().selector.Get().RemoveFromSelection(item);
-        GetElementSelectorHost().RefreshSelectorLine(item);
+        ElementsHost().selector.Get().RefreshSelectorLine(item);
     }
     EndUndoStep();
     if (changed)
@@ -167,7 +167,7 @@ bool ApplyRemoveFormatting(CElementData* item, uint32_t scope)
         ResetTopic(topic, scope);
     else
         ResetItem(item, scope);
-    GetElementSelectorHost().RefreshOutline();
+    ElementsHost().selector.Get().RefreshOutline();
     return true;
 }
 
@@ -185,7 +185,7 @@ void OnRemoveFormatting()
     if (item->IsReadOnly(true))
         return;
     if (IsNoteLockedElsewhere(item) || (item->AsCollection() && RaiseSavingPriority(item))) {
-        GetElementHost().Beep();
+        ElementsHost().application.Get().Beep();
         return;
     }
     const bool fromView = IsItemViewActive();

@@ -5,7 +5,7 @@
 #include "app/MainLayout.h"
 #include "commands/CommandFrame.h"
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "topics/CollData.h"
 
@@ -76,13 +76,13 @@ void Normal(ISelectorSizeHost& host, CMainLayout& layout)
 void ResetLayout(ISelectorSizeHost& host)
 {
     Trace("Reset Selector layout");
-    CElementData* root = GetElementHost().GetRootFile();
+    CElementData* root = ElementsHost().application.Get().GetRootFile();
     if (CElementData* current = Current())
         current->ExitEditMode();
     if (root)
         root->MakeCurrent(false, false, 0);
-    if (GetElementHost().IsFilterModeOn())
-        GetElementHost().LeaveFilterMode(false);
+    if (ElementsHost().application.Get().IsFilterModeOn())
+        ElementsHost().application.Get().LeaveFilterMode(false);
     if (CCollectionData* topic = root ? root->AsCollection() : nullptr)
         if (!topic->IsExpandedInCurrentMode())
             topic->SetExpanded(true);

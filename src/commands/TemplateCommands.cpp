@@ -6,7 +6,7 @@
 #include "app/MenuMgr.h"
 #include "app/TemplateNames.h"
 #include "commands/CommandsHost.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
 #include "topics/CollData.h"
@@ -54,7 +54,7 @@ void OpenInsertedCopy(CElementData* copy)
     if (CCollectionData* topic = copy->AsCollection()) {
         const int last = topic->GetLastVisibleChild(1);
         if (last >= 0) {
-            GetElementSelectorHost().RedrawSelector();
+            ElementsHost().selector.Get().RedrawSelector();
             topic->GetChild(last, 1)->EnterEditMode();
             return;
         }

@@ -10,7 +10,7 @@
 #include "datafiles/FileData.h"
 #include "datafiles/RemoteFile.h"
 #include "document/DocData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
@@ -76,8 +76,8 @@ int VisitChild(CElementData* element, void* context, int)
         (element->*visit->visitor)(&visit->value);
         element->SetModified(true);
         element->RedrawView();
-        GetElementViewHost().UpdateViewGeometry(element);
-        GetElementSelectorHost().RefreshSelectorLine(element);
+        ElementsHost().views.Get().UpdateViewGeometry(element);
+        ElementsHost().selector.Get().RefreshSelectorLine(element);
     }
     return 1;
 }
@@ -98,7 +98,7 @@ bool ApplyToChildren(CCollectionData* topic, const std::string& question, int un
     RecordUndoSnapshot(topic, undoCode);
     EndUndoStep();
     topic->ForEachChild(kShown, visit, context, int(options) | FEC_KEEP_UNDO);
-    GetElementSelectorHost().RefreshOutline();
+    ElementsHost().selector.Get().RefreshOutline();
     return true;
 }
 
@@ -111,7 +111,7 @@ bool ApplyToChildren(CCollectionData* topic, const std::string& question, int un
 int VisitReadOnly(CElementData* element, void* on, int)
 {
     element->SetReadOnlyVisitor(on);
-    GetElementSelectorHost().RefreshSelectorLine(element);
+    ElementsHost().selector.Get().RefreshSelectorLine(element);
     return 1;
 }
 
@@ -177,12 +177,12 @@ void RunTextStyle(CCollectionData* topic, int command)
     }
     if (topic->IsReadOnly(true))
         return;
-    GetElementUndoHost().RecordUndo(OwnStyleUndo(command), topic);
+    ElementsHost().undo.Get().RecordUndo(OwnStyleUndo(command), topic);
     int value = command | (HasTextStyle(topic, command) ? 0 : kStyleOnBit);
     CommandsHost().selector.Get().EndEdit();
     topic->ApplyTextStyleVisitor(&value);
     topic->SetModified(true);
-    GetElementSelectorHost().RefreshSelectorLine(topic);
+    ElementsHost().selector.Get().RefreshSelectorLine(topic);
 }
 
 void RunCaptionLocation(CCollectionData* topic, int command)
@@ -197,9 +197,9 @@ void RunCaptionLocation(CCollectionData* topic, int command)
     }
     if (topic->IsReadOnly(true))
         return;
-    GetElementUndoHost().RecordUndo(kUndoOwnCaptionPosition, topic);
+    ElementsHost().undo.Get().RecordUndo(kUndoOwnCaptionPosition, topic);
     topic->SetCaptionPosition(position);
-    GetElementViewHost().UpdateViewGeometry(topic);
+    ElementsHost().views.Get().UpdateViewGeometry(topic);
 }
 
 void ToggleOverstuffingProtection(CCollectionData* topic)

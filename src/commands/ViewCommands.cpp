@@ -1,7 +1,7 @@
 #include "commands/ViewCommands.h"
 
 #include "commands/CommandFrame.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "selector/SelectorLines.h"
 #include "topics/CollData.h"
@@ -54,7 +54,7 @@ void OnGotoSpecialTopic(const CCommandScope& scope, int command)
         return;
     topic->MakeCurrent(false, false, 0);
     if (scope.lines && scope.lines->FindElementLine(topic, 0) < 0)
-        GetElementSelectorHost().ShowInSelector(topic);
+        ElementsHost().selector.Get().ShowInSelector(topic);
     if (scope.lines && scope.lines->FindElementLine(topic, 0) >= 0)
         scope.lines->Expand(topic);
     else
@@ -63,7 +63,7 @@ void OnGotoSpecialTopic(const CCommandScope& scope, int command)
 
 CElementData* FindNextUnreadEMail(CElementData* after)
 {
-    CElementData* rootElement = GetElementHost().GetRootFile();
+    CElementData* rootElement = ElementsHost().application.Get().GetRootFile();
     CCollectionData* root = rootElement ? rootElement->AsCollection() : nullptr;
     if (!root)
         return nullptr;
@@ -86,5 +86,5 @@ void OnFindNextUnreadEMail(const CCommandScope& scope)
         return;
     found->MakeCurrent(false, false, 0);
     if (scope.lines)
-        GetElementSelectorHost().ShowInSelector(found);
+        ElementsHost().selector.Get().ShowInSelector(found);
 }

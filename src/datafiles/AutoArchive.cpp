@@ -7,7 +7,7 @@
 #include "datafiles/FileData.h"
 #include "datafiles/ItemArchiver.h"
 #include "datafiles/Journal.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilText.h"
@@ -106,7 +106,7 @@ void CFileData::AutoArchive(time_t now)
     if (now - time_t(m_ArchiveSkipTime.GetTime()) < kSkipAfterLoadSeconds)
         return;
     CElementData* current = CElementData::CurrentElement;
-    if (GetElementHost().GetActivePane() == kItemPane && current && current->GetFileData() == this)
+    if (ElementsHost().application.Get().GetActivePane() == kItemPane && current && current->GetFileData() == this)
         return;
     // Whatever follows, the next check comes after the interval.
     m_dwLastArchiveCheck = uint32_t(now);

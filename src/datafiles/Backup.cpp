@@ -18,7 +18,7 @@
 #include "datafiles/FileFormat.h"
 #include "datafiles/FileList.h"
 #include "datafiles/SavingThreads.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/ProgressCtrl.h"

@@ -7,7 +7,7 @@
 #include "datafiles/FileData.h"
 #include "datafiles/FileList.h"
 #include "datafiles/Journal.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "topics/TopicsHost.h"
 #include "topics/Undo.h"
 

@@ -10,7 +10,7 @@
 #include "datafiles/FileData.h"
 #include "datafiles/FileError.h"
 #include "datafiles/FilePasswords.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "platform/Guid.h"
 
@@ -32,7 +32,7 @@ CElementData::CContextID* ParentFileContext(CElementData* item, int number)
 
 bool CanMakeCurrent(CElementData* item)
 {
-    CElementData* root = GetElementHost().GetRootFile();
+    CElementData* root = ElementsHost().application.Get().GetRootFile();
     return item && root && (item == root || item->IsBelow(root));
 }
 
@@ -207,7 +207,7 @@ void CFileData::CFileContext::Restore(CElementData* item)
 
 int CRootFileData::Context_Select(int number, bool restore)
 {
-    IElementHost& host = GetElementHost();
+    IElementHost& host = ElementsHost().application.Get();
     CElementLocker lock(this);
     if (!lock.Lock(kSwitchLockMs)) {
         host.Beep();
@@ -240,7 +240,7 @@ int CRootFileData::Context_Select(int number, bool restore)
 
         CElementData* remembered = CElementData::CurrentElement;
         const uint64_t rememberedSerial = remembered ? remembered->GetSerial() : 0;
-        IElementSelectorHost& selector = GetElementSelectorHost();
+        IElementSelectorHost& selector = ElementsHost().selector.Get();
         if (started) {
             selector.LockSelectorRedraw(true);
             UnpinIfPinned();
@@ -278,7 +278,7 @@ bool CRootFileData::Context_Move(int number, int before)
 {
     CElementLocker lock(this);
     if (!lock.Lock(kSwitchLockMs)) {
-        GetElementHost().Beep();
+        ElementsHost().application.Get().Beep();
         TraceOut("CRootFileData::Context_Move unable to lock\n");
         return false;
     }
@@ -298,7 +298,7 @@ void CRootFileData::CaptureContext(int withPath)
     CContextID* descriptor = GetCurrentContext();
     if (!descriptor || (!withPath && (descriptor->flags & CContextID::NotCapturedAutomatically)))
         return;
-    if (GetElementHost().IsFilterModeOn())
+    if (ElementsHost().application.Get().IsFilterModeOn())
         descriptor->flags |= CContextID::FilterMode;
     else
         descriptor->flags &= uint8_t(~CContextID::FilterMode);

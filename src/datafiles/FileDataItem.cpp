@@ -6,7 +6,7 @@
 
 #include "datafiles/FileData.h"
 #include "datafiles/RemoteFile.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
 #include "foundation/UsageRecords.h"
@@ -118,7 +118,7 @@ bool CFileData::MatchPathComponent(std::string_view& rest, CElementData*& item)
 bool CFileData::DeleteItem(const char* prompt, bool noByDefault)
 {
     (void)prompt;
-    IElementHost& host = GetElementHost();
+    IElementHost& host = ElementsHost().application.Get();
     const CRemoteFile* remote = GetRemoteFile();
     CDeleteDialogRequest request;
     request.item = this;

@@ -14,7 +14,7 @@
 #include "datafiles/FileDataInternal.h"
 #include "datafiles/FileError.h"
 #include "datafiles/FileSaving.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "datafiles/FileDataInternal.h"
 #include "datafiles/FileList.h"
 #include "datafiles/Backup.h"
@@ -94,7 +94,7 @@ bool CFileData::ChooseNewPath(int folderKind, bool saving, std::string& extensio
     }
     request.extension = extension;
     request.readOnly = (GetAttributes() & Attr::ReadOnly) != 0;
-    const CElementData* root = GetElementHost().GetRootFile();
+    const CElementData* root = ElementsHost().application.Get().GetRootFile();
     const CFileData* rootFile = root ? const_cast<CElementData*>(root)->AsFile() : nullptr;
     for (;;) {
         if (!RunDataFileDialog(request) || request.path.empty())

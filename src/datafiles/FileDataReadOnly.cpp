@@ -17,7 +17,7 @@
 #include "datafiles/PreviousFormat.h"
 #include "datafiles/RemoteFile.h"
 #include "datafiles/RemoteTransfer.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DisplayLine.h"
 #include "foundation/Threads.h"
@@ -64,7 +64,7 @@ CElementData* FindByPathBelow(CFileData* file, const std::vector<int>& path)
     return e;
 }
 
-void RefreshLine(CFileData* file) { GetElementSelectorHost().RefreshSelectorLine(file); }
+void RefreshLine(CFileData* file) { ElementsHost().selector.Get().RefreshSelectorLine(file); }
 
 } // namespace
 
@@ -229,7 +229,7 @@ FileResult CFileData::ReloadForWriting()
         code = 0;
     }
     if (haveRemembered) {
-        if (CElementData* item = FindByPathBelow(this, remembered); item && item != this && GetElementHost().GetRootFile())
+        if (CElementData* item = FindByPathBelow(this, remembered); item && item != this && ElementsHost().application.Get().GetRootFile())
             item->MakeCurrent(false, false, 0);
     } else if (wasExpanded && IsLoaded()) {
         SetExpanded(true);
@@ -282,7 +282,7 @@ FileResult CFileData::RevertFrom(const std::string& source, bool keepOld)
         SetState(FileState::Unloaded);
     }
     if (!source.empty()) {
-        IElementHost& host = GetElementHost();
+        IElementHost& host = ElementsHost().application.Get();
         const std::string aside = GetTempSavePath();
         bool moved = true;
         if (keepOld)
@@ -414,7 +414,7 @@ FileResult TryGainWriteAccess(CFileData* item, bool background)
     }
     if (code >= 0) {
         item->SetAvailableMark(IsFileWritable(item->GetFullPath()) ? 1 : 0);
-        GetElementSelectorHost().RefreshSelectorLine(item);
+        ElementsHost().selector.Get().RefreshSelectorLine(item);
     }
     return code;
 }
@@ -455,7 +455,7 @@ void CFileData::OnUploadFinished(bool failed)
         }
         if (IsShared())
             record->ReleaseLock();
-        GetElementSelectorHost().RefreshSelectorLine(this);
+        ElementsHost().selector.Get().RefreshSelectorLine(this);
     }
     record->m_nTransferState = CRemoteFile::RFS_IDLE;
     if (CRemoteFileRequest* request = record->m_pRequest) {
@@ -497,7 +497,7 @@ FileResult CFileData::OnDownloadFinished(bool failed)
             code = HandleError(this, Load(true));
             if (code >= 0 && wasExpanded && IsLoaded() && !IsExpanded()) {
                 SetExpanded(true);
-                GetElementSelectorHost().RefreshOutline();
+                ElementsHost().selector.Get().RefreshOutline();
             }
         }
     }

@@ -27,7 +27,7 @@
 #include "datafiles/Journal.h"
 #include "datafiles/RemoteFile.h"
 #include "datafiles/SavingThreads.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ProgressCtrl.h"
 #include "foundation/Threads.h"

@@ -4,7 +4,7 @@
 
 #include "datafiles/FileData.h"
 #include "datafiles/FileDataInternal.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 
 CFileList theFileList;

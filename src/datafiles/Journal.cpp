@@ -19,7 +19,7 @@
 #include "datafiles/FileList.h"
 #include "datafiles/FileSaving.h"
 #include "datafiles/SavingThreads.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
@@ -617,7 +617,7 @@ bool CImmediateBackupQueue::Record(CElementData* item, int kind)
                                    .Key("AskSavingIfBackupQueueIsTooLarge"));
         const bool save = answer == 0 ? GetJournalOptions().saveIfQueueTooLarge : answer == Msg::IdYes;
         if (save && !IsSavingThreadRunning())
-            GetElementHost().PostCommand(ID_FILE_SAVE);
+            ElementsHost().application.Get().PostCommand(ID_FILE_SAVE);
     }
     return true;
 }

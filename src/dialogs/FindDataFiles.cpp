@@ -17,7 +17,7 @@
 #include "datafiles/FileList.h"
 #include "foundation/Messages.h"
 #include "platform/File.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 
 namespace fs = std::filesystem;
 
@@ -221,7 +221,7 @@ bool CDataFileSearch::MoveDataFile(const std::string& path, const std::string& t
         if (file->GetFullPath() == path) {
             file->SetPath(target);
             file->SetChanged(true, true);
-            GetElementSelectorHost().RedrawSelector();
+            ElementsHost().selector.Get().RedrawSelector();
         }
     ++m_counters.moved;
     return true;

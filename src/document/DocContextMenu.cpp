@@ -10,6 +10,7 @@
 #include "document/DocText.h"
 #include "document/DocViewIface.h"
 #include "elements/ContextMenu.h"
+#include "elements/ElementsHost.h"
 #include "foundation/CommandIds.h"
 
 uint32_t theEditorPointerContext = 0;
@@ -68,7 +69,7 @@ bool CDocData::BuildContextMenu(CKorvaneMenu* given)
         return false;
     CKorvaneMenu& menu = *given;
     const bool custom = IsBuildingCustomContextMenu();
-    IContextMenuHost& host = GetContextMenuHost();
+    IContextMenuHost& host = ElementsHost().contextMenu.Get();
     auto shown = [&](int command) { return !custom || host.IsContextCommandShown(GetSettingsType(), command); };
     auto add = [&](const std::string& text, int command, uint32_t image = 0) {
         if (shown(command))

@@ -10,7 +10,7 @@
 #include "document/DocEdit.h"
 #include "document/DocText.h"
 #include "document/DocTextUtil.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/WaitCursor.h"
 
@@ -515,7 +515,7 @@ int CDocData::FindReplace(CSearch* search, std::string& replacement, uint32_t& f
     if (run.Replaced()) {
         DocumentHost().viewLink.Get().DiscardLayout(this);
         if (GetCaption().empty())
-            GetElementSelectorHost().RefreshSelectorLine(this);
+            ElementsHost().selector.Get().RefreshSelectorLine(this);
         SetChanged(true, true);
         theSelectionShownOutsideEdit = false;
     } else if (captionReplacedInAll) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "document/DocData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "topics/CollData.h"
@@ -44,7 +44,7 @@ bool CDocData::AddFunctionNote(const std::string& piece)
         return false;
     CCollectionData* topic = target->AsCollection();
     if (!topic) {
-        GetElementHost().Beep();
+        ElementsHost().application.Get().Beep();
         return false;
     }
     if (piece.empty()) {

@@ -12,7 +12,7 @@
 #include "document/DocTextUtil.h"
 #include "document/DocViewIface.h"
 #include "document/RtfReader.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
 #include "foundation/Messages.h"
@@ -190,7 +190,7 @@ bool CDocData::ChoosePasteFormat(const COleDataSource* object, UINT* format)
     if (!chosen && textSeen)
         chosen = CF_TEXT;
     // The setting turns rich text into the object's plain text, or into nothing without one.
-    if (chosen == RtfFormat() && GetElementHost().PasteRichTextAsPlainText())
+    if (chosen == RtfFormat() && ElementsHost().application.Get().PasteRichTextAsPlainText())
         chosen = Offers(object, CF_TEXT) ? CF_TEXT : 0;
     if (format)
         *format = chosen;

@@ -7,8 +7,8 @@
 
 #include "document/DocData.h"
 #include "document/DocSettings.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemOptions.h"
-#include "elements/StampFill.h"
 #include "foundation/RtfString.h"
 #include "foundation/UtilText.h"
 
@@ -108,6 +108,16 @@ void FillNoteMarkers(CElementData& item, const CStampValues& values)
     }
 }
 
+class CNoteMarkerFiller : public IStampBodyFiller
+{
+public:
+    void FillBodyMarkers(CElementData& item, const CStampValues& values) override { FillNoteMarkers(item, values); }
+};
+
 } // namespace
 
-void RegisterTemplateMarkerFiller() { SetStampBodyFiller(&FillNoteMarkers); }
+void RegisterTemplateMarkerFiller()
+{
+    static CNoteMarkerFiller filler;
+    ElementsHost().stampBody.Install(&filler);
+}

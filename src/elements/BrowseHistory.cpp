@@ -5,7 +5,7 @@
 #include <deque>
 
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilText.h"
@@ -21,7 +21,6 @@ struct CVisit {
 std::deque<CVisit> g_back;    // the current visit at the front
 std::deque<CVisit> g_forward;
 int g_suppression = 0;
-DesktopOpenerFunc g_opener = &OpenWithDesktop;
 
 void PushCapped(std::deque<CVisit>& list, const CVisit& visit)
 {
@@ -40,7 +39,7 @@ void MoveTo(const CVisit& target)
 {
     ++g_suppression;
     target.item->MakeCurrent(false, false, 0);
-    GetElementSelectorHost().SetSelectorPosition(target.position);
+    ElementsHost().selector.Get().SetSelectorPosition(target.position);
     --g_suppression;
 }
 
@@ -116,7 +115,7 @@ void ClearBrowseHistory()
     g_forward.clear();
 }
 
-void SetDesktopOpener(DesktopOpenerFunc opener) { g_opener = opener ? opener : &OpenWithDesktop; }
+bool IElementDesktop::OpenAddress(const std::string& address) { return OpenWithDesktop(address); }
 
 bool IsPlainWebAddress(const std::string& address)
 {
@@ -147,7 +146,7 @@ void CElementData::RemoveFromBrowseHistory()
 bool CElementData::DetectWebAddress()
 {
     std::string text = m_strCaption;
-    if (GetSelectorColumnCount() > 1) text = GetCaptionColumn(GetElementSelectorHost().GetCurrentColumn());
+    if (GetSelectorColumnCount() > 1) text = GetCaptionColumn(ElementsHost().selector.Get().GetCurrentColumn());
     TrimBlanks(text);
     if (!text.empty() && text.find('.') == std::string::npos && !FindNoCase("://", text.c_str()))
         text = "www." + text + ".com";
@@ -183,7 +182,7 @@ bool CElementData::StartBrowser(const std::string& addressIn, bool forceBrowser)
         SafeMessageBox("Open \"" + address + "\" with the program the desktop chooses for it?",
                        Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
         return false;
-    if (!g_opener(address)) {
+    if (!ElementsHost().desktop.Get().OpenAddress(address)) {
         TraceOut("Error in browser. URL=%s\n", address.c_str());
         SafeMessageBox(kNoBrowserText, Msg::IconStop);
         return false;

@@ -24,10 +24,6 @@ void ClearBrowseHistory();
 // Removes every entry of item and of the items below it (a topic leaving the tree).
 void RemoveBrowseEntriesAtOrBelow(CElementData* item);
 
-// The desktop opener the browser start hands addresses to (one argument, no shell); tests
-// install their own. Null restores the desktop's.
-using DesktopOpenerFunc = bool (*)(const std::string& address);
-void SetDesktopOpener(DesktopOpenerFunc opener);
 // Whether an address names a scheme that is opened without asking (http, https, ftp, mailto,
 // news).
 bool IsPlainWebAddress(const std::string& address);

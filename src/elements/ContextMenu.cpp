@@ -5,9 +5,6 @@
 namespace {
 
 POINT g_contextMenuPoint{0, 0};
-IContextMenuHost g_defaultMenuHost;
-IContextMenuHost* g_menuHost = &g_defaultMenuHost;
-ITopicPresentation* g_topicPresentation = nullptr;
 
 void CollectCommands(const CKorvaneMenu& menu, std::vector<int>& out)
 {
@@ -80,15 +77,3 @@ std::vector<int> CKorvaneMenu::Commands() const
 
 POINT GetContextMenuPoint() { return g_contextMenuPoint; }
 void SetContextMenuPoint(POINT screen) { g_contextMenuPoint = screen; }
-
-IContextMenuHost& GetContextMenuHost() { return *g_menuHost; }
-
-IContextMenuHost* SetContextMenuHost(IContextMenuHost* host)
-{
-    IContextMenuHost* previous = g_menuHost;
-    g_menuHost = host ? host : &g_defaultMenuHost;
-    return previous;
-}
-
-ITopicPresentation* GetTopicPresentation() { return g_topicPresentation; }
-void SetTopicPresentation(ITopicPresentation* presentation) { g_topicPresentation = presentation; }

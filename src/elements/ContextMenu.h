@@ -52,29 +52,4 @@ class CElementData;
 // While an item's right-click menu is built: whether it is the user's customised one.
 bool IsBuildingCustomContextMenu();
 
-// What the menus ask of the program: the window shows a menu at a screen point and answers the
-// command chosen (0 for none); the user's per-kind choices of the "Custom Context Menu"
-// settings; the text of a command in the main window's menus (empty when no menu holds it).
-class IContextMenuHost
-{
-public:
-    virtual ~IContextMenuHost() = default;
-    virtual int TrackContextMenu(const CKorvaneMenu& /*menu*/, POINT /*screen*/) { return 0; }
-    virtual bool IsContextCommandShown(int /*settingsType*/, int /*command*/) { return true; }
-    virtual std::string GetMainMenuText(int /*command*/) { return std::string(); }
-};
-// The installed host (never null); null restores the default. Answers the previous.
-IContextMenuHost& GetContextMenuHost();
-IContextMenuHost* SetContextMenuHost(IContextMenuHost* host);
-
-// What a topic adds to the item's menu (its own entries around the item's) and to its
-// information text; the topics install theirs.
-class ITopicPresentation
-{
-public:
-    virtual ~ITopicPresentation() = default;
-    virtual void AddTopicEntries(CElementData* topic, CKorvaneMenu& menu) = 0;
-    virtual void AppendTopicInfo(CElementData* topic, std::string& text) = 0;
-};
-ITopicPresentation* GetTopicPresentation();
-void SetTopicPresentation(ITopicPresentation* presentation);
+// The menus' window and the topics' entries: ElementsHost().contextMenu and .topics.

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "elements/ElemDataInternal.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemTickler.h"
 #include "elements/SyncItem.h"
 #include "foundation/AppUtil.h"
@@ -32,24 +32,11 @@ int CElementData::g_NoSavedPosY = NO_SAVED_POS;
 
 // ---- Host ----------------------------------------------------------------------------------------
 
-namespace {
-CHostSlot<IElementHost> g_host("elements: application");
-CHostSlot<IElementSelectorHost> g_selectorHost("elements: selector");
-CHostSlot<IElementViewHost> g_viewHost("elements: views");
-CHostSlot<IElementUndoHost> g_undoHost("elements: undo");
-CHostSlot<IElementDataFileHost> g_dataFileHost("elements: data files");
-} // namespace
-
-IElementHost& GetElementHost() { return g_host.Get(); }
-IElementHost* SetElementHost(IElementHost* host) { return g_host.Install(host); }
-IElementSelectorHost& GetElementSelectorHost() { return g_selectorHost.Get(); }
-IElementSelectorHost* SetElementSelectorHost(IElementSelectorHost* host) { return g_selectorHost.Install(host); }
-IElementViewHost& GetElementViewHost() { return g_viewHost.Get(); }
-IElementViewHost* SetElementViewHost(IElementViewHost* host) { return g_viewHost.Install(host); }
-IElementUndoHost& GetElementUndoHost() { return g_undoHost.Get(); }
-IElementUndoHost* SetElementUndoHost(IElementUndoHost* host) { return g_undoHost.Install(host); }
-IElementDataFileHost& GetElementDataFileHost() { return g_dataFileHost.Get(); }
-IElementDataFileHost* SetElementDataFileHost(IElementDataFileHost* host) { return g_dataFileHost.Install(host); }
+CElementsHost& ElementsHost()
+{
+    static CElementsHost host;
+    return host;
+}
 
 // ---- Kind table -----------------------------------------------------------------------------------
 
@@ -546,7 +533,7 @@ CElementData::~CElementData()
 {
     CModificationLocker noMarks;
     noMarks.Lock();
-    IElementHost& host = GetElementHost();
+    IElementHost& host = ElementsHost().application.Get();
 
     if (IsUiThread() && !host.IsFolderPaneRebuildDue() && HasFolders() && IsBelowRoot())
         host.RequestFolderPaneRebuild();
@@ -564,9 +551,9 @@ CElementData::~CElementData()
     delete (m_pSyncItem);
     m_pSyncItem = nullptr;
     RemoveFromBrowseHistory();
-    if (m_pView) GetElementViewHost().DestroyView(this);
+    if (m_pView) ElementsHost().views.Get().DestroyView(this);
     m_pView = nullptr;
-    if (IsInSelector()) GetElementSelectorHost().ForgetSelectorLine(this);
+    if (IsInSelector()) ElementsHost().selector.Get().ForgetSelectorLine(this);
 
     CElementData* parent = m_pParent;
     if (IsFilterMarked()) {
@@ -606,7 +593,7 @@ CElementData::~CElementData()
     m_Contexts.clear();
     delete m_pContextIDs;
     m_pContextIDs = nullptr;
-    GetElementUndoHost().DetachUndoRecords(this);
+    ElementsHost().undo.Get().DetachUndoRecords(this);
     ReleaseElementId(m_dwLinkId);
     ReleaseElementId(m_dwShortcutId);
     elements_detail::ReleaseAllLockUses(this);
@@ -632,7 +619,7 @@ bool CElementData::IsBelow(const CElementData* ancestor) const
 
 bool CElementData::IsBelowRoot() const
 {
-    CElementData* root = GetElementHost().GetRootFile();
+    CElementData* root = ElementsHost().application.Get().GetRootFile();
     return root && IsBelow(root);
 }
 

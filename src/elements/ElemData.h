@@ -1476,8 +1476,6 @@ uint32_t IssueElementStamp(); // a new stamp (items' stamps, list identifiers of
 void NoteLoadedStamp(uint32_t stamp);
 uint32_t GetLastStampIssued();
 void SetLastStampIssued(uint32_t stamp); // a fresh process starts at 0 (tests)
-using StampClockFunc = uint32_t (*)();
-void SetStampClock(StampClockFunc clock); // null restores the system clock (tests)
 
 // Ids that must be unique in the loaded tree (link ids and shortcut ids); 0 is never answered.
 // Each carrier of an id counts one use; a new id is one not in use, with one use taken.
@@ -1485,8 +1483,6 @@ uint32_t NewUniqueElementId();
 void AddElementIdUse(uint32_t id);
 void ReleaseElementId(uint32_t id);
 bool IsElementIdInUse(uint32_t id);
-using ElementIdSourceFunc = uint32_t (*)();
-void SetElementIdSource(ElementIdSourceFunc source); // null restores the random source (tests)
 
 // Raised while items move between files in bulk: contexts are then not mapped.
 void SuspendContextMapping(bool suspend);
@@ -1503,16 +1499,5 @@ std::vector<const GUID*> GetCloneGroupKeys();
 void AddToCloneGroup(CElementData* element);
 void RemoveFromCloneGroup(CElementData* element);
 bool SubtreeHasLiveClones(CElementData* element);
-// Makes an empty element of a type code (the topics' factory registers itself); null when none.
-using ElementFactoryFunc = CElementData* (*)(int typeCode);
-void SetElementFactory(ElementFactoryFunc factory);
-// Writes an element's portable archive (marker, write version, type code and record); the
-// topics register it, and CElementData::Archive goes through it.
-using PortableElementWriterFunc = void (*)(CArchive& ar, CElementData* element);
-void SetPortableElementWriter(PortableElementWriterFunc writer);
-// Writes an element's clipboard block (its object record in the program's archive) into block,
-// reserving sizeHint bytes first; false on failure. The topics register it.
-using ElementBlockWriterFunc = bool (*)(CElementData* element, size_t sizeHint, std::vector<BYTE>& block);
-void SetElementBlockWriter(ElementBlockWriterFunc writer);
 // The largest size estimate of one item on the clipboard.
 constexpr int64_t kMaxClipboardElementSize = 0xF00000;

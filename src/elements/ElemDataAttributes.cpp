@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ColorPalette.h"
 
@@ -80,11 +80,11 @@ bool CElementData::ToggleStyle(bool (CElementData::*getter)() const, void (CElem
     (void)getter;
     std::string text = std::string("Set/unset ") + what + " Attribute for " + GetTypeName();
     LogUserAction(text.c_str(), true);
-    GetElementUndoHost().RecordUndo(undoKind, this);
-    GetElementSelectorHost().LockSelectorRedraw(true);
+    ElementsHost().undo.Get().RecordUndo(undoKind, this);
+    ElementsHost().selector.Get().LockSelectorRedraw(true);
     (this->*setter)(on);
-    GetElementSelectorHost().RefreshSelectorLine(this);
-    GetElementSelectorHost().LockSelectorRedraw(false);
+    ElementsHost().selector.Get().RefreshSelectorLine(this);
+    ElementsHost().selector.Get().LockSelectorRedraw(false);
     return true;
 }
 
@@ -132,11 +132,11 @@ void CElementData::SetCaptionColorIndex(int index)
     }
     if (index == GetCaptionColorIndex()) return;
     m_dwAttributes = (m_dwAttributes & ~Attr::CaptionColorMask) | (uint32_t(index) << Attr::CaptionColorShift);
-    IElementHost& host = GetElementHost();
+    IElementHost& host = ElementsHost().application.Get();
     if (host.IsFilterModeOn()) m_dwLayoutFlags |= LayoutFlag::Flag6;
     SetModified(true);
-    GetElementSelectorHost().RefreshSelectorLine(this);
-    if (HasAttr(Attr::HotSpot) && m_pParent) GetElementSelectorHost().RefreshSelectorLine(m_pParent);
+    ElementsHost().selector.Get().RefreshSelectorLine(this);
+    if (HasAttr(Attr::HotSpot) && m_pParent) ElementsHost().selector.Get().RefreshSelectorLine(m_pParent);
     RedrawView();
 }
 
@@ -168,7 +168,7 @@ void CElementData::SetCheckmark(bool shown)
 bool CElementData::IsInForeignRecycleBin() const
 {
     for (const CElementData* p = m_pParent; p; p = p->m_pParent)
-        if (IsRecycleBinElement(p)) return p != GetElementHost().GetRecycleBin();
+        if (IsRecycleBinElement(p)) return p != ElementsHost().application.Get().GetRecycleBin();
     return false;
 }
 
@@ -266,7 +266,7 @@ void CElementData::CollectUnknownFolders(std::string& list)
         std::string name(own.substr(begin, len));
         bool listed = false;
         ForEachFolder(list, [&](size_t b, size_t l) { return listed = (list.compare(b, l, name) == 0 && l == name.size()); });
-        if (!listed && GetElementSelectorHost().FindFolderByName(name) < 0) {
+        if (!listed && ElementsHost().selector.Get().FindFolderByName(name) < 0) {
             list += name;
             list += kFolderSeparator;
         }

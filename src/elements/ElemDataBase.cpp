@@ -8,7 +8,7 @@
 
 #include "elements/ElemData.h"
 #include "elements/ElemDataInternal.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilText.h"
@@ -35,19 +35,12 @@ void CElementData::Dump() const
     TraceOut("%s \"%s\" stamp %u\n", GetTypeName().c_str(), m_strCaption.c_str(), unsigned(m_dwStamp.load()));
 }
 
-namespace {
-std::atomic<PortableElementWriterFunc> g_portableWriter{nullptr};
-} // namespace
-
-void SetPortableElementWriter(PortableElementWriterFunc writer) { g_portableWriter.store(writer); }
+void IElementMakers::WritePortableArchive(CArchive& /*ar*/, CElementData* /*element*/) { ASSERT_FAILED(); }
 
 void CElementData::Archive(CArchive& ar)
 {
     // The framing needs the element's type code, which the topics' factory owns.
-    PortableElementWriterFunc writer = g_portableWriter.load();
-    ASSERT(writer != nullptr);
-    if (writer)
-        writer(ar, this);
+    ElementsHost().makers.Get().WritePortableArchive(ar, this);
 }
 
 // ---- Kind answers ---------------------------------------------------------------------------------
@@ -175,7 +168,7 @@ bool CElementData::MakeDefaultTemplate()
     if (SafeMessageBox("Are you sure you want this item to be a model for all new items of this type?",
                        Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
         return false;
-    IElementSelectorHost& selector = GetElementSelectorHost();
+    IElementSelectorHost& selector = ElementsHost().selector.Get();
     if (CElementData* previous = DefaultTemplates[index]; previous && previous != this)
         selector.RefreshSelectorLine(previous);
     SetDefaultTemplateFlag(true);
@@ -218,7 +211,7 @@ void CElementData::SetFilterMark(bool on)
 {
     if (IsFilterMarked() == on) return;
     SetFilterMarkRaw(on);
-    GetElementSelectorHost().RefreshSelectorLine(this);
+    ElementsHost().selector.Get().RefreshSelectorLine(this);
 }
 
 void CElementData::SetAltMark(bool on) { SetStateBits(State::FilterState, on); }
@@ -242,7 +235,7 @@ void CElementData::FitRectToParent(const RECT& parentRect) { (void)parentRect; }
 int CElementData::FindLinks() { return 0; }
 void CElementData::RemoveFromSelector()
 {
-    if (IsInSelector()) GetElementSelectorHost().ForgetSelectorLine(this);
+    if (IsInSelector()) ElementsHost().selector.Get().ForgetSelectorLine(this);
     SetStateBits(State::InSelector, false);
 }
 void CElementData::ForgetSelectorLine() { SetStateBits(State::InSelector, false); }

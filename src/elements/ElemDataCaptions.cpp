@@ -8,9 +8,8 @@
 #include <strings.h>
 
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemOptions.h"
-#include "elements/StampFill.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CalDate.h"
 #include "foundation/ColorPalette.h"
@@ -75,8 +74,8 @@ void CElementData::SetCaption(const std::string& text)
         m_strCaption = plain;
     }
     SetChanged(true, true);
-    if (windowShowsCaption) GetElementViewHost().UpdateViewCaption(this, old);
-    if (HasAttr(Attr::HotSpot) && m_pParent) GetElementSelectorHost().RefreshSelectorLine(m_pParent);
+    if (windowShowsCaption) ElementsHost().views.Get().UpdateViewCaption(this, old);
+    if (HasAttr(Attr::HotSpot) && m_pParent) ElementsHost().selector.Get().RefreshSelectorLine(m_pParent);
     if (AsColumn() && m_pParent) m_pParent->OnChildCaptionChanged(this);
 }
 
@@ -98,7 +97,7 @@ void CElementData::GetCaptionPrefix(std::string& out)
 void CElementData::AddGridHeaderTabs(std::string& text)
 {
     if (AsEMail() || !m_pParent) return;
-    const int tabs = GetElementHost().GetGridHeaderTabs(m_pParent, this);
+    const int tabs = ElementsHost().application.Get().GetGridHeaderTabs(m_pParent, this);
     if (tabs > 0) text.insert(0, size_t(tabs), '\t');
 }
 
@@ -124,7 +123,7 @@ void CElementData::GetCaptionWithPath(std::string& out, int maxLength)
     if (options.showExternalPaths) {
         if (HasState(State::ExternalInForce) && !IsInsideFolderLink()) AppendPart(out, m_strExternalPath);
         if (HasSelectorFile()) {
-            const std::string source = GetElementSelectorHost().GetSelectorFilePath(this);
+            const std::string source = ElementsHost().selector.Get().GetSelectorFilePath(this);
             if (!source.empty()) AppendPart(out, source);
         }
     }
@@ -168,7 +167,7 @@ int CElementData::BuildSelectorLine(char* buffer, int room)
     if (!buffer || room <= 0) return 0;
     int n = 0;
     int left = room - 1; // the terminating 0 byte always fits
-    IElementHost& host = GetElementHost();
+    IElementHost& host = ElementsHost().application.Get();
     const ElementOptions& options = GetElementOptions();
     auto put = [&](const std::string& bytes, int limit) {
         const int count = std::min({int(bytes.size()), limit, left});
@@ -187,7 +186,7 @@ int CElementData::BuildSelectorLine(char* buffer, int room)
             put(m_strExternalPath, before - 4);
             put("\x02", 1);
         }
-        const std::string source = HasSelectorFile() ? GetElementSelectorHost().GetSelectorFilePath(this) : std::string();
+        const std::string source = HasSelectorFile() ? ElementsHost().selector.Get().GetSelectorFilePath(this) : std::string();
         if (!source.empty() && left > 7) {
             if (n > 0) put(kSeparator, 3);
             put(colorCommand, 4);
@@ -201,8 +200,8 @@ int CElementData::BuildSelectorLine(char* buffer, int room)
 
 void CElementData::GetDisplayLabel(bool toProgramStatus)
 {
-    IElementHost& host = GetElementHost();
-    const std::string caption = GetDisplayCaption(GetElementSelectorHost().GetSelectorCaptionLimit(), true);
+    IElementHost& host = ElementsHost().application.Get();
+    const std::string caption = GetDisplayCaption(ElementsHost().selector.Get().GetSelectorCaptionLimit(), true);
     std::string label;
     for (char c : caption) {
         if (c == '\t')
@@ -225,7 +224,7 @@ bool CElementData::RenameExternalFile(const std::string& newName, std::string& p
     std::string newPath = GetFolderPart(path);
     if (!newPath.empty() && !IsPathSeparator(newPath.back())) AddBackslash(newPath);
     newPath += newName;
-    IElementHost& host = GetElementHost();
+    IElementHost& host = ElementsHost().application.Get();
     if (!m_strCaption.empty() && strcasecmp(newPath.c_str(), path.c_str()) != 0) {
         const std::string question =
             "Your disk file will be renamed from " + m_strCaption + " to " + newName + "\nAre you sure?";
@@ -242,7 +241,7 @@ int CElementData::GetDisplayNumber()
     return m_pParent->GetShownChildCount() - m_pParent->IndexOfChild(this);
 }
 
-void CElementData::RefreshOutline() { GetElementSelectorHost().RefreshOutline(); }
+void CElementData::RefreshOutline() { ElementsHost().selector.Get().RefreshOutline(); }
 
 // ---- Caption placement ------------------------------------------------------------------------
 
@@ -264,14 +263,10 @@ int CElementData::GetLeftCaptionWidth()
     if (!m_pParent) return 0;
     const bool inForm = m_pParent->AsForm() != nullptr;
     const std::string text = inForm || m_pView ? m_strCaption : GetTitle();
-    return GetElementHost().MeasureCaptionText(text, inForm) + 4;
+    return ElementsHost().application.Get().MeasureCaptionText(text, inForm) + 4;
 }
 
 // ---- Stamp markers ----------------------------------------------------------------------------
-
-namespace {
-StampBodyFiller g_stampBodyFiller = nullptr;
-} // namespace
 
 void CElementData::FillStampMarkers(const CStampValues& values)
 {
@@ -283,8 +278,5 @@ void CElementData::FillStampMarkers(const CStampValues& values)
     ReplaceAll(caption, options.stampCountMarker, std::to_string(StampCount), counts);
     SetCaption(caption);
     if (counts > 0) ++StampCount;
-    if (StampBodyFiller filler = g_stampBodyFiller)
-        filler(*this, values);
+    ElementsHost().stampBody.Get().FillBodyMarkers(*this, values);
 }
-
-void SetStampBodyFiller(StampBodyFiller filler) { g_stampBodyFiller = filler; }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "elements/ElemData.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
 #include "foundation/FoundationHost.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-std::atomic<ElementBlockWriterFunc> g_blockWriter{nullptr};
-
 bool RefuseAsTooLarge()
 {
     FoundationHost().messages.Get().ShowMessage("Data is too large!", Msg::IconStop);
@@ -24,7 +23,11 @@ bool RefuseAsTooLarge()
 
 } // namespace
 
-void SetElementBlockWriter(ElementBlockWriterFunc writer) { g_blockWriter.store(writer); }
+bool IElementMakers::WriteClipboardBlock(CElementData* /*element*/, size_t /*sizeHint*/, std::vector<BYTE>& /*block*/)
+{
+    ASSERT_FAILED();
+    return false;
+}
 
 bool CElementData::RenderClipboardData(COleDataSource& source, UINT format)
 {
@@ -36,17 +39,12 @@ bool CElementData::RenderClipboardData(COleDataSource& source, UINT format)
     const int64_t estimate = int64_t(GetStoredSize()) + 1024;
     if (estimate > kMaxClipboardElementSize)
         return RefuseAsTooLarge();
-    ElementBlockWriterFunc writer = g_blockWriter.load();
-    ASSERT(writer != nullptr);
-    if (!writer)
-        return RefuseAsTooLarge();
-
     // The copy carries its data file's context ids, so that a paste can map its contexts.
     const bool idsForCopy = m_pContextIDs == nullptr;
     if (idsForCopy)
         CaptureFileContextIds(this);
     std::vector<BYTE> block;
-    const bool written = writer(this, size_t(estimate), block);
+    const bool written = ElementsHost().makers.Get().WriteClipboardBlock(this, size_t(estimate), block);
     if (idsForCopy)
         ClearContextIds();
     if (!written)

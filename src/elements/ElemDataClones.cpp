@@ -7,7 +7,7 @@
 
 #include "elements/ElemData.h"
 #include "elements/ElemDataInternal.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 
 namespace {
@@ -15,11 +15,10 @@ namespace {
 std::recursive_mutex g_cloneMutex;
 std::unordered_map<GUID, std::unique_ptr<GUID>, GuidHash> g_interned;
 std::unordered_map<const GUID*, std::vector<CElementData*>> g_groups;
-std::atomic<ElementFactoryFunc> g_factory{nullptr};
 
 bool LiesInTree(const CElementData* e)
 {
-    CElementData* root = GetElementHost().GetRootFile();
+    CElementData* root = ElementsHost().application.Get().GetRootFile();
     return root && (e == root || e->IsBelow(root));
 }
 
@@ -50,8 +49,6 @@ void LeaveGroupWithDescendants(CElementData* e)
 }
 
 } // namespace
-
-void SetElementFactory(ElementFactoryFunc factory) { g_factory.store(factory); }
 
 const GUID* InternGuid(const GUID& guid)
 {
@@ -123,8 +120,7 @@ void elements_detail::LeaveCloneGroup(CElementData* element)
 
 CElementData* CElementData::CreateClone()
 {
-    CElementData* clone = nullptr;
-    if (ElementFactoryFunc factory = g_factory.load()) clone = factory(GetTypeCode());
+    CElementData* clone = ElementsHost().makers.Get().CreateForClone(GetTypeCode());
     if (!clone) clone = Clone();
     if (!clone) {
         ASSERT_FAILED();
@@ -153,7 +149,7 @@ void CElementData::DeClone()
     m_nRecordFlags &= uint8_t(~RecFlag::CloneMember);
     RemoveFromCloneGroup(this);
     SetChanged(true, true);
-    GetElementSelectorHost().RedrawSelector();
+    ElementsHost().selector.Get().RedrawSelector();
 }
 
 void CElementData::MakeCloneOf(CElementData* other)

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/CompactInt.h"
@@ -485,19 +485,19 @@ void CElementData::ClearContextIds() { SetContextIDs(nullptr); }
 void CElementData::CaptureContextForFile(bool force, bool markModified)
 {
     if (t_capturing || !m_pParent) return;
-    IElementHost& host = GetElementHost();
+    IElementHost& host = ElementsHost().application.Get();
     CElementData* root = host.GetRootFile();
     if (!root) return;
     if (!force) {
-        CContextIDs* rootIds = GetElementDataFileHost().GetFileContextIDs(root);
-        int current = GetElementDataFileHost().GetFileContextNumber(root);
+        CContextIDs* rootIds = ElementsHost().dataFiles.Get().GetFileContextIDs(root);
+        int current = ElementsHost().dataFiles.Get().GetFileContextNumber(root);
         if (rootIds && current >= 0 && current < rootIds->GetCount() &&
             (rootIds->GetAt(current)->flags & CContextID::NotCapturedAutomatically))
             return;
     }
     CElementData* file = GetFileElement();
     if (!file) return;
-    int number = GetElementDataFileHost().GetFileContextNumber(file);
+    int number = ElementsHost().dataFiles.Get().GetFileContextNumber(file);
     if (number < 0) return;
     t_capturing = true;
     Context_Select(number, false);
@@ -510,7 +510,7 @@ void CElementData::CaptureFileContextIds(CElementData* source)
     if (IsContextMappingSuspended()) return;
     ClearContextIds();
     CElementData* file = source ? (source->AsFile() ? source : source->GetFileElement()) : nullptr;
-    CContextIDs* ids = file ? GetElementDataFileHost().GetFileContextIDs(file) : nullptr;
+    CContextIDs* ids = file ? ElementsHost().dataFiles.Get().GetFileContextIDs(file) : nullptr;
     if (ids && ids->GetCount() > 0) SetContextIDs(new CContextIDs(*ids));
 }
 
@@ -522,7 +522,7 @@ void CElementData::MapContextsToFile()
         return;
     }
     CElementData* file = GetFileElement();
-    CContextIDs* fileIds = file ? GetElementDataFileHost().GetFileContextIDs(file) : nullptr;
+    CContextIDs* fileIds = file ? ElementsHost().dataFiles.Get().GetFileContextIDs(file) : nullptr;
     if (!fileIds || fileIds->GetCount() == 0) {
         DeleteAllContexts();
         return;
@@ -535,7 +535,7 @@ void CElementData::MapContextsToFile()
         if (own != i) identity = false;
     }
     if (!identity) ReorderContexts(order);
-    int number = GetElementDataFileHost().GetFileContextNumber(file);
+    int number = ElementsHost().dataFiles.Get().GetFileContextNumber(file);
     if (number >= 0) Context_Select(number, false);
     ClearContextIds();
 }

@@ -2,7 +2,7 @@
 // its topic.
 
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 
 CElementData* CElementData::LastSelectedElement = nullptr;
@@ -32,12 +32,12 @@ bool CElementData::IsCurrent() const { return CurrentElement == this; }
 
 bool CElementData::IsCurrentForSave()
 {
-    return CurrentElement == this && (GetElementHost().IsFilterModeOn() || !IsInsideFolderLink());
+    return CurrentElement == this && (ElementsHost().application.Get().IsFilterModeOn() || !IsInsideFolderLink());
 }
 
 void CElementData::MakeCurrent(bool force, bool keepPrevious, int mainWindowValue)
 {
-    IElementHost& host = GetElementHost();
+    IElementHost& host = ElementsHost().application.Get();
     CElementData* root = host.GetRootFile();
     if (!root || (this != root && !IsBelow(root))) {
         ASSERT_FAILED();
@@ -68,7 +68,7 @@ void CElementData::MakeCurrent(bool force, bool keepPrevious, int mainWindowValu
         }
     }
 
-    if (host.IsFilterModeOn() && (GetElementSelectorHost().GetSelectorUpdateFlag() || !IsPinnedUpHereOrAbove(this)) &&
+    if (host.IsFilterModeOn() && (ElementsHost().selector.Get().GetSelectorUpdateFlag() || !IsPinnedUpHereOrAbove(this)) &&
         HasUnmarkedStep(this, root))
         host.LeaveFilterMode(true);
 
@@ -77,27 +77,27 @@ void CElementData::MakeCurrent(bool force, bool keepPrevious, int mainWindowValu
     if (m_pParent) activated = m_pParent->ActivateTopic();
     if (force && m_pParent) m_pParent->OnChildMadeCurrent(this, force);
     if (!activated) return;
-    GetElementSelectorHost().SetSelectorUpdateFlag(true);
+    ElementsHost().selector.Get().SetSelectorUpdateFlag(true);
     host.OnCurrentElementChanged(this, mainWindowValue);
 }
 
 void CElementData::Activate()
 {
-    const bool updateFlag = GetElementSelectorHost().GetSelectorUpdateFlag();
+    const bool updateFlag = ElementsHost().selector.Get().GetSelectorUpdateFlag();
     MakeCurrent(false, false, 0);
-    if (!updateFlag) GetElementSelectorHost().SetSelectorUpdateFlag(false);
+    if (!updateFlag) ElementsHost().selector.Get().SetSelectorUpdateFlag(false);
 }
 
 void CElementData::ShowInSelector()
 {
-    IElementHost& host = GetElementHost();
+    IElementHost& host = ElementsHost().application.Get();
     if (host.IsFilterModeOn())
         for (CElementData* p = m_pParent; p && p->m_pParent; p = p->m_pParent)
             if (!p->IsFilterMarked()) {
                 host.LeaveFilterMode(true);
                 break;
             }
-    GetElementSelectorHost().ShowInSelector(this);
+    ElementsHost().selector.Get().ShowInSelector(this);
 }
 
 // ---- Walks --------------------------------------------------------------------------------------
@@ -166,8 +166,8 @@ void MoveWithin(CElementData* e, int to, bool makeCurrent)
     CElementData* parent = e->GetParentElement();
     const int from = parent->IndexOfChild(e);
     parent->MoveChild(from, to);
-    IElementHost& host = GetElementHost();
-    GetElementSelectorHost().RedrawSelector();
+    IElementHost& host = ElementsHost().application.Get();
+    ElementsHost().selector.Get().RedrawSelector();
     if (!makeCurrent) return;
     if (host.IsFilterModeOn()) {
         e->MakeCurrent(false, false, 0);

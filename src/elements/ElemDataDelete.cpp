@@ -6,7 +6,7 @@
 
 #include "elements/ElemData.h"
 #include "elements/ElemDataInternal.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemOptions.h"
 #include "elements/ElemQuestions.h"
 #include "foundation/AppUtil.h"
@@ -20,7 +20,7 @@ constexpr const char* kSuppliedTopicsTitle = "Supplied Topics (double-click here
 
 bool CElementData::DeleteItem(const char* prompt, bool noByDefault)
 {
-    IElementHost& host = GetElementHost();
+    IElementHost& host = ElementsHost().application.Get();
     CDeleteDialogRequest request;
     request.item = this;
     request.recycleBinPreselected = host.CanUseRecycleBin(this);
@@ -94,13 +94,13 @@ bool CElementData::CanRestoreFromRecycleBin()
 
 void CElementData::ForgetUndoRecords()
 {
-    if (uint32_t stamp = GetStampRaw()) GetElementUndoHost().RemoveUndoRecordsOf(stamp);
+    if (uint32_t stamp = GetStampRaw()) ElementsHost().undo.Get().RemoveUndoRecordsOf(stamp);
 }
 
 int CElementData::DeleteWithConfirm(bool silent)
 {
     LogUserAction(("Delete " + GetTypeName()).c_str());
-    IElementHost& host = GetElementHost();
+    IElementHost& host = ElementsHost().application.Get();
     if (!m_pParent) {
         if (!silent && HasAttr(Attr::Linked)) return AskRemoveLink() ? 1 : 0;
         return 0;

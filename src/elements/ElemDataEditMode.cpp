@@ -2,7 +2,7 @@
 // question asked before an item bound to an external file inside a folder link is edited.
 
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
@@ -20,7 +20,7 @@ bool g_exitEditRequested = false;
 
 bool IsInEditModeNow(CElementData* item)
 {
-    return CElementData::CurrentElement == item && GetElementHost().GetActivePane() == kItemPane;
+    return CElementData::CurrentElement == item && ElementsHost().application.Get().GetActivePane() == kItemPane;
 }
 } // namespace
 
@@ -44,13 +44,13 @@ bool CElementData::ConfirmEditExternalFile()
 
 bool CElementData::EnterEditMode()
 {
-    IElementHost& host = GetElementHost();
+    IElementHost& host = ElementsHost().application.Get();
     if (IsInEditModeNow(this))
         return false;
     if (!HasEditMode() || !ConfirmEditExternalFile())
         return false;
     LogUserAction(("Enter Edit Mode for " + GetTypeName()).c_str());
-    IElementSelectorHost& selector = GetElementSelectorHost();
+    IElementSelectorHost& selector = ElementsHost().selector.Get();
     if (CurrentElement != this) {
         if (GetPinupAncestor())
             selector.SetSelectorUpdateFlag(false);
@@ -82,7 +82,7 @@ bool CElementData::EnterEditMode()
         return false;
     }
     OnEnterEditMode();
-    GetElementViewHost().OnViewEnterEdit(m_pView);
+    ElementsHost().views.Get().OnViewEnterEdit(m_pView);
     NotifyParentChanged();
     host.SetActivePane(kItemPane);
     host.FocusActivePane();
@@ -93,13 +93,13 @@ bool CElementData::EnterEditMode()
 
 bool CElementData::ExitEditMode()
 {
-    IElementHost& host = GetElementHost();
+    IElementHost& host = ElementsHost().application.Get();
     if (!IsInEditModeNow(this))
         return false;
     LogUserAction(("Exit Edit Mode for " + GetTypeName()).c_str());
     OnExitEditMode();
     if (m_pView)
-        GetElementViewHost().OnViewExitEdit(m_pView);
+        ElementsHost().views.Get().OnViewExitEdit(m_pView);
     host.SetActivePane(kSelectorPane);
     if (!KeepFocusOnExit)
         host.FocusActivePane();
@@ -128,9 +128,9 @@ void RequestEnterEditMode(bool refreshNow)
     g_enterEditRequested = true;
     g_exitEditRequested = false;
     if (refreshNow) {
-        GetElementViewHost().RefreshActiveView();
+        ElementsHost().views.Get().RefreshActiveView();
         if (CElementData* current = CElementData::CurrentElement)
-            GetElementSelectorHost().ShowInSelector(current);
+            ElementsHost().selector.Get().ShowInSelector(current);
     }
 }
 

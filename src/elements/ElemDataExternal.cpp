@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/Threads.h"
 
 namespace {
@@ -60,7 +60,7 @@ bool CElementData::BindExternalFile(const std::string& path, int fileType, bool 
     SetExternalAttached(true);
     SetStateBits(kFailed | kLoading | kChanged, false);
     SetStateBits(kBound, true);
-    const int type = fileType == -2 ? GetElementHost().GetFileTypeOfPath(path) : fileType;
+    const int type = fileType == -2 ? ElementsHost().application.Get().GetFileTypeOfPath(path) : fileType;
     m_nExternalFileType = uint8_t(type < 0 ? EXTERNAL_FILE_NONE : type);
     // With writeNow the body in memory becomes the file's content; else it is read when needed.
     SetStateBits(kLoaded, writeNow);
@@ -101,7 +101,7 @@ bool CElementData::LoadExternalBody(bool force)
     SetStateBits(kLoading, true);
     const bool loaded = LoadExternalFile();
     SetStateBits(kLoading, false);
-    IElementSelectorHost& selector = GetElementSelectorHost();
+    IElementSelectorHost& selector = ElementsHost().selector.Get();
     if (loaded) {
         OnExternalFileLoaded();
         SetStateBits(kChanged, false);
@@ -153,7 +153,7 @@ bool CElementData::DetachExternalFile()
         }
     }
     SetExternalAttached(false);
-    GetElementSelectorHost().RefreshSelectorLine(this);
+    ElementsHost().selector.Get().RefreshSelectorLine(this);
     ResetParentColumns(this);
     return true;
 }
@@ -196,6 +196,6 @@ bool CElementData::ShowItem()
             LoadExternalBody(false);
         }
     }
-    if (m_pView) GetElementViewHost().BringViewToTop(m_pView);
+    if (m_pView) ElementsHost().views.Get().BringViewToTop(m_pView);
     return true;
 }

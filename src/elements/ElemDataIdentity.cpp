@@ -8,25 +8,15 @@
 
 #include "elements/ElemData.h"
 #include "elements/ElemDataInternal.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 
 namespace {
 
-uint32_t SystemSeconds() { return uint32_t(std::time(nullptr)); }
-
-std::atomic<StampClockFunc> g_stampClock{&SystemSeconds};
 std::atomic<uint32_t> g_lastStamp{0};
 
 std::mutex g_idMutex;
 std::unordered_map<uint32_t, int> g_idUses;
-ElementIdSourceFunc g_idSource = nullptr;
-
-uint32_t RandomId()
-{
-    static std::mt19937 generator{std::random_device{}()};
-    return uint32_t(generator());
-}
 
 // Depth-first walk from an element: the element itself, then its children from the highest
 // index down; stops when visit answers false.
@@ -43,10 +33,18 @@ bool WalkTree(CElementData* element, Visit&& visit)
 } // namespace
 
 namespace elements_detail {
-uint32_t CurrentSeconds() { return g_stampClock.load()(); }
+uint32_t CurrentSeconds() { return ElementsHost().sources.Get().CurrentSeconds(); }
 } // namespace elements_detail
 
-void SetStampClock(StampClockFunc clock) { g_stampClock.store(clock ? clock : &SystemSeconds); }
+uint32_t IElementSources::CurrentSeconds() { return uint32_t(std::time(nullptr)); }
+
+// Called under the id lock.
+uint32_t IElementSources::NextRandomId()
+{
+    static std::mt19937 generator{std::random_device{}()};
+    return uint32_t(generator());
+}
+
 uint32_t GetLastStampIssued() { return g_lastStamp.load(); }
 void SetLastStampIssued(uint32_t stamp) { g_lastStamp.store(stamp); }
 
@@ -75,7 +73,7 @@ uint32_t NewUniqueElementId()
 {
     std::lock_guard lock(g_idMutex);
     for (;;) {
-        uint32_t id = g_idSource ? g_idSource() : RandomId();
+        uint32_t id = ElementsHost().sources.Get().NextRandomId();
         if (id == 0 || g_idUses.count(id)) continue;
         g_idUses[id] = 1;
         return id;
@@ -101,12 +99,6 @@ bool IsElementIdInUse(uint32_t id)
 {
     std::lock_guard lock(g_idMutex);
     return g_idUses.count(id) != 0;
-}
-
-void SetElementIdSource(ElementIdSourceFunc source)
-{
-    std::lock_guard lock(g_idMutex);
-    g_idSource = source;
 }
 
 // ---- GUID ---------------------------------------------------------------------------------------
@@ -175,19 +167,19 @@ void CElementData::SetLinkId(uint32_t id)
 
 uint32_t CElementData::StartLink()
 {
-    IElementHost& host = GetElementHost();
+    IElementHost& host = ElementsHost().application.Get();
     if (IsReadOnly(true)) {
         host.Beep();
         return 0;
     }
-    GetElementSelectorHost().LockSelectorRedraw(true);
+    ElementsHost().selector.Get().LockSelectorRedraw(true);
     uint32_t id = NewUniqueElementId();
     ReleaseElementId(m_dwLinkId);
     m_dwLinkId = id; // NewUniqueElementId took this element's use
     m_dwAttributes |= Attr::Linked;
     SetChanged(true, true);
-    GetElementSelectorHost().RefreshSelectorLine(this);
-    GetElementSelectorHost().LockSelectorRedraw(false);
+    ElementsHost().selector.Get().RefreshSelectorLine(this);
+    ElementsHost().selector.Get().LockSelectorRedraw(false);
     return id;
 }
 
@@ -220,7 +212,7 @@ void CElementData::RemoveLink()
 
 void CElementData::RemoveLinkIfAlone(uint32_t linkId)
 {
-    CElementData* root = GetElementHost().GetRootFile();
+    CElementData* root = ElementsHost().application.Get().GetRootFile();
     bool carriedElsewhere = false;
     if (root && linkId != 0) {
         WalkTree(root, [&](CElementData* e) {
@@ -238,7 +230,7 @@ void CElementData::RemoveLinkIfAlone(uint32_t linkId)
 void CElementData::ReleaseLastLinkPartner(int undoKind)
 {
     if (!HasAttr(Attr::Linked)) return;
-    CElementData* root = GetElementHost().GetRootFile();
+    CElementData* root = ElementsHost().application.Get().GetRootFile();
     if (!root) {
         ASSERT_FAILED();
         return;
@@ -256,11 +248,11 @@ void CElementData::ReleaseLastLinkPartner(int undoKind)
         return false;
     });
     if (!partner || further) return;
-    if (undoKind != 0) GetElementUndoHost().RecordUndo(undoKind, partner);
+    if (undoKind != 0) ElementsHost().undo.Get().RecordUndo(undoKind, partner);
     partner->RemoveLink();
     partner->SetModified(true);
     partner->RedrawView();
-    GetElementSelectorHost().RefreshSelectorLine(partner);
+    ElementsHost().selector.Get().RefreshSelectorLine(partner);
 }
 
 bool CElementData::CollectLinkedVisitor(std::vector<CElementData*>* list)

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemOptions.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ColorUtil.h"
@@ -36,7 +36,7 @@ void CElementData::SetFrameStateForWalk(bool maximized)
     else
         m_dwLayoutFlags &= ~bit;
     if (m_pView) {
-        IElementViewHost& host = GetElementViewHost();
+        IElementViewHost& host = ElementsHost().views.Get();
         if (IsPinnedUp()) {
             host.SetViewMaximized(m_pView, maximized);
             host.UpdateViewGeometry(this);
@@ -65,7 +65,7 @@ bool CElementData::MarkVisitor(void*)
 {
     if (!m_pParent) return true;
     SetFilterMark(true);
-    if (GetElementHost().IsFilterModeOn() && !IsInSelector()) GetElementSelectorHost().AddChildLines(this);
+    if (ElementsHost().application.Get().IsFilterModeOn() && !IsInSelector()) ElementsHost().selector.Get().AddChildLines(this);
     return true;
 }
 
@@ -73,8 +73,8 @@ bool CElementData::UnmarkVisitor(void*)
 {
     if (!IsFilterMarked() || !m_pParent) return true;
     SetFilterMarkRaw(false);
-    if (!GetElementHost().IsFilterModeOn()) {
-        GetElementSelectorHost().RefreshSelectorLine(this);
+    if (!ElementsHost().application.Get().IsFilterModeOn()) {
+        ElementsHost().selector.Get().RefreshSelectorLine(this);
         return true;
     }
     if (!IsInSelector()) return true;
@@ -154,7 +154,7 @@ bool CElementData::CopyAppearanceVisitor(void* sourceArg)
     const RECT& from = source->GetRect();
     m_Rect.right = m_Rect.left + (from.right - from.left);
     m_Rect.bottom = m_Rect.top + (from.bottom - from.top);
-    const bool showsMaximized = m_pView ? GetElementViewHost().IsViewMaximized(m_pView) : ComputeMaximized();
+    const bool showsMaximized = m_pView ? ElementsHost().views.Get().IsViewMaximized(m_pView) : ComputeMaximized();
     if (!showsMaximized) CloseView(0);
     SetModified(true);
     return true;
@@ -180,9 +180,9 @@ bool CElementData::ResetAppearanceVisitor(void* options)
 bool CElementData::SetTodoVisitor(void*)
 {
     if (IsReadOnly(false)) return true;
-    GetElementUndoHost().RecordUndo(126, this);
+    ElementsHost().undo.Get().RecordUndo(126, this);
     SetTodo(false);
-    GetElementSelectorHost().RefreshSelectorLine(this);
+    ElementsHost().selector.Get().RefreshSelectorLine(this);
     return true;
 }
 
@@ -215,11 +215,11 @@ CElementData* CElementData::FindBookmarks(bool forward)
     CElementData* found = m_pParent ? m_pParent->FindNextBookmark(this, forward) : nullptr;
     if (!found) {
         // Round again: from the top below the root, or upwards from the bottom to the root.
-        CElementData* root = GetElementHost().GetRootFile();
+        CElementData* root = ElementsHost().application.Get().GetRootFile();
         if (root) found = forward ? root->FindNextBookmark(root, true) : root->FindNextBookmark(nullptr, false);
     }
     if (!found) {
-        GetElementHost().Beep();
+        ElementsHost().application.Get().Beep();
         return nullptr;
     }
     found->MakeCurrent(false, false, 0);
@@ -230,11 +230,11 @@ void CElementData::ToggleBookmark()
 {
     {
         CElementAutoLock lock(this);
-        GetElementUndoHost().RecordUndo(140, this);
+        ElementsHost().undo.Get().RecordUndo(140, this);
         m_dwAttributes ^= Attr::Bookmark;
         SetModified(true);
     }
-    IElementSelectorHost& selector = GetElementSelectorHost();
+    IElementSelectorHost& selector = ElementsHost().selector.Get();
     selector.RefreshSelectorLine(this);
     selector.RedrawSelector();
 }

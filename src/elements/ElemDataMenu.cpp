@@ -5,7 +5,7 @@
 
 #include "elements/ContextMenu.h"
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemTypes.h"
 #include "foundation/CommandIds.h"
 
@@ -79,7 +79,7 @@ public:
 // Whether the user's context-menu choices for the item's settings type let the command show.
 bool IsShownFor(const CElementData* item, int command)
 {
-    return GetContextMenuHost().IsContextCommandShown(item->GetSettingsType(), command);
+    return ElementsHost().contextMenu.Get().IsContextCommandShown(item->GetSettingsType(), command);
 }
 
 } // namespace
@@ -95,7 +95,7 @@ bool CElementData::BuildContextMenu(CKorvaneMenu* given)
         return !menu.IsEmpty();
     CBuildDepth depth;
     const bool custom = g_customMenu;
-    IContextMenuHost& host = GetContextMenuHost();
+    IContextMenuHost& host = ElementsHost().contextMenu.Get();
     auto shown = [&](int command) { return !custom || IsShownFor(this, command); };
     auto add = [&](const std::string& text, int command, uint32_t image = 0) {
         if (shown(command))
@@ -123,7 +123,7 @@ bool CElementData::BuildContextMenu(CKorvaneMenu* given)
     const int columns = GetSelectorColumnCount();
     const bool columnEntries = custom && m_pParent && columns > 1 && !m_pParent->IsReadOnlyQuick() && !underFolderLink;
     if (columnEntries) {
-        const int column = GetElementSelectorHost().GetCurrentColumn();
+        const int column = ElementsHost().selector.Get().GetCurrentColumn();
         if (!m_pParent->AsForm()) {
             if (columns < kMaxColumns) {
                 add("&Insert Column", kInsertColumn);
@@ -217,8 +217,7 @@ bool CElementData::BuildContextMenu(CKorvaneMenu* given)
     // A topic's own entries, then the parent's after the item's.
     menu.TrimSeparators();
     if (AsCollection())
-        if (ITopicPresentation* topics = GetTopicPresentation())
-            topics->AddTopicEntries(this, menu);
+        ElementsHost().topics.Get().AddTopicEntries(this, menu);
     if (m_pParent && !(AsEMail() && m_pParent->AsEMail()))
         m_pParent->BuildContextMenu(&menu);
     menu.TrimSeparators();
@@ -235,11 +234,11 @@ bool CElementData::ShowContextMenu(int x, int y)
     g_customMenu = false;
     if (menu.IsEmpty())
         return false;
-    const int command = GetContextMenuHost().TrackContextMenu(menu, screen);
+    const int command = ElementsHost().contextMenu.Get().TrackContextMenu(menu, screen);
     if (command == 0)
         return false;
     // The command runs through the main window's routing, the menu's item first.
-    GetElementHost().PostCommand(command);
+    ElementsHost().application.Get().PostCommand(command);
     return true;
 }
 

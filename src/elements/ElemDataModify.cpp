@@ -6,7 +6,7 @@
 
 #include "elements/ElemData.h"
 #include "elements/ElemDataInternal.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemOptions.h"
 #include "foundation/AppUtil.h"
 #include "platform/UiBridge.h"
@@ -62,7 +62,7 @@ void CElementData::ClearSizeCacheUp()
 
 void CElementData::NotifyClonesOfChange()
 {
-    if (m_pCloneKey) GetElementHost().MirrorClonesOf(this);
+    if (m_pCloneKey) ElementsHost().application.Get().MirrorClonesOf(this);
 }
 
 void CElementData::SetModified(bool notifyClones)
@@ -75,8 +75,8 @@ void CElementData::SetModified(bool notifyClones)
     NotifyParentChanged();
     NotifyParentChangedEx(0);
     if (m_pView) {
-        if (GetElementViewHost().IsKnownView(m_pView))
-            GetElementViewHost().RefreshViewState(m_pView);
+        if (ElementsHost().views.Get().IsKnownView(m_pView))
+            ElementsHost().views.Get().RefreshViewState(m_pView);
         else
             ASSERT_FAILED();
     }
@@ -106,19 +106,19 @@ void CElementData::SetChanged(bool contentChanged, bool notifyClones)
     m_ModifiedTime = CTime(elements_detail::CurrentSeconds());
     if (m_pParent) m_pParent->ResetLayoutArrays();
 
-    if (m_pView && GetElementViewHost().IsKnownView(m_pView)) GetElementViewHost().RefreshViewState(m_pView);
+    if (m_pView && ElementsHost().views.Get().IsKnownView(m_pView)) ElementsHost().views.Get().RefreshViewState(m_pView);
     if (contentChanged) SyncItemTouch();
 
     if (contentChanged && !HasAttr(Attr::Changed)) {
         for (CElementData* e = this; e && !e->HasAttr(Attr::Changed); e = e->m_pParent) {
             e->m_dwAttributes |= Attr::Changed;
-            if (e->IsInSelector()) GetElementSelectorHost().RefreshSelectorLine(e);
+            if (e->IsInSelector()) ElementsHost().selector.Get().RefreshSelectorLine(e);
         }
     }
 
-    if (GetElementDataFileHost().IsBackupConfigured())
+    if (ElementsHost().dataFiles.Get().IsBackupConfigured())
         for (CElementData* p = m_pParent; p; p = p->m_pParent)
-            if (p->AsFile()) GetElementDataFileHost().ClearBackedUpFlag(p);
+            if (p->AsFile()) ElementsHost().dataFiles.Get().ClearBackedUpFlag(p);
 
     NotifyParentChanged();
     NotifyParentChangedEx(1);
@@ -148,13 +148,13 @@ void CElementData::NotifyParentChangedEx(int contentChanged)
 
 void CElementData::JournalChange(int kind)
 {
-    GetElementDataFileHost().JournalChange(this, kind);
+    ElementsHost().dataFiles.Get().JournalChange(this, kind);
 }
 
 void CElementData::NoteFolderChange(bool pass)
 {
     (void)pass;
-    IElementHost& host = GetElementHost();
+    IElementHost& host = ElementsHost().application.Get();
     if (!IsUiThread() || host.IsFolderPaneRebuildDue()) return;
     if (!IsBelowRoot() || !HasFolders()) return;
     host.RequestFolderPaneRebuild();

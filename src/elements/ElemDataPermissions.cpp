@@ -8,7 +8,7 @@
 #include "elements/ContextMenu.h"
 #include "elements/ElemData.h"
 #include "elements/ElemDataInternal.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemOptions.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CalDate.h"
@@ -29,7 +29,7 @@ bool MayRemove(CElementData* e)
 
 bool LiesUnderRoot(CElementData* e)
 {
-    CElementData* root = GetElementHost().GetRootFile();
+    CElementData* root = ElementsHost().application.Get().GetRootFile();
     return root && (e == root || e->IsBelow(root));
 }
 
@@ -168,7 +168,7 @@ bool CElementData::IsOperationAllowed(const COperationQuery& query, bool* answer
             return false;
         return true;
     case Op::SendAsLocalMail:
-        return this != GetElementHost().GetRootFile();
+        return this != ElementsHost().application.Get().GetRootFile();
     default:
         return unanswered();
     }
@@ -235,7 +235,7 @@ int CElementData::ChangeIntoWithClones(int typeCode, int arg)
     m_nRecordFlags &= uint8_t(~RecFlag::CloneMember);
     elements_detail::LeaveCloneGroup(this);
     SetChanged(true, true);
-    GetElementSelectorHost().RedrawSelector();
+    ElementsHost().selector.Get().RedrawSelector();
 
     ChangeInto(typeCode, arg); // this element may be gone afterwards
     CElementData* converted = own.Converted();
@@ -270,7 +270,7 @@ int CElementData::ChangeIntoWithClones(int typeCode, int arg)
         AddToCloneGroup(newMember);
         converted->FillCloneContent(newMember);
     }
-    GetElementSelectorHost().RedrawSelector();
+    ElementsHost().selector.Get().RedrawSelector();
     return 1;
 }
 
@@ -301,8 +301,7 @@ std::string CElementData::GetInfoText()
     text += "Modified: " + stamp(m_ModifiedTime) + "\r\n";
     text += "Created: " + stamp(m_CreatedTime) + "\r\n";
     if (AsCollection())
-        if (ITopicPresentation* topics = GetTopicPresentation())
-            topics->AppendTopicInfo(this, text);
+        ElementsHost().topics.Get().AppendTopicInfo(this, text);
     return text;
 }
 

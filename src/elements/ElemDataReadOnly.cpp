@@ -4,7 +4,7 @@
 
 #include "elements/ElemData.h"
 #include "elements/ElemDataInternal.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemOptions.h"
 #include "foundation/AppUtil.h"
 #include "platform/UiBridge.h"
@@ -55,7 +55,7 @@ void CElementData::SetReadOnly(bool on)
         m_dwAttributes &= ~Attr::ReadOnly;
     SetChanged(false, true);
     if (m_pParent) m_pParent->SetChanged(false, true);
-    GetElementSelectorHost().RefreshSelectorLine(this);
+    ElementsHost().selector.Get().RefreshSelectorLine(this);
 }
 
 int CElementData::GetReadOnlyCode()
@@ -122,7 +122,7 @@ std::string CElementData::GetReadOnlyReason(bool forItemInside)
         if (!text.empty()) return text;
     }
     CElementData* bin = FirstRecycleBinAbove(this);
-    if (bin && bin != GetElementHost().GetRecycleBin()) return kReasonRecycleBin;
+    if (bin && bin != ElementsHost().application.Get().GetRecycleBin()) return kReasonRecycleBin;
     return kReasonProperty;
 }
 

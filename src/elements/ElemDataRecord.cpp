@@ -74,7 +74,7 @@
 #include <memory>
 
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ProgressCtrl.h"
 #include "foundation/Threads.h"
@@ -101,7 +101,7 @@ bool IsClipboardWork() { return IsCopying() || IsCutting(); }
 bool ArchivingOtherFile()
 {
     const void* file = GetArchivingFile();
-    return file && file != static_cast<const void*>(GetElementHost().GetRootFile());
+    return file && file != static_cast<const void*>(ElementsHost().application.Get().GetRootFile());
 }
 
 bool MayWriteStamps() { return !IsClipboardWork() && !ArchivingOtherFile(); }
@@ -110,7 +110,7 @@ bool MayWriteStamps() { return !IsClipboardWork() && !ArchivingOtherFile(); }
 bool IsArchivingOwnFile(CElementData* item)
 {
     return item->AsFile() && static_cast<const void*>(GetArchivingFile()) == item &&
-           item != GetElementHost().GetRootFile();
+           item != ElementsHost().application.Get().GetRootFile();
 }
 
 int16_t ClampDeleteLocks(int32_t count)
@@ -235,7 +235,7 @@ void CElementData::UpdateRecordFlags(int version)
 
 void CElementData::WriteCurrentRecord(CArchive& ar, int version)
 {
-    IElementHost& host = GetElementHost();
+    IElementHost& host = ElementsHost().application.Get();
     const bool clipboard = IsClipboardWork();
     const bool stamps = MayWriteStamps() && m_dwStamp.load() != 0;
     const bool contexts = !m_Contexts.empty() && !IsArchivingOwnFile(this);
@@ -415,7 +415,7 @@ void CElementData::TakeLoadedRoles(bool current, bool filterMode, bool defaultTe
 {
     if (current && !CurrentElement) {
         CurrentElement = this;
-        GetElementHost().SetFilterModeFlag(filterMode);
+        ElementsHost().application.Get().SetFilterModeFlag(filterMode);
     }
     if (defaultTemplate) {
         int index = GetDefaultTemplateIndex();
@@ -569,7 +569,7 @@ CElementData::COlderFlags CElementData::MakeOlderFlags(int version, bool pathFol
     Put(h, 8, GetCaptionColorIndex() != DEFAULT_COLOR_INDEX);
     h |= DWORD(GetCaptionPosition() & 3) << 11;
     h |= DWORD(GetBackgroundColorIndex() & 0x1F) << 13;
-    Put(h, 20, GetElementHost().IsFilterModeOn());
+    Put(h, 20, ElementsHost().application.Get().IsFilterModeOn());
     Put(h, 21, IsCurrentForSave());
     h |= ((m_dwAttributes >> 16) & 0xFu) << 23;
     if (version >= 73) Put(h, 31, m_pRecycleInfo != nullptr);

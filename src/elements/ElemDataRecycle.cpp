@@ -4,7 +4,7 @@
 
 #include "elements/ElemData.h"
 #include "elements/ElemDataInternal.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 
 void CRecycleEntry::Serialize(CArchive& ar)
@@ -104,7 +104,7 @@ void CElementData::AddDeleteLockCount(int n)
 {
     for (CElementData* e = this; e; e = e->m_pParent) {
         e->m_nDeleteLockCount += n;
-        GetElementSelectorHost().RefreshSelectorLine(e);
+        ElementsHost().selector.Get().RefreshSelectorLine(e);
     }
 }
 

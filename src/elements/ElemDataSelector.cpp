@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/ColorPalette.h"
 #include "foundation/DisplayLine.h"
 
@@ -133,21 +133,21 @@ bool CElementData::OnSelectorKey(int key)
     switch (key) {
     case 73:
     case 74:
-        GetElementUndoHost().RecordUndo(127, this);
+        ElementsHost().undo.Get().RecordUndo(127, this);
         if (HasAttr(Attr::CheckmarkShown) && !IsReadOnly(true)) {
             {
                 CElementAutoLock lock(this);
                 m_dwAttributes ^= Attr::CheckmarkChecked;
             }
             SetChanged(true, true);
-            GetElementSelectorHost().RefreshSelectorLine(this);
+            ElementsHost().selector.Get().RefreshSelectorLine(this);
         }
         return true;
     case 59:
         if (HasAttr(Attr::Todo) && !IsReadOnly(true)) {
             m_dwAttributes &= ~Attr::Bit29;
             SetTodo(false);
-            GetElementSelectorHost().RefreshSelectorLine(this);
+            ElementsHost().selector.Get().RefreshSelectorLine(this);
         }
         return true;
     default:

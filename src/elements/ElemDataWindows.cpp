@@ -7,7 +7,7 @@
 #include <strings.h>
 
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemOptions.h"
 #include "elements/FrameState.h"
 #include "foundation/AppUtil.h"
@@ -41,7 +41,7 @@ int CElementData::GetUnitY() { return m_pParent ? m_pParent->GetUnitY() : g_cell
 int CElementData::GetCaptionBand()
 {
     const bool formFont = m_pParent && m_pParent->AsForm();
-    return 2 * std::max(GetElementViewHost().GetCaptionUnit(formFont), 1);
+    return 2 * std::max(ElementsHost().views.Get().GetCaptionUnit(formFont), 1);
 }
 
 CElementData* CElementData::GetGridParent() const
@@ -56,7 +56,7 @@ void CElementData::SetCollapsed(bool on)
 {
     SetStateBits(State::Collapsed, on);
     if (m_pView) {
-        GetElementViewHost().UpdateViewGeometry(this);
+        ElementsHost().views.Get().UpdateViewGeometry(this);
         RedrawView();
     }
 }
@@ -143,7 +143,7 @@ RECT CElementData::GetFrameRect()
 RECT CElementData::GetDisplayRect()
 {
     if (!IsPinnedUp() && IsMaximizedNow())
-        return GetElementViewHost().GetParentClientRect(this);
+        return ElementsHost().views.Get().GetParentClientRect(this);
     return GetFrameRect();
 }
 
@@ -186,7 +186,7 @@ void CElementData::MoveWindowToRect(const RECT& window)
     }
     m_dwLayoutFlags |= LayoutFlag::RectPlaced;
     if (m_pView)
-        GetElementViewHost().UpdateViewGeometry(this);
+        ElementsHost().views.Get().UpdateViewGeometry(this);
     CaptureContextForFile(false, false);
 }
 
@@ -222,7 +222,7 @@ bool CElementData::ComputeMaximized()
 
 bool CElementData::IsMaximizedNow()
 {
-    return m_pView ? GetElementViewHost().IsViewMaximized(m_pView) : ComputeMaximized();
+    return m_pView ? ElementsHost().views.Get().IsViewMaximized(m_pView) : ComputeMaximized();
 }
 
 void CElementData::SetFrameMaximized(bool on)
@@ -238,7 +238,7 @@ void CElementData::SetFrameMaximized(bool on)
     SetModified(true);
     if (!m_pView)
         return;
-    IElementViewHost& host = GetElementViewHost();
+    IElementViewHost& host = ElementsHost().views.Get();
     if (host.IsViewMaximized(m_pView) != on) {
         host.SetViewMaximized(m_pView, on);
         host.UpdateViewGeometry(this);
@@ -305,7 +305,7 @@ void CElementData::RollUpPinup()
     SetPinupRolledUp(true);
     SetModified(true);
     if (m_pView)
-        GetElementViewHost().UpdateViewGeometry(this);
+        ElementsHost().views.Get().UpdateViewGeometry(this);
 }
 
 void CElementData::UnrollPinup()
@@ -320,7 +320,7 @@ void CElementData::UnrollPinup()
     SetPinupRolledUp(false);
     SetModified(true);
     if (m_pView)
-        GetElementViewHost().UpdateViewGeometry(this);
+        ElementsHost().views.Get().UpdateViewGeometry(this);
 }
 
 void CElementData::RestorePinupSize()
@@ -335,7 +335,7 @@ bool CElementData::PinUp()
 {
     if (GetPinupAncestor())
         return false;
-    IElementViewHost& host = GetElementViewHost();
+    IElementViewHost& host = ElementsHost().views.Get();
     const bool hadSavedPos = HasSavedPos();
     const POINT placeInTopic{m_Rect.left, m_Rect.top};
     RECT frame;
@@ -375,7 +375,7 @@ bool CElementData::PinUp()
     m_dwLayoutFlags |= LayoutFlag::PinnedUp;
     SetRectFromWindow(frame);
     SetSavedPosRaw(placeInTopic);
-    GetElementSelectorHost().RefreshSelectorLine(this);
+    ElementsHost().selector.Get().RefreshSelectorLine(this);
     CreateView();
     SetChanged(false, true);
     return true;
@@ -399,8 +399,8 @@ CElementData* CElementData::UnpinNearest(bool redraw)
     if (pinned->m_pParent && pinned->m_pParent->GetView())
         pinned->CreateView();
     if (redraw) {
-        GetElementSelectorHost().RefreshSelectorLine(pinned);
-        GetElementSelectorHost().RedrawSelector();
+        ElementsHost().selector.Get().RefreshSelectorLine(pinned);
+        ElementsHost().selector.Get().RedrawSelector();
     }
     pinned->SetChanged(false, false);
     return pinned;
@@ -422,7 +422,7 @@ void CElementData::TogglePinup()
         target = this;
     if (!target->GetPinupAncestor() && !target->CanPinUp())
         return;
-    GetElementUndoHost().RecordUndo(130, target);
+    ElementsHost().undo.Get().RecordUndo(130, target);
     if (target->GetPinupAncestor())
         target->UnpinNearest(true);
     else
@@ -435,13 +435,13 @@ CElementView* CElementData::CreateView()
 {
     if (m_pView)
         return m_pView;
-    return GetElementViewHost().CreateView(this);
+    return ElementsHost().views.Get().CreateView(this);
 }
 
 void CElementData::RedrawView()
 {
     if (m_pView)
-        GetElementViewHost().RedrawView(m_pView);
+        ElementsHost().views.Get().RedrawView(m_pView);
 }
 
 void CElementData::CloseView(int flags)
@@ -464,6 +464,6 @@ void CElementData::DestroyView()
         return;
     if (m_pParent)
         m_pParent->OnChildViewClosed(this);
-    GetElementViewHost().DestroyView(this);
+    ElementsHost().views.Get().DestroyView(this);
     m_pView = nullptr;
 }

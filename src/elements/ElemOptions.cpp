@@ -4,7 +4,7 @@
 
 #include "elements/ElemData.h"
 #include "elements/ElemDataInternal.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/IniFile.h"
 #include "platform/File.h"
@@ -71,7 +71,7 @@ CElementData* FirstRecycleBinAbove(const CElementData* element)
 bool IsBelowForeignRecycleBin(const CElementData* element)
 {
     CElementData* bin = FirstRecycleBinAbove(element);
-    return bin && bin != GetElementHost().GetRecycleBin();
+    return bin && bin != ElementsHost().application.Get().GetRecycleBin();
 }
 
 } // namespace elements_detail

@@ -1,7 +1,7 @@
 #include "elements/ElemQuestions.h"
 
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/CommandIds.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
@@ -25,6 +25,6 @@ bool AskRemoveLink()
     constexpr int kRemoveLinkHelpTopic = 48;
     if (!AskYesNo("Remove Link?", Msg::IdiQuestion, false, kRemoveLinkHelpTopic))
         return false;
-    GetElementHost().PostCommand(ID_REMOVE_LINK);
+    ElementsHost().application.Get().PostCommand(ID_REMOVE_LINK);
     return true;
 }

@@ -5,7 +5,7 @@
 
 #include "elements/ElemData.h"
 #include "elements/ElemDataInternal.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DateUtil.h"
 #include "foundation/Threads.h"
@@ -15,7 +15,6 @@ KV_IMPLEMENT_SERIAL(CElemTickler, CObject, 0)
 
 namespace {
 
-CTicklerMoves g_ticklerMoves;
 
 int TicklerVersion(const CArchive& ar)
 {
@@ -78,7 +77,6 @@ CTicklerOptions& GetTicklerOptions()
     return options;
 }
 
-void SetTicklerMoves(const CTicklerMoves& moves) { g_ticklerMoves = moves; }
 
 bool TextHasDueTickler(const std::string& text, CCalDate date)
 {
@@ -157,12 +155,12 @@ bool CElementData::SetTicklerTime(const CTime* due)
     SetModified(true);
     if (options.moveWhenSet) MoveToTicklerItems();
 
-    IElementHost& host = GetElementHost();
+    IElementHost& host = ElementsHost().application.Get();
     if (options.calendarTask && host.HasMainCalendar()) {
         if (IsReadOnly(false)) {
             host.Beep();
         } else {
-            IElementSelectorHost& selector = GetElementSelectorHost();
+            IElementSelectorHost& selector = ElementsHost().selector.Get();
             selector.LockSelectorRedraw(true);
             SetLinkId(NewUniqueElementId());
             m_dwAttributes |= Attr::Linked;
@@ -185,8 +183,8 @@ bool CElementData::SetTicklerTimeVisitor(void* due)
 bool CElementData::MoveToTicklerItems()
 {
     ASSERT(m_pTickler);
-    if (!m_pParent || !g_ticklerMoves.toTicklerItems) return false;
-    return g_ticklerMoves.toTicklerItems(this);
+    if (!m_pParent) return false;
+    return ElementsHost().makers.Get().MoveToTicklerItems(this);
 }
 
 bool CElementData::FireTicklerVisitor(void* now)
@@ -196,7 +194,7 @@ bool CElementData::FireTicklerVisitor(void* now)
     const CTime time = now ? *static_cast<const CTime*>(now) : CTime(elements_detail::CurrentSeconds());
     if (time < own->due || IsReadOnly(false)) return true;
 
-    IElementSelectorHost& selector = GetElementSelectorHost();
+    IElementSelectorHost& selector = ElementsHost().selector.Get();
     selector.LockSelectorRedraw(true);
     if (CanBeTodo()) {
         SetTodo(true);
@@ -207,10 +205,10 @@ bool CElementData::FireTicklerVisitor(void* now)
     SetChanged(true, true);
     CElementData* parent = m_pParent;
     if (move && parent && !parent->HasState(State::HoldsLockSlot) && !AsRecord() && !AsField() && !AsColumn()) {
-        if (parent == GetElementHost().GetRootFile())
+        if (parent == ElementsHost().application.Get().GetRootFile())
             PlaceToTop(false);
-        else if (g_ticklerMoves.toRootTop)
-            g_ticklerMoves.toRootTop(this);
+        else
+            ElementsHost().makers.Get().MoveToRootTop(this);
     }
     selector.LockSelectorRedraw(false);
     return true;

@@ -51,10 +51,3 @@ CTicklerOptions& GetTicklerOptions();
 // is not after the date. A marker without a readable date is passed over.
 bool TextHasDueTickler(const std::string& text, CCalDate date);
 
-// The topic operations the tickler rules use (the topics register them): the move of an item
-// into "Tickler Items", and of a due item to the top line of the root.
-struct CTicklerMoves {
-    bool (*toTicklerItems)(CElementData* item) = nullptr;
-    void (*toRootTop)(CElementData* item) = nullptr;
-};
-void SetTicklerMoves(const CTicklerMoves& moves);

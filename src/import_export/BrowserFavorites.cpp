@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "commands/CommandFrame.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
@@ -296,7 +296,7 @@ bool ImportBrowserFavorites()
     COurWaitCursor wait("Importing favorites...");
     CElementData* current = GetCurrentTarget();
     if (!current)
-        current = GetElementHost().GetRootFile();
+        current = ElementsHost().application.Get().GetRootFile();
     CCollectionData* place = current ? current->GetParent() : nullptr;
     int index = place ? place->IndexOf(current, 1) : 0;
     if (!place) {

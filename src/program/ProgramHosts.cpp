@@ -14,7 +14,7 @@
 #include "document/DocData.h"
 #include "document/DocTextHost.h"
 #include "document/DocViewIface.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
@@ -24,9 +24,11 @@
 #include "platform/DataSource.h"
 #include "platform/PlatformHost.h"
 #include "platform/UiBridge.h"
+#include "selector/SelectorHost.h"
 #include "topics/TopicsHost.h"
 #include "topics/TopicMenu.h"
 #include "topics/TopicsUndoHost.h"
+#include "views/ViewsHost.h"
 
 namespace {
 
@@ -62,8 +64,20 @@ void InstallProgramModelHosts()
     FoundationHost().clock.Install(nullptr);
     // Calls run at once until the application's event loop is installed.
     PlatformHost().uiPoster.Install(nullptr);
-    SetElementSelectorHost(nullptr);
-    SetElementViewHost(nullptr);
+    ElementsHost().selector.Install(nullptr);
+    ElementsHost().views.Install(nullptr);
+    ElementsHost().contextMenu.Install(nullptr); // the application's windows install theirs
+    ElementsHost().desktop.Install(nullptr);
+    ElementsHost().sources.Install(nullptr);
+    // The dialogs of the views and the Selector come with the windows, and the Selector's
+    // editor and size with the Selector.
+    ViewsHost().keywordColoring.Install(nullptr);
+    ViewsHost().captionSpelling.Install(nullptr);
+    ViewsHost().symbols.Install(nullptr);
+    ViewsHost().quickText.Install(nullptr);
+    ViewsHost().selectorFit.Install(nullptr);
+    SelectorHost().contextDialog.Install(nullptr);
+    SelectorHost().fontChooser.Install(nullptr);
     DocumentHost().editor.Install(nullptr);
     DocumentHost().viewLink.Install(nullptr);
     DocumentHost().attachments.Install(nullptr); // the note model installs its own
@@ -95,11 +109,11 @@ void InstallProgramModelHosts()
     RegisterNoteCipher();
     AppHost().privacySettings.Install(&privacySettings);
 
-    SetElementHost(&elementHost);
+    ElementsHost().application.Install(&elementHost);
     FoundationHost().documentText.Install(&documentText);
     DataFilesHost().application.Install(&dataFileHost);
-    SetElementUndoHost(&undoRecords);
-    SetElementDataFileHost(&dataFileNotices);
+    ElementsHost().undo.Install(&undoRecords);
+    ElementsHost().dataFiles.Install(&dataFileNotices);
     TopicsHost().dataFiles.Install(&topicHost);
     TopicsHost().notes.Install(&DocumentTopicNotes());
     InstallTopicPresentation();

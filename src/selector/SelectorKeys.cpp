@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
@@ -17,7 +17,7 @@ namespace {
 constexpr int kMaxColumns = 100;
 constexpr int kShownMode = 2;
 
-void Beep() { GetElementHost().Beep(); }
+void Beep() { ElementsHost().application.Get().Beep(); }
 
 CCollectionData* ParentTopic(CElementData* element)
 {
@@ -275,7 +275,7 @@ bool CSelectorKeys::OnLineMove(const CSelectorKey& key, CElementData* active)
 bool CSelectorKeys::OnHome(const CSelectorKey& key, CElementData* active)
 {
     if (key.ctrl) {
-        MakeCurrent(GetElementHost().GetRootFile());
+        MakeCurrent(ElementsHost().application.Get().GetRootFile());
         return true;
     }
     if (key.shift) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "datafiles/AutoClose.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kShownMode = 2;
 
-bool IsFilterMode() { return GetElementHost().IsFilterModeOn(); }
+bool IsFilterMode() { return ElementsHost().application.Get().IsFilterModeOn(); }
 
 } // namespace
 
@@ -560,18 +560,18 @@ private:
 
 } // namespace
 
-void InstallSelectorHost(CSelectorLines* lines)
+void InstallSelectorLines(CSelectorLines* lines)
 {
     static CSelectorElementHost* installed = nullptr;
     if (!lines) {
-        SetElementSelectorHost(nullptr);
+        ElementsHost().selector.Install(nullptr);
         TopicsHost().filterMode.Install(nullptr);
         delete installed;
         installed = nullptr;
         return;
     }
     auto* host = new CSelectorElementHost(lines);
-    SetElementSelectorHost(host);
+    ElementsHost().selector.Install(host);
     TopicsHost().filterMode.Install(host);
     delete installed;
     installed = host;

@@ -139,6 +139,6 @@ private:
     int m_requestedTop = -1;
 };
 
-// The element model's selector host, answered by a selector's lines: refresh, forget, redraw
-// lock, show. Installed while a selector exists.
-void InstallSelectorHost(CSelectorLines* lines);
+// The element model's selector concern and the filter mode's host, answered by a selector's
+// lines: refresh, forget, redraw lock, show. Installed while a selector exists; null removes it.
+void InstallSelectorLines(CSelectorLines* lines);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/File.h"
@@ -256,7 +256,7 @@ void CCollectionData::Serialize(CArchive& ar)
 
 bool CCollectionData::IsArchivingVisibleOnly() const
 {
-    return IsDuplicating() || (IsFrameCopying() && GetElementHost().IsFilterModeOn());
+    return IsDuplicating() || (IsFrameCopying() && ElementsHost().application.Get().IsFilterModeOn());
 }
 
 // ---- The children archive ------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "topics/CollData.h"
@@ -39,7 +39,7 @@ int SubtreeCountOf(CElementData* element)
     return topic ? topic->GetSubtreeCount() : 1;
 }
 
-bool IsFilterModeOn() { return GetElementHost().IsFilterModeOn(); }
+bool IsFilterModeOn() { return ElementsHost().application.Get().IsFilterModeOn(); }
 
 } // namespace
 
@@ -557,7 +557,7 @@ int CCollectionData::InsertChild(int index, CElementData* element, bool makeCurr
 
     if (element->HasAttr(Attr::HotSpot)) {
         ++m_nHotSpotCount;
-        GetElementSelectorHost().RefreshSelectorLine(this);
+        ElementsHost().selector.Get().RefreshSelectorLine(this);
         SetModified(false);
     }
 
@@ -580,7 +580,7 @@ int CCollectionData::InsertChild(int index, CElementData* element, bool makeCurr
             SetExpanded(false);
             answer = INSERT_NO_SELECTOR_ROOM;
         } else {
-            GetElementSelectorHost().AddChildLines(element);
+            ElementsHost().selector.Get().AddChildLines(element);
         }
     }
 
@@ -588,7 +588,7 @@ int CCollectionData::InsertChild(int index, CElementData* element, bool makeCurr
         AddDeleteLockCount(element->GetDeleteLockCount());
 
     // The root itself counts: it is the topic of a fresh data folder's first items.
-    if (makeCurrent && (IsBelowRoot() || this == GetElementHost().GetRootFile()))
+    if (makeCurrent && (IsBelowRoot() || this == ElementsHost().application.Get().GetRootFile()))
         element->MakeCurrent(false, false, 0);
 
     SyncOnChildInserted(element);
@@ -672,7 +672,7 @@ void CCollectionData::RemoveChildHere(int index, bool deleteIt, uint8_t notifyMa
     }
     SubtractFromSubtreeCount(SubtreeCountOf(child));
 
-    if ((IsBelowRoot() || this == GetElementHost().GetRootFile()) && CElementData::CurrentElement &&
+    if ((IsBelowRoot() || this == ElementsHost().application.Get().GetRootFile()) && CElementData::CurrentElement &&
         (CElementData::CurrentElement == child || CElementData::CurrentElement->IsBelow(child))) {
         int other = GetPrevVisibleChild(index, 2);
         if (other < 0)
@@ -724,7 +724,7 @@ void CCollectionData::RemoveChildHere(int index, bool deleteIt, uint8_t notifyMa
             child->RemoveFromSelector();
         if (hotSpot && m_nHotSpotCount > 0) {
             --m_nHotSpotCount;
-            GetElementSelectorHost().RefreshSelectorLine(this);
+            ElementsHost().selector.Get().RefreshSelectorLine(this);
             SetModified(false);
         }
         child->CloseView(0);
@@ -733,7 +733,7 @@ void CCollectionData::RemoveChildHere(int index, bool deleteIt, uint8_t notifyMa
         child->SetLayoutFlagsRaw(child->GetLayoutFlags() & ~LayoutFlag::RectPlaced);
     }
     if (IsInSelector() && m_Children.empty())
-        GetElementSelectorHost().RefreshSelectorLine(this);
+        ElementsHost().selector.Get().RefreshSelectorLine(this);
     g_bRemovalInProgress = wasRemoving;
 }
 
@@ -754,7 +754,7 @@ bool CCollectionData::MoveChild(int from, int to)
     m_nCurrentChild = -2;
     MarkChildrenChanged(true);
     if (IsInSelector())
-        GetElementSelectorHost().ChildrenReordered(this);
+        ElementsHost().selector.Get().ChildrenReordered(this);
     return true;
 }
 
@@ -766,7 +766,7 @@ void CCollectionData::SwapChildArray(CElementArray& order)
     m_nCurrentChild = -2;
     ResetLayoutArrays();
     if (IsInSelector())
-        GetElementSelectorHost().ChildrenReordered(this);
+        ElementsHost().selector.Get().ChildrenReordered(this);
 }
 
 void CCollectionData::DeleteAllChildren()
@@ -788,7 +788,7 @@ void CCollectionData::DeleteAllChildren()
     m_nFirstStale = -1;
     m_pGridHeader = nullptr;
     m_dwDisplayState &= ~(DS_EXPANDED | DS_EXPANDED_FILTER);
-    GetElementSelectorHost().RefreshSelectorLine(this);
+    ElementsHost().selector.Get().RefreshSelectorLine(this);
     ResetLayoutArrays();
 }
 
@@ -835,7 +835,7 @@ void CCollectionData::MarkChildrenChanged(bool markAncestors)
         for (CElementData* e = this; e && !e->HasAttr(Attr::Changed); e = e->GetParentElement()) {
             e->SetAttributesRaw(e->GetAttributes() | Attr::Changed);
             if (e->IsInSelector())
-                GetElementSelectorHost().RefreshSelectorLine(e);
+                ElementsHost().selector.Get().RefreshSelectorLine(e);
         }
     }
     NotifyParentChanged();

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
 #include "foundation/FoundationHost.h"
@@ -72,7 +72,7 @@ bool CCollectionData::RenderClipboardData(COleDataSource& source, UINT format)
         bool exported = false;
         if (GetChildCount(4) > 0 && !tooLarge) {
             text.reserve(size_t(estimate));
-            const uint32_t flags = GetElementHost().IsFilterModeOn() ? 14 : 6;
+            const uint32_t flags = ElementsHost().application.Get().IsFilterModeOn() ? 14 : 6;
             try {
                 exported = ExportAsText(text, flags);
             } catch (const std::exception&) {

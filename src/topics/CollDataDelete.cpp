@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemOptions.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
@@ -39,14 +39,14 @@ bool ShowsAsPlainForm(CCollectionData* topic)
 
 uint32_t ExpandedBit()
 {
-    return GetElementHost().IsFilterModeOn() ? CCollectionData::DS_EXPANDED_FILTER : CCollectionData::DS_EXPANDED;
+    return ElementsHost().application.Get().IsFilterModeOn() ? CCollectionData::DS_EXPANDED_FILTER : CCollectionData::DS_EXPANDED;
 }
 
 } // namespace
 
 int CCollectionData::DeleteChildWithConfirm(CElementData* child, bool silent)
 {
-    IElementHost& host = GetElementHost();
+    IElementHost& host = ElementsHost().application.Get();
     if (!child || child->GetParentElement() != this) {
         ASSERT_FAILED();
         return 0;
@@ -58,7 +58,7 @@ int CCollectionData::DeleteChildWithConfirm(CElementData* child, bool silent)
         RemoveChildWithClones(child, true);
         return 1;
     }
-    if (GetElementDataFileHost().RaiseSavingPriority(this)) {
+    if (ElementsHost().dataFiles.Get().RaiseSavingPriority(this)) {
         host.Beep();
         return 0;
     }
@@ -115,7 +115,7 @@ int CCollectionData::DeleteChildWithConfirm(CElementData* child, bool silent)
 
 int CCollectionData::DeleteWithConfirm(bool silent)
 {
-    IElementHost& host = GetElementHost();
+    IElementHost& host = ElementsHost().application.Get();
     if (IsHandheldSyncTarget()) {
         m_dwDisplayState &= ~ExpandedBit();
         return CElementData::DeleteWithConfirm(silent);
@@ -125,7 +125,7 @@ int CCollectionData::DeleteWithConfirm(bool silent)
 
     LogUserAction(("Delete items in " + GetTypeName()).c_str());
     if (IsReadOnly(true)) return 0;
-    if (GetElementDataFileHost().RaiseSavingPriority(this)) {
+    if (ElementsHost().dataFiles.Get().RaiseSavingPriority(this)) {
         host.Beep();
         return 0;
     }
@@ -162,7 +162,7 @@ int CCollectionData::DeleteWithConfirm(bool silent)
     }
 
     COurWaitCursor wait("Deleting...", 0, uint32_t(victims.size()));
-    GetElementSelectorHost().LockSelectorRedraw(true);
+    ElementsHost().selector.Get().LockSelectorRedraw(true);
     const uint32_t expandedBit = ExpandedBit();
     m_dwDisplayState &= ~expandedBit;
     BeginUndoStep();
@@ -184,7 +184,7 @@ int CCollectionData::DeleteWithConfirm(bool silent)
     }
     EndUndoStep();
     m_dwDisplayState |= expandedBit;
-    GetElementSelectorHost().LockSelectorRedraw(false);
+    ElementsHost().selector.Get().LockSelectorRedraw(false);
     wait.End();
     return 1;
 }

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
 #include "platform/DataSource.h"
@@ -298,7 +298,7 @@ int RunItemDrag(CElementData* item, int allowedEffects, const CDragInfo* info)
     // Moved into another program: the dragged item (not whichever is current now) leaves.
     CCollectionData* parent = dragged->GetParent();
     if (!parent || !parent->CanModify()) {
-        GetElementHost().Beep();
+        ElementsHost().application.Get().Beep();
         return DropEffect::Copy;
     }
     BeginUndoStep();

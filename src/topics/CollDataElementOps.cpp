@@ -2,7 +2,7 @@
 // answer for the whole subtree.
 
 #include "elements/BrowseHistory.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
 #include "topics/CollData.h"
@@ -222,7 +222,7 @@ void CCollectionData::SelectNeighbourOfCurrent(bool forward)
     const int index = GetCurrentChildIndex(kViewChildren);
     if (index < 0)
         return;
-    const bool filterMode = GetElementHost().IsFilterModeOn();
+    const bool filterMode = ElementsHost().application.Get().IsFilterModeOn();
     const int shown = filterMode ? GetVisibleCount() : GetChildCount(kViewChildren);
     if (shown < kForwardNeighbourMinimum)
         forward = false;

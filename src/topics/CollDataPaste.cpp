@@ -9,7 +9,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
 #include "foundation/Messages.h"
@@ -155,12 +155,12 @@ public:
     explicit CCellPasteScope(CCollectionData* topic) : m_topic(topic), m_lock(topic)
     {
         BeginUndoStep();
-        GetElementSelectorHost().LockSelectorRedraw(true);
+        ElementsHost().selector.Get().LockSelectorRedraw(true);
     }
     ~CCellPasteScope()
     {
         ApplyAutoSort(m_topic, true);
-        GetElementSelectorHost().LockSelectorRedraw(false);
+        ElementsHost().selector.Get().LockSelectorRedraw(false);
         EndUndoStep();
     }
     CCellPasteScope(const CCellPasteScope&) = delete;
@@ -224,7 +224,7 @@ CElementData* CCollectionData::PasteFiles(const COleDataSource& data, int index,
         TraceOut(("Paste refused: " + cause + "\n").c_str());
         return nullptr;
     }
-    IElementSelectorHost& selector = GetElementSelectorHost();
+    IElementSelectorHost& selector = ElementsHost().selector.Get();
     selector.LockSelectorRedraw(true);
     COurWaitCursor wait("Pasting...", 0, uint32_t(paths.size()));
     ProtectFromOverstuffing(int(paths.size()), index);
@@ -255,7 +255,7 @@ bool CCollectionData::PasteSelectorColumn(const COleDataSource& data, int index)
     std::vector<std::string> texts;
     if (!ReadCellTexts(data, ClipFormats().selectorColumn, texts))
         return false;
-    IElementSelectorHost& selector = GetElementSelectorHost();
+    IElementSelectorHost& selector = ElementsHost().selector.Get();
     if (m_pGridHeader && selector.GetCurrentColumn() >= m_pGridHeader->GetCaptionColumnCount())
         return false;
     CCellPasteScope scope(this);
@@ -295,7 +295,7 @@ bool CCollectionData::PasteSelectorCells(const COleDataSource& data, int index)
     std::vector<std::string> texts;
     if (!ReadCellTexts(data, ClipFormats().selectorCell, texts))
         return false;
-    IElementSelectorHost& selector = GetElementSelectorHost();
+    IElementSelectorHost& selector = ElementsHost().selector.Get();
     CCellPasteScope scope(this);
     const int rows = GetChildCount(2);
     if (texts.empty() || rows == 0)
@@ -344,7 +344,7 @@ CElementData* CCollectionData::CreateItemsFromData(const COleDataSource& data, i
     UINT chosen = format;
     if (format == 0 || !exactFormat) {
         UINT preferred = 0;
-        const bool found = GetPreferredPasteFormat(data, preferred, GetElementHost().PasteRichTextAsPlainText());
+        const bool found = GetPreferredPasteFormat(data, preferred, ElementsHost().application.Get().PasteRichTextAsPlainText());
         if (format == 0) {
             if (!found)
                 return nullptr;

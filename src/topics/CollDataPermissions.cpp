@@ -1,7 +1,7 @@
 // Topic answers to the permission query, and the subtree housekeeping passed on to children:
 // Recycle Bin moves and purges, delete locks, clone marks and mirroring another topic.
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemOptions.h"
 #include "foundation/AppUtil.h"
 #include "topics/CollData.h"
@@ -25,7 +25,7 @@ bool IsPlainForm(CCollectionData* topic)
 void CollapseInCurrentMode(CCollectionData* topic)
 {
     const uint32_t bit =
-        GetElementHost().IsFilterModeOn() ? CCollectionData::DS_EXPANDED_FILTER : CCollectionData::DS_EXPANDED;
+        ElementsHost().application.Get().IsFilterModeOn() ? CCollectionData::DS_EXPANDED_FILTER : CCollectionData::DS_EXPANDED;
     topic->SetDisplayState(topic->GetDisplayState() & ~bit);
 }
 
@@ -44,7 +44,7 @@ bool CCollectionData::IsOperationAllowed(const COperationQuery& query, bool* ans
     const bool hasArgument = query.item != nullptr || query.arg != 0;
     const bool expanded = IsExpandedInCurrentMode();
     const bool lockSlot = HasState(State::HoldsLockSlot);
-    IElementHost& host = GetElementHost();
+    IElementHost& host = ElementsHost().application.Get();
 
     switch (query.action) {
     case Op::ChildChangeType:
@@ -63,7 +63,7 @@ bool CCollectionData::IsOperationAllowed(const COperationQuery& query, bool* ans
             break;
         case ET_TOPIC:
             if (expanded)
-                allowed = answer(!host.IsConvertingAllChildren() && !GetElementSelectorHost().SelectorHasMultiSelection());
+                allowed = answer(!host.IsConvertingAllChildren() && !ElementsHost().selector.Get().SelectorHasMultiSelection());
             else
                 allowed = answer(IsSyncbase() || (GetParentElement() && !plain));
             break;
@@ -161,7 +161,7 @@ void CCollectionData::FreeRecycleInfo()
 
 bool CCollectionData::RemoveInvalidChildren()
 {
-    IElementHost& host = GetElementHost();
+    IElementHost& host = ElementsHost().application.Get();
     bool removed = false;
     for (int i = 0; i < GetChildCount(); ) {
         CElementData* child = GetChildAt(i);

@@ -1,6 +1,6 @@
 #include "topics/CollData.h"
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 
 void CCollectionData::Retile()
 {
@@ -11,7 +11,7 @@ void CCollectionData::Retile()
                     child->SetLayoutFlagsRaw(child->GetLayoutFlags() & ~LayoutFlag::RectPlaced);
         return;
     }
-    GetElementViewHost().RetileView(GetView());
+    ElementsHost().views.Get().RetileView(GetView());
 }
 
 void CCollectionData::SetKeepTiledQuiet(bool on)

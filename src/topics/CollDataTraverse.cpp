@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "topics/CollData.h"
 #include "elements/SyncItem.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-bool IsFilterModeOn() { return GetElementHost().IsFilterModeOn(); }
+bool IsFilterModeOn() { return ElementsHost().application.Get().IsFilterModeOn(); }
 
 } // namespace
 
@@ -320,7 +320,7 @@ CTime CCollectionData::GetLatestChangeTime()
 CElementData* CCollectionData::GetNextInSearchOrder(CElementData* after)
 {
     if (!after) {
-        if (GetElementHost().IsFilterModeOn() && (GetLayoutFlags() & LayoutFlag::LastFilterResult))
+        if (ElementsHost().application.Get().IsFilterModeOn() && (GetLayoutFlags() & LayoutFlag::LastFilterResult))
             return this;
         const int last = GetLastVisibleChild(2);
         if (last < 0)
@@ -374,7 +374,7 @@ int CCollectionData::ApplyToChildrenConfirmed(int mode, const std::string& quest
         ((flags & FEC_CONTEXT_MENU) && TopicsHost().selector.Get().IsContextMenuOpen()))
         return 1;
 
-    const bool filter = GetElementHost().IsFilterModeOn();
+    const bool filter = ElementsHost().application.Get().IsFilterModeOn();
     bool fromTree = false;
     auto count = [&](bool descendants, int given) {
         if (callback) {

@@ -9,6 +9,7 @@
 #include "topics/ElementKinds.h"
 #include "topics/TopicTicklers.h"
 #include "elements/ElemTickler.h"
+#include "elements/ElementsHost.h"
 
 KV_IMPLEMENT_SERIAL(CFileLinkData, CElementData, 0)
 
@@ -45,10 +46,24 @@ CElementData* CreateForClone(int typeCode)
     return (typeCode & 0xFF) == ET_FILE_LINK ? nullptr : CreateElementOfType(typeCode);
 }
 
-const bool g_factoryRegistered =
-    (SetElementFactory(&CreateForClone), SetPortableElementWriter(&WritePortableElementArchive),
-     SetElementBlockWriter(&WriteElementBlock),
-     SetTicklerMoves(CTicklerMoves{&MoveItemToTicklerItems, &MoveItemToRootTop}), true);
+class CTopicMakers : public IElementMakers
+{
+public:
+    CElementData* CreateForClone(int typeCode) override { return ::CreateForClone(typeCode); }
+    void WritePortableArchive(CArchive& ar, CElementData* element) override { WritePortableElementArchive(ar, element); }
+    bool WriteClipboardBlock(CElementData* element, size_t sizeHint, std::vector<BYTE>& block) override
+    {
+        return WriteElementBlock(element, sizeHint, block);
+    }
+    bool MoveToTicklerItems(CElementData* item) override { return MoveItemToTicklerItems(item); }
+    void MoveToRootTop(CElementData* item) override { MoveItemToRootTop(item); }
+};
+
+const bool g_makersInstalled = [] {
+    static CTopicMakers makers;
+    ElementsHost().makers.Install(&makers);
+    return true;
+}();
 
 } // namespace
 

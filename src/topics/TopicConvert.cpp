@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "topics/CollData.h"
@@ -90,7 +90,7 @@ int CCollectionData::ChangeIntoFile(bool shared, int /*arg*/)
             return 0;
         }
         made->SetExpanded(expanded);
-        if (GetElementHost().GetRootFile()) made->MakeCurrent(false, false, 0);
+        if (ElementsHost().application.Get().GetRootFile()) made->MakeCurrent(false, false, 0);
         made->SetChanged(true, true);
         made->CaptureContextForFile(true, true);
         PassSpecialRole(this, made);

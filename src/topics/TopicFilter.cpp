@@ -1,6 +1,6 @@
 #include "topics/TopicFilter.h"
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemTypes.h"
 #include "topics/CollData.h"
 #include "topics/TopicsHost.h"
@@ -38,7 +38,7 @@ constexpr CKindFilter kKindFilters[] = {
 
 bool HasCloneUnderRoot(CElementData* item)
 {
-    CElementData* root = GetElementHost().GetRootFile();
+    CElementData* root = ElementsHost().application.Get().GetRootFile();
     if (!item->IsClone() || !root)
         return false;
     for (CElementData* member : GetCloneGroup(item->GetCloneKey()))
@@ -63,7 +63,7 @@ int g_columns = 0;
 
 int ColumnsOf(CElementData* topic) { return topic == g_columnsOf ? g_columns : ShownColumnCount(topic); }
 
-bool IsFiltering() { return GetElementHost().IsFilterModeOn(); }
+bool IsFiltering() { return ElementsHost().application.Get().IsFilterModeOn(); }
 
 void SetLastFilterResult(CElementData* element, bool on)
 {
@@ -116,7 +116,7 @@ bool CElementData::CGuidPath::Capture()
 // marked item in filter mode.
 bool CElementData::CGuidPath::Restore() const
 {
-    CElementData* root = GetElementHost().GetRootFile();
+    CElementData* root = ElementsHost().application.Get().GetRootFile();
     if (!root || guids.empty())
         return false;
     const bool filtering = IsFiltering();
@@ -267,7 +267,7 @@ void ClearLayoutFlag6Tree(CCollectionData* topic, bool value)
 
 void EnterFilterMode(bool force, bool resetSearchFilter, bool)
 {
-    IElementHost& host = GetElementHost();
+    IElementHost& host = ElementsHost().application.Get();
     if (resetSearchFilter)
         g_filterPosition.RemoveAll();
     if (host.IsFilterModeOn() && !force)
@@ -277,7 +277,7 @@ void EnterFilterMode(bool force, bool resetSearchFilter, bool)
     CElementData* root = host.GetRootFile();
     if (root)
         root->SetFilterMark(true);
-    GetElementSelectorHost().RefreshOutline();
+    ElementsHost().selector.Get().RefreshOutline();
     if (!g_filterPosition.guids.empty()) {
         if (!g_filterPosition.Restore() && root) {
             root->MakeCurrent(false, false, 0);
@@ -291,10 +291,10 @@ void EnterFilterMode(bool force, bool resetSearchFilter, bool)
 
 void LeaveFilterMode(bool keepPosition)
 {
-    IElementHost& host = GetElementHost();
+    IElementHost& host = ElementsHost().application.Get();
     if (!host.IsFilterModeOn())
         return;
-    IElementSelectorHost& selector = GetElementSelectorHost();
+    IElementSelectorHost& selector = ElementsHost().selector.Get();
     CElementData* root = host.GetRootFile();
     if (CCollectionData* topic = root ? root->AsCollection() : nullptr)
         ClearLayoutFlag6Tree(topic, false);
@@ -324,7 +324,7 @@ void LeaveFilterMode(bool keepPosition)
 
 void ClearFilterAndLeave()
 {
-    CElementData* root = GetElementHost().GetRootFile();
+    CElementData* root = ElementsHost().application.Get().GetRootFile();
     if (CCollectionData* topic = root ? root->AsCollection() : nullptr)
         ClearFilterMarks(topic);
     LeaveFilterMode(true);
@@ -332,7 +332,7 @@ void ClearFilterAndLeave()
 
 CElementData* SelectFirstFilteredItem()
 {
-    CElementData* root = GetElementHost().GetRootFile();
+    CElementData* root = ElementsHost().application.Get().GetRootFile();
     if (!root)
         return nullptr;
     CElementData* at = root;

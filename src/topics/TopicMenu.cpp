@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "elements/ContextMenu.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemTypes.h"
 #include "foundation/UtilNumbers.h"
 #include "topics/CollData.h"
@@ -79,7 +79,7 @@ void AppendInfoOf(CCollectionData* topic, std::string& text)
 {
     if (topic->AsForm())
         return;
-    const bool filtering = GetElementHost().IsFilterModeOn();
+    const bool filtering = ElementsHost().application.Get().IsFilterModeOn();
     int64_t all = 0, shown = 0;
     CountBelow(topic, filtering, all, shown, true);
     text += "\r\nContains: " + FormatWithThousands(all) + " item" + (all == 1 ? "" : "s") + " (" +
@@ -105,7 +105,7 @@ public:
 
 CKorvaneMenu* BuildItemMenu(CCollectionData*)
 {
-    IContextMenuHost& host = GetContextMenuHost();
+    IContextMenuHost& host = ElementsHost().contextMenu.Get();
     auto menu = std::make_unique<CKorvaneMenu>();
     for (const CNewEntry& entry : kNewEntries)
         if (!host.GetMainMenuText(entry.command).empty())
@@ -116,5 +116,5 @@ CKorvaneMenu* BuildItemMenu(CCollectionData*)
 void InstallTopicPresentation()
 {
     static CTopicPresentation presentation;
-    SetTopicPresentation(&presentation);
+    ElementsHost().topics.Install(&presentation);
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
@@ -23,7 +23,7 @@ constexpr int kSplitUndoCode = 31;
 constexpr int kInsertCloneUndoCode = 100;
 constexpr int kInsertTopicUndoCode = 101;
 
-bool IsFilterModeOn() { return GetElementHost().IsFilterModeOn(); }
+bool IsFilterModeOn() { return ElementsHost().application.Get().IsFilterModeOn(); }
 
 // A duplicate (or a topic holding one) is shown in filter mode as a match of its own.
 void MarkAsDuplicate(CElementData* item)
@@ -195,7 +195,7 @@ int CCollectionData::MergeChildAt(int index, int otherIndex)
     for (const std::string& folder : FolderNames(sourceFolders))
         if (!receiver->IsInFolder(folder)) receiver->AddToFolder(folder);
 
-    GetElementSelectorHost().RefreshSelectorLine(this);
+    ElementsHost().selector.Get().RefreshSelectorLine(this);
     receiver->MakeCurrent(true, false, 0);
     return 1;
 }
@@ -312,8 +312,8 @@ void CCollectionData::TakeAllChildren(CCollectionData* other)
     other->m_nCurrentChild = -2;
     other->m_nFirstStale = -1;
     other->ResetLayoutArrays();
-    if (wasExpanded && IsInSelector()) GetElementSelectorHost().ChildrenReordered(this);
-    if (other->IsInSelector()) GetElementSelectorHost().ChildrenReordered(other);
+    if (wasExpanded && IsInSelector()) ElementsHost().selector.Get().ChildrenReordered(this);
+    if (other->IsInSelector()) ElementsHost().selector.Get().ChildrenReordered(other);
 }
 
 void CCollectionData::SplitCaption()
@@ -392,7 +392,7 @@ void CCollectionData::FindDuplicates()
 {
     LogUserAction("Find duplicates");
     COurWaitCursor wait("Searching for duplicates...");
-    CElementData* root = GetElementHost().GetRootFile();
+    CElementData* root = ElementsHost().application.Get().GetRootFile();
     if (CCollectionData* rootTopic = root ? root->AsCollection() : nullptr) ClearFilterMarks(rootTopic);
     ::LeaveFilterMode(true);
     if (!MarkDuplicates()) {

@@ -1,6 +1,6 @@
 // Numbering and bullets of a topic's children, and its Selector column layout.
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "topics/CollData.h"
@@ -46,7 +46,7 @@ int CCollectionData::SetNumbering(int type, bool outline, bool applyToSubtopics,
             m_dwTopicFlags = flags;
             ResetLayoutArrays();
         }
-        GetElementSelectorHost().RefreshSelectorLine(this);
+        ElementsHost().selector.Get().RefreshSelectorLine(this);
     }
     if (!applyToSubtopics) return 1;
     for (int i = GetLastVisibleChild(2); i >= 0; i = GetPrevVisibleChild(i, 2))
@@ -71,7 +71,7 @@ int CCollectionData::BulletsAndNumberingCommand()
     }
     ClearRedoList();
     const int answer = SetNumbering(request.type, outline, request.applyToSubtopics, false);
-    GetElementSelectorHost().RedrawSelector();
+    ElementsHost().selector.Get().RedrawSelector();
     return answer;
 }
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DateUtil.h"
 #include "foundation/FoundationHost.h"
@@ -443,14 +443,14 @@ int CCollectionData::ReorderSorted(CElementArray& sorted, bool excludeFirst, boo
     const bool hasLine = IsInSelector();
     CElementData* noted = nullptr;
     if (hasLine) {
-        GetElementSelectorHost().LockSelectorRedraw(true);
+        ElementsHost().selector.Get().LockSelectorRedraw(true);
         if (reselectCurrent) noted = GetCurrentChild(2);
     }
     if (excludeFirst && size_t(n) < m_Children.size()) sorted.push_back(m_Children[size_t(n)]);
     SwapChildArray(sorted);
     if (hasLine) {
         if (noted) noted->MakeCurrent(false, false, 0);
-        GetElementSelectorHost().LockSelectorRedraw(false);
+        ElementsHost().selector.Get().LockSelectorRedraw(false);
     }
     SetChanged(true, true);
     TopicsHost().map.Get().OnTopicSorted(this);
@@ -651,7 +651,7 @@ int CCollectionData::SortCommand()
     ++KeepRedoCount;
     CUndo* record = RecordUndo(this, 56);
     --KeepRedoCount;
-    GetElementSelectorHost().LockSelectorRedraw(true);
+    ElementsHost().selector.Get().LockSelectorRedraw(true);
     int changed = 0;
     if (request.values.key == SK_MARKER) {
         SetSortMarker(request.values.marker);
@@ -659,7 +659,7 @@ int CCollectionData::SortCommand()
     } else {
         changed = Sort(request.values.key, request.values.ascending, request.excludeFirst, false);
     }
-    GetElementSelectorHost().LockSelectorRedraw(false);
+    ElementsHost().selector.Get().LockSelectorRedraw(false);
     if (!record || changed)
         ClearRedoList();
     else
@@ -704,8 +704,8 @@ int CCollectionData::AutoSortCommand()
         else
             RemoveUndoRecord(record, true);
     }
-    GetElementSelectorHost().RefreshSelectorLine(this);
-    GetElementSelectorHost().RedrawSelector();
+    ElementsHost().selector.Get().RefreshSelectorLine(this);
+    ElementsHost().selector.Get().RedrawSelector();
     return 1;
 }
 
@@ -751,7 +751,7 @@ void MoveToSortedPlace(CCollectionData* topic, CElementData* child)
         return;
     }
     if (target == current) return;
-    GetElementSelectorHost().LockSelectorRedraw(true);
+    ElementsHost().selector.Get().LockSelectorRedraw(true);
     SuspendSorting(true);
     SuspendContextMapping(true);
     const bool wasCurrent = topic->GetCurrentChild(2) == child;
@@ -760,5 +760,5 @@ void MoveToSortedPlace(CCollectionData* topic, CElementData* child)
     child->SetLayoutFlagsRaw(child->GetLayoutFlags() | (1u << 8));
     SuspendContextMapping(false);
     SuspendSorting(false);
-    GetElementSelectorHost().LockSelectorRedraw(false);
+    ElementsHost().selector.Get().LockSelectorRedraw(false);
 }

@@ -1,6 +1,6 @@
 #include "topics/TopicTicklers.h"
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "topics/CollData.h"
 #include "topics/TopicsHost.h"
 #include "foundation/AppUtil.h"
@@ -9,7 +9,7 @@ namespace {
 
 CCollectionData* RootTopic()
 {
-    CElementData* root = GetElementHost().GetRootFile();
+    CElementData* root = ElementsHost().application.Get().GetRootFile();
     return root ? root->AsCollection() : nullptr;
 }
 
@@ -45,7 +45,7 @@ bool MoveItemToTicklerItems(CElementData* item)
     CCollectionData* root = RootTopic();
     if (!parent || !root) return false;
 
-    IElementSelectorHost& selector = GetElementSelectorHost();
+    IElementSelectorHost& selector = ElementsHost().selector.Get();
     selector.LockSelectorRedraw(true);
     bool moved = false;
     {

@@ -2,7 +2,7 @@
 // The element model's undo requests handed to the program's undo records; the application
 // installs it as the elements' undo host.
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "topics/Undo.h"
 
 class CTopicsUndoHost : public IElementUndoHost

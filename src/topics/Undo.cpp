@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/WaitCursor.h"
 #include "topics/CollData.h"
@@ -112,7 +112,7 @@ bool KeepsRemovedItem(UndoKind kind) { return kind == UndoKind::Deleted || kind 
 
 CCollectionData* RootTopic()
 {
-    CElementData* root = GetElementHost().GetRootFile();
+    CElementData* root = ElementsHost().application.Get().GetRootFile();
     return root ? root->AsCollection() : nullptr;
 }
 
@@ -666,7 +666,7 @@ bool CUndo::SwapChildOrder(CCollectionData*& searchStart)
     const uint32_t noted = topic->GetModifiedTime().GetTime();
     topic->SetModifiedTimeRaw(CTime(changeTime));
     changeTime = noted;
-    GetElementSelectorHost().RefreshSelectorLine(topic);
+    ElementsHost().selector.Get().RefreshSelectorLine(topic);
     ApplySelectionFlags(topic);
     UndoTouchedTopic = topic;
     return true;
@@ -751,7 +751,7 @@ bool CUndo::SwapCaption(CCollectionData*& searchStart)
     const uint32_t noted = item->GetModifiedTime().GetTime();
     item->SetModifiedTimeRaw(CTime(changeTime));
     changeTime = noted;
-    GetElementSelectorHost().RefreshSelectorLine(item);
+    ElementsHost().selector.Get().RefreshSelectorLine(item);
     ApplySelectionFlags(item);
     UndoTouchedTopic = item->GetParent();
     return true;
@@ -775,7 +775,7 @@ bool CUndo::SwapAttributes(CCollectionData*& searchStart)
     const uint32_t noted = item->GetModifiedTime().GetTime();
     item->SetModifiedTimeRaw(CTime(changeTime));
     changeTime = noted;
-    GetElementSelectorHost().RefreshSelectorLine(item);
+    ElementsHost().selector.Get().RefreshSelectorLine(item);
     ApplySelectionFlags(item);
     return true;
 }

@@ -23,6 +23,7 @@
 #include "platform/PlatformHost.h"
 #include "views/DocLayout.h"
 #include "views/DocViewHosts.h"
+#include "views/ViewsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
 #include "foundation/CommandIds.h"
@@ -155,8 +156,6 @@ bool SelectedLink(CDocData* doc, std::string& command, char kind = 0)
 }
 
 void OpenLinkTarget(CDocData* doc, const std::string& target);
-
-SymbolPicker g_symbolPicker = nullptr;
 
 bool ReadsOnly(int command)
 {
@@ -356,7 +355,7 @@ bool RunEditorCommand(CDocData* doc, bool inEditMode, int command)
     case ID_OPEN_ATTACHMENT: OpenSelectedAttachment(doc); return true;
     case ID_INSERT_SYMBOL: {
         std::string symbols;
-        if (g_symbolPicker && g_symbolPicker(symbols))
+        if (ViewsHost().symbols.Get().PickSymbols(symbols))
             InsertSymbolText(doc, symbols);
         return true;
     }
@@ -663,18 +662,10 @@ bool SaveSelectedAttachmentAs(CDocData* doc)
     return true;
 }
 
-void SetSymbolPicker(SymbolPicker picker) { g_symbolPicker = picker; }
-
-namespace {
-QuickTextHandler g_quickTextHandler = nullptr;
-} // namespace
-
-void SetQuickTextHandler(QuickTextHandler handler) { g_quickTextHandler = handler; }
-
 void RunQuickText(CDocData* doc, int character)
 {
-    if (doc && g_quickTextHandler)
-        g_quickTextHandler(doc, character);
+    if (doc)
+        ViewsHost().quickText.Get().RunQuickText(doc, character);
 }
 
 bool InsertSymbolText(CDocData* doc, const std::string& symbols)

@@ -33,15 +33,7 @@ bool FollowLinkAt(CDocData* doc, int32_t pos);
 bool OpenSelectedAttachment(CDocData* doc);
 bool SaveSelectedAttachmentAs(CDocData* doc);
 
-// The editors' symbol picker, installed by the dialogs at start-up: the characters chosen, false
-// when cancelled. Without one nothing is chosen.
-using SymbolPicker = bool (*)(std::string& text);
-void SetSymbolPicker(SymbolPicker picker);
-// Quick-text completion, installed by the dialogs at start-up; without it nothing happens.
-// Character 0 completes the word before the caret (Alt+Shift+End); another one was typed with
-// Alt+Shift and starts the completion.
-using QuickTextHandler = void (*)(CDocData* doc, int character);
-void SetQuickTextHandler(QuickTextHandler handler);
+// Quick-text completion through ViewsHost().quickText.
 void RunQuickText(CDocData* doc, int character);
 // Insert Special Symbol: the text goes in at the caret in "Courier New", the font after it as
 // before it; false when nothing went in.

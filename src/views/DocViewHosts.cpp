@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "views/DocLayout.h"
 #include "views/DocViewCommands.h"
 #include "views/NoteSpelling.h"

@@ -5,7 +5,7 @@
 
 #include "elements/BrowseHistory.h"
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/FoundationHost.h"
 #include "views/KeywordColoring.h"
 #include "foundation/AppServices.h"
@@ -64,7 +64,7 @@ void CopyAppearance(CElementData* to, const CElementData* from)
     to->SetAttributesRaw(next);
     to->SetModified(true);
     to->RedrawView();
-    GetElementSelectorHost().RefreshSelectorLine(to);
+    ElementsHost().selector.Get().RefreshSelectorLine(to);
 }
 
 void CopyFrameToAll(CElementData* item)
@@ -90,7 +90,7 @@ void CopyFrameToAll(CElementData* item)
                                  (children ? "CHILDREN?" : "SIBLINGS?");
     if (FoundationHost().messages.Get().ShowMessage(question, Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
         return;
-    GetElementUndoHost().RecordUndo(50, topic);
+    ElementsHost().undo.Get().RecordUndo(50, topic);
     for (CElementData* child : topic->GetChildArray())
         if (child && child != source)
             CopyAppearance(child, source);
@@ -98,7 +98,7 @@ void CopyFrameToAll(CElementData* item)
 
 void GoToEnd()
 {
-    CElementData* item = GetElementHost().GetRootFile();
+    CElementData* item = ElementsHost().application.Get().GetRootFile();
     while (item) {
         CCollectionData* topic = item->AsCollection();
         if (!topic || !topic->IsExpanded())
@@ -133,7 +133,7 @@ void NewItemOfSameType(CElementData* item)
 void ToggleDeleteLock(CElementData* item)
 {
     item->SetDeleteLock(!item->HasAttr(Attr::DeleteLocked));
-    GetElementSelectorHost().RedrawSelector();
+    ElementsHost().selector.Get().RedrawSelector();
 }
 
 } // namespace
@@ -162,7 +162,7 @@ bool IsMultiSelectionCommand(int command)
 
 bool PassesCommandGate(int command)
 {
-    return !GetElementSelectorHost().SelectorHasMultiSelection() || IsMultiSelectionCommand(command);
+    return !ElementsHost().selector.Get().SelectorHasMultiSelection() || IsMultiSelectionCommand(command);
 }
 
 bool CreateLinkFrom(CElementData* target, uint32_t linkId)
@@ -180,7 +180,7 @@ bool CreateLinkFrom(CElementData* target, uint32_t linkId)
             {"&Replace", Msg::IdYes, true}, {"&Link Together", Msg::IdNo}, {"&Cancel", Msg::IdCancel}};
         const int answer = FoundationHost().messages.Get().AskWithButtons("The item already belongs to another link chain.", buttons, CMessageOptions{});
         if (answer == Msg::IdNo) {
-            if (CElementData* root = GetElementHost().GetRootFile())
+            if (CElementData* root = ElementsHost().application.Get().GetRootFile())
                 root->ReplaceLinkId(target->GetLinkId(), linkId);
             return true;
         }
@@ -190,7 +190,7 @@ bool CreateLinkFrom(CElementData* target, uint32_t linkId)
     target->SetLinkId(linkId);
     target->SetAttributesRaw(target->GetAttributes() | Attr::Linked);
     target->SetChanged(true, true);
-    GetElementSelectorHost().RefreshSelectorLine(target);
+    ElementsHost().selector.Get().RefreshSelectorLine(target);
     return true;
 }
 
@@ -296,9 +296,9 @@ bool RunItemCommand(CElementData* item, int command)
         TraceFor("Set caption location for ", item);
         if (item->IsPinnedUp() || item->IsReadOnly(true))
             return true;
-        GetElementUndoHost().RecordUndo(137, item);
+        ElementsHost().undo.Get().RecordUndo(137, item);
         item->SetCaptionPosition(command - ItemCmd::CaptionNone);
-        GetElementViewHost().UpdateViewGeometry(item);
+        ElementsHost().views.Get().UpdateViewGeometry(item);
         return true;
     }
     if (command == ItemCmd::ColorizeKeywords) {
@@ -315,7 +315,7 @@ bool RunItemCommand(CElementData* item, int command)
         CElementData* parent = item->GetParentElement();
         if (!parent || !parent->AsForm() || parent->AsEMail())
             return true;
-        GetElementUndoHost().RecordUndo(138, item);
+        ElementsHost().undo.Get().RecordUndo(138, item);
         item->SetLayoutFlagsRaw(item->GetLayoutFlags() ^ LayoutFlag::RoundUnits);
         item->SetModified(true);
         item->CloseView(0);
@@ -325,7 +325,7 @@ bool RunItemCommand(CElementData* item, int command)
         CElementData* target = CurrentTarget() ? CurrentTarget() : item;
         TraceFor("Edit Caption Color for", target);
         if (!target->IsReadOnly(true)) {
-            GetElementUndoHost().RecordUndo(149, target);
+            ElementsHost().undo.Get().RecordUndo(149, target);
             target->SetCaptionColorIndex(command - ItemCmd::CaptionColorFirst);
             target->RedrawView();
         }
@@ -337,9 +337,9 @@ bool RunItemCommand(CElementData* item, int command)
         if (target->IsReadOnly(true))
             return true;
         // Colouring the note one is typing in is no undo step.
-        const bool typing = target == CElementData::CurrentElement && GetElementHost().GetActivePane() == 2;
+        const bool typing = target == CElementData::CurrentElement && ElementsHost().application.Get().GetActivePane() == 2;
         if (!typing)
-            GetElementUndoHost().RecordUndo(132, target);
+            ElementsHost().undo.Get().RecordUndo(132, target);
         target->SetBackgroundColor(command - ItemCmd::BackgroundFirst);
         target->RedrawView();
         return true;
@@ -366,12 +366,12 @@ bool RunItemCommand(CElementData* item, int command)
         TraceFor("Remove links from ", current);
         if (!current->HasAttr(Attr::Linked) || current->IsReadOnly(true))
             return true;
-        GetElementUndoHost().RecordUndo(144, current);
+        ElementsHost().undo.Get().RecordUndo(144, current);
         current->ReleaseLastLinkPartner(144);
         current->SetLinkId(0);
         current->SetAttributesRaw(current->GetAttributes() & ~Attr::Linked);
         current->SetChanged(true, true);
-        GetElementSelectorHost().RefreshSelectorLine(current);
+        ElementsHost().selector.Get().RefreshSelectorLine(current);
         return true;
     }
     if (command == ItemCmd::GoToLink) {
@@ -399,7 +399,7 @@ bool RunItemCommand(CElementData* item, int command)
         if (item->AsFile())
             return true;
         item->SetTemplate(!item->HasAttr(Attr::Template));
-        GetElementSelectorHost().RefreshSelectorLine(item);
+        ElementsHost().selector.Get().RefreshSelectorLine(item);
         return true;
     }
     if (command == ItemCmd::MakeDefaultModel) {

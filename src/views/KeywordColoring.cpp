@@ -4,18 +4,17 @@
 #include "document/DocData.h"
 #include "elements/ElemData.h"
 #include "elements/ElemTypes.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "platform/UiBridge.h"
 #include "topics/CollData.h"
 #include "topics/Undo.h"
+#include "views/ViewsHost.h"
 
 namespace {
 
-IKeywordColoringHost g_defaultHost;
-IKeywordColoringHost* g_host = &g_defaultHost;
 std::shared_ptr<CKeywordColoringRun> g_currentRun; // one run at a time
 
 bool IsMessageField(CElementData* item)
@@ -47,15 +46,6 @@ private:
 
 } // namespace
 
-IKeywordColoringHost& GetKeywordColoringHost() { return *g_host; }
-
-IKeywordColoringHost* SetKeywordColoringHost(IKeywordColoringHost* host)
-{
-    IKeywordColoringHost* previous = g_host;
-    g_host = host ? host : &g_defaultHost;
-    return previous;
-}
-
 void RunColorizeKeywordsCommand(CElementData* item)
 {
     if (!item || (g_currentRun && g_currentRun->IsRunning()))
@@ -63,10 +53,10 @@ void RunColorizeKeywordsCommand(CElementData* item)
     LogUserAction(("Colorize Keywords in " + item->GetTypeName()).c_str());
     std::string keywords;
     bool countUnique = false;
-    if (item->IsReadOnly(true) || !GetKeywordColoringHost().AskKeywords(keywords, countUnique))
+    if (item->IsReadOnly(true) || !ViewsHost().keywordColoring.Get().AskKeywords(keywords, countUnique))
         return;
     if (item->GetParentElement()) {
-        GetElementUndoHost().RecordUndo(47, item);
+        ElementsHost().undo.Get().RecordUndo(47, item);
     } else {
         const char* question = "The Colorize Keywords command cannot be undone on the Overview.\n\n"
                                "Click OK to continue anyway.";
@@ -74,12 +64,12 @@ void RunColorizeKeywordsCommand(CElementData* item)
             return;
         ClearRedoList();
     }
-    GetKeywordColoringHost().ShowCancelDialog([] {
+    ViewsHost().keywordColoring.Get().ShowCancelDialog([] {
         if (g_currentRun)
             g_currentRun->Cancel();
     });
     g_currentRun = CKeywordColoringRun::Start(item, keywords, countUnique, [] {
-        GetKeywordColoringHost().EndCancelDialog();
+        ViewsHost().keywordColoring.Get().EndCancelDialog();
         g_currentRun.reset();
     });
 }

@@ -50,25 +50,7 @@ private:
     std::function<void()> m_onEnd;
 };
 
-// What the command asks of the user interface. The default asks nothing and answers no.
-class IKeywordColoringHost
-{
-public:
-    virtual ~IKeywordColoringHost() = default;
-    // The keyword dialog over the remembered keywords, their history and the counting switch;
-    // on OK the settings keep the choice and keywords holds it.
-    virtual bool AskKeywords(std::string& keywords, bool& countUnique)
-    {
-        (void)keywords, (void)countUnique;
-        return false;
-    }
-    // The cancel dialog "Colorizing keywords..." with the main window disabled; onCancel runs
-    // when the user presses its Cancel.
-    virtual void ShowCancelDialog(std::function<void()> onCancel) { (void)onCancel; }
-    virtual void EndCancelDialog() {}
-};
-IKeywordColoringHost& GetKeywordColoringHost();
-IKeywordColoringHost* SetKeywordColoringHost(IKeywordColoringHost* host); // null: the default
+// Its dialogs: ViewsHost().keywordColoring.
 
 // The Colorize Keywords command (1258) on the item: asks for the keywords, records the undo
 // step (or, for the root, asks first), then starts the run behind the cancel dialog.

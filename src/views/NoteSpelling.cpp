@@ -7,11 +7,12 @@
 #include "document/DocData.h"
 #include "document/DocEdit.h"
 #include "document/DocText.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "topics/CollData.h"
 #include "foundation/Messages.h"
 #include "views/SpellScan.h"
 #include "views/Speller.h"
+#include "views/ViewsHost.h"
 
 namespace {
 
@@ -60,13 +61,7 @@ std::string WithoutCommands(std::string text)
     return text;
 }
 
-ICaptionSpellEditor* g_captionEditor = nullptr;
-
 } // namespace
-
-ICaptionSpellEditor* SetCaptionSpellEditor(ICaptionSpellEditor* editor) { return std::exchange(g_captionEditor, editor); }
-
-ICaptionSpellEditor* GetCaptionSpellEditor() { return g_captionEditor; }
 
 // ---- the check
 
@@ -265,7 +260,7 @@ SpellStep CItemSpellCheck::Next()
         }
         // The item becomes the current item once, at the first word shown.
         if (CElementData* item = Item(); !m_madeCurrent && CElementData::CurrentElement != item &&
-                                         (item->IsBelowRoot() || item == GetElementHost().GetRootFile()))
+                                         (item->IsBelowRoot() || item == ElementsHost().application.Get().GetRootFile()))
             item->MakeCurrent(false, false, 0);
         m_madeCurrent = true;
         if (range.caption) {
@@ -292,11 +287,11 @@ void CItemSpellCheck::ReplaceCurrent(const std::string& replacement)
     if (range.caption) {
         CElementData* item = Item();
         if (m_editorOpen)
-            g_captionEditor->ReplaceWord(m_word.start - m_columnStart, m_word.length, merged);
+            ViewsHost().captionSpelling.Get().ReplaceWord(m_word.start - m_columnStart, m_word.length, merged);
         m_caption.replace(static_cast<size_t>(m_word.start), static_cast<size_t>(m_word.length), merged);
         item->SetCaption(m_caption);
         m_caption = item->GetCaption();
-        GetElementSelectorHost().RefreshSelectorLine(item);
+        ElementsHost().selector.Get().RefreshSelectorLine(item);
         change = Len(m_caption) - static_cast<int32_t>(m_expectedCaption);
         m_expectedCaption = m_caption.size();
     } else {
@@ -321,7 +316,7 @@ void CItemSpellCheck::ReplaceCurrent(const std::string& replacement)
 void CItemSpellCheck::ShowCaptionWord(int32_t start, int32_t length)
 {
     CElementData* item = Item();
-    if (!g_captionEditor || !item || !item->IsBelowRoot())
+    if (!item || !item->IsBelowRoot())
         return;
     // The editor of a line with columns holds the column of the word: the one after as many tabs.
     int column = 0;
@@ -333,7 +328,7 @@ void CItemSpellCheck::ShowCaptionWord(int32_t start, int32_t length)
                 columnStart = i + 1;
             }
     m_columnStart = columnStart;
-    m_editorOpen = g_captionEditor->ShowWord(item, column, start - columnStart, length);
+    m_editorOpen = ViewsHost().captionSpelling.Get().ShowWord(item, column, start - columnStart, length);
 }
 
 void CItemSpellCheck::CloseCaptionEditor(bool keep)
@@ -341,8 +336,7 @@ void CItemSpellCheck::CloseCaptionEditor(bool keep)
     if (!m_editorOpen)
         return;
     m_editorOpen = false;
-    if (g_captionEditor)
-        g_captionEditor->Close(keep);
+    ViewsHost().captionSpelling.Get().Close(keep);
 }
 
 void CItemSpellCheck::OnFinish()
@@ -366,7 +360,7 @@ void CItemSpellCheck::OnFinish()
     if (m_replacedInLast)
         DocumentHost().viewLink.Get().DiscardLayout(doc);
     if (m_replaced > 0 && doc->GetCaption().empty())
-        GetElementSelectorHost().RefreshSelectorLine(doc);
+        ElementsHost().selector.Get().RefreshSelectorLine(doc);
 }
 
 CItemSpellCheck::CItemSpellCheck(CSpeller& speller, CDocData* doc, int32_t first, int32_t end)

@@ -44,21 +44,7 @@ struct CSpellWord
     bool inCaption = false;
 };
 
-// The selector's in-place editor as a caption check uses it; the selector installs it.
-class ICaptionSpellEditor
-{
-public:
-    virtual ~ICaptionSpellEditor() = default;
-    // Opens the editor on the item's line at the caption column and selects the word's bytes
-    // [start, start + length) of that column's text; false when no editor could be opened.
-    virtual bool ShowWord(CElementData* item, int column, int32_t start, int32_t length) = 0;
-    // Replaces the word's bytes [start, start + length) of the shown column's text.
-    virtual void ReplaceWord(int32_t start, int32_t length, const std::string& text) = 0;
-    // Closes the editor; with keep its text becomes the caption (column).
-    virtual void Close(bool keep) = 0;
-};
-ICaptionSpellEditor* SetCaptionSpellEditor(ICaptionSpellEditor* editor);
-ICaptionSpellEditor* GetCaptionSpellEditor();
+// A caption check works in the Selector's in-place editor: ViewsHost().captionSpelling.
 
 // One check stepped by the dialog. It holds a check of the speller (user dictionaries and a
 // new ignore/replace list) from construction until Finish.

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "document/DocData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/Threads.h"
 #include "support/ScratchDataFolder.h"
 #include "topics/CollData.h"
@@ -39,12 +39,12 @@ protected:
         root = new CCollectionData;
         root->SetCaption("Overview");
         m_host.root = root;
-        SetElementHost(&m_host);
+        ElementsHost().application.Install(&m_host);
     }
     void TearDown() override
     {
         CElementData::CurrentElement = nullptr;
-        SetElementHost(nullptr);
+        ElementsHost().application.Install(nullptr);
         delete root;
         SetThreadContext(nullptr);
         AppModelTest::TearDown();

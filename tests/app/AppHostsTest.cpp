@@ -15,7 +15,7 @@
 #include "foundation/Messages.h"
 #include "document/DocData.h"
 #include "document/DocTextHost.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "platform/HostSlot.h"
 #include "topics/TopicsHost.h"
 #include "topics/TopicsUndoHost.h"
@@ -35,13 +35,13 @@ TEST(AppHostsTest, EveryHostSlotIsInstalledByTheProgram)
     }
 
     // The providers the program has are the ones installed.
-    EXPECT_NE(dynamic_cast<CTopicsUndoHost*>(&GetElementUndoHost()), nullptr);
-    EXPECT_NE(dynamic_cast<CDataFilesElementHost*>(&GetElementDataFileHost()), nullptr);
+    EXPECT_NE(dynamic_cast<CTopicsUndoHost*>(&ElementsHost().undo.Get()), nullptr);
+    EXPECT_NE(dynamic_cast<CDataFilesElementHost*>(&ElementsHost().dataFiles.Get()), nullptr);
     EXPECT_NE(dynamic_cast<CDataFilesTopicHost*>(&TopicsHost().dataFiles.Get()), nullptr);
     EXPECT_EQ(&TopicsHost().notes.Get(), &DocumentTopicNotes());
     EXPECT_NE(dynamic_cast<CDocumentTextHost*>(&FoundationHost().documentText.Get()), nullptr);
-    SetElementUndoHost(nullptr);
-    SetElementDataFileHost(nullptr);
+    ElementsHost().undo.Install(nullptr);
+    ElementsHost().dataFiles.Install(nullptr);
     TopicsHost().dataFiles.Install(nullptr);
     TopicsHost().notes.Install(nullptr);
     FoundationHost().documentText.Install(nullptr);

@@ -4,7 +4,7 @@
 #include "app/AppLogs.h"
 #include "app/AppSettings.h"
 #include "document/DocData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "foundation/logfile.h"
@@ -37,14 +37,14 @@ protected:
         inbox->SetCaption("Inbox");
         root->AppendChild(inbox);
         host.root = root;
-        SetElementHost(&host);
+        ElementsHost().application.Install(&host);
         theAppSettings.saveMailSorting = 1;
         theAppSettings.saveSentMailLocation = 1;
     }
     void TearDown() override
     {
         theAppSettings = CAppSettings();
-        SetElementHost(nullptr);
+        ElementsHost().application.Install(nullptr);
         delete root;
         SetThreadContext(nullptr);
         AppModelTest::TearDown();

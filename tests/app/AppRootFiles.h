@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "datafiles/FileData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/Threads.h"
 #include "support/ElementHosts.h"
 

@@ -7,7 +7,7 @@
 #include "app/AppHosts.h"
 #include "program/ProgramHosts.h"
 #include "app/CloneRegistry.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/Threads.h"
 #include "support/ScopedHost.h"
 #include "topics/CollData.h"
@@ -39,11 +39,11 @@ protected:
         SetThreadContext(&m_context);
         root = new CCollectionData;
         host.root = root;
-        SetElementHost(&host);
+        ElementsHost().application.Install(&host);
     }
     void TearDown() override
     {
-        SetElementHost(nullptr);
+        ElementsHost().application.Install(nullptr);
         delete root;
         SetThreadContext(nullptr);
         AppModelTest::TearDown();
@@ -108,7 +108,7 @@ TEST_F(CloneRegistryTest, TheProgramsElementHostPropagates)
     a->SetCaption("second");
     a->SetChanged(true, true);
     EXPECT_EQ(b->GetCaption(), "second");
-    SetElementHost(&host);
+    ElementsHost().application.Install(&host);
 }
 
 TEST_F(CloneRegistryTest, DisagreeingVersionsTakeTheChosenOneAndKeepTheOthersAside)

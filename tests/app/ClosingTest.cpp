@@ -14,7 +14,7 @@
 #include "app/Closing.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FilePasswords.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/Threads.h"
 #include "platform/UiBridge.h"
 #include "support/ElementHosts.h"

@@ -4,7 +4,7 @@
 #include "app/AppSettings.h"
 #include "app/Presentation.h"
 #include "document/DocData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/Threads.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"

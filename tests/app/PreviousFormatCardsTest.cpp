@@ -40,7 +40,7 @@ protected:
     void TearDown() override
     {
         DataFilesHost().application.Install(nullptr);
-        SetElementHost(nullptr);
+        ElementsHost().application.Install(nullptr);
         SetThreadContext(nullptr);
         AppModelTest::TearDown();
     }

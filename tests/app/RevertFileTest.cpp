@@ -11,7 +11,7 @@
 #include "app/RevertFile.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FilePasswords.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/Threads.h"
 #include "platform/UiBridge.h"
 #include "support/ElementHosts.h"

@@ -4,7 +4,7 @@
 #include "app/App.h"
 #include "app/AppHosts.h"
 #include "app/AppSettings.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/CommandIds.h"
 #include "foundation/FoundationHost.h"
 #include "support/ScriptMessageHost.h"
@@ -38,13 +38,13 @@ protected:
     {
         theAppSettings = CAppSettings{};
         theAppSettings.tipOfTheDay = false;
-        SetElementHost(&host);
+        ElementsHost().application.Install(&host);
         FoundationHost().appServices.Install(&services);
     }
     void TearDown() override
     {
         FoundationHost().appServices.Install(nullptr);
-        SetElementHost(nullptr);
+        ElementsHost().application.Install(nullptr);
         theAppSettings = CAppSettings{};
     }
     CMemoryAppRegistry registry;

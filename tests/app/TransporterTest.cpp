@@ -4,7 +4,7 @@
 #include "app/AppSettings.h"
 #include "app/Transporter.h"
 #include "document/DocData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/Threads.h"
 #include "platform/DataSource.h"
 #include "support/TestMessageHost.h"

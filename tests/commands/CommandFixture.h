@@ -42,7 +42,7 @@ protected:
         TopicTest::SetUp();
         RegisterDocumentModel();
         previousTopicHost = TopicsHost().dialogs.Install(&topicHost);
-        InstallSelectorHost(&lines);
+        InstallSelectorLines(&lines);
         root->SetExpanded(true);
         scope.lines = &lines;
         questions.showMessage = [this](const std::string& text, unsigned) {
@@ -53,7 +53,7 @@ protected:
     void TearDown() override
     {
         ClearContextMenuElement();
-        InstallSelectorHost(nullptr);
+        InstallSelectorLines(nullptr);
         TopicsHost().dialogs.Install(previousTopicHost);
         TopicTest::TearDown();
     }

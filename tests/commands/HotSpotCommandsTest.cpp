@@ -10,11 +10,11 @@ namespace {
 class CTestHotSpotsHost : public ICommandDialogs, public IElementSelectorHost
 {
 public:
-    CTestHotSpotsHost() : m_previous(CommandsHost().dialogs.Install(this)) { SetElementSelectorHost(this); }
+    CTestHotSpotsHost() : m_previous(CommandsHost().dialogs.Install(this)) { ElementsHost().selector.Install(this); }
     ~CTestHotSpotsHost() override
     {
         CommandsHost().dialogs.Install(m_previous);
-        SetElementSelectorHost(nullptr);
+        ElementsHost().selector.Install(nullptr);
     }
     bool SendToHotSpots(const std::vector<CElementData*>& items) override
     {

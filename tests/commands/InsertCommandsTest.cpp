@@ -135,10 +135,10 @@ TEST_F(InsertCommands, TheInsertionTopicIsBeepedWhileItIsBeingSaved)
     struct CSavingHost : IElementDataFileHost {
         bool RaiseSavingPriority(CElementData*) override { return true; }
     } saving;
-    IElementDataFileHost* previous = SetElementDataFileHost(&saving);
+    IElementDataFileHost* previous = ElementsHost().dataFiles.Install(&saving);
     MakeCurrent(b);
     InsertNewNote(true);
-    SetElementDataFileHost(previous);
+    ElementsHost().dataFiles.Install(previous);
     EXPECT_EQ(host.beeps, 1);
     EXPECT_EQ(topic->GetChildCount(1), 3);
 }

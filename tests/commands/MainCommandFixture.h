@@ -10,7 +10,7 @@
 #include "commands/CommandFrame.h"
 #include "commands/TestCommandSelector.h"
 #include "document/DocData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/Threads.h"
 #include "support/ElementHosts.h"
 #include "support/TestMessageHost.h"

@@ -20,7 +20,7 @@
 #include "datafiles/DataFilesHost.h"
 #include "datafiles/Salvage.h"
 #include "datafiles/FileData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/PlatformHost.h"

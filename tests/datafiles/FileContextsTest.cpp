@@ -20,7 +20,7 @@ protected:
         m_root->SetPath(Path("root.kvb").string());
         ASSERT_EQ(m_root->LoadWithProgress(0), FE_CREATED);
         m_rootHost.root = m_root;
-        SetElementHost(&m_rootHost);
+        ElementsHost().application.Install(&m_rootHost);
         m_topic = Topic("Topic");
         m_root->AppendChild(m_topic);
         m_inner = MakeFile("inner.kvb").release();
@@ -31,7 +31,7 @@ protected:
         CElementData::CurrentElement = nullptr;
         m_root->Close(false);
         delete m_root;
-        SetElementHost(nullptr);
+        ElementsHost().application.Install(nullptr);
         DataFolderTest::TearDown();
     }
 

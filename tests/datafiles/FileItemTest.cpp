@@ -105,7 +105,7 @@ TEST_F(FileItemTest, PermissionsOfLocalAndRemoteFiles)
 TEST_F(FileItemTest, DeleteQuestionNamesTheFileAndItsItems)
 {
     CDeleteQuestionHost host;
-    SetElementHost(&host);
+    ElementsHost().application.Install(&host);
     auto file = MakeFile("del.kvb");
     EXPECT_TRUE(file->DeleteItem());
     EXPECT_EQ(host.last.text, "Delete File of 4 items permanently?");
@@ -119,7 +119,7 @@ TEST_F(FileItemTest, DeleteQuestionNamesTheFileAndItsItems)
     file->Close(false);
     EXPECT_FALSE(file->DeleteItem());
     EXPECT_EQ(host.last.text, "Delete closed File permanently?\nData will not be removed from the remote site");
-    SetElementHost(nullptr);
+    ElementsHost().application.Install(nullptr);
 }
 
 TEST_F(FileItemTest, ChangesInsideAFileMarkThatFileOnly)

@@ -6,7 +6,7 @@
 #include "datafiles/DataFileTestSupport.h"
 #include "datafiles/FileDataPaths.h"
 #include "datafiles/PreviousFormat.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 
 namespace fs = std::filesystem;
 
@@ -66,7 +66,7 @@ TEST(FileNameRulesTest, TheRootFilesNameIsReservedUnderAnySpelling)
     ASSERT_EQ(root.LoadWithProgress(0), FE_CREATED);
     datafile_test::CRootHost elementHost;
     elementHost.root = &root;
-    SetElementHost(&elementHost);
+    ElementsHost().application.Install(&elementHost);
     CChoosingHost dialogs;
     dialogs.choices = {(folder / "." / "root.kvb").string(), (folder / "new.kvb").string()};
 
@@ -76,7 +76,7 @@ TEST(FileNameRulesTest, TheRootFilesNameIsReservedUnderAnySpelling)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "This file name is reserved.\nSelect another name.");
     EXPECT_EQ(item.GetFullPath(), (folder / "new.kvb").string());
-    SetElementHost(nullptr);
+    ElementsHost().application.Install(nullptr);
     root.Close(false);
     fs::remove_all(folder);
 }

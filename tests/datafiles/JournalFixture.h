@@ -18,7 +18,7 @@
 #include "datafiles/FileData.h"
 #include "datafiles/FilePasswords.h"
 #include "datafiles/Journal.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "platform/PlatformHost.h"
 #include "support/ElementHosts.h"
 #include "topics/TopicsUndoHost.h"

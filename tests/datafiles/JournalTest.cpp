@@ -379,7 +379,7 @@ public:
 TEST_F(JournalTest, OversizedJournalAsksOnceToSave)
 {
     CommandHost host;
-    SetElementHost(&host);
+    ElementsHost().application.Install(&host);
     SavingOptions saving = GetSavingOptions();
     const SavingOptions keptSaving = saving;
     saving.maxFileLength = 1;
@@ -415,7 +415,7 @@ TEST_F(JournalTest, OversizedJournalAsksOnceToSave)
     EXPECT_TRUE(host.posted.empty());
 
     SetSavingOptions(keptSaving);
-    SetElementHost(nullptr);
+    ElementsHost().application.Install(nullptr);
 }
 
 // A helper process edits and saves in a loop and is killed at random moments; every edit it

@@ -43,7 +43,7 @@ protected:
         root.SetPath((folder / "root.kvb").string());
         ASSERT_EQ(root.LoadWithProgress(0), FE_CREATED);
         elementHost.root = &root;
-        SetElementHost(&elementHost);
+        ElementsHost().application.Install(&elementHost);
         topic = new CCollectionData;
         topic->SetCaption("Projects");
         root.AppendChild(topic);
@@ -59,7 +59,7 @@ protected:
         ClearRedoList();
         CElementData::CurrentElement = nullptr;
         root.Close(false);
-        SetElementHost(nullptr);
+        ElementsHost().application.Install(nullptr);
         PlatformHost().uiPoster.Install(nullptr);
         fs::remove_all(folder);
     }

@@ -2,7 +2,7 @@
 // clipboard: the own text's leading commands, plain text with CR LF, pasting plain and own text
 // (with the layout and font after the insertion kept), cut with undo, and damaged clipboard data.
 #include "DocEditSupport.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/ClipFormats.h"
 #include "foundation/Threads.h"
 #include "platform/DataSource.h"
@@ -170,7 +170,7 @@ TEST_F(ClipboardTest, RichTextAsPlainTextTakesTheOfferedPlainText)
     {
         bool PasteRichTextAsPlainText() override { return true; }
     } host;
-    IElementHost* previous = SetElementHost(&host);
+    IElementHost* previous = ElementsHost().application.Install(&host);
     const UINT rtf = RegisterClipboardFormat("Rich Text Format");
     struct Case
     {
@@ -195,7 +195,7 @@ TEST_F(ClipboardTest, RichTextAsPlainTextTakesTheOfferedPlainText)
         EXPECT_EQ(doc.InsertDataObject(&data, 0, 2, false), test.chosen != 0) << test.after;
         EXPECT_EQ(doc.Text(), test.after);
     }
-    SetElementHost(previous);
+    ElementsHost().application.Install(previous);
 }
 
 TEST_F(ClipboardTest, PastingPlainTextCleansCommandBytesAndLineEnds)

@@ -3,6 +3,7 @@
 #include "DocEditSupport.h"
 #include "document/DocAttachmentList.h"
 #include "elements/ContextMenu.h"
+#include "elements/ElementsHost.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Threads.h"
 #include "support/ElementHosts.h"
@@ -57,7 +58,7 @@ protected:
         InstallElementHosts(&m_undoHost);
         SetThreadContext(&m_context);
         DocumentHost().editor.Install(&host);
-        m_previousMenuHost = SetContextMenuHost(&menuHost);
+        m_previousMenuHost = ElementsHost().contextMenu.Install(&menuHost);
         RegisterDocumentModel();
         root = new CCollectionData;
         note = new TestDoc;
@@ -72,7 +73,7 @@ protected:
         theDocUndoRedo = nullptr;
         delete root;
         theEditorPointerContext = 0;
-        SetContextMenuHost(m_previousMenuHost);
+        ElementsHost().contextMenu.Install(m_previousMenuHost);
         DocumentHost().editor.Install(nullptr);
         SetThreadContext(nullptr);
         RestoreElementHosts();

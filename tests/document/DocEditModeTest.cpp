@@ -54,7 +54,7 @@ TEST_F(EditModeTest, TheNoteInEditModeIsKnownUntilTheEditEndsAndTheEndIsJournall
         void JournalChange(CElementData* element, int kind) override { changes.push_back({element, kind}); }
         std::vector<std::pair<CElementData*, int>> changes;
     } journal;
-    IElementDataFileHost* previous = SetElementDataFileHost(&journal);
+    IElementDataFileHost* previous = ElementsHost().dataFiles.Install(&journal);
     note->Set("ab^c$");
     EXPECT_EQ(GetDocumentInEditMode(), nullptr);
     note->OnEnterEdit();
@@ -73,7 +73,7 @@ TEST_F(EditModeTest, TheNoteInEditModeIsKnownUntilTheEditEndsAndTheEndIsJournall
     EXPECT_EQ(GetDocumentInEditMode(), nullptr) << "a note destroyed while edited is forgotten";
     delete theDocUndoRedo;
     theDocUndoRedo = nullptr;
-    SetElementDataFileHost(previous);
+    ElementsHost().dataFiles.Install(previous);
 }
 
 TEST_F(EditModeTest, AnEditWithoutChangesLeavesNoElementUndoStep)

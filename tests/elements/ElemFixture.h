@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/Archive.h"
@@ -101,6 +101,16 @@ public:
     int beeps = 0;
 };
 
+// The stamps' clock and the id source of a test; unset, the defaults.
+class CTestSources : public IElementSources
+{
+public:
+    uint32_t (*clock)() = nullptr;
+    uint32_t (*ids)() = nullptr;
+    uint32_t CurrentSeconds() override { return clock ? clock() : IElementSources::CurrentSeconds(); }
+    uint32_t NextRandomId() override { return ids ? ids() : IElementSources::NextRandomId(); }
+};
+
 class ElementTest : public ::testing::Test
 {
 protected:
@@ -109,6 +119,7 @@ protected:
         ASSERT_TRUE(m_scratch.Create("kvelem"));
         m_folder = m_scratch.Path();
         InstallElementHosts(&host);
+        ElementsHost().sources.Install(&sources);
         SetThreadContext(&m_context);
         ResetGlobals();
     }
@@ -116,8 +127,7 @@ protected:
     {
         ResetGlobals();
         RestoreElementHosts();
-        SetStampClock(nullptr);
-        SetElementIdSource(nullptr);
+        ElementsHost().sources.Install(nullptr);
         SetWriteVersion(93);
         SetReadVersion(-1);
         SetThreadContext(nullptr);
@@ -167,6 +177,7 @@ protected:
     }
 
     TestHost host;
+    CTestSources sources;
     CGlobalData m_context;
     CScratchDataFolder m_scratch;
     std::string m_folder;

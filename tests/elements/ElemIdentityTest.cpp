@@ -18,7 +18,7 @@ protected:
         ElementTest::SetUp();
         g_clock = 1000;
         SetLastStampIssued(0);
-        SetStampClock(&TestClock);
+        sources.clock = &TestClock;
     }
 };
 
@@ -105,16 +105,15 @@ TEST_F(IdentityTest, NewIdsAvoidIdsInUse)
 {
     static std::vector<uint32_t> sequence;
     sequence = {0, 42, 42, 43};
-    SetElementIdSource([]() -> uint32_t {
+    sources.ids = []() -> uint32_t {
         uint32_t v = sequence.front();
         sequence.erase(sequence.begin());
         return v;
-    });
+    };
     TestNote a, b;
     EXPECT_EQ(a.StartLink(), 42u); // 0 is never an id
     EXPECT_EQ(b.GetShortcutId(), 43u); // 42 is carried by a's chain
     EXPECT_TRUE(IsElementIdInUse(42));
-    SetElementIdSource(nullptr);
 }
 
 class LinkChainTest : public IdentityTest

@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         ElementTest::SetUp();
-        SetStampClock(&Clock);
+        sources.clock = &Clock;
         g_now = 2000;
         topic = root.Add(new TestTopic);
         child = topic->Add(new TestTopic);

@@ -43,7 +43,7 @@ protected:
     void SetUp() override
     {
         ElementTest::SetUp();
-        SetStampClock(&FixedClock);
+        sources.clock = &FixedClock;
     }
 
     // An element with most optional parts.

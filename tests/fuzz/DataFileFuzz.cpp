@@ -7,7 +7,7 @@
 
 #include "FuzzSupport.h"
 #include "datafiles/FileError.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "topics/ElementFactory.h"
 #include "topics/TopicsHost.h"
 

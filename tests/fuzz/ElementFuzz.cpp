@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "platform/File.h"
 #include "topics/KorvaneArchive.h"
 #include "topics/TopicsHost.h"

@@ -22,7 +22,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Threads.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "platform/PlatformHost.h"
 #include "platform/UiBridge.h"
 #include "topics/CollData.h"
@@ -41,8 +41,8 @@ struct CFuzzProcess
         AssertEnabled = false; // damaged input reaches the reporting branches on purpose
         SetThreadContext(&context);
         PlatformHost().uiPoster.Install(&loop);
-        SetElementDataFileHost(&dataFileNotices);
-        SetElementUndoHost(&undoRecords);
+        ElementsHost().dataFiles.Install(&dataFileNotices);
+        ElementsHost().undo.Install(&undoRecords);
         TopicsHost().dataFiles.Install(&topicHost);
         RegisterDesBodyCipher();
         RegisterDataFileKinds();

@@ -12,7 +12,7 @@
 #include "FuzzSupport.h"
 #include "datafiles/FileError.h"
 #include "datafiles/Journal.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "topics/KorvaneArchive.h"
 #include "topics/TopicsHost.h"
 

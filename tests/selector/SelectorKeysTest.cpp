@@ -39,8 +39,8 @@ protected:
     {
         TopicTest::SetUp();
         beeps.root = root;
-        SetElementHost(&beeps);
-        InstallSelectorHost(&lines);
+        ElementsHost().application.Install(&beeps);
+        InstallSelectorLines(&lines);
         A = NewTopic("A");
         a1 = NewTopic("a1");
         a2 = NewTopic("x\ty\tz");
@@ -59,8 +59,8 @@ protected:
     }
     void TearDown() override
     {
-        InstallSelectorHost(nullptr);
-        SetElementHost(&host);
+        InstallSelectorLines(nullptr);
+        ElementsHost().application.Install(&host);
         TopicTest::TearDown();
     }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "elements/BrowseHistory.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/DisplayLine.h"
 #include "selector/SelectorLines.h"
 #include "support/VectorSelectorList.h"
@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         TopicTest::SetUp();
-        InstallSelectorHost(&selector);
+        InstallSelectorLines(&selector);
         // root: [0] A (expanded: a1, a2), [1] B (collapsed: b1), [2] C
         A = NewTopic("A");
         a1 = NewTopic("a1");
@@ -40,7 +40,7 @@ protected:
     }
     void TearDown() override
     {
-        InstallSelectorHost(nullptr);
+        InstallSelectorLines(nullptr);
         TopicTest::TearDown();
     }
 
@@ -400,7 +400,7 @@ TEST_F(SelectorLinesTest, IconClicksTickTheCheckBoxAndLeadToTheToDoBelow)
 TEST_F(SelectorLinesTest, AVisitKeepsTheTopLineThatBackRestores)
 {
     selector.Rebuild(root);
-    IElementSelectorHost& host = GetElementSelectorHost();
+    IElementSelectorHost& host = ElementsHost().selector.Get();
     list.top = 2;
     EXPECT_EQ(host.GetSelectorPosition(), 2);
     for (int refused : {-1, int(list.lines.size())}) {

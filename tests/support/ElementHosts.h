@@ -4,28 +4,28 @@
 
 #include <type_traits>
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 
 template <class Host>
 void InstallElementHosts(Host* host)
 {
     if constexpr (std::is_base_of_v<IElementHost, Host>)
-        SetElementHost(host);
+        ElementsHost().application.Install(host);
     if constexpr (std::is_base_of_v<IElementSelectorHost, Host>)
-        SetElementSelectorHost(host);
+        ElementsHost().selector.Install(host);
     if constexpr (std::is_base_of_v<IElementViewHost, Host>)
-        SetElementViewHost(host);
+        ElementsHost().views.Install(host);
     if constexpr (std::is_base_of_v<IElementUndoHost, Host>)
-        SetElementUndoHost(host);
+        ElementsHost().undo.Install(host);
     if constexpr (std::is_base_of_v<IElementDataFileHost, Host>)
-        SetElementDataFileHost(host);
+        ElementsHost().dataFiles.Install(host);
 }
 
 inline void RestoreElementHosts()
 {
-    SetElementHost(nullptr);
-    SetElementSelectorHost(nullptr);
-    SetElementViewHost(nullptr);
-    SetElementUndoHost(nullptr);
-    SetElementDataFileHost(nullptr);
+    ElementsHost().application.Install(nullptr);
+    ElementsHost().selector.Install(nullptr);
+    ElementsHost().views.Install(nullptr);
+    ElementsHost().undo.Install(nullptr);
+    ElementsHost().dataFiles.Install(nullptr);
 }

@@ -17,11 +17,15 @@ public:
 std::vector<std::string> g_opened;
 bool g_openerWorks = true;
 
-bool RecordOpen(const std::string& address)
+class CRecordingDesktop : public IElementDesktop
 {
-    g_opened.push_back(address);
-    return g_openerWorks;
-}
+public:
+    bool OpenAddress(const std::string& address) override
+    {
+        g_opened.push_back(address);
+        return g_openerWorks;
+    }
+};
 
 class BrowseHistoryTest : public TopicTest
 {
@@ -32,7 +36,7 @@ protected:
         InstallElementHosts(&browse);
         browse.root = root;
         ClearBrowseHistory();
-        SetDesktopOpener(&RecordOpen);
+        ElementsHost().desktop.Install(&desktop);
         g_opened.clear();
         g_openerWorks = true;
         messages.showMessage = [this](const std::string& text, unsigned) {
@@ -46,7 +50,7 @@ protected:
     void TearDown() override
     {
         ClearBrowseHistory();
-        SetDesktopOpener(nullptr);
+        ElementsHost().desktop.Install(nullptr);
         browse.root = nullptr;
         TopicTest::TearDown();
     }
@@ -65,6 +69,7 @@ protected:
     std::string Current() { return CElementData::CurrentElement ? CElementData::CurrentElement->GetCaption() : ""; }
 
     CBrowseHost browse;
+    CRecordingDesktop desktop;
     CTestMessageHost messages;
     std::vector<std::string> asked;
     int answer = Msg::IdYes;

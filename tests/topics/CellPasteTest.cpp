@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         TopicTest::SetUp();
-        m_previous = SetElementSelectorHost(&selector);
+        m_previous = ElementsHost().selector.Install(&selector);
         grid = NewTopic("Grid");
         for (const char* caption : {"c\t3", "b\t2", "a\t1"})
             grid->AppendChild(NewTopic(caption));
@@ -42,7 +42,7 @@ protected:
     void TearDown() override
     {
         SetPendingUndoCode(0);
-        SetElementSelectorHost(m_previous);
+        ElementsHost().selector.Install(m_previous);
         TopicTest::TearDown();
     }
     static COleDataSource Block(UINT format, const std::vector<std::string>& texts)

@@ -303,7 +303,7 @@ public:
 TEST_F(TopicChildrenTest, ARemovedItemsViewClosesWhileTheRemovalIsUnderWay)
 {
     CRemovalWatchingViewHost views;
-    IElementViewHost* previous = SetElementViewHost(&views);
+    IElementViewHost* previous = ElementsHost().views.Install(&views);
     CFileLinkData* kept = NewLink("kept");
     CFileLinkData* deleted = NewLink("deleted");
     root->AppendChild(kept);
@@ -313,7 +313,7 @@ TEST_F(TopicChildrenTest, ARemovedItemsViewClosesWhileTheRemovalIsUnderWay)
     deleted->SetView(reinterpret_cast<CElementView*>(deleted));
     root->RemoveChild(kept, false);
     root->RemoveChild(deleted, true);
-    SetElementViewHost(previous);
+    ElementsHost().views.Install(previous);
     EXPECT_EQ(views.removingWhileClosing, (std::vector<bool>{true, true}));
     EXPECT_FALSE(IsTopicRemovingChild());
     delete kept;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/File.h"

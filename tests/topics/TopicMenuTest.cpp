@@ -7,6 +7,7 @@
 #include <set>
 
 #include "elements/ContextMenu.h"
+#include "elements/ElementsHost.h"
 #include "elements/CustomContextMenu.h"
 #include "topics/TopicMenu.h"
 
@@ -62,7 +63,7 @@ protected:
         TopicTest::SetUp();
         InstallElementHosts(&menuHost);
         menuHost.root = root;
-        previousWindow = SetContextMenuHost(&window);
+        previousWindow = ElementsHost().contextMenu.Install(&window);
         InstallTopicPresentation();
         topic = NewTopic("topic");
         root->AppendChild(topic);
@@ -71,8 +72,8 @@ protected:
     }
     void TearDown() override
     {
-        SetTopicPresentation(nullptr);
-        SetContextMenuHost(previousWindow);
+        ElementsHost().topics.Install(nullptr);
+        ElementsHost().contextMenu.Install(previousWindow);
         menuHost.root = nullptr;
         TopicTest::TearDown();
     }

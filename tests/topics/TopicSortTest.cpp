@@ -91,7 +91,7 @@ protected:
     void SetUp() override
     {
         TopicTest::SetUp();
-        SetElementHost(&sortHost);
+        ElementsHost().application.Install(&sortHost);
         sortHost.root = root;
         TopicsHost().dialogs.Install(&dialogs);
         FoundationHost().messages.Install(&messages);

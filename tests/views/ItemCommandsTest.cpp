@@ -7,13 +7,14 @@
 
 #include "document/DocData.h"
 #include "elements/BrowseHistory.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppServices.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "topics/CollData.h"
 #include "views/ItemCommands.h"
 #include "support/RecordingStatusBar.h"
+#include "support/ScopedHost.h"
 
 namespace {
 
@@ -62,8 +63,8 @@ protected:
         RegisterDocumentModel();
         m_root.SetCaption("Root");
         m_hosts.root = &m_root;
-        SetElementHost(&m_hosts);
-        SetElementUndoHost(&m_hosts);
+        ElementsHost().application.Install(&m_hosts);
+        ElementsHost().undo.Install(&m_hosts);
         FoundationHost().messages.Install(&m_hosts);
         for (int i = 0; i < 4; ++i) {
             m_notes[i] = new CDocData;
@@ -76,8 +77,8 @@ protected:
     {
         CElementData::CurrentElement = nullptr;
         CElementData::CurrentLinkId = 0;
-        SetElementHost(nullptr);
-        SetElementUndoHost(nullptr);
+        ElementsHost().application.Install(nullptr);
+        ElementsHost().undo.Install(nullptr);
         FoundationHost().messages.Install(nullptr);
     }
     void MakeCurrent(CElementData* e) { e->MakeCurrent(false, false, 0); }
@@ -87,12 +88,16 @@ protected:
     CDocData* m_notes[4] = {};
 };
 
-std::vector<std::string> g_opened;
-bool RecordOpen(const std::string& address)
+class CRecordingDesktop : public IElementDesktop
 {
-    g_opened.push_back(address);
-    return true;
-}
+public:
+    bool OpenAddress(const std::string& address) override
+    {
+        opened.push_back(address);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
 
 TEST_F(ItemCommands, BackAndForwardWalkTheVisitedItemsAndSayWhenNothingIsLeft)
 {
@@ -129,12 +134,11 @@ TEST_F(ItemCommands, BackAndForwardWalkTheVisitedItemsAndSayWhenNothingIsLeft)
 
 TEST_F(ItemCommands, GoToWebAddressOpensTheItemsCaption)
 {
-    SetDesktopOpener(&RecordOpen);
-    g_opened.clear();
+    CRecordingDesktop desktop;
+    CScopedHost scope(ElementsHost().desktop, &desktop);
     m_notes[1]->SetCaption("example");
     ASSERT_TRUE(RunItemCommand(m_notes[1], ItemCmd::GoToWebAddress));
-    EXPECT_EQ(g_opened, std::vector<std::string>{"http://www.example.com"});
-    SetDesktopOpener(nullptr);
+    EXPECT_EQ(desktop.opened, std::vector<std::string>{"http://www.example.com"});
 }
 
 TEST_F(ItemCommands, LinkStartKeepsAnIdAndCreateLinkOnTheSameItemAsksNothing)

@@ -8,7 +8,7 @@
 
 #include "document/DocData.h"
 #include "document/DocViewIface.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "topics/CollData.h"
@@ -66,8 +66,8 @@ protected:
     {
         RegisterDocumentModel();
         m_hosts.root = &m_root;
-        SetElementHost(&m_hosts);
-        SetElementViewHost(&m_hosts);
+        ElementsHost().application.Install(&m_hosts);
+        ElementsHost().views.Install(&m_hosts);
         FoundationHost().messages.Install(&m_hosts);
         m_note = new CDocData;
         ASSERT_EQ(m_root.AppendChild(m_note), 0);
@@ -83,8 +83,8 @@ protected:
         CElementData::CurrentElement = nullptr;
         CarryOutEditModeRequest(); // without a current item: only forgets a request
         CElementData::ConfirmedExternalItem = nullptr;
-        SetElementHost(nullptr);
-        SetElementViewHost(nullptr);
+        ElementsHost().application.Install(nullptr);
+        ElementsHost().views.Install(nullptr);
         FoundationHost().messages.Install(nullptr);
     }
 

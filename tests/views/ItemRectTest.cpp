@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "document/DocData.h"
 #include "topics/CollData.h"
 

@@ -10,6 +10,7 @@
 #include "app/ui/MainFRM.h"
 #include "app/ui/MenuBarView.h"
 #include "elements/ContextMenu.h"
+#include "elements/ElementsHost.h"
 #include "elements/CustomContextMenu.h"
 #include "foundation/AppUtil.h"
 #include "platform/ui/WxCommandId.h"
@@ -82,5 +83,5 @@ public:
 void InstallContextMenuUi()
 {
     static CWxContextMenuHost host;
-    SetContextMenuHost(&host);
+    ElementsHost().contextMenu.Install(&host);
 }

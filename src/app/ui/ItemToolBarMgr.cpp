@@ -12,7 +12,7 @@
 #include "app/AppSettings.h"
 #include "app/ui/ToolBarMgr.h"
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ui/ColorPalette.h"
 #include "foundation/ui/FormatBarBoxes.h"
@@ -43,7 +43,7 @@ void SendBoxCommand(wxWindow* box)
     wxCommandEvent command(wxEVT_MENU, CommandToWxId(static_cast<std::uint32_t>(box->GetId())));
     command.SetEventObject(top);
     top->ProcessWindowEvent(command);
-    GetElementHost().FocusActivePane();
+    ElementsHost().application.Get().FocusActivePane();
 }
 
 // The names and sizes are filled when the box is first used.

@@ -12,6 +12,7 @@
 #include "foundation/ui/dString.h"
 #include "platform/ui/WxText.h"
 #include "views/KeywordColoring.h"
+#include "views/ViewsHost.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "datafiles/FilePasswords.h"
 #include "document/DocData.h"
 #include "document/DocViewIface.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "platform/Types.h"
 #include "topics/CollData.h"
 
@@ -82,7 +82,7 @@ CSizeInput SizeOf(CElementData* current, const std::vector<CElementData*>& selec
 
 std::string StateWord()
 {
-    IElementHost& host = GetElementHost();
+    IElementHost& host = ElementsHost().application.Get();
     if (host.GetActivePane() != kWorkspacePane)
         return host.IsFilterModeOn() ? "FILT" : "ALL";
     CDocData* note = GetDocumentInEditMode();

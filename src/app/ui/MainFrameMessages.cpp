@@ -15,7 +15,7 @@
 #include "app/ui/MainFRM.h"
 #include "datafiles/FilePasswords.h"
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Threads.h"
@@ -344,7 +344,7 @@ void CMainFrameMessages::HandleActivation(bool active, wxWindow* focus, unsigned
             if (CElementData* shown = NearestShownItem();
                 shown && shown->IsPinnedUp() && shown->HasState(State::OperationsAllowed))
                 RequestExitEditMode();
-        GetElementViewHost().RefreshActiveView();
+        ElementsHost().views.Get().RefreshActiveView();
         if (!active)
             for (CElementView* view = CElementView::GetActiveMarkView(); view; view = view->GetParentView())
                 view->SetActiveMark(false);

@@ -7,7 +7,7 @@
 #include "app/ui/MainFRM.h"
 #include "datafiles/FilePasswords.h"
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/CommandIds.h"
 #include "topics/CollData.h"
 #include "foundation/Threads.h"
@@ -99,7 +99,7 @@ bool CMainFrame::TryBefore(wxEvent& event)
     if (focus == this || !focus || wxGetTopLevelParent(focus) != this)
         focus = nullptr;
     CElementData* current = CElementData::CurrentElement;
-    CElementData* root = GetElementHost().GetRootFile();
+    CElementData* root = ElementsHost().application.Get().GetRootFile();
 
     CWindowTarget contextView(ViewWindowOf(GetContextElement(), false), event);
     CWindowTarget focusTarget(focus, event);

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "dialogs/ChangePath.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/ui/FileDlg.h"
@@ -250,7 +250,7 @@ void CChangePathWizard::OnFinished(wxWizardEvent&)
 {
     const CChangePathResult result =
         ChangeLinkPaths(m_page0->GetSelectedLinks(), m_page1->GetMode(), m_page1->GetDrive(), m_page1->GetFolder());
-    GetElementSelectorHost().RedrawSelector();
+    ElementsHost().selector.Get().RedrawSelector();
     if (result.unchanged > 0)
         SafeMessageBox(std::to_string(result.unchanged) +
                            " of the selected file links have no drive letter in their path; they were not changed.",

@@ -10,7 +10,7 @@
 #include "commands/CommandsHost.h"
 #include "commands/MapCommands.h"
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/ColorPalette.h"
 #include "foundation/WaitCursor.h"
 #include "foundation/ui/FontDialog.h"
@@ -62,7 +62,7 @@ bool CMapWindow::CreateMap(wxWindow* parent, const RECT& rect, CElementData* roo
             return false;
     }
     if (!root)
-        root = GetElementHost().GetRootFile();
+        root = ElementsHost().application.Get().GetRootFile();
     if (!root)
         return false;
     if (!focus)

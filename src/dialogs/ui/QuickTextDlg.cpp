@@ -10,6 +10,7 @@
 #include "platform/ui/WxText.h"
 #include "views/DocViewCommands.h"
 #include "views/DocViewHosts.h"
+#include "views/ViewsHost.h"
 #include "views/ui/DocView.h"
 
 CQuickTextDialog::CQuickTextDialog(CDocView* view, CDocData* note, int32_t start, const std::string& prefix)
@@ -178,6 +179,16 @@ void RunNoteQuickText(CDocData* doc, int character)
     });
 }
 
+class CWxQuickText : public INoteQuickText
+{
+public:
+    void RunQuickText(CDocData* doc, int character) override { RunNoteQuickText(doc, character); }
+};
+
 } // namespace
 
-void InstallQuickText() { SetQuickTextHandler(&RunNoteQuickText); }
+void InstallQuickText()
+{
+    static CWxQuickText quickText;
+    ViewsHost().quickText.Install(&quickText);
+}

@@ -11,7 +11,7 @@
 #include "commands/HotSpotCommands.h"
 #include "dialogs/SendToHotSpot.h"
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "platform/ui/WxText.h"
 #include "selector/ui/SelectorIcons.h"
 #include "topics/CollData.h"
@@ -24,7 +24,7 @@ constexpr int kListWidth = 300;
 
 CSendToHotSpotDlg::CSendToHotSpotDlg(wxWindow* parent, std::vector<CElementData*> items)
     : wxDialog(parent, IDD, "Select Hot-Spot items ..."), m_items(std::move(items)),
-      m_topics(ListHotSpotTopics(GetElementHost().GetRootFile()))
+      m_topics(ListHotSpotTopics(ElementsHost().application.Get().GetRootFile()))
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
     m_list = new wxListCtrl(this, IDC_LIST, wxDefaultPosition, wxSize(kListWidth, 200),

@@ -42,7 +42,7 @@
 #include "app/ui/AppWindowUtil.h"
 #include "datafiles/FileData.h"
 #include "elements/BrowseHistory.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/BusyMark.h"
 #include "app/ui/KvIcons.h"
 #include "app/ui/MainFRM.h"
@@ -121,7 +121,7 @@ public:
     void UpdateIdleView() override { UpdateWorkspaceViews(); }
     void RecordNavigation() override
     {
-        RecordVisit(CElementData::CurrentElement, GetElementSelectorHost().GetSelectorPosition());
+        RecordVisit(CElementData::CurrentElement, ElementsHost().selector.Get().GetSelectorPosition());
     }
     bool IsIncubatorOn() override { return m_incubator.IsOn(); }
     void RunIncubator() override { m_incubator.Run(m_app.GetRootFile()); }

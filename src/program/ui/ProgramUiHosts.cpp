@@ -39,19 +39,21 @@
 #include "dialogs/ui/QuickTextDlg.h"
 #include "dialogs/ui/SortDlgs.h"
 #include "document/DocEncryption.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/CommandIds.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/ui/AssertDlg.h"
 #include "foundation/ui/FileDlg.h"
+#include "foundation/ui/FontDialog.h"
 #include "foundation/ui/FontFamilies.h"
 #include "foundation/ui/WxMessageHost.h"
 #include "foundation/ui/dMessage.h"
 #include "foundation/ui/dString.h"
 #include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxUiPoster.h"
+#include "selector/SelectorHost.h"
 #include "selector/ui/ColorMenuWx.h"
 #include "selector/ui/ColorOptionsPage.h"
 #include "selector/ui/ContextPane.h"
@@ -61,12 +63,37 @@
 #include "topics/TopicSort.h"
 #include "views/DocViewCommands.h"
 #include "views/KeywordColoring.h"
+#include "views/ViewsHost.h"
 #include "views/ui/AttachmentDialogs.h"
 #include "views/ui/ElemView.h"
 #include "views/ui/TopicNumberingSheet.h"
 
 namespace {
 
+// The note editors' symbol dialog, the context pane's dialog and the Fonts page's font dialog.
+class CWxSymbolPicker : public INoteSymbolPicker
+{
+public:
+    bool PickSymbols(std::string& text) override { return ::PickSymbols(text); }
+};
+
+class CWxContextDialog : public ISelectorContextDialog
+{
+public:
+    bool EditContext(wxWindow* parent, CElementData::CContextID& context, bool isNew, const CFileData* file) override
+    {
+        return EditContextDialog(parent, context, isNew, file);
+    }
+};
+
+class CWxFontChooser : public ISelectorFontChooser
+{
+public:
+    bool ChooseFont(LOGFONT& font, COLORREF& color, unsigned flags, wxWindow* parent) override
+    {
+        return ChooseFontDialog(font, color, flags, parent);
+    }
+};
 
 // The topics' numbering sheet, its question and the sort dialogs over the main window.
 class CWxTopicDialogs : public ITopicDialogs
@@ -252,6 +279,9 @@ void InstallProgramHosts()
     static CWxColorMenus colorMenus;
     static CDialogCloneVersions cloneVersions;
     static CWxOutlineFonts outlineFonts;
+    static CWxSymbolPicker symbols;
+    static CWxContextDialog contextDialog;
+    static CWxFontChooser fontChooser;
 
     InstallProgramModelHosts();
     InstallWxUiPoster();
@@ -266,10 +296,10 @@ void InstallProgramHosts()
     InstallWxMessageHost();
     FoundationHost().fonts.Install(&fonts);
     DataFilesHost().application.Install(&dataFiles);
-    SetElementHost(&elements);
+    ElementsHost().application.Install(&elements);
     InstallAttachmentDialogs();
     InstallContextMenuUi();
-    SetKeywordColoringHost(&GetWxKeywordColoringHost());
+    ViewsHost().keywordColoring.Install(&GetWxKeywordColoringHost());
     DocumentHost().questions.Install(&noteQuestions);
 
     InstallHelpOpener();
@@ -284,14 +314,15 @@ void InstallProgramHosts()
     // The folders above the application.
     InstallNoteCipherUi();
     AppHost().colorMenus.Install(&colorMenus);
-    SetContextDialog(&EditContextDialog);
+    SelectorHost().contextDialog.Install(&contextDialog);
     InstallCommandsUi();
     InstallCommandDialogs();
     AppHost().cloneVersions.Install(&cloneVersions);
     InstallMapWindow();
     RegisterCustomContextMenuPage();
     RegisterFontOptionsPage();
+    SelectorHost().fontChooser.Install(&fontChooser);
     RegisterColorOptionsPage();
-    SetSymbolPicker(&PickSymbols);
+    ViewsHost().symbols.Install(&symbols);
     InstallQuickText();
 }

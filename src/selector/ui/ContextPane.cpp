@@ -8,7 +8,7 @@
 
 #include "app/AppSettings.h"
 #include "datafiles/FileData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/CommandIds.h"
 #include "foundation/FoundationHost.h"
@@ -16,17 +16,14 @@
 #include "foundation/WaitCursor.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
+#include "selector/SelectorHost.h"
 #include "selector/ui/ColorSet.h"
 
 namespace {
 
-ContextDialogFunc g_contextDialog = nullptr;
-
 wxString Label(const std::string& name) { return CodePageToWx(name); }
 
 } // namespace
-
-void SetContextDialog(ContextDialogFunc func) { g_contextDialog = func; }
 
 CContextPane::CContextPane(wxWindow* parent)
     : wxWindow(parent, IDW_CONTEXT_PANE, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxBORDER_NONE,
@@ -57,7 +54,7 @@ CContextPane::CContextPane(wxWindow* parent)
 
 CRootFileData* CContextPane::Root() const
 {
-    CElementData* root = GetElementHost().GetRootFile();
+    CElementData* root = ElementsHost().application.Get().GetRootFile();
     CFileData* file = root ? root->AsFile() : nullptr;
     return file && file->IsRoot() ? static_cast<CRootFileData*>(file) : nullptr;
 }
@@ -259,12 +256,12 @@ void CContextPane::NewContext(int index)
     LogUserAction("New Context");
     CRootFileData* root = Root();
     CElementData::CContextID context;
-    if (!root || !g_contextDialog || !g_contextDialog(this, context, true, root))
+    if (!root || !SelectorHost().contextDialog.Get().EditContext(this, context, true, root))
         return;
     {
         COurWaitCursor wait("Inserting Context...");
         context.EnsureGuid();
-        if (GetElementHost().IsFilterModeOn())
+        if (ElementsHost().application.Get().IsFilterModeOn())
             context.flags |= CElementData::CContextID::FilterMode;
         auto& position = (context.flags & CElementData::CContextID::FilterMode) ? context.filterPosition
                                                                                  : context.normalPosition;
@@ -313,11 +310,11 @@ void CContextPane::EditContextProperties(int index)
 {
     CRootFileData* root = Root();
     CElementData::CContextID* context = root ? root->GetContext(index) : nullptr;
-    if (!context || !g_contextDialog)
+    if (!context)
         return;
     LogUserAction("Context properties");
     const bool wasManual = (context->flags & CElementData::CContextID::NotCapturedAutomatically) != 0;
-    if (!g_contextDialog(this, *context, false, root))
+    if (!SelectorHost().contextDialog.Get().EditContext(this, *context, false, root))
         return;
     root->SetModified(false);
     // Only the edited context's own state is captured: another current context that is stored

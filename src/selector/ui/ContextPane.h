@@ -12,12 +12,6 @@
 class CFileData;
 class CRootFileData;
 
-// The context dialog (new or existing context; file: the root data file for the name check);
-// true after OK. The dialogs' folder registers it at start-up.
-using ContextDialogFunc = bool (*)(wxWindow* parent, CElementData::CContextID& context, bool isNew,
-                                   const CFileData* file);
-void SetContextDialog(ContextDialogFunc func);
-
 class CContextPane : public wxWindow
 {
 public:

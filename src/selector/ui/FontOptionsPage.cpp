@@ -17,6 +17,7 @@
 #include "foundation/Messages.h"
 #include "foundation/ui/FontDialog.h"
 #include "platform/ui/WxColour.h"
+#include "selector/SelectorHost.h"
 #include "selector/ui/Selector.h"
 #include "views/ui/ElemView.h"
 
@@ -25,13 +26,9 @@ namespace {
 constexpr int kGap = 8;
 constexpr int kPageNumber = 27;
 
-FontPageChooser g_chooser;
-
 bool ChooseFont(LOGFONT& font, COLORREF& color, unsigned flags, wxWindow* parent)
 {
-    if (g_chooser)
-        return g_chooser(font, color, flags);
-    return ChooseFontDialog(font, color, flags, parent);
+    return SelectorHost().fontChooser.Get().ChooseFont(font, color, flags, parent);
 }
 
 bool IsTrueTypeFace(const LOGFONT& font)
@@ -162,7 +159,6 @@ private:
 
 } // namespace
 
-void SetFontPageChooser(FontPageChooser chooser) { g_chooser = std::move(chooser); }
 
 wxFont SelectorFontFromSettings()
 {

@@ -19,11 +19,6 @@ constexpr int Selector = 486;
 constexpr int Mapper = 488;
 } // namespace FontPageId
 
-// The font dialog the page opens (flags as ChooseFontDialog's); tests put their own in its place,
-// an empty one brings the desktop's dialog back.
-using FontPageChooser = std::function<bool(LOGFONT& font, COLORREF& color, unsigned flags)>;
-void SetFontPageChooser(FontPageChooser chooser);
-
 // The selector's font: the "AppFont" setting, or the desktop's font while the setting is the
 // built-in default.
 wxFont SelectorFontFromSettings();

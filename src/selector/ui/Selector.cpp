@@ -11,7 +11,7 @@
 
 #include "app/AppSettings.h"
 #include "app/SelectorSize.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "platform/Types.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxKeys.h"
@@ -23,7 +23,7 @@
 #include "selector/ui/XEdit.h"
 #include "topics/CollData.h"
 #include "views/ItemCommands.h"
-#include "views/SelectorFitHook.h"
+#include "views/ViewsHost.h"
 
 namespace {
 
@@ -40,11 +40,17 @@ DWORD DoubleClickTime()
 }
 
 // The views' global update fits the main selector's size while it follows the active item.
-bool FitMainSelector(bool checkOnly)
+// The main selector's size follows the active item in the views' update.
+class CMainSelectorFit : public ISelectorFit
 {
-    return g_mainSelectorBox && theAppSettings.animatedSelector != 0 &&
-           g_mainSelectorBox->Selector().FitSizeToActiveItem(false, checkOnly);
-}
+public:
+    bool FitSelector(bool checkOnly) override
+    {
+        return g_mainSelectorBox && theAppSettings.animatedSelector != 0 &&
+               g_mainSelectorBox->Selector().FitSizeToActiveItem(false, checkOnly);
+    }
+};
+CMainSelectorFit g_mainSelectorFit;
 
 // Icons a topic answers by expanding or collapsing.
 bool IsExpandIcon(int icon) { return icon == 2 || icon == 9 || icon == 10 || icon == 11 || icon == 12 || (icon >= 108 && icon <= 111); }
@@ -366,8 +372,8 @@ CSelectorBox::CSelectorBox() = default;
 CSelectorBox::~CSelectorBox()
 {
     if (g_mainSelectorBox == this) {
-        SetSelectorFitFunc(nullptr);
-        InstallSelectorHost(nullptr);
+        ViewsHost().selectorFit.Install(nullptr);
+        InstallSelectorLines(nullptr);
         g_mainSelectorBox = nullptr;
     }
 }
@@ -386,8 +392,8 @@ bool CSelectorBox::Create(wxWindow* parent, const wxRect& rect)
     m_captionEditTimer.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { SyncSelection(); });
     g_mainSelectorBox = this;
-    InstallSelectorHost(&m_selector->Lines());
-    SetSelectorFitFunc(&FitMainSelector);
+    InstallSelectorLines(&m_selector->Lines());
+    ViewsHost().selectorFit.Install(&g_mainSelectorFit);
     return true;
 }
 
@@ -396,7 +402,7 @@ void CSelectorBox::Rebuild()
     wxBusyCursor wait;
     CSelectorLines& lines = m_selector->Lines();
     m_selector->LockRedraw(false);
-    m_builtRoot = GetElementHost().GetRootFile();
+    m_builtRoot = ElementsHost().application.Get().GetRootFile();
     lines.Rebuild(m_builtRoot);
     const int line = lines.FindElementLine(CElementData::CurrentElement, 1);
     if (line >= 0) {
@@ -412,7 +418,7 @@ void CSelectorBox::SyncSelection()
 {
     CSelectorLines& lines = m_selector->Lines();
     // A root opened or replaced after the last build is shown too.
-    if (lines.IsRebuildPending() || GetElementHost().GetRootFile() != m_builtRoot)
+    if (lines.IsRebuildPending() || ElementsHost().application.Get().GetRootFile() != m_builtRoot)
         Rebuild();
     CElementData* active = CElementData::CurrentElement;
     CElementData* lineItem = lines.GetCurrentElement();

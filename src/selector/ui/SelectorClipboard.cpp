@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
 #include "foundation/Messages.h"
@@ -75,7 +75,7 @@ bool CSelector::CopySelection(int kind)
             return CopyFailed(cause);
         source->CacheGlobalData(formats.multiSelection, std::move(block));
         PutArchiveVersionOnSource(*source, -1);
-        const uint32_t flags = GetElementHost().IsFilterModeOn() ? kFilterExportFlags : kExportFlags;
+        const uint32_t flags = ElementsHost().application.Get().IsFilterModeOn() ? kFilterExportFlags : kExportFlags;
         std::string text;
         for (CElementData* item : items) {
             std::string one;

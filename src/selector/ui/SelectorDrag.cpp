@@ -7,7 +7,7 @@
 #include <wx/time.h>
 #include <wx/utils.h>
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ui/DataTip.h"
 #include "foundation/Messages.h"
@@ -59,7 +59,7 @@ public:
 
     wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult proposed) override
     {
-        m_data->SetRichTextRefused(GetElementHost().PasteRichTextAsPlainText());
+        m_data->SetRichTextRefused(ElementsHost().application.Get().PasteRichTextAsPlainText());
         return OnDragOver(x, y, proposed);
     }
     wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult proposed) override

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemQuestions.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ClipFormats.h"
@@ -26,6 +26,7 @@
 #include "views/NoteSpelling.h"
 #include "views/SpellScan.h"
 #include "views/Speller.h"
+#include "views/ViewsHost.h"
 #include "views/ui/MisspelledDlg.h"
 #include "foundation/CommandIds.h"
 
@@ -41,7 +42,7 @@ constexpr unsigned kCommandSpellCheck = 61672;
 constexpr unsigned kCommandSpelling = 784;
 constexpr int kPasteTabsHelpTopic = 159;
 
-void Beep() { GetElementHost().Beep(); }
+void Beep() { ElementsHost().application.Get().Beep(); }
 
 class CSelectorEdit : public XEdit
 {
@@ -212,7 +213,7 @@ CSelectorSpellEditor g_spellEditor;
 void InstallSelectorSpellEditor(CSelector* selector)
 {
     g_spellEditor.selector = selector;
-    SetCaptionSpellEditor(&g_spellEditor);
+    ViewsHost().captionSpelling.Install(&g_spellEditor);
 }
 
 void RemoveSelectorSpellEditor(CSelector* selector)
@@ -220,8 +221,8 @@ void RemoveSelectorSpellEditor(CSelector* selector)
     if (g_spellEditor.selector != selector)
         return;
     g_spellEditor.selector = nullptr;
-    if (GetCaptionSpellEditor() == &g_spellEditor)
-        SetCaptionSpellEditor(nullptr);
+    if (&ViewsHost().captionSpelling.Get() == &g_spellEditor)
+        ViewsHost().captionSpelling.Install(nullptr);
 }
 
 bool CSelector::ShowSpellWord(CElementData* item, int column, long start, long length)
@@ -346,7 +347,7 @@ void CSelector::AfterEditEnded(CElementData* item, bool changed)
 {
     if (item && changed)
         RefreshElement(item, true);
-    GetElementHost().FocusActivePane();
+    ElementsHost().application.Get().FocusActivePane();
 }
 
 std::string CSelector::TextBeforeCaret() const

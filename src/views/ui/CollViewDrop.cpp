@@ -6,7 +6,7 @@
 #include <wx/settings.h>
 
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "platform/ui/WxDropData.h"
@@ -25,7 +25,7 @@ public:
 
     wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult proposed) override
     {
-        m_data->SetRichTextRefused(GetElementHost().PasteRichTextAsPlainText());
+        m_data->SetRichTextRefused(ElementsHost().application.Get().PasteRichTextAsPlainText());
         return OnDragOver(x, y, proposed);
     }
     wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult proposed) override

@@ -7,7 +7,7 @@
 #include <wx/timer.h>
 
 #include "document/DocData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/ClipFormats.h"
 #include "platform/PlatformHost.h"
 #include "platform/ui/WxClipboard.h"
@@ -35,7 +35,7 @@ public:
         m_leavePending = false;
         m_dropping = false;
         m_point = wxPoint(x, y);
-        m_data->SetRichTextRefused(GetElementHost().PasteRichTextAsPlainText());
+        m_data->SetRichTextRefused(ElementsHost().application.Get().PasteRichTextAsPlainText());
         return DragResultOf(m_view.DragEnter(OfferedData(), x, y), proposed);
     }
     wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult proposed) override

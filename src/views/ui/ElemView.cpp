@@ -14,7 +14,7 @@
 #include <wx/settings.h>
 
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxFirstAllocation.h"
@@ -524,7 +524,7 @@ void CElementView::SetActiveMark(bool on)
 
 void CElementView::OnEnterEdit()
 {
-    if (GetElementHost().IsFilterModeOn() && m_element && m_element->IsFilterMarked())
+    if (ElementsHost().application.Get().IsFilterModeOn() && m_element && m_element->IsFilterMarked())
         Refresh();
 }
 
@@ -757,7 +757,7 @@ void CElementView::OnLeftDown(wxMouseEvent& event)
         m_dragCandidate = true;
         return;
     } else if (hit == Hit::Caption && m_element->GetCaptionCommand() != 0 && m_element->GetParentElement()) {
-        GetElementHost().PostCommand(m_element->GetCaptionCommand());
+        ElementsHost().application.Get().PostCommand(m_element->GetCaptionCommand());
         return;
     } else if (hit == Hit::Caption || Hit::IsEdge(hit)) {
         if (m_element->IsPinnedUp() || m_maximized)

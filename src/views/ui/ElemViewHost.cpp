@@ -9,8 +9,8 @@
 #include <wx/toplevel.h>
 
 #include "elements/ElemData.h"
-#include "elements/ElemHost.h"
-#include "views/SelectorFitHook.h"
+#include "elements/ElementsHost.h"
+#include "views/ViewsHost.h"
 #include "views/ui/CollView.h"
 #include "views/ui/DocView.h"
 #include "views/ui/ElemView.h"
@@ -162,15 +162,15 @@ public:
 void UpdateWorkspaceViews()
 {
     wxWindow* workspace = CElementView::GetWorkspaceWindow();
-    CElementData* root = GetElementHost().GetRootFile();
+    CElementData* root = ElementsHost().application.Get().GetRootFile();
     if (!workspace || !root || !CCollectionView::IsViewSyncFree())
         return;
     // The selector takes the size the active item wants; it is painted once the views follow.
-    IElementSelectorHost& selector = GetElementSelectorHost();
-    const bool resized = FitSelectorForViews(true);
+    IElementSelectorHost& selector = ElementsHost().selector.Get();
+    const bool resized = ViewsHost().selectorFit.Get().FitSelector(true);
     if (resized) {
         selector.LockSelectorRedraw(true);
-        FitSelectorForViews(false);
+        ViewsHost().selectorFit.Get().FitSelector(false);
     }
     if (!root->GetView())
         root->CreateView();
@@ -214,7 +214,7 @@ void InstallItemViewHosts()
     static CWxElementViewHost host;
     InstallWxMeasuring();
     InstallNoteViewHosts();
-    SetElementViewHost(&host);
+    ElementsHost().views.Install(&host);
 
     CElementView::SetCaptionFont(wxNullFont);
     wxScreenDC dc;

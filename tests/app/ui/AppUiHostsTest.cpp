@@ -16,7 +16,7 @@
 #include "datafiles/Journal.h"
 #include "datafiles/Salvage.h"
 #include "datafiles/ui/RecoveryDlg.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/ui/GenericDialog.h"
 #include "foundation/ui/WxMessageHost.h"
@@ -44,7 +44,7 @@ protected:
         dlgMessage::SetShowHook(nullptr);
         FoundationHost().messages.Install(nullptr);
         DataFilesHost().application.Install(nullptr);
-        SetElementHost(nullptr);
+        ElementsHost().application.Install(nullptr);
         m_scratch.Remove();
     }
     std::string Path(const std::string& name) const { return m_scratch.Path() + name; }
@@ -67,7 +67,7 @@ TEST_F(AppUiHostsTest, ProgramInstallsTheWindowHosts)
     CDeleteDialogRequest request;
     request.text = "Delete \"Letters\"?";
     request.buttons = {{"&Yes", Msg::IdYes, true}, {"&No", Msg::IdCancel, false}};
-    EXPECT_EQ(GetElementHost().ShowDeleteDialog(request), Msg::IdYes);
+    EXPECT_EQ(ElementsHost().application.Get().ShowDeleteDialog(request), Msg::IdYes);
     EXPECT_EQ(shownTitle, "Delete");
 }
 
@@ -156,7 +156,7 @@ TEST_F(AppUiHostsTest, KeyedQuestionFromAWorkerKeepsTheTickedAnswerInTheSettings
 // Left captions are as wide as their text in the caption font: the form's font inside forms.
 TEST_F(AppUiHostsTest, CaptionTextIsMeasuredInTheCaptionFont)
 {
-    IElementHost& host = GetElementHost();
+    IElementHost& host = ElementsHost().application.Get();
     const wxFont large(wxFontInfo(22).FaceName("DejaVu Sans"));
     CElementView::SetCaptionFont(large);
     const auto extent = [](const wxFont& font, const wxString& text) {

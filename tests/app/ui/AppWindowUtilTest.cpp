@@ -9,7 +9,7 @@
 #include "MainFrameFixture.h"
 #include "app/AppSettings.h"
 #include "app/BarSettings.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemQuestions.h"
 #include "program/ProgramHosts.h"
 #include "support/ScriptMessageHost.h"

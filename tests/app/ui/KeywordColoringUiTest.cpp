@@ -14,6 +14,7 @@
 #include "document/DocReadable.h"
 #include "support/WxTestLoop.h"
 #include "views/KeywordColoring.h"
+#include "views/ViewsHost.h"
 
 namespace {
 
@@ -36,14 +37,14 @@ protected:
         note->SetCaption("List");
         note->InsertTextAt(0, "milk, bread and milk");
         root->AppendChild(note);
-        m_previous = SetKeywordColoringHost(&GetWxKeywordColoringHost());
+        m_previous = ViewsHost().keywordColoring.Install(&GetWxKeywordColoringHost());
         theAppSettings.lastColorizeKeywords.clear();
         theAppSettings.colorizeKeywordsHistory.clear();
         theAppSettings.colorizeCountUniqueKeywords = false;
     }
     void TearDown() override
     {
-        SetKeywordColoringHost(m_previous);
+        ViewsHost().keywordColoring.Install(m_previous);
         TopicTest::TearDown();
     }
 

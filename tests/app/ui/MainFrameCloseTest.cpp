@@ -13,7 +13,7 @@
 #include "app/ui/MainFRM.h"
 #include "datafiles/FileData.h"
 #include "datafiles/FilePasswords.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/Threads.h"
 #include "support/ElementHosts.h"
 #include "support/ScratchDataFolder.h"

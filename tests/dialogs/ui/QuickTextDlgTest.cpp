@@ -17,6 +17,7 @@
 #include "dialogs/ui/QuickTextDlg.h"
 #include "document/DocUndo.h"
 #include "views/DocViewCommands.h"
+#include "views/ViewsHost.h"
 #include "views/ViewTestSupport.h"
 #include "views/ui/DocView.h"
 #include "views/ui/WxMeasureContext.h"
@@ -69,7 +70,7 @@ protected:
         delete theDocUndoRedo;
         theDocUndoRedo = nullptr;
         theAppSettings.quickText.clear();
-        SetQuickTextHandler(nullptr);
+        ViewsHost().quickText.Install(nullptr);
         DocumentHost().editor.Install(nullptr);
         DocumentHost().viewLink.Install(nullptr);
         DocTest::TearDown();

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemTypes.h"
 #include "foundation/Threads.h"
 #include "support/ElementHosts.h"

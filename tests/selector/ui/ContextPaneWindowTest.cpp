@@ -11,12 +11,13 @@
 
 #include "app/AppSettings.h"
 #include "datafiles/FileData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Threads.h"
 #include "platform/Guid.h"
 #include "platform/UiBridge.h"
 #include "platform/ui/WxCommandId.h"
+#include "selector/SelectorHost.h"
 #include "selector/ui/ContextPane.h"
 #include "support/ElementHosts.h"
 #include "support/ScratchDataFolder.h"
@@ -34,13 +35,18 @@ public:
 };
 
 std::string g_dialogName;
-bool NamingDialog(wxWindow*, CElementData::CContextID& context, bool isNew, const CFileData*)
+class CNamingDialog : public ISelectorContextDialog
 {
-    if (!isNew || g_dialogName.empty())
-        return false;
-    context.name = g_dialogName;
-    return true;
-}
+public:
+    bool EditContext(wxWindow*, CElementData::CContextID& context, bool isNew, const CFileData*) override
+    {
+        if (!isNew || g_dialogName.empty())
+            return false;
+        context.name = g_dialogName;
+        return true;
+    }
+};
+CNamingDialog g_namingDialog;
 
 class ContextPaneWindowTest : public ::testing::Test
 {
@@ -56,7 +62,7 @@ protected:
         root->SetPath(m_scratch.Path() + "root.kvb");
         ASSERT_EQ(root->LoadWithProgress(0), FE_CREATED);
         m_host.root = root;
-        SetContextDialog(&NamingDialog);
+        SelectorHost().contextDialog.Install(&g_namingDialog);
         g_dialogName.clear();
 
         frame = new wxFrame(nullptr, wxID_ANY, "Contexts", wxPoint(0, 0), wxSize(300, 200));
@@ -76,7 +82,7 @@ protected:
         if (frame)
             frame->Destroy();
         RunEventsFor(50);
-        SetContextDialog(nullptr);
+        SelectorHost().contextDialog.Install(nullptr);
         CElementData::CurrentElement = nullptr;
         root->Close(false);
         delete root;

@@ -23,6 +23,7 @@
 #include "foundation/ui/FontDialog.h"
 #include "foundation/ui/FontFamilies.h"
 #include "platform/ui/WxColour.h"
+#include "selector/SelectorHost.h"
 #include "selector/ui/FontOptionsPage.h"
 #include "support/ScratchDataFolder.h"
 #include "support/TestMessageHost.h"
@@ -52,7 +53,7 @@ struct CChooserCall {
     unsigned flags;
 };
 
-class FontOptionsPageTest : public ::testing::Test
+class FontOptionsPageTest : public ::testing::Test, public ISelectorFontChooser
 {
 protected:
     void SetUp() override
@@ -68,14 +69,7 @@ protected:
         theAppSettings.mapperFont = Font("Liberation Sans", 7);
         FoundationHost().fonts.Install(&m_installedFonts);
         RegisterFontOptionsPage();
-        SetFontPageChooser([this](LOGFONT& font, COLORREF& color, unsigned flags) {
-            calls.push_back({FaceOf(font), color, flags});
-            if (!answerOk)
-                return false;
-            font = answer;
-            color = answerColor;
-            return true;
-        });
+        SelectorHost().fontChooser.Install(this);
         messages.showMessage = [this](const std::string& text, unsigned) {
             questions.push_back(text);
             return questionAnswer;
@@ -83,7 +77,7 @@ protected:
     }
     void TearDown() override
     {
-        SetFontPageChooser({});
+        SelectorHost().fontChooser.Install(nullptr);
         FoundationHost().fonts.Install(nullptr);
         RegisterOptionsPage(kFontPage, {});
         theAppSettings = m_settings;
@@ -125,6 +119,17 @@ protected:
         EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
         if (input.joinable())
             input.join();
+    }
+
+    // The page's font dialog records the call and answers the test's choice.
+    bool ChooseFont(LOGFONT& font, COLORREF& color, unsigned flags, wxWindow*) override
+    {
+        calls.push_back({FaceOf(font), color, flags});
+        if (!answerOk)
+            return false;
+        font = answer;
+        color = answerColor;
+        return true;
     }
 
     std::vector<CChooserCall> calls;
@@ -202,7 +207,7 @@ TEST_F(FontOptionsPageTest, ACaptionsFontChosenOnThePageGivesOpenItemWindowsItsC
     RootHost host;
     auto* root = new CCollectionData;
     host.root = root;
-    SetElementHost(&host);
+    ElementsHost().application.Install(&host);
     auto* note = new CDocData;
     note->SetLayoutFlagsRaw(0);
     note->SetCaption("Captioned");
@@ -229,8 +234,8 @@ TEST_F(FontOptionsPageTest, ACaptionsFontChosenOnThePageGivesOpenItemWindowsItsC
     CElementView::SetWorkspaceWindow(nullptr);
     frame->Destroy();
     RunEventsFor(50);
-    SetElementViewHost(nullptr);
-    SetElementHost(nullptr);
+    ElementsHost().views.Install(nullptr);
+    ElementsHost().application.Install(nullptr);
 }
 
 // A face that is not TrueType is asked about; Cancel keeps the notes' font and colour as they

@@ -12,7 +12,7 @@
 #include "document/DocData.h"
 #include "document/DocSettings.h"
 #include "document/DocStamps.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemOptions.h"
 #include "foundation/ClipFormats.h"
 #include "foundation/Threads.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/Threads.h"
 #include "platform/PlatformHost.h"
 #include "platform/ui/WxClipboard.h"
@@ -84,7 +84,7 @@ protected:
         delete root;
         PlatformHost().clipboard.Install(m_previousClipboard);
         SetElementOption(&ElementOptions::nestWindows, false);
-        SetElementViewHost(nullptr);
+        ElementsHost().views.Install(nullptr);
         RestoreElementHosts();
         SetThreadContext(nullptr);
         SetDataFolder("");

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "app/AppSettings.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "foundation/ui/DataTip.h"

@@ -25,7 +25,7 @@
 
 #include "document/DocAttachmentList.h"
 #include "document/DocUndo.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/Threads.h"
 #include "platform/ui/WxClipboard.h"
 #include "support/WxFileDragSource.h"
@@ -333,11 +333,11 @@ TEST_F(DragDrop, RichTextOfAnotherProgramComesAsItsPlainTextWhenAskedTo)
     {
         bool PasteRichTextAsPlainText() override { return true; }
     } host;
-    IElementHost* previous = SetElementHost(&host);
+    IElementHost* previous = ElementsHost().application.Install(&host);
     Attach(m_view, m_note, "ab$");
     DragFromHelper("both", "{\\rtf1 {\\b bold} plain}|bold plain", 1, [&] { return R(m_note.GetTextRef()) != "ab$"; });
     EXPECT_EQ(R(m_note.GetTextRef()), "abold plainb$");
-    SetElementHost(previous);
+    ElementsHost().application.Install(previous);
 }
 
 TEST_F(DragDrop, FilesDroppedFromAnotherWindowBecomeAttachments)

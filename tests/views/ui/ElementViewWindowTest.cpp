@@ -11,7 +11,7 @@
 
 #include "document/DocData.h"
 #include "support/ScreenCapture.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "support/WxTestLoop.h"
 #include "views/ui/ItemViewTestSupport.h"
 #include "topics/CollData.h"
@@ -39,7 +39,7 @@ protected:
 
         m_root = new CCollectionData;
         m_host.root = m_root;
-        SetElementHost(&m_host);
+        ElementsHost().application.Install(&m_host);
         m_note = new CDocData;
         m_note->SetLayoutFlagsRaw(0);
         m_note->SetCaption("Drag me");
@@ -59,8 +59,8 @@ protected:
         CElementView::SetWorkspaceWindow(nullptr);
         m_frame->Destroy();
         RunEventsFor(50);
-        SetElementViewHost(nullptr);
-        SetElementHost(nullptr);
+        ElementsHost().views.Install(nullptr);
+        ElementsHost().application.Install(nullptr);
     }
 
     RootHost m_host;
@@ -224,7 +224,7 @@ TEST_F(ElementViewWindow, AClickIntoTheNoteEditsItAndCommandsReachItsEditor)
     ASSERT_TRUE(XDoTool("click 1"));
     ASSERT_TRUE(RunEventsUntil([&] { return editor->InEditMode(); }));
     EXPECT_EQ(CElementData::CurrentElement, m_note);
-    EXPECT_EQ(GetElementHost().GetActivePane(), 2);
+    EXPECT_EQ(ElementsHost().application.Get().GetActivePane(), 2);
 
     // A command offered to the item's view is the editor's when it knows it.
     constexpr int kSelectAll = 57642;

@@ -6,7 +6,7 @@
 
 #include <wx/window.h>
 
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "topics/CollData.h"
 #include "support/WxTestLoop.h"
 #include "views/ui/ElemView.h"

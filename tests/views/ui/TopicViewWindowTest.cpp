@@ -15,7 +15,7 @@
 
 #include "datafiles/FileData.h"
 #include "document/DocData.h"
-#include "elements/ElemHost.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/PlatformHost.h"
@@ -74,7 +74,7 @@ protected:
         fs::create_directories(m_folder);
         SetDataFolder(m_folder.string() + "/");
         InstallItemViewHosts();
-        SetElementHost(&m_host);
+        ElementsHost().application.Install(&m_host);
         m_frame = new wxFrame(nullptr, wxID_ANY, "kv-topic-views-" + std::to_string(::getpid()), wxPoint(0, 0),
                               wxSize(800, 560));
         m_workspace = new wxWindow(m_frame, wxID_ANY);
@@ -93,8 +93,8 @@ protected:
         CElementView::SetWorkspaceWindow(nullptr);
         m_frame->Destroy();
         RunEventsFor(50);
-        SetElementHost(nullptr);
-        SetElementViewHost(nullptr);
+        ElementsHost().application.Install(nullptr);
+        ElementsHost().views.Install(nullptr);
         fs::remove_all(m_folder);
     }
 

@@ -1,0 +1,370 @@
+#pragma once
+// What the element model asks of the folders above it: one slot a concern (the application and
+// main window, the Selector, the item views, the undo records, the data files, the menus, the
+// topics' makers, the note markers, the clock and the desktop), installed by the program
+// (InstallProgramModelHosts, InstallProgramHosts) or by the window or folder that provides it.
+// Every method is a MAY: its stated default holds until a provider is installed, the least
+// behaviour that works without a display. Messages and questions go through the message host
+// (foundation/Messages.h).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "elements/ElemData.h"
+#include "foundation/Messages.h"
+#include "platform/HostSlot.h"
+
+class CKorvaneMenu;
+
+// The delete confirmation: what the dialog shows, and what the user chose besides the button.
+struct CDeleteDialogRequest {
+    CElementData* item = nullptr;
+    std::string text;
+    bool recycleBinPreselected = false; // "Send to &Recycle Bin"
+    std::vector<CMessageButton> buttons;
+    bool createRecycleBin = false; // out: the user asked for a new Recycle Bin
+};
+
+// The application and its main window.
+class IElementHost
+{
+public:
+    virtual ~IElementHost() = default;
+
+    // MAY: the root data file; by default none (null).
+    virtual CElementData* GetRootFile() { return nullptr; }
+    // MAY: the current Recycle Bin; by default none (null).
+    virtual CElementData* GetRecycleBin() { return nullptr; }
+    // MAY: asks for the folder pane to be built anew; by default nothing to rebuild.
+    virtual void RequestFolderPaneRebuild() {}
+    // MAY: whether a folder pane rebuild is pending; by default not.
+    virtual bool IsFolderPaneRebuildDue() { return false; }
+    // MAY: forgets the item's pointer and its place in the pending-items list; by default none
+    // is kept.
+    virtual void ForgetElement(CElementData*) {}
+    // MAY: the filter mode of the main window and its flag; by default off, and the flag is
+    // not kept.
+    virtual bool IsFilterModeOn() { return false; }
+    virtual void SetFilterModeFlag(bool) {}
+    // MAY: a system colour as 0x00BBGGRR; by default black.
+    virtual uint32_t GetSystemColor(int /*index*/) { return 0x00000000; }
+    // MAY: the clone follow-up, which brings the other members of the element's group in line;
+    // by default nothing is mirrored.
+    virtual void MirrorClonesOf(CElementData*) {}
+    // MAY: the default beep; by default silent.
+    virtual void Beep() {}
+    // MAY: whether the main window shows full screen; by default not.
+    virtual bool IsFullScreenMode() { return false; }
+    // MAY: the active pane (1 Selector, 2 item window); by default the one last set, first the
+    // Selector.
+    virtual int GetActivePane() { return m_activePane; }
+    // MAY: sets the active pane; by default it is kept, and the edit-mode request that would
+    // lead there becomes moot.
+    virtual void SetActivePane(int pane);
+    // MAY: the keyboard focus to the Selector or to the view of the current item; by default
+    // there is no focus to move.
+    virtual void FocusActivePane() {}
+    // MAY: sets the active pane back after a command; by default nothing changes.
+    virtual void ResetActivePane() {}
+    // MAY: leaves the filter mode, keeping the Selector's position or not; by default there is
+    // none to leave.
+    virtual void LeaveFilterMode(bool /*keepPosition*/) {}
+    // MAY: the hand-over of a new current element (the value the caller passed on); by default
+    // nobody is told.
+    virtual void OnCurrentElementChanged(CElementData* /*element*/, int /*value*/) {}
+    // MAY: posts a command to the main window; by default it is dropped.
+    virtual void PostCommand(int /*command*/) {}
+    // MAY: whether the main window converts all children of a topic; by default not.
+    virtual bool IsConvertingAllChildren() { return false; }
+    // MAY: whether rich text and HTML pasted or dropped into a note come as their plain text;
+    // by default not.
+    virtual bool PasteRichTextAsPlainText() { return false; }
+    // MAY: the text of the status bar (the program's pane or the item's); by default not shown.
+    virtual void SetStatusText(const std::string& /*text*/, bool /*programStatus*/) {}
+
+    // MAY: the delete confirmation dialog; by default Cancel.
+    virtual int ShowDeleteDialog(CDeleteDialogRequest& /*request*/) { return Msg::IdCancel; }
+
+    // MAY: whether a deleted item goes to a Recycle Bin; by default not.
+    virtual bool CanUseRecycleBin(CElementData* /*item*/) { return false; }
+    // MAY: the current Recycle Bin, made when asked; by default GetRecycleBin().
+    virtual CElementData* CreateRecycleBin(bool /*create*/) { return GetRecycleBin(); }
+    // MAY: whether Recycle Bin items are deleted automatically; by default not.
+    virtual bool IsAutoRecycleBinOn() { return false; }
+    // MAY: whether a Recycle Bin item is due for automatic deletion; by default not.
+    virtual bool IsRecycleBinItemExpired(CElementData* /*item*/) { return false; }
+    // MAY: the take-in of a deleted item at its former place; by default nothing is recorded.
+    virtual void TakeIntoRecycleBin(CElementData* /*bin*/, CElementData* /*item*/, CElementData* /*formerParent*/,
+                                    int /*index*/)
+    {
+    }
+
+    // MAY: renames a file on disk, false on failure; by default a plain rename.
+    virtual bool RenameDiskFile(const std::string& from, const std::string& to);
+    // MAY: deletes a file through the shell to the system recycle bin (silent: without
+    // confirmation), false on failure or abort; by default it fails (false).
+    virtual bool DeleteDiskFile(const std::string& /*path*/, bool /*silent*/) { return false; }
+
+    // MAY: whether there is a main calendar; by default not.
+    virtual bool HasMainCalendar() { return false; }
+    // MAY: makes the task of an item's tickler in the main calendar, linked by the id; by
+    // default none is made.
+    virtual void AddTicklerTask(CElementData* /*item*/, const std::string& /*text*/, CTime /*due*/,
+                                uint32_t /*linkId*/)
+    {
+    }
+
+    // MAY: the tabs an e-mail grid header puts before a sibling's caption; by default none.
+    virtual int GetGridHeaderTabs(CElementData* /*parent*/, CElementData* /*element*/) { return 0; }
+    // MAY: the width in pixels of a caption; by default 8 a byte.
+    virtual int MeasureCaptionText(const std::string& text, bool /*formFont*/) { return int(text.size()) * 8; }
+    // MAY: the file type code of a path by its extension (0 text, 7 RTF, ...); by default
+    // unknown (-2).
+    virtual int GetFileTypeOfPath(const std::string& /*path*/) { return -2; }
+
+private:
+    int m_activePane = 1;
+};
+
+// The Selector (the outline of items).
+class IElementSelectorHost
+{
+public:
+    virtual ~IElementSelectorHost() = default;
+
+    // MAY: repaints the element's line; by default there is none.
+    virtual void RefreshSelectorLine(CElementData*) {}
+    // MAY: drops the element's lines; by default there are none.
+    virtual void ForgetSelectorLine(CElementData*) {}
+    // MAY: holds back or lets go the Selector's redrawing; by default nothing is drawn.
+    virtual void LockSelectorRedraw(bool /*lock*/) {}
+    // MAY: redraws the Selector; by default nothing is drawn.
+    virtual void RedrawSelector() {}
+    // MAY: builds the outline's lines anew; by default there are none.
+    virtual void RefreshOutline() {}
+    // MAY: the line of the folder with this name; by default none (-1).
+    virtual int FindFolderByName(const std::string&) { return -1; }
+    // MAY: the flag that the Selector must be updated, and its setter; by default clear, and
+    // the flag is not kept.
+    virtual bool GetSelectorUpdateFlag() { return false; }
+    virtual void SetSelectorUpdateFlag(bool /*on*/) {}
+    // MAY: gives the element a line (expanding its ancestors) and scrolls it to the middle; by
+    // default there is no Selector.
+    virtual void ShowInSelector(CElementData* /*element*/) {}
+    // MAY: whether several lines are selected; by default not.
+    virtual bool SelectorHasMultiSelection() { return false; }
+    // MAY: the source path of a Selector file attachment that the global list still holds; by
+    // default none (empty).
+    virtual std::string GetSelectorFilePath(CElementData* /*element*/) { return std::string(); }
+    // MAY: the longest caption the Selector edits; by default 255.
+    virtual int GetSelectorCaptionLimit() { return 255; }
+    // MAY: a child just inserted into a topic gets its lines; by default there are none.
+    virtual void AddChildLines(CElementData* /*child*/) {}
+    // MAY: a topic's children changed their order; by default there are no lines to move.
+    virtual void ChildrenReordered(CElementData* /*topic*/) {}
+    // MAY: the Selector's line position, which the Back and Forward moves restore; by default
+    // it is not kept, and none (-1).
+    virtual void SetSelectorPosition(int /*position*/) {}
+    virtual int GetSelectorPosition() { return -1; }
+    // MAY: the current caption column; by default the first (0), and it is not kept.
+    virtual int GetCurrentColumn() { return 0; }
+    virtual void SetCurrentColumn(int /*column*/) {}
+};
+
+// The item views.
+class IElementViewHost
+{
+public:
+    virtual ~IElementViewHost() = default;
+
+    // MAY: whether the view is one of the open views; by default none is.
+    virtual bool IsKnownView(CElementView*) { return false; }
+    // MAY: shows the view's state anew; by default there is no window.
+    virtual void RefreshViewState(CElementView*) {}
+    // MAY: repaints the view; by default there is no window.
+    virtual void RedrawView(CElementView*) {}
+    // MAY: destroys the item's view; by default there is none.
+    virtual void DestroyView(CElementData*) {}
+    // MAY: the item window shows a new caption (it gets the old one), and a form parent stops
+    // moving its fields meanwhile; by default there is no window.
+    virtual void UpdateViewCaption(CElementData* /*element*/, const std::string& /*oldCaption*/) {}
+
+    // MAY: makes the item's view with its window inside the parent's view (a pin-up: a window
+    // of its own); by default none (null).
+    virtual CElementView* CreateView(CElementData* /*element*/) { return nullptr; }
+    // MAY: the view's maximised flag (the view fills its parent and has no frame); by default
+    // clear, and it is not kept.
+    virtual bool IsViewMaximized(CElementView*) { return false; }
+    virtual void SetViewMaximized(CElementView*, bool /*on*/) {}
+    // MAY: moves and sizes the item's window to its display rectangle and shows its state; by
+    // default there is no window.
+    virtual void UpdateViewGeometry(CElementData* /*element*/) {}
+    // MAY: the window rectangle of a view, in its parent's content coordinates (scroll offsets
+    // added), on the screen for a pin-up; by default empty.
+    virtual RECT GetViewWindowRect(CElementView*) { return RECT{0, 0, 0, 0}; }
+    // MAY: the client area of the window the item is shown in (its parent's view, the
+    // workspace at the root), in that window's coordinates; by default 640 by 480.
+    virtual RECT GetParentClientRect(CElementData* /*element*/) { return RECT{0, 0, 640, 480}; }
+    // MAY: the main window's rectangle on the screen; by default 800 by 600.
+    virtual RECT GetMainWindowRect() { return RECT{0, 0, 800, 600}; }
+    // MAY: half the line height of the item caption font (the form caption font), at least 1;
+    // by default 8.
+    virtual int GetCaptionUnit(bool /*formFont*/) { return 8; }
+    // MAY: the window's parts of entering and leaving edit mode; by default there are none.
+    virtual void OnViewEnterEdit(CElementView*) {}
+    virtual void OnViewExitEdit(CElementView*) {}
+    // MAY: restores a minimised item window and brings it to the top; by default there is none.
+    virtual void BringViewToTop(CElementView*) {}
+    // MAY: the workspace update at once: the windows of the open items and the edit-mode
+    // requests; by default nothing is updated.
+    virtual void RefreshActiveView() {}
+    // MAY: a topic's view arranges its children's windows side by side; by default there are
+    // none.
+    virtual void RetileView(CElementView*) {}
+};
+
+// The undo records of item-level edits.
+class IElementUndoHost
+{
+public:
+    virtual ~IElementUndoHost() = default;
+
+    // MAY: records an edit of the item for Undo; by default nothing is recorded.
+    virtual void RecordUndo(int /*kind*/, CElementData*) {}
+    // MAY: the records stop pointing at the item; by default there are none.
+    virtual void DetachUndoRecords(CElementData*) {}
+    // MAY: drops every undo and redo record of the item with this stamp; by default there are
+    // none.
+    virtual void RemoveUndoRecordsOf(uint32_t /*stamp*/) {}
+};
+
+// The data files: the power-loss journal, the secondary backups, the saving threads and the
+// contexts of data-file elements.
+class IElementDataFileHost
+{
+public:
+    virtual ~IElementDataFileHost() = default;
+
+    // MAY: writes a change of the element to the power-loss journal; by default there is none.
+    virtual void JournalChange(CElementData*, int /*kind*/) {}
+    // MAY: whether secondary backups are set up; by default not.
+    virtual bool IsBackupConfigured() { return false; }
+    // MAY: marks the data file as not backed up since its change; by default nothing is kept.
+    virtual void ClearBackedUpFlag(CElementData* /*file*/) {}
+    // MAY: nudges a saving thread that is saving the data file of the element, true while it
+    // saves; by default none saves (false).
+    virtual bool RaiseSavingPriority(CElementData* /*element*/) { return false; }
+    // MAY: the current context number of a data-file element; by default none (-1).
+    virtual int GetFileContextNumber(CElementData* /*file*/) { return -1; }
+    // MAY: a data-file element's context-id list, and the setter that takes it over; by
+    // default none (null), and the list given is deleted.
+    virtual CElementData::CContextIDs* GetFileContextIDs(CElementData* /*file*/) { return nullptr; }
+    virtual void SetFileContextIDs(CElementData* /*file*/, CElementData::CContextIDs* ids) { delete ids; }
+};
+
+// What the menus ask of the program.
+class IContextMenuHost
+{
+public:
+    virtual ~IContextMenuHost() = default;
+    // MAY: shows the menu at the screen point and answers the command chosen; by default none
+    // (0).
+    virtual int TrackContextMenu(const CKorvaneMenu& /*menu*/, POINT /*screen*/) { return 0; }
+    // MAY: the user's per-kind choice of the "Custom Context Menu" settings; by default every
+    // command is shown.
+    virtual bool IsContextCommandShown(int /*settingsType*/, int /*command*/) { return true; }
+    // MAY: the text of a command in the main window's menus; by default empty, as for a
+    // command no menu holds.
+    virtual std::string GetMainMenuText(int /*command*/) { return std::string(); }
+};
+
+// What a topic adds to the item's menu and to its information text.
+class ITopicPresentation
+{
+public:
+    virtual ~ITopicPresentation() = default;
+    // MAY: the topic's own entries around the item's; by default none.
+    virtual void AddTopicEntries(CElementData* /*topic*/, CKorvaneMenu& /*menu*/) {}
+    // MAY: the topic's lines of the information text; by default none.
+    virtual void AppendTopicInfo(CElementData* /*topic*/, std::string& /*text*/) {}
+};
+
+// What the element model needs of the kinds above it, which the topics know by type code.
+class IElementMakers
+{
+public:
+    virtual ~IElementMakers() = default;
+    // MAY: an empty element of the type code, for a clone; by default none (null), and the
+    // clone is a copy.
+    virtual CElementData* CreateForClone(int /*typeCode*/) { return nullptr; }
+    // MAY: writes the element's portable archive (marker, write version, type code and record);
+    // by default nothing is written, a programming fault.
+    virtual void WritePortableArchive(CArchive& ar, CElementData* element);
+    // MAY: writes the element's clipboard block (its object record in the program's archive)
+    // into block, reserving sizeHint bytes first, false on failure; by default it fails, a
+    // programming fault.
+    virtual bool WriteClipboardBlock(CElementData* element, size_t sizeHint, std::vector<BYTE>& block);
+    // MAY: moves the item into "Tickler Items"; by default it stays (false).
+    virtual bool MoveToTicklerItems(CElementData* /*item*/) { return false; }
+    // MAY: moves a due item to the top line of the root; by default it stays.
+    virtual void MoveToRootTop(CElementData* /*item*/) {}
+};
+
+// The markers of an item made from a template beyond its caption, which the kind that holds a
+// body (notes) fills.
+class IStampBodyFiller
+{
+public:
+    virtual ~IStampBodyFiller() = default;
+    // MAY: fills the markers of the item's body; by default the body is left alone.
+    virtual void FillBodyMarkers(CElementData& /*item*/, const CStampValues& /*values*/) {}
+};
+
+// The sources of stamps and ids, which tests replace.
+class IElementSources
+{
+public:
+    virtual ~IElementSources() = default;
+    // MAY: the clock's seconds that new stamps follow; by default the system clock.
+    virtual uint32_t CurrentSeconds();
+    // MAY: a candidate for a new unique id (0 and ids in use are passed over); by default a
+    // random number.
+    virtual uint32_t NextRandomId();
+};
+
+// The desktop that the browser start hands addresses to (one argument, no shell).
+class IElementDesktop
+{
+public:
+    virtual ~IElementDesktop() = default;
+    // MAY: opens the address with the program the desktop chooses, false when it could not; by
+    // default the desktop's opener.
+    virtual bool OpenAddress(const std::string& address);
+};
+
+struct CElementsHost {
+    CHostSlot<IElementHost> application{"elements: application"};
+    CHostSlot<IElementSelectorHost> selector{"elements: selector"};
+    CHostSlot<IElementViewHost> views{"elements: views"};
+    CHostSlot<IElementUndoHost> undo{"elements: undo"};
+    CHostSlot<IElementDataFileHost> dataFiles{"elements: data files"};
+    CHostSlot<IContextMenuHost> contextMenu{"elements: context menu"};
+    CHostSlot<ITopicPresentation> topics{"elements: topic presentation"};
+    CHostSlot<IElementMakers> makers{"elements: makers"};
+    CHostSlot<IStampBodyFiller> stampBody{"elements: stamp body"};
+    CHostSlot<IElementSources> sources{"elements: stamps and ids"};
+    CHostSlot<IElementDesktop> desktop{"elements: desktop"};
+};
+
+// A function's static, so that other folders' start-up code may install into it.
+CElementsHost& ElementsHost();
+
+// Edit-mode requests, at most one pending: the next workspace update lets the current item
+// enter or leave edit mode (with refreshNow the update runs at once). The update carries the
+// request out and clears it.
+void RequestEnterEditMode(bool refreshNow);
+void RequestExitEditMode();
+void CarryOutEditModeRequest();
+bool IsEnterEditModeRequested();
+bool IsExitEditModeRequested();

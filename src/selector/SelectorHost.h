@@ -1,0 +1,46 @@
+#pragma once
+// What the Selector's windows ask of the dialogs above them: one slot a concern, installed by
+// the program (InstallProgramHosts). Every method is a MAY: its stated default holds until a
+// provider is installed, the least behaviour that works without a display.
+
+#include "elements/ElemData.h"
+#include "platform/HostSlot.h"
+#include "platform/Types.h"
+
+class CFileData;
+struct LOGFONT;
+class wxWindow;
+
+// The context dialog of the context pane.
+class ISelectorContextDialog
+{
+public:
+    virtual ~ISelectorContextDialog() = default;
+    // MAY: edits a new or an existing context (file: the root data file for the name check),
+    // true after OK; by default cancelled (false).
+    virtual bool EditContext(wxWindow* /*parent*/, CElementData::CContextID& /*context*/, bool /*isNew*/,
+                             const CFileData* /*file*/)
+    {
+        return false;
+    }
+};
+
+// The font dialog of the Fonts options page.
+class ISelectorFontChooser
+{
+public:
+    virtual ~ISelectorFontChooser() = default;
+    // MAY: lets the user choose the font and its colour (flags as the desktop's font dialog
+    // takes them), true after OK; by default cancelled (false).
+    virtual bool ChooseFont(LOGFONT& /*font*/, COLORREF& /*color*/, unsigned /*flags*/, wxWindow* /*parent*/)
+    {
+        return false;
+    }
+};
+
+struct CSelectorHost {
+    CHostSlot<ISelectorContextDialog> contextDialog{"selector: context dialog"};
+    CHostSlot<ISelectorFontChooser> fontChooser{"selector: font chooser"};
+};
+
+CSelectorHost& SelectorHost();

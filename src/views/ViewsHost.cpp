@@ -1,0 +1,9 @@
+#include "views/ViewsHost.h"
+
+namespace {
+
+CViewsHost g_viewsHost;
+
+} // namespace
+
+CViewsHost& ViewsHost() { return g_viewsHost; }

@@ -1,0 +1,89 @@
+#pragma once
+// What the views ask of the windows and dialogs above them: one slot a concern, installed by the
+// program (InstallProgramHosts) or by the Selector's window while it exists. Every method is a
+// MAY: its stated default holds until a provider is installed, the least behaviour that works
+// without a display.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/HostSlot.h"
+
+class CDocData;
+class CElementData;
+
+// The dialogs of the Colorize Keywords command.
+class IKeywordColoringHost
+{
+public:
+    virtual ~IKeywordColoringHost() = default;
+    // MAY: the keyword dialog over the remembered keywords, their history and the counting
+    // switch; on OK the settings keep the choice and keywords holds it. By default cancelled
+    // (false).
+    virtual bool AskKeywords(std::string& /*keywords*/, bool& /*countUnique*/) { return false; }
+    // MAY: the cancel dialog "Colorizing keywords..." with the main window disabled; onCancel
+    // runs when the user presses its Cancel. By default none is shown.
+    virtual void ShowCancelDialog(std::function<void()> /*onCancel*/) {}
+    // MAY: closes the cancel dialog; by default there is none.
+    virtual void EndCancelDialog() {}
+};
+
+// The Selector's in-place editor as a caption check uses it.
+class ICaptionSpellEditor
+{
+public:
+    virtual ~ICaptionSpellEditor() = default;
+    // MAY: opens the editor on the item's line at the caption column and selects the word's
+    // bytes [start, start + length) of that column's text; false when no editor could be
+    // opened. By default there is none (false).
+    virtual bool ShowWord(CElementData* /*item*/, int /*column*/, int32_t /*start*/, int32_t /*length*/)
+    {
+        return false;
+    }
+    // MAY: replaces the word's bytes [start, start + length) of the shown column's text; by
+    // default there is no editor.
+    virtual void ReplaceWord(int32_t /*start*/, int32_t /*length*/, const std::string& /*text*/) {}
+    // MAY: closes the editor, its text becoming the caption (column) with keep; by default
+    // there is no editor.
+    virtual void Close(bool /*keep*/) {}
+};
+
+// The Insert Special Symbol dialog of the note editors.
+class INoteSymbolPicker
+{
+public:
+    virtual ~INoteSymbolPicker() = default;
+    // MAY: the characters chosen, false when cancelled; by default nothing is chosen (false).
+    virtual bool PickSymbols(std::string& /*text*/) { return false; }
+};
+
+// Quick-text completion in the note editors.
+class INoteQuickText
+{
+public:
+    virtual ~INoteQuickText() = default;
+    // MAY: character 0 completes the word before the caret (Alt+Shift+End); another one was
+    // typed with Alt+Shift and starts the completion. By default nothing happens.
+    virtual void RunQuickText(CDocData* /*doc*/, int /*character*/) {}
+};
+
+// The Selector's part in the views' global update while its size follows the active item.
+class ISelectorFit
+{
+public:
+    virtual ~ISelectorFit() = default;
+    // MAY: whether the Selector's size must change (checkOnly), or makes the change; by
+    // default there is no Selector to fit (false).
+    virtual bool FitSelector(bool /*checkOnly*/) { return false; }
+};
+
+struct CViewsHost {
+    CHostSlot<IKeywordColoringHost> keywordColoring{"views: keyword colouring"};
+    CHostSlot<ICaptionSpellEditor> captionSpelling{"views: caption spelling"};
+    CHostSlot<INoteSymbolPicker> symbols{"views: symbols"};
+    CHostSlot<INoteQuickText> quickText{"views: quick text"};
+    CHostSlot<ISelectorFit> selectorFit{"views: selector fit"};
+};
+
+CViewsHost& ViewsHost();
