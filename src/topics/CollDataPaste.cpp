@@ -144,7 +144,7 @@ bool ReadCellTexts(const COleDataSource& data, UINT format, std::vector<std::str
     std::string cause;
     if (block && SelectionArchive::ReadTexts(*block, texts, cause))
         return true;
-    TraceOut(("Paste refused: " + (block ? cause : std::string("no cells")) + "\n").c_str());
+    TraceOut("%s", ("Paste refused: " + (block ? cause : std::string("no cells")) + "\n").c_str());
     return false;
 }
 
@@ -197,7 +197,7 @@ CElementData* ItemForDroppedFile(const std::string& path, bool asAttachments)
 {
     struct stat st {};
     if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        TraceOut(("Paste: the folder " + path + " was left out\n").c_str());
+        TraceOut("%s", ("Paste: the folder " + path + " was left out\n").c_str());
         return nullptr;
     }
     if (asAttachments && strcasecmp(GetExtension(path).c_str(), "kvb") == 0)
@@ -221,7 +221,7 @@ CElementData* CCollectionData::PasteFiles(const COleDataSource& data, int index,
     std::vector<std::string> paths;
     std::string cause = "no file drop";
     if (!block || !ReadDropFilesBlock(*block, paths, cause)) {
-        TraceOut(("Paste refused: " + cause + "\n").c_str());
+        TraceOut("%s", ("Paste refused: " + cause + "\n").c_str());
         return nullptr;
     }
     IElementSelectorHost& selector = ElementsHost().selector.Get();
@@ -370,7 +370,7 @@ CElementData* CCollectionData::CreateItemsFromData(const COleDataSource& data, i
         CTreeUpdateHold mapHold;
         if (block &&
             PasteElementList(this, *block, ReadInt(data, own.archiveVersion, kVersionWithoutFormat), index, cause) < 0) {
-            TraceOut(("Paste refused: " + cause + "\n").c_str());
+            TraceOut("%s", ("Paste refused: " + cause + "\n").c_str());
             SafeMessageBox("The clipboard data is damaged and was not pasted.", Msg::IconStop);
         }
         return nullptr;

@@ -2,6 +2,8 @@
 // drop's order, data files with Ctrl, a damaged drop refused, and the text of an address or HTML.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -88,6 +90,15 @@ TEST_F(FileDropPasteTest, DroppedFilesBecomeLinksInTheDropsOrderAndAFolderIsLeft
     EXPECT_EQ(link->GetPath(), folder + "/a.txt");
     EXPECT_EQ(CElementData::CurrentElement, link) << "the first item made is current";
     EXPECT_TRUE(loader.loaded.empty()) << "without Ctrl a data file is only linked";
+}
+
+// A dropped path is text, never a format: a folder named like one is left out like any other.
+TEST_F(FileDropPasteTest, AFolderNamedLikeAFormatIsLeftOutAsText)
+{
+    const std::string odd = folder + "/100%s%s%s%s%d";
+    ASSERT_EQ(mkdir(odd.c_str(), 0700), 0);
+    target->CreateItemsFromData(Drop({odd, folder + "/a.txt"}), target->GetChildCount(2), 0, 1, false);
+    EXPECT_EQ(Top(), (std::vector<std::string>{"a.txt", "old"}));
 }
 
 TEST_F(FileDropPasteTest, WithCtrlADataFileIsLoadedAsAnItemAndAFailedLoadMakesNothing)

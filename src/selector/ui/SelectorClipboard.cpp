@@ -28,7 +28,7 @@ constexpr uint32_t kFilterExportFlags = 14;
 // Every failure shows the same text; the cause goes to the log.
 bool CopyFailed(const std::string& cause)
 {
-    TraceOut(("Selector copy failed: " + cause + "\n").c_str());
+    TraceOut("%s", ("Selector copy failed: " + cause + "\n").c_str());
     SafeMessageBox("Too many items.", Msg::IconStop);
     return false;
 }
@@ -224,7 +224,7 @@ bool CSelector::PasteSelection(CCollectionData* topic)
     }
     LockRedraw(true);
     if (placed < 0) {
-        TraceOut(("Selector paste refused: " + cause + "\n").c_str());
+        TraceOut("%s", ("Selector paste refused: " + cause + "\n").c_str());
         SafeMessageBox("The clipboard data is damaged and was not pasted.", Msg::IconStop);
         return false;
     }
