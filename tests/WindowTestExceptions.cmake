@@ -48,6 +48,9 @@ set(kv_alone
   # Beside other tests its second start of the program now and then shows no main window within
   # a minute; cause not found yet.
   ProgramNoteDrop.ANoteDraggedFromTheSelectorOntoAnotherNoteBringsItsCaptionAndText
+  # Beside the other program tests the selector's widths now and then come back scaled after its
+  # restart; alone they come back as they were. Cause not found yet.
+  ProgramItemWindow.TheFirstNoteOfAFreshFolderShowsItsTextBesideAFollowingSelector
 )
 foreach(test IN LISTS kv_alone)
   set_tests_properties(${test} PROPERTIES RUN_SERIAL ON)
