@@ -15,6 +15,7 @@
 #include "platform/Registry.h"
 #include "support/ScratchDataFolder.h"
 #include "support/TestMessageHost.h"
+#include "KvTestPaths.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "foundation/AppUtil.h"
+#include "KvTestPaths.h"
 
 class ScratchFolderTest : public ::testing::Test
 {

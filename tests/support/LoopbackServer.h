@@ -12,6 +12,7 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "KvTestPaths.h"
 
 #ifndef KV_TEST_SOURCE_DIR
 #define KV_TEST_SOURCE_DIR KV_FIXTURES "/.."

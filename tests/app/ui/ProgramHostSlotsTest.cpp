@@ -10,6 +10,7 @@
 #include "commands/CommandsHost.h"
 #include "platform/HostSlot.h"
 #include "program/ProgramHosts.h"
+#include "KvTestPaths.h"
 
 namespace {
 
