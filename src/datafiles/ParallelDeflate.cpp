@@ -1,11 +1,8 @@
 #include "datafiles/ParallelDeflate.h"
 
+#include <pthread.h>
 #include <sched.h>
-#include <sys/resource.h>
-#include <unistd.h>
 #include <zlib.h>
-
-#include <cerrno>
 
 #include <algorithm>
 #include <cstring>
@@ -100,14 +97,14 @@ void CParallelDeflate::Deflater::Deflate(Job& job)
 
 namespace {
 
-// A step below the calling thread; per thread on Linux. Failing leaves it as it is.
-void LowerThisThreadsPriority()
+// A worker keeps its full share of the processors, as any other compressor would, but as a batch
+// thread it never preempts: a waking interactive thread (the user interface) runs before it.
+// Failing leaves the thread as it is.
+void MakeThisThreadABatchThread()
 {
-    const id_t self = id_t(gettid());
-    errno = 0;
-    const int nice = getpriority(PRIO_PROCESS, self);
-    if (errno == 0)
-        setpriority(PRIO_PROCESS, self, std::min(nice + 2, 19));
+    sched_param param{};
+    param.sched_priority = 0;
+    (void)pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
 }
 
 } // namespace
@@ -136,7 +133,7 @@ CParallelDeflate::~CParallelDeflate()
 
 void CParallelDeflate::WorkerLoop()
 {
-    LowerThisThreadsPriority();
+    MakeThisThreadABatchThread();
     Deflater deflater(m_level);
     std::unique_lock<std::mutex> lock(m_lock);
     for (;;) {

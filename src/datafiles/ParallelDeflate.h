@@ -6,7 +6,7 @@
 // inflate reads the result like any other zlib stream. Every RestartBlocks-th block starts
 // without a dictionary, so a reader may inflate the stream from there on its own.
 // Each worker keeps one deflate state and blocks keep their buffers for the next blocks; workers
-// run a step below the thread that feeds them, so that the user-interface thread keeps its core.
+// run as batch threads at the feeder's priority, so that a waking user-interface thread comes first.
 
 #include <condition_variable>
 #include <cstddef>
