@@ -51,6 +51,8 @@ std::unordered_map<const CElementData*, int> g_elementUses;
 
 std::timed_mutex g_exemptMutex;
 std::multimap<const CElementData*, std::thread::id> g_exemptions;
+// How many exemptions stand: a thread sees its own additions, so none counted means none of its own.
+std::atomic<int> g_exemptionCount{0};
 
 std::atomic<int> g_firstWaitMs{3000};
 
@@ -128,6 +130,7 @@ void TraceLockTimeout(CElementData* e, const char* waiterClass, bool hasThreadOb
 
 bool IsExemptFor(const CElementData* e, std::thread::id thread)
 {
+    if (g_exemptionCount.load(std::memory_order_acquire) == 0) return false;
     LockWithDiagnostics(g_exemptMutex, INFINITE_WAIT);
     bool exempt = false;
     auto range = g_exemptions.equal_range(e);
@@ -164,6 +167,7 @@ void AddLockExemption(const CElementData* element)
 {
     LockWithDiagnostics(g_exemptMutex, INFINITE_WAIT);
     g_exemptions.emplace(element, std::this_thread::get_id());
+    g_exemptionCount.fetch_add(1, std::memory_order_release);
     g_exemptMutex.unlock();
 }
 
@@ -174,6 +178,7 @@ void RemoveLockExemption(const CElementData* element)
     for (auto it = range.first; it != range.second; ++it)
         if (it->second == std::this_thread::get_id()) {
             g_exemptions.erase(it);
+            g_exemptionCount.fetch_sub(1, std::memory_order_release);
             break;
         }
     g_exemptMutex.unlock();
