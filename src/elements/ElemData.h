@@ -307,8 +307,6 @@ public:
     virtual void SetLayoutFlag6(bool on);
     virtual bool GetLayoutFlag6() const { return (m_dwLayoutFlags & LayoutFlag::Flag6) != 0; }
     virtual bool IsShownAsGrid() const { return false; }
-    // A topic whose children are frames placed freely in its window.
-    virtual bool IsDesktopPublishing() const { return false; }
     virtual int GetKindFlags() const { return 0; }
     virtual int GetKindNumber() const { return 14; }
     virtual bool IsFormFieldKind() const { return false; }

@@ -208,7 +208,7 @@ bool CElementData::BuildContextMenu(CKorvaneMenu* given)
     }
 
     // 11: the alignment of the frames of a desktop-publishing topic.
-    if (m_pParent && m_pParent->IsDesktopPublishing()) {
+    if (m_pParent && ElementsHost().topics.Get().IsDesktopPublishing(m_pParent)) {
         menu.AppendSeparator();
         for (int i = 0; i < 6; ++i)
             add(kAlignTexts[i], kAlignFirst + i);

@@ -465,7 +465,7 @@ public:
     // ---- Desktop publishing ---------------------------------------------------------------------
     // The children's windows stand where their rectangles put them: all are opened, none is
     // moved out of another's way and keep-tiled does not rearrange them.
-    bool IsDesktopPublishing() const override { return (m_dwTopicFlags & TF_DESKTOP_PUBLISHING) != 0; }
+    bool IsDesktopPublishing() const { return (m_dwTopicFlags & TF_DESKTOP_PUBLISHING) != 0; }
     // Stores the switch and closes the topic's window, which opens again in the new layout.
     void SetDesktopPublishing(bool on);
 
