@@ -11,6 +11,13 @@
 
 using namespace program_test;
 
+namespace {
+
+// From the menu's last entry ("Align Bottom") up to "Align Left".
+const char* const kToAlignLeft = "Up Up Up Up Up Up";
+
+} // namespace
+
 TEST(ProgramDesktopPublishing, ThreeSelectedFramesAlignTheirLeftEdgesAndKeepThemAfterSaving)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
@@ -26,8 +33,8 @@ TEST(ProgramDesktopPublishing, ThreeSelectedFramesAlignTheirLeftEdgesAndKeepThem
     const auto at = [&w](int x, int y) { return "mousemove --window " + w + " " + std::to_string(x) + " " +
                                                 std::to_string(y); };
 
-    // Lines: the root, Page, Title, Body, Footer. Page expanded, Body current, then Title and
-    // Footer added to the selection.
+    // Lines: the root, Page, Title, Body, Footer. Page expanded, Body clicked, then Title and
+    // Footer added with Ctrl: the last click makes Footer current.
     EXPECT_TRUE(RunXDo(at(13, 100) + " click 1"));
     EXPECT_TRUE(RunXDo(at(650, 600)));
     EXPECT_TRUE(RunXDo(at(70, 140) + " click 1"));
@@ -39,17 +46,17 @@ TEST(ProgramDesktopPublishing, ThreeSelectedFramesAlignTheirLeftEdgesAndKeepThem
     ASSERT_FALSE(OpenPopups(run.display, run.pid).empty()) << "the right click opens the item's menu";
     for (Window menu : OpenPopups(run.display, run.pid))
         SaveWindowShot("KV_SHOT_MENU", menu);
-    EXPECT_TRUE(RunXDo(std::string("key --delay 80 ") + KV_ALIGN_LEFT_KEYS + " Return"));
+    EXPECT_TRUE(RunXDo(std::string("key --delay 80 ") + kToAlignLeft + " Return"));
     EXPECT_TRUE(OpenPopups(run.display, run.pid).empty());
     WaitForQuiet(run.pid);
     SaveWindowShot("KV_SHOT_AFTER", run.window);
     EXPECT_TRUE(run.Close()) << "the program ended by its window";
 
-    // Every frame's left edge is the one of the frame that was current; sizes and tops stay.
+    // Every frame's left edge is the current frame's (Footer's); sizes and tops stay.
     for (const auto& [caption, before] : frames) {
         RECT after{};
         ASSERT_TRUE(ReadNoteRect(file, "Page", caption, after)) << caption;
-        EXPECT_EQ(after.left, 9) << caption;
+        EXPECT_EQ(after.left, 16) << caption;
         EXPECT_EQ(after.right - after.left, before.right - before.left) << caption;
         EXPECT_EQ(after.top, before.top) << caption;
         EXPECT_EQ(after.bottom, before.bottom) << caption;
