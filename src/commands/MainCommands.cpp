@@ -10,6 +10,7 @@
 #include "commands/EditCommands.h"
 #include "commands/FileCommands.h"
 #include "commands/FilterCommands.h"
+#include "commands/FrameAlignment.h"
 #include "commands/HotSpotCommands.h"
 #include "commands/InsertCommands.h"
 #include "commands/ItemViewCommands.h"
@@ -58,6 +59,7 @@ const std::vector<CMainCommand>& GetMainCommands()
             RemoteFileCommands(),
             MapCommands(),
             TileCommands(),
+            DesktopPublishingCommands(),
             HotSpotCommands(),
             NavigationCommands(),
         };

@@ -207,8 +207,8 @@ bool CElementData::BuildContextMenu(CKorvaneMenu* given)
         }
     }
 
-    // 11: the frames of a topic shown as a grid.
-    if (m_pParent && m_pParent->IsShownAsGrid()) {
+    // 11: the alignment of the frames of a desktop-publishing topic.
+    if (m_pParent && ElementsHost().topics.Get().IsDesktopPublishing(m_pParent)) {
         menu.AppendSeparator();
         for (int i = 0; i < 6; ++i)
             add(kAlignTexts[i], kAlignFirst + i);

@@ -288,6 +288,9 @@ public:
     virtual void AddTopicEntries(CElementData* /*topic*/, CKorvaneMenu& /*menu*/) {}
     // MAY: the topic's lines of the information text; by default none.
     virtual void AppendTopicInfo(CElementData* /*topic*/, std::string& /*text*/) {}
+    // MAY: whether the topic's children are frames placed freely in its window (desktop
+    // publishing); by default not.
+    virtual bool IsDesktopPublishing(CElementData* /*topic*/) { return false; }
 };
 
 // What the element model needs of the kinds above it, which the topics know by type code.

@@ -231,6 +231,15 @@ constexpr int ID_VIEW_BY_TYPE = 61692;
 constexpr int ID_RETILE = 775;
 constexpr int ID_AUTO_ARRANGE = 1000;
 
+// Desktop publishing: the switch of a topic and the alignment of its selected frames.
+constexpr int ID_DESKTOP_PUBLISHING = 666;
+constexpr int ID_ALIGN_LEFT = 667;
+constexpr int ID_ALIGN_HORZ_CENTER = 668;
+constexpr int ID_ALIGN_RIGHT = 669;
+constexpr int ID_ALIGN_TOP = 670;
+constexpr int ID_ALIGN_VERT_CENTER = 671;
+constexpr int ID_ALIGN_BOTTOM = 672;
+
 // The arrange family: placing, hoisting, moving into the next or prior topic.
 constexpr int ID_PLACE_TO_TOP = 728;
 constexpr int ID_PLACE_TO_BOTTOM = 729;

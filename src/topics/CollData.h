@@ -104,6 +104,7 @@ public:
         TF_CONTAINS_UNREAD = 1u << 18,
         TF_GRID = 1u << 19,
         TF_OVERSIZED = 1u << 20,
+        TF_DESKTOP_PUBLISHING = 1u << 21, // children are frames placed freely by their rectangles
     };
     // Display-state word: bit 0 expanded, bit 1 expanded in filter mode, bit 2 keep tiled, then
     // the scroll offset as two signed 12-bit values in bits 8-19 and 20-31.
@@ -460,6 +461,13 @@ public:
     // on; answers 1. The quiet form stores it only (undo).
     int SetKeepTiled(bool on);
     void SetKeepTiledQuiet(bool on);
+
+    // ---- Desktop publishing ---------------------------------------------------------------------
+    // The children's windows stand where their rectangles put them: all are opened, none is
+    // moved out of another's way and keep-tiled does not rearrange them.
+    bool IsDesktopPublishing() const { return (m_dwTopicFlags & TF_DESKTOP_PUBLISHING) != 0; }
+    // Stores the switch and closes the topic's window, which opens again in the new layout.
+    void SetDesktopPublishing(bool on);
 
     // Five special topics, each taken by the first topic read with its mark.
     static CCollectionData* g_pInBox;

@@ -39,6 +39,8 @@ constexpr uint8_t C_OVERSTUFF = 1u << 1;
 constexpr uint8_t C_GRID_HEADER = 1u << 2;
 constexpr uint8_t C_TRANSPORTED = 1u << 4;
 constexpr uint8_t C_GRID = 1u << 5;
+// Desktop publishing has a bit of its own: bit 5 is the e-mail grid's.
+constexpr uint8_t C_DESKTOP_PUBLISHING = 1u << 6;
 
 // The smallest record a stored child can have: its creation code and the fixed element block.
 constexpr ULONGLONG kMinChildBytes = 1;
@@ -187,6 +189,8 @@ void CCollectionData::Serialize(CArchive& ar)
             c |= C_TRANSPORTED;
         if (m_dwTopicFlags & TF_GRID)
             c |= C_GRID;
+        if (m_dwTopicFlags & TF_DESKTOP_PUBLISHING)
+            c |= C_DESKTOP_PUBLISHING;
         if (v >= 70) {
             ar << f << b;
             if (v >= 80)
@@ -214,6 +218,7 @@ void CCollectionData::Serialize(CArchive& ar)
         SetTopicFlag(TF_EXCLUDE_FIRST, c & C_EXCLUDE_FIRST);
         SetTopicFlag(TF_OVERSTUFF, c & C_OVERSTUFF);
         SetTopicFlag(TF_GRID, c & C_GRID);
+        SetTopicFlag(TF_DESKTOP_PUBLISHING, c & C_DESKTOP_PUBLISHING);
         if (v <= 81 && (c & C_GRID_HEADER)) {
             ar >> m_strLegacyText;
             ar >> m_nLegacyValue;

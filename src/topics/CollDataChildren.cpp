@@ -170,7 +170,8 @@ void CCollectionData::CopyDisplayFlags(const CCollectionData& source)
     m_dwDisplayState = source.m_dwDisplayState;
     m_nHotSpotCount = source.m_nHotSpotCount;
     const uint32_t copied = TF_CONTAINS_MARKED | TF_CONTAINS_UNREAD | TF_EXCLUDE_FIRST | TF_SORT_KEY_MASK |
-                            TF_AUTO_SORT | TF_DESCENDING | TF_OVERSTUFF | TF_GRID | TF_NUMBERING_MASK | TF_OUTLINE_NUMBERING;
+                            TF_AUTO_SORT | TF_DESCENDING | TF_OVERSTUFF | TF_GRID | TF_DESKTOP_PUBLISHING |
+                            TF_NUMBERING_MASK | TF_OUTLINE_NUMBERING;
     m_dwTopicFlags = (m_dwTopicFlags & ~copied) | (source.m_dwTopicFlags & copied);
     m_nDisplayValue4 = source.m_nDisplayValue4;
     m_nFurther[1] = source.m_nFurther[1];

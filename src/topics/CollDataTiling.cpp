@@ -31,3 +31,13 @@ int CCollectionData::SetKeepTiled(bool on)
         Retile();
     return 1;
 }
+
+void CCollectionData::SetDesktopPublishing(bool on)
+{
+    if (IsDesktopPublishing() == on)
+        return;
+    SetTopicFlag(TF_DESKTOP_PUBLISHING, on);
+    SetModified(false);
+    CloseView(0);
+    ElementsHost().selector.Get().RefreshSelectorLine(this);
+}

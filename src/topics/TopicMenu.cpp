@@ -94,6 +94,11 @@ public:
         if (CCollectionData* collection = topic->AsCollection())
             AddEntriesOf(collection, menu);
     }
+    bool IsDesktopPublishing(CElementData* topic) override
+    {
+        CCollectionData* collection = topic->AsCollection();
+        return collection && collection->IsDesktopPublishing();
+    }
     void AppendTopicInfo(CElementData* topic, std::string& text) override
     {
         if (CCollectionData* collection = topic->AsCollection())

@@ -56,6 +56,27 @@ bool AppendTopicToFile(const std::string& path, const std::string& caption,
     return AppendElementToFile(path, &topic) == 0;
 }
 
+bool AppendFramesTopicToFile(const std::string& path, const std::string& caption,
+                             const std::vector<std::pair<std::string, RECT>>& frames)
+{
+    PrepareModel();
+    CCollectionData topic;
+    topic.SetCaption(caption);
+    topic.SetDesktopPublishing(true);
+    for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame) {
+        auto* child = new CDocData;
+        child->SetCaption(frame->first);
+        child->SetLayoutFlagsRaw(LayoutFlag::RectPlaced);
+        child->SetRectRaw(frame->second);
+        child->InsertTextAt(0, frame->first + " text");
+        if (topic.AppendChild(child) != 0) {
+            delete child;
+            return false;
+        }
+    }
+    return AppendElementToFile(path, &topic) == 0;
+}
+
 namespace {
 
 // Loads the data file at path and hands its first top-level note with the caption to use;

@@ -19,6 +19,11 @@ bool AppendNoteToFile(const std::string& path, const std::string& caption, const
 bool AppendTopicToFile(const std::string& path, const std::string& caption,
                        const std::vector<std::pair<std::string, std::string>>& notes);
 
+// Appends a desktop-publishing topic holding notes placed at the rectangles given (the first one
+// shown at the top) to the data file at path.
+bool AppendFramesTopicToFile(const std::string& path, const std::string& caption,
+                             const std::vector<std::pair<std::string, RECT>>& frames);
+
 // The text of the first top-level note with the caption in the data file at path; empty when
 // the file cannot be read or holds no such note.
 std::string ReadNoteText(const std::string& path, const std::string& caption);

@@ -28,7 +28,8 @@ protected:
         top->SetTopicFlagsRaw(CCollectionData::TF_AUTO_SORT | CCollectionData::TF_DESCENDING |
                               (3u << CCollectionData::TF_SORT_KEY_SHIFT) | CCollectionData::TF_EXCLUDE_FIRST |
                               CCollectionData::TF_OVERSTUFF | CCollectionData::TF_GRID |
-                              (0x2Au << CCollectionData::TF_NUMBERING_SHIFT) | CCollectionData::TF_OUTLINE_NUMBERING);
+                              CCollectionData::TF_DESKTOP_PUBLISHING | (0x2Au << CCollectionData::TF_NUMBERING_SHIFT) |
+                              CCollectionData::TF_OUTLINE_NUMBERING);
         return top;
     }
 };
@@ -86,6 +87,24 @@ TEST_F(TopicArchiveTest, Version69KeepsOnlyTheLowFlagByte)
               0u);
     EXPECT_TRUE(topic->GetTopicFlags() & CCollectionData::TF_AUTO_SORT);
     CCollectionData::ClearSpecialTopics();
+}
+
+TEST_F(TopicArchiveTest, DesktopPublishingAndTheEMailGridAreStoredApart)
+{
+    struct Case {
+        bool desktopPublishing;
+        bool grid;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}, Case{true, true}, Case{false, false}}) {
+        std::unique_ptr<CCollectionData> topic(NewTopic("page"));
+        topic->SetTopicFlag(CCollectionData::TF_GRID, c.grid);
+        topic->SetDesktopPublishing(c.desktopPublishing);
+        std::unique_ptr<CElementData> back(Read(Write(topic.get(), 93), 93));
+        ASSERT_NE(back, nullptr);
+        CCollectionData* read = back->AsCollection();
+        EXPECT_EQ(read->IsDesktopPublishing(), c.desktopPublishing) << c.desktopPublishing << c.grid;
+        EXPECT_EQ((read->GetTopicFlags() & CCollectionData::TF_GRID) != 0, c.grid) << c.desktopPublishing << c.grid;
+    }
 }
 
 TEST_F(TopicArchiveTest, ChildrenAreWrittenFromTheTop)

@@ -100,7 +100,13 @@ wxWindow* CCollectionView::CreateClientWindow()
 bool CCollectionView::ShowsAllChildren() const
 {
     CCollectionData* topic = GetTopic();
-    return topic && (topic->AsForm() || topic->IsShownAsGrid());
+    return topic && (topic->AsForm() || topic->IsShownAsGrid() || topic->IsDesktopPublishing());
+}
+
+bool CCollectionView::KeepsTiled() const
+{
+    CCollectionData* topic = GetTopic();
+    return topic && topic->IsKeepTiled() && !topic->IsDesktopPublishing();
 }
 
 void CCollectionView::OnUpdateView(int)
@@ -146,11 +152,15 @@ void CCollectionView::PlaceNewChild(CElementData* child)
     const wxSize client = GetChildArea()->GetClientSize();
     CTileLayout layout(1, 1);
     CollectTiles(GetTopic(), layout, 0, -1, 0, CRect(0, 0, client.x, client.y));
+    const bool placed = (child->GetLayoutFlags() & LayoutFlag::RectPlaced) != 0;
+    // Free frames stay where they were put, over others or not.
+    if (placed && GetTopic()->IsDesktopPublishing())
+        return;
     const RECT display = child->GetDisplayRect();
     CRect rect = display;
     const CRect area(CElementData::LayoutOriginX, CElementData::LayoutOriginY,
                      std::max<LONG>(client.x - CElementData::LayoutOriginX, display.right - display.left), 65536);
-    if (!(child->GetLayoutFlags() & LayoutFlag::RectPlaced) || !layout.IsAreaFree(rect, true)) {
+    if (!placed || !layout.IsAreaFree(rect, true)) {
         if (layout.FindPlace(rect, area))
             PlaceTile(child, rect);
     }
@@ -213,7 +223,7 @@ void CCollectionView::UpdateLayout()
         FillAroundCurrent(focus);
     }
     m_layoutRunning = false;
-    if (topic->IsKeepTiled())
+    if (KeepsTiled())
         Retile();
     RefreshScrollBars();
 }
@@ -432,8 +442,7 @@ void CCollectionView::OnAreaSize(wxSizeEvent& event)
         FitMaximizedViews(m_client);
     if (m_layoutRunning)
         return;
-    CCollectionData* topic = GetTopic();
-    if (topic && topic->IsKeepTiled())
+    if (KeepsTiled())
         Retile();
     RefreshScrollBars();
 }

@@ -66,6 +66,8 @@ protected:
 
 private:
     bool ShowsAllChildren() const;
+    // The topic's keep-tiled switch rearranges the windows (never free frames).
+    bool KeepsTiled() const;
     void PlaceNewChild(CElementData* child);
     // Opens the windows above and below the focus child, alternating, while they fit.
     void FillAroundCurrent(int focus);

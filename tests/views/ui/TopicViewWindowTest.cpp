@@ -739,3 +739,58 @@ TEST_F(TopicDropWindow, FilesFromAnotherProgramBecomeItemsOfTheTopic)
 }
 
 } // namespace
+
+TEST_F(TopicViewWindow, DesktopPublishingFramesStandWhereTheirRectanglesPutThemAcrossSaving)
+{
+    MakeRoot();
+    std::vector<CDocData*> notes;
+    for (int i = 0; i < 3; ++i) {
+        notes.push_back(Note("Frame " + std::to_string(i + 1), RECT{2 + 2 * i, 2 + i, 22 + 2 * i, 8 + i}));
+        ASSERT_EQ(m_file->AppendChild(notes.back()), 0);
+    }
+    m_file->SetDesktopPublishing(true);
+    KeepTiled(m_file.get(), true); // keep-tiled does not rearrange free frames
+    notes[0]->MakeCurrent(false, false, 0);
+    CCollectionView* root = ShowRoot();
+    ASSERT_NE(root, nullptr);
+    root->UpdateLayout();
+    RunEventsFor(100);
+    for (CDocData* note : notes) {
+        ASSERT_NE(note->GetView(), nullptr) << note->GetCaption();
+        const CRect display = note->GetDisplayRect();
+        EXPECT_EQ(ViewOf(note)->GetRect(), wxRect(display.left, display.top, display.Width(), display.Height()));
+    }
+    EXPECT_TRUE(AnyOverlap(notes));
+
+    ASSERT_EQ(m_file->Save(true), 0);
+    m_file->CloseView(3);
+    ASSERT_TRUE(m_file->Close(false));
+    CElementData::CurrentElement = nullptr;
+    ASSERT_EQ(m_file->LoadWithProgress(OF_NO_CREATE), 0);
+    EXPECT_TRUE(m_file->IsDesktopPublishing());
+    EXPECT_FALSE(m_file->IsShownAsGrid());
+    ASSERT_EQ(m_file->GetChildCount(), 3);
+    std::vector<CDocData*> again;
+    for (int i = 0; i < 3; ++i)
+        again.push_back(m_file->GetChildAt(i)->AsDocument());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(CRect(again[i]->GetRect()), CRect(RECT{2 + 2 * i, 2 + i, 22 + 2 * i, 8 + i})) << i;
+    again[0]->MakeCurrent(false, false, 0);
+    root = ShowRoot();
+    ASSERT_NE(root, nullptr);
+    root->UpdateLayout();
+    RunEventsFor(100);
+    for (CDocData* note : again)
+        ASSERT_NE(note->GetView(), nullptr);
+    EXPECT_TRUE(AnyOverlap(again));
+
+    // Switched off, the keep-tiled topic puts the windows apart again.
+    m_file->SetDesktopPublishing(false);
+    root = ShowRoot();
+    ASSERT_NE(root, nullptr);
+    root->UpdateLayout();
+    RunEventsFor(100);
+    for (CDocData* note : again)
+        ASSERT_NE(note->GetView(), nullptr);
+    EXPECT_FALSE(AnyOverlap(again));
+}
