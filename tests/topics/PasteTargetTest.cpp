@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DataSource.h"
 #include "platform/DropFiles.h"
 #include "topics/ItemDrop.h"
 #include "topics/TopicFixture.h"
