@@ -203,12 +203,13 @@ TEST_F(TopicNumberingTest, APrintedCaptionCarriesItsOutlineNumberAndFieldsPrintN
     outer->AppendChild(NewTopic("first"));
     auto* field = new CComboBoxField;
     field->SetCaption("Choice");
+    CCollectionData* a = NewTopic("a");
     second->AppendChild(field);
-    second->AppendChild(NewTopic("a"));
+    second->AppendChild(a);
     Number(outer, 1);
     Number(second, 3, true);
     EXPECT_EQ(second->GetPrintCaptionText(), "2. second");
-    EXPECT_EQ(second->GetChild(1, 1)->GetPrintCaptionText(), "2.I. a");
+    EXPECT_EQ(a->GetPrintCaptionText(), "2.I. a");
     EXPECT_EQ(field->GetPrintCaptionText(), "") << "a field prints no heading";
     Number(outer, 0);
     EXPECT_EQ(second->GetPrintCaptionText(), "second");
