@@ -44,6 +44,7 @@ class CAttachmentData;
 class CHtmlData;
 class CImageData;
 class CCalTaskData;
+class COleDataSource;
 class CFolderLinkData;
 class CSyncPrefs;
 class CSyncItem;
@@ -486,9 +487,14 @@ public:
     virtual void NormalizeFolders();
 
     // ---- Selector presentation, captions, drag and drop (bodies belong to later Parts) ----
-    virtual int GetIconCount() { return 0; }
+    // The icons the line's layout counts: the kind's own and one for each status mark.
+    virtual int GetIconCount();
+    // The largest icon count among the parent's children (the item's own without a parent).
+    int GetMaxSiblingIconCount();
     virtual bool ShowsIcon() const { return true; }
-    virtual int GetTextStyleMask() { return 0; }
+    // The caption's text style bits (DLF_*) and colour codes on its selector line; none while
+    // the item's external file is not available.
+    virtual int GetTextStyleMask();
     // The item's selector line, a display line (foundation/DisplayLine.h).
     virtual std::string GetIndentedText(const CSelectorLineContext& context);
     // The caption part of the selector line (what follows the column origin), cut to the room.
@@ -497,8 +503,15 @@ public:
     // what lies below a collapsed topic).
     virtual void AppendKindStatusIcons(std::string& /*line*/) {}
     virtual void OnIndentChanged() {}
-    virtual void MeasureSelectorColumns() {}
-    virtual int GetSelectorColumnWidth(int column) { (void)column; return 0; }
+    // The caption's column count; with widths, also each column's width in pixels in the
+    // Selector's font (the number or bullet first when the parent numbers its children).
+    virtual int MeasureSelectorColumns(std::vector<int>* widths);
+    // The parent's width of a shown column in pixels (0 without a parent).
+    virtual int GetSelectorColumnWidth(int column);
+    // A topic's column widths of its shown children, measured when asked first after a
+    // change, its largest child icon count the same way; other items have neither.
+    virtual int GetChildColumnWidth(int column) { (void)column; return 0; }
+    virtual int GetMaxChildIconCount() { return 0; }
     virtual std::string GetDisplayCaption(int maxLength, bool decorated);
     virtual std::string GetDisplayCaptionDefault();
     virtual void GetCaptionPrefix(std::string& out);
@@ -818,6 +831,9 @@ public:
     virtual void OnPrintBegin() {}
     virtual void OnPrintEnd() {}
     virtual int GetPrintCopies() const { return 1; }
+    // The heading PrintCaption prints: the outline number and the caption; empty for the
+    // kinds that print none (fields and columns).
+    std::string GetPrintCaptionText();
 
     // ---- Export (bodies belong to the export subsystems) --------------------------------------
     // Appends the item as plain text with the text-export flags (ExportFlag); false when it
@@ -840,8 +856,19 @@ public:
     virtual void NotifyParentChangedEx(int contentChanged);
     virtual CCollectionData* GetParent() const;
     virtual CElementData* FindBoundAncestor();
-    virtual std::string GetPasteRefusal(int format);
-    virtual CElementData* FindPasteTarget(int format);
+    // Why data from elsewhere may not go in at the drop code on the item's line (empty: it
+    // may); a level code climbs to the parents as a drop does.
+    virtual std::string GetPasteRefusal(const COleDataSource& data, int dropCode);
+    // Makes items from the data at the drop code's place (the format requested, 0 for the
+    // data's own choice); answers the first item made, null when none was.
+    virtual CElementData* FindPasteTarget(const COleDataSource& data, int dropCode, UINT format, int mode);
+    // A topic's making of items from the data directly below its child (none: at its top);
+    // other items make none.
+    virtual CElementData* CreateItemsAtChild(const COleDataSource& data, CElementData* child, UINT format, int mode)
+    {
+        (void)data, (void)child, (void)format, (void)mode;
+        return nullptr;
+    }
     virtual int GetPasteMode() { return 0; }
     virtual void OnPasted() {}
     virtual void MarkAttachmentContent(bool on);

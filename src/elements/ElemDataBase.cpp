@@ -120,7 +120,6 @@ bool CElementData::IsAttachmentPreview() const { return HasState(State::Attachme
 
 // ---- Caption texts of later Parts ---------------------------------------------------------------
 
-std::string CElementData::GetSelectorLineCodes() { return std::string(); }
 int CElementData::GetCaptionDisplayLength() { return int(m_strCaption.size()); }
 std::string CElementData::GetSearchCaption() { return m_strCaption; }
 std::string CElementData::GetTitle() { return m_strCaption; }
@@ -363,8 +362,6 @@ bool CElementData::ExportHtmlFile(const std::string&) { return false; }
 bool CElementData::ExportHtmlRow(std::string&) { return false; }
 bool CElementData::ExportHtmlTable(std::string&) { return false; }
 
-std::string CElementData::GetPasteRefusal(int) { return std::string(); }
-CElementData* CElementData::FindPasteTarget(int) { return m_pParent; }
 void CElementData::MarkAttachmentContent(bool on) { SetStateBits(State::AttachmentContent, on); }
 int CElementData::AttachFile(void* attachment) { return attachment ? -2 : -1; }
 void* CElementData::GetSelectorFile() { return nullptr; }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "elements/ElemData.h"
+#include "elements/ElementsHost.h"
+#include "foundation/DisplayLine.h"
 
 namespace {
 
@@ -119,4 +121,29 @@ int CElementData::GetSelectorColumnCount()
         if (CElementData* sibling = m_pParent->GetChildAt(i))
             widest = std::max(widest, sibling->GetCaptionColumnCount());
     return widest;
+}
+
+int CElementData::MeasureSelectorColumns(std::vector<int>* widths)
+{
+    const std::vector<std::string> columns = SplitColumns(m_strCaption);
+    if (!widths)
+        return int(columns.size());
+    widths->clear();
+    IElementSelectorHost& selector = ElementsHost().selector.Get();
+    const uint8_t style = uint8_t(GetTextStyleMask());
+    if (m_pParent && m_pParent->GetChildNumbering() != 0)
+    {
+        std::string number = DisplayLine::PlainText(GetLineNumberPrefix(false, false));
+        if (!number.empty() && number.back() == '\t')
+            number.pop_back();
+        widths->push_back(selector.MeasureSelectorText(number, style));
+    }
+    for (const std::string& column : columns)
+        widths->push_back(selector.MeasureSelectorText(DisplayLine::PlainText(column), style));
+    return int(columns.size());
+}
+
+int CElementData::GetSelectorColumnWidth(int column)
+{
+    return m_pParent ? m_pParent->GetChildColumnWidth(column) : 0;
 }

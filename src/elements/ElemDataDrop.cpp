@@ -1,5 +1,5 @@
-// The item's side of a drop: the code of a point on its selector line, and the refusal and the
-// acceptance handed to the topic that takes the dropped item.
+// The item's side of a drop: the code of a point on its selector line, the refusal and the
+// acceptance handed to the topic that takes the dropped item, and the place for outside data.
 
 #include "elements/ElemData.h"
 
@@ -59,4 +59,22 @@ std::string CElementData::GetDropRefusal(CElementData* dropped, int dropCode)
     if (IsLevelCode(dropCode) && LevelsOf(dropCode) > 1 && m_pParent->GetParentElement())
         return m_pParent->GetDropRefusal(dropped, OneLevelOut(dropCode));
     return m_pParent->GetDropRefusal(dropped, int(DropCode::Into));
+}
+
+std::string CElementData::GetPasteRefusal(const COleDataSource& data, int dropCode)
+{
+    if (dropCode < 0 || !m_pParent)
+        return "Item is incompatible";
+    if (IsLevelCode(dropCode) && LevelsOf(dropCode) > 1 && m_pParent->GetParentElement())
+        return m_pParent->GetPasteRefusal(data, OneLevelOut(dropCode));
+    return m_pParent->GetPasteRefusal(data, int(DropCode::Into));
+}
+
+CElementData* CElementData::FindPasteTarget(const COleDataSource& data, int dropCode, UINT format, int mode)
+{
+    if (!m_pParent)
+        return nullptr;
+    if (IsLevelCode(dropCode) && LevelsOf(dropCode) > 1 && m_pParent->GetParentElement())
+        return m_pParent->FindPasteTarget(data, OneLevelOut(dropCode), format, mode);
+    return m_pParent->CreateItemsAtChild(data, this, format, mode);
 }

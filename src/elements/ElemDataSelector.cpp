@@ -1,6 +1,7 @@
 // The selector line of an item: indentation, the kind's icon, the status marks, then the caption
 // part: the caption in its columns with the caption colour, text style and highlight.
 
+#include <algorithm>
 #include <string_view>
 
 #include "elements/ElemData.h"
@@ -9,6 +10,18 @@
 #include "foundation/DisplayLine.h"
 
 namespace {
+
+constexpr int kIconStep = 17; // an icon and its gap
+
+bool IsBoundToFile(const CElementData& item) { return item.HasState(State::ExternalInForce); }
+// Bound, and the last load failed: the file is missing or could not be read. (A failed load
+// also detaches the binding, so the mark does not wait for an attached one.)
+bool HasFailedBinding(const CElementData& item) { return IsBoundToFile(item) && item.HasState(State::ExternalState23); }
+// Bound, but detached or failed: the item's body is not available.
+bool HasUnavailableBinding(const CElementData& item)
+{
+    return IsBoundToFile(item) && (!item.IsExternalAttached() || item.HasState(State::ExternalState23));
+}
 
 // Status marks in the order they stand on the line.
 void AppendStatusIcons(CElementData& item, std::string& line)
@@ -19,6 +32,8 @@ void AppendStatusIcons(CElementData& item, std::string& line)
         DisplayLine::AppendIcon(line, has(Attr::CheckmarkChecked) ? 73 : 74);
     if (item.HasSelectorFile())
         DisplayLine::AppendIcon(line, 35);
+    if (item.HasLiveClone())
+        DisplayLine::AppendIcon(line, 12);
     if (has(Attr::ReadOnly))
         DisplayLine::AppendIcon(line, 14);
     if (item.GetDeleteLockCount() > 0)
@@ -35,6 +50,11 @@ void AppendStatusIcons(CElementData& item, std::string& line)
         DisplayLine::AppendIcon(line, 13);
     if (has(Attr::Todo))
         DisplayLine::AppendIcon(line, 59);
+    if (IsBoundToFile(item)) {
+        DisplayLine::AppendIcon(line, 106);
+        if (HasFailedBinding(item))
+            DisplayLine::AppendIcon(line, 90);
+    }
     if (has(Attr::Bookmark))
         DisplayLine::AppendIcon(line, 119);
 }
@@ -53,7 +73,50 @@ uint8_t TextStyleOf(const CElementData& item)
     return style;
 }
 
+int CountIcons(std::string_view line)
+{
+    int count = 0;
+    CDisplayLinePiece piece;
+    for (CDisplayLineReader reader(line); reader.Next(piece);)
+        if (piece.kind == CDisplayLinePiece::Command && piece.code == DLC_ICON && piece.UnsignedParam() != 90)
+            ++count;
+    return count;
+}
+
 } // namespace
+
+int CElementData::GetIconCount()
+{
+    // The failed-load mark belongs to the binding's mark and takes no place of its own.
+    std::string marks;
+    AppendStatusIcons(*this, marks);
+    return 1 + CountIcons(marks);
+}
+
+int CElementData::GetMaxSiblingIconCount()
+{
+    if (!m_pParent)
+        return GetIconCount();
+    return std::max(m_pParent->GetMaxChildIconCount(), GetIconCount());
+}
+
+std::string CElementData::GetSelectorLineCodes()
+{
+    std::string codes;
+    if (HasUnavailableBinding(*this))
+        return codes; // shown plain: neither the caption colour nor a text style
+    const int colorIndex = int((m_dwAttributes & Attr::CaptionColorMask) >> Attr::CaptionColorShift);
+    if (colorIndex < 16)
+        DisplayLine::AppendRgbColor(codes, GetPaletteColor(colorIndex));
+    return codes;
+}
+
+int CElementData::GetTextStyleMask()
+{
+    if (HasUnavailableBinding(*this))
+        return 0;
+    return TextStyleOf(*this);
+}
 
 std::string CElementData::GetIndentedText(const CSelectorLineContext& context)
 {
@@ -66,6 +129,9 @@ std::string CElementData::GetIndentedText(const CSelectorLineContext& context)
         DisplayLine::AppendCommand(line, DLC_ITEM_ICON);
     AppendKindStatusIcons(line);
     AppendStatusIcons(*this, line);
+    // In a grid every caption starts at the same x: the icon area is as wide as the widest one.
+    if (GetSelectorColumnCount() > 1)
+        DisplayLine::AppendSpace(line, kIconStep * (GetMaxSiblingIconCount() - GetIconCount()));
     DisplayLine::AppendSpace(line, 10);
 
     DisplayLine::AppendCommand(line, DLC_COLUMN_ORIGIN);
@@ -76,22 +142,29 @@ std::string CElementData::GetIndentedText(const CSelectorLineContext& context)
 
 std::string CElementData::ComposeCaptionPart(const CSelectorLineContext& context)
 {
-    std::string line;
-    const int colorIndex = int((m_dwAttributes & Attr::CaptionColorMask) >> Attr::CaptionColorShift);
-    if (colorIndex < 16)
-        DisplayLine::AppendRgbColor(line, GetPaletteColor(colorIndex));
-    const uint8_t style = TextStyleOf(*this);
+    std::string line = GetSelectorLineCodes();
+    const uint8_t style = uint8_t(GetTextStyleMask());
+    const std::string_view caption(m_strCaption);
+    const bool columns = caption.find('\t') != std::string_view::npos;
+    // In a grid each column is padded to the parent's width for it (the number's column first).
+    IElementSelectorHost& selector = ElementsHost().selector.Get();
+    int widthIndex = 0;
+    auto padTo = [&](std::string_view text, int gap) {
+        const int room = GetSelectorColumnWidth(widthIndex++) + gap;
+        DisplayLine::AppendSpace(line, room - selector.MeasureSelectorText(DisplayLine::PlainText(text), style));
+    };
     if (std::string number = GetLineNumberPrefix(false, true); !number.empty()) {
         number.pop_back(); // the Tab: a small gap before the caption instead
         line += number;
         DisplayLine::AppendFont(line, style); // after a bullet's font switch
-        DisplayLine::AppendSpace(line, 4);
+        if (columns)
+            padTo(number, 4);
+        else
+            DisplayLine::AppendSpace(line, 4);
     } else if (style) {
         DisplayLine::AppendFont(line, style);
     }
 
-    const std::string_view caption(m_strCaption);
-    const bool columns = caption.find('\t') != std::string_view::npos;
     const int highlightColumn = columns ? context.currentColumn : 0;
     int column = 0;
     size_t start = 0;
@@ -110,7 +183,8 @@ std::string CElementData::ComposeCaptionPart(const CSelectorLineContext& context
                 DisplayLine::AppendCommand(line, DLC_HIGHLIGHT_ON);
             DisplayLine::AppendCommand(line, DLC_FOCUS_START);
         }
-        DisplayLine::AppendText(line, caption.substr(start, end - start));
+        const std::string_view text = caption.substr(start, end - start);
+        DisplayLine::AppendText(line, text);
         if (marked && columns) {
             DisplayLine::AppendCommand(line, DLC_FOCUS_END);
             if (!context.editing)
@@ -119,7 +193,7 @@ std::string CElementData::ComposeCaptionPart(const CSelectorLineContext& context
         ++column;
         start = end + 1;
         if (columns && start <= caption.size())
-            DisplayLine::AppendCommand(line, DLC_TAB);
+            padTo(text, 5); // the next separator's four pixels make the column's nine
     }
     DisplayLine::CutToLength(line, size_t(context.room > 0 ? context.room : 0));
     return line;
@@ -142,6 +216,16 @@ bool CElementData::OnSelectorKey(int key)
             SetChanged(true, true);
             ElementsHost().selector.Get().RefreshSelectorLine(this);
         }
+        return true;
+    case 90:
+        // Another try at the file: a failed load left the binding detached.
+        if (HasUnavailableBinding(*this)) {
+            if (IsExternalAttached())
+                LoadExternalBody(true);
+            else
+                AttachExternalFile();
+        }
+        ElementsHost().selector.Get().RefreshSelectorLine(this);
         return true;
     case 59:
         if (HasAttr(Attr::Todo) && !IsReadOnly(true)) {

@@ -467,3 +467,10 @@ void CElementData::DestroyView()
     ElementsHost().views.Get().DestroyView(this);
     m_pView = nullptr;
 }
+
+std::string CElementData::GetPrintCaptionText()
+{
+    if (AsField() || AsColumn() || AsListField() || AsCheckBoxField())
+        return std::string();
+    return GetOutlineCaption(-1, true);
+}

@@ -169,6 +169,9 @@ public:
     virtual int GetSelectorPosition() { return -1; }
     // MAY: the current caption column; by default the first (0), and it is not kept.
     virtual int GetCurrentColumn() { return 0; }
+    // MAY: the width in pixels of a text in the Selector's font with the style bits (DLF_*);
+    // by default 8 a byte.
+    virtual int MeasureSelectorText(const std::string& text, uint8_t /*style*/) { return int(text.size()) * 8; }
     virtual void SetCurrentColumn(int /*column*/) {}
 };
 

@@ -535,6 +535,7 @@ public:
             m_lines->RequestRebuild();
     }
     int GetCurrentColumn() override { return m_lines->GetCurrentColumn(); }
+    int MeasureSelectorText(const std::string& text, uint8_t style) override { return m_lines->List().MeasureText(text, style); }
     void SetCurrentColumn(int column) override { m_lines->SetCurrentColumn(column); }
     // The position a visit keeps is the selector's top line.
     int GetSelectorPosition() override { return GetSelectorTopLine(); }

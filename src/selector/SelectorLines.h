@@ -38,6 +38,13 @@ public:
     // Scrolls the current line to the place ScrollTopForCurrentLine gives; false when it gives
     // none.
     virtual bool ScrollCurrentLineTo(int offset, int extent) = 0;
+    // The width of a text in the list's font with the style bits (DLF_*); 8 pixels a byte
+    // where there is no font.
+    virtual int MeasureText(const std::string& text, uint8_t style)
+    {
+        (void)style;
+        return int(text.size()) * 8;
+    }
 };
 
 // The top line that shows the current line `current` on a page of `page` lines where it stood

@@ -136,6 +136,12 @@ public:
     // stands). Answers the item inserted, or null when none was (an item list answers null too).
     virtual CElementData* CreateItemsFromData(const COleDataSource& data, int index, UINT format = 0, int mode = 0,
                                               bool exactFormat = false);
+    // The topic's side of a paste at a drop code: into the topic (0x80000000, at its top), into
+    // its bottom (0x8000000), into one of its HotSpot children (0x80000000 + n), else at its
+    // own place in its parent.
+    std::string GetPasteRefusal(const COleDataSource& data, int dropCode) override;
+    CElementData* FindPasteTarget(const COleDataSource& data, int dropCode, UINT format, int mode) override;
+    CElementData* CreateItemsAtChild(const COleDataSource& data, CElementData* child, UINT format, int mode) override;
     // A column copied from the selector goes in as a new column of the shown children (top line
     // first), cells replace the current column's texts from the row at index down. True when
     // captions were pasted; a damaged block pastes nothing.
@@ -183,6 +189,8 @@ public:
     void AddFilterMarkedChildren(int delta) override { m_nVisibleCount += delta; }
     void RemoveHotSpot(CElementData* child) override;
     void ResetLayoutArrays() override;
+    int GetChildColumnWidth(int column) override;
+    int GetMaxChildIconCount() override;
     // The expand mark: 2 collapsed or 9 expanded with children, 10 or 11 without.
     int GetKindIcon() override;
     void AppendKindStatusIcons(std::string& line) override;
@@ -528,6 +536,7 @@ protected:
     int32_t m_nHotSpotCount = 0;
     std::vector<int32_t> m_ColumnWidths[2];
     uint8_t m_nColumnMarker = 255;
+    int32_t m_nMaxChildIconCount = -1; // -1: to be counted
     uint8_t m_nDisplayValue4 = 0;
     int32_t m_nFurther[4] = {-1, 0, 0, 0};
     CElementArray m_Children;

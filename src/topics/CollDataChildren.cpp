@@ -163,6 +163,7 @@ void CCollectionData::ResetLayoutArrays()
     m_ColumnWidths[0].clear();
     m_ColumnWidths[1].clear();
     m_nColumnMarker = 255;
+    m_nMaxChildIconCount = -1;
 }
 
 void CCollectionData::CopyDisplayFlags(const CCollectionData& source)

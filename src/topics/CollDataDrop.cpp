@@ -374,3 +374,15 @@ CElementData* DropOutsideData(CCollectionData* topic, const COleDataSource& data
     EndUndoStep();
     return made;
 }
+
+CElementData* DropOutsideData(CElementData* target, const COleDataSource& data, int dropCode)
+{
+    if (!target || data.IsEmpty())
+        return nullptr;
+    SetPendingUndoCode(kUndoCopy);
+    BeginUndoStep();
+    CElementData* made = target->FindPasteTarget(data, dropCode, 0, 1);
+    SetPendingUndoCode(0);
+    EndUndoStep();
+    return made;
+}

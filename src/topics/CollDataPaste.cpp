@@ -434,3 +434,69 @@ CElementData* CCollectionData::CreateItemsFromData(const COleDataSource& data, i
         return nullptr;
     return made->GetParentElement() == this ? made : nullptr;
 }
+
+// ---- Paste targets ------------------------------------------------------------------------------
+
+namespace {
+
+// The HotSpot child a negative code names (0x80000000 + n, n from 1), null when there is none.
+CElementData* HotSpotChildOf(CCollectionData* topic, int dropCode)
+{
+    const int n = DropCode::LevelsOf(dropCode);
+    CElementData* child = n > 0 && n <= topic->GetChildCount(4) ? topic->GetChild(n - 1, 4) : nullptr;
+    if (!child || !child->HasAttr(Attr::HotSpot)) {
+        ASSERT_FAILED();
+        return nullptr;
+    }
+    return child;
+}
+
+} // namespace
+
+std::string CCollectionData::GetPasteRefusal(const COleDataSource& data, int dropCode)
+{
+    if (data.HasFormat(CF_HDROP))
+        return std::string();
+    if (DropCode::Has(dropCode, DropCode::IntoBottom))
+        return GetPasteRefusal(data, int(DropCode::Into));
+    if ((dropCode >= 0 && !IsExpandedInCurrentMode()) || dropCode > 0)
+        return CElementData::GetPasteRefusal(data, dropCode);
+    if (DropCode::LevelsOf(dropCode) > 0) {
+        CElementData* child = HotSpotChildOf(this, dropCode);
+        return child ? child->GetPasteRefusal(data, int(DropCode::Into)) : "Item is incompatible";
+    }
+    CElementData* source = GetReadOnlySource();
+    if (source && !source->AsFile())
+        return "Read-Only";
+    if (GetTypeGroup() != EG_FORM)
+        return std::string();
+    return IsExpandedInCurrentMode() ? std::string() : "Item type is incompatible";
+}
+
+CElementData* CCollectionData::FindPasteTarget(const COleDataSource& data, int dropCode, UINT format, int mode)
+{
+    if (dropCode < 0 && DropCode::LevelsOf(dropCode) > 0) {
+        CElementData* child = HotSpotChildOf(this, dropCode);
+        return child ? child->FindPasteTarget(data, int(DropCode::Into), format, mode) : nullptr;
+    }
+    if (DropCode::Has(dropCode, DropCode::IntoBottom)) {
+        if (GetChildCount(2) > 0)
+            return CreateItemsFromData(data, IndexOf(GetChild(0, 2), 1), format, mode, false);
+        return FindPasteTarget(data, int(DropCode::Into), format, mode);
+    }
+    if (dropCode >= 0 && GetParentElement() && (!IsExpandedInCurrentMode() || dropCode != 0))
+        return CElementData::FindPasteTarget(data, dropCode, format, mode);
+    if (AsEMail() && data.HasFormat(CF_HDROP)) {
+        CElementData* message = FindChildByCaption("Message", 3, 1, true);
+        if (message && message->AsDocument())
+            return message->FindPasteTarget(data, int(DropCode::Into), format, mode);
+    }
+    return CreateItemsFromData(data, GetChildCount(2), format, mode, false);
+}
+
+CElementData* CCollectionData::CreateItemsAtChild(const COleDataSource& data, CElementData* child, UINT format, int mode)
+{
+    if (!child)
+        return FindPasteTarget(data, int(DropCode::Into), format, mode);
+    return CreateItemsFromData(data, IndexOf(child, 1), format, mode, false);
+}

@@ -1,5 +1,7 @@
 #include "topics/CollData.h"
 
+#include <algorithm>
+
 #include "foundation/DisplayLine.h"
 
 int CCollectionData::GetKindIcon()
@@ -60,4 +62,34 @@ bool CCollectionData::OnSelectorKey(int key)
         return true;
     }
     return CElementData::OnSelectorKey(key);
+}
+
+int CCollectionData::GetChildColumnWidth(int column)
+{
+    std::vector<int32_t>& widths = m_ColumnWidths[0];
+    if (widths.empty()) {
+        std::vector<int> measured;
+        for (int i = GetChildCount(2) - 1; i >= 0; --i) {
+            CElementData* child = GetChild(i, 2);
+            if (!child)
+                continue;
+            child->MeasureSelectorColumns(&measured);
+            if (measured.size() > widths.size())
+                widths.resize(measured.size(), 0);
+            for (size_t c = 0; c < measured.size(); ++c)
+                widths[c] = std::max(widths[c], int32_t(measured[c]));
+        }
+    }
+    return column >= 0 && size_t(column) < widths.size() ? widths[size_t(column)] : 0;
+}
+
+int CCollectionData::GetMaxChildIconCount()
+{
+    if (m_nMaxChildIconCount < 0) {
+        m_nMaxChildIconCount = 0;
+        for (int i = GetChildCount(0) - 1; i >= 0; --i)
+            if (CElementData* child = GetChildDirect(i))
+                m_nMaxChildIconCount = std::max(m_nMaxChildIconCount, int32_t(child->GetIconCount()));
+    }
+    return m_nMaxChildIconCount;
 }

@@ -34,3 +34,5 @@ CElementData* DropDraggedItem(CElementData* target, CElementData* dragged, int d
 // Another program's data as new items of the topic at the index (below 0: the topmost place), as
 // one undo step recorded as a copy. Answers the first item made, null when none was.
 CElementData* DropOutsideData(CCollectionData* topic, const COleDataSource& data, int index);
+// The same at a drop code of the target's selector line (the target's FindPasteTarget).
+CElementData* DropOutsideData(CElementData* target, const COleDataSource& data, int dropCode);

@@ -625,8 +625,7 @@ std::string CCollectionData::GetAutoSortDescription() const
 int CCollectionData::GetColumnCount()
 {
     if (GetChildCount(0) == 0) return 0;
-    if (m_ColumnWidths[0].empty())
-        if (CElementData* first = GetChildDirect(0)) first->MeasureSelectorColumns();
+    GetChildColumnWidth(0); // measures the children's columns when they are not known
     int count = int(m_ColumnWidths[0].size());
     if (count > 0 && ((m_dwTopicFlags & TF_NUMBERING_MASK) >> TF_NUMBERING_SHIFT) != 0) --count;
     return count;

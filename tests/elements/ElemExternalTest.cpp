@@ -3,6 +3,8 @@
 
 #include "ElemFixture.h"
 
+#include "foundation/DisplayLine.h"
+
 #include <filesystem>
 
 namespace {
@@ -161,4 +163,59 @@ TEST_F(ExternalTest, AChildEditMarksABoundTopicOnlyWhenItsBodyIsLoaded)
     EXPECT_TRUE(child->MarkExternalChanged());
     EXPECT_TRUE(topic.HasState(State::ExternalWriteBack));
     inner.SetParentElement(nullptr);
+}
+
+namespace {
+
+std::vector<int> LineIcons(const std::string& line)
+{
+    std::vector<int> icons;
+    CDisplayLinePiece piece;
+    for (CDisplayLineReader reader(line); reader.Next(piece);)
+        if (piece.kind == CDisplayLinePiece::Command && piece.code == DLC_ICON)
+            icons.push_back(piece.UnsignedParam());
+    return icons;
+}
+
+bool HasCode(const std::string& line, uint8_t code)
+{
+    CDisplayLinePiece piece;
+    for (CDisplayLineReader reader(line); reader.Next(piece);)
+        if (piece.kind == CDisplayLinePiece::Command && piece.code == code)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// A missing file shows the binding's mark and the broken-file mark, and the caption plain; a click
+// on the broken-file mark tries the file again.
+TEST_F(ExternalTest, AMissingFileIsMarkedShownPlainAndRetriedFromItsMark)
+{
+    FileBodyNote note;
+    note.SetCaptionColor(9);
+    note.SetBold(true);
+    const std::string path = PathOf("gone.txt");
+    WriteFile(path, "first");
+    ASSERT_TRUE(note.BindExternalFile(path, 0, false));
+    ASSERT_TRUE(note.LoadExternalBody(false));
+    std::string line = note.GetIndentedText(CSelectorLineContext{});
+    EXPECT_EQ(LineIcons(line), (std::vector<int>{1, 106}));
+    EXPECT_TRUE(HasCode(line, DLC_RGB_COLOR) && HasCode(line, DLC_FONT)) << "a loaded file keeps the caption's look";
+    EXPECT_EQ(note.GetIconCount(), 2);
+
+    std::filesystem::remove(path);
+    EXPECT_FALSE(note.LoadExternalBody(true));
+    line = note.GetIndentedText(CSelectorLineContext{});
+    EXPECT_EQ(LineIcons(line), (std::vector<int>{1, 106, 90}));
+    EXPECT_FALSE(HasCode(line, DLC_RGB_COLOR) || HasCode(line, DLC_FONT));
+    EXPECT_EQ(note.GetIconCount(), 2) << "the broken-file mark takes the binding's place";
+    EXPECT_TRUE(note.IsBold()) << "the item keeps its own style";
+
+    WriteFile(path, "back again");
+    CElementData::CurrentElement = &note;
+    EXPECT_TRUE(note.OnSelectorKey(90));
+    CElementData::CurrentElement = nullptr;
+    EXPECT_EQ(note.body, "back again");
+    EXPECT_EQ(LineIcons(note.GetIndentedText(CSelectorLineContext{})), (std::vector<int>{1, 106}));
 }

@@ -326,11 +326,12 @@ TEST_F(SelectorLinesTest, LinesCarryMarksCaptionColumnsAndTheHighlight)
     std::vector<int> caption{DLC_TAB, DLC_ICON, DLC_ICON, DLC_ICON, DLC_ICON, DLC_SPACE, DLC_COLUMN_ORIGIN};
     caption.insert(caption.end(), separator.begin(), separator.end());
     std::vector<int> second = caption;
-    caption.insert(caption.end(), {DLC_HIGHLIGHT_ON, DLC_FOCUS_START, 'T', DLC_FOCUS_END, DLC_HIGHLIGHT_OFF, DLC_TAB});
+    // A column is padded to the widest one of the topic's children instead of a Tab.
+    caption.insert(caption.end(), {DLC_HIGHLIGHT_ON, DLC_FOCUS_START, 'T', DLC_FOCUS_END, DLC_HIGHLIGHT_OFF, DLC_SPACE});
     caption.insert(caption.end(), separator.begin(), separator.end());
     caption.push_back('T');
     EXPECT_EQ(Codes(C->GetIndentedText(context)), caption) << "the current column alone is highlighted";
-    second.insert(second.end(), {'T', DLC_TAB});
+    second.insert(second.end(), {'T', DLC_SPACE});
     second.insert(second.end(), separator.begin(), separator.end());
     second.insert(second.end(), {DLC_HIGHLIGHT_ON, DLC_FOCUS_START, 'T', DLC_FOCUS_END, DLC_HIGHLIGHT_OFF});
     context.currentColumn = 1;
@@ -460,4 +461,76 @@ TEST_F(SelectorLinesTest, APendingScrollIsKeptAcrossRequestsAndAppliedOnce)
     EXPECT_FALSE(selector.ApplyPendingScroll()) << "applied once";
     EXPECT_EQ(list.top, 0);
     EXPECT_EQ(selector.GetPendingScrollOffset(), -1);
+}
+
+namespace {
+
+// Where each column rule of a line stands, counting from the kind's icon: 17 pixels an icon,
+// spaces as wide as they say, 8 pixels a byte of text (the test list's measure).
+std::vector<int> RuleXs(const std::string& line)
+{
+    std::vector<int> rules;
+    int x = 0;
+    bool started = false;
+    CDisplayLinePiece piece;
+    for (CDisplayLineReader reader(line); reader.Next(piece);) {
+        if (piece.kind == CDisplayLinePiece::Text) {
+            x += 8 * int(piece.text.size());
+            continue;
+        }
+        if (piece.code == DLC_ICON) {
+            started = true;
+            x += 17;
+        } else if (piece.code == DLC_SPACE) {
+            x += piece.UnsignedParam();
+        } else if (piece.code == DLC_VLINE && started) {
+            rules.push_back(x);
+        }
+    }
+    return rules;
+}
+
+} // namespace
+
+TEST_F(SelectorLinesTest, GridColumnsLineUpAcrossTheTopicsChildren)
+{
+    auto* grid = NewTopic("grid");
+    auto* marked = NewTopic("a\tbbbb\tc");
+    marked->SetAttributesRaw(marked->GetAttributes() | Attr::HotSpot | Attr::Bookmark);
+    auto* wide = NewTopic("cccccc\td");
+    auto* plain = NewTopic("plain");
+    for (CCollectionData* child : {plain, wide, marked})
+        grid->AppendChild(child);
+    C->AppendChild(grid);
+
+    const std::vector<int> rules = RuleXs(marked->GetIndentedText({}));
+    ASSERT_EQ(rules.size(), 3u);
+    EXPECT_EQ(RuleXs(wide->GetIndentedText({})), (std::vector<int>{rules[0], rules[1]}))
+        << "fewer marks are made up with space, and each column starts where its siblings' does";
+    EXPECT_EQ(rules[1] - rules[0], 6 * 8 + 9) << "a column is as wide as its widest text and nine pixels";
+    EXPECT_EQ(rules[2] - rules[1], 4 * 8 + 9);
+    EXPECT_TRUE(RuleXs(plain->GetIndentedText({})).empty()) << "a caption without columns draws no rules";
+
+    wide->SetCaption("cccccccccc\td");
+    const std::vector<int> wider = RuleXs(marked->GetIndentedText({}));
+    ASSERT_EQ(wider.size(), 3u);
+    EXPECT_EQ(wider[1] - wider[0], 10 * 8 + 9) << "a changed caption widens its column for every sibling";
+}
+
+TEST_F(SelectorLinesTest, AnItemWithACloneInTheTreeCarriesTheCloneMark)
+{
+    auto* item = NewTopic("item");
+    item->SetAttributesRaw(item->GetAttributes() | Attr::CheckmarkShown | Attr::HotSpot);
+    A->AppendChild(item);
+    EXPECT_EQ(Icons(item->GetIndentedText({})), (std::vector<int>{10, 74, 33}));
+
+    CElementData* clone = item->CreateClone();
+    ASSERT_NE(clone, nullptr);
+    C->AppendChild(clone);
+    EXPECT_EQ(Icons(item->GetIndentedText({})), (std::vector<int>{10, 74, 12, 33})) << "after the check box";
+    EXPECT_EQ(Icons(clone->GetIndentedText({})), (std::vector<int>{10, 74, 12, 33}));
+    EXPECT_EQ(item->GetIconCount(), 4);
+
+    C->RemoveChild(clone, true);
+    EXPECT_EQ(Icons(item->GetIndentedText({})), (std::vector<int>{10, 74, 33})) << "no other member in the tree";
 }

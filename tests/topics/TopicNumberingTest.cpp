@@ -5,6 +5,7 @@
 
 #include "foundation/DisplayLine.h"
 #include "support/TestMessageHost.h"
+#include "topics/ElementKinds.h"
 
 namespace {
 
@@ -192,4 +193,24 @@ TEST_F(TopicNumberingTest, TheRootAsksFirstBecauseItCannotBeUndone)
     EXPECT_EQ(root->BulletsAndNumberingCommand(), 1);
     EXPECT_EQ(root->GetChildNumbering(), 1);
     EXPECT_EQ(GetUndoRecordCount(), 0);
+}
+
+TEST_F(TopicNumberingTest, APrintedCaptionCarriesItsOutlineNumberAndFieldsPrintNone)
+{
+    CCollectionData* outer = TopicWith(0, "outer");
+    CCollectionData* second = NewTopic("second");
+    outer->AppendChild(second);
+    outer->AppendChild(NewTopic("first"));
+    auto* field = new CComboBoxField;
+    field->SetCaption("Choice");
+    CCollectionData* a = NewTopic("a");
+    second->AppendChild(field);
+    second->AppendChild(a);
+    Number(outer, 1);
+    Number(second, 3, true);
+    EXPECT_EQ(second->GetPrintCaptionText(), "2. second");
+    EXPECT_EQ(a->GetPrintCaptionText(), "2.I. a");
+    EXPECT_EQ(field->GetPrintCaptionText(), "") << "a field prints no heading";
+    Number(outer, 0);
+    EXPECT_EQ(second->GetPrintCaptionText(), "second");
 }

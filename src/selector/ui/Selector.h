@@ -44,6 +44,7 @@ public:
     void InvalidateAll() override { Refresh(false); }
     bool LockRedraw(bool unlock) override { return XListBox::LockRedraw(unlock); }
     bool ScrollCurrentLineTo(int offset, int extent) override { return XListBox::ScrollCurrentLineTo(offset, extent); }
+    int MeasureText(const std::string& text, uint8_t style) override { return MeasureStyledText(text, style); }
 
     // ---- The engine's questions ----------------------------------------------------------------
     std::string GetDisplayLine(int line) override;
@@ -141,11 +142,12 @@ public:
     // The item at a drop point, the drop code of the place and the topic that would receive the
     // drop; null when no line takes it (code 0 no line, -1 refused).
     CElementData* HitTestDrop(const wxPoint& point, int& line, int& code, CElementData*& target);
-    // Whether a drop may land there; a refusal's reason goes to the status bar.
-    bool CanDropHere(CElementData* element, int code, CElementData* target);
+    // Whether a drop may land there; a refusal's reason goes to the status bar. Data from
+    // elsewhere is judged by the formats it offers.
+    bool CanDropHere(CElementData* element, int code, CElementData* target, const COleDataSource* offered = nullptr);
     // A drag over the list: the effect the drop would have (0 none, 1 copy, 2 move), with the
     // drop mark moved to the place.
-    int DragOver(const wxPoint& point, int effect);
+    int DragOver(const wxPoint& point, int effect, const COleDataSource* offered = nullptr);
     void DragLeave();
     // Drops the item dragged from this selector, or outside data, at the point. False, after
     // "Drag NOT successful!" unless the drop was refused silently, when nothing was placed.

@@ -64,7 +64,10 @@ public:
     }
     wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult proposed) override
     {
-        return DragResultOf(m_selector.DragOver(wxPoint(x, y), DropEffectOf(proposed)));
+        if (CElementData::DraggedElement)
+            return DragResultOf(m_selector.DragOver(wxPoint(x, y), DropEffectOf(proposed)));
+        const COleDataSource offered = m_data->Offered(GetMatchingPair());
+        return DragResultOf(m_selector.DragOver(wxPoint(x, y), DropEffectOf(proposed), &offered));
     }
     void OnLeave() override { m_selector.DragLeave(); }
     bool OnDrop(wxCoord x, wxCoord y) override
@@ -182,7 +185,7 @@ CElementData* CSelector::HitTestDrop(const wxPoint& point, int& line, int& code,
     return item;
 }
 
-bool CSelector::CanDropHere(CElementData* element, int code, CElementData* target)
+bool CSelector::CanDropHere(CElementData* element, int code, CElementData* target, const COleDataSource* offered)
 {
     if (!element || code == DropCode::Refused) {
         SetStatusText("");
@@ -204,18 +207,20 @@ bool CSelector::CanDropHere(CElementData* element, int code, CElementData* targe
         SetStatusText(reason.empty() ? std::string() : "Can't drag " + reason);
         return reason.empty();
     }
-    if (target && target->IsReadOnlyQuick())
+    if (offered)
+        reason = element->GetPasteRefusal(*offered, PlacementCode(code));
+    else if (target && target->IsReadOnlyQuick())
         reason = "Read-Only";
     SetStatusText(reason.empty() ? std::string() : "Can't drag: " + reason);
     return reason.empty();
 }
 
-int CSelector::DragOver(const wxPoint& point, int effect)
+int CSelector::DragOver(const wxPoint& point, int effect, const COleDataSource* offered)
 {
     int line = -1, code = 0;
     CElementData* target = nullptr;
     CElementData* element = HitTestDrop(point, line, code, target);
-    if (!CanDropHere(element, code, target)) {
+    if (!CanDropHere(element, code, target, offered)) {
         SetDropMark(-1, 0);
         return DropEffect::None;
     }
@@ -369,18 +374,11 @@ bool CSelector::DropAt(const wxPoint& point, int effect, const COleDataSource* o
             m_keys.SyncToCurrent();
         }
     } else if (outside) {
-        // Another program's data: new items at the place.
+        // Another program's data: new items at the place, made by the line's item.
         CCollectionData* topic = target->AsCollection();
-        int index = Has(code, DropCode::IntoBottom) ? 0 : -1;
-        if (!IsInto(code)) {
-            CElementData* below = element;
-            while (below && below->GetParentElement() != topic)
-                below = below->GetParentElement();
-            index = below ? topic->IndexOf(below, 1) : -1;
-        } else if (!topic->IsExpandedInCurrentMode()) {
+        if (IsInto(code) && topic && !topic->IsExpandedInCurrentMode())
             topic->SetExpanded(true);
-        }
-        CElementData* made = DropOutsideData(topic, *outside, index);
+        CElementData* made = DropOutsideData(element, *outside, PlacementCode(code));
         placed = made != nullptr;
         if (made && !KeepsTopicCurrent(code))
             made->MakeCurrent(false, false, 0);

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "foundation/AppUtil.h"
+#include "foundation/DisplayLine.h"
 #include "platform/UiBridge.h"
 #include "platform/ui/WxText.h"
 #include "selector/ListEditText.h"
@@ -19,6 +20,20 @@ namespace {
 
 wxColour ToWx(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
 COLORREF FromWx(const wxColour& c) { return RGB(c.Red(), c.Green(), c.Blue()); }
+
+// The list's font with the style bits of a line's font command.
+wxFont StyledFont(wxFont font, uint8_t style)
+{
+    if (style & DLF_BOLD)
+        font.SetWeight(wxFONTWEIGHT_BOLD);
+    if (style & DLF_ITALIC)
+        font.SetStyle(wxFONTSTYLE_ITALIC);
+    if (style & DLF_UNDERLINE)
+        font.SetUnderlined(true);
+    if (style & DLF_STRIKEOUT)
+        font.SetStrikethrough(true);
+    return font;
+}
 
 // The renderer's canvas over a wx device context.
 class CWxLineCanvas : public IDisplayLineCanvas
@@ -52,15 +67,7 @@ public:
     }
     void SelectFont(uint8_t style) override
     {
-        wxFont font = m_list.GetListFont();
-        if (style & 0x01)
-            font.SetWeight(wxFONTWEIGHT_BOLD);
-        if (style & 0x02)
-            font.SetStyle(wxFONTSTYLE_ITALIC);
-        if (style & 0x04)
-            font.SetUnderlined(true);
-        if (style & 0x08)
-            font.SetStrikethrough(true);
+        const wxFont font = StyledFont(m_list.GetListFont(), style);
         if (font.IsOk())
             m_dc.SetFont(font);
     }
@@ -299,6 +306,17 @@ bool XListBox::LockRedraw(bool unlock)
 }
 
 // ---- Fonts and icons -------------------------------------------------------------------------------
+
+int XListBox::MeasureStyledText(const std::string& text, uint8_t style)
+{
+    wxClientDC dc(this);
+    const wxFont font = StyledFont(m_font, style);
+    if (font.IsOk())
+        dc.SetFont(font);
+    wxCoord w = 0, h = 0;
+    dc.GetTextExtent(CodePageToWx(text), &w, &h);
+    return int(w);
+}
 
 void XListBox::SetListFont(const wxFont& font)
 {

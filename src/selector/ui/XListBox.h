@@ -60,6 +60,8 @@ public:
     const CDisplayLineMetrics& Metrics() const { return m_metrics; }
     void SetListFont(const wxFont& font);
     const wxFont& GetListFont() const { return m_font; }
+    // The width of a text in the list's font with the style bits of a font command.
+    int MeasureStyledText(const std::string& text, uint8_t style);
 
     // ---- Icons ---------------------------------------------------------------------------------
     int GetIconCount() const override { return int(m_images.size()); }

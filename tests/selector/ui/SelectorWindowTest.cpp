@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/AppSettings.h"
 #include "elements/ElementsHost.h"
@@ -478,4 +479,77 @@ TEST_F(SelectorWindowTest, SizeBarsShowTheSharesOfTheActiveItemsSiblingsAndFollo
     List().Refresh(false);
     RunEventsFor(300);
     EXPECT_EQ(CountColour(barOf(1), aqua), 0) << "off: no bars";
+}
+
+namespace {
+
+// The x of each column rule drawn on a line: a column of pixels unlike the background from the
+// line's top to its bottom.
+std::vector<int> DrawnRules(const wxImage& line, const wxColour& background)
+{
+    std::vector<int> rules;
+    for (int x = 0; x < line.GetWidth(); ++x) {
+        bool full = true;
+        for (int y = 0; y < line.GetHeight() && full; ++y)
+            full = wxColour(line.GetRed(x, y), line.GetGreen(x, y), line.GetBlue(x, y)) != background;
+        if (full)
+            rules.push_back(x);
+    }
+    return rules;
+}
+
+} // namespace
+
+TEST_F(SelectorWindowTest, GridColumnsCloneMarksAndCaptionColoursShowInTheList)
+{
+    CCollectionData small;
+    small.SetCaption("Small");
+    auto* grid = new CCollectionData;
+    grid->SetCaption("Fruit");
+    auto* apples = new CCollectionData;
+    apples->SetCaption("Apples\t12\tred");
+    auto* kiwi = new CCollectionData;
+    kiwi->SetCaption("Kiwi\t7\tgreen");
+    kiwi->SetAttributesRaw(kiwi->GetAttributes() | Attr::HotSpot | Attr::Bookmark);
+    grid->AppendChild(kiwi);
+    grid->AppendChild(apples);
+    grid->SetExpanded(true);
+    auto* red = new CCollectionData;
+    red->SetCaption("Red caption");
+    red->SetCaptionColor(9);
+    small.AppendChild(red);
+    small.AppendChild(grid);
+    small.SetExpanded(true);
+    CElementData* clone = grid->CreateClone();
+    ASSERT_NE(clone, nullptr);
+    small.AppendChild(clone);
+    SetColours({{0, 15}, {1, 0}}); // white background, black text
+    m_host.root = &small;
+    ASSERT_TRUE(RunEventsUntil([&] { return List().GetElementAt(0) == &small && List().FindElementLine(apples, 2) > 0; }));
+    RunEventsFor(300);
+
+    const int applesLine = List().FindElementLine(apples, 2), kiwiLine = List().FindElementLine(kiwi, 2);
+    ASSERT_GE(applesLine, 0);
+    ASSERT_GE(kiwiLine, 0);
+    const wxColour white(255, 255, 255);
+    const std::vector<int> rules = DrawnRules(CaptureClient(&List(), List().GetLineRect(applesLine)), white);
+    EXPECT_EQ(rules.size(), 3u) << "a rule before each of the three columns";
+    EXPECT_EQ(DrawnRules(CaptureClient(&List(), List().GetLineRect(kiwiLine)), white), rules)
+        << "the columns of a line with more marks start where the other line's do";
+
+    const wxImage redLine = CaptureClient(&List(), List().GetLineRect(List().FindElementLine(red, 2)));
+    EXPECT_GT(CountColour(redLine, wxColour(255, 0, 0), 60), 10) << "the caption colour paints the text";
+    for (CElementData* member : {static_cast<CElementData*>(grid), clone}) {
+        const int line = List().FindElementLine(member, 2);
+        ASSERT_GE(line, 0);
+        const wxRect rect = List().GetLineRect(line);
+        bool cloneMark = false;
+        for (int x = 1; x < 120 && !cloneMark; ++x)
+            cloneMark = List().HitTestIcon(wxPoint(x, rect.y + rect.height / 2)) == 12;
+        EXPECT_TRUE(cloneMark) << "both members of the clone group show the clone mark";
+    }
+    SaveCaptureIfAsked(CaptureClient(&List()), "KV_SHOT_SELECTOR_PRESENTATION");
+    CElementData::CurrentElement = nullptr;
+    m_host.root = root;
+    ASSERT_TRUE(RunEventsUntil([&] { return List().GetElementAt(0) == root; }));
 }
