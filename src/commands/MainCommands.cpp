@@ -14,6 +14,7 @@
 #include "commands/InsertCommands.h"
 #include "commands/ItemViewCommands.h"
 #include "commands/MapCommands.h"
+#include "commands/MarkCommands.h"
 #include "commands/NavigationCommands.h"
 #include "commands/NoteModeCommands.h"
 #include "commands/OutlineCommandTables.h"
@@ -60,6 +61,7 @@ const std::vector<CMainCommand>& GetMainCommands()
             TileCommands(),
             HotSpotCommands(),
             NavigationCommands(),
+            MarkCommands(),
         };
         for (std::span<const CMainCommand> table : tables)
             list.insert(list.end(), table.begin(), table.end());
