@@ -118,12 +118,13 @@ TEST_F(MarkCommandsTest, PaletteColourOfSeveralSelectedItemsSparesTheReadOnlyOne
 {
     Build("a b c");
     Find("b")->SetReadOnly(true);
+    const int readOnlyColour = Find("b")->GetCaptionColorIndex();
     MakeCurrent("a");
     commandSelector.selector.selected = {Find("a"), Find("b"), Find("c")};
     SetSelectionColor(3);
     EXPECT_TRUE(topicHost.questions.empty());
     EXPECT_TRUE(asked.empty());
-    EXPECT_EQ(Colours(root), "a:3 b:0 c:3");
+    EXPECT_EQ(Colours(root), "a:3 b:" + std::to_string(readOnlyColour) + " c:3");
 }
 
 // The toolbar's palette and tickler box as the commands read them.
