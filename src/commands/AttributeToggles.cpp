@@ -155,7 +155,12 @@ int GetSelectionCheckmarkState(const CCommandScope& scope)
     return -1;
 }
 
-int GetSelectionTodoState(const CCommandScope& scope)
+namespace {
+
+// The common state of a mark on the selected lines: the mark of the first item that may change,
+// -1 when there is none, when the selection's topic is read-only or when that item is of a kind
+// (or at a place) that does not take the mark.
+int SelectionMarkState(const CCommandScope& scope, bool (*takes)(CElementData*), uint32_t mark)
 {
     const std::vector<CElementRef> selected = SelectedItems(scope);
     CCollectionData* parent = nullptr;
@@ -168,11 +173,68 @@ int GetSelectionTodoState(const CCommandScope& scope)
         CElementData* e = ref.Get();
         if (!e || e->IsReadOnlyQuick())
             continue;
-        if (e->IsInsideFolderLink() || IsDividerOrCalendarPart(e) || !e->CanBeTodo())
+        if (e->IsInsideFolderLink() || IsDividerOrCalendarPart(e) || !takes(e))
             return -1;
-        return HasTodo(e) ? 1 : 0;
+        return e->HasAttr(mark) ? 1 : 0;
     }
     return -1;
+}
+
+bool TakesTodo(CElementData* e) { return e->CanBeTodo(); }
+bool TakesHotSpot(CElementData* e) { return e->GetParentElement() && e->CanBeHotSpot(); }
+
+constexpr int kUndoHotSpot = 128;
+
+} // namespace
+
+int GetSelectionTodoState(const CCommandScope& scope) { return SelectionMarkState(scope, TakesTodo, Attr::Todo); }
+
+int GetSelectionHotSpotState(const CCommandScope& scope)
+{
+    return SelectionMarkState(scope, TakesHotSpot, Attr::HotSpot);
+}
+
+bool OnUpdateHotSpot(const CCommandScope& scope, bool& checked)
+{
+    checked = false;
+    if (IsSeveralSelected(scope))
+        return SelectionEnabling(GetSelectionHotSpotState(scope), checked);
+    CElementData* item = GetContextOrCurrentTarget();
+    if (!item || !TakesHotSpot(item))
+        return false;
+    checked = item->HasAttr(Attr::HotSpot);
+    return !item->IsReadOnly(false);
+}
+
+void OnHotSpot(const CCommandScope& scope)
+{
+    std::vector<CElementRef> selected = SelectedItems(scope);
+    if (!selected.empty()) {
+        const int state = GetSelectionHotSpotState(scope);
+        if (state < 0)
+            return;
+        LogUserAction("Toggle HotSpot for multiple items");
+        const char* format =
+            state == 1 ? "Remove HotSpot attribute from %d selected items?" : "Set HotSpot attribute to %d selected items?";
+        ToggleSelection(scope, selected, FormatText(format, int(selected.size())), kUndoHotSpot, [&](CElementData* e) {
+            if (e->HasAttr(Attr::HotSpot) == (state == 0) || !TakesHotSpot(e) || e->IsReadOnly(true))
+                return false;
+            e->SetHotSpot(state == 0);
+            return true;
+        });
+        return;
+    }
+    CElementData* item = GetContextOrCurrentTarget();
+    if (!item)
+        return;
+    LogUserAction(("Toggle Hot Spot for " + item->GetTypeName()).c_str());
+    if (!TakesHotSpot(item) || item->IsReadOnly(true))
+        return;
+    BeginUndoStep();
+    RecordUndo(item, kUndoHotSpot);
+    EndUndoStep();
+    item->SetHotSpot(!item->HasAttr(Attr::HotSpot));
+    ElementsHost().selector.Get().RedrawSelector();
 }
 
 bool OnUpdateTodo(const CCommandScope& scope, bool& checked)

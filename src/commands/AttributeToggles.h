@@ -1,6 +1,6 @@
 #pragma once
-// Attribute toggles of the main window: Search Barrier, Checkmark, Todo, Retain Edit Position, Support
-// Text Forms and Maximized Frame on the current item, on the selected items, or on an expanded
+// Attribute toggles of the main window: Search Barrier, Checkmark, Todo, HotSpot, Retain Edit
+// Position, Support Text Forms and Maximized Frame on the current item, on the selected items, or on an expanded
 // topic's children after a question (one undo step each, except the topic-wide frame walk, whose
 // question says it cannot be undone); Autosort opens the topic's automatic sorting, Bullets and
 // Numbering the topic's numbering sheet.
@@ -21,6 +21,10 @@ void OnCheckmark(const CCommandScope& scope);
 // Todo on the selected items (after a question) or on the current item.
 bool OnUpdateTodo(const CCommandScope& scope, bool& checked);
 void OnTodo(const CCommandScope& scope);
+// HotSpot in the same two forms: the selected items after a question, or the current item.
+int GetSelectionHotSpotState(const CCommandScope& scope);
+bool OnUpdateHotSpot(const CCommandScope& scope, bool& checked);
+void OnHotSpot(const CCommandScope& scope);
 
 bool OnUpdateRetainEditPosition(const CCommandScope& scope, bool& checked);
 bool OnUpdateSupportTextForms(const CCommandScope& scope, bool& checked);

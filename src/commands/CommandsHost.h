@@ -14,6 +14,7 @@ class CElementData;
 class CFileData;
 class CRemoteFile;
 class CSelectorLines;
+class CTime;
 struct CColumnModeRequest;
 struct CFileReleaseRequest;
 struct COpenChoice;
@@ -65,6 +66,16 @@ public:
     // MAY: the selector's lines with the multi-selection; by default none, so the commands see
     // no selector.
     virtual CSelectorLines* GetSelectorLines() { return nullptr; }
+    // MAY: the colour index (0 to 17) chosen in the toolbar's palette; by default there is no
+    // palette (-1) and the palette command changes nothing.
+    virtual int GetPaletteColor() { return -1; }
+    // MAY: the time chosen in the toolbar's tickler box: true with due, or with none set for no
+    // time. By default there is no box (false) and the tickler command changes nothing.
+    virtual bool GetTicklerBoxTime(CTime& /*due*/, bool& /*none*/) { return false; }
+    // MAY: shows the current item's caption colour (-1: none) in the palette and its tickler
+    // (null: none) in the tickler box; by default nothing is shown.
+    virtual void ShowPaletteColor(int /*colour*/) {}
+    virtual void ShowTicklerTime(const CTime* /*due*/) {}
 };
 
 // Files: the File commands' dialogs and items, the site browser and the recipients of Send to

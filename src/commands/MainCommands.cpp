@@ -15,6 +15,7 @@
 #include "commands/InsertCommands.h"
 #include "commands/ItemViewCommands.h"
 #include "commands/MapCommands.h"
+#include "commands/MarkCommands.h"
 #include "commands/NavigationCommands.h"
 #include "commands/NoteModeCommands.h"
 #include "commands/OutlineCommandTables.h"
@@ -62,6 +63,7 @@ const std::vector<CMainCommand>& GetMainCommands()
             DesktopPublishingCommands(),
             HotSpotCommands(),
             NavigationCommands(),
+            MarkCommands(),
         };
         for (std::span<const CMainCommand> table : tables)
             list.insert(list.end(), table.begin(), table.end());

@@ -65,6 +65,7 @@ void RunToggle(int command)
     case ID_SEARCH_BARRIER: OnSearchBarrier(scope); break;
     case ID_CHECKMARK: OnCheckmark(scope); break;
     case ID_TODO: OnTodo(scope); break;
+    case ID_HOTSPOT: OnHotSpot(scope); break;
     case ID_RETAIN_EDIT_POSITION: OnRetainEditPosition(scope); break;
     case ID_SUPPORT_TEXT_FORMS: OnSupportTextForms(scope); break;
     case ID_MAXIMIZED_FRAME: OnMaximizedFrame(scope); break;
@@ -80,6 +81,7 @@ void UpdateToggle(int command, CItemCommandState& state)
     case ID_SEARCH_BARRIER: state.enabled = OnUpdateSearchBarrier(scope, state.checked); break;
     case ID_CHECKMARK: state.enabled = OnUpdateCheckmark(scope, state.checked); break;
     case ID_TODO: state.enabled = OnUpdateTodo(scope, state.checked); break;
+    case ID_HOTSPOT: state.enabled = OnUpdateHotSpot(scope, state.checked); break;
     case ID_RETAIN_EDIT_POSITION: state.enabled = OnUpdateRetainEditPosition(scope, state.checked); break;
     case ID_SUPPORT_TEXT_FORMS: state.enabled = OnUpdateSupportTextForms(scope, state.checked); break;
     case ID_MAXIMIZED_FRAME: state.enabled = OnUpdateMaximizedFrame(scope, state.checked); break;
@@ -96,6 +98,7 @@ const CMainCommand kToggleCommands[] = {
     {ID_AUTOSORT, &RunToggle, &UpdateToggle, true},
     {ID_CHECKMARK, &RunToggle, &UpdateToggle, true},
     {ID_TODO, &RunToggle, &UpdateToggle, true},
+    {ID_HOTSPOT, &RunToggle, &UpdateToggle, true},
     {ID_BULLETS_AND_NUMBERING, &RunToggle, &UpdateToggle},
 };
 

@@ -304,6 +304,9 @@ public:
     virtual bool IsNotReadOnlyHere();
     virtual bool IsEMailHeaderField() const { return false; }
     virtual void SetTodo(bool value);
+    // Sets or clears the HotSpot attribute and the parent's count of HotSpots; refused when
+    // read-only.
+    void SetHotSpot(bool on);
     virtual bool IsTopicKind() const { return false; }
     virtual void SetLayoutFlag6(bool on);
     virtual bool GetLayoutFlag6() const { return (m_dwLayoutFlags & LayoutFlag::Flag6) != 0; }
@@ -925,6 +928,7 @@ public:
     virtual void ResetLayoutArrays() {}
     virtual void SetContainsMarked(bool on) { (void)on; }
     virtual void AddFilterMarkedChildren(int delta) { (void)delta; }
+    virtual void AddHotSpot(CElementData* child) { (void)child; }
     virtual void RemoveHotSpot(CElementData* child) { (void)child; }
     virtual bool MoveChild(int from, int to) { (void)from; (void)to; return false; }
     virtual void InvalidateCurrentChild() {}

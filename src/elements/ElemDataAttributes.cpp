@@ -140,6 +140,24 @@ void CElementData::SetCaptionColorIndex(int index)
     RedrawView();
 }
 
+void CElementData::SetHotSpot(bool on)
+{
+    if (HasAttr(Attr::HotSpot) == on || IsReadOnly(true)) return;
+    if (!m_pParent) {
+        ASSERT_FAILED();
+        return;
+    }
+    if (on)
+        m_pParent->AddHotSpot(this);
+    else
+        m_pParent->RemoveHotSpot(this);
+    m_dwAttributes = on ? (m_dwAttributes | Attr::HotSpot) : (m_dwAttributes & ~Attr::HotSpot);
+    ElementsHost().selector.Get().RefreshSelectorLine(m_pParent);
+    m_pParent->SetModified(false);
+    ElementsHost().selector.Get().RefreshSelectorLine(this);
+    SetChanged(true, true);
+}
+
 void CElementData::SetCaptionPosition(int position)
 {
     uint32_t value = (uint32_t(position) & 3u) << Attr::CaptionPosShift;

@@ -196,6 +196,12 @@ constexpr int ID_SEARCH_BARRIER = 247;
 constexpr int ID_SUPPORT_TEXT_FORMS = 388;
 constexpr int ID_MAXIMIZED_FRAME = 980;
 constexpr int ID_TODO = 1262;
+constexpr int ID_HOTSPOT = 1107;
+constexpr int ID_REMOVE_TODO_MARKS = 61695;
+// The toolbar's colour palette and tickler box give the current or the selected items their
+// value.
+constexpr int ID_SET_SELECTION_COLOR = 1526;
+constexpr int ID_SET_SELECTION_TICKLER = 1548;
 constexpr int ID_AUTOSORT = 1335;
 constexpr int ID_CHECKMARK = 1345;
 
@@ -291,8 +297,9 @@ constexpr int ID_SAVE_ALL_ATTACHMENTS = 1478;
 constexpr int ID_FONT_NAME_BOX = 1510;
 constexpr int ID_FONT_SIZE_BOX = 1511;
 
-// Hiding the item window's context bar.
+// Showing and hiding the item window's context bar (both switch it).
 constexpr int ID_HIDE_CONTEXT_TOOLBAR = 61679;
+constexpr int ID_SHOW_CONTEXT_TOOLBAR = 61680;
 
 // The mark window's menu: hiding its labels.
 constexpr int ID_HIDE_LABELS = 1;

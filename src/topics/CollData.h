@@ -187,6 +187,8 @@ public:
     int IndexOfChild(const CElementData* child) const override;
     void SetContainsMarked(bool on) override;
     void AddFilterMarkedChildren(int delta) override { m_nVisibleCount += delta; }
+    // The count of HotSpot children; the topic's line shows it.
+    void AddHotSpot(CElementData* child) override;
     void RemoveHotSpot(CElementData* child) override;
     void ResetLayoutArrays() override;
     int GetChildColumnWidth(int column) override;

@@ -345,6 +345,12 @@ void CCollectionData::SetContainsOversizedFile(bool on)
     }
 }
 
+void CCollectionData::AddHotSpot(CElementData* child)
+{
+    (void)child;
+    ++m_nHotSpotCount;
+}
+
 void CCollectionData::RemoveHotSpot(CElementData* child)
 {
     (void)child;

@@ -181,11 +181,15 @@ void ApplyAttributes(CElementData* item, uint32_t w, uint32_t linkId)
     uint32_t a = item->GetAttributes();
     if (has(10))
         SetBit(a, Attr::CheckmarkChecked, has(11));
-    SetBit(a, Attr::HotSpot, has(12));
+    if (!item->GetParentElement())
+        SetBit(a, Attr::HotSpot, has(12));
     SetBit(a, Attr::SearchBarrier, has(15));
     SetBit(a, Attr::Bookmark, has(25));
     SetBit(a, Attr::Linked, linkId != 0);
     item->SetAttributesRaw(a);
+    // The setter keeps the parent's count of HotSpots.
+    if (item->GetParentElement())
+        item->SetHotSpot(has(12));
     if (bool(item->HasAttr(Attr::ReadOnly)) != bool(has(13)))
         item->SetReadOnly(has(13));
     const bool pinned = (item->GetLayoutFlags() & LayoutFlag::PinnedUp) != 0;

@@ -290,4 +290,70 @@ TEST_F(AttributeTogglesTest, BulletsAndNumberingOpensTheSheetOfTheCurrentTopicOn
     TopicsHost().dialogs.Install(previous);
 }
 
+TEST_F(AttributeTogglesTest, HotSpotOfOneItemKeepsTheTopicsCountAndUndoes)
+{
+    Build("T+(a b)");
+    auto* topic = Find("T")->AsCollection();
+    MakeCurrent("b");
+    bool checked = true;
+    EXPECT_TRUE(OnUpdateHotSpot(scope, checked));
+    EXPECT_FALSE(checked);
+    OnHotSpot(scope);
+    EXPECT_TRUE(Find("b")->HasAttr(Attr::HotSpot));
+    EXPECT_EQ(topic->GetHotSpotCount(), 1);
+    EXPECT_TRUE(OnUpdateHotSpot(scope, checked));
+    EXPECT_TRUE(checked);
+    ASSERT_TRUE(DoUndo());
+    EXPECT_FALSE(Find("b")->HasAttr(Attr::HotSpot));
+    EXPECT_EQ(topic->GetHotSpotCount(), 0);
+    ASSERT_TRUE(DoRedo());
+    EXPECT_TRUE(Find("b")->HasAttr(Attr::HotSpot));
+    EXPECT_EQ(topic->GetHotSpotCount(), 1);
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(AttributeTogglesTest, HotSpotIsRefusedOnAReadOnlyItemAndOnAKindThatTakesNone)
+{
+    Build("a b");
+    Find("a")->SetReadOnly(true);
+    Find("b")->SetStateBits(State::MayBeHotSpot, false);
+    for (const char* caption : {"a", "b"}) {
+        MakeCurrent(caption);
+        bool checked = false;
+        EXPECT_FALSE(OnUpdateHotSpot(scope, checked)) << caption;
+        OnHotSpot(scope);
+        EXPECT_FALSE(Find(caption)->HasAttr(Attr::HotSpot)) << caption;
+    }
+    EXPECT_EQ(root->GetHotSpotCount(), 0);
+    EXPECT_EQ(GetUndoStepCount(), 0);
+}
+
+TEST_F(AttributeTogglesTest, HotSpotOfASelectionAsksOnceAndUndoesAsOneStep)
+{
+    Build("a b c");
+    Find("b")->SetHotSpot(true);
+    Select({"a", "b", "c"});
+    bool checked = true;
+    EXPECT_TRUE(OnUpdateHotSpot(scope, checked));
+    EXPECT_FALSE(checked) << "the first item decides";
+    OnHotSpot(scope);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Set HotSpot attribute to 3 selected items?");
+    const auto all = {Find("a"), Find("b"), Find("c")};
+    EXPECT_EQ(Bits(all, Attr::HotSpot), "111");
+    EXPECT_EQ(root->GetHotSpotCount(), 3);
+    EXPECT_EQ(GetUndoStepCount(), 1);
+    ASSERT_TRUE(DoUndo());
+    EXPECT_EQ(Bits(all, Attr::HotSpot), "010");
+    EXPECT_EQ(root->GetHotSpotCount(), 1);
+
+    asked.clear();
+    answer = Msg::IdCancel;
+    Select({"b", "c"});
+    OnHotSpot(scope);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Remove HotSpot attribute from 2 selected items?");
+    EXPECT_EQ(Bits(all, Attr::HotSpot), "010");
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "app/ui/MainFRM.h"
 #include "app/ui/ToolBarMgr.h"
 #include "elements/ElemData.h"
+#include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/ui/FormatBarBoxes.h"
 
@@ -34,11 +35,14 @@ void CMainFrame::CreateItemToolBar()
     m_itemToolBar = std::make_unique<CItemToolBarMgr>([this] { return GetItemToolBarElement(); });
     static CMainFrameFormatBoxes boxes;
     FoundationHost().formatBar.Install(&boxes);
-    SetCommandHandler(ID_HIDE_CONTEXT_TOOLBAR, [this] {
-        theAppSettings.showContextBar = theAppSettings.showContextBar ? 0 : 1;
-        m_itemToolBarAsked = CItemToolbarShown{-1, -1}; // whatever the item asks now differs
-        UpdateItemToolBar(true);
-    });
+    // Both commands switch the bar: the one that hides it is the only one its menus offer.
+    for (const int command : {ID_SHOW_CONTEXT_TOOLBAR, ID_HIDE_CONTEXT_TOOLBAR})
+        SetCommandHandler(command, [this, command] {
+            LogUserAction(command == ID_SHOW_CONTEXT_TOOLBAR ? "Show Context bar" : "Hide Context bar");
+            theAppSettings.showContextBar = theAppSettings.showContextBar ? 0 : 1;
+            m_itemToolBarAsked = CItemToolbarShown{-1, -1}; // whatever the item asks now differs
+            UpdateItemToolBar(true);
+        });
 }
 
 CElementData* CMainFrame::GetItemToolBarElement() const { return CElementData::CurrentElement; }
