@@ -7,74 +7,23 @@
 // Run it pinned to one core: taskset -c 2 build-release/bench/app_startup_bench
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
-#include "BenchText.h"
+#include "StartupFolder.h"
 #include "app/App.h"
 #include "app/IdleWork.h"
-#include "datafiles/FileData.h"
-#include "document/DocData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/UiBridge.h"
 #include "program/ProgramHosts.h"
-#include "topics/ElementFactory.h"
 #include "views/Speller.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kTopics = 100;
-constexpr int kNotesPerTopic = 1000;
-constexpr size_t kNoteBytes = 2048;
-
-struct CStartupFolders
-{
-    std::string data, instances;
-
-    CStartupFolders()
-    {
-        std::string pattern = fs::temp_directory_path().string() + "/kvstartbenchXXXXXX";
-        if (!mkdtemp(pattern.data()))
-            return;
-        data = pattern + "/data/";
-        instances = pattern + "/run/";
-        fs::create_directories(data);
-        fs::create_directories(instances);
-        fs::permissions(instances, fs::perms::owner_all, fs::perm_options::replace);
-        WriteRoot();
-    }
-    ~CStartupFolders() { fs::remove_all(fs::path(data).parent_path().parent_path()); }
-
-    void WriteRoot() const
-    {
-        CRootFileData root;
-        root.SetPath(data + "Overview.kvb");
-        if (root.LoadWithProgress(0) < 0)
-            return;
-        CBenchText text(11);
-        for (int t = 0; t < kTopics; ++t) {
-            auto* topic = new CCollectionData;
-            topic->SetCaption("Topic " + std::to_string(t));
-            root.AppendChild(topic);
-            for (int i = 0; i < kNotesPerTopic; ++i) {
-                auto* note = static_cast<CDocData*>(CreateElementOfType(ET_NOTE));
-                note->SetCaption("Note " + std::to_string(i));
-                note->InsertTextAt(0, text.Make(kNoteBytes));
-                topic->AppendChild(note);
-            }
-        }
-        if (root.Save(true) < 0)
-            throw std::runtime_error("the sample file was not saved");
-        root.CloseFile();
-    }
-};
 
 class CBenchIdleWork : public IIdleWork
 {
@@ -101,7 +50,7 @@ void StartToFirstIdleCall(benchmark::State& state)
     CTestUiLoop loop;
     InstallProgramModelHosts();
     static const CStartupFolders folders;
-    state.counters["MB"] = double(fs::file_size(folders.data + "Overview.kvb")) / 1e6;
+    state.counters["MB"] = double(fs::file_size(folders.RootPath())) / 1e6;
     for (auto _ : state) {
         IAppUi ui;
         CMemoryAppRegistry registry;
@@ -112,7 +61,7 @@ void StartToFirstIdleCall(benchmark::State& state)
         const bool started = app->InitInstance("", folders.data);
         scheduler.OnIdle(0);
         if (!started || work.viewUpdates != 1 || work.rootSize <= 0 ||
-            app->GetRootFile()->GetSubtreeCount() < kTopics * kNotesPerTopic) {
+            app->GetRootFile()->GetSubtreeCount() < CStartupFolders::kTopics * CStartupFolders::kNotesPerTopic) {
             state.SkipWithError("the start-up did not load the root data file");
             break;
         }

@@ -172,11 +172,12 @@ void BM_PageDownThrough100k(benchmark::State& state)
     CDisplayLineMetrics metrics;
     metrics.averageCharWidth = 7;
     CLastRenderedLine rendered;
-    int pages = 0;
+    int pages = 0, passes = 0;
     for (auto _ : state) {
         // Page Down: a page less one line further; at the end, back to the top.
         const int step = std::max(list.GetVisibleLineCount() - 1, 1);
         const int last = list.GetLineCount() - 1;
+        passes += list.cur >= last ? 1 : 0;
         list.SetCurLineDirect(list.cur >= last ? 0 : std::min(last, list.cur + step));
         if (list.cur < list.top || list.cur >= list.top + list.page)
             list.SetTopLine(std::max(0, list.cur - list.page + 1));
@@ -195,11 +196,14 @@ void BM_PageDownThrough100k(benchmark::State& state)
     }
     state.counters["lines"] = double(list.GetLineCount());
     state.counters["pages"] = double(pages);
+    // Times the pages went from the top to the bottom line: at least 1, or the figure misses the end.
+    state.counters["passes"] = double(passes);
     benchmark::DoNotOptimize(canvas.drawn);
     list.DeleteAllLines();
     selector.Rebuild(nullptr);
     context.host.root = nullptr;
 }
-BENCHMARK(BM_PageDownThrough100k)->Unit(benchmark::kMicrosecond);
+// The time column is the time of one page, in ms.
+BENCHMARK(BM_PageDownThrough100k)->Unit(benchmark::kMillisecond);
 
 } // namespace

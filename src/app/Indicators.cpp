@@ -77,9 +77,7 @@ std::optional<std::string> CIndicators::Size(const CSizeInput& input, std::uint6
     // The saving thread holds the items' locks: the shown size stands until the save is over.
     if (input.beingSaved)
         return std::nullopt;
-    std::uint64_t wait = 10;
-    if (input.topic)
-        wait = static_cast<std::uint64_t>(std::clamp<std::int64_t>(input.subtreeCount * 10, 10, 2000));
+    const std::uint64_t wait = SizeWait(input);
     if (m_sizeComputed && nowMs - m_sizeTime < wait)
         return std::nullopt;
     if (!m_sizeComputed && nowMs - m_sizeTime < wait)
@@ -87,6 +85,18 @@ std::optional<std::string> CIndicators::Size(const CSizeInput& input, std::uint6
     m_sizeTime = nowMs;
     m_sizeComputed = true;
     return SetSize(input.item ? SizeIndicatorText(input) : std::string());
+}
+
+bool CIndicators::IsSizeDue(const CSizeInput& input, std::uint64_t nowMs) const
+{
+    return input.item == m_sizeItem && !input.beingSaved && nowMs - m_sizeTime >= SizeWait(input);
+}
+
+std::uint64_t CIndicators::SizeWait(const CSizeInput& input)
+{
+    if (!input.topic)
+        return 10;
+    return static_cast<std::uint64_t>(std::clamp<std::int64_t>(input.subtreeCount * 10, 10, 2000));
 }
 
 std::optional<std::string> CIndicators::SetSize(const std::string& text)

@@ -43,11 +43,15 @@ public:
     // nowMs: a millisecond clock; the text is computed again only after a wait that grows
     // with the size of a topic's subtree.
     std::optional<std::string> Size(const CSizeInput& input, std::uint64_t nowMs);
+    // Whether Size would compute the text now: only then are the sizes worth measuring (a big
+    // topic's size walks its subtree). The input needs item, topic, subtreeCount and beingSaved.
+    bool IsSizeDue(const CSizeInput& input, std::uint64_t nowMs) const;
     // The state word ("INS", "OVR", "R/O", "ESC", "FILT", "ALL"), centred.
     std::optional<std::string> State(const std::string& word);
 
 private:
     std::optional<std::string> SetSize(const std::string& text);
+    static std::uint64_t SizeWait(const CSizeInput& input);
 
     int m_lastSelected = -1, m_lastShown = -1;
     int m_lastPosition = -1, m_lastCount = -1;

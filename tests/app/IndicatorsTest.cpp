@@ -85,6 +85,38 @@ TEST(IndicatorsTest, SizeWaitsLongerForBigTopicsAndEmptiesForANewItem)
     EXPECT_EQ(Trimmed(indicators.Size(topic, 9001)), "7.0K");
 }
 
+TEST(IndicatorsTest, SizeIsDueExactlyWhenItsTextIsComputed)
+{
+    // The caller measures sizes only when due: an item shown before its wait is over, or while
+    // saved, would otherwise walk a big topic for nothing.
+    int first = 0, second = 0;
+    struct Step { const void* item; bool topic; std::uint64_t now; bool beingSaved; bool due; const char* text; };
+    const Step steps[] = {
+        {&first, true, 1000, false, false, ""},       // a new item only records itself
+        {&first, true, 2999, false, false, "(kept)"}, // 200 items below: a wait of 2000 ms
+        {&first, true, 3000, false, true, "4.0K"},
+        {&first, true, 4000, false, false, "(kept)"},
+        {&first, true, 6000, true, false, "(kept)"},  // its data file is being saved
+        {&first, true, 6001, false, true, "5.0K"},
+        {&second, false, 6002, false, false, ""},
+        {&second, false, 6011, false, false, "(kept)"},
+        {&second, false, 6012, false, true, "6.0K"},
+    };
+    CIndicators indicators;
+    for (const Step& step : steps) {
+        CSizeInput input;
+        input.item = step.item;
+        input.topic = step.topic;
+        input.subtreeCount = 200;
+        input.beingSaved = step.beingSaved;
+        const bool due = indicators.IsSizeDue(input, step.now);
+        EXPECT_EQ(due, step.due) << step.now;
+        if (due) // the sizes grow with the clock: each computed text is a new one
+            input.size = step.now < 6000 ? 4096 : step.now < 6010 ? 5120 : 6144;
+        EXPECT_EQ(Trimmed(indicators.Size(input, step.now)), step.text) << step.now;
+    }
+}
+
 TEST(IndicatorsTest, SizeTextsTable)
 {
     struct Case { std::int64_t size; bool anyZero; bool external; std::int64_t fileSize; const char* text; };

@@ -55,6 +55,7 @@ bool IsBeingSaved(CElementData* item)
     return file && file->GetState() == FileState::Saving;
 }
 
+// What the indicator needs to know whether a size is due; the sizes come from AddSizes.
 CSizeInput SizeOf(CElementData* current, const std::vector<CElementData*>& selected)
 {
     CSizeInput input;
@@ -71,13 +72,19 @@ CSizeInput SizeOf(CElementData* current, const std::vector<CElementData*>& selec
         input.topic = true;
         input.subtreeCount = topic->GetSubtreeCount();
     }
+    return input;
+}
+
+void AddSizes(CElementData* current, const std::vector<CElementData*>& selected, CSizeInput& input)
+{
+    if (!current || input.beingSaved)
+        return;
     const bool edited = GetDocumentInEditMode() == current;
     if (selected.size() > 1 && !edited)
         for (CElementData* item : selected)
             AddSizeOf(item, input);
     else
         AddSizeOf(current, input);
-    return input;
 }
 
 std::string StateWord()
@@ -123,7 +130,13 @@ void CMainFrame::UpdateIndicators()
     else if (position.text)
         m_statusBar->SetPaneText(PANE_POSITION, *position.text);
 
-    if (const std::optional<std::string> size = m_indicators->Size(SizeOf(current, selected), GetTickCount())) {
+    // The size of a big topic walks its subtree: measured only when the indicator shows it, so
+    // that a new current item (the root at start-up) is shown before its size is counted.
+    const std::uint64_t now = GetTickCount();
+    CSizeInput sizes = SizeOf(current, selected);
+    if (m_indicators->IsSizeDue(sizes, now))
+        AddSizes(current, selected, sizes);
+    if (const std::optional<std::string> size = m_indicators->Size(sizes, now)) {
         if (size->empty())
             m_statusBar->SetPaneText(PANE_SIZE, *size);
         else
