@@ -20,6 +20,7 @@
 #include "commands/ProtectCommands.h"
 #include "commands/RemoteFileCommands.h"
 #include "commands/RemoveFormatting.h"
+#include "commands/SelectionOps.h"
 #include "commands/SelectorSizeCommands.h"
 #include "commands/SendToFile.h"
 #include "commands/TemplateCommands.h"
@@ -59,6 +60,7 @@ const std::vector<CMainCommand>& GetMainCommands()
             MapCommands(),
             TileCommands(),
             HotSpotCommands(),
+            SelectionCommands(),
             NavigationCommands(),
         };
         for (std::span<const CMainCommand> table : tables)

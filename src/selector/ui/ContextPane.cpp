@@ -26,8 +26,7 @@ wxString Label(const std::string& name) { return CodePageToWx(name); }
 } // namespace
 
 CContextPane::CContextPane(wxWindow* parent)
-    : wxWindow(parent, IDW_CONTEXT_PANE, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxBORDER_NONE,
-               "kvContextPane")
+    : CBasePane(parent, IDW_CONTEXT_PANE, wxFULL_REPAINT_ON_RESIZE | wxBORDER_NONE, "kvContextPane", false)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetCursor(wxCursor(wxCURSOR_ARROW));
