@@ -251,12 +251,11 @@ class CFilterUndo : public ITopicSelector
 public:
     bool PlaceInSearchFilter(CElementData* item, bool place) override
     {
-        if (place) {
+        // The ancestors marked with the item have records of their own in the same step.
+        if (place)
             item->MarkVisitor(nullptr);
-            MarkAncestors(item);
-        } else {
+        else
             item->UnmarkVisitor(nullptr);
-        }
         return true;
     }
 };
@@ -339,7 +338,6 @@ bool SetSelectionBackgroundColor(const CCommandScope& scope, int command)
             continue;
         RecordUndo(item, kUndoBackground);
         item->SetBackgroundColor(command - ID_COLOR_FIRST);
-        item->RedrawView();
         RefreshLine(scope, item);
     }
     EndUndoStep();

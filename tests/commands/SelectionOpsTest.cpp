@@ -3,6 +3,7 @@
 #include "commands/PromoteDemote.h"
 #include "commands/SelectionOps.h"
 #include "support/ScopedHost.h"
+#include "platform/Time.h"
 #include "topics/TopicsHost.h"
 
 namespace {
@@ -202,13 +203,13 @@ TEST_F(SelectionOpsTest, BackgroundColourAsksAndColoursEverySelectedItem)
     ASSERT_TRUE(SetSelectionBackgroundColor(scope, ID_COLOR_FIRST + 9));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], "Set background color for 2 selected items?");
-    const int untouched = Find("c")->GetBackgroundColor();
-    EXPECT_EQ(Find("a")->GetBackgroundColor(), 9);
-    EXPECT_EQ(Find("b")->GetBackgroundColor(), 9);
+    const int untouched = Find("c")->GetBackgroundColorIndex();
+    EXPECT_EQ(Find("a")->GetBackgroundColorIndex(), 9);
+    EXPECT_EQ(Find("b")->GetBackgroundColorIndex(), 9);
     EXPECT_NE(untouched, 9);
     EXPECT_EQ(Selected(), "") << "the selection is cleared";
     ASSERT_TRUE(DoUndo());
-    EXPECT_EQ(Find("a")->GetBackgroundColor(), untouched);
+    EXPECT_EQ(Find("a")->GetBackgroundColorIndex(), untouched);
 }
 
 TEST_F(SelectionOpsTest, BackgroundColourFromAnItemsMenuIsPassedOn)
@@ -219,7 +220,27 @@ TEST_F(SelectionOpsTest, BackgroundColourFromAnItemsMenuIsPassedOn)
     EXPECT_FALSE(SetSelectionBackgroundColor(scope, ID_COLOR_FIRST + 9));
     ContextMenuItem = nullptr;
     EXPECT_TRUE(asked.empty());
-    EXPECT_NE(Find("b")->GetBackgroundColor(), 9);
+    EXPECT_NE(Find("b")->GetBackgroundColorIndex(), 9);
+}
+
+TEST_F(SelectionOpsTest, CaptionColourAndTicklerGoToTheItemsThatAreNotReadOnly)
+{
+    Build("a b c");
+    Find("c")->SetReadOnly(true);
+    SelectAll({"a", "b", "c"});
+    ASSERT_TRUE(SetSelectionCaptionColor(scope, 12));
+    EXPECT_EQ(Find("a")->GetCaptionColorIndex(), 12);
+    EXPECT_EQ(Find("b")->GetCaptionColorIndex(), 12);
+    EXPECT_NE(Find("c")->GetCaptionColorIndex(), 12);
+
+    const CTime due(2027, 3, 1, 9, 30, 0);
+    EXPECT_EQ(SetSelectionTickler(scope, &due), 3);
+    CTime got;
+    ASSERT_TRUE(Find("a")->GetTicklerTime(got));
+    EXPECT_EQ(got.GetTime(), due.GetTime());
+    EXPECT_FALSE(Find("c")->GetTicklerTime(got));
+    SetSelectionTickler(scope, nullptr);
+    EXPECT_FALSE(Find("a")->GetTicklerTime(got)) << "no time removes the tickler";
 }
 
 TEST_F(SelectionOpsTest, FilterAddAndRemoveOfASelectionWithUndo)

@@ -37,7 +37,7 @@ wxMenu* CBasePane::BuildContextMenu(const wxPoint&, wxMenu* menu)
     return menu;
 }
 
-void CBasePane::ShowContextMenu(const wxPoint& point)
+void CBasePane::RunContextMenu(const wxPoint& point)
 {
     wxMenu menu;
     BuildContextMenu(point, &menu);
@@ -45,7 +45,7 @@ void CBasePane::ShowContextMenu(const wxPoint& point)
         PopupMenu(&menu, point);
 }
 
-void CBasePane::OnRightUp(wxMouseEvent& event) { ShowContextMenu(event.GetPosition()); }
+void CBasePane::OnRightUp(wxMouseEvent& event) { RunContextMenu(event.GetPosition()); }
 
 void CBasePane::OnShowCommand(wxCommandEvent& event)
 {

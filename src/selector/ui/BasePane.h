@@ -18,8 +18,9 @@ public:
     bool IsContextToolbarPane() const { return m_bContextToolbar; }
 
 protected:
-    // Builds the menu of the actual pane at a client point and tracks it.
-    void ShowContextMenu(const wxPoint& point);
+    // The right button's menu at a client point: by default the one BuildContextMenu of the
+    // actual pane builds, tracked at once.
+    virtual void RunContextMenu(const wxPoint& point);
 
 private:
     void OnRightUp(wxMouseEvent& event);

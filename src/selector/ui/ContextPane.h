@@ -18,7 +18,7 @@ public:
     enum { IDW_CONTEXT_PANE = 1574 };
 
     explicit CContextPane(wxWindow* parent);
-    // The pane's own menu (its right button tracks it itself): the bar switches stay off it.
+    // The pane's own menu, tracked and answered by itself: the bar switches stay off it.
     wxMenu* BuildContextMenu(const wxPoint& /*point*/, wxMenu* menu) override { return menu; }
     // The keyboard focus stays with the active pane.
     bool AcceptsFocus() const override { return false; }
@@ -49,7 +49,7 @@ private:
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
-    void OnRightUp(wxMouseEvent& event);
+    void RunContextMenu(const wxPoint& point) override;
     void UpdateDropTarget(const wxPoint& point);
     void CancelDrag();
     void RunMenu(const wxPoint& point);
