@@ -231,8 +231,10 @@ void DeleteItemsSilently(const std::vector<CElementData*>& items, int mode)
     // Many lines vanish at once when their topic is closed first and opened again afterwards.
     CCollectionData* collapsed = nullptr;
     if (mode == 0 && refs.size() > kCollapseBeforeDeleting && scope.lines && !items.empty())
-        if (CCollectionData* parent = items.front()->GetParent(); parent && scope.lines->Collapse(parent))
+        if (CCollectionData* parent = items.front()->GetParent(); parent && parent->IsExpandedInCurrentMode()) {
+            scope.lines->Collapse(parent);
             collapsed = parent;
+        }
     CElementRef collapsedRef(collapsed);
     BeginUndoStep();
     {

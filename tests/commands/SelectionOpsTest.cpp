@@ -302,6 +302,7 @@ TEST_F(SelectionOpsTest, DeletingManyItemsLeavesTheirTopicOpenAndUndoes)
 {
     for (int count : {100, 101}) {
         Build("P+()");
+        const int shown = list.GetLineCount();
         CCollectionData* topic = Find("P")->AsCollection();
         for (int i = 0; i < count; ++i)
             topic->AppendChild(NewLink("n" + std::to_string(i)));
@@ -312,7 +313,7 @@ TEST_F(SelectionOpsTest, DeletingManyItemsLeavesTheirTopicOpenAndUndoes)
         DeleteItemsSilently(all, 0);
         EXPECT_EQ(topic->GetChildCount(1), 0) << count;
         EXPECT_TRUE(topic->IsExpanded()) << count << ": a topic closed for the delete is opened again";
-        EXPECT_EQ(list.GetLineCount(), 1) << count;
+        EXPECT_EQ(list.GetLineCount(), shown) << count;
         ASSERT_TRUE(DoUndo());
         EXPECT_EQ(topic->GetChildCount(1), count);
         root->RemoveChild(topic, true);
