@@ -12,6 +12,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
+#include "selector/SelectorLines.h"
 #include "topics/CollData.h"
 #include "topics/TopicsHost.h"
 #include "topics/Undo.h"
@@ -131,6 +132,9 @@ bool ChooseColumnDelete(CElementData* target, bool ask)
     return false;
 }
 
+// More selected items than this are deleted with their topic's lines closed.
+constexpr size_t kCollapseBeforeDeleting = 100;
+
 void RemoveLinkWithUndo(CElementData* item)
 {
     if (!IsLinked(item) || item->IsReadOnly(true))
@@ -222,20 +226,36 @@ void DeleteItemsSilently(const std::vector<CElementData*>& items, int mode)
 {
     std::vector<CElementRef> refs(items.begin(), items.end());
     COurWaitCursor wait("Deleting...", 0, uint32_t(refs.size()));
-    CRedrawLock freeze(GetCommandScope().lines);
+    const CCommandScope scope = GetCommandScope();
+    CRedrawLock freeze(scope.lines);
+    // Many lines vanish at once when their topic is closed first and opened again afterwards.
+    CCollectionData* collapsed = nullptr;
+    if (mode == 0 && refs.size() > kCollapseBeforeDeleting && scope.lines && !items.empty())
+        if (CCollectionData* parent = items.front()->GetParent(); parent && parent->IsExpandedInCurrentMode()) {
+            scope.lines->Collapse(parent);
+            collapsed = parent;
+        }
+    CElementRef collapsedRef(collapsed);
     BeginUndoStep();
-    CTreeUpdateHold mapHold;
-    for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
-        CElementData* item = it->Get();
-        if (!item)
-            continue;
-        if (mode == 3)
-            RemoveLinkWithUndo(item);
-        else if (mode == 0 && !item->HasDeleteLocks())
-            item->DeleteWithConfirm(true);
-        StepStatusProgress(1);
+    {
+        CTreeUpdateHold mapHold;
+        for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
+            CElementData* item = it->Get();
+            if (!item)
+                continue;
+            if (mode == 3) {
+                RemoveLinkWithUndo(item);
+            } else if (mode == 0 && !item->HasDeleteLocks()) {
+                if (CCollectionData* topic = item->AsCollection(); topic && topic->IsExpanded())
+                    topic->SetExpanded(false);
+                item->DeleteWithConfirm(true);
+            }
+            StepStatusProgress(1);
+        }
     }
     EndUndoStep();
+    if (CElementData* parent = collapsedRef.Get())
+        scope.lines->Expand(parent->AsCollection());
 }
 
 void OnUpdateDeleteSelection(int, CItemCommandState& state)

@@ -5,6 +5,7 @@
 
 #include "commands/CommandFrame.h"
 #include "commands/CommandsHost.h"
+#include "commands/SelectionOps.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
@@ -86,6 +87,15 @@ void OnUpdateFilterOn(int, CItemCommandState& state)
     state.checked = IsFiltering();
 }
 
+// "-> Filter" and "<- Filter": the selected items, else the current item.
+void OnFilterInOut(int command)
+{
+    const bool into = command == ID_FILTER_FORWARD;
+    if (CElementData* item = GetCurrentTarget())
+        LogUserAction(("Place " + item->GetTypeName() + (into ? " into Filter" : " out of Filter")).c_str());
+    into ? AddSelectionToFilter(GetCommandScope()) : RemoveSelectionFromFilter(GetCommandScope());
+}
+
 void OnViewByType(int command) { ViewItemsByType({command}); }
 
 void OnUpdateViewByType(int, CItemCommandState& state) { state.enabled = ElementsHost().application.Get().GetRootFile() != nullptr; }
@@ -115,6 +125,8 @@ const std::vector<CMainCommand> kFilterCommands = [] {
         {ID_FILTER_OFF_KEEP_CURRENT, OnFilterOffKeepCurrent, OnUpdateFilterOffKeepCurrent, false, true},
         {ID_FILTER_ON, OnFilterOn, OnUpdateFilterOn, true, true},
         {ID_VIEW_BY_TYPE, OnViewByTypeDialog, OnUpdateViewByType, false, true},
+        {ID_FILTER_FORWARD, OnFilterInOut, nullptr, false, true},
+        {ID_FILTER_BACK, OnFilterInOut, nullptr, false, true},
     };
     for (int command : kViewByTypeCommands)
         table.push_back({command, OnViewByType, OnUpdateViewByType, false, true});

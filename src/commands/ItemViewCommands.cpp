@@ -4,16 +4,50 @@
 
 #include "commands/CommandsHost.h"
 #include "commands/FileViewCommands.h"
+#include "commands/SelectionOps.h"
 #include "commands/TopicViewCommands.h"
 #include "datafiles/FileData.h"
 #include "elements/ElemData.h"
 
 namespace {
 
+bool IsSelectionCommand(int command)
+{
+    return IsTextStyleCommand(command) || command == ItemCmd::ReadOnly || command == ItemCmd::PinUp ||
+           (command >= ItemCmd::BackgroundFirst && command <= ItemCmd::BackgroundLast);
+}
+
+// With several lines selected these commands act on all of them; a background colour from an
+// item's right-click menu stays the item's own.
+bool RunOnSelection(int command)
+{
+    if (!HasMultiSelection() || !IsSelectionCommand(command))
+        return false;
+    const CCommandScope scope = GetCommandScope();
+    if (IsTextStyleCommand(command))
+        return ApplyStyleToSelection(scope, command);
+    if (command == ItemCmd::ReadOnly || command == ItemCmd::PinUp)
+        return ToggleAttributeOnSelection(scope, command);
+    return SetSelectionBackgroundColor(scope, command);
+}
+
+bool UpdateOnSelection(int command, CItemCommandState& state)
+{
+    if (!HasMultiSelection() || !IsSelectionCommand(command))
+        return false;
+    if (command >= ItemCmd::BackgroundFirst && GetContextMenuElement())
+        return false;
+    state = CItemCommandState{};
+    state.enabled = true;
+    return true;
+}
+
 // A data file's view answers its file commands; a topic's view answers some commands for its
 // children; the others are the item's.
 void RunItem(int command)
 {
+    if (RunOnSelection(command))
+        return;
     CElementData* target = GetContextOrCurrentTarget();
     if (IsFileViewCommand(command)) {
         RunFileViewCommand(target ? target->AsFile() : nullptr, command);
@@ -30,6 +64,8 @@ void RunItem(int command)
 
 void UpdateItem(int command, CItemCommandState& state)
 {
+    if (UpdateOnSelection(command, state))
+        return;
     CElementData* target = GetContextOrCurrentTarget();
     if (IsFileViewCommand(command)) {
         UpdateFileViewCommand(target ? target->AsFile() : nullptr, command, state);
@@ -107,7 +143,8 @@ std::span<const CMainCommand> ItemViewCommands()
         std::vector<CMainCommand> list;
         for (const CCommandRange& range : kItemCommands)
             for (int command = range.first; command <= range.last; ++command)
-                list.push_back({command, &RunItem, &UpdateItem, range.toggle});
+                list.push_back({command, &RunItem, &UpdateItem, range.toggle,
+                                command >= ItemCmd::BackgroundFirst && command <= ItemCmd::BackgroundLast});
         list.push_back({kEditCaption, &RunEditCaption, &UpdateEditCaption});
         return list;
     }();

@@ -22,6 +22,7 @@
 #include "commands/ProtectCommands.h"
 #include "commands/RemoteFileCommands.h"
 #include "commands/RemoveFormatting.h"
+#include "commands/SelectionOps.h"
 #include "commands/SelectorSizeCommands.h"
 #include "commands/SendToFile.h"
 #include "commands/TemplateCommands.h"
@@ -62,6 +63,7 @@ const std::vector<CMainCommand>& GetMainCommands()
             TileCommands(),
             DesktopPublishingCommands(),
             HotSpotCommands(),
+            SelectionCommands(),
             NavigationCommands(),
             MarkCommands(),
         };

@@ -5,6 +5,7 @@
 
 #include "commands/CommandFrame.h"
 #include "commands/ArrangeCommands.h"
+#include "commands/SelectionOps.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
@@ -197,8 +198,10 @@ bool CanDemoteIntoSibling(CElementData* item)
 
 bool CanPromote(const CCommandScope& scope)
 {
-    if (IsItemViewActive() || !scope.lines || scope.lines->MultiSelection().HasMultiSelection())
+    if (IsItemViewActive() || !scope.lines)
         return false;
+    if (scope.lines->MultiSelection().HasMultiSelection())
+        return CanPromoteSelection(scope);
     CElementData* item = GetContextOrCurrentTarget();
     CCollectionData* parent = item ? item->GetParent() : nullptr;
     if (!parent || item->AsColumn())
@@ -232,8 +235,10 @@ bool CanPromote(const CCommandScope& scope)
 
 bool CanDemote(const CCommandScope& scope)
 {
-    if (IsItemViewActive() || !scope.lines || scope.lines->MultiSelection().HasMultiSelection())
+    if (IsItemViewActive() || !scope.lines)
         return false;
+    if (scope.lines->MultiSelection().HasMultiSelection())
+        return CanDemoteSelection(scope);
     CElementData* item = GetContextOrCurrentTarget();
     CCollectionData* parent = item ? item->GetParent() : nullptr;
     if (!parent)
@@ -267,8 +272,10 @@ void OnPromote(const CCommandScope& scope)
 {
     if (IsItemViewActive() || !scope.lines)
         return;
-    if (scope.lines->MultiSelection().HasMultiSelection())
-        return; // the selector's operations on the selected items promote a selection
+    if (scope.lines->MultiSelection().HasMultiSelection()) {
+        PromoteOrDemote(scope, ID_PROMOTE);
+        return;
+    }
     CElementData* item = GetContextOrCurrentTarget();
     if (!item)
         return;
@@ -345,8 +352,10 @@ void OnDemote(const CCommandScope& scope)
 {
     if (IsItemViewActive() || !scope.lines)
         return;
-    if (scope.lines->MultiSelection().HasMultiSelection())
-        return; // the selector's operations on the selected items demote a selection
+    if (scope.lines->MultiSelection().HasMultiSelection()) {
+        PromoteOrDemote(scope, ID_DEMOTE);
+        return;
+    }
     CElementData* item = GetContextOrCurrentTarget();
     if (!item)
         return;

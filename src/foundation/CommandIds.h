@@ -154,6 +154,7 @@ constexpr int ID_SELECTOR_SHORTEN = 832;
 constexpr int ID_LAYOUT_RESET = 1051;
 constexpr int ID_RECOVER_FILE = 1455;
 constexpr int ID_FILE_OPEN = 57601;
+constexpr int ID_FILE_CLOSE = 57602;
 
 // Link commands of the note editor.
 constexpr int ID_EDIT_HYPERTEXT = 1172;
@@ -231,6 +232,8 @@ constexpr int ID_TOGGLE_FILTER = 63;
 constexpr int ID_FILTER_OFF_STAY = 724;
 constexpr int ID_FILTER_OFF_KEEP_CURRENT = 725;
 constexpr int ID_FILTER_ON = 726;
+constexpr int ID_FILTER_FORWARD = 732; // "-> Filter"
+constexpr int ID_FILTER_BACK = 733;    // "<- Filter"
 constexpr int ID_VIEW_BY_TYPE = 61692;
 
 // Tiling the item windows.

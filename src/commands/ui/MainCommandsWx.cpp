@@ -11,6 +11,7 @@
 #include "commands/CommandSupport.h"
 #include "commands/CommandsHost.h"
 #include "commands/DeleteCommands.h"
+#include "commands/SelectionOps.h"
 #include "commands/SummaryCommands.h"
 #include "commands/ui/FileCommandsWx.h"
 #include "commands/ui/ProtectCommandsWx.h"
@@ -125,6 +126,7 @@ void InstallCommandsUi()
 {
     static CWxCommandSelector selector;
     CommandsHost().selector.Install(&selector);
+    InstallSelectionFilterUndo();
     InstallFileCommandsUi();
     InstallProtectCommandsUi();
 }

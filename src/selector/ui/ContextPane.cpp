@@ -26,8 +26,7 @@ wxString Label(const std::string& name) { return CodePageToWx(name); }
 } // namespace
 
 CContextPane::CContextPane(wxWindow* parent)
-    : wxWindow(parent, IDW_CONTEXT_PANE, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxBORDER_NONE,
-               "kvContextPane")
+    : CBasePane(parent, IDW_CONTEXT_PANE, wxFULL_REPAINT_ON_RESIZE | wxBORDER_NONE, "kvContextPane", false)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetCursor(wxCursor(wxCURSOR_ARROW));
@@ -36,7 +35,6 @@ CContextPane::CContextPane(wxWindow* parent)
     Bind(wxEVT_LEFT_DCLICK, &CContextPane::OnLeftDown, this);
     Bind(wxEVT_LEFT_UP, &CContextPane::OnLeftUp, this);
     Bind(wxEVT_MOTION, &CContextPane::OnMotion, this);
-    Bind(wxEVT_RIGHT_UP, &CContextPane::OnRightUp, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { CancelDrag(); });
     // A new width may change the rows; the parent lays out after the size event, once.
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
@@ -211,10 +209,10 @@ void CContextPane::CancelDrag()
     Refresh();
 }
 
-void CContextPane::OnRightUp(wxMouseEvent& event)
+void CContextPane::RunContextMenu(const wxPoint& point)
 {
     CancelDrag();
-    RunMenu(event.GetPosition());
+    RunMenu(point);
 }
 
 void CContextPane::RunMenu(const wxPoint& point)

@@ -3,7 +3,7 @@
 // file. A click activates a context, a drag reorders them, the right-click menu creates,
 // activates, deletes, saves and edits contexts and hides the pane.
 
-#include <wx/window.h>
+#include "selector/ui/BasePane.h"
 
 #include "elements/ElemData.h"
 #include "selector/ContextTabs.h"
@@ -12,12 +12,14 @@
 class CFileData;
 class CRootFileData;
 
-class CContextPane : public wxWindow
+class CContextPane : public CBasePane
 {
 public:
     enum { IDW_CONTEXT_PANE = 1574 };
 
     explicit CContextPane(wxWindow* parent);
+    // The pane's own menu, tracked and answered by itself: the bar switches stay off it.
+    wxMenu* BuildContextMenu(const wxPoint& /*point*/, wxMenu* menu) override { return menu; }
     // The keyboard focus stays with the active pane.
     bool AcceptsFocus() const override { return false; }
 
@@ -47,7 +49,7 @@ private:
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
-    void OnRightUp(wxMouseEvent& event);
+    void RunContextMenu(const wxPoint& point) override;
     void UpdateDropTarget(const wxPoint& point);
     void CancelDrag();
     void RunMenu(const wxPoint& point);
