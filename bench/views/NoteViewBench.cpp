@@ -34,7 +34,7 @@ public:
         m_strText = text;
         SetWrapMode(1);
     }
-    std::string& Raw() { return m_strText; }
+    std::string& Raw() { return m_strText.Edit(); }
 };
 
 struct Fixture

@@ -13,6 +13,7 @@
 
 struct CRecoverySource;
 
+class CArchive;
 class CElementData;
 class CFileData;
 class CRemoteFileRequest;
@@ -184,11 +185,29 @@ public:
     virtual const std::uint8_t* GetCheckBlock() { return nullptr; }
 };
 
+// The journal's records of what changed in an item since it was last recorded, which the
+// document model keeps for notes.
+class IJournalChanges
+{
+public:
+    virtual ~IJournalChanges() = default;
+    // MAY: writes the item's GUID, its changes since SetBase(item, base) and the item without
+    // them; false, with nothing written, records the whole item. By default false.
+    virtual bool Write(CElementData* /*item*/, CArchive& /*ar*/, std::uint64_t /*base*/) { return false; }
+    // MAY: the item was recorded whole or by its changes; they count from here with base. By
+    // default nothing.
+    virtual void SetBase(CElementData* /*item*/, std::uint64_t /*base*/) {}
+    // MAY: reads what Write wrote after the GUID, onto the item it names: the item that takes
+    // its place, or null when the record does not fit it. By default null.
+    virtual CElementData* Read(CElementData* /*item*/, CArchive& /*ar*/) { return nullptr; }
+};
+
 struct CDataFilesHost {
     CHostSlot<IDataFileHost> application{"datafiles: application"};
     CHostSlot<IRemoteTransferHost> remoteTransfers{"datafiles: remote transfers"};
     CHostSlot<IIdentificationNameAsker> identification{"datafiles: identification name"};
     CHostSlot<IBodyCipherMaker> bodyCipher{"datafiles: body cipher"};
+    CHostSlot<IJournalChanges> journalChanges{"datafiles: journal changes"};
 };
 
 CDataFilesHost& DataFilesHost();

@@ -37,6 +37,9 @@ namespace {
 std::mutex g_optionsLock;
 JournalOptions g_options;
 std::atomic<bool> g_warningAllowed{true};
+std::atomic<uint64_t> g_lastChangesBase{0};
+
+uint64_t NewChangesBase() { return ++g_lastChangesBase; }
 
 // The list of all queues and the writer thread.
 std::recursive_mutex g_listLock;
@@ -336,7 +339,8 @@ bool CImmediateBackupFile::ReadRecord(uint8_t& kind, std::vector<uint8_t>& paylo
 
 // ---- The queue --------------------------------------------------------------------------------
 
-CImmediateBackupQueue::CImmediateBackupQueue(CFileData* owner) : m_pOwner(owner), m_journal(owner)
+CImmediateBackupQueue::CImmediateBackupQueue(CFileData* owner)
+    : m_pOwner(owner), m_journal(owner), m_nChangesBase(NewChangesBase())
 {
     {
         std::lock_guard<std::recursive_mutex> list(g_listLock);
@@ -381,6 +385,7 @@ bool CImmediateBackupQueue::Purge(bool removeFile)
     }
     m_pPending = nullptr;
     m_bHaveLastRemoved = false;
+    m_nChangesBase = NewChangesBase();
     return true;
 }
 
@@ -415,6 +420,7 @@ void CImmediateBackupQueue::EndSave(bool succeeded)
     m_entries.erase(m_entries.begin(), m_entries.begin() + std::ptrdiff_t(drop));
     m_nSavedEntries = 0;
     m_nAccumulated = 0;
+    m_nChangesBase = NewChangesBase();
 }
 
 bool CImmediateBackupQueue::IsSaving()
@@ -491,6 +497,9 @@ bool CImmediateBackupQueue::MakeRecord(CElementData* item, int& kind, std::vecto
             CThreadContextScope<int32_t> children(GetSerializeChildren, SetSerializeChildren);
             if (kind == JK_REMOVED) {
                 ar << item->GetGuidRaw();
+            } else if (kind == JK_CHANGED && m_nSaving == 0 && DataFilesHost().journalChanges.Get().Write(item, ar, m_nChangesBase)) {
+                // While a save runs, whole items: its file may already hold some of the changes.
+                kind = JK_TYPED;
             } else {
                 if (kind != JK_MOVED) {
                     SetSerializeChildren(kind == JK_INSERTED ? 1 : 0);
@@ -512,7 +521,7 @@ bool CImmediateBackupQueue::MakeRecord(CElementData* item, int& kind, std::vecto
             EncipherInPlace(record.data() + kRecordHead, record.size() - kRecordHead, true);
         }
         const uint32_t size = uint32_t(record.size() - kRecordHead);
-        record[JournalRecord::Kind.offset] = uint8_t(kind == JK_MOVED ? 4 : kind == JK_INSERTED ? 3 : kind == JK_REMOVED ? 2 : 0);
+        record[JournalRecord::Kind.offset] = uint8_t(kind == JK_TYPED ? 6 : kind == JK_MOVED ? 4 : kind == JK_INSERTED ? 3 : kind == JK_REMOVED ? 2 : 0);
         for (size_t i = 0; i < JournalRecord::PayloadSize.size; ++i)
             record[JournalRecord::PayloadSize.offset + i] = uint8_t(size >> (8 * i));
         record.resize(record.size() + JournalRecord::CrcSize, 0); // the CRC, filled in when written
@@ -537,6 +546,8 @@ bool CImmediateBackupQueue::QueueLocked(CElementData* item, int kind)
     } else {
         m_bHaveLastRemoved = false;
     }
+    if (kind == JK_CHANGED || kind == JK_TYPED || kind == JK_INSERTED)
+        DataFilesHost().journalChanges.Get().SetBase(item, m_nChangesBase);
     const size_t size = record.size() - JournalRecord::Size(0);
     const GUID changed = record[JournalRecord::Kind.offset] == 0 ? item->GetGuidRaw() : GUID{};
     // A change of the item whose last change is still the last unwritten entry takes its place:
@@ -732,6 +743,18 @@ bool CImmediateBackupQueue::Restore()
                     }
                     if (kind != JK_CHANGED)
                         ar >> parentGuid >> index;
+                } else if (kind == JK_TYPED) {
+                    // The changes fit the item as the records before left it; one that does
+                    // not fit is dropped, like a change of an item the tree does not hold.
+                    GUID guid{};
+                    ar >> guid;
+                    CElementData* mapped = lookup(guid);
+                    item = mapped && mapped != m_pOwner ? DataFilesHost().journalChanges.Get().Read(mapped, ar) : nullptr;
+                    if (!item) {
+                        ar.Close();
+                        goodEnd = m_journal.GetPosition();
+                        continue;
+                    }
                 } else {
                     break; // an unknown kind: the rest cannot be trusted
                 }
@@ -741,7 +764,7 @@ bool CImmediateBackupQueue::Restore()
             }
             ar.Close();
             goodEnd = m_journal.GetPosition();
-            if (kind == JK_CHANGED) {
+            if (kind == JK_CHANGED || kind == JK_TYPED) {
                 if (IsNullGuid(item->GetGuidRaw()))
                     item->SetGuidRaw(CreateGuid());
                 CElementData* mapped = lookup(item->GetGuidRaw());

@@ -27,6 +27,7 @@ enum JournalKind : int {
     JK_INSERTED = 3,
     JK_MOVED = 4, // written only: an insertion of the item removed just before
     JK_IDLE_FLUSH = 5,
+    JK_TYPED = 6, // written only: a change recorded as what changed since the item's last record
 };
 
 constexpr uint32_t kJournalNewMode = 0x1011;    // write, create, exclusive
@@ -144,6 +145,9 @@ private:
     bool m_bHaveLastRemoved = false;
     std::map<GUID, CElementData*> m_guidMap;
     int64_t m_nAccumulated = 0; // -1 once the size warning was given
+    // The generation that items recorded now count their next changes from; a new one after
+    // every save and purge, so that changes are only recorded against a state this journal holds.
+    uint64_t m_nChangesBase = 0;
 };
 
 // Records a change of item into its data file's queue (main thread only); true when queued.

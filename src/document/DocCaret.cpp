@@ -20,7 +20,7 @@ using DocText::CmdLen;
 namespace {
 
 // Font, print, layout and numbering commands are passed over inside words.
-bool IsPassable(const std::string& t, int32_t pos)
+bool IsPassable(const CGapText& t, int32_t pos)
 {
     if (pos < 0 || pos + 1 >= Len(t) || t[static_cast<size_t>(pos)] != kCmdStart)
         return false;
@@ -30,7 +30,7 @@ bool IsPassable(const std::string& t, int32_t pos)
     return kind == 'C' && pos + 2 < Len(t) && t[static_cast<size_t>(pos) + 2] == CK_NUMBERING;
 }
 
-bool IsCommandHere(const std::string& t, int32_t pos)
+bool IsCommandHere(const CGapText& t, int32_t pos)
 {
     return pos >= 0 && pos < Len(t) && t[static_cast<size_t>(pos)] == kCmdStart;
 }
@@ -59,7 +59,7 @@ int32_t CDocData::FindParagraphNumbering(int32_t pos)
             ++q;
             continue;
         }
-        if (DocText::IsCommandOfKind(m_strText, q, 'C', CK_NUMBERING))
+        if (DocText::IsCommandOfKindAt(m_strText, q, 'C', CK_NUMBERING))
             return q;
         q += CmdLen(m_strText, q);
     }
@@ -72,9 +72,9 @@ int32_t CDocData::ParagraphTextStart(int32_t pos)
     const int32_t numbering = FindParagraphNumbering(q);
     if (numbering >= 0)
         q = numbering + CmdLen(m_strText, numbering);
-    while (q < Len(m_strText) - 1 && (DocText::IsCommandOfKind(m_strText, q, 'P') ||
-                                      DocText::IsCommandOfKind(m_strText, q, 'L') ||
-                                      DocText::IsCommandOfKind(m_strText, q, 'F')))
+    while (q < Len(m_strText) - 1 && (DocText::IsCommandOfKindAt(m_strText, q, 'P') ||
+                                      DocText::IsCommandOfKindAt(m_strText, q, 'L') ||
+                                      DocText::IsCommandOfKindAt(m_strText, q, 'F')))
         q += CmdLen(m_strText, q);
     return q;
 }
@@ -85,7 +85,7 @@ int32_t CDocData::ParagraphTextStartAtLeast(int32_t pos) { return std::max(pos, 
 
 bool CDocData::CaretRight()
 {
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     const char c = t[static_cast<size_t>(m_nCaret)];
     if (c == kEndMarker)
         return false;
@@ -97,16 +97,16 @@ bool CDocData::CaretRight()
     if (c == '\r' && FindParagraphNumbering(old + 1) >= 0 && old + 1 < Len(t) - 1) {
         const int32_t numbering = FindParagraphNumbering(old + 1);
         pos = numbering + CmdLen(t, numbering);
-        while (pos < Len(t) - 1 && (DocText::IsCommandOfKind(t, pos, 'P') || DocText::IsCommandOfKind(t, pos, 'L') ||
-                                    DocText::IsCommandOfKind(t, pos, 'F')))
+        while (pos < Len(t) - 1 && (DocText::IsCommandOfKindAt(t, pos, 'P') || DocText::IsCommandOfKindAt(t, pos, 'L') ||
+                                    DocText::IsCommandOfKindAt(t, pos, 'F')))
             pos += CmdLen(t, pos);
     } else if (c == kCmdStart) {
-        if (DocText::IsCommandOfKind(t, old, 'F'))
+        if (DocText::IsCommandOfKindAt(t, old, 'F'))
             theRedisplayRequested = true;
         pos = old + CmdLen(t, old);
     }
     pos = std::min(pos, Len(t) - 1);
-    if (DocText::IsCommandOfKind(t, pos, 'P')) {
+    if (DocText::IsCommandOfKindAt(t, pos, 'P')) {
         m_nCaret = pos;
         if (CaretRight())
             return true;
@@ -118,7 +118,7 @@ bool CDocData::CaretRight()
 
 bool CDocData::CaretLeft()
 {
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     const int32_t old = m_nCaret;
     int32_t pos = old;
     if (pos <= ParagraphTextStart(pos)) {
@@ -131,12 +131,12 @@ bool CDocData::CaretLeft()
         return false;
     --pos;
     if (t[static_cast<size_t>(pos)] == kCmdEnd) {
-        const int32_t start = DocText::FindCommandStartBackward(t, pos, 0);
+        const int32_t start = FindCommandStartBackward(pos, 0);
         if (start >= 0)
             pos = start;
-        if (DocText::IsCommandOfKind(t, pos, 'F'))
+        if (DocText::IsCommandOfKindAt(t, pos, 'F'))
             theRedisplayRequested = true;
-        if (DocText::IsCommandOfKind(t, pos, 'P')) {
+        if (DocText::IsCommandOfKindAt(t, pos, 'P')) {
             m_nCaret = pos;
             if (!CaretLeft())
                 SetCaret(pos);
@@ -155,7 +155,7 @@ bool CDocData::CaretLeft()
 
 bool CDocData::WordRight()
 {
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     auto at = [&] { return t[static_cast<size_t>(m_nCaret)]; };
     bool passed = false;
     auto step = [&] {
@@ -199,7 +199,7 @@ bool CDocData::WordRight()
         return passed;
     int32_t pos = m_nCaret;
     while (pos > 0 && t[static_cast<size_t>(pos - 1)] == kCmdEnd) {
-        const int32_t start = DocText::FindCommandStartBackward(t, pos - 1, 0);
+        const int32_t start = FindCommandStartBackward(pos - 1, 0);
         if (start < 0 || !IsPassable(t, start))
             break;
         pos = start;
@@ -211,7 +211,7 @@ bool CDocData::WordRight()
 
 bool CDocData::WordLeft()
 {
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     const int32_t old = m_nCaret;
     auto at = [&] { return t[static_cast<size_t>(m_nCaret)]; };
     bool stopped = false; // a step failed: the caret stands at the start
@@ -257,17 +257,17 @@ bool CDocData::WordLeft()
 
 void CDocData::SelectWordAt(int32_t pos)
 {
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     const int32_t endMarker = Len(t) - 1;
     if (pos < 0 || pos > endMarker)
         pos = 0;
     if (IsInsideCommand(pos))
-        pos = std::max(0, DocText::FindCommandStartBackward(t, pos, 0));
+        pos = std::max(0, FindCommandStartBackward(pos, 0));
     int32_t s = pos;
     while (s > 0) {
         const char before = t[static_cast<size_t>(s - 1)];
         if (before == kCmdEnd) {
-            const int32_t start = DocText::FindCommandStartBackward(t, s - 1, 0);
+            const int32_t start = FindCommandStartBackward(s - 1, 0);
             if (start < 0)
                 break;
             s = start;
@@ -298,7 +298,7 @@ void CDocData::SelectWordAt(int32_t pos)
     }
     e = std::min(e, endMarker);
     while (e > s && t[static_cast<size_t>(e - 1)] == kCmdEnd) {
-        const int32_t start = DocText::FindCommandStartBackward(t, e - 1, 0);
+        const int32_t start = FindCommandStartBackward(e - 1, 0);
         if (start < s)
             break;
         e = start;
@@ -325,7 +325,7 @@ void CDocData::SelectWordAt(int32_t pos)
 
 int32_t CDocData::GetPlainTextCaret()
 {
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     int32_t count = 0;
     for (int32_t q = 0; q < m_nCaret && q < Len(t);) {
         if (t[static_cast<size_t>(q)] != kCmdStart) {
@@ -334,8 +334,8 @@ int32_t CDocData::GetPlainTextCaret()
             continue;
         }
         const int32_t n = CmdLen(t, q);
-        if (DocText::IsCommandOfKind(t, q, 'C'))
-            count += Len(CCommentCmd(std::string_view(t).substr(static_cast<size_t>(q)), n).GetDisplayText(false));
+        if (DocText::IsCommandOfKindAt(t, q, 'C'))
+            count += Len(CCommentCmd(DocText::TextFrom(t, q), n).GetDisplayText(false));
         q += n;
     }
     return count;

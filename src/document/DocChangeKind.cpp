@@ -64,7 +64,7 @@ bool CDocData::ConfirmAttachmentsLost()
 
 int32_t CDocData::BuildOutline(int32_t pos, CCollectionData* topic, double indent)
 {
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     const int32_t end = Len(t) - 1;
     CCollectionData* last = nullptr;
     while (pos < end) {
@@ -130,7 +130,7 @@ CCollectionData* CDocData::BuildTopicOfText()
 {
     auto* topic = new CCollectionData;
     topic->CopyFrom(*this, false, true);
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     const bool oneLine = t.find_first_of("\r\n") == std::string::npos &&
                          !(m_pAttachments && m_pAttachments->GetCount() > 0);
     if (Len(t) <= 1)

@@ -100,7 +100,7 @@ bool CDocData::GetSelectionInFormat(std::string& text, UINT format, CAttachmentL
     const int32_t end = std::min(GetSelectionEnd(), Len(m_strText) - 1);
     if (end <= start)
         return false;
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
 
     // One selected attachment travels as the attachment alone.
     if (end - start == kAttachmentCommandLength && IsAttachmentCommandAt(t, start)) {

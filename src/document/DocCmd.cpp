@@ -77,7 +77,7 @@ void CDocCmd::SetState(int32_t n)
 
 // ---- text routines ----------------------------------------------------------------------
 
-bool IsCommandAt(const std::string& text, int32_t pos, char kind)
+bool IsCommandAt(std::string_view text, int32_t pos, char kind)
 {
     if (pos < 0 || static_cast<size_t>(pos) + 1 >= text.size())
         return false;

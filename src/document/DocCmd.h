@@ -49,7 +49,7 @@ protected:
 };
 
 // Text routines; positions are byte indexes, anything outside the text answers false or -1.
-bool IsCommandAt(const std::string& text, int32_t pos, char kind);
+bool IsCommandAt(std::string_view text, int32_t pos, char kind);
 int32_t FindCommand(const std::string& text, char kind);
 int32_t FindCommandInRange(const std::string& text, int32_t from, char kind, int32_t to);
 bool RemoveCommandAt(std::string& text, int32_t pos);

@@ -85,7 +85,7 @@ bool CDocData::BuildContextMenu(CKorvaneMenu* given)
 
     if (editing) {
         const uint32_t pointer = theEditorPointerContext;
-        const std::string& t = m_strText;
+        const CGapText& t = m_strText;
         const int32_t from = GetSelectionStart(), to = GetSelectionEnd();
         auto at = [&](int32_t p) { return p >= 0 && p < static_cast<int32_t>(t.size()) ? t[static_cast<size_t>(p)] : '\0'; };
         // An attachment that is the selection gives its own entries, no link or spelling ones.

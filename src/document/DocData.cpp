@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "document/DocAttachmentList.h"
 #include "document/DocAttachments.h"
@@ -25,6 +26,9 @@ KV_IMPLEMENT_SERIAL(CDocData, CElementData, 0)
 
 std::vector<CDocData*> theListedDocuments;
 CFontCmd theTypingFont;
+// Set by the journal for the one record it writes or reads without the note's text.
+thread_local bool theDocRecordWithoutText = false;
+void RegisterNoteJournalChanges(); // DocJournal.cpp
 bool theRedisplayRequested = false;
 bool theOverwriteMode = false;
 time_t theCallTimerStart = 0;
@@ -126,6 +130,7 @@ void RegisterDocumentModel()
     RegisterElementCreator(ET_NOTE, &NewNote);
     RegisterNoteAttachments();
     RegisterTemplateMarkerFiller();
+    RegisterNoteJournalChanges();
 }
 
 // ---- construction and copies ------------------------------------------------------------
@@ -400,8 +405,31 @@ void CDocData::InsertTextAt(int32_t pos, const std::string& text)
 
 // ---- the record ---------------------------------------------------------------------------
 
+namespace {
+
+// The framework string form (CArchive::WriteString) of the text, written from both sides of its
+// gap: a save on its own thread reads the note without changing how it is held.
+void WriteTextInPlace(CArchive& ar, const CGapText& text)
+{
+    const size_t length = text.size();
+    if (length < 0xFF)
+        ar << static_cast<BYTE>(length);
+    else if (length < 0xFFFE)
+        ar << static_cast<BYTE>(0xFF) << static_cast<WORD>(length);
+    else if (length < 0xFFFFFFFFu)
+        ar << static_cast<BYTE>(0xFF) << static_cast<WORD>(0xFFFF) << static_cast<DWORD>(length);
+    else
+        ar.ThrowArchive(CArchiveException::generic);
+    ar.Write(text.Head().data(), text.Head().size());
+    ar.Write(text.Tail().data(), text.Tail().size());
+}
+
+} // namespace
+
 void CDocData::Serialize(CArchive& ar)
 {
+    // Only this record goes without its text, not the notes it may hold.
+    const bool leaveTextOut = std::exchange(theDocRecordWithoutText, false);
     CElementData::Serialize(ar);
     if (ar.IsStoring()) {
         const int version = GetWriteVersion();
@@ -417,8 +445,12 @@ void CDocData::Serialize(CArchive& ar)
             ar << static_cast<uint16_t>(caret);
         else
             ar << static_cast<int32_t>(caret);
-        if (writesText)
-            ar.WriteString(isSealed ? sealed : m_strText);
+        if (writesText && leaveTextOut)
+            ar.WriteString(std::string());
+        else if (isSealed)
+            ar.WriteString(sealed);
+        else if (writesText)
+            WriteTextInPlace(ar, m_strText);
         if (GetWrapMode() == 0)
             SetWrapMode(DOC_WRAP_SCREEN);
         uint16_t flags = kRecAlwaysSet;
@@ -455,7 +487,7 @@ void CDocData::Serialize(CArchive& ar)
     } else if (AsField() && version > kVersionFieldText) {
         m_strText.assign(1, kEndMarker);
     } else {
-        ar.ReadString(m_strText);
+        ar.ReadString(m_strText.Edit());
     }
 
     bool attachmentsFollow = false;
@@ -487,7 +519,7 @@ void CDocData::Serialize(CArchive& ar)
     }
     if (GetWrapMode() == 0)
         SetWrapMode(DOC_WRAP_SCREEN);
-    if (!bound)
+    if (!bound && !leaveTextOut)
         RepairAfterLoad();
 }
 
@@ -502,7 +534,7 @@ void CDocData::RepairAfterLoad()
     CElementData::NormalizeFolders();
     int32_t caret = m_nCaret;
     int32_t anchor = m_nAnchor;
-    DocText::RepairDocumentText(m_strText, m_pAttachments, caret, anchor, true);
+    DocText::RepairDocumentText(m_strText.Edit(), m_pAttachments, caret, anchor, true);
     ResetText(false);
     const int32_t last = static_cast<int32_t>(m_strText.size()) - 1;
     caret = std::clamp(caret, 0, last);

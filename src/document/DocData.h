@@ -13,6 +13,7 @@
 #include "document/DocCmd.h"
 #include "document/DocKeyState.h"
 #include "document/DocumentHost.h"
+#include "document/GapText.h"
 #include "elements/ElemData.h"
 #include "foundation/LogFont.h"
 
@@ -110,8 +111,10 @@ public:
         return HasState(State::ExternalInForce) && HasState(State::ExternalOpen) && GetExternalFileType() == 0;
     }
     virtual std::string GetBodyText();
-    const std::string& GetTextRef() const { return m_strText; } // without loading the body
-    std::string GetText() override { return m_strText; }
+    // Without loading the body; closes the text's gap.
+    const std::string& GetTextRef() const { return m_strText.Str(); }
+    const CGapText& GetGapText() const { return m_strText; }
+    std::string GetText() override { return m_strText.Str(); }
     // The text in a form of the TF_ flags (DocElementOps.cpp); limit -1 for none.
     std::string GetText(uint32_t flags, int32_t limit);
     // Replaces the text: CR LF outside commands becomes CR (every LF with convertLineEnds), stray
@@ -201,6 +204,14 @@ public:
     // The view's request to take the caret's column as its remembered column.
     bool GetTakeCaretColumn() const { return m_bTakeCaretColumn; }
     void SetTakeCaretColumn(bool on) { m_bTakeCaretColumn = on; }
+
+    // The journal's records of text changes (DocJournal.cpp): the GUID, the splices since
+    // SetJournalBase(base) and the note's record without its text; false (nothing written) when
+    // they are not known against that base. Reading answers the note that takes this one's
+    // place, or null when the record does not fit this note's text.
+    bool WriteJournalChanges(CArchive& ar, uint64_t base);
+    void SetJournalBase(uint64_t base);
+    CElementData* ReadJournalChanges(CArchive& ar);
 
     // Loading.
     void RepairAfterLoad();
@@ -488,7 +499,7 @@ protected:
     bool IsBoundToExternalFile() const { return HasState(State::ExternalInForce); }
     bool IsInForm() const;
 
-    std::string m_strText;
+    CGapText m_strText;
     int32_t m_nCaret = 0;
     int32_t m_nAnchor = -1;
     uint32_t m_dwFlags = 0;
@@ -564,7 +575,8 @@ bool CanPasteFromClipboard();
 // "Fun. name is not defined".
 std::string GetFunctionName(const std::string& piece);
 
-// Registers the note with the element factory. Called once at start-up.
+// Registers the note with the element factory and its text changes with the journal. Called
+// once at start-up.
 void RegisterDocumentModel();
 // The note kind's answers to the topics (TopicsHost().notes); the program installs them.
 class ITopicNotes;

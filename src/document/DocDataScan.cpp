@@ -16,7 +16,10 @@
 
 namespace {
 
-bool Inside(const std::string& text, int32_t pos)
+using DocText::TextFrom;
+using DocText::TextUpTo;
+
+bool Inside(const CGapText& text, int32_t pos)
 {
     const bool inside = pos >= 0 && pos < static_cast<int32_t>(text.size());
     ASSERT(inside);
@@ -32,25 +35,25 @@ CDocSettings theDocSettings;
 bool CDocData::IsCommandStart(int32_t pos)
 {
     EnsureBodyLoaded();
-    return Inside(m_strText, pos) && DocText::IsCommandStart(m_strText, pos);
+    return Inside(m_strText, pos) && m_strText[static_cast<size_t>(pos)] == kCmdStart;
 }
 
 bool CDocData::IsCommandOfKind(int32_t pos, char kind, char subKind)
 {
     EnsureBodyLoaded();
-    return Inside(m_strText, pos) && DocText::IsCommandOfKind(m_strText, pos, kind, subKind);
+    return Inside(m_strText, pos) && DocText::IsCommandOfKindAt(m_strText, pos, kind, subKind);
 }
 
 int32_t CDocData::CommandLengthAt(int32_t pos)
 {
     EnsureBodyLoaded();
-    return Inside(m_strText, pos) ? DocText::CommandLengthAt(m_strText, pos) : -1;
+    return Inside(m_strText, pos) ? DocText::CommandLengthAt(TextFrom(m_strText, pos), 0) : -1;
 }
 
 std::string CDocData::GetCommandAt(int32_t pos)
 {
     EnsureBodyLoaded();
-    return Inside(m_strText, pos) ? DocText::GetCommandAt(m_strText, pos) : std::string();
+    return Inside(m_strText, pos) ? DocText::GetCommandAt(TextFrom(m_strText, pos), 0) : std::string();
 }
 
 int32_t CDocData::FindFirstCommand(char kind)
@@ -86,13 +89,15 @@ int32_t CDocData::FindCommandStartBackward(int32_t pos, int32_t bound)
 int32_t CDocData::BackOverCommands(int32_t pos)
 {
     EnsureBodyLoaded();
-    return DocText::BackOverCommands(m_strText, pos);
+    return DocText::BackOverCommands(TextUpTo(m_strText, pos), pos);
 }
 
 int32_t CDocData::PositionForInsertion(int32_t pos, char kind)
 {
     EnsureBodyLoaded();
-    return DocText::PositionForInsertion(m_strText, pos, kind);
+    if (kind == 'P' || pos < 0 || pos > DocText::Len(m_strText))
+        return DocText::PositionForInsertion(m_strText.Str(), pos, kind);
+    return pos + DocText::PositionForInsertion(TextFrom(m_strText, pos), 0, kind);
 }
 
 bool CDocData::IsCommandSelected(char kind, char subKind)
@@ -245,7 +250,7 @@ void CDocData::CompactCommands()
     bool changed = false;
     {
         CElementAutoLock lock(this);
-        changed = DocText::CompactCommandText(m_strText, caret);
+        changed = DocText::CompactCommandText(m_strText.Edit(), caret);
         if (DocumentHost().viewLink.Get().IsInEditMode(this))
             SetCaret(caret);
         else

@@ -154,7 +154,7 @@ void CDocData::DeleteChar(const CDocKeyState& keys)
 {
     if (!PassDeleteGuards(*this, m_nCaret, m_nCaret + 1, false))
         return;
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     if (theSourceCodeEdit && !keys.shift && FindParagraphNumbering(m_nCaret) < 0 &&
         DeleteSourceLine(*this))
         return;
@@ -241,7 +241,7 @@ void CDocData::Backspace(const CDocKeyState& keys)
 {
     if (!PassDeleteGuards(*this, m_nCaret - 1, -1, true))
         return;
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     if (Len(t) <= 1 || m_nCaret <= 0)
         return;
     IDocEditHost& host = DocumentHost().editor.Get();
@@ -383,7 +383,7 @@ void CDocData::DeletePreviousWord()
         return;
     if (!PassDeleteGuards(*this, m_nCaret - 1, -1, true) || m_nCaret <= 0)
         return;
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     CElementAutoLock lock(this);
     const int32_t end = m_nCaret - 1;
     int32_t q = end;
@@ -426,7 +426,7 @@ void CDocData::DeleteWord()
         return;
     if (!PassDeleteGuards(*this, m_nCaret, m_nCaret + 1, true))
         return;
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     CElementAutoLock lock(this);
     const int32_t caret = m_nCaret;
     int32_t start = caret;

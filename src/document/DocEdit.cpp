@@ -35,14 +35,6 @@ std::vector<int> AttachmentNumbers(const std::string& text)
     return numbers;
 }
 
-// Grows the buffer by 100 characters to spare when it is full.
-void ReserveFor(std::string& text, size_t added)
-{
-    const size_t need = text.size() + added;
-    if (need >= text.capacity())
-        text.reserve(need + 100);
-}
-
 // Moves a position that an insertion of delta bytes at pos pushes along.
 void ShiftAtOrAfter(int32_t& p, int32_t pos, int32_t delta)
 {
@@ -187,7 +179,6 @@ void CDocData::InsertRaw(int32_t pos, const std::string& text)
     ASSERT(inside);
     if (!inside)
         return;
-    ReserveFor(m_strText, text.size());
     m_strText.insert(static_cast<size_t>(pos), text);
     theSourceLineChanged = true;
     // The record keeps copies of the attachments the text names, for redo.
@@ -317,8 +308,7 @@ void CDocData::InsertChar(char ch)
     int32_t pos = m_nCaret;
     if (ch != '\r')
         pos = PositionForInsertion(pos, 'T');
-    ReserveFor(m_strText, 1);
-    m_strText.insert(m_strText.begin() + pos, ch);
+    m_strText.insert(static_cast<size_t>(pos), 1, ch);
     RecordDocUndo(this, new UndoRedo::insertion(std::string(1, ch), pos), true);
     SetChanged(true, true);
     NotifyTextChange(pos, pos + 1, false);
@@ -347,7 +337,7 @@ void CDocData::TypeOverwrite(char ch)
     }
     const int32_t pos = m_nCaret;
     RecordDocUndo(this, new UndoRedo::replacement(std::string(1, m_strText[pos]), std::string(1, ch), pos), true);
-    m_strText[static_cast<size_t>(pos)] = ch;
+    m_strText.SetAt(static_cast<size_t>(pos), ch);
     SetChanged(true, true);
     NotifyTextChange(pos, pos + 1, false);
     SetCaret(pos + 1);
@@ -381,7 +371,7 @@ void CDocData::TypeOverwriteText(const std::string& text)
         const int32_t pos = m_nCaret;
         RecordDocUndo(this, new UndoRedo::replacement(std::string(1, m_strText[pos]), std::string(1, text[i]), pos),
                       true);
-        m_strText[static_cast<size_t>(pos)] = text[i];
+        m_strText.SetAt(static_cast<size_t>(pos), text[i]);
         NotifyTextChange(pos, pos + 1, false);
         SetCaret(pos + 1);
     }
@@ -588,7 +578,7 @@ void CDocData::DeleteSelection(int flags)
 
 void CDocData::DeleteRange(int32_t first, int32_t last, int flags)
 {
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     if (last < first || first < 0 || last >= Len(t) - 1 || GetReadOnlySource())
         return;
     if (GetTrackChanges() && MarkDeleted(first, last, DocumentHost().editor.Get().HeldKeys()))

@@ -279,7 +279,7 @@ int32_t CDocData::GetArchiveSize()
     int64_t size = int64_t(own) + 6;
     if (!IsBoundToExternalFile()) {
         if (!AsField())
-            size += int64_t(ArchiveStringSize(m_strText));
+            size += int64_t(ArchiveStringSize(m_strText.Str()));
         if (m_pAttachments)
             size += m_pAttachments->GetArchiveSize();
     }

@@ -37,7 +37,7 @@ bool IsFontOrLayoutAt(const std::string& t, int32_t pos)
 
 int32_t CDocData::FindStyledStretch(const CSearchKey& key, int32_t from, bool fromCaret)
 {
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     const int32_t end = Len(t) - 1;
     bool leftOwnStretch = !fromCaret;
     for (int32_t p = from; p < end;) {
@@ -61,7 +61,7 @@ bool CDocData::FindNextInText(CSearchKey& key)
     if (key.GetKeyLength() == 0 && !key.HasStyleCriteria())
         return false;
     EnsureBodyLoaded();
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     const bool editing = GetDocumentInEditMode() == this && CElementData::CurrentElement == this;
     IDocEditHost& host = DocumentHost().editor.Get();
     if (Len(t) > 1) {

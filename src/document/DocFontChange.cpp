@@ -16,7 +16,7 @@ using DocText::IsFontAt;
 void CDocData::ApplyFontChange(uint32_t change, int value, const std::string& face, bool restore)
 {
     CElementAutoLock lock(this);
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     UpdateFontDisplay(true);
     const CFontCmd rangeFont = theTypingFont;
     std::string previous = rangeFont.GetText();

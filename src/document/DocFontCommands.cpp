@@ -103,7 +103,7 @@ void CDocData::FontDialogOverSelection()
         EndTypingStep(false);
         return;
     }
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     const int32_t f = PositionForInsertion(start, 'F');
     if (!IsCommandOfKind(f, 'F')) {
         InsertRaw(f, remembered);

@@ -84,7 +84,7 @@ void CDocData::ShowCommandsCopy()
     if (!parent)
         return;
     CDocData* copy = static_cast<CDocData*>(Clone());
-    for (char& c : copy->m_strText) {
+    for (char& c : copy->m_strText.Edit()) {
         if (c == kCmdStart)
             c = '[';
         else if (c == kCmdEnd)

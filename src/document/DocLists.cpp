@@ -63,7 +63,7 @@ int32_t CDocData::FindNumberingInPreviousParagraph(int32_t pos)
 
 int32_t CDocData::FindNextNumbering(int32_t pos, CNumberCmd& cmd, uint32_t listId, int32_t end)
 {
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     const int32_t last = end < 0 ? Len(t) - 1 : std::min(end, Len(t) - 1);
     for (int32_t p = std::max(pos, 0); p < last;) {
         if (t[static_cast<size_t>(p)] != kCmdStart) {
@@ -83,7 +83,7 @@ int32_t CDocData::FindNextNumbering(int32_t pos, CNumberCmd& cmd, uint32_t listI
 
 int32_t CDocData::FindPreviousNumbering(int32_t pos, CNumberCmd& cmd, uint32_t listId)
 {
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     for (int32_t q = DocText::FindCommandBackward(t, 'C', std::min(pos, Len(t) - 1), CK_NUMBERING, 0); q >= 0;
          q = DocText::FindCommandBackward(t, 'C', q - 1, CK_NUMBERING, 0)) {
         cmd = CNumberCmd(DocText::GetCommandAt(t, q));
@@ -97,7 +97,7 @@ int32_t CDocData::FindPreviousNumbering(int32_t pos, CNumberCmd& cmd, uint32_t l
 void CDocData::InsertNumbering(int32_t pos, const CNumberCmd& cmd, bool renumber)
 {
     CElementAutoLock lock(this);
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     if (pos < 0 || pos >= Len(t))
         return;
     ASSERT(FindParagraphNumbering(pos) < 0);
@@ -153,7 +153,7 @@ void CDocData::Renumber(int32_t pos, uint32_t listId, int first, int level)
 
 void CDocData::ContinueNumbering(int32_t pos)
 {
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     if (pos <= 0 || pos >= Len(t) || FindParagraphNumbering(pos) >= 0)
         return;
     CElementAutoLock lock(this);

@@ -136,7 +136,7 @@ static void IndentRange(CDocData& doc, int32_t& first, int32_t& last)
 
 double CDocData::NextTabStop(int32_t pos, double x)
 {
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     const int32_t start = ParagraphStart(pos);
     const CLayoutCmd layout(LayoutInEffect(t, LayoutPositionOf(t, start)));
     if (x <= 0)
@@ -157,7 +157,7 @@ double CDocData::NextTabStop(int32_t pos, double x)
 
 double CDocData::PrevTabStop(int32_t pos, double x)
 {
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     const int32_t start = ParagraphStart(pos);
     const CLayoutCmd layout(LayoutInEffect(t, LayoutPositionOf(t, start)));
     const double firstLine = layout.GetFirstLineIndent();
@@ -204,7 +204,7 @@ void CDocData::ShiftIndent(double change)
     if (change == 0)
         return;
     CElementAutoLock lock(this);
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     int32_t first = 0, last = 0;
     IndentRange(*this, first, last);
     BeginUndoStep(change > 0 ? "indent" : "unindent", true);
@@ -280,7 +280,7 @@ bool StartsWithDirective(const std::string& t, int32_t pos)
 
 void CDocData::Indent()
 {
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     int32_t first = 0, last = 0;
     IndentRange(*this, first, last);
     const double left = CLayoutCmd(LayoutInEffect(t, LayoutPositionOf(t, first))).GetLeftIndent();
@@ -318,7 +318,7 @@ void CDocData::Indent()
 
 void CDocData::Unindent()
 {
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     int32_t first = 0, last = 0;
     IndentRange(*this, first, last);
     const CLayoutCmd layout(LayoutInEffect(t, LayoutPositionOf(t, first)));
@@ -377,7 +377,7 @@ int CDocData::JoinLines()
         return 1;
     }
     CElementAutoLock lock(this);
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     const int32_t endMarker = Len(t) - 1;
     if (!HasSelection()) {
         const size_t found = t.find('\r', static_cast<size_t>(m_nCaret));
@@ -469,7 +469,7 @@ int CDocData::ChangeCase(int command)
     }
     const bool upper = command == ID_MAKE_UPPER_CASE;
     CElementAutoLock lock(this);
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     if (!HasSelection()) {
         int32_t q = m_nCaret;
         while (q < Len(t) - 1 && t[static_cast<size_t>(q)] == kCmdStart)
@@ -506,7 +506,7 @@ int CDocData::ChangeCase(int command)
 
 bool CDocData::HasPrintCommandIn(int32_t first, int32_t last)
 {
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     const int32_t endMarker = Len(t) - 1;
     if (last < 0)
         last = endMarker - 1;
@@ -534,7 +534,7 @@ int CDocData::InsertPrintCommand(int command)
     }
     BeginUndoStep(name, true);
     CElementAutoLock lock(this);
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     int32_t target = 0;
     if (t[static_cast<size_t>(m_nCaret)] == '\r') {
         target = NextParagraphStart(m_nCaret);
@@ -567,7 +567,7 @@ int CDocData::ConvertLineDraw()
     DocumentHost().editor.Get().TraceUserAction("Convert line draw from previous versions");
     DocumentHost().viewLink.Get().DiscardLayout(this);
     CElementAutoLock lock(this);
-    for (char& c : m_strText) {
+    for (char& c : m_strText.Edit()) {
         const unsigned char u = static_cast<unsigned char>(c);
         if (u == 0xB3 || u == 0xBA)
             c = '|';
@@ -584,7 +584,7 @@ int CDocData::ConvertLineDraw()
 
 int32_t CDocData::GetLayoutAt(CLayoutCmd& layout)
 {
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     const int32_t start = ParagraphStart(HasSelection() ? GetSelectionStart() : m_nCaret);
     const int32_t lp = LayoutPositionOf(t, start);
     layout.SetText(LayoutInEffect(t, lp));
@@ -593,7 +593,7 @@ int32_t CDocData::GetLayoutAt(CLayoutCmd& layout)
 
 void CDocData::GetLayoutOfRange(CLayoutCmd& first, CLayoutCmd& combination)
 {
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     const int32_t lp = GetLayoutAt(first);
     combination = first;
     int32_t end = HasSelection() ? GetSelectionEnd() : m_nCaret;
@@ -606,7 +606,7 @@ void CDocData::GetLayoutOfRange(CLayoutCmd& first, CLayoutCmd& combination)
 void CDocData::ApplyLayoutAtCaret(const CLayoutCmd& change, const std::string& oldText, bool keepRuler, bool restore)
 {
     CElementAutoLock lock(this);
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     const int32_t start = ParagraphStart(m_nCaret);
     const std::string old = oldText.empty() ? LayoutInEffect(t, m_nCaret) : oldText;
     CLayoutCmd layout(old);
@@ -639,7 +639,7 @@ void CDocData::ApplyLayoutAtCaret(const CLayoutCmd& change, const std::string& o
 void CDocData::ApplyLayoutToRange(const CLayoutCmd& change)
 {
     CElementAutoLock lock(this);
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     BeginUndoStep("Paragraph formatting", true);
     int32_t first = ParagraphStart(HasSelection() ? GetSelectionStart() : m_nCaret);
     int32_t last = HasSelection() ? ParagraphStart(GetSelectionLast()) : first;
@@ -759,7 +759,7 @@ int CDocData::TabsCommand()
     CTabArray tabs;
     int selectedTab = -1;
     if (shown.GetTabs(tabs) > 0) {
-        const std::string& t = m_strText;
+        const CGapText& t = m_strText;
         int count = 0;
         for (int32_t q = ParagraphStart(m_nCaret); q <= m_nCaret && q < Len(t); ++q)
             if (t[static_cast<size_t>(q)] == '\t')
@@ -805,7 +805,7 @@ int CDocData::SumNumbers()
         return 1;
     }
     CElementAutoLock lock(this);
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     const bool selection = HasSelection();
     const int32_t selStart = GetSelectionStart();
     const int32_t anchor = m_nAnchor;

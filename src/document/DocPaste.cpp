@@ -223,7 +223,7 @@ bool CDocData::PrepareOwnText(std::string& text, CAttachmentList* attachments, i
     if (attachments && attachments->GetCount() > 0 && CanHoldAttachments())
         EnsureAttachments();
 
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     const int32_t at = position >= 0 ? position : (HasSelection() ? GetSelectionStart() : m_nCaret);
     const int32_t before = DocText::BackOverCommands(t, at);
     if (before > 0 && t[static_cast<size_t>(before - 1)] != '\r') {
@@ -302,7 +302,7 @@ bool CDocData::InsertClipboardText(std::string& text, CAttachmentList* attachmen
     if (text.empty())
         return true;
 
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     int32_t end = 0;
     if (position < 0) {
         ReplaceSelection(text);

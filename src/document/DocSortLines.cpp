@@ -132,7 +132,7 @@ void CDocData::SortLines()
     EnsureBodyLoaded();
     if (m_strText.empty() || m_strText.back() != kEndMarker)
         m_strText += kEndMarker;
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     std::vector<CSortLine> lines;
     for (int32_t start = 0; start < static_cast<int32_t>(t.size()) - 1;) {
         size_t end = t.find('\r', static_cast<size_t>(start));

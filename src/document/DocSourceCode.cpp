@@ -149,7 +149,7 @@ bool IsSourceCodeDocument(CElementData* note)
 
 void CDocData::ClassifySourceLine(int32_t lineStart, SourceLineClass& out)
 {
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     out = SourceLineClass();
     int32_t p = std::clamp(lineStart, 0, Len(t));
     while (p < Len(t)) {
@@ -311,7 +311,7 @@ int32_t CDocData::FindIndentReference(int32_t pos, SourceLineClass& own, SourceL
 int32_t CDocData::SetLineIndent(int32_t lineStart, int32_t columns)
 {
     CElementAutoLock lock(this);
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     if (lineStart < 0 || lineStart >= Len(t))
         return 0;
     int32_t removed = 0;
@@ -381,7 +381,7 @@ int32_t CDocData::FormatSourceLine(int32_t pos)
 
 void CDocData::OnLineEndTyped(int32_t pos, const CDocKeyState& keys)
 {
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     if (pos < 0 || pos >= Len(t) - 1)
         return;
     if (!keys.shift) {
@@ -448,7 +448,7 @@ void CDocData::OnLineEndTyped(int32_t pos, const CDocKeyState& keys)
 
 void CDocData::OnSourceCharTyped(char ch)
 {
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     const int32_t caret = m_nCaret;
     if (ch == '{' || ch == '}') {
         FormatSourceLine(caret);

@@ -202,7 +202,7 @@ void CDocData::ConvertUrlsToLinks(bool force)
     {
         CElementAutoLock lock(this);
         BeginUndoStep("hypertext conversion", false);
-        const std::string& t = m_strText;
+        const CGapText& t = m_strText;
         for (int32_t pos = 0; pos < Len(t) - 1;) {
             if (t[static_cast<size_t>(pos)] == kCmdStart) {
                 const size_t end = t.find(kCmdEnd, static_cast<size_t>(pos));

@@ -13,14 +13,11 @@
 
 namespace {
 
-int32_t Length(const std::string& text) { return static_cast<int32_t>(text.size()); }
+int32_t Length(std::string_view text) { return static_cast<int32_t>(text.size()); }
 
-bool Inside(const std::string& text, int32_t pos) { return pos >= 0 && pos < Length(text); }
+bool Inside(std::string_view text, int32_t pos) { return pos >= 0 && pos < Length(text); }
 
-std::string_view From(const std::string& text, size_t pos)
-{
-    return std::string_view(text).substr(pos);
-}
+std::string_view From(std::string_view text, size_t pos) { return text.substr(pos); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -268,13 +265,13 @@ private:
 
 namespace DocText {
 
-bool IsCommandStart(const std::string& text, int32_t pos)
+bool IsCommandStart(std::string_view text, int32_t pos)
 {
     ASSERT(Inside(text, pos));
     return Inside(text, pos) && text[pos] == kCmdStart;
 }
 
-bool IsCommandOfKind(const std::string& text, int32_t pos, char kind, char subKind)
+bool IsCommandOfKind(std::string_view text, int32_t pos, char kind, char subKind)
 {
     if (!IsCommandAt(text, pos, kind))
         return false;
@@ -283,7 +280,7 @@ bool IsCommandOfKind(const std::string& text, int32_t pos, char kind, char subKi
     return pos + 2 < Length(text) && text[pos + 2] == subKind;
 }
 
-int32_t CommandLengthAt(const std::string& text, int32_t pos)
+int32_t CommandLengthAt(std::string_view text, int32_t pos)
 {
     ASSERT(Inside(text, pos));
     if (!Inside(text, pos))
@@ -291,10 +288,10 @@ int32_t CommandLengthAt(const std::string& text, int32_t pos)
     return CommandLength(From(text, pos));
 }
 
-std::string GetCommandAt(const std::string& text, int32_t pos)
+std::string GetCommandAt(std::string_view text, int32_t pos)
 {
     const int32_t length = CommandLengthAt(text, pos);
-    return length > 0 ? text.substr(pos, length) : std::string();
+    return length > 0 ? std::string(text.substr(pos, length)) : std::string();
 }
 
 int32_t FindFirstCommand(const std::string& text, char kind)
@@ -319,7 +316,7 @@ int32_t FindCommandForward(const std::string& text, char kind, int32_t from, int
     return pos < 0 ? Length(text) : pos;
 }
 
-int32_t FindCommandBackward(const std::string& text, char kind, int32_t pos, char subKind,
+int32_t FindCommandBackward(std::string_view text, char kind, int32_t pos, char subKind,
                             int32_t bound)
 {
     const int32_t low = std::max(bound, 0);
@@ -329,7 +326,7 @@ int32_t FindCommandBackward(const std::string& text, char kind, int32_t pos, cha
     return bound - 1;
 }
 
-int32_t FindCommandStartBackward(const std::string& text, int32_t pos, int32_t bound)
+int32_t FindCommandStartBackward(std::string_view text, int32_t pos, int32_t bound)
 {
     const int32_t low = std::max(bound, 0);
     for (int32_t p = std::min(pos, Length(text) - 1); p >= low; --p)
@@ -338,7 +335,7 @@ int32_t FindCommandStartBackward(const std::string& text, int32_t pos, int32_t b
     return bound - 1;
 }
 
-int32_t BackOverCommands(const std::string& text, int32_t pos)
+int32_t BackOverCommands(std::string_view text, int32_t pos)
 {
     pos = std::clamp(pos, 0, Length(text));
     if (pos > 0 && text[pos - 1] == kCmdStart)
@@ -355,7 +352,7 @@ int32_t BackOverCommands(const std::string& text, int32_t pos)
     return pos;
 }
 
-int32_t PositionForInsertion(const std::string& text, int32_t pos, char kind)
+int32_t PositionForInsertion(std::string_view text, int32_t pos, char kind)
 {
     ASSERT(pos >= 0 && pos <= Length(text));
     pos = std::clamp(pos, 0, Length(text));

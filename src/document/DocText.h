@@ -12,23 +12,23 @@ class CFontCmd;
 
 namespace DocText {
 
-bool IsCommandStart(const std::string& text, int32_t pos);
+bool IsCommandStart(std::string_view text, int32_t pos);
 // kind 'C' also compares the sub-kind (third byte) unless subKind is '?'.
-bool IsCommandOfKind(const std::string& text, int32_t pos, char kind, char subKind = '?');
-int32_t CommandLengthAt(const std::string& text, int32_t pos); // -1 outside or unknown kind
-std::string GetCommandAt(const std::string& text, int32_t pos);
+bool IsCommandOfKind(std::string_view text, int32_t pos, char kind, char subKind = '?');
+int32_t CommandLengthAt(std::string_view text, int32_t pos); // -1 outside or unknown kind
+std::string GetCommandAt(std::string_view text, int32_t pos);
 
 int32_t FindFirstCommand(const std::string& text, char kind);  // text length when none
 int32_t FindLastCommand(const std::string& text, char kind);   // -1 when none
 // to < 0: the end-marker position. Text length when none.
 int32_t FindCommandForward(const std::string& text, char kind, int32_t from, int32_t to);
 // At or before pos, not below bound; bound - 1 when none.
-int32_t FindCommandBackward(const std::string& text, char kind, int32_t pos, char subKind,
+int32_t FindCommandBackward(std::string_view text, char kind, int32_t pos, char subKind,
                             int32_t bound);
-int32_t FindCommandStartBackward(const std::string& text, int32_t pos, int32_t bound);
-int32_t BackOverCommands(const std::string& text, int32_t pos);
+int32_t FindCommandStartBackward(std::string_view text, int32_t pos, int32_t bound);
+int32_t BackOverCommands(std::string_view text, int32_t pos);
 // kind 'T' (text), 'F', 'C', 'L', 'P' or 0x02; -1 for any other kind.
-int32_t PositionForInsertion(const std::string& text, int32_t pos, char kind);
+int32_t PositionForInsertion(std::string_view text, int32_t pos, char kind);
 // The range [start, end) is one or more commands of the kind (0: any) and sub-kind.
 bool IsCommandSelected(const std::string& text, int32_t start, int32_t end, char kind,
                        char subKind = '?');

@@ -2,20 +2,59 @@
 // Short helpers over document-text bytes shared by the editing code. Every position test is
 // bounded: anything outside the text answers false.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "document/DocCmd.h"
 #include "document/DocText.h"
+#include "document/GapText.h"
 
 namespace DocText {
 
 inline int32_t Len(const std::string& text) { return static_cast<int32_t>(text.size()); }
+inline int32_t Len(const CGapText& text) { return static_cast<int32_t>(text.size()); }
+
+// A note's text read around a position without closing its gap: the bytes from pos on, and the
+// bytes up to and including pos (and the sub-kind byte of a command starting there).
+inline std::string_view TextFrom(const CGapText& text, int32_t pos) { return text.View(static_cast<size_t>(pos)); }
+inline std::string_view TextUpTo(const CGapText& text, int32_t pos)
+{
+    return text.View(0, pos < 0 ? 0 : static_cast<size_t>(pos) + 3);
+}
 
 // A command needs its 0x01 and its kind letter, so the last byte never starts one.
 inline bool IsCmd(const std::string& text, int32_t pos, char kind, char subKind = '?')
 {
     return pos >= 0 && pos < Len(text) - 1 && IsCommandOfKind(text, pos, kind, subKind);
+}
+
+// The scans of DocText over a note's text in place, byte by byte, as DocText makes them.
+inline bool IsCommandOfKindAt(const CGapText& text, int32_t pos, char kind, char subKind = '?')
+{
+    if (pos < 0 || pos + 1 >= Len(text) || text[static_cast<size_t>(pos)] != kCmdStart ||
+        text[static_cast<size_t>(pos) + 1] != kind)
+        return false;
+    return kind != 'C' || subKind == '?' || (pos + 2 < Len(text) && text[static_cast<size_t>(pos) + 2] == subKind);
+}
+inline int32_t FindCommandStartBackward(const CGapText& text, int32_t pos, int32_t bound)
+{
+    for (int32_t p = std::min(pos, Len(text) - 1); p >= std::max(bound, 0); --p)
+        if (text[static_cast<size_t>(p)] == kCmdStart)
+            return p;
+    return bound - 1;
+}
+inline int32_t FindCommandBackward(const CGapText& text, char kind, int32_t pos, char subKind, int32_t bound)
+{
+    for (int32_t p = std::min(pos, Len(text) - 1); p >= std::max(bound, 0); --p)
+        if (IsCommandOfKindAt(text, p, kind, subKind))
+            return p;
+    return bound - 1;
+}
+
+inline bool IsCmd(const CGapText& text, int32_t pos, char kind, char subKind = '?')
+{
+    return pos >= 0 && pos < Len(text) - 1 && IsCommandOfKindAt(text, pos, kind, subKind);
 }
 
 inline bool IsFontAt(const std::string& text, int32_t pos) { return IsCmd(text, pos, 'F'); }
@@ -24,6 +63,11 @@ inline bool IsFontAt(const std::string& text, int32_t pos) { return IsCmd(text, 
 inline int32_t CmdLen(const std::string& text, int32_t pos)
 {
     const int32_t n = CommandLengthAt(text, pos);
+    return n > 0 ? n : 1;
+}
+inline int32_t CmdLen(const CGapText& text, int32_t pos)
+{
+    const int32_t n = pos >= 0 && pos < Len(text) ? CommandLengthAt(TextFrom(text, pos), 0) : -1;
     return n > 0 ? n : 1;
 }
 

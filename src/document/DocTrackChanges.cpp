@@ -33,7 +33,7 @@ std::string MarkCommand(char color, bool strikeout)
 bool CDocData::MarkDeleted(int32_t first, int32_t last, const CDocKeyState& keys)
 {
     ASSERT(GetTrackChanges());
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     std::string visible = t.substr(static_cast<size_t>(first), static_cast<size_t>(last - first + 1));
     StripCommandRuns(visible);
     if (visible.size() > 1)
@@ -109,7 +109,7 @@ int CDocData::AcceptOrRejectTrackChanges(bool accept)
     if (answer != Msg::IdOk)
         return answer;
     COurWaitCursor wait(accept ? "Accepting..." : "Rejecting...");
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     const int32_t endMarker = Len(t) - 1;
     std::string result;
     result.reserve(t.size());

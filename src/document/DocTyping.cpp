@@ -126,7 +126,7 @@ bool DetectAddressAt(const char* text, const char* end, int32_t& length, bool& i
 
 bool CDocData::IsInsideCommand(int32_t pos)
 {
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     for (int32_t q = std::max(pos, 0), n = 0; q < Len(t) && n < 53; ++q, ++n) {
         const char c = t[static_cast<size_t>(q)];
         if (c == kCmdEnd)
@@ -144,7 +144,7 @@ bool CDocData::IsInEncryptedText(int32_t pos)
     static const std::pair<const char*, const char*> kArmours[] = {
         {"-----BEGIN KORVANE ENCRYPTED MESSAGE-----", "-----END KORVANE ENCRYPTED MESSAGE-----"},
         {"-----BEGIN PGP MESSAGE-----", "-----END PGP MESSAGE-----"}};
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     for (const auto& [begin, end] : kArmours) {
         const size_t b = t.rfind(begin, static_cast<size_t>(pos));
         if (b == std::string::npos)
@@ -174,7 +174,7 @@ std::string DirectiveAt(const std::string& t, int32_t pos)
 
 int32_t CDocData::FindBlockEnd(int32_t pos, char ch)
 {
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     const int32_t endMarker = Len(t) - 1;
     if (pos < 0 || pos >= endMarker)
         return -1;
@@ -214,7 +214,7 @@ int32_t CDocData::FindBlockEnd(int32_t pos, char ch)
 
 int32_t CDocData::FindBlockStart(int32_t pos, char ch)
 {
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText;
     if (pos <= 0 || pos >= Len(t))
         return -1;
     if (ch == '#') {
@@ -358,7 +358,7 @@ bool CDocData::PreTranslateKey(int key, bool systemKey, int character, const CDo
             const int32_t start = ParagraphStart(p);
             int32_t q = start;
             while (q < p && m_strText[static_cast<size_t>(q)] == kCmdStart &&
-                   !DocText::IsCommandOfKind(m_strText, q, 'C') && !DocText::IsCommandOfKind(m_strText, q, 'A'))
+                   !DocText::IsCommandOfKindAt(m_strText, q, 'C') && !DocText::IsCommandOfKindAt(m_strText, q, 'A'))
                 q += CmdLen(m_strText, q);
             return q == p;
         };
@@ -569,7 +569,7 @@ bool CDocData::TypeChar(char ch, const CDocKeyState& keys)
     } else {
         m_nAnchor = -1;
     }
-    const std::string& t = m_strText;
+    const CGapText& t = m_strText; // read in place: the gap stays at the caret
     const unsigned char uch = static_cast<unsigned char>(ch);
     bool typed = false;
     bool rangeReplaced = false; // ReplaceRange leaves marking the note changed to its caller
@@ -578,10 +578,10 @@ bool CDocData::TypeChar(char ch, const CDocKeyState& keys)
         typed = true;
     } else if (uch > ' ' && m_nCaret > 0 && t[static_cast<size_t>(m_nCaret - 1)] == kCmdEnd && !In(kHostStops, ch) &&
                !In(kTrailing, ch)) {
-        const int32_t s = DocText::FindCommandStartBackward(t, m_nCaret - 1, 0);
-        const std::string_view cmdText = std::string_view(t).substr(static_cast<size_t>(std::max(s, 0)),
-                                                                    static_cast<size_t>(m_nCaret - std::max(s, 0)));
-        if (s >= 0 && (DocText::IsCommandOfKind(t, s, 'C', CK_HYPERLINK) || DocText::IsCommandOfKind(t, s, 'C', CK_RECIPIENT)) &&
+        const int32_t s = FindCommandStartBackward(m_nCaret - 1, 0);
+        const std::string_view cmdText =
+            t.View(static_cast<size_t>(std::max(s, 0)), static_cast<size_t>(m_nCaret - std::max(s, 0)));
+        if (s >= 0 && (DocText::IsCommandOfKindAt(t, s, 'C', CK_HYPERLINK) || DocText::IsCommandOfKindAt(t, s, 'C', CK_RECIPIENT)) &&
             IsValidCommentCommand(cmdText)) {
             CCommentCmd link(cmdText, -1);
             const std::string shown = link.GetField(0);
@@ -611,7 +611,8 @@ bool CDocData::TypeChar(char ch, const CDocKeyState& keys)
                 --start;
             int32_t length = 0;
             bool isMail = false;
-            if (start < blank && DetectAddressAt(t.data() + start, t.data() + blank, length, isMail) && length > 0) {
+            const std::string_view word = t.View(static_cast<size_t>(start), static_cast<size_t>(blank - start));
+            if (start < blank && DetectAddressAt(word.data(), word.data() + word.size(), length, isMail) && length > 0) {
                 const std::string address = t.substr(static_cast<size_t>(start), static_cast<size_t>(length));
                 CCommentCmd link(isMail ? CK_RECIPIENT : CK_HYPERLINK);
                 link.SetField(address, 0);

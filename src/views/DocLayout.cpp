@@ -14,7 +14,13 @@ bool theLayoutChanged = true;
 
 namespace {
 int g_sideMargin = 4; // 3 points at 96 pixels per inch
-const std::string g_noText(1, kEndMarker);
+CGapText MakeNoText()
+{
+    CGapText text;
+    text = std::string(1, kEndMarker);
+    return text;
+}
+const CGapText g_noText = MakeNoText();
 } // namespace
 
 namespace {
@@ -186,7 +192,24 @@ void CDocLayout::SetSideMarginFromResolution(int ppi)
     g_sideMargin = std::max(1, theDocDisplay.sideMarginPoints * ppi / 72);
 }
 
-const std::string& CDocLayout::Text() const { return m_doc ? m_doc->GetTextRef() : g_noText; }
+const CGapText& CDocLayout::Text() const { return m_doc ? m_doc->GetGapText() : g_noText; }
+
+int CDocLayout::TextLength() const { return static_cast<int>(Text().size()); }
+
+const char* CDocLayout::TextAt(int pos) const { return Text().View(static_cast<size_t>(std::max(pos, 0))).data(); }
+
+std::string CDocLayout::CommandTextAt(int pos) const
+{
+    // Font and layout commands are far shorter; a longer run is no command of theirs.
+    constexpr size_t kLongestCommand = 512;
+    const CGapText& text = Text();
+    if (pos < 0 || static_cast<size_t>(pos) >= text.size() || text[static_cast<size_t>(pos)] != kCmdStart)
+        return std::string();
+    std::string cmd = text.substr(static_cast<size_t>(pos), kLongestCommand);
+    const int n = CommandLength(cmd);
+    cmd.resize(static_cast<size_t>(std::max(n, 0)));
+    return cmd;
+}
 
 void CDocLayout::AttachElement(CDocData* doc)
 {
@@ -417,7 +440,7 @@ void CDocLayout::HeightFromTarget(int firstLine, int position, int* height, int 
 namespace {
 
 // A font or layout command starts in [from, to]; a range reaching the last character holds none.
-bool RangeHasLayoutCommands(const std::string& text, int from, int to)
+bool RangeHasLayoutCommands(const CGapText& text, int from, int to)
 {
     const int last = static_cast<int>(text.size()) - 1;
     if (from < 0 || to < from || to >= last)
@@ -445,7 +468,7 @@ struct BreakPoint
 int CDocLayout::LayOutLines(int position)
 {
     const int limit = position != -1 && HasWindow() ? 2 * TextAreaHeight() : INT_MAX;
-    const std::string& text = Text();
+    const CGapText& text = Text();
     const int textLength = static_cast<int>(text.size());
     if (text.empty() || text.back() != kEndMarker) {
         ASSERT_FAILED();
@@ -535,7 +558,7 @@ int CDocLayout::LayOutLines(int position)
             complete = true;
             break;
         }
-        const char* run = text.data() + runStart;
+        const char* run = TextAt(runStart);
         const int kind = ClassifyRun(run, runLength);
         LineDescription& line = m_lines[n];
         const auto meetText = [&] {
@@ -577,7 +600,7 @@ int CDocLayout::LayOutLines(int position)
         } else {
             meetText();
             if (kind == RUN_TEXT)
-                TrailingOverhang(&overhang, run, runLength);
+                TrailingOverhang(&overhang, runStart, runLength);
         }
 
         const int widthLimit = wrapping && available != INT_MAX ? available + shownCodes : INT_MAX;
@@ -656,7 +679,7 @@ int CDocLayout::LayOutLines(int position)
                 fontPos = bp.font;
                 height = bp.height;
                 baseline = bp.baseline;
-                x = bp.x + RunWidth(text.data() + bp.runStart, bp.count, bp.x + leftIndent);
+                x = bp.x + RunWidth(TextAt(bp.runStart), bp.count, bp.x + leftIndent);
                 nextStart = SkipBreak(bp.runStart + bp.count, &fontPos);
             }
             if (fontPos != fontBefore || !breakHere)
@@ -802,7 +825,12 @@ int CDocLayout::LayOutLines(int position)
 
 void CDocLayout::ShiftCommandPositions(int lastLaidOut, int delta)
 {
-    const std::string& text = Text();
+    const CGapText& text = Text();
+    const auto isCommand = [&text](int pos, char kind) {
+        return pos >= 0 && static_cast<size_t>(pos) + 1 < text.size() && text[static_cast<size_t>(pos)] == kCmdStart &&
+               text[static_cast<size_t>(pos) + 1] == kind;
+    };
+    (void)isCommand;
     const int F = m_lines[lastLaidOut].fontAtEnd;
     const int P = m_lines[lastLaidOut].layout;
     bool fontShifted = false, layoutShifted = false;
@@ -832,8 +860,8 @@ void CDocLayout::ShiftCommandPositions(int lastLaidOut, int delta)
         } else if (line.layout != -1 || P != -1) {
             line.layout = P;
         }
-        ASSERT(line.fontAtStart == -1 || DocText::IsCommandOfKind(text, line.fontAtStart, 'F'));
-        ASSERT(line.layout == -1 || DocText::IsCommandOfKind(text, line.layout, 'L'));
+        ASSERT(line.fontAtStart == -1 || isCommand(line.fontAtStart, 'F'));
+        ASSERT(line.layout == -1 || isCommand(line.layout, 'L'));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "views/DCPool.h"
 
 class CDocData;
+class CGapText;
 class COleDataSource;
 
 struct LineDescription
@@ -186,7 +187,7 @@ public:
     int RunWidth(const char* run, int length, int x);
     int FitRun(const char* run, int length, int widthLimit, int x, int leftIndent, bool wholeWordsOnly, int* usedWidth);
     int SkipBreak(int position, int* fontCommand);
-    void TrailingOverhang(int* overhang, const char* run, int length);
+    void TrailingOverhang(int* overhang, int runStart, int length);
     void ApplyFontCommand(const char* command, int length);
     void ApplyDefaultFont();
     void SelectLineStartFont(int line);
@@ -310,8 +311,15 @@ public:
     int m_rulerHeight = 0;
 
 protected:
-    const std::string& Text() const;
-    int TextLength() const { return static_cast<int>(Text().size()); }
+    // The note's text, read in place: its gap is not closed for the layout.
+    const CGapText& Text() const;
+    // A contiguous pointer to the text from pos on. It holds while the gap stays behind pos:
+    // a layout pass first calls it for the first position it reads, and after that reads only
+    // further on or through Text()'s own reads.
+    const char* TextAt(int pos) const;
+    // The command at pos copied out, without moving the gap; empty for none.
+    std::string CommandTextAt(int pos) const;
+    int TextLength() const;
     void SetRelayout() { m_flags |= DVF_RELAYOUT; }
     void ShiftCommandPositions(int lastLaidOut, int delta);
     bool FindLayoutStart(int* firstLine, int position);

@@ -25,7 +25,7 @@ int Digits(const char* p, int count)
 }
 
 // Over the font commands right after a run, the last decides whether the font stays italic.
-bool NextFontSlantItalic(const std::string& text, size_t pos)
+bool NextFontSlantItalic(const CGapText& text, size_t pos)
 {
     bool italic = true;
     while (pos + 1 < text.size() && text[pos] == kCmdStart && text[pos + 1] == 'F') {
@@ -46,7 +46,7 @@ int TabStopPixels(const TabDescription& tab, int ppi) { return static_cast<int>(
 
 bool CDocLayout::NextRun(int* runStart, int* runLength, int limit)
 {
-    const std::string& text = Text();
+    const CGapText& text = Text();
     const int length = static_cast<int>(text.size());
     const int next = *runStart + *runLength;
     if (next >= length || (limit != -1 && next >= limit))
@@ -54,7 +54,7 @@ bool CDocLayout::NextRun(int* runStart, int* runLength, int limit)
     int n = 1;
     const char c = text[static_cast<size_t>(next)];
     if (c == kCmdStart) {
-        const int cmd = CommandLength(std::string_view(text).substr(static_cast<size_t>(next)));
+        const int cmd = CommandLength(std::string_view(TextAt(next), static_cast<size_t>(length - next)));
         if (cmd > 0) {
             n = cmd;
         } else {
@@ -252,7 +252,7 @@ int CDocLayout::FitRun(const char* run, int length, int widthLimit, int x, int l
 
 int CDocLayout::SkipBreak(int position, int* fontCommand)
 {
-    const std::string& text = Text();
+    const CGapText& text = Text();
     const int length = static_cast<int>(text.size());
     int pos = position;
     while (pos < length) {
@@ -270,7 +270,7 @@ int CDocLayout::SkipBreak(int position, int* fontCommand)
             const char kind = text[static_cast<size_t>(pos) + 1];
             if (kind != 'F' && kind != 'L' && kind != 'P')
                 return pos;
-            const int n = CommandLength(std::string_view(text).substr(static_cast<size_t>(pos)));
+            const int n = CommandLength(std::string_view(TextAt(pos), static_cast<size_t>(length - pos)));
             if (n <= 0)
                 return pos;
             if (kind == 'F') {
@@ -290,7 +290,7 @@ int CDocLayout::SkipBreak(int position, int* fontCommand)
     return length - 1;
 }
 
-void CDocLayout::TrailingOverhang(int* overhang, const char* run, int length)
+void CDocLayout::TrailingOverhang(int* overhang, int runStart, int length)
 {
     const TEXTMETRIC& tm = TheDCPool().GetTextMetrics();
     const bool bold = tm.tmWeight > 550;
@@ -298,7 +298,7 @@ void CDocLayout::TrailingOverhang(int* overhang, const char* run, int length)
     if (bold && !tm.tmItalic) {
         *overhang = tm.tmOverhang;
     } else if (tm.tmItalic) {
-        const size_t after = static_cast<size_t>(run - Text().data() + length);
+        const size_t after = static_cast<size_t>(runStart + length);
         if (NextFontSlantItalic(Text(), after))
             *overhang = tm.tmOverhang;
     } else if (tm.tmOverhang != 0) {
@@ -407,19 +407,20 @@ void CDocLayout::ApplyFontCommand(const char* command, int length)
 
 void CDocLayout::SelectFontAt(int fontCommand)
 {
-    const std::string& text = Text();
+    const CGapText& text = Text();
     if (fontCommand < 0 || fontCommand >= static_cast<int>(text.size())) {
         ApplyDefaultFont();
         return;
     }
-    const int n = CommandLength(std::string_view(text).substr(static_cast<size_t>(fontCommand)));
+    const std::string cmd = CommandTextAt(fontCommand);
+    const int n = static_cast<int>(cmd.size());
     if (n <= 0 || text[static_cast<size_t>(fontCommand) + 1] != 'F') {
         ASSERT_FAILED();
         SetRelayout();
         ApplyDefaultFont();
         return;
     }
-    ApplyFontCommand(text.data() + fontCommand, n);
+    ApplyFontCommand(cmd.data(), n);
 }
 
 void CDocLayout::SelectLineStartFont(int line)
@@ -482,7 +483,7 @@ int CDocLayout::ParseLayoutCommand(const char* command, int length, int* leftInd
 
     bool paragraphStart = !line || line->start == 0;
     if (line && line->start > 0) {
-        const std::string& text = Text();
+        const CGapText& text = Text();
         const int s = line->start;
         paragraphStart = text[static_cast<size_t>(s) - 1] == '\r' ||
                          (s >= 4 && text[static_cast<size_t>(s) - 4] == kCmdStart && text[static_cast<size_t>(s) - 3] == 'P' &&
@@ -519,9 +520,8 @@ void CDocLayout::GetLineIndents(int line, int* available, int* leftIndent, int* 
         *available = wrap;
         return;
     }
-    const std::string& text = Text();
-    const int n = CommandLength(std::string_view(text).substr(static_cast<size_t>(*layoutCommand)));
-    ParseLayoutCommand(text.data() + *layoutCommand, std::max(n, 0), leftIndent, rightIndent, firstLineExtra,
+    const std::string cmd = CommandTextAt(*layoutCommand);
+    ParseLayoutCommand(cmd.data(), static_cast<int>(cmd.size()), leftIndent, rightIndent, firstLineExtra,
                        &m_lines[line]);
     *available = wrap == INT_MAX ? INT_MAX : wrap - *leftIndent - *rightIndent;
 }
@@ -529,13 +529,13 @@ void CDocLayout::GetLineIndents(int line, int* available, int* leftIndent, int* 
 void CDocLayout::LoadParagraphTabs(int position)
 {
     m_tabs.clear();
-    const std::string& text = Text();
+    const CGapText& text = Text();
     if (position < 0 || position + 1 >= static_cast<int>(text.size()) || text[static_cast<size_t>(position)] != kCmdStart ||
         text[static_cast<size_t>(position) + 1] != 'L')
         return;
-    const int n = CommandLength(std::string_view(text).substr(static_cast<size_t>(position)));
-    if (n <= 0)
+    const std::string command = CommandTextAt(position);
+    if (command.empty())
         return;
-    const CLayoutCmd cmd(text.substr(static_cast<size_t>(position), static_cast<size_t>(n)));
+    const CLayoutCmd cmd(command);
     cmd.GetTabs(m_tabs);
 }

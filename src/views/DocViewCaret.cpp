@@ -5,6 +5,7 @@
 #include "document/DocData.h"
 #include "document/DocEdit.h"
 #include "document/DocText.h"
+#include "document/DocTextUtil.h"
 #include "document/DocViewIface.h"
 #include "foundation/AppUtil.h"
 #include "views/DocLayout.h"
@@ -51,11 +52,9 @@ void CDocLayout::GetLineOffsets(int line, int* left, int* right)
     *left = *right = 0;
     if (line < 0 || line >= m_lines.GetSize() || m_lines[line].layout < 0)
         return;
-    const std::string& text = Text();
-    const int pos = m_lines[line].layout;
-    const int n = CommandLength(std::string_view(text).substr(static_cast<size_t>(pos)));
+    const std::string cmd = CommandTextAt(m_lines[line].layout);
     int leftIndent = 0, rightIndent = 0, extra = 0;
-    const int alignment = ParseLayoutCommand(text.data() + pos, std::max(n, 0), &leftIndent, &rightIndent, &extra, &m_lines[line]);
+    const int alignment = ParseLayoutCommand(cmd.data(), static_cast<int>(cmd.size()), &leftIndent, &rightIndent, &extra, &m_lines[line]);
     *left = leftIndent;
     *right = rightIndent;
     if (alignment == 0)
@@ -74,7 +73,6 @@ void CDocLayout::GetLineOffsets(int line, int* left, int* right)
 // Width of the runs of a line before position, measured as the layout measures them.
 int CDocLayout::WalkTextWidth(int line, int position, int* italicCorrection)
 {
-    const std::string& text = Text();
     const LineDescription& desc = m_lines[line];
     SelectLineStartFont(line);
     LoadParagraphTabs(desc.layout);
@@ -84,7 +82,7 @@ int CDocLayout::WalkTextWidth(int line, int position, int* italicCorrection)
     *italicCorrection = 0;
     int runStart = desc.start, runLength = 0;
     while (NextRun(&runStart, &runLength, desc.End()) && runStart < position) {
-        const char* run = text.data() + runStart;
+        const char* run = TextAt(runStart);
         const int kind = ClassifyRun(run, runLength);
         if (kind == RUN_CR || kind == RUN_LF || kind == RUN_END || kind == 'P')
             break;
@@ -97,7 +95,7 @@ int CDocLayout::WalkTextWidth(int line, int position, int* italicCorrection)
         const int n = kind == RUN_TEXT ? std::min(runLength, position - runStart) : runLength;
         if (kind == RUN_TEXT) {
             int overhang = 0;
-            TrailingOverhang(&overhang, run, runLength);
+            TrailingOverhang(&overhang, runStart, runLength);
             x += CurrentDC()->TextExtent(run, n);
             const TEXTMETRIC& tm = TheDCPool().GetTextMetrics();
             *italicCorrection = tm.tmItalic && tm.tmOverhang && tm.tmAscent
@@ -126,7 +124,6 @@ int CDocLayout::PositionAtX(int line)
 {
     if (line < 0 || line >= m_lines.GetSize())
         return m_doc ? m_doc->GetCaret() : 0;
-    const std::string& text = Text();
     const LineDescription desc = m_lines[line];
     const int lastPos = std::max(0, desc.End() - 1);
     LoadParagraphTabs(desc.layout);
@@ -142,7 +139,7 @@ int CDocLayout::PositionAtX(int line)
     int result = lastPos;
     IMeasureContext* dc = CurrentDC();
     while (NextRun(&runStart, &runLength, desc.End())) {
-        const char* run = text.data() + runStart;
+        const char* run = TextAt(runStart);
         const int kind = ClassifyRun(run, runLength);
         if (kind == RUN_TEXT) {
             const int width = dc->TextExtent(run, runLength);
@@ -273,13 +270,13 @@ int CDocLayout::PointToPosition(int clientX, int clientY, int mode, int* line)
 
 std::string CDocLayout::FontAtCaret(bool overwriting)
 {
-    const std::string& text = Text();
+    const CGapText& text = Text();
     const int caret = m_doc ? m_doc->GetCaret() : 0;
     if (overwriting) {
         std::string found;
         int pos = caret;
         while (pos < TextLength() && text[static_cast<size_t>(pos)] == kCmdStart) {
-            const int n = CommandLength(std::string_view(text).substr(static_cast<size_t>(pos)));
+            const int n = static_cast<int>(CommandTextAt(pos).size());
             if (n <= 0)
                 break;
             if (text[static_cast<size_t>(pos) + 1] == 'F')
@@ -295,23 +292,22 @@ std::string CDocLayout::FontAtCaret(bool overwriting)
     const int start = m_lines[line].start;
     const int f = DocText::FindCommandBackward(text, 'F', caret - 1, '?', start);
     if (f >= start) {
-        const int n = CommandLength(std::string_view(text).substr(static_cast<size_t>(f)));
-        if (n > 0 && f + n <= caret)
-            return text.substr(static_cast<size_t>(f), static_cast<size_t>(n));
+        std::string cmd = CommandTextAt(f);
+        if (!cmd.empty() && f + static_cast<int>(cmd.size()) <= caret)
+            return cmd;
     }
     const int atStart = m_lines[line].fontAtStart;
     if (atStart < 0)
         return {};
-    const int n = CommandLength(std::string_view(text).substr(static_cast<size_t>(atStart)));
-    return n > 0 ? text.substr(static_cast<size_t>(atStart), static_cast<size_t>(n)) : std::string();
+    return CommandTextAt(atStart);
 }
 
 int CDocLayout::CharWidthAtCaret()
 {
-    const std::string& text = Text();
+    const CGapText& text = Text();
     int pos = m_doc ? m_doc->GetCaret() : 0;
     while (pos < TextLength() && text[static_cast<size_t>(pos)] == kCmdStart) {
-        const int n = CommandLength(std::string_view(text).substr(static_cast<size_t>(pos)));
+        const int n = static_cast<int>(CommandTextAt(pos).size());
         if (n <= 0)
             break;
         pos += n;
@@ -324,8 +320,8 @@ int CDocLayout::CharWidthAtCaret()
 
 void CDocLayout::GetCaretMetrics(int line, int* width, int* height)
 {
-    const std::string& text = Text();
-    if (line >= 0 && line < m_lines.GetSize() && DocText::IsCommandOfKind(text, m_lines[line].start, 'P')) {
+    const CGapText& text = Text();
+    if (line >= 0 && line < m_lines.GetSize() && DocText::IsCommandOfKindAt(text, m_lines[line].start, 'P')) {
         *height = m_lines[line].height;
     } else {
         const std::string font = FontAtCaret(theOverwriteMode);
@@ -351,8 +347,8 @@ int CDocLayout::CaretTop(int position, int* lineOut)
         return -1;
     const LineDescription& desc = m_lines[line];
     int y = LineTop(line);
-    if (!DocText::IsCommandOfKind(Text(), desc.start, 'P')) {
-        const std::string& text = Text();
+    if (!DocText::IsCommandOfKindAt(Text(), desc.start, 'P')) {
+        const CGapText& text = Text();
         const int f = DocText::FindCommandBackward(text, 'F', position - 1, '?', desc.start);
         SelectFontAt(f >= desc.start ? f : desc.fontAtStart);
         const TEXTMETRIC& tm = TheDCPool().GetTextMetrics();
@@ -373,7 +369,7 @@ int CDocLayout::EndOfCaretLine()
     if (line < 0 || line >= m_lines.GetSize())
         return TextLength() - 1;
     const int last = std::max(m_lines[line].start, m_lines[line].End() - 1);
-    const std::string& text = Text();
+    const CGapText& text = Text();
     if (text[static_cast<size_t>(last)] == kCmdEnd) {
         const int start = DocText::FindCommandStartBackward(text, last, m_lines[line].start);
         if (start >= m_lines[line].start)

@@ -107,7 +107,7 @@ public:
     // Starts of the laid-out lines.
     std::vector<int32_t> LineStarts(CDocData* doc) const
     {
-        const std::string& t = doc->GetTextRef();
+        const CGapText& t = doc->GetGapText();
         std::vector<int32_t> starts{0};
         int visible = 0;
         for (int32_t q = 0; q + 1 < static_cast<int32_t>(t.size());) {
@@ -145,7 +145,7 @@ public:
     }
     int Column(CDocData* doc, int32_t pos) const
     {
-        const std::string& t = doc->GetTextRef();
+        const CGapText& t = doc->GetGapText();
         int col = 0;
         for (int32_t q = LineStarts(doc)[LineOf(doc, pos)]; q < pos; ++q) {
             if (t[static_cast<size_t>(q)] == '\x01') {
@@ -158,7 +158,7 @@ public:
     }
     int32_t AtColumn(CDocData* doc, size_t line, int col) const
     {
-        const std::string& t = doc->GetTextRef();
+        const CGapText& t = doc->GetGapText();
         int32_t q = LineStarts(doc)[line];
         const int32_t end = LineEndOf(doc, line);
         for (int c = 0; c < col && q < end;) {

@@ -228,4 +228,30 @@ TEST_F(TypingTest, BracketJumpsAndTheMark)
     EXPECT_EQ(doc.GetCaret(), 2);
 }
 
+// Keys in the middle of a large note work where the last one did: the text behind the caret is
+// not moved into one piece again, whatever the keys (letters, blanks after words, Backspace).
+TEST_F(TypingTest, TypingInTheMiddleOfALargeNoteLeavesTheTextBehindTheCaretInPlace)
+{
+    std::string body;
+    for (int i = 0; body.size() < 200000; ++i)
+        body += "word" + std::to_string(i) + (i % 9 == 8 ? "\r" : " ");
+    const int32_t middle = static_cast<int32_t>(body.size() / 2);
+    doc.SetRaw(body + "\x17", middle);
+    std::string expected = body.substr(0, size_t(middle));
+    uint64_t closes = 0;
+    for (int i = 1; i <= 500; ++i) {
+        const char key = i % 37 == 0 ? '\b' : i % 7 == 0 ? ' ' : char('a' + i % 26);
+        doc.OnChar(key);
+        if (key == '\b')
+            expected.pop_back();
+        else
+            expected += key;
+        if (i == 1)
+            closes = doc.GetGapText().GetGapCloseCount(); // the first key opens the gap
+    }
+    EXPECT_EQ(doc.GetGapText().GetGapCloseCount(), closes);
+    EXPECT_EQ(doc.GetCaret(), static_cast<int32_t>(expected.size()));
+    EXPECT_EQ(doc.GetTextRef(), expected + body.substr(size_t(middle)) + "\x17");
+}
+
 } // namespace

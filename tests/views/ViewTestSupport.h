@@ -22,7 +22,7 @@ public:
         m_nAnchor = -1;
         SetWrapMode(wrapMode);
     }
-    std::string& Raw() { return m_strText; }
+    std::string& Raw() { return m_strText.Edit(); }
     void SetCaretRaw(int caret) { m_nCaret = caret; }
     void SetAttachmentList(CAttachmentList* list) { m_pAttachments = list; }
 };
