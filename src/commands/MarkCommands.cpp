@@ -5,6 +5,7 @@
 #include "commands/CommandFrame.h"
 #include "commands/CommandSupport.h"
 #include "commands/CommandsHost.h"
+#include "commands/SelectionOps.h"
 #include "elements/ElemData.h"
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
@@ -121,10 +122,7 @@ void SetSelectionColor(int colour)
 {
     if (HasMultiSelection()) {
         LogUserAction("Set color for multiselected items");
-        LogUserAction("Edit color for multiselected items");
-        for (CElementData* item : GetSelectedItems())
-            if (!item->IsReadOnly(false))
-                item->SetCaptionColor(colour);
+        SetSelectionCaptionColor(GetCommandScope(), colour);
         return;
     }
     CElementData* item = ColorTarget();
@@ -143,10 +141,7 @@ void SetSelectionTickler(const CTime* due)
     void* context = due ? &value : nullptr;
     if (HasMultiSelection()) {
         LogUserAction("Set tickler for multiselected items");
-        LogUserAction("Edit tickler for multiselected items");
-        for (CElementData* item : GetSelectedItems())
-            if (!item->IsReadOnly(false))
-                item->SetTicklerTime(due);
+        SetSelectionTickler(GetCommandScope(), due);
         return;
     }
     CElementData* item = GetCurrentTarget();
