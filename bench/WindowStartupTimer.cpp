@@ -37,6 +37,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include "support/X11WindowPid.h"
 
 namespace {
 
@@ -66,23 +67,6 @@ double CachedShare(const std::string& path)
                 double(resident.size());
     munmap(map, size);
     return share;
-}
-
-pid_t WindowPid(Display* display, Window window)
-{
-    const Atom netWmPid = XInternAtom(display, "_NET_WM_PID", False);
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    pid_t pid = 0;
-    if (XGetWindowProperty(display, window, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success && data) {
-        if (count == 1)
-            pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
-        XFree(data);
-    }
-    return pid;
 }
 
 // The program's largest viewable top-level window (the main window, never a small splash).

@@ -28,6 +28,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include "support/X11WindowPid.h"
 
 #include "ProgramFixtureFiles.h"
 #include "support/ProcessQuiet.h"
@@ -96,23 +97,6 @@ inline std::string WindowName(Display* display, Window window)
         }
     }
     return name;
-}
-
-inline pid_t WindowPid(Display* display, Window window)
-{
-    Atom netWmPid = XInternAtom(display, "_NET_WM_PID", False);
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    pid_t pid = 0;
-    if (XGetWindowProperty(display, window, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success && data) {
-        if (count == 1)
-            pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
-        XFree(data);
-    }
-    return pid;
 }
 
 inline Window FindWindow(Display* display, Window root, const std::string& caption, pid_t pid)
