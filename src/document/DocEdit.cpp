@@ -408,7 +408,8 @@ static void MergeParagraphCommands(CDocData& doc, std::vector<std::string> lead,
 {
     if (lead.empty())
         return;
-    const std::string& t = doc.GetTextRef();
+    // Read in place: after an insertion below, GetTextRef()'s string would still hold the gap.
+    const CGapText& t = doc.GetGapText();
     int32_t s = doc.ParagraphStart(pos);
     const int32_t paragraphStart = s;
     int32_t anchor = doc.GetAnchor();

@@ -416,7 +416,7 @@ int32_t CReplaceRun::ReplaceStyles(const CHit& hit, int32_t start, int32_t end)
 int CReplaceRun::Run(int count)
 {
     m_doc.BeginUndoStep("replace", true);
-    const std::string& text = m_doc.GetTextRef();
+    const CGapText& text = m_doc.GetGapText(); // its length stays true across the replacements
     int32_t from = 0;
     int32_t to = Len(text);
     if (m_doc.HasSelection()) {

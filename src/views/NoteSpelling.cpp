@@ -208,9 +208,9 @@ bool CItemSpellCheck::Validate()
     return false;
 }
 
-std::string& CItemSpellCheck::CheckedText(const Range& range)
+const std::string& CItemSpellCheck::CheckedText(const Range& range)
 {
-    return range.caption ? m_caption : const_cast<std::string&>(Note()->GetTextRef());
+    return range.caption ? m_caption : Note()->GetTextRef();
 }
 
 SpellStep CItemSpellCheck::Next()

@@ -130,7 +130,8 @@ private:
         int32_t pos;
         int32_t end;
     };
-    std::string& CheckedText(const Range& range);
+    // The text a range lies in, read again after every replacement.
+    const std::string& CheckedText(const Range& range);
     bool IsIntact() const;
     void ShowCaptionWord(int32_t start, int32_t length);
     void CloseCaptionEditor(bool keep);

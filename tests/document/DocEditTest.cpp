@@ -50,6 +50,26 @@ TEST_F(PrimitiveTest, InsertedParagraphCommandsMergeIntoTheParagraph)
     EXPECT_EQ(doc.GetSelectionEnd(), 13);
 }
 
+// The merge reads the paragraph's commands again after each command it put in.
+TEST_F(PrimitiveTest, ParagraphCommandsMergeAfterAnEarlierOneChangedTheText)
+{
+    struct Case { const char* before; const char* text; const char* after; };
+    const Case cases[] = {
+        {"{LL000000}ab^c$", "{P2}{LC000000}X", "{P2}{LC000000}abX^c$"},
+        {"{LL000000+050}ab^c$", "{P2}{LC000000}X", "{P2}{LC000000}abX^c$"},
+        {"x\r{LL000000}ab^c$", "{P2}{LR000000}X", "x\r{P2}{LR000000}abX^c$"},
+        {"{P1}{LL000000+050}ab^c$", "{P2}{LC000000}X", "{P2}{LC000000}abX^c$"},
+        {"{P1}ab^c$", "{P2}{LC000000}X", "{P2}{LC000000}abX^c$"},
+    };
+    for (const Case& c : cases) {
+        Start(c.before);
+        doc.ReplaceSelection(D(c.text));
+        Snap();
+        EXPECT_EQ(doc.Shown(), c.after) << c.before << " / " << c.text;
+        ReplayUndoRedo();
+    }
+}
+
 TEST_F(PrimitiveTest, OverwritingNeverTakesLineEnds)
 {
     Start("ab^\rcd$");
