@@ -205,9 +205,10 @@ TEST_F(FileItemTest, IconTipsAndCounts)
     CFileData item;
     EXPECT_EQ(item.GetIconTip(10), "Closed or empty File - double click triangle to open.");
     EXPECT_EQ(item.GetIconTip(26), "File: Data stored in a separate file on disk.");
-    EXPECT_EQ(item.GetIconCount(), 1);
+    // The topic's own icon, one more for the file, one each for shared and encrypted.
+    EXPECT_EQ(item.GetIconCount(), 2);
     item.SetFileFlag(FDF_SHARED | FDF_ENCRYPTED, true);
-    EXPECT_EQ(item.GetIconCount(), 3);
+    EXPECT_EQ(item.GetIconCount(), 4);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The numbers and bullets a topic puts before its children's captions, and the numbering
 // applied down a tree with its questions.
 
+#include <memory>
+
 #include "TopicFixture.h"
 
 #include "foundation/DisplayLine.h"
@@ -201,10 +203,9 @@ TEST_F(TopicNumberingTest, APrintedCaptionCarriesItsOutlineNumberAndFieldsPrintN
     CCollectionData* second = NewTopic("second");
     outer->AppendChild(second);
     outer->AppendChild(NewTopic("first"));
-    auto* field = new CComboBoxField;
+    auto field = std::make_unique<CComboBoxField>();
     field->SetCaption("Choice");
     CCollectionData* a = NewTopic("a");
-    second->AppendChild(field);
     second->AppendChild(a);
     Number(outer, 1);
     Number(second, 3, true);
