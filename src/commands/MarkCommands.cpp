@@ -5,7 +5,6 @@
 #include "commands/CommandFrame.h"
 #include "commands/CommandSupport.h"
 #include "commands/CommandsHost.h"
-#include "commands/SelectionOps.h"
 #include "elements/ElemData.h"
 #include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
@@ -122,7 +121,10 @@ void SetSelectionColor(int colour)
 {
     if (HasMultiSelection()) {
         LogUserAction("Set color for multiselected items");
-        SetSelectionCaptionColor(GetCommandScope(), colour);
+        LogUserAction("Edit color for multiselected items");
+        for (CElementData* item : GetSelectedItems())
+            if (!item->IsReadOnly(false))
+                item->SetCaptionColor(colour);
         return;
     }
     CElementData* item = ColorTarget();
@@ -141,7 +143,10 @@ void SetSelectionTickler(const CTime* due)
     void* context = due ? &value : nullptr;
     if (HasMultiSelection()) {
         LogUserAction("Set tickler for multiselected items");
-        SetSelectionTickler(GetCommandScope(), due);
+        LogUserAction("Edit tickler for multiselected items");
+        for (CElementData* item : GetSelectedItems())
+            if (!item->IsReadOnly(false))
+                item->SetTicklerTime(due);
         return;
     }
     CElementData* item = GetCurrentTarget();
