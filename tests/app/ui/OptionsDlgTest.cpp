@@ -113,10 +113,13 @@ protected:
     {
         std::thread input;
         dialog.CallAfter([&] {
-            const std::vector<std::string> steps = script();
-            input = std::thread([steps] {
-                WaitForUiQuiet();
-                for (const std::string& step : steps) {
+            input = std::thread([&dialog, script] {
+                // The controls' places are read once the window manager has placed the dialog.
+                SettledScreenRect([&dialog]() -> std::optional<wxRect> { return dialog.GetScreenRect(); });
+                const std::optional<std::vector<std::string>> steps = AskUiThread<std::vector<std::string>>(script);
+                if (!steps)
+                    return;
+                for (const std::string& step : *steps) {
                     XDoTool(step);
                     WaitForUiQuiet();
                 }
