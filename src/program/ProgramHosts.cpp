@@ -4,6 +4,7 @@
 #include "app/AppHosts.h"
 #include "app/AppSettings.h"
 #include "app/Closing.h"
+#include "attachments/OleData.h"
 #include "crypto/Des.h"
 #include "crypto/NoteArmour.h"
 #include "crypto/PrivacySettings.h"
@@ -119,6 +120,7 @@ void InstallProgramModelHosts()
     InstallTopicPresentation();
 
     RegisterDocumentModel();
+    RegisterOleObjects();
     RegisterDataFileKinds();
     // Salvage makes its Comment note through the data-file host installed above.
     SetSalvageEnabled(true);

@@ -1,0 +1,133 @@
+#include "attachments/OleData.h"
+
+#include <atomic>
+#include <new>
+
+#include "elements/ElementsHost.h"
+#include "topics/ElementFactory.h"
+
+KV_IMPLEMENT_SERIAL(COleData, CElementData, 0)
+
+namespace {
+
+CElementData* NewOleData() { return new (std::nothrow) COleData; }
+
+// Bit 0 of the stored flag word; the other bits are written 0 and ignored.
+constexpr DWORD kUserSized = 1;
+
+} // namespace
+
+void RegisterOleObjects() { RegisterElementCreator(ET_OLE_OBJECT, &NewOleData); }
+
+COleData::COleData() { m_dwLayoutFlags &= ~LayoutFlag::Maximized; }
+
+COleData::COleData(const COleData& source) : CElementData(source), COleInPlaceObject(), m_bUserSized(source.m_bUserSized)
+{
+    m_nDrawAspect = source.m_nDrawAspect;
+    if (source.GetStorage())
+        CreateCloneFrom(source);
+}
+
+CElementData* COleData::Clone() const { return new (std::nothrow) COleData(*this); }
+
+void COleData::Serialize(CArchive& ar)
+{
+    CElementData::Serialize(ar);
+    COleObject::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << DWORD(m_bUserSized ? kUserSized : 0);
+    } else {
+        DWORD flags = 0;
+        ar >> flags;
+        m_bUserSized = (flags & kUserSized) != 0;
+    }
+}
+
+std::string COleData::GetItemName()
+{
+    std::string caption;
+    GetCaption(caption);
+    return caption;
+}
+
+std::string COleData::GetIconLabel()
+{
+    std::string label = GetItemName();
+    return label.empty() ? GetDisplayName() : label;
+}
+
+void COleData::SetCaption(const std::string& text)
+{
+    CElementData::SetCaption(text);
+    SetHostNames(text);
+}
+
+bool COleData::IsOperationAllowed(const COperationQuery& query, bool* answered)
+{
+    bool ownFlag = false;
+    bool& final = answered ? *answered : ownFlag;
+    const bool allowed = CElementData::IsOperationAllowed(query, &final);
+    if (final && !allowed)
+        return false;
+    // Nothing can draw the object into a picture or a text here: no conversion, no export.
+    if ((query.action == Op::ChangeInto && (query.arg == ET_NOTE || query.arg == ET_IMAGE)) ||
+        query.action == Op::Export) {
+        final = true;
+        return false;
+    }
+    return allowed;
+}
+
+int32_t COleData::GetArchiveSize()
+{
+    if (const int32_t known = std::atomic_ref<int32_t>(m_nArchiveSize).load(std::memory_order_relaxed); known > 0)
+        return known;
+    CElementLocker lock(this);
+    if (!lock.Lock(100))
+        return 0;
+    if (m_nArchiveSize > 0)
+        return m_nArchiveSize;
+    const int32_t own = GetRecordArchiveSize();
+    if (own == 0)
+        return 0;
+    m_nArchiveSize = own + COleObject::GetArchiveSize() + 4;
+    return m_nArchiveSize;
+}
+
+int32_t COleData::GetMemorySize(bool countSelf)
+{
+    return CElementData::GetMemorySize(false) + (countSelf ? 308 : 0) + int32_t(m_dwStorageSize);
+}
+
+void COleData::SetSize(const CSize&)
+{
+    // The object never reports a size of its own here; its natural size is not known.
+    m_bUserSized = false;
+}
+
+void COleData::OnChange(int code, DWORD value)
+{
+    switch (code) {
+    case changed:
+        if (!m_bUserSized)
+            ResetSize();
+        ElementsHost().views.Get().RedrawView(GetView());
+        break;
+    case saved: SetChanged(true, false); break;
+    case closed:
+    case aspectChanged: break;
+    case stateChanged: ElementsHost().views.Get().RedrawView(GetView()); break;
+    default: COleObject::OnChange(code, value); break;
+    }
+}
+
+bool COleData::DoVerb(LONG verb) { return Activate(verb, nullptr); }
+
+bool COleData::Activate(LONG verb, const void*)
+{
+    (void)verb;
+    // No server can run the object: the failure path of an item without a running object.
+    ElementsHost().application.Get().Beep();
+    COleObject::DoVerb(verb);
+    return false;
+}
