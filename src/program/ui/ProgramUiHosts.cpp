@@ -20,6 +20,7 @@
 #include "app/ui/OptionsDlg.h"
 #include "app/ui/OutlineOptionsPage.h"
 #include "app/ui/ToolBarMgr.h"
+#include "attachments/ui/OleView.h"
 #include "commands/SummaryCommands.h"
 #include "commands/ui/MainCommandsWx.h"
 #include "crypto/ui/NoteEncDecrDlg.h"
@@ -310,6 +311,7 @@ void InstallProgramHosts()
     AppHost().outlineFonts.Install(&outlineFonts);
     InstallWxClipboard();
     InstallItemViewHosts();
+    RegisterOleViews();
 
     // The folders above the application.
     InstallNoteCipherUi();

@@ -185,6 +185,10 @@ void RefreshAllItemViews(wxWindow* window);
 // false when none has one.
 bool FocusElementView(CElementData* element);
 
+// Item kinds of higher folders give their views a class of their own, by type code.
+using ElementViewMaker = CElementView* (*)();
+void RegisterElementViewMaker(int typeCode, ElementViewMaker maker);
+
 // Installs the item views' hosts: the element model's view host, the note views' hosts and the
 // measuring of the screen; measures the layout cell and the caption unit.
 void InstallItemViewHosts();

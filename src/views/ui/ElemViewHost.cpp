@@ -2,6 +2,7 @@
 // user-interface thread, and the measures of their frames.
 
 #include <algorithm>
+#include <map>
 
 #include <wx/app.h>
 #include <wx/dcscreen.h>
@@ -29,15 +30,29 @@ CCollectionView* HoldingTopicView(CElementData* element)
     return dynamic_cast<CCollectionView*>(AsView(parent->GetView()));
 }
 
+std::map<int, ElementViewMaker>& ViewMakers()
+{
+    static std::map<int, ElementViewMaker> makers;
+    return makers;
+}
+
 // The view class of an item kind.
 CElementView* NewViewOf(CElementData* element)
 {
+    if (auto found = ViewMakers().find(element->GetTypeCode()); found != ViewMakers().end())
+        return found->second();
     if (element->AsDocument())
         return new CDocElementView;
     if (element->AsCollection())
         return new CCollectionView;
     return new CElementView;
 }
+
+} // namespace
+
+void RegisterElementViewMaker(int typeCode, ElementViewMaker maker) { ViewMakers()[typeCode] = maker; }
+
+namespace {
 
 class CWxElementViewHost : public IElementViewHost
 {

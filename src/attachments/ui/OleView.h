@@ -1,0 +1,30 @@
+#pragma once
+// COleView: the window of an OLE Object item. Without an object server it shows the object as an
+// icon with the item's name centred below; activation and verbs do nothing but beep.
+
+#include "views/ui/ElemView.h"
+
+class COleData;
+
+class COleView : public CElementView
+{
+public:
+    bool CreateViewWindow(CElementView* parentView, bool show) override;
+
+    // Where the icon and the name go inside the client rectangle.
+    struct CIconLayout {
+        wxRect icon;
+        wxRect label;
+    };
+    static CIconLayout LayoutIcon(const wxRect& client, const wxSize& label);
+
+protected:
+    void DrawClient(wxDC& dc, const wxRect& area) override;
+
+private:
+    COleData* GetOleData() const;
+    void OnDoubleClick(wxMouseEvent& event);
+};
+
+// Gives OLE Object items their view class.
+void RegisterOleViews();
