@@ -26,7 +26,7 @@ void COleObject::CheckResult(HRESULT status)
 {
     g_lastOleStatus.store(status);
     if (status < 0)
-        COleException::Throw(status);
+        throw COleException(status);
 }
 
 bool COleObject::FinishCreate(HRESULT status)
@@ -34,7 +34,7 @@ bool COleObject::FinishCreate(HRESULT status)
     try {
         CheckResult(status);
         if (!m_storage)
-            COleException::Throw(E_OUTOFMEMORY);
+            throw COleException(E_OUTOFMEMORY);
         // Without a server the object offers no interfaces: it is kept embedded, with no view
         // advise, no client site and no host names.
         m_nObjectType = embeddedType;

@@ -555,27 +555,27 @@ void CreateMemoryStorage(std::unique_ptr<CMemoryStorage>& storage)
     InitGsf();
     GRef<GsfOutput> memory(gsf_output_memory_new());
     if (!memory)
-        COleException::Throw(E_OUTOFMEMORY);
+        throw COleException(E_OUTOFMEMORY);
     {
         GRef<GsfOutfile> file(gsf_outfile_msole_new(memory.p));
         if (!file || !gsf_output_close(GSF_OUTPUT(file.p)))
-            COleException::Throw(E_FAIL);
+            throw COleException(E_FAIL);
     }
     if (!gsf_output_is_closed(memory.p))
         gsf_output_close(memory.p);
     const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory.p));
     const gsf_off_t size = gsf_output_size(memory.p);
     if (!bytes || size <= 0)
-        COleException::Throw(E_FAIL);
+        throw COleException(E_FAIL);
     const HRESULT status = CMemoryStorage::Open(std::vector<BYTE>(bytes, bytes + size), storage);
     if (status < 0)
-        COleException::Throw(status);
+        throw COleException(status);
 }
 
 DWORD WriteStorageBytes(CArchive& ar, const CMemoryStorage* storage)
 {
     if (!storage)
-        COleException::Throw(STG_E_INVALIDPOINTER);
+        throw COleException(STG_E_INVALIDPOINTER);
     const DWORD n = storage->GetSize();
     ar << n;
     if (n)
@@ -589,7 +589,7 @@ DWORD ReadStorageBytes(CArchive& ar, std::unique_ptr<CMemoryStorage>& storage)
     const DWORD n = static_cast<DWORD>(bytes.size());
     const HRESULT status = CMemoryStorage::Open(std::move(bytes), storage);
     if (status < 0)
-        COleException::Throw(status);
+        throw COleException(status);
     return n;
 }
 
@@ -601,9 +601,9 @@ DWORD WriteStreamBytes(CArchive& ar, IStream* stream)
     }
     ULONGLONG size = 0;
     if (const HRESULT status = StreamSize(stream, size); status < 0)
-        COleException::Throw(status);
+        throw COleException(status);
     if (size > 0xFFFFFFFEu)
-        COleException::Throw(STG_E_MEDIUMFULL);
+        throw COleException(STG_E_MEDIUMFULL);
     const DWORD n = static_cast<DWORD>(size);
     if (auto* memory = dynamic_cast<CMemoryStream*>(stream)) {
         ar << n;
@@ -613,16 +613,16 @@ DWORD WriteStreamBytes(CArchive& ar, IStream* stream)
     }
     ar << n;
     if (const HRESULT status = stream->Seek(0, STREAM_SEEK_SET, nullptr); status < 0)
-        COleException::Throw(status);
+        throw COleException(status);
     std::vector<BYTE> buffer(std::min<DWORD>(n, kCopyBuffer));
     DWORD done = 0;
     while (done < n) {
         ULONG got = 0;
         const HRESULT status = stream->Read(buffer.data(), std::min<DWORD>(n - done, kCopyBuffer), &got);
         if (status < 0)
-            COleException::Throw(status);
+            throw COleException(status);
         if (got == 0) // the stream ended before its size: the record would be short
-            COleException::Throw(E_FAIL);
+            throw COleException(E_FAIL);
         ar.Write(buffer.data(), got);
         done += got;
     }
@@ -632,7 +632,7 @@ DWORD WriteStreamBytes(CArchive& ar, IStream* stream)
 DWORD ReadStreamBytes(CArchive& ar, IStream** stream)
 {
     if (!stream)
-        COleException::Throw(STG_E_INVALIDPOINTER);
+        throw COleException(STG_E_INVALIDPOINTER);
     *stream = nullptr;
     std::vector<BYTE> bytes = ReadCountedBlock(ar);
     const DWORD n = static_cast<DWORD>(bytes.size());

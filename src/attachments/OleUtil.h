@@ -45,7 +45,6 @@ class COleException : public CException
 public:
     explicit COleException(HRESULT sc) : m_sc(sc) {}
     const char* what() const noexcept override { return "OLE exception"; }
-    [[noreturn]] static void Throw(HRESULT sc) { throw COleException(sc); }
 
     HRESULT m_sc;
 };
