@@ -24,7 +24,7 @@ COleData::COleData() { m_dwLayoutFlags &= ~LayoutFlag::Maximized; }
 COleData::COleData(const COleData& source) : CElementData(source), COleInPlaceObject(), m_bUserSized(source.m_bUserSized)
 {
     m_nDrawAspect = source.m_nDrawAspect;
-    if (source.GetStorage())
+    if (source.GetStorageImage())
         CreateCloneFrom(source);
 }
 

@@ -67,7 +67,7 @@ public:
 
     // Whether an object is held (a storage image that was loaded or created).
     bool HasObject() const { return m_nItemState != emptyState && m_storage != nullptr; }
-    const CMemoryStorage* GetStorage() const { return m_storage.get(); }
+    const CMemoryStorage* GetStorageImage() const { return m_storage.get(); }
     DWORD GetDrawAspect() const { return m_nDrawAspect; }
     int GetItemState() const { return m_nItemState; }
     int GetObjectType() const { return m_nObjectType; }

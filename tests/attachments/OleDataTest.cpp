@@ -73,8 +73,8 @@ TEST_P(OleDataRoundTripTest, ItemAndItsStorageImageComeBackByteForByte)
     ASSERT_EQ(Captions(read), (std::vector<std::string>{"before", "Sketch", "after"}));
     COleData* readOle = read->GetChild(1, 1)->AsOleData();
     ASSERT_NE(readOle, nullptr);
-    ASSERT_NE(readOle->GetStorage(), nullptr);
-    EXPECT_EQ(readOle->GetStorage()->GetBytes(), image);
+    ASSERT_NE(readOle->GetStorageImage(), nullptr);
+    EXPECT_EQ(readOle->GetStorageImage()->GetBytes(), image);
     EXPECT_EQ(readOle->GetStorageSize(), image.size());
     EXPECT_EQ(readOle->GetDrawAspect(), DVASPECT_ICON);
     EXPECT_TRUE(readOle->IsUserSized());
@@ -127,7 +127,7 @@ TEST_F(OleDataTest, CopiesCarryTheImageAndAnswerTheItemKind)
     std::unique_ptr<CElementData> copy(ole->Clone());
     COleData* copied = copy->AsOleData();
     ASSERT_NE(copied, nullptr);
-    EXPECT_EQ(copied->GetStorage()->GetBytes(), image);
+    EXPECT_EQ(copied->GetStorageImage()->GetBytes(), image);
     EXPECT_TRUE(copied->IsUserSized());
     EXPECT_EQ(copied->GetIconLabel(), "Embedded object");
     copied->SetCaption("Named");
@@ -159,7 +159,7 @@ TEST_F(OleDataTest, RunningTheObjectFailsWithoutChangingIt)
     EXPECT_THROW(ole->SetExtent(CSize(100, 100), DVASPECT_CONTENT), COleException);
     ole->ResetSize();
     EXPECT_FALSE(ole->IsModified(false));
-    EXPECT_EQ(ole->GetStorage()->GetBytes(), image);
+    EXPECT_EQ(ole->GetStorageImage()->GetBytes(), image);
 
     bool answered = false;
     EXPECT_FALSE(ole->IsOperationAllowed({Op::ChangeInto, nullptr, ET_NOTE}, &answered));

@@ -47,8 +47,8 @@ bool ReadOleObjectImage(const std::string& path, const std::string& caption, std
     bool found = false;
     for (CElementData* child : file.GetChildArray()) {
         COleData* ole = child ? child->AsOleData() : nullptr;
-        if (ole && ole->GetCaption() == caption && ole->GetStorage()) {
-            image = ole->GetStorage()->GetBytes();
+        if (ole && ole->GetCaption() == caption && ole->GetStorageImage()) {
+            image = ole->GetStorageImage()->GetBytes();
             found = true;
             break;
         }
