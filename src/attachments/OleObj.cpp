@@ -33,7 +33,7 @@ bool COleObject::FinishCreate(HRESULT status)
 {
     try {
         CheckResult(status);
-        if (!m_storage)
+        if (!m_image)
             throw COleException(E_OUTOFMEMORY);
         // Without a server the object offers no interfaces: it is kept embedded, with no view
         // advise, no client site and no host names.
@@ -49,8 +49,8 @@ bool COleObject::FinishCreate(HRESULT status)
 HRESULT COleObject::SaveToStorage(bool)
 {
     // Nothing runs the object, so its storage image never changes.
-    if (m_storage)
-        SetStorageSize(m_storage->GetSize());
+    if (m_image)
+        SetStorageSize(m_image->GetSize());
     return S_OK;
 }
 
@@ -73,16 +73,16 @@ void COleObject::Serialize(CArchive& ar)
         ar.ThrowArchive(CArchiveException::generic);
 }
 
-void COleObject::CreateStorage() { CreateMemoryStorage(m_storage); }
+void COleObject::CreateStorage() { CreateMemoryStorage(m_image); }
 
-void COleObject::ReleaseStorage() { m_storage.reset(); }
+void COleObject::ReleaseStorage() { m_image.reset(); }
 
 void COleObject::ReadStorage(CArchive& ar)
 {
     ASSERT(m_nItemState == emptyState);
     std::unique_ptr<CMemoryStorage> storage;
     const DWORD n = ReadStorageBytes(ar, storage);
-    m_storage = std::move(storage);
+    m_image = std::move(storage);
     CheckResult(S_OK);
     SetStorageSize(n);
 }
@@ -90,7 +90,7 @@ void COleObject::ReadStorage(CArchive& ar)
 void COleObject::WriteStorage(CArchive& ar)
 {
     SaveToStorage(false);
-    SetStorageSize(WriteStorageBytes(ar, m_storage.get()));
+    SetStorageSize(WriteStorageBytes(ar, m_image.get()));
 }
 
 int32_t COleObject::GetMemorySize(bool countSelf)
@@ -134,11 +134,11 @@ void COleObject::OnChange(int code, DWORD)
 bool COleObject::CreateCloneFrom(const COleObject& other)
 {
     ASSERT(m_nItemState == emptyState);
-    if (!other.m_storage) {
+    if (!other.m_image) {
         SetLastOleStatus(E_FAIL);
         return false;
     }
-    return CreateFromStorage(*other.m_storage);
+    return CreateFromStorage(*other.m_image);
 }
 
 bool COleObject::CreateFromStorage(const CMemoryStorage& storage)
@@ -149,8 +149,8 @@ bool COleObject::CreateFromStorage(const CMemoryStorage& storage)
         SetLastOleStatus(status);
         return false;
     }
-    m_storage = std::move(copy);
-    SetStorageSize(m_storage->GetSize());
+    m_image = std::move(copy);
+    SetStorageSize(m_image->GetSize());
     return FinishCreate(S_OK);
 }
 
@@ -178,7 +178,7 @@ void COleObject::ResetSize()
 
 void COleObject::SetHostNames(const std::string&) {}
 
-std::string COleObject::GetUserType() const { return m_storage ? m_storage->ReadUserType() : std::string(); }
+std::string COleObject::GetUserType() const { return m_image ? m_image->ReadUserType() : std::string(); }
 
 std::string COleObject::GetDisplayName() const
 {

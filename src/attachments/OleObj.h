@@ -66,8 +66,8 @@ public:
     void SetHostNames(const std::string& itemName);
 
     // Whether an object is held (a storage image that was loaded or created).
-    bool HasObject() const { return m_nItemState != emptyState && m_storage != nullptr; }
-    const CMemoryStorage* GetStorageImage() const { return m_storage.get(); }
+    bool HasObject() const { return m_nItemState != emptyState && m_image != nullptr; }
+    const CMemoryStorage* GetStorageImage() const { return m_image.get(); }
     DWORD GetDrawAspect() const { return m_nDrawAspect; }
     int GetItemState() const { return m_nItemState; }
     int GetObjectType() const { return m_nObjectType; }
@@ -86,7 +86,7 @@ protected:
     void SetLastOleStatus(HRESULT status);
 
     DWORD m_nDrawAspect = DVASPECT_CONTENT;
-    std::unique_ptr<CMemoryStorage> m_storage;
+    std::unique_ptr<CMemoryStorage> m_image;
     DWORD m_dwConnection = 0;
     int m_nItemState = emptyState;
     int m_nObjectType = embeddedType;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+// COleException and the storage status codes come with the contained objects.
+#include "attachments/Container.h"
 #include "platform/Archive.h"
 
 constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001);
@@ -14,7 +16,6 @@ constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002);
 constexpr HRESULT STG_E_INVALIDPOINTER = static_cast<HRESULT>(0x80030009);
 constexpr HRESULT STG_E_INSUFFICIENTMEMORY = static_cast<HRESULT>(0x80030008);
 constexpr HRESULT STG_E_MEDIUMFULL = static_cast<HRESULT>(0x80030070);
-constexpr HRESULT STG_E_INVALIDHEADER = static_cast<HRESULT>(0x800300FB);
 constexpr HRESULT STG_E_UNIMPLEMENTEDFUNCTION = static_cast<HRESULT>(0x800300FE);
 // No server for the object's class is installed here.
 constexpr HRESULT REGDB_E_CLASSNOTREG = static_cast<HRESULT>(0x80040154);
@@ -38,16 +39,6 @@ constexpr DWORD STGTY_STREAM = 2;
 constexpr DWORD STREAM_SEEK_SET = 0;
 constexpr DWORD STREAM_SEEK_CUR = 1;
 constexpr DWORD STREAM_SEEK_END = 2;
-
-// A failing OLE status thrown by the archive routines and the OLE client object.
-class COleException : public CException
-{
-public:
-    explicit COleException(HRESULT sc) : m_sc(sc) {}
-    const char* what() const noexcept override { return "OLE exception"; }
-
-    HRESULT m_sc;
-};
 
 // The status of the last failing stream operation on this thread (the thread's last error).
 HRESULT GetLastStreamError();

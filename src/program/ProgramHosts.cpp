@@ -4,13 +4,13 @@
 #include "app/AppHosts.h"
 #include "app/AppSettings.h"
 #include "app/Closing.h"
-#include "attachments/OleData.h"
 #include "crypto/Des.h"
 #include "crypto/NoteArmour.h"
 #include "crypto/PrivacySettings.h"
 #include "datafiles/DataFilesHost.h"
 #include "datafiles/DataFileHosts.h"
 #include "datafiles/Salvage.h"
+#include "attachments/Attachment.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocTextHost.h"
@@ -81,7 +81,7 @@ void InstallProgramModelHosts()
     SelectorHost().fontChooser.Install(nullptr);
     DocumentHost().editor.Install(nullptr);
     DocumentHost().viewLink.Install(nullptr);
-    DocumentHost().attachments.Install(nullptr); // the note model installs its own
+    DocumentHost().attachments.Install(nullptr); // the attachments install their own
     DocumentHost().attachmentDialogs.Install(nullptr);
     DocumentHost().questions.Install(nullptr);
     DocumentHost().replace.Install(nullptr);
@@ -120,7 +120,7 @@ void InstallProgramModelHosts()
     InstallTopicPresentation();
 
     RegisterDocumentModel();
-    RegisterOleObjects();
+    RegisterAttachments();
     RegisterDataFileKinds();
     // Salvage makes its Comment note through the data-file host installed above.
     SetSalvageEnabled(true);
