@@ -43,6 +43,7 @@ bool COleObject::FinishCreate(HRESULT status)
         return false;
     }
     m_nItemState = loadedState;
+    m_strUserType = m_image->ReadUserType();
     return true;
 }
 
@@ -75,7 +76,11 @@ void COleObject::Serialize(CArchive& ar)
 
 void COleObject::CreateStorage() { CreateMemoryStorage(m_image); }
 
-void COleObject::ReleaseStorage() { m_image.reset(); }
+void COleObject::ReleaseStorage()
+{
+    m_image.reset();
+    m_strUserType.clear();
+}
 
 void COleObject::ReadStorage(CArchive& ar)
 {
@@ -177,8 +182,6 @@ void COleObject::ResetSize()
 }
 
 void COleObject::SetHostNames(const std::string&) {}
-
-std::string COleObject::GetUserType() const { return m_image ? m_image->ReadUserType() : std::string(); }
 
 std::string COleObject::GetDisplayName() const
 {

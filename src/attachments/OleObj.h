@@ -73,7 +73,7 @@ public:
     int GetObjectType() const { return m_nObjectType; }
     bool HasNoView() const { return m_bNoView; }
     // The user type that the storage's CompObj stream names; empty when none.
-    std::string GetUserType() const;
+    const std::string& GetUserType() const { return m_strUserType; }
     // The user type, else "Embedded object".
     std::string GetDisplayName() const;
 
@@ -92,6 +92,7 @@ protected:
     int m_nObjectType = embeddedType;
     bool m_bViewChanged = false;
     bool m_bNoView = false;
+    std::string m_strUserType; // read from the image once it is loaded
 };
 
 // Adds in-place activation, which each holder answers; without an object server it never starts.

@@ -4,6 +4,7 @@
 
 #include <wx/dc.h>
 
+#include "attachments/OleAttachment.h"
 #include "attachments/OleData.h"
 #include "document/DocData.h"
 #include "foundation/CommandIds.h"
@@ -85,6 +86,17 @@ void COleView::DrawClient(wxDC& dc, const wxRect& area)
     wxDCClipper clip(dc, area);
     DrawObjectIcon(dc, layout.icon);
     dc.SetTextForeground(ToWxColour(DocumentDefaultFonts().noteColor));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.DrawText(label, layout.label.x, layout.label.y);
+}
+
+void DrawOleAttachment(const COleAttachment& attachment, wxDC& dc, const wxRect& box, const wxColour& text)
+{
+    const wxString label = CodePageToWx(attachment.GetDisplayName());
+    const COleView::CIconLayout layout = COleView::LayoutIcon(box, dc.GetTextExtent(label));
+    wxDCClipper clip(dc, box);
+    DrawObjectIcon(dc, layout.icon);
+    dc.SetTextForeground(text);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.DrawText(label, layout.label.x, layout.label.y);
 }

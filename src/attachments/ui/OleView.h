@@ -4,7 +4,9 @@
 
 #include "views/ui/ElemView.h"
 
+class COleAttachment;
 class COleData;
+class wxDC;
 
 class COleView : public CElementView
 {
@@ -28,3 +30,7 @@ private:
 
 // Gives OLE Object items their view class.
 void RegisterOleViews();
+
+// Draws an OLE attachment of a note into its box: the object's icon with its user type
+// ("Embedded object" when the storage names none) centred below, in the text colour.
+void DrawOleAttachment(const COleAttachment& attachment, wxDC& dc, const wxRect& box, const wxColour& text);
