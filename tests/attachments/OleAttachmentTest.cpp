@@ -153,6 +153,11 @@ TEST_F(OleAttachmentTest, BadImagesEndTheReadKeepingTheAttachmentBefore)
         EXPECT_FALSE(ReadList(back, bytes, 93)) << c.name;
         EXPECT_NE(back.FindAttachment(fileNumber), nullptr) << c.name;
     }
+    // Cut anywhere in the object's record: a refused read, never a crash.
+    for (size_t n = count - 16; n < good.size(); n += 37) {
+        CAttachmentList back;
+        EXPECT_FALSE(ReadList(back, std::vector<BYTE>(good.begin(), good.begin() + long(n)), 93)) << n;
+    }
 }
 
 TEST_F(OleAttachmentTest, ANoteWithAnOleAttachmentSavesAndReloadsUnchanged)
