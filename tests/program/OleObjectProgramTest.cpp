@@ -89,3 +89,34 @@ TEST(ProgramOleObject, AnOleObjectItemShowsItsIconAndNameAndKeepsItsImage)
     ASSERT_TRUE(ReadOleObjectImage(file, "Quarterly chart", kept));
     EXPECT_EQ(kept, image);
 }
+
+TEST(ProgramOleObject, ANoteWithAnOleAttachmentIsEditedAndSavedWithTheSameImage)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run{"kv-oleattachment-"};
+    ASSERT_NE(run.display, nullptr);
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    const std::vector<BYTE> image = MakeOleImage("Drawing");
+    ASSERT_TRUE(run.Start() && run.Close()) << "the first run made the root file";
+    ASSERT_TRUE(AppendNoteWithOleAttachmentToFile(file, "Report", "see ", image, " here"));
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet();
+
+    // The note is the root's first child; Return edits its caption, a second Return goes on in its
+    // text, where keys go in at the caret.
+    EXPECT_TRUE(Click(run.window, 60, 100));
+    WaitForQuiet();
+    EXPECT_TRUE(XDo("key --delay 300 Return Return"));
+    WaitForQuiet();
+    EXPECT_TRUE(XDo("type --delay 40 'more '"));
+    WaitForQuiet();
+    TakeShot(run.window);
+    EXPECT_TRUE(run.Close()) << "the program ended by its window";
+
+    std::string text;
+    std::vector<BYTE> kept;
+    ASSERT_TRUE(ReadNoteOleAttachment(file, "Report", text, kept)) << "the note keeps its OLE attachment";
+    EXPECT_NE(text.find("more "), std::string::npos) << "the note was edited and saved";
+    EXPECT_NE(text.find("\x01" "A01\x02"), std::string::npos);
+    EXPECT_EQ(kept, image);
+}
