@@ -543,6 +543,8 @@ CContained* CAttachmentList::CreateContained(int kind)
     CAttachment* made = nullptr;
     if (kind == CK_FILE_ATTACHMENT)
         made = new CFileAttachment;
+    else if (kind == CK_ELEMENT_ATTACHMENT)
+        made = new CElemAttachment;
     else if (kind >= 1 && kind <= 3 && gMakers[kind])
         made = gMakers[kind]();
     ASSERT(made);

@@ -204,6 +204,48 @@ private:
     CElementData* m_owner = nullptr;
 };
 
+// An item of the program kept inside a text (an e-mail inside another): it owns the item, which
+// sits in the holder topic while embedded so that it has a parent.
+class CElemAttachment : public CAttachment
+{
+    KV_DECLARE_SERIAL(CElemAttachment)
+public:
+    explicit CElemAttachment(CContainer* container = nullptr) : CAttachment(container) {}
+    ~CElemAttachment() override;
+
+    int GetKind() const override { return CK_ELEMENT_ATTACHMENT; }
+    int GetClassIndex() const override { return 37; }
+    // The item's record (an object record) in place of a storage image; answers the item's
+    // archive-size estimate, which becomes the stored size.
+    uint32_t WriteToArchive(CArchive& ar) override;
+    uint32_t ReadFromArchive(CArchive& ar) override;
+    int32_t GetArchiveSize() const override;
+    int32_t GetMemorySize(bool countObject) const override;
+    CAttachment* CreateEmptyCopy() const override { return new CElemAttachment; }
+    // The common fields and a clone of the other's item; false when the clone fails.
+    bool CopyFrom(const CAttachment& other) override;
+    bool IsSameAs(const CAttachment& other) const override;
+    bool HasData() const override { return m_item != nullptr; }
+    CElemAttachment* AsElemAttachment() override { return this; }
+    std::string GetDescription() const override;
+
+    // Takes the item in (it joins the holder topic); an item already held is deleted.
+    void SetItem(CElementData* item);
+    CElementData* GetItem() const { return m_item; }
+    // Takes the item out of the holder topic without deleting it; the caller owns it.
+    CElementData* ReleaseItem();
+    const std::string& GetCaption() const { return m_caption; }
+
+private:
+    std::string m_caption;
+    CElementData* m_item = nullptr;
+};
+
+// The topic that holds the items embedded in item attachments (its parent is the root data
+// file when there is one); emptied by ReleaseHolderTopic at exit.
+CCollectionData& HolderTopic();
+void ReleaseHolderTopic();
+
 // A note's attachments in the order they were added, numbered by NextId.
 class CAttachmentList : public CStgContainer, public IDocAttachmentList
 {
@@ -243,8 +285,8 @@ public:
     bool SetSize(int number, int32_t width, int32_t height) override;
 
     // The container's side.
-    // Kind 1 a file, 2 an embedded object, 3 an item; null for another kind or one whose maker
-    // is not registered (RegisterContainedKind).
+    // Kind 1 a file, 2 an embedded object (its maker registered by RegisterContainedKind), 3 an
+    // item; null for another kind.
     CContained* CreateContained(int kind) override;
     // A copy of attachment added here (under its id with keepId); false, with nothing added,
     // when it cannot be copied.
