@@ -253,6 +253,7 @@ TEST_F(AttachmentRecord, CopyingTheAttachmentsATextNames)
         {"ab{A03}cd", {3}, false, "ab{A01}cd", 1, 1},
         {"ab{A03}cd", {}, false, "abcd", 0, 0},
         {"{A05}x{A05}", {5}, false, "{A01}x{A02}", 2, 1},
+        {"{A05}x{A05}", {5}, true, "{A01}x{A02}", 2, 0}, // the original leaves after both copies
         {"{A01}{A02}", {1, 2}, true, "{A01}{A02}", 2, 0},
         {"{A0x}y", {1}, false, "y", 0, 1},
         {"z{A01", {1}, false, "z", 0, 1},
