@@ -1,0 +1,144 @@
+// A note whose attachment is kept as a copy in its data file's attachment folder moves into
+// another data file whose folder already holds a file of that name; both are saved and loaded.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/AppSettings.h"
+#include "attachments/Attachment.h"
+#include "datafiles/AttachmentFolder.h"
+#include "datafiles/JournalFixture.h"
+#include "document/DocData.h"
+#include "topics/CollData.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AttachmentMove : public journal_test::DataFolderTest, public testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        RegisterDocumentModel();
+        RegisterAttachments();
+        theAppSettings.storeAttachmentsOnDisk = 1;
+    }
+    void TearDown() override
+    {
+        theAppSettings.storeAttachmentsOnDisk = 0;
+        for (auto* file : {&one, &two})
+            if (*file)
+                (*file)->Close(false);
+        one.reset();
+        two.reset();
+        DocumentHost().attachments.Install(nullptr);
+        DataFolderTest::TearDown();
+    }
+    // A note in the file's topic A with one attachment "plan.doc" holding bytes.
+    CDocData* AddNote(CFileData& file, const std::string& caption, const std::string& bytes)
+    {
+        const fs::path source = Path("plan.doc");
+        datafile_test::WriteBytes(source, std::vector<char>(bytes.begin(), bytes.end()));
+        auto* note = new CDocData;
+        note->SetCaption(caption);
+        Find(&file, "A")->AsCollection()->AppendChild(note);
+        note->SetText("x", false);
+        EXPECT_EQ(note->InsertAttachmentFiles({source.string()}, false), 1);
+        fs::remove(source);
+        return note;
+    }
+    static std::string Bytes(CElementData* item)
+    {
+        CDocData* note = item ? item->AsDocument() : nullptr;
+        auto* list = note ? dynamic_cast<CAttachmentList*>(note->GetAttachments()) : nullptr;
+        CFileAttachment* file = list && list->GetCount() == 1 ? list->FindFile(list->GetIds()[0]) : nullptr;
+        const std::string* bytes = file ? file->GetBytes() : nullptr;
+        return bytes ? *bytes : std::string("<none>");
+    }
+
+    std::unique_ptr<CFileData> one, two;
+};
+
+TEST_P(AttachmentMove, TheMovedNoteKeepsItsOwnBytesAndTheOtherFilesCopyStays)
+{
+    const bool moveCopy = GetParam(); // the saving-mode processor moves the copy along
+    one = MakeFile("one.kvb");
+    two = MakeFile("two.kvb");
+    CDocData* moving = AddNote(*one, "Moving", "FROM-ONE");
+    AddNote(*two, "Staying", "OTHER");
+    const std::string folderOne = GetAttachmentFolder(Path("one.kvb").string());
+    const std::string folderTwo = GetAttachmentFolder(Path("two.kvb").string());
+    ASSERT_TRUE(fs::exists(folderOne + "plan.doc"));
+    ASSERT_TRUE(fs::exists(folderTwo + "plan.doc"));
+    ASSERT_EQ(one->Save(true), 0);
+    ASSERT_EQ(two->Save(true), 0);
+
+    moving->GetParentElement()->AsCollection()->RemoveChild(moving, false);
+    Find(two.get(), "B")->AsCollection()->AppendChild(moving);
+    auto* list = dynamic_cast<CAttachmentList*>(moving->GetAttachments());
+    ASSERT_NE(list, nullptr);
+    CFileAttachment* file = list->FindFile(1);
+    ASSERT_NE(file, nullptr);
+    if (moveCopy) {
+        ASSERT_TRUE(file->MoveDiskCopy(folderTwo));
+        EXPECT_EQ(file->GetCopyPath(), folderTwo + "plan(1).doc") << "the name in use there stays its owner's";
+    }
+    // The old file is saved first; its folder may then lose the copy it no longer names.
+    one->SetFileFlag(FDF_OTHER_CHANGE, true);
+    ASSERT_EQ(one->Save(true), 0);
+    moving->SetChanged(true, true);
+    ASSERT_EQ(two->Save(true), 0);
+    fs::remove(folderOne + "plan.doc");
+    one->Close(false);
+    two->Close(false);
+
+    one = Load("one.kvb");
+    two = Load("two.kvb");
+    EXPECT_EQ(Find(one.get(), "Moving"), nullptr);
+    EXPECT_EQ(Bytes(Find(two.get(), "Moving")), "FROM-ONE");
+    EXPECT_EQ(Bytes(Find(two.get(), "Staying")), "OTHER");
+    EXPECT_EQ(datafile_test::ReadBytes(folderTwo + "plan.doc"), (std::vector<char>{'O', 'T', 'H', 'E', 'R'}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, AttachmentMove, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "WithItsCopy" : "Alone");
+                         });
+
+// A copy path read from a data file leads only to its name inside the data file's folder, and a
+// new copy takes a free name there ("Plan.doc", "Plan(1).doc", "Plan(2).doc").
+TEST_F(AttachmentMove, CopyPathsCountByTheirNameInsideTheFolderAndNewCopiesTakeFreeNames)
+{
+    one = MakeFile("one.kvb");
+    const std::string folder = GetAttachmentFolder(Path("one.kvb").string());
+    fs::create_directories(folder);
+    for (const char* taken : {"Plan.doc", "Plan(1).doc"})
+        datafile_test::WriteBytes(folder + taken, {'t'});
+    auto* note = new CDocData;
+    note->SetCaption("N");
+    Find(one.get(), "A")->AsCollection()->AppendChild(note);
+    auto* list = dynamic_cast<CAttachmentList*>(note->EnsureAttachments());
+    ASSERT_NE(list, nullptr);
+    auto attachment = std::make_unique<CFileAttachment>();
+    attachment->SetFileName("../../Plan.doc");
+    attachment->SetBytes("plan bytes");
+    CFileAttachment* added = attachment.get();
+    ASSERT_EQ(list->AddAttachment(std::move(attachment)), 1);
+    EXPECT_EQ(added->GetFileName(), "Plan.doc") << "an outside name becomes its base name";
+    EXPECT_EQ(added->GetDiskCopyPath(), folder + "Plan(2).doc");
+    EXPECT_FALSE(added->IsOnDisk()) << "a path is recorded only once its copy exists";
+    ASSERT_TRUE(added->ToggleDiskCopy(false));
+    EXPECT_EQ(added->GetCopyPath(), folder + "Plan(2).doc");
+    EXPECT_EQ(datafile_test::ReadBytes(folder + "Plan(2).doc").size(), 10u);
+    // Taking it back with its copy deleted removes only that copy.
+    ASSERT_TRUE(added->ToggleDiskCopy(true));
+    EXPECT_FALSE(fs::exists(folder + "Plan(2).doc"));
+    EXPECT_TRUE(fs::exists(folder + "Plan(1).doc"));
+    EXPECT_EQ(*added->GetBytes(), "plan bytes");
+}
+
+} // namespace
