@@ -195,7 +195,11 @@ CFileAttachment::~CFileAttachment() = default;
 
 void CFileAttachment::SetFileName(const std::string& path)
 {
-    m_fileName = GetFileNamePart(path);
+    // Names come from files, mail and other programs: only a base name that stays inside a
+    // folder is taken.
+    m_fileName = SafeAttachmentFileName(path);
+    if (m_fileName.empty())
+        m_fileName = "attachment";
     m_displayName = m_fileName;
     if (AllCapitals(m_displayName)) {
         for (size_t i = 1; i < m_displayName.size(); ++i)
@@ -217,7 +221,9 @@ void CFileAttachment::SetBytes(std::string bytes)
 {
     m_bytes = std::move(bytes);
     m_hasBytes = true;
+    m_storedSize = static_cast<int32_t>(std::min<size_t>(m_bytes.size(), INT32_MAX));
     m_copyPath.clear();
+    m_copyFolder.clear();
     m_modified = true;
 }
 
@@ -743,15 +749,7 @@ std::string CAttachmentList::GetAttachmentFolderPath() const
     return path.empty() ? std::string() : ::GetAttachmentFolder(path);
 }
 
-int32_t CAttachmentList::GetArchiveSize() const
-{
-    int64_t size = 4;
-    if (!m_objects.empty())
-        size += 4 + 15; // the class name, once
-    for (CContained* object : m_objects)
-        size += object->GetArchiveSize() + 64; // with the related-attachments topic
-    return int32_t(std::min<int64_t>(size, INT32_MAX));
-}
+int32_t CAttachmentList::GetArchiveSize() const { return CStgContainer::GetArchiveSize(); }
 
 int32_t CAttachmentList::GetMemorySize() const
 {

@@ -385,9 +385,9 @@ TEST_F(AttachmentTest, SaveAllWritesBaseNamesInsideTheFolderAndAsksBeforeReplaci
     EXPECT_EQ(outside.Read("into/win.txt"), "3");
     EXPECT_EQ(outside.Read("escape.txt"), "<missing>");
     EXPECT_EQ(outside.Read("into/keep.txt"), "old");
-    ASSERT_EQ(host.questions.size(), 2u); // ".." refused, keep.txt asked about
-    EXPECT_NE(host.questions[0].find("\"..\""), std::string::npos);
-    EXPECT_EQ(host.questions[1], "File " + target + "keep.txt already exists.\nDo you want to overwrite it?");
+    EXPECT_EQ(outside.Read("into/attachment"), "4") << "a name that would leave the folder got one of its own";
+    ASSERT_EQ(host.questions.size(), 1u); // keep.txt asked about
+    EXPECT_EQ(host.questions[0], "File " + target + "keep.txt already exists.\nDo you want to overwrite it?");
 
     host.questions.clear();
     host.answer = Msg::IdYes;
