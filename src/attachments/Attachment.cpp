@@ -207,6 +207,59 @@ void CFileAttachment::SetFileName(const std::string& path)
     }
 }
 
+namespace {
+
+std::string UpperExtension(const std::string& name)
+{
+    const size_t dot = name.rfind('.');
+    std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+} // namespace
+
+bool CFileAttachment::IsImage() const { return IsImageFileName(m_fileName); }
+bool CFileAttachment::IsTextFile() const { return UpperExtension(m_fileName) == "TXT"; }
+bool CFileAttachment::IsDataFile() const { return UpperExtension(m_fileName) == "KVB"; }
+bool CFileAttachment::IsShellLink() const { return UpperExtension(m_fileName) == "LNK"; }
+
+int CFileAttachment::GetImportKind() const
+{
+    const std::string extension = UpperExtension(m_fileName);
+    if (extension == "RTF" || extension == "DOC")
+        return 1;
+    return IsImage() ? 22 : 0;
+}
+
+void CFileAttachment::ReadAsText(std::string& text) const
+{
+    const std::string* bytes = GetBytes();
+    text = bytes ? bytes->substr(0, bytes->find('\0')) : std::string();
+}
+
+std::string MakeValidFileName(const std::string& text)
+{
+    std::string valid;
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 32 && std::string_view("\\/:*?\"<>|").find(c) == std::string_view::npos)
+            valid += c;
+    return valid;
+}
+
+std::string MakeAttachmentFolderName(const std::string& dataFilePath)
+{
+    return dataFilePath.empty() ? std::string() : ::GetAttachmentFolder(dataFilePath);
+}
+
+std::string GetAttachmentFolderOf(CFileData* file)
+{
+    if (!file || file->GetRemoteFile() || file->GetPathString().empty())
+        return {};
+    return MakeAttachmentFolderName(file->GetFullPath());
+}
+
 bool CFileAttachment::LoadData(const std::string& path)
 {
     std::string bytes;

@@ -115,6 +115,17 @@ public:
     const std::string& GetDisplayName() const { return m_displayName; }
     void SetDisplayName(const std::string& name) { m_displayName = name; }
 
+    // By the file name's extension: a picture, "TXT", a data file of the program, "LNK".
+    virtual bool IsImage() const;
+    virtual bool IsTextFile() const;
+    virtual bool IsDataFile() const;
+    virtual bool IsShellLink() const;
+    // The item kind a conversion makes of the file: 1 (a note) for RTF and DOC, 22 (an image)
+    // for pictures, else 0.
+    int GetImportKind() const;
+    // The bytes as text, up to the first zero byte.
+    void ReadAsText(std::string& text) const;
+
     // Reads the file at path whole; false with nothing changed when it cannot be read.
     bool LoadData(const std::string& path);
     // Writes the bytes to path through a temporary file beside it; false when that fails.
@@ -344,6 +355,13 @@ void ClearSelectorFiles();
 // attachment folder keeps it; set by the attachment folder's owner.
 using UsedCopyRecorder = void (*)(CFileData* file, const std::string& upperPath);
 void SetUsedCopyRecorder(UsedCopyRecorder recorder);
+
+// The text without control characters and without \ / : * ? " < > |.
+std::string MakeValidFileName(const std::string& text);
+// The attachment folder of a data-file path ("Notes_kvb_files/" beside "Notes.kvb"), or of a data
+// file (empty for one kept on a server or without a path).
+std::string MakeAttachmentFolderName(const std::string& dataFilePath);
+std::string GetAttachmentFolderOf(CFileData* file);
 
 // Copies each attachment that text names from source into destination (made when null),
 // writing the copies' numbers into the commands; commands whose attachment cannot be copied

@@ -90,14 +90,7 @@ CFileData* CFileAttachment::GetOwningDataFile() const
     return file && !file->GetRemoteFile() ? file : nullptr;
 }
 
-std::string CFileAttachment::GetAttachmentFolder() const
-{
-    CFileData* file = GetOwningDataFile();
-    if (!file || file->GetPathString().empty())
-        return {};
-    const std::string path = file->GetFullPath();
-    return path.empty() ? std::string() : ::GetAttachmentFolder(path);
-}
+std::string CFileAttachment::GetAttachmentFolder() const { return GetAttachmentFolderOf(GetOwningDataFile()); }
 
 std::string CFileAttachment::ExistingCopy() const
 {

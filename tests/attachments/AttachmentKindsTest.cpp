@@ -346,3 +346,29 @@ TEST_F(AttachmentKinds, SelectorFilesTakeIdsPast99AndNeverLimitTheList)
     ClearSelectorFiles();
     EXPECT_EQ(SelectorFiles().GetCount(), 0);
 }
+
+TEST(FileAttachmentKinds, TheFileNameTellsWhatTheFileIs)
+{
+    struct Case { const char* name; bool image, text, dataFile, link; int importKind; };
+    const Case cases[] = {
+        {"photo.JPG", true, false, false, false, 22}, {"notes.txt", false, true, false, false, 0},
+        {"Work.KVB", false, false, true, false, 0},   {"app.lnk", false, false, false, true, 0},
+        {"letter.rtf", false, false, false, false, 1}, {"old.Doc", false, false, false, false, 1},
+        {"archive", false, false, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        CFileAttachment file;
+        file.SetFileName(c.name);
+        EXPECT_EQ(file.IsImage(), c.image) << c.name;
+        EXPECT_EQ(file.IsTextFile(), c.text) << c.name;
+        EXPECT_EQ(file.IsDataFile(), c.dataFile) << c.name;
+        EXPECT_EQ(file.IsShellLink(), c.link) << c.name;
+        EXPECT_EQ(file.GetImportKind(), c.importKind) << c.name;
+    }
+    EXPECT_EQ(MakeValidFileName(std::string("a\x01<b>:c|d?e*f\"g/h\\i", 19)), "abcdefghi");
+    CFileAttachment text;
+    text.SetBytes(std::string("line\0rest", 9));
+    std::string read;
+    text.ReadAsText(read);
+    EXPECT_EQ(read, "line");
+}
