@@ -74,19 +74,20 @@ const CAttachmentList* AsList(const IDocAttachmentList* list)
     return dynamic_cast<const CAttachmentList*>(list);
 }
 
-UsedCopyRecorder tUsedCopyRecorder = nullptr;
+UsedCopyRecorder gUsedCopyRecorder = nullptr;
 
 void ReportUsedCopy(CFileData* file, const std::string& path)
 {
-    if (!tUsedCopyRecorder || !file)
+    if (!gUsedCopyRecorder || !file)
         return;
     std::string upper = path;
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    tUsedCopyRecorder(file, upper);
+    gUsedCopyRecorder(file, upper);
 }
 
 ContainedMaker gMakers[4] = {};
+TemporaryCopyCheck gTemporaryCopyCheck = nullptr;
 
 std::string Cut(std::string text, size_t length)
 {
@@ -570,10 +571,20 @@ bool CAttachmentList::SetFileName(int number, const std::string& name)
 
 bool CAttachmentList::IsModified(bool) const
 {
-    return std::any_of(m_objects.begin(), m_objects.end(), [](CContained* object) {
+    return HasChangedTemporaryCopies() || std::any_of(m_objects.begin(), m_objects.end(), [](CContained* object) {
         auto* attachment = dynamic_cast<CAttachment*>(object);
         return attachment && attachment->IsModified();
     });
+}
+
+bool CAttachmentList::HasChangedTemporaryCopies() const
+{
+    if (!gTemporaryCopyCheck)
+        return false;
+    for (CAttachment* item : Attachments())
+        if (const CFileAttachment* file = item->AsFileAttachment(); file && gTemporaryCopyCheck(*file))
+            return true;
+    return false;
 }
 
 IDocAttachmentList* CAttachmentList::Clone() const
@@ -795,11 +806,7 @@ bool CAttachmentList::TakeOverAll(CAttachmentList& source, bool keepNumbers)
 
 std::string CAttachmentList::GetAttachmentFolderPath() const
 {
-    CFileData* file = m_owner ? m_owner->GetFileData() : nullptr;
-    if (!file)
-        return {};
-    const std::string path = file->GetPathString().empty() ? std::string() : file->GetFullPath();
-    return path.empty() ? std::string() : ::GetAttachmentFolder(path);
+    return GetAttachmentFolderOf(m_owner ? m_owner->GetFileData() : nullptr);
 }
 
 int32_t CAttachmentList::GetArchiveSize() const { return CStgContainer::GetArchiveSize(); }
@@ -961,7 +968,9 @@ void RegisterAttachments()
 
 // ---- registries -------------------------------------------------------------------------------
 
-void SetUsedCopyRecorder(UsedCopyRecorder recorder) { tUsedCopyRecorder = recorder; }
+void SegUsedCopyRecorder(UsedCopyRecorder recorder) { gUsedCopyRecorder = recorder; }
+
+void SetTemporaryCopyCheck(TemporaryCopyCheck check) { gTemporaryCopyCheck = check; }
 
 void RegisterContainedKind(int kind, ContainedMaker maker)
 {
