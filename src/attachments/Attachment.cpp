@@ -968,7 +968,7 @@ void RegisterAttachments()
 
 // ---- registries -------------------------------------------------------------------------------
 
-void SegUsedCopyRecorder(UsedCopyRecorder recorder) { gUsedCopyRecorder = recorder; }
+void SetUsedCopyRecorder(UsedCopyRecorder recorder) { gUsedCopyRecorder = recorder; }
 
 void SetTemporaryCopyCheck(TemporaryCopyCheck check) { gTemporaryCopyCheck = check; }
 

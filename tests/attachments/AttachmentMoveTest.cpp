@@ -2,6 +2,8 @@
 // another data file whose folder already holds a file of that name; both are saved and loaded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +19,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::vector<std::pair<CFileData*, std::string>> g_used;
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
 class AttachmentMove : public journal_test::DataFolderTest, public testing::WithParamInterface<bool>
 {
 protected:
@@ -26,10 +37,13 @@ protected:
         RegisterDocumentModel();
         RegisterAttachments();
         theAppSettings.storeAttachmentsOnDisk = 1;
+        g_used.clear();
+        SetUsedCopyRecorder([](CFileData* file, const std::string& path) { g_used.emplace_back(file, path); });
     }
     void TearDown() override
     {
         theAppSettings.storeAttachmentsOnDisk = 0;
+        SetUsedCopyRecorder(nullptr);
         for (auto* file : {&one, &two})
             if (*file)
                 (*file)->Close(false);
@@ -91,7 +105,15 @@ TEST_P(AttachmentMove, TheMovedNoteKeepsItsOwnBytesAndTheOtherFilesCopyStays)
     one->SetFileFlag(FDF_OTHER_CHANGE, true);
     ASSERT_EQ(one->Save(true), 0);
     moving->SetChanged(true, true);
+    g_used.clear();
     ASSERT_EQ(two->Save(true), 0);
+    // The copies the saved file still names are told, in capitals.
+    std::vector<std::pair<CFileData*, std::string>> expected{{two.get(), Upper(folderTwo + "plan.doc")}};
+    if (moveCopy)
+        expected.emplace_back(two.get(), Upper(folderTwo + "plan(1).doc"));
+    std::sort(g_used.begin(), g_used.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(g_used, expected);
     fs::remove(folderOne + "plan.doc");
     one->Close(false);
     two->Close(false);
