@@ -589,15 +589,7 @@ bool CAttachmentList::HasChangedTemporaryCopies() const
 
 IDocAttachmentList* CAttachmentList::Clone() const
 {
-    auto copy = std::make_unique<CAttachmentList>(nullptr);
-    for (CAttachment* item : Attachments()) {
-        std::unique_ptr<CAttachment> attachment(item->CreateEmptyCopy());
-        if (!attachment || !attachment->CopyFrom(*item))
-            break;
-        copy->Insert(attachment.release(), item->GetId());
-    }
-    copy->m_nextId = m_nextId;
-    return copy.release();
+    return new CAttachmentList(*this, nullptr);
 }
 
 CAttachmentList::CAttachmentList(const CAttachmentList& other, CDocData* owner) : m_owner(owner)
@@ -784,6 +776,10 @@ bool CAttachmentList::TakeOverAll(CAttachmentList& source, bool keepNumbers)
         CContained* object = source.m_objects.front();
         auto* item = dynamic_cast<CAttachment*>(object);
         const int id = object->GetId();
+        // A sub-storage goes along: its image is made again in this list's compound file.
+        CItemStorage* storage = item ? item->GetStorageIfAny() : nullptr;
+        const bool hadStorage = storage != nullptr;
+        const std::string image = hadStorage ? storage->image : std::string();
         // Out of the source without its id being handed out anew there.
         object->Detach();
         object->m_container = nullptr;
@@ -794,10 +790,19 @@ bool CAttachmentList::TakeOverAll(CAttachmentList& source, bool keepNumbers)
             all = false;
             continue;
         }
-        if (keepNumbers && id >= 1 && id <= kMaxNoteAttachments && !FindAttachment(id)) {
+        int taken = id;
+        if (keepNumbers && id >= 1 && id <= kMaxNoteAttachments && !FindAttachment(id))
             Insert(item, id);
-        } else if (AddAttachment(std::unique_ptr<CAttachment>(item)) > kMaxNoteAttachments) {
+        else
+            taken = AddAttachment(std::unique_ptr<CAttachment>(item));
+        if (taken < 1 || taken > kMaxNoteAttachments) {
             all = false;
+            continue;
+        }
+        if (hadStorage) {
+            item->CreateStorage();
+            if (CItemStorage* moved = item->GetStorageIfAny())
+                moved->image = image;
         }
     }
     source.m_nextId = 1;

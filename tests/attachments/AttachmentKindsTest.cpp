@@ -372,3 +372,32 @@ TEST(FileAttachmentKinds, TheFileNameTellsWhatTheFileIs)
     text.ReadAsText(read);
     EXPECT_EQ(read, "line");
 }
+
+// Undo hands attachments from one list to another: a sub-storage goes along with its image.
+TEST(AttachmentLists, TakingAllOverKeepsNumbersAndSubStorages)
+{
+    CGlobalData context;
+    SetThreadContext(&context);
+    CAttachmentList from;
+    auto* stored = new CAttachment;
+    from.Add(stored);
+    stored->CreateStorage();
+    ASSERT_NE(stored->GetStorageIfAny(), nullptr);
+    stored->GetStorageIfAny()->image = CompoundImage('s');
+    const int id = stored->GetId();
+    auto file = std::make_unique<CFileAttachment>();
+    file->SetBytes("bytes");
+    const int fileId = from.AddAttachment(std::move(file));
+
+    CAttachmentList into;
+    EXPECT_TRUE(into.TakeOverAll(from, true));
+    EXPECT_EQ(from.GetCount(), 0);
+    ASSERT_EQ(into.GetCount(), 2);
+    CAttachment* moved = into.FindAttachment(id);
+    ASSERT_NE(moved, nullptr);
+    ASSERT_NE(moved->GetStorageIfAny(), nullptr);
+    EXPECT_EQ(moved->GetStorageIfAny()->image, CompoundImage('s'));
+    EXPECT_EQ(moved->GetStorageIfAny()->name, "Item " + std::to_string(id));
+    EXPECT_EQ(*into.FindFile(fileId)->GetBytes(), "bytes");
+    SetThreadContext(nullptr);
+}
