@@ -238,6 +238,8 @@ public:
     bool IsSameAs(const CAttachment& other) const override;
     bool HasData() const override { return m_item != nullptr; }
     CElemAttachment* AsElemAttachment() override { return this; }
+    // Shows the item in a window of its own, read-only when the owner is.
+    void Open() override;
     std::string GetDescription() const override;
 
     // Takes the item in (it joins the holder topic); an item already held is deleted.

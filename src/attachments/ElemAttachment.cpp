@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "attachments/Attachment.h"
+#include "elements/ElemTypes.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "topics/CollData.h"
@@ -140,6 +141,17 @@ bool CElemAttachment::IsSameAs(const CAttachment& source) const
     if (!m_item || !other->m_item)
         return !m_item && !other->m_item;
     return m_item->IsSameAs(other->m_item);
+}
+
+void CElemAttachment::Open()
+{
+    if (!m_item)
+        return;
+    CElementData* owner = GetOwner();
+    if (owner && owner->IsReadOnlyQuick())
+        m_item->SetReadOnly(true);
+    m_item->SetStateBits(State::AttachmentContent, true);
+    ElementsHost().views.Get().CreateView(m_item);
 }
 
 std::string CElemAttachment::GetDescription() const

@@ -8,6 +8,8 @@
 
 #include "attachments/Attachment.h"
 #include "document/DocData.h"
+#include "elements/ElemTypes.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
 #include "platform/Archive.h"
@@ -400,4 +402,32 @@ TEST(AttachmentLists, TakingAllOverKeepsNumbersAndSubStorages)
     EXPECT_EQ(moved->GetStorageIfAny()->name, "Item " + std::to_string(id));
     EXPECT_EQ(*into.FindFile(fileId)->GetBytes(), "bytes");
     SetThreadContext(nullptr);
+}
+
+// Opening an item attachment shows its item in a view of its own, read-only with its owner.
+TEST_F(AttachmentKinds, OpeningAnItemAttachmentShowsItsItemReadOnlyWithItsOwner)
+{
+    struct Views : IElementViewHost
+    {
+        CElementView* CreateView(CElementData* element) override
+        {
+            shown.push_back(element);
+            return nullptr;
+        }
+        std::vector<CElementData*> shown;
+    } views;
+    IElementViewHost* previous = ElementsHost().views.Install(&views);
+    CDocData owner;
+    auto* list = dynamic_cast<CAttachmentList*>(owner.EnsureAttachments());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->AddAttachment(ItemAttachment("Mail", "body")), 1);
+    auto* attachment = dynamic_cast<CElemAttachment*>(list->FindAttachment(1));
+    owner.SetReadOnly(true);
+    attachment->Open();
+    ASSERT_EQ(views.shown.size(), 1u);
+    EXPECT_EQ(views.shown[0], attachment->GetItem());
+    EXPECT_TRUE(attachment->GetItem()->IsReadOnlyQuick());
+    EXPECT_TRUE(attachment->GetItem()->HasState(State::AttachmentContent));
+    owner.SetReadOnly(false);
+    ElementsHost().views.Install(previous);
 }
