@@ -486,6 +486,7 @@ void CFileAttachment::ReadRecord(CArchive& ar, int version)
         reserved -= part;
     }
     if (version >= kVersionRelated) {
+        CReadingContainerScope nested(nullptr);
         auto related = std::make_unique<CCollectionData>();
         related->Serialize(ar);
         m_related = std::move(related);

@@ -271,6 +271,13 @@ CContained* CContainer::CreateContained(int)
 
 CContainer* CContainer::GetReadingContainer() { return tReadingContainer; }
 
+CReadingContainerScope::CReadingContainerScope(CContainer* container) : m_previous(tReadingContainer)
+{
+    tReadingContainer = container;
+}
+
+CReadingContainerScope::~CReadingContainerScope() { tReadingContainer = m_previous; }
+
 void CContainer::OnObjectRead(CContained* object)
 {
     if (AssertEnabled && Find(object->GetId()) != object)

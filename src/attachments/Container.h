@@ -169,6 +169,21 @@ protected:
     int m_nextId = 1;
 };
 
+// While it lives, contained objects read on this thread without a container join the given one
+// (none for null): records nested inside an object's record (an item, a topic) read their own
+// contained objects apart from the container being read.
+class CReadingContainerScope
+{
+public:
+    explicit CReadingContainerScope(CContainer* container);
+    ~CReadingContainerScope();
+    CReadingContainerScope(const CReadingContainerScope&) = delete;
+    CReadingContainerScope& operator=(const CReadingContainerScope&) = delete;
+
+private:
+    CContainer* m_previous;
+};
+
 // A container whose objects may keep sub-storages in its compound file.
 class CStgContainer : public CContainer
 {

@@ -90,8 +90,13 @@ uint32_t CElemAttachment::WriteToArchive(CArchive& ar)
 uint32_t CElemAttachment::ReadFromArchive(CArchive& ar)
 {
     ASSERT(!m_item);
-    // An item slot owns its object: a reference to one read before is refused.
-    CObject* read = ar.ReadNewObject(KV_RUNTIME_CLASS(CElementData));
+    // An item slot owns its object: a reference to one read before is refused. What the item
+    // holds is read apart from the list being read.
+    CObject* read = nullptr;
+    {
+        CReadingContainerScope nested(nullptr);
+        read = ar.ReadNewObject(KV_RUNTIME_CLASS(CElementData));
+    }
     auto* item = dynamic_cast<CElementData*>(read);
     if (!item) {
         delete read;

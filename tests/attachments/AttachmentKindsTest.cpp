@@ -431,3 +431,33 @@ TEST_F(AttachmentKinds, OpeningAnItemAttachmentShowsItsItemReadOnlyWithItsOwner)
     owner.SetReadOnly(false);
     ElementsHost().views.Install(previous);
 }
+
+// An embedded note with an attachment of its own: each list reads back only its own attachments.
+TEST_F(AttachmentKinds, AttachmentsInsideAnEmbeddedItemStayInTheirOwnList)
+{
+    auto* inner = new CDocData;
+    inner->SetCaption("Inner");
+    auto* innerList = dynamic_cast<CAttachmentList*>(inner->EnsureAttachments());
+    ASSERT_NE(innerList, nullptr);
+    auto file = std::make_unique<CFileAttachment>();
+    file->SetFileName("inner.bin");
+    file->SetBytes("inner bytes");
+    const int number = innerList->AddAttachment(std::move(file));
+    inner->InsertTextAt(0, FormatAttachmentCommand(number));
+    auto embedded = std::make_unique<CElemAttachment>();
+    embedded->SetItem(inner);
+
+    CAttachmentList outer;
+    outer.AddAttachment(std::move(embedded));
+    const std::vector<BYTE> bytes = Write(outer, 93);
+    CAttachmentList back;
+    Read(back, bytes, 93);
+    ASSERT_EQ(back.GetCount(), 1);
+    auto* read = dynamic_cast<CElemAttachment*>(back.FindAttachment(1));
+    ASSERT_TRUE(read && read->GetItem() && read->GetItem()->AsDocument());
+    auto* readInner = dynamic_cast<CAttachmentList*>(read->GetItem()->AsDocument()->GetAttachments());
+    ASSERT_NE(readInner, nullptr);
+    ASSERT_EQ(readInner->GetCount(), 1);
+    EXPECT_EQ(*readInner->FindFile(number)->GetBytes(), "inner bytes");
+    EXPECT_EQ(Write(back, 93), bytes);
+}
