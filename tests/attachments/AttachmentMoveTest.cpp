@@ -164,3 +164,41 @@ TEST_F(AttachmentMove, CopyPathsCountByTheirNameInsideTheFolderAndNewCopiesTakeF
 }
 
 } // namespace
+
+namespace {
+
+// With StoreAttachmentsOnDisk a new attachment's bytes go into a copy at once (kept in memory
+// too); the setting switched off brings them back into the data file.
+TEST_F(AttachmentMove, TheStorageSettingDecidesWhereNewAndExistingBytesLive)
+{
+    one = MakeFile("one.kvb");
+    CDocData* note = AddNote(*one, "N", "DISK-BYTES");
+    const std::string folder = GetAttachmentFolder(Path("one.kvb").string());
+    auto* list = dynamic_cast<CAttachmentList*>(note->GetAttachments());
+    ASSERT_NE(list, nullptr);
+    CFileAttachment* file = list->FindFile(1);
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->IsOnDisk());
+    EXPECT_EQ(file->GetCopyPath(), folder + "plan.doc");
+    ASSERT_EQ(one->Save(true), 0);
+    const std::string phrase = "DISK-BYTES";
+    auto holds = [&] {
+        const std::vector<char> saved = datafile_test::ReadBytes(Path("one.kvb"));
+        return std::search(saved.begin(), saved.end(), phrase.begin(), phrase.end()) != saved.end();
+    };
+    EXPECT_FALSE(holds()) << "the data file names the copy only";
+
+    theAppSettings.storeAttachmentsOnDisk = 0;
+    file->ApplyStorageSetting();
+    EXPECT_FALSE(file->IsOnDisk());
+    EXPECT_TRUE(fs::exists(folder + "plan.doc")) << "the old copy stays";
+    note->SetChanged(true, true);
+    ASSERT_EQ(one->Save(true), 0);
+    EXPECT_TRUE(holds());
+    fs::remove(folder + "plan.doc");
+    one->Close(false);
+    one = Load("one.kvb");
+    EXPECT_EQ(Bytes(Find(one.get(), "N")), "DISK-BYTES");
+}
+
+} // namespace
