@@ -254,8 +254,8 @@ private:
     CElementData* m_item = nullptr;
 };
 
-// The topic that holds the items embedded in item attachments (its parent is the root data
-// file when there is one); emptied by ReleaseHolderTopic at exit.
+// The topic that holds the items embedded in item attachments, outside the tree; emptied by
+// ReleaseHolderTopic at exit.
 CCollectionData& HolderTopic();
 void ReleaseHolderTopic();
 

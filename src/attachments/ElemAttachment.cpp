@@ -15,14 +15,9 @@ namespace {
 
 CCollectionData* gHolder = nullptr;
 
-// The root data file, when the application has one, is the holder's parent.
-void AdoptIntoHolder(CElementData* item)
-{
-    CCollectionData& holder = HolderTopic();
-    if (!holder.GetParentElement())
-        holder.SetParentElement(ElementsHost().application.Get().GetRootFile());
-    holder.AppendChildWithClones(item, false);
-}
+// The holder stays outside the tree (no parent), so the Selector never shows its items and they
+// belong to no data file: what they hold is written inside the record that holds them.
+void AdoptIntoHolder(CElementData* item) { HolderTopic().AppendChildWithClones(item, false); }
 
 void LeaveHolder(CElementData* item, bool deleteIt)
 {
