@@ -273,8 +273,9 @@ TEST_F(AttachmentKinds, BadInputGivesTheReadErrorAndKeepsWhatWasRead)
         CAttachmentList back;
         std::vector<BYTE> cut(good.begin(), good.begin() + static_cast<long>(n));
         EXPECT_THROW(Read(back, cut, 93), CArchiveException) << n;
-        if (n > secondRecord + 2)
-            EXPECT_GE(back.GetCount(), 1) << n;
+        if (n > secondRecord + 2) {
+            EXPECT_GE(back.GetCount(), 1) << n; // the first attachment was read whole
+        }
     }
     // A content count of 0xFFFFFFFF: the error, and the first attachment kept with its bytes.
     std::vector<BYTE> huge = good;
