@@ -1,5 +1,8 @@
 #include "attachments/OleData.h"
 
+#include "attachments/Attachment.h"
+#include "attachments/OleAttachment.h"
+
 #include <atomic>
 #include <new>
 
@@ -17,7 +20,11 @@ constexpr DWORD kUserSized = 1;
 
 } // namespace
 
-void RegisterOleObjects() { RegisterElementCreator(ET_OLE_OBJECT, &NewOleData); }
+void RegisterOleObjects()
+{
+    RegisterElementCreator(ET_OLE_OBJECT, &NewOleData);
+    RegisterContainedKind(CK_OLE_ATTACHMENT, []() -> CAttachment* { return new COleAttachment; });
+}
 
 COleData::COleData() { m_dwLayoutFlags &= ~LayoutFlag::Maximized; }
 

@@ -53,5 +53,5 @@ private:
     RECT m_rectInPlace{0, 0, 0, 0};
 };
 
-// Registers the item with the element factory.
+// Registers the item with the element factory and the OLE attachment with the attachment lists.
 void RegisterOleObjects();
