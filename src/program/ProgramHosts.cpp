@@ -4,6 +4,7 @@
 #include "app/AppHosts.h"
 #include "app/AppSettings.h"
 #include "app/Closing.h"
+#include "attachments/AttachmentDirectory.h"
 #include "crypto/Des.h"
 #include "crypto/NoteArmour.h"
 #include "crypto/PrivacySettings.h"
@@ -50,6 +51,7 @@ void InstallProgramModelHosts()
     static CDocumentTextHost documentText;
     static CAppServicesHost appServices;
     static CCryptoPrivacySettings privacySettings;
+    static CAttachmentFolderHost attachmentFolder;
 
     // Until the windows exist, the defaults of the Selector, the views and the attachments. The
     // window hosts come after this (InstallProgramHosts), and the main window installs its status
@@ -112,6 +114,7 @@ void InstallProgramModelHosts()
     ElementsHost().application.Install(&elementHost);
     FoundationHost().documentText.Install(&documentText);
     DataFilesHost().application.Install(&dataFileHost);
+    DataFilesHost().attachmentFolder.Install(&attachmentFolder);
     ElementsHost().undo.Install(&undoRecords);
     ElementsHost().dataFiles.Install(&dataFileNotices);
     TopicsHost().dataFiles.Install(&topicHost);
