@@ -28,6 +28,7 @@
 #include "views/DocViewHosts.h"
 #include "views/FontBoxCommands.h"
 #include "views/ItemCommands.h"
+#include "views/ui/AttachmentPainter.h"
 #include "views/ui/DocDialogs.h"
 #include "views/ui/NoteSpellCommands.h"
 #include "views/ui/NumberingSheet.h"
@@ -858,6 +859,16 @@ void CDocView::DrawAttachment(PaintState& ps, int number, int x, int top, int ba
     const int bottom = top + baseline - 1;
     const wxRect box(x + 1, bottom - h, w, h);
     FillRun(ps, x, top, w + 3, lineHeight, highlighted);
+    *advance = w + 3;
+    if (m_doc && AttachmentPainter().Get().Draw(m_doc, number, ps.dc, box)) {
+        if (highlighted) {
+            // A selected attachment gets a frame in the selection's colour.
+            ps.dc.SetPen(wxPen(Colour(Inverse(m_itemBackColor)), 2));
+            ps.dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            ps.dc.DrawRectangle(wxRect(box).Inflate(1));
+        }
+        return;
+    }
     // The attachment's marker: a sheet with a folded corner, drawn in the text colour.
     wxDC& dc = ps.dc;
     const wxColour ink = Colour(highlighted ? Inverse(m_textColor) : m_textColor);
