@@ -15,6 +15,7 @@ class CWxAttachmentPicture final : public CAttachmentPicture
 public:
     explicit CWxAttachmentPicture(const wxBitmap& picture);
     wxBitmap bitmap;
+    mutable wxBitmap scaled; // the last size it was drawn at
 };
 
 class CWxAttachmentPictureHost final : public IAttachmentPictureHost

@@ -860,6 +860,9 @@ void CDocView::DrawAttachment(PaintState& ps, int number, int x, int top, int ba
     const wxRect box(x + 1, bottom - h, w, h);
     FillRun(ps, x, top, w + 3, lineHeight, highlighted);
     *advance = w + 3;
+    // The name under an icon is written in the line's font and the text colour.
+    ps.ctx.ApplyFont();
+    ps.dc.SetTextForeground(Colour(m_textColor));
     if (m_doc && AttachmentPainter().Get().Draw(m_doc, number, ps.dc, box)) {
         if (highlighted) {
             // A selected attachment gets a frame in the selection's colour.
