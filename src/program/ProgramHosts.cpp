@@ -5,6 +5,7 @@
 #include "app/AppSettings.h"
 #include "app/Closing.h"
 #include "attachments/AttachmentDirectory.h"
+#include "attachments/AttachmentShow.h"
 #include "crypto/Des.h"
 #include "crypto/NoteArmour.h"
 #include "crypto/PrivacySettings.h"
@@ -83,6 +84,7 @@ void InstallProgramModelHosts()
     DocumentHost().editor.Install(nullptr);
     DocumentHost().viewLink.Install(nullptr);
     DocumentHost().attachments.Install(nullptr); // the note model installs its own
+    AttachmentPictureHost().Install(nullptr);    // the windows decode pictures and find icons
     DocumentHost().attachmentDialogs.Install(nullptr);
     DocumentHost().questions.Install(nullptr);
     DocumentHost().replace.Install(nullptr);

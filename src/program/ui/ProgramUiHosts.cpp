@@ -20,6 +20,7 @@
 #include "app/ui/OptionsDlg.h"
 #include "app/ui/OutlineOptionsPage.h"
 #include "app/ui/ToolBarMgr.h"
+#include "attachments/ui/AttachmentPictures.h"
 #include "commands/SummaryCommands.h"
 #include "commands/ui/MainCommandsWx.h"
 #include "crypto/ui/NoteEncDecrDlg.h"
@@ -282,11 +283,13 @@ void InstallProgramHosts()
     static CWxSymbolPicker symbols;
     static CWxContextDialog contextDialog;
     static CWxFontChooser fontChooser;
+    static CWxAttachmentPictureHost attachmentPictures;
 
     InstallProgramModelHosts();
     InstallWxUiPoster();
     InstallAssertDialog();
 
+    AttachmentPictureHost().Install(&attachmentPictures);
     TopicsHost().dialogs.Install(&topicDialogs);
     TopicsHost().map.Install(&topicMap);
     TopicsHost().settings.Install(&topicSettings);
