@@ -12,6 +12,7 @@
 #include "datafiles/DataFilesHost.h"
 #include "datafiles/DataFileHosts.h"
 #include "datafiles/Salvage.h"
+#include "attachments/Attachment.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocTextHost.h"
@@ -83,7 +84,7 @@ void InstallProgramModelHosts()
     SelectorHost().fontChooser.Install(nullptr);
     DocumentHost().editor.Install(nullptr);
     DocumentHost().viewLink.Install(nullptr);
-    DocumentHost().attachments.Install(nullptr); // the note model installs its own
+    DocumentHost().attachments.Install(nullptr); // the attachments install their own
     AttachmentPictureHost().Install(nullptr);    // the windows decode pictures and find icons
     DocumentHost().attachmentDialogs.Install(nullptr);
     DocumentHost().questions.Install(nullptr);
@@ -124,6 +125,7 @@ void InstallProgramModelHosts()
     InstallTopicPresentation();
 
     RegisterDocumentModel();
+    RegisterAttachments();
     RegisterDataFileKinds();
     // Salvage makes its Comment note through the data-file host installed above.
     SetSalvageEnabled(true);
