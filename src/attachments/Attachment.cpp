@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "attachments/AttachmentDirectory.h"
+#include "attachments/TempFiles.h"
 #include "datafiles/AttachmentFolder.h"
 #include "datafiles/FileData.h"
 #include "document/DocData.h"
@@ -19,6 +21,7 @@
 #include "platform/File.h"
 #include "platform/SafeFile.h"
 #include "platform/TempFolder.h"
+#include "platform/UiBridge.h"
 #include "topics/CollData.h"
 
 KV_IMPLEMENT_SERIAL(CAttachment, CContainedInStg, 0)
@@ -183,6 +186,8 @@ void CFileAttachment::SetFileName(const std::string& path)
 {
     m_fileName = GetFileNamePart(path);
     m_displayName = m_fileName;
+    m_icon.reset();
+    m_tempCopy.reset();
     if (AllCapitals(m_displayName)) {
         for (size_t i = 1; i < m_displayName.size(); ++i)
             m_displayName[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(m_displayName[i])));
@@ -235,22 +240,6 @@ const std::string* CFileAttachment::GetBytes() const
     return &m_bytes;
 }
 
-bool CFileAttachment::SaveToFile(const std::string& path) const
-{
-    const std::string* bytes = GetBytes();
-    if (!bytes)
-        return false;
-    try {
-        CSafeFile file(path);
-        if (!file.Create())
-            return false;
-        file.File().Write(bytes->data(), static_cast<UINT>(bytes->size()));
-        return file.Commit();
-    } catch (const CException&) {
-        return false;
-    }
-}
-
 bool CFileAttachment::ReleaseDiskCopy()
 {
     const std::string* bytes = GetBytes();
@@ -276,6 +265,7 @@ bool CFileAttachment::ReleaseDiskCopy()
     }
     m_storedSize = 0;
     m_copyPath = path;
+    CAttachmentDirectory::NoteOwnCopy(path);
     m_bytes.clear();
     m_hasBytes = false;
     m_modified = true;
@@ -291,13 +281,6 @@ std::string CFileAttachment::GetFolderCopyPath() const
     return !name.empty() && !folder.empty() && IsFolderNotLink(folder) && IsRegularFileNotLink(folder + name)
                ? folder + name
                : std::string();
-}
-
-bool CFileAttachment::BuildContextMenu(CKorvaneMenu& menu, size_t position) const
-{
-    menu.InsertItem(position, "Save &As...", ID_FILE_SAVE_AS);
-    menu.InsertItem(position, "&Open...", ID_OPEN_ATTACHMENT);
-    return true;
 }
 
 std::string CFileAttachment::GetDescription() const
@@ -339,7 +322,12 @@ bool CFileAttachment::IsSameAs(const CAttachment& source) const
     return mine->compare(0, n, *theirs, 0, n) == 0;
 }
 
-void CFileAttachment::SetSize(int32_t width, int32_t height) { CAttachment::SetSize(width, height); }
+void CFileAttachment::SetSize(int32_t width, int32_t height)
+{
+    CAttachment::SetSize(width, height);
+    m_customWidth = width;
+    m_customHeight = height;
+}
 
 void CFileAttachment::SetThumbnail(bool on)
 {
@@ -378,9 +366,13 @@ void CFileAttachment::WriteRecord(CArchive& ar, int version)
     // An attachment kept on disk refers to its copy while the copy is in the owner's folder;
     // otherwise the bytes held here go into the record, so no save depends on a file another
     // folder may lose.
+    if (IsUiThread())
+        WriteBackIfChanged(); // the bytes another program saved in the temporary copy
     const bool byCopy = version >= kVersionCopyPath && !m_copyPath.empty() && (!m_hasBytes || HasCopyInFolder());
     if (version >= kVersionCopyPath)
         ar.WriteString(byCopy ? m_copyPath : std::string());
+    if (byCopy) // the purge after this save keeps it
+        CAttachmentDirectory::RegisterUsedCopy(GetFolderCopyPath());
     ar << static_cast<int32_t>(m_id);
     if (!byCopy) {
         const std::string* bytes = GetBytes();
@@ -421,6 +413,13 @@ void CFileAttachment::ReadRecord(CArchive& ar, int version)
         CContainer::GetReadingContainer()->Add(this);
     if (version >= kVersionCopyPath)
         ar.ReadString(m_copyPath);
+    if (!m_copyPath.empty()) {
+        // The data file names this copy of its folder: a later purge may delete it.
+        const std::string name = SafeAttachmentFileName(m_copyPath);
+        const std::string folder = GetAttachmentFolderOf(GetArchivingFile());
+        if (!name.empty() && !folder.empty())
+            CAttachmentDirectory::NoteOwnCopy(folder + name);
+    }
     int32_t id = -1;
     ar >> id;
     m_id = id;
@@ -614,8 +613,11 @@ int CAttachmentList::AddFile(const std::string& path, bool asImage)
     auto attachment = std::make_unique<CFileAttachment>();
     if (!attachment->LoadData(path))
         return 0;
-    if (asImage)
-        attachment->SetThumbnail(true);
+    // Pictures among them show as pictures, reduced to the thumbnail box when asked to.
+    if (asImage && attachment->IsImage()) {
+        attachment->SetShowAsImage(true, true);
+        attachment->ApplyInsertAsThumbnail(0);
+    }
     return AddAttachment(std::move(attachment));
 }
 

@@ -1,15 +1,24 @@
 #include "attachments/AttachmentOpen.h"
 
 #include <magic.h>
+#include <sys/stat.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 
 #include "app/AppSettings.h"
+#include "attachments/Attachment.h"
+#include "attachments/TempFiles.h"
+#include "datafiles/FileData.h"
+#include "document/DocData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
+#include "platform/Desktop.h"
+#include "platform/File.h"
+#include "platform/SafeFile.h"
 
 namespace {
 
@@ -136,4 +145,147 @@ int CVirusWarningDlg::ShowVirusWarningMessage(const std::string& fileName, const
         TraceOut("Caught in CVirusWarningDlg::ShowVirusWarningMessage\n");
         return Msg::IdCancel;
     }
+}
+
+// ---- File attachments: temporary copies, opening and saving ----
+
+namespace {
+
+constexpr const char* kTempFileFailure =
+    "\n\nFailed to create or open temporary file. Check that you\nhave enough disk space and that you have a file type "
+    "associated\nwith this extension. You may also need to clean up your\ntemporary folders (like \"C:\\Temp\" and "
+    "\"C:\\Windows\\Temp\"\nto avoid this error.";
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+bool CFileAttachment::MakeTempCopy()
+{
+    if (m_tempCopy && IsRegularFile(m_tempCopy->GetPath()))
+        return true;
+    m_tempCopy.reset(); // its file is gone
+    const std::string* bytes = GetBytes();
+    int error = 0;
+    const std::string path = WriteTemporaryCopy(m_fileName.empty() ? m_displayName : m_fileName,
+                                                bytes ? *bytes : std::string(), error);
+    if (path.empty()) {
+        errno = error;
+        return false;
+    }
+    m_tempCopy = std::make_unique<CTempFileAttachment>(path, this);
+    return true;
+}
+
+std::string CFileAttachment::GetTempCopyPath() const { return m_tempCopy ? m_tempCopy->GetPath() : std::string(); }
+
+bool CFileAttachment::GetOpenPath(std::string& path)
+{
+    path = GetFolderCopyPath();
+    if (!path.empty())
+        return true;
+    if (!MakeTempCopy())
+        return false;
+    path = GetTempCopyPath();
+    return true;
+}
+
+bool CFileAttachment::HasChangedTempCopy() const { return m_tempCopy && m_tempCopy->HasChanged(); }
+
+void CFileAttachment::WriteBackIfChanged()
+{
+    if (HasChangedTempCopy())
+        m_tempCopy->Check();
+}
+
+void CFileAttachment::TakeBackTempCopy(std::string bytes)
+{
+    const std::string* present = GetBytes();
+    if (present && *present == bytes)
+        return;
+    // The edited bytes go into the data file: a copy in the attachment folder would otherwise
+    // keep the old ones.
+    SetBytes(std::move(bytes));
+    FreePicture();
+    if (CElementData* owner = GetOwner()) {
+        owner->SetModified(true);
+        if (CDocData* doc = owner->AsDocument())
+            doc->ResetText(false);
+        owner->RedrawView();
+    }
+}
+
+bool CFileAttachment::IsFromOutside() const
+{
+    if (m_fromOutside)
+        return true;
+    // A shared data file or one kept on a site holds what others put there.
+    CElementData* owner = GetOwner();
+    CFileData* file = owner ? owner->GetFileData() : nullptr;
+    return file && (file->IsShared() || file->GetRemoteFile() != nullptr);
+}
+
+void CFileAttachment::Open()
+{
+    std::string path;
+    const bool inFolder = !GetFolderCopyPath().empty();
+    errno = 0;
+    const bool haveCopy = GetOpenPath(path);
+    const int copyError = haveCopy ? 0 : errno;
+    if (haveCopy && IsFromOutside()) {
+        const std::string* bytes = GetBytes();
+        if (CVirusWarningDlg::ShowVirusWarningMessage(GetFileNamePart(path), bytes ? bytes->data() : nullptr,
+                                                      bytes ? bytes->size() : 0) != Msg::IdOk) {
+            if (!inFolder && GetOwner())
+                GetOwner()->SetModified(true);
+            return;
+        }
+    }
+    if (haveCopy && OpenWithDesktop(path)) {
+        if (!inFolder && GetOwner())
+            GetOwner()->SetModified(true);
+        return;
+    }
+    if (haveCopy)
+        TraceOut("Error executing %s: %#x\n", path.c_str(), unsigned(errno));
+    if (copyError != 0)
+        SafeMessageBox(std::strerror(copyError), Msg::IconStop);
+    else
+        SafeMessageBox(m_displayName + kTempFileFailure, Msg::IconStop);
+}
+
+bool CFileAttachment::SaveToFile(const std::string& path) const
+{
+    try {
+        // The temporary copy holds the latest bytes, also those not yet written back.
+        std::string latest;
+        const std::string* bytes = nullptr;
+        if (m_tempCopy && ReadRegularFile(m_tempCopy->GetPath(), latest, 0x7FFFFFFF, false) == 0)
+            bytes = &latest;
+        else
+            bytes = GetBytes();
+        static const std::string kNone;
+        if (!bytes)
+            bytes = &kNone; // an attachment without bytes makes an empty file
+        CSafeFile file(path);
+        if (!file.Create())
+            return false;
+        file.File().Write(bytes->data(), static_cast<UINT>(bytes->size()));
+        return file.Commit();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool CAttachmentList::Open(int number)
+{
+    CAttachment* item = FindAttachment(number);
+    if (!item)
+        return false;
+    item->Open();
+    return true;
 }
