@@ -303,6 +303,7 @@ bool CFileAttachment::CopyFrom(const CAttachment& source)
     m_customWidth = other->m_customWidth;
     m_customHeight = other->m_customHeight;
     m_contentId = other->m_contentId;
+    m_fromOutside = other->m_fromOutside;
     m_bytes = *bytes;
     m_hasBytes = true;
     m_copyPath.clear();
@@ -413,6 +414,9 @@ void CFileAttachment::ReadRecord(CArchive& ar, int version)
         CContainer::GetReadingContainer()->Add(this);
     if (version >= kVersionCopyPath)
         ar.ReadString(m_copyPath);
+    // Bytes that come from anything but a data file (the clipboard, another program's drag)
+    // count as from outside when they are opened.
+    m_fromOutside = GetArchivingFile() == nullptr;
     if (!m_copyPath.empty()) {
         // The data file names this copy of its folder: a later purge may delete it.
         const std::string name = SafeAttachmentFileName(m_copyPath);

@@ -20,6 +20,7 @@
 #include "app/ui/OptionsDlg.h"
 #include "app/ui/OutlineOptionsPage.h"
 #include "app/ui/ToolBarMgr.h"
+#include "attachments/ui/AttachmentPainterUi.h"
 #include "attachments/ui/AttachmentPictures.h"
 #include "commands/SummaryCommands.h"
 #include "commands/ui/MainCommandsWx.h"
@@ -284,12 +285,14 @@ void InstallProgramHosts()
     static CWxContextDialog contextDialog;
     static CWxFontChooser fontChooser;
     static CWxAttachmentPictureHost attachmentPictures;
+    static CAttachmentPainterUi attachmentPainter;
 
     InstallProgramModelHosts();
     InstallWxUiPoster();
     InstallAssertDialog();
 
     AttachmentPictureHost().Install(&attachmentPictures);
+    AttachmentPainter().Install(&attachmentPainter);
     TopicsHost().dialogs.Install(&topicDialogs);
     TopicsHost().map.Install(&topicMap);
     TopicsHost().settings.Install(&topicSettings);

@@ -633,6 +633,20 @@ void CDocView::OnMouseDown(wxMouseEvent& event)
     int pos = PointToPosition(event.GetX(), event.GetY(), 0, nullptr);
     const uint32_t hit = m_hitInfo;
     m_hitInfo &= ~kHitRequest;
+    // A double click on an attachment selects it and opens it.
+    if (mode == 2 && (hit & kHitAttachment)) {
+        const std::string& t = m_doc->GetTextRef();
+        if (hit & kHitRightHalf)
+            pos = std::max(DocText::FindCommandStartBackward(t, pos - 1, 0), 0);
+        if (m_doc->IsCommandOfKind(pos, 'A')) {
+            MarkRangeForRedraw(m_doc->GetSelectionStart(), m_doc->GetSelectionEnd());
+            m_doc->SetSelection(pos, pos + m_doc->CommandLengthAt(pos) - 1, false);
+            MarkRangeForRedraw(pos, m_doc->GetCaret());
+            OnUpdateView();
+            OpenSelectedAttachment(m_doc);
+            return;
+        }
+    }
     // A link is followed when the button comes up on it; pressing it starts no selection.
     m_linkPressed = (hit & kHitCommand) != 0;
     if (m_linkPressed)
