@@ -24,6 +24,18 @@ std::string Read(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The opener runs on its own; its record is complete once it ends with a line.
+bool WaitFor(const fs::path& record)
+{
+    for (int i = 0; i < 250; ++i) {
+        const std::string text = Read(record);
+        if (!text.empty() && text.back() == '\n')
+            return true;
+        usleep(20000);
+    }
+    return false;
+}
+
 class TempCopyTest : public testing::Test
 {
 protected:
@@ -183,6 +195,8 @@ TEST_F(TempCopyTest, AnAttachmentFromOutsideWarnsBeforeItOpens)
         if (c.warned) {
             EXPECT_NE(asked[0].find("Attached file may contain a virus."), std::string::npos);
             EXPECT_FALSE(fs::exists(record)) << c.name << ": declined, nothing is opened";
+        } else {
+            EXPECT_TRUE(WaitFor(record)) << c.name << " opens without a question";
         }
     }
     // Going on opens the private copy.
@@ -191,8 +205,7 @@ TEST_F(TempCopyTest, AnAttachmentFromOutsideWarnsBeforeItOpens)
     auto attachment = Make("Invoice.exe", "MZ");
     attachment->SetFromOutside(true);
     attachment->Open();
-    for (int i = 0; i < 100 && !fs::exists(record); ++i)
-        usleep(20000);
+    ASSERT_TRUE(WaitFor(record));
     EXPECT_EQ(Read(record), attachment->GetTempCopyPath() + "\n");
     struct stat st {};
     ASSERT_EQ(lstat(attachment->GetTempCopyPath().c_str(), &st), 0);
