@@ -7,6 +7,7 @@
 
 #include "attachments/Attachment.h"
 #include "attachments/AttachmentDirectory.h"
+#include "attachments/AttachmentProcessor.h"
 #include "commands/AttachmentStorage.h"
 #include "datafiles/AttachmentFolder.h"
 #include "datafiles/JournalFixture.h"
@@ -99,6 +100,37 @@ TEST_F(AttachmentFolderSaveTest, AFailedSaveDeletesNothing)
     EXPECT_NE(file->Save(true), 0);
     m_dataFileHost.failSaveStep = nullptr;
     EXPECT_TRUE(fs::exists(folder + "Plan.doc")) << "the file on disk still names it";
+}
+
+TEST_F(AttachmentFolderSaveTest, ProcessorsMoveOnlyTheAttachmentsNotYetWhereTheyBelong)
+{
+    ASSERT_TRUE(Attachment(1).ReleaseDiskCopy()); // one inside the file, one on disk
+    note->ClearModified();
+    CAttachmentChangeSavingMode intoFile(false);
+    EXPECT_EQ(CAttachmentWalker(intoFile).Run(note), 1);
+    EXPECT_FALSE(Attachment(2).IsOnDisk());
+    EXPECT_TRUE(note->IsModified(false));
+    EXPECT_EQ(CAttachmentWalker(intoFile).Run(note), 0) << "nothing left to move";
+
+    // A copy follows its item into another data file's folder; the old copy stays for the old
+    // file's purge.
+    CAttachmentChangeSavingMode toDisk(true);
+    EXPECT_EQ(CAttachmentWalker(toDisk).Run(note), 2);
+    const std::string oldCopy = Attachment(2).GetCopyPath();
+    CAttachmentUpdateSavingMode sameFile(Path("Overview.kvb").string());
+    EXPECT_EQ(CAttachmentWalker(sameFile).Run(note), 0) << "already in that folder";
+    std::unique_ptr<CFileData> other = MakeFile("Other.kvb");
+    file->RemoveChild(note, false);
+    other->AppendChild(note);
+    CAttachmentUpdateSavingMode otherFile(Path("Other.kvb").string());
+    EXPECT_EQ(CAttachmentWalker(otherFile).Run(note), 2);
+    const std::string otherFolder = GetAttachmentFolder(Path("Other.kvb").string());
+    EXPECT_EQ(fs::path(Attachment(2).GetCopyPath()).parent_path().string() + "/", otherFolder);
+    EXPECT_EQ(*Attachment(2).GetBytes(), "bytes of Photo.png");
+    EXPECT_TRUE(fs::exists(oldCopy));
+    other->RemoveChild(note, false);
+    file->AppendChild(note);
+    other->Close(false);
 }
 
 } // namespace
