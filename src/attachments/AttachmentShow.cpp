@@ -236,7 +236,9 @@ CAttachmentSize CFileAttachment::Measure(IMeasureContext& dc)
     }
     if (m_shownAsImage) {
         size = {m_picture->width, m_picture->height};
-        if ((m_flags & AF_THUMBNAIL) && size.width > 0 && size.height > 0) {
+        // A thumbnail only ever reduces: a picture within the box keeps its own size.
+        if ((m_flags & AF_THUMBNAIL) &&
+            IsLargerThanThumbnailBox(size.width, size.height, screen, screen, ThumbnailInches())) {
             size = ThumbnailBox(size.width, size.height, screen, screen, ThumbnailInches());
         } else {
             m_flags &= ~AF_THUMBNAIL;
