@@ -180,7 +180,10 @@ std::string CAttachment::GetOwnerFilePath() const
 
 CFileAttachment::CFileAttachment(CContainer* container) : CAttachment(container) { m_flags = AF_SIZED; }
 
-CFileAttachment::~CFileAttachment() = default;
+CFileAttachment::~CFileAttachment()
+{
+    m_tempCopy.reset(); // before the other members go: the copy looks back at its attachment
+}
 
 void CFileAttachment::SetFileName(const std::string& path)
 {

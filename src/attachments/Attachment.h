@@ -175,6 +175,12 @@ public:
     void WriteBackIfChanged();
     // The bytes of the temporary copy another program changed become the attachment's.
     void TakeBackTempCopy(std::string bytes);
+    // The list of temporary objects deleted the copy (at the program's end).
+    void ForgetTempCopy(const CTempFileAttachment* copy)
+    {
+        if (m_tempCopy.get() == copy)
+            (void)m_tempCopy.release();
+    }
     // Opens the file in the desktop's program for its type, after the virus warning for an
     // attachment from outside.
     void Open() override;

@@ -83,6 +83,12 @@ CTempFileAttachment::CTempFileAttachment(const std::string& path, CFileAttachmen
     RecordState();
 }
 
+CTempFileAttachment::~CTempFileAttachment()
+{
+    if (m_attachment)
+        m_attachment->ForgetTempCopy(this);
+}
+
 bool CTempFileAttachment::ReadState(const std::string& path, CState& state)
 {
     struct stat st {};

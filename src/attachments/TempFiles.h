@@ -26,6 +26,8 @@ class CTempFileAttachment final : public CTempFile
 public:
     // Enters the list of temporary objects and records the file's state.
     CTempFileAttachment(const std::string& path, CFileAttachment* attachment);
+    // The list of temporary objects may delete it first: the attachment then forgets it.
+    ~CTempFileAttachment() override;
 
     // The write-back when the file changed, then the state recorded anew; false when the file is
     // gone.
