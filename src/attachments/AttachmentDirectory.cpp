@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 
+#include "attachments/Attachment.h"
 #include "datafiles/AttachmentFolder.h"
 #include "datafiles/FileData.h"
 #include "foundation/AppUtil.h"
@@ -55,18 +56,6 @@ std::string AttachmentCopyKey(const std::string& path)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     return key;
-}
-
-std::string MakeAttachmentFolderName(const std::string& dataFilePath)
-{
-    return dataFilePath.empty() ? std::string() : GetAttachmentFolder(dataFilePath);
-}
-
-std::string GetAttachmentFolderOf(const CFileData* file)
-{
-    if (!file || file->GetRemoteFile() || file->HasFileFlag(FDF_MAIL_TRANSPORT) || file->GetPathString().empty())
-        return {};
-    return MakeAttachmentFolderName(file->GetFullPath());
 }
 
 void CAttachmentDirectory::RegisterUsedCopy(const std::string& path)
@@ -151,6 +140,14 @@ bool CAttachmentDirectory::DeleteFolder(CFileData* file)
         }
     }
     return ::rmdir(folder.c_str()) == 0;
+}
+
+void InstallAttachmentCopyRecorder()
+{
+    SetUsedCopyRecorder([](CFileData* file, const std::string& upperPath) {
+        file->RegisterAttachmentCopy(upperPath);
+        CAttachmentDirectory::NoteOwnCopy(upperPath);
+    });
 }
 
 void CAttachmentFolderHost::PurgeUnusedFiles(CFileData* item) { CAttachmentDirectory::PurgeUnusedFiles(item); }

@@ -27,13 +27,11 @@ public:
     static bool DeleteFolder(CFileData* file);
 };
 
-// The attachment folder of a data file with its final "/"; empty for a data file without a path,
-// one kept on an FTP or HTTP site, or one marked as keeping no folder.
-std::string GetAttachmentFolderOf(const CFileData* file);
-// The folder for a data-file path; empty for an empty path.
-std::string MakeAttachmentFolderName(const std::string& dataFilePath);
 // A path as the used set keeps it: in capitals.
 std::string AttachmentCopyKey(const std::string& path);
+
+// Has the file attachments tell each data file being written which copies it still stores.
+void InstallAttachmentCopyRecorder();
 
 // The purge the data files call after each successful write.
 class CAttachmentFolderHost final : public IAttachmentFolderHost

@@ -4,13 +4,11 @@
 #include "attachments/AttachmentDirectory.h"
 #include "document/DocData.h"
 #include "foundation/UtilFiles.h"
-#include "platform/File.h"
 #include "topics/CollData.h"
 
 namespace {
 
 constexpr int kEveryChild = 4; // the topic's full child list
-constexpr size_t kMaxCopyBytes = 0x7FFFFFFF;
 
 // Whether two folder paths name the same folder, letters compared without regard to case.
 bool SameFolder(const std::string& a, const std::string& b) { return AttachmentCopyKey(a) == AttachmentCopyKey(b); }
@@ -33,17 +31,9 @@ bool CAttachmentUpdateSavingMode::Process(CFileAttachment* attachment)
     const std::string target = MakeAttachmentFolderName(m_dataFilePath);
     if (target.empty() || SameFolder(GetFolderPart(attachment->GetCopyPath()), target))
         return false;
-    // The copy is read where it was recorded only when it is one of the program's own copies;
-    // then the bytes come into the attachment and go out again as a new copy in the folder the
-    // owner now has (a name in use there gets a free one; a failure leaves them inside).
-    const std::string old = attachment->GetCopyPath();
-    std::string bytes;
-    if (!CAttachmentDirectory::IsOwnCopy(old) || !IsRegularFileNotLink(old) ||
-        ReadRegularFile(old, bytes, kMaxCopyBytes, false) != 0)
-        return false;
-    attachment->SetBytes(std::move(bytes));
-    attachment->ReleaseDiskCopy();
-    return true;
+    // The copy at the old place stays for the old data file's purge; when no copy can be made
+    // in the new folder the bytes stay with the attachment itself.
+    return attachment->MoveDiskCopy(target);
 }
 
 int CAttachmentWalker::Run(CElementData* item)

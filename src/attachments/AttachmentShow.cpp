@@ -124,8 +124,6 @@ void TellOwner(const CFileAttachment& attachment, bool redraw)
 
 } // namespace
 
-bool CFileAttachment::IsImage() const { return IsImageFileName(m_fileName); }
-
 std::shared_ptr<CAttachmentPicture> CFileAttachment::GetIcon()
 {
     if (!m_icon)

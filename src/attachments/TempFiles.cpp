@@ -31,14 +31,9 @@ bool WriteAll(int fd, const std::string& bytes)
 
 } // namespace
 
-std::string MakeValidFileName(const std::string& text)
+void InstallTemporaryCopyCheck()
 {
-    std::string out;
-    for (unsigned char c : text)
-        if (c >= 32 && c != '\\' && c != '/' && c != ':' && c != '*' && c != '?' && c != '"' && c != '<' &&
-            c != '>' && c != '|')
-            out += static_cast<char>(c);
-    return out;
+    SetTemporaryCopyCheck([](const CFileAttachment& file) { return file.HasChangedTempCopy(); });
 }
 
 std::string WriteTemporaryCopy(const std::string& fileName, const std::string& bytes, int& error)

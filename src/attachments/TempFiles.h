@@ -13,13 +13,13 @@
 
 class CFileAttachment;
 
-// A file name as a copy may be named: without control characters and without \ / : * ? " < > |.
-std::string MakeValidFileName(const std::string& text);
-
 // Writes bytes to a new file named after fileName (made valid) in the private temporary folder,
 // 0600, never through a link; a free name is taken when that one is in use. Answers the path,
 // empty on failure with error set to the system's error (0 when there is none).
 std::string WriteTemporaryCopy(const std::string& fileName, const std::string& bytes, int& error);
+
+// Has the attachment lists ask the temporary copies whether another program changed them.
+void InstallTemporaryCopyCheck();
 
 class CTempFileAttachment final : public CTempFile
 {

@@ -6,6 +6,7 @@
 #include "app/Closing.h"
 #include "attachments/AttachmentDirectory.h"
 #include "attachments/AttachmentShow.h"
+#include "attachments/TempFiles.h"
 #include "crypto/Des.h"
 #include "crypto/NoteArmour.h"
 #include "crypto/PrivacySettings.h"
@@ -126,6 +127,8 @@ void InstallProgramModelHosts()
 
     RegisterDocumentModel();
     RegisterAttachments();
+    InstallAttachmentCopyRecorder();
+    InstallTemporaryCopyCheck();
     RegisterDataFileKinds();
     // Salvage makes its Comment note through the data-file host installed above.
     SetSalvageEnabled(true);

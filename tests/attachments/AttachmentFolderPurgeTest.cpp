@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "attachments/Attachment.h"
 #include "attachments/AttachmentDirectory.h"
 #include "datafiles/FileData.h"
 #include "foundation/AppUtil.h"

@@ -26,6 +26,7 @@ protected:
         RegisterDocumentModel();
         RegisterAttachments();
         m_previousFolderHost = DataFilesHost().attachmentFolder.Install(&m_folderHost);
+        InstallAttachmentCopyRecorder();
         file = MakeFile("Overview.kvb");
         note = new CDocData;
         note->SetCaption("Note");
@@ -47,6 +48,7 @@ protected:
             file->Close(false);
         file.reset();
         DataFilesHost().attachmentFolder.Install(m_previousFolderHost);
+        SetUsedCopyRecorder(nullptr);
         DocumentHost().attachments.Install(nullptr);
         DataFolderTest::TearDown();
     }
