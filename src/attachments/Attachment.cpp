@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "attachments/AttachmentDirectory.h"
+#include "attachments/TempFiles.h"
 #include "datafiles/AttachmentFolder.h"
 #include "datafiles/FileData.h"
 #include "document/DocData.h"
@@ -20,6 +22,7 @@
 #include "platform/File.h"
 #include "platform/SafeFile.h"
 #include "platform/TempFolder.h"
+#include "platform/UiBridge.h"
 #include "topics/CollData.h"
 
 KV_IMPLEMENT_SERIAL(CAttachment, CContainedInStg, 0)
@@ -193,7 +196,10 @@ std::string CAttachment::GetOwnerFilePath() const
 
 CFileAttachment::CFileAttachment(CContainer* container) : CAttachment(container) { m_flags = AF_SIZED; }
 
-CFileAttachment::~CFileAttachment() = default;
+CFileAttachment::~CFileAttachment()
+{
+    m_tempCopy.reset(); // before the other members go: the copy looks back at its attachment
+}
 
 void CFileAttachment::SetFileName(const std::string& path)
 {
@@ -203,6 +209,8 @@ void CFileAttachment::SetFileName(const std::string& path)
     if (m_fileName.empty())
         m_fileName = "attachment";
     m_displayName = m_fileName;
+    m_icon.reset();
+    m_tempCopy.reset();
     if (AllCapitals(m_displayName)) {
         for (size_t i = 1; i < m_displayName.size(); ++i)
             m_displayName[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(m_displayName[i])));
@@ -257,7 +265,8 @@ std::string MakeAttachmentFolderName(const std::string& dataFilePath)
 
 std::string GetAttachmentFolderOf(CFileData* file)
 {
-    if (!file || file->GetRemoteFile() || file->GetPathString().empty())
+    // A data file kept on a site, one marked as keeping no folder, or one without a path has none.
+    if (!file || file->GetRemoteFile() || file->HasFileFlag(FDF_MAIL_TRANSPORT) || file->GetPathString().empty())
         return {};
     return MakeAttachmentFolderName(file->GetFullPath());
 }
@@ -283,29 +292,6 @@ void CFileAttachment::SetBytes(std::string bytes)
 }
 
 
-bool CFileAttachment::SaveToFile(const std::string& path) const
-{
-    const std::string* bytes = GetBytes();
-    if (!bytes)
-        return false;
-    try {
-        CSafeFile file(path);
-        if (!file.Create())
-            return false;
-        file.File().Write(bytes->data(), static_cast<UINT>(bytes->size()));
-        return file.Commit();
-    } catch (const CException&) {
-        return false;
-    }
-}
-
-bool CFileAttachment::BuildContextMenu(CKorvaneMenu& menu, size_t position) const
-{
-    menu.InsertItem(position, "Save &As...", ID_FILE_SAVE_AS);
-    menu.InsertItem(position, "&Open...", ID_OPEN_ATTACHMENT);
-    return true;
-}
-
 std::string CFileAttachment::GetDescription() const
 {
     return GetOwner() ? m_displayName + " in " + GetOwnerCaption() : m_displayName;
@@ -326,6 +312,7 @@ bool CFileAttachment::CopyFrom(const CAttachment& source)
     m_customWidth = other->m_customWidth;
     m_customHeight = other->m_customHeight;
     m_contentId = other->m_contentId;
+    m_fromOutside = other->m_fromOutside;
     // The copy holds its bytes itself: a copy path shared with the original would lose them
     // when the original gives its copy up.
     m_bytes = *bytes;
@@ -351,7 +338,12 @@ bool CFileAttachment::IsSameAs(const CAttachment& source) const
     return *mine == *theirs;
 }
 
-void CFileAttachment::SetSize(int32_t width, int32_t height) { CAttachment::SetSize(width, height); }
+void CFileAttachment::SetSize(int32_t width, int32_t height)
+{
+    CAttachment::SetSize(width, height);
+    m_customWidth = width;
+    m_customHeight = height;
+}
 
 void CFileAttachment::SetThumbnail(bool on)
 {
@@ -391,6 +383,8 @@ void CFileAttachment::WriteRecord(CArchive& ar, int version)
     // folder of the data file being written; otherwise its bytes go into the record, so no save
     // depends on a file another folder may lose. A copy that is gone and whose bytes cannot be
     // had keeps its path.
+    if (IsUiThread())
+        WriteBackIfChanged(); // the bytes another program saved in the temporary copy
     const std::string existing = ExistingCopy();
     const std::string writerFolder = IsOnDisk() ? GetAttachmentFolder() : std::string();
     bool byCopy = false;
@@ -449,6 +443,12 @@ void CFileAttachment::ReadRecord(CArchive& ar, int version)
         ar.ReadString(m_copyPath);
     // The copy is looked for in the attachment folder of the data file being read.
     m_copyFolder = m_copyPath.empty() ? std::string() : GetAttachmentFolder();
+    // Bytes that come from anything but a data file (the clipboard, another program's drag)
+    // count as from outside when they are opened.
+    m_fromOutside = GetArchivingFile() == nullptr;
+    // The data file names this copy of its folder: a later purge may delete it.
+    if (const std::string name = SafeAttachmentFileName(m_copyPath); !name.empty() && !m_copyFolder.empty())
+        CAttachmentDirectory::NoteOwnCopy(m_copyFolder + name);
     int32_t id = -1;
     ar >> id;
     m_id = id;
@@ -703,8 +703,11 @@ int CAttachmentList::AddFile(const std::string& path, bool asImage)
     auto attachment = std::make_unique<CFileAttachment>();
     if (!attachment->LoadData(path))
         return 0;
-    if (asImage)
-        attachment->SetThumbnail(true);
+    // Pictures among them show as pictures, reduced to the thumbnail box when asked to.
+    if (asImage && attachment->IsImage()) {
+        attachment->SetShowAsImage(true, true);
+        attachment->ApplyInsertAsThumbnail(0);
+    }
     CFileAttachment* added = attachment.get();
     const int number = AddAttachment(std::move(attachment));
     // With StoreAttachmentsOnDisk the bytes also go into a copy in the attachment folder.

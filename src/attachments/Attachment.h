@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "attachments/AttachmentShow.h"
 #include "attachments/Container.h"
 #include "document/DocAttachments.h"
 
@@ -19,6 +20,8 @@ class CAttachmentList;
 class CFileAttachment;
 class COleAttachment;
 class CElemAttachment;
+class CTempFileAttachment;
+class IMeasureContext;
 
 // The displayed size, position, flags and stored size every kind of attachment has, and the
 // operations through which notes treat every kind alike.
@@ -105,7 +108,8 @@ public:
     CFileAttachment* AsFileAttachment() override { return this; }
     bool IsShownAsImage() const override { return m_shownAsImage; }
     void SetSize(int32_t width, int32_t height) override;
-    // Its right-click entries, inserted at position: "&Open..." and "Save &As...".
+    // Its right-click entries, inserted at position: "&Open...", "Save &As...", and for a
+    // picture "View as &Image", "&Thumbnail" and "Reset Si&ze" as they apply.
     bool BuildContextMenu(CKorvaneMenu& menu, size_t position) const override;
     std::string GetDescription() const override;
 
@@ -128,7 +132,8 @@ public:
 
     // Reads the file at path whole; false with nothing changed when it cannot be read.
     bool LoadData(const std::string& path);
-    // Writes the bytes to path through a temporary file beside it; false when that fails.
+    // Writes the bytes (those of a temporary copy changed elsewhere first) to path through a
+    // temporary file beside it; false when that fails. No bytes make an empty file.
     bool SaveToFile(const std::string& path) const;
     void SetBytes(std::string bytes);
     // The bytes, loaded from the copy in the attachment folder when they are kept there.
@@ -176,6 +181,47 @@ public:
     // empty when there is none.
     std::string GetAttachmentFolder() const;
 
+    // Showing (AttachmentShow.cpp): the file type's icon, the decoded picture, the form.
+    std::shared_ptr<CAttachmentPicture> GetIcon();
+    bool DecodePicture();
+    void FreePicture();
+    // The decoded picture when shown as image, else null.
+    const CAttachmentPicture* GetPicture();
+    // As GetPicture, decoded anew when the owner's background colour changed since.
+    const CAttachmentPicture* GetPictureForDrawing();
+    bool SetShowAsImage(bool on, bool onlyRecord);
+    void SetShowAsThumbnail(bool on);
+    bool IsLargerThanThumbnail() const override;
+    // A picture inserted into a text starts as a thumbnail when InsertImageAsThumbnail is on,
+    // unless it is narrower than windowWidth (0: not known).
+    void ApplyInsertAsThumbnail(int windowWidth);
+    void ResetSize();
+    // The displayed size on dc, which also becomes the attachment's width and height.
+    CAttachmentSize Measure(IMeasureContext& dc);
+
+    // Opening (AttachmentOpen.cpp): temporary copies in the private folder, their write-back.
+    bool MakeTempCopy();
+    std::string GetTempCopyPath() const;
+    // The copy in the attachment folder, else the temporary copy; false when none can be made.
+    bool GetOpenPath(std::string& path);
+    bool HasChangedTempCopy() const;
+    void WriteBackIfChanged();
+    // The bytes of the temporary copy another program changed become the attachment's.
+    void TakeBackTempCopy(std::string bytes);
+    // The list of temporary objects deleted the copy (at the program's end).
+    void ForgetTempCopy(const CTempFileAttachment* copy)
+    {
+        if (m_tempCopy.get() == copy)
+            (void)m_tempCopy.release();
+    }
+    // Opens the file in the desktop's program for its type, after the virus warning for an
+    // attachment from outside.
+    void Open() override;
+    // Came from outside (received, pasted or dropped from another program); also true in a
+    // shared data file or one kept on a site.
+    bool IsFromOutside() const;
+    void SetFromOutside(bool outside) { m_fromOutside = outside; }
+
 protected:
     void WriteRecord(CArchive& ar, int version);
     void ReadRecord(CArchive& ar, int version);
@@ -195,6 +241,10 @@ protected:
     bool m_shownAsImage = false;
     int m_customWidth = 0, m_customHeight = 0;
     std::unique_ptr<CCollectionData> m_related;
+    std::unique_ptr<CTempFileAttachment> m_tempCopy;
+    mutable std::shared_ptr<CAttachmentPicture> m_icon, m_picture;
+    int m_backgroundAtDecode = -1;
+    bool m_fromOutside = false;
 };
 
 // The file behind an Attachment item: it lives in the global list of selector files and
@@ -296,6 +346,12 @@ public:
     bool IsSameAs(int number, const IDocAttachmentList& other, int otherNumber) const override;
     bool GetSize(int number, int32_t& width, int32_t& height) const override;
     bool SetSize(int number, int32_t width, int32_t height) override;
+    bool Open(int number) override;
+    bool Measure(int number, IMeasureContext& dc, int32_t& width, int32_t& height) override;
+    bool IsShownAsImage(int number) const override;
+    bool SetShowAsImage(int number, bool on) override;
+    bool SetShowAsThumbnail(int number, bool on) override;
+    bool ResetSize(int number) override;
 
     // The container's side.
     // Kind 1 a file, 2 an embedded object (its maker registered by RegisterContainedKind), 3 an

@@ -10,6 +10,8 @@
 
 #include "app/AppSettings.h"
 #include "attachments/Attachment.h"
+
+#include "attachments/AttachmentDirectory.h"
 #include "datafiles/AttachmentFolder.h"
 #include "datafiles/FileData.h"
 #include "document/DocData.h"
@@ -170,8 +172,10 @@ std::string CFileAttachment::WriteNewCopy(const std::string& folder, const std::
     for (int n = 0; n < 10000; ++n) {
         const std::string candidate = folder + NumberedName(name, n);
         bool taken = false;
-        if (WriteExclusive(candidate, bytes, taken))
+        if (WriteExclusive(candidate, bytes, taken)) {
+            CAttachmentDirectory::NoteOwnCopy(candidate); // a later purge may delete it
             return candidate;
+        }
         if (!taken)
             return {};
     }

@@ -5,6 +5,7 @@
 #include "elements/ElemData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FontUtil.h"
 #include "foundation/Threads.h"
 
 KV_IMPLEMENT_SERIAL(COleAttachment, CAttachment, 0)
@@ -158,6 +159,16 @@ void COleAttachment::OnChange(int code, DWORD value)
         ASSERT_FAILED();
         break;
     }
+}
+
+CAttachmentSize COleAttachment::Measure(IMeasureContext& dc)
+{
+    const int screen = GetScreenPixelsPerInch();
+    m_flags &= ~uint32_t(AF_THUMBNAIL);
+    const CAttachmentSize size = MeasureIconForm(dc, GetDisplayName(), screen, screen);
+    m_width = size.width;
+    m_height = size.height;
+    return size;
 }
 
 void COleAttachment::Open() { Activate(0, nullptr); }

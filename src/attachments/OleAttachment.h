@@ -6,6 +6,7 @@
 #include <string>
 
 #include "attachments/Attachment.h"
+#include "attachments/AttachmentShow.h"
 #include "attachments/OleObj.h"
 
 class COleAttachment : public CAttachment, public COleInPlaceObject
@@ -49,6 +50,10 @@ public:
     void OnChange(int code, DWORD value) override;
     bool DoVerb(LONG verb) override;
     bool Activate(LONG verb, const void* message) override;
+
+    // The displayed size on the device: the icon with the object's name, as file attachments
+    // shown as icons (no server can draw the object's own picture here).
+    CAttachmentSize Measure(IMeasureContext& dc);
 
     // The object's size in screen pixels, as the user or the object last set it.
     void GetObjectSize(int32_t& width, int32_t& height) const { width = m_objectWidth, height = m_objectHeight; }

@@ -1,6 +1,6 @@
-// A data file holding an OLE Object item opens in the running program: its window shows the
-// object's icon and the item's name, a double click runs nothing, and the object's storage image
-// is still the same bytes in the file afterwards.
+// A data file holding an OLE Object item, or a note with an OLE attachment, opens in the running
+// program: the object shows as its icon with its name, a double click runs nothing, and the
+// object's storage image is still the same bytes in the file after the program saved it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -106,6 +106,13 @@ TEST(ProgramOleObject, ANoteWithAnOleAttachmentIsEditedAndSavedWithTheSameImage)
     // text, where keys go in at the caret.
     EXPECT_TRUE(Click(run.window, 60, 100));
     WaitForQuiet();
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(run.display, run.window, &attributes);
+    const int left = attributes.width / 3 + 20, top = 50;
+    const CPixelCounts shown =
+        CountPixels(run.display, run.window, left, top, attributes.width - left - 20, attributes.height - top - 40);
+    EXPECT_GT(shown.blue, 50) << "the object's icon is drawn in the note";
+    EXPECT_GT(shown.orange, 20) << "the object's icon is drawn in the note";
     EXPECT_TRUE(XDo("key --delay 300 Return Return"));
     WaitForQuiet();
     EXPECT_TRUE(XDo("type --delay 40 'more '"));

@@ -4,6 +4,7 @@
 
 #include <wx/dc.h>
 
+#include "attachments/Attachment.h"
 #include "attachments/OleAttachment.h"
 #include "attachments/OleData.h"
 #include "document/DocData.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/WxColour.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
+#include "views/ui/AttachmentPainter.h"
 
 namespace {
 
@@ -90,15 +92,46 @@ void COleView::DrawClient(wxDC& dc, const wxRect& area)
     dc.DrawText(label, layout.label.x, layout.label.y);
 }
 
-void DrawOleAttachment(const COleAttachment& attachment, wxDC& dc, const wxRect& box, const wxColour& text)
+void DrawOleAttachment(const COleAttachment& attachment, wxDC& dc, const wxRect& box)
 {
     const wxString label = CodePageToWx(attachment.GetDisplayName());
     const COleView::CIconLayout layout = COleView::LayoutIcon(box, dc.GetTextExtent(label));
     wxDCClipper clip(dc, box);
+    const wxColour text = dc.GetTextForeground();
     DrawObjectIcon(dc, layout.icon);
     dc.SetTextForeground(text);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.DrawText(label, layout.label.x, layout.label.y);
+}
+
+namespace {
+
+// OLE attachments first; every other attachment goes to the painter installed before.
+class COleAttachmentPainter final : public IAttachmentPainter
+{
+public:
+    bool Draw(CDocData* doc, int number, wxDC& dc, const wxRect& rect) override
+    {
+        auto* list = doc ? dynamic_cast<CAttachmentList*>(doc->GetAttachments()) : nullptr;
+        CAttachment* attachment = list ? list->FindAttachment(number) : nullptr;
+        if (COleAttachment* ole = attachment ? attachment->AsOleAttachment() : nullptr) {
+            DrawOleAttachment(*ole, dc, rect);
+            return true;
+        }
+        return next && next->Draw(doc, number, dc, rect);
+    }
+
+    IAttachmentPainter* next = nullptr;
+};
+
+} // namespace
+
+void InstallOleAttachmentPainter()
+{
+    static COleAttachmentPainter painter;
+    IAttachmentPainter* previous = AttachmentPainter().Install(&painter);
+    if (previous != &painter)
+        painter.next = previous;
 }
 
 void COleView::OnDoubleClick(wxMouseEvent& event)

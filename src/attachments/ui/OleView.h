@@ -32,5 +32,8 @@ private:
 void RegisterOleViews();
 
 // Draws an OLE attachment of a note into its box: the object's icon with its user type
-// ("Embedded object" when the storage names none) centred below, in the text colour.
-void DrawOleAttachment(const COleAttachment& attachment, wxDC& dc, const wxRect& box, const wxColour& text);
+// ("Embedded object" when the storage names none) centred below, in the dc's text colour.
+void DrawOleAttachment(const COleAttachment& attachment, wxDC& dc, const wxRect& box);
+
+// Puts the drawing of OLE attachments in front of the note editor's installed painter.
+void InstallOleAttachmentPainter();

@@ -1,0 +1,2 @@
+// The main of the attachments window tests.
+#include "support/WxTestMain.h"
