@@ -3,7 +3,7 @@
 #include "commands/CommandFrame.h"
 #include "datafiles/AttachmentFolder.h"
 #include "datafiles/FileData.h"
-#include "document/DocAttachmentList.h"
+#include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
@@ -15,11 +15,6 @@
 namespace {
 
 constexpr int kEveryChild = 4;
-
-CFileAttachmentList* FileAttachmentsOf(CDocData* note)
-{
-    return dynamic_cast<CFileAttachmentList*>(note->GetAttachments());
-}
 
 // The attachment folder of the item's data file, made when missing; empty when the data file
 // has no place on disk yet or the folder cannot be made.
@@ -38,24 +33,27 @@ std::string UsableAttachmentFolder(CElementData* item)
 int StoreNoteAttachments(CDocData* note, bool onDisk)
 {
     int failed = 0;
-    if (CFileAttachmentList* list = FileAttachmentsOf(note))
-        for (const auto& attachment : list->Items())
-            if (attachment->IsOnDisk() != onDisk && !attachment->ReleaseDiskCopy())
+    if (IDocAttachmentList* list = note->GetAttachments())
+        for (const int number : list->GetIds()) {
+            std::string name;
+            if (list->GetFileName(number, name) && list->IsOnDisk(number) != onDisk && !list->ReleaseDiskCopy(number))
                 ++failed;
+        }
     note->SetChanged(true, true);
     return failed;
 }
 
-// The attachment the note's selection is, when it is exactly one.
-CFileAttachment* SelectedAttachment(CDocData* note)
+// The number of the file attachment the note's selection is, when it is exactly one; else 0.
+int SelectedAttachment(CDocData* note)
 {
     if (!note->IsAttachmentSelected())
-        return nullptr;
+        return 0;
     const std::string& text = note->GetTextRef();
     const auto start = static_cast<size_t>(note->GetSelectionStart());
     const int number = ParseAttachmentCommand(text.c_str() + start, text.size() - start);
-    CFileAttachmentList* list = FileAttachmentsOf(note);
-    return list && number > 0 ? list->Find(number) : nullptr;
+    IDocAttachmentList* list = note->GetAttachments();
+    std::string name;
+    return list && number > 0 && list->GetFileName(number, name) ? number : 0;
 }
 
 void ReportFailures(int failed)
@@ -114,10 +112,11 @@ void OnAttachmentStorage(int command)
     }
     // The selected attachment alone, unless it already is where it is asked to be.
     CDocData* note = target->AsDocument();
-    CFileAttachment* selected = note ? SelectedAttachment(note) : nullptr;
-    if (selected && selected->IsOnDisk() != onDisk) {
+    const int selected = note ? SelectedAttachment(note) : 0;
+    IDocAttachmentList* list = selected ? note->GetAttachments() : nullptr;
+    if (list && list->IsOnDisk(selected) != onDisk) {
         if (!note->IsReadOnlyQuick()) {
-            ReportFailures(selected->ReleaseDiskCopy() ? 0 : 1);
+            ReportFailures(list->ReleaseDiskCopy(selected) ? 0 : 1);
             note->SetChanged(true, true);
         }
     } else {

@@ -131,19 +131,19 @@ private:
 };
 
 // The note's attachment list, taken out of it (null when it holds none).
-std::unique_ptr<CAttachmentList> TakeAttachments(CDocData& note)
+std::unique_ptr<IDocAttachmentList> TakeAttachments(CDocData& note)
 {
-    CAttachmentList* list = note.GetAttachments();
+    IDocAttachmentList* list = note.GetAttachments();
     if (!list || list->GetCount() == 0)
         return nullptr;
-    std::unique_ptr<CAttachmentList> copy(list->Clone());
+    std::unique_ptr<IDocAttachmentList> copy(list->Clone());
     note.DeleteAllAttachments();
     return copy;
 }
 
 bool HasAttachments(CDocData& note)
 {
-    CAttachmentList* list = note.GetAttachments();
+    IDocAttachmentList* list = note.GetAttachments();
     return list && list->GetCount() > 0;
 }
 
@@ -312,7 +312,7 @@ int DecryptFirstArmourBlock(CDocData& note, const std::string& password)
     int status = ARMOUR_NONE;
     {
         CRewriteScope scope(note);
-        std::unique_ptr<CAttachmentList> attachments = TakeAttachments(note);
+        std::unique_ptr<IDocAttachmentList> attachments = TakeAttachments(note);
         // Positions of the note now equal those of its plain text.
         note.SetText(PlainTextOf(note), false);
         if (FindArmourBlock(PlainTextOf(note), 0, start, end))
@@ -335,7 +335,7 @@ bool EncryptNoteWithPassword(CDocData& note, const std::string& password)
             return false;
     }
     CRewriteScope scope(note);
-    std::unique_ptr<CAttachmentList> attachments = TakeAttachments(note);
+    std::unique_ptr<IDocAttachmentList> attachments = TakeAttachments(note);
     note.SetText(armour, false);
     if (attachments) {
         note.SetCaret(static_cast<std::int32_t>(note.GetTextRef().size()) - 1);

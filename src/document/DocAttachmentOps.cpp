@@ -1,9 +1,12 @@
 // A note's own work with its attachments: inserting lists and files, saving them all, removing
 // them all.
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <memory>
 
-#include "document/DocAttachmentList.h"
+#include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocTextUtil.h"
 
@@ -25,6 +28,49 @@ constexpr const char* kSomeFilesNotOpened =
 
 } // namespace
 
+// ---- the command ------------------------------------------------------------------------------
+
+std::string FormatAttachmentCommand(int number)
+{
+    ASSERT(number >= 1 && number <= kMaxNoteAttachments);
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "\x01" "A%02d\x02", std::clamp(number, 0, kMaxNoteAttachments));
+    return buffer;
+}
+
+int WriteAttachmentCommand(char* buffer, int number)
+{
+    const std::string command = FormatAttachmentCommand(number);
+    std::copy(command.begin(), command.end(), buffer);
+    return static_cast<int>(command.size());
+}
+
+int ParseAttachmentCommand(const char* text, size_t available)
+{
+    if (!text || available < 4 || text[0] != '\x01' || text[1] != 'A' ||
+        !std::isdigit(static_cast<unsigned char>(text[2])) || !std::isdigit(static_cast<unsigned char>(text[3])))
+        return 0;
+    return (text[2] - '0') * 10 + (text[3] - '0');
+}
+
+void RemoveAttachmentCommandsFrom(std::string& text)
+{
+    for (size_t p = text.find("\x01" "A"); p != std::string::npos; p = text.find("\x01" "A", p)) {
+        const size_t close = text.find('\x02', p);
+        text.erase(p, close == std::string::npos ? std::string::npos : close - p + 1);
+    }
+}
+
+std::string SafeAttachmentFileName(const std::string& name)
+{
+    std::string base = GetFileNamePart(name);
+    if (base == "." || base == "..")
+        return {};
+    return base;
+}
+
+// ---- the note's attachments -------------------------------------------------------------------
+
 bool CDocData::IsAttachmentSelected() const
 {
     if (!HasSelection())
@@ -39,18 +85,17 @@ bool CDocData::CanHoldAttachments() const
     return !parent || (parent->GetTypeCode() != ET_DATABASE && parent->GetTypeCode() != ET_FILE_LINK);
 }
 
-int CDocData::InsertAttachments(const CAttachmentList& list, int32_t position)
+int CDocData::InsertAttachments(const IDocAttachmentList& list, int32_t position)
 {
-    const auto* source = dynamic_cast<const CFileAttachmentList*>(&list);
-    if (!source || !CanHoldAttachments())
+    if (!CanHoldAttachments())
         return 0;
-    auto* mine = dynamic_cast<CFileAttachmentList*>(EnsureAttachments());
+    IDocAttachmentList* mine = EnsureAttachments();
     if (!mine)
         return 0;
     std::string commands;
-    commands.reserve(static_cast<size_t>(source->GetCount()) * 5 + 10);
-    for (const auto& item : source->Items()) {
-        const int number = mine->CopyAttachmentFrom(*source, item->GetId());
+    commands.reserve(static_cast<size_t>(list.GetCount()) * 5 + 10);
+    for (const int id : list.GetIds()) {
+        const int number = mine->CopyAttachmentFrom(list, id);
         if (number < 1)
             continue;
         if (number > kMaxNoteAttachments) {
@@ -73,19 +118,16 @@ int CDocData::InsertAttachmentFiles(const std::vector<std::string>& paths, bool 
 {
     if (paths.empty() || !CanHoldAttachments() || GetReadOnlySource())
         return 0;
-    auto* list = dynamic_cast<CFileAttachmentList*>(EnsureAttachments());
+    IDocAttachmentList* list = EnsureAttachments();
     if (!list)
         return 0;
     int inserted = 0, failed = 0;
     for (const std::string& path : paths) {
-        auto attachment = std::make_unique<CFileAttachment>();
-        if (!attachment->LoadData(path)) {
+        const int number = list->AddFile(path, asImages);
+        if (number == 0) {
             ++failed;
             continue;
         }
-        if (asImages)
-            attachment->SetThumbnail(true);
-        const int number = list->Add(std::move(attachment));
         if (number > kMaxNoteAttachments) {
             SafeMessageBox(kTooManyAttachmentsMessage, Msg::IconStop);
             break;
@@ -107,18 +149,21 @@ int CDocData::InsertAttachmentFiles(const std::vector<std::string>& paths, bool 
 
 bool CDocData::SaveAllAttachments(const std::string& folder)
 {
-    auto* list = dynamic_cast<CFileAttachmentList*>(GetAttachments());
+    IDocAttachmentList* list = GetAttachments();
     if (!list || folder.empty())
         return true;
     std::string target = folder;
     if (!IsPathSeparator(target.back()))
         target += '/';
-    for (const auto& item : list->Items()) {
+    for (const int number : list->GetIds()) {
+        std::string fileName;
+        if (!list->GetFileName(number, fileName))
+            continue;
         // Names come from data files and mail: only the last part of one is used, and a name
         // that would leave the folder is refused.
-        const std::string name = SafeAttachmentFileName(item->GetFileName());
+        const std::string name = SafeAttachmentFileName(fileName);
         if (name.empty()) {
-            SafeMessageBox("The attachment \"" + item->GetFileName() + "\" has no name it can be saved under.",
+            SafeMessageBox("The attachment \"" + fileName + "\" has no name it can be saved under.",
                            Msg::IconExclamation);
             continue;
         }
@@ -131,7 +176,7 @@ bool CDocData::SaveAllAttachments(const std::string& folder)
             if (answer != Msg::IdYes)
                 continue;
         }
-        if (!item->SaveToFile(path))
+        if (!list->SaveToFile(number, path))
             SafeMessageBox("Could not write " + path + ".", Msg::IconStop);
     }
     return true;
@@ -139,11 +184,8 @@ bool CDocData::SaveAllAttachments(const std::string& folder)
 
 void CDocData::DeleteAllAttachments()
 {
-    auto* list = dynamic_cast<CFileAttachmentList*>(GetAttachments());
-    if (list) {
-        std::vector<int> numbers;
-        for (const auto& item : list->Items())
-            numbers.push_back(item->GetId());
+    if (IDocAttachmentList* list = GetAttachments()) {
+        const std::vector<int> numbers = list->GetIds();
         for (int number : numbers) {
             if (number < 1 || number > kMaxNoteAttachments)
                 continue;
@@ -160,7 +202,7 @@ void CDocData::DeleteAllAttachments()
     DeleteAttachments();
 }
 
-bool CDocData::AppendFormattedText(std::string text, CAttachmentList* attachments, UINT format)
+bool CDocData::AppendFormattedText(std::string text, IDocAttachmentList* attachments, UINT format)
 {
     if (GetReadOnlySource())
         return false;

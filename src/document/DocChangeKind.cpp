@@ -1,7 +1,6 @@
 // A note changed into another kind of item: the new item takes the note's place and the note
 // goes into the undo record.
 
-#include "document/DocAttachmentList.h"
 #include "document/DocAttachments.h"
 #include "document/DocCmd.h"
 #include "document/DocData.h"

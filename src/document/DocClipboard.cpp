@@ -48,7 +48,7 @@ void CutTrailingFormatting(std::string& text)
 
 // Copies every attachment that the text names into list (made for owner when null) and writes
 // the copy's number into its command; commands whose attachment cannot be copied are removed.
-void RenumberAttachments(std::string& text, const CAttachmentList* source, CAttachmentList** list, CDocData* owner)
+void RenumberAttachments(std::string& text, const IDocAttachmentList* source, IDocAttachmentList** list, CDocData* owner)
 {
     for (int32_t pos = 0; pos < Len(text);) {
         if (text[static_cast<size_t>(pos)] != kCmdStart) {
@@ -91,7 +91,7 @@ size_t PositionForInsertionInText(const std::string& text, char kind)
     return static_cast<size_t>(pos);
 }
 
-bool CDocData::GetSelectionInFormat(std::string& text, UINT format, CAttachmentList** attachments)
+bool CDocData::GetSelectionInFormat(std::string& text, UINT format, IDocAttachmentList** attachments)
 {
     text.clear();
     if (!HasSelection())
@@ -156,7 +156,7 @@ bool CDocData::GetSelectionInFormat(std::string& text, UINT format, CAttachmentL
     return !text.empty() || (attachments && *attachments && (*attachments)->GetCount() > 0);
 }
 
-bool CacheDocTextOnDataSource(COleDataSource& source, UINT format, const std::string& text, CAttachmentList* list,
+bool CacheDocTextOnDataSource(COleDataSource& source, UINT format, const std::string& text, IDocAttachmentList* list,
                               bool withFiles)
 {
     (void)withFiles; // file attachments describe themselves once the attachments subsystem exists
@@ -186,7 +186,7 @@ bool CDocData::CopySelectionToDataSource(COleDataSource& source)
 {
     if (!HasSelection())
         return false;
-    CAttachmentList* list = nullptr;
+    IDocAttachmentList* list = nullptr;
     std::string text;
     bool cached = GetSelectionInFormat(text, ClipFormats().formattedText, &list);
     if (cached)

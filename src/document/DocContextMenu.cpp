@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "document/DocAttachmentList.h"
+#include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocSourceCode.h"
 #include "document/DocText.h"
@@ -56,13 +56,6 @@ int CDocData::SelectedAttachmentNumber() const
     return ParseAttachmentCommand(m_strText.data() + start, m_strText.size() - start);
 }
 
-CFileAttachment* CDocData::SelectedFileAttachment()
-{
-    const int number = SelectedAttachmentNumber();
-    auto* list = number > 0 ? dynamic_cast<CFileAttachmentList*>(EnsureAttachments()) : nullptr;
-    return list ? list->Find(number) : nullptr;
-}
-
 bool CDocData::BuildContextMenu(CKorvaneMenu* given)
 {
     if (!given)
@@ -94,8 +87,9 @@ bool CDocData::BuildContextMenu(CKorvaneMenu* given)
                               HasSelection() && at(from) == kCmdStart && at(to - 1) == kCmdEnd && at(from + 1) == 'C';
         if (attachmentSelected) {
             const size_t position = menu.Entries().size();
-            const CFileAttachment* attachment = SelectedFileAttachment();
-            if (attachment && attachment->BuildContextMenu(menu, position) && menu.Entries().size() > position)
+            IDocAttachmentList* list = EnsureAttachments();
+            if (list && list->BuildContextMenu(SelectedAttachmentNumber(), menu, position) &&
+                menu.Entries().size() > position)
                 menu.AppendSeparator();
         } else if (overLink) {
             if (HasAllBits(pointer, EPC_COMMAND | EPC_RECIPIENT))

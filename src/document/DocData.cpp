@@ -6,7 +6,6 @@
 #include <cstring>
 #include <utility>
 
-#include "document/DocAttachmentList.h"
 #include "document/DocAttachments.h"
 #include "document/DocEdit.h"
 #include "document/DocText.h"
@@ -128,7 +127,6 @@ ITopicNotes& DocumentTopicNotes()
 void RegisterDocumentModel()
 {
     RegisterElementCreator(ET_NOTE, &NewNote);
-    RegisterNoteAttachments();
     RegisterTemplateMarkerFiller();
     RegisterNoteJournalChanges();
 }
@@ -380,7 +378,7 @@ void CDocData::SetCaret(int32_t pos)
     DocumentHost().viewLink.Get().CaretMoved(this);
 }
 
-CAttachmentList* CDocData::EnsureAttachments()
+IDocAttachmentList* CDocData::EnsureAttachments()
 {
     if (!m_pAttachments)
         m_pAttachments = DocumentHost().attachments.Get().NewAttachmentList(this);
@@ -512,7 +510,7 @@ void CDocData::Serialize(CArchive& ar)
         attachmentsFollow = version >= kVersionAttachments && (flags & kRecAttachments);
     }
     if (attachmentsFollow && !bound) {
-        CAttachmentList* list = EnsureAttachments();
+        IDocAttachmentList* list = EnsureAttachments();
         if (!list)
             ar.ThrowArchive(CArchiveException::badClass); // no attachment support registered
         list->Serialize(ar);
@@ -570,7 +568,7 @@ HRESULT CDocData::ReadDamagedBody(CArchive& ar, bool& incomplete)
             ar >> flags;
             TakeRecordFlags(flags);
                 if (version >= kVersionAttachments && (flags & kRecAttachments))
-                if (CAttachmentList* list = EnsureAttachments())
+                if (IDocAttachmentList* list = EnsureAttachments())
                     list->Serialize(ar);
         } catch (const CException&) {
             // what was read of the list stays

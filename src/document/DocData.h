@@ -18,8 +18,7 @@
 #include "foundation/LogFont.h"
 
 class CCollectionData;
-class CAttachmentList;
-class CFileAttachment;
+class IDocAttachmentList;
 class CArchive;
 struct CKeywordTable;
 struct SourceLineClass;
@@ -153,13 +152,13 @@ public:
     int32_t GetAnchor() const { return m_nAnchor; }
     void SetAnchor(int32_t anchor) { m_nAnchor = anchor; }
     virtual void SetCaret(int32_t pos);
-    CAttachmentList* GetAttachments() const { return m_pAttachments; }
-    CAttachmentList* EnsureAttachments();
+    IDocAttachmentList* GetAttachments() const { return m_pAttachments; }
+    IDocAttachmentList* EnsureAttachments();
     // Attachments of the note (DocAttachmentOps.cpp).
     bool IsAttachmentSelected() const;
     // Copies every attachment of list in and inserts their commands at position (-1: in
     // place of the selection); answers how many went in.
-    int InsertAttachments(const CAttachmentList& list, int32_t position);
+    int InsertAttachments(const IDocAttachmentList& list, int32_t position);
     // Attaches the files at paths in place of the selection, or at position when it is 0 or more
     // (shown as pictures with asImages); answers how many went in, with the messages for files
     // that could not be read or found no room.
@@ -172,7 +171,7 @@ public:
     // position; any formatted text of a clipboard format appended (DocAttachmentOps.cpp).
     bool AppendDocument(CDocData& other);
     bool InsertDocument(CDocData& other, int32_t position);
-    bool AppendFormattedText(std::string text, CAttachmentList* attachments, UINT format);
+    bool AppendFormattedText(std::string text, IDocAttachmentList* attachments, UINT format);
     // A parent that takes attachments: not a database or file link.
     bool CanHoldAttachments() const;
     // Stamps, links and old cards (DocStamps.cpp).
@@ -371,8 +370,6 @@ public:
     bool IsSelectionLinkText() const;
     // The number of the attachment command that is exactly the selection; 0 for none.
     int SelectedAttachmentNumber() const;
-    // The file attachment of that command; null for none.
-    CFileAttachment* SelectedFileAttachment();
 
     // ---- Encrypt and Decrypt (DocEncryption.cpp) ----
     bool EncryptNote();
@@ -471,14 +468,14 @@ public:
     // ---- Clipboard: the selection's text in a format, copying and pasting (DocClipboard.cpp,
     // DocPaste.cpp) ----
     // The own format (commands, attachments renumbered into *attachments) or CF_TEXT.
-    bool GetSelectionInFormat(std::string& text, UINT format, CAttachmentList** attachments);
+    bool GetSelectionInFormat(std::string& text, UINT format, IDocAttachmentList** attachments);
     bool CopySelectionToDataSource(COleDataSource& source);
     bool CopySelection(); // the Copy command; false (and a message) when nothing was copied
     int CutSelection();   // 1 when the selection was copied and deleted
     bool RenderClipboardData(COleDataSource& source, UINT format) override;
     // Reads one format of an object (null: the clipboard); the own text also brings its list.
     static bool PasteInto(const COleDataSource* object, UINT format, std::string& text,
-                          CAttachmentList** attachments);
+                          IDocAttachmentList** attachments);
     bool ChoosePasteFormat(const COleDataSource* object, UINT* format);
     // Whether a dropped object holds a format the note takes (the format in *format).
     bool CanAcceptData(const COleDataSource& object, UINT* format) { return ChoosePasteFormat(&object, format); }
@@ -489,7 +486,7 @@ public:
     bool InsertDroppedNote(CDocData& note, int32_t position);
     bool InsertTopicSummary(CCollectionData& topic, int32_t position);
     // position -1 replaces the selection. Answers true also for an empty text.
-    bool InsertClipboardText(std::string& text, CAttachmentList* attachments, int32_t position, UINT format,
+    bool InsertClipboardText(std::string& text, IDocAttachmentList* attachments, int32_t position, UINT format,
                              bool tables);
     bool Paste(bool plain);
     bool Append(); // adds the selection to the text on the clipboard
@@ -503,7 +500,7 @@ protected:
     int32_t m_nCaret = 0;
     int32_t m_nAnchor = -1;
     uint32_t m_dwFlags = 0;
-    CAttachmentList* m_pAttachments = nullptr;
+    IDocAttachmentList* m_pAttachments = nullptr;
     bool m_bTakeCaretColumn = false;
 
 private:
@@ -511,7 +508,7 @@ private:
     // stretch is no hit.
     int32_t FindStyledStretch(const CSearchKey& key, int32_t from, bool fromCaret);
     void SetUpDocument();
-    bool PrepareOwnText(std::string& text, CAttachmentList* attachments, int32_t position, std::string& restoreLayout);
+    bool PrepareOwnText(std::string& text, IDocAttachmentList* attachments, int32_t position, std::string& restoreLayout);
     void RenumberListsAfterDeletion(int32_t first, int32_t last);
     // Replaces length bytes at pos by text (either may be empty) with undo; caret and anchor
     // behind the edit follow it, and at pos too for an insertion.
@@ -565,7 +562,7 @@ extern time_t theCallTimerStart;
 std::string GetEditModeIndicator(bool activeReadOnly, bool escapeMode);
 
 // Clipboard helpers of notes (DocClipboard.cpp, DocPaste.cpp).
-bool CacheDocTextOnDataSource(COleDataSource& source, UINT format, const std::string& text, CAttachmentList* list,
+bool CacheDocTextOnDataSource(COleDataSource& source, UINT format, const std::string& text, IDocAttachmentList* list,
                               bool withFiles);
 // The offset past the print and layout commands that may stand before a command of the kind.
 size_t PositionForInsertionInText(const std::string& text, char kind);

@@ -153,7 +153,7 @@ void CDocData::ReplaceAttachmentsByNames()
     EnsureBodyLoaded();
     for (int32_t pos = 0; (pos = FindCommandInRange(m_strText, pos, 'A', -1)) >= 0;) {
         const std::string cmd = GetCommandAt(pos);
-        CAttachmentList* list = EnsureAttachments();
+        IDocAttachmentList* list = EnsureAttachments();
         std::string name;
         const bool numbered = cmd.size() == 5 && cmd[2] >= '0' && cmd[2] <= '9' && cmd[3] >= '0' &&
                               cmd[3] <= '9';

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <strings.h>
 
-#include "document/DocAttachmentList.h"
+#include "document/DocAttachments.h"
 #include "document/DocCmd.h"
 #include "document/DocData.h"
 #include "document/DocSettings.h"
@@ -239,15 +239,13 @@ bool CDocData::IsSameAs(CElementData* other)
     const std::string& theirs = doc->GetTextRef();
     if (mine.size() != theirs.size())
         return false;
-    auto* myList = dynamic_cast<CFileAttachmentList*>(m_pAttachments);
-    auto* theirList = dynamic_cast<CFileAttachmentList*>(doc->m_pAttachments);
+    const IDocAttachmentList* myList = m_pAttachments;
+    const IDocAttachmentList* theirList = doc->m_pAttachments;
     for (size_t p = 0; p < mine.size(); ++p) {
         const int number = mine[p] == kCmdStart ? ParseAttachmentCommand(mine.data() + p, mine.size() - p) : 0;
         if (number && theirs.compare(p, 2, mine, p, 2) == 0 && p + 4 < mine.size()) {
             const int theirNumber = ParseAttachmentCommand(theirs.data() + p, theirs.size() - p);
-            const CFileAttachment* a = myList ? myList->Find(number) : nullptr;
-            const CFileAttachment* b = theirList ? theirList->Find(theirNumber) : nullptr;
-            if (!a || !b || !a->IsSameAs(*b))
+            if (!myList || !theirList || !myList->IsSameAs(number, *theirList, theirNumber))
                 return false;
             p += 4;
             continue;

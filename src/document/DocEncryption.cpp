@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "document/DocAttachmentList.h"
+#include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "foundation/AppUtil.h"
 #include "topics/CollData.h"

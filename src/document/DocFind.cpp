@@ -238,7 +238,7 @@ void CReplaceRun::Classify(CHit& hit)
         }
         if (command.size() == 5 && command[1] == 'A') {
             std::string name;
-            CAttachmentList* list = m_doc.GetAttachments();
+            IDocAttachmentList* list = m_doc.GetAttachments();
             if (list && list->GetFileName(DocText::AttachmentNumberAt(text, hit.pos), name)) {
                 hit.kind = 'A';
                 hit.inCommand = m_key.m_nCommandState;
@@ -347,7 +347,7 @@ int32_t CReplaceRun::Replace(const CHit& hit, const std::string& replacement)
     } else if (hit.kind == 'A') {
         std::string name = hit.found;
         name.replace(static_cast<size_t>(hit.inCommand), static_cast<size_t>(hit.length), replacement);
-        CAttachmentList* list = m_doc.GetAttachments();
+        IDocAttachmentList* list = m_doc.GetAttachments();
         const bool renamed = list && list->SetFileName(DocText::AttachmentNumberAt(m_doc.GetTextRef(), hit.pos), name);
         newEnd = hit.pos + 5;
         // A name that could not be set is passed over like a skipped hit.

@@ -274,7 +274,7 @@ bool CSearchKey::FindInCommand(const char* cmd, const char* end, CElementData* i
     if (cmd[1] == 'A') {
         m_nCommandState = -length;
         CDocData* doc = item ? item->AsDocument() : nullptr;
-        CAttachmentList* list = doc ? doc->GetAttachments() : nullptr;
+        IDocAttachmentList* list = doc ? doc->GetAttachments() : nullptr;
         std::string name;
         if (length != 5 || !list || list->GetCount() == 0 ||
             !list->GetFileName((cmd[2] - '0') * 10 + (cmd[3] - '0'), name) ||

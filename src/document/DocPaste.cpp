@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 
-#include "document/DocAttachmentList.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocEdit.h"
@@ -103,12 +102,12 @@ void CleanPlainText(std::string& text)
 }
 
 // Reads the attachment list that goes with the own text; null when it cannot be read.
-CAttachmentList* ReadAttachmentList(const COleDataSource* object)
+IDocAttachmentList* ReadAttachmentList(const COleDataSource* object)
 {
     std::vector<BYTE> bytes;
     if (!ReadBytes(object, ClipFormats().attachments, bytes) || bytes.empty())
         return nullptr;
-    std::unique_ptr<CAttachmentList> list(DocumentHost().attachments.Get().NewAttachmentList(nullptr));
+    std::unique_ptr<IDocAttachmentList> list(DocumentHost().attachments.Get().NewAttachmentList(nullptr));
     if (!list)
         return nullptr;
     int32_t version = 69;
@@ -140,7 +139,7 @@ int32_t CarriedItemType(const COleDataSource* object) { return ReadCarriedInt(ob
 
 } // namespace
 
-bool CDocData::PasteInto(const COleDataSource* object, UINT format, std::string& text, CAttachmentList** attachments)
+bool CDocData::PasteInto(const COleDataSource* object, UINT format, std::string& text, IDocAttachmentList** attachments)
 {
     text.clear();
     std::vector<BYTE> bytes;
@@ -148,7 +147,7 @@ bool CDocData::PasteInto(const COleDataSource* object, UINT format, std::string&
         return false;
     text = TextUpToZero(bytes);
     if (!text.empty() && format == ClipFormats().formattedText && attachments && Offers(object, ClipFormats().attachments)) {
-        CAttachmentList* list = ReadAttachmentList(object);
+        IDocAttachmentList* list = ReadAttachmentList(object);
         if (list && !*attachments)
             *attachments = list;
         else
@@ -178,7 +177,7 @@ bool CDocData::ChoosePasteFormat(const COleDataSource* object, UINT* format)
             break;
         }
         if (offered == formats.attachments && !restricted && CanHoldAttachments() &&
-            std::unique_ptr<CAttachmentList>(DocumentHost().attachments.Get().NewAttachmentList(nullptr))) {
+            std::unique_ptr<IDocAttachmentList>(DocumentHost().attachments.Get().NewAttachmentList(nullptr))) {
             chosen = offered;
             break;
         }
@@ -208,7 +207,7 @@ bool CanPasteFromClipboard()
 
 // Steps of the own text before its insertion: repair, paragraph commands in the middle of a
 // paragraph, attachment numbers, and the font and layout that the text after it keeps.
-bool CDocData::PrepareOwnText(std::string& text, CAttachmentList* attachments, int32_t position,
+bool CDocData::PrepareOwnText(std::string& text, IDocAttachmentList* attachments, int32_t position,
                               std::string& restoreLayout)
 {
 
@@ -278,7 +277,7 @@ bool CDocData::PrepareOwnText(std::string& text, CAttachmentList* attachments, i
     return true;
 }
 
-bool CDocData::InsertClipboardText(std::string& text, CAttachmentList* attachments, int32_t position, UINT format,
+bool CDocData::InsertClipboardText(std::string& text, IDocAttachmentList* attachments, int32_t position, UINT format,
                                    bool tables)
 {
     (void)tables; // tables come only from rich-text readers
@@ -353,11 +352,11 @@ bool CDocData::InsertDataObject(const COleDataSource* object, UINT format, int32
     CElementAutoLock lock(this);
     const CClipFormats& formats = ClipFormats();
     if (format == formats.attachments) {
-        std::unique_ptr<CAttachmentList> list(ReadAttachmentList(object));
+        std::unique_ptr<IDocAttachmentList> list(ReadAttachmentList(object));
         return list && InsertAttachments(*list, position) > 0;
     }
     if (format == formats.formattedText || format == CF_TEXT || format == UrlFormat()) {
-        CAttachmentList* attachments = nullptr;
+        IDocAttachmentList* attachments = nullptr;
         std::string text;
         if (!PasteInto(object, format, text, &attachments))
             return false;
@@ -388,7 +387,7 @@ bool CDocData::InsertDroppedNote(CDocData& note, int32_t position)
     std::replace(caption.begin(), caption.end(), '\r', ' ');
     note.SetAnchor(0);
     note.SetCaret(Len(note.GetTextRef()) - 1);
-    CAttachmentList* attachments = nullptr;
+    IDocAttachmentList* attachments = nullptr;
     std::string text;
     bool inserted = false;
     if (note.GetSelectionInFormat(text, ClipFormats().formattedText, &attachments)) {
@@ -416,7 +415,7 @@ bool CDocData::InsertTopicSummary(CCollectionData& topic, int32_t position)
             continue;
         part->SetAnchor(0);
         part->SetCaret(Len(part->GetTextRef()) - 1);
-        CAttachmentList* attachments = nullptr;
+        IDocAttachmentList* attachments = nullptr;
         std::string text;
         if (part->GetSelectionInFormat(text, ClipFormats().formattedText, &attachments)) {
             inserted |= InsertClipboardText(text, attachments, position, ClipFormats().formattedText, false);
@@ -524,7 +523,7 @@ bool CDocData::Append()
     UINT format = 0;
     if (!ChoosePasteFormat(nullptr, &format) || (format != ClipFormats().formattedText && format != CF_TEXT))
         return false;
-    CAttachmentList* attachments = nullptr;
+    IDocAttachmentList* attachments = nullptr;
     std::string held, selected;
     PasteInto(nullptr, format, held, format == CF_TEXT ? nullptr : &attachments);
     GetSelectionInFormat(selected, format, format == CF_TEXT ? nullptr : &attachments);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "document/DocAttachments.h"
-#include "document/DocAttachmentList.h"
 #include "document/DocData.h"
 #include "document/DocText.h"
 #include "foundation/WaitCursor.h"
@@ -148,8 +147,8 @@ bool CDocData::MergeFrom(CElementData* other)
         // takes none, and a command whose attachment cannot be copied is left out.
         const size_t at = text.size() - otherText.size();
         std::string merged = otherText;
-        CAttachmentList* mine = CanHoldAttachments() ? EnsureAttachments() : nullptr;
-        if (!mine || !CopyAttachmentsInText(mine, merged, source->GetAttachments(), false))
+        IDocAttachmentList* mine = CanHoldAttachments() ? EnsureAttachments() : nullptr;
+        if (!mine || !DocumentHost().attachments.Get().CopyAttachmentsInText(mine, merged, source->GetAttachments(), false))
             RemoveAttachmentCommandsFrom(merged);
         text.replace(at, std::string::npos, merged);
     }

@@ -71,7 +71,7 @@ size_t NextRepairLook(const char* text, size_t from, size_t n)
 class Repairer
 {
 public:
-    Repairer(std::string& text, CAttachmentList* attachments, int32_t& caret, int32_t& anchor)
+    Repairer(std::string& text, IDocAttachmentList* attachments, int32_t& caret, int32_t& anchor)
         : m_in(text), m_attachments(attachments), m_caret(caret), m_anchor(anchor)
     {
     }
@@ -253,7 +253,7 @@ private:
     }
 
     const std::string& m_in;
-    CAttachmentList* m_attachments;
+    IDocAttachmentList* m_attachments;
     int32_t& m_caret;
     int32_t& m_anchor;
     std::string m_out;
@@ -389,7 +389,7 @@ bool IsCommandSelected(const std::string& text, int32_t start, int32_t end, char
     return IsCommandOfKind(text, start, kind, subKind);
 }
 
-void RepairDocumentText(std::string& text, CAttachmentList* attachments, int32_t& caret,
+void RepairDocumentText(std::string& text, IDocAttachmentList* attachments, int32_t& caret,
                         int32_t& anchor, bool appendEnd)
 {
     const bool hadEnd = !text.empty() && text.back() == kEndMarker;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-class CAttachmentList;
+class IDocAttachmentList;
 class CFontCmd;
 
 namespace DocText {
@@ -35,7 +35,7 @@ bool IsCommandSelected(const std::string& text, int32_t start, int32_t end, char
 
 // Makes any byte sequence a valid document text; caret and anchor follow the bytes they
 // stood on. Attachment commands must name an attachment of the list that holds data.
-void RepairDocumentText(std::string& text, CAttachmentList* attachments, int32_t& caret,
+void RepairDocumentText(std::string& text, IDocAttachmentList* attachments, int32_t& caret,
                         int32_t& anchor, bool appendEnd);
 
 // The font at pos, or combined over [pos, end) when end >= 0.

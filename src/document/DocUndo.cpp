@@ -46,19 +46,19 @@ void HandToUiThread(CDocData* doc, UndoRedo::urop* op, bool tryMerge)
     PostToUiThread([doc, pending, tryMerge] { RecordDocUndo(doc, pending->Release(), tryMerge); });
 }
 
-CAttachmentList* CloneList(const CAttachmentList* list)
+IDocAttachmentList* CloneList(const IDocAttachmentList* list)
 {
     return list ? list->Clone() : nullptr;
 }
 
 // Copies the attachments of from that text refers to into a new list of the record's own.
-CAttachmentList* KeepAttachmentsOf(const std::string& text, CAttachmentList* from, std::string* renumbered)
+IDocAttachmentList* KeepAttachmentsOf(const std::string& text, IDocAttachmentList* from, std::string* renumbered)
 {
     auto copy = UndoAttachmentOps().copyInText;
     if (!from || !copy || text.find("\x01" "A") == std::string::npos)
         return nullptr;
     std::string t = text;
-    CAttachmentList* into = nullptr;
+    IDocAttachmentList* into = nullptr;
     if (!copy(from, t, into) || (into && into->GetCount() == 0)) {
         delete into;
         return nullptr;
@@ -80,7 +80,7 @@ namespace UndoRedo {
 
 // ---- insertion and removal ----------------------------------------------------------------
 
-insertion::insertion(const std::string& t, int32_t pos, CAttachmentList* list) : text(t), position(pos)
+insertion::insertion(const std::string& t, int32_t pos, IDocAttachmentList* list) : text(t), position(pos)
 {
     attachments = KeepAttachmentsOf(text, list, &text);
 }
@@ -107,7 +107,7 @@ bool insertion::PutTextBack(CDocData* doc)
         return false;
     std::string copy = text;
     if (attachments && UndoAttachmentOps().copyInText) {
-        CAttachmentList* list = doc->EnsureAttachments();
+        IDocAttachmentList* list = doc->EnsureAttachments();
         if (list && !UndoAttachmentOps().copyInText(attachments, copy, list))
             return false;
     }
@@ -206,8 +206,8 @@ bool removal::Merge(urop* next)
 
 // ---- replacement --------------------------------------------------------------------------
 
-replacement::replacement(const std::string& o, const std::string& n, int32_t pos, CAttachmentList* oldList,
-                         CAttachmentList* newList)
+replacement::replacement(const std::string& o, const std::string& n, int32_t pos, IDocAttachmentList* oldList,
+                         IDocAttachmentList* newList)
     : oldText(o), newText(n), position(pos)
 {
     oldAttachments = KeepAttachmentsOf(oldText, oldList, &oldText);
@@ -221,7 +221,7 @@ replacement::~replacement()
 }
 
 bool replacement::Swap(CDocData* doc, int32_t pos, const std::string& out, const std::string& in,
-                       CAttachmentList* inList)
+                       IDocAttachmentList* inList)
 {
     const int32_t length = Len(doc->GetTextRef());
     if (pos < 0 || pos + Len(out) > length - 1)
@@ -253,7 +253,7 @@ bool replacement::Merge(urop* next)
     if (!CanMerge(next))
         return false;
     auto* n = static_cast<replacement*>(next);
-    struct Side { CAttachmentList** mine; CAttachmentList* theirs; std::string* theirText; };
+    struct Side { IDocAttachmentList** mine; IDocAttachmentList* theirs; std::string* theirText; };
     for (const Side& side : {Side{&oldAttachments, n->oldAttachments, &n->oldText},
                              Side{&newAttachments, n->newAttachments, &n->newText}}) {
         if (!side.theirs)
@@ -314,7 +314,7 @@ bool attribute::Undo(CDocData* doc, bool)
 bool ResizeAttachment::Undo(CDocData* doc, bool)
 {
     auto size = UndoAttachmentOps().size;
-    CAttachmentList* list = doc->GetAttachments();
+    IDocAttachmentList* list = doc->GetAttachments();
     int32_t w = 0, h = 0;
     if (!size || !list || !list->Contains(number) || !size(list, number, w, h, false))
         return false;

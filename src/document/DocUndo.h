@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-class CAttachmentList;
+class IDocAttachmentList;
 class CDocData;
 
 namespace UndoRedo {
@@ -34,7 +34,7 @@ class insertion : public urop
 {
 public:
     // Keeps copies of the attachments of list that text refers to (none without a list).
-    insertion(const std::string& text, int32_t position, CAttachmentList* list = nullptr);
+    insertion(const std::string& text, int32_t position, IDocAttachmentList* list = nullptr);
     ~insertion() override;
     const char* GetName() const override { return "insertion"; }
     int GetKind() const override { return OP_INSERTION; }
@@ -45,7 +45,7 @@ public:
 
     std::string text;
     int32_t position;
-    CAttachmentList* attachments = nullptr; // owned
+    IDocAttachmentList* attachments = nullptr; // owned
 
 protected:
     bool RemoveText(CDocData* doc);
@@ -69,7 +69,7 @@ class replacement : public urop
 {
 public:
     replacement(const std::string& oldText, const std::string& newText, int32_t position,
-                CAttachmentList* oldList = nullptr, CAttachmentList* newList = nullptr);
+                IDocAttachmentList* oldList = nullptr, IDocAttachmentList* newList = nullptr);
     ~replacement() override;
     const char* GetName() const override { return "replacement"; }
     int GetKind() const override { return OP_REPLACEMENT; }
@@ -81,12 +81,12 @@ public:
     std::string oldText;
     std::string newText;
     int32_t position;
-    CAttachmentList* oldAttachments = nullptr; // owned
-    CAttachmentList* newAttachments = nullptr; // owned
+    IDocAttachmentList* oldAttachments = nullptr; // owned
+    IDocAttachmentList* newAttachments = nullptr; // owned
 
 private:
     static bool Swap(CDocData* doc, int32_t position, const std::string& out, const std::string& in,
-                     CAttachmentList* inList);
+                     IDocAttachmentList* inList);
 };
 
 class selection : public urop
@@ -225,10 +225,10 @@ struct CUndoAttachmentOps
 {
     // Copies the attachments of from that text refers to into into (created when null),
     // renumbering the commands of text; false when a copy failed.
-    bool (*copyInText)(CAttachmentList* from, std::string& text, CAttachmentList*& into) = nullptr;
+    bool (*copyInText)(IDocAttachmentList* from, std::string& text, IDocAttachmentList*& into) = nullptr;
     // Moves every attachment of from into into, keeping their numbers.
-    void (*takeOverAll)(CAttachmentList* into, CAttachmentList* from) = nullptr;
+    void (*takeOverAll)(IDocAttachmentList* into, IDocAttachmentList* from) = nullptr;
     // Reads (set false) or sets the size of an attachment; false when it is gone.
-    bool (*size)(CAttachmentList* list, int number, int32_t& width, int32_t& height, bool set) = nullptr;
+    bool (*size)(IDocAttachmentList* list, int number, int32_t& width, int32_t& height, bool set) = nullptr;
 };
 CUndoAttachmentOps& UndoAttachmentOps();

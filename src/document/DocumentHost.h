@@ -11,7 +11,7 @@
 #include "document/DocKeyState.h"
 #include "platform/HostSlot.h"
 
-class CAttachmentList;
+class IDocAttachmentList;
 class CDocData;
 class CFontCmd;
 class CLayoutCmd;
@@ -27,7 +27,16 @@ public:
     virtual ~IDocAttachmentHost() = default;
     // MAY: a new, empty attachment list of the note (the caller owns it); by default none (null),
     // so a note has no attachment list and a record that carries one cannot be read.
-    virtual CAttachmentList* NewAttachmentList(CDocData* /*owner*/) { return nullptr; }
+    virtual IDocAttachmentList* NewAttachmentList(CDocData* /*owner*/) { return nullptr; }
+    // MAY: copies each attachment that text names from source into destination (made when
+    // null), writing the copies' numbers into the text and dropping markers whose attachment
+    // cannot be copied; with deleteOriginals the copied ones leave source. By default nothing
+    // is copied (false).
+    virtual bool CopyAttachmentsInText(IDocAttachmentList*& /*destination*/, std::string& /*text*/,
+                                       IDocAttachmentList* /*source*/, bool /*deleteOriginals*/)
+    {
+        return false;
+    }
 };
 
 // The dialogs of the attachment commands.

@@ -10,6 +10,7 @@
 #include "datafiles/DataFilesHost.h"
 #include "datafiles/DataFileHosts.h"
 #include "datafiles/Salvage.h"
+#include "attachments/Attachment.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocTextHost.h"
@@ -80,7 +81,7 @@ void InstallProgramModelHosts()
     SelectorHost().fontChooser.Install(nullptr);
     DocumentHost().editor.Install(nullptr);
     DocumentHost().viewLink.Install(nullptr);
-    DocumentHost().attachments.Install(nullptr); // the note model installs its own
+    DocumentHost().attachments.Install(nullptr); // the attachments install their own
     DocumentHost().attachmentDialogs.Install(nullptr);
     DocumentHost().questions.Install(nullptr);
     DocumentHost().replace.Install(nullptr);
@@ -119,6 +120,7 @@ void InstallProgramModelHosts()
     InstallTopicPresentation();
 
     RegisterDocumentModel();
+    RegisterAttachments();
     RegisterDataFileKinds();
     // Salvage makes its Comment note through the data-file host installed above.
     SetSalvageEnabled(true);

@@ -251,7 +251,7 @@ void CDocLayout::SetEditMode(bool on)
 
 bool CDocLayout::HasAttachment(int number)
 {
-    CAttachmentList* list = m_doc ? m_doc->GetAttachments() : nullptr;
+    IDocAttachmentList* list = m_doc ? m_doc->GetAttachments() : nullptr;
     return list && list->Contains(number);
 }
 

@@ -715,7 +715,7 @@ int CDocLayout::CaretToTopLine()
 
 int WordStartBeforeCaret(CDocData& doc)
 {
-    const std::string& text = doc.GetTextRef();
+    const CGapText& text = doc.GetGapText();
     const int caret = doc.GetCaret();
     if (caret <= 1 || caret > static_cast<int>(text.size()))
         return caret;

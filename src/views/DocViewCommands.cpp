@@ -9,7 +9,6 @@
 
 #include "datafiles/AttachmentFolder.h"
 #include "datafiles/FileData.h"
-#include "document/DocAttachmentList.h"
 #include "document/DocAttachments.h"
 #include "document/DocBullets.h"
 #include "document/DocData.h"
@@ -163,10 +162,25 @@ bool ReadsOnly(int command)
            command == ID_FILE_SAVE_AS;
 }
 
+// The file attachment the note's selection is: its list and number, with its file name.
+IDocAttachmentList* SelectedFileAttachment(CDocData* doc, int& number, std::string& fileName)
+{
+    number = doc ? doc->SelectedAttachmentNumber() : 0;
+    IDocAttachmentList* list = number > 0 ? doc->EnsureAttachments() : nullptr;
+    return list && list->GetFileName(number, fileName) ? list : nullptr;
+}
+
+bool HasSelectedFileAttachment(CDocData* doc)
+{
+    int number = 0;
+    std::string name;
+    return SelectedFileAttachment(doc, number, name) != nullptr;
+}
+
 // Save As is the file's own unless an attachment is the selection.
 bool AnswersInEditMode(CDocData* doc, int command)
 {
-    return command != ID_FILE_SAVE_AS || doc->SelectedFileAttachment();
+    return command != ID_FILE_SAVE_AS || HasSelectedFileAttachment(doc);
 }
 
 constexpr const char* kNoAttachmentData = "This attachment does not contain any data!";
@@ -236,7 +250,7 @@ bool UpdateEditorCommand(CDocData* doc, bool inEditMode, int command, CItemComma
         enabled = false;
     if ((needs & kLinkText) && !doc->IsSelectionLinkText())
         enabled = false;
-    if ((needs & kFileAttachmentSelected) && !doc->SelectedFileAttachment())
+    if ((needs & kFileAttachmentSelected) && !HasSelectedFileAttachment(doc))
         enabled = false;
     if ((needs & kListable) && !MayHoldLists(doc))
         enabled = false;
@@ -603,9 +617,9 @@ int FixLineEnds(CDocLayout& layout, CDocData* doc)
 namespace {
 
 // The attachment's bytes are missing: the note tidies its text.
-bool HasAttachmentData(CDocData* doc, const CFileAttachment& attachment)
+bool HasAttachmentData(CDocData* doc, const IDocAttachmentList& list, int number)
 {
-    if (attachment.HasData())
+    if (list.HasData(number))
         return true;
     SafeMessageBox(kNoAttachmentData, Msg::IconStop);
     doc->ResetText(false);
@@ -623,41 +637,45 @@ std::string ExtensionOf(const std::string& name)
 
 bool OpenSelectedAttachment(CDocData* doc)
 {
-    CFileAttachment* attachment = doc ? doc->SelectedFileAttachment() : nullptr;
-    if (!attachment)
+    int number = 0;
+    std::string fileName;
+    IDocAttachmentList* list = SelectedFileAttachment(doc, number, fileName);
+    if (!list)
         return false;
     DocumentHost().editor.Get().TraceUserAction("Open File Attachment");
-    if (!HasAttachmentData(doc, *attachment))
+    if (!HasAttachmentData(doc, *list, number))
         return true;
-    std::string path = attachment->GetFolderCopyPath();
+    std::string path = list->GetFolderCopyPath(number);
     if (path.empty()) {
         // A copy of the bytes that only the user may read; it is not executable.
         const std::string folder = GetPrivateTempFolder();
-        path = folder.empty() ? std::string() : CreateExclusiveFile(folder, attachment->GetFileName());
-        if (path.empty() || !attachment->SaveToFile(path)) {
+        path = folder.empty() ? std::string() : CreateExclusiveFile(folder, fileName);
+        if (path.empty() || !list->SaveToFile(number, path)) {
             SafeMessageBox(kAttachmentNotSaved, Msg::IconStop);
             return true;
         }
     }
     if (!OpenWithDesktop(path))
-        SafeMessageBox("\"" + attachment->GetFileName() + "\" could not be opened.", Msg::IconStop);
+        SafeMessageBox("\"" + fileName + "\" could not be opened.", Msg::IconStop);
     return true;
 }
 
 bool SaveSelectedAttachmentAs(CDocData* doc)
 {
-    CFileAttachment* attachment = doc ? doc->SelectedFileAttachment() : nullptr;
-    if (!attachment)
+    int number = 0;
+    std::string fileName;
+    IDocAttachmentList* list = SelectedFileAttachment(doc, number, fileName);
+    if (!list)
         return false;
-    if (!HasAttachmentData(doc, *attachment))
+    if (!HasAttachmentData(doc, *list, number))
         return true;
-    const std::string suggested = SanitiseFileName(attachment->GetFileName());
+    const std::string suggested = SanitiseFileName(fileName);
     std::string path = suggested;
     if (!DocumentHost().attachmentDialogs.Get().ChooseSaveFile("Save Attachment As", path) || path.empty())
         return true;
     if (ExtensionOf(path).empty())
         path += ExtensionOf(suggested);
-    if (!attachment->SaveToFile(path))
+    if (!list->SaveToFile(number, path))
         SafeMessageBox(kAttachmentNotSaved, Msg::IconStop);
     return true;
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "datafiles/FileData.h"
-#include "document/DocAttachmentList.h"
+#include "document/DocAttachments.h"
 #include "document/DocCmd.h"
 #include "document/DocData.h"
 #include "foundation/CalDate.h"
@@ -263,7 +263,7 @@ private:
     static void AppendDocument(CDocData*& note, std::string text, CDocData* source)
     {
         note = SummaryNoteWithRoom(note, text.size());
-        CAttachmentList* attachments = source->GetAttachments();
+        IDocAttachmentList* attachments = source->GetAttachments();
         if (attachments && attachments->GetCount() > 0 && note->CanHoldAttachments()) {
             const int32_t end = int32_t(note->GetTextRef().size()) - 1;
             if (note->InsertClipboardText(text, attachments, std::max(end, 0), ClipFormats().formattedText, false)) {

@@ -11,7 +11,7 @@
 #include "crypto/Des.h"
 #include "datafiles/Backup.h"
 #include "datafiles/JournalFixture.h"
-#include "document/DocAttachmentList.h"
+#include "document/DocAttachmentDouble.h"
 #include "document/DocData.h"
 #include "document/DocEncryption.h"
 #include "support/TestMessageHost.h"
@@ -209,7 +209,6 @@ protected:
     {
         DataFolderTest::SetUp();
         RegisterDocumentModel();
-        RegisterNoteAttachments();
         RegisterNoteCipher();
         ForgetNotePasswords();
         GetPrivacyState() = CPrivacyState();
@@ -308,6 +307,7 @@ TEST_F(NoteEncryptionTest, AttachmentsStayOutsideTheArmourAndComeBackAtTheStart)
 {
     const fs::path file = Path("picture.bin");
     datafile_test::WriteBytes(file, {'P', 'N', 'G'});
+    CNamedFilesHost files;
     CDocData note;
     note.SetText(std::string("text ") + kPhrase, false);
     note.SetCaret(5);

@@ -3,7 +3,7 @@
 // as one step.
 #include "topics/TopicFixture.h"
 
-#include "document/DocAttachmentList.h"
+#include "DocAttachmentDouble.h"
 #include "document/DocData.h"
 #include "document/DocReadable.h"
 #include "document/DocUndo.h"
@@ -94,11 +94,10 @@ TEST_F(ChangeKindTest, UndoBringsTheNoteBack)
 TEST_F(ChangeKindTest, AttachmentsThatWouldBeLostAreAskedAbout)
 {
     CDocData* note = AddNote("N", "a\rb$");
-    auto* list = dynamic_cast<CFileAttachmentList*>(note->EnsureAttachments());
+    CNamedFilesHost files;
+    auto* list = dynamic_cast<CNamedFilesList*>(note->EnsureAttachments());
     ASSERT_NE(list, nullptr);
-    auto attachment = std::make_unique<CFileAttachment>();
-    attachment->SetBytes("x");
-    list->Add(std::move(attachment));
+    list->AddNamed("x.bin");
     note->InsertTextAt(0, FormatAttachmentCommand(1));
     CTestMessageHost messages;
     int asked = 0;

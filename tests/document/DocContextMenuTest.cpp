@@ -1,7 +1,7 @@
 // The note's right-click menu: what lies under the mouse decides the head entries, edit mode the
 // formatting entries, the main menu and the user's choices which entries show.
 #include "DocEditSupport.h"
-#include "document/DocAttachmentList.h"
+#include "DocAttachmentDouble.h"
 #include "elements/ContextMenu.h"
 #include "elements/ElementsHost.h"
 #include "foundation/CommandIds.h"
@@ -257,14 +257,11 @@ TEST_F(DocMenuTest, ASelectedAttachmentGivesItsOwnEntriesAndAnyAttachmentSaveAll
     host.speller = true;
     Edit("ab^c$");
     EXPECT_FALSE(Has(MenuCommands(), 1478));
-    RegisterNoteAttachments();
-    auto* list = dynamic_cast<CFileAttachmentList*>(note->EnsureAttachments());
+    CNamedFilesHost files;
+    auto* list = dynamic_cast<CNamedFilesList*>(note->EnsureAttachments());
     ASSERT_NE(list, nullptr);
     EXPECT_FALSE(Has(MenuCommands(), 1478));
-    auto attachment = std::make_unique<CFileAttachment>();
-    attachment->SetFileName("r.txt");
-    attachment->SetBytes("x");
-    ASSERT_EQ(list->Add(std::move(attachment)), 1);
+    ASSERT_EQ(list->AddNamed("r.txt"), 1);
     EXPECT_TRUE(Has(MenuCommands(), 1478));
     // The attachment's command selected: its entries instead of the spelling ones.
     note->Set("ab~{A01}^c$");
@@ -272,7 +269,6 @@ TEST_F(DocMenuTest, ASelectedAttachmentGivesItsOwnEntriesAndAnyAttachmentSaveAll
     EXPECT_EQ(TextOf(ID_OPEN_ATTACHMENT), "&Open...");
     note->OnExitEdit();
     EXPECT_EQ(Head(MenuCommands()), std::vector<int>{1478});
-    DocumentHost().attachments.Install(nullptr);
 }
 
 } // namespace

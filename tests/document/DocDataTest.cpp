@@ -25,7 +25,7 @@
 namespace {
 
 // Attachments by number with or without data; the record is a count and the numbers.
-class FakeList : public CAttachmentList
+class FakeList : public IDocAttachmentList
 {
 public:
     std::map<int, bool> items;
@@ -45,7 +45,7 @@ public:
         return true;
     }
     bool IsModified(bool) const override { return false; }
-    CAttachmentList* Clone() const override { return new FakeList(*this); }
+    IDocAttachmentList* Clone() const override { return new FakeList(*this); }
     void SetOwner(CDocData* doc) override { owner = doc; }
     void Serialize(CArchive& ar) override
     {
@@ -69,7 +69,7 @@ public:
 class FakeAttachments : public IDocAttachmentHost
 {
 public:
-    CAttachmentList* NewAttachmentList(CDocData* owner) override
+    IDocAttachmentList* NewAttachmentList(CDocData* owner) override
     {
         auto* list = new FakeList;
         list->owner = owner;
@@ -88,7 +88,7 @@ public:
         m_nCaret = caret;
         m_nAnchor = anchor;
     }
-    void AdoptAttachments(CAttachmentList* list)
+    void AdoptAttachments(IDocAttachmentList* list)
     {
         delete m_pAttachments;
         m_pAttachments = list;

@@ -6,9 +6,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "document/DocAttachmentList.h"
 #include "document/DocCmd.h"
-#include "document/DocAttachmentFixture.h"
+#include "document/DocEditSupport.h"
 #include "elements/ElemTypes.h"
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
@@ -16,17 +15,21 @@
 
 namespace {
 
-class NoteOps : public NoteAttachmentTest
+class NoteOps : public EditTest
 {
+protected:
+    void SetUp() override
+    {
+        EditTest::SetUp();
+        SetThreadContext(&m_context);
+    }
+    void TearDown() override
+    {
+        SetThreadContext(nullptr);
+        EditTest::TearDown();
+    }
+    CGlobalData m_context;
 };
-
-std::unique_ptr<CFileAttachment> Attachment(const std::string& bytes)
-{
-    auto a = std::make_unique<CFileAttachment>();
-    a->SetFileName("f.bin");
-    a->SetBytes(bytes);
-    return a;
-}
 
 } // namespace
 
@@ -51,30 +54,6 @@ TEST(TextFileExtensions, AreComparedWhole)
         EXPECT_FALSE(IsTextFileExtension(no)) << no;
 }
 
-TEST_F(NoteOps, TextForms)
-{
-    CNumberCmd number;
-    number.SetField("1.", 0);
-    number.SetIndent(1.625);
-    CCommentCmd link(CK_HYPERLINK);
-    link.SetField("site", 0);
-    link.SetField("http://example.org", 1);
-    doc.SetRaw(number.GetText() + "ab{F---B:-}c\r" + link.GetText() + "\x01" "A01\x02" "\x17", 0);
-    List().Add(Attachment("x"));
-    EXPECT_EQ(R(doc.GetText(TF_RAW | TF_WHOLE, -1)), R(doc.GetTextRef()));
-    EXPECT_EQ(R(doc.GetText(TF_RAW | TF_WHOLE | TF_NO_END, 3)), R(doc.GetTextRef().substr(0, 3)));
-    const std::string clean = doc.GetText(TF_RAW | TF_WHOLE | TF_CLEAN | TF_NO_END, -1);
-    EXPECT_EQ(clean.find("\x01" "A"), std::string::npos);
-    EXPECT_NE(clean.back(), '\x17');
-    EXPECT_EQ(doc.GetText(TF_DISPLAY | TF_WHOLE, -1), "1.      ab{F---B:-}c\rsite");
-    EXPECT_EQ(doc.GetText(TF_DISPLAY | TF_WHOLE | TF_CLEAN, -1), "1.      ab{F---B:-}c\r\nsite");
-    EXPECT_EQ(doc.GetText(TF_DISPLAY | TF_SELECTION, -1), "");
-    doc.SetAnchor(static_cast<int32_t>(number.GetText().size()));
-    doc.SetCaret(doc.GetAnchor() + 2);
-    EXPECT_EQ(doc.GetText(TF_DISPLAY | TF_SELECTION, -1), "ab");
-    EXPECT_EQ(doc.GetText(TF_RAW | TF_SELECTION, -1), "ab");
-}
-
 TEST_F(NoteOps, SetTextRepairsStrayCommandBytesAndAddsTheEndMarker)
 {
     struct Case { const char* in; bool convert; const char* out; };
@@ -89,23 +68,6 @@ TEST_F(NoteOps, SetTextRepairsStrayCommandBytesAndAddsTheEndMarker)
     EXPECT_EQ(doc.Text(), "abc\rd\re$");
     doc.ClearText();
     EXPECT_EQ(doc.Text(), "$");
-}
-
-TEST_F(NoteOps, NotesCompareTheirTextsAndTheBytesOfTheirAttachments)
-{
-    TestDoc other;
-    doc.SetRaw(D("a{A01}b$"), 0);
-    other.SetRaw(D("a{A02}b$"), 0);
-    List().Add(Attachment("same"));
-    auto* theirs = dynamic_cast<CFileAttachmentList*>(other.EnsureAttachments());
-    ASSERT_NE(theirs, nullptr);
-    theirs->Add(Attachment("x"));
-    theirs->Add(Attachment("same"));
-    EXPECT_TRUE(doc.IsSameAs(&other));
-    theirs->Find(2)->SetBytes("different");
-    EXPECT_FALSE(doc.IsSameAs(&other));
-    other.SetRaw(D("a{A01}c$"), 0);
-    EXPECT_FALSE(doc.IsSameAs(&other));
 }
 
 TEST_F(NoteOps, TheArchiveSizeWaitsForABusyLockInsteadOfAnsweringZero)

@@ -4,7 +4,6 @@
 
 #include <map>
 
-#include "document/DocAttachmentList.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocEditDoubles.h"
@@ -16,7 +15,7 @@
 namespace {
 
 // A note's attachment list holding file names only.
-class CNamesList : public CAttachmentList
+class CNamesList : public IDocAttachmentList
 {
 public:
     std::map<int, std::string> names;
@@ -40,7 +39,7 @@ public:
         return true;
     }
     bool IsModified(bool) const override { return false; }
-    CAttachmentList* Clone() const override { return new CNamesList(*this); }
+    IDocAttachmentList* Clone() const override { return new CNamesList(*this); }
     void SetOwner(CDocData*) override {}
     void Serialize(CArchive&) override {}
 };
@@ -48,7 +47,7 @@ public:
 class NamedDoc : public TestDoc
 {
 public:
-    void SetAttachmentList(CAttachmentList* list) { m_pAttachments = list; }
+    void SetAttachmentList(IDocAttachmentList* list) { m_pAttachments = list; }
     CNamesList* Names()
     {
         if (!m_pAttachments)
@@ -469,30 +468,3 @@ TEST_F(FindNextTest, AStyleSearchFindsTheNextStretchAfterTheCaretsOwn)
 
 } // namespace
 
-namespace {
-
-// The notes' own attachment list: a replacement that would make a name leave the attachment
-// folder is refused and not counted.
-TEST_F(FindReplaceTest, AttachmentNamesOfTheNotesListStayInsideTheFolder)
-{
-    auto* list = new CFileAttachmentList(note);
-    auto attachment = std::make_unique<CFileAttachment>();
-    attachment->SetFileName("report.txt");
-    attachment->SetBytes("data");
-    const int number = list->Add(std::move(attachment));
-    note->SetAttachmentList(list);
-    note->Set("{A0" + std::to_string(number) + "} report$");
-
-    uint32_t flags = FRF_TEXTS | FRF_REPLACE_ALL;
-    EXPECT_EQ(Replace(note->Text(), "report", "../up", flags), 1); // the text's word only
-    std::string name;
-    ASSERT_TRUE(list->GetFileName(number, name));
-    EXPECT_EQ(name, "report.txt");
-
-    flags = FRF_TEXTS | FRF_REPLACE_ALL;
-    EXPECT_EQ(Replace(note->Text(), "report", "summary", flags), 1);
-    ASSERT_TRUE(list->GetFileName(number, name));
-    EXPECT_EQ(name, "summary.txt");
-}
-
-} // namespace

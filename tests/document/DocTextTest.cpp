@@ -11,7 +11,7 @@
 namespace {
 
 // A list whose attachments are numbers with or without data.
-class FakeAttachments : public CAttachmentList
+class FakeAttachments : public IDocAttachmentList
 {
 public:
     std::map<int, bool> items; // number -> holds data
@@ -31,7 +31,7 @@ public:
         return true;
     }
     bool IsModified(bool) const override { return false; }
-    CAttachmentList* Clone() const override { return new FakeAttachments(*this); }
+    IDocAttachmentList* Clone() const override { return new FakeAttachments(*this); }
     void SetOwner(CDocData*) override {}
     void Serialize(CArchive&) override {}
 };

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "datafiles/FileData.h"
-#include "document/DocAttachmentList.h"
+#include "attachments/Attachment.h"
 #include "document/DocData.h"
 #include "foundation/Threads.h"
 #include "topics/CollData.h"
@@ -20,6 +20,7 @@ void PrepareModel()
     static const bool registered = [] {
         RegisterDataFileKinds();
         RegisterDocumentModel();
+        RegisterAttachments();
         return true;
     }();
     (void)registered;
@@ -168,13 +169,13 @@ bool AppendNoteWithAttachmentToFile(const std::string& path, const std::string& 
     PrepareModel();
     CDocData note;
     note.SetCaption(caption);
-    auto* list = dynamic_cast<CFileAttachmentList*>(note.EnsureAttachments());
+    auto* list = dynamic_cast<CAttachmentList*>(note.EnsureAttachments());
     if (!list)
         return false;
     auto attachment = std::make_unique<CFileAttachment>();
     attachment->SetFileName(name);
     attachment->SetBytes(bytes);
-    const int number = list->Add(std::move(attachment));
+    const int number = list->AddAttachment(std::move(attachment));
     note.InsertTextAt(0, before + FormatAttachmentCommand(number) + after);
     return AppendElementToFile(path, &note) == 0;
 }
@@ -184,8 +185,8 @@ bool ReadNoteAttachment(const std::string& path, const std::string& caption, int
 {
     bool found = false;
     WithTopLevelNote(path, caption, [&](CDocData& note) {
-        auto* list = dynamic_cast<CFileAttachmentList*>(note.GetAttachments());
-        const CFileAttachment* attachment = list ? list->Find(number) : nullptr;
+        auto* list = dynamic_cast<CAttachmentList*>(note.GetAttachments());
+        const CFileAttachment* attachment = list ? list->FindFile(number) : nullptr;
         if (const std::string* data = attachment ? attachment->GetBytes() : nullptr) {
             name = attachment->GetFileName();
             bytes = *data;

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "attachments/Attachment.h"
 #include "datafiles/FileData.h"
 #include "document/DocCmd.h"
 #include "document/DocData.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
     PlatformHost().uiPoster.Install(&loop);
     RegisterDataFileKinds();
     RegisterDocumentModel();
+    RegisterAttachments();
     CFileData file;
     file.SetPath(argv[1]);
     const int32_t code = file.LoadWithProgress(OF_NO_CREATE);

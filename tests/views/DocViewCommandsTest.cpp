@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "document/DocAttachmentList.h"
+#include "document/DocAttachmentDouble.h"
 #include "document/DocCmd.h"
 #include "document/DocSettings.h"
 #include "document/DocText.h"
@@ -176,7 +176,7 @@ public:
 
 TEST_F(EditorCommands, AttachmentCommandsNeedAParentThatTakesThemAndRunTheirDialogs)
 {
-    RegisterNoteAttachments();
+    CNamedFilesHost files;
     ChosenForAttachments dialogs;
     DocumentHost().attachmentDialogs.Install(&dialogs);
     char pattern[] = "/tmp/kv-attach-cmd-XXXXXX";
@@ -219,8 +219,7 @@ TEST_F(EditorCommands, AttachmentCommandsNeedAParentThatTakesThemAndRunTheirDial
 
     note.SetParentElement(nullptr);
     DocumentHost().attachmentDialogs.Install(nullptr);
-    DocumentHost().attachments.Install(nullptr);
-    UndoAttachmentOps() = CUndoAttachmentOps();
+    note.DeleteAllAttachments();
     DeleteFolderTree(folder);
 }
 
@@ -441,7 +440,7 @@ std::string FileText(const std::string& path)
 
 TEST_F(EditorCommands, TheSelectedAttachmentOpensFromAPrivateCopyAndIsSavedWhereTheUserChooses)
 {
-    RegisterNoteAttachments();
+    CNamedFilesHost files;
     SavingAttachments dialogs;
     DocumentHost().attachmentDialogs.Install(&dialogs);
     char pattern[] = "/tmp/kv-attach-open-XXXXXX";
@@ -508,8 +507,7 @@ TEST_F(EditorCommands, TheSelectedAttachmentOpensFromAPrivateCopyAndIsSavedWhere
     note.SetParentElement(nullptr);
     SetPrivateTempFolder("");
     DocumentHost().attachmentDialogs.Install(nullptr);
-    DocumentHost().attachments.Install(nullptr);
-    UndoAttachmentOps() = CUndoAttachmentOps();
+    note.DeleteAllAttachments();
     DeleteFolderTree(folder);
 }
 

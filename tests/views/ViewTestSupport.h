@@ -24,11 +24,11 @@ public:
     }
     std::string& Raw() { return m_strText.Edit(); }
     void SetCaretRaw(int caret) { m_nCaret = caret; }
-    void SetAttachmentList(CAttachmentList* list) { m_pAttachments = list; }
+    void SetAttachmentList(IDocAttachmentList* list) { m_pAttachments = list; }
 };
 
 // Attachments 1..count exist; none has a picture of its own unless sized by the view.
-class CountedAttachments : public CAttachmentList
+class CountedAttachments : public IDocAttachmentList
 {
 public:
     explicit CountedAttachments(int count) : m_count(count) {}
@@ -38,7 +38,7 @@ public:
     void Delete(int) override {}
     bool GetFileName(int, std::string&) const override { return false; }
     bool IsModified(bool) const override { return false; }
-    CAttachmentList* Clone() const override { return new CountedAttachments(m_count); }
+    IDocAttachmentList* Clone() const override { return new CountedAttachments(m_count); }
     void SetOwner(CDocData*) override {}
     void Serialize(CArchive&) override {}
 

@@ -904,7 +904,8 @@ void CDocView::DrawPrintCommandLine(PaintState& ps, const char* command, int top
 
 int CDocView::DrawLine(PaintState& ps, int line, int top)
 {
-    const std::string& text = m_doc->GetTextRef();
+    // Each run is read where it lies: the gap moves out of that run only, not out of the text.
+    const CGapText& text = m_doc->GetGapText();
     const LineDescription desc = m_lines[line];
     wxDC& dc = ps.dc;
     int left = 0, right = 0;
@@ -917,13 +918,13 @@ int CDocView::DrawLine(PaintState& ps, int line, int top)
         FillBackground(dc, wxRect(0, top, ps.right, desc.height), Colour(m_itemBackColor));
     const auto selected = [&](int pos) { return ps.selStart >= 0 && pos >= ps.selStart && pos < ps.selEnd; };
     const bool exactlyOneAttachment =
-        ps.selStart >= 0 && ps.selEnd - ps.selStart == 5 && DocText::IsCommandOfKind(text, ps.selStart, 'A');
+        ps.selStart >= 0 && ps.selEnd - ps.selStart == 5 && DocText::IsCommandOfKind(text.View(size_t(ps.selStart), 5), 0, 'A');
     int x = left;
     int drawn = 0;
     int runStart = desc.start, runLength = 0;
     bool ended = false;
     while (!ended && NextRun(&runStart, &runLength, desc.End())) {
-        const char* run = text.data() + runStart;
+        const char* run = text.View(size_t(runStart), size_t(runLength)).data();
         const int kind = ClassifyRun(run, runLength);
         const TEXTMETRIC& tm = TheDCPool().GetTextMetrics();
         const int textTop = std::max(top + desc.baseline + TheDCPool().GetTextRise() - (tm.tmAscent + tm.tmExternalLeading),
@@ -948,7 +949,7 @@ int CDocView::DrawLine(PaintState& ps, int line, int top)
                 if (ps.selEnd > pos && ps.selEnd < pieceEnd)
                     pieceEnd = ps.selEnd;
                 const int sx = screenX(x);
-                const int w = DrawTextRun(ps, sx, textTop, desc.height, text.data() + pos, pieceEnd - pos, selected(pos), top);
+                const int w = DrawTextRun(ps, sx, textTop, desc.height, run + (pos - runStart), pieceEnd - pos, selected(pos), top);
                 x += w;
                 pos = pieceEnd;
             }

@@ -23,7 +23,7 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
-#include "document/DocAttachmentList.h"
+#include "document/DocAttachmentDouble.h"
 #include "document/DocUndo.h"
 #include "elements/ElementsHost.h"
 #include "foundation/Threads.h"
@@ -44,10 +44,8 @@ const char kHelperTitle[] = "kv-drag-helper";
 
 std::string AttachmentBytes(const CDocData& note, int number)
 {
-    const auto* list = dynamic_cast<const CFileAttachmentList*>(note.GetAttachments());
-    const CFileAttachment* item = list ? list->Find(number) : nullptr;
-    const std::string* bytes = item ? item->GetBytes() : nullptr;
-    return bytes ? *bytes : std::string("<none>");
+    const auto* list = dynamic_cast<const CNamedFilesList*>(note.GetAttachments());
+    return list ? list->Bytes(number) : std::string("<none>");
 }
 
 // The visible characters of a note's text, its commands left out.
@@ -344,7 +342,7 @@ TEST_F(DragDrop, FilesDroppedFromAnotherWindowBecomeAttachments)
 {
     CGlobalData context;
     SetThreadContext(&context);
-    RegisterNoteAttachments();
+    CNamedFilesHost files;
     const std::string path = m_out + ".txt";
     {
         std::ofstream file(path);
@@ -367,7 +365,6 @@ TEST_F(DragDrop, FilesDroppedFromAnotherWindowBecomeAttachments)
     std::remove(path.c_str());
     delete m_note.GetAttachments();
     m_note.SetAttachmentList(nullptr);
-    DocumentHost().attachments.Install(nullptr);
     SetThreadContext(nullptr);
 }
 

@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "datafiles/FileData.h"
-#include "document/DocAttachmentList.h"
-#include "document/DocAttachmentFixture.h"
+#include "attachments/AttachmentFixture.h"
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
 #include "platform/Archive.h"
@@ -24,7 +23,7 @@
 
 namespace {
 
-std::vector<BYTE> WriteList(CFileAttachmentList& list, int version)
+std::vector<BYTE> WriteList(CAttachmentList& list, int version)
 {
     CThreadContextScope scope(GetWriteVersion, SetWriteVersion, version);
     CMemFile file;
@@ -36,10 +35,10 @@ std::vector<BYTE> WriteList(CFileAttachmentList& list, int version)
     return file.Detach();
 }
 
-std::unique_ptr<CFileAttachmentList> ReadList(const std::vector<BYTE>& bytes, int version)
+std::unique_ptr<CAttachmentList> ReadList(const std::vector<BYTE>& bytes, int version)
 {
     CThreadContextScope scope(GetReadVersion, SetReadVersion, version);
-    auto list = std::make_unique<CFileAttachmentList>();
+    auto list = std::make_unique<CAttachmentList>();
     CMemFile file(bytes.data(), bytes.size());
     CArchive ar(&file, CArchive::load);
     list->Serialize(ar);
@@ -54,9 +53,9 @@ std::unique_ptr<CFileAttachment> MakeAttachment(const std::string& name, const s
     return attachment;
 }
 
-std::string Bytes(const CFileAttachmentList& list, int number)
+std::string Bytes(const CAttachmentList& list, int number)
 {
-    const CFileAttachment* item = list.Find(number);
+    const CFileAttachment* item = list.FindFile(number);
     const std::string* bytes = item ? item->GetBytes() : nullptr;
     return bytes ? *bytes : std::string("<none>");
 }
@@ -128,25 +127,25 @@ TEST(AttachmentNames, CapitalNamesShowWithOneCapital)
 
 TEST(AttachmentNumbers, HandedOutUpwardsThenTheLowestFreeAndNeverAbove99)
 {
-    CFileAttachmentList list;
+    CAttachmentList list;
     for (int i = 1; i <= 99; ++i)
-        ASSERT_EQ(list.Add(MakeAttachment("f", "x")), i);
-    EXPECT_GT(list.Add(MakeAttachment("g", "y")), 99);
+        ASSERT_EQ(list.AddAttachment(MakeAttachment("f", "x")), i);
+    EXPECT_GT(list.AddAttachment(MakeAttachment("g", "y")), 99);
     EXPECT_EQ(list.GetCount(), 99); // the 100th is not kept
     list.Delete(40);
     list.Delete(7);
-    EXPECT_EQ(list.Add(MakeAttachment("h", "z")), 7); // a freed number comes back first
-    EXPECT_EQ(list.Add(MakeAttachment("i", "z")), 40);
-    EXPECT_GT(list.Add(MakeAttachment("j", "z")), 99);
+    EXPECT_EQ(list.AddAttachment(MakeAttachment("h", "z")), 7); // a freed number comes back first
+    EXPECT_EQ(list.AddAttachment(MakeAttachment("i", "z")), 40);
+    EXPECT_GT(list.AddAttachment(MakeAttachment("j", "z")), 99);
 
-    CFileAttachmentList wrap;
+    CAttachmentList wrap;
     for (int i = 1; i <= 99; ++i)
-        wrap.Add(MakeAttachment("f", "x"));
+        wrap.AddAttachment(MakeAttachment("f", "x"));
     for (int i : {3, 5, 99})
         wrap.Delete(i);
-    EXPECT_EQ(wrap.Add(MakeAttachment("a", "a")), 99);
-    EXPECT_EQ(wrap.Add(MakeAttachment("b", "b")), 3); // after 99 from 1 on
-    EXPECT_EQ(wrap.Add(MakeAttachment("c", "c")), 5);
+    EXPECT_EQ(wrap.AddAttachment(MakeAttachment("a", "a")), 99);
+    EXPECT_EQ(wrap.AddAttachment(MakeAttachment("b", "b")), 3); // after 99 from 1 on
+    EXPECT_EQ(wrap.AddAttachment(MakeAttachment("c", "c")), 5);
 }
 
 // Archives take their versions from the thread's context.
@@ -160,8 +159,8 @@ protected:
 
 TEST_F(AttachmentRecord, LayoutOfAFileAttachmentInTheList)
 {
-    CFileAttachmentList list;
-    list.Add(MakeAttachment("a.txt", "abc"));
+    CAttachmentList list;
+    list.AddAttachment(MakeAttachment("a.txt", "abc"));
     const std::vector<BYTE> bytes = WriteList(list, 93);
     std::vector<BYTE> expected = {1, 0, 0, 0, 0xFF, 0xFF, 0, 0, 15, 0};
     for (char c : std::string("CFileAttachment"))
@@ -182,22 +181,22 @@ TEST_F(AttachmentRecord, LayoutOfAFileAttachmentInTheList)
     EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + static_cast<long>(expected.size())), expected);
     EXPECT_EQ(bytes.back(), 0); // the empty content identifier ends it
 
-    std::unique_ptr<CFileAttachmentList> back = ReadList(bytes, 93);
+    std::unique_ptr<CAttachmentList> back = ReadList(bytes, 93);
     ASSERT_EQ(back->GetCount(), 1);
     EXPECT_EQ(Bytes(*back, 1), "abc");
-    EXPECT_EQ(back->Find(1)->GetDisplayName(), "a.txt");
+    EXPECT_EQ(back->FindFile(1)->GetDisplayName(), "a.txt");
     EXPECT_EQ(WriteList(*back, 93), bytes);
 }
 
 TEST_F(AttachmentRecord, FieldsOfOlderVersionsAndTheCustomSize)
 {
-    CFileAttachmentList list;
-    list.Add(MakeAttachment("p.png", "PNG"));
+    CAttachmentList list;
+    list.AddAttachment(MakeAttachment("p.png", "PNG"));
     // Each version writes and reads its own fields (no copy path before 'P', no flags word
     // before '6', no related topic before 'J', no content identifier before 'R').
     for (int version : {int('A'), int('5'), int('6'), int('B'), int('J'), int('O'), int('P'), int('R'), int('W'), int('X'), 93}) {
         const std::vector<BYTE> written = WriteList(list, version);
-        std::unique_ptr<CFileAttachmentList> back = ReadList(written, version);
+        std::unique_ptr<CAttachmentList> back = ReadList(written, version);
         ASSERT_EQ(back->GetCount(), 1) << version;
         EXPECT_EQ(Bytes(*back, 1), "PNG") << version;
         EXPECT_EQ(WriteList(*back, version), written) << version;
@@ -210,7 +209,7 @@ TEST_F(AttachmentRecord, FieldsOfOlderVersionsAndTheCustomSize)
     custom[kFileFlags] = 0x20;
     for (BYTE b : {0x02, 150, 0})
         custom.push_back(b);
-    std::unique_ptr<CFileAttachmentList> sized = ReadList(custom, 'X');
+    std::unique_ptr<CAttachmentList> sized = ReadList(custom, 'X');
     EXPECT_EQ(WriteList(*sized, 'X'), custom);
     EXPECT_EQ(WriteList(*sized, 'W'), WriteList(list, 'W')); // 'W' has no pair
 
@@ -218,16 +217,16 @@ TEST_F(AttachmentRecord, FieldsOfOlderVersionsAndTheCustomSize)
     std::vector<BYTE> old = WriteList(list, 'A');
     const size_t oldFlags = 25 + 4 + 7 + 8 + 4 + 6 + 6;
     old[oldFlags] = 0x13;
-    std::unique_ptr<CFileAttachmentList> method = ReadList(old, 'A');
-    EXPECT_FALSE(method->Find(1)->IsShownAsImage());
+    std::unique_ptr<CAttachmentList> method = ReadList(old, 'A');
+    EXPECT_FALSE(method->FindFile(1)->IsShownAsImage());
     EXPECT_EQ(WriteList(*method, 'A'), old);
 }
 
 TEST_F(AttachmentRecord, DamagedListsAreRefusedOrRenumbered)
 {
-    CFileAttachmentList list;
-    list.Add(MakeAttachment("a", "1"));
-    list.Add(MakeAttachment("b", "22"));
+    CAttachmentList list;
+    list.AddAttachment(MakeAttachment("a", "1"));
+    list.AddAttachment(MakeAttachment("b", "22"));
     const std::vector<BYTE> good = WriteList(list, 93);
     // Cut anywhere: an archive error, never a crash or a huge allocation.
     for (size_t n = 0; n < good.size(); ++n) {
@@ -259,34 +258,34 @@ TEST_F(AttachmentRecord, CopyingTheAttachmentsATextNames)
         {"z{A01", {1}, false, "z", 0, 1},
     };
     for (const Case& c : cases) {
-        CFileAttachmentList source;
+        CAttachmentList source;
         for (int i = 1; i <= 5; ++i) {
-            source.Add(MakeAttachment("n" + std::to_string(i), "#" + std::to_string(i)));
+            source.AddAttachment(MakeAttachment("n" + std::to_string(i), "#" + std::to_string(i)));
         }
         for (int i = 1; i <= 5; ++i)
             if (std::find(c.source.begin(), c.source.end(), i) == c.source.end())
                 source.Delete(i);
         std::string text = D(c.text);
-        CAttachmentList* destination = nullptr;
+        IDocAttachmentList* destination = nullptr;
         ASSERT_TRUE(CopyAttachmentsInText(destination, text, &source, c.deleteOriginals)) << c.text;
-        std::unique_ptr<CAttachmentList> owned(destination);
+        std::unique_ptr<IDocAttachmentList> owned(destination);
         EXPECT_EQ(R(text), c.result) << c.text;
         EXPECT_EQ(destination->GetCount(), c.copies) << c.text;
         EXPECT_EQ(source.GetCount(), c.left) << c.text;
     }
-    CFileAttachmentList source;
-    source.Add(MakeAttachment("k", "kept"));
+    CAttachmentList source;
+    source.AddAttachment(MakeAttachment("k", "kept"));
     std::string text = D("{A01}");
-    CAttachmentList* destination = nullptr;
+    IDocAttachmentList* destination = nullptr;
     CopyAttachmentsInText(destination, text, &source, false);
-    std::unique_ptr<CAttachmentList> owned(destination);
-    EXPECT_EQ(Bytes(*dynamic_cast<CFileAttachmentList*>(destination), 1), "kept");
+    std::unique_ptr<IDocAttachmentList> owned(destination);
+    EXPECT_EQ(Bytes(*dynamic_cast<CAttachmentList*>(destination), 1), "kept");
 }
 
 TEST_F(AttachmentTest, ANoteRecordWithAttachmentsReadsBackWithTheirBytes)
 {
     doc.Set("a^$");
-    List().Add(MakeAttachment("one.bin", std::string("\0\x01\xFF", 3)));
+    List().AddAttachment(MakeAttachment("one.bin", std::string("\0\x01\xFF", 3)));
     doc.InsertTextAt(D("{A01}"), 1, false);
     CMemFile file;
     {
@@ -300,7 +299,7 @@ TEST_F(AttachmentTest, ANoteRecordWithAttachmentsReadsBackWithTheirBytes)
     CArchive ar(&in, CArchive::load);
     back.Serialize(ar);
     EXPECT_EQ(back.Text(), "a{A01}$");
-    auto* list = dynamic_cast<CFileAttachmentList*>(back.GetAttachments());
+    auto* list = dynamic_cast<CAttachmentList*>(back.GetAttachments());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(Bytes(*list, 1), std::string("\0\x01\xFF", 3));
 }
@@ -316,8 +315,8 @@ TEST_F(AttachmentTest, InsertingFilesWithTheirMessagesAndUndo)
     EXPECT_EQ(doc.Text(), "x{A01}{A02}y$");
     ASSERT_EQ(host.questions.size(), 1u);
     EXPECT_EQ(host.questions[0].rfind("Some of the files could not be opened.", 0), 0u);
-    EXPECT_TRUE(List().Find(2)->IsShownAsImage());
-    EXPECT_EQ(List().Find(2)->GetDisplayName(), "B.png");
+    EXPECT_TRUE(List().FindFile(2)->IsShownAsImage());
+    EXPECT_EQ(List().FindFile(2)->GetDisplayName(), "B.png");
     // Undo takes the attachments out with their commands; redo brings copies back.
     ASSERT_TRUE(theDocUndoRedo->Undo());
     EXPECT_EQ(doc.Text(), "xy$");
@@ -340,7 +339,7 @@ TEST_F(AttachmentTest, ANoteHoldsAtMost99Attachments)
     const std::string f = folder.Write("f", "f");
     Start("^$");
     for (int i = 0; i < 98; ++i)
-        List().Add(MakeAttachment("f", "f"));
+        List().AddAttachment(MakeAttachment("f", "f"));
     std::string commands;
     for (int i = 1; i <= 98; ++i)
         commands += FormatAttachmentCommand(i);
@@ -348,9 +347,9 @@ TEST_F(AttachmentTest, ANoteHoldsAtMost99Attachments)
     host.questions.clear();
 
     // Three from a list, room for one: one command, the message twice.
-    CFileAttachmentList three;
+    CAttachmentList three;
     for (const char* n : {"p", "q", "r"})
-        three.Add(MakeAttachment(n, n));
+        three.AddAttachment(MakeAttachment(n, n));
     EXPECT_EQ(doc.InsertAttachments(three, -1), 1);
     EXPECT_EQ(host.questions.size(), 2u);
     EXPECT_EQ(List().GetCount(), 99);
@@ -374,7 +373,7 @@ TEST_F(AttachmentTest, SaveAllWritesBaseNamesInsideTheFolderAndAsksBeforeReplaci
     {
         auto attachment = MakeAttachment("x", bytes);
         attachment->SetFileName(name);
-        List().Add(std::move(attachment));
+        List().AddAttachment(std::move(attachment));
     }
     outside.Write("into/keep.txt", "old");
 
@@ -404,8 +403,8 @@ TEST_F(AttachmentTest, SaveAllWritesBaseNamesInsideTheFolderAndAsksBeforeReplaci
 TEST_F(AttachmentTest, DeletingAllAttachmentsTakesTheirCommandsOut)
 {
     Start("a^b$");
-    List().Add(MakeAttachment("1", "1"));
-    List().Add(MakeAttachment("2", "2"));
+    List().AddAttachment(MakeAttachment("1", "1"));
+    List().AddAttachment(MakeAttachment("2", "2"));
     doc.InsertTextAt(D("{A02}x{A01}"), 1, false);
     doc.DeleteAllAttachments();
     EXPECT_EQ(doc.Text(), "axb$");
@@ -419,7 +418,7 @@ TEST_F(AttachmentTest, CopiedAttachmentsPasteWithTheirBytesAndRespectTheLimit)
     PlatformHost().clipboard.Install(&clipboard);
     // Text with an attachment, and one selected attachment alone.
     Start("a~b^c$");
-    List().Add(MakeAttachment("pic.png", "PNG"));
+    List().AddAttachment(MakeAttachment("pic.png", "PNG"));
     doc.InsertTextAt(D("{A01}"), 1, false);
     doc.SetAnchor(0);
     doc.SetCaret(7);
@@ -428,7 +427,7 @@ TEST_F(AttachmentTest, CopiedAttachmentsPasteWithTheirBytesAndRespectTheLimit)
     other.Set("X^Y$");
     ASSERT_TRUE(other.Paste(false));
     EXPECT_EQ(other.Text(), "X{F---:-}a{A01}bY$");
-    auto* pasted = dynamic_cast<CFileAttachmentList*>(other.GetAttachments());
+    auto* pasted = dynamic_cast<CAttachmentList*>(other.GetAttachments());
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(Bytes(*pasted, 1), "PNG");
 
@@ -440,15 +439,15 @@ TEST_F(AttachmentTest, CopiedAttachmentsPasteWithTheirBytesAndRespectTheLimit)
     alone.Set("^$");
     ASSERT_TRUE(alone.Paste(false));
     EXPECT_EQ(alone.Text(), "{A01}$");
-    EXPECT_EQ(Bytes(*dynamic_cast<CFileAttachmentList*>(alone.GetAttachments()), 1), "PNG");
+    EXPECT_EQ(Bytes(*dynamic_cast<CAttachmentList*>(alone.GetAttachments()), 1), "PNG");
 
     // A full note refuses it with the message and keeps its text.
     TestDoc full;
     full.Set("^$");
-    auto* fullList = dynamic_cast<CFileAttachmentList*>(full.EnsureAttachments());
+    auto* fullList = dynamic_cast<CAttachmentList*>(full.EnsureAttachments());
     std::string commands;
     for (int i = 1; i <= 99; ++i) {
-        fullList->Add(MakeAttachment("f", "f"));
+        fullList->AddAttachment(MakeAttachment("f", "f"));
         commands += FormatAttachmentCommand(i);
     }
     full.SetRaw(commands + "\x17", 0);
@@ -520,8 +519,8 @@ TEST_F(AttachmentRecord, ACopyInTheAttachmentFolderIsReadByItsNameOnly)
     CDocData note;
     note.SetParentElement(&file);
 
-    CFileAttachmentList plain;
-    plain.Add(MakeAttachment("secret.txt", "x"));
+    CAttachmentList plain;
+    plain.AddAttachment(MakeAttachment("secret.txt", "x"));
     const std::vector<BYTE> written = WriteList(plain, 93);
     // The same record with a copy path in place of its content.
     auto withCopyPath = [&](const std::string& path) {
@@ -538,7 +537,7 @@ TEST_F(AttachmentRecord, ACopyInTheAttachmentFolderIsReadByItsNameOnly)
                           Case{"Notes_kvb_files/..", "<none>"}}) {
         const std::vector<BYTE> bytes = withCopyPath(c.copyPath);
         CThreadContextScope scope(GetReadVersion, SetReadVersion, 93);
-        CFileAttachmentList list(&note);
+        CAttachmentList list(&note);
         CMemFile memory(bytes.data(), bytes.size());
         CArchive ar(&memory, CArchive::load);
         list.Serialize(ar);
@@ -564,16 +563,16 @@ TEST_F(AttachmentRecord, CopiesAreRegularFilesInTheFolderItself)
     note.SetParentElement(&file);
     auto readBack = [&](const std::vector<BYTE>& bytes) {
         CThreadContextScope scope(GetReadVersion, SetReadVersion, 93);
-        auto list = std::make_unique<CFileAttachmentList>(&note);
+        auto list = std::make_unique<CAttachmentList>(&note);
         CMemFile memory(bytes.data(), bytes.size());
         CArchive ar(&memory, CArchive::load);
         list->Serialize(ar);
         return list;
     };
-    CFileAttachmentList kept(&note);
-    kept.Add(MakeAttachment("a.txt", "inside"));
-    ASSERT_TRUE(kept.Find(1)->ReleaseDiskCopy());
-    const std::string copy = kept.Find(1)->GetFolderCopyPath();
+    CAttachmentList kept(&note);
+    kept.AddAttachment(MakeAttachment("a.txt", "inside"));
+    ASSERT_TRUE(kept.FindFile(1)->ReleaseDiskCopy());
+    const std::string copy = kept.FindFile(1)->GetFolderCopyPath();
     ASSERT_EQ(copy, folder + "/a.txt");
     const std::vector<BYTE> record = WriteList(kept, 93);
     EXPECT_EQ(Bytes(*readBack(record), 1), "inside");
@@ -589,7 +588,7 @@ TEST_F(AttachmentRecord, CopiesAreRegularFilesInTheFolderItself)
         ASSERT_EQ(replace(), 0);
         auto list = readBack(record);
         EXPECT_EQ(Bytes(*list, 1), "<none>");
-        EXPECT_EQ(list->Find(1)->GetFolderCopyPath(), "");
+        EXPECT_EQ(list->FindFile(1)->GetFolderCopyPath(), "");
     }
 
     // A linked folder is no attachment folder: nothing is read from or written into its target.
@@ -598,9 +597,9 @@ TEST_F(AttachmentRecord, CopiesAreRegularFilesInTheFolderItself)
     std::filesystem::remove_all(folder);
     ASSERT_EQ(symlink((root.path + "elsewhere").c_str(), folder.c_str()), 0);
     EXPECT_EQ(Bytes(*readBack(record), 1), "<none>");
-    CFileAttachmentList fresh(&note);
-    fresh.Add(MakeAttachment("b.txt", "new"));
-    EXPECT_FALSE(fresh.Find(1)->ReleaseDiskCopy());
+    CAttachmentList fresh(&note);
+    fresh.AddAttachment(MakeAttachment("b.txt", "new"));
+    EXPECT_FALSE(fresh.FindFile(1)->ReleaseDiskCopy());
     EXPECT_EQ(root.Read("elsewhere/b.txt"), "<missing>");
     note.SetParentElement(nullptr);
 }
@@ -626,13 +625,13 @@ TEST_F(AttachmentTest, AnotherNotesTextComesWithCopiesOfItsAttachments)
 {
     TestDoc source;
     source.Set("see ^$");
-    auto* list = dynamic_cast<CFileAttachmentList*>(source.EnsureAttachments());
-    list->Add(MakeAttachment("a", "first"));
-    list->Add(MakeAttachment("b", "second"));
+    auto* list = dynamic_cast<CAttachmentList*>(source.EnsureAttachments());
+    list->AddAttachment(MakeAttachment("a", "first"));
+    list->AddAttachment(MakeAttachment("b", "second"));
     source.SetRaw(D("see {A02} and {A01}$"), 0);
 
     Start("mine^$");
-    List().Add(MakeAttachment("own", "own"));
+    List().AddAttachment(MakeAttachment("own", "own"));
     doc.SetRaw(D("mine{A01}$"), 0);
     ASSERT_TRUE(doc.AppendDocument(source));
     EXPECT_EQ(doc.Text(), "mine{A01}\rsee {A02} and {A03}$");
@@ -653,11 +652,11 @@ TEST_F(AttachmentTest, JoiningNotesCopiesTheOtherNotesAttachments)
     doc.SetParentElement(&topic);
     TestDoc other;
     other.SetCaption("B");
-    auto* theirs = dynamic_cast<CFileAttachmentList*>(other.EnsureAttachments());
-    theirs->Add(MakeAttachment("t", "theirs"));
+    auto* theirs = dynamic_cast<CAttachmentList*>(other.EnsureAttachments());
+    theirs->AddAttachment(MakeAttachment("t", "theirs"));
     other.SetRaw(D("x{A01}y$"), 0);
     Start("a^$");
-    List().Add(MakeAttachment("m", "mine"));
+    List().AddAttachment(MakeAttachment("m", "mine"));
     doc.SetRaw(D("a{A01}$"), 0);
     ASSERT_TRUE(doc.MergeFrom(&other));
     const std::string text = doc.Text();

@@ -1,8 +1,9 @@
 #pragma once
-// Editing tests of a note whose attachments are the program's file-attachment lists.
+// Editing tests of a note whose attachments are the program's attachment lists.
 
-#include "document/DocAttachmentList.h"
+#include "attachments/Attachment.h"
 #include "document/DocEditSupport.h"
+#include "document/DocUndo.h"
 #include "foundation/Threads.h"
 
 class NoteAttachmentTest : public EditTest
@@ -12,7 +13,7 @@ protected:
     {
         EditTest::SetUp();
         SetThreadContext(&m_context);
-        RegisterNoteAttachments();
+        RegisterAttachments();
     }
     void TearDown() override
     {
@@ -21,7 +22,7 @@ protected:
         SetThreadContext(nullptr);
         EditTest::TearDown();
     }
-    CFileAttachmentList& List() { return *dynamic_cast<CFileAttachmentList*>(doc.EnsureAttachments()); }
+    CAttachmentList& List() { return *dynamic_cast<CAttachmentList*>(doc.EnsureAttachments()); }
 
     CGlobalData m_context;
 };

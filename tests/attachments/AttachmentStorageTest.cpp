@@ -10,7 +10,7 @@
 #include "commands/TestCommandSelector.h"
 #include "datafiles/AttachmentFolder.h"
 #include "datafiles/JournalFixture.h"
-#include "document/DocAttachmentList.h"
+#include "attachments/Attachment.h"
 #include "document/DocData.h"
 #include "views/DocLayout.h"
 
@@ -34,7 +34,7 @@ protected:
     {
         DataFolderTest::SetUp();
         RegisterDocumentModel();
-        RegisterNoteAttachments();
+        RegisterAttachments();
         m_messageHost.showMessage = [this](const std::string& text, unsigned) {
             shown.push_back(text);
             return Msg::IdOk;
@@ -66,7 +66,7 @@ protected:
     }
     CFileAttachment& Attachment(int number)
     {
-        return *dynamic_cast<CFileAttachmentList*>(note->GetAttachments())->Find(number);
+        return *dynamic_cast<CAttachmentList*>(note->GetAttachments())->FindFile(number);
     }
     void SelectAttachment(int number)
     {
@@ -112,10 +112,10 @@ TEST_F(AttachmentStorageTest, TheSelectedAttachmentGoesToDiskAloneThenTheWholeNo
     file->Close(false);
     file = Load("att.kvb");
     CDocData* loaded = Find(file.get(), "Note")->AsDocument();
-    auto* list = dynamic_cast<CFileAttachmentList*>(loaded->GetAttachments());
+    auto* list = dynamic_cast<CAttachmentList*>(loaded->GetAttachments());
     ASSERT_NE(list, nullptr);
-    ASSERT_NE(list->Find(2)->GetBytes(), nullptr);
-    EXPECT_EQ(*list->Find(2)->GetBytes(), kSecond);
+    ASSERT_NE(list->FindFile(2)->GetBytes(), nullptr);
+    EXPECT_EQ(*list->FindFile(2)->GetBytes(), kSecond);
     loaded->SetChanged(true, true);
     EXPECT_FALSE(Holds(SavedFile(), kSecond));
     note = nullptr;
