@@ -169,6 +169,8 @@ public:
     CElementData* GetOwner() const override { return m_owner; }
     int32_t GetMemorySize(bool countObject) const override;
     void SetOwner(CElementData* owner) { m_owner = owner; }
+    // The id it was stored with means nothing in the list it joins.
+    void ForgetStoredId() { m_id = -1; }
 
 private:
     CElementData* m_owner = nullptr;

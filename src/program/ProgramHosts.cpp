@@ -11,6 +11,7 @@
 #include "datafiles/DataFileHosts.h"
 #include "datafiles/Salvage.h"
 #include "attachments/Attachment.h"
+#include "attachments/AttachmentData.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocTextHost.h"
@@ -121,6 +122,7 @@ void InstallProgramModelHosts()
 
     RegisterDocumentModel();
     RegisterAttachments();
+    RegisterAttachmentItems();
     RegisterDataFileKinds();
     // Salvage makes its Comment note through the data-file host installed above.
     SetSalvageEnabled(true);

@@ -44,7 +44,6 @@
 #define KV_PLACEHOLDER_CAST_COleData COleData* AsOleData() override { return this; }
 #define KV_PLACEHOLDER_CAST_CNewsgroupData CNewsgroupData* AsNewsgroup() override { return this; }
 #define KV_PLACEHOLDER_CAST_CNewsArticleData CNewsArticleData* AsNewsArticle() override { return this; }
-#define KV_PLACEHOLDER_CAST_CAttachmentData CAttachmentData* AsAttachment() override { return this; }
 #define KV_PLACEHOLDER_CAST_CGroupDeliveryData
 #define KV_PLACEHOLDER_CAST_CRecycleBin CRecycleBin* AsRecycleBin() override { return this; }
 #define KV_PLACEHOLDER_CAST_CDividerData
@@ -67,7 +66,6 @@ KV_PLACEHOLDER_KIND(CRecordData, CElementData, ET_RECORD, "Record", EG_ITEM)
 KV_PLACEHOLDER_KIND(CHtmlData, CElementData, ET_WEB_PAGE, "Web Page", EG_ITEM)
 KV_PLACEHOLDER_KIND(CImageData, CElementData, ET_IMAGE, "Image", EG_ITEM)
 KV_PLACEHOLDER_KIND(COleData, CElementData, ET_OLE_OBJECT, "OLE Object", EG_ITEM)
-KV_PLACEHOLDER_KIND(CAttachmentData, CElementData, ET_ATTACHMENT, "Attachment", EG_ITEM)
 KV_PLACEHOLDER_KIND(CDividerData, CElementData, ET_DIVIDER, "Divider", EG_ITEM)
 KV_PLACEHOLDER_KIND(CCalTaskData, CElementData, ET_CALENDAR_TASK, "Calendar Task", EG_ITEM)
 KV_PLACEHOLDER_KIND(CCalendarData, CCollectionData, ET_CALENDAR, "Calendar", EG_CONTAINER)

@@ -1,0 +1,80 @@
+#pragma once
+// The "Attachment" item: an item of the tree that is one file. The file is the item's selector
+// file, a CSelectorFileAttachment in the program's list of selector files, whose id the element
+// keeps.
+
+#include <string>
+
+#include "elements/ElemData.h"
+
+class CAttachmentList;
+class CFileAttachment;
+class CSelectorFileAttachment;
+
+inline constexpr const char* kNoAttachmentDataMessage = "This attachment does not contain any data.";
+inline constexpr int kAttachmentIcon = 35;
+
+class CAttachmentData : public CElementData
+{
+    KV_DECLARE_SERIAL(CAttachmentData)
+public:
+    CAttachmentData() = default;
+    // The file at path becomes the item's file; without one when it cannot be read.
+    explicit CAttachmentData(const char* path);
+    CAttachmentData(const CAttachmentData& source);
+    ~CAttachmentData() override;
+
+    void Serialize(CArchive& ar) override;
+    CElementData* Clone() const override;
+    CElementData* CreateSameType() const override { return new CAttachmentData; }
+    void CopyAttributes(CElementData* other) override;
+    CAttachmentData* AsAttachment() override { return this; }
+    std::string GetTypeName() const override { return "Attachment"; }
+    int GetTypeCode() const override { return ET_ATTACHMENT; }
+    int GetTypeGroup() const override { return EG_ITEM; }
+    int GetSettingsType() const override { return ET_ATTACHMENT; }
+    int GetSearchType() const override;
+    int GetKindIcon() override { return kAttachmentIcon; }
+    bool CanBecomeDataFile() override;
+    void GetCaptionWithPath(std::string& out, int maxLength) override;
+    void AppendContentCaption(std::string& out, int maxLength) override;
+    std::string GetSelectorLineCodes() override;
+    int BuildSelectorLine(char* buffer, int room) override;
+    std::string GetIconTip(int icon) override;
+    int32_t GetArchiveSize() override;
+    int32_t GetMemorySize(bool countSelf) override;
+    bool IsSameAs(CElementData* other) override;
+    bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
+
+    // The item's file; null when it has none.
+    CSelectorFileAttachment* GetAttachment() const;
+    const std::string& GetContentId() const { return m_contentId; }
+    void SetContentId(const std::string& id) { m_contentId = id; }
+    // A copy of the file attachment becomes the item's file, with its content identifier; false,
+    // and no file, when the copy failed.
+    bool AttachCopyOf(const CFileAttachment& source);
+    bool HasImageAttachment() const;
+    bool HasTextAttachment() const;
+    // The file's display name; empty without a file.
+    std::string GetAttachmentDisplayName() const;
+    // The display name in the selector's colour for file paths, then " - " before the ordinary
+    // line when there is one; empty when the name is not shown.
+    std::string SelectorNamePart(bool beforeCaption) const;
+
+private:
+    std::string m_contentId;
+};
+
+// The program's list of selector files (it has no owner), and the selector file of an id.
+CAttachmentList& GetSelectorFileList();
+CSelectorFileAttachment* FindSelectorFile(int32_t id);
+
+// The file kinds the item asks about besides pictures (IsImageFileName), by the extension.
+bool IsTextFileName(const std::string& name);
+bool IsDataFileName(const std::string& name);
+// A text file's bytes as the item shows them: up to the first zero byte, every line ending
+// (bare line feeds too) a carriage return and line feed.
+std::string AttachmentTextForDisplay(const std::string& bytes);
+
+// The item kind, made by the factory, and the selector files' host of the elements.
+void RegisterAttachmentItems();
