@@ -160,6 +160,11 @@ private:
     bool m_dataOver = false;
 };
 
+// Item kinds of the folders above make views of their own: the maker of a type code's view.
+using ElementViewMaker = CElementView* (*)();
+void RegisterElementViewMaker(int typeCode, ElementViewMaker maker);
+ElementViewMaker FindElementViewMaker(int typeCode);
+
 // A note's view: the frame around the note's text editor.
 class CDocView;
 

@@ -2,6 +2,7 @@
 // user-interface thread, and the measures of their frames.
 
 #include <algorithm>
+#include <map>
 
 #include <wx/app.h>
 #include <wx/dcscreen.h>
@@ -32,11 +33,19 @@ CCollectionView* HoldingTopicView(CElementData* element)
 // The view class of an item kind.
 CElementView* NewViewOf(CElementData* element)
 {
+    if (ElementViewMaker maker = FindElementViewMaker(element->GetTypeCode()))
+        return maker();
     if (element->AsDocument())
         return new CDocElementView;
     if (element->AsCollection())
         return new CCollectionView;
     return new CElementView;
+}
+
+std::map<int, ElementViewMaker>& ViewMakers()
+{
+    static std::map<int, ElementViewMaker> makers;
+    return makers;
 }
 
 class CWxElementViewHost : public IElementViewHost
@@ -224,4 +233,12 @@ void InstallItemViewHosts()
     const int grip = std::max(dc.GetCharWidth(), 1);
     CElementView::SetGripWidth(grip);
     CElementData::FormFrameExtra = grip;
+}
+
+void RegisterElementViewMaker(int typeCode, ElementViewMaker maker) { ViewMakers()[typeCode] = maker; }
+
+ElementViewMaker FindElementViewMaker(int typeCode)
+{
+    const auto found = ViewMakers().find(typeCode);
+    return found == ViewMakers().end() ? nullptr : found->second;
 }
