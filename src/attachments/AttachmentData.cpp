@@ -291,9 +291,16 @@ void CAttachmentData::AppendContentCaption(std::string& out, int maxLength)
 
 std::string CAttachmentData::SelectorNamePart(bool beforeCaption) const
 {
-    if (!GetElementOptions().showExternalPaths || !GetAttachment())
+    if (!GetAttachment())
         return std::string();
-    std::string part = PathColorCommand();
+    std::string part;
+    if (!GetElementOptions().showExternalPaths) {
+        // An item without caption is shown by its file's name all the same.
+        if (!beforeCaption)
+            DisplayLine::AppendText(part, GetAttachmentDisplayName());
+        return part;
+    }
+    part = PathColorCommand();
     DisplayLine::AppendText(part, GetAttachmentDisplayName());
     DisplayLine::AppendCommand(part, DLC_DEFAULT_COLOR);
     if (beforeCaption)

@@ -57,8 +57,8 @@ public:
     bool HasTextAttachment() const;
     // The file's display name; empty without a file.
     std::string GetAttachmentDisplayName() const;
-    // The display name in the selector's colour for file paths, then " - " before the ordinary
-    // line when there is one; empty when the name is not shown.
+    // The display name in the selector's colour for file paths, then " - " before a caption;
+    // without the file paths shown, the plain name of an item without caption.
     std::string SelectorNamePart(bool beforeCaption) const;
 
 private:

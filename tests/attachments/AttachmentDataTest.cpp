@@ -209,6 +209,8 @@ TEST_F(AttachmentItem, TheSelectorLineShowsTheFilesNameBeforeTheCaption)
     options.showExternalPaths = false;
     SetElementOptions(options);
     EXPECT_EQ(item->BuildSelectorLine(line, sizeof line), 0);
+    EXPECT_EQ(item->GetSelectorLineCodes(), "Notes.txt") << "an item without caption shows its file's name";
+    item->SetCaption("Report");
     EXPECT_EQ(item->GetSelectorLineCodes().find("Notes.txt"), std::string::npos);
 }
 
