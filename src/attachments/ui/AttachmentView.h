@@ -14,10 +14,7 @@ class CAttachmentView;
 class wxTextCtrl;
 class wxUpdateUIEvent;
 
-// The commands of the view.
-constexpr int ID_VIEW_ATTACHMENT_AS_IMAGE = 1518;
-constexpr int ID_VIEW_ATTACHMENT_AS_THUMBNAIL = 61556;
-constexpr int ID_SAVE_ATTACHMENT_TO_DISK = 1506;
+// The text box's dialog and control.
 constexpr int IDD_TEXT_ATTACHMENT = 1591;
 constexpr int IDC_ATTACHMENT_TEXT = 343;
 inline constexpr const char* kInvalidImageMessage = "This attachment contains invalid image.";
