@@ -16,6 +16,7 @@
 #include "elements/ElementsHost.h"
 #include "foundation/ColorPalette.h"
 #include "foundation/DisplayLine.h"
+#include "foundation/Messages.h"
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
 #include "topics/ElementFactory.h"
@@ -249,6 +250,33 @@ bool CAttachmentData::HasTextAttachment() const
 {
     const CSelectorFileAttachment* file = GetAttachment();
     return file && IsTextFileName(file->GetFileName());
+}
+
+bool CAttachmentData::SaveAttachmentAs(const std::string& path)
+{
+    const CSelectorFileAttachment* file = GetAttachment();
+    if (!file)
+        return false;
+    if (!file->HasData()) {
+        SafeMessageBox(kNoAttachmentDataMessage, Msg::IconStop);
+        return false;
+    }
+    std::string target = path;
+    const size_t slash = target.find_last_of('/');
+    const std::string extension = GetExtension(file->GetFileName());
+    if (target.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos && !extension.empty())
+        target += "." + extension;
+    if (!file->SaveToFile(target)) {
+        SafeMessageBox(kAttachmentNotSavedMessage, Msg::IconStop);
+        return false;
+    }
+    return true;
+}
+
+std::string CAttachmentData::GetSaveAsName() const
+{
+    const CSelectorFileAttachment* file = GetAttachment();
+    return file ? SafeAttachmentFileName(file->GetFileName()) : std::string();
 }
 
 std::string CAttachmentData::GetAttachmentDisplayName() const

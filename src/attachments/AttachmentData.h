@@ -12,6 +12,9 @@ class CFileAttachment;
 class CSelectorFileAttachment;
 
 inline constexpr const char* kNoAttachmentDataMessage = "This attachment does not contain any data.";
+inline constexpr const char* kAttachmentNotSavedMessage =
+    "File could not be saved.\nCheck that you have the necessary permission to write to the destination folder\nand "
+    "that you have enough disk-space.";
 inline constexpr int kAttachmentIcon = 35;
 
 class CAttachmentData : public CElementData
@@ -55,6 +58,11 @@ public:
     bool AttachCopyOf(const CFileAttachment& source);
     bool HasImageAttachment() const;
     bool HasTextAttachment() const;
+    // Writes the file to path (the file's extension added when path has none); false, after
+    // the message, when there are no bytes or the write failed.
+    bool SaveAttachmentAs(const std::string& path);
+    // The name offered for saving: the file's name as a file may be called.
+    std::string GetSaveAsName() const;
     // The file's display name; empty without a file.
     std::string GetAttachmentDisplayName() const;
     // The display name in the selector's colour for file paths, then " - " before a caption;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "elements/ElemOptions.h"
 #include "foundation/DisplayLine.h"
 #include "foundation/Threads.h"
+#include "foundation/UtilFiles.h"
+#include "support/TestMessageHost.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
 
@@ -212,6 +216,32 @@ TEST_F(AttachmentItem, TheSelectorLineShowsTheFilesNameBeforeTheCaption)
     EXPECT_EQ(item->GetSelectorLineCodes(), "Notes.txt") << "an item without caption shows its file's name";
     item->SetCaption("Report");
     EXPECT_EQ(item->GetSelectorLineCodes().find("Notes.txt"), std::string::npos);
+}
+
+// A name typed without extension gets the file's; a folder that cannot be written is reported.
+TEST_F(AttachmentItem, SavingTheFileAddsItsExtensionAndReportsAFailure)
+{
+    CTestMessageHost messages;
+    std::vector<std::string> shown;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        shown.push_back(text);
+        return Msg::IdOk;
+    };
+    const std::string folder = testing::TempDir() + "kv-attach-save-" + std::to_string(::getpid());
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    auto item = MakeItem("Saved");
+    EXPECT_EQ(item->GetSaveAsName(), "Notes.txt");
+    ASSERT_TRUE(item->SaveAttachmentAs(folder + "/copy"));
+    std::string bytes;
+    ASSERT_EQ(ReadWholeFile(folder + "/copy.txt", bytes), 0);
+    EXPECT_EQ(bytes, kBytes);
+    ASSERT_TRUE(item->SaveAttachmentAs(folder + "/named.bak"));
+    EXPECT_EQ(ReadWholeFile(folder + "/named.bak", bytes), 0) << "a name with an extension stays";
+    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(item->SaveAttachmentAs(folder + "/missing/copy"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], kAttachmentNotSavedMessage);
+    DeleteFolderTree(folder + "/");
 }
 
 TEST(AttachmentText, LineEndsBecomeCarriageReturnAndLineFeed)

@@ -9,6 +9,7 @@
 #include <wx/log.h>
 #include <wx/dcclient.h>
 #include <wx/dcbuffer.h>
+#include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
 #include <wx/sizer.h>
@@ -22,6 +23,7 @@
 #include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
+#include "foundation/ui/FileDlg.h"
 #include "foundation/ui/FontDialog.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
@@ -103,6 +105,25 @@ private:
 };
 
 CElementView* NewAttachmentView() { return new CAttachmentView; }
+
+// "Save File As": the destination chosen by the user, the file's extension added to a name
+// typed without one.
+void SaveAttachmentWithChooser(CAttachmentData& item)
+{
+    const CSelectorFileAttachment* file = item.GetAttachment();
+    if (!file->HasData()) {
+        SafeMessageBox(kNoAttachmentDataMessage, Msg::IconStop);
+        return;
+    }
+    const std::string caption = item.GetCaption();
+    const std::string title = "Save Attachment " + (caption.empty() ? std::string() : "\"" + caption + "\"") + " As";
+    CFileChooser chooser(title, true, wxFD_OVERWRITE_PROMPT, 6);
+    chooser.m_path = item.GetSaveAsName();
+    chooser.SetFilter(IsDataFileName(chooser.m_path) ? "Korvane Bases (*.kvb)|*.kvb||" : "All Files (*.*)|*.*||");
+    if (chooser.DoModal() == 0)
+        return;
+    item.SaveAttachmentAs(chooser.m_path);
+}
 
 } // namespace
 
@@ -263,6 +284,11 @@ bool CAttachmentView::RunCommand(int command)
         }
         return true;
     }
+    case ID_FILE_SAVE_AS:
+        LogUserAction("Save File As");
+        if (item && file)
+            SaveAttachmentWithChooser(*item);
+        return true;
     case ID_SAVE_ATTACHMENT_TO_DISK:
         LogUserAction("Save Attachment to disk");
         if (file && item && !item->IsReadOnlyQuick() && file->ReleaseDiskCopy()) {
@@ -296,6 +322,9 @@ bool CAttachmentView::UpdateCommand(int command, wxUpdateUIEvent& event)
         event.Check(file && (file->GetFlags() & CAttachment::AF_THUMBNAIL) != 0);
         return true;
     }
+    case ID_FILE_SAVE_AS:
+        event.Enable(file != nullptr);
+        return true;
     case ID_SAVE_ATTACHMENT_TO_DISK:
         event.Enable(file && item && !const_cast<CAttachmentData*>(item)->IsReadOnlyQuick());
         event.Check(file && file->IsOnDisk());

@@ -118,6 +118,8 @@ DWORD DndKeyStateNow()
 
 namespace {
 
+constexpr int kRestCheckMs = 10;
+
 // The effects the source of the drag allows, from the desktop's drag context.
 int AllowedEffectsOf(wxDropTarget& target)
 {
@@ -275,8 +277,10 @@ private:
             m_timer.Stop();
             return 0;
         }
+        // GTK reports no motion while the pointer rests: the check runs on a timer of our own,
+        // often enough to keep the delay and interval.
         if (!m_timer.IsRunning())
-            m_timer.Start(int(kDndScrollInterval));
+            m_timer.Start(kRestCheckMs);
         const DWORD now = GetTickCount();
         bool scrolled = false;
         if (m_scroll.Check(code, now)) {
