@@ -2,7 +2,16 @@
 // and their timing, and the delay before a drop counts.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+
 #include "elements/ElemData.h"
+#include "support/WxTestLoop.h"
 #include "views/ui/Dnd.h"
 
 namespace {
@@ -103,6 +112,52 @@ TEST(DndRules, TheTickCountWrapsAroundWithoutAScrollOrARefusal)
     CDnd::DragStartTick = GetTickCount() + 0x80000000u;
     EXPECT_EQ(window.DragDelayElapsed(data, kMove, kMove, at), -1) << "an unsigned difference";
     CDnd::DragStartTick = 0;
+}
+
+// A press that moves out of the start rectangle begins the drag; one released where it was, or
+// cancelled with Esc, does not.
+TEST(DndDragStart, ThePointerLeavingTheStartRectangleBeginsTheDragAndEscOrAReleaseDoNot)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "kv-drag-start", wxPoint(100, 100), wxSize(300, 200));
+    frame->Show();
+    wxTheApp->SetTopWindow(frame);
+    ASSERT_TRUE(RunEventsUntil([&] { return frame->IsShownOnScreen(); }));
+    RunEventsFor(300);
+    const wxPoint centre = frame->ClientToScreen(wxPoint(150, 100));
+    const std::string at = std::to_string(centre.x) + " " + std::to_string(centre.y);
+    struct Case {
+        std::string afterPress; // xdotool input once the button is down
+        bool started;
+    } const cases[] = {
+        {"mousemove_relative 12 0 sleep 0.3 mouseup 1", true},
+        {"keydown Escape sleep 0.2 keyup Escape sleep 0.3 mouseup 1", false},
+        {"mouseup 1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.afterPress);
+        XDoTool("mousemove " + at);
+        RunEventsFor(100);
+        XDoTool("mousedown 1");
+        ASSERT_TRUE(RunEventsUntil([] { return (DndKeyStateNow() & MK_LBUTTON) != 0; }));
+        CDnd::DragStartTick = 0;
+        // The wait holds the loop: the rest of the input comes from another thread.
+        std::atomic<bool> done{false};
+        std::thread input([&] {
+            std::system(("sleep 0.3; xdotool " + c.afterPress + " >/dev/null 2>&1").c_str());
+            done = true;
+        });
+        CDndDropSource source;
+        const bool started = source.WaitForDragStart();
+        input.join();
+        if (DndKeyStateNow() & MK_LBUTTON)
+            XDoTool("mouseup 1");
+        RunEventsFor(200);
+        EXPECT_EQ(started, c.started);
+        EXPECT_EQ(CDnd::DragStartTick != 0, c.started) << "the start is recorded when the drag began";
+        EXPECT_FALSE(frame->HasCapture());
+    }
+    frame->Destroy();
+    RunEventsFor(50);
 }
 
 } // namespace
