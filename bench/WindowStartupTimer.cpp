@@ -4,10 +4,11 @@
 // its topics painted in the selector's pane). One run first makes the settings, as a user's first
 // start does; the counted runs start with them. Target: the tree shown in under 1 s.
 //
-//   window_startup_timer [--runs N] PROGRAM
+//   window_startup_timer [--runs N] [--cold] PROGRAM
 //
 // A window manager should run on the display; the data file stays in the page cache from being
-// written (the share of its pages in memory is printed).
+// written (the share of its pages in memory is printed), unless --cold: then its pages leave the
+// cache before each counted start, as after a reboot.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -67,6 +68,17 @@ double CachedShare(const std::string& path)
                 double(resident.size());
     munmap(map, size);
     return share;
+}
+
+// Writes the file's pages out and drops them from the page cache; false when it cannot.
+bool EvictFromPageCache(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = fdatasync(fd) == 0 && posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+    close(fd);
+    return ok && CachedShare(path) < 0.01;
 }
 
 // The program's largest viewable top-level window (the main window, never a small splash).
@@ -231,15 +243,18 @@ double Median(std::vector<double> values)
 int main(int argc, char** argv)
 {
     int runs = 5;
+    bool cold = false;
     std::string program;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--cold") == 0)
+            cold = true;
         else
             program = std::filesystem::absolute(argv[i]).string(); // the program starts in the data folder
     }
     if (program.empty() || access(program.c_str(), X_OK) != 0) {
-        std::fprintf(stderr, "usage: window_startup_timer [--runs N] PROGRAM\n");
+        std::fprintf(stderr, "usage: window_startup_timer [--runs N] [--cold] PROGRAM\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -259,6 +274,10 @@ int main(int argc, char** argv)
 
     std::vector<double> mapped, tree;
     for (int i = 0; i <= runs; ++i) {
+        if (cold && i > 0 && !EvictFromPageCache(folders.RootPath())) {
+            std::printf("the data file's pages could not leave the page cache\n");
+            return 1;
+        }
         CProgramRun started(program, folders);
         const CRun run = started.Watch(display);
         const bool ended = started.HasExited();
@@ -270,8 +289,8 @@ int main(int argc, char** argv)
                                      : "no main window was mapped");
             return 1;
         }
-        std::printf("%s: window mapped %.0f ms, tree shown %.0f ms (%d lines seen)\n", what, *run.mappedMs,
-                    *run.treeMs, run.bands);
+        std::printf("%s: window mapped %.0f ms, tree shown %.0f ms (%d lines seen)%s\n", what, *run.mappedMs,
+                    *run.treeMs, run.bands, cold && i > 0 ? ", data file not cached" : "");
         if (i > 0) {
             mapped.push_back(*run.mappedMs);
             tree.push_back(*run.treeMs);

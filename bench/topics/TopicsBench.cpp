@@ -1,5 +1,6 @@
 // Building, writing and reading a tree of 200,000 items (topics and small file links) in memory:
 // the first write of a new tree and later writes apart; reading includes freeing what was read.
+// So is the first size of a tree read, as the status bar asks it for a topic.
 
 #include <benchmark/benchmark.h>
 
@@ -140,8 +141,36 @@ void BM_ReadTree(benchmark::State& state)
 
 } // namespace
 
+// The first ask after the tree was read, as the status bar's for the root after start-up.
+void BM_ArchiveSizeAfterRead(benchmark::State& state)
+{
+    Context();
+    std::vector<BYTE> data;
+    {
+        auto root = BuildTree();
+        data = WriteTree(root.get());
+    }
+    SetReadVersion(93);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CMemFile file(data.data(), data.size());
+        std::unique_ptr<CElementData> back;
+        {
+            CKorvaneArchive ar(&file, CArchive::load, 1 << 16);
+            back.reset(ReadElement(ar, 93));
+        }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(back ? back->GetArchiveSize() : 0);
+        state.PauseTiming();
+        back.reset();
+        state.ResumeTiming();
+    }
+    SetReadVersion(-1);
+}
+
 BENCHMARK(BM_BuildTree)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FirstWriteTree)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WriteTree)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReadTree)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ArchiveSizeAfterRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_MAIN();

@@ -291,6 +291,8 @@ private:
     std::string DataFolderGroup() const;
     std::string CurrentFolder() const; // the start's current folder, ending in "/"
     void RunShiftProbe();
+    // The root data file: the one given on the command line, else "Overview.kvb" in the data folder.
+    std::string GetRootFilePathOrDefault() const;
     void HandleOpenFilesMessage(const std::string& list);
     void ChangeHotKey(int id, std::uint16_t& stored, std::uint16_t value);
 

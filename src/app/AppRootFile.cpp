@@ -47,6 +47,11 @@ bool IsPresent(const std::string& path) { return FileExists(path) || HasAnyUsabl
 
 } // namespace
 
+std::string CApp::GetRootFilePathOrDefault() const
+{
+    return m_rootFilePath.empty() ? m_dataFolder + kRootFileName : m_rootFilePath;
+}
+
 bool CApp::LoadRootFile(bool /*upgradeOffer*/)
 {
     struct LoadingFlag

@@ -97,7 +97,7 @@ bool IAppUi::AskAnotherInstance(bool& stopAsking)
 
 std::string CApp::GetCrashMarkerName() const
 {
-    return "Crash_" + (m_rootFilePath.empty() ? m_dataFolder + "Overview.kvb" : m_rootFilePath);
+    return "Crash_" + GetRootFilePathOrDefault();
 }
 
 void CApp::RecordCrashMarker()
@@ -160,7 +160,7 @@ bool CApp::RunSafeModeCheck()
         m_state.improperEnd = m_state.enteredByShift = false;
     } else {
         m_state.safeModeChosen = true;
-        const std::string rootPath = m_rootFilePath.empty() ? m_dataFolder + "Overview.kvb" : m_rootFilePath;
+        const std::string rootPath = GetRootFilePathOrDefault();
         const int loadRoot = AskStartupYesNo("Korvane - Safe Mode\n\nPlease confirm loading of the data file:\n" + rootPath);
         if (loadRoot == Msg::IdNo && FileExists(rootPath) &&
             AskStartupYesNo("Are you sure you want to make a copy of Overview and then create a new empty Overview?") ==

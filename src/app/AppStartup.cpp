@@ -19,6 +19,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
+#include "platform/File.h"
 #include "platform/InstanceChannel.h"
 #include "views/Speller.h"
 #include "foundation/ProductVersion.h"
@@ -74,6 +75,8 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
     RecordCrashMarker();
     if (m_commandLine.showSplash && !IsMinimizingShowCommand(m_showCommand))
         m_ui.ShowSplash();
+    // The root file is read from disk while the SHIFT probe waits.
+    HintFileWillBeRead(GetRootFilePathOrDefault());
     TraceOut("1");
     TraceOut("2");
     m_ui.SetSplashText("Reading INI ...");

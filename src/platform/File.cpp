@@ -472,6 +472,17 @@ int ReadOpenFile(int fd, std::string& out, std::size_t maxBytes)
 
 } // namespace
 
+void HintFileWillBeRead(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return;
+    struct stat st{};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+    ::close(fd);
+}
+
 int ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes)
 {
     out.clear();

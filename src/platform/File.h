@@ -186,6 +186,9 @@ int ReadWholeFile(const std::string& path, std::string& out, std::size_t maxByte
 // waiting for it), refused with EFBIG before reading when it holds more than maxBytes; without
 // followLinks a symbolic link at path is refused (ELOOP).
 int ReadRegularFile(const std::string& path, std::string& out, std::size_t maxBytes, bool followLinks);
+// Asks the system to read a regular file into its page cache in the background, so that a read
+// of it soon after finds it there; nothing happens for anything else.
+void HintFileWillBeRead(const std::string& path);
 // Whether folder (a final "/" allowed) is a folder and not a symbolic link to one.
 bool IsFolderNotLink(const std::string& folder);
 // Whether path is a regular file and not a symbolic link to one.
