@@ -140,7 +140,7 @@ public:
 
     // The folder where the owner's data file keeps attachment copies, with its final "/";
     // empty when there is none.
-    std::string GetAttachmentFolder() const;
+    virtual std::string GetAttachmentFolder() const;
 
 protected:
     void WriteRecord(CArchive& ar, int version);
@@ -171,6 +171,8 @@ public:
     void SetOwner(CElementData* owner) { m_owner = owner; }
     // The id it was stored with means nothing in the list it joins.
     void ForgetStoredId() { m_id = -1; }
+    // Its item's data file keeps its copy: the list of selector files has no owner.
+    std::string GetAttachmentFolder() const override;
 
 private:
     CElementData* m_owner = nullptr;

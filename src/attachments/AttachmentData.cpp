@@ -11,6 +11,8 @@
 #include <strings.h>
 
 #include "attachments/Attachment.h"
+#include "datafiles/AttachmentFolder.h"
+#include "datafiles/FileData.h"
 #include "document/DocAttachments.h"
 #include "elements/ElemOptions.h"
 #include "elements/ElementsHost.h"
@@ -124,6 +126,14 @@ private:
 CElementData* NewAttachmentItem() { return new (std::nothrow) CAttachmentData; }
 
 } // namespace
+
+std::string CSelectorFileAttachment::GetAttachmentFolder() const
+{
+    CFileData* file = m_owner ? m_owner->GetFileData() : nullptr;
+    if (!file || file->GetPathString().empty())
+        return std::string();
+    return ::GetAttachmentFolder(file->GetFullPath());
+}
 
 CAttachmentList& GetSelectorFileList()
 {

@@ -318,4 +318,34 @@ TEST_F(AttachmentDataFile, AttachmentItemsSaveAgainByteForByte)
     EXPECT_EQ(stored, counter);
 }
 
+// The item's file kept as a copy in its data file's attachment folder: the data file stores only
+// the copy's name and reads the bytes back from it.
+TEST_F(AttachmentDataFile, TheFileKeptInTheAttachmentFolderComesBackFromTheCopy)
+{
+    {
+        auto file = std::make_unique<CFileData>();
+        file->SetCaption("Files");
+        ASSERT_EQ(file->CreateNew(true, "kept.kvb"), 0);
+        auto* item = new CAttachmentData;
+        item->SetCaption("Kept");
+        ASSERT_TRUE(item->AttachFileFromPath("/from/plan.odt", "plan bytes", 10));
+        file->AppendChild(item);
+        ASSERT_TRUE(item->GetAttachment()->ReleaseDiskCopy());
+        EXPECT_TRUE(item->GetAttachment()->IsOnDisk());
+        ASSERT_EQ(file->Save(true), 0);
+    }
+    const auto copy = Path("kept_kvb_files") / "plan.odt";
+    ASSERT_TRUE(std::filesystem::exists(copy));
+    const auto saved = datafile_test::ReadBytes(Path("kept.kvb"));
+    const std::string content(saved.begin(), saved.end());
+    EXPECT_EQ(content.find("plan bytes"), std::string::npos) << "only the copy holds the bytes";
+
+    auto file = Load("kept.kvb");
+    CAttachmentData* item = Find(file.get(), "Kept")->AsAttachment();
+    ASSERT_NE(item, nullptr);
+    const std::string* bytes = item->GetAttachment()->GetBytes();
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(*bytes, "plan bytes");
+}
+
 } // namespace
