@@ -14,6 +14,7 @@
 #include "datafiles/SavingThreads.h"
 #include "document/DocData.h"
 #include "elements/ElementsHost.h"
+#include "foundation/TempFiles.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ bool IHousekeepingHost::UpkeepCurrentNote()
     }
     return true;
 }
+
+void IHousekeepingHost::CheckTemporaryFiles() { GetTempList().CheckAll(); }
 
 bool IHousekeepingHost::IsAutoSaveActive() { return GetJournalOptions().autoSaveActive; }
 bool IHousekeepingHost::IsSavingThreadRunning() { return ::IsSavingThreadRunning(); }

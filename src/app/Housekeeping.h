@@ -45,7 +45,8 @@ public:
     // Free share of virtual memory in percent.
     virtual int GetFreeMemoryPercent();
     virtual void ShowLowMemoryWarning() {}
-    virtual void CheckTemporaryFiles() {}
+    // The temporary copies of opened attachments: changed ones are written back.
+    virtual void CheckTemporaryFiles();
     virtual void SyncDueWorkgroups() {}
     // True when the refresh ran (it gives up at once when the open-file list is locked).
     virtual bool RefreshRemoteLocks();

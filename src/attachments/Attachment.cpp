@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "attachments/AttachmentDirectory.h"
+#include "attachments/TempFiles.h"
 #include "datafiles/AttachmentFolder.h"
 #include "datafiles/FileData.h"
 #include "document/DocData.h"
@@ -19,6 +21,7 @@
 #include "platform/File.h"
 #include "platform/SafeFile.h"
 #include "platform/TempFolder.h"
+#include "platform/UiBridge.h"
 #include "topics/CollData.h"
 
 KV_IMPLEMENT_SERIAL(CAttachment, CContainedInStg, 0)
@@ -73,6 +76,21 @@ const CAttachmentList* AsList(const IDocAttachmentList* list)
 {
     return dynamic_cast<const CAttachmentList*>(list);
 }
+
+UsedCopyRecorder gUsedCopyRecorder = nullptr;
+
+void ReportUsedCopy(CFileData* file, const std::string& path)
+{
+    if (!gUsedCopyRecorder || !file)
+        return;
+    std::string upper = path;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    gUsedCopyRecorder(file, upper);
+}
+
+ContainedMaker gMakers[4] = {};
+TemporaryCopyCheck gTemporaryCopyCheck = nullptr;
 
 std::string Cut(std::string text, size_t length)
 {
@@ -177,16 +195,79 @@ std::string CAttachment::GetOwnerFilePath() const
 
 CFileAttachment::CFileAttachment(CContainer* container) : CAttachment(container) { m_flags = AF_SIZED; }
 
-CFileAttachment::~CFileAttachment() = default;
+CFileAttachment::~CFileAttachment()
+{
+    m_tempCopy.reset(); // before the other members go: the copy looks back at its attachment
+}
 
 void CFileAttachment::SetFileName(const std::string& path)
 {
-    m_fileName = GetFileNamePart(path);
+    // Names come from files, mail and other programs: only a base name that stays inside a
+    // folder is taken.
+    m_fileName = SafeAttachmentFileName(path);
+    if (m_fileName.empty())
+        m_fileName = "attachment";
     m_displayName = m_fileName;
+    m_icon.reset();
+    m_tempCopy.reset();
     if (AllCapitals(m_displayName)) {
         for (size_t i = 1; i < m_displayName.size(); ++i)
             m_displayName[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(m_displayName[i])));
     }
+}
+
+namespace {
+
+std::string UpperExtension(const std::string& name)
+{
+    const size_t dot = name.rfind('.');
+    std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+} // namespace
+
+bool CFileAttachment::IsImage() const { return IsImageFileName(m_fileName); }
+bool CFileAttachment::IsTextFile() const { return UpperExtension(m_fileName) == "TXT"; }
+bool CFileAttachment::IsDataFile() const { return UpperExtension(m_fileName) == "KVB"; }
+bool CFileAttachment::IsShellLink() const { return UpperExtension(m_fileName) == "LNK"; }
+
+int CFileAttachment::GetImportKind() const
+{
+    const std::string extension = UpperExtension(m_fileName);
+    if (extension == "RTF" || extension == "DOC")
+        return 1;
+    return IsImage() ? 22 : 0;
+}
+
+void CFileAttachment::ReadAsText(std::string& text) const
+{
+    const std::string* bytes = GetBytes();
+    text = bytes ? bytes->substr(0, bytes->find('\0')) : std::string();
+}
+
+std::string MakeValidFileName(const std::string& text)
+{
+    std::string valid;
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 32 && std::string_view("\\/:*?\"<>|").find(c) == std::string_view::npos)
+            valid += c;
+    return valid;
+}
+
+std::string MakeAttachmentFolderName(const std::string& dataFilePath)
+{
+    return dataFilePath.empty() ? std::string() : ::GetAttachmentFolder(dataFilePath);
+}
+
+std::string GetAttachmentFolderOf(CFileData* file)
+{
+    // A data file kept on a site, one marked as keeping no folder, or one without a path has none.
+    if (!file || file->GetRemoteFile() || file->HasFileFlag(FDF_MAIL_TRANSPORT) || file->GetPathString().empty())
+        return {};
+    return MakeAttachmentFolderName(file->GetFullPath());
 }
 
 bool CFileAttachment::LoadData(const std::string& path)
@@ -203,102 +284,12 @@ void CFileAttachment::SetBytes(std::string bytes)
 {
     m_bytes = std::move(bytes);
     m_hasBytes = true;
+    m_storedSize = static_cast<int32_t>(std::min<size_t>(m_bytes.size(), INT32_MAX));
     m_copyPath.clear();
+    m_copyFolder.clear();
     m_modified = true;
 }
 
-std::string CFileAttachment::GetAttachmentFolder() const
-{
-    const CAttachmentList* list = GetList();
-    return list ? list->GetAttachmentFolderPath() : std::string();
-}
-
-const std::string* CFileAttachment::GetBytes() const
-{
-    if (m_hasBytes)
-        return &m_bytes;
-    if (m_copyPath.empty())
-        return nullptr;
-    // The copy is looked for by its name in the owner's attachment folder only: a path from a
-    // data file never leads elsewhere.
-    const std::string name = SafeAttachmentFileName(m_copyPath);
-    const std::string folder = GetAttachmentFolder();
-    if (name.empty() || folder.empty() || !IsFolderNotLink(folder))
-        return nullptr;
-    std::string bytes;
-    if (ReadRegularFile(folder + name, bytes, kMaxAttachmentBytes, false) != 0) {
-        TraceOut("err copying to mem stream for attach %s: %#x\n", m_copyPath.c_str(), errno);
-        return nullptr;
-    }
-    m_bytes = std::move(bytes);
-    m_hasBytes = true;
-    return &m_bytes;
-}
-
-bool CFileAttachment::SaveToFile(const std::string& path) const
-{
-    const std::string* bytes = GetBytes();
-    if (!bytes)
-        return false;
-    try {
-        CSafeFile file(path);
-        if (!file.Create())
-            return false;
-        file.File().Write(bytes->data(), static_cast<UINT>(bytes->size()));
-        return file.Commit();
-    } catch (const CException&) {
-        return false;
-    }
-}
-
-bool CFileAttachment::ReleaseDiskCopy()
-{
-    const std::string* bytes = GetBytes();
-    if (!bytes)
-        return false;
-    if (IsOnDisk()) {
-        m_storedSize = static_cast<int32_t>(bytes->size());
-        m_copyPath.clear();
-        m_modified = true;
-        return true;
-    }
-    const std::string folder = GetAttachmentFolder();
-    std::string name = SafeAttachmentFileName(m_fileName);
-    if (folder.empty() || (!FileExists(folder) && CreateFolderPath(folder) != 0) || !IsFolderNotLink(folder))
-        return false;
-    // A new name of its own in the folder, never through a link.
-    const std::string path = CreateExclusiveFile(folder, name.empty() ? std::string("attachment") : name);
-    if (path.empty())
-        return false;
-    if (!SaveToFile(path)) {
-        unlink(path.c_str());
-        return false;
-    }
-    m_storedSize = 0;
-    m_copyPath = path;
-    m_bytes.clear();
-    m_hasBytes = false;
-    m_modified = true;
-    return true;
-}
-
-bool CFileAttachment::HasCopyInFolder() const { return !GetFolderCopyPath().empty(); }
-
-std::string CFileAttachment::GetFolderCopyPath() const
-{
-    const std::string name = SafeAttachmentFileName(m_copyPath);
-    const std::string folder = GetAttachmentFolder();
-    return !name.empty() && !folder.empty() && IsFolderNotLink(folder) && IsRegularFileNotLink(folder + name)
-               ? folder + name
-               : std::string();
-}
-
-bool CFileAttachment::BuildContextMenu(CKorvaneMenu& menu, size_t position) const
-{
-    menu.InsertItem(position, "Save &As...", ID_FILE_SAVE_AS);
-    menu.InsertItem(position, "&Open...", ID_OPEN_ATTACHMENT);
-    return true;
-}
 
 std::string CFileAttachment::GetDescription() const
 {
@@ -320,9 +311,16 @@ bool CFileAttachment::CopyFrom(const CAttachment& source)
     m_customWidth = other->m_customWidth;
     m_customHeight = other->m_customHeight;
     m_contentId = other->m_contentId;
+    m_fromOutside = other->m_fromOutside;
+    // The copy holds its bytes itself: a copy path shared with the original would lose them
+    // when the original gives its copy up.
     m_bytes = *bytes;
     m_hasBytes = true;
     m_copyPath.clear();
+    m_copyFolder.clear();
+    m_modified = true;
+    if (m_id == -1 && m_container)
+        AssignId();
     return true;
 }
 
@@ -335,11 +333,16 @@ bool CFileAttachment::IsSameAs(const CAttachment& source) const
     const std::string* theirs = other->GetBytes();
     if (!mine || !theirs)
         return mine == theirs;
-    const size_t n = std::min(mine->size(), theirs->size());
-    return mine->compare(0, n, *theirs, 0, n) == 0;
+    // Every byte counts: a longer attachment that begins alike is another attachment.
+    return *mine == *theirs;
 }
 
-void CFileAttachment::SetSize(int32_t width, int32_t height) { CAttachment::SetSize(width, height); }
+void CFileAttachment::SetSize(int32_t width, int32_t height)
+{
+    CAttachment::SetSize(width, height);
+    m_customWidth = width;
+    m_customHeight = height;
+}
 
 void CFileAttachment::SetThumbnail(bool on)
 {
@@ -375,10 +378,22 @@ void CFileAttachment::Serialize(CArchive& ar)
 
 void CFileAttachment::WriteRecord(CArchive& ar, int version)
 {
-    // An attachment kept on disk refers to its copy while the copy is in the owner's folder;
-    // otherwise the bytes held here go into the record, so no save depends on a file another
-    // folder may lose.
-    const bool byCopy = version >= kVersionCopyPath && !m_copyPath.empty() && (!m_hasBytes || HasCopyInFolder());
+    // An attachment kept on disk refers to its copy while the copy lies in the attachment
+    // folder of the data file being written; otherwise its bytes go into the record, so no save
+    // depends on a file another folder may lose. A copy that is gone and whose bytes cannot be
+    // had keeps its path.
+    if (IsUiThread())
+        WriteBackIfChanged(); // the bytes another program saved in the temporary copy
+    const std::string existing = ExistingCopy();
+    const std::string writerFolder = IsOnDisk() ? GetAttachmentFolder() : std::string();
+    bool byCopy = false;
+    if (version >= kVersionCopyPath && IsOnDisk()) {
+        byCopy = !existing.empty() && writerFolder == m_copyFolder;
+        if (!byCopy && !GetBytes())
+            byCopy = true;
+    }
+    if (byCopy && !existing.empty() && writerFolder == m_copyFolder)
+        m_copyPath = existing;
     if (version >= kVersionCopyPath)
         ar.WriteString(byCopy ? m_copyPath : std::string());
     ar << static_cast<int32_t>(m_id);
@@ -389,6 +404,10 @@ void CFileAttachment::WriteRecord(CArchive& ar, int version)
         if (n)
             ar.Write(bytes->data(), n);
         m_storedSize = static_cast<int32_t>(n);
+    } else {
+        m_storedSize = 0;
+        if (IsSavingDataFile() && !existing.empty())
+            ReportUsedCopy(GetOwningDataFile(), existing);
     }
     WriteCommonFields(ar, version);
     ar.WriteString(m_displayName);
@@ -421,6 +440,14 @@ void CFileAttachment::ReadRecord(CArchive& ar, int version)
         CContainer::GetReadingContainer()->Add(this);
     if (version >= kVersionCopyPath)
         ar.ReadString(m_copyPath);
+    // The copy is looked for in the attachment folder of the data file being read.
+    m_copyFolder = m_copyPath.empty() ? std::string() : GetAttachmentFolder();
+    // Bytes that come from anything but a data file (the clipboard, another program's drag)
+    // count as from outside when they are opened.
+    m_fromOutside = GetArchivingFile() == nullptr;
+    // The data file names this copy of its folder: a later purge may delete it.
+    if (const std::string name = SafeAttachmentFileName(m_copyPath); !name.empty() && !m_copyFolder.empty())
+        CAttachmentDirectory::NoteOwnCopy(m_copyFolder + name);
     int32_t id = -1;
     ar >> id;
     m_id = id;
@@ -433,6 +460,10 @@ void CFileAttachment::ReadRecord(CArchive& ar, int version)
             ar.ReadExact(m_bytes.data(), n);
         m_hasBytes = true;
         m_storedSize = static_cast<int32_t>(std::min<uint32_t>(n, INT32_MAX));
+    } else {
+        m_bytes.clear();
+        m_hasBytes = false;
+        m_storedSize = 0;
     }
     ReadCommonFields(ar, version);
     ar.ReadString(m_displayName);
@@ -455,6 +486,7 @@ void CFileAttachment::ReadRecord(CArchive& ar, int version)
         reserved -= part;
     }
     if (version >= kVersionRelated) {
+        CReadingContainerScope nested(nullptr);
         auto related = std::make_unique<CCollectionData>();
         related->Serialize(ar);
         m_related = std::move(related);
@@ -540,34 +572,90 @@ bool CAttachmentList::SetFileName(int number, const std::string& name)
 
 bool CAttachmentList::IsModified(bool) const
 {
-    return std::any_of(m_objects.begin(), m_objects.end(), [](CContained* object) {
+    return HasChangedTemporaryCopies() || std::any_of(m_objects.begin(), m_objects.end(), [](CContained* object) {
         auto* attachment = dynamic_cast<CAttachment*>(object);
         return attachment && attachment->IsModified();
     });
 }
 
+bool CAttachmentList::HasChangedTemporaryCopies() const
+{
+    if (!gTemporaryCopyCheck)
+        return false;
+    for (CAttachment* item : Attachments())
+        if (const CFileAttachment* file = item->AsFileAttachment(); file && gTemporaryCopyCheck(*file))
+            return true;
+    return false;
+}
+
 IDocAttachmentList* CAttachmentList::Clone() const
 {
-    auto copy = std::make_unique<CAttachmentList>(nullptr);
-    for (CAttachment* item : Attachments()) {
-        std::unique_ptr<CAttachment> attachment(item->CreateEmptyCopy());
-        if (!attachment || !attachment->CopyFrom(*item))
+    return new CAttachmentList(*this, nullptr);
+}
+
+CAttachmentList::CAttachmentList(const CAttachmentList& other, CDocData* owner) : m_owner(owner)
+{
+    for (CAttachment* item : other.Attachments())
+        if (!AddCopy(*item, true))
             break;
-        copy->Insert(attachment.release(), item->GetId());
-    }
-    copy->m_nextId = m_nextId;
-    return copy.release();
+    m_nextId = other.m_nextId;
 }
 
 CContained* CAttachmentList::CreateContained(int kind)
 {
-    switch (kind) {
-    case CK_FILE_ATTACHMENT:
-        return new CFileAttachment(this);
-    default:
-        ASSERT_FAILED();
-        return nullptr;
+    CAttachment* made = nullptr;
+    if (kind == CK_FILE_ATTACHMENT)
+        made = new CFileAttachment;
+    else if (kind == CK_ELEMENT_ATTACHMENT)
+        made = new CElemAttachment;
+    else if (kind >= 1 && kind <= 3 && gMakers[kind])
+        made = gMakers[kind]();
+    ASSERT(made);
+    if (made)
+        Add(made);
+    return made;
+}
+
+bool CAttachmentList::AddCopy(const CAttachment& attachment, bool keepId)
+{
+    ASSERT(!keepId || !FindAttachment(attachment.GetId()));
+    std::unique_ptr<CAttachment> copy(attachment.CreateEmptyCopy());
+    if (!copy || (keepId && FindAttachment(attachment.GetId())))
+        return false;
+    CAttachment* added = copy.get();
+    if (keepId)
+        Insert(copy.release(), attachment.GetId());
+    else
+        Add(copy.release());
+    if (!added->CopyFrom(attachment)) {
+        delete added;
+        return false;
     }
+    return true;
+}
+
+bool CAttachmentList::AppendCopiesFrom(const CAttachmentList& other, bool keepIds)
+{
+    for (CAttachment* item : other.Attachments())
+        if (!AddCopy(*item, keepIds))
+            return false;
+    return true;
+}
+
+bool CAttachmentList::SetAdviseAll(bool connect)
+{
+    for (CAttachment* item : Attachments())
+        if (!item->SetAdvise(connect))
+            return false;
+    return true;
+}
+
+int64_t CAttachmentList::GetTotalStoredSize() const
+{
+    int64_t total = 0;
+    for (CAttachment* item : Attachments())
+        total += item->GetStoredSize();
+    return total;
 }
 
 void CAttachmentList::Insert(CAttachment* attachment, int number)
@@ -579,7 +667,7 @@ void CAttachmentList::Insert(CAttachment* attachment, int number)
 int CAttachmentList::AddAttachment(std::unique_ptr<CAttachment> attachment)
 {
     const int id = NextId();
-    if (id > kMaxNoteAttachments) {
+    if (id > kMaxNoteAttachments && !m_selectorFiles) {
         m_nextId = 1;
         return id;
     }
@@ -614,9 +702,19 @@ int CAttachmentList::AddFile(const std::string& path, bool asImage)
     auto attachment = std::make_unique<CFileAttachment>();
     if (!attachment->LoadData(path))
         return 0;
-    if (asImage)
-        attachment->SetThumbnail(true);
-    return AddAttachment(std::move(attachment));
+    // Pictures among them show as pictures, reduced to the thumbnail box when asked to.
+    if (asImage && attachment->IsImage()) {
+        attachment->SetShowAsImage(true, true);
+        attachment->ApplyInsertAsThumbnail(0);
+    }
+    CFileAttachment* added = attachment.get();
+    const int number = AddAttachment(std::move(attachment));
+    // With StoreAttachmentsOnDisk the bytes also go into a copy in the attachment folder.
+    if (number >= 1 && number <= kMaxNoteAttachments) {
+        const std::string bytes = *added->GetBytes();
+        added->StoreAsDiskCopy(bytes);
+    }
+    return number;
 }
 
 bool CAttachmentList::SaveToFile(int number, const std::string& path) const
@@ -682,6 +780,10 @@ bool CAttachmentList::TakeOverAll(CAttachmentList& source, bool keepNumbers)
         CContained* object = source.m_objects.front();
         auto* item = dynamic_cast<CAttachment*>(object);
         const int id = object->GetId();
+        // A sub-storage goes along: its image is made again in this list's compound file.
+        CItemStorage* storage = item ? item->GetStorageIfAny() : nullptr;
+        const bool hadStorage = storage != nullptr;
+        const std::string image = hadStorage ? storage->image : std::string();
         // Out of the source without its id being handed out anew there.
         object->Detach();
         object->m_container = nullptr;
@@ -692,10 +794,19 @@ bool CAttachmentList::TakeOverAll(CAttachmentList& source, bool keepNumbers)
             all = false;
             continue;
         }
-        if (keepNumbers && id >= 1 && id <= kMaxNoteAttachments && !FindAttachment(id)) {
+        int taken = id;
+        if (keepNumbers && id >= 1 && id <= kMaxNoteAttachments && !FindAttachment(id))
             Insert(item, id);
-        } else if (AddAttachment(std::unique_ptr<CAttachment>(item)) > kMaxNoteAttachments) {
+        else
+            taken = AddAttachment(std::unique_ptr<CAttachment>(item));
+        if (taken < 1 || taken > kMaxNoteAttachments) {
             all = false;
+            continue;
+        }
+        if (hadStorage) {
+            item->CreateStorage();
+            if (CItemStorage* moved = item->GetStorageIfAny())
+                moved->image = image;
         }
     }
     source.m_nextId = 1;
@@ -704,22 +815,10 @@ bool CAttachmentList::TakeOverAll(CAttachmentList& source, bool keepNumbers)
 
 std::string CAttachmentList::GetAttachmentFolderPath() const
 {
-    CFileData* file = m_owner ? m_owner->GetFileData() : nullptr;
-    if (!file)
-        return {};
-    const std::string path = file->GetPathString().empty() ? std::string() : file->GetFullPath();
-    return path.empty() ? std::string() : ::GetAttachmentFolder(path);
+    return GetAttachmentFolderOf(m_owner ? m_owner->GetFileData() : nullptr);
 }
 
-int32_t CAttachmentList::GetArchiveSize() const
-{
-    int64_t size = 4;
-    if (!m_objects.empty())
-        size += 4 + 15; // the class name, once
-    for (CContained* object : m_objects)
-        size += object->GetArchiveSize() + 64; // with the related-attachments topic
-    return int32_t(std::min<int64_t>(size, INT32_MAX));
-}
+int32_t CAttachmentList::GetArchiveSize() const { return CStgContainer::GetArchiveSize(); }
 
 int32_t CAttachmentList::GetMemorySize() const
 {
@@ -760,6 +859,8 @@ bool CopyAttachmentsInText(IDocAttachmentList*& destination, std::string& text, 
     CAttachmentList* from = AsList(source);
     if (!from || (destination && !AsList(destination)))
         return false;
+    // The originals leave after the walk, so that a marker that comes twice is copied twice.
+    std::vector<int> copiedOriginals;
     std::unique_ptr<CAttachmentList> made;
     CAttachmentList* into = AsList(destination);
     if (!into) {
@@ -781,16 +882,51 @@ bool CopyAttachmentsInText(IDocAttachmentList*& destination, std::string& text, 
         if (copied >= 1 && copied <= kMaxNoteAttachments) {
             write += static_cast<size_t>(WriteAttachmentCommand(&text[write], copied));
             if (deleteOriginals)
-                from->Delete(old);
+                copiedOriginals.push_back(old);
         } else if (copied > kMaxNoteAttachments) {
             TraceOut("No room for attachment %d\n", old);
         }
     }
     text.resize(write);
+    for (int old : copiedOriginals)
+        if (from->FindAttachment(old))
+            from->Delete(old);
     if (made)
         destination = made.release();
     return true;
 }
+
+// ---- the list of selector files ---------------------------------------------------------------
+
+CAttachmentList& SelectorFiles()
+{
+    static CAttachmentList* files = [] {
+        auto* list = new CAttachmentList(nullptr);
+        list->m_selectorFiles = true;
+        return list;
+    }();
+    return *files;
+}
+
+int AddSelectorFile(std::unique_ptr<CSelectorFileAttachment> file)
+{
+    if (!file)
+        return 0;
+    return SelectorFiles().AddAttachment(std::move(file));
+}
+
+CSelectorFileAttachment* FindSelectorFile(int id)
+{
+    return dynamic_cast<CSelectorFileAttachment*>(SelectorFiles().FindAttachment(id));
+}
+
+void DeleteSelectorFile(int id)
+{
+    if (SelectorFiles().FindAttachment(id))
+        SelectorFiles().Delete(id);
+}
+
+void ClearSelectorFiles() { SelectorFiles().RemoveAll(); }
 
 // ---- registration -------------------------------------------------------------------------------
 
@@ -837,4 +973,16 @@ void RegisterAttachments()
     ops.copyInText = &CopyForUndo;
     ops.takeOverAll = &TakeOverForUndo;
     ops.size = &SizeForUndo;
+}
+
+// ---- registries -------------------------------------------------------------------------------
+
+void SetUsedCopyRecorder(UsedCopyRecorder recorder) { gUsedCopyRecorder = recorder; }
+
+void SetTemporaryCopyCheck(TemporaryCopyCheck check) { gTemporaryCopyCheck = check; }
+
+void RegisterContainedKind(int kind, ContainedMaker maker)
+{
+    if (kind >= 1 && kind <= 3)
+        gMakers[kind] = maker;
 }

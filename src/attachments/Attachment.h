@@ -8,16 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "attachments/AttachmentShow.h"
 #include "attachments/Container.h"
 #include "document/DocAttachments.h"
 
 class CCollectionData;
 class CElementData;
+class CFileData;
 class CKorvaneMenu;
 class CAttachmentList;
 class CFileAttachment;
 class COleAttachment;
 class CElemAttachment;
+class CTempFileAttachment;
+class IMeasureContext;
 
 // The displayed size, position, flags and stored size every kind of attachment has, and the
 // operations through which notes treat every kind alike.
@@ -104,7 +108,8 @@ public:
     CFileAttachment* AsFileAttachment() override { return this; }
     bool IsShownAsImage() const override { return m_shownAsImage; }
     void SetSize(int32_t width, int32_t height) override;
-    // Its right-click entries, inserted at position: "&Open..." and "Save &As...".
+    // Its right-click entries, inserted at position: "&Open...", "Save &As...", and for a
+    // picture "View as &Image", "&Thumbnail" and "Reset Si&ze" as they apply.
     bool BuildContextMenu(CKorvaneMenu& menu, size_t position) const override;
     std::string GetDescription() const override;
 
@@ -114,9 +119,21 @@ public:
     const std::string& GetDisplayName() const { return m_displayName; }
     void SetDisplayName(const std::string& name) { m_displayName = name; }
 
+    // By the file name's extension: a picture, "TXT", a data file of the program, "LNK".
+    virtual bool IsImage() const;
+    virtual bool IsTextFile() const;
+    virtual bool IsDataFile() const;
+    virtual bool IsShellLink() const;
+    // The item kind a conversion makes of the file: 1 (a note) for RTF and DOC, 22 (an image)
+    // for pictures, else 0.
+    int GetImportKind() const;
+    // The bytes as text, up to the first zero byte.
+    void ReadAsText(std::string& text) const;
+
     // Reads the file at path whole; false with nothing changed when it cannot be read.
     bool LoadData(const std::string& path);
-    // Writes the bytes to path through a temporary file beside it; false when that fails.
+    // Writes the bytes (those of a temporary copy changed elsewhere first) to path through a
+    // temporary file beside it; false when that fails. No bytes make an empty file.
     bool SaveToFile(const std::string& path) const;
     void SetBytes(std::string bytes);
     // The bytes, loaded from the copy in the attachment folder when they are kept there.
@@ -131,7 +148,29 @@ public:
     // Switches where the bytes are kept: a copy on disk is taken into the data file (the copy
     // stays), bytes inside are written as a new copy into the attachment folder. False, with
     // nothing changed, when the bytes cannot be read or the copy cannot be written.
-    bool ReleaseDiskCopy();
+    bool ReleaseDiskCopy() { return ToggleDiskCopy(false); }
+    bool ToggleDiskCopy(bool deleteOldCopy);
+    // Switches to the way StoreAttachmentsOnDisk asks for, when it differs (the old copy stays).
+    void ApplyStorageSetting();
+
+    // The data file being loaded or saved on this thread, else the nearest one above the owner.
+    CFileData* GetOwningDataFile() const;
+    // Where the copy is (its recorded name inside the folder it was found in or written to);
+    // with no copy, a free name in the attachment folder (nothing is recorded); empty when
+    // there is no attachment folder.
+    std::string GetDiskCopyPath() const;
+    // With StoreAttachmentsOnDisk on, writes the bytes (the file's, or the block's) as a new
+    // copy in the attachment folder and records it, keeping the bytes as its cache; false
+    // when the setting is off or the copy cannot be made.
+    bool StoreAsDiskCopy(const std::string& bytes);
+    bool StoreFileAsDiskCopy(const std::string& sourcePath);
+    // With StoreAttachmentsOnDisk on, writes the bytes as a new copy and drops them from
+    // memory; false (the bytes stay) when it is off, there are none or the copy fails.
+    bool SaveStreamToDiskCopy();
+    // Copies the copy into targetFolder (made when missing) under a free name and records it;
+    // false when it already lies there. When that copy cannot be made, the bytes come back
+    // into memory, so the attachment never depends on the old folder.
+    bool MoveDiskCopy(const std::string& targetFolder);
     const std::string& GetContentId() const { return m_contentId; }
     void SetContentId(const std::string& id) { m_contentId = id; }
     uint32_t GetAttachMethod() const { return m_attachMethod; }
@@ -142,18 +181,70 @@ public:
     // empty when there is none.
     virtual std::string GetAttachmentFolder() const;
 
+    // Showing (AttachmentShow.cpp): the file type's icon, the decoded picture, the form.
+    std::shared_ptr<CAttachmentPicture> GetIcon();
+    bool DecodePicture();
+    void FreePicture();
+    // The decoded picture when shown as image, else null.
+    const CAttachmentPicture* GetPicture();
+    // As GetPicture, decoded anew when the owner's background colour changed since.
+    const CAttachmentPicture* GetPictureForDrawing();
+    bool SetShowAsImage(bool on, bool onlyRecord);
+    void SetShowAsThumbnail(bool on);
+    bool IsLargerThanThumbnail() const override;
+    // A picture inserted into a text starts as a thumbnail when InsertImageAsThumbnail is on,
+    // unless it is narrower than windowWidth (0: not known).
+    void ApplyInsertAsThumbnail(int windowWidth);
+    void ResetSize();
+    // The displayed size on dc, which also becomes the attachment's width and height.
+    CAttachmentSize Measure(IMeasureContext& dc);
+
+    // Opening (AttachmentOpen.cpp): temporary copies in the private folder, their write-back.
+    bool MakeTempCopy();
+    std::string GetTempCopyPath() const;
+    // The copy in the attachment folder, else the temporary copy; false when none can be made.
+    bool GetOpenPath(std::string& path);
+    bool HasChangedTempCopy() const;
+    void WriteBackIfChanged();
+    // The bytes of the temporary copy another program changed become the attachment's.
+    void TakeBackTempCopy(std::string bytes);
+    // The list of temporary objects deleted the copy (at the program's end).
+    void ForgetTempCopy(const CTempFileAttachment* copy)
+    {
+        if (m_tempCopy.get() == copy)
+            (void)m_tempCopy.release();
+    }
+    // Opens the file in the desktop's program for its type, after the virus warning for an
+    // attachment from outside.
+    void Open() override;
+    // Came from outside (received, pasted or dropped from another program); also true in a
+    // shared data file or one kept on a site.
+    bool IsFromOutside() const;
+    void SetFromOutside(bool outside) { m_fromOutside = outside; }
+
 protected:
     void WriteRecord(CArchive& ar, int version);
     void ReadRecord(CArchive& ar, int version);
-    bool HasCopyInFolder() const;
+    // The copy, when it exists as a regular file inside the folder it is known in; else empty.
+    std::string ExistingCopy() const;
+    // Writes bytes as a new file under a free name made from the display name in folder (made
+    // when missing); the path, empty on failure.
+    std::string WriteNewCopy(const std::string& folder, const std::string& bytes) const;
 
     mutable std::string m_bytes;
     mutable bool m_hasBytes = false;
     std::string m_fileName, m_displayName, m_copyPath, m_contentId;
+    // The attachment folder the copy lives in: the owning data file's when the record was read
+    // or the copy written. Only the recorded path's name counts, inside this folder.
+    mutable std::string m_copyFolder;
     uint32_t m_attachMethod = 0;
     bool m_shownAsImage = false;
     int m_customWidth = 0, m_customHeight = 0;
     std::unique_ptr<CCollectionData> m_related;
+    std::unique_ptr<CTempFileAttachment> m_tempCopy;
+    mutable std::shared_ptr<CAttachmentPicture> m_icon, m_picture;
+    int m_backgroundAtDecode = -1;
+    bool m_fromOutside = false;
 };
 
 // The file behind an Attachment item: it lives in the global list of selector files and
@@ -178,11 +269,58 @@ private:
     CElementData* m_owner = nullptr;
 };
 
+// An item of the program kept inside a text (an e-mail inside another): it owns the item, which
+// sits in the holder topic while embedded so that it has a parent.
+class CElemAttachment : public CAttachment
+{
+    KV_DECLARE_SERIAL(CElemAttachment)
+public:
+    explicit CElemAttachment(CContainer* container = nullptr) : CAttachment(container) {}
+    ~CElemAttachment() override;
+
+    int GetKind() const override { return CK_ELEMENT_ATTACHMENT; }
+    int GetClassIndex() const override { return 37; }
+    // The item's record (an object record) in place of a storage image; answers the item's
+    // archive-size estimate, which becomes the stored size.
+    uint32_t WriteToArchive(CArchive& ar) override;
+    uint32_t ReadFromArchive(CArchive& ar) override;
+    int32_t GetArchiveSize() const override;
+    int32_t GetMemorySize(bool countObject) const override;
+    CAttachment* CreateEmptyCopy() const override { return new CElemAttachment; }
+    // The common fields and a clone of the other's item; false when the clone fails.
+    bool CopyFrom(const CAttachment& other) override;
+    bool IsSameAs(const CAttachment& other) const override;
+    bool HasData() const override { return m_item != nullptr; }
+    CElemAttachment* AsElemAttachment() override { return this; }
+    // Shows the item in a window of its own, read-only when the owner is.
+    void Open() override;
+    std::string GetDescription() const override;
+
+    // Takes the item in (it joins the holder topic); an item already held is deleted.
+    void SetItem(CElementData* item);
+    CElementData* GetItem() const { return m_item; }
+    // Takes the item out of the holder topic without deleting it; the caller owns it.
+    CElementData* ReleaseItem();
+    const std::string& GetCaption() const { return m_caption; }
+
+private:
+    std::string m_caption;
+    CElementData* m_item = nullptr;
+};
+
+// The topic that holds the items embedded in item attachments, outside the tree; emptied by
+// ReleaseHolderTopic at exit.
+CCollectionData& HolderTopic();
+void ReleaseHolderTopic();
+
 // A note's attachments in the order they were added, numbered by NextId.
 class CAttachmentList : public CStgContainer, public IDocAttachmentList
 {
 public:
     explicit CAttachmentList(CDocData* owner = nullptr) : m_owner(owner) {}
+    // A list of that owner with copies of the other's attachments under their ids; copying
+    // stops at the first that cannot be copied.
+    CAttachmentList(const CAttachmentList& other, CDocData* owner);
     ~CAttachmentList() override;
 
     // The note's side.
@@ -212,9 +350,26 @@ public:
     bool IsSameAs(int number, const IDocAttachmentList& other, int otherNumber) const override;
     bool GetSize(int number, int32_t& width, int32_t& height) const override;
     bool SetSize(int number, int32_t width, int32_t height) override;
+    bool Open(int number) override;
+    bool Measure(int number, IMeasureContext& dc, int32_t& width, int32_t& height) override;
+    bool IsShownAsImage(int number) const override;
+    bool SetShowAsImage(int number, bool on) override;
+    bool SetShowAsThumbnail(int number, bool on) override;
+    bool ResetSize(int number) override;
 
     // The container's side.
+    // Kind 1 a file, 2 an embedded object (its maker registered by RegisterContainedKind), 3 an
+    // item; null for another kind.
     CContained* CreateContained(int kind) override;
+    // A copy of attachment added here (under its id with keepId); false, with nothing added,
+    // when it cannot be copied.
+    bool AddCopy(const CAttachment& attachment, bool keepId);
+    bool AppendCopiesFrom(const CAttachmentList& other, bool keepIds);
+    bool SetAdviseAll(bool connect);
+    int64_t GetTotalStoredSize() const;
+    // Some file attachment has a temporary copy that was changed or is gone since it was made
+    // (asked of the check SetTemporaryCopyCheck installs).
+    bool HasChangedTemporaryCopies() const;
     CDocData* GetOwner() const { return m_owner; }
     CAttachment* FindAttachment(int number) const;
     CFileAttachment* FindFile(int number) const;
@@ -227,6 +382,8 @@ public:
     // the number is free; false when one could not be taken (it is deleted).
     bool TakeOverAll(CAttachmentList& source, bool keepNumbers);
     std::vector<CAttachment*> Attachments() const;
+    // The list of selector files: no owner, and ids above 99 are handed out.
+    bool IsSelectorFileList() const { return m_selectorFiles; }
 
     // The folder where the owner's data file keeps attachment copies, with its final "/";
     // empty when there is none.
@@ -236,10 +393,45 @@ protected:
     void OnObjectRead(CContained* object) override;
 
 private:
+    friend CAttachmentList& SelectorFiles();
     void Insert(CAttachment* attachment, int number);
 
     CDocData* m_owner;
+    bool m_selectorFiles = false;
 };
+
+// Makers of the contained kinds other folders' units supply (an embedded object): a new empty
+// attachment in no container.
+using ContainedMaker = CAttachment* (*)();
+void RegisterContainedKind(int kind, ContainedMaker maker);
+
+// The program-wide list of selector files: the files of Attachment items, one each, found by
+// the id the item keeps (ids pass 99; they never appear in a text). Emptied at exit.
+CAttachmentList& SelectorFiles();
+// Takes the file in and answers its new id (0 when it is null).
+int AddSelectorFile(std::unique_ptr<CSelectorFileAttachment> file);
+// The file of that id, or null.
+CSelectorFileAttachment* FindSelectorFile(int id);
+// Takes the file of that id out and deletes it.
+void DeleteSelectorFile(int id);
+void ClearSelectorFiles();
+
+// Whether a file attachment's temporary copy changed since it was written; installed by the
+// code that makes temporary copies. Without one no attachment has a temporary copy.
+using TemporaryCopyCheck = bool (*)(const CFileAttachment& file);
+void SetTemporaryCopyCheck(TemporaryCopyCheck check);
+
+// Told of each copy path a data file being saved still uses (in capitals), so that its
+// attachment folder keeps it; set by the attachment folder's owner.
+using UsedCopyRecorder = void (*)(CFileData* file, const std::string& upperPath);
+void SetUsedCopyRecorder(UsedCopyRecorder recorder);
+
+// The text without control characters and without \ / : * ? " < > |.
+std::string MakeValidFileName(const std::string& text);
+// The attachment folder of a data-file path ("Notes_kvb_files/" beside "Notes.kvb"), or of a data
+// file (empty for one kept on a server or without a path).
+std::string MakeAttachmentFolderName(const std::string& dataFilePath);
+std::string GetAttachmentFolderOf(CFileData* file);
 
 // Copies each attachment that text names from source into destination (made when null),
 // writing the copies' numbers into the commands; commands whose attachment cannot be copied

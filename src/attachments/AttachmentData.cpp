@@ -63,7 +63,7 @@ public:
     int32_t ReadSelectorFile(CArchive& ar, CElementData& element) override
     {
         // Made in the list, so that it joins no other container being read.
-        auto* file = new CSelectorFileAttachment(&GetSelectorFileList());
+        auto* file = new CSelectorFileAttachment(&SelectorFiles());
         file->SetOwner(&element);
         try {
             file->Serialize(ar);
@@ -81,7 +81,7 @@ public:
     int32_t AttachFileFromPath(CElementData& element, const std::string& path, const void* buffer,
                                size_t length) override
     {
-        auto* file = new CSelectorFileAttachment(&GetSelectorFileList());
+        auto* file = new CSelectorFileAttachment(&SelectorFiles());
         file->SetOwner(&element);
         bool loaded = true;
         if (buffer) {
@@ -104,7 +104,7 @@ private:
     static int32_t KeepStoredIdIfFree(CSelectorFileAttachment* file)
     {
         const int32_t stored = file->GetId();
-        const auto& objects = GetSelectorFileList().Objects();
+        const auto& objects = SelectorFiles().Objects();
         const bool shared = std::any_of(objects.begin(), objects.end(), [&](const CContained* other) {
             return other != file && other->GetId() == stored;
         });
@@ -133,19 +133,6 @@ std::string CSelectorFileAttachment::GetAttachmentFolder() const
     if (!file || file->GetPathString().empty())
         return std::string();
     return ::GetAttachmentFolder(file->GetFullPath());
-}
-
-CAttachmentList& GetSelectorFileList()
-{
-    static CAttachmentList list;
-    return list;
-}
-
-CSelectorFileAttachment* FindSelectorFile(int32_t id)
-{
-    if (id == -1)
-        return nullptr;
-    return dynamic_cast<CSelectorFileAttachment*>(GetSelectorFileList().FindAttachment(id));
 }
 
 bool IsTextFileName(const std::string& name) { return HasExtension(name, "txt"); }
@@ -233,12 +220,15 @@ void CAttachmentData::CopyAttributes(CElementData* other)
         m_contentId = item->m_contentId;
 }
 
-CSelectorFileAttachment* CAttachmentData::GetAttachment() const { return FindSelectorFile(GetSelectorFileId()); }
+CSelectorFileAttachment* CAttachmentData::GetAttachment() const
+{
+    return GetSelectorFileId() == -1 ? nullptr : FindSelectorFile(GetSelectorFileId());
+}
 
 bool CAttachmentData::AttachCopyOf(const CFileAttachment& source)
 {
     ReleaseSelectorFile();
-    auto* file = new CSelectorFileAttachment(&GetSelectorFileList());
+    auto* file = new CSelectorFileAttachment(&SelectorFiles());
     file->SetOwner(this);
     if (!file->CopyFrom(source) || !file->AssignId()) {
         delete file;

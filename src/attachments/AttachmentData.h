@@ -73,10 +73,6 @@ private:
     std::string m_contentId;
 };
 
-// The program's list of selector files (it has no owner), and the selector file of an id.
-CAttachmentList& GetSelectorFileList();
-CSelectorFileAttachment* FindSelectorFile(int32_t id);
-
 // The file kinds the item asks about besides pictures (IsImageFileName), by the extension.
 bool IsTextFileName(const std::string& name);
 bool IsDataFileName(const std::string& name);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <new>
 
 #include "foundation/AppUtil.h"
+#include "topics/KorvaneArchive.h"
 
 KV_IMPLEMENT_SERIAL(CContained, CObject, 0)
 KV_IMPLEMENT_SERIAL(CContainedInStg, CContained, 0)
@@ -268,6 +271,13 @@ CContained* CContainer::CreateContained(int)
 
 CContainer* CContainer::GetReadingContainer() { return tReadingContainer; }
 
+CReadingContainerScope::CReadingContainerScope(CContainer* container) : m_previous(tReadingContainer)
+{
+    tReadingContainer = container;
+}
+
+CReadingContainerScope::~CReadingContainerScope() { tReadingContainer = m_previous; }
+
 void CContainer::OnObjectRead(CContained* object)
 {
     if (AssertEnabled && Find(object->GetId()) != object)
@@ -282,6 +292,7 @@ void CContainer::Serialize(CArchive& ar)
             ar.WriteObject(object);
         return;
     }
+    // Objects read so far stay; any failure inside the record is a generic archive error.
     CContainer* previous = tReadingContainer;
     tReadingContainer = this;
     try {
@@ -299,18 +310,65 @@ void CContainer::Serialize(CArchive& ar)
                 Add(object);
             OnObjectRead(object);
         }
-    } catch (...) {
+    } catch (const CException&) {
+        tReadingContainer = previous;
+        ar.ThrowArchive(CArchiveException::generic);
+    } catch (const std::bad_alloc&) {
         tReadingContainer = previous;
         throw;
     }
     tReadingContainer = previous;
 }
 
+std::unique_ptr<CMemFile> CContainer::SaveToStream()
+{
+    auto stream = std::make_unique<CMemFile>();
+    try {
+        CKorvaneArchive ar(stream.get(), CArchive::store, 4096);
+        try {
+            Serialize(ar);
+            ar.Close();
+        } catch (const CException&) {
+            ar.Abort();
+            return nullptr;
+        }
+    } catch (const CException&) {
+        return nullptr;
+    }
+    return stream;
+}
+
+bool CContainer::LoadFromStream(CFile& stream)
+{
+    CArchive ar(&stream, CArchive::load, 4096);
+    try {
+        Serialize(ar);
+        ar.Close();
+        return true;
+    } catch (const CException&) {
+        ar.Abort();
+        return false;
+    }
+}
+
 int32_t CContainer::GetArchiveSize() const
 {
+    // Each class name is written once per archive: counted once per estimate.
+    constexpr int kClassIndexLimit = 63;
+    bool counted[kClassIndexLimit] = {};
     int64_t size = 4;
-    for (const CContained* object : m_objects)
+    for (const CContained* object : m_objects) {
+        size += 2;
+        const int index = object->GetClassIndex();
+        ASSERT(index >= 0 && index < kClassIndexLimit);
+        if (index < 0 || index >= kClassIndexLimit)
+            continue;
+        if (!counted[index]) {
+            counted[index] = true;
+            size += static_cast<int64_t>(std::strlen(object->GetRuntimeClass()->m_lpszClassName)) + 4;
+        }
         size += object->GetArchiveSize();
+    }
     return static_cast<int32_t>(std::min<int64_t>(size, INT32_MAX));
 }
 
@@ -330,13 +388,13 @@ void CStgContainer::RemoveAll()
     ASSERT(!m_compoundFile);
 }
 
-void* CStgContainer::SaveToStream()
+std::unique_ptr<CMemFile> CStgContainer::SaveToStream()
 {
     ASSERT(m_compoundFile);
     return CContainer::SaveToStream();
 }
 
-bool CStgContainer::LoadFromStream(void* stream)
+bool CStgContainer::LoadFromStream(CFile& stream)
 {
     ASSERT(!m_compoundFile);
     CreateCompoundFile();

@@ -134,10 +134,12 @@ public:
     virtual void RemoveAll();
     // The container record: count, then each object's record.
     virtual void Serialize(CArchive& ar);
+    // 4, then for each object 2, its class name once (+4), and its own estimate.
     virtual int32_t GetArchiveSize() const;
-    // No streams here: null and false.
-    virtual void* SaveToStream() { return nullptr; }
-    virtual bool LoadFromStream(void*) { return false; }
+    // The container record in a new memory stream positioned after it; null on failure.
+    virtual std::unique_ptr<CMemFile> SaveToStream();
+    // Reads a container record from the stream's position on; false on failure.
+    virtual bool LoadFromStream(CFile& stream);
     // A new empty object of that kind, added here without an id; null for an unknown kind.
     virtual CContained* CreateContained(int kind);
     // The first free id from the counter up (back to 1 above 99; the search does not wrap).
@@ -167,6 +169,21 @@ protected:
     int m_nextId = 1;
 };
 
+// While it lives, contained objects read on this thread without a container join the given one
+// (none for null): records nested inside an object's record (an item, a topic) read their own
+// contained objects apart from the container being read.
+class CReadingContainerScope
+{
+public:
+    explicit CReadingContainerScope(CContainer* container);
+    ~CReadingContainerScope();
+    CReadingContainerScope(const CReadingContainerScope&) = delete;
+    CReadingContainerScope& operator=(const CReadingContainerScope&) = delete;
+
+private:
+    CContainer* m_previous;
+};
+
 // A container whose objects may keep sub-storages in its compound file.
 class CStgContainer : public CContainer
 {
@@ -175,8 +192,8 @@ public:
     ~CStgContainer() override;
 
     void RemoveAll() override;
-    void* SaveToStream() override;
-    bool LoadFromStream(void* stream) override;
+    std::unique_ptr<CMemFile> SaveToStream() override;
+    bool LoadFromStream(CFile& stream) override;
 
     virtual void CreateCompoundFile();
     virtual void ReleaseCompoundFile();

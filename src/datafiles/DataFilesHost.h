@@ -202,12 +202,25 @@ public:
     virtual CElementData* Read(CElementData* /*item*/, CArchive& /*ar*/) { return nullptr; }
 };
 
+// The attachment folder beside a data file, kept by the attachments.
+class IAttachmentFolderHost
+{
+public:
+    virtual ~IAttachmentFolderHost() = default;
+
+    // MAY (the writing thread, under the file's lock): after a write of item that replaced its
+    // file, deletes the copies of its attachment folder that the write did not store. By
+    // default nothing is deleted.
+    virtual void PurgeUnusedFiles(CFileData* /*item*/) {}
+};
+
 struct CDataFilesHost {
     CHostSlot<IDataFileHost> application{"datafiles: application"};
     CHostSlot<IRemoteTransferHost> remoteTransfers{"datafiles: remote transfers"};
     CHostSlot<IIdentificationNameAsker> identification{"datafiles: identification name"};
     CHostSlot<IBodyCipherMaker> bodyCipher{"datafiles: body cipher"};
     CHostSlot<IJournalChanges> journalChanges{"datafiles: journal changes"};
+    CHostSlot<IAttachmentFolderHost> attachmentFolder{"datafiles: attachment folder"};
 };
 
 CDataFilesHost& DataFilesHost();

@@ -323,6 +323,12 @@ public:
     int AddSeriesBackups(CCollectionData* recoveryTopic);
     void SetPasswordProvider(IPasswordProvider* provider) { m_pPasswordProvider = provider; }
 
+    // ---- Copies in the attachment folder ----
+    // The copies that the write now running stores by their path (full paths in capitals); the
+    // set is emptied when an archive pass begins.
+    void RegisterAttachmentCopy(const std::string& upperPath) { m_attachmentRegister.insert(upperPath); }
+    const std::set<std::string>& GetAttachmentRegister() const { return m_attachmentRegister; }
+
     // ---- The file format ----
     FileResult ArchiveFile(bool store);
     FileResult ArchiveHeaderTag(bool store);

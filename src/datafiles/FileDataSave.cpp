@@ -455,6 +455,8 @@ FileResult CFileData::SaveThroughTempFile()
         }
     }
     m_nSaveCounter = m_nPendingCounter;
+    // Only now does the file on disk no longer name the copies this write left out.
+    DataFilesHost().attachmentFolder.Get().PurgeUnusedFiles(this);
 
     SetFileFlag(FDF_LAST_SAVE_MANUAL, !automatic);
     if (IsLoaded() && !IsHandleOpen()) {

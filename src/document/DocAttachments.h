@@ -13,6 +13,7 @@
 class CArchive;
 class CDocData;
 class CKorvaneMenu;
+class IMeasureContext;
 
 constexpr int kMaxNoteAttachments = 99;
 inline constexpr const char* kTooManyAttachmentsMessage =
@@ -94,4 +95,18 @@ public:
         (void)number, (void)width, (void)height;
         return false;
     }
+    // Opens the attachment in the desktop's program; false when there is none with the number.
+    virtual bool Open(int number) { (void)number; return false; }
+    // The displayed size on dc (its font selected); false when the list cannot measure it.
+    virtual bool Measure(int number, IMeasureContext& dc, int32_t& width, int32_t& height)
+    {
+        (void)number, (void)dc, (void)width, (void)height;
+        return false;
+    }
+    // A file attachment shown as its picture, switched to and from its icon, to and from the
+    // thumbnail box, and back to the picture's own size; false when nothing changed.
+    virtual bool IsShownAsImage(int number) const { (void)number; return false; }
+    virtual bool SetShowAsImage(int number, bool on) { (void)number, (void)on; return false; }
+    virtual bool SetShowAsThumbnail(int number, bool on) { (void)number, (void)on; return false; }
+    virtual bool ResetSize(int number) { (void)number; return false; }
 };

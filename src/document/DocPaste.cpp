@@ -463,7 +463,8 @@ bool CDocData::InsertDroppedFiles(const COleDataSource* object, int32_t position
         return false;
     }
     COurWaitCursor wait("Inserting files ...");
-    return InsertAttachmentFiles(paths, false, position) > 0;
+    // Dropped pictures show as pictures.
+    return InsertAttachmentFiles(paths, true, position) > 0;
 }
 
 bool CDocData::InsertRichText(const std::string& rtf, int32_t position)

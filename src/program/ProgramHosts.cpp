@@ -4,6 +4,9 @@
 #include "app/AppHosts.h"
 #include "app/AppSettings.h"
 #include "app/Closing.h"
+#include "attachments/AttachmentDirectory.h"
+#include "attachments/AttachmentShow.h"
+#include "attachments/TempFiles.h"
 #include "crypto/Des.h"
 #include "crypto/NoteArmour.h"
 #include "crypto/PrivacySettings.h"
@@ -52,6 +55,7 @@ void InstallProgramModelHosts()
     static CDocumentTextHost documentText;
     static CAppServicesHost appServices;
     static CCryptoPrivacySettings privacySettings;
+    static CAttachmentFolderHost attachmentFolder;
 
     // Until the windows exist, the defaults of the Selector, the views and the attachments. The
     // window hosts come after this (InstallProgramHosts), and the main window installs its status
@@ -83,6 +87,7 @@ void InstallProgramModelHosts()
     DocumentHost().editor.Install(nullptr);
     DocumentHost().viewLink.Install(nullptr);
     DocumentHost().attachments.Install(nullptr); // the attachments install their own
+    AttachmentPictureHost().Install(nullptr);    // the windows decode pictures and find icons
     DocumentHost().attachmentDialogs.Install(nullptr);
     DocumentHost().questions.Install(nullptr);
     DocumentHost().replace.Install(nullptr);
@@ -114,6 +119,7 @@ void InstallProgramModelHosts()
     ElementsHost().application.Install(&elementHost);
     FoundationHost().documentText.Install(&documentText);
     DataFilesHost().application.Install(&dataFileHost);
+    DataFilesHost().attachmentFolder.Install(&attachmentFolder);
     ElementsHost().undo.Install(&undoRecords);
     ElementsHost().dataFiles.Install(&dataFileNotices);
     TopicsHost().dataFiles.Install(&topicHost);
@@ -123,6 +129,8 @@ void InstallProgramModelHosts()
     RegisterDocumentModel();
     RegisterAttachments();
     RegisterAttachmentItems();
+    InstallAttachmentCopyRecorder();
+    InstallTemporaryCopyCheck();
     RegisterDataFileKinds();
     // Salvage makes its Comment note through the data-file host installed above.
     SetSalvageEnabled(true);

@@ -255,7 +255,17 @@ bool CDocLayout::HasAttachment(int number)
     return list && list->Contains(number);
 }
 
-bool CDocLayout::GetAttachmentSize(int, int&, int&) { return false; }
+bool CDocLayout::GetAttachmentSize(int number, int& width, int& height)
+{
+    IDocAttachmentList* list = m_doc ? m_doc->GetAttachments() : nullptr;
+    IMeasureContext* dc = TheDCPool().GetCurrentDC();
+    int32_t w = 0, h = 0;
+    if (!list || !dc || !list->Measure(number, *dc, w, h))
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
 
 int CDocLayout::GetWrapMode()
 {

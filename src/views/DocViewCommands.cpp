@@ -109,6 +109,9 @@ constexpr CEditorCommand kEditorCommands[] = {
     {ID_OPEN_LINK_IN_NEW_WINDOW, ID_OPEN_LINK_IN_NEW_WINDOW, kHyperlinkSelected},
     {ID_OPEN_ATTACHMENT, ID_OPEN_ATTACHMENT, kFileAttachmentSelected},
     {ID_FILE_SAVE_AS, ID_FILE_SAVE_AS, kFileAttachmentSelected},
+    {ID_VIEW_AS_IMAGE, ID_VIEW_AS_IMAGE, kFileAttachmentSelected},
+    {ID_VIEW_AS_THUMBNAIL, ID_VIEW_AS_THUMBNAIL, kFileAttachmentSelected},
+    {ID_RESET_ATTACHMENT_SIZE, ID_RESET_ATTACHMENT_SIZE, kFileAttachmentSelected},
     {ID_INSERT_SYMBOL, ID_INSERT_SYMBOL, kParent | kNotProtected},
 };
 
@@ -184,6 +187,7 @@ bool AnswersInEditMode(CDocData* doc, int command)
 }
 
 constexpr const char* kNoAttachmentData = "This attachment does not contain any data!";
+constexpr const char* kInvalidImage = "This attachment contains invalid image!";
 constexpr const char* kAttachmentNotSaved =
     "File could not be saved.\nCheck that you have the necessary permission to write to the selected destination\n"
     "and that you have enough disk-space.";
@@ -374,6 +378,9 @@ bool RunEditorCommand(CDocData* doc, bool inEditMode, int command)
         return true;
     }
     case ID_FILE_SAVE_AS: SaveSelectedAttachmentAs(doc); return true;
+    case ID_VIEW_AS_IMAGE:
+    case ID_VIEW_AS_THUMBNAIL:
+    case ID_RESET_ATTACHMENT_SIZE: SwitchSelectedAttachmentForm(doc, command); return true;
     case ID_OPEN_LINK_IN_NEW_WINDOW: {
         std::string link;
         if (SelectedLink(doc, link, CK_HYPERLINK))
@@ -645,6 +652,9 @@ bool OpenSelectedAttachment(CDocData* doc)
     DocumentHost().editor.Get().TraceUserAction("Open File Attachment");
     if (!HasAttachmentData(doc, *list, number))
         return true;
+    // The attachments open their own copies; a list that cannot gets a private copy here.
+    if (list->Open(number))
+        return true;
     std::string path = list->GetFolderCopyPath(number);
     if (path.empty()) {
         // A copy of the bytes that only the user may read; it is not executable.
@@ -657,6 +667,31 @@ bool OpenSelectedAttachment(CDocData* doc)
     }
     if (!OpenWithDesktop(path))
         SafeMessageBox("\"" + fileName + "\" could not be opened.", Msg::IconStop);
+    return true;
+}
+
+bool SwitchSelectedAttachmentForm(CDocData* doc, int command)
+{
+    int number = 0;
+    std::string fileName;
+    IDocAttachmentList* list = SelectedFileAttachment(doc, number, fileName);
+    if (!list)
+        return false;
+    if (!HasAttachmentData(doc, *list, number))
+        return true;
+    if (command == ID_VIEW_AS_IMAGE) {
+        const bool on = !list->IsShownAsImage(number);
+        if (!list->SetShowAsImage(number, on) && on)
+            SafeMessageBox(kInvalidImage, Msg::IconStop);
+    } else if (command == ID_VIEW_AS_THUMBNAIL) {
+        if (!list->SetShowAsThumbnail(number, true))
+            list->SetShowAsThumbnail(number, false);
+    } else {
+        list->ResetSize(number);
+    }
+    doc->SetChanged(true, true);
+    doc->ResetText(false);
+    doc->RedrawView();
     return true;
 }
 

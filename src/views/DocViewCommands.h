@@ -32,6 +32,8 @@ bool FollowLinkAt(CDocData* doc, int32_t pos);
 // is the selection.
 bool OpenSelectedAttachment(CDocData* doc);
 bool SaveSelectedAttachmentAs(CDocData* doc);
+// View as Image, Thumbnail and Reset Size on the selected file attachment (1518, 61556, 1044).
+bool SwitchSelectedAttachmentForm(CDocData* doc, int command);
 
 // Quick-text completion through ViewsHost().quickText.
 void RunQuickText(CDocData* doc, int character);

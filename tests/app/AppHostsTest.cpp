@@ -30,8 +30,9 @@ TEST(AppHostsTest, EveryHostSlotIsInstalledByTheProgram)
     for (const CHostSlotBase* slot : slots) {
         EXPECT_TRUE(slot->WasInstalled()) << "not installed: " << slot->GetName();
         // A slot that must be answered holds a provider.
-        if (slot->IsMust())
+        if (slot->IsMust()) {
             EXPECT_TRUE(slot->IsAnswered()) << "unanswered: " << slot->GetName();
+        }
     }
 
     // The providers the program has are the ones installed.

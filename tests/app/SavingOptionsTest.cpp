@@ -96,8 +96,9 @@ TEST_F(SavingOptionsTest, TheIntervalAndNumbersAreCheckedAsTheFieldsAreRead)
         EXPECT_EQ(ReadPageInteger(c.text, kMinAutoSaveMinutes, kMaxAutoSaveMinutes, value, message), c.accepted)
             << c.text;
         EXPECT_EQ(message, c.message) << c.text;
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(value, c.value);
+        }
     }
 }
 

@@ -71,11 +71,11 @@ protected:
     {
         SetThreadContext(&m_context);
         RegisterAttachmentItems();
-        m_listed = GetSelectorFileList().GetObjectCount();
+        m_listed = SelectorFiles().GetObjectCount();
     }
     void TearDown() override
     {
-        EXPECT_EQ(GetSelectorFileList().GetObjectCount(), m_listed) << "every item took its file with it";
+        EXPECT_EQ(SelectorFiles().GetObjectCount(), m_listed) << "every item took its file with it";
         ElementsHost().selectorFiles.Install(nullptr);
         SetThreadContext(nullptr);
     }
@@ -142,11 +142,11 @@ TEST_F(AttachmentItem, DamagedRecordsAreReadErrorsThatLeaveNoFileBehind)
         auto item = MakeItem("Cut");
         const std::vector<BYTE> good = WriteItem(*item, version);
         item.reset();
-        const size_t listed = GetSelectorFileList().GetObjectCount();
+        const size_t listed = SelectorFiles().GetObjectCount();
         for (size_t n = 0; n + 1 < good.size(); n += 3) {
             std::vector<BYTE> cut(good.begin(), good.begin() + long(n));
             EXPECT_THROW(ReadItem(cut, version), CArchiveException) << n;
-            EXPECT_EQ(GetSelectorFileList().GetObjectCount(), listed) << n;
+            EXPECT_EQ(SelectorFiles().GetObjectCount(), listed) << n;
         }
         // The content length is the 32-bit value before the bytes.
         std::vector<BYTE> huge = good;
@@ -154,7 +154,7 @@ TEST_F(AttachmentItem, DamagedRecordsAreReadErrorsThatLeaveNoFileBehind)
         ASSERT_NE(at, huge.end());
         std::fill(at - 4, at, BYTE(0xFF));
         EXPECT_THROW(ReadItem(huge, version), CArchiveException);
-        EXPECT_EQ(GetSelectorFileList().GetObjectCount(), listed);
+        EXPECT_EQ(SelectorFiles().GetObjectCount(), listed);
     }
 }
 
@@ -289,8 +289,8 @@ TEST_F(AttachmentDataFile, AttachmentItemsSaveAgainByteForByte)
         file->AppendChild(new CAttachmentData);
         ASSERT_EQ(file->Save(true), 0);
     }
-    ASSERT_EQ(GetSelectorFileList().GetObjectCount(), 0u);
-    GetSelectorFileList().SetNextIdCounter(1);
+    ASSERT_EQ(SelectorFiles().GetObjectCount(), 0u);
+    SelectorFiles().SetNextIdCounter(1);
     const auto written = datafile_test::ReadBytes(Path("items.kvb"));
 
     auto file = Load("items.kvb");

@@ -253,6 +253,7 @@ TEST_F(AttachmentRecord, CopyingTheAttachmentsATextNames)
         {"ab{A03}cd", {3}, false, "ab{A01}cd", 1, 1},
         {"ab{A03}cd", {}, false, "abcd", 0, 0},
         {"{A05}x{A05}", {5}, false, "{A01}x{A02}", 2, 1},
+        {"{A05}x{A05}", {5}, true, "{A01}x{A02}", 2, 0}, // the original leaves after both copies
         {"{A01}{A02}", {1, 2}, true, "{A01}{A02}", 2, 0},
         {"{A0x}y", {1}, false, "y", 0, 1},
         {"z{A01", {1}, false, "z", 0, 1},
@@ -384,9 +385,9 @@ TEST_F(AttachmentTest, SaveAllWritesBaseNamesInsideTheFolderAndAsksBeforeReplaci
     EXPECT_EQ(outside.Read("into/win.txt"), "3");
     EXPECT_EQ(outside.Read("escape.txt"), "<missing>");
     EXPECT_EQ(outside.Read("into/keep.txt"), "old");
-    ASSERT_EQ(host.questions.size(), 2u); // ".." refused, keep.txt asked about
-    EXPECT_NE(host.questions[0].find("\"..\""), std::string::npos);
-    EXPECT_EQ(host.questions[1], "File " + target + "keep.txt already exists.\nDo you want to overwrite it?");
+    EXPECT_EQ(outside.Read("into/attachment"), "4") << "a name that would leave the folder got one of its own";
+    ASSERT_EQ(host.questions.size(), 1u); // keep.txt asked about
+    EXPECT_EQ(host.questions[0], "File " + target + "keep.txt already exists.\nDo you want to overwrite it?");
 
     host.questions.clear();
     host.answer = Msg::IdYes;

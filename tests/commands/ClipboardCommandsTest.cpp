@@ -565,8 +565,9 @@ TEST_F(InsertFromClipboard, TheChosenFormatMakesTheItemAsOneUndoStep)
         ASSERT_TRUE(made && made != a && made->GetParent() == other);
         ASSERT_NE(made->AsDocument(), nullptr);
         const std::string text = made->GetText();
-        if (c.sameText)
+        if (c.sameText) {
             EXPECT_EQ(text, a->GetText());
+        }
         EXPECT_NE(text.find("body"), std::string::npos) << text;
         EXPECT_EQ(text.find("F---B:") != std::string::npos, c.bold) << text;
         EXPECT_EQ(GetUndoStepName(), "Paste");

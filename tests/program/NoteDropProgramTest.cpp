@@ -35,8 +35,9 @@ TEST(ProgramNoteDrop, ANoteDraggedFromTheSelectorOntoAnotherNoteBringsItsCaption
         EXPECT_TRUE(RunXDo(at(60, line) + " click 1"));
         WaitForQuiet();
         EXPECT_TRUE(RunXDo(at(attributes.width * 5 / 8, attributes.height / 2) + " click 1"));
-        if (line == 119)
+        if (line == 119) {
             EXPECT_TRUE(RunXDo(at(attributes.width - 14, 149) + " click 1"));
+        }
     }
     SaveWindowShot("KV_SHOT_NOTE_OPEN", run.window);
     const int noteX = 700, noteY = 450; // in Beta, right of the window Alpha opens in

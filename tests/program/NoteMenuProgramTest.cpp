@@ -108,8 +108,9 @@ TEST(ProgramNoteMenu, ARightClickOnSelectedTextConvertsItToAHyperlinkThroughTheM
         Shot("KV_SHOT_NOTE_MENU", menu);
     // Another entry with the same access key only moves the highlight there.
     EXPECT_TRUE(RunXDo("key h"));
-    if (!OpenPopups(run.display, run.pid).empty())
+    if (!OpenPopups(run.display, run.pid).empty()) {
         EXPECT_TRUE(RunXDo("key Return"));
+    }
     WaitForQuiet();
     EXPECT_TRUE(RunXDo("key Return"));
     WaitForQuiet();

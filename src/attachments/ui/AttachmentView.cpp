@@ -259,14 +259,23 @@ bool CAttachmentView::RunCommand(int command)
         LogUserAction("Open attachment");
         OpenAttachment();
         return true;
-    case ID_VIEW_ATTACHMENT_AS_IMAGE:
+    case ID_VIEW_AS_IMAGE:
         LogUserAction("View attachment as image");
         if (!file || !file->HasData())
             ShowNoData();
-        else if (IsImageFileName(file->GetFileName()) && !DecodePicture(*file).IsOk())
+        else if (!IsImageFileName(file->GetFileName()))
+            return true;
+        else if (!file->IsShownAsImage() && !DecodePicture(*file).IsOk())
             SafeMessageBox(kInvalidImageMessage, Msg::IconStop);
+        else if (file->SetShowAsImage(!file->IsShownAsImage(), true)) {
+            if (item)
+                item->SetChanged(true, true);
+            Refresh();
+            if (m_client)
+                m_client->Refresh();
+        }
         return true;
-    case ID_VIEW_ATTACHMENT_AS_THUMBNAIL: {
+    case ID_VIEW_AS_THUMBNAIL: {
         LogUserAction("View Attachment as Thumbnail");
         if (!file || !file->HasData()) {
             ShowNoData();
@@ -308,13 +317,13 @@ bool CAttachmentView::UpdateCommand(int command, wxUpdateUIEvent& event)
     const CSelectorFileAttachment* file = GetAttachment();
     const CAttachmentData* item = GetItem();
     switch (command) {
-    case ID_VIEW_ATTACHMENT_AS_IMAGE: {
+    case ID_VIEW_AS_IMAGE: {
         const bool image = file && IsImageFileName(file->GetFileName());
         event.Enable(image);
         event.Check(image && file->IsShownAsImage());
         return true;
     }
-    case ID_VIEW_ATTACHMENT_AS_THUMBNAIL: {
+    case ID_VIEW_AS_THUMBNAIL: {
         wxClientDC dc(this);
         const wxImage picture = file ? DecodePicture(*file) : wxImage();
         const int box = ThumbnailBox(dc);

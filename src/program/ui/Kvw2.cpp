@@ -16,6 +16,7 @@
 #include <wx/uiaction.h>
 
 #include "app/AppHost.h"
+#include "attachments/Attachment.h"
 #include "app/AppHosts.h"
 #include "app/AppSettings.h"
 #include "app/Closing.h"
@@ -263,6 +264,8 @@ int CKvwApp::OnExit()
     AppHost().letters.Install(nullptr);
     StopJournalWriter();
     WaitForSecondaryBackup();
+    ClearSelectorFiles();
+    ReleaseHolderTopic();
     m_app.reset();
     ForgetAllPasswords();
     // Until here a second signal finds the program ending and changes nothing.

@@ -21,6 +21,8 @@
 #include "app/ui/OptionsDlg.h"
 #include "app/ui/OutlineOptionsPage.h"
 #include "app/ui/ToolBarMgr.h"
+#include "attachments/ui/AttachmentPainterUi.h"
+#include "attachments/ui/AttachmentPictures.h"
 #include "commands/SummaryCommands.h"
 #include "commands/ui/MainCommandsWx.h"
 #include "crypto/ui/NoteEncDecrDlg.h"
@@ -284,11 +286,15 @@ void InstallProgramHosts()
     static CWxSymbolPicker symbols;
     static CWxContextDialog contextDialog;
     static CWxFontChooser fontChooser;
+    static CWxAttachmentPictureHost attachmentPictures;
+    static CAttachmentPainterUi attachmentPainter;
 
     InstallProgramModelHosts();
     InstallWxUiPoster();
     InstallAssertDialog();
 
+    AttachmentPictureHost().Install(&attachmentPictures);
+    AttachmentPainter().Install(&attachmentPainter);
     TopicsHost().dialogs.Install(&topicDialogs);
     TopicsHost().map.Install(&topicMap);
     TopicsHost().settings.Install(&topicSettings);

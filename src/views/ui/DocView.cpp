@@ -28,6 +28,7 @@
 #include "views/DocViewHosts.h"
 #include "views/FontBoxCommands.h"
 #include "views/ItemCommands.h"
+#include "views/ui/AttachmentPainter.h"
 #include "views/ui/DocDialogs.h"
 #include "views/ui/NoteSpellCommands.h"
 #include "views/ui/NumberingSheet.h"
@@ -632,6 +633,20 @@ void CDocView::OnMouseDown(wxMouseEvent& event)
     int pos = PointToPosition(event.GetX(), event.GetY(), 0, nullptr);
     const uint32_t hit = m_hitInfo;
     m_hitInfo &= ~kHitRequest;
+    // A double click on an attachment selects it and opens it.
+    if (mode == 2 && (hit & kHitAttachment)) {
+        const std::string& t = m_doc->GetTextRef();
+        if (hit & kHitRightHalf)
+            pos = std::max(DocText::FindCommandStartBackward(t, pos - 1, 0), 0);
+        if (m_doc->IsCommandOfKind(pos, 'A')) {
+            MarkRangeForRedraw(m_doc->GetSelectionStart(), m_doc->GetSelectionEnd());
+            m_doc->SetSelection(pos, pos + m_doc->CommandLengthAt(pos) - 1, false);
+            MarkRangeForRedraw(pos, m_doc->GetCaret());
+            OnUpdateView();
+            OpenSelectedAttachment(m_doc);
+            return;
+        }
+    }
     // A link is followed when the button comes up on it; pressing it starts no selection.
     m_linkPressed = (hit & kHitCommand) != 0;
     if (m_linkPressed)
@@ -858,6 +873,19 @@ void CDocView::DrawAttachment(PaintState& ps, int number, int x, int top, int ba
     const int bottom = top + baseline - 1;
     const wxRect box(x + 1, bottom - h, w, h);
     FillRun(ps, x, top, w + 3, lineHeight, highlighted);
+    *advance = w + 3;
+    // The name under an icon is written in the line's font and the text colour.
+    ps.ctx.ApplyFont();
+    ps.dc.SetTextForeground(Colour(m_textColor));
+    if (m_doc && AttachmentPainter().Get().Draw(m_doc, number, ps.dc, box)) {
+        if (highlighted) {
+            // A selected attachment gets a frame in the selection's colour.
+            ps.dc.SetPen(wxPen(Colour(Inverse(m_itemBackColor)), 2));
+            ps.dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            ps.dc.DrawRectangle(wxRect(box).Inflate(1));
+        }
+        return;
+    }
     // The attachment's marker: a sheet with a folded corner, drawn in the text colour.
     wxDC& dc = ps.dc;
     const wxColour ink = Colour(highlighted ? Inverse(m_textColor) : m_textColor);

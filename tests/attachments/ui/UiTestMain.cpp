@@ -1,2 +1,2 @@
-// The attachment window tests share the foundation window tests' main.
-#include "foundation/ui/UiTestMain.cpp"
+// The main of the attachments window tests.
+#include "support/WxTestMain.h"

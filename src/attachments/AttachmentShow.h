@@ -1,0 +1,65 @@
+#pragma once
+// How a file attachment shows in a note: the icon of its file type with its name below, or its
+// picture at its own size, at a size the user chose, or reduced to the thumbnail box. The
+// arithmetic is here; the pictures and icons themselves come from the window code through
+// AttachmentPictureHost.
+
+#include <memory>
+#include <string>
+
+#include "platform/HostSlot.h"
+
+class IMeasureContext;
+
+// A picture or icon the window code made; the model only knows its size.
+class CAttachmentPicture
+{
+public:
+    virtual ~CAttachmentPicture() = default;
+    int width = 0;
+    int height = 0;
+};
+
+class IAttachmentPictureHost
+{
+public:
+    virtual ~IAttachmentPictureHost() = default;
+    // MAY: the picture in the bytes; kind "png", "jpeg" or "bmp" names the format, an empty
+    // kind lets the desktop's loaders try. Null (the default) when it cannot be decoded.
+    virtual std::shared_ptr<CAttachmentPicture> DecodePicture(const std::string& /*bytes*/, const std::string& /*kind*/)
+    {
+        return nullptr;
+    }
+    // MAY: the icon of the file type of fileName (by its MIME type), else the program's
+    // attachment icon; null by default.
+    virtual std::shared_ptr<CAttachmentPicture> GetFileIcon(const std::string& /*fileName*/) { return nullptr; }
+};
+
+CHostSlot<IAttachmentPictureHost>& AttachmentPictureHost();
+
+// The size of the system's icons on the screen.
+inline constexpr int kAttachmentIconSize = 32;
+
+struct CAttachmentSize
+{
+    int width = 0;
+    int height = 0;
+    bool operator==(const CAttachmentSize&) const = default;
+};
+
+// The thumbnail box of a picture of w x h pixels (both positive) on a screen of dx x dy pixels
+// per inch, its longer side thumbnailInches long.
+CAttachmentSize ThumbnailBox(int w, int h, int dx, int dy, double thumbnailInches);
+// Whether a picture of w x h is larger than its thumbnail box (false for an empty picture).
+bool IsLargerThanThumbnailBox(int w, int h, int dx, int dy, double thumbnailInches);
+// A size in screen pixels on a device: the larger resolution divided by the smaller, so that a
+// device coarser than the screen enlarges.
+CAttachmentSize ScaleToDevice(CAttachmentSize size, int screenX, int screenY, int deviceX, int deviceY);
+// The icon form: the icon, with the display name below it wrapped at words into four icon
+// widths; the device's font must be selected.
+CAttachmentSize MeasureIconForm(IMeasureContext& dc, const std::string& displayName, int screenX, int screenY);
+// The lines of the display name as the icon form draws them, for a width of wrapWidth.
+std::string WrapDisplayName(IMeasureContext& dc, const std::string& displayName, int wrapWidth);
+
+// The picture kind DecodePicture takes for a file name: "png", "jpeg", "bmp", or empty.
+std::string PictureKindOf(const std::string& fileName);

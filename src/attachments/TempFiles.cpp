@@ -1,0 +1,128 @@
+#include "attachments/TempFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "attachments/Attachment.h"
+#include "foundation/AppUtil.h"
+#include "platform/File.h"
+#include "platform/TempFolder.h"
+
+namespace {
+
+constexpr size_t kMaxCopyBytes = 0x7FFFFFFF;
+
+bool WriteAll(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+void InstallTemporaryCopyCheck()
+{
+    SetTemporaryCopyCheck([](const CFileAttachment& file) { return file.HasChangedTempCopy(); });
+}
+
+std::string WriteTemporaryCopy(const std::string& fileName, const std::string& bytes, int& error)
+{
+    error = 0;
+    std::string name = MakeValidFileName(fileName);
+    // Nothing but a name: no hidden file, no way up.
+    while (!name.empty() && name.front() == '.')
+        name.erase(0, 1);
+    if (name.empty())
+        name = "attachment";
+    const std::string folder = GetPrivateTempFolder();
+    const std::string path = folder.empty() ? std::string() : CreateExclusiveFile(folder, name);
+    if (path.empty()) {
+        error = errno;
+        return {};
+    }
+    // The file was just made 0600 by this process in a folder only the user may enter; it is
+    // opened again without following a link all the same.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    bool written = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&
+                   ::fchmod(fd, 0600) == 0 && WriteAll(fd, bytes);
+    if (!written)
+        error = errno;
+    if (fd >= 0 && ::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        ::unlink(path.c_str());
+        return {};
+    }
+    return path;
+}
+
+CTempFileAttachment::CTempFileAttachment(const std::string& path, CFileAttachment* attachment)
+    : m_attachment(attachment)
+{
+    m_path = path;
+    GetTempList().Add(this);
+    RecordState();
+}
+
+CTempFileAttachment::~CTempFileAttachment()
+{
+    if (m_attachment)
+        m_attachment->ForgetTempCopy(this);
+}
+
+bool CTempFileAttachment::ReadState(const std::string& path, CState& state)
+{
+    struct stat st {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        state = CState{};
+        return false;
+    }
+    state.seconds = st.st_mtim.tv_sec;
+    state.nanoseconds = st.st_mtim.tv_nsec;
+    state.size = st.st_size;
+    return true;
+}
+
+void CTempFileAttachment::RecordState()
+{
+    ReadState(m_path, m_state);
+    CTempFile::Check();
+}
+
+bool CTempFileAttachment::HasChanged() const
+{
+    CState now;
+    if (!ReadState(m_path, now))
+        return true;
+    return !(now == m_state);
+}
+
+bool CTempFileAttachment::Check()
+{
+    CState now;
+    if (!ReadState(m_path, now))
+        return false;
+    if (!(now == m_state) && m_attachment) {
+        std::string bytes;
+        if (ReadRegularFile(m_path, bytes, kMaxCopyBytes, false) == 0)
+            m_attachment->TakeBackTempCopy(std::move(bytes));
+        else
+            TraceOut("Cannot read back %s: %#x\n", m_path.c_str(), unsigned(errno));
+    }
+    RecordState();
+    return m_modified != 0;
+}
