@@ -179,7 +179,7 @@ public:
 
     // The folder where the owner's data file keeps attachment copies, with its final "/";
     // empty when there is none.
-    std::string GetAttachmentFolder() const;
+    virtual std::string GetAttachmentFolder() const;
 
     // Showing (AttachmentShow.cpp): the file type's icon, the decoded picture, the form.
     std::shared_ptr<CAttachmentPicture> GetIcon();
@@ -260,6 +260,10 @@ public:
     CElementData* GetOwner() const override { return m_owner; }
     int32_t GetMemorySize(bool countObject) const override;
     void SetOwner(CElementData* owner) { m_owner = owner; }
+    // The id it was stored with means nothing in the list it joins.
+    void ForgetStoredId() { m_id = -1; }
+    // Its item's data file keeps its copy: the list of selector files has no owner.
+    std::string GetAttachmentFolder() const override;
 
 private:
     CElementData* m_owner = nullptr;

@@ -586,7 +586,7 @@ CElementData::~CElementData()
     m_pTickler = nullptr;
     m_pSyncPrefs = nullptr;
     m_pAttachedObject = nullptr;
-    m_nSelectorFileId = -1;
+    ReleaseSelectorFile();
 
     FreeRecycleInfo();
     for (CElementContext* context : m_Contexts) delete context;

@@ -878,6 +878,11 @@ public:
     virtual int AttachFile(void* attachment);
     virtual void* GetSelectorFile();
     virtual bool HasSelectorFile() const { return m_nSelectorFileId != -1; }
+    // A new selector file from the file at path (its bytes from buffer when given), in place of
+    // the one the element had; false, with none, when it could not be made.
+    bool AttachFileFromPath(const std::string& path, const void* buffer = nullptr, size_t length = 0);
+    // Deletes the element's selector file from the program's list; the id becomes -1.
+    void ReleaseSelectorFile();
     // Kind hooks of the external binding: read the body from the file, write it back, drop it
     // (false refuses), after a load or a drop, whether the kind binds at all, write the body
     // to a newly bound file.
@@ -1236,6 +1241,8 @@ protected:
     void ApplyOlderFlags(int version, const COlderRead& read);
     void ReadOldest(CArchive& ar, int version);
     void ReadFinish(CArchive& ar, int version, bool fromOlder, bool gotGuid);
+    void ReadSelectorFileRecord(CArchive& ar);
+    bool HasWritableSelectorFile() const;
 
     // Locks: writers of the caption, the folders, the attributes, the contexts, the recycle
     // information and the stamp hold the item's element lock (CElementAutoLock); a topic holds its

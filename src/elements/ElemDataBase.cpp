@@ -364,7 +364,6 @@ bool CElementData::ExportHtmlTable(std::string&) { return false; }
 
 void CElementData::MarkAttachmentContent(bool on) { SetStateBits(State::AttachmentContent, on); }
 int CElementData::AttachFile(void* attachment) { return attachment ? -2 : -1; }
-void* CElementData::GetSelectorFile() { return nullptr; }
 bool CElementData::LoadExternalFile() { return false; }
 bool CElementData::SaveExternalFile() { return true; }
 bool CElementData::CreateExternalFile(const std::string&) { return true; }

@@ -256,6 +256,7 @@ void CElementData::WriteCurrentRecord(CArchive& ar, int version)
     if (m_pTickler) options |= RecOpt::Tickler;
     if (m_dwShortcutId) options |= RecOpt::ShortcutId;
     if (m_pSyncItem) options |= RecOpt::SyncRecord;
+    if (HasWritableSelectorFile()) options |= RecOpt::SelectorFile;
     if (clipboard) options |= RecOpt::ClipboardValue;
     if (host.IsFilterModeOn()) options |= RecOpt::FilterMode;
     if (IsCurrentForSave()) options |= RecOpt::Current;
@@ -296,6 +297,7 @@ void CElementData::WriteCurrentRecord(CArchive& ar, int version)
     }
     if (options & RecOpt::Contexts) ArchiveContexts(m_Contexts, ar, this, version);
     if (options & RecOpt::ContextIds) m_pContextIDs->Serialize(ar, version);
+    if (options & RecOpt::SelectorFile) ElementsHost().selectorFiles.Get().WriteSelectorFile(ar, m_nSelectorFileId);
 }
 
 void CElementData::ReadCurrentRecord(CArchive& ar, int version)
@@ -374,9 +376,22 @@ void CElementData::ReadCurrentRecord(CArchive& ar, int version)
         if (!m_pContextIDs) m_pContextIDs = new CContextIDs();
         m_pContextIDs->Serialize(ar, version);
     }
-    if (options & RecOpt::SelectorFile) ar.ThrowArchive(CArchiveException::badClass); // no attachment list here
+    if (options & RecOpt::SelectorFile) ReadSelectorFileRecord(ar);
 
     FinishCurrentRead(ar, version, options, layout, std::move(attached), readPath);
+}
+
+// A selector file's record: the attachment it makes takes a new id in the program's list. One
+// the element held already goes first.
+void CElementData::ReadSelectorFileRecord(CArchive& ar)
+{
+    ReleaseSelectorFile();
+    m_nSelectorFileId = ElementsHost().selectorFiles.Get().ReadSelectorFile(ar, *this);
+}
+
+bool CElementData::HasWritableSelectorFile() const
+{
+    return m_nSelectorFileId != -1 && ElementsHost().selectorFiles.Get().FindSelectorFile(m_nSelectorFileId);
 }
 
 // What a record just read still asks for: its attached object, the external file's state, the
@@ -591,6 +606,7 @@ CElementData::COlderFlags CElementData::MakeOlderFlags(int version, bool pathFol
     }
     Put(o, 13, !m_Contexts.empty() && !IsArchivingOwnFile(this));
     Put(o, 14, IsClipboardWork() && m_pContextIDs);
+    if (v88) Put(o, 16, HasWritableSelectorFile());
     Put(o, 17, m_dwLayoutFlags & LayoutFlag::PinnedMaximized);
     if (version < 50) o = 0;
 
@@ -658,6 +674,7 @@ void CElementData::WriteOlderRecord(CArchive& ar, int version, const COlderFlags
     if (Bit(o, 9)) ar << m_MovedToBinTime;
     if (Bit(o, 13)) ArchiveContexts(m_Contexts, ar, this, version);
     if (Bit(o, 14)) m_pContextIDs->Serialize(ar, version);
+    if (v88 && Bit(o, 16)) ElementsHost().selectorFiles.Get().WriteSelectorFile(ar, m_nSelectorFileId);
 }
 
 // The fields of an older record; the flag words are applied after.
@@ -768,7 +785,7 @@ void CElementData::ReadOlderRecord(CArchive& ar, int version, COlderRead& read)
         if (!m_pContextIDs) m_pContextIDs = new CContextIDs();
         m_pContextIDs->Serialize(ar, version);
     }
-    if (v88 && Bit(o, 16)) ar.ThrowArchive(CArchiveException::badClass); // no attachment list here
+    if (v88 && Bit(o, 16)) ReadSelectorFileRecord(ar);
 }
 
 // The attributes and layout flags that the flag words of a record just read say.
@@ -882,6 +899,7 @@ int32_t CElementData::GetRecordArchiveSize() const
     size += 2;
     for (const CElementContext* context : m_Contexts)
         if (context) size += context->GetArchiveSize();
+    if (m_nSelectorFileId != -1) size += ElementsHost().selectorFiles.Get().GetSelectorFileArchiveSize(m_nSelectorFileId);
     return int32_t(std::min<int64_t>(size, INT32_MAX));
 }
 

@@ -30,7 +30,7 @@ void AppendStatusIcons(CElementData& item, std::string& line)
     auto has = [&](uint32_t bit) { return (attributes & bit) != 0; };
     if (has(Attr::CheckmarkShown))
         DisplayLine::AppendIcon(line, has(Attr::CheckmarkChecked) ? 73 : 74);
-    if (item.HasSelectorFile())
+    if (item.HasSelectorFile() && item.GetTypeCode() != ET_ATTACHMENT) // its kind icon says it
         DisplayLine::AppendIcon(line, 35);
     if (item.HasLiveClone())
         DisplayLine::AppendIcon(line, 12);

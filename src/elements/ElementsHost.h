@@ -349,6 +349,37 @@ public:
     virtual bool OpenAddress(const std::string& address);
 };
 
+// The program-wide list of selector files: the files that items keep of their own (the
+// attachment items), each under an id that its item keeps.
+class IElementSelectorFiles
+{
+public:
+    virtual ~IElementSelectorFiles() = default;
+    // MAY: the selector file with the id; by default the list holds none (null).
+    virtual void* FindSelectorFile(int32_t /*id*/) { return nullptr; }
+    // MAY: writes the record of the selector file with the id; by default there is none to write.
+    virtual void WriteSelectorFile(CArchive& /*ar*/, int32_t /*id*/) {}
+    // MAY: reads a selector file's record into a new selector file of the element and answers
+    // its new id; by default such a record cannot be read (the archive's bad-class error).
+    virtual int32_t ReadSelectorFile(CArchive& ar, CElementData& /*element*/)
+    {
+        ar.ThrowArchive(CArchiveException::badClass);
+        return -1;
+    }
+    // MAY: the record size of the selector file with the id; by default 0.
+    virtual int32_t GetSelectorFileArchiveSize(int32_t /*id*/) { return 0; }
+    // MAY: a new selector file of the element with the file at path (its bytes from buffer when
+    // given, the path naming it) and its id; by default none can be made (-1).
+    virtual int32_t AttachFileFromPath(CElementData& /*element*/, const std::string& /*path*/,
+                                       const void* /*buffer*/, size_t /*length*/)
+    {
+        return -1;
+    }
+    // MAY: takes the selector file with the id out of the list and deletes it; by default the
+    // list holds none.
+    virtual void DeleteSelectorFile(int32_t /*id*/) {}
+};
+
 struct CElementsHost {
     CHostSlot<IElementHost> application{"elements: application"};
     CHostSlot<IElementSelectorHost> selector{"elements: selector"};
@@ -361,6 +392,7 @@ struct CElementsHost {
     CHostSlot<IStampBodyFiller> stampBody{"elements: stamp body"};
     CHostSlot<IElementSources> sources{"elements: stamps and ids"};
     CHostSlot<IElementDesktop> desktop{"elements: desktop"};
+    CHostSlot<IElementSelectorFiles> selectorFiles{"elements: selector files"};
 };
 
 // A function's static, so that other folders' start-up code may install into it.

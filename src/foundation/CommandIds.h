@@ -162,6 +162,7 @@ constexpr int ID_CONVERT_TO_HYPERLINK = 1452;
 constexpr int ID_OPEN_LINK_IN_NEW_WINDOW = 1488;
 // Attachment and dictionary commands of the note editor.
 constexpr int ID_OPEN_ATTACHMENT = 1360;
+constexpr int ID_SAVE_ATTACHMENT_TO_DISK = 1506;
 constexpr int ID_RESET_ATTACHMENT_SIZE = 1044;
 constexpr int ID_VIEW_AS_IMAGE = 1518;
 constexpr int ID_VIEW_AS_THUMBNAIL = 61556;

@@ -14,6 +14,7 @@
 #include "datafiles/DataFileHosts.h"
 #include "datafiles/Salvage.h"
 #include "attachments/Attachment.h"
+#include "attachments/AttachmentData.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocTextHost.h"
@@ -127,6 +128,7 @@ void InstallProgramModelHosts()
 
     RegisterDocumentModel();
     RegisterAttachments();
+    RegisterAttachmentItems();
     InstallAttachmentCopyRecorder();
     InstallTemporaryCopyCheck();
     RegisterDataFileKinds();

@@ -191,8 +191,19 @@ void DeleteUnplaced(CElementData* element)
     delete element;
 }
 
-// The item a dropped file becomes: a data file (with Ctrl) or a link to the file. Folders would
-// become file manager items, a kind not built yet.
+// An attachment item holding the file; none when the file could not be taken in.
+CElementData* AttachmentItemFor(const std::string& path)
+{
+    CElementData* item = CreateElementOfType(ET_ATTACHMENT);
+    if (item && !item->AttachFileFromPath(path)) {
+        DeleteUnplaced(item);
+        item = nullptr;
+    }
+    return item;
+}
+
+// The item a dropped file becomes: with Ctrl a data file or an attachment item, else a link to
+// the file. Folders would become file manager items, a kind not built yet.
 CElementData* ItemForDroppedFile(const std::string& path, bool asAttachments)
 {
     struct stat st {};
@@ -202,6 +213,8 @@ CElementData* ItemForDroppedFile(const std::string& path, bool asAttachments)
     }
     if (asAttachments && strcasecmp(GetExtension(path).c_str(), "kvb") == 0)
         return TopicsHost().dataFiles.Get().LoadDataFileItem(path);
+    if (asAttachments)
+        return AttachmentItemFor(path);
     auto* link = new (std::nothrow) CFileLinkData;
     if (!link)
         return nullptr;

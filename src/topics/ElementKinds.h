@@ -43,7 +43,6 @@
 #define KV_PLACEHOLDER_CAST_CImageData CImageData* AsImage() override { return this; }
 #define KV_PLACEHOLDER_CAST_CNewsgroupData CNewsgroupData* AsNewsgroup() override { return this; }
 #define KV_PLACEHOLDER_CAST_CNewsArticleData CNewsArticleData* AsNewsArticle() override { return this; }
-#define KV_PLACEHOLDER_CAST_CAttachmentData CAttachmentData* AsAttachment() override { return this; }
 #define KV_PLACEHOLDER_CAST_CGroupDeliveryData
 #define KV_PLACEHOLDER_CAST_CRecycleBin CRecycleBin* AsRecycleBin() override { return this; }
 #define KV_PLACEHOLDER_CAST_CDividerData
@@ -65,7 +64,6 @@ KV_PLACEHOLDER_KIND(CShortcutData, CElementData, ET_SHORTCUT, "Shortcut", EG_ITE
 KV_PLACEHOLDER_KIND(CRecordData, CElementData, ET_RECORD, "Record", EG_ITEM)
 KV_PLACEHOLDER_KIND(CHtmlData, CElementData, ET_WEB_PAGE, "Web Page", EG_ITEM)
 KV_PLACEHOLDER_KIND(CImageData, CElementData, ET_IMAGE, "Image", EG_ITEM)
-KV_PLACEHOLDER_KIND(CAttachmentData, CElementData, ET_ATTACHMENT, "Attachment", EG_ITEM)
 KV_PLACEHOLDER_KIND(CDividerData, CElementData, ET_DIVIDER, "Divider", EG_ITEM)
 KV_PLACEHOLDER_KIND(CCalTaskData, CElementData, ET_CALENDAR_TASK, "Calendar Task", EG_ITEM)
 KV_PLACEHOLDER_KIND(CCalendarData, CCollectionData, ET_CALENDAR, "Calendar", EG_CONTAINER)

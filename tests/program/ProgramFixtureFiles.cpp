@@ -5,6 +5,7 @@
 
 #include "datafiles/FileData.h"
 #include "attachments/Attachment.h"
+#include "attachments/AttachmentData.h"
 #include "document/DocData.h"
 #include "foundation/Threads.h"
 #include "topics/CollData.h"
@@ -21,6 +22,7 @@ void PrepareModel()
         RegisterDataFileKinds();
         RegisterDocumentModel();
         RegisterAttachments();
+        RegisterAttachmentItems();
         return true;
     }();
     (void)registered;
@@ -194,6 +196,35 @@ bool ReadNoteAttachment(const std::string& path, const std::string& caption, int
         }
     });
     return found;
+}
+
+}  // namespace program_test
+
+namespace program_test {
+
+bool ReadTopLevelAttachmentItems(const std::string& path, std::vector<CAttachmentItemFile>& items)
+{
+    PrepareModel();
+    items.clear();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return false;
+    for (CElementData* child : file.GetChildArray()) {
+        CAttachmentData* item = child ? child->AsAttachment() : nullptr;
+        if (!item)
+            continue;
+        CAttachmentItemFile entry;
+        entry.caption = item->GetCaption();
+        if (const CSelectorFileAttachment* attached = item->GetAttachment()) {
+            entry.fileName = attached->GetFileName();
+            if (const std::string* bytes = attached->GetBytes())
+                entry.bytes = *bytes;
+        }
+        items.push_back(entry);
+    }
+    file.Close(false);
+    return true;
 }
 
 }  // namespace program_test

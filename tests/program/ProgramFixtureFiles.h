@@ -58,4 +58,13 @@ bool AppendNoteWithAttachmentToFile(const std::string& path, const std::string& 
 bool ReadNoteAttachment(const std::string& path, const std::string& caption, int number, std::string& name,
                         std::string& bytes);
 
+struct CAttachmentItemFile
+{
+    std::string caption;
+    std::string fileName;
+    std::string bytes;
+};
+// The Attachment items directly inside the root of the data file at path, with their files.
+bool ReadTopLevelAttachmentItems(const std::string& path, std::vector<CAttachmentItemFile>& items);
+
 }  // namespace program_test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -10,7 +11,9 @@
 
 #include "foundation/ClipFormats.h"
 #include "platform/DropFiles.h"
+#include "elements/ElementsHost.h"
 #include "support/TestMessageHost.h"
+#include "topics/ElementFactory.h"
 #include "topics/TopicFixture.h"
 
 namespace {
@@ -101,19 +104,63 @@ TEST_F(FileDropPasteTest, AFolderNamedLikeAFormatIsLeftOutAsText)
     EXPECT_EQ(Top(), (std::vector<std::string>{"a.txt", "old"}));
 }
 
+// The selector files of attachment items: a file that can be read gets the next id.
+class CFakeSelectorFiles : public IElementSelectorFiles
+{
+public:
+    int32_t AttachFileFromPath(CElementData&, const std::string& path, const void*, size_t) override
+    {
+        if (access(path.c_str(), R_OK) != 0)
+            return -1;
+        attached.push_back(path);
+        return int32_t(99 + attached.size());
+    }
+    std::vector<std::string> attached;
+};
+
+CElementData* NewAttachmentStandIn()
+{
+    auto* item = new CCollectionData;
+    item->SetCaption("attachment");
+    return item;
+}
+
 TEST_F(FileDropPasteTest, WithCtrlADataFileIsLoadedAsAnItemAndAFailedLoadMakesNothing)
 {
     SetDropAsAttachments(true);
     const std::vector<std::string> paths = {folder + "/b.kvb", folder + "/a.txt"};
     target->CreateItemsFromData(Drop(paths), 0, 0, 1, false);
     EXPECT_EQ(loader.loaded, (std::vector<std::string>{folder + "/b.kvb"}));
-    EXPECT_EQ(Top(), (std::vector<std::string>{"old", "file " + folder + "/b.kvb", "a.txt"}));
+    EXPECT_EQ(Top(), (std::vector<std::string>{"old", "file " + folder + "/b.kvb"}))
+        << "without the attachment kind another file makes nothing";
 
     loader.fail = true;
     target->CreateItemsFromData(Drop({folder + "/b.kvb"}), 0, 0, 1, false);
-    EXPECT_EQ(target->GetChildCount(1), 3);
+    EXPECT_EQ(target->GetChildCount(1), 2);
     for (const char* name : {"a.txt", "b.kvb"})
         EXPECT_EQ(access((folder + "/" + name).c_str(), F_OK), 0) << "a dropped file is never removed";
+}
+
+// With Ctrl any other file becomes an attachment item holding it; one that cannot be read
+// makes nothing.
+TEST_F(FileDropPasteTest, WithCtrlAnotherFileBecomesAnAttachmentItemHoldingIt)
+{
+    CFakeSelectorFiles files;
+    IElementSelectorFiles* previous = ElementsHost().selectorFiles.Install(&files);
+    ASSERT_TRUE(RegisterElementCreator(ET_ATTACHMENT, &NewAttachmentStandIn));
+    SetDropAsAttachments(true);
+    CElementData* last =
+        target->CreateItemsFromData(Drop({folder + "/a.txt", folder + "/missing.pdf", folder + "/c d.pdf"}), 0, 0, 1, false);
+    RegisterElementCreator(ET_ATTACHMENT, nullptr);
+    ElementsHost().selectorFiles.Install(previous);
+
+    EXPECT_EQ(files.attached, (std::vector<std::string>{folder + "/a.txt", folder + "/c d.pdf"}));
+    EXPECT_EQ(Top(), (std::vector<std::string>{"old", "attachment", "attachment"}));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetSelectorFileId(), 101);
+    EXPECT_EQ(target->GetChild(1, 1)->GetSelectorFileId(), 100) << "the drop's order from the top";
+    target->GetChild(1, 1)->SetSelectorFileId(-1);
+    last->SetSelectorFileId(-1);
 }
 
 TEST_F(FileDropPasteTest, ADamagedDropMakesNothing)

@@ -5,6 +5,7 @@
 #include <wx/filedlg.h>
 
 #include "app/AppHost.h"
+#include "attachments/ui/AttachmentView.h"
 #include "app/AppHosts.h"
 #include "app/AppSettings.h"
 #include "app/CloneRegistry.h"
@@ -270,6 +271,7 @@ public:
 
 void InstallProgramHosts()
 {
+    RegisterAttachmentViews();
     static CWxDataFileHost dataFiles;
     static CWxElementHost elements;
     static CAppRemoteTransferHost remoteTransfers;

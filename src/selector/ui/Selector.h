@@ -148,7 +148,12 @@ public:
     // A drag over the list: the effect the drop would have (0 none, 1 copy, 2 move), with the
     // drop mark moved to the place.
     int DragOver(const wxPoint& point, int effect, const COleDataSource* offered = nullptr);
-    void DragLeave();
+    bool CanLink(const COleDataSource& data) override;
+    int DragEnter(const COleDataSource& data, const POINT& point) override;
+    int DragOver(const COleDataSource& data, const POINT& point) override;
+    void DragLeave() override;
+    bool Drop(const COleDataSource& data, int effect, const POINT& point) override;
+    int DragDelayElapsed(const COleDataSource& data, int effect, int allowed, const POINT& point) override;
     // Drops the item dragged from this selector, or outside data, at the point. False, after
     // "Drag NOT successful!" unless the drop was refused silently, when nothing was placed.
     bool DropAt(const wxPoint& point, int effect, const COleDataSource* outside);
@@ -162,6 +167,7 @@ private:
     // The data tip of the point: a status icon's tip, else the full caption of a cut line.
     std::string DataTipText(const wxPoint& point);
     void DrawDragFeedback(wxDC& dc, int line, int width) override;
+    void RemoveDragFeedback() override;
     CDropPoint DropPointFor(int line, const wxPoint& point) const;
     // Drags the item of a line (a press on the current line that moved far enough).
     void StartItemDrag(int line);
@@ -199,7 +205,6 @@ private:
     wxPoint m_pressPoint;
     int m_singleOnRelease = -1; // a selected line pressed: selected alone unless it is dragged
     int m_dragLine = -1;
-    long long m_dragStartMs = 0;
     // The drop mark shown: its line and code (-1: none).
     int m_markLine = -1;
     int m_markCode = 0;

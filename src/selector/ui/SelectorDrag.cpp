@@ -2,7 +2,6 @@
 // over the list finds the place under the pointer, shows it with a drop mark and drops the item
 // (or the whole selection, or another program's text, rich text, address or files) there.
 
-#include <wx/dnd.h>
 #include <wx/settings.h>
 #include <wx/time.h>
 #include <wx/utils.h>
@@ -13,7 +12,6 @@
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
 #include "platform/ui/WxClipboard.h"
-#include "platform/ui/WxDropData.h"
 #include "platform/ui/WxText.h"
 #include "selector/ui/Selector.h"
 #include "topics/CollData.h"
@@ -22,7 +20,6 @@
 
 namespace {
 
-constexpr long long kEarlyDropMs = 200;
 constexpr int kUndoMove = 110;
 constexpr int kUndoCopy = 83;
 
@@ -49,63 +46,57 @@ int DepthOf(const CElementData* item)
     return depth;
 }
 
-class CSelectorDropTarget : public wxDropTarget
-{
-public:
-    explicit CSelectorDropTarget(CSelector& selector) : m_selector(selector), m_data(new COutsideDropData)
-    {
-        SetDataObject(m_data);
-    }
-
-    wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult proposed) override
-    {
-        m_data->SetRichTextRefused(ElementsHost().application.Get().PasteRichTextAsPlainText());
-        return OnDragOver(x, y, proposed);
-    }
-    wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult proposed) override
-    {
-        if (CElementData::DraggedElement)
-            return DragResultOf(m_selector.DragOver(wxPoint(x, y), DropEffectOf(proposed)));
-        const COleDataSource offered = m_data->Offered(GetMatchingPair());
-        return DragResultOf(m_selector.DragOver(wxPoint(x, y), DropEffectOf(proposed), &offered));
-    }
-    void OnLeave() override { m_selector.DragLeave(); }
-    bool OnDrop(wxCoord x, wxCoord y) override
-    {
-        int line = -1, code = 0;
-        CElementData* target = nullptr;
-        CElementData* element = m_selector.HitTestDrop(wxPoint(x, y), line, code, target);
-        if (!element || code == DropCode::Refused) {
-            m_selector.DragLeave();
-            return false;
-        }
-        return true;
-    }
-    wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult proposed) override
-    {
-        const int effect = DropEffectOf(proposed);
-        bool placed = false;
-        if (CElementData::DraggedElement) {
-            placed = m_selector.DropAt(wxPoint(x, y), effect, nullptr);
-        } else if (GetData()) {
-            const COleDataSource data = m_data->Received();
-            // Ctrl held makes dropped data files data-file items.
-            SetDropAsAttachments(wxGetKeyState(WXK_CONTROL));
-            placed = !data.IsEmpty() && m_selector.DropAt(wxPoint(x, y), DropEffect::Copy, &data);
-            SetDropAsAttachments(false);
-        }
-        m_selector.DragLeave();
-        return placed ? DragResultOf(effect) : wxDragNone;
-    }
-
-private:
-    CSelector& m_selector;
-    COutsideDropData* m_data;
-};
-
 } // namespace
 
-void CSelector::InstallDropTarget() { SetDropTarget(new CSelectorDropTarget(*this)); }
+void CSelector::InstallDropTarget() { RegisterDndDropTarget(*this, this); }
+
+bool CSelector::CanLink(const COleDataSource& data)
+{
+    return CElementData::DraggedElement != nullptr || XListBox::CanLink(data);
+}
+
+int CSelector::DragEnter(const COleDataSource& data, const POINT& point)
+{
+    XListBox::DragEnter(data, point);
+    return DragOver(data, point);
+}
+
+int CSelector::DragOver(const COleDataSource& data, const POINT& point)
+{
+    const wxPoint at(point.x, point.y);
+    if (CElementData::DraggedElement)
+        return DragOver(at, DropEffect::Move);
+    return DragOver(at, DropEffect::Copy, &data);
+}
+
+void CSelector::RemoveDragFeedback()
+{
+    SetDropMark(-1, 0);
+    SetStatusText("");
+}
+
+bool CSelector::Drop(const COleDataSource& data, int effect, const POINT& point)
+{
+    const wxPoint at(point.x, point.y);
+    if (CElementData::DraggedElement)
+        return DropAt(at, effect, nullptr);
+    if (data.IsEmpty())
+        return false;
+    // Ctrl held makes dropped files attachment items and data files data-file items.
+    SetDropAsAttachments(wxGetKeyState(WXK_CONTROL));
+    const bool placed = DropAt(at, DropEffect::Copy, &data);
+    SetDropAsAttachments(false);
+    return placed;
+}
+
+// A drop right after the drag began is taken for a slip of the button.
+int CSelector::DragDelayElapsed(const COleDataSource& data, int effect, int allowed, const POINT& point)
+{
+    const int answer = XListBox::DragDelayElapsed(data, effect, allowed, point);
+    if (answer != -1)
+        RemoveDragFeedback();
+    return answer;
+}
 
 CDropPoint CSelector::DropPointFor(int line, const wxPoint& point) const
 {
@@ -228,11 +219,7 @@ int CSelector::DragOver(const wxPoint& point, int effect, const COleDataSource* 
     return CElementData::DraggedElement ? effect : DropEffect::Copy;
 }
 
-void CSelector::DragLeave()
-{
-    SetDropMark(-1, 0);
-    SetStatusText("");
-}
+void CSelector::DragLeave() { XListBox::DragLeave(); }
 
 void CSelector::SetDropMark(int line, int code)
 {
@@ -304,7 +291,7 @@ void CSelector::StartItemDrag(int line)
     ArmClickToEdit(nullptr);
     m_singleOnRelease = -1;
     m_dragLine = line;
-    m_dragStartMs = wxGetLocalTimeMillis().GetValue();
+    CDnd::DragStartTick = GetTickCount();
     // A drop on a topic's window places the item's window there, held at its centre.
     CDragInfo info;
     const bool withInfo = !item->IsMaximizedNow();
@@ -345,8 +332,6 @@ bool CSelector::DropAt(const wxPoint& point, int effect, const COleDataSource* o
         return false;
     CElementData* dragged = CElementData::DraggedElement;
     const bool fromHere = dragged && m_dragLine >= 0;
-    if (fromHere && wxGetLocalTimeMillis().GetValue() - m_dragStartMs < kEarlyDropMs)
-        return false;
     if (dragged && !dragged->GetParent())
         return false;
     bool placed = false;

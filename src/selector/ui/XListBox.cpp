@@ -678,3 +678,33 @@ void XListBox::OnSize(wxSizeEvent& event)
     Refresh(false);
     event.Skip();
 }
+
+int XListBox::DragEnter(const COleDataSource&, const POINT&)
+{
+    m_dataOver = true;
+    return 0;
+}
+
+void XListBox::DragLeave()
+{
+    m_dataOver = false;
+    RemoveDragFeedback();
+}
+
+bool XListBox::DragScroll(int code, const POINT&)
+{
+    if (code == 2) {
+        RemoveDragFeedback();
+        if (GetTopLine() > 0) {
+            SetTopLine(GetTopLine() - 1);
+            return true;
+        }
+    } else if (code == 1) {
+        RemoveDragFeedback();
+        if (GetLineCount() > 0 && !IsLineFullyVisible(GetLineCount() - 1)) {
+            SetTopLine(GetTopLine() + 1);
+            return true;
+        }
+    }
+    return false;
+}

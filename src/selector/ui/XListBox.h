@@ -12,12 +12,19 @@
 #include <vector>
 
 #include "selector/DisplayLineRender.h"
+#include "views/ui/Dnd.h"
 
 class XEdit;
 
-class XListBox : public wxVScrolledWindow, public IDisplayLineIcons
+class XListBox : public wxVScrolledWindow, public IDisplayLineIcons, public CDnd
 {
 public:
+    // Drops: data over the list is marked; the list scrolls a line at its top and bottom edge.
+    int DragEnter(const COleDataSource& data, const POINT& point) override;
+    void DragLeave() override;
+    bool DragScroll(int code, const POINT& point) override;
+    bool IsDataOver() const { return m_dataOver; }
+
     XListBox();
     ~XListBox() override;
     bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
@@ -130,6 +137,8 @@ protected:
     virtual bool HandleListKey(wxKeyEvent& /*event*/) { return false; }
     // The pointer moved over the list.
     virtual void HandleMotion(wxMouseEvent& /*event*/) {}
+    // Takes the drop feedback away (at a leave and before a scroll during a drag).
+    virtual void RemoveDragFeedback() {}
     // Drag feedback drawn over a painted line (dc holds the line at 0, 0).
     virtual void DrawDragFeedback(wxDC& /*dc*/, int /*line*/, int /*width*/) {}
     void OnMotion(wxMouseEvent& event);
@@ -156,4 +165,5 @@ protected:
     XEdit* m_edit = nullptr;
     int m_editLine = -1;
     std::string m_textBeforeEdit;
+    bool m_dataOver = false;
 };

@@ -51,8 +51,11 @@ public:
     // program's data (new items at the top). Over answers the effect a drop would have, 0 when
     // refused.
     int DragOver(const wxPoint& point, int effect);
-    void DragLeave();
     bool DropAt(const wxPoint& point, int effect, const COleDataSource* outside);
+    int DragEnter(const COleDataSource& data, const POINT& point) override;
+    int DragOver(const COleDataSource& data, const POINT& point) override;
+    void DragLeave() override;
+    bool Drop(const COleDataSource& data, int effect, const POINT& point) override;
     // Where the dragged window would land (child area coordinates); empty when none is shown.
     wxRect GetDropOutline() const { return m_outlineRect; }
 

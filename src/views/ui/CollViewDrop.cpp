@@ -2,67 +2,41 @@
 // another item window are moved or copied into the topic, their window landing where the
 // outline shows it; another program's files and text become new items.
 
-#include <wx/dnd.h>
 #include <wx/settings.h>
 
 #include "elements/ElemData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
-#include "platform/ui/WxDropData.h"
 #include "topics/CollData.h"
 #include "views/ui/CollView.h"
 
-namespace {
+void CCollectionView::InstallDropTarget(wxWindow* area) { RegisterDndDropTarget(*this, area); }
 
-class CTopicDropTarget : public wxDropTarget
+int CCollectionView::DragEnter(const COleDataSource& data, const POINT& point)
 {
-public:
-    explicit CTopicDropTarget(CCollectionView& view) : m_view(view), m_data(new COutsideDropData)
-    {
-        SetDataObject(m_data);
-    }
+    CElementView::DragEnter(data, point);
+    return DragOver(wxPoint(point.x, point.y), DropEffect::Move);
+}
 
-    wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult proposed) override
-    {
-        m_data->SetRichTextRefused(ElementsHost().application.Get().PasteRichTextAsPlainText());
-        return OnDragOver(x, y, proposed);
-    }
-    wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult proposed) override
-    {
-        return DragResultOf(m_view.DragOver(wxPoint(x, y), DropEffectOf(proposed)));
-    }
-    void OnLeave() override { m_view.DragLeave(); }
-    bool OnDrop(wxCoord x, wxCoord y) override
-    {
-        const bool allowed = m_view.DragOver(wxPoint(x, y), DropEffect::Move) != DropEffect::None;
-        if (!allowed)
-            m_view.DragLeave();
-        return allowed;
-    }
-    wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult proposed) override
-    {
-        const int effect = DropEffectOf(proposed);
-        bool placed = false;
-        if (CElementData::DraggedElement) {
-            placed = m_view.DropAt(wxPoint(x, y), effect, nullptr);
-        } else if (GetData()) {
-            const COleDataSource data = m_data->Received();
-            placed = !data.IsEmpty() && m_view.DropAt(wxPoint(x, y), DropEffect::Copy, &data);
-        } else {
-            m_view.DragLeave();
-        }
-        return placed ? DragResultOf(CElementData::DraggedElement ? effect : DropEffect::Copy) : wxDragNone;
-    }
+int CCollectionView::DragOver(const COleDataSource&, const POINT& point)
+{
+    return DragOver(wxPoint(point.x, point.y), DropEffect::Move);
+}
 
-private:
-    CCollectionView& m_view;
-    COutsideDropData* m_data;
-};
+void CCollectionView::DragLeave()
+{
+    CElementView::DragLeave();
+    HideDropOutline();
+}
 
-} // namespace
-
-void CCollectionView::InstallDropTarget(wxWindow* area) { area->SetDropTarget(new CTopicDropTarget(*this)); }
+bool CCollectionView::Drop(const COleDataSource& data, int effect, const POINT& point)
+{
+    const wxPoint at(point.x, point.y);
+    if (CElementData::DraggedElement)
+        return DropAt(at, effect, nullptr);
+    return !data.IsEmpty() && DropAt(at, DropEffect::Copy, &data);
+}
 
 int CCollectionView::DropEffectFor(int effect, std::optional<CDragInfo>& info) const
 {
@@ -98,8 +72,6 @@ int CCollectionView::DragOver(const wxPoint& point, int effect)
     }
     return answer;
 }
-
-void CCollectionView::DragLeave() { HideDropOutline(); }
 
 bool CCollectionView::DropAt(const wxPoint& point, int effect, const COleDataSource* outside)
 {

@@ -16,12 +16,13 @@
 
 #include "views/DocEditor.h"
 #include "views/DocLayout.h"
+#include "views/ui/Dnd.h"
 
 class CRulerBar;
 class CWxMeasureContext;
 class wxDC;
 
-class CDocView : public wxWindow, public CDocLayout
+class CDocView : public wxWindow, public CDocLayout, public CDnd
 {
 public:
     CDocView(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
@@ -152,6 +153,15 @@ private:
     // Drag and drop (DocViewDnd.cpp): the drop target, the gray caret, the selection's drag,
     // which begins once a press on the selection moves past the drag distance.
     void InstallDropTarget();
+    using CDocLayout::DragEnter;
+    using CDocLayout::DragOver;
+    using CDocLayout::DragScroll;
+    using CDocLayout::Drop;
+    int DragEnter(const COleDataSource& data, const POINT& point) override;
+    int DragOver(const COleDataSource& data, const POINT& point) override;
+    void DragLeave() override;
+    bool DragScroll(int code, const POINT& point) override;
+    bool Drop(const COleDataSource& data, int effect, const POINT& point) override;
     void DrawDropCaret(wxDC& dc);
     bool StartsSelectionDrag(const wxPoint& point);
     void DragSelection();

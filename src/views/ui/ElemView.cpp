@@ -775,6 +775,19 @@ void CElementView::OnLeftDown(wxMouseEvent& event)
     Refresh();
 }
 
+bool CElementView::CanLink(const COleDataSource& data)
+{
+    return CElementData::DraggedElement != nullptr || CDnd::CanLink(data);
+}
+
+int CElementView::DragEnter(const COleDataSource&, const POINT&)
+{
+    m_dataOver = true;
+    return DropEffect::None;
+}
+
+void CElementView::DragLeave() { m_dataOver = false; }
+
 void CElementView::OnMotion(wxMouseEvent& event)
 {
     if (m_dragCandidate) {
@@ -789,6 +802,7 @@ void CElementView::OnMotion(wxMouseEvent& event)
             info.size = SIZE{GetSize().x, GetSize().y};
             const bool withInfo = !m_maximized;
             // A drop may close this window: nothing of the view is touched after the drag.
+            CDnd::DragStartTick = GetTickCount();
             RunItemDrag(m_element, DropEffect::Copy | DropEffect::Move, withInfo ? &info : nullptr);
             return;
         }

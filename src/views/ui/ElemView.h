@@ -12,12 +12,13 @@
 #include "platform/Types.h"
 #include "views/ElemViewTag.h"
 #include "views/ItemFrame.h"
+#include "views/ui/Dnd.h"
 
 class CElementData;
 class wxDC;
 class wxFrame;
 
-class CElementView : public wxWindow, public CViewTagKinds
+class CElementView : public wxWindow, public CViewTagKinds, public CDnd
 {
 public:
     CElementView();
@@ -70,6 +71,12 @@ public:
     // on the screen for a pin-up.
     RECT GetItemWindowRect() const;
     wxFrame* GetPinWindow() const { return m_pinWindow; }
+
+    // Drops: a link only of the program's own items; data over the view is marked, not taken.
+    bool CanLink(const COleDataSource& data) override;
+    int DragEnter(const COleDataSource& data, const POINT& point) override;
+    void DragLeave() override;
+    bool IsDataOver() const { return m_dataOver; }
 
     static bool IsLiveView(const CElementView* view);
     static CElementView* GetIdleView();
@@ -150,7 +157,13 @@ private:
     // An Alt press on the caption, waiting for the mouse to move far enough to drag the item.
     bool m_dragCandidate = false;
     wxPoint m_dragPress;
+    bool m_dataOver = false;
 };
+
+// Item kinds of the folders above make views of their own: the maker of a type code's view.
+using ElementViewMaker = CElementView* (*)();
+void RegisterElementViewMaker(int typeCode, ElementViewMaker maker);
+ElementViewMaker FindElementViewMaker(int typeCode);
 
 // A note's view: the frame around the note's text editor.
 class CDocView;
@@ -184,10 +197,6 @@ void RefreshAllItemViews(wxWindow* window);
 // Gives the keyboard focus to the view of the item, or of its nearest ancestor with a view;
 // false when none has one.
 bool FocusElementView(CElementData* element);
-
-// Item kinds of higher folders give their views a class of their own, by type code.
-using ElementViewMaker = CElementView* (*)();
-void RegisterElementViewMaker(int typeCode, ElementViewMaker maker);
 
 // Installs the item views' hosts: the element model's view host, the note views' hosts and the
 // measuring of the screen; measures the layout cell and the caption unit.

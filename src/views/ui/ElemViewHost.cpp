@@ -39,20 +39,14 @@ std::map<int, ElementViewMaker>& ViewMakers()
 // The view class of an item kind.
 CElementView* NewViewOf(CElementData* element)
 {
-    if (auto found = ViewMakers().find(element->GetTypeCode()); found != ViewMakers().end())
-        return found->second();
+    if (ElementViewMaker maker = FindElementViewMaker(element->GetTypeCode()))
+        return maker();
     if (element->AsDocument())
         return new CDocElementView;
     if (element->AsCollection())
         return new CCollectionView;
     return new CElementView;
 }
-
-} // namespace
-
-void RegisterElementViewMaker(int typeCode, ElementViewMaker maker) { ViewMakers()[typeCode] = maker; }
-
-namespace {
 
 class CWxElementViewHost : public IElementViewHost
 {
@@ -239,4 +233,12 @@ void InstallItemViewHosts()
     const int grip = std::max(dc.GetCharWidth(), 1);
     CElementView::SetGripWidth(grip);
     CElementData::FormFrameExtra = grip;
+}
+
+void RegisterElementViewMaker(int typeCode, ElementViewMaker maker) { ViewMakers()[typeCode] = maker; }
+
+ElementViewMaker FindElementViewMaker(int typeCode)
+{
+    const auto found = ViewMakers().find(typeCode);
+    return found == ViewMakers().end() ? nullptr : found->second;
 }

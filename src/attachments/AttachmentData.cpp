@@ -1,0 +1,460 @@
+// The "Attachment" item: its record, its file in the list of selector files, and how it shows
+// in the selector.
+
+#include "attachments/AttachmentData.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include <strings.h>
+
+#include "attachments/Attachment.h"
+#include "datafiles/AttachmentFolder.h"
+#include "datafiles/FileData.h"
+#include "document/DocAttachments.h"
+#include "elements/ElemOptions.h"
+#include "elements/ElementsHost.h"
+#include "foundation/ColorPalette.h"
+#include "foundation/DisplayLine.h"
+#include "foundation/Messages.h"
+#include "foundation/Threads.h"
+#include "foundation/UtilFiles.h"
+#include "topics/ElementFactory.h"
+
+KV_IMPLEMENT_SERIAL(CAttachmentData, CElementData, 0)
+
+namespace {
+
+constexpr int kVersionPlaceholder = 'X'; // from here the file travels in the element record
+constexpr int kVersionContentId = 'R';
+constexpr int kSearchAsImage = 0x500;
+constexpr int kSearchAsFile = 0x100;
+constexpr int kTypeDataFile = 4, kTypeSharedFile = 49, kTypeImage = 22, kTypeDatabase = 8, kTypeGrid = 48;
+
+bool HasExtension(const std::string& name, const char* extension)
+{
+    return strcasecmp(GetExtension(name).c_str(), extension) == 0;
+}
+
+// The selector's colour for file paths as the colour command of a line.
+std::string PathColorCommand()
+{
+    const ElementOptions options = GetElementOptions();
+    const uint32_t color = options.pathColor >= 0 && options.pathColor <= 15
+                               ? GetPaletteColor(options.pathColor)
+                               : ElementsHost().application.Get().GetSystemColor(options.pathColor);
+    std::string command;
+    DisplayLine::AppendRgbColor(command, color);
+    return command;
+}
+
+// The list of selector files as the element model reaches it.
+class CSelectorFilesHost final : public IElementSelectorFiles
+{
+public:
+    void* FindSelectorFile(int32_t id) override { return ::FindSelectorFile(id); }
+    void WriteSelectorFile(CArchive& ar, int32_t id) override
+    {
+        if (CSelectorFileAttachment* file = ::FindSelectorFile(id))
+            file->Serialize(ar);
+    }
+    int32_t ReadSelectorFile(CArchive& ar, CElementData& element) override
+    {
+        // Made in the list, so that it joins no other container being read.
+        auto* file = new CSelectorFileAttachment(&SelectorFiles());
+        file->SetOwner(&element);
+        try {
+            file->Serialize(ar);
+        } catch (...) {
+            delete file;
+            throw;
+        }
+        return KeepStoredIdIfFree(file);
+    }
+    int32_t GetSelectorFileArchiveSize(int32_t id) override
+    {
+        const CSelectorFileAttachment* file = ::FindSelectorFile(id);
+        return file ? file->GetArchiveSize() : 0;
+    }
+    int32_t AttachFileFromPath(CElementData& element, const std::string& path, const void* buffer,
+                               size_t length) override
+    {
+        auto* file = new CSelectorFileAttachment(&SelectorFiles());
+        file->SetOwner(&element);
+        bool loaded = true;
+        if (buffer) {
+            file->SetFileName(path);
+            file->SetBytes(std::string(static_cast<const char*>(buffer), length));
+        } else {
+            loaded = file->LoadData(path);
+        }
+        if (!loaded || SafeAttachmentFileName(file->GetFileName()).empty()) {
+            delete file;
+            return -1;
+        }
+        return TakeFreshId(file);
+    }
+    void DeleteSelectorFile(int32_t id) override { delete ::FindSelectorFile(id); }
+
+private:
+    // A file read keeps the id it was stored with while no other file of the list has it, so
+    // that a data file read into a fresh run is written again with the same bytes.
+    static int32_t KeepStoredIdIfFree(CSelectorFileAttachment* file)
+    {
+        const int32_t stored = file->GetId();
+        const auto& objects = SelectorFiles().Objects();
+        const bool shared = std::any_of(objects.begin(), objects.end(), [&](const CContained* other) {
+            return other != file && other->GetId() == stored;
+        });
+        if (stored > 0 && !shared)
+            return stored;
+        return TakeFreshId(file);
+    }
+    static int32_t TakeFreshId(CSelectorFileAttachment* file)
+    {
+        file->ForgetStoredId();
+        if (!file->AssignId()) {
+            delete file;
+            return -1;
+        }
+        return file->GetId();
+    }
+};
+
+CElementData* NewAttachmentItem() { return new (std::nothrow) CAttachmentData; }
+
+} // namespace
+
+std::string CSelectorFileAttachment::GetAttachmentFolder() const
+{
+    CFileData* file = m_owner ? m_owner->GetFileData() : nullptr;
+    if (!file || file->GetPathString().empty())
+        return std::string();
+    return ::GetAttachmentFolder(file->GetFullPath());
+}
+
+bool IsTextFileName(const std::string& name) { return HasExtension(name, "txt"); }
+bool IsDataFileName(const std::string& name) { return HasExtension(name, "kvb"); }
+
+std::string AttachmentTextForDisplay(const std::string& bytes)
+{
+    const std::string text = bytes.substr(0, bytes.find('\0'));
+    std::string shown;
+    shown.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue; // its line feed follows
+        if (text[i] == '\n')
+            shown += '\r';
+        shown += text[i];
+    }
+    return shown;
+}
+
+CAttachmentData::CAttachmentData(const char* path)
+{
+    if (path)
+        AttachFileFromPath(path);
+}
+
+CAttachmentData::CAttachmentData(const CAttachmentData& source) : CElementData(source), m_contentId(source.m_contentId)
+{
+    // A copy has a file of its own; one whose file is gone has none.
+    if (const CSelectorFileAttachment* file = source.GetAttachment())
+        AttachCopyOf(*file);
+    m_contentId = source.m_contentId;
+}
+
+CAttachmentData::~CAttachmentData()
+{
+    // The window goes while the item is still whole: it reads the file as it closes.
+    CModificationLocker noMarks;
+    noMarks.Lock();
+    if (GetView())
+        ElementsHost().views.Get().DestroyView(this);
+    ReleaseSelectorFile();
+}
+
+CElementData* CAttachmentData::Clone() const { return new (std::nothrow) CAttachmentData(*this); }
+
+void CAttachmentData::Serialize(CArchive& ar)
+{
+    CElementData::Serialize(ar);
+    IElementSelectorFiles& files = ElementsHost().selectorFiles.Get();
+    if (ar.IsStoring()) {
+        const int version = GetWriteVersion();
+        if (version < kVersionPlaceholder) {
+            CSelectorFileAttachment* file = GetAttachment();
+            ar << BYTE(file ? 1 : 0);
+            if (file)
+                files.WriteSelectorFile(ar, GetSelectorFileId());
+        } else {
+            ar << DWORD(0);
+        }
+        if (version >= kVersionContentId)
+            ar << m_contentId;
+        return;
+    }
+    const int version = GetReadVersion();
+    if (version < kVersionPlaceholder) {
+        BYTE hasFile = 0;
+        ar >> hasFile;
+        if (hasFile) {
+            ReleaseSelectorFile();
+            SetSelectorFileId(files.ReadSelectorFile(ar, *this));
+        }
+    } else {
+        DWORD placeholder = 0;
+        ar >> placeholder;
+    }
+    if (version >= kVersionContentId)
+        ar >> m_contentId;
+}
+
+void CAttachmentData::CopyAttributes(CElementData* other)
+{
+    CElementData::CopyAttributes(other);
+    if (CAttachmentData* item = other ? other->AsAttachment() : nullptr)
+        m_contentId = item->m_contentId;
+}
+
+CSelectorFileAttachment* CAttachmentData::GetAttachment() const
+{
+    return GetSelectorFileId() == -1 ? nullptr : FindSelectorFile(GetSelectorFileId());
+}
+
+bool CAttachmentData::AttachCopyOf(const CFileAttachment& source)
+{
+    ReleaseSelectorFile();
+    auto* file = new CSelectorFileAttachment(&SelectorFiles());
+    file->SetOwner(this);
+    if (!file->CopyFrom(source) || !file->AssignId()) {
+        delete file;
+        return false;
+    }
+    SetSelectorFileId(file->GetId());
+    m_contentId = source.GetContentId();
+    ClearSizeCache();
+    return true;
+}
+
+bool CAttachmentData::HasImageAttachment() const
+{
+    const CSelectorFileAttachment* file = GetAttachment();
+    return file && IsImageFileName(file->GetFileName());
+}
+
+bool CAttachmentData::HasTextAttachment() const
+{
+    const CSelectorFileAttachment* file = GetAttachment();
+    return file && IsTextFileName(file->GetFileName());
+}
+
+bool CAttachmentData::SaveAttachmentAs(const std::string& path)
+{
+    const CSelectorFileAttachment* file = GetAttachment();
+    if (!file)
+        return false;
+    if (!file->HasData()) {
+        SafeMessageBox(kNoAttachmentDataMessage, Msg::IconStop);
+        return false;
+    }
+    std::string target = path;
+    const size_t slash = target.find_last_of('/');
+    const std::string extension = GetExtension(file->GetFileName());
+    if (target.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos && !extension.empty())
+        target += "." + extension;
+    if (!file->SaveToFile(target)) {
+        SafeMessageBox(kAttachmentNotSavedMessage, Msg::IconStop);
+        return false;
+    }
+    return true;
+}
+
+std::string CAttachmentData::GetSaveAsName() const
+{
+    const CSelectorFileAttachment* file = GetAttachment();
+    return file ? SafeAttachmentFileName(file->GetFileName()) : std::string();
+}
+
+std::string CAttachmentData::GetAttachmentDisplayName() const
+{
+    const CSelectorFileAttachment* file = GetAttachment();
+    return file ? file->GetDisplayName() : std::string();
+}
+
+int CAttachmentData::GetSearchType() const
+{
+    const CSelectorFileAttachment* file = GetAttachment();
+    return file && file->IsShownAsImage() ? kSearchAsImage : kSearchAsFile;
+}
+
+bool CAttachmentData::CanBecomeDataFile()
+{
+    const CSelectorFileAttachment* file = GetAttachment();
+    return file && IsDataFileName(file->GetFileName());
+}
+
+void CAttachmentData::GetCaptionWithPath(std::string& out, int maxLength)
+{
+    if (GetElementOptions().showExternalPaths && GetAttachment()) {
+        if (!out.empty())
+            out += " - ";
+        out += GetAttachmentDisplayName();
+    }
+    if (maxLength >= 0 && int(out.size()) > maxLength)
+        out.resize(size_t(maxLength));
+}
+
+void CAttachmentData::AppendContentCaption(std::string& out, int maxLength)
+{
+    if (!GetCaption().empty())
+        return;
+    out += GetAttachmentDisplayName();
+    if (maxLength >= 0 && int(out.size()) > maxLength)
+        out.resize(size_t(maxLength));
+}
+
+std::string CAttachmentData::SelectorNamePart(bool beforeCaption) const
+{
+    if (!GetAttachment())
+        return std::string();
+    std::string part;
+    if (!GetElementOptions().showExternalPaths) {
+        // An item without caption is shown by its file's name all the same.
+        if (!beforeCaption)
+            DisplayLine::AppendText(part, GetAttachmentDisplayName());
+        return part;
+    }
+    part = PathColorCommand();
+    DisplayLine::AppendText(part, GetAttachmentDisplayName());
+    DisplayLine::AppendCommand(part, DLC_DEFAULT_COLOR);
+    if (beforeCaption)
+        part += " - ";
+    return part;
+}
+
+std::string CAttachmentData::GetSelectorLineCodes()
+{
+    return SelectorNamePart(!GetCaption().empty()) + CElementData::GetSelectorLineCodes();
+}
+
+int CAttachmentData::BuildSelectorLine(char* buffer, int room)
+{
+    if (!buffer || room <= 0)
+        return 0;
+    int n = 0;
+    if (GetAttachment() && GetElementOptions().showExternalPaths && room >= 5) {
+        const std::string color = PathColorCommand();
+        std::memcpy(buffer, color.data(), color.size());
+        n = int(color.size());
+        const std::string name = GetAttachmentDisplayName();
+        const int count = std::min(int(name.size()), room - 4);
+        std::memcpy(buffer + n, name.data(), size_t(count));
+        n += count;
+        if (n < room - 1)
+            buffer[n++] = DLC_DEFAULT_COLOR;
+    }
+    const bool named = n > 0;
+    if (n < room - 1) {
+        std::string ordinary(size_t(room - n), '\0');
+        const int length = CElementData::BuildSelectorLine(ordinary.data(), room - n);
+        if (length > 0) {
+            if (named && room - n >= 4) {
+                std::memcpy(buffer + n, " - ", 3);
+                n += 3;
+            }
+            const int count = std::min(length, room - 1 - n);
+            if (count > 0) {
+                std::memcpy(buffer + n, ordinary.data(), size_t(count));
+                n += count;
+            }
+        }
+    }
+    buffer[std::min(n, room - 1)] = 0;
+    return std::min(n, room - 1);
+}
+
+std::string CAttachmentData::GetIconTip(int icon)
+{
+    return icon == kAttachmentIcon ? "File Attachment. Double-click to open." : CElementData::GetIconTip(icon);
+}
+
+int32_t CAttachmentData::GetArchiveSize()
+{
+    if (const int32_t known = std::atomic_ref<int32_t>(m_nArchiveSize).load(std::memory_order_relaxed); known > 0)
+        return known;
+    CElementLocker lock(this);
+    if (!lock.Lock(100))
+        return 0;
+    if (m_nArchiveSize > 0)
+        return m_nArchiveSize;
+    // The element's record counts the selector file already.
+    const int32_t own = GetRecordArchiveSize();
+    if (own == 0)
+        return 0;
+    m_nArchiveSize = own + int32_t(m_contentId.size()) + 2;
+    return m_nArchiveSize;
+}
+
+int32_t CAttachmentData::GetMemorySize(bool countSelf)
+{
+    const CSelectorFileAttachment* file = GetAttachment();
+    const int64_t size = int64_t(CElementData::GetMemorySize(countSelf)) + int64_t(m_contentId.size()) +
+                         (file ? file->GetMemorySize(true) : 0);
+    return int32_t(std::min<int64_t>(size, INT32_MAX));
+}
+
+bool CAttachmentData::IsSameAs(CElementData* other)
+{
+    if (!CElementData::IsSameAs(other))
+        return false;
+    CAttachmentData* item = other ? other->AsAttachment() : nullptr;
+    if (!item)
+        return false;
+    const CSelectorFileAttachment* mine = GetAttachment();
+    const CSelectorFileAttachment* theirs = item->GetAttachment();
+    if (!mine || !theirs)
+        return mine == theirs;
+    return mine->IsSameAs(*theirs);
+}
+
+bool CAttachmentData::IsOperationAllowed(const COperationQuery& query, bool* answered)
+{
+    bool ownFlag = false;
+    bool& flag = answered ? *answered : ownFlag;
+    const bool elementAnswer = CElementData::IsOperationAllowed(query, &flag);
+    if (!elementAnswer && flag)
+        return false;
+    auto answer = [&flag](bool value) {
+        flag = true;
+        return value;
+    };
+    const CSelectorFileAttachment* file = GetAttachment();
+    if (query.action == Op::Export)
+        return answer(false);
+    if (query.action != Op::ChangeInto)
+        return elementAnswer;
+    switch (query.arg) {
+    case ET_TOPIC:
+    case kTypeDatabase:
+    case kTypeGrid:
+        return answer(false);
+    case kTypeDataFile:
+    case kTypeSharedFile:
+        return answer(file && IsDataFileName(file->GetFileName()));
+    case kTypeImage:
+        return answer(file && IsImageFileName(file->GetFileName()));
+    default:
+        return elementAnswer;
+    }
+}
+
+void RegisterAttachmentItems()
+{
+    static CSelectorFilesHost host;
+    ElementsHost().selectorFiles.Install(&host);
+    RegisterElementCreator(ET_ATTACHMENT, &NewAttachmentItem);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The "Attachment" item: an item of the tree that is one file. The file is the item's selector
+// file, a CSelectorFileAttachment in the program's list of selector files, whose id the element
+// keeps.
+
+#include <string>
+
+#include "elements/ElemData.h"
+
+class CAttachmentList;
+class CFileAttachment;
+class CSelectorFileAttachment;
+
+inline constexpr const char* kNoAttachmentDataMessage = "This attachment does not contain any data.";
+inline constexpr const char* kAttachmentNotSavedMessage =
+    "File could not be saved.\nCheck that you have the necessary permission to write to the destination folder\nand "
+    "that you have enough disk-space.";
+inline constexpr int kAttachmentIcon = 35;
+
+class CAttachmentData : public CElementData
+{
+    KV_DECLARE_SERIAL(CAttachmentData)
+public:
+    CAttachmentData() = default;
+    // The file at path becomes the item's file; without one when it cannot be read.
+    explicit CAttachmentData(const char* path);
+    CAttachmentData(const CAttachmentData& source);
+    ~CAttachmentData() override;
+
+    void Serialize(CArchive& ar) override;
+    CElementData* Clone() const override;
+    CElementData* CreateSameType() const override { return new CAttachmentData; }
+    void CopyAttributes(CElementData* other) override;
+    CAttachmentData* AsAttachment() override { return this; }
+    std::string GetTypeName() const override { return "Attachment"; }
+    int GetTypeCode() const override { return ET_ATTACHMENT; }
+    int GetTypeGroup() const override { return EG_ITEM; }
+    int GetSettingsType() const override { return ET_ATTACHMENT; }
+    int GetSearchType() const override;
+    int GetKindIcon() override { return kAttachmentIcon; }
+    bool CanBecomeDataFile() override;
+    void GetCaptionWithPath(std::string& out, int maxLength) override;
+    void AppendContentCaption(std::string& out, int maxLength) override;
+    std::string GetSelectorLineCodes() override;
+    int BuildSelectorLine(char* buffer, int room) override;
+    std::string GetIconTip(int icon) override;
+    int32_t GetArchiveSize() override;
+    int32_t GetMemorySize(bool countSelf) override;
+    bool IsSameAs(CElementData* other) override;
+    bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
+
+    // The item's file; null when it has none.
+    CSelectorFileAttachment* GetAttachment() const;
+    const std::string& GetContentId() const { return m_contentId; }
+    void SetContentId(const std::string& id) { m_contentId = id; }
+    // A copy of the file attachment becomes the item's file, with its content identifier; false,
+    // and no file, when the copy failed.
+    bool AttachCopyOf(const CFileAttachment& source);
+    bool HasImageAttachment() const;
+    bool HasTextAttachment() const;
+    // Writes the file to path (the file's extension added when path has none); false, after
+    // the message, when there are no bytes or the write failed.
+    bool SaveAttachmentAs(const std::string& path);
+    // The name offered for saving: the file's name as a file may be called.
+    std::string GetSaveAsName() const;
+    // The file's display name; empty without a file.
+    std::string GetAttachmentDisplayName() const;
+    // The display name in the selector's colour for file paths, then " - " before a caption;
+    // without the file paths shown, the plain name of an item without caption.
+    std::string SelectorNamePart(bool beforeCaption) const;
+
+private:
+    std::string m_contentId;
+};
+
+// The file kinds the item asks about besides pictures (IsImageFileName), by the extension.
+bool IsTextFileName(const std::string& name);
+bool IsDataFileName(const std::string& name);
+// A text file's bytes as the item shows them: up to the first zero byte, every line ending
+// (bare line feeds too) a carriage return and line feed.
+std::string AttachmentTextForDisplay(const std::string& bytes);
+
+// The item kind, made by the factory, and the selector files' host of the elements.
+void RegisterAttachmentItems();

@@ -1,0 +1,346 @@
+// The Attachment item's window: the file drawn at the centre, a text file's text in a read-only
+// box, and the file commands.
+
+#include "attachments/ui/AttachmentView.h"
+
+#include <algorithm>
+
+#include <wx/dc.h>
+#include <wx/log.h>
+#include <wx/dcclient.h>
+#include <wx/dcbuffer.h>
+#include <wx/filedlg.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include "attachments/Attachment.h"
+#include "attachments/AttachmentData.h"
+#include "document/DocData.h"
+#include "elements/ElementsHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/CommandIds.h"
+#include "foundation/Messages.h"
+#include "foundation/UtilFiles.h"
+#include "foundation/ui/FileDlg.h"
+#include "foundation/ui/FontDialog.h"
+#include "platform/ui/WxCommandId.h"
+#include "platform/ui/WxText.h"
+
+namespace {
+
+constexpr int kIconSize = 32;
+constexpr int kIconGap = 2;
+constexpr double kThumbnailInches = 2.0;
+
+wxColour Colour(COLORREF color) { return wxColour(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+
+// The picture of an image file, decoded from its bytes (PNG, JPEG, BMP); invalid when it is not one.
+wxImage DecodePicture(const CSelectorFileAttachment& file)
+{
+    const std::string* bytes = file.GetBytes();
+    if (!bytes || bytes->empty() || !IsImageFileName(file.GetFileName()))
+        return wxImage();
+    wxMemoryInputStream stream(bytes->data(), bytes->size());
+    wxLogNull quiet; // a damaged picture is answered by the caller
+    wxImage picture;
+    picture.LoadFile(stream, wxBITMAP_TYPE_ANY);
+    return picture;
+}
+
+int ThumbnailBox(wxDC& dc) { return int(kThumbnailInches * dc.GetPPI().y + 0.5); }
+
+wxSize PictureSize(const wxImage& picture, bool thumbnail, int box)
+{
+    wxSize size(picture.GetWidth(), picture.GetHeight());
+    if (thumbnail && (size.x > box || size.y > box)) {
+        const double scale = std::min(double(box) / size.x, double(box) / size.y);
+        size = wxSize(std::max(1, int(size.x * scale)), std::max(1, int(size.y * scale)));
+    }
+    return size;
+}
+
+// A sheet with a folded corner: the file's icon.
+void DrawFileIcon(wxDC& dc, const wxPoint& at)
+{
+    const int fold = kIconSize / 4;
+    const wxPoint sheet[] = {{6, 1}, {25 - fold + 1, 1}, {26, fold + 1}, {26, 31}, {6, 31}};
+    dc.SetPen(wxPen(wxColour(90, 90, 90)));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawPolygon(5, sheet, at.x, at.y);
+    const wxPoint corner[] = {{25 - fold + 1, 1}, {25 - fold + 1, fold + 1}, {26, fold + 1}};
+    dc.SetBrush(wxBrush(wxColour(200, 200, 200)));
+    dc.DrawPolygon(3, corner, at.x, at.y);
+    dc.SetPen(wxPen(wxColour(150, 150, 190)));
+    for (int y = 12; y <= 26; y += 4)
+        dc.DrawLine(at.x + 10, at.y + y, at.x + 22, at.y + y);
+}
+
+// The drawing surface of a file that is not shown as text.
+class CAttachmentPane : public wxWindow
+{
+public:
+    CAttachmentPane(CAttachmentView& view) : wxWindow(&view, wxID_ANY), m_view(view)
+    {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxAutoBufferedPaintDC dc(this);
+            m_view.DrawClient(dc, GetClientRect());
+        });
+        Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+            Refresh(false);
+            event.Skip();
+        });
+        Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent&) { m_view.OpenAttachment(); });
+        Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+            if (CElementData* item = m_view.GetElement())
+                item->MakeCurrent(false, false, 0);
+            event.Skip();
+        });
+    }
+
+private:
+    CAttachmentView& m_view;
+};
+
+CElementView* NewAttachmentView() { return new CAttachmentView; }
+
+// "Save File As": the destination chosen by the user, the file's extension added to a name
+// typed without one.
+void SaveAttachmentWithChooser(CAttachmentData& item)
+{
+    const CSelectorFileAttachment* file = item.GetAttachment();
+    if (!file->HasData()) {
+        SafeMessageBox(kNoAttachmentDataMessage, Msg::IconStop);
+        return;
+    }
+    const std::string caption = item.GetCaption();
+    const std::string title = "Save Attachment " + (caption.empty() ? std::string() : "\"" + caption + "\"") + " As";
+    CFileChooser chooser(title, true, wxFD_OVERWRITE_PROMPT, 6);
+    chooser.m_path = item.GetSaveAsName();
+    chooser.SetFilter(IsDataFileName(chooser.m_path) ? "Korvane Bases (*.kvb)|*.kvb||" : "All Files (*.*)|*.*||");
+    if (chooser.DoModal() == 0)
+        return;
+    item.SaveAttachmentAs(chooser.m_path);
+}
+
+} // namespace
+
+wxPoint CenteredOrigin(const wxRect& client, const wxSize& measured)
+{
+    wxPoint origin = client.GetTopLeft();
+    if (measured.x < client.width)
+        origin.x += (client.width - measured.x) / 2;
+    if (measured.y < client.height)
+        origin.y += (client.height - measured.y) / 2;
+    return origin;
+}
+
+CTextAttachmentDialog::CTextAttachmentDialog(CAttachmentView& view, CAttachmentData& item)
+    : wxPanel(&view, IDD_TEXT_ATTACHMENT), m_view(view), m_item(item)
+{
+    m_text = new wxTextCtrl(this, IDC_ATTACHMENT_TEXT, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                            wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_text, 1, wxEXPAND);
+    SetSizer(sizer);
+    OnInitDialog();
+}
+
+bool CTextAttachmentDialog::OnInitDialog()
+{
+    const CSelectorFileAttachment* file = m_item.GetAttachment();
+    const std::string* bytes = file ? file->GetBytes() : nullptr;
+    // The box shows line feeds; every line end of the file becomes one.
+    const std::string lines = bytes ? AttachmentTextForDisplay(*bytes) : std::string();
+    std::string text;
+    text.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (!(lines[i] == '\r' && i + 1 < lines.size() && lines[i + 1] == '\n'))
+            text += lines[i];
+    m_text->ChangeValue(CodePageToWx(text));
+    Layout();
+    return true;
+}
+
+CAttachmentView::~CAttachmentView() = default;
+
+CAttachmentData* CAttachmentView::GetItem() const { return m_element ? m_element->AsAttachment() : nullptr; }
+
+CSelectorFileAttachment* CAttachmentView::GetAttachment() const
+{
+    CAttachmentData* item = GetItem();
+    return item ? item->GetAttachment() : nullptr;
+}
+
+wxWindow* CAttachmentView::CreateClientWindow()
+{
+    CAttachmentData* item = GetItem();
+    if (item && item->HasTextAttachment()) {
+        m_textDialog = new CTextAttachmentDialog(*this, *item);
+        m_textDialog->Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+            if (!RunCommand(int(WxIdToCommand(event.GetId()))))
+                event.Skip();
+        });
+        return m_textDialog;
+    }
+    auto* pane = new CAttachmentPane(*this);
+    pane->Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+        if (!RunCommand(int(WxIdToCommand(event.GetId()))))
+            event.Skip();
+    });
+    pane->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+        if (!UpdateCommand(int(WxIdToCommand(event.GetId())), event))
+            event.Skip();
+    });
+    return pane;
+}
+
+wxSize CAttachmentView::MeasureAttachment(wxDC& dc) const
+{
+    const CSelectorFileAttachment* file = GetAttachment();
+    if (!file)
+        return wxSize(0, 0);
+    if (file->IsShownAsImage()) {
+        const wxImage picture = DecodePicture(*file);
+        if (picture.IsOk())
+            return PictureSize(picture, (file->GetFlags() & CAttachment::AF_THUMBNAIL) != 0, ThumbnailBox(dc));
+    }
+    const wxSize name = dc.GetTextExtent(CodePageToWx(file->GetDisplayName()));
+    return wxSize(std::max(kIconSize, name.x), kIconSize + kIconGap + name.y);
+}
+
+void CAttachmentView::DrawClient(wxDC& dc, const wxRect& area)
+{
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(Colour(GetBackgroundColor())));
+    dc.DrawRectangle(area);
+    const CSelectorFileAttachment* file = GetAttachment();
+    if (!file || m_textDialog)
+        return;
+    const wxFont oldFont = dc.GetFont();
+    const wxColour oldColour = dc.GetTextForeground();
+    dc.SetFont(FontFromLogFont(DocumentDefaultFonts().note, dc.GetPPI().y));
+    dc.SetTextForeground(Colour(theDefaultTextColor));
+    const wxSize measured = MeasureAttachment(dc);
+    const wxPoint at = CenteredOrigin(area, measured);
+    const wxImage picture = file->IsShownAsImage() ? DecodePicture(*file) : wxImage();
+    if (picture.IsOk()) {
+        dc.DrawBitmap(wxBitmap(picture.Scale(measured.x, measured.y, wxIMAGE_QUALITY_HIGH)), at);
+    } else {
+        DrawFileIcon(dc, wxPoint(at.x + (measured.x - kIconSize) / 2, at.y));
+        const wxString name = CodePageToWx(file->GetDisplayName());
+        const int width = dc.GetTextExtent(name).x;
+        dc.DrawText(name, at.x + (measured.x - width) / 2, at.y + kIconSize + kIconGap);
+    }
+    dc.SetFont(oldFont);
+    dc.SetTextForeground(oldColour);
+}
+
+void CAttachmentView::ShowNoData() const { SafeMessageBox(kNoAttachmentDataMessage, Msg::IconStop); }
+
+void CAttachmentView::OpenAttachment()
+{
+    CSelectorFileAttachment* file = GetAttachment();
+    if (!file)
+        return;
+    if (!file->HasData())
+        return ShowNoData();
+    file->Open();
+}
+
+bool CAttachmentView::RunCommand(int command)
+{
+    CSelectorFileAttachment* file = GetAttachment();
+    CAttachmentData* item = GetItem();
+    switch (command) {
+    case ID_OPEN_ATTACHMENT:
+        LogUserAction("Open attachment");
+        OpenAttachment();
+        return true;
+    case ID_VIEW_AS_IMAGE:
+        LogUserAction("View attachment as image");
+        if (!file || !file->HasData())
+            ShowNoData();
+        else if (!IsImageFileName(file->GetFileName()))
+            return true;
+        else if (!file->IsShownAsImage() && !DecodePicture(*file).IsOk())
+            SafeMessageBox(kInvalidImageMessage, Msg::IconStop);
+        else if (file->SetShowAsImage(!file->IsShownAsImage(), true)) {
+            if (item)
+                item->SetChanged(true, true);
+            Refresh();
+            if (m_client)
+                m_client->Refresh();
+        }
+        return true;
+    case ID_VIEW_AS_THUMBNAIL: {
+        LogUserAction("View Attachment as Thumbnail");
+        if (!file || !file->HasData()) {
+            ShowNoData();
+            return true;
+        }
+        wxClientDC dc(this);
+        const wxImage picture = DecodePicture(*file);
+        const int box = ThumbnailBox(dc);
+        if (picture.IsOk() && (picture.GetWidth() > box || picture.GetHeight() > box)) {
+            file->SetThumbnail((file->GetFlags() & CAttachment::AF_THUMBNAIL) == 0);
+            item->SetChanged(true, true);
+            Refresh();
+            if (m_client)
+                m_client->Refresh();
+        }
+        return true;
+    }
+    case ID_FILE_SAVE_AS:
+        LogUserAction("Save File As");
+        if (item && file)
+            SaveAttachmentWithChooser(*item);
+        return true;
+    case ID_SAVE_ATTACHMENT_TO_DISK:
+        LogUserAction("Save Attachment to disk");
+        if (file && item && !item->IsReadOnlyQuick() && file->ReleaseDiskCopy()) {
+            item->SetChanged(true, true);
+            Refresh();
+            if (m_client)
+                m_client->Refresh();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CAttachmentView::UpdateCommand(int command, wxUpdateUIEvent& event)
+{
+    const CSelectorFileAttachment* file = GetAttachment();
+    const CAttachmentData* item = GetItem();
+    switch (command) {
+    case ID_VIEW_AS_IMAGE: {
+        const bool image = file && IsImageFileName(file->GetFileName());
+        event.Enable(image);
+        event.Check(image && file->IsShownAsImage());
+        return true;
+    }
+    case ID_VIEW_AS_THUMBNAIL: {
+        wxClientDC dc(this);
+        const wxImage picture = file ? DecodePicture(*file) : wxImage();
+        const int box = ThumbnailBox(dc);
+        event.Enable(picture.IsOk() && (picture.GetWidth() > box || picture.GetHeight() > box));
+        event.Check(file && (file->GetFlags() & CAttachment::AF_THUMBNAIL) != 0);
+        return true;
+    }
+    case ID_FILE_SAVE_AS:
+        event.Enable(file != nullptr);
+        return true;
+    case ID_SAVE_ATTACHMENT_TO_DISK:
+        event.Enable(file && item && !const_cast<CAttachmentData*>(item)->IsReadOnlyQuick());
+        event.Check(file && file->IsOnDisk());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RegisterAttachmentViews() { RegisterElementViewMaker(ET_ATTACHMENT, &NewAttachmentView); }

@@ -1,0 +1,26 @@
+// The element's selector file: a file of its own kept in the program's list of selector files.
+
+#include "elements/ElemData.h"
+#include "elements/ElementsHost.h"
+
+void* CElementData::GetSelectorFile()
+{
+    return m_nSelectorFileId == -1 ? nullptr : ElementsHost().selectorFiles.Get().FindSelectorFile(m_nSelectorFileId);
+}
+
+bool CElementData::AttachFileFromPath(const std::string& path, const void* buffer, size_t length)
+{
+    ReleaseSelectorFile();
+    m_nSelectorFileId = ElementsHost().selectorFiles.Get().AttachFileFromPath(*this, path, buffer, length);
+    ClearSizeCache();
+    return m_nSelectorFileId != -1;
+}
+
+void CElementData::ReleaseSelectorFile()
+{
+    if (m_nSelectorFileId == -1)
+        return;
+    const int32_t id = m_nSelectorFileId;
+    m_nSelectorFileId = -1;
+    ElementsHost().selectorFiles.Get().DeleteSelectorFile(id);
+}

@@ -1,0 +1,99 @@
+// A file dragged from another program onto a topic's line in the selector, Ctrl held, by real X
+// input: it becomes an Attachment item of the topic holding the file, and its window shows the
+// file's icon with its name.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ProgramDriver.h"
+#include "ProgramFixtureFiles.h"
+
+using namespace program_test;
+
+namespace {
+
+// The other program, dragging the file when pressed.
+class CDragSourceProgram
+{
+public:
+    explicit CDragSourceProgram(const std::string& path)
+    {
+        m_pid = fork();
+        if (m_pid == 0) {
+            execl(KV_FILE_DRAG_SOURCE, KV_FILE_DRAG_SOURCE, path.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~CDragSourceProgram()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    CDragSourceProgram(const CDragSourceProgram&) = delete;
+    CDragSourceProgram& operator=(const CDragSourceProgram&) = delete;
+    pid_t Pid() const { return m_pid; }
+
+private:
+    pid_t m_pid = -1;
+};
+
+} // namespace
+
+TEST(ProgramAttachmentDrop, AFileDroppedWithCtrlOnATopicBecomesAnAttachmentItemShowingItsIconAndName)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-attachdrop-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    const std::string dropped = (run.folders.Base() / "Quarterly report.pdf").string();
+    std::ofstream(dropped, std::ios::binary) << "%PDF-1.4 figures";
+    // The selector's lines: the root, Beta, Alpha.
+    ASSERT_TRUE(StartWithTwoNotes(run)) << "the main window did not appear";
+    const std::string w = std::to_string(run.window);
+    auto at = [&](int x, int y) { return "mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y); };
+
+    CDragSourceProgram source(dropped);
+    const Window other = WaitForWindow(run.display, "kv-file-drag-source", source.Pid(), std::chrono::seconds(20));
+    ASSERT_NE(other, 0u) << "the other program's window did not appear";
+    Pause(500);
+    auto onScreen = [&](Window window, int x, int y) {
+        int sx = 0, sy = 0;
+        Window child = 0;
+        XTranslateCoordinates(run.display, window, DefaultRootWindow(run.display), x, y, &sx, &sy, &child);
+        return std::make_pair(sx, sy);
+    };
+    const auto from = onScreen(other, 80, 60);
+    const auto to = onScreen(run.window, 70, 100); // Beta's line
+    // Pressed in the other program, Ctrl held, dragged in small steps onto Beta's line.
+    std::string drag = "mousemove " + std::to_string(from.first) + " " + std::to_string(from.second) +
+                       " sleep 0.3 mousedown 1 sleep 0.2 keydown ctrl";
+    for (int step = 1; step <= 12; ++step)
+        drag += " sleep 0.12 mousemove " + std::to_string(from.first + (to.first - from.first) * step / 12) + " " +
+                std::to_string(from.second + (to.second - from.second) * step / 12);
+    EXPECT_TRUE(RunXDo(drag));
+    SaveWindowShot("KV_SHOT_ATTACH_DRAG", run.window);
+    EXPECT_TRUE(RunXDo(at(72, 101) + " sleep 0.5 mouseup 1 sleep 0.2 keyup ctrl"));
+    WaitForQuiet();
+    Pause(500);
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_ATTACH_VIEW", run.window);
+    SaveWindowPicture("KV_PICTURE_ATTACH_VIEW", run.display, run.window);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    std::vector<CAttachmentItemFile> items;
+    ASSERT_TRUE(ReadTopLevelAttachmentItems(file, items));
+    ASSERT_EQ(items.size(), 1u) << "one Attachment item in the root";
+    EXPECT_EQ(items[0].fileName, "Quarterly report.pdf");
+    EXPECT_EQ(items[0].bytes, "%PDF-1.4 figures");
+    std::ifstream still(dropped);
+    EXPECT_TRUE(still.good()) << "the dropped file stays";
+}
