@@ -257,7 +257,8 @@ TEST_F(OptionsDialogTest, UpdatePageBoxesActAtOnceAndCancelPutsThemBack)
     ASSERT_TRUE(theBarSettings.markNewFeatures);
     theAppSettings.checkUpdatesOnStart = 0;
     CGlobalOptionsDialog dialog(nullptr, OPTIONS_PAGE_UPDATE);
-    std::vector<bool> seen;
+    // The first tick may come after the first click: the value before it is the one asserted.
+    std::vector<bool> seen{true};
     bool daysEnabled = false;
     wxTimer timer;
     const int result = RunWithInput(dialog, [&] {
@@ -266,7 +267,7 @@ TEST_F(OptionsDialogTest, UpdatePageBoxesActAtOnceAndCancelPutsThemBack)
             // Ticks after Cancel closed the dialog would see the settings already put back.
             if (!dialog.IsShown())
                 return;
-            if (seen.empty() || seen.back() != theBarSettings.markNewFeatures)
+            if (seen.back() != theBarSettings.markNewFeatures)
                 seen.push_back(theBarSettings.markNewFeatures);
             daysEnabled |= dialog.FindWindow(1707)->IsEnabled();
         });
