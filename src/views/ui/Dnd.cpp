@@ -234,9 +234,13 @@ private:
         const DWORD keys = DndKeyStateNow();
         const int allowed = AllowedEffectsOf(*this);
         const uint32_t scroll = ScrollCheck(keys);
-        if (scroll & DROPEFFECT_SCROLL)
-            return DragResultOf(DndFilterEffect(int(scroll & ~DROPEFFECT_SCROLL), allowed));
         const COleDataSource offered = OfferedData();
+        if (scroll & DROPEFFECT_SCROLL) {
+            // GTK hands the source the action of the last motion as the drag's result, not the
+            // drop's: a scrolling motion reports what a drop at the point would do.
+            const int answer = OverSteps(offered, keys);
+            return DragResultOf(DndFilterEffect(answer != DropEffect::None ? answer : int(scroll & ~DROPEFFECT_SCROLL), allowed));
+        }
         const int effect = enter ? EnterSteps(offered, keys) : OverSteps(offered, keys);
         return DragResultOf(DndFilterEffect(effect, allowed));
     }
