@@ -138,11 +138,7 @@ std::vector<BYTE> ReadCountedBlock(CArchive& ar)
 HRESULT GetLastStreamError() { return t_lastStreamError; }
 void SetLastStreamError(HRESULT status) { t_lastStreamError = status; }
 
-// ---- IFileStream ----------------------------------------------------------------------------
-
-IFileStream::~IFileStream() { m_file.Abort(); }
-
-HRESULT IFileStream::QueryInterface(OleInterface iid, void** object)
+HRESULT CCountedStream::QueryInterface(OleInterface iid, void** object)
 {
     if (!object)
         return STG_E_INVALIDPOINTER;
@@ -155,13 +151,17 @@ HRESULT IFileStream::QueryInterface(OleInterface iid, void** object)
     return E_NOINTERFACE;
 }
 
-ULONG IFileStream::Release()
+ULONG CCountedStream::Release()
 {
     const ULONG count = --m_cRef;
     if (count == 0)
         delete this;
     return count;
 }
+
+// ---- IFileStream ----------------------------------------------------------------------------
+
+IFileStream::~IFileStream() { m_file.Abort(); }
 
 bool IFileStream::OpenFile(const std::string& path, DWORD flags)
 {
@@ -272,27 +272,6 @@ HRESULT CreateFileStream(const std::string& path, DWORD flags, IStream** stream)
 // ---- CMemoryStream --------------------------------------------------------------------------
 
 CMemoryStream* CMemoryStream::Create(std::vector<BYTE> bytes) { return new CMemoryStream(std::move(bytes)); }
-
-HRESULT CMemoryStream::QueryInterface(OleInterface iid, void** object)
-{
-    if (!object)
-        return STG_E_INVALIDPOINTER;
-    if (iid == OleInterface::Unknown || iid == OleInterface::Stream) {
-        *object = static_cast<IStream*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG CMemoryStream::Release()
-{
-    const ULONG count = --m_cRef;
-    if (count == 0)
-        delete this;
-    return count;
-}
 
 HRESULT CMemoryStream::Read(void* buffer, ULONG count, ULONG* read)
 {

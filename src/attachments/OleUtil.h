@@ -79,13 +79,27 @@ protected:
     virtual ~IStream() = default;
 };
 
-// A stream over a plain file; made by CreateFileStream.
-class IFileStream : public IStream
+// What every stream of ours shares: the stream interface answered, and the reference count
+// that deletes the stream at its last release.
+class CCountedStream : public IStream
 {
 public:
     HRESULT QueryInterface(OleInterface iid, void** object) override;
     ULONG AddRef() override { return ++m_cRef; }
     ULONG Release() override;
+
+protected:
+    explicit CCountedStream(ULONG references = 0) : m_cRef(references) {}
+    ~CCountedStream() override = default;
+
+private:
+    ULONG m_cRef;
+};
+
+// A stream over a plain file; made by CreateFileStream.
+class IFileStream : public CCountedStream
+{
+public:
     HRESULT Read(void* buffer, ULONG count, ULONG* read) override;
     HRESULT Write(const void* buffer, ULONG count, ULONG* written) override;
     HRESULT Seek(LONGLONG move, DWORD origin, ULONGLONG* newPosition) override;
@@ -107,7 +121,6 @@ private:
     ~IFileStream() override;
 
     CFile m_file;
-    ULONG m_cRef = 0;
     std::string m_strPath;
     DWORD m_dwFlags = 0;
     bool m_bNoAccess = false; // opened with the invalid access 3
@@ -116,15 +129,12 @@ private:
 HRESULT CreateFileStream(const std::string& path, DWORD flags, IStream** stream);
 
 // A stream over a growable memory block (the bytes of the block are the stream's content).
-class CMemoryStream : public IStream
+class CMemoryStream : public CCountedStream
 {
 public:
     // A new stream holding one reference.
     static CMemoryStream* Create(std::vector<BYTE> bytes = {});
 
-    HRESULT QueryInterface(OleInterface iid, void** object) override;
-    ULONG AddRef() override { return ++m_cRef; }
-    ULONG Release() override;
     HRESULT Read(void* buffer, ULONG count, ULONG* read) override;
     HRESULT Write(const void* buffer, ULONG count, ULONG* written) override;
     HRESULT Seek(LONGLONG move, DWORD origin, ULONGLONG* newPosition) override;
@@ -140,12 +150,11 @@ public:
     const std::vector<BYTE>& GetBytes() const { return m_bytes; }
 
 private:
-    explicit CMemoryStream(std::vector<BYTE> bytes) : m_bytes(std::move(bytes)) {}
+    explicit CMemoryStream(std::vector<BYTE> bytes) : CCountedStream(1), m_bytes(std::move(bytes)) {}
     ~CMemoryStream() override = default;
 
     std::vector<BYTE> m_bytes;
     size_t m_nPosition = 0;
-    ULONG m_cRef = 1;
 };
 
 // The framework file over a stream; it can delete its file when it is closed.
