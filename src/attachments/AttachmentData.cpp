@@ -384,19 +384,11 @@ std::string CAttachmentData::GetIconTip(int icon)
 
 int32_t CAttachmentData::GetArchiveSize()
 {
-    if (const int32_t known = std::atomic_ref<int32_t>(m_nArchiveSize).load(std::memory_order_relaxed); known > 0)
-        return known;
-    CElementLocker lock(this);
-    if (!lock.Lock(100))
-        return 0;
-    if (m_nArchiveSize > 0)
-        return m_nArchiveSize;
     // The element's record counts the selector file already.
-    const int32_t own = GetRecordArchiveSize();
-    if (own == 0)
-        return 0;
-    m_nArchiveSize = own + int32_t(m_contentId.size()) + 2;
-    return m_nArchiveSize;
+    return KeepArchiveSize([](CElementData& element) {
+        auto& self = static_cast<CAttachmentData&>(element);
+        return int32_t(self.m_contentId.size()) + 2;
+    });
 }
 
 int32_t CAttachmentData::GetMemorySize(bool countSelf)

@@ -87,18 +87,10 @@ bool COleData::IsOperationAllowed(const COperationQuery& query, bool* answered)
 
 int32_t COleData::GetArchiveSize()
 {
-    if (const int32_t known = std::atomic_ref<int32_t>(m_nArchiveSize).load(std::memory_order_relaxed); known > 0)
-        return known;
-    CElementLocker lock(this);
-    if (!lock.Lock(100))
-        return 0;
-    if (m_nArchiveSize > 0)
-        return m_nArchiveSize;
-    const int32_t own = GetRecordArchiveSize();
-    if (own == 0)
-        return 0;
-    m_nArchiveSize = own + COleObject::GetArchiveSize() + 4;
-    return m_nArchiveSize;
+    return KeepArchiveSize([](CElementData& element) {
+        auto& self = static_cast<COleData&>(element);
+        return self.COleObject::GetArchiveSize() + 4;
+    });
 }
 
 int32_t COleData::GetMemorySize(bool countSelf)

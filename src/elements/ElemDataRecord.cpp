@@ -881,6 +881,22 @@ int32_t CElementData::GetArchiveSize()
     return result;
 }
 
+int32_t CElementData::KeepArchiveSize(int32_t (*extra)(CElementData& element))
+{
+    if (const int32_t known = std::atomic_ref<int32_t>(m_nArchiveSize).load(std::memory_order_relaxed); known > 0)
+        return known;
+    CElementLocker lock(this);
+    if (!lock.Lock(100))
+        return 0;
+    if (m_nArchiveSize > 0)
+        return m_nArchiveSize;
+    const int32_t own = GetRecordArchiveSize();
+    if (own == 0)
+        return 0;
+    m_nArchiveSize = own + extra(*this);
+    return m_nArchiveSize;
+}
+
 int32_t CElementData::GetRecordArchiveSize() const
 {
     int64_t size = 49;

@@ -126,16 +126,8 @@ void CFileLinkData::Serialize(CArchive& ar)
 
 int32_t CFileLinkData::GetArchiveSize()
 {
-    if (const int32_t known = std::atomic_ref<int32_t>(m_nArchiveSize).load(std::memory_order_relaxed); known > 0)
-        return known;
-    CElementLocker lock(this);
-    if (!lock.Lock(100))
-        return 0;
-    if (m_nArchiveSize > 0)
-        return m_nArchiveSize;
-    const int32_t own = GetRecordArchiveSize();
-    if (own == 0)
-        return 0;
-    m_nArchiveSize = own + int32_t(ArchiveStringSize(m_strPath));
-    return m_nArchiveSize;
+    return KeepArchiveSize([](CElementData& element) {
+        auto& self = static_cast<CFileLinkData&>(element);
+        return int32_t(ArchiveStringSize(self.m_strPath));
+    });
 }
