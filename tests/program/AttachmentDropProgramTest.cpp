@@ -18,37 +18,6 @@
 
 using namespace program_test;
 
-namespace {
-
-// The other program, dragging the file when pressed.
-class CDragSourceProgram
-{
-public:
-    explicit CDragSourceProgram(const std::string& path)
-    {
-        m_pid = fork();
-        if (m_pid == 0) {
-            execl(KV_FILE_DRAG_SOURCE, KV_FILE_DRAG_SOURCE, path.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~CDragSourceProgram()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    CDragSourceProgram(const CDragSourceProgram&) = delete;
-    CDragSourceProgram& operator=(const CDragSourceProgram&) = delete;
-    pid_t Pid() const { return m_pid; }
-
-private:
-    pid_t m_pid = -1;
-};
-
-} // namespace
-
 TEST(ProgramAttachmentDrop, AFileDroppedWithCtrlOnATopicBecomesAnAttachmentItemShowingItsIconAndName)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
@@ -61,7 +30,7 @@ TEST(ProgramAttachmentDrop, AFileDroppedWithCtrlOnATopicBecomesAnAttachmentItemS
     const std::string w = std::to_string(run.window);
     auto at = [&](int x, int y) { return "mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y); };
 
-    CDragSourceProgram source(dropped);
+    CFileDragSourceProgram source({dropped});
     const Window other = WaitForWindow(run.display, "kv-file-drag-source", source.Pid(), std::chrono::seconds(20));
     ASSERT_NE(other, 0u) << "the other program's window did not appear";
     Pause(500);

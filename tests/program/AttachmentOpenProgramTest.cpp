@@ -18,38 +18,6 @@ using namespace program_test;
 
 namespace {
 
-// The other program: a window that drags the files given when pressed.
-class CFileSource
-{
-public:
-    explicit CFileSource(const std::vector<std::string>& paths)
-    {
-        m_pid = fork();
-        if (m_pid == 0) {
-            std::vector<char*> argv{const_cast<char*>(KV_FILE_SOURCE)};
-            for (const std::string& path : paths)
-                argv.push_back(const_cast<char*>(path.c_str()));
-            argv.push_back(nullptr);
-            execv(KV_FILE_SOURCE, argv.data());
-            _exit(127);
-        }
-    }
-    ~CFileSource()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            int status = 0;
-            waitpid(m_pid, &status, 0);
-        }
-    }
-    CFileSource(const CFileSource&) = delete;
-    CFileSource& operator=(const CFileSource&) = delete;
-    pid_t Pid() const { return m_pid; }
-
-private:
-    pid_t m_pid = -1;
-};
-
 // Drags from the middle of the other program's window to (x, y) of the main window, in steps.
 std::string DragInto(Window source, Window target, int x, int y)
 {
@@ -86,8 +54,8 @@ TEST(ProgramAttachments, DroppedFilesShowAsIconAndThumbnailAndTheDoubleClickedPi
     EXPECT_TRUE(RunXDo(at(noteX, noteY) + " click 1 key End"));
     WaitForQuiet();
 
-    CFileSource source({text});
-    const Window sourceWindow = WaitForWindow(run.display, "kv-file-source", source.Pid(), std::chrono::seconds(20));
+    CFileDragSourceProgram source({text});
+    const Window sourceWindow = WaitForWindow(run.display, "kv-file-drag-source", source.Pid(), std::chrono::seconds(20));
     ASSERT_NE(sourceWindow, 0u);
     Pause(500);
     EXPECT_TRUE(RunXDo(DragInto(sourceWindow, run.window, noteX, noteY)));
@@ -95,9 +63,9 @@ TEST(ProgramAttachments, DroppedFilesShowAsIconAndThumbnailAndTheDoubleClickedPi
     SaveWindowShot("KV_SHOT_ATTACH_ICON", run.window);
     EXPECT_EQ(CountPixels(run.display, run.window, 0, 0, attributes.width, attributes.height, 0xD01010, 8), 0);
 
-    CFileSource pictureSource({picture});
+    CFileDragSourceProgram pictureSource({picture});
     const Window pictureWindow =
-        WaitForWindow(run.display, "kv-file-source", pictureSource.Pid(), std::chrono::seconds(20));
+        WaitForWindow(run.display, "kv-file-drag-source", pictureSource.Pid(), std::chrono::seconds(20));
     ASSERT_NE(pictureWindow, 0u);
     Pause(500);
     EXPECT_TRUE(RunXDo(DragInto(pictureWindow, run.window, noteX, noteY + 60)));

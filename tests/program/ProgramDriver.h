@@ -282,6 +282,40 @@ inline pid_t StartProgram(const CProgramFolders& folders, const std::filesystem:
     return pid;
 }
 
+#ifdef KV_FILE_DRAG_SOURCE
+// Another program: a window titled "kv-file-drag-source" that drags the files given when pressed
+// and ends after the drag; ended at the latest when this goes.
+class CFileDragSourceProgram
+{
+public:
+    explicit CFileDragSourceProgram(const std::vector<std::string>& paths)
+    {
+        m_pid = fork();
+        if (m_pid == 0) {
+            std::vector<char*> argv{const_cast<char*>(KV_FILE_DRAG_SOURCE)};
+            for (const std::string& path : paths)
+                argv.push_back(const_cast<char*>(path.c_str()));
+            argv.push_back(nullptr);
+            execv(KV_FILE_DRAG_SOURCE, argv.data());
+            _exit(127);
+        }
+    }
+    ~CFileDragSourceProgram()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    CFileDragSourceProgram(const CFileDragSourceProgram&) = delete;
+    CFileDragSourceProgram& operator=(const CFileDragSourceProgram&) = delete;
+    pid_t Pid() const { return m_pid; }
+
+private:
+    pid_t m_pid = -1;
+};
+#endif
+
 // A stand-in for the desktop's opener ("xdg-open") in the test's folder that writes each argument
 // it was given as a line of the record file; put first on PATH while it lives.
 class CRecordingOpener
