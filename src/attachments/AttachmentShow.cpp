@@ -100,9 +100,9 @@ std::string PictureKindOf(const std::string& fileName)
 
 // ---- File attachments: icon, picture and displayed size ----
 
-namespace {
-
 double ThumbnailInches() { return theAppSettings.thumbnailSize > 0 ? theAppSettings.thumbnailSize : 2.0; }
+
+namespace {
 
 int OwnerBackground(const CFileAttachment& attachment)
 {

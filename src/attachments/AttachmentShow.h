@@ -47,6 +47,8 @@ struct CAttachmentSize
     bool operator==(const CAttachmentSize&) const = default;
 };
 
+// The longer side of the thumbnail box in inches: the ThumbnailSize setting, 2.0 when unset.
+double ThumbnailInches();
 // The thumbnail box of a picture of w x h pixels (both positive) on a screen of dx x dy pixels
 // per inch, its longer side thumbnailInches long.
 CAttachmentSize ThumbnailBox(int w, int h, int dx, int dy, double thumbnailInches);

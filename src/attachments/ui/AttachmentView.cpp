@@ -17,6 +17,8 @@
 
 #include "attachments/Attachment.h"
 #include "attachments/AttachmentData.h"
+#include "attachments/AttachmentShow.h"
+#include "attachments/ui/AttachmentPictures.h"
 #include "document/DocData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
@@ -30,51 +32,33 @@
 
 namespace {
 
-constexpr int kIconSize = 32;
 constexpr int kIconGap = 2;
-constexpr double kThumbnailInches = 2.0;
 
 wxColour Colour(COLORREF color) { return wxColour(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
 
-// The picture of an image file, decoded from its bytes (PNG, JPEG, BMP); invalid when it is not one.
-wxImage DecodePicture(const CSelectorFileAttachment& file)
+// The file's picture as the attachment decoded it, when it is shown as one; else invalid.
+wxBitmap PictureOf(CSelectorFileAttachment& file)
 {
-    const std::string* bytes = file.GetBytes();
-    if (!bytes || bytes->empty() || !IsImageFileName(file.GetFileName()))
-        return wxImage();
-    wxMemoryInputStream stream(bytes->data(), bytes->size());
-    wxLogNull quiet; // a damaged picture is answered by the caller
-    wxImage picture;
-    picture.LoadFile(stream, wxBITMAP_TYPE_ANY);
-    return picture;
+    const auto* picture = dynamic_cast<const CWxAttachmentPicture*>(file.GetPictureForDrawing());
+    return picture ? picture->bitmap : wxBitmap();
 }
 
-int ThumbnailBox(wxDC& dc) { return int(kThumbnailInches * dc.GetPPI().y + 0.5); }
-
-wxSize PictureSize(const wxImage& picture, bool thumbnail, int box)
+// The icon of the file's type, else the program's attachment icon.
+wxBitmap IconOf(CSelectorFileAttachment& file)
 {
-    wxSize size(picture.GetWidth(), picture.GetHeight());
-    if (thumbnail && (size.x > box || size.y > box)) {
-        const double scale = std::min(double(box) / size.x, double(box) / size.y);
-        size = wxSize(std::max(1, int(size.x * scale)), std::max(1, int(size.y * scale)));
-    }
-    return size;
+    const std::shared_ptr<CAttachmentPicture> icon = file.GetIcon();
+    const auto* picture = dynamic_cast<const CWxAttachmentPicture*>(icon.get());
+    return picture && picture->bitmap.IsOk() ? picture->bitmap : ProgramAttachmentIcon();
 }
 
-// A sheet with a folded corner: the file's icon.
-void DrawFileIcon(wxDC& dc, const wxPoint& at)
+wxSize PictureSize(const wxBitmap& picture, bool thumbnail, wxDC& dc)
 {
-    const int fold = kIconSize / 4;
-    const wxPoint sheet[] = {{6, 1}, {25 - fold + 1, 1}, {26, fold + 1}, {26, 31}, {6, 31}};
-    dc.SetPen(wxPen(wxColour(90, 90, 90)));
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawPolygon(5, sheet, at.x, at.y);
-    const wxPoint corner[] = {{25 - fold + 1, 1}, {25 - fold + 1, fold + 1}, {26, fold + 1}};
-    dc.SetBrush(wxBrush(wxColour(200, 200, 200)));
-    dc.DrawPolygon(3, corner, at.x, at.y);
-    dc.SetPen(wxPen(wxColour(150, 150, 190)));
-    for (int y = 12; y <= 26; y += 4)
-        dc.DrawLine(at.x + 10, at.y + y, at.x + 22, at.y + y);
+    const wxSize ppi = dc.GetPPI();
+    const wxSize size(picture.GetWidth(), picture.GetHeight());
+    if (!thumbnail || !IsLargerThanThumbnailBox(size.x, size.y, ppi.x, ppi.y, ThumbnailInches()))
+        return size;
+    const CAttachmentSize box = ThumbnailBox(size.x, size.y, ppi.x, ppi.y, ThumbnailInches());
+    return wxSize(box.width, box.height);
 }
 
 // The drawing surface of a file that is not shown as text.
@@ -199,16 +183,14 @@ wxWindow* CAttachmentView::CreateClientWindow()
 
 wxSize CAttachmentView::MeasureAttachment(wxDC& dc) const
 {
-    const CSelectorFileAttachment* file = GetAttachment();
+    CSelectorFileAttachment* file = GetAttachment();
     if (!file)
         return wxSize(0, 0);
-    if (file->IsShownAsImage()) {
-        const wxImage picture = DecodePicture(*file);
-        if (picture.IsOk())
-            return PictureSize(picture, (file->GetFlags() & CAttachment::AF_THUMBNAIL) != 0, ThumbnailBox(dc));
-    }
+    if (const wxBitmap picture = PictureOf(*file); picture.IsOk())
+        return PictureSize(picture, (file->GetFlags() & CAttachment::AF_THUMBNAIL) != 0, dc);
+    const wxBitmap icon = IconOf(*file);
     const wxSize name = dc.GetTextExtent(CodePageToWx(file->GetDisplayName()));
-    return wxSize(std::max(kIconSize, name.x), kIconSize + kIconGap + name.y);
+    return wxSize(std::max(icon.GetWidth(), name.x), icon.GetHeight() + kIconGap + name.y);
 }
 
 void CAttachmentView::DrawClient(wxDC& dc, const wxRect& area)
@@ -216,7 +198,7 @@ void CAttachmentView::DrawClient(wxDC& dc, const wxRect& area)
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(Colour(GetBackgroundColor())));
     dc.DrawRectangle(area);
-    const CSelectorFileAttachment* file = GetAttachment();
+    CSelectorFileAttachment* file = GetAttachment();
     if (!file || m_textDialog)
         return;
     const wxFont oldFont = dc.GetFont();
@@ -225,14 +207,17 @@ void CAttachmentView::DrawClient(wxDC& dc, const wxRect& area)
     dc.SetTextForeground(Colour(theDefaultTextColor));
     const wxSize measured = MeasureAttachment(dc);
     const wxPoint at = CenteredOrigin(area, measured);
-    const wxImage picture = file->IsShownAsImage() ? DecodePicture(*file) : wxImage();
-    if (picture.IsOk()) {
-        dc.DrawBitmap(wxBitmap(picture.Scale(measured.x, measured.y, wxIMAGE_QUALITY_HIGH)), at);
+    if (const wxBitmap picture = PictureOf(*file); picture.IsOk()) {
+        const bool natural = picture.GetWidth() == measured.x && picture.GetHeight() == measured.y;
+        dc.DrawBitmap(natural ? picture
+                              : wxBitmap(picture.ConvertToImage().Scale(measured.x, measured.y, wxIMAGE_QUALITY_HIGH)),
+                      at);
     } else {
-        DrawFileIcon(dc, wxPoint(at.x + (measured.x - kIconSize) / 2, at.y));
+        const wxBitmap icon = IconOf(*file);
+        dc.DrawBitmap(icon, at.x + (measured.x - icon.GetWidth()) / 2, at.y, true);
         const wxString name = CodePageToWx(file->GetDisplayName());
         const int width = dc.GetTextExtent(name).x;
-        dc.DrawText(name, at.x + (measured.x - width) / 2, at.y + kIconSize + kIconGap);
+        dc.DrawText(name, at.x + (measured.x - width) / 2, at.y + icon.GetHeight() + kIconGap);
     }
     dc.SetFont(oldFont);
     dc.SetTextForeground(oldColour);
@@ -265,7 +250,7 @@ bool CAttachmentView::RunCommand(int command)
             ShowNoData();
         else if (!IsImageFileName(file->GetFileName()))
             return true;
-        else if (!file->IsShownAsImage() && !DecodePicture(*file).IsOk())
+        else if (!file->IsShownAsImage() && !file->DecodePicture())
             SafeMessageBox(kInvalidImageMessage, Msg::IconStop);
         else if (file->SetShowAsImage(!file->IsShownAsImage(), true)) {
             if (item)
@@ -281,11 +266,8 @@ bool CAttachmentView::RunCommand(int command)
             ShowNoData();
             return true;
         }
-        wxClientDC dc(this);
-        const wxImage picture = DecodePicture(*file);
-        const int box = ThumbnailBox(dc);
-        if (picture.IsOk() && (picture.GetWidth() > box || picture.GetHeight() > box)) {
-            file->SetThumbnail((file->GetFlags() & CAttachment::AF_THUMBNAIL) == 0);
+        if (item && file->IsLargerThanThumbnail()) {
+            file->SetShowAsThumbnail((file->GetFlags() & CAttachment::AF_THUMBNAIL) == 0);
             item->SetChanged(true, true);
             Refresh();
             if (m_client)
@@ -324,10 +306,7 @@ bool CAttachmentView::UpdateCommand(int command, wxUpdateUIEvent& event)
         return true;
     }
     case ID_VIEW_AS_THUMBNAIL: {
-        wxClientDC dc(this);
-        const wxImage picture = file ? DecodePicture(*file) : wxImage();
-        const int box = ThumbnailBox(dc);
-        event.Enable(picture.IsOk() && (picture.GetWidth() > box || picture.GetHeight() > box));
+        event.Enable(file && file->IsLargerThanThumbnail());
         event.Check(file && (file->GetFlags() & CAttachment::AF_THUMBNAIL) != 0);
         return true;
     }
