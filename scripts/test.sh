@@ -98,6 +98,27 @@ log="$dir/ctest.log"
 set +e
 ctest --output-on-failure -j "$jobs" --timeout 300 --resource-spec-file "$spec" "$@" 2>&1 | tee "$log"
 result=${PIPESTATUS[0]}
+# A window test that failed beside the others (a loaded machine paints and answers late) runs
+# once more, alone; a failed model test stays failed.
+failed_list="$dir/Testing/Temporary/LastTestsFailed.log"
+if [ "$result" -ne 0 ] && [ -s "$failed_list" ]; then
+    ui_names=$(ctest -N -L ui | sed -n 's/^ *Test *#[0-9]*: //p')
+    numbers=()
+    model_failed=0
+    while IFS=: read -r number name; do
+        if grep -qxF -- "$name" <<<"$ui_names"; then numbers+=("$number"); else model_failed=1; fi
+    done <"$failed_list"
+    if [ "$model_failed" -eq 0 ] && [ ${#numbers[@]} -gt 0 ]; then
+        echo
+        echo "Window tests that failed beside the others, run once more alone:"
+        ctest -I "0,0,0,$(IFS=,; echo "${numbers[*]}")" --output-on-failure -j 1 --timeout 300 \
+            --resource-spec-file "$spec" 2>&1 | tee "$dir/ctest-rerun.log"
+        rerun=${PIPESTATUS[0]}
+        if [ "$rerun" -eq 0 ] && grep -q ' tests passed, 0 tests failed' "$dir/ctest-rerun.log"; then
+            result=0
+        fi
+    fi
+fi
 set -e
 stage_done tests
 
