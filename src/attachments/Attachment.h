@@ -227,6 +227,8 @@ protected:
     void ReadRecord(CArchive& ar, int version);
     // The copy, when it exists as a regular file inside the folder it is known in; else empty.
     std::string ExistingCopy() const;
+    // The name a new copy starts from: the display name, else the file name, as a base name.
+    std::string CopyBaseName() const;
     // Writes bytes as a new file under a free name made from the display name in folder (made
     // when missing); the path, empty on failure.
     std::string WriteNewCopy(const std::string& folder, const std::string& bytes) const;

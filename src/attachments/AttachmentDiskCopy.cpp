@@ -92,6 +92,14 @@ CFileData* CFileAttachment::GetOwningDataFile() const
     return file && !file->GetRemoteFile() ? file : nullptr;
 }
 
+std::string CFileAttachment::CopyBaseName() const
+{
+    std::string name = SafeAttachmentFileName(m_displayName);
+    if (name.empty())
+        name = SafeAttachmentFileName(m_fileName);
+    return name.empty() ? "attachment" : name;
+}
+
 std::string CFileAttachment::GetAttachmentFolder() const { return GetAttachmentFolderOf(GetOwningDataFile()); }
 
 std::string CFileAttachment::ExistingCopy() const
@@ -147,11 +155,7 @@ std::string CFileAttachment::GetDiskCopyPath() const
     const std::string folder = GetAttachmentFolder();
     if (folder.empty())
         return {};
-    std::string name = SafeAttachmentFileName(m_displayName);
-    if (name.empty())
-        name = SafeAttachmentFileName(m_fileName);
-    if (name.empty())
-        name = "attachment";
+    const std::string name = CopyBaseName();
     for (int n = 0; n < 10000; ++n) {
         const std::string candidate = folder + NumberedName(name, n);
         if (!FileExists(candidate))
@@ -164,11 +168,7 @@ std::string CFileAttachment::WriteNewCopy(const std::string& folder, const std::
 {
     if (!EnsureFolder(folder))
         return {};
-    std::string name = SafeAttachmentFileName(m_displayName);
-    if (name.empty())
-        name = SafeAttachmentFileName(m_fileName);
-    if (name.empty())
-        name = "attachment";
+    const std::string name = CopyBaseName();
     for (int n = 0; n < 10000; ++n) {
         const std::string candidate = folder + NumberedName(name, n);
         bool taken = false;

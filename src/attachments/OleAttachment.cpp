@@ -12,7 +12,6 @@ KV_IMPLEMENT_SERIAL(COleAttachment, CAttachment, 0)
 
 namespace {
 
-constexpr DWORD kObjectHeader = 0x100;
 // The flags follow the position from this format version on.
 constexpr int kVersionOleFlags = '8';
 
@@ -36,19 +35,14 @@ void COleAttachment::Serialize(CArchive& ar)
 {
     CContained::Serialize(ar);
     if (ar.IsStoring()) {
-        ar << kObjectHeader << WORD(0) << m_nDrawAspect;
+        WriteObjectHeader(ar);
         SetStoredSize(int32_t(WriteToArchive(ar)));
         ar << m_objectWidth << m_objectHeight << m_position;
         if (GetWriteVersion() >= kVersionOleFlags)
             ar << uint32_t(m_flags & 3);
         return;
     }
-    DWORD header = 0;
-    WORD moniker = 0;
-    ar >> header;
-    if (header != kObjectHeader)
-        ar.ThrowArchive(CArchiveException::generic);
-    ar >> moniker >> m_nDrawAspect;
+    ReadObjectHeader(ar);
     SetStoredSize(int32_t(std::min<uint32_t>(ReadFromArchive(ar), INT32_MAX)));
     ar >> m_objectWidth >> m_objectHeight >> m_position;
     m_width = m_objectWidth;

@@ -55,19 +55,26 @@ HRESULT COleObject::SaveToStorage(bool)
     return S_OK;
 }
 
-void COleObject::Serialize(CArchive& ar)
+void COleObject::WriteObjectHeader(CArchive& ar) const { ar << kObjectHeader << WORD(0) << m_nDrawAspect; }
+
+void COleObject::ReadObjectHeader(CArchive& ar)
 {
-    if (ar.IsStoring()) {
-        ar << kObjectHeader << WORD(0) << m_nDrawAspect;
-        WriteStorage(ar);
-        return;
-    }
     DWORD header = 0;
     WORD moniker = 0;
     ar >> header;
     if (header != kObjectHeader)
         ar.ThrowArchive(CArchiveException::generic);
     ar >> moniker >> m_nDrawAspect;
+}
+
+void COleObject::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        WriteObjectHeader(ar);
+        WriteStorage(ar);
+        return;
+    }
+    ReadObjectHeader(ar);
     // A moniker would be asked of this client site, which never has one.
     ReadStorage(ar);
     if (!FinishCreate(S_OK))

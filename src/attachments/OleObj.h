@@ -83,6 +83,10 @@ public:
     static LONG PixelsToHimetric(LONG pixels, int dpi);
 
 protected:
+    // The object record's head: its mark, an empty moniker and the drawing aspect; a record
+    // without the mark is refused.
+    void WriteObjectHeader(CArchive& ar) const;
+    void ReadObjectHeader(CArchive& ar);
     void SetLastOleStatus(HRESULT status);
 
     DWORD m_nDrawAspect = DVASPECT_CONTENT;
