@@ -14,6 +14,7 @@
 #include "datafiles/AttachmentFolder.h"
 #include "datafiles/FileData.h"
 #include "document/DocAttachments.h"
+#include "document/DocData.h"
 #include "elements/ElemOptions.h"
 #include "elements/ElementsHost.h"
 #include "foundation/ColorPalette.h"
@@ -97,6 +98,46 @@ public:
         return TakeFreshId(file);
     }
     void DeleteSelectorFile(int32_t id) override { delete ::FindSelectorFile(id); }
+    CElementData* PreviewSelectorFile(CElementData& element) override
+    {
+        if (CAttachmentData* item = element.AsAttachment())
+            return item->PreviewAsItem();
+        return ReplaceWithAttachmentItem(element);
+    }
+    int GetSelectorFilePreviewKind(CElementData& element) override
+    {
+        if (CAttachmentData* item = element.AsAttachment())
+            return item->GetPreviewKind();
+        return element.GetSelectorFile() ? ET_ATTACHMENT : 0;
+    }
+    bool FillNoteFromSelectorFile(CElementData& element, CElementData& note) override
+    {
+        const auto* file = static_cast<const CFileAttachment*>(element.GetSelectorFile());
+        CDocData* doc = note.AsDocument();
+        return file && doc && FillNoteFromFile(*file, *doc);
+    }
+    bool ApplySelectorFileStorage(CElementData& element) override
+    {
+        auto* file = static_cast<CSelectorFileAttachment*>(element.GetSelectorFile());
+        if (!file)
+            return false;
+        const bool before = file->IsOnDisk();
+        file->ApplyStorageSetting();
+        if (file->IsOnDisk() != before)
+            element.SetChanged(true, true);
+        return true;
+    }
+    bool SaveSelectorFileAs(CElementData& element) override
+    {
+        CAttachmentData* item = element.AsAttachment();
+        std::string path;
+        return item && item->SaveAttachmentAs(path, true);
+    }
+    bool ReleaseMovedFile(CElementData& element, const std::string& path) override
+    {
+        const auto* file = static_cast<const CFileAttachment*>(element.GetSelectorFile());
+        return file && MoveDroppedFileToTrash(*file, path);
+    }
 
 private:
     // A file read keeps the id it was stored with while no other file of the list has it, so
@@ -250,27 +291,6 @@ bool CAttachmentData::HasTextAttachment() const
 {
     const CSelectorFileAttachment* file = GetAttachment();
     return file && IsTextFileName(file->GetFileName());
-}
-
-bool CAttachmentData::SaveAttachmentAs(const std::string& path)
-{
-    const CSelectorFileAttachment* file = GetAttachment();
-    if (!file)
-        return false;
-    if (!file->HasData()) {
-        SafeMessageBox(kNoAttachmentDataMessage, Msg::IconStop);
-        return false;
-    }
-    std::string target = path;
-    const size_t slash = target.find_last_of('/');
-    const std::string extension = GetExtension(file->GetFileName());
-    if (target.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos && !extension.empty())
-        target += "." + extension;
-    if (!file->SaveToFile(target)) {
-        SafeMessageBox(kAttachmentNotSavedMessage, Msg::IconStop);
-        return false;
-    }
-    return true;
 }
 
 std::string CAttachmentData::GetSaveAsName() const
@@ -438,7 +458,8 @@ bool CAttachmentData::IsOperationAllowed(const COperationQuery& query, bool* ans
     case kTypeSharedFile:
         return answer(file && IsDataFileName(file->GetFileName()));
     case kTypeImage:
-        return answer(file && IsImageFileName(file->GetFileName()));
+        // Only while image items can be made.
+        return answer(file && IsImageFileName(file->GetFileName()) && IsCreatableCode(kTypeImage));
     default:
         return elementAnswer;
     }

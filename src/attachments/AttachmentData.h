@@ -6,8 +6,10 @@
 #include <string>
 
 #include "elements/ElemData.h"
+#include "platform/HostSlot.h"
 
 class CAttachmentList;
+class CDocData;
 class CFileAttachment;
 class CSelectorFileAttachment;
 
@@ -32,6 +34,9 @@ public:
     CElementData* CreateSameType() const override { return new CAttachmentData; }
     void CopyAttributes(CElementData* other) override;
     CAttachmentData* AsAttachment() override { return this; }
+    // Its file is the item itself, not a preview of a file: the item is no preview and is not
+    // read-only for it.
+    bool HasSelectorFile() const override { return false; }
     std::string GetTypeName() const override { return "Attachment"; }
     int GetTypeCode() const override { return ET_ATTACHMENT; }
     int GetTypeGroup() const override { return EG_ITEM; }
@@ -48,6 +53,25 @@ public:
     int32_t GetMemorySize(bool countSelf) override;
     bool IsSameAs(CElementData* other) override;
     bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
+    // Modified also while the file's temporary copy was changed by another program or is gone,
+    // so that the next save takes the changed file back.
+    bool IsModified(bool contentOnly) const override;
+    // The file's own entries (a separator after them), then the item's.
+    bool BuildContextMenu(CKorvaneMenu* menu) override;
+    // Into a note (1), a data file (4) or a shared file (49), an image (22).
+    int ConvertInto(int typeCode, int arg) override;
+    // The conversions: each puts the new item at this one's place, which goes into the undo
+    // record; 1 when done, 0 when nothing changed.
+    int ConvertToNote();
+    int ConvertToImage();
+    int ConvertToFile(bool shared);
+    // The item the file's contents make (a note of an RTF file, an image of a picture) in this
+    // item's place, with the undo step "Preview the attachment contents"; null when the item is
+    // read-only, has no place or file, or the contents cannot be taken.
+    CElementData* PreviewAsItem();
+    // The kind of item PreviewAsItem makes: 1 for "RTF" and "DOC", 22 for pictures while image
+    // items can be made, else 0.
+    int GetPreviewKind() const;
 
     // The item's file; null when it has none.
     CSelectorFileAttachment* GetAttachment() const;
@@ -61,6 +85,9 @@ public:
     // Writes the file to path (the file's extension added when path has none); false, after
     // the message, when there are no bytes or the write failed.
     bool SaveAttachmentAs(const std::string& path);
+    // With an empty path the user chooses where (path then holds the chosen path); false when
+    // cancelled.
+    bool SaveAttachmentAs(std::string& path, bool askWhenEmpty);
     // The name offered for saving: the file's name as a file may be called.
     std::string GetSaveAsName() const;
     // The file's display name; empty without a file.
@@ -72,6 +99,33 @@ public:
 private:
     std::string m_contentId;
 };
+
+// The dialog of the Attachment item's file commands.
+class IAttachmentItemDialogs
+{
+public:
+    virtual ~IAttachmentItemDialogs() = default;
+    // MAY: the file to save an attachment into, with the title and the filter
+    // ("description|pattern||"): path holds the proposed name before and the chosen path after;
+    // false when cancelled. By default cancelled (false).
+    virtual bool ChooseSaveFile(const std::string& /*title*/, const std::string& /*filter*/, std::string& /*path*/)
+    {
+        return false;
+    }
+};
+
+CHostSlot<IAttachmentItemDialogs>& AttachmentItemDialogs();
+
+// The file's text as a note holds it (carriage returns removed), or a copy of the file inside
+// the note's text at its end; false when the note took nothing.
+bool FillNoteFromFile(const CFileAttachment& file, CDocData& note);
+// The preview's file back as an Attachment item in the element's place (the undo step
+// "Preview the attachment contents"); null when the element is read-only, has no place or
+// no file.
+CElementData* ReplaceWithAttachmentItem(CElementData& element);
+// A file dropped with move goes to the desktop's trash once the attachment holds the same
+// bytes; false (the file stays) otherwise.
+bool MoveDroppedFileToTrash(const CFileAttachment& file, const std::string& path);
 
 // The file kinds the item asks about besides pictures (IsImageFileName), by the extension.
 bool IsTextFileName(const std::string& name);

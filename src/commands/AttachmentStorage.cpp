@@ -79,7 +79,30 @@ void UpdateRevealCodes(int, CItemCommandState& state)
     state.checked = theDocDisplay.showCodes;
 }
 
+constexpr int kPreviewAttachment = 61669;
+
+// An Attachment item shown as an item of its file's contents, or such a preview back as the
+// Attachment item.
+void RunPreview(int)
+{
+    CElementData* item = GetContextOrCurrentTarget();
+    if (!item || item->CanPreviewAttachment() == 0)
+        return;
+    LogUserAction("Preview the attachment contents");
+    CElementRef watch(item);
+    if (!item->PreviewAttachment() && watch.Get() && item->CanPreviewAttachment() != 0 && !item->IsReadOnlyQuick())
+        SafeMessageBox("The contents of this attachment cannot be shown as an item.", Msg::IconStop);
+}
+
+void UpdatePreview(int, CItemCommandState& state)
+{
+    CElementData* item = GetContextOrCurrentTarget();
+    state.enabled = item && item->CanPreviewAttachment() != 0;
+    state.checked = item && item->HasSelectorFile();
+}
+
 const CMainCommand kAttachmentStorageCommands[] = {
+    {kPreviewAttachment, &RunPreview, &UpdatePreview, true},
     {ID_REVEAL_CODES, &RunRevealCodes, &UpdateRevealCodes, true},
     {ID_ATTACHMENTS_TO_DISK, &RunStorage, nullptr},
     {ID_ATTACHMENTS_INTO_FILE, &RunStorage, nullptr},

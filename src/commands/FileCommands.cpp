@@ -561,17 +561,30 @@ CCollectionData* SaveAsTopic()
     return target ? target->AsCollection() : nullptr;
 }
 
+// An Attachment item's file, when the item's window did not take the command.
+CElementData* SaveAsAttachmentItem()
+{
+    CElementData* target = GetContextOrCurrentTarget();
+    return target && target->GetTypeCode() == ET_ATTACHMENT ? target : nullptr;
+}
+
 void RunSaveAs(int)
 {
-    if (!RunTopicCommand(SaveAsTopic(), ID_FILE_SAVE_AS))
+    if (CElementData* item = SaveAsAttachmentItem()) {
+        LogUserAction("Save File As");
+        item->OnSaveFileAs();
+    } else if (!RunTopicCommand(SaveAsTopic(), ID_FILE_SAVE_AS)) {
         OnFileSaveAs();
+    }
 }
 void RunReopen(int) { OnFileReopen(); }
 void RunRecover(int) { OnRecoverFile(); }
 void UpdateOpen(int, CItemCommandState& state) { state.enabled = CanOpenFiles(); }
 void UpdateSaveAs(int, CItemCommandState& state)
 {
-    if (!UpdateTopicCommand(SaveAsTopic(), ID_FILE_SAVE_AS, state))
+    if (CElementData* item = SaveAsAttachmentItem())
+        state.enabled = item->GetSelectorFile() != nullptr;
+    else if (!UpdateTopicCommand(SaveAsTopic(), ID_FILE_SAVE_AS, state))
         state.enabled = CanSaveAs();
 }
 void UpdateReopen(int, CItemCommandState& state) { state.enabled = CanReopen(); }

@@ -887,6 +887,18 @@ public:
     bool AttachFileFromPath(const std::string& path, const void* buffer = nullptr, size_t length = 0);
     // Deletes the element's selector file from the program's list; the id becomes -1.
     void ReleaseSelectorFile();
+    // The selector file's operations, answered by the list of selector files: the item that
+    // takes this one's place showing the file's contents (an Attachment item's preview, or a
+    // preview back as an Attachment item; null when none), the kind it would be (0: none), the
+    // file's text or a copy of the file in a note, the storage setting applied to the file,
+    // "Save File As", and a file dropped with move taken from its place once the selector file
+    // holds its bytes.
+    CElementData* PreviewAttachment();
+    int CanPreviewAttachment();
+    bool FillNoteFromAttachment(CElementData* note);
+    bool UpdateAttachmentSavingMode();
+    bool OnSaveFileAs();
+    bool ReleaseMovedFile(const std::string& path);
     // Kind hooks of the external binding: read the body from the file, write it back, drop it
     // (false refuses), after a load or a drop, whether the kind binds at all, write the body
     // to a newly bound file.

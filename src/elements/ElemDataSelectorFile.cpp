@@ -24,3 +24,33 @@ void CElementData::ReleaseSelectorFile()
     m_nSelectorFileId = -1;
     ElementsHost().selectorFiles.Get().DeleteSelectorFile(id);
 }
+
+CElementData* CElementData::PreviewAttachment()
+{
+    return m_nSelectorFileId != -1 ? ElementsHost().selectorFiles.Get().PreviewSelectorFile(*this) : nullptr;
+}
+
+int CElementData::CanPreviewAttachment()
+{
+    return m_nSelectorFileId != -1 ? ElementsHost().selectorFiles.Get().GetSelectorFilePreviewKind(*this) : 0;
+}
+
+bool CElementData::FillNoteFromAttachment(CElementData* note)
+{
+    return note && m_nSelectorFileId != -1 && ElementsHost().selectorFiles.Get().FillNoteFromSelectorFile(*this, *note);
+}
+
+bool CElementData::UpdateAttachmentSavingMode()
+{
+    return m_nSelectorFileId != -1 && ElementsHost().selectorFiles.Get().ApplySelectorFileStorage(*this);
+}
+
+bool CElementData::OnSaveFileAs()
+{
+    return m_nSelectorFileId != -1 && ElementsHost().selectorFiles.Get().SaveSelectorFileAs(*this);
+}
+
+bool CElementData::ReleaseMovedFile(const std::string& path)
+{
+    return m_nSelectorFileId != -1 && ElementsHost().selectorFiles.Get().ReleaseMovedFile(*this, path);
+}

@@ -357,6 +357,22 @@ public:
     virtual ~IElementSelectorFiles() = default;
     // MAY: the selector file with the id; by default the list holds none (null).
     virtual void* FindSelectorFile(int32_t /*id*/) { return nullptr; }
+    // MAY: the item that takes the element's place showing its selector file's contents, or a
+    // preview's file back as an Attachment item; by default none (null).
+    virtual CElementData* PreviewSelectorFile(CElementData& /*element*/) { return nullptr; }
+    // MAY: the kind of item PreviewSelectorFile makes of the element; by default none (0).
+    virtual int GetSelectorFilePreviewKind(CElementData& /*element*/) { return 0; }
+    // MAY: the selector file's text, or a copy of the file, becomes the note's text; by default
+    // nothing is filled (false).
+    virtual bool FillNoteFromSelectorFile(CElementData& /*element*/, CElementData& /*note*/) { return false; }
+    // MAY: the selector file kept as the attachment storage setting asks; by default there is
+    // none (false).
+    virtual bool ApplySelectorFileStorage(CElementData& /*element*/) { return false; }
+    // MAY: the selector file written where the user chooses; by default not written (false).
+    virtual bool SaveSelectorFileAs(CElementData& /*element*/) { return false; }
+    // MAY: the file at path, dropped with move, leaves its place once the selector file holds
+    // the same bytes; by default it stays (false).
+    virtual bool ReleaseMovedFile(CElementData& /*element*/, const std::string& /*path*/) { return false; }
     // MAY: writes the record of the selector file with the id; by default there is none to write.
     virtual void WriteSelectorFile(CArchive& /*ar*/, int32_t /*id*/) {}
     // MAY: reads a selector file's record into a new selector file of the element and answers

@@ -135,6 +135,15 @@ void CRtfExport::ExportElement(CElementData* element)
     } else if (CDocData* document = element->AsDocument()) {
         m_document = document;
         ConvertText(document->GetBodyText());
+    } else if (element->GetSelectorFile()) {
+        // An item that is one file: its text, or the file as an attachment of a note.
+        CDocData note;
+        if (element->FillNoteFromAttachment(&note)) {
+            CDocData* before = m_document;
+            m_document = &note;
+            ConvertText(note.GetBodyText());
+            m_document = before;
+        }
     }
 }
 

@@ -241,6 +241,9 @@ CElementData* CCollectionData::PasteFiles(const COleDataSource& data, int index,
     selector.LockSelectorRedraw(true);
     COurWaitCursor wait("Pasting...", 0, uint32_t(paths.size()));
     ProtectFromOverstuffing(int(paths.size()), index);
+    int32_t effect = DropEffect::Copy;
+    if (const std::vector<BYTE>* preferred = data.GetData(RegisterClipboardFormat("Preferred DropEffect")))
+        ReadDataSourceInt(*preferred, effect);
     CElementData* first = nullptr;
     CElementData* last = nullptr;
     for (const std::string& path : paths) {
@@ -252,6 +255,12 @@ CElementData* CCollectionData::PasteFiles(const COleDataSource& data, int index,
         if (answer == INSERT_REFUSED || answer == -2) {
             DeleteUnplaced(item);
             continue;
+        }
+        if (item->GetSelectorFile()) {
+            item->UpdateAttachmentSavingMode();
+            // A moved file leaves its place only once the item holds its bytes.
+            if (effect == DropEffect::Move)
+                item->ReleaseMovedFile(path);
         }
         first = first ? first : item;
         last = item;

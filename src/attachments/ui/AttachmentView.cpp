@@ -90,24 +90,21 @@ private:
 
 CElementView* NewAttachmentView() { return new CAttachmentView; }
 
-// "Save File As": the destination chosen by the user, the file's extension added to a name
-// typed without one.
-void SaveAttachmentWithChooser(CAttachmentData& item)
+// The program's save dialog for the item's "Save File As".
+class CAttachmentItemDialogs final : public IAttachmentItemDialogs
 {
-    const CSelectorFileAttachment* file = item.GetAttachment();
-    if (!file->HasData()) {
-        SafeMessageBox(kNoAttachmentDataMessage, Msg::IconStop);
-        return;
+public:
+    bool ChooseSaveFile(const std::string& title, const std::string& filter, std::string& path) override
+    {
+        CFileChooser chooser(title, true, wxFD_OVERWRITE_PROMPT, 6);
+        chooser.m_path = path;
+        chooser.SetFilter(filter);
+        if (chooser.DoModal() == 0)
+            return false;
+        path = chooser.m_path;
+        return !path.empty();
     }
-    const std::string caption = item.GetCaption();
-    const std::string title = "Save Attachment " + (caption.empty() ? std::string() : "\"" + caption + "\"") + " As";
-    CFileChooser chooser(title, true, wxFD_OVERWRITE_PROMPT, 6);
-    chooser.m_path = item.GetSaveAsName();
-    chooser.SetFilter(IsDataFileName(chooser.m_path) ? "Korvane Bases (*.kvb)|*.kvb||" : "All Files (*.*)|*.*||");
-    if (chooser.DoModal() == 0)
-        return;
-    item.SaveAttachmentAs(chooser.m_path);
-}
+};
 
 } // namespace
 
@@ -148,7 +145,14 @@ bool CTextAttachmentDialog::OnInitDialog()
     return true;
 }
 
-CAttachmentView::~CAttachmentView() = default;
+CAttachmentView::~CAttachmentView() { FreeAttachmentPicture(); }
+
+void CAttachmentView::FreeAttachmentPicture()
+{
+    // The decoded picture and icon are made again when the item is shown next.
+    if (CSelectorFileAttachment* file = GetAttachment())
+        file->FreePicture();
+}
 
 CAttachmentData* CAttachmentView::GetItem() const { return m_element ? m_element->AsAttachment() : nullptr; }
 
@@ -277,8 +281,10 @@ bool CAttachmentView::RunCommand(int command)
     }
     case ID_FILE_SAVE_AS:
         LogUserAction("Save File As");
-        if (item && file)
-            SaveAttachmentWithChooser(*item);
+        if (item && file) {
+            std::string path;
+            item->SaveAttachmentAs(path, true);
+        }
         return true;
     case ID_SAVE_ATTACHMENT_TO_DISK:
         LogUserAction("Save Attachment to disk");
@@ -322,4 +328,9 @@ bool CAttachmentView::UpdateCommand(int command, wxUpdateUIEvent& event)
     }
 }
 
-void RegisterAttachmentViews() { RegisterElementViewMaker(ET_ATTACHMENT, &NewAttachmentView); }
+void RegisterAttachmentViews()
+{
+    static CAttachmentItemDialogs dialogs;
+    AttachmentItemDialogs().Install(&dialogs);
+    RegisterElementViewMaker(ET_ATTACHMENT, &NewAttachmentView);
+}

@@ -61,6 +61,7 @@ protected:
 
 private:
     void ShowNoData() const;
+    void FreeAttachmentPicture();
 
     CTextAttachmentDialog* m_textDialog = nullptr;
 };
