@@ -34,9 +34,8 @@ public:
     CElementData* CreateSameType() const override { return new CAttachmentData; }
     void CopyAttributes(CElementData* other) override;
     CAttachmentData* AsAttachment() override { return this; }
-    // Its file is the item itself, not a preview of a file: the item is no preview and is not
-    // read-only for it.
-    bool HasSelectorFile() const override { return false; }
+    // Its file is the item itself, not a preview of a file: it does not make the item read-only.
+    CElementData* GetReadOnlySource() override { return GetReadOnlySourceBesidesFile(); }
     std::string GetTypeName() const override { return "Attachment"; }
     int GetTypeCode() const override { return ET_ATTACHMENT; }
     int GetTypeGroup() const override { return EG_ITEM; }

@@ -98,7 +98,7 @@ void UpdatePreview(int, CItemCommandState& state)
 {
     CElementData* item = GetContextOrCurrentTarget();
     state.enabled = item && item->CanPreviewAttachment() != 0;
-    state.checked = item && item->HasSelectorFile();
+    state.checked = item && item->HasSelectorFile() && item->GetTypeCode() != ET_ATTACHMENT;
 }
 
 const CMainCommand kAttachmentStorageCommands[] = {

@@ -351,6 +351,8 @@ public:
     // ---- Read-only state, caption, colours, checkmark and bookmarks -----------------------
     virtual bool IsReadOnlyByKind() const { return false; }
     virtual CElementData* GetReadOnlySource();
+    // The read-only source by every rule but the one of a selector file (an attachment preview).
+    CElementData* GetReadOnlySourceBesidesFile();
     virtual void SetReadOnly(bool on);
     virtual std::string GetReadOnlyReason(bool forItemInside);
     // A data file's own reason for being read-only, phrased for an item inside it or for the

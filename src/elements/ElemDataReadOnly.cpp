@@ -40,9 +40,14 @@ bool CElementData::MayRegainWriteAccess() { return IsUiThread(); }
 
 CElementData* CElementData::GetReadOnlySource()
 {
+    if (HasSelectorFile()) return this;
+    return GetReadOnlySourceBesidesFile();
+}
+
+CElementData* CElementData::GetReadOnlySourceBesidesFile()
+{
     if (HasAttr(Attr::ReadOnly)) return this;
     if (InReadOnlyRecycleBin(this)) return this;
-    if (HasSelectorFile()) return this;
     if (HasBrokenExternalBinding(this)) return this;
     return m_pParent ? m_pParent->GetReadOnlySource() : nullptr;
 }
@@ -116,7 +121,7 @@ std::string CElementData::GetReadOnlyReason(bool forItemInside)
     (void)forItemInside;
     CElementData* source = GetReadOnlySource();
     if (!source) return std::string();
-    if (HasSelectorFile()) return kReasonPreview;
+    if (HasSelectorFile() && GetTypeCode() != ET_ATTACHMENT) return kReasonPreview;
     if (source->AsFile()) {
         std::string text = source->GetReadOnlyReasonText(source != this);
         if (!text.empty()) return text;

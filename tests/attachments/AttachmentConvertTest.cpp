@@ -3,6 +3,7 @@
 // marking it modified; files dropped with move.
 #include "topics/TopicFixture.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,8 @@
 #include "document/DocData.h"
 #include "elements/ContextMenu.h"
 #include "foundation/CommandIds.h"
+#include "platform/DataSource.h"
+#include "platform/DropFiles.h"
 #include "platform/TempFolder.h"
 #include "support/ScopedHost.h"
 #include "support/TestMessageHost.h"
@@ -322,6 +325,7 @@ TEST_F(AttachmentConvertTest, TheFilesEntriesComeFirstInTheRightClickMenu)
     EXPECT_EQ(std::vector<int>(commands.begin(), commands.begin() + 3),
               (std::vector<int>{ID_OPEN_ATTACHMENT, ID_FILE_SAVE_AS, ID_VIEW_AS_IMAGE}));
     EXPECT_EQ(menu.Entries()[3].type, CKorvaneMenu::CEntry::Separator);
+    EXPECT_TRUE(menu.HasCommand(61669)) << "Preview the attachment contents";
 }
 
 TEST_F(AttachmentConvertTest, FillingANoteAsTheSelectorsExportDoes)
@@ -393,4 +397,45 @@ TEST_F(AttachmentConvertTest, AMovedFileStaysUnlessTheItemHoldsItsBytes)
     root->InsertChild(1, empty, false);
     EXPECT_FALSE(empty->ReleaseMovedFile(dropped.string()));
     EXPECT_EQ(ReadFile(dropped), "dropped bytes and more");
+}
+
+TEST_F(AttachmentConvertTest, FilesDroppedAsAttachmentsAndMovedGoToTheTrashOnlyOnceHeld)
+{
+    // The desktop's trash of this test: its own home and data folder.
+    const fs::path home = fs::path(m_folder) / "home";
+    fs::create_directories(home / "data");
+    struct CEnvironment {
+        std::string home = getenv("HOME") ? getenv("HOME") : "", data = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+        ~CEnvironment()
+        {
+            setenv("HOME", home.c_str(), 1);
+            data.empty() ? unsetenv("XDG_DATA_HOME") : setenv("XDG_DATA_HOME", data.c_str(), 1);
+        }
+    } restore;
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    const fs::path copied = home / "copied.txt", moved = home / "moved.txt";
+    std::ofstream(copied, std::ios::binary) << "copied bytes";
+    std::ofstream(moved, std::ios::binary) << "moved bytes";
+
+    auto drop = [&](const fs::path& path, int32_t effect) {
+        COleDataSource data;
+        data.CacheGlobalData(CF_HDROP, MakeDropFilesBlock({path.string()}));
+        std::vector<BYTE> value(4);
+        std::memcpy(value.data(), &effect, 4);
+        data.CacheGlobalData(RegisterClipboardFormat("Preferred DropEffect"), value);
+        return root->PasteFiles(data, 1, true);
+    };
+    CElementData* copy = drop(copied, DropEffect::Copy);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(fs::exists(copied));
+    CElementData* move = drop(moved, DropEffect::Move);
+    ASSERT_NE(move, nullptr);
+    ASSERT_NE(move->AsAttachment()->GetAttachment(), nullptr);
+    EXPECT_EQ(*move->AsAttachment()->GetAttachment()->GetBytes(), "moved bytes");
+    EXPECT_FALSE(fs::exists(moved)) << "the moved file left its place";
+    bool inTrash = false;
+    for (const auto& entry : fs::recursive_directory_iterator(home / "data"))
+        inTrash = inTrash || (entry.path().filename() == "moved.txt" && ReadFile(entry.path()) == "moved bytes");
+    EXPECT_TRUE(inTrash) << "into the trash, not deleted";
 }
