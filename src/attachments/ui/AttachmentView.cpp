@@ -27,6 +27,7 @@
 #include "foundation/UtilFiles.h"
 #include "foundation/ui/FileDlg.h"
 #include "foundation/ui/FontDialog.h"
+#include "views/ItemCommands.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
 
@@ -81,6 +82,12 @@ public:
             if (CElementData* item = m_view.GetElement())
                 item->MakeCurrent(false, false, 0);
             event.Skip();
+        });
+        // The item's menu: the file's entries first.
+        Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) {
+            const wxPoint screen = ClientToScreen(event.GetPosition());
+            if (CElementData* item = m_view.GetElement())
+                ShowItemContextMenu(item, POINT{screen.x, screen.y});
         });
     }
 

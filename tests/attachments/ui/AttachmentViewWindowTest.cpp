@@ -12,7 +12,15 @@
 
 #include "attachments/Attachment.h"
 #include "attachments/AttachmentData.h"
+#include "attachments/ui/AttachmentPictures.h"
 #include "attachments/ui/AttachmentView.h"
+#include "commands/CommandFrame.h"
+#include "commands/CommandsHost.h"
+#include "commands/TestCommandSelector.h"
+#include "elements/ContextMenu.h"
+#include "foundation/CommandIds.h"
+#include "support/ScopedHost.h"
+#include "support/ScreenCapture.h"
 #include "document/DocData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/Threads.h"
@@ -42,7 +50,22 @@ class RootAnswer : public IElementHost
 {
 public:
     CElementData* root = nullptr;
+    std::vector<int> posted;
     CElementData* GetRootFile() override { return root; }
+    void PostCommand(int command) override { posted.push_back(command); }
+};
+
+// The right-click menus shown, answered with one command.
+class CRecordingMenus : public IContextMenuHost
+{
+public:
+    int TrackContextMenu(const CKorvaneMenu& menu, POINT) override
+    {
+        shown.push_back(menu);
+        return answer;
+    }
+    std::vector<CKorvaneMenu> shown;
+    int answer = 0;
 };
 
 class AttachmentViewWindow : public testing::Test
@@ -142,6 +165,65 @@ TEST_F(AttachmentViewWindow, AnotherFileIsDrawnAsItsIconOverItsNameAtTheCentre)
     }
     EXPECT_GT(edge, 20) << "the sheet's left edge";
     dc.SelectObject(wxNullBitmap);
+}
+
+const char kRtf[] = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs40 Preview of the \\b letter\\b0\\par}";
+
+TEST_F(AttachmentViewWindow, ARightClickOffersTheFilesEntriesAndItsPreviewShowsTheLetterAsANote)
+{
+    CRecordingMenus menus;
+    menus.answer = 61669;
+    CScopedHost<IContextMenuHost> installed{ElementsHost().contextMenu, &menus};
+    CTestCommandSelector selector;
+    CScopedHost<ICommandSelector> installedSelector{CommandsHost().selector, &selector};
+    CAttachmentView* view = Open("Letter.rtf", kRtf);
+    ASSERT_NE(view, nullptr);
+    CElementData* item = view->GetElement();
+    wxWindow* pane = view->GetClientWindow();
+    ASSERT_TRUE(MovePointerTo(pane, wxPoint(pane->GetClientSize().x / 2, pane->GetClientSize().y / 2)));
+    ASSERT_TRUE(RunInputUntil("xdotool click 3", [&] { return !menus.shown.empty(); }));
+    const std::vector<int> commands = menus.shown.front().Commands();
+    ASSERT_GE(commands.size(), 2u);
+    EXPECT_EQ(commands[0], ID_OPEN_ATTACHMENT);
+    EXPECT_EQ(commands[1], ID_FILE_SAVE_AS);
+    EXPECT_EQ(menus.shown.front().Entries()[2].type, CKorvaneMenu::CEntry::Separator);
+    EXPECT_NE(std::find(commands.begin(), commands.end(), 61669), commands.end());
+    ASSERT_EQ(m_host.posted, std::vector<int>{61669}) << "the chosen command goes to the main window";
+
+    // The main window's command, for the item whose menu chose it.
+    const CMainCommand* preview = FindMainCommand(61669);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(RunMainCommand(*preview));
+    RunEventsFor(300);
+    CElementData* shown = m_root->AsCollection()->GetChild(0, 1);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown, item);
+    CDocData* note = shown->AsDocument();
+    ASSERT_NE(note, nullptr);
+    EXPECT_NE(note->GetBodyText().find("Preview of the "), std::string::npos);
+    EXPECT_TRUE(note->HasSelectorFile()) << "the preview can become the item again";
+    if (!shown->GetView())
+        shown->CreateView();
+    RunEventsFor(300);
+    SaveCaptureIfAsked(CaptureScreen(wxRect(m_frame->GetScreenPosition(), m_frame->GetSize())), "KV_SHOT");
+}
+
+TEST_F(AttachmentViewWindow, ClosingTheViewFreesTheFilesIconAndPicture)
+{
+    CWxAttachmentPictureHost pictures;
+    CScopedHost<IAttachmentPictureHost> installed{AttachmentPictureHost(), &pictures};
+    CAttachmentView* view = Open("Budget.pdf", "%PDF");
+    ASSERT_NE(view, nullptr);
+    view->GetClientWindow()->Refresh();
+    view->GetClientWindow()->Update();
+    RunEventsFor(200);
+    CAttachmentData* item = view->GetItem();
+    std::weak_ptr<CAttachmentPicture> icon = item->GetAttachment()->GetIcon();
+    ASSERT_FALSE(icon.expired());
+    ElementsHost().views.Get().DestroyView(item);
+    RunEventsFor(100);
+    EXPECT_EQ(item->GetView(), nullptr);
+    EXPECT_TRUE(icon.expired()) << "the icon is made again when the item shows next";
 }
 
 } // namespace
