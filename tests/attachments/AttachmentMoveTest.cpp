@@ -10,6 +10,9 @@
 
 #include "app/AppSettings.h"
 #include "attachments/Attachment.h"
+#include "attachments/AttachmentData.h"
+#include "platform/DataSource.h"
+#include "platform/DropFiles.h"
 #include "datafiles/AttachmentFolder.h"
 #include "datafiles/JournalFixture.h"
 #include "document/DocData.h"
@@ -199,6 +202,44 @@ TEST_F(AttachmentMove, TheStorageSettingDecidesWhereNewAndExistingBytesLive)
     one->Close(false);
     one = Load("one.kvb");
     EXPECT_EQ(Bytes(Find(one.get(), "N")), "DISK-BYTES");
+}
+
+} // namespace
+
+namespace {
+
+// A file dropped with Ctrl becomes an Attachment item whose bytes follow the storage setting
+// into the data file's attachment folder; saved and loaded, the item reads them from there.
+TEST_F(AttachmentMove, AFileDroppedAsAttachmentGoesIntoTheAttachmentFolder)
+{
+    RegisterAttachmentItems();
+    one = MakeFile("one.kvb");
+    const fs::path source = Path("drop.pdf");
+    datafile_test::WriteBytes(source, {'%', 'P', 'D', 'F'});
+    COleDataSource data;
+    data.CacheGlobalData(CF_HDROP, MakeDropFilesBlock({source.string()}));
+    CCollectionData* topic = Find(one.get(), "A")->AsCollection();
+    CElementData* item = topic->PasteFiles(data, 0, true);
+    ASSERT_NE(item, nullptr);
+    CAttachmentData* attachment = item->AsAttachment();
+    ASSERT_NE(attachment, nullptr);
+    const std::string folder = GetAttachmentFolder(Path("one.kvb").string());
+    ASSERT_NE(attachment->GetAttachment(), nullptr);
+    EXPECT_TRUE(attachment->GetAttachment()->IsOnDisk());
+    EXPECT_EQ(attachment->GetAttachment()->GetCopyPath(), folder + "drop.pdf");
+    EXPECT_TRUE(fs::exists(source)) << "a copied file stays";
+    ASSERT_EQ(one->Save(true), 0);
+    EXPECT_TRUE(fs::exists(folder + "drop.pdf")) << "the purge keeps the copy it names";
+    one->Close(false);
+    one = Load("one.kvb");
+    CCollectionData* reread = Find(one.get(), "A")->AsCollection();
+    CAttachmentData* read = nullptr;
+    for (int i = 0; i < reread->GetChildCount(1) && !read; ++i)
+        read = reread->GetChild(i, 1)->AsAttachment();
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->GetAttachment(), nullptr);
+    EXPECT_EQ(*read->GetAttachment()->GetBytes(), "%PDF");
+    ElementsHost().selectorFiles.Install(nullptr);
 }
 
 } // namespace
