@@ -18,6 +18,7 @@
 #include "platform/DataSource.h"
 #include "platform/DropFiles.h"
 #include "platform/TempFolder.h"
+#include "selector/RtfWriter.h"
 #include "support/ScopedHost.h"
 #include "support/TestMessageHost.h"
 
@@ -326,6 +327,15 @@ TEST_F(AttachmentConvertTest, TheFilesEntriesComeFirstInTheRightClickMenu)
               (std::vector<int>{ID_OPEN_ATTACHMENT, ID_FILE_SAVE_AS, ID_VIEW_AS_IMAGE}));
     EXPECT_EQ(menu.Entries()[3].type, CKorvaneMenu::CEntry::Separator);
     EXPECT_TRUE(menu.HasCommand(61669)) << "Preview the attachment contents";
+}
+
+TEST_F(AttachmentConvertTest, TheSelectorsRtfExportWritesAnAttachmentItemsText)
+{
+    CAttachmentData* text = Insert("minutes.txt", "First point\r\nSecond point");
+    const fs::path out = fs::path(m_folder) / "out.rtf";
+    ASSERT_TRUE(ExportRtf(text, out.string()));
+    const std::string rtf = ReadFile(out);
+    EXPECT_NE(rtf.find("First point\\line Second point"), std::string::npos) << rtf;
 }
 
 TEST_F(AttachmentConvertTest, FillingANoteAsTheSelectorsExportDoes)
