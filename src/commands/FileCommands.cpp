@@ -28,6 +28,7 @@
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilNumbers.h"
 #include "topics/CollData.h"
+#include "topics/ElementFactory.h"
 
 namespace {
 
@@ -131,8 +132,17 @@ void OpenOneFile(CCollectionData* target, const std::string& path, const COpenCh
         return;
     }
     if (extensionType == FT_UNKNOWN) {
-        // Files of unknown kinds would become attachment items.
-        ReportNotShown(path);
+        // A file of a kind no item shows becomes an Attachment item holding it.
+        CElementData* item = CreateElementOfType(ET_ATTACHMENT);
+        if (!item || !item->AttachFileFromPath(path)) {
+            delete item;
+            ReportNotShown(path);
+            return;
+        }
+        if (InsertNewItem(target, item)) {
+            item->UpdateAttachmentSavingMode();
+            MakeCurrent(item);
+        }
         return;
     }
     CFileData* file = NewDataFile(path, choice.readOnly, extensionType);

@@ -11,6 +11,7 @@
 #include "attachments/Attachment.h"
 #include "attachments/AttachmentData.h"
 #include "attachments/TempFiles.h"
+#include "commands/FileCommands.h"
 #include "datafiles/FileData.h"
 #include "document/DocData.h"
 #include "elements/ContextMenu.h"
@@ -448,4 +449,29 @@ TEST_F(AttachmentConvertTest, FilesDroppedAsAttachmentsAndMovedGoToTheTrashOnlyO
     for (const auto& entry : fs::recursive_directory_iterator(home / "data"))
         inTrash = inTrash || (entry.path().filename() == "moved.txt" && ReadFile(entry.path()) == "moved bytes");
     EXPECT_TRUE(inTrash) << "into the trash, not deleted";
+}
+
+TEST_F(AttachmentConvertTest, OpeningAFileOfAKindNoItemShowsMakesAnAttachmentItem)
+{
+    const fs::path path = fs::path(m_folder) / "Figures.xyz";
+    std::ofstream(path, std::ios::binary) << "figures";
+    COpenChoice choice;
+    choice.paths = {path.string()};
+    OpenChosenFiles(root, choice, false);
+    CAttachmentData* item = nullptr;
+    for (int i = 0; i < root->GetChildCount(1) && !item; ++i)
+        item = root->GetChild(i, 1)->AsAttachment();
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->GetAttachment(), nullptr);
+    EXPECT_EQ(item->GetAttachment()->GetFileName(), "Figures.xyz");
+    EXPECT_EQ(*item->GetAttachment()->GetBytes(), "figures");
+    EXPECT_TRUE(shown.empty());
+
+    // One that cannot be read is reported and makes none.
+    choice.paths = {(fs::path(m_folder) / "missing.xyz").string()};
+    const int children = root->GetChildCount(1);
+    OpenChosenFiles(root, choice, false);
+    EXPECT_EQ(root->GetChildCount(1), children);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("cannot be shown as an item"), std::string::npos);
 }
