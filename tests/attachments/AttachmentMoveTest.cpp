@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +12,8 @@
 #include "app/AppSettings.h"
 #include "attachments/Attachment.h"
 #include "attachments/AttachmentData.h"
+#include "attachments/TempFiles.h"
+#include "platform/TempFolder.h"
 #include "platform/DataSource.h"
 #include "platform/DropFiles.h"
 #include "datafiles/AttachmentFolder.h"
@@ -239,6 +242,43 @@ TEST_F(AttachmentMove, AFileDroppedAsAttachmentGoesIntoTheAttachmentFolder)
     ASSERT_NE(read, nullptr);
     ASSERT_NE(read->GetAttachment(), nullptr);
     EXPECT_EQ(*read->GetAttachment()->GetBytes(), "%PDF");
+    ElementsHost().selectorFiles.Install(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The file of an Attachment item opened in another program and saved there: the data file
+// counts as changed, and its next save keeps the edited bytes.
+TEST_F(AttachmentMove, AnAttachmentItemsCopyEditedElsewhereIsSavedWithTheDataFile)
+{
+    RegisterAttachmentItems();
+    theAppSettings.storeAttachmentsOnDisk = 0;
+    SetPrivateTempFolder(Path("private").string());
+    InstallTemporaryCopyCheck();
+    one = MakeFile("one.kvb");
+    auto* item = new CAttachmentData;
+    ASSERT_TRUE(item->AttachFileFromPath("/away/Report.txt", "first", 5));
+    Find(one.get(), "A")->AsCollection()->AppendChild(item);
+    ASSERT_TRUE(item->GetAttachment()->MakeTempCopy());
+    ASSERT_EQ(one->Save(true), 0);
+    CElementData* topicA = Find(one.get(), "A");
+    EXPECT_FALSE(topicA->IsModified(false));
+    std::ofstream(item->GetAttachment()->GetTempCopyPath(), std::ios::binary | std::ios::trunc) << "edited";
+    EXPECT_TRUE(item->IsModified(false));
+    EXPECT_TRUE(topicA->IsModified(false)) << "the changed copy makes the item's topic changed";
+    ASSERT_EQ(one->Save(true), 0);
+    one->Close(false);
+    SetPrivateTempFolder("");
+    one = Load("one.kvb");
+    CCollectionData* topic = Find(one.get(), "A")->AsCollection();
+    CAttachmentData* read = nullptr;
+    for (int i = 0; i < topic->GetChildCount(1) && !read; ++i)
+        read = topic->GetChild(i, 1)->AsAttachment();
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->GetAttachment(), nullptr);
+    EXPECT_EQ(*read->GetAttachment()->GetBytes(), "edited");
     ElementsHost().selectorFiles.Install(nullptr);
 }
 
