@@ -198,8 +198,14 @@ bool CFileAttachment::HasChangedTempCopy() const { return m_tempCopy && m_tempCo
 
 void CFileAttachment::WriteBackIfChanged()
 {
-    if (HasChangedTempCopy())
-        m_tempCopy->Check();
+    if (!HasChangedTempCopy())
+        return;
+    m_tempCopy->Check();
+    // A copy that is gone has nothing to give back: the attachment keeps its bytes and forgets
+    // the copy, so that it does not count as changed at every save.
+    struct stat st {};
+    if (::lstat(m_tempCopy->GetPath().c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        m_tempCopy.reset();
 }
 
 void CFileAttachment::TakeBackTempCopy(std::string bytes)

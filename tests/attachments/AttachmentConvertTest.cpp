@@ -384,6 +384,11 @@ TEST_F(AttachmentTempCopyTest, AChangedOrMissingTemporaryCopyMarksTheItemModifie
         EXPECT_TRUE(item->IsModified(false)) << (remove ? "gone" : "changed");
         EXPECT_TRUE(item->IsModified(true));
         EXPECT_TRUE(root->IsModified(false)) << "the data file is dirty";
+        // The write-back of a save takes the copy's bytes, or forgets a copy that is gone.
+        file->WriteBackIfChanged();
+        item->ClearModified();
+        EXPECT_FALSE(item->IsModified(false)) << (remove ? "gone" : "changed");
+        EXPECT_EQ(*file->GetBytes(), remove ? "first" : "edited elsewhere");
         root->RemoveChild(item, true);
     }
 }
