@@ -270,6 +270,9 @@ bool CAttachmentView::RunCommand(int command)
             if (m_client)
                 m_client->Refresh();
         }
+        // The item's size group changed: the selector takes its normal width again.
+        if (file && file->HasData())
+            ElementsHost().application.Get().PostCommand(ID_SELECTOR_NORMAL);
         return true;
     case ID_VIEW_AS_THUMBNAIL: {
         LogUserAction("View Attachment as Thumbnail");

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
@@ -21,6 +23,7 @@
 #include "foundation/CommandIds.h"
 #include "support/ScopedHost.h"
 #include "support/ScreenCapture.h"
+#include "support/TestMessageHost.h"
 #include "document/DocData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/Threads.h"
@@ -224,6 +227,66 @@ TEST_F(AttachmentViewWindow, ClosingTheViewFreesTheFilesIconAndPicture)
     RunEventsFor(100);
     EXPECT_EQ(item->GetView(), nullptr);
     EXPECT_TRUE(icon.expired()) << "the icon is made again when the item shows next";
+}
+
+std::string PngBytes(int w, int h)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxImage image(w, h);
+    image.SetRGB(wxRect(0, 0, w, h), 200, 40, 40);
+    wxMemoryOutputStream out;
+    EXPECT_TRUE(image.SaveFile(out, wxBITMAP_TYPE_PNG));
+    std::string bytes(out.GetLength(), '\0');
+    out.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
+
+TEST_F(AttachmentViewWindow, ViewAsImageSwitchesAPictureAndGivesTheSelectorItsNormalWidth)
+{
+    CWxAttachmentPictureHost pictures;
+    CScopedHost<IAttachmentPictureHost> installed{AttachmentPictureHost(), &pictures};
+    CTestMessageHost messages;
+    std::vector<std::string> shown;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        shown.push_back(text);
+        return Msg::IdOk;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool enabled, image;
+        std::vector<int> posted;
+        std::vector<std::string> messages;
+    } const cases[] = {
+        {"photo.png", PngBytes(60, 40), true, true, {ID_SELECTOR_NORMAL}, {}},
+        {"broken.png", "not a picture", true, false, {ID_SELECTOR_NORMAL}, {kInvalidImageMessage}},
+        {"Budget.pdf", "%PDF", false, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.clear();
+        m_host.posted.clear();
+        CAttachmentView* view = Open(c.name, c.bytes);
+        ASSERT_NE(view, nullptr);
+        wxUpdateUIEvent update(wxID_ANY);
+        ASSERT_TRUE(view->UpdateCommand(ID_VIEW_AS_IMAGE, update));
+        EXPECT_EQ(update.GetEnabled(), c.enabled);
+        EXPECT_TRUE(view->RunCommand(ID_VIEW_AS_IMAGE));
+        CSelectorFileAttachment* file = view->GetAttachment();
+        EXPECT_EQ(file->IsShownAsImage(), c.image);
+        EXPECT_EQ(m_host.posted, c.posted);
+        EXPECT_EQ(shown, c.messages);
+        if (c.image) {
+            wxBitmap bitmap(200, 200);
+            wxMemoryDC dc(bitmap);
+            EXPECT_EQ(view->MeasureAttachment(dc), wxSize(60, 40)) << "drawn as its picture";
+            dc.SelectObject(wxNullBitmap);
+        }
+        CElementData* item = view->GetElement();
+        m_root->AsCollection()->RemoveChild(item, true);
+        RunEventsFor(50);
+    }
 }
 
 } // namespace
