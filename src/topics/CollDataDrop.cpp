@@ -312,6 +312,16 @@ int RunItemDrag(CElementData* item, int allowedEffects, const CDragInfo* info)
 
 const COleDataSource* GetRunningItemDragData() { return g_runningDrag; }
 
+bool CanLinkTo(CElementData* item)
+{
+    if (!item || item->AsShortcut())
+        return false;
+    for (CElementData* p = item; p; p = p->GetParentElement())
+        if (p->AsFile())
+            return true;
+    return false;
+}
+
 RECT CDragInfo::RectAt(POINT point) const
 {
     const LONG left = point.x - offset.x, top = point.y - offset.y;
