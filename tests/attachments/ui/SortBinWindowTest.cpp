@@ -223,7 +223,7 @@ TEST_F(SortingBinWindow, WithTheMoveKeyTheNoteItselfGoesIntoTheBinAtItsOwnOutlin
     // The move key is held until the drop has been taken.
     std::string gesture = DragGesture(view->ClientToScreen(grab), InBin(drop), "alt", "shift");
     gesture.replace(gesture.rfind("keyup shift"), 11, "sleep 0.5 keyup shift");
-    ASSERT_TRUE(RunInputUntil("xdotool " + gesture, [&] { return note->GetParentElement() == bin && note->GetView(); }))
+    ASSERT_TRUE(RunInputUntil("xdotool " + gesture, [&] { return note->GetParentElement() == bin && note->GetView(); }));
     watch.Stop();
     RunEventsFor(200);
     Shot();
