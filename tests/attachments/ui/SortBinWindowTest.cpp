@@ -240,3 +240,49 @@ TEST_F(SortingBinWindow, WithTheMoveKeyTheNoteItselfGoesIntoTheBinAtItsOwnOutlin
 }
 
 } // namespace
+
+namespace {
+
+// A note dropped on the window of a shortcut to a topic goes into that topic; the shortcut shows
+// itself highlighted while it takes the drag.
+TEST_F(SortingBinWindow, ANoteDroppedOnAShortcutsWindowGoesIntoItsTargetTopic)
+{
+    auto* target = new CCollectionData;
+    target->SetCaption("Target");
+    ASSERT_EQ(m_file->AppendChild(target), 0);
+    CShortcutData* shortcut = NewShortcut();
+    ASSERT_TRUE(shortcut->SetTarget(target));
+    shortcut->SetLayoutFlagsRaw(LayoutFlag::RectPlaced);
+    shortcut->SetRectRaw(RECT{2, 12, 18, 14});
+    ASSERT_EQ(bin->AppendChild(shortcut), 0);
+    ASSERT_TRUE(binView->OpenChildWindow(shortcut));
+    RunEventsFor(150);
+    auto* shortcutView = dynamic_cast<CShortcutView*>(ViewOf(shortcut));
+    ASSERT_NE(shortcutView, nullptr);
+
+    bool highlighted = false;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!highlighted && shortcutView->IsAcceptedDragOver()) {
+            highlighted = true;
+            shortcutView->Update();
+            Shot();
+        }
+    });
+    watch.Start(20);
+    CElementView* view = ViewOf(note);
+    const wxPoint grab = CaptionPoint(view);
+    ASSERT_GE(grab.y, 0);
+    const wxPoint over = shortcutView->ClientToScreen(wxPoint(shortcutView->GetSize().x / 2, shortcutView->GetSize().y / 2));
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(view->ClientToScreen(grab), over, "alt"),
+                              [&] { return note->GetParentElement() == target; }));
+    watch.Stop();
+    EXPECT_TRUE(highlighted);
+    EXPECT_FALSE(shortcutView->IsAcceptedDragOver()) << "the mark goes with the drag";
+    EXPECT_EQ(notes->GetChildCount(), 0);
+    EXPECT_EQ(bin->GetChildCount(), 1) << "the bin itself took nothing";
+    EXPECT_EQ(GetUndoListHead()->code, 110);
+    EXPECT_TRUE(messages.empty());
+}
+
+} // namespace
