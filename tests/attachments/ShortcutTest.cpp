@@ -14,6 +14,7 @@
 #include "datafiles/FileList.h"
 #include "datafiles/JournalFixture.h"
 #include "document/DocData.h"
+#include "elements/ContextMenu.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DisplayLine.h"
 #include "platform/Archive.h"
@@ -417,6 +418,10 @@ TEST_F(ShortcutTree, ALinkDropMakesAShortcutThatFindsItsTarget)
     CElementData* copy = shortcut->Clone();
     EXPECT_TRUE(shortcut->IsSameAs(copy));
     delete copy;
+    CKorvaneMenu menu;
+    ASSERT_TRUE(shortcut->BuildContextMenu(&menu));
+    EXPECT_EQ(menu.Entries().front().command, kFindTargetCommand);
+    EXPECT_EQ(menu.Entries().front().text, "&Find Target");
 
     m_messageHost.showMessage = [this](const std::string& text, unsigned) {
         asked.push_back(text);
