@@ -1,10 +1,12 @@
 // The Sorting Bin's window under X with real input: a note dragged onto it files a shortcut to
 // the note where it was dropped, the note staying in its topic; with the move key the note
-// itself moves into the bin.
+// itself moves into the bin; another program's files land at its end. A shortcut's window passes
+// a dropped note to its target topic.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <unistd.h>
@@ -27,6 +29,7 @@
 #include "support/ElementOptionsSetter.h"
 #include "support/ScreenCapture.h"
 #include "support/TestMessageHost.h"
+#include "support/WxFileDragSource.h"
 #include "support/WxTestLoop.h"
 #include "topics/CollData.h"
 #include "topics/TopicsHost.h"
@@ -283,6 +286,36 @@ TEST_F(SortingBinWindow, ANoteDroppedOnAShortcutsWindowGoesIntoItsTargetTopic)
     EXPECT_EQ(bin->GetChildCount(), 1) << "the bin itself took nothing";
     EXPECT_EQ(GetUndoListHead()->code, 110);
     EXPECT_TRUE(messages.empty());
+}
+
+} // namespace
+
+namespace {
+
+// Files dragged in from another program become new items at the end of the bin.
+TEST_F(SortingBinWindow, FilesFromAnotherProgramBecomeItemsAtTheEndOfTheBin)
+{
+    auto* already = new CDocData;
+    already->SetCaption("Already");
+    ASSERT_EQ(bin->AppendChild(already), 0);
+    const std::string folder = m_folder.string();
+    const std::vector<std::string> paths = {folder + "/one.txt", folder + "/two.txt"};
+    for (const std::string& path : paths)
+        ASSERT_TRUE(std::system(("touch '" + path + "'").c_str()) == 0);
+    auto* other = new wxFrame(nullptr, wxID_ANY, "Files", wxPoint(820, 0), wxSize(120, 120));
+    auto* source = new CFileDragSource(other, paths);
+    source->SetSize(0, 0, 120, 120);
+    other->Show();
+    ASSERT_TRUE(RunEventsUntil([&] { return other->IsShownOnScreen(); }));
+    WaitForUiQuiet();
+    RunEventsFor(300);
+    const std::string files = DragGesture(source->ClientToScreen(wxPoint(60, 60)), InBin(wxPoint(100, 60)));
+    ASSERT_TRUE(RunInputUntil("xdotool " + files, [&] { return bin->GetChildCount() == 3; }));
+    EXPECT_EQ(bin->GetChildAt(0), already) << "the new items come after it";
+    std::set<std::string> captions{bin->GetChildAt(1)->GetCaption(), bin->GetChildAt(2)->GetCaption()};
+    EXPECT_EQ(captions, (std::set<std::string>{"one.txt", "two.txt"}));
+    EXPECT_EQ(notes->GetChildCount(), 1);
+    other->Destroy();
 }
 
 } // namespace
