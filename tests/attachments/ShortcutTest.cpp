@@ -18,6 +18,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/DisplayLine.h"
 #include "platform/Archive.h"
+#include "platform/File.h"
 #include "topics/ElementKinds.h"
 #include "topics/Undo.h"
 
@@ -383,6 +384,17 @@ TEST_F(ShortcutTree, ADropOnAShortcutToAClosedDataFileIsAppendedToThatFile)
     EXPECT_EQ(first->GetParentElement(), work) << "refused: nothing written, nothing moved";
 
     answer = Msg::IdYes;
+    {
+        // Another holder writes the file: the drop is refused with the file's error, nothing moves.
+        const auto before = datafile_test::ReadBytes(path);
+        CFile holder;
+        ASSERT_TRUE(holder.Open(path.c_str(), CFile::modeReadWrite | CFile::shareDenyWrite));
+        asked.clear();
+        EXPECT_FALSE(toFile->DropOnTarget(first, DropEffect::Move, result));
+        EXPECT_EQ(first->GetParentElement(), work);
+        EXPECT_EQ(asked.size(), 2u) << "the question, then the error";
+        EXPECT_EQ(datafile_test::ReadBytes(path), before);
+    }
     ASSERT_TRUE(toFile->DropOnTarget(first, DropEffect::Move, result));
     EXPECT_EQ(result, toFile);
     EXPECT_EQ(work->GetChildCount(), 1) << "moved: the item left its topic";
