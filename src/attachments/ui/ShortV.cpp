@@ -45,6 +45,12 @@ bool CShortcutView::CreateViewWindow(CElementView* parentView, bool show)
     return true;
 }
 
+int CShortcutView::HitTestAt(const wxPoint& windowPoint) const
+{
+    const int hit = CElementView::HitTestAt(windowPoint);
+    return hit == Hit::Client ? int(Hit::Caption) : hit;
+}
+
 CShortcutData* CShortcutView::GetShortcut() const { return m_element ? m_element->AsShortcut() : nullptr; }
 
 void CShortcutView::FindTarget()

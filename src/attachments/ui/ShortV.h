@@ -19,6 +19,8 @@ public:
     bool Drop(const COleDataSource& data, int effect, const POINT& point) override;
     // Whether a drag over the window was accepted (the window paints highlighted meanwhile).
     bool IsAcceptedDragOver() const { return m_accepted; }
+    // The whole client area counts as the caption: it moves the window and drags the item.
+    int HitTestAt(const wxPoint& windowPoint) const override;
 
 protected:
     void DrawClient(wxDC& dc, const wxRect& area) override;

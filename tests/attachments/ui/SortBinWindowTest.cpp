@@ -1,7 +1,8 @@
 // The Sorting Bin's window under X with real input: a note dragged onto it files a shortcut to
 // the note where it was dropped, the note staying in its topic; with the move key the note
 // itself moves into the bin; another program's files land at its end. A shortcut's window passes
-// a dropped note to its target topic.
+// a dropped note to its target topic, moves by its whole area and finds its target on a double
+// click.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -316,6 +317,41 @@ TEST_F(SortingBinWindow, FilesFromAnotherProgramBecomeItemsAtTheEndOfTheBin)
     EXPECT_EQ(captions, (std::set<std::string>{"one.txt", "two.txt"}));
     EXPECT_EQ(notes->GetChildCount(), 1);
     other->Destroy();
+}
+
+} // namespace
+
+namespace {
+
+// The shortcut's whole window is its caption: a drag anywhere in it moves the window, and a
+// double click makes the target current.
+TEST_F(SortingBinWindow, AShortcutsWindowMovesByItsWholeAreaAndADoubleClickFindsTheTarget)
+{
+    CShortcutData* shortcut = NewShortcut();
+    ASSERT_TRUE(shortcut->SetTarget(notes));
+    shortcut->SetLayoutFlagsRaw(LayoutFlag::RectPlaced);
+    shortcut->SetRectRaw(RECT{2, 12, 18, 14});
+    ASSERT_EQ(bin->AppendChild(shortcut), 0);
+    ASSERT_TRUE(binView->OpenChildWindow(shortcut));
+    RunEventsFor(150);
+    CElementView* view = ViewOf(shortcut);
+    ASSERT_NE(view, nullptr);
+    const wxPoint middle(view->GetSize().x / 2, view->GetSize().y / 2);
+    EXPECT_EQ(view->HitTestAt(middle), Hit::Caption);
+
+    const wxPoint before = view->GetPosition();
+    const wxPoint by(6 * shortcut->GetUnitX(), 4 * shortcut->GetUnitY());
+    const wxPoint from = view->ClientToScreen(middle);
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(from, from + by), [&] { return view->GetPosition() != before; }));
+    RunEventsFor(200);
+    EXPECT_EQ(view->GetPosition(), before + by);
+    EXPECT_EQ(shortcut->GetParentElement(), bin);
+
+    const wxPoint at = view->ClientToScreen(middle);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) +
+                                  " sleep 0.2 click --repeat 2 --delay 80 1",
+                              [&] { return CElementData::CurrentElement == notes; }));
+    EXPECT_TRUE(messages.empty());
 }
 
 } // namespace
