@@ -1,5 +1,7 @@
 #include "attachments/Attachment.h"
 #include "attachments/OleData.h"
+#include "attachments/ShortD.h"
+#include "attachments/SortBin.h"
 
 #include <algorithm>
 #include <cctype>
@@ -975,6 +977,8 @@ void RegisterAttachments()
     ops.takeOverAll = &TakeOverForUndo;
     ops.size = &SizeForUndo;
     RegisterOleObjects();
+    RegisterShortcuts();
+    RegisterSortingBins();
 }
 
 // ---- registries -------------------------------------------------------------------------------

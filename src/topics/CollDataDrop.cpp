@@ -11,6 +11,7 @@
 #include "platform/PlatformHost.h"
 #include "topics/CollData.h"
 #include "topics/ItemDrop.h"
+#include "topics/TopicsHost.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -181,9 +182,10 @@ CElementData* CCollectionData::AcceptElement(CElementData* anchor, CElementData*
         ASSERT_FAILED();
         anchor = nullptr;
     }
-    if (effect == DropEffect::Link)
-        return nullptr; // shortcut items are not there yet
-    dropped->CloseView(1);
+    // A link leaves the dropped item where it is: a new item stands for it here.
+    const bool link = effect == DropEffect::Link;
+    if (!link)
+        dropped->CloseView(1);
     if (anchor && !IsExpandedInCurrentMode())
         SetExpanded(true);
 
@@ -209,7 +211,7 @@ CElementData* CCollectionData::AcceptElement(CElementData* anchor, CElementData*
         if (!placed)
             return nullptr;
     } else {
-        placed = dropped->Clone();
+        placed = link ? TopicsHost().links.Get().NewLinkTo(dropped) : dropped->Clone();
         if (!placed)
             return nullptr;
     }
@@ -309,6 +311,16 @@ int RunItemDrag(CElementData* item, int allowedEffects, const CDragInfo* info)
 }
 
 const COleDataSource* GetRunningItemDragData() { return g_runningDrag; }
+
+bool CanLinkTo(CElementData* item)
+{
+    if (!item || item->AsShortcut())
+        return false;
+    for (CElementData* p = item; p; p = p->GetParentElement())
+        if (p->AsFile())
+            return true;
+    return false;
+}
 
 RECT CDragInfo::RectAt(POINT point) const
 {

@@ -33,7 +33,6 @@
 #define KV_PLACEHOLDER_CAST_CCalendarData CCalendarData* AsCalendar() override { return this; }
 #define KV_PLACEHOLDER_CAST_CFormData CFormData* AsForm() override { return this; }
 #define KV_PLACEHOLDER_CAST_CEMailData CEMailData* AsEMail() override { return this; }
-#define KV_PLACEHOLDER_CAST_CShortcutData CShortcutData* AsShortcut() override { return this; }
 #define KV_PLACEHOLDER_CAST_CDatabaseData CDatabaseData* AsDatabase() override { return this; }
 #define KV_PLACEHOLDER_CAST_CRecordData CRecordData* AsRecord() override { return this; }
 #define KV_PLACEHOLDER_CAST_CHtmlData CHtmlData* AsHtml() override { return this; }
@@ -51,7 +50,6 @@
 #define KV_PLACEHOLDER_CAST_CCalTaskData CCalTaskData* AsCalTask() override { return this; }
 #define KV_PLACEHOLDER_CAST_CCalTopicData
 #define KV_PLACEHOLDER_CAST_CDatabaseODBC
-#define KV_PLACEHOLDER_CAST_CSortingBin CSortingBin* AsSortingBin() override { return this; }
 #define KV_PLACEHOLDER_CAST_CFolderLinkData CFolderLinkData* AsFolderLink() override { return this; } \
     virtual bool IsFileManager() const { return false; }
 #define KV_PLACEHOLDER_CAST_CFileManagerData bool IsFileManager() const override { return true; }
@@ -60,7 +58,6 @@
 KV_PLACEHOLDER_KIND(CComboBoxField, CElementData, ET_LIST_FIELD, "List Field", EG_ITEM)
 KV_PLACEHOLDER_KIND(CCheckBoxField, CElementData, ET_CHECKBOX_FIELD, "CheckBox Field", EG_ITEM)
 KV_PLACEHOLDER_KIND(CHTMLField, CElementData, ET_HTML_FIELD, "HTML Field", EG_ITEM)
-KV_PLACEHOLDER_KIND(CShortcutData, CElementData, ET_SHORTCUT, "Shortcut", EG_ITEM)
 KV_PLACEHOLDER_KIND(CRecordData, CElementData, ET_RECORD, "Record", EG_ITEM)
 KV_PLACEHOLDER_KIND(CHtmlData, CElementData, ET_WEB_PAGE, "Web Page", EG_ITEM)
 KV_PLACEHOLDER_KIND(CImageData, CElementData, ET_IMAGE, "Image", EG_ITEM)
@@ -81,7 +78,6 @@ KV_PLACEHOLDER_KIND(CRecycleBin, CCollectionData, ET_RECYCLE_BIN, "Recycle Bin",
 KV_PLACEHOLDER_KIND(CWorkgroupSyncBase, CCollectionData, ET_WORKGROUP_SYNCBASE, "Workgroup SyncBase", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CGridHeaderData, CCollectionData, ET_EMAIL_GRID_HEADER, "E-mail Grid Header", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CCalTopicData, CCollectionData, ET_CALENDAR_TOPIC, "Year", EG_CONTAINER)
-KV_PLACEHOLDER_KIND(CSortingBin, CCollectionData, ET_SORTING_BIN, "Sorting Bin", EG_ITEM)
 KV_PLACEHOLDER_KIND(CFolderLinkData, CCollectionData, ET_FILE_LINK, "Folder Link", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CFileManagerData, CFolderLinkData, ET_FILE_LINK, "File Manager", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CPalmPilotFileData, CCollectionData, ET_PALM_FILE, "Topic", EG_CONTAINER)

@@ -22,6 +22,9 @@ struct CDragInfo {
     bool ReadFrom(const COleDataSource& data);
 };
 
+// Whether a drag of the item may offer the link effect: it is no shortcut and a data file holds it.
+bool CanLinkTo(CElementData* item);
+
 // RunItemDrag with the size and grab point of the item's window written into the drag data.
 int RunItemDrag(CElementData* item, int allowedEffects, const CDragInfo* info);
 // The data of the item drag that runs now (RunItemDrag); null while none runs.

@@ -276,6 +276,16 @@ public:
     virtual void SetSelectorTopLine(int /*line*/) {}
 };
 
+// The items that stand for other items, as drops with the link effect make them.
+class ITopicLinks
+{
+public:
+    virtual ~ITopicLinks() = default;
+    // MAY: a new item that stands for the item, not yet in any topic; by default none (null), so
+    // a drop with the link effect is refused.
+    virtual CElementData* NewLinkTo(CElementData* /*item*/) { return nullptr; }
+};
+
 // What the topics ask of the folders above them, one slot a concern, installed by the program
 // (InstallProgramModelHosts, InstallProgramHosts) and the selector where it is made.
 struct CTopicsHost {
@@ -288,6 +298,7 @@ struct CTopicsHost {
     CHostSlot<ITopicSelector> selector{"topics: selector"};
     CHostSlot<ITopicMap> map{"topics: map"};
     CHostSlot<IFilterModeHost> filterMode{"topics: filter mode"};
+    CHostSlot<ITopicLinks> links{"topics: links"};
 };
 
 CTopicsHost& TopicsHost();

@@ -519,6 +519,13 @@ TEST_F(AppStartupTest, OnlyAStartOnTheSameDisplayWithTheSameDataFolderMeetsTheRu
 
 } // namespace
 
+// A stand-in for the Sorting Bin kind, which lives in a folder above the application.
+class CSortingBin : public CCollectionData
+{
+public:
+    CSortingBin* AsSortingBin() override { return this; }
+};
+
 namespace {
 
 TEST_F(AppStartupTest, TheSortingBinIsMadeOnceAtTheEndOfTheRootAndForgottenWhenDeleted)

@@ -55,6 +55,7 @@ std::string ClipboardUriList() {
 }
 
 const COleDataSource* g_runningDrag = nullptr;
+int g_runningEffects = 0;
 
 // The desktop's name of a registered format: rich text goes by its MIME type; others by their own names.
 std::string DesktopFormatName(UINT format) {
@@ -168,6 +169,8 @@ COleDataSource UriListDataSource(const std::string& list) {
 
 const COleDataSource* GetRunningDragSource() { return g_runningDrag; }
 
+int GetRunningDragEffects() { return g_runningDrag ? g_runningEffects : 0; }
+
 int CWxClipboardHost::DoDragDrop(const COleDataSource& source, int allowedEffects) {
     std::unique_ptr<wxDataObjectComposite> data(MakeWxDataObject(source));
     // The drag belongs to the focused window's top-level window: a drop may close the window
@@ -178,9 +181,12 @@ int CWxClipboardHost::DoDragDrop(const COleDataSource& source, int allowedEffect
     int flags = wxDrag_CopyOnly;
     if (allowedEffects & 2) flags = wxDrag_DefaultMove; // a plain drag moves, Ctrl copies
     const COleDataSource* outer = g_runningDrag;
+    const int outerEffects = g_runningEffects;
     g_runningDrag = &source;
+    g_runningEffects = allowedEffects;
     const wxDragResult result = drag.DoDragDrop(flags);
     g_runningDrag = outer;
+    g_runningEffects = outerEffects;
     switch (result) {
     case wxDragCopy: return 1;
     case wxDragMove: return 2;

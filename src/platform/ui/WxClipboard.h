@@ -26,6 +26,9 @@ COleDataSource UriListDataSource(const std::string& list);
 // The whole source of the drag this process runs (a drop target of this process reads every
 // format from it, where the desktop hands over one); null while none runs.
 const COleDataSource* GetRunningDragSource();
+// The effects that drag allows (a link too, which the desktop's drags of this toolkit never
+// offer); 0 while none runs.
+int GetRunningDragEffects();
 // Dropped rich text as "Rich Text Format" (the bytes and a closing zero byte).
 COleDataSource RichTextDataSource(const void* data, size_t size);
 // The desktop's format of file and address lists, and of rich text.

@@ -24,6 +24,8 @@
 #include "attachments/ui/AttachmentPainterUi.h"
 #include "attachments/ui/AttachmentPictures.h"
 #include "attachments/ui/OleView.h"
+#include "attachments/ui/ShortV.h"
+#include "attachments/ui/SortBinView.h"
 #include "commands/SummaryCommands.h"
 #include "commands/ui/MainCommandsWx.h"
 #include "crypto/ui/NoteEncDecrDlg.h"
@@ -321,6 +323,8 @@ void InstallProgramHosts()
     InstallWxClipboard();
     InstallItemViewHosts();
     RegisterOleViews();
+    RegisterShortcutViews();
+    RegisterSortingBinViews();
 
     // The folders above the application.
     InstallNoteCipherUi();

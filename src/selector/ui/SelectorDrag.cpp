@@ -288,6 +288,8 @@ void CSelector::StartItemDrag(int line)
     int effects = DropEffect::Copy;
     if (parent->GetTypeCode() != ET_FILE_LINK && !parent->IsReadOnlyQuick())
         effects |= DropEffect::Move;
+    if (CanLinkTo(item))
+        effects |= DropEffect::Link;
     ArmClickToEdit(nullptr);
     m_singleOnRelease = -1;
     m_dragLine = line;

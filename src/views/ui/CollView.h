@@ -66,6 +66,9 @@ public:
 
 protected:
     wxWindow* CreateClientWindow() override;
+    // The outline of a dragged window at a rectangle of the child area.
+    void ShowDropOutline(const wxRect& rect);
+    void HideDropOutline();
 
 private:
     bool ShowsAllChildren() const;
@@ -82,8 +85,6 @@ private:
     void InstallDropTarget(wxWindow* area);
     // The effect of a drop now (0: refused), with the dragged window's size and grab point.
     int DropEffectFor(int effect, std::optional<CDragInfo>& info) const;
-    void ShowDropOutline(const wxRect& rect);
-    void HideDropOutline();
     void OnScroll(wxScrollWinEvent& event);
     void OnAreaSize(wxSizeEvent& event);
 

@@ -123,6 +123,9 @@ constexpr int kRestCheckMs = 10;
 // The effects the source of the drag allows, from the desktop's drag context.
 int AllowedEffectsOf(wxDropTarget& target)
 {
+    // The program's own drag allows what it asked for, a link too.
+    if (GetRunningDragSource())
+        return GetRunningDragEffects();
     int allowed = DropEffect::Copy | DropEffect::Move;
 #ifdef __WXGTK__
     using ActionsOf = int (*)(void*);
@@ -138,6 +141,12 @@ int AllowedEffectsOf(wxDropTarget& target)
     (void)target;
 #endif
     return allowed;
+}
+
+// The answer the desktop hears: its drags never offer a link, so a link stands there as a copy.
+wxDragResult DesktopResultOf(int effect)
+{
+    return DragResultOf(effect == DropEffect::Link ? int(DropEffect::Copy) : effect);
 }
 
 class CDndDropTarget final : public wxDropTarget
@@ -212,7 +221,7 @@ public:
             dropped = !data.IsEmpty() && m_dnd.Drop(data, m_effect, m_point);
         }
         m_dnd.DragLeave();
-        return dropped ? DragResultOf(m_effect) : wxDragNone;
+        return dropped ? DesktopResultOf(m_effect) : wxDragNone;
     }
 
 private:
@@ -239,10 +248,10 @@ private:
             // GTK hands the source the action of the last motion as the drag's result, not the
             // drop's: a scrolling motion reports what a drop at the point would do.
             const int answer = OverSteps(offered, keys);
-            return DragResultOf(DndFilterEffect(answer != DropEffect::None ? answer : int(scroll & ~DROPEFFECT_SCROLL), allowed));
+            return DesktopResultOf(DndFilterEffect(answer != DropEffect::None ? answer : int(scroll & ~DROPEFFECT_SCROLL), allowed));
         }
         const int effect = enter ? EnterSteps(offered, keys) : OverSteps(offered, keys);
-        return DragResultOf(DndFilterEffect(effect, allowed));
+        return DesktopResultOf(DndFilterEffect(effect, allowed));
     }
 
     int EnterSteps(const COleDataSource& data, DWORD keys)

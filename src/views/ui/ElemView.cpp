@@ -803,7 +803,8 @@ void CElementView::OnMotion(wxMouseEvent& event)
             const bool withInfo = !m_maximized;
             // A drop may close this window: nothing of the view is touched after the drag.
             CDnd::DragStartTick = GetTickCount();
-            RunItemDrag(m_element, DropEffect::Copy | DropEffect::Move, withInfo ? &info : nullptr);
+            const int link = CanLinkTo(m_element) ? DropEffect::Link : DropEffect::None;
+            RunItemDrag(m_element, DropEffect::Copy | DropEffect::Move | link, withInfo ? &info : nullptr);
             return;
         }
     }

@@ -66,7 +66,7 @@ public:
     // The frame as the hit test and painting see it, in window coordinates.
     CFrameShape GetFrameShape() const;
     CFrameGrid GetFrameGrid() const;
-    int HitTestAt(const wxPoint& windowPoint) const;
+    virtual int HitTestAt(const wxPoint& windowPoint) const;
     // The window's rectangle in the child area of the parent view (scroll offsets added), or
     // on the screen for a pin-up.
     RECT GetItemWindowRect() const;
