@@ -97,6 +97,11 @@ public:
         return TakeFreshId(file);
     }
     void DeleteSelectorFile(int32_t id) override { delete ::FindSelectorFile(id); }
+    void SetFromOutside(int32_t id) override
+    {
+        if (CSelectorFileAttachment* file = ::FindSelectorFile(id))
+            file->SetFromOutside(true);
+    }
 
 private:
     // A file read keeps the id it was stored with while no other file of the list has it, so

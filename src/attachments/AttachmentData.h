@@ -48,6 +48,14 @@ public:
     int32_t GetMemorySize(bool countSelf) override;
     bool IsSameAs(CElementData* other) override;
     bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
+    // Dragging and copying the item carries its file too (AttachmentDrag.cpp): a virtual file
+    // inside the program, a private temporary copy for other programs.
+    bool RenderClipboardData(COleDataSource& source, UINT format) override;
+    // Fills the file descriptor entry from the file and offers its bytes as "FileContents" at
+    // index; false without a file or bytes.
+    bool RenderFileDescriptor(COleDataSource& source, BYTE* entry, int index);
+    // Drags the item with its file; the item stays where it is whatever the drop did.
+    int DoDragDrop(int allowedEffects) override;
 
     // The item's file; null when it has none.
     CSelectorFileAttachment* GetAttachment() const;
