@@ -152,7 +152,11 @@ void CElemAttachment::Open()
     if (owner && owner->IsReadOnlyQuick())
         m_item->SetReadOnly(true);
     m_item->SetStateBits(State::AttachmentContent, true);
-    ElementsHost().views.Get().CreateView(m_item);
+    // The holder topic has no window: the item opens in a window of its own.
+    if (!m_item->GetView() && !m_item->IsPinnedUp())
+        m_item->PinUp();
+    else
+        ElementsHost().views.Get().CreateView(m_item);
 }
 
 CAttachmentSize CElemAttachment::Measure(IMeasureContext& dc)

@@ -58,6 +58,17 @@ bool AppendNoteWithAttachmentToFile(const std::string& path, const std::string& 
 bool ReadNoteAttachment(const std::string& path, const std::string& caption, int number, std::string& name,
                         std::string& bytes);
 
+// The same with the file shown as its picture.
+bool AppendNoteWithPictureToFile(const std::string& path, const std::string& caption, const std::string& name,
+                                 const std::string& bytes);
+// Appends a note whose text is one item attachment: a note with itemCaption and itemText.
+bool AppendNoteWithItemAttachmentToFile(const std::string& path, const std::string& caption,
+                                        const std::string& itemCaption, const std::string& itemText);
+// The caption and text of the note inside the first item attachment of the top-level note with
+// the caption; false when there is none.
+bool ReadNoteItemAttachment(const std::string& path, const std::string& caption, std::string& itemCaption,
+                            std::string& itemText);
+
 struct CAttachmentItemFile
 {
     std::string caption;

@@ -105,8 +105,10 @@ void DrawElemAttachment(CElemAttachment& attachment, wxDC& dc, const wxRect& rec
         DrawMailIcon(dc, icon);
     } else {
         DrawItemIcon(dc, icon);
-        const int kind = item ? item->GetKindIcon() : 0;
-        if (kind > 0 && kind <= kSelectorIconCount)
+        // The item's icon as its selector line shows it (a kind without one of its own has 1).
+        const int own = item ? item->GetKindIcon() : 0;
+        const int kind = own > 0 ? own : 1;
+        if (item && kind <= kSelectorIconCount)
             dc.DrawBitmap(SelectorIconBitmap(kind), icon.x + 9, icon.y + 13, true);
     }
     const wxString caption = CodePageToWx(attachment.GetCaption());

@@ -86,8 +86,12 @@ void CDocView::DragSelection()
     const int number = m_doc->IsAttachmentSelected() && list
                            ? ParseAttachmentCommand(m_doc->GetTextRef().c_str() + m_doc->GetSelectionStart(), 5)
                            : 0;
-    const int effect = number > 0 ? list->DoDragDrop(number, source, allowed)
-                                  : PlatformHost().clipboard.Get().DoDragDrop(source, allowed);
+    theDropNote = nullptr;
+    int effect = number > 0 ? list->DoDragDrop(number, source, allowed)
+                            : PlatformHost().clipboard.Get().DoDragDrop(source, allowed);
+    // Another program took a private copy of the attachment: it stays, as a copied file does.
+    if (number > 0 && effect == kDropMove && theDropNote != m_doc)
+        effect = kDropCopy;
     theDraggedSelectionNote = nullptr;
     CDocData* doc = note.Get() ? note->AsDocument() : nullptr;
     if (!doc || doc != m_doc)
