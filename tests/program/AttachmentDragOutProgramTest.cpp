@@ -124,3 +124,44 @@ TEST(ProgramAttachmentDragOut, APictureDraggedOutOfANoteArrivesInAnotherProgramA
     EXPECT_EQ(name, "red square.png");
     EXPECT_EQ(kept, bytes);
 }
+
+TEST(ProgramAttachmentDragOut, AnAttachmentItemDraggedFromTheSelectorArrivesAsItsFileAndStays)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-itemdragout-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    const std::string bytes("%PDF-1.4 figures\n\0tail", 23);
+    ASSERT_TRUE(run.Start() && run.Close()) << "the first run made the root file";
+    ASSERT_TRUE(AppendAttachmentItemToFile(file, "Figures", "Quarterly report.pdf", bytes));
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet();
+    const std::string w = std::to_string(run.window);
+    auto at = [&](int x, int y) { return "mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y); };
+    // The item is the root's first child: the second line of the selector.
+    EXPECT_TRUE(RunXDo(at(60, 100) + " click 1"));
+    WaitForQuiet();
+
+    const std::filesystem::path received = run.folders.Base() / "received";
+    std::filesystem::create_directories(received);
+    CFileDropTargetProgram target(received.string());
+    const Window other = WaitForWindow(run.display, "kv-file-drop-target", target.Pid(), std::chrono::seconds(20));
+    ASSERT_NE(other, 0u) << "the other program's window did not appear";
+    Pause(500);
+    std::string drag = at(60, 100) + " sleep 0.3 mousedown 1";
+    for (int step = 1; step <= 12; ++step)
+        drag += " sleep 0.12 mousemove --window " + std::to_string(other) + " " + std::to_string(60 + step * 4) + " 60";
+    EXPECT_TRUE(RunXDo(drag + " sleep 0.5 mouseup 1"));
+    const std::filesystem::path arrived = received / "Quarterly report.pdf";
+    for (int i = 0; i < 50 && !std::filesystem::exists(arrived); ++i)
+        Pause(100);
+    Pause(300);
+    ASSERT_TRUE(std::filesystem::exists(arrived)) << "the other program got no file";
+    EXPECT_EQ(ReadText(arrived.string()), bytes);
+    WaitForQuiet();
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    std::vector<CAttachmentItemFile> items;
+    ASSERT_TRUE(ReadTopLevelAttachmentItems(file, items));
+    ASSERT_EQ(items.size(), 1u) << "the item stays after the drag";
+    EXPECT_EQ(items[0].bytes, bytes);
+}

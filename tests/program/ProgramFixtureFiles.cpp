@@ -259,6 +259,15 @@ bool ReadNoteAttachment(const std::string& path, const std::string& caption, int
 
 namespace program_test {
 
+bool AppendAttachmentItemToFile(const std::string& path, const std::string& caption, const std::string& name,
+                                const std::string& bytes)
+{
+    PrepareModel();
+    CAttachmentData item;
+    item.SetCaption(caption);
+    return item.AttachFileFromPath(name, bytes.data(), bytes.size()) && AppendElementToFile(path, &item) == 0;
+}
+
 bool ReadTopLevelAttachmentItems(const std::string& path, std::vector<CAttachmentItemFile>& items)
 {
     PrepareModel();

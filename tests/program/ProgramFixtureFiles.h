@@ -75,6 +75,9 @@ struct CAttachmentItemFile
     std::string fileName;
     std::string bytes;
 };
+// Appends an Attachment item holding the file (name, bytes).
+bool AppendAttachmentItemToFile(const std::string& path, const std::string& caption, const std::string& name,
+                                const std::string& bytes);
 // The Attachment items directly inside the root of the data file at path, with their files.
 bool ReadTopLevelAttachmentItems(const std::string& path, std::vector<CAttachmentItemFile>& items);
 
