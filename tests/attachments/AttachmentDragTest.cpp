@@ -190,6 +190,26 @@ TEST_F(AttachmentDrag, ANotesAttachmentDraggedIntoAnotherNoteArrivesFromOutside)
     EXPECT_EQ(to->GetTextRef().substr(0, 5), FormatAttachmentCommand(list->GetIds()[0]));
 }
 
+TEST_F(AttachmentDrag, AnEmbeddedItemGoesOutAsTheItemItself)
+{
+    auto* note = new TestDoc;
+    root->AppendChild(note);
+    auto* list = dynamic_cast<CAttachmentList*>(note->EnsureAttachments());
+    auto embedded = std::make_unique<CElemAttachment>();
+    auto* item = new TestDoc;
+    item->SetCaption("Minutes");
+    embedded->SetItem(item);
+    const int number = list->AddAttachment(std::move(embedded));
+    COleDataSource source;
+    ASSERT_TRUE(list->RenderData(number, source));
+    int32_t type = 0;
+    ASSERT_TRUE(source.HasFormat(ClipFormats().type));
+    ASSERT_TRUE(ReadDataSourceInt(*source.GetData(ClipFormats().type), type));
+    EXPECT_EQ(type, ET_NOTE);
+    EXPECT_EQ(TextUpToZero(*source.GetData(CF_TEXT)), "Minutes");
+    EXPECT_FALSE(source.HasFormat(RegisterClipboardFormat("FileGroupDescriptor"))) << "no file to offer";
+}
+
 TEST_F(AttachmentDrag, VirtualFilesPastedOnATopicBecomeAttachmentItemsFromOutside)
 {
     COleDataSource source;
