@@ -700,11 +700,12 @@ int CAttachmentList::CopyAttachmentFrom(const IDocAttachmentList& source, int nu
     return AddAttachment(std::move(copy));
 }
 
-int CAttachmentList::AddFile(const std::string& path, bool asImage)
+int CAttachmentList::AddFile(const std::string& path, bool asImage, bool fromOutside)
 {
     auto attachment = std::make_unique<CFileAttachment>();
     if (!attachment->LoadData(path))
         return 0;
+    attachment->SetFromOutside(fromOutside);
     // Pictures among them show as pictures, reduced to the thumbnail box when asked to.
     if (asImage && attachment->IsImage()) {
         attachment->SetShowAsImage(true, true);

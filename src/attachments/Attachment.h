@@ -16,6 +16,7 @@ class CCollectionData;
 class CElementData;
 class CFileData;
 class CKorvaneMenu;
+class COleDataSource;
 class CAttachmentList;
 class CFileAttachment;
 class COleAttachment;
@@ -57,6 +58,17 @@ public:
     // Sets both, sets AF_SIZED and clears AF_THUMBNAIL.
     virtual void SetSize(int32_t width, int32_t height);
     virtual bool IsLargerThanThumbnail() const { return false; }
+    // The displayed size on dc, which also becomes the width and height; the base reports the
+    // call and answers the size it has.
+    virtual CAttachmentSize Measure(IMeasureContext& dc);
+    // Puts the attachment's data on the source; false when it offered nothing. The base has no
+    // data: it reports the call and throws.
+    virtual bool RenderData(COleDataSource& source);
+    // Drags the attachment's data (rendered into a source of its own, or the given one as the
+    // caller filled it) with the allowed effects; the effect of the drop, 0 for none.
+    int DoDragDrop(int allowedEffects, COleDataSource* given = nullptr);
+    // Set while an attachment is dragged.
+    static bool AttachmentDragInProgress;
     // The item that owns the container, or null.
     virtual CElementData* GetOwner() const;
     virtual void Open() {}
@@ -196,8 +208,13 @@ public:
     // unless it is narrower than windowWidth (0: not known).
     void ApplyInsertAsThumbnail(int windowWidth);
     void ResetSize();
-    // The displayed size on dc, which also becomes the attachment's width and height.
-    CAttachmentSize Measure(IMeasureContext& dc);
+    CAttachmentSize Measure(IMeasureContext& dc) override;
+    // The file as a virtual file, and as a private temporary copy that other programs take
+    // from a URI list; false without bytes.
+    bool RenderData(COleDataSource& source) override;
+    // The file's name as a virtual file is called: the file name's last part, else the
+    // display name's.
+    std::string VirtualFileName() const;
 
     // Opening (AttachmentOpen.cpp): temporary copies in the private folder, their write-back.
     bool MakeTempCopy();
@@ -297,6 +314,10 @@ public:
     // Shows the item in a window of its own, read-only when the owner is.
     void Open() override;
     std::string GetDescription() const override;
+    // The icon with the item's caption wrapped below it; the icon alone without an item.
+    CAttachmentSize Measure(IMeasureContext& dc) override;
+    // The item as it goes to the clipboard; false without an item.
+    bool RenderData(COleDataSource& source) override;
 
     // Takes the item in (it joins the holder topic); an item already held is deleted.
     void SetItem(CElementData* item);
@@ -343,7 +364,7 @@ public:
     // there is nothing to copy.
     int CopyAttachmentFrom(const IDocAttachmentList& source, int number) override;
     std::vector<int> GetIds() const override;
-    int AddFile(const std::string& path, bool asImage) override;
+    int AddFile(const std::string& path, bool asImage, bool fromOutside) override;
     bool SaveToFile(int number, const std::string& path) const override;
     std::string GetFolderCopyPath(int number) const override;
     bool IsOnDisk(int number) const override;
@@ -358,6 +379,9 @@ public:
     bool SetShowAsImage(int number, bool on) override;
     bool SetShowAsThumbnail(int number, bool on) override;
     bool ResetSize(int number) override;
+    bool RenderData(int number, COleDataSource& source) override;
+    int DoDragDrop(int number, COleDataSource& source, int allowedEffects) override;
+    int AddVirtualFile(const std::string& name, const std::string& bytes, bool asImage) override;
 
     // The container's side.
     // Kind 1 a file, 2 an embedded object (its maker registered by RegisterContainedKind), 3 an

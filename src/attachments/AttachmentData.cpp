@@ -138,6 +138,11 @@ public:
         const auto* file = static_cast<const CFileAttachment*>(element.GetSelectorFile());
         return file && MoveDroppedFileToTrash(*file, path);
     }
+    void SetFromOutside(int32_t id) override
+    {
+        if (CSelectorFileAttachment* file = ::FindSelectorFile(id))
+            file->SetFromOutside(true);
+    }
 
 private:
     // A file read keeps the id it was stored with while no other file of the list has it, so

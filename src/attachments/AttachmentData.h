@@ -71,6 +71,14 @@ public:
     // The kind of item PreviewAsItem makes: 1 for "RTF" and "DOC", 22 for pictures while image
     // items can be made, else 0.
     int GetPreviewKind() const;
+    // Dragging and copying the item carries its file too (AttachmentDrag.cpp): a virtual file
+    // inside the program, a private temporary copy for other programs.
+    bool RenderClipboardData(COleDataSource& source, UINT format) override;
+    // Fills the file descriptor entry from the file and offers its bytes as "FileContents" at
+    // index; false without a file or bytes.
+    bool RenderFileDescriptor(COleDataSource& source, BYTE* entry, int index);
+    // Drags the item with its file; the item stays where it is whatever the drop did.
+    int DoDragDrop(int allowedEffects) override;
 
     // The item's file; null when it has none.
     CSelectorFileAttachment* GetAttachment() const;

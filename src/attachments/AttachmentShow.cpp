@@ -273,17 +273,10 @@ bool CFileAttachment::BuildContextMenu(CKorvaneMenu& menu, size_t position) cons
 
 bool CAttachmentList::Measure(int number, IMeasureContext& dc, int32_t& width, int32_t& height)
 {
-    CAttachment* any = FindAttachment(number);
-    if (COleAttachment* ole = any ? any->AsOleAttachment() : nullptr) {
-        const CAttachmentSize size = ole->Measure(dc);
-        width = size.width;
-        height = size.height;
-        return true;
-    }
-    CFileAttachment* item = FindFile(number);
-    if (!item)
+    CAttachment* attachment = FindAttachment(number);
+    if (!attachment)
         return false;
-    const CAttachmentSize size = item->Measure(dc);
+    const CAttachmentSize size = attachment->Measure(dc);
     width = size.width;
     height = size.height;
     return true;

@@ -7,6 +7,7 @@
 #include "elements/ElemTypes.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/FontUtil.h"
 #include "topics/CollData.h"
 
 KV_IMPLEMENT_SERIAL(CElemAttachment, CAttachment, 0)
@@ -151,7 +152,24 @@ void CElemAttachment::Open()
     if (owner && owner->IsReadOnlyQuick())
         m_item->SetReadOnly(true);
     m_item->SetStateBits(State::AttachmentContent, true);
-    ElementsHost().views.Get().CreateView(m_item);
+    // The holder topic has no window: the item opens in a window of its own.
+    if (!m_item->GetView() && !m_item->IsPinnedUp())
+        m_item->PinUp();
+    else
+        ElementsHost().views.Get().CreateView(m_item);
+}
+
+CAttachmentSize CElemAttachment::Measure(IMeasureContext& dc)
+{
+    CAttachmentSize size{kAttachmentIconSize, kAttachmentIconSize};
+    if (m_item) {
+        m_caption = m_item->GetDisplayCaption(-1, false);
+        const int screen = GetScreenPixelsPerInch();
+        size = MeasureIconForm(dc, m_caption, screen, screen);
+    }
+    m_width = size.width;
+    m_height = size.height;
+    return size;
 }
 
 std::string CElemAttachment::GetDescription() const

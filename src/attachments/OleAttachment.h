@@ -53,7 +53,9 @@ public:
 
     // The displayed size on the device: the icon with the object's name, as file attachments
     // shown as icons (no server can draw the object's own picture here).
-    CAttachmentSize Measure(IMeasureContext& dc);
+    CAttachmentSize Measure(IMeasureContext& dc) override;
+    // The object's own formats need its server: nothing is offered.
+    bool RenderData(COleDataSource&) override { return false; }
 
     // The object's size in screen pixels, as the user or the object last set it.
     void GetObjectSize(int32_t& width, int32_t& height) const { width = m_objectWidth, height = m_objectHeight; }

@@ -16,6 +16,8 @@ using DocText::Len;
 #include "foundation/ClipFormats.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
+#include "foundation/WaitCursor.h"
+#include "platform/DropFiles.h"
 
 namespace {
 
@@ -114,7 +116,8 @@ int CDocData::InsertAttachments(const IDocAttachmentList& list, int32_t position
     return static_cast<int>(commands.size() / 5);
 }
 
-int CDocData::InsertAttachmentFiles(const std::vector<std::string>& paths, bool asImages, int32_t position)
+int CDocData::InsertAttachmentFiles(const std::vector<std::string>& paths, bool asImages, int32_t position,
+                                    bool fromOutside)
 {
     if (paths.empty() || !CanHoldAttachments() || GetReadOnlySource())
         return 0;
@@ -123,7 +126,7 @@ int CDocData::InsertAttachmentFiles(const std::vector<std::string>& paths, bool 
         return 0;
     int inserted = 0, failed = 0;
     for (const std::string& path : paths) {
-        const int number = list->AddFile(path, asImages);
+        const int number = list->AddFile(path, asImages, fromOutside);
         if (number == 0) {
             ++failed;
             continue;
@@ -145,6 +148,40 @@ int CDocData::InsertAttachmentFiles(const std::vector<std::string>& paths, bool 
     else if (failed > 0)
         SafeMessageBox(kSomeFilesNotOpened, Msg::IconInformation);
     return inserted;
+}
+
+bool CDocData::InsertVirtualFiles(const COleDataSource* object, int32_t position)
+{
+    if (!object || !CanHoldAttachments() || GetReadOnlySource())
+        return false;
+    std::vector<CVirtualFile> files;
+    std::string cause;
+    if (!ReadVirtualFiles(*object, files, cause)) {
+        TraceOut("Dropped files refused: %s\n", cause.c_str());
+        return false;
+    }
+    IDocAttachmentList* list = EnsureAttachments();
+    if (!list)
+        return false;
+    COurWaitCursor wait("Inserting files ...");
+    int inserted = 0;
+    for (const CVirtualFile& file : files) {
+        const int number = list->AddVirtualFile(file.name, file.bytes, true);
+        if (number == 0)
+            continue;
+        if (number > kMaxNoteAttachments) {
+            SafeMessageBox(kTooManyAttachmentsMessage, Msg::IconStop);
+            break;
+        }
+        if (position < 0)
+            ReplaceSelection(FormatAttachmentCommand(number));
+        else
+            position = InsertTextAt(FormatAttachmentCommand(number), position, false);
+        ++inserted;
+    }
+    if (inserted > 0)
+        SetChanged(true, true);
+    return inserted > 0;
 }
 
 bool CDocData::SaveAllAttachments(const std::string& folder)

@@ -13,6 +13,7 @@
 class CArchive;
 class CDocData;
 class CKorvaneMenu;
+class COleDataSource;
 class IMeasureContext;
 
 constexpr int kMaxNoteAttachments = 99;
@@ -61,9 +62,29 @@ public:
     }
     // The numbers in the order the attachments were added.
     virtual std::vector<int> GetIds() const { return {}; }
-    // A new file attachment with the file's bytes (a picture for asImage): its number, above 99
-    // when the list is full (nothing is kept), 0 when the file cannot be read.
-    virtual int AddFile(const std::string& path, bool asImage) { (void)path, (void)asImage; return 0; }
+    // A new file attachment with the file's bytes (a picture for asImage; fromOutside: another
+    // program gave the file): its number, above 99 when the list is full (nothing is kept), 0
+    // when the file cannot be read.
+    virtual int AddFile(const std::string& path, bool asImage, bool fromOutside = false)
+    {
+        (void)path, (void)asImage, (void)fromOutside;
+        return 0;
+    }
+    // The same for a virtual file of a drop or paste: its name and bytes, from outside.
+    virtual int AddVirtualFile(const std::string& name, const std::string& bytes, bool asImage)
+    {
+        (void)name, (void)bytes, (void)asImage;
+        return 0;
+    }
+    // Puts attachment number on the source as a copy of it goes to other places: a file as an
+    // Attachment item with its file, an item as itself; false when nothing was offered.
+    virtual bool RenderData(int number, COleDataSource& source) { (void)number, (void)source; return false; }
+    // Drags attachment number with the source the caller filled; the drop's effect, 0 for none.
+    virtual int DoDragDrop(int number, COleDataSource& source, int allowedEffects)
+    {
+        (void)number, (void)source, (void)allowedEffects;
+        return 0;
+    }
     // Writes the file attachment's bytes to path; false when there are none or writing fails.
     virtual bool SaveToFile(int number, const std::string& path) const { (void)number, (void)path; return false; }
     // The file attachment's copy in the owner's attachment folder, or empty.

@@ -195,6 +195,13 @@ bool CDocData::CopySelectionToDataSource(COleDataSource& source)
     delete list;
     if (!cached)
         return false;
+    // One attachment selected while the note is edited: the attachment itself goes with it, in
+    // place of the text's other forms.
+    if (GetDocumentInEditMode() == this && IsAttachmentSelected() && m_pAttachments) {
+        const int number = ParseAttachmentCommand(m_strText.c_str() + GetSelectionStart(), 5);
+        if (number > 0 && m_pAttachments->RenderData(number, source))
+            return true;
+    }
     std::string plain;
     if (GetSelectionInFormat(plain, CF_TEXT, nullptr))
         PutTextOnDataSource(source, plain);

@@ -162,7 +162,11 @@ public:
     // Attaches the files at paths in place of the selection, or at position when it is 0 or more
     // (shown as pictures with asImages); answers how many went in, with the messages for files
     // that could not be read or found no room.
-    int InsertAttachmentFiles(const std::vector<std::string>& paths, bool asImages, int32_t position = -1);
+    int InsertAttachmentFiles(const std::vector<std::string>& paths, bool asImages, int32_t position = -1,
+                              bool fromOutside = false);
+    // The virtual files a data object carries become attachments at position (-1: the caret);
+    // false when none could be read or inserted.
+    bool InsertVirtualFiles(const COleDataSource* object, int32_t position);
     // Writes every file attachment into folder, asking before it replaces a file; false when
     // the user cancelled.
     bool SaveAllAttachments(const std::string& folder);

@@ -50,6 +50,7 @@ const char kBoldDefaultFontCommand[] = "\x01" "F---B:-\x02";
 
 UINT UrlFormat() { return RegisterClipboardFormat("UniformResourceLocator"); }
 UINT RtfFormat() { return RegisterClipboardFormat("Rich Text Format"); }
+UINT FileContentsFormat() { return RegisterClipboardFormat("FileContents"); }
 
 bool ReadBytes(const COleDataSource* object, UINT format, std::vector<BYTE>& bytes)
 {
@@ -75,7 +76,8 @@ std::vector<UINT> OfferedFormats(const COleDataSource* object)
         return object->GetFormats();
     std::vector<UINT> offered;
     // Copied files come before the text that names them.
-    for (UINT format : {ClipFormats().formattedText, ClipFormats().attachments, UrlFormat(), CF_HDROP, CF_TEXT})
+    for (UINT format : {ClipFormats().formattedText, ClipFormats().attachments, UrlFormat(), FileContentsFormat(),
+                        CF_HDROP, CF_TEXT})
         if (PlatformHost().clipboard.Get().IsClipboardFormatAvailable(format))
             offered.push_back(format);
     return offered;
@@ -185,6 +187,11 @@ bool CDocData::ChoosePasteFormat(const COleDataSource* object, UINT* format)
             chosen = offered;
             break;
         }
+        // Virtual files, unless they stand for an address.
+        if (offered == FileContentsFormat() && !restricted && CanHoldAttachments()) {
+            chosen = Offers(object, UrlFormat()) ? UrlFormat() : offered;
+            break;
+        }
     }
     if (!chosen && textSeen)
         chosen = CF_TEXT;
@@ -202,6 +209,7 @@ bool CanPasteFromClipboard()
     return clipboard.IsClipboardFormatAvailable(CF_TEXT) ||
            clipboard.IsClipboardFormatAvailable(ClipFormats().formattedText) ||
            clipboard.IsClipboardFormatAvailable(ClipFormats().attachments) ||
+           clipboard.IsClipboardFormatAvailable(FileContentsFormat()) ||
            clipboard.IsClipboardFormatAvailable(CF_HDROP);
 }
 
@@ -368,6 +376,12 @@ bool CDocData::InsertDataObject(const COleDataSource* object, UINT format, int32
         return InsertDroppedItem(object, position);
     if (format == CF_HDROP)
         return InsertDroppedFiles(object, position);
+    if (format == FileContentsFormat()) {
+        if (object)
+            return InsertVirtualFiles(object, position);
+        const COleDataSource clipboard = ReadClipboardDataObject();
+        return InsertVirtualFiles(&clipboard, position);
+    }
     if (format == RtfFormat()) {
         std::vector<BYTE> bytes;
         if (!ReadBytes(object, format, bytes))
@@ -463,8 +477,8 @@ bool CDocData::InsertDroppedFiles(const COleDataSource* object, int32_t position
         return false;
     }
     COurWaitCursor wait("Inserting files ...");
-    // Dropped pictures show as pictures.
-    return InsertAttachmentFiles(paths, true, position) > 0;
+    // Dropped pictures show as pictures; the files come from another program.
+    return InsertAttachmentFiles(paths, true, position, true) > 0;
 }
 
 bool CDocData::InsertRichText(const std::string& rtf, int32_t position)

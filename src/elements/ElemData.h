@@ -603,7 +603,8 @@ public:
     virtual std::string GetLinkTip();
     virtual bool IsFolderLinkContent() const;
     virtual bool IsAttachmentPreview() const;
-    virtual int DoDragDrop();
+    // A kind's own drag of the item (the drag has begun); -1 lets the program's item drag run.
+    virtual int DoDragDrop(int allowedEffects);
     virtual void RecordVisit();
 
     // ---- Text, sizes, external files and search marks ------------------------------------
@@ -887,6 +888,10 @@ public:
     // A new selector file from the file at path (its bytes from buffer when given), in place of
     // the one the element had; false, with none, when it could not be made.
     bool AttachFileFromPath(const std::string& path, const void* buffer = nullptr, size_t length = 0);
+    // The same for a virtual file of a drop or paste (its name and bytes), or a file another
+    // program dropped: either counts as from outside when it is opened.
+    bool AttachFileFromDescriptor(const std::string& name, const std::string& bytes);
+    bool AttachFileFromOutside(const std::string& path);
     // Deletes the element's selector file from the program's list; the id becomes -1.
     void ReleaseSelectorFile();
     // The selector file's operations, answered by the list of selector files: the item that

@@ -244,7 +244,7 @@ void CElementData::AddToSelector(int line)
     SetStateBits(State::InSelector, true);
 }
 bool CElementData::MoveUpLevel() { return false; }
-int CElementData::DoDragDrop() { return 0; }
+int CElementData::DoDragDrop(int) { return -1; }
 
 int CElementData::CheckSpelling() { return 0; }
 bool CElementData::IsInFolderNamed(const std::string& name, bool noMark)

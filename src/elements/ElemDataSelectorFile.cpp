@@ -16,6 +16,22 @@ bool CElementData::AttachFileFromPath(const std::string& path, const void* buffe
     return m_nSelectorFileId != -1;
 }
 
+bool CElementData::AttachFileFromDescriptor(const std::string& name, const std::string& bytes)
+{
+    if (!AttachFileFromPath(name, bytes.data(), bytes.size()))
+        return false;
+    ElementsHost().selectorFiles.Get().SetFromOutside(m_nSelectorFileId);
+    return true;
+}
+
+bool CElementData::AttachFileFromOutside(const std::string& path)
+{
+    if (!AttachFileFromPath(path))
+        return false;
+    ElementsHost().selectorFiles.Get().SetFromOutside(m_nSelectorFileId);
+    return true;
+}
+
 void CElementData::ReleaseSelectorFile()
 {
     if (m_nSelectorFileId == -1)

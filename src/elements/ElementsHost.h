@@ -394,6 +394,9 @@ public:
     // MAY: takes the selector file with the id out of the list and deletes it; by default the
     // list holds none.
     virtual void DeleteSelectorFile(int32_t /*id*/) {}
+    // MAY: marks the selector file with the id as given by another program (its opening warns);
+    // by default there is none to mark.
+    virtual void SetFromOutside(int32_t /*id*/) {}
 };
 
 struct CElementsHost {

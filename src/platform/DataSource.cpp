@@ -52,23 +52,23 @@ std::string GetClipboardFormatName(UINT format)
     return registry.names[format - kFirstRegisteredFormat];
 }
 
-void COleDataSource::CacheGlobalData(UINT format, std::vector<BYTE> data)
+void COleDataSource::CacheGlobalData(UINT format, std::vector<BYTE> data, int index)
 {
     for (auto& entry : m_entries)
-        if (entry.first == format) {
-            entry.second = std::move(data);
+        if (entry.format == format && entry.index == index) {
+            entry.data = std::move(data);
             return;
         }
-    m_entries.emplace_back(format, std::move(data));
+    m_entries.push_back(CEntry{format, index, std::move(data)});
 }
 
 bool COleDataSource::HasFormat(UINT format) const { return GetData(format) != nullptr; }
 
-const std::vector<BYTE>* COleDataSource::GetData(UINT format) const
+const std::vector<BYTE>* COleDataSource::GetData(UINT format, int index) const
 {
     for (const auto& entry : m_entries)
-        if (entry.first == format)
-            return &entry.second;
+        if (entry.format == format && (index == -1 || entry.index == index))
+            return &entry.data;
     return nullptr;
 }
 
@@ -76,7 +76,8 @@ std::vector<UINT> COleDataSource::GetFormats() const
 {
     std::vector<UINT> formats;
     for (const auto& entry : m_entries)
-        formats.push_back(entry.first);
+        if (std::find(formats.begin(), formats.end(), entry.format) == formats.end())
+            formats.push_back(entry.format);
     return formats;
 }
 

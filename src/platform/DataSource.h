@@ -31,11 +31,13 @@ std::string TextUpToZero(const std::vector<BYTE>& bytes);
 class COleDataSource
 {
 public:
-    // Offers data under a format; data offered before under that format is replaced.
-    void CacheGlobalData(UINT format, std::vector<BYTE> data);
+    // Offers data under a format and index (the item of a format offered once per file, as
+    // "FileContents"; -1 for a format offered once); data offered before there is replaced.
+    void CacheGlobalData(UINT format, std::vector<BYTE> data, int index = -1);
     bool HasFormat(UINT format) const;
-    // The bytes of a format; null when not offered.
-    const std::vector<BYTE>* GetData(UINT format) const;
+    // The bytes of a format at index (-1: its first); null when not offered.
+    const std::vector<BYTE>* GetData(UINT format, int index = -1) const;
+    // Each format once, in the order first offered.
     std::vector<UINT> GetFormats() const;
     bool IsEmpty() const { return m_entries.empty(); }
 
@@ -44,7 +46,13 @@ public:
     static bool SetClipboard(std::unique_ptr<COleDataSource> source);
 
 private:
-    std::vector<std::pair<UINT, std::vector<BYTE>>> m_entries;
+    struct CEntry
+    {
+        UINT format;
+        int index;
+        std::vector<BYTE> data;
+    };
+    std::vector<CEntry> m_entries;
 };
 
 class IClipboardHost

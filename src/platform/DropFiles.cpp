@@ -1,9 +1,11 @@
 #include "platform/DropFiles.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
 #include "platform/CodePage.h"
+#include "platform/DataSource.h"
 
 namespace {
 
@@ -178,4 +180,102 @@ std::string MakeUriList(const std::vector<std::string>& paths)
         list += "\r\n";
     }
     return list;
+}
+
+namespace {
+
+constexpr size_t kDescriptorSizeHigh = 64;
+constexpr size_t kDescriptorSizeLow = 68;
+constexpr size_t kDescriptorName = 72;
+constexpr size_t kDescriptorNameBytes = 260;
+
+void PutWordAt(BYTE* at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = BYTE(value >> (8 * i));
+}
+
+uint32_t WordAt(const BYTE* at)
+{
+    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+}
+
+// The last component of a name another program gave; empty for one that leads nowhere.
+std::string LastNameComponent(const std::string& name)
+{
+    const size_t slash = name.find_last_of("/\\");
+    std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (last == "." || last == "..")
+        last.clear();
+    return last;
+}
+
+} // namespace
+
+void FillFileDescriptor(BYTE* entry, const std::string& name, uint64_t size)
+{
+    PutWordAt(entry, FD_FILESIZE);
+    PutWordAt(entry + kDescriptorSizeHigh, uint32_t(size >> 32));
+    PutWordAt(entry + kDescriptorSizeLow, uint32_t(size));
+    const size_t length = std::min(name.size(), kDescriptorNameBytes - 1);
+    std::memcpy(entry + kDescriptorName, name.data(), length);
+    entry[kDescriptorName + length] = 0;
+}
+
+std::vector<BYTE> MakeFileGroupDescriptor(const std::vector<CVirtualFile>& files)
+{
+    std::vector<BYTE> block(4 + kFileDescriptorSize * files.size(), 0);
+    PutWordAt(block.data(), uint32_t(files.size()));
+    for (size_t i = 0; i < files.size(); ++i)
+        FillFileDescriptor(block.data() + 4 + i * kFileDescriptorSize, files[i].name, files[i].bytes.size());
+    return block;
+}
+
+void OfferVirtualFiles(COleDataSource& data, const std::vector<CVirtualFile>& files)
+{
+    if (files.empty())
+        return;
+    const UINT contents = RegisterClipboardFormat("FileContents");
+    for (size_t i = 0; i < files.size(); ++i)
+        data.CacheGlobalData(contents, std::vector<BYTE>(files[i].bytes.begin(), files[i].bytes.end()), int(i));
+    data.CacheGlobalData(RegisterClipboardFormat("FileGroupDescriptor"), MakeFileGroupDescriptor(files));
+}
+
+bool ReadVirtualFiles(const COleDataSource& data, std::vector<CVirtualFile>& files, std::string& cause)
+{
+    files.clear();
+    const std::vector<BYTE>* block = data.GetData(RegisterClipboardFormat("FileGroupDescriptor"));
+    if (!block || block->size() < 4) {
+        cause = "no file group descriptor";
+        return false;
+    }
+    const uint32_t count = WordAt(block->data());
+    if (count == 0 || count > kMaxFiles || (block->size() - 4) / kFileDescriptorSize < count) {
+        cause = "a file count the descriptor does not hold";
+        return false;
+    }
+    const UINT contentsFormat = RegisterClipboardFormat("FileContents");
+    for (uint32_t i = 0; i < count; ++i) {
+        const BYTE* entry = block->data() + 4 + size_t(i) * kFileDescriptorSize;
+        const char* name = reinterpret_cast<const char*>(entry + kDescriptorName);
+        CVirtualFile file;
+        file.name = LastNameComponent(std::string(name, strnlen(name, kDescriptorNameBytes)));
+        if (file.name.empty()) {
+            cause = "a file without a name";
+            return false;
+        }
+        const std::vector<BYTE>* contents = data.GetData(contentsFormat, int(i));
+        if (!contents) {
+            cause = "the contents of " + file.name + " are missing";
+            return false;
+        }
+        size_t size = contents->size();
+        if (WordAt(entry) & FD_FILESIZE) {
+            const uint64_t declared = uint64_t(WordAt(entry + kDescriptorSizeHigh)) << 32 | WordAt(entry + kDescriptorSizeLow);
+            size = size_t(std::min<uint64_t>(declared, size));
+        }
+        file.bytes.assign(contents->begin(), contents->begin() + std::ptrdiff_t(size));
+        files.push_back(std::move(file));
+    }
+    return true;
 }

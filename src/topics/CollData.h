@@ -149,6 +149,9 @@ public:
     bool PasteSelectorCells(const COleDataSource& data, int index);
     // The files of a file drop at the index, the first on top; answers the last item made.
     CElementData* PasteFiles(const COleDataSource& data, int index, bool asAttachments);
+    // The virtual files of the data become Attachment items at index (the first made becomes
+    // current); the last one made, null when none.
+    CElementData* PasteFileContents(const COleDataSource& data, int index);
     // Drops on the topic's line and placement of dropped items (moves and copies are recorded
     // for undo; a refused placement leaves the item where it was).
     int GetDropPosition(const CDropPoint& point) override;

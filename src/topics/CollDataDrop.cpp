@@ -282,6 +282,9 @@ int RunItemDrag(CElementData* item, int allowedEffects, const CDragInfo* info)
         ASSERT_FAILED();
         return DropEffect::None;
     }
+    // A kind with a drag of its own (an Attachment item's file) runs it.
+    if (const int own = item->DoDragDrop(allowedEffects); own >= 0)
+        return own;
     COleDataSource source;
     if (!item->PutIntoDataSource(source))
         return DropEffect::None;

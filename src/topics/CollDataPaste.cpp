@@ -195,7 +195,7 @@ void DeleteUnplaced(CElementData* element)
 CElementData* AttachmentItemFor(const std::string& path)
 {
     CElementData* item = CreateElementOfType(ET_ATTACHMENT);
-    if (item && !item->AttachFileFromPath(path)) {
+    if (item && !item->AttachFileFromOutside(path)) {
         DeleteUnplaced(item);
         item = nullptr;
     }
@@ -261,6 +261,44 @@ CElementData* CCollectionData::PasteFiles(const COleDataSource& data, int index,
             // A moved file leaves its place only once the item holds its bytes.
             if (effect == DropEffect::Move)
                 item->ReleaseMovedFile(path);
+        }
+        first = first ? first : item;
+        last = item;
+        StepStatusProgress(1);
+    }
+    if (first)
+        first->MakeCurrent(false, false, 0);
+    selector.LockSelectorRedraw(false);
+    return last;
+}
+
+CElementData* CCollectionData::PasteFileContents(const COleDataSource& data, int index)
+{
+    std::vector<CVirtualFile> files;
+    std::string cause;
+    if (!ReadVirtualFiles(data, files, cause)) {
+        TraceOut("%s", ("Paste refused: " + cause + "\n").c_str());
+        return nullptr;
+    }
+    IElementSelectorHost& selector = ElementsHost().selector.Get();
+    selector.LockSelectorRedraw(true);
+    COurWaitCursor wait("Pasting...", 0, uint32_t(files.size()));
+    ProtectFromOverstuffing(int(files.size()), index);
+    CElementData* first = nullptr;
+    CElementData* last = nullptr;
+    for (const CVirtualFile& file : files) {
+        CElementData* item = CreateElementOfType(ET_ATTACHMENT);
+        if (item && !item->AttachFileFromDescriptor(file.name, file.bytes)) {
+            DeleteUnplaced(item);
+            item = nullptr;
+        }
+        if (!item)
+            continue;
+        int placedAt = index;
+        const int answer = InsertChildWithClones(index, item, false, 1, 1, &placedAt);
+        if (answer == INSERT_REFUSED || answer == -2) {
+            DeleteUnplaced(item);
+            continue;
         }
         first = first ? first : item;
         last = item;
@@ -386,6 +424,8 @@ CElementData* CCollectionData::CreateItemsFromData(const COleDataSource& data, i
     }
     if (chosen == CF_HDROP)
         return PasteFiles(data, index, g_dropAsAttachments);
+    if (chosen == RegisterClipboardFormat("FileContents"))
+        return PasteFileContents(data, index);
     if (chosen == own.multiSelection) {
         const std::vector<BYTE>* block = data.GetData(chosen);
         std::string cause;

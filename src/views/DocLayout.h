@@ -266,6 +266,8 @@ public:
     virtual void DropCaretMoved(const RECT& /*old*/) {}
     // The note whose selection this process is dragging: only such a drag may move text.
     static CDocData* theDraggedSelectionNote;
+    // The note that took the last drop of this program's own data (null when none did).
+    static CDocData* theDropNote;
 
     // State, open to the window code and to tests.
     int m_escapeState = 0;

@@ -647,8 +647,11 @@ bool OpenSelectedAttachment(CDocData* doc)
     int number = 0;
     std::string fileName;
     IDocAttachmentList* list = SelectedFileAttachment(doc, number, fileName);
-    if (!list)
-        return false;
+    if (!list) {
+        // An embedded item or object opens itself.
+        IDocAttachmentList* any = number > 0 ? doc->GetAttachments() : nullptr;
+        return any && any->Contains(number) && any->Open(number);
+    }
     DocumentHost().editor.Get().TraceUserAction("Open File Attachment");
     if (!HasAttachmentData(doc, *list, number))
         return true;

@@ -18,6 +18,7 @@ constexpr int kDropUndoCode = 5; // "Edit"
 
 bool theDictionaryDialogOpen = false;
 CDocData* CDocLayout::theDraggedSelectionNote = nullptr;
+CDocData* CDocLayout::theDropNote = nullptr;
 
 int CDocLayout::DropEffectAt(int position) const
 {
@@ -164,6 +165,7 @@ bool CDocLayout::Drop(const COleDataSource& data, int x, int y)
     if (inserted) {
         theRedisplayRequested = true;
         doc->SetChanged(true, true);
+        theDropNote = doc;
     }
     if (!current) {
         UpdateRedrawAll();

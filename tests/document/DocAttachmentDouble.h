@@ -53,7 +53,7 @@ public:
         return true;
     }
 
-    int AddFile(const std::string& path, bool) override
+    int AddFile(const std::string& path, bool, bool) override
     {
         std::ifstream in(path, std::ios::binary);
         if (!in)

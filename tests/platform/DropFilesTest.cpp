@@ -2,9 +2,11 @@
 // what is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/DataSource.h"
 #include "platform/DropFiles.h"
 
 namespace {
@@ -87,4 +89,94 @@ TEST(DropFiles, AUriListGivesLocalPathsAndKeepsOtherAddresses)
     SplitUriList(MakeUriList(odd), paths, urls);
     EXPECT_EQ(paths, odd);
     EXPECT_TRUE(urls.empty());
+}
+
+namespace {
+
+// A descriptor block of count entries, the first few named, with the given size words.
+std::vector<BYTE> DescriptorBlock(uint32_t count, size_t entries, const std::vector<std::string>& names,
+                                  uint32_t flags = FD_FILESIZE, uint32_t sizeLow = 5)
+{
+    std::vector<BYTE> block(4 + kFileDescriptorSize * entries, 0);
+    for (int i = 0; i < 4; ++i)
+        block[size_t(i)] = BYTE(count >> (8 * i));
+    for (size_t e = 0; e < entries && e < names.size(); ++e) {
+        BYTE* entry = block.data() + 4 + e * kFileDescriptorSize;
+        FillFileDescriptor(entry, names[e], sizeLow);
+        for (int i = 0; i < 4; ++i)
+            entry[i] = BYTE(flags >> (8 * i));
+    }
+    return block;
+}
+
+COleDataSource WithContents(std::vector<BYTE> descriptor, size_t contents)
+{
+    COleDataSource data;
+    data.CacheGlobalData(RegisterClipboardFormat("FileGroupDescriptor"), std::move(descriptor));
+    for (size_t i = 0; i < contents; ++i)
+        data.CacheGlobalData(RegisterClipboardFormat("FileContents"), {'h', 'e', 'l', 'l', 'o', '!', '!'}, int(i));
+    return data;
+}
+
+} // namespace
+
+TEST(VirtualFiles, OfferedFilesReadBackByIndex)
+{
+    COleDataSource data;
+    OfferVirtualFiles(data, {{"one.txt", "1"}, {"two.txt", std::string("2\0 2", 4)}});
+    std::vector<CVirtualFile> files;
+    std::string cause;
+    ASSERT_TRUE(ReadVirtualFiles(data, files, cause)) << cause;
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].name, "one.txt");
+    EXPECT_EQ(files[0].bytes, "1");
+    EXPECT_EQ(files[1].name, "two.txt");
+    EXPECT_EQ(files[1].bytes, std::string("2\0 2", 4));
+}
+
+TEST(VirtualFiles, SizesAndNamesFromAnotherProgram)
+{
+    struct Case { std::string name; uint32_t flags, size; std::string expectedName, expectedBytes; };
+    const Case cases[] = {
+        {"a.txt", FD_FILESIZE, 5, "a.txt", "hello"},       // the declared size cuts the contents
+        {"a.txt", FD_FILESIZE, 500, "a.txt", "hello!!"},   // never more than arrived
+        {"a.txt", 0, 1, "a.txt", "hello!!"},               // no size given: all of it
+        {"C:\\Temp\\b.doc", FD_FILESIZE, 7, "b.doc", "hello!!"},
+        {"../../etc/c.cfg", FD_FILESIZE, 7, "c.cfg", "hello!!"},
+    };
+    for (const Case& c : cases) {
+        std::vector<CVirtualFile> files;
+        std::string cause;
+        ASSERT_TRUE(ReadVirtualFiles(WithContents(DescriptorBlock(1, 1, {c.name}, c.flags, c.size), 1), files, cause))
+            << c.name << ": " << cause;
+        EXPECT_EQ(files[0].name, c.expectedName);
+        EXPECT_EQ(files[0].bytes, c.expectedBytes) << c.name << " " << c.size;
+    }
+}
+
+TEST(VirtualFiles, DamagedDescriptorsAreRefused)
+{
+    struct Case { const char* what; COleDataSource data; };
+    std::vector<Case> cases;
+    cases.push_back({"no descriptor", COleDataSource{}});
+    cases.push_back({"a short block", WithContents({1, 0, 0}, 1)});
+    cases.push_back({"no files", WithContents(DescriptorBlock(0, 1, {"a"}), 1)});
+    cases.push_back({"a count past the block", WithContents(DescriptorBlock(2, 1, {"a"}), 2)});
+    cases.push_back({"the largest count", WithContents(DescriptorBlock(0xFFFFFFFFu, 1, {"a"}), 1)});
+    cases.push_back({"an empty name", WithContents(DescriptorBlock(1, 1, {""}), 1)});
+    cases.push_back({"a name leading up", WithContents(DescriptorBlock(1, 1, {"x/.."}), 1)});
+    cases.push_back({"missing contents", WithContents(DescriptorBlock(2, 2, {"a", "b"}), 1)});
+    for (const Case& c : cases) {
+        std::vector<CVirtualFile> files;
+        std::string cause;
+        EXPECT_FALSE(ReadVirtualFiles(c.data, files, cause)) << c.what;
+        EXPECT_FALSE(cause.empty()) << c.what;
+    }
+    // A name without its closing zero ends at the field's end.
+    std::vector<BYTE> unterminated = DescriptorBlock(1, 1, {"n"});
+    std::fill(unterminated.begin() + 4 + 72, unterminated.begin() + 4 + 332, BYTE('n'));
+    std::vector<CVirtualFile> files;
+    std::string cause;
+    ASSERT_TRUE(ReadVirtualFiles(WithContents(unterminated, 1), files, cause)) << cause;
+    EXPECT_EQ(files[0].name, std::string(260, 'n'));
 }

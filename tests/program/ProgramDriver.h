@@ -316,6 +316,37 @@ private:
 };
 #endif
 
+#ifdef KV_FILE_DROP_TARGET
+// Another program: a window titled "kv-file-drop-target" that copies the files dropped on it
+// into folder and ends after the drop; ended at the latest when this goes.
+class CFileDropTargetProgram
+{
+public:
+    explicit CFileDropTargetProgram(const std::string& folder)
+    {
+        m_pid = fork();
+        if (m_pid == 0) {
+            std::vector<char*> argv{const_cast<char*>(KV_FILE_DROP_TARGET), const_cast<char*>(folder.c_str()), nullptr};
+            execv(KV_FILE_DROP_TARGET, argv.data());
+            _exit(127);
+        }
+    }
+    ~CFileDropTargetProgram()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    CFileDropTargetProgram(const CFileDropTargetProgram&) = delete;
+    CFileDropTargetProgram& operator=(const CFileDropTargetProgram&) = delete;
+    pid_t Pid() const { return m_pid; }
+
+private:
+    pid_t m_pid = -1;
+};
+#endif
+
 // A stand-in for the desktop's opener ("xdg-open") in the test's folder that writes each argument
 // it was given as a line of the record file; put first on PATH while it lives.
 class CRecordingOpener

@@ -182,6 +182,63 @@ bool AppendNoteWithAttachmentToFile(const std::string& path, const std::string& 
     return AppendElementToFile(path, &note) == 0;
 }
 
+bool AppendNoteWithPictureToFile(const std::string& path, const std::string& caption, const std::string& name,
+                                 const std::string& bytes)
+{
+    PrepareModel();
+    CDocData note;
+    note.SetCaption(caption);
+    auto* list = dynamic_cast<CAttachmentList*>(note.EnsureAttachments());
+    if (!list)
+        return false;
+    auto attachment = std::make_unique<CFileAttachment>();
+    attachment->SetFileName(name);
+    attachment->SetBytes(bytes);
+    attachment->SetShowAsImage(true, true);
+    const int number = list->AddAttachment(std::move(attachment));
+    note.InsertTextAt(0, FormatAttachmentCommand(number));
+    return AppendElementToFile(path, &note) == 0;
+}
+
+bool AppendNoteWithItemAttachmentToFile(const std::string& path, const std::string& caption,
+                                        const std::string& itemCaption, const std::string& itemText)
+{
+    PrepareModel();
+    CDocData note;
+    note.SetCaption(caption);
+    auto* list = dynamic_cast<CAttachmentList*>(note.EnsureAttachments());
+    if (!list)
+        return false;
+    auto* item = new CDocData;
+    item->SetCaption(itemCaption);
+    item->InsertTextAt(0, itemText);
+    auto attachment = std::make_unique<CElemAttachment>();
+    attachment->SetItem(item);
+    const int number = list->AddAttachment(std::move(attachment));
+    note.InsertTextAt(0, FormatAttachmentCommand(number));
+    return AppendElementToFile(path, &note) == 0;
+}
+
+bool ReadNoteItemAttachment(const std::string& path, const std::string& caption, std::string& itemCaption,
+                            std::string& itemText)
+{
+    bool found = false;
+    WithTopLevelNote(path, caption, [&](CDocData& note) {
+        auto* list = dynamic_cast<CAttachmentList*>(note.GetAttachments());
+        for (int id : list ? list->GetIds() : std::vector<int>{}) {
+            CAttachment* any = list->FindAttachment(id);
+            CElemAttachment* attachment = any ? any->AsElemAttachment() : nullptr;
+            if (attachment && attachment->GetItem()) {
+                itemCaption = attachment->GetItem()->GetCaption();
+                itemText = attachment->GetItem()->GetText();
+                found = true;
+                return;
+            }
+        }
+    });
+    return found;
+}
+
 bool ReadNoteAttachment(const std::string& path, const std::string& caption, int number, std::string& name,
                         std::string& bytes)
 {
@@ -201,6 +258,15 @@ bool ReadNoteAttachment(const std::string& path, const std::string& caption, int
 }  // namespace program_test
 
 namespace program_test {
+
+bool AppendAttachmentItemToFile(const std::string& path, const std::string& caption, const std::string& name,
+                                const std::string& bytes)
+{
+    PrepareModel();
+    CAttachmentData item;
+    item.SetCaption(caption);
+    return item.AttachFileFromPath(name, bytes.data(), bytes.size()) && AppendElementToFile(path, &item) == 0;
+}
 
 bool ReadTopLevelAttachmentItems(const std::string& path, std::vector<CAttachmentItemFile>& items)
 {

@@ -58,12 +58,26 @@ bool AppendNoteWithAttachmentToFile(const std::string& path, const std::string& 
 bool ReadNoteAttachment(const std::string& path, const std::string& caption, int number, std::string& name,
                         std::string& bytes);
 
+// The same with the file shown as its picture.
+bool AppendNoteWithPictureToFile(const std::string& path, const std::string& caption, const std::string& name,
+                                 const std::string& bytes);
+// Appends a note whose text is one item attachment: a note with itemCaption and itemText.
+bool AppendNoteWithItemAttachmentToFile(const std::string& path, const std::string& caption,
+                                        const std::string& itemCaption, const std::string& itemText);
+// The caption and text of the note inside the first item attachment of the top-level note with
+// the caption; false when there is none.
+bool ReadNoteItemAttachment(const std::string& path, const std::string& caption, std::string& itemCaption,
+                            std::string& itemText);
+
 struct CAttachmentItemFile
 {
     std::string caption;
     std::string fileName;
     std::string bytes;
 };
+// Appends an Attachment item holding the file (name, bytes).
+bool AppendAttachmentItemToFile(const std::string& path, const std::string& caption, const std::string& name,
+                                const std::string& bytes);
 // The Attachment items directly inside the root of the data file at path, with their files.
 bool ReadTopLevelAttachmentItems(const std::string& path, std::vector<CAttachmentItemFile>& items);
 

@@ -64,6 +64,9 @@ std::string DesktopFormatName(UINT format) {
     return name;
 }
 
+// The desktop has no virtual files: the program offers their copies in a URI list instead.
+bool IsVirtualFileFormat(const std::string& name) { return name == "FileGroupDescriptor" || name == "FileContents"; }
+
 bool HasText() { return wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT); }
 
 }  // namespace
@@ -76,7 +79,7 @@ wxDataObjectComposite* MakeWxDataObject(const COleDataSource& source) {
         wxDataObjectSimple* part = nullptr;
         if (format == CF_TEXT) {
             part = new wxTextDataObject(DesktopText(bytes));
-        } else if (std::string name = DesktopFormatName(format); !name.empty()) {
+        } else if (std::string name = DesktopFormatName(format); !name.empty() && !IsVirtualFileFormat(name)) {
             auto* custom = new wxCustomDataObject(wxDataFormat(wxString::FromUTF8(name)));
             custom->SetData(bytes.size(), bytes.data());
             part = custom;

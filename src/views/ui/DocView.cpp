@@ -651,8 +651,24 @@ void CDocView::OnMouseDown(wxMouseEvent& event)
     m_linkPressed = (hit & kHitCommand) != 0;
     if (m_linkPressed)
         return;
-    // A press on the selection may drag it; without motion it places the caret on release.
+    // A press on an attachment selects it and may drag it; the selection stays on release.
     m_dragPending = false;
+    if (InEditMode() && mode == 1 && !event.ShiftDown() && (hit & kHitAttachment)) {
+        int at = pos;
+        if (hit & kHitRightHalf)
+            at = std::max(DocText::FindCommandStartBackward(m_doc->GetTextRef(), pos - 1, 0), 0);
+        if (m_doc->IsCommandOfKind(at, 'A')) {
+            MarkRangeForRedraw(m_doc->GetSelectionStart(), m_doc->GetSelectionEnd());
+            m_doc->SetSelection(at, at + m_doc->CommandLengthAt(at) - 1, false);
+            MarkRangeForRedraw(at, m_doc->GetCaret());
+            OnUpdateView();
+            m_dragPending = true;
+            m_pressPoint = event.GetPosition();
+            m_pressPosition = -1;
+            return;
+        }
+    }
+    // A press on the selection may drag it; without motion it places the caret on release.
     if (InEditMode() && mode == 1 && !event.ShiftDown() && (hit & kHitText) && m_doc->HasSelection() &&
         m_doc->GetSelectionStart() < pos && pos < m_doc->GetSelectionEnd()) {
         m_dragPending = true;
@@ -688,7 +704,7 @@ void CDocView::OnMouseUp(wxMouseEvent& event)
         ReleaseMouse();
     if (m_dragPending) {
         m_dragPending = false;
-        if (m_doc) {
+        if (m_doc && m_pressPosition >= 0) {
             PlaceCaretFromPress(m_pressPosition, false);
             OnUpdateView();
         }

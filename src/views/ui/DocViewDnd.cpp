@@ -3,6 +3,7 @@
 
 #include <wx/settings.h>
 
+#include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/ClipFormats.h"
@@ -79,7 +80,18 @@ void CDocView::DragSelection()
     const bool writable = !m_doc->GetReadOnlySource() && m_doc->CanModify();
     m_doc->BeginUndoStep("drag", false);
     theDraggedSelectionNote = m_doc;
-    const int effect = PlatformHost().clipboard.Get().DoDragDrop(source, writable ? kDropCopy | kDropMove : kDropCopy);
+    const int allowed = writable ? kDropCopy | kDropMove : kDropCopy;
+    // One attachment selected: the drag is the attachment's.
+    IDocAttachmentList* list = m_doc->GetAttachments();
+    const int number = m_doc->IsAttachmentSelected() && list
+                           ? ParseAttachmentCommand(m_doc->GetTextRef().c_str() + m_doc->GetSelectionStart(), 5)
+                           : 0;
+    theDropNote = nullptr;
+    int effect = number > 0 ? list->DoDragDrop(number, source, allowed)
+                            : PlatformHost().clipboard.Get().DoDragDrop(source, allowed);
+    // Another program took a private copy of the attachment: it stays, as a copied file does.
+    if (number > 0 && effect == kDropMove && theDropNote != m_doc)
+        effect = kDropCopy;
     theDraggedSelectionNote = nullptr;
     CDocData* doc = note.Get() ? note->AsDocument() : nullptr;
     if (!doc || doc != m_doc)
