@@ -99,6 +99,11 @@ public:
                                     int /*index*/)
     {
     }
+    // MAY: the Recycle Bin item with the stamp, never the holding bin; by default none (null).
+    virtual CElementData* FindRecycleBinByStamp(uint32_t /*stamp*/) { return nullptr; }
+    // MAY: restores an item of a Recycle Bin to its former place (1 restored, 2 stop, 7 skipped);
+    // by default it stops (2).
+    virtual int RestoreFromRecycleBin(CElementData* /*bin*/, CElementData* /*item*/, bool /*several*/) { return 2; }
 
     // MAY: renames a file on disk, false on failure; by default a plain rename.
     virtual bool RenameDiskFile(const std::string& from, const std::string& to);

@@ -15,6 +15,7 @@
 #include "datafiles/Salvage.h"
 #include "attachments/Attachment.h"
 #include "attachments/AttachmentData.h"
+#include "attachments/RecycleBin.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocTextHost.h"
@@ -48,7 +49,7 @@ public:
 void InstallProgramModelHosts()
 {
     static CAppDataFileHost dataFileHost;
-    static CAppElementHost elementHost;
+    static CRecycleBinHooks<CAppElementHost> elementHost;
     static CDataFilesElementHost dataFileNotices;
     static CTopicsUndoHost undoRecords;
     static CDataFilesTopicHost topicHost;
@@ -129,6 +130,7 @@ void InstallProgramModelHosts()
     RegisterDocumentModel();
     RegisterAttachments();
     RegisterAttachmentItems();
+    RegisterRecycleBins();
     InstallAttachmentCopyRecorder();
     InstallTemporaryCopyCheck();
     RegisterDataFileKinds();

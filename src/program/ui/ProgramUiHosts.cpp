@@ -5,6 +5,7 @@
 #include <wx/filedlg.h>
 
 #include "app/AppHost.h"
+#include "attachments/RecycleBin.h"
 #include "attachments/ui/AttachmentView.h"
 #include "app/AppHosts.h"
 #include "app/AppSettings.h"
@@ -205,7 +206,7 @@ public:
 
 // The delete confirmation and the main window's commands beside the application's element
 // services.
-class CWxElementHost : public CWxItemWindowHost
+class CWxElementHost : public CRecycleBinHooks<CWxItemWindowHost>
 {
 public:
     void PostCommand(int command) override
