@@ -177,6 +177,8 @@ public:
     // MAY: the width in pixels of a text in the Selector's font with the style bits (DLF_*);
     // by default 8 a byte.
     virtual int MeasureSelectorText(const std::string& text, uint8_t /*style*/) { return int(text.size()) * 8; }
+    // MAY: the width in pixels of a Selector line; by default 300.
+    virtual int GetSelectorLineWidth() { return 300; }
     virtual void SetCurrentColumn(int /*column*/) {}
 };
 

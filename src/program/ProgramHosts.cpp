@@ -15,6 +15,8 @@
 #include "datafiles/Salvage.h"
 #include "attachments/Attachment.h"
 #include "attachments/AttachmentData.h"
+#include "attachments/DividerData.h"
+#include "attachments/GridHeader.h"
 #include "attachments/RecycleBin.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
@@ -131,6 +133,8 @@ void InstallProgramModelHosts()
     RegisterAttachments();
     RegisterAttachmentItems();
     RegisterRecycleBins();
+    RegisterDividers();
+    RegisterGridHeaders();
     InstallAttachmentCopyRecorder();
     InstallTemporaryCopyCheck();
     RegisterDataFileKinds();

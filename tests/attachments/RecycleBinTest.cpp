@@ -193,8 +193,9 @@ TEST_F(RecycleBinTest, RecordCarriesTheCurrentFlagFromVersionJ)
         SetCurrentRecycleBin(c.current ? bin : nullptr);
         const std::vector<BYTE> record = WriteRecord(*bin, c.version, false);
         EXPECT_EQ(record.size(), WriteRecord(*bin, c.version, true).size() + c.flagBytes);
-        if (c.flagBytes)
+        if (c.flagBytes) {
             EXPECT_EQ(record.back(), c.current ? 1 : 0);
+        }
         const std::vector<BYTE> bytes = Write(bin, c.version);
 
         root->RemoveChild(bin, true);
