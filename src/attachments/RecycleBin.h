@@ -123,6 +123,13 @@ public:
         CRecycleBin* asBin = bin ? bin->AsRecycleBin() : nullptr;
         return asBin ? ::RestoreFromRecycleBin(asBin, item, several) : 2;
     }
+    void ClearRestoreAnswer() override { ::ClearRestoreYesToAll(); }
+    void PurgeExpiredRecycleBinItems() override { CRecycleBin::PurgeExpired(); }
+    void NameNewRecycleBin(CElementData* bin) override
+    {
+        if (CRecycleBin* asBin = bin ? bin->AsRecycleBin() : nullptr)
+            asBin->SetDefaultCaption();
+    }
 };
 
 bool RecycleBinSendsDeletions();

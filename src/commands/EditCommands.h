@@ -11,6 +11,7 @@ namespace EditCmd {
 constexpr int Undo = ID_EDIT_UNDO;
 constexpr int Redo = ID_EDIT_REDO;
 constexpr int CaptionEdit = 788;
+constexpr int Restore = 1400;
 } // namespace EditCmd
 
 // Undo and Redo answer the status text they leave: the step's name with " undone" or
@@ -22,5 +23,9 @@ std::string PerformRedo();
 // turned off the current item enters edit mode in its window instead.
 void OnCaptionEdit();
 void OnUpdateCaptionEdit(int command, CItemCommandState& state);
+
+// Restore (1400): the selected items, the shown children of a Recycle Bin, or the one item,
+// back to their former places.
+void OnRestoreFromRecycleBin();
 
 std::span<const CMainCommand> EditCommands();

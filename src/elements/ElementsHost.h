@@ -104,6 +104,12 @@ public:
     // MAY: restores an item of a Recycle Bin to its former place (1 restored, 2 stop, 7 skipped);
     // by default it stops (2).
     virtual int RestoreFromRecycleBin(CElementData* /*bin*/, CElementData* /*item*/, bool /*several*/) { return 2; }
+    // MAY: forgets the "Yes To All" answer of the last run of restores; by default none is kept.
+    virtual void ClearRestoreAnswer() {}
+    // MAY: deletes the expired items of every Recycle Bin; by default none expire.
+    virtual void PurgeExpiredRecycleBinItems() {}
+    // MAY: the caption of a new Recycle Bin by the count of bins; by default it keeps its own.
+    virtual void NameNewRecycleBin(CElementData* /*bin*/) {}
 
     // MAY: renames a file on disk, false on failure; by default a plain rename.
     virtual bool RenameDiskFile(const std::string& from, const std::string& to);

@@ -46,6 +46,12 @@ public:
     void ExchangePrivacySettings(CSettingsIniFile& file) override { ::ExchangePrivacySettings(file); }
 };
 
+class CRecycleBinSettingsHost final : public IRecycleBinSettings
+{
+public:
+    void ExchangeRecycleBinSettings(CSettingsIniFile& file) override { ::ExchangeRecycleBinSettings(file); }
+};
+
 } // namespace
 
 void InstallProgramModelHosts()
@@ -59,6 +65,7 @@ void InstallProgramModelHosts()
     static CAppServicesHost appServices;
     static CCryptoPrivacySettings privacySettings;
     static CAttachmentFolderHost attachmentFolder;
+    static CRecycleBinSettingsHost recycleBinSettings;
 
     // Until the windows exist, the defaults of the Selector, the views and the attachments. The
     // window hosts come after this (InstallProgramHosts), and the main window installs its status
@@ -118,6 +125,7 @@ void InstallProgramModelHosts()
     RegisterDesBodyCipher();
     RegisterNoteCipher();
     AppHost().privacySettings.Install(&privacySettings);
+    AppHost().recycleBinSettings.Install(&recycleBinSettings);
 
     ElementsHost().application.Install(&elementHost);
     FoundationHost().documentText.Install(&documentText);

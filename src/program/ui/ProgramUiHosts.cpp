@@ -38,6 +38,7 @@
 #include "dialogs/ui/CloneVersionDlg.h"
 #include "dialogs/ui/CommandDialogs.h"
 #include "dialogs/ui/DataFileDialogs.h"
+#include "dialogs/ui/DeleteDlg.h"
 #include "dialogs/ui/InsertSymbolDlg.h"
 #include "dialogs/ui/MapWindow.h"
 #include "dialogs/ui/NewContextDlg.h"
@@ -218,12 +219,13 @@ public:
     int ShowDeleteDialog(CDeleteDialogRequest& request) override
     {
         return AskOnUiThread(request.text, [&] {
-            dlgMessage box(DialogParentWindow(), true);
+            CDeleteDlg box(request.recycleBinPreselected, request.item, DialogParentWindow());
             box.m_message = request.text;
-            box.m_title = "Delete";
             for (const CMessageButton& button : request.buttons)
                 box.AddButton(button.caption, button.id, button.isDefault);
-            return box.DoModal();
+            const int answer = box.DoModal();
+            request.createRecycleBin = box.SentToBin();
+            return answer;
         });
     }
 };
