@@ -43,6 +43,47 @@ std::vector<std::string> Entries(const std::string& columns)
 
 } // namespace
 
+std::vector<CGridColumn> ParseGridColumns(const std::string& columns)
+{
+    std::vector<CGridColumn> out;
+    if (columns.empty())
+        return out;
+    for (const std::string& entry : Entries(columns))
+        if (!entry.empty())
+            out.push_back({entry.substr(1), entry[0] == '+'});
+    return out;
+}
+
+std::string JoinGridColumns(const std::vector<CGridColumn>& columns)
+{
+    std::string out;
+    for (const CGridColumn& column : columns)
+        out += (out.empty() ? "" : "|") + std::string(column.shown ? "+" : "-") + column.name;
+    return out;
+}
+
+CGridChoice GetGridChoice(CCollectionData& topic)
+{
+    CGridChoice choice;
+    CGridHeaderData* header = FindGridHeader(topic);
+    if (header)
+        topic.SetGridHeaderCopies(header->GetColumns(), header->GetMaxColumnWidth());
+    choice.showAsGrid = header != nullptr;
+    choice.columns = topic.GetGridHeaderText().empty() ? g_defaultColumns : topic.GetGridHeaderText();
+    choice.maxWidth = topic.GetGridHeaderValue() > 0 ? topic.GetGridHeaderValue() : g_defaultMaxColumnLen;
+    return choice;
+}
+
+void ApplyGridChoice(CCollectionData& topic, const CGridChoice& choice)
+{
+    topic.SetGridHeaderCopies(choice.columns, choice.maxWidth);
+    if (choice.showAsGrid)
+        EnsureGridHeader(topic);
+    else
+        RemoveGridHeader(topic);
+    topic.SetChanged(true, true);
+}
+
 std::string GridCaptionOf(const std::string& columns)
 {
     std::string caption;

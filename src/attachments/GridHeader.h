@@ -4,6 +4,7 @@
 // a column may be drawn; its caption names the shown columns, separated by tabs.
 
 #include <string>
+#include <vector>
 
 #include "topics/CollData.h"
 
@@ -52,6 +53,25 @@ private:
     std::string m_columns;
     int32_t m_maxWidth = kDefaultMaxColumnLen;
 };
+
+// One entry of a column list.
+struct CGridColumn {
+    std::string name;
+    bool shown = true;
+};
+std::vector<CGridColumn> ParseGridColumns(const std::string& columns);
+std::string JoinGridColumns(const std::vector<CGridColumn>& columns);
+
+// What the "E-mail Selector Grid" dialog shows and answers.
+struct CGridChoice {
+    bool showAsGrid = false;
+    std::string columns;
+    int maxWidth = kDefaultMaxColumnLen;
+};
+// The topic's choice as the dialog starts with it (its copies refreshed from its header).
+CGridChoice GetGridChoice(CCollectionData& topic);
+// The answer taken over: the topic's copies, then the grid switched on or off.
+void ApplyGridChoice(CCollectionData& topic, const CGridChoice& choice);
 
 // The caption of a column list: the shown names joined by tabs.
 std::string GridCaptionOf(const std::string& columns);

@@ -8,6 +8,7 @@
 #include "commands/DeleteCommands.h"
 #include "commands/SelectorSizeCommands.h"
 #include "elements/ElementsHost.h"
+#include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
 #include "foundation/WaitCursor.h"
 #include "topics/CollData.h"
@@ -64,6 +65,15 @@ constexpr int kRestoreStop = 2;
 
 void RunRestore(int) { OnRestoreFromRecycleBin(); }
 
+void RunShowAsSelectorGrid(int)
+{
+    if (CCollectionData* topic = SelectorGridTarget()) {
+        TraceCommand("Show as selector grid ", topic);
+        ElementsHost().application.Get().EditEMailGrid(topic);
+    }
+}
+void UpdateShowAsSelectorGrid(int, CItemCommandState& state) { state.enabled = SelectorGridTarget() != nullptr; }
+
 void RunUndo(int) { PerformUndo(); }
 void RunCaptionEdit(int) { OnCaptionEdit(); }
 void RunRedo(int) { PerformRedo(); }
@@ -75,6 +85,7 @@ const CMainCommand kEditCommands[] = {
     {EditCmd::Redo, &RunRedo, &UpdateRedo},
     {EditCmd::CaptionEdit, &RunCaptionEdit, &OnUpdateCaptionEdit},
     {EditCmd::Restore, &RunRestore, nullptr, false, true},
+    {EditCmd::ShowAsSelectorGrid, &RunShowAsSelectorGrid, &UpdateShowAsSelectorGrid},
 };
 
 } // namespace
@@ -106,6 +117,16 @@ void OnUpdateCaptionEdit(int, CItemCommandState& state)
 {
     CElementData* item = HasMultiSelection() ? nullptr : GetCurrentTarget();
     state.enabled = item && !item->IsReadOnlyQuick() && !IsCaptionRefused(item);
+}
+
+CCollectionData* SelectorGridTarget()
+{
+    CElementData* item = GetContextOrCurrentTarget();
+    CCollectionData* topic = item ? item->AsCollection() : nullptr;
+    if (!topic || topic->IsReadOnly(false) || topic->AsCalendar() || topic->AsFolderLink() || topic->AsForm())
+        return nullptr;
+    const int type = topic->GetTypeCode();
+    return type == ET_CALENDAR_TOPIC || type == ET_RECYCLE_BIN || type == ET_EMAIL_GRID_HEADER ? nullptr : topic;
 }
 
 void OnRestoreFromRecycleBin()

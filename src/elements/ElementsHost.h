@@ -110,6 +110,9 @@ public:
     virtual void PurgeExpiredRecycleBinItems() {}
     // MAY: the caption of a new Recycle Bin by the count of bins; by default it keeps its own.
     virtual void NameNewRecycleBin(CElementData* /*bin*/) {}
+    // MAY: the topic's "E-mail Selector Grid" dialog and its answer applied, false when cancelled;
+    // by default none is shown (false).
+    virtual bool EditEMailGrid(CElementData* /*topic*/) { return false; }
 
     // MAY: renames a file on disk, false on failure; by default a plain rename.
     virtual bool RenameDiskFile(const std::string& from, const std::string& to);

@@ -266,4 +266,38 @@ TEST_F(SmallKindsTest, DeletedHeaderLeavesItsColumnsWithTheTopic)
     EXPECT_EQ(header->GetMaxColumnWidth(), 12);
 }
 
+TEST_F(SmallKindsTest, GridChoiceSwitchesTheHeaderAndKeepsTheColumns)
+{
+    const std::vector<CGridColumn> parsed = ParseGridColumns("+Reply To|-To|+Time");
+    ASSERT_EQ(parsed.size(), 3u);
+    EXPECT_EQ(parsed[0].name, "Reply To");
+    EXPECT_FALSE(parsed[1].shown);
+    EXPECT_EQ(JoinGridColumns(parsed), "+Reply To|-To|+Time");
+    EXPECT_TRUE(ParseGridColumns("").empty());
+
+    CGridChoice choice = GetGridChoice(*topic);
+    EXPECT_FALSE(choice.showAsGrid);
+    EXPECT_EQ(choice.columns, GetDefaultGridColumns());
+    EXPECT_EQ(choice.maxWidth, GetDefaultMaxColumnLen());
+
+    // Reordered and one hidden, as the dialog answers.
+    choice = {true, "+Time|-Subject|+From", 9};
+    ApplyGridChoice(*topic, choice);
+    CGridHeaderData* header = FindGridHeader(*topic);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->GetCaption(), "Time\tFrom");
+    EXPECT_EQ(header->GetMaxColumnWidth(), 9);
+
+    // The header's own change is what the dialog starts with next time.
+    header->HideColumn(0);
+    choice = GetGridChoice(*topic);
+    EXPECT_TRUE(choice.showAsGrid);
+    EXPECT_EQ(choice.columns, "-Time|-Subject|+From");
+
+    choice.showAsGrid = false;
+    ApplyGridChoice(*topic, choice);
+    EXPECT_EQ(FindGridHeader(*topic), nullptr);
+    EXPECT_EQ(GetGridChoice(*topic).columns, "-Time|-Subject|+From");
+}
+
 } // namespace

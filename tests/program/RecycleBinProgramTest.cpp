@@ -7,6 +7,7 @@
 #include <vector>
 
 // The model before the driver: Xlib's macros would spoil its names.
+#include "attachments/GridHeader.h"
 #include "attachments/RecycleBin.h"
 #include "datafiles/FileData.h"
 
@@ -23,6 +24,7 @@ std::string ReadTree(const std::string& path)
     std::vector<CTopLevelItem> unused;
     ReadTopLevelItems(path, unused); // prepares the model
     RegisterRecycleBins();
+    RegisterGridHeaders();
     CFileData file;
     file.SetPath(path);
     if (file.LoadWithProgress(OF_NO_CREATE) != 0)
@@ -33,6 +35,8 @@ std::string ReadTree(const std::string& path)
         out += (out.empty() ? "" : ", ") + child->GetCaption();
         if (child->GetTypeCode() == ET_RECYCLE_BIN)
             out += "*";
+        if (CCollectionData* topic = child->AsCollection(); topic && FindGridHeader(*topic))
+            out += " grid(" + FindGridHeader(*topic)->GetColumns() + ")";
         if (child->GetChildCount() > 0) {
             out += " [";
             for (int k = child->GetChildCount() - 1; k >= 0; --k)
@@ -96,4 +100,37 @@ TEST(ProgramRecycleBin, ADeletedTopicGoesIntoTheBinAndIsRestoredToItsPlace)
     SaveWindowShot("KV_SHOT_RESTORED", run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
     EXPECT_EQ(ReadTree(file), "Recycle Bin*, Keep, Plan [Steps]") << "back at its place below Keep";
+}
+
+TEST(ProgramRecycleBin, TheSelectorGridDialogPutsAHeaderIntoTheTopic)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-grid-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    ASSERT_TRUE(run.Close());
+    ASSERT_TRUE(AppendTopicToFile(file, "Mail", {{"Hello", "text"}}));
+    ASSERT_TRUE(run.Start()) << "the main window did not appear again";
+    WaitForQuiet();
+
+    // Lines: the root, Mail. The topic's menu offers the grid by its access key.
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(run.window) + " 60 100 click 3"));
+    Pause(300);
+    EXPECT_TRUE(RunXDo("key g"));
+    if (!OpenPopups(run.display, run.pid).empty())
+        EXPECT_TRUE(RunXDo("key Return"));
+    Window box = 0;
+    for (int i = 0; i < 100 && !box; ++i, Pause(50))
+        box = FindWindow(run.display, DefaultRootWindow(run.display), "E-mail Selector Grid", run.pid);
+    ASSERT_NE(box, Window(0)) << "the grid dialog did not appear";
+    // Its first box, focused, switches the grid on.
+    EXPECT_TRUE(RunXDo("key space"));
+    Pause(200);
+    SaveWindowShot("KV_SHOT_GRID_DIALOG", box);
+    EXPECT_TRUE(RunXDo("key Return"));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_GRID_ON", run.window);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+    EXPECT_EQ(ReadTree(file), "Mail grid(" + std::string(kDefaultGridColumns) + ") [Subject\tFrom\tTo\tTime\tSent, Hello]")
+        << "the header above the topic's item, captioned with the shown columns";
 }

@@ -7,6 +7,7 @@
 #include "app/AppHost.h"
 #include "attachments/RecycleBin.h"
 #include "attachments/ui/AttachmentView.h"
+#include "attachments/ui/GridHeaderDlg.h"
 #include "app/AppHosts.h"
 #include "app/AppSettings.h"
 #include "app/CloneRegistry.h"
@@ -227,6 +228,12 @@ public:
             request.createRecycleBin = box.SentToBin();
             return answer;
         });
+    }
+
+    bool EditEMailGrid(CElementData* topic) override
+    {
+        CCollectionData* collection = topic ? topic->AsCollection() : nullptr;
+        return collection && ::EditEMailGrid(*collection, DialogParentWindow(), false);
     }
 };
 
