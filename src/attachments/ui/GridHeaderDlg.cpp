@@ -7,6 +7,7 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
+#include "foundation/HelpTopic.h"
 #include "platform/ui/WxText.h"
 
 CEMailGridDlg::CEMailGridDlg(wxWindow* parent, bool hideShowAsGrid)
@@ -43,6 +44,10 @@ CEMailGridDlg::CEMailGridDlg(wxWindow* parent, bool hideShowAsGrid)
         choice.maxWidth = GetDefaultMaxColumnLen();
         SetValues(choice);
     }, IDC_DEFAULT);
+    Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
+        SetHelpTopic(HelpTopic);
+        ShowHelpTopic();
+    }, wxID_HELP);
 }
 
 void CEMailGridDlg::SetValues(const CGridChoice& choice)
