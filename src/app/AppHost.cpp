@@ -1,5 +1,7 @@
 #include "app/AppHost.h"
 
+#include "foundation/IniFile.h"
+
 // Made on first use and never destroyed: the closing routine may run while objects of namespace
 // scope are destroyed.
 CAppHost& AppHost()
@@ -14,3 +16,9 @@ namespace {
 [[maybe_unused]] const CAppHost& g_listed = AppHost();
 
 } // namespace
+
+void IRecycleBinSettings::ExchangeRecycleBinSettings(CSettingsIniFile& file)
+{
+    if (file.IsWriteMode())
+        file.SelectSection("Recycled Bin settings");
+}

@@ -37,6 +37,16 @@ public:
     virtual void ExchangePrivacySettings(CSettingsIniFile& /*file*/) {}
 };
 
+// The section "Recycled Bin settings" that the Recycle Bins keep.
+class IRecycleBinSettings
+{
+public:
+    virtual ~IRecycleBinSettings() = default;
+    // MAY: selects the section and reads or writes its keys; by default the section is carried
+    // over as it was.
+    virtual void ExchangeRecycleBinSettings(CSettingsIniFile& file);
+};
+
 // The colour popups of the menu bar.
 class IColorMenus
 {
@@ -63,6 +73,7 @@ struct CAppHost {
     CHostSlot<ILetterKeys> letters{"app: letter commands"};
     CHostSlot<ICloneVersionChooser> cloneVersions{"app: clone versions"};
     CHostSlot<IPrivacySettings> privacySettings{"app: privacy settings"};
+    CHostSlot<IRecycleBinSettings> recycleBinSettings{"app: Recycle Bin settings"};
     CHostSlot<IColorMenus> colorMenus{"app: colour menus"};
     CHostSlot<IOutlineFonts> outlineFonts{"app: outline fonts"};
 };

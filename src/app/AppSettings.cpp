@@ -691,7 +691,8 @@ void ExchangeRemainingSections(CExchanger& x, const CSettingsEnvironment& env, c
     x.Int("AskForWorkgroupSyncStart", &S::askForWorkgroupSyncStart);
     x.Int("WarnSyncbaseNotFound", &S::warnSyncbaseNotFound);
     x.Int("AskForSelectorSyncStart", &S::askForSelectorSyncStart);
-    SelectCarriedSections(x.f, nullptr, {"Recycled Bin settings", "Quellmark News"});
+    AppHost().recycleBinSettings.Get().ExchangeRecycleBinSettings(x.f);
+    SelectCarriedSections(x.f, nullptr, {"Quellmark News"});
 
     AppHost().privacySettings.Get().ExchangePrivacySettings(x.f);
     x.f.SelectSection("Privacy");

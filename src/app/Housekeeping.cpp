@@ -47,6 +47,8 @@ bool IHousekeepingHost::UpkeepCurrentNote()
 
 void IHousekeepingHost::CheckTemporaryFiles() { GetTempList().CheckAll(); }
 
+void IHousekeepingHost::PurgeExpiredRecycledItems() { ElementsHost().application.Get().PurgeExpiredRecycleBinItems(); }
+
 bool IHousekeepingHost::IsAutoSaveActive() { return GetJournalOptions().autoSaveActive; }
 bool IHousekeepingHost::IsSavingThreadRunning() { return ::IsSavingThreadRunning(); }
 bool IHousekeepingHost::IsSearchRunning() { return DataFilesHost().application.Get().IsSearchRunning(); }

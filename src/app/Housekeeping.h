@@ -28,7 +28,7 @@ public:
     virtual bool IsSearchRunning();
     virtual bool IsConduitCommandRunning() { return false; }
     virtual time_t GetLastConduitCommandTime() { return 0; }
-    virtual void PurgeExpiredRecycledItems() {}
+    virtual void PurgeExpiredRecycledItems();
     virtual void SaveAllDataFiles();
     virtual bool HasSeriesBackupPath();
     virtual void StartSecondaryBackup();

@@ -8,6 +8,7 @@
 #include "commands/DeleteCommands.h"
 #include "commands/SelectorSizeCommands.h"
 #include "elements/ElementsHost.h"
+#include "elements/ElemTypes.h"
 #include "foundation/AppUtil.h"
 #include "foundation/WaitCursor.h"
 #include "topics/CollData.h"
@@ -59,6 +60,20 @@ bool IsCaptionRefused(CElementData* item)
     return (bin && parent == bin) || IsProtectedField(item);
 }
 
+constexpr int kRestored = 1;
+constexpr int kRestoreStop = 2;
+
+void RunRestore(int) { OnRestoreFromRecycleBin(); }
+
+void RunShowAsSelectorGrid(int)
+{
+    if (CCollectionData* topic = SelectorGridTarget()) {
+        TraceCommand("Show as selector grid ", topic);
+        ElementsHost().application.Get().EditEMailGrid(topic);
+    }
+}
+void UpdateShowAsSelectorGrid(int, CItemCommandState& state) { state.enabled = SelectorGridTarget() != nullptr; }
+
 void RunUndo(int) { PerformUndo(); }
 void RunCaptionEdit(int) { OnCaptionEdit(); }
 void RunRedo(int) { PerformRedo(); }
@@ -69,6 +84,8 @@ const CMainCommand kEditCommands[] = {
     {EditCmd::Undo, &RunUndo, &UpdateUndo},
     {EditCmd::Redo, &RunRedo, &UpdateRedo},
     {EditCmd::CaptionEdit, &RunCaptionEdit, &OnUpdateCaptionEdit},
+    {EditCmd::Restore, &RunRestore, nullptr, false, true},
+    {EditCmd::ShowAsSelectorGrid, &RunShowAsSelectorGrid, &UpdateShowAsSelectorGrid},
 };
 
 } // namespace
@@ -100,6 +117,98 @@ void OnUpdateCaptionEdit(int, CItemCommandState& state)
 {
     CElementData* item = HasMultiSelection() ? nullptr : GetCurrentTarget();
     state.enabled = item && !item->IsReadOnlyQuick() && !IsCaptionRefused(item);
+}
+
+CCollectionData* SelectorGridTarget()
+{
+    CElementData* item = GetContextOrCurrentTarget();
+    CCollectionData* topic = item ? item->AsCollection() : nullptr;
+    if (!topic || topic->IsReadOnly(false) || topic->AsCalendar() || topic->AsFolderLink() || topic->AsForm())
+        return nullptr;
+    const int type = topic->GetTypeCode();
+    return type == ET_CALENDAR_TOPIC || type == ET_RECYCLE_BIN || type == ET_EMAIL_GRID_HEADER ? nullptr : topic;
+}
+
+void OnRestoreFromRecycleBin()
+{
+    IElementHost& host = ElementsHost().application.Get();
+    host.ClearRestoreAnswer();
+    CElementData* lastRestored = nullptr;
+    if (HasMultiSelection()) {
+        LogUserAction("Restore multiple elements from Recycle Bin");
+        std::vector<CElementData*> selected = GetSelectedItems();
+        if (selected.empty() || !selected.front()->CanRestoreFromRecycleBin())
+            return;
+        CElementData* firstBin = selected.front()->FindRecycleBinAncestor();
+        if (!firstBin || firstBin->IsReadOnlyQuick())
+            return;
+        if (SafeMessageBox("Restore " + std::to_string(selected.size()) + " selected items from the Recycle Bin?",
+                           Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk)
+            return;
+        COurWaitCursor wait("Restoring...", 0, uint32_t(selected.size()));
+        {
+            CRedrawLock freeze(GetCommandScope().lines);
+            std::vector<CElementRef> items(selected.begin(), selected.end());
+            for (auto it = items.rbegin(); it != items.rend(); ++it) {
+                CElementData* item = it->Get();
+                CElementData* bin = item ? item->FindRecycleBinAncestor() : nullptr;
+                if (!bin)
+                    continue;
+                const int answer = host.RestoreFromRecycleBin(bin, item, true);
+                if (answer == kRestoreStop)
+                    break;
+                if (answer == kRestored) {
+                    CommandsHost().selector.Get().RemoveFromSelection(item);
+                    lastRestored = item;
+                }
+                StepStatusProgress(1);
+            }
+        }
+        wait.End();
+        if (lastRestored)
+            lastRestored->MakeCurrent(false, false, 0);
+        return;
+    }
+
+    CElementData* target = GetContextOrCurrentTarget();
+    if (!target)
+        return;
+    TraceCommand("Restore from Recycle Bin ", target);
+    CCollectionData* bin = target->AsRecycleBin() ? target->AsCollection() : nullptr;
+    if (bin && bin->IsExpandedInCurrentMode() && bin->GetVisibleChildCount(2) > 0) {
+        const int count = bin->GetVisibleChildCount(2);
+        if (SafeMessageBox("Restore " + std::to_string(count) + " item" + (count >= 2 ? "s" : "") +
+                               " from this Recycle Bin?",
+                           Msg::OkCancel | Msg::IconQuestion) != Msg::IdOk ||
+            bin->IsReadOnly(true))
+            return;
+        COurWaitCursor wait("Restoring...", 0, uint32_t(count));
+        {
+            CRedrawLock freeze(GetCommandScope().lines);
+            // The shown children in index order, each taken out of the bin as it is restored.
+            std::vector<CElementRef> shown;
+            for (int i = bin->GetLastVisibleChild(2); i >= 0; i = bin->GetPrevVisibleChild(i, 2))
+                shown.emplace_back(bin->GetChild(i, 2));
+            for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+                CElementData* child = it->Get();
+                if (!child || !child->IsBelow(bin))
+                    continue;
+                const int answer = host.RestoreFromRecycleBin(bin, child, true);
+                if (answer == kRestoreStop)
+                    break;
+                if (answer == kRestored)
+                    lastRestored = child;
+                StepStatusProgress(1);
+            }
+        }
+        wait.End();
+        if (lastRestored)
+            lastRestored->MakeCurrent(false, false, 0);
+        return;
+    }
+    if (CElementData* holder = target->FindRecycleBinAncestor())
+        if (host.RestoreFromRecycleBin(holder, target, false) == kRestored)
+            target->MakeCurrent(false, false, 0);
 }
 
 std::span<const CMainCommand> EditCommands() { return kEditCommands; }

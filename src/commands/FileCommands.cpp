@@ -355,7 +355,7 @@ void OnFileSave()
     CFileData* root = RootFile();
     if (!root)
         return;
-    // Expired Recycle Bin items would be purged here; the Recycle Bin keeps no times yet.
+    ElementsHost().application.Get().PurgeExpiredRecycleBinItems();
     const bool background = GetSavingOptions().async;
     static_cast<CRootFileData*>(root)->OnFileSave(false);
     if (!background) {

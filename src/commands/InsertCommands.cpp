@@ -8,6 +8,7 @@
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "topics/CollData.h"
+#include "topics/ElementFactory.h"
 #include "topics/Undo.h"
 #include "views/ItemCreation.h"
 
@@ -43,7 +44,67 @@ void RunNewFormReplyNote(int)
     CreateUndoRecord(note, nullptr, -1, kUndoInsertFormReplyNote, false, nullptr);
 }
 
+constexpr int kUndoInsertRecycleBin = 70;
+constexpr int kUndoInsertDivider = 89;
+
+void RunNewDivider(int)
+{
+    CCollectionData* topic = GetWritableInsertTopic();
+    if (!topic)
+        return;
+    TraceCommand("Add new divider inside", topic);
+    CElementData* divider = CreateElementOfType(ET_DIVIDER);
+    if (!divider) {
+        TraceOut("CMainFrame::OnNewDivider: unable to create Divider item\n");
+        return;
+    }
+    if (InsertElementHere(divider, topic, false) < INSERT_NO_SELECTOR_ROOM)
+        return;
+    CreateUndoRecord(divider, nullptr, -1, kUndoInsertDivider, false, nullptr);
+}
+
+void RunNewRecycleBin(int)
+{
+    CCollectionData* topic = GetWritableInsertTopic();
+    if (!topic)
+        return;
+    TraceCommand("Create Recycle Bin inside ", topic);
+    CElementData* made = CreateElementOfType(ET_RECYCLE_BIN);
+    CCollectionData* bin = made ? made->AsCollection() : nullptr;
+    if (!bin) {
+        delete made;
+        return;
+    }
+    ElementsHost().application.Get().NameNewRecycleBin(bin);
+    if (InsertElementHere(bin, topic, true) < INSERT_NO_SELECTOR_ROOM)
+        return;
+    CreateUndoRecord(bin, nullptr, -1, kUndoInsertRecycleBin, false, nullptr);
+    bin->SetExpanded(false);
+}
+
+// Not inside another Recycle Bin, not in the kinds that hold no topics, not while locked or
+// read-only.
+void OnUpdateNewRecycleBin(int, CItemCommandState& state)
+{
+    state.enabled = false;
+    CCollectionData* topic = GetInsertTopic();
+    if (!topic || topic->IsInForeignRecycleBin(false) || topic->AsCalendar() ||
+        topic->GetTypeCode() == ET_CALENDAR_TOPIC || topic->IsReadOnlyQuick())
+        return;
+    static const int kRefused[] = {5, 6, 8, 19, 24, ET_RECYCLE_BIN};
+    state.enabled = std::find(std::begin(kRefused), std::end(kRefused), topic->GetTypeCode()) == std::end(kRefused) &&
+                    IsCreatableCode(ET_RECYCLE_BIN);
+}
+
+void OnUpdateNewDivider(int command, CItemCommandState& state)
+{
+    OnUpdateInsert(command, state);
+    state.enabled = state.enabled && IsCreatableCode(ET_DIVIDER);
+}
+
 const CMainCommand kInsertCommands[] = {
+    {InsertCmd::NewDivider, &RunNewDivider, &OnUpdateNewDivider},
+    {InsertCmd::NewRecycleBin, &RunNewRecycleBin, &OnUpdateNewRecycleBin},
     {InsertCmd::NewNote, &RunNewNote, &OnUpdateInsert},
     {InsertCmd::NewTopic, &RunNewTopic, &OnUpdateInsert},
     {InsertCmd::NewTopicAlias, &RunNewTopic, &OnUpdateInsert},

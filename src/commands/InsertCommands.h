@@ -14,6 +14,8 @@ constexpr int NewNote = 771;
 constexpr int NewTopic = 773;
 constexpr int NewTopicAlias = 789;
 constexpr int NewFormReplyNote = 1469;
+constexpr int NewRecycleBin = 1190;
+constexpr int NewDivider = 1433;
 } // namespace InsertCmd
 
 // The undo codes the insert commands record.

@@ -494,6 +494,8 @@ public:
     // ---- Selector presentation, captions, drag and drop (bodies belong to later Parts) ----
     // The icons the line's layout counts: the kind's own and one for each status mark.
     virtual int GetIconCount();
+    // The item's status marks as they stand on its selector line.
+    std::string GetStatusIconCodes();
     // The largest icon count among the parent's children (the item's own without a parent).
     int GetMaxSiblingIconCount();
     virtual bool ShowsIcon() const { return true; }

@@ -85,6 +85,13 @@ int CountIcons(std::string_view line)
 
 } // namespace
 
+std::string CElementData::GetStatusIconCodes()
+{
+    std::string marks;
+    AppendStatusIcons(*this, marks);
+    return marks;
+}
+
 int CElementData::GetIconCount()
 {
     // The failed-load mark belongs to the binding's mark and takes no place of its own.

@@ -99,6 +99,20 @@ public:
                                     int /*index*/)
     {
     }
+    // MAY: the Recycle Bin item with the stamp, never the holding bin; by default none (null).
+    virtual CElementData* FindRecycleBinByStamp(uint32_t /*stamp*/) { return nullptr; }
+    // MAY: restores an item of a Recycle Bin to its former place (1 restored, 2 stop, 7 skipped);
+    // by default it stops (2).
+    virtual int RestoreFromRecycleBin(CElementData* /*bin*/, CElementData* /*item*/, bool /*several*/) { return 2; }
+    // MAY: forgets the "Yes To All" answer of the last run of restores; by default none is kept.
+    virtual void ClearRestoreAnswer() {}
+    // MAY: deletes the expired items of every Recycle Bin; by default none expire.
+    virtual void PurgeExpiredRecycleBinItems() {}
+    // MAY: the caption of a new Recycle Bin by the count of bins; by default it keeps its own.
+    virtual void NameNewRecycleBin(CElementData* /*bin*/) {}
+    // MAY: the topic's "E-mail Selector Grid" dialog and its answer applied, false when cancelled;
+    // by default none is shown (false).
+    virtual bool EditEMailGrid(CElementData* /*topic*/) { return false; }
 
     // MAY: renames a file on disk, false on failure; by default a plain rename.
     virtual bool RenameDiskFile(const std::string& from, const std::string& to);
@@ -172,6 +186,8 @@ public:
     // MAY: the width in pixels of a text in the Selector's font with the style bits (DLF_*);
     // by default 8 a byte.
     virtual int MeasureSelectorText(const std::string& text, uint8_t /*style*/) { return int(text.size()) * 8; }
+    // MAY: the width in pixels of a Selector line; by default 300.
+    virtual int GetSelectorLineWidth() { return 300; }
     virtual void SetCurrentColumn(int /*column*/) {}
 };
 

@@ -15,6 +15,9 @@
 #include "datafiles/Salvage.h"
 #include "attachments/Attachment.h"
 #include "attachments/AttachmentData.h"
+#include "attachments/DividerData.h"
+#include "attachments/GridHeader.h"
+#include "attachments/RecycleBin.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocTextHost.h"
@@ -43,12 +46,18 @@ public:
     void ExchangePrivacySettings(CSettingsIniFile& file) override { ::ExchangePrivacySettings(file); }
 };
 
+class CRecycleBinSettingsHost final : public IRecycleBinSettings
+{
+public:
+    void ExchangeRecycleBinSettings(CSettingsIniFile& file) override { ::ExchangeRecycleBinSettings(file); }
+};
+
 } // namespace
 
 void InstallProgramModelHosts()
 {
     static CAppDataFileHost dataFileHost;
-    static CAppElementHost elementHost;
+    static CRecycleBinHooks<CAppElementHost> elementHost;
     static CDataFilesElementHost dataFileNotices;
     static CTopicsUndoHost undoRecords;
     static CDataFilesTopicHost topicHost;
@@ -56,6 +65,7 @@ void InstallProgramModelHosts()
     static CAppServicesHost appServices;
     static CCryptoPrivacySettings privacySettings;
     static CAttachmentFolderHost attachmentFolder;
+    static CRecycleBinSettingsHost recycleBinSettings;
 
     // Until the windows exist, the defaults of the Selector, the views and the attachments. The
     // window hosts come after this (InstallProgramHosts), and the main window installs its status
@@ -115,6 +125,7 @@ void InstallProgramModelHosts()
     RegisterDesBodyCipher();
     RegisterNoteCipher();
     AppHost().privacySettings.Install(&privacySettings);
+    AppHost().recycleBinSettings.Install(&recycleBinSettings);
 
     ElementsHost().application.Install(&elementHost);
     FoundationHost().documentText.Install(&documentText);
@@ -129,6 +140,9 @@ void InstallProgramModelHosts()
     RegisterDocumentModel();
     RegisterAttachments();
     RegisterAttachmentItems();
+    RegisterRecycleBins();
+    RegisterDividers();
+    RegisterGridHeaders();
     InstallAttachmentCopyRecorder();
     InstallTemporaryCopyCheck();
     RegisterDataFileKinds();

@@ -537,6 +537,7 @@ public:
     int GetCurrentColumn() override { return m_lines->GetCurrentColumn(); }
     int MeasureSelectorText(const std::string& text, uint8_t style) override { return m_lines->List().MeasureText(text, style); }
     void SetCurrentColumn(int column) override { m_lines->SetCurrentColumn(column); }
+    int GetSelectorLineWidth() override { return m_lines->List().GetLineWidth(); }
     // The position a visit keeps is the selector's top line.
     int GetSelectorPosition() override { return GetSelectorTopLine(); }
     void SetSelectorPosition(int position) override

@@ -45,6 +45,8 @@ public:
         (void)style;
         return int(text.size()) * 8;
     }
+    // The width in pixels a line may fill; 300 where there is no window.
+    virtual int GetLineWidth() const { return 300; }
 };
 
 // The top line that shows the current line `current` on a page of `page` lines where it stood

@@ -464,6 +464,14 @@ public:
     CElementData* FindGridHeader() const { return m_pGridHeader; }
     const std::string& GetGridHeaderText() const { return m_strLegacyText; }
     int32_t GetGridHeaderValue() const { return m_nLegacyValue; }
+    // The topic's own copy of its grid header's column list and column width.
+    void SetGridHeaderCopies(const std::string& columns, int32_t width)
+    {
+        m_strLegacyText = columns;
+        m_nLegacyValue = width;
+    }
+    void SetGridHeaderCache(CElementData* header) { m_pGridHeader = header; }
+    void SetGridFlag(bool on) { SetTopicFlag(TF_GRID, on); }
 
     // ---- Tiling of the children's windows -----------------------------------------------------
     // Arranges the open windows of the children side by side through the topic's view; a topic

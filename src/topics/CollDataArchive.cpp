@@ -315,7 +315,7 @@ void CCollectionData::ReadChildren(CArchive& ar, int version)
 void CCollectionData::AccountReadChild(CElementData* child)
 {
     child->SetParentElement(this);
-    if (dynamic_cast<CGridHeaderData*>(child))
+    if (child->GetTypeCode() == ET_EMAIL_GRID_HEADER)
         m_pGridHeader = child;
     child->RegisterGuid(child);
     m_nSubtreeCount += child->AsCollection() ? child->AsCollection()->GetSubtreeCount() : 1;

@@ -387,7 +387,7 @@ bool CCollectionData::CanAcceptChild(CElementData* element)
         return false;
     if (!CanContainType(element->GetTypeCode()))
         return false;
-    if (dynamic_cast<CGridHeaderData*>(element) && m_pGridHeader)
+    if (element->GetTypeCode() == ET_EMAIL_GRID_HEADER && m_pGridHeader)
         return false;
     if (AsRecycleBin()) {
         if (element->AsColumn())
@@ -526,7 +526,7 @@ int CCollectionData::InsertChild(int index, CElementData* element, bool makeCurr
     if (int refused = ProtectFromOverstuffing(1, index); refused != 0)
         return refused;
 
-    const bool isGridHeader = dynamic_cast<CGridHeaderData*>(element) != nullptr;
+    const bool isGridHeader = element->GetTypeCode() == ET_EMAIL_GRID_HEADER;
     const int count = int(m_Children.size());
     if (isGridHeader)
         index = count;

@@ -163,11 +163,11 @@ bool CCollectionData::RemoveInvalidChildren()
 {
     IElementHost& host = ElementsHost().application.Get();
     bool removed = false;
-    for (int i = 0; i < GetChildCount(); ) {
+    // From the last child down: each removal then shifts no later children.
+    for (int i = GetChildCount() - 1; i >= 0; --i) {
         CElementData* child = GetChildAt(i);
         if (!IsLiveElement(child)) {
             ASSERT_FAILED();
-            ++i;
             continue;
         }
         // An expired item goes unless it is delete-locked or holds a delete-locked item.
@@ -177,7 +177,6 @@ bool CCollectionData::RemoveInvalidChildren()
             continue;
         }
         if (CCollectionData* topic = child->AsCollection()) removed |= topic->RemoveInvalidChildren();
-        ++i;
     }
     return removed;
 }

@@ -43,10 +43,7 @@
 #define KV_PLACEHOLDER_CAST_CNewsgroupData CNewsgroupData* AsNewsgroup() override { return this; }
 #define KV_PLACEHOLDER_CAST_CNewsArticleData CNewsArticleData* AsNewsArticle() override { return this; }
 #define KV_PLACEHOLDER_CAST_CGroupDeliveryData
-#define KV_PLACEHOLDER_CAST_CRecycleBin CRecycleBin* AsRecycleBin() override { return this; }
-#define KV_PLACEHOLDER_CAST_CDividerData
 #define KV_PLACEHOLDER_CAST_CWorkgroupSyncBase bool IsSyncbase() const override { return true; }
-#define KV_PLACEHOLDER_CAST_CGridHeaderData
 #define KV_PLACEHOLDER_CAST_CCalTaskData CCalTaskData* AsCalTask() override { return this; }
 #define KV_PLACEHOLDER_CAST_CCalTopicData
 #define KV_PLACEHOLDER_CAST_CDatabaseODBC
@@ -61,7 +58,6 @@ KV_PLACEHOLDER_KIND(CHTMLField, CElementData, ET_HTML_FIELD, "HTML Field", EG_IT
 KV_PLACEHOLDER_KIND(CRecordData, CElementData, ET_RECORD, "Record", EG_ITEM)
 KV_PLACEHOLDER_KIND(CHtmlData, CElementData, ET_WEB_PAGE, "Web Page", EG_ITEM)
 KV_PLACEHOLDER_KIND(CImageData, CElementData, ET_IMAGE, "Image", EG_ITEM)
-KV_PLACEHOLDER_KIND(CDividerData, CElementData, ET_DIVIDER, "Divider", EG_ITEM)
 KV_PLACEHOLDER_KIND(CCalTaskData, CElementData, ET_CALENDAR_TASK, "Calendar Task", EG_ITEM)
 KV_PLACEHOLDER_KIND(CCalendarData, CCollectionData, ET_CALENDAR, "Calendar", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CFormData, CCollectionData, ET_FORM, "Form", EG_FORM)
@@ -74,9 +70,7 @@ KV_PLACEHOLDER_KIND(CDeliveryData, CCollectionData, ET_DELIVERY, "Delivery", EG_
 KV_PLACEHOLDER_KIND(CGroupDeliveryData, CDeliveryData, ET_GROUP_DELIVERY, "Group Delivery", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CEMailFilterData, CCollectionData, ET_EMAIL_FILTER, "EMail Filter", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CNewsgroupData, CCollectionData, ET_NEWSGROUP, "Newsgroup", EG_CONTAINER)
-KV_PLACEHOLDER_KIND(CRecycleBin, CCollectionData, ET_RECYCLE_BIN, "Recycle Bin", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CWorkgroupSyncBase, CCollectionData, ET_WORKGROUP_SYNCBASE, "Workgroup SyncBase", EG_CONTAINER)
-KV_PLACEHOLDER_KIND(CGridHeaderData, CCollectionData, ET_EMAIL_GRID_HEADER, "E-mail Grid Header", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CCalTopicData, CCollectionData, ET_CALENDAR_TOPIC, "Year", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CFolderLinkData, CCollectionData, ET_FILE_LINK, "Folder Link", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CFileManagerData, CFolderLinkData, ET_FILE_LINK, "File Manager", EG_CONTAINER)

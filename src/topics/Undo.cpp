@@ -737,10 +737,28 @@ bool CUndo::MoveBack(CCollectionData*& searchStart)
 
 bool CUndo::RestoreFromBin(CCollectionData*& searchStart)
 {
-    (void)searchStart;
-    // Recycle Bin items other than the global one come with their own subsystem; until then no
-    // bin can be found by its stamp and the record cannot be replayed.
-    return false;
+    if (itemStamp == 0 || binStamp == 0)
+        return false;
+    IElementHost& host = ElementsHost().application.Get();
+    CElementData* bin = host.FindRecycleBinByStamp(binStamp);
+    CCollectionData* binTopic = bin ? bin->AsCollection() : nullptr;
+    if (!binTopic)
+        return false;
+    CElementData* item = FindBelow(binTopic, itemStamp);
+    if (!item || !item->IsBelow(bin))
+        return false;
+    CCollectionData* holder = item->GetParent();
+    const int notedIndex = holder ? holder->IndexOf(item, 1) : -1;
+    // A replay runs with the undo records suspended, so the restore keeps this record.
+    if (host.RestoreFromRecycleBin(bin, item, continuesStep != 0) != 1)
+        return false;
+    parentStamp = binStamp;
+    binStamp = 0;
+    index = notedIndex;
+    UndoTouchedTopic = item->GetParent();
+    searchStart = item->GetParent();
+    ApplySelectionFlags(item);
+    return true;
 }
 
 bool CUndo::SwapCaption(CCollectionData*& searchStart)

@@ -143,6 +143,22 @@ TEST_F(InsertCommands, TheInsertionTopicIsBeepedWhileItIsBeingSaved)
     EXPECT_EQ(topic->GetChildCount(1), 3);
 }
 
+TEST_F(InsertCommands, TheSelectorGridDialogOpensForAWritableTopicOnly)
+{
+    const CMainCommand& grid = *FindMainCommand(EditCmd::ShowAsSelectorGrid);
+    MakeCurrent(b);
+    EXPECT_FALSE(UpdateMainCommand(grid).enabled);
+
+    ContextMenuItem = topic;
+    EXPECT_TRUE(UpdateMainCommand(grid).enabled);
+    Run(EditCmd::ShowAsSelectorGrid);
+    EXPECT_EQ(host.gridEdits, std::vector<CElementData*>{topic});
+
+    topic->SetReadOnly(true);
+    MakeCurrent(topic);
+    EXPECT_EQ(SelectorGridTarget(), nullptr);
+}
+
 } // namespace
 
 // The user's default templates of notes and topics shape what the insert commands make.

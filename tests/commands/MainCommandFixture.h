@@ -37,6 +37,11 @@ public:
     bool IsAutoRecycleBinOn() override { return useRecycleBin; }
     void TakeIntoRecycleBin(CElementData*, CElementData*, CElementData*, int) override { ++recycleBinTakes; }
     bool PasteRichTextAsPlainText() override { return richTextAsPlainText; }
+    bool EditEMailGrid(CElementData* topic) override
+    {
+        gridEdits.push_back(topic);
+        return true;
+    }
 
     CElementData* root = nullptr;
     CElementData* recycleBin = nullptr;
@@ -45,6 +50,7 @@ public:
     bool filterMode = false;
     bool richTextAsPlainText = false;
     int beeps = 0;
+    std::vector<CElementData*> gridEdits;
     int deleteAnswer = 6; // Yes
     std::vector<std::string> deleteQuestions;
     std::vector<CMessageButton> deleteButtons;

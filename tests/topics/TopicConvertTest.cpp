@@ -8,6 +8,7 @@
 #include "support/ScopedHost.h"
 #include "support/TestMessageHost.h"
 #include "topics/ElementKinds.h"
+#include "topics/TopicStandIns.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ public:
     CCollectionData* MakeDataFileFromTopic(CCollectionData& topic, bool shared) override
     {
         sharedAsked.push_back(shared);
-        if (refuseInsertion) return new CRecycleBin; // a kind no topic takes
+        if (refuseInsertion) return new CStandInRecycleBin; // a kind no topic takes
         auto* file = new CCollectionData(topic, true);
         made = file;
         return file;
@@ -143,7 +144,7 @@ TEST_F(TopicConvertTest, OnlyPlainTopicsBecomeDataFiles)
 {
     CCollectionData* child = topic->GetChild(0, 1)->AsCollection();
     EXPECT_TRUE(child->CanChangeInto(ET_FILE));
-    CRecycleBin bin;
+    CStandInRecycleBin bin;
     EXPECT_FALSE(bin.CanBecomeDataFile());
     // Without data files nothing changes.
     TopicsHost().dataFiles.Install(nullptr);

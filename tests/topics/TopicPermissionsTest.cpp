@@ -7,6 +7,7 @@
 #include "elements/ElemOptions.h"
 #include "foundation/FoundationHost.h"
 #include "topics/ElementKinds.h"
+#include "topics/TopicStandIns.h"
 #include "support/ElementOptionsSetter.h"
 
 namespace {
@@ -62,7 +63,7 @@ protected:
         FoundationHost().messages.Install(&rules);
         SetElementOptions(ElementOptions());
         // Kinds of later subsystems, creatable for these tests only.
-        RegisterElementCreator(ET_RECYCLE_BIN, [] { return static_cast<CElementData*>(new CRecycleBin); });
+        RegisterElementCreator(ET_RECYCLE_BIN, [] { return static_cast<CElementData*>(new CStandInRecycleBin); });
         RegisterElementCreator(ET_WORKGROUP_SYNCBASE, [] { return static_cast<CElementData*>(new CWorkgroupSyncBase); });
         RegisterElementCreator(ET_DELIVERY, [] { return static_cast<CElementData*>(new CDeliveryData); });
         RegisterElementCreator(ET_DATABASE, [] { return static_cast<CElementData*>(new CDatabaseData); });
@@ -165,7 +166,7 @@ TEST_F(TopicRulesTest, SplitAndOpenFile)
 
 TEST_F(TopicRulesTest, ExpiredItemsGoDeleteLockedOnesStay)
 {
-    auto* bin = Add<CRecycleBin>(root, "Recycle Bin");
+    auto* bin = Add<CStandInRecycleBin>(root, "Recycle Bin");
     rules.globalBin = bin;
     CElementData* keep1 = Add<CFileLinkData>(bin, "keep1");
     CElementData* old1 = Add<CFileLinkData>(bin, "old1");
@@ -193,7 +194,7 @@ TEST_F(TopicRulesTest, ExpiredItemsGoDeleteLockedOnesStay)
 
 TEST_F(TopicRulesTest, MovingIntoTheBinCollapsesAndStampsTheSubtree)
 {
-    auto* bin = Add<CRecycleBin>(root, "Recycle Bin");
+    auto* bin = Add<CStandInRecycleBin>(root, "Recycle Bin");
     CCollectionData* topic = Add(bin, "Topic");
     topic->SetExpanded(true);
     CElementData* child = Add<CFileLinkData>(topic, "line");
@@ -307,10 +308,10 @@ TEST_F(TopicRulesTest, ExpandedTopicDeletesItsShownChildrenExceptDeleteLockedOne
 
 TEST_F(TopicRulesTest, ForeignBinDeletesPermanently)
 {
-    auto* global = Add<CRecycleBin>(root, "Recycle Bin");
+    auto* global = Add<CStandInRecycleBin>(root, "Recycle Bin");
     rules.globalBin = global;
     SetElementOption(&ElementOptions::recycleBinIsReadOnly, true);
-    auto* foreign = Add<CRecycleBin>(root, "Other Bin");
+    auto* foreign = Add<CStandInRecycleBin>(root, "Other Bin");
     CCollectionData* topic = Add(foreign, "Old");
     Add<CFileLinkData>(topic, "a");
     topic->SetExpanded(true);
@@ -327,7 +328,7 @@ TEST_F(TopicRulesTest, ForeignBinDeletesPermanently)
 
 TEST_F(TopicRulesTest, DeletedItemGoesToTheRecycleBinAtItsFormerPlace)
 {
-    auto* bin = Add<CRecycleBin>(root, "Recycle Bin");
+    auto* bin = Add<CStandInRecycleBin>(root, "Recycle Bin");
     rules.globalBin = bin;
     CCollectionData* topic = Add(root, "Topic");
     Add<CFileLinkData>(topic, "first");

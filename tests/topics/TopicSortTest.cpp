@@ -10,6 +10,7 @@
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "topics/ElementKinds.h"
+#include "topics/TopicStandIns.h"
 #include "topics/TopicSort.h"
 
 namespace {
@@ -64,9 +65,9 @@ public:
     {
         Add(ET_FOLDER_LINK, [] { return static_cast<CElementData*>(new CFolderLinkData); });
         Add(ET_FILE_MANAGER, [] { return static_cast<CElementData*>(new CFileManagerData); });
-        Add(ET_RECYCLE_BIN, [] { return static_cast<CElementData*>(new CRecycleBin); });
+        Add(ET_RECYCLE_BIN, [] { return static_cast<CElementData*>(new CStandInRecycleBin); });
         Add(ET_EMAIL, [] { return static_cast<CElementData*>(new CEMailData); });
-        Add(ET_EMAIL_GRID_HEADER, [] { return static_cast<CElementData*>(new CGridHeaderData); });
+        Add(ET_EMAIL_GRID_HEADER, [] { return static_cast<CElementData*>(new CStandInGridHeader); });
     }
     ~CScopedKinds()
     {
@@ -192,7 +193,7 @@ TEST_F(TopicSortTest, ExcludedFirstItemNeverMovesAndAGridHeaderForcesTheExclusio
     EXPECT_EQ(TopDown(topic), (std::vector<std::string>{"z", "a", "b", "c"}));
 
     CCollectionData* mail = TopicShowing({"c", "a", "b"});
-    auto* header = new CGridHeaderData;
+    auto* header = new CStandInGridHeader;
     header->SetCaption("~header");
     mail->InsertChild(0, header);
     ASSERT_EQ(mail->GetChild(mail->GetChildCount(0) - 1, 0), header);
@@ -222,7 +223,7 @@ TEST_F(TopicSortTest, TypesSortByTheirRankAndFolderLinksApartFromFileManagers)
     };
     add(new CFileManagerData, "manager");
     add(NewLink("file"), "file");
-    add(new CRecycleBin, "bin");
+    add(new CStandInRecycleBin, "bin");
     add(new CCollectionData, "topic b");
     add(new CFolderLinkData, "folder");
     add(new CCollectionData, "topic a");
@@ -294,7 +295,7 @@ TEST_F(TopicSortTest, TimeColumnAscendingPutsTheNewestMessageOnTop)
 {
     CCollectionData* topic = NewTopic("mail");
     root->AppendChild(topic);
-    auto* header = new CGridHeaderData;
+    auto* header = new CStandInGridHeader;
     header->SetCaption("From\tTime");
     for (const char* line : {"a\t1/2/2020 at 11:00 am", "b\t1/2/2020 at 12:05 am", "c\t1/2/2020 at 12:30 pm",
                              "d\t1/1/2020 at 9:00 pm"}) {

@@ -16,6 +16,7 @@
 #include <wx/uiaction.h>
 
 #include "app/AppHost.h"
+#include "attachments/RecycleBin.h"
 #include "attachments/Attachment.h"
 #include "app/AppHosts.h"
 #include "app/AppSettings.h"
@@ -266,6 +267,7 @@ int CKvwApp::OnExit()
     WaitForSecondaryBackup();
     ClearSelectorFiles();
     ReleaseHolderTopic();
+    ReleaseRecycleBin();
     m_app.reset();
     ForgetAllPasswords();
     // Until here a second signal finds the program ending and changes nothing.

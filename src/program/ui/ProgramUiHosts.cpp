@@ -5,7 +5,9 @@
 #include <wx/filedlg.h>
 
 #include "app/AppHost.h"
+#include "attachments/RecycleBin.h"
 #include "attachments/ui/AttachmentView.h"
+#include "attachments/ui/GridHeaderDlg.h"
 #include "app/AppHosts.h"
 #include "app/AppSettings.h"
 #include "app/CloneRegistry.h"
@@ -39,6 +41,7 @@
 #include "dialogs/ui/CloneVersionDlg.h"
 #include "dialogs/ui/CommandDialogs.h"
 #include "dialogs/ui/DataFileDialogs.h"
+#include "dialogs/ui/DeleteDlg.h"
 #include "dialogs/ui/InsertSymbolDlg.h"
 #include "dialogs/ui/MapWindow.h"
 #include "dialogs/ui/NewContextDlg.h"
@@ -207,7 +210,7 @@ public:
 
 // The delete confirmation and the main window's commands beside the application's element
 // services.
-class CWxElementHost : public CWxItemWindowHost
+class CWxElementHost : public CRecycleBinHooks<CWxItemWindowHost>
 {
 public:
     void PostCommand(int command) override
@@ -219,13 +222,20 @@ public:
     int ShowDeleteDialog(CDeleteDialogRequest& request) override
     {
         return AskOnUiThread(request.text, [&] {
-            dlgMessage box(DialogParentWindow(), true);
+            CDeleteDlg box(request.recycleBinPreselected, request.item, DialogParentWindow());
             box.m_message = request.text;
-            box.m_title = "Delete";
             for (const CMessageButton& button : request.buttons)
                 box.AddButton(button.caption, button.id, button.isDefault);
-            return box.DoModal();
+            const int answer = box.DoModal();
+            request.createRecycleBin = box.SentToBin();
+            return answer;
         });
+    }
+
+    bool EditEMailGrid(CElementData* topic) override
+    {
+        CCollectionData* collection = topic ? topic->AsCollection() : nullptr;
+        return collection && ::EditEMailGrid(*collection, DialogParentWindow(), false);
     }
 };
 

@@ -45,6 +45,11 @@ public:
     bool LockRedraw(bool unlock) override { return XListBox::LockRedraw(unlock); }
     bool ScrollCurrentLineTo(int offset, int extent) override { return XListBox::ScrollCurrentLineTo(offset, extent); }
     int MeasureText(const std::string& text, uint8_t style) override { return MeasureStyledText(text, style); }
+    int GetLineWidth() const override
+    {
+        const int width = GetClientSize().GetWidth();
+        return width > 0 ? width : ISelectorList::GetLineWidth();
+    }
 
     // ---- The engine's questions ----------------------------------------------------------------
     std::string GetDisplayLine(int line) override;
