@@ -94,8 +94,9 @@ TEST(ProgramRecycleBin, ADeletedTopicGoesIntoTheBinAndIsRestoredToItsPlace)
         SaveWindowShot("KV_SHOT_BIN_MENU", popup);
     EXPECT_TRUE(RunXDo("key o"));
     // Another entry with the same access key leaves the menu open with Restore highlighted.
-    if (!OpenPopups(run.display, run.pid).empty())
+    if (!OpenPopups(run.display, run.pid).empty()) {
         EXPECT_TRUE(RunXDo("key Return"));
+    }
     WaitForQuiet();
     SaveWindowShot("KV_SHOT_RESTORED", run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
@@ -117,8 +118,9 @@ TEST(ProgramRecycleBin, TheSelectorGridDialogPutsAHeaderIntoTheTopic)
     EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(run.window) + " 60 100 click 3"));
     Pause(300);
     EXPECT_TRUE(RunXDo("key g"));
-    if (!OpenPopups(run.display, run.pid).empty())
+    if (!OpenPopups(run.display, run.pid).empty()) {
         EXPECT_TRUE(RunXDo("key Return"));
+    }
     Window box = 0;
     for (int i = 0; i < 100 && !box; ++i, Pause(50))
         box = FindWindow(run.display, DefaultRootWindow(run.display), "E-mail Selector Grid", run.pid);
