@@ -47,6 +47,15 @@ public:
     virtual void ExchangeRecycleBinSettings(CSettingsIniFile& file);
 };
 
+// The keys "EMailGridHeader" and "MaxColumnLen" of the section "EMail" that the grid headers keep.
+class IGridHeaderSettings
+{
+public:
+    virtual ~IGridHeaderSettings() = default;
+    // MAY: reads or writes those keys in the selected section; by default they are left alone.
+    virtual void ExchangeGridHeaderSettings(CSettingsIniFile& /*file*/) {}
+};
+
 // The colour popups of the menu bar.
 class IColorMenus
 {
@@ -74,6 +83,7 @@ struct CAppHost {
     CHostSlot<ICloneVersionChooser> cloneVersions{"app: clone versions"};
     CHostSlot<IPrivacySettings> privacySettings{"app: privacy settings"};
     CHostSlot<IRecycleBinSettings> recycleBinSettings{"app: Recycle Bin settings"};
+    CHostSlot<IGridHeaderSettings> gridHeaderSettings{"app: grid header settings"};
     CHostSlot<IColorMenus> colorMenus{"app: colour menus"};
     CHostSlot<IOutlineFonts> outlineFonts{"app: outline fonts"};
 };

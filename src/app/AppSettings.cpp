@@ -585,6 +585,7 @@ void ExchangeTicklerAndMail(CExchanger& x, const CSettingsEnvironment& env, cons
     x.Bool("ShowMoveMessageWarning", &S::showMoveMessageWarning);
     x.Bool("MoveSentMessage", &S::moveSentMessage);
     x.Int("ListAllMessagesBeforeDownloading", &S::listAllMessagesBeforeDownloading);
+    AppHost().gridHeaderSettings.Get().ExchangeGridHeaderSettings(x.f);
 }
 
 void ExchangeColorsAndBars(CExchanger& x)

@@ -52,6 +52,12 @@ public:
     void ExchangeRecycleBinSettings(CSettingsIniFile& file) override { ::ExchangeRecycleBinSettings(file); }
 };
 
+class CGridHeaderSettingsHost final : public IGridHeaderSettings
+{
+public:
+    void ExchangeGridHeaderSettings(CSettingsIniFile& file) override { ::ExchangeGridHeaderSettings(file); }
+};
+
 } // namespace
 
 void InstallProgramModelHosts()
@@ -66,6 +72,7 @@ void InstallProgramModelHosts()
     static CCryptoPrivacySettings privacySettings;
     static CAttachmentFolderHost attachmentFolder;
     static CRecycleBinSettingsHost recycleBinSettings;
+    static CGridHeaderSettingsHost gridHeaderSettings;
 
     // Until the windows exist, the defaults of the Selector, the views and the attachments. The
     // window hosts come after this (InstallProgramHosts), and the main window installs its status
@@ -126,6 +133,7 @@ void InstallProgramModelHosts()
     RegisterNoteCipher();
     AppHost().privacySettings.Install(&privacySettings);
     AppHost().recycleBinSettings.Install(&recycleBinSettings);
+    AppHost().gridHeaderSettings.Install(&gridHeaderSettings);
 
     ElementsHost().application.Install(&elementHost);
     FoundationHost().documentText.Install(&documentText);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "AppFixture.h"
+#include "app/AppHost.h"
 #include "app/AppRegistry.h"
 #include "app/AppSettings.h"
 #include "app/BarSettings.h"
@@ -16,6 +17,8 @@
 #include "support/ScratchDataFolder.h"
 #include "support/TestMessageHost.h"
 #include "KvTestPaths.h"
+#include "attachments/GridHeader.h"
+#include "program/ProgramHosts.h"
 
 namespace {
 
@@ -528,4 +531,21 @@ TEST_F(AppSettingsTest, TheProgramFoldersFileIsOfferedWhenTheDataFolderHasNone)
     LoadIniSettings(true, stopped, &m_env);
     EXPECT_EQ(asked, 4);
     EXPECT_EQ(ReadRegDword(kRegGeneralKey, "AskMainINI", 1), 0u);
+}
+
+// The program's grid headers keep their default columns and widest column in the "EMail" section.
+TEST_F(AppSettingsTest, TheGridHeaderDefaultsTravelInTheEMailSection)
+{
+    InstallProgramModelHosts();
+    CAppSettings read = Read("[EMail]\r\nEMailGridHeader=<+From|-Subject>\r\nMaxColumnLen=40\r\n");
+    EXPECT_EQ(GetDefaultGridColumns(), "+From|-Subject");
+    EXPECT_EQ(GetDefaultMaxColumnLen(), 40);
+    const std::string written = Write(read);
+    EXPECT_NE(written.find("EMailGridHeader=<+From|-Subject>\r\nMaxColumnLen=40\r\n"), std::string::npos) << written;
+    EXPECT_LT(written.find("[EMail]"), written.find("EMailGridHeader=")) << written;
+
+    Read("");
+    EXPECT_EQ(GetDefaultGridColumns(), "+Subject|+From|+To|-Cc|-Bcc|-Reply To|+Time|+Sent");
+    EXPECT_EQ(GetDefaultMaxColumnLen(), 25);
+    AppHost().gridHeaderSettings.Install(nullptr);
 }
