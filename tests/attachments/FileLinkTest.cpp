@@ -17,6 +17,7 @@
 #include "attachments/Attachment.h"
 #include "attachments/FileLinkData.h"
 #include "attachments/FolderScan.h"
+#include "datafiles/JournalFixture.h"
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
 #include "platform/Archive.h"
@@ -449,6 +450,80 @@ TEST_F(FolderLinkTest, AFileMadeByAnotherProcessInAWatchedSubfolderIsSeenAtTheNe
     root.RemoveChild(manager, false);
     EXPECT_EQ(manager->GetWatchIndex(), -1) << "taken out of its topic, it is not watched";
     delete manager;
+}
+
+} // namespace
+
+// ---- In a data file ----
+
+namespace {
+
+class FolderLinkDataFile : public journal_test::DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        RegisterFileLinks();
+    }
+    void TearDown() override
+    {
+        InstallFileLinkActions(nullptr);
+        DataFolderTest::TearDown();
+    }
+};
+
+// Saved, loaded and saved again: the same bytes but the save counter; a folder link whose folder
+// is gone is kept, and a file manager's children come from the disk, not from the file.
+TEST_F(FolderLinkDataFile, FolderLinksAndFileManagersSaveAgainUnchangedAndAMissingFolderIsKept)
+{
+    const std::string folder = Path("mirrored").string();
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    Touch(folder + "/one.doc");
+    {
+        auto file = std::make_unique<CFileData>();
+        file->SetCaption("Links");
+        ASSERT_EQ(file->CreateNew(true, "links.kvb"), 0);
+        auto* manager = new CFileManagerData;
+        manager->CElementData::SetCaption("Manager");
+        file->AppendChild(manager);
+        manager->SetFolderPath(folder);
+        manager->SetViewSettings(3, 0x10);
+        manager->SetViewState({5, 6, 7});
+        ASSERT_TRUE(manager->Refresh(true));
+        ASSERT_EQ(manager->GetChildCount(), 1);
+        auto* gone = new CFolderLinkData;
+        gone->CElementData::SetCaption("Gone");
+        gone->SetFolderPath(Path("no-such-folder").string());
+        file->AppendChild(gone);
+        ASSERT_EQ(file->Save(true), 0);
+    }
+    const auto written = datafile_test::ReadBytes(Path("links.kvb"));
+    auto file = Load("links.kvb");
+    ASSERT_EQ(file->GetChildCount(), 2) << "the folder link of a missing folder is kept";
+    CElementData* managerItem = Find(file.get(), "Manager");
+    ASSERT_NE(managerItem, nullptr);
+    ASSERT_TRUE(managerItem->IsFileManager());
+    auto* manager = static_cast<CFileManagerData*>(managerItem->AsFolderLink());
+    EXPECT_EQ(manager->GetFolderPath(), folder);
+    EXPECT_EQ(manager->GetViewMode(), 3);
+    EXPECT_EQ(manager->GetViewState(), (std::vector<uint8_t>{5, 6, 7}));
+    EXPECT_EQ(manager->GetChildCount(), 0) << "children are not kept outside a filter result";
+    CElementData* gone = Find(file.get(), "Gone");
+    ASSERT_NE(gone, nullptr);
+    ASSERT_NE(gone->AsFolderLink(), nullptr);
+    EXPECT_EQ(gone->AsFolderLink()->GetKindIcon(), 10) << "shown broken";
+
+    file->SetFileFlag(FDF_OTHER_CHANGE, true);
+    ASSERT_EQ(file->Save(true), 0);
+    const auto saved = datafile_test::ReadBytes(Path("links.kvb"));
+    ASSERT_EQ(saved.size(), written.size());
+    std::vector<size_t> differ;
+    for (size_t i = 0; i < saved.size(); ++i)
+        if (saved[i] != written[i])
+            differ.push_back(i);
+    ASSERT_FALSE(differ.empty());
+    EXPECT_LT(differ.back() - differ.front(), 4u) << "only the save counter differs, not byte " << differ.back();
 }
 
 } // namespace
