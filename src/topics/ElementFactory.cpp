@@ -1,10 +1,15 @@
 #include "topics/ElementFactory.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <atomic>
 #include <new>
 #include <sys/stat.h>
 
+#include "elements/ElemOptions.h"
+#include "elements/ElementsHost.h"
+#include "foundation/ColorPalette.h"
 #include "foundation/UtilFiles.h"
 #include "platform/CompactInt.h"
 #include "topics/CollData.h"
@@ -151,6 +156,59 @@ int64_t CFileLinkData::GetExternalFileSize()
 }
 
 bool CFileLinkData::OpenItem() { return FileLinkActions().Open(*this); }
+
+int CFileLinkData::BuildSelectorLine(char* buffer, int room)
+{
+    if (!buffer || room <= 0)
+        return 0;
+    int n = 0;
+    const ElementOptions options = GetElementOptions();
+    if (options.showExternalPaths && room >= 5 && !IsInsideFolderLink()) {
+        const uint32_t color = options.pathColor >= 0 && options.pathColor <= 15
+                                   ? GetPaletteColor(options.pathColor)
+                                   : ElementsHost().application.Get().GetSystemColor(options.pathColor);
+        buffer[n++] = '\x08';
+        buffer[n++] = char(color & 0xFF);
+        buffer[n++] = char((color >> 8) & 0xFF);
+        buffer[n++] = char((color >> 16) & 0xFF);
+        const int count = std::min(int(m_strPath.size()), room - 4);
+        std::memcpy(buffer + n, m_strPath.data(), size_t(std::max(count, 0)));
+        n += std::max(count, 0);
+        if (n < room - 1)
+            buffer[n++] = '\x02';
+    }
+    const bool withPath = n > 0;
+    if (n < room - 1) {
+        std::string own(size_t(room - n), '\0');
+        const int length = CElementData::BuildSelectorLine(own.data(), room - n);
+        if (length > 0) {
+            if (withPath && room - n >= 4) {
+                std::memcpy(buffer + n, " - ", 3);
+                n += 3;
+            }
+            const int count = std::min(length, room - 1 - n);
+            if (count > 0) {
+                std::memcpy(buffer + n, own.data(), size_t(count));
+                n += count;
+            }
+        }
+    }
+    n = std::min(n, room - 1);
+    buffer[n] = 0;
+    return n;
+}
+
+void CFileLinkData::GetCaptionWithPath(std::string& out, int maxLength)
+{
+    if (GetElementOptions().showExternalPaths && !IsInsideFolderLink()) {
+        if (!out.empty())
+            out += " - ";
+        out += m_strPath;
+    }
+    CElementData::GetCaptionWithPath(out, -1);
+    if (maxLength >= 0 && int(out.size()) > maxLength)
+        out.resize(size_t(maxLength));
+}
 
 bool CFileLinkData::OnSelectorKey(int key)
 {

@@ -65,6 +65,10 @@ public:
     bool CanJoinWith(CElementData* other) override { (void)other; return false; }
     bool CanBecomeAttachment() override { return true; }
     bool OnSelectorKey(int key) override;
+    // With the paths shown and outside folder links, the path comes first in the selector's
+    // colour for paths.
+    int BuildSelectorLine(char* buffer, int room) override;
+    void GetCaptionWithPath(std::string& out, int maxLength) override;
     void SetCaption(const std::string& text) override;
     std::string GetIconTip(int icon) override;
     bool IsSameAs(CElementData* other) override;

@@ -18,6 +18,7 @@
 #include "attachments/FileLinkData.h"
 #include "attachments/FolderScan.h"
 #include "datafiles/JournalFixture.h"
+#include "elements/ElemOptions.h"
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
 #include "platform/Archive.h"
@@ -407,6 +408,39 @@ TEST_F(FolderLinkTest, DropsAreRefusedByWhereTheyGoAndWhatIsDragged)
             << c.dragged->GetTypeName() << " flags " << std::hex << c.flags;
     for (CElementData* item : std::vector<CElementData*>{manager, otherManager, loose, file})
         root.RemoveChild(item, true);
+}
+
+TEST_F(FolderLinkTest, AFileLinksSelectorLineShowsItsPathOnlyOutsideFolderLinksAndWithRoom)
+{
+    ElementOptions options = GetElementOptions();
+    const ElementOptions saved = options;
+    options.showExternalPaths = true;
+    SetElementOptions(options);
+    CFileLinkData loose;
+    loose.SetPath("/data/report.doc");
+    CFolderLinkData folder;
+    auto* inside = new CFileLinkData;
+    inside->SetPath("/data/inside.doc");
+    folder.AppendChild(inside);
+    struct Case {
+        CFileLinkData* link;
+        int room;
+        bool pathShown;
+    };
+    for (const Case& c : {Case{&loose, 64, true}, Case{&loose, 5, true}, Case{&loose, 4, false}, Case{inside, 64, false}}) {
+        std::vector<char> line(size_t(c.room), '\x7f');
+        const int n = c.link->BuildSelectorLine(line.data(), c.room);
+        ASSERT_LT(n, c.room);
+        EXPECT_EQ(line[size_t(n)], '\0');
+        EXPECT_EQ(n > 0 && line[0] == '\x08', c.pathShown) << c.room;
+    }
+    std::string text = "Report";
+    loose.GetCaptionWithPath(text, -1);
+    EXPECT_EQ(text, "Report - /data/report.doc");
+    text = "Inside";
+    inside->GetCaptionWithPath(text, -1);
+    EXPECT_EQ(text, "Inside");
+    SetElementOptions(saved);
 }
 
 // ---- Watch ----
