@@ -26,6 +26,7 @@ struct CRefreshTree
     CRefreshTree()
     {
         SetThreadContext(&context);
+        RegisterFileLinks();
         fs::remove_all(root);
         for (int f = 0; f < kFolders; ++f) {
             const fs::path folder = root / ("folder " + std::to_string(f));
@@ -58,7 +59,14 @@ void BM_RefreshNewTree(benchmark::State& state)
         delete link;
         state.ResumeTiming();
     }
-    state.counters["items"] = kFolders * (kFilesPerFolder + 1);
+    auto* check = new CFolderLinkData;
+    check->SetFolderPath(tree.root.string());
+    check->Refresh(true);
+    int items = check->GetChildCount();
+    for (int i = 0; i < check->GetChildCount(); ++i)
+        items += check->GetChildAt(i)->GetChildCount();
+    delete check;
+    state.counters["items"] = items;
 }
 BENCHMARK(BM_RefreshNewTree)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -70,7 +78,10 @@ void BM_RefreshUnchangedTree(benchmark::State& state)
     link.Refresh(true);
     for (auto _ : state)
         benchmark::DoNotOptimize(link.Refresh(true));
-    state.counters["items"] = kFolders * (kFilesPerFolder + 1);
+    int items = link.GetChildCount();
+    for (int i = 0; i < link.GetChildCount(); ++i)
+        items += link.GetChildAt(i)->GetChildCount();
+    state.counters["items"] = items;
 }
 BENCHMARK(BM_RefreshUnchangedTree)->Unit(benchmark::kMillisecond)->Iterations(5);
 

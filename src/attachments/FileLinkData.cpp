@@ -402,7 +402,9 @@ bool CFolderLinkData::AddNewChildren(bool force, bool expandedOnlyBelow)
         }
         if (!item)
             continue;
-        if (AppendChildWithClones(item) < 0) {
+        // A full selector still takes the child; only a refused one is left to us.
+        AppendChildWithClones(item);
+        if (item->GetParentElement() != this) {
             delete item;
             continue;
         }
