@@ -51,6 +51,15 @@ public:
         g_object_unref(file);
         return moved;
     }
+    CElementData* CreateFileManager(const std::string& folder) override
+    {
+        auto* manager = new (std::nothrow) CFileManagerData;
+        if (!manager)
+            return nullptr;
+        manager->CElementData::SetCaption(Utf8ToCodePage(GetPathDisplayName(folder)));
+        manager->SetFolderPath(folder);
+        return manager;
+    }
 };
 
 CElementData* NewFolderLink() { return new (std::nothrow) CFolderLinkData; }

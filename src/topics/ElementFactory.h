@@ -36,6 +36,8 @@ public:
     virtual bool Open(CFileLinkData& /*link*/) { return false; }
     // MAY: moves a file or folder to the desktop's Trash; by default it stays (false).
     virtual bool MoveToTrash(const std::string& /*path*/) { return false; }
+    // MAY: a new file manager for the folder, owned by the caller; by default none (null).
+    virtual CElementData* CreateFileManager(const std::string& /*folder*/) { return nullptr; }
 };
 void InstallFileLinkActions(IFileLinkActions* actions);
 IFileLinkActions& FileLinkActions();

@@ -22,6 +22,8 @@
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
 #include "platform/Archive.h"
+#include "platform/DataSource.h"
+#include "platform/DropFiles.h"
 #include "platform/File.h"
 #include "support/TestMessageHost.h"
 
@@ -441,6 +443,35 @@ TEST_F(FolderLinkTest, AFileLinksSelectorLineShowsItsPathOnlyOutsideFolderLinksA
     inside->GetCaptionWithPath(text, -1);
     EXPECT_EQ(text, "Inside");
     SetElementOptions(saved);
+}
+
+TEST_F(FolderLinkTest, AFolderDroppedOnATopicBecomesAFileManagerAndFilesDroppedOnAFolderLinkAreCopiedThere)
+{
+    ASSERT_EQ(::mkdir(Path("dropped").c_str(), 0700), 0);
+    Touch(Path("dropped/x.doc"), "x");
+    ASSERT_EQ(::mkdir(Path("to").c_str(), 0700), 0);
+    auto drop = [](const std::vector<std::string>& paths) {
+        COleDataSource data;
+        data.CacheGlobalData(CF_HDROP, MakeDropFilesBlock(paths));
+        return data;
+    };
+    CCollectionData root;
+    auto* topic = new CCollectionData;
+    root.AppendChild(topic);
+    topic->CreateItemsFromData(drop({Path("dropped")}), 0, 0, 1, false);
+    ASSERT_EQ(topic->GetChildCount(), 1);
+    CElementData* made = topic->GetChildAt(0);
+    ASSERT_TRUE(made->IsFileManager());
+    EXPECT_EQ(made->AsFolderLink()->GetFolderPath(), Path("dropped"));
+    EXPECT_EQ(made->GetCaption(), "dropped");
+
+    CFolderLinkData target;
+    target.SetFolderPath(Path("to"));
+    EXPECT_EQ(target.CreateItemsFromData(drop({Path("dropped/x.doc")}), 0, 0, 1, false), &target);
+    EXPECT_TRUE(FileExists(Path("to/x.doc")));
+    EXPECT_TRUE(FileExists(Path("dropped/x.doc"))) << "a copy leaves the source";
+    EXPECT_EQ(target.GetPasteRefusal(drop({Path("to/x.doc")}), int(1u << 31)), "to the same place");
+    EXPECT_EQ(target.GetPasteRefusal(drop({Path("dropped/x.doc")}), int(1u << 31)), "");
 }
 
 // ---- Watch ----
