@@ -56,6 +56,12 @@ TEST(ProgramFileManagerDrop, AFolderDroppedOnTheSelectorBecomesAFileManager)
     WaitForQuiet();
     Pause(300);
     SaveWindowShot("KV_SHOT_MANAGER_OPEN", run.window);
+    // A file made by this other process shows at the program's next idle moment.
+    std::ofstream(folder + "/later.doc") << "later";
+    EXPECT_TRUE(RunXDo(at(400, 300) + " sleep 0.1 mousemove --window " + w + " 410 300"));
+    Pause(1500);
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_MANAGER_CHANGED", run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 
     std::vector<CTopLevelItem> items;
