@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,7 +189,7 @@ TEST_F(FolderLinkTest, RefreshMirrorsARealTreeWithAZipFileAndASymlinkLoop)
 {
     ASSERT_EQ(::mkdir(Path("sub").c_str(), 0700), 0);
     Touch(Path("archive.zip"));
-    Touch(Path("notes.doc"));
+    Touch(Path("notes.odt"));
     Touch(Path("sub/inner.doc"));
     ASSERT_EQ(::symlink("..", Path("sub/loop").c_str()), 0);
 
@@ -198,7 +199,7 @@ TEST_F(FolderLinkTest, RefreshMirrorsARealTreeWithAZipFileAndASymlinkLoop)
     link->SetFolderPath(m_dir);
     EXPECT_FALSE(link->Refresh(false)) << "collapsed and not forced: nothing";
     EXPECT_TRUE(link->Refresh(true));
-    EXPECT_EQ(Captions(*link), (std::vector<std::string>{"archive.zip", "notes.doc", "sub"}));
+    EXPECT_EQ(Captions(*link), (std::vector<std::string>{"archive.zip", "notes.odt", "sub"}));
     auto* zip = dynamic_cast<CFileLinkData*>(link->FindChildByPath(Path("archive.zip")));
     ASSERT_NE(zip, nullptr) << "a .zip is a file";
     CFolderLinkData* sub = link->FindChildByPath(Path("sub"))->AsFolderLink();
@@ -209,9 +210,9 @@ TEST_F(FolderLinkTest, RefreshMirrorsARealTreeWithAZipFileAndASymlinkLoop)
     EXPECT_EQ(loop->GetChildCount(), 0) << "the link back up is not descended into";
 
     EXPECT_FALSE(link->Refresh(true)) << "nothing changed: no twins";
-    ASSERT_EQ(::unlink(Path("notes.doc").c_str()), 0);
+    ASSERT_EQ(::unlink(Path("notes.odt").c_str()), 0);
     EXPECT_TRUE(link->Refresh(true));
-    EXPECT_EQ(link->FindChildByPath(Path("notes.doc")), nullptr) << "a deleted file's child goes";
+    EXPECT_EQ(link->FindChildByPath(Path("notes.odt")), nullptr) << "a deleted file's child goes";
     EXPECT_EQ(link->GetChildCount(), 2);
 }
 
@@ -472,6 +473,53 @@ TEST_F(FolderLinkTest, AFolderDroppedOnATopicBecomesAFileManagerAndFilesDroppedO
     EXPECT_TRUE(FileExists(Path("dropped/x.doc"))) << "a copy leaves the source";
     EXPECT_EQ(target.GetPasteRefusal(drop({Path("to/x.doc")}), int(1u << 31)), "to the same place");
     EXPECT_EQ(target.GetPasteRefusal(drop({Path("dropped/x.doc")}), int(1u << 31)), "");
+}
+
+TEST_F(FolderLinkTest, OpeningAFileLinkWarnsBeforeProgramsAndHandsTheFileToTheDesktop)
+{
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    ASSERT_EQ(::mkdir(Path("bin").c_str(), 0700), 0);
+    std::ofstream(Path("bin/xdg-open")) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << Path("opened.txt") << "'\n";
+    ASSERT_EQ(::chmod(Path("bin/xdg-open").c_str(), 0700), 0);
+    ::setenv("PATH", (Path("bin") + ":" + path).c_str(), 1);
+    CTestMessageHost messages;
+    int warned = 0;
+    int answer = Msg::IdCancel;
+    messages.askWithButtons = [&](const std::string& text, const std::vector<CMessageButton>&) {
+        if (text.find("may contain a virus") != std::string::npos)
+            ++warned;
+        return answer;
+    };
+    messages.showMessage = [](const std::string&, unsigned) { return Msg::IdOk; };
+    Touch(Path("notes.odt"), "plain words");
+    Touch(Path("run.sh"), "#!/bin/sh\necho hi\n");
+    Touch(Path("report.txt"), std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x02\0\x3e\0", 20));
+    struct Case {
+        const char* name;
+        bool warns;
+    };
+    CFileLinkData link;
+    for (const Case& c : {Case{"notes.odt", false}, Case{"run.sh", true}, Case{"report.txt", true}}) {
+        link.SetPath(Path(c.name));
+        const int before = warned;
+        EXPECT_EQ(OpenFileLink(link), !c.warns) << c.name << ": Cancel at the warning opens nothing";
+        EXPECT_EQ(warned - before, c.warns ? 1 : 0) << c.name;
+    }
+    answer = Msg::IdOk;
+    link.SetPath(Path("run.sh"));
+    EXPECT_TRUE(OpenFileLink(link));
+    link.SetPath(Path("missing.doc"));
+    EXPECT_FALSE(OpenFileLink(link));
+    EXPECT_TRUE(link.IsBroken());
+    EXPECT_EQ(link.GetIconTip(66), "Broken File Link: file on disk not found.");
+    std::string opened;
+    for (int i = 0; i < 100 && std::count(opened.begin(), opened.end(), '\n') < 2; ++i) {
+        ::usleep(50000);
+        std::ifstream in(Path("opened.txt"));
+        opened.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(opened, Path("notes.odt") + "\n" + Path("run.sh") + "\n");
 }
 
 // ---- Watch ----
