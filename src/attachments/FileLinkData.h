@@ -106,6 +106,9 @@ public:
                                       bool exactFormat = false) override;
     CElementData* AcceptElement(CElementData* anchor, CElementData* dropped, int effect) override;
     int DeleteWithConfirm(bool silent) override;
+    // Plain text: the subtree as on disk; "Korvane Element": the item as a file manager, with
+    // the folder as a file drop beside it; nothing else.
+    bool RenderClipboardData(COleDataSource& source, UINT format) override;
 
     // ---- Folder link operations
     // Sets the folder path (a file manager re-arms its watch too).

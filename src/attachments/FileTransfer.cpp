@@ -232,6 +232,28 @@ bool CFolderLinkData::IsOperationAllowed(const COperationQuery& query, bool* ans
     return allowed;
 }
 
+// ---- Clipboard ---------------------------------------------------------------------------------------
+
+bool CFolderLinkData::RenderClipboardData(COleDataSource& source, UINT format)
+{
+    if (format == CF_TEXT) {
+        Refresh(true, true);
+        return CCollectionData::RenderClipboardData(source, format);
+    }
+    if (format != ClipFormats().element)
+        return true;
+    if (!IsFileManager()) {
+        CFileManagerData manager;
+        manager.CElementData::SetCaption(GetCaption());
+        manager.SetFolderPath(m_strFolderPath);
+        return manager.RenderClipboardData(source, format);
+    }
+    // The element block as it stands (its caption not marked as a filter result).
+    const bool element = CElementData::RenderClipboardData(source, format);
+    source.CacheGlobalData(CF_HDROP, MakeDropFilesBlock({m_strFolderPath}));
+    return element;
+}
+
 // ---- Data dropped or pasted -------------------------------------------------------------------------
 
 CElementData* CFolderLinkData::CreateItemsFromData(const COleDataSource& data, int index, UINT format, int mode,

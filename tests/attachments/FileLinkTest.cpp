@@ -20,6 +20,7 @@
 #include "attachments/FolderScan.h"
 #include "datafiles/JournalFixture.h"
 #include "elements/ElemOptions.h"
+#include "foundation/ClipFormats.h"
 #include "foundation/Threads.h"
 #include "foundation/UtilFiles.h"
 #include "platform/Archive.h"
@@ -520,6 +521,28 @@ TEST_F(FolderLinkTest, OpeningAFileLinkWarnsBeforeProgramsAndHandsTheFileToTheDe
     }
     ::setenv("PATH", path.c_str(), 1);
     EXPECT_EQ(opened, Path("notes.odt") + "\n" + Path("run.sh") + "\n");
+}
+
+TEST_F(FolderLinkTest, AFolderLinkGoesToTheClipboardAsAFileManagerWithItsFolderAsAFileDrop)
+{
+    CFolderLinkData link;
+    link.CElementData::SetCaption("Docs");
+    link.SetFolderPath(m_dir);
+    COleDataSource source;
+    ASSERT_TRUE(link.RenderClipboardData(source, ClipFormats().element));
+    const std::vector<BYTE>* drop = source.GetData(CF_HDROP);
+    ASSERT_NE(drop, nullptr);
+    std::vector<std::string> paths;
+    std::string cause;
+    ASSERT_TRUE(ReadDropFilesBlock(*drop, paths, cause)) << cause;
+    EXPECT_EQ(paths, (std::vector<std::string>{m_dir}));
+    const std::vector<BYTE>* block = source.GetData(ClipFormats().element);
+    ASSERT_NE(block, nullptr);
+    std::unique_ptr<CElementData> back(ReadElementFromGlobalMemory(*block, 93));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsFileManager());
+    EXPECT_EQ(back->GetCaption(), "Docs");
+    EXPECT_EQ(back->AsFolderLink()->GetFolderPath(), m_dir);
 }
 
 // ---- Watch ----
