@@ -76,12 +76,21 @@ bool UpdateFileLinkBroken(CFileLinkData& link)
 
 bool OpenFileLink(CFileLinkData& link)
 {
-    const std::string& path = link.GetPath();
     if (UpdateFileLinkBroken(link)) {
+        SafeMessageBox(Utf8ToCodePage(link.GetPath()) + "\nfile not found", Msg::Ok | Msg::IconStop);
+        return false;
+    }
+    return OpenDiskFile(link.GetPath());
+}
+
+bool OpenDiskFile(const std::string& path)
+{
+    // Only a full path of an existing file goes to the opener, never an address or an option.
+    if (path.empty() || path[0] != '/' || !FileExists(path)) {
         SafeMessageBox(Utf8ToCodePage(path) + "\nfile not found", Msg::Ok | Msg::IconStop);
         return false;
     }
-    // A linked file always comes from outside the data file: the warning for programs applies.
+    // A file on disk always comes from outside the data file: the warning for programs applies.
     const std::string head = ReadHead(path);
     if (CVirusWarningDlg::ShowVirusWarningMessage(Utf8ToCodePage(GetPathDisplayName(path)), head.data(), head.size()) !=
         Msg::IdOk)

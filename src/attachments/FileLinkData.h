@@ -53,6 +53,8 @@ IFolderItemMaker& FolderItemMaker();
 // Opens the linked file with the desktop, after the warning for executable files; false when it
 // was not started (refused, missing, or the desktop failed).
 bool OpenFileLink(CFileLinkData& link);
+// The same for any file on disk (the folder views' double click); the user is told of a failure.
+bool OpenDiskFile(const std::string& path);
 // The file is not found: the tips and the icon show it broken (updates the link's flag).
 bool UpdateFileLinkBroken(CFileLinkData& link);
 
