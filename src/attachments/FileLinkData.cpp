@@ -435,6 +435,37 @@ void CFolderLinkData::ToggleExpansion()
     ElementsHost().selector.Get().RefreshOutline();
 }
 
+namespace {
+
+class CFolderLinkContext : public CCollectionData::CCollectionContext
+{
+public:
+    void Serialize(CArchive& ar, CElementData* item, int version) override
+    {
+        CCollectionContext::Serialize(ar, item, version);
+        if (!ar.IsStoring())
+            displayState &= ~CCollectionData::DS_EXPANDED;
+    }
+    void Restore(CElementData* item) override
+    {
+        CFolderLinkData* link = item ? item->AsFolderLink() : nullptr;
+        if (!link) {
+            CCollectionContext::Restore(item);
+            return;
+        }
+        CElementLocker lock(link);
+        lock.Lock(-1);
+        const bool wasExpanded = link->IsExpandedInCurrentMode();
+        CCollectionContext::Restore(item);
+        if (!wasExpanded && link->IsExpandedInCurrentMode())
+            link->Refresh(false);
+    }
+};
+
+} // namespace
+
+CElementData::CElementContext* CFolderLinkData::NewContext() const { return new CFolderLinkContext; }
+
 void CFolderLinkData::OnExpandedInSelector()
 {
     if (!IsFilterMode())

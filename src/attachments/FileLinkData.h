@@ -111,6 +111,8 @@ public:
     // Plain text: the subtree as on disk; "Korvane Element": the item as a file manager, with
     // the folder as a file drop beside it; nothing else.
     bool RenderClipboardData(COleDataSource& source, UINT format) override;
+    // Its numbered contexts load collapsed and refresh the link when restoring opens it.
+    CElementContext* NewContext() const override;
 
     // ---- Folder link operations
     // Sets the folder path (a file manager re-arms its watch too).

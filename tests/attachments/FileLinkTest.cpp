@@ -545,6 +545,38 @@ TEST_F(FolderLinkTest, AFolderLinkGoesToTheClipboardAsAFileManagerWithItsFolderA
     EXPECT_EQ(back->AsFolderLink()->GetFolderPath(), m_dir);
 }
 
+TEST_F(FolderLinkTest, AContextLoadsCollapsedAndRestoringAnOpenOneFillsTheLink)
+{
+    Touch(Path("a.odt"));
+    CFolderLinkData link;
+    link.SetFolderPath(m_dir);
+    link.SetExpanded(true);
+    std::unique_ptr<CElementData::CElementContext> open(link.NewContext());
+    open->Capture(&link);
+    CMemFile file;
+    {
+        CThreadContextScope scope(GetWriteVersion, SetWriteVersion, 93);
+        CArchive ar(&file, CArchive::store);
+        open->Serialize(ar, &link, 93);
+        ar.Close();
+    }
+    const std::vector<BYTE> bytes = file.Detach();
+    std::unique_ptr<CElementData::CElementContext> loaded(link.NewContext());
+    {
+        CThreadContextScope scope(GetReadVersion, SetReadVersion, 93);
+        CMemFile in(bytes.data(), bytes.size());
+        CArchive ar(&in, CArchive::load);
+        loaded->Serialize(ar, &link, 93);
+    }
+    link.SetExpanded(false);
+    loaded->Restore(&link);
+    EXPECT_FALSE(link.IsExpanded()) << "a loaded context is collapsed";
+    EXPECT_EQ(link.GetChildCount(), 0);
+    open->Restore(&link);
+    EXPECT_TRUE(link.IsExpanded());
+    EXPECT_NE(link.FindChildByPath(Path("a.odt")), nullptr) << "restoring opened it, so it was refreshed";
+}
+
 // ---- Watch ----
 
 TEST_F(FolderLinkTest, AFileMadeByAnotherProcessInAWatchedSubfolderIsSeenAtTheNextIdleCheck)
