@@ -96,6 +96,9 @@ private:
         int depth;
     };
     static constexpr int kMaxDepth = 32;
+    // A tree as large as a home folder is watched in its first folders only (the listing runs
+    // on the user-interface thread); it still refreshes when opened.
+    static constexpr size_t kMaxWatchesPerManager = 2048;
     static constexpr uint32_t kMask =
         IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
@@ -117,8 +120,8 @@ private:
                          std::set<std::pair<dev_t, ino_t>>& seen)
     {
         struct stat st {};
-        if (depth > kMaxDepth || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-            !seen.insert({st.st_dev, st.st_ino}).second)
+        if (depth > kMaxDepth || seen.size() >= kMaxWatchesPerManager || ::stat(folder.c_str(), &st) != 0 ||
+            !S_ISDIR(st.st_mode) || !seen.insert({st.st_dev, st.st_ino}).second)
             return false;
         const int wd = ::inotify_add_watch(m_fd, folder.c_str(), kMask);
         if (wd < 0)
