@@ -90,6 +90,9 @@ public:
     int GetTypeCode() const override { return ET_FILE_LINK; }
     int GetTypeGroup() const override { return EG_CONTAINER; }
     int GetSearchType() const override { return 128; }
+    bool CanJoinWith(CElementData* other) override { (void)other; return false; }
+    // The commands that move items down a level never move one into a folder link.
+    bool CanAcceptMovedChild(CElementData* child) override { (void)child; return false; }
     int32_t GetArchiveSize() override;
     bool IsArchivingVisibleOnly() const override { return true; }
     void ArchiveChildren(CArchive& ar, int version) override;
