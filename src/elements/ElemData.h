@@ -265,6 +265,7 @@ public:
     virtual CImageData* AsImage() { return nullptr; }
     virtual CCalTaskData* AsCalTask() { return nullptr; }
     virtual CFolderLinkData* AsFolderLink() { return nullptr; }
+    virtual bool IsFileManager() const { return false; }
 
     // ---- Kind answers ------------------------------------------------------------------------
     virtual std::string GetTypeName() const;
@@ -316,6 +317,7 @@ public:
     virtual bool IsFormFieldKind() const { return false; }
     virtual int GetDefaultColorIndex() const { return DEFAULT_COLOR_INDEX; }
     virtual void OnAttributesCopied() {}
+    // Called when a topic takes the item in or lets it go without deleting it.
     virtual void OnParentChanged() {}
 
     // ---- Contexts ------------------------------------------------------------------------------

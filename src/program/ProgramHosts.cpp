@@ -18,6 +18,7 @@
 #include "attachments/DividerData.h"
 #include "attachments/GridHeader.h"
 #include "attachments/RecycleBin.h"
+#include "attachments/FileLinkData.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocTextHost.h"
@@ -151,6 +152,7 @@ void InstallProgramModelHosts()
     RegisterRecycleBins();
     RegisterDividers();
     RegisterGridHeaders();
+    RegisterFileLinks();
     InstallAttachmentCopyRecorder();
     InstallTemporaryCopyCheck();
     RegisterDataFileKinds();

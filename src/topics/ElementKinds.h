@@ -47,9 +47,6 @@
 #define KV_PLACEHOLDER_CAST_CCalTaskData CCalTaskData* AsCalTask() override { return this; }
 #define KV_PLACEHOLDER_CAST_CCalTopicData
 #define KV_PLACEHOLDER_CAST_CDatabaseODBC
-#define KV_PLACEHOLDER_CAST_CFolderLinkData CFolderLinkData* AsFolderLink() override { return this; } \
-    virtual bool IsFileManager() const { return false; }
-#define KV_PLACEHOLDER_CAST_CFileManagerData bool IsFileManager() const override { return true; }
 #define KV_PLACEHOLDER_CAST_CPalmPilotFileData
 
 KV_PLACEHOLDER_KIND(CComboBoxField, CElementData, ET_LIST_FIELD, "List Field", EG_ITEM)
@@ -72,6 +69,4 @@ KV_PLACEHOLDER_KIND(CEMailFilterData, CCollectionData, ET_EMAIL_FILTER, "EMail F
 KV_PLACEHOLDER_KIND(CNewsgroupData, CCollectionData, ET_NEWSGROUP, "Newsgroup", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CWorkgroupSyncBase, CCollectionData, ET_WORKGROUP_SYNCBASE, "Workgroup SyncBase", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CCalTopicData, CCollectionData, ET_CALENDAR_TOPIC, "Year", EG_CONTAINER)
-KV_PLACEHOLDER_KIND(CFolderLinkData, CCollectionData, ET_FILE_LINK, "Folder Link", EG_CONTAINER)
-KV_PLACEHOLDER_KIND(CFileManagerData, CFolderLinkData, ET_FILE_LINK, "File Manager", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CPalmPilotFileData, CCollectionData, ET_PALM_FILE, "Topic", EG_CONTAINER)

@@ -1,6 +1,8 @@
 #pragma once
 // Stand-ins of item kinds from higher folders that the topics know by their type code alone.
 
+#include <string>
+
 #include "topics/CollData.h"
 
 class CStandInRecycleBin : public CCollectionData
@@ -17,4 +19,28 @@ class CStandInGridHeader : public CCollectionData
 public:
     std::string GetTypeName() const override { return "E-mail Grid Header"; }
     int GetTypeCode() const override { return ET_EMAIL_GRID_HEADER; }
+};
+
+// The folder links answer the kind cast, the type code and whether it is a file manager.
+class CTestFolderLink : public CCollectionData
+{
+public:
+    CTestFolderLink() = default;
+    CTestFolderLink(const CTestFolderLink& source) : CCollectionData(source) {}
+    CElementData* Clone() const override { return new CTestFolderLink(*this); }
+    CElementData* CreateSameType() const override { return new CTestFolderLink; }
+    CFolderLinkData* AsFolderLink() override { return reinterpret_cast<CFolderLinkData*>(this); }
+    std::string GetTypeName() const override { return "Folder Link"; }
+    int GetTypeCode() const override { return ET_FILE_LINK; }
+};
+
+class CTestFileManager : public CTestFolderLink
+{
+public:
+    CTestFileManager() = default;
+    CTestFileManager(const CTestFileManager& source) : CTestFolderLink(source) {}
+    CElementData* Clone() const override { return new CTestFileManager(*this); }
+    CElementData* CreateSameType() const override { return new CTestFileManager; }
+    bool IsFileManager() const override { return true; }
+    std::string GetTypeName() const override { return "File Manager"; }
 };
