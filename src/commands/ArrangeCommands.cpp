@@ -24,7 +24,7 @@ enum : int { UNDO_MOVE_UP = 102, UNDO_MOVE_TOP = 105, UNDO_MOVE_BOTTOM = 106, UN
 
 bool IsRecordFieldOrColumn(CElementData* e) { return e->AsRecord() || e->AsField() || e->AsColumn() || e->IsFieldLike(); }
 
-bool IsPlainFolderLink(CElementData* e) { return e->AsFolderLink() && !e->AsFolderLink()->IsFileManager(); }
+bool IsPlainFolderLink(CElementData* e) { return e->AsFolderLink() && !e->IsFileManager(); }
 
 // The receiving topic's permission for a child of another topic (or of itself) to come in.
 bool MayMoveInto(CCollectionData* into, CElementData* item)

@@ -303,7 +303,7 @@ bool OnUpdateCheckmark(const CCommandScope& scope, bool& checked)
     if (!item || IsDividerOrCalendarPart(item) || item->IsInsideFolderLink())
         return false;
     CCollectionData* topic = ExpandedWithChildren(item);
-    checked = HasCheckmark(topic && !(topic->AsFolderLink() && topic->AsFolderLink()->IsFileManager()) ? TopShownChild(topic) : item);
+    checked = HasCheckmark(topic && !(topic->AsFolderLink() && topic->IsFileManager()) ? TopShownChild(topic) : item);
     return !item->IsReadOnlyQuick();
 }
 
@@ -370,7 +370,7 @@ void OnCheckmark(const CCommandScope& scope)
     if (item->IsReadOnly(true))
         return;
     CCollectionData* topic = ExpandedWithChildren(item);
-    if (topic && !(topic->AsFolderLink() && topic->AsFolderLink()->IsFileManager())) {
+    if (topic && !(topic->AsFolderLink() && topic->IsFileManager())) {
         const bool checkedNow = HasCheckmark(TopShownChild(topic));
         ToggleTopicWide(scope, topic, checkedNow ? "Remove checkmark?" : "Set checkmark?", kUndoGroupCheckmark,
                         {false, !checkedNow});

@@ -331,7 +331,7 @@ void OnPromote(const CCommandScope& scope)
     }
     if (BeepIfSaving({parent, grand}))
         return;
-    if (item->AsFolderLink() && !item->AsFolderLink()->IsFileManager())
+    if (item->AsFolderLink() && !item->IsFileManager())
         return;
     BeginUndoStep();
     const int at = MoveItemUpLevel(item);

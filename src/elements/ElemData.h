@@ -265,6 +265,7 @@ public:
     virtual CImageData* AsImage() { return nullptr; }
     virtual CCalTaskData* AsCalTask() { return nullptr; }
     virtual CFolderLinkData* AsFolderLink() { return nullptr; }
+    virtual bool IsFileManager() const { return false; }
 
     // ---- Kind answers ------------------------------------------------------------------------
     virtual std::string GetTypeName() const;

@@ -101,8 +101,8 @@ CElementData* CreateElementOfType(int code)
 
 int GetCreationCode(CElementData* element)
 {
-    if (CFolderLinkData* link = element->AsFolderLink())
-        return link->IsFileManager() ? ET_FILE_MANAGER : ET_FOLDER_LINK;
+    if (element->AsFolderLink())
+        return element->IsFileManager() ? ET_FILE_MANAGER : ET_FOLDER_LINK;
     return element->GetTypeCode();
 }
 

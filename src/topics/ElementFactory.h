@@ -51,7 +51,11 @@ public:
     // The linked file's path; the item path of every element stays reachable beside it.
     const std::string& GetPath() const { return m_strPath; }
     using CElementData::GetPath;
+    // Set when the linked file was not found the last time its icon was asked for.
+    bool IsBroken() const { return m_bBroken; }
+    void SetBroken(bool on) { m_bBroken = on; }
 
 private:
     std::string m_strPath;
+    bool m_bBroken = false;
 };

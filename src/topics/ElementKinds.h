@@ -52,9 +52,6 @@
 #define KV_PLACEHOLDER_CAST_CCalTopicData
 #define KV_PLACEHOLDER_CAST_CDatabaseODBC
 #define KV_PLACEHOLDER_CAST_CSortingBin CSortingBin* AsSortingBin() override { return this; }
-#define KV_PLACEHOLDER_CAST_CFolderLinkData CFolderLinkData* AsFolderLink() override { return this; } \
-    virtual bool IsFileManager() const { return false; }
-#define KV_PLACEHOLDER_CAST_CFileManagerData bool IsFileManager() const override { return true; }
 #define KV_PLACEHOLDER_CAST_CPalmPilotFileData
 
 KV_PLACEHOLDER_KIND(CComboBoxField, CElementData, ET_LIST_FIELD, "List Field", EG_ITEM)
@@ -82,6 +79,4 @@ KV_PLACEHOLDER_KIND(CWorkgroupSyncBase, CCollectionData, ET_WORKGROUP_SYNCBASE, 
 KV_PLACEHOLDER_KIND(CGridHeaderData, CCollectionData, ET_EMAIL_GRID_HEADER, "E-mail Grid Header", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CCalTopicData, CCollectionData, ET_CALENDAR_TOPIC, "Year", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CSortingBin, CCollectionData, ET_SORTING_BIN, "Sorting Bin", EG_ITEM)
-KV_PLACEHOLDER_KIND(CFolderLinkData, CCollectionData, ET_FILE_LINK, "Folder Link", EG_CONTAINER)
-KV_PLACEHOLDER_KIND(CFileManagerData, CFolderLinkData, ET_FILE_LINK, "File Manager", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CPalmPilotFileData, CCollectionData, ET_PALM_FILE, "Topic", EG_CONTAINER)

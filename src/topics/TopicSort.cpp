@@ -121,7 +121,7 @@ int SubRank(CElementData* e)
 
 int TypeCodeForSort(CElementData* e)
 {
-    if (CFolderLinkData* link = e->AsFolderLink()) return link->IsFileManager() ? 63 : 64;
+    if (e->AsFolderLink()) return e->IsFileManager() ? 63 : 64;
     return e->GetTypeCode();
 }
 

@@ -7,6 +7,7 @@
 #include "support/ScopedHost.h"
 #include "topics/ElementKinds.h"
 #include "topics/TopicsHost.h"
+#include "topics/FolderLinkStandIns.h"
 
 namespace {
 
@@ -266,8 +267,8 @@ TEST(ElementFactoryTest, CodesMakeTheirKindsAndNothingElse)
 
 TEST(ElementFactoryTest, FolderLinksAreStoredUnderTheirOwnCodes)
 {
-    CFolderLinkData folder;
-    CFileManagerData manager;
+    CTestFolderLink folder;
+    CTestFileManager manager;
     EXPECT_EQ(folder.GetTypeCode(), ET_FILE_LINK);
     EXPECT_EQ(GetCreationCode(&folder), ET_FOLDER_LINK);
     EXPECT_EQ(GetCreationCode(&manager), ET_FILE_MANAGER);
@@ -366,11 +367,11 @@ TEST_F(TopicArchiveTest, PortableArchiveFramingAndVersionCheck)
 
 TEST_F(TopicArchiveTest, PortableReaderTakesEveryKindTheFactoryMakes)
 {
-    CFolderLinkData link;
+    CTestFolderLink link;
     CMemFile file;
     {
         CKorvaneArchive ar(&file, CArchive::store);
-        RegisterElementCreator(ET_FOLDER_LINK, [] { return static_cast<CElementData*>(new CFolderLinkData); });
+        RegisterElementCreator(ET_FOLDER_LINK, [] { return static_cast<CElementData*>(new CTestFolderLink); });
         link.Archive(ar);
         ar.Close();
     }

@@ -3,6 +3,7 @@
 #include "TopicFixture.h"
 
 #include "topics/ElementKinds.h"
+#include "topics/FolderLinkStandIns.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ TEST_F(TopicMergeTest, JoinTestsRefuseWhatCannotBeMerged)
     EXPECT_FALSE(a->CanJoinWith(&link));
     CFormData form;
     CDatabaseData database;
-    CFolderLinkData folderLink;
+    CTestFolderLink folderLink;
     EXPECT_FALSE(a->CanJoinWith(&form));
     EXPECT_FALSE(a->CanJoinWith(&database));
     EXPECT_FALSE(a->CanJoinWith(&folderLink));

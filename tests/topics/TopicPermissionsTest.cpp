@@ -8,6 +8,7 @@
 #include "foundation/FoundationHost.h"
 #include "topics/ElementKinds.h"
 #include "support/ElementOptionsSetter.h"
+#include "topics/FolderLinkStandIns.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ protected:
         RegisterElementCreator(ET_WORKGROUP_SYNCBASE, [] { return static_cast<CElementData*>(new CWorkgroupSyncBase); });
         RegisterElementCreator(ET_DELIVERY, [] { return static_cast<CElementData*>(new CDeliveryData); });
         RegisterElementCreator(ET_DATABASE, [] { return static_cast<CElementData*>(new CDatabaseData); });
-        RegisterElementCreator(ET_FOLDER_LINK, [] { return static_cast<CElementData*>(new CFolderLinkData); });
+        RegisterElementCreator(ET_FOLDER_LINK, [] { return static_cast<CElementData*>(new CTestFolderLink); });
     }
     void TearDown() override
     {
@@ -141,7 +142,7 @@ TEST_F(TopicRulesTest, ChangeIntoByTargetForTopics)
     EXPECT_TRUE(Allowed(topic, Op::ChangeInto, 58));
     EXPECT_FALSE(Allowed(syncbase, Op::ChangeInto, 58));
 
-    auto* folder = Add<CFolderLinkData>(root, "Folder");
+    auto* folder = Add<CTestFolderLink>(root, "Folder");
     CCollectionData* inside = Add(folder, "Inside");
     inside->SetExpanded(true);
     EXPECT_FALSE(Allowed(inside, Op::ChangeInto, ET_NOTE));

@@ -11,6 +11,7 @@
 #include "foundation/Messages.h"
 #include "topics/ElementKinds.h"
 #include "topics/TopicSort.h"
+#include "topics/FolderLinkStandIns.h"
 
 namespace {
 
@@ -62,8 +63,8 @@ class CScopedKinds
 public:
     CScopedKinds()
     {
-        Add(ET_FOLDER_LINK, [] { return static_cast<CElementData*>(new CFolderLinkData); });
-        Add(ET_FILE_MANAGER, [] { return static_cast<CElementData*>(new CFileManagerData); });
+        Add(ET_FOLDER_LINK, [] { return static_cast<CElementData*>(new CTestFolderLink); });
+        Add(ET_FILE_MANAGER, [] { return static_cast<CElementData*>(new CTestFileManager); });
         Add(ET_RECYCLE_BIN, [] { return static_cast<CElementData*>(new CRecycleBin); });
         Add(ET_EMAIL, [] { return static_cast<CElementData*>(new CEMailData); });
         Add(ET_EMAIL_GRID_HEADER, [] { return static_cast<CElementData*>(new CGridHeaderData); });
@@ -220,13 +221,13 @@ TEST_F(TopicSortTest, TypesSortByTheirRankAndFolderLinksApartFromFileManagers)
         e->SetCaption(caption);
         topic->InsertChild(0, e);
     };
-    add(new CFileManagerData, "manager");
+    add(new CTestFileManager, "manager");
     add(NewLink("file"), "file");
     add(new CRecycleBin, "bin");
     add(new CCollectionData, "topic b");
-    add(new CFolderLinkData, "folder");
+    add(new CTestFolderLink, "folder");
     add(new CCollectionData, "topic a");
-    ASSERT_EQ(CFileManagerData().GetTypeCode(), CFolderLinkData().GetTypeCode());
+    ASSERT_EQ(CTestFileManager().GetTypeCode(), CTestFolderLink().GetTypeCode());
     topic->Sort(SK_TYPE, true, false, false);
     EXPECT_EQ(TopDown(topic), (std::vector<std::string>{"folder", "topic a", "topic b", "manager", "bin", "file"}));
 }

@@ -14,6 +14,7 @@
 #include "topics/CollData.h"
 #include "topics/ElementKinds.h"
 #include "views/DocViewHosts.h"
+#include "topics/FolderLinkStandIns.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ protected:
     // A note bound to an external file inside a folder link (the root of a tree of its own).
     CDocData* ExternalNote()
     {
-        m_link = std::make_unique<CFolderLinkData>();
+        m_link = std::make_unique<CTestFolderLink>();
         m_hosts.root = m_link.get();
         auto* note = new CDocData;
         note->SetExternalFileRaw("/home/u/notes/plan.txt", 0);
@@ -104,7 +105,7 @@ protected:
     CCollectionData m_root;
     CDocData* m_note = nullptr;
     CDocData* m_linked = nullptr;
-    std::unique_ptr<CFolderLinkData> m_link;
+    std::unique_ptr<CTestFolderLink> m_link;
 };
 
 TEST_F(ItemEditMode, EnteringTwiceDoesNothingTheSecondTime)
