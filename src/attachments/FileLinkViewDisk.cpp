@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "attachments/AttachmentOpen.h"
+#include "attachments/FileLinkViewHost.h"
 #include "foundation/Messages.h"
 #include "platform/Desktop.h"
 
@@ -190,4 +191,10 @@ int OpenFolderFile(const std::string& path)
                        std::to_string(status) + ").");
     });
     return started ? 0 : ENOENT; // xdg-open itself is missing
+}
+
+CHostSlot<IFolderViewHost>& FolderViewHost()
+{
+    static CHostSlot<IFolderViewHost> slot{"attachments: folder views"};
+    return slot;
 }

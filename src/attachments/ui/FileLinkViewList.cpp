@@ -380,8 +380,11 @@ int CShellContextMenu::ShowContextMenu(wxWindow* owner, const wxPoint& screen)
         return 0;
     wxMenu menu;
     menu.Append(ID_FOLDER_OPEN, "&Open");
-    menu.Append(ID_FOLDER_RENAME, "Re&name");
-    menu.Append(ID_FOLDER_TRASH, "Move to &Trash");
+    // A folder item is renamed and deleted as an item; a file here.
+    if (!IsRealFolder(m_paths.front())) {
+        menu.Append(ID_FOLDER_RENAME, "Re&name");
+        menu.Append(ID_FOLDER_TRASH, "Move to &Trash");
+    }
     menu.AppendSeparator();
     menu.Append(ID_FOLDER_COPY_PATH, "Copy &Path");
     const int chosen = owner->GetPopupMenuSelectionFromUser(menu, owner->ScreenToClient(screen));

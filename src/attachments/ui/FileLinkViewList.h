@@ -111,7 +111,8 @@ private:
     std::vector<std::string> m_iconNames; // index in both image lists
 };
 
-// The menu of one file of a folder view (or of none: then no menu is shown).
+// The menu of one file of a folder view (or of none: then no menu is shown), or of a folder
+// link's own folder (open and copy path only).
 class CShellContextMenu
 {
 public:
