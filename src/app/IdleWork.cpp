@@ -57,6 +57,7 @@ void CIdleScheduler::RunStage(long stage)
         break;
     case 4:
         m_work.SendQueuedMail();
+        m_work.CheckWatchedFolders();
         break;
     default:
         if (m_startupItemsPending) {

@@ -31,6 +31,7 @@ public:
     virtual void RecordNavigation() {}
     // Stage 4: queued e-mail, folder-link changes.
     virtual void SendQueuedMail() {}
+    virtual void CheckWatchedFolders() {}
     // Once, at the first later stage after the start; then at every later stage.
     virtual void RunStartupItems() {}
     virtual void RunLaterStageWork() {}

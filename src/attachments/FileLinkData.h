@@ -32,6 +32,22 @@ bool IsNotInFileLink(CElementData* item);
 // not empty).
 bool IsValidDiskName(const std::string& name);
 
+// ---- Items for the files of a folder --------------------------------------------------------------
+
+// What makes items of other kinds for files (the file commands), installed by the program; every
+// method is a MAY.
+class IFolderItemMaker
+{
+public:
+    virtual ~IFolderItemMaker() = default;
+    // MAY: whether an item bound to a file of this type can show it; by default none can.
+    virtual bool CanShowFileType(int /*fileType*/) { return false; }
+    // MAY: a new item bound to the file; by default none (null), and a file link stands for it.
+    virtual CElementData* CreateItemForFile(const std::string& /*path*/, int /*fileType*/) { return nullptr; }
+};
+void InstallFolderItemMaker(IFolderItemMaker* maker);
+IFolderItemMaker& FolderItemMaker();
+
 // ---- File link operations that need the attachments ------------------------------------------
 
 // Opens the linked file with the desktop, after the warning for executable files; false when it
@@ -130,7 +146,14 @@ public:
     int GetScanResult() const { return m_nScanResult; }
 
 protected:
-    struct CBusyScope;
+    // Raises the busy count for its lifetime.
+    struct CBusyScope {
+        explicit CBusyScope(CFolderLinkData& l) : link(l) { link.RaiseBusy(); }
+        ~CBusyScope() { link.LowerBusy(); }
+        CBusyScope(const CBusyScope&) = delete;
+        CBusyScope& operator=(const CBusyScope&) = delete;
+        CFolderLinkData& link;
+    };
     void RaiseBusy() { ++m_nBusy; }
     void LowerBusy() { if (m_nBusy > 0) --m_nBusy; }
     void SetLinkFlag(uint8_t bit, bool on);

@@ -317,6 +317,7 @@ public:
     virtual bool IsFormFieldKind() const { return false; }
     virtual int GetDefaultColorIndex() const { return DEFAULT_COLOR_INDEX; }
     virtual void OnAttributesCopied() {}
+    // Called when a topic takes the item in or lets it go without deleting it.
     virtual void OnParentChanged() {}
 
     // ---- Contexts ------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "datafiles/Salvage.h"
 #include "attachments/Attachment.h"
 #include "attachments/AttachmentData.h"
+#include "attachments/FileLinkData.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocTextHost.h"
@@ -129,6 +130,7 @@ void InstallProgramModelHosts()
     RegisterDocumentModel();
     RegisterAttachments();
     RegisterAttachmentItems();
+    RegisterFileLinks();
     InstallAttachmentCopyRecorder();
     InstallTemporaryCopyCheck();
     RegisterDataFileKinds();

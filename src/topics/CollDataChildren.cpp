@@ -554,6 +554,7 @@ int CCollectionData::InsertChild(int index, CElementData* element, bool makeCurr
         ++m_nCurrentChild;
 
     element->SetParentElement(this);
+    element->OnParentChanged();
     uint32_t attributes = element->GetAttributes();
     attributes = HasAttr(Attr::ShowChanges) ? (attributes | Attr::ShowChanges) : (attributes & ~Attr::ShowChanges);
     const bool changed = markChanged ? true : keptChangedMark;
@@ -737,6 +738,7 @@ void CCollectionData::RemoveChildHere(int index, bool deleteIt, uint8_t notifyMa
         }
         child->CloseView(0);
         child->SetParentElement(nullptr);
+        child->OnParentChanged();
         child->SetIndexInParent(-1);
         child->SetLayoutFlagsRaw(child->GetLayoutFlags() & ~LayoutFlag::RectPlaced);
     }

@@ -203,11 +203,13 @@ CElementData* AttachmentItemFor(const std::string& path)
 }
 
 // The item a dropped file becomes: with Ctrl a data file or an attachment item, else a link to
-// the file. Folders would become file manager items, a kind not built yet.
+// the file; a folder becomes a file manager.
 CElementData* ItemForDroppedFile(const std::string& path, bool asAttachments)
 {
     struct stat st {};
     if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (CElementData* manager = FileLinkActions().CreateFileManager(path))
+            return manager;
         TraceOut("%s", ("Paste: the folder " + path + " was left out\n").c_str());
         return nullptr;
     }

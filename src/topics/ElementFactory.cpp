@@ -1,9 +1,16 @@
 #include "topics/ElementFactory.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <atomic>
 #include <new>
+#include <sys/stat.h>
 
+#include "elements/ElemOptions.h"
+#include "elements/ElementsHost.h"
+#include "foundation/ColorPalette.h"
+#include "foundation/UtilFiles.h"
 #include "platform/CompactInt.h"
 #include "topics/CollData.h"
 #include "topics/ElementKinds.h"
@@ -130,4 +137,168 @@ int32_t CFileLinkData::GetArchiveSize()
         auto& self = static_cast<CFileLinkData&>(element);
         return int32_t(ArchiveStringSize(self.m_strPath));
     });
+}
+
+// ---- File link: operations --------------------------------------------------------------------
+
+namespace {
+IFileLinkActions g_noFileLinkActions;
+IFileLinkActions* g_fileLinkActions = &g_noFileLinkActions;
+} // namespace
+
+void InstallFileLinkActions(IFileLinkActions* actions) { g_fileLinkActions = actions ? actions : &g_noFileLinkActions; }
+IFileLinkActions& FileLinkActions() { return *g_fileLinkActions; }
+
+int64_t CFileLinkData::GetExternalFileSize()
+{
+    struct stat st {};
+    return !m_strPath.empty() && ::stat(m_strPath.c_str(), &st) == 0 ? int64_t(st.st_size) : -1;
+}
+
+bool CFileLinkData::OpenItem() { return FileLinkActions().Open(*this); }
+
+int CFileLinkData::BuildSelectorLine(char* buffer, int room)
+{
+    if (!buffer || room <= 0)
+        return 0;
+    int n = 0;
+    const ElementOptions options = GetElementOptions();
+    if (options.showExternalPaths && room >= 5 && !IsInsideFolderLink()) {
+        const uint32_t color = options.pathColor >= 0 && options.pathColor <= 15
+                                   ? GetPaletteColor(options.pathColor)
+                                   : ElementsHost().application.Get().GetSystemColor(options.pathColor);
+        buffer[n++] = '\x08';
+        buffer[n++] = char(color & 0xFF);
+        buffer[n++] = char((color >> 8) & 0xFF);
+        buffer[n++] = char((color >> 16) & 0xFF);
+        const int count = std::min(int(m_strPath.size()), room - 4);
+        std::memcpy(buffer + n, m_strPath.data(), size_t(std::max(count, 0)));
+        n += std::max(count, 0);
+        if (n < room - 1)
+            buffer[n++] = '\x02';
+    }
+    const bool withPath = n > 0;
+    if (n < room - 1) {
+        std::string own(size_t(room - n), '\0');
+        const int length = CElementData::BuildSelectorLine(own.data(), room - n);
+        if (length > 0) {
+            if (withPath && room - n >= 4) {
+                std::memcpy(buffer + n, " - ", 3);
+                n += 3;
+            }
+            const int count = std::min(length, room - 1 - n);
+            if (count > 0) {
+                std::memcpy(buffer + n, own.data(), size_t(count));
+                n += count;
+            }
+        }
+    }
+    n = std::min(n, room - 1);
+    buffer[n] = 0;
+    return n;
+}
+
+void CFileLinkData::GetCaptionWithPath(std::string& out, int maxLength)
+{
+    if (GetElementOptions().showExternalPaths && !IsInsideFolderLink()) {
+        if (!out.empty())
+            out += " - ";
+        out += m_strPath;
+    }
+    CElementData::GetCaptionWithPath(out, -1);
+    if (maxLength >= 0 && int(out.size()) > maxLength)
+        out.resize(size_t(maxLength));
+}
+
+bool CFileLinkData::OnSelectorKey(int key)
+{
+    if (key == 13) {
+        OpenItem();
+        return true;
+    }
+    return CElementData::OnSelectorKey(key);
+}
+
+void CFileLinkData::SetCaption(const std::string& text)
+{
+    std::string path = m_strPath;
+    if (!RenameExternalFile(text, path))
+        return;
+    m_strPath = path;
+    CElementData::SetCaption(text);
+}
+
+std::string CFileLinkData::GetIconTip(int icon)
+{
+    switch (icon) {
+    case 66:
+    case 67:
+        return m_bBroken ? "Broken File Link: file on disk not found."
+                         : "File Link: Shortcut to a file or a directory on disk.";
+    case 73:
+    case 74:
+        return CElementData::GetIconTip(icon);
+    default:
+        return m_strPath;
+    }
+}
+
+bool CFileLinkData::IsSameAs(CElementData* other)
+{
+    auto* link = dynamic_cast<CFileLinkData*>(other);
+    return link && CElementData::IsSameAs(other) && link->m_strPath == m_strPath;
+}
+
+bool CFileLinkData::IsOperationAllowed(const COperationQuery& query, bool* answered)
+{
+    bool decided = false;
+    const bool allowed = CElementData::IsOperationAllowed(query, &decided);
+    auto final = [answered](bool answer) {
+        if (answered)
+            *answered = true;
+        return answer;
+    };
+    if (decided && !allowed)
+        return final(false);
+    const bool inFolderLink = IsInsideFolderLink();
+    if (query.action == Op::ChangeInto) {
+        switch (query.arg) {
+        case ET_NOTE:
+        case ET_TOPIC:
+        case ET_FORM:
+        case ET_DATABASE:
+        case 48:
+            return final(false);
+        // Where these are allowed, the kinds' own conversions decide.
+        case ET_WEB_PAGE:
+            if (inFolderLink)
+                return final(false);
+            break;
+        case ET_IMAGE:
+            if (inFolderLink || !IsImageFileName(m_strPath))
+                return final(false);
+            break;
+        default:
+            break;
+        }
+        if (answered)
+            *answered = decided;
+        return allowed;
+    }
+    if (query.action == Op::Cut && inFolderLink)
+        return final(false);
+    if (answered)
+        *answered = decided;
+    return allowed;
+}
+
+int CFileLinkData::DeleteWithConfirm(bool silent)
+{
+    if (!IsInsideFolderLink())
+        return CElementData::DeleteWithConfirm(silent);
+    CCollectionData* parent = GetParent() ? GetParent()->AsCollection() : nullptr;
+    if (!parent || !FileLinkActions().MoveToTrash(m_strPath))
+        return 0;
+    parent->RemoveChildWithClones(this, true);
+    return 1;
 }

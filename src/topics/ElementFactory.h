@@ -25,6 +25,23 @@ bool RegisterElementCreator(int code, ElementCreator creator);
 // 60 for any other folder link.
 int GetCreationCode(CElementData* element);
 
+class CFileLinkData;
+
+// What a file link does through the attachments, installed at start-up; every method is a MAY.
+class IFileLinkActions
+{
+public:
+    virtual ~IFileLinkActions() = default;
+    // MAY: opens the linked file with the desktop; by default nothing is opened (false).
+    virtual bool Open(CFileLinkData& /*link*/) { return false; }
+    // MAY: moves a file or folder to the desktop's Trash; by default it stays (false).
+    virtual bool MoveToTrash(const std::string& /*path*/) { return false; }
+    // MAY: a new file manager for the folder, owned by the caller; by default none (null).
+    virtual CElementData* CreateFileManager(const std::string& /*folder*/) { return nullptr; }
+};
+void InstallFileLinkActions(IFileLinkActions* actions);
+IFileLinkActions& FileLinkActions();
+
 // A link to one file on disk by its path.
 class CFileLinkData : public CElementData
 {
@@ -46,6 +63,22 @@ public:
     int GetKindIcon() override { return 66; }
     std::string GetExternalFileName() override { return m_strPath; }
     int32_t GetArchiveSize() override;
+    int64_t GetExternalFileSize() override;
+    bool CanJoinWith(CElementData* other) override { (void)other; return false; }
+    bool CanBecomeAttachment() override { return true; }
+    bool OnSelectorKey(int key) override;
+    // With the paths shown and outside folder links, the path comes first in the selector's
+    // colour for paths.
+    int BuildSelectorLine(char* buffer, int room) override;
+    void GetCaptionWithPath(std::string& out, int maxLength) override;
+    void SetCaption(const std::string& text) override;
+    std::string GetIconTip(int icon) override;
+    bool IsSameAs(CElementData* other) override;
+    bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
+    // Inside a folder link the file itself goes to the Trash, and the link with it.
+    int DeleteWithConfirm(bool silent) override;
+    // Starts the file with the desktop (through the installed actions).
+    bool OpenItem();
 
     virtual void SetPath(const std::string& text) { m_strPath = text; }
     // The linked file's path; the item path of every element stays reachable beside it.

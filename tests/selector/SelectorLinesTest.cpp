@@ -363,7 +363,8 @@ TEST_F(SelectorLinesTest, IconTipsByCode)
     const Case cases[] = {
         {A, 9, "Topic: The building block of an outline - a collection of objects. Click on icon to collapse the Topic."},
         {A, 4, "Note: A simple free-form text document."},
-        {link, 67, "File Link: Shortcut to a file on disk. - /home/user/report.txt"},
+        {link, 67, "File Link: Shortcut to a file or a directory on disk."},
+        {link, 5, "/home/user/report.txt"},
         {a1, 22,
          "Numeric field: A field on a Form, Grid, or Database for storing numeric values. Double-click to choose "
          "Record view. Press the + or - keys to browse through Records."},

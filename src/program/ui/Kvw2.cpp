@@ -23,6 +23,7 @@
 #include "app/ExternalRequests.h"
 #include "app/HelpTopics.h"
 #include "app/IdleWork.h"
+#include "attachments/FileLinkData.h"
 #include "app/Incubator.h"
 #include "app/LetterCommands.h"
 #include "app/ReservedCommands.h"
@@ -124,6 +125,7 @@ public:
     {
         RecordVisit(CElementData::CurrentElement, ElementsHost().selector.Get().GetSelectorPosition());
     }
+    void CheckWatchedFolders() override { CheckFileManagerChanges(); }
     bool IsIncubatorOn() override { return m_incubator.IsOn(); }
     void RunIncubator() override { m_incubator.Run(m_app.GetRootFile()); }
     void RunStartupItems() override { m_app.ShowStartupDialogs(); }

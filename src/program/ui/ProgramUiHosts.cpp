@@ -24,6 +24,9 @@
 #include "attachments/ui/AttachmentPainterUi.h"
 #include "attachments/ui/AttachmentPictures.h"
 #include "attachments/ui/OleView.h"
+#include "attachments/FileLinkData.h"
+#include "commands/CommandsHost.h"
+#include "commands/FileCommands.h"
 #include "commands/SummaryCommands.h"
 #include "commands/ui/MainCommandsWx.h"
 #include "crypto/ui/NoteEncDecrDlg.h"
@@ -267,6 +270,17 @@ public:
     int ChooseCloneVersion(const std::vector<CElementData*>& versions) override { return ChooseCloneVersionIndex(versions); }
 };
 
+// The files of a folder link become items of the kinds the file commands open.
+class CFileCommandsItemMaker final : public IFolderItemMaker
+{
+public:
+    bool CanShowFileType(int fileType) override { return IsOpenableFileType(fileType); }
+    CElementData* CreateItemForFile(const std::string& path, int fileType) override
+    {
+        return CommandsHost().files.Get().CreateItemForExternalFile(path, fileType);
+    }
+};
+
 } // namespace
 
 void InstallProgramHosts()
@@ -289,6 +303,7 @@ void InstallProgramHosts()
     static CWxFontChooser fontChooser;
     static CWxAttachmentPictureHost attachmentPictures;
     static CAttachmentPainterUi attachmentPainter;
+    static CFileCommandsItemMaker folderItemMaker;
 
     InstallProgramModelHosts();
     InstallWxUiPoster();
@@ -296,6 +311,7 @@ void InstallProgramHosts()
 
     AttachmentPictureHost().Install(&attachmentPictures);
     AttachmentPainter().Install(&attachmentPainter);
+    InstallFolderItemMaker(&folderItemMaker);
     InstallOleAttachmentPainter();
     TopicsHost().dialogs.Install(&topicDialogs);
     TopicsHost().map.Install(&topicMap);
