@@ -125,8 +125,8 @@ long ListStyleForViewMode(int mode)
 CFolderListCtrl::CFolderListCtrl(wxWindow* parent, IFolderListOwner* owner, const std::string& folder,
                                  const CFolderSettings& settings)
     : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                 ListStyleForViewMode(settings.viewMode) | wxLC_EDIT_LABELS | wxBORDER_NONE),
-      m_owner(owner), m_folder(folder), m_settings(settings)
+                 wxLC_REPORT | wxLC_EDIT_LABELS | wxBORDER_NONE),
+      m_owner(owner), m_folder(folder)
 {
     m_small = new wxImageList(16, 16, true);
     m_large = new wxImageList(32, 32, true);
@@ -140,9 +140,26 @@ CFolderListCtrl::CFolderListCtrl(wxWindow* parent, IFolderListOwner* owner, cons
     Bind(wxEVT_SET_FOCUS, &CFolderListCtrl::OnFocus, this);
     Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &CFolderListCtrl::OnItemRightClick, this);
     // The generic list takes the focus in its inner window.
-    for (wxWindow* child : GetChildren())
+    for (wxWindow* child : GetChildren()) {
         child->Bind(wxEVT_SET_FOCUS, &CFolderListCtrl::OnFocus, this);
-    Fill();
+        // Beside the entries the generic list sends no menu event outside the details mode.
+        if (wxString(child->GetClassInfo()->GetClassName()) != "wxListHeaderWindow")
+            child->Bind(wxEVT_RIGHT_UP, &CFolderListCtrl::OnRightUp, this);
+    }
+    // Entries placed while the list had no size are placed again.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        if (!InReportView())
+            CallAfter([this] { Arrange(); });
+    });
+    // Made in details mode and switched: a list made in another mode shows nothing here.
+    m_settings.flags = settings.flags;
+    if (ListStyleForViewMode(settings.viewMode) == wxLC_REPORT) {
+        m_settings.viewMode = settings.viewMode;
+        Fill();
+    } else {
+        SetViewMode(settings.viewMode);
+    }
 }
 
 CFolderListCtrl::~CFolderListCtrl()
@@ -310,16 +327,32 @@ void CFolderListCtrl::OnItemRightClick(wxListEvent& event)
 {
     // The entry under the pointer becomes the selection, as a right-click on a file does.
     const long at = event.GetIndex();
+    m_rightOnEntry = at >= 0;
     if (at >= 0 && size_t(at) < m_entries.size() && !(GetItemState(at, wxLIST_STATE_SELECTED) & wxLIST_STATE_SELECTED))
         SelectEntry(m_entries[size_t(at)].name);
     event.Skip();
 }
 
+void CFolderListCtrl::OnRightUp(wxMouseEvent& event)
+{
+    auto* inner = static_cast<wxWindow*>(event.GetEventObject());
+    const bool onEntry = m_rightOnEntry;
+    m_rightOnEntry = false;
+    ShowMenuAt(inner ? inner->ClientToScreen(event.GetPosition()) : wxGetMousePosition(), onEntry);
+}
+
 void CFolderListCtrl::OnContextMenu(wxContextMenuEvent& event)
 {
-    wxPoint screen = event.GetPosition();
-    if (screen == wxDefaultPosition)
-        screen = ClientToScreen(wxPoint(8, 8));
+    // The mouse's menu comes with its button's release; this is the keyboard's.
+    if (event.GetPosition() == wxDefaultPosition)
+        ShowMenuAt(ClientToScreen(wxPoint(8, 8)), true);
+}
+
+void CFolderListCtrl::ShowMenuAt(const wxPoint& screen, bool onEntry)
+{
+    // The background (no entry under the pointer) has the owner's menu.
+    if (!onEntry && m_owner && m_owner->ShowBackgroundMenu(*this, screen))
+        return;
     // Only a single file (not a folder) has a menu of its own.
     const std::vector<std::string> selected = GetSelectedPaths();
     std::vector<std::string> paths{std::string()};

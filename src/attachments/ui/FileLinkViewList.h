@@ -27,6 +27,8 @@ public:
     virtual void OnFolderChanged(CFolderListCtrl& list) = 0;
     // The list took the focus.
     virtual void OnListFocus(CFolderListCtrl& list) = 0;
+    // A right-click beside the entries; true when the owner showed a menu.
+    virtual bool ShowBackgroundMenu(CFolderListCtrl& /*list*/, const wxPoint& /*screen*/) { return false; }
 };
 
 // The view modes a file manager stores, as the shell numbers them.
@@ -99,6 +101,8 @@ private:
     void OnEndLabelEdit(wxListEvent& event);
     void OnItemRightClick(wxListEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void ShowMenuAt(const wxPoint& screen, bool onEntry);
     void OnKeyDown(wxKeyEvent& event);
     void OnFocus(wxFocusEvent& event);
 
@@ -109,6 +113,7 @@ private:
     wxImageList* m_small = nullptr;
     wxImageList* m_large = nullptr;
     std::vector<std::string> m_iconNames; // index in both image lists
+    bool m_rightOnEntry = false;          // the right button went down on an entry
 };
 
 // The menu of one file of a folder view (or of none: then no menu is shown), or of a folder

@@ -6,6 +6,7 @@
 
 #include "app/AppHost.h"
 #include "attachments/ui/AttachmentView.h"
+#include "attachments/ui/FileLinkView.h"
 #include "app/AppHosts.h"
 #include "app/AppSettings.h"
 #include "app/CloneRegistry.h"
@@ -286,6 +287,7 @@ public:
 void InstallProgramHosts()
 {
     RegisterAttachmentViews();
+    RegisterFileLinkViews();
     static CWxDataFileHost dataFiles;
     static CWxElementHost elements;
     static CAppRemoteTransferHost remoteTransfers;

@@ -57,11 +57,17 @@ public:
     }
     void OnFolderChanged(CFolderListCtrl&) override { ++changes; }
     void OnListFocus(CFolderListCtrl&) override { ++focused; }
+    bool ShowBackgroundMenu(CFolderListCtrl&, const wxPoint&) override
+    {
+        ++backgroundMenus;
+        return true;
+    }
 
     std::vector<std::vector<std::string>> opened;
     std::vector<int> keys;
     int changes = 0;
     int focused = 0;
+    int backgroundMenus = 0;
 };
 
 class FolderListWindow : public testing::Test
@@ -218,6 +224,19 @@ TEST_F(FolderListWindow, DeleteMovesTheSelectionToTheTrash)
     EXPECT_TRUE(fs::exists(fs::path(TestDataHome()) / "Trash" / "files" / "archive.zip"));
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Docs", "letter.txt", "photo.png"}));
     EXPECT_EQ(m_owner.changes, 1);
+}
+
+TEST_F(FolderListWindow, ARightClickBesideTheEntriesGoesToTheOwnerInEveryMode)
+{
+    for (const int mode : {FVM_DETAILS, FVM_LIST, FVM_SMALLICON, FVM_ICON}) {
+        m_list->SetViewMode(mode);
+        RunEventsFor(200);
+        const int before = m_owner.backgroundMenus;
+        const wxSize size = m_list->GetClientSize();
+        ASSERT_TRUE(MovePointerTo(m_list, wxPoint(size.x - 60, size.y / 2)));
+        ASSERT_TRUE(XDoTool("click 3"));
+        EXPECT_TRUE(RunEventsUntil([&] { return m_owner.backgroundMenus == before + 1; })) << mode;
+    }
 }
 
 TEST_F(FolderListWindow, TheFileMenuCopiesThePath)
