@@ -435,6 +435,12 @@ void CFolderLinkData::ToggleExpansion()
     ElementsHost().selector.Get().RefreshOutline();
 }
 
+void CFolderLinkData::OnExpandedInSelector()
+{
+    if (!IsFilterMode())
+        Refresh(false);
+}
+
 bool CFolderLinkData::OnSelectorKey(int key)
 {
     if (key == 73 || key == 74)

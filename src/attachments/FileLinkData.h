@@ -93,6 +93,8 @@ public:
     void ArchiveChildren(CArchive& ar, int version) override;
     void SetCaption(const std::string& text) override;
     bool OnSelectorKey(int key) override;
+    // Filled from disk as it opens (outside filter mode).
+    void OnExpandedInSelector() override;
     bool IsSameAs(CElementData* other) override;
     int GetKindIcon() override;
     std::string GetIconTip(int icon) override;
@@ -192,6 +194,8 @@ public:
     std::string GetTypeName() const override { return "File Manager"; }
     int32_t GetArchiveSize() override;
     void OnParentChanged() override;
+    // Enter finds the links; the check-mark keys as any item; every other key toggles.
+    bool OnSelectorKey(int key) override;
     bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
 
     void SetFolderPath(const std::string& path) override;

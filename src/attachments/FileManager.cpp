@@ -273,6 +273,15 @@ void CFileManagerData::OnParentChanged()
         Unwatch();
 }
 
+bool CFileManagerData::OnSelectorKey(int key)
+{
+    if (key == 13) {
+        FindLinks();
+        return true;
+    }
+    return CFolderLinkData::OnSelectorKey(key);
+}
+
 bool CFileManagerData::RefreshWithWaitCursor()
 {
     COurWaitCursor wait;

@@ -250,6 +250,7 @@ bool CSelectorLines::Expand(CCollectionData* topic)
         return true;
     const int line = FindElementLine(topic, 1);
     topic->SetExpanded(true);
+    topic->OnExpandedInSelector();
     if (line < 0)
         return true;
     m_list.LockRedraw(false);

@@ -444,6 +444,8 @@ public:
     // The next element in the order a search visits the items shown, null at the end.
     CElementData* GetNextInSearchOrder(CElementData* after);
     bool IsExpandedInCurrentMode() const;
+    // The selector expanded the topic and is about to show its children.
+    virtual void OnExpandedInSelector() {}
     // An item whose children are its own parts (forms, e-mails, reports and databases).
     virtual bool HasPartsAsChildren() const { return false; }
 

@@ -6,6 +6,7 @@
 #include "datafiles/FileData.h"
 #include "attachments/Attachment.h"
 #include "attachments/AttachmentData.h"
+#include "attachments/FileLinkData.h"
 #include "document/DocData.h"
 #include "foundation/Threads.h"
 #include "topics/CollData.h"
@@ -23,6 +24,7 @@ void PrepareModel()
         RegisterDocumentModel();
         RegisterAttachments();
         RegisterAttachmentItems();
+        RegisterFileLinks();
         return true;
     }();
     (void)registered;
@@ -127,7 +129,7 @@ bool ReadTopLevelItems(const std::string& path, std::vector<CTopLevelItem>& item
     for (CElementData* child : file.GetChildArray())
         if (child)
             items.push_back({child->GetCaption(), child->AsCollection() != nullptr, child->GetAttributes(),
-                             child->GetLayoutFlags()});
+                             child->GetLayoutFlags(), child->GetTypeName()});
     file.Close(false);
     return true;
 }

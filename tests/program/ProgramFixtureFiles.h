@@ -38,6 +38,7 @@ struct CTopLevelItem
     bool topic = false;
     uint32_t attributes = 0;
     uint32_t layoutFlags = 0;
+    std::string typeName;
 };
 
 // The items directly inside the root of the data file at path; false when it cannot be read.
