@@ -8,6 +8,7 @@
 #include "attachments/RecycleBin.h"
 #include "attachments/ui/AttachmentView.h"
 #include "attachments/ui/GridHeaderDlg.h"
+#include "attachments/ui/FileLinkView.h"
 #include "app/AppHosts.h"
 #include "app/AppSettings.h"
 #include "app/CloneRegistry.h"
@@ -298,6 +299,7 @@ public:
 void InstallProgramHosts()
 {
     RegisterAttachmentViews();
+    RegisterFileLinkViews();
     static CWxDataFileHost dataFiles;
     static CWxElementHost elements;
     static CAppRemoteTransferHost remoteTransfers;

@@ -164,6 +164,9 @@ private:
 using ElementViewMaker = CElementView* (*)();
 void RegisterElementViewMaker(int typeCode, ElementViewMaker maker);
 ElementViewMaker FindElementViewMaker(int typeCode);
+// Kinds that share a type code: the maker is given the item and picks the class by it.
+using ElementViewMakerFor = CElementView* (*)(CElementData* element);
+void RegisterElementViewMakerFor(int typeCode, ElementViewMakerFor maker);
 
 // A note's view: the frame around the note's text editor.
 class CDocView;

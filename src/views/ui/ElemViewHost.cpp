@@ -36,9 +36,18 @@ std::map<int, ElementViewMaker>& ViewMakers()
     return makers;
 }
 
+std::map<int, ElementViewMakerFor>& ViewMakersFor()
+{
+    static std::map<int, ElementViewMakerFor> makers;
+    return makers;
+}
+
 // The view class of an item kind.
 CElementView* NewViewOf(CElementData* element)
 {
+    if (const auto found = ViewMakersFor().find(element->GetTypeCode()); found != ViewMakersFor().end())
+        if (CElementView* view = found->second(element))
+            return view;
     if (ElementViewMaker maker = FindElementViewMaker(element->GetTypeCode()))
         return maker();
     if (element->AsDocument())
@@ -236,6 +245,8 @@ void InstallItemViewHosts()
 }
 
 void RegisterElementViewMaker(int typeCode, ElementViewMaker maker) { ViewMakers()[typeCode] = maker; }
+
+void RegisterElementViewMakerFor(int typeCode, ElementViewMakerFor maker) { ViewMakersFor()[typeCode] = maker; }
 
 ElementViewMaker FindElementViewMaker(int typeCode)
 {

@@ -1,0 +1,279 @@
+// The windows of file managers and file links in real windows under X, driven by real input:
+// browsing a file manager by double clicks and Backspace, files opened with the desktop's
+// program (a ".zip" too), Esc to the Selector, the view mode chosen in the right-click menu kept
+// by the file manager, and a file link's window opening its file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <wx/frame.h>
+
+#include "attachments/FileLinkData.h"
+#include "attachments/FileLinkViewHost.h"
+#include "attachments/ui/FileLinkView.h"
+#include "elements/ElementsHost.h"
+#include "foundation/CommandIds.h"
+#include "foundation/Threads.h"
+#include "platform/ui/WxCommandId.h"
+#include "support/WxFileDragSource.h"
+#include "support/WxTestLoop.h"
+#include "topics/CollData.h"
+#include "views/ui/ElemView.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RootAnswer : public IElementHost
+{
+public:
+    CElementData* root = nullptr;
+    std::vector<int> panes;
+    int focused = 0;
+    CElementData* GetRootFile() override { return root; }
+    void SetActivePane(int pane) override
+    {
+        panes.push_back(pane);
+        IElementHost::SetActivePane(pane);
+    }
+    void FocusActivePane() override { ++focused; }
+    void PostCommand(int command) override { posted.push_back(command); }
+    std::vector<int> posted;
+};
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class FolderLinkViewWindow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetThreadContext(&m_context);
+        RegisterFileLinks();
+        RegisterFileLinkViews();
+        InstallItemViewHosts();
+        m_root = fs::path(testing::TempDir()) / ("kv_folderview_" + std::to_string(::getpid()));
+        fs::remove_all(m_root);
+        m_tree = m_root / "tree";
+        fs::create_directories(m_tree / "Docs");
+        std::ofstream(m_tree / "Docs" / "inner.txt") << "inside";
+        std::ofstream(m_tree / "letter.txt") << "Dear Sir,\n";
+        std::ofstream(m_tree / "archive.zip") << "PK\x03\x04";
+        // An "xdg-open" first on PATH that notes what it was given.
+        const fs::path bin = m_root / "bin";
+        fs::create_directories(bin);
+        std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (m_root / "opened.txt").string()
+                                        << "'\n";
+        fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        m_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+        ::setenv("PATH", (bin.string() + ":" + m_path).c_str(), 1);
+
+        m_frame = new wxFrame(nullptr, wxID_ANY, "kv-folder-views-" + std::to_string(::getpid()), wxPoint(20, 20),
+                              wxSize(760, 520));
+        m_workspace = new wxWindow(m_frame, wxID_ANY);
+        m_frame->Show();
+        RunEventsFor(200);
+        CElementView::SetWorkspaceWindow(m_workspace);
+        m_topic = new CCollectionData;
+        m_host.root = m_topic;
+        ElementsHost().application.Install(&m_host);
+        ASSERT_NE(m_topic->CreateView(), nullptr);
+    }
+    void TearDown() override
+    {
+        CElementData::CurrentElement = nullptr;
+        delete m_topic;
+        CElementView::SetWorkspaceWindow(nullptr);
+        m_frame->Destroy();
+        RunEventsFor(50);
+        ElementsHost().views.Install(nullptr);
+        ElementsHost().application.Install(nullptr);
+        SetThreadContext(nullptr);
+        ::setenv("PATH", m_path.c_str(), 1);
+        fs::remove_all(m_root);
+    }
+    // A file manager of the tree in the topic, expanded, current and shown.
+    CFolderLinkView* ShowManager()
+    {
+        m_manager = new CFileManagerData;
+        m_manager->SetLayoutFlagsRaw(0);
+        m_manager->SetCaption("Tree");
+        m_manager->SetCaptionPosition(1);
+        m_manager->SetRectRaw(RECT{2, 2, 60, 30});
+        m_manager->SetFolderPath(m_tree.string());
+        EXPECT_EQ(m_topic->AppendChild(m_manager), 0);
+        m_manager->ToggleExpansion();
+        m_manager->MakeCurrent(false, false, 0);
+        auto* view = dynamic_cast<CFolderLinkView*>(m_manager->CreateView());
+        if (view) {
+            EXPECT_TRUE(WaitUntilPlaced(view));
+        }
+        return view;
+    }
+    std::vector<std::string> Rows(CFolderListCtrl* list) const
+    {
+        std::vector<std::string> rows;
+        for (long i = 0; list && i < list->GetItemCount(); ++i)
+            rows.push_back(list->GetItemText(i).ToStdString());
+        return rows;
+    }
+    bool DoubleClick(CFolderListCtrl* list, const std::string& name)
+    {
+        wxRect rect;
+        if (!list || !list->GetItemRect(list->FindEntry(name), rect, wxLIST_RECT_LABEL))
+            return false;
+        return MovePointerTo(list, wxPoint(rect.x + 20, rect.y + rect.height / 2)) &&
+               XDoTool("click --repeat 2 --delay 80 1");
+    }
+    std::string WaitForOpened(size_t lines)
+    {
+        std::string text;
+        RunEventsUntil([&] {
+            text = ReadAll(m_root / "opened.txt");
+            return size_t(std::count(text.begin(), text.end(), '\n')) >= lines;
+        });
+        return text;
+    }
+
+    CGlobalData m_context;
+    RootAnswer m_host;
+    fs::path m_root, m_tree;
+    std::string m_path;
+    wxFrame* m_frame = nullptr;
+    wxWindow* m_workspace = nullptr;
+    CCollectionData* m_topic = nullptr;
+    CFileManagerData* m_manager = nullptr;
+};
+
+TEST_F(FolderLinkViewWindow, AFileManagerIsBrowsedByDoubleClicksAndBackspace)
+{
+    CFolderLinkView* view = ShowManager();
+    ASSERT_NE(view, nullptr);
+    CFolderListCtrl* list = view->GetShellView();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Rows(list), (std::vector<std::string>{"Docs", "archive.zip", "letter.txt"}));
+
+    // Into the subfolder: its folder link becomes current and the window shows its folder.
+    ASSERT_TRUE(DoubleClick(list, "Docs"));
+    ASSERT_TRUE(RunEventsUntil([&] {
+        return CElementData::CurrentElement && CElementData::CurrentElement != m_manager &&
+               CElementData::CurrentElement->AsFolderLink() && view->GetShellView() &&
+               view->GetShellView()->GetFolder() == (m_tree / "Docs").string();
+    }));
+    EXPECT_EQ(CElementData::CurrentElement->GetParentElement(), m_manager);
+    EXPECT_EQ(Rows(view->GetShellView()), std::vector<std::string>{"inner.txt"});
+
+    // Backspace goes back to the parent folder link.
+    view->GetShellView()->SetFocus();
+    RunEventsFor(100);
+    ASSERT_TRUE(XDoTool("key BackSpace"));
+    ASSERT_TRUE(RunEventsUntil([&] {
+        return CElementData::CurrentElement == m_manager && view->GetShellView() &&
+               view->GetShellView()->GetFolder() == m_tree.string();
+    }));
+    EXPECT_EQ(Rows(view->GetShellView()), (std::vector<std::string>{"Docs", "archive.zip", "letter.txt"}));
+    RunEventsFor(300); // the new list lays its rows out
+
+    // Files, a ".zip" among them, go to the desktop's program.
+    ASSERT_TRUE(DoubleClick(view->GetShellView(), "letter.txt"));
+    EXPECT_EQ(WaitForOpened(1), (m_tree / "letter.txt").string() + "\n");
+    ASSERT_TRUE(DoubleClick(view->GetShellView(), "archive.zip"));
+    EXPECT_EQ(WaitForOpened(2), (m_tree / "letter.txt").string() + "\n" + (m_tree / "archive.zip").string() + "\n");
+    EXPECT_EQ(CElementData::CurrentElement, m_manager);
+
+    // Esc hands the focus to the Selector.
+    view->GetShellView()->SetFocus();
+    RunEventsFor(100);
+    ASSERT_TRUE(XDoTool("key Escape"));
+    ASSERT_TRUE(RunEventsUntil([&] { return m_host.focused > 0; }));
+    ASSERT_FALSE(m_host.panes.empty());
+    EXPECT_EQ(m_host.panes.back(), 1);
+}
+
+TEST_F(FolderLinkViewWindow, TheViewModeChosenInTheMenuIsKeptByTheFileManager)
+{
+    CFolderLinkView* view = ShowManager();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetShellView(), nullptr);
+    EXPECT_TRUE(view->GetShellView()->InReportView());
+    EXPECT_EQ(m_manager->GetViewMode(), FVM_DETAILS);
+    m_manager->ClearModified();
+
+    // View > Large Icons, chosen with the keys.
+    const wxPoint at = view->GetShellView()->ClientToScreen(wxPoint(200, 200));
+    int answer = -1;
+    view->CallAfter([&] { answer = FolderViewHost().Get().ShowFolderMenu(m_manager, POINT{at.x, at.y}); });
+    ASSERT_TRUE(RunInputUntil("sleep 1; xdotool key Down; sleep 0.2; xdotool key Right; sleep 0.3; xdotool key Return",
+                              [&] { return answer != -1; }));
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(m_manager->GetViewMode(), FVM_ICON);
+    EXPECT_TRUE(view->GetShellView()->HasFlag(wxLC_ICON));
+    EXPECT_TRUE(m_manager->IsModified(false));
+    RunEventsFor(300);
+
+    // The next list made for the file manager starts in the stored mode.
+    EXPECT_EQ(view->GetStoredSettings().viewMode, FVM_ICON);
+
+    // A right-click beside the entries shows the menu too; the program's own entries go to the
+    // main window: View, Refresh, Cut, Copy.
+    CFolderListCtrl* list = view->GetShellView();
+    const wxPoint below = list->ClientToScreen(wxPoint(list->GetClientSize().x - 20, list->GetClientSize().y - 20));
+    const std::string script = "xdotool mousemove " + std::to_string(below.x) + " " + std::to_string(below.y) +
+                               " click 3 sleep 0.8 key Down sleep 0.1 key Down sleep 0.1 key Down sleep 0.1 "
+                               "key Down sleep 0.1 key Return";
+    ASSERT_TRUE(RunInputUntil(script, [&] { return !m_host.posted.empty(); }));
+    EXPECT_EQ(m_host.posted, std::vector<int>{ID_EDIT_COPY});
+}
+
+TEST_F(FolderLinkViewWindow, AFileDroppedOnTheListIsCopiedIntoTheFolder)
+{
+    CFolderLinkView* view = ShowManager();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetShellView(), nullptr);
+    const fs::path outside = m_root / "report.txt";
+    std::ofstream(outside) << "quarterly";
+    auto* other = new wxFrame(nullptr, wxID_ANY, "Files", wxPoint(900, 0), wxSize(120, 120));
+    auto* source = new CFileDragSource(other, {outside.string()});
+    source->SetSize(0, 0, 120, 120);
+    other->Show();
+    ASSERT_TRUE(WaitUntilPlaced(source));
+    RunEventsFor(300);
+    const wxPoint target = view->GetShellView()->ClientToScreen(wxPoint(150, 150));
+    const std::string drag = DragGesture(source->ClientToScreen(wxPoint(60, 60)), target);
+    ASSERT_TRUE(RunInputUntil("xdotool " + drag, [&] { return fs::exists(m_tree / "report.txt"); }));
+    EXPECT_EQ(ReadAll(m_tree / "report.txt"), "quarterly");
+    EXPECT_TRUE(fs::exists(outside)) << "copied, not moved";
+    ASSERT_TRUE(RunEventsUntil([&] { return view->GetShellView()->FindEntry("report.txt") >= 0; }));
+    other->Destroy();
+}
+
+TEST_F(FolderLinkViewWindow, AFileLinksWindowOpensItsFile)
+{
+    auto* link = new CFileLinkData;
+    link->SetLayoutFlagsRaw(0);
+    link->SetCaption("Letter");
+    link->SetCaptionPosition(1);
+    link->SetRectRaw(RECT{2, 2, 40, 20});
+    link->SetPath((m_tree / "letter.txt").string());
+    ASSERT_EQ(m_topic->AppendChild(link), 0);
+    auto* view = dynamic_cast<CFileLinkView*>(link->CreateView());
+    ASSERT_NE(view, nullptr);
+    RunEventsFor(100);
+    wxCommandEvent open(wxEVT_MENU, CommandToWxId(ID_OPEN_ATTACHMENT));
+    ASSERT_NE(view->GetClientWindow(), nullptr);
+    view->GetClientWindow()->GetEventHandler()->ProcessEvent(open);
+    EXPECT_EQ(WaitForOpened(1), (m_tree / "letter.txt").string() + "\n");
+}
+
+} // namespace
