@@ -1,4 +1,5 @@
 #include "attachments/FileLinkViewDisk.h"
+#include "platform/File.h"
 
 #include <gio/gio.h>
 
@@ -47,12 +48,6 @@ std::string ReadHead(const std::string& path)
     }
     ::close(fd);
     return head;
-}
-
-std::string NameOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace

@@ -433,10 +433,10 @@ int ShowFileManagerMenuIn(CFolderLinkView* view, const wxPoint& screen)
     const struct {
         int id, mode;
         const char* text;
-    } modes[] = {{ID_FOLDER_MODE_ICON, FVM_ICON, "Lar&ge Icons"},
-                 {ID_FOLDER_MODE_SMALLICON, FVM_SMALLICON, "S&mall Icons"},
-                 {ID_FOLDER_MODE_LIST, FVM_LIST, "&List"},
-                 {ID_FOLDER_MODE_DETAILS, FVM_DETAILS, "&Details"}};
+    } modes[] = {{FOLDER_CMD_MODE_ICON, FVM_ICON, "Lar&ge Icons"},
+                 {FOLDER_CMD_MODE_SMALLICON, FVM_SMALLICON, "S&mall Icons"},
+                 {FOLDER_CMD_MODE_LIST, FVM_LIST, "&List"},
+                 {FOLDER_CMD_MODE_DETAILS, FVM_DETAILS, "&Details"}};
     wxMenu menu;
     // Without a list only the program's entries are there.
     if (list) {
@@ -451,7 +451,7 @@ int ShowFileManagerMenuIn(CFolderLinkView* view, const wxPoint& screen)
             }
         }
         menu.AppendSubMenu(choices, "&View");
-        menu.Append(ID_FOLDER_REFRESH, "R&efresh");
+        menu.Append(FOLDER_CMD_REFRESH, "R&efresh");
         menu.AppendSeparator();
     }
     menu.Append(CommandToWxId(ID_EDIT_CUT), "Cu&t\tCtrl+X");
@@ -467,7 +467,7 @@ int ShowFileManagerMenuIn(CFolderLinkView* view, const wxPoint& screen)
             view->SaveViewState();
             return 0;
         }
-    if (chosen == ID_FOLDER_REFRESH) {
+    if (chosen == FOLDER_CMD_REFRESH) {
         if (view)
             view->RefreshFromDisk();
         return 0;

@@ -375,7 +375,7 @@ void CFolderListCtrl::OnKeyDown(wxKeyEvent& event)
         if (selected.size() == 1) {
             CShellContextMenu menu;
             menu.SetObjects(selected);
-            menu.RunCommand(ID_FOLDER_RENAME, this);
+            menu.RunCommand(FOLDER_CMD_RENAME, this);
         }
         return;
     case WXK_DELETE:
@@ -383,7 +383,7 @@ void CFolderListCtrl::OnKeyDown(wxKeyEvent& event)
         if (!selected.empty()) {
             CShellContextMenu menu;
             menu.SetObjects(selected);
-            menu.RunCommand(ID_FOLDER_TRASH, this);
+            menu.RunCommand(FOLDER_CMD_TRASH, this);
         }
         return;
     case WXK_F5:
@@ -412,14 +412,14 @@ int CShellContextMenu::ShowContextMenu(wxWindow* owner, const wxPoint& screen)
     if (!owner || m_paths.size() != 1 || m_paths.front().empty())
         return 0;
     wxMenu menu;
-    menu.Append(ID_FOLDER_OPEN, "&Open");
+    menu.Append(FOLDER_CMD_OPEN, "&Open");
     // A folder item is renamed and deleted as an item; a file here.
     if (!IsRealFolder(m_paths.front())) {
-        menu.Append(ID_FOLDER_RENAME, "Re&name");
-        menu.Append(ID_FOLDER_TRASH, "Move to &Trash");
+        menu.Append(FOLDER_CMD_RENAME, "Re&name");
+        menu.Append(FOLDER_CMD_TRASH, "Move to &Trash");
     }
     menu.AppendSeparator();
-    menu.Append(ID_FOLDER_COPY_PATH, "Copy &Path");
+    menu.Append(FOLDER_CMD_COPY_PATH, "Copy &Path");
     const int chosen = owner->GetPopupMenuSelectionFromUser(menu, owner->ScreenToClient(screen));
     if (chosen != wxID_NONE)
         RunCommand(chosen, dynamic_cast<CFolderListCtrl*>(owner));
@@ -432,11 +432,11 @@ void CShellContextMenu::RunCommand(int command, CFolderListCtrl* list)
         return;
     const std::string& path = m_paths.front();
     switch (command) {
-    case ID_FOLDER_OPEN:
+    case FOLDER_CMD_OPEN:
         if (const int error = OpenFolderFile(path); error != 0)
             ReportFailure("Cannot open", path, std::strerror(error));
         return;
-    case ID_FOLDER_RENAME: {
+    case FOLDER_CMD_RENAME: {
         const size_t slash = path.find_last_of('/');
         const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
         if (list && JoinFolderPath(list->GetFolder(), name) == path && list->BeginRename(name))
@@ -458,7 +458,7 @@ void CShellContextMenu::RunCommand(int command, CFolderListCtrl* list)
             list->Fill();
         return;
     }
-    case ID_FOLDER_TRASH: {
+    case FOLDER_CMD_TRASH: {
         bool changed = false;
         for (const std::string& each : m_paths) {
             std::string error;
@@ -475,7 +475,7 @@ void CShellContextMenu::RunCommand(int command, CFolderListCtrl* list)
             list->Fill();
         return;
     }
-    case ID_FOLDER_COPY_PATH: {
+    case FOLDER_CMD_COPY_PATH: {
         std::string all;
         for (const std::string& each : m_paths)
             all += (all.empty() ? "" : "\n") + each;

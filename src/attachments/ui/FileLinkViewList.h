@@ -56,15 +56,15 @@ struct CFolderSettings {
 
 // Commands of the folder views' menus.
 enum FolderViewCommand : int {
-    ID_FOLDER_OPEN = 1,
-    ID_FOLDER_RENAME,
-    ID_FOLDER_TRASH,
-    ID_FOLDER_COPY_PATH,
-    ID_FOLDER_MODE_ICON,
-    ID_FOLDER_MODE_SMALLICON,
-    ID_FOLDER_MODE_LIST,
-    ID_FOLDER_MODE_DETAILS,
-    ID_FOLDER_REFRESH,
+    FOLDER_CMD_OPEN = 1,
+    FOLDER_CMD_RENAME,
+    FOLDER_CMD_TRASH,
+    FOLDER_CMD_COPY_PATH,
+    FOLDER_CMD_MODE_ICON,
+    FOLDER_CMD_MODE_SMALLICON,
+    FOLDER_CMD_MODE_LIST,
+    FOLDER_CMD_MODE_DETAILS,
+    FOLDER_CMD_REFRESH,
 };
 
 // The list of one folder's entries: the window that stands in for the shell's folder view.
