@@ -380,6 +380,7 @@ public:
     bool SetShowAsThumbnail(int number, bool on) override;
     bool ResetSize(int number) override;
     bool RenderData(int number, COleDataSource& source) override;
+    int CacheFiles(COleDataSource& source) override;
     int DoDragDrop(int number, COleDataSource& source, int allowedEffects) override;
     int AddVirtualFile(const std::string& name, const std::string& bytes, bool asImage) override;
 

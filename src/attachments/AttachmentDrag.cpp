@@ -60,8 +60,9 @@ int CAttachment::DoDragDrop(int allowedEffects, COleDataSource* given)
 namespace {
 
 // Other programs' side of virtual files: each written as a private temporary copy (0600, never
-// through a link), all of them named in a URI list; false when no copy could be written.
-bool OfferFilesToDesktop(COleDataSource& source, const std::vector<CVirtualFile>& files)
+// through a link), all of them named in a URI list (added to the source's list with append);
+// false when no copy could be written.
+bool OfferFilesToDesktop(COleDataSource& source, const std::vector<CVirtualFile>& files, bool append = false)
 {
     std::vector<std::string> paths;
     for (const CVirtualFile& file : files) {
@@ -79,8 +80,13 @@ bool OfferFilesToDesktop(COleDataSource& source, const std::vector<CVirtualFile>
     }
     if (paths.empty())
         return false;
-    const std::string list = MakeUriList(paths);
-    source.CacheGlobalData(RegisterClipboardFormat(kUriListFormatName), std::vector<BYTE>(list.begin(), list.end()));
+    const UINT format = RegisterClipboardFormat(kUriListFormatName);
+    std::vector<BYTE> list;
+    if (const std::vector<BYTE>* held = source.GetData(format); held && append)
+        list = *held;
+    const std::string more = MakeUriList(paths);
+    list.insert(list.end(), more.begin(), more.end());
+    source.CacheGlobalData(format, std::move(list));
     return true;
 }
 
@@ -132,6 +138,38 @@ bool CAttachmentList::RenderData(int number, COleDataSource& source)
     return false;
 }
 
+int CAttachmentList::CacheFiles(COleDataSource& source)
+{
+    std::vector<CFileAttachment*> attachments;
+    for (const int number : GetIds())
+        if (CAttachment* attachment = FindAttachment(number))
+            if (CFileAttachment* file = attachment->AsFileAttachment())
+                attachments.push_back(file);
+    if (attachments.empty())
+        return 0;
+    std::vector<BYTE> descriptor(4 + kFileDescriptorSize * attachments.size(), 0);
+    std::vector<CVirtualFile> files;
+    const UINT contents = RegisterClipboardFormat("FileContents");
+    for (CFileAttachment* file : attachments) {
+        file->WriteBackIfChanged();
+        const std::string* bytes = file->GetBytes();
+        const std::string name = file->VirtualFileName();
+        if (!bytes || name.empty())
+            continue;
+        const int index = int(files.size());
+        FillFileDescriptor(descriptor.data() + 4 + kFileDescriptorSize * size_t(index), name, bytes->size());
+        source.CacheGlobalData(contents, std::vector<BYTE>(bytes->begin(), bytes->end()), index);
+        files.push_back({name, *bytes});
+    }
+    if (files.empty())
+        return 0;
+    for (int i = 0; i < 4; ++i)
+        descriptor[size_t(i)] = BYTE(files.size() >> (8 * i));
+    source.CacheGlobalData(RegisterClipboardFormat("FileGroupDescriptor"), std::move(descriptor));
+    OfferFilesToDesktop(source, files);
+    return int(files.size());
+}
+
 int CAttachmentList::DoDragDrop(int number, COleDataSource& source, int allowedEffects)
 {
     CAttachment* attachment = FindAttachment(number);
@@ -173,6 +211,15 @@ bool CAttachmentData::RenderFileDescriptor(COleDataSource& source, BYTE* entry, 
     FillFileDescriptor(entry, name, bytes->size());
     source.CacheGlobalData(RegisterClipboardFormat("FileContents"), std::vector<BYTE>(bytes->begin(), bytes->end()),
                            index);
+    return true;
+}
+
+bool CAttachmentData::RenderAsVirtualFile(COleDataSource& source, BYTE* entry, int index)
+{
+    if (!RenderFileDescriptor(source, entry, index))
+        return false;
+    const std::string* bytes = GetAttachment()->GetBytes();
+    OfferFilesToDesktop(source, {{GetAttachment()->VirtualFileName(), *bytes}}, true);
     return true;
 }
 
