@@ -18,9 +18,8 @@
 #include "platform/DataSource.h"
 #include "platform/DropFiles.h"
 #include "platform/PlatformHost.h"
+#include "topics/CollData.h"
 #include "topics/Undo.h"
-
-bool CAttachment::AttachmentDragInProgress = false;
 
 CAttachmentSize CAttachment::Measure(IMeasureContext&)
 {
@@ -45,15 +44,15 @@ int CAttachment::DoDragDrop(int allowedEffects, COleDataSource* given)
             return DropEffect::None;
     }
     // Objects are never linked here: the link effect is not added.
-    AttachmentDragInProgress = true;
+    CCollectionData::AttachmentDragInProgress = true;
     int effect = DropEffect::None;
     try {
         effect = PlatformHost().clipboard.Get().DoDragDrop(*source, allowedEffects);
     } catch (...) {
-        AttachmentDragInProgress = false;
+        CCollectionData::AttachmentDragInProgress = false;
         throw;
     }
-    AttachmentDragInProgress = false;
+    CCollectionData::AttachmentDragInProgress = false;
     return effect;
 }
 

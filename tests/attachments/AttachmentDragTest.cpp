@@ -55,7 +55,8 @@ public:
         offered = source;
         allowedEffects = allowed;
         dragged = CElementData::DraggedElement;
-        attachmentMark = CAttachment::AttachmentDragInProgress;
+        attachmentMark = CCollectionData::AttachmentDragInProgress;
+        defaultEffect = CCollectionData::GetDefaultDropEffect();
         return answer;
     }
     COleDataSource offered;
@@ -63,6 +64,7 @@ public:
     int answer = DropEffect::Move;
     CElementData* dragged = nullptr;
     bool attachmentMark = false;
+    int defaultEffect = 0;
 };
 
 class AttachmentDrag : public TopicTest
@@ -174,7 +176,7 @@ TEST_F(AttachmentDrag, ANotesAttachmentDraggedIntoAnotherNoteArrivesFromOutside)
     EXPECT_EQ(UriListPaths(source).size(), 1u);
     EXPECT_EQ(from->GetAttachments()->DoDragDrop(1, source, DropEffect::Copy | DropEffect::Move), DropEffect::Move);
     EXPECT_TRUE(drag.attachmentMark);
-    EXPECT_FALSE(CAttachment::AttachmentDragInProgress);
+    EXPECT_FALSE(CCollectionData::AttachmentDragInProgress);
     EXPECT_TRUE(drag.offered.HasFormat(RegisterClipboardFormat("FileContents")));
 
     auto* to = new TestDoc;
@@ -426,4 +428,21 @@ TEST_F(AttachmentDrag, ACopiedNoteSelectionCarriesItsFilesOnlyWhenAsked)
     ASSERT_TRUE(CacheDocTextOnDataSource(noFiles, ClipFormats().formattedText, FormatAttachmentCommand(1), &items, true));
     EXPECT_TRUE(noFiles.HasFormat(ClipFormats().attachments));
     EXPECT_FALSE(noFiles.HasFormat(RegisterClipboardFormat("FileGroupDescriptor")));
+}
+
+TEST_F(AttachmentDrag, TopicsMoveWhatIsDraggedHereAndLinkOtherwise)
+{
+    EXPECT_EQ(CCollectionData::GetDefaultDropEffect(), DropEffect::Link);
+    TestDoc* note = NoteWith("/from/plan.odt", kBytes);
+    COleDataSource source;
+    ASSERT_TRUE(note->GetAttachments()->RenderData(1, source));
+    note->GetAttachments()->DoDragDrop(1, source, DropEffect::Copy | DropEffect::Move);
+    EXPECT_EQ(drag.defaultEffect, DropEffect::Move) << "while an attachment is dragged";
+    EXPECT_EQ(CCollectionData::GetDefaultDropEffect(), DropEffect::Link);
+
+    drag.defaultEffect = 0;
+    drag.answer = DropEffect::Copy;
+    RunItemDrag(note, DropEffect::Copy | DropEffect::Move);
+    EXPECT_EQ(drag.defaultEffect, DropEffect::Move) << "while an item is dragged";
+    EXPECT_EQ(CCollectionData::GetDefaultDropEffect(), DropEffect::Link);
 }
