@@ -147,7 +147,7 @@ int CAttachmentList::CacheFiles(COleDataSource& source)
     if (attachments.empty())
         return 0;
     std::vector<BYTE> descriptor(4 + kFileDescriptorSize * attachments.size(), 0);
-    std::vector<CVirtualFile> files;
+    int count = 0;
     const UINT contents = RegisterClipboardFormat("FileContents");
     for (CFileAttachment* file : attachments) {
         file->WriteBackIfChanged();
@@ -155,18 +155,16 @@ int CAttachmentList::CacheFiles(COleDataSource& source)
         const std::string name = file->VirtualFileName();
         if (!bytes || name.empty())
             continue;
-        const int index = int(files.size());
-        FillFileDescriptor(descriptor.data() + 4 + kFileDescriptorSize * size_t(index), name, bytes->size());
-        source.CacheGlobalData(contents, std::vector<BYTE>(bytes->begin(), bytes->end()), index);
-        files.push_back({name, *bytes});
+        FillFileDescriptor(descriptor.data() + 4 + kFileDescriptorSize * size_t(count), name, bytes->size());
+        source.CacheGlobalData(contents, std::vector<BYTE>(bytes->begin(), bytes->end()), count);
+        ++count;
     }
-    if (files.empty())
+    if (count == 0)
         return 0;
     for (int i = 0; i < 4; ++i)
-        descriptor[size_t(i)] = BYTE(files.size() >> (8 * i));
+        descriptor[size_t(i)] = BYTE(uint32_t(count) >> (8 * i));
     source.CacheGlobalData(RegisterClipboardFormat("FileGroupDescriptor"), std::move(descriptor));
-    OfferFilesToDesktop(source, files);
-    return int(files.size());
+    return count;
 }
 
 int CAttachmentList::DoDragDrop(int number, COleDataSource& source, int allowedEffects)

@@ -413,7 +413,7 @@ TEST_F(AttachmentDrag, ACopiedNoteSelectionCarriesItsFilesOnlyWhenAsked)
         EXPECT_EQ(WordAt(*source.GetData(RegisterClipboardFormat("FileGroupDescriptor")), 0), 2u);
         EXPECT_EQ(VirtualFilesOf(source),
                   (std::vector<std::pair<std::string, std::string>>{{"one.txt", "first"}, {"two.pdf", kBytes}}));
-        EXPECT_EQ(UriListNames(source), (std::vector<std::string>{"one.txt", "two.pdf"}));
+        EXPECT_TRUE(UriListNames(source).empty()) << "a text copy writes no private copies";
     }
 
     // Another format, or a list without files, carries no descriptor.
