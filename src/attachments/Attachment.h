@@ -67,8 +67,6 @@ public:
     // Drags the attachment's data (rendered into a source of its own, or the given one as the
     // caller filled it) with the allowed effects; the effect of the drop, 0 for none.
     int DoDragDrop(int allowedEffects, COleDataSource* given = nullptr);
-    // Set while an attachment is dragged.
-    static bool AttachmentDragInProgress;
     // The item that owns the container, or null.
     virtual CElementData* GetOwner() const;
     virtual void Open() {}
@@ -380,6 +378,7 @@ public:
     bool SetShowAsThumbnail(int number, bool on) override;
     bool ResetSize(int number) override;
     bool RenderData(int number, COleDataSource& source) override;
+    int CacheFiles(COleDataSource& source) override;
     int DoDragDrop(int number, COleDataSource& source, int allowedEffects) override;
     int AddVirtualFile(const std::string& name, const std::string& bytes, bool asImage) override;
 

@@ -77,6 +77,10 @@ public:
     // Fills the file descriptor entry from the file and offers its bytes as "FileContents" at
     // index; false without a file or bytes.
     bool RenderFileDescriptor(COleDataSource& source, BYTE* entry, int index);
+    bool CanRenderAsFile() const override { return true; }
+    // RenderFileDescriptor, and a private copy of the file added to the source's URI list for
+    // other programs.
+    bool RenderAsVirtualFile(COleDataSource& source, BYTE* entry, int index) override;
     // Drags the item with its file; the item stays where it is whatever the drop did.
     int DoDragDrop(int allowedEffects) override;
 

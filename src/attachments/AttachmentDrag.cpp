@@ -18,9 +18,8 @@
 #include "platform/DataSource.h"
 #include "platform/DropFiles.h"
 #include "platform/PlatformHost.h"
+#include "topics/CollData.h"
 #include "topics/Undo.h"
-
-bool CAttachment::AttachmentDragInProgress = false;
 
 CAttachmentSize CAttachment::Measure(IMeasureContext&)
 {
@@ -45,23 +44,24 @@ int CAttachment::DoDragDrop(int allowedEffects, COleDataSource* given)
             return DropEffect::None;
     }
     // Objects are never linked here: the link effect is not added.
-    AttachmentDragInProgress = true;
+    CCollectionData::AttachmentDragInProgress = true;
     int effect = DropEffect::None;
     try {
         effect = PlatformHost().clipboard.Get().DoDragDrop(*source, allowedEffects);
     } catch (...) {
-        AttachmentDragInProgress = false;
+        CCollectionData::AttachmentDragInProgress = false;
         throw;
     }
-    AttachmentDragInProgress = false;
+    CCollectionData::AttachmentDragInProgress = false;
     return effect;
 }
 
 namespace {
 
 // Other programs' side of virtual files: each written as a private temporary copy (0600, never
-// through a link), all of them named in a URI list; false when no copy could be written.
-bool OfferFilesToDesktop(COleDataSource& source, const std::vector<CVirtualFile>& files)
+// through a link), all of them named in a URI list (added to the source's list with append);
+// false when no copy could be written.
+bool OfferFilesToDesktop(COleDataSource& source, const std::vector<CVirtualFile>& files, bool append = false)
 {
     std::vector<std::string> paths;
     for (const CVirtualFile& file : files) {
@@ -79,8 +79,13 @@ bool OfferFilesToDesktop(COleDataSource& source, const std::vector<CVirtualFile>
     }
     if (paths.empty())
         return false;
-    const std::string list = MakeUriList(paths);
-    source.CacheGlobalData(RegisterClipboardFormat(kUriListFormatName), std::vector<BYTE>(list.begin(), list.end()));
+    const UINT format = RegisterClipboardFormat(kUriListFormatName);
+    std::vector<BYTE> list;
+    if (const std::vector<BYTE>* held = source.GetData(format); held && append)
+        list = *held;
+    const std::string more = MakeUriList(paths);
+    list.insert(list.end(), more.begin(), more.end());
+    source.CacheGlobalData(format, std::move(list));
     return true;
 }
 
@@ -132,6 +137,36 @@ bool CAttachmentList::RenderData(int number, COleDataSource& source)
     return false;
 }
 
+int CAttachmentList::CacheFiles(COleDataSource& source)
+{
+    std::vector<CFileAttachment*> attachments;
+    for (const int number : GetIds())
+        if (CAttachment* attachment = FindAttachment(number))
+            if (CFileAttachment* file = attachment->AsFileAttachment())
+                attachments.push_back(file);
+    if (attachments.empty())
+        return 0;
+    std::vector<BYTE> descriptor(4 + kFileDescriptorSize * attachments.size(), 0);
+    int count = 0;
+    const UINT contents = RegisterClipboardFormat("FileContents");
+    for (CFileAttachment* file : attachments) {
+        file->WriteBackIfChanged();
+        const std::string* bytes = file->GetBytes();
+        const std::string name = file->VirtualFileName();
+        if (!bytes || name.empty())
+            continue;
+        FillFileDescriptor(descriptor.data() + 4 + kFileDescriptorSize * size_t(count), name, bytes->size());
+        source.CacheGlobalData(contents, std::vector<BYTE>(bytes->begin(), bytes->end()), count);
+        ++count;
+    }
+    if (count == 0)
+        return 0;
+    for (int i = 0; i < 4; ++i)
+        descriptor[size_t(i)] = BYTE(uint32_t(count) >> (8 * i));
+    source.CacheGlobalData(RegisterClipboardFormat("FileGroupDescriptor"), std::move(descriptor));
+    return count;
+}
+
 int CAttachmentList::DoDragDrop(int number, COleDataSource& source, int allowedEffects)
 {
     CAttachment* attachment = FindAttachment(number);
@@ -173,6 +208,15 @@ bool CAttachmentData::RenderFileDescriptor(COleDataSource& source, BYTE* entry, 
     FillFileDescriptor(entry, name, bytes->size());
     source.CacheGlobalData(RegisterClipboardFormat("FileContents"), std::vector<BYTE>(bytes->begin(), bytes->end()),
                            index);
+    return true;
+}
+
+bool CAttachmentData::RenderAsVirtualFile(COleDataSource& source, BYTE* entry, int index)
+{
+    if (!RenderFileDescriptor(source, entry, index))
+        return false;
+    const std::string* bytes = GetAttachment()->GetBytes();
+    OfferFilesToDesktop(source, {{GetAttachment()->VirtualFileName(), *bytes}}, true);
     return true;
 }
 

@@ -79,6 +79,9 @@ public:
     // Puts attachment number on the source as a copy of it goes to other places: a file as an
     // Attachment item with its file, an item as itself; false when nothing was offered.
     virtual bool RenderData(int number, COleDataSource& source) { (void)number, (void)source; return false; }
+    // Puts the file attachments on the source as virtual files, in list order (one descriptor
+    // entry and "FileContents" index each); the number put.
+    virtual int CacheFiles(COleDataSource& source) { (void)source; return 0; }
     // Drags attachment number with the source the caller filled; the drop's effect, 0 for none.
     virtual int DoDragDrop(int number, COleDataSource& source, int allowedEffects)
     {

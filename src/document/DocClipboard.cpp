@@ -159,7 +159,6 @@ bool CDocData::GetSelectionInFormat(std::string& text, UINT format, IDocAttachme
 bool CacheDocTextOnDataSource(COleDataSource& source, UINT format, const std::string& text, IDocAttachmentList* list,
                               bool withFiles)
 {
-    (void)withFiles; // file attachments describe themselves once the attachments subsystem exists
     if (!text.empty()) {
         std::vector<BYTE> bytes(text.begin(), text.end());
         bytes.push_back(0);
@@ -176,6 +175,8 @@ bool CacheDocTextOnDataSource(COleDataSource& source, UINT format, const std::st
         }
         source.CacheGlobalData(ClipFormats().attachments, memory.Detach());
         PutArchiveVersionOnSource(source, -1);
+        if (withFiles)
+            list->CacheFiles(source);
     } catch (...) {
         return false;
     }

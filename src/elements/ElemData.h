@@ -700,6 +700,15 @@ public:
     virtual bool RenderClipboardData(COleDataSource& source, UINT format);
     // Kinds whose text carries in-text commands also render "Korvane Formatted Text".
     virtual bool HasFormattedText() const { return false; }
+    // Kinds copied and dragged as a file, with a file descriptor and its contents.
+    virtual bool CanRenderAsFile() const { return false; }
+    // Fills the 332-byte file descriptor entry and offers the file's bytes as "FileContents" at
+    // index; false when there is no file or a step fails.
+    virtual bool RenderAsVirtualFile(COleDataSource& source, BYTE* entry, int index)
+    {
+        (void)source, (void)entry, (void)index;
+        return false;
+    }
     // Renders the item's formats into the source (user-interface thread); whether the element
     // format was rendered.
     bool PutIntoDataSource(COleDataSource& source);

@@ -182,6 +182,29 @@ std::string MakeUriList(const std::vector<std::string>& paths)
     return list;
 }
 
+bool ReadGnomeCopiedFiles(const std::string& text, std::vector<std::string>& paths, bool& cut, std::string& cause)
+{
+    paths.clear();
+    cut = false;
+    // Some file managers close the text with zero bytes.
+    const std::string body = text.substr(0, text.find('\0'));
+    const size_t end = body.find_first_of("\r\n");
+    const std::string action = body.substr(0, end);
+    if (action != "copy" && action != "cut") {
+        cause = "the copied files begin with neither copy nor cut";
+        return false;
+    }
+    std::vector<std::string> urls;
+    if (end != std::string::npos)
+        SplitUriList(body.substr(end + 1), paths, urls);
+    if (paths.empty()) {
+        cause = "the copied files name no local file";
+        return false;
+    }
+    cut = action == "cut";
+    return true;
+}
+
 namespace {
 
 constexpr size_t kDescriptorSizeHigh = 64;

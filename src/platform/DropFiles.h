@@ -23,6 +23,12 @@ inline constexpr const char* kUriListFormatName = "text/uri-list";
 // The list of the paths as "file://" URIs, each line ended by CR LF.
 std::string MakeUriList(const std::vector<std::string>& paths);
 
+// Files copied or cut in the GNOME file manager: "copy" or "cut" on the first line, then one URI
+// a line. The local paths, cut set for "cut"; false with the cause when the first line is another
+// word or no local file is named.
+inline constexpr const char* kGnomeCopiedFilesFormatName = "x-special/gnome-copied-files";
+bool ReadGnomeCopiedFiles(const std::string& text, std::vector<std::string>& paths, bool& cut, std::string& cause);
+
 // Virtual files (the system's "FileGroupDescriptor" with "FileContents" per index): a 32-bit
 // count, then one 332-byte file descriptor per file, of which the flags (0), the 64-bit size
 // (high word at 64, low word at 68) and the 260-byte name (72) are used.

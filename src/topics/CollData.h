@@ -158,6 +158,10 @@ public:
     std::string GetDropRefusal(CElementData* dropped, int dropCode) override;
     CElementData* AcceptDrop(CElementData* dropped, int dropCode, int effect) override;
     CElementData* AcceptElement(CElementData* anchor, CElementData* dropped, int effect) override;
+    // Move while an item or an attachment is dragged, else link.
+    static int GetDefaultDropEffect();
+    // Set while an attachment is dragged out of a note.
+    static bool AttachmentDragInProgress;
     CCollectionData* AsCollection() override { return this; }
     std::string GetTypeName() const override;
     int GetTypeCode() const override { return ET_TOPIC; }

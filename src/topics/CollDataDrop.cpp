@@ -274,6 +274,13 @@ std::vector<CElementData*> DropSelection(CElementData* target, const std::vector
     return placed;
 }
 
+bool CCollectionData::AttachmentDragInProgress = false;
+
+int CCollectionData::GetDefaultDropEffect()
+{
+    return AttachmentDragInProgress || CElementData::DraggedElement ? DropEffect::Move : DropEffect::Link;
+}
+
 int RunItemDrag(CElementData* item, int allowedEffects) { return RunItemDrag(item, allowedEffects, nullptr); }
 
 int RunItemDrag(CElementData* item, int allowedEffects, const CDragInfo* info)

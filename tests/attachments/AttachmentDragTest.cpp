@@ -24,6 +24,7 @@
 #include "platform/File.h"
 #include "platform/PlatformHost.h"
 #include "platform/TempFolder.h"
+#include "selector/SelectionFiles.h"
 #include "topics/TopicFixture.h"
 
 namespace {
@@ -54,7 +55,8 @@ public:
         offered = source;
         allowedEffects = allowed;
         dragged = CElementData::DraggedElement;
-        attachmentMark = CAttachment::AttachmentDragInProgress;
+        attachmentMark = CCollectionData::AttachmentDragInProgress;
+        defaultEffect = CCollectionData::GetDefaultDropEffect();
         return answer;
     }
     COleDataSource offered;
@@ -62,6 +64,7 @@ public:
     int answer = DropEffect::Move;
     CElementData* dragged = nullptr;
     bool attachmentMark = false;
+    int defaultEffect = 0;
 };
 
 class AttachmentDrag : public TopicTest
@@ -173,7 +176,7 @@ TEST_F(AttachmentDrag, ANotesAttachmentDraggedIntoAnotherNoteArrivesFromOutside)
     EXPECT_EQ(UriListPaths(source).size(), 1u);
     EXPECT_EQ(from->GetAttachments()->DoDragDrop(1, source, DropEffect::Copy | DropEffect::Move), DropEffect::Move);
     EXPECT_TRUE(drag.attachmentMark);
-    EXPECT_FALSE(CAttachment::AttachmentDragInProgress);
+    EXPECT_FALSE(CCollectionData::AttachmentDragInProgress);
     EXPECT_TRUE(drag.offered.HasFormat(RegisterClipboardFormat("FileContents")));
 
     auto* to = new TestDoc;
@@ -326,3 +329,120 @@ TEST_F(AttachmentDrag, AnEmbeddedItemMeasuresAsItsIconWithTheCaptionBelow)
 }
 
 } // namespace
+
+namespace {
+
+// The virtual files of a source in descriptor order, as name and bytes.
+std::vector<std::pair<std::string, std::string>> VirtualFilesOf(const COleDataSource& source)
+{
+    std::vector<CVirtualFile> files;
+    std::string cause;
+    EXPECT_TRUE(ReadVirtualFiles(source, files, cause)) << cause;
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const CVirtualFile& file : files)
+        got.emplace_back(file.name, file.bytes);
+    return got;
+}
+
+// The file names of a source's URI list.
+std::vector<std::string> UriListNames(const COleDataSource& source)
+{
+    std::vector<std::string> names;
+    for (const std::string& path : UriListPaths(source))
+        names.push_back(GetFileNamePart(path));
+    return names;
+}
+
+} // namespace
+
+TEST_F(AttachmentDrag, SeveralItemsCopiedCarryOneDescriptorWithAnEntryPerFile)
+{
+    CCollectionData* topic = NewTopic("Files");
+    root->AppendChild(topic);
+    auto* first = new CAttachmentData;
+    ASSERT_TRUE(first->AttachFileFromPath("/from/a.txt", "alpha", 5));
+    auto* note = new TestDoc;
+    auto* bare = new CAttachmentData;
+    auto* second = new CAttachmentData;
+    ASSERT_TRUE(second->AttachFileFromPath("/from/b.bin", kBytes.data(), kBytes.size()));
+    for (CElementData* item : std::vector<CElementData*>{first, note, bare, second})
+        topic->AppendChild(item);
+    EXPECT_FALSE(note->CanRenderAsFile());
+
+    // The item without a file takes no index: the next file gets the one it left free.
+    COleDataSource source;
+    ASSERT_EQ(PutItemFilesOnDataSource(source, {first, note, bare, second}), 2);
+    const std::vector<BYTE>* descriptor = source.GetData(RegisterClipboardFormat("FileGroupDescriptor"));
+    ASSERT_NE(descriptor, nullptr);
+    EXPECT_EQ(WordAt(*descriptor, 0), 2u);
+    EXPECT_EQ(VirtualFilesOf(source),
+              (std::vector<std::pair<std::string, std::string>>{{"a.txt", "alpha"}, {"b.bin", kBytes}}));
+    EXPECT_EQ(UriListNames(source), (std::vector<std::string>{"a.txt", "b.bin"})) << "both copies for other programs";
+
+    // Pasted on another topic they become Attachment items again.
+    CCollectionData* other = NewTopic("Other");
+    root->AppendChild(other);
+    other->CreateItemsFromData(source, -1, 0, 0, false);
+    EXPECT_EQ(other->GetChildCount(1), 2);
+
+    COleDataSource none;
+    EXPECT_EQ(PutItemFilesOnDataSource(none, {note, bare}), 0);
+    EXPECT_TRUE(none.IsEmpty()) << "no descriptor without a file";
+}
+
+TEST_F(AttachmentDrag, ACopiedNoteSelectionCarriesItsFilesOnlyWhenAsked)
+{
+    TestDoc* note = NoteWith("/from/one.txt", "first");
+    auto* list = dynamic_cast<CAttachmentList*>(note->GetAttachments());
+    auto embedded = std::make_unique<CElemAttachment>();
+    embedded->SetItem(new TestDoc);
+    ASSERT_EQ(list->AddAttachment(std::move(embedded)), 2);
+    ASSERT_EQ(list->AddAttachment(MakeFile("/from/two.pdf", kBytes)), 3);
+    const std::string text = FormatAttachmentCommand(1) + FormatAttachmentCommand(2) + FormatAttachmentCommand(3);
+
+    for (const bool withFiles : {false, true}) {
+        SCOPED_TRACE(withFiles);
+        std::unique_ptr<IDocAttachmentList> copied(list->Clone());
+        COleDataSource source;
+        ASSERT_TRUE(CacheDocTextOnDataSource(source, ClipFormats().formattedText, text, copied.get(), withFiles));
+        EXPECT_TRUE(source.HasFormat(ClipFormats().attachments));
+        EXPECT_EQ(source.HasFormat(RegisterClipboardFormat("FileGroupDescriptor")), withFiles);
+        if (!withFiles)
+            continue;
+        // The embedded item is no file; the two files keep the list's order.
+        EXPECT_EQ(WordAt(*source.GetData(RegisterClipboardFormat("FileGroupDescriptor")), 0), 2u);
+        EXPECT_EQ(VirtualFilesOf(source),
+                  (std::vector<std::pair<std::string, std::string>>{{"one.txt", "first"}, {"two.pdf", kBytes}}));
+        EXPECT_TRUE(UriListNames(source).empty()) << "a text copy writes no private copies";
+    }
+
+    // Another format, or a list without files, carries no descriptor.
+    COleDataSource plain;
+    ASSERT_TRUE(CacheDocTextOnDataSource(plain, CF_TEXT, "text", list, true));
+    EXPECT_FALSE(plain.HasFormat(RegisterClipboardFormat("FileGroupDescriptor")));
+    CAttachmentList items;
+    auto only = std::make_unique<CElemAttachment>();
+    only->SetItem(new TestDoc);
+    ASSERT_EQ(items.AddAttachment(std::move(only)), 1);
+    COleDataSource noFiles;
+    ASSERT_TRUE(CacheDocTextOnDataSource(noFiles, ClipFormats().formattedText, FormatAttachmentCommand(1), &items, true));
+    EXPECT_TRUE(noFiles.HasFormat(ClipFormats().attachments));
+    EXPECT_FALSE(noFiles.HasFormat(RegisterClipboardFormat("FileGroupDescriptor")));
+}
+
+TEST_F(AttachmentDrag, TopicsMoveWhatIsDraggedHereAndLinkOtherwise)
+{
+    EXPECT_EQ(CCollectionData::GetDefaultDropEffect(), DropEffect::Link);
+    TestDoc* note = NoteWith("/from/plan.odt", kBytes);
+    COleDataSource source;
+    ASSERT_TRUE(note->GetAttachments()->RenderData(1, source));
+    note->GetAttachments()->DoDragDrop(1, source, DropEffect::Copy | DropEffect::Move);
+    EXPECT_EQ(drag.defaultEffect, DropEffect::Move) << "while an attachment is dragged";
+    EXPECT_EQ(CCollectionData::GetDefaultDropEffect(), DropEffect::Link);
+
+    drag.defaultEffect = 0;
+    drag.answer = DropEffect::Copy;
+    RunItemDrag(note, DropEffect::Copy | DropEffect::Move);
+    EXPECT_EQ(drag.defaultEffect, DropEffect::Move) << "while an item is dragged";
+    EXPECT_EQ(CCollectionData::GetDefaultDropEffect(), DropEffect::Link);
+}

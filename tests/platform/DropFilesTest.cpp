@@ -91,6 +91,40 @@ TEST(DropFiles, AUriListGivesLocalPathsAndKeepsOtherAddresses)
     EXPECT_TRUE(urls.empty());
 }
 
+TEST(DropFiles, GnomeCopiedFilesGiveTheirLocalPathsAndWhetherTheyWereCut)
+{
+    struct Case
+    {
+        std::string text;
+        bool ok;
+        bool cut;
+        std::vector<std::string> paths;
+    };
+    const std::vector<Case> cases = {
+        {"copy\nfile:///tmp/a%20b.txt\nfile:///tmp/c", true, false, {"/tmp/a b.txt", "/tmp/c"}},
+        {"cut\r\nfile:///tmp/d\r\n", true, true, {"/tmp/d"}},
+        {std::string("copy\nfile:///tmp/e\n") + '\0' + "junk", true, false, {"/tmp/e"}},
+        {"copy\nhttps://example.org/x\nfile://far/tmp/f\nfile:///tmp/g", true, false, {"/tmp/g"}},
+        {"", false, false, {}},
+        {"copy", false, false, {}},
+        {"cut\nhttps://example.org/x", false, false, {}},
+        {"move\nfile:///tmp/h", false, false, {}},
+        {"Copy\nfile:///tmp/h", false, false, {}},
+        {"file:///tmp/h", false, false, {}},
+        {std::string(1, '\0') + "cut\nfile:///tmp/h", false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> paths{"left over"};
+        bool cut = true;
+        std::string cause;
+        EXPECT_EQ(ReadGnomeCopiedFiles(c.text, paths, cut, cause), c.ok);
+        EXPECT_EQ(paths, c.paths);
+        EXPECT_EQ(cut, c.cut);
+        EXPECT_EQ(cause.empty(), c.ok);
+    }
+}
+
 namespace {
 
 // A descriptor block of count entries, the first few named, with the given size words.

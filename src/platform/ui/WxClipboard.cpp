@@ -45,14 +45,24 @@ std::vector<BYTE> ProgramText(const wxString& text) {
     return bytes;
 }
 
-// The desktop's URI list of the clipboard; empty when it holds none.
-std::string ClipboardUriList() {
-    const wxDataFormat format(kUriListFormat);
+// The clipboard's bytes in a desktop format; empty when it holds none.
+std::string ClipboardBytes(const char* name) {
+    const wxDataFormat format(name);
     if (!wxTheClipboard->IsSupported(format)) return std::string();
     wxCustomDataObject custom(format);
     if (!wxTheClipboard->GetData(custom)) return std::string();
     return std::string(static_cast<const char*>(custom.GetData()), custom.GetSize());
 }
+
+// The clipboard's files as a file drop: the desktop's URI list, else the GNOME file manager's
+// copied files. Empty when it names none.
+COleDataSource ClipboardFiles() {
+    COleDataSource files = UriListDataSource(ClipboardBytes(kUriListFormat));
+    if (files.HasFormat(CF_HDROP)) return files;
+    return GnomeCopiedFilesDataSource(ClipboardBytes(kGnomeCopiedFilesFormatName));
+}
+
+bool IsPreferredEffect(UINT format) { return GetClipboardFormatName(format) == "Preferred DropEffect"; }
 
 const COleDataSource* g_runningDrag = nullptr;
 int g_runningEffects = 0;
@@ -105,10 +115,10 @@ bool CWxClipboardHost::SetClipboard(std::unique_ptr<COleDataSource> source) {
 bool CWxClipboardHost::GetClipboardData(UINT format, std::vector<BYTE>& data) {
     wxClipboardLocker locker;
     if (!locker) return false;
-    if (format == CF_HDROP) {
-        const COleDataSource files = UriListDataSource(ClipboardUriList());
-        if (!files.HasFormat(CF_HDROP)) return false;
-        data = *files.GetData(CF_HDROP);
+    if (format == CF_HDROP || (IsPreferredEffect(format) && !wxTheClipboard->IsSupported(wxDataFormat(kPreferredEffect)))) {
+        const COleDataSource files = ClipboardFiles();
+        if (!files.HasFormat(format)) return false;
+        data = *files.GetData(format);
         return true;
     }
     if (format == CF_TEXT) {
@@ -132,7 +142,9 @@ bool CWxClipboardHost::IsClipboardFormatAvailable(UINT format) {
     wxClipboardLocker locker;
     if (!locker) return false;
     if (format == CF_TEXT) return HasText();
-    if (format == CF_HDROP) return UriListDataSource(ClipboardUriList()).HasFormat(CF_HDROP);
+    if (format == CF_HDROP) return ClipboardFiles().HasFormat(CF_HDROP);
+    if (IsPreferredEffect(format) && !wxTheClipboard->IsSupported(wxDataFormat(kPreferredEffect)))
+        return ClipboardFiles().HasFormat(format);
     const std::string name = DesktopFormatName(format);
     return !name.empty() && wxTheClipboard->IsSupported(wxDataFormat(wxString::FromUTF8(name)));
 }
@@ -149,6 +161,22 @@ COleDataSource RichTextDataSource(const void* data, size_t size) {
     std::vector<BYTE> block(bytes, bytes + size);
     block.push_back(0);
     source.CacheGlobalData(RegisterClipboardFormat("Rich Text Format"), std::move(block));
+    return source;
+}
+
+COleDataSource GnomeCopiedFilesDataSource(const std::string& text) {
+    COleDataSource source;
+    std::vector<std::string> paths;
+    bool cut = false;
+    std::string cause;
+    if (!ReadGnomeCopiedFiles(text, paths, cut, cause)) return source;
+    source.CacheGlobalData(CF_HDROP, MakeDropFilesBlock(paths));
+    if (cut) {
+        // The paste moves the files, as the file manager's own paste of a cut does.
+        const uint32_t move = 2;  // the move effect
+        source.CacheGlobalData(RegisterClipboardFormat(kPreferredEffect),
+                               {BYTE(move), BYTE(move >> 8), BYTE(move >> 16), BYTE(move >> 24)});
+    }
     return source;
 }
 

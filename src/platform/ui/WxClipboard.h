@@ -23,6 +23,9 @@ COleDataSource TextDataSource(const wxString& text);
 // A desktop URI list (text/uri-list): its local files as a file drop, else its first address as
 // "UniformResourceLocator" with the addresses as plain text. Empty when it names neither.
 COleDataSource UriListDataSource(const std::string& list);
+// The GNOME file manager's copied files (x-special/gnome-copied-files) as a file drop, a cut
+// with "Preferred DropEffect" move. Empty when the text is no such list or names no local file.
+COleDataSource GnomeCopiedFilesDataSource(const std::string& text);
 // The whole source of the drag this process runs (a drop target of this process reads every
 // format from it, where the desktop hands over one); null while none runs.
 const COleDataSource* GetRunningDragSource();
@@ -34,6 +37,7 @@ COleDataSource RichTextDataSource(const void* data, size_t size);
 // The desktop's format of file and address lists, and of rich text.
 constexpr const char* kUriListFormat = "text/uri-list";
 constexpr const char* kRtfFormat = "text/rtf";
+constexpr const char* kPreferredEffect = "Preferred DropEffect";
 
 // Installs one process-wide CWxClipboardHost; call once the wx application object exists.
 void InstallWxClipboard();

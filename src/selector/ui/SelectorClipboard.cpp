@@ -10,6 +10,7 @@
 #include "foundation/Threads.h"
 #include "foundation/WaitCursor.h"
 #include "platform/PlatformHost.h"
+#include "selector/SelectionFiles.h"
 #include "selector/ui/Selector.h"
 #include "topics/CollData.h"
 #include "topics/SelectionArchive.h"
@@ -83,6 +84,7 @@ bool CSelector::CopySelection(int kind)
             text += one;
         }
         PutTextOnDataSource(*source, text);
+        PutItemFilesOnDataSource(*source, items);
     } else {
         CElementData* parent = items.front()->GetParentElement();
         CCollectionData* topic = parent ? parent->AsCollection() : nullptr;

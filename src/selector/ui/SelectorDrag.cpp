@@ -66,7 +66,10 @@ int CSelector::DragOver(const COleDataSource& data, const POINT& point)
     const wxPoint at(point.x, point.y);
     if (CElementData::DraggedElement)
         return DragOver(at, DropEffect::Move);
-    return DragOver(at, DropEffect::Copy, &data);
+    // An attachment out of a note moves as items do; other programs' drags offer no link, so
+    // what they bring is copied.
+    const bool moves = CCollectionData::GetDefaultDropEffect() == DropEffect::Move;
+    return DragOver(at, moves ? DropEffect::Move : DropEffect::Copy, &data);
 }
 
 void CSelector::RemoveDragFeedback()
@@ -216,7 +219,7 @@ int CSelector::DragOver(const wxPoint& point, int effect, const COleDataSource* 
         return DropEffect::None;
     }
     SetDropMark(line, code);
-    return CElementData::DraggedElement ? effect : DropEffect::Copy;
+    return effect;
 }
 
 void CSelector::DragLeave() { XListBox::DragLeave(); }

@@ -7,6 +7,7 @@
 #include <wx/dataobj.h>
 
 #include "platform/CodePage.h"
+#include "platform/DropFiles.h"
 #include "platform/PlatformHost.h"
 
 namespace {
@@ -70,6 +71,43 @@ TEST_F(WxClipboardTest, OtherProgramsTextArrivesWithTheProgramsLineEnds) {
     const std::string expected("one\r\ntwo\r\nthree");
     EXPECT_EQ(std::string(data.begin(), data.end()), expected + '\0');
     EXPECT_FALSE(host.IsClipboardFormatAvailable(element));
+}
+
+TEST_F(WxClipboardTest, FilesCopiedInTheFileManagerArriveAsAFileDrop) {
+    const UINT preferred = RegisterClipboardFormat("Preferred DropEffect");
+    const auto offer = [](const std::string& text) {
+        wxClipboardLocker locker;
+        ASSERT_FALSE(!locker);
+        auto* custom = new wxCustomDataObject(wxDataFormat("x-special/gnome-copied-files"));
+        custom->SetData(text.size(), text.data());
+        ASSERT_TRUE(wxTheClipboard->SetData(custom));
+    };
+    std::vector<BYTE> data;
+    std::vector<std::string> paths;
+    std::string cause;
+
+    offer("copy\nfile:///tmp/one%20two.txt\nfile:///tmp/three");
+    ASSERT_TRUE(host.IsClipboardFormatAvailable(CF_HDROP));
+    ASSERT_TRUE(host.GetClipboardData(CF_HDROP, data));
+    ASSERT_TRUE(ReadDropFilesBlock(data, paths, cause)) << cause;
+    EXPECT_EQ(paths, (std::vector<std::string>{"/tmp/one two.txt", "/tmp/three"}));
+    EXPECT_FALSE(host.IsClipboardFormatAvailable(preferred));
+
+    offer("cut\nfile:///tmp/four");
+    ASSERT_TRUE(host.GetClipboardData(CF_HDROP, data));
+    ASSERT_TRUE(ReadDropFilesBlock(data, paths, cause)) << cause;
+    EXPECT_EQ(paths, (std::vector<std::string>{"/tmp/four"}));
+    ASSERT_TRUE(host.IsClipboardFormatAvailable(preferred));
+    ASSERT_TRUE(host.GetClipboardData(preferred, data));
+    EXPECT_EQ(data, (std::vector<BYTE>{2, 0, 0, 0}));
+
+    // Neither a word the file manager writes nor a local file: no files at all.
+    for (const std::string text : {"paste\nfile:///tmp/five", "copy\nhttps://example.org/"}) {
+        offer(text);
+        EXPECT_FALSE(host.IsClipboardFormatAvailable(CF_HDROP)) << text;
+        EXPECT_FALSE(host.GetClipboardData(CF_HDROP, data)) << text;
+        EXPECT_FALSE(host.IsClipboardFormatAvailable(preferred)) << text;
+    }
 }
 
 }  // namespace
