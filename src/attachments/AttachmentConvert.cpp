@@ -107,12 +107,6 @@ bool TakeDocument(CDocData& note, const CFileAttachment& file)
 
 } // namespace
 
-CHostSlot<IAttachmentItemDialogs>& AttachmentItemDialogs()
-{
-    static CHostSlot<IAttachmentItemDialogs> slot{"attachments: item dialogs"};
-    return slot;
-}
-
 bool FillNoteFromFile(const CFileAttachment& file, CDocData& note)
 {
     if (!file.HasData())
@@ -286,7 +280,7 @@ bool CAttachmentData::SaveAttachmentAs(std::string& path, bool askWhenEmpty)
             "Save Attachment " + (caption.empty() ? std::string() : "\"" + caption + "\"") + " As";
         std::string chosen = GetSaveAsName();
         const std::string filter = IsDataFileName(chosen) ? "Korvane Bases (*.kvb)|*.kvb||" : "All Files (*.*)|*.*||";
-        if (!AttachmentItemDialogs().Get().ChooseSaveFile(title, filter, chosen) || chosen.empty())
+        if (!AttachmentsHost().itemDialogs.Get().ChooseSaveFile(title, filter, chosen) || chosen.empty())
             return false;
         path = chosen;
     }

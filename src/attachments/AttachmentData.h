@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "attachments/AttachmentsHost.h"
 #include "elements/ElemData.h"
 #include "platform/HostSlot.h"
 
@@ -110,22 +111,6 @@ public:
 private:
     std::string m_contentId;
 };
-
-// The dialog of the Attachment item's file commands.
-class IAttachmentItemDialogs
-{
-public:
-    virtual ~IAttachmentItemDialogs() = default;
-    // MAY: the file to save an attachment into, with the title and the filter
-    // ("description|pattern||"): path holds the proposed name before and the chosen path after;
-    // false when cancelled. By default cancelled (false).
-    virtual bool ChooseSaveFile(const std::string& /*title*/, const std::string& /*filter*/, std::string& /*path*/)
-    {
-        return false;
-    }
-};
-
-CHostSlot<IAttachmentItemDialogs>& AttachmentItemDialogs();
 
 // The file's text as a note holds it (carriage returns removed), or a copy of the file inside
 // the note's text at its end; false when the note took nothing.

@@ -13,12 +13,6 @@
 #include "foundation/FontUtil.h"
 #include "foundation/UtilFiles.h"
 
-CHostSlot<IAttachmentPictureHost>& AttachmentPictureHost()
-{
-    static CHostSlot<IAttachmentPictureHost> slot{"attachments: pictures"};
-    return slot;
-}
-
 CAttachmentSize ThumbnailBox(int w, int h, int dx, int dy, double thumbnailInches)
 {
     if (w <= 0 || h <= 0)
@@ -128,7 +122,7 @@ void TellOwner(const CFileAttachment& attachment, bool redraw)
 std::shared_ptr<CAttachmentPicture> CFileAttachment::GetIcon()
 {
     if (!m_icon)
-        m_icon = AttachmentPictureHost().Get().GetFileIcon(m_fileName.empty() ? m_displayName : m_fileName);
+        m_icon = AttachmentsHost().pictures.Get().GetFileIcon(m_fileName.empty() ? m_displayName : m_fileName);
     return m_icon;
 }
 
@@ -139,7 +133,7 @@ bool CFileAttachment::DecodePicture()
     const std::string* bytes = GetBytes();
     if (!bytes || bytes->empty())
         return false;
-    m_picture = AttachmentPictureHost().Get().DecodePicture(*bytes, PictureKindOf(m_fileName));
+    m_picture = AttachmentsHost().pictures.Get().DecodePicture(*bytes, PictureKindOf(m_fileName));
     if (!m_picture || m_picture->width <= 0 || m_picture->height <= 0) {
         m_picture.reset();
         return false;

@@ -2,40 +2,14 @@
 // How a file attachment shows in a note: the icon of its file type with its name below, or its
 // picture at its own size, at a size the user chose, or reduced to the thumbnail box. The
 // arithmetic is here; the pictures and icons themselves come from the window code through
-// AttachmentPictureHost.
+// the attachments host.
 
 #include <memory>
 #include <string>
 
-#include "platform/HostSlot.h"
+#include "attachments/AttachmentsHost.h"
 
 class IMeasureContext;
-
-// A picture or icon the window code made; the model only knows its size.
-class CAttachmentPicture
-{
-public:
-    virtual ~CAttachmentPicture() = default;
-    int width = 0;
-    int height = 0;
-};
-
-class IAttachmentPictureHost
-{
-public:
-    virtual ~IAttachmentPictureHost() = default;
-    // MAY: the picture in the bytes; kind "png", "jpeg" or "bmp" names the format, an empty
-    // kind lets the desktop's loaders try. Null (the default) when it cannot be decoded.
-    virtual std::shared_ptr<CAttachmentPicture> DecodePicture(const std::string& /*bytes*/, const std::string& /*kind*/)
-    {
-        return nullptr;
-    }
-    // MAY: the icon of the file type of fileName (by its MIME type), else the program's
-    // attachment icon; null by default.
-    virtual std::shared_ptr<CAttachmentPicture> GetFileIcon(const std::string& /*fileName*/) { return nullptr; }
-};
-
-CHostSlot<IAttachmentPictureHost>& AttachmentPictureHost();
 
 // The size of the system's icons on the screen.
 inline constexpr int kAttachmentIconSize = 32;

@@ -7,6 +7,7 @@
 
 #include "attachments/AttachmentOpen.h"
 #include "attachments/FileLinkData.h"
+#include "topics/TopicsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilFiles.h"
@@ -105,7 +106,7 @@ bool OpenDiskFile(const std::string& path)
 void RegisterFileLinks()
 {
     static CFileLinkActions actions;
-    InstallFileLinkActions(&actions);
+    TopicsHost().fileLinks.Install(&actions);
     RegisterElementCreator(ET_FOLDER_LINK, &NewFolderLink);
     RegisterElementCreator(ET_FILE_MANAGER, &NewFileManager);
 }

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "app/ExternalRequests.h"
+#include "attachments/AttachmentsHost.h"
 #include "attachments/FolderScan.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
@@ -579,4 +580,13 @@ int CFolderLinkData::DeleteWithConfirm(bool silent)
     }
     parent->RemoveChildWithClones(this, true);
     return 1;
+}
+
+bool CFolderLinkData::ShowContextMenu(int x, int y)
+{
+    const int command = AttachmentsHost().folderViews.Get().ShowFolderMenu(this, POINT{x, y});
+    if (command == 0)
+        return false;
+    ElementsHost().application.Get().PostCommand(command);
+    return true;
 }

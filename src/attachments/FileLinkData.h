@@ -114,6 +114,8 @@ public:
     // Plain text: the subtree as on disk; "Korvane Element": the item as a file manager, with
     // the folder as a file drop beside it; nothing else.
     bool RenderClipboardData(COleDataSource& source, UINT format) override;
+    // The right-click menu works through the item's window (none without one).
+    bool ShowContextMenu(int x, int y) override;
     // Its numbered contexts load collapsed and refresh the link when restoring opens it.
     CElementContext* NewContext() const override;
 

@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "attachments/AttachmentOpen.h"
-#include "attachments/FileLinkViewHost.h"
+#include "attachments/AttachmentsHost.h"
 #include "foundation/Messages.h"
 #include "platform/Desktop.h"
 
@@ -188,8 +188,3 @@ int OpenFolderFile(const std::string& path)
     return started ? 0 : ENOENT; // xdg-open itself is missing
 }
 
-CHostSlot<IFolderViewHost>& FolderViewHost()
-{
-    static CHostSlot<IFolderViewHost> slot{"attachments: folder views"};
-    return slot;
-}

@@ -90,6 +90,9 @@ public:
     virtual bool ChooseSaveAsPath(CSaveAsRequest& /*request*/) { return false; }
     // MAY: a new item bound to the file, of the kind that shows its type; by default none (null).
     virtual CElementData* CreateItemForExternalFile(const std::string& /*path*/, int /*fileType*/) { return nullptr; }
+    // MAY: the folder a new file manager shows; folder holds the one chosen last before and the
+    // chosen one after. By default cancelled (false).
+    virtual bool ChooseFolderToManage(std::string& /*folder*/) { return false; }
     // MAY: the site browser titled title for a new file with the default extension; true for OK
     // with the chosen address and login in the record. By default cancelled (false).
     virtual bool ChooseRemoteFile(const char* /*title*/, const char* /*extension*/, CRemoteFile& /*record*/)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 #include "commands/CommandsHost.h"
 #include "document/DocData.h"
@@ -9,6 +10,7 @@
 #include "foundation/AppUtil.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
+#include "topics/TopicsHost.h"
 #include "topics/Undo.h"
 #include "views/ItemCreation.h"
 
@@ -96,6 +98,34 @@ void OnUpdateNewRecycleBin(int, CItemCommandState& state)
                     IsCreatableCode(ET_RECYCLE_BIN);
 }
 
+constexpr int kUndoInsertFileManager = 72;
+
+// A folder chosen by the user becomes a file manager in the insert topic.
+void RunNewFileManager(int)
+{
+    CCollectionData* topic = GetWritableInsertTopic();
+    if (!topic)
+        return;
+    TraceCommand("Insert File Manager inside ", topic);
+    static std::string lastFolder; // the folder chosen last in this run
+    std::string folder = lastFolder;
+    if (!CommandsHost().files.Get().ChooseFolderToManage(folder) || folder.empty())
+        return;
+    lastFolder = folder;
+    CElementData* manager = TopicsHost().fileLinks.Get().CreateFileManager(folder);
+    if (!manager)
+        return;
+    if (InsertElementHere(manager, topic, true) < INSERT_NO_SELECTOR_ROOM)
+        return;
+    CreateUndoRecord(manager, nullptr, -1, kUndoInsertFileManager, false, nullptr);
+}
+
+void OnUpdateNewFileManager(int command, CItemCommandState& state)
+{
+    OnUpdateInsert(command, state);
+    state.enabled = state.enabled && IsCreatableCode(ET_FILE_MANAGER);
+}
+
 void OnUpdateNewDivider(int command, CItemCommandState& state)
 {
     OnUpdateInsert(command, state);
@@ -105,6 +135,7 @@ void OnUpdateNewDivider(int command, CItemCommandState& state)
 const CMainCommand kInsertCommands[] = {
     {InsertCmd::NewDivider, &RunNewDivider, &OnUpdateNewDivider},
     {InsertCmd::NewRecycleBin, &RunNewRecycleBin, &OnUpdateNewRecycleBin},
+    {InsertCmd::NewFileManager, &RunNewFileManager, &OnUpdateNewFileManager},
     {InsertCmd::NewNote, &RunNewNote, &OnUpdateInsert},
     {InsertCmd::NewTopic, &RunNewTopic, &OnUpdateInsert},
     {InsertCmd::NewTopicAlias, &RunNewTopic, &OnUpdateInsert},

@@ -16,6 +16,7 @@ constexpr int NewTopicAlias = 789;
 constexpr int NewFormReplyNote = 1469;
 constexpr int NewRecycleBin = 1190;
 constexpr int NewDivider = 1433;
+constexpr int NewFileManager = 1287;
 } // namespace InsertCmd
 
 // The undo codes the insert commands record.

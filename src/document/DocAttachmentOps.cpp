@@ -28,6 +28,21 @@ constexpr const char* kSomeFilesNotOpened =
     "Some of the files could not be opened. Make sure\nthey are not used by another program or person\nand "
     "try again.";
 
+// Puts the marker of a new attachment at position, past which position moves (the selection when
+// negative); false, with the message, when the note holds too many attachments.
+bool PlaceNewMarker(CDocData& doc, int number, int32_t& position)
+{
+    if (number > kMaxNoteAttachments) {
+        SafeMessageBox(kTooManyAttachmentsMessage, Msg::IconStop);
+        return false;
+    }
+    if (position < 0)
+        doc.ReplaceSelection(FormatAttachmentCommand(number));
+    else
+        position = doc.InsertTextAt(FormatAttachmentCommand(number), position, false);
+    return true;
+}
+
 } // namespace
 
 // ---- the command ------------------------------------------------------------------------------
@@ -131,14 +146,8 @@ int CDocData::InsertAttachmentFiles(const std::vector<std::string>& paths, bool 
             ++failed;
             continue;
         }
-        if (number > kMaxNoteAttachments) {
-            SafeMessageBox(kTooManyAttachmentsMessage, Msg::IconStop);
+        if (!PlaceNewMarker(*this, number, position))
             break;
-        }
-        if (position < 0)
-            ReplaceSelection(FormatAttachmentCommand(number));
-        else
-            position = InsertTextAt(FormatAttachmentCommand(number), position, false);
         ++inserted;
     }
     if (inserted > 0)
@@ -169,14 +178,8 @@ bool CDocData::InsertVirtualFiles(const COleDataSource* object, int32_t position
         const int number = list->AddVirtualFile(file.name, file.bytes, true);
         if (number == 0)
             continue;
-        if (number > kMaxNoteAttachments) {
-            SafeMessageBox(kTooManyAttachmentsMessage, Msg::IconStop);
+        if (!PlaceNewMarker(*this, number, position))
             break;
-        }
-        if (position < 0)
-            ReplaceSelection(FormatAttachmentCommand(number));
-        else
-            position = InsertTextAt(FormatAttachmentCommand(number), position, false);
         ++inserted;
     }
     if (inserted > 0)

@@ -105,7 +105,9 @@ void InstallProgramModelHosts()
     DocumentHost().editor.Install(nullptr);
     DocumentHost().viewLink.Install(nullptr);
     DocumentHost().attachments.Install(nullptr); // the attachments install their own
-    AttachmentPictureHost().Install(nullptr);    // the windows decode pictures and find icons
+    AttachmentsHost().pictures.Install(nullptr);    // the windows decode pictures and find icons
+    AttachmentsHost().itemDialogs.Install(nullptr); // the windows ask for the files to save into
+    AttachmentsHost().folderViews.Install(nullptr); // the windows show the folder links' menus
     DocumentHost().attachmentDialogs.Install(nullptr);
     DocumentHost().questions.Install(nullptr);
     DocumentHost().replace.Install(nullptr);

@@ -208,7 +208,7 @@ CElementData* ItemForDroppedFile(const std::string& path, bool asAttachments)
 {
     struct stat st {};
     if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        if (CElementData* manager = FileLinkActions().CreateFileManager(path))
+        if (CElementData* manager = TopicsHost().fileLinks.Get().CreateFileManager(path))
             return manager;
         TraceOut("%s", ("Paste: the folder " + path + " was left out\n").c_str());
         return nullptr;

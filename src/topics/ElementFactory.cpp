@@ -1,4 +1,5 @@
 #include "topics/ElementFactory.h"
+#include "topics/TopicsHost.h"
 
 #include <algorithm>
 #include <array>
@@ -141,13 +142,6 @@ int32_t CFileLinkData::GetArchiveSize()
 
 // ---- File link: operations --------------------------------------------------------------------
 
-namespace {
-IFileLinkActions g_noFileLinkActions;
-IFileLinkActions* g_fileLinkActions = &g_noFileLinkActions;
-} // namespace
-
-void InstallFileLinkActions(IFileLinkActions* actions) { g_fileLinkActions = actions ? actions : &g_noFileLinkActions; }
-IFileLinkActions& FileLinkActions() { return *g_fileLinkActions; }
 
 int64_t CFileLinkData::GetExternalFileSize()
 {
@@ -155,7 +149,7 @@ int64_t CFileLinkData::GetExternalFileSize()
     return !m_strPath.empty() && ::stat(m_strPath.c_str(), &st) == 0 ? int64_t(st.st_size) : -1;
 }
 
-bool CFileLinkData::OpenItem() { return FileLinkActions().Open(*this); }
+bool CFileLinkData::OpenItem() { return TopicsHost().fileLinks.Get().Open(*this); }
 
 int CFileLinkData::BuildSelectorLine(char* buffer, int room)
 {
@@ -297,7 +291,7 @@ int CFileLinkData::DeleteWithConfirm(bool silent)
     if (!IsInsideFolderLink())
         return CElementData::DeleteWithConfirm(silent);
     CCollectionData* parent = GetParent() ? GetParent()->AsCollection() : nullptr;
-    if (!parent || !FileLinkActions().MoveToTrash(m_strPath))
+    if (!parent || !TopicsHost().fileLinks.Get().MoveToTrash(m_strPath))
         return 0;
     parent->RemoveChildWithClones(this, true);
     return 1;

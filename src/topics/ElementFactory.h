@@ -27,20 +27,6 @@ int GetCreationCode(CElementData* element);
 
 class CFileLinkData;
 
-// What a file link does through the attachments, installed at start-up; every method is a MAY.
-class IFileLinkActions
-{
-public:
-    virtual ~IFileLinkActions() = default;
-    // MAY: opens the linked file with the desktop; by default nothing is opened (false).
-    virtual bool Open(CFileLinkData& /*link*/) { return false; }
-    // MAY: moves a file or folder to the desktop's Trash; by default it stays (false).
-    virtual bool MoveToTrash(const std::string& /*path*/) { return false; }
-    // MAY: a new file manager for the folder, owned by the caller; by default none (null).
-    virtual CElementData* CreateFileManager(const std::string& /*folder*/) { return nullptr; }
-};
-void InstallFileLinkActions(IFileLinkActions* actions);
-IFileLinkActions& FileLinkActions();
 
 // A link to one file on disk by its path.
 class CFileLinkData : public CElementData

@@ -286,6 +286,21 @@ public:
     virtual CElementData* NewLinkTo(CElementData* /*item*/) { return nullptr; }
 };
 
+class CFileLinkData;
+
+// What a file link does through the attachments; every method is a MAY.
+class IFileLinkActions
+{
+public:
+    virtual ~IFileLinkActions() = default;
+    // MAY: opens the linked file with the desktop; by default nothing is opened (false).
+    virtual bool Open(CFileLinkData& /*link*/) { return false; }
+    // MAY: moves a file or folder to the desktop's Trash; by default it stays (false).
+    virtual bool MoveToTrash(const std::string& /*path*/) { return false; }
+    // MAY: a new file manager for the folder, owned by the caller; by default none (null).
+    virtual CElementData* CreateFileManager(const std::string& /*folder*/) { return nullptr; }
+};
+
 // What the topics ask of the folders above them, one slot a concern, installed by the program
 // (InstallProgramModelHosts, InstallProgramHosts) and the selector where it is made.
 struct CTopicsHost {
@@ -299,6 +314,7 @@ struct CTopicsHost {
     CHostSlot<ITopicMap> map{"topics: map"};
     CHostSlot<IFilterModeHost> filterMode{"topics: filter mode"};
     CHostSlot<ITopicLinks> links{"topics: links"};
+    CHostSlot<IFileLinkActions> fileLinks{"topics: file links"};
 };
 
 CTopicsHost& TopicsHost();

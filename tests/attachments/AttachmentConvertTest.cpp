@@ -109,7 +109,7 @@ protected:
     CTestMessageHost messages;
     std::vector<std::string> shown;
     CChooser chooser;
-    CScopedHost<IAttachmentItemDialogs> installedChooser{AttachmentItemDialogs(), &chooser};
+    CScopedHost<IAttachmentItemDialogs> installedChooser{AttachmentsHost().itemDialogs, &chooser};
     uint32_t stamp = 0;
 };
 

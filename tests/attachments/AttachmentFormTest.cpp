@@ -17,8 +17,8 @@ namespace {
 class CSizedPictures : public IAttachmentPictureHost
 {
 public:
-    CSizedPictures() : m_previous(AttachmentPictureHost().Install(this)) {}
-    ~CSizedPictures() override { AttachmentPictureHost().Install(m_previous); }
+    CSizedPictures() : m_previous(AttachmentsHost().pictures.Install(this)) {}
+    ~CSizedPictures() override { AttachmentsHost().pictures.Install(m_previous); }
     CSizedPictures(const CSizedPictures&) = delete;
     CSizedPictures& operator=(const CSizedPictures&) = delete;
 

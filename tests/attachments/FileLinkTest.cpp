@@ -17,6 +17,7 @@
 
 #include "attachments/Attachment.h"
 #include "attachments/FileLinkData.h"
+#include "topics/TopicsHost.h"
 #include "attachments/FolderScan.h"
 #include "datafiles/JournalFixture.h"
 #include "elements/ElemOptions.h"
@@ -73,7 +74,7 @@ protected:
     }
     void TearDown() override
     {
-        InstallFileLinkActions(nullptr);
+        TopicsHost().fileLinks.Install(nullptr);
         DeleteFolderTree(m_dir);
         SetThreadContext(nullptr);
     }
@@ -636,7 +637,7 @@ protected:
     }
     void TearDown() override
     {
-        InstallFileLinkActions(nullptr);
+        TopicsHost().fileLinks.Install(nullptr);
         DataFolderTest::TearDown();
     }
 };

@@ -4,6 +4,9 @@
 #include "commands/EditCommands.h"
 #include "commands/InsertCommands.h"
 #include "elements/ElemOptions.h"
+#include "support/ScopedHost.h"
+#include "topics/ElementFactory.h"
+#include "topics/TopicsHost.h"
 
 #include <ctime>
 
@@ -209,4 +212,56 @@ TEST_F(InsertCommands, NewNotesAndTopicsAreWritableCopiesOfTheDefaultTemplates)
     ASSERT_TRUE(CElementData::CurrentElement && CElementData::CurrentElement->AsDocument());
     EXPECT_NE(CElementData::CurrentElement->AsDocument()->GetText(), letter->GetText());
     SetElementOptions(saved);
+}
+
+// A folder the user chooses becomes a file manager in the insert topic with one undo step;
+// Cancel makes none, and the next choice starts at the folder chosen last.
+TEST_F(InsertCommands, AChosenFolderBecomesAFileManagerAndCancelMakesNone)
+{
+    struct CFolderChooser : ICommandFiles {
+        bool ChooseFolderToManage(std::string& folder) override
+        {
+            offered.push_back(folder);
+            if (answer.empty())
+                return false;
+            folder = answer;
+            return true;
+        }
+        std::string answer;
+        std::vector<std::string> offered;
+    } chooser;
+    struct CManagers : IFileLinkActions {
+        CElementData* CreateFileManager(const std::string& folder) override
+        {
+            made.push_back(folder);
+            auto* manager = new CCollectionData;
+            manager->SetCaption("projects");
+            return manager;
+        }
+        std::vector<std::string> made;
+    } managers;
+    CScopedHost<ICommandFiles> files(CommandsHost().files, &chooser);
+    CScopedHost<IFileLinkActions> links(TopicsHost().fileLinks, &managers);
+    const bool registered = !IsCreatableCode(ET_FILE_MANAGER);
+    if (registered)
+        RegisterElementCreator(ET_FILE_MANAGER, [] { return static_cast<CElementData*>(new CCollectionData); });
+
+    MakeCurrent(b);
+    Run(InsertCmd::NewFileManager);
+    EXPECT_TRUE(managers.made.empty());
+    EXPECT_EQ(topic->GetChildCount(1), 3);
+    EXPECT_EQ(GetUndoRecordCount(), 0);
+
+    chooser.answer = "/data/projects";
+    Run(InsertCmd::NewFileManager);
+    EXPECT_EQ(managers.made, std::vector<std::string>{"/data/projects"});
+    EXPECT_EQ(Lines(topic), (std::vector<std::string>{"c", "b", "projects", "a"}));
+    EXPECT_EQ(PerformUndo(), "Insert File Manager undone");
+    EXPECT_EQ(topic->GetChildCount(1), 3);
+
+    chooser.answer.clear();
+    Run(InsertCmd::NewFileManager);
+    EXPECT_EQ(chooser.offered, (std::vector<std::string>{"", "", "/data/projects"}));
+    if (registered)
+        RegisterElementCreator(ET_FILE_MANAGER, nullptr);
 }

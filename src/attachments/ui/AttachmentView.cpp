@@ -341,6 +341,6 @@ bool CAttachmentView::UpdateCommand(int command, wxUpdateUIEvent& event)
 void RegisterAttachmentViews()
 {
     static CAttachmentItemDialogs dialogs;
-    AttachmentItemDialogs().Install(&dialogs);
+    AttachmentsHost().itemDialogs.Install(&dialogs);
     RegisterElementViewMaker(ET_ATTACHMENT, &NewAttachmentView);
 }

@@ -11,7 +11,7 @@
 #include <wx/settings.h>
 
 #include "attachments/FileLinkData.h"
-#include "attachments/FileLinkViewHost.h"
+#include "attachments/AttachmentsHost.h"
 #include "elements/ElemData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
@@ -555,5 +555,5 @@ void RegisterFileLinkViews()
 {
     static CWxFolderViewHost host;
     RegisterElementViewMakerFor(ET_FILE_LINK, &NewLinkView);
-    FolderViewHost().Install(&host);
+    AttachmentsHost().folderViews.Install(&host);
 }

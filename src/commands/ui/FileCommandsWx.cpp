@@ -27,6 +27,10 @@ std::string FilterText(const std::vector<COpenFilter>& filters)
 class CWxCommandFiles : public ICommandFiles
 {
 public:
+    bool ChooseFolderToManage(std::string& folder) override
+    {
+        return BrowseForFolder(folder, "Choose file or folder to manage", nullptr);
+    }
     bool ChooseFilesToOpen(COpenChoice& choice) override
     {
         CFileChooser chooser("Open", false, wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST, 2);

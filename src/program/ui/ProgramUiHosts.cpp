@@ -323,7 +323,7 @@ void InstallProgramHosts()
     InstallWxUiPoster();
     InstallAssertDialog();
 
-    AttachmentPictureHost().Install(&attachmentPictures);
+    AttachmentsHost().pictures.Install(&attachmentPictures);
     AttachmentPainter().Install(&attachmentPainter);
     InstallFolderItemMaker(&folderItemMaker);
     InstallOleAttachmentPainter();

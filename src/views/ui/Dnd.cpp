@@ -123,9 +123,6 @@ constexpr int kRestCheckMs = 10;
 // The effects the source of the drag allows, from the desktop's drag context.
 int AllowedEffectsOf(wxDropTarget& target)
 {
-    // The program's own drag allows what it asked for, a link too.
-    if (GetRunningDragSource())
-        return GetRunningDragEffects();
     int allowed = DropEffect::Copy | DropEffect::Move;
 #ifdef __WXGTK__
     using ActionsOf = int (*)(void*);
@@ -140,6 +137,9 @@ int AllowedEffectsOf(wxDropTarget& target)
 #else
     (void)target;
 #endif
+    // The program's own drag may link as well, which desktop drags never offer.
+    if (GetRunningDragSource())
+        allowed |= GetRunningDragEffects() & DropEffect::Link;
     return allowed;
 }
 

@@ -83,7 +83,7 @@ TEST(AttachmentPictures, TheNotePainterStretchesPicturesAndWritesNamesUnderIcons
     SetThreadContext(&context);
     RegisterAttachments();
     CWxAttachmentPictureHost host;
-    IAttachmentPictureHost* previous = AttachmentPictureHost().Install(&host);
+    IAttachmentPictureHost* previous = AttachmentsHost().pictures.Install(&host);
     {
         CDocData note;
         auto* list = dynamic_cast<CAttachmentList*>(note.EnsureAttachments());
@@ -118,7 +118,7 @@ TEST(AttachmentPictures, TheNotePainterStretchesPicturesAndWritesNamesUnderIcons
         EXPECT_GT(Inked(drawn, wxRect(110, 36, 80, 20)), 10) << "the name below it";
         EXPECT_EQ(Inked(drawn, wxRect(110, 32, 80, 3)), 0);
     }
-    AttachmentPictureHost().Install(previous);
+    AttachmentsHost().pictures.Install(previous);
     DocumentHost().attachments.Install(nullptr);
     SetThreadContext(nullptr);
 }

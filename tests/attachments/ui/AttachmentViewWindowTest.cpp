@@ -214,7 +214,7 @@ TEST_F(AttachmentViewWindow, ARightClickOffersTheFilesEntriesAndItsPreviewShowsT
 TEST_F(AttachmentViewWindow, ClosingTheViewFreesTheFilesIconAndPicture)
 {
     CWxAttachmentPictureHost pictures;
-    CScopedHost<IAttachmentPictureHost> installed{AttachmentPictureHost(), &pictures};
+    CScopedHost<IAttachmentPictureHost> installed{AttachmentsHost().pictures, &pictures};
     CAttachmentView* view = Open("Budget.pdf", "%PDF");
     ASSERT_NE(view, nullptr);
     view->GetClientWindow()->Refresh();
@@ -245,7 +245,7 @@ std::string PngBytes(int w, int h)
 TEST_F(AttachmentViewWindow, ViewAsImageSwitchesAPictureAndGivesTheSelectorItsNormalWidth)
 {
     CWxAttachmentPictureHost pictures;
-    CScopedHost<IAttachmentPictureHost> installed{AttachmentPictureHost(), &pictures};
+    CScopedHost<IAttachmentPictureHost> installed{AttachmentsHost().pictures, &pictures};
     CTestMessageHost messages;
     std::vector<std::string> shown;
     messages.showMessage = [&](const std::string& text, unsigned) {

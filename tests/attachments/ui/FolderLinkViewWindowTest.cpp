@@ -16,7 +16,7 @@
 #include <wx/frame.h>
 
 #include "attachments/FileLinkData.h"
-#include "attachments/FileLinkViewHost.h"
+#include "attachments/AttachmentsHost.h"
 #include "attachments/ui/FileLinkView.h"
 #include "elements/ElementsHost.h"
 #include "foundation/CommandIds.h"
@@ -213,7 +213,7 @@ TEST_F(FolderLinkViewWindow, TheViewModeChosenInTheMenuIsKeptByTheFileManager)
     // View > Large Icons, chosen with the keys.
     const wxPoint at = view->GetShellView()->ClientToScreen(wxPoint(200, 200));
     int answer = -1;
-    view->CallAfter([&] { answer = FolderViewHost().Get().ShowFolderMenu(m_manager, POINT{at.x, at.y}); });
+    view->CallAfter([&] { answer = AttachmentsHost().folderViews.Get().ShowFolderMenu(m_manager, POINT{at.x, at.y}); });
     ASSERT_TRUE(RunInputUntil("sleep 1; xdotool key Down; sleep 0.2; xdotool key Right; sleep 0.3; xdotool key Return",
                               [&] { return answer != -1; }));
     EXPECT_EQ(answer, 0);

@@ -1,0 +1,7 @@
+#include "attachments/AttachmentsHost.h"
+
+namespace {
+CAttachmentsHost g_attachmentsHost;
+} // namespace
+
+CAttachmentsHost& AttachmentsHost() { return g_attachmentsHost; }

@@ -1,0 +1,69 @@
+#pragma once
+// What the attachments and the item kinds beside them ask of the window code, one slot a concern,
+// installed by the program's window parts.
+
+#include <memory>
+#include <string>
+
+#include "platform/HostSlot.h"
+#include "platform/Types.h"
+
+// A picture or icon the window code made; the model only knows its size.
+class CAttachmentPicture
+{
+public:
+    virtual ~CAttachmentPicture() = default;
+    int width = 0;
+    int height = 0;
+};
+
+class IAttachmentPictureHost
+{
+public:
+    virtual ~IAttachmentPictureHost() = default;
+    // MAY: the picture in the bytes; kind "png", "jpeg" or "bmp" names the format, an empty
+    // kind lets the desktop's loaders try. Null (the default) when it cannot be decoded.
+    virtual std::shared_ptr<CAttachmentPicture> DecodePicture(const std::string& /*bytes*/, const std::string& /*kind*/)
+    {
+        return nullptr;
+    }
+    // MAY: the icon of the file type of fileName (by its MIME type), else the program's
+    // attachment icon; null by default.
+    virtual std::shared_ptr<CAttachmentPicture> GetFileIcon(const std::string& /*fileName*/) { return nullptr; }
+};
+
+// The dialog of the Attachment item's file commands.
+class IAttachmentItemDialogs
+{
+public:
+    virtual ~IAttachmentItemDialogs() = default;
+    // MAY: the file to save an attachment into, with the title and the filter
+    // ("description|pattern||"): path holds the proposed name before and the chosen path after;
+    // false when cancelled. By default cancelled (false).
+    virtual bool ChooseSaveFile(const std::string& /*title*/, const std::string& /*filter*/, std::string& /*path*/)
+    {
+        return false;
+    }
+};
+
+class CFolderLinkData;
+
+class IFolderViewHost
+{
+public:
+    virtual ~IFolderViewHost() = default;
+    // MAY: the right-click menu of a folder link or file manager at the screen point, through
+    // the item's window: for a file manager its list's view modes and the program's Cut, Copy,
+    // Paste and Delete, for another folder link the menu of its folder. Answers the program
+    // command chosen for the main window to run, 0 when none (also when the menu ran its own
+    // entry). By default there is no window to show it: 0.
+    virtual int ShowFolderMenu(CFolderLinkData* /*link*/, POINT /*screen*/) { return 0; }
+};
+
+struct CAttachmentsHost {
+    CHostSlot<IAttachmentPictureHost> pictures{"attachments: pictures"};
+    CHostSlot<IAttachmentItemDialogs> itemDialogs{"attachments: item dialogs"};
+    CHostSlot<IFolderViewHost> folderViews{"attachments: folder views"};
+};
+
+CAttachmentsHost& AttachmentsHost();
