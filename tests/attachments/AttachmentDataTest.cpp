@@ -19,6 +19,7 @@
 #include "support/TestMessageHost.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "support/RecordBytes.h"
 
 namespace {
 
@@ -27,23 +28,13 @@ const std::string kBytes("line one\r\nline\0two", 18);
 
 std::vector<BYTE> WriteItem(CAttachmentData& item, int version)
 {
-    CThreadContextScope scope(GetWriteVersion, SetWriteVersion, version);
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        item.Serialize(ar);
-        ar.Close();
-    }
-    return file.Detach();
+    return WriteRecordBytes(item, version);
 }
 
 std::unique_ptr<CAttachmentData> ReadItem(const std::vector<BYTE>& bytes, int version)
 {
-    CThreadContextScope scope(GetReadVersion, SetReadVersion, version);
     auto item = std::make_unique<CAttachmentData>();
-    CMemFile file(bytes.data(), bytes.size());
-    CArchive ar(&file, CArchive::load);
-    item->Serialize(ar);
+    ReadRecordBytes(*item, bytes, version);
     return item;
 }
 

@@ -14,28 +14,19 @@
 #include "foundation/Threads.h"
 #include "platform/Archive.h"
 #include "topics/CollData.h"
+#include "support/RecordBytes.h"
 
 namespace {
 
 std::vector<BYTE> Write(CContainer& container, int version)
 {
-    CThreadContextScope scope(GetWriteVersion, SetWriteVersion, version);
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        container.Serialize(ar);
-        ar.Close();
-    }
-    return file.Detach();
+    return WriteRecordBytes(container, version);
 }
 
 // Reads into the given container, which keeps what was read when the record is damaged.
 void Read(CContainer& container, const std::vector<BYTE>& bytes, int version)
 {
-    CThreadContextScope scope(GetReadVersion, SetReadVersion, version);
-    CMemFile file(bytes.data(), bytes.size());
-    CArchive ar(&file, CArchive::load);
-    container.Serialize(ar);
+    ReadRecordBytes(container, bytes, version);
 }
 
 // Objects that may keep sub-storages, of any class.

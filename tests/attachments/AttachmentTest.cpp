@@ -20,28 +20,19 @@
 #include "platform/PlatformHost.h"
 #include "topics/CollData.h"
 #include "platform/File.h"
+#include "support/RecordBytes.h"
 
 namespace {
 
 std::vector<BYTE> WriteList(CAttachmentList& list, int version)
 {
-    CThreadContextScope scope(GetWriteVersion, SetWriteVersion, version);
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        list.Serialize(ar);
-        ar.Close();
-    }
-    return file.Detach();
+    return WriteRecordBytes(list, version);
 }
 
 std::unique_ptr<CAttachmentList> ReadList(const std::vector<BYTE>& bytes, int version)
 {
-    CThreadContextScope scope(GetReadVersion, SetReadVersion, version);
     auto list = std::make_unique<CAttachmentList>();
-    CMemFile file(bytes.data(), bytes.size());
-    CArchive ar(&file, CArchive::load);
-    list->Serialize(ar);
+    ReadRecordBytes(*list, bytes, version);
     return list;
 }
 

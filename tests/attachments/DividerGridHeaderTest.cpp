@@ -17,6 +17,7 @@
 #include "topics/KorvaneArchive.h"
 #include "topics/TopicsUndoHost.h"
 #include "topics/Undo.h"
+#include "support/RecordBytes.h"
 
 namespace {
 
@@ -61,14 +62,7 @@ protected:
 
     static std::vector<BYTE> WriteRecord(CElementData& item, int version)
     {
-        CThreadContextScope scope(GetWriteVersion, SetWriteVersion, version);
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            item.Serialize(ar);
-            ar.Close();
-        }
-        return file.Detach();
+        return WriteRecordBytes(item, version);
     }
     static std::vector<BYTE> Write(CElementData* element, int version)
     {

@@ -29,30 +29,21 @@
 #include "platform/DropFiles.h"
 #include "platform/File.h"
 #include "support/TestMessageHost.h"
+#include "support/RecordBytes.h"
 
 namespace {
 
 template <class T>
 std::vector<BYTE> WriteItem(T& item, int version)
 {
-    CThreadContextScope scope(GetWriteVersion, SetWriteVersion, version);
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        item.Serialize(ar);
-        ar.Close();
-    }
-    return file.Detach();
+    return WriteRecordBytes(item, version);
 }
 
 template <class T>
 std::unique_ptr<T> ReadItem(const std::vector<BYTE>& bytes, int version)
 {
-    CThreadContextScope scope(GetReadVersion, SetReadVersion, version);
     auto item = std::make_unique<T>();
-    CMemFile file(bytes.data(), bytes.size());
-    CArchive ar(&file, CArchive::load);
-    item->Serialize(ar);
+    ReadRecordBytes(*item, bytes, version);
     return item;
 }
 

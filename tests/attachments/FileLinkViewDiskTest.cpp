@@ -18,33 +18,12 @@
 
 #include "attachments/FileLinkViewDisk.h"
 #include "foundation/Messages.h"
+#include "support/PrivateDataHome.h"
 #include "support/TestMessageHost.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The desktop's data folder (and with it the Trash) of this test program, set before GLib reads
-// it, so that the user's own Trash is never touched.
-const std::string& TestDataHome()
-{
-    static const std::string home = [] {
-        std::string pattern = fs::temp_directory_path().string() + "/kv_trash_home_XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            return std::string();
-        ::setenv("XDG_DATA_HOME", pattern.c_str(), 1);
-        return pattern;
-    }();
-    return home;
-}
-const bool kDataHomeSet = !TestDataHome().empty();
-struct DataHomeRemover {
-    ~DataHomeRemover()
-    {
-        std::error_code ignored;
-        fs::remove_all(TestDataHome(), ignored);
-    }
-} const kDataHomeRemover;
 
 void Touch(const fs::path& path, const std::string& bytes = "x")
 {
@@ -57,9 +36,9 @@ class FolderDisk : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(kDataHomeSet);
+        ASSERT_TRUE(kPrivateDataHomeSet);
         // Inside the data home: the same file system as its Trash.
-        m_folder = fs::path(TestDataHome()) / ("folder_" + std::to_string(::getpid()));
+        m_folder = fs::path(PrivateDataHome()) / ("folder_" + std::to_string(::getpid()));
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
     }
@@ -136,7 +115,7 @@ TEST_F(FolderDisk, RenameStaysInItsFolderAndNeverReplacesAFile)
 TEST_F(FolderDisk, TrashedFilesGoToTheDesktopsTrash)
 {
     // Never the user's own Trash: GLib must have read the test's data folder.
-    ASSERT_EQ(std::string(g_get_user_data_dir()), TestDataHome());
+    ASSERT_EQ(std::string(g_get_user_data_dir()), PrivateDataHome());
     Touch(m_folder / "draft.txt", "draft");
     fs::create_directory(m_folder / "old folder");
     Touch(m_folder / "old folder" / "inside.txt");
@@ -146,7 +125,7 @@ TEST_F(FolderDisk, TrashedFilesGoToTheDesktopsTrash)
     ASSERT_TRUE(MoveToTrash(Path("old folder"), error)) << error;
     EXPECT_FALSE(fs::exists(m_folder / "draft.txt"));
     EXPECT_FALSE(fs::exists(m_folder / "old folder"));
-    const fs::path trash = fs::path(TestDataHome()) / "Trash";
+    const fs::path trash = fs::path(PrivateDataHome()) / "Trash";
     EXPECT_TRUE(fs::exists(trash / "files" / "draft.txt"));
     EXPECT_TRUE(fs::exists(trash / "files" / "old folder" / "inside.txt"));
     EXPECT_TRUE(fs::exists(trash / "info" / "draft.txt.trashinfo"));

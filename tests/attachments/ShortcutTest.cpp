@@ -21,6 +21,7 @@
 #include "platform/File.h"
 #include "topics/ElementKinds.h"
 #include "topics/Undo.h"
+#include "support/RecordBytes.h"
 
 namespace {
 
@@ -31,23 +32,13 @@ constexpr int kCurrent = 93;
 template <typename Object>
 std::vector<BYTE> Write(Object& object, int version)
 {
-    CThreadContextScope scope(GetWriteVersion, SetWriteVersion, version);
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        object.Serialize(ar);
-        ar.Close();
-    }
-    return file.Detach();
+    return WriteRecordBytes(object, version);
 }
 
 template <typename Object>
 void Read(Object& object, const std::vector<BYTE>& bytes, int version)
 {
-    CThreadContextScope scope(GetReadVersion, SetReadVersion, version);
-    CMemFile file(bytes.data(), bytes.size());
-    CArchive ar(&file, CArchive::load);
-    object.Serialize(ar);
+    ReadRecordBytes(object, bytes, version);
 }
 
 std::string Position(int32_t index)

@@ -6,28 +6,19 @@
 #include "elements/ElemTickler.h"
 #include "foundation/Threads.h"
 #include "platform/Archive.h"
+#include "support/RecordBytes.h"
 
 namespace {
 
 std::vector<BYTE> WriteTickler(CElemTickler& tickler, int version)
 {
-    CThreadContextScope scope(GetWriteVersion, SetWriteVersion, version);
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        tickler.Serialize(ar);
-        ar.Close();
-    }
-    return file.Detach();
+    return WriteRecordBytes(tickler, version);
 }
 
 CElemTickler ReadTickler(const std::vector<BYTE>& bytes, int version)
 {
-    CThreadContextScope scope(GetReadVersion, SetReadVersion, version);
     CElemTickler tickler;
-    CMemFile file(bytes.data(), bytes.size());
-    CArchive ar(&file, CArchive::load);
-    tickler.Serialize(ar);
+    ReadRecordBytes(tickler, bytes, version);
     return tickler;
 }
 

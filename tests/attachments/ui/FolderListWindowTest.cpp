@@ -17,34 +17,13 @@
 #include <wx/frame.h>
 
 #include "attachments/ui/FileLinkViewList.h"
+#include "support/PrivateDataHome.h"
 #include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The desktop's data folder (and with it the Trash) of this test program, set before GLib reads
-// it, so that the user's own Trash is never touched.
-const std::string& TestDataHome()
-{
-    static const std::string home = [] {
-        std::string pattern = fs::temp_directory_path().string() + "/kv_ui_trash_home_XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            return std::string();
-        ::setenv("XDG_DATA_HOME", pattern.c_str(), 1);
-        return pattern;
-    }();
-    return home;
-}
-const bool kDataHomeSet = !TestDataHome().empty();
-struct DataHomeRemover {
-    ~DataHomeRemover()
-    {
-        std::error_code ignored;
-        fs::remove_all(TestDataHome(), ignored);
-    }
-} const kDataHomeRemover;
 
 class RecordingOwner : public IFolderListOwner
 {
@@ -75,8 +54,8 @@ class FolderListWindow : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(kDataHomeSet);
-        m_folder = fs::path(TestDataHome()) / ("listed_" + std::to_string(::getpid()));
+        ASSERT_TRUE(kPrivateDataHomeSet);
+        m_folder = fs::path(PrivateDataHome()) / ("listed_" + std::to_string(::getpid()));
         fs::remove_all(m_folder);
         fs::create_directories(m_folder / "Docs");
         std::ofstream(m_folder / "letter.txt") << "Dear Sir,\n";
@@ -217,11 +196,11 @@ TEST_F(FolderListWindow, TypingANameRenamesTheFileInItsFolderOnly)
 
 TEST_F(FolderListWindow, DeleteMovesTheSelectionToTheTrash)
 {
-    ASSERT_EQ(std::string(g_get_user_data_dir()), TestDataHome()) << "never the user's own Trash";
+    ASSERT_EQ(std::string(g_get_user_data_dir()), PrivateDataHome()) << "never the user's own Trash";
     ClickRow("archive.zip");
     ASSERT_TRUE(XDoTool("key Delete"));
     ASSERT_TRUE(RunEventsUntil([&] { return !fs::exists(m_folder / "archive.zip"); }));
-    EXPECT_TRUE(fs::exists(fs::path(TestDataHome()) / "Trash" / "files" / "archive.zip"));
+    EXPECT_TRUE(fs::exists(fs::path(PrivateDataHome()) / "Trash" / "files" / "archive.zip"));
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Docs", "letter.txt", "photo.png"}));
     EXPECT_EQ(m_owner.changes, 1);
 }
