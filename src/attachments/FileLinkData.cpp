@@ -219,29 +219,21 @@ void CFolderLinkData::ArchiveChildren(CArchive& ar, int version)
 
 int32_t CFolderLinkData::GetArchiveSize()
 {
-    if (const int32_t known = std::atomic_ref<int32_t>(m_nArchiveSize).load(std::memory_order_relaxed); known > 0)
-        return known;
-    CElementLocker lock(this);
-    if (!lock.Lock(100))
-        return 0;
-    if (m_nArchiveSize > 0)
-        return m_nArchiveSize;
-    int32_t size = GetRecordArchiveSize();
-    if (size == 0)
-        return 0;
-    size += int32_t(ArchiveStringSize(m_strFolderPath)) + 5;
-    if (m_nVisibleCount > 0) {
-        for (CElementData* child : m_Children) {
-            if (!child || !child->IsFilterMarked())
-                continue;
-            const int32_t share = child->GetArchiveSize();
-            if (share == 0)
-                return 0;
-            size += share;
+    return KeepArchiveSize([](CElementData& element) {
+        auto& link = static_cast<CFolderLinkData&>(element);
+        int32_t size = int32_t(ArchiveStringSize(link.m_strFolderPath)) + 5;
+        if (link.m_nVisibleCount > 0) {
+            for (CElementData* child : link.m_Children) {
+                if (!child || !child->IsFilterMarked())
+                    continue;
+                const int32_t share = child->GetArchiveSize();
+                if (share == 0)
+                    return int32_t(-1);
+                size += share;
+            }
         }
-    }
-    m_nArchiveSize = size;
-    return size;
+        return size;
+    });
 }
 
 // ---- Folder link: the folder on disk ------------------------------------------------------------

@@ -623,7 +623,7 @@ public:
     int32_t GetRecordArchiveSize() const;
     // The size kept until the next change: the own record's size and what extra adds for the
     // kind's part, counted once under the element's lock (0, not kept, when that is not had
-    // within 100 ms or the record's size is unknown).
+    // within 100 ms or the record's size or the part (a negative extra) is unknown).
     int32_t KeepArchiveSize(int32_t (*extra)(CElementData& element));
     virtual int32_t GetMemorySize(bool countSelf);
     virtual void ClearSizeCache() { m_nArchiveSize = 0; m_nMemorySize = 0; }

@@ -893,7 +893,10 @@ int32_t CElementData::KeepArchiveSize(int32_t (*extra)(CElementData& element))
     const int32_t own = GetRecordArchiveSize();
     if (own == 0)
         return 0;
-    m_nArchiveSize = own + extra(*this);
+    const int32_t more = extra(*this);
+    if (more < 0)
+        return 0; // a part not known yet: asked again next time
+    m_nArchiveSize = own + more;
     return m_nArchiveSize;
 }
 

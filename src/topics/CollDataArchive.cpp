@@ -711,33 +711,23 @@ CElementData* ReadOutsideElementObject(CArchive& ar)
 
 int32_t CCollectionData::GetArchiveSize()
 {
-    if (const int32_t known = std::atomic_ref<int32_t>(m_nArchiveSize).load(std::memory_order_relaxed); known > 0)
-        return known;
-    CElementLocker lock(this);
-    if (!lock.Lock(100))
-        return 0;
-    if (m_nArchiveSize > 0)
-        return m_nArchiveSize;
-    int32_t s = GetRecordArchiveSize();
-    if (s == 0)
-        return 0;
-    s += 8;
-    for (int i = int(m_Children.size()) - 1; i >= 0; --i) {
-        CElementData* child = m_Children[size_t(i)];
-        if (!child) {
-            TraceOut("Child is NULL: idx=%d, parent=%s\n", i, GetTypeName().c_str());
-            ASSERT_FAILED();
-            continue;
+    return KeepArchiveSize([](CElementData& element) {
+        auto& topic = static_cast<CCollectionData&>(element);
+        int32_t s = 8;
+        for (int i = int(topic.m_Children.size()) - 1; i >= 0; --i) {
+            CElementData* child = topic.m_Children[size_t(i)];
+            if (!child) {
+                TraceOut("Child is NULL: idx=%d, parent=%s\n", i, topic.GetTypeName().c_str());
+                ASSERT_FAILED();
+                continue;
+            }
+            const int32_t share = child->GetArchiveSize();
+            if (share == 0)
+                return int32_t(-1);
+            s += share;
         }
-        const int32_t share = child->GetArchiveSize();
-        if (share == 0) {
-            m_nArchiveSize = 0;
-            return 0;
-        }
-        s += share;
-    }
-    m_nArchiveSize = s;
-    return s;
+        return s;
+    });
 }
 
 int32_t CCollectionData::GetOwnArchiveSize()
