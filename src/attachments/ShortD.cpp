@@ -250,6 +250,15 @@ bool CShortcutData::FindTarget()
     return CElementData::CurrentElement == target;
 }
 
+bool CShortcutData::OnSelectorKey(int key)
+{
+    if (key == 13) {
+        FindTarget();
+        return true;
+    }
+    return CElementData::OnSelectorKey(key);
+}
+
 bool CShortcutData::DropOnTarget(CElementData* dragged, int effect, CElementData*& result)
 {
     result = nullptr;

@@ -56,6 +56,9 @@ public:
     bool SetTarget(CElementData* item);
     // Makes the target current; true when it is the current item now.
     bool FindTarget();
+    // A double click or Enter on the selector line finds the target.
+    bool OpenItem() override { return FindTarget(); }
+    bool OnSelectorKey(int key) override;
     // Carries a drop on the shortcut over to its target (result: the item placed; the shortcut
     // itself when the item was written into a closed data file).
     bool DropOnTarget(CElementData* dragged, int effect, CElementData*& result);

@@ -566,6 +566,9 @@ public:
     virtual int GetItemToolbarBitmap() { return 14; }
     virtual int GetItemToolbarPictureWidth() { return 16; }
     virtual bool OnSelectorKey(int key);
+    // The open operation of a double click or Enter on the item's selector line; false when the
+    // kind has none (topics open in the selector itself).
+    virtual bool OpenItem() { return false; }
     // The selector's plus and minus keys (databases choose the record or field listed).
     virtual void OnPlusKey(bool ctrl) { (void)ctrl; }
     virtual void OnMinusKey(bool ctrl) { (void)ctrl; }

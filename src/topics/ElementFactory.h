@@ -64,7 +64,7 @@ public:
     // Inside a folder link the file itself goes to the Trash, and the link with it.
     int DeleteWithConfirm(bool silent) override;
     // Starts the file with the desktop (through the installed actions).
-    bool OpenItem();
+    bool OpenItem() override;
 
     virtual void SetPath(const std::string& text) { m_strPath = text; }
     // The linked file's path; the item path of every element stays reachable beside it.

@@ -432,6 +432,13 @@ TEST_F(ShortcutTree, ALinkDropMakesAShortcutThatFindsItsTarget)
     };
     EXPECT_TRUE(shortcut->FindTarget());
     EXPECT_EQ(CElementData::CurrentElement, first);
+    // Enter and a double click on the selector line find it too.
+    CElementData::CurrentElement = nullptr;
+    EXPECT_TRUE(shortcut->OnSelectorKey(13));
+    EXPECT_EQ(CElementData::CurrentElement, first);
+    CElementData::CurrentElement = nullptr;
+    EXPECT_TRUE(shortcut->OpenItem());
+    EXPECT_EQ(CElementData::CurrentElement, first);
     work->RemoveChild(first, true);
     first = nullptr;
     EXPECT_FALSE(shortcut->FindTarget());

@@ -338,6 +338,8 @@ void CSelector::OnLineOpened(int line)
     CElementData* element = GetLineElement(line);
     if (CCollectionData* topic = element ? element->AsCollection() : nullptr)
         m_lines.OpenTopic(topic);
+    else if (element)
+        element->OpenItem();
 }
 
 void CSelector::OnShiftMove(int /*line*/) { m_shiftMove = true; }
