@@ -440,15 +440,10 @@ bool CAttachmentData::IsSameAs(CElementData* other)
 
 bool CAttachmentData::IsOperationAllowed(const COperationQuery& query, bool* answered)
 {
-    bool ownFlag = false;
-    bool& flag = answered ? *answered : ownFlag;
-    const bool elementAnswer = CElementData::IsOperationAllowed(query, &flag);
-    if (!elementAnswer && flag)
+    COperationAnswer answer(answered);
+    const bool elementAnswer = CElementData::IsOperationAllowed(query, answer.Flag());
+    if (answer.RefusedBy(elementAnswer))
         return false;
-    auto answer = [&flag](bool value) {
-        flag = true;
-        return value;
-    };
     const CSelectorFileAttachment* file = GetAttachment();
     if (query.action == Op::Export)
         return answer(false);

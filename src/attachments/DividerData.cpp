@@ -120,15 +120,10 @@ std::string CDividerData::GetIndentedText(const CSelectorLineContext& context)
 
 bool CDividerData::IsOperationAllowed(const COperationQuery& query, bool* answered)
 {
-    bool ownFlag = false;
-    bool& flag = answered ? *answered : ownFlag;
-    const bool elementAnswer = CElementData::IsOperationAllowed(query, &flag);
-    if (!elementAnswer && flag)
+    COperationAnswer answer(answered);
+    const bool elementAnswer = CElementData::IsOperationAllowed(query, answer.Flag());
+    if (answer.RefusedBy(elementAnswer))
         return false;
-    auto answer = [&flag](bool value) {
-        flag = true;
-        return value;
-    };
     switch (query.action) {
     case Op::ChangeInto:
         if (IsInsideFolderLink())

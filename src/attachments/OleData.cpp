@@ -71,17 +71,14 @@ void COleData::SetCaption(const std::string& text)
 
 bool COleData::IsOperationAllowed(const COperationQuery& query, bool* answered)
 {
-    bool ownFlag = false;
-    bool& final = answered ? *answered : ownFlag;
-    const bool allowed = CElementData::IsOperationAllowed(query, &final);
-    if (final && !allowed)
+    COperationAnswer answer(answered);
+    const bool allowed = CElementData::IsOperationAllowed(query, answer.Flag());
+    if (answer.RefusedBy(allowed))
         return false;
     // Nothing can draw the object into a picture or a text here: no conversion, no export.
     if ((query.action == Op::ChangeInto && (query.arg == ET_NOTE || query.arg == ET_IMAGE)) ||
-        query.action == Op::Export) {
-        final = true;
-        return false;
-    }
+        query.action == Op::Export)
+        return answer(false);
     return allowed;
 }
 

@@ -188,25 +188,20 @@ std::string CRecycleBin::GetDropRefusal(CElementData* dropped, int dropCode)
 
 bool CRecycleBin::IsOperationAllowed(const COperationQuery& query, bool* answered)
 {
-    bool ownFlag = false;
-    bool& flag = answered ? *answered : ownFlag;
-    const bool topicAnswer = CCollectionData::IsOperationAllowed(query, &flag);
-    if (!topicAnswer && flag)
+    COperationAnswer answer(answered);
+    const bool topicAnswer = CCollectionData::IsOperationAllowed(query, answer.Flag());
+    if (answer.RefusedBy(topicAnswer))
         return false;
-    auto refuse = [&flag] {
-        flag = true;
-        return false;
-    };
     switch (query.action) {
     case Op::ChangeInto:
         if (query.arg == ET_TOPIC || query.arg == 4 || query.arg == 49)
-            return refuse();
+            return answer(false);
         break;
     case Op::HoldChildType:
     case Op::PasteCheck:
     case Op::Replace:
     case Op::Split:
-        return refuse();
+        return answer(false);
     default:
         break;
     }

@@ -55,15 +55,10 @@ std::string CFileData::GetReadOnlyReasonText(bool forItemInside)
 
 bool CFileData::IsOperationAllowed(const COperationQuery& query, bool* answered)
 {
-    bool ownFlag = false;
-    bool& flag = answered ? *answered : ownFlag;
-    const bool topicAnswer = CCollectionData::IsOperationAllowed(query, &flag);
-    if (!topicAnswer && flag)
+    COperationAnswer answer(answered);
+    const bool topicAnswer = CCollectionData::IsOperationAllowed(query, answer.Flag());
+    if (answer.RefusedBy(topicAnswer))
         return false;
-    auto answer = [&flag](bool value) {
-        flag = true;
-        return value;
-    };
     const bool remote = GetRemoteFile() != nullptr;
     const bool hasParent = GetParentElement() != nullptr;
     switch (query.action) {

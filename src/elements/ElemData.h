@@ -114,6 +114,31 @@ struct COperationQuery {
     int arg = 0;
 };
 
+// The answered flag of an IsOperationAllowed override: the caller's, or one of its own when the
+// caller passed none. A kind asks its base first and stops where the base refused for good.
+class COperationAnswer
+{
+public:
+    explicit COperationAnswer(bool* answered, bool ownInitial = false)
+        : m_own(ownInitial), m_flag(answered ? *answered : m_own) {}
+    COperationAnswer(const COperationAnswer&) = delete;
+    COperationAnswer& operator=(const COperationAnswer&) = delete;
+
+    bool* Flag() { return &m_flag; }
+    // Whether the base's answer is a final refusal.
+    bool RefusedBy(bool baseAnswer) const { return !baseAnswer && m_flag; }
+    // A final answer of the kind.
+    bool operator()(bool value)
+    {
+        m_flag = true;
+        return value;
+    }
+
+private:
+    bool m_own;
+    bool& m_flag;
+};
+
 // Text-export flags; bits 8-11 hold the indent level of captions.
 namespace ExportFlag {
 constexpr uint32_t NoteDelimiter = 1u << 0; // the note delimiter after each child of a topic

@@ -33,14 +33,9 @@ void CollapseInCurrentMode(CCollectionData* topic)
 
 bool CCollectionData::IsOperationAllowed(const COperationQuery& query, bool* answered)
 {
-    bool ownFlag = true;
-    bool& flag = answered ? *answered : ownFlag;
-    const bool itemAnswer = CElementData::IsOperationAllowed(query, &flag);
-    if (!itemAnswer && flag) return false;
-    auto answer = [&flag](bool value) {
-        flag = true;
-        return value;
-    };
+    COperationAnswer answer(answered, true);
+    const bool itemAnswer = CElementData::IsOperationAllowed(query, answer.Flag());
+    if (answer.RefusedBy(itemAnswer)) return false;
     const bool hasArgument = query.item != nullptr || query.arg != 0;
     const bool expanded = IsExpandedInCurrentMode();
     const bool lockSlot = HasState(State::HoldsLockSlot);
