@@ -381,6 +381,7 @@ public:
     // Shown decrypted: the note keeps the password and is stored encrypted under it.
     bool IsShownDecrypted() const { return (m_dwFlags & DOCF_SHOWN_DECRYPTED) && m_pShownKey; }
     void SetShownDecrypted(const std::string& password); // empty: no longer
+    void SetShownDecrypted(std::shared_ptr<CNoteKey> key); // null: no longer
     void OnSelected() override; // leaving a decrypted note encrypts it again or asks
 
     // ---- Joining and splitting notes (DocSplit.cpp) ----

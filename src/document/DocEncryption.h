@@ -6,21 +6,32 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/DocumentHost.h"
 
 class CDocData;
 
 // A password held in memory, wiped when the last holder lets it go.
+// A note deciphered by PGP keeps no secret: it is sealed again to the keys it was encrypted to.
 class CNoteKey
 {
 public:
     explicit CNoteKey(std::string password) : m_password(std::move(password)) {}
+    explicit CNoteKey(std::vector<std::string> pgpRecipients)
+        : m_pgpRecipients(std::move(pgpRecipients)), m_isPgp(true)
+    {
+    }
     ~CNoteKey();
     CNoteKey(const CNoteKey&) = delete;
     CNoteKey& operator=(const CNoteKey&) = delete;
     const std::string& Get() const { return m_password; }
+    bool IsPgp() const { return m_isPgp; }
+    // Fingerprints of the keys a PGP note is sealed to.
+    const std::vector<std::string>& GetPgpRecipients() const { return m_pgpRecipients; }
 
 private:
     std::string m_password;
+    std::vector<std::string> m_pgpRecipients;
+    bool m_isPgp = false;
 };
