@@ -93,7 +93,6 @@ gpgme_error_t PassphraseCallback(void* hook, const char* uidHint, const char* /*
         job->cancelled = true;
         return gpg_error(GPG_ERR_CANCELED);
     }
-    passphrase = CodePageToUtf8(passphrase);
     passphrase += '\n';
     const int written = gpgme_io_writen(fd, passphrase.data(), passphrase.size());
     Wipe(passphrase);

@@ -67,7 +67,8 @@ public:
     }
     // MAY: one signing key chosen among keys; false when cancelled, as by default.
     virtual bool ChooseSigningKey(const std::vector<CPgpKey>& /*keys*/, std::string& /*fingerprint*/) { return false; }
-    // MAY: the passphrase typed (the caller wipes it); false when cancelled, as by default.
+    // MAY: the passphrase typed, in UTF-8 as gpg takes it (the caller wipes it); false when
+    // cancelled, as by default.
     virtual bool AskPassphrase(const CPgpPassphraseRequest& /*request*/, std::string& /*passphrase*/) { return false; }
 };
 IPgpHost& GetPgpHost();

@@ -2,11 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -18,98 +13,20 @@
 #include "datafiles/JournalFixture.h"
 #include "document/DocData.h"
 #include "document/DocEncryption.h"
+#include "support/GnuPgHome.h"
 #include "support/TestMessageHost.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using gnupg_test::CGnuPgHome;
+using gnupg_test::ReadFile;
+using gnupg_test::WriteFile;
 
 constexpr char kEnd = '\x17';
 constexpr const char* kPhrase = "QUINCE-ORBIT-5512";
 constexpr const char* kAlicePass = "alice secret words";
 constexpr const char* kCancel = "<cancel>";
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Runs a program with its output thrown away; its exit status.
-int Run(std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A GnuPG home of the test's own that never reaches the network, with one key made in it.
-struct CGnuPgHome
-{
-    fs::path folder;
-    std::string fingerprint;
-
-    void Make(const std::string& userId, const std::string& passphrase)
-    {
-        char pattern[] = "/tmp/kvpgp.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
-        WriteFile(folder / "gpg.conf", "no-auto-key-locate\nno-auto-key-retrieve\ndisable-dirmngr\n");
-        WriteFile(folder / "gpg-agent.conf",
-                  "allow-loopback-pinentry\npinentry-program /bin/false\ndefault-cache-ttl 0\nmax-cache-ttl 0\n");
-        std::vector<std::string> args = Gpg();
-        args.insert(args.end(), {"--pinentry-mode", "loopback", "--passphrase", passphrase, "--quick-gen-key",
-                                 userId, "future-default", "default", "never"});
-        ASSERT_EQ(Run(args), 0) << userId;
-        // The fingerprint names the key's revocation certificate.
-        for (const auto& entry : fs::directory_iterator(folder / "openpgp-revocs.d"))
-            fingerprint = entry.path().stem().string();
-        ASSERT_EQ(fingerprint.size(), 40u);
-    }
-    std::vector<std::string> Gpg() const { return {"gpg", "--homedir", folder.string(), "--batch", "--yes"}; }
-    int RunGpg(const std::vector<std::string>& more) const
-    {
-        std::vector<std::string> args = Gpg();
-        args.insert(args.end(), more.begin(), more.end());
-        return Run(args);
-    }
-    void ImportFrom(const CGnuPgHome& other) const
-    {
-        const fs::path file = folder / ("import-" + other.fingerprint + ".asc");
-        ASSERT_EQ(other.RunGpg({"--armor", "--output", file.string(), "--export", other.fingerprint}), 0);
-        ASSERT_EQ(RunGpg({"--import", file.string()}), 0);
-    }
-    void Remove()
-    {
-        if (folder.empty())
-            return;
-        Run({"gpgconf", "--homedir", folder.string(), "--kill", "gpg-agent"});
-        std::error_code error;
-        fs::remove_all(folder, error);
-    }
-};
 
 CGnuPgHome g_alice; // the user: her key has a passphrase; Bob's public key is imported, not signed
 CGnuPgHome g_bob;   // a correspondent, whose key has none; Alice's public key is imported
