@@ -129,6 +129,7 @@ CContext NewContext(CPgpJob* job, std::string& error)
     CContext ctx(raw);
     gpgme_set_protocol(raw, GPGME_PROTOCOL_OpenPGP);
     gpgme_set_keylist_mode(raw, GPGME_KEYLIST_MODE_LOCAL);
+    gpgme_set_offline(raw, 1); // no dirmngr: nothing reaches the network
     gpgme_set_ctx_flag(raw, "auto-key-retrieve", "0");
     gpgme_set_ctx_flag(raw, "auto-key-import", "0");
     if (job) {

@@ -183,10 +183,19 @@ bool PgpDecryptAttachment(IPgpAttachment& attachment);
 struct CPgpLastEncryption
 {
     std::vector<std::string> recipients; // the names of the recipients' keys
+    std::vector<std::string> fingerprints;
     std::string signer;
+    std::string signerFingerprint;
     bool sign = false;
 };
 CPgpLastEncryption& GetPgpLastEncryption();
+// An attachment encrypted like the last note (its recipients and signing choice); false when
+// there are no remembered recipients, or signing was chosen without a signer.
+bool PgpEncryptAttachmentAsLast(IPgpAttachment& attachment);
+// A correspondent's PGP buttons: recipients chosen in the dialog (the names given shown chosen,
+// replaced by the names of the keys chosen), and the signer (a key's name).
+bool ChooseDeliveryPgpRecipients(std::vector<std::string>& recipients);
+bool ChooseDeliveryPgpSigner(std::string& signer);
 
 // The record a message keeps for sending: kind 0 own password, 1 PGP, 2 none.
 struct CMessageEncryption

@@ -155,8 +155,57 @@ bool PgpEncryptDocument(CDocData& note, bool encrypt, bool sign)
     for (const std::string& fingerprint : recipients)
         if (const CPgpKey* key = KeyByFingerprint(keys, fingerprint))
             last.recipients.push_back(key->userId);
+    last.fingerprints = recipients;
     last.sign = sign;
     last.signer = sign && KeyByFingerprint(keys, signer) ? KeyByFingerprint(keys, signer)->userId : std::string();
+    last.signerFingerprint = sign ? signer : std::string();
+    return true;
+}
+
+bool PgpEncryptAttachmentAsLast(IPgpAttachment& attachment)
+{
+    const CPgpLastEncryption& last = GetPgpLastEncryption();
+    if (last.fingerprints.empty() || (last.sign && last.signerFingerprint.empty()))
+        return false;
+    std::string error;
+    return PgpEncryptAttachmentTo(attachment, last.fingerprints, last.sign, last.signerFingerprint, error);
+}
+
+bool ChooseDeliveryPgpRecipients(std::vector<std::string>& recipients)
+{
+    std::vector<CPgpKey> keys;
+    std::string error;
+    if (!ListPgpKeys(false, keys, error))
+        return false;
+    std::vector<CPgpKey> offered;
+    std::copy_if(keys.begin(), keys.end(), std::back_inserter(offered), [](const CPgpKey& key) { return key.canEncrypt; });
+    std::vector<std::string> defaults, refused, chosen;
+    MatchPgpRecipients(offered, recipients, defaults, refused);
+    if (!GetPgpHost().ChooseRecipients(offered, defaults, chosen) || chosen.empty())
+        return false;
+    recipients.clear();
+    for (const std::string& fingerprint : chosen)
+        if (const CPgpKey* key = KeyByFingerprint(offered, fingerprint))
+            recipients.push_back(key->userId);
+    return true;
+}
+
+bool ChooseDeliveryPgpSigner(std::string& signer)
+{
+    std::vector<CPgpKey> keys;
+    std::string error;
+    if (!ListPgpKeys(true, keys, error))
+        return false;
+    std::vector<CPgpKey> signers;
+    std::copy_if(keys.begin(), keys.end(), std::back_inserter(signers),
+                 [](const CPgpKey& key) { return key.canSign && key.IsUsable(); });
+    std::string fingerprint;
+    if (signers.empty() || !GetPgpHost().ChooseSigningKey(signers, fingerprint))
+        return false;
+    const CPgpKey* key = KeyByFingerprint(signers, fingerprint);
+    if (!key)
+        return false;
+    signer = key->userId;
     return true;
 }
 

@@ -451,6 +451,17 @@ TEST_F(PgpTest, ABinaryAttachmentRoundTripsWithPgpOnItsName)
     EXPECT_EQ(attachment.bytes, bytes);
     EXPECT_EQ(attachment.name, "photo.bin");
     EXPECT_EQ(attachment.changed, 2);
+
+    // Like the last note: nothing remembered, nothing done; then Alice's key.
+    GetPgpLastEncryption() = CPgpLastEncryption();
+    EXPECT_FALSE(PgpEncryptAttachmentAsLast(attachment));
+    EXPECT_EQ(attachment.bytes, bytes);
+    GetPgpLastEncryption().fingerprints = {g_alice.fingerprint};
+    ASSERT_TRUE(PgpEncryptAttachmentAsLast(attachment));
+    EXPECT_EQ(attachment.name, "photo.bin.pgp");
+    std::string clear;
+    ASSERT_TRUE(PgpDecryptBuffer(attachment.bytes, clear));
+    EXPECT_EQ(clear, bytes);
 }
 
 TEST_F(PgpTest, ADamagedBlockLeavesTheTextAsItWas)
