@@ -366,6 +366,26 @@ TEST_F(PgpTest, AnUnknownValiditySignerAndAForgedStatusLine)
               std::string::npos)
         << text;
     EXPECT_TRUE(dialogs.asked.empty());
+
+    // A home without Bob's key that would fetch it from a key server: nothing is fetched and the
+    // signer is named by his key ID.
+    char pattern[] = "/tmp/kvpgp.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    CGnuPgHome stranger;
+    stranger.folder = pattern;
+    WriteFile(stranger.folder / "gpg.conf", "auto-key-retrieve\nkeyserver hkp://127.0.0.1:9\n");
+    UnloadPgpLibraries();
+    SetPgpEngine("", stranger.folder.string());
+    ASSERT_TRUE(LoadPgpLibraries());
+    CDocData unknown;
+    unknown.SetText(NoteText(ReadFile(Path("bob.asc"))), false);
+    EXPECT_EQ(PgpDecryptDocument(unknown), PgpAnswer::Done);
+    EXPECT_NE(unknown.GetTextRef().find("\r*** PGP Signature Status: unknown\r*** Signer: Unknown, Key ID = 0x" +
+                                        g_bob.fingerprint.substr(24) + "\r"),
+              std::string::npos)
+        << unknown.GetTextRef();
+    EXPECT_FALSE(fs::exists(stranger.folder / "S.dirmngr")) << "no key server was asked";
+    stranger.Remove();
 }
 
 TEST_F(PgpTest, ACancelledOrUnfittingPassphraseIsHandledWithoutDecrypting)

@@ -1,6 +1,6 @@
 #pragma once
 // A GnuPG home of a test's own in a private temporary folder, which never reaches the network,
-// with one key made in batch; its agent is stopped when it is removed.
+// with one key made in batch; its agent (and any other daemon) is stopped when it is removed.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -94,7 +94,7 @@ struct CGnuPgHome
     {
         if (folder.empty())
             return;
-        Run({"gpgconf", "--homedir", folder.string(), "--kill", "gpg-agent"});
+        Run({"gpgconf", "--homedir", folder.string(), "--kill", "all"});
         std::error_code error;
         fs::remove_all(folder, error);
     }
