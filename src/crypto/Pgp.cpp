@@ -398,6 +398,9 @@ bool DecodeBlock(const std::string& block, bool clearSigned, CDecodedBlock& out,
     CContext ctx;
     std::string bytes;
     gpgme_error_t e = 0;
+    // Signed data that is not encrypted is not for decrypting: it is verified.
+    bool verifyOnly = clearSigned;
+    bool again = false;
     do {
         Wipe(bytes);
         ctx = NewContext(&job, error);
@@ -407,10 +410,13 @@ bool DecodeBlock(const std::string& block, bool clearSigned, CDecodedBlock& out,
             info.error = error;
             return false;
         }
-        e = clearSigned ? gpgme_op_verify(ctx.get(), in.get(), nullptr, clear.get())
-                        : gpgme_op_decrypt_verify(ctx.get(), in.get(), clear.get());
+        e = verifyOnly ? gpgme_op_verify(ctx.get(), in.get(), nullptr, clear.get())
+                       : gpgme_op_decrypt_verify(ctx.get(), in.get(), clear.get());
         bytes = TakeData(clear);
-    } while (e && job.TryAgain(e));
+        again = e && !verifyOnly && gpgme_err_code(e) == GPG_ERR_NO_DATA;
+        if (again)
+            verifyOnly = true;
+    } while (again || (e && job.TryAgain(e)));
     if (e) {
         Wipe(bytes);
         const auto code = gpgme_err_code(e);
@@ -420,7 +426,7 @@ bool DecodeBlock(const std::string& block, bool clearSigned, CDecodedBlock& out,
             info.error = ErrorText(e);
         return false;
     }
-    if (!clearSigned)
+    if (!verifyOnly)
         if (gpgme_decrypt_result_t result = gpgme_op_decrypt_result(ctx.get()); result && result->recipients) {
             out.deciphered = true;
             for (gpgme_recipient_t r = result->recipients; r; r = r->next)

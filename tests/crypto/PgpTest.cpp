@@ -326,6 +326,23 @@ TEST_F(PgpTest, GpgOutputEncryptedAndSignedIsDecryptedWithAGoodSignatureAndStore
     again->Close(false);
 }
 
+TEST_F(PgpTest, AnEncryptedBlockAndASignedBlockWithTheTextAroundThem)
+{
+    WriteFile(Path("signed.txt"), "signed part\n");
+    ASSERT_EQ(g_bob.RunGpg({"--armor", "--output", Path("signed.asc").string(), "--sign", Path("signed.txt").string()}),
+              0);
+    const std::string encrypted = AliceMessage("secret part\n", false);
+    CDocData note;
+    note.SetText(NoteText("head\n" + encrypted + "middle\n" + ReadFile(Path("signed.asc")) + "tail"), false);
+    dialogs.passphrases = {kAlicePass};
+    ASSERT_EQ(PgpDecryptDocument(note), PgpAnswer::Done);
+    const std::string text = note.GetTextRef();
+    EXPECT_EQ(text.rfind("head\rsecret part\r\rmiddle\r\r*** PGP Signature Status: unknown\r", 0), 0u) << text;
+    const std::string end = "*** BEGIN PGP VERIFIED MESSAGE ***\r\rsigned part\r\r\r*** END PGP VERIFIED MESSAGE ***\r\rtail";
+    EXPECT_EQ(text.substr(text.size() - end.size() - 1), end + kEnd) << text;
+    EXPECT_TRUE(note.IsShownDecrypted()) << "a block was deciphered";
+}
+
 TEST_F(PgpTest, ClearSigningIsAcceptedByGpgVerify)
 {
     CDocData note;
