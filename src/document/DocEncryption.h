@@ -1,8 +1,9 @@
 #pragma once
 // The note side of Encrypt and Decrypt. The cipher and its dialogs live above the document model
 // (DocumentHost().cipher); without them a note can be neither encrypted nor decrypted.
-// While a note is shown decrypted it keeps the password that opened it, and every record written
-// of it (saves, the journal, backups, copies) holds its text encrypted again under that password.
+// While a note is shown decrypted it keeps the key that opened it (a password, or for PGP the
+// keys it was encrypted to), and every record written of it (saves, the journal, backups, copies)
+// holds its text encrypted again under that key.
 
 #include <memory>
 #include <string>
