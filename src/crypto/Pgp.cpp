@@ -401,6 +401,7 @@ bool DecodeBlock(const std::string& block, bool clearSigned, CDecodedBlock& out,
     // Signed data that is not encrypted is not for decrypting: it is verified.
     bool verifyOnly = clearSigned;
     bool again = false;
+    gpgme_error_t firstError = 0;
     do {
         Wipe(bytes);
         ctx = NewContext(&job, error);
@@ -414,9 +415,17 @@ bool DecodeBlock(const std::string& block, bool clearSigned, CDecodedBlock& out,
                        : gpgme_op_decrypt_verify(ctx.get(), in.get(), clear.get());
         bytes = TakeData(clear);
         again = e && !verifyOnly && gpgme_err_code(e) == GPG_ERR_NO_DATA;
-        if (again)
+        if (again) {
             verifyOnly = true;
+            firstError = e;
+        }
     } while (again || (e && job.TryAgain(e)));
+    // Data that is neither encrypted nor signed, or damaged, comes out of neither call.
+    if (!e && verifyOnly) {
+        gpgme_verify_result_t verify = gpgme_op_verify_result(ctx.get());
+        if (!verify || !verify->signatures)
+            e = firstError ? firstError : gpg_error(GPG_ERR_NO_DATA);
+    }
     if (e) {
         Wipe(bytes);
         const auto code = gpgme_err_code(e);
