@@ -73,7 +73,7 @@ gpgme_error_t PassphraseCallback(void* hook, const char* uidHint, const char* /*
     auto* job = static_cast<CPgpJob*>(hook);
     if (prevWasBad)
         job->badPassphrase = true;
-    if (job->asked >= kPassphraseTries + 1) {
+    if (job->asked >= kPassphraseTries) {
         job->cancelled = true;
         return gpg_error(GPG_ERR_CANCELED);
     }

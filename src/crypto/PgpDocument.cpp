@@ -81,13 +81,30 @@ const CPgpKey* KeyByFingerprint(const std::vector<CPgpKey>& keys, const std::str
     return it == keys.end() ? nullptr : &*it;
 }
 
+// The fingerprints of the user's own usable keys that can encrypt.
+std::vector<std::string> OwnEncryptionKeys()
+{
+    std::vector<CPgpKey> keys;
+    std::vector<std::string> own;
+    std::string error;
+    if (ListPgpKeys(false, keys, error))
+        for (const CPgpKey& key : keys)
+            if (key.hasSecret && key.canEncrypt && key.IsUsable())
+                own.push_back(key.fingerprint);
+    return own;
+}
+
 } // namespace
 
 bool PgpSealText(const std::string& text, const std::vector<std::string>& fingerprints, std::string& armour)
 {
     std::string out, error;
-    if (fingerprints.empty() || !PgpEncode(text, false, true, fingerprints, false, std::string(), true, out, error))
-        return false;
+    // Keys that went away since: the user's own keys keep the text readable to the user.
+    if (fingerprints.empty() || !PgpEncode(text, false, true, fingerprints, false, std::string(), true, out, error)) {
+        const std::vector<std::string> own = OwnEncryptionKeys();
+        if (own.empty() || !PgpEncode(text, false, true, own, false, std::string(), true, out, error))
+            return false;
+    }
     armour.clear();
     for (char c : out)
         if (c != '\n')
@@ -242,14 +259,8 @@ PgpAnswer PgpDecryptDocument(CDocData& note)
     std::shared_ptr<CNoteKey> key;
     if (info.deciphered) {
         std::vector<std::string> fingerprints = PgpFingerprintsOfKeyIds(info.recipientKeys);
-        if (fingerprints.empty()) {
-            std::vector<CPgpKey> own;
-            std::string error;
-            if (ListPgpKeys(false, own, error))
-                for (const CPgpKey& k : own)
-                    if (k.hasSecret && k.canEncrypt && k.IsUsable())
-                        fingerprints.push_back(k.fingerprint);
-        }
+        if (fingerprints.empty())
+            fingerprints = OwnEncryptionKeys();
         if (!fingerprints.empty())
             key = std::make_shared<CNoteKey>(std::move(fingerprints));
     }
