@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "crypto/Des.h"
+#include "crypto/NoteRewrite.h"
+#include "crypto/Pgp.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocEncryption.h"
@@ -109,44 +111,6 @@ bool BodyOfBlock(const std::string& block, std::string& body)
 
 std::string PlainTextOf(CDocData& note) { return note.GetText(TF_WHOLE | TF_DISPLAY, -1); }
 
-bool IsInEditModeHere(CDocData& note) { return GetDocumentInEditMode() == &note; }
-
-// Edit mode left and track changes off for the span of a rewrite; both come back after it.
-class CRewriteScope
-{
-public:
-    explicit CRewriteScope(CDocData& note) : m_note(note), m_tracking(note.GetTrackChanges())
-    {
-        if (IsInEditModeHere(note))
-            note.ExitEditMode();
-        note.SetTrackChanges(false);
-    }
-    ~CRewriteScope() { m_note.SetTrackChanges(m_tracking); }
-    CRewriteScope(const CRewriteScope&) = delete;
-    CRewriteScope& operator=(const CRewriteScope&) = delete;
-
-private:
-    CDocData& m_note;
-    bool m_tracking;
-};
-
-// The note's attachment list, taken out of it (null when it holds none).
-std::unique_ptr<IDocAttachmentList> TakeAttachments(CDocData& note)
-{
-    IDocAttachmentList* list = note.GetAttachments();
-    if (!list || list->GetCount() == 0)
-        return nullptr;
-    std::unique_ptr<IDocAttachmentList> copy(list->Clone());
-    note.DeleteAllAttachments();
-    return copy;
-}
-
-bool HasAttachments(CDocData& note)
-{
-    IDocAttachmentList* list = note.GetAttachments();
-    return list && list->GetCount() > 0;
-}
-
 // The password dialog preset from the program-wide choices; false when cancelled. The choices
 // it answers are kept (those of PGP only when encrypting).
 bool AskNotePassword(bool encryptMode, CNotePasswordRequest& request)
@@ -189,14 +153,14 @@ class CNoteCipher : public INoteCipher
 {
 public:
     bool Encrypt(CDocData& note) override { return EncryptNoteText(note); }
-    bool EncryptWith(CDocData& note, const std::string& password) override
+    bool EncryptWith(CDocData& note, const CNoteKey& key) override
     {
-        return EncryptNoteWithPassword(note, password);
+        return key.IsPgp() ? PgpEncryptDocumentTo(note, key.GetPgpRecipients()) : EncryptNoteWithPassword(note, key.Get());
     }
     bool Decrypt(CDocData& note) override { return DecryptNoteText(note); }
-    bool Seal(const std::string& text, const std::string& password, std::string& armour) override
+    bool Seal(const std::string& text, const CNoteKey& key, std::string& armour) override
     {
-        return BuildArmour(text, password, armour);
+        return key.IsPgp() ? PgpSealText(text, key.GetPgpRecipients(), armour) : BuildArmour(text, key.Get(), armour);
     }
 };
 
@@ -361,6 +325,10 @@ bool EncryptNoteText(CDocData& note)
     CNotePasswordRequest request;
     if (!AskNotePassword(true, request))
         return false;
+    if (request.usePgp && IsPgpAvailable()) {
+        WipeText(request.password);
+        return PgpEncryptDocument(note, request.pgpEncrypt, request.pgpSign);
+    }
     if (HasAttachments(note) &&
         SafeMessageBox("Attachments will not be encrypted. Proceed?", Msg::YesNo | Msg::IconQuestion) != Msg::IdYes) {
         WipeText(request.password);
@@ -375,6 +343,13 @@ bool EncryptNoteText(CDocData& note)
 bool DecryptNoteText(CDocData& note)
 {
     CPrivacyState& state = GetPrivacyState();
+    if (IsPgpAvailable()) {
+        const PgpAnswer answer = PgpDecryptDocument(note);
+        if (answer == PgpAnswer::Done)
+            state.usePgp = true;
+        if (answer != PgpAnswer::NotTaken)
+            return true;
+    }
     if (!state.rememberedPassword.empty()) {
         const int status = DecryptFirstArmourBlock(note, state.rememberedPassword);
         if (status == ARMOUR_NONE) {

@@ -378,9 +378,11 @@ public:
     // ---- Encrypt and Decrypt (DocEncryption.cpp) ----
     bool EncryptNote();
     bool DecryptNote();
-    // Shown decrypted: the note keeps the password and is stored encrypted under it.
+    // Shown decrypted: the note keeps its key (a password, or the PGP keys it was encrypted to)
+    // and is stored encrypted under it.
     bool IsShownDecrypted() const { return (m_dwFlags & DOCF_SHOWN_DECRYPTED) && m_pShownKey; }
     void SetShownDecrypted(const std::string& password); // empty: no longer
+    void SetShownDecrypted(std::shared_ptr<CNoteKey> key); // null: no longer
     void OnSelected() override; // leaving a decrypted note encrypts it again or asks
 
     // ---- Joining and splitting notes (DocSplit.cpp) ----

@@ -39,13 +39,16 @@ bool CDocData::DecryptNote() { return DocumentHost().cipher.Get().Decrypt(*this)
 
 void CDocData::SetShownDecrypted(const std::string& password)
 {
-    if (password.empty()) {
-        m_pShownKey.reset();
+    SetShownDecrypted(password.empty() ? nullptr : std::make_shared<CNoteKey>(password));
+}
+
+void CDocData::SetShownDecrypted(std::shared_ptr<CNoteKey> key)
+{
+    m_pShownKey = std::move(key);
+    if (m_pShownKey)
+        m_dwFlags |= DOCF_SHOWN_DECRYPTED;
+    else
         m_dwFlags &= ~DOCF_SHOWN_DECRYPTED;
-        return;
-    }
-    m_pShownKey = std::make_shared<CNoteKey>(password);
-    m_dwFlags |= DOCF_SHOWN_DECRYPTED;
 }
 
 void CDocData::OnSelected()
@@ -63,7 +66,7 @@ void CDocData::OnSelected()
     // While a topic removes a child no dialog can be shown: the note's own password serves.
     if (IsTopicRemovingChild()) {
         const std::shared_ptr<CNoteKey> key = m_pShownKey;
-        if (DocumentHost().cipher.Get().EncryptWith(*this, key->Get()))
+        if (DocumentHost().cipher.Get().EncryptWith(*this, *key))
             SetShownDecrypted(std::string());
         return;
     }
@@ -80,7 +83,12 @@ bool CDocData::GetSealedText(std::string& sealed)
         commands = AttachmentCommandsOf(body);
         RemoveAttachmentCommandsFrom(body);
     }
-    if (!DocumentHost().cipher.Get().Seal(body, m_pShownKey->Get(), sealed))
+    // PGP seals the text as it is shown, without its commands.
+    if (m_pShownKey->IsPgp())
+        body = GetText(TF_WHOLE | TF_DISPLAY | TF_CLEAN, -1);
+    const bool made = DocumentHost().cipher.Get().Seal(body, *m_pShownKey, sealed);
+    std::fill(body.begin(), body.end(), '\0');
+    if (!made)
         return false;
     if (!commands.empty())
         sealed += commands + '\r';

@@ -13,6 +13,7 @@
 
 class IDocAttachmentList;
 class CDocData;
+class CNoteKey;
 class CFontCmd;
 class CLayoutCmd;
 struct CDocNumberingRequest;
@@ -182,14 +183,15 @@ public:
     virtual bool Encrypt(CDocData& /*note*/) { return false; }
     // MAY: the same under a known password, without any question (while no question can be
     // shown); by default nothing changes (false).
-    virtual bool EncryptWith(CDocData& /*note*/, const std::string& /*password*/) { return false; }
+    virtual bool EncryptWith(CDocData& /*note*/, const CNoteKey& /*key*/) { return false; }
     // MAY: the first armoured block deciphered in place, after asking for the password when
     // needed; the note is then shown decrypted (CDocData::SetShownDecrypted) before its clear
     // text is in. By default nothing changes (false).
     virtual bool Decrypt(CDocData& /*note*/) { return false; }
-    // MAY: the armoured block of text (the note's text without attachment commands, with its end
-    // marker) under password, without any question; false when it cannot be made, as by default.
-    virtual bool Seal(const std::string& /*text*/, const std::string& /*password*/, std::string& /*armour*/)
+    // MAY: the armoured block of text under key, without any question (a password key gets the
+    // note's text without attachment commands, with its end marker; a PGP key its display text);
+    // false when it cannot be made, as by default.
+    virtual bool Seal(const std::string& /*text*/, const CNoteKey& /*key*/, std::string& /*armour*/)
     {
         return false;
     }

@@ -9,6 +9,7 @@
 #include "attachments/TempFiles.h"
 #include "crypto/Des.h"
 #include "crypto/NoteArmour.h"
+#include "crypto/Pgp.h"
 #include "crypto/PrivacySettings.h"
 #include "datafiles/DataFilesHost.h"
 #include "datafiles/DataFileHosts.h"
@@ -44,7 +45,11 @@ namespace {
 class CCryptoPrivacySettings final : public IPrivacySettings
 {
 public:
-    void ExchangePrivacySettings(CSettingsIniFile& file) override { ::ExchangePrivacySettings(file); }
+    void ExchangePrivacySettings(CSettingsIniFile& file) override
+    {
+        ::ExchangePrivacySettings(file);
+        ExchangePgpSettings(file);
+    }
 };
 
 class CRecycleBinSettingsHost final : public IRecycleBinSettings
@@ -134,6 +139,7 @@ void InstallProgramModelHosts()
 
     RegisterDesBodyCipher();
     RegisterNoteCipher();
+    LoadPgpLibraries();
     AppHost().privacySettings.Install(&privacySettings);
     AppHost().recycleBinSettings.Install(&recycleBinSettings);
     AppHost().gridHeaderSettings.Install(&gridHeaderSettings);

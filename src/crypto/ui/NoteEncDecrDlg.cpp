@@ -12,6 +12,8 @@
 #include <algorithm>
 
 #include "crypto/NoteArmour.h"
+#include "crypto/Pgp.h"
+#include "crypto/ui/PgpDialogs.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
 #include "foundation/UtilText.h"
@@ -28,9 +30,6 @@ bool SameIgnoringCase(const std::string& a, const std::string& b)
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperChar(x) == UpperChar(y); });
 }
-
-// PGP belongs to a part of the program that is not there: it is never offered.
-bool IsPgpAvailable() { return false; }
 
 class CWxNotePasswordHost : public INotePasswordHost
 {
@@ -219,4 +218,5 @@ void InstallNoteCipherUi()
 {
     static CWxNotePasswordHost host;
     SetNotePasswordHost(&host);
+    InstallPgpUi();
 }

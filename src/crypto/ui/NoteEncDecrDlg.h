@@ -66,5 +66,5 @@ private:
     wxCheckBox* m_pgpSignBox;
 };
 
-// Installs the dialog as the note password host; called at start-up.
+// Installs the dialog as the note password host, and the dialogs of PGP; called at start-up.
 void InstallNoteCipherUi();

@@ -1,15 +1,18 @@
 #include "crypto/ui/NoteEncDecrDlg.h"
 
 #include <gtest/gtest.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 #include <cctype>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "commands/ui/KeysAtDialog.h"
 #include "crypto/NoteArmour.h"
+#include "crypto/Pgp.h"
 #include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
 
@@ -139,5 +142,36 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleCase{"EncryptRefusesAnotherConfirmation", true, "one", "two", wxID_CANCEL,
                              "Confirmed password and password are different."}),
     [](const testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+
+// The PGP choice is offered only to Encrypt, and only while an OpenPGP engine answers.
+TEST(NoteEncDecrDlgPgp, ThePgpChoiceNeedsEncryptModeAndGnuPg)
+{
+    char pattern[] = "/tmp/kvpgpui.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string home = pattern;
+    struct Case
+    {
+        bool encryptMode;
+        const char* gpg; // empty: GnuPG's own
+        bool offered;
+    } cases[] = {{true, "", true}, {false, "", false}, {true, "/nonexistent/gpg", false}};
+    for (const Case& c : cases) {
+        UnloadPgpLibraries();
+        SetPgpEngine(c.gpg, home);
+        LoadPgpLibraries();
+        CNoteEncDecrDlg dialog(nullptr, c.encryptMode);
+        bool enabled = !c.offered;
+        dialog.CallAfter([&] {
+            if (auto* radio = dynamic_cast<wxRadioButton*>(dialog.FindWindow(int(CNoteEncDecrDlg::IDC_USE_PGP))))
+                enabled = radio->IsEnabled();
+            dialog.EndModal(wxID_CANCEL);
+        });
+        dialog.DoModal();
+        EXPECT_EQ(enabled, c.offered) << c.encryptMode << " " << c.gpg;
+    }
+    UnloadPgpLibraries();
+    SetPgpEngine("", "");
+    std::filesystem::remove_all(home);
+}
 
 } // namespace
