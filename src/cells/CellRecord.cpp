@@ -15,17 +15,32 @@ constexpr std::uint32_t kKnownWordBits = 0x7FF;
 constexpr std::uint32_t kFlagNoDisplayText = 0x1;
 constexpr std::uint32_t kFlagEmptyImage = 0x2;
 
-// A date as the 32-bit time of its local midnight; 0 when that time does not fit.
+// A date as the 32-bit time of its local midnight; 0 (the empty date) when that time does not fit.
 std::uint32_t DateAsOldTime(CCalDate date)
 {
     const std::time_t time = LocalMidnight(date);
-    return time > 0 && time <= std::numeric_limits<std::int32_t>::max() ? static_cast<std::uint32_t>(time) : 0;
+    const bool fits = time >= std::numeric_limits<std::int32_t>::min() && time <= std::numeric_limits<std::int32_t>::max();
+    return fits ? static_cast<std::uint32_t>(static_cast<std::int32_t>(time)) : 0;
 }
 
+// A stored compact date that is no calendar date reads as the empty date.
+CCalDate DateFromCompact(std::uint32_t stored)
+{
+    const CCalDate date = CCalDate::FromValue(stored);
+    const bool valid = date.Month() >= 1 && date.Month() <= 12 && date.Day() >= 1 &&
+                       date.Day() <= CCalDate::DaysInMonth(date.Month(), date.Year()) && date.Year() <= 9999;
+    return valid ? date : CCalDate();
+}
+
+// The local date of a stored time; a date whose midnight cannot be stored again (its time is 0)
+// is the empty date, as 0 is.
 CCalDate DateFromOldTime(std::uint32_t stored)
 {
     const std::int32_t time = static_cast<std::int32_t>(stored);
-    return time > 0 ? LocalDateOf(time) : CCalDate();
+    if (time == 0)
+        return CCalDate();
+    const CCalDate date = LocalDateOf(time);
+    return DateAsOldTime(date) != 0 ? date : CCalDate();
 }
 
 } // namespace
@@ -72,7 +87,7 @@ void CCellProperty::ReadValue(CArchive& ar, int type, bool compact)
     case CVT_DATE: {
         std::uint32_t stored = 0;
         ar >> stored;
-        m_date = compact ? CCalDate::FromValue(stored) : DateFromOldTime(stored);
+        m_date = compact ? DateFromCompact(stored) : DateFromOldTime(stored);
         break;
     }
     case CVT_TIME: {
@@ -141,8 +156,11 @@ void CCellProperty::Serialize(CArchive& ar)
                 ar.WriteString(std::string_view(""));
             else
                 WriteValue(ar, type, compact, old);
+            // A date stored as 0 is the empty date there, and shows nothing.
+            const bool lostDate = !compact && type == CVT_DATE && DateAsOldTime(m_date) == 0 && !IsFormula() &&
+                                  !IsStampMarker();
             if (!(flags & kFlagNoDisplayText))
-                ar.WriteString(imageAsText ? std::string_view("") : std::string_view(m_displayText));
+                ar.WriteString(imageAsText || lostDate ? std::string_view("") : std::string_view(m_displayText));
         }
         if (written.word & PS_ATTR_WORD)
             ar << GetAttrWord();
@@ -199,7 +217,14 @@ void CCellProperty::Serialize(CArchive& ar)
     }
     if (read.m_switch.word & PS_UNIQUE_ID)
         ar >> read.m_uniqueId;
-    if (!valuePresent || (flags & kFlagNoDisplayText))
+    // A value type without its type bit is none, and a cell without a value type has no value.
+    if (hasType && !read.m_valueType.IsDefined())
+        read.m_switch.word &= ~PS_VALUE_TYPE;
+    if (!(read.m_switch.word & PS_VALUE_TYPE))
+        read.m_switch.word &= ~PS_HAS_VALUE;
+    // Only formulas and the date-stamp marker keep a stored display text.
+    if (!valuePresent || (flags & kFlagNoDisplayText) || !read.HasValueType() ||
+        !(read.IsFormula() || read.IsStampMarker()))
         read.m_displayText = read.BuildDisplayText();
     if (read.m_rare && read.m_rare->IsDefault())
         read.m_rare.reset();

@@ -196,6 +196,22 @@ TEST_F(CellRecordTest, DamagedRecordsAreArchiveErrorsWithoutLargeAllocations)
     }
 }
 
+TEST_F(CellRecordTest, ReadRecordsKeepOnlyWhatTheirValuesSay)
+{
+    // A stored display text of an ordinary cell gives way to the value's text.
+    const Bytes number = Join({Le32(0x280), Le32(0), {1, 0}, Le32(4), {0, 0, 0, 0, 0, 0, 0x1E, 0x40}, Text("typed")});
+    EXPECT_EQ(Read(number, 'T').GetDisplayText(), "7.5");
+    // A compact date that is no calendar date is the empty date.
+    const Bytes date = Join({Le32(0x280), Le32(0x400), Le32(1), {1, 0}, Le32(2), {31, 2, 0xE5, 0x07}});
+    EXPECT_TRUE(Read(date, ']').GetRawDate().IsEmpty());
+    // A value type without its type bit: no value type and no value.
+    const Bytes untyped = Join({Le32(0x380), Le32(0x400), Le32(0), {0, 0}, Le32(0), Text(""), Text("=A1"), {0}});
+    const CCellProperty cell = Read(untyped, ']');
+    EXPECT_FALSE(cell.HasValueType());
+    EXPECT_FALSE(cell.HasValueResolved());
+    EXPECT_EQ(cell.GetDisplayText(), "");
+}
+
 TEST_F(CellRecordTest, UnknownSwitchBitsAreAbsent)
 {
     const Bytes record = Join({Le32(0x8040), Le32(0xFFFFF800), Le32(1)});
