@@ -605,9 +605,8 @@ void CCellProperty::SetHasFontDescription(bool on)
 void CCellProperty::SetFontDescription(const std::string& command)
 {
     m_switch.word |= PS_FONT;
-    if (command.empty() && !m_rare)
-        return;
-    Rare().font = command;
+    if (!command.empty() || m_rare)
+        Rare().font = command;
     const int type = GetValueType();
     if (HasValueType() && (type == CVT_NONE || type == CVT_TEXT))
         m_text = FormatResult(m_text);
