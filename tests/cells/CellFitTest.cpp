@@ -77,6 +77,21 @@ TEST_P(CellConventionsTest, NumberDisplayForms)
     }
 }
 
+TEST_P(CellConventionsTest, DatesAndTimesFitAtTheirLengthOrFill)
+{
+    CCellProperty date;
+    date.SetDateValue(CCalDate(24, 12, 2021), true);
+    const std::string text = DateText(24, 12, 2021);
+    const int length = int(text.size());
+    EXPECT_EQ(Shown(date, length), std::make_pair(text, true));
+    EXPECT_EQ(Shown(date, length - 1), std::make_pair(std::string(size_t(length - 2), '#'), false));
+    CCellProperty time = TypedCell(CVT_TIME);
+    time.SetText("21:15", false);
+    const std::string clock = m_conventions.clock24 ? "21:15" : "9:15PM";
+    EXPECT_EQ(Shown(time, int(clock.size())), std::make_pair(clock, true));
+    EXPECT_FALSE(Shown(time, int(clock.size()) - 1).second);
+}
+
 TEST_F(CellTestBase, WideNumbersTakeTheExponentForm)
 {
     const CCellProperty big = NumberCell(1e20, 0);
