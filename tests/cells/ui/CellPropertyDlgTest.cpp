@@ -30,22 +30,33 @@ CCellProperty CurrencyProperty()
     return property;
 }
 
-// From the input thread: gives the control the focus (as a click on its label would) and types
-// the keys into it through the X server.
-void KeysInto(int control, const std::string& keys)
+// From the input thread: types keys into the dialog through the X server and waits until they
+// are served.
+void Keys(const std::string& keys)
 {
-    AskUiThread<bool>([control] {
-        for (wxWindow* top : wxTopLevelWindows)
-            if (top->GetLabel() == "Cell Properties" && top->IsShown())
-                if (wxWindow* child = top->FindWindow(control)) {
-                    child->SetFocus();
-                    return true;
-                }
-        return false;
-    });
+    XDoTool("key --delay 150 " + keys);
     WaitForUiQuiet();
-    XDoTool("key --delay 120 " + keys);
-    WaitForUiQuiet();
+}
+
+// Every box takes two stops of Tab: its field, then its drop-down button.
+std::string Tabs(int boxes)
+{
+    std::string keys;
+    for (int i = 0; i < 2 * boxes; ++i)
+        keys += "Tab ";
+    return keys;
+}
+
+// The id of the box or button that has the keyboard focus.
+int FocusedId()
+{
+    return AskUiThread<int>([] {
+               wxWindow* focus = wxWindow::FindFocus();
+               while (focus && focus->GetId() < 0 && focus->GetParent())
+                   focus = focus->GetParent();
+               return focus ? focus->GetId() : wxID_NONE;
+           })
+        .value_or(wxID_NONE);
 }
 
 class CellPropertyDlgTest : public ::testing::Test
@@ -66,22 +77,34 @@ TEST_F(CellPropertyDlgTest, KeysChooseFormatDecimalsAndCurrencyOfACurrencyProper
         formatsSeen.push_back(event.GetString().ToStdString());
         event.Skip();
     });
-    std::thread input([] {
+    std::vector<int> focused;
+    std::thread input([&focused] {
         XDoTool("search --sync --onlyvisible --name '^Cell Properties$' >/dev/null 2>&1");
         WaitForUiQuiet();
-        KeysInto(CdCellProperty::IDC_FORMAT, "Up");               // "Exponential"
-        KeysInto(CdCellProperty::IDC_FORMAT, "Down");             // "Currency" again
-        KeysInto(CdCellProperty::IDC_DECIMALS, "Down");           // "2" to "3"
-        KeysInto(CdCellProperty::IDC_CURRENCY, "Down Down Down"); // "$ 123.45" to "123.45 euro"
-        KeysInto(CdCellProperty::IDC_ALIGNMENT, "Down Down Down"); // "By value" to "Right"
+        focused.push_back(FocusedId());
+        Keys("Up");                                // "Exponential"
+        Keys("Down");                              // "Currency" again
+        Keys(Tabs(2));
+        focused.push_back(FocusedId());
+        Keys("Down");                              // "2" to "3" digits
+        Keys(Tabs(3));
+        focused.push_back(FocusedId());
+        Keys("Down Down Down");                    // "$ 123.45" to "123.45" and the euro
+        Keys(Tabs(1));
+        focused.push_back(FocusedId());
+        Keys("Down Down Down");                    // "By value" to "Right"
         if (const char* shot = std::getenv("KV_CELLS_SCREENSHOT"))
             XDoTool("search --onlyvisible --name '^Cell Properties$' | head -1 | xargs -I{} sh -c "
                     "'xwd -id {} | convert xwd:- " + std::string(shot) + "'");
-        KeysInto(wxID_OK, "space");
+        Keys(Tabs(1));
+        focused.push_back(FocusedId());
+        Keys("Return");                            // OK
     });
     const int result = dialog.ShowModal();
     input.join();
     ASSERT_EQ(result, wxID_OK);
+    EXPECT_EQ(focused, (std::vector<int>{CdCellProperty::IDC_FORMAT, CdCellProperty::IDC_DECIMALS,
+                                         CdCellProperty::IDC_CURRENCY, CdCellProperty::IDC_ALIGNMENT, wxID_OK}));
     EXPECT_EQ(formatsSeen, (std::vector<std::string>{"Exponential", "Currency"}));
 
     const CCellProperty chosen = dialog.GetProperty();
