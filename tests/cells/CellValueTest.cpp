@@ -263,6 +263,39 @@ TEST_F(CellValueTest, ComparisonLooksOnlyAtThisPropertysBits)
     EXPECT_FALSE(text == upper);
 }
 
+TEST_F(CellValueTest, TakingOverAValueTypeConvertsTheValue)
+{
+    CValueType fruit;
+    fruit.SetListValues({"A", "B"}, false);
+    CCellProperty text;
+    text.SetStringValue("B", true);
+    EXPECT_TRUE(text.IsValueTypeValid(fruit));
+    text.ApplyValueType(fruit, false);
+    EXPECT_EQ(text.GetValueType(), CVT_LIST);
+    EXPECT_EQ(text.GetListIndex(), 1);
+
+    CCellProperty pear;
+    pear.SetStringValue("Pear", true);
+    EXPECT_FALSE(pear.IsValueTypeValid(fruit));
+    EXPECT_EQ(pear.GetText(0), "Pear"); // the check works on a copy
+
+    CValueType money;
+    money.SetType(CVT_NUMBER);
+    money.SetNumberFormat(NF_CURRENCY);
+    CCellProperty number;
+    number.SetNumberValue(12.5, true);
+    number.ApplyValueType(money, false); // alike: the number stays
+    double value = 0;
+    EXPECT_TRUE(number.GetNumberValue(value));
+    EXPECT_EQ(value, 12.5);
+    EXPECT_EQ(number.GetKind(), FK_CURRENCY);
+
+    CCellProperty check = TypedCell(CVT_CHECK);
+    EXPECT_TRUE(check.IsTextValid("yes"));
+    EXPECT_FALSE(check.IsTextValid(""));
+    EXPECT_FALSE(check.HasValueResolved());
+}
+
 TEST_F(CellValueTest, NewUniqueIdsAreNeverZeroAndDiffer)
 {
     CCellProperty a, b;
