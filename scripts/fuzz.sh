@@ -31,6 +31,7 @@ table=(
     "dictionary 4096 3000"
     "quicktext 2048 50000"
     "exchange 4096 1000"
+    "cellrecord 1024 200000 -malloc_limit_mb=64"
 )
 
 usage() { echo "usage: $0 SECONDS [TARGET...] | --smoke [TARGET...]" >&2; exit 2; }

@@ -153,14 +153,15 @@ double ParseNumber(const std::string& text, int& decimals)
     std::size_t last = copy.size();
     while (last > first && IsBlankOrLineBreak(copy[last - 1])) --last;
     copy = copy.substr(first, last - first);
-    // Currency signs: the dollar and the euro of the system code page.
-    static const std::string euro = Utf8ToCodePage("\xE2\x82\xAC");
-    const char euroByte = euro.size() == 1 && euro[0] != '?' ? euro[0] : '$';
-    auto isCurrency = [euroByte](char c) { return c == '$' || c == euroByte; };
-    if (!copy.empty() && isCurrency(copy.front()))
+    const std::string& euro = GetEuroSign();
+    if (copy.starts_with('$'))
         copy.erase(0, 1);
-    else if (!copy.empty() && isCurrency(copy.back()))
+    else if (copy.starts_with(euro))
+        copy.erase(0, euro.size());
+    else if (copy.ends_with('$'))
         copy.pop_back();
+    else if (copy.ends_with(euro))
+        copy.erase(copy.size() - euro.size());
     if (copy.empty()) return kNoNumber;
     const char* begin = copy.data();
     const char* end = begin + copy.size();
@@ -174,6 +175,19 @@ double ParseNumber(const std::string& text, int& decimals)
     std::size_t dot = copy.find('.');
     if (dot != std::string::npos) decimals = static_cast<int>(copy.size() - dot - 1);
     return negative ? -value : value;
+}
+
+std::string EuroSignOfCodePage(unsigned codePage)
+{
+    bool lossy = false;
+    std::string euro = Utf8ToCodePage("\xE2\x82\xAC", codePage, &lossy);
+    return !lossy && euro.size() == 1 ? euro : std::string("EUR");
+}
+
+const std::string& GetEuroSign()
+{
+    static const std::string euro = EuroSignOfCodePage(GetSystemCodePage());
+    return euro;
 }
 
 std::string FormatWithThousands(std::int64_t value)

@@ -19,7 +19,12 @@ std::int32_t ParseInteger(const char*& cursor);
 int ParseSmallNumber(const char*& cursor);         // below 65,535, else -1
 long DecimalStringToInt(const char* text);
 bool IsNumberText(const char* text, int maxChars, int maxDecimals);
+// A currency sign ("$" or the euro of GetEuroSign) at either end of the text is passed over.
 double ParseNumber(const std::string& text, int& decimals);
+// The euro sign in the system code page: one byte (0x80 in 1250 and 1252-1258, 0x88 in 1251), or
+// "EUR" in a code page without one. EuroSignOfCodePage answers for any code page.
+const std::string& GetEuroSign();
+std::string EuroSignOfCodePage(unsigned codePage);
 std::string FormatWithThousands(std::int64_t value);
 char* FormatIntFixed(long value, char* buffer, int width);
 char* FormatHexFixed(unsigned long value, char* buffer, int width);

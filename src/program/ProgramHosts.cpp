@@ -7,6 +7,7 @@
 #include "attachments/AttachmentDirectory.h"
 #include "attachments/AttachmentShow.h"
 #include "attachments/TempFiles.h"
+#include "cells/CellsHost.h"
 #include "crypto/Des.h"
 #include "crypto/NoteArmour.h"
 #include "crypto/Pgp.h"
@@ -58,6 +59,13 @@ public:
     void ExchangeRecycleBinSettings(CSettingsIniFile& file) override { ::ExchangeRecycleBinSettings(file); }
 };
 
+// The program turns "Get number format from system settings" on at every start.
+class CCellSettingsHost final : public ICellSettings
+{
+public:
+    bool NumberFormatFromSystem() override { return true; }
+};
+
 class CGridHeaderSettingsHost final : public IGridHeaderSettings
 {
 public:
@@ -79,11 +87,15 @@ void InstallProgramModelHosts()
     static CAttachmentFolderHost attachmentFolder;
     static CRecycleBinSettingsHost recycleBinSettings;
     static CGridHeaderSettingsHost gridHeaderSettings;
+    static CCellSettingsHost cellSettings;
 
     // Until the windows exist, the defaults of the Selector, the views and the attachments. The
     // window hosts come after this (InstallProgramHosts), and the main window installs its status
     // bar, closing, selector size, format bar and application services when it is made.
     FoundationHost().messages.Install(nullptr);
+    // Lookups stay unresolved until the database registers its column map.
+    CellsHost().lookups.Install(nullptr);
+    CellsHost().settings.Install(&cellSettings);
     FoundationHost().assertions.Install(nullptr);
     FoundationHost().appServices.Install(&appServices);
     FoundationHost().statusBar.Install(nullptr);

@@ -50,8 +50,10 @@ wchar_t WingDingsGlyph(unsigned char c)
     case 0x76: return L'\u2756';
     case 0x9F: return L'\u2022';
     case 0xA7: return L'\u25AA';
+    case 0xA8: return L'\u2610'; // empty check box
     case 0xD8: return L'\u27A2';
     case 0xFC: return L'\u2714';
+    case 0xFE: return L'\u2611'; // checked box
     default: return L'\u25CF';
     }
 }

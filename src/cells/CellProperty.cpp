@@ -1,0 +1,656 @@
+// The cell property: life cycle, value type changes, typed values, lists and format attributes.
+
+#include "cells/CellProperty.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "cells/CellPropertyInternal.h"
+#include "cells/CellText.h"
+#include "cells/CellsHost.h"
+#include "document/DocCmd.h"
+#include "document/DocData.h"
+#include "foundation/AppUtil.h"
+#include "foundation/CompressedImage.h"
+#include "foundation/DateUtil.h"
+#include "foundation/LogFont.h"
+#include "foundation/RtfString.h"
+#include "platform/Guid.h"
+
+KV_IMPLEMENT_SERIAL(CCellProperty, CObject, 0)
+
+namespace {
+
+const CCompressedImage& EmptyImage()
+{
+    static const CCompressedImage empty;
+    return empty;
+}
+
+std::string WithoutLineBreaks(std::string text)
+{
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+    return text;
+}
+
+// A value of one kind given to a cell of another goes in as text.
+bool IsOtherKind(int kind, int type)
+{
+    switch (kind) {
+    case CVT_DATE:
+    case CVT_TIME: return type != CVT_DATE && type != CVT_TIME;
+    default: return type != kind;
+    }
+}
+
+} // namespace
+
+std::time_t LocalMidnight(CCalDate date)
+{
+    if (date.IsEmpty())
+        return 0;
+    std::tm parts{};
+    parts.tm_mday = date.Day();
+    parts.tm_mon = date.Month() - 1;
+    parts.tm_year = date.Year() - 1900;
+    parts.tm_isdst = -1;
+    const std::time_t time = std::mktime(&parts);
+    return time == static_cast<std::time_t>(-1) ? 0 : time;
+}
+
+CCalDate LocalDateOf(std::time_t time)
+{
+    CCalDate date;
+    date.SetFromTime(time);
+    return date;
+}
+
+CCellProperty::CCellProperty() = default;
+
+CCellProperty::CCellProperty(const CCellProperty& other)
+    : CObject(), m_switch(other.m_switch), m_word(other.m_word), m_valueType(other.m_valueType),
+      m_text(other.m_text), m_displayText(other.m_displayText), m_date(other.m_date),
+      m_listIndex(other.m_listIndex), m_number(other.m_number), m_time(other.m_time),
+      m_sourceCellId(other.m_sourceCellId), m_uniqueId(other.m_uniqueId),
+      m_rare(other.m_rare && !other.m_rare->IsDefault() ? std::make_unique<CRareParts>(*other.m_rare) : nullptr)
+{
+}
+
+CCellProperty& CCellProperty::operator=(const CCellProperty& other)
+{
+    if (this == &other)
+        return *this;
+    m_switch = other.m_switch;
+    m_word = other.m_word;
+    m_valueType = other.m_valueType;
+    m_text = other.m_text;
+    m_displayText = other.m_displayText;
+    m_date = other.m_date;
+    m_listIndex = other.m_listIndex;
+    m_number = other.m_number;
+    m_time = other.m_time;
+    m_sourceCellId = other.m_sourceCellId;
+    m_uniqueId = other.m_uniqueId;
+    if (other.m_rare && !other.m_rare->IsDefault())
+        Rare() = *other.m_rare;
+    else
+        m_rare.reset();
+    return *this;
+}
+
+CCellProperty::~CCellProperty() = default;
+
+void CCellProperty::Reset() { *this = CCellProperty(); }
+
+CCellProperty::CRareParts& CCellProperty::Rare()
+{
+    if (!m_rare)
+        m_rare = std::make_unique<CRareParts>();
+    return *m_rare;
+}
+
+void CCellProperty::SetUniqueId(std::uint32_t id)
+{
+    m_switch.word |= PS_UNIQUE_ID;
+    m_uniqueId = id;
+}
+
+void CCellProperty::NewUniqueId()
+{
+    // The kernel's random source through a random GUID's first word; 0 means none.
+    std::uint32_t id = 0;
+    while (id == 0)
+        id = CreateGuid().Data1;
+    SetUniqueId(id);
+}
+
+int CCellProperty::GetImageZoom() const { return HasImageZoom() && m_rare ? m_rare->zoom : -1; }
+
+void CCellProperty::SetImageZoom(int zoom)
+{
+    if (!IsImageCell())
+        return;
+    m_switch.word |= PS_IMAGE_ZOOM;
+    Rare().zoom = zoom;
+}
+
+void CCellProperty::SetValueTypePresent(bool present)
+{
+    if (present) {
+        m_switch.word |= PS_VALUE_TYPE;
+        m_valueType.SetDefined(true);
+        return;
+    }
+    m_switch.word &= ~PS_VALUE_TYPE;
+    m_valueType.SetDefined(false);
+    SetHasValue(false);
+}
+
+void CCellProperty::SetValueType(int type, bool reset)
+{
+    if (HasValueType() && m_valueType.GetType() == type) {
+        if (!reset)
+            return;
+    } else if (HasValueType() && !reset && HasValueResolved()) {
+        const std::string text = GetText(1);
+        ClearValue(true);
+        m_valueType.m_switch.word = 0;
+        m_valueType.SetType(type);
+        SetText(text, false);
+        return;
+    } else if (!HasValueType()) {
+        m_switch.word |= PS_VALUE_TYPE;
+        m_valueType.SetDefined(true);
+    }
+    if (m_valueType.GetType() != type) {
+        m_valueType.m_switch.word = 0;
+        m_valueType.SetType(type);
+    }
+    // A reset cell starts without a value (the has-value bit too, so that text cells are empty).
+    m_switch.word &= ~PS_HAS_VALUE;
+    ClearValue(true);
+}
+
+void CCellProperty::ApplyValueType(const CValueType& valueType, bool replaceValue)
+{
+    const bool bothDefined = HasValueType() && valueType.IsDefined();
+    const bool alike = bothDefined &&
+                       ((m_valueType.GetType() == valueType.GetType() && m_valueType.GetType() != CVT_LIST) ||
+                        (m_valueType.IsList() && valueType.IsList() && m_valueType.ListValuesEqual(valueType)));
+    if (bothDefined && !alike && !replaceValue && HasValueResolved()) {
+        const std::string text = GetText(1);
+        ClearValue(true);
+        m_valueType = valueType;
+        SetText(text, false);
+        return;
+    }
+    if (replaceValue || (HasValueType() && !valueType.IsDefined()))
+        ClearValue(true);
+    if (valueType.IsDefined())
+        m_switch.word |= PS_VALUE_TYPE;
+    else
+        m_switch.word &= ~PS_VALUE_TYPE;
+    if (m_valueType.IsEqual(valueType))
+        return;
+    m_valueType = valueType;
+    if (valueType.IsDefined())
+        m_displayText = BuildDisplayText();
+}
+
+bool CCellProperty::IsValueTypeValid(const CValueType& valueType) const
+{
+    if (!HasValueResolved())
+        return true;
+    CCellProperty copy(*this);
+    copy.ApplyValueType(valueType, false);
+    return copy.HasValueResolved();
+}
+
+bool CCellProperty::IsTextValid(const std::string& text) const
+{
+    CCellProperty copy(*this);
+    copy.SetText(text, false);
+    return copy.HasValueResolved();
+}
+
+CCellProperty* CCellProperty::GetLookupProperty() const
+{
+    return IsLookupList() ? LookupColumnProperty(m_valueType.m_lookupColumn, m_sourceCellId) : nullptr;
+}
+
+bool CCellProperty::HasValueResolved() const
+{
+    if (IsLookupList()) {
+        if (!HasValueType())
+            return false;
+        const CCellProperty* source = GetLookupProperty();
+        return source && source != this && !source->IsLookupList() && source->HasValueResolved();
+    }
+    return (m_switch.word & PS_HAS_VALUE) != 0;
+}
+
+void CCellProperty::SetHasValue(bool on)
+{
+    if (IsLookupList()) {
+        if (!on)
+            m_sourceCellId = 0;
+        return;
+    }
+    if (on == ((m_switch.word & PS_HAS_VALUE) != 0))
+        return;
+    if (on) {
+        m_switch.word |= PS_HAS_VALUE;
+        const int type = GetValueType();
+        if (type == CVT_LIST && m_valueType.HasListDefault())
+            m_listIndex = m_valueType.GetListDefault();
+        else if (type == CVT_CHECK)
+            m_word &= ~kCheckBit;
+        return;
+    }
+    m_switch.word &= ~PS_HAS_VALUE;
+    ClearValue(true);
+}
+
+void CCellProperty::ClearValue(bool all)
+{
+    // Without all, the member of the cell's own type survives.
+    const int keep = all || !HasValueType() ? -1 : m_valueType.GetType();
+    if (keep != CVT_NONE && keep != CVT_TEXT)
+        m_text.clear();
+    if (keep != CVT_DATE)
+        m_date = CCalDate();
+    if (keep != CVT_TIME)
+        m_time = 0;
+    if (keep != CVT_NUMBER)
+        m_number = 0.0;
+    if (keep != CVT_LIST) {
+        m_listIndex = -1;
+        m_sourceCellId = 0;
+    }
+    if (keep != CVT_CHECK)
+        m_word &= ~kCheckBit;
+    if (keep != CVT_IMAGE) {
+        if (m_rare)
+            m_rare->image.Clear();
+        m_switch.word &= ~PS_IMAGE_ZOOM;
+    }
+    if (keep < 0)
+        m_displayText.clear();
+}
+
+std::string CCellProperty::BuildDisplayText() const
+{
+    return HasValueResolved() ? WithoutLineBreaks(GetText(0)) : std::string();
+}
+
+void CCellProperty::SetDisplayText(const std::string& text)
+{
+    m_displayText = HasValueResolved() ? WithoutLineBreaks(text) : std::string();
+}
+
+bool CCellProperty::IsFormula() const
+{
+    return HasValueResolved() && IsFormulaText(m_displayText) && !GetAltFont();
+}
+
+bool CCellProperty::IsStampMarker() const { return HasValueResolved() && m_displayText == "@d"; }
+
+bool CCellProperty::GetDateValue(CCalDate& date) const
+{
+    date = CCalDate();
+    if (!HasValueType() || !HasValueResolved())
+        return false;
+    switch (GetValueType()) {
+    case CVT_DATE: date = m_date; return true;
+    case CVT_TIME: date = LocalDateOf(m_time); return true;
+    default: {
+        std::string text;
+        GetTextInto(text, 0);
+        return ParseDateText(text, date);
+    }
+    }
+}
+
+bool CCellProperty::GetTimeValue(std::time_t& time) const
+{
+    time = 0;
+    if (!HasValueType() || !HasValueResolved())
+        return false;
+    switch (GetValueType()) {
+    case CVT_DATE: time = LocalMidnight(m_date); return true;
+    case CVT_TIME: time = m_time; return true;
+    default: {
+        std::string text;
+        GetTextInto(text, 0);
+        return ParseTimeText(text, time);
+    }
+    }
+}
+
+bool CCellProperty::GetNumberValue(double& number) const
+{
+    number = kCellNoNumber;
+    if (!HasValueType() || !HasValueResolved())
+        return false;
+    if (GetValueType() == CVT_NUMBER) {
+        number = m_number;
+        return true;
+    }
+    std::string text;
+    GetTextInto(text, 0);
+    return ParseNumberText(text, number, *this);
+}
+
+bool CCellProperty::GetIntegerValue(int& value) const
+{
+    value = 0;
+    double number = 0;
+    if (!GetNumberValue(number))
+        return false;
+    value = TruncateToInt(number);
+    return true;
+}
+
+int CCellProperty::GetListIndex() const
+{
+    if (IsLookupList()) {
+        const CCellProperty* source = GetLookupProperty();
+        return source && !source->IsLookupList() ? source->GetListIndex() : -1;
+    }
+    return GetValueType() == CVT_LIST && HasValueResolved() ? m_listIndex : -1;
+}
+
+bool CCellProperty::GetCheck() const
+{
+    return GetValueType() == CVT_CHECK && HasValueResolved() && (m_word & kCheckBit);
+}
+
+bool CCellProperty::GetImageCopy(CCompressedImage& image) const
+{
+    if (IsImageCell() && HasValueResolved() && m_rare && !m_rare->image.IsEmpty()) {
+        image = m_rare->image;
+        return true;
+    }
+    image.Clear();
+    return false;
+}
+
+const CCompressedImage& CCellProperty::GetImage() const { return m_rare ? m_rare->image : EmptyImage(); }
+
+void CCellProperty::StoreTypedValue(int kind, CCalDate date, std::time_t time, double number, int index,
+                                    bool check, const CCompressedImage* image)
+{
+    if (HasValueType() && IsOtherKind(kind, GetValueType()))
+        return;
+    SetHasValue(true);
+    switch (GetValueType()) {
+    case CVT_DATE: m_date = kind == CVT_TIME ? LocalDateOf(time) : date; break;
+    case CVT_TIME: m_time = kind == CVT_DATE ? LocalMidnight(date) : time; break;
+    case CVT_NUMBER: m_number = number; break;
+    case CVT_LIST:
+        if (index >= 0 && index < GetListCount()) {
+            m_listIndex = index;
+        } else {
+            m_listIndex = -1;
+            SetHasValue(false);
+        }
+        break;
+    case CVT_CHECK: m_word = check ? (m_word | kCheckBit) : (m_word & ~kCheckBit); break;
+    case CVT_IMAGE:
+        if (image)
+            Rare().image = *image;
+        break;
+    default: break;
+    }
+    m_displayText = BuildDisplayText();
+}
+
+void CCellProperty::SetDateValue(CCalDate date, bool force)
+{
+    if (HasValueType() && !force && IsOtherKind(CVT_DATE, GetValueType()))
+        return SetValueThroughText(FormatDateText(date));
+    if (!HasValueType() || force)
+        SetValueType(CVT_DATE, true);
+    StoreTypedValue(CVT_DATE, date, 0, 0, -1, false, nullptr);
+}
+
+void CCellProperty::SetTimeValue(std::time_t time, bool force)
+{
+    if (HasValueType() && !force && IsOtherKind(CVT_TIME, GetValueType()))
+        return SetValueThroughText(FormatTimeText(time));
+    if (!HasValueType() || force)
+        SetValueType(CVT_TIME, true);
+    StoreTypedValue(CVT_TIME, CCalDate(), time, 0, -1, false, nullptr);
+}
+
+void CCellProperty::SetNumberValue(double number, bool force)
+{
+    if (HasValueType() && !force && IsOtherKind(CVT_NUMBER, GetValueType()))
+        return SetValueThroughText(FormatNumberText(number, *this));
+    if (!HasValueType() || force) {
+        SetValueType(CVT_NUMBER, true);
+        m_valueType.SetNumberFormat(NF_FRACTIONAL);
+    }
+    StoreTypedValue(CVT_NUMBER, CCalDate(), 0, number, -1, false, nullptr);
+}
+
+void CCellProperty::SetIntegerValue(int value, bool force)
+{
+    if (HasValueType() && !force && IsOtherKind(CVT_NUMBER, GetValueType()))
+        return SetValueThroughText(FormatIntegerText(value));
+    if (!HasValueType() || force) {
+        SetValueType(CVT_NUMBER, true);
+        m_valueType.SetNumberFormat(NF_INTEGER);
+    }
+    StoreTypedValue(CVT_NUMBER, CCalDate(), 0, value, -1, false, nullptr);
+}
+
+void CCellProperty::SetListIndex(int index, bool force)
+{
+    if (IsLookupList()) {
+        m_sourceCellId = LookupRecordId(m_valueType.m_lookupColumn, index);
+        return;
+    }
+    if (HasValueType() && !force && IsOtherKind(CVT_LIST, GetValueType()))
+        return SetValueThroughText(FormatIntegerText(index));
+    if (!HasValueType() || force)
+        SetValueType(CVT_LIST, true);
+    StoreTypedValue(CVT_LIST, CCalDate(), 0, 0, index, false, nullptr);
+}
+
+void CCellProperty::SetCheck(bool checked, bool force)
+{
+    if (HasValueType() && !force && IsOtherKind(CVT_CHECK, GetValueType()))
+        return SetValueThroughText(CheckText(checked));
+    if (!HasValueType() || force)
+        SetValueType(CVT_CHECK, true);
+    StoreTypedValue(CVT_CHECK, CCalDate(), 0, 0, -1, checked, nullptr);
+}
+
+void CCellProperty::SetImage(const CCompressedImage& image, bool force)
+{
+    if (HasValueType() && !force && IsOtherKind(CVT_IMAGE, GetValueType()))
+        return SetValueThroughText(ImageText());
+    if (!HasValueType() || force)
+        SetValueType(CVT_IMAGE, true);
+    StoreTypedValue(CVT_IMAGE, CCalDate(), 0, 0, -1, false, &image);
+}
+
+void CCellProperty::SetStringValue(const std::string& text, bool force)
+{
+    if (!HasValueType() || force)
+        SetValueType(CVT_NONE, true);
+    SetText(text, false);
+}
+
+void CCellProperty::SetListValues(const CStringList& values, bool force)
+{
+    if (HasValueType() && GetValueType() != CVT_LIST && !force)
+        return;
+    if (!HasValueType() || force)
+        SetValueType(CVT_LIST, true);
+    else
+        SetHasValue(false);
+    if (!IsLookupList())
+        m_valueType.SetListValues(values, false);
+}
+
+void CCellProperty::SetLookupColumn(std::uint32_t columnId)
+{
+    if (!m_valueType.IsList())
+        ASSERT_FAILED();
+    m_valueType.m_switch.word |= VTS_LIST_LOOKUP;
+    m_valueType.m_lookupColumn = columnId;
+}
+
+void CCellProperty::SetLookupRecord(std::uint32_t cellId)
+{
+    if (!IsLookupList())
+        ASSERT_FAILED();
+    m_sourceCellId = cellId;
+}
+
+int CCellProperty::GetAlignment() const
+{
+    if (HasAlignment() && (m_word & 0x3))
+        return int(m_word & 0x3);
+    switch (GetValueType()) {
+    case CVT_NUMBER:
+    case CVT_CHECK: return ALIGN_RIGHT;
+    case CVT_IMAGE: return ALIGN_CENTER;
+    default: return ALIGN_LEFT;
+    }
+}
+
+void CCellProperty::SetAlignment(int alignment)
+{
+    m_switch.word |= PS_ALIGNMENT;
+    m_word = (m_word & ~0x3u) | (std::uint32_t(alignment) & 0x3);
+}
+
+void CCellProperty::SetAltFont(bool on)
+{
+    m_switch.word |= PS_ALT_FONT;
+    m_word = on ? (m_word | kAltFontBit) : (m_word & ~kAltFontBit);
+}
+
+void CCellProperty::SetAttributeBits(std::uint32_t switchBit, std::uint32_t bits)
+{
+    const std::uint32_t mask = AttributeMaskOf(switchBit);
+    if (!mask)
+        return;
+    m_switch.word |= switchBit;
+    m_word = (m_word & ~mask) | (bits & mask);
+}
+
+std::uint32_t CCellProperty::GetAttrWord() const { return m_rare ? m_rare->attrWord : 0; }
+
+void CCellProperty::SetAttrWord(std::uint32_t word)
+{
+    m_switch.word |= PS_ATTR_WORD;
+    Rare().attrWord = word;
+}
+
+std::int32_t CCellProperty::GetAttrWord2() const { return m_rare ? m_rare->attrWord2 : -1; }
+
+void CCellProperty::SetAttrWord2(std::int32_t word)
+{
+    m_switch.word |= PS_ATTR_WORD2;
+    Rare().attrWord2 = word;
+}
+
+bool CCellProperty::GetFont(LOGFONT& font, COLORREF& color) const
+{
+    const CDocDefaultFonts& fonts = DocumentDefaultFonts();
+    font = GetAltFont() ? fonts.form : fonts.note;
+    color = GetAltFont() ? fonts.formColor : fonts.noteColor;
+    const std::string description = GetFontDescription();
+    if (!description.empty())
+        ParseFontCommand(description, font, color);
+    return HasFontDescription();
+}
+
+LOGFONT CCellProperty::GetFontStruct() const
+{
+    LOGFONT font{};
+    COLORREF color = 0;
+    GetFont(font, color);
+    return font;
+}
+
+COLORREF CCellProperty::GetTextColor() const
+{
+    LOGFONT font{};
+    COLORREF color = 0;
+    GetFont(font, color);
+    return color;
+}
+
+void CCellProperty::SetFont(const LOGFONT& font, COLORREF color) { SetFontDescription(FormatFontCommand(font, color)); }
+
+void CCellProperty::SetFontStruct(const LOGFONT& font) { SetFont(font, GetTextColor()); }
+
+void CCellProperty::SetTextColor(COLORREF color) { SetFont(GetFontStruct(), color); }
+
+std::string CCellProperty::GetFontDescription() const
+{
+    return HasFontDescription() && m_rare ? m_rare->font : std::string();
+}
+
+void CCellProperty::SetHasFontDescription(bool on)
+{
+    m_switch.word = on ? (m_switch.word | PS_FONT) : (m_switch.word & ~PS_FONT);
+}
+
+void CCellProperty::SetFontDescription(const std::string& command)
+{
+    m_switch.word |= PS_FONT;
+    if (!command.empty() || m_rare)
+        Rare().font = command;
+    const int type = GetValueType();
+    if (HasValueType() && (type == CVT_NONE || type == CVT_TEXT))
+        m_text = FormatResult(m_text);
+}
+
+std::string CCellProperty::FormatResult(const std::string& text) const
+{
+    return ReplaceFontCommands(text, GetFontDescription());
+}
+
+bool CCellProperty::operator==(const CCellProperty& other) const
+{
+    if (!m_valueType.IsEqual(other.m_valueType))
+        return false;
+    const std::uint32_t bits = m_switch.word;
+    static const std::uint32_t kWordParts[][2] = {
+        {PS_ALIGNMENT, 0x3}, {PS_ATTR_A, 0xC}, {PS_ATTR_B, 0x10}, {PS_ATTR_C, 0x20}, {PS_ATTR_D, 0x40},
+    };
+    for (const auto& part : kWordParts)
+        if ((bits & part[0]) && (m_word & part[1]) != (other.m_word & part[1]))
+            return false;
+    if ((bits & PS_ATTR_WORD) && GetAttrWord() != other.GetAttrWord())
+        return false;
+    if ((bits & PS_ATTR_WORD2) && GetAttrWord2() != other.GetAttrWord2())
+        return false;
+    if ((bits & PS_HAS_VALUE) && m_displayText != other.m_displayText)
+        return false;
+    if ((bits & PS_FONT) && GetFontDescription() != other.GetFontDescription())
+        return false;
+    if ((bits & PS_IMAGE_ZOOM) && (m_rare ? m_rare->zoom : -1) != (other.m_rare ? other.m_rare->zoom : -1))
+        return false;
+    if ((bits & PS_UNIQUE_ID) && m_uniqueId != other.m_uniqueId)
+        return false;
+    if (!(bits & PS_HAS_VALUE))
+        return true;
+    switch (GetValueType()) {
+    case CVT_NONE:
+    case CVT_TEXT: return m_text == other.m_text;
+    case CVT_DATE: return m_date == other.m_date;
+    case CVT_TIME: return m_time == other.m_time;
+    case CVT_NUMBER: return m_number == other.m_number;
+    case CVT_LIST: return IsLookupList() ? m_sourceCellId == other.m_sourceCellId : m_listIndex == other.m_listIndex;
+    case CVT_CHECK: return (m_word & kCheckBit) == (other.m_word & kCheckBit);
+    case CVT_IMAGE: return GetImage() == other.GetImage();
+    default: return true;
+    }
+}

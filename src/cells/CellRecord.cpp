@@ -1,0 +1,271 @@
+// The cell property's record in data files, in the layout of the format version being written.
+
+#include <limits>
+
+#include "cells/CellProperty.h"
+#include "cells/CellPropertyInternal.h"
+#include "foundation/Threads.h"
+#include "platform/CompactInt.h"
+
+namespace {
+
+// Bits the record knows; others are treated as absent.
+constexpr std::uint32_t kKnownSwitchBits = 0x7FBF;
+constexpr std::uint32_t kKnownWordBits = 0x7FF;
+constexpr std::uint32_t kFlagNoDisplayText = 0x1;
+constexpr std::uint32_t kFlagEmptyImage = 0x2;
+
+// A date as the 32-bit time of its local midnight; 0 (the empty date) when that time does not fit.
+std::uint32_t DateAsOldTime(CCalDate date)
+{
+    const std::time_t time = LocalMidnight(date);
+    const bool fits = time >= std::numeric_limits<std::int32_t>::min() && time <= std::numeric_limits<std::int32_t>::max();
+    return fits ? static_cast<std::uint32_t>(static_cast<std::int32_t>(time)) : 0;
+}
+
+// A stored compact date that is no calendar date reads as the empty date.
+CCalDate DateFromCompact(std::uint32_t stored)
+{
+    const CCalDate date = CCalDate::FromValue(stored);
+    const bool valid = date.Month() >= 1 && date.Month() <= 12 && date.Day() >= 1 &&
+                       date.Day() <= CCalDate::DaysInMonth(date.Month(), date.Year()) && date.Year() <= 9999;
+    return valid ? date : CCalDate();
+}
+
+// The local date of a stored time; a date whose midnight cannot be stored again (its time is 0)
+// is the empty date, as 0 is.
+CCalDate DateFromOldTime(std::uint32_t stored)
+{
+    const std::int32_t time = static_cast<std::int32_t>(stored);
+    if (time == 0)
+        return CCalDate();
+    const CCalDate date = LocalDateOf(time);
+    return DateAsOldTime(date) != 0 ? date : CCalDate();
+}
+
+} // namespace
+
+void CCellProperty::CPropertySwitch::Serialize(CArchive& ar)
+{
+    if (ar.IsLoading())
+        ar >> word;
+    else
+        ar << word;
+}
+
+void CCellProperty::WriteValue(CArchive& ar, int type, bool compact, bool downgradeLookup) const
+{
+    switch (type) {
+    case CVT_NONE:
+    case CVT_TEXT: ar.WriteString(m_text); break;
+    case CVT_DATE:
+        if (compact)
+            ar << m_date.Value();
+        else
+            ar << DateAsOldTime(m_date);
+        break;
+    case CVT_TIME:
+        ar << static_cast<std::uint32_t>(m_time >= 0 && m_time <= std::numeric_limits<std::uint32_t>::max() ? m_time : 0);
+        break;
+    case CVT_NUMBER: ar << m_number; break;
+    case CVT_LIST:
+        if (IsLookupList() && !downgradeLookup)
+            ar << m_sourceCellId;
+        else
+            ar << static_cast<std::int32_t>(GetListIndex());
+        break;
+    case CVT_IMAGE: const_cast<CCompressedImage&>(GetImage()).Serialize(ar); break;
+    default: break;
+    }
+}
+
+void CCellProperty::ReadValue(CArchive& ar, int type, bool compact)
+{
+    switch (type) {
+    case CVT_NONE:
+    case CVT_TEXT: ar.ReadString(m_text); break;
+    case CVT_DATE: {
+        std::uint32_t stored = 0;
+        ar >> stored;
+        m_date = compact ? DateFromCompact(stored) : DateFromOldTime(stored);
+        break;
+    }
+    case CVT_TIME: {
+        std::uint32_t stored = 0;
+        ar >> stored;
+        m_time = stored;
+        break;
+    }
+    case CVT_NUMBER: ar >> m_number; break;
+    case CVT_LIST:
+        if (IsLookupList()) {
+            ar >> m_sourceCellId;
+        } else {
+            std::int32_t index = -1;
+            ar >> index;
+            m_listIndex = index;
+        }
+        break;
+    case CVT_IMAGE: Rare().image.Serialize(ar); break;
+    default: break;
+    }
+}
+
+void CCellProperty::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        if ((m_switch.word & PS_VALUE_TYPE) && !m_valueType.IsDefined())
+            m_switch.word &= ~PS_VALUE_TYPE;
+        const int version = GetWriteVersion();
+        const bool old = version < kCellLookupVersion;
+        const bool compact = version >= kCellCompactVersion;
+        const bool hasType = (m_switch.word & PS_VALUE_TYPE) != 0;
+        const bool image = hasType && m_valueType.GetType() == CVT_IMAGE;
+        const bool imageAsText = old && image;
+        const bool lookup = hasType && IsLookupList();
+
+        CPropertySwitch written = m_switch;
+        if (old)
+            written.word &= ~(PS_IMAGE_ZOOM | PS_UNIQUE_ID);
+        std::uint32_t word = compact ? (m_word | kCompactBit) : (m_word & ~kCompactBit);
+        std::uint32_t flags = 0;
+        if (compact) {
+            if (!IsFormula() && !IsStampMarker())
+                flags |= kFlagNoDisplayText;
+            if (image && !imageAsText && GetImage().IsEmpty())
+                flags |= kFlagEmptyImage;
+        }
+        written.Serialize(ar);
+        ar << word;
+        if (compact)
+            ar << flags;
+        const int type = imageAsText ? CVT_NONE : m_valueType.GetType();
+        if (hasType) {
+            if (imageAsText) {
+                CValueType plain;
+                plain.SetType(CVT_NONE);
+                plain.Serialize(ar);
+            } else {
+                m_valueType.Serialize(ar);
+            }
+        }
+        const bool valuePresent = !(flags & kFlagEmptyImage) && hasType &&
+                                  ((lookup && !old) || (m_switch.word & PS_HAS_VALUE));
+        if (valuePresent) {
+            if (imageAsText)
+                ar.WriteString(std::string_view(""));
+            else
+                WriteValue(ar, type, compact, old);
+            // A date stored as 0 is the empty date there, and shows nothing.
+            const bool lostDate = !compact && type == CVT_DATE && DateAsOldTime(m_date) == 0 && !IsFormula() &&
+                                  !IsStampMarker();
+            if (!(flags & kFlagNoDisplayText))
+                ar.WriteString(imageAsText || lostDate ? std::string_view("") : std::string_view(m_displayText));
+        }
+        if (written.word & PS_ATTR_WORD)
+            ar << GetAttrWord();
+        if (written.word & PS_FONT)
+            ar.WriteString(GetFontDescription());
+        if (written.word & PS_ATTR_WORD2)
+            ar << GetAttrWord2();
+        if (hasType && type == CVT_IMAGE && (written.word & PS_IMAGE_ZOOM))
+            ar << static_cast<std::int32_t>(m_rare ? m_rare->zoom : -1);
+        if (written.word & PS_UNIQUE_ID)
+            ar << m_uniqueId;
+        return;
+    }
+
+    CCellProperty read;
+    read.m_switch.Serialize(ar);
+    read.m_switch.word &= kKnownSwitchBits;
+    ar >> read.m_word;
+    read.m_word &= kKnownWordBits;
+    std::uint32_t flags = 0;
+    const bool compact = (read.m_word & kCompactBit) != 0;
+    if (compact)
+        ar >> flags;
+    const bool hasType = (read.m_switch.word & PS_VALUE_TYPE) != 0;
+    if (hasType)
+        read.m_valueType.Serialize(ar);
+    const int type = read.m_valueType.GetType();
+    const bool valuePresent = !(flags & kFlagEmptyImage) && hasType &&
+                              (read.IsLookupList() || (read.m_switch.word & PS_HAS_VALUE));
+    if (valuePresent)
+        read.ReadValue(ar, type, compact);
+    if (valuePresent && !(flags & kFlagNoDisplayText))
+        ar.ReadString(read.m_displayText);
+    if (read.m_switch.word & PS_ATTR_WORD) {
+        std::uint32_t attr = 0;
+        ar >> attr;
+        read.Rare().attrWord = attr;
+    }
+    if (read.m_switch.word & PS_FONT) {
+        std::string font;
+        ar.ReadString(font);
+        if (!font.empty())
+            read.Rare().font = std::move(font);
+    }
+    if (read.m_switch.word & PS_ATTR_WORD2) {
+        std::int32_t attr = -1;
+        ar >> attr;
+        read.Rare().attrWord2 = attr;
+    }
+    if (hasType && type == CVT_IMAGE && (read.m_switch.word & PS_IMAGE_ZOOM)) {
+        std::int32_t zoom = -1;
+        ar >> zoom;
+        read.Rare().zoom = zoom;
+    }
+    if (read.m_switch.word & PS_UNIQUE_ID)
+        ar >> read.m_uniqueId;
+    // A value type without its type bit is none, and a cell without a value type has no value.
+    if (hasType && !read.m_valueType.IsDefined())
+        read.m_switch.word &= ~PS_VALUE_TYPE;
+    if (!(read.m_switch.word & PS_VALUE_TYPE))
+        read.m_switch.word &= ~PS_HAS_VALUE;
+    // Only formulas and the date-stamp marker keep a stored display text.
+    if (!valuePresent || (flags & kFlagNoDisplayText) || !read.HasValueType() ||
+        !(read.IsFormula() || read.IsStampMarker()))
+        read.m_displayText = read.BuildDisplayText();
+    if (read.m_rare && read.m_rare->IsDefault())
+        read.m_rare.reset();
+    *this = std::move(read);
+}
+
+std::size_t CCellProperty::GetArchiveSize() const
+{
+    std::size_t size = 12;
+    if (m_switch.word & PS_VALUE_TYPE)
+        size += m_valueType.GetArchiveSize();
+    if (m_switch.word & PS_ATTR_WORD)
+        size += 4;
+    if (IsLookupList() || (HasValueType() && (m_switch.word & PS_HAS_VALUE))) {
+        switch (GetValueType()) {
+        case CVT_NONE:
+        case CVT_TEXT: size += ArchiveStringSize(m_text); break;
+        case CVT_NUMBER: size += 8; break;
+        case CVT_CHECK: break;
+        case CVT_IMAGE: size += GetImage().IsEmpty() ? 0 : GetImage().GetArchiveSize(); break;
+        default: size += 4; break;
+        }
+        if (IsFormula() || IsStampMarker())
+            size += ArchiveStringSize(m_displayText);
+    }
+    if (m_switch.word & PS_FONT)
+        size += ArchiveStringSize(GetFontDescription());
+    if (m_switch.word & PS_ATTR_WORD2)
+        size += 4;
+    if (HasImageZoom())
+        size += 4;
+    if (HasUniqueId())
+        size += 4;
+    return size;
+}
+
+std::size_t CCellProperty::GetMemorySize(bool withObject) const
+{
+    std::size_t size = withObject ? sizeof *this : 0;
+    size += m_text.size() + m_displayText.size() + m_valueType.GetMemorySize(false);
+    if (m_rare)
+        size += sizeof(CRareParts) + m_rare->font.size() + m_rare->image.GetMemorySize(false);
+    return size;
+}

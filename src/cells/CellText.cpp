@@ -1,0 +1,523 @@
+// Cell values as text: parsing typed text into a value and formatting a value as text.
+
+#include "cells/CellText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "cells/CellProperty.h"
+#include "cells/CellPropertyInternal.h"
+#include "document/DocCmd.h"
+#include "foundation/DateUtil.h"
+#include "foundation/FontUtil.h"
+#include "foundation/RtfString.h"
+#include "foundation/UtilNumbers.h"
+#include "foundation/UtilText.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string Trimmed(const std::string& text)
+{
+    std::size_t first = 0, last = text.size();
+    while (first < last && IsBlank(text[first]))
+        ++first;
+    while (last > first && IsBlank(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+
+// Leading blanks, an optional sign, then digits up to the first other character; 0 without digits.
+long ReadLeadingInteger(std::string_view text)
+{
+    std::size_t at = 0;
+    while (at < text.size() && IsBlank(text[at]))
+        ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        negative = text[at++] == '-';
+    long value = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+        value = std::min(value * 10 + (text[at] - '0'), 1000000L);
+    return negative ? -value : value;
+}
+
+// Reads a decimal floating-point number at the start (blanks, sign, digits, point, exponent);
+// the rest must be blanks. value holds what was read, 0 when nothing.
+bool ReadWholeNumber(const std::string& text, double& value)
+{
+    value = 0;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end && IsBlank(*p))
+        ++p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    auto [stop, error] = std::from_chars(p, end, value, std::chars_format::general);
+    if (error == std::errc::result_out_of_range) {
+        // Beyond the double range the reader gives the largest value or 0, as strtod does.
+        value = std::strtod(std::string(p, stop).c_str(), nullptr);
+        error = std::errc();
+    }
+    if (error != std::errc() || stop == p) {
+        value = 0;
+        return false;
+    }
+    if (negative)
+        value = -value;
+    for (; stop < end; ++stop)
+        if (!IsBlank(*stop))
+            return false;
+    return true;
+}
+
+std::string LocalZoneName()
+{
+    const char* zone = std::getenv("TZ");
+    return zone ? zone : "";
+}
+
+} // namespace
+
+std::time_t TimeOfDayValue(int hours, int minutes, int seconds)
+{
+    // Local midnight of 1 January 2006, worked out once per time zone.
+    thread_local std::string zone = "\x01";
+    thread_local std::time_t dayStart = 0;
+    const std::string current = LocalZoneName();
+    if (current != zone) {
+        zone = current;
+        dayStart = LocalMidnight(CCalDate(1, 1, 2006));
+    }
+    return dayStart + std::time_t(hours) * 3600 + std::time_t(minutes) * 60 + seconds;
+}
+
+const std::string& CurrencySignText(int code)
+{
+    static const std::string dollar = "$", none;
+    switch (code) {
+    case CS_DOLLAR_BEFORE:
+    case CS_DOLLAR_AFTER: return dollar;
+    case CS_EURO_BEFORE:
+    case CS_EURO_AFTER: return GetEuroSign();
+    default: return none;
+    }
+}
+
+// ---- parsers ----
+
+bool ParseDateText(const std::string& text, CCalDate& date)
+{
+    date = CCalDate();
+    if (IsBlankText(text))
+        return true;
+    const char* cursor = text.c_str();
+    const CCalDate read = ParseDate(cursor);
+    if (read.IsEmpty())
+        return false;
+    for (; *cursor; ++cursor)
+        if (!IsBlank(*cursor) && *cursor != kEndMarker)
+            return false;
+    if (std::size_t(cursor - text.c_str()) != text.size()) // a zero byte inside
+        return false;
+    date = read;
+    return true;
+}
+
+bool ParseTimeText(const std::string& text, std::time_t& time)
+{
+    time = 0;
+    std::string upper = text;
+    while (!upper.empty() && IsBlank(upper.back()))
+        upper.pop_back();
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    const bool pm = upper.ends_with("PM");
+    const bool am = !pm && upper.ends_with("AM");
+    const std::size_t colon = upper.find(':');
+    if (colon != 1 && colon != 2)
+        return false;
+    long hours = ReadLeadingInteger(std::string_view(upper).substr(0, colon));
+    if (pm && hours < 12)
+        hours += 12;
+    else if (am && hours == 12)
+        hours = 0;
+    if (hours < 0 || hours > 24)
+        return false;
+    const std::string_view rest = std::string_view(upper).substr(colon + 1);
+    const std::size_t second = rest.find(':');
+    long minutes = ReadLeadingInteger(rest);
+    long seconds = 0;
+    if (second != std::string_view::npos) {
+        if (second != 1 && second != 2)
+            return false;
+        seconds = ReadLeadingInteger(rest.substr(second + 1));
+    }
+    if (minutes < 0 || minutes > 60 || seconds < 0 || seconds > 60)
+        return false;
+    time = TimeOfDayValue(int(hours), int(minutes), int(seconds));
+    return true;
+}
+
+bool ParseNumberText(const std::string& text, double& number, const CCellProperty& cell)
+{
+    number = kCellNoNumber;
+    if (text.empty())
+        return false;
+    std::string copy = text;
+    const char separator = cell.GetDecimalSeparator();
+    if (separator != '.' && separator != 0)
+        for (char& c : copy)
+            if (c == separator)
+                c = '.';
+    return ReadWholeNumber(copy, number);
+}
+
+bool ParseIntegerText(const std::string& text, int& number, const CCellProperty& cell)
+{
+    double value = 0;
+    const bool read = ParseNumberText(text, value, cell);
+    number = read ? TruncateToInt(value) : 0;
+    return read;
+}
+
+bool ParseCheckText(const std::string& text, bool& checked)
+{
+    checked = text != "0";
+    return !text.empty();
+}
+
+bool ParseImageText(const std::string&, CCompressedImage& image)
+{
+    image.Clear();
+    return false;
+}
+
+// ---- formatters ----
+
+std::string FormatDateText(CCalDate date) { return date.IsEmpty() ? std::string() : FormatDate(date, false); }
+
+std::string FormatTimeText(std::time_t time) { return FormatTimeOfDay(time); }
+
+std::string FormatNumberText(double number, const CCellProperty& cell)
+{
+    if (number == kCellNoNumber)
+        return {};
+    return FormatFixed(number, cell.GetDecimalSeparator(), 5, false, -1, 0);
+}
+
+std::string FormatIntegerText(long long number) { return FormatFixed(double(number), '.', 0, false, -1, 0); }
+
+std::string CheckText(bool checked) { return checked ? "1" : "0"; }
+
+std::string ImageText() { return {}; }
+
+std::string FormatFixed(double value, char separator, int decimals, bool keepTrailingZeros, int groupSize,
+                        char groupSymbol)
+{
+    if (separator == 0)
+        separator = GetDecimalSeparator();
+    if (decimals < 0) {
+        CValueType defaults;
+        defaults.SetType(CVT_NUMBER);
+        decimals = defaults.GetDecimals();
+    }
+    decimals = std::min(decimals, 15);
+    if (groupSymbol == 0)
+        groupSymbol = ',';
+    if (!std::isfinite(value))
+        return std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
+    // Exact digits, as the runtime's fixed conversion gives them.
+    char buffer[400];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                            std::chars_format::fixed, decimals);
+    if (error != std::errc())
+        return {};
+    const std::string_view digits(buffer, std::size_t(end - buffer));
+    const std::size_t point = digits.find('.');
+    std::string whole(digits.substr(0, point));
+    std::string fraction = point == std::string_view::npos ? std::string() : std::string(digits.substr(point + 1));
+    if (groupSize > 0 && whole.size() > std::size_t(groupSize)) {
+        std::string grouped;
+        const std::size_t lead = whole.size() % std::size_t(groupSize);
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            if (i && (i + std::size_t(groupSize) - lead) % std::size_t(groupSize) == 0)
+                grouped += groupSymbol;
+            grouped += whole[i];
+        }
+        whole = std::move(grouped);
+    }
+    if (!keepTrailingZeros)
+        while (!fraction.empty() && fraction.back() == '0')
+            fraction.pop_back();
+    // A value that rounds to zero shows no minus sign.
+    const bool negative = value < 0 && digits.find_first_of("123456789") != std::string_view::npos;
+    std::string text = negative ? "-" : "";
+    text += whole;
+    if (!fraction.empty()) {
+        text += separator;
+        text += fraction;
+    }
+    return text;
+}
+
+std::string FormatExponent(double value, int width)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.6e", value);
+    std::string text = buffer;
+    // Three exponent digits: 1.234500e+03 becomes 1.234500e+003.
+    const std::size_t e = text.find('e');
+    if (e != std::string::npos && e + 2 < text.size()) {
+        const std::size_t digits = text.size() - (e + 2);
+        if (digits < 3)
+            text.insert(e + 2, 3 - digits, '0');
+    }
+    if (int(text.size()) < width)
+        text.insert(0, std::size_t(width) - text.size(), ' ');
+    return text;
+}
+
+// ---- font commands ----
+
+std::string FormatFontCommand(const LOGFONT& font, COLORREF color)
+{
+    std::string command;
+    FontCmdFromLogFont(command, font);
+    const char letter = ColorLetterFromColor(color);
+    FontCmdSetColorLetter(command, letter, letter == '-');
+    if (font.lfCharSet != DEFAULT_CHARSET && font.lfCharSet != ANSI_CHARSET)
+        FontCmdSetCharset(command, font.lfCharSet);
+    return command;
+}
+
+void ParseFontCommand(const std::string& command, LOGFONT& font, COLORREF& color)
+{
+    if (!IsValidFontCommand(command))
+        return;
+    if (command[2] != '-')
+        font.lfHeight = PointsToHeight(FontCmdGetSize(command));
+    if (command[4] != '-')
+        color = FontCmdGetColor(command);
+    if (FontCmdHasAttribute(command, 'B'))
+        font.lfWeight = FW_BOLD;
+    if (FontCmdHasAttribute(command, 'I'))
+        font.lfItalic = 1;
+    if (FontCmdHasAttribute(command, 'U'))
+        font.lfUnderline = 1;
+    if (FontCmdHasAttribute(command, 'X'))
+        font.lfStrikeOut = 1;
+    if (FontCmdGetCharsetCode(command))
+        font.lfCharSet = static_cast<BYTE>(FontCmdGetCharset(command));
+    const std::size_t colon = command.find(':', 5);
+    if (colon != std::string::npos && command.compare(colon + 1, 2, "-\x02") != 0) {
+        const std::string face = FontCmdGetFaceName(command);
+        const std::size_t length = std::min(face.size(), sizeof font.lfFaceName - 1);
+        std::memcpy(font.lfFaceName, face.data(), length);
+        font.lfFaceName[length] = '\0';
+    }
+}
+
+// ---- the cell's text ----
+
+void CCellProperty::SetText(const std::string& text, bool keepCellFont)
+{
+    std::string rich = text;
+    TrimTrailingFormatting(rich);
+    std::string plain = rich;
+    StripFormatting(plain);
+
+    if (!HasValueType())
+        SetValueType(CVT_NONE, false);
+    const int type = GetValueType();
+    const bool textual = type == CVT_NONE || type == CVT_TEXT;
+    if (textual)
+        SetHasValue(true);
+
+    const bool formula = IsFormulaText(plain) && !GetAltFont();
+    const bool marker = plain == "@d";
+
+    if (keepCellFont) {
+        if (textual)
+            rich = FormatResult(rich);
+    } else {
+        const std::string font = GetFirstFontCommand(rich, formula);
+        m_switch.word |= PS_FONT;
+        if (!font.empty() || m_rare)
+            Rare().font = font;
+    }
+
+    std::string shown = plain;
+    if (formula || marker) {
+        SetHasValue(true);
+        ClearValue(true);
+    } else {
+        switch (type) {
+        case CVT_NONE:
+        case CVT_TEXT: m_text = std::move(rich); break;
+        case CVT_DATE: {
+            CCalDate date;
+            const bool read = ParseDateText(plain, date);
+            SetHasValue(read);
+            m_date = date;
+            break;
+        }
+        case CVT_TIME: {
+            std::time_t time = 0;
+            const bool read = ParseTimeText(plain, time);
+            SetHasValue(read);
+            m_time = time;
+            break;
+        }
+        case CVT_NUMBER: {
+            std::string number = Trimmed(plain);
+            const std::string& euro = GetEuroSign();
+            const bool currency = GetNumberFormat() == NF_CURRENCY;
+            int code = CS_NONE;
+            if (number.starts_with('$') || number.starts_with(euro)) {
+                code = number[0] == '$' ? CS_DOLLAR_BEFORE : CS_EURO_BEFORE;
+                number.erase(0, number[0] == '$' ? 1 : euro.size());
+            } else if (number.ends_with('$') || number.ends_with(euro)) {
+                code = number.back() == '$' ? CS_DOLLAR_AFTER : CS_EURO_AFTER;
+                number.erase(number.size() - (number.back() == '$' ? 1 : euro.size()));
+            } else if (number.ends_with('%')) {
+                number.pop_back();
+            }
+            if (currency && code != CS_NONE)
+                m_valueType.SetCurrencySymbol(code);
+            double value = 0;
+            const bool read = ParseNumberText(number, value, *this);
+            SetHasValue(read);
+            if (read)
+                m_number = GetNumberFormat() == NF_PERCENTAGE ? value * 0.01 : value;
+            break;
+        }
+        case CVT_LIST: shown = ListSetText(plain) ? GetListItem(GetListIndex()) : std::string(); break;
+        case CVT_CHECK: {
+            bool checked = false;
+            const bool read = ParseCheckText(plain, checked);
+            SetHasValue(read);
+            if (read) {
+                m_word = checked ? (m_word | kCheckBit) : (m_word & ~kCheckBit);
+                shown = CheckText(checked);
+            }
+            break;
+        }
+        case CVT_IMAGE:
+            if (m_rare)
+                m_rare->image.Clear();
+            SetHasValue(false);
+            break;
+        default: SetHasValue(false); break;
+        }
+    }
+    m_displayText = HasValueResolved() ? std::move(shown) : std::string();
+    std::erase_if(m_displayText, [](char c) { return c == '\r' || c == '\n'; });
+}
+
+// The entry equal to the text is chosen; an empty own list takes a new text as its only value.
+bool CCellProperty::ListSetText(const std::string& plain)
+{
+    int choice = m_valueType.FindListItem(plain);
+    if (choice < 0 && !plain.empty() && !IsLookupList() && GetListCount() == 0) {
+        m_valueType.SetListValues(CStringList{plain}, false);
+        choice = 0;
+    }
+    SetListIndex(choice, false);
+    return HasValueResolved();
+}
+
+// The value's text by type, without the formula rule and the modes.
+std::string CCellProperty::ValueText() const
+{
+    switch (GetValueType()) {
+    case CVT_NONE:
+    case CVT_TEXT: return m_text;
+    case CVT_DATE: return FormatDateText(m_date);
+    case CVT_TIME: return FormatTimeText(m_time);
+    case CVT_NUMBER:
+        return GetNumberFormat() == NF_INTEGER ? FormatIntegerText(TruncateToLongLong(m_number))
+                                               : FormatNumberText(m_number, *this);
+    case CVT_LIST: return GetListItem(GetListIndex());
+    case CVT_CHECK: return CheckText((m_word & kCheckBit) != 0);
+    default: return {};
+    }
+}
+
+bool CCellProperty::GetTextInto(std::string& out, int mode) const
+{
+    const bool has = HasValueType() && HasValueResolved();
+    const bool formula = has && IsFormulaText(m_displayText) && !GetAltFont();
+    const bool marker = has && m_displayText == "@d";
+    const int type = GetValueType();
+    const bool textual = type == CVT_NONE || type == CVT_TEXT;
+    if (formula || marker)
+        out = m_displayText;
+    else if (has)
+        out = ValueText();
+    else
+        out.clear();
+    if (mode == 0) {
+        if (textual && !formula)
+            RemoveFontCommands(out);
+    } else if (!(textual && has && !formula && !marker)) {
+        out = FormatResult(out);
+    }
+    return has;
+}
+
+std::string CCellProperty::GetText(int mode) const
+{
+    std::string text;
+    GetTextInto(text, mode);
+    return text;
+}
+
+std::string CCellProperty::GetEditText(int mode) const
+{
+    if (GetValueType() == CVT_NUMBER && GetNumberFormat() == NF_PERCENTAGE) {
+        const double number = HasValueResolved() ? m_number : 0.0;
+        return FormatNumberText(number * 100, *this);
+    }
+    return GetText(mode);
+}
+
+int CCellProperty::GuessValueType() const
+{
+    if (HasValueType() && GetValueType() != CVT_NONE)
+        return GetValueType();
+    if (!HasValueType() || !HasValueResolved())
+        return CVT_NONE;
+    std::string plain = m_text;
+    StripFormatting(plain);
+    if (IsBlankText(plain))
+        return CVT_NONE;
+    CCalDate date;
+    std::time_t time = 0;
+    double number = 0;
+    if (!plain.empty() && ParseDateText(plain, date))
+        return CVT_DATE;
+    if (ParseTimeText(plain, time))
+        return CVT_TIME;
+    if (ParseNumberText(plain, number, *this))
+        return CVT_NUMBER;
+    return CVT_NONE;
+}
+
+bool CCellProperty::InferValueType()
+{
+    if (!HasValueType() || GetValueType() != CVT_NONE || !HasValueResolved())
+        return false;
+    const int guess = GuessValueType();
+    if (guess == CVT_NONE)
+        return false;
+    SetValueType(guess, false);
+    return true;
+}

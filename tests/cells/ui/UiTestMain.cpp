@@ -1,0 +1,2 @@
+// The main of the cell values' window tests.
+#include "support/WxTestMain.h"
