@@ -401,6 +401,11 @@ int32_t CSearchKey::ScanRange(const char* text, const char* end, CElementData* i
                 stop = advance(p, toGo);
             continue;
         }
+        // Inside a plain stretch the window jumps by the table alone.
+        const char* special = nextSpecial(p + 1);
+        for (uint8_t jump = m_skip[static_cast<unsigned char>(*p)]; jump != 0 && jump < special - p;
+             jump = m_skip[static_cast<unsigned char>(*p)])
+            p += jump;
         const uint8_t shift = m_skip[static_cast<unsigned char>(*p)];
         if (shift != 0) {
             stop = advance(p, shift);
