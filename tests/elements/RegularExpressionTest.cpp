@@ -346,6 +346,36 @@ TEST_F(ExpressionRanges, RecordCellsSatisfyTermsTheTextLacks)
     }
 }
 
+TEST_F(ExpressionRanges, ViewHitsOfDateAndTicklerSearches)
+{
+    struct Case
+    {
+        uint32_t flags;
+        const char* text;
+        CHitRanges hits;
+    };
+    const Case cases[] = {
+        {VSF_DATES, "due 3.4.2001, 9.9.2009 and 5.4.2001.", {{4, 12}, {27, 35}}},
+        {VSF_DATES, "no 31.2.2001 nor 12", {}},
+        {VSF_TEXT_TICKLERS, "call **1.1.2000 now, ** 2.1.2000 and **1.1.2999", {{5, 15}, {21, 32}}},
+        {VSF_TEXT_TICKLERS, "*\x01" "F---:-\x02" "*3.3.2003", {{0, 18}}},
+    };
+    const uint32_t saved = g_viewSearchFlags;
+    g_viewDateFrom = CCalDate(1, 4, 2001);
+    g_viewDateTo = CCalDate(30, 4, 2001);
+    CRegularExpression e;
+    ASSERT_TRUE(e.Compile("never"));
+    for (const Case& c : cases) {
+        g_viewSearchFlags = c.flags;
+        CHitRanges hits;
+        const std::string text = c.text;
+        e.CollectHits(hits, text.data(), int32_t(text.size()), nullptr);
+        EXPECT_EQ(hits, c.hits) << c.text;
+    }
+    g_viewSearchFlags = saved;
+    g_viewDateFrom = g_viewDateTo = CCalDate();
+}
+
 // ---- view hits --------------------------------------------------------------------------------
 
 TEST(ExpressionHits, RangesMergeAndStaySorted)
