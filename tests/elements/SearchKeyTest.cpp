@@ -149,8 +149,14 @@ std::string RandomText(std::mt19937& rng, std::vector<size_t>& boundaries)
     std::uniform_int_distribution<size_t> piece(0, std::size(kPieces) - 1);
     std::uniform_int_distribution<int> count(0, 40);
     std::string text;
+    static const char kRunBytes[] = "abAB .\xA0\xE4";
     for (int i = count(rng); i > 0; --i) {
         boundaries.push_back(text.size());
+        if (rng() % 8 == 0) {
+            // A long plain stretch, as most of a note is.
+            for (int k = 20 + int(rng() % 200); k > 0; --k) text += kRunBytes[rng() % (sizeof kRunBytes - 1)];
+            continue;
+        }
         text += kPieces[piece(rng)];
     }
     return text;
