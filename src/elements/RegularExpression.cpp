@@ -10,7 +10,6 @@
 #include "foundation/DateUtil.h"
 #include "foundation/IniFile.h"
 #include "foundation/UtilNumbers.h"
-#include "foundation/UtilText.h"
 #include "platform/Archive.h"
 #include "platform/CompactInt.h"
 
