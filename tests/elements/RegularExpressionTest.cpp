@@ -181,29 +181,46 @@ std::string Print(const Node& n, std::mt19937& rng)
     return {};
 }
 
-bool Contains(const std::string& text, std::string word)
+bool Contains(const std::string& text, std::string word, CElementData* item)
 {
     if (word.front() == '"') word = word.substr(1, word.size() - 2);
     CSearchKey key;
     key.SetKey(word);
-    return key.FindInText(text.data(), int32_t(text.size()), nullptr, false, false) >= 0;
+    return key.FindInText(text.data(), int32_t(text.size()), item, false, false) >= 0;
 }
 
-bool Evaluate(const Node& n, const std::string& text)
+bool Evaluate(const Node& n, const std::string& text, CElementData* item)
 {
     switch (n.kind) {
-    case Node::Term: return Contains(text, n.word);
-    case Node::Not: return !Evaluate(*n.left, text);
-    case Node::And: return Evaluate(*n.left, text) && Evaluate(*n.right, text);
-    case Node::Or: return Evaluate(*n.left, text) || Evaluate(*n.right, text);
+    case Node::Term: return Contains(text, n.word, item);
+    case Node::Not: return !Evaluate(*n.left, text, item);
+    case Node::And: return Evaluate(*n.left, text, item) && Evaluate(*n.right, text, item);
+    case Node::Or: return Evaluate(*n.left, text, item) || Evaluate(*n.right, text, item);
     }
     return false;
 }
 
-TEST(ExpressionMatch, TheChainAgreesWithTheTreeOnRandomExpressions)
+// A note whose first attachment is named "x cab".
+struct NamedNote : TestNote
+{
+    bool GetAttachmentFileName(int number, std::string& name) override
+    {
+        if (number != 1) return false;
+        name = "x cab";
+        return true;
+    }
+};
+
+class ExpressionItemMatch : public ElementTest
+{
+};
+
+TEST_F(ExpressionItemMatch, TheChainAgreesWithTheTreeOnRandomExpressions)
 {
     std::mt19937 rng(1957);
-    static const char* const kPieces[] = {"a", "b", "c", " ", "x", "\x01" "F---:-\x02", "\x03", "\x01" "CH:cab\x02"};
+    NamedNote note;
+    static const char* const kPieces[] = {"a", "b", "c", " ", "x", "\x01" "F---:-\x02", "\x03", "\x01" "CH:cab\x02",
+                                          "\x01" "A01\x02"};
     for (int round = 0; round < 3000; ++round) {
         const auto tree = RandomTree(rng, 4);
         const std::string source = Print(*tree, rng);
@@ -212,8 +229,8 @@ TEST(ExpressionMatch, TheChainAgreesWithTheTreeOnRandomExpressions)
         for (int t = 0; t < 8; ++t) {
             std::string text;
             for (int i = int(rng() % 12); i > 0; --i) text += kPieces[rng() % std::size(kPieces)];
-            const CRegularExpression::CMatch m = e.Match(text.data(), int32_t(text.size()), nullptr);
-            ASSERT_EQ(m.matched, Evaluate(*tree, text)) << source << " on " << testing::PrintToString(text);
+            const CRegularExpression::CMatch m = e.Match(text.data(), int32_t(text.size()), &note);
+            ASSERT_EQ(m.matched, Evaluate(*tree, text, &note)) << source << " on " << testing::PrintToString(text);
             if (m.HasPosition()) {
                 ASSERT_LT(m.offset, int32_t(text.size()));
             }
