@@ -32,6 +32,8 @@ table=(
     "quicktext 2048 50000"
     "exchange 4096 1000"
     "cellrecord 1024 200000 -malloc_limit_mb=64"
+    "expression 1024 20000"
+    "storedexpression 2048 50000"
 )
 
 usage() { echo "usage: $0 SECONDS [TARGET...] | --smoke [TARGET...]" >&2; exit 2; }

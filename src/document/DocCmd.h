@@ -54,10 +54,7 @@ int32_t FindCommand(const std::string& text, char kind);
 int32_t FindCommandInRange(const std::string& text, int32_t from, char kind, int32_t to);
 bool RemoveCommandAt(std::string& text, int32_t pos);
 bool RemoveAllCommands(std::string& text);
-
-// Length of the command at the start of cmd (cmd runs to the end of the text): A 5, P 4,
-// F/C/L up to and including their 0x02; never more than cmd holds; -1 for an unknown kind.
-int32_t CommandLength(std::string_view cmd);
+// CommandLength lives with the rich-text helpers of foundation (RtfString.h).
 
 // Syntax checks of whole command texts (what the classes' IsValid test).
 bool IsValidPrintCommand(std::string_view text);
