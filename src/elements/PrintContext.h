@@ -187,6 +187,9 @@ public:
     // MAY: a print job over the environment (null: the current one); by default none (null:
     // printing unavailable).
     virtual std::unique_ptr<CPrintContext> NewPrintContext(CPrintEnvironment* /*environment*/) { return nullptr; }
+    // MAY: whether the system has a default printer (any printer, or printing to a file); by
+    // default none (false).
+    virtual bool HasDefaultPrinter() { return false; }
     // MAY: opens the environment's printer and computes its page metrics; by default there is no
     // printer (false, the environment unchanged).
     virtual bool EnsurePrinter(CPrintEnvironment& /*environment*/) { return false; }
