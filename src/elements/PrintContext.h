@@ -178,11 +178,22 @@ public:
     virtual void EnablePrintButton(bool) {}
 };
 
+class CSettingsIniFile;
+
 // What lower folders ask of printing. Every method is a MAY; by default printing is unavailable.
 class IPrintingHost
 {
 public:
     virtual ~IPrintingHost() = default;
+
+    // MAY: makes the sixteen environments at start-up; by default the storage with member
+    // defaults (AllocatePrintEnvironments).
+    virtual void CreatePrintEnvironments() { AllocatePrintEnvironments(); }
+    // MAY: frees them at exit; by default FreePrintEnvironments.
+    virtual void DeletePrintEnvironments() { FreePrintEnvironments(); }
+    // MAY: reads or writes the section "Printer Environments" (environments and page header);
+    // by default the section is selected and left as it is.
+    virtual void ExchangePrintSettings(CSettingsIniFile& file);
 
     // MAY: a print job over the environment (null: the current one); by default none (null:
     // printing unavailable).
