@@ -54,13 +54,6 @@ std::string RangeAndCopies(const CPrintEnvironment& environment)
            "; nCopies: " + std::to_string(environment.copies) + ")";
 }
 
-// Whether a job may start at all: a printer (or the printing to a file) exists.
-bool HasDefaultPrinter()
-{
-    CPrintEnvironment* environment = GetCurrentEnvironment();
-    return environment && environment->EnsurePrinter();
-}
-
 // A view-sync lock and hidden window undone on every way out of the run.
 class CPrintRunWindows
 {
@@ -105,7 +98,7 @@ bool OnFilePrint()
     CElementData* target = GetCurrentTarget();
     if (target)
         LogUserAction(("Print \"" + target->GetTypeName()).c_str());
-    if (!HasDefaultPrinter()) {
+    if (!ElementsHost().printing.Get().HasDefaultPrinter()) {
         SafeMessageBox("No default printer was found.", Msg::Ok);
         return false;
     }

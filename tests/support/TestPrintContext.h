@@ -181,6 +181,7 @@ public:
         ++contextsMade;
         return context;
     }
+    bool HasDefaultPrinter() override { return printer; }
     bool EnsurePrinter(CPrintEnvironment& environment) override
     {
         if (!printer)
