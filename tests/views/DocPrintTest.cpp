@@ -176,7 +176,8 @@ TEST_F(DocPrint, MeasuringFindsThePageStartsOfThePageLayout)
     ASSERT_EQ(starts.size(), 3u); // the first page, the one after the eject, the overflow
     EXPECT_EQ(starts[0], 0);
     EXPECT_EQ(starts[1], 2);
-    ASSERT_NE(printing.last, nullptr);
+    EXPECT_EQ(printing.contextsMade, 1);
+    EXPECT_TRUE(printing.lastEnded) << "the measuring pass ended normally";
 }
 
 TEST_F(DocPrint, ANoteWithoutAViewPrintsThroughOneMadeForThePass)
