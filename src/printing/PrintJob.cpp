@@ -59,8 +59,6 @@ CPrintJob::CPrintJob(CPrintEnvironment* environment)
         m_ownEnvironment = std::make_unique<CPrintEnvironment>();
         m_environment = m_ownEnvironment.get();
     }
-    if (DialogFactory())
-        m_dialog = DialogFactory()(*this);
 }
 
 CPrintJob::~CPrintJob()
@@ -147,10 +145,17 @@ bool CPrintJob::ComputeMargins(RECT& margins, bool showMessages)
 
 int CPrintJob::PreparePrinter(bool showDialog)
 {
-    CPrintEnvironment& e = *m_environment;
     for (int attempt = 0;; ++attempt) {
-        if (showDialog && m_dialog && m_dialog->DoModal() != Msg::IdOk)
-            return 2;
+        if (showDialog && !m_dialog && DialogFactory())
+            m_dialog = DialogFactory()(*this);
+        if (showDialog && m_dialog) {
+            if (m_dialog->DoModal() != Msg::IdOk)
+                return 2;
+            // The dialog may have chosen another environment.
+            if (CPrintEnvironment* current = GetCurrentEnvironment())
+                m_environment = current;
+        }
+        CPrintEnvironment& e = *m_environment;
         EnsurePrinter(e);
         if (!e.devMode || e.driverName.empty())
             return 2;
@@ -481,8 +486,9 @@ void CPrintJob::Abort()
 {
     if (m_previewing && m_previewWindow)
         m_previewWindow->SetPageCount(m_pageCount);
+    // A preview keeps the pages laid out so far.
     if (m_device)
-        Release(false);
+        Release(m_previewing);
     m_previewing = false;
 }
 
