@@ -26,16 +26,9 @@ CancelDialogFactory& CancelFactory()
     return factory;
 }
 
-// trunc(dpi x inches), limited to the int range.
-int Trunc(int dpi, double inches)
-{
-    const double product = dpi * inches;
-    if (product >= 2147483647.0)
-        return 2147483647;
-    if (product <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<int>(product);
-}
+int Trunc(int dpi, float inches) { return InchesToDevice(dpi, inches); }
+// A tenth of an inch.
+int Tenth(int dpi) { return static_cast<int>(dpi * 0.1); }
 
 void Stop(const std::string& text) { SafeMessageBox(text, Msg::Ok | Msg::IconStop); }
 
@@ -252,7 +245,7 @@ bool CPrintJob::StartJob(const char* title, bool showDialog, bool preview)
         IDrawContext& dc = GetDC();
         dc.SelectFont(m_headerFont);
         const int h = dc.ReadTextMetrics().tmHeight;
-        const int t = Trunc(m.dpiY, 0.1);
+        const int t = Tenth(m.dpiY);
         if (header.onTop) {
             if (margins.top <= h + t)
                 top = m_bodyTop = h + t;
@@ -522,7 +515,7 @@ void CPrintJob::DrawPageHeader()
     const std::string text = FormatPageHeader();
     const int cy = dc.ReadTextMetrics().tmHeight;
     const CPrinterMetrics& m = m_device->Metrics();
-    const int t = Trunc(m.dpiY, 0.1);
+    const int t = Tenth(m.dpiY);
     RECT rect{m_bodyLeft, 0, m_bodyRight, 0};
     if (header.onTop) {
         rect.top = t;
