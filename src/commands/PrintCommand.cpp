@@ -118,8 +118,9 @@ bool OnFilePrint()
     CPrintEnvironment* environment = GetCurrentEnvironment();
     if (!context || !environment)
         return false;
-    if (CDocData* note = reference->AsDocument(); note && note->GetWrapMode() == DOC_WRAP_SCREEN)
-        ElementsHost().printing.Get().SetPrintDialogHint(kWrapToScreenHint);
+    CDocData* note = reference->AsDocument();
+    ElementsHost().printing.Get().SetPrintDialogHint(note && note->GetWrapMode() == DOC_WRAP_SCREEN ? kWrapToScreenHint
+                                                                                                   : "");
     environment->EnsurePrinter();
     environment->printRange = PRINT_RANGE_ITEMS;
     environment->copies = 1;
