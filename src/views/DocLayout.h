@@ -270,7 +270,7 @@ public:
     void MeasureForPrint(CPrintContext& context, int* width, int* height);
     void DrawForPrint(CPrintContext& context, const RECT& rect);
     // Page layout display: the lines at which printed pages start, through a measuring pass of
-    // the note's printing environment.
+    // the note's printing environment, when a layout ran since they were last found.
     void ComputePageBreaks();
     // The sum of the laid-out lines' heights outside print-off ranges.
     int PrintedHeight() const;

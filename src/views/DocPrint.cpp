@@ -333,7 +333,7 @@ void CDocLayout::DrawForPrint(CPrintContext& context, const RECT& rect)
 
 void CDocLayout::ComputePageBreaks()
 {
-    if (!m_doc || GetWrapMode() != DOC_WRAP_PRINTER)
+    if (!m_doc || GetWrapMode() != DOC_WRAP_PRINTER || !theLayoutChanged)
         return;
     int index = m_doc->GetPrintEnvironmentIndex();
     if (index > 15) {
