@@ -148,7 +148,7 @@ public:
             metrics, [data](const CPageRecorder& pages) { return PrintPagesThroughGtk(pages, data); });
     }
 
-    void Forget() { m_loaded = false; }
+    void Refresh() override { m_loaded = false; }
 
 private:
     const std::vector<CGtkPrinter>& Printers()
