@@ -279,6 +279,7 @@ bool CPrintJob::StartJob(const char* title, bool showDialog, bool preview)
         return false;
     }
     MakeBodyFont();
+    GetDC().SelectFont(m_bodyFont);
     if (m_headerOn)
         DrawPageHeader();
     return true;
@@ -309,6 +310,7 @@ bool CPrintJob::StartMeasure(bool showMessages)
     x = left;
     y = top;
     MakeBodyFont();
+    GetDC().SelectFont(m_bodyFont);
     return true;
 }
 
