@@ -19,7 +19,10 @@ wxString TextForFace(const char* text, int length, const char* face);
 class CWxMeasureContext : public IMeasureContext
 {
 public:
-    explicit CWxMeasureContext(wxDC* dc, bool printer = false);
+    // ppi: the device's pixels per inch when the wx context does not know them (a context over
+    // a page recorded at the printer's resolution, one unit a printer pixel); fonts are then made
+    // so that their pixel heights are units of that context.
+    explicit CWxMeasureContext(wxDC* dc, bool printer = false, wxSize ppi = wxDefaultSize);
     ~CWxMeasureContext() override;
     // The program's measuring context: a memory context compatible with the screen.
     static std::unique_ptr<IMeasureContext> ForScreen();
@@ -43,11 +46,13 @@ public:
 
     wxDC& DC() { return *m_dc; }
     const LOGFONT& Selected() const { return m_font; }
+    bool HasFont() const { return m_entry != nullptr; }
 
 private:
     wxDC* m_dc;
     bool m_printer;
     wxSize m_ppi;
+    int m_fontPpi = 0; // the resolution fonts are made for
     LOGFONT m_font{};
     wxFont m_saved;
     struct FontEntry;
