@@ -29,18 +29,37 @@ std::string TakeText(wxTextCtrl* edit)
     return text;
 }
 
+// Letters become capitals as they are typed or pasted, the caret staying where it was (GTK's own
+// upper-casing of entries puts it before each inserted letter, so the text comes out reversed).
+void ShowCapitalsAsTyped(wxTextCtrl* edit)
+{
+    edit->Bind(wxEVT_TEXT, [edit](wxCommandEvent& event) {
+        const wxString text = edit->GetValue();
+        const wxString upper = text.Upper();
+        if (upper != text) {
+            const long caret = edit->GetInsertionPoint();
+            edit->ChangeValue(upper);
+            edit->SetInsertionPoint(caret);
+        }
+        event.Skip();
+    });
+}
+
 class CEncryptorProtectHost : public CWxProtectHost
 {
 public:
     bool AskNewPassword(std::string& password) override
     {
-        CEncryptorDlg dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
-        if (dialog.DoModal() != wxID_OK)
-            return false;
-        Wipe(password);
-        password = dialog.m_password;
-        dialog.WipePasswords();
-        return true;
+        // On the heap and destroyed by wx, as GTK may still speak of its windows after the call.
+        auto* dialog = new CEncryptorDlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+        const bool accepted = dialog->DoModal() == wxID_OK;
+        if (accepted) {
+            Wipe(password);
+            password = dialog->m_password;
+        }
+        dialog->WipePasswords();
+        dialog->Destroy();
+        return accepted;
     }
 };
 
@@ -69,8 +88,8 @@ CEncryptorDlg::CEncryptorDlg(wxWindow* parent) : wxDialog(parent, IDD, "Enter pa
     column->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 5);
     SetSizerAndFit(column);
     ok->SetDefault();
-    m_passwordEdit->ForceUpper();
-    m_confirmEdit->ForceUpper();
+    ShowCapitalsAsTyped(m_passwordEdit);
+    ShowCapitalsAsTyped(m_confirmEdit);
 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
     Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowHelpTopic(); }, wxID_HELP);
@@ -88,7 +107,8 @@ int CEncryptorDlg::DoModal()
 {
     SetHelpTopic(kHelpTopic);
     CentreOnParent();
-    m_passwordEdit->SetFocus();
+    // Once shown: the dialog's own choice of the first focus comes before it.
+    CallAfter([this] { m_passwordEdit->SetFocus(); });
     return ShowModal();
 }
 
@@ -103,7 +123,11 @@ void CEncryptorDlg::RefuseAndRefocus(const char* message)
     CQuestion question = CQuestion::FromStyle(message, Msg::IconStop);
     question.options.title = "Encryption";
     Ask(question);
-    m_passwordEdit->SetFocus();
+    // After the key or click that pressed OK has been handled.
+    CallAfter([this] {
+        m_passwordEdit->SetFocus();
+        m_passwordEdit->SelectAll();
+    });
 }
 
 void CEncryptorDlg::OnOk()
