@@ -109,9 +109,10 @@ struct COwnIdentity {
 };
 
 std::mutex g_identityMutex;
-std::vector<COwnIdentity>& OwnIdentities()
+using IdentityPtr = std::shared_ptr<const COwnIdentity>;
+std::vector<IdentityPtr>& OwnIdentities()
 {
-    static std::vector<COwnIdentity> identities;
+    static std::vector<IdentityPtr> identities;
     return identities;
 }
 
@@ -150,9 +151,13 @@ bool OpenIdentity(const std::string& path, COwnIdentity& identity)
     CSecretText password;
     if (!SmimeHost().Get().AskCertificatePassword(path, password.text))
         return false;
-    if (PKCS12_verify_mac(file.get(), password.text.c_str(), int(password.text.size())) != 1 ||
-        !ParseIdentity(file.get(), password.text.c_str(), identity)) {
+    if (PKCS12_verify_mac(file.get(), password.text.c_str(), int(password.text.size())) != 1) {
         SmimeHost().Get().ShowWrongCertificatePassword(path);
+        return false;
+    }
+    // The right password, but a cipher the library no longer offers by default (RC2).
+    if (!ParseIdentity(file.get(), password.text.c_str(), identity)) {
+        TraceOut("S/MIME: %s cannot be read\n", path.c_str());
         return false;
     }
     return true;
@@ -160,31 +165,33 @@ bool OpenIdentity(const std::string& path, COwnIdentity& identity)
 
 // The certificate and key of each of the user's files, asking for the passwords of those not
 // yet open. The question is asked without the lock: the user interface may need it meanwhile.
-std::vector<std::pair<EVP_PKEY*, X509*>> UnlockOwnIdentities(const CCertificateStore& store)
+std::vector<IdentityPtr> UnlockOwnIdentities(const CCertificateStore& store)
 {
-    std::vector<std::pair<EVP_PKEY*, X509*>> unlocked;
+    std::vector<IdentityPtr> unlocked;
+    const auto find = [](const std::string& path) {
+        for (const IdentityPtr& identity : OwnIdentities())
+            if (identity->path == path)
+                return identity;
+        return IdentityPtr();
+    };
     for (const std::string& path : store.GetOwnFiles()) {
-        const auto find = [&] {
-            auto& all = OwnIdentities();
-            return std::find_if(all.begin(), all.end(), [&](const COwnIdentity& i) { return i.path == path; });
-        };
         {
             std::lock_guard lock(g_identityMutex);
-            if (auto it = find(); it != OwnIdentities().end()) {
-                unlocked.emplace_back(it->key.get(), it->certificate.get());
+            if (IdentityPtr known = find(path)) {
+                unlocked.push_back(std::move(known));
                 continue;
             }
         }
-        COwnIdentity identity;
-        if (!OpenIdentity(path, identity))
+        auto identity = std::make_shared<COwnIdentity>();
+        if (!OpenIdentity(path, *identity))
             continue;
         std::lock_guard lock(g_identityMutex);
-        auto it = find();
-        if (it == OwnIdentities().end()) {
-            OwnIdentities().push_back(std::move(identity));
-            it = OwnIdentities().end() - 1;
+        IdentityPtr known = find(path);
+        if (!known) {
+            known = identity;
+            OwnIdentities().push_back(known);
         }
-        unlocked.emplace_back(it->key.get(), it->certificate.get());
+        unlocked.push_back(std::move(known));
     }
     return unlocked;
 }
@@ -205,7 +212,7 @@ enum class Opened { Done, NotForUs, Failed };
 // Deciphers the message as parsed in the library context (null: the default one) into text; the
 // text is set only when the whole message was deciphered.
 Opened DecipherIn(OSSL_LIB_CTX* context, const unsigned char* blob, std::size_t length,
-                  const std::vector<std::pair<EVP_PKEY*, X509*>>& identities, std::string& text)
+                  const std::vector<IdentityPtr>& identities, std::string& text)
 {
     BioPtr in(BIO_new_mem_buf(blob, int(length)));
     CMS_ContentInfo* parsed = CMS_ContentInfo_new_ex(context, nullptr);
@@ -217,7 +224,9 @@ Opened DecipherIn(OSSL_LIB_CTX* context, const unsigned char* blob, std::size_t 
     if (OBJ_obj2nid(CMS_get0_type(message.get())) != NID_pkcs7_enveloped)
         return Opened::Failed;
     Opened result = Opened::NotForUs;
-    for (const auto& [key, certificate] : identities) {
+    for (const IdentityPtr& identity : identities) {
+        EVP_PKEY* key = identity->key.get();
+        X509* certificate = identity->certificate.get();
         if (!IsRecipient(message.get(), certificate))
             continue;
         BioPtr out(BIO_new(BIO_s_mem()));
