@@ -50,16 +50,13 @@ class CEncryptorProtectHost : public CWxProtectHost
 public:
     bool AskNewPassword(std::string& password) override
     {
-        // On the heap and destroyed by wx, as GTK may still speak of its windows after the call.
-        auto* dialog = new CEncryptorDlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
-        const bool accepted = dialog->DoModal() == wxID_OK;
-        if (accepted) {
-            Wipe(password);
-            password = dialog->m_password;
-        }
-        dialog->WipePasswords();
-        dialog->Destroy();
-        return accepted;
+        CEncryptorDlg dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+        if (dialog.DoModal() != wxID_OK)
+            return false;
+        Wipe(password);
+        password = dialog.m_password;
+        dialog.WipePasswords();
+        return true;
     }
 };
 
