@@ -223,6 +223,8 @@ FileResult CFileData::AttachReadingStream()
     }
     if (!IsStartupFinished() && GetParent() != nullptr)
         return FE_CANCELED;
+    if (IsSearchRunning() && theSkipAllEncrypted)
+        return FE_CANCELED;
     if (HasFileFlag(FDF_MAIL_TRANSPORT))
         return FE_CANCELED;
 

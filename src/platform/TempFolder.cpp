@@ -14,9 +14,9 @@ namespace {
 std::mutex g_mutex;
 std::string g_folderOverride;
 
-// Makes folder (0700) and answers whether it is safe: a folder, not a link, the user's own, closed
-// to group and others (tightened when the user owns it).
-bool MakeSafeFolder(const std::string& folder)
+} // namespace
+
+bool MakeUserOnlyFolder(const std::string& folder)
 {
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
@@ -30,6 +30,8 @@ bool MakeSafeFolder(const std::string& folder)
     ::close(fd);
     return safe;
 }
+
+namespace {
 
 std::string DefaultFolder()
 {
@@ -62,7 +64,7 @@ std::string GetPrivateTempFolder()
     std::string folder = g_folderOverride.empty() ? DefaultFolder() : g_folderOverride;
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    if (!MakeSafeFolder(folder))
+    if (!MakeUserOnlyFolder(folder))
         return {};
     return folder + "/";
 }

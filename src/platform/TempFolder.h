@@ -8,6 +8,10 @@
 // $XDG_RUNTIME_DIR/korvane-tmp when that is set, else the system's temporary folder +
 // "korvane-<uid>"; ends in '/'. Empty when the folder cannot be made safe.
 std::string GetPrivateTempFolder();
+// Makes folder (0700, its parent must exist) and answers whether it is safe: a folder, not a link,
+// the user's own, closed to group and others (tightened when the user owns it).
+bool MakeUserOnlyFolder(const std::string& folder);
+
 // Tests: the folder to use instead (made and checked the same way); empty restores the default.
 void SetPrivateTempFolder(const std::string& folder);
 

@@ -89,6 +89,7 @@ public:
     std::function<void(CElementData*)> takeAttachmentsIn;
     std::function<int64_t()> backupClock;
     std::function<bool(SaveFaultStep)> failSaveStep;
+    bool searchRunning = false;
 
     bool AskPassword(const std::string& q, std::string& p) override
     {
@@ -117,6 +118,7 @@ public:
     }
     int64_t GetBackupClock() override { return backupClock ? backupClock() : IDataFileHost::GetBackupClock(); }
     bool FailSaveStep(SaveFaultStep step) override { return failSaveStep && failSaveStep(step); }
+    bool IsSearchRunning() override { return searchRunning; }
     std::function<bool(CFileData*)> confirmAutoArchive;
     bool ConfirmAutoArchive(CFileData* file) override { return confirmAutoArchive && confirmAutoArchive(file); }
 

@@ -6,6 +6,20 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+bool SetDisplayKeyRepeat(bool on)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    if (on)
+        XAutoRepeatOn(display);
+    else
+        XAutoRepeatOff(display);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
+}
+
 bool ReleaseHeldInput()
 {
     Display* display = XOpenDisplay(nullptr);

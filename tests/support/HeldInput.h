@@ -6,6 +6,11 @@
 // Answers whether the display was reached.
 bool ReleaseHeldInput();
 
+// Switches the display's key repeat off or on again. On a busy machine a key's release can reach
+// the server late enough for it to repeat the key (a Return pressed twice, an Escape that closes
+// the next dialog). Answers whether the display was reached.
+bool SetDisplayKeyRepeat(bool on);
+
 // Whether the window manager of the display has taken the top-level window (a GtkWidget) in:
 // framed and placed, so that its screen position no longer moves. True on a display without a
 // window manager once the window is mapped.

@@ -1,5 +1,6 @@
 #include "commands/ui/MainCommandsWx.h"
 
+#include <wx/menu.h>
 #include <wx/utils.h>
 
 #include <memory>
@@ -20,6 +21,17 @@
 #include "selector/ui/Selector.h"
 
 namespace {
+
+// A menu entry made as a plain one cannot take a check mark (wx stops with a failed check).
+bool CanShowCheck(const wxUpdateUIEvent& event)
+{
+    if (auto* menu = dynamic_cast<wxMenu*>(event.GetEventObject())) {
+        const wxMenuItem* item = menu->FindItem(event.GetId());
+        return item && item->IsCheckable();
+    }
+    return true;
+}
+
 
 // The selector of the main window, as the commands see it.
 class CWxCommandSelector : public ICommandSelector
@@ -148,7 +160,7 @@ void InstallMainCommands(CMainFrame& frame)
             [command](wxUpdateUIEvent& event) {
                 const CItemCommandState state = UpdateMainCommand(*command);
                 event.Enable(state.enabled);
-                if (command->toggle)
+                if (command->toggle && CanShowCheck(event))
                     event.Check(state.checked);
                 if (!state.text.empty())
                     event.SetText(CodePageToWx(state.text));

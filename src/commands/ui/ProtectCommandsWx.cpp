@@ -21,30 +21,27 @@ bool AskHidden(const std::string& prompt, std::string& text)
     return true;
 }
 
-class CWxProtectHost : public ICommandPasswords
-{
-public:
-    bool AskNewPassword(std::string& password) override
-    {
-        std::string again;
-        if (!AskHidden("Enter the password that will protect this file:", password) ||
-            !AskHidden("Enter the password again:", again))
-            return false;
-        const bool same = again == password;
-        std::fill(again.begin(), again.end(), '\0');
-        if (!same) {
-            std::fill(password.begin(), password.end(), '\0');
-            SafeMessageBox("The two passwords differ. The file is not protected.", Msg::IconStop);
-        }
-        return same;
-    }
-    bool AskCurrentPassword(const std::string& path, std::string& password) override
-    {
-        return AskHidden(path + "\nEnter the password of this file to remove its protection:", password);
-    }
-};
-
 } // namespace
+
+bool CWxProtectHost::AskNewPassword(std::string& password)
+{
+    std::string again;
+    if (!AskHidden("Enter the password that will protect this file:", password) ||
+        !AskHidden("Enter the password again:", again))
+        return false;
+    const bool same = again == password;
+    std::fill(again.begin(), again.end(), '\0');
+    if (!same) {
+        std::fill(password.begin(), password.end(), '\0');
+        SafeMessageBox("The two passwords differ. The file is not protected.", Msg::IconStop);
+    }
+    return same;
+}
+
+bool CWxProtectHost::AskCurrentPassword(const std::string& path, std::string& password)
+{
+    return AskHidden(path + "\nEnter the password of this file to remove its protection:", password);
+}
 
 void InstallProtectCommandsUi()
 {

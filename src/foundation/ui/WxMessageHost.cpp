@@ -26,6 +26,12 @@ bool HelpButton(dlgMessage&, int /*commandId*/, int topic)
 
 wxWindow* DialogParent()
 {
+    // A message over a modal dialog belongs to it, so that the focus goes back there afterwards.
+    for (auto node = wxTopLevelWindows.GetLast(); node; node = node->GetPrevious()) {
+        auto* dialog = dynamic_cast<wxDialog*>(node->GetData());
+        if (dialog && dialog->IsModal() && dialog->IsShown() && !dialog->IsBeingDeleted())
+            return dialog;
+    }
     wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     return top && !top->IsBeingDeleted() ? top : nullptr;
 }

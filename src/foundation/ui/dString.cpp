@@ -6,6 +6,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 #include "foundation/DialogPlacement.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/WindowUtil.h"
@@ -86,10 +88,7 @@ void CdString::PrepareDialog()
         }
     }
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, IDC_OK, "&OK");
-    buttons->Add(ok, 0, wxALL, 4);
-    buttons->Add(new wxButton(this, IDC_CANCEL, "&Cancel"), 0, wxALL, 4);
-    buttons->Add(new wxButton(this, IDC_HELP, "&Help"), 0, wxALL, 4);
+    wxButton* ok = AddButtons(buttons);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
     SetSizerAndFit(top);
     ok->SetDefault();
@@ -97,7 +96,6 @@ void CdString::PrepareDialog()
         SetTitle(CodePageToWx(m_title));
     Bind(wxEVT_BUTTON, &CdString::OnOk, this, IDC_OK);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(IDC_CANCEL); }, IDC_CANCEL);
-    Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowHelpTopic(); }, IDC_HELP);
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         if (event.GetKeyCode() == WXK_ESCAPE)
             EndModal(IDC_CANCEL);
@@ -114,6 +112,26 @@ void CdString::PrepareDialog()
             if (g_showHook)
                 g_showHook(*this);
         });
+}
+
+wxButton* CdString::AddButtons(wxBoxSizer* row)
+{
+    auto* ok = new wxButton(this, IDC_OK, "&OK");
+    row->Add(ok, 0, wxALL, 4);
+    row->Add(new wxButton(this, IDC_CANCEL, "&Cancel"), 0, wxALL, 4);
+    row->Add(new wxButton(this, IDC_HELP, "&Help"), 0, wxALL, 4);
+    Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowHelpTopic(); }, IDC_HELP);
+    return ok;
+}
+
+void CdString::WipeValues()
+{
+    std::fill(m_value.begin(), m_value.end(), '\0');
+    std::fill(m_secondValue.begin(), m_secondValue.end(), '\0');
+    if (m_edit1)
+        m_edit1->ChangeValue(wxString());
+    if (m_edit2)
+        m_edit2->ChangeValue(wxString());
 }
 
 void CdString::PlaceByDefault() { CentreOnParent(); }

@@ -7,6 +7,8 @@
 
 #include "foundation/ui/FixPosDialog.h"
 
+class wxBoxSizer;
+class wxButton;
 class wxComboBox;
 class wxStaticText;
 class wxTextCtrl;
@@ -29,6 +31,8 @@ public:
     const std::string& GetString() const { return m_value; }
     const std::string& GetSecondString() const { return m_secondValue; }
     const std::string& GetHistory() const { return m_history; }
+    // Zero-fills the values and empties the fields: inputs of secrets, once the value is taken.
+    void WipeValues();
 
     // Tests: called on every input once it is on screen.
     static void SetShowHook(std::function<void(CdString&)> hook);
@@ -40,6 +44,8 @@ protected:
     // Dialogs that add controls of their own call these first.
     void PrepareDialog() override;
     virtual void OnOk(wxCommandEvent& event);
+    // The row of buttons ("&OK", "&Cancel", "&Help"); answers the default one.
+    virtual wxButton* AddButtons(wxBoxSizer* row);
 
 private:
     enum class Form { Single, Combo, TwoValues };

@@ -35,6 +35,8 @@
 #include "commands/SummaryCommands.h"
 #include "commands/ui/MainCommandsWx.h"
 #include "crypto/ui/NoteEncDecrDlg.h"
+#include "crypto/ui/EncryptorDlg.h"
+#include "crypto/ui/SmimeUi.h"
 #include "datafiles/DataFileHosts.h"
 #include "datafiles/RemoteFile.h"
 #include "datafiles/RemoteLock.h"
@@ -45,6 +47,7 @@
 #include "dialogs/ui/CloneVersionDlg.h"
 #include "dialogs/ui/CommandDialogs.h"
 #include "dialogs/ui/DataFileDialogs.h"
+#include "dialogs/ui/dEncrFileSearch.h"
 #include "dialogs/ui/DeleteDlg.h"
 #include "dialogs/ui/InsertSymbolDlg.h"
 #include "dialogs/ui/MapWindow.h"
@@ -161,9 +164,10 @@ public:
 
     bool AskPassword(const std::string& question, std::string& password) override
     {
+        const bool duringSearch = IsSearchRunning();
         const int answer = AskOnUiThread(question, [&] {
-            CdString input(question, std::string(), "Password", true, DialogParentWindow());
-            if (input.DoModal() != CdString::IDC_OK)
+            CdEncrFileSearch input(question, duringSearch, DialogParentWindow());
+            if (input.Ask() != CdString::IDC_OK)
                 return Msg::IdCancel;
             password = input.GetString();
             return Msg::IdOk;
@@ -357,9 +361,11 @@ void InstallProgramHosts()
 
     // The folders above the application.
     InstallNoteCipherUi();
+    InstallSmimeUi();
     AppHost().colorMenus.Install(&colorMenus);
     SelectorHost().contextDialog.Install(&contextDialog);
     InstallCommandsUi();
+    InstallEncryptorUi(); // after the commands' one-line inputs, which it replaces for Encrypt
     InstallCommandDialogs();
     AppHost().cloneVersions.Install(&cloneVersions);
     InstallMapWindow();
