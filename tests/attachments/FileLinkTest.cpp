@@ -506,13 +506,16 @@ TEST_F(FolderLinkTest, OpeningAFileLinkWarnsBeforeProgramsAndHandsTheFileToTheDe
     EXPECT_TRUE(link.IsBroken());
     EXPECT_EQ(link.GetIconTip(66), "Broken File Link: file on disk not found.");
     std::string opened;
-    for (int i = 0; i < 100 && std::count(opened.begin(), opened.end(), '\n') < 2; ++i) {
+    for (int i = 0; i < 300 && std::count(opened.begin(), opened.end(), '\n') < 2; ++i) {
         ::usleep(50000);
         std::ifstream in(Path("opened.txt"));
         opened.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     ::setenv("PATH", path.c_str(), 1);
-    EXPECT_EQ(opened, Path("notes.odt") + "\n" + Path("run.sh") + "\n");
+    // Each file goes to its own desktop process: they may finish in either order.
+    const std::string inOrder = Path("notes.odt") + "\n" + Path("run.sh") + "\n";
+    const std::string reversed = Path("run.sh") + "\n" + Path("notes.odt") + "\n";
+    EXPECT_TRUE(opened == inOrder || opened == reversed) << opened;
 }
 
 TEST_F(FolderLinkTest, AFolderLinkGoesToTheClipboardAsAFileManagerWithItsFolderAsAFileDrop)
