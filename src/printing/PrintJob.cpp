@@ -45,7 +45,8 @@ void SetCancelDialogFactory(CancelDialogFactory factory) { CancelFactory() = std
 
 CPrintJob::CPrintJob(CPrintEnvironment* environment)
 {
-    if (environment && HavePrintEnvironments())
+    // One of the sixteen becomes current; a job may also print with an environment of its own.
+    if (SlotOfEnvironment(environment) >= 0)
         SetCurrentEnvironment(environment);
     m_environment = environment ? environment : GetCurrentEnvironment();
     if (!m_environment) {
