@@ -45,7 +45,8 @@ void SetCancelDialogFactory(CancelDialogFactory factory) { CancelFactory() = std
 
 CPrintJob::CPrintJob(CPrintEnvironment* environment)
 {
-    if (environment && HavePrintEnvironments())
+    // One of the sixteen becomes current; a job may also print with an environment of its own.
+    if (SlotOfEnvironment(environment) >= 0)
         SetCurrentEnvironment(environment);
     m_environment = environment ? environment : GetCurrentEnvironment();
     if (!m_environment) {
@@ -269,7 +270,7 @@ bool CPrintJob::StartJob(const char* title, bool showDialog, bool preview)
         Release(false);
         if (!m_previewing)
             Stop("The print system could not start the job: there is not enough memory, the printer "
-                 "specification is not valid, or the printer is no longer installed.");
+                 "settings are not valid, or the printer is no longer installed.");
         return false;
     }
     const int started = m_device->StartPage();

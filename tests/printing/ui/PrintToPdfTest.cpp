@@ -14,6 +14,11 @@
 #include "printing/ui/PageRecorder.h"
 #include "support/ScratchDataFolder.h"
 
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+
 namespace {
 
 std::string Shell(const std::string& command)
@@ -200,6 +205,44 @@ TEST_F(PrintToPdfTest, AFileThatCannotBeWrittenIsAFailedJob)
     ASSERT_TRUE(job.StartJob("Nowhere", false));
     job.GetDC().TextOut(job.x, job.y, "lost");
     EXPECT_FALSE(job.EndJob());
+}
+
+// The job's "printing..." dialog holds the main window off until the job ends; its Cancel stops
+// the job at the next page, and nothing is written.
+TEST_F(PrintToPdfTest, TheCancelDialogDisablesTheMainWindowUntilTheJobEnds)
+{
+    wxFrame* main = new wxFrame(nullptr, wxID_ANY, "Main");
+    wxTheApp->SetTopWindow(main);
+    main->Show();
+    auto findDialog = [] {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(top); dialog && !dialog->IsBeingDeleted() && dialog->IsShown())
+                return dialog;
+        return static_cast<wxDialog*>(nullptr);
+    };
+    {
+        CPrintJob job(&ToFile());
+        ASSERT_TRUE(job.StartJob("Cancelled", false));
+        wxDialog* dialog = findDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(main->IsEnabled());
+        auto* cancel = dynamic_cast<wxButton*>(dialog->FindWindow(wxID_CANCEL));
+        ASSERT_NE(cancel, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+        click.SetEventObject(cancel);
+        cancel->GetEventHandler()->ProcessEvent(click);
+        job.y += 10;
+        EXPECT_FALSE(job.NewPage());
+        EXPECT_TRUE(main->IsEnabled());
+        EXPECT_FALSE(job.EndJob());
+    }
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(findDialog(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(Pdf()));
+    thePrintAbort = false;
+    wxTheApp->SetTopWindow(nullptr);
+    main->Destroy();
+    wxTheApp->ProcessIdle();
 }
 
 } // namespace
