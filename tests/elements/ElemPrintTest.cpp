@@ -109,8 +109,9 @@ TEST_F(ElemPrint, CaptionNearThePageEnd)
         EXPECT_EQ(item->PrintCaption(job, nullptr), c.result) << c.roomLeft;
         EXPECT_EQ(job.GetPageCount(), c.pages) << c.roomLeft;
         EXPECT_EQ(!job.dc.Texts().empty(), c.printed) << c.roomLeft;
-        if (c.pages == 2)
+        if (c.pages == 2) {
             EXPECT_EQ(job.TextsOnPage(2), std::vector<std::string>{"Heading"});
+        }
     }
 }
 
