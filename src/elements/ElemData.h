@@ -677,6 +677,22 @@ public:
     virtual bool SkipCaptionInEMail() const { return false; }
     // Whether the Search Barrier attribute stops a search at this kind.
     virtual bool BarrierApplies() const { return true; }
+    // The search key's style test over the item's styled text (style bits, face, colour 0-17);
+    // kinds without styled text answer false.
+    virtual bool MatchStyleAt(uint32_t styles, const std::string& face, int32_t color, int32_t pos, int32_t length)
+    {
+        (void)styles, (void)face, (void)color, (void)pos, (void)length;
+        return false;
+    }
+    // Length of the styled text whose tail a searched range is; -1 for kinds without one.
+    virtual int32_t GetStyledTextLength() { return -1; }
+    // The file name of the file attachment that the text's marker number (1-99) names; false
+    // when there is none (the list is not made for asking).
+    virtual bool GetAttachmentFileName(int number, std::string& name)
+    {
+        (void)number, (void)name;
+        return false;
+    }
     // The editor's Find Next over the item's text; true when the caller should stop.
     virtual bool FindNextInText(CSearchKey& key)
     {
