@@ -239,7 +239,15 @@ FileResult CFileData::AttachReadingStream()
                 path = compact;
         }
         const std::string question = path + "\nThis file is encrypted. Please enter its password:";
-        if (!DataFilesHost().application.Get().AskPassword(question, candidate)) {
+        if (IsSearchLoadingFiles()) {
+            if (IsSearchSkippingEncrypted() || IsSearchStopRequested()) return FE_CANCELED;
+            const int answer = DataFilesHost().application.Get().AskSearchPassword(question, candidate);
+            if (answer != IDataFileHost::PA_OK) {
+                std::fill(candidate.begin(), candidate.end(), '\0');
+                NoteSearchPasswordAnswer(answer);
+                return FE_CANCELED;
+            }
+        } else if (!DataFilesHost().application.Get().AskPassword(question, candidate)) {
             std::fill(candidate.begin(), candidate.end(), '\0');
             return FE_CANCELED;
         }

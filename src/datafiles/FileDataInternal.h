@@ -10,6 +10,8 @@ const char* TryRememberedPasswords(const std::function<bool(const char*)>& tryOn
 
 // Whether a search is running (no message boxes then); the search registers its state.
 bool IsSearchRunning();
+// The search's answer to its password prompt (IDataFileHost::PA_*).
+void NoteSearchPasswordAnswer(int answer);
 
 // Copies source to target through a temporary name beside it, so that target is whole or absent;
 // the copy has the source's permissions.

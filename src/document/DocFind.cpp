@@ -152,8 +152,8 @@ bool CDocData::MatchStyleAt(uint32_t styles, const std::string& face, int32_t co
 class CReplaceRun
 {
 public:
-    CReplaceRun(CDocData& doc, CSearch& search, std::string& replacement, uint32_t& flags)
-        : m_doc(doc), m_search(search), m_key(search.key), m_replacement(replacement), m_flags(flags)
+    CReplaceRun(CDocData& doc, CSearchQuery& search, std::string& replacement, uint32_t& flags)
+        : m_doc(doc), m_search(search), m_key(search.GetKey()), m_replacement(replacement), m_flags(flags)
     {
     }
     ~CReplaceRun() { ReleaseAllLocks(); }
@@ -186,7 +186,7 @@ private:
     void ReleaseAllLocks();
 
     CDocData& m_doc;
-    CSearch& m_search;
+    CSearchQuery& m_search;
     CSearchKey& m_key;
     std::string& m_replacement;
     uint32_t& m_flags;
@@ -205,8 +205,8 @@ int32_t CReplaceRun::Find(int32_t from, int32_t to)
     if (from < 0 || from >= to)
         return -1;
     int32_t found;
-    if ((m_search.flags & CSearch::SF_EXPRESSION) && !m_search.expressionText.empty())
-        found = MatchSearchExpression(m_search.expression, text.data() + from, to - from, &m_doc, m_key);
+    if (m_search.UsesExpression() && !m_search.GetSearchString().empty())
+        found = MatchSearchExpression(m_search.GetExpression(), text.data() + from, to - from, &m_doc, m_key);
     else
         found = m_key.FindInText(text.data() + from, to - from, &m_doc, false, true);
     return found < 0 ? -1 : from + found;
@@ -434,7 +434,7 @@ int CReplaceRun::Run(int count)
     }
     std::string replacement = m_replacement;
     bool closed = false;
-    const bool expression = (m_search.flags & CSearch::SF_EXPRESSION) && !m_search.expressionText.empty();
+    const bool expression = m_search.UsesExpression() && !m_search.GetSearchString().empty();
     while (pos >= 0) {
         CHit hit;
         hit.pos = pos;
@@ -484,7 +484,7 @@ int CReplaceRun::Run(int count)
     return closed ? -1 - count : count;
 }
 
-int CDocData::FindReplace(CSearch* search, std::string& replacement, uint32_t& flags)
+int CDocData::FindReplace(CSearchQuery* search, std::string& replacement, uint32_t& flags)
 {
     ASSERT(flags & (FRF_TEXTS | FRF_CAPTIONS));
     if (!search || GetSearchHit() == 0)

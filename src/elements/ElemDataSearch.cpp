@@ -17,12 +17,12 @@ constexpr int32_t kStepCounterStart = 0x3FFF;
 constexpr int32_t kStepCounterReload = 0x4000;
 
 // Matches in [text + from, text + length): each one counted with count-all, else 1 or 0.
-int CountFrom(CSearchQuery& search, const char* text, int32_t length, int32_t from, CElementData* item)
+int CountFrom(CSearchQuery& search, const char* text, int32_t length, int32_t from, CElementData* item, bool caption)
 {
     int count = 0;
     while (from <= length) {
         int32_t matchLength = 0;
-        const int32_t at = search.MatchText(text + from, length - from, item, matchLength);
+        const int32_t at = search.MatchText(text + from, length - from, item, caption, matchLength);
         if (at < 0) break;
         ++count;
         if (!search.IsCountAll() || matchLength <= 0) break;
@@ -35,18 +35,37 @@ int CountFrom(CSearchQuery& search, const char* text, int32_t length, int32_t fr
 
 bool CSearchQuery::MatchesKind(uint32_t kind) const { return KindMatchesMask(kind, m_dwMask1, m_dwMask2); }
 
-int CSearchQuery::CountMatches(const std::string& text, CElementData* item)
+int32_t CSearchQuery::MatchText(const char* text, int32_t length, CElementData* item, bool caption,
+                                int32_t& matchLength)
+{
+    matchLength = 0;
+    if (UsesExpression() && m_expression.IsCompiled()) {
+        const CRegularExpression::CMatch match = m_expression.Match(text, length, item);
+        if (!match.matched) return -1;
+        if (!match.HasPosition()) return 0;
+        matchLength = match.length;
+        return match.offset;
+    }
+    if (m_key.GetKeyLength() == 0 && !m_key.HasStyleCriteria()) return -1;
+    m_key.m_nCommandState = -1;
+    const bool styled = !caption && m_key.HasStyleCriteria() && item && item->GetStyledTextLength() >= 0;
+    const int32_t at = m_key.FindInText(text, length, item, caption, styled);
+    if (at >= 0) matchLength = std::max<int32_t>(m_key.m_nMatchLength, 1);
+    return at;
+}
+
+int CSearchQuery::CountMatches(const std::string& text, CElementData* item, bool caption)
 {
     const int32_t length = int32_t(text.size());
     const int32_t from = std::min(std::max(m_nTextStart, 0), length);
-    return CountFrom(*this, text.data(), length, from, item);
+    return CountFrom(*this, text.data(), length, from, item, caption);
 }
 
 int CElementData::MatchCaption(CSearchQuery* search)
 {
     if (!search || !search->SearchesCaptions()) return 0;
     if (SkipCaptionInEMail() && m_pParent && m_pParent->AsEMail()) return 0;
-    return search->CountMatches(GetSearchCaption(), this);
+    return search->CountMatches(GetSearchCaption(), this, true);
 }
 
 int CElementData::MatchSearch(CSearchQuery* search)
@@ -62,13 +81,13 @@ int CElementData::MatchSearch(CSearchQuery* search)
             if (search->SearchesCaptions()) text += '\n';
             text += body;
         }
-        return search->CountMatches(text, this);
+        return search->CountMatches(text, this, false);
     }
     int hits = MatchCaption(search);
     if (!search->SearchesTexts() || (hits > 0 && !search->IsCountAll())) return hits;
     GetSearchText(text);
     if (text.empty()) return hits;
-    return hits + search->CountMatches(text, this);
+    return hits + search->CountMatches(text, this, false);
 }
 
 bool CElementData::MatchSize(CSearchQuery* search)

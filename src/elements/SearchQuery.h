@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "elements/RegularExpression.h"
+#include "elements/SearchKey.h"
 #include "foundation/CalDate.h"
 
 class CElementData;
@@ -56,12 +58,20 @@ public:
     CCalDate GetDateTo() const { return m_DateTo; }
     int32_t GetTextStartOffset() const { return m_nTextStart; }
 
+    const std::string& GetSearchString() const { return m_strSearch; }
+    const CSearchKey& GetKey() const { return m_key; }
+    CSearchKey& GetKey() { return m_key; }
+    const CRegularExpression& GetExpression() const { return m_expression; }
+    CRegularExpression& GetExpression() { return m_expression; }
+
     // The offset of the first match in [text, text + length), or -1; matchLength gets its length
-    // (0 for a match without a position, reached only through NOT).
-    virtual int32_t MatchText(const char* text, int32_t length, CElementData* item, int32_t& matchLength) = 0;
+    // (0 for a match without a position, reached only through NOT). The expression's matcher
+    // when one is used, else the key's; a caption's styles come from the item's attributes.
+    virtual int32_t MatchText(const char* text, int32_t length, CElementData* item, bool caption,
+                              int32_t& matchLength);
     // The number of matches in the text from the start offset: every match with count-all,
     // else 1 or 0. A match without a position counts once.
-    int CountMatches(const std::string& text, CElementData* item);
+    int CountMatches(const std::string& text, CElementData* item, bool caption);
 
     // Items that report one cell per external file (folder links) add their findings here.
     virtual void AddOccurrences(int n) { (void)n; }
@@ -85,4 +95,7 @@ protected:
     CCalDate m_DateFrom;
     CCalDate m_DateTo;
     int32_t m_nTextStart = 0;
+    std::string m_strSearch;
+    CSearchKey m_key;
+    CRegularExpression m_expression;
 };

@@ -1,5 +1,6 @@
 // Every host of the program, installed in one place.
 #include "program/ProgramHosts.h"
+#include "search/ui/SearchKeyPollWx.h"
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
@@ -300,6 +301,7 @@ void InstallProgramHosts()
 {
     RegisterAttachmentViews();
     RegisterFileLinkViews();
+    InstallSearchKeyPoll(true);
     static CWxDataFileHost dataFiles;
     static CWxElementHost elements;
     static CAppRemoteTransferHost remoteTransfers;
