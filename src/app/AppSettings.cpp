@@ -24,6 +24,7 @@
 #include "elements/CustomContextMenu.h"
 #include "elements/ElemOptions.h"
 #include "elements/ElemTickler.h"
+#include "elements/RegularExpression.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ColorPalette.h"
 #include "foundation/DateUtil.h"
@@ -626,8 +627,14 @@ void ExchangeColorsAndBars(CExchanger& x)
 void ExchangeToolSections(CExchanger& x, int fileHigh, int fileLow, const CSettingsIniFile* previous)
 {
     using S = CAppSettings;
-    SelectCarriedSections(x.f, previous, {"Search", "SearchDlgHistory"}, "RegExpForView");
-    SelectCarriedSections(x.f, nullptr, {"Find", "Replace"});
+    SelectCarriedSections(x.f, nullptr, {"Search", "SearchDlgHistory"});
+    g_regExpForView.ExchangeSettings(x.f, "RegExpForView");
+    if (previous && !x.Loading())
+        ForgetStaleExpressionSections(x.f, *previous, "RegExpForView",
+                                      g_regExpForView.IsCompiled() ? int(g_regExpForView.GetTerms().size()) : 0);
+    if (x.f.SelectSection("Find") >= 0 || !x.Loading())
+        g_findKey.ExchangeSettings(x.f);
+    SelectCarriedSections(x.f, nullptr, {"Replace"});
 
     x.f.SelectSection("Speller");
     if (x.Loading()) {

@@ -11,8 +11,6 @@
 #include "document/DocTextUtil.h"
 #include "document/DocViewIface.h"
 
-const char* const theWordPunctuation = "`~!#$%^&*()+|\\=-][{}';:\"<>,.?/";
-
 using DocText::Len;
 using DocText::IsBlank;
 using DocText::CmdLen;
@@ -36,15 +34,6 @@ bool IsCommandHere(const CGapText& t, int32_t pos)
 }
 
 } // namespace
-
-bool IsWordSeparator(unsigned char ch, const char* set)
-{
-    if (ch == ' ' || ch == 0xA0 || (ch < 0x80 && std::isspace(ch)))
-        return true;
-    if (ch == 0)
-        return false;
-    return std::strchr(set ? set : theWordPunctuation, ch) != nullptr;
-}
 
 // ---- paragraph positions ---------------------------------------------------------------------------
 

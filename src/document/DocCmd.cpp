@@ -140,26 +140,6 @@ bool RemoveAllCommands(std::string& text)
     return true;
 }
 
-int32_t CommandLength(std::string_view cmd)
-{
-    if (cmd.size() < 2)
-        return -1;
-    const int32_t available = static_cast<int32_t>(cmd.size());
-    size_t searchFrom;
-    switch (cmd[1]) {
-    case 'A': return std::min<int32_t>(5, available);
-    case 'P': return std::min<int32_t>(4, available);
-    case 'F': searchFrom = 7; break;
-    case 'C':
-    case 'L': searchFrom = 0; break;
-    default: return -1;
-    }
-    if (searchFrom >= cmd.size())
-        return available;
-    size_t end = cmd.find(kCmdEnd, searchFrom);
-    return end == std::string_view::npos ? available : static_cast<int32_t>(end + 1);
-}
-
 // ---- CPrintCmd --------------------------------------------------------------------------
 
 CPrintCmd::CPrintCmd() { StoreText(kDefaultPrintCommand); }

@@ -55,9 +55,6 @@ int32_t FindCommandInRange(const std::string& text, int32_t from, char kind, int
 bool RemoveCommandAt(std::string& text, int32_t pos);
 bool RemoveAllCommands(std::string& text);
 
-// Length of the command at the start of cmd (cmd runs to the end of the text): A 5, P 4,
-// F/C/L up to and including their 0x02; never more than cmd holds; -1 for an unknown kind.
-int32_t CommandLength(std::string_view cmd);
 
 // Syntax checks of whole command texts (what the classes' IsValid test).
 bool IsValidPrintCommand(std::string_view text);

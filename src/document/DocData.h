@@ -397,7 +397,10 @@ public:
     int FindReplace(CSearchQuery* search, std::string& replacement, uint32_t& flags) override;
     // Whether the font at pos, and every font command in the length after it, has the styles
     // (search-key style bits), the face (empty: any) and the colour (-1 any, 17 any but default).
-    bool MatchStyleAt(uint32_t styles, const std::string& face, int32_t color, int32_t pos, int32_t length);
+    bool MatchStyleAt(uint32_t styles, const std::string& face, int32_t color, int32_t pos, int32_t length) override;
+    int32_t GetStyledTextLength() override;
+    // Only an attachment list that already holds attachments is asked.
+    bool GetAttachmentFileName(int number, std::string& name) override;
     // Find Next in the note (DocFindNext.cpp): true when the caller should stop (a hit was shown
     // at the caret, or the end was passed for the first time and theFindPassedEnd raised).
     bool FindNextInText(CSearchKey& key) override;

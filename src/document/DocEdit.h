@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/RtfString.h" // IsWordSeparator, theWordPunctuation
+
 class CDocData;
 // A note that goes away is no longer the note in edit mode.
 void ForgetDocumentInEditMode(CDocData* doc);
@@ -22,13 +24,9 @@ class CUndo;
 extern bool theSourceLineChanged; // a line was edited since the source formatting ran
 extern int32_t theMarkPosition;     // Ctrl+Shift+1; -1 when none
 extern int32_t thePreviousPosition; // caret before the last Ctrl+Home or Ctrl+End; -1 when none
-extern const char* const theWordPunctuation;
 extern CUndo* theEditUndoRecord; // the element-level record of the edit in progress
 extern bool theSourceCodeEdit;
 
-// A blank (0x20, 0xA0), another space character or, with set null, one of theWordPunctuation;
-// with a set given, membership in it replaces the punctuation test.
-bool IsWordSeparator(unsigned char ch, const char* set = nullptr);
 
 // Address recognition at text (bounded by end). Answers whether an address starts there.
 bool DetectAddressAt(const char* text, const char* end, int32_t& length, bool& isMail);

@@ -82,39 +82,6 @@ std::string DescribeCommandHit(char kind, char subKind, int field)
 
 } // namespace
 
-int32_t MatchSearchExpression(const CRegularExpression& expression, const char* text, int32_t length,
-                              CElementData* item, CSearchKey& hitKey)
-{
-    if (expression.terms.empty())
-        return 0;
-    int32_t first = -1;
-    int i = 0;
-    // The exits only point forward in a well-formed chain; a damaged one may not loop.
-    for (size_t steps = 0; i >= 0 && static_cast<size_t>(i) < expression.terms.size(); ++steps) {
-        if (steps > expression.terms.size())
-            return -1;
-        const CRegularExpression::CTerm& term = expression.terms[static_cast<size_t>(i)];
-        CSearchKey key;
-        key.m_bCaseSensitive = term.caseSensitive;
-        key.m_bWholeWords = term.wholeWords;
-        key.m_nStyles = term.styles;
-        key.m_strFontName = term.fontName;
-        key.m_nColor = term.color;
-        key.SetKey(term.key);
-        key.m_nCommandState = -1;
-        const int32_t found = key.FindInText(text, length, item, false, true);
-        if (found >= 0 && first < 0) {
-            first = found;
-            hitKey.m_nMatchLength = key.m_nMatchLength;
-            hitKey.m_nCommandState = key.m_nCommandState;
-        }
-        i = found >= 0 ? term.nextTrue : term.nextFalse;
-    }
-    if (i != -1)
-        return -1;
-    return first >= 0 ? first : 0;
-}
-
 int32_t MoveSavedCaret(int32_t caret, int32_t hitStart, int32_t hitEnd, int32_t newStart, int32_t newEnd,
                        int32_t textLength)
 {
@@ -124,6 +91,14 @@ int32_t MoveSavedCaret(int32_t caret, int32_t hitStart, int32_t hitEnd, int32_t 
         return std::clamp(caret + (newStart - hitStart), newStart, std::max(newStart, newEnd));
     const int32_t moved = caret + (newEnd - hitEnd);
     return std::max(std::min(moved, textLength - 1), newEnd);
+}
+
+int32_t CDocData::GetStyledTextLength() { return Len(m_strText); }
+
+bool CDocData::GetAttachmentFileName(int number, std::string& name)
+{
+    IDocAttachmentList* list = GetAttachments();
+    return list && list->GetCount() > 0 && list->GetFileName(number, name);
 }
 
 bool CDocData::MatchStyleAt(uint32_t styles, const std::string& face, int32_t color, int32_t pos, int32_t length)
@@ -206,7 +181,13 @@ int32_t CReplaceRun::Find(int32_t from, int32_t to)
         return -1;
     int32_t found;
     if (m_search.UsesExpression() && !m_search.GetSearchString().empty())
-        found = MatchSearchExpression(m_search.GetExpression(), text.data() + from, to - from, &m_doc, m_key);
+    {
+        // A match through NOT alone has no place in the text to replace.
+        const CRegularExpression::CMatch match = m_search.GetExpression().Match(text.data() + from, to - from, &m_doc);
+        found = match.HasPosition() ? match.offset : -1;
+        m_key.m_nMatchLength = match.length;
+        m_key.m_nCommandState = match.commandState;
+    }
     else
         found = m_key.FindInText(text.data() + from, to - from, &m_doc, false, true);
     return found < 0 ? -1 : from + found;

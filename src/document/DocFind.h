@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "document/DocFindKey.h"
+#include "elements/SearchKey.h"
 #include "document/DocumentHost.h"
 #include "elements/RegularExpression.h"
 #include "elements/SearchQuery.h"
@@ -42,12 +42,6 @@ extern bool theFindPassedEnd;
 
 // While set, the editor view paints the selection of a note that is not in edit mode.
 extern bool theSelectionShownOutsideEdit;
-
-// The chain of the compiled expression over [text, text + length): the offset of the walk's first
-// hit, 0 for a hit reached through NOT only, -1 for no match. The first term's match length and
-// in-command offset go to hitKey.
-int32_t MatchSearchExpression(const CRegularExpression& expression, const char* text, int32_t length,
-                              CElementData* item, CSearchKey& hitKey);
 
 // Where a saved caret goes when the text [hitStart, hitEnd) became [newStart, newEnd).
 int32_t MoveSavedCaret(int32_t caret, int32_t hitStart, int32_t hitEnd, int32_t newStart, int32_t newEnd,

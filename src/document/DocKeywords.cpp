@@ -6,7 +6,7 @@
 
 #include "document/DocCmd.h"
 #include "document/DocData.h"
-#include "document/DocFindKey.h"
+#include "elements/SearchKey.h"
 #include "document/DocText.h"
 #include "document/DocUndo.h"
 #include "document/DocViewIface.h"

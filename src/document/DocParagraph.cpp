@@ -8,7 +8,7 @@
 
 #include "document/DocData.h"
 #include "document/DocEdit.h"
-#include "document/DocFindKey.h"
+#include "elements/SearchKey.h"
 #include "document/DocText.h"
 #include "document/DocTextUtil.h"
 #include "document/DocUndo.h"

@@ -78,8 +78,11 @@ CTicklerOptions& GetTicklerOptions()
 }
 
 
-bool TextHasDueTickler(const std::string& text, CCalDate date)
+bool FindDueTextTickler(const std::string& text, std::size_t from, CCalDate date, std::size_t& start,
+                        std::size_t& end)
 {
+    if (from >= text.size())
+        return false;
     const char marker = GetTicklerOptions().textMarker ? GetTicklerOptions().textMarker : '*';
     const char pattern[3] = {marker, marker, '\0'};
     // Command runs (0x01 ... 0x02) may stand between the characters.
@@ -89,7 +92,7 @@ bool TextHasDueTickler(const std::string& text, CCalDate date)
             p = end ? end + 1 : p + std::strlen(p);
         }
     };
-    for (const char* at = FindNoCaseSkipCommands(pattern, text.c_str()); at;
+    for (const char* at = FindNoCaseSkipCommands(pattern, text.c_str() + from); at;
          at = FindNoCaseSkipCommands(pattern, at + 1)) {
         const char* cursor = at + 1;
         skipCommands(cursor);
@@ -97,9 +100,19 @@ bool TextHasDueTickler(const std::string& text, CCalDate date)
         skipCommands(cursor);
         if (*cursor == ' ') ++cursor;
         const CCalDate due = ParseDate(cursor);
-        if (!due.IsEmpty() && due <= date) return true;
+        if (!due.IsEmpty() && due <= date) {
+            start = static_cast<std::size_t>(at - text.c_str());
+            end = static_cast<std::size_t>(cursor - text.c_str());
+            return true;
+        }
     }
     return false;
+}
+
+bool TextHasDueTickler(const std::string& text, CCalDate date)
+{
+    std::size_t start = 0, end = 0;
+    return FindDueTextTickler(text, 0, date, start, end);
 }
 
 bool CElementData::MarkDueTextTicklers(CCalDate date)

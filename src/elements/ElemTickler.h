@@ -50,4 +50,7 @@ CTicklerOptions& GetTicklerOptions();
 // embedded commands ignored), optionally one blank, then a date in the short-date picture that
 // is not after the date. A marker without a readable date is passed over.
 bool TextHasDueTickler(const std::string& text, CCalDate date);
+// The first due text tickler at or after from: the marker's start and the end of its date.
+bool FindDueTextTickler(const std::string& text, std::size_t from, CCalDate date, std::size_t& start,
+                        std::size_t& end);
 

@@ -425,17 +425,20 @@ CCalDate ParseDate(const char*& cursor)
     return CCalDate(day, month, year);
 }
 
-CCalDate ParseDateExpression(const char*& cursor)
+CCalDate ParseDateAt(const char*& cursor)
 {
     while (IsBlankOrLineBreak(*cursor)) ++cursor;
-    CCalDate date;
-    std::string marker = GetStampDateMarker();
+    const std::string marker = GetStampDateMarker();
     if (!marker.empty() && std::strncmp(cursor, marker.c_str(), marker.size()) == 0) {
-        date = GetToday();
         cursor += marker.size();
-    } else {
-        date = ParseDate(cursor);
+        return GetToday();
     }
+    return ParseDate(cursor);
+}
+
+CCalDate ParseDateExpression(const char*& cursor)
+{
+    CCalDate date = ParseDateAt(cursor);
     if (date.IsEmpty()) return date;
     const char* afterDate = cursor;
     const char* p = cursor;

@@ -47,6 +47,9 @@ std::string FormatDate(CCalDate date, bool longForm);
 std::string FormatTimeOfDay(std::time_t time);
 CCalDate ParseDate(const char*& cursor);
 CCalDate ParseDateExpression(const char*& cursor);
+// Blanks and line breaks skipped, then the date-stamp marker (today) or a date; the empty date
+// when there is none.
+CCalDate ParseDateAt(const char*& cursor);
 int MonthFromName(const char* text);
 int NthWeekdayOfMonth(int year, int month, int n, int weekday); // weekday 1 Sunday .. 7 Saturday
 bool IsValidTime(std::time_t time);

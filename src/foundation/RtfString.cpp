@@ -1,5 +1,7 @@
 #include "foundation/RtfString.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "foundation/AppUtil.h"
@@ -9,6 +11,37 @@
 #include "platform/Archive.h"
 
 const char kDefaultFontCommand[] = "\x01" "F---:-\x02";
+const char* const theWordPunctuation = "`~!#$%^&*()+|\\=-][{}';:\"<>,.?/";
+
+int32_t CommandLength(std::string_view cmd)
+{
+    if (cmd.size() < 2)
+        return -1;
+    const int32_t available = static_cast<int32_t>(cmd.size());
+    size_t searchFrom;
+    switch (cmd[1]) {
+    case 'A': return std::min<int32_t>(5, available);
+    case 'P': return std::min<int32_t>(4, available);
+    case 'F': searchFrom = 7; break;
+    case 'C':
+    case 'L': searchFrom = 0; break;
+    default: return -1;
+    }
+    if (searchFrom >= cmd.size())
+        return available;
+    size_t end = cmd.find(kCmdEnd, searchFrom);
+    return end == std::string_view::npos ? available : static_cast<int32_t>(end + 1);
+}
+
+bool IsWordSeparator(unsigned char ch, const char* set)
+{
+    if (ch == ' ' || ch == 0xA0 || (ch < 0x80 && std::isspace(ch)))
+        return true;
+    if (ch == 0)
+        return false;
+    return std::strchr(set ? set : theWordPunctuation, ch) != nullptr;
+}
+
 
 namespace {
 

@@ -2,7 +2,9 @@
 // on list strings (entries separated by 0x01) and on merge templates.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 class CArchive;
 
@@ -12,6 +14,14 @@ constexpr char kEndMarker = '\x17';
 extern const char kDefaultFontCommand[];           // 0x01 "F---:-" 0x02
 
 // ---- rich text ----
+// Length of the command at the start of cmd (cmd runs to the end of the text): A 5, P 4,
+// F/C/L up to and including their 0x02; never more than cmd holds; -1 for an unknown kind.
+int32_t CommandLength(std::string_view cmd);
+// The program's punctuation set of word edges.
+extern const char* const theWordPunctuation;
+// A blank (0x20, 0xA0), another space character or, with set null, one of theWordPunctuation;
+// with a set given, membership in it replaces the punctuation test.
+bool IsWordSeparator(unsigned char ch, const char* set = nullptr);
 bool StripCommandRuns(std::string& text);
 void TrimTrailingFormatting(std::string& text);
 bool IsFormulaText(const std::string& text);

@@ -112,18 +112,12 @@ TEST_F(ContextTest, ContextIdRecordCarriesTheSearchFilterFrom93)
     record.guid = MakeGuid(5);
     record.searchFilterActive = true;
     CRegularExpression& filter = record.searchFilter;
-    filter.caseSensitive = true;
-    filter.styles = 3;
-    filter.color = 0x0000FF00;
-    filter.source = "a & b";
-    CRegularExpression::CTerm a;
-    a.key = "a";
-    a.nextTrue = 1;
-    CRegularExpression::CTerm b;
-    b.wholeWords = true;
-    b.fontName = "Arial";
-    b.key = "b";
-    filter.terms = {a, b};
+    ASSERT_TRUE(filter.Compile("a & b"));
+    filter.m_bCaseSensitive = true;
+    filter.m_nStyles = 3;
+    filter.m_nColor = 0x0000FF00;
+    filter.GetTerms()[1].m_bWholeWords = true;
+    filter.GetTerms()[1].m_strFontName = "Arial";
 
     auto write = [&](int version) {
         CMemFile file;
@@ -150,15 +144,18 @@ TEST_F(ContextTest, ContextIdRecordCarriesTheSearchFilterFrom93)
     CElementData::CContextID back;
     back.Serialize(ar, 93);
     EXPECT_TRUE(back.searchFilterActive);
-    EXPECT_TRUE(back.searchFilter.compiled);
-    EXPECT_TRUE(back.searchFilter.compound);
-    back.searchFilter.compiled = back.searchFilter.compound = false;
-    EXPECT_EQ(back.searchFilter, filter);
+    EXPECT_TRUE(back.searchFilter.IsCompiled());
+    EXPECT_TRUE(back.searchFilter.IsCompound());
     EXPECT_EQ(in.GetPosition(), bytes.size());
+    CMemFile again;
+    CArchive againAr(&again, CArchive::store);
+    back.Serialize(againAr, 93);
+    againAr.Close();
+    EXPECT_EQ(again.Detach(), bytes);
 
     // Before 93 the record ends after the flag byte.
     EXPECT_EQ(write(92).size(), 2u + 16u + 1u);
-    // A damaged term count is refused before anything is allocated.
+    // A term count past the end of the record is an archive error.
     std::vector<BYTE> damaged(bytes.begin(), bytes.begin() + 19 + 15);
     damaged.push_back(0xFF);
     damaged.push_back(0xFF);

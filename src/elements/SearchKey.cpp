@@ -1,0 +1,573 @@
+// The search key's scanner over item texts and the case helpers of finding and replacing.
+#include "elements/SearchKey.h"
+
+#include <cstring>
+#include <cwctype>
+#include <locale.h>
+#include <string_view>
+
+#include "elements/ElemData.h"
+#include "foundation/AppUtil.h"
+#include "foundation/IniFile.h"
+#include "foundation/RtfString.h"
+#include "platform/Archive.h"
+#include "platform/CompactInt.h"
+#include "platform/CodePage.h"
+
+CSearchKey g_findKey;
+
+namespace {
+
+struct CCaseTables
+{
+    std::array<char, 256> upper{};
+    std::array<char, 256> lower{};
+    std::array<bool, 256> alnum{};
+};
+
+// Built once from the system code page through its Unicode characters.
+const CCaseTables& CaseTables()
+{
+    static const CCaseTables tables = [] {
+        CCaseTables t;
+        locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+        for (int b = 0; b < 256; ++b) {
+            const char c = static_cast<char>(b);
+            t.upper[b] = t.lower[b] = c;
+            if (b < 0x80) {
+                if (b >= 'a' && b <= 'z') t.upper[b] = static_cast<char>(b - 'a' + 'A');
+                if (b >= 'A' && b <= 'Z') t.lower[b] = static_cast<char>(b - 'A' + 'a');
+                t.alnum[b] = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9');
+                continue;
+            }
+            if (!unicode)
+                continue;
+            const std::u16string wide = CodePageToUtf16(std::string_view(&c, 1));
+            if (wide.size() != 1)
+                continue;
+            t.alnum[b] = iswalnum_l(wide[0], unicode) != 0;
+            for (bool toUpper : {true, false}) {
+                const wint_t mapped = toUpper ? towupper_l(wide[0], unicode) : towlower_l(wide[0], unicode);
+                if (mapped == static_cast<wint_t>(wide[0]) || mapped > 0xFFFF)
+                    continue;
+                bool lossy = false;
+                const std::string back =
+                    Utf16ToCodePage(std::u16string(1, static_cast<char16_t>(mapped)), CP_ACP, &lossy);
+                if (!lossy && back.size() == 1)
+                    (toUpper ? t.upper : t.lower)[b] = back[0];
+            }
+        }
+        if (unicode)
+            freelocale(unicode);
+        return t;
+    }();
+    return tables;
+}
+
+constexpr char kFieldSeparator = '\x03';
+
+bool IsBoundaryByte(char c)
+{
+    return c == '\x01' || c == '\x02' || c == '\x03' || c == '\r' || c == '\x17';
+}
+
+bool IsWordEdge(char c) { return IsBoundaryByte(c) || IsWordSeparator(static_cast<unsigned char>(c)); }
+
+int32_t CommandLengthIn(const char* cmd, const char* end)
+{
+    return CommandLength(std::string_view(cmd, static_cast<size_t>(end - cmd)));
+}
+
+// Comment-family commands (not numbering) and attachment markers are looked into and end a
+// match; every other command is passed over inside one.
+bool IsSearchedCommand(const char* cmd, const char* end)
+{
+    return cmd + 1 < end && (cmd[1] == 'A' || (cmd[1] == 'C' && (cmd + 2 >= end || cmd[2] != 'N')));
+}
+
+// The bytes a scan passes over inside a match: whole commands, merged where they touch. The
+// window of a match is at most 255 characters, so the last 256 stretches are enough.
+class CPassedStretches
+{
+public:
+    void Clear() { m_count = 0; }
+    void Add(const char* from, const char* to)
+    {
+        if (m_count > 0 && Last().second == from) {
+            Last().second = to;
+            return;
+        }
+        m_ring[m_count++ % m_ring.size()] = {from, to};
+    }
+    // The character before q, null when there is none from floor on; index counts down the
+    // stretches stepped over.
+    const char* StepBack(const char* q, const char* floor, size_t& index) const
+    {
+        if (index > 0 && index + m_ring.size() > m_count) {
+            const auto& s = m_ring[(index - 1) % m_ring.size()];
+            if (q == s.second) {
+                q = s.first;
+                --index;
+            }
+        }
+        return q > floor ? q - 1 : nullptr;
+    }
+    size_t Count() const { return m_count; }
+
+private:
+    std::pair<const char*, const char*>& Last() { return m_ring[(m_count - 1) % m_ring.size()]; }
+    std::array<std::pair<const char*, const char*>, 256> m_ring{};
+    size_t m_count = 0;
+};
+
+} // namespace
+
+char UpperCodePageChar(char c) { return CaseTables().upper[static_cast<unsigned char>(c)]; }
+char LowerCodePageChar(char c) { return CaseTables().lower[static_cast<unsigned char>(c)]; }
+bool IsCodePageAlnum(char c) { return CaseTables().alnum[static_cast<unsigned char>(c)]; }
+
+CSearchKey::CSearchKey() { BuildSkipTable(); }
+
+void CSearchKey::SetKey(const std::string& text)
+{
+    TraceOut("CSearchKey::SetKey enter, KeyLength=%d\n", static_cast<int>(text.size()));
+    m_strKey = text.size() > static_cast<size_t>(kMaxKeyLength) ? text.substr(0, kMaxKeyLength) : text;
+    m_strKeyAsIs = m_strKey;
+    m_strKeyUpper.clear();
+    m_idxWildcard = -1;
+    for (size_t i = 0; i < m_strKey.size(); ++i) {
+        const char c = m_strKey[i];
+        m_strKeyUpper += static_cast<unsigned char>(c) == 0xA0 ? ' ' : UpperCodePageChar(c);
+        if (c == kWildcard)
+            m_idxWildcard = static_cast<int32_t>(i);
+    }
+    m_lenKey = static_cast<int32_t>(m_strKey.size());
+    BuildSkipTable();
+    TraceOut("CSearchKey::SetKey exit, m_lenKey=%d, m_idxWildcard=%d\n", m_lenKey, m_idxWildcard);
+}
+
+// Entry b: how many characters on the byte b lies from its last place in the key; the key's
+// length when it is not in the key. Every byte that compares equal to a key byte enters,
+// so the folded forms of both cases and 0xA0 for a blank all do.
+void CSearchKey::BuildSkipTable()
+{
+    const std::string& key = ActiveKey();
+    const int32_t length = m_lenKey;
+    std::array<int32_t, 256> lastAt;
+    lastAt.fill(-1);
+    for (int32_t i = 0; i < length; ++i)
+        lastAt[static_cast<unsigned char>(key[static_cast<size_t>(i)])] = i;
+    for (int b = 0; b < 256; ++b) {
+        int32_t last = lastAt[static_cast<unsigned char>(Fold(static_cast<char>(b)))];
+        if (b != 0 && m_idxWildcard > last)
+            last = m_idxWildcard;
+        m_skip[static_cast<size_t>(b)] = static_cast<uint8_t>(last < 0 ? length : length - 1 - last);
+    }
+}
+
+void CSearchKey::SetCaseSensitive(bool on)
+{
+    m_bCaseSensitive = on;
+    SetKey(std::string(m_strKey));
+}
+
+void CSearchKey::CopyFrom(const CSearchKey& other) { *this = other; }
+
+char CSearchKey::Fold(char c) const
+{
+    if (m_bCaseSensitive)
+        return c;
+    return static_cast<unsigned char>(c) == 0xA0 ? ' ' : UpperCodePageChar(c);
+}
+
+// The field separator is never a character of a match, and the wildcard takes no end byte,
+// command byte, tab, line end or zero byte.
+bool CSearchKey::KeyByteMatches(char keyByte, char textByte) const
+{
+    if (textByte == kFieldSeparator)
+        return false;
+    if (keyByte == kWildcard)
+        return !(textByte == '\x01' || textByte == '\x02' || textByte == '\t' || textByte == '\r' ||
+                 textByte == '\x17' || textByte == '\0');
+    return keyByte == Fold(textByte);
+}
+
+bool CSearchKey::PassesItemCriteria(CElementData* item) const
+{
+    if (!m_strFontName.empty())
+        return false;
+    if (m_nStyles == 0 && m_nColor < 0)
+        return true;
+    ASSERT(item);
+    if (!item)
+        return false;
+    if ((m_nStyles & STYLE_BOLD) && !item->IsBold()) return false;
+    if ((m_nStyles & STYLE_ITALIC) && !item->IsItalic()) return false;
+    if ((m_nStyles & STYLE_STRIKEOUT) && !item->IsStrikeout()) return false;
+    if ((m_nStyles & STYLE_UNDERLINE) && !item->IsUnderline()) return false;
+    if (m_nColor == kAnyColorButDefault)
+        return item->GetCaptionColorIndex() != kDefaultColor;
+    return m_nColor < 0 || item->GetCaptionColorIndex() == m_nColor;
+}
+
+int32_t CSearchKey::StyledRun(const char* text, const char* end, CElementData* item, int32_t docBase)
+{
+    m_nCommandState = -1;
+    const char* start = nullptr;
+    const char* p = text;
+    const char* runEnd = end;
+    auto isFont = [&](const char* at) { return at + 1 < end && at[0] == '\x01' && at[1] == 'F'; };
+    while (p < end) {
+        const char* fonts = p;
+        while (p < end && isFont(p)) {
+            const int32_t n = CommandLengthIn(p, end);
+            if (n <= 0)
+                return -1;
+            p += n;
+        }
+        const bool match = p < end && item->MatchStyleAt(m_nStyles, m_strFontName, m_nColor,
+                                                         docBase + static_cast<int32_t>(p - text), 0);
+        if (!start && match) {
+            start = p;
+        } else if (start && !match) {
+            runEnd = fonts;
+            break;
+        }
+        while (p < end && !isFont(p))
+            ++p;
+    }
+    if (!start)
+        return -1;
+    m_nMatchLength = static_cast<int32_t>(runEnd - start);
+    return static_cast<int32_t>(start - text);
+}
+
+int32_t CSearchKey::FindInText(const char* text, int32_t length, CElementData* item, bool itemCriteriaOnly,
+                               bool styled)
+{
+    if (!text || length <= 0)
+        return -1;
+    const char* end = text + length;
+    if (itemCriteriaOnly) {
+        if (!PassesItemCriteria(item))
+            return -1;
+        if (m_lenKey == 0 && HasStyleCriteria())
+            return 0;
+        styled = false;
+    }
+    int32_t docBase = 0;
+    styled = styled && HasStyleCriteria();
+    if (styled) {
+        const int32_t styledLength = item ? item->GetStyledTextLength() : -1;
+        if (styledLength < 0)
+            return -1;
+        docBase = styledLength - length;
+        if (docBase < 0)
+            return -1;
+        if (m_lenKey == 0)
+            return StyledRun(text, end, item, docBase);
+    }
+    if (m_lenKey == 0)
+        return -1;
+    if (*text != '\x01')
+        m_nCommandState = -1;
+    return m_lenKey == 1 ? ScanOneByte(text, end, item, styled, docBase, false)
+                         : ScanRange(text, end, item, styled, docBase, false);
+}
+
+int32_t CSearchKey::ScanOneByte(const char* text, const char* end, CElementData* item, bool styled,
+                                int32_t docBase, bool inCommand)
+{
+    const char keyByte = ActiveKey()[0];
+    for (const char* p = text; p < end;) {
+        if (*p == '\x01' && inCommand) {
+            ++p;
+            continue;
+        }
+        if (*p == '\x01') {
+            if (FindInCommand(p, end, item)) {
+                if (!styled || item->MatchStyleAt(m_nStyles, m_strFontName, m_nColor,
+                                                  docBase + static_cast<int32_t>(p - text), 0))
+                    return static_cast<int32_t>(p - text);
+                m_nCommandState = -CommandLengthIn(p, end);
+            }
+            const int32_t skip = m_nCommandState < -1 ? -m_nCommandState : 1;
+            m_nCommandState = -1;
+            p += skip;
+            continue;
+        }
+        bool ok = KeyByteMatches(keyByte, *p);
+        if (ok && m_bWholeWords)
+            ok = (p == text || IsWordEdge(p[-1])) && (p + 1 >= end || p[1] == 0 || IsWordEdge(p[1]));
+        if (ok && styled)
+            ok = item->MatchStyleAt(m_nStyles, m_strFontName, m_nColor, docBase + static_cast<int32_t>(p - text), 1);
+        if (ok) {
+            m_nMatchLength = 1;
+            return static_cast<int32_t>(p - text);
+        }
+        ++p;
+    }
+    return -1;
+}
+
+// The skip loop over characters (bytes outside commands). The window's end moves on by the
+// shift table; commands other than comment-family ones and attachment markers are passed
+// without counting, those two and the field separator start the window afresh behind them.
+// Plain stretches between commands are crossed in one jump.
+int32_t CSearchKey::ScanRange(const char* text, const char* end, CElementData* item, bool styled,
+                              int32_t docBase, bool inCommand)
+{
+    const std::string& key = ActiveKey();
+    const int32_t keyLength = m_lenKey;
+    const char lastKeyByte = key[static_cast<size_t>(keyLength - 1)];
+    CPassedStretches passed;
+    const char* windowFloor = text; // no match starts before it
+    const char* nextCommand = nullptr;
+    const char* nextSeparator = nullptr;
+    auto findNext = [end](const char* from, char byte) {
+        const void* at = std::memchr(from, byte, static_cast<size_t>(end - from));
+        return at ? static_cast<const char*>(at) : end;
+    };
+    auto nextSpecial = [&](const char* after) {
+        if (!nextCommand || nextCommand < after) nextCommand = findNext(after, '\x01');
+        if (!nextSeparator || nextSeparator < after) nextSeparator = findNext(after, kFieldSeparator);
+        return std::min(nextCommand, nextSeparator);
+    };
+    enum class EStop { Character, Command, End };
+    // From a byte just stepped on: passes commands and separators up to a character.
+    auto settle = [&](const char*& p, int32_t& toGo) {
+        while (p < end) {
+            if (*p == kFieldSeparator || (*p == '\x01' && inCommand)) {
+                ++p;
+                windowFloor = p;
+                passed.Clear();
+                toGo = keyLength - 1;
+                continue;
+            }
+            if (*p != '\x01')
+                return EStop::Character;
+            if (IsSearchedCommand(p, end))
+                return EStop::Command;
+            const int32_t n = CommandLengthIn(p, end);
+            const char* after = p + (n > 0 ? n : 1);
+            passed.Add(p, after);
+            p = after;
+        }
+        return EStop::End;
+    };
+    auto advance = [&](const char*& p, int32_t toGo) {
+        while (toGo > 0) {
+            const char* special = nextSpecial(p + 1);
+            const int32_t plain = static_cast<int32_t>(special - p - 1);
+            if (toGo <= plain) {
+                p += toGo;
+                return EStop::Character;
+            }
+            toGo -= plain + 1;
+            p = special;
+            const EStop stop = settle(p, toGo);
+            if (stop != EStop::Character)
+                return stop;
+        }
+        return EStop::Character;
+    };
+
+    const char* p = text;
+    int32_t toGo = keyLength - 1;
+    EStop stop = EStop::Command;
+    if (*p != '\x01' || inCommand) {
+        stop = settle(p, toGo);
+        if (stop == EStop::Character)
+            stop = advance(p, toGo);
+    }
+    for (;;) {
+        if (stop == EStop::End)
+            return -1;
+        if (stop == EStop::Command) {
+            if (FindInCommand(p, end, item)) {
+                if (!styled || item->MatchStyleAt(m_nStyles, m_strFontName, m_nColor,
+                                                  docBase + static_cast<int32_t>(p - text), 0))
+                    return static_cast<int32_t>(p - text);
+                m_nCommandState = -CommandLengthIn(p, end);
+            }
+            const int32_t skip = m_nCommandState < -1 ? -m_nCommandState : 1;
+            m_nCommandState = -1;
+            p += skip;
+            windowFloor = p;
+            passed.Clear();
+            toGo = keyLength - 1;
+            stop = settle(p, toGo);
+            if (stop == EStop::Character)
+                stop = advance(p, toGo);
+            continue;
+        }
+        const uint8_t shift = m_skip[static_cast<unsigned char>(*p)];
+        if (shift != 0) {
+            stop = advance(p, shift);
+            continue;
+        }
+        if (KeyByteMatches(lastKeyByte, *p)) {
+            const char* start = p;
+            size_t stretch = passed.Count();
+            bool ok = true;
+            for (int32_t k = keyLength - 2; ok && k >= 0; --k) {
+                start = passed.StepBack(start, windowFloor, stretch);
+                ok = start && KeyByteMatches(key[static_cast<size_t>(k)], *start);
+            }
+            const char* after = p + 1;
+            if (ok && m_bWholeWords)
+                ok = (start == text || IsWordEdge(start[-1])) && (after >= end || *after == 0 || IsWordEdge(*after));
+            if (ok && styled)
+                ok = item->MatchStyleAt(m_nStyles, m_strFontName, m_nColor,
+                                        docBase + static_cast<int32_t>(start - text),
+                                        static_cast<int32_t>(after - start));
+            if (ok) {
+                m_nMatchLength = static_cast<int32_t>(after - start);
+                return static_cast<int32_t>(start - text);
+            }
+        }
+        stop = advance(p, 1);
+    }
+}
+
+bool CSearchKey::FindInCommand(const char* cmd, const char* end, CElementData* item)
+{
+    const int32_t resumeAt = m_nCommandState >= 0 ? m_nCommandState : 0;
+    const int32_t length = CommandLengthIn(cmd, end);
+    if (cmd + 1 >= end || length <= 0) {
+        m_nCommandState = -1;
+        return false;
+    }
+    auto scanInside = [&](const char* from, const char* to) {
+        if (from >= to)
+            return -1;
+        return m_lenKey == 1 ? ScanOneByte(from, to, nullptr, false, 0, true)
+                             : ScanRange(from, to, nullptr, false, 0, true);
+    };
+    if (cmd[1] == 'A') {
+        m_nCommandState = -length;
+        std::string name;
+        const int number = length == 5 && cmd[2] >= '0' && cmd[2] <= '9' && cmd[3] >= '0' && cmd[3] <= '9'
+                               ? (cmd[2] - '0') * 10 + (cmd[3] - '0')
+                               : 0;
+        if (number <= 0 || !item || !item->GetAttachmentFileName(number, name) ||
+            resumeAt >= static_cast<int32_t>(name.size()))
+            return false;
+        const int32_t found = scanInside(name.data() + resumeAt, name.data() + name.size());
+        m_nCommandState = found < 0 ? -length : found + resumeAt;
+        return found >= 0;
+    }
+    if (cmd[1] == 'C' && (cmd + 2 >= end || cmd[2] != 'N')) {
+        const char* body = cmd + 4 + resumeAt;
+        const char* bodyEnd = cmd + length - (cmd[length - 1] == '\x02' ? 1 : 0);
+        const int32_t found = body < bodyEnd ? scanInside(body, bodyEnd) : -1;
+        m_nCommandState = found < 0 ? -length : found + resumeAt;
+        return found >= 0;
+    }
+    m_nCommandState = -length;
+    return false;
+}
+
+// ---- stored forms ----------------------------------------------------------------------------
+
+namespace {
+
+enum : uint8_t { kCaseSensitiveBit = 1, kWholeWordsBit = 2, kStylesFollow = 4, kFaceFollows = 8, kColorFollows = 16 };
+
+} // namespace
+
+void CSearchKey::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        uint8_t bits = 0;
+        if (m_bCaseSensitive) bits |= kCaseSensitiveBit;
+        if (m_bWholeWords) bits |= kWholeWordsBit;
+        if (m_nStyles != 0) bits |= kStylesFollow;
+        if (!m_strFontName.empty()) bits |= kFaceFollows;
+        if (m_nColor != -1) bits |= kColorFollows;
+        ar << bits;
+        if (bits & kStylesFollow) ar << m_nStyles;
+        if (bits & kFaceFollows) ar << m_strFontName;
+        if (bits & kColorFollows) ar << m_nColor;
+        ar << m_strKey;
+        return;
+    }
+    uint8_t bits = 0;
+    ar >> bits;
+    m_bCaseSensitive = (bits & kCaseSensitiveBit) != 0;
+    m_bWholeWords = (bits & kWholeWordsBit) != 0;
+    m_nStyles = 0;
+    m_strFontName.clear();
+    m_nColor = -1;
+    if (bits & kStylesFollow) ar >> m_nStyles;
+    if (bits & kFaceFollows) ar >> m_strFontName;
+    if (bits & kColorFollows) ar >> m_nColor;
+    std::string key;
+    ar >> key;
+    SetKey(key);
+}
+
+int32_t CSearchKey::GetArchiveSize() const
+{
+    int64_t size = 1 + int64_t(ArchiveStringSize(m_strKey));
+    if (m_nStyles != 0) size += 4;
+    if (!m_strFontName.empty()) size += int64_t(ArchiveStringSize(m_strFontName));
+    if (m_nColor != -1) size += 4;
+    return int32_t(size);
+}
+
+void CSearchKey::ExchangeSettings(CSettingsIniFile& file)
+{
+    int caseSensitive = m_bCaseSensitive ? 1 : 0;
+    int wholeWords = m_bWholeWords ? 1 : 0;
+    int color = m_nColor;
+    std::string key = m_strKey;
+    file.ExchangeInt("CaseSensitive", caseSensitive, 0);
+    file.ExchangeInt("WholeWords", wholeWords, 0);
+    file.ExchangeDWord("Styles", m_nStyles, 0);
+    file.ExchangeString("FontName", m_strFontName, "");
+    file.ExchangeInt("Color", color, -1);
+    file.ExchangeString("SearchString", key, "");
+    if (file.IsWriteMode())
+        return;
+    m_bCaseSensitive = caseSensitive != 0;
+    m_bWholeWords = wholeWords != 0;
+    m_nColor = color;
+    SetKey(key);
+}
+
+// ---- replacing ---------------------------------------------------------------------------------
+
+void AdaptReplacementCase(const std::string& found, std::string& replacement)
+{
+    bool seenFirst = false;
+    bool firstCapital = false;
+    bool laterCapital = false;
+    bool laterSmall = false;
+    for (char c : found) {
+        const bool capital = LowerCodePageChar(c) != c;
+        const bool small = UpperCodePageChar(c) != c;
+        if (!capital && !small)
+            continue;
+        if (!seenFirst) {
+            seenFirst = true;
+            firstCapital = capital;
+        } else {
+            laterCapital = laterCapital || capital;
+            laterSmall = laterSmall || small;
+        }
+    }
+    if (!seenFirst)
+        return;
+    if (!firstCapital && !laterCapital) {
+        for (char& c : replacement) c = LowerCodePageChar(c);
+    } else if (firstCapital && !laterSmall) {
+        for (char& c : replacement) c = UpperCodePageChar(c);
+    } else if (firstCapital && !laterCapital) {
+        bool first = true;
+        for (char& c : replacement) {
+            c = first ? UpperCodePageChar(c) : LowerCodePageChar(c);
+            first = false;
+        }
+    }
+}
