@@ -474,7 +474,7 @@ int CDocData::FindReplace(CSearchQuery* search, std::string& replacement, uint32
         flags |= FRF_READ_ONLY_MET;
         return 0;
     }
-    search->key.m_nCommandState = -1;
+    search->GetKey().m_nCommandState = -1;
     int count;
     {
         CModificationLocker unmarked;

@@ -46,6 +46,7 @@ protected:
     {
         InstallElementHosts(&host);
         SetThreadContext(&m_context);
+        RegisterDocumentModel();
         CCollectionData::ClearSpecialTopics();
         root = new CCollectionData;
         root->SetCaption("Root");

@@ -59,7 +59,7 @@ TEST_F(SearchEngineTest, NeuralKeepsTheItemsHoldingTheMostWords)
     const CNeuralCase cases[] = {
         {"red green blue", {"B"}, 2},
         {"red green", {"B"}, 2},
-        {"green", {"B", "C"}, 1},
+        {"green", {"C", "B"}, 1},
         {"blue", {}, 0},
     };
     for (const CNeuralCase& c : cases) {
@@ -109,7 +109,8 @@ TEST_F(SearchEngineTest, ALongerKeyTestsOnlyTheHitsOfTheShorterOne)
     const CCase cases[] = {
         {"wor", "word", 3, {"sword", "word"}}, // narrows
         {"word", "wor", 4, {"sword", "word", "world"}}, // a shorter key rescans
-        {"wor", "xwor", 4, {}}, // not containing the old key: rescans
+        {"wor", "xwor", 3, {}},                        // still holds the old key: narrows
+        {"wor", "owr", 4, {}},                         // does not: rescans
     };
     for (const CCase& c : cases) {
         auto search = NewSearch();
