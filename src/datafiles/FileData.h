@@ -482,8 +482,8 @@ public:
     CSearchFileLoading& operator=(const CSearchFileLoading&) = delete;
 };
 bool IsSearchLoadingFiles();
-// The search's answers to the password prompt: Skip All (no more encrypted files), Cancel
-// (the search stops). A new search (a folder's activation) forgets them.
+// The search's answers to the password prompt and to a damaged file: Skip All (no more encrypted,
+// or damaged, files), Cancel (the search stops). A new search (a folder's activation) forgets them.
 bool IsSearchSkippingEncrypted();
 bool IsSearchStopRequested();
 void ResetSearchPasswordAnswers();

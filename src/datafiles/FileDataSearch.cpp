@@ -1,5 +1,6 @@
 // Searching closed data files: the search opens the files whose category it may open, marks
-// them loaded by the search, and keeps its answers to the password prompt while it runs.
+// them loaded by the search, and keeps its answers to the password prompt and to a damaged file
+// while it runs.
 
 #include "datafiles/FileData.h"
 
@@ -7,12 +8,14 @@
 #include "datafiles/DataFilesHost.h"
 #include "datafiles/FileDataInternal.h"
 #include "elements/SearchQuery.h"
+#include "foundation/Messages.h"
 
 namespace {
 
 // User-interface thread only, as every search.
 int g_searchLoading = 0;
 bool g_skipEncrypted = false;
+bool g_skipCorrupted = false;
 bool g_stopRequested = false;
 
 constexpr uint32_t kLoadedCategory = 0x80000001u;
@@ -27,11 +30,19 @@ CSearchFileLoading::~CSearchFileLoading() { --g_searchLoading; }
 bool IsSearchLoadingFiles() { return g_searchLoading > 0; }
 bool IsSearchSkippingEncrypted() { return g_skipEncrypted; }
 bool IsSearchStopRequested() { return g_stopRequested; }
+bool IsSearchSkippingCorrupted() { return g_skipCorrupted; }
 
 void ResetSearchPasswordAnswers()
 {
     g_skipEncrypted = false;
+    g_skipCorrupted = false;
     g_stopRequested = false;
+}
+
+void NoteSearchCorruptedAnswer(int answer)
+{
+    if (answer == kCorruptedSkipAll) g_skipCorrupted = true;
+    if (answer == Msg::IdCancel) g_stopRequested = true;
 }
 
 void NoteSearchPasswordAnswer(int answer)

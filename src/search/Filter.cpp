@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "datafiles/AutoClose.h"
+#include "datafiles/FileData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/IniFile.h"
@@ -185,6 +186,8 @@ bool CFilterCondition::Apply(int combine, CElementData* scope)
         base = RootItem();
         if (!base) return false;
     }
+    // A condition applied on its own is a search of its own: the earlier answers are forgotten.
+    if (!IsActivatingFolder()) ResetSearchPasswordAnswers();
     CSearch search(base, nullptr);
     CSearchFileScope files(scope);
     search.SetCaseSensitive((m_nOptions & OPT_CASE) != 0);

@@ -378,9 +378,20 @@ void ActivateFolderFilter(CFolderData* folder)
         if (auto* rootFile = dynamic_cast<CRootFileData*>(file)) rootFile->SetContextFolder(folder ? folder->m_strName : "");
 }
 
+namespace {
+int g_activating = 0;
+}
+
+bool IsActivatingFolder() { return g_activating > 0; }
+
 bool ActivateFolder(CFolderData* folder, CElementData* scope)
 {
     if (!folder) return false;
+    struct CActivating
+    {
+        CActivating() { ++g_activating; }
+        ~CActivating() { --g_activating; }
+    } activating;
     IElementSelectorHost& selector = ElementsHost().selector.Get();
     selector.LockSelectorRedraw(true);
     CElementData* root = RootItem();

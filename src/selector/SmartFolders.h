@@ -101,6 +101,9 @@ void CreateFoldersFromNames(const std::string& names);
 // Reading: 0 when the file has no "Folders" section.
 int ExchangeFolders(CSettingsIniFile& file, const CSettingsIniFile* previous = nullptr);
 bool ActivateFolder(CFolderData* folder, CElementData* scope);
+// While a folder is activated: its conditions are one search, which keeps its answers to the
+// questions about encrypted and damaged files.
+bool IsActivatingFolder();
 bool IsActiveFilterList(const CFolderData* folder);
 void ActivateFolderFilter(CFolderData* folder);
 // The folder of that name shown again (a selected context names it); false when there is none.
