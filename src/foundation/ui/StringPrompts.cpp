@@ -55,3 +55,13 @@ bool AskForStringWithHistory(const std::string& prompt, std::string& value, cons
     value = input.GetString();
     return true;
 }
+
+int AskForSearchPassword(const std::string& prompt, std::string& password)
+{
+    CdString input(prompt, std::string(), "Password", true, PromptParent());
+    input.UseSearchButtons();
+    const int answer = input.DoModal();
+    if (answer == CdString::IDC_OK)
+        password = input.GetString();
+    return answer;
+}

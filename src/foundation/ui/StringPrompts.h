@@ -15,3 +15,6 @@ bool AskForTwoStrings(const std::string& prompt, const std::string& firstLabel, 
 // The history holds the drop-down entries joined by separator; it is not handed back.
 bool AskForStringWithHistory(const std::string& prompt, std::string& value, const std::string& history,
                              char separator, int helpTopic = 0, const char* title = nullptr);
+// The password question of a search: the button pressed (CdString::IDC_OK, IDC_SKIP,
+// IDC_SKIP_ALL or IDC_CANCEL; Escape and the close box are Cancel); the password only on OK.
+int AskForSearchPassword(const std::string& prompt, std::string& password);

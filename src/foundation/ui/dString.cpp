@@ -86,10 +86,15 @@ void CdString::PrepareDialog()
         }
     }
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, IDC_OK, "&OK");
+    auto* ok = new wxButton(this, IDC_OK, m_searchButtons ? "O&K" : "&OK");
     buttons->Add(ok, 0, wxALL, 4);
+    if (m_searchButtons) {
+        buttons->Add(new wxButton(this, IDC_SKIP, "&Skip"), 0, wxALL, 4);
+        buttons->Add(new wxButton(this, IDC_SKIP_ALL, "Skip &All"), 0, wxALL, 4);
+    }
     buttons->Add(new wxButton(this, IDC_CANCEL, "&Cancel"), 0, wxALL, 4);
-    buttons->Add(new wxButton(this, IDC_HELP, "&Help"), 0, wxALL, 4);
+    if (!m_searchButtons)
+        buttons->Add(new wxButton(this, IDC_HELP, "&Help"), 0, wxALL, 4);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
     SetSizerAndFit(top);
     ok->SetDefault();
@@ -98,6 +103,8 @@ void CdString::PrepareDialog()
     Bind(wxEVT_BUTTON, &CdString::OnOk, this, IDC_OK);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(IDC_CANCEL); }, IDC_CANCEL);
     Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowHelpTopic(); }, IDC_HELP);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(IDC_SKIP); }, IDC_SKIP);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(IDC_SKIP_ALL); }, IDC_SKIP_ALL);
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         if (event.GetKeyCode() == WXK_ESCAPE)
             EndModal(IDC_CANCEL);

@@ -15,7 +15,8 @@ class CdString : public CFixPosDialog
 {
 public:
     enum { IDD = 78, IDC_PROMPT = 30, IDC_LABEL1 = 1165, IDC_EDIT1 = 22, IDC_COMBO = 963, IDC_LABEL2 = 1168,
-           IDC_EDIT2 = 24, IDC_OK = 1, IDC_CANCEL = 2, IDC_HELP = 5009 }; // wxID_HELP: wx ids stop at 32767
+           IDC_EDIT2 = 24, IDC_OK = 1, IDC_CANCEL = 2, IDC_HELP = 5009, // wxID_HELP: wx ids stop at 32767
+           IDC_SKIP = 1578, IDC_SKIP_ALL = 1579 };
 
     // Combo form.
     CdString(const std::string& prompt, const std::string& value, const std::string& history, char separator,
@@ -25,6 +26,10 @@ public:
     // Two-value form.
     CdString(const std::string& prompt, const std::string& firstLabel, const std::string& firstValue,
              const std::string& secondLabel, const std::string& secondValue, wxWindow* parent, bool hideSecond);
+
+    // The buttons of the password question during a search: OK, Skip, Skip All and Cancel, no Help.
+    // Call before DoModal.
+    void UseSearchButtons() { m_searchButtons = true; }
 
     const std::string& GetString() const { return m_value; }
     const std::string& GetSecondString() const { return m_secondValue; }
@@ -57,6 +62,7 @@ private:
     char m_separator = '\n';
     bool m_hideFirst = false;
     bool m_hideSecond = false;
+    bool m_searchButtons = false;
     wxTextCtrl* m_edit1 = nullptr;
     wxTextCtrl* m_edit2 = nullptr;
     wxComboBox* m_combo = nullptr;

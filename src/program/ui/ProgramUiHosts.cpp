@@ -64,6 +64,7 @@
 #include "foundation/ui/FontFamilies.h"
 #include "foundation/ui/WxMessageHost.h"
 #include "foundation/ui/dMessage.h"
+#include "foundation/ui/StringPrompts.h"
 #include "foundation/ui/dString.h"
 #include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxUiPoster.h"
@@ -169,6 +170,17 @@ public:
             return Msg::IdOk;
         });
         return answer == Msg::IdOk;
+    }
+
+    int AskSearchPassword(const std::string& question, std::string& password) override
+    {
+        const int answer = AskOnUiThread(question, [&] { return AskForSearchPassword(question, password); });
+        switch (answer) {
+        case CdString::IDC_OK: return PA_OK;
+        case CdString::IDC_SKIP_ALL: return PA_SKIP_ALL;
+        case CdString::IDC_CANCEL: return PA_CANCEL;
+        default: return PA_SKIP;
+        }
     }
 
     bool ShowDataFileDialog(CDataFileDialogRequest& request) override

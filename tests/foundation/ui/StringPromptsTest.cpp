@@ -82,4 +82,21 @@ TEST_F(StringPromptsTest, HelpOpensAtThePromptsTopicWhileTheInputIsOpen)
     EXPECT_EQ(opened, (std::vector<int>{42, 7}));
 }
 
+TEST_F(StringPromptsTest, TheSearchPasswordQuestionAnswersItsButtonAndNoHelp)
+{
+    const int buttons[] = {CdString::IDC_OK, CdString::IDC_SKIP, CdString::IDC_SKIP_ALL, CdString::IDC_CANCEL};
+    for (int button : buttons) {
+        bool hasHelp = true;
+        CdString::SetShowHook([&](CdString& shown) {
+            hasHelp = shown.FindWindow(CdString::IDC_HELP) != nullptr;
+            shown.EnterValue("typed");
+            shown.PressButton(button);
+        });
+        std::string password = "kept";
+        EXPECT_EQ(AskForSearchPassword("Password:", password), button);
+        EXPECT_EQ(password, button == CdString::IDC_OK ? "typed" : "kept") << button;
+        EXPECT_FALSE(hasHelp);
+    }
+}
+
 } // namespace
