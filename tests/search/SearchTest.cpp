@@ -133,23 +133,33 @@ TEST_F(SearchEngineTest, CombiningWithTheEarlierResult)
     Note(root, "g", "gamma");
     struct CCase
     {
-        int combine;
+        std::vector<int> combine; // the calls of SetCombine, in order
         const char* second;
         std::vector<std::string> hits;
     };
+    constexpr int W = CSearchQuery::SF_WITHIN, A = CSearchQuery::SF_ADD, I = CSearchQuery::SF_INVERT;
     const CCase cases[] = {
-        {CSearchQuery::SF_WITHIN, "beta", {"ab"}},
-        {CSearchQuery::SF_ADD, "beta", {"ab", "b", "a"}},
-        {CSearchQuery::SF_INVERT, "alpha", {"g", "b"}},
+        {{W}, "beta", {"ab"}},
+        {{A}, "beta", {"ab", "b", "a"}},
+        {{I}, "alpha", {"g", "b"}},
+        {{W | I}, "beta", {"a"}},            // earlier hits without the second text
+        {{A | I}, "beta", {"g", "ab", "a"}}, // earlier hits or items without it
+        {{I, I}, "alpha", {"ab", "a"}},      // invert alone toggles
+        {{W, I}, "beta", {"a"}},             // and keeps the combination before it
+        {{W, A}, "beta", {"ab", "b", "a"}},  // any other value replaces it
     };
     for (const CCase& c : cases) {
         auto search = NewSearch();
         search->SetSearchString("alpha");
         search->Start(true, false);
-        search->SetCombine(c.combine);
+        std::string calls;
+        for (int how : c.combine) {
+            search->SetCombine(how);
+            calls += std::to_string(how) + " ";
+        }
         search->SetSearchString(c.second);
         search->Start(true, false);
-        EXPECT_EQ(Hits(root), c.hits) << c.combine;
+        EXPECT_EQ(Hits(root), c.hits) << calls << c.second;
         search->ApplyResults(false, false, false);
     }
 }
