@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "datafiles/FileData.h"
+
 namespace {
 
 // A note that counts how often the search asks it.
@@ -232,6 +234,48 @@ TEST_F(SearchEngineTest, ABarrierTopicIsNotEnteredAndTheReportNamesIt)
     search->SetRespectBarriers(false);
     search->Restart();
     EXPECT_EQ(search->Start(true, false), 2);
+}
+
+TEST_F(SearchEngineTest, ReportCountsWhatTheSearchDoesNotEnter)
+{
+    RegisterDataFileKinds();
+    CCollectionData* locked = Topic(root, "locked");
+    locked->SetAttributesRaw(locked->GetAttributes() | Attr::SearchBarrier);
+    Note(locked, "inside");
+    auto closedFile = [&](const char* caption, uint32_t flags) {
+        auto* file = new CFileData;
+        file->SetCaption(caption);
+        if (flags) file->SetFileFlag(flags, true);
+        root->AppendChild(file);
+    };
+    closedFile("closed", 0);
+    closedFile("shared", FDF_SHARED);
+    closedFile("encrypted", FDF_ENCRYPTED);
+    ASSERT_EQ(root->GetChildCount(), 4);
+    struct CCase
+    {
+        bool barriers;
+        uint32_t mask2;
+        bool within;
+        const char* text;
+    };
+    constexpr uint32_t kNoFiles = CSearchQuery::kDefaultMask2 & ~0x40u;
+    const CCase cases[] = {
+        {true, CSearchQuery::kDefaultMask2, false,
+         "Searching \"Root\"\rNot Searching 1 Barrier(s), 1 Closed File(s), 1 Shared File(s), 1 Encrypted File(s)"},
+        {false, CSearchQuery::kDefaultMask2, false,
+         "Searching \"Root\"\rNot Searching 1 Closed File(s), 1 Shared File(s), 1 Encrypted File(s)"},
+        {false, kNoFiles, false, "Searching \"Root\"\rNot Searching 3 File(s)"},
+        {true, CSearchQuery::kDefaultMask2, true, "Searching \"Root\"\r    (WITHIN FILTER)"}, // none marked
+    };
+    for (const CCase& c : cases) {
+        auto search = NewSearch();
+        search->SetRespectBarriers(c.barriers);
+        search->SetTypeMasks(CSearchQuery::kDefaultMask1, c.mask2);
+        std::string report;
+        BuildSearchReport(*search, c.within, report);
+        EXPECT_EQ(report, c.text);
+    }
 }
 
 TEST_F(SearchEngineTest, ReportOptionsAndFilter)
