@@ -31,6 +31,8 @@ table=(
     "dictionary 4096 3000"
     "quicktext 2048 50000"
     "exchange 4096 1000"
+    "expression 1024 20000"
+    "storedexpression 2048 50000"
 )
 
 usage() { echo "usage: $0 SECONDS [TARGET...] | --smoke [TARGET...]" >&2; exit 2; }

@@ -54,7 +54,7 @@ int32_t FindCommand(const std::string& text, char kind);
 int32_t FindCommandInRange(const std::string& text, int32_t from, char kind, int32_t to);
 bool RemoveCommandAt(std::string& text, int32_t pos);
 bool RemoveAllCommands(std::string& text);
-
+// CommandLength lives with the rich-text helpers of foundation (RtfString.h).
 
 // Syntax checks of whole command texts (what the classes' IsValid test).
 bool IsValidPrintCommand(std::string_view text);

@@ -10,7 +10,6 @@
 #include "foundation/DateUtil.h"
 #include "foundation/IniFile.h"
 #include "foundation/UtilNumbers.h"
-#include "foundation/UtilText.h"
 #include "platform/Archive.h"
 #include "platform/CompactInt.h"
 
@@ -83,13 +82,14 @@ bool IsValidExit(int32_t exit, std::size_t index, std::size_t count)
            (exit > static_cast<int32_t>(index) && static_cast<std::size_t>(exit) < count);
 }
 
-// A damaged stored chain is kept up to its first term with an exit that is not forward; exits
-// into the part left out end the walk without a match.
-void KeepValidChain(std::vector<CRegularExpression::CTerm>& terms)
+// A damaged stored chain is kept up to its first term with an exit that does not lead forward
+// within the stored count; exits into the part left out or never read end the walk without a
+// match.
+void KeepValidChain(std::vector<CRegularExpression::CTerm>& terms, std::size_t stored)
 {
     std::size_t kept = 0;
-    while (kept < terms.size() && IsValidExit(terms[kept].m_nNextTrue, kept, terms.size()) &&
-           IsValidExit(terms[kept].m_nNextFalse, kept, terms.size()))
+    while (kept < terms.size() && IsValidExit(terms[kept].m_nNextTrue, kept, stored) &&
+           IsValidExit(terms[kept].m_nNextFalse, kept, stored))
         ++kept;
     terms.resize(kept);
     for (auto& term : terms) {
@@ -696,8 +696,8 @@ void CRegularExpression::Serialize(CArchive& ar)
     uint16_t count = 0;
     ar >> count;
     // A record that ends inside the terms keeps the whole terms read before the end.
-    auto settle = [this] {
-        KeepValidChain(m_terms);
+    auto settle = [this, count] {
+        KeepValidChain(m_terms, count);
         m_bCompiled = !m_terms.empty();
         m_bCompound = m_terms.size() > 1;
     };
@@ -795,7 +795,7 @@ void CRegularExpression::ExchangeSettings(CSettingsIniFile& file, const char* na
     }
     if (writing)
         return;
-    KeepValidChain(m_terms);
+    KeepValidChain(m_terms, static_cast<std::size_t>(std::max(count, 0)));
     m_bCompiled = !m_terms.empty();
     m_bCompound = m_terms.size() >= 2;
 }

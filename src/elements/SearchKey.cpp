@@ -3,6 +3,9 @@
 
 #include <cstring>
 #include <cwctype>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <locale.h>
 #include <string_view>
 
@@ -113,6 +116,7 @@ public:
         return q > floor ? q - 1 : nullptr;
     }
     size_t Count() const { return m_count; }
+    const char* LastEnd() const { return m_count ? m_ring[(m_count - 1) % m_ring.size()].second : nullptr; }
 
 private:
     std::pair<const char*, const char*>& Last() { return m_ring[(m_count - 1) % m_ring.size()]; }
@@ -162,6 +166,25 @@ void CSearchKey::BuildSkipTable()
         if (b != 0 && m_idxWildcard > last)
             last = m_idxWildcard;
         m_skip[static_cast<size_t>(b)] = static_cast<uint8_t>(last < 0 ? length : length - 1 - last);
+    }
+    // The bytes that can stand at a window's first and last place, when each is at most two
+    // (a letter in both cases, a blank and 0xA0); else the filter is not used.
+    m_edgeBytes = length >= 2;
+    for (int edge = 0; edge < 2 && m_edgeBytes; ++edge) {
+        const char keyByte = key[static_cast<size_t>(edge == 0 ? 0 : length - 1)];
+        char (&bytes)[2] = edge == 0 ? m_edgeFirst : m_edgeLast;
+        int count = 0;
+        for (int b = 0; b < 256 && m_edgeBytes; ++b) {
+            if (!KeyByteMatches(keyByte, static_cast<char>(b)))
+                continue;
+            if (count == 2 || b == 0x01)
+                m_edgeBytes = false;
+            else
+                bytes[count++] = static_cast<char>(b);
+        }
+        if (count == 1)
+            bytes[1] = bytes[0];
+        m_edgeBytes = m_edgeBytes && count > 0;
     }
 }
 
@@ -401,6 +424,19 @@ int32_t CSearchKey::ScanRange(const char* text, const char* end, CElementData* i
                 stop = advance(p, toGo);
             continue;
         }
+        // Inside a plain stretch the window jumps by the table alone; in a long one, once the
+        // window lies wholly in it, the first and last bytes of 16 windows at a time are tested.
+        const char* special = nextSpecial(p + 1);
+        const bool filter = m_edgeBytes && special - p > 32;
+        const char* plainFrom = std::max(windowFloor, passed.LastEnd() ? passed.LastEnd() : text) + (keyLength - 1);
+        if (filter && p >= plainFrom) {
+            p = FirstEdgeMatch(p - (keyLength - 1), special) + (keyLength - 1);
+        } else {
+            for (uint8_t jump = m_skip[static_cast<unsigned char>(*p)];
+                 jump != 0 && jump < special - p && !(filter && p >= plainFrom);
+                 jump = m_skip[static_cast<unsigned char>(*p)])
+                p += jump;
+        }
         const uint8_t shift = m_skip[static_cast<unsigned char>(*p)];
         if (shift != 0) {
             stop = advance(p, shift);
@@ -428,6 +464,31 @@ int32_t CSearchKey::ScanRange(const char* text, const char* end, CElementData* i
         }
         stop = advance(p, 1);
     }
+}
+
+// The first start in [from, stretchEnd - length] of a window whose first and last bytes can
+// match the key's, without commands or separators in between; the last start when none.
+const char* CSearchKey::FirstEdgeMatch(const char* from, const char* stretchEnd) const
+{
+    const int32_t last = m_lenKey - 1;
+    const char* lastStart = stretchEnd - m_lenKey;
+    const char* s = from;
+#if defined(__SSE2__)
+    const __m128i first0 = _mm_set1_epi8(m_edgeFirst[0]), first1 = _mm_set1_epi8(m_edgeFirst[1]);
+    const __m128i last0 = _mm_set1_epi8(m_edgeLast[0]), last1 = _mm_set1_epi8(m_edgeLast[1]);
+    for (; s + 15 <= lastStart; s += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + last));
+        const __m128i hit = _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(a, first0), _mm_cmpeq_epi8(a, first1)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(b, last0), _mm_cmpeq_epi8(b, last1)));
+        if (const int mask = _mm_movemask_epi8(hit))
+            return s + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    for (; s < lastStart; ++s)
+        if ((s[0] == m_edgeFirst[0] || s[0] == m_edgeFirst[1]) && (s[last] == m_edgeLast[0] || s[last] == m_edgeLast[1]))
+            return s;
+    return lastStart;
 }
 
 bool CSearchKey::FindInCommand(const char* cmd, const char* end, CElementData* item)

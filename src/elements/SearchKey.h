@@ -75,12 +75,16 @@ private:
                         bool inCommand);
     int32_t StyledRun(const char* text, const char* end, CElementData* item, int32_t docBase);
     bool PassesItemCriteria(CElementData* item) const;
+    const char* FirstEdgeMatch(const char* from, const char* stretchEnd) const;
 
     std::string m_strKey;
     std::string m_strKeyAsIs;
     std::string m_strKeyUpper;
     int32_t m_lenKey = 0;
     std::array<uint8_t, 256> m_skip{};
+    bool m_edgeBytes = false;
+    char m_edgeFirst[2] = {};
+    char m_edgeLast[2] = {};
 };
 
 // The Find command's key (settings section "Find").

@@ -42,7 +42,6 @@ bool IsWordSeparator(unsigned char ch, const char* set)
     return std::strchr(set ? set : theWordPunctuation, ch) != nullptr;
 }
 
-
 namespace {
 
 // End of the command starting at pos (the position of its 0x02), npos when it has none.

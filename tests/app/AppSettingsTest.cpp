@@ -9,6 +9,7 @@
 #include "app/AppRegistry.h"
 #include "app/AppSettings.h"
 #include "app/BarSettings.h"
+#include "elements/RegularExpression.h"
 #include "document/DocSettings.h"
 #include "foundation/ColorPalette.h"
 #include "foundation/IniFile.h"
@@ -548,4 +549,29 @@ TEST_F(AppSettingsTest, TheGridHeaderDefaultsTravelInTheEMailSection)
     EXPECT_EQ(GetDefaultGridColumns(), "+Subject|+From|+To|-Cc|-Bcc|-Reply To|+Time|+Sent");
     EXPECT_EQ(GetDefaultMaxColumnLen(), 25);
     AppHost().gridHeaderSettings.Install(nullptr);
+}
+
+// The view expression and the Find key are read from a file of an earlier run and written back
+// where they were, between the search dialog's sections; terms no longer there stay away.
+TEST_F(AppSettingsTest, TheSearchSectionsOfAnEarlierRunComeBackInTheirPlace)
+{
+    const std::string sections =
+        "\r\n[Search]\r\nFrom=<a>\r\n"
+        "\r\n[SearchDlgHistory]\r\nLastOpMode=2\r\n"
+        "\r\n[RegExpForView]\r\nSource=<red | blue>\r\nSize=2\r\n"
+        "\r\n[RegExpForView0]\r\nSearchString=<red>\r\nNextTrue=-1\r\nNextFalse=1\r\n"
+        "\r\n[RegExpForView1]\r\nSearchString=<blue>\r\nNextTrue=-1\r\n";
+    const std::string tail = "\r\n[Find]\r\nWholeWords=1\r\nSearchString=<a?b>\r\n\r\n[Replace]\r\nptTopLeft=1,2\r\n";
+    const std::string before = sections + "\r\n[RegExpForView2]\r\nSearchString=<stale>\r\n" + tail;
+    CAppSettings settings = Read(before);
+    EXPECT_EQ(g_findKey.GetKey(), "a\x1F" "b");
+    EXPECT_TRUE(g_findKey.m_bWholeWords);
+    ASSERT_TRUE(g_regExpForView.IsCompiled());
+    EXPECT_EQ(g_regExpForView.GetTerms().size(), 2u);
+
+    const std::string after = SaveOver(before, settings);
+    EXPECT_NE(after.find(sections + tail), std::string::npos) << after;
+    EXPECT_EQ(after.find("RegExpForView2"), std::string::npos);
+    g_regExpForView.Clear();
+    g_findKey = CSearchKey();
 }

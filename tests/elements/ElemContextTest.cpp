@@ -165,4 +165,61 @@ TEST_F(ContextTest, ContextIdRecordCarriesTheSearchFilterFrom93)
     EXPECT_THROW(refused.Serialize(badAr, 93), CArchiveException);
 }
 
+// Compiled expressions of every form keep their chain through a context-id record of version 93
+// and match as before.
+TEST_F(ContextTest, CompiledExpressionsRoundTripInContextRecords)
+{
+    struct Case
+    {
+        const char* source;
+        int form; // 0 boolean, 1 any word, 2 exact
+        bool caseSensitive;
+    };
+    const Case cases[] = {
+        {"(red | \"dark blue\") & !green", 0, false},
+        {"a and not (b or c) | >100", 0, true},
+        {"<=1.2.2005 OR @d", 0, false},
+        {"one two  three", 1, false},
+        {"an exact & text", 2, true},
+        {"", 0, false},
+    };
+    const std::string texts[] = {"red car", "dark blue sky", "red and green", "a x", "b a", "one", "an exact & text"};
+    for (const Case& c : cases) {
+        CElementData::CContextID record;
+        record.name = "R";
+        record.searchFilterActive = true;
+        CRegularExpression& e = record.searchFilter;
+        e.m_bCaseSensitive = c.caseSensitive;
+        ASSERT_TRUE(c.form == 0 ? e.Compile(c.source) : c.form == 1 ? e.CompileAnyWord(c.source) : e.CompileSingle(c.source));
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            record.Serialize(ar, 93);
+            ar.Close();
+        }
+        const std::vector<BYTE> bytes = file.Detach();
+        EXPECT_EQ(record.GetArchiveSize(), int32_t(bytes.size())) << c.source;
+        CMemFile in(bytes.data(), bytes.size());
+        CArchive ar(&in, CArchive::load);
+        CElementData::CContextID back;
+        back.Serialize(ar, 93);
+        EXPECT_EQ(in.GetPosition(), bytes.size()) << c.source;
+        CRegularExpression& read = back.searchFilter;
+        EXPECT_EQ(read.GetSource(), e.GetSource());
+        ASSERT_EQ(read.GetTerms().size(), e.GetTerms().size()) << c.source;
+        for (size_t i = 0; i < e.GetTerms().size(); ++i) {
+            EXPECT_EQ(read.GetTerms()[i].GetKey(), e.GetTerms()[i].GetKey());
+            EXPECT_EQ(read.GetTerms()[i].m_nNextTrue, e.GetTerms()[i].m_nNextTrue);
+            EXPECT_EQ(read.GetTerms()[i].m_nNextFalse, e.GetTerms()[i].m_nNextFalse);
+        }
+        // The empty expression has no terms to keep: stored, it matches nothing.
+        if (e.GetTerms().empty())
+            continue;
+        for (const std::string& text : texts)
+            EXPECT_EQ(read.Match(text.data(), int32_t(text.size()), nullptr).matched,
+                      e.Match(text.data(), int32_t(text.size()), nullptr).matched)
+                << c.source << " on " << text;
+    }
+}
+
 } // namespace
