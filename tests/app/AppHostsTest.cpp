@@ -19,15 +19,18 @@
 #include "elements/ElementsHost.h"
 #include "platform/HostSlot.h"
 #include "selector/SelectorHost.h"
+#include "topics/ElementFactory.h"
 #include "topics/TopicsHost.h"
 #include "topics/TopicsUndoHost.h"
 
 namespace {
 
 // The settings' hosts go back to their defaults, so that the settings tests after these see the
-// sections carried as a program without those parts would.
+// sections carried as a program without those parts would; the Sorting Bin kind, which the
+// program's hosts register from a folder above the application, is forgotten again.
 void PutBackSettingsHosts()
 {
+    RegisterElementCreator(ET_SORTING_BIN, nullptr);
     AppHost().privacySettings.Install(nullptr);
     AppHost().recycleBinSettings.Install(nullptr);
     AppHost().gridHeaderSettings.Install(nullptr);
