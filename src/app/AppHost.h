@@ -4,6 +4,7 @@
 // where it is made). Every method is MAY: its default is the least that works without a display.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/Closing.h"
@@ -35,6 +36,19 @@ public:
     virtual ~IPrivacySettings() = default;
     // MAY: reads or writes those keys in the settings file; by default they are left alone.
     virtual void ExchangePrivacySettings(CSettingsIniFile& /*file*/) {}
+};
+
+// The smart folders' sections ("Folders", "Folder%d", "%sC%d") and the older name list.
+class ISmartFolderSettings
+{
+public:
+    virtual ~ISmartFolderSettings() = default;
+    // MAY: reads or writes the folders' sections (previous: the file read before, whose extra
+    // sections this writing replaces); reading answers 0 when there is no "Folders" section.
+    // By default the sections are carried over as they were (-1).
+    virtual int ExchangeFolders(CSettingsIniFile& /*file*/, const CSettingsIniFile* /*previous*/) { return -1; }
+    // MAY: the folders made from the older 0x01-separated name list; by default none are.
+    virtual void CreateFoldersFromNames(const std::string& /*names*/) {}
 };
 
 // The section "Recycled Bin settings" that the Recycle Bins keep.
@@ -84,6 +98,7 @@ struct CAppHost {
     CHostSlot<IPrivacySettings> privacySettings{"app: privacy settings"};
     CHostSlot<IRecycleBinSettings> recycleBinSettings{"app: Recycle Bin settings"};
     CHostSlot<IGridHeaderSettings> gridHeaderSettings{"app: grid header settings"};
+    CHostSlot<ISmartFolderSettings> smartFolders{"app: smart folders"};
     CHostSlot<IColorMenus> colorMenus{"app: colour menus"};
     CHostSlot<IOutlineFonts> outlineFonts{"app: outline fonts"};
 };

@@ -786,9 +786,12 @@ void ExchangeAppSettings(CSettingsIniFile& file, CAppSettings& settings, const C
 
     // The smart folders keep their own sections; they come first.
     const bool foldersFound = x.Loading() ? file.HasSection("Folders") : true;
-    SelectCarriedSections(file, previous, {"Folders"}, "Folder");
+    ISmartFolderSettings& folders = AppHost().smartFolders.Get();
+    if (folders.ExchangeFolders(file, previous) < 0) SelectCarriedSections(file, previous, {"Folders"}, "Folder");
 
     ExchangeMisc(x, env, high, foldersFound);
+    if (x.Loading() && !foldersFound && !settings.legacyFolderNames.empty())
+        folders.CreateFoldersFromNames(settings.legacyFolderNames);
     SelectCarriedSections(file, nullptr, {"ArchiveData"});
     file.SelectSection("ArchiveData");
     x.Bool("ReencryptItemWhenLeaving", &CAppSettings::reencryptItemWhenLeaving);

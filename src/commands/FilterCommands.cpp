@@ -6,7 +6,11 @@
 #include "commands/CommandFrame.h"
 #include "commands/CommandsHost.h"
 #include "commands/SelectionOps.h"
+#include "elements/ElemTickler.h"
 #include "elements/ElementsHost.h"
+#include "elements/RegularExpression.h"
+#include "foundation/CalDate.h"
+#include "foundation/Messages.h"
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
@@ -96,6 +100,34 @@ void OnFilterInOut(int command)
     into ? AddSelectionToFilter(GetCommandScope()) : RemoveSelectionFromFilter(GetCommandScope());
 }
 
+// The items whose texts hold a due text tickler become the filter; their markers are marked.
+void OnFindTicklers(int)
+{
+    LogUserAction("Search for ticklers");
+    CElementData* root = ElementsHost().application.Get().GetRootFile();
+    if (!root) return;
+    bool found = false;
+    {
+        COurWaitCursor wait("Searching for ticklers...");
+        found = root->MarkDueTextTicklers(CCalDate::Today());
+    }
+    root->SetStateBits(State::SearchHit1, false);
+    root->ApplyFilter(found, nullptr);
+    if (!found) {
+        SafeMessageBox("No Ticklers were found.", Msg::IconInformation);
+        return;
+    }
+    EnterFilterMode(true, true, true);
+    if (CElementData* first = SelectFirstFilteredItem(); first && first != root)
+        first->MakeCurrent(false, false, 0);
+    const std::string markers(2, GetTicklerOptions().textMarker);
+    g_viewSearchFlags = 0x6008;
+    g_regExpForView.CompileSingle(markers);
+    g_findKey.SetKey(markers);
+}
+
+void OnUpdateAlways(int, CItemCommandState& state) { state.enabled = true; }
+
 void OnViewByType(int command) { ViewItemsByType({command}); }
 
 void OnUpdateViewByType(int, CItemCommandState& state) { state.enabled = ElementsHost().application.Get().GetRootFile() != nullptr; }
@@ -126,6 +158,7 @@ const std::vector<CMainCommand> kFilterCommands = [] {
         {ID_FILTER_ON, OnFilterOn, OnUpdateFilterOn, true, true},
         {ID_VIEW_BY_TYPE, OnViewByTypeDialog, OnUpdateViewByType, false, true},
         {ID_FILTER_FORWARD, OnFilterInOut, nullptr, false, true},
+        {ID_FIND_TICKLERS, OnFindTicklers, OnUpdateAlways, false, true},
         {ID_FILTER_BACK, OnFilterInOut, nullptr, false, true},
     };
     for (int command : kViewByTypeCommands)

@@ -45,6 +45,11 @@ public:
     // cancelled (false).
     virtual bool AskPassword(const std::string& /*question*/, std::string& /*password*/) { return false; }
 
+    // MAY: the password dialog a search shows ("O&K", "&Skip", "Skip &All", "&Cancel"): the
+    // answer (PA_*), with the text for OK. By default skipped.
+    enum : int { PA_OK, PA_SKIP, PA_SKIP_ALL, PA_CANCEL };
+    virtual int AskSearchPassword(const std::string& /*question*/, std::string& /*password*/) { return PA_SKIP; }
+
     // MAY: the recovery dialog for a data file missing or unreadable, offering the sources: 0
     // restore from the source it leaves in sourcePath, 1 create the file empty, 2 cancel. By
     // default cancelled (2).

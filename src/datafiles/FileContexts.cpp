@@ -255,7 +255,9 @@ int CRootFileData::Context_Select(int number, bool restore)
         SetDisplayState(GetDisplayState() | DS_EXPANDED | DS_EXPANDED_FILTER);
         // The stored path walks from the program's root file, so only that root follows it.
         const CGuidPath& path = filterView ? target.filterPosition : target.normalPosition;
-        if (made || !isProgramRoot || !path.Restore()) {
+        const bool folderShown = (target.flags & CContextID::FilterMode) != 0 && folderFound &&
+                                 selector.ActivateFolderNamed(target.filterText, this);
+        if (!folderShown && (made || !isProgramRoot || !path.Restore())) {
             CElementData* current = CElementData::CurrentElement;
             if (current && current != this && CanMakeCurrent(current))
                 current->MakeCurrent(true, false, 0);

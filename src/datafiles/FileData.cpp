@@ -430,8 +430,6 @@ void CFileData::AbortFile() noexcept
 
 // ---- Remembered passwords ----
 
-std::atomic<bool> theSkipAllEncrypted{false};
-
 namespace {
 std::mutex g_passwordsMutex;
 std::vector<char*> g_passwords; // newest first

@@ -144,6 +144,11 @@ public:
     std::string GetTypeName() const override { return "File"; }
     int GetTypeCode() const override { return ET_FILE; }
     int GetSearchType() const override { return int(0x80000040u); }
+    // The category of files a search may open: 0x80000001 loaded (not by the search), else
+    // 0x80000004 shared (0x8 added when encrypted), 0x80000008 encrypted, 0x80000002 closed.
+    uint32_t GetSearchCategory() const;
+    // A closed file whose category the search may open is loaded for it (search state 1).
+    int SearchStep(CSearchQuery* search, bool markedOnly) override;
     int GetKindIcon() override;
     // A shared file shows icon 62, and 88 while another user's release makes it available.
     void AppendKindStatusIcons(std::string& line) override;
@@ -465,6 +470,23 @@ public:
 
 // Whether the file at path is a data file marked shared in its header.
 bool IsSharedFileAtPath(const std::string& path);
+
+// A search loads data files while one of these lives: failures stay silent, the password
+// prompt offers Skip and Skip All, and those answers last for the search.
+class CSearchFileLoading
+{
+public:
+    CSearchFileLoading();
+    ~CSearchFileLoading();
+    CSearchFileLoading(const CSearchFileLoading&) = delete;
+    CSearchFileLoading& operator=(const CSearchFileLoading&) = delete;
+};
+bool IsSearchLoadingFiles();
+// The search's answers to the password prompt and to a damaged file: Skip All (no more encrypted,
+// or damaged, files), Cancel (the search stops). A new search (a folder's activation) forgets them.
+bool IsSearchSkippingEncrypted();
+bool IsSearchStopRequested();
+void ResetSearchPasswordAnswers();
 // The entry of read-only tests and commands into CFileData::RegainWriteAccess; on a worker the
 // user-interface thread runs it. 0, FE_STILL_READ_ONLY, E_FAIL or a failure code.
 FileResult TryGainWriteAccess(CFileData* item, bool background);

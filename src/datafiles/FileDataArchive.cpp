@@ -223,8 +223,6 @@ FileResult CFileData::AttachReadingStream()
     }
     if (!IsStartupFinished() && GetParent() != nullptr)
         return FE_CANCELED;
-    if (IsSearchRunning() && theSkipAllEncrypted)
-        return FE_CANCELED;
     if (HasFileFlag(FDF_MAIL_TRANSPORT))
         return FE_CANCELED;
 
@@ -241,7 +239,15 @@ FileResult CFileData::AttachReadingStream()
                 path = compact;
         }
         const std::string question = path + "\nThis file is encrypted. Please enter its password:";
-        if (!DataFilesHost().application.Get().AskPassword(question, candidate)) {
+        if (IsSearchLoadingFiles()) {
+            if (IsSearchSkippingEncrypted() || IsSearchStopRequested()) return FE_CANCELED;
+            const int answer = DataFilesHost().application.Get().AskSearchPassword(question, candidate);
+            if (answer != IDataFileHost::PA_OK) {
+                std::fill(candidate.begin(), candidate.end(), '\0');
+                NoteSearchPasswordAnswer(answer);
+                return FE_CANCELED;
+            }
+        } else if (!DataFilesHost().application.Get().AskPassword(question, candidate)) {
             std::fill(candidate.begin(), candidate.end(), '\0');
             return FE_CANCELED;
         }

@@ -36,7 +36,7 @@ constexpr std::uint64_t FourGiB = 4ull << 30;
 
 } // namespace
 
-bool IsSearchRunning() { return DataFilesHost().application.Get().IsSearchRunning(); }
+bool IsSearchRunning() { return IsSearchLoadingFiles() || DataFilesHost().application.Get().IsSearchRunning(); }
 
 namespace {
 

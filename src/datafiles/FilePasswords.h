@@ -2,8 +2,6 @@
 // Passwords of encrypted data files: the end of start-up, after which any file may prompt, and
 // the passwords remembered in this run.
 
-#include <atomic>
-
 // The end of the program's start-up (only the root file may prompt for a password before it).
 void SetStartupFinished(bool finished);
 bool IsStartupFinished();
@@ -11,7 +9,3 @@ bool IsStartupFinished();
 // Passwords that opened files in this run, newest first; wiped at the end.
 void RememberPassword(const char* password);
 void ForgetAllPasswords();
-
-// Set by the password question of a search when the user skips every further encrypted file;
-// a search dialog clears it before it counts.
-extern std::atomic<bool> theSkipAllEncrypted;

@@ -88,6 +88,7 @@ int32_t RecoverUnreadableFile(CFileData* item, int32_t code, bool& created)
 #include <atomic>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 #include "datafiles/Backup.h"
 #include "datafiles/FileList.h"
@@ -292,8 +293,17 @@ FileResult CFileData::SalvageCorrupted(int32_t e)
         return e;
     SalvagedTopics rest = TakeDamagedRest(this);
     if (!g_salvageEnabled || !IsPartlyLoaded() || (cause != FE_READ_FAILED && cause != FE_GENERIC && cause != FE_NESTED_TOO_DEEPLY) ||
-        HasFileFlag(FDF_MAIL_TRANSPORT) || IsSearchRunning())
+        HasFileFlag(FDF_MAIL_TRANSPORT))
         return e;
+    if (IsSearchRunning()) {
+        // A search leaves the file unread and goes on, unless told to stop; no salvage.
+        if (IsSearchSkippingCorrupted()) return e;
+        TraceOut("%s corrupt (fe=%lx) during a search\n", GetFullPath().c_str(), static_cast<unsigned long>(uint32_t(e)));
+        const std::vector<CMessageButton> buttons{
+            {"&Skip", kCorruptedSkip, true}, {"Skip to &All", kCorruptedSkipAll}, {"&Cancel", Msg::IdCancel}};
+        NoteSearchCorruptedAnswer(SafeAsk(GetFullPath() + "\n\nIMPORTANT: This file is corrupted.", buttons));
+        return e;
+    }
     ++t_salvaging;
     struct Leave
     {

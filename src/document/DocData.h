@@ -125,6 +125,8 @@ public:
     void DrawForPrint(CPrintContext& context, const RECT& rect);
     // With a selection the print dialog offers and checks "Se&lection".
     void InitPrintScope(CPrintScope& scope) override;
+
+    void GetSearchText(std::string& out) override { out = m_strText.Str(); }
     // The text in a form of the TF_ flags (DocElementOps.cpp); limit -1 for none.
     std::string GetText(uint32_t flags, int32_t limit);
     // Replaces the text: CR LF outside commands becomes CR (every LF with convertLineEnds), stray
@@ -406,7 +408,7 @@ public:
     int SplitAtDelimiter(const std::string& delimiter);
 
     // ---- Finding and replacing (DocFind.cpp) ----
-    int FindReplace(CSearch* search, std::string& replacement, uint32_t& flags) override;
+    int FindReplace(CSearchQuery* search, std::string& replacement, uint32_t& flags) override;
     // Whether the font at pos, and every font command in the length after it, has the styles
     // (search-key style bits), the face (empty: any) and the colour (-1 any, 17 any but default).
     bool MatchStyleAt(uint32_t styles, const std::string& face, int32_t color, int32_t pos, int32_t length) override;

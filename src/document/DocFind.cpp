@@ -127,8 +127,8 @@ bool CDocData::MatchStyleAt(uint32_t styles, const std::string& face, int32_t co
 class CReplaceRun
 {
 public:
-    CReplaceRun(CDocData& doc, CSearch& search, std::string& replacement, uint32_t& flags)
-        : m_doc(doc), m_search(search), m_key(search.key), m_replacement(replacement), m_flags(flags)
+    CReplaceRun(CDocData& doc, CSearchQuery& search, std::string& replacement, uint32_t& flags)
+        : m_doc(doc), m_search(search), m_key(search.GetKey()), m_replacement(replacement), m_flags(flags)
     {
     }
     ~CReplaceRun() { ReleaseAllLocks(); }
@@ -161,7 +161,7 @@ private:
     void ReleaseAllLocks();
 
     CDocData& m_doc;
-    CSearch& m_search;
+    CSearchQuery& m_search;
     CSearchKey& m_key;
     std::string& m_replacement;
     uint32_t& m_flags;
@@ -180,10 +180,10 @@ int32_t CReplaceRun::Find(int32_t from, int32_t to)
     if (from < 0 || from >= to)
         return -1;
     int32_t found;
-    if ((m_search.flags & CSearch::SF_EXPRESSION) && !m_search.expressionText.empty())
+    if (m_search.UsesExpression() && !m_search.GetSearchString().empty())
     {
         // A match through NOT alone has no place in the text to replace.
-        const CRegularExpression::CMatch match = m_search.expression.Match(text.data() + from, to - from, &m_doc);
+        const CRegularExpression::CMatch match = m_search.GetExpression().Match(text.data() + from, to - from, &m_doc);
         found = match.HasPosition() ? match.offset : -1;
         m_key.m_nMatchLength = match.length;
         m_key.m_nCommandState = match.commandState;
@@ -415,7 +415,7 @@ int CReplaceRun::Run(int count)
     }
     std::string replacement = m_replacement;
     bool closed = false;
-    const bool expression = (m_search.flags & CSearch::SF_EXPRESSION) && !m_search.expressionText.empty();
+    const bool expression = m_search.UsesExpression() && !m_search.GetSearchString().empty();
     while (pos >= 0) {
         CHit hit;
         hit.pos = pos;
@@ -465,7 +465,7 @@ int CReplaceRun::Run(int count)
     return closed ? -1 - count : count;
 }
 
-int CDocData::FindReplace(CSearch* search, std::string& replacement, uint32_t& flags)
+int CDocData::FindReplace(CSearchQuery* search, std::string& replacement, uint32_t& flags)
 {
     ASSERT(flags & (FRF_TEXTS | FRF_CAPTIONS));
     if (!search || GetSearchHit() == 0)
@@ -474,7 +474,7 @@ int CDocData::FindReplace(CSearch* search, std::string& replacement, uint32_t& f
         flags |= FRF_READ_ONLY_MET;
         return 0;
     }
-    search->key.m_nCommandState = -1;
+    search->GetKey().m_nCommandState = -1;
     int count;
     {
         CModificationLocker unmarked;

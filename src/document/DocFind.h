@@ -9,21 +9,9 @@
 #include "elements/SearchKey.h"
 #include "document/DocumentHost.h"
 #include "elements/RegularExpression.h"
+#include "elements/SearchQuery.h"
 
 class CDocData;
-
-// The search object: its key, the key text, its flags and its boolean expression.
-class CSearch
-{
-public:
-    enum : uint32_t { SF_EXPRESSION = 0x80 };
-
-    CSearchKey key;
-    std::string keyText;
-    uint32_t flags = 0;
-    std::string expressionText;
-    CRegularExpression expression;
-};
 
 // The flags word of FindReplace.
 enum : uint32_t {

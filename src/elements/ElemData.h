@@ -53,7 +53,7 @@ class CSyncPrefs;
 class CSyncItem;
 class CElemTickler;
 class CKorvaneMenu;
-class CSearch;
+class CSearchQuery;
 class CSearchKey;
 class CElementData;
 class CElementRef;
@@ -683,11 +683,15 @@ public:
     // Whether the item's folder list holds the name (never inside a foreign Recycle Bin); unless
     // noMark, the filter mark and the last filter result take the answer.
     virtual bool IsInFolderNamed(const std::string& name, bool noMark = false);
-    virtual bool MatchSearch(CSearch* search);
-    virtual bool MatchCaption(CSearch* search);
+    // Search hooks: the number of matches in the caption and the text (MatchSearch), in the
+    // caption alone (MatchCaption); the text the kind offers the search.
+    virtual int MatchSearch(CSearchQuery* search);
+    virtual int MatchCaption(CSearchQuery* search);
     virtual void GetSearchText(std::string& out) { out.clear(); }
     virtual std::string GetSearchCaption();
-    virtual bool ApplyFilter(CSearch* search);
+    // Apply: the filter mark takes the search-hit bit (items out of scope keep their marks
+    // when the search adds); the hit bits are set again at the end. Remove: marks stay.
+    virtual bool ApplyFilter(bool apply, CSearchQuery* search);
     virtual bool HasFilterOfItsOwn() const { return false; }
     virtual void LeaveFilterMode() {}
     virtual bool IsFilterContainer() const { return false; }
@@ -701,10 +705,20 @@ public:
     virtual void OnFilterApplied() {}
 
     // ---- Search -----------------------------------------------------------------------------------
-    virtual bool MatchSize(int64_t minSize, int64_t maxSize);
-    virtual bool MatchCaptionDate(CTime from, CTime to);
-    virtual bool MatchModifiedDate(CTime from, CTime to);
-    virtual int SearchStep(CSearch* search);
+    virtual bool MatchSize(CSearchQuery* search);
+    virtual bool MatchCaptionDate(CSearchQuery* search, CCalDate from, CCalDate to);
+    virtual bool MatchModifiedDate(CCalDate first, CCalDate last);
+    // The preparation walk's step: 1 go on, 0 skip, -1 abort (Escape).
+    virtual int SearchStep(CSearchQuery* search, bool markedOnly);
+    // The search that runs over the item as its base (attach) or stops doing so.
+    virtual void AttachSearch(CSearchQuery* search, bool attach) { (void)search, (void)attach; }
+    // Lists built for a search are dropped when it ends.
+    virtual void ReleaseSearchData() {}
+    // Items that report their hits one per external file (folder links, file managers).
+    virtual bool ReportsHitsPerFile() const { return false; }
+    virtual bool SkipCaptionInEMail() const { return false; }
+    // Whether the Search Barrier attribute stops a search at this kind.
+    virtual bool BarrierApplies() const { return true; }
     // The search key's style test over the item's styled text (style bits, face, colour 0-17);
     // kinds without styled text answer false.
     virtual bool MatchStyleAt(uint32_t styles, const std::string& face, int32_t color, int32_t pos, int32_t length)
@@ -728,22 +742,25 @@ public:
         return false;
     }
     // The caption's share of a replace run; replacement and the flags word as the note's.
-    virtual int FindReplace(CSearch* search, std::string& replacement, uint32_t& flags)
+    virtual int FindReplace(CSearchQuery* search, std::string& replacement, uint32_t& flags)
     {
         (void)search, (void)replacement, (void)flags;
         return 0;
     }
-    virtual bool ApplyViewFilter(CSearch* search);
-    virtual bool IsInSearchScope(CSearch* search);
+    virtual bool IsInSearchScope(CSearchQuery* search);
     virtual int GetSearchHitCount() { return 0; }
     virtual int GetSearchOffset() { return 0; }
     virtual int GetSearchType() const { return GetTypeCode(); }
     virtual int GetSearchKind() const { return GetSearchType(); }
-    virtual bool IsInSearchScopeTest(CSearch* search) { return IsInSearchScope(search); }
+    virtual bool IsInSearchScopeTest(CSearchQuery* search) { return IsInSearchScope(search); }
     virtual void SetSearchHitBits(uint32_t bits);
     virtual int GetSearchWeight() { return 1; }
     virtual bool SkipCaptionInSearch() const { return false; }
     virtual uint32_t GetSearchHit() const { return m_dwState.load() & (State::SearchHit1 | State::SearchHit2); }
+    // The search's own word on the item: bit 0 the last raw result, the bits above it the number
+    // of words a word-count search found (it saturates, never wraps).
+    uint16_t GetSearchCounter() const { return m_nSearchCounter; }
+    void SetSearchCounter(uint16_t value) { m_nSearchCounter = value; }
     // Text ticklers due by the date (the marker twice, a blank, a date) set the search-hit bit
     // and answer it; the element looks at its caption, the kinds at their texts too.
     virtual bool MarkDueTextTicklers(CCalDate date);
@@ -1414,6 +1431,7 @@ protected:
     int32_t m_nDeleteLockCount = 0;
     // Distinguishes this element from a later one built at the same address.
     uint64_t m_nSerial = 0;
+    uint16_t m_nSearchCounter = 0;
 };
 
 // The current element when a reload found it again, else null.

@@ -261,19 +261,6 @@ void elements_detail::SetFilterResult(CElementData* element, bool on)
     const uint32_t flags = element->GetLayoutFlags();
     element->SetLayoutFlagsRaw(on ? flags | LayoutFlag::LastFilterResult : flags & ~LayoutFlag::LastFilterResult);
 }
-bool CElementData::MatchSearch(CSearch*) { return false; }
-bool CElementData::MatchCaption(CSearch*) { return false; }
-bool CElementData::ApplyFilter(CSearch*) { return false; }
-bool CElementData::MatchSize(int64_t minSize, int64_t maxSize)
-{
-    int64_t size = GetStoredSize();
-    return size >= minSize && (maxSize < 0 || size <= maxSize);
-}
-bool CElementData::MatchCaptionDate(CTime, CTime) { return false; }
-bool CElementData::MatchModifiedDate(CTime from, CTime to) { return m_ModifiedTime >= from && m_ModifiedTime <= to; }
-int CElementData::SearchStep(CSearch*) { return 0; }
-bool CElementData::ApplyViewFilter(CSearch*) { return true; }
-bool CElementData::IsInSearchScope(CSearch*) { return true; }
 
 void CElementData::OnActivate() { JournalChange(1); }
 bool CElementData::MergeFrom(CElementData*) { return false; }

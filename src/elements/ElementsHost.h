@@ -160,6 +160,9 @@ public:
     virtual void RefreshOutline() {}
     // MAY: the line of the folder with this name; by default none (-1).
     virtual int FindFolderByName(const std::string&) { return -1; }
+    // MAY: shows the smart folder of that name again (a selected context names it), on the scope
+    // (null: the whole tree); by default there are no folders (false).
+    virtual bool ActivateFolderNamed(const std::string& /*name*/, CElementData* /*scope*/) { return false; }
     // MAY: the flag that the Selector must be updated, and its setter; by default clear, and
     // the flag is not kept.
     virtual bool GetSelectorUpdateFlag() { return false; }

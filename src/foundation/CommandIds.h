@@ -213,6 +213,7 @@ constexpr int ID_CHECKMARK = 1345;
 
 // Going to the mail topics and the next unread message.
 constexpr int ID_FIND_NEXT_UNREAD_EMAIL = 1429;
+constexpr int ID_FIND_TICKLERS = 1102;
 constexpr int ID_GOTO_INBOX = 61696;
 constexpr int ID_TOGGLE_CHILDREN = 836;
 constexpr int ID_EXPAND_COLLAPSE_ALL = 1464;

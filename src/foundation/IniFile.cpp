@@ -271,8 +271,9 @@ void CSettingsIniFile::KeepUnexchangedLinesOf(const CSettingsIniFile& source)
 {
     auto exchanged = m_exchanged;
     auto stems = m_exchangedStems;
+    auto sections = m_exchangedSections;
     KeepLines(source, [&](const std::string& section, const std::string& key) {
-        if (exchanged.count({section, key})) return false;
+        if (sections.count(section) || exchanged.count({section, key})) return false;
         // A split string's parts: the stem and two digits.
         if (key.size() > 2 && std::isdigit(static_cast<unsigned char>(key[key.size() - 1])) &&
             std::isdigit(static_cast<unsigned char>(key[key.size() - 2])) &&
@@ -285,6 +286,11 @@ void CSettingsIniFile::KeepUnexchangedLinesOf(const CSettingsIniFile& source)
 void CSettingsIniFile::MarkExchanged(const char* section, const char* key)
 {
     if (m_writeMode && section && key) m_exchanged.insert({section, key});
+}
+
+void CSettingsIniFile::MarkSectionExchanged(const char* section)
+{
+    if (m_writeMode && section) m_exchangedSections.insert(section);
 }
 
 bool CSettingsIniFile::HasSection(const char* name) const

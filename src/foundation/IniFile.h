@@ -56,6 +56,8 @@ public:
     void KeepUnexchangedLinesOf(const CSettingsIniFile& source);
     // Notes a key as exchanged in a section without writing it (a key that moved elsewhere).
     void MarkExchanged(const char* section, const char* key);
+    // Notes every key of the section as exchanged: the caller writes the section whole.
+    void MarkSectionExchanged(const char* section);
     bool HasSection(const char* name) const;
     const std::vector<std::string>& GetSectionNames() const { return m_sectionNames; }
 
@@ -106,6 +108,7 @@ private:
     // Write mode: (section, key) of every exchanged key; split strings note their stem.
     std::set<std::pair<std::string, std::string>> m_exchanged;
     std::set<std::pair<std::string, std::string>> m_exchangedStems;
+    std::set<std::string> m_exchangedSections;
     void NoteExchanged(const char* key);
     template <class Keep> void KeepLines(const CSettingsIniFile& source, Keep keep);
     // Read mode: where each key's lines start in a section, made on first use.

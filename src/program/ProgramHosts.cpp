@@ -36,7 +36,10 @@
 #include "platform/PlatformHost.h"
 #include "platform/UiBridge.h"
 #include "printing/PrintingHost.h"
+#include "search/Filter.h"
+#include "search/SearchHost.h"
 #include "selector/SelectorHost.h"
+#include "selector/SmartFolders.h"
 #include "topics/TopicsHost.h"
 #include "topics/TopicMenu.h"
 #include "topics/TopicsUndoHost.h"
@@ -73,6 +76,22 @@ public:
     void ExchangeGridHeaderSettings(CSettingsIniFile& file) override { ::ExchangeGridHeaderSettings(file); }
 };
 
+// The smart folders' filter records are the search's conditions; their sections are the folders'.
+class CSmartFolderHosts final : public ISmartFolderHost, public ISmartFolderSettings
+{
+public:
+    std::unique_ptr<CFilterRecord> MakeFilterRecord(unsigned command) override
+    {
+        return std::make_unique<CFilterCondition>(command);
+    }
+    void RepaintFolderPane(bool) override { ElementsHost().application.Get().RequestFolderPaneRebuild(); }
+    int ExchangeFolders(CSettingsIniFile& file, const CSettingsIniFile* previous) override
+    {
+        return ::ExchangeFolders(file, previous);
+    }
+    void CreateFoldersFromNames(const std::string& names) override { ::CreateFoldersFromNames(names); }
+};
+
 } // namespace
 
 void InstallProgramModelHosts()
@@ -89,6 +108,7 @@ void InstallProgramModelHosts()
     static CRecycleBinSettingsHost recycleBinSettings;
     static CGridHeaderSettingsHost gridHeaderSettings;
     static CCellSettingsHost cellSettings;
+    static CSmartFolderHosts smartFolders;
 
     // Until the windows exist, the defaults of the Selector, the views and the attachments. The
     // window hosts come after this (InstallProgramHosts), and the main window installs its status
@@ -158,6 +178,12 @@ void InstallProgramModelHosts()
     AppHost().gridHeaderSettings.Install(&gridHeaderSettings);
     // The print engine; the desktop's printers come with the windows.
     InstallPrinting();
+    AppHost().smartFolders.Install(&smartFolders);
+    SelectorHost().smartFolders.Install(&smartFolders);
+    // The windows install the key poll, the filter display and the condition editor.
+    SearchHost().keyPoll.Install(nullptr);
+    SearchHost().filterDisplay.Install(nullptr);
+    SearchHost().filterEditor.Install(nullptr);
 
     ElementsHost().application.Install(&elementHost);
     FoundationHost().documentText.Install(&documentText);

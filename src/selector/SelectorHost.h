@@ -6,6 +6,7 @@
 #include "elements/ElemData.h"
 #include "platform/HostSlot.h"
 #include "platform/Types.h"
+#include "selector/SmartFolders.h"
 
 class CFileData;
 struct LOGFONT;
@@ -41,6 +42,7 @@ public:
 struct CSelectorHost {
     CHostSlot<ISelectorContextDialog> contextDialog{"selector: context dialog"};
     CHostSlot<ISelectorFontChooser> fontChooser{"selector: font chooser"};
+    CHostSlot<ISmartFolderHost> smartFolders{"selector: smart folders"};
 };
 
 CSelectorHost& SelectorHost();

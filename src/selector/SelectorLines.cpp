@@ -1,4 +1,5 @@
 #include "selector/SelectorLines.h"
+#include "selector/SmartFolders.h"
 
 #include <algorithm>
 
@@ -545,6 +546,12 @@ public:
     {
         if (position >= 0 && position < m_lines->List().GetLineCount() && IsUiThread())
             m_lines->List().SetTopLine(position);
+    }
+
+    int FindFolderByName(const std::string& name) override { return ::FindFolderByName(name, -1); }
+    bool ActivateFolderNamed(const std::string& name, CElementData* scope) override
+    {
+        return ::ActivateFolderNamed(name, scope);
     }
 
     // Filter mode.

@@ -80,6 +80,7 @@ struct CRemoveChildRequest
     bool TryCancel(); // Pending -> Cancelled
 };
 
+class CSearchQuery;
 class CCollectionData : public CElementData, public CAttachmentOwner
 {
     KV_DECLARE_SERIAL(CCollectionData)
@@ -328,6 +329,12 @@ public:
     void RemoveFromBrowseHistory() override;
     void CollectUnknownFolders(std::string& list) override;
     void RemoveFromFolders(const std::string& list) override;
+    void RenameFolder(const std::string& oldName, const std::string& newName) override;
+    void CollectFolders(std::string& list) override;
+    // The number of members below and including the topic counts; unless countOnly each topic
+    // marks itself when members lie below or it is one.
+    bool IsInFolderNamed(const std::string& name, bool countOnly = false) override;
+    int CountInFolderNamed(const std::string& name, bool countOnly);
     void NormalizeFolders() override;
     void FillStampMarkers(const CStampValues& values) override;
     void FlushExternalFile(bool force) override;
@@ -420,6 +427,25 @@ public:
     // The keyword colouring walk over the children: notes and "Message" text fields are
     // coloured, e-mails and topics that are no forms pass it on; a read-only topic is skipped.
     void UpdateTextItems(ITextItemVisitor& visitor);
+
+    // ---- Search -------------------------------------------------------------------------------
+    // Applies a search's result to the topic and its children (apply false, filter null:
+    // removes it); the topic's hit bits are set again at the end.
+    bool ApplyFilter(bool apply, CSearchQuery* filter) override;
+    // Whether the children take part in the filter.
+    virtual bool MatchesFilter(CSearchQuery* filter);
+    // The preparation step over the subtree: the answers added up, -1 at once.
+    int SearchStep(CSearchQuery* filter, bool markedOnly) override;
+    int GetSearchType() const override;
+    virtual int GetSearchSubType() const;
+    // A child found by a search: kind 2 makes its subtree hits, kind 1 clears its subtree's hits
+    // and marks it (asking for a selector rebuild), any other kind marks it only.
+    void MarkChild(int index, int kind);
+    void MarkChildElement(CElementData* child, int kind);
+    void UnmarkChild(int index, bool wholeSubtree);
+    void UnmarkChildElement(CElementData* child, bool wholeSubtree);
+    // The two search-hit bits of the topic and of every descendant.
+    void SetSearchHitTree(bool value);
 
     // ---- Children and counters -------------------------------------------------------------
     const CElementArray& GetChildArray() const { return m_Children; }

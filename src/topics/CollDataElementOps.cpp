@@ -75,6 +75,47 @@ void CCollectionData::RemoveFromFolders(const std::string& list)
     ForEachChildDown(*this, 2, [&](CElementData* child) { child->RemoveFromFolders(list); });
 }
 
+void CCollectionData::RenameFolder(const std::string& oldName, const std::string& newName)
+{
+    CElementData::RenameFolder(oldName, newName);
+    ForEachChildDown(*this, 2, [&](CElementData* child) { child->RenameFolder(oldName, newName); });
+}
+
+void CCollectionData::CollectFolders(std::string& list)
+{
+    CElementData::CollectFolders(list);
+    ForEachChildDown(*this, 2, [&](CElementData* child) { child->CollectFolders(list); });
+}
+
+bool CCollectionData::IsInFolderNamed(const std::string& name, bool countOnly)
+{
+    return CountInFolderNamed(name, countOnly) > 0;
+}
+
+int CCollectionData::CountInFolderNamed(const std::string& name, bool countOnly)
+{
+    const bool own = CElementData::IsInFolderNamed(name, true);
+    int below = 0;
+    for (int i = GetChildCount(1) - 1; i >= 0; --i) {
+        CElementData* child = GetChild(i, 1);
+        if (!child) continue;
+        if (CCollectionData* topic = child->AsCollection())
+            below += topic->CountInFolderNamed(name, countOnly);
+        else if (child->IsInFolderNamed(name, countOnly))
+            ++below;
+    }
+    const int count = below + (own ? 1 : 0);
+    if (!countOnly) {
+        const uint32_t flags = GetLayoutFlags();
+        SetLayoutFlagsRaw(own ? flags | LayoutFlag::LastFilterResult : flags & ~LayoutFlag::LastFilterResult);
+        const uint32_t state = GetDisplayState();
+        const bool expand = below > 0 && !own;
+        SetDisplayState(expand ? state | DS_EXPANDED_FILTER : state & ~DS_EXPANDED_FILTER);
+        SetFilterMark(count > 0);
+    }
+    return count;
+}
+
 void CCollectionData::NormalizeFolders()
 {
     CElementData::NormalizeFolders();

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "app/AppHost.h"
 #include "app/AppSettings.h"
 #include "datafiles/DataFileHosts.h"
 #include "datafiles/Journal.h"
@@ -17,10 +18,25 @@
 #include "document/DocTextHost.h"
 #include "elements/ElementsHost.h"
 #include "platform/HostSlot.h"
+#include "selector/SelectorHost.h"
+#include "topics/ElementFactory.h"
 #include "topics/TopicsHost.h"
 #include "topics/TopicsUndoHost.h"
 
 namespace {
+
+// The settings' hosts go back to their defaults, so that the settings tests after these see the
+// sections carried as a program without those parts would; the Sorting Bin kind, which the
+// program's hosts register from a folder above the application, is forgotten again.
+void PutBackSettingsHosts()
+{
+    RegisterElementCreator(ET_SORTING_BIN, nullptr);
+    AppHost().privacySettings.Install(nullptr);
+    AppHost().recycleBinSettings.Install(nullptr);
+    AppHost().gridHeaderSettings.Install(nullptr);
+    AppHost().smartFolders.Install(nullptr);
+    SelectorHost().smartFolders.Install(nullptr);
+}
 
 TEST(AppHostsTest, EveryHostSlotIsInstalledByTheProgram)
 {
@@ -46,6 +62,7 @@ TEST(AppHostsTest, EveryHostSlotIsInstalledByTheProgram)
     TopicsHost().dataFiles.Install(nullptr);
     TopicsHost().notes.Install(nullptr);
     FoundationHost().documentText.Install(nullptr);
+    PutBackSettingsHosts();
 }
 
 // The "don't ask again" answers stay in the settings that always held them, so that KV.INI reads
@@ -95,6 +112,7 @@ TEST(AppHostsTest, KeptAnswersLiveInTheSettingsThatHeldThem)
     theAppSettings = settingsBefore;
     SetJournalOptions(journalBefore);
     FoundationHost().appServices.Install(nullptr);
+    PutBackSettingsHosts();
 }
 
 } // namespace

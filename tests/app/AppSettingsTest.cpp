@@ -20,6 +20,8 @@
 #include "KvTestPaths.h"
 #include "attachments/GridHeader.h"
 #include "program/ProgramHosts.h"
+#include "selector/SelectorHost.h"
+#include "topics/ElementFactory.h"
 
 namespace {
 
@@ -549,6 +551,11 @@ TEST_F(AppSettingsTest, TheGridHeaderDefaultsTravelInTheEMailSection)
     EXPECT_EQ(GetDefaultGridColumns(), "+Subject|+From|+To|-Cc|-Bcc|-Reply To|+Time|+Sent");
     EXPECT_EQ(GetDefaultMaxColumnLen(), 25);
     AppHost().gridHeaderSettings.Install(nullptr);
+    // What else the program's hosts brought goes too: the smart folders' settings and the
+    // Sorting Bin kind.
+    AppHost().smartFolders.Install(nullptr);
+    SelectorHost().smartFolders.Install(nullptr);
+    RegisterElementCreator(ET_SORTING_BIN, nullptr);
 }
 
 // The view expression and the Find key are read from a file of an earlier run and written back

@@ -96,14 +96,13 @@ protected:
     int Replace(const std::string& key, const std::string& replacement, uint32_t& flags)
     {
         note->SetSearchHitBits(State::SearchHit1);
-        search.key.SetKey(key);
-        search.keyText = key;
+        search.GetKey().SetKey(key);
         std::string r = replacement;
         return note->FindReplace(&search, r, flags);
     }
 
     TestDoc* note = nullptr;
-    CSearch search;
+    CSearchQuery search;
 };
 
 // The notes' own attachment list: a replacement that would make a name leave the attachment

@@ -408,27 +408,6 @@ TEST_F(DataFileTest, BadInputGivesItsCodeAndChangesNothing)
     }
 }
 
-// Once the user of a search chose Skip All, a protected file of that search opens no question.
-TEST_F(DataFileTest, SkipAllDuringASearchLeavesProtectedFilesClosedUnasked)
-{
-    auto written = MakeFile("skip.kvb", 0, "SECRET");
-    ASSERT_TRUE(written->Close(false));
-    m_dataFileHost.searchRunning = true;
-    struct Case {
-        bool skipAll;
-        int prompts;
-    };
-    for (const Case& c : {Case{true, 0}, Case{false, 1}}) {
-        theSkipAllEncrypted = c.skipAll;
-        g_prompts = 0;
-        CFileData item;
-        item.SetPath("skip.kvb");
-        EXPECT_EQ(item.LoadWithProgress(OF_NO_CREATE), FE_CANCELED) << c.skipAll;
-        EXPECT_EQ(g_prompts, c.prompts) << c.skipAll;
-    }
-    theSkipAllEncrypted = false;
-}
-
 TEST_F(DataFileTest, ErrorMessagesNameTheFileAndItsVersion)
 {
     auto good = MakeFile("ver.kvb", 0, nullptr);

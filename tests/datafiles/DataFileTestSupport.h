@@ -82,6 +82,7 @@ public:
     CTestDataFileHost& operator=(const CTestDataFileHost&) = delete;
 
     std::function<bool(const std::string&, std::string&)> askPassword;
+    std::function<int(const std::string&, std::string&)> askSearchPassword;
     std::function<int(const std::string&, std::string&)> askRecovery;
     std::function<CElementData*(const std::string&)> makeRecoveryNote;
     std::function<CElementData*()> typingItem;
@@ -94,6 +95,10 @@ public:
     bool AskPassword(const std::string& q, std::string& p) override
     {
         return askPassword ? askPassword(q, p) : IDataFileHost::AskPassword(q, p);
+    }
+    int AskSearchPassword(const std::string& q, std::string& p) override
+    {
+        return askSearchPassword ? askSearchPassword(q, p) : IDataFileHost::AskSearchPassword(q, p);
     }
     int AskRecovery(const std::string& path, const std::vector<CRecoverySource>& sources, std::string& source) override
     {

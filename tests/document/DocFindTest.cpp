@@ -248,14 +248,13 @@ protected:
     {
         note->Set(readable);
         note->SetSearchHitBits(State::SearchHit1);
-        search.key.SetKey(key);
-        search.keyText = key;
+        search.GetKey().SetKey(key);
         std::string r = replacement;
         return note->FindReplace(&search, r, flags);
     }
 
     NamedDoc* note = nullptr;
-    CSearch search;
+    CSearchQuery search;
     CScriptedReplaceHost replaceHost;
 
 private:

@@ -32,9 +32,6 @@ wxButton* CdEncrFileSearch::AddButtons(wxBoxSizer* row)
     row->Add(new wxButton(this, IDC_SKIP_ALL, "Skip &All"), 0, wxALL, 4);
     row->Add(new wxButton(this, IDC_CANCEL, "&Cancel"), 0, wxALL, 4);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(IDC_SKIP); }, IDC_SKIP);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        theSkipAllEncrypted = true;
-        EndModal(IDC_SKIP_ALL);
-    }, IDC_SKIP_ALL);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(IDC_SKIP_ALL); }, IDC_SKIP_ALL);
     return ok;
 }

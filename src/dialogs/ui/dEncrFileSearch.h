@@ -16,7 +16,7 @@ public:
     ~CdEncrFileSearch() override;
 
     // IDC_OK with the password in GetString(), IDC_CANCEL, or during a search IDC_SKIP or
-    // IDC_SKIP_ALL (which sets theSkipAllEncrypted).
+    // IDC_SKIP_ALL.
     int Ask();
 
 private:

@@ -55,3 +55,4 @@ bool AskForStringWithHistory(const std::string& prompt, std::string& value, cons
     value = input.GetString();
     return true;
 }
+

@@ -1,5 +1,6 @@
 // Every host of the program, installed in one place.
 #include "program/ProgramHosts.h"
+#include "search/ui/SearchKeyPollWx.h"
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
@@ -66,6 +67,7 @@
 #include "foundation/ui/FontFamilies.h"
 #include "foundation/ui/WxMessageHost.h"
 #include "foundation/ui/dMessage.h"
+#include "foundation/ui/StringPrompts.h"
 #include "foundation/ui/dString.h"
 #include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxUiPoster.h"
@@ -173,6 +175,23 @@ public:
             return Msg::IdOk;
         });
         return answer == Msg::IdOk;
+    }
+
+    int AskSearchPassword(const std::string& question, std::string& password) override
+    {
+        const int answer = AskOnUiThread(question, [&] {
+            CdEncrFileSearch input(question, true, DialogParentWindow());
+            const int button = input.Ask();
+            if (button == CdString::IDC_OK)
+                password = input.GetString();
+            return button;
+        });
+        switch (answer) {
+        case CdString::IDC_OK: return PA_OK;
+        case CdEncrFileSearch::IDC_SKIP_ALL: return PA_SKIP_ALL;
+        case CdString::IDC_CANCEL: return PA_CANCEL;
+        default: return PA_SKIP;
+        }
     }
 
     bool ShowDataFileDialog(CDataFileDialogRequest& request) override
@@ -305,6 +324,7 @@ void InstallProgramHosts()
 {
     RegisterAttachmentViews();
     RegisterFileLinkViews();
+    InstallSearchKeyPoll(true);
     static CWxDataFileHost dataFiles;
     static CWxElementHost elements;
     static CAppRemoteTransferHost remoteTransfers;

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "datafiles/FilePasswords.h"
 #include "support/WxTestLoop.h"
 
 namespace {
@@ -16,7 +15,6 @@ struct AnswerCase {
     bool duringSearch;
     int button;
     int answer;
-    bool skipsAll;
 };
 
 void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
@@ -24,12 +22,7 @@ void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
 class EncrFileSearchTest : public testing::TestWithParam<AnswerCase>
 {
 protected:
-    void SetUp() override { theSkipAllEncrypted = false; }
-    void TearDown() override
-    {
-        CdString::SetShowHook(nullptr);
-        theSkipAllEncrypted = false;
-    }
+    void TearDown() override { CdString::SetShowHook(nullptr); }
 };
 
 TEST_P(EncrFileSearchTest, EachFormAnswersWithItsButtons)
@@ -49,7 +42,6 @@ TEST_P(EncrFileSearchTest, EachFormAnswersWithItsButtons)
     CdEncrFileSearch dialog("/data/Secret.kvb\nThis file is encrypted. Please enter its password:", c.duringSearch,
                             nullptr);
     EXPECT_EQ(dialog.Ask(), c.answer);
-    EXPECT_EQ(theSkipAllEncrypted.load(), c.skipsAll);
     EXPECT_TRUE(masked);
     EXPECT_EQ(caption, "Korvane");
     EXPECT_EQ(hasHelp, !c.duringSearch);
@@ -61,13 +53,12 @@ TEST_P(EncrFileSearchTest, EachFormAnswersWithItsButtons)
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, EncrFileSearchTest,
-    testing::Values(AnswerCase{"OpeningOk", false, CdString::IDC_OK, CdString::IDC_OK, false},
-                    AnswerCase{"OpeningCancel", false, CdString::IDC_CANCEL, CdString::IDC_CANCEL, false},
-                    AnswerCase{"SearchOk", true, CdString::IDC_OK, CdString::IDC_OK, false},
-                    AnswerCase{"SearchSkip", true, CdEncrFileSearch::IDC_SKIP, CdEncrFileSearch::IDC_SKIP, false},
-                    AnswerCase{"SearchSkipAll", true, CdEncrFileSearch::IDC_SKIP_ALL, CdEncrFileSearch::IDC_SKIP_ALL,
-                               true},
-                    AnswerCase{"SearchCancel", true, CdString::IDC_CANCEL, CdString::IDC_CANCEL, false}),
+    testing::Values(AnswerCase{"OpeningOk", false, CdString::IDC_OK, CdString::IDC_OK},
+                    AnswerCase{"OpeningCancel", false, CdString::IDC_CANCEL, CdString::IDC_CANCEL},
+                    AnswerCase{"SearchOk", true, CdString::IDC_OK, CdString::IDC_OK},
+                    AnswerCase{"SearchSkip", true, CdEncrFileSearch::IDC_SKIP, CdEncrFileSearch::IDC_SKIP},
+                    AnswerCase{"SearchSkipAll", true, CdEncrFileSearch::IDC_SKIP_ALL, CdEncrFileSearch::IDC_SKIP_ALL},
+                    AnswerCase{"SearchCancel", true, CdString::IDC_CANCEL, CdString::IDC_CANCEL}),
     [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
 } // namespace

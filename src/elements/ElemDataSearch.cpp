@@ -1,0 +1,178 @@
+// The item's side of a search: scope, text and caption matches, size and date tests, the
+// preparation step and applying a result as the filter mark.
+
+#include "elements/ElemData.h"
+#include "elements/SearchQuery.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "foundation/DateUtil.h"
+#include "foundation/WindowUtil.h"
+
+namespace {
+
+constexpr uint32_t kEMailKindMask = 0x2000000;
+constexpr int32_t kStepCounterStart = 0x3FFF;
+constexpr int32_t kStepCounterReload = 0x4000;
+
+// Matches in [text + from, text + length): each one counted with count-all, else 1 or 0.
+int CountFrom(CSearchQuery& search, const char* text, int32_t length, int32_t from, CElementData* item, bool caption)
+{
+    int count = 0;
+    while (from <= length) {
+        int32_t matchLength = 0;
+        const int32_t at = search.MatchText(text + from, length - from, item, caption, matchLength);
+        if (at < 0) break;
+        ++count;
+        if (!search.IsCountAll() || matchLength <= 0) break;
+        from += at + matchLength;
+    }
+    return count;
+}
+
+} // namespace
+
+bool CSearchQuery::MatchesKind(uint32_t kind) const { return KindMatchesMask(kind, m_dwMask1, m_dwMask2); }
+
+int32_t CSearchQuery::MatchText(const char* text, int32_t length, CElementData* item, bool caption,
+                                int32_t& matchLength)
+{
+    matchLength = 0;
+    if (UsesExpression() && m_expression.IsCompiled()) {
+        const CRegularExpression::CMatch match = m_expression.Match(text, length, item);
+        if (!match.matched) return -1;
+        if (!match.HasPosition()) return 0;
+        matchLength = match.length;
+        return match.offset;
+    }
+    if (m_key.GetKeyLength() == 0 && !m_key.HasStyleCriteria()) return -1;
+    m_key.m_nCommandState = -1;
+    const bool styled = !caption && m_key.HasStyleCriteria() && item && item->GetStyledTextLength() >= 0;
+    const int32_t at = m_key.FindInText(text, length, item, caption, styled);
+    if (at >= 0) matchLength = std::max<int32_t>(m_key.m_nMatchLength, 1);
+    return at;
+}
+
+int CSearchQuery::CountMatches(const std::string& text, CElementData* item, bool caption)
+{
+    const int32_t length = int32_t(text.size());
+    const int32_t from = std::min(std::max(m_nTextStart, 0), length);
+    return CountFrom(*this, text.data(), length, from, item, caption);
+}
+
+int CElementData::MatchCaption(CSearchQuery* search)
+{
+    if (!search || !search->SearchesCaptions()) return 0;
+    if (SkipCaptionInEMail() && m_pParent && m_pParent->AsEMail()) return 0;
+    return search->CountMatches(GetSearchCaption(), this, true);
+}
+
+int CElementData::MatchSearch(CSearchQuery* search)
+{
+    if (!search) return 0;
+    std::string text;
+    if (search->UsesExpression() && search->SearchesTexts()) {
+        // One text for the whole expression, so that its terms may be met in caption and text.
+        std::string body;
+        GetSearchText(body);
+        if (search->SearchesCaptions()) text = GetSearchCaption();
+        if (!body.empty()) {
+            if (search->SearchesCaptions()) text += '\n';
+            text += body;
+        }
+        return search->CountMatches(text, this, false);
+    }
+    int hits = MatchCaption(search);
+    if (!search->SearchesTexts() || (hits > 0 && !search->IsCountAll())) return hits;
+    GetSearchText(text);
+    if (text.empty()) return hits;
+    return hits + search->CountMatches(text, this, false);
+}
+
+bool CElementData::MatchSize(CSearchQuery* search)
+{
+    if (!search) return false;
+    ClearSizeCache();
+    const int64_t size = GetArchiveSize();
+    const int32_t low = search->GetSizeMin(), high = search->GetSizeMax();
+    if (low != CSearchQuery::kNoSize && size < low) return false;
+    if (high != CSearchQuery::kNoSize && size > high) return false;
+    return true;
+}
+
+bool CElementData::MatchCaptionDate(CSearchQuery* search, CCalDate from, CCalDate to)
+{
+    if (!search || !search->SearchesCaptions()) return false;
+    const std::string caption = GetSearchCaption();
+    const char* p = caption.c_str();
+    const char* end = p + caption.size();
+    // Each place a date may start is read by the user's short-date picture.
+    for (; p < end; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (!std::isalnum(c)) continue;
+        if (p > caption.c_str() && std::isalnum(static_cast<unsigned char>(p[-1]))) continue;
+        const char* cursor = p;
+        const CCalDate date = ParseDate(cursor);
+        if (!date.IsEmpty() && date >= from && date <= to) return true;
+    }
+    return false;
+}
+
+bool CElementData::MatchModifiedDate(CCalDate first, CCalDate last)
+{
+    CCalDate date;
+    if (IsValidTime(m_ModifiedTime.GetTime())) date.SetFromTime(m_ModifiedTime.GetTime());
+    return first <= date && date <= last;
+}
+
+int CElementData::SearchStep(CSearchQuery* search, bool markedOnly)
+{
+    if (search) {
+        if (search->GetBase() == this) {
+            search->m_nStepCounter = kStepCounterStart;
+            return 1;
+        }
+        const int32_t before = search->m_nStepCounter--;
+        if (before == 1) {
+            if (search->IsEscapePending()) return -1;
+            search->m_nStepCounter = kStepCounterReload;
+        }
+        if ((search->m_nStepCounter & 0x3FF) == 0) search->ProgressTick();
+    }
+    if (!IsInSearchScope(search)) return 0;
+    return markedOnly ? (IsFilterMarked() ? 1 : 0) : 1;
+}
+
+bool CElementData::IsInSearchScope(CSearchQuery* search)
+{
+    if (search && search->GetBase() == this) return true;
+    if (HasAttr(Attr::SearchBarrier) && BarrierApplies() && (!search || search->RespectsBarriers())) return false;
+    if (!search) return true;
+    if (m_pParent && m_pParent->AsEMail() && m_pParent != search->GetBase() && !IsEMailHeaderField() &&
+        !search->MatchesKind(kEMailKindMask))
+        return false;
+    if (AlwaysInScope()) return true;
+    return search->MatchesKind(uint32_t(GetSearchType()));
+}
+
+bool CElementData::ApplyFilter(bool apply, CSearchQuery* search)
+{
+    if (apply) {
+        bool mark = IsFilterMarked();
+        bool change = true;
+        if (IsInSearchScope(search))
+            mark = HasState(State::SearchHit1);
+        else if (search && (search->GetFlags() & CSearchQuery::SF_ADD))
+            change = false;
+        else
+            mark = false;
+        if (change) {
+            SetFilterMark(mark);
+            m_dwLayoutFlags = mark ? m_dwLayoutFlags | LayoutFlag::LastFilterResult
+                                   : m_dwLayoutFlags & ~LayoutFlag::LastFilterResult;
+        }
+    }
+    SetStateBits(State::SearchHit1 | State::SearchHit2, true);
+    return true;
+}
