@@ -1,0 +1,2 @@
+// The main of the printing window tests.
+#include "support/WxTestMain.h"
