@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "elements/ElemData.h"
+#include "elements/PrintContext.h"
 #include "foundation/Messages.h"
 #include "platform/HostSlot.h"
 
@@ -428,6 +429,7 @@ struct CElementsHost {
     CHostSlot<IElementSources> sources{"elements: stamps and ids"};
     CHostSlot<IElementDesktop> desktop{"elements: desktop"};
     CHostSlot<IElementSelectorFiles> selectorFiles{"elements: selector files"};
+    CHostSlot<IPrintingHost> printing{"elements: printing"};
 };
 
 // A function's static, so that other folders' start-up code may install into it.

@@ -295,8 +295,6 @@ void DrawRaisedEdge(wxDC& dc, const wxRect& r, int sides)
         dc.DrawLine(r.GetRight() - 1, r.GetTop() + 1, r.GetRight() - 1, r.GetBottom());
 }
 
-std::atomic<bool> PrintCancelled{false};
-
 bool PrintAbortProc(wxDC*, int)
 {
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Types.h"
+#include "foundation/DrawContext.h"
 
 class wxBitmap;
 class wxIcon;
@@ -65,10 +66,8 @@ void DrawArrowLine(wxDC& dc, POINT from, POINT to, unsigned options, int headSiz
 // A raised edge (light above and left, shadow below and right) on the given sides of the rectangle.
 enum EdgeSides { BF_LEFT = 1, BF_TOP = 2, BF_RIGHT = 4, BF_BOTTOM = 8, BF_RECT = 15 };
 void DrawRaisedEdge(wxDC& dc, const wxRect& rect, int sides = BF_RECT);
-// Set when the user cancels a print job. The abort procedure keeps the windows alive between the
-// pages: it handles the waiting events until none is left or the job is cancelled, and answers
-// whether printing goes on.
-extern std::atomic<bool> PrintCancelled;
+// The abort procedure keeps the windows alive between the pages: it handles the waiting events
+// until none is left or the job is cancelled (PrintCancelled), and answers whether printing goes on.
 bool PrintAbortProc(wxDC* dc, int error);
 // Printer escapes do not exist with this printing system: always false.
 bool QueryEscapeSupport(const wxDC& dc, int escape);

@@ -72,9 +72,9 @@ wxString TextForFace(const char* text, int length, const char* face)
     return out;
 }
 
-CWxMeasureContext::CWxMeasureContext(wxDC* dc, bool printer) : m_dc(dc), m_printer(printer)
+CWxMeasureContext::CWxMeasureContext(wxDC* dc, bool printer, wxSize ppi) : m_dc(dc), m_printer(printer)
 {
-    m_ppi = dc->GetPPI();
+    m_ppi = ppi.x > 0 && ppi.y > 0 ? ppi : dc->GetPPI();
     if (m_ppi.x <= 0 || m_ppi.y <= 0)
         m_ppi = wxSize(96, 96);
 }

@@ -19,7 +19,9 @@ wxString TextForFace(const char* text, int length, const char* face);
 class CWxMeasureContext : public IMeasureContext
 {
 public:
-    explicit CWxMeasureContext(wxDC* dc, bool printer = false);
+    // ppi: the device's pixels per inch when the wx context does not know them (a context over
+    // a page recorded at the printer's resolution).
+    explicit CWxMeasureContext(wxDC* dc, bool printer = false, wxSize ppi = wxDefaultSize);
     ~CWxMeasureContext() override;
     // The program's measuring context: a memory context compatible with the screen.
     static std::unique_ptr<IMeasureContext> ForScreen();
