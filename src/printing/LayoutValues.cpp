@@ -39,8 +39,8 @@ bool AreLayoutValuesValid(const CLayoutValues& shown, double paperWidth, double 
     const double gutter = shown.gutter * factor;
     const double vPitch = shown.verticalPitch * factor, hPitch = shown.horizontalPitch * factor;
     const double height = shown.labelHeight * factor, width = shown.labelWidth * factor;
-    const bool labels = shown.layoutType == LAYOUT_LABELS;
-    const bool columns = shown.layoutType == LAYOUT_COLUMNS;
+    const bool labels = shown.layoutType == PRINT_LAYOUT_LABELS;
+    const bool columns = shown.layoutType == PRINT_LAYOUT_COLUMNS;
 
     if (IsNegative(left) || IsNegative(right) || IsNegative(top) || IsNegative(bottom))
         return false;
@@ -97,6 +97,56 @@ CLayoutValues LayoutValuesForDisplay(const CLayoutValues& inches, bool metric)
     CLayoutValues shown = inches;
     ForEachLength(shown, [metric](double& length) { length = LengthForDisplay(length, metric); });
     return shown;
+}
+
+CLayoutValues LayoutValuesOf(const CPrintEnvironment& environment)
+{
+    CLayoutValues values;
+    values.name = environment.name;
+    values.leftMargin = environment.leftMargin;
+    values.rightMargin = environment.rightMargin;
+    values.topMargin = environment.topMargin;
+    values.bottomMargin = environment.bottomMargin;
+    values.gutter = environment.gutter;
+    values.verticalPitch = environment.verticalPitch;
+    values.horizontalPitch = environment.horizontalPitch;
+    values.labelHeight = environment.labelHeight;
+    values.labelWidth = environment.labelWidth;
+    values.across = environment.across;
+    values.down = environment.down;
+    values.layoutType = environment.layoutType;
+    values.multipleItemsPerPage = environment.multipleItemsPerPage;
+    values.resistSplitting = environment.resistSplitting;
+    values.minItemHeight = environment.minItemHeight;
+    values.itemSpacing = environment.itemSpacing;
+    values.colorsAsBlack = environment.colorsAsBlack;
+    values.whiteFormBackground = environment.whiteFormBackground;
+    values.printTextBackground = environment.printTextBackground;
+    return values;
+}
+
+void StoreLayoutValues(const CLayoutValues& inches, CPrintEnvironment& environment)
+{
+    environment.name = inches.name;
+    environment.leftMargin = float(inches.leftMargin);
+    environment.rightMargin = float(inches.rightMargin);
+    environment.topMargin = float(inches.topMargin);
+    environment.bottomMargin = float(inches.bottomMargin);
+    environment.gutter = float(inches.gutter);
+    environment.verticalPitch = float(inches.verticalPitch);
+    environment.horizontalPitch = float(inches.horizontalPitch);
+    environment.labelHeight = float(inches.labelHeight);
+    environment.labelWidth = float(inches.labelWidth);
+    environment.across = inches.across;
+    environment.down = inches.down;
+    environment.layoutType = inches.layoutType;
+    environment.multipleItemsPerPage = inches.multipleItemsPerPage;
+    environment.resistSplitting = inches.resistSplitting;
+    environment.minItemHeight = float(inches.minItemHeight);
+    environment.itemSpacing = float(inches.itemSpacing);
+    environment.colorsAsBlack = inches.colorsAsBlack;
+    environment.whiteFormBackground = inches.whiteFormBackground;
+    environment.printTextBackground = inches.printTextBackground;
 }
 
 double ParsePlainNumber(const std::string& text)

@@ -4,9 +4,9 @@
 
 #include <string>
 
-struct CLabelSheet;
+#include "elements/PrintContext.h"
 
-enum { LAYOUT_NORMAL = 0, LAYOUT_LABELS = 1, LAYOUT_COLUMNS = 2 };
+struct CLabelSheet;
 
 constexpr double kInchesPerCentimetre = 0.3937;
 // Inches and centimetres apart by more than this are still taken as fitting the page.
@@ -19,7 +19,7 @@ struct CLayoutValues
     double gutter = 0;
     double verticalPitch = 0, horizontalPitch = 0, labelHeight = 0, labelWidth = 0;
     int across = 1, down = 1;
-    int layoutType = LAYOUT_NORMAL;
+    int layoutType = PRINT_LAYOUT_NORMAL;
     bool multipleItemsPerPage = false, resistSplitting = false;
     double minItemHeight = 0, itemSpacing = 0;
     bool colorsAsBlack = true, whiteFormBackground = true, printTextBackground = true;
@@ -40,6 +40,10 @@ void ApplyLabelSheet(CLayoutValues& shown, const CLabelSheet& sheet, bool metric
 CLayoutValues LayoutValuesInInches(const CLayoutValues& shown, bool metric);
 // Every length of values in inches converted for the display.
 CLayoutValues LayoutValuesForDisplay(const CLayoutValues& inches, bool metric);
+
+// The environment's values in inches, and back (every field the dialog edits).
+CLayoutValues LayoutValuesOf(const CPrintEnvironment& environment);
+void StoreLayoutValues(const CLayoutValues& inches, CPrintEnvironment& environment);
 
 // The margins' plain number reading: a text that holds no number gives 0.
 double ParsePlainNumber(const std::string& text);

@@ -13,7 +13,7 @@ constexpr double kLetterWidth = 8.5, kLetterHeight = 11.0;
 CLayoutValues SheetLayout(const char* name, bool metric)
 {
     CLayoutValues values;
-    values.layoutType = LAYOUT_LABELS;
+    values.layoutType = PRINT_LAYOUT_LABELS;
     const CLabelSheet* sheet = FindLabelSheet(name);
     EXPECT_NE(sheet, nullptr) << name;
     if (sheet)
@@ -59,7 +59,7 @@ TEST(LayoutValidity, ToleranceIsSevenTenthsOfAnInchInBothUnits)
     // 0.7 over, at the limit; 8.72 is beyond it.
     for (bool metric : {false, true}) {
         CLayoutValues values;
-        values.layoutType = LAYOUT_LABELS;
+        values.layoutType = PRINT_LAYOUT_LABELS;
         values.across = 3;
         values.down = 1;
         const double unit = metric ? 1 / kInchesPerCentimetre : 1;
@@ -75,23 +75,23 @@ TEST(LayoutValidity, RulesOfEachLayoutType)
 {
     struct Case { const char* what; int type; void (*change)(CLayoutValues&); bool valid; };
     const Case cases[] = {
-        {"normal defaults", LAYOUT_NORMAL, [](CLayoutValues&) {}, true},
-        {"negative margin", LAYOUT_NORMAL, [](CLayoutValues& v) { v.leftMargin = -0.1; }, false},
-        {"margin not a number", LAYOUT_NORMAL, [](CLayoutValues& v) { v.topMargin = std::nan(""); }, false},
-        {"margins wider than paper", LAYOUT_NORMAL, [](CLayoutValues& v) { v.leftMargin = v.rightMargin = 4.3; }, false},
-        {"margins higher than paper", LAYOUT_NORMAL, [](CLayoutValues& v) { v.bottomMargin = 10.5; }, false},
-        {"labels ignore gutter", LAYOUT_LABELS, [](CLayoutValues& v) { v.gutter = -1; }, true},
-        {"negative label width", LAYOUT_LABELS, [](CLayoutValues& v) { v.labelWidth = -1; }, false},
-        {"labels across 0", LAYOUT_LABELS, [](CLayoutValues& v) { v.across = 0; }, false},
-        {"labels down 0", LAYOUT_LABELS, [](CLayoutValues& v) { v.down = 0; }, false},
-        {"label taller than pitch", LAYOUT_LABELS, [](CLayoutValues& v) { v.labelHeight = 2.5; }, false},
-        {"too many labels down", LAYOUT_LABELS, [](CLayoutValues& v) { v.down = 6; }, false},
-        {"four columns", LAYOUT_COLUMNS, [](CLayoutValues& v) { v.across = 4; v.gutter = 0.25; }, true},
-        {"columns down 0 is fine", LAYOUT_COLUMNS, [](CLayoutValues& v) { v.down = 0; }, true},
-        {"negative gutter", LAYOUT_COLUMNS, [](CLayoutValues& v) { v.gutter = -0.1; }, false},
-        {"gutter as wide as the body", LAYOUT_COLUMNS, [](CLayoutValues& v) { v.gutter = 7.5; }, false},
-        {"gutters eat the columns", LAYOUT_COLUMNS, [](CLayoutValues& v) { v.across = 4; v.gutter = 2.5; }, false},
-        {"columns across 0", LAYOUT_COLUMNS, [](CLayoutValues& v) { v.across = 0; }, false},
+        {"normal defaults", PRINT_LAYOUT_NORMAL, [](CLayoutValues&) {}, true},
+        {"negative margin", PRINT_LAYOUT_NORMAL, [](CLayoutValues& v) { v.leftMargin = -0.1; }, false},
+        {"margin not a number", PRINT_LAYOUT_NORMAL, [](CLayoutValues& v) { v.topMargin = std::nan(""); }, false},
+        {"margins wider than paper", PRINT_LAYOUT_NORMAL, [](CLayoutValues& v) { v.leftMargin = v.rightMargin = 4.3; }, false},
+        {"margins higher than paper", PRINT_LAYOUT_NORMAL, [](CLayoutValues& v) { v.bottomMargin = 10.5; }, false},
+        {"labels ignore gutter", PRINT_LAYOUT_LABELS, [](CLayoutValues& v) { v.gutter = -1; }, true},
+        {"negative label width", PRINT_LAYOUT_LABELS, [](CLayoutValues& v) { v.labelWidth = -1; }, false},
+        {"labels across 0", PRINT_LAYOUT_LABELS, [](CLayoutValues& v) { v.across = 0; }, false},
+        {"labels down 0", PRINT_LAYOUT_LABELS, [](CLayoutValues& v) { v.down = 0; }, false},
+        {"label taller than pitch", PRINT_LAYOUT_LABELS, [](CLayoutValues& v) { v.labelHeight = 2.5; }, false},
+        {"too many labels down", PRINT_LAYOUT_LABELS, [](CLayoutValues& v) { v.down = 6; }, false},
+        {"four columns", PRINT_LAYOUT_COLUMNS, [](CLayoutValues& v) { v.across = 4; v.gutter = 0.25; }, true},
+        {"columns down 0 is fine", PRINT_LAYOUT_COLUMNS, [](CLayoutValues& v) { v.down = 0; }, true},
+        {"negative gutter", PRINT_LAYOUT_COLUMNS, [](CLayoutValues& v) { v.gutter = -0.1; }, false},
+        {"gutter as wide as the body", PRINT_LAYOUT_COLUMNS, [](CLayoutValues& v) { v.gutter = 7.5; }, false},
+        {"gutters eat the columns", PRINT_LAYOUT_COLUMNS, [](CLayoutValues& v) { v.across = 4; v.gutter = 2.5; }, false},
+        {"columns across 0", PRINT_LAYOUT_COLUMNS, [](CLayoutValues& v) { v.across = 0; }, false},
     };
     for (const Case& c : cases) {
         CLayoutValues values; // the slots' defaults

@@ -169,12 +169,12 @@ void CLayoutPicture::Draw(wxDC& dc)
     DrawDimension(dc, {middleX, body.GetBottom() + 1}, {middleX, pageRect.GetBottom() + 1});
     caption("Bottom", middleX, pageRect.GetBottom() + line / 2 + 2, 0);
 
-    if (shown.layoutType == LAYOUT_NORMAL) {
+    if (shown.layoutType == PRINT_LAYOUT_NORMAL) {
         DrawTextLines(dc, body);
         return;
     }
     const int belowPage = pageRect.GetBottom() + line + line / 2 + 4;
-    if (shown.layoutType == LAYOUT_COLUMNS) {
+    if (shown.layoutType == PRINT_LAYOUT_COLUMNS) {
         const int across = std::max(1, shown.across);
         const int gutter = px(shown.gutter);
         const int width = (body.width - (across - 1) * gutter) / across;
@@ -429,9 +429,9 @@ bool CMarginsDlg::ReadControls()
         m_loading = false;
     }
     m_values.name = WxToCodePage(Edit(IDC_NAME)->GetValue());
-    m_values.layoutType = static_cast<wxRadioButton*>(FindWindow(IDC_LABELS))->GetValue()    ? LAYOUT_LABELS
-                          : static_cast<wxRadioButton*>(FindWindow(IDC_COLUMNS))->GetValue() ? LAYOUT_COLUMNS
-                                                                                              : LAYOUT_NORMAL;
+    m_values.layoutType = static_cast<wxRadioButton*>(FindWindow(IDC_LABELS))->GetValue()    ? PRINT_LAYOUT_LABELS
+                          : static_cast<wxRadioButton*>(FindWindow(IDC_COLUMNS))->GetValue() ? PRINT_LAYOUT_COLUMNS
+                                                                                              : PRINT_LAYOUT_NORMAL;
     auto checked = [this](int id) { return static_cast<wxCheckBox*>(FindWindow(id))->GetValue(); };
     m_values.multipleItemsPerPage = checked(IDC_MULTIPLE);
     m_values.resistSplitting = checked(IDC_RESIST);
@@ -450,8 +450,8 @@ void CMarginsDlg::EnableMultipleItems()
 
 void CMarginsDlg::ApplyLayoutType()
 {
-    const bool labels = m_values.layoutType == LAYOUT_LABELS;
-    const bool columns = m_values.layoutType == LAYOUT_COLUMNS;
+    const bool labels = m_values.layoutType == PRINT_LAYOUT_LABELS;
+    const bool columns = m_values.layoutType == PRINT_LAYOUT_COLUMNS;
     const bool normal = !labels && !columns;
     for (int id : {IDC_VPITCH, IDC_HPITCH, IDC_HEIGHT, IDC_WIDTH, IDC_DOWN}) {
         FindWindow(id)->Show(labels);

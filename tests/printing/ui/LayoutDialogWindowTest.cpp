@@ -91,7 +91,7 @@ TEST_F(LayoutDialog, TypedNegativeMarginWarnsOnceAndOkStoresZero)
 TEST_F(LayoutDialog, LabelSheetsOnLetterAndAcrossZeroReadsAsOne)
 {
     CLayoutValues values = SlotDefaults();
-    values.layoutType = LAYOUT_LABELS;
+    values.layoutType = PRINT_LAYOUT_LABELS;
     CMarginsDlg dialog(nullptr, values, false);
     dialog.SetPaperSize(kLetterHeight, kLetterWidth);
     dialog.Fit();
@@ -119,7 +119,7 @@ TEST_F(LayoutDialog, LabelSheetsOnLetterAndAcrossZeroReadsAsOne)
 TEST_F(LayoutDialog, ColumnsHideTheSheetsAndKeepHiddenValues)
 {
     CLayoutValues values = SlotDefaults();
-    values.layoutType = LAYOUT_LABELS;
+    values.layoutType = PRINT_LAYOUT_LABELS;
     CMarginsDlg dialog(nullptr, values, false);
     dialog.SetPaperSize(kLetterHeight, kLetterWidth);
     dialog.Fit();
@@ -134,7 +134,7 @@ TEST_F(LayoutDialog, ColumnsHideTheSheetsAndKeepHiddenValues)
                                                Click(dialog, CMarginsDlg::IDC_OK)});
     ASSERT_EQ(result, CMarginsDlg::IDC_OK);
     EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(dialog.GetValues().layoutType, LAYOUT_COLUMNS);
+    EXPECT_EQ(dialog.GetValues().layoutType, PRINT_LAYOUT_COLUMNS);
     EXPECT_EQ(dialog.GetValues().gutter, 0.25);
     EXPECT_EQ(dialog.GetValues().verticalPitch, 2.0);
     EXPECT_EQ(dialog.GetValues().labelWidth, 2.625);
