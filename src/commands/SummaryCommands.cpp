@@ -98,6 +98,15 @@ public:
     {
         return BuildSummary(&topic, true, OutlineSummaryOptionsFromSettings());
     }
+    // Below the printed heading: no line of the topic's own, no page breaks, one indented
+    // outline rather than headings by level.
+    CCollectionData* BuildPrintSummary(CCollectionData& topic) override
+    {
+        COutlineSummaryOptions options = OutlineSummaryOptionsFromSettings();
+        options.byPointSize = false;
+        options.pageBreakLevel = 0;
+        return BuildSummary(&topic, false, options);
+    }
 };
 
 } // namespace

@@ -114,6 +114,17 @@ public:
     const std::string& GetTextRef() const { return m_strText.Str(); }
     const CGapText& GetGapText() const { return m_strText; }
     std::string GetText() override { return m_strText.Str(); }
+    // The text exchanged for another for the span of a print pass (only the selection prints),
+    // nothing marked changed; answers the text that stood.
+    std::string ExchangeTextForPrint(std::string text);
+
+    // Printing hooks (DocPrint.cpp): the note prints through its view (one made for the pass
+    // when it has none), at most 16 passes nested; measuring and drawing for print.
+    int PrintItem(CPrintContext& context) override;
+    void MeasureForPrint(CPrintContext& context, int* width, int* height);
+    void DrawForPrint(CPrintContext& context, const RECT& rect);
+    // With a selection the print dialog offers and checks "Se&lection".
+    void InitPrintScope(CPrintScope& scope) override;
     // The text in a form of the TF_ flags (DocElementOps.cpp); limit -1 for none.
     std::string GetText(uint32_t flags, int32_t limit);
     // Replaces the text: CR LF outside commands becomes CR (every LF with convertLineEnds), stray

@@ -10,9 +10,11 @@
 
 #include "document/DocKeyState.h"
 #include "platform/HostSlot.h"
+#include "platform/Types.h"
 
 class IDocAttachmentList;
 class CDocData;
+class CPrintContext;
 class CFontCmd;
 class CLayoutCmd;
 struct CDocNumberingRequest;
@@ -83,6 +85,13 @@ public:
     virtual void UpdateRuler(CDocData*) {}
     // MAY: an error of an editing operation is shown; by default it is not.
     virtual void ShowError(const std::string& /*text*/) {}
+    // MAY: the note printed into the job through its view (one made for the pass when it has
+    // none): 0 when printing must stop. By default there is no view to print through (0).
+    virtual int PrintNote(CDocData*, CPrintContext&) { return 0; }
+    // MAY: the note's text measured at the job's cell width, and drawn into a rectangle of the
+    // job; by default nothing is measured (0 by 0) or drawn.
+    virtual void MeasureForPrint(CDocData*, CPrintContext&, int* width, int* height) { *width = *height = 0; }
+    virtual void DrawForPrint(CDocData*, CPrintContext&, const RECT&) {}
 };
 
 // The spelling entries of a note's right-click menu: the choices for the word at the caret

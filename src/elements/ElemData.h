@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/CalDate.h"
+#include "foundation/LogFont.h"
 #include "elements/ElemTypes.h"
 #include "elements/RegularExpression.h"
 #include "platform/Archive.h"
@@ -21,6 +22,8 @@ class CArchive;
 class CCollectionData;
 class CFileData;
 class CElementView;
+class CPrintContext;
+class IDrawContext;
 class CShortcutData;
 class CFormData;
 class CEMailData;
@@ -202,6 +205,20 @@ struct CRecycleEntry {
 
     // The archive form, the same in both directions: position, stamp, caption.
     void Serialize(CArchive& ar);
+};
+
+// A caption cut into the lines that fit width on the context's selected font (words, else
+// characters); every line after the first starts with indent.
+std::vector<std::string> FitCaptionLines(IDrawContext& dc, const std::string& caption, int width,
+                                         const std::string& indent);
+
+// The print dialog's range buttons as the printed item sets them up (InitPrintScope).
+struct CPrintScope
+{
+    bool selectionEnabled = false;    // "Se&lection" (619)
+    bool selectionChecked = false;
+    bool selectedItemsChecked = true; // "Selected &Item(s)" (621)
+    bool outlineEnabled = false;      // "Outline" (1109)
 };
 
 class CElementData : public CReferableElement
@@ -861,6 +878,33 @@ public:
     // kinds that print none (fields and columns).
     std::string GetPrintCaptionText();
 
+    // ---- Printing (ElemDataPrint.cpp) ------------------------------------------------------------
+    // Prints the item into the running job; false on failure (the job is then aborted).
+    virtual bool Print(CPrintContext& context) { return PrintItem(context) != 0; }
+    // The kind's print operation: 0 when printing must stop. Kinds without one print nothing.
+    virtual int PrintItem(CPrintContext& context) { (void)context; return 1; }
+    // The caption as a heading with a rule below it: 1 when done (or nothing to print), 0 when
+    // the page ran out. With height the caption is only measured and its height added.
+    int PrintCaption(CPrintContext& context, int* height);
+    // The caption's font on paper (the caption print font at the resolution, in the item's text
+    // style) and its colour (black when the job prints in black; the default colours black).
+    LOGFONT GetCaptionPrintFont(int pixelsPerInchY);
+    COLORREF GetCaptionPrintColor();
+    // The heading before the body: the caption; false when printing failed.
+    virtual bool PrintHeading(CPrintContext& context, int* height) { return PrintCaption(context, height) != 0; }
+    // The number of items printing this one prints (a topic counts its shown children).
+    virtual int CountPrintItems(bool all) { (void)all; return 1; }
+    // The print dialog's range buttons for this item.
+    virtual void InitPrintScope(CPrintScope& scope) { (void)scope; }
+    // A short label of the item: its display caption, at most maxLength characters.
+    std::string GetPrintLabel(int maxLength, bool decorated);
+    // The printing environment last used for the item (0-15), kept in the upper half of the
+    // icon byte; the icon uses the lower half.
+    int GetPrintEnvironmentIndex() const { return m_nIcon >> 4; }
+    void SetPrintEnvironmentIndex(int index) { m_nIcon = uint8_t((m_nIcon & 0x0F) | ((index & 0x0F) << 4)); }
+    // A database column or a calendar stores what its view is editing; the others do nothing.
+    virtual void CommitPendingEdit() {}
+
     // ---- Export (bodies belong to the export subsystems) --------------------------------------
     // Appends the item as plain text with the text-export flags (ExportFlag); false when it
     // could not be written.
@@ -1015,8 +1059,8 @@ public:
     uint32_t GetStateWord() const { return m_dwState.load(); }
     bool HasState(uint32_t bits) const { return (m_dwState.load() & bits) != 0; }
     void SetStateBits(uint32_t bits, bool on);
-    uint8_t GetIcon() const { return m_nIcon; }
-    void SetIcon(uint8_t icon) { m_nIcon = icon; }
+    uint8_t GetIcon() const { return m_nIcon & 0x0F; }
+    void SetIcon(uint8_t icon) { m_nIcon = uint8_t((m_nIcon & 0xF0) | (icon & 0x0F)); }
     CTime GetCreatedTime() const { return m_CreatedTime; }
     void SetModifiedTimeRaw(CTime t) { m_ModifiedTime = t; }
     void SetCreatedTimeRaw(CTime t) { m_CreatedTime = t; }

@@ -433,6 +433,13 @@ public:
     // Exchanges the child array with an order of the same children and renumbers (undo).
     void SwapChildArray(CElementArray& order);
 
+    // ---- Printing (TopicPrint.cpp) ----------------------------------------------------------------
+    // An expanded topic prints its shown children from the top down, a collapsed one its caption
+    // heading and a summary of its children, an empty one its caption line.
+    int PrintItem(CPrintContext& context) override;
+    int CountPrintItems(bool all) override;
+    void InitPrintScope(CPrintScope& scope) override { scope.outlineEnabled = true; }
+
     // ---- Traversal and navigation --------------------------------------------------------------
     using ChildCallback = int (*)(CElementData* element, void* context, int depth);
     CElementData* ForEachChild(int mode, ChildCallback callback, void* context, int flags, int depth = 0);

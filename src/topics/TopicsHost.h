@@ -169,6 +169,9 @@ public:
     // MAY: a new summary topic of the topic with its own line (its notes as a topic dropped into
     // a note brings them); by default none (null).
     virtual CCollectionData* BuildTopicSummary(CCollectionData& /*topic*/) { return nullptr; }
+    // MAY: the summary a collapsed topic prints below its heading: a new topic, in no tree, whose
+    // children are the summary notes (the caller deletes it); by default none (null).
+    virtual CCollectionData* BuildPrintSummary(CCollectionData& /*topic*/) { return nullptr; }
 };
 
 // The settings and options the topics read.

@@ -6,6 +6,7 @@
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocText.h"
+#include "elements/PrintContext.h"
 #include "foundation/AppUtil.h"
 #include "views/DocViewHosts.h"
 
@@ -297,7 +298,15 @@ int CDocLayout::WrapWidth(bool forAlignment)
         return INT_MAX;
     switch (GetWrapMode()) {
     case 0: return forAlignment ? ContentWidth() : INT_MAX;
-    default: return ContentWidth(); // page layout without a known page width uses the window
+    case DOC_WRAP_PRINTER: {
+        // The text width of a page of the note's printing environment, once it is known.
+        CPrintEnvironment* environment = GetPrintEnvironment(m_doc->GetPrintEnvironmentIndex());
+        if (environment && (environment->IsPageSizeKnown() || environment->EnsurePrinter()) &&
+            environment->IsPageSizeKnown() && environment->wrapWidth > 0)
+            return environment->wrapWidth;
+        return ContentWidth();
+    }
+    default: return ContentWidth();
     }
 }
 
@@ -615,6 +624,7 @@ int CDocLayout::LayOutLines(int position)
 
         const int widthLimit = wrapping && available != INT_MAX ? available + shownCodes : INT_MAX;
         int used = 0;
+        m_tabAt = kind == RUN_TAB ? runStart : -1;
         int count = FitRun(run, runLength, widthLimit, x, leftIndent, bp.kind != 0, &used);
         if (chars == 0 || x == shownCodes) {
             if (kind == RUN_TEXT && count == 0) {

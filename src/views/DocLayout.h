@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "views/DCPool.h"
 
 class CDocData;
+class CPrintContext;
+class IDrawContext;
 class CGapText;
 class COleDataSource;
 
@@ -252,6 +255,31 @@ public:
     void FinishScroll();
     int PageOverlap() const;
 
+    // Printing (DocPrint.cpp). The note's print operation through this view: room, the body,
+    // the minimum item height and the spacing; 0 when printing must stop.
+    int PrintNote(CPrintContext& context, CLineArray* pageBreaks = nullptr);
+    // The heading and the text into the running job at the cursor: 1 printed, 0 stopped. The
+    // note's text, caret and anchor are as before afterwards. With pageBreaks the screen's
+    // lines are parked there, the printer breaks where they break and their page starts are set.
+    int PrintBody(CPrintContext& context, CLineArray* pageBreaks, bool* endedInStartCell);
+    // The note as an item of the job (the note's print hook): page layout for the pass, the
+    // display switches off, the view's own layout back afterwards.
+    int PrintAsItem(CPrintContext& context);
+    // The laid-out text's size at the job's resolution and cell width, print-off ranges left
+    // out; and the text drawn into a rectangle of the job, clipped to it.
+    void MeasureForPrint(CPrintContext& context, int* width, int* height);
+    void DrawForPrint(CPrintContext& context, const RECT& rect);
+    // Page layout display: the lines at which printed pages start, through a measuring pass of
+    // the note's printing environment.
+    void ComputePageBreaks();
+    // The sum of the laid-out lines' heights outside print-off ranges.
+    int PrintedHeight() const;
+    char PrintCommandOfLine(int line) const; // '0', '1', 'E' or 0 without a print command
+    // The layout measures with a target (a printer) at printWidth; the default font follows its
+    // resolution. EndTargetLayout goes back to the screen.
+    void BeginTargetLayout(IMeasureContext& target, int printWidth);
+    void EndTargetLayout();
+
     // Data dragged over the view (DocViewDnd.cpp); points in client coordinates. Enter and over
     // answer the effect, scroll whether it scrolled, drop whether the data went in.
     int DragEnter(const COleDataSource& data, int x, int y);
@@ -285,7 +313,10 @@ public:
     int m_printWidth = -1;
     int m_paintedTopLine = -1;
     int m_tabCounter = -1;
-    std::vector<uint8_t> m_tabStopsUsed;
+    // The stop each tab used on the screen, by the tab's text position: recorded while
+    // DVF_RECORD_TABS is set, replayed while printing so that columns keep their stops.
+    std::map<int32_t, uint8_t> m_tabStopsUsed;
+    int m_tabAt = -1; // the text position of the tab TabAdvance measures next, -1: not known
     int m_laidOutLength = 0;
     int m_laidOutEnd = 0;
     int m_paintedTopOffset = 0;
@@ -313,6 +344,15 @@ public:
     int m_rulerHeight = 0;
 
 protected:
+    // What the print pass measures with (the job's context; the window's painting code lends a
+    // context of its own over the job's wx context) and how it draws one laid-out line with its
+    // top left at (left, top): headless views write the line's text runs through the job.
+    virtual IMeasureContext& PrintTarget(CPrintContext& context);
+    virtual void DrawPrintedLine(CPrintContext& context, int line, int left, int top);
+    // The settings the print pass draws with.
+    bool m_printBlackText = false;
+    bool m_printBackgrounds = true;
+
     // The note's text, read in place: its gap is not closed for the layout.
     const CGapText& Text() const;
     // A contiguous pointer to the text from pos on. It holds while the gap stays behind pos:

@@ -111,8 +111,20 @@ int CDocLayout::ClassifyRun(const char* run, int length)
 int CDocLayout::TabAdvance(int x)
 {
     const int ppi = CurrentDC()->PixelsPerInchX();
+    const int at = m_tabAt;
+    m_tabAt = -1;
     int advance = -1;
     m_lastTabStop = -1;
+    if (IsPrinting() && !(m_flags & DVF_RECORD_TABS) && at >= 0) {
+        const auto used = m_tabStopsUsed.find(at);
+        if (used != m_tabStopsUsed.end() && used->second < m_tabs.size()) {
+            const int stop = TabStopPixels(m_tabs[used->second], ppi);
+            if (stop > x) {
+                m_lastTabStop = used->second;
+                return stop - x;
+            }
+        }
+    }
     for (size_t i = 0; i < m_tabs.size(); ++i) {
         const int stop = TabStopPixels(m_tabs[i], ppi);
         if (stop > x) {
@@ -126,8 +138,8 @@ int CDocLayout::TabAdvance(int x)
         const int interval = std::max(1, static_cast<int>(inches * ppi));
         advance = (x / interval + 1) * interval - x;
     }
-    if (m_flags & DVF_RECORD_TABS)
-        m_tabStopsUsed.push_back(static_cast<uint8_t>(m_lastTabStop < 0 ? 255 : m_lastTabStop));
+    if ((m_flags & DVF_RECORD_TABS) && at >= 0)
+        m_tabStopsUsed[at] = static_cast<uint8_t>(m_lastTabStop < 0 ? 255 : m_lastTabStop);
     return advance;
 }
 
@@ -261,8 +273,6 @@ int CDocLayout::SkipBreak(int position, int* fontCommand)
             ++pos;
         } else if (c == '\t') {
             ++m_tabCounter;
-            if (m_flags & DVF_RECORD_TABS)
-                m_tabStopsUsed.push_back(255);
             ++pos;
         } else if (c == '\r' || c == kEndMarker) {
             return pos + 1;

@@ -189,6 +189,37 @@ bool CNoteViewLink::IsInEditMode(CDocData* doc)
     return view && view->InEditMode();
 }
 
+namespace {
+
+// The layout a note prints through: its view's, or a headless one made for the pass.
+template <typename F> auto WithPrintLayout(CDocData* doc, F&& use)
+{
+    if (CDocLayout* view = FindNoteLayout(doc))
+        return use(*view);
+    CDocLayout layout;
+    const RECT area = ElementsHost().views.Get().GetParentClientRect(doc);
+    layout.SetClientArea(std::max(1, int(area.right - area.left)), std::max(1, int(area.bottom - area.top)));
+    layout.AttachElement(doc);
+    return use(layout);
+}
+
+} // namespace
+
+int CNoteViewLink::PrintNote(CDocData* doc, CPrintContext& context)
+{
+    return WithPrintLayout(doc, [&](CDocLayout& view) { return view.PrintAsItem(context); });
+}
+
+void CNoteViewLink::MeasureForPrint(CDocData* doc, CPrintContext& context, int* width, int* height)
+{
+    WithPrintLayout(doc, [&](CDocLayout& view) { view.MeasureForPrint(context, width, height); });
+}
+
+void CNoteViewLink::DrawForPrint(CDocData* doc, CPrintContext& context, const RECT& rect)
+{
+    WithPrintLayout(doc, [&](CDocLayout& view) { view.DrawForPrint(context, rect); });
+}
+
 void RegisterNoteViews()
 {
     static CNoteEditHost host;

@@ -42,6 +42,9 @@ public:
     void CaretMoved(CDocData* doc) override;
     void NoteTextChange(CDocData* doc, int32_t first, int32_t last, bool insertion) override;
     bool IsInEditMode(CDocData* doc) override;
+    int PrintNote(CDocData* doc, CPrintContext& context) override;
+    void MeasureForPrint(CDocData* doc, CPrintContext& context, int* width, int* height) override;
+    void DrawForPrint(CDocData* doc, CPrintContext& context, const RECT& rect) override;
 };
 
 // Installs the default hosts of the views (the window code installs its own derived ones).

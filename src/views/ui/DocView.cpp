@@ -1009,6 +1009,7 @@ int CDocView::DrawLine(PaintState& ps, int line, int top)
                 x += DrawTextRun(ps, screenX(x), textTop, desc.height, run, runLength, selected(runStart), top);
             break;
         case RUN_TAB: {
+            m_tabAt = runStart;
             int w = TabAdvance(x);
             if (runStart == desc.End() - 1)
                 w = std::max(w, desc.width - x + left);
