@@ -19,7 +19,7 @@ class wxStaticText;
 class wxTextCtrl;
 class CPreviewWnd;
 
-class CPrintDlg : public wxDialog, public IPrintDialog
+class CPrintDlg : public wxDialog
 {
 public:
     enum {
@@ -33,17 +33,17 @@ public:
     };
     static constexpr int kHelpTopic = 120;
 
-    CPrintDlg(CPrintJob& job, CPrintEnvironment& environment, wxWindow* parent);
+    CPrintDlg(CPrintContext& job, CPrintEnvironment& environment, wxWindow* parent);
     ~CPrintDlg() override;
 
     // The text shown under the choices (empty: none).
     void SetMessage(const std::string& text) { m_message = text; }
     // Msg::IdOk for "Pri&nt", Msg::IdCancel for "&Close".
-    int DoModal() override;
-    void EnablePrintButton(bool enable) override;
+    int DoModal();
+    void EnablePrintButton(bool enable);
 
     CPrintChoices& Choices() { return m_choices; }
-    CPrintJob& Job() { return m_job; }
+    CPrintContext& Job() { return m_job; }
     // The preview's "&Print": the dialog ends as if "Pri&nt" was pressed.
     void PrintFromPreview();
     // The preview is gone: the dialog takes over again.
@@ -65,7 +65,7 @@ private:
     void OnClose(wxCommandEvent& event);
     void Finish(int result);
 
-    CPrintJob& m_job;
+    CPrintContext& m_job;
     CPrintChoices m_choices;
     std::string m_message;
     bool m_previewAllowed = false;
@@ -98,5 +98,5 @@ private:
     void OnOk(wxCommandEvent& event);
 };
 
-// Installs the print dialog as the dialog of every print job.
+// Installs the print dialog as the dialog of every print job (made when the job shows it).
 void InstallPrintDialog();
