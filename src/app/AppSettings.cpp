@@ -24,6 +24,7 @@
 #include "elements/CustomContextMenu.h"
 #include "elements/ElemOptions.h"
 #include "elements/ElemTickler.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/ColorPalette.h"
 #include "foundation/DateUtil.h"
@@ -677,7 +678,7 @@ void ExchangeRemainingSections(CExchanger& x, const CSettingsEnvironment& env, c
     else
         WriteRegDword(kRegGeneralKey, "MinimizeAlert_DoNotShowAgain", x.s.minimizeAlertDoNotShowAgain ? 1 : 0);
 
-    SelectCarriedSections(x.f, nullptr, {"Printer Environments"});
+    ElementsHost().printing.Get().ExchangePrintSettings(x.f);
 
     // Saved as "Scaner"; the spelling "Scanner" is read first when a file has it.
     if (x.Loading()) {

@@ -13,6 +13,7 @@
 #include "app/WindowPlacement.h"
 #include "datafiles/FilePasswords.h"
 #include "datafiles/RemoteFile.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/EMHandler.h"
 #include "foundation/FoundationHost.h"
@@ -78,10 +79,12 @@ bool CApp::InitInstance(const std::string& commandLine, const std::string& curre
     // The root file is read from disk while the SHIFT probe waits.
     HintFileWillBeRead(GetRootFilePathOrDefault());
     TraceOut("1");
+    ElementsHost().printing.Get().CreatePrintEnvironments();
     TraceOut("2");
     m_ui.SetSplashText("Reading INI ...");
     m_ui.SetSplashText("Press SHIFT for troubleshooting ...");
     if (!RunSafeModeCheck()) {
+        ElementsHost().printing.Get().DeletePrintEnvironments();
         m_ui.CloseSplash();
         return false;
     }

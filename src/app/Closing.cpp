@@ -188,6 +188,7 @@ bool CloseDown()
     host.SaveSettings();
     StopSpeller();
     host.ClearCrashMarker();
+    ElementsHost().printing.Get().DeletePrintEnvironments();
     std::error_code ignored;
     std::filesystem::remove(std::filesystem::temp_directory_path(ignored) / "KV_TMP", ignored);
 

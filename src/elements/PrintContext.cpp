@@ -4,6 +4,7 @@
 
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/IniFile.h"
 
 namespace {
 
@@ -102,3 +103,5 @@ bool IPrintingHost::PrintTextBackground()
     const CPrintEnvironment* environment = GetCurrentEnvironment();
     return !environment || environment->printTextBackground;
 }
+
+void IPrintingHost::ExchangePrintSettings(CSettingsIniFile& file) { file.SelectSection("Printer Environments"); }

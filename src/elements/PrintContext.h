@@ -178,15 +178,29 @@ public:
     virtual void EnablePrintButton(bool) {}
 };
 
+class CSettingsIniFile;
+
 // What lower folders ask of printing. Every method is a MAY; by default printing is unavailable.
 class IPrintingHost
 {
 public:
     virtual ~IPrintingHost() = default;
 
+    // MAY: makes the sixteen environments at start-up; by default the storage with member
+    // defaults (AllocatePrintEnvironments).
+    virtual void CreatePrintEnvironments() { AllocatePrintEnvironments(); }
+    // MAY: frees them at exit; by default FreePrintEnvironments.
+    virtual void DeletePrintEnvironments() { FreePrintEnvironments(); }
+    // MAY: reads or writes the section "Printer Environments" (environments and page header);
+    // by default the section is selected and left as it is.
+    virtual void ExchangePrintSettings(CSettingsIniFile& file);
+
     // MAY: a print job over the environment (null: the current one); by default none (null:
     // printing unavailable).
     virtual std::unique_ptr<CPrintContext> NewPrintContext(CPrintEnvironment* /*environment*/) { return nullptr; }
+    // MAY: whether the system has a default printer (any printer, or printing to a file); by
+    // default none (false).
+    virtual bool HasDefaultPrinter() { return false; }
     // MAY: opens the environment's printer and computes its page metrics; by default there is no
     // printer (false, the environment unchanged).
     virtual bool EnsurePrinter(CPrintEnvironment& /*environment*/) { return false; }

@@ -72,6 +72,9 @@ public:
 
     // 1 when the printer context exists, 2 when nothing is to be printed.
     int PreparePrinter(bool showDialog);
+    // The current cell's column and row in label and column layouts.
+    int GetColumn() const { return m_column; }
+    int GetRow() const { return m_row; }
     // The unprintable strips of the paper.
     static void GetPrinterOffsets(const CPrinterMetrics& metrics, int& left, int& right, int& top, int& bottom);
     std::string FormatPageHeader() const;
@@ -85,10 +88,18 @@ public:
 
 private:
     void Release(bool keepPreviewPages);
+    bool MarginsFor(const CPrinterMetrics& metrics, RECT& margins, bool showMessages) const;
     bool SetUpCells(bool showMessages);
-    bool Failed(int spoolerResult);
+    void MakeBodyFont();
+    bool SharesCells() const;
+    int PrinterDpiY() const;
+    // True for success; a failure not yet reported is shown.
+    bool ReportSpoolerResult(int result);
+    // The open printer's metrics, or those of a printer context made for the asking.
+    bool PaperMetrics(CPrinterMetrics& metrics);
 
     CPrintEnvironment* m_environment;
+    std::unique_ptr<CPrintEnvironment> m_ownEnvironment; // without any environments
     std::string m_documentName;
     int m_bodyBottom = 0, m_bodyRight = 0, m_bodyTop = 0, m_bodyLeft = 0;
     LOGFONT m_bodyFont{};
@@ -104,7 +115,9 @@ private:
     bool m_bodyFontMade = false;
     LOGFONT m_headerFont{};
     bool m_headerFontMade = false;
+    bool m_headerOn = false;
     bool m_busy = false;
     std::unique_ptr<ICancelDialog> m_cancelDialog;
-    int m_screenDpiX = 96, m_screenDpiY = 96;
+    // What GetDC answers while no printer is open.
+    CRecordingDrawContext m_idle;
 };
