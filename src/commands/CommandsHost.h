@@ -165,6 +165,21 @@ public:
     virtual bool OpenMap(CElementData* /*root*/, CElementData* /*focus*/) { return false; }
 };
 
+// The item windows around a print run.
+class ICommandPrinting
+{
+public:
+    virtual ~ICommandPrinting() = default;
+    // MAY: hides the item's window and closes its children's windows for the span of the run;
+    // false when it has none. By default there are no windows (false).
+    virtual bool HideWindowForPrint(CElementData* /*item*/) { return false; }
+    // MAY: shows the window hidden for the run again; by default none was hidden.
+    virtual void ShowWindowAfterPrint(CElementData* /*item*/) {}
+    // MAY: the topic views stop following the Selector while items print (lock), and follow it
+    // again; by default there are no topic views.
+    virtual void LockViewSync(bool /*lock*/) {}
+};
+
 struct CCommandsHost {
     CHostSlot<ICommandSelector> selector{"commands: selector"};
     CHostSlot<ICommandWindow> window{"commands: main window"};
@@ -172,6 +187,7 @@ struct CCommandsHost {
     CHostSlot<ICommandPasswords> passwords{"commands: passwords"};
     CHostSlot<ICommandDialogs> dialogs{"commands: dialogs"};
     CHostSlot<ICommandMap> map{"commands: map"};
+    CHostSlot<ICommandPrinting> printing{"commands: printing"};
 };
 
 CCommandsHost& CommandsHost();

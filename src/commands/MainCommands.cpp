@@ -19,6 +19,7 @@
 #include "commands/NavigationCommands.h"
 #include "commands/NoteModeCommands.h"
 #include "commands/OutlineCommandTables.h"
+#include "commands/PrintCommand.h"
 #include "commands/ProtectCommands.h"
 #include "commands/RemoteFileCommands.h"
 #include "commands/RemoveFormatting.h"
@@ -66,6 +67,7 @@ const std::vector<CMainCommand>& GetMainCommands()
             SelectionCommands(),
             NavigationCommands(),
             MarkCommands(),
+            PrintCommands(),
         };
         for (std::span<const CMainCommand> table : tables)
             list.insert(list.end(), table.begin(), table.end());

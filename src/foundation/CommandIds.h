@@ -33,6 +33,7 @@ constexpr int ID_SHOW_SMART_FOLDERS = 1566;
 constexpr int ID_SHOW_PALETTE = 1567;
 constexpr int ID_SHOW_TICKLER_BAR = 1568;
 constexpr int ID_CUSTOMIZE_TOOLBAR = 1569;
+constexpr int ID_FILE_PRINT = 57607;
 constexpr int ID_EDIT_UNDO = 57643;
 constexpr int ID_EDIT_REDO = 57644;
 constexpr int ID_FILE_MRU_FIRST = 57872; // the recent-file entries, 16 of them

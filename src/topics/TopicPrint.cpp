@@ -7,6 +7,7 @@
 
 #include "elements/ElementsHost.h"
 #include "elements/PrintContext.h"
+#include "foundation/AppUtil.h"
 #include "topics/CollData.h"
 #include "topics/TopicsHost.h"
 

@@ -217,7 +217,7 @@ int CDocLayout::PrintBody(CPrintContext& context, CLineArray* pageBreaks, bool* 
                 (*pageBreaks)[n].pageStart = 1;
             pageTop = false;
         }
-        if (context.IsPageVisible())
+        if (context.IsPageVisible() && !context.IsMeasuring())
             DrawPrintedLine(context, n, context.left, context.y);
         context.y += height;
     }

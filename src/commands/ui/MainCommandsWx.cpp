@@ -14,6 +14,7 @@
 #include "commands/SelectionOps.h"
 #include "commands/SummaryCommands.h"
 #include "commands/ui/FileCommandsWx.h"
+#include "commands/ui/PrintCommandWx.h"
 #include "commands/ui/ProtectCommandsWx.h"
 #include "platform/ui/WxText.h"
 #include "selector/ui/Selector.h"
@@ -129,6 +130,7 @@ void InstallCommandsUi()
     InstallSelectionFilterUndo();
     InstallFileCommandsUi();
     InstallProtectCommandsUi();
+    InstallPrintCommandUi();
 }
 
 void InstallMainCommands(CMainFrame& frame)

@@ -9,13 +9,15 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
-#include <wx/print.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
+#include <wx/wupdlock.h>
 
 #include "document/DocData.h"
 #include "document/DocSettings.h"
 #include "document/DocText.h"
+#include "elements/ElementsHost.h"
+#include "elements/PrintContext.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/ui/StringPrompts.h"
@@ -124,10 +126,46 @@ const char* PrintCommandLabel(char kind)
     }
 }
 
-// The item toolbar's boxes follow the font at the caret.
+// The note's view frozen for the pass (its lines are the printer's meanwhile), or a hidden
+// view made for it; without a window to make one in, the headless pass (fallback).
+template <typename Use, typename Fallback> auto WithPrintView(CDocData* doc, Use&& use, Fallback&& fallback)
+{
+    if (auto* view = dynamic_cast<CDocView*>(FindNoteLayout(doc))) {
+        wxWindowUpdateLocker frozen(view);
+        return use(*view);
+    }
+    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    if (FindNoteLayout(doc) || !top)
+        return fallback();
+    const RECT area = ElementsHost().views.Get().GetParentClientRect(doc);
+    const wxSize size(std::max(1, int(area.right - area.left)), std::max(1, int(area.bottom - area.top)));
+    std::unique_ptr<CDocView> view(new CDocView(top, wxID_ANY, wxDefaultPosition, size));
+    view->Hide();
+    view->SetClientArea(size.x, size.y);
+    view->AttachElement(doc);
+    return use(*view);
+}
+
+// The item toolbar's boxes follow the font at the caret; notes print through the painting
+// code of their view, or of a hidden view made for the pass.
 class CWxNoteViewLink : public CNoteViewLink
 {
 public:
+    int PrintNote(CDocData* doc, CPrintContext& context) override
+    {
+        return WithPrintView(doc, [&](CDocView& view) { return view.PrintAsItem(context); },
+                             [&] { return CNoteViewLink::PrintNote(doc, context); });
+    }
+    void MeasureForPrint(CDocData* doc, CPrintContext& context, int* width, int* height) override
+    {
+        WithPrintView(doc, [&](CDocView& view) { view.MeasureForPrint(context, width, height); },
+                      [&] { CNoteViewLink::MeasureForPrint(doc, context, width, height); });
+    }
+    void DrawForPrint(CDocData* doc, CPrintContext& context, const RECT& rect) override
+    {
+        WithPrintView(doc, [&](CDocView& view) { view.DrawForPrint(context, rect); },
+                      [&] { CNoteViewLink::DrawForPrint(doc, context, rect); });
+    }
     void UpdateRuler(CDocData* doc) override
     {
         if (auto* view = dynamic_cast<CDocView*>(FindNoteLayout(doc)))
@@ -164,6 +202,8 @@ struct CDocView::PaintState
     int selEnd;
     int right;     // right edge of the area to fill
     bool refresh = false;
+    bool blackText = false;  // on paper: coloured text in black
+    bool backgrounds = true; // on paper: text backgrounds filled
 };
 
 CDocView::CDocView(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
@@ -864,7 +904,7 @@ void CDocView::FillRun(PaintState& ps, int x, int top, int width, int height, bo
         return;
     if (highlighted)
         FillBackground(ps.dc, wxRect(x, top, width, height), Colour(Inverse(m_itemBackColor)));
-    else if (m_backColor != m_itemBackColor)
+    else if (m_backColor != m_itemBackColor && (ps.screen || ps.backgrounds))
         FillBackground(ps.dc, wxRect(x, top, width, height), Colour(m_backColor));
 }
 
@@ -875,7 +915,8 @@ int CDocView::DrawTextRun(PaintState& ps, int x, int textTop, int lineHeight, co
     // The run's background over the whole line height, then the text over it.
     if (lineHeight > 0)
         FillRun(ps, x, lineTop == INT_MIN ? textTop : lineTop, width, lineHeight, highlighted);
-    ps.ctx.DrawText(text, length, x, textTop, Colour(highlighted ? Inverse(m_textColor) : m_textColor));
+    const COLORREF ink = !ps.screen && ps.blackText ? RGB(0, 0, 0) : m_textColor;
+    ps.ctx.DrawText(text, length, x, textTop, Colour(highlighted ? Inverse(ink) : ink));
     return width;
 }
 
@@ -1292,179 +1333,29 @@ void CDocView::DrawWavyUnderline(wxDC& dc, int from, int to)
 
 // ---- printing and drawing into other contexts -------------------------------------------
 
-void CDocView::PrepareTarget(CWxMeasureContext& ctx, int printWidth)
+IMeasureContext& CDocView::PrintTarget(CPrintContext& context)
 {
-    // Default font at the target's resolution.
-    LOGFONT font = GetDefaultFontRecord();
-    const int screenPpi = TheDCPool().GetMeasuringContext()->PixelsPerInchY();
-    font.lfHeight = static_cast<LONG>(static_cast<long long>(font.lfHeight ? font.lfHeight : -(10 * screenPpi / 72)) *
-                                      ctx.PixelsPerInchY() / std::max(1, screenPpi));
-    m_printFont = font;
-    m_usePrintFont = true;
-    TheDCPool().SetExternalDC(&ctx);
-    m_printing = true;
-    m_printWidth = printWidth;
-}
-
-void CDocView::RestoreTarget()
-{
-    TheDCPool().ClearExternalDC();
-    m_printing = false;
-    m_printWidth = -1;
-    m_usePrintFont = false;
-    m_referenceLines = nullptr;
-}
-
-char CDocView::PrintCommandOfLine(int line) const
-{
-    const std::string& text = m_doc->GetTextRef();
-    const LineDescription& desc = m_lines[line];
-    const std::string_view run = std::string_view(text).substr(static_cast<size_t>(desc.start), static_cast<size_t>(desc.length));
-    const size_t p = run.find("\x01P");
-    return p == std::string_view::npos || p + 2 >= run.size() ? 0 : run[p + 2];
-}
-
-std::vector<int> CDocView::PrintPageStarts(int pageHeight)
-{
-    std::vector<int> starts;
-    bool on = true;
-    int used = 0;
-    bool pageOpen = false;
-    for (int n = 0; n < m_lines.GetSize(); ++n) {
-        const LineDescription& line = m_lines[n];
-        if (const char kind = PrintCommandOfLine(n)) {
-            if (kind == '0')
-                on = false;
-            else if (kind == '1')
-                on = true;
-            else if (on && pageOpen)
-                pageOpen = false; // eject: the next printed line starts a page
-            continue;
-        }
-        if (!on)
-            continue;
-        if (!pageOpen || (used + line.height > pageHeight && used > 0)) {
-            starts.push_back(n);
-            used = 0;
-            pageOpen = true;
-        }
-        used += line.height;
+    wxDC* dc = context.GetWxDC();
+    if (!dc)
+        return CDocLayout::PrintTarget(context);
+    if (!m_printTarget || m_printTargetDC != dc) {
+        m_printTarget = std::make_unique<CWxMeasureContext>(dc, true);
+        m_printTargetDC = dc;
     }
-    if (starts.empty())
-        starts.push_back(0);
-    return starts;
+    return *m_printTarget;
 }
 
-int CDocView::DrawPrintedLines(wxDC& dc, CWxMeasureContext& ctx, int first, int last, int y, bool* printing)
+void CDocView::DrawPrintedLine(CPrintContext& context, int line, int left, int top)
 {
-    PaintState ps{dc, ctx, false, 0, 0, 0, -1, -1, m_printWidth > 0 ? m_printWidth : ClientWidth()};
-    TheDCPool().ForgetFont(&ctx);
-    for (int n = first; n <= last && n < m_lines.GetSize(); ++n) {
-        if (const char kind = PrintCommandOfLine(n)) {
-            if (kind == '0')
-                *printing = false;
-            else if (kind == '1')
-                *printing = true;
-            continue;
-        }
-        if (!*printing)
-            continue;
-        y += DrawLine(ps, n, y);
+    wxDC* dc = context.GetWxDC();
+    if (!dc || !m_printTarget || m_printTargetDC != dc) {
+        CDocLayout::DrawPrintedLine(context, line, left, top);
+        return;
     }
-    return y;
-}
-
-int CDocView::BeginPrint(wxDC& dc, const wxRect& pageRect)
-{
-    if (!m_doc || m_printTarget)
-        return 0;
-    m_savedCaret = m_doc->GetCaret();
-    m_savedAnchor = m_doc->GetAnchor();
-    m_doc->SetAnchor(-1);
-    m_savedLines = m_lines;
-    m_savedTop = m_topLine;
-    m_savedOffset = m_topLineOffset;
-    m_printTarget = std::make_unique<CWxMeasureContext>(&dc, true);
-    m_printPage = pageRect;
-    PrepareTarget(*m_printTarget, pageRect.width);
-    m_topLine = m_topLineOffset = 0;
-    ResetLayout();
-    LayOutTo(-1);
-    m_printStarts = PrintPageStarts(pageRect.height);
-    m_printOn = true;
-    return static_cast<int>(m_printStarts.size());
-}
-
-void CDocView::PrintPage(int page)
-{
-    if (!m_printTarget || page < 1 || page > static_cast<int>(m_printStarts.size()))
-        return;
-    const size_t i = static_cast<size_t>(page - 1);
-    const int last = i + 1 < m_printStarts.size() ? m_printStarts[i + 1] - 1 : m_lines.GetSize() - 1;
-    wxDC& dc = m_printTarget->DC();
-    dc.SetDeviceOrigin(m_printPage.x, m_printPage.y);
-    DrawPrintedLines(dc, *m_printTarget, m_printStarts[i], last, 0, &m_printOn);
-    dc.SetDeviceOrigin(0, 0);
-}
-
-void CDocView::EndPrint()
-{
-    if (!m_printTarget)
-        return;
-    RestoreTarget();
-    m_printTarget.reset();
-    m_lines = m_savedLines;
-    m_laidOutLength = static_cast<int>(m_doc->GetTextRef().size());
-    m_laidOutEnd = m_lines.GetSize() ? m_lines.Last().End() : -1;
-    m_topLine = m_savedTop, m_topLineOffset = m_savedOffset;
-    m_doc->SetAnchor(m_savedAnchor);
-    m_doc->SetCaret(m_savedCaret);
-    UpdateRedrawAll();
-}
-
-int CDocView::PrintNoteToDC(wxDC& dc, const wxRect& pageRect)
-{
-    const int pages = BeginPrint(dc, pageRect);
-    for (int page = 1; page <= pages; ++page) {
-        dc.StartPage();
-        PrintPage(page);
-        dc.EndPage();
-    }
-    EndPrint();
-    return pages;
-}
-
-void CDocView::ComputePageBreaks(wxDC& printerDC, const wxRect& pageRect)
-{
-    if (!m_doc || m_doc->GetWrapMode() != 2)
-        return;
-    const bool codes = theDocDisplay.showCodes;
-    const int marks = theDocSettings.showParagraphs;
-    theDocDisplay.showCodes = false;
-    theDocSettings.showParagraphs = 0;
-    ResetLayout();
-    LayOutTo(-1);
-    CLineArray screenLines = m_lines;
-    CWxMeasureContext ctx(&printerDC, true);
-    PrepareTarget(ctx, pageRect.width);
-    m_referenceLines = &screenLines; // the printer breaks where the screen does
-    ResetLayout();
-    LayOutTo(-1);
-    const std::vector<int> starts = PrintPageStarts(pageRect.height);
-    RestoreTarget();
-    for (int n = 0; n < screenLines.GetSize(); ++n)
-        screenLines[n].pageStart = 0;
-    for (int n : starts)
-        if (n < screenLines.GetSize())
-            screenLines[n].pageStart = 1;
-    m_lines = screenLines;
-    m_laidOutLength = static_cast<int>(m_doc->GetTextRef().size());
-    m_laidOutEnd = m_lines.GetSize() ? m_lines.Last().End() : -1;
-    theDocDisplay.showCodes = codes;
-    theDocSettings.showParagraphs = marks;
-    theLayoutChanged = false;
-    UpdateRedrawAll();
-    Refresh(false);
+    PaintState ps{*dc, *m_printTarget, false, left, 0, 0, -1, -1, context.right};
+    ps.blackText = m_printBlackText;
+    ps.backgrounds = m_printBackgrounds;
+    DrawLine(ps, line, top);
 }
 
 void CDocView::DrawIntoRect(wxDC& dc, const wxRect& rect)
@@ -1478,7 +1369,7 @@ void CDocView::DrawIntoRect(wxDC& dc, const wxRect& rect)
     const int margin = SideMargin() * dc.GetPPI().x / scale;
     const wxRect inner = rect.Deflate(margin, 0);
     CWxMeasureContext ctx(&dc, true);
-    PrepareTarget(ctx, inner.width);
+    BeginTargetLayout(ctx, inner.width);
     const int savedTop = m_topLine, savedOffset = m_topLineOffset;
     m_topLine = m_topLineOffset = 0;
     ResetLayout();
@@ -1510,47 +1401,9 @@ void CDocView::DrawIntoRect(wxDC& dc, const wxRect& rect)
         }
     }
     dc.DestroyClippingRegion();
-    RestoreTarget();
+    EndTargetLayout();
     m_lines = screenLines;
     m_laidOutLength = savedLength;
     m_laidOutEnd = savedEnd;
     m_topLine = savedTop, m_topLineOffset = savedOffset;
-}
-
-namespace {
-
-class CNotePrintout : public wxPrintout
-{
-public:
-    explicit CNotePrintout(CDocView* view) : wxPrintout("Note"), m_view(view) {}
-    void OnBeginPrinting() override
-    {
-        wxDC* dc = GetDC();
-        m_pages = dc ? m_view->BeginPrint(*dc, GetLogicalPageMarginsRect(wxPageSetupDialogData())) : 0;
-    }
-    void OnEndPrinting() override { m_view->EndPrint(); }
-    bool HasPage(int page) override { return page >= 1 && page <= m_pages; }
-    void GetPageInfo(int* minPage, int* maxPage, int* from, int* to) override
-    {
-        *minPage = *from = 1;
-        *maxPage = *to = std::max(1, m_pages);
-    }
-    bool OnPrintPage(int page) override
-    {
-        m_view->PrintPage(page);
-        return true;
-    }
-
-private:
-    CDocView* m_view;
-    int m_pages = 0;
-};
-
-} // namespace
-
-bool CDocView::PrintNote()
-{
-    wxPrinter printer;
-    CNotePrintout printout(this);
-    return printer.Print(this, &printout, true);
 }

@@ -48,18 +48,6 @@ public:
 
     // Draws the note into a rectangle of another context (logical units) without changing it.
     void DrawIntoRect(wxDC& dc, const wxRect& rect);
-    // Lines at which printed pages start, for pages `pageHeight` device pixels high.
-    std::vector<int> PrintPageStarts(int pageHeight);
-    // Prints the note into a printer context: lays it out at the page width, breaks pages.
-    // Answers the number of pages printed. The three steps serve the wx printout.
-    int PrintNoteToDC(wxDC& dc, const wxRect& pageRect);
-    int BeginPrint(wxDC& dc, const wxRect& pageRect); // the number of pages
-    void PrintPage(int page);                          // 1-based
-    void EndPrint();
-    // Interactive print through wx printing; false when cancelled or failed.
-    bool PrintNote();
-    // Page-layout display: marks the lines at which printed pages start.
-    void ComputePageBreaks(wxDC& printerDC, const wxRect& pageRect);
 
     // The ruler bar above the text, while the ruler option is on (DocViewRuler.cpp): it shows
     // the indents and tab stops at the caret; its dropped markers change them.
@@ -136,10 +124,10 @@ private:
                         int* advance);
     void DrawPrintCommandLine(PaintState& ps, const char* command, int top, int height, bool selected);
     void FillBackground(wxDC& dc, const wxRect& rect, const wxColour& colour);
-    int DrawPrintedLines(wxDC& dc, CWxMeasureContext& ctx, int first, int last, int y, bool* printing);
-    char PrintCommandOfLine(int line) const; // '0', '1', 'E' or 0 without a print command
-    void PrepareTarget(CWxMeasureContext& ctx, int printWidth);
-    void RestoreTarget();
+    // The print pass measures and draws through a context over the job's wx context, with the
+    // painting code; without one (a measuring pass) the headless pass of the layout serves.
+    IMeasureContext& PrintTarget(CPrintContext& context) override;
+    void DrawPrintedLine(CPrintContext& context, int line, int left, int top) override;
     void UpdateCaret();
     // The caret locator: frames 2 pixels wide, shrinking from 25 pixels around the caret, drawn
     // inverted one after the other and then erased from the outermost inwards.
@@ -187,13 +175,9 @@ private:
     wxRect m_locatorRect;  // the outermost frame
     int m_locatorFrames = 0;
     int m_locatorFrom = 0, m_locatorTo = 0; // the frames from..to-1 are inverted
-    // A running print pass.
+    // The context over the running print pass's wx context.
     std::unique_ptr<CWxMeasureContext> m_printTarget;
-    wxRect m_printPage;
-    std::vector<int> m_printStarts;
-    bool m_printOn = true;
-    CLineArray m_savedLines;
-    int m_savedTop = 0, m_savedOffset = 0, m_savedCaret = 0, m_savedAnchor = -1;
+    wxDC* m_printTargetDC = nullptr;
 };
 
 // Installs the window hosts of the note views (keys from wx, the views' layout).

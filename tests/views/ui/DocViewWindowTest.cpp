@@ -32,6 +32,8 @@
 #include <wx/utils.h>
 
 #include "platform/PlatformHost.h"
+#include "support/ScopedHost.h"
+#include "support/TestPrintContext.h"
 #include "support/WxTestLoop.h"
 #include "document/DocBullets.h"
 #include "document/DocUndo.h"
@@ -457,12 +459,54 @@ int CountPages(const std::string& path)
     return pages;
 }
 
+// A job over a PostScript context whose body is a third of the paper: each page break ends the
+// context's page.
+class CPostScriptJob : public CTestPrintContext
+{
+public:
+    CPostScriptJob(CPrintEnvironment& environment, wxPostScriptDC& ps)
+        : CTestPrintContext(environment, ps.GetPPI().y, ps.GetSize().x, ps.GetSize().y / 3 + ps.GetPPI().y,
+                            ps.GetPPI().y / 2),
+          m_ps(ps)
+    {
+        wxContext = &ps;
+    }
+    bool NewPage() override
+    {
+        const int before = GetPageCount();
+        if (!CTestPrintContext::NewPage())
+            return false;
+        if (!measuring && GetPageCount() > before) {
+            m_ps.EndPage();
+            m_ps.StartPage();
+        }
+        return true;
+    }
+
+private:
+    wxPostScriptDC& m_ps;
+};
+
+class CPostScriptPrinting : public CTestPrintingHost
+{
+public:
+    std::unique_ptr<CPrintContext> NewPrintContext(CPrintEnvironment* environment) override
+    {
+        SetCurrentEnvironment(environment);
+        return std::make_unique<CPostScriptJob>(*GetCurrentEnvironment(), *ps);
+    }
+    wxPostScriptDC* ps = nullptr;
+};
+
 TEST_F(NoteWindow, PrintsToPostScriptWithThePageBreaksComputed)
 {
     std::string text = "first page\r{PE}second page\r{P0}not printed\r{P1}";
     // Enough lines at their point size for the tail to run over more than one third of a page.
     for (int i = 0; i < 400; ++i)
         text += "line " + std::to_string(i) + "\r";
+    AllocatePrintEnvironments();
+    CPostScriptPrinting printing;
+    CScopedHost installed(ElementsHost().printing, static_cast<IPrintingHost*>(&printing));
     Attach(text + "$", 2);
     const std::string path = testing::TempDir() + "kv_note_print.ps";
     wxPrintData data;
@@ -474,17 +518,22 @@ TEST_F(NoteWindow, PrintsToPostScriptWithThePageBreaksComputed)
         wxLogNull quiet; // the PostScript context has no font metrics files of its own
         wxPostScriptDC dc(data);
         ASSERT_TRUE(dc.IsOk());
-        const wxSize size = dc.GetSize();
-        const wxRect page(dc.GetPPI().x / 2, dc.GetPPI().y / 2, size.x - dc.GetPPI().x, size.y / 3);
-        // Page layout display: the page starts the print pass finds.
-        m_view->ComputePageBreaks(dc, page);
+        printing.ps = &dc;
+        // Page layout display: the page starts a measuring pass finds.
+        m_view->ComputePageBreaks();
         for (int n = 0; n < m_view->m_lines.GetSize(); ++n)
             if (m_view->m_lines[n].pageStart)
                 starts.push_back(n);
+        CPostScriptJob job(*GetPrintEnvironment(0), dc);
+        ASSERT_TRUE(job.StartJob("note", false));
         dc.StartDoc("note");
-        pages = m_view->PrintNoteToDC(dc, page);
+        dc.StartPage();
+        EXPECT_TRUE(m_note.Print(job));
+        dc.EndPage();
         dc.EndDoc();
+        pages = job.GetPageCount();
     }
+    FreePrintEnvironments();
     EXPECT_GE(pages, 3); // the eject, then the long tail over a third of a page each
     EXPECT_EQ(static_cast<int>(starts.size()), pages);
     ASSERT_GE(starts.size(), 2u);
