@@ -219,6 +219,19 @@ CPreviewWnd::~CPreviewWnd() = default;
 
 wxButton* CPreviewWnd::Button(int id) const { return static_cast<wxButton*>(FindWindow(id)); }
 
+void CPreviewWnd::KeepFocusOnBar()
+{
+    // A button disabled while it had the focus would take the keys with it (Esc among them).
+    wxWindow* focus = FindFocus();
+    if (focus && focus->IsEnabled() && focus->GetParent() == this)
+        return;
+    for (int id : {IDC_PREV_PAGE, IDC_NEXT_PAGE, IDC_ZOOM_IN, IDC_ZOOM_OUT, IDC_PRINT, IDC_CLOSE})
+        if (Button(id)->IsEnabled()) {
+            Button(id)->SetFocus();
+            return;
+        }
+}
+
 const CPageRecorder* CPreviewWnd::Pages() const { return dynamic_cast<const CPageRecorder*>(m_pages.get()); }
 
 const wxBitmap& CPreviewWnd::PageBitmap() const { return m_view->PageBitmap(); }
@@ -297,6 +310,7 @@ void CPreviewWnd::RenderPass(CPrintEnvironment& environment)
     }
     m_view->PlacePage();
     m_view->Redraw();
+    KeepFocusOnBar();
 }
 
 void CPreviewWnd::SetPageCount(int pages)
@@ -333,6 +347,7 @@ void CPreviewWnd::OnNextPage(wxCommandEvent&)
     if (m_shownPage >= m_pageCount)
         Button(IDC_NEXT_PAGE)->Disable();
     Button(IDC_PREV_PAGE)->Enable();
+    KeepFocusOnBar();
     m_view->Redraw();
 }
 
@@ -345,6 +360,7 @@ void CPreviewWnd::OnPrevPage(wxCommandEvent&)
         Button(IDC_PREV_PAGE)->Disable();
     --m_shownPage;
     Button(IDC_NEXT_PAGE)->Enable();
+    KeepFocusOnBar();
     m_view->Redraw();
 }
 
@@ -355,6 +371,7 @@ void CPreviewWnd::ZoomChanged()
     SetPreviewScale(numerator, denominator);
     Button(IDC_ZOOM_IN)->Enable(m_zoom.CanZoomIn());
     Button(IDC_ZOOM_OUT)->Enable(m_zoom.CanZoomOut());
+    KeepFocusOnBar();
     m_view->PlacePage();
     m_view->Redraw();
 }

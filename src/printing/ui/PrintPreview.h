@@ -66,6 +66,7 @@ private:
     void OnCharHook(wxKeyEvent& event);
     void ClosePreview(int result);
     void ZoomChanged();
+    void KeepFocusOnBar();
     wxButton* Button(int id) const;
 
     CPrintView* m_view = nullptr;

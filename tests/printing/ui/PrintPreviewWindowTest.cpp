@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "commands/CommandsHost.h"
 #include "elements/ElemData.h"
 #include "printing/PrintEnvironments.h"
 #include "printing/ui/PageRecorder.h"
 #include "printing/ui/PrintPreview.h"
 #include "support/DialogSteps.h"
+#include "support/ScopedHost.h"
 #include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
 
@@ -81,6 +83,23 @@ public:
     }
 };
 
+// A selector with the lines a test selects; one line or none is no multi-selection.
+class CFakeSelector : public ICommandSelector
+{
+public:
+    std::vector<CElementData*> selected;
+    std::vector<CElementData*> GetSelectedItems() override { return selected; }
+    bool IsEditingInPlace() override { return false; }
+    void EndEdit() override {}
+    void BeginEdit() override {}
+    void ClearSelection() override { selected.clear(); }
+    void RemoveFromSelection(CElementData*) override {}
+    void DeleteSelection(int) override {}
+    bool CopySelection(int) override { return false; }
+    bool CutSelection(int) override { return false; }
+    void BeginCaptionEdit(CElementData*) override {}
+};
+
 class PrintPreview : public ::testing::Test
 {
 protected:
@@ -88,11 +107,14 @@ protected:
     {
         CreatePrintEnvironments();
         m_previousCurrent = CElementData::CurrentElement;
+        m_previousReloaded = CElementData::CurrentElementReloaded;
         CElementData::CurrentElement = &item;
+        CElementData::CurrentElementReloaded = true;
     }
     ~PrintPreview() override
     {
         CElementData::CurrentElement = m_previousCurrent;
+        CElementData::CurrentElementReloaded = m_previousReloaded;
         DeletePrintEnvironments();
     }
     CPrintEnvironment& Environment() { return *GetCurrentEnvironment(); }
@@ -126,11 +148,14 @@ protected:
     }
 
     CPagesItem item;
+    CFakeSelector selector;
+    CScopedHost<ICommandSelector> selectorScope{CommandsHost().selector, &selector};
     CTestMessageHost messages;
     CTestPrinters printers;
 
 private:
     CElementData* m_previousCurrent = nullptr;
+    bool m_previousReloaded = false;
 };
 
 TEST_F(PrintPreview, PagingReplaysTheOnePassAndTheButtonsFollowThePage)
