@@ -517,16 +517,7 @@ int ScreenPixelsPerInchY()
 
 namespace {
 
-// trunc(dpi x inches), limited to the int range.
-int Trunc(int dpi, float inches)
-{
-    const double product = static_cast<double>(dpi) * static_cast<double>(inches);
-    if (product >= 2147483647.0)
-        return 2147483647;
-    if (product <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<int>(product);
-}
+int Trunc(int dpi, float inches) { return InchesToDevice(dpi, inches); }
 
 } // namespace
 
@@ -656,4 +647,15 @@ const CPaperSize* FindPaperBySize(int width, int height)
         if (std::abs(paper.widthTenthsMm - width) <= 20 && std::abs(paper.heightTenthsMm - height) <= 20)
             return &paper;
     return nullptr;
+}
+
+int InchesToDevice(int dpi, float inches)
+{
+    // In single precision, as an int times a float is.
+    const float product = static_cast<float>(dpi) * inches;
+    if (product >= 2147483647.0f)
+        return 2147483647;
+    if (product <= -2147483648.0f)
+        return -2147483647 - 1;
+    return static_cast<int>(product);
 }

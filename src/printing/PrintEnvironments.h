@@ -53,6 +53,9 @@ std::vector<std::uint8_t> MakeDevNames(const CPrintEnvironment& environment);
 void SetFromDevNames(CPrintEnvironment& environment, const std::vector<std::uint8_t>* block);
 void ComputeScreenMetrics(CPrintEnvironment& environment);
 
+// trunc(dpi x inches) in single precision, limited to the int range.
+int InchesToDevice(int dpi, float inches);
+
 // The screen's pixels per inch (the program's measuring context; 96 without one).
 int ScreenPixelsPerInchX();
 int ScreenPixelsPerInchY();

@@ -26,16 +26,9 @@ CancelDialogFactory& CancelFactory()
     return factory;
 }
 
-// trunc(dpi x inches), limited to the int range.
-int Trunc(int dpi, double inches)
-{
-    const double product = dpi * inches;
-    if (product >= 2147483647.0)
-        return 2147483647;
-    if (product <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<int>(product);
-}
+int Trunc(int dpi, float inches) { return InchesToDevice(dpi, inches); }
+// A tenth of an inch.
+int Tenth(int dpi) { return static_cast<int>(dpi * 0.1); }
 
 void Stop(const std::string& text) { SafeMessageBox(text, Msg::Ok | Msg::IconStop); }
 
@@ -59,8 +52,6 @@ CPrintJob::CPrintJob(CPrintEnvironment* environment)
         m_ownEnvironment = std::make_unique<CPrintEnvironment>();
         m_environment = m_ownEnvironment.get();
     }
-    if (DialogFactory())
-        m_dialog = DialogFactory()(*this);
 }
 
 CPrintJob::~CPrintJob()
@@ -147,10 +138,17 @@ bool CPrintJob::ComputeMargins(RECT& margins, bool showMessages)
 
 int CPrintJob::PreparePrinter(bool showDialog)
 {
-    CPrintEnvironment& e = *m_environment;
     for (int attempt = 0;; ++attempt) {
-        if (showDialog && m_dialog && m_dialog->DoModal() != Msg::IdOk)
-            return 2;
+        if (showDialog && !m_dialog && DialogFactory())
+            m_dialog = DialogFactory()(*this);
+        if (showDialog && m_dialog) {
+            if (m_dialog->DoModal() != Msg::IdOk)
+                return 2;
+            // The dialog may have chosen another environment.
+            if (CPrintEnvironment* current = GetCurrentEnvironment())
+                m_environment = current;
+        }
+        CPrintEnvironment& e = *m_environment;
         EnsurePrinter(e);
         if (!e.devMode || e.driverName.empty())
             return 2;
@@ -247,7 +245,7 @@ bool CPrintJob::StartJob(const char* title, bool showDialog, bool preview)
         IDrawContext& dc = GetDC();
         dc.SelectFont(m_headerFont);
         const int h = dc.ReadTextMetrics().tmHeight;
-        const int t = Trunc(m.dpiY, 0.1);
+        const int t = Tenth(m.dpiY);
         if (header.onTop) {
             if (margins.top <= h + t)
                 top = m_bodyTop = h + t;
@@ -481,8 +479,9 @@ void CPrintJob::Abort()
 {
     if (m_previewing && m_previewWindow)
         m_previewWindow->SetPageCount(m_pageCount);
+    // A preview keeps the pages laid out so far.
     if (m_device)
-        Release(false);
+        Release(m_previewing);
     m_previewing = false;
 }
 
@@ -516,7 +515,7 @@ void CPrintJob::DrawPageHeader()
     const std::string text = FormatPageHeader();
     const int cy = dc.ReadTextMetrics().tmHeight;
     const CPrinterMetrics& m = m_device->Metrics();
-    const int t = Trunc(m.dpiY, 0.1);
+    const int t = Tenth(m.dpiY);
     RECT rect{m_bodyLeft, 0, m_bodyRight, 0};
     if (header.onTop) {
         rect.top = t;

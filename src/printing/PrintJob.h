@@ -82,8 +82,9 @@ public:
 
     // The document name of the running job.
     const std::string& GetDocumentName() const { return m_documentName; }
-    // After a preview pass: its pages, for the preview window to show.
+    // After a preview pass (ended or aborted): its pages, for the preview window to show.
     std::unique_ptr<IPrinterDevice> TakeDevice() { return std::move(m_keptDevice); }
+    // The print dialog, made when a job first asks for it (null before, or without a factory).
     IPrintDialog* GetPrintDialog() { return m_dialog.get(); }
 
 private:

@@ -22,6 +22,16 @@ struct CPrinterMetrics
     int offsetX = 0, offsetY = 0;         // the unprintable strip at the left and at the top
 };
 
+// The unprintable strips of a printer, in tenths of a millimetre as the paper lies in portrait.
+struct CHardMargins
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+// The page of a device mode: its paper (by DMPAPER number, else its own length and width, else
+// letter), turned for landscape, at its print quality (positive: dots per inch; the draft to high
+// codes: 150, 300, 300, 600; none: defaultDpi) and vertical resolution.
+CPrinterMetrics ComputePrinterMetrics(const DEVMODE& mode, int defaultDpi, const CHardMargins& margins);
+
 // Spooler results: 0 or more is success.
 enum : int {
     SP_ERROR = -1,
@@ -41,7 +51,17 @@ public:
     // Where the current page is drawn (a measuring context before the first page).
     virtual IDrawContext& DC() = 0;
     virtual wxDC* WxDC() { return nullptr; }
-    // Spooler results.
+    // The unprintable strips of a printer, in tenths of a millimetre as the paper lies in portrait.
+struct CHardMargins
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+// The page of a device mode: its paper (by DMPAPER number, else its own length and width, else
+// letter), turned for landscape, at its print quality (positive: dots per inch; the draft to high
+// codes: 150, 300, 300, 600; none: defaultDpi) and vertical resolution.
+CPrinterMetrics ComputePrinterMetrics(const DEVMODE& mode, int defaultDpi, const CHardMargins& margins);
+
+// Spooler results.
     virtual int StartDoc(const std::string& documentName) = 0;
     virtual int StartPage() = 0;
     virtual int EndPage() = 0;
