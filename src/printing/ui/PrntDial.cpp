@@ -220,7 +220,8 @@ int CPrintDlg::DoModal()
     Control<wxWindow>(this, IDC_FIT_IMAGE)->Show(item && item->AsImage());
     SetHelpTopic(kHelpTopic);
     SetTitle("Print");
-    Fit();
+    GetSizer()->SetSizeHints(this);
+    Layout();
     CentreOnParent();
     CheckMargins();
     m_closing = false;

@@ -159,3 +159,31 @@ TEST_F(PrintDialog, PageHeaderDialogStoresPositionAlignmentAndFormat)
 }
 
 } // namespace
+
+#include "printing/ui/Margins.h"
+#include "support/ClippedControls.h"
+
+namespace {
+
+TEST_F(PrintDialog, TheDialogsCutNoLabel)
+{
+    CFakePrintContext context(Slot(0));
+    CLayoutValues labels;
+    labels.layoutType = PRINT_LAYOUT_LABELS;
+    const std::vector<std::pair<const char*, std::function<void()>>> dialogs = {
+        {"Print", [&] {
+             CPrintDlg dialog(context, Slot(0), nullptr);
+             dialog.SetMessage("Consider unchecking\nSelector | Properties | Wrap To Screen");
+             dialog.DoModal();
+         }},
+        {"Page Header", [] { CPageHeaderDlg(nullptr).DoModal(); }},
+        {"Layout", [] { CMarginsDlg(nullptr, CLayoutValues(), false).DoModal(); }},
+        {"Layout with labels in cm", [&] { CMarginsDlg(nullptr, labels, true).DoModal(); }},
+    };
+    for (const auto& [name, open] : dialogs) {
+        const std::vector<std::string> clipped = ClippedInModalDialog(open);
+        EXPECT_TRUE(clipped.empty()) << name << ": " << ::testing::PrintToString(clipped);
+    }
+}
+
+} // namespace
