@@ -33,6 +33,7 @@
 #include "platform/DataSource.h"
 #include "platform/PlatformHost.h"
 #include "platform/UiBridge.h"
+#include "printing/PrintingHost.h"
 #include "selector/SelectorHost.h"
 #include "topics/TopicsHost.h"
 #include "topics/TopicMenu.h"
@@ -137,6 +138,8 @@ void InstallProgramModelHosts()
     AppHost().privacySettings.Install(&privacySettings);
     AppHost().recycleBinSettings.Install(&recycleBinSettings);
     AppHost().gridHeaderSettings.Install(&gridHeaderSettings);
+    // The print engine; the desktop's printers come with the windows.
+    InstallPrinting();
 
     ElementsHost().application.Install(&elementHost);
     FoundationHost().documentText.Install(&documentText);

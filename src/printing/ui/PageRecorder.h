@@ -1,8 +1,9 @@
 #pragma once
 // The printer device on this desktop: every page is recorded at the printer's resolution (a
-// cairo recording surface behind a wxGCDC) and replayed afterwards, page by page, into the
-// print system's context (CRecordedPrintout), a preview or a PDF file.
+// cairo recording surface behind a wxGCDC, one unit a printer pixel) and replayed afterwards,
+// page by page, into the print system (CRecordedPrintout), a preview or a PDF file.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,9 +19,13 @@
 class CPageRecorder : public IPrinterDevice
 {
 public:
-    // landscape: the printable area is already turned (metrics as the page lies).
-    explicit CPageRecorder(const CPrinterMetrics& metrics);
+    // What EndDoc does with the pages (a spooler result); none: nothing, as for a preview. A
+    // recorder with an output lets the windows run between pages, so that a job can be cancelled.
+    using Output = std::function<int(const CPageRecorder& pages)>;
+    explicit CPageRecorder(const CPrinterMetrics& metrics, Output output = nullptr);
     ~CPageRecorder() override;
+    CPageRecorder(const CPageRecorder&) = delete;
+    CPageRecorder& operator=(const CPageRecorder&) = delete;
 
     const CPrinterMetrics& Metrics() const override { return m_metrics; }
     IDrawContext& DC() override;
@@ -32,28 +37,26 @@ public:
     int GetPageCount() const override { return static_cast<int>(m_pages.size()); }
 
     const std::string& GetDocumentName() const { return m_documentName; }
-    // Draws page index (0-based) with the printable area's top left at the context's origin,
-    // one device unit to scale units of the target.
+    // Draws page index (0-based) with the printable area's top left at the target's origin, one
+    // printer pixel to scale units of the target. False for a page that does not exist.
     bool ReplayPage(int index, cairo_t* target, double scale) const;
+    // The same into a wx context that draws with cairo (a window's, a bitmap's wxGCDC).
     bool ReplayPage(int index, wxDC& dc, double scale) const;
-    // All pages into a PDF file of the printer's physical page size; false when it cannot be
-    // written.
-    bool WritePdf(const std::string& path) const;
+    // All pages (copies times) into a PDF file of the physical page size, the printable area at
+    // its offsets; false when the file cannot be written.
+    bool WritePdf(const std::string& path, int copies = 1) const;
 
 private:
-    void EndRecording();
-
+    struct Target;
     CPrinterMetrics m_metrics;
+    Output m_output;
     std::string m_documentName;
     std::vector<cairo_surface_t*> m_pages;
-    cairo_surface_t* m_current = nullptr;
-    std::unique_ptr<wxGCDC> m_gcdc;
-    std::unique_ptr<CWxDrawContext> m_draw;
-    // Before the first page and between pages: a context for measuring only.
-    std::unique_ptr<CRecordingDrawContext> m_measure;
+    std::unique_ptr<Target> m_page;    // the page being recorded
+    std::unique_ptr<Target> m_measure; // before the first page and between pages
 };
 
-// A wxPrintout that replays the recorder's pages into the print system.
+// A wxPrintout that replays the recorder's pages into the print system, on the full page.
 class CRecordedPrintout : public wxPrintout
 {
 public:

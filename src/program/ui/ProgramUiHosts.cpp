@@ -75,6 +75,7 @@
 #include "topics/TopicsHost.h"
 #include "topics/TopicSort.h"
 #include "views/DocViewCommands.h"
+#include "printing/ui/GtkPrinters.h"
 #include "views/KeywordColoring.h"
 #include "views/ViewsHost.h"
 #include "views/ui/AttachmentDialogs.h"
@@ -368,4 +369,5 @@ void InstallProgramHosts()
     RegisterColorOptionsPage();
     ViewsHost().symbols.Install(&symbols);
     InstallQuickText();
+    InstallGtkPrinting();
 }

@@ -77,6 +77,8 @@ CWxMeasureContext::CWxMeasureContext(wxDC* dc, bool printer, wxSize ppi) : m_dc(
     m_ppi = ppi.x > 0 && ppi.y > 0 ? ppi : dc->GetPPI();
     if (m_ppi.x <= 0 || m_ppi.y <= 0)
         m_ppi = wxSize(96, 96);
+    // Pango lays text out at 96 dots per inch of the context's units.
+    m_fontPpi = ppi.x > 0 && ppi.y > 0 ? 96 : m_ppi.y;
 }
 
 CWxMeasureContext::~CWxMeasureContext() = default;
@@ -127,7 +129,7 @@ void CWxMeasureContext::SelectFont(const LOGFONT& font)
     std::unique_ptr<FontEntry>& entry = cache[FontKey(font, m_ppi, *m_dc)];
     if (!entry) {
         entry = std::make_unique<FontEntry>();
-        entry->font = FontFromLogFont(font, m_ppi.y);
+        entry->font = FontFromLogFont(font, m_fontPpi);
         m_dc->SetFont(entry->font);
         m_entry = entry.get();
         m_fontSet = true;

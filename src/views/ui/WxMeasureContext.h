@@ -20,7 +20,8 @@ class CWxMeasureContext : public IMeasureContext
 {
 public:
     // ppi: the device's pixels per inch when the wx context does not know them (a context over
-    // a page recorded at the printer's resolution).
+    // a page recorded at the printer's resolution, one unit a printer pixel); fonts are then made
+    // so that their pixel heights are units of that context.
     explicit CWxMeasureContext(wxDC* dc, bool printer = false, wxSize ppi = wxDefaultSize);
     ~CWxMeasureContext() override;
     // The program's measuring context: a memory context compatible with the screen.
@@ -50,6 +51,7 @@ private:
     wxDC* m_dc;
     bool m_printer;
     wxSize m_ppi;
+    int m_fontPpi = 0; // the resolution fonts are made for
     LOGFONT m_font{};
     wxFont m_saved;
     struct FontEntry;

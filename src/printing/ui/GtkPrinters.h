@@ -1,0 +1,33 @@
+#pragma once
+// The desktop's printers (GTK: CUPS queues and "Print to File") as the print engine's printer
+// system, the device mode of an environment as wxPrintData and back, and the job's cancel dialog.
+
+#include <string>
+
+#include <wx/cmndata.h>
+
+#include "elements/PrintContext.h"
+
+// Driver and port names of the desktop's printers.
+constexpr const char* kGtkPrinterDriver = "GTK";
+constexpr const char* kPrintToFileName = "Print to File";
+constexpr const char* kPrintToFilePort = "FILE:";
+
+// The wx paper of a DMPAPER number (wxPAPER_NONE when it has none), and back (0 for none).
+wxPaperSize WxPaperOf(int dmPaper);
+int DmPaperOf(wxPaperSize paper);
+
+// The environment's printer and device mode as wxPrintData: printer, orientation, paper,
+// copies, duplex, colour, quality.
+wxPrintData PrintDataOf(const CPrintEnvironment& environment);
+// Takes the printer and those settings back from a print setup dialog; the other device-mode
+// fields stay.
+void TakePrintData(CPrintEnvironment& environment, const wxPrintData& data);
+
+// Where a job on "Print to File" writes its PDF; empty: "output.pdf" in the user's documents
+// folder (else the home folder), as the desktop's own print to file does.
+void SetPrintToFilePath(const std::string& path);
+std::string GetPrintToFilePath();
+
+// Installs the desktop's printers and the cancel dialog of real jobs.
+void InstallGtkPrinting();
