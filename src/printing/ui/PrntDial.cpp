@@ -26,7 +26,7 @@
 #include "printing/PageHeader.h"
 #include "printing/PrintEnvironments.h"
 #include "printing/ui/Margins.h"
-#include "printing/ui/PrintData.h"
+#include "printing/ui/GtkPrinters.h"
 #include "printing/ui/PrintPreview.h"
 
 namespace {
