@@ -83,22 +83,38 @@ TEST(ProgramPrint, ANotePrintedFromThePreviewLandsInThePdf)
     const Window dialog = run.WaitFor("Print");
     ASSERT_NE(dialog, 0u) << "the print dialog did not open";
     // The environment group's mnemonic puts the keys into the list: Default, Stationery, Notes.
-    EXPECT_TRUE(RunXDo("key --delay 150 alt+e Down Down"));
+    for (const char* key : {"alt+e", "Down", "Down"})
+        EXPECT_TRUE(RunXDo(std::string("key ") + key));
     SaveWindowShot("KV_SHOT_PRINT_DIALOG", dialog);
     EXPECT_TRUE(RunXDo("key alt+v"));
     const Window preview = run.WaitFor("Print Preview");
     ASSERT_NE(preview, 0u) << "the preview did not open";
-    WaitForQuiet();
+    // The preview lays the job out once; then its page is on screen, white.
+    auto pagePixels = [&] {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(run.display, preview, &attributes);
+        return CountPixels(run.display, preview, 0, 0, attributes.width, attributes.height, 0xFFFFFF);
+    };
+    for (int i = 0; i < 600 && pagePixels() < 10000; ++i)
+        Pause(100);
+    EXPECT_GE(pagePixels(), 10000) << "no page in the preview";
     SaveWindowShot("KV_SHOT_PREVIEW_FIRST", preview);
     EXPECT_TRUE(RunXDo("key alt+n"));
     SaveWindowShot("KV_SHOT_PREVIEW_NEXT", preview);
+    const int fullPage = pagePixels();
     for (int step = 0; step < 4; ++step)
         EXPECT_TRUE(RunXDo("key alt+o"));
     SaveWindowShot("KV_SHOT_PREVIEW_ZOOMED", preview);
+    // Four zoom-outs leave about a third of the page's width and height (the page at 100 % may
+    // reach past the window).
+    EXPECT_LT(pagePixels(), fullPage / 4);
+    EXPECT_GT(pagePixels(), 0);
     EXPECT_TRUE(RunXDo("key alt+p"));
 
     for (int i = 0; i < 200 && PdfPages(pdf) == 0; ++i)
         Pause(100);
+    if (const char* keep = std::getenv("KV_SHOT_PRINTED_PDF"))
+        std::filesystem::copy_file(pdf, keep, std::filesystem::copy_options::overwrite_existing);
     EXPECT_GE(PdfPages(pdf), 2) << "the printed note in " << pdf;
     const std::string text = CommandOutput("pdftotext '" + pdf.string() + "' - 2>/dev/null");
     EXPECT_NE(text.find("Line 1 of the printed note"), std::string::npos) << text.substr(0, 200);

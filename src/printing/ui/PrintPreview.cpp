@@ -31,30 +31,19 @@ std::vector<CElementData*> PreviewItems()
 {
     if (HasMultiSelection())
         return GetSelectedItems();
-    if (CElementData* item = GetContextMenuElement())
-        return {item};
-    if (CElementData* item = ResolveGridChild(GetCurrentElement()))
+    if (CElementData* item = GetContextOrCurrentTarget())
         return {item};
     return {};
 }
 
 } // namespace
 
-// The page itself: the recorded page replayed into a bitmap at the current zoom, kept until the
-// page or the zoom changes.
-class CPrintPage : public wxWindow
+// The page itself: the recorded page replayed into a bitmap of the page's size at the current
+// zoom, kept until the page or the zoom changes.
+class CPrintPage
 {
 public:
-    CPrintPage(wxWindow* parent, CPreviewWnd& frame) : wxWindow(parent, wxID_ANY), m_frame(frame)
-    {
-        SetBackgroundStyle(wxBG_STYLE_PAINT);
-        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-            wxPaintDC dc(this);
-            Render();
-            if (m_bitmap.IsOk())
-                dc.DrawBitmap(m_bitmap, 0, 0);
-        });
-    }
+    explicit CPrintPage(CPreviewWnd& frame) : m_frame(frame) {}
     void Discard() { m_renderedPage = 0; }
     const wxBitmap& Bitmap()
     {
@@ -65,11 +54,12 @@ public:
 private:
     void Render()
     {
-        const wxSize size = GetClientSize();
+        const wxSize size(m_frame.Zoom().width, m_frame.Zoom().height);
         if (m_renderedPage == m_frame.GetShownPage() && m_bitmap.IsOk() && m_bitmap.GetSize() == size)
             return;
         if (size.x <= 0 || size.y <= 0)
             return;
+        wxBusyCursor wait;
         m_bitmap.Create(size);
         wxMemoryDC dc(m_bitmap);
         dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
@@ -88,16 +78,16 @@ private:
     int m_renderedPage = 0;
 };
 
-// The scrolling area around the page.
+// The scrolling area: the page at its place less the scroll positions, grey around it.
 class CPrintView : public wxWindow
 {
 public:
     CPrintView(wxWindow* parent, CPreviewWnd& frame)
         : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN | wxHSCROLL | wxVSCROLL),
-          m_frame(frame)
+          m_frame(frame), m_page(frame)
     {
-        SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW));
-        m_page = new CPrintPage(this, frame);
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, &CPrintView::OnPaint, this);
         Bind(wxEVT_SIZE, [this](wxSizeEvent&) { PlacePage(); });
         Bind(wxEVT_SCROLLWIN_TOP, &CPrintView::OnScroll, this);
         Bind(wxEVT_SCROLLWIN_BOTTOM, &CPrintView::OnScroll, this);
@@ -108,7 +98,6 @@ public:
         Bind(wxEVT_SCROLLWIN_THUMBTRACK, &CPrintView::OnScroll, this);
         Bind(wxEVT_SCROLLWIN_THUMBRELEASE, &CPrintView::OnScroll, this);
         Bind(wxEVT_MOUSEWHEEL, &CPrintView::OnWheel, this);
-        m_page->Bind(wxEVT_MOUSEWHEEL, &CPrintView::OnWheel, this);
     }
 
     // The page at the current zoom placed anew, scrolled back to the top left.
@@ -120,14 +109,25 @@ public:
         m_y.Place(view.y, zoom.height);
         SetScrollbar(wxHORIZONTAL, 0, view.x, m_x.range);
         SetScrollbar(wxVERTICAL, 0, view.y, m_y.range);
-        MovePage();
+        Refresh();
     }
     void Redraw()
     {
-        m_page->Discard();
-        m_page->Refresh();
+        m_page.Discard();
+        Refresh();
     }
-    const wxBitmap& PageBitmap() { return m_page->Bitmap(); }
+    void ShowPage(bool show)
+    {
+        m_shown = show;
+        Refresh();
+    }
+    const wxBitmap& PageBitmap() { return m_page.Bitmap(); }
+    // Where the page is drawn in the view now.
+    wxRect PageRect() const
+    {
+        const CPreviewZoom& zoom = m_frame.Zoom();
+        return wxRect(m_x.offset - m_x.position, m_y.offset - m_y.position, zoom.width, zoom.height);
+    }
     void OnWheel(wxMouseEvent& event)
     {
         if (const int lines = m_wheel.Add(event.GetWheelRotation()))
@@ -135,17 +135,23 @@ public:
     }
 
 private:
-    void MovePage()
+    void OnPaint(wxPaintEvent&)
     {
-        const CPreviewZoom& zoom = m_frame.Zoom();
-        m_page->SetSize(m_x.offset - m_x.position, m_y.offset - m_y.position, zoom.width, zoom.height);
-        Refresh();
+        wxPaintDC dc(this);
+        dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+        dc.Clear();
+        if (!m_shown)
+            return;
+        const wxRect page = PageRect();
+        const wxBitmap& bitmap = m_page.Bitmap();
+        if (bitmap.IsOk())
+            dc.DrawBitmap(bitmap, page.GetTopLeft());
     }
     void ScrollAxis(CPreviewAxis& axis, int orientation, int delta)
     {
         axis.ScrollBy(delta);
         SetScrollPos(orientation, axis.position);
-        MovePage();
+        Refresh();
     }
     void OnScroll(wxScrollWinEvent& event)
     {
@@ -171,9 +177,10 @@ private:
     }
 
     CPreviewWnd& m_frame;
-    CPrintPage* m_page;
+    CPrintPage m_page;
     CPreviewAxis m_x, m_y;
     CWheelLines m_wheel;
+    bool m_shown = false;
 };
 
 CPreviewWnd::CPreviewWnd(wxWindow* owner)
@@ -236,6 +243,12 @@ const CPageRecorder* CPreviewWnd::Pages() const { return dynamic_cast<const CPag
 
 const wxBitmap& CPreviewWnd::PageBitmap() const { return m_view->PageBitmap(); }
 
+wxRect CPreviewWnd::PageScreenRect() const
+{
+    const wxRect page = m_view->PageRect().Intersect(wxRect(m_view->GetClientSize()));
+    return wxRect(m_view->ClientToScreen(page.GetTopLeft()), page.GetSize());
+}
+
 double CPreviewWnd::ReplayScale() const
 {
     if (!m_pages || m_pages->Metrics().dpiX <= 0)
@@ -259,6 +272,12 @@ int CPreviewWnd::Run(CPrintEnvironment& environment)
         const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
         SetSize(area.Deflate(area.width / 8, area.height / 12));
     }
+    // The page's size is known before the window shows, so that the page is never placed tiny.
+    {
+        CPrintJob sizing(&environment);
+        const SIZE page = sizing.GetPageSizeOnScreen();
+        m_zoom = CPreviewZoom(std::max<int>(1, page.cx), std::max<int>(1, page.cy));
+    }
     CallAfter([this, &environment] { RenderPass(environment); });
     return ShowModal();
 }
@@ -269,15 +288,13 @@ void CPreviewWnd::RenderPass(CPrintEnvironment& environment)
     m_rendering = true;
     ++m_passes;
     CPrintJob job(&environment);
-    const SIZE page = job.GetPageSizeOnScreen();
-    m_zoom = CPreviewZoom(std::max<int>(1, page.cx), std::max<int>(1, page.cy));
     job.SetPreviewWindow(this);
     job.SetShownPage(m_shownPage);
     const std::vector<CElementData*> items = PreviewItems();
     const std::string title = items.empty() ? std::string() : items.front()->GetPrintLabel(30, false);
     bool failed = false;
     if (job.StartJob(title.c_str(), false, true)) {
-        if (CElementData* active = GetCurrentElement()) {
+        if (CElementData* active = items.empty() ? nullptr : items.front()) {
             active->SetPrintEnvironmentIndex(GetCurrentEnvironmentIndex());
             active->RedrawView();
         }
@@ -308,6 +325,7 @@ void CPreviewWnd::RenderPass(CPrintEnvironment& environment)
         CallAfter([this] { ClosePreview(IDC_CLOSE); });
         return;
     }
+    m_view->ShowPage(true);
     m_view->PlacePage();
     m_view->Redraw();
     KeepFocusOnBar();

@@ -47,8 +47,9 @@ public:
     const CPreviewZoom& Zoom() const { return m_zoom; }
     // How many preview passes ran (one, whatever the paging and zooming).
     int PassCount() const { return m_passes; }
-    // The page as it is drawn now, for tests.
+    // The page as it is drawn now, and the part of the screen it shows on, for tests.
     const wxBitmap& PageBitmap() const;
+    wxRect PageScreenRect() const;
 
     // The recorded pages, for the view.
     const CPageRecorder* Pages() const;

@@ -17,6 +17,7 @@
 
 #include "app/AppSettings.h"
 #include "app/ui/OptionsDlg.h"
+#include "commands/CommandFrame.h"
 #include "elements/ElemData.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/ui/FontDialog.h"
@@ -157,10 +158,13 @@ void CPrintDlg::CreateControls()
 
 void CPrintDlg::LoadControls()
 {
-    m_environments->Clear();
+    // Refilled only when a name changed: refilling the list takes the keyboard away from it.
+    wxArrayString names;
     for (int slot = 0; slot < kPrintEnvironmentCount; ++slot)
         if (const CPrintEnvironment* environment = GetPrintEnvironment(slot))
-            m_environments->Append(CodePageToWx(environment->name));
+            names.Add(CodePageToWx(environment->name));
+    if (m_environments->GetStrings() != names)
+        m_environments->Set(names);
     m_environments->SetSelection(m_choices.EnvironmentIndex());
     m_printerName->SetLabel(CodePageToWx(m_choices.PrinterName()));
     Control<wxTextCtrl>(this, IDC_COPIES)->ChangeValue(wxString::Format("%d", m_choices.copies));
@@ -201,7 +205,7 @@ void CPrintDlg::CheckMargins()
 int CPrintDlg::DoModal()
 {
     // The active item may offer its text selection (a note) or the outline options (a topic).
-    CElementData* item = GetCurrentElement();
+    CElementData* item = GetCurrentTarget();
     CPrintScope scope;
     if (item)
         item->InitPrintScope(scope);

@@ -13,6 +13,7 @@
 #include "printing/ui/PageRecorder.h"
 #include "printing/ui/PrintPreview.h"
 #include "support/DialogSteps.h"
+#include "support/ScreenCapture.h"
 #include "support/ScopedHost.h"
 #include "support/TestMessageHost.h"
 #include "support/WxTestLoop.h"
@@ -199,6 +200,11 @@ TEST_F(PrintPreview, FourZoomOutsReachTheSmallestPageAndPrintEndsThePreview)
         const wxImage page = preview.PageBitmap().ConvertToImage();
         EXPECT_EQ(page.GetRed(page.GetWidth() / 8, page.GetHeight() * 6 / 100), 0);
         EXPECT_EQ(page.GetRed(page.GetWidth() / 2, page.GetHeight() / 2), 255);
+        // And it is on the screen, white.
+        const wxRect area = preview.PageScreenRect();
+        EXPECT_GT(area.width, 100);
+        const wxImage shown = CaptureScreen(wxRect(area.x + area.width / 2 - 5, area.y + area.height / 2 - 5, 10, 10));
+        EXPECT_TRUE(shown.IsOk() && shown.GetRed(5, 5) + shown.GetGreen(5, 5) + shown.GetBlue(5, 5) == 3 * 255);
         return Press(preview, CPreviewWnd::IDC_ZOOM_OUT)();
     }};
     for (int step = 2; step <= 4; ++step)
