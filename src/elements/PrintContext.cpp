@@ -52,6 +52,14 @@ CPrintEnvironment* GetPrintEnvironment(int slot)
 
 CPrintEnvironment* GetCurrentEnvironment() { return g_current; }
 
+int SlotOfEnvironment(const CPrintEnvironment* environment)
+{
+    if (!g_environments || !environment || environment < g_environments->data() ||
+        environment >= g_environments->data() + kPrintEnvironmentCount)
+        return -1;
+    return static_cast<int>(environment - g_environments->data());
+}
+
 int GetCurrentEnvironmentIndex()
 {
     if (!g_environments || !g_current)

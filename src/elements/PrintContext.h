@@ -90,6 +90,8 @@ void FreePrintEnvironments();
 // Slot 0 to 15; null outside that or without storage.
 CPrintEnvironment* GetPrintEnvironment(int slot);
 CPrintEnvironment* GetCurrentEnvironment();
+// The slot of an environment of the storage, -1 for any other.
+int SlotOfEnvironment(const CPrintEnvironment* environment);
 // The slot of the current environment, 0 when there is none.
 int GetCurrentEnvironmentIndex();
 // environment must point into the storage; null leaves none current.

@@ -45,7 +45,8 @@ void SetCancelDialogFactory(CancelDialogFactory factory) { CancelFactory() = std
 
 CPrintJob::CPrintJob(CPrintEnvironment* environment)
 {
-    if (environment && HavePrintEnvironments())
+    // One of the sixteen becomes current; a job may also print with an environment of its own.
+    if (SlotOfEnvironment(environment) >= 0)
         SetCurrentEnvironment(environment);
     m_environment = environment ? environment : GetCurrentEnvironment();
     if (!m_environment) {
@@ -279,6 +280,7 @@ bool CPrintJob::StartJob(const char* title, bool showDialog, bool preview)
         return false;
     }
     MakeBodyFont();
+    GetDC().SelectFont(m_bodyFont);
     if (m_headerOn)
         DrawPageHeader();
     return true;
@@ -309,6 +311,7 @@ bool CPrintJob::StartMeasure(bool showMessages)
     x = left;
     y = top;
     MakeBodyFont();
+    GetDC().SelectFont(m_bodyFont);
     return true;
 }
 

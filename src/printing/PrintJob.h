@@ -36,7 +36,7 @@ void SetCancelDialogFactory(CancelDialogFactory factory);
 class CPrintJob : public CPrintContext
 {
 public:
-    // environment null: the current one; a given one becomes current.
+    // environment null: the current one; one of the sixteen becomes current.
     explicit CPrintJob(CPrintEnvironment* environment = nullptr);
     ~CPrintJob() override;
 

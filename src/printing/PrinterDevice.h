@@ -89,6 +89,8 @@ public:
     }
     // The most copies the printer makes itself, 0 when it does not say.
     virtual int MaxCopies(const std::string& /*device*/) { return 0; }
+    // The desktop's printers changed: the next questions ask again.
+    virtual void Refresh() {}
     // A device context for the environment's printer and settings; null when it cannot be made.
     virtual std::unique_ptr<IPrinterDevice> CreateDevice(const CPrintEnvironment& /*environment*/) { return nullptr; }
 };

@@ -37,6 +37,7 @@ bool CPrintingHost::EnsurePrinter(CPrintEnvironment& environment)
 
 void CPrintingHost::ReReadPrinter()
 {
+    ThePrinterSystem().Refresh();
     if (CPrintEnvironment* environment = GetCurrentEnvironment()) {
         ResetToDefaultPrinter(*environment, false);
         environment->opened = false;

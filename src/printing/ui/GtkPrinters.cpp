@@ -144,17 +144,11 @@ public:
             });
         }
         wxPrintData data = PrintDataOf(environment);
-        return std::make_unique<CPageRecorder>(metrics, [data](const CPageRecorder& pages) {
-            wxPrintDialogData dialogData(data);
-            wxPrinter printer(&dialogData);
-            CRecordedPrintout printout(pages);
-            if (printer.Print(nullptr, &printout, false))
-                return 1;
-            return wxPrinter::GetLastError() == wxPRINTER_CANCELLED ? int(SP_USERABORT) : int(SP_ERROR);
-        });
+        return std::make_unique<CPageRecorder>(
+            metrics, [data](const CPageRecorder& pages) { return PrintPagesThroughGtk(pages, data); });
     }
 
-    void Forget() { m_loaded = false; }
+    void Refresh() override { m_loaded = false; }
 
 private:
     const std::vector<CGtkPrinter>& Printers()
@@ -306,6 +300,85 @@ void TakePrintData(CPrintEnvironment& environment, const wxPrintData& data)
         environment.driverName = kGtkPrinterDriver;
     if (environment.portName.empty())
         environment.portName = environment.deviceName == kPrintToFileName ? kPrintToFilePort : "CUPS:";
+}
+
+namespace {
+
+struct CGtkJob
+{
+    const CPageRecorder* pages;
+};
+
+void DrawRecordedPage(GtkPrintOperation*, GtkPrintContext* context, gint page, gpointer data)
+{
+    const CPageRecorder& pages = *static_cast<CGtkJob*>(data)->pages;
+    const CPrinterMetrics& m = pages.Metrics();
+    cairo_t* cr = gtk_print_context_get_cairo_context(context);
+    // On the full page, turned by GTK for landscape: the printable area at its offsets.
+    const double scaleX = gtk_print_context_get_dpi_x(context) / m.dpiX;
+    const double scaleY = gtk_print_context_get_dpi_y(context) / m.dpiY;
+    cairo_save(cr);
+    cairo_translate(cr, m.offsetX * scaleX, m.offsetY * scaleY);
+    pages.ReplayPage(page, cr, scaleX);
+    cairo_restore(cr);
+}
+
+GtkPageSetup* PageSetupOf(const wxPrintData& data)
+{
+    GtkPageSetup* setup = gtk_page_setup_new();
+    gtk_page_setup_set_orientation(setup, data.GetOrientation() == wxLANDSCAPE ? GTK_PAGE_ORIENTATION_LANDSCAPE
+                                                                                : GTK_PAGE_ORIENTATION_PORTRAIT);
+    const int number = DmPaperOf(data.GetPaperId());
+    const CPaperSize* paper = FindPaperSize(number);
+    const double width = paper ? paper->widthTenthsMm / 10.0 : data.GetPaperSize().x;
+    const double height = paper ? paper->heightTenthsMm / 10.0 : data.GetPaperSize().y;
+    if (width > 0 && height > 0) {
+        GtkPaperSize* size = gtk_paper_size_new_custom("korvane", paper ? paper->name : "Custom", width, height,
+                                                       GTK_UNIT_MM);
+        gtk_page_setup_set_paper_size(setup, size);
+        gtk_paper_size_free(size);
+    }
+    return setup;
+}
+
+} // namespace
+
+int PrintPagesThroughGtk(const CPageRecorder& pages, const wxPrintData& data, const std::string& exportPath)
+{
+    GtkPrintOperation* operation = gtk_print_operation_new();
+    GtkPrintSettings* settings = gtk_print_settings_new();
+    gtk_print_settings_set_printer(settings, data.GetPrinterName().utf8_str());
+    gtk_print_settings_set_n_copies(settings, std::max(1, data.GetNoCopies()));
+    gtk_print_settings_set_use_color(settings, data.GetColour());
+    gtk_print_settings_set_duplex(settings, data.GetDuplex() == wxDUPLEX_VERTICAL     ? GTK_PRINT_DUPLEX_VERTICAL
+                                            : data.GetDuplex() == wxDUPLEX_HORIZONTAL ? GTK_PRINT_DUPLEX_HORIZONTAL
+                                                                                      : GTK_PRINT_DUPLEX_SIMPLEX);
+    GtkPageSetup* setup = PageSetupOf(data);
+    gtk_print_operation_set_print_settings(operation, settings);
+    gtk_print_operation_set_default_page_setup(operation, setup);
+    gtk_print_operation_set_use_full_page(operation, TRUE);
+    gtk_print_operation_set_unit(operation, GTK_UNIT_POINTS);
+    gtk_print_operation_set_n_pages(operation, std::max(1, pages.GetPageCount()));
+    gtk_print_operation_set_job_name(operation, pages.GetDocumentName().c_str());
+    CGtkJob job{&pages};
+    g_signal_connect(operation, "draw-page", G_CALLBACK(DrawRecordedPage), &job);
+    GtkPrintOperationAction action = GTK_PRINT_OPERATION_ACTION_PRINT;
+    if (!exportPath.empty()) {
+        gtk_print_operation_set_export_filename(operation, exportPath.c_str());
+        action = GTK_PRINT_OPERATION_ACTION_EXPORT;
+    }
+    GError* error = nullptr;
+    const GtkPrintOperationResult result = gtk_print_operation_run(operation, action, nullptr, &error);
+    if (error) {
+        TraceOut("Printing failed: %s\n", error->message);
+        g_error_free(error);
+    }
+    g_object_unref(setup);
+    g_object_unref(settings);
+    g_object_unref(operation);
+    if (result == GTK_PRINT_OPERATION_RESULT_APPLY)
+        return 1;
+    return result == GTK_PRINT_OPERATION_RESULT_CANCEL ? int(SP_USERABORT) : int(SP_ERROR);
 }
 
 void SetPrintToFilePath(const std::string& path) { g_printToFile = path; }

@@ -29,5 +29,10 @@ void TakePrintData(CPrintEnvironment& environment, const wxPrintData& data);
 void SetPrintToFilePath(const std::string& path);
 std::string GetPrintToFilePath();
 
+class CPageRecorder;
+// Sends recorded pages through GTK printing to the printer without a dialog, or with exportPath
+// into that PDF file; a spooler result.
+int PrintPagesThroughGtk(const CPageRecorder& pages, const wxPrintData& data, const std::string& exportPath = {});
+
 // Installs the desktop's printers and the cancel dialog of real jobs.
 void InstallGtkPrinting();

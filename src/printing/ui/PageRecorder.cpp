@@ -59,10 +59,10 @@ CPageRecorder::~CPageRecorder()
         cairo_surface_destroy(page);
 }
 
-IDrawContext& CPageRecorder::DC()
+IDrawContext& CPageRecorder::DC() { return m_page ? *m_page->draw : DCBetweenPages(); }
+
+IDrawContext& CPageRecorder::DCBetweenPages()
 {
-    if (m_page)
-        return *m_page->draw;
     if (!m_measure)
         m_measure = std::make_unique<Target>(m_metrics);
     return *m_measure->draw;
@@ -72,7 +72,7 @@ wxDC* CPageRecorder::WxDC()
 {
     if (m_page)
         return m_page->dc.get();
-    DC();
+    DCBetweenPages();
     return m_measure->dc.get();
 }
 
@@ -91,6 +91,8 @@ int CPageRecorder::StartPage()
         m_page.reset();
         return SP_OUTOFMEMORY;
     }
+    // A new page keeps what was selected, as one printer context does from page to page.
+    m_page->draw->TakeStateOf(static_cast<CWxDrawContext&>(DCBetweenPages()));
     return 1;
 }
 
@@ -98,6 +100,7 @@ int CPageRecorder::EndPage()
 {
     if (!m_page)
         return 1;
+    static_cast<CWxDrawContext&>(DCBetweenPages()).TakeStateOf(*m_page->draw);
     m_pages.push_back(m_page->Finish());
     m_page.reset();
     if (m_output && !PrintAbortProc(nullptr, 0))
@@ -164,41 +167,4 @@ bool CPageRecorder::WritePdf(const std::string& path, int copies) const
     const bool written = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(pdf);
     return drawn && written;
-}
-
-CRecordedPrintout::CRecordedPrintout(const CPageRecorder& pages)
-    : wxPrintout(wxString::FromUTF8(pages.GetDocumentName())), m_pages(pages)
-{
-}
-
-bool CRecordedPrintout::HasPage(int page) { return page >= 1 && page <= m_pages.GetPageCount(); }
-
-void CRecordedPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo)
-{
-    *minPage = *pageFrom = 1;
-    *maxPage = *pageTo = m_pages.GetPageCount();
-}
-
-bool CRecordedPrintout::OnPrintPage(int page)
-{
-    wxDC* dc = GetDC();
-    if (!dc)
-        return false;
-    // The print context's own cairo: the page's corner at the origin, in points, whatever
-    // origin wx gave its logical coordinates.
-    cairo_t* cr = static_cast<cairo_t*>(dc->GetHandle());
-    if (!cr)
-        return false;
-    const CPrinterMetrics& m = m_pages.Metrics();
-    int ppiX = 0, ppiY = 0;
-    GetPPIPrinter(&ppiX, &ppiY);
-    if (ppiX <= 0)
-        ppiX = 72;
-    if (ppiY <= 0)
-        ppiY = ppiX;
-    cairo_save(cr);
-    cairo_translate(cr, m.offsetX * double(ppiX) / m.dpiX, m.offsetY * double(ppiY) / m.dpiY);
-    const bool ok = m_pages.ReplayPage(page - 1, cr, double(ppiX) / m.dpiX);
-    cairo_restore(cr);
-    return ok;
 }

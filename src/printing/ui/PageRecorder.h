@@ -1,7 +1,7 @@
 #pragma once
 // The printer device on this desktop: every page is recorded at the printer's resolution (a
 // cairo recording surface behind a wxGCDC, one unit a printer pixel) and replayed afterwards,
-// page by page, into the print system (CRecordedPrintout), a preview or a PDF file.
+// page by page, into the print system, a preview or a PDF file.
 
 #include <functional>
 #include <memory>
@@ -11,7 +11,6 @@
 #include <cairo.h>
 #include <wx/dc.h>
 #include <wx/dcgraph.h>
-#include <wx/print.h>
 
 #include "printing/PrinterDevice.h"
 #include "views/ui/WxDrawContext.h"
@@ -48,23 +47,11 @@ public:
 
 private:
     struct Target;
+    IDrawContext& DCBetweenPages();
     CPrinterMetrics m_metrics;
     Output m_output;
     std::string m_documentName;
     std::vector<cairo_surface_t*> m_pages;
     std::unique_ptr<Target> m_page;    // the page being recorded
     std::unique_ptr<Target> m_measure; // before the first page and between pages
-};
-
-// A wxPrintout that replays the recorder's pages into the print system, on the full page.
-class CRecordedPrintout : public wxPrintout
-{
-public:
-    explicit CRecordedPrintout(const CPageRecorder& pages);
-    bool OnPrintPage(int page) override;
-    bool HasPage(int page) override;
-    void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
-
-private:
-    const CPageRecorder& m_pages;
 };

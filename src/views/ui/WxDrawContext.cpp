@@ -46,3 +46,12 @@ void CWxDrawContext::SetClipRect(const RECT* rect)
     if (rect)
         dc.SetClippingRegion(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
 }
+
+void CWxDrawContext::TakeStateOf(CWxDrawContext& other)
+{
+    if (other.m_measure.HasFont())
+        m_measure.SelectFont(other.m_measure.Selected());
+    m_text = other.m_text;
+    m_background = other.m_background;
+    m_transparent = other.m_transparent;
+}

@@ -30,6 +30,11 @@ public:
     void SetBackgroundColor(COLORREF colour) override { m_background = colour; }
     void SetClipRect(const RECT* rect) override;
 
+    bool IsBackgroundTransparent() const { return m_transparent; }
+    COLORREF GetBackgroundColor() const { return m_background; }
+    // Takes over the font, colours and background mode of another context.
+    void TakeStateOf(CWxDrawContext& other);
+
     wxDC& DC() { return m_measure.DC(); }
     CWxMeasureContext& Measure() { return m_measure; }
 

@@ -46,6 +46,7 @@ public:
 
     wxDC& DC() { return *m_dc; }
     const LOGFONT& Selected() const { return m_font; }
+    bool HasFont() const { return m_entry != nullptr; }
 
 private:
     wxDC* m_dc;
