@@ -54,13 +54,6 @@ std::string RangeAndCopies(const CPrintEnvironment& environment)
            "; nCopies: " + std::to_string(environment.copies) + ")";
 }
 
-// Whether a job may start at all: a printer (or the printing to a file) exists.
-bool HasDefaultPrinter()
-{
-    CPrintEnvironment* environment = GetCurrentEnvironment();
-    return environment && environment->EnsurePrinter();
-}
-
 // A view-sync lock and hidden window undone on every way out of the run.
 class CPrintRunWindows
 {
@@ -105,7 +98,7 @@ bool OnFilePrint()
     CElementData* target = GetCurrentTarget();
     if (target)
         LogUserAction(("Print \"" + target->GetTypeName()).c_str());
-    if (!HasDefaultPrinter()) {
+    if (!ElementsHost().printing.Get().HasDefaultPrinter()) {
         SafeMessageBox("No default printer was found.", Msg::Ok);
         return false;
     }
@@ -125,8 +118,9 @@ bool OnFilePrint()
     CPrintEnvironment* environment = GetCurrentEnvironment();
     if (!context || !environment)
         return false;
-    if (CDocData* note = reference->AsDocument(); note && note->GetWrapMode() == DOC_WRAP_SCREEN)
-        ElementsHost().printing.Get().SetPrintDialogHint(kWrapToScreenHint);
+    CDocData* note = reference->AsDocument();
+    ElementsHost().printing.Get().SetPrintDialogHint(note && note->GetWrapMode() == DOC_WRAP_SCREEN ? kWrapToScreenHint
+                                                                                                   : "");
     environment->EnsurePrinter();
     environment->printRange = PRINT_RANGE_ITEMS;
     environment->copies = 1;

@@ -104,6 +104,8 @@ int CCollectionData::PrintItem(CPrintContext& context)
 
 int CCollectionData::CountPrintItems(bool all)
 {
+    if (GetLastVisibleChild(2) < 0)
+        return 1; // its caption line
     const bool expanded = IsExpandedInCurrentMode();
     int count = all || !expanded ? 1 : 0;
     for (int i = GetLastVisibleChild(2); i >= 0; i = GetPrevVisibleChild(i, 2))

@@ -105,13 +105,24 @@ void CDCPool::SetExternalDC(IMeasureContext* context)
     m_state &= ~kExternalValid;
 }
 
-void CDCPool::ClearExternalDC()
+void CDCPool::ReplaceExternalDC(IMeasureContext* context)
+{
+    if (!m_external)
+        CheckFailed(__LINE__);
+    m_external = context;
+    m_externalSlot = Slot{};
+    m_externalSlot.validBit = kExternalValid;
+    m_externalSlot.context = context;
+    m_state &= ~kExternalValid;
+}
+
+void CDCPool::ClearExternalDC(bool restoreFont)
 {
     if (!m_external) {
         CheckFailed(__LINE__);
         return;
     }
-    if (m_externalSlot.hasFont)
+    if (m_externalSlot.hasFont && restoreFont)
         m_external->RestoreFont();
     m_external = nullptr;
     m_externalSlot = Slot{};

@@ -31,7 +31,11 @@ public:
     const void* GetOwningView() const { return m_owner; }
 
     void SetExternalDC(IMeasureContext* context);
-    void ClearExternalDC();
+    // Without restoreFont the context is not touched (a printer's page that went away).
+    void ClearExternalDC(bool restoreFont = true);
+    // The external context continues in another object (a printer's next page); the old one
+    // is not touched.
+    void ReplaceExternalDC(IMeasureContext* context);
     IMeasureContext* GetExternalDC() const { return m_external; }
 
     void SelectFont(IMeasureContext* context, const LOGFONT& font, int rise);

@@ -270,7 +270,7 @@ public:
     void MeasureForPrint(CPrintContext& context, int* width, int* height);
     void DrawForPrint(CPrintContext& context, const RECT& rect);
     // Page layout display: the lines at which printed pages start, through a measuring pass of
-    // the note's printing environment.
+    // the note's printing environment, when a layout ran since they were last found.
     void ComputePageBreaks();
     // The sum of the laid-out lines' heights outside print-off ranges.
     int PrintedHeight() const;
@@ -278,7 +278,7 @@ public:
     // The layout measures with a target (a printer) at printWidth; the default font follows its
     // resolution. EndTargetLayout goes back to the screen.
     void BeginTargetLayout(IMeasureContext& target, int printWidth);
-    void EndTargetLayout();
+    void EndTargetLayout(bool restoreFont = true);
 
     // Data dragged over the view (DocViewDnd.cpp); points in client coordinates. Enter and over
     // answer the effect, scroll whether it scrolled, drop whether the data went in.
@@ -347,7 +347,8 @@ protected:
     // What the print pass measures with (the job's context; the window's painting code lends a
     // context of its own over the job's wx context) and how it draws one laid-out line with its
     // top left at (left, top): headless views write the line's text runs through the job.
-    virtual IMeasureContext& PrintTarget(CPrintContext& context);
+    // A job's context may change with every page: renew makes the target anew for the page.
+    virtual IMeasureContext& PrintTarget(CPrintContext& context, bool renew);
     virtual void DrawPrintedLine(CPrintContext& context, int line, int left, int top);
     // The settings the print pass draws with.
     bool m_printBlackText = false;

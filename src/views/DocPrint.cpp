@@ -52,9 +52,9 @@ void CDocLayout::BeginTargetLayout(IMeasureContext& target, int printWidth)
     m_printWidth = printWidth;
 }
 
-void CDocLayout::EndTargetLayout()
+void CDocLayout::EndTargetLayout(bool restoreFont)
 {
-    TheDCPool().ClearExternalDC();
+    TheDCPool().ClearExternalDC(restoreFont);
     m_printing = false;
     m_printWidth = -1;
     m_usePrintFont = false;
@@ -87,7 +87,7 @@ int CDocLayout::PrintedHeight() const
     return int(std::min<long long>(height, INT_MAX));
 }
 
-IMeasureContext& CDocLayout::PrintTarget(CPrintContext& context) { return context.GetDC(); }
+IMeasureContext& CDocLayout::PrintTarget(CPrintContext& context, bool) { return context.GetDC(); }
 
 void CDocLayout::DrawPrintedLine(CPrintContext& context, int line, int left, int top)
 {
@@ -156,8 +156,8 @@ int CDocLayout::PrintBody(CPrintContext& context, CLineArray* pageBreaks, bool* 
     LayOutTo(-1);
     m_flags &= ~DVF_RECORD_TABS;
     CLineArray screenLines;
-    IMeasureContext& target = PrintTarget(context);
-    BeginTargetLayout(target, context.right - context.left);
+    IMeasureContext* target = &PrintTarget(context, true);
+    BeginTargetLayout(*target, context.right - context.left);
     if (pageBreaks) {
         *pageBreaks = m_lines;
         m_referenceLines = pageBreaks;
@@ -170,15 +170,29 @@ int CDocLayout::PrintBody(CPrintContext& context, CLineArray* pageBreaks, bool* 
     ResetLayout();
     LayOutTo(-1);
 
+    // After a page break the job draws through the new page's context; after a failed one the
+    // job is released and its context must not be touched.
+    const auto newPage = [&]() {
+        if (!context.NewPage())
+            return false;
+        target = &PrintTarget(context, true);
+        TheDCPool().ReplaceExternalDC(target);
+        return true;
+    };
     int result = 1;
     if (environment.resistSplitting) {
         int heading = 0;
         m_doc->PrintHeading(context, &heading);
-        if (context.y + heading + PrintedHeight() > context.bottom && context.y > context.top && !context.NewPage())
+        if (context.y + heading + PrintedHeight() > context.bottom && context.y > context.top && !newPage())
             result = 0;
     }
     if (result && !m_doc->PrintHeading(context, nullptr))
         result = 0;
+    if (result) {
+        // The heading may have started a page of its own.
+        target = &PrintTarget(context, true);
+        TheDCPool().ReplaceExternalDC(target);
+    }
 
     bool on = true;
     bool pageTop = true;
@@ -192,7 +206,7 @@ int CDocLayout::PrintBody(CPrintContext& context, CLineArray* pageBreaks, bool* 
             } else if (kind == '1') {
                 on = true;
             } else if (on) {
-                if (!context.NewPage())
+                if (!newPage())
                     result = 0;
                 pageTop = true;
                 *endedInStartCell = false;
@@ -203,7 +217,7 @@ int CDocLayout::PrintBody(CPrintContext& context, CLineArray* pageBreaks, bool* 
             continue;
         const int height = m_lines[n].height;
         if (context.y + height > context.bottom && context.y > context.top) {
-            if (!context.NewPage()) {
+            if (!newPage()) {
                 result = 0;
                 break;
             }
@@ -212,7 +226,7 @@ int CDocLayout::PrintBody(CPrintContext& context, CLineArray* pageBreaks, bool* 
         }
         if (pageTop) {
             // The heading or the page header may have left another font in the context.
-            TheDCPool().ForgetFont(&target);
+            TheDCPool().ForgetFont(target);
             if (pageBreaks)
                 (*pageBreaks)[n].pageStart = 1;
             pageTop = false;
@@ -222,7 +236,7 @@ int CDocLayout::PrintBody(CPrintContext& context, CLineArray* pageBreaks, bool* 
         context.y += height;
     }
 
-    EndTargetLayout();
+    EndTargetLayout(result != 0);
     m_tabStopsUsed.clear();
     ApplyDefaultFont();
     ClearFontCache();
@@ -278,7 +292,7 @@ void CDocLayout::MeasureForPrint(CPrintContext& context, int* width, int* height
         return;
     CPrintDisplayModes modes;
     const CLineArray saved = m_lines;
-    IMeasureContext& target = PrintTarget(context);
+    IMeasureContext& target = PrintTarget(context, true);
     BeginTargetLayout(target, context.right - context.left);
     ResetLayout();
     LayOutTo(-1);
@@ -300,7 +314,7 @@ void CDocLayout::DrawForPrint(CPrintContext& context, const RECT& rect)
         return;
     CPrintDisplayModes modes;
     const CLineArray saved = m_lines;
-    IMeasureContext& target = PrintTarget(context);
+    IMeasureContext& target = PrintTarget(context, true);
     BeginTargetLayout(target, rect.right - rect.left);
     m_printBlackText = ElementsHost().printing.Get().PrintColorsAsBlack();
     m_printBackgrounds = ElementsHost().printing.Get().PrintTextBackground();
@@ -333,7 +347,7 @@ void CDocLayout::DrawForPrint(CPrintContext& context, const RECT& rect)
 
 void CDocLayout::ComputePageBreaks()
 {
-    if (!m_doc || GetWrapMode() != DOC_WRAP_PRINTER)
+    if (!m_doc || GetWrapMode() != DOC_WRAP_PRINTER || !theLayoutChanged)
         return;
     int index = m_doc->GetPrintEnvironmentIndex();
     if (index > 15) {

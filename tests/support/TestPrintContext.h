@@ -4,6 +4,7 @@
 // call kept by a recording context with the page it landed on; and a printing host that makes
 // such jobs, records the print dialog's hint and answers the print settings.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,20 +22,30 @@ public:
     {
     }
 
+    ~CTestPrintContext() override
+    {
+        if (onDestroy)
+            onDestroy(*this);
+    }
+
     CRecordingDrawContext dc;
+    std::function<void(const CTestPrintContext&)> onDestroy; // a last look before it goes
     wxDC* wxContext = nullptr;     // the wx context behind dc, when a test draws through wx
     bool startAnswer = true;        // what StartJob answers (false: refused or cancelled)
     bool endAnswer = true;          // what EndJob answers (false: the output failed)
+    int dialogCopies = 0;           // the copies the print dialog chooses (0: as they are)
     int failNewPageAt = 0;          // NewPage fails once this many pages exist (0: never)
     std::string title;
     bool started = false, ended = false, aborted = false, measuring = false;
     std::vector<size_t> pageStarts; // index of the first call of each page after the first
 
-    bool StartJob(const char* jobTitle, bool, bool = false) override
+    bool StartJob(const char* jobTitle, bool showDialog, bool = false) override
     {
         title = jobTitle ? jobTitle : "";
         if (!startAnswer)
             return false;
+        if (showDialog && dialogCopies > 0)
+            m_environment.copies = dialogCopies;
         Open(1);
         started = true;
         return true;
@@ -177,10 +188,21 @@ public:
         auto context = std::make_unique<CTestPrintContext>(*current, ppi, pageWidth, pageHeight, margin);
         context->startAnswer = startAnswer;
         context->endAnswer = endAnswer;
+        context->dialogCopies = dialogCopies;
+        context->failNewPageAt = failNewPageAt;
         last = context.get();
+        context->onDestroy = [this](const CTestPrintContext& job) {
+            lastTexts = job.dc.Texts();
+            lastPages = job.GetPageCount();
+            lastEnded = job.ended;
+            lastAborted = job.aborted;
+            lastTitle = job.title;
+            last = nullptr;
+        };
         ++contextsMade;
         return context;
     }
+    bool HasDefaultPrinter() override { return printer; }
     bool EnsurePrinter(CPrintEnvironment& environment) override
     {
         if (!printer)
@@ -199,12 +221,19 @@ public:
     bool printer = true;
     bool startAnswer = true;
     bool endAnswer = true;
+    int dialogCopies = 0;
+    int failNewPageAt = 0;
     bool captions = false;
     bool black = true;
     bool backgrounds = true;
     int ppi = 600, pageWidth = 5100, pageHeight = 6600, margin = 300;
     int wrapWidth = 720; // screen pixels of a page's text width
     std::string hint;
-    CTestPrintContext* last = nullptr; // the context made last (owned by whoever asked for it)
+    CTestPrintContext* last = nullptr; // the context made last while it lives
+    // What the last context held when it went.
+    std::vector<std::string> lastTexts;
+    int lastPages = 0;
+    bool lastEnded = false, lastAborted = false;
+    std::string lastTitle;
     int contextsMade = 0;
 };

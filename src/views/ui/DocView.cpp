@@ -1333,13 +1333,15 @@ void CDocView::DrawWavyUnderline(wxDC& dc, int from, int to)
 
 // ---- printing and drawing into other contexts -------------------------------------------
 
-IMeasureContext& CDocView::PrintTarget(CPrintContext& context)
+IMeasureContext& CDocView::PrintTarget(CPrintContext& context, bool renew)
 {
     wxDC* dc = context.GetWxDC();
     if (!dc)
-        return CDocLayout::PrintTarget(context);
-    if (!m_printTarget || m_printTargetDC != dc) {
-        m_printTarget = std::make_unique<CWxMeasureContext>(dc, true);
+        return CDocLayout::PrintTarget(context, renew);
+    if (!m_printTarget || m_printTargetDC != dc || renew) {
+        // One unit a device pixel of the job, whatever the wx context reports.
+        const wxSize ppi(context.GetDC().PixelsPerInchX(), context.GetDC().PixelsPerInchY());
+        m_printTarget = std::make_unique<CWxMeasureContext>(dc, true, ppi);
         m_printTargetDC = dc;
     }
     return *m_printTarget;

@@ -126,7 +126,7 @@ private:
     void FillBackground(wxDC& dc, const wxRect& rect, const wxColour& colour);
     // The print pass measures and draws through a context over the job's wx context, with the
     // painting code; without one (a measuring pass) the headless pass of the layout serves.
-    IMeasureContext& PrintTarget(CPrintContext& context) override;
+    IMeasureContext& PrintTarget(CPrintContext& context, bool renew) override;
     void DrawPrintedLine(CPrintContext& context, int line, int left, int top) override;
     void UpdateCaret();
     // The caret locator: frames 2 pixels wide, shrinking from 25 pixels around the caret, drawn

@@ -1,0 +1,273 @@
+// Items printed by the print engine into PDF files through the desktop's "Print to File", read
+// back with poppler's tools: a note over three pages, notes on a label sheet, a collapsed topic.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+
+#include "document/DocData.h"
+#include "elements/ElementsHost.h"
+#include "foundation/Threads.h"
+#include "printing/PageHeader.h"
+#include "printing/PrintEnvironments.h"
+#include "printing/PrintJob.h"
+#include "printing/PrintingHost.h"
+#include "printing/ui/GtkPrinters.h"
+#include "support/ScratchDataFolder.h"
+#include "topics/CollData.h"
+#include "topics/TopicsHost.h"
+#include "views/ItemSummary.h"
+#include "views/ui/DocView.h"
+#include "views/ui/WxMeasureContext.h"
+
+namespace {
+
+std::string Shell(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+// One word of pdftotext -bbox: its page (1-based), its box in points and its text.
+struct Word
+{
+    int page;
+    double xMin, yMin, xMax, yMax;
+    std::string text;
+};
+
+std::vector<Word> ReadWords(const std::string& pdf)
+{
+    const std::string html = Shell("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
+    std::vector<Word> words;
+    int page = 0;
+    static const std::regex word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    std::istringstream lines(html);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("<page ") != std::string::npos)
+            ++page;
+        std::smatch m;
+        if (std::regex_search(line, m, word))
+            words.push_back({page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
+    }
+    return words;
+}
+
+const Word* FindWord(const std::vector<Word>& words, const std::string& text)
+{
+    for (const Word& w : words)
+        if (w.text == text)
+            return &w;
+    return nullptr;
+}
+
+int PageCount(const std::string& pdf)
+{
+    const std::string info = Shell("pdfinfo '" + pdf + "' 2>/dev/null");
+    std::smatch m;
+    static const std::regex pages(R"(Pages:\s+(\d+))");
+    return std::regex_search(info, m, pages) ? std::stoi(m[1]) : -1;
+}
+
+// The summary a collapsed topic prints, as the commands make it.
+class CPrintSummaries : public ITopicNoteMaking
+{
+public:
+    CCollectionData* BuildPrintSummary(CCollectionData& topic) override
+    {
+        COutlineSummaryOptions options;
+        options.pageBreakLevel = 0;
+        return BuildSummary(&topic, false, options);
+    }
+};
+
+class ItemsToPdf : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_scratch.Create("kvitemspdf"));
+        RegisterDocumentModel();
+        SetThreadContext(&m_context);
+        InstallWxMeasuring();
+        InstallNoteViewHosts();
+        InstallGtkPrinting();
+        InstallPrinting();
+        CreatePrintEnvironments();
+        ResetPageHeaderSettings();
+        SetPrintToFilePath(Pdf());
+        LOGFONT& font = DocumentDefaultFonts().note;
+        font = LOGFONT{};
+        font.lfHeight = -16;
+        font.lfWeight = FW_NORMAL;
+        std::snprintf(font.lfFaceName, LF_FACESIZE, "Arial");
+        // Notes without a window print through a hidden view in the top window.
+        m_frame = new wxFrame(nullptr, wxID_ANY, "kv-items-pdf");
+        wxTheApp->SetTopWindow(m_frame);
+        m_previousMaking = TopicsHost().noteMaking.Install(&m_summaries);
+        root.SetCaption("Root");
+        root.SetExpanded(true);
+    }
+    void TearDown() override
+    {
+        TopicsHost().noteMaking.Install(m_previousMaking);
+        wxTheApp->SetTopWindow(nullptr);
+        m_frame->Destroy();
+        DeletePrintEnvironments();
+        ResetPageHeaderSettings();
+        SetPrintToFilePath({});
+        InstallPrinterSystem(nullptr);
+        SetCancelDialogFactory(nullptr);
+        ElementsHost().printing.Install(nullptr);
+        DocumentHost().editor.Install(nullptr);
+        DocumentHost().viewLink.Install(nullptr);
+        if (const char* keep = std::getenv("KV_KEEP_PDF"))
+            std::system(("cp '" + Pdf() + "' '" + keep + "'").c_str());
+        m_scratch.Remove();
+        SetThreadContext(nullptr);
+    }
+    std::string Pdf() const { return m_scratch.Path() + "items.pdf"; }
+    // The environment on "Print to File", letter paper.
+    CPrintEnvironment& ToFile(int slot = 0)
+    {
+        CPrintEnvironment& e = *GetPrintEnvironment(slot);
+        e.driverName = kGtkPrinterDriver;
+        e.deviceName = kPrintToFileName;
+        e.portName = kPrintToFilePort;
+        e.opened = false;
+        EnsurePrinter(e);
+        if (e.devMode)
+            e.devMode->dmPaperSize = DMPAPER_LETTER;
+        return e;
+    }
+    CDocData* AddNote(CCollectionData& parent, const std::string& caption, const std::string& text)
+    {
+        auto* note = new CDocData;
+        note->SetCaption(caption);
+        note->SetText(text, false);
+        EXPECT_EQ(parent.AppendChild(note), INSERT_OK);
+        return note;
+    }
+
+    CScratchDataFolder m_scratch;
+    CGlobalData m_context;
+    CPrintSummaries m_summaries;
+    ITopicNoteMaking* m_previousMaking = nullptr;
+    wxFrame* m_frame = nullptr;
+    CCollectionData root;
+};
+
+TEST_F(ItemsToPdf, ANoteOfThreePagesHasPageThreeOnPageThree)
+{
+    ThePageHeader().printPageHeader = 1;
+    CPrintEnvironment& e = ToFile();
+    std::string text;
+    for (int i = 1; i <= 150; ++i)
+        text += "Line" + std::to_string(i) + "\r";
+    CDocData* note = AddNote(root, "Long", text);
+    CPrintJob job(&e);
+    ASSERT_TRUE(job.StartJob("Long", false));
+    ASSERT_TRUE(note->Print(job));
+    ASSERT_TRUE(job.EndJob());
+    ASSERT_EQ(PageCount(Pdf()), 3) << Shell("pdftotext '" + Pdf() + "' - | head -80");
+    const std::vector<Word> words = ReadWords(Pdf());
+    const Word* first = FindWord(words, "Line1");
+    const Word* last = FindWord(words, "Line150");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(first->page, 1);
+    EXPECT_EQ(last->page, 3);
+    // Lines follow each other down the page; each page's header names its number.
+    const Word* second = FindWord(words, "Line2");
+    ASSERT_NE(second, nullptr);
+    EXPECT_GT(second->yMin, first->yMin);
+    EXPECT_NEAR(second->xMin, first->xMin, 0.5);
+    bool pageThree = false;
+    for (const Word& w : words)
+        pageThree |= w.page == 3 && w.text == "3" && w.yMin > 700;
+    EXPECT_TRUE(pageThree);
+    for (int i = 1; i <= 150; ++i)
+        EXPECT_NE(FindWord(words, "Line" + std::to_string(i)), nullptr) << i;
+}
+
+TEST_F(ItemsToPdf, ThirtyNotesFillTheLabelsOfSheet5160)
+{
+    // Sheet 5160: three across, ten down, 2 5/8 by 1 inch at a pitch of 2 3/4 by 1 inch.
+    CPrintEnvironment& e = ToFile(4);
+    e.layoutType = PRINT_LAYOUT_LABELS;
+    e.across = 3;
+    e.down = 10;
+    e.labelWidth = 2.625f;
+    e.labelHeight = 1.0f;
+    e.horizontalPitch = 2.75f;
+    e.verticalPitch = 1.0f;
+    e.leftMargin = 0.1875f;
+    e.topMargin = 0.5f;
+    e.rightMargin = 0.1875f;
+    e.bottomMargin = 0.5f;
+    std::vector<CDocData*> notes;
+    for (int i = 1; i <= 30; ++i)
+        notes.push_back(AddNote(root, "", "Label" + std::to_string(i)));
+    CPrintJob job(&e);
+    ASSERT_TRUE(job.StartJob("Labels", false));
+    for (CDocData* note : notes)
+        ASSERT_TRUE(note->Print(job));
+    ASSERT_TRUE(job.EndJob());
+    ASSERT_EQ(PageCount(Pdf()), 1);
+    const std::vector<Word> words = ReadWords(Pdf());
+    for (int i = 0; i < 30; ++i) {
+        SCOPED_TRACE(i + 1);
+        const Word* word = FindWord(words, "Label" + std::to_string(i + 1));
+        ASSERT_NE(word, nullptr);
+        // The labels fill the first column downwards, then the next one from the top.
+        const double left = 72 * (0.1875 + 2.75 * (i / 10)), top = 72 * (0.5 + 1.0 * (i % 10));
+        EXPECT_GE(word->xMin, left - 1);
+        EXPECT_LE(word->xMax, left + 72 * 2.625 + 1);
+        EXPECT_GE(word->yMin, top - 1);
+        EXPECT_LE(word->yMax, top + 72 + 1);
+    }
+}
+
+TEST_F(ItemsToPdf, ACollapsedTopicPrintsItsHeadingAndSummaryAndLeavesNoSummaryBehind)
+{
+    CPrintEnvironment& e = ToFile(2);
+    e.printCaptions = true;
+    auto* topic = new CCollectionData;
+    topic->SetCaption("Projects");
+    topic->SetExpanded(false);
+    ASSERT_EQ(root.AppendChild(topic), INSERT_OK);
+    AddNote(*topic, "Alpha", "First body");
+    AddNote(*topic, "Beta", "Second body");
+    CPrintJob job(&e);
+    ASSERT_TRUE(job.StartJob("Topic", false));
+    ASSERT_TRUE(topic->Print(job));
+    ASSERT_TRUE(job.EndJob());
+    const std::vector<Word> words = ReadWords(Pdf());
+    const Word* heading = FindWord(words, "Projects");
+    ASSERT_NE(heading, nullptr);
+    for (const char* word : {"Alpha", "Beta", "First", "Second", "body"}) {
+        const Word* found = FindWord(words, word);
+        ASSERT_NE(found, nullptr) << word;
+        EXPECT_GT(found->yMin, heading->yMin) << word << " below the heading";
+    }
+    EXPECT_EQ(root.GetChildCount(1), 1);
+    ASSERT_EQ(topic->GetChildCount(1), 2);
+    EXPECT_EQ(topic->GetChild(0, 1)->GetCaption(), "Alpha");
+    EXPECT_EQ(topic->GetChild(1, 1)->GetCaption(), "Beta");
+}
+
+} // namespace
