@@ -297,6 +297,9 @@ void CPreviewWnd::RenderPass(CPrintEnvironment& environment)
         if (CElementData* active = items.empty() ? nullptr : items.front()) {
             active->SetPrintEnvironmentIndex(GetCurrentEnvironmentIndex());
             active->RedrawView();
+            // An item outside every topic prints alone.
+            if (!active->GetParentElement())
+                environment.printRange = PRINT_RANGE_ITEM;
         }
         bool ended = false;
         for (CElementData* item : items) {
