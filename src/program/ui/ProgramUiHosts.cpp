@@ -81,6 +81,7 @@
 #include "topics/TopicSort.h"
 #include "views/DocViewCommands.h"
 #include "printing/ui/GtkPrinters.h"
+#include "printing/ui/PrntDial.h"
 #include "views/KeywordColoring.h"
 #include "views/ViewsHost.h"
 #include "views/ui/AttachmentDialogs.h"
@@ -396,4 +397,5 @@ void InstallProgramHosts()
     ViewsHost().symbols.Install(&symbols);
     InstallQuickText();
     InstallGtkPrinting();
+    InstallPrintDialog();
 }
