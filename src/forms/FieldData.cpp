@@ -54,7 +54,11 @@ CCellProperty::CValueType MakeValueTypeForKind(int kind)
         break;
     case FK_DATE: type.SetType(CVT_DATE); break;
     case FK_TIME: type.SetType(CVT_TIME); break;
-    default: type.SetType(CVT_TEXT); break;
+    case FK_TEXT: type.SetType(CVT_TEXT); break;
+    case FK_LIST: type.SetType(CVT_LIST); break;
+    case FK_CHECK: type.SetType(CVT_CHECK); break;
+    case FK_IMAGE: type.SetType(CVT_IMAGE); break;
+    default: break;
     }
     return type;
 }

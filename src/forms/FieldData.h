@@ -12,8 +12,7 @@
 
 class CFormData;
 
-// The default value type of a field or column kind: text, number, number with the currency
-// format, date, time; every other kind a text.
+// The default value type of a field or column kind, only its type set (none for an unknown kind).
 CCellProperty::CValueType MakeValueTypeForKind(int kind);
 
 class CFieldData : public CDocData
