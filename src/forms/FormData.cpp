@@ -23,6 +23,7 @@ constexpr uint8_t kByteFieldMoving = 0x02;
 constexpr int kDefaultCaptionLength = 500;
 constexpr int kNewFieldWidth = 20;
 constexpr int kNewFieldHeight = 2;
+constexpr int kAtTheEnd = -2;
 
 // Tab, CR and everything from 32 up stay; other control characters become blanks.
 std::string CleanValue(std::string value)
@@ -280,7 +281,7 @@ CElementData* CFormData::PlaceNewField(CElementData* field, bool show, const std
         delete field;
         return nullptr;
     }
-    if (made->InsertIntoForm(this, caption, kNewFieldWidth, kNewFieldHeight, -1) < INSERT_NO_SELECTOR_ROOM)
+    if (made->InsertIntoForm(this, caption, kNewFieldWidth, kNewFieldHeight, kAtTheEnd) < INSERT_NO_SELECTOR_ROOM)
         return nullptr;
     if (show) {
         if (!IsExpandedInCurrentMode())
