@@ -114,7 +114,11 @@ CCellProperty& CFieldData::GetProperty()
     return *m_pProperty;
 }
 
-void CFieldData::UpdatePropertyFromText() { m_pProperty->SetText(GetTextRef(), true); }
+void CFieldData::UpdatePropertyFromText()
+{
+    EnsureBodyLoaded();
+    m_pProperty->SetText(GetTextRef(), true);
+}
 
 void CFieldData::UpdateTextFromProperty(bool quiet)
 {

@@ -141,3 +141,24 @@ TEST_F(FormTest, DateEnterOpensTheDialogOnTheFieldsDate)
     EXPECT_EQ(Typed(field, "", 0, "\r"), "") << "Cancel changes nothing";
     EXPECT_EQ(dialog.calls, 2);
 }
+
+TEST_F(FormTest, TypedNumberIsTheFieldsValue)
+{
+    CNumericField field;
+    Typed(field, "", 0, "42");
+    EXPECT_TRUE(field.GetProperty().HasValueResolved()) << field.GetProperty().GetText(1);
+    EXPECT_EQ(field.GetProperty().GetText(1), "42");
+}
+
+TEST_F(FormTest, NumberTypedWhileEditingSurvivesTheRecord)
+{
+    CFormData* form = AddForm("F");
+    auto* field = static_cast<CNumericField*>(form->NewNumericField(false, "Count"));
+    field->OnEnterEdit();
+    field->OnChar('4');
+    field->OnChar('2');
+    field->OnExitEdit();
+    std::unique_ptr<CElementData> back(Read(Write(form, ']'), ']'));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(TextOf(back->AsForm()->GetChildAt(0)), "42") << TextOf(field);
+}
