@@ -108,6 +108,13 @@ bool CFieldData::IsInEMail() const
     return parent && parent->AsEMail();
 }
 
+void CFieldData::OnChar(int character, const CDocKeyState& keys)
+{
+    if (character == kEnter && GetParent() && GetParent()->AsForm())
+        return;
+    CDocData::OnChar(character, keys);
+}
+
 CCellProperty& CFieldData::GetProperty()
 {
     UpdatePropertyFromText();
@@ -261,7 +268,7 @@ CElementData* CCurrencyField::CreateSameType() const
 void CCurrencyField::OnChar(int character, const CDocKeyState& keys)
 {
     const std::string before = WithoutMarker(GetTextRef());
-    CDocData::OnChar(character, keys);
+    CFieldData::OnChar(character, keys);
     const std::string after = WithoutMarker(GetTextRef());
     CCellProperty& property = GetProperty();
     if (!ExceedsDecimals(after, property.GetDecimalSeparator(), property.GetDecimals()))
@@ -351,7 +358,7 @@ void CTimeField::OnChar(int character, const CDocKeyState& keys)
         return;
     case TimeKey::Backspace:
     case TimeKey::PassOn:
-        CDocData::OnChar(character, keys);
+        CFieldData::OnChar(character, keys);
         return;
     }
 }

@@ -37,6 +37,9 @@ public:
     bool HasDefaultTemplate() const override { return false; }
     int32_t GetArchiveSize() override;
 
+    // Enter in a field of a form is swallowed: a field holds one line.
+    void OnChar(int character, const CDocKeyState& keys = {}) override;
+
     // The field's FK_ kind; 0 for the base.
     virtual int GetKind() const { return 0; }
 

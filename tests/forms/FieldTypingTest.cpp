@@ -162,3 +162,20 @@ TEST_F(FormTest, NumberTypedWhileEditingSurvivesTheRecord)
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(TextOf(back->AsForm()->GetChildAt(0)), "42") << TextOf(field);
 }
+
+TEST_F(FormTest, EnterIsSwallowedInFieldsOfAFormButDateFields)
+{
+    FixedDate dialog;
+    CScopedHost<IFieldDialogs> installed(FormsHost().dialogs, &dialog);
+    CFormData* form = AddForm("F");
+    for (CElementData* field : {form->NewStringField(false, "T"), form->NewNumericField(false, "N"),
+                                form->NewCurrencyField(false, "C")}) {
+        SetFieldText(field, "1");
+        field->AsDocument()->SetCaret(0);
+        field->AsDocument()->OnChar('\r');
+        EXPECT_EQ(TextOf(field), "1") << field->GetTypeName();
+    }
+    CElementData* date = form->NewDateField(false, "D");
+    date->AsDocument()->OnChar('\r');
+    EXPECT_EQ(dialog.calls, 1) << "Enter reaches a date field";
+}
