@@ -132,7 +132,95 @@ void OnUpdateNewDivider(int command, CItemCommandState& state)
     state.enabled = state.enabled && IsCreatableCode(ET_DIVIDER);
 }
 
+constexpr int kUndoInsertForm = 60;
+constexpr int kUndoInsertField = 63;
+
+// A copy of the user's default form when there is one, else a new form (printed as boxes).
+CElementData* NewFormElement()
+{
+    if (CElementData* copy = CopyOfDefaultTemplate(DEFTPL_FORM)) {
+        if (copy->AsForm())
+            return copy;
+        delete copy;
+    }
+    return CreateElementOfType(ET_FORM);
+}
+
+void RunNewForm(int)
+{
+    CCollectionData* topic = GetWritableInsertTopic();
+    if (!topic)
+        return;
+    TraceCommand("Add new form inside", topic);
+    CElementData* made = NewFormElement();
+    CCollectionData* form = made ? made->AsCollection() : nullptr;
+    if (!form) {
+        delete made;
+        return;
+    }
+    if (InsertElementHere(form, topic, true) < INSERT_NO_SELECTOR_ROOM)
+        return;
+    CreateUndoRecord(form, nullptr, -1, kUndoInsertForm, false, nullptr);
+    auto& selector = CommandsHost().selector.Get();
+    const bool editing = selector.IsEditingInPlace();
+    selector.EndEdit();
+    form->SetTemplate(true);
+    form->SetExpanded(true);
+    if (editing)
+        selector.BeginEdit();
+    form->MakeCurrent(false, false, 0);
+}
+
+// The form that receives a new field: the right-clicked item, else the current topic.
+CCollectionData* FieldTarget()
+{
+    CElementData* context = GetContextMenuElement();
+    CElementData* target = context ? context : TopicOfCurrent();
+    return target && target->AsForm() ? target->AsCollection() : nullptr;
+}
+
+struct FieldCommand {
+    int command;
+    const char* trace;
+    CElementData* (CCollectionData::*make)(bool, const std::string&);
+};
+
+const FieldCommand kFieldCommands[] = {
+    {InsertCmd::NewTextField, "Add Text Field inside ", &CCollectionData::NewStringField},
+    {InsertCmd::NewNumberField, "Add Numeric Field inside ", &CCollectionData::NewNumericField},
+    {InsertCmd::NewDateField, "Add Date Field inside ", &CCollectionData::NewDateField},
+    {InsertCmd::NewCurrencyField, "Add Currency Field inside ", &CCollectionData::NewCurrencyField},
+};
+
+void RunNewField(int command)
+{
+    const auto kind = std::find_if(std::begin(kFieldCommands), std::end(kFieldCommands),
+                                   [command](const FieldCommand& c) { return c.command == command; });
+    CCollectionData* form = FieldTarget();
+    if (kind == std::end(kFieldCommands) || !form || form->IsReadOnly(true))
+        return;
+    if (ElementsHost().dataFiles.Get().RaiseSavingPriority(form)) {
+        ElementsHost().application.Get().Beep();
+        return;
+    }
+    TraceCommand(kind->trace, form);
+    if (CElementData* field = (form->*kind->make)(true, std::string()))
+        CreateUndoRecord(field, nullptr, -1, kUndoInsertField, false, nullptr);
+}
+
+// Not into e-mail or report items, only into forms that may be changed.
+void OnUpdateInsertField(int, CItemCommandState& state)
+{
+    CCollectionData* form = FieldTarget();
+    state.enabled = form && !form->AsEMail() && !form->AsReport() && !form->IsReadOnly(false);
+}
+
 const CMainCommand kInsertCommands[] = {
+    {InsertCmd::NewForm, &RunNewForm, &OnUpdateInsert},
+    {InsertCmd::NewTextField, &RunNewField, &OnUpdateInsertField},
+    {InsertCmd::NewNumberField, &RunNewField, &OnUpdateInsertField},
+    {InsertCmd::NewDateField, &RunNewField, &OnUpdateInsertField},
+    {InsertCmd::NewCurrencyField, &RunNewField, &OnUpdateInsertField},
     {InsertCmd::NewDivider, &RunNewDivider, &OnUpdateNewDivider},
     {InsertCmd::NewRecycleBin, &RunNewRecycleBin, &OnUpdateNewRecycleBin},
     {InsertCmd::NewFileManager, &RunNewFileManager, &OnUpdateNewFileManager},

@@ -1,6 +1,7 @@
 #pragma once
 // The Insert commands: where a new item lands, the one routine that hangs it into the tree, and
-// the commands for the kinds that can be made so far (topics, notes, form reply notes). Kinds of
+// the commands for the kinds that can be made so far (topics, notes, form reply notes, forms
+// and their text-like fields). Kinds of
 // later folders have no entry, so the main window keeps their commands disabled.
 
 #include <span>
@@ -17,6 +18,11 @@ constexpr int NewFormReplyNote = 1469;
 constexpr int NewRecycleBin = 1190;
 constexpr int NewDivider = 1433;
 constexpr int NewFileManager = 1287;
+constexpr int NewForm = 777;
+constexpr int NewTextField = 778;
+constexpr int NewNumberField = 779;
+constexpr int NewDateField = 850;
+constexpr int NewCurrencyField = 1205;
 } // namespace InsertCmd
 
 // The undo codes the insert commands record.

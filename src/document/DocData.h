@@ -315,9 +315,9 @@ public:
 
     // The key calls get the modifiers of their input event.
     bool PreTranslateKey(int virtualKey, bool systemKey, int character, const CDocKeyState& keys);
-    bool OnKeyDown(int virtualKey, const CDocKeyState& keys);
+    virtual bool OnKeyDown(int virtualKey, const CDocKeyState& keys);
     bool OnKeyUp() { return true; }
-    void OnChar(int character, const CDocKeyState& keys = {});
+    virtual void OnChar(int character, const CDocKeyState& keys = {});
     bool TypeChar(char ch, const CDocKeyState& keys = {});
     bool TypeNumericChar(char ch, const CDocKeyState& keys = {});
     // A caret key: Shift or the held button starts a selection at the caret, else the

@@ -26,6 +26,7 @@
 #include "document/DocTextHost.h"
 #include "document/DocViewIface.h"
 #include "elements/ElementsHost.h"
+#include "forms/FieldData.h"
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
@@ -205,6 +206,7 @@ void InstallProgramModelHosts()
     InstallAttachmentCopyRecorder();
     InstallTemporaryCopyCheck();
     RegisterDataFileKinds();
+    RegisterForms();
     // Salvage makes its Comment note through the data-file host installed above.
     SetSalvageEnabled(true);
 }

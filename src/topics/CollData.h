@@ -256,6 +256,12 @@ public:
     virtual void SetContainsUnread(bool on);
     virtual bool CanAcceptChild(CElementData* element);
     virtual bool CanContainType(int typeCode);
+    // New fields: made, placed at the end of the child array and, with show, made current.
+    // A plain topic holds no fields and answers null; forms and databases make them.
+    virtual CElementData* NewStringField(bool show, const std::string& caption) { (void)show, (void)caption; return nullptr; }
+    virtual CElementData* NewNumericField(bool show, const std::string& caption) { (void)show, (void)caption; return nullptr; }
+    virtual CElementData* NewDateField(bool show, const std::string& caption) { (void)show, (void)caption; return nullptr; }
+    virtual CElementData* NewCurrencyField(bool show, const std::string& caption) { (void)show, (void)caption; return nullptr; }
 
     // ---- Permissions, clean-up and deleting ------------------------------------------------------
     bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;

@@ -4,7 +4,8 @@
 // behaves as its base; its record comes with its subsystem, which replaces the class here. The
 // factory makes none of them, so a stored one ends a read under the damage rule, and object
 // records of their classes are refused (the classes are not creatable). Kinds built on the note
-// (fields, columns, image text) and the data file belong to higher folders and are not declared.
+// (fields, columns, image text), the form and the kinds built on it, and the data file belong to
+// higher folders and are not declared.
 
 #include <string>
 
@@ -31,22 +32,16 @@
     bool IsFieldLike() const override { return true; }
 #define KV_PLACEHOLDER_CAST_CHTMLField bool IsFieldLike() const override { return true; }
 #define KV_PLACEHOLDER_CAST_CCalendarData CCalendarData* AsCalendar() override { return this; }
-#define KV_PLACEHOLDER_CAST_CFormData CFormData* AsForm() override { return this; }
-#define KV_PLACEHOLDER_CAST_CEMailData CEMailData* AsEMail() override { return this; }
-#define KV_PLACEHOLDER_CAST_CDatabaseData CDatabaseData* AsDatabase() override { return this; }
 #define KV_PLACEHOLDER_CAST_CRecordData CRecordData* AsRecord() override { return this; }
 #define KV_PLACEHOLDER_CAST_CHtmlData CHtmlData* AsHtml() override { return this; }
-#define KV_PLACEHOLDER_CAST_CReportData CReportData* AsReport() override { return this; }
 #define KV_PLACEHOLDER_CAST_CDeliveryData CDeliveryData* AsDelivery() override { return this; }
 #define KV_PLACEHOLDER_CAST_CEMailFilterData CEMailFilterData* AsEMailFilter() override { return this; }
 #define KV_PLACEHOLDER_CAST_CImageData CImageData* AsImage() override { return this; }
 #define KV_PLACEHOLDER_CAST_CNewsgroupData CNewsgroupData* AsNewsgroup() override { return this; }
-#define KV_PLACEHOLDER_CAST_CNewsArticleData CNewsArticleData* AsNewsArticle() override { return this; }
 #define KV_PLACEHOLDER_CAST_CGroupDeliveryData
 #define KV_PLACEHOLDER_CAST_CWorkgroupSyncBase bool IsSyncbase() const override { return true; }
 #define KV_PLACEHOLDER_CAST_CCalTaskData CCalTaskData* AsCalTask() override { return this; }
 #define KV_PLACEHOLDER_CAST_CCalTopicData
-#define KV_PLACEHOLDER_CAST_CDatabaseODBC
 #define KV_PLACEHOLDER_CAST_CPalmPilotFileData
 
 KV_PLACEHOLDER_KIND(CComboBoxField, CElementData, ET_LIST_FIELD, "List Field", EG_ITEM)
@@ -57,12 +52,6 @@ KV_PLACEHOLDER_KIND(CHtmlData, CElementData, ET_WEB_PAGE, "Web Page", EG_ITEM)
 KV_PLACEHOLDER_KIND(CImageData, CElementData, ET_IMAGE, "Image", EG_ITEM)
 KV_PLACEHOLDER_KIND(CCalTaskData, CElementData, ET_CALENDAR_TASK, "Calendar Task", EG_ITEM)
 KV_PLACEHOLDER_KIND(CCalendarData, CCollectionData, ET_CALENDAR, "Calendar", EG_CONTAINER)
-KV_PLACEHOLDER_KIND(CFormData, CCollectionData, ET_FORM, "Form", EG_FORM)
-KV_PLACEHOLDER_KIND(CEMailData, CFormData, ET_EMAIL, "E-mail", EG_MESSAGE)
-KV_PLACEHOLDER_KIND(CNewsArticleData, CEMailData, ET_NEWS_ARTICLE, "NewsArticle", EG_MESSAGE)
-KV_PLACEHOLDER_KIND(CDatabaseData, CFormData, ET_DATABASE, "Database", EG_FORM)
-KV_PLACEHOLDER_KIND(CDatabaseODBC, CDatabaseData, ET_DATA_SOURCE, "Data Source Access Object", EG_FORM)
-KV_PLACEHOLDER_KIND(CReportData, CFormData, ET_REPORT, "Report", EG_FORM)
 KV_PLACEHOLDER_KIND(CDeliveryData, CCollectionData, ET_DELIVERY, "Delivery", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CGroupDeliveryData, CDeliveryData, ET_GROUP_DELIVERY, "Group Delivery", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CEMailFilterData, CCollectionData, ET_EMAIL_FILTER, "EMail Filter", EG_CONTAINER)

@@ -2,6 +2,7 @@
 
 #include "commands/ViewCommands.h"
 #include "topics/ElementFactory.h"
+#include "forms/FormKinds.h"
 #include "topics/ElementKinds.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "elements/ElemTickler.h"
 #include "foundation/Threads.h"
+#include "forms/FormKinds.h"
 #include "topics/ElementKinds.h"
 
 namespace {

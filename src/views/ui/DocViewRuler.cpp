@@ -25,7 +25,8 @@ std::string& LastShownLayout()
 
 void CDocView::ShowRuler()
 {
-    if (m_ruler || !theDocEditSettings.showRuler)
+    // A field is one line of a form: no ruler above it.
+    if (m_ruler || !theDocEditSettings.showRuler || (m_doc && m_doc->AsField()))
         return;
     m_ruler = new CRulerBar(this, kRulerBandHeight);
     m_rulerHeight = kRulerBandHeight;
