@@ -169,7 +169,7 @@ void CFieldData::Serialize(CArchive& ar)
         const int version = GetWriteVersion();
         if (version < kVersionFieldRecord)
             return;
-        const uint32_t flags = version >= kVersionTextOnly && IsInEMail() ? SF_TEXT_ONLY : 0;
+        const uint32_t flags = version >= kVersionTextOnly && IsInEMail() ? uint32_t(SF_TEXT_ONLY) : 0u;
         ar << flags;
         if (flags & SF_TEXT_ONLY) {
             ar.WriteString(GetTextRef());

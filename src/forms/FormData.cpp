@@ -174,7 +174,8 @@ void CFormData::Serialize(CArchive& ar)
     uint8_t flags = 0;
     ar >> flags;
     m_dwFormFlags = (m_dwFormFlags & ~(FF_PRINT_AS_BOXES | FF_FIELD_MOVING)) |
-                    ((flags & kByteBoxes) ? FF_PRINT_AS_BOXES : 0) | ((flags & kByteFieldMoving) ? FF_FIELD_MOVING : 0);
+                    ((flags & kByteBoxes) ? uint32_t(FF_PRINT_AS_BOXES) : 0u) |
+                    ((flags & kByteFieldMoving) ? uint32_t(FF_FIELD_MOVING) : 0u);
 }
 
 int32_t CFormData::GetArchiveSize()

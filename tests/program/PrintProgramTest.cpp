@@ -10,6 +10,7 @@
 
 #include "ProgramDriver.h"
 #include "ProgramFixtureFiles.h"
+#include "support/HeldInput.h"
 
 using namespace program_test;
 
@@ -65,6 +66,11 @@ private:
 TEST(ProgramPrint, ANotePrintedFromThePreviewLandsInThePdf)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    // A loaded X server repeats keys released late: one Alt+O too many, or a second Alt+P.
+    SetDisplayKeyRepeat(false);
+    struct CRepeatBack {
+        ~CRepeatBack() { SetDisplayKeyRepeat(true); }
+    } repeatBack;
     CProgramSession run("kv-print-");
     CScopedHome home(run.folders.Base());
     const std::filesystem::path pdf = run.folders.Base() / "output.pdf";
