@@ -11,30 +11,11 @@
 #include "ProgramDriver.h"
 #include "ProgramFixtureFiles.h"
 #include "support/HeldInput.h"
+#include "support/PdfText.h"
 
 using namespace program_test;
 
 namespace {
-
-// A command's standard output; empty when it did not run.
-std::string CommandOutput(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (size_t got = fread(buffer, 1, sizeof buffer, pipe))
-            out.append(buffer, got);
-        pclose(pipe);
-    }
-    return out;
-}
-
-int PdfPages(const std::filesystem::path& path)
-{
-    const std::string info = CommandOutput("pdfinfo '" + path.string() + "' 2>/dev/null");
-    const size_t at = info.find("Pages:");
-    return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
-}
 
 // Lines enough for three pages.
 std::string LongText()
@@ -117,11 +98,11 @@ TEST(ProgramPrint, ANotePrintedFromThePreviewLandsInThePdf)
     EXPECT_GT(pagePixels(), 0);
     EXPECT_TRUE(RunXDo("key alt+p"));
 
-    for (int i = 0; i < 200 && PdfPages(pdf) == 0; ++i)
+    for (int i = 0; i < 200 && PdfPages(pdf.string()) == 0; ++i)
         Pause(100);
     if (const char* keep = std::getenv("KV_SHOT_PRINTED_PDF"))
         std::filesystem::copy_file(pdf, keep, std::filesystem::copy_options::overwrite_existing);
-    EXPECT_GE(PdfPages(pdf), 2) << "the printed note in " << pdf;
+    EXPECT_GE(PdfPages(pdf.string()), 2) << "the printed note in " << pdf;
     const std::string text = CommandOutput("pdftotext '" + pdf.string() + "' - 2>/dev/null");
     EXPECT_NE(text.find("Line 1 of the printed note"), std::string::npos) << text.substr(0, 200);
     EXPECT_NE(text.find("Line 160 of the printed note"), std::string::npos);

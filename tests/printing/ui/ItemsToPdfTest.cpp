@@ -20,6 +20,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintingHost.h"
 #include "printing/ui/GtkPrinters.h"
+#include "support/PdfText.h"
 #include "support/ScratchDataFolder.h"
 #include "topics/CollData.h"
 #include "topics/TopicsHost.h"
@@ -29,58 +30,12 @@
 
 namespace {
 
-std::string Shell(const std::string& command)
+const PdfWord* FindWord(const std::vector<PdfWord>& words, const std::string& text)
 {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
-// One word of pdftotext -bbox: its page (1-based), its box in points and its text.
-struct Word
-{
-    int page;
-    double xMin, yMin, xMax, yMax;
-    std::string text;
-};
-
-std::vector<Word> ReadWords(const std::string& pdf)
-{
-    const std::string html = Shell("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
-    std::vector<Word> words;
-    int page = 0;
-    static const std::regex word(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    std::istringstream lines(html);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find("<page ") != std::string::npos)
-            ++page;
-        std::smatch m;
-        if (std::regex_search(line, m, word))
-            words.push_back({page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
-    }
-    return words;
-}
-
-const Word* FindWord(const std::vector<Word>& words, const std::string& text)
-{
-    for (const Word& w : words)
+    for (const PdfWord& w : words)
         if (w.text == text)
             return &w;
     return nullptr;
-}
-
-int PageCount(const std::string& pdf)
-{
-    const std::string info = Shell("pdfinfo '" + pdf + "' 2>/dev/null");
-    std::smatch m;
-    static const std::regex pages(R"(Pages:\s+(\d+))");
-    return std::regex_search(info, m, pages) ? std::stoi(m[1]) : -1;
 }
 
 // The summary a collapsed topic prints, as the commands make it.
@@ -183,21 +138,21 @@ TEST_F(ItemsToPdf, ANoteOfThreePagesHasPageThreeOnPageThree)
     ASSERT_TRUE(job.StartJob("Long", false));
     ASSERT_TRUE(note->Print(job));
     ASSERT_TRUE(job.EndJob());
-    ASSERT_EQ(PageCount(Pdf()), 3) << Shell("pdftotext '" + Pdf() + "' - | head -80");
-    const std::vector<Word> words = ReadWords(Pdf());
-    const Word* first = FindWord(words, "Line1");
-    const Word* last = FindWord(words, "Line150");
+    ASSERT_EQ(PdfPages(Pdf()), 3) << CommandOutput("pdftotext '" + Pdf() + "' - | head -80");
+    const std::vector<PdfWord> words = ReadPdfWords(Pdf());
+    const PdfWord* first = FindWord(words, "Line1");
+    const PdfWord* last = FindWord(words, "Line150");
     ASSERT_NE(first, nullptr);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(first->page, 1);
     EXPECT_EQ(last->page, 3);
     // Lines follow each other down the page; each page's header names its number.
-    const Word* second = FindWord(words, "Line2");
+    const PdfWord* second = FindWord(words, "Line2");
     ASSERT_NE(second, nullptr);
     EXPECT_GT(second->yMin, first->yMin);
     EXPECT_NEAR(second->xMin, first->xMin, 0.5);
     bool pageThree = false;
-    for (const Word& w : words)
+    for (const PdfWord& w : words)
         pageThree |= w.page == 3 && w.text == "3" && w.yMin > 700;
     EXPECT_TRUE(pageThree);
     for (int i = 1; i <= 150; ++i)
@@ -227,11 +182,11 @@ TEST_F(ItemsToPdf, ThirtyNotesFillTheLabelsOfSheet5160)
     for (CDocData* note : notes)
         ASSERT_TRUE(note->Print(job));
     ASSERT_TRUE(job.EndJob());
-    ASSERT_EQ(PageCount(Pdf()), 1);
-    const std::vector<Word> words = ReadWords(Pdf());
+    ASSERT_EQ(PdfPages(Pdf()), 1);
+    const std::vector<PdfWord> words = ReadPdfWords(Pdf());
     for (int i = 0; i < 30; ++i) {
         SCOPED_TRACE(i + 1);
-        const Word* word = FindWord(words, "Label" + std::to_string(i + 1));
+        const PdfWord* word = FindWord(words, "Label" + std::to_string(i + 1));
         ASSERT_NE(word, nullptr);
         // The labels fill the first column downwards, then the next one from the top.
         const double left = 72 * (0.1875 + 2.75 * (i / 10)), top = 72 * (0.5 + 1.0 * (i % 10));
@@ -256,11 +211,11 @@ TEST_F(ItemsToPdf, ACollapsedTopicPrintsItsHeadingAndSummaryAndLeavesNoSummaryBe
     ASSERT_TRUE(job.StartJob("Topic", false));
     ASSERT_TRUE(topic->Print(job));
     ASSERT_TRUE(job.EndJob());
-    const std::vector<Word> words = ReadWords(Pdf());
-    const Word* heading = FindWord(words, "Projects");
+    const std::vector<PdfWord> words = ReadPdfWords(Pdf());
+    const PdfWord* heading = FindWord(words, "Projects");
     ASSERT_NE(heading, nullptr);
     for (const char* word : {"Alpha", "Beta", "First", "Second", "body"}) {
-        const Word* found = FindWord(words, word);
+        const PdfWord* found = FindWord(words, word);
         ASSERT_NE(found, nullptr) << word;
         EXPECT_GT(found->yMin, heading->yMin) << word << " below the heading";
     }

@@ -12,6 +12,7 @@
 #include "printing/PrintJob.h"
 #include "printing/ui/GtkPrinters.h"
 #include "printing/ui/PageRecorder.h"
+#include "support/PdfText.h"
 #include "support/ScratchDataFolder.h"
 
 #include <wx/app.h>
@@ -21,47 +22,9 @@
 
 namespace {
 
-std::string Shell(const std::string& command)
+const PdfWord* FindWord(const std::vector<PdfWord>& words, const std::string& text, int page)
 {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
-// One word of pdftotext -bbox: its page (1-based), box in points and text.
-struct Word
-{
-    int page;
-    double xMin, yMin, xMax, yMax;
-    std::string text;
-};
-
-std::vector<Word> ReadWords(const std::string& pdf)
-{
-    const std::string html = Shell("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
-    std::vector<Word> words;
-    int page = 0;
-    static const std::regex word(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    std::istringstream lines(html);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find("<page ") != std::string::npos)
-            ++page;
-        std::smatch m;
-        if (std::regex_search(line, m, word))
-            words.push_back({page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
-    }
-    return words;
-}
-
-const Word* FindWord(const std::vector<Word>& words, const std::string& text, int page)
-{
-    for (const Word& w : words)
+    for (const PdfWord& w : words)
         if (w.text == text && w.page == page)
             return &w;
     return nullptr;
@@ -136,15 +99,15 @@ TEST_F(PrintToPdfTest, ThreePagesWithAPageHeaderHavePageThreeOnPageThree)
         job.y += 100;
     }
     ASSERT_TRUE(job.EndJob());
-    EXPECT_NE(Shell("pdfinfo '" + Pdf() + "'").find("Pages:           3"), std::string::npos);
-    const std::vector<Word> words = ReadWords(Pdf());
+    EXPECT_NE(CommandOutput("pdfinfo '" + Pdf() + "'").find("Pages:           3"), std::string::npos);
+    const std::vector<PdfWord> words = ReadPdfWords(Pdf());
     for (int page = 1; page <= 3; ++page) {
         SCOPED_TRACE(page);
-        const Word* number = FindWord(words, std::to_string(page), page);
+        const PdfWord* number = FindWord(words, std::to_string(page), page);
         ASSERT_NE(number, nullptr);
         ASSERT_NE(FindWord(words, "Item" + std::to_string(page), page), nullptr);
         // Centred between the margins, a tenth of an inch above the bottom of the 11-inch page.
-        const Word* label = FindWord(words, "page", page);
+        const PdfWord* label = FindWord(words, "page", page);
         ASSERT_NE(label, nullptr);
         EXPECT_NEAR((label->xMin + number->xMax) / 2, 306, 6);
         EXPECT_NEAR(number->yMax, 792 - 7.2, 4);
@@ -164,9 +127,9 @@ TEST_F(PrintToPdfTest, LandscapeMarginsHoldOnTheTurnedPage)
     ASSERT_TRUE(job.EnsureSpace());
     job.GetDC().TextOut(job.x, job.y, "Corner");
     ASSERT_TRUE(job.EndJob());
-    EXPECT_NE(Shell("pdfinfo '" + Pdf() + "'").find("792 x 612 pts"), std::string::npos);
-    const std::vector<Word> words = ReadWords(Pdf());
-    const Word* corner = FindWord(words, "Corner", 1);
+    EXPECT_NE(CommandOutput("pdfinfo '" + Pdf() + "'").find("792 x 612 pts"), std::string::npos);
+    const std::vector<PdfWord> words = ReadPdfWords(Pdf());
+    const PdfWord* corner = FindWord(words, "Corner", 1);
     ASSERT_NE(corner, nullptr);
     EXPECT_NEAR(corner->xMin, 72, 3);
     EXPECT_NEAR(corner->yMin, 36, 4);
@@ -189,10 +152,10 @@ TEST_F(PrintToPdfTest, TheDesktopsPrintingKeepsLandscapeMarginsToo)
     pages.EndPage();
     ASSERT_EQ(PrintPagesThroughGtk(pages, PrintDataOf(e), Pdf("gtk.pdf")), 1);
     ASSERT_TRUE(std::filesystem::exists(Pdf("gtk.pdf")));
-    EXPECT_NE(Shell("pdfinfo '" + Pdf("gtk.pdf") + "'").find("792 x 612 pts"), std::string::npos)
-        << Shell("pdfinfo '" + Pdf("gtk.pdf") + "'");
-    const std::vector<Word> words = ReadWords(Pdf("gtk.pdf"));
-    const Word* corner = FindWord(words, "Corner", 1);
+    EXPECT_NE(CommandOutput("pdfinfo '" + Pdf("gtk.pdf") + "'").find("792 x 612 pts"), std::string::npos)
+        << CommandOutput("pdfinfo '" + Pdf("gtk.pdf") + "'");
+    const std::vector<PdfWord> words = ReadPdfWords(Pdf("gtk.pdf"));
+    const PdfWord* corner = FindWord(words, "Corner", 1);
     ASSERT_NE(corner, nullptr);
     EXPECT_NEAR(corner->xMin, 72, 3);
     EXPECT_NEAR(corner->yMin, 36, 4);
