@@ -72,6 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (readOnly)
         return 0;
     fuzz::Check(engine.AddWord(id, "kvfuzzadded", "") == SpellCode::Ok);
+    // Adding a word the file already holds gives it the new (empty) replacement.
+    std::erase_if(words, [](const auto& entry) { return entry.first == "kvfuzzadded"; });
     words.emplace("kvfuzzadded", "");
     CSpellEngine again;
     again.StartInstance(SpellLanguages().front().code);
