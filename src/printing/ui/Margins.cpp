@@ -20,6 +20,7 @@
 #include "foundation/Messages.h"
 #include "platform/ui/WxText.h"
 #include "printing/LabelSheets.h"
+#include "printing/ui/HelpButton.h"
 
 namespace {
 
@@ -346,12 +347,7 @@ void CMarginsDlg::CreateControls()
     SetEscapeId(IDC_CANCEL);
     buttons->Add(ok, 0, wxRIGHT, 6);
     buttons->Add(new wxButton(this, IDC_CANCEL, "&Cancel"), 0, wxRIGHT, 6);
-    auto* help = new wxButton(this, IDC_HELP, "&Help");
-    help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
-        SetHelpTopic(kHelpTopic);
-        ShowHelpTopic();
-    });
-    buttons->Add(help);
+    AddHelpButton(this, buttons, IDC_HELP, kHelpTopic);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 8);
     SetSizer(top);
 }

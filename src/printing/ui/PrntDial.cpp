@@ -26,6 +26,7 @@
 #include "printing/LayoutValues.h"
 #include "printing/PageHeader.h"
 #include "printing/PrintEnvironments.h"
+#include "printing/ui/HelpButton.h"
 #include "printing/ui/Margins.h"
 #include "printing/ui/GtkPrinters.h"
 #include "printing/ui/PrintPreview.h"
@@ -135,12 +136,7 @@ void CPrintDlg::CreateControls()
     auto* close = new wxButton(this, IDC_CLOSE, "&Close");
     close->Bind(wxEVT_BUTTON, &CPrintDlg::OnClose, this);
     buttons->Add(close, 0, wxRIGHT, 6);
-    auto* help = new wxButton(this, IDC_HELP, "&Help");
-    help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
-        SetHelpTopic(kHelpTopic);
-        ShowHelpTopic();
-    });
-    buttons->Add(help);
+    AddHelpButton(this, buttons, IDC_HELP, kHelpTopic);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 8);
     SetSizer(top);
 
@@ -394,12 +390,7 @@ CPageHeaderDlg::CPageHeaderDlg(wxWindow* parent) : wxDialog(parent, IDD, "Page H
     ok->Bind(wxEVT_BUTTON, &CPageHeaderDlg::OnOk, this);
     buttons->Add(ok, 0, wxRIGHT, 6);
     buttons->Add(new wxButton(this, IDC_CANCEL, "&Cancel"), 0, wxRIGHT, 6);
-    auto* help = new wxButton(this, IDC_HELP, "&Help");
-    help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
-        SetHelpTopic(kHelpTopic);
-        ShowHelpTopic();
-    });
-    buttons->Add(help);
+    AddHelpButton(this, buttons, IDC_HELP, kHelpTopic);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 8);
     SetSizerAndFit(top);
     SetAffirmativeId(IDC_OK);

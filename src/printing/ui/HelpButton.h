@@ -1,0 +1,17 @@
+#pragma once
+// The "&Help" button of the printing dialogs: it shows the dialog's help topic.
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+
+#include "foundation/HelpTopic.h"
+
+inline void AddHelpButton(wxWindow* dialog, wxSizer* row, wxWindowID id, int topic)
+{
+    auto* help = new wxButton(dialog, id, "&Help");
+    help->Bind(wxEVT_BUTTON, [topic](wxCommandEvent&) {
+        SetHelpTopic(topic);
+        ShowHelpTopic();
+    });
+    row->Add(help);
+}
