@@ -40,6 +40,7 @@
 #include "printing/PrintingHost.h"
 #include "search/Filter.h"
 #include "search/SearchHost.h"
+#include "search/SearchHistory.h"
 #include "search/SearchSettings.h"
 #include "selector/SelectorHost.h"
 #include "selector/SmartFolders.h"
@@ -60,14 +61,15 @@ public:
     }
 };
 
-// "Search" is the search dialogs' own; "SearchDlgHistory" is carried until its dialog keeps it.
+// "Search" is the search dialogs' own, followed by the Search dialog's keys and its history.
 class CSearchSettingsHost final : public ISearchSettings
 {
 public:
     void ExchangeSearchSettings(CSettingsIniFile& file) override
     {
         ::ExchangeSearchSettings(file);
-        if (file.IsWriteMode()) file.SelectSection("SearchDlgHistory");
+        ::ExchangeSearchDlgSettings(file);
+        ::ExchangeSearchHistory(file);
     }
 };
 
