@@ -25,6 +25,7 @@
 #include "commands/RemoveFormatting.h"
 #include "commands/SelectionOps.h"
 #include "commands/SelectorSizeCommands.h"
+#include "commands/SearchCommand.h"
 #include "commands/SendToFile.h"
 #include "commands/TemplateCommands.h"
 #include "commands/TileCommands.h"
@@ -68,6 +69,7 @@ const std::vector<CMainCommand>& GetMainCommands()
             NavigationCommands(),
             MarkCommands(),
             PrintCommands(),
+            SearchCommands(),
         };
         for (std::span<const CMainCommand> table : tables)
             list.insert(list.end(), table.begin(), table.end());

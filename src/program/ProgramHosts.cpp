@@ -40,7 +40,7 @@
 #include "printing/PrintingHost.h"
 #include "search/Filter.h"
 #include "search/SearchHost.h"
-#include "search/SearchHistory.h"
+#include "search/SearchSettingsLoan.h"
 #include "search/SearchSettings.h"
 #include "selector/SelectorHost.h"
 #include "selector/SmartFolders.h"
@@ -67,9 +67,7 @@ class CSearchSettingsHost final : public ISearchSettings
 public:
     void ExchangeSearchSettings(CSettingsIniFile& file) override
     {
-        ::ExchangeSearchSettings(file);
-        ::ExchangeSearchDlgSettings(file);
-        ::ExchangeSearchHistory(file);
+        ExchangeSearchDialogSections(file);
     }
 };
 

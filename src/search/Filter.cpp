@@ -78,6 +78,13 @@ const char* FilterCommandName(unsigned command)
     return nullptr;
 }
 
+std::vector<unsigned> FilterCommandIds()
+{
+    std::vector<unsigned> ids;
+    for (const CCommandName& row : kFilterCommands) ids.push_back(row.command);
+    return ids;
+}
+
 CFilterCondition::CFilterCondition(unsigned command) { ResetTo(command); }
 
 CFilterCondition::CFilterCondition(const CFilterCondition& other)

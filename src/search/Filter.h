@@ -54,6 +54,8 @@ private:
 
 // The name a filter-all command shows after "Filter all ", null for an unknown command.
 const char* FilterCommandName(unsigned command);
+// Every filter-all command a condition can hold, in the order of their names' table.
+std::vector<unsigned> FilterCommandIds();
 
 // What editing a condition asks of the windows. Every method is a MAY.
 class IFilterConditionEditor

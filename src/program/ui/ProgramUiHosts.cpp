@@ -1,6 +1,7 @@
 // Every host of the program, installed in one place.
 #include "program/ProgramHosts.h"
 #include "search/ui/SearchKeyPollWx.h"
+#include "search/ui/SearchDialogs.h"
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
@@ -33,6 +34,7 @@
 #include "attachments/FileLinkData.h"
 #include "commands/CommandsHost.h"
 #include "commands/FileCommands.h"
+#include "commands/SearchCommand.h"
 #include "commands/SummaryCommands.h"
 #include "commands/ui/MainCommandsWx.h"
 #include "crypto/ui/NoteEncDecrDlg.h"
@@ -319,6 +321,13 @@ public:
     }
 };
 
+// The Search command's dialog.
+class CWxSearchCommandDialog final : public ISearchCommandDialog
+{
+public:
+    bool RunSearchDialog() override { return ::RunSearchDialog(DialogParentWindow()); }
+};
+
 } // namespace
 
 void InstallProgramHosts()
@@ -398,4 +407,7 @@ void InstallProgramHosts()
     InstallQuickText();
     InstallGtkPrinting();
     InstallPrintDialog();
+    static CWxSearchCommandDialog searchCommandDialog;
+    SearchCommandHost().dialog.Install(&searchCommandDialog);
+    InstallFilterConditionEditor(true);
 }
