@@ -113,8 +113,14 @@ std::string CElementData::GetSelectorLineCodes()
     if (HasUnavailableBinding(*this))
         return codes; // shown plain: neither the caption colour nor a text style
     const int colorIndex = int((m_dwAttributes & Attr::CaptionColorMask) >> Attr::CaptionColorShift);
-    if (colorIndex < 16)
+    if (colorIndex == 16 && (m_dwLayoutFlags & LayoutFlag::LastFilterResult) &&
+        ElementsHost().application.Get().IsFilterModeOn()) {
+        const uint32_t hit = ElementsHost().selector.Get().GetFilterHitColor();
+        if (hit != 0xFFFFFFFF)
+            DisplayLine::AppendRgbColor(codes, hit);
+    } else if (colorIndex < 16) {
         DisplayLine::AppendRgbColor(codes, GetPaletteColor(colorIndex));
+    }
     return codes;
 }
 

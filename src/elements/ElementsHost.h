@@ -192,6 +192,9 @@ public:
     virtual int MeasureSelectorText(const std::string& text, uint8_t /*style*/) { return int(text.size()) * 8; }
     // MAY: the width in pixels of a Selector line; by default 300.
     virtual int GetSelectorLineWidth() { return 300; }
+    // MAY: the colour of captions that the last filter found (0x00BBGGRR); by default none
+    // (CLR_NONE), the caption keeps its own colour.
+    virtual uint32_t GetFilterHitColor() { return 0xFFFFFFFF; }
     virtual void SetCurrentColumn(int /*column*/) {}
 };
 

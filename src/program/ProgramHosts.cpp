@@ -39,6 +39,7 @@
 #include "platform/UiBridge.h"
 #include "printing/PrintingHost.h"
 #include "search/Filter.h"
+#include "search/SearchHitMarks.h"
 #include "search/SearchHost.h"
 #include "search/SearchSettingsLoan.h"
 #include "search/SearchSettings.h"
@@ -190,6 +191,7 @@ void InstallProgramModelHosts()
     LoadPgpLibraries();
     AppHost().privacySettings.Install(&privacySettings);
     AppHost().searchSettings.Install(&searchSettings);
+    InstallSearchHitMarks(true);
     AppHost().recycleBinSettings.Install(&recycleBinSettings);
     AppHost().gridHeaderSettings.Install(&gridHeaderSettings);
     // The print engine; the desktop's printers come with the windows.

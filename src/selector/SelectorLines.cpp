@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
+#include "app/AppSettings.h"
 #include "datafiles/AutoClose.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/ColorPalette.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
 #include "platform/UiBridge.h"
@@ -492,6 +494,9 @@ int CSelectorLines::RepaintDirtyLines()
 
 namespace {
 
+constexpr int kColorSelectorFilteredItems = 4;
+constexpr int kSystemColorWindowText = 8;
+
 class CSelectorElementHost : public IElementSelectorHost, public IFilterModeHost
 {
 public:
@@ -540,6 +545,14 @@ public:
     int MeasureSelectorText(const std::string& text, uint8_t style) override { return m_lines->List().MeasureText(text, style); }
     void SetCurrentColumn(int column) override { m_lines->SetCurrentColumn(column); }
     int GetSelectorLineWidth() override { return m_lines->List().GetLineWidth(); }
+    // "Selector Filtered Items": a palette index, or the window-text colour.
+    uint32_t GetFilterHitColor() override
+    {
+        const int index = theAppSettings.colorSlots[kColorSelectorFilteredItems];
+        if (index >= 0 && index < 16)
+            return GetPaletteColor(index);
+        return ElementsHost().application.Get().GetSystemColor(kSystemColorWindowText);
+    }
     // The position a visit keeps is the selector's top line.
     int GetSelectorPosition() override { return GetSelectorTopLine(); }
     void SetSelectorPosition(int position) override
