@@ -1,0 +1,280 @@
+// The Search dialog and the filter conditions dialog driven by real X input: the live walk over
+// many notes never keeps a key waiting, a bad expression flashes and OK refuses it, the options
+// tree follows clicks, and editing a condition leaves the Search dialog's settings alone.
+#include "search/SearchFixture.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/stattext.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "platform/ui/WxText.h"
+#include "search/Filter.h"
+#include "search/SearchHistory.h"
+#include "search/SearchSettings.h"
+#include "search/ui/FilterConditionDlg.h"
+#include "search/ui/SearchDlg.h"
+#include "search/ui/SearchKeyPollWx.h"
+#include "search/ui/SearchOptionsTree.h"
+#include "support/DialogSteps.h"
+#include "support/TestMessageHost.h"
+#include "support/WxTestLoop.h"
+
+namespace {
+
+long NowMs()
+{
+    return long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
+class SearchDlgWindowTest : public SearchTest
+{
+protected:
+    void SetUp() override
+    {
+        SearchTest::SetUp();
+        InstallSearchKeyPoll(true);
+        GetSearchDlgSettings() = CSearchDlgSettings();
+        SearchSettings() = CSearchSettings();
+        GetSearchHistory().Clear();
+    }
+    void TearDown() override
+    {
+        InstallSearchKeyPoll(false);
+        GetSearchHistory().Clear();
+        SearchTest::TearDown();
+    }
+
+    // Runs the dialog modally; once it is on screen, input runs on a thread of its own and then
+    // check is asked on the user-interface thread every 50 ms until it answers true, which ends
+    // the dialog by its Cancel button (after 60 s at the latest).
+    static int RunWithInput(CSearchDlg& dialog, std::function<void()> input, std::function<bool()> check)
+    {
+        std::thread worker;
+        std::atomic<bool> inputDone{false};
+        wxTimer poll;
+        const long deadline = NowMs() + 60000;
+        dialog.CallAfter([&] {
+            worker = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                input();
+                inputDone = true;
+            });
+            poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                if (!inputDone || !dialog.IsModal()) return;
+                if (check() || NowMs() > deadline) {
+                    poll.Stop();
+                    wxCommandEvent click(wxEVT_BUTTON, CSearchDlg::IDC_CANCEL);
+                    click.SetEventObject(dialog.FindWindow(CSearchDlg::IDC_CANCEL));
+                    dialog.GetEventHandler()->ProcessEvent(click);
+                }
+            });
+            poll.Start(50);
+        });
+        const int result = dialog.DoModal();
+        poll.Stop();
+        if (worker.joinable()) worker.join();
+        return result;
+    }
+};
+
+} // namespace
+
+TEST_F(SearchDlgWindowTest, TypingOverManyNotesNeverKeepsAKeyWaitingAndTheCountIsRight)
+{
+    constexpr int kNotes = 100000, kTopics = 4;
+    for (int t = 0; t < kTopics; ++t) {
+        CCollectionData* topic = Topic(root, "Many " + std::to_string(t));
+        for (int i = 0; i < kNotes / kTopics; ++i)
+            Note(topic, "n" + std::to_string(i), i % 100 == 7 ? "a zebra crossing" : "a plain line of text");
+    }
+    GetSearchDlgSettings().collapsed = 0;
+
+    CSearchDlg dialog(nullptr);
+    std::vector<std::pair<long, long>> arrivals; // (server time, arrival) of each key press
+    int hits = -1;
+    std::string matches;
+    dialog.CallAfter([&] {
+        dialog.FindWindow(CSearchDlg::IDC_KEY)->Bind(wxEVT_KEY_DOWN, [&](wxKeyEvent& event) {
+            arrivals.push_back({long(event.GetTimestamp()), NowMs()});
+            event.Skip();
+        });
+    });
+    RunWithInput(
+        dialog, [] { XDoTool("type --delay 70 zebra"); },
+        [&] {
+            if (dialog.GetSearch().IsRunning()) return false;
+            hits = dialog.GetSearch().GetHits();
+            matches = WxToCodePage(static_cast<wxStaticText*>(dialog.FindWindow(CSearchDlg::IDC_MATCHES))->GetLabel());
+            return dialog.GetKeyText() == "zebra";
+        });
+
+    ASSERT_EQ(arrivals.size(), 5u) << "every key reached the key edit";
+    long worst = 0;
+    for (const auto& [sent, arrived] : arrivals)
+        worst = std::max(worst, (arrived - arrivals[0].second) - (sent - arrivals[0].first));
+    EXPECT_LE(worst, 100) << "a key waited behind the walk";
+    EXPECT_EQ(hits, kNotes / 100);
+    EXPECT_EQ(matches, std::to_string(kNotes / 100) + " of " + std::to_string(dialog.GetItemTotal()));
+    EXPECT_EQ(dialog.GetItemTotal(), kNotes + kTopics + 1) << "the root, the topics and the notes";
+}
+
+TEST_F(SearchDlgWindowTest, ABadBooleanExpressionFlashesAndOkRefusesIt)
+{
+    Note(root, "Pie", "apple pie");
+    GetSearchDlgSettings().searchType = 2;
+    CTestMessageHost messages;
+    std::vector<std::pair<std::string, unsigned>> shown;
+    messages.showMessage = [&](const std::string& text, unsigned style) {
+        shown.push_back({text, style});
+        return Msg::IdOk;
+    };
+    CSearchDlg dialog(nullptr);
+    bool stayed = false;
+    std::size_t flashes = 0;
+    RunWithInput(
+        dialog, [] { XDoTool("type --delay 70 'pie AND ('"); XDoTool("key Return"); },
+        [&] {
+            if (shown.empty()) return false;
+            stayed = dialog.IsModal();
+            flashes = dialog.GetFlashTrace().size();
+            return true;
+        });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, "Search key is not valid");
+    EXPECT_EQ(shown[0].second & Msg::IconMask, Msg::IconStop);
+    EXPECT_TRUE(stayed) << "the dialog stays open after the message";
+    EXPECT_EQ(flashes, 5u) << "the key's range was flashed and the selection put back";
+    EXPECT_TRUE(GetSearchHistory().Find("pie AND (", false) == 0) << "Cancel keeps the key in the history";
+}
+
+TEST_F(SearchDlgWindowTest, TheOptionsTreeFollowsClicksDoubleClicksAndSpace)
+{
+    GetSearchDlgSettings().collapsed = 0;
+    CSearchDlg dialog(nullptr);
+    auto rowCentre = [&](int row) {
+        return AskUiThread<wxPoint>([&dialog, row] {
+                   CSearchOptionsTree* tree = dialog.GetTree();
+                   wxRect rect;
+                   tree->GetBoundingRect(tree->GetRowItem(row), rect, true);
+                   return tree->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+               }).value_or(wxPoint());
+    };
+    auto word = [&] { return AskUiThread<uint32_t>([] { return GetSearchDlgSettings().kindWord1; }).value_or(1); };
+    auto at = [](wxPoint p) { return "mousemove " + std::to_string(p.x) + " " + std::to_string(p.y); };
+    uint32_t afterClick = 1, afterDouble = 1, afterSpace = 1;
+    RunWithInput(
+        dialog,
+        [&] {
+            XDoTool(at(rowCentre(1)) + " click 1");
+            WaitForUiQuiet();
+            afterClick = word();
+            XDoTool(at(rowCentre(2)) + " click --repeat 2 --delay 40 1");
+            WaitForUiQuiet();
+            afterDouble = word();
+            XDoTool("key space");
+            WaitForUiQuiet();
+            afterSpace = word();
+        },
+        [] { return true; });
+    EXPECT_EQ(afterClick, kDefaultKindWord1 & ~0x20u) << "a click unchecks Note";
+    EXPECT_EQ(afterDouble, kDefaultKindWord1 & ~0x40u)
+        << "a double click on the checked Form resets its heading (Note back on) and leaves Form off";
+    EXPECT_EQ(afterSpace, kDefaultKindWord1) << "Space toggles the caret row (Form) on";
+}
+
+TEST_F(SearchDlgWindowTest, RestoringAHistoryEntryLeavesAllTopicsAsItIs)
+{
+    auto entry = std::make_unique<CSearchParams>();
+    entry->mainKey = entry->searchKey = "old key";
+    entry->allTopics = 0;
+    entry->caseSensitive = 1;
+    entry->searchType = 1;
+    GetSearchHistory().Add(std::move(entry), false);
+    GetSearchDlgSettings().allTopics = 1;
+    CSearchDlg dialog(nullptr);
+    bool restored = false;
+    RunWithInput(
+        dialog,
+        [&] {
+            dialog.CallAfter([&] {
+                auto* key = static_cast<CSearchEdit*>(dialog.FindWindow(CSearchDlg::IDC_KEY));
+                key->SetSelection(0);
+                wxCommandEvent chosen(wxEVT_COMBOBOX, CSearchDlg::IDC_KEY);
+                chosen.SetEventObject(key);
+                chosen.SetInt(0);
+                key->GetEventHandler()->ProcessEvent(chosen);
+                restored = true;
+            });
+        },
+        [&] { return restored; });
+    EXPECT_EQ(GetSearchDlgSettings().allTopics, 1);
+    EXPECT_EQ(SearchSettings().caseSensitive, 1);
+    EXPECT_EQ(GetSearchDlgSettings().searchType, 1);
+    EXPECT_EQ(dialog.GetKeyText(), "old key");
+}
+
+TEST_F(SearchDlgWindowTest, EditingAConditionLeavesTheSearchDialogsSettingsAsTheyWere)
+{
+    Note(root, "Pie", "apple pie");
+    CSearchSettings& s = SearchSettings();
+    CSearchDlgSettings& d = GetSearchDlgSettings();
+    d.searchType = 1;
+    s.caseSensitive = 0;
+    s.wholeWordsOnly = 1;
+    s.lookInCaption = 0;
+    d.passBarriers = 1;
+    d.kindWord1 = 0x20;
+    d.kindWord2 = 0x80000100;
+    s.color = 4;
+    const CSearchDlgSettings dBefore = d;
+    const CSearchSettings sBefore = s;
+
+    d.collapsed = 0;
+    for (const bool ok : {false, true}) {
+        CFilterCondition condition(0);
+        condition.m_strSearch = "apple";
+        condition.m_nFlags = 0x6180; // Exact and RegExp: Exact wins
+        condition.m_nOptions = CFilterCondition::OPT_CASE | CFilterCondition::OPT_BARRIERS;
+        condition.m_nColor = -1;
+        int typeShown = -1;
+        bool caseShown = false, wholeShown = true;
+        int result = 0;
+        {
+            CFilterConditionDlg dialog(condition, nullptr);
+            dialog.CallAfter([&] {
+                typeShown = d.searchType;
+                caseShown = static_cast<wxCheckBox*>(dialog.FindWindow(CSearchDlg::IDC_CASE))->GetValue();
+                wholeShown = static_cast<wxCheckBox*>(dialog.FindWindow(CSearchDlg::IDC_WHOLE_WORDS))->GetValue();
+            });
+            result = RunWithInput(
+                dialog, [ok] { XDoTool("key alt+w"); XDoTool(ok ? "key Return" : "key Escape"); }, [] { return false; });
+        }
+        EXPECT_EQ(result, ok ? Msg::IdOk : Msg::IdCancel);
+        EXPECT_EQ(typeShown, 0) << "the condition's type is shown while the dialog is open";
+        EXPECT_TRUE(caseShown);
+        EXPECT_FALSE(wholeShown);
+        if (ok) {
+            EXPECT_EQ(condition.m_nOptions & (CFilterCondition::OPT_CASE | CFilterCondition::OPT_WHOLE_WORDS),
+                      CFilterCondition::OPT_CASE | CFilterCondition::OPT_WHOLE_WORDS)
+                << "OK wrote the checked Whole Words into the condition";
+            EXPECT_EQ(condition.m_strSearch, "apple");
+            EXPECT_EQ(condition.m_nFlags & CSearchQuery::SF_TYPE_MASK, CSearchQuery::SF_EXACT);
+        } else {
+            EXPECT_EQ(condition.m_nOptions, CFilterCondition::OPT_CASE | CFilterCondition::OPT_BARRIERS) << "Cancel leaves it";
+        }
+        EXPECT_EQ(d.searchType, dBefore.searchType) << ok;
+        EXPECT_EQ(s.caseSensitive, sBefore.caseSensitive) << ok;
+        EXPECT_EQ(s.wholeWordsOnly, sBefore.wholeWordsOnly) << ok;
+        EXPECT_EQ(s.lookInCaption, sBefore.lookInCaption) << ok;
+        EXPECT_EQ(d.passBarriers, dBefore.passBarriers) << ok;
+        EXPECT_EQ(d.allTopics, dBefore.allTopics) << ok;
+        EXPECT_EQ(d.kindWord1, dBefore.kindWord1) << ok;
+        EXPECT_EQ(d.kindWord2, dBefore.kindWord2) << ok;
+        EXPECT_EQ(s.color, sBefore.color) << ok;
+    }
+}
