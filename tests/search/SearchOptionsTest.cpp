@@ -10,6 +10,8 @@
 #include "search/SearchHistory.h"
 #include "search/SearchOptions.h"
 #include "search/SearchScope.h"
+#include "search/SearchSettings.h"
+#include "search/SearchSettingsLoan.h"
 
 namespace {
 
@@ -357,4 +359,56 @@ TEST_F(SearchBaseTest, CountingTheItemsInScope)
     const int all = CountItemsInScope(search, root, false);
     EXPECT_EQ(all, 7);
     EXPECT_EQ(CountItemsInScope(search, topic, false), 6);
+}
+
+class SearchSettingsLoanTest : public SearchSettingsFile
+{
+protected:
+    void SetUp() override
+    {
+        GetSearchDlgSettings() = CSearchDlgSettings();
+        SearchSettings() = CSearchSettings();
+    }
+    void TearDown() override
+    {
+        GetSearchDlgSettings() = CSearchDlgSettings();
+        SearchSettings() = CSearchSettings();
+        SearchSettingsFile::TearDown();
+    }
+};
+
+TEST_F(SearchSettingsLoanTest, ALoanGivesTheValuesBackOnceAndTheFileKeepsTheLendersMeanwhile)
+{
+    GetSearchDlgSettings().kindWord1 = 0x20;
+    SearchSettings().caseSensitive = 1;
+    {
+        CSearchSettingsLoan loan;
+        GetSearchDlgSettings().kindWord1 = 0x40;
+        GetSearchDlgSettings().searchType = 3;
+        SearchSettings().caseSensitive = 0;
+        SearchSettings().color = 7;
+        {
+            // The program closes with the dialog open: the file gets the user's own values.
+            CSettingsIniFile out(true, m_path.c_str());
+            ExchangeSearchDialogSections(out);
+            ASSERT_TRUE(out.Save());
+        }
+        EXPECT_EQ(GetSearchDlgSettings().kindWord1, 0x40u) << "the borrower's values are back after writing";
+        EXPECT_EQ(SearchSettings().color, 7);
+        loan.Return();
+        EXPECT_EQ(GetSearchDlgSettings().kindWord1, 0x20u);
+        GetSearchDlgSettings().kindWord1 = 0x80;
+    }
+    EXPECT_EQ(GetSearchDlgSettings().kindWord1, 0x80u) << "a second return changes nothing";
+    EXPECT_EQ(SearchSettings().caseSensitive, 1);
+    EXPECT_EQ(GetSearchDlgSettings().searchType, 0);
+
+    GetSearchDlgSettings() = CSearchDlgSettings();
+    SearchSettings() = CSearchSettings();
+    CSettingsIniFile in(false, m_path.c_str());
+    ExchangeSearchDialogSections(in);
+    EXPECT_EQ(GetSearchDlgSettings().kindWord1, 0x20u);
+    EXPECT_EQ(GetSearchDlgSettings().searchType, 0);
+    EXPECT_EQ(SearchSettings().caseSensitive, 1);
+    EXPECT_EQ(SearchSettings().color, -1);
 }
