@@ -171,7 +171,7 @@ void CSearchDlg::BuildControls()
     Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnStyleChanged(IDC_FONT); }, IDC_FONT);
     Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnFieldSelection(); }, IDC_FIELDS);
     Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& event) { event.Skip(); OnKeyListChosen(); }, IDC_KEY);
-    Bind(kSearchOptionsChangedEvent, [this](wxCommandEvent&) { OnTreeChanged(); });
+    m_pTree->SetChangedHandler([this] { OnTreeChanged(); });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
     SetEscapeId(IDC_CANCEL);
     SetAffirmativeId(IDC_OK);

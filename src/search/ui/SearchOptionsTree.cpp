@@ -7,8 +7,6 @@
 #include "foundation/AppUtil.h"
 #include "platform/ui/WxText.h"
 
-wxDEFINE_EVENT(kSearchOptionsChangedEvent, wxCommandEvent);
-
 namespace {
 
 constexpr int kStateImageSize = 15;
@@ -92,9 +90,9 @@ void CSearchOptionsTree::ShowStates()
 
 void CSearchOptionsTree::Notify()
 {
-    wxCommandEvent event(kSearchOptionsChangedEvent, GetId());
-    event.SetEventObject(this);
-    if (wxWindow* parent = GetParent()) wxPostEvent(parent, event);
+    if (m_changed) CallAfter([this] {
+        if (m_changed) m_changed();
+    });
 }
 
 void CSearchOptionsTree::SetItemCheck(int row, int mode, bool notify)

@@ -1,16 +1,16 @@
 #pragma once
 // The options tree of the search dialogs: the rows of SearchOptionTable with a check box each
 // (two state images drawn here). Clicks, Space and double clicks change the rows by the rules of
-// CSearchOptionsState; after every user change the parent gets the event kOptionsChangedEvent.
+// CSearchOptionsState; after every user change the dialog's handler runs once the change is
+// done (message 3040, posted as a later call).
 
 #include <wx/treectrl.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "search/SearchOptions.h"
-
-wxDECLARE_EVENT(kSearchOptionsChangedEvent, wxCommandEvent);
 
 class CSearchOptionsTree : public wxTreeCtrl
 {
@@ -30,6 +30,8 @@ public:
     bool IsRowChecked(int row) const { return m_state.IsChecked(row); }
     wxTreeItemId GetRowItem(int row) const { return row >= 0 && row < int(m_items.size()) ? m_items[std::size_t(row)] : wxTreeItemId(); }
     int RowOf(const wxTreeItemId& item) const;
+    // What message 3040 runs in the dialog.
+    void SetChangedHandler(std::function<void()> handler) { m_changed = std::move(handler); }
 
 protected:
     virtual bool CreateStateImages();
@@ -42,6 +44,7 @@ private:
     void OnKeyDown(wxKeyEvent& event);
 
     CSearchOptionsState m_state;
+    std::function<void()> m_changed;
     std::vector<wxTreeItemId> m_items;
     // The second press of a double click arrives as a press too; it must not toggle again.
     long m_lastPressTime = 0;

@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -252,7 +253,15 @@ TEST_F(SearchDlgWindowTest, EditingAConditionLeavesTheSearchDialogsSettingsAsThe
                 wholeShown = static_cast<wxCheckBox*>(dialog.FindWindow(CSearchDlg::IDC_WHOLE_WORDS))->GetValue();
             });
             result = RunWithInput(
-                dialog, [ok] { XDoTool("key alt+w"); XDoTool(ok ? "key Return" : "key Escape"); }, [] { return false; });
+                dialog,
+                [ok] {
+                    XDoTool("key alt+w");
+                    // A look at the dialog while developing.
+                    if (const char* path = std::getenv("KV_SHOT_CONDITION"); path && ok)
+                        std::system(("xwd -silent -name Search > " + std::string(path)).c_str());
+                    XDoTool(ok ? "key Return" : "key Escape");
+                },
+                [] { return false; });
         }
         EXPECT_EQ(result, ok ? Msg::IdOk : Msg::IdCancel);
         EXPECT_EQ(typeShown, 0) << "the condition's type is shown while the dialog is open";
