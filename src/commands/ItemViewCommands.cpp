@@ -8,6 +8,7 @@
 #include "commands/TopicViewCommands.h"
 #include "datafiles/FileData.h"
 #include "elements/ElemData.h"
+#include "views/ItemFind.h"
 
 namespace {
 
@@ -96,6 +97,23 @@ void UpdateEditCaption(int, CItemCommandState& state)
     state.enabled = item && item->HasState(State::OperationsAllowed);
 }
 
+// Find (57636) and Find Next (696) search from the current item on.
+constexpr int kFind = ID_EDIT_FIND;
+constexpr int kFindNext = 696;
+
+void RunFind(int command)
+{
+    if (command == kFind)
+        RunFindCommand(GetContextOrCurrentTarget());
+    else
+        RunFindNextCommand();
+}
+
+void UpdateFind(int, CItemCommandState& state)
+{
+    state.enabled = CElementData::CurrentElement != nullptr;
+}
+
 struct CCommandRange {
     int first;
     int last;
@@ -146,6 +164,8 @@ std::span<const CMainCommand> ItemViewCommands()
                 list.push_back({command, &RunItem, &UpdateItem, range.toggle,
                                 command >= ItemCmd::BackgroundFirst && command <= ItemCmd::BackgroundLast});
         list.push_back({kEditCaption, &RunEditCaption, &UpdateEditCaption});
+        list.push_back({kFind, &RunFind, &UpdateFind});
+        list.push_back({kFindNext, &RunFind, &UpdateFind});
         return list;
     }();
     return table;

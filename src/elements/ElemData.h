@@ -735,6 +735,9 @@ public:
         (void)number, (void)name;
         return false;
     }
+    // Shows the Find dialog with the selected text, else the Find key; true after OK with Text
+    // or Caption checked.
+    virtual bool ShowFindDialog();
     // The editor's Find Next over the item's text; true when the caller should stop.
     virtual bool FindNextInText(CSearchKey& key)
     {

@@ -3,6 +3,8 @@
 
 #include "elements/ElemData.h"
 #include "elements/SearchQuery.h"
+#include "elements/ElementsHost.h"
+#include "elements/SearchKey.h"
 
 #include <algorithm>
 #include <cctype>
@@ -175,4 +177,12 @@ bool CElementData::ApplyFilter(bool apply, CSearchQuery* search)
     }
     SetStateBits(State::SearchHit1 | State::SearchHit2, true);
     return true;
+}
+
+bool CElementData::ShowFindDialog()
+{
+    IFindDialogHost& host = ElementsHost().findDialog.Get();
+    std::string initial = host.GetSelectedFindText();
+    if (initial.empty()) initial = g_findKey.GetKey();
+    return host.RunFindDialog(initial);
 }

@@ -198,6 +198,19 @@ public:
     virtual void SetCurrentColumn(int /*column*/) {}
 };
 
+// The Find dialog that an item's Find command shows.
+class IFindDialogHost
+{
+public:
+    virtual ~IFindDialogHost() = default;
+    // MAY: the text selected where the user works (the caption being edited in the Selector,
+    // else the active note's selection); by default none.
+    virtual std::string GetSelectedFindText() { return std::string(); }
+    // MAY: runs the Find dialog with the initial text; true when it ended with Find and Text or
+    // Caption checked. By default there is no dialog (false).
+    virtual bool RunFindDialog(const std::string& /*initialText*/) { return false; }
+};
+
 // The item views.
 class IElementViewHost
 {
@@ -425,6 +438,7 @@ public:
 struct CElementsHost {
     CHostSlot<IElementHost> application{"elements: application"};
     CHostSlot<IElementSelectorHost> selector{"elements: selector"};
+    CHostSlot<IFindDialogHost> findDialog{"elements: find dialog"};
     CHostSlot<IElementViewHost> views{"elements: views"};
     CHostSlot<IElementUndoHost> undo{"elements: undo"};
     CHostSlot<IElementDataFileHost> dataFiles{"elements: data files"};

@@ -95,6 +95,24 @@ public:
     }
 };
 
+// What the item views' Find and Find Next read of the search options and the windows.
+class IItemFindHost
+{
+public:
+    virtual ~IItemFindHost() = default;
+    // MAY: whether captions and texts are searched, and whether search barriers are ignored;
+    // by default both are searched and barriers hold.
+    virtual void GetFindOptions(bool& captions, bool& texts, bool& ignoreBarriers)
+    {
+        captions = texts = true;
+        ignoreBarriers = false;
+    }
+    // MAY: whether the item views (the workspace) have the keyboard focus; by default not.
+    virtual bool AreItemViewsActive() { return false; }
+    // MAY: whether Escape was pressed; by default not.
+    virtual bool IsEscapePending() { return false; }
+};
+
 struct CViewsHost {
     CHostSlot<IKeywordColoringHost> keywordColoring{"views: keyword colouring"};
     CHostSlot<ICaptionSpellEditor> captionSpelling{"views: caption spelling"};
@@ -102,6 +120,7 @@ struct CViewsHost {
     CHostSlot<INoteQuickText> quickText{"views: quick text"};
     CHostSlot<ISelectorFit> selectorFit{"views: selector fit"};
     CHostSlot<ISearchHitMarks> searchHits{"views: search hit marks"};
+    CHostSlot<IItemFindHost> itemFind{"views: item find"};
 };
 
 CViewsHost& ViewsHost();

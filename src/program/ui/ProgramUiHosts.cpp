@@ -1,5 +1,6 @@
 // Every host of the program, installed in one place.
 #include "program/ProgramHosts.h"
+#include "search/ui/FindHostsWx.h"
 #include "search/ui/SearchKeyPollWx.h"
 #include "search/ui/SearchDialogs.h"
 
@@ -335,6 +336,7 @@ void InstallProgramHosts()
     RegisterAttachmentViews();
     RegisterFileLinkViews();
     InstallSearchKeyPoll(true);
+    InstallFindHosts(true);
     static CWxDataFileHost dataFiles;
     static CWxElementHost elements;
     static CAppRemoteTransferHost remoteTransfers;

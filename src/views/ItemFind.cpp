@@ -1,0 +1,172 @@
+#include "views/ItemFind.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "document/DocFind.h"
+#include "elements/ElemData.h"
+#include "elements/ElementsHost.h"
+#include "elements/SearchKey.h"
+#include "foundation/AppUtil.h"
+#include "foundation/WaitCursor.h"
+#include "topics/CollData.h"
+#include "views/ViewsHost.h"
+
+namespace {
+
+constexpr int kShownMode = 2;
+constexpr int kEscapePollEvery = 16;
+
+bool IsBarrier(const CElementData* item)
+{
+    return item->HasAttr(Attr::SearchBarrier) && item->BarrierApplies();
+}
+
+} // namespace
+
+CItemFind& TheItemFind()
+{
+    static CItemFind find;
+    return find;
+}
+
+bool CItemFind::SearchCandidate(CElementData* item, bool captions, bool texts)
+{
+    CSearchKey& key = g_findKey;
+    if (m_nPass == 0) {
+        m_nPass = 1;
+        if (captions && item->IsInSelector()) {
+            const std::string caption = item->GetSearchCaption();
+            key.m_nCommandState = -1;
+            const int32_t hit = caption.empty() ? -1
+                                                : key.FindInText(caption.data(), int32_t(caption.size()), item, true, false);
+            if (hit >= 0) {
+                // The editor of a line with columns holds one column: the one after as many tabs.
+                int column = 0;
+                int32_t columnStart = 0;
+                for (int32_t i = 0; i < hit; ++i)
+                    if (caption[size_t(i)] == '\t') {
+                        ++column;
+                        columnStart = i + 1;
+                    }
+                if (CElementData::CurrentElement != item) item->MakeCurrent(false, false, 0);
+                ViewsHost().captionSpelling.Get().ShowWord(item, column, hit - columnStart,
+                                                            std::max<int32_t>(key.m_nMatchLength, 0));
+                return true;
+            }
+        }
+    }
+    if (m_nPass == 1) {
+        m_nPass = 2;
+        if (!texts) return false;
+        std::string text;
+        item->GetSearchText(text);
+        if (text.empty() && !key.HasStyleCriteria()) return false;
+        key.m_nCommandState = -1;
+        const bool styled = item->GetStyledTextLength() >= 0;
+        if (!text.empty() && key.FindInText(text.data(), int32_t(text.size()), item, false, styled) < 0)
+            return false;
+        if (text.empty()) return false;
+        if (CElementData::CurrentElement != item) item->MakeCurrent(false, false, 0);
+        // The note shows the hit from its start; other kinds show themselves.
+        item->FindNextInText(key);
+        theFindPassedEnd = false;
+        m_nPass = 1;
+        return true;
+    }
+    return false;
+}
+
+CElementData* CItemFind::NextCandidate(CElementData* item, bool descend, bool ignoreBarriers)
+{
+    if (descend) {
+        if (CCollectionData* topic = item->AsCollection()) {
+            const int child = topic->GetLastVisibleChild(kShownMode);
+            if (child >= 0)
+                if (CElementData* next = topic->GetChild(child, kShownMode)) return next;
+        }
+    }
+    for (CElementData* node = item; node;) {
+        CElementData* parent = node->GetParentElement();
+        CCollectionData* topic = parent ? parent->AsCollection() : nullptr;
+        if (!topic) return nullptr;
+        const int index = topic->IndexOf(node, kShownMode);
+        const int sibling = index >= 0 ? topic->GetPrevVisibleChild(index, kShownMode) : -1;
+        if (sibling >= 0)
+            if (CElementData* next = topic->GetChild(sibling, kShownMode)) return next;
+        // Leaving a barrier topic ends the walk: the search stays inside it.
+        if (!ignoreBarriers && IsBarrier(parent)) return nullptr;
+        node = parent;
+    }
+    return nullptr;
+}
+
+FindResult CItemFind::Run(CElementData* start)
+{
+    m_bAborted = false;
+    m_bPassedEnd = false;
+    if (!start) return FindResult::NotFound;
+    COurWaitCursor wait("Finding... Press ESC to abort");
+    IItemFindHost& host = ViewsHost().itemFind.Get();
+    bool captions = true, texts = true, ignoreBarriers = false;
+    host.GetFindOptions(captions, texts, ignoreBarriers);
+
+    if (host.AreItemViewsActive() && texts && m_nPass < 2) {
+        theFindPassedEnd = false;
+        if (start->FindNextInText(g_findKey)) {
+            m_bPassedEnd = std::exchange(theFindPassedEnd, false);
+            return FindResult::Found;
+        }
+        m_nPass = 2;
+    }
+    int visited = 0;
+    bool first = true;
+    for (CElementData* item = start; item;) {
+        const bool blocked = !first && !ignoreBarriers && IsBarrier(item);
+        if (!blocked && SearchCandidate(item, captions, texts)) return FindResult::Found;
+        if (++visited % kEscapePollEvery == 0 && host.IsEscapePending()) {
+            m_bAborted = true;
+            return FindResult::Aborted;
+        }
+        item = NextCandidate(item, !blocked, ignoreBarriers);
+        m_nPass = 0;
+        first = false;
+    }
+    m_nPass = 2;
+    return FindResult::NotFound;
+}
+
+const char* FindStatusText(FindResult result, bool passedEnd)
+{
+    if (result == FindResult::Aborted) return "Find aborted.";
+    if (result == FindResult::NotFound) return "Not found.";
+    if (passedEnd) return "Passed the end of text. Press F3 to continue.";
+    return "";
+}
+
+namespace {
+
+void RunAndReport()
+{
+    CItemFind& find = TheItemFind();
+    const FindResult result = find.Run(CElementData::CurrentElement);
+    const char* status = FindStatusText(result, find.m_bPassedEnd);
+    if (*status) SetStatusText(status);
+}
+
+} // namespace
+
+void RunFindCommand(CElementData* item)
+{
+    LogUserAction("Find...");
+    if (!item || !item->ShowFindDialog()) return;
+    TheItemFind().m_nPass = 0;
+    RunAndReport();
+}
+
+void RunFindNextCommand()
+{
+    LogUserAction("Find Next");
+    RunAndReport();
+}
