@@ -8,6 +8,7 @@
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/textentry.h>
 
 #include <algorithm>
 #include <thread>
@@ -16,8 +17,10 @@
 #include "elements/ElemData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
+#include "document/DocData.h"
 #include "foundation/HelpTopic.h"
 #include "foundation/Messages.h"
+#include "foundation/RtfString.h"
 #include "foundation/UtilText.h"
 #include "foundation/ui/ColorPalette.h"
 #include "foundation/ui/TipBoxDlg.h"
@@ -25,6 +28,7 @@
 #include "search/SearchScope.h"
 #include "search/SearchSettings.h"
 #include "search/ui/SearchOptionsTree.h"
+#include "views/ui/DocView.h"
 
 namespace {
 
@@ -45,6 +49,28 @@ constexpr int kFrameRight = 365;
 
 CElementData* RootItem() { return ElementsHost().application.Get().GetRootFile(); }
 
+constexpr std::size_t kMaxInitialKey = 80;
+
+// The key a search starts with: the selected part of a caption being edited, else the selection
+// of the note that has the keyboard focus as plain text of at most 80 bytes, else nothing.
+std::string InitialKey()
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    if (auto* entry = dynamic_cast<wxTextEntry*>(focus)) return WxToCodePage(entry->GetStringSelection());
+    CDocView* view = nullptr;
+    for (wxWindow* window = focus; window && !view; window = window->GetParent()) view = dynamic_cast<CDocView*>(window);
+    CDocData* doc = view ? view->GetDocument() : nullptr;
+    if (!doc || !doc->HasSelection()) return std::string();
+    const std::string& all = doc->GetTextRef();
+    const auto start = static_cast<std::size_t>(doc->GetSelectionStart());
+    const auto end = std::min(static_cast<std::size_t>(doc->GetSelectionEnd()), all.size());
+    if (start >= end) return std::string();
+    std::string text = all.substr(start, end - start);
+    MakePlainText(text);
+    if (text.size() > kMaxInitialKey) text.resize(kMaxInitialKey);
+    return text;
+}
+
 } // namespace
 
 CSearchDlg::CSearchDlg(wxWindow* parent) : CSearchDlg(parent, IDD, "CSearchDlg", false) {}
@@ -56,6 +82,7 @@ CSearchDlg::CSearchDlg(wxWindow* parent, int id, const std::string& className, b
     CSearchDlgSettings& settings = GetSearchDlgSettings();
     if (!trial) ClearOptInKinds(settings.kindWord1, settings.kindWord2);
     m_strFileName = SearchSettings().fileMask;
+    if (!trial) m_strKey = InitialKey();
     BuildControls();
     m_pSearch->SetOwner(this, nullptr);
     Bind(wxEVT_TIMER, &CSearchDlg::OnTimer, this, kTimerId);
