@@ -5,6 +5,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/stattext.h>
 
 #include <atomic>
@@ -62,6 +63,7 @@ protected:
         dialog.CallAfter([&] {
             worker = std::thread([&] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                WaitForUiQuiet();
                 input();
                 inputDone = true;
             });
@@ -286,4 +288,76 @@ TEST_F(SearchDlgWindowTest, EditingAConditionLeavesTheSearchDialogsSettingsAsThe
         EXPECT_EQ(d.kindWord2, dBefore.kindWord2) << ok;
         EXPECT_EQ(s.color, sBefore.color) << ok;
     }
+}
+
+TEST_F(SearchDlgWindowTest, LessMoreAndTheFontAndCaptionRule)
+{
+    Note(root, "Pie", "apple pie");
+    GetSearchDlgSettings().collapsed = 1;
+    CSearchDlg dialog(nullptr);
+    struct CLook {
+        int width = 0;
+        std::string label;
+        bool treeEnabled = false;
+    };
+    auto look = [&] {
+        return AskUiThread<CLook>([&dialog] {
+                   return CLook{dialog.GetClientSize().x,
+                                WxToCodePage(dialog.FindWindow(CSearchDlg::IDC_LESS_MORE)->GetLabel()),
+                                dialog.GetTree()->IsEnabled()};
+               }).value_or(CLook());
+    };
+    auto caption = [&] {
+        return AskUiThread<bool>([&dialog] {
+                   return static_cast<wxCheckBox*>(dialog.FindWindow(CSearchDlg::IDC_CAPTION))->GetValue();
+               }).value_or(false);
+    };
+    auto font = [&] {
+        return AskUiThread<int>([&dialog] { return static_cast<wxChoice*>(dialog.FindWindow(CSearchDlg::IDC_FONT))->GetSelection(); })
+            .value_or(-2);
+    };
+    // A button or box worked from the keyboard reacts after GTK's short activation delay.
+    auto settle = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 60 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    };
+    CLook collapsed, expanded;
+    bool captionAfterFont = true, captionAgain = false;
+    int fontAfterCaption = -1;
+    RunWithInput(
+        dialog,
+        [&] {
+            collapsed = look();
+            XDoTool("key alt+m");
+            settle([&] { return look().treeEnabled; });
+            expanded = look();
+            AskUiThread<bool>([&dialog] {
+                auto* choice = static_cast<wxChoice*>(dialog.FindWindow(CSearchDlg::IDC_FONT));
+                choice->SetSelection(1);
+                wxCommandEvent chosen(wxEVT_CHOICE, CSearchDlg::IDC_FONT);
+                chosen.SetEventObject(choice);
+                chosen.SetInt(1);
+                choice->GetEventHandler()->ProcessEvent(chosen);
+                return true;
+            });
+            captionAfterFont = caption();
+            AskUiThread<bool>([&dialog] {
+                dialog.FindWindow(CSearchDlg::IDC_CAPTION)->SetFocus();
+                return true;
+            });
+            WaitForUiQuiet();
+            XDoTool("key space");
+            settle([&] { return caption(); });
+            captionAgain = caption();
+            fontAfterCaption = font();
+        },
+        [] { return true; });
+    EXPECT_EQ(collapsed.label, "&More \xBB");
+    EXPECT_FALSE(collapsed.treeEnabled);
+    EXPECT_EQ(expanded.label, "&Less \xAB");
+    EXPECT_TRUE(expanded.treeEnabled);
+    EXPECT_LT(collapsed.width * 3, expanded.width * 2) << "collapsed, the options frame is cut off";
+    EXPECT_FALSE(captionAfterFont) << "a chosen font unchecks Caption";
+    EXPECT_TRUE(captionAgain);
+    EXPECT_EQ(fontAfterCaption, 0) << "checking Caption puts the font back to None";
+    EXPECT_EQ(GetSearchDlgSettings().collapsed, 0) << "the size is kept for the next opening";
 }
