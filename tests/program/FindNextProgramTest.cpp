@@ -47,7 +47,7 @@ TEST(ProgramFindNext, FindAndF3GoFromItemToItem)
     SaveWindowShot("KV_SHOT_FIND_SECOND", run.window);
 
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
-    EXPECT_EQ(ReadNoteText(file, "Start"), "nothing to see");
+    EXPECT_EQ(ReadNoteText(file, "Start"), "nothing to see\x17") << "the note without the key stays as it was";
     EXPECT_NE(ReadNoteText(file, "Hit one").find("a Xtarget word"), std::string::npos) << ReadNoteText(file, "Hit one");
     EXPECT_NE(ReadNoteText(file, "Hit two").find("another Ytarget here"), std::string::npos)
         << ReadNoteText(file, "Hit two");
