@@ -361,3 +361,26 @@ TEST_F(SearchDlgWindowTest, LessMoreAndTheFontAndCaptionRule)
     EXPECT_EQ(fontAfterCaption, 0) << "checking Caption puts the font back to None";
     EXPECT_EQ(GetSearchDlgSettings().collapsed, 0) << "the size is kept for the next opening";
 }
+
+TEST_F(SearchDlgWindowTest, EveryOpeningStartsWithTheFiveOptInRowsOff)
+{
+    GetSearchDlgSettings().collapsed = 0;
+    for (int opening = 0; opening < 2; ++opening) {
+        GetSearchDlgSettings().kindWord1 = 0xFFFFFFFF;
+        GetSearchDlgSettings().kindWord2 = 0xFFFFFFFF;
+        CSearchDlg dialog(nullptr);
+        std::vector<int> on;
+        bool closedFilesBox = true;
+        RunWithInput(
+            dialog, [] {},
+            [&] {
+                for (int row : {SOR_CLOSED_FILE, SOR_ALSO_SHARED, SOR_ALSO_ENCRYPTED, SOR_FILE_MANAGER, SOR_WEB_PAGE})
+                    if (dialog.GetTree()->IsRowChecked(row)) on.push_back(row);
+                closedFilesBox = static_cast<wxCheckBox*>(dialog.FindWindow(CSearchDlg::IDC_CLOSED_FILES))->GetValue();
+                return true;
+            });
+        EXPECT_TRUE(on.empty()) << "opening " << opening << ": row " << (on.empty() ? -1 : on[0]);
+        EXPECT_FALSE(closedFilesBox);
+        EXPECT_TRUE(GetSearchDlgSettings().kindWord1 & 0x20) << "the other rows keep their state";
+    }
+}
