@@ -384,3 +384,36 @@ TEST_F(SearchDlgWindowTest, EveryOpeningStartsWithTheFiveOptInRowsOff)
         EXPECT_TRUE(GetSearchDlgSettings().kindWord1 & 0x20) << "the other rows keep their state";
     }
 }
+
+TEST_F(SearchDlgWindowTest, TheConditionDialogSearchesOnlyWhenSearchIsPressed)
+{
+    Note(root, "Pie", "apple pie");
+    Note(root, "Soup", "leek soup");
+    GetSearchDlgSettings().collapsed = 0;
+    CFilterCondition condition(0);
+    condition.m_strSearch = "apple";
+    CFilterConditionDlg dialog(condition, nullptr);
+    auto matches = [&] {
+        return AskUiThread<std::string>([&dialog] {
+                   return WxToCodePage(static_cast<wxStaticText*>(dialog.FindWindow(CSearchDlg::IDC_MATCHES))->GetLabel());
+               }).value_or("");
+    };
+    std::string opened, afterOption, afterSearch;
+    RunWithInput(
+        dialog,
+        [&] {
+            opened = matches();
+            XDoTool("key alt+v"); // Case Sensitive
+            WaitForUiQuiet();
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            afterOption = matches();
+            XDoTool("key alt+e"); // S&earch
+            for (int i = 0; i < 60 && matches() != "1 of 3"; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            afterSearch = matches();
+        },
+        [] { return true; });
+    EXPECT_EQ(opened, "3 of 3") << "the items in scope, nothing searched";
+    EXPECT_EQ(afterOption, "3 of 3") << "an option alone searches nothing";
+    EXPECT_EQ(afterSearch, "1 of 3");
+    EXPECT_EQ(condition.m_nOptions, CFilterCondition::OPT_BASE_FIRST | CFilterCondition::OPT_BARRIERS) << "Cancel kept it";
+}
