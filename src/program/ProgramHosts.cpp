@@ -26,6 +26,7 @@
 #include "document/DocTextHost.h"
 #include "document/DocViewIface.h"
 #include "elements/ElementsHost.h"
+#include "database/DatabaseData.h"
 #include "forms/FieldData.h"
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
@@ -207,6 +208,7 @@ void InstallProgramModelHosts()
     InstallTemporaryCopyCheck();
     RegisterDataFileKinds();
     RegisterForms();
+    RegisterDatabases();
     // Salvage makes its Comment note through the data-file host installed above.
     SetSalvageEnabled(true);
 }
