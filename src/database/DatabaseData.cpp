@@ -54,19 +54,19 @@ void CDatabaseData::SetPrintWithoutFirstColumn(bool on)
 }
 const std::vector<CRecordData*>& CDatabaseData::GetRecordArray() { return m_Records; }
 CRecordMap& CDatabaseData::GetRecordMap() { return m_RecordMap; }
-CRecordData* CDatabaseData::GetRecord(int index)
+CRecordData* CDatabaseData::GetRecordAt(int index) const
 {
     return index >= 0 && index < int(m_Records.size()) ? m_Records[size_t(index)] : nullptr;
 }
-int CDatabaseData::GetRecordCellIndex(int recordIndex) const { return m_RecordMap.GetAt(recordIndex); }
+int CDatabaseData::GetCellIndex(int recordIndex) const { return m_RecordMap.GetAt(recordIndex); }
 int CDatabaseData::GetRecordIndexOfCell(int cellIndex) const { return m_RecordMap.GetPositionOfCell(cellIndex); }
-void CDatabaseData::GetCellOrder(std::vector<int32_t>& order) const
+std::vector<int> CDatabaseData::GetCellOrder() const
 {
-    order.assign(m_RecordMap.Entries().begin(), m_RecordMap.Entries().end());
+    return {m_RecordMap.Entries().begin(), m_RecordMap.Entries().end()};
 }
 void CDatabaseData::RenumberRecords() {}
 int CDatabaseData::GetColumnCount() const { return 0; }
-CColumnData* CDatabaseData::GetColumn(int index) const { (void)index; return nullptr; }
+CColumnData* CDatabaseData::GetColumnAt(int index) const { (void)index; return nullptr; }
 CColumnData* CDatabaseData::GetCurrentColumn() { return m_pCurrentColumn; }
 void CDatabaseData::SetCurrentColumnElement(CColumnData* column) { m_pCurrentColumn = column; }
 void CDatabaseData::SetCurrentColumn(int index) { (void)index; }
@@ -87,7 +87,7 @@ bool CDatabaseData::ResolveGridCell(int row, int gridColumn, bool all, CColumnDa
 }
 void CDatabaseData::SetCurrentRecord(int index) { m_RecordMap.SetCurrent(index); }
 void CDatabaseData::SetCurrentRecordElement(CRecordData* record) { (void)record; }
-CRecordData* CDatabaseData::GetCurrentRecord() { return GetRecord(GetCurrentRecordIndex()); }
+CRecordData* CDatabaseData::GetCurrentRecord() { return GetRecordAt(GetCurrentRecordIndex()); }
 CColumnData* CDatabaseData::AddColumn(int kind, const std::string& caption, bool show)
 {
     (void)kind, (void)caption, (void)show;
@@ -109,6 +109,8 @@ CRecordData* CDatabaseData::RemoveRecordByCell(int cellIndex, bool selectNext, b
 void CDatabaseData::RemoveAllRecords(bool notifyClones) { (void)notifyClones; }
 bool CDatabaseData::MoveRecord(int from, int to) { (void)from, (void)to; return false; }
 void CDatabaseData::MarkRecordModified(int cellIndex) { (void)cellIndex; }
+void CDatabaseData::NotifyColumnChanged(CColumnData* column) { (void)column; }
+void CDatabaseData::NotifyCellChanged(CColumnData* column, int cellIndex) { (void)column, (void)cellIndex; }
 const std::string& CDatabaseData::GetRecordLimitMessage()
 {
     static const std::string message;
@@ -132,7 +134,7 @@ void CDatabaseData::DeleteAllRecords()
         m_Records.pop_back();
     }
 }
-void CDatabaseData::BuildWrittenMap(const std::vector<int32_t>& order, CRecordMap& map) const { (void)order, (void)map; }
+void CDatabaseData::BuildWrittenMap(const std::vector<int>& order, CRecordMap& map) const { (void)order, (void)map; }
 void CDatabaseData::SerializeStore(CArchive& ar) { (void)ar; }
 void CDatabaseData::SerializeLoad(CArchive& ar) { (void)ar; }
 CColumnData* CDatabaseData::MakeColumn(int kind, const std::string& caption) { (void)kind, (void)caption; return nullptr; }

@@ -71,7 +71,7 @@ int CRecordData::GetCellIndex()
     if (!database)
         return -1;
     database->RenumberRecords();
-    return database->GetRecordCellIndex(GetIndexInParent());
+    return database->GetCellIndex(GetIndexInParent());
 }
 
 void CRecordData::GetCaption(std::string& out) const
