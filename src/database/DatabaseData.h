@@ -49,6 +49,7 @@ public:
     int GetSettingsType() const override { return ET_DATABASE; }
     bool IsArchivingVisibleOnly() const override;
     int32_t GetArchiveSize() override;
+    int32_t GetMemorySize(bool countSelf) override;
     CElementData* FindByStamp(uint32_t stamp, bool findRecycleBin) override;
     void ClearSizeCache() override;
 
