@@ -155,6 +155,18 @@ CDatabaseData* CColumnData::GetDatabase() const
     return parent ? parent->AsDatabase() : nullptr;
 }
 
+void CColumnData::PlaceColumn(const std::string& caption)
+{
+    SetCaption(caption);
+    SetLayoutFlagsRaw(GetLayoutFlags() & ~(LayoutFlag::Maximized | LayoutFlag::RectPlaced));
+    RECT rect{0, 0, 20, 2};
+    if (m_nKind == FK_CHECK)
+        rect.right = 1;
+    else if (m_nKind == FK_IMAGE)
+        rect.right = rect.bottom = 40;
+    SetRectRaw(rect);
+}
+
 // ---- unique ids --------------------------------------------------------------------------------
 
 std::uint32_t CColumnData::DrawCellId() const
