@@ -49,6 +49,7 @@ public:
     int GetSettingsType() const override { return ET_DATABASE; }
     bool IsArchivingVisibleOnly() const override;
     int32_t GetArchiveSize() override;
+    int32_t GetMemorySize(bool countSelf) override;
     CElementData* FindByStamp(uint32_t stamp, bool findRecycleBin) override;
     void ClearSizeCache() override;
 
@@ -88,17 +89,18 @@ public:
     const std::vector<CRecordData*>& GetRecordArray();
     CRecordMap& GetRecordMap();
     const CRecordMap& GetRecordMapConst() const { return m_RecordMap; }
-    CRecordData* GetRecord(int index);
+    CRecordData* GetRecordAt(int recordIndex) const;
     // The cell index of the record at a storage index (-1 outside), and back.
-    int GetRecordCellIndex(int recordIndex) const;
+    int GetCellIndex(int recordIndex) const;
     int GetRecordIndexOfCell(int cellIndex) const;
-    // The cell indexes of the records that are written or copied, in record-array order.
-    void GetCellOrder(std::vector<int32_t>& order) const;
+    // The cell indexes of the records that are written or copied, in record-array order (only
+    // the filter-marked ones while only visible items are archived).
+    std::vector<int> GetCellOrder() const;
     void RenumberRecords();
 
     // Columns.
     int GetColumnCount() const;
-    CColumnData* GetColumn(int index) const;
+    CColumnData* GetColumnAt(int columnIndex) const;
     CColumnData* GetCurrentColumn();
     void SetCurrentColumnElement(CColumnData* column);
     void SetCurrentColumn(int index);
@@ -130,6 +132,9 @@ public:
     void RemoveAllRecords(bool notifyClones);
     bool MoveRecord(int from, int to);
     void MarkRecordModified(int cellIndex);
+    // A column's structure or one of its cells changed.
+    void NotifyColumnChanged(CColumnData* column);
+    void NotifyCellChanged(CColumnData* column, int cellIndex);
     // The message of the last refused record insertion (empty when none was refused).
     static const std::string& GetRecordLimitMessage();
 
@@ -152,7 +157,7 @@ public:
 private:
     void CopyRecordsFrom(const CDatabaseData& source);
     void DeleteAllRecords();
-    void BuildWrittenMap(const std::vector<int32_t>& order, CRecordMap& map) const;
+    void BuildWrittenMap(const std::vector<int>& order, CRecordMap& map) const;
     void SerializeStore(CArchive& ar);
     void SerializeLoad(CArchive& ar);
     CColumnData* MakeColumn(int kind, const std::string& caption);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "database/DatabaseData.h"
+#include "elements/ElemTickler.h"
 #include "elements/SyncItem.h"
 #include "foundation/Threads.h"
 #include "platform/CompactInt.h"
@@ -44,7 +45,7 @@ CRecordData::CRecordData(const CRecordData& source)
     const uint32_t copied = Attr::Todo | Attr::CheckmarkShown | Attr::CheckmarkChecked | Attr::Bookmark;
     m_dwAttributes = (m_dwAttributes & ~copied) | (source.m_dwAttributes & copied);
     if (source.m_pTickler)
-        SetTickler(static_cast<const CElemTickler*>(static_cast<const void*>(source.m_pTickler)));
+        SetTickler(dynamic_cast<const CElemTickler*>(source.m_pTickler));
     m_CreatedTime = source.m_CreatedTime;
     if (source.m_pSyncItem)
         SetSyncItem(new CSyncItem(*static_cast<const CSyncItem*>(source.m_pSyncItem)));
@@ -71,7 +72,7 @@ int CRecordData::GetCellIndex()
     if (!database)
         return -1;
     database->RenumberRecords();
-    return database->GetRecordCellIndex(GetIndexInParent());
+    return database->GetCellIndex(GetIndexInParent());
 }
 
 void CRecordData::GetCaption(std::string& out) const

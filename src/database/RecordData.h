@@ -44,6 +44,13 @@ public:
     void SetLinkNumber(int32_t number) { m_nLinkNumber = number; }
     const std::string& GetLinkText() const { return m_strLinkText; }
     void SetLinkText(const std::string& text) { m_strLinkText = text; }
+    // Takes the sync record out of the record (the caller owns it), or null.
+    CObject* ReleaseSyncItem()
+    {
+        CObject* item = m_pSyncItem;
+        m_pSyncItem = nullptr;
+        return item;
+    }
     // The size of the record's header in the file (the cells are the columns').
     int32_t GetHeaderArchiveSize() const;
 
