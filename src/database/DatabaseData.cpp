@@ -67,7 +67,7 @@ CDatabaseData::CDatabaseData(const CDatabaseData& source) : CFormData(source)
     CopyRecordsFrom(source);
     const int columns = GetColumnCount();
     if (columns > 0) {
-        m_pCurrentColumn = GetColumnAt(columns - 1);
+        m_pCurrentColumn = GetColumn(columns - 1);
         const int sourceColumns = source.GetColumnCount();
         int field = std::clamp(source.m_nCurrentField, 0, std::max(0, sourceColumns - 1));
         m_nCurrentField = std::clamp(field, 0, columns - 1);
@@ -94,7 +94,7 @@ CElementData* CDatabaseData::CreateSameType() const
     auto* copy = static_cast<CDatabaseData*>(CreateStructureCopy());
     copy->CopyFields(*this);
     if (copy->GetColumnCount() > 0)
-        copy->m_pCurrentColumn = copy->GetColumnAt(copy->GetColumnCount() - 1);
+        copy->m_pCurrentColumn = copy->GetColumn(copy->GetColumnCount() - 1);
     return copy;
 }
 
@@ -125,10 +125,10 @@ void CDatabaseData::ReplaceContentFrom(const CDatabaseData& other)
                 (other.m_dwFlags & (DF_RECORD_VIEW | DF_GRID | DF_PRINT_WITHOUT_FIRST_COLUMN));
     // Each clone takes its cells in the order of the other database's written records.
     for (int i = 0; i < other.GetColumnCount(); ++i)
-        CCollectionData::InsertChild(GetChildCount(), other.GetColumnAt(i)->Clone(), false, 0, 0);
+        CCollectionData::InsertChild(GetChildCount(), other.GetColumn(i)->Clone(), false, 0, 0);
     CopyRecordsFrom(other);
     const int columns = GetColumnCount();
-    m_pCurrentColumn = columns > 0 ? GetColumnAt(columns - 1) : nullptr;
+    m_pCurrentColumn = columns > 0 ? GetColumn(columns - 1) : nullptr;
     m_nCurrentField = std::clamp(m_nCurrentField, 0, std::max(0, columns - 1));
     ValidateCounts();
     SetChanged(true, false);
@@ -139,12 +139,13 @@ void CDatabaseData::ReplaceContentFrom(const CDatabaseData& other)
 void CDatabaseData::CopyRecordsFrom(const CDatabaseData& source)
 {
     DeleteAllRecords();
-    const std::vector<int> order = source.GetCellOrder();
+    std::vector<int> order;
+    source.GetCellOrder(order);
     BuildWrittenMap(order, m_RecordMap);
     source.m_RecordMap.GetPositionOfCell(0); // builds the inverse once
     m_Records.reserve(order.size());
     for (int cell : order) {
-        const CRecordData* from = source.GetRecordAt(source.GetRecordIndexOfCell(cell));
+        const CRecordData* from = source.GetRecord(source.GetRecordIndexOfCell(cell));
         auto* record = from ? new CRecordData(*from) : new CRecordData;
         if (from)
             record->CopyAttributes(const_cast<CRecordData*>(from));
@@ -184,9 +185,9 @@ void CDatabaseData::BuildWrittenMap(const std::vector<int>& order, CRecordMap& m
     map.SetCurrent(current);
 }
 
-std::vector<int> CDatabaseData::GetCellOrder() const
+void CDatabaseData::GetCellOrder(std::vector<int>& order) const
 {
-    std::vector<int> order;
+    order.clear();
     order.reserve(m_Records.size());
     const bool visibleOnly = VisibleRecordsOnly();
     for (size_t i = 0; i < m_Records.size(); ++i) {
@@ -194,7 +195,6 @@ std::vector<int> CDatabaseData::GetCellOrder() const
             continue;
         order.push_back(m_RecordMap.GetAt(int(i)));
     }
-    return order;
 }
 
 bool CDatabaseData::IsArchivingVisibleOnly() const { return IsDuplicating() != 0; }
@@ -220,7 +220,8 @@ void CDatabaseData::SerializeStore(CArchive& ar)
 {
     const int v = GetWriteVersion();
     const bool external = (GetRecordFlags() & RecFlag::ExternalBound) != 0 && v >= kVersionDword;
-    const std::vector<int> order = GetCellOrder();
+    std::vector<int> order;
+    GetCellOrder(order);
     if (order.size() > size_t(kMaxDatabaseRecords))
         throw CArchiveException(CArchiveException::generic);
     if (external) {
@@ -346,11 +347,11 @@ void CDatabaseData::SerializeLoad(CArchive& ar)
     if (external)
         m_pCurrentColumn = nullptr;
     else if (currentColumn >= 0 && currentColumn < columns)
-        m_pCurrentColumn = GetColumnAt(currentColumn);
+        m_pCurrentColumn = GetColumn(currentColumn);
     else
-        m_pCurrentColumn = columns > 0 ? GetColumnAt(columns - 1) : nullptr;
+        m_pCurrentColumn = columns > 0 ? GetColumn(columns - 1) : nullptr;
     for (int i = 0; i < columns; ++i) {
-        CColumnData* column = GetColumnAt(i);
+        CColumnData* column = GetColumn(i);
         column->RegisterUniqueId();
         if (column->GetCellCount() != m_nRecordCount)
             column->SetCellCount(m_nRecordCount);
@@ -418,7 +419,7 @@ int32_t CDatabaseData::GetRecordCellsArchiveSize(CRecordData* record)
     const int cell = record->GetCellIndex();
     int32_t size = 0;
     for (int i = 0; i < GetColumnCount(); ++i)
-        size += GetColumnAt(i)->GetCellArchiveSize(cell);
+        size += GetColumn(i)->GetCellArchiveSize(cell);
     return size;
 }
 
@@ -428,7 +429,7 @@ std::string CDatabaseData::GetRecordCaption(CRecordData* record)
     if (!record || columns == 0)
         return {};
     std::string text;
-    GetColumnAt(columns - 1)->GetCellDisplayText(record->GetCellIndex(), text, 0);
+    GetColumn(columns - 1)->GetCellDisplayText(record->GetCellIndex(), text, 0);
     return text;
 }
 
@@ -437,7 +438,7 @@ void CDatabaseData::SetRecordCaption(CRecordData* record, const std::string& tex
     const int columns = GetColumnCount();
     if (!record || columns == 0)
         return;
-    GetColumnAt(columns - 1)->SetCellText(record->GetCellIndex(), text);
+    GetColumn(columns - 1)->SetCellText(record->GetCellIndex(), text);
 }
 
 // ---- index spaces ----------------------------------------------------------------------------
@@ -452,7 +453,7 @@ CElementData* CDatabaseData::GetChild(int index, int mode)
         return GetChildAt(index);
     case MODE_RECORDS:
         RenumberRecords();
-        return GetRecordAt(index);
+        return GetRecord(index);
     case MODE_SELECTOR:
         return IsRecordView() ? GetChild(index, MODE_RECORDS) : GetChildAt(index);
     case MODE_BOTH:
@@ -488,7 +489,7 @@ int CDatabaseData::IndexOf(CElementData* element, int mode)
     if (element->AsRecord()) {
         RenumberRecords();
         const int index = element->GetIndexInParent();
-        if (GetRecordAt(index) != element)
+        if (GetRecord(index) != element)
             return -1;
         return mode == MODE_BOTH ? index + GetChildCount() : index;
     }
@@ -536,12 +537,12 @@ const std::vector<CRecordData*>& CDatabaseData::GetRecordArray()
 
 CRecordMap& CDatabaseData::GetRecordMap() { return m_RecordMap; }
 
-CRecordData* CDatabaseData::GetRecordAt(int index) const
+CRecordData* CDatabaseData::GetRecord(int index) const
 {
     return index >= 0 && index < int(m_Records.size()) ? m_Records[size_t(index)] : nullptr;
 }
 
-int CDatabaseData::GetCellIndex(int recordIndex) const { return m_RecordMap.GetAt(recordIndex); }
+int CDatabaseData::GetRecordCellIndex(int recordIndex) const { return m_RecordMap.GetAt(recordIndex); }
 
 int CDatabaseData::GetRecordIndexOfCell(int cellIndex) const { return m_RecordMap.GetPositionOfCell(cellIndex); }
 
@@ -549,7 +550,7 @@ int CDatabaseData::GetRecordIndexOfCell(int cellIndex) const { return m_RecordMa
 
 int CDatabaseData::GetColumnCount() const { return CCollectionData::GetChildCount(); }
 
-CColumnData* CDatabaseData::GetColumnAt(int columnIndex) const
+CColumnData* CDatabaseData::GetColumn(int columnIndex) const
 {
     CElementData* child = GetChildAt(columnIndex);
     return child ? child->AsColumn() : nullptr;
@@ -563,7 +564,7 @@ CColumnData* CDatabaseData::GetCurrentColumn()
         return nullptr;
     }
     if (!m_pCurrentColumn || IndexOfChild(m_pCurrentColumn) < 0)
-        m_pCurrentColumn = GetColumnAt(columns - 1);
+        m_pCurrentColumn = GetColumn(columns - 1);
     return m_pCurrentColumn;
 }
 
@@ -574,7 +575,7 @@ void CDatabaseData::SetCurrentColumnElement(CColumnData* column)
         SetCurrentFieldIndex(IndexOfChild(column), false);
 }
 
-void CDatabaseData::SetCurrentColumn(int index) { SetCurrentColumnElement(GetColumnAt(index)); }
+void CDatabaseData::SetCurrentColumn(int index) { SetCurrentColumnElement(GetColumn(index)); }
 
 int CDatabaseData::GetCurrentFieldIndex()
 {
@@ -595,7 +596,7 @@ void CDatabaseData::SetCurrentFieldIndex(int index, bool activate)
     if (IsRecordView())
         ResetLayoutArrays();
     if (activate && columns > 0)
-        GetColumnAt(index)->MakeCurrent(false, false, 0);
+        GetColumn(index)->MakeCurrent(false, false, 0);
 }
 
 std::string CDatabaseData::GetCurrentColumnCaption()
@@ -607,7 +608,7 @@ std::string CDatabaseData::GetCurrentColumnCaption()
 CColumnData* CDatabaseData::FindColumnByCaption(const std::string& caption) const
 {
     for (int i = 0; i < GetColumnCount(); ++i)
-        if (CColumnData* column = GetColumnAt(i); column && column->GetCaption() == caption)
+        if (CColumnData* column = GetColumn(i); column && column->GetCaption() == caption)
             return column;
     return nullptr;
 }
@@ -644,7 +645,7 @@ CColumnData* CDatabaseData::AddColumn(int kind, const std::string& caption, bool
     if (show)
         SetCurrentColumnElement(column);
     else if (!m_pCurrentColumn)
-        m_pCurrentColumn = GetColumnAt(GetColumnCount() - 1);
+        m_pCurrentColumn = GetColumn(GetColumnCount() - 1);
     UnlockRedraw();
     SetChanged(true, true);
     return column;
@@ -734,8 +735,8 @@ bool CDatabaseData::ResolveGridCell(int row, int gridColumn, bool all, CColumnDa
     const int columnIndex = ColumnIndexFromGridColumn(gridColumn);
     if (record < 0 || columnIndex < 0)
         return false;
-    column = GetColumnAt(columnIndex);
-    cellIndex = GetCellIndex(record);
+    column = GetColumn(columnIndex);
+    cellIndex = GetRecordCellIndex(record);
     return column && cellIndex >= 0;
 }
 
@@ -758,7 +759,7 @@ void CDatabaseData::SetCurrentRecordElement(CRecordData* record)
     SetCurrentRecord(record->GetIndexInParent());
 }
 
-CRecordData* CDatabaseData::GetCurrentRecord() { return GetRecordAt(GetCurrentRecordIndex()); }
+CRecordData* CDatabaseData::GetCurrentRecord() { return GetRecord(GetCurrentRecordIndex()); }
 
 void CDatabaseData::SetRecordViewFlag(bool on)
 {
@@ -809,7 +810,7 @@ bool CDatabaseData::AddRecords(int count, bool select)
         return false;
     LockRedraw();
     for (int i = 0; i < GetColumnCount(); ++i)
-        GetColumnAt(i)->AddCells(count);
+        GetColumn(i)->AddCells(count);
     m_RecordMap.Append(count);
     GrowRecordArray(m_Records.size() + size_t(count));
     for (int i = 0; i < count; ++i) {
@@ -837,7 +838,7 @@ bool CDatabaseData::InsertRecords(int position, int count, bool select, bool not
         CElementData::CurrentElement->CommitPendingEdit();
     LockRedraw();
     for (int i = 0; i < GetColumnCount(); ++i)
-        GetColumnAt(i)->AddCells(count);
+        GetColumn(i)->AddCells(count);
     m_nRecordCount += count;
     m_RecordMap.InsertAt(position, count);
     GrowRecordArray(m_Records.size() + size_t(count));
@@ -883,7 +884,7 @@ CRecordData* CDatabaseData::RemoveRecordByCell(int cellIndex, bool selectNext, b
     if (m_nFirstStale < 0 || m_nFirstStale > position)
         m_nFirstStale = position;
     for (int i = 0; i < GetColumnCount(); ++i)
-        GetColumnAt(i)->RemoveCell(cellIndex);
+        GetColumn(i)->RemoveCell(cellIndex);
     m_RecordMap.RemoveCell(cellIndex);
     --m_nRecordCount;
     Refresh();
@@ -929,7 +930,7 @@ bool CDatabaseData::MoveRecord(int from, int to)
 
 void CDatabaseData::MarkRecordModified(int cellIndex)
 {
-    if (CRecordData* record = GetRecordAt(GetRecordIndexOfCell(cellIndex)))
+    if (CRecordData* record = GetRecord(GetRecordIndexOfCell(cellIndex)))
         record->SetChanged(true, false);
 }
 
@@ -953,7 +954,7 @@ void CDatabaseData::Refresh()
         return;
     const int cell = m_nRecordCount > 0 ? m_RecordMap.GetCurrentCellIndex() : -1;
     for (int i = 0; i < GetColumnCount(); ++i)
-        GetColumnAt(i)->RefreshView(cell);
+        GetColumn(i)->RefreshView(cell);
 }
 
 // ---- repair ----------------------------------------------------------------------------------
@@ -997,7 +998,7 @@ bool CDatabaseData::ValidateCounts()
         m_RecordMap.SetCurrent(0);
     }
     for (int i = 0; i < GetColumnCount(); ++i) {
-        CColumnData* column = GetColumnAt(i);
+        CColumnData* column = GetColumn(i);
         if (column && column->GetCellCount() != m_nRecordCount) {
             ASSERT_FAILED();
             repaired = true;

@@ -57,6 +57,7 @@ public:
     CElementData* GetChild(int index, int mode = 1) override;
     int IndexOf(CElementData* element, int mode = 1) override;
     int GetChildCount(int mode) override;
+    using CFormData::GetChildCount;
     CElementData* GetCurrentChild(int mode) override;
     int GetCurrentChildIndex(int mode) override;
 
@@ -89,18 +90,18 @@ public:
     const std::vector<CRecordData*>& GetRecordArray();
     CRecordMap& GetRecordMap();
     const CRecordMap& GetRecordMapConst() const { return m_RecordMap; }
-    CRecordData* GetRecordAt(int recordIndex) const;
+    CRecordData* GetRecord(int recordIndex) const;
     // The cell index of the record at a storage index (-1 outside), and back.
-    int GetCellIndex(int recordIndex) const;
+    int GetRecordCellIndex(int recordIndex) const;
     int GetRecordIndexOfCell(int cellIndex) const;
     // The cell indexes of the records that are written or copied, in record-array order (only
     // the filter-marked ones while only visible items are archived).
-    std::vector<int> GetCellOrder() const;
+    void GetCellOrder(std::vector<int>& order) const;
     void RenumberRecords();
 
     // Columns.
     int GetColumnCount() const;
-    CColumnData* GetColumnAt(int columnIndex) const;
+    CColumnData* GetColumn(int columnIndex) const;
     CColumnData* GetCurrentColumn();
     void SetCurrentColumnElement(CColumnData* column);
     void SetCurrentColumn(int index);

@@ -72,7 +72,7 @@ int CRecordData::GetCellIndex()
     if (!database)
         return -1;
     database->RenumberRecords();
-    return database->GetCellIndex(GetIndexInParent());
+    return database->GetRecordCellIndex(GetIndexInParent());
 }
 
 void CRecordData::GetCaption(std::string& out) const

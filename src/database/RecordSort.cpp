@@ -57,7 +57,7 @@ int CRecordMap::Sort(CDatabaseData* database, const std::string& columnCaption, 
     std::vector<CSortEntry*> order(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) {
         const int position = n - 1 - k;
-        CRecordData* record = database->GetRecordAt(position);
+        CRecordData* record = database->GetRecord(position);
         CSortEntry& e = entries[size_t(k)];
         e.cellIndex = GetAt(position);
         e.folders = record->GetFolders();
@@ -90,7 +90,7 @@ int CRecordMap::Sort(CDatabaseData* database, const std::string& columnCaption, 
         const int position = n - 1 - k;
         CSortEntry& e = *order[size_t(k)];
         m_entries[size_t(position)] = uint16_t(e.cellIndex);
-        CRecordData* record = database->GetRecordAt(position);
+        CRecordData* record = database->GetRecord(position);
         record->SetFoldersRaw(e.folders);
         record->SetLinkId(e.linkId);
         const bool todo = (e.attributes & Attr::Todo) != 0;
@@ -122,7 +122,7 @@ void CRecordMap::CopyFrom(const CRecordMap& other, const CDatabaseData* source)
     const bool skipHidden = IsDuplicating() != 0 || IsFrameCopying() != 0;
     int current = 0;
     for (int p = 0; p < other.GetSize(); ++p) {
-        CRecordData* record = source ? source->GetRecordAt(p) : nullptr;
+        CRecordData* record = source ? source->GetRecord(p) : nullptr;
         if (skipHidden && record && !record->IsFilterMarked())
             continue;
         if (p == other.m_nCurrent)
