@@ -2,6 +2,7 @@
 // Column tests run in the topic fixture with the note, form and database kinds registered, the
 // date picture m/d/yyyy, and helpers that write records at a format version.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -63,9 +64,46 @@ protected:
         return file.Detach();
     }
 
+    // A database in the root with one column per kind (the first kind the last child, grid
+    // column 1) and the records.
+    CDatabaseData* AddDatabase(const std::vector<int>& kinds, int records)
+    {
+        auto* database = static_cast<CDatabaseData*>(CreateElementOfType(ET_DATABASE));
+        EXPECT_NE(database, nullptr);
+        database->SetCaption("Stock");
+        EXPECT_GE(root->AppendChild(database), 0);
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+            auto* column = new CColumnData;
+            column->SetKind(kinds[k]);
+            column->PlaceColumn("C" + std::to_string(k + 1));
+            EXPECT_GE(database->CCollectionData::InsertChild(database->CCollectionData::GetChildCount(), column, false,
+                                                             0, 0),
+                      0);
+        }
+        if (records > 0) {
+            EXPECT_TRUE(database->AddRecords(records, false));
+        }
+        return database;
+    }
+    // The column at a grid column (1-based).
+    static CColumnData* GridColumn(CDatabaseData* database, int gridColumn)
+    {
+        return database->GetColumn(database->ColumnIndexFromGridColumn(gridColumn));
+    }
+
 private:
     DateTimeSettings m_savedDates = *GetDateTimeSettings();
 };
+
+// The first byte where two records differ, or -1 when they are the same.
+inline long FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return long(i);
+    return a.size() == b.size() ? -1 : long(n);
+}
 
 // Little-endian pieces of expected records.
 inline void PutDword(std::vector<BYTE>& out, std::uint32_t value)
