@@ -98,9 +98,8 @@ std::vector<int> CCellPropertyList::GetWriteOrder() const
     std::vector<int> order;
     if (m_pOwner) {
         if (CDatabaseData* database = m_pOwner->GetDatabase()) {
-            std::vector<std::int32_t> cells;
-            database->GetCellOrder(cells);
-            return std::vector<int>(cells.begin(), cells.end());
+            database->GetCellOrder(order);
+            return order;
         }
     }
     order.resize(m_cells.size());

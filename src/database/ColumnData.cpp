@@ -80,13 +80,13 @@ CColumnData::CColumnData(const CColumnData& source)
       m_nWidth(source.m_nWidth)
 {
     InitPlain();
-    std::vector<std::int32_t> order;
+    std::vector<int> order;
     if (CDatabaseData* database = source.GetDatabase()) {
         database->GetCellOrder(order);
     } else {
         order.resize(std::size_t(source.GetCellCount()));
         for (std::size_t k = 0; k < order.size(); ++k)
-            order[k] = std::int32_t(k);
+            order[k] = int(k);
     }
     m_cells.SetSize(int(order.size()));
     for (std::size_t k = 0; k < order.size(); ++k)
@@ -153,6 +153,18 @@ CDatabaseData* CColumnData::GetDatabase() const
 {
     CCollectionData* parent = GetParent();
     return parent ? parent->AsDatabase() : nullptr;
+}
+
+void CColumnData::PlaceColumn(const std::string& caption)
+{
+    SetCaption(caption);
+    SetLayoutFlagsRaw(GetLayoutFlags() & ~(LayoutFlag::Maximized | LayoutFlag::RectPlaced));
+    RECT rect{0, 0, 20, 2};
+    if (m_nKind == FK_CHECK)
+        rect.right = 1;
+    else if (m_nKind == FK_IMAGE)
+        rect.right = rect.bottom = 40;
+    SetRectRaw(rect);
 }
 
 // ---- unique ids --------------------------------------------------------------------------------
@@ -228,7 +240,7 @@ void CColumnData::ReleaseUniqueId()
     m_registered = false;
 }
 
-void CColumnData::MarkMapStale() const
+void CColumnData::MarkLookupsStale() const
 {
     if (HasUniqueId() && GetUniqueId() != 0)
         g_ColumnUniqueIdMap.MarkStale(GetUniqueId());
@@ -276,7 +288,8 @@ void CColumnData::Serialize(CArchive& ar)
     if (m_nKind < FK_NONE || m_nKind > FK_IMAGE)
         ar.ThrowArchive(CArchiveException::badSchema);
     m_defaultProperty.Serialize(ar);
-    m_defaultProperty.SetAltFont(false);
+    if (m_defaultProperty.GetAltFont()) // only then, so that a rewrite keeps the bytes
+        m_defaultProperty.SetAltFont(false);
     m_cells.Serialize(ar);
     if (m_nCurrentCell >= GetCellCount())
         m_nCurrentCell = 0;
@@ -342,7 +355,7 @@ void CColumnData::SetCellCount(int n)
     if (m_nCurrentCell >= n)
         m_nCurrentCell = 0;
     FillNewCells(before);
-    MarkMapStale();
+    MarkLookupsStale();
 }
 
 void CColumnData::FillNewCells(int first)
@@ -428,7 +441,7 @@ void CColumnData::RemoveCell(int i)
     m_cells.RemoveAt(i);
     if (m_nCurrentCell >= GetCellCount())
         m_nCurrentCell = std::max(0, GetCellCount() - 1);
-    MarkMapStale();
+    MarkLookupsStale();
 }
 
 void CColumnData::InsertCell(int i)
@@ -447,7 +460,7 @@ void CColumnData::InsertCell(int i)
     } else {
         m_cells.InsertAt(i, cell);
     }
-    MarkMapStale();
+    MarkLookupsStale();
 }
 
 bool CColumnData::SetCell(int i, const CCellProperty& property, int mode)
@@ -462,6 +475,9 @@ bool CColumnData::SetCell(int i, const CCellProperty& property, int mode)
     CCellProperty& cell = *m_cells.GetAt(i);
     const bool wasCheck = cell.GetValueType() == CVT_CHECK;
     const std::uint32_t oldId = cell.GetUniqueId();
+    CDatabaseData* database = GetDatabase();
+    if (database)
+        database->NotifyColumnChanged(this);
     const bool result = cell.MergeFormat(property, mode);
     cell.SetAltFont(false);
     if (!wasCheck)
@@ -482,11 +498,13 @@ bool CColumnData::SetCell(int i, const CCellProperty& property, int mode)
     }
     if (m_nKind != FK_NONE && cell.GetKind() != m_nKind)
         SetKind(FK_NONE);
-    if (CDatabaseData* database = GetDatabase())
+    if (database)
         database->MarkRecordModified(i);
     SetChanged(true, true);
     RefreshCurrentCellText(i);
-    MarkMapStale();
+    MarkLookupsStale();
+    if (database)
+        database->NotifyCellChanged(this, i);
     return result;
 }
 
@@ -563,7 +581,7 @@ void CColumnData::CopyCellsTo(const CRecordMap& map)
         *m_cells.GetAt(k) = placed[std::size_t(k)];
     if (m_nCurrentCell >= m)
         m_nCurrentCell = 0;
-    MarkMapStale();
+    MarkLookupsStale();
 }
 
 int CColumnData::GetTotalTextLength()
@@ -749,7 +767,7 @@ bool CColumnData::SetKind(int kind)
             cell.MergeFormat(m_defaultProperty, MERGE_OVERWRITE);
             SettleCheckCell(cell);
         }
-        MarkMapStale();
+        MarkLookupsStale();
     }
     SetChanged(true, true);
     return true;

@@ -113,6 +113,9 @@ public:
     std::uint32_t DrawCellId() const;
     // Whether the column may answer lookups for its id: it sits in a database in the tree.
     bool CanAnswerLookups() const;
+    // Lookups of the column's id rebuild their list before the next use (its cells changed, or
+    // the database's records moved).
+    void MarkLookupsStale() const;
 
     CCellProperty& GetDefaultProperty() { return m_defaultProperty; }
     const CCellProperty& GetDefaultProperty() const { return m_defaultProperty; }
@@ -129,7 +132,6 @@ private:
     void InitPlain();
     void TakeUniqueIdFrom(const CColumnData& source);
     void FillNewCells(int first);
-    void MarkMapStale() const;
     void GiveCellsIds();
     void ReleaseUniqueId();
     void MarkOffendingRecords(const CCellProperty::CValueType& valueType);

@@ -27,6 +27,7 @@
 #include "document/DocViewIface.h"
 #include "elements/ElementsHost.h"
 #include "commands/CommandsHost.h"
+#include "database/ColumnIdMap.h"
 #include "database/DatabaseData.h"
 #include "database/RecordData.h"
 #include "forms/FieldData.h"
@@ -150,7 +151,7 @@ void InstallProgramModelHosts()
     // bar, closing, selector size, format bar and application services when it is made.
     FoundationHost().messages.Install(nullptr);
     // Lookups stay unresolved until the database registers its column map.
-    CellsHost().lookups.Install(nullptr);
+    CellsHost().lookups.Install(&GetColumnLookups());
     CellsHost().settings.Install(&cellSettings);
     FoundationHost().assertions.Install(nullptr);
     FoundationHost().appServices.Install(&appServices);
