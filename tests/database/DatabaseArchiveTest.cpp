@@ -28,14 +28,14 @@ GUID GuidOf(int seed)
 }
 
 // The record header the file holds for a record made by MakeDatabase at a version.
-Bytes Header(int version, uint32_t flags, uint32_t created, uint32_t h1, uint32_t h2, int guidSeed)
+Bytes Header(int version, uint32_t flags, int colour, uint32_t created, uint32_t h1, uint32_t h2, int guidSeed)
 {
     Bytes out;
     AppendDword(out, flags);
     AppendDword(out, 0);              // link id
     Append(out, {0});                 // folders
     AppendDword(out, 0xFFFFFFFF);     // record tag: none
-    Append(out, {0, 0});              // no sync record, caption colour 0
+    Append(out, {0, colour});         // no sync record, the caption colour
     AppendDword(out, created);
     AppendDword(out, h1);
     AppendDword(out, h2);
@@ -64,6 +64,8 @@ protected:
             CRecordData* record = db->GetRecord(i);
             record->SetCreatedTimeRaw(CTime(0x01020304 + i));
             record->SetGuidRaw(GuidOf(0x10 * (i + 1)));
+            record->SetAttributesRaw((record->GetAttributes() & ~Attr::CaptionColorMask) |
+                                     uint32_t(i + 1) << Attr::CaptionColorShift);
         }
         db->GetRecord(1)->SetAttributesRaw(db->GetRecord(1)->GetAttributes() | Attr::Bookmark);
         db->GetRecord(2)->SetHandheldValues(5, 6);
@@ -78,19 +80,19 @@ TEST_P(DatabaseArchiveTest, DatabasePartMatchesTheFormatAndIsRewrittenByteForByt
 {
     const int version = GetParam();
     CDatabaseData* db = MakeDatabase();
-    ASSERT_EQ(db->GetRecordCellIndex(0), 1);
-    ASSERT_EQ(db->GetRecordCellIndex(1), 2);
-    ASSERT_EQ(db->GetRecordCellIndex(2), 0) << "a map 2, 0, 1 from the top";
+    ASSERT_EQ(db->GetRecordCellIndex(0), 2) << "a map 2, 0, 1";
+    ASSERT_EQ(db->GetRecordCellIndex(1), 0);
+    ASSERT_EQ(db->GetRecordCellIndex(2), 1);
 
     Bytes expected;
     Append(expected, {3, 0, 0, 0, 1, 0, 2, 0}); // the written map is the identity
     Append(expected, {1, 0, 1, 4, 'N', 'a', 'm', 'e'}); // current 1, ascending, "Name"
     Append(expected, {3, 0});                           // records
     AppendDword(expected, 0x1A4);                       // current column, widths, DWORD
-    Append(expected, {1, 0});                           // current field: the last child
-    const Bytes h2 = Header(version, 0xC0, 0x01020306, 5, 6, 0x30);
-    const Bytes h1 = Header(version, 0x4C0, 0x01020305, 0, 0, 0x20);
-    const Bytes h0 = Header(version, 0xC0, 0x01020304, 0, 0, 0x10);
+    Append(expected, {0, 0});                           // current field index
+    const Bytes h2 = Header(version, 0xC0, 3, 0x01020306, 5, 6, 0x30);
+    const Bytes h1 = Header(version, 0x4C0, 2, 0x01020305, 0, 0, 0x20);
+    const Bytes h0 = Header(version, 0xC0, 1, 0x01020304, 0, 0, 0x10);
     for (const Bytes* h : {&h2, &h1, &h0})
         expected.insert(expected.end(), h->begin(), h->end());
     AppendDword(expected, 1);          // the current column's child index
@@ -100,7 +102,8 @@ TEST_P(DatabaseArchiveTest, DatabasePartMatchesTheFormatAndIsRewrittenByteForByt
     const Bytes first = WriteRecordBytes(*db, version);
     ASSERT_GE(first.size(), expected.size());
     const Bytes tail(first.end() - std::ptrdiff_t(expected.size()), first.end());
-    EXPECT_EQ(tail, expected);
+    for (size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(int(tail[i]), int(expected[i])) << "byte " << i << " of the database part";
 
     CDatabaseData back;
     ReadRecordBytes(back, first, version);
@@ -111,6 +114,7 @@ TEST_P(DatabaseArchiveTest, DatabasePartMatchesTheFormatAndIsRewrittenByteForByt
         EXPECT_EQ(back.GetRecordCellIndex(p), p);
     EXPECT_EQ(back.GetCurrentRecordIndex(), 1);
     EXPECT_TRUE(back.GetRecord(1)->GetAttributes() & Attr::Bookmark);
+    EXPECT_EQ(back.GetRecord(2)->GetCaptionColorIndex(), 3);
     EXPECT_EQ(back.GetRecord(2)->GetHandheldValue1(), 5u);
     EXPECT_EQ(back.GetRecord(0)->GetParentElement(), &back);
     EXPECT_EQ(back.GetCurrentColumn(), back.GetColumn(1));
@@ -142,7 +146,7 @@ TEST_F(DatabaseTest, RecordHeaderFieldsFollowTheVersion)
     };
     // Below 'K' only the filter and link bits; from 'K' the marks and the creation time; from
     // 'M' the handheld values.
-    const Case cases[] = {{'E', 14 + 1, 0x0}, {'K', 14 + 1 + 4, 0x44C}, {'M', 14 + 1 + 4 + 8, 0x4CC}};
+    const Case cases[] = {{'E', 14, 0x0}, {'K', 14 + 1 + 4, 0x44C}, {'M', 14 + 1 + 4 + 8, 0x4CC}};
     for (const Case& c : cases) {
         SetWriteVersion(c.version);
         CMemFile file;
@@ -184,7 +188,7 @@ TEST_F(DatabaseTest, DamagedDatabasePartsAreRepairedOrRefused)
     const Bytes good = WriteRecordBytes(*db, ']');
     // Offset of the database part: the map's count comes right after the form part.
     CDatabaseData empty;
-    const size_t formPart = good.size() - (8 + 1 + 1 + 2 + 4 + 2 + 3 * Header(']', 0xC0, 0, 0, 0, 0).size() + 12);
+    const size_t formPart = good.size() - (12 + 2 + 4 + 2 + 3 * Header(']', 0xC0, 0, 0, 0, 0, 0).size() + 12);
     ASSERT_LT(formPart, good.size());
     ASSERT_EQ(good[formPart], 3);
 
@@ -197,9 +201,9 @@ TEST_F(DatabaseTest, DamagedDatabasePartsAreRepairedOrRefused)
     const Case cases[] = {
         {"map entry out of range", formPart + 2, {9, 0}, false},
         {"repeated map entry", formPart + 2, {1, 0}, true},
-        {"record count past the stream", formPart + 10, {0xF0, 0xFF}, false},
-        {"record count above the map", formPart + 10, {4, 0}, false},
-        {"record count below the map", formPart + 10, {2, 0}, false},
+        {"record count past the stream", formPart + 12, {0xF0, 0xFF}, false},
+        {"record count above the map", formPart + 12, {4, 0}, false},
+        {"record count below the map", formPart + 12, {2, 0}, false},
     };
     for (const Case& c : cases) {
         Bytes bytes = good;

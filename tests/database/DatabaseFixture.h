@@ -25,8 +25,9 @@ protected:
         auto* database = static_cast<CDatabaseData*>(CreateElementOfType(ET_DATABASE));
         database->SetCaption("Db");
         EXPECT_GE(root->AppendChild(database), 0);
-        for (auto it = captions.rbegin(); it != captions.rend(); ++it)
-            EXPECT_NE(database->AddColumn(FK_TEXT, *it, false), nullptr);
+        // Each column made without show goes to child index 0, the rightmost grid column.
+        for (const std::string& caption : captions)
+            EXPECT_NE(database->AddColumn(FK_TEXT, caption, false), nullptr);
         return database;
     }
     // The texts of grid column 1, top row first.
