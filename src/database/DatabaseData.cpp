@@ -926,6 +926,8 @@ bool CDatabaseData::MoveRecord(int from, int to)
     const int low = std::min(from, to);
     if (m_nFirstStale < 0 || m_nFirstStale > low)
         m_nFirstStale = low;
+    for (int c = 0; c < GetColumnCount(); ++c)
+        GetColumn(c)->MarkLookupsStale();
     SetChanged(true, true);
     return true;
 }

@@ -72,7 +72,7 @@ int CRecordMap::Sort(CDatabaseData* database, const std::string& columnCaption, 
         if (column) {
             CCellLocator locator;
             locator.BindToColumnCell(database, column, e.cellIndex, 1);
-            e.cell = locator.GetPropertyConst();
+            e.cell = locator.GetShownProperty();
             const int type = e.cell.GetValueType();
             if (type == CVT_LIST || type == CVT_CHECK) {
                 const std::string text = e.cell.GetText(0);
@@ -105,6 +105,9 @@ int CRecordMap::Sort(CDatabaseData* database, const std::string& columnCaption, 
         record->SetChanged(true, false);
     }
     Invalidate();
+    // The lookup lists of the columns follow the grid order.
+    for (int c = 0; c < database->GetColumnCount(); ++c)
+        database->GetColumn(c)->MarkLookupsStale();
     if (CElementData::CurrentElement != database) {
         const int position = GetPositionOfCell(rememberedCell);
         if (position >= 0)

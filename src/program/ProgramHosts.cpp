@@ -203,6 +203,14 @@ void InstallProgramModelHosts()
     DataFilesHost().identification.Install(nullptr);
     ImportExportHost().webPages.Install(nullptr);
     ImportExportHost().favorites.Install(nullptr); // the main window installs its own
+    // The commands' windows and dialogs are the defaults until the main window installs them.
+    CommandsHost().selector.Install(nullptr);
+    CommandsHost().window.Install(nullptr);
+    CommandsHost().files.Install(nullptr);
+    CommandsHost().passwords.Install(nullptr);
+    CommandsHost().dialogs.Install(nullptr);
+    CommandsHost().map.Install(nullptr);
+    CommandsHost().printing.Install(nullptr);
     // The process's own clipboard until the application object installs the desktop's.
     PlatformHost().clipboard.Install(nullptr);
 
