@@ -59,7 +59,7 @@ int CCellLocator::ResolveColumnIndex()
     if (m_gridColumn != kUnknown)
         m_columnIndex = m_pDatabase->ColumnIndexFromGridColumn(m_gridColumn);
     else if (m_pColumn)
-        m_columnIndex = m_pDatabase->IndexOfChild(m_pColumn);
+        m_columnIndex = m_pDatabase->IndexOf(m_pColumn, CDatabaseData::MODE_COLUMNS);
     else
         m_columnIndex = kNone;
     if (m_columnIndex < 0 || m_columnIndex >= m_pDatabase->GetColumnCount())

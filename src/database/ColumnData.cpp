@@ -147,6 +147,15 @@ bool CColumnData::PrepareForDeletion(bool reentering)
     return result;
 }
 
+int CColumnData::GetGridColumn() const
+{
+    CDatabaseData* database = GetDatabase();
+    if (!database)
+        return -1;
+    const int index = database->IndexOf(const_cast<CColumnData*>(this), CDatabaseData::MODE_COLUMNS);
+    return index >= 0 ? database->GridColumnFromColumnIndex(index) : -1;
+}
+
 bool CColumnData::CanAnswerLookups() const { return !m_outOfTree && GetDatabase(); }
 
 CDatabaseData* CColumnData::GetDatabase() const
@@ -720,8 +729,7 @@ CCellLocator CColumnData::LocateGridRow(int gridRow, int flag) const
     CCellLocator locator;
     CDatabaseData* database = GetDatabase();
     if (database)
-        locator.BindToGridCell(database, gridRow, database->GridColumnFromColumnIndex(database->IndexOfChild(this)),
-                               flag);
+        locator.BindToGridCell(database, gridRow, GetGridColumn(), flag);
     return locator;
 }
 

@@ -49,6 +49,8 @@ public:
 
     // The database the column belongs to; null outside one.
     CDatabaseData* GetDatabase() const;
+    // The grid column that shows it; -1 outside a database.
+    int GetGridColumn() const;
 
     virtual int GetKind() const { return m_nKind; }
     virtual void PlaceColumn(const std::string& caption);

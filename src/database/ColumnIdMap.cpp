@@ -47,7 +47,7 @@ void CColumnUniqueID_Map::CCellPropertyFromID::Rebuild()
     CDatabaseData* database = column->GetDatabase();
     if (!database)
         ReportAssertFailure(__FILE__, __LINE__);
-    const int gridColumn = database ? database->GridColumnFromColumnIndex(database->IndexOfChild(column)) : -1;
+    const int gridColumn = column->GetGridColumn();
     const int count = column->GetCellCount();
     for (int row = 1; row <= count; ++row) {
         const CCellProperty* cell = nullptr;

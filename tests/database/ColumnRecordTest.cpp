@@ -86,7 +86,8 @@ TEST_P(ColumnRecordTest, ColumnRecordMatchesItsFieldsAndIsRewrittenByteForByte)
 
     const std::vector<BYTE> written = WriteRecordBytes(*column, c.version);
     ASSERT_EQ(FirstDifference(written, expected), -1)
-        << written.size() << " bytes written, " << expected.size() << " expected, the column part from " << docPart.size();
+        << written.size() << " bytes written, " << expected.size() << " expected, column part from "
+        << docPart.size();
 
     CColumnData back;
     ReadRecordBytes(back, written, c.version);
