@@ -140,10 +140,10 @@ bool CColumnData::PrepareForDeletion(bool reentering)
 {
     const bool result = CDocData::PrepareForDeletion(reentering);
     m_outOfTree = !reentering;
-    if (m_registered)
-        g_ColumnUniqueIdMap.Reconsider(GetUniqueId()); // the answer passes to a holder in the tree
-    else if (reentering)
+    if (reentering)
         RegisterUniqueId();
+    else if (m_registered)
+        g_ColumnUniqueIdMap.Reconsider(GetUniqueId()); // the answer passes to a holder in the tree
     return result;
 }
 

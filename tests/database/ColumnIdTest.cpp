@@ -66,14 +66,13 @@ TEST_F(ColumnIdTest, MapEntriesAreCountedPerColumnAndGoWithTheLast)
     auto* first = MakeColumn(FK_TEXT, 2);
     first->SetUniqueId(0x5151);
     auto* copy = static_cast<CColumnData*>(first->Clone());
-    CColumnUniqueID_Map::CCellPropertyFromID* entry = g_ColumnUniqueIdMap.Find(0x5151, 0);
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->GetHolderCount(), 2);
+    auto* again = static_cast<CColumnData*>(copy->Clone());
+    EXPECT_EQ(g_ColumnUniqueIdMap.GetHolderCount(0x5151), 3);
     delete copy;
-    entry = g_ColumnUniqueIdMap.Find(0x5151, 0);
-    ASSERT_NE(entry, nullptr) << "the first column still holds the id";
-    EXPECT_EQ(entry->GetColumn(), first);
+    EXPECT_EQ(g_ColumnUniqueIdMap.GetHolderCount(0x5151), 2);
     delete first;
+    EXPECT_TRUE(g_ColumnUniqueIdMap.Contains(0x5151)) << "the last copy still holds the id";
+    delete again;
     EXPECT_FALSE(g_ColumnUniqueIdMap.Contains(0x5151));
 }
 
@@ -83,6 +82,12 @@ TEST_F(ColumnIdTest, TheColumnInTheTreeAnswersBeforeACopyOutsideIt)
     CColumnData* column = database->GetColumn(0);
     column->SetUniqueId(0x7777);
     std::unique_ptr<CColumnData> undoCopy(static_cast<CColumnData*>(column->Clone()));
+    ASSERT_NE(g_ColumnUniqueIdMap.Find(0x7777, 0), nullptr);
+    EXPECT_EQ(g_ColumnUniqueIdMap.Find(0x7777, 0)->GetColumn(), column);
+    // Out of the tree the column no longer answers; back in it, it answers again.
+    column->PrepareForDeletion(false);
+    EXPECT_EQ(g_ColumnUniqueIdMap.Find(0x7777, 0), nullptr);
+    column->PrepareForDeletion(true);
     ASSERT_NE(g_ColumnUniqueIdMap.Find(0x7777, 0), nullptr);
     EXPECT_EQ(g_ColumnUniqueIdMap.Find(0x7777, 0)->GetColumn(), column);
     undoCopy.reset();
@@ -123,9 +128,10 @@ TEST_F(ColumnIdTest, LookupListFollowsGridRowsAndSkipsCellsWithoutIds)
 // Saving threads read the map while the user-interface thread registers and removes columns.
 TEST_F(ColumnIdTest, TheMapIsSafeForASavingThread)
 {
-    std::vector<std::unique_ptr<CColumnData>> columns;
+    CDatabaseData* database = AddDatabase({FK_TEXT, FK_TEXT, FK_TEXT, FK_TEXT}, 3);
+    std::vector<CColumnData*> columns;
     for (int k = 0; k < 4; ++k) {
-        columns.emplace_back(MakeColumn(FK_TEXT, 3));
+        columns.push_back(database->GetColumn(k));
         columns.back()->SetUniqueId(0x100u + std::uint32_t(k));
     }
     std::atomic<bool> stop{false};
