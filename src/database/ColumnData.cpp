@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "app/AppSettings.h"
+#include "cells/CellText.h"
 #include "database/CellLocator.h"
 #include "database/ColumnIdMap.h"
 #include "database/DatabaseData.h"
@@ -653,6 +654,43 @@ void CColumnData::GetNumberWidths(int& total, int& decimals) const
         if (point != std::string::npos)
             decimals = std::max(decimals, int(text.size() - point));
     }
+}
+
+void CColumnData::GetNumberSummary(std::string& sum, std::string& average, std::string& minimum,
+                                   std::string& maximum)
+{
+    std::vector<int> cells;
+    if (CDatabaseData* database = GetDatabase()) {
+        for (int r = database->GetChildCount(CDatabaseData::MODE_RECORDS) - 1; r >= 0; --r)
+            if (CElementData* record = database->GetChild(r, CDatabaseData::MODE_RECORDS))
+                if (record->AsRecord())
+                    cells.push_back(record->AsRecord()->GetCellIndex());
+    } else {
+        for (int i = GetCellCount() - 1; i >= 0; --i)
+            cells.push_back(i);
+    }
+    int count = 0;
+    double total = 0.0;
+    double low = 1.7976931348623157e308;
+    double high = -low;
+    for (int i : cells) {
+        double number = 0.0;
+        if (!IsValidIndex(i) || !m_cells.GetAt(i)->GetNumberValue(number))
+            continue;
+        ++count;
+        total += number;
+        low = std::min(low, number);
+        high = std::max(high, number);
+    }
+    if (count == 0) {
+        sum = average = minimum = maximum = " ";
+        return;
+    }
+    auto format = [](double value) { return FormatFixed(value, 0, -1, false, -1, 0); };
+    sum = format(total);
+    average = format(total / count);
+    minimum = format(low);
+    maximum = format(high);
 }
 
 // ---- the current cell and the document text ----------------------------------------------------

@@ -87,6 +87,10 @@ public:
     virtual void RefreshView(int i);
     virtual int FindMultilineCell() const;
     virtual int AppendCellsFrom(const CColumnData& other);
+    // Sum, average, minimum and maximum over the number cells of the records shown; a single
+    // blank each without numbers.
+    virtual void GetNumberSummary(std::string& sum, std::string& average, std::string& minimum,
+                                  std::string& maximum);
 
     bool SetKind(int kind);
     // False, with the offending records filter-marked, when some cell does not convert and the

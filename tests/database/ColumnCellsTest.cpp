@@ -168,3 +168,21 @@ TEST_F(ColumnTest, ConversionsThatAskNothing)
     }
     EXPECT_EQ(asked, 0);
 }
+
+TEST_F(ColumnTest, NumberSummaryCountsOnlyTheNumberCells)
+{
+    std::unique_ptr<CColumnData> column(MakeColumn(FK_NONE));
+    for (const char* text : {"4", "x", "1.5", "", "-2"})
+        column->AppendCellText(text);
+    std::string sum, average, minimum, maximum;
+    column->GetNumberSummary(sum, average, minimum, maximum);
+    EXPECT_EQ(sum, "3.5");
+    EXPECT_EQ(average, "1.167");
+    EXPECT_EQ(minimum, "-2");
+    EXPECT_EQ(maximum, "4");
+
+    std::unique_ptr<CColumnData> texts(MakeColumn(FK_TEXT));
+    texts->AppendCellText("none");
+    texts->GetNumberSummary(sum, average, minimum, maximum);
+    EXPECT_EQ(sum + average + minimum + maximum, "    ");
+}
