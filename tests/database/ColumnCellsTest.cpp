@@ -186,3 +186,35 @@ TEST_F(ColumnTest, NumberSummaryCountsOnlyTheNumberCells)
     texts->GetNumberSummary(sum, average, minimum, maximum);
     EXPECT_EQ(sum + average + minimum + maximum, "    ");
 }
+
+TEST_F(ColumnTest, ColumnsMadeFromFieldsAndNotesHoldOneCell)
+{
+    struct Case {
+        int typeCode;
+        const char* text;
+        int kind;
+    } const cases[] = {
+        {ET_TEXT_FIELD, "Ann Lee", FK_TEXT},
+        {ET_NUMERIC_FIELD, "42", FK_NUMERIC},
+        {ET_DATE_FIELD, "3/14/2025", FK_DATE},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CElementData> field(CreateElementOfType(c.typeCode));
+        ASSERT_NE(field, nullptr);
+        field->SetCaption("Due");
+        field->AsDocument()->SetText(c.text, false);
+        CColumnData column(*field->AsField());
+        EXPECT_EQ(column.GetKind(), c.kind) << c.text;
+        EXPECT_EQ(column.GetCaption(), "Due");
+        EXPECT_EQ(CellTexts(column), (std::vector<std::string>{c.text}));
+        EXPECT_FALSE(column.GetDefaultProperty().HasValueResolved()) << "the template holds no value";
+        EXPECT_FALSE(column.GetCellConst(0).GetAltFont());
+    }
+    CDocData note;
+    note.SetText("plain words", false);
+    CColumnData fromNote(note);
+    EXPECT_EQ(fromNote.GetKind(), FK_TEXT);
+    ASSERT_EQ(fromNote.GetCellCount(), 1);
+    EXPECT_EQ(fromNote.GetCellConst(0).GetValueType(), CVT_TEXT);
+    EXPECT_EQ(fromNote.GetCellConst(0).GetText(1), "plain words");
+}
