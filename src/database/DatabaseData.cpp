@@ -199,6 +199,8 @@ void CDatabaseData::GetCellOrder(std::vector<int>& order) const
 
 bool CDatabaseData::IsArchivingVisibleOnly() const { return IsDuplicating() != 0; }
 
+bool CDatabaseData::CanAcceptChild(CElementData* element) { return element && element->AsColumn(); }
+
 // ---- serialisation ---------------------------------------------------------------------------
 
 void CDatabaseData::Serialize(CArchive& ar)
@@ -493,7 +495,7 @@ int CDatabaseData::IndexOf(CElementData* element, int mode)
             return -1;
         return mode == MODE_BOTH ? index + GetChildCount() : index;
     }
-    return IndexOfChild(element);
+    return CFormData::IndexOf(element, mode);
 }
 
 CElementData* CDatabaseData::GetCurrentChild(int mode)
@@ -987,9 +989,10 @@ bool CDatabaseData::ValidateCounts()
         repaired = true;
         const int current = m_RecordMap.GetCurrent();
         m_RecordMap.SetIdentity(m_nRecordCount);
-        m_RecordMap.SetCurrent(current);
+        m_RecordMap.SetCurrent(std::clamp(current, 0, std::max(0, m_nRecordCount - 1)));
         if (m_nRecordCount > 0 && GetCurrentColumn())
             m_RecordMap.Sort(this, GetCurrentColumnCaption(), true);
+        m_RecordMap.SetCurrent(current);
     }
     const int current = m_RecordMap.GetCurrent();
     if (current < 0 || (m_nRecordCount > 0 && current >= m_nRecordCount)) {

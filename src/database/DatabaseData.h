@@ -48,6 +48,8 @@ public:
     int GetDefaultTemplateIndex() const override { return 3; }
     int GetSettingsType() const override { return ET_DATABASE; }
     bool IsArchivingVisibleOnly() const override;
+    // Columns only (records are kept in the record array).
+    bool CanAcceptChild(CElementData* element) override;
     int32_t GetArchiveSize() override;
     int32_t GetMemorySize(bool countSelf) override;
     CElementData* FindByStamp(uint32_t stamp, bool findRecycleBin) override;

@@ -26,8 +26,10 @@
 #include "document/DocTextHost.h"
 #include "document/DocViewIface.h"
 #include "elements/ElementsHost.h"
+#include "commands/CommandsHost.h"
 #include "database/ColumnIdMap.h"
 #include "database/DatabaseData.h"
+#include "database/RecordData.h"
 #include "forms/FieldData.h"
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
@@ -95,6 +97,36 @@ public:
     void CreateFoldersFromNames(const std::string& names) override { ::CreateFoldersFromNames(names); }
 };
 
+// The record commands on the databases.
+class CDatabaseRecordsHost final : public ICommandRecords
+{
+public:
+    bool CanEditData(CElementData* database) override
+    {
+        return database && database->AsDatabase() && !database->IsReadOnly(false);
+    }
+    void ShowRecordsOfAll(CElementData* database) override
+    {
+        if (CDatabaseData* db = database ? database->AsDatabase() : nullptr)
+            db->SetRecordView(true);
+        for (int i = 0; i < CountDatabases(); ++i)
+            GetDatabaseAt(i)->SetRecordView(true);
+    }
+    CElementData* InsertRecord(CElementData* database, bool atEnd) override
+    {
+        CDatabaseData* db = database ? database->AsDatabase() : nullptr;
+        if (!db)
+            return nullptr;
+        const bool made = atEnd ? db->InsertRecordsAtEnd(1, true) : db->InsertRecordsAboveCurrent(1, true);
+        return made ? db->GetCurrentRecord() : nullptr;
+    }
+    void ListNewDatabase(CElementData* database) override
+    {
+        if (CDatabaseData* db = database ? database->AsDatabase() : nullptr)
+            db->RegisterDatabase();
+    }
+};
+
 } // namespace
 
 void InstallProgramModelHosts()
@@ -112,6 +144,7 @@ void InstallProgramModelHosts()
     static CGridHeaderSettingsHost gridHeaderSettings;
     static CCellSettingsHost cellSettings;
     static CSmartFolderHosts smartFolders;
+    static CDatabaseRecordsHost databaseRecords;
 
     // Until the windows exist, the defaults of the Selector, the views and the attachments. The
     // window hosts come after this (InstallProgramHosts), and the main window installs its status
@@ -210,6 +243,7 @@ void InstallProgramModelHosts()
     RegisterDataFileKinds();
     RegisterForms();
     RegisterDatabases();
+    CommandsHost().records.Install(&databaseRecords);
     // Salvage makes its Comment note through the data-file host installed above.
     SetSalvageEnabled(true);
 }
