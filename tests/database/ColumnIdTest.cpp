@@ -151,3 +151,20 @@ TEST_F(ColumnIdTest, TheMapIsSafeForASavingThread)
     saver.join();
     EXPECT_GT(found.load(), 0);
 }
+
+TEST_F(ColumnIdTest, SortingTheSourceMovesTheListIntoTheNewGridOrder)
+{
+    CDatabaseData* database = AddDatabase({FK_TEXT}, 3);
+    CColumnData* source = database->GetColumn(0);
+    source->SetUniqueId(0x6161);
+    auto cellAtRow = [&](int row) { return database->GetRecordCellIndex(database->RecordIndexFromGridRow(row, true)); };
+    source->SetCellTextValue(cellAtRow(1), "b");
+    source->SetCellTextValue(cellAtRow(2), "c");
+    source->SetCellTextValue(cellAtRow(3), "a");
+    CStringList values;
+    g_ColumnUniqueIdMap.FindLookupProperty(0x6161, 0)->GetListValues(values);
+    EXPECT_EQ(values, (CStringList{"b", "c", "a"}));
+    database->GetRecordMap().Sort(database, source->GetCaption(), true);
+    g_ColumnUniqueIdMap.FindLookupProperty(0x6161, 0)->GetListValues(values);
+    EXPECT_EQ(values, (CStringList{"a", "b", "c"}));
+}
