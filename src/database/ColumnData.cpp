@@ -11,6 +11,7 @@
 #include "database/DatabaseData.h"
 #include "database/RecordData.h"
 #include "database/RecordMap.h"
+#include "elements/ElementsHost.h"
 #include "forms/FieldData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
@@ -726,7 +727,12 @@ void CColumnData::RefreshCurrentCellText(int i)
         CDocData::SetText(std::string(1, kEndMarker), false);
         return;
     }
-    CDocData::SetText(m_cells.GetAt(m_nCurrentCell)->GetText(1), false);
+    const std::string text = m_cells.GetAt(m_nCurrentCell)->GetText(1);
+    CDocData::SetText(text, false);
+    std::string plain = text;
+    StripFormatting(plain);
+    if (plain.empty())
+        SetCaret(std::max<int32_t>(0, int32_t(GetTextRef().size()) - 1)); // onto the end marker
 }
 
 void CColumnData::StoreTextInCell(int i)
@@ -816,6 +822,13 @@ bool CColumnData::SetKind(int kind)
         MarkLookupsStale();
     }
     SetChanged(true, true);
+    if (CDatabaseData* database = GetDatabase()) {
+        ElementsHost().selector.Get().RefreshSelectorLine(this);
+        if (database->IsGrid())
+            database->Refresh();
+        else if (GetView())
+            CloseView(0);
+    }
     return true;
 }
 
