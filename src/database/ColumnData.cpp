@@ -214,7 +214,6 @@ void CColumnData::TakeUniqueIdFrom(const CColumnData& source)
         return;
     ReleaseUniqueId();
     if (id == 0) {
-        m_defaultProperty = CCellProperty(m_defaultProperty); // keeps the format
         m_defaultProperty.SetUniqueId(0);
         return;
     }
@@ -296,11 +295,11 @@ void CColumnData::Serialize(CArchive& ar)
     if ((flags & CF_EXTENDED) && (flags & CF_DEFAULT_TEXT))
         ar.ReadString(m_strDefaultText);
     ar >> m_nKind;
-    if (m_nKind < FK_NONE || m_nKind > FK_IMAGE)
-        ar.ThrowArchive(CArchiveException::badSchema);
     m_defaultProperty.Serialize(ar);
     if (m_defaultProperty.GetAltFont()) // only then, so that a rewrite keeps the bytes
         m_defaultProperty.SetAltFont(false);
+    if (m_nKind < FK_NONE || m_nKind > FK_IMAGE) // damaged: the default property tells
+        m_nKind = m_defaultProperty.GetKind();
     m_cells.Serialize(ar);
     if (m_nCurrentCell >= GetCellCount())
         m_nCurrentCell = 0;

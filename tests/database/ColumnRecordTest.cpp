@@ -119,3 +119,17 @@ TEST_F(ColumnTest, DamagedCellCountsAreArchiveErrors)
         EXPECT_LE(list.GetSize(), 1) << "nothing allocated for a count past the stream";
     }
 }
+
+TEST_F(ColumnTest, DamagedKindIsTakenFromTheDefaultProperty)
+{
+    std::unique_ptr<CColumnData> column(MakeColumn(FK_DATE, 1));
+    const std::size_t docPart = BytesOf(']', [&](CArchive& ar) { column->CDocData::Serialize(ar); }).size();
+    std::vector<BYTE> bytes = WriteRecordBytes(*column, ']');
+    const std::size_t kindAt = docPart + 12; // after flags, options and width
+    ASSERT_EQ(bytes[kindAt], BYTE(FK_DATE));
+    bytes[kindAt] = 99;
+    CColumnData back;
+    ReadRecordBytes(back, bytes, ']');
+    EXPECT_EQ(back.GetKind(), FK_DATE);
+    EXPECT_EQ(back.GetCellCount(), 1);
+}
