@@ -168,3 +168,27 @@ TEST_F(ColumnIdTest, SortingTheSourceMovesTheListIntoTheNewGridOrder)
     g_ColumnUniqueIdMap.FindLookupProperty(0x6161, 0)->GetListValues(values);
     EXPECT_EQ(values, (CStringList{"a", "b", "c"}));
 }
+
+// A cell keeps its own id when another cell's value is stored into it, so that lookups that
+// chose it still find it and no two cells share an id.
+TEST_F(ColumnIdTest, StoredCellsKeepTheirIdsAndClearingTheColumnIdLeavesTheMap)
+{
+    std::unique_ptr<CColumnData> column(MakeColumn(FK_TEXT, 2));
+    column->SetUniqueId(0x3131);
+    column->SetCellTextValue(0, "first");
+    const std::uint32_t secondId = column->GetCellConst(1).GetUniqueId();
+    EXPECT_TRUE(column->SetCell(1, column->GetCellConst(0), MERGE_ASSIGN));
+    EXPECT_EQ(column->GetCellConst(1).GetText(1), "first");
+    EXPECT_EQ(column->GetCellConst(1).GetUniqueId(), secondId);
+    EXPECT_NE(column->GetCellConst(0).GetUniqueId(), secondId);
+
+    CCellProperty foreign;
+    foreign.SetText("new", false);
+    column->AppendCellValue(foreign);
+    EXPECT_TRUE(column->GetCellConst(2).HasUniqueId()) << "a cell stored without an id gets one";
+    EXPECT_EQ(CellIds(*column).size(), 3u);
+
+    column->SetUniqueId(0);
+    EXPECT_FALSE(g_ColumnUniqueIdMap.Contains(0x3131));
+    EXPECT_EQ(column->GetUniqueId(), 0u);
+}
