@@ -192,3 +192,26 @@ TEST_F(ColumnIdTest, StoredCellsKeepTheirIdsAndClearingTheColumnIdLeavesTheMap)
     EXPECT_FALSE(g_ColumnUniqueIdMap.Contains(0x3131));
     EXPECT_EQ(column->GetUniqueId(), 0u);
 }
+
+TEST_F(ColumnIdTest, IdsSurviveSavingAndTheReadColumnsRegister)
+{
+    CDatabaseData* database = AddDatabase({FK_TEXT, FK_NUMERIC}, 2);
+    CColumnData* source = database->GetColumn(1);
+    source->SetUniqueId(0x2468);
+    source->SetCellTextValue(0, "p");
+    source->SetCellTextValue(1, "q");
+    const std::vector<BYTE> bytes = WriteRecordBytes(*database, ']');
+    {
+        CDatabaseData back;
+        ReadRecordBytes(back, bytes, ']');
+        ASSERT_EQ(back.GetColumnCount(), 2);
+        CColumnData* read = back.GetColumn(1);
+        EXPECT_EQ(read->GetUniqueId(), 0x2468u);
+        EXPECT_EQ(CellIds(*read), CellIds(*source));
+        EXPECT_EQ(g_ColumnUniqueIdMap.GetHolderCount(0x2468), 2);
+        EXPECT_EQ(FirstDifference(WriteRecordBytes(back, ']'), bytes), -1);
+    }
+    EXPECT_EQ(g_ColumnUniqueIdMap.GetHolderCount(0x2468), 1);
+    ASSERT_NE(g_ColumnUniqueIdMap.Find(0x2468, 0), nullptr);
+    EXPECT_EQ(g_ColumnUniqueIdMap.Find(0x2468, 0)->GetColumn(), source);
+}
