@@ -840,7 +840,7 @@ bool CColumnData::ChangeValueType(const CCellProperty::CValueType& valueType)
     if (offending >= 0) {
         // Times, texts, lists, check boxes and images are converted unasked.
         const std::string word = ConversionWord(valueType);
-        bool proceed = word.empty() || valueType.GetType() == CVT_TIME;
+        bool proceed = word.empty();
         if (!proceed && theAppSettings.warnWrongDataNumbers) {
             CQuestion question = CQuestion::FromStyle("Some of the records contain data which cannot be converted to " +
                                                           word + ".\nProceeding will cause a loss of data.",
