@@ -225,3 +225,10 @@ std::string CCellLocator::GetDisplayText()
         m_pColumn->GetCellDisplayText(m_cellIndex, text, 4);
     return text;
 }
+
+std::string CCellLocator::GetShownText() { return GetDisplayText(); }
+
+CCellProperty CCellLocator::GetShownProperty()
+{
+    return Resolves() ? CCellProperty(m_pColumn->GetCellConst(m_cellIndex)) : CCellProperty();
+}
