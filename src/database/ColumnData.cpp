@@ -233,6 +233,22 @@ void CColumnData::SetUniqueId(std::uint32_t id)
     RegisterUniqueId();
 }
 
+std::uint32_t CColumnData::EnsureUniqueId()
+{
+    if (GetUniqueId() != 0)
+        return GetUniqueId();
+    std::unordered_set<std::uint32_t> cellIds;
+    for (int i = 0; i < m_cells.GetSize(); ++i)
+        if (m_cells.GetAt(i)->HasUniqueId())
+            cellIds.insert(m_cells.GetAt(i)->GetUniqueId());
+    std::uint32_t id = 0;
+    do
+        id = g_ColumnUniqueIdMap.DrawColumnId();
+    while (cellIds.count(id));
+    SetUniqueId(id);
+    return id;
+}
+
 void CColumnData::RegisterUniqueId()
 {
     const std::uint32_t id = GetUniqueId();

@@ -115,6 +115,9 @@ public:
     // 0 clears it.
     void SetUniqueId(std::uint32_t id);
     void RegisterUniqueId();
+    // The column's id, a fresh one first when it has none (drawn again while another column or
+    // one of its cells has it); for a column chosen as a lookup source.
+    std::uint32_t EnsureUniqueId();
     // A fresh cell id that neither the column nor any of its cells has.
     std::uint32_t DrawCellId() const;
     // Whether the column may answer lookups for its id: it sits in a database in the tree.

@@ -215,3 +215,15 @@ TEST_F(ColumnIdTest, IdsSurviveSavingAndTheReadColumnsRegister)
     ASSERT_NE(g_ColumnUniqueIdMap.Find(0x2468, 0), nullptr);
     EXPECT_EQ(g_ColumnUniqueIdMap.Find(0x2468, 0)->GetColumn(), source);
 }
+
+TEST_F(ColumnIdTest, ALookupSourceGetsAnIdOnceAndIsRegistered)
+{
+    CDatabaseData* database = AddDatabase({FK_TEXT}, 2);
+    CColumnData* column = database->GetColumn(0);
+    const std::uint32_t id = column->EnsureUniqueId();
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(column->EnsureUniqueId(), id);
+    EXPECT_TRUE(g_ColumnUniqueIdMap.Contains(id));
+    EXPECT_EQ(CellIds(*column).size(), 2u);
+    EXPECT_EQ(CellIds(*column).count(id), 0u);
+}
