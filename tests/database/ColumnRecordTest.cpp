@@ -133,3 +133,20 @@ TEST_F(ColumnTest, DamagedKindIsTakenFromTheDefaultProperty)
     EXPECT_EQ(back.GetKind(), FK_DATE);
     EXPECT_EQ(back.GetCellCount(), 1);
 }
+
+// Every cut of a column record is an archive error, never a crash or a read past the end.
+TEST_F(ColumnTest, TruncatedColumnRecordsAreArchiveErrors)
+{
+    for (const int version : {'S', ']'}) {
+        std::unique_ptr<CColumnData> column(MakeColumn(FK_TEXT, 3));
+        column->SetUniqueId(0x0BAD);
+        column->SetDefaultText("d");
+        column->SetCellTextValue(1, "middle");
+        const std::vector<BYTE> bytes = WriteRecordBytes(*column, version);
+        for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+            const std::vector<BYTE> part(bytes.begin(), bytes.begin() + long(cut));
+            CColumnData back;
+            EXPECT_THROW(ReadRecordBytes(back, part, version), CArchiveException) << version << " cut at " << cut;
+        }
+    }
+}
