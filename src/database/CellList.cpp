@@ -44,8 +44,13 @@ void CCellPropertyList::Reserve(std::size_t n)
 {
     if (n <= m_cells.capacity())
         return;
-    std::size_t step = m_growStep > 0 ? std::size_t(m_growStep) : std::clamp<std::size_t>(m_cells.size() / 8, 4, 1024);
-    m_cells.reserve(std::max(n, m_cells.capacity() + step));
+    const std::size_t step =
+        m_growStep > 0 ? std::size_t(m_growStep) : std::clamp<std::size_t>(m_cells.size() / 8, 4, 1024);
+    // Growing by a few cells at a time (records typed one by one) also grows by half, or every
+    // record would copy the whole column.
+    const std::size_t capacity = m_cells.capacity();
+    const std::size_t wanted = n - m_cells.size() <= step ? std::max(capacity + step, capacity + capacity / 2) : n;
+    m_cells.reserve(std::max(n, wanted));
 }
 
 void CCellPropertyList::SetSize(int n, int growStep, const CCellProperty& templ)

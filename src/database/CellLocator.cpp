@@ -59,7 +59,7 @@ int CCellLocator::ResolveColumnIndex()
     if (m_gridColumn != kUnknown)
         m_columnIndex = m_pDatabase->ColumnIndexFromGridColumn(m_gridColumn);
     else if (m_pColumn)
-        m_columnIndex = m_pDatabase->IndexOfChild(m_pColumn);
+        m_columnIndex = m_pDatabase->IndexOf(m_pColumn, CDatabaseData::MODE_COLUMNS);
     else
         m_columnIndex = kNone;
     if (m_columnIndex < 0 || m_columnIndex >= m_pDatabase->GetColumnCount())
@@ -224,4 +224,11 @@ std::string CCellLocator::GetDisplayText()
     if (Resolves())
         m_pColumn->GetCellDisplayText(m_cellIndex, text, 4);
     return text;
+}
+
+std::string CCellLocator::GetShownText() { return GetDisplayText(); }
+
+CCellProperty CCellLocator::GetShownProperty()
+{
+    return Resolves() ? CCellProperty(m_pColumn->GetCellConst(m_cellIndex)) : CCellProperty();
 }

@@ -44,6 +44,10 @@ public:
     void SetText(const std::string& text);
     void SetTextValue(const std::string& text);
     std::string GetDisplayText();
+    // The text and a copy of the cell as the grid shows them; until formulas are computed that
+    // is the cell's own display text and value. Empty when the cell does not resolve.
+    std::string GetShownText();
+    CCellProperty GetShownProperty();
 
     // The two empty properties answered for cells that do not resolve.
     static CCellProperty& EmptyProperty();

@@ -5,11 +5,13 @@
 #include <unordered_set>
 
 #include "app/AppSettings.h"
+#include "cells/CellText.h"
 #include "database/CellLocator.h"
 #include "database/ColumnIdMap.h"
 #include "database/DatabaseData.h"
 #include "database/RecordData.h"
 #include "database/RecordMap.h"
+#include "elements/ElementsHost.h"
 #include "forms/FieldData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
@@ -140,11 +142,20 @@ bool CColumnData::PrepareForDeletion(bool reentering)
 {
     const bool result = CDocData::PrepareForDeletion(reentering);
     m_outOfTree = !reentering;
-    if (m_registered)
-        g_ColumnUniqueIdMap.Reconsider(GetUniqueId()); // the answer passes to a holder in the tree
-    else if (reentering)
+    if (reentering)
         RegisterUniqueId();
+    else if (m_registered)
+        g_ColumnUniqueIdMap.Reconsider(GetUniqueId()); // the answer passes to a holder in the tree
     return result;
+}
+
+int CColumnData::GetGridColumn() const
+{
+    CDatabaseData* database = GetDatabase();
+    if (!database)
+        return -1;
+    const int index = database->IndexOf(const_cast<CColumnData*>(this), CDatabaseData::MODE_COLUMNS);
+    return index >= 0 ? database->GridColumnFromColumnIndex(index) : -1;
 }
 
 bool CColumnData::CanAnswerLookups() const { return !m_outOfTree && GetDatabase(); }
@@ -203,7 +214,6 @@ void CColumnData::TakeUniqueIdFrom(const CColumnData& source)
         return;
     ReleaseUniqueId();
     if (id == 0) {
-        m_defaultProperty = CCellProperty(m_defaultProperty); // keeps the format
         m_defaultProperty.SetUniqueId(0);
         return;
     }
@@ -221,6 +231,22 @@ void CColumnData::SetUniqueId(std::uint32_t id)
         return;
     GiveCellsIds();
     RegisterUniqueId();
+}
+
+std::uint32_t CColumnData::EnsureUniqueId()
+{
+    if (GetUniqueId() != 0)
+        return GetUniqueId();
+    std::unordered_set<std::uint32_t> cellIds;
+    for (int i = 0; i < m_cells.GetSize(); ++i)
+        if (m_cells.GetAt(i)->HasUniqueId())
+            cellIds.insert(m_cells.GetAt(i)->GetUniqueId());
+    std::uint32_t id = 0;
+    do
+        id = g_ColumnUniqueIdMap.DrawColumnId();
+    while (cellIds.count(id));
+    SetUniqueId(id);
+    return id;
 }
 
 void CColumnData::RegisterUniqueId()
@@ -285,11 +311,11 @@ void CColumnData::Serialize(CArchive& ar)
     if ((flags & CF_EXTENDED) && (flags & CF_DEFAULT_TEXT))
         ar.ReadString(m_strDefaultText);
     ar >> m_nKind;
-    if (m_nKind < FK_NONE || m_nKind > FK_IMAGE)
-        ar.ThrowArchive(CArchiveException::badSchema);
     m_defaultProperty.Serialize(ar);
     if (m_defaultProperty.GetAltFont()) // only then, so that a rewrite keeps the bytes
         m_defaultProperty.SetAltFont(false);
+    if (m_nKind < FK_NONE || m_nKind > FK_IMAGE) // damaged: the default property tells
+        m_nKind = m_defaultProperty.GetKind();
     m_cells.Serialize(ar);
     if (m_nCurrentCell >= GetCellCount())
         m_nCurrentCell = 0;
@@ -646,6 +672,43 @@ void CColumnData::GetNumberWidths(int& total, int& decimals) const
     }
 }
 
+void CColumnData::GetNumberSummary(std::string& sum, std::string& average, std::string& minimum,
+                                   std::string& maximum)
+{
+    std::vector<int> cells;
+    if (CDatabaseData* database = GetDatabase()) {
+        for (int r = database->GetChildCount(CDatabaseData::MODE_RECORDS) - 1; r >= 0; --r)
+            if (CElementData* record = database->GetChild(r, CDatabaseData::MODE_RECORDS))
+                if (record->AsRecord())
+                    cells.push_back(record->AsRecord()->GetCellIndex());
+    } else {
+        for (int i = GetCellCount() - 1; i >= 0; --i)
+            cells.push_back(i);
+    }
+    int count = 0;
+    double total = 0.0;
+    double low = 1.7976931348623157e308;
+    double high = -low;
+    for (int i : cells) {
+        double number = 0.0;
+        if (!IsValidIndex(i) || !m_cells.GetAt(i)->GetNumberValue(number))
+            continue;
+        ++count;
+        total += number;
+        low = std::min(low, number);
+        high = std::max(high, number);
+    }
+    if (count == 0) {
+        sum = average = minimum = maximum = " ";
+        return;
+    }
+    auto format = [](double value) { return FormatFixed(value, 0, -1, false, -1, 0); };
+    sum = format(total);
+    average = format(total / count);
+    minimum = format(low);
+    maximum = format(high);
+}
+
 // ---- the current cell and the document text ----------------------------------------------------
 
 void CColumnData::RefreshView(int i)
@@ -679,7 +742,12 @@ void CColumnData::RefreshCurrentCellText(int i)
         CDocData::SetText(std::string(1, kEndMarker), false);
         return;
     }
-    CDocData::SetText(m_cells.GetAt(m_nCurrentCell)->GetText(1), false);
+    const std::string text = m_cells.GetAt(m_nCurrentCell)->GetText(1);
+    CDocData::SetText(text, false);
+    std::string plain = text;
+    StripFormatting(plain);
+    if (plain.empty())
+        SetCaret(std::max<int32_t>(0, int32_t(GetTextRef().size()) - 1)); // onto the end marker
 }
 
 void CColumnData::StoreTextInCell(int i)
@@ -720,8 +788,7 @@ CCellLocator CColumnData::LocateGridRow(int gridRow, int flag) const
     CCellLocator locator;
     CDatabaseData* database = GetDatabase();
     if (database)
-        locator.BindToGridCell(database, gridRow, database->GridColumnFromColumnIndex(database->IndexOfChild(this)),
-                               flag);
+        locator.BindToGridCell(database, gridRow, GetGridColumn(), flag);
     return locator;
 }
 
@@ -770,6 +837,13 @@ bool CColumnData::SetKind(int kind)
         MarkLookupsStale();
     }
     SetChanged(true, true);
+    if (CDatabaseData* database = GetDatabase()) {
+        ElementsHost().selector.Get().RefreshSelectorLine(this);
+        if (database->IsGrid())
+            database->Refresh();
+        else if (GetView())
+            CloseView(0);
+    }
     return true;
 }
 
@@ -782,7 +856,7 @@ bool CColumnData::ChangeValueType(const CCellProperty::CValueType& valueType)
     if (offending >= 0) {
         // Times, texts, lists, check boxes and images are converted unasked.
         const std::string word = ConversionWord(valueType);
-        bool proceed = word.empty() || valueType.GetType() == CVT_TIME;
+        bool proceed = word.empty();
         if (!proceed && theAppSettings.warnWrongDataNumbers) {
             CQuestion question = CQuestion::FromStyle("Some of the records contain data which cannot be converted to " +
                                                           word + ".\nProceeding will cause a loss of data.",

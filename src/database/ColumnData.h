@@ -49,6 +49,8 @@ public:
 
     // The database the column belongs to; null outside one.
     CDatabaseData* GetDatabase() const;
+    // The grid column that shows it; -1 outside a database.
+    int GetGridColumn() const;
 
     virtual int GetKind() const { return m_nKind; }
     virtual void PlaceColumn(const std::string& caption);
@@ -85,6 +87,10 @@ public:
     virtual void RefreshView(int i);
     virtual int FindMultilineCell() const;
     virtual int AppendCellsFrom(const CColumnData& other);
+    // Sum, average, minimum and maximum over the number cells of the records shown; a single
+    // blank each without numbers.
+    virtual void GetNumberSummary(std::string& sum, std::string& average, std::string& minimum,
+                                  std::string& maximum);
 
     bool SetKind(int kind);
     // False, with the offending records filter-marked, when some cell does not convert and the
@@ -109,6 +115,9 @@ public:
     // 0 clears it.
     void SetUniqueId(std::uint32_t id);
     void RegisterUniqueId();
+    // The column's id, a fresh one first when it has none (drawn again while another column or
+    // one of its cells has it); for a column chosen as a lookup source.
+    std::uint32_t EnsureUniqueId();
     // A fresh cell id that neither the column nor any of its cells has.
     std::uint32_t DrawCellId() const;
     // Whether the column may answer lookups for its id: it sits in a database in the tree.

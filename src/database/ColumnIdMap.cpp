@@ -15,13 +15,14 @@ ICellLookups& GetColumnLookups() { return g_ColumnUniqueIdMap; }
 
 namespace {
 
-// A holder that sits in a database (a copy in the tree) answers before one that does not.
+// The last holder that sits in a database in the tree; none while every copy is outside it
+// (deleted, or an undo copy), so that lookups then answer unresolved.
 CColumnData* ChooseAnsweringColumn(const std::vector<CColumnData*>& holders)
 {
     for (auto it = holders.rbegin(); it != holders.rend(); ++it)
         if ((*it)->CanAnswerLookups())
             return *it;
-    return holders.empty() ? nullptr : holders.back();
+    return nullptr;
 }
 
 } // namespace
@@ -47,7 +48,7 @@ void CColumnUniqueID_Map::CCellPropertyFromID::Rebuild()
     CDatabaseData* database = column->GetDatabase();
     if (!database)
         ReportAssertFailure(__FILE__, __LINE__);
-    const int gridColumn = database ? database->GridColumnFromColumnIndex(database->IndexOfChild(column)) : -1;
+    const int gridColumn = column->GetGridColumn();
     const int count = column->GetCellCount();
     for (int row = 1; row <= count; ++row) {
         const CCellProperty* cell = nullptr;
@@ -156,6 +157,13 @@ bool CColumnUniqueID_Map::Contains(std::uint32_t columnId) const
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     return m_entries.count(columnId) != 0;
+}
+
+int CColumnUniqueID_Map::GetHolderCount(std::uint32_t columnId) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    auto it = m_entries.find(columnId);
+    return it == m_entries.end() || !it->second ? 0 : it->second->GetHolderCount();
 }
 
 int CColumnUniqueID_Map::GetCount() const

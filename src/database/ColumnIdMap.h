@@ -47,12 +47,12 @@ public:
     CColumnUniqueID_Map& operator=(const CColumnUniqueID_Map&) = delete;
     ~CColumnUniqueID_Map() override;
 
-    // The column holds the id (it is counted once however often it registers) and answers for
-    // it unless another holder sits in the tree and it does not; the entry is created when
-    // absent and marked stale.
+    // The column holds the id (it is counted once however often it registers). Of the holders,
+    // the last one registered that sits in a database in the tree answers for the id. The entry
+    // is created when absent and marked stale.
     void Register(std::uint32_t columnId, CColumnData* column);
-    // The column no longer holds the id: the entry answers for the last other holder (one in the
-    // tree first) and is deleted with the last.
+    // The column no longer holds the id: another holder answers, and the entry is deleted with
+    // the last.
     void Unregister(std::uint32_t columnId, CColumnData* column);
     void MarkStale(std::uint32_t columnId);
     // The holders changed place (one left or re-entered the tree): the answering column is
@@ -62,6 +62,7 @@ public:
     // unknown or has no column.
     CCellPropertyFromID* Find(std::uint32_t columnId, std::uint32_t cellId);
     bool Contains(std::uint32_t columnId) const;
+    int GetHolderCount(std::uint32_t columnId) const;
     int GetCount() const;
     // A fresh column id that no entry has.
     std::uint32_t DrawColumnId() const;

@@ -150,7 +150,7 @@ void InstallProgramModelHosts()
     // window hosts come after this (InstallProgramHosts), and the main window installs its status
     // bar, closing, selector size, format bar and application services when it is made.
     FoundationHost().messages.Install(nullptr);
-    // Lookups stay unresolved until the database registers its column map.
+    // Lookup lists resolve through the columns' unique-id map.
     CellsHost().lookups.Install(&GetColumnLookups());
     CellsHost().settings.Install(&cellSettings);
     FoundationHost().assertions.Install(nullptr);

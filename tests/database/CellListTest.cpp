@@ -76,3 +76,28 @@ TEST_F(ColumnTest, ObjectRecordCellsAreReadBackAndRepeatsStayCopies)
     EXPECT_EQ(back.GetAt(0)->GetText(1), "one");
     EXPECT_EQ(back.GetAt(1)->GetText(1), "one");
 }
+
+// Cells that arrive in record order go to the cell indexes the map's last entries hold.
+TEST_F(ColumnTest, CopyCellsToPlacesRecordOrderCellsByTheMap)
+{
+    struct Case {
+        std::vector<int> map;
+        std::vector<std::string> cells;
+        std::vector<std::string> placed;
+    } const cases[] = {
+        {{2, 0, 1}, {"a", "b", "c"}, {"b", "c", "a"}},
+        {{3, 1, 0, 2}, {"x", "y"}, {"x", "", "y", ""}},
+        {{0}, {"dropped", "kept"}, {"kept"}},
+    };
+    for (const Case& c : cases) {
+        CRecordMap map;
+        map.Append(int(c.map.size()));
+        for (std::size_t k = 0; k < c.map.size(); ++k)
+            map.SetAt(int(k), c.map[k]);
+        std::unique_ptr<CColumnData> column(MakeColumn(FK_TEXT));
+        for (const std::string& text : c.cells)
+            column->AppendCellText(text);
+        column->CopyCellsTo(map);
+        EXPECT_EQ(CellTexts(*column), c.placed) << c.cells.front();
+    }
+}

@@ -64,6 +64,12 @@ TEST_F(ColumnTest, UnresolvableCellsReadEmptyAndWriteNothing)
     EXPECT_FALSE(outside.SetProperty(typed, MERGE_ASSIGN));
     EXPECT_EQ(&outside.GetPropertyConst(), &CCellLocator::EmptyPropertyConst());
     EXPECT_EQ(CellTexts(*column), (std::vector<std::string>{"kept", ""}));
+    EXPECT_EQ(outside.GetShownText(), "");
+    EXPECT_FALSE(outside.GetShownProperty().HasValueResolved());
+    CCellLocator inside;
+    inside.BindToColumnCell(database, column, 0, 1);
+    EXPECT_EQ(inside.GetShownText(), "kept");
+    EXPECT_EQ(inside.GetShownProperty().GetText(1), "kept");
 
     // Bound to a column and a cell, a locator needs no database.
     std::unique_ptr<CColumnData> lone(MakeColumn(FK_TEXT, 1));

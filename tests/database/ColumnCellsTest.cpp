@@ -168,3 +168,53 @@ TEST_F(ColumnTest, ConversionsThatAskNothing)
     }
     EXPECT_EQ(asked, 0);
 }
+
+TEST_F(ColumnTest, NumberSummaryCountsOnlyTheNumberCells)
+{
+    std::unique_ptr<CColumnData> column(MakeColumn(FK_NONE));
+    for (const char* text : {"4", "x", "1.5", "", "-2"})
+        column->AppendCellText(text);
+    std::string sum, average, minimum, maximum;
+    column->GetNumberSummary(sum, average, minimum, maximum);
+    EXPECT_EQ(sum, "3.5");
+    EXPECT_EQ(average, "1.167");
+    EXPECT_EQ(minimum, "-2");
+    EXPECT_EQ(maximum, "4");
+
+    std::unique_ptr<CColumnData> texts(MakeColumn(FK_TEXT));
+    texts->AppendCellText("none");
+    texts->GetNumberSummary(sum, average, minimum, maximum);
+    EXPECT_EQ(sum + average + minimum + maximum, "    ");
+}
+
+TEST_F(ColumnTest, ColumnsMadeFromFieldsAndNotesHoldOneCell)
+{
+    struct Case {
+        int typeCode;
+        const char* text;
+        int kind;
+    } const cases[] = {
+        {ET_TEXT_FIELD, "Ann Lee", FK_TEXT},
+        {ET_NUMERIC_FIELD, "42", FK_NUMERIC},
+        {ET_DATE_FIELD, "3/14/2025", FK_DATE},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CElementData> field(CreateElementOfType(c.typeCode));
+        ASSERT_NE(field, nullptr);
+        field->SetCaption("Due");
+        field->AsDocument()->SetText(c.text, false);
+        CColumnData column(*field->AsField());
+        EXPECT_EQ(column.GetKind(), c.kind) << c.text;
+        EXPECT_EQ(column.GetCaption(), "Due");
+        EXPECT_EQ(CellTexts(column), (std::vector<std::string>{c.text}));
+        EXPECT_FALSE(column.GetDefaultProperty().HasValueResolved()) << "the template holds no value";
+        EXPECT_FALSE(column.GetCellConst(0).GetAltFont());
+    }
+    CDocData note;
+    note.SetText("plain words", false);
+    CColumnData fromNote(note);
+    EXPECT_EQ(fromNote.GetKind(), FK_TEXT);
+    ASSERT_EQ(fromNote.GetCellCount(), 1);
+    EXPECT_EQ(fromNote.GetCellConst(0).GetValueType(), CVT_TEXT);
+    EXPECT_EQ(fromNote.GetCellConst(0).GetText(1), "plain words");
+}

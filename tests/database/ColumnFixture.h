@@ -105,7 +105,7 @@ inline long FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>&
     return a.size() == b.size() ? -1 : long(n);
 }
 
-// Little-endian pieces of expected records.
+// Little-endian parts of expected records.
 inline void PutDword(std::vector<BYTE>& out, std::uint32_t value)
 {
     for (int i = 0; i < 4; ++i)

@@ -66,14 +66,13 @@ TEST_F(ColumnIdTest, MapEntriesAreCountedPerColumnAndGoWithTheLast)
     auto* first = MakeColumn(FK_TEXT, 2);
     first->SetUniqueId(0x5151);
     auto* copy = static_cast<CColumnData*>(first->Clone());
-    CColumnUniqueID_Map::CCellPropertyFromID* entry = g_ColumnUniqueIdMap.Find(0x5151, 0);
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->GetHolderCount(), 2);
+    auto* again = static_cast<CColumnData*>(copy->Clone());
+    EXPECT_EQ(g_ColumnUniqueIdMap.GetHolderCount(0x5151), 3);
     delete copy;
-    entry = g_ColumnUniqueIdMap.Find(0x5151, 0);
-    ASSERT_NE(entry, nullptr) << "the first column still holds the id";
-    EXPECT_EQ(entry->GetColumn(), first);
+    EXPECT_EQ(g_ColumnUniqueIdMap.GetHolderCount(0x5151), 2);
     delete first;
+    EXPECT_TRUE(g_ColumnUniqueIdMap.Contains(0x5151)) << "the last copy still holds the id";
+    delete again;
     EXPECT_FALSE(g_ColumnUniqueIdMap.Contains(0x5151));
 }
 
@@ -83,6 +82,12 @@ TEST_F(ColumnIdTest, TheColumnInTheTreeAnswersBeforeACopyOutsideIt)
     CColumnData* column = database->GetColumn(0);
     column->SetUniqueId(0x7777);
     std::unique_ptr<CColumnData> undoCopy(static_cast<CColumnData*>(column->Clone()));
+    ASSERT_NE(g_ColumnUniqueIdMap.Find(0x7777, 0), nullptr);
+    EXPECT_EQ(g_ColumnUniqueIdMap.Find(0x7777, 0)->GetColumn(), column);
+    // Out of the tree the column no longer answers; back in it, it answers again.
+    column->PrepareForDeletion(false);
+    EXPECT_EQ(g_ColumnUniqueIdMap.Find(0x7777, 0), nullptr);
+    column->PrepareForDeletion(true);
     ASSERT_NE(g_ColumnUniqueIdMap.Find(0x7777, 0), nullptr);
     EXPECT_EQ(g_ColumnUniqueIdMap.Find(0x7777, 0)->GetColumn(), column);
     undoCopy.reset();
@@ -123,9 +128,10 @@ TEST_F(ColumnIdTest, LookupListFollowsGridRowsAndSkipsCellsWithoutIds)
 // Saving threads read the map while the user-interface thread registers and removes columns.
 TEST_F(ColumnIdTest, TheMapIsSafeForASavingThread)
 {
-    std::vector<std::unique_ptr<CColumnData>> columns;
+    CDatabaseData* database = AddDatabase({FK_TEXT, FK_TEXT, FK_TEXT, FK_TEXT}, 3);
+    std::vector<CColumnData*> columns;
     for (int k = 0; k < 4; ++k) {
-        columns.emplace_back(MakeColumn(FK_TEXT, 3));
+        columns.push_back(database->GetColumn(k));
         columns.back()->SetUniqueId(0x100u + std::uint32_t(k));
     }
     std::atomic<bool> stop{false};
@@ -144,4 +150,80 @@ TEST_F(ColumnIdTest, TheMapIsSafeForASavingThread)
     stop = true;
     saver.join();
     EXPECT_GT(found.load(), 0);
+}
+
+TEST_F(ColumnIdTest, SortingTheSourceMovesTheListIntoTheNewGridOrder)
+{
+    CDatabaseData* database = AddDatabase({FK_TEXT}, 3);
+    CColumnData* source = database->GetColumn(0);
+    source->SetUniqueId(0x6161);
+    auto cellAtRow = [&](int row) { return database->GetRecordCellIndex(database->RecordIndexFromGridRow(row, true)); };
+    source->SetCellTextValue(cellAtRow(1), "b");
+    source->SetCellTextValue(cellAtRow(2), "c");
+    source->SetCellTextValue(cellAtRow(3), "a");
+    CStringList values;
+    g_ColumnUniqueIdMap.FindLookupProperty(0x6161, 0)->GetListValues(values);
+    EXPECT_EQ(values, (CStringList{"b", "c", "a"}));
+    database->GetRecordMap().Sort(database, source->GetCaption(), true);
+    g_ColumnUniqueIdMap.FindLookupProperty(0x6161, 0)->GetListValues(values);
+    EXPECT_EQ(values, (CStringList{"a", "b", "c"}));
+}
+
+// A cell keeps its own id when another cell's value is stored into it, so that lookups that
+// chose it still find it and no two cells share an id.
+TEST_F(ColumnIdTest, StoredCellsKeepTheirIdsAndClearingTheColumnIdLeavesTheMap)
+{
+    std::unique_ptr<CColumnData> column(MakeColumn(FK_TEXT, 2));
+    column->SetUniqueId(0x3131);
+    column->SetCellTextValue(0, "first");
+    const std::uint32_t secondId = column->GetCellConst(1).GetUniqueId();
+    EXPECT_TRUE(column->SetCell(1, column->GetCellConst(0), MERGE_ASSIGN));
+    EXPECT_EQ(column->GetCellConst(1).GetText(1), "first");
+    EXPECT_EQ(column->GetCellConst(1).GetUniqueId(), secondId);
+    EXPECT_NE(column->GetCellConst(0).GetUniqueId(), secondId);
+
+    CCellProperty foreign;
+    foreign.SetText("new", false);
+    column->AppendCellValue(foreign);
+    EXPECT_TRUE(column->GetCellConst(2).HasUniqueId()) << "a cell stored without an id gets one";
+    EXPECT_EQ(CellIds(*column).size(), 3u);
+
+    column->SetUniqueId(0);
+    EXPECT_FALSE(g_ColumnUniqueIdMap.Contains(0x3131));
+    EXPECT_EQ(column->GetUniqueId(), 0u);
+}
+
+TEST_F(ColumnIdTest, IdsSurviveSavingAndTheReadColumnsRegister)
+{
+    CDatabaseData* database = AddDatabase({FK_TEXT, FK_NUMERIC}, 2);
+    CColumnData* source = database->GetColumn(1);
+    source->SetUniqueId(0x2468);
+    source->SetCellTextValue(0, "p");
+    source->SetCellTextValue(1, "q");
+    const std::vector<BYTE> bytes = WriteRecordBytes(*database, ']');
+    {
+        CDatabaseData back;
+        ReadRecordBytes(back, bytes, ']');
+        ASSERT_EQ(back.GetColumnCount(), 2);
+        CColumnData* read = back.GetColumn(1);
+        EXPECT_EQ(read->GetUniqueId(), 0x2468u);
+        EXPECT_EQ(CellIds(*read), CellIds(*source));
+        EXPECT_EQ(g_ColumnUniqueIdMap.GetHolderCount(0x2468), 2);
+        EXPECT_EQ(FirstDifference(WriteRecordBytes(back, ']'), bytes), -1);
+    }
+    EXPECT_EQ(g_ColumnUniqueIdMap.GetHolderCount(0x2468), 1);
+    ASSERT_NE(g_ColumnUniqueIdMap.Find(0x2468, 0), nullptr);
+    EXPECT_EQ(g_ColumnUniqueIdMap.Find(0x2468, 0)->GetColumn(), source);
+}
+
+TEST_F(ColumnIdTest, ALookupSourceGetsAnIdOnceAndIsRegistered)
+{
+    CDatabaseData* database = AddDatabase({FK_TEXT}, 2);
+    CColumnData* column = database->GetColumn(0);
+    const std::uint32_t id = column->EnsureUniqueId();
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(column->EnsureUniqueId(), id);
+    EXPECT_TRUE(g_ColumnUniqueIdMap.Contains(id));
+    EXPECT_EQ(CellIds(*column).size(), 2u);
+    EXPECT_EQ(CellIds(*column).count(id), 0u);
 }

@@ -86,7 +86,8 @@ TEST_P(ColumnRecordTest, ColumnRecordMatchesItsFieldsAndIsRewrittenByteForByte)
 
     const std::vector<BYTE> written = WriteRecordBytes(*column, c.version);
     ASSERT_EQ(FirstDifference(written, expected), -1)
-        << written.size() << " bytes written, " << expected.size() << " expected, the column part from " << docPart.size();
+        << written.size() << " bytes written, " << expected.size() << " expected, column part from "
+        << docPart.size();
 
     CColumnData back;
     ReadRecordBytes(back, written, c.version);
@@ -116,5 +117,36 @@ TEST_F(ColumnTest, DamagedCellCountsAreArchiveErrors)
         CCellPropertyList list;
         EXPECT_THROW(ReadRecordBytes(list, bytes, ']'), CArchiveException) << c.count;
         EXPECT_LE(list.GetSize(), 1) << "nothing allocated for a count past the stream";
+    }
+}
+
+TEST_F(ColumnTest, DamagedKindIsTakenFromTheDefaultProperty)
+{
+    std::unique_ptr<CColumnData> column(MakeColumn(FK_DATE, 1));
+    const std::size_t docPart = BytesOf(']', [&](CArchive& ar) { column->CDocData::Serialize(ar); }).size();
+    std::vector<BYTE> bytes = WriteRecordBytes(*column, ']');
+    const std::size_t kindAt = docPart + 12; // after flags, options and width
+    ASSERT_EQ(bytes[kindAt], BYTE(FK_DATE));
+    bytes[kindAt] = 99;
+    CColumnData back;
+    ReadRecordBytes(back, bytes, ']');
+    EXPECT_EQ(back.GetKind(), FK_DATE);
+    EXPECT_EQ(back.GetCellCount(), 1);
+}
+
+// Every cut of a column record is an archive error, never a crash or a read past the end.
+TEST_F(ColumnTest, TruncatedColumnRecordsAreArchiveErrors)
+{
+    for (const int version : {'S', ']'}) {
+        std::unique_ptr<CColumnData> column(MakeColumn(FK_TEXT, 3));
+        column->SetUniqueId(0x0BAD);
+        column->SetDefaultText("d");
+        column->SetCellTextValue(1, "middle");
+        const std::vector<BYTE> bytes = WriteRecordBytes(*column, version);
+        for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+            const std::vector<BYTE> part(bytes.begin(), bytes.begin() + long(cut));
+            CColumnData back;
+            EXPECT_THROW(ReadRecordBytes(back, part, version), CArchiveException) << version << " cut at " << cut;
+        }
     }
 }
