@@ -26,10 +26,8 @@
 #include "document/DocTextHost.h"
 #include "document/DocViewIface.h"
 #include "elements/ElementsHost.h"
-#include "commands/CommandsHost.h"
 #include "database/ColumnIdMap.h"
 #include "database/DatabaseData.h"
-#include "database/RecordData.h"
 #include "forms/FieldData.h"
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
@@ -97,36 +95,6 @@ public:
     void CreateFoldersFromNames(const std::string& names) override { ::CreateFoldersFromNames(names); }
 };
 
-// The record commands on the databases.
-class CDatabaseRecordsHost final : public ICommandRecords
-{
-public:
-    bool CanEditData(CElementData* database) override
-    {
-        return database && database->AsDatabase() && !database->IsReadOnly(false);
-    }
-    void ShowRecordsOfAll(CElementData* database) override
-    {
-        if (CDatabaseData* db = database ? database->AsDatabase() : nullptr)
-            db->SetRecordView(true);
-        for (int i = 0; i < CountDatabases(); ++i)
-            GetDatabaseAt(i)->SetRecordView(true);
-    }
-    CElementData* InsertRecord(CElementData* database, bool atEnd) override
-    {
-        CDatabaseData* db = database ? database->AsDatabase() : nullptr;
-        if (!db)
-            return nullptr;
-        const bool made = atEnd ? db->InsertRecordsAtEnd(1, true) : db->InsertRecordsAboveCurrent(1, true);
-        return made ? db->GetCurrentRecord() : nullptr;
-    }
-    void ListNewDatabase(CElementData* database) override
-    {
-        if (CDatabaseData* db = database ? database->AsDatabase() : nullptr)
-            db->RegisterDatabase();
-    }
-};
-
 } // namespace
 
 void InstallProgramModelHosts()
@@ -144,7 +112,6 @@ void InstallProgramModelHosts()
     static CGridHeaderSettingsHost gridHeaderSettings;
     static CCellSettingsHost cellSettings;
     static CSmartFolderHosts smartFolders;
-    static CDatabaseRecordsHost databaseRecords;
 
     // Until the windows exist, the defaults of the Selector, the views and the attachments. The
     // window hosts come after this (InstallProgramHosts), and the main window installs its status
@@ -203,14 +170,6 @@ void InstallProgramModelHosts()
     DataFilesHost().identification.Install(nullptr);
     ImportExportHost().webPages.Install(nullptr);
     ImportExportHost().favorites.Install(nullptr); // the main window installs its own
-    // The commands' windows and dialogs are the defaults until the main window installs them.
-    CommandsHost().selector.Install(nullptr);
-    CommandsHost().window.Install(nullptr);
-    CommandsHost().files.Install(nullptr);
-    CommandsHost().passwords.Install(nullptr);
-    CommandsHost().dialogs.Install(nullptr);
-    CommandsHost().map.Install(nullptr);
-    CommandsHost().printing.Install(nullptr);
     // The process's own clipboard until the application object installs the desktop's.
     PlatformHost().clipboard.Install(nullptr);
 
@@ -251,7 +210,6 @@ void InstallProgramModelHosts()
     RegisterDataFileKinds();
     RegisterForms();
     RegisterDatabases();
-    CommandsHost().records.Install(&databaseRecords);
     // Salvage makes its Comment note through the data-file host installed above.
     SetSalvageEnabled(true);
 }
