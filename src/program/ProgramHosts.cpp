@@ -27,8 +27,10 @@
 #include "document/DocViewIface.h"
 #include "elements/ElementsHost.h"
 #include "database/ColumnIdMap.h"
+#include "database/DatabaseConvert.h"
 #include "database/DatabaseData.h"
 #include "forms/FieldData.h"
+#include "forms/FormsHost.h"
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
@@ -95,6 +97,13 @@ public:
     void CreateFoldersFromNames(const std::string& names) override { ::CreateFoldersFromNames(names); }
 };
 
+// A form changes into a database through the databases' conversion.
+class CFormConversionsHost final : public IFormConversions
+{
+public:
+    bool ConvertToDatabase(CFormData& form, bool asGrid) override { return ConvertFormToDatabase(form, asGrid); }
+};
+
 } // namespace
 
 void InstallProgramModelHosts()
@@ -112,6 +121,7 @@ void InstallProgramModelHosts()
     static CGridHeaderSettingsHost gridHeaderSettings;
     static CCellSettingsHost cellSettings;
     static CSmartFolderHosts smartFolders;
+    static CFormConversionsHost formConversions;
 
     // Until the windows exist, the defaults of the Selector, the views and the attachments. The
     // window hosts come after this (InstallProgramHosts), and the main window installs its status
@@ -210,6 +220,8 @@ void InstallProgramModelHosts()
     RegisterDataFileKinds();
     RegisterForms();
     RegisterDatabases();
+    FormsHost().dialogs.Install(nullptr); // no date dialog yet: Cancel
+    FormsHost().conversions.Install(&formConversions);
     // Salvage makes its Comment note through the data-file host installed above.
     SetSalvageEnabled(true);
 }
