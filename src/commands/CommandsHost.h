@@ -180,6 +180,22 @@ public:
     virtual void LockViewSync(bool /*lock*/) {}
 };
 
+// The records of databases, for the record commands.
+class ICommandRecords
+{
+public:
+    virtual ~ICommandRecords() = default;
+    // MAY: whether the database's records may be changed; by default they may not (false).
+    virtual bool CanEditData(CElementData* /*database*/) { return false; }
+    // MAY: record view for this and every other database; by default nothing switches.
+    virtual void ShowRecordsOfAll(CElementData* /*database*/) {}
+    // MAY: one new record, at the end (the grid's bottom) or above the current record; answers
+    // the database's current record afterwards, null when none was made. By default none is.
+    virtual CElementData* InsertRecord(CElementData* /*database*/, bool /*atEnd*/) { return nullptr; }
+    // MAY: a new database joins the program's list of databases; by default there is no list.
+    virtual void ListNewDatabase(CElementData* /*database*/) {}
+};
+
 struct CCommandsHost {
     CHostSlot<ICommandSelector> selector{"commands: selector"};
     CHostSlot<ICommandWindow> window{"commands: main window"};
@@ -188,6 +204,7 @@ struct CCommandsHost {
     CHostSlot<ICommandDialogs> dialogs{"commands: dialogs"};
     CHostSlot<ICommandMap> map{"commands: map"};
     CHostSlot<ICommandPrinting> printing{"commands: printing"};
+    CHostSlot<ICommandRecords> records{"commands: database records"};
 };
 
 CCommandsHost& CommandsHost();

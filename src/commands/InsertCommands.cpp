@@ -8,6 +8,7 @@
 #include "document/DocData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
 #include "topics/TopicsHost.h"
@@ -171,6 +172,88 @@ void RunNewForm(int)
     form->MakeCurrent(false, false, 0);
 }
 
+// A copy of the user's default database when there is one, else a new database; it is listed.
+CElementData* NewDatabaseElement()
+{
+    CElementData* made = CopyOfDefaultTemplate(DEFTPL_DATABASE);
+    if (made && !made->AsDatabase()) {
+        delete made;
+        made = nullptr;
+    }
+    if (made) {
+        made->SetReadOnly(false);
+        made->SetCreatedTimeRaw(CTime::GetCurrentTime());
+    } else {
+        made = CreateElementOfType(ET_DATABASE);
+    }
+    if (made)
+        CommandsHost().records.Get().ListNewDatabase(made);
+    return made;
+}
+
+void RunNewDatabase(int)
+{
+    CCollectionData* topic = GetWritableInsertTopic();
+    if (!topic)
+        return;
+    TraceCommand("Create new database inside ", topic);
+    CElementData* made = NewDatabaseElement();
+    CCollectionData* database = made ? made->AsCollection() : nullptr;
+    if (!database) {
+        delete made;
+        return;
+    }
+    if (InsertElementHere(database, topic, true) < INSERT_NO_SELECTOR_ROOM)
+        return;
+    CreateUndoRecord(database, nullptr, -1, kUndoInsertDatabase, false, nullptr);
+    auto& selector = CommandsHost().selector.Get();
+    const bool editing = selector.IsEditingInPlace();
+    selector.EndEdit();
+    database->SetExpanded(true);
+    if (editing)
+        selector.BeginEdit();
+    database->MakeCurrent(false, false, 0);
+}
+
+// The database of the current topic (the current item when it is a topic, else its parent).
+CCollectionData* RecordTarget()
+{
+    CCollectionData* topic = TopicOfCurrent();
+    return topic && topic->AsDatabase() ? topic : nullptr;
+}
+
+void RunRecordCommand(int command)
+{
+    CCollectionData* database = RecordTarget();
+    if (!database)
+        return;
+    const bool add = command == InsertCmd::AddRecord;
+    if (add) {
+        TraceOut("Command: CMainFrame::OnAddRecord\n");
+        TraceCommand("Add record into ", database);
+    } else {
+        TraceCommand("Insert record inside", database);
+    }
+    auto& records = CommandsHost().records.Get();
+    if (add ? !records.CanEditData(database) : database->IsReadOnly(true))
+        return;
+    records.ShowRecordsOfAll(database);
+    if (database->GetChildCount() == 0) {
+        SafeMessageBox("Please add a field to the Database before adding records", Msg::Ok);
+        return;
+    }
+    if (CElementData* record = records.InsertRecord(database, add)) {
+        CreateUndoRecord(record, nullptr, -1, kUndoInsertRecord, false, nullptr);
+        database->EnterEditMode();
+    }
+}
+
+void OnUpdateInsertRecord(int, CItemCommandState& state)
+{
+    CCollectionData* database = RecordTarget();
+    state.enabled = database && !database->IsReadOnly(false);
+}
+
 // The form that receives a new field: the right-clicked item, else the current topic.
 CCollectionData* FieldTarget()
 {
@@ -217,6 +300,10 @@ void OnUpdateInsertField(int, CItemCommandState& state)
 
 const CMainCommand kInsertCommands[] = {
     {InsertCmd::NewForm, &RunNewForm, &OnUpdateInsert},
+    {InsertCmd::NewDatabase, &RunNewDatabase, &OnUpdateInsert},
+    {InsertCmd::InsertRecord, &RunRecordCommand, &OnUpdateInsertRecord},
+    {InsertCmd::InsertRecordPlain, &RunRecordCommand, nullptr},
+    {InsertCmd::AddRecord, &RunRecordCommand, &OnUpdateInsertRecord},
     {InsertCmd::NewTextField, &RunNewField, &OnUpdateInsertField},
     {InsertCmd::NewNumberField, &RunNewField, &OnUpdateInsertField},
     {InsertCmd::NewDateField, &RunNewField, &OnUpdateInsertField},

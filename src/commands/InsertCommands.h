@@ -1,7 +1,7 @@
 #pragma once
 // The Insert commands: where a new item lands, the one routine that hangs it into the tree, and
 // the commands for the kinds that can be made so far (topics, notes, form reply notes, forms
-// and their text-like fields). Kinds of
+// and their text-like fields, databases and their records). Kinds of
 // later folders have no entry, so the main window keeps their commands disabled.
 
 #include <span>
@@ -23,12 +23,18 @@ constexpr int NewTextField = 778;
 constexpr int NewNumberField = 779;
 constexpr int NewDateField = 850;
 constexpr int NewCurrencyField = 1205;
+constexpr int NewDatabase = 772;
+constexpr int InsertRecord = 810;
+constexpr int InsertRecordPlain = 1522;
+constexpr int AddRecord = 1442;
 } // namespace InsertCmd
 
 // The undo codes the insert commands record.
 constexpr int kUndoInsertNote = 57;
 constexpr int kUndoInsertFormReplyNote = 85;
 constexpr int kUndoInsertTopic = 101;
+constexpr int kUndoInsertDatabase = 61;
+constexpr int kUndoInsertRecord = 62;
 
 // Inserts a new, parentless element into the topic at the current place: 0 inserted, -1 inserted
 // with its parent collapsed for lack of selector room, below -1 refused (the element has been

@@ -43,6 +43,8 @@ public:
     bool CanContainType(int typeCode) override { (void)typeCode; return true; }
     bool PrepareForDeletion(bool reentering = false) override;
     void OnMovedToRecycleBin() override;
+    // A plain form changes into a database (type code 8) or a grid (48) through the forms' host.
+    int ConvertInto(int typeCode, int arg) override;
 
     CElementData* NewStringField(bool show, const std::string& caption) override;
     CElementData* NewNumericField(bool show, const std::string& caption) override;

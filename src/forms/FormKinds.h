@@ -10,12 +10,8 @@
 
 #define KV_PLACEHOLDER_CAST_CEMailData CEMailData* AsEMail() override { return this; }
 #define KV_PLACEHOLDER_CAST_CNewsArticleData CNewsArticleData* AsNewsArticle() override { return this; }
-#define KV_PLACEHOLDER_CAST_CDatabaseData CDatabaseData* AsDatabase() override { return this; }
-#define KV_PLACEHOLDER_CAST_CDatabaseODBC
 #define KV_PLACEHOLDER_CAST_CReportData CReportData* AsReport() override { return this; }
 
 KV_PLACEHOLDER_KIND(CEMailData, CFormData, ET_EMAIL, "E-mail", EG_MESSAGE)
 KV_PLACEHOLDER_KIND(CNewsArticleData, CEMailData, ET_NEWS_ARTICLE, "NewsArticle", EG_MESSAGE)
-KV_PLACEHOLDER_KIND(CDatabaseData, CFormData, ET_DATABASE, "Database", EG_FORM)
-KV_PLACEHOLDER_KIND(CDatabaseODBC, CDatabaseData, ET_DATA_SOURCE, "Data Source Access Object", EG_FORM)
 KV_PLACEHOLDER_KIND(CReportData, CFormData, ET_REPORT, "Report", EG_FORM)

@@ -13,8 +13,20 @@ public:
     virtual bool SelectDate(CCalDate& date) { (void)date; return false; }
 };
 
+class CFormData;
+
+class IFormConversions
+{
+public:
+    virtual ~IFormConversions() = default;
+    // MAY: the form becomes a database (shown as a grid with asGrid) in its place, holding one
+    // record of the fields' values; true when done. By default there are no databases (false).
+    virtual bool ConvertToDatabase(CFormData& form, bool asGrid) { (void)form, (void)asGrid; return false; }
+};
+
 struct CFormsHost {
     CHostSlot<IFieldDialogs> dialogs{"forms: field dialogs"};
+    CHostSlot<IFormConversions> conversions{"forms: conversions"};
 };
 
 CFormsHost& FormsHost();

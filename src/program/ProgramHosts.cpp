@@ -26,7 +26,11 @@
 #include "document/DocTextHost.h"
 #include "document/DocViewIface.h"
 #include "elements/ElementsHost.h"
+#include "database/ColumnIdMap.h"
+#include "database/DatabaseConvert.h"
+#include "database/DatabaseData.h"
 #include "forms/FieldData.h"
+#include "forms/FormsHost.h"
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
@@ -107,6 +111,13 @@ public:
     void CreateFoldersFromNames(const std::string& names) override { ::CreateFoldersFromNames(names); }
 };
 
+// A form changes into a database through the databases' conversion.
+class CFormConversionsHost final : public IFormConversions
+{
+public:
+    bool ConvertToDatabase(CFormData& form, bool asGrid) override { return ConvertFormToDatabase(form, asGrid); }
+};
+
 } // namespace
 
 void InstallProgramModelHosts()
@@ -125,13 +136,14 @@ void InstallProgramModelHosts()
     static CGridHeaderSettingsHost gridHeaderSettings;
     static CCellSettingsHost cellSettings;
     static CSmartFolderHosts smartFolders;
+    static CFormConversionsHost formConversions;
 
     // Until the windows exist, the defaults of the Selector, the views and the attachments. The
     // window hosts come after this (InstallProgramHosts), and the main window installs its status
     // bar, closing, selector size, format bar and application services when it is made.
     FoundationHost().messages.Install(nullptr);
-    // Lookups stay unresolved until the database registers its column map.
-    CellsHost().lookups.Install(nullptr);
+    // Lookup lists resolve through the columns' unique-id map.
+    CellsHost().lookups.Install(&GetColumnLookups());
     CellsHost().settings.Install(&cellSettings);
     FoundationHost().assertions.Install(nullptr);
     FoundationHost().appServices.Install(&appServices);
@@ -224,6 +236,9 @@ void InstallProgramModelHosts()
     InstallTemporaryCopyCheck();
     RegisterDataFileKinds();
     RegisterForms();
+    RegisterDatabases();
+    FormsHost().dialogs.Install(nullptr); // no date dialog yet: Cancel
+    FormsHost().conversions.Install(&formConversions);
     // Salvage makes its Comment note through the data-file host installed above.
     SetSalvageEnabled(true);
 }

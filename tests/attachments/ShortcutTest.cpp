@@ -19,6 +19,7 @@
 #include "foundation/DisplayLine.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "database/RecordData.h"
 #include "topics/ElementKinds.h"
 #include "topics/Undo.h"
 #include "support/RecordBytes.h"

@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "database/ColumnData.h"
+#include "database/DatabaseData.h"
+#include "database/RecordData.h"
 #include "datafiles/FileError.h"
 #include "elements/ElementsHost.h"
+#include "forms/FieldData.h"
 #include "topics/ElementFactory.h"
 #include "topics/TopicsHost.h"
 
@@ -17,6 +21,8 @@ struct CDataFileFuzz : fuzz::CFuzzProcess
 {
     CDataFileFuzz() : fuzz::CFuzzProcess("kv_datafile_fuzz")
     {
+        RegisterForms();
+        RegisterDatabases();
     }
 };
 
@@ -24,6 +30,29 @@ CDataFileFuzz& Process()
 {
     static CDataFileFuzz process;
     return process;
+}
+
+// A database of three columns of different kinds and four records, one sorted away from its
+// storage order, so that the map, the record headers and every column's cells are in the seed.
+CDatabaseData* MakeSeedDatabase()
+{
+    auto* database = static_cast<CDatabaseData*>(CreateElementOfType(ET_DATABASE));
+    database->SetCaption("Table");
+    database->AddColumn(FK_DATE, "Due", false);
+    database->AddColumn(FK_NUMERIC, "Count", false);
+    database->AddColumn(FK_TEXT, "Name", false);
+    database->AddRecords(4, false);
+    const char* names[] = {"pear", "apple", "fig", ""};
+    const char* counts[] = {"3", "12", "", "7"};
+    for (int i = 0; i < 4; ++i) {
+        const int cell = database->GetRecordCellIndex(i);
+        database->GetColumn(2)->SetCellText(cell, names[i]);
+        database->GetColumn(1)->SetCellText(cell, counts[i]);
+    }
+    database->GetColumn(0)->SetCellText(database->GetRecordCellIndex(0), "3/14/2025");
+    database->GetRecord(1)->SetAttributesRaw(database->GetRecord(1)->GetAttributes() | Attr::Bookmark);
+    database->GetRecordMap().Sort(database, "Name", true);
+    return database;
 }
 
 // A small file of the program's own in each body form.
@@ -46,6 +75,7 @@ std::vector<std::pair<std::string, std::vector<char>>> MakeSeeds()
         topic->SetCaption("Topic");
         topic->AppendChild(CreateElementOfType(ET_NOTE));
         topic->AppendChild(CreateElementOfType(ET_FILE_LINK));
+        topic->AppendChild(MakeSeedDatabase());
         file.AppendChild(topic);
         file.AppendChild(new CCollectionData);
         file.SetModified(false);

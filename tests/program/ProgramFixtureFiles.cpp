@@ -7,7 +7,10 @@
 #include "attachments/Attachment.h"
 #include "attachments/AttachmentData.h"
 #include "attachments/FileLinkData.h"
+#include "database/ColumnData.h"
+#include "database/DatabaseData.h"
 #include "document/DocData.h"
+#include "forms/FieldData.h"
 #include "foundation/Threads.h"
 #include "topics/CollData.h"
 
@@ -25,6 +28,8 @@ void PrepareModel()
         RegisterAttachments();
         RegisterAttachmentItems();
         RegisterFileLinks();
+        RegisterForms();
+        RegisterDatabases();
         return true;
     }();
     (void)registered;
@@ -290,6 +295,38 @@ bool ReadTopLevelAttachmentItems(const std::string& path, std::vector<CAttachmen
                 entry.bytes = *bytes;
         }
         items.push_back(entry);
+    }
+    file.Close(false);
+    return true;
+}
+
+}  // namespace program_test
+
+namespace program_test {
+
+bool ReadTopLevelDatabases(const std::string& path, std::vector<CDatabaseFile>& databases)
+{
+    PrepareModel();
+    databases.clear();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return false;
+    for (CElementData* child : file.GetChildArray()) {
+        CDatabaseData* db = child ? child->AsDatabase() : nullptr;
+        if (!db)
+            continue;
+        CDatabaseFile entry{db->GetCaption(), {}, {}};
+        for (int g = 1; g <= db->GetColumnCount(); ++g)
+            entry.columns.push_back(db->GetColumn(db->ColumnIndexFromGridColumn(g))->GetCaption());
+        for (int row = 1; row <= db->GetRecordCount(); ++row) {
+            std::vector<std::string> cells;
+            const int cell = db->GetRecordCellIndex(db->RecordIndexFromGridRow(row, true));
+            for (int g = 1; g <= db->GetColumnCount(); ++g)
+                cells.push_back(db->GetColumn(db->ColumnIndexFromGridColumn(g))->GetCellText(cell));
+            entry.rows.push_back(cells);
+        }
+        databases.push_back(entry);
     }
     file.Close(false);
     return true;

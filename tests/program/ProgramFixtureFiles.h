@@ -82,4 +82,13 @@ bool AppendAttachmentItemToFile(const std::string& path, const std::string& capt
 // The Attachment items directly inside the root of the data file at path, with their files.
 bool ReadTopLevelAttachmentItems(const std::string& path, std::vector<CAttachmentItemFile>& items);
 
+struct CDatabaseFile
+{
+    std::string caption;
+    std::vector<std::string> columns;            // captions, leftmost grid column first
+    std::vector<std::vector<std::string>> rows;  // cell texts, top row first
+};
+// The databases directly inside the root of the data file at path; false when it cannot be read.
+bool ReadTopLevelDatabases(const std::string& path, std::vector<CDatabaseFile>& databases);
+
 }  // namespace program_test

@@ -2,6 +2,7 @@
 
 #include "TopicFixture.h"
 
+#include "database/DatabaseData.h"
 #include "forms/FormKinds.h"
 #include "topics/ElementKinds.h"
 #include "topics/TopicStandIns.h"

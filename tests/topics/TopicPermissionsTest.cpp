@@ -6,6 +6,7 @@
 #include "TopicFixture.h"
 #include "elements/ElemOptions.h"
 #include "foundation/FoundationHost.h"
+#include "database/DatabaseData.h"
 #include "forms/FormKinds.h"
 #include "topics/ElementKinds.h"
 #include "topics/TopicStandIns.h"

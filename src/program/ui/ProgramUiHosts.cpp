@@ -34,6 +34,8 @@
 #include "attachments/ui/SortBinView.h"
 #include "attachments/FileLinkData.h"
 #include "commands/CommandsHost.h"
+#include "database/DatabaseData.h"
+#include "database/RecordData.h"
 #include "commands/FileCommands.h"
 #include "commands/SearchCommand.h"
 #include "commands/SummaryCommands.h"
@@ -329,6 +331,36 @@ public:
     bool RunSearchDialog() override { return ::RunSearchDialog(DialogParentWindow()); }
 };
 
+// The record commands on the databases.
+class CDatabaseRecordsHost final : public ICommandRecords
+{
+public:
+    bool CanEditData(CElementData* database) override
+    {
+        return database && database->AsDatabase() && !database->IsReadOnly(false);
+    }
+    void ShowRecordsOfAll(CElementData* database) override
+    {
+        if (CDatabaseData* db = database ? database->AsDatabase() : nullptr)
+            db->SetRecordView(true);
+        for (int i = 0; i < CountDatabases(); ++i)
+            GetDatabaseAt(i)->SetRecordView(true);
+    }
+    CElementData* InsertRecord(CElementData* database, bool atEnd) override
+    {
+        CDatabaseData* db = database ? database->AsDatabase() : nullptr;
+        if (!db)
+            return nullptr;
+        const bool made = atEnd ? db->InsertRecordsAtEnd(1, true) : db->InsertRecordsAboveCurrent(1, true);
+        return made ? db->GetCurrentRecord() : nullptr;
+    }
+    void ListNewDatabase(CElementData* database) override
+    {
+        if (CDatabaseData* db = database ? database->AsDatabase() : nullptr)
+            db->RegisterDatabase();
+    }
+};
+
 } // namespace
 
 void InstallProgramHosts()
@@ -339,6 +371,8 @@ void InstallProgramHosts()
     InstallFindHosts(true);
     static CWxDataFileHost dataFiles;
     static CWxElementHost elements;
+    static CDatabaseRecordsHost databaseRecords;
+    CommandsHost().records.Install(&databaseRecords);
     static CAppRemoteTransferHost remoteTransfers;
     static CWxIdentificationNameAsker identification;
     static CWxNoteQuestions noteQuestions;

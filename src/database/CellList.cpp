@@ -1,0 +1,196 @@
+#include "database/CellList.h"
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <unordered_set>
+
+#include "database/ColumnData.h"
+#include "database/DatabaseData.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Threads.h"
+#include "platform/Guid.h"
+
+KV_IMPLEMENT_SERIAL(CCellPropertyList, CObject, 0)
+
+namespace {
+
+constexpr int kInlineVersion = 'U';
+// The least bytes a cell takes: its switch word inline, a null tag as an object record.
+constexpr ULONGLONG kLeastInlineCell = 4;
+constexpr ULONGLONG kLeastObjectCell = 2;
+
+} // namespace
+
+std::uint32_t DrawUniqueId(const std::function<bool(std::uint32_t)>& isTaken)
+{
+    std::uint32_t id = 0;
+    while (id == 0 || (isTaken && isTaken(id)))
+        id = CreateGuid().Data1;
+    return id;
+}
+
+CCellPropertyList::~CCellPropertyList() { RemoveAll(); }
+
+void CCellPropertyList::RemoveAll()
+{
+    for (CCellProperty& cell : m_cells)
+        cell.Reset();
+    m_cells.clear();
+    m_cells.shrink_to_fit();
+}
+
+void CCellPropertyList::Reserve(std::size_t n)
+{
+    if (n <= m_cells.capacity())
+        return;
+    const std::size_t step =
+        m_growStep > 0 ? std::size_t(m_growStep) : std::clamp<std::size_t>(m_cells.size() / 8, 4, 1024);
+    // Growing by a few cells at a time (records typed one by one) also grows by half, or every
+    // record would copy the whole column.
+    const std::size_t capacity = m_cells.capacity();
+    const std::size_t wanted = n - m_cells.size() <= step ? std::max(capacity + step, capacity + capacity / 2) : n;
+    m_cells.reserve(std::max(n, wanted));
+}
+
+void CCellPropertyList::SetSize(int n, int growStep, const CCellProperty& templ)
+{
+    if (n < 0) {
+        ReportAssertFailure(__FILE__, __LINE__);
+        return;
+    }
+    const int old = GetSize();
+    for (int i = n; i < old; ++i)
+        m_cells[std::size_t(i)].Reset();
+    if (growStep != -1)
+        m_growStep = growStep;
+    if (n < old) {
+        m_cells.resize(std::size_t(n));
+        return;
+    }
+    Reserve(std::size_t(n));
+    std::unordered_set<std::uint32_t> taken;
+    if (templ.HasUniqueId()) {
+        taken.insert(templ.GetUniqueId());
+        for (const CCellProperty& cell : m_cells)
+            if (cell.HasUniqueId())
+                taken.insert(cell.GetUniqueId());
+    }
+    for (int i = old; i < n; ++i) {
+        m_cells.push_back(templ);
+        if (templ.HasUniqueId()) {
+            const std::uint32_t id = DrawUniqueId([&](std::uint32_t x) { return taken.count(x) != 0; });
+            taken.insert(id);
+            m_cells.back().SetUniqueId(id);
+        }
+    }
+}
+
+void CCellPropertyList::InsertAt(int i, const CCellProperty& cell)
+{
+    Reserve(m_cells.size() + 1);
+    m_cells.insert(m_cells.begin() + i, cell);
+}
+
+void CCellPropertyList::RemoveAt(int i)
+{
+    m_cells[std::size_t(i)].Reset();
+    m_cells.erase(m_cells.begin() + i);
+}
+
+std::vector<int> CCellPropertyList::GetWriteOrder() const
+{
+    std::vector<int> order;
+    if (m_pOwner) {
+        if (CDatabaseData* database = m_pOwner->GetDatabase()) {
+            database->GetCellOrder(order);
+            return order;
+        }
+    }
+    order.resize(m_cells.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = int(k);
+    return order;
+}
+
+void CCellPropertyList::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        WriteCells(ar);
+    else
+        ReadCells(ar);
+}
+
+void CCellPropertyList::WriteCells(CArchive& ar)
+{
+    const bool inlined = GetWriteVersion() >= kInlineVersion;
+    ar << std::int32_t(inlined ? 1 : 0);
+    const std::vector<int> order = GetWriteOrder();
+    ar << std::int32_t(order.size());
+    // A cell written twice as an object record would become a reference: repeats go as copies,
+    // kept until the next write so that no other object takes their addresses meanwhile.
+    m_writtenCopies.clear();
+    std::vector<bool> written(m_cells.size(), false);
+    for (int index : order) {
+        if (index < 0 || index >= GetSize()) {
+            ReportAssertFailure(__FILE__, __LINE__);
+            index = 0;
+        }
+        CCellProperty* cell = nullptr;
+        if (m_cells.empty()) {
+            m_writtenCopies.emplace_back();
+            cell = &m_writtenCopies.back();
+        } else if (inlined || !written[std::size_t(index)]) {
+            written[std::size_t(index)] = true;
+            cell = &m_cells[std::size_t(index)];
+        } else {
+            m_writtenCopies.push_back(m_cells[std::size_t(index)]);
+            cell = &m_writtenCopies.back();
+        }
+        if (inlined)
+            cell->Serialize(ar);
+        else
+            ar.WriteObject(cell);
+    }
+}
+
+void CCellPropertyList::ReadCells(CArchive& ar)
+{
+    std::int32_t inlined = 0;
+    std::int32_t count = 0;
+    ar >> inlined >> count;
+    if (count < 0) {
+        ReportAssertFailure(__FILE__, __LINE__);
+        ar.ThrowArchive(CArchiveException::badSchema);
+    }
+    ar.EnsureAvailable(ULONGLONG(count) * (inlined ? kLeastInlineCell : kLeastObjectCell));
+    SetSize(count);
+    for (CCellProperty& cell : m_cells)
+        cell.Reset();
+    for (CCellProperty& cell : m_cells) {
+        if (inlined) {
+            cell.Serialize(ar);
+            continue;
+        }
+        std::unique_ptr<CObject> read(ar.ReadNewObject(KV_RUNTIME_CLASS(CCellProperty)));
+        if (!read)
+            continue; // a missing object leaves the cell empty
+        cell = *static_cast<CCellProperty*>(read.get());
+    }
+}
+
+int CCellPropertyList::GetArchiveSize() const
+{
+    std::size_t size = 8;
+    for (const CCellProperty& cell : m_cells)
+        size += cell.GetArchiveSize();
+    return int(std::min<std::size_t>(size, 0x7FFFFFFF));
+}
+
+std::size_t CCellPropertyList::GetMemorySize() const
+{
+    std::size_t size = sizeof *this + (m_cells.capacity() - m_cells.size()) * sizeof(CCellProperty);
+    for (const CCellProperty& cell : m_cells)
+        size += cell.GetMemorySize(true);
+    return size;
+}

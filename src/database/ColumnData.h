@@ -1,0 +1,162 @@
+#pragma once
+// CColumnData: one column of a database. It holds one cell per record (its cell list, in the
+// cell-index order that the record map gives), a default property that is the template of new
+// cells and the holder of the column's value type and unique id, the options that fill the cells
+// of new records, and its width in the grid. Its document text is the text of the current cell
+// while that cell is edited in the column's window.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cells/CellProperty.h"
+#include "database/CellList.h"
+#include "document/DocData.h"
+
+class CCellLocator;
+class CDatabaseData;
+class CFieldData;
+class CRecordMap;
+
+class CColumnData : public CDocData
+{
+    KV_DECLARE_SERIAL(CColumnData)
+
+public:
+    // Option bits.
+    enum : std::uint32_t { CO_CURRENT_DATE = 0x1, CO_NO_NULLS = 0x2, CO_INCREMENTAL = 0x4, CO_UNIQUE_KEY = 0x8 };
+    // Flags of the record.
+    enum : std::uint32_t { CF_HIT_MARK = 0x1, CF_OPTIONS = 0x2, CF_EXTENDED = 0x4, CF_DEFAULT_TEXT = 0x8 };
+
+    CColumnData();
+    explicit CColumnData(int cellCount);
+    CColumnData(const CColumnData& source);
+    // One cell holding the note's text with its formatting.
+    explicit CColumnData(const CDocData& note);
+    // One cell, a copy of the field's property.
+    explicit CColumnData(CFieldData& field);
+    ~CColumnData() override;
+
+    void Serialize(CArchive& ar) override;
+    CElementData* Clone() const override { return new CColumnData(*this); }
+    CElementData* CreateSameType() const override;
+    void CopyAttributes(CElementData* other) override;
+    bool PrepareForDeletion(bool reentering = false) override;
+    CColumnData* AsColumn() override { return this; }
+    int GetTypeCode() const override { return ET_COLUMN; }
+    int GetSettingsType() const override { return ET_COLUMN; }
+    int32_t GetArchiveSize() override;
+
+    // The database the column belongs to; null outside one.
+    CDatabaseData* GetDatabase() const;
+    // The grid column that shows it; -1 outside a database.
+    int GetGridColumn() const;
+
+    virtual int GetKind() const { return m_nKind; }
+    virtual void PlaceColumn(const std::string& caption);
+    virtual std::string GetCellValueText(int i);
+    virtual void SetCellCount(int n);
+    virtual int GetCellCount() const { return m_cells.GetSize(); }
+    virtual void AppendCellValue(const CCellProperty& property);
+    virtual void AppendCellText(const std::string& text);
+    virtual void AddCells(int n);
+    virtual void RemoveCell(int i);
+    virtual void InsertCell(int i);
+    virtual void StoreTextInCell(int i);
+    virtual void RefreshCurrentCellText(int i);
+    virtual void SetCurrentCellText(const std::string& text);
+    virtual std::string GetCellText(int i);
+    virtual void SetCellText(int i, const std::string& text);
+    virtual void SetCellValue(int i, const CCellProperty& property);
+    virtual void SetCellTextValue(int i, const std::string& text);
+    virtual void PutCellText(int i, const std::string& text) { SetCellTextValue(i, text); }
+    virtual void GetCellCopy(int i, CCellProperty& out) const;
+    // flags 8: without formatting commands.
+    virtual void GetCellDisplayText(int i, std::string& out, int flags) const;
+    virtual void GetCellFormattedText(int i, std::string& out) const { GetCellDisplayText(i, out, 4); }
+    // Stores into cell i by a merge mode; false when nothing was stored (out of range, or an
+    // incremental column's numbered cell).
+    virtual bool SetCell(int i, const CCellProperty& property, int mode);
+    virtual CCellProperty& GetCell(int i);
+    virtual const CCellProperty& GetCellConst(int i) const;
+    // Cells that arrive in record order go to the cell indexes of the map.
+    virtual void CopyCellsTo(const CRecordMap& map);
+    virtual int GetTotalTextLength();
+    virtual int GetCellTextLength(int i) const;
+    virtual int GetCellArchiveSize(int i) const;
+    virtual void RefreshView(int i);
+    virtual int FindMultilineCell() const;
+    virtual int AppendCellsFrom(const CColumnData& other);
+    // Sum, average, minimum and maximum over the number cells of the records shown; a single
+    // blank each without numbers.
+    virtual void GetNumberSummary(std::string& sum, std::string& average, std::string& minimum,
+                                  std::string& maximum);
+
+    bool SetKind(int kind);
+    // False, with the offending records filter-marked, when some cell does not convert and the
+    // user cancels (or the warning is off).
+    bool ChangeValueType(const CCellProperty::CValueType& valueType);
+    int GetCellKind(int i) const;
+    CCellProperty* GetCellDirect(int i);
+    bool IsCellFormula(int i) const;
+    std::string GetDefaultText() const { return m_strDefaultText; }
+    void SetDefaultText(const std::string& text) { m_strDefaultText = text; }
+    void GetNumberWidths(int& total, int& decimals) const;
+    int GetMaxTextLength() const;
+    CCellLocator LocateCell(int i, int flag) const;
+    CCellLocator LocateGridRow(int gridRow, int flag) const;
+    CCellLocator LocateCurrentCell(int flag) const;
+    CCellLocator LocateCurrentCellColumnOnly(int flag) const;
+    const CCellProperty& GetCurrentCellProperty() const;
+
+    bool HasUniqueId() const { return m_defaultProperty.HasUniqueId(); }
+    std::uint32_t GetUniqueId() const { return m_defaultProperty.GetUniqueId(); }
+    // A non-zero id: every cell without one gets a fresh one, and the column answers for the id.
+    // 0 clears it.
+    void SetUniqueId(std::uint32_t id);
+    void RegisterUniqueId();
+    // The column's id, a fresh one first when it has none (drawn again while another column or
+    // one of its cells has it); for a column chosen as a lookup source.
+    std::uint32_t EnsureUniqueId();
+    // A fresh cell id that neither the column nor any of its cells has.
+    std::uint32_t DrawCellId() const;
+    // Whether the column may answer lookups for its id: it sits in a database in the tree.
+    bool CanAnswerLookups() const;
+    // Lookups of the column's id rebuild their list before the next use (its cells changed, or
+    // the database's records moved).
+    void MarkLookupsStale() const;
+
+    CCellProperty& GetDefaultProperty() { return m_defaultProperty; }
+    const CCellProperty& GetDefaultProperty() const { return m_defaultProperty; }
+    std::uint32_t GetOptions() const { return m_dwOptions; }
+    void SetOptions(std::uint32_t options) { m_dwOptions = options; }
+    int GetCounter() const { return m_nCounter; }
+    void SetCounter(int counter) { m_nCounter = counter; }
+    int GetWidth() const { return m_nWidth; }
+    void SetWidth(int width) { m_nWidth = width; }
+    int GetCurrentCell() const { return m_nCurrentCell; }
+    const CCellPropertyList& GetCells() const { return m_cells; }
+
+private:
+    void InitPlain();
+    void TakeUniqueIdFrom(const CColumnData& source);
+    void FillNewCells(int first);
+    void GiveCellsIds();
+    void ReleaseUniqueId();
+    void MarkOffendingRecords(const CCellProperty::CValueType& valueType);
+    bool IsValidIndex(int i) const { return i >= 0 && i < m_cells.GetSize(); }
+
+    CCellProperty m_defaultProperty;
+    std::int32_t m_nKind = FK_NONE;
+    CCellPropertyList m_cells;
+    std::string m_strDefaultText;
+    std::int32_t m_nCounter = -1;
+    std::uint32_t m_dwOptions = 0;
+    std::int32_t m_nCurrentCell = 0;
+    std::int32_t m_nWidth = -1;
+    bool m_registered = false; // counted in the id map's entry
+    bool m_outOfTree = false;  // removed from the tree (an undo copy)
+};
+
+// The column's document text (the current cell's): form 9 with the switch, else form 5.
+void GetColumnDocumentText(CColumnData* column, std::string& out, bool plain);

@@ -1,0 +1,214 @@
+#include "database/RecordMap.h"
+
+#include <algorithm>
+#include <strings.h>
+
+#include "cells/CellProperty.h"
+#include "platform/CompactInt.h"
+
+KV_IMPLEMENT_SERIAL(CRecordMap, CObject, 0)
+
+CRecordMap::CRecordMap(const CRecordMap& other)
+    : CObject(),
+      m_entries(other.m_entries),
+      m_bAscending(other.m_bAscending),
+      m_strSortColumn(other.m_strSortColumn),
+      m_nCurrent(other.m_nCurrent)
+{
+}
+
+CRecordMap& CRecordMap::operator=(const CRecordMap& other)
+{
+    if (this != &other) {
+        m_entries = other.m_entries;
+        m_bAscending = other.m_bAscending;
+        m_strSortColumn = other.m_strSortColumn;
+        m_nCurrent = other.m_nCurrent;
+        Invalidate();
+    }
+    return *this;
+}
+
+int CRecordMap::GetAt(int position) const
+{
+    if (position < 0 || position >= GetSize())
+        return -1;
+    return m_entries[size_t(position)];
+}
+
+void CRecordMap::SetAt(int position, int cellIndex)
+{
+    if (position < 0 || position >= GetSize())
+        return;
+    m_entries[size_t(position)] = uint16_t(cellIndex);
+    Invalidate();
+}
+
+int CRecordMap::GetCurrentCellIndex() const
+{
+    if (m_entries.empty())
+        return -1;
+    return GetAt(std::clamp(m_nCurrent, 0, GetSize() - 1));
+}
+
+void CRecordMap::BuildInverse() const
+{
+    m_inverse.assign(m_entries.size(), 0xFFFF);
+    for (size_t p = 0; p < m_entries.size(); ++p)
+        if (m_entries[p] < m_inverse.size())
+            m_inverse[m_entries[p]] = uint16_t(p);
+    m_bInverseValid = true;
+}
+
+int CRecordMap::GetPositionOfCell(int cellIndex) const
+{
+    if (cellIndex < 0 || cellIndex >= GetSize())
+        return -1;
+    if (!m_bInverseValid)
+        BuildInverse();
+    const uint16_t position = m_inverse[size_t(cellIndex)];
+    return position == 0xFFFF && GetSize() <= 0xFFFF ? -1 : position;
+}
+
+int CRecordMap::Append(int count)
+{
+    for (int i = 0; i < count; ++i)
+        m_entries.push_back(uint16_t(m_entries.size()));
+    Invalidate();
+    m_nCurrent = GetSize() - 1;
+    return m_nCurrent;
+}
+
+void CRecordMap::InsertAt(int position, int count)
+{
+    position = std::clamp(position, 0, GetSize());
+    for (int i = 0; i < count; ++i)
+        m_entries.insert(m_entries.begin() + position, uint16_t(m_entries.size()));
+    Invalidate();
+    m_nCurrent = position;
+}
+
+void CRecordMap::RemoveCell(int cellIndex)
+{
+    auto it = std::find(m_entries.begin(), m_entries.end(), uint16_t(cellIndex));
+    if (cellIndex < 0 || it == m_entries.end())
+        return;
+    m_entries.erase(it);
+    for (auto& entry : m_entries)
+        if (entry > cellIndex)
+            --entry;
+    Invalidate();
+    m_nCurrent = std::max(0, std::min(m_nCurrent, GetSize() - 1));
+}
+
+void CRecordMap::Reverse()
+{
+    std::reverse(m_entries.begin(), m_entries.end());
+    Invalidate();
+}
+
+void CRecordMap::RemoveAll()
+{
+    m_entries.clear();
+    m_nCurrent = 0;
+    Invalidate();
+}
+
+void CRecordMap::SetIdentity(int count)
+{
+    m_entries.resize(size_t(std::max(0, count)));
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        m_entries[i] = uint16_t(i);
+    Invalidate();
+}
+
+void CRecordMap::SetSortState(bool ascending, const std::string& column)
+{
+    m_bAscending = ascending ? 1 : 0;
+    m_strSortColumn = column;
+}
+
+void CRecordMap::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar.WriteCount(DWORD(m_entries.size()));
+        for (uint16_t entry : m_entries)
+            ar << entry;
+        ar << uint16_t(m_nCurrent) << m_bAscending;
+        ar.WriteString(m_strSortColumn);
+        return;
+    }
+    const DWORD count = ar.ReadCount();
+    // Two bytes per entry must still be there before the entries are made.
+    ar.EnsureAvailable(ULONGLONG(count) * 2);
+    std::vector<uint16_t> entries(count);
+    for (auto& entry : entries) {
+        ar >> entry;
+        if (entry >= count)
+            throw CArchiveException(CArchiveException::badIndex);
+    }
+    uint16_t current = 0;
+    ar >> current >> m_bAscending;
+    ar.ReadString(m_strSortColumn);
+    m_entries = std::move(entries);
+    m_nCurrent = current;
+    Invalidate();
+}
+
+int32_t CRecordMap::GetArchiveSize() const
+{
+    const int32_t countSize = m_entries.size() < 0xFFFF ? 2 : 6;
+    const int32_t textSize = int32_t(ArchiveStringSize(m_strSortColumn));
+    return textSize + countSize + 2 * int32_t(m_entries.size()) + 3;
+}
+
+int64_t CRecordMap::GetMemorySize(bool withObject) const
+{
+    return int64_t(m_strSortColumn.size()) + (withObject ? int64_t(sizeof(*this)) : 0) +
+           int64_t(m_entries.capacity() * sizeof(uint16_t));
+}
+
+int CompareRecordEntries(const CRecordSortKey& a, const CRecordSortKey& b)
+{
+    const bool aValue = a.cell && a.cell->HasValueResolved();
+    const bool bValue = b.cell && b.cell->HasValueResolved();
+    if (aValue != bValue)
+        return aValue ? 1 : -1;
+    if (!aValue)
+        return 0;
+    const int aType = a.cell->GetValueType();
+    const int bType = b.cell->GetValueType();
+    if (aType != bType)
+        return aType < bType ? -1 : 1;
+    auto sign = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    switch (aType) {
+    case CVT_DATE: {
+        CCalDate x, y;
+        a.cell->GetDateValue(x);
+        b.cell->GetDateValue(y);
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    case CVT_TIME: {
+        std::time_t x = 0, y = 0;
+        a.cell->GetTimeValue(x);
+        b.cell->GetTimeValue(y);
+        return sign(x, y);
+    }
+    case CVT_NUMBER: {
+        double x = 0, y = 0;
+        a.cell->GetNumberValue(x);
+        b.cell->GetNumberValue(y);
+        return sign(x, y);
+    }
+    case CVT_LIST:
+        return sign(a.cell->GetListIndex(), b.cell->GetListIndex());
+    case CVT_CHECK:
+        return sign(a.cell->GetCheck() ? 1 : 0, b.cell->GetCheck() ? 1 : 0);
+    case CVT_IMAGE:
+        return 0;
+    default: {
+        const int c = strcasecmp(a.text.c_str(), b.text.c_str());
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    }
+}

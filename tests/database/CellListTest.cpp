@@ -1,0 +1,103 @@
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "database/ColumnFixture.h"
+#include "database/RecordMap.h"
+
+namespace {
+
+std::vector<BYTE> InlineCells(const CColumnData& column, const std::vector<int>& order)
+{
+    std::vector<BYTE> out;
+    PutDword(out, 1);
+    PutDword(out, std::uint32_t(order.size()));
+    for (int index : order) {
+        CCellProperty cell(column.GetCellConst(index));
+        PutBytes(out, WriteRecordBytes(cell, ']'));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(ColumnTest, CellsAreWrittenInTheRecordOrderOfTheDatabase)
+{
+    CDatabaseData* database = AddDatabase({FK_TEXT}, 3);
+    CColumnData* column = database->GetColumn(0);
+    ASSERT_NE(column, nullptr);
+    ASSERT_EQ(column->GetCellCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        column->SetCellTextValue(i, "c" + std::to_string(i));
+    CRecordMap& map = database->GetRecordMap();
+    map.SetAt(0, 2);
+    map.SetAt(1, 0);
+    map.SetAt(2, 1);
+    CCellPropertyList& cells = const_cast<CCellPropertyList&>(column->GetCells());
+    EXPECT_EQ(WriteRecordBytes(cells, ']'), InlineCells(*column, {2, 0, 1}));
+
+    // A copy takes the cells in that order, so that its own map is the identity.
+    std::unique_ptr<CColumnData> copy(new CColumnData(*column));
+    EXPECT_EQ(CellTexts(*copy), (std::vector<std::string>{"c2", "c0", "c1"}));
+}
+
+TEST_F(ColumnTest, ResizingWithATemplateIdGivesEveryNewCellAFreshId)
+{
+    CCellPropertyList list;
+    CCellProperty templ;
+    templ.SetUniqueId(0x1234);
+    list.SetSize(3, -1, templ);
+    list.SetSize(5, -1, templ);
+    std::set<std::uint32_t> ids{0x1234};
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(list.GetAt(i)->HasUniqueId());
+        EXPECT_NE(list.GetAt(i)->GetUniqueId(), 0u);
+        ids.insert(list.GetAt(i)->GetUniqueId());
+    }
+    EXPECT_EQ(ids.size(), 6u) << "five fresh ids, none the template's";
+    list.SetSize(2);
+    EXPECT_EQ(list.GetSize(), 2);
+}
+
+TEST_F(ColumnTest, ObjectRecordCellsAreReadBackAndRepeatsStayCopies)
+{
+    CDatabaseData* database = AddDatabase({FK_TEXT}, 2);
+    CColumnData* column = database->GetColumn(0);
+    column->SetCellTextValue(0, "one");
+    column->SetCellTextValue(1, "two");
+    // A damaged map naming one cell twice still writes two cells, never a reference.
+    database->GetRecordMap().SetAt(1, 0);
+    CCellPropertyList& cells = const_cast<CCellPropertyList&>(column->GetCells());
+    const std::vector<BYTE> written = WriteRecordBytes(cells, 'S');
+    CCellPropertyList back;
+    ReadRecordBytes(back, written, 'S');
+    ASSERT_EQ(back.GetSize(), 2);
+    EXPECT_EQ(back.GetAt(0)->GetText(1), "one");
+    EXPECT_EQ(back.GetAt(1)->GetText(1), "one");
+}
+
+// Cells that arrive in record order go to the cell indexes the map's last entries hold.
+TEST_F(ColumnTest, CopyCellsToPlacesRecordOrderCellsByTheMap)
+{
+    struct Case {
+        std::vector<int> map;
+        std::vector<std::string> cells;
+        std::vector<std::string> placed;
+    } const cases[] = {
+        {{2, 0, 1}, {"a", "b", "c"}, {"b", "c", "a"}},
+        {{3, 1, 0, 2}, {"x", "y"}, {"x", "", "y", ""}},
+        {{0}, {"dropped", "kept"}, {"kept"}},
+    };
+    for (const Case& c : cases) {
+        CRecordMap map;
+        map.Append(int(c.map.size()));
+        for (std::size_t k = 0; k < c.map.size(); ++k)
+            map.SetAt(int(k), c.map[k]);
+        std::unique_ptr<CColumnData> column(MakeColumn(FK_TEXT));
+        for (const std::string& text : c.cells)
+            column->AppendCellText(text);
+        column->CopyCellsTo(map);
+        EXPECT_EQ(CellTexts(*column), c.placed) << c.cells.front();
+    }
+}
