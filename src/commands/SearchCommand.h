@@ -4,11 +4,10 @@
 
 #include <span>
 
+#include "foundation/CommandIds.h"
 #include "platform/HostSlot.h"
 
 struct CMainCommand;
-
-constexpr int ID_SEARCH_COMMAND = 741;
 
 class ISearchCommandDialog
 {

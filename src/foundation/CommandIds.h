@@ -192,6 +192,9 @@ constexpr int ID_EDIT_SELECT_ALL = 57642;
 // The Options dialog opened at the stamping page.
 constexpr int ID_STAMP_OPTIONS = 716;
 
+// The Search dialog (F5).
+constexpr int ID_SEARCH_COMMAND = 741;
+
 // Promote and demote.
 constexpr int ID_PROMOTE = 104;
 constexpr int ID_DEMOTE = 105;
