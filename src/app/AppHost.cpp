@@ -17,6 +17,13 @@ namespace {
 
 } // namespace
 
+void ISearchSettings::ExchangeSearchSettings(CSettingsIniFile& file)
+{
+    if (!file.IsWriteMode()) return;
+    file.SelectSection("Search");
+    file.SelectSection("SearchDlgHistory");
+}
+
 void IRecycleBinSettings::ExchangeRecycleBinSettings(CSettingsIniFile& file)
 {
     if (file.IsWriteMode())

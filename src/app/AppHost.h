@@ -29,6 +29,15 @@ public:
     virtual int ChooseCloneVersion(const std::vector<CElementData*>& /*versions*/) { return -1; }
 };
 
+// The search dialogs' sections ("Search", "SearchDlgHistory").
+class ISearchSettings
+{
+public:
+    virtual ~ISearchSettings() = default;
+    // MAY: reads or writes those sections; by default a file written whole keeps them as they were.
+    virtual void ExchangeSearchSettings(CSettingsIniFile& file);
+};
+
 // The keys of the settings' "Privacy" section that the encryption code keeps.
 class IPrivacySettings
 {
@@ -96,6 +105,7 @@ struct CAppHost {
     CHostSlot<ILetterKeys> letters{"app: letter commands"};
     CHostSlot<ICloneVersionChooser> cloneVersions{"app: clone versions"};
     CHostSlot<IPrivacySettings> privacySettings{"app: privacy settings"};
+    CHostSlot<ISearchSettings> searchSettings{"app: search settings"};
     CHostSlot<IRecycleBinSettings> recycleBinSettings{"app: Recycle Bin settings"};
     CHostSlot<IGridHeaderSettings> gridHeaderSettings{"app: grid header settings"};
     CHostSlot<ISmartFolderSettings> smartFolders{"app: smart folders"};

@@ -628,7 +628,7 @@ void ExchangeColorsAndBars(CExchanger& x)
 void ExchangeToolSections(CExchanger& x, int fileHigh, int fileLow, const CSettingsIniFile* previous)
 {
     using S = CAppSettings;
-    SelectCarriedSections(x.f, nullptr, {"Search", "SearchDlgHistory"});
+    AppHost().searchSettings.Get().ExchangeSearchSettings(x.f);
     g_regExpForView.ExchangeSettings(x.f, "RegExpForView");
     if (previous && !x.Loading())
         ForgetStaleExpressionSections(x.f, *previous, "RegExpForView",

@@ -30,6 +30,7 @@
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
+#include "foundation/IniFile.h"
 #include "foundation/Messages.h"
 #include "foundation/StatusBarHooks.h"
 #include "import_export/ImportExportHost.h"
@@ -38,7 +39,9 @@
 #include "platform/UiBridge.h"
 #include "printing/PrintingHost.h"
 #include "search/Filter.h"
+#include "search/SearchHitMarks.h"
 #include "search/SearchHost.h"
+#include "search/SearchSettings.h"
 #include "selector/SelectorHost.h"
 #include "selector/SmartFolders.h"
 #include "topics/TopicsHost.h"
@@ -55,6 +58,17 @@ public:
     {
         ::ExchangePrivacySettings(file);
         ExchangePgpSettings(file);
+    }
+};
+
+// "Search" is the search dialogs' own; "SearchDlgHistory" is carried until its dialog keeps it.
+class CSearchSettingsHost final : public ISearchSettings
+{
+public:
+    void ExchangeSearchSettings(CSettingsIniFile& file) override
+    {
+        ::ExchangeSearchSettings(file);
+        if (file.IsWriteMode()) file.SelectSection("SearchDlgHistory");
     }
 };
 
@@ -105,6 +119,7 @@ void InstallProgramModelHosts()
     static CDocumentTextHost documentText;
     static CAppServicesHost appServices;
     static CCryptoPrivacySettings privacySettings;
+    static CSearchSettingsHost searchSettings;
     static CAttachmentFolderHost attachmentFolder;
     static CRecycleBinSettingsHost recycleBinSettings;
     static CGridHeaderSettingsHost gridHeaderSettings;
@@ -175,6 +190,8 @@ void InstallProgramModelHosts()
     RegisterNoteCipher();
     LoadPgpLibraries();
     AppHost().privacySettings.Install(&privacySettings);
+    AppHost().searchSettings.Install(&searchSettings);
+    InstallSearchHitMarks(true);
     AppHost().recycleBinSettings.Install(&recycleBinSettings);
     AppHost().gridHeaderSettings.Install(&gridHeaderSettings);
     // The print engine; the desktop's printers come with the windows.

@@ -184,6 +184,15 @@ public:
     int LastVisibleLine(bool partly) const;
     int HeightAboveTop();
 
+    // Search hits: the filter's key places in the note's text, marked while the filter shows
+    // the item, the view is not the active editor and no text pass runs.
+    virtual void UpdateHitRanges();
+    bool IsHitMarking(bool requireHits) const;
+    // Whether the run NextRun returned last lies inside a hit.
+    bool IsRunInHit() const { return m_runInHit; }
+    // Marking is off while set (a full paint into another device context, a text pass).
+    static int theHitMarkingSuspended;
+
     // Runs and measuring.
     bool NextRun(int* runStart, int* runLength, int limit);
     int ClassifyRun(const char* run, int length);
@@ -324,6 +333,8 @@ public:
     CTabArray m_tabs;
     int m_lastTabStop = -1;
     uint32_t m_hitInfo = 0; // what lies under the point of the last PointToPosition
+    std::vector<int> m_hitRanges; // (start, end) pairs of the search filter's hits
+    bool m_runInHit = false;
     // The current font's colours, set by the font readers.
     COLORREF m_textColor = 0;
     COLORREF m_backColor = 0xFFFFFF;

@@ -6,6 +6,7 @@
 #include "document/DocData.h"
 #include "foundation/AppUtil.h"
 #include "views/DocLayout.h"
+#include "views/ViewsHost.h"
 
 namespace {
 
@@ -73,9 +74,54 @@ bool CDocLayout::NextRun(int* runStart, int* runLength, int limit)
         }
         n = i - next;
     }
+    m_runInHit = false;
+    if (!m_hitRanges.empty() && IsHitMarking(true)) {
+        // The first hit that ends after the run's start.
+        const std::size_t pairs = m_hitRanges.size() / 2;
+        std::size_t lo = 0, hi = pairs;
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi) / 2;
+            if (m_hitRanges[2 * mid + 1] <= next)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        if (lo < pairs) {
+            const int hitStart = m_hitRanges[2 * lo];
+            const int hitEnd = m_hitRanges[2 * lo + 1];
+            if (c == kCmdStart) {
+                m_runInHit = hitStart < next + n;
+            } else if (hitStart <= next) {
+                m_runInHit = true;
+                if (n > 1 && hitEnd < next + n) n = hitEnd - next;
+            } else if (n > 1 && hitStart < next + n) {
+                n = hitStart - next;
+            }
+        }
+    }
     *runStart = next;
     *runLength = n;
     return true;
+}
+
+int CDocLayout::theHitMarkingSuspended = 0;
+
+bool CDocLayout::IsHitMarking(bool requireHits) const
+{
+    if (requireHits && m_hitRanges.empty()) return false;
+    if (theHitMarkingSuspended > 0 || m_textPass || IsActiveEditor() || IsPrinting()) return false;
+    return m_doc && m_doc->IsFilterMarked() && ViewsHost().searchHits.Get().AreHitsMarked();
+}
+
+void CDocLayout::UpdateHitRanges()
+{
+    if (!m_doc) {
+        ASSERT_FAILED();
+        m_hitRanges.clear();
+        return;
+    }
+    const CGapText& text = Text();
+    ViewsHost().searchHits.Get().FindHitRanges(m_hitRanges, text.data(), static_cast<int>(text.size()), m_doc);
 }
 
 int CDocLayout::ClassifyRun(const char* run, int length)

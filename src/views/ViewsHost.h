@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/HostSlot.h"
 
@@ -78,12 +79,29 @@ public:
     virtual bool FitSelector(bool /*checkOnly*/) { return false; }
 };
 
+// The applied search filter's hits as the note editors mark them.
+class ISearchHitMarks
+{
+public:
+    virtual ~ISearchHitMarks() = default;
+    // MAY: whether a search filter is on and asks for its hits to be marked in the items it
+    // shows; by default not.
+    virtual bool AreHitsMarked() { return false; }
+    // MAY: (start, end) pairs of the places where the filter's keys occur in the text; by
+    // default none.
+    virtual void FindHitRanges(std::vector<int>& out, const char* /*text*/, int /*length*/, CElementData* /*item*/)
+    {
+        out.clear();
+    }
+};
+
 struct CViewsHost {
     CHostSlot<IKeywordColoringHost> keywordColoring{"views: keyword colouring"};
     CHostSlot<ICaptionSpellEditor> captionSpelling{"views: caption spelling"};
     CHostSlot<INoteSymbolPicker> symbols{"views: symbols"};
     CHostSlot<INoteQuickText> quickText{"views: quick text"};
     CHostSlot<ISelectorFit> selectorFit{"views: selector fit"};
+    CHostSlot<ISearchHitMarks> searchHits{"views: search hit marks"};
 };
 
 CViewsHost& ViewsHost();

@@ -1001,7 +1001,9 @@ int CDocView::DrawLine(PaintState& ps, int line, int top)
     // On screen the line is cleared once; runs then fill only what differs from it.
     if (ps.screen)
         FillBackground(dc, wxRect(0, top, ps.right, desc.height), Colour(m_itemBackColor));
-    const auto selected = [&](int pos) { return ps.selStart >= 0 && pos >= ps.selStart && pos < ps.selEnd; };
+    // A run inside a search hit paints as selected text does.
+    bool inHit = false;
+    const auto selected = [&](int pos) { return inHit || (ps.selStart >= 0 && pos >= ps.selStart && pos < ps.selEnd); };
     const bool exactlyOneAttachment =
         ps.selStart >= 0 && ps.selEnd - ps.selStart == 5 && DocText::IsCommandOfKind(text.View(size_t(ps.selStart), 5), 0, 'A');
     int x = left;
@@ -1009,6 +1011,7 @@ int CDocView::DrawLine(PaintState& ps, int line, int top)
     int runStart = desc.start, runLength = 0;
     bool ended = false;
     while (!ended && NextRun(&runStart, &runLength, desc.End())) {
+        inHit = ps.screen && IsRunInHit();
         const char* run = text.View(size_t(runStart), size_t(runLength)).data();
         const int kind = ClassifyRun(run, runLength);
         const TEXTMETRIC& tm = TheDCPool().GetTextMetrics();
@@ -1292,6 +1295,7 @@ void CDocView::DrawToDC(wxDC& dc)
 {
     if (!m_doc)
         return;
+    ++theHitMarkingSuspended;
     LayOutTo(-1);
     CWxMeasureContext ctx(&dc);
     TheDCPool().AcquireWindowDC(this, &ctx);
@@ -1299,6 +1303,7 @@ void CDocView::DrawToDC(wxDC& dc)
     DrawLines(dc, ctx, m_topLine, LastVisibleLine(true), true);
     TheDCPool().SetDrawingToWindow(false);
     TheDCPool().ReleaseWindowDC(this);
+    --theHitMarkingSuspended;
     m_redrawFrom = INT_MAX;
     m_redrawTo = -1;
 }
