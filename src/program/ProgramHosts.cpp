@@ -40,6 +40,7 @@
 #include "printing/PrintingHost.h"
 #include "search/Filter.h"
 #include "search/SearchHitMarks.h"
+#include "search/Replace.h"
 #include "search/SearchHost.h"
 #include "search/SearchSettings.h"
 #include "selector/SelectorHost.h"
@@ -70,6 +71,7 @@ public:
         ::ExchangeSearchSettings(file);
         if (file.IsWriteMode()) file.SelectSection("SearchDlgHistory");
     }
+    void ExchangeReplaceSettings(CSettingsIniFile& file) override { ::ExchangeReplaceSettings(file); }
 };
 
 class CRecycleBinSettingsHost final : public IRecycleBinSettings

@@ -8,12 +8,22 @@
 #include "elements/ElemData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/IniFile.h"
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
 #include "search/Search.h"
 #include "topics/CollData.h"
 #include "topics/TopicSort.h"
 #include "topics/Undo.h"
+
+POINT theAlterTopLeft{0, 0};
+
+void ExchangeReplaceSettings(CSettingsIniFile& file)
+{
+    if (file.SelectSection("Replace") < 0 && !file.IsWriteMode())
+        return;
+    file.ExchangePoint("ptTopLeft", theAlterTopLeft, POINT{0, 0});
+}
 
 CReplaceCommandHost& ReplaceCommandHost()
 {

@@ -14,6 +14,7 @@
 
 class CElementData;
 class CSearch;
+class CSettingsIniFile;
 
 constexpr int ID_EDIT_REPLACE = 57641;
 // The permission test's operation of a replace.
@@ -46,6 +47,10 @@ std::string ReplaceResultMessage(int total, uint32_t options);
 // Where a dialog of the rectangle goes so that it leaves avoid clear, kept inside the display
 // that holds the hit; the size never changes. All in screen coordinates.
 POINT PlaceClearOf(const RECT& dialog, const RECT& avoid, const RECT& display);
+
+// The confirmation's remembered top-left point ("ptTopLeft" in section "Replace").
+extern POINT theAlterTopLeft;
+void ExchangeReplaceSettings(CSettingsIniFile& file);
 
 // What the run works on.
 struct CReplaceTarget {
