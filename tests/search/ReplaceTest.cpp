@@ -378,3 +378,19 @@ TEST(AlterPlacementTest, TheConfirmationLeavesTheHitClearInsideItsDisplay)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReplaceRunTest, ASecondRunAfterTheFirstDialogFindsItsOwnHits)
+{
+    CDocData* note = Note(root, "Fruit", D("red apple and green pear$"));
+    for (const auto& [key, with] : {std::pair{"apple", "plum"}, std::pair{"pear", "fig"}}) {
+        Search(key, note);
+        uint32_t options = FRF_CAPTIONS | FRF_TEXTS | FRF_REPLACE_ALL;
+        EXPECT_EQ(Run(Single(note), with, options), 1) << key;
+        engine->ApplyResults(false, true, false);
+    }
+    EXPECT_EQ(R(note->GetTextRef()), "red plum and green fig$");
+}
+
+} // namespace

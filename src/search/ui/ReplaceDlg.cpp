@@ -322,8 +322,9 @@ void CdReplace::InitDialog()
             m_caption->Disable();
         }
     }
-    if (note)
-        m_nTextStart = note->GetCaret();
+    // The count starts where the note's walk will: at the caret only while the note is edited.
+    if (note && GetDocumentInEditMode() == note && !note->HasSelection())
+        m_nTextStart = std::max(note->GetCaret(), 0);
 
     FillFonts(m_findFont, g_findKey.m_strFontName);
     FillFonts(m_newFont, theReplaceFaceName);
@@ -669,7 +670,7 @@ CdAlter::CdAlter(const std::string& found, const std::string& replacement, const
     buttons->Add(new wxButton(this, IDC_SKIP, "&Skip"));
     buttons->Add(new wxButton(this, IDC_ALL, "Replace &All"));
     buttons->Add(new wxButton(this, IDC_CLOSE, "Close"));
-    buttons->Add(new wxButton(this, 57670, "&Help"));
+    buttons->Add(new wxButton(this, wxID_HELP, "&Help"));
     top->Add(buttons, 0, wxALL, 6);
     replace->SetDefault();
     SetAffirmativeId(IDC_REPLACE);
@@ -683,7 +684,7 @@ CdAlter::CdAlter(const std::string& found, const std::string& replacement, const
         SetHelpTopic(113);
         ShowHelpTopic();
         SetHelpTopic(234);
-    }, 57670);
+    }, wxID_HELP);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
         theAlterTopLeft = POINT{GetPosition().x, GetPosition().y};
         EndModal(IDC_CLOSE);
@@ -746,7 +747,7 @@ class CReplaceDialogAdapter : public IReplaceDialog
 {
 public:
     explicit CReplaceDialogAdapter(wxWindow* parent) : m_dialog(new CdReplace(parent)) {}
-    ~CReplaceDialogAdapter() override { m_dialog->Destroy(); }
+    ~CReplaceDialogAdapter() override { delete m_dialog; }
     int DoModal() override { return m_dialog->DoModal(); }
     const CReplaceRequest& GetRequest() const override { return m_dialog->GetRequest(); }
     CSearch& GetEngine() override { return m_dialog->GetEngine(); }

@@ -61,7 +61,7 @@ public:
         IDC_START = 1,
         IDC_CANCEL = 2,
         IDC_REPLACE_ALL = 10,
-        IDC_HELP = 57670,
+        IDC_HELP = wxID_HELP, // 57670 lies outside the window ids
     };
 
     explicit CdReplace(wxWindow* parent);
