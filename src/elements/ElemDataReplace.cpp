@@ -101,7 +101,7 @@ int CElementData::FindReplace(CSearchQuery* search, std::string& replacement, ui
         flags |= FRF_READ_ONLY_MET;
         return 0;
     }
-    if (!(flags & FRF_CAPTIONS) || !search->SearchesCaptions())
+    if (!(flags & FRF_CAPTIONS))
         return 0;
     // The engine's text start offset is the base note's caret: it has no meaning in a caption.
     std::string caption = GetCaption();

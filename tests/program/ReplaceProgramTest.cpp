@@ -52,6 +52,7 @@ bool AnswerMessageBox(CProgramSession& run)
         CollectWindows(run.display, DefaultRootWindow(run.display), "Korvane", run.pid, run.window, found);
         if (!found.empty()) {
             // Return until the box has gone (a key pressed before it took the focus is lost).
+            SaveWindowShot("KV_SHOT_MESSAGE", found.front());
             for (int tries = 0; tries < 10; ++tries) {
                 WaitForFocusIn(run.display, found.front(), std::chrono::seconds(2));
                 RunXDo("key Return");
@@ -73,9 +74,12 @@ Window OpenReplace(CProgramSession& run)
 {
     const std::string w = std::to_string(run.window);
     // "More" (up from the first entry wraps to it) opens the menu again with all its entries.
+    // Once expanded, the menu stays so: the last entry is Replace... then.
     RunXDo("mousemove --window " + w + " 400 300 key alt+e");
     RunXDo("key Up");
     RunXDo("key Return");
+    if (Window dialog = run.WaitFor("Search and Replace", std::chrono::seconds(2)))
+        return dialog;
     RunXDo("mousemove --window " + w + " 400 300 key alt+e");
     for (Window menu : OpenPopups(run.display, run.pid))
         SaveWindowShot("KV_SHOT_MENU", menu);
@@ -141,6 +145,11 @@ TEST(ProgramReplace, HitsConfirmedByKeysThenReplaceAllTakenBackByUndo)
         EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 " + kFruitLine + " click 1"));
         dialog = OpenReplace(run);
         ASSERT_NE(dialog, 0u) << "the Replace dialog did not open again";
+        {
+            std::vector<Window> boxes;
+            CollectWindows(run.display, DefaultRootWindow(run.display), "Korvane", run.pid, run.window, boxes);
+            if (!boxes.empty()) SaveWindowShot("KV_SHOT_MESSAGE2", boxes.front());
+        }
         SaveWindowShot("KV_SHOT_X1", dialog);
         EXPECT_TRUE(RunXDo("key ctrl+a type " + pair.substr(0, pair.find('|'))));
         SaveWindowShot("KV_SHOT_X2", dialog);
