@@ -52,7 +52,6 @@ bool AnswerMessageBox(CProgramSession& run)
         CollectWindows(run.display, DefaultRootWindow(run.display), "Korvane", run.pid, run.window, found);
         if (!found.empty()) {
             // Return until the box has gone (a key pressed before it took the focus is lost).
-            SaveWindowShot("KV_SHOT_MESSAGE", found.front());
             for (int tries = 0; tries < 10; ++tries) {
                 WaitForFocusIn(run.display, found.front(), std::chrono::seconds(2));
                 RunXDo("key Return");
@@ -116,7 +115,6 @@ TEST(ProgramReplace, HitsConfirmedByKeysThenReplaceAllTakenBackByUndo)
     EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(dialog) + " 650 42 click 1"));
     EXPECT_TRUE(RunXDo("type pear"));
     WaitForQuiet(run.pid);
-    SaveWindowShot("KV_SHOT_REPLACE_DLG2", dialog);
     EXPECT_TRUE(RunXDo("key Return"));
 
     // The first hit is skipped, the second replaced.
@@ -145,22 +143,13 @@ TEST(ProgramReplace, HitsConfirmedByKeysThenReplaceAllTakenBackByUndo)
         EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 " + kFruitLine + " click 1"));
         dialog = OpenReplace(run);
         ASSERT_NE(dialog, 0u) << "the Replace dialog did not open again";
-        {
-            std::vector<Window> boxes;
-            CollectWindows(run.display, DefaultRootWindow(run.display), "Korvane", run.pid, run.window, boxes);
-            if (!boxes.empty()) SaveWindowShot("KV_SHOT_MESSAGE2", boxes.front());
-        }
-        SaveWindowShot("KV_SHOT_X1", dialog);
         EXPECT_TRUE(RunXDo("key ctrl+a type " + pair.substr(0, pair.find('|'))));
-        SaveWindowShot("KV_SHOT_X2", dialog);
         EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(dialog) + " 650 42 click 1"));
         EXPECT_TRUE(RunXDo("key ctrl+a type " + pair.substr(pair.find('|') + 1)));
         WaitForQuiet(run.pid);
-        SaveWindowShot(pair[0] == 'a' ? "KV_SHOT_ALL1" : "KV_SHOT_ALL2", dialog);
         EXPECT_TRUE(RunXDo("key alt+a"));
         EXPECT_TRUE(AnswerMessageBox(run)) << "no message after " << pair;
         WaitForQuiet(run.pid);
-        SaveWindowShot(pair[0] == 'a' ? "KV_SHOT_AFTER1" : "KV_SHOT_AFTER2", run.window);
     }
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 " + kFruitLine + " click 1"));
     EXPECT_TRUE(RunXDo("key ctrl+z"));
