@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "app/Housekeeping.h"
-#include "commands/CommandFrame.h"
 #include "elements/ElemData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
@@ -179,15 +178,25 @@ int RunReplace(CSearch& engine, const CReplaceTarget& target, const std::string&
     return total;
 }
 
+CElementData* GetReplaceTarget()
+{
+    CElementData* item = CElementData::CurrentElement;
+    CCollectionData* parent = item ? item->GetParent() : nullptr;
+    if (parent && (parent->GetTopicFlags() & CCollectionData::TF_GRID) && !parent->IsExpandedInCurrentMode())
+        return parent;
+    return item;
+}
+
 bool OnUpdateEditReplace()
 {
-    if (HasMultiSelection()) {
-        for (CElementData* item : GetSelectedItems())
+    const std::vector<CElementData*> selected = ReplaceCommandHost().command.Get().GetSelectedItems();
+    if (selected.size() > 1) {
+        for (CElementData* item : selected)
             if (item && item->CanDo(kReplaceOperation))
                 return true;
         return false;
     }
-    CElementData* item = GetCurrentTarget();
+    CElementData* item = GetReplaceTarget();
     return item && item->CanDo(kReplaceOperation);
 }
 
@@ -208,13 +217,14 @@ void OnEditReplace()
     if (options == 0)
         return;
     CReplaceTarget target;
-    target.selection = HasMultiSelection();
+    const std::vector<CElementData*> selected = host.GetSelectedItems();
+    target.selection = selected.size() > 1;
     if (target.selection) {
-        for (CElementData* item : GetSelectedItems())
+        for (CElementData* item : selected)
             if (item && item->CanDo(kReplaceOperation))
                 target.items.push_back(item);
     } else {
-        target.item = GetCurrentTarget();
+        target.item = GetReplaceTarget();
         target.itemRecordsOwnUndo = target.item && target.item == CElementData::CurrentElement &&
                                     host.IsFocusInWorkspace();
     }

@@ -85,6 +85,9 @@ public:
     virtual ~IReplaceCommandHost() = default;
     // MAY: a new replace dialog; by default none (the command ends).
     virtual std::unique_ptr<IReplaceDialog> MakeReplaceDialog() { return nullptr; }
+    // MAY: the items of the Selector's multiple selection, top line first (none without one);
+    // by default none.
+    virtual std::vector<CElementData*> GetSelectedItems() { return {}; }
     // MAY: whether the keyboard focus is in the workspace; by default not.
     virtual bool IsFocusInWorkspace() { return false; }
     // MAY: the active view is redrawn; by default there is none.
@@ -98,6 +101,9 @@ struct CReplaceCommandHost {
 };
 
 CReplaceCommandHost& ReplaceCommandHost();
+
+// The active item, or the topic that stands for it while showing its children as a collapsed grid.
+CElementData* GetReplaceTarget();
 
 // Command 57641 and its enabling rule.
 void OnEditReplace();

@@ -138,12 +138,13 @@ TEST_F(NoteReplaceTest, AttachmentNamesOfTheNotesListStayInsideTheFolder)
 // caption replaced but not its entries.
 TEST_F(NoteReplaceTest, AFolderLinkIsSkippedAndAFileManagerReplacesOnlyItsCaption)
 {
-    auto* link = new CFolderLinkData;
+    // Kept outside the tree: a topic takes no folder link without a folder.
+    auto linkOwner = std::make_unique<CFolderLinkData>();
+    auto managerOwner = std::make_unique<CFileManagerData>();
+    CFolderLinkData* link = linkOwner.get();
+    CFileManagerData* manager = managerOwner.get();
     link->SetCaption("apple link");
-    root->AppendChild(link);
-    auto* manager = new CFileManagerData;
     manager->SetCaption("apple files");
-    root->AppendChild(manager);
     for (CCollectionData* holder : {static_cast<CCollectionData*>(link), static_cast<CCollectionData*>(manager)}) {
         auto* entry = new CDocData;
         entry->SetCaption("apple entry");

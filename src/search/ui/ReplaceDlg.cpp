@@ -15,7 +15,6 @@
 #include <algorithm>
 
 #include "app/ui/MainFRM.h"
-#include "commands/CommandFrame.h"
 #include "document/DocData.h"
 #include "document/DocFind.h"
 #include "elements/ElemData.h"
@@ -338,7 +337,7 @@ void CdReplace::InitDialog()
         if (!base)
             base = ElementsHost().application.Get().GetRootFile();
     } else {
-        base = GetCurrentTarget();
+        base = GetReplaceTarget();
     }
     g_selectionBase = base;
 
@@ -867,6 +866,17 @@ public:
         return false;
     }
     void RedrawActiveView() override { ElementsHost().views.Get().RefreshActiveView(); }
+    std::vector<CElementData*> GetSelectedItems() override
+    {
+        std::vector<CElementData*> items;
+        CSelectorBox* box = GetMainSelectorBox();
+        if (!box || !box->Selector().MultiSelection().HasMultiSelection())
+            return items;
+        for (const CMultieSelection::CSingleSelection& entry : box->Selector().MultiSelection().Entries())
+            if (CElementData* item = entry.element.Get())
+                items.push_back(item);
+        return items;
+    }
 
 private:
     CMainFrame& m_frame;
