@@ -88,7 +88,7 @@ Window OpenReplace(CProgramSession& run)
     return run.WaitFor("Search and Replace");
 }
 
-// The Selector's line of the note "Fruit" (the root, Other, Fruit).
+// The Selector's line of the note "Fruit apple" (the root, Other, Fruit apple).
 const std::string kFruitLine = "120";
 
 } // namespace
@@ -99,13 +99,12 @@ TEST(ProgramReplace, HitsConfirmedByKeysThenReplaceAllTakenBackByUndo)
     CProgramSession run("kv-replace-");
     const std::string file = (run.folders.Data() / "Overview.kvb").string();
     ASSERT_TRUE(run.Start() && run.Close()) << "the first run did not end cleanly";
-    ASSERT_TRUE(AppendNoteToFile(file, "Fruit", "red apple and green apple"));
+    ASSERT_TRUE(AppendNoteToFile(file, "Fruit apple", "red apple and green apple"));
     ASSERT_TRUE(AppendNoteToFile(file, "Other", "no fruit here"));
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
     WaitForQuiet(run.pid);
     const std::string w = std::to_string(run.window);
 
-    // Lines: the root, Other, Fruit.
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 " + kFruitLine + " click 1"));
     WaitForQuiet(run.pid);
     Window dialog = OpenReplace(run);
@@ -117,8 +116,15 @@ TEST(ProgramReplace, HitsConfirmedByKeysThenReplaceAllTakenBackByUndo)
     WaitForQuiet(run.pid);
     EXPECT_TRUE(RunXDo("key Return"));
 
-    // The first hit is skipped, the second replaced.
+    // The caption's hit comes first, shown in the Selector's caption editor: skipped.
     Window alter = run.WaitFor("Replace");
+    ASSERT_NE(alter, 0u) << "no confirmation of the caption";
+    SaveWindowShot("KV_SHOT_CAPTION", run.window);
+    SaveWindowShot("KV_SHOT_ALTER_CAPTION", alter);
+    EXPECT_TRUE(RunXDo("key alt+s"));
+
+    // In the text, the first hit is skipped, the second replaced.
+    alter = run.WaitFor("Replace");
     ASSERT_NE(alter, 0u) << "no confirmation";
     SaveWindowShot("KV_SHOT_ALTER", alter);
     // The confirmation leaves the note's first line, which holds the hit, clear.
@@ -156,5 +162,6 @@ TEST(ProgramReplace, HitsConfirmedByKeysThenReplaceAllTakenBackByUndo)
     WaitForQuiet(run.pid);
     SaveWindowShot("KV_SHOT_UNDONE", run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
-    EXPECT_EQ(ReadNoteText(file, "Fruit"), "red plum and green pear\x17");
+    // The first Replace All changed the caption as well.
+    EXPECT_EQ(ReadNoteText(file, "Fruit plum"), "red plum and green pear\x17");
 }
