@@ -596,10 +596,6 @@ void CdReplace::ReadRequest()
 void CdReplace::Store()
 {
     m_bClosing = true;
-    m_timer.Stop();
-    // The walk finishes, so that every hit is marked for the item operations.
-    if (m_search.IsRunning())
-        m_search.Start(true, false);
     ReadRequest();
     CSearchSettings& settings = SearchSettings();
     settings.caseSensitive = m_request.caseSensitive;
@@ -630,7 +626,11 @@ void CdReplace::Store()
 
 void CdReplace::OnStart(wxCommandEvent& event)
 {
-    if (!m_bReported) {
+    // The walk finishes first, so that the counts are the final ones.
+    m_timer.Stop();
+    if (m_search.IsRunning())
+        m_search.Start(true, false);
+    if (!m_bReported || (m_nOccurrences == 0 && m_nHits == 0)) {
         m_bClosing = true;
         EndModal(IDC_CANCEL);
         return;
