@@ -491,12 +491,16 @@ int CDocData::FindReplace(CSearchQuery* search, std::string& replacement, uint32
     }
     search->GetKey().m_nCommandState = -1;
     int count;
+    CElementRef self(this);
     {
         CModificationLocker unmarked;
         if (flags & FRF_REPLACE_ALL)
             unmarked.Lock();
         count = CElementData::FindReplace(search, replacement, flags);
     }
+    // A caption confirmation ran a message loop: the note may have gone meanwhile.
+    if (!self.Get())
+        return count;
     const bool captionReplacedInAll = (flags & FRF_REPLACE_ALL) && count > 0;
     if (count < 0 || !(flags & FRF_TEXTS)) {
         if (captionReplacedInAll)

@@ -394,3 +394,51 @@ TEST_F(ReplaceRunTest, ASecondRunAfterTheFirstDialogFindsItsOwnHits)
 }
 
 } // namespace
+
+namespace {
+
+// A confirmation during which the item goes away (deleted from another window meanwhile).
+class CDeletingConfirmations : public CScriptedConfirmations
+{
+public:
+    int ConfirmCaptionReplace(CElementData* item, const std::string& found, std::string& replacement,
+                              int32_t hitStart, int32_t hitLength) override
+    {
+        const int answer = CScriptedConfirmations::ConfirmCaptionReplace(item, found, replacement, hitStart, hitLength);
+        if (item == victim) item->GetParent()->RemoveChild(item, true);
+        return answer;
+    }
+    int ConfirmReplace(CDocData* note, const std::string& found, std::string& replacement, int32_t start,
+                       int32_t end) override
+    {
+        const int answer = CScriptedConfirmations::ConfirmReplace(note, found, replacement, start, end);
+        if (note == victim) note->GetParent()->RemoveChild(note, true);
+        return answer;
+    }
+    CElementData* victim = nullptr;
+};
+
+TEST_F(ReplaceRunTest, AnItemThatGoesAwayDuringAConfirmationEndsOnlyItsOwnPart)
+{
+    for (bool inText : {false, true}) {
+        CDeletingConfirmations deleting;
+        ICaptionReplaceHost* previousCaption = ReplaceHost().caption.Install(&deleting);
+        IReplaceHost* previousText = DocumentHost().replace.Install(&deleting);
+        CDocData* doomed = inText ? Note(root, "first", D("apple apple$")) : Note(root, "apple apple");
+        CDocData* kept = Note(root, "apple kept");
+        deleting.victim = doomed;
+        deleting.answers = {REPLACE_ANSWER_REPLACE, REPLACE_ANSWER_REPLACE, REPLACE_ANSWER_REPLACE};
+        Search("apple");
+        uint32_t options = FRF_CAPTIONS | FRF_TEXTS;
+        EXPECT_EQ(Run(Selection({doomed, kept}), "pear", options), 1) << inText;
+        EXPECT_EQ(kept->GetCaption(), "pear kept");
+        EXPECT_EQ(root->GetChildCount(1), 1);
+        engine.reset();
+        ReplaceHost().caption.Install(previousCaption);
+        DocumentHost().replace.Install(previousText);
+        ClearUndoList();
+        root->RemoveChild(kept, true);
+    }
+}
+
+} // namespace
