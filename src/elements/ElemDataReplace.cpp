@@ -164,8 +164,7 @@ int CElementData::FindReplace(CSearchQuery* search, std::string& replacement, ui
         pos = FindCaptionHit(*search, caption, next, this, length);
     }
     if (count > 0) {
-        if (!closed)
-            StepStatusProgress(static_cast<uint32_t>(count));
+        StepStatusProgress(static_cast<uint32_t>(count));
         ApplyCaptionStyles(*this, flags);
         ElementsHost().selector.Get().RefreshSelectorLine(this);
         SetChanged(true, true);
