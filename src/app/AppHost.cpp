@@ -24,6 +24,12 @@ void ISearchSettings::ExchangeSearchSettings(CSettingsIniFile& file)
     file.SelectSection("SearchDlgHistory");
 }
 
+void ISearchSettings::ExchangeReplaceSettings(CSettingsIniFile& file)
+{
+    if (file.IsWriteMode())
+        file.SelectSection("Replace");
+}
+
 void IRecycleBinSettings::ExchangeRecycleBinSettings(CSettingsIniFile& file)
 {
     if (file.IsWriteMode())

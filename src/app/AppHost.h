@@ -36,6 +36,8 @@ public:
     virtual ~ISearchSettings() = default;
     // MAY: reads or writes those sections; by default a file written whole keeps them as they were.
     virtual void ExchangeSearchSettings(CSettingsIniFile& file);
+    // MAY: reads or writes section "Replace"; by default a file written whole keeps it in place.
+    virtual void ExchangeReplaceSettings(CSettingsIniFile& file);
 };
 
 // The keys of the settings' "Privacy" section that the encryption code keeps.

@@ -635,7 +635,7 @@ void ExchangeToolSections(CExchanger& x, int fileHigh, int fileLow, const CSetti
                                       g_regExpForView.IsCompiled() ? int(g_regExpForView.GetTerms().size()) : 0);
     if (x.f.SelectSection("Find") >= 0 || !x.Loading())
         g_findKey.ExchangeSettings(x.f);
-    SelectCarriedSections(x.f, nullptr, {"Replace"});
+    AppHost().searchSettings.Get().ExchangeReplaceSettings(x.f);
 
     x.f.SelectSection("Speller");
     if (x.Loading()) {

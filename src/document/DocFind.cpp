@@ -16,9 +16,6 @@
 
 using DocText::Len;
 
-bool theReplaceStyles = false;
-std::string theReplaceFaceName;
-int theReplaceColor = -1;
 bool theHitHighlightSuppressed = false;
 bool theSelectionShownOutsideEdit = false;
 
@@ -131,12 +128,18 @@ public:
         : m_doc(doc), m_search(search), m_key(search.GetKey()), m_replacement(replacement), m_flags(flags)
     {
     }
-    ~CReplaceRun() { ReleaseAllLocks(); }
+    ~CReplaceRun()
+    {
+        if (!m_vanished)
+            ReleaseAllLocks();
+    }
 
     // Answers the count of replacements, -1 minus it when the user closed the dialog.
     int Run(int count);
     bool Shown() const { return m_shown; }
     bool Replaced() const { return m_replaced; }
+    // The note was destroyed while a confirmation was open.
+    bool Vanished() const { return m_vanished; }
 
 private:
     struct CHit
@@ -169,6 +172,7 @@ private:
     bool m_replaced = false;
     bool m_lastReplaced = false; // the last Replace changed the text or a name
     bool m_shown = false;
+    bool m_vanished = false;
     bool m_locked = false;
     std::unique_ptr<CModificationLocker> m_modificationLock;
 };
@@ -429,7 +433,18 @@ int CReplaceRun::Run(int count)
         bool replace = true;
         if (!(m_flags & FRF_REPLACE_ALL) && m_doc.GetParent()) {
             const std::string offered = adapted;
+            const int32_t lengthBefore = Len(text);
+            CElementRef self(&m_doc);
             const int answer = Ask(hit, adapted);
+            // The dialog ran a message loop: a note that went away or changed ends its part.
+            if (!self.Get()) {
+                m_vanished = true;
+                return closed || answer == REPLACE_ANSWER_CLOSE ? -1 - count : count;
+            }
+            if (Len(text) != lengthBefore) {
+                closed = answer == REPLACE_ANSWER_CLOSE;
+                break;
+            }
             if (adapted != offered)
                 replacement = adapted;
             if (answer == REPLACE_ANSWER_CLOSE) {
@@ -476,12 +491,16 @@ int CDocData::FindReplace(CSearchQuery* search, std::string& replacement, uint32
     }
     search->GetKey().m_nCommandState = -1;
     int count;
+    CElementRef self(this);
     {
         CModificationLocker unmarked;
         if (flags & FRF_REPLACE_ALL)
             unmarked.Lock();
         count = CElementData::FindReplace(search, replacement, flags);
     }
+    // A caption confirmation ran a message loop: the note may have gone meanwhile.
+    if (!self.Get())
+        return count;
     const bool captionReplacedInAll = (flags & FRF_REPLACE_ALL) && count > 0;
     if (count < 0 || !(flags & FRF_TEXTS)) {
         if (captionReplacedInAll)
@@ -491,6 +510,11 @@ int CDocData::FindReplace(CSearchQuery* search, std::string& replacement, uint32
     EnsureBodyLoaded();
     CReplaceRun run(*this, *search, replacement, flags);
     count = run.Run(count);
+    if (run.Vanished()) {
+        theHitHighlightSuppressed = false;
+        theSelectionShownOutsideEdit = false;
+        return count;
+    }
     if (run.Shown())
         theHitHighlightSuppressed = false;
     if (run.Replaced()) {

@@ -8,31 +8,12 @@
 
 #include "elements/SearchKey.h"
 #include "document/DocumentHost.h"
+#include "elements/ElemReplace.h"
 #include "elements/RegularExpression.h"
 #include "elements/SearchQuery.h"
 
 class CDocData;
 
-// The flags word of FindReplace.
-enum : uint32_t {
-    FRF_TEXTS = 0x1,
-    FRF_CAPTIONS = 0x2,
-    FRF_SMART_CASE = 0x8,
-    FRF_REPLACE_ALL = 0x20,
-    FRF_STYLE_BOLD = 0x100,
-    FRF_STYLE_ITALIC = 0x200,
-    FRF_STYLE_STRIKEOUT = 0x400,
-    FRF_STYLE_UNDERLINE = 0x800,
-    FRF_CLEAR_STYLES = 0x1000,
-    FRF_ADD_STYLES = 0x2000,
-    FRF_SET_STYLES = 0x4000,
-    FRF_READ_ONLY_MET = 0x40000000,
-};
-
-// "Replace &Styles", the face and the palette colour under "Replace by" (16 default, -1 keep).
-extern bool theReplaceStyles;
-extern std::string theReplaceFaceName;
-extern int theReplaceColor;
 
 // While set, note windows do not highlight the hits of the last search.
 extern bool theHitHighlightSuppressed;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/DocKeyState.h"
+#include "elements/ElemReplace.h"
 #include "platform/HostSlot.h"
 #include "platform/Types.h"
 
@@ -20,8 +21,6 @@ class CFontCmd;
 class CLayoutCmd;
 struct CDocNumberingRequest;
 
-// The answers of a replace run's confirmation.
-enum : int { REPLACE_ANSWER_REPLACE = 1, REPLACE_ANSWER_CLOSE = 2, REPLACE_ANSWER_ALL = 10, REPLACE_ANSWER_SKIP = 1132 };
 
 // The attachments subsystem, as the notes see it.
 class IDocAttachmentHost

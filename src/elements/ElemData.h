@@ -745,11 +745,7 @@ public:
         return false;
     }
     // The caption's share of a replace run; replacement and the flags word as the note's.
-    virtual int FindReplace(CSearchQuery* search, std::string& replacement, uint32_t& flags)
-    {
-        (void)search, (void)replacement, (void)flags;
-        return 0;
-    }
+    virtual int FindReplace(CSearchQuery* search, std::string& replacement, uint32_t& flags);
     virtual bool IsInSearchScope(CSearchQuery* search);
     virtual int GetSearchHitCount() { return 0; }
     virtual int GetSearchOffset() { return 0; }

@@ -59,7 +59,9 @@ int32_t CSearchQuery::MatchText(const char* text, int32_t length, CElementData* 
 int CSearchQuery::CountMatches(const std::string& text, CElementData* item, bool caption)
 {
     const int32_t length = int32_t(text.size());
-    const int32_t from = std::min(std::max(m_nTextStart, 0), length);
+    // The start offset is the base note's caret: it applies to that note's text only.
+    const int32_t start = !caption && item && item == m_pBase ? m_nTextStart : 0;
+    const int32_t from = std::min(std::max(start, 0), length);
     return CountFrom(*this, text.data(), length, from, item, caption);
 }
 

@@ -94,6 +94,11 @@ extern CSearchKey g_findKey;
 // no capital, all capitals when it starts with one and has no small letter after it, a capital
 // and small letters when it starts with a capital followed only by small letters; else as typed.
 void AdaptReplacementCase(const std::string& found, std::string& replacement);
+// The Smart Capitalize option of the replace dialog: the same rules.
+inline void SmartCapitalize(const std::string& found, std::string& replacement)
+{
+    AdaptReplacementCase(found, replacement);
+}
 
 // Case mapping of one byte of the system code page.
 char UpperCodePageChar(char c);

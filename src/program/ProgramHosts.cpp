@@ -44,6 +44,7 @@
 #include "printing/PrintingHost.h"
 #include "search/Filter.h"
 #include "search/SearchHitMarks.h"
+#include "search/Replace.h"
 #include "search/SearchHost.h"
 #include "search/SearchSettingsLoan.h"
 #include "search/SearchSettings.h"
@@ -74,6 +75,7 @@ public:
     {
         ExchangeSearchDialogSections(file);
     }
+    void ExchangeReplaceSettings(CSettingsIniFile& file) override { ::ExchangeReplaceSettings(file); }
 };
 
 class CRecycleBinSettingsHost final : public IRecycleBinSettings

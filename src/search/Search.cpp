@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "elements/ElemData.h"
+#include "elements/ElemReplace.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DateUtil.h"
@@ -594,7 +595,9 @@ bool CSearch::WalkStep(bool runToEnd)
             if (item) {
                 if (!VisitItem(item)) return true;
                 CCollectionData* sub = item->AsCollection();
-                const bool descend = sub && sub->MatchesFilter(this) && ChildCountOf(sub) > 0;
+                // A replace cannot change a linked folder's files: it is not searched inside.
+                const bool descend = sub && !(theReplaceMode && sub->AsFolderLink()) && sub->MatchesFilter(this) &&
+                                     ChildCountOf(sub) > 0;
                 if (descend) {
                     m_stack.push_back({entry.topic, left});
                     m_stack.push_back({sub, ChildCountOf(sub)});

@@ -241,6 +241,11 @@ public:
     virtual void InvalidateCurrentChild();
     // A collapsed grid topic stands for its children in the Selector.
     CElementData* ResolveGridChild(CElementData* child) override;
+    // The replace run: the topic's caption, then its children from the last to the first.
+    int FindReplace(CSearchQuery* search, std::string& replacement, uint32_t& flags) override;
+    // After a replace run: every topic here and below that keeps its children sorted and holds
+    // a hit is sorted again.
+    void ResortAfterReplace() { ReapplyAutoSortTree(true, true); }
     virtual int GetFocusChildIndex(int mode);
     // Making a child current activates the topics above it: each drops its current-child cache.
     bool ActivateTopic() override;

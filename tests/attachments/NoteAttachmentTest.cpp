@@ -5,6 +5,7 @@
 #include <string>
 
 #include "attachments/AttachmentFixture.h"
+#include "attachments/FileLinkData.h"
 #include "document/DocEditDoubles.h"
 #include "document/DocFind.h"
 #include "document/DocUndo.h"
@@ -128,6 +129,38 @@ TEST_F(NoteReplaceTest, AttachmentNamesOfTheNotesListStayInsideTheFolder)
     EXPECT_EQ(Replace("report", "summary", flags), 1); // the name only
     ASSERT_TRUE(list->GetFileName(number, name));
     EXPECT_EQ(name, "summary.txt");
+    const std::string* bytes = list->FindFile(number)->GetBytes();
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(*bytes, "data") << "a renamed attachment keeps its contents";
+}
+
+// A folder link's entries are files, not items: it is passed over whole; a file manager has its
+// caption replaced but not its entries.
+TEST_F(NoteReplaceTest, AFolderLinkIsSkippedAndAFileManagerReplacesOnlyItsCaption)
+{
+    // Kept outside the tree: a topic takes no folder link without a folder.
+    auto linkOwner = std::make_unique<CFolderLinkData>();
+    auto managerOwner = std::make_unique<CFileManagerData>();
+    CFolderLinkData* link = linkOwner.get();
+    CFileManagerData* manager = managerOwner.get();
+    link->SetCaption("apple link");
+    manager->SetCaption("apple files");
+    for (CCollectionData* holder : {static_cast<CCollectionData*>(link), static_cast<CCollectionData*>(manager)}) {
+        auto* entry = new CDocData;
+        entry->SetCaption("apple entry");
+        holder->AppendChild(entry);
+        entry->SetSearchHitBits(State::SearchHit1);
+        holder->SetSearchHitBits(State::SearchHit1);
+    }
+    search.GetKey().SetKey("apple");
+    std::string replacement = "pear";
+    uint32_t flags = FRF_CAPTIONS | FRF_REPLACE_ALL;
+    EXPECT_EQ(link->FindReplace(&search, replacement, flags), 0);
+    EXPECT_EQ(link->GetCaption(), "apple link");
+    EXPECT_EQ(link->GetChild(0, 1)->GetCaption(), "apple entry");
+    EXPECT_EQ(manager->FindReplace(&search, replacement, flags), 1);
+    EXPECT_EQ(manager->GetCaption(), "pear files");
+    EXPECT_EQ(manager->GetChild(0, 1)->GetCaption(), "apple entry");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "dialogs/ui/DialogCommands.h"
 #include "dialogs/ui/SyncItemInfoDlg.h"
 #include "import_export/ui/FavoritesCommand.h"
+#include "search/ui/ReplaceDlg.h"
 #include "selector/ui/ContextPane.h"
 #include "selector/ui/Selector.h"
 #include "views/ui/ElemView.h"
@@ -26,6 +27,7 @@ public:
         InstallDialogCommands(frame);
         InstallSyncItemInfoCommand(frame);
         InstallFavoritesCommand(frame);
+        InstallReplaceCommand(frame);
     }
     int ChooseToolbarButton(wxWindow* parent, const std::vector<int>& offered) override
     {
