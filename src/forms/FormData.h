@@ -9,6 +9,8 @@
 
 #include "topics/CollData.h"
 
+struct CDocKeyState;
+
 class CFormData : public CCollectionData
 {
     KV_DECLARE_SERIAL(CFormData)
@@ -43,6 +45,16 @@ public:
     bool CanContainType(int typeCode) override { (void)typeCode; return true; }
     bool PrepareForDeletion(bool reentering = false) override;
     void OnMovedToRecycleBin() override;
+
+    // Tab and Enter typed into a field of this form; true when the form took the key.
+    bool OnChildKey(int key, const CDocKeyState& keys, CElementData* child);
+    bool BuildContextMenu(CKorvaneMenu* menu) override;
+    int ConvertInto(int typeCode, int arg) override;
+    int ConvertToTopic();
+    bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
+    bool CanJoinWith(CElementData* other) override;
+    // The topic's merge, then each new text field folded into the first older one of its name.
+    bool MergeFrom(CElementData* other) override;
 
     CElementData* NewStringField(bool show, const std::string& caption) override;
     CElementData* NewNumericField(bool show, const std::string& caption) override;
