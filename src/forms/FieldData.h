@@ -32,6 +32,7 @@ public:
     CElementData* Clone() const override { return new CFieldData(*this); }
     CElementData* CreateSameType() const override;
     CFieldData* AsField() override { return this; }
+    bool IsFormFieldKind() const override { return true; }
     int GetSettingsType() const override { return 10; }
     int GetSearchType() const override { return int(0x80040000u); }
     bool HasDefaultTemplate() const override { return false; }

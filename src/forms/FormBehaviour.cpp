@@ -28,6 +28,8 @@ constexpr char kMarker = '\x17';
 // Between two joined texts of which one has several lines: the default font and a blank line.
 constexpr char kJoinSeparator[] = "\x01" "F---:-\x02\r\r";
 
+constexpr char kInsertFieldText[] = "&Insert Field";
+
 struct CFieldEntry {
     int command;
     uint32_t image;
@@ -90,9 +92,10 @@ bool CFormData::BuildContextMenu(CKorvaneMenu* menu)
     const bool built = CCollectionData::BuildContextMenu(menu);
     if (!menu || AsEMail())
         return built;
-    const std::vector<int> present = menu->Commands();
-    if (std::find(present.begin(), present.end(), kInsertFieldEntries[0].command) != present.end())
-        return built;
+    // A field's menu asks its form too: the popup comes once.
+    for (const CKorvaneMenu::CEntry& entry : menu->Entries())
+        if (entry.type == CKorvaneMenu::CEntry::Popup && entry.text == kInsertFieldText)
+            return built;
     IContextMenuHost& host = ElementsHost().contextMenu.Get();
     auto popup = std::make_shared<CKorvaneMenu>();
     for (const CFieldEntry& entry : kInsertFieldEntries) {
@@ -102,7 +105,7 @@ bool CFormData::BuildContextMenu(CKorvaneMenu* menu)
     }
     if (popup->IsEmpty())
         return built;
-    menu->InsertPopup(0, "&Insert Field", popup);
+    menu->InsertPopup(0, kInsertFieldText, popup);
     return true;
 }
 

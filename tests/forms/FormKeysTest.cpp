@@ -9,6 +9,7 @@
 #include "forms/FormsHost.h"
 #include "foundation/CommandIds.h"
 #include "support/ScopedHost.h"
+#include "topics/TopicMenu.h"
 
 namespace {
 
@@ -114,10 +115,13 @@ TEST_F(FormKeysTest, TabMovesBetweenFieldsAndEnterReachesOnlyDateFields)
     EXPECT_EQ(chooser.calls, 1);
 }
 
+// The form's "New" popup offers its field kinds too.
 TEST_F(FormKeysTest, FormAndFieldMenusBeginWithInsertFieldFromTheMainMenus)
 {
     FieldMenuTexts texts;
     CScopedHost<IContextMenuHost> menus(ElementsHost().contextMenu, &texts);
+    CScopedHost<ITopicPresentation> presentation(ElementsHost().topics, nullptr);
+    InstallTopicPresentation();
     CElementData* field = Field(ET_TEXT_FIELD, "Name", "Ann");
     for (CElementData* item : {static_cast<CElementData*>(form), field}) {
         CKorvaneMenu menu;
@@ -135,6 +139,10 @@ TEST_F(FormKeysTest, FormAndFieldMenusBeginWithInsertFieldFromTheMainMenus)
             popups += entry.text == "&Insert Field";
         EXPECT_EQ(popups, 1) << item->GetTypeName();
     }
+    std::unique_ptr<CKorvaneMenu> items(BuildItemMenu(form));
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->Commands(), (std::vector<int>{778, 779, 850, 1205}));
+    EXPECT_EQ(items->Entries()[1].text, "Number Field");
 }
 
 // Same-named text fields are joined: single lines with "+", several lines with a blank line (in

@@ -82,4 +82,14 @@ bool AppendAttachmentItemToFile(const std::string& path, const std::string& capt
 // The Attachment items directly inside the root of the data file at path, with their files.
 bool ReadTopLevelAttachmentItems(const std::string& path, std::vector<CAttachmentItemFile>& items);
 
+struct CFormFieldValue
+{
+    std::string caption;
+    int typeCode = 0;
+    std::string text; // without the end marker
+};
+// The fields of the first top-level form with the caption, first shown first; false when the
+// file cannot be read or holds no such form.
+bool ReadFormFields(const std::string& path, const std::string& caption, std::vector<CFormFieldValue>& fields);
+
 }  // namespace program_test
