@@ -53,6 +53,9 @@ public:
     int ConvertToTopic();
     bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
     bool CanJoinWith(CElementData* other) override;
+    // Without print-as-boxes: the heading, then every shown field's label and value.
+    int PrintItem(CPrintContext& context) override;
+    int CountPrintItems(bool all) override;
     // The topic's merge, then each new text field folded into the first older one of its name.
     bool MergeFrom(CElementData* other) override;
 

@@ -131,8 +131,9 @@ TEST_P(FieldConvertTest, ChangesKindUnderTheDateRuleAndUndoesToTheSameBytes)
     EXPECT_EQ(now->GetTypeCode(), c.target);
     EXPECT_EQ(now->GetStampRaw(), stamp);
     EXPECT_EQ(now->GetCaption(), "Converted");
-    if (c.target != ET_CURRENCY_FIELD && c.target != ET_NUMERIC_FIELD)
+    if (c.target != ET_CURRENCY_FIELD && c.target != ET_NUMERIC_FIELD) {
         EXPECT_EQ(TextOf(now), c.text);
+    }
 
     ASSERT_TRUE(DoUndo());
     ASSERT_EQ(form->GetChildCount(), 3);
