@@ -24,7 +24,6 @@ constexpr int kTab = 9;
 constexpr int kEnter = 13;
 constexpr int kToTopicUndo = 8;
 constexpr int kShownMode = 2;
-constexpr char kMarker = '\x17';
 // Between two joined texts of which one has several lines: the default font and a blank line.
 constexpr char kJoinSeparator[] = "\x01" "F---:-\x02\r\r";
 
@@ -37,11 +36,6 @@ struct CFieldEntry {
 constexpr CFieldEntry kInsertFieldEntries[] = {
     {778, 134}, {779, 132}, {850, 130}, {1205, 128}, {1351, 1311}, {1539, 1562}, {61671, 1270},
 };
-
-std::string WithoutMarker(const std::string& text)
-{
-    return !text.empty() && text.back() == kMarker ? text.substr(0, text.size() - 1) : text;
-}
 
 bool IsTextField(CElementData* child)
 {
@@ -224,8 +218,8 @@ bool CFormData::MergeFrom(CElementData* other)
         if (!joined)
             continue;
         CDocData* into = old->AsDocument();
-        const std::string first = WithoutMarker(into->GetTextRef());
-        const std::string second = WithoutMarker(joined->AsDocument()->GetTextRef());
+        const std::string first = into->GetText(TF_RAW | TF_NO_END, -1);
+        const std::string second = joined->AsDocument()->GetText(TF_RAW | TF_NO_END, -1);
         const bool multiLine = first.find('\r') != std::string::npos || second.find('\r') != std::string::npos;
         into->SetText(first + (multiLine ? std::string(kJoinSeparator) : std::string("+")) + second, false);
         into->CompactCommands();
