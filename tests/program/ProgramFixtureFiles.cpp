@@ -11,6 +11,7 @@
 #include "database/DatabaseData.h"
 #include "document/DocData.h"
 #include "forms/FieldData.h"
+#include "forms/FormData.h"
 #include "foundation/Threads.h"
 #include "topics/CollData.h"
 
@@ -298,6 +299,36 @@ bool ReadTopLevelAttachmentItems(const std::string& path, std::vector<CAttachmen
     }
     file.Close(false);
     return true;
+}
+
+bool ReadFormFields(const std::string& path, const std::string& caption, std::vector<CFormFieldValue>& fields)
+{
+    PrepareModel();
+    fields.clear();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return false;
+    bool found = false;
+    for (CElementData* child : file.GetChildArray()) {
+        CFormData* form = child ? child->AsForm() : nullptr;
+        if (!form || form->GetCaption() != caption)
+            continue;
+        for (int i = form->GetChildCount() - 1; i >= 0; --i) {
+            CElementData* field = form->GetChildAt(i);
+            // The field's value brings its text in from the file's body.
+            if (CFieldData* typed = field->AsField())
+                typed->GetProperty();
+            std::string text = field->AsDocument() ? field->AsDocument()->GetTextRef() : std::string();
+            if (!text.empty() && text.back() == '\x17')
+                text.pop_back();
+            fields.push_back({field->GetCaption(), field->GetTypeCode(), text});
+        }
+        found = true;
+        break;
+    }
+    file.Close(false);
+    return found;
 }
 
 }  // namespace program_test

@@ -91,4 +91,14 @@ struct CDatabaseFile
 // The databases directly inside the root of the data file at path; false when it cannot be read.
 bool ReadTopLevelDatabases(const std::string& path, std::vector<CDatabaseFile>& databases);
 
+struct CFormFieldValue
+{
+    std::string caption;
+    int typeCode = 0;
+    std::string text; // without the end marker
+};
+// The fields of the first top-level form with the caption, first shown first; false when the
+// file cannot be read or holds no such form.
+bool ReadFormFields(const std::string& path, const std::string& caption, std::vector<CFormFieldValue>& fields);
+
 }  // namespace program_test

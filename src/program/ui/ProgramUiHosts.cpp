@@ -33,6 +33,7 @@
 #include "attachments/ui/ShortV.h"
 #include "attachments/ui/SortBinView.h"
 #include "attachments/FileLinkData.h"
+#include "calendar/ui/SelectDateDlg.h"
 #include "commands/CommandsHost.h"
 #include "database/DatabaseData.h"
 #include "database/RecordData.h"
@@ -62,6 +63,7 @@
 #include "dialogs/ui/SortDlgs.h"
 #include "document/DocEncryption.h"
 #include "elements/ElementsHost.h"
+#include "forms/FormsHost.h"
 #include "foundation/CommandIds.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
@@ -361,6 +363,13 @@ public:
     }
 };
 
+// Enter in a date field opens the calendar's date dialog.
+class CWxFieldDialogs final : public IFieldDialogs
+{
+public:
+    bool SelectDate(CCalDate& date) override { return ::SelectDate(date); }
+};
+
 } // namespace
 
 void InstallProgramHosts()
@@ -389,6 +398,7 @@ void InstallProgramHosts()
     static CWxAttachmentPictureHost attachmentPictures;
     static CAttachmentPainterUi attachmentPainter;
     static CFileCommandsItemMaker folderItemMaker;
+    static CWxFieldDialogs fieldDialogs;
 
     InstallProgramModelHosts();
     InstallWxUiPoster();
@@ -399,6 +409,7 @@ void InstallProgramHosts()
     InstallFolderItemMaker(&folderItemMaker);
     InstallOleAttachmentPainter();
     TopicsHost().dialogs.Install(&topicDialogs);
+    FormsHost().dialogs.Install(&fieldDialogs);
     TopicsHost().map.Install(&topicMap);
     TopicsHost().settings.Install(&topicSettings);
     TopicsHost().noteMaking.Install(&CommandsNoteMaking());
