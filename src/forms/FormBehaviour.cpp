@@ -12,6 +12,7 @@
 #include "elements/ContextMenu.h"
 #include "elements/ElementsHost.h"
 #include "elements/ElemTypes.h"
+#include "forms/FormsHost.h"
 #include "forms/FieldData.h"
 #include "forms/FormData.h"
 #include "foundation/CommandIds.h"
@@ -109,6 +110,12 @@ int CFormData::ConvertInto(int typeCode, int arg)
     case ET_TOPIC: return ConvertToTopic();
     case ET_FORM:
     case ET_EMAIL: return 1;
+    // A plain form changes into a database or a grid through the forms' host.
+    case ET_DATABASE:
+    case ET_GRID:
+        if (GetTypeCode() != ET_FORM)
+            return 0;
+        return FormsHost().conversions.Get().ConvertToDatabase(*this, typeCode == ET_GRID) ? 1 : 0;
     default: return CCollectionData::ConvertInto(typeCode, arg);
     }
 }
@@ -164,8 +171,7 @@ bool CFormData::IsOperationAllowed(const COperationQuery& query, bool* answered)
     case Op::ChangeInto:
         if (query.arg == ET_TOPIC)
             return answer(!IsExpandedInCurrentMode());
-        // A database is not built from a form yet.
-        if (query.arg == ET_EMAIL || query.arg == ET_DATABASE || query.arg == ET_GRID)
+        if (query.arg == ET_EMAIL)
             return answer(false);
         return topicAnswer;
     case Op::MoveCheck:

@@ -6,7 +6,6 @@
 #include "document/DocData.h"
 #include "elements/ElementsHost.h"
 #include "forms/FieldData.h"
-#include "forms/FormsHost.h"
 #include "topics/ElementFactory.h"
 #include "foundation/RtfString.h"
 #include "foundation/Threads.h"
@@ -177,14 +176,6 @@ void CFormData::Serialize(CArchive& ar)
     m_dwFormFlags = (m_dwFormFlags & ~(FF_PRINT_AS_BOXES | FF_FIELD_MOVING)) |
                     ((flags & kByteBoxes) ? uint32_t(FF_PRINT_AS_BOXES) : 0u) |
                     ((flags & kByteFieldMoving) ? uint32_t(FF_FIELD_MOVING) : 0u);
-}
-
-int CFormData::ConvertInto(int typeCode, int arg)
-{
-    constexpr int kGridKind = 48;
-    if (GetTypeCode() == ET_FORM && (typeCode == ET_DATABASE || typeCode == kGridKind))
-        return FormsHost().conversions.Get().ConvertToDatabase(*this, typeCode == kGridKind) ? 1 : 0;
-    return CCollectionData::ConvertInto(typeCode, arg);
 }
 
 int32_t CFormData::GetArchiveSize()

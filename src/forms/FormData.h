@@ -45,8 +45,6 @@ public:
     bool CanContainType(int typeCode) override { (void)typeCode; return true; }
     bool PrepareForDeletion(bool reentering = false) override;
     void OnMovedToRecycleBin() override;
-    // A plain form changes into a database (type code 8) or a grid (48) through the forms' host.
-    int ConvertInto(int typeCode, int arg) override;
 
     // Tab and Enter typed into a field of this form; true when the form took the key.
     bool OnChildKey(int key, const CDocKeyState& keys, CElementData* child);

@@ -18,6 +18,7 @@ constexpr int ID_AUTO_INDENT = 44000;
 constexpr int ID_AUTO_UNINDENT = 44001;
 constexpr int ID_FILE_SAVE = 57603;
 constexpr int ID_EDIT_FIND = 57636;
+constexpr int ID_EDIT_REPLACE = 57641;
 constexpr int ID_EDIT_PASTE = 57637;
 
 // Main window, menus and bars.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "elements/ElemReplace.h"
+#include "foundation/CommandIds.h"
 #include "platform/HostSlot.h"
 #include "platform/Types.h"
 
@@ -16,7 +17,6 @@ class CElementData;
 class CSearch;
 class CSettingsIniFile;
 
-constexpr int ID_EDIT_REPLACE = 57641;
 // The permission test's operation of a replace.
 constexpr int kReplaceOperation = 29;
 // The undo code of a replace snapshot.
