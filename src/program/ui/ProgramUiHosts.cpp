@@ -327,7 +327,6 @@ void InstallProgramHosts()
     RegisterAttachmentViews();
     RegisterFileLinkViews();
     InstallSearchKeyPoll(true);
-    InstallFindHosts(true);
     static CWxDataFileHost dataFiles;
     static CWxElementHost elements;
     static CAppRemoteTransferHost remoteTransfers;
@@ -348,6 +347,7 @@ void InstallProgramHosts()
     static CFileCommandsItemMaker folderItemMaker;
 
     InstallProgramModelHosts();
+    InstallFindHosts(true);
     InstallWxUiPoster();
     InstallAssertDialog();
 
