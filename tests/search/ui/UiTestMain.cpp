@@ -1,0 +1,2 @@
+// The main of the search window tests.
+#include "support/WxTestMain.h"
