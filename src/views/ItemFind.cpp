@@ -112,10 +112,13 @@ FindResult CItemFind::Run(CElementData* start)
     bool captions = true, texts = true, ignoreBarriers = false;
     host.GetFindOptions(captions, texts, ignoreBarriers);
 
-    if (host.AreItemViewsActive() && texts && m_nPass < 2) {
+    // The counter belongs to the item it counted for: another current item starts afresh.
+    if (start != m_pPassItem) m_nPass = 0;
+    if (host.AreItemViewsActive() && texts) {
         theFindPassedEnd = false;
         if (start->FindNextInText(g_findKey)) {
             m_bPassedEnd = std::exchange(theFindPassedEnd, false);
+            m_pPassItem = start;
             return FindResult::Found;
         }
         m_nPass = 2;
@@ -124,7 +127,10 @@ FindResult CItemFind::Run(CElementData* start)
     bool first = true;
     for (CElementData* item = start; item;) {
         const bool blocked = !first && !ignoreBarriers && IsBarrier(item);
-        if (!blocked && SearchCandidate(item, captions, texts)) return FindResult::Found;
+        if (!blocked && SearchCandidate(item, captions, texts)) {
+            m_pPassItem = item;
+            return FindResult::Found;
+        }
         if (++visited % kEscapePollEvery == 0 && host.IsEscapePending()) {
             m_bAborted = true;
             return FindResult::Aborted;
@@ -134,6 +140,7 @@ FindResult CItemFind::Run(CElementData* start)
         first = false;
     }
     m_nPass = 2;
+    m_pPassItem = start;
     return FindResult::NotFound;
 }
 
