@@ -62,12 +62,10 @@ bool CItemFind::SearchCandidate(CElementData* item, bool captions, bool texts)
         if (!texts) return false;
         std::string text;
         item->GetSearchText(text);
-        if (text.empty() && !key.HasStyleCriteria()) return false;
+        if (text.empty()) return false;
         key.m_nCommandState = -1;
         const bool styled = item->GetStyledTextLength() >= 0;
-        if (!text.empty() && key.FindInText(text.data(), int32_t(text.size()), item, false, styled) < 0)
-            return false;
-        if (text.empty()) return false;
+        if (key.FindInText(text.data(), int32_t(text.size()), item, false, styled) < 0) return false;
         if (CElementData::CurrentElement != item) item->MakeCurrent(false, false, 0);
         // The note shows the hit from its start; other kinds show themselves.
         item->FindNextInText(key);
