@@ -168,6 +168,8 @@ void InstallProgramModelHosts()
     ViewsHost().symbols.Install(nullptr);
     ViewsHost().quickText.Install(nullptr);
     ViewsHost().selectorFit.Install(nullptr);
+    ViewsHost().itemFind.Install(nullptr); // the windows install the Find dialog and the walk's host
+    ElementsHost().findDialog.Install(nullptr);
     SelectorHost().contextDialog.Install(nullptr);
     SelectorHost().fontChooser.Install(nullptr);
     DocumentHost().editor.Install(nullptr);

@@ -488,8 +488,6 @@ int CDocLayout::LayOutLines(int position)
 {
     if (IsHitMarking(false))
         UpdateHitRanges();
-    else
-        m_hitRanges.clear();
     const int limit = position != -1 && HasWindow() ? 2 * TextAreaHeight() : INT_MAX;
     const CGapText& text = Text();
     const int textLength = static_cast<int>(text.size());

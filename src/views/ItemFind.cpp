@@ -62,12 +62,10 @@ bool CItemFind::SearchCandidate(CElementData* item, bool captions, bool texts)
         if (!texts) return false;
         std::string text;
         item->GetSearchText(text);
-        if (text.empty() && !key.HasStyleCriteria()) return false;
+        if (text.empty()) return false;
         key.m_nCommandState = -1;
         const bool styled = item->GetStyledTextLength() >= 0;
-        if (!text.empty() && key.FindInText(text.data(), int32_t(text.size()), item, false, styled) < 0)
-            return false;
-        if (text.empty()) return false;
+        if (key.FindInText(text.data(), int32_t(text.size()), item, false, styled) < 0) return false;
         if (CElementData::CurrentElement != item) item->MakeCurrent(false, false, 0);
         // The note shows the hit from its start; other kinds show themselves.
         item->FindNextInText(key);
@@ -112,10 +110,13 @@ FindResult CItemFind::Run(CElementData* start)
     bool captions = true, texts = true, ignoreBarriers = false;
     host.GetFindOptions(captions, texts, ignoreBarriers);
 
-    if (host.AreItemViewsActive() && texts && m_nPass < 2) {
+    // The counter belongs to the item it counted for: another current item starts afresh.
+    if (start != m_pPassItem) m_nPass = 0;
+    if (host.AreItemViewsActive() && texts) {
         theFindPassedEnd = false;
         if (start->FindNextInText(g_findKey)) {
             m_bPassedEnd = std::exchange(theFindPassedEnd, false);
+            m_pPassItem = start;
             return FindResult::Found;
         }
         m_nPass = 2;
@@ -124,7 +125,10 @@ FindResult CItemFind::Run(CElementData* start)
     bool first = true;
     for (CElementData* item = start; item;) {
         const bool blocked = !first && !ignoreBarriers && IsBarrier(item);
-        if (!blocked && SearchCandidate(item, captions, texts)) return FindResult::Found;
+        if (!blocked && SearchCandidate(item, captions, texts)) {
+            m_pPassItem = item;
+            return FindResult::Found;
+        }
         if (++visited % kEscapePollEvery == 0 && host.IsEscapePending()) {
             m_bAborted = true;
             return FindResult::Aborted;
@@ -134,6 +138,7 @@ FindResult CItemFind::Run(CElementData* start)
         first = false;
     }
     m_nPass = 2;
+    m_pPassItem = start;
     return FindResult::NotFound;
 }
 

@@ -17,6 +17,8 @@ public:
     int m_nPass = 0;
     bool m_bAborted = false;
     bool m_bPassedEnd = false;
+    // The item the counter was counted for (compared, never followed).
+    const CElementData* m_pPassItem = nullptr;
 
 private:
     // True when the candidate holds a hit (which is then shown).

@@ -33,6 +33,7 @@ void PutBackSettingsHosts()
     RegisterElementCreator(ET_SORTING_BIN, nullptr);
     AppHost().privacySettings.Install(nullptr);
     AppHost().recycleBinSettings.Install(nullptr);
+    AppHost().searchSettings.Install(nullptr);
     AppHost().gridHeaderSettings.Install(nullptr);
     AppHost().smartFolders.Install(nullptr);
     SelectorHost().smartFolders.Install(nullptr);

@@ -154,6 +154,19 @@ TEST_F(ItemFind, OneItemShowsItsCaptionHitThenItsTextHit)
     EXPECT_EQ(windows.shown[1].item, other);
 }
 
+TEST_F(ItemFind, AnotherCurrentItemStartsAtItsCaption)
+{
+    g_findKey.SetKey("key");
+    CDocData* second = Note(root, "key second");
+    CDocData* first = Note(root, "key first");
+    ASSERT_EQ(Find(first), FindResult::Found);
+    ASSERT_EQ(find.m_nPass, 1);
+    // The user moves to the other item: its caption is looked at, not skipped.
+    ASSERT_EQ(Find(second), FindResult::Found);
+    ASSERT_EQ(windows.shown.size(), 2u);
+    EXPECT_EQ(windows.shown[1].item, second);
+}
+
 TEST_F(ItemFind, CaptionColumnsAreCountedByTabs)
 {
     g_findKey.SetKey("key");

@@ -377,7 +377,6 @@ void InstallProgramHosts()
     RegisterAttachmentViews();
     RegisterFileLinkViews();
     InstallSearchKeyPoll(true);
-    InstallFindHosts(true);
     static CWxDataFileHost dataFiles;
     static CWxElementHost elements;
     static CDatabaseRecordsHost databaseRecords;
@@ -401,6 +400,7 @@ void InstallProgramHosts()
     static CWxFieldDialogs fieldDialogs;
 
     InstallProgramModelHosts();
+    InstallFindHosts(true);
     InstallWxUiPoster();
     InstallAssertDialog();
 

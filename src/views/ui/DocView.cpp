@@ -20,6 +20,7 @@
 #include "elements/PrintContext.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
+#include "foundation/WaitCursor.h"
 #include "foundation/ui/StringPrompts.h"
 #include "foundation/CommandIds.h"
 #include "foundation/ui/FormatBarBoxes.h"
@@ -285,6 +286,10 @@ void CDocView::SetQuickTextPopup(wxWindow* popup)
 void CDocView::AttachNote(CDocData* doc)
 {
     AttachElement(doc);
+    // A note the search filter shows opens at its first hit.
+    m_flags &= ~DVF_SCROLL_TO_HIT;
+    if (IsHitMarking(false))
+        m_flags |= DVF_SCROLL_TO_HIT;
     LeavePointer();
     ShowRuler();
     SetItemBackground(m_itemBackColor);
@@ -393,11 +398,34 @@ void CDocView::RelayoutIfRequested()
     m_flags &= ~DVF_RELAYOUT;
 }
 
+void CDocView::ScrollToFirstHit()
+{
+    LayOutTo(m_doc->GetCaret());
+    m_flags &= ~DVF_SCROLL_TO_HIT;
+    if (m_hitRanges.empty())
+        return;
+    COurWaitCursor wait("searching... press ESC to abort");
+    const int caret = m_doc->GetCaret();
+    m_doc->SetCaret(m_hitRanges.front());
+    // A view that is not edited lays out only what it shows: this pass lays out to the hit.
+    m_textPass = true;
+    LayOutTo(m_doc->GetCaret());
+    EnsureCaretVisible(true);
+    m_textPass = false;
+    m_doc->SetCaret(caret);
+    RepaintChanges();
+    UpdateCaret();
+}
+
 void CDocView::OnUpdateView()
 {
     if (!m_doc)
         return;
     RelayoutIfRequested();
+    if (m_flags & DVF_SCROLL_TO_HIT) {
+        ScrollToFirstHit();
+        return;
+    }
     LayOutTo(m_doc->GetCaret());
     EnsureCaretVisible(false);
     ScrollToCaretColumn(-1);
@@ -408,7 +436,8 @@ void CDocView::OnUpdateView()
 void CDocView::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
-    if (m_doc && (IsChangePending() || m_redrawTo >= m_redrawFrom || !(m_flags & DVF_CARET_SHOWN)))
+    if (m_doc && (IsChangePending() || m_redrawTo >= m_redrawFrom || !(m_flags & DVF_CARET_SHOWN) ||
+                  (m_flags & DVF_SCROLL_TO_HIT)))
         OnUpdateView();
 }
 

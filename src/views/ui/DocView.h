@@ -30,6 +30,8 @@ public:
     ~CDocView() override;
 
     void AttachNote(CDocData* doc);
+    // Lays out to the search filter's first hit and scrolls it into view (the caret stays).
+    void ScrollToFirstHit();
     void SetActiveEditor(bool on) { m_activeEditor = on; }
     void SetItemBackground(COLORREF color);
     void SetBackgroundImage(const wxBitmap& image);

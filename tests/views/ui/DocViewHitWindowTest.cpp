@@ -184,4 +184,29 @@ TEST_F(NoteHitWindow, TheHitIsInvertedWhileTheFilterMarksIt)
     EXPECT_LT(DarkPixels(cleared, hit), area * 4 / 10) << "no marks once the filter is off";
 }
 
+TEST_F(NoteHitWindow, ANoteTheFilterShowsOpensAtItsFirstHit)
+{
+    std::string text;
+    for (int i = 0; i < 60; ++i) text += "line " + std::to_string(i) + "\r";
+    text += "the key here\r$";
+    m_note.Set(text);
+    m_note.SetFilterMarkRaw(true);
+    m_view->AttachNote(&m_note);
+    m_view->SetActiveEditor(false);
+    Pump(400);
+    EXPECT_FALSE(m_view->m_flags & DVF_SCROLL_TO_HIT) << "done at the first update";
+    EXPECT_EQ(m_note.GetCaret(), 0) << "the caret stays where it was";
+    ASSERT_FALSE(m_view->m_hitRanges.empty());
+    const int hit = m_view->m_hitRanges.front();
+    int hitLine = -1;
+    for (int n = 0; n < m_view->m_lines.GetSize() && hitLine < 0; ++n)
+        if (m_view->m_lines[n].start <= hit && hit < m_view->m_lines[n].End())
+            hitLine = n;
+    ASSERT_GE(hitLine, 0) << "the hit's line is laid out: hit " << hit << ", lines " << m_view->m_lines.GetSize()
+                          << ", last end " << m_view->m_lines.Last().End() << ", top " << m_view->m_topLine;
+    EXPECT_GT(m_view->m_topLine, 0);
+    EXPECT_LE(m_view->m_topLine, hitLine);
+    EXPECT_GE(m_view->LastVisibleLine(true), hitLine) << "the hit's line is on screen";
+}
+
 } // namespace
