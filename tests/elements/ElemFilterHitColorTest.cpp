@@ -44,7 +44,9 @@ TEST(FilterHitColor, OnlyForFoundItemsWithoutTheirOwnColourInFilterMode)
                                        : item.GetLayoutFlags() & ~LayoutFlag::LastFilterResult);
         const std::string codes = item.GetSelectorLineCodes();
         EXPECT_EQ(codes == red, c.hitColour) << c.name;
-        if (c.captionColor < 16) EXPECT_FALSE(codes.empty()) << c.name;
+        if (c.captionColor < 16) {
+            EXPECT_FALSE(codes.empty()) << c.name;
+        }
     }
     RestoreElementHosts();
 }

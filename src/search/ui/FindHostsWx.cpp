@@ -9,6 +9,7 @@
 #include "foundation/RtfString.h"
 #include "foundation/ui/WindowUtilWx.h"
 #include "platform/ui/WxText.h"
+#include "search/SearchHistory.h"
 #include "search/SearchSettings.h"
 #include "search/ui/FindDlg.h"
 #include "views/ViewsHost.h"
@@ -63,7 +64,7 @@ public:
     {
         captions = SearchSettings().lookInCaption != 0;
         texts = SearchSettings().lookInText != 0;
-        ignoreBarriers = false;
+        ignoreBarriers = GetSearchDlgSettings().passBarriers != 0;
     }
     bool AreItemViewsActive() override { return FocusedAncestor<CElementView>() || FocusedAncestor<CDocView>(); }
     bool IsEscapePending() override { return ::IsEscapePending(true); }
