@@ -21,12 +21,15 @@
 #include "attachments/GridHeader.h"
 #include "attachments/RecycleBin.h"
 #include "attachments/FileLinkData.h"
+#include "attachments/HtmlFieldImages.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocTextHost.h"
 #include "document/DocViewIface.h"
 #include "elements/ElementsHost.h"
 #include "forms/FieldData.h"
+#include "forms/FormsHost.h"
+#include "forms/HtmlField.h"
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
@@ -55,6 +58,8 @@ public:
     {
         ::ExchangePrivacySettings(file);
         ExchangePgpSettings(file);
+        // Whether HTML bodies show images from the network travels with the privacy choices.
+        ExchangeHtmlFieldSettings(file);
     }
 };
 
@@ -207,6 +212,7 @@ void InstallProgramModelHosts()
     InstallTemporaryCopyCheck();
     RegisterDataFileKinds();
     RegisterForms();
+    FormsHost().htmlImages.Install(&GetHtmlFieldImages());
     // Salvage makes its Comment note through the data-file host installed above.
     SetSalvageEnabled(true);
 }
