@@ -58,40 +58,54 @@ std::string Lower(const char* text)
     return out;
 }
 
-void ReadNode(TidyDoc doc, TidyNode node, CHtmlNode& out, int depth)
+class CTreeReader
 {
-    switch (tidyNodeGetType(node)) {
-    case TidyNode_Root:
-    case TidyNode_Start:
-    case TidyNode_StartEnd:
-        out.kind = CHtmlNode::Kind::Element;
-        out.name = Lower(tidyNodeGetName(node));
-        for (TidyAttr attr = tidyAttrFirst(node); attr; attr = tidyAttrNext(attr)) {
-            const char* value = tidyAttrValue(attr);
-            out.attributes.emplace_back(Lower(tidyAttrName(attr)), value ? value : "");
+public:
+    explicit CTreeReader(TidyDoc doc) : m_doc(doc) { tidyBufInit(&m_text); }
+    ~CTreeReader() { tidyBufFree(&m_text); }
+    CTreeReader(const CTreeReader&) = delete;
+    CTreeReader& operator=(const CTreeReader&) = delete;
+
+    void Read(TidyNode node, CHtmlNode& out, int depth)
+    {
+        switch (tidyNodeGetType(node)) {
+        case TidyNode_Root:
+        case TidyNode_Start:
+        case TidyNode_StartEnd:
+            out.kind = CHtmlNode::Kind::Element;
+            out.name = Lower(tidyNodeGetName(node));
+            for (TidyAttr attr = tidyAttrFirst(node); attr; attr = tidyAttrNext(attr)) {
+                const char* value = tidyAttrValue(attr);
+                out.attributes.emplace_back(Lower(tidyAttrName(attr)), value ? value : "");
+            }
+            break;
+        case TidyNode_Text:
+        case TidyNode_CDATA:
+            out.kind = CHtmlNode::Kind::Text;
+            // One buffer for every text: tidy's allocations dominate otherwise.
+            tidyBufClear(&m_text);
+            if (tidyNodeGetValue(m_doc, node, &m_text) && m_text.bp)
+                out.text.assign(reinterpret_cast<const char*>(m_text.bp), m_text.size);
+            return;
+        default:
+            out.kind = CHtmlNode::Kind::Other;
+            return;
         }
-        break;
-    case TidyNode_Text:
-    case TidyNode_CDATA: {
-        out.kind = CHtmlNode::Kind::Text;
-        TidyBuffer buffer{};
-        tidyBufInit(&buffer);
-        if (tidyNodeGetValue(doc, node, &buffer) && buffer.bp)
-            out.text.assign(reinterpret_cast<const char*>(buffer.bp), buffer.size);
-        tidyBufFree(&buffer);
-        return;
+        if (depth >= kMaxHtmlTreeDepth)
+            return;
+        size_t count = 0;
+        for (TidyNode child = tidyGetChild(node); child; child = tidyGetNext(child))
+            ++count;
+        out.children.resize(count);
+        size_t index = 0;
+        for (TidyNode child = tidyGetChild(node); child; child = tidyGetNext(child))
+            Read(child, out.children[index++], depth + 1);
     }
-    default:
-        out.kind = CHtmlNode::Kind::Other;
-        return;
-    }
-    if (depth >= kMaxHtmlTreeDepth)
-        return;
-    for (TidyNode child = tidyGetChild(node); child; child = tidyGetNext(child)) {
-        out.children.emplace_back();
-        ReadNode(doc, child, out.children.back(), depth + 1);
-    }
-}
+
+private:
+    TidyDoc m_doc;
+    TidyBuffer m_text{};
+};
 
 struct CNamedReference {
     const char* name;
@@ -216,6 +230,28 @@ void CollectText(const CHtmlNode& node, std::string& out, bool preformatted)
         out += '\r';
 }
 
+// The conversions of the code page touch only the runs of non-ASCII bytes: pages are mostly ASCII.
+template <class Convert>
+std::string ConvertNonAsciiRuns(const std::string& text, Convert convert)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t ascii = i;
+        while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80)
+            ++ascii;
+        out.append(text, i, ascii - i);
+        size_t end = ascii;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80)
+            ++end;
+        if (end > ascii)
+            out += convert(std::string_view(text).substr(ascii, end - ascii));
+        i = end;
+    }
+    return out;
+}
+
 } // namespace
 
 const std::string* CHtmlNode::FindAttribute(const std::string& attributeName) const
@@ -229,12 +265,22 @@ const std::string* CHtmlNode::FindAttribute(const std::string& attributeName) co
 bool ParseHtml(const std::string& html, CHtmlNode& root)
 {
     root = CHtmlNode{};
-    std::string clean = html;
-    clean.erase(std::remove(clean.begin(), clean.end(), '\0'), clean.end());
+    // No NUL bytes; a '<' before a byte that starts no tag name is text (the parser would
+    // otherwise break the character behind it).
+    std::string clean;
+    clean.reserve(html.size());
+    for (size_t i = 0; i < html.size(); ++i) {
+        if (html[i] == '\0')
+            continue;
+        if (html[i] == '<' && i + 1 < html.size() && static_cast<unsigned char>(html[i + 1]) >= 0x80)
+            clean += "&lt;";
+        else
+            clean += html[i];
+    }
     CTidyDocument doc;
-    if (!doc.Parse(CodePageToUtf8(clean)))
+    if (!doc.Parse(ConvertNonAsciiRuns(clean, [](std::string_view run) { return CodePageToUtf8(run); })))
         return false;
-    ReadNode(doc.Get(), tidyGetRoot(doc.Get()), root, 0);
+    CTreeReader(doc.Get()).Read(tidyGetRoot(doc.Get()), root, 0);
     root.kind = CHtmlNode::Kind::Element;
     root.name.clear();
     return true;
@@ -262,34 +308,55 @@ std::string DecodeHtmlReferences(const std::string& text)
 std::string EscapeHtmlText(const std::string& text)
 {
     std::string out;
-    out.reserve(text.size() + text.size() / 8);
+    AppendEscapedHtml(out, text);
+    return out;
+}
+
+void AppendEscapedHtml(std::string& out, const std::string& text)
+{
+    out.reserve(out.size() + text.size() + text.size() / 8);
     for (char c : text) {
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
-        default: out += c; break;
+        default:
+            // Control bytes other than tabs and line breaks are no text of a page.
+            if ((static_cast<unsigned char>(c) >= ' ' && c != '\x7F') || c == '\t' || c == '\n' || c == '\r')
+                out += c;
+            break;
         }
     }
-    return out;
 }
 
 std::string Utf8ToCodePageHtml(const std::string& utf8)
 {
     bool lossy = false;
-    std::string out = Utf8ToCodePage(utf8, CP_ACP, &lossy);
+    std::string out = ConvertNonAsciiRuns(utf8, [&lossy](std::string_view run) {
+        bool missing = false;
+        std::string converted = Utf8ToCodePage(run, CP_ACP, &missing);
+        lossy = lossy || missing;
+        return converted;
+    });
     if (!lossy)
         return out;
-    // Character by character only when something had no byte.
+    // Character by character only when something had no byte; a broken sequence is one '?'.
     out.clear();
     size_t i = 0;
     while (i < utf8.size()) {
         const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        length = std::min(length, utf8.size() - i);
-        if (length == 1) {
-            out += lead < 0x80 ? char(lead) : '?';
+        if (lead < 0x80) {
+            out += char(lead);
+            ++i;
+            continue;
+        }
+        const size_t length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+        bool valid = length > 0 && i + length <= utf8.size();
+        for (size_t k = 1; valid && k < length; ++k)
+            valid = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;
+        if (!valid) {
+            out += '?';
             ++i;
             continue;
         }

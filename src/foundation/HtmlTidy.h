@@ -31,8 +31,10 @@ bool ParseHtml(const std::string& html, CHtmlNode& root);
 // Character references (&amp;, &#106;, &#x6A;, and the few named ones HTML writers use)
 // replaced by UTF-8; unknown ones stay as written.
 std::string DecodeHtmlReferences(const std::string& text);
-// '&', '<', '>' and '"' as references, for text and for attribute values in double quotes.
+// '&', '<', '>' and '"' as references, for text and for attribute values in double quotes;
+// control bytes other than tabs and line breaks are left out.
 std::string EscapeHtmlText(const std::string& text);
+void AppendEscapedHtml(std::string& out, const std::string& text);
 // UTF-8 into the system code page; a character the code page lacks becomes a numeric reference.
 std::string Utf8ToCodePageHtml(const std::string& utf8);
 

@@ -65,6 +65,27 @@ INSTANTIATE_TEST_SUITE_P(
                     "z"}),
     [](const testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
 
+// Bodies the parser repairs differently on a second reading unless the cleaner writes them the
+// way it will read them.
+TEST(HtmlSanitiser, SecondCleaningChangesNothing)
+{
+    const char* const bodies[] = {
+        "<body><tableloa><tr><svg<td>c</td></tr></table>",
+        "<body><table><tr></tr></table>",
+        "<body><table>text<tr><td>c</td></tr>more</table>",
+        "<body><b><a><p>x</p></a></b><b>a<b>b</b></b>",
+        "<body>a<!-- c -->  b&#32;&#32;c&#10;d</body>x<img src=cid:a.png>",
+        "<body>x<body>y</body></body>",
+        "<body><p>&#32;lead and trail&#32;</p><p title=\"a \t  b\">t</p>",
+        "<frameset><p></p>",
+        "<body>\x01<\xFF" "a href=x> \x02</body>",
+    };
+    for (const char* body : bodies) {
+        const std::string once = SanitiseHtml(body, {});
+        EXPECT_EQ(SanitiseHtml(once, {}), once) << body;
+    }
+}
+
 TEST(HtmlSanitiser, KeepsFormattingLinksAndEscapesText)
 {
     const std::string out = SanitiseHtml(
