@@ -315,11 +315,11 @@ public:
         m_out += '>';
         if (IsVoidElement(node.name))
             return Outcome::Written;
-        // What stands beside head and body, or in the head besides its title, moves on reading.
+        // What is written beside head and body, or in the head besides its title, moves on reading.
         if (node.name == "html" || node.name == "head")
             for (const CHtmlNode& child : node.children)
                 if (child.kind == CHtmlNode::Kind::Text ||
-                    (child.kind == CHtmlNode::Kind::Element &&
+                    (child.kind == CHtmlNode::Kind::Element && !IsDroppedWhole(child.name) &&
                      !OneOf(child.name, node.name == "html" ? std::initializer_list<std::string_view>{"head", "body"}
                                                             : std::initializer_list<std::string_view>{"title"})))
                     m_changedTree = true;
