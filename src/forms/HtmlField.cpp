@@ -11,6 +11,7 @@
 #include "document/DocData.h"
 #include "forms/FieldData.h"
 #include "forms/FormsHost.h"
+#include "foundation/ColorUtil.h"
 #include "foundation/FontUtil.h"
 #include "foundation/HtmlSanitiser.h"
 #include "foundation/HtmlTidy.h"
@@ -310,6 +311,28 @@ bool CHTMLField::ExitEditMode()
     StoreViewEdits();
     m_dwFlags &= ~HF_EDIT_MODE;
     return done;
+}
+
+bool CHTMLField::CollectAddressesVisitor(void* list)
+{
+    CElementData::CollectAddressesVisitor(list);
+    if (list) {
+        std::string text;
+        ConvertHtmlToDocument(GetHtml(), text, 0, 1);
+        ExtractEmailAddresses(text, *static_cast<std::set<std::string>*>(list));
+    }
+    return true;
+}
+
+bool CHTMLField::IsOperationAllowed(const COperationQuery& query, bool* answered)
+{
+    COperationAnswer answer(answered);
+    const bool elementAnswer = CElementData::IsOperationAllowed(query, answer.Flag());
+    if (answer.RefusedBy(elementAnswer))
+        return false;
+    if (query.action == Op::ChangeInto && query.arg == ET_DATABASE)
+        return answer(false);
+    return elementAnswer;
 }
 
 bool CHTMLField::LoadExternalFile()

@@ -47,6 +47,10 @@ public:
     int32_t GetMemorySize(bool countSelf) override;
     bool IsInSearchScope(CSearchQuery* search) override { (void)search; return false; }
     bool ExitEditMode() override;
+    // The caption's addresses and those of the text.
+    bool CollectAddressesVisitor(void* list) override;
+    // Never into a database; into an e-mail only once e-mails exist (the element's answer).
+    bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
     // From an HTML field its body and its images (a clashing content id renamed); from a note
     // its text, escaped. Appended at the body end.
     bool MergeFrom(CElementData* other) override;

@@ -5,10 +5,13 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "crypto/NoteArmour.h"
+#include "foundation/FoundationHost.h"
 #include "forms/FormFixture.h"
 #include "forms/HtmlField.h"
 #include "platform/TempFolder.h"
@@ -128,8 +131,17 @@ TEST_P(HtmlFieldRecord, FormWithTheFieldIsRewrittenByteForByte)
     EXPECT_EQ(read->GetCaption(), "Message");
     EXPECT_EQ(read->GetShowExternalImages(), version >= 'X');
     EXPECT_EQ(Write(back.get(), version), first);
-    if (version == 'X')
-        EXPECT_EQ(first.size(), Write(m_form, 'W').size() + 1) << "one flag byte from 'X' on";
+    // The switch for network images is the record's last byte from 'X' on, and not stored before.
+    std::vector<BYTE> shown = WriteRecordBytes(*read, version);
+    read->SetShowExternalImages(false);
+    std::vector<BYTE> hidden = WriteRecordBytes(*read, version);
+    ASSERT_EQ(shown.size(), hidden.size());
+    if (version >= 'X') {
+        EXPECT_EQ(shown.back(), 1);
+        EXPECT_EQ(hidden.back(), 0);
+        shown.pop_back(), hidden.pop_back();
+    }
+    EXPECT_EQ(shown, hidden);
 }
 
 TEST_F(HtmlFieldTest, ThePageIsCleanedInThePrivateFolderAndTheTextKept)
@@ -241,4 +253,22 @@ TEST_F(HtmlFieldTest, NoteTextMergesEscapedAtTheBodyEnd)
     EXPECT_TRUE(field->MergeFrom(&note));
     EXPECT_EQ(field->GetHtml(), "<body>ax&lt;script&gt;<BR>y</body>");
     EXPECT_EQ(field->GetText(), "ax<script>\ry");
+}
+
+TEST_F(HtmlFieldTest, AddressesComeFromTheTextAndADatabaseIsRefused)
+{
+    // Addresses are looked for in the text the reader sees, not in the markup.
+    CHTMLField* field = AddField("<body><p>Write to Ann &lt;ann@<b></b>example.org&gt;</p></body>");
+    struct CAddressHost : IDocumentTextHost {
+        int EmailAddressLength(const char* text) override
+        {
+            return std::string_view(text).substr(0, 15) == "ann@example.org" ? 15 : 0;
+        }
+    } documentText;
+    IDocumentTextHost* previous = FoundationHost().documentText.Install(&documentText);
+    std::set<std::string> addresses;
+    field->CollectAddressesVisitor(&addresses);
+    FoundationHost().documentText.Install(previous);
+    EXPECT_EQ(addresses.count("ann@example.org"), 1u);
+    EXPECT_FALSE(field->IsOperationAllowed(COperationQuery{Op::ChangeInto, nullptr, ET_DATABASE}, nullptr));
 }
