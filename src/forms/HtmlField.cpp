@@ -6,6 +6,7 @@
 #include <iterator>
 #include <set>
 
+#include "app/AppSettings.h"
 #include "cells/CellProperty.h"
 #include "crypto/NoteArmour.h"
 #include "document/DocData.h"
@@ -15,7 +16,6 @@
 #include "foundation/FontUtil.h"
 #include "foundation/HtmlSanitiser.h"
 #include "foundation/HtmlTidy.h"
-#include "foundation/IniFile.h"
 #include "foundation/Messages.h"
 #include "foundation/Threads.h"
 #include "platform/Archive.h"
@@ -36,8 +36,6 @@ constexpr const char kTempPrefix[] = "KV_TMP\\";
 constexpr const char kCidPrefix[] = "cid:";
 // GTK's themes draw window text black; the model has no theme colours.
 constexpr COLORREF kWindowTextColor = 0x000000;
-
-bool theShowExternalImagesDefault = false;
 
 constexpr int kToggle = 1, kMode = 2, kCommand = 5;
 const CItemToolbarButton kHtmlButtons[] = {
@@ -164,19 +162,11 @@ std::string HexIdentity(const void* object)
 
 } // namespace
 
-void SetShowExternallyReferencedImagesDefault(bool on) { theShowExternalImagesDefault = on; }
-
-void ExchangeHtmlFieldSettings(CSettingsIniFile& file)
-{
-    file.SelectSection("EMail");
-    file.ExchangeBool("ShowExternallyReferencedImages", theShowExternalImagesDefault, false);
-}
-
 // ---- CHTMLField ------------------------------------------------------------------------------------
 
 CHTMLField::CHTMLField()
 {
-    if (theShowExternalImagesDefault)
+    if (theAppSettings.showExternallyReferencedImages)
         m_dwFlags |= HF_SHOW_EXTERNAL_IMAGES;
 }
 

@@ -11,7 +11,6 @@
 #include "topics/CollData.h"
 
 class CDocData;
-class CSettingsIniFile;
 struct CItemToolbarButton;
 
 class CHTMLField : public CElementData
@@ -125,10 +124,6 @@ bool WriteItemAsHtmlFile(CHTMLField& field, std::string& path, std::vector<std::
 // The style of the empty page's division: the font's face, its size name and colour.
 std::string GetDefaultFieldFontStyle(const std::string& faceName, int points, COLORREF color, COLORREF windowText);
 std::string GetDefaultFieldFontStyle();
-
-// ShowExternallyReferencedImages of section "EMail": a new field's bit 1 (default off).
-void ExchangeHtmlFieldSettings(CSettingsIniFile& file);
-void SetShowExternallyReferencedImagesDefault(bool on);
 
 // Registers the HTML field with the element factory.
 void RegisterHtmlField();

@@ -58,8 +58,6 @@ public:
     {
         ::ExchangePrivacySettings(file);
         ExchangePgpSettings(file);
-        // Whether HTML bodies show images from the network travels with the privacy choices.
-        ExchangeHtmlFieldSettings(file);
     }
 };
 

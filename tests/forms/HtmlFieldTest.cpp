@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/AppSettings.h"
 #include "crypto/NoteArmour.h"
 #include "foundation/FoundationHost.h"
 #include "forms/FormFixture.h"
@@ -271,4 +272,15 @@ TEST_F(HtmlFieldTest, AddressesComeFromTheTextAndADatabaseIsRefused)
     FoundationHost().documentText.Install(previous);
     EXPECT_EQ(addresses.count("ann@example.org"), 1u);
     EXPECT_FALSE(field->IsOperationAllowed(COperationQuery{Op::ChangeInto, nullptr, ET_DATABASE}, nullptr));
+}
+
+TEST_F(HtmlFieldTest, ANewFieldShowsNetworkImagesAsTheSettingSays)
+{
+    const bool saved = theAppSettings.showExternallyReferencedImages;
+    for (bool shown : {false, true}) {
+        theAppSettings.showExternallyReferencedImages = shown;
+        std::unique_ptr<CElementData> field(CreateElementOfType(ET_HTML_FIELD));
+        EXPECT_EQ(static_cast<CHTMLField*>(field.get())->GetShowExternalImages(), shown);
+    }
+    theAppSettings.showExternallyReferencedImages = saved;
 }
