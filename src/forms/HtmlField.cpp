@@ -23,6 +23,7 @@
 #include "platform/SafeFile.h"
 #include "platform/TempFolder.h"
 #include "topics/ElementFactory.h"
+#include "topics/Undo.h"
 
 KV_IMPLEMENT_SERIAL(CHTMLField, CElementData, 0)
 
@@ -32,6 +33,7 @@ constexpr int kVersionImageTopic = 'J';
 constexpr int kVersionFlagByte = 'X';
 constexpr int kIconEMailField = 'Q';
 constexpr int kIconField = 'v';
+constexpr int kUndoChangeIntoNote = 6;
 constexpr const char kTempPrefix[] = "KV_TMP\\";
 constexpr const char kCidPrefix[] = "cid:";
 // GTK's themes draw window text black; the model has no theme colours.
@@ -301,6 +303,50 @@ bool CHTMLField::ExitEditMode()
     StoreViewEdits();
     m_dwFlags &= ~HF_EDIT_MODE;
     return done;
+}
+
+int CHTMLField::ConvertInto(int typeCode, int arg)
+{
+    if (typeCode != ET_NOTE)
+        return CElementData::ConvertInto(typeCode, arg);
+    return ConvertToNote() ? 1 : 0;
+}
+
+CElementData* CHTMLField::ConvertToNote()
+{
+    CCollectionData* parent = GetParent();
+    const int index = parent ? parent->IndexOf(this, 1) : -1;
+    if (index < 0 || IsReadOnly(true))
+        return nullptr;
+    ExitEditMode();
+    CElementData* made = CreateElementOfType(ET_NOTE);
+    CDocData* document = made ? made->AsDocument() : nullptr;
+    if (!document) {
+        CUndoSuspender suspend(true);
+        delete made;
+        return nullptr;
+    }
+    std::string text;
+    ConvertHtmlToDocument(GetHtml(), text, 0, 1);
+    document->CopyFrom(*this, false, true);
+    document->SetText(text, false);
+    bool recorded = false;
+    {
+        CElementAutoLock parentLock(parent);
+        CElementAutoLock lock(this);
+        if (parent->InsertChildWithClones(index, document, false) < INSERT_NO_SELECTOR_ROOM) {
+            CUndoSuspender suspend(true);
+            delete document;
+            return nullptr;
+        }
+        document->SetStamp(GetStamp());
+        document->SetChanged(true, true);
+        recorded = CreateUndoRecord(this, parent, index, kUndoChangeIntoNote, false, nullptr) != nullptr;
+    }
+    ClearRedoList();
+    // Without an undo record the field goes for good.
+    parent->RemoveChildWithClones(this, !recorded);
+    return document;
 }
 
 bool CHTMLField::CollectAddressesVisitor(void* list)

@@ -46,6 +46,11 @@ public:
     int32_t GetMemorySize(bool countSelf) override;
     bool IsInSearchScope(CSearchQuery* search) override { (void)search; return false; }
     bool ExitEditMode() override;
+    // Into a note (1); the other kinds as the element answers.
+    int ConvertInto(int typeCode, int arg) override;
+    // A note of the text the reader sees in this field's place (an undo step); null, with
+    // nothing changed, when the field is read-only or has no place.
+    CElementData* ConvertToNote();
     // The caption's addresses and those of the text.
     bool CollectAddressesVisitor(void* list) override;
     // Never into a database; into an e-mail only once e-mails exist (the element's answer).

@@ -284,3 +284,21 @@ TEST_F(HtmlFieldTest, ANewFieldShowsNetworkImagesAsTheSettingSays)
     }
     theAppSettings.showExternallyReferencedImages = saved;
 }
+
+TEST_F(HtmlFieldTest, ConvertingToANoteLeavesTheReadersTextInItsPlace)
+{
+    CHTMLField* field = AddField("<html><head><title>t</title></head><body><p>Hello <b>you</b></p>x</body></html>");
+    field->SetCaption("Body");
+    const uint32_t stamp = field->GetStamp();
+    ASSERT_EQ(field->ConvertInto(ET_NOTE, 0), 1);
+    ASSERT_EQ(m_form->GetChildCount(), 1);
+    CElementData* note = m_form->GetChildAt(0);
+    ASSERT_NE(note->AsDocument(), nullptr);
+    EXPECT_EQ(note->GetTypeCode(), ET_NOTE);
+    EXPECT_EQ(TextOf(note), "Hello you\rx");
+    EXPECT_EQ(note->GetCaption(), "Body");
+    EXPECT_EQ(note->GetStamp(), stamp);
+
+    CHTMLField loose;
+    EXPECT_EQ(loose.ConvertToNote(), nullptr) << "a field without a place stays";
+}
