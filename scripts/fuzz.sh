@@ -34,6 +34,7 @@ table=(
     "cellrecord 1024 200000 -malloc_limit_mb=64"
     "expression 1024 20000"
     "storedexpression 2048 50000"
+    "htmlsanitiser 4096 20000 -dict=$root/tests/fuzz/Html.dict"
 )
 
 usage() { echo "usage: $0 SECONDS [TARGET...] | --smoke [TARGET...]" >&2; exit 2; }

@@ -6,6 +6,7 @@
 #include "foundation/AppUtil.h"
 #include "forms/FormData.h"
 #include "forms/FormsHost.h"
+#include "forms/HtmlField.h"
 #include "foundation/DateUtil.h"
 #include "foundation/Threads.h"
 #include "platform/Archive.h"
@@ -389,4 +390,5 @@ void RegisterForms()
     RegisterElementCreator(ET_CURRENCY_FIELD, [] { return static_cast<CElementData*>(new CCurrencyField); });
     RegisterElementCreator(ET_DATE_FIELD, [] { return static_cast<CElementData*>(new CDateField); });
     RegisterElementCreator(ET_TIME_FIELD, [] { return static_cast<CElementData*>(new CTimeField); });
+    RegisterHtmlField();
 }

@@ -1,8 +1,12 @@
 #pragma once
 // What forms and fields ask of the folders above them, installed by the program.
 
+#include <string>
+
 #include "foundation/CalDate.h"
 #include "platform/HostSlot.h"
+
+class CElementData;
 
 class IFieldDialogs
 {
@@ -24,9 +28,29 @@ public:
     virtual bool ConvertToDatabase(CFormData& form, bool asGrid) { (void)form, (void)asGrid; return false; }
 };
 
+// The attachment items in an HTML field's image topic, answered by the attachments. Without them
+// an item holds no file.
+class IHtmlFieldImages
+{
+public:
+    virtual ~IHtmlFieldImages() = default;
+    // MAY: the file name of the item's file; false when the item holds none. Default: false.
+    virtual bool GetImageFileName(CElementData& item, std::string& name) { (void)item, (void)name; return false; }
+    // MAY: the item's content id. Default: empty.
+    virtual std::string GetImageContentId(CElementData& item) { (void)item; return std::string(); }
+    // MAY: the content id set in the item and in its file. Default: nothing.
+    virtual void SetImageContentId(CElementData& item, const std::string& id) { (void)item, (void)id; }
+    // MAY: the item's file written to path; false when it has none or the write failed.
+    virtual bool SaveImageFile(CElementData& item, const std::string& path) { (void)item, (void)path; return false; }
+    // MAY: the item's file PGP-enciphered to the last recipients, or deciphered. Default: false.
+    virtual bool PgpEncryptImage(CElementData& item) { (void)item; return false; }
+    virtual bool PgpDecryptImage(CElementData& item) { (void)item; return false; }
+};
+
 struct CFormsHost {
     CHostSlot<IFieldDialogs> dialogs{"forms: field dialogs"};
     CHostSlot<IFormConversions> conversions{"forms: conversions"};
+    CHostSlot<IHtmlFieldImages> htmlImages{"forms: HTML field images"};
 };
 
 CFormsHost& FormsHost();

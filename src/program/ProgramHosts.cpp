@@ -21,6 +21,7 @@
 #include "attachments/GridHeader.h"
 #include "attachments/RecycleBin.h"
 #include "attachments/FileLinkData.h"
+#include "attachments/HtmlFieldImages.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
 #include "document/DocTextHost.h"
@@ -31,6 +32,7 @@
 #include "database/DatabaseData.h"
 #include "forms/FieldData.h"
 #include "forms/FormsHost.h"
+#include "forms/HtmlField.h"
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
@@ -243,6 +245,7 @@ void InstallProgramModelHosts()
     RegisterDatabases();
     FormsHost().dialogs.Install(nullptr); // no date dialog yet: Cancel
     FormsHost().conversions.Install(&formConversions);
+    FormsHost().htmlImages.Install(&GetHtmlFieldImages());
     // Salvage makes its Comment note through the data-file host installed above.
     SetSalvageEnabled(true);
 }

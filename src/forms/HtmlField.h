@@ -1,0 +1,134 @@
+#pragma once
+// CHTMLField: a field holding an HTML text, with its images and attached files as attachment items
+// of an embedded topic. The stored text references an image as "cid:" + its content id; shown or
+// written out, a reference names the image's file in the private temporary folder "KV_TMP".
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/LogFont.h"
+#include "topics/CollData.h"
+
+class CDocData;
+struct CItemToolbarButton;
+
+class CHTMLField : public CElementData
+{
+    KV_DECLARE_SERIAL(CHTMLField)
+
+public:
+    // The flag word: bit 0 edit mode (run-time only), bit 1 show externally referenced images.
+    enum : uint32_t { HF_EDIT_MODE = 1u << 0, HF_SHOW_EXTERNAL_IMAGES = 1u << 1 };
+
+    CHTMLField();
+    CHTMLField(const CHTMLField& source);
+    ~CHTMLField() override;
+
+    void Serialize(CArchive& ar) override;
+    CElementData* Clone() const override { return new CHTMLField(*this); }
+    CElementData* CreateSameType() const override { return new CHTMLField; }
+    void CopyAttributes(CElementData* other) override;
+    std::string GetTypeName() const override { return "HTML Field"; }
+    int GetTypeCode() const override { return ET_HTML_FIELD; }
+    int GetTypeGroup() const override { return EG_ITEM; }
+    bool IsFieldLike() const override { return true; }
+    int GetKindIcon() override;
+    int GetSearchType() const override;
+    int GetItemToolbarButtonCount() override;
+    const CItemToolbarButton* GetItemToolbarButton(int index) override;
+    int GetItemToolbarFlags() override;
+    void SetReadOnly(bool on) override;
+    // The HTML as document text in a temporary note.
+    std::string GetText() override;
+    void GetSearchText(std::string& out) override;
+    int32_t GetArchiveSize() override;
+    int32_t GetMemorySize(bool countSelf) override;
+    bool IsInSearchScope(CSearchQuery* search) override { (void)search; return false; }
+    bool ExitEditMode() override;
+    // Into a note (1); the other kinds as the element answers.
+    int ConvertInto(int typeCode, int arg) override;
+    // A note of the text the reader sees in this field's place (an undo step); null, with
+    // nothing changed, when the field is read-only or has no place.
+    CElementData* ConvertToNote();
+    // The caption's addresses and those of the text.
+    bool CollectAddressesVisitor(void* list) override;
+    // Never into a database; into an e-mail only once e-mails exist (the element's answer).
+    bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
+    // From an HTML field its body and its images (a clashing content id renamed); from a note
+    // its text, escaped. Appended at the body end.
+    bool MergeFrom(CElementData* other) override;
+    bool LoadExternalFile() override;
+    bool SaveExternalFile() override;
+    bool CloseForExternalFile() override;
+    void OnExternalFileLoaded() override {}
+    bool CanUseExternalFile() const override { return true; }
+
+    // ---- text and body -----------------------------------------------------------------------
+    const std::string& GetHtml();
+    void SetHtml(const std::string& html);
+    int GetBodyStart();
+    int GetBodyEnd();
+    std::string GetBody();
+    void SetBody(const std::string& body);
+    void InsertAtBodyStart(const std::string& text);
+    void InsertAtBodyEnd(const std::string& text);
+    // Empties the text and removes every image item.
+    void Clear();
+
+    uint32_t GetFlags() const { return m_dwFlags; }
+    bool GetShowExternalImages() const { return (m_dwFlags & HF_SHOW_EXTERNAL_IMAGES) != 0; }
+    void SetShowExternalImages(bool on);
+    // Edit mode is refused (cleared) for a read-only field; there is no view to switch yet.
+    void SetEditMode(bool on);
+    bool IsViewEditing() const { return false; }
+    void StoreViewEdits() {}
+    std::string GetInsertModeText() const { return std::string(); }
+
+    // ---- images --------------------------------------------------------------------------------
+    CCollectionData& GetImageTopic() { return m_images; }
+    // From another HTML field its text and clones of its images in place of these.
+    void CopyImagesFrom(CElementData* other);
+    // Every image file as the text names it once shown: safe base names, unique in the field
+    // (a name without a file: empty), in item order.
+    std::vector<std::string> GetImageFileNames();
+    // "cid:" references of the topic's images replaced by their quoted "KV_TMP\" paths.
+    static void ResolveCidReferences(std::string& html, CCollectionData& images);
+    // The shown form back: "KV_TMP\" becomes "cid:", each image's content id its file name.
+    void MakeCidReferences();
+    void CopyTextToDocument(CDocData& note, int option1, int option2);
+
+    // ---- encryption ------------------------------------------------------------------------------
+    // The body enciphered in the armour of notes (with PGP chosen, the images too); false, with
+    // nothing changed, when cancelled or refused.
+    bool EncryptText();
+    bool DecryptText();
+
+private:
+    void EnsureLoaded();
+    void Touch();
+
+    std::string m_strHtml;
+    CCollectionData m_images;
+    std::string m_strPlainCache;
+    uint32_t m_dwFlags = 0;
+};
+
+// The private temporary folder's subfolder for the shown images, with its final '/'; empty when
+// the private folder cannot be had.
+std::string GetHtmlImageFolder();
+
+// Writes the field as the page a browser shows: its text (references resolved, an e-mail's
+// header fields on top with the header switch, an empty text as an empty page), cleaned by the
+// whitelist, into the private temporary folder, and its images into "KV_TMP" there. files gets
+// the page's path, then each image's saved file in item order (empty for an image without file).
+// False, and files unchanged, when the page cannot be written.
+bool WriteItemAsHtmlFile(CHTMLField& field, std::string& path, std::vector<std::string>& files, bool withHeader,
+                         bool markHits);
+
+// The style of the empty page's division: the font's face, its size name and colour.
+std::string GetDefaultFieldFontStyle(const std::string& faceName, int points, COLORREF color, COLORREF windowText);
+std::string GetDefaultFieldFontStyle();
+
+// Registers the HTML field with the element factory.
+void RegisterHtmlField();

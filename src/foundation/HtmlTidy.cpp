@@ -1,0 +1,402 @@
+#include "foundation/HtmlTidy.h"
+
+#include <tidy/tidy.h>
+#include <tidy/tidybuffio.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/CodePage.h"
+
+namespace {
+
+class CTidyDocument
+{
+public:
+    CTidyDocument() : m_doc(tidyCreate()) { tidyBufInit(&m_errors); }
+    ~CTidyDocument()
+    {
+        tidyBufFree(&m_errors);
+        tidyRelease(m_doc);
+    }
+    CTidyDocument(const CTidyDocument&) = delete;
+    CTidyDocument& operator=(const CTidyDocument&) = delete;
+
+    bool Parse(const std::string& utf8)
+    {
+        tidyOptSetBool(m_doc, TidyForceOutput, yes);
+        tidyOptSetBool(m_doc, TidyShowWarnings, no);
+        tidyOptSetBool(m_doc, TidyQuiet, yes);
+        tidyOptSetInt(m_doc, TidyShowErrors, 0);
+        tidyOptSetBool(m_doc, TidyShowInfo, no);
+        tidyOptSetBool(m_doc, TidyDropEmptyElems, no);
+        tidyOptSetBool(m_doc, TidyDropEmptyParas, no);
+        tidyOptSetBool(m_doc, TidyMark, no);
+        // Addresses stay as written: the cleaner checks them, and own image names must match.
+        tidyOptSetBool(m_doc, TidyFixBackslash, no);
+        tidyOptSetBool(m_doc, TidyFixUri, no);
+        tidyOptSetValue(m_doc, TidyUseCustomTags, "blocklevel");
+        tidySetCharEncoding(m_doc, "utf8");
+        tidySetErrorBuffer(m_doc, &m_errors);
+        return tidyParseString(m_doc, utf8.c_str()) >= 0;
+    }
+    TidyDoc Get() const { return m_doc; }
+
+private:
+    TidyDoc m_doc;
+    TidyBuffer m_errors{};
+};
+
+std::string Lower(const char* text)
+{
+    std::string out = text ? text : "";
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return out;
+}
+
+class CTreeReader
+{
+public:
+    explicit CTreeReader(TidyDoc doc) : m_doc(doc) { tidyBufInit(&m_text); }
+    ~CTreeReader() { tidyBufFree(&m_text); }
+    CTreeReader(const CTreeReader&) = delete;
+    CTreeReader& operator=(const CTreeReader&) = delete;
+
+    void Read(TidyNode node, CHtmlNode& out, int depth)
+    {
+        switch (tidyNodeGetType(node)) {
+        case TidyNode_Root:
+        case TidyNode_Start:
+        case TidyNode_StartEnd:
+            out.kind = CHtmlNode::Kind::Element;
+            out.name = Lower(tidyNodeGetName(node));
+            for (TidyAttr attr = tidyAttrFirst(node); attr; attr = tidyAttrNext(attr)) {
+                const char* value = tidyAttrValue(attr);
+                out.attributes.emplace_back(Lower(tidyAttrName(attr)), value ? value : "");
+            }
+            break;
+        case TidyNode_Text:
+        case TidyNode_CDATA:
+            out.kind = CHtmlNode::Kind::Text;
+            // One buffer for every text: tidy's allocations dominate otherwise.
+            tidyBufClear(&m_text);
+            if (tidyNodeGetValue(m_doc, node, &m_text) && m_text.bp)
+                out.text.assign(reinterpret_cast<const char*>(m_text.bp), m_text.size);
+            return;
+        default:
+            out.kind = CHtmlNode::Kind::Other;
+            return;
+        }
+        if (depth >= kMaxHtmlTreeDepth)
+            return;
+        size_t count = 0;
+        for (TidyNode child = tidyGetChild(node); child; child = tidyGetNext(child))
+            ++count;
+        out.children.resize(count);
+        size_t index = 0;
+        for (TidyNode child = tidyGetChild(node); child; child = tidyGetNext(child))
+            Read(child, out.children[index++], depth + 1);
+    }
+
+private:
+    TidyDoc m_doc;
+    TidyBuffer m_text{};
+};
+
+struct CNamedReference {
+    const char* name;
+    uint32_t code;
+};
+constexpr CNamedReference kNamedReferences[] = {
+    {"amp", '&'},    {"lt", '<'},      {"gt", '>'},      {"quot", '"'},     {"apos", '\''},   {"nbsp", 0xA0},
+    {"colon", ':'},  {"tab", '\t'},    {"newline", '\n'}, {"lpar", '('},    {"rpar", ')'},    {"sol", '/'},
+    {"bsol", '\\'},  {"period", '.'},  {"comma", ','},   {"semi", ';'},     {"equals", '='},  {"num", '#'},
+    {"copy", 0xA9},  {"reg", 0xAE},    {"euro", 0x20AC}, {"laquo", 0xAB},   {"raquo", 0xBB},  {"shy", 0xAD},
+};
+
+void AppendUtf8(std::string& out, uint32_t code)
+{
+    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        code = 0xFFFD;
+    if (code < 0x80) {
+        out += char(code);
+    } else if (code < 0x800) {
+        out += char(0xC0 | (code >> 6));
+        out += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += char(0xE0 | (code >> 12));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    } else {
+        out += char(0xF0 | (code >> 18));
+        out += char(0x80 | ((code >> 12) & 0x3F));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    }
+}
+
+// The reference at text[at] ('&'): its code and length; false when it is none.
+bool ReadReference(const std::string& text, size_t at, uint32_t& code, size_t& length)
+{
+    size_t i = at + 1;
+    if (i < text.size() && text[i] == '#') {
+        ++i;
+        const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+        if (hex)
+            ++i;
+        const size_t digits = i;
+        uint64_t value = 0;
+        for (; i < text.size(); ++i) {
+            const char c = text[i];
+            int digit = -1;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (hex && c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            if (digit < 0)
+                break;
+            value = std::min<uint64_t>(value * (hex ? 16 : 10) + uint64_t(digit), 0x110000);
+        }
+        if (i == digits)
+            return false;
+        if (i < text.size() && text[i] == ';')
+            ++i;
+        code = uint32_t(value);
+        length = i - at;
+        return true;
+    }
+    size_t end = i;
+    while (end < text.size() && end - i < 10 && std::isalnum(static_cast<unsigned char>(text[end])))
+        ++end;
+    const std::string name = Lower(text.substr(i, end - i).c_str());
+    for (const auto& named : kNamedReferences) {
+        if (name == named.name) {
+            code = named.code;
+            length = end - at + (end < text.size() && text[end] == ';' ? 1 : 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsBlockElement(const std::string& name)
+{
+    static const char* const kBlocks[] = {"p",  "div", "li", "tr", "h1", "h2", "h3",         "h4",    "h5", "h6",
+                                          "ul", "ol",  "dl", "dt", "dd", "pre", "blockquote", "table", "hr", "address",
+                                          "center", "title"};
+    return std::any_of(std::begin(kBlocks), std::end(kBlocks), [&](const char* block) { return name == block; });
+}
+
+void CollectText(const CHtmlNode& node, std::string& out, bool preformatted)
+{
+    if (node.kind == CHtmlNode::Kind::Text) {
+        if (preformatted) {
+            for (char c : node.text)
+                out += c == '\n' ? '\r' : c;
+            return;
+        }
+        for (char c : node.text) {
+            const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+            if (!blank)
+                out += c;
+            else if (!out.empty() && out.back() != ' ' && out.back() != '\r')
+                out += ' ';
+        }
+        return;
+    }
+    if (node.kind != CHtmlNode::Kind::Element)
+        return;
+    if (node.name == "head" || node.name == "script" || node.name == "style")
+        return;
+    if (node.name == "br") {
+        out += '\r';
+        return;
+    }
+    const bool block = IsBlockElement(node.name);
+    if (block && !out.empty() && out.back() != '\r')
+        out += '\r';
+    if (node.name == "td" || node.name == "th")
+        if (!out.empty() && out.back() != '\r' && out.back() != ' ')
+            out += ' ';
+    for (const CHtmlNode& child : node.children)
+        CollectText(child, out, preformatted || node.name == "pre");
+    if (block && !out.empty() && out.back() != '\r')
+        out += '\r';
+}
+
+// The conversions of the code page touch only the runs of non-ASCII bytes: pages are mostly ASCII.
+template <class Convert>
+std::string ConvertNonAsciiRuns(const std::string& text, Convert convert)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t ascii = i;
+        while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80)
+            ++ascii;
+        out.append(text, i, ascii - i);
+        size_t end = ascii;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80)
+            ++end;
+        if (end > ascii)
+            out += convert(std::string_view(text).substr(ascii, end - ascii));
+        i = end;
+    }
+    return out;
+}
+
+} // namespace
+
+const std::string* CHtmlNode::FindAttribute(const std::string& attributeName) const
+{
+    for (const auto& [attrName, value] : attributes)
+        if (attrName == attributeName)
+            return &value;
+    return nullptr;
+}
+
+bool ParseHtml(const std::string& html, CHtmlNode& root)
+{
+    root = CHtmlNode{};
+    // No NUL bytes; a '<' before a byte that starts no tag name is text (the parser would
+    // otherwise break the character behind it).
+    std::string clean;
+    clean.reserve(html.size());
+    for (size_t i = 0; i < html.size(); ++i) {
+        if (html[i] == '\0')
+            continue;
+        if (html[i] == '<' && i + 1 < html.size() && static_cast<unsigned char>(html[i + 1]) >= 0x80)
+            clean += "&lt;";
+        else
+            clean += html[i];
+    }
+    CTidyDocument doc;
+    if (!doc.Parse(ConvertNonAsciiRuns(clean, [](std::string_view run) { return CodePageToUtf8(run); })))
+        return false;
+    CTreeReader(doc.Get()).Read(tidyGetRoot(doc.Get()), root, 0);
+    root.kind = CHtmlNode::Kind::Element;
+    root.name.clear();
+    return true;
+}
+
+std::string DecodeHtmlReferences(const std::string& text)
+{
+    if (text.find('&') == std::string::npos)
+        return text;
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        uint32_t code = 0;
+        size_t length = 0;
+        if (text[i] == '&' && ReadReference(text, i, code, length)) {
+            AppendUtf8(out, code);
+            i += length;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+std::string EscapeHtmlText(const std::string& text)
+{
+    std::string out;
+    AppendEscapedHtml(out, text);
+    return out;
+}
+
+void AppendEscapedHtml(std::string& out, const std::string& text)
+{
+    out.reserve(out.size() + text.size() + text.size() / 8);
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default:
+            // Control bytes other than tabs and line breaks are no text of a page.
+            if ((static_cast<unsigned char>(c) >= ' ' && c != '\x7F') || c == '\t' || c == '\n' || c == '\r')
+                out += c;
+            break;
+        }
+    }
+}
+
+std::string Utf8ToCodePageHtml(const std::string& utf8)
+{
+    bool lossy = false;
+    std::string out = ConvertNonAsciiRuns(utf8, [&lossy](std::string_view run) {
+        bool missing = false;
+        std::string converted = Utf8ToCodePage(run, CP_ACP, &missing);
+        lossy = lossy || missing;
+        return converted;
+    });
+    if (!lossy)
+        return out;
+    // Character by character only when something had no byte; a broken sequence is one '?'.
+    out.clear();
+    size_t i = 0;
+    while (i < utf8.size()) {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            out += char(lead);
+            ++i;
+            continue;
+        }
+        const size_t length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+        bool valid = length > 0 && i + length <= utf8.size();
+        for (size_t k = 1; valid && k < length; ++k)
+            valid = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;
+        if (!valid) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        const std::string one = utf8.substr(i, length);
+        bool missing = false;
+        const std::string converted = Utf8ToCodePage(one, CP_ACP, &missing);
+        if (!missing) {
+            out += converted;
+        } else {
+            uint32_t code = lead & (0xFF >> (length + 1));
+            for (size_t k = 1; k < length; ++k)
+                code = (code << 6) | (static_cast<unsigned char>(one[k]) & 0x3F);
+            out += "&#" + std::to_string(code) + ";";
+        }
+        i += length;
+    }
+    return out;
+}
+
+std::string HtmlTreeText(const CHtmlNode& root)
+{
+    std::string utf8;
+    CollectText(root, utf8, false);
+    while (!utf8.empty() && (utf8.back() == '\r' || utf8.back() == ' '))
+        utf8.pop_back();
+    size_t start = 0;
+    while (start < utf8.size() && (utf8[start] == '\r' || utf8[start] == ' '))
+        ++start;
+    return Utf8ToCodePage(utf8.substr(start));
+}
+
+bool ConvertHtmlToDocument(const std::string& html, std::string& documentText, int option1, int option2)
+{
+    (void)option1;
+    (void)option2;
+    CHtmlNode root;
+    if (!ParseHtml(html, root)) {
+        documentText.clear();
+        return false;
+    }
+    documentText = HtmlTreeText(root);
+    return true;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// HTML parsed by libtidy into a small tree of our own, so that no caller sees tidy's types.
+// Input and output texts are in the system code page; the tree holds UTF-8.
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct CHtmlNode
+{
+    enum class Kind { Element, Text, Other };
+    Kind kind = Kind::Other;
+    std::string name; // an element's name, lower-case
+    // Lower-case names; values as the source spelled them (character references not decoded).
+    std::vector<std::pair<std::string, std::string>> attributes;
+    std::string text; // a text node's characters, references decoded
+    std::vector<CHtmlNode> children;
+
+    // The attribute's value; null when the element has none of that name.
+    const std::string* FindAttribute(const std::string& attributeName) const;
+};
+
+// Deeper elements are cut off: the tree's walks recurse once a level.
+inline constexpr int kMaxHtmlTreeDepth = 400;
+
+// The document's tree (tidy's html, head and body always present, unless parsing failed: then
+// false and an empty root). NUL bytes are dropped before parsing.
+bool ParseHtml(const std::string& html, CHtmlNode& root);
+
+// Character references (&amp;, &#106;, &#x6A;, and the few named ones HTML writers use)
+// replaced by UTF-8; unknown ones stay as written.
+std::string DecodeHtmlReferences(const std::string& text);
+// '&', '<', '>' and '"' as references, for text and for attribute values in double quotes;
+// control bytes other than tabs and line breaks are left out.
+std::string EscapeHtmlText(const std::string& text);
+void AppendEscapedHtml(std::string& out, const std::string& text);
+// UTF-8 into the system code page; a character the code page lacks becomes a numeric reference.
+std::string Utf8ToCodePageHtml(const std::string& utf8);
+
+// The text a reader sees: no head, script or style; block ends and <br> as CR; blanks collapsed
+// outside <pre>. In the system code page, without a trailing CR.
+std::string HtmlTreeText(const CHtmlNode& root);
+// The least conversion of HTML into document text: the parsed tree's text. The options keep the
+// calling form of the full conversion and change nothing here.
+bool ConvertHtmlToDocument(const std::string& html, std::string& documentText, int option1, int option2);
