@@ -86,6 +86,10 @@ public:
         return std::make_unique<CFilterCondition>(command);
     }
     void RepaintFolderPane(bool) override { ElementsHost().application.Get().RequestFolderPaneRebuild(); }
+    bool EditFolderProperties(CFolderData& folder, bool isNew) override
+    {
+        return SelectorHost().folderDialogs.Get().EditFolder(nullptr, folder, isNew);
+    }
     int ExchangeFolders(CSettingsIniFile& file, const CSettingsIniFile* previous) override
     {
         return ::ExchangeFolders(file, previous);
@@ -140,6 +144,7 @@ void InstallProgramModelHosts()
     ViewsHost().quickText.Install(nullptr);
     ViewsHost().selectorFit.Install(nullptr);
     SelectorHost().contextDialog.Install(nullptr);
+    SelectorHost().folderDialogs.Install(nullptr);
     SelectorHost().fontChooser.Install(nullptr);
     DocumentHost().editor.Install(nullptr);
     DocumentHost().viewLink.Install(nullptr);
