@@ -590,9 +590,13 @@ void CToolBarMgr::AddFolderBand(int tableIndex)
     window->SetSize(pane->GetIdealWidth(), pane->GetBandHeight());
     auto& bands = m_settings.bands;
     bool newRow = false;
+    auto entry = std::find_if(bands.begin(), bands.end(), [](const CBandRecord& r) { return r.tag == kBandTagFolders; });
     if (tableIndex >= 0) {
         newRow = (bands[static_cast<std::size_t>(tableIndex)].flags & kBandNewRow) != 0;
-    } else if (std::none_of(bands.begin(), bands.end(), [](const CBandRecord& r) { return r.tag == kBandTagFolders; })) {
+    } else if (entry != bands.end()) {
+        // Shown after the rebar was made (the program gives the pane later): the table's row.
+        newRow = (entry->flags & kBandNewRow) != 0;
+    } else {
         // A new band takes the first free entry; the one after it ends the table.
         auto free = std::find_if(bands.begin(), bands.end(), [](const CBandRecord& r) { return r.tag == 0; });
         if (free != bands.end()) {

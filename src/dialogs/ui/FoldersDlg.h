@@ -13,7 +13,7 @@ class wxListBox;
 class CdFolders : public wxDialog
 {
 public:
-    enum { IDD = 23168, IDC_OK = 1, IDC_LIST = 176, IDC_PROMPT = 343, IDC_HELP = 57670 };
+    enum { IDD = 23168, IDC_OK = 1, IDC_LIST = 176, IDC_PROMPT = 343, IDC_HELP = wxID_HELP };
     static constexpr int kHelpTopic = 70;
 
     CdFolders(wxWindow* parent, CFolderPane& pane, int command);
@@ -35,7 +35,7 @@ class CdfUpdate : public wxDialog
 {
 public:
     enum { IDD = 209, IDC_LIST = 176, IDC_SELECT_ALL = 1101, IDC_REMOVE = 1102, IDC_ADD = 1103,
-           IDC_MOVE_RIGHT = 1104, IDC_MOVE_LEFT = 1105, IDC_HELP = 57670 };
+           IDC_MOVE_RIGHT = 1104, IDC_MOVE_LEFT = 1105, IDC_HELP = wxID_HELP };
     static constexpr int kHelpTopic = 70;
 
     // names: separated by the byte 0x01.

@@ -13,6 +13,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
+#include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxText.h"
 #include "selector/SelectorHost.h"
 #include "selector/SmartFolders.h"
@@ -90,8 +91,8 @@ CFolderPane::CFolderPane(CToolBarMgr* manager, wxWindow* parent, wxWindowID id)
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(); });
     for (int command : {kToggleFolder, kNewFolder, kDeleteFolder, kShowFolder, kGoNextFolder, kUpdateFolders,
                         kClearFolder, kFolderProperties, kAddFiltered}) {
-        Bind(wxEVT_MENU, &CFolderPane::OnMenuCommand, this, command);
-        Bind(wxEVT_UPDATE_UI, &CFolderPane::OnUpdateMenuCommand, this, command);
+        Bind(wxEVT_MENU, &CFolderPane::OnMenuCommand, this, CommandToWxId(command));
+        Bind(wxEVT_UPDATE_UI, &CFolderPane::OnUpdateMenuCommand, this, CommandToWxId(command));
     }
     // The base pane's right-button handler would open its own menu; ours comes first.
     Bind(wxEVT_RIGHT_UP, &CFolderPane::OnRightUp, this);
@@ -351,11 +352,14 @@ void CFolderPane::RunCommand(int command)
 void CFolderPane::OnMenuCommand(wxCommandEvent& event)
 {
     // After the menu has closed: a command may ask questions or change the bands.
-    const int command = event.GetId();
+    const int command = int(WxIdToCommand(event.GetId()));
     CallAfter([this, command] { RunCommand(command); });
 }
 
-void CFolderPane::OnUpdateMenuCommand(wxUpdateUIEvent& event) { event.Enable(IsCommandEnabled(event.GetId())); }
+void CFolderPane::OnUpdateMenuCommand(wxUpdateUIEvent& event)
+{
+    event.Enable(IsCommandEnabled(int(WxIdToCommand(event.GetId()))));
+}
 
 void CFolderPane::ShowFolderMenu(const wxPoint& screenPoint)
 {
@@ -363,19 +367,19 @@ void CFolderPane::ShowFolderMenu(const wxPoint& screenPoint)
     const bool hasTab = m_current >= 0 && m_current < FolderCount();
     if (hasTab)
         if (CElementData* item = ToggleTarget())
-            menu.Append(kToggleFolder, item->IsInFolder(FolderName(m_current)) ? "Remove from &Tab" : "&Toggle");
+            menu.Append(CommandToWxId(kToggleFolder), item->IsInFolder(FolderName(m_current)) ? "Remove from &Tab" : "&Toggle");
     if (hasTab) {
-        menu.Append(kShowFolder, "&Search");
-        menu.Append(kGoNextFolder, "&Go Next");
-        menu.Append(kAddFiltered, "&Add Filtered");
+        menu.Append(CommandToWxId(kShowFolder), "&Search");
+        menu.Append(CommandToWxId(kGoNextFolder), "&Go Next");
+        menu.Append(CommandToWxId(kAddFiltered), "&Add Filtered");
         menu.AppendSeparator();
-        menu.Append(kClearFolder, "&Clear");
-        menu.Append(kDeleteFolder, "&Delete");
-        menu.Append(kFolderProperties, "&Properties...");
+        menu.Append(CommandToWxId(kClearFolder), "&Clear");
+        menu.Append(CommandToWxId(kDeleteFolder), "&Delete");
+        menu.Append(CommandToWxId(kFolderProperties), "&Properties...");
         menu.AppendSeparator();
     }
-    menu.Append(kNewFolder, "&New...");
-    menu.Append(kUpdateFolders, "&Update...");
+    menu.Append(CommandToWxId(kNewFolder), "&New...");
+    menu.Append(CommandToWxId(kUpdateFolders), "&Update...");
     const wxPoint client = ScreenToClient(screenPoint);
     BuildContextMenu(client, &menu);
     PopupMenu(&menu, client);
@@ -669,13 +673,20 @@ void CFolderPane::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
     // The idle routine's part: counts after the tree changed, highlights after the current item did.
-    if (TakeFolderCountsStale()) {
+    // A root file loaded since the last count brings its items' folder entries.
+    CElementData* root = RootItem();
+    const bool rootChanged = root != m_lastRoot;
+    m_lastRoot = root;
+    if (TakeFolderCountsStale() || rootChanged) {
         m_lastCurrentItem = CElementData::CurrentElement;
         RecountAndRefresh();
         return;
     }
-    if (m_lastCurrentItem != CElementData::CurrentElement) {
+    // The shown folder's tab follows the filter too.
+    const void* shown = IsActiveFilterList(theActiveFolder) ? theActiveFolder : nullptr;
+    if (m_lastCurrentItem != CElementData::CurrentElement || m_lastShownFolder != shown) {
         m_lastCurrentItem = CElementData::CurrentElement;
+        m_lastShownFolder = shown;
         RefreshFolders(false);
     }
 }

@@ -96,6 +96,8 @@ private:
     int m_current = -1;
     CFolderTabDrag m_drag;
     const void* m_lastCurrentItem = nullptr;
+    const void* m_lastShownFolder = nullptr;
+    const void* m_lastRoot = nullptr;
 };
 
 // The pane of the main window while its band is shown, else null.
