@@ -501,6 +501,7 @@ void CToolBarMgr::LayoutRebar()
     m_inLayout = true;
     const bool toolbarWanted = m_toolbarShown && !m_settings.buttons.empty();
     const bool wanted = toolbarWanted || IsFolderBandWanted();
+    bool toolbarAdded = false;
     if (wanted && !m_rebar) {
         m_rebar = new CRebar(m_frame);
         if (m_frame->GetSizer())
@@ -523,23 +524,29 @@ void CToolBarMgr::LayoutRebar()
         // Bands follow the band table; tags of bars this program does not have yet create nothing.
         for (int i = 0; i < kBandRecords && m_settings.bands[static_cast<std::size_t>(i)].tag; ++i) {
             const std::uint32_t tag = m_settings.bands[static_cast<std::size_t>(i)].tag;
-            if (tag == kBandTagToolbar && toolbarWanted && !m_toolbar)
+            if (tag == kBandTagToolbar && toolbarWanted && !m_toolbar) {
                 AddToolbarBand(CreateToolbar(kMainToolbarBandId), i);
+                toolbarAdded = true;
+            }
             else if (tag == kBandTagFolders && IsFolderBandWanted() && !m_folderPane)
                 AddFolderBand(i);
         }
     }
     if (wanted && m_rebar) {
         // The bands follow the shown flags.
-        if (toolbarWanted && !m_toolbar)
+        if (toolbarWanted && !m_toolbar) {
             AddToolbarBand(CreateToolbar(kMainToolbarBandId), -1);
-        else if (!toolbarWanted && m_toolbar)
+            toolbarAdded = true;
+        } else if (!toolbarWanted && m_toolbar) {
             RemoveToolbarBands();
+        }
         if (IsFolderBandWanted() && !m_folderPane)
             AddFolderBand(-1);
         else if (!IsFolderBandWanted() && m_folderPane)
             RemoveFolderBand();
-        RebuildToolbars();
+        // A new main toolbar is filled at once.
+        if (toolbarAdded)
+            RebuildToolbars();
     } else if (!wanted && m_rebar) {
         m_rebar->Destroy();  // with the bars in it
         m_rebar = nullptr;
