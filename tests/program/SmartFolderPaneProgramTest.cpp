@@ -25,14 +25,6 @@ constexpr const char* kSettings =
     "[Folder1]\r\nName=<Home>\r\nNumberOfConditions=0\r\n"
     "[Folder2]\r\nName=<Later>\r\nNumberOfConditions=0\r\n";
 
-std::string Section(const std::string& text, const std::string& name)
-{
-    const std::size_t start = text.find("[" + name + "]\r\n");
-    if (start == std::string::npos) return std::string();
-    const std::size_t end = text.find("\r\n[", start + 1);
-    return text.substr(start, end == std::string::npos ? std::string::npos : end + 2 - start);
-}
-
 // Points on the main window: the tabs in the folder band's row (each tab's middle, left to right)
 // and the selector's lines.
 constexpr int kTabRow = 65;
