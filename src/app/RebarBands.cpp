@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int kPaletteBandId = 1526;
-constexpr int kFolderBandId = 94;
 constexpr int kTicklerBandId = 1548;
 
 bool SameBands(const std::vector<CRebarBandState>& a, const std::vector<CRebarBandState>& b)

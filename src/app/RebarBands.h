@@ -6,6 +6,9 @@
 
 #include "app/BarSettings.h"
 
+// The smart-folders band's id, its pane window's control id.
+constexpr int kFolderBandId = 94;
+
 // One band in rebar order: its id (its child's control id), laid-out width and new-row bit.
 struct CRebarBandState
 {

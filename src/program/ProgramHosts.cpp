@@ -108,6 +108,10 @@ public:
         return std::make_unique<CFilterCondition>(command);
     }
     void RepaintFolderPane(bool) override { ElementsHost().application.Get().RequestFolderPaneRebuild(); }
+    bool EditFolderProperties(CFolderData& folder, bool isNew) override
+    {
+        return SelectorHost().folderDialogs.Get().EditFolder(nullptr, folder, isNew);
+    }
     int ExchangeFolders(CSettingsIniFile& file, const CSettingsIniFile* previous) override
     {
         return ::ExchangeFolders(file, previous);
@@ -173,6 +177,7 @@ void InstallProgramModelHosts()
     ViewsHost().itemFind.Install(nullptr); // the windows install the Find dialog and the walk's host
     ElementsHost().findDialog.Install(nullptr);
     SelectorHost().contextDialog.Install(nullptr);
+    SelectorHost().folderDialogs.Install(nullptr);
     SelectorHost().fontChooser.Install(nullptr);
     DocumentHost().editor.Install(nullptr);
     DocumentHost().viewLink.Install(nullptr);

@@ -39,10 +39,25 @@ public:
     }
 };
 
+// The smart-folder dialogs.
+class ISmartFolderDialogs
+{
+public:
+    virtual ~ISmartFolderDialogs() = default;
+    // MAY: the properties dialog on a folder, true after OK; by default cancelled (false).
+    virtual bool EditFolder(wxWindow* /*parent*/, CFolderData& /*folder*/, bool /*isNew*/) { return false; }
+    // MAY: the chooser of the folder a command acts on, which carries the command out; by
+    // default nothing is chosen.
+    virtual void ChooseFolder(wxWindow* /*parent*/, int /*command*/) {}
+    // MAY: the "Update Folders" dialog over the 0x01-separated names; by default nothing.
+    virtual void UpdateFolders(wxWindow* /*parent*/, const std::string& /*names*/) {}
+};
+
 struct CSelectorHost {
     CHostSlot<ISelectorContextDialog> contextDialog{"selector: context dialog"};
     CHostSlot<ISelectorFontChooser> fontChooser{"selector: font chooser"};
     CHostSlot<ISmartFolderHost> smartFolders{"selector: smart folders"};
+    CHostSlot<ISmartFolderDialogs> folderDialogs{"selector: smart-folder dialogs"};
 };
 
 CSelectorHost& SelectorHost();

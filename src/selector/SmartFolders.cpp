@@ -139,6 +139,11 @@ void CFolderCondition::SetOr()
     m_nMode = uint16_t((m_nMode & OP_NOT) | OP_OR);
 }
 
+void CFolderCondition::SetAnd()
+{
+    m_nMode = uint16_t((m_nMode & OP_NOT) | OP_AND);
+}
+
 void CFolderCondition::SetNot(bool on)
 {
     m_nMode = uint16_t(on ? m_nMode | OP_NOT : m_nMode & ~OP_NOT);

@@ -48,6 +48,7 @@ public:
     bool Edit(wxWindow* parent, POINT point);
     void Describe(std::string& out) const;
     void SetOr();
+    void SetAnd();
     void SetNot(bool on);
 
     int GetKind() const { return m_nKindState & KIND_MASK; }

@@ -135,7 +135,7 @@ bool ReadTopLevelItems(const std::string& path, std::vector<CTopLevelItem>& item
     for (CElementData* child : file.GetChildArray())
         if (child)
             items.push_back({child->GetCaption(), child->AsCollection() != nullptr, child->GetAttributes(),
-                             child->GetLayoutFlags(), child->GetTypeName()});
+                             child->GetLayoutFlags(), child->GetTypeName(), child->GetFolders()});
     file.Close(false);
     return true;
 }

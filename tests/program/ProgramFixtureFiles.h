@@ -39,6 +39,7 @@ struct CTopLevelItem
     uint32_t attributes = 0;
     uint32_t layoutFlags = 0;
     std::string typeName;
+    std::string folders;  // the smart-folder names, each ended by 0x01
 };
 
 // The items directly inside the root of the data file at path; false when it cannot be read.

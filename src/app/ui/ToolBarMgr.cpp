@@ -474,6 +474,13 @@ void CRebar::OnPaint(wxPaintEvent&)
 CToolBarMgr::CToolBarMgr(wxWindow* frame, CBarSettings& settings, InsertButtonChooser chooser)
     : m_frame(frame), m_settings(settings), m_chooser(std::move(chooser))
 {
+    // The band table says whether the folder band was shown when the bars were last kept.
+    for (const CBandRecord& record : m_settings.bands) {
+        if (!record.tag)
+            break;
+        if (record.tag == kBandTagFolders)
+            m_foldersShown = true;
+    }
 }
 
 CToolBarMgr::~CToolBarMgr() = default;  // the windows belong to the frame
@@ -492,7 +499,9 @@ void CToolBarMgr::LayoutRebar()
     if (m_inLayout)
         return;
     m_inLayout = true;
-    const bool wanted = m_toolbarShown && !m_settings.buttons.empty();
+    const bool toolbarWanted = m_toolbarShown && !m_settings.buttons.empty();
+    const bool wanted = toolbarWanted || IsFolderBandWanted();
+    bool toolbarAdded = false;
     if (wanted && !m_rebar) {
         m_rebar = new CRebar(m_frame);
         if (m_frame->GetSizer())
@@ -508,22 +517,137 @@ void CToolBarMgr::LayoutRebar()
             event.Skip();
             if (m_toolbar && AvailableWidth(m_toolbar) != m_rebuildWidth)
                 m_rebar->CallAfter([this] { RebuildToolbars(); });
+            // The folder tabs wrap at the new width.
+            if (m_folderPane)
+                m_rebar->CallAfter([this] { UpdateFolderBand(); });
         });
         // Bands follow the band table; tags of bars this program does not have yet create nothing.
-        for (int i = 0; i < kBandRecords && m_settings.bands[static_cast<std::size_t>(i)].tag; ++i)
-            if (m_settings.bands[static_cast<std::size_t>(i)].tag == kBandTagToolbar && !m_toolbar)
+        for (int i = 0; i < kBandRecords && m_settings.bands[static_cast<std::size_t>(i)].tag; ++i) {
+            const std::uint32_t tag = m_settings.bands[static_cast<std::size_t>(i)].tag;
+            if (tag == kBandTagToolbar && toolbarWanted && !m_toolbar) {
                 AddToolbarBand(CreateToolbar(kMainToolbarBandId), i);
-        if (!m_toolbar)
+                toolbarAdded = true;
+            }
+            else if (tag == kBandTagFolders && IsFolderBandWanted() && !m_folderPane)
+                AddFolderBand(i);
+        }
+    }
+    if (wanted && m_rebar) {
+        // The bands follow the shown flags.
+        if (toolbarWanted && !m_toolbar) {
             AddToolbarBand(CreateToolbar(kMainToolbarBandId), -1);
-        RebuildToolbars();
+            toolbarAdded = true;
+        } else if (!toolbarWanted && m_toolbar) {
+            RemoveToolbarBands();
+        }
+        if (IsFolderBandWanted() && !m_folderPane)
+            AddFolderBand(-1);
+        else if (!IsFolderBandWanted() && m_folderPane)
+            RemoveFolderBand();
+        // A new main toolbar is filled at once.
+        if (toolbarAdded)
+            RebuildToolbars();
     } else if (!wanted && m_rebar) {
-        m_rebar->Destroy();  // with the toolbars in it
+        m_rebar->Destroy();  // with the bars in it
         m_rebar = nullptr;
         m_toolbar = nullptr;
+        m_folderPane = nullptr;
         m_overflow.clear();
     }
     m_frame->Layout();
     m_inLayout = false;
+}
+
+void CToolBarMgr::RemoveToolbarBands()
+{
+    for (XToolBar* toolbar : m_overflow) {
+        m_rebar->DeleteBand(toolbar->GetBandId());
+        toolbar->Destroy();
+    }
+    m_overflow.clear();
+    m_rebar->DeleteBand(m_toolbar->GetBandId());
+    m_toolbar->Destroy();
+    m_toolbar = nullptr;
+}
+
+void CToolBarMgr::SetFolderPaneFactory(FolderPaneFactory factory)
+{
+    m_folderFactory = std::move(factory);
+    LayoutRebar();
+}
+
+void CToolBarMgr::ShowFolderBand()
+{
+    if (m_foldersShown && m_folderPane)
+        return;
+    m_foldersShown = true;
+    LayoutRebar();
+}
+
+void CToolBarMgr::AddFolderBand(int tableIndex)
+{
+    IFolderBandPane* pane = m_folderFactory(*this, m_rebar);
+    if (!pane) {
+        TraceOut("Failed to create folder pane\n");
+        m_foldersShown = false;
+        return;
+    }
+    m_folderPane = pane;
+    wxWindow* window = pane->GetPaneWindow();
+    window->SetSize(pane->GetIdealWidth(), pane->GetBandHeight());
+    auto& bands = m_settings.bands;
+    bool newRow = false;
+    auto entry = std::find_if(bands.begin(), bands.end(), [](const CBandRecord& r) { return r.tag == kBandTagFolders; });
+    if (tableIndex >= 0) {
+        newRow = (bands[static_cast<std::size_t>(tableIndex)].flags & kBandNewRow) != 0;
+    } else if (entry != bands.end()) {
+        // Shown after the rebar was made (the program gives the pane later): the table's row.
+        newRow = (entry->flags & kBandNewRow) != 0;
+    } else {
+        // A new band takes the first free entry; the one after it ends the table.
+        auto free = std::find_if(bands.begin(), bands.end(), [](const CBandRecord& r) { return r.tag == 0; });
+        if (free != bands.end()) {
+            *free = CBandRecord{kBandTagFolders, static_cast<std::uint32_t>(window->GetSize().x), 0};
+            if (free + 1 != bands.end())
+                *(free + 1) = CBandRecord{};
+        }
+        if (m_changed)
+            m_changed();
+    }
+    m_rebar->AddBand(window, kFolderBandId, window->GetSize().y, newRow);
+    pane->OnBandCreated();
+    UpdateFolderBand();
+}
+
+void CToolBarMgr::RemoveFolderBand()
+{
+    wxWindow* window = m_folderPane->GetPaneWindow();
+    m_folderPane = nullptr;
+    m_rebar->DeleteBand(kFolderBandId);
+    window->Destroy();
+    ReadBackBandTable(m_rebar->GetBandStates(), m_settings.bands);
+    if (m_changed)
+        m_changed();
+}
+
+void CToolBarMgr::UpdateFolderBand()
+{
+    if (!m_rebar || !m_folderPane)
+        return;
+    const int width = m_folderPane->GetIdealWidth();
+    const int height = m_folderPane->GetBandHeight();
+    m_rebar->SetBandSize(kFolderBandId, width, height);
+    m_rebar->LayoutBands();
+}
+
+wxRect CToolBarMgr::GetRebarClientRect() const
+{
+    if (!m_rebar)
+        return wxRect();
+    // The bands' gripper takes its part of the width.
+    wxRect rect(wxPoint(0, 0), m_rebar->GetClientSize());
+    rect.width = std::max(0, rect.width - kGripperWidth);
+    return rect;
 }
 
 void CToolBarMgr::AddToolbarBand(XToolBar* toolbar, int tableIndex)
@@ -660,10 +784,16 @@ void CToolBarMgr::AppendViewMenu(wxMenu& menu) const
     menu.AppendCheckItem(ID_SHOW_PALETTE, "Show &Palette");
     menu.AppendCheckItem(ID_SHOW_TICKLER_BAR, "Show T&ickler bar");
     menu.Check(ID_SHOW_TOOLBAR, m_toolbarShown);
+    menu.Check(ID_SHOW_SMART_FOLDERS, m_foldersShown && m_folderPane);
 }
 
 void CToolBarMgr::OnShowCommand(int command)
 {
+    if (command == ID_SHOW_SMART_FOLDERS) {
+        m_foldersShown = !m_foldersShown;
+        LayoutRebar();
+        return;
+    }
     if (command != ID_SHOW_TOOLBAR)
         return;
     m_toolbarShown = !m_toolbarShown;

@@ -20,6 +20,21 @@ class CToolBarMgr;
 // -1. The dialog lies above this folder; without a chooser nothing is inserted.
 using InsertButtonChooser = std::function<int(wxWindow* parent, const std::vector<int>& offered)>;
 
+// The smart-folders pane as its band sees it; the pane's folder lies above this one, so the
+// program gives the manager the function that makes it.
+class IFolderBandPane
+{
+public:
+    virtual ~IFolderBandPane() = default;
+    virtual wxWindow* GetPaneWindow() = 0;
+    virtual int GetIdealWidth() = 0;
+    virtual int GetBandHeight() = 0;
+    // The band exists: the pane counts its folders.
+    virtual void OnBandCreated() = 0;
+};
+// Makes the pane as a child of the rebar with the band id 94; null on failure.
+using FolderPaneFactory = std::function<IFolderBandPane*(CToolBarMgr& manager, wxWindow* rebar)>;
+
 
 // A toolbar; without a manager it is an item toolbar, whose right-click menu only hides it.
 class XToolBar : public wxWindow
@@ -136,6 +151,15 @@ public:
     void SetButtonImage(std::uint32_t command, int image);
     void AppendViewMenu(wxMenu& menu) const;
     void OnShowCommand(int command);
+    // The 'fldr' band: shown while its flag is set and the program gave a factory.
+    void SetFolderPaneFactory(FolderPaneFactory factory);
+    bool IsFolderBandShown() const { return m_foldersShown; }
+    void ShowFolderBand();
+    IFolderBandPane* GetFolderPane() const { return m_folderPane; }
+    // Sizes the band from the pane's ideal width and height.
+    void UpdateFolderBand();
+    // The rebar's client rectangle, empty without a rebar.
+    wxRect GetRebarClientRect() const;
     // Called after every change of the bars that the settings file keeps.
     void SetChangedHandler(std::function<void()> handler) { m_changed = std::move(handler); }
 
@@ -144,6 +168,10 @@ private:
     void FitBand(XToolBar* toolbar);
     void AddToolbarBand(XToolBar* toolbar, int tableIndex);
     int AvailableWidth(const XToolBar* toolbar) const;
+    void AddFolderBand(int tableIndex);
+    void RemoveFolderBand();
+    void RemoveToolbarBands();
+    bool IsFolderBandWanted() const { return m_foldersShown && m_folderFactory; }
 
     wxWindow* m_frame;
     CBarSettings& m_settings;
@@ -156,4 +184,7 @@ private:
     int m_rebuildWidth = 0;
     std::function<void()> m_changed;
     InsertButtonChooser m_chooser;
+    FolderPaneFactory m_folderFactory;
+    IFolderBandPane* m_folderPane = nullptr;
+    bool m_foldersShown = false;
 };

@@ -15,6 +15,7 @@
 #include "commands/SelectionOps.h"
 #include "commands/SummaryCommands.h"
 #include "commands/ui/FileCommandsWx.h"
+#include "commands/ui/FolderCommandsWx.h"
 #include "commands/ui/PrintCommandWx.h"
 #include "commands/ui/ProtectCommandsWx.h"
 #include "platform/ui/WxText.h"
@@ -152,6 +153,7 @@ void InstallMainCommands(CMainFrame& frame)
     CommandsHost().window.Install(next.get());
     window = std::move(next);
     InstallSelectorSizeUi(frame);
+    InstallFolderCommands(frame);
     frame.SetSelectionSource([] { return CommandsHost().selector.Get().GetSelectedItems(); });
     for (const CMainCommand& entry : GetMainCommands()) {
         const CMainCommand* command = &entry;

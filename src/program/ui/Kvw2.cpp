@@ -65,6 +65,7 @@
 #include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxUiPoster.h"
 #include "platform/ui/WxFirstAllocation.h"
+#include "selector/SmartFolders.h"
 #include "views/ui/ElemView.h"
 
 #ifndef KV_RESOURCE_DIR
@@ -270,6 +271,8 @@ int CKvwApp::OnExit()
     ClearSelectorFiles();
     ReleaseHolderTopic();
     ReleaseRecycleBin();
+    // The smart folders were written with the settings.
+    DeleteAllFolders();
     m_app.reset();
     ForgetAllPasswords();
     // Until here a second signal finds the program ending and changes nothing.

@@ -58,6 +58,7 @@
 #include "dialogs/ui/DeleteDlg.h"
 #include "dialogs/ui/InsertSymbolDlg.h"
 #include "dialogs/ui/MapWindow.h"
+#include "dialogs/ui/FoldersDlg.h"
 #include "dialogs/ui/NewContextDlg.h"
 #include "dialogs/ui/QuickTextDlg.h"
 #include "dialogs/ui/SortDlgs.h"
@@ -78,6 +79,7 @@
 #include "foundation/ui/dString.h"
 #include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxUiPoster.h"
+#include "selector/FolderTabs.h"
 #include "selector/SelectorHost.h"
 #include "selector/ui/ColorMenuWx.h"
 #include "selector/ui/ColorOptionsPage.h"
@@ -273,6 +275,9 @@ public:
         CCollectionData* collection = topic ? topic->AsCollection() : nullptr;
         return collection && ::EditEMailGrid(*collection, DialogParentWindow(), false);
     }
+    // The smart-folders pane recounts at idle time.
+    void RequestFolderPaneRebuild() override { MarkFolderCountsStale(); }
+    bool IsFolderPaneRebuildDue() override { return IsFolderCountsStale(); }
 };
 
 // Remote transfers with the Internet settings, the save question and the main window's ends.
@@ -441,6 +446,7 @@ void InstallProgramHosts()
     InstallSmimeUi();
     AppHost().colorMenus.Install(&colorMenus);
     SelectorHost().contextDialog.Install(&contextDialog);
+    InstallSmartFolderDialogs();
     InstallCommandsUi();
     InstallEncryptorUi(); // after the commands' one-line inputs, which it replaces for Encrypt
     InstallCommandDialogs();

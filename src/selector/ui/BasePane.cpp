@@ -61,10 +61,16 @@ void CBasePane::OnShowCommand(wxCommandEvent& event)
 void CBasePane::OnUpdateShowCommand(wxUpdateUIEvent& event)
 {
     CMainFrame* frame = MainFrameOf(this);
-    // Of the four bars only the toolbar exists so far.
+    // Of the four bars the toolbar and the smart folders exist so far.
     const bool toolbar = frame && event.GetId() == ID_SHOW_TOOLBAR;
-    event.Enable(toolbar);
-    event.Check(toolbar && frame->GetToolBarMgr().IsToolbarShown());
+    const bool folders = frame && event.GetId() == ID_SHOW_SMART_FOLDERS;
+    event.Enable(toolbar || folders);
+    if (toolbar)
+        event.Check(frame->GetToolBarMgr().IsToolbarShown());
+    else if (folders)
+        event.Check(frame->GetToolBarMgr().IsFolderBandShown() && frame->GetToolBarMgr().GetFolderPane());
+    else
+        event.Check(false);
 }
 
 void CBasePane::OnHideContextToolbar(wxCommandEvent& event)

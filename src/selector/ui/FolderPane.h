@@ -1,0 +1,106 @@
+#pragma once
+// The smart-folders pane: one tab per smart folder in the rebar's 'fldr' band. A click shows a
+// folder, a drag reorders the folders, Space adds or removes the current item, the keys and the
+// right-click menu create, clear, delete and edit folders.
+
+#include "selector/ui/BasePane.h"
+
+#include <string>
+#include <vector>
+
+#include "app/ui/ToolBarMgr.h"
+#include "selector/FolderTabs.h"
+
+class CFolderData;
+
+class CFolderPane : public CBasePane, public IFolderBandPane
+{
+public:
+    CFolderPane(CToolBarMgr* manager, wxWindow* parent, wxWindowID id);
+    ~CFolderPane() override;
+
+    wxWindow* GetPaneWindow() override { return this; }
+    int GetIdealWidth() override;
+    int GetBandHeight() override;
+    void OnBandCreated() override { RecountAndRefresh(); }
+
+    // With recount, every folder's hand-made members are counted anew; then the pane repaints
+    // and its band is sized again.
+    void RefreshFolders(bool recount);
+    void RecountAndRefresh() { RefreshFolders(true); }
+    void SetCurrentFolder(int index);
+    int GetCurrentFolder() const { return m_current; }
+    bool IsFolderEmpty(int index);
+    bool ShowFolderAsked(int index);
+    void ToggleItems(int index, int add);
+    bool ClearFolderAsked(int index);
+    bool DeleteFolderAsked(int index);
+    void ShowFolderMenu(const wxPoint& screenPoint);
+
+    // The pane's commands (815, 806, 811, 813, 808, 809, 61508, 61557, 61693, 936).
+    void RunCommand(int command);
+    bool IsCommandEnabled(int command);
+
+    int GetMemberCount(int index) const;
+    const CFolderTabLayout& GetLayout() const { return m_layout; }
+    const std::vector<int>& GetRightEdges() const { return m_rightEdges; }
+    const CFolderTabDrag& GetDrag() const { return m_drag; }
+
+private:
+    struct CTabState
+    {
+        std::string name;
+        bool highlighted = false;
+        bool filled = false;      // members or conditions
+        bool conditions = false;
+        bool shown = false;
+    };
+    std::vector<CTabState> TabStates() const;
+    std::vector<CFolderTabInput> TabInputs(wxDC& dc, const std::vector<CTabState>& states) const;
+    wxFont PaneFont() const;
+    int BaseUnitHeight() const;
+    std::string FolderName(int index) const;
+    CFolderData* FolderAt(int index) const;
+    void CountFolder(int index);
+    void CountAll();
+    void AfterFolderChange(int index, bool recount);
+    void ActivateAgainWhenShown(int index);
+    void NewFolder();
+    void GoNext();
+    void UpdateFolders();
+    void AddFiltered();
+    void MakeCurrent(int index);
+    void EndDrag();
+    void UpdateDropPosition(const wxPoint& point);
+    void Beep();
+
+    void OnPaint(wxPaintEvent& event);
+    void OnEraseBackground(wxEraseEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnSetFocus(wxFocusEvent& event);
+    void OnKillFocus(wxFocusEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnMenuCommand(wxCommandEvent& event);
+    void OnUpdateMenuCommand(wxUpdateUIEvent& event);
+    void RunContextMenu(const wxPoint& point) override;
+
+    CToolBarMgr* m_manager;
+    std::vector<int> m_rightEdges;
+    CFolderTabLayout m_layout;      // of the latest paint: the tab regions
+    std::vector<int> m_counts;
+    int m_current = -1;
+    CFolderTabDrag m_drag;
+    const void* m_lastCurrentItem = nullptr;
+    const void* m_lastShownFolder = nullptr;
+    const void* m_lastRoot = nullptr;
+};
+
+// The pane of the main window while its band is shown, else null.
+CFolderPane* GetFolderPane();
+// The toolbar manager's factory of the pane.
+IFolderBandPane* CreateFolderPane(CToolBarMgr& manager, wxWindow* rebar);
