@@ -19,7 +19,7 @@ class CNewFolderDlg : public CFixPosDialog
 public:
     enum { IDD = 23119, IDC_OK = 1, IDC_NAME = 1597, IDC_CONDITIONS = 1643, IDC_NEW = 1130, IDC_REMOVE = 1129,
            IDC_EDIT = 1134, IDC_UP = 485, IDC_DOWN = 490, IDC_NOT = 491, IDC_OR = 1330, IDC_AND = 1329,
-           IDC_HELP = wxID_HELP, ID_SEARCH_CONDITION = 61558 };
+           IDC_HELP = wxID_HELP };
     static constexpr int kHelpTopic = 69;
 
     CNewFolderDlg(wxWindow* parent, CFolderData& folder, bool isNew);
