@@ -388,6 +388,7 @@ int32_t CDatabaseData::GetMemorySize(bool countSelf)
     for (CRecordData* record : m_Records)
         if (!visibleOnly || record->IsFilterMarked())
             size += record->CElementData::GetMemorySize(true);
+    m_bRecordSizesCached = true;
     m_nMemorySize = int32_t(std::min<int64_t>(size, INT32_MAX));
     return m_nMemorySize;
 }
@@ -395,8 +396,11 @@ int32_t CDatabaseData::GetMemorySize(bool countSelf)
 void CDatabaseData::ClearSizeCache()
 {
     CFormData::ClearSizeCache();
+    if (!m_bRecordSizesCached)
+        return;
     for (CRecordData* record : m_Records)
         record->ClearSizeCache();
+    m_bRecordSizesCached = false;
 }
 
 CElementData* CDatabaseData::FindByStamp(uint32_t stamp, bool findRecycleBin)

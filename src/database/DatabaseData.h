@@ -181,6 +181,8 @@ private:
     CObject* m_pChartList = nullptr;
     std::vector<CRecordData*> m_Records;
     int32_t m_nFirstStale = -1;
+    // Set while any record holds a cached size (cleared with the caches).
+    bool m_bRecordSizesCached = false;
     CRecordMap m_RecordMap;
 };
 
