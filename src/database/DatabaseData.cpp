@@ -201,6 +201,40 @@ bool CDatabaseData::IsArchivingVisibleOnly() const { return IsDuplicating() != 0
 
 bool CDatabaseData::CanAcceptChild(CElementData* element) { return element && element->AsColumn(); }
 
+void CDatabaseData::RemoveChild(CElementData* element, bool deleteIt)
+{
+    if (!element || element->GetParentElement() != this) {
+        ASSERT_FAILED();
+        return;
+    }
+    if (CRecordData* record = element->AsRecord()) {
+        SetRecordView(true);
+        if (CElementData::CurrentElement == record)
+            CElementData::CurrentElement = this;
+        if (RemoveRecordByCell(record->GetCellIndex(), true, true) != record)
+            return;
+        if (deleteIt)
+            delete record;
+        else
+            record->SetParentElement(nullptr);
+        return;
+    }
+    if (GetColumnCount() == 1 && m_nRecordCount > 0) {
+        SafeMessageBox("The last field of a database that holds records cannot be removed.", Msg::Ok);
+        return;
+    }
+    SetRecordView(false);
+    CColumnData* column = element->AsColumn();
+    CColumnData* next = nullptr;
+    if (column && column == m_pCurrentColumn) {
+        const int index = IndexOfChild(column);
+        next = index > 0 ? GetColumn(index - 1) : GetColumn(index + 1);
+    }
+    CFormData::RemoveChild(element, deleteIt);
+    if (column && m_pCurrentColumn == column)
+        SetCurrentColumnElement(next);
+}
+
 // ---- serialisation ---------------------------------------------------------------------------
 
 void CDatabaseData::Serialize(CArchive& ar)

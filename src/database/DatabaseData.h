@@ -50,6 +50,9 @@ public:
     bool IsArchivingVisibleOnly() const override;
     // Columns only (records are kept in the record array).
     bool CanAcceptChild(CElementData* element) override;
+    // A record leaves the record array with its cells; a column switches to field view first. The
+    // last column stays while there are records.
+    void RemoveChild(CElementData* element, bool deleteIt) override;
     int32_t GetArchiveSize() override;
     int32_t GetMemorySize(bool countSelf) override;
     CElementData* FindByStamp(uint32_t stamp, bool findRecycleBin) override;
