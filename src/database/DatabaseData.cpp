@@ -249,6 +249,10 @@ void CDatabaseData::Serialize(CArchive& ar)
         throw CArchiveException(CArchiveException::badSchema);
     CFormData::Serialize(ar);
     RegisterDatabase();
+    // A database holds columns only; any other child is damage.
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (!GetColumn(i))
+            throw CArchiveException(CArchiveException::badClass);
     SerializeLoad(ar);
 }
 

@@ -36,7 +36,7 @@ public:
     void Serialize(CArchive& ar) override;
     CElementData* Clone() const override;
     CElementData* CreateSameType() const override;
-    virtual CDatabaseData* CreateStructureCopy() const;
+    CDatabaseData* CreateStructureCopy() const override;
     // Makes this database an exact content copy of the other one.
     virtual void ReplaceContentFrom(const CDatabaseData& other);
 
