@@ -201,6 +201,40 @@ bool CDatabaseData::IsArchivingVisibleOnly() const { return IsDuplicating() != 0
 
 bool CDatabaseData::CanAcceptChild(CElementData* element) { return element && element->AsColumn(); }
 
+void CDatabaseData::RemoveChild(CElementData* element, bool deleteIt)
+{
+    if (!element || element->GetParentElement() != this) {
+        ASSERT_FAILED();
+        return;
+    }
+    if (CRecordData* record = element->AsRecord()) {
+        SetRecordView(true);
+        if (CElementData::CurrentElement == record)
+            CElementData::CurrentElement = this;
+        if (RemoveRecordByCell(record->GetCellIndex(), true, true) != record)
+            return;
+        if (deleteIt)
+            delete record;
+        else
+            record->SetParentElement(nullptr);
+        return;
+    }
+    if (GetColumnCount() == 1 && m_nRecordCount > 0) {
+        SafeMessageBox("The last field of a database that holds records cannot be removed.", Msg::Ok);
+        return;
+    }
+    SetRecordView(false);
+    CColumnData* column = element->AsColumn();
+    CColumnData* next = nullptr;
+    if (column && column == m_pCurrentColumn) {
+        const int index = IndexOfChild(column);
+        next = index > 0 ? GetColumn(index - 1) : GetColumn(index + 1);
+    }
+    CFormData::RemoveChild(element, deleteIt);
+    if (column && m_pCurrentColumn == column)
+        SetCurrentColumnElement(next);
+}
+
 // ---- serialisation ---------------------------------------------------------------------------
 
 void CDatabaseData::Serialize(CArchive& ar)
@@ -215,6 +249,10 @@ void CDatabaseData::Serialize(CArchive& ar)
         throw CArchiveException(CArchiveException::badSchema);
     CFormData::Serialize(ar);
     RegisterDatabase();
+    // A database holds columns only; any other child is damage.
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (!GetColumn(i))
+            throw CArchiveException(CArchiveException::badClass);
     SerializeLoad(ar);
 }
 
@@ -388,6 +426,7 @@ int32_t CDatabaseData::GetMemorySize(bool countSelf)
     for (CRecordData* record : m_Records)
         if (!visibleOnly || record->IsFilterMarked())
             size += record->CElementData::GetMemorySize(true);
+    m_bRecordSizesCached = true;
     m_nMemorySize = int32_t(std::min<int64_t>(size, INT32_MAX));
     return m_nMemorySize;
 }
@@ -395,8 +434,11 @@ int32_t CDatabaseData::GetMemorySize(bool countSelf)
 void CDatabaseData::ClearSizeCache()
 {
     CFormData::ClearSizeCache();
+    if (!m_bRecordSizesCached)
+        return;
     for (CRecordData* record : m_Records)
         record->ClearSizeCache();
+    m_bRecordSizesCached = false;
 }
 
 CElementData* CDatabaseData::FindByStamp(uint32_t stamp, bool findRecycleBin)

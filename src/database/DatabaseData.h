@@ -36,7 +36,7 @@ public:
     void Serialize(CArchive& ar) override;
     CElementData* Clone() const override;
     CElementData* CreateSameType() const override;
-    virtual CDatabaseData* CreateStructureCopy() const;
+    CDatabaseData* CreateStructureCopy() const override;
     // Makes this database an exact content copy of the other one.
     virtual void ReplaceContentFrom(const CDatabaseData& other);
 
@@ -50,6 +50,9 @@ public:
     bool IsArchivingVisibleOnly() const override;
     // Columns only (records are kept in the record array).
     bool CanAcceptChild(CElementData* element) override;
+    // A record leaves the record array with its cells; a column switches to field view first. The
+    // last column stays while there are records.
+    void RemoveChild(CElementData* element, bool deleteIt) override;
     int32_t GetArchiveSize() override;
     int32_t GetMemorySize(bool countSelf) override;
     CElementData* FindByStamp(uint32_t stamp, bool findRecycleBin) override;
@@ -181,6 +184,8 @@ private:
     CObject* m_pChartList = nullptr;
     std::vector<CRecordData*> m_Records;
     int32_t m_nFirstStale = -1;
+    // Set while any record holds a cached size (cleared with the caches).
+    bool m_bRecordSizesCached = false;
     CRecordMap m_RecordMap;
 };
 

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "cells/CellProperty.h"
+#include "foundation/CalDate.h"
 #include "platform/CompactInt.h"
 
 KV_IMPLEMENT_SERIAL(CRecordMap, CObject, 0)
@@ -168,42 +169,64 @@ int64_t CRecordMap::GetMemorySize(bool withObject) const
            int64_t(m_entries.capacity() * sizeof(uint16_t));
 }
 
-int CompareRecordEntries(const CRecordSortKey& a, const CRecordSortKey& b)
+void PrepareRecordSortKey(CRecordSortKey& key)
 {
-    const bool aValue = a.cell && a.cell->HasValueResolved();
-    const bool bValue = b.cell && b.cell->HasValueResolved();
-    if (aValue != bValue)
-        return aValue ? 1 : -1;
-    if (!aValue)
-        return 0;
-    const int aType = a.cell->GetValueType();
-    const int bType = b.cell->GetValueType();
-    if (aType != bType)
-        return aType < bType ? -1 : 1;
-    auto sign = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
-    switch (aType) {
+    key.prepared = true;
+    key.hasValue = key.cell && key.cell->HasValueResolved();
+    key.type = key.hasValue ? key.cell->GetValueType() : CVT_NONE;
+    key.value = 0.0;
+    if (!key.hasValue)
+        return;
+    switch (key.type) {
     case CVT_DATE: {
-        CCalDate x, y;
-        a.cell->GetDateValue(x);
-        b.cell->GetDateValue(y);
-        return x < y ? -1 : (y < x ? 1 : 0);
+        CCalDate date;
+        key.cell->GetDateValue(date);
+        key.value = double(CalDateToDays(date));
+        break;
     }
     case CVT_TIME: {
-        std::time_t x = 0, y = 0;
-        a.cell->GetTimeValue(x);
-        b.cell->GetTimeValue(y);
-        return sign(x, y);
+        std::time_t time = 0;
+        key.cell->GetTimeValue(time);
+        key.value = double(time);
+        break;
     }
-    case CVT_NUMBER: {
-        double x = 0, y = 0;
-        a.cell->GetNumberValue(x);
-        b.cell->GetNumberValue(y);
-        return sign(x, y);
-    }
+    case CVT_NUMBER:
+        key.cell->GetNumberValue(key.value);
+        break;
     case CVT_LIST:
-        return sign(a.cell->GetListIndex(), b.cell->GetListIndex());
+        key.value = key.cell->GetListIndex();
+        break;
     case CVT_CHECK:
-        return sign(a.cell->GetCheck() ? 1 : 0, b.cell->GetCheck() ? 1 : 0);
+        key.value = key.cell->GetCheck() ? 1 : 0;
+        break;
+    default:
+        break;
+    }
+}
+
+int CompareRecordEntries(const CRecordSortKey& a, const CRecordSortKey& b)
+{
+    if (!a.prepared || !b.prepared) {
+        CRecordSortKey x = a, y = b;
+        if (!x.prepared)
+            PrepareRecordSortKey(x);
+        if (!y.prepared)
+            PrepareRecordSortKey(y);
+        return CompareRecordEntries(x, y);
+    }
+    if (a.hasValue != b.hasValue)
+        return a.hasValue ? 1 : -1;
+    if (!a.hasValue)
+        return 0;
+    if (a.type != b.type)
+        return a.type < b.type ? -1 : 1;
+    switch (a.type) {
+    case CVT_DATE:
+    case CVT_TIME:
+    case CVT_NUMBER:
+    case CVT_LIST:
+    case CVT_CHECK:
+        return a.value < b.value ? -1 : (b.value < a.value ? 1 : 0);
     case CVT_IMAGE:
         return 0;
     default: {

@@ -80,5 +80,12 @@ private:
 struct CRecordSortKey {
     const CCellProperty* cell = nullptr;
     std::string text;
+    // Worked out once by PrepareRecordSortKey: whether the cell has a value, its value type and
+    // the value as a number for the types compared by value.
+    bool prepared = false;
+    bool hasValue = false;
+    int type = 0;
+    double value = 0.0;
 };
+void PrepareRecordSortKey(CRecordSortKey& key);
 int CompareRecordEntries(const CRecordSortKey& a, const CRecordSortKey& b);

@@ -15,7 +15,7 @@ namespace {
 // What travels with a record's values when the map is permuted.
 struct CSortEntry {
     CRecordSortKey key;
-    CCellProperty cell;
+    std::unique_ptr<CCellProperty> shown; // a copy when the grid shows something else than the cell
     int cellIndex = 0;
     std::string folders;
     uint32_t linkId = 0;
@@ -70,18 +70,31 @@ int CRecordMap::Sort(CDatabaseData* database, const std::string& columnCaption, 
         e.created = record->GetCreatedTime();
         e.syncItem = record->ReleaseSyncItem();
         if (column) {
-            CCellLocator locator;
-            locator.BindToColumnCell(database, column, e.cellIndex, 1);
-            e.cell = locator.GetShownProperty();
-            const int type = e.cell.GetValueType();
-            if (type == CVT_LIST || type == CVT_CHECK) {
-                const std::string text = e.cell.GetText(0);
-                e.cell.SetValueType(CVT_NONE, false);
-                e.cell.SetText(text, true);
+            const CCellProperty& own = column->GetCellConst(e.cellIndex);
+            const int type = own.GetValueType();
+            if (column->IsCellFormula(e.cellIndex) || type == CVT_LIST || type == CVT_CHECK) {
+                CCellLocator locator;
+                locator.BindToColumnCell(database, column, e.cellIndex, 1);
+                e.shown = std::make_unique<CCellProperty>(locator.GetShownProperty());
+                const int shownType = e.shown->GetValueType();
+                if (shownType == CVT_LIST || shownType == CVT_CHECK) {
+                    const std::string text = e.shown->GetText(0);
+                    e.shown->SetValueType(CVT_NONE, false);
+                    e.shown->SetText(text, true);
+                }
+                e.key.cell = e.shown.get();
+            } else {
+                e.key.cell = &own;
             }
+            PrepareRecordSortKey(e.key);
+            // Only the types compared by text need it.
+            const int keyType = e.key.type;
+            if (e.key.hasValue && keyType != CVT_DATE && keyType != CVT_TIME && keyType != CVT_NUMBER &&
+                keyType != CVT_IMAGE && keyType != CVT_LIST && keyType != CVT_CHECK)
+                e.key.text = e.key.cell->GetText(0);
+        } else {
+            PrepareRecordSortKey(e.key);
         }
-        e.key.cell = &e.cell;
-        e.key.text = e.cell.GetText(0);
         order[size_t(k)] = &e;
     }
     MergeSortRecords(order.data(), n, sizeof(CSortEntry*), &CompareEntries, ascending);
@@ -91,17 +104,23 @@ int CRecordMap::Sort(CDatabaseData* database, const std::string& columnCaption, 
         CSortEntry& e = *order[size_t(k)];
         m_entries[size_t(position)] = uint16_t(e.cellIndex);
         CRecordData* record = database->GetRecord(position);
-        record->SetFoldersRaw(e.folders);
-        record->SetLinkId(e.linkId);
+        record->SetSyncItem(e.syncItem);
+        if (&e == &entries[size_t(k)])
+            continue; // the record keeps its own values and marks
+        if (record->GetFolders() != e.folders)
+            record->SetFoldersRaw(e.folders);
+        if (record->GetLinkId() != e.linkId)
+            record->SetLinkId(e.linkId);
         const bool todo = (e.attributes & Attr::Todo) != 0;
-        record->SetAttributesRaw((record->GetAttributes() & ~kTravellingAttributes) | (e.attributes & ~Attr::Todo));
+        record->SetAttributesRaw((record->GetAttributes() & ~(kTravellingAttributes & ~Attr::Todo)) |
+                                 (e.attributes & ~Attr::Todo));
         if (((record->GetAttributes() & Attr::Todo) != 0) != todo)
             record->SetTodo(todo);
         record->SetFilterMarkRaw(e.filterMark);
         record->SetRecordTag(e.recordTag);
-        record->SetTickler(e.tickler.get());
+        if (e.tickler || record->GetTickler())
+            record->SetTickler(e.tickler.get());
         record->SetCreatedTimeRaw(e.created);
-        record->SetSyncItem(e.syncItem);
         record->SetChanged(true, false);
     }
     Invalidate();

@@ -244,3 +244,23 @@ TEST_F(DatabaseTest, OlderFormatsWaitForTheirReader)
 }
 
 } // namespace
+
+namespace {
+
+// Only columns are children of a database: a record holding anything else is an archive error.
+TEST_F(DatabaseTest, AChildThatIsNoColumnIsAnArchiveError)
+{
+    CDatabaseData empty;
+    const Bytes emptyBytes = WriteRecordBytes(empty, ']');
+    constexpr size_t kDatabasePart = 6 + 2 + 4 + 2 + 12; // empty map, count, flags, field, three DWORDs
+    ASSERT_GT(emptyBytes.size(), kDatabasePart);
+
+    CFormData* form = AddForm("Not a database");
+    form->AppendChild(CreateElementOfType(ET_NOTE));
+    Bytes bytes = WriteRecordBytes(*form, ']');
+    bytes.insert(bytes.end(), emptyBytes.end() - std::ptrdiff_t(kDatabasePart), emptyBytes.end());
+    CDatabaseData back;
+    EXPECT_THROW(ReadRecordBytes(back, bytes, ']'), CArchiveException);
+}
+
+} // namespace

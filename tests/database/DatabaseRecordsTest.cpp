@@ -276,3 +276,27 @@ TEST_F(DatabaseTest, FactoryMakesDatabasesRecordsAndColumnsAndListsDatabases)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DatabaseTest, RemovingChildrenTakesRecordsWithTheirCellsAndKeepsTheLastColumn)
+{
+    CDatabaseData* db = AddDatabase({"A", "B"});
+    Fill(db, {"c", "b", "a"});
+    db->RemoveChild(db->GetRecord(1), true);
+    EXPECT_EQ(db->GetRecordCount(), 2);
+    EXPECT_EQ(ShownColumn(db), (std::vector<std::string>{"c", "a"}));
+    EXPECT_TRUE(db->IsRecordView());
+
+    CColumnData* b = db->GetColumn(0);
+    db->SetCurrentColumnElement(b);
+    db->RemoveChild(b, true);
+    EXPECT_EQ(db->GetColumnCount(), 1);
+    EXPECT_FALSE(db->IsRecordView()) << "removing a column shows the fields";
+    EXPECT_EQ(db->GetCurrentColumn(), db->GetColumn(0));
+    db->RemoveChild(db->GetColumn(0), true);
+    EXPECT_EQ(db->GetColumnCount(), 1) << "the last column stays while there are records";
+    EXPECT_EQ(ShownColumn(db), (std::vector<std::string>{"c", "a"}));
+}
+
+} // namespace
