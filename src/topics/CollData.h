@@ -238,7 +238,7 @@ public:
     virtual void ClearSubtreeModified() { ClearModified(true); }
     virtual CElementData* GetCurrentChild(int mode);
     virtual int GetCurrentChildIndex(int mode);
-    virtual void InvalidateCurrentChild();
+    void InvalidateCurrentChild() override;
     // A collapsed grid topic stands for its children in the Selector.
     CElementData* ResolveGridChild(CElementData* child) override;
     // The replace run: the topic's caption, then its children from the last to the first.
@@ -255,7 +255,7 @@ public:
     virtual int AddChild(CElementData* element, bool makeCurrent = false) { return AppendChild(element, makeCurrent); }
     virtual void RemoveChild(CElementData* element, bool deleteIt);
     virtual void RemoveChildAt(int index, bool deleteIt, uint8_t notifyMap = 1);
-    virtual bool MoveChild(int from, int to);
+    bool MoveChild(int from, int to) override;
     virtual int GetVisibleCount(int /*mode*/ = 1) const { return m_nVisibleCount; }
     virtual bool ContainsUnread() const { return (m_dwTopicFlags & TF_CONTAINS_UNREAD) != 0; }
     virtual void SetContainsUnread(bool on);
