@@ -4,6 +4,7 @@
 
 #include "DatabaseFixture.h"
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 
@@ -94,6 +95,19 @@ protected:
         }
         return out;
     }
+    // Every column's cells as the file holds them (the items' own uuids aside: an undo copy
+    // has fresh ones).
+    std::vector<BYTE> Stored() const
+    {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            for (int c = 0; c < database->GetColumnCount(); ++c)
+                const_cast<CCellPropertyList&>(database->GetColumn(c)->GetCells()).Serialize(ar);
+            ar.Close();
+        }
+        return file.Detach();
+    }
     // The engine with the key, every record marked as a hit as the dialog's walk leaves them.
     CSearch& Search(const std::string& key)
     {
@@ -137,6 +151,7 @@ private:
 TEST_F(DatabaseReplaceTest, ReplaceAllChangesTextNumberAndDateCellsAndOneUndoRestoresThem)
 {
     const std::string before = Dump();
+    const std::vector<BYTE> stored = Stored();
     Search("12");
     uint32_t options = FRF_TEXTS | FRF_CAPTIONS | FRF_REPLACE_ALL;
     const int steps = GetUndoStepCount();
@@ -153,6 +168,7 @@ TEST_F(DatabaseReplaceTest, ReplaceAllChangesTextNumberAndDateCellsAndOneUndoRes
     database = root->GetChild(0, 1)->AsDatabase();
     ASSERT_NE(database, nullptr);
     EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(Stored(), stored);
 }
 
 TEST_F(DatabaseReplaceTest, TwoRecordsOfOneDatabaseShareOneSnapshot)
@@ -169,6 +185,9 @@ TEST_F(DatabaseReplaceTest, TwoRecordsOfOneDatabaseShareOneSnapshot)
     ASSERT_TRUE(DoUndo());
     database = root->GetChild(0, 1)->AsDatabase();
     EXPECT_EQ(Dump(), before);
+    ASSERT_TRUE(DoRedo());
+    database = root->GetChild(0, 1)->AsDatabase();
+    EXPECT_EQ(Texts("Name"), (std::vector<std::string>{"12 red plums", "green plum", "pear"}));
 }
 
 TEST_F(DatabaseReplaceTest, EachCellHitIsConfirmedSkipOrReplace)
