@@ -27,9 +27,12 @@ class CCellReplaceOwner : public ITextReplaceOwner
 {
 public:
     CCellReplaceOwner(CColumnData& column, CRecordData& record, std::string& ownText)
-        : m_column(column), m_record(record), m_ownText(ownText)
+        : m_column(column), m_record(record), m_recordRef(&record), m_cell(record.GetCellIndex()),
+          m_ownText(ownText)
     {
     }
+    // The record may have gone or moved to another cell while a confirmation was open.
+    bool IsStillThere() override { return m_recordRef.Get() && m_record.GetCellIndex() == m_cell; }
     bool PrepareConfirmation() override
     {
         CDatabaseData* database = m_column.GetDatabase();
@@ -58,6 +61,8 @@ public:
 private:
     CColumnData& m_column;
     CRecordData& m_record;
+    CElementRef m_recordRef;
+    int m_cell;
     std::string& m_ownText;
 };
 

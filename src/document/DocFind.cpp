@@ -452,7 +452,7 @@ int CReplaceRun::Run(int count)
                 m_vanished = true;
                 return closed || answer == REPLACE_ANSWER_CLOSE ? -1 - count : count;
             }
-            if (Len(text) != lengthBefore) {
+            if (Len(text) != lengthBefore || (m_owner && !m_owner->IsStillThere())) {
                 closed = answer == REPLACE_ANSWER_CLOSE;
                 break;
             }

@@ -30,8 +30,10 @@ class ITextReplaceOwner
 {
 public:
     virtual ~ITextReplaceOwner() = default;
-    // Before the first confirmation: the owner shows the text; false ends the walk unchanged.
+    // Before the first confirmation: the owner shows the text; false ends the walk as a Close.
     virtual bool PrepareConfirmation() = 0;
+    // After each confirmation: whether what the text stands for is still there.
+    virtual bool IsStillThere() = 0;
 };
 
 struct CTextReplaceResult {

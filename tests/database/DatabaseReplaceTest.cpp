@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "document/DocFind.h"
@@ -28,6 +29,8 @@ public:
         std::string selected = note->GetTextRef().substr(size_t(note->GetSelectionStart()),
                                                          size_t(note->GetSelectionEnd() - note->GetSelectionStart()));
         shown.push_back(note->GetCaption() + ": " + found + " in " + selected);
+        if (onConfirm)
+            onConfirm();
         if (!edited.empty())
             replacement = edited;
         if (answers.empty())
@@ -38,6 +41,7 @@ public:
     }
 
     std::deque<int> answers;
+    std::function<void()> onConfirm;
     std::string edited;
     std::vector<std::string> shown;
     std::vector<std::string> shownColumns;
@@ -208,6 +212,24 @@ TEST_F(DatabaseReplaceTest, EachCellHitIsConfirmedSkipOrReplace)
     EXPECT_EQ(Texts("Qty"), (std::vector<std::string>{"13", "5", "120"}));
     // Each cell with a confirmation was shown first, in the column.
     EXPECT_EQ(confirmations.shownColumns.size(), 5u);
+}
+
+TEST_F(DatabaseReplaceTest, ARecordRemovedDuringAConfirmationEndsItsPartAndNoOtherCellChanges)
+{
+    Search("12");
+    // The first hit lies in the last record; the confirmation removes that record.
+    std::unique_ptr<CElementData> removed;
+    confirmations.onConfirm = [&] {
+        if (!removed)
+            removed.reset(database->RemoveRecordByCell(database->GetRecord(2)->GetCellIndex(), false, false));
+    };
+    confirmations.answers = {REPLACE_ANSWER_REPLACE, REPLACE_ANSWER_ALL};
+    uint32_t options = FRF_TEXTS;
+    EXPECT_EQ(Run(Single(database), "13", options), 3);
+    ASSERT_EQ(database->GetRecordCount(), 2);
+    EXPECT_EQ(Texts("Name"), (std::vector<std::string>{"13 red apples", "green apple"}));
+    EXPECT_EQ(Texts("Qty"), (std::vector<std::string>{"13", "5"}));
+    EXPECT_EQ(Texts("When"), (std::vector<std::string>{"1/13/2020", "3/4/2021"}));
 }
 
 TEST_F(DatabaseReplaceTest, CloseAtTheFirstCellHitChangesNothingAndLeavesNoUndoRecord)
