@@ -16,7 +16,9 @@
 class CCellLocator;
 class CDatabaseData;
 class CFieldData;
+class CRecordData;
 class CRecordMap;
+class CSearchQuery;
 
 class CColumnData : public CDocData
 {
@@ -86,6 +88,9 @@ public:
     virtual int GetCellArchiveSize(int i) const;
     virtual void RefreshView(int i);
     virtual int FindMultilineCell() const;
+    // The replace run in the cell of the record: the count, or -1 minus it after a Close.
+    virtual int ReplaceInCells(CSearchQuery* search, std::string& replacement, std::uint32_t& flags,
+                               CRecordData* record);
     virtual int AppendCellsFrom(const CColumnData& other);
     // Sum, average, minimum and maximum over the number cells of the records shown; a single
     // blank each without numbers.

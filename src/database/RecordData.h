@@ -28,6 +28,7 @@ public:
     void GetCaption(std::string& out) const override;
     using CElementData::GetCaption;
     void SetCaption(const std::string& text) override;
+    int FindReplace(CSearchQuery* search, std::string& replacement, uint32_t& flags) override;
 
     virtual void WriteRecordHeader(CArchive& ar);
     virtual void ReadRecordHeader(CArchive& ar);

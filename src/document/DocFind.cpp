@@ -124,8 +124,10 @@ bool CDocData::MatchStyleAt(uint32_t styles, const std::string& face, int32_t co
 class CReplaceRun
 {
 public:
-    CReplaceRun(CDocData& doc, CSearchQuery& search, std::string& replacement, uint32_t& flags)
-        : m_doc(doc), m_search(search), m_key(search.GetKey()), m_replacement(replacement), m_flags(flags)
+    CReplaceRun(CDocData& doc, CSearchQuery& search, std::string& replacement, uint32_t& flags,
+                ITextReplaceOwner* owner = nullptr)
+        : m_doc(doc), m_search(search), m_key(search.GetKey()), m_replacement(replacement), m_flags(flags),
+          m_owner(owner)
     {
     }
     ~CReplaceRun()
@@ -168,6 +170,7 @@ private:
     CSearchKey& m_key;
     std::string& m_replacement;
     uint32_t& m_flags;
+    ITextReplaceOwner* m_owner;
     int32_t m_savedCaret = 0;
     bool m_replaced = false;
     bool m_lastReplaced = false; // the last Replace changed the text or a name
@@ -238,6 +241,12 @@ void CReplaceRun::Classify(CHit& hit)
 int CReplaceRun::Ask(const CHit& hit, std::string& replacement)
 {
     IReplaceHost& host = DocumentHost().replace.Get();
+    if (!m_shown && m_owner) {
+        m_shown = true;
+        if (!m_owner->PrepareConfirmation())
+            return REPLACE_ANSWER_CLOSE;
+        theHitHighlightSuppressed = true;
+    }
     if (!m_shown) {
         m_shown = true;
         if (GetDocumentInEditMode() != &m_doc)
@@ -404,7 +413,9 @@ int CReplaceRun::Run(int count)
     const CGapText& text = m_doc.GetGapText(); // its length stays true across the replacements
     int32_t from = 0;
     int32_t to = Len(text);
-    if (m_doc.HasSelection()) {
+    if (m_owner) {
+        // The whole text, whatever the document's own selection was.
+    } else if (m_doc.HasSelection()) {
         from = m_doc.GetSelectionStart();
         to = m_doc.GetSelectionEnd();
     } else if (m_doc.GetCaret() >= 0 && m_doc.GetCaret() < Len(text) - 1 && GetDocumentInEditMode() == &m_doc) {
@@ -412,7 +423,7 @@ int CReplaceRun::Run(int count)
     }
     m_savedCaret = m_doc.GetCaret();
     int32_t pos = Find(from, to);
-    if (pos >= 0 && m_doc.HasSelection() && pos == m_doc.GetSelectionStart() &&
+    if (pos >= 0 && !m_owner && m_doc.HasSelection() && pos == m_doc.GetSelectionStart() &&
         m_key.m_nMatchLength == m_doc.GetSelectionEnd() - m_doc.GetSelectionStart()) {
         m_key.m_nCommandState = -1;
         pos = Find(0, Len(text));
@@ -441,7 +452,7 @@ int CReplaceRun::Run(int count)
                 m_vanished = true;
                 return closed || answer == REPLACE_ANSWER_CLOSE ? -1 - count : count;
             }
-            if (Len(text) != lengthBefore) {
+            if (Len(text) != lengthBefore || (m_owner && !m_owner->IsStillThere())) {
                 closed = answer == REPLACE_ANSWER_CLOSE;
                 break;
             }
@@ -475,9 +486,23 @@ int CReplaceRun::Run(int count)
     }
     m_doc.SetCaret(std::min(m_savedCaret, Len(text) - 1));
     m_doc.SetAnchor(-1);
-    m_doc.EndTypingStep(m_replaced);
+    // A stand-in text goes back to its owner: the document keeps no undo step of it.
+    m_doc.EndTypingStep(m_replaced && !m_owner);
     ReleaseAllLocks();
     return closed ? -1 - count : count;
+}
+
+CTextReplaceResult ReplaceInWholeText(CDocData& doc, CSearchQuery& search, std::string& replacement,
+                                      uint32_t& flags, ITextReplaceOwner& owner)
+{
+    search.GetKey().m_nCommandState = -1;
+    CTextReplaceResult result;
+    CReplaceRun run(doc, search, replacement, flags, &owner);
+    result.count = run.Run(0);
+    result.replaced = run.Replaced();
+    result.shown = run.Shown();
+    result.vanished = run.Vanished();
+    return result;
 }
 
 int CDocData::FindReplace(CSearchQuery* search, std::string& replacement, uint32_t& flags)

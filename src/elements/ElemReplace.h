@@ -26,6 +26,7 @@ enum : uint32_t {
     FRF_CLEAR_STYLES = 0x1000,
     FRF_ADD_STYLES = 0x2000,
     FRF_SET_STYLES = 0x4000,
+    FRF_TYPED_VALUE_MET = 0x20000000, // a cell's value type refused its new text; the cell was kept
     FRF_READ_ONLY_MET = 0x40000000,
 };
 

@@ -2,6 +2,7 @@
 #include "search/Replace.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "app/Housekeeping.h"
 #include "elements/ElemData.h"
@@ -62,6 +63,8 @@ std::string ReplaceResultMessage(int total, uint32_t options)
     std::string text = std::to_string(total) + " occurrences were replaced.";
     if (options & FRF_READ_ONLY_MET)
         text += "\n\nSome items were read-only and so they were not processed.";
+    if (options & FRF_TYPED_VALUE_MET)
+        text += "\n\nSome cells would not hold a valid value and so they were left unchanged.";
     return text;
 }
 
@@ -110,15 +113,56 @@ public:
     CRedoKeeper& operator=(const CRedoKeeper&) = delete;
 };
 
-// One item: its snapshot, its operation, the snapshot dropped again when nothing changed.
-int ReplaceInItem(CElementData* item, bool snapshot, CSearch& engine, std::string& replacement, uint32_t& options)
+// The item whose snapshot holds the item's content: a record's cells live in its database's
+// columns, so the database is recorded for it.
+CElementData* SnapshotHolder(CElementData* item)
 {
-    CUndo* record = snapshot && item->GetParent() ? RecordUndoSnapshot(item, kReplaceUndoCode) : nullptr;
-    const int result = item->FindReplace(&engine, replacement, options);
-    if ((result == 0 || result == -1) && record)
-        RemoveUndoRecord(record, true);
-    return result;
+    if (item->AsRecord() && item->GetParent())
+        return item->GetParent();
+    return item;
 }
+
+// The snapshots of one run: one per holder, dropped again when none of its items changed.
+class CReplaceSnapshots
+{
+public:
+    void Take(CElementData* item)
+    {
+        CElementData* holder = SnapshotHolder(item);
+        m_current = nullptr;
+        for (CEntry& entry : m_entries)
+            if (entry.holder.Get() == holder)
+                m_current = &entry;
+        if (m_current)
+            return;
+        CUndo* record = holder->GetParent() ? RecordUndoSnapshot(holder, kReplaceUndoCode) : nullptr;
+        m_entries.push_back(CEntry{CElementRef(holder), record, false});
+        m_current = &m_entries.back();
+    }
+    void Result(int result)
+    {
+        if (m_current && result != 0 && result != -1)
+            m_current->changed = true;
+    }
+    void DropUnchanged()
+    {
+        for (CEntry& entry : m_entries)
+            if (!entry.changed && entry.record)
+                RemoveUndoRecord(entry.record, true);
+        m_entries.clear();
+        m_current = nullptr;
+    }
+
+private:
+    struct CEntry
+    {
+        CElementRef holder;
+        CUndo* record;
+        bool changed;
+    };
+    std::deque<CEntry> m_entries;
+    CEntry* m_current = nullptr;
+};
 
 } // namespace
 
@@ -135,6 +179,7 @@ int RunReplace(CSearch& engine, const CReplaceTarget& target, const std::string&
         CSortSuspender sorting;
         CRedoKeeper keepRedo;
         BeginUndoStep();
+        CReplaceSnapshots snapshots;
         for (const CElementRef& ref : items) {
             CElementData* item = ref.Get();
             if (!item)
@@ -143,10 +188,14 @@ int RunReplace(CSearch& engine, const CReplaceTarget& target, const std::string&
                 options |= FRF_READ_ONLY_MET;
                 continue;
             }
-            total = CombineReplaceResults(total, ReplaceInItem(item, true, engine, replacement, options));
+            snapshots.Take(item);
+            const int result = item->FindReplace(&engine, replacement, options);
+            snapshots.Result(result);
+            total = CombineReplaceResults(total, result);
             if (total < 0)
                 break;
         }
+        snapshots.DropUnchanged();
         EndUndoStep();
         return total;
     }
@@ -170,10 +219,14 @@ int RunReplace(CSearch& engine, const CReplaceTarget& target, const std::string&
     if (snapshot) {
         CRedoKeeper keepRedo;
         BeginUndoStep();
-        total = ReplaceInItem(item, true, engine, replacement, options);
+        CReplaceSnapshots snapshots;
+        snapshots.Take(item);
+        total = item->FindReplace(&engine, replacement, options);
+        snapshots.Result(total);
+        snapshots.DropUnchanged();
         EndUndoStep();
     } else {
-        total = ReplaceInItem(item, false, engine, replacement, options);
+        total = item->FindReplace(&engine, replacement, options);
     }
     return total;
 }

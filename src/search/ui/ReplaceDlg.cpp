@@ -488,16 +488,18 @@ void CdReplace::ShowResult(int occurrences, int hits)
     if (m_bClosing)
         return;
     m_bReported = true;
-    if (hits == -1) {
-        m_matches->SetLabel("Preparing...");
-        return;
-    }
-    if (hits == -2) {
-        m_matches->SetLabel("Searching...");
+    if (hits == -1 || hits == -2) {
+        m_matches->SetLabel(hits == -1 ? "Preparing..." : "Searching...");
+        m_affected->SetLabel("   ");
         return;
     }
     const std::string count = HasFindCriterion() ? std::to_string(occurrences) : "0";
     m_matches->SetLabel(CodePageToWx(count + " hit(s) in " + std::to_string(hits) + " item(s)"));
+    // The items a Start would change: those that hold a hit.
+    const int affected = HasFindCriterion() ? hits : 0;
+    m_affected->SetLabel(CodePageToWx("( " + std::to_string(affected) + " Item(s) affected )"));
+    if (wxSizer* sizer = m_affected->GetContainingSizer())
+        sizer->Layout();
     m_nOccurrences = occurrences;
     m_nHits = hits;
 }
