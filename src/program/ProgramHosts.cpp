@@ -29,6 +29,7 @@
 #include "database/ColumnIdMap.h"
 #include "database/DatabaseConvert.h"
 #include "database/DatabaseData.h"
+#include "database/DatabaseHost.h"
 #include "forms/FieldData.h"
 #include "forms/FormsHost.h"
 #include "foundation/AppServices.h"
@@ -130,6 +131,7 @@ void InstallProgramModelHosts()
     // Lookup lists resolve through the columns' unique-id map.
     CellsHost().lookups.Install(&GetColumnLookups());
     CellsHost().settings.Install(&cellSettings);
+    DatabaseHost().sync.Install(nullptr);  // no Syncbase synchronisation runs yet
     FoundationHost().assertions.Install(nullptr);
     FoundationHost().appServices.Install(&appServices);
     FoundationHost().statusBar.Install(nullptr);
