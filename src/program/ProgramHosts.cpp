@@ -30,6 +30,7 @@
 #include "database/DatabaseConvert.h"
 #include "database/DatabaseData.h"
 #include "database/DatabaseHost.h"
+#include "database/OldColumns.h"
 #include "forms/FieldData.h"
 #include "forms/FormsHost.h"
 #include "foundation/AppServices.h"
@@ -171,7 +172,7 @@ void InstallProgramModelHosts()
     AppHost().colorMenus.Install(nullptr);
     AppHost().outlineFonts.Install(nullptr);
     // The topics' windows, settings and commands are the defaults until InstallProgramHosts.
-    TopicsHost().kinds.Install(nullptr);
+    TopicsHost().kinds.Install(&GetDatabaseTopicKinds()); // older column classes in and out
     TopicsHost().settings.Install(nullptr);
     TopicsHost().dialogs.Install(nullptr);
     TopicsHost().selector.Install(nullptr);
