@@ -79,6 +79,21 @@ uint32_t CompactDateOfTime(uint32_t seconds)
     return CCalDate(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900).Value();
 }
 
+// Local midnight of a compact date, the inverse of the reading of the oldest formats.
+uint32_t TimeOfCompactDate(uint32_t value)
+{
+    const CCalDate date = CCalDate::FromValue(value);
+    if (value == 0 || date.Year() < 1970)
+        return 0;
+    std::tm local{};
+    local.tm_mday = date.Day();
+    local.tm_mon = date.Month() - 1;
+    local.tm_year = date.Year() - 1900;
+    local.tm_isdst = -1;
+    const std::time_t t = std::mktime(&local);
+    return t > 0 && t < std::time_t(0xFFFFFFFF) ? uint32_t(t) : 0u;
+}
+
 } // namespace
 
 // ---- the common part ---------------------------------------------------------------------------
@@ -215,6 +230,8 @@ std::string CStringCol::GetValueText(int i, int flags) const
 void CStringCol::SerializeOwn(CArchive& ar, int version)
 {
     if (ar.IsStoring()) {
+        if (version < kVersionHitMark)
+            ar << uint16_t(0);
         WriteStrings(ar, m_RichTexts);
         return;
     }
@@ -257,6 +274,14 @@ void CNumericCol::SerializeOwn(CArchive& ar, int version)
 {
     if (ar.IsStoring()) {
         // The count is 16 bits wide: more numbers could not be read back as written.
+        if (version < kVersionHitMark) {
+            ar << uint16_t(0);
+            std::vector<uint32_t> whole;
+            for (double d : m_Numbers)
+                whole.push_back(d > 0 && d < 4294967296.0 ? uint32_t(d) : 0u);
+            WriteValues(ar, whole);
+            return;
+        }
         if (m_Numbers.size() > 0xFFFF)
             ar.ThrowArchive(CArchiveException::generic);
         ar << uint16_t(m_Numbers.size());
@@ -303,7 +328,14 @@ std::string CDateCol::GetValueText(int i, int flags) const
 void CDateCol::SerializeOwn(CArchive& ar, int version)
 {
     if (ar.IsStoring()) {
-        WriteValues(ar, m_Dates);
+        if (version >= kVersionDateValues) {
+            WriteValues(ar, m_Dates);
+            return;
+        }
+        std::vector<uint32_t> times;
+        for (uint32_t date : m_Dates)
+            times.push_back(TimeOfCompactDate(date));
+        WriteValues(ar, times);
         return;
     }
     if (version < kVersionOldestDates)
@@ -358,8 +390,6 @@ bool IsOldColumn(const CElementData* element) { return dynamic_cast<const CColDa
 CColumnData::CColumnData(const CColData& old) : CDocData(old)
 {
     InitPlain();
-    SetCaptionPosition(2);
-    SetLayoutFlagsRaw(GetLayoutFlags() | LayoutFlag::FilterMark);
     SetStateBits(State::SearchHit1, old.m_bHitMark);
     m_nWidth = old.m_nWidth;
     m_nCounter = -1;
