@@ -346,9 +346,10 @@ void CDatabaseData::SerializeLoad(CArchive& ar)
     ar >> field;
     m_nCurrentField = field;
     if (!external) {
-        // Each header takes at least 14 bytes: a count beyond the stream is damage.
+        // Each header takes at least 14 bytes (9 below 59, 13 below 69): a count beyond the
+        // stream is damage.
         if (v <= 0 || v >= kVersionRecordHeaders)
-            ar.EnsureAvailable(ULONGLONG(count) * 14);
+            ar.EnsureAvailable(ULONGLONG(count) * (v > 0 && v < 59 ? 9 : v > 0 && v < 69 ? 13 : 14));
         m_Records.assign(size_t(count), nullptr);
         m_nRecordCount = count;
         for (int i = count - 1; i >= 0; --i) {

@@ -192,6 +192,7 @@ void CColData::RebuildTexts(int n)
 
 std::vector<int> CColData::ConvertFrom(CColumnData& column)
 {
+    SetGuidRaw(column.GetGuidRaw()); // the stand-in is the same item
     m_nWidth = column.GetWidth();
     m_bHitMark = column.HasState(State::SearchHit1);
     std::vector<int> order;
@@ -390,6 +391,7 @@ bool IsOldColumn(const CElementData* element) { return dynamic_cast<const CColDa
 CColumnData::CColumnData(const CColData& old) : CDocData(old)
 {
     InitPlain();
+    SetGuidRaw(old.GetGuidRaw());
     SetStateBits(State::SearchHit1, old.m_bHitMark);
     m_nWidth = old.m_nWidth;
     m_nCounter = -1;
