@@ -326,3 +326,48 @@ TEST_P(OldDatabaseTest, DamageInAColumnKeepsWhatCameBefore)
 }
 
 } // namespace
+
+namespace {
+
+// Through the topics' element entry, as a data file saved in an older format holds it: the
+// columns go out as older classes and come back as column elements of the same kinds.
+TEST_F(DatabaseTest, ElementEntryInTheSaveAsFormatsKeepsColumnKinds)
+{
+    CScopedHost<ITopicKinds> kinds{TopicsHost().kinds, &GetDatabaseTopicKinds()};
+    CDatabaseData* db = AddDatabase({"Name"});
+    CColumnData* when = db->AddColumn(FK_DATE, "When", false);
+    CColumnData* pick = db->AddColumn(FK_LIST, "Pick", false);
+    pick->GetDefaultProperty().SetListValues({"a", "b"}, true);
+    db->AddRecords(2, false);
+    for (int i = 0; i < 2; ++i) {
+        when->GetCell(i).SetDateValue(CCalDate(i + 1, 3, 1999), true);
+        pick->GetCell(i) = pick->GetDefaultProperty();
+        pick->GetCell(i).SetListIndex(1 - i, true);
+    }
+    for (int version : {69, 78}) {
+        const std::vector<BYTE> bytes = Write(db, version);
+        std::unique_ptr<CElementData> back(Read(bytes, version));
+        ASSERT_NE(back, nullptr) << version;
+        CDatabaseData* read = back->AsDatabase();
+        ASSERT_NE(read, nullptr) << version;
+        ASSERT_EQ(read->GetColumnCount(), 3) << version;
+        CColumnData* date = read->GetColumn(1);
+        ASSERT_EQ(date->GetCaption(), "When") << version;
+        EXPECT_EQ(date->GetKind(), FK_DATE) << version;
+        CCalDate value;
+        ASSERT_TRUE(date->GetCellConst(read->GetRecordCellIndex(1)).GetDateValue(value)) << version;
+        EXPECT_EQ(value.Value(), CCalDate(2, 3, 1999).Value()) << version;
+        CColumnData* list = read->GetColumn(0);
+        ASSERT_EQ(list->GetCaption(), "Pick") << version;
+        if (version < 72) {
+            EXPECT_EQ(list->GetKind(), FK_TEXT) << "a list goes out as text before 72";
+            EXPECT_EQ(list->GetCellValueText(read->GetRecordCellIndex(0)), "b");
+        } else {
+            EXPECT_EQ(list->GetKind(), FK_LIST);
+            EXPECT_EQ(list->GetCellConst(read->GetRecordCellIndex(0)).GetListIndex(), 1);
+        }
+        EXPECT_EQ(Write(back.get(), version), bytes) << version;
+    }
+}
+
+} // namespace
