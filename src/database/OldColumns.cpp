@@ -24,7 +24,12 @@ namespace {
 constexpr int kVersionHitMark = 39, kVersionDateValues = 47, kVersionWidth = 59, kVersionComboValues = 72,
               kVersionComboFonts = 73, kVersionTexts = 74, kVersionOldestDates = 41;
 
-int ReadVersionOf(const CArchive& ar) { return ar.IsStoring() ? GetWriteVersion() : GetReadVersion(); }
+// A thread reading without a file version reads as it writes.
+int ReadVersionOf(const CArchive& ar)
+{
+    const int read = GetReadVersion();
+    return ar.IsStoring() || read <= 0 ? GetWriteVersion() : read;
+}
 
 void WriteStrings(CArchive& ar, const std::vector<std::string>& strings)
 {
