@@ -139,6 +139,15 @@ TEST_F(OldColumnsTest, NumericColumnOf78KeepsTheEmptyMarker)
     std::unique_ptr<CColData> back(column.MakeOldColumn(false));
     ASSERT_NE(dynamic_cast<CNumericCol*>(back.get()), nullptr);
     EXPECT_EQ(WriteRecordBytes(*back, 78), bytes);
+
+    // A currency column has the same record; its class gives the kind.
+    CCurrencyCol money;
+    ReadRecordBytes(money, bytes, 78);
+    CColumnData currency(money);
+    EXPECT_EQ(currency.GetKind(), FK_CURRENCY);
+    std::unique_ptr<CColData> moneyBack(currency.MakeOldColumn(false));
+    EXPECT_EQ(moneyBack->GetRuntimeClass(), KV_RUNTIME_CLASS(CCurrencyCol));
+    EXPECT_EQ(WriteRecordBytes(*moneyBack, 78), bytes);
 }
 
 TEST_F(OldColumnsTest, DatesBefore47AreLocalTimes)
