@@ -14,6 +14,7 @@
 #include "document/DocData.h"
 
 class CCellLocator;
+class CColData;
 class CDatabaseData;
 class CFieldData;
 class CRecordData;
@@ -37,6 +38,8 @@ public:
     explicit CColumnData(const CDocData& note);
     // One cell, a copy of the field's property.
     explicit CColumnData(CFieldData& field);
+    // A column of the older classes, converted (the reading of files up to format 82).
+    explicit CColumnData(const CColData& old);
     ~CColumnData() override;
 
     void Serialize(CArchive& ar) override;
@@ -98,6 +101,8 @@ public:
                                   std::string& maximum);
 
     bool SetKind(int kind);
+    // The column in its older class, cells in the database's cell order; the caller owns it.
+    CColData* MakeOldColumn(bool before72);
     // False, with the offending records filter-marked, when some cell does not convert and the
     // user cancels (or the warning is off).
     bool ChangeValueType(const CCellProperty::CValueType& valueType);

@@ -24,7 +24,8 @@ constexpr uint32_t kFileRecordView = 0x01, kFileGrid = 0x02, kFileCurrentColumn 
                    kFileHandheldTable = 0x10, kFileRowHeader = 0x20, kFilePrintNoFirst = 0x40, kFileDword = 0x80,
                    kFileHeaderRow = 0x100, kFileAddressBook = 0x200, kFileCharts = 0x400, kFileGridCell = 0x800;
 
-constexpr int kVersionAttributes = 75, kVersionDword = 80, kVersionCharts = 82, kVersionOldest = 83;
+constexpr int kVersionAttributes = 75, kVersionDword = 80, kVersionCharts = 82, kVersionFormPart = 48,
+              kVersionRecordHeaders = 52, kVersionHandheldTable = 76;
 
 std::vector<CDatabaseData*>& DatabaseList()
 {
@@ -245,8 +246,10 @@ void CDatabaseData::Serialize(CArchive& ar)
         return;
     }
     const int version = GetReadVersion();
-    if (version > 0 && version < kVersionOldest)
-        throw CArchiveException(CArchiveException::badSchema);
+    if (version > 0 && version < kVersionFormPart) {
+        SerializeLoadAsTopic(ar, version);
+        return;
+    }
     CFormData::Serialize(ar);
     RegisterDatabase();
     // A database holds columns only; any other child is damage.
@@ -343,21 +346,26 @@ void CDatabaseData::SerializeLoad(CArchive& ar)
     ar >> field;
     m_nCurrentField = field;
     if (!external) {
-        // Each header takes at least 14 bytes: a count beyond the stream is damage.
-        ar.EnsureAvailable(ULONGLONG(count) * 14);
+        // Each header takes at least 14 bytes (9 below 59, 13 below 69): a count beyond the
+        // stream is damage.
+        if (v <= 0 || v >= kVersionRecordHeaders)
+            ar.EnsureAvailable(ULONGLONG(count) * (v > 0 && v < 59 ? 9 : v > 0 && v < 69 ? 13 : 14));
         m_Records.assign(size_t(count), nullptr);
         m_nRecordCount = count;
         for (int i = count - 1; i >= 0; --i) {
             auto* record = new CRecordData(this);
             record->SetIndexInParent(i);
             m_Records[size_t(i)] = record;
-            record->ReadRecordHeader(ar);
+            if (v <= 0 || v >= kVersionRecordHeaders)
+                record->ReadRecordHeader(ar);
             if (record->GetAttributes() & Attr::Todo)
                 SetContainsMarked(true);
             if (record->GetDeleteLockCount() > 0)
                 AddDeleteLockCount(record->GetDeleteLockCount());
         }
     }
+    if (!external && v > 0 && v < kVersionRecordHeaders)
+        ReadFolderColumn(ar);
     int currentColumn = -1;
     if (flags & kFileCurrentColumn)
         ar >> currentColumn;
@@ -365,7 +373,7 @@ void CDatabaseData::SerializeLoad(CArchive& ar)
         g_pHandheldAddressBook = this;
     if ((flags & kFileAddressBook) && !g_pAddressBookDatabase)
         g_pAddressBookDatabase = this;
-    if (flags & kFileHandheldTable) {
+    if ((flags & kFileHandheldTable) && (v <= 0 || v >= kVersionHandheldTable)) {
         // The obsolete handheld table is an object record; it is read and dropped.
         std::unique_ptr<CObject> table(ar.ReadNewObject(nullptr, KV_RUNTIME_CLASS(CElementData)));
     }
@@ -381,7 +389,6 @@ void CDatabaseData::SerializeLoad(CArchive& ar)
         ar >> m_nGridColumn >> m_nGridRow;
     else
         m_nGridColumn = m_nGridRow = 0;
-    (void)v;
 
     const int columns = GetColumnCount();
     if (external)

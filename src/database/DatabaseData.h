@@ -166,6 +166,9 @@ private:
     void BuildWrittenMap(const std::vector<int>& order, CRecordMap& map) const;
     void SerializeStore(CArchive& ar);
     void SerializeLoad(CArchive& ar);
+    // Files below format 48 (a topic record) and below 52 (the folder column): OldDatabase.cpp.
+    void SerializeLoadAsTopic(CArchive& ar, int version);
+    void ReadFolderColumn(CArchive& ar);
     CColumnData* MakeColumn(int kind, const std::string& caption);
     void GrowRecordArray(size_t required);
     bool CheckRecordRoom(int count);

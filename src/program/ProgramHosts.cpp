@@ -30,6 +30,8 @@
 #include "database/ColumnIdMap.h"
 #include "database/DatabaseConvert.h"
 #include "database/DatabaseData.h"
+#include "database/DatabaseHost.h"
+#include "database/OldColumns.h"
 #include "forms/FieldData.h"
 #include "forms/FormsHost.h"
 #include "forms/HtmlField.h"
@@ -153,6 +155,7 @@ void InstallProgramModelHosts()
     // Lookup lists resolve through the columns' unique-id map.
     CellsHost().lookups.Install(&GetColumnLookups());
     CellsHost().settings.Install(&cellSettings);
+    DatabaseHost().sync.Install(nullptr);  // no Syncbase synchronisation runs yet
     FoundationHost().assertions.Install(nullptr);
     FoundationHost().appServices.Install(&appServices);
     FoundationHost().statusBar.Install(nullptr);
@@ -195,7 +198,7 @@ void InstallProgramModelHosts()
     AppHost().colorMenus.Install(nullptr);
     AppHost().outlineFonts.Install(nullptr);
     // The topics' windows, settings and commands are the defaults until InstallProgramHosts.
-    TopicsHost().kinds.Install(nullptr);
+    TopicsHost().kinds.Install(&GetDatabaseTopicKinds()); // older column classes in and out
     TopicsHost().settings.Install(nullptr);
     TopicsHost().dialogs.Install(nullptr);
     TopicsHost().selector.Install(nullptr);

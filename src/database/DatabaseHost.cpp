@@ -1,0 +1,7 @@
+#include "database/DatabaseHost.h"
+
+CDatabaseHost& DatabaseHost()
+{
+    static CDatabaseHost host;
+    return host;
+}
