@@ -10,9 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "foundation/AppServices.h"
 #include "foundation/DateUtil.h"
+#include "foundation/FoundationHost.h"
 #include "foundation/Threads.h"
 #include "platform/Archive.h"
+
+// The calendar's today: 15 June 2026 unless a test moves it.
+struct CFixedToday : IAppServicesHost {
+    CCalDate GetToday() override { return today; }
+    CCalDate today{15, 6, 2026};
+};
 
 class CalendarTest : public ::testing::Test
 {
@@ -23,6 +31,7 @@ protected:
         setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
         tzset();
         std::setlocale(LC_ALL, "C");
+        m_previousServices = FoundationHost().appServices.Install(&m_today);
         m_previousContext = GetThreadContext();
         SetThreadContext(&m_context);
         m_dates = *GetDateTimeSettings();
@@ -32,6 +41,7 @@ protected:
     {
         SetDateTimeSettings(m_dates);
         SetThreadContext(m_previousContext);
+        FoundationHost().appServices.Install(m_previousServices);
         if (m_hadTz) setenv("TZ", m_tz.c_str(), 1); else unsetenv("TZ");
         tzset();
     }
@@ -70,7 +80,10 @@ protected:
         SetReadVersion(-1);
     }
 
+    CFixedToday m_today;
+
 private:
+    IAppServicesHost* m_previousServices = nullptr;
     CGlobalData m_context;
     CGlobalData* m_previousContext = nullptr;
     DateTimeSettings m_dates;
