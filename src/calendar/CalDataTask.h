@@ -12,6 +12,7 @@
 #include "calendar/Exec.h"
 #include "foundation/CalDate.h"
 #include "platform/Archive.h"
+#include "platform/DataSource.h"
 #include "platform/Time.h"
 
 // The task's flag word.
@@ -120,6 +121,14 @@ public:
     bool Repair();
     bool Equals(const CTask& other) const;
     bool FindConflict(const CTask& other, CCalDate& date) const;
+
+    // Clipboard: the task's record as "Korvane Event" beside its text; false when it failed.
+    bool CopyToClipboard();
+    bool PasteFromClipboard();
+    // Reads the task from the data's "Korvane Event" in the version the data carries; false when
+    // there is none, it claims a version outside 31..93, or the record is damaged (the task is
+    // then unchanged).
+    bool PasteFromDataObject(const COleDataSource& data);
 
 private:
     void CopyFrom(const CTask& other);

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "CalendarFixture.h"
+#include "foundation/ClipFormats.h"
+#include "platform/PlatformHost.h"
 
 namespace {
 
@@ -388,6 +390,47 @@ TEST_F(TaskTest, OccurrenceSearches)
     EXPECT_TRUE(plain.OccursOn(CCalDate(6, 3, 2007)));
     EXPECT_FALSE(plain.OccursOn(CCalDate(8, 3, 2007)));
     EXPECT_EQ(plain.GetOccurrenceFor(CCalDate(1, 1, 2020)), CCalDate(5, 3, 2007));
+}
+
+} // namespace
+
+namespace {
+
+class TaskClipboardTest : public TaskTest
+{
+};
+
+TEST_F(TaskClipboardTest, CopyAndPaste)
+{
+    CTask task = Appointment("Line one\r\nLine two", At(3, 3, 2007, 10), At(3, 3, 2007, 11));
+    task.SetRecurrence(Rule(RK_DAYS, 3, 0));
+    ASSERT_TRUE(task.CopyToClipboard());
+    std::vector<BYTE> text;
+    ASSERT_TRUE(PlatformHost().clipboard.Get().GetClipboardData(CF_TEXT, text));
+    EXPECT_EQ(TextUpToZero(text), "Line one\r\nLine two");
+    CTask pasted;
+    ASSERT_TRUE(pasted.PasteFromClipboard());
+    EXPECT_TRUE(pasted.Equals(task));
+}
+
+TEST_F(TaskClipboardTest, RefusesForeignVersionsAndDamage)
+{
+    CTask task = Appointment("Keep", At(3, 3, 2007, 10), At(3, 3, 2007, 11));
+    CTask source = Appointment("Other", At(4, 3, 2007, 10), At(4, 3, 2007, 11));
+    const std::vector<BYTE> record = Store(source, 93);
+    auto data = [&](std::vector<BYTE> bytes, std::int32_t version) {
+        COleDataSource d;
+        d.CacheGlobalData(ClipFormats().event, std::move(bytes));
+        PutArchiveVersionOnSource(d, version);
+        return d;
+    };
+    EXPECT_FALSE(task.PasteFromDataObject(data(record, 94)));
+    EXPECT_FALSE(task.PasteFromDataObject(data(record, 30)));
+    EXPECT_FALSE(task.PasteFromDataObject(data(std::vector<BYTE>(record.begin(), record.end() - 3), 93)));
+    EXPECT_FALSE(task.PasteFromDataObject(COleDataSource()));
+    EXPECT_EQ(task.GetText(), "Keep");
+    EXPECT_TRUE(task.PasteFromDataObject(data(record, 93)));
+    EXPECT_EQ(task.GetText(), "Other");
 }
 
 } // namespace
