@@ -21,12 +21,13 @@ int MonthDistance(const CCalDate& from, const CCalDate& to)
     return (to.Year() - from.Year()) * 12 + to.Month() - from.Month();
 }
 
-// Day 1 of the month n months after the date's month.
+// Day 1 of the month n months after the date's month; empty beyond the last year a date holds.
 CCalDate FirstOfMonthAfter(const CCalDate& date, int months)
 {
-    CCalDate first(1, date.Month(), date.Year());
-    first.AddMonths(months);
-    return first;
+    const int m = date.Month() + months;
+    const int year = date.Year() + (m - 1) / 12;
+    if (year > 0xFFFF) return CCalDate();
+    return CCalDate(1, (m - 1) % 12 + 1, year);
 }
 
 std::uint32_t ReadWord(CArchive& ar)
@@ -254,7 +255,7 @@ CCalDate CTaskRecurrence::StepMonthScan(const CCalDate& current) const
         const CCalDate candidate(d, day.Month(), day.Year());
         if (MonthDayMatches(candidate)) return candidate;
     }
-    for (CCalDate month = FirstOfMonthAfter(current, Interval()); month <= m_until;
+    for (CCalDate month = FirstOfMonthAfter(current, Interval()); !month.IsEmpty() && month <= m_until;
          month = FirstOfMonthAfter(month, Interval())) {
         const int monthLength = MonthLength(month);
         for (int d = 1; d <= monthLength; ++d) {
@@ -271,7 +272,8 @@ CCalDate CTaskRecurrence::StepMonthsOnDay(const CCalDate& current) const
     if (day == 0) return CCalDate();
     const int here = std::min(day, MonthLength(current));
     if (current.Day() < here) return CCalDate(here, current.Month(), current.Year());
-    CCalDate month = FirstOfMonthAfter(current, Interval());
+    const CCalDate month = FirstOfMonthAfter(current, Interval());
+    if (month.IsEmpty()) return month;
     return CCalDate(std::min(day, MonthLength(month)), month.Month(), month.Year());
 }
 

@@ -667,6 +667,11 @@ bool CTask::Equals(const CTask& other) const
     return GetWarningUnit() != WU_CUSTOM || m_customWarningSpan == other.m_customWarningSpan;
 }
 
+bool CTask::MentionsDateIn(const CCalDate& from, const CCalDate& to) const
+{
+    return FindDateInRange(m_text.c_str(), from, to) >= 0;
+}
+
 bool CTask::FindConflict(const CTask& other, CCalDate& date) const
 {
     if (IsTickler() || other.IsTickler() || other.IsEmpty()) return false;

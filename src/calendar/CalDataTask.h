@@ -121,6 +121,8 @@ public:
     bool Repair();
     bool Equals(const CTask& other) const;
     bool FindConflict(const CTask& other, CCalDate& date) const;
+    // Whether the text holds a date (user's short form) within [from, to].
+    bool MentionsDateIn(const CCalDate& from, const CCalDate& to) const;
 
     // Clipboard: the task's record as "Korvane Event" beside its text; false when it failed.
     bool CopyToClipboard();

@@ -222,9 +222,7 @@ CTaskList::Position CTaskList::FindByHandheldPosition(std::uint32_t position)
 
 CTaskList::Position CTaskList::FindTaskInDateRange(const CCalDate& from, const CCalDate& to, Position start)
 {
-    return std::find_if(start, m_tasks.end(), [&](const CTask* t) {
-        return FindDateInRange(t->GetText().c_str(), from, to) >= 0;
-    });
+    return std::find_if(start, m_tasks.end(), [&](const CTask* t) { return t->MentionsDateIn(from, to); });
 }
 
 CCalDate CTaskList::FindNextTaskDateAfter(const CCalDate& date) const

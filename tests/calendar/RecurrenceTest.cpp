@@ -136,6 +136,23 @@ TEST_F(RecurrenceTest, WalksOfThePartsRules)
     }
 }
 
+TEST_F(RecurrenceTest, WalksEndAtTheLastYearADateHolds)
+{
+    const CCalDate start(1, 1, 65530);
+    const CCalDate until(31, 12, 65535);
+    const CTaskRecurrence rules[] = {
+        Rule(RK_DAYS, 31, 0, until),         Rule(RK_WEEKS, 5, 0x41, until),
+        Rule(RK_WEEKS, 7, 0x41 | kRecurLastWeek, until), Rule(RK_MONTHS_BY_WEEK, 11, 0x10 | (1u << 6), until),
+        Rule(RK_MONTHS_ON_DAY, 7, 31, until), Rule(RK_YEARS_ON_DATE, 2, 2 | (29 << 4), until),
+    };
+    for (const CTaskRecurrence& rule : rules) {
+        const std::vector<CCalDate> dates = Walk(rule, start);
+        EXPECT_LT(dates.size(), 3000u) << rule.Kind();
+        EXPECT_LE(dates.back(), until) << rule.Kind();
+        EXPECT_GE(dates.back(), start) << rule.Kind();
+    }
+}
+
 TEST_F(RecurrenceTest, ExceptionsRemoveOneDayAndNeverTheStart)
 {
     const CCalDate start(1, 3, 2007);

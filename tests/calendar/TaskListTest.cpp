@@ -144,6 +144,17 @@ TEST_F(TaskListTest, UndoneTicklersStayOnToday)
     EXPECT_EQ(list.FindTaskOn(CCalDate(15, 6, 2026), list.Begin()), list.End());
 }
 
+TEST_F(TaskListTest, TasksMentioningADate)
+{
+    CTaskList list;
+    list.InsertSorted(Timed("Call about 3.4.2007", At(1, 3, 2007, 12), At(1, 3, 2007, 13)));
+    list.InsertSorted(Timed("Invoice of 9.4.2007", At(2, 3, 2007, 12), At(2, 3, 2007, 13)));
+    auto found = list.FindTaskInDateRange(CCalDate(5, 4, 2007), CCalDate(30, 4, 2007), list.Begin());
+    ASSERT_NE(found, list.End());
+    EXPECT_EQ((*found)->GetText(), "Invoice of 9.4.2007");
+    EXPECT_EQ(list.FindTaskInDateRange(CCalDate(1, 5, 2007), CCalDate(30, 5, 2007), list.Begin()), list.End());
+}
+
 TEST_F(TaskListTest, NextTaskDate)
 {
     CTaskList list;
