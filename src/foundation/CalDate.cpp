@@ -1,10 +1,11 @@
 #include "foundation/CalDate.h"
 
-#include <langinfo.h>
-
+#include <atomic>
+#include <cctype>
 #include <cstdio>
 
-#include "foundation/LocaleInfo.h"
+#include "foundation/AppUtil.h"
+#include "foundation/DateUtil.h"
 
 namespace {
 
@@ -106,36 +107,159 @@ int CCalDate::DaysInMonth(int month, int year)
 
 std::string CCalDate::Format(const char* picture) const
 {
-    static const nl_item kDays[] = {DAY_1, DAY_2, DAY_3, DAY_4, DAY_5, DAY_6, DAY_7};
-    static const nl_item kAbDays[] = {ABDAY_1, ABDAY_2, ABDAY_3, ABDAY_4, ABDAY_5, ABDAY_6, ABDAY_7};
-    static const nl_item kMonths[] = {MON_1, MON_2, MON_3, MON_4,  MON_5,  MON_6,
-                                      MON_7, MON_8, MON_9, MON_10, MON_11, MON_12};
-    static const nl_item kAbMonths[] = {ABMON_1, ABMON_2, ABMON_3, ABMON_4,  ABMON_5,  ABMON_6,
-                                        ABMON_7, ABMON_8, ABMON_9, ABMON_10, ABMON_11, ABMON_12};
+    static const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                          "July",    "August",   "September", "October", "November", "December"};
+    static const std::size_t kMaxOutput = 31744;
     std::string out;
     if (!picture) return out;
-    const int weekday = DayOfWeek();
-    const bool monthValid = m_month >= 1 && m_month <= 12;
+    if (!IsValid()) {
+        ASSERT_FAILED();
+        return out;
+    }
+    const int weekday = DayOfWeek() - 1;
     char number[16];
-    for (const char* p = picture; *p; ++p) {
+    for (const char* p = picture; *p && out.size() < kMaxOutput; ++p) {
         if (*p != '%' || !p[1]) {
             out += *p;
             continue;
         }
         switch (*++p) {
-        case 'A': if (weekday) out += UserLocaleString(kDays[weekday - 1]); break;
-        case 'a': if (weekday) out += UserLocaleString(kAbDays[weekday - 1]); break;
-        case 'B': if (monthValid) out += UserLocaleString(kMonths[m_month - 1]); break;
-        case 'b': if (monthValid) out += UserLocaleString(kAbMonths[m_month - 1]); break;
+        case 'A': out += kDays[weekday]; break;
+        case 'a': out.append(kDays[weekday], 3); break;
+        case 'B': out += kMonths[m_month - 1]; break;
+        case 'b': out.append(kMonths[m_month - 1], 3); break;
+        case 'D': out += std::to_string(m_day); break;
         case 'd': std::snprintf(number, sizeof number, "%02d", m_day); out += number; break;
         case 'm': std::snprintf(number, sizeof number, "%02d", m_month); out += number; break;
         case 'y': std::snprintf(number, sizeof number, "%02d", m_year % 100); out += number; break;
-        case 'Y': out += std::to_string(m_year); break;
+        case 'Y': std::snprintf(number, sizeof number, "%04d", m_year); out += number; break;
+        case 'w': out += static_cast<char>('0' + weekday); break;
         case '%': out += '%'; break;
         default:
             out += '%';
             out += *p;
         }
     }
+    if (out.size() > kMaxOutput) out.resize(kMaxOutput);
     return out;
+}
+
+void CCalDate::SetDay(int day)
+{
+    if (day < 1 || day > DaysInMonth(m_month, m_year)) {
+        ASSERT_FAILED();
+        return;
+    }
+    m_day = static_cast<std::uint8_t>(day);
+}
+
+void CCalDate::SetMonth(int month)
+{
+    if (month < 1 || month > 12) {
+        ASSERT_FAILED();
+        return;
+    }
+    m_month = static_cast<std::uint8_t>(month);
+}
+
+void CCalDate::AddMonths(int months)
+{
+    if (months <= 0) return;
+    const int m = m_month + months;
+    m_year = static_cast<std::uint16_t>(m_year + (m - 1) / 12);
+    m_month = static_cast<std::uint8_t>((m - 1) % 12 + 1);
+}
+
+bool CCalDate::IsValid() const
+{
+    return Value() != 0 && m_month >= 1 && m_month <= 12 && m_day >= 1 && m_day <= DaysInMonth(m_month, m_year);
+}
+
+bool CCalDate::IsWithin(const CCalDate& from, const CCalDate& to) const
+{
+    return !IsEmpty() && from <= *this && *this <= to;
+}
+
+CCalDate& CCalDate::operator++()
+{
+    if (m_day >= 28 && m_day == DaysInMonth(m_month, m_year)) {
+        m_day = 1;
+        if (m_month == 12) {
+            m_month = 1;
+            ++m_year;
+        } else {
+            ++m_month;
+        }
+    } else {
+        ++m_day;
+    }
+    return *this;
+}
+
+CCalDate& CCalDate::operator--()
+{
+    if (m_day > 1) {
+        --m_day;
+        return *this;
+    }
+    if (m_month <= 1) {
+        m_month = 12;
+        --m_year;
+    } else {
+        --m_month;
+    }
+    m_day = static_cast<std::uint8_t>(DaysInMonth(m_month, m_year));
+    return *this;
+}
+
+int DayNumber(int year, int month, int day)
+{
+    const int y = year - 1;
+    int number = 365 * y + y / 4 - y / 100 + y / 400 + (3057 * month - 3007) / 100 + day;
+    if (month > 2) number -= CCalDate::IsLeapYear(year) ? 1 : 2;
+    return number;
+}
+
+namespace {
+
+std::atomic<int> g_firstDayOfWeek{0};
+std::atomic<int> g_firstWeekOfYear{0};
+
+int Mod7(int value) { return (value % 7 + 7) % 7; }
+
+} // namespace
+
+void SetCalendarWeekSettings(int firstDayOfWeek, int firstWeekOfYear)
+{
+    g_firstDayOfWeek = firstDayOfWeek;
+    g_firstWeekOfYear = firstWeekOfYear;
+}
+
+int CCalDate::WeekNumber() const { return WeekNumber(g_firstDayOfWeek, g_firstWeekOfYear); }
+
+int CCalDate::WeekNumber(int firstDayOfWeek, int firstWeekOfYear) const
+{
+    const int j = DayNumber(m_year, 1, 1);
+    const int d = DayNumber(*this);
+    const int k = d - j;
+    const int w1 = Mod7(j - firstDayOfWeek);
+    const int wd = Mod7(d - firstDayOfWeek);
+    const int m = firstWeekOfYear == 1 ? 4 : firstWeekOfYear == 2 ? 7 : 1;
+    if (k < 7 - w1 && w1 > 7 - m) return CCalDate(31, 12, m_year - 1).WeekNumber(firstDayOfWeek, firstWeekOfYear);
+    const int daysInYear = IsLeapYear(m_year) ? 366 : 365;
+    if (daysInYear - 1 - k < 7 - m - wd) return 1;
+    return (k + w1) / 7 + 1 - (w1 > 7 - m ? 1 : 0);
+}
+
+long FindDateInRange(const char* text, const CCalDate& from, const CCalDate& to)
+{
+    if (!text) return -1;
+    for (const char* p = text; *p; ++p) {
+        if (!std::isdigit(static_cast<unsigned char>(*p))) continue;
+        const char* cursor = p;
+        const CCalDate date = ParseDate(cursor);
+        if (date.IsWithin(from, to)) return static_cast<long>(p - text);
+    }
+    return -1;
 }

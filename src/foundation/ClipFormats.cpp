@@ -37,6 +37,7 @@ CClipFormats Register()
     formats.selectorCell = RegisterClipboardFormat("Selector Cell Format");
     for (const char* name : kOtherFormats)
         RegisterClipboardFormat(name);
+    formats.event = RegisterClipboardFormat("Korvane Event");
     return formats;
 }
 

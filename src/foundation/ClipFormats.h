@@ -22,6 +22,7 @@ struct CClipFormats {
     UINT multiSelection;
     UINT selectorColumn;
     UINT selectorCell;
+    UINT event;                // one calendar task
 };
 
 // Registers every format (once; later calls answer the same numbers).

@@ -18,6 +18,43 @@
 
 namespace {
 
+// The compact date's picture names are English; the user's long form takes the locale's.
+std::string WithLocaleNames(const std::string& picture, CCalDate date)
+{
+    static const nl_item kDays[] = {DAY_1, DAY_2, DAY_3, DAY_4, DAY_5, DAY_6, DAY_7};
+    static const nl_item kAbDays[] = {ABDAY_1, ABDAY_2, ABDAY_3, ABDAY_4, ABDAY_5, ABDAY_6, ABDAY_7};
+    static const nl_item kMonths[] = {MON_1, MON_2, MON_3, MON_4,  MON_5,  MON_6,
+                                      MON_7, MON_8, MON_9, MON_10, MON_11, MON_12};
+    static const nl_item kAbMonths[] = {ABMON_1, ABMON_2, ABMON_3, ABMON_4,  ABMON_5,  ABMON_6,
+                                        ABMON_7, ABMON_8, ABMON_9, ABMON_10, ABMON_11, ABMON_12};
+    if (!date.IsValid()) return picture;
+    const int weekday = date.DayOfWeek() - 1;
+    const int month = date.Month() - 1;
+    std::string out;
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+        const char code = i + 1 < picture.size() && picture[i] == '%' ? picture[i + 1] : 0;
+        nl_item item = 0;
+        switch (code) {
+        case 'A': item = kDays[weekday]; break;
+        case 'a': item = kAbDays[weekday]; break;
+        case 'B': item = kMonths[month]; break;
+        case 'b': item = kAbMonths[month]; break;
+        default: break;
+        }
+        if (!item) {
+            out += picture[i];
+            if (code) out += picture[++i];
+            continue;
+        }
+        for (char c : UserLocaleString(item)) {
+            out += c;
+            if (c == '%') out += '%';
+        }
+        ++i;
+    }
+    return out;
+}
+
 std::mutex g_settingsMutex;
 std::shared_ptr<const DateTimeSettings> g_settings;
 
@@ -311,7 +348,7 @@ void FormatCalDateText(CCalDate date, std::string& out, bool longForm)
         out = FillFormat(s->numericDateFormat, texts, numbers, 3);
         return;
     }
-    std::string format = date.Format(s->longDateFormat.c_str());
+    std::string format = date.Format(WithLocaleNames(s->longDateFormat, date).c_str());
     std::replace(format.begin(), format.end(), '\x02', '%');
     std::string year;
     char buffer[16];
