@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "foundation/UtilText.h"
 #include "database/DatabaseHost.h"
 
 namespace {
@@ -64,16 +65,6 @@ bool ReadPart(const std::string& text, size_t& pos, int32_t& value, bool& relati
     return true;
 }
 
-bool StartsWithNoCase(const std::string& text, size_t pos, const std::string& prefix)
-{
-    if (prefix.empty() || text.size() - pos < prefix.size())
-        return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (Upper(text[pos + i]) != Upper(prefix[i]))
-            return false;
-    return true;
-}
-
 int32_t MapThrough(const std::vector<int32_t>& map, int32_t value)
 {
     if (map.empty())
@@ -110,7 +101,7 @@ bool CCellLink::ParseColumnName(const std::string& text, size_t pos, size_t& end
         ++start;
     for (size_t c = 0; c < m_OldCaptions.size(); ++c) {
         const std::string& caption = m_OldCaptions[c];
-        if (!StartsWithNoCase(text, start, caption))
+        if (caption.empty() || !StartsWithNoCase(text, start, caption))
             continue;
         size_t p = start + caption.size();
         CLinkAddr found;

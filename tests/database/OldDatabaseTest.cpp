@@ -270,8 +270,9 @@ protected:
             double number = 0;
             EXPECT_TRUE(qty->GetCellConst(db.GetRecordCellIndex(i)).GetNumberValue(number)) << version;
             EXPECT_EQ(number, i + 1) << version;
-            if (folders)
+            if (folders) {
                 EXPECT_EQ(db.GetRecord(i)->GetFolders(), kFolders[size_t(i)]) << version;
+            }
         }
         EXPECT_EQ(db.IsRecordView(), recordView) << version;
         EXPECT_EQ(db.GetCurrentFieldIndex(), 1) << version;
