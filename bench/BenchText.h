@@ -42,6 +42,19 @@ public:
         return text;
     }
 
+    // About bytes of note text with a font command every 200 bytes or so.
+    std::string MakeFormatted(size_t bytes)
+    {
+        std::string text;
+        text.reserve(bytes + 64);
+        while (text.size() < bytes) {
+            text += "\x01" "F12J:-" "\x02";
+            text += Make(180);
+            text += "\x01" "F---B:-" "\x02";
+        }
+        return text;
+    }
+
 private:
     std::mt19937 m_rng;
     std::vector<std::string> m_words;

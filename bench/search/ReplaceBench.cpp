@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRootHost.h"
 #include "BenchText.h"
 #include "document/DocData.h"
 #include "elements/ElementsHost.h"
@@ -22,26 +23,6 @@ constexpr int kTopics = 10;
 constexpr int kNotesPerTopic = 1000;
 constexpr std::size_t kNoteBytes = 2000;
 const char* const kWord = "quillmark";
-
-class CBenchHost : public IElementHost
-{
-public:
-    CElementData* GetRootFile() override { return root; }
-    CElementData* root = nullptr;
-};
-
-std::string NoteText(CBenchText& words)
-{
-    std::string text;
-    text.reserve(kNoteBytes + 64);
-    while (text.size() < kNoteBytes) {
-        text += "\x01" "F12J:-" "\x02";
-        text += words.Make(180);
-        text += "\x01" "F---B:-" "\x02";
-    }
-    text.insert(text.size() / 2, std::string(" ") + kWord + " ");
-    return text + "\x17";
-}
 
 struct CTree
 {
@@ -62,7 +43,7 @@ struct CTree
             for (int i = 0; i < kNotesPerTopic; ++i) {
                 auto* note = new CDocData;
                 note->SetCaption(words.Make(30));
-                note->SetText(NoteText(words), false);
+                note->SetText(words.MakeFormatted(kNoteBytes), false);
                 topic->AppendChild(note);
                 notes.push_back(note);
             }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchRootHost.h"
 #include "BenchText.h"
 #include "document/DocData.h"
 #include "elements/ElementsHost.h"
@@ -23,23 +24,10 @@ constexpr std::size_t kNoteBytes = 2000;
 // The word placed in one note of a hundred; its prefix finds the same notes.
 const char* const kRareWord = "zqxjvmark";
 
-class CBenchHost : public IElementHost
-{
-public:
-    CElementData* GetRootFile() override { return root; }
-    CElementData* root = nullptr;
-};
-
-// Text with a font command about every 200 bytes.
+// Note text holding the rare word in its middle when asked.
 std::string NoteText(CBenchText& words, bool rare)
 {
-    std::string text;
-    text.reserve(kNoteBytes + 64);
-    while (text.size() < kNoteBytes) {
-        text += "\x01" "F12J:-" "\x02";
-        text += words.Make(180);
-        text += "\x01" "F---B:-" "\x02";
-    }
+    std::string text = words.MakeFormatted(kNoteBytes);
     if (rare) text.insert(text.size() / 2, std::string(" ") + kRareWord + " ");
     return text;
 }

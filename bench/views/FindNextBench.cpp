@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "BenchRootHost.h"
 #include "BenchText.h"
 #include "document/DocData.h"
 #include "elements/ElementsHost.h"
@@ -19,25 +20,6 @@ constexpr int kTopics = 100;
 constexpr int kNotesPerTopic = 1000;
 constexpr std::size_t kNoteBytes = 1000;
 const char* const kOnlyWord = "zqxjvfound";
-
-class CBenchHost : public IElementHost
-{
-public:
-    CElementData* GetRootFile() override { return root; }
-    CElementData* root = nullptr;
-};
-
-std::string NoteText(CBenchText& words)
-{
-    std::string text;
-    text.reserve(kNoteBytes + 64);
-    while (text.size() < kNoteBytes) {
-        text += "\x01" "F12J:-" "\x02";
-        text += words.Make(180);
-        text += "\x01" "F---B:-" "\x02";
-    }
-    return text;
-}
 
 struct CTree
 {
@@ -59,7 +41,7 @@ struct CTree
             for (int i = 0; i < kNotesPerTopic; ++i) {
                 auto* note = new CDocData;
                 note->SetCaption(words.Make(30));
-                std::string text = NoteText(words);
+                std::string text = words.MakeFormatted(kNoteBytes);
                 // The selector lists the last child first: topic 0's child 0 is shown last.
                 if (t == 0 && i == 0) text.insert(text.size() / 2, std::string(" ") + kOnlyWord + " ");
                 note->SetText(text, false);
