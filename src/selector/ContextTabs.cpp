@@ -1,24 +1,9 @@
 #include "selector/ContextTabs.h"
+#include "selector/TabOutline.h"
 
 namespace {
 
 constexpr int kSlant = 8;
-
-// Crossing test over the outline; points on the left and top edges count as inside.
-bool OutlineHolds(const CContextTab& tab, const CPoint& point)
-{
-    bool inside = false;
-    for (int i = 0, j = tab.points - 1; i < tab.points; j = i++) {
-        const CPoint& a = tab.outline[i];
-        const CPoint& b = tab.outline[j];
-        if ((a.y > point.y) != (b.y > point.y)) {
-            const double crossing = a.x + double(point.y - a.y) * (b.x - a.x) / double(b.y - a.y);
-            if (point.x < crossing)
-                inside = !inside;
-        }
-    }
-    return inside;
-}
 
 } // namespace
 
@@ -71,7 +56,7 @@ CContextTabLayout LayoutContextTabs(const CRect& area, const std::vector<int>& l
 int ContextTabAt(const CContextTabLayout& layout, const CPoint& point)
 {
     for (const CContextTab& tab : layout.tabs)
-        if (OutlineHolds(tab, point))
+        if (OutlineHolds(tab.outline, tab.points, point))
             return tab.index;
     return -1;
 }

@@ -5,28 +5,13 @@
 #include "elements/ElemData.h"
 #include "elements/ElemTypes.h"
 #include "foundation/ColorUtil.h"
+#include "selector/TabOutline.h"
 #include "topics/CollData.h"
 
 namespace {
 
 constexpr int kSlant = 8;
 constexpr int kMaxFontHeight = 14;
-
-// Crossing test over the outline; points on the left and top edges count as inside, as a
-// polygon region takes them.
-bool OutlineHolds(const CFolderTab& tab, const CPoint& point)
-{
-    bool inside = false;
-    for (int i = 0, j = tab.points - 1; i < tab.points; j = i++) {
-        const CPoint& a = tab.outline[i];
-        const CPoint& b = tab.outline[j];
-        if ((a.y > point.y) != (b.y > point.y)) {
-            const double crossing = a.x + double(point.y - a.y) * (b.x - a.x) / double(b.y - a.y);
-            if (point.x < crossing) inside = !inside;
-        }
-    }
-    return inside;
-}
 
 } // namespace
 
@@ -109,7 +94,7 @@ CFolderTabLayout LayoutFolderTabs(const CRect& area, int baseUnitHeight, int fon
 int FolderTabAt(const CFolderTabLayout& layout, const CPoint& point)
 {
     for (std::size_t i = 0; i < layout.tabs.size(); ++i)
-        if (OutlineHolds(layout.tabs[i], point)) return int(i);
+        if (OutlineHolds(layout.tabs[i].outline, layout.tabs[i].points, point)) return int(i);
     return -1;
 }
 
