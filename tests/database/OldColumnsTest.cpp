@@ -7,6 +7,7 @@
 
 #include "database/DatabaseFixture.h"
 #include "database/OldColumns.h"
+#include "database/RecordBuilder.h"
 #include "foundation/CalDate.h"
 #include "foundation/DateUtil.h"
 #include "support/RecordBytes.h"
@@ -14,47 +15,6 @@
 namespace {
 
 using Bytes = std::vector<BYTE>;
-
-// Record bytes as the older column tables lay them out.
-struct CRecord {
-    Bytes bytes;
-    CRecord& Raw(const Bytes& more)
-    {
-        bytes.insert(bytes.end(), more.begin(), more.end());
-        return *this;
-    }
-    CRecord& Byte(int b)
-    {
-        bytes.push_back(BYTE(b));
-        return *this;
-    }
-    CRecord& Word(int w) { return Byte(w & 0xFF).Byte(w >> 8 & 0xFF); }
-    CRecord& Dword(uint32_t d) { return Word(int(d & 0xFFFF)).Word(int(d >> 16)); }
-    CRecord& Double(double d)
-    {
-        const auto* p = reinterpret_cast<const BYTE*>(&d);
-        return Raw(Bytes(p, p + 8));
-    }
-    CRecord& String(const std::string& s)
-    {
-        Byte(int(s.size()));
-        return Raw(Bytes(s.begin(), s.end()));
-    }
-    CRecord& Strings(const std::vector<std::string>& list)
-    {
-        Word(int(list.size()));
-        for (const std::string& s : list)
-            String(s);
-        return *this;
-    }
-    CRecord& Dwords(const std::vector<uint32_t>& list)
-    {
-        Word(int(list.size()));
-        for (uint32_t d : list)
-            Dword(d);
-        return *this;
-    }
-};
 
 Bytes DocPart(int version, const char* caption);
 

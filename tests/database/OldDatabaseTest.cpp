@@ -6,6 +6,7 @@
 
 #include "database/DatabaseFixture.h"
 #include "database/OldColumns.h"
+#include "database/RecordBuilder.h"
 #include "support/RecordBytes.h"
 #include "support/ScopedHost.h"
 #include "topics/KorvaneArchive.h"
@@ -14,40 +15,6 @@
 namespace {
 
 using Bytes = std::vector<BYTE>;
-
-struct CRecord {
-    Bytes bytes;
-    CRecord& Raw(const Bytes& more)
-    {
-        bytes.insert(bytes.end(), more.begin(), more.end());
-        return *this;
-    }
-    CRecord& Byte(int b)
-    {
-        bytes.push_back(BYTE(b));
-        return *this;
-    }
-    CRecord& Zeros(size_t n) { return Raw(Bytes(n, 0)); }
-    CRecord& Word(int w) { return Byte(w & 0xFF).Byte(w >> 8 & 0xFF); }
-    CRecord& Dword(uint32_t d) { return Word(int(d & 0xFFFF)).Word(int(d >> 16)); }
-    CRecord& Double(double d)
-    {
-        const auto* p = reinterpret_cast<const BYTE*>(&d);
-        return Raw(Bytes(p, p + 8));
-    }
-    CRecord& String(const std::string& s)
-    {
-        Byte(int(s.size()));
-        return Raw(Bytes(s.begin(), s.end()));
-    }
-    CRecord& Strings(const std::vector<std::string>& list)
-    {
-        Word(int(list.size()));
-        for (const std::string& s : list)
-            String(s);
-        return *this;
-    }
-};
 
 // Written through the program's archive, which keeps the older column objects until it closes.
 Bytes WriteDatabase(CDatabaseData& db, int version)
