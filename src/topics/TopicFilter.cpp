@@ -238,6 +238,11 @@ void MarkSubtree(CCollectionData* topic, bool mark)
 
 void ClearFilterMarks(CCollectionData* topic)
 {
+    // A form's own mark is its fields' marks.
+    if (topic->AsForm()) {
+        topic->SetFilterMark(false);
+        return;
+    }
     for (int i = topic->GetChildCount(1) - 1; i >= 0; --i) {
         CElementData* child = topic->GetChild(i, 1);
         if (CCollectionData* sub = child ? child->AsCollection() : nullptr)
