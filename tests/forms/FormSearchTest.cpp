@@ -235,3 +235,15 @@ TEST_F(FormSearchTest, TheEngineFindsAFieldValueInADataFile)
     host.root = saved;
     file.Close(false);
 }
+
+TEST_F(FormSearchTest, TheFirstFilteredItemIsNotAFieldOfAForm)
+{
+    CFormData* form = OrderForm();
+    auto* note = new CDocData;
+    note->SetCaption("Remark");
+    ASSERT_GE(form->InsertChild(0, note), 0); // shown below the fields
+    form->SetFilterMark(true); // the form without a hit of its own, marked with its children
+    host.filterMode = true;
+    EXPECT_EQ(SelectFirstFilteredItem(), note) << "the walk steps over the form's fields";
+    host.filterMode = false;
+}
