@@ -238,9 +238,12 @@ void MarkSubtree(CCollectionData* topic, bool mark)
 
 void ClearFilterMarks(CCollectionData* topic)
 {
-    // A form's own mark is its fields' marks.
+    // A form's own mark is its fields' marks; only topics inside it are walked.
     if (topic->AsForm()) {
         topic->SetFilterMark(false);
+        for (int i = topic->GetChildCount(1) - 1; i >= 0; --i)
+            if (CElementData* child = topic->GetChild(i, 1); child && child->AsCollection())
+                ClearFilterMarks(child->AsCollection());
         return;
     }
     for (int i = topic->GetChildCount(1) - 1; i >= 0; --i) {
