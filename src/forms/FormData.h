@@ -59,6 +59,17 @@ public:
     // The topic's merge, then each new text field folded into the first older one of its name.
     bool MergeFrom(CElementData* other) override;
 
+    // Search and filter marks treat the fields as the form's content.
+    int MatchSearch(CSearchQuery* search) override;
+    bool MatchCaptionDate(CSearchQuery* search, CCalDate from, CCalDate to) override;
+    void SetFilterMark(bool on) override;
+    bool MarkVisitor(void* arg) override;
+    bool ApplyFilter(bool apply, CSearchQuery* filter) override;
+    int CountInFolderNamed(const std::string& name, bool countOnly) override;
+    // A form shown collapsed: making a field current activates the form's parent only.
+    bool ActivateTopic() override;
+    CElementData* ResolveGridChild(CElementData* child) override;
+
     CElementData* NewStringField(bool show, const std::string& caption) override;
     CElementData* NewNumericField(bool show, const std::string& caption) override;
     CElementData* NewDateField(bool show, const std::string& caption) override;
@@ -89,6 +100,7 @@ private:
 
     int32_t m_nRecordTag = -1;
     uint32_t m_dwFormFlags = 0;
+    bool m_bApplyingFilter = false;
 };
 
 extern std::vector<CFormData*> theFormList;

@@ -345,7 +345,7 @@ public:
     // The number of members below and including the topic counts; unless countOnly each topic
     // marks itself when members lie below or it is one.
     bool IsInFolderNamed(const std::string& name, bool countOnly = false) override;
-    int CountInFolderNamed(const std::string& name, bool countOnly);
+    virtual int CountInFolderNamed(const std::string& name, bool countOnly);
     void NormalizeFolders() override;
     void FillStampMarkers(const CStampValues& values) override;
     void FlushExternalFile(bool force) override;

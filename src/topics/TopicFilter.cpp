@@ -238,6 +238,14 @@ void MarkSubtree(CCollectionData* topic, bool mark)
 
 void ClearFilterMarks(CCollectionData* topic)
 {
+    // A form's own mark is its fields' marks; only topics inside it are walked.
+    if (topic->AsForm()) {
+        topic->SetFilterMark(false);
+        for (int i = topic->GetChildCount(1) - 1; i >= 0; --i)
+            if (CElementData* child = topic->GetChild(i, 1); child && child->AsCollection())
+                ClearFilterMarks(child->AsCollection());
+        return;
+    }
     for (int i = topic->GetChildCount(1) - 1; i >= 0; --i) {
         CElementData* child = topic->GetChild(i, 1);
         if (CCollectionData* sub = child ? child->AsCollection() : nullptr)
@@ -330,6 +338,26 @@ void ClearFilterAndLeave()
     LeaveFilterMode(true);
 }
 
+namespace {
+
+// The child the walk down steps to: the lowest or the highest shown; a form's fields are its
+// content and lead nowhere.
+int FirstStepChild(CCollectionData* topic, bool lowest)
+{
+    int index = lowest ? topic->GetFirstVisibleChild(kShownMode) : topic->GetLastVisibleChild(kShownMode);
+    if (!topic->AsForm())
+        return index;
+    while (index >= 0) {
+        CElementData* child = topic->GetChild(index, kShownMode);
+        if (child && !child->IsFormFieldKind())
+            return index;
+        index = lowest ? topic->GetNextVisibleChild(index, kShownMode) : topic->GetPrevVisibleChild(index, kShownMode);
+    }
+    return -1;
+}
+
+} // namespace
+
 CElementData* SelectFirstFilteredItem()
 {
     CElementData* root = ElementsHost().application.Get().GetRootFile();
@@ -350,7 +378,7 @@ CElementData* SelectFirstFilteredItem()
         if (index < 0 || index >= count) {
             // No current child: down to the first match, the top line first while the path held.
             while (topic && !(topic->GetLayoutFlags() & LayoutFlag::LastFilterResult)) {
-                const int next = broke ? topic->GetFirstVisibleChild(kShownMode) : topic->GetLastVisibleChild(kShownMode);
+                const int next = FirstStepChild(topic, broke);
                 CElementData* child = next >= 0 ? topic->GetChild(next, kShownMode) : nullptr;
                 if (!child)
                     break;

@@ -14,6 +14,7 @@
 #include "forms/FormData.h"
 #include "foundation/Threads.h"
 #include "topics/CollData.h"
+#include "topics/ElementFactory.h"
 
 namespace program_test {
 
@@ -263,6 +264,24 @@ bool ReadNoteAttachment(const std::string& path, const std::string& caption, int
     return found;
 }
 
+bool AppendFormToFile(const std::string& path, const std::string& caption,
+                      const std::vector<std::pair<std::string, std::string>>& fields)
+{
+    PrepareModel();
+    CFormData form;
+    form.SetCaption(caption);
+    // The highest index is shown first: the last field goes in first.
+    for (auto field = fields.rbegin(); field != fields.rend(); ++field) {
+        CElementData* made = CreateElementOfType(ET_TEXT_FIELD);
+        if (!made || !made->AsField() || made->AsField()->InsertIntoForm(&form, field->first, 20, 2, -2) < 0) {
+            delete made;
+            return false;
+        }
+        made->AsDocument()->SetText(field->second, false);
+    }
+    return AppendElementToFile(path, &form) == 0;
+}
+
 }  // namespace program_test
 
 namespace program_test {
@@ -322,7 +341,7 @@ bool ReadFormFields(const std::string& path, const std::string& caption, std::ve
             std::string text = field->AsDocument() ? field->AsDocument()->GetTextRef() : std::string();
             if (!text.empty() && text.back() == '\x17')
                 text.pop_back();
-            fields.push_back({field->GetCaption(), field->GetTypeCode(), text});
+            fields.push_back({field->GetCaption(), field->GetTypeCode(), text, field->GetLayoutFlags()});
         }
         found = true;
         break;

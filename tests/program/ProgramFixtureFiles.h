@@ -97,9 +97,13 @@ struct CFormFieldValue
     std::string caption;
     int typeCode = 0;
     std::string text; // without the end marker
+    uint32_t layoutFlags = 0;
 };
 // The fields of the first top-level form with the caption, first shown first; false when the
 // file cannot be read or holds no such form.
 bool ReadFormFields(const std::string& path, const std::string& caption, std::vector<CFormFieldValue>& fields);
+// Appends a form of text fields (caption, text), the first one shown first.
+bool AppendFormToFile(const std::string& path, const std::string& caption,
+                      const std::vector<std::pair<std::string, std::string>>& fields);
 
 }  // namespace program_test

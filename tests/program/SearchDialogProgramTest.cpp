@@ -117,3 +117,36 @@ TEST(ProgramSearchDialog, CancelLeavesNoFilterAndNoMarks)
     ASSERT_TRUE(ReadTopLevelItems(file, items));
     EXPECT_FALSE(IsFiltered(items, "Pie")) << "Cancel made no filter of the hits";
 }
+
+TEST(ProgramSearchDialog, AValueTypedInAFieldFiltersItsFormWithTheFields)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-search-form-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(run.Start() && run.Close());
+    ASSERT_TRUE(AppendFormToFile(file, "Card", {{"City", "Oslo"}, {"Town", "Bergen"}}));
+    ASSERT_TRUE(AppendNoteToFile(file, "Elsewhere", "no city here"));
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet(run.pid);
+    const std::string w = std::to_string(run.window);
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 400 300 key F5"));
+    const Window dialog = run.WaitFor("Search");
+    ASSERT_NE(dialog, 0u) << "F5 opens the Search dialog";
+    EXPECT_TRUE(RunXDo("type --delay 120 Bergen"));
+    WaitForQuiet(run.pid);
+    EXPECT_TRUE(RunXDo("key Return"));
+    WaitForQuiet(run.pid);
+    Pause(500);
+    SaveWindowShot("KV_SHOT_SEARCH_FORM", run.window);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    std::vector<CTopLevelItem> items;
+    ASSERT_TRUE(ReadTopLevelItems(file, items));
+    EXPECT_TRUE(IsFiltered(items, "Card")) << "the form holding the value is in the filter";
+    EXPECT_FALSE(IsFiltered(items, "Elsewhere"));
+    std::vector<CFormFieldValue> fields;
+    ASSERT_TRUE(ReadFormFields(file, "Card", fields));
+    ASSERT_EQ(fields.size(), 2u);
+    for (const CFormFieldValue& field : fields)
+        EXPECT_TRUE(field.layoutFlags & kFilterMark) << field.caption << " is filtered with its form";
+}

@@ -1,0 +1,249 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datafiles/FileData.h"
+#include "forms/FormFixture.h"
+#include "search/Search.h"
+#include "topics/TopicFilter.h"
+
+namespace {
+
+class FormSearchTest : public FormTest
+{
+protected:
+    // A form "Order" with a text, a numeric, a currency and a date field (shown in that order).
+    CFormData* OrderForm()
+    {
+        CFormData* form = AddForm("Order");
+        const struct {
+            int typeCode;
+            const char* caption;
+            const char* text;
+        } fields[] = {{ET_TEXT_FIELD, "Name", "Ann Lee"},
+                      {ET_NUMERIC_FIELD, "Count", "42"},
+                      {ET_CURRENCY_FIELD, "Price", "12.5"},
+                      {ET_DATE_FIELD, "Due", "3/14/2025"}};
+        for (const auto& f : fields) {
+            CElementData* field = CreateElementOfType(f.typeCode);
+            EXPECT_GE(field->AsField()->InsertIntoForm(form, f.caption, 20, 2, -2), 0);
+            SetFieldText(field, f.text);
+        }
+        return form;
+    }
+    static std::unique_ptr<CSearch> NewSearch(CElementData* base, uint16_t type, uint16_t lookIn, const char* key)
+    {
+        auto search = std::make_unique<CSearch>(base, nullptr);
+        search->SetLookIn(lookIn);
+        search->SetSearchType(type);
+        search->SetSearchString(key);
+        return search;
+    }
+    static std::vector<bool> Marks(CFormData* form)
+    {
+        std::vector<bool> out;
+        for (int i = form->GetChildCount(1) - 1; i >= 0; --i) out.push_back(form->GetChild(i, 1)->IsFilterMarked());
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(FormSearchTest, MatchSearchTreatsTheFieldsAsTheFormsText)
+{
+    CFormData* form = OrderForm();
+    constexpr uint16_t kBoth = CSearchQuery::SF_CAPTIONS | CSearchQuery::SF_TEXTS;
+    struct Case {
+        uint16_t type;
+        uint16_t lookIn;
+        bool countAll;
+        const char* key;
+        int hits;
+    } const cases[] = {
+        {CSearchQuery::SF_EXACT, kBoth, false, "Lee", 1},            // a field's text
+        {CSearchQuery::SF_EXACT, CSearchQuery::SF_TEXTS, false, "Order", 0}, // caption not searched
+        {CSearchQuery::SF_EXACT, kBoth, false, "Order", 1},
+        {CSearchQuery::SF_EXACT, kBoth, false, "nothing", 0},
+        {CSearchQuery::SF_EXACT, kBoth, true, "e", 6},               // Order, Name, Ann Lee (2), Price, Due
+        {CSearchQuery::SF_REGEXP, kBoth, false, "Count", 1},         // a field's caption in whole-text mode
+        {CSearchQuery::SF_REGEXP, CSearchQuery::SF_TEXTS, false, "Count", 0},
+        {CSearchQuery::SF_REGEXP, kBoth, false, "Ann & 42", 1},      // terms met in two fields
+        {CSearchQuery::SF_REGEXP, CSearchQuery::SF_TEXTS, true, "2", 4}, // 42, 12.5, 2025 (2)
+    };
+    for (const Case& c : cases) {
+        auto search = NewSearch(root, c.type, c.lookIn, c.key);
+        search->SetCountAll(c.countAll);
+        EXPECT_EQ(form->MatchSearch(search.get()), c.hits) << c.key << " type " << c.type;
+    }
+}
+
+TEST_F(FormSearchTest, CaptionDatesOfAFormOfFields)
+{
+    CFormData* form = OrderForm();
+    auto search = NewSearch(root, CSearchQuery::SF_DATES, CSearchQuery::SF_CAPTIONS, "");
+    form->GetChildAt(0)->SetCaption("Due 3/14/2025");
+    EXPECT_TRUE(form->MatchCaptionDate(search.get(), CCalDate(1, 3, 2025), CCalDate(31, 3, 2025)));
+    EXPECT_FALSE(form->MatchCaptionDate(search.get(), CCalDate(1, 4, 2025), CCalDate(30, 4, 2025)));
+    // A form holding a note is a topic for it: its children's captions do not count.
+    auto* note = new CDocData;
+    note->SetCaption("Other");
+    form->AppendChild(note);
+    EXPECT_FALSE(form->MatchCaptionDate(search.get(), CCalDate(1, 3, 2025), CCalDate(31, 3, 2025)));
+}
+
+TEST_F(FormSearchTest, FilterMarksReachEveryField)
+{
+    CFormData* form = OrderForm();
+    form->SetFilterMark(true);
+    EXPECT_EQ(Marks(form), std::vector<bool>(4, true));
+    form->SetFilterMark(false);
+    EXPECT_EQ(Marks(form), std::vector<bool>(4, false));
+
+    EXPECT_TRUE(form->MarkVisitor(nullptr));
+    EXPECT_TRUE(form->IsFilterMarked());
+    EXPECT_EQ(Marks(form), std::vector<bool>(4, true));
+
+    ClearFilterMarks(root);
+    EXPECT_FALSE(form->IsFilterMarked());
+    EXPECT_EQ(Marks(form), std::vector<bool>(4, false));
+}
+
+TEST_F(FormSearchTest, ApplyingAFilterMarksTheFormAndItsFields)
+{
+    CFormData* form = OrderForm();
+    auto* note = new CDocData;
+    note->SetCaption("Remark");
+    ASSERT_GE(form->AppendChild(note), 0);
+    struct Case {
+        const char* key;
+        bool formMarked;
+        bool noteMarked;
+        bool expanded;
+    } const cases[] = {
+        {"Lee", true, false, false},   // a field's hit: the form and its fields, not the note
+        {"Remark", true, true, true},  // the note's own hit expands the form in filter mode
+        {"zzz", false, false, false},
+    };
+    for (const Case& c : cases) {
+        auto search = NewSearch(root, CSearchQuery::SF_EXACT, CSearchQuery::SF_CAPTIONS | CSearchQuery::SF_TEXTS, c.key);
+        search->Start(true, false);
+        search->ApplyResults(true, false, false);
+        EXPECT_EQ(form->IsFilterMarked(), c.formMarked) << c.key;
+        for (int i = 0; i < form->GetChildCount(1); ++i) {
+            CElementData* child = form->GetChild(i, 1);
+            if (form->IsFormField(child)) {
+                EXPECT_EQ(child->IsFilterMarked(), c.formMarked) << c.key;
+            }
+        }
+        EXPECT_EQ(note->IsFilterMarked(), c.noteMarked) << c.key;
+        EXPECT_EQ((form->GetDisplayState() & CCollectionData::DS_EXPANDED_FILTER) != 0, c.expanded) << c.key;
+        search->ApplyResults(false, false, false);
+    }
+}
+
+TEST_F(FormSearchTest, AFormOutsideTheScopeLosesItsMarksUnlessTheFilterAdds)
+{
+    CFormData* form = OrderForm();
+    for (const bool adds : {false, true}) {
+        form->SetFilterMark(true);
+        auto search = NewSearch(root, CSearchQuery::SF_EXACT, CSearchQuery::SF_TEXTS, "Lee");
+        search->SetTypeMasks(CSearchQuery::kDefaultMask1 & ~64u, CSearchQuery::kDefaultMask2);
+        if (adds) search->SetCombine(CSearchQuery::SF_ADD);
+        form->ApplyFilter(true, search.get());
+        EXPECT_EQ(form->IsFilterMarked(), adds);
+        EXPECT_EQ(Marks(form), std::vector<bool>(4, adds));
+        EXPECT_TRUE(form->HasState(State::SearchHit1));
+    }
+}
+
+TEST_F(FormSearchTest, AFormOfFieldsIsInAFolderByItself)
+{
+    CFormData* form = OrderForm();
+    form->GetChildAt(0)->AddToFolder("Work");
+    EXPECT_FALSE(form->IsInFolderNamed("Work", false)) << "a field's folder is not the form's";
+    form->AddToFolder("Home");
+    const uint32_t state = form->GetDisplayState();
+    form->SetDisplayState(state | CCollectionData::DS_EXPANDED_FILTER);
+    EXPECT_TRUE(form->IsInFolderNamed("Home", false));
+    EXPECT_TRUE(form->IsFilterMarked());
+    EXPECT_EQ(Marks(form), std::vector<bool>(4, true));
+    EXPECT_EQ(form->GetDisplayState() & CCollectionData::DS_EXPANDED_FILTER, 0u);
+}
+
+TEST_F(FormSearchTest, AFieldStandsForItsFormWhileTheFormIsCollapsed)
+{
+    CFormData* form = OrderForm();
+    CElementData* field = form->GetChildAt(1);
+    form->SetExpanded(false);
+    EXPECT_EQ(form->ResolveGridChild(field), form);
+    CElementData::CurrentElement = field;
+    EXPECT_FALSE(form->ActivateTopic());
+    form->SetExpanded(true);
+    EXPECT_EQ(form->ResolveGridChild(field), field);
+    EXPECT_TRUE(form->ActivateTopic());
+    CElementData::CurrentElement = nullptr;
+}
+
+// The search engine over a data file: a value typed into a field finds the form, and the
+// filter marks the form with its fields.
+TEST_F(FormSearchTest, TheEngineFindsAFieldValueInADataFile)
+{
+    RegisterDataFileKinds();
+    const std::string path = m_folder + "/Search.kvb";
+    {
+        CFileData made;
+        made.SetCaption("Search");
+        ASSERT_EQ(made.CreateNew(true, path.c_str()), 0);
+        auto* form = static_cast<CFormData*>(CreateElementOfType(ET_FORM));
+        form->SetCaption("Card");
+        ASSERT_GE(made.AppendChild(form), 0);
+        for (const char* value : {"Oslo", "Bergen"}) {
+            CElementData* field = CreateElementOfType(ET_TEXT_FIELD);
+            ASSERT_GE(field->AsField()->InsertIntoForm(form, "City", 20, 2, -2), 0);
+            SetFieldText(field, value);
+        }
+        auto* note = new CDocData;
+        note->SetCaption("Elsewhere");
+        ASSERT_GE(made.AppendChild(note), 0);
+        ASSERT_EQ(made.Save(true), 0);
+        made.Close(false);
+    }
+    CFileData file;
+    file.SetPath(path);
+    ASSERT_EQ(file.LoadWithProgress(OF_NO_CREATE), 0);
+    CFormData* form = nullptr;
+    CElementData* note = nullptr;
+    for (CElementData* child : file.GetChildArray()) {
+        if (child && child->AsForm()) form = child->AsForm();
+        if (child && child->GetCaption() == "Elsewhere") note = child;
+    }
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(note, nullptr);
+    CElementData* saved = host.root;
+    host.root = &file;
+    for (const uint16_t type : {uint16_t(CSearchQuery::SF_EXACT), uint16_t(CSearchQuery::SF_REGEXP)}) {
+        auto search = NewSearch(&file, type, CSearchQuery::SF_CAPTIONS | CSearchQuery::SF_TEXTS, "Bergen");
+        EXPECT_GE(search->Start(true, false), 1) << type;
+        EXPECT_TRUE(form->HasState(State::SearchHit1)) << type;
+        search->ApplyResults(true, false, false);
+        EXPECT_TRUE(form->IsFilterMarked()) << type;
+        EXPECT_EQ(Marks(form), std::vector<bool>(2, true)) << type;
+        EXPECT_FALSE(note->IsFilterMarked()) << type;
+        search->ApplyResults(false, false, false);
+        ClearFilterMarks(&file);
+    }
+    host.root = saved;
+    file.Close(false);
+}
+
+TEST_F(FormSearchTest, TheFirstFilteredItemIsNotAFieldOfAForm)
+{
+    CFormData* form = OrderForm();
+    auto* note = new CDocData;
+    note->SetCaption("Remark");
+    ASSERT_GE(form->InsertChild(0, note), 0); // shown below the fields
+    form->SetFilterMark(true); // the form without a hit of its own, marked with its children
+    host.filterMode = true;
+    EXPECT_EQ(SelectFirstFilteredItem(), note) << "the walk steps over the form's fields";
+    host.filterMode = false;
+}
