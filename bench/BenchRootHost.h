@@ -1,7 +1,10 @@
 #pragma once
 // The element host of the benchmarks' trees: it answers the tree's root as the root file.
 
+#include "document/DocData.h"
 #include "elements/ElementsHost.h"
+#include "foundation/Threads.h"
+#include "topics/CollData.h"
 
 class CBenchHost : public IElementHost
 {
@@ -9,3 +12,17 @@ public:
     CElementData* GetRootFile() override { return root; }
     CElementData* root = nullptr;
 };
+
+// Sets up the thread's context and the note model, installs host and gives it a new root topic,
+// which the caller owns.
+inline CCollectionData* MakeBenchRoot(CBenchHost& host)
+{
+    static CGlobalData context;
+    SetThreadContext(&context);
+    RegisterDocumentModel();
+    ElementsHost().application.Install(&host);
+    auto* root = new CCollectionData;
+    root->SetCaption("Root");
+    host.root = root;
+    return root;
+}

@@ -36,13 +36,7 @@ struct CTree
 {
     CTree()
     {
-        static CGlobalData context;
-        SetThreadContext(&context);
-        RegisterDocumentModel();
-        ElementsHost().application.Install(&host);
-        root = new CCollectionData;
-        root->SetCaption("Root");
-        host.root = root;
+        root = MakeBenchRoot(host);
         CBenchText words;
         int n = 0;
         for (int t = 0; t < kTopics; ++t) {

@@ -25,13 +25,7 @@ struct CTree
 {
     CTree()
     {
-        static CGlobalData context;
-        SetThreadContext(&context);
-        RegisterDocumentModel();
-        ElementsHost().application.Install(&host);
-        root = new CCollectionData;
-        root->SetCaption("Root");
-        host.root = root;
+        root = MakeBenchRoot(host);
         CBenchText words;
         for (int t = 0; t < kTopics; ++t) {
             auto* topic = new CCollectionData;
