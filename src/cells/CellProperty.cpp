@@ -290,7 +290,8 @@ void CCellProperty::SetDisplayText(const std::string& text)
 
 bool CCellProperty::IsFormula() const
 {
-    return HasValueResolved() && IsFormulaText(m_displayText) && !GetAltFont();
+    // An image holds no formula, whatever text a damaged record left beside it.
+    return HasValueResolved() && GetValueType() != CVT_IMAGE && IsFormulaText(m_displayText) && !GetAltFont();
 }
 
 bool CCellProperty::IsStampMarker() const { return HasValueResolved() && m_displayText == "@d"; }

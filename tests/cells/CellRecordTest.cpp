@@ -231,3 +231,21 @@ TEST_F(CellRecordTest, SizesEstimateTheRecord)
 }
 
 } // namespace
+
+// An image cell whose stored display text looks like a formula (found by fuzzing): it is no
+// formula, and what it reads writes back the same bytes twice.
+TEST_F(CellRecordTest, ADamagedFormulaRecordRewritesTheSame)
+{
+    const Bytes bytes{0x80, 0x03, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x01, 0x00, 0x57,
+                      0x04, 0x00, 0xdb, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x3d, 0x41, 0x31, 0x2b, 0x31, 0x00};
+    CCellProperty cell;
+    try {
+        ReadRecordBytes(cell, bytes, ']');
+    } catch (const CArchiveException&) {
+        return;
+    }
+    const Bytes first = WriteRecordBytes(cell, ']');
+    CCellProperty again = Read(first, ']');
+    EXPECT_FALSE(cell.IsFormula());
+    EXPECT_EQ(WriteRecordBytes(again, ']'), first);
+}

@@ -96,20 +96,7 @@ void CFilterConditionDlg::OnInitDialog()
     if (!IsNullGuid(m_condition.m_BaseGuid))
         if (CElementData* root = ElementsHost().application.Get().GetRootFile())
             if ((m_pStoredBase = root->FindByGuid(m_condition.m_BaseGuid))) d.allTopics = 0;
-    SetupEngine();
-    m_pMap = new CSearchMap();
-    m_pMap->Create(FindWindow(IDC_MAP_PLACEHOLDER), this, m_pSearch.get(), 500);
-    m_pSearch->SetOwner(this, m_pMap);
-
-    if (!CountItems()) return;
-    ShowTotal();
-    m_pStatusLabel->Hide();
-    m_pStatus->Hide();
-    ShowDescription();
-    m_pKey->SetFocus();
-    m_pKey->SetRawText(m_strKey);
-    m_pKey->SelectAll();
-    m_pSearch->SetSearchString(m_strKey);
+    if (!StartEngine()) return;
     m_pSearch->SetFileMask(m_strFileName);
     m_bLocked = false;
 

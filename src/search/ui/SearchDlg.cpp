@@ -306,12 +306,23 @@ void CSearchDlg::OnInitDialog()
     m_pFont->SetSelection(0);
     if (CElementData* active = CElementData::CurrentElement) active->CommitPendingEdit();
 
+    if (!StartEngine()) return;
+    m_bLocked = false;
+
+    ApplyType(d.searchType, false);
+    ShowDescription();
+    if (IsLive()) CallAfter([this] { ContinueWalk(); });
+    TraceOut("CSearchDlg::OnInitDialog exit\n");
+}
+
+bool CSearchDlg::StartEngine()
+{
     SetupEngine();
     m_pMap = new CSearchMap();
     m_pMap->Create(FindWindow(IDC_MAP_PLACEHOLDER), this, m_pSearch.get(), 500);
     m_pSearch->SetOwner(this, m_pMap);
 
-    if (!CountItems()) return;
+    if (!CountItems()) return false;
     ShowTotal();
     m_pStatusLabel->Hide();
     m_pStatus->Hide();
@@ -320,12 +331,7 @@ void CSearchDlg::OnInitDialog()
     m_pKey->SetRawText(m_strKey);
     m_pKey->SelectAll();
     m_pSearch->SetSearchString(m_strKey);
-    m_bLocked = false;
-
-    ApplyType(d.searchType, false);
-    ShowDescription();
-    if (IsLive()) CallAfter([this] { ContinueWalk(); });
-    TraceOut("CSearchDlg::OnInitDialog exit\n");
+    return true;
 }
 
 bool CSearchDlg::CountItems()

@@ -77,6 +77,9 @@ protected:
     void BuildControls();
     void SetupEngine();
     bool CountItems();
+    // The engine and its map made, the items counted and the key shown; false when the count was
+    // cancelled.
+    bool StartEngine();
     void ShowTotal();
     void ShowDescription();
     void UpdateControlStates();
