@@ -76,8 +76,6 @@ constexpr const char* kWrongDataNumbersKeys[] = {
     "ColData_offendFilterShowWrongDataNumbers", "ColData_showWrongDataNumbersCurrency",
     "ColData_answerWrongDataNumbersCurrency", "ColData_offendFilterShowWrongDataNumbersCurrency"};
 constexpr int kWrongDataNumbersDefaults[] = {1, 0, 1, 1, 0, 1};
-constexpr const char* kInvalidTextKeys[] = {"FieldData_warningInvalidText", "FieldData_answerInvalidText"};
-constexpr int kInvalidTextDefaults[] = {1, 0};
 constexpr const char* kSkipKeys[] = {
     "CollectionData_warningAnnotationSkip",      "CollectionData_answerAnnotationSkip",
     "CollectionData_warningIntegrationOnlySkip", "CollectionData_answerIntegrationOnlySkip",
@@ -443,7 +441,8 @@ void ExchangeSelectorAndQuestions(CExchanger& x)
     x.s.secondPinupOption = 1;
 
     x.Group(kWrongDataNumbersKeys, kWrongDataNumbersDefaults, &S::warnWrongDataNumbers);
-    x.Group(kInvalidTextKeys, kInvalidTextDefaults, &S::warnInvalidFieldText);
+    x.Int("FieldData_warningInvalidText", &S::warnInvalidFieldText);
+    x.Int("FieldData_answerInvalidText", &S::answerInvalidFieldText);
     x.Group(kSkipKeys, kSkipDefaults, &S::warnSkippedWhenJoining);
 
     if (x.Loading()) {

@@ -183,7 +183,9 @@ struct CAppSettings
     int secondPinupOption = 0; // set to 1 by every exchange
     // warning groups: one flag per question, written into every key of its group
     int warnWrongDataNumbers = 1;
-    int warnInvalidFieldText = 0;
+    // the date-field question: asked while on; the kept answer (1 go ahead) decides while off
+    int warnInvalidFieldText = 1;
+    int answerInvalidFieldText = 0;
     int warnSkippedWhenJoining = 1;
     // registry values kept with the settings
     bool warningAnotherInstance = true;

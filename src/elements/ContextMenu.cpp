@@ -47,6 +47,13 @@ void CKorvaneMenu::InsertItem(size_t position, const std::string& text, int comm
     m_entries.insert(m_entries.begin() + long(position), CEntry{CEntry::Command, text, command, image, nullptr, 0});
 }
 
+void CKorvaneMenu::InsertPopup(size_t position, const std::string& text, std::shared_ptr<CKorvaneMenu> popup,
+                               uint32_t image)
+{
+    position = std::min(position, m_entries.size());
+    m_entries.insert(m_entries.begin() + long(position), CEntry{CEntry::Popup, text, 0, image, std::move(popup), 0});
+}
+
 void CKorvaneMenu::InsertSeparator(size_t position)
 {
     position = std::min(position, m_entries.size());

@@ -29,6 +29,8 @@ public:
     void AppendPopup(const std::string& text, std::shared_ptr<CKorvaneMenu> popup, uint32_t image = 0);
     void AppendColorPopup(const std::string& text, int firstCommand, int extra);
     void InsertItem(size_t position, const std::string& text, int command, uint32_t image = 0);
+    void InsertPopup(size_t position, const std::string& text, std::shared_ptr<CKorvaneMenu> popup,
+                     uint32_t image = 0);
     void InsertSeparator(size_t position);
     // Drops separators left at the end.
     void TrimSeparators();

@@ -108,9 +108,16 @@ bool CFieldData::IsInEMail() const
     return parent && parent->AsEMail();
 }
 
+bool CFieldData::FormTakesKey(int character, const CDocKeyState& keys)
+{
+    CCollectionData* parent = GetParent();
+    CFormData* form = parent ? parent->AsForm() : nullptr;
+    return form && form->OnChildKey(character, keys, this);
+}
+
 void CFieldData::OnChar(int character, const CDocKeyState& keys)
 {
-    if (character == kEnter && GetParent() && GetParent()->AsForm())
+    if (FormTakesKey(character, keys))
         return;
     CDocData::OnChar(character, keys);
 }
@@ -296,6 +303,8 @@ CElementData* CDateField::CreateSameType() const
 
 void CDateField::OnChar(int character, const CDocKeyState& keys)
 {
+    if (FormTakesKey(character, keys))
+        return;
     const std::string text = WithoutMarker(GetTextRef());
     if (character == kEnter) {
         const char* cursor = text.c_str();
@@ -335,6 +344,8 @@ bool CTimeField::OnKeyDown(int virtualKey, const CDocKeyState& keys)
 
 void CTimeField::OnChar(int character, const CDocKeyState& keys)
 {
+    if (FormTakesKey(character, keys))
+        return;
     std::string text = WithoutMarker(GetTextRef());
     int caret = GetCaret();
     bool changed = false;

@@ -43,6 +43,15 @@ public:
     // The field's FK_ kind; 0 for the base.
     virtual int GetKind() const { return 0; }
 
+    // Into a note or another text-like field kind; 0 when refused or cancelled.
+    int ConvertInto(int typeCode, int arg) override;
+    int ConvertToNote();
+    int ConvertToTextField();
+    int ConvertToNumericField();
+    int ConvertToDateField();
+    int ConvertToCurrencyField();
+    bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
+
     CCellProperty& GetProperty();
     void UpdatePropertyFromText();
     // quiet: the text is replaced without normalising or notifying (while loading).
@@ -54,14 +63,26 @@ public:
     int InsertIntoForm(CFormData* form, const std::string& caption, int width, int height, int index);
 
 protected:
+    // Tab and Enter the form takes before the field's own typing; true when taken.
+    bool FormTakesKey(int character, const CDocKeyState& keys);
     // The end of every constructor: the property from the text, the fields' default font.
     void FinishConstruction();
     bool IsInEMail() const;
     void SetNumericOnly(bool on) { m_dwFlags = on ? (m_dwFlags | DOCF_NUMERIC_ONLY) : (m_dwFlags & ~DOCF_NUMERIC_ONLY); }
 
 private:
+    // Puts made in this field's place with its stamp and one undo step; the field goes.
+    int ReplaceBy(CElementData* made, int undoCode);
+
     std::unique_ptr<CCellProperty> m_pProperty;
 };
+
+// Whether the text (no end marker) is one date followed by blanks at most.
+bool IsDateText(const std::string& text);
+// The question before a text that is no date becomes a date field: asked while the setting
+// FieldData_warningInvalidText is on; a ticked "&Don't show me again." turns it off and keeps
+// the answer, which then decides without asking. True to go ahead.
+bool ConfirmInvalidDate();
 
 class CStringField : public CFieldData
 {

@@ -9,6 +9,8 @@
 
 #include "topics/CollData.h"
 
+struct CDocKeyState;
+
 class CFormData : public CCollectionData
 {
     KV_DECLARE_SERIAL(CFormData)
@@ -45,6 +47,16 @@ public:
     void OnMovedToRecycleBin() override;
     // A plain form changes into a database (type code 8) or a grid (48) through the forms' host.
     int ConvertInto(int typeCode, int arg) override;
+
+    // Tab and Enter typed into a field of this form; true when the form took the key.
+    bool OnChildKey(int key, const CDocKeyState& keys, CElementData* child);
+    bool BuildContextMenu(CKorvaneMenu* menu) override;
+    int ConvertInto(int typeCode, int arg) override;
+    int ConvertToTopic();
+    bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
+    bool CanJoinWith(CElementData* other) override;
+    // The topic's merge, then each new text field folded into the first older one of its name.
+    bool MergeFrom(CElementData* other) override;
 
     CElementData* NewStringField(bool show, const std::string& caption) override;
     CElementData* NewNumericField(bool show, const std::string& caption) override;

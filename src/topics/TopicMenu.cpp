@@ -1,6 +1,7 @@
 // The topic's right-click entries, its "New" popup and its information text.
 
 #include <memory>
+#include <span>
 
 #include "elements/ContextMenu.h"
 #include "elements/ElementsHost.h"
@@ -27,6 +28,12 @@ constexpr CNewEntry kNewEntries[] = {
     {"&Note\tF7", 119, 771},   {"&Topic\tF11", 114, 773}, {"&Message\tF12", 138, 853},
     {"&File", 142, 774},       {"&Database", 116, 772},   {"&Grid", 121, 1185},
     {"&Calendar", 112, 727},   {"For&m", 136, 777},       {"&Object", 122, 855},
+};
+
+// A form's entries: its field kinds.
+constexpr CNewEntry kFormEntries[] = {
+    {"Text Field", 0, 778}, {"Number Field", 0, 779},     {"Date Field", 0, 850},
+    {"Currency Field", 0, 1205}, {"Check box Field", 0, 1539},
 };
 
 // Items below the topic in the selector's mode, all levels, and those the filter shows.
@@ -108,11 +115,12 @@ public:
 
 } // namespace
 
-CKorvaneMenu* BuildItemMenu(CCollectionData*)
+CKorvaneMenu* BuildItemMenu(CCollectionData* topic)
 {
     IContextMenuHost& host = ElementsHost().contextMenu.Get();
     auto menu = std::make_unique<CKorvaneMenu>();
-    for (const CNewEntry& entry : kNewEntries)
+    const bool form = topic && topic->AsForm() && !topic->AsEMail() && !topic->AsDatabase();
+    for (const CNewEntry& entry : form ? std::span<const CNewEntry>(kFormEntries) : std::span<const CNewEntry>(kNewEntries))
         if (!host.GetMainMenuText(entry.command).empty())
             menu->AppendItem(entry.text, entry.command, entry.image);
     return menu->IsEmpty() ? nullptr : menu.release();

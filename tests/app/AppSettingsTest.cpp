@@ -85,7 +85,7 @@ CAppSettings OffDefaults()
     s.longSelectorWidth = 300; s.showSelectorSizeBar = 1; s.selectorSizeBarRecurse = 1;
     s.editCaptionBySingleClick = 0; s.minWorkspaceWidth = 40; s.showPinUpInTaskbar = 1;
     s.databaseShowWarningOnChangeLastRecord = 1;
-    s.warnWrongDataNumbers = 0; s.warnInvalidFieldText = 1; s.warnSkippedWhenJoining = 0;
+    s.warnWrongDataNumbers = 0; s.warnInvalidFieldText = 0; s.answerInvalidFieldText = 1; s.warnSkippedWhenJoining = 0;
     s.monthlyBackupWarning = 0; s.monthlyBackupMode = 1; s.monthlyBackupTimeout = 30; s.lastBackupTime = CTime(6000000);
     s.askAboutAddressInsideDelivery = 0; s.useAddressCaptionInsideDelivery = 0; s.remoteFileAskToSave = 0;
     s.remoteFileAnswerToSave = 0; s.askDownloadHelp = 0; s.exportWarnFileExists = 0;
@@ -250,11 +250,11 @@ TEST_F(AppSettingsTest, AMissingFileReadsAsDefaultsThatWriteAlmostNothing)
     }
     const std::string written = Write(defaults);
     // String lists are always written; a warning group writes its flag into keys of other
-    // defaults; the file-length measure of older files is converted when read.
+    // defaults (the date-field question keeps two keys of its own); the file-length measure of older files is converted when read.
     EXPECT_EQ(SectionsOf(written), (std::vector<std::string>{"Version", "Misc", "EMail", "Bars"}));
     EXPECT_NE(written.find("\r\n[Misc]\r\nShowBasics=1\r\nMaxFileLength=5\r\nMaxFileLengthMeasure=1048576\r\n"
                            "ColData_answerWrongDataNumbers=1\r\n"
-                           "ColData_answerWrongDataNumbersCurrency=1\r\nFieldData_warningInvalidText=0\r\n\r\n"),
+                           "ColData_answerWrongDataNumbersCurrency=1\r\n\r\n"),
               std::string::npos)
         << written;
     EXPECT_NE(written.find("\r\nRebarV90=72616274"), std::string::npos) << written;
