@@ -389,4 +389,5 @@ void RegisterForms()
     RegisterElementCreator(ET_CURRENCY_FIELD, [] { return static_cast<CElementData*>(new CCurrencyField); });
     RegisterElementCreator(ET_DATE_FIELD, [] { return static_cast<CElementData*>(new CDateField); });
     RegisterElementCreator(ET_TIME_FIELD, [] { return static_cast<CElementData*>(new CTimeField); });
+    RegisterCellFields();
 }

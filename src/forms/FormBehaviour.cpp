@@ -106,15 +106,6 @@ bool CFormData::BuildContextMenu(CKorvaneMenu* menu)
     return true;
 }
 
-int CFormData::ConvertInto(int typeCode, int arg)
-{
-    switch (typeCode) {
-    case ET_TOPIC: return ConvertToTopic();
-    case ET_FORM:
-    case ET_EMAIL: return 1;
-    default: return CCollectionData::ConvertInto(typeCode, arg);
-    }
-}
 
 int CFormData::ConvertToTopic()
 {

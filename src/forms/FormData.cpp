@@ -184,7 +184,12 @@ int CFormData::ConvertInto(int typeCode, int arg)
     constexpr int kGridKind = 48;
     if (GetTypeCode() == ET_FORM && (typeCode == ET_DATABASE || typeCode == kGridKind))
         return FormsHost().conversions.Get().ConvertToDatabase(*this, typeCode == kGridKind) ? 1 : 0;
-    return CCollectionData::ConvertInto(typeCode, arg);
+    switch (typeCode) {
+    case ET_TOPIC: return ConvertToTopic();
+    case ET_FORM:
+    case ET_EMAIL: return 1;
+    default: return CCollectionData::ConvertInto(typeCode, arg);
+    }
 }
 
 int32_t CFormData::GetArchiveSize()

@@ -45,13 +45,13 @@ public:
     bool CanContainType(int typeCode) override { (void)typeCode; return true; }
     bool PrepareForDeletion(bool reentering = false) override;
     void OnMovedToRecycleBin() override;
-    // A plain form changes into a database (type code 8) or a grid (48) through the forms' host.
+    // A plain form changes into a topic, or into a database (type code 8) or a grid (48) through
+    // the forms' host.
     int ConvertInto(int typeCode, int arg) override;
 
     // Tab and Enter typed into a field of this form; true when the form took the key.
     bool OnChildKey(int key, const CDocKeyState& keys, CElementData* child);
     bool BuildContextMenu(CKorvaneMenu* menu) override;
-    int ConvertInto(int typeCode, int arg) override;
     int ConvertToTopic();
     bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
     bool CanJoinWith(CElementData* other) override;
@@ -62,6 +62,8 @@ public:
     CElementData* NewNumericField(bool show, const std::string& caption) override;
     CElementData* NewDateField(bool show, const std::string& caption) override;
     CElementData* NewCurrencyField(bool show, const std::string& caption) override;
+    CElementData* NewComboBoxField(bool show, const std::string& caption) override;
+    CElementData* NewCheckBoxField(bool show, const std::string& caption) override;
 
     virtual int32_t GetRecordTag() const { return m_nRecordTag; }
     virtual void SetRecordTag(int32_t tag) { m_nRecordTag = tag; }
