@@ -14,6 +14,8 @@
 #include "document/DocData.h"
 
 class CCellLocator;
+class CCheckBoxField;
+class CComboBoxField;
 class CDatabaseData;
 class CFieldData;
 class CRecordMap;
@@ -35,6 +37,9 @@ public:
     explicit CColumnData(const CDocData& note);
     // One cell, a copy of the field's property.
     explicit CColumnData(CFieldData& field);
+    // One cell, a copy of the list field's or check-box field's property.
+    explicit CColumnData(const CComboBoxField& field);
+    explicit CColumnData(const CCheckBoxField& field);
     ~CColumnData() override;
 
     void Serialize(CArchive& ar) override;
@@ -139,6 +144,8 @@ public:
 
 private:
     void InitPlain();
+    // Cell 0 and the default property from a field's cell.
+    void TakeFieldCell(const CCellProperty& property);
     void TakeUniqueIdFrom(const CColumnData& source);
     void FillNewCells(int first);
     void GiveCellsIds();
