@@ -9,6 +9,8 @@
 
 #include "platform/HostSlot.h"
 
+struct CItemCommandState;
+
 class CBuiltMenu;
 class CElementData;
 class CFileData;
@@ -209,6 +211,14 @@ public:
     // MAY: the font dialog on the field's or column's cells; true after OK. By default nothing
     // opens (false).
     virtual bool ChooseCellFont(CElementData* /*item*/) { return false; }
+    // MAY: a format command (font, styles, text colours) of a list or check-box field being
+    // edited; true when the field took it. By default none does (false).
+    virtual bool RunFieldCommand(CElementData* /*item*/, int /*command*/) { return false; }
+    // MAY: the enabling of such a command; true when the field answers it. By default none does.
+    virtual bool UpdateFieldCommand(CElementData* /*item*/, int /*command*/, CItemCommandState& /*state*/)
+    {
+        return false;
+    }
 };
 
 struct CCommandsHost {

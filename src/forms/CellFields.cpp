@@ -1,9 +1,15 @@
 #include "forms/CellFields.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include "cells/CellProperty.h"
+#include "elements/ContextMenu.h"
 #include "elements/ElemTypes.h"
+#include "foundation/CommandIds.h"
+#include "foundation/LogFont.h"
 #include "forms/CheckBoxField.h"
 #include "forms/FieldData.h"
 #include "forms/FormData.h"
@@ -140,4 +146,63 @@ CElementData* CFormData::NewComboBoxField(bool show, const std::string& caption)
 CElementData* CFormData::NewCheckBoxField(bool show, const std::string& caption)
 {
     return PlaceCellField<CCheckBoxField>(*this, show, caption);
+}
+
+// ---- format commands -----------------------------------------------------------------------------
+
+const char kScalableFontSizes[] = "4 5 6 7 8 9 10 11 12 13 14 16 18 20 22 24 26 28 36 48 72 ";
+
+bool ToggleCellFontStyle(CCellProperty& property, int command)
+{
+    LOGFONT font = property.GetFontStruct();
+    switch (command) {
+    case 702: font.lfWeight = font.lfWeight <= FW_NORMAL ? FW_BOLD : FW_NORMAL; break;
+    case 698: font.lfItalic = font.lfItalic ? 0 : 1; break;
+    case 701: font.lfUnderline = font.lfUnderline ? 0 : 1; break;
+    case 699: font.lfStrikeOut = font.lfStrikeOut ? 0 : 1; break;
+    default: return false;
+    }
+    property.SetFontStruct(font);
+    return true;
+}
+
+bool SetCellFontSize(CCellProperty& property, const std::string& text, int ppi)
+{
+    char* end = nullptr;
+    const double points = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || !(points > 0))
+        return false;
+    const double size = points >= 100 ? 99 : points;
+    LOGFONT font = property.GetFontStruct();
+    font.lfHeight = -LONG(std::lround(size * ppi / 72.0));
+    property.SetFontStruct(font);
+    return true;
+}
+
+bool SetCellFontFace(CCellProperty& property, const std::string& face)
+{
+    if (face.empty())
+        return false;
+    LOGFONT font = property.GetFontStruct();
+    std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", face.c_str());
+    property.SetFontStruct(font);
+    return true;
+}
+
+void AddCellFieldMenuEntries(CElementData& field, CKorvaneMenu& menu, bool list)
+{
+    if (CElementData::CurrentElement != &field)
+        return;
+    menu.AppendColorPopup("Te&xt Color", ID_CAPTION_COLOR_FIRST, 0);
+    if (!list) {
+        menu.InsertSeparator(0);
+        return;
+    }
+    menu.AppendItem("&Font...", 697);
+    CCollectionData* parent = field.GetParent();
+    if (parent && (parent->AsEMail() || parent->AsReport()))
+        return;
+    if (!menu.IsEmpty() && menu.Entries().front().type != CKorvaneMenu::CEntry::Separator)
+        menu.InsertSeparator(0);
+    menu.InsertItem(0, "Edit &Values...", 1352);
 }

@@ -247,3 +247,11 @@ bool CCheckBoxField::IsOperationAllowed(const COperationQuery& query, bool* answ
     default: return elementAnswer;
     }
 }
+
+bool CCheckBoxField::BuildContextMenu(CKorvaneMenu* menu)
+{
+    const bool built = CElementData::BuildContextMenu(menu);
+    if (menu)
+        AddCellFieldMenuEntries(*this, *menu, false);
+    return built;
+}

@@ -53,6 +53,7 @@ public:
     std::string GetText() override { return GetTextForm(5); }
     void CopyAttributes(CElementData* other) override;
     bool IsSameAs(CElementData* other) override;
+    bool BuildContextMenu(CKorvaneMenu* menu) override;
     void OnEnterEditMode() override;
     void OnExitEditMode() override;
     int ConvertInto(int typeCode, int arg) override;

@@ -363,3 +363,11 @@ bool CComboBoxField::IsOperationAllowed(const COperationQuery& query, bool* answ
     default: return elementAnswer;
     }
 }
+
+bool CComboBoxField::BuildContextMenu(CKorvaneMenu* menu)
+{
+    const bool built = CElementData::BuildContextMenu(menu);
+    if (menu)
+        AddCellFieldMenuEntries(*this, *menu, true);
+    return built;
+}

@@ -54,6 +54,7 @@ public:
     std::string GetText() override { return m_property.GetText(0); }
     void CopyAttributes(CElementData* other) override;
     bool IsSameAs(CElementData* other) override;
+    bool BuildContextMenu(CKorvaneMenu* menu) override;
     bool MergeFrom(CElementData* other) override;
     void OnEnterEditMode() override;
     void OnExitEditMode() override;

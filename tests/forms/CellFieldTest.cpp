@@ -7,6 +7,8 @@
 #include "app/AppSettings.h"
 #include "cells/CellsHost.h"
 #include "document/DocData.h"
+#include "elements/ContextMenu.h"
+#include "forms/CellFields.h"
 #include "forms/CheckBoxField.h"
 #include "forms/FormFixture.h"
 #include "forms/ListField.h"
@@ -357,4 +359,57 @@ TEST_F(CellFieldTest, FormsGiveNewListAndCheckBoxFields)
     EXPECT_EQ(list->GetTypeCode(), ET_LIST_FIELD);
     EXPECT_EQ(box->GetTypeCode(), ET_CHECKBOX_FIELD);
     EXPECT_TRUE(form->IsFormField(list));
+}
+
+TEST_F(CellFieldTest, FormatCommandsChangeTheCellFont)
+{
+    CCellProperty cell;
+    cell.SetValueType(CVT_LIST, false);
+    struct Weight {
+        LONG before;
+        LONG after;
+    };
+    for (const Weight w : {Weight{400, 700}, Weight{700, 400}, Weight{600, 400}, Weight{100, 700}}) {
+        LOGFONT font = cell.GetFontStruct();
+        font.lfWeight = w.before;
+        cell.SetFontStruct(font);
+        ASSERT_TRUE(ToggleCellFontStyle(cell, 702));
+        EXPECT_EQ(cell.GetFontStruct().lfWeight, w.after) << w.before;
+    }
+    ASSERT_TRUE(ToggleCellFontStyle(cell, 698));
+    EXPECT_EQ(cell.GetFontStruct().lfItalic, 1);
+    EXPECT_FALSE(ToggleCellFontStyle(cell, 700));
+
+    struct Size {
+        const char* text;
+        bool changes;
+        LONG height; // at 96 pixels per inch
+    };
+    const Size sizes[] = {{"12", true, -16}, {"150", true, -132}, {"99", true, -132}, {"abc", false, 0}, {"0", false, 0}};
+    for (const Size& s : sizes) {
+        const LONG before = cell.GetFontStruct().lfHeight;
+        EXPECT_EQ(SetCellFontSize(cell, s.text, 96), s.changes) << s.text;
+        EXPECT_EQ(cell.GetFontStruct().lfHeight, s.changes ? s.height : before) << s.text;
+    }
+    EXPECT_FALSE(SetCellFontFace(cell, ""));
+    ASSERT_TRUE(SetCellFontFace(cell, std::string(40, 'x')));
+    EXPECT_EQ(std::string(cell.GetFontStruct().lfFaceName), std::string(31, 'x'));
+}
+
+TEST_F(CellFieldTest, CurrentListFieldOffersEditValuesAtTheTop)
+{
+    CFormData* form = AddForm("F");
+    CComboBoxField* list = AddList(form, "L", kColours, 0);
+    CCheckBoxField* box = AddCheck(form, "B", false);
+    CElementData* saved = CElementData::CurrentElement;
+    CElementData::CurrentElement = list;
+    CKorvaneMenu menu;
+    list->BuildContextMenu(&menu);
+    ASSERT_FALSE(menu.IsEmpty());
+    EXPECT_EQ(menu.Entries().front().command, 1352);
+    EXPECT_TRUE(menu.HasCommand(697));
+    CKorvaneMenu other;
+    box->BuildContextMenu(&other);
+    EXPECT_FALSE(other.HasCommand(1352)) << "not current";
+    CElementData::CurrentElement = saved;
 }

@@ -4,11 +4,16 @@
 
 #include "database/ColumnData.h"
 #include "database/ui/EditComboValuesDlg.h"
+#include "elements/ElementsHost.h"
+#include "forms/CellFields.h"
 #include "forms/CheckBoxField.h"
 #include "forms/FieldData.h"
 #include "forms/ListField.h"
 #include "forms/ui/CellFieldViews.h"
 #include "foundation/ui/FontDialog.h"
+#include "foundation/AppUtil.h"
+#include "foundation/CommandIds.h"
+#include "views/ItemCommands.h"
 #include "views/ui/ElemView.h"
 
 namespace {
@@ -23,6 +28,30 @@ void RefreshAfterValues(CElementData* item)
         view->FillList();
     else
         item->RedrawView();
+}
+
+constexpr int kItemPane = 2;
+constexpr int kFontDialog = 697;
+
+// The cell of a list or check-box field that is being edited; null otherwise.
+CCellProperty* EditedCell(CElementData* item)
+{
+    if (!item || CElementData::CurrentElement != item || ElementsHost().application.Get().GetActivePane() != kItemPane)
+        return nullptr;
+    if (CComboBoxField* list = item->AsListField())
+        return &list->GetProperty();
+    if (CCheckBoxField* box = item->AsCheckBoxField())
+        return &box->GetProperty();
+    return nullptr;
+}
+
+bool IsStyleCommand(int command) { return command == 698 || command == 699 || command == 701 || command == 702; }
+
+void Repaint(CElementData* item)
+{
+    if (auto* view = dynamic_cast<CComboBoxFieldView*>(item->GetView()))
+        view->FillList();
+    item->RedrawView();
 }
 
 } // namespace
@@ -88,4 +117,71 @@ bool CWxFieldValueCommands::ChooseCellFont(CElementData* item)
     item->SetChanged(true, true);
     item->RedrawView();
     return true;
+}
+
+bool CWxFieldValueCommands::RunFieldCommand(CElementData* item, int command)
+{
+    CCellProperty* cell = EditedCell(item);
+    if (!cell)
+        return false;
+    const bool list = item->AsListField() != nullptr;
+    if (command >= ID_CAPTION_COLOR_FIRST && command <= ID_CAPTION_COLOR_LAST) {
+        LogUserAction(list ? "Edit combobox color" : "Edit checkbox color");
+        const int index = command - ID_CAPTION_COLOR_FIRST;
+        const bool done = list ? item->AsListField()->ApplyColorCommand(index) : item->AsCheckBoxField()->ApplyColorCommand(index);
+        if (done)
+            Repaint(item);
+        return true;
+    }
+    if (IsStyleCommand(command)) {
+        if (item->GetReadOnlySource() || !item->GetParent())
+            return true;
+        ToggleCellFontStyle(*cell, command);
+        item->SetChanged(true, true);
+        Repaint(item);
+        return true;
+    }
+    if (command == kFontDialog) {
+        LogUserAction(list ? "Combobox font dialog" : "Checkbox font dialog");
+        if (!item->GetParent() || item->GetReadOnlySource())
+            return true;
+        LOGFONT font = cell->GetFontStruct();
+        COLORREF color = cell->GetTextColor();
+        if (ChooseFontDialog(font, color, CF_EFFECTS, TopWindow())) {
+            cell->SetFont(font, color);
+            item->SetChanged(true, true);
+            Repaint(item);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool CWxFieldValueCommands::UpdateFieldCommand(CElementData* item, int command, CItemCommandState& state)
+{
+    CCellProperty* cell = EditedCell(item);
+    if (!cell)
+        return false;
+    const bool editable = item->GetParent() && !item->GetReadOnlySource();
+    if (command >= ID_CAPTION_COLOR_FIRST && command <= ID_CAPTION_COLOR_LAST) {
+        state = CItemCommandState{};
+        state.enabled = editable;
+        return true;
+    }
+    if (IsStyleCommand(command)) {
+        const LOGFONT font = cell->GetFontStruct();
+        state = CItemCommandState{};
+        state.enabled = editable;
+        state.checked = command == 702   ? font.lfWeight == FW_BOLD
+                        : command == 698 ? font.lfItalic != 0
+                        : command == 701 ? font.lfUnderline != 0
+                                         : font.lfStrikeOut != 0;
+        return true;
+    }
+    if (command == kFontDialog) {
+        state = CItemCommandState{};
+        state.enabled = item->GetParent() != nullptr;
+        return true;
+    }
+    return false;
 }

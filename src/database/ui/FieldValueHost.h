@@ -10,4 +10,6 @@ public:
     bool HasListValues(CElementData* item) override;
     bool EditListValues(CElementData* item) override;
     bool ChooseCellFont(CElementData* item) override;
+    bool RunFieldCommand(CElementData* item, int command) override;
+    bool UpdateFieldCommand(CElementData* item, int command, CItemCommandState& state) override;
 };
