@@ -19,7 +19,7 @@ bool IsOpenTarget(CElementData* item)
 
 void RunEditValues(int)
 {
-    CElementData* item = CElementData::CurrentElement;
+    CElementData* item = GetContextOrCurrentTarget();
     if (!item || !CommandsHost().fieldValues.Get().HasListValues(item))
         return;
     TraceCommand("Edit combobox values for \"", item);

@@ -65,12 +65,12 @@ bool CComboList::SetLineText(int line, const std::string& text)
 
 bool CComboList::CanSelectLine(int line)
 {
+    XListBox::CanSelectLine(line);
     CallAfter([this] {
         m_editor.Select(GetCurLine());
         if (onChange)
             onChange();
     });
-    (void)line;
     return true;
 }
 
@@ -183,7 +183,7 @@ CEditComboValuesDlg::CEditComboValuesDlg(CElementData* element, wxWindow* parent
     auto* cancel = new wxButton(this, wxID_CANCEL, "&Cancel");
     cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); });
     row->Add(cancel, 0, wxRIGHT, 4);
-    auto* help = new wxButton(this, IDC_HELP_BUTTON, "&Help");
+    auto* help = new wxButton(this, wxID_HELP, "&Help");
     help->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
         SetHelpTopic(kHelpTopic);
         ShowHelpTopic();

@@ -23,6 +23,8 @@ class CComboList : public XListBox
 {
 public:
     explicit CComboList(CComboValuesEditor& editor) : m_editor(editor) {}
+    // The lines hold no data of their own: the engine frees none of them.
+    ~CComboList() override { ForgetLinesUnfreed(); }
     // The lines again from the editor, its selection current.
     void Rebuild();
     std::string GetDisplayLine(int line) override;
@@ -45,7 +47,7 @@ class CEditComboValuesDlg : public wxDialog
 public:
     enum {
         IDC_CAPTION_GROUP = 1706, IDC_CAPTION = 1710, IDC_VALUES = 84, IDC_ADD = 1130, IDC_DELETE = 1133,
-        IDC_DEFAULT = 491, IDC_SORT = 1343, IDC_INSERT = 1129, IDC_UP = 485, IDC_DOWN = 490, IDC_HELP_BUTTON = 57670,
+        IDC_DEFAULT = 491, IDC_SORT = 1343, IDC_INSERT = 1129, IDC_UP = 485, IDC_DOWN = 490,
         IDC_LOOKUP = 1585,
     };
     static constexpr int kHelpTopic = 157;

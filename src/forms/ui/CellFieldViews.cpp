@@ -14,6 +14,7 @@
 #include "platform/ui/WxColour.h"
 #include "platform/ui/WxText.h"
 #include "topics/CollData.h"
+#include "views/ItemCommands.h"
 
 namespace {
 
@@ -46,6 +47,20 @@ bool OfferFieldKey(CElementData* field, wxKeyEvent& event)
     return false;
 }
 
+// A right-button release makes the field current in edit mode and shows its context menu.
+void ShowFieldMenu(CElementView* view, wxWindow* control, wxMouseEvent& event)
+{
+    CElementData* element = view->GetElement();
+    if (!element)
+        return;
+    CElementRef kept(element);
+    element->EnterEditMode();
+    if (!kept.Get() || !CElementView::IsLiveView(view))
+        return;
+    const wxPoint screen = control->ClientToScreen(event.GetPosition());
+    ShowItemContextMenu(element, POINT{screen.x, screen.y});
+}
+
 } // namespace
 
 void RegisterCellFieldViews()
@@ -71,6 +86,8 @@ wxWindow* CCheckBoxFieldView::CreateClientWindow()
     m_box->Bind(wxEVT_CHECKBOX, &CCheckBoxFieldView::OnBoxClick, this);
     m_box->Bind(wxEVT_LEFT_DOWN, &CCheckBoxFieldView::OnBoxLeftDown, this);
     m_box->Bind(wxEVT_KEY_DOWN, &CCheckBoxFieldView::OnBoxKey, this);
+    m_box->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) { ShowFieldMenu(this, m_box, event); });
+    m_panel->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) { ShowFieldMenu(this, m_panel, event); });
     m_panel->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         PlaceBox();
         event.Skip();
@@ -111,8 +128,8 @@ void CCheckBoxFieldView::SetViewFocus()
 
 void CCheckBoxFieldView::OnBoxLeftDown(wxMouseEvent& event)
 {
-    CElementData* element = m_element;
-    if (element && CElementData::CurrentElement != element) {
+    // Entering edit mode does nothing while the field is being edited already.
+    if (CElementData* element = m_element) {
         CElementRef kept(element);
         element->EnterEditMode();
         if (!kept.Get() || !IsLiveView(this))
@@ -190,6 +207,7 @@ wxWindow* CComboBoxFieldView::CreateClientWindow()
     m_combo->Bind(wxEVT_COMBOBOX, &CComboBoxFieldView::OnSelect, this);
     m_combo->Bind(wxEVT_LEFT_DOWN, &CComboBoxFieldView::OnComboLeftDown, this);
     m_combo->Bind(wxEVT_KEY_DOWN, &CComboBoxFieldView::OnComboKey, this);
+    m_combo->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) { ShowFieldMenu(this, m_combo, event); });
     FillList();
     if (CComboBoxField* field = GetField())
         field->SetFixedViewHeight(m_combo->GetBestSize().y);
@@ -250,8 +268,7 @@ void CComboBoxFieldView::OnSelect(wxCommandEvent&)
 
 void CComboBoxFieldView::OnComboLeftDown(wxMouseEvent& event)
 {
-    CElementData* element = m_element;
-    if (element && CElementData::CurrentElement != element) {
+    if (CElementData* element = m_element) {
         CElementRef kept(element);
         element->EnterEditMode();
         if (!kept.Get() || !IsLiveView(this))
