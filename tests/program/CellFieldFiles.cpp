@@ -1,6 +1,8 @@
 #include "CellFieldFiles.h"
 
+#include "cells/CellsHost.h"
 #include "database/ColumnData.h"
+#include "database/ColumnIdMap.h"
 #include "database/DatabaseData.h"
 #include "datafiles/FileData.h"
 #include "document/DocData.h"
@@ -22,6 +24,7 @@ void PrepareModel()
         RegisterDocumentModel();
         RegisterForms();
         RegisterDatabases();
+        CellsHost().lookups.Install(&GetColumnLookups());
         return true;
     }();
     (void)registered;

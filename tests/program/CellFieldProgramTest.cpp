@@ -1,7 +1,7 @@
-// A form given a list field and a check box through the menus of the running program: the
-// values edited in the values editor, a value chosen from the dropped list by keys, the box
-// clicked and undone, a second list fed from a database by Lookup data; saved and read back
-// after a restart.
+// A form given list fields and a check box through the menus of the running program: values
+// added, renamed in place and given a default in the values editor, a value chosen from the
+// dropped list by keys, the box clicked, Esc, Undo, a second list fed from a database by Lookup
+// data; saved on closing and read back after a restart.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +16,9 @@ using namespace program_test;
 
 namespace {
 
+// A new field's window stands first in the workspace, where the first list stood.
+constexpr int kSecondListX = 350;
+
 // The window of the program with the caption, 0 when it does not appear.
 Window WaitForDialog(const CProgramSession& run, const std::string& caption)
 {
@@ -25,14 +28,6 @@ Window WaitForDialog(const CProgramSession& run, const std::string& caption)
     const Window window = WaitForWindow(display, caption, run.pid, std::chrono::seconds(10));
     XCloseDisplay(display);
     return window;
-}
-
-const CCellFieldFile* FieldNamed(const std::vector<CCellFieldFile>& fields, const std::string& caption)
-{
-    for (const CCellFieldFile& field : fields)
-        if (field.caption == caption)
-            return &field;
-    return nullptr;
 }
 
 } // namespace
@@ -117,14 +112,51 @@ TEST(ProgramCellFields, ListAndCheckBoxFieldsAreEditedSavedAndReadBack)
     EXPECT_TRUE(RunXDo("key ctrl+z sleep 0.5"));
     WaitForQuiet();
     SaveWindowShot("KV_SHOT_CF_UNDONE", run.window);
+    // A second list whose values come from the database's column: Lookup data.
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 70 117 click 1 sleep 0.5"));
+    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key i sleep 0.5 key l"));
+    WaitForQuiet();
+    Pause(1000);
+    SaveWindowShot("KV_SHOT_CF_SECOND", run.window);
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " " + std::to_string(kSecondListX) + " 150 click 3 sleep 0.8 key v"));
+    editor = WaitForDialog(run, "Edit Combo values");
+    ASSERT_NE(editor, 0u) << "the values editor did not open for the second list";
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(editor) + " 62 292 click 1"));
+    const Window lookup = WaitForDialog(run, "Select lookup field");
+    ASSERT_NE(lookup, 0u) << "the lookup selection did not open";
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_CF_LOOKUP", lookup);
+    const std::string l = std::to_string(lookup);
+    EXPECT_TRUE(RunXDo("mousemove --window " + l + " 30 87 click 1 sleep 0.5"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + l + " 50 245 click 1 sleep 0.5"));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_CF_LOOKUP_CHOSEN", lookup);
+    EXPECT_TRUE(RunXDo("mousemove --window " + l + " 632 376 click 1 sleep 0.5"));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_CF_EDITOR_LOOKUP", editor);
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(editor) + " 161 292 click 1"));
+    WaitForQuiet();
+    Pause(500);
     // Closing saves; the restart finds everything back.
     const bool ended = run.Close();
     ASSERT_TRUE(ended) << run.folders.errors.Text();
     std::vector<CCellFieldFile> fields;
     ASSERT_TRUE(ReadFormCellFields(file, "Order", fields));
-    ASSERT_EQ(fields.size(), 2u);
-    const CCellFieldFile* list = fields[0].typeName == "List Field" ? &fields[0] : &fields[1];
-    const CCellFieldFile* box = list == &fields[0] ? &fields[1] : &fields[0];
+    ASSERT_EQ(fields.size(), 3u);
+    const CCellFieldFile* list = nullptr;
+    const CCellFieldFile* box = nullptr;
+    const CCellFieldFile* looked = nullptr;
+    for (const CCellFieldFile& f : fields) {
+        if (f.typeName == "CheckBox Field")
+            box = &f;
+        else if (f.values.size() == 3 && f.values[0] == "Red")
+            looked = &f;
+        else if (f.typeName == "List Field")
+            list = &f;
+    }
+    ASSERT_TRUE(list && box && looked);
+    EXPECT_EQ(looked->values, (std::vector<std::string>{"Red", "Green", "Blue"})) << "the column's cells";
     EXPECT_EQ(list->values, (std::vector<std::string>{"Large", "Mid", "Small"}));
     EXPECT_EQ(list->chosen, 1) << "Mid, chosen by keys";
     EXPECT_EQ(box->typeName, "CheckBox Field");
@@ -136,7 +168,7 @@ TEST(ProgramCellFields, ListAndCheckBoxFieldsAreEditedSavedAndReadBack)
     ASSERT_TRUE(run.Close());
     std::vector<CCellFieldFile> again;
     ASSERT_TRUE(ReadFormCellFields(file, "Order", again));
-    ASSERT_EQ(again.size(), 2u);
+    ASSERT_EQ(again.size(), 3u);
     for (size_t i = 0; i < again.size(); ++i) {
         EXPECT_EQ(again[i].typeName, fields[i].typeName);
         EXPECT_EQ(again[i].values, fields[i].values);
