@@ -9,6 +9,8 @@
 
 #include "platform/HostSlot.h"
 
+struct CItemCommandState;
+
 class CBuiltMenu;
 class CElementData;
 class CFileData;
@@ -196,6 +198,29 @@ public:
     virtual void ListNewDatabase(CElementData* /*database*/) {}
 };
 
+// The list values and the whole-field font of fields and columns (their folders sit above).
+class ICommandFieldValues
+{
+public:
+    virtual ~ICommandFieldValues() = default;
+    // MAY: whether the item is a list field or a list column; by default none is (false).
+    virtual bool HasListValues(CElementData* /*item*/) { return false; }
+    // MAY: the values editor on the item, its windows refreshed after OK; true after OK. By
+    // default nothing opens (false).
+    virtual bool EditListValues(CElementData* /*item*/) { return false; }
+    // MAY: the font dialog on the field's or column's cells; true after OK. By default nothing
+    // opens (false).
+    virtual bool ChooseCellFont(CElementData* /*item*/) { return false; }
+    // MAY: a format command (font, styles, text colours) of a list or check-box field being
+    // edited; true when the field took it. By default none does (false).
+    virtual bool RunFieldCommand(CElementData* /*item*/, int /*command*/) { return false; }
+    // MAY: the enabling of such a command; true when the field answers it. By default none does.
+    virtual bool UpdateFieldCommand(CElementData* /*item*/, int /*command*/, CItemCommandState& /*state*/)
+    {
+        return false;
+    }
+};
+
 struct CCommandsHost {
     CHostSlot<ICommandSelector> selector{"commands: selector"};
     CHostSlot<ICommandWindow> window{"commands: main window"};
@@ -205,6 +230,7 @@ struct CCommandsHost {
     CHostSlot<ICommandMap> map{"commands: map"};
     CHostSlot<ICommandPrinting> printing{"commands: printing"};
     CHostSlot<ICommandRecords> records{"commands: database records"};
+    CHostSlot<ICommandFieldValues> fieldValues{"commands: field values"};
 };
 
 CCommandsHost& CommandsHost();

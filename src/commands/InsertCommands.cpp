@@ -273,6 +273,8 @@ const FieldCommand kFieldCommands[] = {
     {InsertCmd::NewNumberField, "Add Numeric Field inside ", &CCollectionData::NewNumericField},
     {InsertCmd::NewDateField, "Add Date Field inside ", &CCollectionData::NewDateField},
     {InsertCmd::NewCurrencyField, "Add Currency Field inside ", &CCollectionData::NewCurrencyField},
+    {InsertCmd::NewComboField, "Add Combo Field inside ", &CCollectionData::NewComboBoxField},
+    {InsertCmd::NewCheckField, "Add Check Field inside ", &CCollectionData::NewCheckBoxField},
 };
 
 void RunNewField(int command)
@@ -308,6 +310,8 @@ const CMainCommand kInsertCommands[] = {
     {InsertCmd::NewNumberField, &RunNewField, &OnUpdateInsertField},
     {InsertCmd::NewDateField, &RunNewField, &OnUpdateInsertField},
     {InsertCmd::NewCurrencyField, &RunNewField, &OnUpdateInsertField},
+    {InsertCmd::NewComboField, &RunNewField, &OnUpdateInsertField},
+    {InsertCmd::NewCheckField, &RunNewField, &OnUpdateInsertField},
     {InsertCmd::NewDivider, &RunNewDivider, &OnUpdateNewDivider},
     {InsertCmd::NewRecycleBin, &RunNewRecycleBin, &OnUpdateNewRecycleBin},
     {InsertCmd::NewFileManager, &RunNewFileManager, &OnUpdateNewFileManager},

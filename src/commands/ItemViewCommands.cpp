@@ -60,6 +60,8 @@ void RunItem(int command)
     if (command == ItemCmd::ReadOnly &&
         RunTopicReadOnly(ContextMenuItem ? ContextMenuItem : CElementData::CurrentElement))
         return;
+    if (CommandsHost().fieldValues.Get().RunFieldCommand(target, command))
+        return;
     RunItemCommand(target, command);
 }
 
@@ -74,6 +76,8 @@ void UpdateItem(int command, CItemCommandState& state)
     }
     CCollectionData* topic = target ? target->AsCollection() : nullptr;
     if (topic && UpdateTopicCommand(topic, command, state))
+        return;
+    if (CommandsHost().fieldValues.Get().UpdateFieldCommand(target, command, state))
         return;
     if (!UpdateItemCommand(target, command, state))
         state = CItemCommandState{};

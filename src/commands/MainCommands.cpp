@@ -6,6 +6,7 @@
 #include "commands/CloneCommands.h"
 #include "commands/CommandFrame.h"
 #include "commands/DeleteCommands.h"
+#include "commands/FieldValueCommands.h"
 #include "commands/FileBackup.h"
 #include "commands/EditCommands.h"
 #include "commands/FileCommands.h"
@@ -70,6 +71,7 @@ const std::vector<CMainCommand>& GetMainCommands()
             MarkCommands(),
             PrintCommands(),
             SearchCommands(),
+            FieldValueCommands(),
         };
         for (std::span<const CMainCommand> table : tables)
             list.insert(list.end(), table.begin(), table.end());

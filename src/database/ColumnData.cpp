@@ -12,7 +12,9 @@
 #include "database/RecordData.h"
 #include "database/RecordMap.h"
 #include "elements/ElementsHost.h"
+#include "forms/CheckBoxField.h"
 #include "forms/FieldData.h"
+#include "forms/ListField.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
@@ -112,6 +114,31 @@ CColumnData::CColumnData(CFieldData& field) : CDocData(field)
     InitPlain();
     field.UpdatePropertyFromText();
     CCellProperty cell(field.GetProperty());
+    cell.SetAltFont(false);
+    m_defaultProperty = cell;
+    m_defaultProperty.SetHasValue(false);
+    m_nKind = cell.GetKind();
+    m_cells.SetSize(1);
+    *m_cells.GetAt(0) = cell;
+}
+
+CColumnData::CColumnData(const CComboBoxField& field)
+{
+    CopyFrom(field, false, false);
+    InitPlain();
+    TakeFieldCell(field.GetProperty());
+}
+
+CColumnData::CColumnData(const CCheckBoxField& field)
+{
+    CopyFrom(field, false, false);
+    InitPlain();
+    TakeFieldCell(field.GetProperty());
+}
+
+void CColumnData::TakeFieldCell(const CCellProperty& property)
+{
+    CCellProperty cell(property);
     cell.SetAltFont(false);
     m_defaultProperty = cell;
     m_defaultProperty.SetHasValue(false);

@@ -15,6 +15,8 @@
 
 class CCellLocator;
 class CColData;
+class CCheckBoxField;
+class CComboBoxField;
 class CDatabaseData;
 class CFieldData;
 class CRecordData;
@@ -40,6 +42,9 @@ public:
     explicit CColumnData(CFieldData& field);
     // A column of the older classes, converted (the reading of files up to format 82).
     explicit CColumnData(const CColData& old);
+    // One cell, a copy of the list field's or check-box field's property.
+    explicit CColumnData(const CComboBoxField& field);
+    explicit CColumnData(const CCheckBoxField& field);
     ~CColumnData() override;
 
     void Serialize(CArchive& ar) override;
@@ -149,6 +154,8 @@ public:
 
 private:
     void InitPlain();
+    // Cell 0 and the default property from a field's cell.
+    void TakeFieldCell(const CCellProperty& property);
     void TakeUniqueIdFrom(const CColumnData& source);
     void FillNewCells(int first);
     void GiveCellsIds();

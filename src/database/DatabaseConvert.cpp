@@ -6,7 +6,9 @@
 #include "database/RecordData.h"
 #include "document/DocAttachments.h"
 #include "document/DocData.h"
+#include "forms/CheckBoxField.h"
 #include "forms/FieldData.h"
+#include "forms/ListField.h"
 #include "forms/FormData.h"
 #include "foundation/Messages.h"
 #include "topics/ElementFactory.h"
@@ -31,6 +33,10 @@ CColumnData* ColumnFor(CElementData* child, bool& textOnly)
         return new CColumnData(*field);
     if (CDocData* note = child->AsDocument())
         return new CColumnData(*note);
+    if (CComboBoxField* list = child->AsListField())
+        return new CColumnData(*list);
+    if (CCheckBoxField* box = child->AsCheckBoxField())
+        return new CColumnData(*box);
     textOnly = true;
     auto* column = new CColumnData(1);
     column->SetKind(FK_TEXT);

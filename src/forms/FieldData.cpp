@@ -391,4 +391,5 @@ void RegisterForms()
     RegisterElementCreator(ET_DATE_FIELD, [] { return static_cast<CElementData*>(new CDateField); });
     RegisterElementCreator(ET_TIME_FIELD, [] { return static_cast<CElementData*>(new CTimeField); });
     RegisterHtmlField();
+    RegisterCellFields();
 }

@@ -171,3 +171,5 @@ private:
 
 // Registers the field and form kinds with the element factory.
 void RegisterForms();
+// The check-box and list field kinds; RegisterForms runs it.
+void RegisterCellFields();

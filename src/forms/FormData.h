@@ -74,6 +74,8 @@ public:
     CElementData* NewNumericField(bool show, const std::string& caption) override;
     CElementData* NewDateField(bool show, const std::string& caption) override;
     CElementData* NewCurrencyField(bool show, const std::string& caption) override;
+    CElementData* NewComboBoxField(bool show, const std::string& caption) override;
+    CElementData* NewCheckBoxField(bool show, const std::string& caption) override;
 
     virtual int32_t GetRecordTag() const { return m_nRecordTag; }
     virtual void SetRecordTag(int32_t tag) { m_nRecordTag = tag; }

@@ -267,6 +267,10 @@ public:
     virtual CElementData* NewNumericField(bool show, const std::string& caption) { (void)show, (void)caption; return nullptr; }
     virtual CElementData* NewDateField(bool show, const std::string& caption) { (void)show, (void)caption; return nullptr; }
     virtual CElementData* NewCurrencyField(bool show, const std::string& caption) { (void)show, (void)caption; return nullptr; }
+    virtual CElementData* NewComboBoxField(bool show, const std::string& caption) { (void)show, (void)caption; return nullptr; }
+    virtual CElementData* NewCheckBoxField(bool show, const std::string& caption) { (void)show, (void)caption; return nullptr; }
+    // A list field of the topic chose another entry; topics and forms ignore it.
+    virtual void OnListFieldChanged(CElementData* field, int entry) { (void)field, (void)entry; }
 
     // ---- Permissions, clean-up and deleting ------------------------------------------------------
     bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;

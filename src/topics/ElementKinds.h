@@ -26,10 +26,6 @@
         KV_PLACEHOLDER_CAST_##name                                                          \
     };
 
-#define KV_PLACEHOLDER_CAST_CComboBoxField CComboBoxField* AsListField() override { return this; } \
-    bool IsFieldLike() const override { return true; }
-#define KV_PLACEHOLDER_CAST_CCheckBoxField CCheckBoxField* AsCheckBoxField() override { return this; } \
-    bool IsFieldLike() const override { return true; }
 #define KV_PLACEHOLDER_CAST_CCalendarData CCalendarData* AsCalendar() override { return this; }
 #define KV_PLACEHOLDER_CAST_CHtmlData CHtmlData* AsHtml() override { return this; }
 #define KV_PLACEHOLDER_CAST_CDeliveryData CDeliveryData* AsDelivery() override { return this; }
@@ -42,8 +38,6 @@
 #define KV_PLACEHOLDER_CAST_CCalTopicData
 #define KV_PLACEHOLDER_CAST_CPalmPilotFileData
 
-KV_PLACEHOLDER_KIND(CComboBoxField, CElementData, ET_LIST_FIELD, "List Field", EG_ITEM)
-KV_PLACEHOLDER_KIND(CCheckBoxField, CElementData, ET_CHECKBOX_FIELD, "CheckBox Field", EG_ITEM)
 KV_PLACEHOLDER_KIND(CHtmlData, CElementData, ET_WEB_PAGE, "Web Page", EG_ITEM)
 KV_PLACEHOLDER_KIND(CImageData, CElementData, ET_IMAGE, "Image", EG_ITEM)
 KV_PLACEHOLDER_KIND(CCalTaskData, CElementData, ET_CALENDAR_TASK, "Calendar Task", EG_ITEM)

@@ -7,6 +7,7 @@
 
 #include "foundation/DisplayLine.h"
 #include "support/TestMessageHost.h"
+#include "forms/ListField.h"
 #include "topics/ElementKinds.h"
 
 namespace {

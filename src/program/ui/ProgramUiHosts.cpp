@@ -42,6 +42,8 @@
 #include "commands/SummaryCommands.h"
 #include "commands/ui/MainCommandsWx.h"
 #include "crypto/ui/NoteEncDecrDlg.h"
+#include "database/ui/FieldValueHost.h"
+#include "forms/ui/CellFieldViews.h"
 #include "crypto/ui/EncryptorDlg.h"
 #include "crypto/ui/SmimeUi.h"
 #include "datafiles/DataFileHosts.h"
@@ -380,12 +382,15 @@ public:
 void InstallProgramHosts()
 {
     RegisterAttachmentViews();
+    RegisterCellFieldViews();
     RegisterFileLinkViews();
     InstallSearchKeyPoll(true);
     static CWxDataFileHost dataFiles;
     static CWxElementHost elements;
     static CDatabaseRecordsHost databaseRecords;
     CommandsHost().records.Install(&databaseRecords);
+    static CWxFieldValueCommands fieldValues;
+    CommandsHost().fieldValues.Install(&fieldValues);
     static CAppRemoteTransferHost remoteTransfers;
     static CWxIdentificationNameAsker identification;
     static CWxNoteQuestions noteQuestions;

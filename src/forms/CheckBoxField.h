@@ -1,0 +1,82 @@
+#pragma once
+// CCheckBoxField: a form field whose value is one check mark, kept in an embedded cell property
+// of the check-box value type together with its font and colour.
+
+#include <cstdint>
+#include <string>
+
+#include "cells/CellProperty.h"
+#include "elements/ElemData.h"
+
+class CCollectionData;
+class CComboBoxField;
+class CDocData;
+class CFieldData;
+class CUndo;
+
+class CCheckBoxField : public CElementData
+{
+    KV_DECLARE_SERIAL(CCheckBoxField)
+
+public:
+    CCheckBoxField();
+    CCheckBoxField(const CCheckBoxField& source);
+    explicit CCheckBoxField(const CComboBoxField& list);
+    explicit CCheckBoxField(const CDocData& note);
+    explicit CCheckBoxField(CFieldData& field);
+    // The element part of source and the given property, made a check box.
+    CCheckBoxField(const CElementData& source, const CCellProperty& property);
+    ~CCheckBoxField() override;
+
+    void Serialize(CArchive& ar) override;
+    int32_t GetArchiveSize() override;
+    CElementData* Clone() const override { return new CCheckBoxField(*this); }
+    CElementData* CreateSameType() const override { return new CCheckBoxField; }
+    std::string GetTypeName() const override { return "CheckBox Field"; }
+    int GetTypeCode() const override { return ET_CHECKBOX_FIELD; }
+    int GetTypeGroup() const override { return EG_ITEM; }
+    int GetSettingsType() const override { return ET_CHECKBOX_FIELD; }
+    int GetKindIcon() override { return 28; }
+    std::string GetIconTip(int icon) override;
+    int GetSearchType() const override { return int(0x80040000u); }
+    bool IsFieldLike() const override { return true; }
+    bool SupportsCollapse() const override { return true; }
+    CCheckBoxField* AsCheckBoxField() override { return this; }
+    bool HasEditMode() const override { return true; }
+
+    int GetItemToolbarFlags() override { return m_inGridEditor ? 0 : 25; }
+    int GetItemToolbarButtonCount() override { return 7; }
+    const CItemToolbarButton* GetItemToolbarButton(int index) override;
+
+    // Text of the mark: mode 1 when form has bit 2, else mode 0.
+    std::string GetTextForm(int form);
+    std::string GetText() override { return GetTextForm(5); }
+    void CopyAttributes(CElementData* other) override;
+    bool IsSameAs(CElementData* other) override;
+    bool BuildContextMenu(CKorvaneMenu* menu) override;
+    void OnEnterEditMode() override;
+    void OnExitEditMode() override;
+    int ConvertInto(int typeCode, int arg) override;
+    bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
+
+    CCellProperty& GetProperty() { return m_property; }
+    const CCellProperty& GetProperty() const { return m_property; }
+    bool GetCheck() const { return m_property.GetCheck(); }
+    // The click of the box: refused (false) while read-only; marks the field changed.
+    bool SetCheckByUser(bool checked);
+    void SetInGridEditor(bool on) { m_inGridEditor = on ? 1 : 0; }
+    bool IsInGridEditor() const { return m_inGridEditor != 0; }
+    bool MergeFormat(const CCellProperty& other, int mode);
+    int InsertIntoForm(CCollectionData* form, const std::string& caption, int width, int height, int index);
+    // Colour command 12288 + index: 0-15 the palette, 16 the field font's default colour.
+    bool ApplyColorCommand(int index);
+
+private:
+    void ResetSetup();
+    void MakeCheckBox();
+
+    uint8_t m_inGridEditor = 0;
+    CCellProperty m_property;
+    bool m_enteredCheck = false;
+    CUndo* m_pendingUndo = nullptr;
+};

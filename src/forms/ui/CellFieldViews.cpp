@@ -1,0 +1,285 @@
+#include "forms/ui/CellFieldViews.h"
+
+#include <wx/dc.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+
+#include "document/DocKeyState.h"
+#include "elements/ElementsHost.h"
+#include "forms/CheckBoxField.h"
+#include "forms/FormData.h"
+#include "forms/ListField.h"
+#include "foundation/FontUtil.h"
+#include "foundation/ui/FontDialog.h"
+#include "platform/ui/WxColour.h"
+#include "platform/ui/WxText.h"
+#include "topics/CollData.h"
+#include "views/ItemCommands.h"
+
+namespace {
+
+constexpr int kTab = 9;
+
+CDocKeyState KeysOf(const wxKeyEvent& event)
+{
+    CDocKeyState keys;
+    keys.shift = event.ShiftDown();
+    keys.ctrl = event.ControlDown();
+    keys.alt = event.AltDown();
+    return keys;
+}
+
+// Tab goes to the form (or the field itself); Esc ends editing. True when the key was taken.
+bool OfferFieldKey(CElementData* field, wxKeyEvent& event)
+{
+    if (!field)
+        return false;
+    if (event.GetKeyCode() == WXK_TAB) {
+        CCollectionData* parent = field->GetParent();
+        if (CFormData* form = parent ? parent->AsForm() : nullptr)
+            form->OnChildKey(kTab, KeysOf(event), field);
+        return true;
+    }
+    if (event.GetKeyCode() == WXK_ESCAPE) {
+        field->ExitEditMode();
+        return false;
+    }
+    return false;
+}
+
+// A right-button release makes the field current in edit mode and shows its context menu.
+void ShowFieldMenu(CElementView* view, wxWindow* control, wxMouseEvent& event)
+{
+    CElementData* element = view->GetElement();
+    if (!element)
+        return;
+    CElementRef kept(element);
+    element->EnterEditMode();
+    if (!kept.Get() || !CElementView::IsLiveView(view))
+        return;
+    const wxPoint screen = control->ClientToScreen(event.GetPosition());
+    ShowItemContextMenu(element, POINT{screen.x, screen.y});
+}
+
+} // namespace
+
+void RegisterCellFieldViews()
+{
+    RegisterElementViewMaker(ET_CHECKBOX_FIELD, []() -> CElementView* { return new CCheckBoxFieldView; });
+    RegisterElementViewMaker(ET_LIST_FIELD, []() -> CElementView* { return new CComboBoxFieldView; });
+}
+
+// ---- check box -------------------------------------------------------------------------------------
+
+CKVCheckBox::CKVCheckBox(wxWindow* parent, CCheckBoxField* field, long style)
+    : wxCheckBox(parent, kCellFieldControlId, wxString(), wxDefaultPosition, wxDefaultSize, style), m_field(field)
+{
+}
+
+CCheckBoxField* CCheckBoxFieldView::GetField() const { return m_element ? m_element->AsCheckBoxField() : nullptr; }
+
+wxWindow* CCheckBoxFieldView::CreateClientWindow()
+{
+    m_panel = new wxPanel(this, wxID_ANY);
+    CCheckBoxField* field = GetField();
+    m_box = new CKVCheckBox(m_panel, field, 0);
+    m_box->Bind(wxEVT_CHECKBOX, &CCheckBoxFieldView::OnBoxClick, this);
+    m_box->Bind(wxEVT_LEFT_DOWN, &CCheckBoxFieldView::OnBoxLeftDown, this);
+    m_box->Bind(wxEVT_KEY_DOWN, &CCheckBoxFieldView::OnBoxKey, this);
+    m_box->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) { ShowFieldMenu(this, m_box, event); });
+    m_panel->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) { ShowFieldMenu(this, m_panel, event); });
+    m_panel->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        PlaceBox();
+        event.Skip();
+    });
+    m_panel->Bind(wxEVT_LEFT_DOWN, &CCheckBoxFieldView::OnBoxLeftDown, this);
+    ShowValue();
+    return m_panel;
+}
+
+// The box at the right end, or at the left for an explicit alignment 1; centred vertically.
+void CCheckBoxFieldView::PlaceBox()
+{
+    if (!m_panel || !m_box)
+        return;
+    const wxSize area = m_panel->GetClientSize();
+    const wxSize box = m_box->GetBestSize();
+    CCheckBoxField* field = GetField();
+    const bool left = field && field->GetProperty().HasAlignment() && field->GetProperty().GetAlignment() == ALIGN_LEFT;
+    const int x = left ? 0 : std::max(0, area.x - box.x);
+    m_box->SetSize(x, std::max(0, (area.y - box.y) / 2), box.x, box.y);
+}
+
+void CCheckBoxFieldView::ShowValue()
+{
+    CCheckBoxField* field = GetField();
+    if (m_box && field && m_box->GetValue() != field->GetCheck())
+        m_box->SetValue(field->GetCheck());
+    PlaceBox();
+}
+
+void CCheckBoxFieldView::OnUpdateView(int) { ShowValue(); }
+
+void CCheckBoxFieldView::SetViewFocus()
+{
+    if (m_box)
+        m_box->SetFocus();
+}
+
+void CCheckBoxFieldView::OnBoxLeftDown(wxMouseEvent& event)
+{
+    // Entering edit mode does nothing while the field is being edited already.
+    if (CElementData* element = m_element) {
+        CElementRef kept(element);
+        element->EnterEditMode();
+        if (!kept.Get() || !IsLiveView(this))
+            return;
+    }
+    event.Skip();
+}
+
+void CCheckBoxFieldView::OnBoxClick(wxCommandEvent&)
+{
+    CCheckBoxField* field = GetField();
+    if (!field || !field->SetCheckByUser(m_box->GetValue()))
+        ShowValue(); // read-only: the mark stays
+}
+
+void CCheckBoxFieldView::OnBoxKey(wxKeyEvent& event)
+{
+    CCheckBoxField* field = GetField();
+    if (OfferFieldKey(field, event))
+        return;
+    if (event.GetKeyCode() != WXK_ESCAPE && field && event.GetKeyCode() != WXK_SPACE && !field->CanModify()) {
+        ElementsHost().application.Get().Beep();
+        return;
+    }
+    event.Skip();
+}
+
+// ---- list ------------------------------------------------------------------------------------------
+
+CKVStyleComboBox::CKVStyleComboBox(wxWindow* parent, CComboBoxField* field)
+    : wxOwnerDrawnComboBox(parent, kCellFieldControlId, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                           wxCB_READONLY),
+      m_field(field)
+{
+}
+
+wxFont CKVStyleComboBox::FieldFont() const
+{
+    if (!m_field)
+        return wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    return FontFromLogFont(m_field->GetProperty().GetFontStruct(), GetScreenPixelsPerInch());
+}
+
+wxCoord CKVStyleComboBox::OnMeasureItem(size_t) const
+{
+    wxFont font = FieldFont();
+    int height = 0;
+    GetTextExtent("Ag", nullptr, &height, nullptr, nullptr, &font);
+    if (m_field && m_field->IsInGridEditor() && m_field->GetInGridItemHeight() > 0)
+        height = std::min(height, m_field->GetInGridItemHeight() + 1);
+    return height + 2;
+}
+
+void CKVStyleComboBox::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const
+{
+    if (item == wxNOT_FOUND)
+        return;
+    const bool selected = (flags & wxODCB_PAINTING_SELECTED) != 0;
+    wxColour text = m_field ? ToWxColour(m_field->GetProperty().GetTextColor())
+                            : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+    if (selected)
+        text = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
+    dc.SetFont(FieldFont());
+    dc.SetTextForeground(text);
+    const wxString label = GetString(unsigned(item));
+    const int y = rect.y + (rect.height - dc.GetCharHeight()) / 2;
+    dc.DrawText(label, rect.x + 2, y);
+}
+
+CComboBoxField* CComboBoxFieldView::GetField() const { return m_element ? m_element->AsListField() : nullptr; }
+
+wxWindow* CComboBoxFieldView::CreateClientWindow()
+{
+    m_combo = new CKVStyleComboBox(this, GetField());
+    m_combo->Bind(wxEVT_COMBOBOX, &CComboBoxFieldView::OnSelect, this);
+    m_combo->Bind(wxEVT_LEFT_DOWN, &CComboBoxFieldView::OnComboLeftDown, this);
+    m_combo->Bind(wxEVT_KEY_DOWN, &CComboBoxFieldView::OnComboKey, this);
+    m_combo->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) { ShowFieldMenu(this, m_combo, event); });
+    FillList();
+    if (CComboBoxField* field = GetField())
+        field->SetFixedViewHeight(m_combo->GetBestSize().y);
+    return m_combo;
+}
+
+void CComboBoxFieldView::FillList()
+{
+    if (!m_combo)
+        return;
+    m_combo->Clear();
+    CComboBoxField* field = GetField();
+    if (!field)
+        return;
+    if (field->GetFlags() & CComboBoxField::LF_EMPTY_FIRST)
+        m_combo->Append(wxString());
+    for (int i = 0; i < field->GetListCount(); ++i)
+        m_combo->Append(CodePageToWx(field->GetListItem(i)));
+    ShowValue();
+}
+
+void CComboBoxFieldView::ShowValue()
+{
+    CComboBoxField* field = GetField();
+    if (!m_combo || !field)
+        return;
+    const int shift = (field->GetFlags() & CComboBoxField::LF_EMPTY_FIRST) ? 1 : 0;
+    const int chosen = field->GetListIndex();
+    const int entry = chosen < 0 ? (shift ? 0 : wxNOT_FOUND) : chosen + shift;
+    if (entry != wxNOT_FOUND && entry >= int(m_combo->GetCount()))
+        m_combo->SetSelection(wxNOT_FOUND);
+    else
+        m_combo->SetSelection(entry);
+}
+
+void CComboBoxFieldView::OnUpdateView(int) { ShowValue(); }
+
+void CComboBoxFieldView::SetViewFocus()
+{
+    if (m_combo)
+        m_combo->SetFocus();
+}
+
+void CComboBoxFieldView::OnSelect(wxCommandEvent&)
+{
+    CComboBoxField* field = GetField();
+    if (!field || !m_combo)
+        return;
+    if (field->GetReadOnlySource()) {
+        ShowValue(); // a read-only field snaps back
+        return;
+    }
+    const int shift = (field->GetFlags() & CComboBoxField::LF_EMPTY_FIRST) ? 1 : 0;
+    const int entry = m_combo->GetSelection();
+    field->SetListIndex(entry == wxNOT_FOUND ? -1 : entry - shift);
+    field->SetChanged(true, true);
+}
+
+void CComboBoxFieldView::OnComboLeftDown(wxMouseEvent& event)
+{
+    if (CElementData* element = m_element) {
+        CElementRef kept(element);
+        element->EnterEditMode();
+        if (!kept.Get() || !IsLiveView(this))
+            return;
+    }
+    event.Skip();
+}
+
+void CComboBoxFieldView::OnComboKey(wxKeyEvent& event)
+{
+    if (OfferFieldKey(GetField(), event))
+        return;
+    event.Skip();
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The windows of check-box and list fields: one check box, or one owner-drawn drop-down list
+// drawn in the field's font and colour, over the whole client area of the item frame.
+
+#include <wx/checkbox.h>
+#include <wx/odcombo.h>
+#include <wx/panel.h>
+
+#include "views/ui/ElemView.h"
+
+class CCheckBoxField;
+class CComboBoxField;
+
+constexpr int kCellFieldControlId = 7070;
+
+// The box: keys go to the form first (Tab moves on, Esc ends editing).
+class CKVCheckBox : public wxCheckBox
+{
+public:
+    CKVCheckBox(wxWindow* parent, CCheckBoxField* field, long style);
+    CCheckBoxField* GetField() const { return m_field; }
+
+private:
+    CCheckBoxField* m_field;
+};
+
+class CCheckBoxFieldView : public CElementView
+{
+public:
+    CCheckBoxField* GetField() const;
+    CKVCheckBox* GetBox() const { return m_box; }
+    void OnUpdateView(int flags) override;
+    void SetViewFocus() override;
+    // The box brought in line with the value.
+    void ShowValue();
+
+protected:
+    wxWindow* CreateClientWindow() override;
+
+private:
+    void PlaceBox();
+    void OnBoxClick(wxCommandEvent& event);
+    void OnBoxLeftDown(wxMouseEvent& event);
+    void OnBoxKey(wxKeyEvent& event);
+
+    wxPanel* m_panel = nullptr;
+    CKVCheckBox* m_box = nullptr;
+};
+
+class CKVStyleComboBox : public wxOwnerDrawnComboBox
+{
+public:
+    CKVStyleComboBox(wxWindow* parent, CComboBoxField* field);
+    CComboBoxField* GetField() const { return m_field; }
+
+protected:
+    void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override;
+    wxCoord OnMeasureItem(size_t item) const override;
+
+private:
+    wxFont FieldFont() const;
+    CComboBoxField* m_field;
+};
+
+class CComboBoxFieldView : public CElementView
+{
+public:
+    CComboBoxField* GetField() const;
+    CKVStyleComboBox* GetCombo() const { return m_combo; }
+    void OnUpdateView(int flags) override;
+    void SetViewFocus() override;
+    // The entries again from the field's values (after the values editor), then ShowValue.
+    void FillList();
+    // Selects the chosen entry (shifted by the empty first entry).
+    void ShowValue();
+
+protected:
+    wxWindow* CreateClientWindow() override;
+
+private:
+    void OnSelect(wxCommandEvent& event);
+    void OnComboLeftDown(wxMouseEvent& event);
+    void OnComboKey(wxKeyEvent& event);
+
+    CKVStyleComboBox* m_combo = nullptr;
+};
+
+// Gives check-box and list fields their views.
+void RegisterCellFieldViews();
