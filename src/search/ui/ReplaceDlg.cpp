@@ -278,14 +278,14 @@ void CdReplace::BuildControls()
     });
 }
 
-void CdReplace::PrepareDialog() { InitDialog(); }
+void CdReplace::PrepareDialog() { SetUpDialog(); }
 
 void CdReplace::PlaceByDefault()
 {
     CentreOnParent();
 }
 
-void CdReplace::InitDialog()
+void CdReplace::SetUpDialog()
 {
     SetHelpTopic(234);
     const CSearchSettings& settings = SearchSettings();
@@ -358,9 +358,17 @@ void CdReplace::InitDialog()
     m_key->SetFocus();
     m_map = new CSearchMap;
     m_map->Create(m_mapPlace, this, &m_search, total);
+    // The hidden placeholder has no place of its own in the layout: the map takes its slot.
+    if (wxSizer* sizer = m_mapPlace->GetContainingSizer()) {
+        m_map->SetMinSize(wxSize(-1, m_mapPlace->GetSize().y));
+        sizer->Replace(m_mapPlace, m_map);
+        Layout();
+        Refresh();
+    }
     m_search.SetOwner(this, m_map);
 
     m_key->SetRawText(initial);
+    m_key->SelectAll();
     m_strKey = initial;
     m_search.SetSearchString(initial);
     m_search.SetTextStartOffset(m_nTextStart);

@@ -86,7 +86,9 @@ protected:
 
 private:
     void BuildControls();
-    void InitDialog();
+    // Fills the controls and starts the live count, once, before the dialog shows (the name keeps
+    // clear of the framework's InitDialog, which showing calls again).
+    void SetUpDialog();
     void UpdateControlStates();
     void UpdateStart();
     bool HasFindCriterion() const;
