@@ -7,7 +7,16 @@
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
 #include "database/RecordData.h"
+#include "elements/ElementsHost.h"
 #include "forms/FormFixture.h"
+
+// One second for every stamp, so that what is read and written again cannot differ by a tick of
+// the clock.
+class CFixedClockSources final : public IElementSources
+{
+public:
+    uint32_t CurrentSeconds() override { return 1700000000u; }
+};
 
 class DatabaseTest : public FormTest
 {
@@ -16,6 +25,12 @@ protected:
     {
         FormTest::SetUp();
         RegisterDatabases();
+        ElementsHost().sources.Install(&m_clock);
+    }
+    void TearDown() override
+    {
+        ElementsHost().sources.Install(nullptr);
+        FormTest::TearDown();
     }
 
     // A database in the root with one text column per caption (the first caption is the
@@ -49,4 +64,7 @@ protected:
             column->SetCellText(database->GetRecordCellIndex(database->RecordIndexFromGridRow(int(i) + 1, true)),
                                 texts[i]);
     }
+
+private:
+    CFixedClockSources m_clock;
 };
