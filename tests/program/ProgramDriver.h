@@ -416,6 +416,20 @@ inline Window WaitForWindow(Display* display, const std::string& caption, pid_t 
     return window;
 }
 
+// Waits until the window no longer exists. A window that closes is first handed back to the root by
+// the window manager, so a search by caption can miss it while it is still there.
+inline bool WaitForWindowDestroyed(Display* display, Window window, std::chrono::seconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    XWindowAttributes attributes{};
+    while (XGetWindowAttributes(display, window, &attributes)) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
 inline void KillProgram(pid_t pid)
 {
     int status = 0;

@@ -110,11 +110,7 @@ TEST(StartupDialogs, TipOfTheDayShowsAtStartAndKeepsTheUsersChoices)
     const Window tip = run.window;
     // Next Tip, untick "Show tips at startup", Close.
     EXPECT_TRUE(Keys(tip, "alt+n alt+s Return"));
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (FindWindow(display, DefaultRootWindow(display), "Tip of the day", pid) &&
-           std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(FindWindow(display, DefaultRootWindow(display), "Tip of the day", pid)) << "the dialog stayed";
+    EXPECT_TRUE(WaitForWindowDestroyed(display, tip, std::chrono::seconds(20))) << "the dialog stayed";
 
     const Window main = FindShownWindow(display, "Korvane", pid);
     ASSERT_NE(main, 0u) << "no main window";
