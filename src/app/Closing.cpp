@@ -176,6 +176,8 @@ bool CloseDown()
     host.StopUpdateDownload();
     const bool workersEnded =
         WaitForWorkersToEnd(g_limits.workersMs, g_limits.sliceMs, [&host] { host.DispatchEvents(); });
+    if (workersEnded)
+        JoinAdoptedWorkers();
 
     CCollectionData* root = GetRoot();
     CElementLocker rootLock(root);

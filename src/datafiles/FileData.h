@@ -344,7 +344,7 @@ public:
     void ArchiveFileData(CArchive& ar);
 
     // ---- Saving ----
-    ThSaveFile* SaveInBackground(bool automatic);
+    bool SaveInBackground(bool automatic); // true when a saving thread started
     FileResult Save(bool takeLock);
     FileResult SaveInFormat();
     FileResult SaveThroughTempFile();

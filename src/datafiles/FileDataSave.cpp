@@ -148,7 +148,7 @@ void CRootFileData::OnFileSave(bool automatic)
     g_lastSaveTime = CTime::GetCurrentTime().GetTime();
 }
 
-ThSaveFile* CFileData::SaveInBackground(bool automatic)
+bool CFileData::SaveInBackground(bool automatic)
 {
     if (GetAutomaticSaveMarker()) {
         CKVLock listLock(theFileList.GetLock());
@@ -166,15 +166,12 @@ ThSaveFile* CFileData::SaveInBackground(bool automatic)
             }
         }
         if (!due)
-            return nullptr;
+            return false;
     }
-    auto* thread = new ThSaveFile(this, true);
-    if (!thread->Start()) {
-        delete thread;
-        ISyncSaveAll(this, automatic, true, false);
-        return nullptr;
-    }
-    return thread;
+    if (AdoptWorker(std::make_unique<ThSaveFile>(this, true)))
+        return true;
+    ISyncSaveAll(this, automatic, true, false);
+    return false;
 }
 
 // ---- The save-all walk ----

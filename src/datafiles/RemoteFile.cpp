@@ -430,7 +430,7 @@ bool CRemoteFile::RefreshLockIfDue()
     if (!AskLoginIfNeeded()) return false;
     auto thread = std::make_unique<ThAccessLogRefresh>(*this, false);
     ForgetPasswordUnlessKept();
-    m_bRefreshRunning = AdoptRemoteWorker(std::move(thread));
+    m_bRefreshRunning = AdoptWorker(std::move(thread));
     return m_bRefreshRunning;
 }
 
@@ -460,7 +460,7 @@ bool CRemoteFile::ReleaseLock()
     if (!AskLoginIfNeeded()) return false;
     auto thread = std::make_unique<ThAccessLogRefresh>(*this, true);
     ForgetPasswordUnlessKept();
-    return AdoptRemoteWorker(std::move(thread));
+    return AdoptWorker(std::move(thread));
 }
 
 bool RefreshRemoteLocks()

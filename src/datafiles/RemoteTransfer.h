@@ -130,12 +130,6 @@ bool IsTransferRunning();
 // Starts the worker that runs the request's batch. At its end it signals the request's cancel
 // event when one was set, and otherwise calls onDone (on the worker) with the last result.
 bool StartTransferWorker(CRemoteFileRequest& request, std::function<void(bool succeeded)> onDone);
-// Starts a worker of the remote files (transfers, lock refreshes) that is deleted once it ended;
-// false when it could not start.
-class ThKvw;
-bool AdoptRemoteWorker(std::unique_ptr<ThKvw> worker);
-// Waits for every such worker to end (shut-down and tests).
-void JoinTransferWorkers();
 
 // Local copies of remote files live in "Temporary Internet Files/" of the data folder, each named
 // by a hash of its whole address and the address's file name, so that no address chooses the path

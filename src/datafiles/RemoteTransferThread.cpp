@@ -58,50 +58,9 @@ private:
     std::function<void(bool)> m_onDone;
 };
 
-namespace {
-
-std::mutex g_workersLock;
-std::list<std::unique_ptr<ThKvw>> g_workers;
-
-void ReapFinishedWorkers(std::list<std::unique_ptr<ThKvw>>& finished)
-{
-    std::lock_guard<std::mutex> lock(g_workersLock);
-    for (auto it = g_workers.begin(); it != g_workers.end();) {
-        if (!(*it)->IsRunning()) {
-            finished.push_back(std::move(*it));
-            it = g_workers.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-} // namespace
 
 int GetRunningTransferCount() { return g_running.load(); }
 bool IsTransferRunning() { return g_running.load() > 0; }
-
-bool AdoptRemoteWorker(std::unique_ptr<ThKvw> worker)
-{
-    std::list<std::unique_ptr<ThKvw>> finished;
-    ReapFinishedWorkers(finished);
-    finished.clear(); // joined outside the lock
-    ThKvw* raw = worker.get();
-    {
-        std::lock_guard<std::mutex> lock(g_workersLock);
-        g_workers.push_back(std::move(worker));
-    }
-    if (raw->Start()) return true;
-    std::unique_ptr<ThKvw> failed;
-    std::lock_guard<std::mutex> lock(g_workersLock);
-    for (auto it = g_workers.begin(); it != g_workers.end(); ++it)
-        if (it->get() == raw) {
-            failed = std::move(*it);
-            g_workers.erase(it);
-            break;
-        }
-    return false;
-}
 
 bool StartTransferWorker(CRemoteFileRequest& request, std::function<void(bool)> onDone)
 {
@@ -111,7 +70,7 @@ bool StartTransferWorker(CRemoteFileRequest& request, std::function<void(bool)> 
         std::lock_guard<std::mutex> lock(g_requestsLock);
         request.m_bWorkerRunning = true;
     }
-    if (AdoptRemoteWorker(std::make_unique<ThFileTransferring>(request, std::move(onDone)))) return true;
+    if (AdoptWorker(std::make_unique<ThFileTransferring>(request, std::move(onDone)))) return true;
     std::lock_guard<std::mutex> lock(g_requestsLock);
     request.m_bWorkerRunning = false;
     --g_running;
@@ -129,16 +88,6 @@ void DeleteRemoteRequest(CRemoteFileRequest* request)
         }
     }
     delete request;
-}
-
-void JoinTransferWorkers()
-{
-    std::list<std::unique_ptr<ThKvw>> all;
-    {
-        std::lock_guard<std::mutex> lock(g_workersLock);
-        all.swap(g_workers);
-    }
-    all.clear();
 }
 
 void CRemoteFileRequest::SetCancelEvent(std::shared_ptr<CKVEvent> event)

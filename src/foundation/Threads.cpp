@@ -702,3 +702,80 @@ CProgressCloser::~CProgressCloser()
 }
 
 void CloseOrphanedProgressThreads() { DeleteOrphanedProgressCtrls(); }
+
+// ---- Adopted workers ---------------------------------------------------------------------------------
+
+namespace {
+
+std::mutex& AdoptedLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// At the program's end a worker that is still running is left to the process's end, not waited for.
+struct AdoptedList
+{
+    std::list<std::unique_ptr<ThKvw>> workers;
+    ~AdoptedList()
+    {
+        for (auto& worker : workers)
+            if (worker->IsRunning())
+                (void)worker.release();
+    }
+};
+
+std::list<std::unique_ptr<ThKvw>>& Adopted()
+{
+    static AdoptedList list;
+    return list.workers;
+}
+
+// Moves the workers that ended out of the list; they are joined by the caller, outside the lock.
+std::list<std::unique_ptr<ThKvw>> TakeEndedWorkers()
+{
+    std::list<std::unique_ptr<ThKvw>> ended;
+    std::lock_guard<std::mutex> lock(AdoptedLock());
+    auto& workers = Adopted();
+    for (auto it = workers.begin(); it != workers.end();) {
+        if (!(*it)->IsRunning())
+            ended.splice(ended.end(), workers, it++);
+        else
+            ++it;
+    }
+    return ended;
+}
+
+} // namespace
+
+bool AdoptWorker(std::unique_ptr<ThKvw> worker)
+{
+    TakeEndedWorkers().clear();
+    ThKvw* raw = worker.get();
+    {
+        std::lock_guard<std::mutex> lock(AdoptedLock());
+        Adopted().push_back(std::move(worker));
+    }
+    if (raw->Start())
+        return true;
+    std::unique_ptr<ThKvw> failed;
+    std::lock_guard<std::mutex> lock(AdoptedLock());
+    auto& workers = Adopted();
+    for (auto it = workers.begin(); it != workers.end(); ++it)
+        if (it->get() == raw) {
+            failed = std::move(*it);
+            workers.erase(it);
+            break;
+        }
+    return false;
+}
+
+void JoinAdoptedWorkers()
+{
+    std::list<std::unique_ptr<ThKvw>> all;
+    {
+        std::lock_guard<std::mutex> lock(AdoptedLock());
+        all.swap(Adopted());
+    }
+    all.clear();
+}

@@ -289,5 +289,11 @@ CKVEvent& GetNoWorkerEvent();
 // Gives up after limitMs, naming the remaining workers in the log; true when all ended.
 bool WaitForWorkersToEnd(uint32_t limitMs, uint32_t sliceMs, const std::function<void()>& dispatch);
 
+// Starts a worker that is deleted once it ended (the next adoption or the join below deletes it);
+// false when it could not start.
+bool AdoptWorker(std::unique_ptr<ThKvw> worker);
+// Waits for every adopted worker to end and deletes it (shut-down and tests).
+void JoinAdoptedWorkers();
+
 // Drops progress bars whose owning worker left the worker list.
 void CloseOrphanedProgressThreads();

@@ -9,6 +9,7 @@
 #include "platform/Registry.h"
 #include "support/LoopbackServer.h"
 #include "support/RemoteTransferTestHost.h"
+#include "foundation/Threads.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        JoinTransferWorkers();
+        JoinAdoptedWorkers();
         m_loop->RunPending();
         DataFilesHost().remoteTransfers.Install(m_previousHost);
         SetRemoteIdentificationName("");

@@ -17,6 +17,7 @@
 #include "support/RemoteTransferTestHost.h"
 #include "support/ScriptMessageHost.h"
 #include "support/ScratchDataFolder.h"
+#include "foundation/Threads.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        JoinTransferWorkers();
+        JoinAdoptedWorkers();
         m_ui->RunPending();
         DataFilesHost().remoteTransfers.Install(m_previousHost);
         SetRemoteIdentificationName("");
@@ -513,7 +514,7 @@ TEST_F(RemoteFileTest, RefreshThreadRewritesTheLockAndReleaseRemovesIt)
     EXPECT_EQ(m_server.Read("/s/data.log"), "alice");
 
     ASSERT_TRUE(record->ReleaseLock());
-    JoinTransferWorkers();
+    JoinAdoptedWorkers();
     EXPECT_FALSE(m_server.Exists("/s/data.log"));
     DataFilesHost().remoteTransfers.Install(&m_host);
 }

@@ -8,6 +8,7 @@
 #include "support/LoopbackServer.h"
 #include "support/ScratchDataFolder.h"
 #include "support/TestMessageHost.h"
+#include "foundation/Threads.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ protected:
     }
     void TearDown() override
     {
-        JoinTransferWorkers();
+        JoinAdoptedWorkers();
         SetRemoteIdentificationName("");
         m_folder.Remove();
     }
@@ -301,7 +302,7 @@ TEST_F(RemoteTransferTest, BadAddressesAndBackgroundEnd)
     auto request = Make(m_server.Url("ftp", "/bg.kvb"), local);
     EXPECT_EQ(local.rfind(GetRemoteCacheFolder(), 0), 0u); // an empty path became the cache path
     ASSERT_TRUE(request.release()->StartDownload(true));
-    JoinTransferWorkers();
+    JoinAdoptedWorkers();
     EXPECT_EQ(host.finished.load(), 1);
     EXPECT_FALSE(host.cancelled.load());
     EXPECT_EQ(CScratchDataFolder::ReadFile(local), "background");

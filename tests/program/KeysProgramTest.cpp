@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "ProgramDriver.h"
 #include "ProgramFixtureFiles.h"
@@ -102,4 +105,37 @@ TEST(ProgramKeys, TheSelectorKeepsTheKeysAfterItsMenuIsClosed)
         EXPECT_TRUE(OpenPopups(run.display, run.pid).empty());
     }
     EXPECT_TRUE(run.Close());
+}
+
+TEST(ProgramKeys, CtrlSSavesInTheBackgroundAndTheProgramStillEndsCleanly)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-ctrls-");
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet();
+    const std::string w = std::to_string(run.window);
+    const auto file = run.folders.Data() / "Overview.kvb";
+    // The running program holds its file: a copy of it is read.
+    const auto copy = run.folders.Data() / "copy.kvb";
+    auto savedTopics = [&] {
+        std::vector<CTopLevelItem> items;
+        std::error_code error;
+        std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing, error);
+        return !error && ReadTopLevelItems(copy.string(), items) ? items.size() : 0;
+    };
+
+    // Two saves by Ctrl+S, each of a new topic.
+    for (std::size_t topics = 1; topics <= 2; ++topics) {
+        EXPECT_TRUE(RunXDo("mousemove --window " + w + " 40 80 click 1"));
+        EXPECT_TRUE(RunXDo("key F11"));
+        EXPECT_TRUE(RunXDo("key Return"));
+        WaitForQuiet();
+        EXPECT_TRUE(RunXDo("key ctrl+s"));
+        std::size_t saved = 0;
+        for (int wait = 0; wait < 100 && (saved = savedTopics()) < topics; ++wait)
+            Pause(100);
+        EXPECT_EQ(saved, topics) << "Ctrl+S saved the new topic";
+    }
+    // The saving threads are gone when the program ends: it exits with 0 (a leak would not).
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly after saving";
 }

@@ -10,6 +10,7 @@
 #include "support/LoopbackServer.h"
 #include "support/ScratchDataFolder.h"
 #include "support/WxTestLoop.h"
+#include "foundation/Threads.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
     void TearDown() override
     {
         CFileTransfProgress::SetFinishedHook(nullptr);
-        JoinTransferWorkers();
+        JoinAdoptedWorkers();
         for (auto& [request, cancelled] : m_finished) DeleteRemoteRequest(request);
         m_folder.Remove();
     }
