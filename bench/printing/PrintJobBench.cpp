@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <string>
 
-#include <wx/app.h>
-#include <wx/init.h>
 
 #include "printing/PrintEnvironments.h"
 #include "printing/PrintJob.h"
 #include "printing/ui/PageRecorder.h"
 #include "views/ui/WxMeasureContext.h"
+
+#include "WxBenchMain.h"
 
 namespace {
 
@@ -97,29 +97,20 @@ void RecordOnly(benchmark::State& state)
 }
 BENCHMARK(RecordOnly)->Unit(benchmark::kMillisecond);
 
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
-
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-        return 2;
-    InstallWxMeasuring();
     RecorderSystem printers;
-    InstallPrinterSystem(&printers);
-    CreatePrintEnvironments();
-    benchmark::RunSpecifiedBenchmarks();
-    DeletePrintEnvironments();
-    InstallPrinterSystem(nullptr);
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
+    return bench_wx::Run(
+        argc, argv,
+        [&printers] {
+            InstallWxMeasuring();
+            InstallPrinterSystem(&printers);
+            CreatePrintEnvironments();
+        },
+        [] {
+            DeletePrintEnvironments();
+            InstallPrinterSystem(nullptr);
+        });
 }

@@ -12,6 +12,8 @@
 #include "views/DocLayout.h"
 #include "views/DocViewHosts.h"
 
+#include "BenchNote.h"
+
 namespace {
 
 constexpr size_t kNoteBytes = 1 << 20;
@@ -21,16 +23,7 @@ class BenchNote : public CDocData
 public:
     void Fill(size_t bytes)
     {
-        std::string text;
-        text.reserve(bytes + 1);
-        const std::string paragraph =
-            "The quick brown fox jumps over the lazy dog while the five boxing wizards jump quickly. "
-            "\x01" "F12J:-" "\x02" "Pack my box with five dozen liquor jugs,\t" "\x01" "F---B:-" "\x02"
-            "then sphinx of black quartz, judge my vow. How vexingly quick daft zebras jump!\r";
-        while (text.size() + paragraph.size() < bytes)
-            text += paragraph;
-        text += kEndMarker;
-        m_strText = text;
+        m_strText = MakeStyledNoteText(bytes, "\t");
         SetWrapMode(DOC_WRAP_PRINTER);
     }
 };

@@ -4,14 +4,15 @@
 
 #include <string>
 
-#include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 
 #include "document/DocData.h"
 #include "views/ui/DocView.h"
 #include "views/ui/WxMeasureContext.h"
+
+#include "BenchNote.h"
+#include "WxBenchMain.h"
 
 namespace {
 
@@ -22,16 +23,7 @@ class BenchNote : public CDocData
 public:
     void Fill(size_t bytes)
     {
-        std::string text;
-        text.reserve(bytes + 1);
-        const std::string paragraph =
-            "The quick brown fox jumps over the lazy dog while the five boxing wizards jump quickly. "
-            "\x01" "F12J:-" "\x02" "Pack my box with five dozen liquor jugs, " "\x01" "F---B:-" "\x02"
-            "then sphinx of black quartz, judge my vow. How vexingly quick daft zebras jump!\r";
-        while (text.size() + paragraph.size() < bytes)
-            text += paragraph;
-        text += kEndMarker;
-        m_strText = text;
+        m_strText = MakeStyledNoteText(bytes, " ");
         SetWrapMode(1);
     }
     std::string& Raw() { return m_strText.Edit(); }
@@ -102,24 +94,6 @@ void RepaintFullView(benchmark::State& state)
 }
 BENCHMARK(RepaintFullView)->Unit(benchmark::kMillisecond);
 
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-        return 2;
-    InstallWxMeasuring();
-    benchmark::RunSpecifiedBenchmarks();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_wx::Run(argc, argv, [] { InstallWxMeasuring(); }); }
