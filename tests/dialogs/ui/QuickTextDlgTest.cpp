@@ -21,22 +21,9 @@
 #include "views/ViewTestSupport.h"
 #include "views/ui/DocView.h"
 #include "views/ui/WxMeasureContext.h"
+#include "support/WxTestLoop.h"
 
 namespace {
-
-void Pump(int milliseconds)
-{
-    wxGUIEventLoop loop;
-    wxEventLoopActivator active(&loop);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < until) {
-        while (loop.Pending())
-            loop.Dispatch();
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
 
 bool RunTool(const std::string& command) { return std::system(command.c_str()) == 0; }
 
@@ -61,12 +48,12 @@ protected:
         m_view = new CDocView(m_frame);
         m_frame->Show();
         theDocUndoRedo = new doc_undo_redo(&m_note);
-        Pump(200);
+        RunEventsFor(200);
     }
     void TearDown() override
     {
         m_frame->Destroy();
-        Pump(100);
+        RunEventsFor(100);
         delete theDocUndoRedo;
         theDocUndoRedo = nullptr;
         theAppSettings.quickText.clear();
@@ -85,21 +72,21 @@ protected:
         m_view->LayOutTo(-1);
         m_note.SetCaretRaw(static_cast<int>(m_note.GetTextRef().size()) - 1);
         m_view->SetFocus();
-        Pump(100);
+        RunEventsFor(100);
     }
     // Keys to the note's window, which gets the X focus first.
     bool KeysToNote(const std::string& keys)
     {
         const bool sent = RunTool("xdotool search --sync --onlyvisible --name '^" + m_title + "$' windowfocus --sync %@ " +
                                   keys + " >/dev/null 2>&1");
-        Pump(500);
+        RunEventsFor(500);
         return sent;
     }
     // Keys to whatever has the X focus now (the popup takes it when it opens).
     static bool Keys(const std::string& keys)
     {
         const bool sent = RunTool("xdotool " + keys + " >/dev/null 2>&1");
-        Pump(500);
+        RunEventsFor(500);
         return sent;
     }
     CQuickTextDialog* Popup() const

@@ -15,21 +15,9 @@
 #include "search/SearchFixture.h"
 #include "search/ui/SearchDialogBase.h"
 #include "support/ScreenCapture.h"
+#include "support/WxTestLoop.h"
 
 namespace {
-
-void Pump(int milliseconds)
-{
-    wxGUIEventLoop loop;
-    wxEventLoopActivator active(&loop);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < until) {
-        while (loop.Pending())
-            loop.Dispatch();
-        wxTheApp->ProcessPendingEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
 
 class SearchMapWindow : public SearchTest
 {
@@ -46,12 +34,12 @@ protected:
         dialog = new wxPanel(frame);
         placeholder = new wxPanel(dialog, wxID_ANY, wxPoint(10, 10), wxSize(200, 100));
         frame->Show();
-        Pump(200);
+        RunEventsFor(200);
     }
     void TearDown() override
     {
         frame->Destroy();
-        Pump(50);
+        RunEventsFor(50);
         theAppSettings.colorSlots[8] = savedHit;
         theAppSettings.colorSlots[9] = savedMiss;
         SearchTest::TearDown();
@@ -60,7 +48,7 @@ protected:
     {
         map->Refresh();
         map->Update();
-        Pump(300);
+        RunEventsFor(300);
         return CaptureScreen(map->GetScreenRect());
     }
     int savedHit = 0, savedMiss = 0;

@@ -23,22 +23,9 @@
 #include "views/ViewsHost.h"
 #include "views/ui/DocView.h"
 #include "views/ui/WxMeasureContext.h"
+#include "support/WxTestLoop.h"
 
 namespace {
-
-void Pump(int milliseconds)
-{
-    wxGUIEventLoop loop;
-    wxEventLoopActivator active(&loop);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < until) {
-        while (loop.Pending())
-            loop.Dispatch();
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
 
 // The client area as the X server shows it (xwd of the frame's own X window).
 wxImage CaptureClient(wxWindow* window)
@@ -126,12 +113,12 @@ protected:
                               wxSize(420, 200));
         m_view = new CDocView(m_frame);
         m_frame->Show();
-        Pump(200);
+        RunEventsFor(200);
     }
     void TearDown() override
     {
         m_frame->Destroy();
-        Pump(50);
+        RunEventsFor(50);
         ViewsHost().searchHits.Install(nullptr);
         DocumentHost().editor.Install(nullptr);
         DocumentHost().viewLink.Install(nullptr);
@@ -150,7 +137,7 @@ protected:
         m_view->UpdateRedrawAll();
         m_view->Refresh();
         m_view->Update();
-        Pump(300);
+        RunEventsFor(300);
         return CaptureClient(m_view);
     }
 
@@ -193,7 +180,7 @@ TEST_F(NoteHitWindow, ANoteTheFilterShowsOpensAtItsFirstHit)
     m_note.SetFilterMarkRaw(true);
     m_view->AttachNote(&m_note);
     m_view->SetActiveEditor(false);
-    Pump(400);
+    RunEventsFor(400);
     EXPECT_FALSE(m_view->m_flags & DVF_SCROLL_TO_HIT) << "done at the first update";
     EXPECT_EQ(m_note.GetCaret(), 0) << "the caret stays where it was";
     ASSERT_FALSE(m_view->m_hitRanges.empty());

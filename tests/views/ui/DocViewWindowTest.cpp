@@ -59,20 +59,6 @@
 
 namespace {
 
-void Pump(int milliseconds)
-{
-    wxGUIEventLoop loop;
-    wxEventLoopActivator active(&loop);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < until) {
-        while (loop.Pending())
-            loop.Dispatch();
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
 bool RunTool(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 class NoteWindow : public DocTest
@@ -94,12 +80,12 @@ protected:
         m_frame = new wxFrame(nullptr, wxID_ANY, m_title, wxPoint(0, 0), wxSize(420, 260));
         m_view = new CDocView(m_frame);
         m_frame->Show();
-        Pump(200);
+        RunEventsFor(200);
     }
     void TearDown() override
     {
         m_frame->Destroy();
-        Pump(50);
+        RunEventsFor(50);
         theDocEditSettings.showRuler = false;
         DocumentHost().editor.Install(nullptr);
         DocumentHost().viewLink.Install(nullptr);
@@ -163,7 +149,7 @@ protected:
         });
         loop.Run();
         driver.join();
-        Pump(200);
+        RunEventsFor(200);
         if (!failed.empty())
             ADD_FAILURE() << "xdotool " << failed;
         return ok;
@@ -404,31 +390,31 @@ TEST_F(NoteWindow, TypingAndCaretKeysArriveAsXInput)
 {
     Attach("aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp qqqq$");
     m_frame->SetClientSize(120, 200);
-    Pump(100);
+    RunEventsFor(100);
     m_view->SetFocus();
-    Pump(100);
+    RunEventsFor(100);
     ASSERT_GT(m_view->m_lines.GetSize(), 3);
     ASSERT_TRUE(SendKeys("type --delay 40 'Hi '"));
-    Pump(400);
+    RunEventsFor(400);
     EXPECT_EQ(R(m_note.GetTextRef()).substr(0, 7), "Hi aaaa");
     EXPECT_EQ(m_note.GetCaret(), 3);
 
     ASSERT_TRUE(SendKeys("key --delay 40 Down Down"));
-    Pump(400);
+    RunEventsFor(400);
     EXPECT_EQ(m_view->CaretLine(), 2);
     ASSERT_TRUE(SendKeys("key --delay 40 End"));
-    Pump(300);
+    RunEventsFor(300);
     EXPECT_EQ(m_note.GetCaret(), m_view->m_lines[2].End() - 1);
     ASSERT_TRUE(SendKeys("key --delay 40 Up"));
-    Pump(300);
+    RunEventsFor(300);
     EXPECT_EQ(m_view->CaretLine(), 1);
 
     // With Ctrl the caret keys go to the ends of the text.
     ASSERT_TRUE(SendKeys("key --delay 40 ctrl+End"));
-    Pump(300);
+    RunEventsFor(300);
     EXPECT_EQ(m_note.GetCaret(), m_note.GetTextLength() - 1);
     ASSERT_TRUE(SendKeys("key --delay 40 ctrl+Home"));
-    Pump(300);
+    RunEventsFor(300);
     EXPECT_EQ(m_note.GetCaret(), 0);
 }
 
@@ -444,7 +430,7 @@ TEST_F(NoteWindow, ClickBelowAReadOnlyNoteChangesNothing)
     const std::string before = m_note.GetTextRef();
     const std::string find = "xdotool search --sync --onlyvisible --name '^" + m_title + "$'";
     ASSERT_TRUE(RunTool(find + " windowfocus --sync %@ mousemove --window %@ 40 150 click 1 >/dev/null 2>&1"));
-    Pump(300);
+    RunEventsFor(300);
     EXPECT_EQ(m_note.GetTextRef(), before);
     EXPECT_EQ(m_view->m_lines.GetSize(), 1);
 }
@@ -643,7 +629,7 @@ TEST_F(NoteWindow, RepaintReusesShapedTextAndAnEditedLineIsShapedAnew)
         text += "Line " + std::to_string(i) + " of {F---B:-}bold{F---:-} words\r";
     Attach(text + "$");
     m_frame->SetClientSize(400, 240);
-    Pump(100);
+    RunEventsFor(100);
     const wxImage first = Paint();
     const size_t shaped = GetShapedTextCounts().shaped;
     const wxImage again = Paint();
@@ -741,7 +727,7 @@ TEST_F(NoteWindow, LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace)
     Attach("one two three four\rfive six seven\rlast line$");
     m_note.SetCaretRaw(4);
     m_view->SetFocus();
-    Pump(300);
+    RunEventsFor(300);
     ASSERT_TRUE(m_view->HasFocus());
     // The pictures compared are taken once the window manager has placed and framed the window.
     ASSERT_TRUE(WaitUntilPlaced(m_view));
@@ -766,7 +752,7 @@ TEST_F(NoteWindow, LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace)
         wxPostEvent(m_view, locate);
         bool seen = false;
         for (int i = 0; i < 100 && !seen; ++i) {
-            Pump(10);
+            RunEventsFor(10);
             const wxRect area = m_view->CaretLocatorArea();
             const Differences d = Compare(before, CaptureClient(m_view, top), area, caret);
             seen = m_view->IsCaretLocatorShown() && d.inside > 20;
@@ -781,7 +767,7 @@ TEST_F(NoteWindow, LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace)
             m_view->ProcessWindowEvent(key);
             EXPECT_FALSE(m_view->IsCaretLocatorShown());
             EXPECT_EQ(m_note.GetCaret(), 5);
-            Pump(100);
+            RunEventsFor(100);
             const wxImage after = CaptureClient(m_view, top);
             // Only the caret moved by one character.
             wxRect moved = caret;
@@ -790,9 +776,9 @@ TEST_F(NoteWindow, LocateCaretShowsTheCaretLocatorWhichLeavesNoTrace)
             break;
         }
         for (int i = 0; i < 200 && m_view->IsCaretLocatorShown(); ++i)
-            Pump(10);
+            RunEventsFor(10);
         EXPECT_FALSE(m_view->IsCaretLocatorShown());
-        Pump(50);
+        RunEventsFor(50);
         const Differences left = Compare(before, CaptureClient(m_view, top), m_view->CaretLocatorArea(), caret);
         EXPECT_EQ(left.inside + left.outside, 0);
     }
@@ -805,17 +791,17 @@ TEST_F(NoteWindow, ActivatingClickShowsNoCaretLocator)
     m_view->SetSize(0, 0, 420, 190);
     Attach("one two three four\rfive six seven$");
     other->SetFocus();
-    Pump(200);
+    RunEventsFor(200);
     ASSERT_FALSE(m_view->HasFocus());
     wxCommandEvent locate(wxEVT_MENU, CommandToWxId(ID_LOCATE_CARET));
     wxPostEvent(m_view, locate);
-    Pump(100);
+    RunEventsFor(100);
     EXPECT_TRUE(CDocLayout::IsCaretLocatorRequested());
     const std::string find = "xdotool search --sync --onlyvisible --name '^" + m_title + "$'";
     ASSERT_TRUE(RunTool(find + " windowfocus --sync %@ mousemove --window %@ 60 20 click 1 >/dev/null 2>&1"));
     bool shown = false;
     for (int i = 0; i < 40; ++i) {
-        Pump(10);
+        RunEventsFor(10);
         shown = shown || m_view->IsCaretLocatorShown();
     }
     EXPECT_TRUE(m_view->HasFocus());
@@ -834,7 +820,7 @@ TEST_F(NoteWindow, LeftIndentWiderThanTheWindowWarnsOnceUntilTheFocusGoes)
     const auto paint = [&] {
         m_view->Refresh();
         m_view->Update();
-        Pump(50);
+        RunEventsFor(50);
     };
     Attach("{LL050000}fits\rnext$");
     m_view->SetFocus();
@@ -849,7 +835,7 @@ TEST_F(NoteWindow, LeftIndentWiderThanTheWindowWarnsOnceUntilTheFocusGoes)
     EXPECT_EQ(messages.notices[0].first, NoticeKind::Warning);
     EXPECT_EQ(messages.notices[0].second, warning);
     other->SetFocus();
-    Pump(100);
+    RunEventsFor(100);
     EXPECT_EQ(messages.hidden, 1);
     m_view->SetFocus();
     paint();
@@ -863,7 +849,7 @@ TEST_F(NoteWindow, CtrlBOnAMouseDraggedSelectionMakesItBoldAndUndoRestoresTheByt
     Attach("plain words here$");
     theDocUndoRedo = new doc_undo_redo(&m_note);
     m_view->SetFocus();
-    Pump(100);
+    RunEventsFor(100);
     const std::string before = m_note.GetTextRef();
     const int side = CDocLayout::SideMargin();
     const int x1 = side + m_view->PositionToX(0, 6) + 1;  // start of "words"
@@ -878,17 +864,17 @@ TEST_F(NoteWindow, CtrlBOnAMouseDraggedSelectionMakesItBoldAndUndoRestoresTheByt
                            std::to_string(y) + " sleep 0.2 mouseup 1");
     });
     for (int i = 0; i < 40 && !dragged; ++i)
-        Pump(50);
+        RunEventsFor(50);
     drag.join();
     ASSERT_TRUE(dragged);
-    Pump(400);
+    RunEventsFor(400);
     ASSERT_EQ(m_note.GetSelectionStart(), 6);
     ASSERT_EQ(m_note.GetSelectionEnd(), 11);
     ASSERT_TRUE(SendKeys("key --delay 40 ctrl+b"));
-    Pump(400);
+    RunEventsFor(400);
     EXPECT_EQ(R(m_note.GetTextRef()), "plain {F---B:-}words{F---:-} here$");
     ASSERT_TRUE(SendKeys("key --delay 40 ctrl+z"));
-    Pump(400);
+    RunEventsFor(400);
     EXPECT_EQ(m_note.GetTextRef(), before);
     delete theDocUndoRedo;
     theDocUndoRedo = nullptr;
@@ -907,16 +893,16 @@ TEST_F(NoteWindow, CopyAndPasteBetweenTwoNotesAndThroughTheDesktopClipboard)
     second->SetActiveEditor(true);
     second->LayOutTo(-1);
     theDocUndoRedo = new doc_undo_redo(&other);
-    Pump(100);
+    RunEventsFor(100);
 
     // Ctrl+C over "bold" in the first note.
     const int bold = static_cast<int>(m_note.GetTextRef().find("bold"));
     m_note.SetAnchor(bold);
     m_note.SetCaretRaw(bold + 4);
     m_view->SetFocus();
-    Pump(100);
+    RunEventsFor(100);
     ASSERT_TRUE(SendKeys("key --delay 40 ctrl+c"));
-    Pump(300);
+    RunEventsFor(300);
     {
         wxClipboardLocker locker;
         wxTextDataObject text;
@@ -928,10 +914,10 @@ TEST_F(NoteWindow, CopyAndPasteBetweenTwoNotesAndThroughTheDesktopClipboard)
     // A click at the end of the second note's line, then Ctrl+V: the bold text arrives.
     const int y = 130 + second->m_lines[0].height / 2;
     ASSERT_TRUE(SendKeys("mousemove --window %1 300 " + std::to_string(y) + " click 1"));
-    Pump(300);
+    RunEventsFor(300);
     ASSERT_EQ(wxWindow::FindFocus(), second);
     ASSERT_TRUE(SendKeys("key --delay 40 ctrl+v"));
-    Pump(300);
+    RunEventsFor(300);
     EXPECT_EQ(R(other.GetTextRef()), "X{F---B:-}bold{F---:-}$");
 
     // Text of another program, with a character outside ASCII, pasted as plain text over the
@@ -941,14 +927,14 @@ TEST_F(NoteWindow, CopyAndPasteBetweenTwoNotesAndThroughTheDesktopClipboard)
         wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8("caf\xC3\xA9\nnext")));
     }
     ASSERT_TRUE(SendKeys("key --delay 40 ctrl+a ctrl+shift+v"));
-    Pump(300);
+    RunEventsFor(300);
     EXPECT_EQ(R(other.GetTextRef()), "caf\xE9\rnext$");
     ASSERT_TRUE(SendKeys("key --delay 40 ctrl+z"));
-    Pump(300);
+    RunEventsFor(300);
     EXPECT_EQ(R(other.GetTextRef()), "X{F---B:-}bold{F---:-}$");
 
     second->Destroy();
-    Pump(50);
+    RunEventsFor(50);
     delete theDocUndoRedo;
     theDocUndoRedo = nullptr;
     PlatformHost().clipboard.Install(nullptr);
@@ -960,7 +946,7 @@ TEST_F(NoteWindow, ParagraphTabsAndFontDialogsChangeTheNoteByRealKeys)
     GiveParent();
     theDocUndoRedo = new doc_undo_redo(&m_note);
     m_view->SetFocus();
-    Pump(100);
+    RunEventsFor(100);
     // Ctrl+Shift+P: left indent typed with a refused letter in it, centred, OK.
     ASSERT_TRUE(DriveSteps({Fixed(OnFrame("key ctrl+shift+p")), Fixed(OnDialog("Paragraph", "key ctrl+a")),
                             Fixed("type --delay 40 '1x.5'"), [] { return ClickOn("Paragraph", IDC_ALIGN_CENTER); },
@@ -1068,7 +1054,7 @@ TEST_F(NoteWindow, ASelectionBecomesAHyperlinkThroughTheLinkDialogByRealKeys)
     m_note.SetAnchor(6);
     m_note.SetCaretRaw(17);
     m_view->SetFocus();
-    Pump(100);
+    RunEventsFor(100);
     wxCommandEvent convert(wxEVT_MENU, CommandToWxId(ID_CONVERT_TO_HYPERLINK));
     wxPostEvent(m_view, convert);
     // The label stays as selected; the address is typed anew.
@@ -1103,12 +1089,12 @@ TEST_F(NoteWindow, FixLineEndsMakesTheScreenLinesHardAndWrapToScreenSwitchesToPa
     };
     Attach("aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo$");
     m_frame->SetClientSize(120, 200);
-    Pump(200);
+    RunEventsFor(200);
     const int lines = m_view->m_lines.GetSize();
     ASSERT_GT(lines, 2);
     wxCommandEvent fix(wxEVT_MENU, CommandToWxId(734));
     wxPostEvent(m_view, fix);
-    Pump(300);
+    RunEventsFor(300);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], "Are you sure you want to add hard returns?");
     const std::string& t = m_note.GetTextRef();
@@ -1118,10 +1104,10 @@ TEST_F(NoteWindow, FixLineEndsMakesTheScreenLinesHardAndWrapToScreenSwitchesToPa
 
     wxCommandEvent wrap(wxEVT_MENU, CommandToWxId(819));
     wxPostEvent(m_view, wrap);
-    Pump(200);
+    RunEventsFor(200);
     EXPECT_EQ(m_note.GetWrapMode(), DOC_WRAP_PRINTER);
     wxPostEvent(m_view, wrap);
-    Pump(200);
+    RunEventsFor(200);
     EXPECT_EQ(m_note.GetWrapMode(), DOC_WRAP_SCREEN);
 }
 
@@ -1134,7 +1120,7 @@ TEST_F(NoteWindow, TheBulletsAndNumberingSheetNumbersAndBulletsTheSelectionByRea
     m_note.SetAnchor(0);
     m_note.SetCaretRaw(7);
     m_view->SetFocus();
-    Pump(100);
+    RunEventsFor(100);
     const std::string sheet = "Bullets and Numbering";
     // The Numbering page: "I. II. III.", OK.
     wxCommandEvent open(wxEVT_MENU, CommandToWxId(1337));
@@ -1175,7 +1161,7 @@ TEST_F(NoteWindow, TheRulersMarkersAreDraggedByTheMouseAndItsCloseBoxTakesItAway
     Attach("first\rsecond$");
     theDocUndoRedo = new doc_undo_redo(&m_note);
     m_view->SetFocus();
-    Pump(400);
+    RunEventsFor(400);
     CRulerBar* ruler = m_view->GetRuler();
     ASSERT_NE(ruler, nullptr);
     EXPECT_EQ(m_view->m_rulerHeight, kRulerBandHeight);
