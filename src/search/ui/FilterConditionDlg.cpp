@@ -163,16 +163,8 @@ void CFilterConditionDlg::OnTrialSearch()
 
 void CFilterConditionDlg::OnOK()
 {
-    if (!m_pSearch->IsKeyValid()) {
-        m_pKey->SetFocus();
-        SafeMessageBox("Search key is not valid", Msg::IconStop);
+    if (!BeginClosingByOk())
         return;
-    }
-    m_bLocked = true;
-    ReadControls();
-    m_bClosing = true;
-    StopWalk();
-    KeepStyles();
     CSearchSettings& s = SearchSettings();
     AddToHistory(*m_pKey, m_strKey, s.from, kSearchHistoryLimit);
     KeepFileMask();

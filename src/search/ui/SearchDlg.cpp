@@ -699,19 +699,26 @@ void CSearchDlg::KeepFileMask()
     s.fileMask = m_strFileName;
 }
 
-void CSearchDlg::OnOK()
+bool CSearchDlg::BeginClosingByOk()
 {
-    TraceOut("Search OK\n");
     if (!m_pSearch->IsKeyValid()) {
         m_pKey->SetFocus();
         SafeMessageBox("Search key is not valid", Msg::IconStop);
-        return;
+        return false;
     }
     m_bLocked = true;
     ReadControls();
     m_bClosing = true;
     StopWalk();
     KeepStyles();
+    return true;
+}
+
+void CSearchDlg::OnOK()
+{
+    TraceOut("Search OK\n");
+    if (!BeginClosingByOk())
+        return;
     if (!m_strKey.empty()) AddSearchToHistory();
     KeepFileMask();
     EndModal(Msg::IdOk);

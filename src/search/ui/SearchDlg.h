@@ -69,6 +69,9 @@ protected:
     void SetupTips() override;
     virtual void OnInitDialog();
     virtual void OnOK();
+    // The start of OK: an invalid key keeps the dialog open (false); else the controls are read
+    // and the walk stops.
+    bool BeginClosingByOk();
     virtual void OnCancel();
     // The item the search base is worked out from.
     virtual CElementData* GetStartItem();
