@@ -201,7 +201,7 @@ bool CCellProperty::GetRichText(std::string& out, int width) const
     bool fitted = false;
     switch (GetValueType()) {
     case CVT_NONE: {
-        std::string plain(m_texts.Text());
+        std::string plain(m_store.Text());
         StripFormatting(plain);
         CCalDate date;
         std::time_t time = 0;
@@ -213,12 +213,12 @@ bool CCellProperty::GetRichText(std::string& out, int width) const
         else if (ParseNumberText(plain, number, *this))
             fitted = FitNumberText(*this, number, out, width, widths);
         else {
-            out = m_texts.Text();
+            out = m_store.Text();
             return true;
         }
         break;
     }
-    case CVT_TEXT: out = m_texts.Text(); return true;
+    case CVT_TEXT: out = m_store.Text(); return true;
     case CVT_DATE: fitted = FitDateText(RawDate(), out, width, widths); break;
     case CVT_TIME: fitted = FitTimeText(RawTime(), out, width, widths); break;
     case CVT_NUMBER:

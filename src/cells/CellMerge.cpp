@@ -158,7 +158,7 @@ bool CCellProperty::MergeFormat(const CCellProperty& other, int mode)
         SetHasFontDescription(hadFont);
         const int type = GetValueType();
         if (type == CVT_NONE || type == CVT_TEXT)
-            m_texts.SetText(FormatResult(std::string(m_texts.Text())));
+            m_store.SetText(FormatResult(std::string(m_store.Text())));
     }
     for (std::uint32_t bit : kLastAttributes)
         takeAttribute(bit);

@@ -67,21 +67,21 @@ CCalDate LocalDateOf(std::time_t time)
 
 CCellProperty::CCellProperty() = default;
 
-CCellProperty::CCellProperty(const CCellProperty& other)
-    : CObject(), m_shared(other.m_shared), m_texts(other.m_texts), m_value(other.m_value),
-      m_uniqueId(other.m_uniqueId), m_kind(other.m_kind)
-{
-}
+CCellProperty::CCellProperty(const CCellProperty& other) : CObject(), m_store(other.m_store) {}
+
+CCellProperty::CCellProperty(CCellProperty&& other) noexcept : CObject(), m_store(std::move(other.m_store)) {}
 
 CCellProperty& CCellProperty::operator=(const CCellProperty& other)
 {
-    if (this == &other)
-        return *this;
-    m_shared = other.m_shared;
-    m_texts = other.m_texts;
-    m_value = other.m_value;
-    m_uniqueId = other.m_uniqueId;
-    m_kind = other.m_kind;
+    if (this != &other)
+        m_store = other.m_store;
+    return *this;
+}
+
+CCellProperty& CCellProperty::operator=(CCellProperty&& other) noexcept
+{
+    if (this != &other)
+        m_store = std::move(other.m_store);
     return *this;
 }
 
@@ -101,7 +101,7 @@ void CCellProperty::SetUniqueId(std::uint32_t id)
 {
     if (!HasUniqueId())
         Fmt().m_switch.word |= PS_UNIQUE_ID;
-    m_uniqueId = id;
+    m_store.SetUid(id);
 }
 
 void CCellProperty::NewUniqueId()
@@ -244,8 +244,8 @@ void CCellProperty::ClearValue(bool all)
 {
     // Without all, the member of the cell's own type survives.
     const int keep = all || !HasValueType() ? -1 : Fmt().m_valueType.GetType();
-    if (keep != CVT_NONE && keep != CVT_TEXT && !m_texts.Text().empty())
-        m_texts.SetText({});
+    if (keep != CVT_NONE && keep != CVT_TEXT && !m_store.Text().empty())
+        m_store.SetText({});
     if (keep != CVT_DATE)
         DropScalar(VAL_DATE);
     if (keep != CVT_TIME)
@@ -273,7 +273,7 @@ std::string CCellProperty::BuildDisplayText() const
 
 std::string CCellProperty::GetDisplayText() const
 {
-    return m_texts.HasShown() ? std::string(m_texts.Shown()) : BuiltShown();
+    return m_store.HasShown() ? std::string(m_store.Shown()) : BuiltShown();
 }
 
 std::string CCellProperty::BuiltShown() const
@@ -290,22 +290,22 @@ std::string CCellProperty::BuiltShown() const
 void CCellProperty::StoreShown(std::string text)
 {
     if (text == BuiltShown())
-        m_texts.DropShown();
+        m_store.DropShown();
     else
-        m_texts.SetShown(text);
+        m_store.SetShown(text);
 }
 
 bool CCellProperty::ShownIsSpecial(bool& formula, bool& marker, std::string* shown) const
 {
     formula = marker = false;
     std::string text;
-    if (m_texts.HasShown()) {
-        text = m_texts.Shown();
+    if (m_store.HasShown()) {
+        text = m_store.Shown();
     } else {
         // Formatted dates, times, numbers and check marks never start with '=' nor read "@d".
         const int type = GetValueType();
         if (type == CVT_NONE || type == CVT_TEXT) {
-            const std::string_view raw = m_texts.Text();
+            const std::string_view raw = m_store.Text();
             if (raw.find('=') == std::string_view::npos && raw.find("@d") == std::string_view::npos)
                 return false;
         } else if (type != CVT_LIST) {
@@ -660,7 +660,7 @@ void CCellProperty::SetFontDescription(const std::string& command)
         Rare().font = command;
     const int type = GetValueType();
     if (HasValueType() && (type == CVT_NONE || type == CVT_TEXT))
-        m_texts.SetText(FormatResult(std::string(m_texts.Text())));
+        m_store.SetText(FormatResult(std::string(m_store.Text())));
 }
 
 std::string CCellProperty::FormatResult(const std::string& text) const
@@ -689,13 +689,13 @@ bool CCellProperty::operator==(const CCellProperty& other) const
         return false;
     if ((bits & PS_IMAGE_ZOOM) && (Fmt().m_rare ? Fmt().m_rare->zoom : -1) != (other.Fmt().m_rare ? other.Fmt().m_rare->zoom : -1))
         return false;
-    if ((bits & PS_UNIQUE_ID) && m_uniqueId != other.m_uniqueId)
+    if ((bits & PS_UNIQUE_ID) && m_store.Uid() != other.m_store.Uid())
         return false;
     if (!(bits & PS_HAS_VALUE))
         return true;
     switch (GetValueType()) {
     case CVT_NONE:
-    case CVT_TEXT: return m_texts.Text() == other.m_texts.Text();
+    case CVT_TEXT: return m_store.Text() == other.m_store.Text();
     case CVT_DATE: return RawDate() == other.RawDate();
     case CVT_TIME: return RawTime() == other.RawTime();
     case CVT_NUMBER: return RawNumber() == other.RawNumber();

@@ -173,7 +173,9 @@ public:
 
     CCellProperty();
     CCellProperty(const CCellProperty& other);
+    CCellProperty(CCellProperty&& other) noexcept;
     CCellProperty& operator=(const CCellProperty& other);
+    CCellProperty& operator=(CCellProperty&& other) noexcept;
     ~CCellProperty() override;
     void Reset();
 
@@ -189,7 +191,7 @@ public:
     bool ShareFormatWith(const CCellProperty& other);
 
     bool HasUniqueId() const { return (Fmt().m_switch.word & PS_UNIQUE_ID) != 0; }
-    std::uint32_t GetUniqueId() const { return HasUniqueId() ? m_uniqueId : 0; }
+    std::uint32_t GetUniqueId() const { return HasUniqueId() ? m_store.Uid() : 0; }
     void SetUniqueId(std::uint32_t id);
     void NewUniqueId();
     bool IsImageCell() const { return GetValueType() == CVT_IMAGE; }
@@ -305,7 +307,7 @@ public:
     std::size_t GetMemorySize(bool withObject) const;
 
     // The raw members by type, for the text and fitting code.
-    std::string GetRawText() const { return std::string(m_texts.Text()); }
+    std::string GetRawText() const { return std::string(m_store.Text()); }
     CCalDate GetRawDate() const { return RawDate(); }
     std::time_t GetRawTime() const { return RawTime(); }
     double GetRawNumber() const { return RawNumber(); }
@@ -317,7 +319,7 @@ public:
 private:
     struct CRareParts;
     // The format record: everything but the value, the texts and the unique id.
-    struct CShared {
+    struct alignas(16) CShared {
         CPropertySwitch m_switch;
         std::uint32_t m_word = 0;
         CValueType m_valueType;
@@ -330,55 +332,79 @@ private:
         CShared& operator=(const CShared&) = delete;
         bool IsAlike(const CShared& other) const;
     };
-    // Counted reference to a format record; never null.
-    class CSharedRef
-    {
-    public:
-        CSharedRef();
-        CSharedRef(const CSharedRef& other) noexcept;
-        CSharedRef& operator=(const CSharedRef& other) noexcept;
-        ~CSharedRef();
-        const CShared& Get() const { return *m_p; }
-        // The record, copied first when another cell holds it too.
-        CShared& Own();
-        bool IsSame(const CSharedRef& other) const { return m_p == other.m_p; }
-        int Holders() const { return m_p->m_refs.load(std::memory_order_relaxed); }
-
-    private:
-        // The record of cells that have not changed their format; never freed.
-        static CShared* Default();
-        static void Release(CShared* shared);
-        CShared* m_p;
+    // The typed value word: which member it holds goes with it.
+    union CScalar {
+        double number;
+        std::int64_t time;
+        std::uint32_t date;
+        struct {
+            std::int32_t index;
+            std::uint32_t source;
+        } list;
+        char* box;
     };
-    // The value text and the kept display text in one block: a 32-bit length (top bit: a display
-    // text follows), the text, then the display text's length and bytes. Null when both are
-    // empty and no display text is kept.
-    class CTexts
+    enum : std::uint8_t { VAL_NONE = 0, VAL_DATE = 1, VAL_TIME = 2, VAL_NUMBER = 3, VAL_LIST = 4 };
+    // What a cell keeps: a counted reference to its format record (never null; the low bits tell
+    // the value word's member and whether it is boxed) and the value word. A cell with a text, a
+    // kept display text or a unique id boxes them with the value word in one block: a 32-bit
+    // word (the text's length; top bits: display text, id, value word follow), the value word,
+    // the id, the text, then the display text's length and bytes.
+    class CStore
     {
     public:
-        CTexts() = default;
-        CTexts(const CTexts& other);
-        CTexts(CTexts&& other) noexcept : m_block(other.m_block) { other.m_block = nullptr; }
-        CTexts& operator=(const CTexts& other);
-        CTexts& operator=(CTexts&& other) noexcept;
-        ~CTexts() { delete[] m_block; }
+        CStore();
+        CStore(const CStore& other);
+        CStore(CStore&& other) noexcept;
+        CStore& operator=(const CStore& other);
+        CStore& operator=(CStore&& other) noexcept;
+        ~CStore();
+
+        const CShared& Shared() const { return *SharedPtr(); }
+        // The record, copied first when another cell holds it too.
+        CShared& OwnShared();
+        bool SameShared(const CStore& other) const { return SharedPtr() == other.SharedPtr(); }
+        void TakeShared(const CStore& other);
+        int Holders() const { return SharedPtr()->m_refs.load(std::memory_order_relaxed); }
+
+        std::uint8_t Kind() const { return std::uint8_t(m_bits & kKindMask); }
+        CScalar Scalar() const;
+        void SetScalar(std::uint8_t kind, CScalar value);
         std::string_view Text() const;
         bool HasShown() const;
         std::string_view Shown() const;
-        void SetText(std::string_view text) { Store(text, HasShown(), Shown()); }
-        void SetShown(std::string_view shown) { Store(Text(), true, shown); }
-        void DropShown() { if (HasShown()) Store(Text(), false, {}); }
-        std::size_t GetMemorySize() const;
+        std::uint32_t Uid() const;
+        void SetText(std::string_view text);
+        void SetShown(std::string_view shown);
+        void DropShown();
+        void SetUid(std::uint32_t id);
+        std::size_t BoxSize() const;
 
     private:
-        void Store(std::string_view text, bool hasShown, std::string_view shown);
-        char* m_block = nullptr;
-    };
-    // Which typed member the value word holds.
-    enum : std::uint8_t { VAL_NONE = 0, VAL_DATE = 1, VAL_TIME = 2, VAL_NUMBER = 3, VAL_LIST = 4 };
+        static constexpr std::uintptr_t kKindMask = 0x7;
+        static constexpr std::uintptr_t kBoxedBit = 0x8;
+        struct CParts {
+            CScalar scalar;
+            std::uint8_t kind;
+            std::uint32_t uid;
+            std::string_view text;
+            bool hasShown;
+            std::string_view shown;
+        };
+        // The record of cells that have not changed their format; never freed.
+        static CShared* Default();
+        static void Release(CShared* shared);
+        CShared* SharedPtr() const { return reinterpret_cast<CShared*>(m_bits & ~(kKindMask | kBoxedBit)); }
+        bool IsBoxed() const { return (m_bits & kBoxedBit) != 0; }
+        CParts Unpack() const;
+        void Pack(const CParts& parts);
+        void FreeBox();
 
-    const CShared& Fmt() const { return m_shared.Get(); }
-    CShared& Fmt() { return m_shared.Own(); }
+        std::uintptr_t m_bits;
+        CScalar m_slot{};
+    };
+
+    const CShared& Fmt() const { return m_store.Shared(); }
+    CShared& Fmt() { return m_store.OwnShared(); }
     CRareParts& Rare();
     const CRareParts* RareOrNull() const { return Fmt().m_rare.get(); }
     void StoreTypedValue(int kind, CCalDate date, std::time_t time, double number, int index, bool check,
@@ -394,11 +420,14 @@ private:
     // Whether the shown text is a formula or the stamp marker; shown gets it when it is.
     bool ShownIsSpecial(bool& formula, bool& marker, std::string* shown) const;
 
-    CCalDate RawDate() const { return m_kind == VAL_DATE ? CCalDate::FromValue(m_value.date) : CCalDate(); }
-    std::time_t RawTime() const { return m_kind == VAL_TIME ? std::time_t(m_value.time) : 0; }
-    double RawNumber() const { return m_kind == VAL_NUMBER ? m_value.number : 0.0; }
-    int RawListIndex() const { return m_kind == VAL_LIST ? m_value.list.index : -1; }
-    std::uint32_t RawSourceCell() const { return m_kind == VAL_LIST ? m_value.list.source : 0; }
+    CCalDate RawDate() const
+    {
+        return m_store.Kind() == VAL_DATE ? CCalDate::FromValue(m_store.Scalar().date) : CCalDate();
+    }
+    std::time_t RawTime() const { return m_store.Kind() == VAL_TIME ? std::time_t(m_store.Scalar().time) : 0; }
+    double RawNumber() const { return m_store.Kind() == VAL_NUMBER ? m_store.Scalar().number : 0.0; }
+    int RawListIndex() const { return m_store.Kind() == VAL_LIST ? m_store.Scalar().list.index : -1; }
+    std::uint32_t RawSourceCell() const { return m_store.Kind() == VAL_LIST ? m_store.Scalar().list.source : 0; }
     void PutDate(CCalDate date);
     void PutTime(std::time_t time);
     void PutNumber(double number);
@@ -406,23 +435,11 @@ private:
     void PutSourceCell(std::uint32_t cellId);
     void DropScalar(std::uint8_t kind)
     {
-        if (m_kind == kind)
-            m_kind = VAL_NONE;
+        if (m_store.Kind() == kind)
+            m_store.SetScalar(VAL_NONE, CScalar{});
     }
 
-    CSharedRef m_shared;
-    CTexts m_texts;
-    union {
-        double number;
-        std::int64_t time;
-        std::uint32_t date;
-        struct {
-            std::int32_t index;
-            std::uint32_t source;
-        } list;
-    } m_value{};
-    std::uint32_t m_uniqueId = 0;
-    std::uint8_t m_kind = VAL_NONE;
+    CStore m_store;
 };
 
 using CValueType = CCellProperty::CValueType;

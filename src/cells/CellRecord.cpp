@@ -58,7 +58,7 @@ void CCellProperty::WriteValue(CArchive& ar, int type, bool compact, bool downgr
 {
     switch (type) {
     case CVT_NONE:
-    case CVT_TEXT: ar.WriteString(m_texts.Text()); break;
+    case CVT_TEXT: ar.WriteString(m_store.Text()); break;
     case CVT_DATE:
         if (compact)
             ar << RawDate().Value();
@@ -87,7 +87,7 @@ void CCellProperty::ReadValue(CArchive& ar, int type, bool compact)
     case CVT_TEXT: {
         std::string text;
         ar.ReadString(text);
-        m_texts.SetText(text);
+        m_store.SetText(text);
         break;
     }
     case CVT_DATE: {
@@ -127,9 +127,9 @@ void CCellProperty::ReadValue(CArchive& ar, int type, bool compact)
 void CCellProperty::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        if ((m_shared.Get().m_switch.word & PS_VALUE_TYPE) && !m_shared.Get().m_valueType.IsDefined())
+        if ((m_store.Shared().m_switch.word & PS_VALUE_TYPE) && !m_store.Shared().m_valueType.IsDefined())
             Fmt().m_switch.word &= ~PS_VALUE_TYPE;
-        const CShared& f = m_shared.Get();
+        const CShared& f = m_store.Shared();
         const int version = GetWriteVersion();
         const bool old = version < kCellLookupVersion;
         const bool compact = version >= kCellCompactVersion;
@@ -185,7 +185,7 @@ void CCellProperty::Serialize(CArchive& ar)
         if (hasType && type == CVT_IMAGE && (written.word & PS_IMAGE_ZOOM))
             ar << static_cast<std::int32_t>(f.m_rare ? f.m_rare->zoom : -1);
         if (written.word & PS_UNIQUE_ID)
-            ar << m_uniqueId;
+            ar << m_store.Uid();
         return;
     }
 
@@ -209,7 +209,7 @@ void CCellProperty::Serialize(CArchive& ar)
     if (valuePresent && !(flags & kFlagNoDisplayText)) {
         std::string shown;
         ar.ReadString(shown);
-        read.m_texts.SetShown(shown);
+        read.m_store.SetShown(shown);
     }
     if (read.Fmt().m_switch.word & PS_ATTR_WORD) {
         std::uint32_t attr = 0;
@@ -232,8 +232,11 @@ void CCellProperty::Serialize(CArchive& ar)
         ar >> zoom;
         read.Rare().zoom = zoom;
     }
-    if (read.Fmt().m_switch.word & PS_UNIQUE_ID)
-        ar >> read.m_uniqueId;
+    if (read.Fmt().m_switch.word & PS_UNIQUE_ID) {
+        std::uint32_t id = 0;
+        ar >> id;
+        read.m_store.SetUid(id);
+    }
     // A value type without its type bit is none, and a cell without a value type has no value.
     if (hasType && !read.Fmt().m_valueType.IsDefined())
         read.Fmt().m_switch.word &= ~PS_VALUE_TYPE;
@@ -242,7 +245,7 @@ void CCellProperty::Serialize(CArchive& ar)
     // Only formulas and the date-stamp marker keep a stored display text.
     if (!valuePresent || (flags & kFlagNoDisplayText) || !read.HasValueType() ||
         !(read.IsFormula() || read.IsStampMarker()))
-        read.m_texts.DropShown(); // the display text is the value's
+        read.m_store.DropShown(); // the display text is the value's
     if (read.Fmt().m_rare && read.Fmt().m_rare->IsDefault())
         read.Fmt().m_rare.reset();
     *this = std::move(read);
@@ -258,7 +261,7 @@ std::size_t CCellProperty::GetArchiveSize() const
     if (IsLookupList() || (HasValueType() && (Fmt().m_switch.word & PS_HAS_VALUE))) {
         switch (GetValueType()) {
         case CVT_NONE:
-        case CVT_TEXT: size += ArchiveStringSize(m_texts.Text()); break;
+        case CVT_TEXT: size += ArchiveStringSize(m_store.Text()); break;
         case CVT_NUMBER: size += 8; break;
         case CVT_CHECK: break;
         case CVT_IMAGE: size += GetImage().IsEmpty() ? 0 : GetImage().GetArchiveSize(); break;
@@ -281,12 +284,12 @@ std::size_t CCellProperty::GetArchiveSize() const
 std::size_t CCellProperty::GetMemorySize(bool withObject) const
 {
     std::size_t size = withObject ? sizeof *this : 0;
-    size += m_texts.GetMemorySize();
+    size += m_store.BoxSize();
     // A shared format record counts in equal parts with the cells that hold it.
     const CShared& f = Fmt();
     std::size_t shared = sizeof(CShared) + f.m_valueType.GetMemorySize(false);
     if (f.m_rare)
         shared += sizeof(CRareParts) + f.m_rare->font.size() + f.m_rare->image.GetMemorySize(false);
-    size += shared / std::size_t(std::max(1, m_shared.Holders()));
+    size += shared / std::size_t(std::max(1, m_store.Holders()));
     return size;
 }

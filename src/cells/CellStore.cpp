@@ -1,5 +1,5 @@
-// How a cell property keeps its parts: the shared format record, the text block and the typed
-// value word.
+// How a cell property keeps its parts: the shared format record, the typed value word and the
+// box of its texts and id.
 
 #include <cstring>
 #include <stdexcept>
@@ -9,8 +9,11 @@
 
 namespace {
 
+// The box's first word: the text's length and what follows it.
 constexpr std::uint32_t kShownBit = 0x80000000u;
-constexpr std::uint32_t kLengthMask = 0x7FFFFFFFu;
+constexpr std::uint32_t kUidBit = 0x40000000u;
+constexpr std::uint32_t kScalarBit = 0x20000000u;
+constexpr std::uint32_t kLengthMask = 0x1FFFFFFFu;
 
 std::uint32_t ReadWord(const char* at)
 {
@@ -61,169 +64,293 @@ bool CCellProperty::CShared::IsAlike(const CShared& other) const
            SameRare(m_rare.get(), other.m_rare.get());
 }
 
-CCellProperty::CShared* CCellProperty::CSharedRef::Default()
+CCellProperty::CShared* CCellProperty::CStore::Default()
 {
     static CShared* const shared = new CShared;
     return shared;
 }
 
-void CCellProperty::CSharedRef::Release(CShared* shared)
+void CCellProperty::CStore::Release(CShared* shared)
 {
     if (shared->m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
         delete shared;
 }
 
-CCellProperty::CSharedRef::CSharedRef() : m_p(Default()) { m_p->m_refs.fetch_add(1, std::memory_order_relaxed); }
-
-CCellProperty::CSharedRef::CSharedRef(const CSharedRef& other) noexcept : m_p(other.m_p)
+CCellProperty::CStore::CStore() : m_bits(reinterpret_cast<std::uintptr_t>(Default()))
 {
-    m_p->m_refs.fetch_add(1, std::memory_order_relaxed);
+    SharedPtr()->m_refs.fetch_add(1, std::memory_order_relaxed);
 }
 
-CCellProperty::CSharedRef& CCellProperty::CSharedRef::operator=(const CSharedRef& other) noexcept
+CCellProperty::CStore::CStore(const CStore& other) : m_bits(other.m_bits), m_slot(other.m_slot)
 {
-    if (m_p != other.m_p) {
-        other.m_p->m_refs.fetch_add(1, std::memory_order_relaxed);
-        Release(m_p);
-        m_p = other.m_p;
-    }
-    return *this;
-}
-
-CCellProperty::CSharedRef::~CSharedRef() { Release(m_p); }
-
-CCellProperty::CShared& CCellProperty::CSharedRef::Own()
-{
-    if (m_p->m_refs.load(std::memory_order_acquire) != 1) {
-        CShared* copy = new CShared(*m_p);
-        Release(m_p);
-        m_p = copy;
-    }
-    return *m_p;
-}
-
-bool CCellProperty::ShareFormatWith(const CCellProperty& other)
-{
-    if (m_shared.IsSame(other.m_shared))
-        return true;
-    if (!m_shared.Get().IsAlike(other.m_shared.Get()))
-        return false;
-    m_shared = other.m_shared;
-    return true;
-}
-
-// ---- The text block -------------------------------------------------------------------------
-
-CCellProperty::CTexts::CTexts(const CTexts& other)
-{
-    if (other.m_block) {
-        const std::size_t size = other.GetMemorySize();
-        m_block = new char[size];
-        std::memcpy(m_block, other.m_block, size);
+    SharedPtr()->m_refs.fetch_add(1, std::memory_order_relaxed);
+    if (IsBoxed()) {
+        const std::size_t size = other.BoxSize();
+        m_slot.box = new char[size];
+        std::memcpy(m_slot.box, other.m_slot.box, size);
     }
 }
 
-CCellProperty::CTexts& CCellProperty::CTexts::operator=(const CTexts& other)
+CCellProperty::CStore::CStore(CStore&& other) noexcept : m_bits(other.m_bits), m_slot(other.m_slot)
+{
+    // The moved-from store is an empty cell's.
+    other.m_bits = reinterpret_cast<std::uintptr_t>(Default());
+    other.SharedPtr()->m_refs.fetch_add(1, std::memory_order_relaxed);
+    other.m_slot = CScalar{};
+}
+
+CCellProperty::CStore& CCellProperty::CStore::operator=(const CStore& other)
 {
     if (this != &other) {
-        CTexts copy(other);
+        CStore copy(other);
         *this = std::move(copy);
     }
     return *this;
 }
 
-CCellProperty::CTexts& CCellProperty::CTexts::operator=(CTexts&& other) noexcept
+CCellProperty::CStore& CCellProperty::CStore::operator=(CStore&& other) noexcept
 {
     if (this != &other) {
-        delete[] m_block;
-        m_block = other.m_block;
-        other.m_block = nullptr;
+        std::swap(m_bits, other.m_bits);
+        std::swap(m_slot, other.m_slot);
     }
     return *this;
 }
 
-std::string_view CCellProperty::CTexts::Text() const
+CCellProperty::CStore::~CStore()
 {
-    if (!m_block)
-        return std::string_view("", 0); // never a null pointer: archives copy from it
-    return {m_block + 4, ReadWord(m_block) & kLengthMask};
+    FreeBox();
+    Release(SharedPtr());
 }
 
-bool CCellProperty::CTexts::HasShown() const { return m_block && (ReadWord(m_block) & kShownBit); }
-
-std::string_view CCellProperty::CTexts::Shown() const
+void CCellProperty::CStore::FreeBox()
 {
-    if (!HasShown())
-        return std::string_view("", 0);
-    const std::size_t length = ReadWord(m_block) & kLengthMask;
-    return {m_block + 8 + length, ReadWord(m_block + 4 + length)};
+    if (IsBoxed()) {
+        delete[] m_slot.box;
+        m_slot = CScalar{};
+        m_bits &= ~kBoxedBit;
+    }
 }
 
-std::size_t CCellProperty::CTexts::GetMemorySize() const
+CCellProperty::CShared& CCellProperty::CStore::OwnShared()
 {
-    if (!m_block)
-        return 0;
-    const std::size_t length = ReadWord(m_block) & kLengthMask;
-    return 4 + length + (HasShown() ? 4 + ReadWord(m_block + 4 + length) : 0);
+    CShared* shared = SharedPtr();
+    if (shared->m_refs.load(std::memory_order_acquire) != 1) {
+        CShared* copy = new CShared(*shared);
+        Release(shared);
+        m_bits = reinterpret_cast<std::uintptr_t>(copy) | (m_bits & (kKindMask | kBoxedBit));
+        shared = copy;
+    }
+    return *shared;
 }
 
-void CCellProperty::CTexts::Store(std::string_view text, bool hasShown, std::string_view shown)
+void CCellProperty::CStore::TakeShared(const CStore& other)
 {
-    if (text.empty() && !hasShown) {
-        delete[] m_block;
-        m_block = nullptr;
+    CShared* theirs = other.SharedPtr();
+    if (theirs == SharedPtr())
+        return;
+    theirs->m_refs.fetch_add(1, std::memory_order_relaxed);
+    Release(SharedPtr());
+    m_bits = reinterpret_cast<std::uintptr_t>(theirs) | (m_bits & (kKindMask | kBoxedBit));
+}
+
+bool CCellProperty::ShareFormatWith(const CCellProperty& other)
+{
+    if (m_store.SameShared(other.m_store))
+        return true;
+    if (!m_store.Shared().IsAlike(other.m_store.Shared()))
+        return false;
+    m_store.TakeShared(other.m_store);
+    return true;
+}
+
+CCellProperty::CStore::CParts CCellProperty::CStore::Unpack() const
+{
+    CParts parts{CScalar{}, Kind(), 0, std::string_view("", 0), false, std::string_view("", 0)};
+    if (!IsBoxed()) {
+        parts.scalar = m_slot;
+        return parts;
+    }
+    const char* at = m_slot.box;
+    const std::uint32_t head = ReadWord(at);
+    at += 4;
+    if (head & kScalarBit) {
+        std::memcpy(&parts.scalar, at, sizeof parts.scalar);
+        at += sizeof parts.scalar;
+    }
+    if (head & kUidBit) {
+        parts.uid = ReadWord(at);
+        at += 4;
+    }
+    parts.text = std::string_view(at, head & kLengthMask);
+    at += head & kLengthMask;
+    if (head & kShownBit) {
+        parts.hasShown = true;
+        parts.shown = std::string_view(at + 4, ReadWord(at));
+    }
+    return parts;
+}
+
+void CCellProperty::CStore::Pack(const CParts& parts)
+{
+    const std::uintptr_t kept = m_bits & ~(kKindMask | kBoxedBit);
+    if (parts.text.empty() && !parts.hasShown && parts.uid == 0) {
+        FreeBox();
+        m_slot = parts.kind == VAL_NONE ? CScalar{} : parts.scalar;
+        m_bits = kept | parts.kind;
         return;
     }
-    const std::uint32_t length = CheckedLength(text.size());
-    const std::uint32_t shownLength = hasShown ? CheckedLength(shown.size()) : 0;
-    // Both views may point into the old block: it goes only after the copy.
-    char* block = new char[4 + std::size_t(length) + (hasShown ? 4 + std::size_t(shownLength) : 0)];
-    WriteWord(block, length | (hasShown ? kShownBit : 0));
-    if (length)
-        std::memcpy(block + 4, text.data(), length);
-    if (hasShown) {
-        WriteWord(block + 4 + length, shownLength);
-        if (shownLength)
-            std::memcpy(block + 8 + length, shown.data(), shownLength);
+    const std::uint32_t length = CheckedLength(parts.text.size());
+    const std::uint32_t shownLength = parts.hasShown ? CheckedLength(parts.shown.size()) : 0;
+    const bool scalar = parts.kind != VAL_NONE;
+    const std::size_t size = 4 + (scalar ? sizeof(CScalar) : 0) + (parts.uid ? 4 : 0) + length +
+                             (parts.hasShown ? 4 + std::size_t(shownLength) : 0);
+    // The parts may lie in the old box: it goes only after the copy.
+    char* box = new char[size];
+    char* at = box;
+    WriteWord(at, length | (parts.hasShown ? kShownBit : 0) | (parts.uid ? kUidBit : 0) | (scalar ? kScalarBit : 0));
+    at += 4;
+    if (scalar) {
+        std::memcpy(at, &parts.scalar, sizeof parts.scalar);
+        at += sizeof parts.scalar;
     }
-    delete[] m_block;
-    m_block = block;
+    if (parts.uid) {
+        WriteWord(at, parts.uid);
+        at += 4;
+    }
+    if (length)
+        std::memcpy(at, parts.text.data(), length);
+    at += length;
+    if (parts.hasShown) {
+        WriteWord(at, shownLength);
+        if (shownLength)
+            std::memcpy(at + 4, parts.shown.data(), shownLength);
+    }
+    FreeBox();
+    m_slot.box = box;
+    m_bits = kept | parts.kind | kBoxedBit;
+}
+
+CCellProperty::CScalar CCellProperty::CStore::Scalar() const
+{
+    if (!IsBoxed())
+        return m_slot;
+    return Unpack().scalar;
+}
+
+void CCellProperty::CStore::SetScalar(std::uint8_t kind, CScalar value)
+{
+    if (!IsBoxed()) {
+        m_slot = kind == VAL_NONE ? CScalar{} : value;
+        m_bits = (m_bits & ~kKindMask) | kind;
+        return;
+    }
+    CParts parts = Unpack();
+    parts.kind = kind;
+    parts.scalar = value;
+    Pack(parts);
+}
+
+std::string_view CCellProperty::CStore::Text() const
+{
+    return IsBoxed() ? Unpack().text : std::string_view("", 0); // never a null pointer: archives copy from it
+}
+
+bool CCellProperty::CStore::HasShown() const { return IsBoxed() && (ReadWord(m_slot.box) & kShownBit); }
+
+std::string_view CCellProperty::CStore::Shown() const
+{
+    return IsBoxed() ? Unpack().shown : std::string_view("", 0);
+}
+
+std::uint32_t CCellProperty::CStore::Uid() const { return IsBoxed() ? Unpack().uid : 0; }
+
+void CCellProperty::CStore::SetText(std::string_view text)
+{
+    if (!IsBoxed() && text.empty())
+        return;
+    CParts parts = Unpack();
+    parts.text = text;
+    Pack(parts);
+}
+
+void CCellProperty::CStore::SetShown(std::string_view shown)
+{
+    CParts parts = Unpack();
+    parts.hasShown = true;
+    parts.shown = shown;
+    Pack(parts);
+}
+
+void CCellProperty::CStore::DropShown()
+{
+    if (!HasShown())
+        return;
+    CParts parts = Unpack();
+    parts.hasShown = false;
+    parts.shown = {};
+    Pack(parts);
+}
+
+void CCellProperty::CStore::SetUid(std::uint32_t id)
+{
+    if (!IsBoxed() && id == 0)
+        return;
+    CParts parts = Unpack();
+    parts.uid = id;
+    Pack(parts);
+}
+
+std::size_t CCellProperty::CStore::BoxSize() const
+{
+    if (!IsBoxed())
+        return 0;
+    const std::uint32_t head = ReadWord(m_slot.box);
+    std::size_t size = 4 + (head & kLengthMask) + ((head & kScalarBit) ? sizeof(CScalar) : 0) + ((head & kUidBit) ? 4 : 0);
+    if (head & kShownBit)
+        size += 4 + ReadWord(m_slot.box + size);
+    return size;
 }
 
 // ---- The typed value word -------------------------------------------------------------------
 
 void CCellProperty::PutDate(CCalDate date)
 {
-    m_value.date = date.Value();
-    m_kind = VAL_DATE;
+    CScalar value{};
+    value.date = date.Value();
+    m_store.SetScalar(VAL_DATE, value);
 }
 
 void CCellProperty::PutTime(std::time_t time)
 {
-    m_value.time = std::int64_t(time);
-    m_kind = VAL_TIME;
+    CScalar value{};
+    value.time = std::int64_t(time);
+    m_store.SetScalar(VAL_TIME, value);
 }
 
 void CCellProperty::PutNumber(double number)
 {
-    m_value.number = number;
-    m_kind = VAL_NUMBER;
+    CScalar value{};
+    value.number = number;
+    m_store.SetScalar(VAL_NUMBER, value);
 }
 
 void CCellProperty::PutListIndex(int index)
 {
-    if (m_kind != VAL_LIST) {
-        m_value.list.source = 0;
-        m_kind = VAL_LIST;
-    }
-    m_value.list.index = index;
+    CScalar value{};
+    value.list.index = -1;
+    if (m_store.Kind() == VAL_LIST)
+        value = m_store.Scalar();
+    value.list.index = index;
+    m_store.SetScalar(VAL_LIST, value);
 }
 
 void CCellProperty::PutSourceCell(std::uint32_t cellId)
 {
-    if (m_kind != VAL_LIST) {
-        m_value.list.index = -1;
-        m_kind = VAL_LIST;
-    }
-    m_value.list.source = cellId;
+    CScalar value{};
+    value.list.index = -1;
+    if (m_store.Kind() == VAL_LIST)
+        value = m_store.Scalar();
+    value.list.source = cellId;
+    m_store.SetScalar(VAL_LIST, value);
 }

@@ -361,7 +361,7 @@ void CCellProperty::SetText(const std::string& text, bool keepCellFont)
     } else {
         switch (type) {
         case CVT_NONE:
-        case CVT_TEXT: m_texts.SetText(rich); break;
+        case CVT_TEXT: m_store.SetText(rich); break;
         case CVT_DATE: {
             CCalDate date;
             const bool read = ParseDateText(plain, date);
@@ -440,7 +440,7 @@ std::string CCellProperty::ValueText() const
 {
     switch (GetValueType()) {
     case CVT_NONE:
-    case CVT_TEXT: return std::string(m_texts.Text());
+    case CVT_TEXT: return std::string(m_store.Text());
     case CVT_DATE: return FormatDateText(RawDate());
     case CVT_TIME: return FormatTimeText(RawTime());
     case CVT_NUMBER:
@@ -500,7 +500,7 @@ int CCellProperty::GuessValueType() const
         return GetValueType();
     if (!HasValueType() || !HasValueResolved())
         return CVT_NONE;
-    std::string plain(m_texts.Text());
+    std::string plain(m_store.Text());
     StripFormatting(plain);
     if (IsBlankText(plain))
         return CVT_NONE;
