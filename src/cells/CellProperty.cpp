@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "cells/CellPropertyInternal.h"
 #include "cells/CellText.h"
@@ -581,6 +582,9 @@ void CCellProperty::SetAlignment(int alignment)
 
 void CCellProperty::SetAltFont(bool on)
 {
+    const CShared& shared = std::as_const(*this).Fmt();
+    if ((shared.m_switch.word & PS_ALT_FONT) && ((shared.m_word & kAltFontBit) != 0) == on)
+        return; // unchanged: the format record stays shared
     Fmt().m_switch.word |= PS_ALT_FONT;
     Fmt().m_word = on ? (Fmt().m_word | kAltFontBit) : (Fmt().m_word & ~kAltFontBit);
 }

@@ -549,6 +549,10 @@ bool CColumnData::SetCell(int i, const CCellProperty& property, int mode)
                     break;
                 }
     }
+    // Cells filled one after another keep one format record between them.
+    const bool joined = i > 0 && cell.ShareFormatWith(*m_cells.GetAt(i - 1));
+    if (!joined && i + 1 < GetCellCount())
+        cell.ShareFormatWith(*m_cells.GetAt(i + 1));
     if (m_nKind != FK_NONE && cell.GetKind() != m_nKind)
         SetKind(FK_NONE);
     if (database)
