@@ -1,8 +1,22 @@
 // How a cell property keeps its parts: the shared format record, the typed value word and the
 // box of its texts and id.
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define KV_POISON(at, size) ASAN_POISON_MEMORY_REGION(at, size)
+#define KV_UNPOISON(at, size) ASAN_UNPOISON_MEMORY_REGION(at, size)
+#else
+#define KV_POISON(at, size) ((void)(at), (void)(size))
+#define KV_UNPOISON(at, size) ((void)(at), (void)(size))
+#endif
 
 #include "cells/CellProperty.h"
 #include "cells/CellPropertyInternal.h"
@@ -30,6 +44,71 @@ std::uint32_t CheckedLength(std::size_t length)
         throw std::length_error("cell text too long");
     return static_cast<std::uint32_t>(length);
 }
+
+// Cell boxes are small and many (one per text cell of every column), and the heap would round
+// each up and add its own header: boxes up to 256 bytes come from pages of 64 KiB instead, cut
+// into slots in steps of 8 bytes, and a freed slot waits on its step's list for the next box of
+// its size. Pages stay for reuse; larger boxes come from new.
+class CBoxPool
+{
+public:
+    static CBoxPool& Instance()
+    {
+        static CBoxPool* const pool = new CBoxPool; // never destroyed: static cells outlive it
+        return *pool;
+    }
+
+    char* Allocate(std::size_t size)
+    {
+        if (size > kLargest)
+            return new char[size];
+        const std::size_t slot = SlotSize(size);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        char*& free = m_free[slot / kStep - 1];
+        char* box = free;
+        if (box) {
+            KV_UNPOISON(box, slot);
+            std::memcpy(&free, box, sizeof free);
+        } else {
+            if (std::size_t(m_end - m_next) < slot) {
+                m_pages.push_back(std::make_unique<char[]>(kPage));
+                m_next = m_pages.back().get();
+                m_end = m_next + kPage;
+                KV_POISON(m_next, kPage);
+            }
+            box = m_next;
+            m_next += slot;
+            KV_UNPOISON(box, slot);
+        }
+        return box;
+    }
+
+    void Free(char* box, std::size_t size)
+    {
+        if (size > kLargest) {
+            delete[] box;
+            return;
+        }
+        const std::size_t slot = SlotSize(size);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        char*& free = m_free[slot / kStep - 1];
+        std::memcpy(box, &free, sizeof free);
+        free = box;
+        KV_POISON(box, slot);
+    }
+
+private:
+    static constexpr std::size_t kStep = 8;
+    static constexpr std::size_t kLargest = 256;
+    static constexpr std::size_t kPage = 64 * 1024;
+    static std::size_t SlotSize(std::size_t size) { return (std::max(size, sizeof(char*)) + kStep - 1) / kStep * kStep; }
+
+    std::mutex m_mutex;
+    std::array<char*, kLargest / kStep> m_free{};
+    char* m_next = nullptr;
+    char* m_end = nullptr;
+    std::vector<std::unique_ptr<char[]>> m_pages;
+};
 
 } // namespace
 
@@ -86,7 +165,7 @@ CCellProperty::CStore::CStore(const CStore& other) : m_bits(other.m_bits), m_slo
     SharedPtr()->m_refs.fetch_add(1, std::memory_order_relaxed);
     if (IsBoxed()) {
         const std::size_t size = other.BoxSize();
-        m_slot.box = new char[size];
+        m_slot.box = CBoxPool::Instance().Allocate(size);
         std::memcpy(m_slot.box, other.m_slot.box, size);
     }
 }
@@ -126,7 +205,7 @@ CCellProperty::CStore::~CStore()
 void CCellProperty::CStore::FreeBox()
 {
     if (IsBoxed()) {
-        delete[] m_slot.box;
+        CBoxPool::Instance().Free(m_slot.box, BoxSize());
         m_slot = CScalar{};
         m_bits &= ~kBoxedBit;
     }
@@ -206,7 +285,7 @@ void CCellProperty::CStore::Pack(const CParts& parts)
     const std::size_t size = 4 + (scalar ? sizeof(CScalar) : 0) + (parts.uid ? 4 : 0) + length +
                              (parts.hasShown ? 4 + std::size_t(shownLength) : 0);
     // The parts may lie in the old box: it goes only after the copy.
-    char* box = new char[size];
+    char* box = CBoxPool::Instance().Allocate(size);
     char* at = box;
     WriteWord(at, length | (parts.hasShown ? kShownBit : 0) | (parts.uid ? kUidBit : 0) | (scalar ? kScalarBit : 0));
     at += 4;
