@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <unordered_set>
+#include <utility>
 
 #include "app/AppSettings.h"
 #include "cells/CellText.h"
@@ -631,11 +632,11 @@ void CColumnData::CopyCellsTo(const CRecordMap& map)
             continue;
         const int target = map.GetAt(entry);
         if (target >= 0 && target < m)
-            placed[std::size_t(target)] = *m_cells.GetAt(k);
+            placed[std::size_t(target)] = std::move(*m_cells.GetAt(k)); // every cell is placed anew below
     }
     m_cells.SetSize(m);
     for (int k = 0; k < m; ++k)
-        *m_cells.GetAt(k) = placed[std::size_t(k)];
+        *m_cells.GetAt(k) = std::move(placed[std::size_t(k)]);
     if (m_nCurrentCell >= m)
         m_nCurrentCell = 0;
     MarkLookupsStale();
