@@ -163,10 +163,11 @@ void CCellProperty::SetValueType(int type, bool reset)
 
 void CCellProperty::ApplyValueType(const CValueType& valueType, bool replaceValue)
 {
+    const CValueType& own = std::as_const(*this).Fmt().m_valueType;
     const bool bothDefined = HasValueType() && valueType.IsDefined();
     const bool alike = bothDefined &&
-                       ((Fmt().m_valueType.GetType() == valueType.GetType() && Fmt().m_valueType.GetType() != CVT_LIST) ||
-                        (Fmt().m_valueType.IsList() && valueType.IsList() && Fmt().m_valueType.ListValuesEqual(valueType)));
+                       ((own.GetType() == valueType.GetType() && own.GetType() != CVT_LIST) ||
+                        (own.IsList() && valueType.IsList() && own.ListValuesEqual(valueType)));
     if (bothDefined && !alike && !replaceValue && HasValueResolved()) {
         const std::string text = GetText(1);
         ClearValue(true);
@@ -691,7 +692,8 @@ bool CCellProperty::operator==(const CCellProperty& other) const
         return false;
     if ((bits & PS_FONT) && GetFontDescription() != other.GetFontDescription())
         return false;
-    if ((bits & PS_IMAGE_ZOOM) && (Fmt().m_rare ? Fmt().m_rare->zoom : -1) != (other.Fmt().m_rare ? other.Fmt().m_rare->zoom : -1))
+    const auto rawZoom = [](const CCellProperty& cell) { return cell.RareOrNull() ? cell.RareOrNull()->zoom : -1; };
+    if ((bits & PS_IMAGE_ZOOM) && rawZoom(*this) != rawZoom(other))
         return false;
     if ((bits & PS_UNIQUE_ID) && m_store.Uid() != other.m_store.Uid())
         return false;
@@ -703,7 +705,8 @@ bool CCellProperty::operator==(const CCellProperty& other) const
     case CVT_DATE: return RawDate() == other.RawDate();
     case CVT_TIME: return RawTime() == other.RawTime();
     case CVT_NUMBER: return RawNumber() == other.RawNumber();
-    case CVT_LIST: return IsLookupList() ? RawSourceCell() == other.RawSourceCell() : RawListIndex() == other.RawListIndex();
+    case CVT_LIST:
+        return IsLookupList() ? RawSourceCell() == other.RawSourceCell() : RawListIndex() == other.RawListIndex();
     case CVT_CHECK: return (Fmt().m_word & kCheckBit) == (other.Fmt().m_word & kCheckBit);
     case CVT_IMAGE: return GetImage() == other.GetImage();
     default: return true;

@@ -207,7 +207,10 @@ public:
     void SetValueTypePresent(bool present);
     void SetValueType(int type, bool reset);
     void ApplyValueType(const CValueType& valueType, bool replaceValue);
-    bool IsSameValueType(const CCellProperty& other) const { return Fmt().m_valueType.IsEqual(other.Fmt().m_valueType); }
+    bool IsSameValueType(const CCellProperty& other) const
+    {
+        return Fmt().m_valueType.IsEqual(other.Fmt().m_valueType);
+    }
     bool IsValueTypeValid(const CValueType& valueType) const;
     bool IsTextValid(const std::string& text) const;
     int GetNumberFormat() const { return Fmt().m_valueType.GetNumberFormat(); }

@@ -65,9 +65,11 @@ void CCellProperty::WriteValue(CArchive& ar, int type, bool compact, bool downgr
         else
             ar << DateAsOldTime(RawDate());
         break;
-    case CVT_TIME:
-        ar << static_cast<std::uint32_t>(RawTime() >= 0 && RawTime() <= std::numeric_limits<std::uint32_t>::max() ? RawTime() : 0);
+    case CVT_TIME: {
+        const std::time_t time = RawTime();
+        ar << static_cast<std::uint32_t>(time >= 0 && time <= std::numeric_limits<std::uint32_t>::max() ? time : 0);
         break;
+    }
     case CVT_NUMBER: ar << RawNumber(); break;
     case CVT_LIST:
         if (IsLookupList() && !downgradeLookup)

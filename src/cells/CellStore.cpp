@@ -101,7 +101,10 @@ private:
     static constexpr std::size_t kStep = 8;
     static constexpr std::size_t kLargest = 256;
     static constexpr std::size_t kPage = 64 * 1024;
-    static std::size_t SlotSize(std::size_t size) { return (std::max(size, sizeof(char*)) + kStep - 1) / kStep * kStep; }
+    static std::size_t SlotSize(std::size_t size)
+    {
+        return (std::max(size, sizeof(char*)) + kStep - 1) / kStep * kStep;
+    }
 
     std::mutex m_mutex;
     std::array<char*, kLargest / kStep> m_free{};
@@ -385,7 +388,9 @@ std::size_t CCellProperty::CStore::BoxSize() const
     if (!IsBoxed())
         return 0;
     const std::uint32_t head = ReadWord(m_slot.box);
-    std::size_t size = 4 + (head & kLengthMask) + ((head & kScalarBit) ? sizeof(CScalar) : 0) + ((head & kUidBit) ? 4 : 0);
+    std::size_t size = 4 + (head & kLengthMask) + ((head & kScalarBit) ? sizeof(CScalar) : 0);
+    if (head & kUidBit)
+        size += 4;
     if (head & kShownBit)
         size += 4 + ReadWord(m_slot.box + size);
     return size;
