@@ -138,7 +138,7 @@ void CCellProperty::SetValueTypePresent(bool present)
 
 void CCellProperty::SetValueType(int type, bool reset)
 {
-    if (HasValueType() && Fmt().m_valueType.GetType() == type) {
+    if (HasValueType() && GetValueType() == type) {
         if (!reset)
             return;
     } else if (HasValueType() && !reset && HasValueResolved()) {
@@ -227,7 +227,7 @@ void CCellProperty::SetHasValue(bool on)
             PutSourceCell(0);
         return;
     }
-    if (on == ((Fmt().m_switch.word & PS_HAS_VALUE) != 0))
+    if (on == ((std::as_const(*this).Fmt().m_switch.word & PS_HAS_VALUE) != 0))
         return;
     if (on) {
         Fmt().m_switch.word |= PS_HAS_VALUE;
@@ -245,7 +245,7 @@ void CCellProperty::SetHasValue(bool on)
 void CCellProperty::ClearValue(bool all)
 {
     // Without all, the member of the cell's own type survives.
-    const int keep = all || !HasValueType() ? -1 : Fmt().m_valueType.GetType();
+    const int keep = all || !HasValueType() ? -1 : GetValueType();
     if (keep != CVT_NONE && keep != CVT_TEXT && !m_store.Text().empty())
         m_store.SetText({});
     if (keep != CVT_DATE)
@@ -256,12 +256,13 @@ void CCellProperty::ClearValue(bool all)
         DropScalar(VAL_NUMBER);
     if (keep != CVT_LIST)
         DropScalar(VAL_LIST);
-    if (keep != CVT_CHECK && (Fmt().m_word & kCheckBit))
+    if (keep != CVT_CHECK && (GetPropertyWord() & kCheckBit))
         Fmt().m_word &= ~kCheckBit;
     if (keep != CVT_IMAGE) {
-        if (const CRareParts* rare = RareOrNull(); rare && !rare->image.IsEmpty())
+        const CRareParts* rare = RareOrNull();
+        if (rare && (rare->image.GetSize() != 0 || rare->image.GetKind() != CCompressedImage::CI_NONE))
             Rare().image.Clear();
-        if (Fmt().m_switch.word & PS_IMAGE_ZOOM)
+        if (GetSwitch() & PS_IMAGE_ZOOM)
             Fmt().m_switch.word &= ~PS_IMAGE_ZOOM;
     }
     if (keep < 0)
