@@ -1,7 +1,8 @@
 // A database of 65,535 records (the most the format holds) in 10 columns of mixed kinds: saved
-// into memory and loaded back (display texts rebuilt by the load), and its record map sorted by
-// two keys (two stable sorts). Reports the times, the file size and the heap the loaded database
-// holds. Run it on one core: taskset -c 0 ./database_bench
+// into memory and loaded back (the load timed with every cell's display text built once, as
+// cells build them when asked), and its record map sorted by two keys (two stable sorts).
+// Reports the times, the file size and the heap the loaded database holds. Run it on one core:
+// taskset -c 0 ./database_bench
 
 #include <malloc.h>
 
@@ -110,6 +111,12 @@ int main()
     auto loaded = std::make_unique<CDatabaseData>();
     start = Clock::now();
     Load(*loaded, bytes);
+    std::size_t shown = 0;
+    for (int c = 0; c < loaded->GetColumnCount(); ++c) {
+        const CColumnData* column = loaded->GetColumn(c);
+        for (int i = 0; i < column->GetCellCount(); ++i)
+            shown += column->GetCellConst(i).GetDisplayText().size();
+    }
     const double load = Seconds(start);
     const size_t heap = HeapInUse() - heapBefore;
 
@@ -121,7 +128,8 @@ int main()
     const double sort = Seconds(start);
 
     const double ratio = double(heap) / double(bytes.size());
-    std::printf("records %d, columns %d, file %zu bytes\n", loaded->GetRecordCount(), columns, bytes.size());
+    std::printf("records %d, columns %d, file %zu bytes, %zu bytes of display text\n", loaded->GetRecordCount(),
+                columns, bytes.size(), shown);
     std::printf("save %.3f s (limit 0.4)\nload %.3f s (limit 0.6)\nsort by two keys %.3f s (limit 0.1)\n", save, load,
                 sort);
     std::printf("memory %zu bytes, %.2f times the file (limit 2.5)\n", heap, ratio);

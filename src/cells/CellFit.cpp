@@ -201,7 +201,7 @@ bool CCellProperty::GetRichText(std::string& out, int width) const
     bool fitted = false;
     switch (GetValueType()) {
     case CVT_NONE: {
-        std::string plain = m_text;
+        std::string plain(m_store.Text());
         StripFormatting(plain);
         CCalDate date;
         std::time_t time = 0;
@@ -213,18 +213,18 @@ bool CCellProperty::GetRichText(std::string& out, int width) const
         else if (ParseNumberText(plain, number, *this))
             fitted = FitNumberText(*this, number, out, width, widths);
         else {
-            out = m_text;
+            out = m_store.Text();
             return true;
         }
         break;
     }
-    case CVT_TEXT: out = m_text; return true;
-    case CVT_DATE: fitted = FitDateText(m_date, out, width, widths); break;
-    case CVT_TIME: fitted = FitTimeText(m_time, out, width, widths); break;
+    case CVT_TEXT: out = m_store.Text(); return true;
+    case CVT_DATE: fitted = FitDateText(RawDate(), out, width, widths); break;
+    case CVT_TIME: fitted = FitTimeText(RawTime(), out, width, widths); break;
     case CVT_NUMBER:
         fitted = GetNumberFormat() == NF_INTEGER
-                     ? FitIntegerText(*this, TruncateToLongLong(m_number), out, width, widths)
-                     : FitNumberText(*this, m_number, out, width, widths);
+                     ? FitIntegerText(*this, TruncateToLongLong(RawNumber()), out, width, widths)
+                     : FitNumberText(*this, RawNumber(), out, width, widths);
         break;
     case CVT_LIST:
         out = GetListItem(GetListIndex());
@@ -232,7 +232,7 @@ bool CCellProperty::GetRichText(std::string& out, int width) const
         break;
     case CVT_CHECK: {
         // The glyph in "Wingdings"; the fill keeps the cell's font, so that it shows as marks.
-        std::string glyph(1, (m_word & kCheckBit) ? '\xFE' : '\xA8');
+        std::string glyph(1, (Fmt().m_word & kCheckBit) ? '\xFE' : '\xA8');
         fitted = FitOrFill(std::move(glyph), out, width, widths);
         out = fitted ? ReplaceFontCommands(out, CheckGlyphFont(*this)) : FormatResult(out);
         return fitted;

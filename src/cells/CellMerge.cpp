@@ -91,17 +91,17 @@ bool CCellProperty::MergeFormat(const CCellProperty& other, int mode)
         ASSERT_FAILED();
         return false;
     }
-    if (mode == MERGE_ASSIGN || m_switch.word == 0) {
+    if (mode == MERGE_ASSIGN || Fmt().m_switch.word == 0) {
         *this = other;
         return mode != MERGE_COMMON;
     }
     static const std::uint32_t kFirstAttributes[] = {PS_ALIGNMENT, PS_ATTR_A, PS_ATTR_B, PS_ATTR_WORD, PS_ATTR_C, PS_ATTR_D};
     static const std::uint32_t kLastAttributes[] = {PS_ATTR_WORD2, PS_ATTR_E};
-    const std::uint32_t theirs = other.m_switch.word;
+    const std::uint32_t theirs = other.Fmt().m_switch.word;
 
     if (mode == MERGE_COMMON) {
         auto common = [&](std::uint32_t bit) {
-            if (!(m_switch.word & bit))
+            if (!(Fmt().m_switch.word & bit))
                 return;
             bool same = (theirs & bit) != 0;
             if (same && bit == PS_ATTR_WORD)
@@ -109,16 +109,16 @@ bool CCellProperty::MergeFormat(const CCellProperty& other, int mode)
             else if (same && bit == PS_ATTR_WORD2)
                 same = GetAttrWord2() == other.GetAttrWord2();
             else if (same)
-                same = (m_word & AttributeMaskOf(bit)) == (other.m_word & AttributeMaskOf(bit));
+                same = (Fmt().m_word & AttributeMaskOf(bit)) == (other.Fmt().m_word & AttributeMaskOf(bit));
             if (!same)
-                m_switch.word &= ~bit;
+                Fmt().m_switch.word &= ~bit;
         };
         for (std::uint32_t bit : kFirstAttributes)
             common(bit);
-        m_valueType.MergeFormat(other.m_valueType, MERGE_COMMON);
-        if (!m_valueType.IsDefined()) {
-            m_switch.word &= ~PS_VALUE_TYPE;
-            m_valueType.m_switch.word = 0;
+        Fmt().m_valueType.MergeFormat(other.Fmt().m_valueType, MERGE_COMMON);
+        if (!Fmt().m_valueType.IsDefined()) {
+            Fmt().m_switch.word &= ~PS_VALUE_TYPE;
+            Fmt().m_valueType.m_switch.word = 0;
             SetHasValue(false);
         }
         if (HasValueResolved() && !(other.HasValueResolved() && GetText(1) == other.GetText(1)))
@@ -126,7 +126,7 @@ bool CCellProperty::MergeFormat(const CCellProperty& other, int mode)
         for (std::uint32_t bit : kLastAttributes)
             common(bit);
         if (IsImageCell() && !(other.HasImageZoom() && HasImageZoom() && GetImageZoom() == other.GetImageZoom()))
-            m_switch.word &= ~PS_IMAGE_ZOOM;
+            Fmt().m_switch.word &= ~PS_IMAGE_ZOOM;
         return false;
     }
 
@@ -134,31 +134,31 @@ bool CCellProperty::MergeFormat(const CCellProperty& other, int mode)
         return true;
     const bool overwrite = mode == MERGE_OVERWRITE;
     auto takeAttribute = [&](std::uint32_t bit) {
-        if (!(theirs & bit) || (!overwrite && (m_switch.word & bit)))
+        if (!(theirs & bit) || (!overwrite && (Fmt().m_switch.word & bit)))
             return;
         if (bit == PS_ATTR_WORD)
             SetAttrWord(other.GetAttrWord());
         else if (bit == PS_ATTR_WORD2)
             SetAttrWord2(other.GetAttrWord2());
         else
-            SetAttributeBits(bit, other.m_word);
+            SetAttributeBits(bit, other.Fmt().m_word);
     };
     for (std::uint32_t bit : kFirstAttributes)
         takeAttribute(bit);
     const bool takeValue = other.HasValueResolved() && (overwrite || !HasValueResolved());
     if (other.HasValueType() && (overwrite || !HasValueType()))
-        ApplyValueType(other.m_valueType, takeValue);
+        ApplyValueType(other.Fmt().m_valueType, takeValue);
     if (takeValue) {
         // The value arrives as the other's text; the font stays this cell's own.
         const bool hadFont = HasFontDescription();
         const std::string font = GetFontDescription();
         SetText(other.GetText(1), false);
-        if (m_rare)
-            m_rare->font = font;
+        if (Fmt().m_rare)
+            Fmt().m_rare->font = font;
         SetHasFontDescription(hadFont);
         const int type = GetValueType();
         if (type == CVT_NONE || type == CVT_TEXT)
-            m_text = FormatResult(m_text);
+            m_store.SetText(FormatResult(std::string(m_store.Text())));
     }
     for (std::uint32_t bit : kLastAttributes)
         takeAttribute(bit);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "cells/CellPropertyInternal.h"
 #include "cells/CellText.h"
@@ -67,34 +68,21 @@ CCalDate LocalDateOf(std::time_t time)
 
 CCellProperty::CCellProperty() = default;
 
-CCellProperty::CCellProperty(const CCellProperty& other)
-    : CObject(), m_switch(other.m_switch), m_word(other.m_word), m_valueType(other.m_valueType),
-      m_text(other.m_text), m_displayText(other.m_displayText), m_date(other.m_date),
-      m_listIndex(other.m_listIndex), m_number(other.m_number), m_time(other.m_time),
-      m_sourceCellId(other.m_sourceCellId), m_uniqueId(other.m_uniqueId),
-      m_rare(other.m_rare && !other.m_rare->IsDefault() ? std::make_unique<CRareParts>(*other.m_rare) : nullptr)
-{
-}
+CCellProperty::CCellProperty(const CCellProperty& other) : CObject(), m_store(other.m_store) {}
+
+CCellProperty::CCellProperty(CCellProperty&& other) noexcept : CObject(), m_store(std::move(other.m_store)) {}
 
 CCellProperty& CCellProperty::operator=(const CCellProperty& other)
 {
-    if (this == &other)
-        return *this;
-    m_switch = other.m_switch;
-    m_word = other.m_word;
-    m_valueType = other.m_valueType;
-    m_text = other.m_text;
-    m_displayText = other.m_displayText;
-    m_date = other.m_date;
-    m_listIndex = other.m_listIndex;
-    m_number = other.m_number;
-    m_time = other.m_time;
-    m_sourceCellId = other.m_sourceCellId;
-    m_uniqueId = other.m_uniqueId;
-    if (other.m_rare && !other.m_rare->IsDefault())
-        Rare() = *other.m_rare;
-    else
-        m_rare.reset();
+    if (this != &other)
+        m_store = other.m_store;
+    return *this;
+}
+
+CCellProperty& CCellProperty::operator=(CCellProperty&& other) noexcept
+{
+    if (this != &other)
+        m_store = std::move(other.m_store);
     return *this;
 }
 
@@ -104,15 +92,17 @@ void CCellProperty::Reset() { *this = CCellProperty(); }
 
 CCellProperty::CRareParts& CCellProperty::Rare()
 {
-    if (!m_rare)
-        m_rare = std::make_unique<CRareParts>();
-    return *m_rare;
+    CShared& shared = Fmt();
+    if (!shared.m_rare)
+        shared.m_rare = std::make_unique<CRareParts>();
+    return *shared.m_rare;
 }
 
 void CCellProperty::SetUniqueId(std::uint32_t id)
 {
-    m_switch.word |= PS_UNIQUE_ID;
-    m_uniqueId = id;
+    if (!HasUniqueId())
+        Fmt().m_switch.word |= PS_UNIQUE_ID;
+    m_store.SetUid(id);
 }
 
 void CCellProperty::NewUniqueId()
@@ -124,77 +114,78 @@ void CCellProperty::NewUniqueId()
     SetUniqueId(id);
 }
 
-int CCellProperty::GetImageZoom() const { return HasImageZoom() && m_rare ? m_rare->zoom : -1; }
+int CCellProperty::GetImageZoom() const { return HasImageZoom() && Fmt().m_rare ? Fmt().m_rare->zoom : -1; }
 
 void CCellProperty::SetImageZoom(int zoom)
 {
     if (!IsImageCell())
         return;
-    m_switch.word |= PS_IMAGE_ZOOM;
+    Fmt().m_switch.word |= PS_IMAGE_ZOOM;
     Rare().zoom = zoom;
 }
 
 void CCellProperty::SetValueTypePresent(bool present)
 {
     if (present) {
-        m_switch.word |= PS_VALUE_TYPE;
-        m_valueType.SetDefined(true);
+        Fmt().m_switch.word |= PS_VALUE_TYPE;
+        Fmt().m_valueType.SetDefined(true);
         return;
     }
-    m_switch.word &= ~PS_VALUE_TYPE;
-    m_valueType.SetDefined(false);
+    Fmt().m_switch.word &= ~PS_VALUE_TYPE;
+    Fmt().m_valueType.SetDefined(false);
     SetHasValue(false);
 }
 
 void CCellProperty::SetValueType(int type, bool reset)
 {
-    if (HasValueType() && m_valueType.GetType() == type) {
+    if (HasValueType() && GetValueType() == type) {
         if (!reset)
             return;
     } else if (HasValueType() && !reset && HasValueResolved()) {
         const std::string text = GetText(1);
         ClearValue(true);
-        m_valueType.m_switch.word = 0;
-        m_valueType.SetType(type);
+        Fmt().m_valueType.m_switch.word = 0;
+        Fmt().m_valueType.SetType(type);
         SetText(text, false);
         return;
     } else if (!HasValueType()) {
-        m_switch.word |= PS_VALUE_TYPE;
-        m_valueType.SetDefined(true);
+        Fmt().m_switch.word |= PS_VALUE_TYPE;
+        Fmt().m_valueType.SetDefined(true);
     }
-    if (m_valueType.GetType() != type) {
-        m_valueType.m_switch.word = 0;
-        m_valueType.SetType(type);
+    if (Fmt().m_valueType.GetType() != type) {
+        Fmt().m_valueType.m_switch.word = 0;
+        Fmt().m_valueType.SetType(type);
     }
     // A reset cell starts without a value (the has-value bit too, so that text cells are empty).
-    m_switch.word &= ~PS_HAS_VALUE;
+    Fmt().m_switch.word &= ~PS_HAS_VALUE;
     ClearValue(true);
 }
 
 void CCellProperty::ApplyValueType(const CValueType& valueType, bool replaceValue)
 {
+    const CValueType& own = std::as_const(*this).Fmt().m_valueType;
     const bool bothDefined = HasValueType() && valueType.IsDefined();
     const bool alike = bothDefined &&
-                       ((m_valueType.GetType() == valueType.GetType() && m_valueType.GetType() != CVT_LIST) ||
-                        (m_valueType.IsList() && valueType.IsList() && m_valueType.ListValuesEqual(valueType)));
+                       ((own.GetType() == valueType.GetType() && own.GetType() != CVT_LIST) ||
+                        (own.IsList() && valueType.IsList() && own.ListValuesEqual(valueType)));
     if (bothDefined && !alike && !replaceValue && HasValueResolved()) {
         const std::string text = GetText(1);
         ClearValue(true);
-        m_valueType = valueType;
+        Fmt().m_valueType = valueType;
         SetText(text, false);
         return;
     }
     if (replaceValue || (HasValueType() && !valueType.IsDefined()))
         ClearValue(true);
     if (valueType.IsDefined())
-        m_switch.word |= PS_VALUE_TYPE;
+        Fmt().m_switch.word |= PS_VALUE_TYPE;
     else
-        m_switch.word &= ~PS_VALUE_TYPE;
-    if (m_valueType.IsEqual(valueType))
+        Fmt().m_switch.word &= ~PS_VALUE_TYPE;
+    if (Fmt().m_valueType.IsEqual(valueType))
         return;
-    m_valueType = valueType;
+    Fmt().m_valueType = valueType;
     if (valueType.IsDefined())
-        m_displayText = BuildDisplayText();
+        StoreShown(BuildDisplayText());
 }
 
 bool CCellProperty::IsValueTypeValid(const CValueType& valueType) const
@@ -215,7 +206,7 @@ bool CCellProperty::IsTextValid(const std::string& text) const
 
 CCellProperty* CCellProperty::GetLookupProperty() const
 {
-    return IsLookupList() ? LookupColumnProperty(m_valueType.m_lookupColumn, m_sourceCellId) : nullptr;
+    return IsLookupList() ? LookupColumnProperty(Fmt().m_valueType.m_lookupColumn, RawSourceCell()) : nullptr;
 }
 
 bool CCellProperty::HasValueResolved() const
@@ -226,56 +217,56 @@ bool CCellProperty::HasValueResolved() const
         const CCellProperty* source = GetLookupProperty();
         return source && source != this && !source->IsLookupList() && source->HasValueResolved();
     }
-    return (m_switch.word & PS_HAS_VALUE) != 0;
+    return (Fmt().m_switch.word & PS_HAS_VALUE) != 0;
 }
 
 void CCellProperty::SetHasValue(bool on)
 {
     if (IsLookupList()) {
         if (!on)
-            m_sourceCellId = 0;
+            PutSourceCell(0);
         return;
     }
-    if (on == ((m_switch.word & PS_HAS_VALUE) != 0))
+    if (on == ((std::as_const(*this).Fmt().m_switch.word & PS_HAS_VALUE) != 0))
         return;
     if (on) {
-        m_switch.word |= PS_HAS_VALUE;
+        Fmt().m_switch.word |= PS_HAS_VALUE;
         const int type = GetValueType();
-        if (type == CVT_LIST && m_valueType.HasListDefault())
-            m_listIndex = m_valueType.GetListDefault();
+        if (type == CVT_LIST && Fmt().m_valueType.HasListDefault())
+            PutListIndex(Fmt().m_valueType.GetListDefault());
         else if (type == CVT_CHECK)
-            m_word &= ~kCheckBit;
+            Fmt().m_word &= ~kCheckBit;
         return;
     }
-    m_switch.word &= ~PS_HAS_VALUE;
+    Fmt().m_switch.word &= ~PS_HAS_VALUE;
     ClearValue(true);
 }
 
 void CCellProperty::ClearValue(bool all)
 {
     // Without all, the member of the cell's own type survives.
-    const int keep = all || !HasValueType() ? -1 : m_valueType.GetType();
-    if (keep != CVT_NONE && keep != CVT_TEXT)
-        m_text.clear();
+    const int keep = all || !HasValueType() ? -1 : GetValueType();
+    if (keep != CVT_NONE && keep != CVT_TEXT && !m_store.Text().empty())
+        m_store.SetText({});
     if (keep != CVT_DATE)
-        m_date = CCalDate();
+        DropScalar(VAL_DATE);
     if (keep != CVT_TIME)
-        m_time = 0;
+        DropScalar(VAL_TIME);
     if (keep != CVT_NUMBER)
-        m_number = 0.0;
-    if (keep != CVT_LIST) {
-        m_listIndex = -1;
-        m_sourceCellId = 0;
-    }
-    if (keep != CVT_CHECK)
-        m_word &= ~kCheckBit;
+        DropScalar(VAL_NUMBER);
+    if (keep != CVT_LIST)
+        DropScalar(VAL_LIST);
+    if (keep != CVT_CHECK && (GetPropertyWord() & kCheckBit))
+        Fmt().m_word &= ~kCheckBit;
     if (keep != CVT_IMAGE) {
-        if (m_rare)
-            m_rare->image.Clear();
-        m_switch.word &= ~PS_IMAGE_ZOOM;
+        const CRareParts* rare = RareOrNull();
+        if (rare && (rare->image.GetSize() != 0 || rare->image.GetKind() != CCompressedImage::CI_NONE))
+            Rare().image.Clear();
+        if (GetSwitch() & PS_IMAGE_ZOOM)
+            Fmt().m_switch.word &= ~PS_IMAGE_ZOOM;
     }
     if (keep < 0)
-        m_displayText.clear();
+        StoreShown(std::string());
 }
 
 std::string CCellProperty::BuildDisplayText() const
@@ -283,18 +274,80 @@ std::string CCellProperty::BuildDisplayText() const
     return HasValueResolved() ? WithoutLineBreaks(GetText(0)) : std::string();
 }
 
+std::string CCellProperty::GetDisplayText() const
+{
+    return m_store.HasShown() ? std::string(m_store.Shown()) : BuiltShown();
+}
+
+std::string CCellProperty::BuiltShown() const
+{
+    if (!HasValueType() || !HasValueResolved())
+        return {};
+    std::string out = ValueText();
+    const int type = GetValueType();
+    if (type == CVT_NONE || type == CVT_TEXT)
+        RemoveFontCommands(out);
+    return WithoutLineBreaks(std::move(out));
+}
+
+void CCellProperty::StoreShown(std::string text)
+{
+    if (text == BuiltShown())
+        m_store.DropShown();
+    else
+        m_store.SetShown(text);
+}
+
+bool CCellProperty::ShownIsSpecial(bool& formula, bool& marker, std::string* shown) const
+{
+    formula = marker = false;
+    std::string text;
+    if (m_store.HasShown()) {
+        text = m_store.Shown();
+    } else {
+        // Formatted dates, times, numbers and check marks never start with '=' nor read "@d".
+        const int type = GetValueType();
+        if (type == CVT_NONE || type == CVT_TEXT) {
+            const std::string_view raw = m_store.Text();
+            if (raw.find('=') == std::string_view::npos && raw.find("@d") == std::string_view::npos)
+                return false;
+        } else if (type != CVT_LIST) {
+            return false;
+        }
+        text = BuiltShown();
+    }
+    formula = IsFormulaText(text);
+    marker = text == "@d";
+    if ((formula || marker) && shown)
+        *shown = std::move(text);
+    return formula || marker;
+}
+
 void CCellProperty::SetDisplayText(const std::string& text)
 {
-    m_displayText = HasValueResolved() ? WithoutLineBreaks(text) : std::string();
+    StoreShown(HasValueResolved() ? WithoutLineBreaks(text) : std::string());
 }
 
 bool CCellProperty::IsFormula() const
 {
     // An image holds no formula, whatever text a damaged record left beside it.
-    return HasValueResolved() && GetValueType() != CVT_IMAGE && IsFormulaText(m_displayText) && !GetAltFont();
+    if (!HasValueResolved() || GetValueType() == CVT_IMAGE || GetAltFont())
+        return false;
+    bool formula = false;
+    bool marker = false;
+    ShownIsSpecial(formula, marker, nullptr);
+    return formula;
 }
 
-bool CCellProperty::IsStampMarker() const { return HasValueResolved() && m_displayText == "@d"; }
+bool CCellProperty::IsStampMarker() const
+{
+    if (!HasValueResolved())
+        return false;
+    bool formula = false;
+    bool marker = false;
+    ShownIsSpecial(formula, marker, nullptr);
+    return marker;
+}
 
 bool CCellProperty::GetDateValue(CCalDate& date) const
 {
@@ -302,8 +355,8 @@ bool CCellProperty::GetDateValue(CCalDate& date) const
     if (!HasValueType() || !HasValueResolved())
         return false;
     switch (GetValueType()) {
-    case CVT_DATE: date = m_date; return true;
-    case CVT_TIME: date = LocalDateOf(m_time); return true;
+    case CVT_DATE: date = RawDate(); return true;
+    case CVT_TIME: date = LocalDateOf(RawTime()); return true;
     default: {
         std::string text;
         GetTextInto(text, 0);
@@ -318,8 +371,8 @@ bool CCellProperty::GetTimeValue(std::time_t& time) const
     if (!HasValueType() || !HasValueResolved())
         return false;
     switch (GetValueType()) {
-    case CVT_DATE: time = LocalMidnight(m_date); return true;
-    case CVT_TIME: time = m_time; return true;
+    case CVT_DATE: time = LocalMidnight(RawDate()); return true;
+    case CVT_TIME: time = RawTime(); return true;
     default: {
         std::string text;
         GetTextInto(text, 0);
@@ -334,7 +387,7 @@ bool CCellProperty::GetNumberValue(double& number) const
     if (!HasValueType() || !HasValueResolved())
         return false;
     if (GetValueType() == CVT_NUMBER) {
-        number = m_number;
+        number = RawNumber();
         return true;
     }
     std::string text;
@@ -358,25 +411,25 @@ int CCellProperty::GetListIndex() const
         const CCellProperty* source = GetLookupProperty();
         return source && !source->IsLookupList() ? source->GetListIndex() : -1;
     }
-    return GetValueType() == CVT_LIST && HasValueResolved() ? m_listIndex : -1;
+    return GetValueType() == CVT_LIST && HasValueResolved() ? RawListIndex() : -1;
 }
 
 bool CCellProperty::GetCheck() const
 {
-    return GetValueType() == CVT_CHECK && HasValueResolved() && (m_word & kCheckBit);
+    return GetValueType() == CVT_CHECK && HasValueResolved() && (Fmt().m_word & kCheckBit);
 }
 
 bool CCellProperty::GetImageCopy(CCompressedImage& image) const
 {
-    if (IsImageCell() && HasValueResolved() && m_rare && !m_rare->image.IsEmpty()) {
-        image = m_rare->image;
+    if (IsImageCell() && HasValueResolved() && Fmt().m_rare && !Fmt().m_rare->image.IsEmpty()) {
+        image = Fmt().m_rare->image;
         return true;
     }
     image.Clear();
     return false;
 }
 
-const CCompressedImage& CCellProperty::GetImage() const { return m_rare ? m_rare->image : EmptyImage(); }
+const CCompressedImage& CCellProperty::GetImage() const { return Fmt().m_rare ? Fmt().m_rare->image : EmptyImage(); }
 
 void CCellProperty::StoreTypedValue(int kind, CCalDate date, std::time_t time, double number, int index,
                                     bool check, const CCompressedImage* image)
@@ -385,25 +438,25 @@ void CCellProperty::StoreTypedValue(int kind, CCalDate date, std::time_t time, d
         return;
     SetHasValue(true);
     switch (GetValueType()) {
-    case CVT_DATE: m_date = kind == CVT_TIME ? LocalDateOf(time) : date; break;
-    case CVT_TIME: m_time = kind == CVT_DATE ? LocalMidnight(date) : time; break;
-    case CVT_NUMBER: m_number = number; break;
+    case CVT_DATE: PutDate(kind == CVT_TIME ? LocalDateOf(time) : date); break;
+    case CVT_TIME: PutTime(kind == CVT_DATE ? LocalMidnight(date) : time); break;
+    case CVT_NUMBER: PutNumber(number); break;
     case CVT_LIST:
         if (index >= 0 && index < GetListCount()) {
-            m_listIndex = index;
+            PutListIndex(index);
         } else {
-            m_listIndex = -1;
+            PutListIndex(-1);
             SetHasValue(false);
         }
         break;
-    case CVT_CHECK: m_word = check ? (m_word | kCheckBit) : (m_word & ~kCheckBit); break;
+    case CVT_CHECK: Fmt().m_word = check ? (Fmt().m_word | kCheckBit) : (Fmt().m_word & ~kCheckBit); break;
     case CVT_IMAGE:
         if (image)
             Rare().image = *image;
         break;
     default: break;
     }
-    m_displayText = BuildDisplayText();
+    StoreShown(BuildDisplayText());
 }
 
 void CCellProperty::SetDateValue(CCalDate date, bool force)
@@ -430,7 +483,7 @@ void CCellProperty::SetNumberValue(double number, bool force)
         return SetValueThroughText(FormatNumberText(number, *this));
     if (!HasValueType() || force) {
         SetValueType(CVT_NUMBER, true);
-        m_valueType.SetNumberFormat(NF_FRACTIONAL);
+        Fmt().m_valueType.SetNumberFormat(NF_FRACTIONAL);
     }
     StoreTypedValue(CVT_NUMBER, CCalDate(), 0, number, -1, false, nullptr);
 }
@@ -441,7 +494,7 @@ void CCellProperty::SetIntegerValue(int value, bool force)
         return SetValueThroughText(FormatIntegerText(value));
     if (!HasValueType() || force) {
         SetValueType(CVT_NUMBER, true);
-        m_valueType.SetNumberFormat(NF_INTEGER);
+        Fmt().m_valueType.SetNumberFormat(NF_INTEGER);
     }
     StoreTypedValue(CVT_NUMBER, CCalDate(), 0, value, -1, false, nullptr);
 }
@@ -449,7 +502,7 @@ void CCellProperty::SetIntegerValue(int value, bool force)
 void CCellProperty::SetListIndex(int index, bool force)
 {
     if (IsLookupList()) {
-        m_sourceCellId = LookupRecordId(m_valueType.m_lookupColumn, index);
+        PutSourceCell(LookupRecordId(Fmt().m_valueType.m_lookupColumn, index));
         return;
     }
     if (HasValueType() && !force && IsOtherKind(CVT_LIST, GetValueType()))
@@ -493,28 +546,28 @@ void CCellProperty::SetListValues(const CStringList& values, bool force)
     else
         SetHasValue(false);
     if (!IsLookupList())
-        m_valueType.SetListValues(values, false);
+        Fmt().m_valueType.SetListValues(values, false);
 }
 
 void CCellProperty::SetLookupColumn(std::uint32_t columnId)
 {
-    if (!m_valueType.IsList())
+    if (!Fmt().m_valueType.IsList())
         ASSERT_FAILED();
-    m_valueType.m_switch.word |= VTS_LIST_LOOKUP;
-    m_valueType.m_lookupColumn = columnId;
+    Fmt().m_valueType.m_switch.word |= VTS_LIST_LOOKUP;
+    Fmt().m_valueType.m_lookupColumn = columnId;
 }
 
 void CCellProperty::SetLookupRecord(std::uint32_t cellId)
 {
     if (!IsLookupList())
         ASSERT_FAILED();
-    m_sourceCellId = cellId;
+    PutSourceCell(cellId);
 }
 
 int CCellProperty::GetAlignment() const
 {
-    if (HasAlignment() && (m_word & 0x3))
-        return int(m_word & 0x3);
+    if (HasAlignment() && (Fmt().m_word & 0x3))
+        return int(Fmt().m_word & 0x3);
     switch (GetValueType()) {
     case CVT_NUMBER:
     case CVT_CHECK: return ALIGN_RIGHT;
@@ -525,14 +578,17 @@ int CCellProperty::GetAlignment() const
 
 void CCellProperty::SetAlignment(int alignment)
 {
-    m_switch.word |= PS_ALIGNMENT;
-    m_word = (m_word & ~0x3u) | (std::uint32_t(alignment) & 0x3);
+    Fmt().m_switch.word |= PS_ALIGNMENT;
+    Fmt().m_word = (Fmt().m_word & ~0x3u) | (std::uint32_t(alignment) & 0x3);
 }
 
 void CCellProperty::SetAltFont(bool on)
 {
-    m_switch.word |= PS_ALT_FONT;
-    m_word = on ? (m_word | kAltFontBit) : (m_word & ~kAltFontBit);
+    const CShared& shared = std::as_const(*this).Fmt();
+    if ((shared.m_switch.word & PS_ALT_FONT) && ((shared.m_word & kAltFontBit) != 0) == on)
+        return; // unchanged: the format record stays shared
+    Fmt().m_switch.word |= PS_ALT_FONT;
+    Fmt().m_word = on ? (Fmt().m_word | kAltFontBit) : (Fmt().m_word & ~kAltFontBit);
 }
 
 void CCellProperty::SetAttributeBits(std::uint32_t switchBit, std::uint32_t bits)
@@ -540,23 +596,23 @@ void CCellProperty::SetAttributeBits(std::uint32_t switchBit, std::uint32_t bits
     const std::uint32_t mask = AttributeMaskOf(switchBit);
     if (!mask)
         return;
-    m_switch.word |= switchBit;
-    m_word = (m_word & ~mask) | (bits & mask);
+    Fmt().m_switch.word |= switchBit;
+    Fmt().m_word = (Fmt().m_word & ~mask) | (bits & mask);
 }
 
-std::uint32_t CCellProperty::GetAttrWord() const { return m_rare ? m_rare->attrWord : 0; }
+std::uint32_t CCellProperty::GetAttrWord() const { return Fmt().m_rare ? Fmt().m_rare->attrWord : 0; }
 
 void CCellProperty::SetAttrWord(std::uint32_t word)
 {
-    m_switch.word |= PS_ATTR_WORD;
+    Fmt().m_switch.word |= PS_ATTR_WORD;
     Rare().attrWord = word;
 }
 
-std::int32_t CCellProperty::GetAttrWord2() const { return m_rare ? m_rare->attrWord2 : -1; }
+std::int32_t CCellProperty::GetAttrWord2() const { return Fmt().m_rare ? Fmt().m_rare->attrWord2 : -1; }
 
 void CCellProperty::SetAttrWord2(std::int32_t word)
 {
-    m_switch.word |= PS_ATTR_WORD2;
+    Fmt().m_switch.word |= PS_ATTR_WORD2;
     Rare().attrWord2 = word;
 }
 
@@ -595,22 +651,22 @@ void CCellProperty::SetTextColor(COLORREF color) { SetFont(GetFontStruct(), colo
 
 std::string CCellProperty::GetFontDescription() const
 {
-    return HasFontDescription() && m_rare ? m_rare->font : std::string();
+    return HasFontDescription() && Fmt().m_rare ? Fmt().m_rare->font : std::string();
 }
 
 void CCellProperty::SetHasFontDescription(bool on)
 {
-    m_switch.word = on ? (m_switch.word | PS_FONT) : (m_switch.word & ~PS_FONT);
+    Fmt().m_switch.word = on ? (Fmt().m_switch.word | PS_FONT) : (Fmt().m_switch.word & ~PS_FONT);
 }
 
 void CCellProperty::SetFontDescription(const std::string& command)
 {
-    m_switch.word |= PS_FONT;
-    if (!command.empty() || m_rare)
+    Fmt().m_switch.word |= PS_FONT;
+    if (!command.empty() || Fmt().m_rare)
         Rare().font = command;
     const int type = GetValueType();
     if (HasValueType() && (type == CVT_NONE || type == CVT_TEXT))
-        m_text = FormatResult(m_text);
+        m_store.SetText(FormatResult(std::string(m_store.Text())));
 }
 
 std::string CCellProperty::FormatResult(const std::string& text) const
@@ -620,37 +676,39 @@ std::string CCellProperty::FormatResult(const std::string& text) const
 
 bool CCellProperty::operator==(const CCellProperty& other) const
 {
-    if (!m_valueType.IsEqual(other.m_valueType))
+    if (!Fmt().m_valueType.IsEqual(other.Fmt().m_valueType))
         return false;
-    const std::uint32_t bits = m_switch.word;
+    const std::uint32_t bits = Fmt().m_switch.word;
     static const std::uint32_t kWordParts[][2] = {
         {PS_ALIGNMENT, 0x3}, {PS_ATTR_A, 0xC}, {PS_ATTR_B, 0x10}, {PS_ATTR_C, 0x20}, {PS_ATTR_D, 0x40},
     };
     for (const auto& part : kWordParts)
-        if ((bits & part[0]) && (m_word & part[1]) != (other.m_word & part[1]))
+        if ((bits & part[0]) && (Fmt().m_word & part[1]) != (other.Fmt().m_word & part[1]))
             return false;
     if ((bits & PS_ATTR_WORD) && GetAttrWord() != other.GetAttrWord())
         return false;
     if ((bits & PS_ATTR_WORD2) && GetAttrWord2() != other.GetAttrWord2())
         return false;
-    if ((bits & PS_HAS_VALUE) && m_displayText != other.m_displayText)
+    if ((bits & PS_HAS_VALUE) && GetDisplayText() != other.GetDisplayText())
         return false;
     if ((bits & PS_FONT) && GetFontDescription() != other.GetFontDescription())
         return false;
-    if ((bits & PS_IMAGE_ZOOM) && (m_rare ? m_rare->zoom : -1) != (other.m_rare ? other.m_rare->zoom : -1))
+    const auto rawZoom = [](const CCellProperty& cell) { return cell.RareOrNull() ? cell.RareOrNull()->zoom : -1; };
+    if ((bits & PS_IMAGE_ZOOM) && rawZoom(*this) != rawZoom(other))
         return false;
-    if ((bits & PS_UNIQUE_ID) && m_uniqueId != other.m_uniqueId)
+    if ((bits & PS_UNIQUE_ID) && m_store.Uid() != other.m_store.Uid())
         return false;
     if (!(bits & PS_HAS_VALUE))
         return true;
     switch (GetValueType()) {
     case CVT_NONE:
-    case CVT_TEXT: return m_text == other.m_text;
-    case CVT_DATE: return m_date == other.m_date;
-    case CVT_TIME: return m_time == other.m_time;
-    case CVT_NUMBER: return m_number == other.m_number;
-    case CVT_LIST: return IsLookupList() ? m_sourceCellId == other.m_sourceCellId : m_listIndex == other.m_listIndex;
-    case CVT_CHECK: return (m_word & kCheckBit) == (other.m_word & kCheckBit);
+    case CVT_TEXT: return m_store.Text() == other.m_store.Text();
+    case CVT_DATE: return RawDate() == other.RawDate();
+    case CVT_TIME: return RawTime() == other.RawTime();
+    case CVT_NUMBER: return RawNumber() == other.RawNumber();
+    case CVT_LIST:
+        return IsLookupList() ? RawSourceCell() == other.RawSourceCell() : RawListIndex() == other.RawListIndex();
+    case CVT_CHECK: return (Fmt().m_word & kCheckBit) == (other.Fmt().m_word & kCheckBit);
     case CVT_IMAGE: return GetImage() == other.GetImage();
     default: return true;
     }

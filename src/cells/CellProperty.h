@@ -1,14 +1,19 @@
 #pragma once
 // CCellProperty: the typed value and format of one database cell, column default or form field,
 // with its value type description CCellProperty::CValueType. Optional parts are announced by
-// switch bits and stored only when present; rare parts (list values, image, font, attribute
-// words, zoom) live out of line, since columns hold one property per record.
+// switch bits and stored only when present. Columns hold one property per record, so a cell
+// keeps only its value in line: the switch, property word, value type and rare parts (image,
+// font, attribute words, zoom) form a format record that alike cells share and a cell copies
+// before changing it; the display text is built from the value when asked, and kept only where
+// it differs (formulas, the date-stamp marker, a number as typed).
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/CalDate.h"
@@ -168,49 +173,58 @@ public:
 
     CCellProperty();
     CCellProperty(const CCellProperty& other);
+    CCellProperty(CCellProperty&& other) noexcept;
     CCellProperty& operator=(const CCellProperty& other);
+    CCellProperty& operator=(CCellProperty&& other) noexcept;
     ~CCellProperty() override;
     void Reset();
 
     bool operator==(const CCellProperty& other) const;
     bool operator!=(const CCellProperty& other) const { return !(*this == other); }
 
-    std::uint32_t GetSwitch() const { return m_switch.word; }
-    std::uint32_t GetPropertyWord() const { return m_word; }
-    int GetKind() const { return m_valueType.GetKind(); }
+    std::uint32_t GetSwitch() const { return Fmt().m_switch.word; }
+    std::uint32_t GetPropertyWord() const { return Fmt().m_word; }
+    int GetKind() const { return Fmt().m_valueType.GetKind(); }
 
-    bool HasUniqueId() const { return (m_switch.word & PS_UNIQUE_ID) != 0; }
-    std::uint32_t GetUniqueId() const { return HasUniqueId() ? m_uniqueId : 0; }
+    // Takes the other's format record when the two formats are alike (the cells keep their own
+    // values); true when they share one afterwards.
+    bool ShareFormatWith(const CCellProperty& other);
+
+    bool HasUniqueId() const { return (Fmt().m_switch.word & PS_UNIQUE_ID) != 0; }
+    std::uint32_t GetUniqueId() const { return HasUniqueId() ? m_store.Uid() : 0; }
     void SetUniqueId(std::uint32_t id);
     void NewUniqueId();
     bool IsImageCell() const { return GetValueType() == CVT_IMAGE; }
-    bool HasImageZoom() const { return IsImageCell() && (m_switch.word & PS_IMAGE_ZOOM); }
+    bool HasImageZoom() const { return IsImageCell() && (Fmt().m_switch.word & PS_IMAGE_ZOOM); }
     int GetImageZoom() const;
     void SetImageZoom(int zoom);
 
     // Value type.
-    bool HasValueType() const { return (m_switch.word & PS_VALUE_TYPE) && m_valueType.IsDefined(); }
-    int GetValueType() const { return HasValueType() ? m_valueType.GetType() : CVT_NONE; }
-    CValueType& GetValueTypeObject() { return m_valueType; }
-    const CValueType& GetValueTypeObject() const { return m_valueType; }
+    bool HasValueType() const { return (Fmt().m_switch.word & PS_VALUE_TYPE) && Fmt().m_valueType.IsDefined(); }
+    int GetValueType() const { return HasValueType() ? Fmt().m_valueType.GetType() : CVT_NONE; }
+    CValueType& GetValueTypeObject() { return Fmt().m_valueType; }
+    const CValueType& GetValueTypeObject() const { return Fmt().m_valueType; }
     void SetValueTypePresent(bool present);
     void SetValueType(int type, bool reset);
     void ApplyValueType(const CValueType& valueType, bool replaceValue);
-    bool IsSameValueType(const CCellProperty& other) const { return m_valueType.IsEqual(other.m_valueType); }
+    bool IsSameValueType(const CCellProperty& other) const
+    {
+        return Fmt().m_valueType.IsEqual(other.Fmt().m_valueType);
+    }
     bool IsValueTypeValid(const CValueType& valueType) const;
     bool IsTextValid(const std::string& text) const;
-    int GetNumberFormat() const { return m_valueType.GetNumberFormat(); }
-    char GetDecimalSeparator() const { return m_valueType.GetDecimalSeparator(); }
-    int GetDecimals() const { return m_valueType.GetDecimals(); }
+    int GetNumberFormat() const { return Fmt().m_valueType.GetNumberFormat(); }
+    char GetDecimalSeparator() const { return Fmt().m_valueType.GetDecimalSeparator(); }
+    int GetDecimals() const { return Fmt().m_valueType.GetDecimals(); }
 
     // Value presence.
     bool HasValueResolved() const;
     void SetHasValue(bool on);
     void ClearValue(bool all);
     std::string BuildDisplayText() const;
-    const std::string& GetDisplayText() const { return m_displayText; }
+    std::string GetDisplayText() const;
     void SetDisplayText(const std::string& text);
-    std::string GetFormulaText() const { return HasValueResolved() ? m_displayText : std::string(); }
+    std::string GetFormulaText() const { return HasValueResolved() ? GetDisplayText() : std::string(); }
     bool IsFormula() const;
     bool IsStampMarker() const;
 
@@ -235,28 +249,28 @@ public:
     void SetStringValue(const std::string& text, bool force);
 
     // Lists, seen through the cell.
-    void GetListValues(CStringList& out) const { m_valueType.GetListValues(out); }
-    int GetListCount() const { return m_valueType.GetListCount(); }
-    std::string GetListItem(int i) const { return m_valueType.GetListItem(i); }
+    void GetListValues(CStringList& out) const { Fmt().m_valueType.GetListValues(out); }
+    int GetListCount() const { return Fmt().m_valueType.GetListCount(); }
+    std::string GetListItem(int i) const { return Fmt().m_valueType.GetListItem(i); }
     void SetListValues(const CStringList& values, bool force);
-    bool HasListDefault() const { return m_valueType.HasListDefault(); }
-    int GetListDefault() const { return m_valueType.GetListDefault(); }
-    void SetHasListDefault(bool on) { m_valueType.SetHasListDefault(on); }
-    void SetListDefault(int index) { m_valueType.SetListDefault(index); }
-    bool GetListSorted() const { return m_valueType.GetSorted(); }
-    void SetListSorted(bool sorted) { m_valueType.SetSorted(sorted); }
-    bool IsLookupList() const { return m_valueType.IsLookup(); }
+    bool HasListDefault() const { return Fmt().m_valueType.HasListDefault(); }
+    int GetListDefault() const { return Fmt().m_valueType.GetListDefault(); }
+    void SetHasListDefault(bool on) { Fmt().m_valueType.SetHasListDefault(on); }
+    void SetListDefault(int index) { Fmt().m_valueType.SetListDefault(index); }
+    bool GetListSorted() const { return Fmt().m_valueType.GetSorted(); }
+    void SetListSorted(bool sorted) { Fmt().m_valueType.SetSorted(sorted); }
+    bool IsLookupList() const { return Fmt().m_valueType.IsLookup(); }
     void SetLookupColumn(std::uint32_t columnId);
-    std::uint32_t GetLookupRecord() const { return IsLookupList() ? m_sourceCellId : 0; }
+    std::uint32_t GetLookupRecord() const { return IsLookupList() ? RawSourceCell() : 0; }
     void SetLookupRecord(std::uint32_t cellId);
     CCellProperty* GetLookupProperty() const;
 
     // Format attributes.
-    bool HasAlignment() const { return (m_switch.word & PS_ALIGNMENT) != 0; }
+    bool HasAlignment() const { return (Fmt().m_switch.word & PS_ALIGNMENT) != 0; }
     int GetAlignment() const;
     void SetAlignment(int alignment);
-    void ClearAlignment() { m_switch.word &= ~PS_ALIGNMENT; }
-    bool GetAltFont() const { return (m_switch.word & PS_ALT_FONT) && (m_word & kAltFontBit); }
+    void ClearAlignment() { Fmt().m_switch.word &= ~PS_ALIGNMENT; }
+    bool GetAltFont() const { return (Fmt().m_switch.word & PS_ALT_FONT) && (Fmt().m_word & kAltFontBit); }
     void SetAltFont(bool on);
     bool GetFont(LOGFONT& font, COLORREF& color) const;
     LOGFONT GetFontStruct() const;
@@ -264,7 +278,7 @@ public:
     void SetFont(const LOGFONT& font, COLORREF color);
     void SetFontStruct(const LOGFONT& font);
     void SetTextColor(COLORREF color);
-    bool HasFontDescription() const { return (m_switch.word & PS_FONT) != 0; }
+    bool HasFontDescription() const { return (Fmt().m_switch.word & PS_FONT) != 0; }
     std::string GetFontDescription() const;
     void SetHasFontDescription(bool on);
     void SetFontDescription(const std::string& command);
@@ -296,10 +310,10 @@ public:
     std::size_t GetMemorySize(bool withObject) const;
 
     // The raw members by type, for the text and fitting code.
-    const std::string& GetRawText() const { return m_text; }
-    CCalDate GetRawDate() const { return m_date; }
-    std::time_t GetRawTime() const { return m_time; }
-    double GetRawNumber() const { return m_number; }
+    std::string GetRawText() const { return std::string(m_store.Text()); }
+    CCalDate GetRawDate() const { return RawDate(); }
+    std::time_t GetRawTime() const { return RawTime(); }
+    double GetRawNumber() const { return RawNumber(); }
 
     static constexpr std::uint32_t kCheckBit = 1u << 7;
     static constexpr std::uint32_t kAltFontBit = 1u << 9;
@@ -307,8 +321,95 @@ public:
 
 private:
     struct CRareParts;
+    // The format record: everything but the value, the texts and the unique id.
+    struct alignas(16) CShared {
+        CPropertySwitch m_switch;
+        std::uint32_t m_word = 0;
+        CValueType m_valueType;
+        std::unique_ptr<CRareParts> m_rare;
+        std::atomic<int> m_refs{1};
+
+        CShared();
+        CShared(const CShared& other);
+        ~CShared();
+        CShared& operator=(const CShared&) = delete;
+        bool IsAlike(const CShared& other) const;
+    };
+    // The typed value word: which member it holds goes with it.
+    union CScalar {
+        double number;
+        std::int64_t time;
+        std::uint32_t date;
+        struct {
+            std::int32_t index;
+            std::uint32_t source;
+        } list;
+        char* box;
+    };
+    enum : std::uint8_t { VAL_NONE = 0, VAL_DATE = 1, VAL_TIME = 2, VAL_NUMBER = 3, VAL_LIST = 4 };
+    // What a cell keeps: a counted reference to its format record (never null; the low bits tell
+    // the value word's member and whether it is boxed) and the value word. A cell with a text, a
+    // kept display text or a unique id boxes them with the value word in one block: a 32-bit
+    // word (the text's length; top bits: display text, id, value word follow), the value word,
+    // the id, the text, then the display text's length and bytes.
+    class CStore
+    {
+    public:
+        CStore();
+        CStore(const CStore& other);
+        CStore(CStore&& other) noexcept;
+        CStore& operator=(const CStore& other);
+        CStore& operator=(CStore&& other) noexcept;
+        ~CStore();
+
+        const CShared& Shared() const { return *SharedPtr(); }
+        // The record, copied first when another cell holds it too.
+        CShared& OwnShared();
+        bool SameShared(const CStore& other) const { return SharedPtr() == other.SharedPtr(); }
+        void TakeShared(const CStore& other);
+        int Holders() const { return SharedPtr()->m_refs.load(std::memory_order_relaxed); }
+
+        std::uint8_t Kind() const { return std::uint8_t(m_bits & kKindMask); }
+        CScalar Scalar() const;
+        void SetScalar(std::uint8_t kind, CScalar value);
+        std::string_view Text() const;
+        bool HasShown() const;
+        std::string_view Shown() const;
+        std::uint32_t Uid() const;
+        void SetText(std::string_view text);
+        void SetShown(std::string_view shown);
+        void DropShown();
+        void SetUid(std::uint32_t id);
+        std::size_t BoxSize() const;
+
+    private:
+        static constexpr std::uintptr_t kKindMask = 0x7;
+        static constexpr std::uintptr_t kBoxedBit = 0x8;
+        struct CParts {
+            CScalar scalar;
+            std::uint8_t kind;
+            std::uint32_t uid;
+            std::string_view text;
+            bool hasShown;
+            std::string_view shown;
+        };
+        // The record of cells that have not changed their format; never freed.
+        static CShared* Default();
+        static void Release(CShared* shared);
+        CShared* SharedPtr() const { return reinterpret_cast<CShared*>(m_bits & ~(kKindMask | kBoxedBit)); }
+        bool IsBoxed() const { return (m_bits & kBoxedBit) != 0; }
+        CParts Unpack() const;
+        void Pack(const CParts& parts);
+        void FreeBox();
+
+        std::uintptr_t m_bits;
+        CScalar m_slot{};
+    };
+
+    const CShared& Fmt() const { return m_store.Shared(); }
+    CShared& Fmt() { return m_store.OwnShared(); }
     CRareParts& Rare();
-    const CRareParts* RareOrNull() const { return m_rare.get(); }
+    const CRareParts* RareOrNull() const { return Fmt().m_rare.get(); }
     void StoreTypedValue(int kind, CCalDate date, std::time_t time, double number, int index, bool check,
                          const CCompressedImage* image);
     void SetValueThroughText(const std::string& text) { SetText(text, true); }
@@ -316,19 +417,32 @@ private:
     std::string ValueText() const;
     void ReadValue(CArchive& ar, int type, bool compact);
     void WriteValue(CArchive& ar, int type, bool compact, bool downgradeLookup) const;
+    // The display text built from the value alone, and the display text kept where it differs.
+    std::string BuiltShown() const;
+    void StoreShown(std::string text);
+    // Whether the shown text is a formula or the stamp marker; shown gets it when it is.
+    bool ShownIsSpecial(bool& formula, bool& marker, std::string* shown) const;
 
-    CPropertySwitch m_switch;
-    std::uint32_t m_word = 0;
-    CValueType m_valueType;
-    std::string m_text;
-    std::string m_displayText;
-    CCalDate m_date;
-    std::int32_t m_listIndex = -1;
-    double m_number = 0.0;
-    std::time_t m_time = 0;
-    std::uint32_t m_sourceCellId = 0;
-    std::uint32_t m_uniqueId = 0;
-    std::unique_ptr<CRareParts> m_rare;
+    CCalDate RawDate() const
+    {
+        return m_store.Kind() == VAL_DATE ? CCalDate::FromValue(m_store.Scalar().date) : CCalDate();
+    }
+    std::time_t RawTime() const { return m_store.Kind() == VAL_TIME ? std::time_t(m_store.Scalar().time) : 0; }
+    double RawNumber() const { return m_store.Kind() == VAL_NUMBER ? m_store.Scalar().number : 0.0; }
+    int RawListIndex() const { return m_store.Kind() == VAL_LIST ? m_store.Scalar().list.index : -1; }
+    std::uint32_t RawSourceCell() const { return m_store.Kind() == VAL_LIST ? m_store.Scalar().list.source : 0; }
+    void PutDate(CCalDate date);
+    void PutTime(std::time_t time);
+    void PutNumber(double number);
+    void PutListIndex(int index);
+    void PutSourceCell(std::uint32_t cellId);
+    void DropScalar(std::uint8_t kind)
+    {
+        if (m_store.Kind() == kind)
+            m_store.SetScalar(VAL_NONE, CScalar{});
+    }
+
+    CStore m_store;
 };
 
 using CValueType = CCellProperty::CValueType;

@@ -1,5 +1,6 @@
 // The cell property's record in data files, in the layout of the format version being written.
 
+#include <algorithm>
 #include <limits>
 
 #include "cells/CellProperty.h"
@@ -57,20 +58,22 @@ void CCellProperty::WriteValue(CArchive& ar, int type, bool compact, bool downgr
 {
     switch (type) {
     case CVT_NONE:
-    case CVT_TEXT: ar.WriteString(m_text); break;
+    case CVT_TEXT: ar.WriteString(m_store.Text()); break;
     case CVT_DATE:
         if (compact)
-            ar << m_date.Value();
+            ar << RawDate().Value();
         else
-            ar << DateAsOldTime(m_date);
+            ar << DateAsOldTime(RawDate());
         break;
-    case CVT_TIME:
-        ar << static_cast<std::uint32_t>(m_time >= 0 && m_time <= std::numeric_limits<std::uint32_t>::max() ? m_time : 0);
+    case CVT_TIME: {
+        const std::time_t time = RawTime();
+        ar << static_cast<std::uint32_t>(time >= 0 && time <= std::numeric_limits<std::uint32_t>::max() ? time : 0);
         break;
-    case CVT_NUMBER: ar << m_number; break;
+    }
+    case CVT_NUMBER: ar << RawNumber(); break;
     case CVT_LIST:
         if (IsLookupList() && !downgradeLookup)
-            ar << m_sourceCellId;
+            ar << RawSourceCell();
         else
             ar << static_cast<std::int32_t>(GetListIndex());
         break;
@@ -83,27 +86,39 @@ void CCellProperty::ReadValue(CArchive& ar, int type, bool compact)
 {
     switch (type) {
     case CVT_NONE:
-    case CVT_TEXT: ar.ReadString(m_text); break;
+    case CVT_TEXT: {
+        std::string text;
+        ar.ReadString(text);
+        m_store.SetText(text);
+        break;
+    }
     case CVT_DATE: {
         std::uint32_t stored = 0;
         ar >> stored;
-        m_date = compact ? DateFromCompact(stored) : DateFromOldTime(stored);
+        PutDate(compact ? DateFromCompact(stored) : DateFromOldTime(stored));
         break;
     }
     case CVT_TIME: {
         std::uint32_t stored = 0;
         ar >> stored;
-        m_time = stored;
+        PutTime(stored);
         break;
     }
-    case CVT_NUMBER: ar >> m_number; break;
+    case CVT_NUMBER: {
+        double number = 0;
+        ar >> number;
+        PutNumber(number);
+        break;
+    }
     case CVT_LIST:
         if (IsLookupList()) {
-            ar >> m_sourceCellId;
+            std::uint32_t cellId = 0;
+            ar >> cellId;
+            PutSourceCell(cellId);
         } else {
             std::int32_t index = -1;
             ar >> index;
-            m_listIndex = index;
+            PutListIndex(index);
         }
         break;
     case CVT_IMAGE: Rare().image.Serialize(ar); break;
@@ -114,20 +129,21 @@ void CCellProperty::ReadValue(CArchive& ar, int type, bool compact)
 void CCellProperty::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        if ((m_switch.word & PS_VALUE_TYPE) && !m_valueType.IsDefined())
-            m_switch.word &= ~PS_VALUE_TYPE;
+        if ((m_store.Shared().m_switch.word & PS_VALUE_TYPE) && !m_store.Shared().m_valueType.IsDefined())
+            Fmt().m_switch.word &= ~PS_VALUE_TYPE;
+        const CShared& f = m_store.Shared();
         const int version = GetWriteVersion();
         const bool old = version < kCellLookupVersion;
         const bool compact = version >= kCellCompactVersion;
-        const bool hasType = (m_switch.word & PS_VALUE_TYPE) != 0;
-        const bool image = hasType && m_valueType.GetType() == CVT_IMAGE;
+        const bool hasType = (f.m_switch.word & PS_VALUE_TYPE) != 0;
+        const bool image = hasType && f.m_valueType.GetType() == CVT_IMAGE;
         const bool imageAsText = old && image;
         const bool lookup = hasType && IsLookupList();
 
-        CPropertySwitch written = m_switch;
+        CPropertySwitch written = f.m_switch;
         if (old)
             written.word &= ~(PS_IMAGE_ZOOM | PS_UNIQUE_ID);
-        std::uint32_t word = compact ? (m_word | kCompactBit) : (m_word & ~kCompactBit);
+        std::uint32_t word = compact ? (f.m_word | kCompactBit) : (f.m_word & ~kCompactBit);
         std::uint32_t flags = 0;
         if (compact) {
             if (!IsFormula() && !IsStampMarker())
@@ -139,28 +155,28 @@ void CCellProperty::Serialize(CArchive& ar)
         ar << word;
         if (compact)
             ar << flags;
-        const int type = imageAsText ? CVT_NONE : m_valueType.GetType();
+        const int type = imageAsText ? CVT_NONE : f.m_valueType.GetType();
         if (hasType) {
             if (imageAsText) {
                 CValueType plain;
                 plain.SetType(CVT_NONE);
                 plain.Serialize(ar);
             } else {
-                m_valueType.Serialize(ar);
+                const_cast<CValueType&>(f.m_valueType).Serialize(ar); // storing changes nothing
             }
         }
         const bool valuePresent = !(flags & kFlagEmptyImage) && hasType &&
-                                  ((lookup && !old) || (m_switch.word & PS_HAS_VALUE));
+                                  ((lookup && !old) || (f.m_switch.word & PS_HAS_VALUE));
         if (valuePresent) {
             if (imageAsText)
                 ar.WriteString(std::string_view(""));
             else
                 WriteValue(ar, type, compact, old);
             // A date stored as 0 is the empty date there, and shows nothing.
-            const bool lostDate = !compact && type == CVT_DATE && DateAsOldTime(m_date) == 0 && !IsFormula() &&
+            const bool lostDate = !compact && type == CVT_DATE && DateAsOldTime(RawDate()) == 0 && !IsFormula() &&
                                   !IsStampMarker();
             if (!(flags & kFlagNoDisplayText))
-                ar.WriteString(imageAsText || lostDate ? std::string_view("") : std::string_view(m_displayText));
+                ar.WriteString(imageAsText || lostDate ? std::string() : GetDisplayText());
         }
         if (written.word & PS_ATTR_WORD)
             ar << GetAttrWord();
@@ -169,90 +185,96 @@ void CCellProperty::Serialize(CArchive& ar)
         if (written.word & PS_ATTR_WORD2)
             ar << GetAttrWord2();
         if (hasType && type == CVT_IMAGE && (written.word & PS_IMAGE_ZOOM))
-            ar << static_cast<std::int32_t>(m_rare ? m_rare->zoom : -1);
+            ar << static_cast<std::int32_t>(f.m_rare ? f.m_rare->zoom : -1);
         if (written.word & PS_UNIQUE_ID)
-            ar << m_uniqueId;
+            ar << m_store.Uid();
         return;
     }
 
     CCellProperty read;
-    read.m_switch.Serialize(ar);
-    read.m_switch.word &= kKnownSwitchBits;
-    ar >> read.m_word;
-    read.m_word &= kKnownWordBits;
+    read.Fmt().m_switch.Serialize(ar);
+    read.Fmt().m_switch.word &= kKnownSwitchBits;
+    ar >> read.Fmt().m_word;
+    read.Fmt().m_word &= kKnownWordBits;
     std::uint32_t flags = 0;
-    const bool compact = (read.m_word & kCompactBit) != 0;
+    const bool compact = (read.Fmt().m_word & kCompactBit) != 0;
     if (compact)
         ar >> flags;
-    const bool hasType = (read.m_switch.word & PS_VALUE_TYPE) != 0;
+    const bool hasType = (read.Fmt().m_switch.word & PS_VALUE_TYPE) != 0;
     if (hasType)
-        read.m_valueType.Serialize(ar);
-    const int type = read.m_valueType.GetType();
+        read.Fmt().m_valueType.Serialize(ar);
+    const int type = read.Fmt().m_valueType.GetType();
     const bool valuePresent = !(flags & kFlagEmptyImage) && hasType &&
-                              (read.IsLookupList() || (read.m_switch.word & PS_HAS_VALUE));
+                              (read.IsLookupList() || (read.Fmt().m_switch.word & PS_HAS_VALUE));
     if (valuePresent)
         read.ReadValue(ar, type, compact);
-    if (valuePresent && !(flags & kFlagNoDisplayText))
-        ar.ReadString(read.m_displayText);
-    if (read.m_switch.word & PS_ATTR_WORD) {
+    if (valuePresent && !(flags & kFlagNoDisplayText)) {
+        std::string shown;
+        ar.ReadString(shown);
+        read.m_store.SetShown(shown);
+    }
+    if (read.Fmt().m_switch.word & PS_ATTR_WORD) {
         std::uint32_t attr = 0;
         ar >> attr;
         read.Rare().attrWord = attr;
     }
-    if (read.m_switch.word & PS_FONT) {
+    if (read.Fmt().m_switch.word & PS_FONT) {
         std::string font;
         ar.ReadString(font);
         if (!font.empty())
             read.Rare().font = std::move(font);
     }
-    if (read.m_switch.word & PS_ATTR_WORD2) {
+    if (read.Fmt().m_switch.word & PS_ATTR_WORD2) {
         std::int32_t attr = -1;
         ar >> attr;
         read.Rare().attrWord2 = attr;
     }
-    if (hasType && type == CVT_IMAGE && (read.m_switch.word & PS_IMAGE_ZOOM)) {
+    if (hasType && type == CVT_IMAGE && (read.Fmt().m_switch.word & PS_IMAGE_ZOOM)) {
         std::int32_t zoom = -1;
         ar >> zoom;
         read.Rare().zoom = zoom;
     }
-    if (read.m_switch.word & PS_UNIQUE_ID)
-        ar >> read.m_uniqueId;
+    if (read.Fmt().m_switch.word & PS_UNIQUE_ID) {
+        std::uint32_t id = 0;
+        ar >> id;
+        read.m_store.SetUid(id);
+    }
     // A value type without its type bit is none, and a cell without a value type has no value.
-    if (hasType && !read.m_valueType.IsDefined())
-        read.m_switch.word &= ~PS_VALUE_TYPE;
-    if (!(read.m_switch.word & PS_VALUE_TYPE))
-        read.m_switch.word &= ~PS_HAS_VALUE;
+    if (hasType && !read.Fmt().m_valueType.IsDefined())
+        read.Fmt().m_switch.word &= ~PS_VALUE_TYPE;
+    if (!(read.Fmt().m_switch.word & PS_VALUE_TYPE))
+        read.Fmt().m_switch.word &= ~PS_HAS_VALUE;
     // Only formulas and the date-stamp marker keep a stored display text.
     if (!valuePresent || (flags & kFlagNoDisplayText) || !read.HasValueType() ||
         !(read.IsFormula() || read.IsStampMarker()))
-        read.m_displayText = read.BuildDisplayText();
-    if (read.m_rare && read.m_rare->IsDefault())
-        read.m_rare.reset();
+        read.m_store.DropShown(); // the display text is the value's
+    if (read.Fmt().m_rare && read.Fmt().m_rare->IsDefault())
+        read.Fmt().m_rare.reset();
     *this = std::move(read);
 }
 
 std::size_t CCellProperty::GetArchiveSize() const
 {
     std::size_t size = 12;
-    if (m_switch.word & PS_VALUE_TYPE)
-        size += m_valueType.GetArchiveSize();
-    if (m_switch.word & PS_ATTR_WORD)
+    if (Fmt().m_switch.word & PS_VALUE_TYPE)
+        size += Fmt().m_valueType.GetArchiveSize();
+    if (Fmt().m_switch.word & PS_ATTR_WORD)
         size += 4;
-    if (IsLookupList() || (HasValueType() && (m_switch.word & PS_HAS_VALUE))) {
+    if (IsLookupList() || (HasValueType() && (Fmt().m_switch.word & PS_HAS_VALUE))) {
         switch (GetValueType()) {
         case CVT_NONE:
-        case CVT_TEXT: size += ArchiveStringSize(m_text); break;
+        case CVT_TEXT: size += ArchiveStringSize(m_store.Text()); break;
         case CVT_NUMBER: size += 8; break;
         case CVT_CHECK: break;
         case CVT_IMAGE: size += GetImage().IsEmpty() ? 0 : GetImage().GetArchiveSize(); break;
         default: size += 4; break;
         }
         if (IsFormula() || IsStampMarker())
-            size += ArchiveStringSize(m_displayText);
+            size += ArchiveStringSize(GetDisplayText());
     }
-    if (m_switch.word & PS_FONT)
+    if (Fmt().m_switch.word & PS_FONT)
         size += ArchiveStringSize(GetFontDescription());
-    if (m_switch.word & PS_ATTR_WORD2)
+    if (Fmt().m_switch.word & PS_ATTR_WORD2)
         size += 4;
     if (HasImageZoom())
         size += 4;
@@ -264,8 +286,12 @@ std::size_t CCellProperty::GetArchiveSize() const
 std::size_t CCellProperty::GetMemorySize(bool withObject) const
 {
     std::size_t size = withObject ? sizeof *this : 0;
-    size += m_text.size() + m_displayText.size() + m_valueType.GetMemorySize(false);
-    if (m_rare)
-        size += sizeof(CRareParts) + m_rare->font.size() + m_rare->image.GetMemorySize(false);
+    size += m_store.BoxSize();
+    // A shared format record counts in equal parts with the cells that hold it.
+    const CShared& f = Fmt();
+    std::size_t shared = sizeof(CShared) + f.m_valueType.GetMemorySize(false);
+    if (f.m_rare)
+        shared += sizeof(CRareParts) + f.m_rare->font.size() + f.m_rare->image.GetMemorySize(false);
+    size += shared / std::size_t(std::max(1, m_store.Holders()));
     return size;
 }

@@ -349,8 +349,8 @@ void CCellProperty::SetText(const std::string& text, bool keepCellFont)
             rich = FormatResult(rich);
     } else {
         const std::string font = GetFirstFontCommand(rich, formula);
-        m_switch.word |= PS_FONT;
-        if (!font.empty() || m_rare)
+        Fmt().m_switch.word |= PS_FONT;
+        if (!font.empty() || Fmt().m_rare)
             Rare().font = font;
     }
 
@@ -361,19 +361,19 @@ void CCellProperty::SetText(const std::string& text, bool keepCellFont)
     } else {
         switch (type) {
         case CVT_NONE:
-        case CVT_TEXT: m_text = std::move(rich); break;
+        case CVT_TEXT: m_store.SetText(rich); break;
         case CVT_DATE: {
             CCalDate date;
             const bool read = ParseDateText(plain, date);
             SetHasValue(read);
-            m_date = date;
+            PutDate(date);
             break;
         }
         case CVT_TIME: {
             std::time_t time = 0;
             const bool read = ParseTimeText(plain, time);
             SetHasValue(read);
-            m_time = time;
+            PutTime(time);
             break;
         }
         case CVT_NUMBER: {
@@ -391,12 +391,12 @@ void CCellProperty::SetText(const std::string& text, bool keepCellFont)
                 number.pop_back();
             }
             if (currency && code != CS_NONE)
-                m_valueType.SetCurrencySymbol(code);
+                Fmt().m_valueType.SetCurrencySymbol(code);
             double value = 0;
             const bool read = ParseNumberText(number, value, *this);
             SetHasValue(read);
             if (read)
-                m_number = GetNumberFormat() == NF_PERCENTAGE ? value * 0.01 : value;
+                PutNumber(GetNumberFormat() == NF_PERCENTAGE ? value * 0.01 : value);
             break;
         }
         case CVT_LIST: shown = ListSetText(plain) ? GetListItem(GetListIndex()) : std::string(); break;
@@ -405,29 +405,30 @@ void CCellProperty::SetText(const std::string& text, bool keepCellFont)
             const bool read = ParseCheckText(plain, checked);
             SetHasValue(read);
             if (read) {
-                m_word = checked ? (m_word | kCheckBit) : (m_word & ~kCheckBit);
+                Fmt().m_word = checked ? (Fmt().m_word | kCheckBit) : (Fmt().m_word & ~kCheckBit);
                 shown = CheckText(checked);
             }
             break;
         }
         case CVT_IMAGE:
-            if (m_rare)
-                m_rare->image.Clear();
+            if (Fmt().m_rare)
+                Fmt().m_rare->image.Clear();
             SetHasValue(false);
             break;
         default: SetHasValue(false); break;
         }
     }
-    m_displayText = HasValueResolved() ? std::move(shown) : std::string();
-    std::erase_if(m_displayText, [](char c) { return c == '\r' || c == '\n'; });
+    std::string display = HasValueResolved() ? std::move(shown) : std::string();
+    std::erase_if(display, [](char c) { return c == '\r' || c == '\n'; });
+    StoreShown(std::move(display));
 }
 
 // The entry equal to the text is chosen; an empty own list takes a new text as its only value.
 bool CCellProperty::ListSetText(const std::string& plain)
 {
-    int choice = m_valueType.FindListItem(plain);
+    int choice = Fmt().m_valueType.FindListItem(plain);
     if (choice < 0 && !plain.empty() && !IsLookupList() && GetListCount() == 0) {
-        m_valueType.SetListValues(CStringList{plain}, false);
+        Fmt().m_valueType.SetListValues(CStringList{plain}, false);
         choice = 0;
     }
     SetListIndex(choice, false);
@@ -439,14 +440,14 @@ std::string CCellProperty::ValueText() const
 {
     switch (GetValueType()) {
     case CVT_NONE:
-    case CVT_TEXT: return m_text;
-    case CVT_DATE: return FormatDateText(m_date);
-    case CVT_TIME: return FormatTimeText(m_time);
+    case CVT_TEXT: return std::string(m_store.Text());
+    case CVT_DATE: return FormatDateText(RawDate());
+    case CVT_TIME: return FormatTimeText(RawTime());
     case CVT_NUMBER:
-        return GetNumberFormat() == NF_INTEGER ? FormatIntegerText(TruncateToLongLong(m_number))
-                                               : FormatNumberText(m_number, *this);
+        return GetNumberFormat() == NF_INTEGER ? FormatIntegerText(TruncateToLongLong(RawNumber()))
+                                               : FormatNumberText(RawNumber(), *this);
     case CVT_LIST: return GetListItem(GetListIndex());
-    case CVT_CHECK: return CheckText((m_word & kCheckBit) != 0);
+    case CVT_CHECK: return CheckText((Fmt().m_word & kCheckBit) != 0);
     default: return {};
     }
 }
@@ -454,12 +455,16 @@ std::string CCellProperty::ValueText() const
 bool CCellProperty::GetTextInto(std::string& out, int mode) const
 {
     const bool has = HasValueType() && HasValueResolved();
-    const bool formula = has && IsFormulaText(m_displayText) && !GetAltFont();
-    const bool marker = has && m_displayText == "@d";
+    bool formula = false;
+    bool marker = false;
+    std::string shown;
+    if (has)
+        ShownIsSpecial(formula, marker, &shown);
+    formula = formula && !GetAltFont();
     const int type = GetValueType();
     const bool textual = type == CVT_NONE || type == CVT_TEXT;
     if (formula || marker)
-        out = m_displayText;
+        out = std::move(shown);
     else if (has)
         out = ValueText();
     else
@@ -483,7 +488,7 @@ std::string CCellProperty::GetText(int mode) const
 std::string CCellProperty::GetEditText(int mode) const
 {
     if (GetValueType() == CVT_NUMBER && GetNumberFormat() == NF_PERCENTAGE) {
-        const double number = HasValueResolved() ? m_number : 0.0;
+        const double number = HasValueResolved() ? RawNumber() : 0.0;
         return FormatNumberText(number * 100, *this);
     }
     return GetText(mode);
@@ -495,7 +500,7 @@ int CCellProperty::GuessValueType() const
         return GetValueType();
     if (!HasValueType() || !HasValueResolved())
         return CVT_NONE;
-    std::string plain = m_text;
+    std::string plain(m_store.Text());
     StripFormatting(plain);
     if (IsBlankText(plain))
         return CVT_NONE;

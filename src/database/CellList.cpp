@@ -1,6 +1,7 @@
 #include "database/CellList.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <memory>
 #include <unordered_set>
@@ -19,6 +20,8 @@ constexpr int kInlineVersion = 'U';
 // The least bytes a cell takes: its switch word inline, a null tag as an object record.
 constexpr ULONGLONG kLeastInlineCell = 4;
 constexpr ULONGLONG kLeastObjectCell = 2;
+// Formats a read remembers for the cells that follow.
+constexpr std::size_t kSharedFormats = 4;
 
 } // namespace
 
@@ -167,15 +170,26 @@ void CCellPropertyList::ReadCells(CArchive& ar)
     SetSize(count);
     for (CCellProperty& cell : m_cells)
         cell.Reset();
+    // The cells of a column mostly share a few formats: each cell takes the format record of a
+    // recent cell when the two are alike.
+    std::array<const CCellProperty*, kSharedFormats> recent{};
+    std::size_t next = 0;
     for (CCellProperty& cell : m_cells) {
         if (inlined) {
             cell.Serialize(ar);
-            continue;
+        } else {
+            std::unique_ptr<CObject> read(ar.ReadNewObject(KV_RUNTIME_CLASS(CCellProperty)));
+            if (!read)
+                continue; // a missing object leaves the cell empty
+            cell = *static_cast<CCellProperty*>(read.get());
         }
-        std::unique_ptr<CObject> read(ar.ReadNewObject(KV_RUNTIME_CLASS(CCellProperty)));
-        if (!read)
-            continue; // a missing object leaves the cell empty
-        cell = *static_cast<CCellProperty*>(read.get());
+        const bool shared = std::any_of(recent.begin(), recent.end(), [&](const CCellProperty* other) {
+            return other && cell.ShareFormatWith(*other);
+        });
+        if (!shared) {
+            recent[next] = &cell;
+            next = (next + 1) % recent.size();
+        }
     }
 }
 

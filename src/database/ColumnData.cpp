@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <unordered_set>
+#include <utility>
 
 #include "app/AppSettings.h"
 #include "cells/CellText.h"
@@ -549,6 +550,10 @@ bool CColumnData::SetCell(int i, const CCellProperty& property, int mode)
                     break;
                 }
     }
+    // Cells filled one after another keep one format record between them.
+    const bool joined = i > 0 && cell.ShareFormatWith(*m_cells.GetAt(i - 1));
+    if (!joined && i + 1 < GetCellCount())
+        cell.ShareFormatWith(*m_cells.GetAt(i + 1));
     if (m_nKind != FK_NONE && cell.GetKind() != m_nKind)
         SetKind(FK_NONE);
     if (database)
@@ -627,11 +632,11 @@ void CColumnData::CopyCellsTo(const CRecordMap& map)
             continue;
         const int target = map.GetAt(entry);
         if (target >= 0 && target < m)
-            placed[std::size_t(target)] = *m_cells.GetAt(k);
+            placed[std::size_t(target)] = std::move(*m_cells.GetAt(k)); // every cell is placed anew below
     }
     m_cells.SetSize(m);
     for (int k = 0; k < m; ++k)
-        *m_cells.GetAt(k) = placed[std::size_t(k)];
+        *m_cells.GetAt(k) = std::move(placed[std::size_t(k)]);
     if (m_nCurrentCell >= m)
         m_nCurrentCell = 0;
     MarkLookupsStale();

@@ -101,3 +101,36 @@ TEST_F(ColumnTest, CopyCellsToPlacesRecordOrderCellsByTheMap)
         EXPECT_EQ(CellTexts(*column), c.placed) << c.cells.front();
     }
 }
+
+TEST_F(ColumnTest, CellsReadWithOneFormatStillChangeOneByOne)
+{
+    // Alternating formats, read back in both record forms: every cell keeps its own value, and
+    // a format change reaches only the cell it is made on.
+    CCellPropertyList list;
+    list.SetSize(6);
+    for (int i = 0; i < 6; ++i) {
+        CCellProperty& cell = *list.GetAt(i);
+        cell.SetValueType(CVT_NUMBER, true);
+        cell.GetValueTypeObject().SetNumberFormat(NF_INTEGER);
+        if (i % 3 == 2)
+            cell.SetAlignment(ALIGN_CENTER);
+        cell.SetNumberValue(i * 10, false);
+    }
+    for (int version : {int('S'), int(']')}) {
+        const std::vector<BYTE> written = WriteRecordBytes(list, version);
+        CCellPropertyList back;
+        ReadRecordBytes(back, written, version);
+        ASSERT_EQ(back.GetSize(), 6) << char(version);
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(*back.GetAt(i), *list.GetAt(i)) << char(version) << " cell " << i;
+            EXPECT_EQ(back.GetAt(i)->GetDisplayText(), std::to_string(i * 10)) << char(version);
+        }
+        back.GetAt(0)->SetAlignment(ALIGN_LEFT);
+        back.GetAt(2)->GetValueTypeObject().SetNumberFormat(NF_NUMERICAL);
+        EXPECT_EQ(back.GetAt(0)->GetAlignment(), ALIGN_LEFT);
+        for (int i : {1, 3, 4})
+            EXPECT_EQ(*back.GetAt(i), *list.GetAt(i)) << char(version) << " cell " << i;
+        EXPECT_EQ(back.GetAt(5)->GetNumberFormat(), NF_INTEGER) << char(version);
+        EXPECT_EQ(back.GetAt(5)->GetAlignment(), ALIGN_CENTER) << char(version);
+    }
+}

@@ -1,0 +1,127 @@
+// What a cell keeps for itself and what it shares with alike cells: a copy that changes its
+// format leaves the original alone, alike cells share a format but never a value, and a cell's
+// text, kept display text, id and typed value survive changes to one another.
+
+#include "CellFixture.h"
+
+#include <functional>
+#include <tuple>
+
+namespace {
+
+class CellStoreTest : public CellTestBase
+{
+};
+
+CCellProperty NumberCell(double number)
+{
+    CCellProperty cell = TypedCell(CVT_NUMBER, NF_NUMERICAL);
+    cell.SetNumberValue(number, false);
+    return cell;
+}
+
+} // namespace
+
+TEST_F(CellStoreTest, ChangingACopysFormatLeavesTheOriginalAlone)
+{
+    struct CCase {
+        const char* name;
+        std::function<void(CCellProperty&)> change;
+    };
+    const CCase cases[] = {
+        {"alignment", [](CCellProperty& c) { c.SetAlignment(ALIGN_CENTER); }},
+        {"font", [](CCellProperty& c) { c.SetFontDescription("\\f2\\fs20"); }},
+        {"decimals", [](CCellProperty& c) { c.GetValueTypeObject().SetDecimals(1); }},
+        {"attribute word", [](CCellProperty& c) { c.SetAttrWord(5); }},
+        {"alternate font", [](CCellProperty& c) { c.SetAltFont(true); }},
+        {"no value", [](CCellProperty& c) { c.SetHasValue(false); }},
+        {"value type", [](CCellProperty& c) { c.SetValueType(CVT_TEXT, true); }},
+    };
+    // Everything the format record holds, as seen through the cell.
+    const auto Format = [](const CCellProperty& cell) {
+        return std::make_tuple(cell.GetSwitch(), cell.GetPropertyWord(), cell.GetValueType(), cell.GetDecimals(),
+                               cell.GetFontDescription(), cell.GetAttrWord(), cell.GetDisplayText());
+    };
+    for (const CCase& c : cases) {
+        const CCellProperty original = NumberCell(2.5);
+        const auto before = Format(original);
+        CCellProperty copy(original);
+        c.change(copy);
+        EXPECT_NE(Format(copy), before) << c.name << ": the change took";
+        EXPECT_EQ(Format(original), before) << c.name;
+    }
+}
+
+TEST_F(CellStoreTest, AlikeCellsShareAFormatButNotTheirValues)
+{
+    CCellProperty first = NumberCell(1.5);
+    CCellProperty second = NumberCell(7.25);
+    ASSERT_TRUE(second.ShareFormatWith(first));
+    double number = 0;
+    ASSERT_TRUE(second.GetNumberValue(number));
+    EXPECT_EQ(number, 7.25);
+    ASSERT_TRUE(first.GetNumberValue(number));
+    EXPECT_EQ(number, 1.5);
+
+    // The shared format is copied by the cell that changes it.
+    second.SetAlignment(ALIGN_LEFT);
+    EXPECT_FALSE(first.HasAlignment());
+    EXPECT_EQ(first.GetAlignment(), ALIGN_RIGHT);
+    EXPECT_EQ(second.GetAlignment(), ALIGN_LEFT);
+
+    // Formats that differ in any part are not shared.
+    CCellProperty fewerDecimals = NumberCell(1.5);
+    fewerDecimals.GetValueTypeObject().SetDecimals(0);
+    EXPECT_FALSE(fewerDecimals.ShareFormatWith(first));
+    EXPECT_EQ(fewerDecimals.GetDecimals(), 0);
+    CCellProperty otherFont = NumberCell(1.5);
+    otherFont.SetFontDescription("\\f3");
+    EXPECT_FALSE(otherFont.ShareFormatWith(first));
+    EXPECT_EQ(otherFont.GetFontDescription(), "\\f3");
+}
+
+TEST_F(CellStoreTest, TextDisplayTextIdAndValueSurviveOneAnother)
+{
+    // A number typed with its symbol shows as typed; an id given later keeps both.
+    CCellProperty price = TypedCell(CVT_NUMBER, NF_CURRENCY);
+    price.SetText("$ 7.50", false);
+    ASSERT_EQ(price.GetDisplayText(), "$ 7.50");
+    price.SetUniqueId(0xABCD);
+    double number = 0;
+    ASSERT_TRUE(price.GetNumberValue(number));
+    EXPECT_EQ(number, 7.5);
+    EXPECT_EQ(price.GetDisplayText(), "$ 7.50");
+    EXPECT_EQ(price.GetUniqueId(), 0xABCDu);
+    // A new value shows its own text again and keeps the id.
+    price.SetNumberValue(8, false);
+    EXPECT_EQ(price.GetDisplayText(), price.BuildDisplayText());
+    EXPECT_EQ(price.GetUniqueId(), 0xABCDu);
+    // Dropping the id leaves the value.
+    price.SetUniqueId(0);
+    ASSERT_TRUE(price.GetNumberValue(number));
+    EXPECT_EQ(number, 8);
+
+    // A text cell's text, id and formula come and go independently.
+    CCellProperty text = TypedCell(CVT_TEXT);
+    text.SetUniqueId(42);
+    text.SetText("Harbor Harbor 65534", false);
+    EXPECT_EQ(text.GetRawText(), "Harbor Harbor 65534");
+    EXPECT_EQ(text.GetUniqueId(), 42u);
+    text.SetText("=1+2", false);
+    EXPECT_TRUE(text.IsFormula());
+    EXPECT_EQ(text.GetFormulaText(), "=1+2");
+    EXPECT_EQ(text.GetUniqueId(), 42u);
+    text.SetText("plain", false);
+    EXPECT_FALSE(text.IsFormula());
+    EXPECT_EQ(text.GetDisplayText(), "plain");
+    EXPECT_EQ(text.GetUniqueId(), 42u);
+
+    // A list cell's index and its lookup record are two halves of one value.
+    CCellProperty list = TypedCell(CVT_LIST);
+    list.SetListValues({"Red", "Green"}, false);
+    list.SetUniqueId(9);
+    list.SetListIndex(1, false);
+    EXPECT_EQ(list.GetListIndex(), 1);
+    EXPECT_EQ(list.GetDisplayText(), "Green");
+    EXPECT_EQ(list.GetUniqueId(), 9u);
+}
