@@ -2,9 +2,7 @@
 // by an odbcinst.ini and odbc.ini of the test's own.
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,13 +14,13 @@
 #include "platform/Odbc.h"
 #include "support/RecordBytes.h"
 #include "support/ScriptMessageHost.h"
+#include "database/OdbcSources.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kDsn = "KvOdbcTest";
-constexpr const char* kSqliteDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
+using namespace odbc_test;
 
 // The driver manager reads its ini files anew on each connect; they name one folder for the
 // whole suite.
@@ -32,15 +30,6 @@ fs::path& Folder()
     return folder;
 }
 
-void RunSql(COdbcConnection& connection, const std::string& sql)
-{
-    COdbcResult result;
-    std::string error;
-    ASSERT_TRUE(result.Open(connection, sql, error)) << sql << ": " << error;
-}
-
-std::string Accented() { return Utf8ToCodePage("M\xc3\xbcller \xc3\xa9t\xc3\xa9"); }
-
 class OdbcDatabaseTest : public DatabaseTest
 {
 protected:
@@ -49,25 +38,7 @@ protected:
         char pattern[] = "/tmp/kv-odbc-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         Folder() = pattern;
-        std::ofstream(Folder() / "odbcinst.ini") << "[KvSQLite3]\nDescription=SQLite3\nDriver=" << kSqliteDriver
-                                                 << "\nDontDLClose=1\n";
-        std::ofstream(Folder() / "odbc.ini") << "[" << kDsn << "]\nDriver=KvSQLite3\nDatabase=" << (Folder() / "test.db").string()
-                                             << "\n\n[KvOtherSource]\nDriver=KvSQLite3\nDatabase="
-                                             << (Folder() / "other.db").string() << "\n";
-        // Held loaded, so that what the driver keeps until exit is named by its library.
-        ASSERT_NE(dlopen(kSqliteDriver, RTLD_NOW), nullptr);
-        setenv("ODBCSYSINI", Folder().c_str(), 1);
-        setenv("ODBCINI", (Folder() / "odbc.ini").c_str(), 1);
-
-        COdbcConnection connection;
-        std::string error;
-        ASSERT_TRUE(connection.Open(std::string("DSN=") + kDsn + ";", error)) << error;
-        RunSql(connection, "create table people (id integer, amount real, name text, born date, note text)");
-        RunSql(connection, "insert into people values (1, 2.5, 'Ann', '2024-03-05', 'line one' || char(13) || char(10) || 'line two')");
-        RunSql(connection, "insert into people values (2, -7.25, '" + Accented() + "', '1999-12-31', NULL)");
-        RunSql(connection, "insert into people values (3, 0, 'x' || char(1) || 'y' || char(23) || 'z', NULL, 'ok')");
-        RunSql(connection, "create table big (n integer)");
-        RunSql(connection, "insert into big (n) with recursive c(x) as (select 1 union all select x + 1 from c where x < 65536) select x from c");
+        MakeSources(Folder(), true);
     }
     static void TearDownTestSuite()
     {
@@ -164,7 +135,7 @@ TEST_F(OdbcDatabaseTest, DataSourcesOfTheIniFilesAreListed)
     ASSERT_TRUE(environment.IsValid());
     const std::vector<std::string> names = environment.ListDataSources();
     EXPECT_NE(std::find(names.begin(), names.end(), kDsn), names.end());
-    EXPECT_NE(std::find(names.begin(), names.end(), "KvOtherSource"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), kOtherDsn), names.end());
 }
 
 TEST_F(OdbcDatabaseTest, ExecuteFillsTypedColumnsAndTwiceGivesTheSameRecords)
