@@ -43,6 +43,7 @@
 #include "commands/ui/MainCommandsWx.h"
 #include "crypto/ui/NoteEncDecrDlg.h"
 #include "database/ui/FieldValueHost.h"
+#include "database/ui/ColumnPropertyDlg.h"
 #include "database/ui/SqlBar.h"
 #include "forms/ui/CellFieldViews.h"
 #include "crypto/ui/EncryptorDlg.h"
@@ -393,6 +394,8 @@ void InstallProgramHosts()
     CommandsHost().records.Install(&databaseRecords);
     static CWxFieldValueCommands fieldValues;
     CommandsHost().fieldValues.Install(&fieldValues);
+    static CWxDatabaseCommands databaseCommands;
+    CommandsHost().databases.Install(&databaseCommands);
     static CAppRemoteTransferHost remoteTransfers;
     static CWxIdentificationNameAsker identification;
     static CWxNoteQuestions noteQuestions;
