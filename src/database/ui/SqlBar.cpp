@@ -55,7 +55,7 @@ CSQL_EdditBar::~CSQL_EdditBar() { WipeText(m_strPassword); }
 bool CSQL_EdditBar::CreateBar(wxWindow* parent, CDatabaseODBCView* owner)
 {
     m_createdSize = wxSize();
-    if (!Create(parent, ID_BAR, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxTAB_TRAVERSAL))
+    if (!Create(parent, BAR_WINDOW_ID, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxTAB_TRAVERSAL))
         return false;
     m_owner = owner;
     SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));

@@ -22,7 +22,7 @@ class CSQL_EdditBar : public wxScrolledWindow
 public:
     enum : int {
         IDD = 1261,
-        ID_BAR = 1241,
+        BAR_WINDOW_ID = 1241,
         IDC_DATA_SOURCE = 1586,
         IDC_DATABASE = 1587,
         IDC_BROWSE = 1129,
