@@ -73,6 +73,15 @@ void SelectPreviousField(CDatabaseData& database, bool lowest)
     const int next = lowest ? 0 : (current > 0 ? current - 1 : columns - 1);
     database.SetCurrentFieldIndex(next, false);
     database.SetCurrentColumnElement(database.GetColumn(next));
+    ElementsHost().selector.Get().RefreshSelectorLine(&database);
+}
+
+void SetDisplayModeAll(CDatabaseData& database, bool recordView)
+{
+    database.SetRecordView(recordView);
+    for (int i = 0; i < CountDatabases(); ++i)
+        if (CDatabaseData* other = GetDatabaseAt(i))
+            other->SetRecordView(recordView);
 }
 
 void SwitchGridDisplay(CDatabaseData& database)
@@ -196,12 +205,9 @@ void CDatabaseCommands::RunDatabaseCommand(CElementData* target, int command)
         }
         return;
     case kFieldsView:
-        if (database)
-            database->SetRecordView(false);
-        return;
     case kRecordsView:
         if (database)
-            database->SetRecordView(true);
+            SetDisplayModeAll(*database, command == kRecordsView);
         return;
     case kNextRecord:
         target->OnPlusKey(false);

@@ -19,6 +19,8 @@ CColumnData* ColumnOfItem(CElementData* item);
 // The field step of the next-field command: the field at the next lower index than the current
 // one, from index 0 to the highest; with lowest, the field of the lowest index.
 void SelectPreviousField(CDatabaseData& database, bool lowest);
+// Record view (true) or fields view for the database and every listed database.
+void SetDisplayModeAll(CDatabaseData& database, bool recordView);
 // The grid switch (1106): on, a database without records gets one.
 void SwitchGridDisplay(CDatabaseData& database);
 

@@ -95,10 +95,15 @@ TEST_F(DatabaseCommandsTest, NextFieldStepsDownAndWrapsAndViewsSwitch)
     SelectPreviousField(*db, true);
     EXPECT_EQ(db->GetCurrentFieldIndex(), 0);
 
-    commands.RunDatabaseCommand(db->GetColumn(1), kRecordsView);
-    EXPECT_TRUE(db->IsRecordView());
-    commands.RunDatabaseCommand(db, kFieldsView);
-    EXPECT_FALSE(db->IsRecordView());
+    // The views switch for every listed database.
+    auto* other = static_cast<CDatabaseData*>(CreateElementOfType(ET_DATABASE));
+    ASSERT_GE(root->AppendChild(other), 0);
+    for (const bool records : {true, false}) {
+        commands.RunDatabaseCommand(records ? static_cast<CElementData*>(db->GetColumn(1)) : db,
+                                    records ? kRecordsView : kFieldsView);
+        EXPECT_EQ(db->IsRecordView(), records);
+        EXPECT_EQ(other->IsRecordView(), records);
+    }
 }
 
 TEST_F(DatabaseCommandsTest, IncrementalValuesNumberTheRecordsOnceAndUniqueKeysTakeNoDefault)
