@@ -28,6 +28,8 @@ public:
     int GetTypeCode() const override { return ET_DATA_SOURCE; }
     int GetKindIcon() override { return 60; }
     void AppendKindStatusIcons(std::string& line) override;
+    // The records are the data source's: only Execute changes them.
+    bool CanEditData() override { return false; }
 
     // Connects, replaces the columns and records by the statement's result and disconnects.
     // True when the connection could be made (also when the statement then failed).

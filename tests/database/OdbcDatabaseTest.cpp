@@ -291,6 +291,8 @@ TEST_F(OdbcDatabaseTest, CopiesHaveTheirOwnManager)
     EXPECT_EQ(source->GetTypeName(), "Data Source Access Object");
     EXPECT_EQ(source->GetTypeCode(), 56);
     EXPECT_TRUE(source->IsGrid());
+    EXPECT_FALSE(source->CanEditData());
+    EXPECT_TRUE(AddDatabase({"A"})->CanEditData());
 }
 
 } // namespace

@@ -348,7 +348,7 @@ class CDatabaseRecordsHost final : public ICommandRecords
 public:
     bool CanEditData(CElementData* database) override
     {
-        return database && database->AsDatabase() && !database->IsReadOnly(false);
+        return database && database->AsDatabase() && database->AsDatabase()->CanEditData();
     }
     void ShowRecordsOfAll(CElementData* database) override
     {
