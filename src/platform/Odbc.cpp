@@ -13,9 +13,9 @@ namespace {
 
 constexpr SQLSMALLINT kNameChars = 260;
 
-// The driver manager and drivers keep state of their own (ini caches, per-connection data freed
-// only at exit) in libraries built without frame pointers, so the leak checker of the sanitizer
-// build cannot tell it apart from a leak: what they allocate in these calls is not checked.
+// What the driver manager and the driver allocate while connecting and keep until exit lies in
+// libraries built without frame pointers, so the leak checker of the sanitizer build cannot
+// tell it from a leak of ours: it does not check what is allocated during a connect.
 class CDriverManagerCall
 {
 public:
@@ -75,7 +75,6 @@ void WipeText(std::string& text)
 
 COdbcEnvironment::COdbcEnvironment()
 {
-    CDriverManagerCall call;
     SQLHENV env = SQL_NULL_HENV;
     if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
         return;
@@ -97,7 +96,6 @@ std::vector<std::string> COdbcEnvironment::ListDataSources() const
     std::vector<std::string> names;
     if (!m_env)
         return names;
-    CDriverManagerCall call;
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
     for (;;) {
         SQLCHAR name[kNameChars] = {};
@@ -175,7 +173,6 @@ bool COdbcResult::Open(COdbcConnection& connection, const std::string& statement
         error = "The connection is not open.\n";
         return false;
     }
-    CDriverManagerCall call;
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, connection.GetHandle(), &stmt))) {
         error = Diagnostics(SQL_HANDLE_DBC, connection.GetHandle());
