@@ -104,7 +104,8 @@ TEST_F(DataSourceViewWindow, ADataSourceChosenAndAStatementTypedFillTheDatabaseO
     auto* source = new CDatabaseODBC;
     source->SetCaption("People");
     source->SetRectRaw(RECT{4, 4, 760, 480});
-    source->GetManager().SetDataSourceName(kOtherDsn);
+    // The stored name is found in the list without regard to case.
+    source->GetManager().SetDataSourceName("kvothersource");
     ASSERT_GE(m_root->AppendChild(source), 0);
     auto* view = dynamic_cast<CDatabaseODBCView*>(source->CreateView());
     ASSERT_NE(view, nullptr);
