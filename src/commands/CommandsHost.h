@@ -221,6 +221,20 @@ public:
     }
 };
 
+// The database commands of the main window: column options, record and field view, stepping
+// through records and fields, the grid switches (their folder sits above).
+class ICommandDatabases
+{
+public:
+    virtual ~ICommandDatabases() = default;
+    // MAY: runs command 1557, 1562, 1411, 1412, 1413, 1418, 1106 or 1427 on the target (the
+    // command's target rule already applied); by default nothing runs.
+    virtual void RunDatabaseCommand(CElementData* /*target*/, int /*command*/) {}
+    // MAY: the command's enabling and check mark for the target, given disabled; by default it
+    // stays so.
+    virtual void UpdateDatabaseCommand(CElementData* /*target*/, int /*command*/, CItemCommandState& /*state*/) {}
+};
+
 struct CCommandsHost {
     CHostSlot<ICommandSelector> selector{"commands: selector"};
     CHostSlot<ICommandWindow> window{"commands: main window"};
@@ -231,6 +245,7 @@ struct CCommandsHost {
     CHostSlot<ICommandPrinting> printing{"commands: printing"};
     CHostSlot<ICommandRecords> records{"commands: database records"};
     CHostSlot<ICommandFieldValues> fieldValues{"commands: field values"};
+    CHostSlot<ICommandDatabases> databases{"commands: databases"};
 };
 
 CCommandsHost& CommandsHost();

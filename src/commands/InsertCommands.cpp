@@ -215,6 +215,39 @@ void RunNewDatabase(int)
     database->MakeCurrent(false, false, 0);
 }
 
+constexpr int kUndoInsertDataSource = 78;
+
+// A new ODBC database, with one empty text column to show until its statement first runs.
+void RunNewDataSource(int)
+{
+    CCollectionData* topic = GetWritableInsertTopic();
+    if (!topic)
+        return;
+    TraceCommand("Create Data Source inside ", topic);
+    CElementData* made = CreateElementOfType(ET_DATA_SOURCE);
+    CCollectionData* source = made ? made->AsCollection() : nullptr;
+    if (!source) {
+        delete made;
+        return;
+    }
+    if (source->GetChildCount(0) == 0)
+        source->NewStringField(false, "Field 1");
+    if (InsertElementHere(source, topic, true) < INSERT_NO_SELECTOR_ROOM)
+        return;
+    CreateUndoRecord(source, nullptr, -1, kUndoInsertDataSource, false, nullptr);
+}
+
+// Not into a folder link or file manager (type code 24).
+void OnUpdateNewDataSource(int command, CItemCommandState& state)
+{
+    CCollectionData* topic = GetInsertTopic();
+    if (topic && topic->GetTypeCode() == 24) {
+        state = {};
+        return;
+    }
+    OnUpdateInsert(command, state);
+}
+
 // The database of the current topic (the current item when it is a topic, else its parent).
 CCollectionData* RecordTarget()
 {
@@ -303,6 +336,7 @@ void OnUpdateInsertField(int, CItemCommandState& state)
 const CMainCommand kInsertCommands[] = {
     {InsertCmd::NewForm, &RunNewForm, &OnUpdateInsert},
     {InsertCmd::NewDatabase, &RunNewDatabase, &OnUpdateInsert},
+    {1265, &RunNewDataSource, &OnUpdateNewDataSource},
     {InsertCmd::InsertRecord, &RunRecordCommand, &OnUpdateInsertRecord},
     {InsertCmd::InsertRecordPlain, &RunRecordCommand, nullptr},
     {InsertCmd::AddRecord, &RunRecordCommand, &OnUpdateInsertRecord},

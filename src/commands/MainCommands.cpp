@@ -6,6 +6,7 @@
 #include "commands/CloneCommands.h"
 #include "commands/CommandFrame.h"
 #include "commands/DeleteCommands.h"
+#include "commands/DatabaseColumnCommands.h"
 #include "commands/FieldValueCommands.h"
 #include "commands/FileBackup.h"
 #include "commands/EditCommands.h"
@@ -72,6 +73,7 @@ const std::vector<CMainCommand>& GetMainCommands()
             PrintCommands(),
             SearchCommands(),
             FieldValueCommands(),
+            DatabaseColumnCommands(),
         };
         for (std::span<const CMainCommand> table : tables)
             list.insert(list.end(), table.begin(), table.end());

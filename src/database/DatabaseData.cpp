@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "database/ColumnData.h"
+#include "database/OdbcDatabase.h"
 #include "database/RecordData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
@@ -1115,4 +1116,5 @@ void RegisterDatabases()
     });
     RegisterElementCreator(ET_RECORD, [] { return static_cast<CElementData*>(new CRecordData); });
     RegisterElementCreator(ET_COLUMN, [] { return static_cast<CElementData*>(new CColumnData); });
+    RegisterDataSourceElements();
 }

@@ -71,6 +71,9 @@ public:
     CElementData* NewDateField(bool show, const std::string& caption) override;
     CElementData* NewCurrencyField(bool show, const std::string& caption) override;
 
+    // Whether the records may be changed: not while the item is read-only.
+    virtual bool CanEditData() { return !IsReadOnly(false); }
+
     // Presentation state.
     bool IsGrid() const { return (m_dwFlags & DF_GRID) != 0; }
     bool IsRecordView() const { return (m_dwFlags & DF_RECORD_VIEW) != 0; }

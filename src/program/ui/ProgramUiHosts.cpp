@@ -43,6 +43,8 @@
 #include "commands/ui/MainCommandsWx.h"
 #include "crypto/ui/NoteEncDecrDlg.h"
 #include "database/ui/FieldValueHost.h"
+#include "database/ui/ColumnPropertyDlg.h"
+#include "database/ui/SqlBar.h"
 #include "forms/ui/CellFieldViews.h"
 #include "crypto/ui/EncryptorDlg.h"
 #include "crypto/ui/SmimeUi.h"
@@ -346,7 +348,7 @@ class CDatabaseRecordsHost final : public ICommandRecords
 public:
     bool CanEditData(CElementData* database) override
     {
-        return database && database->AsDatabase() && !database->IsReadOnly(false);
+        return database && database->AsDatabase() && database->AsDatabase()->CanEditData();
     }
     void ShowRecordsOfAll(CElementData* database) override
     {
@@ -383,6 +385,7 @@ void InstallProgramHosts()
 {
     RegisterAttachmentViews();
     RegisterCellFieldViews();
+    RegisterDataSourceViews();
     RegisterFileLinkViews();
     InstallSearchKeyPoll(true);
     static CWxDataFileHost dataFiles;
@@ -391,6 +394,8 @@ void InstallProgramHosts()
     CommandsHost().records.Install(&databaseRecords);
     static CWxFieldValueCommands fieldValues;
     CommandsHost().fieldValues.Install(&fieldValues);
+    static CWxDatabaseCommands databaseCommands;
+    CommandsHost().databases.Install(&databaseCommands);
     static CAppRemoteTransferHost remoteTransfers;
     static CWxIdentificationNameAsker identification;
     static CWxNoteQuestions noteQuestions;

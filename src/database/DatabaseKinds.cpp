@@ -1,3 +1,0 @@
-#include "database/DatabaseKinds.h"
-
-KV_IMPLEMENT_SERIAL_ABSTRACT(CDatabaseODBC, CDatabaseData, 0)

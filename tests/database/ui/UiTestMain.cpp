@@ -1,0 +1,2 @@
+// The main of the databases' window tests.
+#include "support/WxTestMain.h"
