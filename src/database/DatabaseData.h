@@ -70,6 +70,8 @@ public:
     CElementData* NewNumericField(bool show, const std::string& caption) override;
     CElementData* NewDateField(bool show, const std::string& caption) override;
     CElementData* NewCurrencyField(bool show, const std::string& caption) override;
+    CElementData* NewComboBoxField(bool show, const std::string& caption) override;
+    CElementData* NewCheckBoxField(bool show, const std::string& caption) override;
 
     // Presentation state.
     bool IsGrid() const { return (m_dwFlags & DF_GRID) != 0; }

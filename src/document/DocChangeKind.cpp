@@ -5,6 +5,7 @@
 #include "document/DocCmd.h"
 #include "document/DocData.h"
 #include "document/DocTextUtil.h"
+#include "document/DocumentHost.h"
 #include "elements/ElemTypes.h"
 #include "foundation/Messages.h"
 #include "foundation/RtfString.h"
@@ -88,6 +89,9 @@ int CDocData::ConvertInto(int typeCode, int arg)
 {
     if (typeCode == ET_TOPIC)
         return ConvertToTopic();
+    int result = 0;
+    if (DocumentHost().conversions.Get().ConvertNote(*this, typeCode, result))
+        return result;
     return CElementData::ConvertInto(typeCode, arg);
 }
 
