@@ -95,6 +95,17 @@ int CDocData::ConvertInto(int typeCode, int arg)
     return CElementData::ConvertInto(typeCode, arg);
 }
 
+bool CDocData::IsOperationAllowed(const COperationQuery& query, bool* answered)
+{
+    COperationAnswer answer(answered);
+    const bool elementAnswer = CElementData::IsOperationAllowed(query, answer.Flag());
+    if (answer.RefusedBy(elementAnswer) || query.action != Op::ChangeInto ||
+        !DocumentHost().conversions.Get().ConvertsNote(*this, query.arg))
+        return elementAnswer;
+    // The parent decides whether it holds the kind.
+    return answer(GetParent() != nullptr && !IsInsideFolderLink());
+}
+
 int CDocData::ConvertToTopic()
 {
     CCollectionData* parent = GetParent();

@@ -237,6 +237,8 @@ class INoteConversions
 {
 public:
     virtual ~INoteConversions() = default;
+    // MAY: whether ConvertNote makes the kind of the type code from this note; by default none.
+    virtual bool ConvertsNote(CDocData& /*note*/, int /*typeCode*/) { return false; }
     // MAY: the note replaced in its place by an item of the type code made from it; true when
     // the kind is one of those, with the conversion's answer in result. By default none is
     // (false), and the note stays as it is.

@@ -264,10 +264,14 @@ namespace {
 class CNoteCellFieldConversions final : public INoteConversions
 {
 public:
+    // Only a plain note: the kinds made from notes decide their own changes.
+    bool ConvertsNote(CDocData& note, int typeCode) override
+    {
+        return note.GetTypeCode() == ET_NOTE && (typeCode == ET_LIST_FIELD || typeCode == ET_CHECKBOX_FIELD);
+    }
     bool ConvertNote(CDocData& note, int typeCode, int& result) override
     {
-        // Only a plain note: the kinds made from notes decide their own changes.
-        if (note.GetTypeCode() != ET_NOTE || (typeCode != ET_LIST_FIELD && typeCode != ET_CHECKBOX_FIELD))
+        if (!ConvertsNote(note, typeCode))
             return false;
         CElementData* made = nullptr;
         if (typeCode == ET_LIST_FIELD)
