@@ -317,8 +317,10 @@ wxWindow* CComboBoxFieldView::CreateClientWindow()
     m_combo->Bind(wxEVT_KEY_DOWN, &CComboBoxFieldView::OnComboKey, this);
     m_combo->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) { ShowFieldMenu(this, m_combo, event); });
     BindCellFormatBar(m_combo, this, &ListCell, [](CElementView* view) {
-        if (auto* own = dynamic_cast<CComboBoxFieldView*>(view))
+        if (auto* own = dynamic_cast<CComboBoxFieldView*>(view)) {
             own->FillList();
+            own->FitToCombo();
+        }
     });
     FillList();
     FitToCombo();

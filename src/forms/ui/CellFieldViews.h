@@ -86,6 +86,9 @@ public:
     void FillList();
     // Selects the chosen entry (shifted by the empty first entry).
     void ShowValue();
+    // At least two layout units high, the client as high as the box; the dropped list 12 lines
+    // of the field's font.
+    void FitToCombo();
 
 protected:
     wxWindow* CreateClientWindow() override;
@@ -94,8 +97,6 @@ private:
     void OnSelect(wxCommandEvent& event);
     void OnComboLeftDown(wxMouseEvent& event);
     void OnComboKey(wxKeyEvent& event);
-    // At least two layout units high, the client as high as the box; the dropped list 12 lines.
-    void FitToCombo();
 
     CKVStyleComboBox* m_combo = nullptr;
 };
