@@ -41,6 +41,21 @@ int DroppedHeight(const CProgramSession& run, const char* shot)
     return height;
 }
 
+// Waits until the program shows count menus or lists at once.
+bool WaitForPopups(const CProgramSession& run, size_t count)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    bool shown = false;
+    for (int i = 0; i < 50 && !shown; ++i) {
+        Pause(100);
+        shown = OpenPopups(display, run.pid).size() >= count;
+    }
+    XCloseDisplay(display);
+    return shown;
+}
+
 } // namespace
 
 TEST(ProgramCellFields, FontBoxesDroppedListAndANoteChangedIntoAList)
@@ -90,11 +105,19 @@ TEST(ProgramCellFields, FontBoxesDroppedListAndANoteChangedIntoAList)
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 473 149 click 1 sleep 0.5"));
     WaitForQuiet();
 
-    // The note made a list field: Selector | Change Into | Field | List.
+    // The note made a list field: Selector | Change Into | Field | List, the first entry a note
+    // may take in that menu.
     EXPECT_TRUE(RunXDo("mousemove --window " + w + " 800 260 click 1 sleep 0.8"));
     WaitForQuiet();
     SaveWindowShot("KV_SHOT_CFF_NOTE", run.window);
-    EXPECT_TRUE(RunXDo("key alt+l sleep 0.5 key c sleep 0.5 key l sleep 0.5 key Down Down Down Down sleep 0.3 key Return"));
+    EXPECT_TRUE(RunXDo("key alt+l"));
+    ASSERT_TRUE(WaitForPopups(run, 1)) << "the Selector menu did not open";
+    EXPECT_TRUE(RunXDo("key c"));
+    ASSERT_TRUE(WaitForPopups(run, 2)) << "Change Into did not open";
+    EXPECT_TRUE(RunXDo("key l"));
+    ASSERT_TRUE(WaitForPopups(run, 3)) << "Field did not open";
+    Pause(300);
+    EXPECT_TRUE(RunXDo("key Return"));
     WaitForQuiet();
     Pause(800);
     SaveWindowShot("KV_SHOT_CFF_CONVERTED", run.window);
