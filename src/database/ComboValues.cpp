@@ -5,6 +5,7 @@
 #include "database/CellLocator.h"
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
+#include "elements/SyncItem.h"
 #include "forms/ListField.h"
 #include "foundation/AppUtil.h"
 #include "foundation/RtfString.h"
@@ -14,6 +15,19 @@
 namespace {
 
 bool LineBefore(const ComboValueLine& a, const ComboValueLine& b) { return CompareTextNoCase(a.text, b.text) < 0; }
+
+// A column's new values reach the Syncbase's other members through its record's change mark.
+void MarkSyncRecordChanged(CElementData& element)
+{
+    auto* record = dynamic_cast<CSyncItem*>(element.GetSyncItem());
+    if (!record)
+        return;
+    const CSyncItem* root = nullptr;
+    for (CElementData* up = element.GetParentElement(); up && !root; up = up->GetParentElement())
+        if (up->IsSyncbase())
+            root = dynamic_cast<const CSyncItem*>(up->GetSyncItem());
+    record->TouchModified(root);
+}
 
 } // namespace
 
@@ -290,6 +304,7 @@ void CComboValuesEditor::ApplyToColumn(CColumnData& column, const std::vector<in
     }
     column.MarkLookupsStale();
     column.SetChanged(true, true);
+    MarkSyncRecordChanged(column);
 }
 
 // ---- lookup selection ----------------------------------------------------------------------------

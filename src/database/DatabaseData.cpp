@@ -723,6 +723,16 @@ CElementData* CDatabaseData::NewCurrencyField(bool show, const std::string& capt
     return AddColumn(FK_CURRENCY, caption, show);
 }
 
+CElementData* CDatabaseData::NewComboBoxField(bool show, const std::string& caption)
+{
+    return AddColumn(FK_LIST, caption, show);
+}
+
+CElementData* CDatabaseData::NewCheckBoxField(bool show, const std::string& caption)
+{
+    return AddColumn(FK_CHECK, caption, show);
+}
+
 void CDatabaseData::NotifyColumnChanged(CColumnData* column)
 {
     (void)column;

@@ -70,6 +70,8 @@ public:
     CElementData* NewNumericField(bool show, const std::string& caption) override;
     CElementData* NewDateField(bool show, const std::string& caption) override;
     CElementData* NewCurrencyField(bool show, const std::string& caption) override;
+    CElementData* NewComboBoxField(bool show, const std::string& caption) override;
+    CElementData* NewCheckBoxField(bool show, const std::string& caption) override;
 
     // Whether the records may be changed: not while the item is read-only.
     virtual bool CanEditData() { return !IsReadOnly(false); }

@@ -5,6 +5,7 @@
 #include "document/DocCmd.h"
 #include "document/DocData.h"
 #include "document/DocTextUtil.h"
+#include "document/DocumentHost.h"
 #include "elements/ElemTypes.h"
 #include "foundation/Messages.h"
 #include "foundation/RtfString.h"
@@ -88,7 +89,21 @@ int CDocData::ConvertInto(int typeCode, int arg)
 {
     if (typeCode == ET_TOPIC)
         return ConvertToTopic();
+    int result = 0;
+    if (DocumentHost().conversions.Get().ConvertNote(*this, typeCode, result))
+        return result;
     return CElementData::ConvertInto(typeCode, arg);
+}
+
+bool CDocData::IsOperationAllowed(const COperationQuery& query, bool* answered)
+{
+    COperationAnswer answer(answered);
+    const bool elementAnswer = CElementData::IsOperationAllowed(query, answer.Flag());
+    if (answer.RefusedBy(elementAnswer) || query.action != Op::ChangeInto ||
+        !DocumentHost().conversions.Get().ConvertsNote(*this, query.arg))
+        return elementAnswer;
+    // The parent decides whether it holds the kind.
+    return answer(GetParent() != nullptr && !IsInsideFolderLink());
 }
 
 int CDocData::ConvertToTopic()

@@ -203,6 +203,8 @@ public:
     // Changing into another kind (DocChangeKind.cpp): into a topic named by a one-line text,
     // holding the pieces between note delimiters, or the outline of the paragraphs.
     int ConvertInto(int typeCode, int arg) override;
+    // The kinds of the folders above that the note may change into (DocumentHost().conversions).
+    bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
     int ConvertToTopic();
     // Asks before attachments are lost; true to go on.
     bool ConfirmAttachmentsLost();

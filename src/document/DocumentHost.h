@@ -232,6 +232,19 @@ public:
     }
 };
 
+// The kinds of folders above that a note can change into (list and check-box fields).
+class INoteConversions
+{
+public:
+    virtual ~INoteConversions() = default;
+    // MAY: whether ConvertNote makes the kind of the type code from this note; by default none.
+    virtual bool ConvertsNote(CDocData& /*note*/, int /*typeCode*/) { return false; }
+    // MAY: the note replaced in its place by an item of the type code made from it; true when
+    // the kind is one of those, with the conversion's answer in result. By default none is
+    // (false), and the note stays as it is.
+    virtual bool ConvertNote(CDocData& /*note*/, int /*typeCode*/, int& /*result*/) { return false; }
+};
+
 struct CDocumentHost {
     CHostSlot<IDocAttachmentHost> attachments{"document: attachments"};
     CHostSlot<IAttachmentDialogs> attachmentDialogs{"document: attachment dialogs"};
@@ -240,6 +253,7 @@ struct CDocumentHost {
     CHostSlot<INoteCipher> cipher{"document: note cipher"};
     CHostSlot<INoteQuestions> questions{"document: questions"};
     CHostSlot<IReplaceHost> replace{"document: replace"};
+    CHostSlot<INoteConversions> conversions{"document: conversions"};
 };
 
 CDocumentHost& DocumentHost();

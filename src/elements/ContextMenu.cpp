@@ -54,6 +54,12 @@ void CKorvaneMenu::InsertPopup(size_t position, const std::string& text, std::sh
     m_entries.insert(m_entries.begin() + long(position), CEntry{CEntry::Popup, text, 0, image, std::move(popup), 0});
 }
 
+void CKorvaneMenu::RemoveEntry(size_t position)
+{
+    if (position < m_entries.size())
+        m_entries.erase(m_entries.begin() + long(position));
+}
+
 void CKorvaneMenu::InsertSeparator(size_t position)
 {
     position = std::min(position, m_entries.size());

@@ -32,6 +32,8 @@ public:
     void InsertPopup(size_t position, const std::string& text, std::shared_ptr<CKorvaneMenu> popup,
                      uint32_t image = 0);
     void InsertSeparator(size_t position);
+    // Takes the entry out; nothing for a position past the end.
+    void RemoveEntry(size_t position);
     // Drops separators left at the end.
     void TrimSeparators();
 

@@ -26,6 +26,9 @@ public:
     bool IsRoot() const { return (yearWord & kRootFlag) != 0; }
     // Two records name the same item when both numbers are equal.
     bool IsSameRecord(const CSyncItem& other) const { return syncBaseId == other.syncBaseId && id == other.id; }
+    // The change mark: the modification counter one above the Syncbase's generation counter
+    // (its root record's), 1 when the item lies in no Syncbase (root null).
+    void TouchModified(const CSyncItem* root) { modCounter = root ? root->modCounter + 1 : 1; }
     // The 28 bytes, then for a root record its history.
     void Serialize(CArchive& ar) override;
     int32_t GetArchiveSize() const;

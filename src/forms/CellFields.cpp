@@ -3,26 +3,48 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 
 #include "cells/CellProperty.h"
+#include "document/DocData.h"
+#include "document/DocumentHost.h"
 #include "elements/ContextMenu.h"
+#include "elements/ElementsHost.h"
 #include "elements/ElemTypes.h"
+#include "foundation/AppUtil.h"
+#include "foundation/ColorPalette.h"
 #include "foundation/CommandIds.h"
 #include "foundation/LogFont.h"
+#include "foundation/Messages.h"
+#include "foundation/RtfString.h"
 #include "forms/CheckBoxField.h"
 #include "forms/FieldData.h"
 #include "forms/FormData.h"
 #include "forms/ListField.h"
-#include "topics/ElementFactory.h"
-#include "foundation/AppUtil.h"
-#include "foundation/Messages.h"
+#include "platform/Archive.h"
 #include "topics/CollData.h"
+#include "topics/ElementFactory.h"
 #include "topics/Undo.h"
 
 namespace {
 
 constexpr int kEditSnapshotCode = 5;
+constexpr int kPaletteColors = 16;
+constexpr int kGridKind = 48;
+constexpr int kToNoteUndo = 6;
+constexpr int kToTextFieldUndo = 16;
+constexpr int kToNumericFieldUndo = 17;
+constexpr int kToDateFieldUndo = 18;
+constexpr int kToCurrencyFieldUndo = 19;
+constexpr int kToListFieldUndo = 20;
+constexpr int kToCheckBoxUndo = 21;
+
+const CItemToolbarButton kToolbar[kCellFieldToolbarButtons] = {
+    {697, 31, "Format Font", 0, 1}, {700, 81, "Remove Formatting", 0, 5}, {0, -1, "---- Separator", 0, 0},
+    {702, 14, "Bold", 0, 1},        {698, 15, "Italic", 0, 1},            {701, 13, "Underline", 0, 1},
+    {699, 93, "Strikeout", 0, 5},
+};
 
 void DeleteUnrecorded(CElementData* item)
 {
@@ -89,21 +111,184 @@ CElementData* MakeTextLikeField(int typeCode, const CElementData& source, const 
     return field;
 }
 
-CUndo* TakeEditSnapshot(CElementData& field)
+// ---- record and copy -------------------------------------------------------------------------------
+
+void TakeCellProperty(CCellProperty& field, const CCellProperty& source, int valueType)
 {
+    field = source;
+    field.SetValueType(valueType, false);
+    field.SetAltFont(true);
+}
+
+void SerializeCellProperty(CArchive& ar, CCellProperty& property)
+{
+    property.Serialize(ar);
+    if (!ar.IsStoring())
+        property.SetAltFont(true);
+}
+
+bool IsSameCellField(bool elementsSame, const CCellProperty& own, const CCellProperty* other)
+{
+    return elementsSame && other && *other == own;
+}
+
+bool CopyCellFieldProperty(CCellProperty& own, const CCellProperty* other)
+{
+    if (!other) {
+        ASSERT_FAILED();
+        return false;
+    }
+    own = *other;
+    return true;
+}
+
+// ---- element operations --------------------------------------------------------------------------
+
+const CItemToolbarButton* GetCellFieldToolbarButton(int index)
+{
+    return index >= 0 && index < int(std::size(kToolbar)) ? &kToolbar[index] : nullptr;
+}
+
+int InsertCellFieldIntoForm(CElementData& field, CCellProperty& property, CCollectionData* form,
+                            const std::string& caption, int width, int height, int index)
+{
+    field.SetCaption(caption);
+    property.SetHasValue(false);
+    field.SetRectRaw(RECT{0, 0, width, height});
+    field.SetLayoutFlagsRaw(field.GetLayoutFlags() & ~LayoutFlag::Maximized);
+    if (!form)
+        return INSERT_OK;
+    if (index == -1)
+        index = form->GetCurrentChildIndex(1);
+    if (index < 0)
+        return form->AppendChildWithClones(&field);
+    return form->InsertChildWithClones(index, &field);
+}
+
+bool ApplyCellColorCommand(CElementData& field, CCellProperty& property, int index)
+{
+    if (index < 0 || index > kPaletteColors || field.GetReadOnlySource())
+        return false;
+    if (index == kPaletteColors) {
+        // The entry after the palette: the field font's own colour.
+        const CDocDefaultFonts& fonts = DocumentDefaultFonts();
+        property.SetTextColor(property.GetAltFont() ? fonts.formColor : fonts.noteColor);
+    } else {
+        property.SetTextColor(COLORREF(GetPaletteColor(index)));
+    }
+    field.SetChanged(true, true);
+    return true;
+}
+
+bool MergeCellFormat(CCellProperty& property, const CCellProperty& other, int mode)
+{
+    const bool changed = property.MergeFormat(other, mode);
+    property.SetAltFont(true);
+    return changed;
+}
+
+void CCellFieldEditUndo::Enter(CElementData& field, int value)
+{
+    m_entered = value;
+    m_snapshot = nullptr;
     CCollectionData* parent = field.GetParent();
     for (CElementData* up = parent; up; up = up->GetParent())
         if (up->AsRecycleBin())
-            return nullptr;
+            return;
     CElementData* target = parent && parent->AsForm() ? static_cast<CElementData*>(parent) : &field;
-    return RecordUndoSnapshot(target, kEditSnapshotCode);
+    m_snapshot = RecordUndoSnapshot(target, kEditSnapshotCode);
 }
 
-void DropEditSnapshot(CUndo*& snapshot, bool changed)
+void CCellFieldEditUndo::Exit(int value)
 {
-    if (snapshot && !changed)
-        RemoveUndoRecord(snapshot, true);
-    snapshot = nullptr;
+    if (m_snapshot && value == m_entered)
+        RemoveUndoRecord(m_snapshot, true);
+    m_snapshot = nullptr;
+}
+
+// ---- conversions ---------------------------------------------------------------------------------
+
+std::optional<int> ConvertCellField(CElementData& field, const CCellProperty& property, int typeCode,
+                                    const std::string& noteText, const std::string& text)
+{
+    switch (typeCode) {
+    case ET_NOTE: {
+        if (field.IsReadOnly(true))
+            return 0;
+        auto* note = new (std::nothrow) CDocData;
+        if (!note)
+            return 0;
+        note->CopyFrom(field, false, false);
+        note->SetDocFlags(note->GetDocFlags() & ~uint32_t(DOCF_NUMERIC_ONLY));
+        note->SetText(noteText, false);
+        return ReplaceFieldBy(field, note, kToNoteUndo);
+    }
+    case ET_DATE_FIELD: {
+        // The one date question of the fields, before a text that is no date.
+        std::string plain = text;
+        StripFormatting(plain);
+        if (!IsDateText(plain) && !ConfirmInvalidDate())
+            return 0;
+        return ReplaceFieldBy(field, MakeTextLikeField(typeCode, field, property, text), kToDateFieldUndo);
+    }
+    case ET_TEXT_FIELD: return ReplaceFieldBy(field, MakeTextLikeField(typeCode, field, property, text), kToTextFieldUndo);
+    case ET_NUMERIC_FIELD:
+        return ReplaceFieldBy(field, MakeTextLikeField(typeCode, field, property, text), kToNumericFieldUndo);
+    case ET_CURRENCY_FIELD:
+        return ReplaceFieldBy(field, MakeTextLikeField(typeCode, field, property, text), kToCurrencyFieldUndo);
+    default: return std::nullopt;
+    }
+}
+
+bool IsCellFieldOperationAllowed(CElementData& field, int ownType, const COperationQuery& query, bool* answered)
+{
+    COperationAnswer answer(answered);
+    const bool elementAnswer = field.CElementData::IsOperationAllowed(query, answer.Flag());
+    if (answer.RefusedBy(elementAnswer))
+        return false;
+    if (query.action != Op::ChangeInto)
+        return elementAnswer;
+    if (query.arg == ownType)
+        return answer(false);
+    switch (query.arg) {
+    // No images to change into yet.
+    case ET_DATABASE: case kGridKind: case ET_IMAGE: return answer(false);
+    case ET_TEXT_FIELD: case ET_NUMERIC_FIELD: case ET_DATE_FIELD: case ET_CURRENCY_FIELD: case ET_LIST_FIELD:
+    case ET_CHECKBOX_FIELD: return answer(true);
+    default: return elementAnswer;
+    }
+}
+
+namespace {
+
+class CNoteCellFieldConversions final : public INoteConversions
+{
+public:
+    // Only a plain note: the kinds made from notes decide their own changes.
+    bool ConvertsNote(CDocData& note, int typeCode) override
+    {
+        return note.GetTypeCode() == ET_NOTE && (typeCode == ET_LIST_FIELD || typeCode == ET_CHECKBOX_FIELD);
+    }
+    bool ConvertNote(CDocData& note, int typeCode, int& result) override
+    {
+        if (!ConvertsNote(note, typeCode))
+            return false;
+        CElementData* made = nullptr;
+        if (typeCode == ET_LIST_FIELD)
+            made = new (std::nothrow) CComboBoxField(note);
+        else
+            made = new (std::nothrow) CCheckBoxField(note);
+        result = ReplaceFieldBy(note, made, typeCode == ET_LIST_FIELD ? kToListFieldUndo : kToCheckBoxUndo);
+        return true;
+    }
+};
+
+} // namespace
+
+INoteConversions& GetNoteCellFieldConversions()
+{
+    static CNoteCellFieldConversions conversions;
+    return conversions;
 }
 
 void RegisterCellFields()
@@ -189,20 +374,63 @@ bool SetCellFontFace(CCellProperty& property, const std::string& face)
     return true;
 }
 
+std::string CellFontSizeText(const CCellProperty& property, int ppi)
+{
+    const LONG height = property.GetFontStruct().lfHeight;
+    const long points = ppi > 0 ? std::lround(std::abs(double(height)) * 72.0 / ppi) : 0;
+    return std::to_string(points);
+}
+
+namespace {
+
+constexpr int kEditValues = 1352;
+constexpr int kFontDialog = 697;
+constexpr int kFieldFont = 1536;
+constexpr char kInsertFieldText[] = "&Insert Field";
+// The first five blanks are non-breaking, as the menu has always shown it.
+constexpr char kFieldFontText[] = "Set\xA0" "font\xA0&&\xA0" "color\xA0" "for\xA0selected field...";
+
+// The form's "&Insert Field" popup taken to the top of the menu; false when the menu has none.
+bool MoveInsertFieldToTop(CKorvaneMenu& menu)
+{
+    const std::vector<CKorvaneMenu::CEntry>& entries = menu.Entries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].type != CKorvaneMenu::CEntry::Popup || entries[i].text != kInsertFieldText)
+            continue;
+        const CKorvaneMenu::CEntry popup = entries[i];
+        menu.RemoveEntry(i);
+        menu.InsertPopup(0, popup.text, popup.popup, popup.image);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void AddCellFieldMenuEntries(CElementData& field, CKorvaneMenu& menu, bool list)
 {
-    if (CElementData::CurrentElement != &field)
-        return;
-    menu.AppendColorPopup("Te&xt Color", ID_CAPTION_COLOR_FIRST, 0);
-    if (!list) {
-        menu.InsertSeparator(0);
-        return;
+    const bool configured = IsBuildingCustomContextMenu();
+    IContextMenuHost& host = ElementsHost().contextMenu.Get();
+    auto shown = [&](int command) { return !configured || host.IsContextCommandShown(field.GetSettingsType(), command); };
+    if (CElementData::CurrentElement == &field) {
+        if (!configured)
+            menu.AppendColorPopup("Te&xt Color", ID_CAPTION_COLOR_FIRST, 0);
+        if (!list) {
+            menu.InsertSeparator(0);
+        } else {
+            if (shown(kFontDialog))
+                menu.AppendItem("&Font...", kFontDialog);
+            CCollectionData* parent = field.GetParent();
+            if (!(parent && (parent->AsEMail() || parent->AsReport())) && shown(kEditValues)) {
+                if (!menu.IsEmpty() && menu.Entries().front().type != CKorvaneMenu::CEntry::Separator)
+                    menu.InsertSeparator(0);
+                menu.InsertItem(0, "Edit &Values...", kEditValues);
+            }
+        }
     }
-    menu.AppendItem("&Font...", 697);
-    CCollectionData* parent = field.GetParent();
-    if (parent && (parent->AsEMail() || parent->AsReport()))
+    if (!configured)
         return;
-    if (!menu.IsEmpty() && menu.Entries().front().type != CKorvaneMenu::CEntry::Separator)
-        menu.InsertSeparator(0);
-    menu.InsertItem(0, "Edit &Values...", 1352);
+    if (shown(kFieldFont))
+        menu.InsertItem(0, kFieldFontText, kFieldFont);
+    MoveInsertFieldToTop(menu);
 }

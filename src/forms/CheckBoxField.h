@@ -7,12 +7,12 @@
 
 #include "cells/CellProperty.h"
 #include "elements/ElemData.h"
+#include "forms/CellFields.h"
 
 class CCollectionData;
 class CComboBoxField;
 class CDocData;
 class CFieldData;
-class CUndo;
 
 class CCheckBoxField : public CElementData
 {
@@ -45,7 +45,7 @@ public:
     bool HasEditMode() const override { return true; }
 
     int GetItemToolbarFlags() override { return m_inGridEditor ? 0 : 25; }
-    int GetItemToolbarButtonCount() override { return 7; }
+    int GetItemToolbarButtonCount() override { return kCellFieldToolbarButtons; }
     const CItemToolbarButton* GetItemToolbarButton(int index) override;
 
     // Text of the mark: mode 1 when form has bit 2, else mode 0.
@@ -73,10 +73,8 @@ public:
 
 private:
     void ResetSetup();
-    void MakeCheckBox();
 
     uint8_t m_inGridEditor = 0;
     CCellProperty m_property;
-    bool m_enteredCheck = false;
-    CUndo* m_pendingUndo = nullptr;
+    CCellFieldEditUndo m_editUndo;
 };

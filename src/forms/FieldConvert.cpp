@@ -5,7 +5,9 @@
 
 #include "app/AppSettings.h"
 #include "elements/ElemTypes.h"
+#include "forms/CheckBoxField.h"
 #include "forms/FieldData.h"
+#include "forms/ListField.h"
 #include "foundation/DateUtil.h"
 #include "foundation/FoundationHost.h"
 #include "foundation/Messages.h"
@@ -19,6 +21,8 @@ constexpr int kToTextFieldUndo = 16;
 constexpr int kToNumericFieldUndo = 17;
 constexpr int kToDateFieldUndo = 18;
 constexpr int kToCurrencyFieldUndo = 19;
+constexpr int kToListFieldUndo = 20;
+constexpr int kToCheckBoxUndo = 21;
 constexpr char kMarker = '\x17';
 
 const char kInvalidDateText[] = "The text of this document is not a valid date.\n Proceeding will cause a loss of data.";
@@ -67,6 +71,8 @@ int CFieldData::ConvertInto(int typeCode, int arg)
     case ET_NUMERIC_FIELD: return ConvertToNumericField();
     case ET_DATE_FIELD: return ConvertToDateField();
     case ET_CURRENCY_FIELD: return ConvertToCurrencyField();
+    case ET_LIST_FIELD: return ReplaceBy(new (std::nothrow) CComboBoxField(*this), kToListFieldUndo);
+    case ET_CHECKBOX_FIELD: return ReplaceBy(new (std::nothrow) CCheckBoxField(*this), kToCheckBoxUndo);
     default: return CDocData::ConvertInto(typeCode, arg);
     }
 }
@@ -162,10 +168,10 @@ bool CFieldData::IsOperationAllowed(const COperationQuery& query, bool* answered
     case ET_NUMERIC_FIELD:
     case ET_DATE_FIELD:
     case ET_CURRENCY_FIELD: return answer(GetTypeCode() != query.arg);
-    // The image, list-field and check-box kinds are not built: nothing to change into yet.
-    case ET_IMAGE:
     case ET_LIST_FIELD:
-    case ET_CHECKBOX_FIELD: return answer(false);
+    case ET_CHECKBOX_FIELD: return answer(true);
+    // There are no images to change into yet.
+    case ET_IMAGE: return answer(false);
     default: return documentAnswer;
     }
 }

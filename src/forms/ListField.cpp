@@ -23,20 +23,7 @@ namespace {
 constexpr int kVersionCellRecord = 'S';
 constexpr int kVersionFontText = 'H';
 constexpr int kCaptionAtLeft = 2;
-constexpr int kToNoteUndo = 6;
-constexpr int kToTextFieldUndo = 16;
-constexpr int kToNumericFieldUndo = 17;
-constexpr int kToDateFieldUndo = 18;
-constexpr int kToCurrencyFieldUndo = 19;
 constexpr int kToCheckBoxUndo = 21;
-constexpr int kPaletteColors = 16;
-constexpr int kGridKind = 48;
-
-const CItemToolbarButton kToolbar[] = {
-    {697, 31, "Format Font", 0, 1}, {700, 81, "Remove Formatting", 0, 5}, {0, -1, "---- Separator", 0, 0},
-    {702, 14, "Bold", 0, 1},        {698, 15, "Italic", 0, 1},            {701, 13, "Underline", 0, 1},
-    {699, 93, "Strikeout", 0, 5},
-};
 
 bool IsFromFieldOfMessage(CElementData& field)
 {
@@ -107,9 +94,7 @@ CComboBoxField::CComboBoxField(const CElementData& source, const CCellProperty& 
 {
     ResetListSetup();
     SetCaption(source.GetCaption());
-    m_property = property;
-    m_property.SetValueType(CVT_LIST, false);
-    m_property.SetAltFont(true);
+    TakeCellProperty(m_property, property, CVT_LIST);
 }
 
 CComboBoxField::~CComboBoxField() = default;
@@ -138,7 +123,7 @@ void CComboBoxField::Serialize(CArchive& ar)
         if (version >= kVersionCellRecord) {
             ar << uint32_t(0);
             ASSERT(m_property.GetValueType() == CVT_LIST);
-            m_property.Serialize(ar);
+            SerializeCellProperty(ar, m_property);
             return;
         }
         // The old layout keeps the values of the moment, also of a lookup list.
@@ -206,29 +191,22 @@ int CComboBoxField::GetSearchType() const
     return IsFromFieldOfMessage(const_cast<CComboBoxField&>(*this)) ? 0x40000 : int(0x80040000u);
 }
 
-const CItemToolbarButton* CComboBoxField::GetItemToolbarButton(int index)
-{
-    return index >= 0 && index < int(std::size(kToolbar)) ? &kToolbar[index] : nullptr;
-}
+const CItemToolbarButton* CComboBoxField::GetItemToolbarButton(int index) { return GetCellFieldToolbarButton(index); }
 
 void CComboBoxField::CopyAttributes(CElementData* other)
 {
     CElementData::CopyAttributes(other);
     CComboBoxField* list = other ? other->AsListField() : nullptr;
-    if (!list) {
-        ASSERT_FAILED();
+    if (!CopyCellFieldProperty(m_property, list ? &list->m_property : nullptr))
         return;
-    }
     m_flags = (m_flags & ~LF_EMPTY_FIRST) | (list->m_flags & LF_EMPTY_FIRST);
-    m_property = list->m_property;
 }
 
 bool CComboBoxField::IsSameAs(CElementData* other)
 {
-    if (!CElementData::IsSameAs(other))
-        return false;
-    CComboBoxField* list = other->AsListField();
-    return list && list->m_property == m_property;
+    const bool same = CElementData::IsSameAs(other);
+    CComboBoxField* list = same ? other->AsListField() : nullptr;
+    return IsSameCellField(same, m_property, list ? &list->m_property : nullptr);
 }
 
 bool CComboBoxField::MergeFrom(CElementData* other)
@@ -260,108 +238,39 @@ void CComboBoxField::SetListIndex(int i)
 
 void CComboBoxField::OnEnterEditMode()
 {
-    m_enteredIndex = GetListIndex();
-    m_pendingUndo = TakeEditSnapshot(*this);
+    m_editUndo.Enter(*this, GetListIndex());
     CElementData::OnEnterEditMode();
 }
 
 void CComboBoxField::OnExitEditMode()
 {
     CElementData::OnExitEditMode();
-    DropEditSnapshot(m_pendingUndo, GetListIndex() != m_enteredIndex);
+    m_editUndo.Exit(GetListIndex());
 }
 
-bool CComboBoxField::MergeFormat(const CCellProperty& other, int mode)
-{
-    const bool changed = m_property.MergeFormat(other, mode);
-    m_property.SetAltFont(true);
-    return changed;
-}
+bool CComboBoxField::MergeFormat(const CCellProperty& other, int mode) { return MergeCellFormat(m_property, other, mode); }
 
 int CComboBoxField::InsertIntoForm(CCollectionData* form, const std::string& caption, int width, int height, int index)
 {
-    SetCaption(caption);
-    m_property.SetHasValue(false);
-    SetRectRaw(RECT{0, 0, width, height});
-    SetLayoutFlagsRaw(GetLayoutFlags() & ~LayoutFlag::Maximized);
-    if (!form)
-        return INSERT_OK;
-    if (index == -1)
-        index = form->GetCurrentChildIndex(1);
-    if (index < 0)
-        return form->AppendChildWithClones(this);
-    return form->InsertChildWithClones(index, this);
+    return InsertCellFieldIntoForm(*this, m_property, form, caption, width, height, index);
 }
 
-bool CComboBoxField::ApplyColorCommand(int index)
-{
-    if (index < 0 || index > kPaletteColors || GetReadOnlySource())
-        return false;
-    if (index == kPaletteColors) {
-        // The entry after the palette: the field font's own colour.
-        const CDocDefaultFonts& fonts = DocumentDefaultFonts();
-        m_property.SetTextColor(m_property.GetAltFont() ? fonts.formColor : fonts.noteColor);
-    } else {
-        m_property.SetTextColor(COLORREF(GetPaletteColor(index)));
-    }
-    SetChanged(true, true);
-    return true;
-}
+bool CComboBoxField::ApplyColorCommand(int index) { return ApplyCellColorCommand(*this, m_property, index); }
 
 int CComboBoxField::ConvertInto(int typeCode, int arg)
 {
-    if (!GetParent() && typeCode != ET_NOTE)
-        return CElementData::ConvertInto(typeCode, arg);
-    const std::string text = GetText();
-    switch (typeCode) {
-    case ET_NOTE: {
-        if (!GetParent())
-            return 0;
-        if (IsReadOnly(true))
-            return 1;
-        auto* note = new (std::nothrow) CDocData;
-        if (!note)
-            return 0;
-        note->CopyFrom(*this, false, false);
-        note->SetDocFlags(note->GetDocFlags() & ~uint32_t(DOCF_NUMERIC_ONLY));
-        note->SetText(ListFieldNoteText(*this), false);
-        return ReplaceFieldBy(*this, note, kToNoteUndo);
-    }
-    case ET_DATE_FIELD: {
-        // The one date question of the fields, before a text that is no date.
-        std::string plain = text;
-        StripFormatting(plain);
-        if (!IsDateText(plain) && !ConfirmInvalidDate())
-            return 0;
-        return ReplaceFieldBy(*this, MakeTextLikeField(typeCode, *this, m_property, text), kToDateFieldUndo);
-    }
-    case ET_TEXT_FIELD:
-    case ET_NUMERIC_FIELD:
-    case ET_CURRENCY_FIELD: {
-        const int code = typeCode == ET_TEXT_FIELD      ? kToTextFieldUndo
-                         : typeCode == ET_NUMERIC_FIELD ? kToNumericFieldUndo
-                                                        : kToCurrencyFieldUndo;
-        return ReplaceFieldBy(*this, MakeTextLikeField(typeCode, *this, m_property, text), code);
-    }
-    case ET_CHECKBOX_FIELD: return ReplaceFieldBy(*this, new (std::nothrow) CCheckBoxField(*this), kToCheckBoxUndo);
-    default: return CElementData::ConvertInto(typeCode, arg);
-    }
+    if (!GetParent())
+        return typeCode == ET_NOTE ? 0 : CElementData::ConvertInto(typeCode, arg);
+    if (typeCode == ET_CHECKBOX_FIELD)
+        return ReplaceFieldBy(*this, new (std::nothrow) CCheckBoxField(*this), kToCheckBoxUndo);
+    if (const std::optional<int> done = ConvertCellField(*this, m_property, typeCode, ListFieldNoteText(*this), GetText()))
+        return *done;
+    return CElementData::ConvertInto(typeCode, arg);
 }
 
 bool CComboBoxField::IsOperationAllowed(const COperationQuery& query, bool* answered)
 {
-    COperationAnswer answer(answered);
-    const bool elementAnswer = CElementData::IsOperationAllowed(query, answer.Flag());
-    if (answer.RefusedBy(elementAnswer))
-        return false;
-    if (query.action != Op::ChangeInto)
-        return elementAnswer;
-    switch (query.arg) {
-    case ET_DATABASE: case ET_LIST_FIELD: case kGridKind: return answer(false);
-    case ET_TEXT_FIELD: case ET_NUMERIC_FIELD: case ET_DATE_FIELD: case ET_IMAGE: case ET_CURRENCY_FIELD:
-    case ET_CHECKBOX_FIELD: return answer(true);
-    default: return elementAnswer;
-    }
+    return IsCellFieldOperationAllowed(*this, ET_LIST_FIELD, query, answered);
 }
 
 bool CComboBoxField::BuildContextMenu(CKorvaneMenu* menu)

@@ -8,12 +8,12 @@
 
 #include "cells/CellProperty.h"
 #include "elements/ElemData.h"
+#include "forms/CellFields.h"
 
 class CCheckBoxField;
 class CCollectionData;
 class CDocData;
 class CFieldData;
-class CUndo;
 
 class CComboBoxField : public CElementData
 {
@@ -47,7 +47,7 @@ public:
     bool HasEditMode() const override { return true; }
 
     int GetItemToolbarFlags() override { return (m_flags & LF_IN_GRID_EDITOR) ? 0 : 0x19; }
-    int GetItemToolbarButtonCount() override { return 7; }
+    int GetItemToolbarButtonCount() override { return kCellFieldToolbarButtons; }
     const CItemToolbarButton* GetItemToolbarButton(int index) override;
 
     // The chosen entry's text.
@@ -91,8 +91,7 @@ private:
     int32_t m_inGridItemHeight = -1;
     int32_t m_fixedViewHeight = -1;
     uint32_t m_flags = 0;
-    int m_enteredIndex = -1;
-    CUndo* m_pendingUndo = nullptr;
+    CCellFieldEditUndo m_editUndo;
 };
 
 // The values of a note's text: cut at every carriage return, the last piece only when not empty.

@@ -33,6 +33,7 @@
 #include "database/DatabaseHost.h"
 #include "database/OldColumns.h"
 #include "forms/FieldData.h"
+#include "forms/CellFields.h"
 #include "forms/FormsHost.h"
 #include "forms/HtmlField.h"
 #include "foundation/AppServices.h"
@@ -253,6 +254,7 @@ void InstallProgramModelHosts()
     RegisterDatabases();
     FormsHost().dialogs.Install(nullptr); // no date dialog yet: Cancel
     FormsHost().conversions.Install(&formConversions);
+    DocumentHost().conversions.Install(&GetNoteCellFieldConversions());
     FormsHost().htmlImages.Install(&GetHtmlFieldImages());
     // Salvage makes its Comment note through the data-file host installed above.
     SetSalvageEnabled(true);

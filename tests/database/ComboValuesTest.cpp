@@ -5,6 +5,7 @@
 #include "cells/CellsHost.h"
 #include "database/ColumnFixture.h"
 #include "database/ComboValues.h"
+#include "elements/SyncItem.h"
 #include "forms/FormData.h"
 #include "forms/ListField.h"
 #include "support/ScopedHost.h"
@@ -245,4 +246,44 @@ TEST_F(ComboValuesTest, LookupDatabasesAreListedDepthFirstLastChildFirstAndNoneI
     for (CColumnData* c : LookupColumns(*last))
         columns.push_back(LookupColumnCaption(*c));
     EXPECT_EQ(columns, (std::vector<std::string>{last->GetColumn(1)->GetCaption(), "<unnamed>"}));
+}
+
+// A list column's new values mark its sync record changed, one above its Syncbase's counter.
+TEST_F(ComboValuesTest, OkMarksTheColumnsSyncRecordChanged)
+{
+    struct Case {
+        const char* name;
+        bool inSyncbase;
+        uint32_t expected;
+    };
+    for (const Case c : {Case{"in a Syncbase", true, 8}, Case{"in no Syncbase", false, 1}}) {
+        CColumnData* column = AddListColumn({"S", "M"}, {0});
+        if (c.inSyncbase) {
+            auto base = std::make_unique<CSyncItem>();
+            base->yearWord = CSyncItem::kRootFlag;
+            base->modCounter = 7;
+            root->SetSyncItem(base.release());
+        }
+        auto record = std::make_unique<CSyncItem>();
+        record->modCounter = 3;
+        CSyncItem* kept = record.get();
+        column->SetSyncItem(record.release());
+        CComboValuesEditor editor(column);
+        editor.SetLineText(0, "Small");
+        ASSERT_TRUE(editor.Apply());
+        EXPECT_EQ(kept->modCounter, c.expected) << c.name;
+        root->SetSyncItem(nullptr);
+    }
+}
+
+TEST_F(ComboValuesTest, DatabasesAddListAndCheckBoxColumns)
+{
+    auto* database = static_cast<CDatabaseData*>(CreateElementOfType(ET_DATABASE));
+    ASSERT_GE(root->AppendChild(database), 0);
+    CElementData* list = database->NewComboBoxField(false, "Size");
+    CElementData* box = database->NewCheckBoxField(false, "Paid");
+    ASSERT_TRUE(list && list->AsColumn() && box && box->AsColumn()) << "columns, not form fields";
+    EXPECT_EQ(list->AsColumn()->GetKind(), FK_LIST);
+    EXPECT_EQ(box->AsColumn()->GetKind(), FK_CHECK);
+    EXPECT_EQ(database->GetColumnCount(), 2);
 }

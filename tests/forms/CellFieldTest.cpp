@@ -7,6 +7,8 @@
 #include "app/AppSettings.h"
 #include "cells/CellsHost.h"
 #include "document/DocData.h"
+#include "document/DocumentHost.h"
+#include "elements/ElementsHost.h"
 #include "elements/ContextMenu.h"
 #include "forms/CellFields.h"
 #include "forms/CheckBoxField.h"
@@ -391,6 +393,8 @@ TEST_F(CellFieldTest, FormatCommandsChangeTheCellFont)
         EXPECT_EQ(SetCellFontSize(cell, s.text, 96), s.changes) << s.text;
         EXPECT_EQ(cell.GetFontStruct().lfHeight, s.changes ? s.height : before) << s.text;
     }
+    ASSERT_TRUE(SetCellFontSize(cell, "13", 96));
+    EXPECT_EQ(CellFontSizeText(cell, 96), "13") << "the size box shows what it set";
     EXPECT_FALSE(SetCellFontFace(cell, ""));
     ASSERT_TRUE(SetCellFontFace(cell, std::string(40, 'x')));
     EXPECT_EQ(std::string(cell.GetFontStruct().lfFaceName), std::string(31, 'x'));
@@ -411,5 +415,130 @@ TEST_F(CellFieldTest, CurrentListFieldOffersEditValuesAtTheTop)
     CKorvaneMenu other;
     box->BuildContextMenu(&other);
     EXPECT_FALSE(other.HasCommand(1352)) << "not current";
+    CElementData::CurrentElement = saved;
+}
+
+// Notes and text-like fields change into list and check-box fields in their place; one Undo
+// brings the item back.
+TEST_F(CellFieldTest, NotesAndFieldsChangeIntoListsAndCheckBoxes)
+{
+    CScopedHost conversions(DocumentHost().conversions, &GetNoteCellFieldConversions());
+    struct Case {
+        const char* name;
+        int from;
+        const char* text;
+        int target;
+        CStringList values; // of a list made
+    };
+    const Case cases[] = {
+        {"note a CR b CR", ET_NOTE, "a\rb\r", ET_LIST_FIELD, {"a", "b"}},
+        {"note a CR b", ET_NOTE, "a\rb", ET_LIST_FIELD, {"a", "b"}},
+        {"note, empty line kept", ET_NOTE, "a\r\rb", ET_LIST_FIELD, {"a", "", "b"}},
+        {"note into a box", ET_NOTE, "x", ET_CHECKBOX_FIELD, {}},
+        {"text field into a list", ET_TEXT_FIELD, "green", ET_LIST_FIELD, {}},
+        {"date field into a box", ET_DATE_FIELD, "3/14/2025", ET_CHECKBOX_FIELD, {}},
+    };
+    for (const Case& c : cases) {
+        CFormData* form = AddForm(c.name);
+        CElementData* item = CreateElementOfType(c.from);
+        if (CFieldData* field = item->AsField())
+            ASSERT_GE(field->InsertIntoForm(form, "Was", 20, 2, -2), 0);
+        else
+            ASSERT_GE(form->AppendChild(item), 0);
+        item->SetCaption("Was");
+        SetFieldText(item, c.text);
+        ClearUndoList();
+        ASSERT_TRUE(item->CanChangeInto(c.target)) << c.name;
+        ASSERT_NE(item->ChangeInto(c.target, 0), 0) << c.name;
+        ASSERT_EQ(form->GetChildCount(), 1) << c.name;
+        CElementData* made = form->GetChildAt(0);
+        EXPECT_EQ(made->GetTypeCode(), c.target) << c.name;
+        EXPECT_EQ(made->GetCaption(), "Was") << c.name;
+        if (CComboBoxField* list = made->AsListField(); list && !c.values.empty())
+            EXPECT_EQ(ValuesOf(list), c.values) << c.name;
+        ASSERT_TRUE(DoUndo()) << c.name;
+        EXPECT_EQ(form->GetChildAt(0)->GetTypeCode(), c.from) << c.name << ": one undo step";
+    }
+}
+
+TEST_F(CellFieldTest, NoteStaysANoteWithoutTheFieldKinds)
+{
+    CFormData* form = AddForm("F");
+    auto* note = static_cast<CDocData*>(CreateElementOfType(ET_NOTE));
+    ASSERT_GE(form->AppendChild(note), 0);
+    SetFieldText(note, "a\rb");
+    note->ChangeInto(ET_LIST_FIELD, 0);
+    EXPECT_EQ(form->GetChildAt(0), note) << "nothing made the list";
+}
+
+namespace {
+
+// The right-click menu as the window would show it, with the main window's Field menu.
+class CMenuCapture : public IContextMenuHost
+{
+public:
+    int TrackContextMenu(const CKorvaneMenu& menu, POINT) override
+    {
+        shown = menu;
+        return 0;
+    }
+    bool IsContextCommandShown(int, int command) override { return command != hidden; }
+    std::string GetMainMenuText(int command) override
+    {
+        return command == 1351 ? "&Combo Box" : command == 1539 ? "C&heck Box" : std::string();
+    }
+    CKorvaneMenu shown;
+    int hidden = 0;
+};
+
+std::vector<std::string> TopOf(const CKorvaneMenu& menu, size_t count)
+{
+    std::vector<std::string> out;
+    for (size_t i = 0; i < count && i < menu.Entries().size(); ++i) {
+        const CKorvaneMenu::CEntry& entry = menu.Entries()[i];
+        out.push_back(entry.type == CKorvaneMenu::CEntry::Separator ? "-" : entry.text);
+    }
+    return out;
+}
+
+} // namespace
+
+// The configured menu: the Insert Field popup, the font-and-colour entry and Edit Values on
+// top, Font at the end, no text colours; entries the user switched off stay away.
+TEST_F(CellFieldTest, ConfiguredMenuOfAListFieldPutsItsEntriesOnTop)
+{
+    CMenuCapture capture;
+    CScopedHost menus(ElementsHost().contextMenu, static_cast<IContextMenuHost*>(&capture));
+    CFormData* form = AddForm("F");
+    CComboBoxField* list = AddList(form, "L", kColours, 0);
+    CComboBoxField* other = AddList(form, "M", kColours, 0);
+    CCheckBoxField* box = AddCheck(form, "B", false);
+    CElementData* saved = CElementData::CurrentElement;
+    const std::string fieldFont = "Set\xA0" "font\xA0&&\xA0" "color\xA0" "for\xA0selected field...";
+    struct Case {
+        const char* name;
+        CElementData* field;
+        int hidden;
+        std::vector<std::string> top;
+        bool font;
+    };
+    const Case cases[] = {
+        {"current list", list, 0, {"&Insert Field", fieldFont, "Edit &Values...", "-"}, true},
+        {"list not current", other, 0, {"&Insert Field", fieldFont}, false},
+        {"Edit Values switched off", list, 1352, {"&Insert Field", fieldFont}, true},
+        {"font entry switched off", list, 1536, {"&Insert Field", "Edit &Values...", "-"}, true},
+        {"check box", box, 0, {"&Insert Field", fieldFont, "-"}, false},
+    };
+    for (const Case& c : cases) {
+        CElementData::CurrentElement = c.field == other ? list : c.field;
+        capture.hidden = c.hidden;
+        capture.shown = CKorvaneMenu();
+        c.field->ShowContextMenu(0, 0);
+        EXPECT_EQ(TopOf(capture.shown, c.top.size()), c.top) << c.name;
+        const CKorvaneMenu::CEntry& last = capture.shown.Entries().back();
+        EXPECT_EQ(last.type == CKorvaneMenu::CEntry::Command && last.command == 697, c.font) << c.name;
+        for (const CKorvaneMenu::CEntry& entry : capture.shown.Entries())
+            EXPECT_FALSE(entry.type == CKorvaneMenu::CEntry::ColorPopup && entry.text == "Te&xt Color") << c.name;
+    }
     CElementData::CurrentElement = saved;
 }

@@ -146,7 +146,7 @@ TEST_P(FieldConvertTest, ChangesKindUnderTheDateRuleAndUndoesToTheSameBytes)
         EXPECT_EQ(FirstDifference(WriteRecordBytes(*form->GetChildAt(i), ']'), fieldsBefore[size_t(i)]), "") << i;
 }
 
-TEST_F(FormTest, FieldsOfferTheOtherTextLikeKindsOnly)
+TEST_F(FormTest, FieldsOfferTheOtherFieldKindsOnly)
 {
     CFormData* form = AddForm("F");
     struct Case {
@@ -159,7 +159,8 @@ TEST_F(FormTest, FieldsOfferTheOtherTextLikeKindsOnly)
         {ET_CURRENCY_FIELD, ET_CURRENCY_FIELD, false}, {ET_CURRENCY_FIELD, ET_NUMERIC_FIELD, true},
         {ET_DATE_FIELD, ET_DATE_FIELD, false},       {ET_TIME_FIELD, ET_DATE_FIELD, true},
         {ET_TEXT_FIELD, ET_DATABASE, false},         {ET_TEXT_FIELD, ET_GRID, false},
-        {ET_TEXT_FIELD, ET_LIST_FIELD, false},       {ET_TEXT_FIELD, ET_TIME_FIELD, false},
+        {ET_TEXT_FIELD, ET_LIST_FIELD, true},        {ET_TEXT_FIELD, ET_TIME_FIELD, false},
+        {ET_DATE_FIELD, ET_CHECKBOX_FIELD, true},    {ET_TEXT_FIELD, ET_IMAGE, false},
     };
     for (const Case& c : cases) {
         CElementData* field = CreateElementOfType(c.from);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "CellFieldFiles.h"
+#include "ProgramFixtureFiles.h"
 #include "ProgramDriver.h"
 
 using namespace program_test;

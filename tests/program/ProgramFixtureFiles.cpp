@@ -7,11 +7,15 @@
 #include "attachments/Attachment.h"
 #include "attachments/AttachmentData.h"
 #include "attachments/FileLinkData.h"
+#include "cells/CellsHost.h"
+#include "database/ColumnIdMap.h"
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
 #include "document/DocData.h"
+#include "forms/CheckBoxField.h"
 #include "forms/FieldData.h"
 #include "forms/FormData.h"
+#include "forms/ListField.h"
 #include "foundation/Threads.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
@@ -32,9 +36,24 @@ void PrepareModel()
         RegisterFileLinks();
         RegisterForms();
         RegisterDatabases();
+        // Lookup lists resolve through the columns' unique-id map, as in the program.
+        CellsHost().lookups.Install(&GetColumnLookups());
         return true;
     }();
     (void)registered;
+}
+
+// Loads the data file at path and hands it to use; false when it cannot be read.
+bool WithLoadedFile(const std::string& path, const std::function<void(CFileData&)>& use)
+{
+    PrepareModel();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return false;
+    use(file);
+    file.Close(false);
+    return true;
 }
 
 }  // namespace
@@ -95,19 +114,15 @@ namespace {
 // false when the file cannot be read or holds no such note.
 bool WithTopLevelNote(const std::string& path, const std::string& caption, const std::function<void(CDocData&)>& use)
 {
-    PrepareModel();
-    CFileData file;
-    file.SetPath(path);
-    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
-        return false;
     bool found = false;
-    for (CElementData* child : file.GetChildArray())
-        if (child && child->AsDocument() && child->GetCaption() == caption) {
-            use(*child->AsDocument());
-            found = true;
-            break;
-        }
-    file.Close(false);
+    WithLoadedFile(path, [&](CFileData& file) {
+        for (CElementData* child : file.GetChildArray())
+            if (child && child->AsDocument() && child->GetCaption() == caption) {
+                use(*child->AsDocument());
+                found = true;
+                break;
+            }
+    });
     return found;
 }
 
@@ -380,6 +395,84 @@ bool ReadTopLevelDatabases(const std::string& path, std::vector<CDatabaseFile>& 
     }
     file.Close(false);
     return true;
+}
+
+}  // namespace program_test
+
+namespace program_test {
+
+bool AppendDatabaseToFile(const std::string& path, const std::string& caption, const std::string& column,
+                          const std::vector<std::string>& values)
+{
+    PrepareModel();
+    CDatabaseData database;
+    database.SetCaption(caption);
+    CColumnData* made = database.AddColumn(FK_TEXT, column, false);
+    if (!made || !database.AddRecords(int(values.size()), false))
+        return false;
+    for (size_t i = 0; i < values.size(); ++i)
+        made->SetCellTextValue(database.GetRecordCellIndex(database.RecordIndexFromGridRow(int(i) + 1, true)), values[i]);
+    return AppendElementToFile(path, &database) == 0;
+}
+
+bool ReadFormCellFields(const std::string& path, const std::string& form, std::vector<CCellFieldFile>& fields)
+{
+    fields.clear();
+    bool found = false;
+    WithLoadedFile(path, [&](CFileData& file) {
+        for (CElementData* child : file.GetChildArray()) {
+            if (!child || !child->AsForm() || child->GetCaption() != form || found)
+                continue;
+            found = true;
+            CCollectionData* topic = child->AsCollection();
+            for (int i = topic->GetChildCount() - 1; i >= 0; --i) {
+                CElementData* item = topic->GetChildAt(i);
+                CCellFieldFile entry;
+                entry.typeName = item->GetTypeName();
+                entry.caption = item->GetCaption();
+                if (CComboBoxField* list = item->AsListField()) {
+                    for (int v = 0; v < list->GetListCount(); ++v)
+                        entry.values.push_back(list->GetListItem(v));
+                    entry.chosen = list->GetListIndex();
+                    entry.face = list->GetProperty().GetFontStruct().lfFaceName;
+                    entry.fontHeight = list->GetProperty().GetFontStruct().lfHeight;
+                } else if (CCheckBoxField* box = item->AsCheckBoxField()) {
+                    entry.checked = box->GetCheck();
+                }
+                fields.push_back(entry);
+            }
+        }
+    });
+    return found;
+}
+
+bool AppendFormOfListsAndNotesToFile(const std::string& path, const std::string& caption,
+                                     const std::vector<std::pair<std::string, std::vector<std::string>>>& lists,
+                                     const std::vector<std::pair<std::string, std::string>>& notes)
+{
+    PrepareModel();
+    CFormData form;
+    form.SetCaption(caption);
+    // The highest index is shown first: the last note goes in first.
+    for (auto note = notes.rbegin(); note != notes.rend(); ++note) {
+        auto* made = new CDocData;
+        made->SetCaption(note->first);
+        made->InsertTextAt(0, note->second);
+        if (form.AppendChild(made) < 0) {
+            delete made;
+            return false;
+        }
+    }
+    for (auto list = lists.rbegin(); list != lists.rend(); ++list) {
+        auto* made = new CComboBoxField;
+        if (made->InsertIntoForm(&form, list->first, 20, 2, -2) < 0) {
+            delete made;
+            return false;
+        }
+        made->SetSorted(false);
+        made->SetListValues(CStringList(list->second.begin(), list->second.end()));
+    }
+    return AppendElementToFile(path, &form) == 0;
 }
 
 }  // namespace program_test

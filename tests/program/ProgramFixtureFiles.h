@@ -106,4 +106,25 @@ bool ReadFormFields(const std::string& path, const std::string& caption, std::ve
 bool AppendFormToFile(const std::string& path, const std::string& caption,
                       const std::vector<std::pair<std::string, std::string>>& fields);
 
+struct CCellFieldFile {
+    std::string typeName;
+    std::string caption;
+    std::vector<std::string> values; // list fields
+    int chosen = -1;
+    bool checked = false; // check-box fields
+    std::string face;     // the field's font
+    int32_t fontHeight = 0;
+};
+// Appends a database with one text column holding the values (grid rows top down).
+bool AppendDatabaseToFile(const std::string& path, const std::string& caption, const std::string& column,
+                          const std::vector<std::string>& values);
+// The fields of the first top-level form with the caption, first shown first; false when there
+// is none.
+bool ReadFormCellFields(const std::string& path, const std::string& form, std::vector<CCellFieldFile>& fields);
+// Appends a form holding, first shown first, list fields (caption, values, none chosen) and then
+// notes (caption, text).
+bool AppendFormOfListsAndNotesToFile(const std::string& path, const std::string& caption,
+                                     const std::vector<std::pair<std::string, std::vector<std::string>>>& lists,
+                                     const std::vector<std::pair<std::string, std::string>>& notes);
+
 }  // namespace program_test

@@ -47,10 +47,13 @@ CCellProperty* EditedCell(CElementData* item)
 
 bool IsStyleCommand(int command) { return command == 698 || command == 699 || command == 701 || command == 702; }
 
+// A new font also changes the height of the dropped list's lines.
 void Repaint(CElementData* item)
 {
-    if (auto* view = dynamic_cast<CComboBoxFieldView*>(item->GetView()))
+    if (auto* view = dynamic_cast<CComboBoxFieldView*>(item->GetView())) {
         view->FillList();
+        view->FitToCombo();
+    }
     item->RedrawView();
 }
 
@@ -115,7 +118,7 @@ bool CWxFieldValueCommands::ChooseCellFont(CElementData* item)
         }
     }
     item->SetChanged(true, true);
-    item->RedrawView();
+    Repaint(item);
     return true;
 }
 

@@ -4,17 +4,26 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
+#include "commands/CommandsHost.h"
 #include "document/DocKeyState.h"
 #include "elements/ElementsHost.h"
+#include "forms/CellFields.h"
+#include "foundation/AppUtil.h"
 #include "forms/CheckBoxField.h"
 #include "forms/FormData.h"
 #include "forms/ListField.h"
+#include "foundation/ColorPalette.h"
+#include "foundation/ColorUtil.h"
+#include "foundation/CommandIds.h"
 #include "foundation/FontUtil.h"
 #include "foundation/ui/FontDialog.h"
+#include "foundation/ui/FormatBarBoxes.h"
+#include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxColour.h"
 #include "platform/ui/WxText.h"
 #include "topics/CollData.h"
 #include "views/ItemCommands.h"
+#include "views/ItemFrame.h"
 
 namespace {
 
@@ -61,7 +70,102 @@ void ShowFieldMenu(CElementView* view, wxWindow* control, wxMouseEvent& event)
     ShowItemContextMenu(element, POINT{screen.x, screen.y});
 }
 
+constexpr int kItemPane = 2;
+
+// The field is being edited: current, with the item pane active (not the Selector).
+bool IsEditingHere(CElementData* field)
+{
+    return field && CElementData::CurrentElement == field && ElementsHost().application.Get().GetActivePane() == kItemPane;
+}
+
+bool MayEditCell(CElementData* field) { return field && field->GetParent() && !field->GetReadOnlySource(); }
+
+void ShowCellFont(const CCellProperty& cell)
+{
+    if (wxWindow* box = GetFontSizeCombo())
+        ShowAttributeBoxText(box, CellFontSizeText(cell, GetScreenPixelsPerInch()));
+    if (wxWindow* box = GetFontNameCombo())
+        ShowAttributeBoxText(box, cell.GetFontStruct().lfFaceName);
+}
+
+// A box's command: the text applied; the focus back to the field when its list was dropped.
+bool ApplyFontBox(CCellProperty& cell, int command)
+{
+    wxWindow* box = command == ID_FONT_NAME_BOX ? GetFontNameCombo() : GetFontSizeCombo();
+    if (!box)
+        return false;
+    const std::string text = GetAttributeBoxText(box);
+    if (command == ID_FONT_NAME_BOX)
+        return SetCellFontFace(cell, text);
+    return SetCellFontSize(cell, text, GetScreenPixelsPerInch());
+}
+
+CCellProperty* CheckBoxCell(CElementView* view)
+{
+    CCheckBoxField* field = view->GetElement() ? view->GetElement()->AsCheckBoxField() : nullptr;
+    return field && !field->GetReadOnlySource() ? &field->GetProperty() : nullptr;
+}
+
+CCellProperty* ListCell(CElementView* view)
+{
+    CComboBoxField* field = view->GetElement() ? view->GetElement()->AsListField() : nullptr;
+    return field ? &field->GetProperty() : nullptr;
+}
+
 } // namespace
+
+void BindCellFormatBar(wxWindow* target, CElementView* view, CCellProperty* (*cellOf)(CElementView*),
+                       void (*repaint)(CElementView*))
+{
+    auto run = [view, cellOf, repaint](wxCommandEvent& event) {
+        CElementData* field = view->GetElement();
+        const int command = int(WxIdToCommand(event.GetId()));
+        CCellProperty* cell = IsEditingHere(field) && MayEditCell(field) ? cellOf(view) : nullptr;
+        if (!cell) {
+            event.Skip();
+            return;
+        }
+        const bool list = field->AsListField() != nullptr;
+        bool changed = false;
+        if (command == ID_SET_SELECTION_COLOR) {
+            LogUserAction(list ? "Edit combobox color" : "Edit checkbox color");
+            const int index = CommandsHost().window.Get().GetPaletteColor();
+            changed = index >= 0 && index < 16 && ApplyCellColorCommand(*field, *cell, index);
+        } else {
+            LogUserAction(command == ID_FONT_NAME_BOX ? (list ? "Set combobox font" : "Set checkbox font")
+                                                      : (list ? "Edit combobox font size" : "Edit checkbox font size"));
+            changed = ApplyFontBox(*cell, command);
+            if (changed)
+                field->SetChanged(true, true);
+        }
+        if (changed)
+            repaint(view);
+    };
+    auto update = [view, cellOf](wxUpdateUIEvent& event) {
+        CElementData* field = view->GetElement();
+        const int command = int(WxIdToCommand(event.GetId()));
+        if (!IsEditingHere(field)) {
+            event.Skip();
+            return;
+        }
+        CCellProperty* cell = cellOf(view);
+        event.Enable(cell && MayEditCell(field));
+        if (!cell)
+            return;
+        if (command == ID_SET_SELECTION_COLOR) {
+            const COLORREF color = cell->GetTextColor();
+            CommandsHost().window.Get().ShowPaletteColor(
+                NearestStandardColor(GetRValue(color), GetGValue(color), GetBValue(color)));
+        } else {
+            ShowCellFont(*cell);
+        }
+    };
+    for (const int command : {ID_FONT_NAME_BOX, ID_FONT_SIZE_BOX, ID_SET_SELECTION_COLOR}) {
+        const int id = int(CommandToWxId(uint32_t(command)));
+        target->Bind(wxEVT_MENU, run, id);
+        target->Bind(wxEVT_UPDATE_UI, update, id);
+    }
+}
 
 void RegisterCellFieldViews()
 {
@@ -93,6 +197,10 @@ wxWindow* CCheckBoxFieldView::CreateClientWindow()
         event.Skip();
     });
     m_panel->Bind(wxEVT_LEFT_DOWN, &CCheckBoxFieldView::OnBoxLeftDown, this);
+    BindCellFormatBar(m_panel, this, &CheckBoxCell, [](CElementView* view) {
+        if (auto* own = dynamic_cast<CCheckBoxFieldView*>(view); own && own->GetBox())
+            own->GetBox()->Refresh();
+    });
     ShowValue();
     return m_panel;
 }
@@ -208,10 +316,33 @@ wxWindow* CComboBoxFieldView::CreateClientWindow()
     m_combo->Bind(wxEVT_LEFT_DOWN, &CComboBoxFieldView::OnComboLeftDown, this);
     m_combo->Bind(wxEVT_KEY_DOWN, &CComboBoxFieldView::OnComboKey, this);
     m_combo->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) { ShowFieldMenu(this, m_combo, event); });
+    BindCellFormatBar(m_combo, this, &ListCell, [](CElementView* view) {
+        if (auto* own = dynamic_cast<CComboBoxFieldView*>(view)) {
+            own->FillList();
+            own->FitToCombo();
+        }
+    });
     FillList();
-    if (CComboBoxField* field = GetField())
-        field->SetFixedViewHeight(m_combo->GetBestSize().y);
+    FitToCombo();
     return m_combo;
+}
+
+void CComboBoxFieldView::FitToCombo()
+{
+    CComboBoxField* field = GetField();
+    if (!m_combo || !field)
+        return;
+    m_combo->SetPopupMaxHeight(kDroppedListLines * int(m_combo->MeasureEntry()) + 2 * m_combo->GetPopupBorder());
+    if (field->IsInGridEditor())
+        return;
+    LONG top = 0;
+    LONG bottom = 2 * field->GetUnitY();
+    field->AddVertFrame(top, bottom);
+    const int frame = GetSize().y - FrameClientRect(GetFrameShape()).Height();
+    const int height = std::max(int(bottom - top), m_combo->GetBestSize().y + frame);
+    field->SetFixedViewHeight(height);
+    if (GetSize().y != height && !field->IsCollapsed())
+        SetSize(GetSize().x, height);
 }
 
 void CComboBoxFieldView::FillList()

@@ -8,10 +8,19 @@
 
 #include "views/ui/ElemView.h"
 
+class CCellProperty;
 class CCheckBoxField;
 class CComboBoxField;
 
 constexpr int kCellFieldControlId = 7070;
+// The dropped list shows this many entries before it scrolls.
+constexpr int kDroppedListLines = 12;
+
+// The format bar's font boxes (1510, 1511) and colour command (1526) on the cell of a field in
+// edit mode; the boxes show the cell's font. Bound to the window the field's view offers its
+// commands to.
+void BindCellFormatBar(wxWindow* target, CElementView* view, CCellProperty* (*cellOf)(CElementView*),
+                       void (*repaint)(CElementView*));
 
 // The box: keys go to the form first (Tab moves on, Esc ends editing).
 class CKVCheckBox : public wxCheckBox
@@ -52,6 +61,10 @@ class CKVStyleComboBox : public wxOwnerDrawnComboBox
 public:
     CKVStyleComboBox(wxWindow* parent, CComboBoxField* field);
     CComboBoxField* GetField() const { return m_field; }
+    // The height of one entry in the field's font.
+    wxCoord MeasureEntry() const { return OnMeasureItem(0); }
+    // Above and below the entries of the dropped list.
+    int GetPopupBorder() const { return 1; }
 
 protected:
     void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override;
@@ -73,6 +86,9 @@ public:
     void FillList();
     // Selects the chosen entry (shifted by the empty first entry).
     void ShowValue();
+    // At least two layout units high, the client as high as the box; the dropped list 12 lines
+    // of the field's font.
+    void FitToCombo();
 
 protected:
     wxWindow* CreateClientWindow() override;
