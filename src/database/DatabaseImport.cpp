@@ -9,6 +9,26 @@
 #include "foundation/RtfString.h"
 #include "foundation/UtilNumbers.h"
 
+namespace {
+
+// An empty text holds no number; as a cell without a value it converts without a question.
+void ClearEmptyTexts(CColumnData& column)
+{
+    for (int k = 0; k < column.GetCellCount(); ++k) {
+        const CCellProperty& cell = column.GetCellConst(k);
+        std::string text;
+        column.GetCellDisplayText(k, text, 8);
+        StripCommandRuns(text);
+        if (!text.empty() || !cell.HasValueResolved())
+            continue;
+        CCellProperty empty = cell;
+        empty.SetHasValue(false);
+        column.SetCell(k, empty, MERGE_ASSIGN);
+    }
+}
+
+} // namespace
+
 void CDatabaseData::GuessColumnKinds()
 {
     CModificationLocker locker;
@@ -24,7 +44,8 @@ void CDatabaseData::GuessColumnKinds()
             column->GetCellDisplayText(GetRecordCellIndex(k), text, 8);
             StripCommandRuns(text);
             CCalDate date;
-            allDates = allDates && ParseDateText(text, date);
+            // A blank text reads as the empty date, which is no date.
+            allDates = allDates && ParseDateText(text, date) && !date.IsEmpty();
             allNumbers = allNumbers && (text.empty() || IsNumberText(text.c_str(), 5, 2));
             allEmpty = allEmpty && text.empty();
             ++voted;
@@ -34,7 +55,9 @@ void CDatabaseData::GuessColumnKinds()
             continue;
         if (allDates)
             column->ChangeValueType(MakeValueTypeForKind(FK_DATE));
-        else if (allNumbers && !allEmpty)
+        else if (allNumbers && !allEmpty) {
+            ClearEmptyTexts(*column);
             column->ChangeValueType(MakeValueTypeForKind(FK_NUMERIC));
+        }
     }
 }
