@@ -10,6 +10,7 @@
 #include "foundation/Messages.h"
 #include "platform/DataSource.h"
 #include "support/TestMessageHost.h"
+#include "topics/TopicsHost.h"
 #include "topics/Undo.h"
 
 namespace {
@@ -242,6 +243,83 @@ TEST_F(DatabaseTableTest, APasteIntoTheGridIsUndoneToTheSavedContent)
     ASSERT_TRUE(DoUndo());
     EXPECT_EQ(StoredContent(*root->GetChild(0, 1)->AsDatabase()), before);
     ClearUndoList();
+}
+
+} // namespace
+
+namespace {
+
+// The topics' tables host as the program answers it, over plain new databases.
+class CTestTables final : public ITopicTables
+{
+public:
+    CElementData* MakeDatabaseFromTable(const COleDataSource& data) override
+    {
+        ++asked;
+        auto* database = static_cast<CDatabaseData*>(CreateElementOfType(ET_DATABASE));
+        database->SetGridFlag(true);
+        if (database->PasteTableFromData(data, 0))
+            return database;
+        delete database;
+        return nullptr;
+    }
+    int asked = 0;
+};
+
+class TopicTablePasteTest : public DatabaseTableTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTableTest::SetUp();
+        TopicsHost().tables.Install(&tables);
+    }
+    void TearDown() override
+    {
+        TopicsHost().tables.Install(nullptr);
+        DatabaseTableTest::TearDown();
+    }
+    CTestTables tables;
+};
+
+TEST_F(TopicTablePasteTest, ASpreadsheetOrGridCellsTableBecomesADatabaseOfTheTopic)
+{
+    struct Case {
+        bool spreadsheet, gridCells;
+        const char* text;
+        int asked;
+        int databases;
+    };
+    const Case cases[] = {
+        {true, false, "A\tB\r\n1\t2\r\n", 1, 1},
+        {false, true, "A\tB\r\n1\t2\r\n", 1, 1},
+        // Plain text alone stays text; a table without fields makes nothing.
+        {false, false, "A\tB\r\n1\t2\r\n", 0, 0},
+        {true, false, "", 1, 0},
+    };
+    for (const Case& c : cases) {
+        auto* topic = static_cast<CCollectionData*>(CreateElementOfType(ET_TOPIC));
+        ASSERT_GE(root->AppendChild(topic), 0);
+        topic->SetExpanded(true);
+        COleDataSource data;
+        data.CacheGlobalData(CF_TEXT, Bytes(c.text));
+        if (c.spreadsheet)
+            data.CacheGlobalData(RegisterClipboardFormat("XlTable"), {0x10, 0x00});
+        if (c.gridCells)
+            data.CacheGlobalData(ClipFormats().gridCells, Bytes(c.text));
+        tables.asked = 0;
+        Answer(Msg::IdYes);
+        topic->CreateItemsFromData(data, 0);
+        EXPECT_EQ(tables.asked, c.asked) << c.text;
+        int databases = 0;
+        for (int i = 0; i < topic->GetChildCount(1); ++i)
+            if (CDatabaseData* database = topic->GetChild(i, 1)->AsDatabase()) {
+                ++databases;
+                EXPECT_EQ(Captions(database), (std::vector<std::string>{"A", "B"}));
+                EXPECT_EQ(ShownColumn(database, 2), (std::vector<std::string>{"2"}));
+            }
+        EXPECT_EQ(databases, c.databases) << c.text;
+    }
 }
 
 } // namespace
