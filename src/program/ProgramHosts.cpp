@@ -32,7 +32,6 @@
 #include "database/DatabaseData.h"
 #include "database/DatabaseHost.h"
 #include "database/OldColumns.h"
-#include "program/ProgramTables.h"
 #include "forms/FieldData.h"
 #include "forms/FormsHost.h"
 #include "forms/HtmlField.h"
@@ -206,7 +205,7 @@ void InstallProgramModelHosts()
     TopicsHost().map.Install(nullptr);
     TopicsHost().filterMode.Install(nullptr); // the selector installs its own
     TopicsHost().noteMaking.Install(nullptr);
-    TopicsHost().tables.Install(&ProgramTables()); // pasted tables become databases
+    TopicsHost().tables.Install(nullptr); // the windows' installation makes databases of tables
     DataFilesHost().remoteTransfers.Install(nullptr);
     DataFilesHost().identification.Install(nullptr);
     ImportExportHost().webPages.Install(nullptr);

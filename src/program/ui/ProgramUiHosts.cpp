@@ -43,6 +43,7 @@
 #include "commands/ui/MainCommandsWx.h"
 #include "crypto/ui/NoteEncDecrDlg.h"
 #include "database/ui/FieldValueHost.h"
+#include "program/ui/ProgramTables.h"
 #include "forms/ui/CellFieldViews.h"
 #include "crypto/ui/EncryptorDlg.h"
 #include "crypto/ui/SmimeUi.h"
@@ -423,6 +424,7 @@ void InstallProgramHosts()
     TopicsHost().map.Install(&topicMap);
     TopicsHost().settings.Install(&topicSettings);
     TopicsHost().noteMaking.Install(&CommandsNoteMaking());
+    TopicsHost().tables.Install(&ProgramTables()); // pasted tables become databases
     DataFilesHost().remoteTransfers.Install(&remoteTransfers);
     DataFilesHost().identification.Install(&identification);
     InstallWxMessageHost();

@@ -1,4 +1,4 @@
-#include "program/ProgramTables.h"
+#include "program/ui/ProgramTables.h"
 
 #include <memory>
 
