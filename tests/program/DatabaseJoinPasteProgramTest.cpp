@@ -100,17 +100,6 @@ bool Databases(const std::string& file, std::vector<CDatabaseFile>& databases)
     return ReadTopLevelDatabases(file, databases);
 }
 
-// The databases of the file as last saved, read from a copy while the program holds the file.
-bool SavedDatabases(const std::string& file, std::vector<CDatabaseFile>& databases)
-{
-    const std::string copy = file + ".copy.kvb";
-    std::error_code error;
-    std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing, error);
-    const bool read = !error && ReadTopLevelDatabases(copy, databases);
-    std::filesystem::remove(copy, error);
-    return read;
-}
-
 const CDatabaseFile* Named(const std::vector<CDatabaseFile>& databases, const std::string& caption)
 {
     for (const CDatabaseFile& database : databases)
@@ -189,36 +178,52 @@ int AnswerMessageBoxes(CProgramSession& run, const std::vector<const char*>& sho
     return answered;
 }
 
-TEST(ProgramDatabaseJoin, TheUpperDatabaseTakesTheLowerOnesRecordsAndUndoSplitsThemAgain)
+// Joins "Orders" (the Selector's line below the root) with "Stock" below it by Ctrl+J, answering
+// "Join two Databases?" and the extra field "Name" with their default buttons (OK, Yes).
+void JoinOrdersWithStock(CProgramSession& run)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    CProgramSession run("kv-dbjoin-");
-    const std::string file = (run.folders.Data() / "Overview.kvb").string();
-    ASSERT_TRUE(StartWithDatabases(run)) << "the main window did not appear";
-    const std::string w = std::to_string(run.window);
-
-    // The Selector's lines: the root, "Orders" (added last), "Stock". Orders joins with Stock.
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(run.window) + " 60 100 click 1"));
     WaitForQuiet();
     EXPECT_TRUE(RunXDo("key Home key Down"));
     WaitForQuiet();
-    SaveWindowShot("KV_SHOT_JOIN_SELECTED", run.window);
     EXPECT_TRUE(RunXDo("key ctrl+j"));
-    // "Join two Databases?", then the extra field "Name": OK, Yes.
     EXPECT_EQ(AnswerMessageBoxes(run, {"KV_SHOT_JOIN_Q1", "KV_SHOT_JOIN_Q2"}), 2);
     SaveWindowShot("KV_SHOT_JOIN_DONE", run.window);
-    EXPECT_TRUE(RunXDo("key ctrl+s"));
+}
+
+// Pastes the clipboard's table into the root (its line selected) and answers "Would you like to
+// use the first line for the field names?" with Yes.
+void PasteTableIntoRoot(CProgramSession& run)
+{
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(run.window) + " 60 100 click 1"));
     WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key Home ctrl+v"));
+    EXPECT_EQ(AnswerMessageBoxes(run, {"KV_SHOT_PASTE_Q"}), 1);
+    SaveWindowShot("KV_SHOT_PASTE_DONE", run.window);
+}
 
-    std::vector<CDatabaseFile> joined;
-    ASSERT_TRUE(SavedDatabases(file, joined));
-    ASSERT_EQ(joined.size(), 1u);
-    EXPECT_EQ(joined[0].caption, "Orders+Stock");
-    EXPECT_EQ(joined[0].columns, (std::vector<std::string>{"Item", "Name"}));
-    EXPECT_EQ(joined[0].rows,
-              (std::vector<std::vector<std::string>>{{"plum", ""}, {"", "apple"}, {"", "pear"}}));
-
-    // Undo puts both databases back as they were.
+TEST(ProgramDatabaseJoin, TheUpperDatabaseTakesTheLowerOnesRecordsAndUndoSplitsThemAgain)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    {
+        CProgramSession run("kv-dbjoin-");
+        const std::string file = (run.folders.Data() / "Overview.kvb").string();
+        ASSERT_TRUE(StartWithDatabases(run)) << "the main window did not appear";
+        JoinOrdersWithStock(run);
+        ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+        std::vector<CDatabaseFile> joined;
+        ASSERT_TRUE(Databases(file, joined));
+        ASSERT_EQ(joined.size(), 1u);
+        EXPECT_EQ(joined[0].caption, "Orders+Stock");
+        EXPECT_EQ(joined[0].columns, (std::vector<std::string>{"Item", "Name"}));
+        EXPECT_EQ(joined[0].rows,
+                  (std::vector<std::vector<std::string>>{{"plum", ""}, {"", "apple"}, {"", "pear"}}));
+    }
+    // Joined again and undone: both databases are back as they were.
+    CProgramSession run("kv-dbjoin-undo-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(StartWithDatabases(run)) << "the main window did not appear";
+    JoinOrdersWithStock(run);
     EXPECT_TRUE(RunXDo("key ctrl+z"));
     WaitForQuiet();
     SaveWindowShot("KV_SHOT_JOIN_UNDONE", run.window);
@@ -238,35 +243,30 @@ TEST(ProgramDatabaseJoin, TheUpperDatabaseTakesTheLowerOnesRecordsAndUndoSplitsT
 TEST(ProgramDatabasePaste, ASpreadsheetTablePastedIntoATopicBecomesADatabase)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    CProgramSession run("kv-dbpaste-");
-    const std::string file = (run.folders.Data() / "Overview.kvb").string();
-    ASSERT_TRUE(StartWithDatabases(run)) << "the main window did not appear";
-    const std::string w = std::to_string(run.window);
-
     CTableClipboardOwner clipboard("Fruit\tCount\napple\t3\npear\n");
     ASSERT_TRUE(clipboard.Owns());
-    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 100 click 1"));
-    WaitForQuiet();
-    // On the root's line the paste goes into the root.
-    EXPECT_TRUE(RunXDo("key Home ctrl+v"));
-    // "Would you like to use the first line for the field names?": Yes.
-    EXPECT_EQ(AnswerMessageBoxes(run, {"KV_SHOT_PASTE_Q"}), 1);
-    SaveWindowShot("KV_SHOT_PASTE_DONE", run.window);
-    EXPECT_TRUE(RunXDo("key ctrl+s"));
-    WaitForQuiet();
-
-    std::vector<CDatabaseFile> databases;
-    ASSERT_TRUE(SavedDatabases(file, databases));
-    ASSERT_EQ(databases.size(), 3u);
-    const CDatabaseFile* pasted = nullptr;
-    for (const CDatabaseFile& database : databases)
-        if (database.caption != "Orders" && database.caption != "Stock")
-            pasted = &database;
-    ASSERT_NE(pasted, nullptr);
-    EXPECT_EQ(pasted->columns, (std::vector<std::string>{"Fruit", "Count"}));
-    EXPECT_EQ(pasted->rows, (std::vector<std::vector<std::string>>{{"apple", "3"}, {"pear", ""}}));
-
-    // Undo takes the pasted database out again.
+    {
+        CProgramSession run("kv-dbpaste-");
+        const std::string file = (run.folders.Data() / "Overview.kvb").string();
+        ASSERT_TRUE(StartWithDatabases(run)) << "the main window did not appear";
+        PasteTableIntoRoot(run);
+        ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+        std::vector<CDatabaseFile> databases;
+        ASSERT_TRUE(Databases(file, databases));
+        ASSERT_EQ(databases.size(), 3u);
+        const CDatabaseFile* pasted = nullptr;
+        for (const CDatabaseFile& database : databases)
+            if (database.caption != "Orders" && database.caption != "Stock")
+                pasted = &database;
+        ASSERT_NE(pasted, nullptr);
+        EXPECT_EQ(pasted->columns, (std::vector<std::string>{"Fruit", "Count"}));
+        EXPECT_EQ(pasted->rows, (std::vector<std::vector<std::string>>{{"apple", "3"}, {"pear", ""}}));
+    }
+    // Pasted again and undone: the database is gone.
+    CProgramSession run("kv-dbpaste-undo-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(StartWithDatabases(run)) << "the main window did not appear";
+    PasteTableIntoRoot(run);
     EXPECT_TRUE(RunXDo("key ctrl+z"));
     WaitForQuiet();
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
