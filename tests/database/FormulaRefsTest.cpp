@@ -7,6 +7,7 @@
 #include "database/CellLink.h"
 #include "foundation/Messages.h"
 #include "StoredContent.h"
+#include "support/RecordBytes.h"
 #include "support/TestMessageHost.h"
 #include "topics/Undo.h"
 
@@ -112,6 +113,20 @@ TEST_F(FormulaTest, SingleInsertionsAndRemovalsOfRecordsRewriteFormulas)
         }
         EXPECT_EQ(At(database, c.formulaRowAfter, 1), c.expected) << c.formula;
     }
+}
+
+TEST_F(FormulaTest, ARewrittenFormulaIsWhatTheFileKeeps)
+{
+    CDatabaseData* database = MakeGrid({"A"}, 3);
+    Put(database, 3, 1, "=R1C1*2");
+    ASSERT_TRUE(database->InsertRecords(database->GetRecordCount(), 1, false, true));
+    const std::vector<BYTE> bytes = WriteRecordBytes(*database, 93);
+    CDatabaseData back;
+    ReadRecordBytes(back, bytes, 93);
+    EXPECT_EQ(At(&back, 4, 1), "=R2C1*2");
+    // Read back, the formula is counted again and keeps following the rows.
+    delete back.RemoveRecordByCell(back.GetRecordCellIndex(back.RecordIndexFromGridRow(1, true)), false, true);
+    EXPECT_EQ(At(&back, 3, 1), "=R1C1*2");
 }
 
 TEST_F(FormulaTest, RemovingAColumnRenumbersOrBreaksTheReferencesToIt)
