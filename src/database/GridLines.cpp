@@ -108,6 +108,7 @@ bool CDatabaseData::DeleteRecords(const std::vector<int>& positions, bool rows)
                 break;
             }
             element->DeleteWithConfirm(true);
+            StepStatusProgress(1);
         }
     }
     // The current cell goes to the first listed line, limited to what is left.
