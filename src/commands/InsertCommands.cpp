@@ -172,25 +172,6 @@ void RunNewForm(int)
     form->MakeCurrent(false, false, 0);
 }
 
-// A copy of the user's default database when there is one, else a new database; it is listed.
-CElementData* NewDatabaseElement()
-{
-    CElementData* made = CopyOfDefaultTemplate(DEFTPL_DATABASE);
-    if (made && !made->AsDatabase()) {
-        delete made;
-        made = nullptr;
-    }
-    if (made) {
-        made->SetReadOnly(false);
-        made->SetCreatedTimeRaw(CTime::GetCurrentTime());
-    } else {
-        made = CreateElementOfType(ET_DATABASE);
-    }
-    if (made)
-        CommandsHost().records.Get().ListNewDatabase(made);
-    return made;
-}
-
 void RunNewDatabase(int)
 {
     CCollectionData* topic = GetWritableInsertTopic();
@@ -363,6 +344,25 @@ bool IsFieldCommand(int command)
 }
 
 } // namespace
+
+// A copy of the user's default database when there is one, else a new database; it is listed.
+CElementData* NewDatabaseElement()
+{
+    CElementData* made = CopyOfDefaultTemplate(DEFTPL_DATABASE);
+    if (made && !made->AsDatabase()) {
+        delete made;
+        made = nullptr;
+    }
+    if (made) {
+        made->SetReadOnly(false);
+        made->SetCreatedTimeRaw(CTime::GetCurrentTime());
+    } else {
+        made = CreateElementOfType(ET_DATABASE);
+    }
+    if (made)
+        CommandsHost().records.Get().ListNewDatabase(made);
+    return made;
+}
 
 int InsertElementHere(CElementData* element, CCollectionData* parent, bool makeCurrent)
 {

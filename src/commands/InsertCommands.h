@@ -31,6 +31,9 @@ constexpr int InsertRecordPlain = 1522;
 constexpr int AddRecord = 1442;
 } // namespace InsertCmd
 
+// A copy of the user's default database when there is one, else a new database; it is listed.
+CElementData* NewDatabaseElement();
+
 // The undo codes the insert commands record.
 constexpr int kUndoInsertNote = 57;
 constexpr int kUndoInsertFormReplyNote = 85;

@@ -275,6 +275,16 @@ bool CCellLink::Translate(const std::string& text, std::string& result) const
         result = text;
         return true;
     }
+    Rewrite(text, result, [this](const CLinkAddr& address, std::string& written) {
+        CLinkAddr renumbered = address;
+        return Renumber(address.row, address.column, renumbered.row, renumbered.column) &&
+               WriteReference(renumbered, written);
+    });
+    return true;
+}
+
+void CCellLink::Rewrite(const std::string& text, std::string& result, const CReferenceWriter& writer) const
+{
     enum class State { WordStart, InWord, InQuote };
     State state = State::WordStart;
     char quote = 0;
@@ -318,10 +328,8 @@ bool CCellLink::Translate(const std::string& text, std::string& result) const
             ++i;
             continue;
         }
-        CLinkAddr renumbered = address;
         std::string written;
-        if (Renumber(address.row, address.column, renumbered.row, renumbered.column) &&
-            WriteReference(renumbered, written))
+        if (writer(address, written))
             out += written;
         else
             out += "\"ErrorLink\"";
@@ -329,7 +337,6 @@ bool CCellLink::Translate(const std::string& text, std::string& result) const
         state = State::InWord;
     }
     result = out;
-    return true;
 }
 
 void ConvertReferencesToA1(int32_t currentRow, int32_t currentColumn, const std::string& text, std::string& result)

@@ -4,6 +4,7 @@
 // conversion between a block of cell texts and the grid's tab-separated clipboard text.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ public:
     // Every reference of the formula rewritten into the output syntax; one that cannot be
     // renumbered or written becomes "ErrorLink" in double quotes. Quoted text is kept.
     bool Translate(const std::string& text, std::string& result) const;
+    // Writes each reference found (the scan of Translate) through the writer; one the writer
+    // refuses becomes "ErrorLink" in double quotes.
+    using CReferenceWriter = std::function<bool(const CLinkAddr& address, std::string& written)>;
+    void Rewrite(const std::string& text, std::string& result, const CReferenceWriter& writer) const;
 
 private:
     bool ParseColumnName(const std::string& text, size_t pos, size_t& end, CLinkAddr& address, bool& refused) const;

@@ -114,6 +114,7 @@ void CDatabaseData::ReplaceContentFrom(const CDatabaseData& other)
     if (&other == this)
         return;
     DeleteAllRecords();
+    ForgetFormulaCells();
     while (GetChildCount() > 0)
         CCollectionData::RemoveChildAt(GetChildCount() - 1, true, 0);
     m_pCurrentColumn = nullptr;
@@ -227,6 +228,8 @@ void CDatabaseData::RemoveChild(CElementData* element, bool deleteIt)
     }
     SetRecordView(false);
     CColumnData* column = element->AsColumn();
+    if (column)
+        AdjustForColumnRemoved(GridColumnFromColumnIndex(IndexOfChild(column)), column);
     CColumnData* next = nullptr;
     if (column && column == m_pCurrentColumn) {
         const int index = IndexOfChild(column);
@@ -323,6 +326,7 @@ void CDatabaseData::SerializeLoad(CArchive& ar)
     const int v = GetReadVersion();
     const bool external = (GetRecordFlags() & RecFlag::ExternalBound) != 0;
     DeleteAllRecords();
+    ForgetFormulaCells();
     int count = 0;
     if (external) {
         ar >> m_nHeaderLine >> m_nDelimiter;
@@ -690,6 +694,7 @@ CColumnData* CDatabaseData::AddColumn(int kind, const std::string& caption, bool
         at = IndexOfChild(m_pCurrentColumn);
     else if (show)
         at = GetColumnCount();
+    AdjustForColumnInserted(at, 1);
     if (InsertChildWithClones(at, column, false, 1, 1) < INSERT_NO_SELECTOR_ROOM) {
         UnlockRedraw();
         return nullptr;
@@ -742,7 +747,7 @@ void CDatabaseData::NotifyColumnChanged(CColumnData* column)
 
 void CDatabaseData::NotifyCellChanged(CColumnData* column, int cellIndex)
 {
-    (void)column;
+    NoteCellFormula(column, cellIndex);
     MarkRecordModified(cellIndex);
     ClearSizeCacheUp();
 }
@@ -870,6 +875,7 @@ bool CDatabaseData::AddRecords(int count, bool select)
 {
     if (!CheckRecordRoom(count))
         return false;
+    AdjustForRowsInserted(m_nRecordCount, count);
     LockRedraw();
     for (int i = 0; i < GetColumnCount(); ++i)
         GetColumn(i)->AddCells(count);
@@ -898,6 +904,7 @@ bool CDatabaseData::InsertRecords(int position, int count, bool select, bool not
     position = std::clamp(position, 0, m_nRecordCount);
     if (!IsGrid() && CElementData::CurrentElement)
         CElementData::CurrentElement->CommitPendingEdit();
+    AdjustForRowsInserted(position, count);
     LockRedraw();
     for (int i = 0; i < GetColumnCount(); ++i)
         GetColumn(i)->AddCells(count);
@@ -941,6 +948,7 @@ CRecordData* CDatabaseData::RemoveRecordByCell(int cellIndex, bool selectNext, b
     const int position = m_RecordMap.GetPositionOfCell(cellIndex);
     if (position < 0)
         return nullptr;
+    AdjustForRowRemoved(m_nRecordCount - position, cellIndex);
     CRecordData* record = m_Records[size_t(position)];
     m_Records.erase(m_Records.begin() + position);
     if (m_nFirstStale < 0 || m_nFirstStale > position)

@@ -11,8 +11,15 @@
 #include "database/RecordMap.h"
 #include "forms/FormData.h"
 
+class CCellLink;
+class CCellLocator;
+class CCellProperty;
+struct CLinkAddr;
 class CColumnData;
+class COleDataSource;
 class CRecordData;
+
+using CTableRows = std::vector<std::vector<std::string>>;
 
 class CDatabaseData : public CFormData
 {
@@ -160,6 +167,58 @@ public:
     std::string GetRecordCaption(CRecordData* record);
     void SetRecordCaption(CRecordData* record, const std::string& text);
 
+    // Formula references (FormulaRefs.cpp). Grid rows and columns from 1; rows count all records.
+    // A deletion map: entry j-1 is the new position of position j, 0 for a listed one.
+    void MakeRowDeletionMap(const std::vector<int>& positions, CCellLink& link);
+    void MakeColumnDeletionMap(const std::vector<int>& positions, CCellLink& link);
+    // Every formula rewritten through the link's maps.
+    void AdjustFormulaLinks(CCellLink& link);
+    void PrepareReferenceRewrite(CCellLink& link, int row, int column, bool captionMode);
+    bool ConvertCaptionReferences(int row, int column, const std::string& text, std::string& out);
+    bool ConvertToCaptionReferences(int row, int column, const std::string& text, std::string& out);
+    void CollectFormulaReferences(int row, int column, std::vector<CLinkAddr>& out);
+    bool CheckLinksResolvable(const CCellLink& link, bool checkDeletedCells);
+    // Whether deleting (or moving) the listed rows or columns keeps every formula resolvable;
+    // with ask the user may go on anyway.
+    bool CheckFormulaReferences(const std::vector<int>& positions, bool rows, bool checkDeletedCells, bool ask,
+                                bool moving);
+    bool CheckFormulaReferencesFor(CElementData* element, bool checkDeletedCells, bool ask, bool moving);
+    // form 1 the cell's text, 2 formulas with absolute positions, 4 formulas with column captions.
+    std::string GetFormulaCellText(int row, int column, int form);
+    std::string GetShownCellText(int row, int column);
+    std::string GetRecordColumnText(int recordIndex, int columnIndex);
+    CCellProperty GetShownCellProperty(CCellLocator& locator);
+    // A formula's caption references become positions before the text is stored.
+    void SetCellTextAt(int row, int column, const std::string& text);
+    // Formula upkeep before count columns are inserted at a child index.
+    void AdjustForColumnInserted(int childIndex, int count);
+    // The number of formula cells of the column (counted once, then kept up to date).
+    int CountFormulaCells(CColumnData* column);
+    // Program-wide: while suspended, inserting and removing records and columns leave formulas
+    // as they are.
+    static bool IsLinkUpkeepSuspended();
+    static void SetLinkUpkeepSuspended(bool suspended);
+
+    // Rows and columns of the grid (GridLines.cpp).
+    bool AnyDeleteLocked(const std::vector<int>& positions, bool rows);
+    void ComplementPositions(const std::vector<int>& positions, bool rows, std::vector<int>& out);
+    bool DeleteRecords(const std::vector<int>& positions, bool rows);
+    bool MoveRowsOrColumns(const std::vector<int>& positions, int target, bool rows);
+
+    // Merge (DatabaseMerge.cpp).
+    bool CanJoinWith(CElementData* other) override;
+    bool MergeFrom(CElementData* other) override;
+    int MergeDatabase(CDatabaseData* other);
+
+    // Tables from outside (DatabaseClipboard.cpp, DatabaseImport.cpp).
+    bool PasteTableFromData(const COleDataSource& data, UINT format);
+    bool BuildFromRows(const CTableRows& rows, bool firstLineIsNames);
+    bool CheckRowsFitCells(int startRow, int startColumn, const CTableRows& rows, bool skipFirstRow);
+    bool FillCellsFromRows(int startRow, int startColumn, const CTableRows& rows, bool skipFirstRow);
+    bool CopyCellsFrom(int startRow, int startColumn, CDatabaseData* source);
+    bool BuildFromRichTextTable(const std::string& text, std::string& plainText);
+    void GuessColumnKinds();
+
     // The program's list of databases.
     void RegisterDatabase();
     void UnregisterDatabase();
@@ -178,6 +237,15 @@ private:
     void GrowRecordArray(size_t required);
     bool CheckRecordRoom(int count);
 
+    // Formula upkeep on a single insertion or removal (FormulaRefs.cpp).
+    void AdjustForRowsInserted(int position, int count);
+    void AdjustForRowRemoved(int gridRow, int cellIndex);
+    void AdjustForColumnRemoved(int gridColumn, CColumnData* column);
+    void EnsureFormulaCells();
+    void NoteCellFormula(CColumnData* column, int cellIndex);
+    void ForgetFormulaCells() { m_bFormulaCellsKnown = false; }
+    bool MayHoldFormulas();
+
     int32_t m_nRowHeaderWidth = -1;
     int32_t m_nHeaderRowHeight = -1;
     int32_t m_nRecordCount = 0;
@@ -195,12 +263,24 @@ private:
     // Set while any record holds a cached size (cleared with the caches).
     bool m_bRecordSizesCached = false;
     CRecordMap m_RecordMap;
+    // The formula cells of each column by cell index, while known.
+    struct CFormulaCells {
+        CColumnData* column;
+        std::vector<int> cells;
+    };
+    std::vector<CFormulaCells> m_FormulaCells;
+    bool m_bFormulaCellsKnown = false;
 };
 
 extern CDatabaseData* g_pHandheldAddressBook;
 extern CDatabaseData* g_pAddressBookDatabase;
 // The marker of a cell outside a copied selection in the grid-cells clipboard format.
 extern const char* const kNullEmptyCell;
+
+// The database of the records or columns (all of one kind and one database; else null) and
+// their grid positions, sorted; rows tells which.
+CDatabaseData* GetGridPositionsOf(const std::vector<CElementData*>& elements, std::vector<int>& positions,
+                                  bool& rows);
 
 int CountDatabases();
 CDatabaseData* GetDatabaseAt(int index);

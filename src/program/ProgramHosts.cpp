@@ -206,6 +206,7 @@ void InstallProgramModelHosts()
     TopicsHost().map.Install(nullptr);
     TopicsHost().filterMode.Install(nullptr); // the selector installs its own
     TopicsHost().noteMaking.Install(nullptr);
+    TopicsHost().tables.Install(nullptr); // the windows' installation makes databases of tables
     DataFilesHost().remoteTransfers.Install(nullptr);
     DataFilesHost().identification.Install(nullptr);
     ImportExportHost().webPages.Install(nullptr);

@@ -104,6 +104,12 @@ CElementData* ItemFromRichText(const COleDataSource& data, UINT format, bool req
     ITopicNoteMaking& notes = TopicsHost().noteMaking.Get();
     std::string rtf;
     CElementData* note = GetDataObjectText(data, format, rtf) ? notes.MakePastedNote(rtf, format) : nullptr;
+    // A rich text that holds a table only becomes a database.
+    if (note)
+        if (CElementData* database = TopicsHost().tables.Get().MakeDatabaseFromNote(*note)) {
+            delete note;
+            return database;
+        }
     if (!note && hasPlain && !plain.empty())
         note = notes.MakePastedNote(plain, CF_TEXT);
     return note;
@@ -441,6 +447,11 @@ CElementData* CCollectionData::CreateItemsFromData(const COleDataSource& data, i
     }
 
     CElementData* made = nullptr;
+    if (chosen == own.gridCells || chosen == RegisterClipboardFormat("XlTable")) {
+        made = TopicsHost().tables.Get().MakeDatabaseFromTable(data);
+        if (!made)
+            return nullptr;
+    }
     if (chosen == own.element) {
         const int32_t type = ReadInt(data, own.type, 0);
         if (IsFieldTypeCode(type) && !AsDatabase() && !AsForm()) {

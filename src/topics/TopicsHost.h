@@ -12,6 +12,7 @@
 
 class CCollectionData;
 class CElementData;
+class COleDataSource;
 class CFileException;
 
 // What the "Sort" dialog is preset with and answers (values: key, direction, marker text).
@@ -174,6 +175,20 @@ public:
     virtual CCollectionData* BuildPrintSummary(CCollectionData& /*topic*/) { return nullptr; }
 };
 
+// Tables pasted or dropped into a topic become databases.
+class ITopicTables
+{
+public:
+    virtual ~ITopicTables() = default;
+    // MAY: a new database shown as a grid and filled from the data object's table (its
+    // "Korvane Grid Cells" when offered, else its plain text); null when none was made. By
+    // default none.
+    virtual CElementData* MakeDatabaseFromTable(const COleDataSource& /*data*/) { return nullptr; }
+    // MAY: a new database built from the table that a pasted note's text holds; null when the
+    // text is not a table only. By default none.
+    virtual CElementData* MakeDatabaseFromNote(CElementData& /*note*/) { return nullptr; }
+};
+
 // The settings and options the topics read.
 class ITopicSettings
 {
@@ -311,6 +326,7 @@ struct CTopicsHost {
     CHostSlot<ITopicKinds> kinds{"topics: kinds"};
     CHostSlot<ITopicNotes> notes{"topics: notes"};
     CHostSlot<ITopicNoteMaking> noteMaking{"topics: note making"};
+    CHostSlot<ITopicTables> tables{"topics: tables"};
     CHostSlot<ITopicSettings> settings{"topics: settings"};
     CHostSlot<ITopicDialogs> dialogs{"topics: dialogs"};
     CHostSlot<ITopicSelector> selector{"topics: selector"};

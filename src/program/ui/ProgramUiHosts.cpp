@@ -45,6 +45,7 @@
 #include "database/ui/FieldValueHost.h"
 #include "database/ui/ColumnPropertyDlg.h"
 #include "database/ui/SqlBar.h"
+#include "program/ui/ProgramTables.h"
 #include "forms/ui/CellFieldViews.h"
 #include "crypto/ui/EncryptorDlg.h"
 #include "crypto/ui/SmimeUi.h"
@@ -428,6 +429,7 @@ void InstallProgramHosts()
     TopicsHost().map.Install(&topicMap);
     TopicsHost().settings.Install(&topicSettings);
     TopicsHost().noteMaking.Install(&CommandsNoteMaking());
+    TopicsHost().tables.Install(&ProgramTables()); // pasted tables become databases
     DataFilesHost().remoteTransfers.Install(&remoteTransfers);
     DataFilesHost().identification.Install(&identification);
     InstallWxMessageHost();

@@ -1,0 +1,59 @@
+#include "program/ui/ProgramTables.h"
+
+#include <memory>
+
+#include "commands/InsertCommands.h"
+#include "database/DatabaseData.h"
+#include "document/DocData.h"
+#include "topics/TopicsHost.h"
+#include "topics/Undo.h"
+
+namespace {
+
+// A new database shown as a grid; null when none could be made.
+std::unique_ptr<CDatabaseData> NewGridDatabase()
+{
+    std::unique_ptr<CElementData> made(NewDatabaseElement());
+    if (!made || !made->AsDatabase())
+        return nullptr;
+    std::unique_ptr<CDatabaseData> database(made.release()->AsDatabase());
+    if (!database->IsGrid()) {
+        database->SetModified(false);
+        database->SetGridFlag(true);
+    }
+    return database;
+}
+
+class CProgramTables final : public ITopicTables
+{
+public:
+    CElementData* MakeDatabaseFromTable(const COleDataSource& data) override
+    {
+        std::unique_ptr<CDatabaseData> database = NewGridDatabase();
+        if (!database)
+            return nullptr;
+        // The filling is part of the paste: the insertion is what undo takes back.
+        CUndoSuspender quiet;
+        return database->PasteTableFromData(data, 0) ? database.release() : nullptr;
+    }
+    CElementData* MakeDatabaseFromNote(CElementData& note) override
+    {
+        CDocData* text = note.AsDocument();
+        if (!text)
+            return nullptr;
+        std::unique_ptr<CDatabaseData> database = NewGridDatabase();
+        if (!database)
+            return nullptr;
+        CUndoSuspender quiet;
+        std::string plain;
+        return database->BuildFromRichTextTable(text->GetTextRef(), plain) ? database.release() : nullptr;
+    }
+};
+
+} // namespace
+
+ITopicTables& ProgramTables()
+{
+    static CProgramTables tables;
+    return tables;
+}

@@ -1,0 +1,6 @@
+#pragma once
+// Tables pasted into topics become databases shown as grids.
+
+class ITopicTables;
+
+ITopicTables& ProgramTables();
