@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "CellFieldFiles.h"
 #include "ProgramDriver.h"
 #include "ProgramFixtureFiles.h"
 
