@@ -1,0 +1,274 @@
+// The range-selecting date window in a frame, driven by real pointer and key input.
+
+#include "calendar_views/ui/DateWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/panel.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "calendar_views/ui/FlatButton.h"
+#include "support/WxTestLoop.h"
+
+namespace {
+
+CCalDate D(int year, int month, int day) { return CCalDate(day, month, year); }
+
+// The monthly variant, as the monthly view turns it on.
+class CMonthlyDateWnd : public CSrDateWnd
+{
+public:
+    void PrepareWindow() override
+    {
+        SetMonthlyVariant(true);
+        CSrDateWnd::PrepareWindow();
+    }
+};
+
+class DateWndTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+        CDateWnd::SetFirstDayOfWeek(0);
+        frame = new wxFrame(nullptr, wxID_ANY, "Dates", wxPoint(40, 40), wxSize(600, 460));
+        parent = new wxPanel(frame);
+        parent->Bind(kvEVT_DATEWND_NOTIFY, [this](wxCommandEvent& event) {
+            EXPECT_EQ(event.GetId(), 75);
+            codes.push_back(event.GetInt());
+        });
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        RunEventsFor(100);
+    }
+    template <class Window = CSrDateWnd>
+    Window* Open(const CCalDate& current)
+    {
+        auto* window = new Window;
+        EXPECT_TRUE(window->Create(0, wxRect(0, 0, 560, 400), parent, 75));
+        window->SetCurrentDate(current, false);
+        frame->Show();
+        EXPECT_TRUE(WaitUntilPlaced(window));
+        RunEventsFor(200);
+        codes.clear();
+        return window;
+    }
+    // The screen point of a day's cell centre, for xdotool.
+    std::string At(CDateWnd* window, const CCalDate& day)
+    {
+        const wxRect cell = window->GetDayRect(day);
+        const wxPoint p = window->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+        return std::to_string(p.x) + " " + std::to_string(p.y);
+    }
+    wxPoint ScreenPoint(CDateWnd* window, const CCalDate& day)
+    {
+        const wxRect cell = window->GetDayRect(day);
+        return window->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+    }
+    // The frame as the X server shows it, saved as a PNG for looking at when the variable names a file.
+    static void Shot(wxWindow*, const char* variable)
+    {
+        const char* path = std::getenv(variable);
+        if (!path)
+            return;
+        WaitForUiQuiet();
+        RunEventsFor(300);
+        std::system(("xwd -name Dates | convert xwd:- " + std::string(path)).c_str());
+    }
+    CCalDate First(CSrDateWnd* w) const
+    {
+        CCalDate first, last;
+        w->GetSelection(first, last);
+        return first;
+    }
+    CCalDate Last(CSrDateWnd* w) const
+    {
+        CCalDate first, last;
+        w->GetSelection(first, last);
+        return last;
+    }
+
+    wxFrame* frame = nullptr;
+    wxPanel* parent = nullptr;
+    std::vector<int> codes;
+};
+
+TEST_F(DateWndTest, AClickAndTheKeysMoveTheCurrentDate)
+{
+    CSrDateWnd* w = Open(D(2026, 12, 9));
+    ASSERT_EQ(w->GetFirstGridDay(), D(2026, 11, 29));
+    Shot(frame, "KV_SHOT_DATEWND");
+
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(w, D(2026, 12, 15)) + " sleep 0.2 click 1",
+                              [&] { return codes.size() >= 2; }));
+    EXPECT_EQ(w->GetCurrentDate(), D(2026, 12, 15));
+    EXPECT_EQ(codes, (std::vector<int>{1, 1})) << "the press and the release";
+    EXPECT_TRUE(w->HasFocus());
+
+    const struct {
+        const char* keys;
+        CCalDate expected;
+    } steps[] = {
+        {"Right", D(2026, 12, 16)}, {"Down", D(2026, 12, 23)}, {"ctrl+Right", D(2027, 1, 23)},
+        {"ctrl+Up", D(2026, 1, 23)}, {"Left", D(2026, 1, 22)},
+    };
+    for (const auto& step : steps) {
+        codes.clear();
+        ASSERT_TRUE(RunInputUntil(std::string("xdotool key ") + step.keys, [&] { return !codes.empty(); })) << step.keys;
+        EXPECT_EQ(w->GetCurrentDate(), step.expected) << step.keys;
+    }
+    EXPECT_EQ(w->GetFirstGridDay(), GetFirstGridDay(D(2026, 1, 1), 0)) << "the grid follows the keys";
+    EXPECT_EQ(w->GetRangeAnchor(), CCalDate());
+    Shot(frame, "KV_SHOT_DATEWND_KEYS");
+}
+
+TEST_F(DateWndTest, ShiftClicksAndDragsSelectRanges)
+{
+    CSrDateWnd* w = Open(D(2026, 12, 9));
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(w, D(2026, 12, 18)) + " sleep 0.2 keydown shift click 1 keyup shift",
+                              [&] { return codes.size() >= 2; }));
+    EXPECT_EQ(First(w), D(2026, 12, 9));
+    EXPECT_EQ(Last(w), D(2026, 12, 18));
+
+    codes.clear();
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(w, D(2026, 12, 22)) + " sleep 0.2 click 1",
+                              [&] { return codes.size() >= 2; }));
+    EXPECT_EQ(w->GetRangeAnchor(), CCalDate()) << "a plain click clears the range";
+    EXPECT_EQ(Last(w), D(2026, 12, 22));
+
+    codes.clear();
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(ScreenPoint(w, D(2026, 12, 1)), ScreenPoint(w, D(2026, 12, 24))),
+                              [&] { return codes.size() >= 2; }));
+    EXPECT_EQ(First(w), D(2026, 12, 1));
+    EXPECT_EQ(Last(w), D(2026, 12, 24));
+    EXPECT_EQ(codes, (std::vector<int>{1, 1})) << "without live tracking: the press and the release";
+    Shot(frame, "KV_SHOT_DATEWND_RANGE");
+
+    // Shift+Right extends from the current date; Right alone clears and moves on.
+    ASSERT_TRUE(RunInputUntil("xdotool key Right", [&] { return w->GetCurrentDate() == D(2026, 12, 25); }));
+    ASSERT_TRUE(RunInputUntil("xdotool key shift+Right shift+Right shift+Right",
+                              [&] { return w->GetCurrentDate() == D(2026, 12, 28); }));
+    EXPECT_EQ(First(w), D(2026, 12, 25));
+    EXPECT_EQ(Last(w), D(2026, 12, 28));
+}
+
+TEST_F(DateWndTest, TheGridStaysWhileTheButtonIsHeldAndMovesAtTheRelease)
+{
+    CSrDateWnd* w = Open(D(2026, 12, 9));
+    const CCalDate december = w->GetFirstGridDay();
+    const wxPoint from = ScreenPoint(w, D(2026, 12, 23)), to = ScreenPoint(w, D(2027, 1, 6));
+    const std::string press = "xdotool mousemove " + std::to_string(from.x) + " " + std::to_string(from.y) +
+                              " sleep 0.2 mousedown 1 sleep 0.1 mousemove " + std::to_string(to.x) + " " +
+                              std::to_string(to.y) + " sleep 0.3";
+    ASSERT_TRUE(RunInputUntil(press, [&] { return w->GetCurrentDate() == D(2027, 1, 6); }));
+    EXPECT_EQ(w->GetFirstGridDay(), december) << "held: no jump";
+    ASSERT_TRUE(RunInputUntil("xdotool mouseup 1", [&] { return w->GetFirstGridDay() != december; }));
+    EXPECT_EQ(w->GetFirstGridDay(), GetFirstGridDay(D(2027, 1, 1), 0));
+    EXPECT_EQ(First(w), D(2026, 12, 23)) << "the range survives the realignment";
+}
+
+TEST_F(DateWndTest, ADoubleClickOnADayTellsTheParent)
+{
+    CSrDateWnd* w = Open(D(2026, 12, 9));
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(w, D(2026, 12, 10)) + " sleep 0.2 click --repeat 2 --delay 80 1",
+                              [&] { return std::find(codes.begin(), codes.end(), 2) != codes.end(); }));
+    EXPECT_EQ(w->GetCurrentDate(), D(2026, 12, 10));
+}
+
+TEST_F(DateWndTest, TheBarButtonsStepMonthsAndRepeatWhileHeld)
+{
+    CSrDateWnd* w = Open(D(2026, 1, 31));
+    auto* next = dynamic_cast<CFlatButton*>(w->GetBar()->FindWindow(kIdNextMonth));
+    ASSERT_NE(next, nullptr);
+    const wxPoint centre = next->ClientToScreen(wxPoint(next->GetSize().x / 2, next->GetSize().y / 2));
+    const std::string at = std::to_string(centre.x) + " " + std::to_string(centre.y);
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + at + " sleep 0.3 click 1", [&] { return !codes.empty(); }));
+    RunEventsFor(300);
+    EXPECT_EQ(w->GetCurrentDate(), D(2026, 2, 28));
+    EXPECT_EQ(codes.size(), 1u) << "one click, one step";
+
+    // Pressed, moved off and released outside: nothing.
+    codes.clear();
+    const wxPoint away = w->ClientToScreen(wxPoint(300, 300));
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + at + " sleep 0.2 mousedown 1 sleep 0.1 mousemove " +
+                                  std::to_string(away.x) + " " + std::to_string(away.y) + " sleep 0.1 mouseup 1 sleep 0.3",
+                              [] { return true; }));
+    RunEventsFor(200);
+    EXPECT_TRUE(codes.empty());
+    EXPECT_EQ(w->GetCurrentDate(), D(2026, 2, 28));
+
+    // Held for a second: the repeat steps on.
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + at + " sleep 0.2 mousedown 1 sleep 1.0 mouseup 1 sleep 0.2",
+                              [] { return true; }));
+    RunEventsFor(300);
+    EXPECT_GE(w->GetCurrentDate(), D(2026, 6, 28));
+    Shot(frame, "KV_SHOT_DATEWND_BAR");
+}
+
+TEST_F(DateWndTest, TheMonthlyVariantTogglesOneWeekAndSplitMode)
+{
+    auto* w = Open<CMonthlyDateWnd>(D(2026, 12, 9));
+    ASSERT_TRUE(w->IsMonthlyVariant());
+    EXPECT_EQ(w->GetBar()->FindWindow(kIdMonthList)->IsShown(), false);
+    w->SetFocus();
+    ASSERT_TRUE(RunInputUntil("xdotool key Prior", [&] { return w->IsOneWeekMode(); }));
+    EXPECT_EQ(w->GetCurrentDate(), D(2026, 12, 9)) << "Page Up changes no date";
+    // One row fills the grid area: a click anywhere below the band picks a day of the week row.
+    const wxPoint low = w->ClientToScreen(wxPoint(w->GetGeometry().gridLeft + 5 * w->GetGeometry().cellWidth + 5,
+                                                  w->GetClientSize().y - 10));
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + std::to_string(low.x) + " " + std::to_string(low.y) +
+                                  " sleep 0.2 click 1",
+                              [&] { return codes.size() >= 2; }));
+    EXPECT_EQ(w->GetCurrentDate(), D(2026, 12, 11));
+    Shot(frame, "KV_SHOT_DATEWND_WEEK");
+
+    auto* split = dynamic_cast<CFlatButton*>(w->GetBar()->FindWindow(kIdSplitMode));
+    ASSERT_NE(split, nullptr);
+    EXPECT_TRUE(split->latched);
+    const wxPoint c = split->ClientToScreen(wxPoint(split->GetSize().x / 2, split->GetSize().y / 2));
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + std::to_string(c.x) + " " + std::to_string(c.y) + " sleep 0.3 click 1",
+                              [&] { return !w->IsSplitMode(); }));
+    EXPECT_FALSE(split->latched);
+}
+
+TEST_F(DateWndTest, PrintingAWeekDrawsOneRowBelowTheTitle)
+{
+    auto* w = Open<CMonthlyDateWnd>(D(2026, 12, 9));
+    const int screenGridTop = w->GetGridTop();
+    const auto inkRows = [&](bool oneWeek) {
+        w->SetWeekMode(oneWeek);
+        wxBitmap page(700, 900, 24);
+        int rowsWithInk = 0;
+        {
+            wxMemoryDC dc(page);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            EXPECT_TRUE(w->Print(dc, wxRect(0, 0, 700, 900)));
+        }
+        const wxImage image = page.ConvertToImage();
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            bool ink = false;
+            for (int x = 0; x < image.GetWidth() && !ink; ++x)
+                ink = image.GetRed(x, y) < 128;
+            rowsWithInk += ink;
+        }
+        return rowsWithInk;
+    };
+    const int week = inkRows(true);
+    const int month = inkRows(false);
+    EXPECT_GT(week, 0);
+    EXPECT_GT(month, week) << "six rows of day numbers print more lines of ink than one";
+    EXPECT_EQ(w->GetGridTop(), screenGridTop) << "the screen layout is back after printing";
+}
+
+} // namespace
