@@ -427,7 +427,8 @@ void CDateWnd::SetHolidaySets(std::uint16_t sets)
         Realign(true);
     m_holidaySets = sets;
     ComputeHolidays();
-    Refresh();
+    if (IsCreated())
+        Refresh();
 }
 
 void CDateWnd::SetCurrentDate(const CCalDate& day, bool notify)
@@ -791,6 +792,13 @@ void CDateWnd::OnSize(wxSizeEvent& event)
 
 bool CDateWnd::Print(wxDC& dc, const wxRect& rect)
 {
+    // A view printed without a window of its own never realigned: its grid follows the date here.
+    if (!IsCreated() && !m_currentDate.IsEmpty()) {
+        Realign(true);
+        m_weekRow = DaysBetween(m_currentDate, m_firstGridDay) / 7;
+    }
+    if (!m_normalFont.IsOk())
+        SetFont(wxFont(wxFontInfo(8).FaceName("Arial")), false);
     m_printing = true;
     const int resolution = std::max(1, dc.GetPPI().y);
     const int points = m_normalFont.GetPointSize();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "calendar_views/ui/FlatButton.h"
+#include "platform/ui/WxCommandId.h"
 #include "support/WxTestLoop.h"
 
 namespace {
@@ -177,12 +178,40 @@ TEST_F(DateWndTest, TheGridStaysWhileTheButtonIsHeldAndMovesAtTheRelease)
     EXPECT_EQ(First(w), D(2026, 12, 23)) << "the range survives the realignment";
 }
 
-TEST_F(DateWndTest, ADoubleClickOnADayTellsTheParent)
+// A derived window that registers the lower half of the 10th's cell as a hot rectangle.
+class CHotDateWnd : public CSrDateWnd
 {
-    CSrDateWnd* w = Open(D(2026, 12, 9));
-    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(w, D(2026, 12, 10)) + " sleep 0.2 click --repeat 2 --delay 80 1",
-                              [&] { return std::find(codes.begin(), codes.end(), 2) != codes.end(); }));
+protected:
+    void DrawDay(wxDC& dc, const CCalDate& day, const wxRect& cell, std::vector<wxRect>* hotRects,
+                 const CCalDate& rowFirst, const CCalDate& rowLast) override
+    {
+        CSrDateWnd::DrawDay(dc, day, cell, hotRects, rowFirst, rowLast);
+        if (hotRects && day == CCalDate(10, 12, 2026))
+            hotRects->push_back(wxRect(cell.x, cell.y + cell.height / 2, cell.width, cell.height / 2));
+    }
+};
+
+TEST_F(DateWndTest, ADoubleClickOnADayTellsTheParentAndOneOnAHotRectangleOpensTheDiary)
+{
+    auto* w = Open<CHotDateWnd>(D(2026, 12, 9));
+    int diaryCommands = 0;
+    parent->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++diaryCommands; }, CommandToWxId(kIdOpenDiaryView));
+    const auto hasCode2 = [&] { return std::find(codes.begin(), codes.end(), 2) != codes.end(); };
+    const wxRect upper = w->GetDayRect(D(2026, 12, 10));
+    const wxPoint top = w->ClientToScreen(wxPoint(upper.x + upper.width / 2, upper.y + 5));
+    const wxPoint bottom = w->ClientToScreen(wxPoint(upper.x + upper.width / 2, upper.GetBottom() - 5));
+    const auto doubleClickAt = [](const wxPoint& p) {
+        return "xdotool mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) +
+               " sleep 0.2 click --repeat 2 --delay 80 1 sleep 0.3";
+    };
+    ASSERT_TRUE(RunInputUntil(doubleClickAt(top), hasCode2));
     EXPECT_EQ(w->GetCurrentDate(), D(2026, 12, 10));
+    EXPECT_EQ(diaryCommands, 0);
+
+    codes.clear();
+    ASSERT_TRUE(RunInputUntil(doubleClickAt(bottom), [&] { return diaryCommands == 1; }));
+    RunEventsFor(200);
+    EXPECT_FALSE(hasCode2()) << "the diary opens instead";
 }
 
 TEST_F(DateWndTest, TheBarButtonsStepMonthsAndRepeatWhileHeld)
@@ -269,6 +298,41 @@ TEST_F(DateWndTest, PrintingAWeekDrawsOneRowBelowTheTitle)
     EXPECT_GT(week, 0);
     EXPECT_GT(month, week) << "six rows of day numbers print more lines of ink than one";
     EXPECT_EQ(w->GetGridTop(), screenGridTop) << "the screen layout is back after printing";
+}
+
+// Pixels of a printed page with a colour (the page is otherwise black, white and grey).
+int ColouredPixels(const wxBitmap& page)
+{
+    const wxImage image = page.ConvertToImage();
+    int count = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+            count += std::max({r, g, b}) - std::min({r, g, b}) > 50;
+        }
+    return count;
+}
+
+TEST_F(DateWndTest, AWindowlessViewPrintsTheMonthOfItsDateWithItsHolidays)
+{
+    // The calendar's print routine sets the date of a view that has no window, then prints.
+    CMonthlyDateWnd view;
+    const auto print = [&view](const CCalDate& day) {
+        view.SetCurrentDate(day, false);
+        wxBitmap page(700, 700, 24);
+        wxMemoryDC dc(page);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        EXPECT_TRUE(view.Print(dc, wxRect(0, 0, 700, 700)));
+        dc.SelectObject(wxNullBitmap);
+        return page;
+    };
+    EXPECT_EQ(ColouredPixels(print(D(2026, 12, 9))), 0);
+    EXPECT_EQ(view.GetFirstGridDay(), D(2026, 11, 29));
+    view.SetHolidaySets(kHolidaysUS);
+    EXPECT_GT(ColouredPixels(print(D(2026, 12, 9))), 0) << "25 December in the holiday colour";
+    print(D(2027, 3, 9));
+    EXPECT_EQ(view.GetFirstGridDay(), GetFirstGridDay(D(2027, 3, 1), 0)) << "a second month gets its own grid";
 }
 
 } // namespace
