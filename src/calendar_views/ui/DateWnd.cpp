@@ -148,6 +148,8 @@ CDateWnd::CDateWnd() = default;
 
 CDateWnd::~CDateWnd()
 {
+    if (m_bar && m_bar->GetParent() != this)
+        m_bar->Destroy();
     if (HasCapture())
         ReleaseMouse();
     if (m_dropTarget)
@@ -313,17 +315,22 @@ void CDateWnd::PlaceBar()
 {
     if (!m_bar)
         return;
-    wxWindow* parent = m_bar->GetParent();
-    m_bar->SetSize(0, 0, parent->GetClientSize().x, m_barHeight);
+    wxWindow* host = GetBarHost();
+    if (host && host != m_bar->GetParent())
+        m_bar->Reparent(host);
+    m_bar->SetSize(0, 0, m_bar->GetParent()->GetClientSize().x, m_barHeight);
+    m_bar->Raise();
 }
 
 void CDateWnd::Layout(const wxRect& rect)
 {
+    // The bar is placed first, so that the grid below knows whether it takes room.
+    if (!m_printing)
+        PlaceBar();
     const RECT r{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
     m_geometry = LayoutDateGrid(r, GetBarHeight(), GetHeaderHeight(), m_lineHeight, m_oneWeekMode);
     if (m_printing)
         return;
-    PlaceBar();
     if (!m_monthlyVariant || !m_bar)
         return;
     const int barRight = m_bar->GetClientSize().x;

@@ -10,6 +10,7 @@
 #include <wx/font.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <cstdint>
@@ -107,7 +108,7 @@ public:
     int GetWeekNumber() const { return m_weekNumber; }
     const HolidayMarks& GetHolidayMarks() const { return m_holidayMarks; }
     const DateGridGeometry& GetGeometry() const { return m_geometry; }
-    wxPanel* GetBar() const { return m_bar; }
+    wxPanel* GetBar() const { return m_bar.get(); }
     bool IsMonthlyVariant() const { return m_monthlyVariant; }
 
     // The live tracking flag: every move of a drag notifies, the release does not.
@@ -119,6 +120,9 @@ public:
     bool Drop(const COleDataSource& data, int effect, const POINT& point) override;
 
 protected:
+    // The window the bar belongs in: this window, or (a calendar view showing only its daily pane
+    // side by side) the parent. The date window stays the bar's owner.
+    virtual wxWindow* GetBarHost() { return this; }
     void SetMonthlyVariant(bool on) { m_monthlyVariant = on; }
     void Notify(int code);
     void RefreshRect(const CRect& rect);
@@ -187,7 +191,7 @@ private:
     int m_notificationId = 0;
     bool m_created = false;
     bool m_dropTarget = false;
-    wxPanel* m_bar = nullptr;
+    wxWeakRef<wxPanel> m_bar;           // may live in the bar host
     wxChoice* m_monthList = nullptr;
     wxChoice* m_yearList = nullptr;
     wxStaticText* m_weekText = nullptr;

@@ -214,6 +214,45 @@ TEST_F(DateWndTest, ADoubleClickOnADayTellsTheParentAndOneOnAHotRectangleOpensTh
     EXPECT_FALSE(hasCode2()) << "the diary opens instead";
 }
 
+// A date window whose bar belongs in its parent, as in a calendar view showing its daily pane only.
+class CHostedBarDateWnd : public CSrDateWnd
+{
+public:
+    bool barOutside = false;
+
+protected:
+    wxWindow* GetBarHost() override { return barOutside ? GetParent() : this; }
+};
+
+TEST_F(DateWndTest, ABarMovedIntoTheParentStillStepsTheDateWindow)
+{
+    auto* w = Open<CHostedBarDateWnd>(D(2026, 5, 20));
+    const int gridTopWithBar = w->GetGridTop();
+    const int leftoverWithBar = w->GetGeometry().topLeftover;
+    EXPECT_GT(w->GetBarHeight(), 0);
+    w->barOutside = true;
+    w->Layout(w->GetClientRect());
+    ASSERT_EQ(w->GetBar()->GetParent(), parent);
+    EXPECT_EQ(w->GetBarHeight(), 0);
+    EXPECT_EQ(w->GetGridTop() - w->GetGeometry().topLeftover,
+              gridTopWithBar - leftoverWithBar - w->GetBar()->GetSize().y)
+        << "the grid takes the bar's room";
+    w->SetPosition(wxPoint(0, w->GetBar()->GetSize().y));
+    RunEventsFor(200);
+
+    auto* next = dynamic_cast<CFlatButton*>(w->GetBar()->FindWindow(kIdNextMonth));
+    ASSERT_NE(next, nullptr);
+    const wxPoint c = next->ClientToScreen(wxPoint(next->GetSize().x / 2, next->GetSize().y / 2));
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + std::to_string(c.x) + " " + std::to_string(c.y) + " sleep 0.3 click 1",
+                              [&] { return !codes.empty(); }));
+    EXPECT_EQ(w->GetCurrentDate(), D(2026, 6, 20));
+
+    w->barOutside = false;
+    w->Layout(w->GetClientRect());
+    EXPECT_EQ(w->GetBar()->GetParent(), w);
+    EXPECT_EQ(w->GetGridTop(), gridTopWithBar);
+}
+
 TEST_F(DateWndTest, TheBarButtonsStepMonthsAndRepeatWhileHeld)
 {
     CSrDateWnd* w = Open(D(2026, 1, 31));
