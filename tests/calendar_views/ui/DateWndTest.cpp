@@ -191,6 +191,23 @@ protected:
     }
 };
 
+TEST_F(DateWndTest, LiveTrackingNotifiesEveryMoveAndNotTheRelease)
+{
+    CSrDateWnd* w = Open(D(2026, 12, 9));
+    w->liveTracking = true;
+    const wxPoint from = ScreenPoint(w, D(2026, 12, 2)), to = ScreenPoint(w, D(2026, 12, 4));
+    const std::string press = "xdotool mousemove " + std::to_string(from.x) + " " + std::to_string(from.y) +
+                              " sleep 0.2 mousedown 1 sleep 0.1 mousemove " + std::to_string(to.x) + " " +
+                              std::to_string(to.y) + " sleep 0.3";
+    ASSERT_TRUE(RunInputUntil(press, [&] { return w->GetCurrentDate() == D(2026, 12, 4); }));
+    EXPECT_GE(codes.size(), 2u) << "the press and the move";
+    const size_t held = codes.size();
+    ASSERT_TRUE(RunInputUntil("xdotool mouseup 1", [] { return true; }));
+    RunEventsFor(300);
+    EXPECT_EQ(codes.size(), held);
+    EXPECT_EQ(First(w), D(2026, 12, 2));
+}
+
 TEST_F(DateWndTest, ADoubleClickOnADayTellsTheParentAndOneOnAHotRectangleOpensTheDiary)
 {
     auto* w = Open<CHotDateWnd>(D(2026, 12, 9));
