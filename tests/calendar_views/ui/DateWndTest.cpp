@@ -10,6 +10,7 @@
 #include <wx/panel.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -161,6 +162,41 @@ TEST_F(DateWndTest, ShiftClicksAndDragsSelectRanges)
                               [&] { return w->GetCurrentDate() == D(2026, 12, 28); }));
     EXPECT_EQ(First(w), D(2026, 12, 25));
     EXPECT_EQ(Last(w), D(2026, 12, 28));
+}
+
+// The colour the X server shows at a point of the frame's client area.
+wxColour ShownColour(const wxPoint& point)
+{
+    WaitForUiQuiet();
+    RunEventsFor(300);
+    const std::string path = "/tmp/kv-datewnd-" + std::to_string(getpid()) + ".png";
+    if (std::system(("xwd -name Dates | convert xwd:- " + path).c_str()) != 0)
+        return wxColour();
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxImage image(path, wxBITMAP_TYPE_PNG);
+    std::remove(path.c_str());
+    if (!image.IsOk() || point.x >= image.GetWidth() || point.y >= image.GetHeight())
+        return wxColour();
+    return wxColour(image.GetRed(point.x, point.y), image.GetGreen(point.x, point.y), image.GetBlue(point.x, point.y));
+}
+
+TEST_F(DateWndTest, TheWholeRangeChangesColourWithTheFocus)
+{
+    CSrDateWnd* w = Open(D(2026, 12, 9));
+    auto* other = new wxPanel(parent, wxID_ANY, wxPoint(570, 0), wxSize(20, 20));
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(ScreenPoint(w, D(2026, 12, 2)), ScreenPoint(w, D(2026, 12, 17))),
+                              [&] { return codes.size() >= 2; }));
+    ASSERT_TRUE(w->HasFocus());
+    const wxRect inner = w->GetDayRect(D(2026, 12, 3)); // neither end of the range
+    const wxPoint probe(inner.x + 4, inner.GetBottom() - 4);
+    EXPECT_EQ(ShownColour(probe).GetRGB(), w->GetSelectionColor().GetRGB());
+    other->SetFocus();
+    ASSERT_TRUE(RunEventsUntil([&] { return !w->HasFocus(); }));
+    EXPECT_EQ(ShownColour(probe).GetRGB(), w->GetInactiveSelectionColor().GetRGB());
+    w->SetFocus();
+    ASSERT_TRUE(RunEventsUntil([&] { return w->HasFocus(); }));
+    EXPECT_EQ(ShownColour(probe).GetRGB(), w->GetSelectionColor().GetRGB());
 }
 
 TEST_F(DateWndTest, TheGridStaysWhileTheButtonIsHeldAndMovesAtTheRelease)
