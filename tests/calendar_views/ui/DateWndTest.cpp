@@ -336,6 +336,19 @@ TEST_F(DateWndTest, TheBarButtonsStepMonthsAndRepeatWhileHeld)
     Shot(frame, "KV_SHOT_DATEWND_BAR");
 }
 
+TEST_F(DateWndTest, TheMonthListPicksAMonthWithTheDayClipped)
+{
+    CSrDateWnd* w = Open(D(2026, 1, 31));
+    wxWindow* list = w->GetBar()->FindWindow(kIdMonthList);
+    ASSERT_NE(list, nullptr);
+    const wxPoint c = list->ClientToScreen(wxPoint(list->GetSize().x / 2, list->GetSize().y / 2));
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + std::to_string(c.x) + " " + std::to_string(c.y) +
+                                  " sleep 0.3 click 1 sleep 0.8 key Down sleep 0.3 key Return",
+                              [&] { return !codes.empty(); }));
+    EXPECT_EQ(w->GetCurrentDate(), D(2026, 2, 28));
+    EXPECT_EQ(w->GetFirstGridDay(), GetFirstGridDay(D(2026, 2, 1), 0));
+}
+
 TEST_F(DateWndTest, TheMonthlyVariantTogglesOneWeekAndSplitMode)
 {
     auto* w = Open<CMonthlyDateWnd>(D(2026, 12, 9));
