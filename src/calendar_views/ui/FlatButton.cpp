@@ -65,6 +65,8 @@ bool CFlatButton::Create(wxWindow* parent, int id, const wxRect& rect, const wxS
     m_timer.SetOwner(this, kRepeatTimerId);
     Bind(wxEVT_PAINT, &CFlatButton::OnPaint, this);
     Bind(wxEVT_MOTION, &CFlatButton::OnMotion, this);
+    // GTK tells a window that appears under the pointer by an enter event only.
+    Bind(wxEVT_ENTER_WINDOW, &CFlatButton::OnMotion, this);
     Bind(wxEVT_LEFT_DOWN, &CFlatButton::OnLeftDown, this);
     Bind(wxEVT_LEFT_DCLICK, &CFlatButton::OnLeftDown, this);
     Bind(wxEVT_LEFT_UP, &CFlatButton::OnLeftUp, this);
