@@ -3,11 +3,13 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/dcscreen.h>
+#include <wx/graphics.h>
 #include <wx/imaglist.h>
 #include <wx/settings.h>
 #include <wx/statline.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "calendar_views/ui/FlatButton.h"
 #include "foundation/AppUtil.h"
@@ -121,6 +123,34 @@ void DrawButtonImage(wxDC& dc, int index)
         break;
     }
 }
+
+// Clips a device context to one cell for a scope. A context over a graphics context (the print
+// pages) is clipped through a saved state: such a context from a native surface has no size, and
+// its DestroyClippingRegion would leave an empty clip for the following cells.
+class CCellClip
+{
+public:
+    CCellClip(wxDC& dc, const wxRect& cell) : m_gc(dc.GetGraphicsContext())
+    {
+        if (m_gc) {
+            m_gc->PushState();
+            m_gc->Clip(cell.x, cell.y, cell.width, cell.height);
+        } else {
+            m_clipper.emplace(dc, cell);
+        }
+    }
+    ~CCellClip()
+    {
+        if (m_gc)
+            m_gc->PopState();
+    }
+    CCellClip(const CCellClip&) = delete;
+    CCellClip& operator=(const CCellClip&) = delete;
+
+private:
+    wxGraphicsContext* m_gc;
+    std::optional<wxDCClipper> m_clipper;
+};
 
 } // namespace
 
@@ -782,7 +812,7 @@ void CDateWnd::OnPaint(wxPaintEvent&)
             m_paintedHoliday = HasHolidayMark(m_holidayMarks, cellIndex);
             m_paintedDay = rowFirst + column;
             const wxRect cell(g.gridLeft + column * g.cellWidth, top, g.cellWidth, g.cellHeight);
-            wxDCClipper clip(dc, cell);
+            CCellClip clip(dc, cell);
             DrawDay(dc, m_paintedDay, cell, &m_hotRects, rowFirst, rowFirst + 6);
         }
     }
@@ -850,7 +880,7 @@ bool CDateWnd::Print(wxDC& dc, const wxRect& rect)
             m_paintedHoliday = HasHolidayMark(m_holidayMarks, row * 7 + column);
             m_paintedDay = rowFirst + column;
             const wxRect cell(rect.x + g.gridLeft + column * g.cellWidth, top, g.cellWidth, g.cellHeight);
-            wxDCClipper clip(dc, cell);
+            CCellClip clip(dc, cell);
             DrawDay(dc, m_paintedDay, cell, nullptr, rowFirst, rowFirst + 6);
         }
     }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/panel.h>
@@ -17,7 +19,10 @@
 
 #include "calendar_views/ui/FlatButton.h"
 #include "platform/ui/WxCommandId.h"
+#include "support/PdfText.h"
 #include "support/WxTestLoop.h"
+
+#include <cairo-pdf.h>
 
 namespace {
 
@@ -27,6 +32,7 @@ CCalDate D(int year, int month, int day) { return CCalDate(day, month, year); }
 class CMonthlyDateWnd : public CSrDateWnd
 {
 public:
+    CMonthlyDateWnd() { SetMonthlyVariant(true); } // also for a view printed without a window
     void PrepareWindow() override
     {
         SetMonthlyVariant(true);
@@ -403,6 +409,74 @@ TEST_F(DateWndTest, PrintingAWeekDrawsOneRowBelowTheTitle)
     EXPECT_GT(week, 0);
     EXPECT_GT(month, week) << "six rows of day numbers print more lines of ink than one";
     EXPECT_EQ(w->GetGridTop(), screenGridTop) << "the screen layout is back after printing";
+}
+
+// Prints a month (or a week) of the view onto one A4 page of a PDF file; the words on it.
+std::vector<std::string> PrintedWords(CDateWnd& view)
+{
+    const std::string path = "/tmp/kv-datewnd-" + std::to_string(getpid()) + ".pdf";
+    cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), 595, 842);
+    cairo_t* cr = cairo_create(pdf);
+    {
+        wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
+        EXPECT_TRUE(view.Print(dc, wxRect(36, 36, 523, 770)));
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(pdf);
+    cairo_surface_destroy(pdf);
+    std::vector<std::string> words;
+    for (const PdfWord& word : ReadPdfWords(path))
+        words.push_back(word.text);
+    std::remove(path.c_str());
+    return words;
+}
+
+std::vector<std::string> Numbers(int from, int to)
+{
+    std::vector<std::string> numbers;
+    for (int n = from; n <= to; ++n)
+        numbers.push_back(std::to_string(n));
+    return numbers;
+}
+
+// The day numbers among the words after the title, in reading order.
+std::vector<std::string> DayNumbers(const std::vector<std::string>& words, size_t titleWords)
+{
+    std::vector<std::string> numbers;
+    for (size_t i = titleWords; i < words.size(); ++i)
+        if (!words[i].empty() && words[i].find_first_not_of("0123456789") == std::string::npos)
+            numbers.push_back(words[i]);
+    return numbers;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> words)
+{
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+TEST_F(DateWndTest, AMonthAndAWeekPrintToPdf)
+{
+    CDateWnd::SetFirstDayOfWeek(1);
+    CMonthlyDateWnd view;
+    view.SetCurrentDate(D(2026, 12, 9), false);
+    const std::vector<std::string> month = PrintedWords(view);
+    ASSERT_GE(month.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(month.begin(), month.begin() + 2), (std::vector<std::string>{"December,", "2026"}));
+    std::vector<std::string> expected = Numbers(23, 30); // Monday 23 November .. 3 January
+    for (const auto& n : Numbers(1, 31))
+        expected.push_back(n);
+    for (const auto& n : Numbers(1, 3))
+        expected.push_back(n);
+    EXPECT_EQ(DayNumbers(month, 2), expected) << "six rows";
+    for (const char* weekday : {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"})
+        EXPECT_NE(std::find(month.begin(), month.end(), weekday), month.end()) << weekday;
+
+    view.SetWeekMode(true);
+    const std::vector<std::string> week = PrintedWords(view);
+    ASSERT_GE(week.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(week.begin(), week.begin() + 3), (std::vector<std::string>{"December", "7,", "2026"}));
+    EXPECT_EQ(Sorted(DayNumbers(week, 3)), Sorted(Numbers(7, 13))) << "one row";
 }
 
 // Pixels of a printed page with a colour (the page is otherwise black, white and grey).
