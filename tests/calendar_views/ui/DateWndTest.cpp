@@ -10,6 +10,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +20,7 @@
 
 #include "calendar_views/ui/FlatButton.h"
 #include "platform/ui/WxCommandId.h"
+#include "foundation/DateUtil.h"
 #include "support/PdfText.h"
 #include "support/WxTestLoop.h"
 
@@ -339,6 +341,18 @@ TEST_F(DateWndTest, TheBarButtonsStepMonthsAndRepeatWhileHeld)
                               [] { return true; }));
     RunEventsFor(300);
     EXPECT_GE(w->GetCurrentDate(), D(2026, 6, 28));
+
+    // Today does not repeat: held for a second, one command at the release.
+    auto* today = w->GetBar()->FindWindow(kIdToday);
+    ASSERT_NE(today, nullptr);
+    const wxPoint t = today->ClientToScreen(wxPoint(today->GetSize().x / 2, today->GetSize().y / 2));
+    codes.clear();
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + std::to_string(t.x) + " " + std::to_string(t.y) +
+                                  " sleep 0.2 mousedown 1 sleep 1.0 mouseup 1 sleep 0.2",
+                              [] { return true; }));
+    RunEventsFor(300);
+    EXPECT_EQ(codes.size(), 1u);
+    EXPECT_EQ(w->GetCurrentDate(), GetToday());
     Shot(frame, "KV_SHOT_DATEWND_BAR");
 }
 
@@ -375,6 +389,17 @@ TEST_F(DateWndTest, TheMonthlyVariantTogglesOneWeekAndSplitMode)
     auto* split = dynamic_cast<CFlatButton*>(w->GetBar()->FindWindow(kIdSplitMode));
     ASSERT_NE(split, nullptr);
     EXPECT_TRUE(split->latched);
+    // Latched buttons are sunken with the pointer elsewhere; the others are flat.
+    auto* daily = w->GetBar()->FindWindow(kIdToDailyView);
+    ASSERT_NE(daily, nullptr);
+    const wxPoint splitInner = split->GetPosition() + wxPoint(1, 1);
+    const wxPoint dailyInner = daily->GetPosition() + wxPoint(1, 1);
+    const wxColour dark = wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW);
+    const auto near = [](const wxColour& a, const wxColour& b) {
+        return std::abs(a.Red() - b.Red()) + std::abs(a.Green() - b.Green()) + std::abs(a.Blue() - b.Blue()) < 24;
+    };
+    EXPECT_TRUE(near(ShownColour(splitInner), dark));
+    EXPECT_FALSE(near(ShownColour(dailyInner), dark));
     const wxPoint c = split->ClientToScreen(wxPoint(split->GetSize().x / 2, split->GetSize().y / 2));
     ASSERT_TRUE(RunInputUntil("xdotool mousemove " + std::to_string(c.x) + " " + std::to_string(c.y) + " sleep 0.3 click 1",
                               [&] { return !w->IsSplitMode(); }));
