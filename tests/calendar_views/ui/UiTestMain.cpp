@@ -1,0 +1,2 @@
+// The main of the calendar views' window tests.
+#include "support/WxTestMain.h"
