@@ -29,6 +29,7 @@
 #include "elements/ElementsHost.h"
 #include "database/ColumnIdMap.h"
 #include "database/DatabaseConvert.h"
+#include "calendar/CalData.h"
 #include "database/DatabaseData.h"
 #include "database/DatabaseHost.h"
 #include "database/OldColumns.h"
@@ -95,6 +96,12 @@ public:
     bool NumberFormatFromSystem() override { return true; }
 };
 
+class CCalendarSettingsHost final : public ICalendarSettings
+{
+public:
+    void ExchangeCalendarSettings(CSettingsIniFile& file) override { ::ExchangeCalendarSettings(file); }
+};
+
 class CGridHeaderSettingsHost final : public IGridHeaderSettings
 {
 public:
@@ -144,6 +151,7 @@ void InstallProgramModelHosts()
     static CAttachmentFolderHost attachmentFolder;
     static CRecycleBinSettingsHost recycleBinSettings;
     static CGridHeaderSettingsHost gridHeaderSettings;
+    static CCalendarSettingsHost calendarSettings;
     static CCellSettingsHost cellSettings;
     static CSmartFolderHosts smartFolders;
     static CFormConversionsHost formConversions;
@@ -220,6 +228,7 @@ void InstallProgramModelHosts()
     InstallSearchHitMarks(true);
     AppHost().recycleBinSettings.Install(&recycleBinSettings);
     AppHost().gridHeaderSettings.Install(&gridHeaderSettings);
+    AppHost().calendarSettings.Install(&calendarSettings);
     // The print engine; the desktop's printers come with the windows.
     InstallPrinting();
     AppHost().smartFolders.Install(&smartFolders);
@@ -251,6 +260,7 @@ void InstallProgramModelHosts()
     RegisterDataFileKinds();
     RegisterForms();
     RegisterDatabases();
+    RegisterCalendars();
     FormsHost().dialogs.Install(nullptr); // no date dialog yet: Cancel
     FormsHost().conversions.Install(&formConversions);
     FormsHost().htmlImages.Install(&GetHtmlFieldImages());
