@@ -350,8 +350,9 @@ bool CCalendarData::ReplaceTask(CTask* oldTask, CTask* newTask, bool undo, bool 
                 InsertTaskItem(inList);
                 if (removedWasCurrent)
                     if (CCalTaskData* item = GetTaskItem(inList)) item->MakeCurrent(false, false, 0);
-            } else {
-                RefreshLine(FindTaskItem(inList));
+            } else if (CCalTaskData* item = FindTaskItem(inList)) {
+                item->UpdateCaptionFromTask();
+                RefreshLine(item);
             }
         } else if (willShow) {
             InsertTaskItem(inList);

@@ -11,6 +11,7 @@
 #include "foundation/DisplayLine.h"
 #include "foundation/RtfString.h"
 #include "foundation/Threads.h"
+#include "platform/UiBridge.h"
 
 KV_IMPLEMENT_SERIAL(CCalTaskData, CElementData, 0)
 KV_IMPLEMENT_SERIAL(CCalTopicData, CCollectionData, 0)
@@ -66,11 +67,19 @@ void CCalTaskData::SetTask(CTask* task, bool owns)
     m_task = task;
     m_ownsTask = owns && task;
     if (!task) return;
+    UpdateCaptionFromTask();
     SetFoldersRaw(task->GetFolderText());
     CElementData::SetFilterMark((task->GetFlags() & TF_FILTER) != 0);
     const bool hit = (task->GetFlags() & TF_FILTER_HIT) != 0;
     SetLayoutFlagsRaw(hit ? GetLayoutFlags() | LayoutFlag::LastFilterResult
                           : GetLayoutFlags() & ~LayoutFlag::LastFilterResult);
+}
+
+void CCalTaskData::UpdateCaptionFromTask()
+{
+    std::string caption;
+    GetCaption(caption);
+    m_strCaption = caption;
 }
 
 CTask* CCalTaskData::ReleaseTask()
@@ -318,6 +327,7 @@ CCalTopicData::CCalTopicData(int kind, const CCalDate& date) : m_kind(kind)
         m_first = m_last = date;
         break;
     }
+    GetCaption(m_strCaption);
 }
 
 CCalTopicData::CCalTopicData(const CCalTopicData& source)
@@ -474,8 +484,17 @@ int CCalTopicData::InsertChild(int index, CElementData* element, bool makeCurren
 
 void CCalTopicData::RemoveChildAt(int index, bool deleteIt, uint8_t notifyMap)
 {
-    if (CElementData* child = GetChild(index, 1)) ReleaseTasksOf(GetCalendar(), child, deleteIt);
+    CCalendarData* calendar = GetCalendar();
+    if (CElementData* child = GetChild(index, 1)) ReleaseTasksOf(calendar, child, deleteIt);
     CCollectionData::RemoveChildAt(index, deleteIt, notifyMap);
+    // The caller may still hold this topic: an empty one goes once the removal is over.
+    if (calendar && GetChildCount(1) == 0) {
+        CElementRef kept(calendar);
+        PostToUiThread([kept] {
+            if (CElementData* element = kept.Get())
+                if (CCalendarData* owner = element->AsCalendar()) owner->RemoveEmptyDateTopics();
+        });
+    }
 }
 
 CElementData* CCalTopicData::AcceptDrop(CElementData* dropped, int dropCode, int effect)

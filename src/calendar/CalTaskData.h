@@ -21,6 +21,8 @@ public:
     // The item deletes an owned task with itself or when it receives another.
     void SetTask(CTask* task, bool owns);
     CTask* GetTask() const { return m_task; }
+    // The stored caption follows the task's text (its commands removed).
+    void UpdateCaptionFromTask();
     bool OwnsTask() const { return m_ownsTask; }
     // The task, given up by the item (which keeps none); null when it owned none.
     CTask* ReleaseTask();

@@ -3,6 +3,7 @@
 #include "calendar/CalData.h"
 #include "calendar/CalTaskData.h"
 #include "calendar/CalDataTaskList.h"
+#include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 
 std::array<bool, kCalLevelCount> g_CalShownLevels = {true, true, true, false, true};
@@ -25,6 +26,17 @@ CCalTopic* AsCalTopic(CElementData* element)
     if (CCalendarData* calendar = element->AsCalendar()) return calendar;
     return dynamic_cast<CCalTopicData*>(element);
 }
+
+namespace {
+// The task counts in the titles of the topics above changed.
+void RefreshTitlesFrom(CElementData* element)
+{
+    for (CElementData* at = element; at; at = at->GetParentElement()) {
+        ElementsHost().selector.Get().RefreshSelectorLine(at);
+        if (at->AsCalendar()) break;
+    }
+}
+} // namespace
 
 CCalendarData* CCalTopic::GetCalendar()
 {
@@ -61,6 +73,7 @@ bool CCalTopic::InsertTaskItem(CTask* task)
             delete item;
             return false;
         }
+        RefreshTitlesFrom(topic);
         return true;
     }
     // Date topics latest first.
@@ -122,6 +135,7 @@ bool CCalTopic::RemoveTaskItem(const CTask* task)
         parent = above;
         holder = aboveTopic;
     }
+    RefreshTitlesFrom(parent);
     return true;
 }
 
