@@ -96,6 +96,17 @@ public:
     bool NumberFormatFromSystem() override { return true; }
 };
 
+// The application's element host with the calendars' answers.
+class CCalendarElementHost final : public CRecycleBinHooks<CAppElementHost>
+{
+public:
+    bool HasMainCalendar() override { return GetMainCalendar() != nullptr; }
+    void OnCalendarInserted(CElementData* calendar) override
+    {
+        if (!g_pMainCalendar && calendar) g_pMainCalendar = calendar->AsCalendar();
+    }
+};
+
 class CCalendarSettingsHost final : public ICalendarSettings
 {
 public:
@@ -140,7 +151,7 @@ public:
 void InstallProgramModelHosts()
 {
     static CAppDataFileHost dataFileHost;
-    static CRecycleBinHooks<CAppElementHost> elementHost;
+    static CCalendarElementHost elementHost;
     static CDataFilesElementHost dataFileNotices;
     static CTopicsUndoHost undoRecords;
     static CDataFilesTopicHost topicHost;

@@ -61,7 +61,8 @@ protected:
         task->SetText(text);
         return task;
     }
-    // Each line: the title as the Selector shows it, indented by depth.
+    // Each line: the title the Selector shows, indented by depth, in child order (index 0, the
+    // Selector's bottom line, first).
     static std::string Outline(CElementData* element, int depth = 0)
     {
         std::string out;
