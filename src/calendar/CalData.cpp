@@ -182,10 +182,10 @@ void CCalendarData::CopyAttributes(CElementData* other)
 
 int32_t CCalendarData::GetArchiveSize()
 {
-    if (m_nArchiveSize > 0) return m_nArchiveSize;
-    CElementAutoLock lock(this);
-    m_nArchiveSize = CElementData::GetOwnArchiveSize() + m_diary.GetArchiveSize(true) + m_tasks.GetArchiveSize() + 11;
-    return m_nArchiveSize;
+    return KeepArchiveSize([](CElementData& element) {
+        auto& calendar = static_cast<CCalendarData&>(element);
+        return int32_t(calendar.m_diary.GetArchiveSize(true) + calendar.m_tasks.GetArchiveSize() + 11);
+    });
 }
 
 int32_t CCalendarData::GetMemorySize(bool countSelf)

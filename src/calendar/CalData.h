@@ -51,6 +51,8 @@ public:
     bool MergeFrom(CElementData* other) override;
     void CopyAttributes(CElementData* other) override;
     int32_t GetArchiveSize() override;
+    // The calendar stores no children: its own record is all of it.
+    int32_t GetOwnArchiveSize() override { return GetArchiveSize(); }
     int32_t GetMemorySize(bool countSelf) override;
     int GetTextLength() override { return GetArchiveSize(); }
     bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;

@@ -172,10 +172,10 @@ int CCalTaskData::GetTextLength() { return m_task ? m_task->GetArchiveSize() : 0
 
 int32_t CCalTaskData::GetArchiveSize()
 {
-    if (m_nArchiveSize > 0) return m_nArchiveSize;
-    CElementAutoLock lock(this);
-    m_nArchiveSize = CElementData::GetOwnArchiveSize() + (m_task ? m_task->GetArchiveSize() : 0);
-    return m_nArchiveSize;
+    return KeepArchiveSize([](CElementData& element) {
+        const CTask* task = static_cast<CCalTaskData&>(element).m_task;
+        return int32_t(task ? task->GetArchiveSize() : 0);
+    });
 }
 
 bool CCalTaskData::GetPath(std::string& path)

@@ -106,4 +106,21 @@ bool ReadFormFields(const std::string& path, const std::string& caption, std::ve
 bool AppendFormToFile(const std::string& path, const std::string& caption,
                       const std::vector<std::pair<std::string, std::string>>& fields);
 
+struct CCalendarTaskFile
+{
+    std::string text;
+    int day, month, year, hour; // an hour long
+};
+// Appends a calendar holding the tasks.
+bool AppendCalendarToFile(const std::string& path, const std::string& caption,
+                          const std::vector<CCalendarTaskFile>& tasks);
+
+struct CCalendarFile
+{
+    std::string caption;
+    std::vector<std::string> tasks; // "text@day.month.year time", in calendar order
+};
+// The calendars directly inside the root of the data file at path; false when it cannot be read.
+bool ReadTopLevelCalendars(const std::string& path, std::vector<CCalendarFile>& calendars);
+
 }  // namespace program_test
