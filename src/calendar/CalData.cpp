@@ -202,19 +202,20 @@ int32_t CCalendarData::GetMemorySize(bool countSelf)
 bool CCalendarData::IsOperationAllowed(const COperationQuery& query, bool* answered)
 {
     COperationAnswer answer(answered);
-    if (query.action == 32) return answer(true);
+    if (query.action == Op::Split) return answer(true);
     const bool topicAnswer = CCollectionData::IsOperationAllowed(query, answer.Flag());
     if (answer.RefusedBy(topicAnswer)) return false;
+    // The kinds a calendar never changes into.
+    static const int kNoConversion[] = {2, 4, 8, 20, 43, 48, 49};
     switch (query.action) {
-    case 4:
-        if (query.arg == 2 || query.arg == 4 || query.arg == 8 || query.arg == 20 || query.arg == 43 ||
-            query.arg == 48 || query.arg == 49)
+    case Op::ChangeInto:
+        if (std::find(std::begin(kNoConversion), std::end(kNoConversion), query.arg) != std::end(kNoConversion))
             return answer(false);
         return topicAnswer;
-    case 8:
-    case 17:
+    case Op::HoldChildType:
+    case Op::MaximizedFrame2:
         return answer(false);
-    case 5:
+    case Op::ClearSync:
         return IsHandheldSyncTarget() ? answer(true) : topicAnswer;
     case 31:
         return answer(true);

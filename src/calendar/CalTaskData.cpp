@@ -225,7 +225,12 @@ bool CCalTaskData::IsOperationAllowed(const COperationQuery& query, bool* answer
     COperationAnswer answer(answered);
     const bool elementAnswer = CElementData::IsOperationAllowed(query, answer.Flag());
     if (answer.RefusedBy(elementAnswer)) return false;
-    if (query.action == 4 || query.action == 12 || query.action == 16 || query.action == 18) return answer(false);
+    switch (query.action) {
+    case Op::ChangeInto: case Op::Export: case Op::MaximizedFrame: case Op::Move:
+        return answer(false);
+    default:
+        break;
+    }
     return elementAnswer;
 }
 
@@ -463,7 +468,8 @@ bool CCalTopicData::IsOperationAllowed(const COperationQuery& query, bool* answe
     const bool topicAnswer = CCollectionData::IsOperationAllowed(query, answer.Flag());
     if (answer.RefusedBy(topicAnswer)) return false;
     switch (query.action) {
-    case 4: case 8: case 12: case 16: case 17: case 18:
+    case Op::ChangeInto: case Op::HoldChildType: case Op::Export: case Op::MaximizedFrame:
+    case Op::MaximizedFrame2: case Op::Move:
         return answer(false);
     default:
         return topicAnswer;

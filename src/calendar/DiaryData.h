@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "calendar/CalDataTask.h"
 #include "foundation/CalDate.h"
 #include "platform/Archive.h"
 
 class CElementData;
 class CSearchKey;
 class CSearchQuery;
-class CTask;
 
 // Before every day's text in its tickler task.
 extern const char* const kDiaryMarker;
