@@ -105,6 +105,17 @@ public:
     {
         if (!g_pMainCalendar && calendar) g_pMainCalendar = calendar->AsCalendar();
     }
+    // A Selector tickler's task in the main calendar, linked to the item by the id.
+    void AddTicklerTask(CElementData*, const std::string& text, CTime due, uint32_t linkId) override
+    {
+        CCalendarData* calendar = GetMainCalendar();
+        if (!calendar) return;
+        auto task = std::make_unique<CTask>(due, due);
+        task->SetText(text);
+        task->SetFlags((task->GetFlags() | TF_TICKLER | TF_ALARM) & ~(TF_EMPTY | TF_DONE));
+        task->SetLinkIdValue(linkId);
+        if (calendar->AddTask(task.get(), true)) task.release();
+    }
 };
 
 class CCalendarSettingsHost final : public ICalendarSettings
