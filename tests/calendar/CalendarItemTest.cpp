@@ -377,6 +377,28 @@ TEST_F(CalendarRecordTest, TaskItemsAndDateTopicsRoundTrip)
     EXPECT_EQ(item->GetTask()->GetText(), "B");
 }
 
+TEST_F(CalendarRecordTest, ACopyHasItsOwnTasksAndComparesEqualUntilOneChanges)
+{
+    CCalendarData* calendar = Filled();
+    std::unique_ptr<CElementData> copy(calendar->Clone());
+    CCalendarData* twin = copy->AsCalendar();
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(Outline(twin), Outline(calendar));
+    EXPECT_NE(twin->GetTaskList().Tasks().front(), calendar->GetTaskList().Tasks().front());
+    EXPECT_TRUE(calendar->IsSameAs(twin));
+
+    CTask changed(*twin->GetTaskList().Tasks().front());
+    changed.SetText("A2");
+    ASSERT_TRUE(twin->ReplaceTask(twin->GetTaskList().Tasks().front(), &changed, false, true));
+    EXPECT_FALSE(calendar->IsSameAs(twin));
+    EXPECT_EQ(Texts(calendar), "A@7.03 B@9.04 ");
+
+    // Merging brings the other's tasks and diary days in as copies.
+    calendar->MergeFrom(twin);
+    EXPECT_EQ(Texts(calendar), "A@7.03 A2@7.03 B@9.04 B@9.04 ");
+    EXPECT_EQ(calendar->GetDiary().FindEntry(CCalDate(7, 3, 2007))->GetText(), "dear diary\rdear diary");
+}
+
 TEST_F(CalendarRecordTest, SettingsWithTheirDefaults)
 {
     const std::string path = std::string(::testing::TempDir()) + "/cal71-kv.ini";
