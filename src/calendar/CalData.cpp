@@ -465,6 +465,18 @@ void CCalendarData::RemoveChildAt(int index, bool deleteIt, uint8_t notifyMap)
     CCollectionData::RemoveChildAt(index, deleteIt, notifyMap);
 }
 
+std::string CCalendarData::GetDropRefusal(CElementData* dropped, int dropCode)
+{
+    if (!IsDropIntoCalendarTopic(dropCode)) return CCollectionData::GetDropRefusal(dropped, dropCode);
+    return GetCalendarDropRefusal(*this, dropped);
+}
+
+CElementData* CCalendarData::AcceptDrop(CElementData* dropped, int dropCode, int effect)
+{
+    if (!IsDropIntoCalendarTopic(dropCode)) return CCollectionData::AcceptDrop(dropped, dropCode, effect);
+    return AcceptElement(nullptr, dropped, effect);
+}
+
 CElementData* CCalendarData::AcceptElement(CElementData*, CElementData* dropped, int effect)
 {
     return AcceptCalendarElement(*this, dropped, effect);

@@ -95,6 +95,8 @@ public:
     int InsertChild(int index, CElementData* element, bool makeCurrent = false, uint8_t notifyMap = 1,
                     uint8_t markChanged = 1, int* outIndex = nullptr) override;
     void RemoveChildAt(int index, bool deleteIt, uint8_t notifyMap = 1) override;
+    std::string GetDropRefusal(CElementData* dropped, int dropCode) override;
+    CElementData* AcceptDrop(CElementData* dropped, int dropCode, int effect) override;
     CElementData* AcceptElement(CElementData* anchor, CElementData* dropped, int effect) override;
 
     // The task list's owner.

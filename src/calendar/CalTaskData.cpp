@@ -117,13 +117,13 @@ void CCalTaskData::Serialize(CArchive& ar)
     SetTask(task.release(), true);
 }
 
-CElementData* CCalTaskData::Clone() const
+CCalTaskData::CCalTaskData(const CCalTaskData& source) : CElementData(source)
 {
-    auto* copy = new CCalTaskData;
-    copy->CElementData::CopyAttributes(const_cast<CCalTaskData*>(this));
-    if (m_task) copy->SetTask(new CTask(*m_task), true);
-    return copy;
+    ClearMarkCapabilities(*this);
+    if (source.m_task) SetTask(new CTask(*source.m_task), true);
 }
+
+CElementData* CCalTaskData::Clone() const { return new CCalTaskData(*this); }
 
 void CCalTaskData::GetCaption(std::string& out) const
 {
@@ -503,11 +503,15 @@ void CCalTopicData::RemoveChildAt(int index, bool deleteIt, uint8_t notifyMap)
     }
 }
 
+std::string CCalTopicData::GetDropRefusal(CElementData* dropped, int dropCode)
+{
+    if (!IsDropIntoCalendarTopic(dropCode)) return CCollectionData::GetDropRefusal(dropped, dropCode);
+    return GetCalendarDropRefusal(*this, dropped);
+}
+
 CElementData* CCalTopicData::AcceptDrop(CElementData* dropped, int dropCode, int effect)
 {
-    // A drop on a date topic's line goes into that date, wherever on the line it falls.
-    if (dropCode >= 0 && DropCode::Has(dropCode, DropCode::Out | DropCode::Above))
-        return CCollectionData::AcceptDrop(dropped, dropCode, effect);
+    if (!IsDropIntoCalendarTopic(dropCode)) return CCollectionData::AcceptDrop(dropped, dropCode, effect);
     return AcceptElement(nullptr, dropped, effect);
 }
 
@@ -577,6 +581,22 @@ void ReleaseTasksOf(CCalendarData* calendar, CElementData* child, bool deleteIt)
             item->SetTask(new CTask(*task), true);
         if (calendar) calendar->ReplaceTask(task, nullptr, true, true);
     }
+}
+
+bool IsDropIntoCalendarTopic(int dropCode)
+{
+    // A drop on a calendar's or date topic's line goes into it, wherever on the line it falls.
+    return !(dropCode >= 0 && DropCode::Has(dropCode, DropCode::Out | DropCode::Above));
+}
+
+std::string GetCalendarDropRefusal(CCalTopic& receiver, CElementData* dropped)
+{
+    CCollectionData* topic = receiver.GetTopic();
+    if (!IsCalendarKind(dropped)) return "Item is incompatible";
+    if (dropped == topic || topic->IsBelow(dropped)) return "Can't drag parent into a child";
+    if (dropped->GetParentElement() == topic) return "Item is incompatible";
+    if (CElementData* source = topic->GetReadOnlySource(); source && !source->AsFile()) return "Read-Only";
+    return std::string();
 }
 
 CElementData* AcceptCalendarElement(CCalTopic& receiver, CElementData* dropped, int effect)

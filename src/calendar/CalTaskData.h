@@ -15,7 +15,9 @@ class CCalTaskData : public CElementData
 
 public:
     CCalTaskData();
-    CCalTaskData(const CCalTaskData&) = delete;
+    // The element part copied, with a deep copy of the task that the copy owns.
+    CCalTaskData(const CCalTaskData& source);
+    CCalTaskData& operator=(const CCalTaskData&) = delete;
     ~CCalTaskData() override;
 
     // The item deletes an owned task with itself or when it receives another.
@@ -127,6 +129,7 @@ public:
     int InsertChild(int index, CElementData* element, bool makeCurrent = false, uint8_t notifyMap = 1,
                     uint8_t markChanged = 1, int* outIndex = nullptr) override;
     void RemoveChildAt(int index, bool deleteIt, uint8_t notifyMap = 1) override;
+    std::string GetDropRefusal(CElementData* dropped, int dropCode) override;
     CElementData* AcceptDrop(CElementData* dropped, int dropCode, int effect) override;
     CElementData* AcceptElement(CElementData* anchor, CElementData* dropped, int effect) override;
 
@@ -146,5 +149,9 @@ int TakeTasksFrom(CCalTopic& receiver, int index, CElementData* element, bool ma
 // Before a child of a calendar or date topic leaves: its items take owned copies of their tasks
 // (deleteIt clear) or give them up, and the calendar removes the tasks.
 void ReleaseTasksOf(CCalendarData* calendar, CElementData* child, bool deleteIt);
+// Whether a drop at the code goes into the calendar or date topic itself (not above or out).
+bool IsDropIntoCalendarTopic(int dropCode);
+// Why a calendar or date topic refuses a drop into it; empty when it takes it.
+std::string GetCalendarDropRefusal(CCalTopic& receiver, CElementData* dropped);
 // A drop or paste of task items and date topics onto a calendar or date topic.
 CElementData* AcceptCalendarElement(CCalTopic& receiver, CElementData* dropped, int effect);

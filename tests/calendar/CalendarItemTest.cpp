@@ -257,6 +257,10 @@ TEST_F(CalendarReplaceTest, WhatDateTopicsAndCalendarsTake)
 
     CCollectionData note;
     EXPECT_FALSE(day->CanAcceptChild(&note));
+    EXPECT_EQ(day->GetDropRefusal(&note, int(DropCode::After)), "Item is incompatible");
+    EXPECT_EQ(other->GetDropRefusal(day, int(DropCode::After)), "") << "a drop on a calendar's line goes into it";
+    EXPECT_EQ(day->GetDropRefusal(Child(calendar, {0, 0}), int(DropCode::Into)), "Can't drag parent into a child");
+    EXPECT_EQ(day->GetDropRefusal(calendar, int(DropCode::Into)), "Item is incompatible");
     EXPECT_EQ(day->AcceptElement(nullptr, &note, DropEffect::Copy), nullptr);
     EXPECT_EQ(Texts(calendar), "A@3.03 ");
     // Its items still belong to the calendar: not taken elsewhere.
