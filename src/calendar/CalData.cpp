@@ -336,7 +336,8 @@ bool CCalendarData::ReplaceTask(CTask* oldTask, CTask* newTask, bool undo, bool 
     if (wasShown && !willShow) RemoveTaskItem(oldTask);
 
     bool itemRemoved = false, removedWasCurrent = false;
-    if (wasShown && willShow && CTaskList::CompareTasks(*oldTask, *newTask) != 0) {
+    // The old task takes the new one's contents: its item moves only when its place changes.
+    if (wasShown && willShow && CTaskList::CompareDayAndTime(*oldTask, *newTask) != 0) {
         CCalTaskData* item = FindTaskItem(oldTask);
         removedWasCurrent = item && item == CElementData::CurrentElement;
         itemRemoved = RemoveTaskItem(oldTask);

@@ -163,8 +163,9 @@ void CCalTaskData::SetCaption(const std::string& text)
         return;
     }
     CTask copy(*m_task);
-    copy.SetText(text);
-    // The replacement may remove and re-make this item: nothing of it is used afterwards.
+    // The text alone keeps the task's place, so this item stays; an empty text would make the
+    // task an empty one, which the calendar gives a blank.
+    copy.SetText(text.empty() ? " " : text);
     calendar->ReplaceTask(m_task, &copy, true, true);
 }
 

@@ -157,9 +157,16 @@ TEST_F(CalendarReplaceTest, AChangedTimeMovesTheItemAndARenameKeepsIt)
     EXPECT_EQ(Outline(calendar), "2007 - (2 Tasks)\n March - (2 Tasks)\n  07, Wednesday - (2 Tasks)\n   B\n   A\n");
     EXPECT_EQ(CElementData::CurrentElement, calendar->GetTaskItem(a)) << "the moved item stays current";
 
-    calendar->GetTaskItem(a)->SetCaption("Renamed");
+    // The Selector goes on using the item it renamed: it stays the same item.
+    CCalTaskData* item = calendar->GetTaskItem(a);
+    item->SetCaption("Renamed");
     EXPECT_EQ(a->GetText(), "Renamed");
+    EXPECT_EQ(calendar->GetTaskItem(a), item);
+    EXPECT_EQ(item->GetCaption(), "Renamed");
     EXPECT_EQ(Outline(calendar), "2007 - (2 Tasks)\n March - (2 Tasks)\n  07, Wednesday - (2 Tasks)\n   B\n   Renamed\n");
+    item->SetCaption("");
+    EXPECT_EQ(calendar->GetTaskItem(a), item) << "an emptied text leaves a blank task in place";
+    EXPECT_EQ(a->GetText(), " ");
 }
 
 TEST_F(CalendarReplaceTest, MovingTheCurrentAlarmLaterRearmsIt)
