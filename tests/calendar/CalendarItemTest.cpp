@@ -137,6 +137,16 @@ TEST_F(CalendarTreeTest, TaskItemCaptionPathAndStatus)
     DisplayLine::AppendIcon(alarm, 101);
     EXPECT_EQ(codes, alarm);
     EXPECT_EQ(item->GetIconTip(101), "Calendar task (Alarm)");
+
+    // Once the alarm is cleared the item is a plain task item again.
+    g_pAlarmTask = task;
+    g_pAlarmCalendar = calendar;
+    ClearCurrentAlarm();
+    EXPECT_EQ(g_pAlarmTask, nullptr);
+    ASSERT_EQ(calendar->GetTaskItem(task), item);
+    codes.clear();
+    item->AppendKindStatusIcons(codes);
+    EXPECT_EQ(codes, plain);
 }
 
 class CalendarReplaceTest : public CalendarItemTest
