@@ -1,11 +1,14 @@
 // Stepping 100,000 occurrences of a weekly rule (Monday, Wednesday, Friday) with an exception on
 // every tenth occurrence, one core. Target: under 50 ms. Also reading a task list of 50,000 tasks,
-// validated and put in order (the calendar's Selector items are not part of it yet).
+// validated and put in order, and a calendar record of as many tasks with its Selector items
+// (years, months, days and one item per task). Target: under 200 ms.
 
 #include <benchmark/benchmark.h>
 
 #include "calendar/CalDataRecurrence.h"
+#include "calendar/CalData.h"
 #include "calendar/CalDataTaskList.h"
+#include "calendar/CalTaskData.h"
 #include "foundation/Threads.h"
 
 namespace {
@@ -34,11 +37,8 @@ void BM_StepWeeklyWithExceptions(benchmark::State& state)
     state.counters["exceptions"] = static_cast<double>(rule.Exceptions().size());
 }
 
-void BM_LoadTaskList(benchmark::State& state)
+void FillTasks(CTaskList& list)
 {
-    CGlobalData context;
-    SetThreadContext(&context);
-    CTaskList list;
     const CTime first(2010, 1, 1, 8, 0, 0);
     for (int i = 0; i < 50000; ++i) {
         auto* task = new CTask(first + 3600L * (i % 9000) * 7, first + 3600L * ((i % 9000) * 7 + 1));
@@ -51,15 +51,31 @@ void BM_LoadTaskList(benchmark::State& state)
         }
         list.InsertSorted(task);
     }
+}
+
+template <class T>
+std::vector<BYTE> Stored(T& object)
+{
+    SetWriteVersion(KvbCurrentVersion);
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
-        list.Serialize(ar);
+        object.Serialize(ar);
         ar.Close();
     }
     std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
     file.SeekToBegin();
     file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+void BM_LoadTaskList(benchmark::State& state)
+{
+    CGlobalData context;
+    SetThreadContext(&context);
+    CTaskList list;
+    FillTasks(list);
+    const std::vector<BYTE> bytes = Stored(list);
     SetReadVersion(KvbCurrentVersion);
     for (auto _ : state) {
         CMemFile in(bytes.data(), bytes.size());
@@ -71,9 +87,35 @@ void BM_LoadTaskList(benchmark::State& state)
     SetThreadContext(nullptr);
 }
 
+void BM_LoadCalendarWithItems(benchmark::State& state)
+{
+    CGlobalData context;
+    SetThreadContext(&context);
+    std::vector<BYTE> bytes;
+    {
+        CCalendarData calendar;
+        FillTasks(calendar.GetTaskList());
+        bytes = Stored(calendar);
+    }
+    SetReadVersion(KvbCurrentVersion);
+    for (auto _ : state) {
+        CMemFile in(bytes.data(), bytes.size());
+        CArchive ar(&in, CArchive::load);
+        auto read = std::make_unique<CCalendarData>();
+        read->Serialize(ar);
+        state.PauseTiming();
+        if (read->GetTaskList().GetCount() != 50000 || read->CountTaskItems() != 50000)
+            state.SkipWithError("tasks or items lost");
+        read.reset();
+        state.ResumeTiming();
+    }
+    SetThreadContext(nullptr);
+}
+
 } // namespace
 
 BENCHMARK(BM_StepWeeklyWithExceptions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTaskList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCalendarWithItems)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -81,6 +81,16 @@ public:
     virtual void ExchangeGridHeaderSettings(CSettingsIniFile& /*file*/) {}
 };
 
+// The calendar keys of the section "Calendar".
+class ICalendarSettings
+{
+public:
+    virtual ~ICalendarSettings() = default;
+    // MAY: reads or writes the calendar's keys in the selected section; by default they are left
+    // alone.
+    virtual void ExchangeCalendarSettings(CSettingsIniFile& /*file*/) {}
+};
+
 // The colour popups of the menu bar.
 class IColorMenus
 {
@@ -111,6 +121,7 @@ struct CAppHost {
     CHostSlot<IRecycleBinSettings> recycleBinSettings{"app: Recycle Bin settings"};
     CHostSlot<IGridHeaderSettings> gridHeaderSettings{"app: grid header settings"};
     CHostSlot<ISmartFolderSettings> smartFolders{"app: smart folders"};
+    CHostSlot<ICalendarSettings> calendarSettings{"app: calendar settings"};
     CHostSlot<IColorMenus> colorMenus{"app: colour menus"};
     CHostSlot<IOutlineFonts> outlineFonts{"app: outline fonts"};
 };

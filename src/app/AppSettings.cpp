@@ -663,6 +663,7 @@ void ExchangeToolSections(CExchanger& x, int fileHigh, int fileLow, const CSetti
     x.Font("mvTaskFont", &S::taskFont);
     x.Int("ShowCalendarOnAlarm", &S::showCalendarOnAlarm);
     x.Word("ActivateHotKey", &S::activateHotKey);
+    AppHost().calendarSettings.Get().ExchangeCalendarSettings(x.f);
 }
 
 void ExchangeRemainingSections(CExchanger& x, const CSettingsEnvironment& env, const CSettingsIniFile* previous)

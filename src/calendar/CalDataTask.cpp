@@ -1,5 +1,7 @@
 #include "calendar/CalDataTask.h"
 
+#include "calendar/CalAlarmState.h"
+
 #include <algorithm>
 
 #include "foundation/AppUtil.h"
@@ -198,6 +200,8 @@ std::uint32_t CTask::FileFlags(int version, int unit, int count) const
     if (version >= V_FOLDERS) f |= ((m_flags >> 24) & 3u) << FF_MARKS_SHIFT;
     return f;
 }
+
+CTask::~CTask() { ForgetAlarmTask(this); }
 
 void CTask::Serialize(CArchive& ar)
 {

@@ -39,7 +39,8 @@ public:
     CTask(CTime start, CTime end) : m_start(start), m_end(end) {}
     CTask(const CTask& other);
     CTask& operator=(const CTask& other);
-    ~CTask() override = default;
+    // A task that goes stops being part of the alarm state.
+    ~CTask() override;
 
     void Serialize(CArchive& ar) override;
     virtual int GetArchiveSize() const;

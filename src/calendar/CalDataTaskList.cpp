@@ -41,6 +41,8 @@ CTaskList::~CTaskList()
     for (CTask* task : m_tasks) delete task;
 }
 
+int CTaskList::CompareDayAndTime(const CTask& a, const CTask& b) { return CompareByDayAndTime(a, b); }
+
 int CTaskList::CompareTasks(const CTask& a, const CTask& b)
 {
     const int order = CompareByDayAndTime(a, b);

@@ -45,6 +45,8 @@ public:
     const std::list<CTask*>& Tasks() const { return m_tasks; }
 
     static int CompareTasks(const CTask& a, const CTask& b);
+    // The order without the last tie-break by object: 0 for two tasks that stand at one place.
+    static int CompareDayAndTime(const CTask& a, const CTask& b);
     // The list takes the task.
     bool InsertSorted(CTask* task);
     Position FindInsertPosition(const CTask& task, Position from);

@@ -172,6 +172,43 @@ void RunNewForm(int)
     form->MakeCurrent(false, false, 0);
 }
 
+constexpr int kUndoInsertCalendar = 67;
+
+// A copy of the user's default calendar when there is one, else a new calendar.
+CElementData* NewCalendarElement()
+{
+    if (CElementData* copy = CopyOfDefaultTemplate(DEFTPL_CALENDAR)) {
+        if (copy->AsCalendar()) {
+            copy->SetReadOnly(false);
+            copy->SetCreatedTimeRaw(CTime::GetCurrentTime());
+            return copy;
+        }
+        delete copy;
+    }
+    return CreateElementOfType(ET_CALENDAR);
+}
+
+void RunNewCalendar(int)
+{
+    CCollectionData* topic = GetWritableInsertTopic();
+    if (!topic)
+        return;
+    TraceCommand("Add new calendar inside ", topic);
+    CElementData* calendar = NewCalendarElement();
+    if (!calendar)
+        return;
+    if (InsertElementHere(calendar, topic, true) < INSERT_NO_SELECTOR_ROOM)
+        return;
+    CreateUndoRecord(calendar, nullptr, -1, kUndoInsertCalendar, false, nullptr);
+    ElementsHost().application.Get().OnCalendarInserted(calendar);
+}
+
+void OnUpdateNewCalendar(int command, CItemCommandState& state)
+{
+    OnUpdateInsert(command, state);
+    state.enabled = state.enabled && IsCreatableCode(ET_CALENDAR);
+}
+
 void RunNewDatabase(int)
 {
     CCollectionData* topic = GetWritableInsertTopic();
@@ -316,6 +353,7 @@ void OnUpdateInsertField(int, CItemCommandState& state)
 
 const CMainCommand kInsertCommands[] = {
     {InsertCmd::NewForm, &RunNewForm, &OnUpdateInsert},
+    {InsertCmd::NewCalendar, &RunNewCalendar, &OnUpdateNewCalendar},
     {InsertCmd::NewDatabase, &RunNewDatabase, &OnUpdateInsert},
     {1265, &RunNewDataSource, &OnUpdateNewDataSource},
     {InsertCmd::InsertRecord, &RunRecordCommand, &OnUpdateInsertRecord},

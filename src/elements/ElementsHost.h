@@ -123,6 +123,9 @@ public:
 
     // MAY: whether there is a main calendar; by default not.
     virtual bool HasMainCalendar() { return false; }
+    // MAY: a calendar the user inserted becomes the main calendar when there is none; by
+    // default nothing changes.
+    virtual void OnCalendarInserted(CElementData* /*calendar*/) {}
     // MAY: makes the task of an item's tickler in the main calendar, linked by the id; by
     // default none is made.
     virtual void AddTicklerTask(CElementData* /*item*/, const std::string& /*text*/, CTime /*due*/,

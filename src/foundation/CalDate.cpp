@@ -236,6 +236,8 @@ void SetCalendarWeekSettings(int firstDayOfWeek, int firstWeekOfYear)
     g_firstWeekOfYear = firstWeekOfYear;
 }
 
+int GetCalendarFirstDayOfWeek() { return g_firstDayOfWeek; }
+
 int CCalDate::WeekNumber() const { return WeekNumber(g_firstDayOfWeek, g_firstWeekOfYear); }
 
 int CCalDate::WeekNumber(int firstDayOfWeek, int firstWeekOfYear) const

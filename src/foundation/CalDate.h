@@ -76,6 +76,7 @@ inline int DayNumber(const CCalDate& date) { return DayNumber(date.Year(), date.
 
 // The calendar section's week settings that WeekNumber() reads; 0 and 0 until set.
 void SetCalendarWeekSettings(int firstDayOfWeek, int firstWeekOfYear);
+int GetCalendarFirstDayOfWeek();
 
 // Offset of the first date in text (user's short-date form) within [from, to]; -1 when none.
 long FindDateInRange(const char* text, const CCalDate& from, const CCalDate& to);

@@ -29,6 +29,7 @@
 #include "elements/ElementsHost.h"
 #include "database/ColumnIdMap.h"
 #include "database/DatabaseConvert.h"
+#include "calendar/CalData.h"
 #include "database/DatabaseData.h"
 #include "database/DatabaseHost.h"
 #include "database/OldColumns.h"
@@ -96,6 +97,34 @@ public:
     bool NumberFormatFromSystem() override { return true; }
 };
 
+// The application's element host with the calendars' answers.
+class CCalendarElementHost final : public CRecycleBinHooks<CAppElementHost>
+{
+public:
+    bool HasMainCalendar() override { return GetMainCalendar() != nullptr; }
+    void OnCalendarInserted(CElementData* calendar) override
+    {
+        if (!g_pMainCalendar && calendar) g_pMainCalendar = calendar->AsCalendar();
+    }
+    // A Selector tickler's task in the main calendar, linked to the item by the id.
+    void AddTicklerTask(CElementData*, const std::string& text, CTime due, uint32_t linkId) override
+    {
+        CCalendarData* calendar = GetMainCalendar();
+        if (!calendar) return;
+        auto task = std::make_unique<CTask>(due, due);
+        task->SetText(text);
+        task->SetFlags((task->GetFlags() | TF_TICKLER | TF_ALARM) & ~(TF_EMPTY | TF_DONE));
+        task->SetLinkIdValue(linkId);
+        if (calendar->AddTask(task.get(), true)) task.release();
+    }
+};
+
+class CCalendarSettingsHost final : public ICalendarSettings
+{
+public:
+    void ExchangeCalendarSettings(CSettingsIniFile& file) override { ::ExchangeCalendarSettings(file); }
+};
+
 class CGridHeaderSettingsHost final : public IGridHeaderSettings
 {
 public:
@@ -134,7 +163,7 @@ public:
 void InstallProgramModelHosts()
 {
     static CAppDataFileHost dataFileHost;
-    static CRecycleBinHooks<CAppElementHost> elementHost;
+    static CCalendarElementHost elementHost;
     static CDataFilesElementHost dataFileNotices;
     static CTopicsUndoHost undoRecords;
     static CDataFilesTopicHost topicHost;
@@ -145,6 +174,7 @@ void InstallProgramModelHosts()
     static CAttachmentFolderHost attachmentFolder;
     static CRecycleBinSettingsHost recycleBinSettings;
     static CGridHeaderSettingsHost gridHeaderSettings;
+    static CCalendarSettingsHost calendarSettings;
     static CCellSettingsHost cellSettings;
     static CSmartFolderHosts smartFolders;
     static CFormConversionsHost formConversions;
@@ -222,6 +252,7 @@ void InstallProgramModelHosts()
     InstallSearchHitMarks(true);
     AppHost().recycleBinSettings.Install(&recycleBinSettings);
     AppHost().gridHeaderSettings.Install(&gridHeaderSettings);
+    AppHost().calendarSettings.Install(&calendarSettings);
     // The print engine; the desktop's printers come with the windows.
     InstallPrinting();
     AppHost().smartFolders.Install(&smartFolders);
@@ -253,6 +284,7 @@ void InstallProgramModelHosts()
     RegisterDataFileKinds();
     RegisterForms();
     RegisterDatabases();
+    RegisterCalendars();
     FormsHost().dialogs.Install(nullptr); // no date dialog yet: Cancel
     FormsHost().conversions.Install(&formConversions);
     DocumentHost().conversions.Install(&GetNoteCellFieldConversions());

@@ -395,7 +395,7 @@ bool CCollectionData::CanAcceptChild(CElementData* element)
     } else if (element->IsFieldLike() && element->GetTypeCode() != ET_HTML_FIELD) {
         return false;
     }
-    if (element->AsCalTask() || dynamic_cast<CCalTopicData*>(element))
+    if (element->AsCalTask() || element->GetTypeCode() == ET_CALENDAR_TOPIC)
         return false;
     return true;
 }

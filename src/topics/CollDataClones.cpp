@@ -297,7 +297,7 @@ int InsertChecked(CCollectionData* topic, CElementData* element, bool intoTopic,
 
     int answer;
     CCollectionData* parent = target->GetParent();
-    if ((target->AsDatabase() || dynamic_cast<CCalTopicData*>(target)) && element->AsCollection() && parent) {
+    if ((target->AsDatabase() || target->GetTypeCode() == ET_CALENDAR_TOPIC) && element->AsCollection() && parent) {
         answer = parent->InsertChildWithClones(parent->GetCurrentChildIndex(2) + 1, element, makeCurrent, 1, 1);
     } else if (!target->GetCurrentChild(3) || (TopicsHost().settings.Get().NewNotesAtEnd() && element->AsDocument())) {
         answer = target->AppendChildWithClones(element, makeCurrent);

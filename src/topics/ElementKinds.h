@@ -26,7 +26,6 @@
         KV_PLACEHOLDER_CAST_##name                                                          \
     };
 
-#define KV_PLACEHOLDER_CAST_CCalendarData CCalendarData* AsCalendar() override { return this; }
 #define KV_PLACEHOLDER_CAST_CHtmlData CHtmlData* AsHtml() override { return this; }
 #define KV_PLACEHOLDER_CAST_CDeliveryData CDeliveryData* AsDelivery() override { return this; }
 #define KV_PLACEHOLDER_CAST_CEMailFilterData CEMailFilterData* AsEMailFilter() override { return this; }
@@ -34,18 +33,13 @@
 #define KV_PLACEHOLDER_CAST_CNewsgroupData CNewsgroupData* AsNewsgroup() override { return this; }
 #define KV_PLACEHOLDER_CAST_CGroupDeliveryData
 #define KV_PLACEHOLDER_CAST_CWorkgroupSyncBase bool IsSyncbase() const override { return true; }
-#define KV_PLACEHOLDER_CAST_CCalTaskData CCalTaskData* AsCalTask() override { return this; }
-#define KV_PLACEHOLDER_CAST_CCalTopicData
 #define KV_PLACEHOLDER_CAST_CPalmPilotFileData
 
 KV_PLACEHOLDER_KIND(CHtmlData, CElementData, ET_WEB_PAGE, "Web Page", EG_ITEM)
 KV_PLACEHOLDER_KIND(CImageData, CElementData, ET_IMAGE, "Image", EG_ITEM)
-KV_PLACEHOLDER_KIND(CCalTaskData, CElementData, ET_CALENDAR_TASK, "Calendar Task", EG_ITEM)
-KV_PLACEHOLDER_KIND(CCalendarData, CCollectionData, ET_CALENDAR, "Calendar", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CDeliveryData, CCollectionData, ET_DELIVERY, "Delivery", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CGroupDeliveryData, CDeliveryData, ET_GROUP_DELIVERY, "Group Delivery", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CEMailFilterData, CCollectionData, ET_EMAIL_FILTER, "EMail Filter", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CNewsgroupData, CCollectionData, ET_NEWSGROUP, "Newsgroup", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CWorkgroupSyncBase, CCollectionData, ET_WORKGROUP_SYNCBASE, "Workgroup SyncBase", EG_CONTAINER)
-KV_PLACEHOLDER_KIND(CCalTopicData, CCollectionData, ET_CALENDAR_TOPIC, "Year", EG_CONTAINER)
 KV_PLACEHOLDER_KIND(CPalmPilotFileData, CCollectionData, ET_PALM_FILE, "Topic", EG_CONTAINER)

@@ -9,6 +9,7 @@
 
 #include "app/AppHost.h"
 #include "app/AppSettings.h"
+#include "calendar/CalData.h"
 #include "datafiles/DataFileHosts.h"
 #include "datafiles/Journal.h"
 #include "foundation/AppServices.h"
@@ -35,6 +36,7 @@ void PutBackSettingsHosts()
     AppHost().recycleBinSettings.Install(nullptr);
     AppHost().searchSettings.Install(nullptr);
     AppHost().gridHeaderSettings.Install(nullptr);
+    AppHost().calendarSettings.Install(nullptr);
     AppHost().smartFolders.Install(nullptr);
     SelectorHost().smartFolders.Install(nullptr);
 }
@@ -113,6 +115,29 @@ TEST(AppHostsTest, KeptAnswersLiveInTheSettingsThatHeldThem)
     theAppSettings = settingsBefore;
     SetJournalOptions(journalBefore);
     FoundationHost().appServices.Install(nullptr);
+    PutBackSettingsHosts();
+}
+
+TEST(AppHostsTest, ASelectorTicklerMakesItsTaskInTheMainCalendar)
+{
+    InstallProgramModelHosts();
+    IElementHost& host = ElementsHost().application.Get();
+    EXPECT_FALSE(host.HasMainCalendar()) << "no calendar yet";
+    {
+        CCalendarData calendar;
+        EXPECT_TRUE(host.HasMainCalendar()) << "the first open calendar becomes the main one";
+        const CTime due(2026, 6, 15, 14, 30, 0);
+        host.AddTicklerTask(nullptr, "Call back", due, 42);
+        ASSERT_EQ(calendar.GetTaskList().GetCount(), 1u);
+        const CTask* task = calendar.GetTaskList().Tasks().front();
+        EXPECT_EQ(task->GetText(), "Call back");
+        EXPECT_EQ(task->GetStart(), due);
+        EXPECT_EQ(task->GetLinkId(), 42u);
+        EXPECT_TRUE(task->IsTickler());
+        EXPECT_TRUE(task->GetFlags() & TF_ALARM);
+        EXPECT_FALSE(task->GetFlags() & (TF_EMPTY | TF_DONE));
+    }
+    EXPECT_EQ(g_pMainCalendar, nullptr) << "a destroyed calendar is no longer the main one";
     PutBackSettingsHosts();
 }
 

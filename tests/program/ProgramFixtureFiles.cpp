@@ -9,6 +9,7 @@
 #include "attachments/FileLinkData.h"
 #include "cells/CellsHost.h"
 #include "database/ColumnIdMap.h"
+#include "calendar/CalData.h"
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
 #include "document/DocData.h"
@@ -16,6 +17,7 @@
 #include "forms/FieldData.h"
 #include "forms/FormData.h"
 #include "forms/ListField.h"
+#include "foundation/DateUtil.h"
 #include "foundation/Threads.h"
 #include "topics/CollData.h"
 #include "topics/ElementFactory.h"
@@ -38,6 +40,7 @@ void PrepareModel()
         RegisterDatabases();
         // Lookup lists resolve through the columns' unique-id map, as in the program.
         CellsHost().lookups.Install(&GetColumnLookups());
+        RegisterCalendars();
         return true;
     }();
     (void)registered;
@@ -392,6 +395,43 @@ bool ReadTopLevelDatabases(const std::string& path, std::vector<CDatabaseFile>& 
             entry.rows.push_back(cells);
         }
         databases.push_back(entry);
+    }
+    file.Close(false);
+    return true;
+}
+
+bool AppendCalendarToFile(const std::string& path, const std::string& caption,
+                          const std::vector<CCalendarTaskFile>& tasks)
+{
+    PrepareModel();
+    CCalendarData calendar;
+    calendar.SetCaption(caption);
+    for (const CCalendarTaskFile& entry : tasks) {
+        const CTime start(entry.year, entry.month, entry.day, entry.hour, 0, 0);
+        auto* task = new CTask(start, start + 3600);
+        task->SetText(entry.text);
+        calendar.AddTask(task, false);
+    }
+    return AppendElementToFile(path, &calendar) == 0;
+}
+
+bool ReadTopLevelCalendars(const std::string& path, std::vector<CCalendarFile>& calendars)
+{
+    PrepareModel();
+    calendars.clear();
+    CFileData file;
+    file.SetPath(path);
+    if (file.LoadWithProgress(OF_NO_CREATE) != 0)
+        return false;
+    for (CElementData* child : file.GetChildArray()) {
+        CCalendarData* calendar = child ? child->AsCalendar() : nullptr;
+        if (!calendar)
+            continue;
+        CCalendarFile entry{calendar->GetCaption(), {}};
+        for (const CTask* task : calendar->GetTaskList().Tasks())
+            entry.tasks.push_back(task->GetText() + "@" + task->GetStartDate().Format("%D.%m.%Y") + " " +
+                                  FormatTimeOfDay(task->GetStart().GetTime()));
+        calendars.push_back(entry);
     }
     file.Close(false);
     return true;

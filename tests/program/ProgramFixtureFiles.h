@@ -126,5 +126,21 @@ bool ReadFormCellFields(const std::string& path, const std::string& form, std::v
 bool AppendFormOfListsAndNotesToFile(const std::string& path, const std::string& caption,
                                      const std::vector<std::pair<std::string, std::vector<std::string>>>& lists,
                                      const std::vector<std::pair<std::string, std::string>>& notes);
+struct CCalendarTaskFile
+{
+    std::string text;
+    int day, month, year, hour; // an hour long
+};
+// Appends a calendar holding the tasks.
+bool AppendCalendarToFile(const std::string& path, const std::string& caption,
+                          const std::vector<CCalendarTaskFile>& tasks);
+
+struct CCalendarFile
+{
+    std::string caption;
+    std::vector<std::string> tasks; // "text@day.month.year time", in calendar order
+};
+// The calendars directly inside the root of the data file at path; false when it cannot be read.
+bool ReadTopLevelCalendars(const std::string& path, std::vector<CCalendarFile>& calendars);
 
 }  // namespace program_test

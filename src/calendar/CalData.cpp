@@ -1,0 +1,569 @@
+#include "calendar/CalData.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "calendar/CalAlarmState.h"
+#include "calendar/CalTaskData.h"
+#include "elements/ElementsHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/DateUtil.h"
+#include "foundation/DisplayLine.h"
+#include "foundation/IniFile.h"
+#include "foundation/Messages.h"
+#include "foundation/Threads.h"
+#include "topics/ElementFactory.h"
+
+KV_IMPLEMENT_SERIAL(CCalendarData, CCollectionData, 0)
+
+std::vector<CCalendarData*> g_OpenCalendars;
+CCalendarData* g_pMainCalendar = nullptr;
+CCalendarData* g_pHandheldCalendar = nullptr;
+
+namespace {
+
+constexpr int kVersionStoredTime = 37;    // '%'
+constexpr int kVersionOldTimes = 43;      // '+': two times before it
+constexpr int kVersionFlagByte = 44;      // ','
+constexpr int kVersionSecondList = 74;    // 'J': also the second split and the handheld mark
+constexpr int kVersionDatebookTable = 75; // 'K'
+constexpr int kSplitDefault = 500;
+
+CCalendarSettings g_settings;
+
+void RefreshLine(CElementData* element)
+{
+    if (element) ElementsHost().selector.Get().RefreshSelectorLine(element);
+}
+
+CTime ReadTime(CArchive& ar)
+{
+    DWORD value = 0;
+    ar >> value;
+    return CTime(value);
+}
+
+} // namespace
+
+CCalendarSettings& CalendarSettings() { return g_settings; }
+
+CTask& GetDefaultTask()
+{
+    static CTask task(CTime::GetCurrentTime(), CTime::GetCurrentTime());
+    return task;
+}
+
+// ---- Construction ----------------------------------------------------------------------------
+
+CCalendarData::CCalendarData() : m_tasks(this), m_diary(this)
+{
+    m_currentDate = m_selectionFirst = m_selectionLast = GetToday();
+    Register();
+}
+
+CCalendarData::CCalendarData(const CCalendarData& source)
+    : CCollectionData(source, false), CCalTopic(), ITaskListOwner(), m_tasks(this), m_diary(this)
+{
+    // The topic copy brings the source's Selector items along; the calendar makes its own.
+    DeleteAllChildren();
+    m_currentDate = source.m_currentDate;
+    m_selectionFirst = source.m_selectionFirst;
+    m_selectionLast = source.m_selectionLast;
+    m_weekMode = source.m_weekMode;
+    m_firstSplit = source.m_firstSplit;
+    m_secondSplit = source.m_secondSplit;
+    m_dateOption = source.m_dateOption;
+    m_activePane = source.m_activePane;
+    m_storedTime = source.m_storedTime;
+    CopyTasksFrom(source);
+    Register();
+}
+
+void CCalendarData::CopyTasksFrom(const CCalendarData& other)
+{
+    RemoveTaskItems();
+    m_tasks.RemoveAllTasks(true);
+    for (const CTask* task : other.m_tasks.Tasks())
+        if (!task->IsEmpty()) m_tasks.InsertSorted(new CTask(*task));
+    m_diary.Assign(other.m_diary);
+    AddTaskItems();
+}
+
+CCalendarData::~CCalendarData()
+{
+    m_linkCursor = nullptr;
+    Unregister();
+    RemoveTaskItems();
+    if (g_pAlarmCalendar == this) ClearCurrentAlarm();
+    g_UnfinishedTasks.RemoveCalendar(this);
+    m_diary.SetOwner(nullptr);
+    m_tasks.SetOwner(nullptr);
+    m_tasks.RemoveAllTasks(true);
+    if (CElementData* owner = GetParentElement()) RefreshLine(owner);
+}
+
+void CCalendarData::Register()
+{
+    if (std::find(g_OpenCalendars.begin(), g_OpenCalendars.end(), this) == g_OpenCalendars.end())
+        g_OpenCalendars.push_back(this);
+}
+
+void CCalendarData::Unregister()
+{
+    if (g_pMainCalendar == this) g_pMainCalendar = nullptr;
+    if (g_pHandheldCalendar == this) g_pHandheldCalendar = nullptr;
+    g_OpenCalendars.erase(std::remove(g_OpenCalendars.begin(), g_OpenCalendars.end(), this), g_OpenCalendars.end());
+}
+
+bool CCalendarData::PrepareForDeletion(bool reentering)
+{
+    if (reentering) {
+        Register();
+    } else {
+        Unregister();
+        if (g_pAlarmCalendar == this) ClearCurrentAlarm();
+    }
+    return CCollectionData::PrepareForDeletion(reentering);
+}
+
+// ---- Identity ---------------------------------------------------------------------------------
+
+std::string CCalendarData::GetTypeName() const
+{
+    if (this == g_pHandheldCalendar) return "Palm Synchronzed Calendar";
+    if (this == g_pMainCalendar) return "Main Calendar";
+    return "Calendar";
+}
+
+bool CCalendarData::IsHandheldSyncTarget() const { return this == g_pHandheldCalendar; }
+
+void CCalendarData::AppendKindStatusIcons(std::string& line)
+{
+    CCollectionData::AppendKindStatusIcons(line);
+    DisplayLine::AppendIcon(line, this == g_pMainCalendar ? 91 : 7);
+}
+
+bool CCalendarData::IsSameAs(CElementData* other)
+{
+    if (!CCollectionData::IsSameAs(other)) return false;
+    CCalendarData* calendar = other ? other->AsCalendar() : nullptr;
+    if (!calendar) return false;
+    if (m_tasks.GetCount() != calendar->m_tasks.GetCount() || !m_diary.Equals(calendar->m_diary)) return false;
+    auto mine = m_tasks.Tasks().begin();
+    for (const CTask* theirs : calendar->m_tasks.Tasks()) {
+        const CTask* own = *mine++;
+        if (own->IsEmpty() && theirs->IsEmpty()) continue;
+        if (!own->Equals(*theirs)) return false;
+    }
+    return true;
+}
+
+bool CCalendarData::MergeFrom(CElementData* other)
+{
+    CCalendarData* calendar = other ? other->AsCalendar() : nullptr;
+    if (!calendar) {
+        ASSERT_FAILED();
+        return false;
+    }
+    RemoveTaskItems();
+    m_tasks.AddTasksFrom(calendar->m_tasks);
+    m_diary.AddFrom(calendar->m_diary);
+    AddTaskItems();
+    SetChanged(true, true);
+    return true;
+}
+
+void CCalendarData::CopyAttributes(CElementData* other)
+{
+    CCollectionData::CopyAttributes(other);
+    if (CCalendarData* calendar = other ? other->AsCalendar() : nullptr; calendar && calendar != this)
+        CopyTasksFrom(*calendar);
+}
+
+int32_t CCalendarData::GetArchiveSize()
+{
+    return KeepArchiveSize([](CElementData& element) {
+        auto& calendar = static_cast<CCalendarData&>(element);
+        return int32_t(calendar.m_diary.GetArchiveSize(true) + calendar.m_tasks.GetArchiveSize() + 11);
+    });
+}
+
+int32_t CCalendarData::GetMemorySize(bool countSelf)
+{
+    int32_t size = m_diary.GetArchiveSize(false) + CElementData::GetMemorySize(false);
+    if (countSelf) size += int32_t(sizeof(CCalendarData));
+    for (const CTask* task : m_tasks.Tasks()) {
+        size += 4 + int32_t(task->GetText().size()) + int32_t(sizeof(CTask));
+        if (task->GetRecurrence()) size += int32_t(sizeof(CTaskRecurrence));
+    }
+    return size;
+}
+
+bool CCalendarData::IsOperationAllowed(const COperationQuery& query, bool* answered)
+{
+    COperationAnswer answer(answered);
+    if (query.action == Op::Split) return answer(true);
+    const bool topicAnswer = CCollectionData::IsOperationAllowed(query, answer.Flag());
+    if (answer.RefusedBy(topicAnswer)) return false;
+    // The kinds a calendar never changes into.
+    static const int kNoConversion[] = {2, 4, 8, 20, 43, 48, 49};
+    switch (query.action) {
+    case Op::ChangeInto:
+        if (std::find(std::begin(kNoConversion), std::end(kNoConversion), query.arg) != std::end(kNoConversion))
+            return answer(false);
+        return topicAnswer;
+    case Op::HoldChildType:
+    case Op::MaximizedFrame2:
+        return answer(false);
+    case Op::ClearSync:
+        return IsHandheldSyncTarget() ? answer(true) : topicAnswer;
+    case 31:
+        return answer(true);
+    default:
+        return topicAnswer;
+    }
+}
+
+// ---- Record -----------------------------------------------------------------------------------
+
+void CCalendarData::Serialize(CArchive& ar)
+{
+    CElementData::Serialize(ar);
+    if (ar.IsStoring())
+        WriteRecord(ar);
+    else
+        ReadRecord(ar);
+}
+
+void CCalendarData::WriteRecord(CArchive& ar)
+{
+    const int version = GetWriteVersion();
+    m_tasks.Serialize(ar);
+    if (version == kVersionSecondList || version == kVersionDatebookTable) CTaskList().Serialize(ar);
+    m_diary.Serialize(ar);
+    ar << std::uint16_t(m_firstSplit);
+    ar << m_storedTime.GetTime();
+    std::uint8_t flags = CF_SECOND_SPLIT;
+    if (m_weekMode) flags |= CF_WEEK_MODE;
+    if (this == g_pHandheldCalendar) flags |= CF_HANDHELD;
+    if (m_dateOption) flags |= CF_DATE_OPTION;
+    if (this == g_pMainCalendar) flags |= CF_MAIN;
+    ar << flags << m_secondSplit;
+}
+
+void CCalendarData::ReadRecord(CArchive& ar)
+{
+    const int version = GetReadVersion();
+    RemoveTaskItems();
+    m_tasks.RemoveAllTasks(true);
+    m_diary.RemoveAll(true);
+    // Whatever a damaged record leaves, the tasks read so far are shown.
+    struct CAddItemsAtEnd {
+        CCalendarData* calendar;
+        ~CAddItemsAtEnd() { calendar->AddTaskItems(); }
+    } addItems{this};
+
+    m_tasks.Serialize(ar);
+    if (version == kVersionSecondList || version == kVersionDatebookTable) CTaskList().Serialize(ar);
+    m_diary.Serialize(ar);
+    if (version < kVersionOldTimes) {
+        ReadTime(ar);
+        ReadTime(ar);
+    }
+    std::uint16_t split = 0;
+    ar >> split;
+    m_firstSplit = split <= 998 ? split : kSplitDefault;
+    if (version >= kVersionStoredTime) m_storedTime = ReadTime(ar);
+    std::uint8_t flags = 0;
+    if (version >= kVersionFlagByte) ar >> flags;
+    m_weekMode = (flags & CF_WEEK_MODE) ? 1 : 0;
+    m_dateOption = (flags & CF_DATE_OPTION) ? 1 : 0;
+    if (version < kVersionFlagByte) m_dateOption = 1;
+    if ((flags & CF_HANDHELD) && !g_pHandheldCalendar) g_pHandheldCalendar = this;
+    if ((flags & CF_MAIN) && !g_pMainCalendar) g_pMainCalendar = this;
+    m_secondSplit = kSplitDefault;
+    if (version >= kVersionSecondList && (flags & CF_SECOND_SPLIT)) ar >> m_secondSplit;
+    if (version >= kVersionDatebookTable && (flags & CF_DATEBOOK_TABLE)) {
+        // The handheld datebook table of older files: a byte array, skipped.
+        const DWORD count = ar.ReadCount();
+        if (count > ar.GetBytesLeft()) ar.ThrowArchive(CArchiveException::endOfFile);
+        std::vector<BYTE> skipped(count);
+        if (count && ar.Read(skipped.data(), count) != count) ar.ThrowArchive(CArchiveException::endOfFile);
+    }
+}
+
+// ---- Tasks ------------------------------------------------------------------------------------
+
+bool IsTaskShownInSelector(const CTask* task)
+{
+    if (!task || task->IsEmpty()) return false;
+    return g_settings.showTasksInSelector != 0 || task->IsShownOn(CCalDate()) || task == g_pAlarmTask;
+}
+
+bool CCalendarData::ReplaceTask(CTask* oldTask, CTask* newTask, bool undo, bool notify)
+{
+    (void)undo;   // undo comes with the calendar view
+    (void)notify; // the list tells its owner in any case
+    if (!oldTask && !newTask) {
+        ASSERT_FAILED();
+        return false;
+    }
+    // A handheld calendar refuses before anything changes.
+    if (newTask && IsHandheldSyncTarget()) {
+        const std::string reason = newTask->GetHandheldCompatibilityText();
+        if (!reason.empty()) {
+            SafeMessageBox(reason, Msg::Ok | Msg::IconStop);
+            return false;
+        }
+    }
+    if (oldTask && oldTask == g_pAlarmTask) {
+        ClearCurrentAlarm();
+        if (newTask && newTask->GetStart() > oldTask->GetStart()) newTask->SetFlags(newTask->GetFlags() | TF_ALARM);
+    }
+    if (oldTask && oldTask == g_pLastAlarmTask) g_pLastAlarmTask = nullptr;
+    CCalDate firedFrom, firedTo;
+    if (oldTask && oldTask->GetFiredDates(firedFrom, firedTo)) {
+        if (newTask) {
+            newTask->SetFiredDates(CCalDate(), CCalDate());
+            g_UnfinishedTasks.Remove(newTask);
+        }
+        g_UnfinishedTasks.Remove(oldTask);
+    }
+    if (oldTask && oldTask == m_linkCursor && !newTask) m_linkCursor = nullptr;
+
+    const bool wasShown = IsTaskShownInSelector(oldTask);
+    const bool willShow = IsTaskShownInSelector(newTask);
+    if (wasShown && !willShow) RemoveTaskItem(oldTask);
+
+    bool itemRemoved = false, removedWasCurrent = false;
+    // The old task takes the new one's contents: its item moves only when its place changes.
+    if (wasShown && willShow && CTaskList::CompareDayAndTime(*oldTask, *newTask) != 0) {
+        CCalTaskData* item = FindTaskItem(oldTask);
+        removedWasCurrent = item && item == CElementData::CurrentElement;
+        itemRemoved = RemoveTaskItem(oldTask);
+    }
+
+    if (newTask && newTask->IsEmpty()) newTask->SetText(" ");
+    const bool changed = m_tasks.ReplaceTask(oldTask, newTask);
+    CTask* inList = oldTask ? oldTask : newTask;
+    if (changed && newTask) {
+        if (wasShown && willShow) {
+            if (itemRemoved || !FindTaskItem(inList)) {
+                InsertTaskItem(inList);
+                if (removedWasCurrent)
+                    if (CCalTaskData* item = GetTaskItem(inList)) item->MakeCurrent(false, false, 0);
+            } else if (CCalTaskData* item = FindTaskItem(inList)) {
+                item->UpdateCaptionFromTask();
+                RefreshLine(item);
+            }
+        } else if (willShow) {
+            InsertTaskItem(inList);
+        }
+    } else if (!changed && itemRemoved) {
+        InsertTaskItem(oldTask);
+    }
+    SetChanged(true, true);
+    return changed;
+}
+
+void CCalendarData::OnTasksModified()
+{
+    SetChanged(true, true);
+    RefreshLine(this);
+}
+
+void CCalendarData::BeginBulkChange(bool removeItems)
+{
+    if (removeItems) RemoveTaskItems();
+}
+
+void CCalendarData::EndBulkChange(bool readdItems)
+{
+    if (!readdItems) return;
+    RemoveTaskItems();
+    AddTaskItems();
+}
+
+void CCalendarData::RemoveTaskItems()
+{
+    for (int i = GetChildCount(1) - 1; i >= 0; --i) RemoveChildPlain(i, true);
+}
+
+void CCalendarData::AddTaskItems()
+{
+    for (CTask* task : m_tasks.Tasks())
+        if (IsTaskShownInSelector(task)) InsertTaskItem(task);
+}
+
+CCalTaskData* CCalendarData::GetTaskItem(const CTask* task)
+{
+    return IsTaskShownInSelector(task) ? FindTaskItem(task) : nullptr;
+}
+
+bool CCalendarData::RemoveJunk()
+{
+    LogUserAction(("Remove Junk for " + GetTypeName()).c_str());
+    RemoveTaskItems();
+    bool changed = false;
+    std::vector<CTask*> kept;
+    std::vector<CTask*> tasks(m_tasks.Tasks().begin(), m_tasks.Tasks().end());
+    m_tasks.RemoveAllTasks(false);
+    for (CTask* task : tasks) {
+        const bool junk = task->IsEmpty() || !ConvertsToLocalTime(task->GetStart()) || task->GetStart().GetTime() == 0 ||
+                          (!task->IsTickler() && !ConvertsToLocalTime(task->GetEnd()));
+        if (junk) {
+            delete task;
+            changed = true;
+            continue;
+        }
+        if (task->IsTickler()) {
+            const CTime midnight = LocalMidnight(task->GetStartDate());
+            if (midnight != task->GetStart()) {
+                task->SetTimes(midnight, task->GetEnd());
+                changed = true;
+            }
+        }
+        kept.push_back(task);
+    }
+    for (CTask* task : kept) m_tasks.InsertSorted(task);
+    AddTaskItems();
+    if (changed) SetChanged(true, true);
+    return changed;
+}
+
+// ---- The tree ---------------------------------------------------------------------------------
+
+void CCalendarData::RemoveChildPlain(int index, bool deleteIt) { CCollectionData::RemoveChildAt(index, deleteIt, 1); }
+
+int CCalendarData::InsertChildPlain(int index, CElementData* element)
+{
+    return CCollectionData::InsertChild(index, element, false, 1, 1);
+}
+
+bool CCalendarData::RemoveItemAt(int index)
+{
+    RemoveChildPlain(index, true);
+    return true;
+}
+
+bool CCalendarData::InsertItemAt(int index, CElementData* element) { return InsertChildPlain(index, element) >= 0; }
+
+bool CCalendarData::CanAcceptChild(CElementData* element)
+{
+    if (!element) return false;
+    if (element->AsCalTask()) return true;
+    return element->GetTypeCode() == ET_CALENDAR_TOPIC && CarriesOwnedTasks(element);
+}
+
+int CCalendarData::InsertChild(int index, CElementData* element, bool makeCurrent, uint8_t, uint8_t, int*)
+{
+    return TakeTasksFrom(*this, index, element, makeCurrent);
+}
+
+void CCalendarData::RemoveChildAt(int index, bool deleteIt, uint8_t notifyMap)
+{
+    if (CElementData* child = GetChild(index, 1)) ReleaseTasksOf(this, child, deleteIt);
+    CCollectionData::RemoveChildAt(index, deleteIt, notifyMap);
+}
+
+std::string CCalendarData::GetDropRefusal(CElementData* dropped, int dropCode)
+{
+    if (!IsDropIntoCalendarTopic(dropCode)) return CCollectionData::GetDropRefusal(dropped, dropCode);
+    return GetCalendarDropRefusal(*this, dropped);
+}
+
+CElementData* CCalendarData::AcceptDrop(CElementData* dropped, int dropCode, int effect)
+{
+    if (!IsDropIntoCalendarTopic(dropCode)) return CCollectionData::AcceptDrop(dropped, dropCode, effect);
+    return AcceptElement(nullptr, dropped, effect);
+}
+
+CElementData* CCalendarData::AcceptElement(CElementData*, CElementData* dropped, int effect)
+{
+    return AcceptCalendarElement(*this, dropped, effect);
+}
+
+// ---- Application-wide -------------------------------------------------------------------------
+
+CCalendarData* GetMainCalendar()
+{
+    if (!g_pMainCalendar && !g_OpenCalendars.empty()) {
+        g_pMainCalendar = g_OpenCalendars.front();
+        RefreshLine(g_pMainCalendar);
+    }
+    return g_pMainCalendar;
+}
+
+void ApplyShowTasksInSelector() { SetCalShownLevels(g_settings.showTasksInSelector != 0); }
+
+std::string FormatTaskWhen(const CTask& task)
+{
+    const CCalDate date = task.GetDisplayDate();
+    if (task.IsTickler()) return "Tickler - " + FormatDate(date, false);
+    CTime start = task.GetStart(), end = task.GetEnd();
+    if (task.IsRepeating()) {
+        start = task.GetStartTimeOn(date);
+        end = task.GetEndTimeOn(date);
+    }
+    std::string text = FormatDate(date, false) + " " + FormatTimeOfDay(start.GetTime());
+    if (!task.IsEmpty()) {
+        text += " - ";
+        CCalDate startDay, endDay;
+        startDay.SetFromTime(start.GetTime());
+        endDay.SetFromTime(end.GetTime());
+        if (endDay > startDay) text += FormatDate(endDay, false) + " ";
+        text += FormatTimeOfDay(end.GetTime());
+    }
+    return text;
+}
+
+void ExchangeCalendarSettings(CSettingsIniFile& file)
+{
+    CCalendarSettings& s = g_settings;
+    file.ExchangeBool("PrintDoneItems", s.printDoneItems, false);
+    file.ExchangeBool("PrintTicklerSummary", s.printTicklerSummary, false);
+    file.ExchangeBool("PrintDiary", s.printDiary, false);
+    file.ExchangeBool("PrintGraphicLayout", s.printGraphicLayout, true);
+    file.ExchangeTimeSpan("DayBegin", s.dayBegin, 32400);
+    file.ExchangeTimeSpan("DaySpan", s.daySpan, 28799);
+    file.ExchangeUInt("defTaskATOA", s.defTaskATOA, 1);
+    file.ExchangeUInt("defTaskWarnType", s.defTaskWarnType, 2);
+    file.ExchangeUInt("defTaskWarnTime", s.defTaskWarnTime, 1);
+    file.ExchangeTimeSpan("defTaskCustomWarning", s.defTaskCustomWarning, 0);
+    file.ExchangeUInt("defTaskInMonthlyView", s.defTaskInMonthlyView, 1);
+    file.ExchangeBool("defTaskEMailByAlarm", s.defTaskEMailByAlarm, false);
+    file.ExchangeBool("defShowTaskInSelector", s.defShowTaskInSelector, false);
+    file.ExchangeString("AlarmBeeps", s.alarmBeeps, "3");
+    file.ExchangeBool("AlarmTaskBarBlink", s.alarmTaskBarBlink, true);
+    file.ExchangeBool("RepeatAlarm", s.repeatAlarm, true);
+    file.ExchangeBool("ExecTask", s.execTask, false);
+    file.ExchangeBool("ShowUnfinishedTaskOnStartupReserved", s.showUnfinishedTaskOnStartup, false);
+    file.ExchangeInt("PrintWhat", s.printWhat, 1);
+    file.ExchangeBool("EMailTask", s.eMailTask, false);
+    file.ExchangeString("EMailTask_Address", s.eMailTaskAddress, "");
+    file.ExchangeString("EMailTask_Subject", s.eMailTaskSubject, "Korvane Calendar Notification");
+    file.ExchangeString("EMailTask_MessageBody", s.eMailTaskMessageBody, "@Task\r\n@Time");
+    file.ExchangeInt("ShowTasksInSelector", s.showTasksInSelector, 1);
+
+    CTask& task = GetDefaultTask();
+    std::uint32_t flags = task.GetFlags() & ~(TF_MONTHLY | TF_ALARM | (7u << TF_WARNING_UNIT_SHIFT) |
+                                              (0xFFu << TF_WARNING_COUNT_SHIFT));
+    flags |= (s.defTaskWarnType & 7u) << TF_WARNING_UNIT_SHIFT;
+    flags |= (s.defTaskWarnTime & 0xFFu) << TF_WARNING_COUNT_SHIFT;
+    if (s.defTaskATOA) flags |= TF_ALARM;
+    if (s.defTaskInMonthlyView) flags |= TF_MONTHLY;
+    task.SetFlags(flags);
+    if ((s.defTaskWarnType & 7u) == WU_CUSTOM) task.SetCustomWarningSpan(long(s.defTaskCustomWarning));
+    std::uint32_t flags2 = task.GetFlags2() & ~3u;
+    if (s.defTaskEMailByAlarm) flags2 |= 1u;
+    if (s.defShowTaskInSelector) flags2 |= 2u;
+    task.SetFlags2(flags2);
+    ApplyShowTasksInSelector();
+}
+
+void RegisterCalendars()
+{
+    RegisterElementCreator(ET_CALENDAR, [] { return static_cast<CElementData*>(new CCalendarData); });
+    RegisterElementCreator(ET_CALENDAR_TASK, [] { return static_cast<CElementData*>(new CCalTaskData); });
+    RegisterElementCreator(ET_CALENDAR_TOPIC, [] { return static_cast<CElementData*>(new CCalTopicData); });
+}

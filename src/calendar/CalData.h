@@ -1,0 +1,181 @@
+// The "Calendar" item: a topic that owns one calendar's tasks and diary and shows its tasks as
+// Selector items; the application's list of open calendars, the main and handheld calendars, the
+// template of new tasks and the "Calendar" settings.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "calendar/CalDataTaskList.h"
+#include "calendar/CalTopic.h"
+#include "calendar/DiaryData.h"
+#include "topics/CollData.h"
+
+class CCalTaskData;
+class CSettingsIniFile;
+
+class CCalendarData : public CCollectionData, public CCalTopic, public ITaskListOwner
+{
+    KV_DECLARE_SERIAL(CCalendarData)
+
+public:
+    // The record's flag byte.
+    enum : std::uint8_t {
+        CF_WEEK_MODE = 1u << 0,
+        CF_HANDHELD = 1u << 1,
+        CF_SECOND_SPLIT = 1u << 2,
+        CF_DATE_OPTION = 1u << 3,
+        CF_DATEBOOK_TABLE = 1u << 4,
+        CF_MAIN = 1u << 5,
+    };
+
+    CCalendarData();
+    CCalendarData(const CCalendarData& source);
+    ~CCalendarData() override;
+
+    void Serialize(CArchive& ar) override;
+    CElementData* Clone() const override { return new CCalendarData(*this); }
+    CElementData* CreateSameType() const override { return new CCalendarData; }
+    CCalendarData* AsCalendar() override { return this; }
+    std::string GetTypeName() const override;
+    int GetTypeCode() const override { return ET_CALENDAR; }
+    int GetTypeGroup() const override { return EG_CONTAINER; }
+    int GetSettingsType() const override { return ET_CALENDAR; }
+    int GetDefaultTemplateIndex() const override { return DEFTPL_CALENDAR; }
+    bool IsHandheldSyncTarget() const override;
+    virtual std::string GetKindTag() const { return "C"; }
+    virtual std::string GetCalendarKindName() const { return "Calendar"; }
+    void AppendKindStatusIcons(std::string& line) override;
+    bool IsSameAs(CElementData* other) override;
+    bool MergeFrom(CElementData* other) override;
+    void CopyAttributes(CElementData* other) override;
+    int32_t GetArchiveSize() override;
+    // The calendar stores no children: its own record is all of it.
+    int32_t GetOwnArchiveSize() override { return GetArchiveSize(); }
+    int32_t GetMemorySize(bool countSelf) override;
+    int GetTextLength() override { return GetArchiveSize(); }
+    bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
+    bool PrepareForDeletion(bool reentering = false) override;
+
+    // Tasks.
+    CTaskList& GetTaskList() { return m_tasks; }
+    CDiaryArray& GetDiary() { return m_diary; }
+    // The one way the tasks change: old null adds the new task (the list takes it), new null
+    // deletes the old one, both: the old task takes the new one's contents (the new one stays the
+    // caller's). True when the list changed.
+    bool ReplaceTask(CTask* oldTask, CTask* newTask, bool undo, bool notify);
+    bool AddTask(CTask* task, bool undo) { return ReplaceTask(nullptr, task, undo, true); }
+    void BeginBulkChange(bool removeItems);
+    void EndBulkChange(bool readdItems);
+    virtual void RemoveTaskItems();
+    virtual void AddTaskItems();
+    CCalTaskData* GetTaskItem(const CTask* task);
+    // Deletes empty and undated tasks and restores the order; true when anything changed.
+    bool RemoveJunk();
+
+    // View state.
+    CCalDate GetCurrentDate() const { return m_currentDate; }
+    void SetCurrentDate(const CCalDate& date) { m_currentDate = date; }
+    int GetFirstSplit() const { return m_firstSplit; }
+    int GetSecondSplit() const { return m_secondSplit; }
+    bool IsWeekMode() const { return m_weekMode != 0; }
+
+    // The tree.
+    CCalendarData* GetCalendar() override { return this; }
+    int CompareDate(const CTask&) const override { return 0; }
+    int GetLevel() const override { return CL_CALENDAR; }
+    bool RemoveItemAt(int index) override;
+    bool InsertItemAt(int index, CElementData* element) override;
+    CCollectionData* GetTopic() override { return this; }
+    bool InsertItemMarked(int index, CElementData* element) override { return InsertItemAt(index, element); }
+
+    // Task items and date topics in and out.
+    bool CanAcceptChild(CElementData* element) override;
+    int InsertChild(int index, CElementData* element, bool makeCurrent = false, uint8_t notifyMap = 1,
+                    uint8_t markChanged = 1, int* outIndex = nullptr) override;
+    void RemoveChildAt(int index, bool deleteIt, uint8_t notifyMap = 1) override;
+    std::string GetDropRefusal(CElementData* dropped, int dropCode) override;
+    CElementData* AcceptDrop(CElementData* dropped, int dropCode, int effect) override;
+    CElementData* AcceptElement(CElementData* anchor, CElementData* dropped, int effect) override;
+
+    // The task list's owner.
+    void OnTasksModified() override;
+    bool ReplaceTaskOfList(CTask* oldTask, CTask* newTask) override { return ReplaceTask(oldTask, newTask, true, true); }
+
+    // Plain topic operations, past the overrides.
+    void RemoveChildPlain(int index, bool deleteIt);
+    int InsertChildPlain(int index, CElementData* element);
+
+private:
+    void ReadRecord(CArchive& ar);
+    void WriteRecord(CArchive& ar);
+    void CopyTasksFrom(const CCalendarData& other);
+    void Register();
+    void Unregister();
+
+    CTaskList m_tasks;
+    CDiaryArray m_diary;
+    CTime m_storedTime;
+    CCalDate m_currentDate;
+    CCalDate m_selectionFirst;
+    CCalDate m_selectionLast;
+    CCalDate m_filterGoToDate;
+    CCalDate m_goToDate;
+    CTask* m_linkCursor = nullptr;
+    std::int32_t m_firstSplit = 500;
+    std::int32_t m_secondSplit = 500;
+    std::uint8_t m_weekMode = 0;
+    std::uint8_t m_dateOption = 1;
+    std::int32_t m_printRange = 5;
+    std::int32_t m_activePane = 1;
+};
+
+extern std::vector<CCalendarData*> g_OpenCalendars;
+extern CCalendarData* g_pMainCalendar;
+extern CCalendarData* g_pHandheldCalendar;
+// The template of new tasks; its flag words carry the defaults of the settings.
+CTask& GetDefaultTask();
+
+// The main calendar; without one the first open calendar becomes it.
+CCalendarData* GetMainCalendar();
+bool IsTaskShownInSelector(const CTask* task);
+// Sets the shown levels from ShowTasksInSelector.
+void ApplyShowTasksInSelector();
+// The task's date and times as the Selector and captions show them.
+std::string FormatTaskWhen(const CTask& task);
+
+// The settings of section "Calendar".
+struct CCalendarSettings {
+    bool printDoneItems = false;
+    bool printTicklerSummary = false;
+    bool printDiary = false;
+    bool printGraphicLayout = true;
+    std::int64_t dayBegin = 32400;
+    std::int64_t daySpan = 28799;
+    unsigned defTaskATOA = 1;
+    unsigned defTaskWarnType = 2;
+    unsigned defTaskWarnTime = 1;
+    std::int64_t defTaskCustomWarning = 0;
+    unsigned defTaskInMonthlyView = 1;
+    bool defTaskEMailByAlarm = false;
+    bool defShowTaskInSelector = false;
+    std::string alarmBeeps = "3";
+    bool alarmTaskBarBlink = true;
+    bool repeatAlarm = true;
+    bool execTask = false;
+    bool showUnfinishedTaskOnStartup = false;
+    int printWhat = 1;
+    bool eMailTask = false;
+    std::string eMailTaskAddress;
+    std::string eMailTaskSubject = "Korvane Calendar Notification";
+    std::string eMailTaskMessageBody = "@Task\r\n@Time";
+    int showTasksInSelector = 1;
+};
+CCalendarSettings& CalendarSettings();
+// Reads or writes the keys inside the selected section, then sets the default task's flags and
+// the shown levels from them.
+void ExchangeCalendarSettings(CSettingsIniFile& file);
+
+// The factory's calendar kinds (type codes 3, 54, 55).
+void RegisterCalendars();

@@ -1,0 +1,97 @@
+#include "CalendarItemFixture.h"
+
+#include "elements/SearchQuery.h"
+
+namespace {
+
+struct CTextQuery : CSearchQuery {
+    CTextQuery(const char* key, bool countAll)
+    {
+        m_strSearch = key;
+        m_key.SetKey(key);
+        m_bCountAll = countAll;
+    }
+};
+
+class CalendarSearchTest : public CalendarItemTest
+{
+};
+
+TEST_F(CalendarSearchTest, DiaryDaysAndTaskItemsAnswerTheSearch)
+{
+    struct Case { const char* name; const char* key; bool countAll; int diaryHits; int itemHits; };
+    const Case cases[] = {
+        {"one per entry, first entry with a hit ends", "lunch", false, 1, 1},
+        {"every hit counted", "lunch", true, 3, 2},
+        {"no hit", "dinner", true, 0, 0},
+    };
+    CCalendarData* calendar = NewCalendar();
+    calendar->GetDiary().SetText(CCalDate(1, 6, 2026), "lunch with Ann\rlunch again");
+    calendar->GetDiary().SetText(CCalDate(2, 6, 2026), "no plans");
+    calendar->GetDiary().SetText(CCalDate(3, 6, 2026), "lunch");
+    CTask* task = Task("lunch, then lunch", 3, 6, 2026);
+    calendar->AddTask(task, false);
+    CCalTaskData* item = calendar->GetTaskItem(task);
+    ASSERT_NE(item, nullptr);
+    for (const Case& c : cases) {
+        CTextQuery query(c.key, c.countAll);
+        EXPECT_EQ(calendar->GetDiary().CountSearchHits(query), c.diaryHits) << c.name;
+        EXPECT_EQ(item->MatchSearch(&query), c.itemHits) << c.name;
+    }
+    // A line feed inside a day's text does not split a word for the key.
+    COneDayDiaryEntry entry(CCalDate(4, 6, 2026), "lun\nch");
+    CSearchKey key;
+    key.SetKey("lunch");
+    EXPECT_TRUE(entry.MatchesSearch(key));
+    key.SetKey("dinner");
+    EXPECT_FALSE(entry.MatchesSearch(key));
+}
+
+TEST_F(CalendarSearchTest, FoldersAndFilterMarksFollowTheTask)
+{
+    CCalendarData* calendar = NewCalendar();
+    CTask* task = Task("Review", 3, 6, 2026);
+    task->SetFolderText("Office");
+    task->SetFlags(task->GetFlags() | TF_FILTER);
+    calendar->AddTask(task, false);
+    CCalTaskData* item = calendar->GetTaskItem(task);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetFolders(), "Office");
+    EXPECT_TRUE(item->IsFilterMarked());
+
+    item->AddToFolder("Home");
+    EXPECT_EQ(task->GetFolderText(), item->GetFolders());
+    EXPECT_NE(task->GetFolderText().find("Home"), std::string::npos);
+    item->SetFilterMark(false);
+    EXPECT_FALSE(task->GetFlags() & TF_FILTER);
+    item->SetFilterMark(true);
+    EXPECT_TRUE(task->GetFlags() & TF_FILTER);
+}
+
+TEST_F(CalendarSearchTest, JunkCleanUpKeepsTasksThatAreOnlyBackwards)
+{
+    CCalendarData* calendar = NewCalendar();
+    calendar->AddTask(Task("Fine", 3, 6, 2026, 10), false);
+    CTask* backwards = Task("Backwards", 4, 6, 2026, 10);
+    backwards->SetTimes(backwards->GetStart(), CTime(2026, 6, 4, 9, 0, 0));
+    calendar->AddTask(backwards, false);
+    CTask* tickler = Task("Tickler", 5, 6, 2026, 15);
+    tickler->SetFlags(tickler->GetFlags() | TF_TICKLER);
+    calendar->GetTaskList().InsertSorted(tickler);
+    // Damaged ones a file could bring: no start, an end past what a time holds.
+    auto* undated = new CTask(CTime(), CTime());
+    undated->SetText("Undated");
+    calendar->GetTaskList().InsertSorted(undated);
+    CTask* endless = Task("Endless", 6, 6, 2026);
+    endless->SetTimes(endless->GetStart(), CTime(0xFFFFFFF0u));
+    calendar->GetTaskList().InsertSorted(endless);
+
+    EXPECT_TRUE(calendar->RemoveJunk());
+    EXPECT_EQ(Texts(calendar), "Fine@3.06 Backwards@4.06 Tickler@5.06 ");
+    EXPECT_EQ(tickler->GetStart(), LocalMidnight(CCalDate(5, 6, 2026))) << "a tickler starts at its midnight";
+    // The backwards task fails the validity test: it stays in the list without a Selector item.
+    EXPECT_EQ(calendar->CountTaskItems(), 2);
+    EXPECT_FALSE(calendar->RemoveJunk());
+}
+
+} // namespace
