@@ -474,16 +474,6 @@ int32_t CDatabaseData::GetRecordCellsArchiveSize(CRecordData* record)
     return size;
 }
 
-std::string CDatabaseData::GetRecordCaption(CRecordData* record)
-{
-    const int columns = GetColumnCount();
-    if (!record || columns == 0)
-        return {};
-    std::string text;
-    GetColumn(columns - 1)->GetCellDisplayText(record->GetCellIndex(), text, 0);
-    return text;
-}
-
 void CDatabaseData::SetRecordCaption(CRecordData* record, const std::string& text)
 {
     const int columns = GetColumnCount();

@@ -151,9 +151,43 @@ public:
     // Repairs counts after loading or copying; answers whether anything was repaired.
     bool ValidateCounts();
     int32_t GetRecordCellsArchiveSize(CRecordData* record);
-    // The record's caption: the text of its cell in the first grid column, formatting stripped.
+    // A record's Selector caption: built from the template after "::" in the database's caption,
+    // else the record's value in the current field, cut before its first line break.
     std::string GetRecordCaption(CRecordData* record);
     void SetRecordCaption(CRecordData* record, const std::string& text);
+
+    // ---- Selector presentation (DatabaseSelector.cpp) ----
+    // Appends the database line's status ("3/10", "(0 Records)", a field caption...), after " - "
+    // when the text is not empty.
+    void BuildStatusText(std::string& text);
+    void GetCaptionText(std::string& out, int maxLength, bool decorated) override;
+    void GetCaptionWithPath(std::string& out, int maxLength) override;
+    int BuildSelectorLine(char* buffer, int room) override;
+    std::string GetSelectorCaption() override;
+    void AppendKindStatusIcons(std::string& line) override;
+    int GetKindIcon() override;
+    int GetIconCount() override;
+    std::string GetIconTip(int icon) override;
+    bool OnSelectorKey(int key) override;
+    CElementData* ResolveGridChild(CElementData* child) override;
+    std::string GetDropRefusal(CElementData* dropped, int dropCode) override;
+    CElementData* AcceptDrop(CElementData* dropped, int dropCode, int effect) override;
+    bool CanEditData() { return !IsReadOnly(false); }
+
+    // ---- Commands of the database view ----
+    // Adds one record below the Selector's last line and closes the column windows.
+    void NewRecordCommand();
+    // Switches this database alone between record and field view (the view-switch command).
+    void ToggleRecordViewCommand();
+    // Record view (or field view) for this database and its clones (the Selector's icons).
+    void SetRecordViewWithClones(bool records);
+    // The menu text of the next or previous command in the present view.
+    std::string GetNextPreviousText(bool next);
+    // The sort command: the sort dialog, then the records sorted; false when nothing was sorted.
+    bool SortRecords();
+    // Sorts the records by the column of that caption; false when there is no such column.
+    bool SortByField(const std::string& caption, bool ascending);
+    void CloseColumnViews();
 
     // The program's list of databases.
     void RegisterDatabase();
@@ -170,6 +204,8 @@ private:
     void SerializeLoadAsTopic(CArchive& ar, int version);
     void ReadFolderColumn(CArchive& ar);
     CColumnData* MakeColumn(int kind, const std::string& caption);
+    // Collapses, flips the record-view bit, forgets the current child and expands again.
+    void SwitchRecordView();
     void GrowRecordArray(size_t required);
     bool CheckRecordRoom(int count);
 
