@@ -43,6 +43,7 @@
 #include "commands/ui/MainCommandsWx.h"
 #include "crypto/ui/NoteEncDecrDlg.h"
 #include "database/ui/FieldValueHost.h"
+#include "database/ui/DatabaseView.h"
 #include "forms/ui/CellFieldViews.h"
 #include "crypto/ui/EncryptorDlg.h"
 #include "crypto/ui/SmimeUi.h"
@@ -383,6 +384,7 @@ void InstallProgramHosts()
 {
     RegisterAttachmentViews();
     RegisterCellFieldViews();
+    RegisterDatabaseViews();
     RegisterFileLinkViews();
     InstallSearchKeyPoll(true);
     static CWxDataFileHost dataFiles;
