@@ -110,6 +110,8 @@ public:
     // keeps two decimals.
     void OnChar(int character, const CDocKeyState& keys = {}) override;
     void CommitPendingEdit() override;
+    // Leaving edit mode stores the text in the current cell.
+    void OnExitEditMode() override;
     // The hits in the cells, last cell first; the first cell with a hit ends the walk unless the
     // search counts every hit.
     int MatchSearch(CSearchQuery* search) override;
@@ -181,6 +183,7 @@ private:
     void ReleaseUniqueId();
     void MarkOffendingRecords(const CCellProperty::CValueType& valueType);
     bool IsValidIndex(int i) const { return i >= 0 && i < m_cells.GetSize(); }
+    void LimitCurrencyDecimals();
 
     CCellProperty m_defaultProperty;
     std::int32_t m_nKind = FK_NONE;

@@ -4,6 +4,8 @@
 
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
+#include "database/RecordData.h"
+#include "elements/ElementsHost.h"
 #include "elements/SearchQuery.h"
 #include "forms/FormsHost.h"
 #include "foundation/DateUtil.h"
@@ -52,6 +54,19 @@ bool HoldsDateIn(const std::string& text, CCalDate from, CCalDate to)
     return false;
 }
 
+// What was typed goes into the current cell, and the record's Selector line shows it.
+void StoreTypedText(CColumnData& column)
+{
+    CDatabaseData* database = column.GetDatabase();
+    if (!database || database->IsGrid() || database->GetRecordCount() == 0)
+        return;
+    column.StoreTextInCell(column.GetCurrentCell());
+    IElementSelectorHost& selector = ElementsHost().selector.Get();
+    if (CRecordData* record = database->GetCurrentRecord())
+        selector.RefreshSelectorLine(record);
+    selector.RefreshSelectorLine(database);
+}
+
 // The element type a column of the kind converts into (0 for none).
 int TypeOfKind(int kind)
 {
@@ -96,9 +111,12 @@ void CColumnData::OnChar(int character, const CDocKeyState& keys)
         return;
     }
     CDocData::OnChar(character, keys);
+    LimitCurrencyDecimals();
+}
 
-    // A currency value is typed with at most two decimals.
-    if (!hasCell || !IsCurrencyCell(*m_cells.GetAt(m_nCurrentCell)))
+void CColumnData::LimitCurrencyDecimals()
+{
+    if (m_nCurrentCell < 0 || m_nCurrentCell >= GetCellCount() || !IsCurrencyCell(*m_cells.GetAt(m_nCurrentCell)))
         return;
     const std::string& text = GetTextRef();
     const size_t separator = text.find(GetDecimalSeparator());
@@ -115,11 +133,12 @@ void CColumnData::OnChar(int character, const CDocKeyState& keys)
     SetCaret(int32_t(separator + 3));
 }
 
-void CColumnData::CommitPendingEdit()
+void CColumnData::CommitPendingEdit() { StoreTypedText(*this); }
+
+void CColumnData::OnExitEditMode()
 {
-    CDatabaseData* database = GetDatabase();
-    if (database && database->GetRecordCount() > 0 && !database->IsGrid())
-        StoreTextInCell(m_nCurrentCell);
+    StoreTypedText(*this);
+    CDocData::OnExitEditMode();
 }
 
 int CColumnData::MatchCell(CSearchQuery* search, int i)

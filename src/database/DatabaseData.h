@@ -206,6 +206,8 @@ private:
     CColumnData* MakeColumn(int kind, const std::string& caption);
     // Collapses, flips the record-view bit, forgets the current child and expands again.
     void SwitchRecordView();
+    // New records at storage positions [first, first + count) get their Selector lines.
+    void ShowNewRecordLines(int first, int count);
     void GrowRecordArray(size_t required);
     bool CheckRecordRoom(int count);
 

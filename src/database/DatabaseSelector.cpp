@@ -220,6 +220,16 @@ void CDatabaseData::SwitchRecordView()
     SetExpanded(true);
 }
 
+void CDatabaseData::ShowNewRecordLines(int first, int count)
+{
+    if (!IsRecordView() || !IsExpandedInCurrentMode())
+        return;
+    IElementSelectorHost& selector = ElementsHost().selector.Get();
+    for (int i = first; i < first + count; ++i)
+        if (CRecordData* record = GetRecord(i))
+            selector.AddChildLines(record);
+}
+
 void CDatabaseData::ToggleRecordViewCommand()
 {
     SwitchRecordView();
