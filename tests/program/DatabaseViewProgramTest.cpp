@@ -49,14 +49,37 @@ TEST(ProgramDatabaseView, ValuesTypedIntoColumnWindowsAreSortedThroughTheSortDia
         EXPECT_TRUE(RunXDo(std::string("type --delay 40 ") + name));
         WaitForQuiet();
     }
-    SaveWindowShot("KV_SHOT_DBVIEW_TYPED", run.window);
+    // Leaving the column window stores the last value.
+    EXPECT_TRUE(RunXDo("key Escape"));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_DBVIEW_RECORDS", run.window);
+
+    // The database line's second icon switches between the record and the field view.
+    EXPECT_TRUE(RunXDo(At(run.window, 36, 99) + " click 1"));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_DBVIEW_FIELDS", run.window);
+    Pause(800); // two clicks in a row would be a double click
+    EXPECT_TRUE(RunXDo(At(run.window, 36, 99) + " click 1"));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_DBVIEW_RECORDS2", run.window);
+
+    // Tools | Sort... on the database, current since its icon was clicked: Descending.
+    EXPECT_TRUE(RunXDo("key alt+t sleep 0.5 key t"));
+    const Window dialog = run.WaitFor("Sort Database");
+    ASSERT_NE(dialog, 0u) << "the sort command opens the sort dialog";
+    SaveWindowShot("KV_SHOT_DBVIEW_DIALOG", dialog);
+    EXPECT_TRUE(RunXDo("key alt+d sleep 0.3 key Return"));
+    EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(10)));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_DBVIEW_SORTED", run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 
     std::vector<CDatabaseFile> databases;
     ASSERT_TRUE(ReadTopLevelDatabases(file, databases));
     ASSERT_EQ(databases.size(), 1u);
-    EXPECT_EQ(databases[0].rows.size(), 3u);
+    EXPECT_EQ(databases[0].caption, "Contacts");
+    std::vector<std::string> names;
     for (const auto& row : databases[0].rows)
-        for (const auto& cell : row)
-            std::fprintf(stderr, "cell [%s]\n", cell.c_str());
+        names.push_back(row.empty() ? std::string() : row[0]);
+    EXPECT_EQ(names, (std::vector<std::string>{"Carol", "Bob", "alice"})) << "typed, stored and sorted descending";
 }

@@ -143,9 +143,11 @@ CDlgSort::CDlgSort(CDatabaseData& database, const std::string& field, wxWindow* 
     top->Add(m_descendingButton, 0, wxLEFT | wxRIGHT | wxTOP, 10);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxRIGHT, 6);
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxRIGHT, 6);
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxRIGHT, 6);
-    auto* help = new wxButton(this, ID_HELP_BUTTON, "&Help");
+    auto* help = new wxButton(this, wxID_HELP, "&Help");
     buttons->Add(help);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 10);
     SetSizerAndFit(top);

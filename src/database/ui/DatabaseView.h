@@ -28,7 +28,7 @@ private:
 class CDlgSort : public wxDialog
 {
 public:
-    enum { IDC_FIELD = 196, IDC_ASCENDING = 212, IDC_DESCENDING = 213, ID_HELP_BUTTON = 57670 };
+    enum { IDC_FIELD = 196, IDC_ASCENDING = 212, IDC_DESCENDING = 213 };
     static constexpr int kHelpTopic = 188;
 
     CDlgSort(CDatabaseData& database, const std::string& field, wxWindow* parent);
