@@ -174,6 +174,20 @@ public:
     CElementData* AcceptDrop(CElementData* dropped, int dropCode, int effect) override;
     bool CanEditData() { return !IsReadOnly(false); }
 
+    // ---- Searches, paths and permissions (DatabaseSearch.cpp) ----
+    // The hits in the record's cells, column by column in grid order; an expression is matched
+    // against the whole record at once (each cell's text after a line feed).
+    int MatchRecord(CSearchQuery* search, CRecordData* record);
+    // The database's own caption and text: its records are searched as items of their own.
+    int MatchSearch(CSearchQuery* search) override;
+    // The record's own size and its cells' storage sizes lie within the search's size range.
+    bool IsRecordSizeInRange(CSearchQuery* search, CRecordData* record);
+    // Some cell of the record holds a date within the range.
+    bool HasRecordDateInRange(CSearchQuery* search, CRecordData* record, CCalDate from, CCalDate to);
+    // "#n" names record n; other rests are offered to the columns in grid order.
+    bool MatchPathComponent(std::string_view& rest, CElementData*& item) override;
+    bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
+
     // ---- Commands of the database view ----
     // Adds one record below the Selector's last line and closes the column windows.
     void NewRecordCommand();
