@@ -3,7 +3,9 @@
 // icons, the records sorted through the sort dialog; the saved file tells what was done.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -82,4 +84,69 @@ TEST(ProgramDatabaseView, ValuesTypedIntoColumnWindowsAreSortedThroughTheSortDia
     for (const auto& row : databases[0].rows)
         names.push_back(row.empty() ? std::string() : row[0]);
     EXPECT_EQ(names, (std::vector<std::string>{"Carol", "Bob", "alice"})) << "typed, stored and sorted descending";
+}
+
+TEST(ProgramDatabaseView, DateAndCurrencyCellsTakeTheirKeys)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-database-keys-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Misc]\r\nCurrentComplexityLevel=4\r\n";
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet();
+
+    EXPECT_TRUE(RunXDo(At(run.window, 60, 100) + " click 1"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key d sleep 0.5 key d"));
+    WaitForQuiet();
+    Pause(500);
+    EXPECT_TRUE(RunXDo("type --delay 40 Orders"));
+    EXPECT_TRUE(RunXDo("key Return"));
+    WaitForQuiet();
+    // Insert | Field | Date, then Insert | Field | Currency.
+    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key i sleep 0.5 key d"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key Escape key alt+i sleep 0.5 key i sleep 0.5 key c"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key Escape key ctrl+shift+r"));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_DBKEYS_RECORD", run.window);
+    // The date column's window is on the right (the column made first), the currency one on the left.
+    EXPECT_TRUE(RunXDo(At(run.window, 560, 190) + " click 1"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key space"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo(At(run.window, 360, 190) + " click 1"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("type --delay 60 12.3456"));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_DBKEYS_TYPED", run.window);
+    // Enter in the date cell offers the date dialog; Cancel keeps the date.
+    EXPECT_TRUE(RunXDo(At(run.window, 560, 190) + " click 1"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key Return"));
+    const Window dialog = run.WaitFor("Select date", std::chrono::seconds(10));
+    EXPECT_NE(dialog, 0u) << "Enter in a date cell opens the date dialog";
+    SaveWindowShot("KV_SHOT_DBKEYS_DATE", dialog);
+    EXPECT_TRUE(RunXDo("key Escape"));
+    if (dialog)
+        EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(10)));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key Escape"));
+    WaitForQuiet();
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    std::vector<CDatabaseFile> databases;
+    ASSERT_TRUE(ReadTopLevelDatabases(file, databases));
+    ASSERT_EQ(databases.size(), 1u);
+    ASSERT_EQ(databases[0].rows.size(), 1u);
+    // Today in the program's short-date form, m/d/yy.
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    char yy[3];
+    std::snprintf(yy, sizeof yy, "%02d", today.tm_year % 100);
+    const std::string date = std::to_string(today.tm_mon + 1) + "/" + std::to_string(today.tm_mday) + "/" + yy;
+    EXPECT_EQ(databases[0].rows[0], (std::vector<std::string>{"12.34", date}))
+        << "two decimals in the currency cell, Space wrote today's date";
 }
