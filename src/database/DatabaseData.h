@@ -187,6 +187,9 @@ public:
     // "#n" names record n; other rests are offered to the columns in grid order.
     bool MatchPathComponent(std::string_view& rest, CElementData*& item) override;
     bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
+    // A view filter over the database, its columns and its records: a matching database shows
+    // everything below it; a matching record shows the record view.
+    bool ApplyOwnViewFilter(int command, bool onlyMarked, bool invert, bool keepMarked, bool& result) override;
 
     // ---- Commands of the database view ----
     // Adds one record below the Selector's last line and closes the column windows.

@@ -7,6 +7,8 @@
 #include "database/RecordData.h"
 #include "elements/ElementsHost.h"
 #include "elements/SearchQuery.h"
+#include "foundation/CommandIds.h"
+#include "topics/TopicFilter.h"
 
 namespace {
 
@@ -173,4 +175,44 @@ bool CDatabaseData::IsOperationAllowed(const COperationQuery& query, bool* answe
     default:
         return formAnswer;
     }
+}
+
+// ---- view filters ----------------------------------------------------------------------------
+
+bool CDatabaseData::ApplyOwnViewFilter(int command, bool onlyMarked, bool invert, bool keepMarked, bool& result)
+{
+    bool own = false;
+    if ((keepMarked && IsFilterMarked()) || (command == ID_VIEW_DATABASES && !IsGrid()) ||
+        (command == ID_VIEW_WORKSPACE_GRIDS && IsGrid()))
+        own = !invert;
+    else
+        own = MatchesViewFilter(this, command) != invert;
+
+    bool columnMatched = false;
+    bool recordMatched = false;
+    for (int i = GetColumnCount() - 1; i >= 0; --i)
+        columnMatched = ::ApplyViewFilter(GetColumn(i), command, onlyMarked, invert, keepMarked) || columnMatched;
+    for (int i = m_nRecordCount - 1; i >= 0; --i)
+        recordMatched = ::ApplyViewFilter(GetRecord(i), command, onlyMarked, invert, keepMarked) || recordMatched;
+    const bool showColumns = own || recordMatched;
+    const bool showRecords = own || columnMatched;
+    if (showColumns)
+        for (int i = GetColumnCount() - 1; i >= 0; --i)
+            GetColumn(i)->SetFilterMark(true);
+    if (showRecords)
+        for (int i = m_nRecordCount - 1; i >= 0; --i)
+            GetRecord(i)->SetFilterMark(true);
+    if (columnMatched || recordMatched) {
+        InvalidateCurrentChild();
+        SetRecordViewFlag(recordMatched);
+    }
+    const bool below = columnMatched || recordMatched;
+    // The database's own mark alone: a form's mark would reach every record.
+    SetFilterMarkRaw(own || below);
+    const uint32_t state = GetDisplayState();
+    SetDisplayState(below ? state | DS_EXPANDED_FILTER : state & ~DS_EXPANDED_FILTER);
+    const uint32_t flags = GetLayoutFlags();
+    SetLayoutFlagsRaw(own ? flags | LayoutFlag::LastFilterResult : flags & ~LayoutFlag::LastFilterResult);
+    result = own || below;
+    return true;
 }

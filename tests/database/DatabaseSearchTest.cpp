@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "database/DatabaseFixture.h"
+#include "foundation/CommandIds.h"
 #include "search/Search.h"
+#include "topics/TopicFilter.h"
 
 namespace {
 
@@ -167,6 +169,50 @@ TEST_F(DatabaseSearchTest, PermissionAnswers)
     EXPECT_FALSE(db->CanDo(Op::MoveCheck, column)) << "the address book keeps its columns";
     EXPECT_FALSE(db->CanDo(Op::ChildChangeType, column));
     g_pAddressBookDatabase = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DatabaseSearchTest, ViewFiltersTellDatabasesFromGrids)
+{
+    CDatabaseData* database = Clients();
+    CDatabaseData* grid = AddDatabase({"A"});
+    grid->SetGridFlag(true);
+    grid->AddRecords(2, false);
+    struct Case {
+        int command;
+        bool invert;
+        bool databaseMarked;
+        bool gridMarked;
+    };
+    const Case cases[] = {
+        {ID_VIEW_DATABASES, false, true, false},
+        {ID_VIEW_WORKSPACE_GRIDS, false, false, true},
+    };
+    for (const Case& c : cases) {
+        ApplyViewFilter(root, c.command, false, c.invert, false);
+        EXPECT_EQ(database->IsFilterMarked(), c.databaseMarked) << c.command << c.invert;
+        EXPECT_EQ(grid->IsFilterMarked(), c.gridMarked) << c.command << c.invert;
+        // A database that matches shows everything below it.
+        EXPECT_EQ(database->GetRecord(0)->IsFilterMarked(), c.databaseMarked) << c.command << c.invert;
+        EXPECT_EQ(database->GetColumn(0)->IsFilterMarked(), c.databaseMarked) << c.command << c.invert;
+    }
+}
+
+TEST_F(DatabaseSearchTest, AViewFilterMatchingARecordShowsTheRecordView)
+{
+    CDatabaseData* db = Clients();
+    CRecordData* marked = db->GetRecord(1);
+    marked->SetAttributesRaw(marked->GetAttributes() | Attr::Todo);
+    ApplyViewFilter(root, ID_VIEW_TODO, false, false, false);
+    EXPECT_TRUE(db->IsFilterMarked());
+    EXPECT_TRUE(db->IsRecordView());
+    EXPECT_TRUE(marked->IsFilterMarked());
+    EXPECT_FALSE(db->GetRecord(0)->IsFilterMarked());
+    EXPECT_TRUE(db->GetColumn(0)->IsFilterMarked() && db->GetColumn(1)->IsFilterMarked()) << "its fields are shown";
+    EXPECT_TRUE(db->GetDisplayState() & CCollectionData::DS_EXPANDED_FILTER);
 }
 
 } // namespace
