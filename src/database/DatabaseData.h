@@ -191,6 +191,16 @@ public:
     // everything below it; a matching record shows the record view.
     bool ApplyOwnViewFilter(int command, bool onlyMarked, bool invert, bool keepMarked, bool& result) override;
 
+    // ---- Text form and conversions (DatabaseText.cpp) ----
+    // A note (a topic of notes past 102,400 characters) of the caption line and one line per
+    // record, not yet in the tree; null when an image cell holds neither JPEG nor PNG.
+    CElementData* BuildTextForm();
+    int ConvertInto(int typeCode, int arg) override;
+    int ConvertToNote();
+    int ConvertToSelectorGrid();
+    // The display switch between records and a grid; always true.
+    bool ShowAsGrid(bool on);
+
     // ---- Commands of the database view ----
     // Adds one record below the Selector's last line and closes the column windows.
     void NewRecordCommand();
@@ -221,6 +231,8 @@ private:
     void SerializeLoadAsTopic(CArchive& ar, int version);
     void ReadFolderColumn(CArchive& ar);
     CColumnData* MakeColumn(int kind, const std::string& caption);
+    // The made element takes the database's place and stamp, recorded for undo; 0 when refused.
+    int ReplaceBy(CElementData* made, int undoCode);
     // Collapses, flips the record-view bit, forgets the current child and expands again.
     void SwitchRecordView();
     // New records at storage positions [first, first + count) get their Selector lines.
