@@ -1,8 +1,11 @@
 // A database browsed in the Selector and its view by real X input: fields and records by menu,
 // values typed into the column windows, the record and field views switched by the Selector's
-// icons, the records sorted through the sort dialog; the saved file tells what was done.
+// icons, the records sorted through the sort dialog, the databases alone shown by View by type; the
+// saved file tells what was done.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -16,6 +19,11 @@
 using namespace program_test;
 
 namespace {
+
+constexpr uint32_t kFilterMark = 1u << 4; // the layout bit of an item the filter shows
+// The "Databases" box in the View by type dialog.
+constexpr int kDatabasesBoxX = 392;
+constexpr int kDatabasesBoxY = 41;
 
 std::string At(Window window, int x, int y)
 {
@@ -149,4 +157,53 @@ TEST(ProgramDatabaseView, DateAndCurrencyCellsTakeTheirKeys)
     const std::string date = std::to_string(today.tm_mon + 1) + "/" + std::to_string(today.tm_mday) + "/" + yy;
     EXPECT_EQ(databases[0].rows[0], (std::vector<std::string>{"12.34", date}))
         << "two decimals in the currency cell, Space wrote today's date";
+}
+
+TEST(ProgramDatabaseView, ViewByTypeDatabasesShowsTheDatabaseAndNotTheNotes)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-database-filter-");
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Misc]\r\nCurrentComplexityLevel=4\r\n";
+    ASSERT_TRUE(StartWithTwoNotes(run)) << "the main window did not appear";
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+
+    // Lines: the root, Beta, Alpha. A database with one record goes in below Beta.
+    EXPECT_TRUE(RunXDo(At(run.window, 60, 100) + " click 1"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key d sleep 0.5 key d"));
+    WaitForQuiet();
+    Pause(500);
+    EXPECT_TRUE(RunXDo("type --delay 40 Suppliers"));
+    EXPECT_TRUE(RunXDo("key Return"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key ctrl+shift+x"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key Escape key ctrl+shift+r"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("type --delay 40 Dana"));
+    EXPECT_TRUE(RunXDo("key Escape"));
+    WaitForQuiet();
+
+    // View, By Type...: only Databases (the box has no mnemonic: it is clicked).
+    EXPECT_TRUE(RunXDo(At(run.window, 400, 300) + " key alt+v"));
+    EXPECT_TRUE(RunXDo("key b"));
+    const Window dialog = run.WaitFor("View by type", std::chrono::seconds(10));
+    ASSERT_NE(dialog, 0u) << "the View by type dialog did not open";
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo(At(dialog, kDatabasesBoxX, kDatabasesBoxY) + " click 1"));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_DBFILTER_DIALOG", dialog);
+    EXPECT_TRUE(RunXDo("key Return"));
+    EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(10)));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_DBFILTER_SHOWN", run.window);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    std::vector<CTopLevelItem> items;
+    ASSERT_TRUE(ReadTopLevelItems(file, items));
+    std::vector<std::string> marked;
+    for (const CTopLevelItem& item : items)
+        if (item.layoutFlags & kFilterMark)
+            marked.push_back(item.caption);
+    EXPECT_EQ(marked, std::vector<std::string>{"Suppliers"}) << "the filter shows the database alone";
 }
