@@ -190,6 +190,8 @@ public:
     // A view filter over the database, its columns and its records: a matching database shows
     // everything below it; a matching record shows the record view.
     bool ApplyOwnViewFilter(int command, bool onlyMarked, bool invert, bool keepMarked, bool& result) override;
+    // The form's menu, then the record, grid and totals entries (DatabaseMenus.cpp).
+    bool BuildContextMenu(CKorvaneMenu* menu) override;
 
     // ---- Text form and conversions (DatabaseText.cpp) ----
     // A note (a topic of notes past 102,400 characters) of the caption line and one line per
