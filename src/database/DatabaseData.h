@@ -46,7 +46,9 @@ public:
     int GetTypeCode() const override { return ET_DATABASE; }
     int GetTypeGroup() const override { return EG_FORM; }
     int GetDefaultTemplateIndex() const override { return 3; }
-    int GetSettingsType() const override { return ET_DATABASE; }
+    int GetSettingsType() const override { return IsGrid() ? ET_GRID : ET_DATABASE; }
+    // The search options' kind bits: a database 0x01, a grid in the workspace 0x02.
+    int GetSearchType() const override { return IsGrid() ? 2 : 1; }
     bool IsArchivingVisibleOnly() const override;
     // Columns only (records are kept in the record array).
     bool CanAcceptChild(CElementData* element) override;

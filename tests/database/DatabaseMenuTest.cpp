@@ -18,11 +18,16 @@ public:
         shown = menu;
         return 0;
     }
-    bool IsContextCommandShown(int, int command) override { return !hidden.count(command); }
+    bool IsContextCommandShown(int settingsType, int command) override
+    {
+        askedTypes.insert(settingsType);
+        return !hidden.count(command);
+    }
     std::string GetMainMenuText(int command) override { return command == ID_FONT_DIALOG ? "&Font..." : std::string(); }
 
     CKorvaneMenu shown;
     std::set<int> hidden;
+    std::set<int> askedTypes;
 };
 
 // The commands a database adds, in the order they may come.
@@ -93,9 +98,15 @@ TEST_F(DatabaseMenuTest, EntriesFollowTheDisplayAndTheKindOfMenu)
         CDatabaseData* db = AddDatabase({"Name"});
         db->SetGridFlag(c.grid);
         menus.hidden = c.hidden;
+        menus.askedTypes.clear();
         bool textColor = false;
         EXPECT_EQ(DatabaseCommands(db, c.rightClick, &textColor), c.commands) << c.grid << c.rightClick;
         EXPECT_EQ(textColor, c.textColor) << c.grid << c.rightClick;
+        if (c.rightClick) {
+            // The user's choices for a grid are those of the "Grid" kind.
+            EXPECT_EQ(menus.askedTypes.count(c.grid ? ET_GRID : ET_DATABASE), 1u) << c.grid;
+            EXPECT_EQ(menus.askedTypes.count(c.grid ? ET_DATABASE : ET_GRID), 0u) << c.grid;
+        }
     }
 }
 

@@ -69,6 +69,35 @@ TEST_F(DatabaseSearchTest, SearchesFindRecordsByTheirCells)
     }
 }
 
+TEST_F(DatabaseSearchTest, TheKindOptionsTellDatabasesAndGridsApart)
+{
+    constexpr uint32_t kDatabaseBit = 0x01, kGridBit = 0x02, kFormBit = 0x40;
+    const uint32_t all = CSearchQuery::kDefaultMask1;
+    struct Case {
+        bool grid;
+        uint32_t mask1;
+        bool hit;
+    };
+    const Case cases[] = {
+        {false, all, true},
+        {false, all & ~kDatabaseBit, false},
+        {false, all & ~kFormBit, true}, // a database is no plain form to the options
+        {false, all & ~kGridBit, true},
+        {true, all & ~kGridBit, false},
+        {true, all & ~kDatabaseBit, true},
+    };
+    for (const Case& c : cases) {
+        CDatabaseData* db = Clients();
+        db->SetGridFlag(c.grid);
+        auto search = NewSearch(CSearchQuery::SF_EXACT, "Clients");
+        search->SetLookIn(CSearchQuery::SF_CAPTIONS);
+        search->SetTypeMasks(c.mask1, CSearchQuery::kDefaultMask2);
+        EXPECT_EQ(search->Start(true, false), c.hit ? 1 : 0) << c.grid << " " << std::hex << c.mask1;
+        search->ApplyResults(false, false, false);
+        root->RemoveChild(db, true);
+    }
+}
+
 TEST_F(DatabaseSearchTest, DateAndSizeSearchesLookAtTheRecordsCells)
 {
     CDatabaseData* db = AddDatabase({});
