@@ -191,6 +191,11 @@ public:
     bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
     // A view filter over the database, its columns and its records: a matching database shows
     // everything below it; a matching record shows the record view.
+    // A search's filter marks the records found; the columns share the database's mark and, out
+    // of the record view, the first record found becomes current.
+    bool ApplyFilter(bool apply, CSearchQuery* filter) override;
+    // Marks the records too, except while a filter is applied (they keep their own results).
+    void SetFilterMark(bool on) override;
     bool ApplyOwnViewFilter(int command, bool onlyMarked, bool invert, bool keepMarked, bool& result) override;
     // The form's menu, then the record, grid and totals entries (DatabaseMenus.cpp).
     bool BuildContextMenu(CKorvaneMenu* menu) override;
@@ -204,6 +209,9 @@ public:
     int ConvertToSelectorGrid();
     // The display switch between records and a grid; always true.
     bool ShowAsGrid(bool on);
+
+    // A record made current (in the Selector, by a search) becomes the current record.
+    bool ActivateTopic() override;
 
     // ---- Commands of the database view ----
     // Adds one record below the Selector's last line and closes the column windows.
@@ -260,6 +268,7 @@ private:
     int32_t m_nFirstStale = -1;
     // Set while any record holds a cached size (cleared with the caches).
     bool m_bRecordSizesCached = false;
+    bool m_bApplyingFilter = false;
     CRecordMap m_RecordMap;
 };
 

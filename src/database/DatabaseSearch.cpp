@@ -179,6 +179,49 @@ bool CDatabaseData::IsOperationAllowed(const COperationQuery& query, bool* answe
 
 // ---- view filters ----------------------------------------------------------------------------
 
+void CDatabaseData::SetFilterMark(bool on)
+{
+    if (m_bApplyingFilter)
+        CCollectionData::SetFilterMark(on);
+    else
+        CFormData::SetFilterMark(on);
+}
+
+bool CDatabaseData::ApplyFilter(bool apply, CSearchQuery* filter)
+{
+    if (!apply)
+        return CCollectionData::ApplyFilter(false, filter);
+    if (IsInSearchScope(filter)) {
+        m_bApplyingFilter = true;
+        CCollectionData::ApplyFilter(true, filter);
+        m_bApplyingFilter = false;
+    } else if (!filter || !(filter->GetFlags() & CSearchQuery::SF_ADD)) {
+        CCollectionData::SetFilterMark(false);
+        SetLayoutFlagsRaw(GetLayoutFlags() & ~LayoutFlag::LastFilterResult);
+        for (int i = 0; i < m_nRecordCount; ++i)
+            if (CRecordData* record = GetRecord(i))
+                record->SetLayoutFlagsRaw(record->GetLayoutFlags() & ~LayoutFlag::LastFilterResult);
+        SetStateBits(State::SearchHit1 | State::SearchHit2, true);
+    }
+    // The fields show with the database.
+    const bool marked = IsFilterMarked();
+    for (int i = 0; i < GetColumnCount(); ++i)
+        GetColumn(i)->SetFilterMark(marked);
+    if (!IsRecordView()) {
+        // The column windows show the first record found.
+        for (int row = 1; row <= m_nRecordCount; ++row) {
+            const int index = RecordIndexFromGridRow(row, true);
+            CRecordData* record = GetRecord(index);
+            if (record && record->IsFilterMarked()) {
+                SetCurrentRecord(index);
+                break;
+            }
+        }
+        SetDisplayState(GetDisplayState() & ~DS_EXPANDED_FILTER);
+    }
+    return true;
+}
+
 bool CDatabaseData::ApplyOwnViewFilter(int command, bool onlyMarked, bool invert, bool keepMarked, bool& result)
 {
     bool own = false;

@@ -367,3 +367,12 @@ bool CDatabaseData::SortByField(const std::string& caption, bool ascending)
     selector.RefreshSelectorLine(this);
     return true;
 }
+
+bool CDatabaseData::ActivateTopic()
+{
+    CElementData* current = CElementData::CurrentElement;
+    CRecordData* record = current ? current->AsRecord() : nullptr;
+    if (record && record->GetParentElement() == this && record != GetCurrentRecord())
+        SetCurrentRecordElement(record);
+    return CFormData::ActivateTopic();
+}

@@ -98,6 +98,43 @@ TEST_F(DatabaseSearchTest, TheKindOptionsTellDatabasesAndGridsApart)
     }
 }
 
+TEST_F(DatabaseSearchTest, AnAppliedFilterMarksTheFoundRecordsAndShowsTheFirst)
+{
+    struct Case {
+        const char* key;
+        bool recordView;
+        std::vector<int> markedRows;
+        int currentRow; // the current record's grid row afterwards
+    };
+    const Case cases[] = {
+        {"Stone", false, {2, 3}, 2},
+        {"Carl", false, {3}, 3},
+        {"Paris", false, {}, 1}, // nothing found: the current record stays
+        {"Stone", true, {2, 3}, 1}, // the record view keeps its current record
+    };
+    for (const Case& c : cases) {
+        CDatabaseData* db = Clients();
+        db->SetCurrentRecord(db->RecordIndexFromGridRow(1, true));
+        if (c.recordView)
+            db->SetRecordViewFlag(true);
+        auto search = NewSearch(CSearchQuery::SF_EXACT, c.key);
+        search->Start(true, false);
+        search->ApplyResults(true, false, false);
+        std::vector<int> marked;
+        for (int row = 1; row <= db->GetRecordCount(); ++row)
+            if (db->GetRecord(db->RecordIndexFromGridRow(row, true))->IsFilterMarked())
+                marked.push_back(row);
+        EXPECT_EQ(marked, c.markedRows) << c.key;
+        EXPECT_EQ(db->GetCurrentRecordIndex(), db->RecordIndexFromGridRow(c.currentRow, true)) << c.key;
+        // The columns share the database's mark, so its fields show while it is shown.
+        for (int i = 0; i < db->GetColumnCount(); ++i)
+            EXPECT_EQ(db->GetColumn(i)->IsFilterMarked(), db->IsFilterMarked()) << c.key;
+        EXPECT_EQ(db->IsFilterMarked(), !c.markedRows.empty()) << c.key;
+        search->ApplyResults(false, false, false);
+        root->RemoveChild(db, true);
+    }
+}
+
 TEST_F(DatabaseSearchTest, DateAndSizeSearchesLookAtTheRecordsCells)
 {
     CDatabaseData* db = AddDatabase({});

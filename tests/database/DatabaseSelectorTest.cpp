@@ -104,6 +104,18 @@ TEST_F(DatabaseSelectorTest, StatusTextFollowsViewExpansionAndCurrentRecord)
     }
 }
 
+TEST_F(DatabaseSelectorTest, ARecordMadeCurrentBecomesTheCurrentRecord)
+{
+    CDatabaseData* db = AddDatabase({"Name"});
+    Fill(db, {"Dana", "Erin", "Finn"});
+    SelectRow(db, 3);
+    db->SetRecordView(true);
+    CRecordData* erin = db->GetRecord(db->RecordIndexFromGridRow(2, true));
+    erin->MakeCurrent(false, false, 0);
+    EXPECT_EQ(db->GetCurrentRecord(), erin);
+    EXPECT_EQ(Status(db), "2/3");
+}
+
 TEST_F(DatabaseSelectorTest, SelectorLinePutsTheStatusBeforeTheCaption)
 {
     CDatabaseData* db = AddDatabase({"Name"});

@@ -1,7 +1,7 @@
 // A database browsed in the Selector and its view by real X input: fields and records by menu,
 // values typed into the column windows, the record and field views switched by the Selector's
-// icons, the records sorted through the sort dialog, the databases alone shown by View by type; the
-// saved file tells what was done.
+// icons, the records sorted through the sort dialog, the databases alone shown by View by type, a
+// record found by the Search dialog; the saved file tells what was done.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -206,4 +206,58 @@ TEST(ProgramDatabaseView, ViewByTypeDatabasesShowsTheDatabaseAndNotTheNotes)
         if (item.layoutFlags & kFilterMark)
             marked.push_back(item.caption);
     EXPECT_EQ(marked, std::vector<std::string>{"Suppliers"}) << "the filter shows the database alone";
+}
+
+TEST(ProgramDatabaseView, ASearchMakesTheFoundRecordCurrent)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-database-search-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Misc]\r\nCurrentComplexityLevel=4\r\n";
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet();
+
+    EXPECT_TRUE(RunXDo(At(run.window, 60, 100) + " click 1"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key d sleep 0.5 key d"));
+    WaitForQuiet();
+    Pause(500);
+    EXPECT_TRUE(RunXDo("type --delay 40 Staff"));
+    EXPECT_TRUE(RunXDo("key Return"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key ctrl+shift+x"));
+    WaitForQuiet();
+    for (const char* name : {"Dana", "Erin", "Finn"}) {
+        EXPECT_TRUE(RunXDo("key Escape key ctrl+shift+r"));
+        WaitForQuiet();
+        EXPECT_TRUE(RunXDo(std::string("type --delay 40 ") + name));
+        WaitForQuiet();
+    }
+    EXPECT_TRUE(RunXDo("key Escape"));
+    WaitForQuiet();
+
+    // F5, a name, Return: the filter shows the database and its column window the record found.
+    EXPECT_TRUE(RunXDo(At(run.window, 600, 400) + " key F5"));
+    const Window dialog = run.WaitFor("Search");
+    ASSERT_NE(dialog, 0u) << "F5 opens the Search dialog";
+    EXPECT_TRUE(RunXDo("type --delay 120 Erin"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key Return"));
+    EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(10)));
+    WaitForQuiet();
+    Pause(500);
+    SaveWindowShot("KV_SHOT_DBSEARCH_FOUND", run.window);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    std::vector<CDatabaseFile> databases;
+    ASSERT_TRUE(ReadTopLevelDatabases(file, databases));
+    ASSERT_EQ(databases.size(), 1u);
+    const auto& rows = databases[0].rows;
+    ASSERT_EQ(rows.size(), 3u);
+    int erin = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!rows[i].empty() && rows[i][0] == "Erin")
+            erin = int(i) + 1;
+    ASSERT_NE(erin, 0) << "the typed names were stored";
+    EXPECT_EQ(databases[0].currentRow, erin) << "the record found became current";
 }
