@@ -105,6 +105,27 @@ public:
     virtual void GetNumberSummary(std::string& sum, std::string& average, std::string& minimum,
                                   std::string& maximum);
 
+    // ---- The column as an item (ColumnItem.cpp) ----
+    // Typing into the current cell: Enter and Space pick dates in date cells, a currency cell
+    // keeps two decimals.
+    void OnChar(int character, const CDocKeyState& keys = {}) override;
+    void CommitPendingEdit() override;
+    // Leaving edit mode stores the text in the current cell.
+    void OnExitEditMode() override;
+    // The hits in the cells, last cell first; the first cell with a hit ends the walk unless the
+    // search counts every hit.
+    int MatchSearch(CSearchQuery* search) override;
+    int MatchCell(CSearchQuery* search, int i);
+    bool MatchCellDate(CCalDate from, CCalDate to, int i);
+    // The Selector icon of the column's kind.
+    int GetKindIcon() override;
+    std::string GetDropRefusal(CElementData* dropped, int dropCode) override;
+    bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
+    std::string GetBodyText() override;
+    bool CanJoinWith(CElementData*) override { return false; }
+    bool HasDefaultTemplate() const override { return false; }
+    bool EnterEditMode() override;
+
     bool SetKind(int kind);
     // The column in its older class, cells in the database's cell order; the caller owns it.
     CColData* MakeOldColumn(bool before72);
@@ -162,6 +183,7 @@ private:
     void ReleaseUniqueId();
     void MarkOffendingRecords(const CCellProperty::CValueType& valueType);
     bool IsValidIndex(int i) const { return i >= 0 && i < m_cells.GetSize(); }
+    void LimitCurrencyDecimals();
 
     CCellProperty m_defaultProperty;
     std::int32_t m_nKind = FK_NONE;

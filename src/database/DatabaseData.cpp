@@ -479,16 +479,6 @@ int32_t CDatabaseData::GetRecordCellsArchiveSize(CRecordData* record)
     return size;
 }
 
-std::string CDatabaseData::GetRecordCaption(CRecordData* record)
-{
-    const int columns = GetColumnCount();
-    if (!record || columns == 0)
-        return {};
-    std::string text;
-    GetColumn(columns - 1)->GetCellDisplayText(record->GetCellIndex(), text, 0);
-    return text;
-}
-
 void CDatabaseData::SetRecordCaption(CRecordData* record, const std::string& text)
 {
     const int columns = GetColumnCount();
@@ -541,6 +531,9 @@ int CDatabaseData::GetChildCount(int mode)
 int CDatabaseData::IndexOf(CElementData* element, int mode)
 {
     if (!element)
+        return -1;
+    // The Selector lists records in record view and columns otherwise.
+    if (mode == MODE_SELECTOR && (element->AsRecord() != nullptr) != IsRecordView())
         return -1;
     if (element->AsRecord()) {
         RenumberRecords();
@@ -830,9 +823,16 @@ CRecordData* CDatabaseData::GetCurrentRecord() { return GetRecord(GetCurrentReco
 
 void CDatabaseData::SetRecordViewFlag(bool on)
 {
+    // What the Selector listed so far loses its lines.
+    for (int i = GetChildCount(MODE_SELECTOR) - 1; i >= 0; --i)
+        if (CElementData* listed = GetChild(i, MODE_SELECTOR))
+            listed->ForgetSelectorLine();
     SetBit(m_dwFlags, DF_RECORD_VIEW, on);
     InvalidateCurrentChild();
     ResetLayoutArrays();
+    // The Selector lists the records or the columns under the database from now on.
+    if (IsExpandedInCurrentMode())
+        ElementsHost().selector.Get().RefreshOutline();
 }
 
 void CDatabaseData::SetRecordView(bool on)
@@ -890,6 +890,7 @@ bool CDatabaseData::AddRecords(int count, bool select)
     if (select && m_nRecordCount > 0)
         SetCurrentRecord(m_nRecordCount - 1);
     UnlockRedraw();
+    ShowNewRecordLines(m_nRecordCount - count, count);
     ClearSizeCacheUp();
     SetChanged(true, true);
     SyncItemTouch();
@@ -924,6 +925,7 @@ bool CDatabaseData::InsertRecords(int position, int count, bool select, bool not
     m_RecordMap.SetCurrent(position);
     (void)select;
     UnlockRedraw();
+    ShowNewRecordLines(position, count);
     ClearSizeCacheUp();
     SetChanged(true, true);
     SyncItemTouch();

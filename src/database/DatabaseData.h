@@ -53,7 +53,9 @@ public:
     int GetTypeCode() const override { return ET_DATABASE; }
     int GetTypeGroup() const override { return EG_FORM; }
     int GetDefaultTemplateIndex() const override { return 3; }
-    int GetSettingsType() const override { return ET_DATABASE; }
+    int GetSettingsType() const override { return IsGrid() ? ET_GRID : ET_DATABASE; }
+    // The search options' kind bits: a database 0x01, a grid in the workspace 0x02.
+    int GetSearchType() const override { return IsGrid() ? 2 : 1; }
     bool IsArchivingVisibleOnly() const override;
     // Columns only (records are kept in the record array).
     bool CanAcceptChild(CElementData* element) override;
@@ -163,7 +165,8 @@ public:
     // Repairs counts after loading or copying; answers whether anything was repaired.
     bool ValidateCounts();
     int32_t GetRecordCellsArchiveSize(CRecordData* record);
-    // The record's caption: the text of its cell in the first grid column, formatting stripped.
+    // A record's Selector caption: built from the template after "::" in the database's caption,
+    // else the record's value in the current field, cut before its first line break.
     std::string GetRecordCaption(CRecordData* record);
     void SetRecordCaption(CRecordData* record, const std::string& text);
 
@@ -218,6 +221,74 @@ public:
     bool CopyCellsFrom(int startRow, int startColumn, CDatabaseData* source);
     bool BuildFromRichTextTable(const std::string& text, std::string& plainText);
     void GuessColumnKinds();
+    // ---- Selector presentation (DatabaseSelector.cpp) ----
+    // Appends the database line's status ("3/10", "(0 Records)", a field caption...), after " - "
+    // when the text is not empty.
+    void BuildStatusText(std::string& text);
+    void GetCaptionText(std::string& out, int maxLength, bool decorated) override;
+    void GetCaptionWithPath(std::string& out, int maxLength) override;
+    int BuildSelectorLine(char* buffer, int room) override;
+    std::string GetSelectorCaption() override;
+    void AppendKindStatusIcons(std::string& line) override;
+    int GetKindIcon() override;
+    int GetIconCount() override;
+    std::string GetIconTip(int icon) override;
+    bool OnSelectorKey(int key) override;
+    CElementData* ResolveGridChild(CElementData* child) override;
+    std::string GetDropRefusal(CElementData* dropped, int dropCode) override;
+    CElementData* AcceptDrop(CElementData* dropped, int dropCode, int effect) override;
+
+    // ---- Searches, paths and permissions (DatabaseSearch.cpp) ----
+    // The hits in the record's cells, column by column in grid order; an expression is matched
+    // against the whole record at once (each cell's text after a line feed).
+    int MatchRecord(CSearchQuery* search, CRecordData* record);
+    // The database's own caption and text: its records are searched as items of their own.
+    int MatchSearch(CSearchQuery* search) override;
+    // The record's own size and its cells' storage sizes lie within the search's size range.
+    bool IsRecordSizeInRange(CSearchQuery* search, CRecordData* record);
+    // Some cell of the record holds a date within the range.
+    bool HasRecordDateInRange(CSearchQuery* search, CRecordData* record, CCalDate from, CCalDate to);
+    // "#n" names record n; other rests are offered to the columns in grid order.
+    bool MatchPathComponent(std::string_view& rest, CElementData*& item) override;
+    bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;
+    // A view filter over the database, its columns and its records: a matching database shows
+    // everything below it; a matching record shows the record view.
+    // A search's filter marks the records found; the columns share the database's mark and, out
+    // of the record view, the first record found becomes current.
+    bool ApplyFilter(bool apply, CSearchQuery* filter) override;
+    // Marks the records too, except while a filter is applied (they keep their own results).
+    void SetFilterMark(bool on) override;
+    bool ApplyOwnViewFilter(int command, bool onlyMarked, bool invert, bool keepMarked, bool& result) override;
+    // The form's menu, then the record, grid and totals entries (DatabaseMenus.cpp).
+    bool BuildContextMenu(CKorvaneMenu* menu) override;
+
+    // ---- Text form and conversions (DatabaseText.cpp) ----
+    // A note (a topic of notes past 102,400 characters) of the caption line and one line per
+    // record, not yet in the tree; null when an image cell holds neither JPEG nor PNG.
+    CElementData* BuildTextForm();
+    int ConvertInto(int typeCode, int arg) override;
+    int ConvertToNote();
+    int ConvertToSelectorGrid();
+    // The display switch between records and a grid; always true.
+    bool ShowAsGrid(bool on);
+
+    // A record made current (in the Selector, by a search) becomes the current record.
+    bool ActivateTopic() override;
+
+    // ---- Commands of the database view ----
+    // Adds one record below the Selector's last line and closes the column windows.
+    void NewRecordCommand();
+    // Switches this database alone between record and field view (the view-switch command).
+    void ToggleRecordViewCommand();
+    // Record view (or field view) for this database and its clones (the Selector's icons).
+    void SetRecordViewWithClones(bool records);
+    // The menu text of the next or previous command in the present view.
+    std::string GetNextPreviousText(bool next);
+    // The sort command: the sort dialog, then the records sorted; false when nothing was sorted.
+    bool SortRecords();
+    // Sorts the records by the column of that caption; false when there is no such column.
+    bool SortByField(const std::string& caption, bool ascending);
+    void CloseColumnViews();
 
     // The program's list of databases.
     void RegisterDatabase();
@@ -234,6 +305,12 @@ private:
     void SerializeLoadAsTopic(CArchive& ar, int version);
     void ReadFolderColumn(CArchive& ar);
     CColumnData* MakeColumn(int kind, const std::string& caption);
+    // The made element takes the database's place and stamp, recorded for undo; 0 when refused.
+    int ReplaceBy(CElementData* made, int undoCode);
+    // Collapses, flips the record-view bit, forgets the current child and expands again.
+    void SwitchRecordView();
+    // New records at storage positions [first, first + count) get their Selector lines.
+    void ShowNewRecordLines(int first, int count);
     void GrowRecordArray(size_t required);
     bool CheckRecordRoom(int count);
 
@@ -262,6 +339,7 @@ private:
     int32_t m_nFirstStale = -1;
     // Set while any record holds a cached size (cleared with the caches).
     bool m_bRecordSizesCached = false;
+    bool m_bApplyingFilter = false;
     CRecordMap m_RecordMap;
     // The formula cells of each column by cell index, while known.
     struct CFormulaCells {

@@ -29,6 +29,10 @@ public:
     using CElementData::GetCaption;
     void SetCaption(const std::string& text) override;
     int FindReplace(CSearchQuery* search, std::string& replacement, uint32_t& flags) override;
+    // Searches see a record through its database's cells (DatabaseSearch.cpp).
+    int MatchSearch(CSearchQuery* search) override;
+    bool MatchSize(CSearchQuery* search) override;
+    bool MatchCaptionDate(CSearchQuery* search, CCalDate from, CCalDate to) override;
 
     virtual void WriteRecordHeader(CArchive& ar);
     virtual void ReadRecordHeader(CArchive& ar);

@@ -593,6 +593,8 @@ public:
     virtual bool HasOutlineNumbering() const { return false; }
     virtual int GetStatusIcons() { return 0; }
     virtual std::string GetSelectorLineCodes();
+    // The caption text the item's selector line shows (records and databases compose theirs).
+    virtual std::string GetSelectorCaption();
     virtual int CopyCaptionText(char* buffer, int maxLength);
     virtual int BuildSelectorLine(char* buffer, int room);
     virtual void OnSelectorLineBuilt() {}

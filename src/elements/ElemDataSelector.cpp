@@ -153,11 +153,19 @@ std::string CElementData::GetIndentedText(const CSelectorLineContext& context)
     return line;
 }
 
+std::string CElementData::GetSelectorCaption()
+{
+    std::string caption;
+    GetCaption(caption);
+    return caption;
+}
+
 std::string CElementData::ComposeCaptionPart(const CSelectorLineContext& context)
 {
     std::string line = GetSelectorLineCodes();
     const uint8_t style = uint8_t(GetTextStyleMask());
-    const std::string_view caption(m_strCaption);
+    const std::string shownCaption = GetSelectorCaption();
+    const std::string_view caption(shownCaption);
     const bool columns = caption.find('\t') != std::string_view::npos;
     // In a grid each column is padded to the parent's width for it (the number's column first).
     IElementSelectorHost& selector = ElementsHost().selector.Get();

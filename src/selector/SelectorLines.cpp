@@ -95,6 +95,11 @@ void CSelectorLines::ForgetLinesBelow(CElementData* element)
     for (CElementData* child : topic->GetChildArray())
         if (child)
             ForgetLinesBelow(child);
+    // A database lists records, which are not in its child array.
+    if (topic->AsDatabase())
+        for (int i = topic->GetChildCount(kShownMode) - 1; i >= 0; --i)
+            if (CElementData* child = topic->GetChild(i, kShownMode))
+                ForgetLinesBelow(child);
 }
 
 int ScrollTopForCurrentLine(int current, int page, int offset, int extent)

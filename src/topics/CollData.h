@@ -449,6 +449,13 @@ public:
     bool ApplyFilter(bool apply, CSearchQuery* filter) override;
     // Whether the children take part in the filter.
     virtual bool MatchesFilter(CSearchQuery* filter);
+    // A kind whose children need a view filter of their own answers it here (true) with the
+    // result; the topic's walk runs otherwise.
+    virtual bool ApplyOwnViewFilter(int command, bool onlyMarked, bool invert, bool keepMarked, bool& result)
+    {
+        (void)command, (void)onlyMarked, (void)invert, (void)keepMarked, (void)result;
+        return false;
+    }
     // The preparation step over the subtree: the answers added up, -1 at once.
     int SearchStep(CSearchQuery* filter, bool markedOnly) override;
     int GetSearchType() const override;

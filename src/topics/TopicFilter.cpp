@@ -160,6 +160,8 @@ bool MatchesViewFilter(CElementData* item, int command)
     case ID_VIEW_BOOKMARKS: return (attributes & Attr::Bookmark) != 0;
     case ID_VIEW_CLONES: return HasCloneUnderRoot(item);
     case ID_VIEW_DELETE_LOCKED: return item->GetDeleteLockCount() >= 1;
+    case ID_VIEW_DATABASES: return item->AsDatabase() && !item->AsGrid();
+    case ID_VIEW_WORKSPACE_GRIDS: return item->AsGrid() != nullptr;
     default: break;
     }
     const int type = item->GetTypeCode();
@@ -177,6 +179,8 @@ bool ApplyViewFilter(CElementData* item, int command, bool onlyMarked, bool inve
     }
     CCollectionData* topic = item->AsCollection();
     const bool wasMarked = item->IsFilterMarked();
+    if (bool result = false; topic && topic->ApplyOwnViewFilter(command, onlyMarked, invert, keepMarked, result))
+        return result;
     if (!topic) {
         if (keepMarked && wasMarked)
             return true;

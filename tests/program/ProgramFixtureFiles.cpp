@@ -384,7 +384,7 @@ bool ReadTopLevelDatabases(const std::string& path, std::vector<CDatabaseFile>& 
         CDatabaseData* db = child ? child->AsDatabase() : nullptr;
         if (!db)
             continue;
-        CDatabaseFile entry{db->GetCaption(), {}, {}};
+        CDatabaseFile entry{db->GetCaption(), {}, {}, 0};
         for (int g = 1; g <= db->GetColumnCount(); ++g)
             entry.columns.push_back(db->GetColumn(db->ColumnIndexFromGridColumn(g))->GetCaption());
         for (int row = 1; row <= db->GetRecordCount(); ++row) {
@@ -394,6 +394,8 @@ bool ReadTopLevelDatabases(const std::string& path, std::vector<CDatabaseFile>& 
                 cells.push_back(db->GetColumn(db->ColumnIndexFromGridColumn(g))->GetCellText(cell));
             entry.rows.push_back(cells);
         }
+        if (db->GetCurrentRecordIndex() >= 0)
+            entry.currentRow = db->GridRowFromRecordIndex(db->GetCurrentRecordIndex(), true);
         databases.push_back(entry);
     }
     file.Close(false);

@@ -88,6 +88,7 @@ struct CDatabaseFile
     std::string caption;
     std::vector<std::string> columns;            // captions, leftmost grid column first
     std::vector<std::vector<std::string>> rows;  // cell texts, top row first
+    int currentRow = 0;                          // the current record's row, 1 on top; 0: none
 };
 // The databases directly inside the root of the data file at path; false when it cannot be read.
 bool ReadTopLevelDatabases(const std::string& path, std::vector<CDatabaseFile>& databases);

@@ -46,6 +46,7 @@
 #include "database/ui/ColumnPropertyDlg.h"
 #include "database/ui/SqlBar.h"
 #include "program/ui/ProgramTables.h"
+#include "database/ui/DatabaseView.h"
 #include "forms/ui/CellFieldViews.h"
 #include "crypto/ui/EncryptorDlg.h"
 #include "crypto/ui/SmimeUi.h"
@@ -387,6 +388,7 @@ void InstallProgramHosts()
     RegisterAttachmentViews();
     RegisterCellFieldViews();
     RegisterDataSourceViews();
+    RegisterDatabaseViews();
     RegisterFileLinkViews();
     InstallSearchKeyPoll(true);
     static CWxDataFileHost dataFiles;

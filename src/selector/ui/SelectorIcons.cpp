@@ -92,6 +92,20 @@ void Draw(wxDC& dc, int icon)
         dc.SetBrush(*wxWHITE_BRUSH);
         dc.DrawRectangle(4, 2, 8, 5);
         return;
+    case 5:
+    case 29:
+        // A database: a table with a header row; a grid's is ruled in both directions.
+        dc.SetPen(wxPen(wxColour(40, 70, 120)));
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(1, 2, 14, 12);
+        dc.SetBrush(wxBrush(wxColour(70, 110, 170)));
+        dc.DrawRectangle(1, 2, 14, 4);
+        for (int y = 8; y < 14; y += 3)
+            dc.DrawLine(1, y, 15, y);
+        if (icon == 29)
+            for (int x = 5; x < 15; x += 4)
+                dc.DrawLine(x, 2, x, 14);
+        return;
     case 73: Check(dc, true); return;
     case 74: Check(dc, false); return;
     case 14:
@@ -134,7 +148,9 @@ void Draw(wxDC& dc, int icon)
     };
     static const Letter letters[] = {{12, "C"}, {13, "L"}, {15, "P"}, {16, "T"}, {17, "D"}, {18, "B"},
                                      {35, "A"}, {77, "!"}, {106, "X"}, {90, "?"}, {115, "K"}, {83, "H"},
-                                     {50, "M"}, {51, "V"}, {52, "R"}, {53, "W"}, {22, "#"}};
+                                     {50, "M"}, {51, "V"}, {52, "R"}, {53, "W"}, {22, "#"},
+                                     {97, "R"}, {98, "F"}, {92, "@"}, {8, "T"}, {25, "D"}, {48, "$"},
+                                     {75, "L"}, {80, "t"}};
     wxString text = "";
     for (const Letter& l : letters)
         if (l.icon == icon)

@@ -1,0 +1,92 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database/DatabaseFixture.h"
+#include "support/RecordBytes.h"
+#include "topics/Undo.h"
+
+namespace {
+
+class DatabaseTextTest : public DatabaseTest
+{
+protected:
+    CDatabaseData* Clients()
+    {
+        CDatabaseData* db = AddDatabase({"Name", "Town"});
+        db->SetCaption("Clients::<Name>");
+        Fill(db, {"Ann Lee", "Bob\tStone"}, 1);
+        Fill(db, {"Leeds", ""}, 2);
+        return db;
+    }
+};
+
+TEST_F(DatabaseTextTest, TextFormIsTheCaptionLineAndOneLinePerRecord)
+{
+    CDatabaseData* db = Clients();
+    std::unique_ptr<CElementData> text(db->BuildTextForm());
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(text->AsDocument(), nullptr) << "one note when it fits";
+    EXPECT_EQ(text->GetCaption(), "Clients");
+    EXPECT_EQ(TextOf(text.get()), "\"Name\",\"Town\"\rAnn Lee,Leeds\rBob\tStone,\r");
+
+    // Past 102,400 characters the lines go on in a second note of a topic.
+    CDatabaseData* big = AddDatabase({"A"});
+    Fill(big, std::vector<std::string>(3, std::string(40000, 'x')));
+    std::unique_ptr<CElementData> split(big->BuildTextForm());
+    ASSERT_NE(split, nullptr);
+    CCollectionData* topic = split->AsCollection();
+    ASSERT_NE(topic, nullptr);
+    ASSERT_EQ(topic->GetChildCount(), 2);
+    EXPECT_EQ(TextOf(topic->GetChildAt(1)), "\"A\"\r" + std::string(40000, 'x') + "\r" + std::string(40000, 'x') + "\r");
+    EXPECT_EQ(TextOf(topic->GetChildAt(0)), std::string(40000, 'x') + "\r");
+}
+
+TEST_F(DatabaseTextTest, ConversionsReplaceTheDatabaseAndUndoToTheSameBytes)
+{
+    struct Case {
+        int type;
+        int typeCode;
+        std::string caption;
+    };
+    const Case cases[] = {{ET_NOTE, ET_NOTE, "Clients"}, {50, ET_TOPIC, "Clients"}};
+    for (const Case& c : cases) {
+        CDatabaseData* db = Clients();
+        const int index = root->IndexOfChild(db);
+        const uint32_t stamp = db->GetStamp();
+        db->MakeCurrent(false, false, 0);
+        const std::vector<BYTE> before = WriteRecordBytes(*db, ']');
+        ASSERT_EQ(db->ConvertInto(c.type, 0), 1) << c.type;
+        CElementData* made = root->GetChildAt(index);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetTypeCode(), c.typeCode);
+        EXPECT_EQ(made->GetStampRaw(), stamp) << "the stamp goes over";
+        EXPECT_EQ(made->GetCaption(), c.caption);
+        if (c.type == 50) {
+            CCollectionData* grid = made->AsCollection();
+            ASSERT_EQ(grid->GetChildCount(), 3);
+            std::vector<std::string> lines;
+            for (int i = grid->GetChildCount() - 1; i >= 0; --i)
+                lines.push_back(grid->GetChildAt(i)->GetCaption());
+            EXPECT_EQ(lines, (std::vector<std::string>{"Name\tTown", "Ann Lee\tLeeds", "Bob Stone\t"}));
+        }
+        ASSERT_TRUE(DoUndo());
+        CDatabaseData* back = root->GetChildAt(index)->AsDatabase();
+        ASSERT_NE(back, nullptr) << c.type;
+        EXPECT_EQ(WriteRecordBytes(*back, ']'), before) << c.type;
+    }
+}
+
+TEST_F(DatabaseTextTest, GridSwitchAddsAFieldToAnEmptyDatabase)
+{
+    CDatabaseData* db = AddDatabase({});
+    EXPECT_EQ(db->ConvertInto(ET_GRID, 0), 1);
+    EXPECT_TRUE(db->IsGrid());
+    ASSERT_EQ(db->GetColumnCount(), 1);
+    EXPECT_EQ(db->GetColumn(0)->GetCaption(), "Field 1");
+    EXPECT_EQ(db->ConvertInto(ET_DATABASE, 0), 1);
+    EXPECT_FALSE(db->IsGrid());
+    EXPECT_EQ(db->GetColumnCount(), 1);
+}
+
+} // namespace

@@ -1,0 +1,263 @@
+// A database browsed in the Selector and its view by real X input: fields and records by menu,
+// values typed into the column windows, the record and field views switched by the Selector's
+// icons, the records sorted through the sort dialog, the databases alone shown by View by type, a
+// record found by the Search dialog; the saved file tells what was done.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ProgramDriver.h"
+#include "ProgramFixtureFiles.h"
+
+using namespace program_test;
+
+namespace {
+
+constexpr uint32_t kFilterMark = 1u << 4; // the layout bit of an item the filter shows
+// The "Databases" box in the View by type dialog.
+constexpr int kDatabasesBoxX = 392;
+constexpr int kDatabasesBoxY = 41;
+
+std::string At(Window window, int x, int y)
+{
+    return "mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " + std::to_string(y);
+}
+
+} // namespace
+
+TEST(ProgramDatabaseView, ValuesTypedIntoColumnWindowsAreSortedThroughTheSortDialog)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-database-view-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Misc]\r\nCurrentComplexityLevel=4\r\n";
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet();
+
+    EXPECT_TRUE(RunXDo(At(run.window, 60, 100) + " click 1"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key d sleep 0.5"));
+    EXPECT_TRUE(RunXDo("key d"));
+    WaitForQuiet();
+    Pause(500);
+    EXPECT_TRUE(RunXDo("type --delay 40 Contacts"));
+    EXPECT_TRUE(RunXDo("key Return"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key ctrl+shift+x"));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_DBVIEW_FIELD", run.window);
+    for (const char* name : {"Carol", "alice", "Bob"}) {
+        EXPECT_TRUE(RunXDo("key Escape key ctrl+shift+r"));
+        WaitForQuiet();
+        EXPECT_TRUE(RunXDo(std::string("type --delay 40 ") + name));
+        WaitForQuiet();
+    }
+    // Leaving the column window stores the last value.
+    EXPECT_TRUE(RunXDo("key Escape"));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_DBVIEW_RECORDS", run.window);
+
+    // The database line's second icon switches between the record and the field view.
+    EXPECT_TRUE(RunXDo(At(run.window, 36, 99) + " click 1"));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_DBVIEW_FIELDS", run.window);
+    Pause(800); // two clicks in a row would be a double click
+    EXPECT_TRUE(RunXDo(At(run.window, 36, 99) + " click 1"));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_DBVIEW_RECORDS2", run.window);
+
+    // Tools | Sort... on the database, current since its icon was clicked: Descending.
+    EXPECT_TRUE(RunXDo("key alt+t sleep 0.5 key t"));
+    const Window dialog = run.WaitFor("Sort Database");
+    ASSERT_NE(dialog, 0u) << "the sort command opens the sort dialog";
+    SaveWindowShot("KV_SHOT_DBVIEW_DIALOG", dialog);
+    EXPECT_TRUE(RunXDo("key alt+d sleep 0.3 key Return"));
+    EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(10)));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_DBVIEW_SORTED", run.window);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    std::vector<CDatabaseFile> databases;
+    ASSERT_TRUE(ReadTopLevelDatabases(file, databases));
+    ASSERT_EQ(databases.size(), 1u);
+    EXPECT_EQ(databases[0].caption, "Contacts");
+    std::vector<std::string> names;
+    for (const auto& row : databases[0].rows)
+        names.push_back(row.empty() ? std::string() : row[0]);
+    EXPECT_EQ(names, (std::vector<std::string>{"Carol", "Bob", "alice"})) << "typed, stored and sorted descending";
+}
+
+TEST(ProgramDatabaseView, DateAndCurrencyCellsTakeTheirKeys)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-database-keys-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Misc]\r\nCurrentComplexityLevel=4\r\n";
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet();
+
+    EXPECT_TRUE(RunXDo(At(run.window, 60, 100) + " click 1"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key d sleep 0.5 key d"));
+    WaitForQuiet();
+    Pause(500);
+    EXPECT_TRUE(RunXDo("type --delay 40 Orders"));
+    EXPECT_TRUE(RunXDo("key Return"));
+    WaitForQuiet();
+    // Insert | Field | Date, then Insert | Field | Currency.
+    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key i sleep 0.5 key d"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key Escape key alt+i sleep 0.5 key i sleep 0.5 key c"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key Escape key ctrl+shift+r"));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_DBKEYS_RECORD", run.window);
+    // The date column's window is on the right (the column made first), the currency one on the left.
+    EXPECT_TRUE(RunXDo(At(run.window, 560, 190) + " click 1"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key space"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo(At(run.window, 360, 190) + " click 1"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("type --delay 60 12.3456"));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_DBKEYS_TYPED", run.window);
+    // Enter in the date cell offers the date dialog; Cancel keeps the date.
+    EXPECT_TRUE(RunXDo(At(run.window, 560, 190) + " click 1"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key Return"));
+    const Window dialog = run.WaitFor("Select date", std::chrono::seconds(10));
+    EXPECT_NE(dialog, 0u) << "Enter in a date cell opens the date dialog";
+    SaveWindowShot("KV_SHOT_DBKEYS_DATE", dialog);
+    EXPECT_TRUE(RunXDo("key Escape"));
+    if (dialog)
+        EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(10)));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key Escape"));
+    WaitForQuiet();
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    std::vector<CDatabaseFile> databases;
+    ASSERT_TRUE(ReadTopLevelDatabases(file, databases));
+    ASSERT_EQ(databases.size(), 1u);
+    ASSERT_EQ(databases[0].rows.size(), 1u);
+    // Today in the program's short-date form, m/d/yy.
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    char yy[3];
+    std::snprintf(yy, sizeof yy, "%02d", today.tm_year % 100);
+    const std::string date = std::to_string(today.tm_mon + 1) + "/" + std::to_string(today.tm_mday) + "/" + yy;
+    EXPECT_EQ(databases[0].rows[0], (std::vector<std::string>{"12.34", date}))
+        << "two decimals in the currency cell, Space wrote today's date";
+}
+
+TEST(ProgramDatabaseView, ViewByTypeDatabasesShowsTheDatabaseAndNotTheNotes)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-database-filter-");
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Misc]\r\nCurrentComplexityLevel=4\r\n";
+    ASSERT_TRUE(StartWithTwoNotes(run)) << "the main window did not appear";
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+
+    // Lines: the root, Beta, Alpha. A database with one record goes in below Beta.
+    EXPECT_TRUE(RunXDo(At(run.window, 60, 100) + " click 1"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key d sleep 0.5 key d"));
+    WaitForQuiet();
+    Pause(500);
+    EXPECT_TRUE(RunXDo("type --delay 40 Suppliers"));
+    EXPECT_TRUE(RunXDo("key Return"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key ctrl+shift+x"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key Escape key ctrl+shift+r"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("type --delay 40 Dana"));
+    EXPECT_TRUE(RunXDo("key Escape"));
+    WaitForQuiet();
+
+    // View, By Type...: only Databases (the box has no mnemonic: it is clicked).
+    EXPECT_TRUE(RunXDo(At(run.window, 400, 300) + " key alt+v"));
+    EXPECT_TRUE(RunXDo("key b"));
+    const Window dialog = run.WaitFor("View by type", std::chrono::seconds(10));
+    ASSERT_NE(dialog, 0u) << "the View by type dialog did not open";
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo(At(dialog, kDatabasesBoxX, kDatabasesBoxY) + " click 1"));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_DBFILTER_DIALOG", dialog);
+    EXPECT_TRUE(RunXDo("key Return"));
+    EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(10)));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_DBFILTER_SHOWN", run.window);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    std::vector<CTopLevelItem> items;
+    ASSERT_TRUE(ReadTopLevelItems(file, items));
+    std::vector<std::string> marked;
+    for (const CTopLevelItem& item : items)
+        if (item.layoutFlags & kFilterMark)
+            marked.push_back(item.caption);
+    EXPECT_EQ(marked, std::vector<std::string>{"Suppliers"}) << "the filter shows the database alone";
+}
+
+TEST(ProgramDatabaseView, ASearchMakesTheFoundRecordCurrent)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-database-search-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Misc]\r\nCurrentComplexityLevel=4\r\n";
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet();
+
+    EXPECT_TRUE(RunXDo(At(run.window, 60, 100) + " click 1"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key d sleep 0.5 key d"));
+    WaitForQuiet();
+    Pause(500);
+    EXPECT_TRUE(RunXDo("type --delay 40 Staff"));
+    EXPECT_TRUE(RunXDo("key Return"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key ctrl+shift+x"));
+    WaitForQuiet();
+    for (const char* name : {"Dana", "Erin", "Finn"}) {
+        EXPECT_TRUE(RunXDo("key Escape key ctrl+shift+r"));
+        WaitForQuiet();
+        EXPECT_TRUE(RunXDo(std::string("type --delay 40 ") + name));
+        WaitForQuiet();
+    }
+    EXPECT_TRUE(RunXDo("key Escape"));
+    WaitForQuiet();
+
+    // F5, a name, Return: the filter shows the database and its column window the record found.
+    EXPECT_TRUE(RunXDo(At(run.window, 600, 400) + " key F5"));
+    const Window dialog = run.WaitFor("Search");
+    ASSERT_NE(dialog, 0u) << "F5 opens the Search dialog";
+    EXPECT_TRUE(RunXDo("type --delay 120 Erin"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key Return"));
+    EXPECT_TRUE(WaitForWindowDestroyed(run.display, dialog, std::chrono::seconds(10)));
+    WaitForQuiet();
+    Pause(500);
+    SaveWindowShot("KV_SHOT_DBSEARCH_FOUND", run.window);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    std::vector<CDatabaseFile> databases;
+    ASSERT_TRUE(ReadTopLevelDatabases(file, databases));
+    ASSERT_EQ(databases.size(), 1u);
+    const auto& rows = databases[0].rows;
+    ASSERT_EQ(rows.size(), 3u);
+    int erin = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!rows[i].empty() && rows[i][0] == "Erin")
+            erin = int(i) + 1;
+    ASSERT_NE(erin, 0) << "the typed names were stored";
+    EXPECT_EQ(databases[0].currentRow, erin) << "the record found became current";
+}
