@@ -187,6 +187,7 @@ void InstallProgramModelHosts()
     CellsHost().lookups.Install(&GetColumnLookups());
     CellsHost().settings.Install(&cellSettings);
     DatabaseHost().sync.Install(nullptr);  // no Syncbase synchronisation runs yet
+    DatabaseHost().dialogs.Install(nullptr); // the windows install the sort dialog
     FoundationHost().assertions.Install(nullptr);
     FoundationHost().appServices.Install(&appServices);
     FoundationHost().statusBar.Install(nullptr);
