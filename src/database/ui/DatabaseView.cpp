@@ -47,8 +47,12 @@ void RegisterDatabaseViews()
 {
     RegisterElementViewMaker(ET_DATABASE, []() -> CElementView* { return new CDatabaseView; });
     RegisterColumnViews();
+}
+
+IDatabaseDialogs& WxDatabaseDialogs()
+{
     static CWxDatabaseDialogs dialogs;
-    DatabaseHost().dialogs.Install(&dialogs);
+    return dialogs;
 }
 
 // ---- the view ------------------------------------------------------------------------------

@@ -50,3 +50,6 @@ private:
 
 // Gives databases their view class and the database commands their dialogs.
 void RegisterDatabaseViews();
+// The database commands' dialogs in windows (the sort dialog), for the database host.
+class IDatabaseDialogs;
+IDatabaseDialogs& WxDatabaseDialogs();

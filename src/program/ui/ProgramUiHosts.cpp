@@ -46,6 +46,7 @@
 #include "database/ui/ColumnPropertyDlg.h"
 #include "database/ui/SqlBar.h"
 #include "program/ui/ProgramTables.h"
+#include "database/DatabaseHost.h"
 #include "database/ui/DatabaseView.h"
 #include "forms/ui/CellFieldViews.h"
 #include "crypto/ui/EncryptorDlg.h"
@@ -428,6 +429,7 @@ void InstallProgramHosts()
     InstallOleAttachmentPainter();
     TopicsHost().dialogs.Install(&topicDialogs);
     FormsHost().dialogs.Install(&fieldDialogs);
+    DatabaseHost().dialogs.Install(&WxDatabaseDialogs());
     TopicsHost().map.Install(&topicMap);
     TopicsHost().settings.Install(&topicSettings);
     TopicsHost().noteMaking.Install(&CommandsNoteMaking());
