@@ -938,6 +938,8 @@ CRecordData* CDatabaseData::RemoveRecordByCell(int cellIndex, bool selectNext, b
         GetColumn(i)->RemoveCell(cellIndex);
     m_RecordMap.RemoveCell(cellIndex);
     --m_nRecordCount;
+    if (m_pGridObserver)
+        m_pGridObserver->OnCellRemoved(cellIndex);
     Refresh();
     if (selectNext && m_nRecordCount > 0 && !IsGrid())
         SetCurrentRecord(std::max(0, position - 1));
