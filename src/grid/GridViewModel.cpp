@@ -11,6 +11,8 @@
 #include "foundation/AppUtil.h"
 #include "foundation/RtfString.h"
 #include "foundation/UtilText.h"
+#include "platform/Desktop.h"
+#include "views/DocViewCommands.h"
 
 using GridUndoRedo::CgridURO_CellTyping;
 using GridUndoRedo::CgridURO_GroupOperation;
@@ -606,3 +608,37 @@ bool SortByColumn(CDatabaseData* database, int columnIndex)
 }
 
 void ResetColumnSortMemory() { SortMemory() = CColumnSortMemory{}; }
+
+// ---- links -----------------------------------------------------------------------------------
+
+std::string CellLinkTarget(const std::string& link)
+{
+    std::string target = link;
+    TrimBlanks(target);
+    if (StartsWithNoCase(target, "www."))
+        return "http://" + target;
+    if (StartsWithNoCase(target, "ftp."))
+        return "ftp://" + target;
+    if (!IsWebAddress(target) && target.find('@') != std::string::npos && target.find("://") == std::string::npos &&
+        !StartsWithNoCase(target, "mailto:"))
+        return "mailto:" + target;
+    return target;
+}
+
+bool FollowCellLink(const std::string& link)
+{
+    const std::string target = CellLinkTarget(link);
+    switch (ClassifyLinkTarget(target, std::string())) {
+    case LinkAction::Refuse:
+        SafeMessageBox("This link cannot be opened:\n" + target, Msg::IconStop);
+        return false;
+    case LinkAction::Ask:
+        if (SafeMessageBox("Open \"" + target + "\" with the program the desktop chooses for it?",
+                           Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
+            return false;
+        break;
+    case LinkAction::Open:
+        break;
+    }
+    return OpenWithDesktop(target);
+}

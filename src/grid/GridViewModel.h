@@ -164,3 +164,10 @@ private:
 bool SortByColumn(CDatabaseData* database, int columnIndex);
 // For tests: forgets the column sorted last.
 void ResetColumnSortMemory();
+
+// The address a cell link opens: "www." and "ftp." get their scheme, an e-mail address becomes
+// a "mailto:" address.
+std::string CellLinkTarget(const std::string& link);
+// Opens a cell link by the program's link rule: web, ftp, mail and news addresses open, anything
+// else is asked about first; false when nothing was opened.
+bool FollowCellLink(const std::string& link);

@@ -4,7 +4,10 @@
 
 #include "document/DocCmd.h"
 #include "foundation/DrawContext.h"
+#include "grid/CellPainting.h"
 #include "grid/CellTextLayout.h"
+
+#include <tuple>
 
 namespace {
 
@@ -150,4 +153,22 @@ TEST(CellTextLayout, AlignmentAndBorders)
     EXPECT_EQ(textX, 4 + 100 - 12);
     EXPECT_EQ(lines, 2);
     EXPECT_EQ(fills, 1); // a corner mark only where both sides are drawn
+}
+
+TEST(CellPainting, ImagesKeepTheirAspectInTheCell)
+{
+    struct Case { RECT cell; unsigned alignment; RECT placed; };
+    const Case cases[] = {
+        {{0, 0, 300, 50}, 0, {0, 0, 100, 50}},                 // scaled to the height, left
+        {{0, 0, 300, 50}, CDO_ALIGN_RIGHT, {200, 0, 300, 50}},
+        {{0, 0, 300, 50}, CDO_ALIGN_CENTER, {100, 0, 200, 50}},
+        {{10, 20, 70, 70}, CDO_ALIGN_RIGHT, {10, 30, 70, 60}}, // too wide: the width, centred
+    };
+    for (const Case& c : cases) {
+        const RECT placed = PlaceCellImage(200, 100, c.cell, c.alignment);
+        EXPECT_EQ(std::make_tuple(placed.left, placed.top, placed.right, placed.bottom),
+                  std::make_tuple(c.placed.left, c.placed.top, c.placed.right, c.placed.bottom));
+    }
+    const RECT none = PlaceCellImage(0, 100, RECT{0, 0, 50, 50}, 0);
+    EXPECT_EQ(none.right - none.left, 0);
 }

@@ -314,3 +314,12 @@ TEST_F(GridTest, HeaderSortTogglesForTheSameCaption)
     EXPECT_EQ(ShownColumn(database, 2), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_FALSE(SortByColumn(database, 7));
 }
+
+TEST(GridLinks, TargetsGetTheirScheme)
+{
+    struct Case { std::string link, target; };
+    for (const Case& c : {Case{"www.example.com", "http://www.example.com"}, Case{"ftp.example.org", "ftp://ftp.example.org"},
+                          Case{"https://a.b.c", "https://a.b.c"}, Case{"anna@example.com", "mailto:anna@example.com"},
+                          Case{"MAILTO:anna@example.com", "MAILTO:anna@example.com"}, Case{"/tmp/x.sh", "/tmp/x.sh"}})
+        EXPECT_EQ(CellLinkTarget(c.link), c.target) << c.link;
+}
