@@ -12,6 +12,7 @@
 #include "attachments/ui/AttachmentView.h"
 #include "attachments/ui/GridHeaderDlg.h"
 #include "attachments/ui/FileLinkView.h"
+#include "grid/ui/GridElementView.h"
 #include "app/AppHosts.h"
 #include "app/AppSettings.h"
 #include "app/CloneRegistry.h"
@@ -384,6 +385,7 @@ void InstallProgramHosts()
     RegisterAttachmentViews();
     RegisterCellFieldViews();
     RegisterFileLinkViews();
+    RegisterGridViews();
     InstallSearchKeyPoll(true);
     static CWxDataFileHost dataFiles;
     static CWxElementHost elements;
