@@ -10,6 +10,7 @@
 #include <wx/utils.h>
 
 #include "cells/CellProperty.h"
+#include "commands/InsertCommands.h"
 #include "database/CellLocator.h"
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
@@ -21,6 +22,7 @@
 #include "grid/CellTextLayout.h"
 #include "foundation/UtilText.h"
 #include "platform/ui/WxColour.h"
+#include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxKeys.h"
 #include "platform/ui/WxText.h"
 #include "views/ui/WxDrawContext.h"
@@ -161,10 +163,8 @@ CSTGridView::CSTGridView(wxWindow* parent, CDatabaseData* database, wxWindowID i
     Bind(wxEVT_GRID_COL_AUTO_SIZE, &CSTGridView::OnColumnAutoSize, this);
     Bind(wxEVT_GRID_COL_MOVE, [this](wxGridEvent& event) { OnLineMove(event, false); });
     Bind(wxEVT_GRID_ROW_MOVE, [this](wxGridEvent& event) { OnLineMove(event, true); });
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnEditUndo(); }, ID_EDIT_UNDO);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnEditRedo(); }, ID_EDIT_REDO);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(CanUndo()); }, ID_EDIT_UNDO);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(CanRedo()); }, ID_EDIT_REDO);
+    Bind(wxEVT_MENU, &CSTGridView::OnCommand, this);
+    Bind(wxEVT_UPDATE_UI, &CSTGridView::OnUpdateCommand, this);
     for (const auto& type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
                                    wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
                                    wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
@@ -334,6 +334,54 @@ void CSTGridView::StartCellEditing(int firstKey)
 {
     // The in-place editor is not built: the cell stays as it is.
     (void)firstKey;
+}
+
+void CSTGridView::OnCommand(wxCommandEvent& event)
+{
+    switch (WxIdToCommand(event.GetId())) {
+    case ID_EDIT_UNDO: OnEditUndo(); break;
+    case ID_EDIT_REDO: OnEditRedo(); break;
+    case InsertCmd::InsertRecord:
+        LogUserAction("Insert record to grid");
+        m_model->InsertRecordAtCurrent(false);
+        SetFocus();
+        break;
+    case InsertCmd::AddRecord:
+        LogUserAction("Add record to grid");
+        m_model->InsertRecordAtCurrent(true);
+        break;
+    default: event.Skip(); break;
+    }
+}
+
+void CSTGridView::OnUpdateCommand(wxUpdateUIEvent& event)
+{
+    switch (WxIdToCommand(event.GetId())) {
+    case ID_EDIT_UNDO: event.Enable(CanUndo()); break;
+    case ID_EDIT_REDO: event.Enable(CanRedo()); break;
+    case InsertCmd::InsertRecord:
+    case InsertCmd::AddRecord: event.Enable(CanEditData(GetDatabase())); break;
+    case ID_INDICATOR_POSITION: {
+        // The text is set again only when the view or its cell changed.
+        static const CSTGridView* shownView = nullptr;
+        static int shownRow = -1, shownColumn = -1;
+        int row = 0, column = 0;
+        event.Enable(true);
+        if (!GetCurrentCell(row, column)) {
+            shownView = nullptr;
+            std::string empty;
+            CenterTextWithBlanks(empty, 30, 1);
+            event.SetText(CodePageToWx(empty));
+        } else if (shownView != this || row != shownRow || column != shownColumn) {
+            shownView = this;
+            shownRow = row;
+            shownColumn = column;
+            event.SetText(CodePageToWx(FormatGridPosition(row, column)));
+        }
+        break;
+    }
+    default: event.Skip(); break;
+    }
 }
 
 void CSTGridView::OnEditUndo() { m_model->Undo(); }

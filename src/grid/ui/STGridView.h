@@ -52,6 +52,8 @@ public:
 private:
     void ApplySizes();
     void OnKeyDown(wxKeyEvent& event);
+    void OnCommand(wxCommandEvent& event);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnCellDoubleClick(wxGridEvent& event);
     void OnCellClick(wxGridEvent& event);
     void OnLabelDoubleClick(wxGridEvent& event);
