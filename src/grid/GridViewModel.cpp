@@ -142,7 +142,7 @@ bool CanEditData(CDatabaseData* database) { return database && !database->IsRead
 // ---- the model -------------------------------------------------------------------------------
 
 CGridViewModel::CGridViewModel(CDatabaseData* database, IGridKit& kit)
-    : m_database(database), m_kit(kit), m_undo(std::make_unique<GridUndoRedo::CgridURO_Manager>(database))
+    : m_database(database), m_databaseRef(database), m_kit(kit), m_undo(std::make_unique<GridUndoRedo::CgridURO_Manager>(database))
 {
     ASSERT(database != nullptr);
     m_database->SetGridObserver(this);
@@ -152,12 +152,14 @@ CGridViewModel::CGridViewModel(CDatabaseData* database, IGridKit& kit)
 CGridViewModel::~CGridViewModel()
 {
     ASSERT(!m_openGroup);
-    if (m_database->GetGridObserver() == this)
+    if (IsDatabaseAlive() && m_database->GetGridObserver() == this)
         m_database->SetGridObserver(nullptr);
 }
 
 int CGridViewModel::GetRowCount() const
 {
+    if (!IsDatabaseAlive())
+        return 0;
     if (!FilterMode())
         return m_database->GetRecordCount();
     int count = 0;
@@ -167,7 +169,7 @@ int CGridViewModel::GetRowCount() const
     return count;
 }
 
-int CGridViewModel::GetColumnCount() const { return m_database->GetColumnCount(); }
+int CGridViewModel::GetColumnCount() const { return IsDatabaseAlive() ? m_database->GetColumnCount() : 0; }
 
 int CGridViewModel::GetRowHeight(int row) const
 {
@@ -387,6 +389,8 @@ bool CGridViewModel::InsertRecordAtCurrent(bool atEnd)
 
 bool CGridViewModel::BindCell(CCellLocator& locator, int row, int column) const
 {
+    if (!IsDatabaseAlive())
+        return false;
     locator.BindToGridCell(m_database, row, column, 0);
     return locator.IsValid();
 }

@@ -98,6 +98,8 @@ public:
     CGridViewModel& operator=(const CGridViewModel&) = delete;
 
     CDatabaseData* GetDatabase() const { return m_database; }
+    // False once the database was deleted.
+    bool IsDatabaseAlive() const { return m_databaseRef.Get() != nullptr; }
     GridUndoRedo::CgridURO_Manager& GetUndoManager() { return *m_undo; }
 
     // Counts and sizes (grid rows and columns 1-based; 0 is the header).
@@ -154,6 +156,8 @@ private:
     void MakeColumnCurrent(CColumnData* column);
 
     CDatabaseData* m_database;
+    // Cleared when the database is deleted while its grid still shows it.
+    CElementRef m_databaseRef;
     IGridKit& m_kit;
     std::unique_ptr<GridUndoRedo::CgridURO_Manager> m_undo;
     std::unique_ptr<GridUndoRedo::CgridURO_GroupOperation> m_openGroup;

@@ -323,3 +323,14 @@ TEST(GridLinks, TargetsGetTheirScheme)
                           Case{"MAILTO:anna@example.com", "MAILTO:anna@example.com"}, Case{"/tmp/x.sh", "/tmp/x.sh"}})
         EXPECT_EQ(CellLinkTarget(c.link), c.target) << c.link;
 }
+
+TEST_F(GridTest, ADeletedDatabaseLeavesAnEmptyGrid)
+{
+    MakeGrid({"A"}, {{"x"}});
+    root->RemoveChildAt(root->IndexOfChild(database), true);
+    EXPECT_FALSE(model->IsDatabaseAlive());
+    EXPECT_EQ(model->GetRowCount(), 0);
+    EXPECT_EQ(model->GetColumnCount(), 0);
+    EXPECT_EQ(model->GetCellValueText(1, 1), "");
+    model.reset(); // must not touch the deleted database
+}

@@ -170,6 +170,8 @@ CSTGridView::CSTGridView(wxWindow* parent, CDatabaseData* database, wxWindowID i
                                    wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
         Bind(type, &CSTGridView::OnScrolled, this);
     GetGridWindow()->Bind(wxEVT_MOTION, &CSTGridView::OnGridMotion, this);
+    GetGridWindow()->Bind(wxEVT_LEFT_DOWN, &CSTGridView::OnButtonDown, this);
+    GetGridWindow()->Bind(wxEVT_RIGHT_DOWN, &CSTGridView::OnButtonDown, this);
     GetGridWindow()->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) {
         event.Skip();
         CallAfter([this] { RememberScrollPosition(); });
@@ -290,10 +292,8 @@ int CSTGridView::MeasureCellWidth(CCellLocator& cell)
         const SIZE size = shown.GetImage().GetPixelSize();
         return (shown.GetImage().IsEmpty() ? 0 : int(size.cx)) + 7;
     }
-    wxClientDC dc(GetGridWindow());
-    CWxDrawContext context(&dc);
     options.flags |= CDO_MEASURE;
-    DrawRichCellText(&context, RECT{0, 0, 1000, 1000}, text, &options);
+    DrawRichCellText(&MeasuringContext(), RECT{0, 0, 1000, 1000}, text, &options);
     return options.maxLineWidth + 7;
 }
 
@@ -309,11 +309,23 @@ int CSTGridView::MeasureCellHeight(CCellLocator& cell)
         return 0;
     if (shown.GetValueType() == CVT_IMAGE)
         return shown.GetImage().IsEmpty() ? 0 : int(shown.GetImage().GetPixelSize().cy);
-    wxClientDC dc(GetGridWindow());
-    CWxDrawContext context(&dc);
     options.flags |= CDO_MEASURE;
-    DrawRichCellText(&context, RECT{0, 0, width, 1000}, text, &options);
+    DrawRichCellText(&MeasuringContext(), RECT{0, 0, width, 1000}, text, &options);
     return options.totalHeight;
+}
+
+CWxDrawContext& CSTGridView::MeasuringContext()
+{
+    // One context serves a whole best fit over every row; it goes when the events resume.
+    if (!m_measureContext) {
+        m_measureDC = std::make_unique<wxClientDC>(GetGridWindow());
+        m_measureContext = std::make_unique<CWxDrawContext>(m_measureDC.get());
+        CallAfter([this] {
+            m_measureContext.reset();
+            m_measureDC.reset();
+        });
+    }
+    return *m_measureContext;
 }
 
 void CSTGridView::Beep()
@@ -392,6 +404,10 @@ void CSTGridView::OnEditRedo() { m_model->Redo(); }
 
 void CSTGridView::OnKeyDown(wxKeyEvent& event)
 {
+    if (!m_model->IsDatabaseAlive()) {
+        event.Skip();
+        return;
+    }
     const int key = WxKeyToVirtualKey(event.GetKeyCode());
     const bool ctrl = event.ControlDown(), shift = event.ShiftDown();
     if (ctrl && key == 'Z') {
@@ -562,10 +578,21 @@ std::string CSTGridView::LinkAt(int row, int column, const wxPoint& point)
     return options.link;
 }
 
+void CSTGridView::OnButtonDown(wxMouseEvent& event)
+{
+    // The read-only message may pump events, and those may delete the database.
+    if (!m_model->IsDatabaseAlive())
+        return;
+    CElementRef database(GetDatabase());
+    GetDatabase()->IsReadOnly(true);
+    if (database.Get())
+        event.Skip();
+}
+
 void CSTGridView::OnGridMotion(wxMouseEvent& event)
 {
     event.Skip();
-    if (event.Dragging())
+    if (event.Dragging() || !m_model->IsDatabaseAlive())
         return;
     int x = 0, y = 0;
     CalcUnscrolledPosition(event.GetX(), event.GetY(), &x, &y);

@@ -11,6 +11,8 @@
 #include "grid/GridViewModel.h"
 
 class CDatabaseData;
+class CWxDrawContext;
+class wxClientDC;
 
 class CSTGridView : public wxGrid, public IGridKit
 {
@@ -63,13 +65,17 @@ private:
     void OnLineMove(wxGridEvent& event, bool rows);
     void OnScrolled(wxScrollWinEvent& event);
     void OnGridMotion(wxMouseEvent& event);
+    void OnButtonDown(wxMouseEvent& event);
     // The link under a point of the grid window in a data cell, empty when none.
     std::string LinkAt(int row, int column, const wxPoint& windowPoint);
     void RememberScrollPosition();
+    CWxDrawContext& MeasuringContext();
 
     std::unique_ptr<CGridViewModel> m_model;
     bool m_handCursor = false;
     int m_beeps = 0;
+    std::unique_ptr<wxClientDC> m_measureDC;
+    std::unique_ptr<CWxDrawContext> m_measureContext;
 };
 
 // The grid view of a database shown in a window, or null.

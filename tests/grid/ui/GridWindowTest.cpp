@@ -152,14 +152,12 @@ TEST_F(GridWindow, ScrollSizeSortToggleUndoAndAddRecordsByKeys)
 
     // Scrolling by the wheel is remembered in the database.
     const wxPoint middle = CellPoint(3, 1);
-    ASSERT_TRUE(Input("xdotool mousemove " + At(middle.x, middle.y) + " sleep 0.2 click --repeat 4 --delay 60 5",
-                      [&] { return grid->GetFirstFullyVisibleRow() > 0; }));
     int left = 0, top = 0;
-    ASSERT_TRUE(RunEventsUntil([&] {
+    ASSERT_TRUE(Input("xdotool mousemove " + At(middle.x, middle.y) + " sleep 0.2 click --repeat 4 --delay 60 5", [&] {
         database->GetRememberedGridCell(left, top);
-        return top > 1;
-    }));
-    EXPECT_EQ(top, grid->GetFirstFullyVisibleRow() + 1);
+        return grid->GetFirstFullyVisibleRow() > 0 && top == grid->GetFirstFullyVisibleRow() + 1;
+    })) << top;
+    EXPECT_EQ(left, 1);
     grid->Scroll(0, 0);
     RunEventsFor(100);
 
