@@ -334,3 +334,24 @@ TEST_F(GridTest, ADeletedDatabaseLeavesAnEmptyGrid)
     EXPECT_EQ(model->GetCellValueText(1, 1), "");
     model.reset(); // must not touch the deleted database
 }
+
+TEST_F(GridTest, TypedFormulasAreStoredInTheirR1C1Form)
+{
+    database = AddDatabase({});
+    database->AddColumn(FK_NUMERIC, "Price", false);
+    database->AddColumn(FK_NUMERIC, "Total", false);
+    database->AddRecords(2, false);
+    model = std::make_unique<CGridViewModel>(database, kit);
+    struct Case { std::string typed, stored; };
+    const Case cases[] = {
+        {"-5", "-5"},          // a value of the cell stays a value
+        {"+A1", "=+R[-1]C[-1]"}, // a sign before what is no number starts a formula
+        {"=A2*2", "=RC[-1]*2"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(model->CommitTypedText(2, 2, c.typed)) << c.typed;
+        CCellLocator cell;
+        ASSERT_TRUE(model->BindCell(cell, 2, 2));
+        EXPECT_EQ(cell.GetText(), c.stored) << c.typed;
+    }
+}
