@@ -98,8 +98,7 @@ public:
         if (shown.GetValueType() == CVT_IMAGE)
             DrawImage(dc, shown, area, options.flags);
         options.backColor = FromWxColour(back);
-        CWxDrawContext context(&dc);
-        DrawRichCellText(&context, area, text, &options);
+        DrawRichCellText(&m_view->PaintContext(dc), area, text, &options);
     }
 
     wxSize GetBestSize(wxGrid&, wxGridCellAttr&, wxDC&, int row, int col) override
@@ -141,7 +140,9 @@ CSTGridView::CSTGridView(wxWindow* parent, CDatabaseData* database, wxWindowID i
     m_model = std::make_unique<CGridViewModel>(database, *this);
     LiveGridViews().push_back(this);
     SetTable(new CSTGridTable(*m_model), true, wxGridSelectCells);
+    // Every cell of the table's one type is painted by the renderer of ours.
     SetDefaultRenderer(new CSTGridCellRenderer(this));
+    RegisterDataType(wxGRID_VALUE_STRING, new CSTGridCellRenderer(this), new wxGridCellTextEditor);
     EnableEditing(false);
     SetCellHighlightPenWidth(2);
     wxFont labels = GetLabelFont();
@@ -170,6 +171,12 @@ CSTGridView::CSTGridView(wxWindow* parent, CDatabaseData* database, wxWindowID i
                                    wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
         Bind(type, &CSTGridView::OnScrolled, this);
     GetGridWindow()->Bind(wxEVT_MOTION, &CSTGridView::OnGridMotion, this);
+    // One drawing context serves the cells of a paint.
+    GetGridWindow()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+        m_paintContext.reset();
+        event.Skip();
+        CallAfter([this] { m_paintContext.reset(); });
+    });
     GetGridWindow()->Bind(wxEVT_LEFT_DOWN, &CSTGridView::OnButtonDown, this);
     GetGridWindow()->Bind(wxEVT_RIGHT_DOWN, &CSTGridView::OnButtonDown, this);
     GetGridWindow()->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) {
@@ -312,6 +319,13 @@ int CSTGridView::MeasureCellHeight(CCellLocator& cell)
     options.flags |= CDO_MEASURE;
     DrawRichCellText(&MeasuringContext(), RECT{0, 0, width, 1000}, text, &options);
     return options.totalHeight;
+}
+
+CWxDrawContext& CSTGridView::PaintContext(wxDC& dc)
+{
+    if (!m_paintContext || &m_paintContext->DC() != &dc)
+        m_paintContext = std::make_unique<CWxDrawContext>(&dc);
+    return *m_paintContext;
 }
 
 CWxDrawContext& CSTGridView::MeasuringContext()

@@ -48,6 +48,8 @@ public:
     int MeasureCellWidth(CCellLocator& cell) override;
     int MeasureCellHeight(CCellLocator& cell) override;
     void Beep() override;
+    // The drawing context of the paint in progress on dc.
+    CWxDrawContext& PaintContext(wxDC& dc);
     // How often the grid beeped at a refused key or edit.
     int GetBeepCount() const { return m_beeps; }
 
@@ -76,6 +78,7 @@ private:
     int m_beeps = 0;
     std::unique_ptr<wxClientDC> m_measureDC;
     std::unique_ptr<CWxDrawContext> m_measureContext;
+    std::unique_ptr<CWxDrawContext> m_paintContext;
 };
 
 // The grid view of a database shown in a window, or null.
