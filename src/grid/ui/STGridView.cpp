@@ -21,6 +21,8 @@
 #include "grid/CellPainting.h"
 #include "grid/CellTextLayout.h"
 #include "foundation/UtilText.h"
+#include "foundation/FontUtil.h"
+#include "foundation/ui/FontDialog.h"
 #include "platform/ui/WxColour.h"
 #include "platform/ui/WxCommandId.h"
 #include "platform/ui/WxKeys.h"
@@ -145,10 +147,11 @@ CSTGridView::CSTGridView(wxWindow* parent, CDatabaseData* database, wxWindowID i
     RegisterDataType(wxGRID_VALUE_STRING, new CSTGridCellRenderer(this), new wxGridCellTextEditor);
     EnableEditing(false);
     SetCellHighlightPenWidth(2);
-    wxFont labels = GetLabelFont();
-    labels.SetPointSize(8);
-    labels.SetWeight(wxFONTWEIGHT_NORMAL);
-    SetLabelFont(labels);
+    // Headers: the note default font at 8 points.
+    LOGFONT header = CellBaseFont();
+    header.lfHeight = -MulDiv(8, 96, 72);
+    header.lfWeight = FW_NORMAL;
+    SetLabelFont(FontFromLogFont(header, 96));
     // Header drags are shown by the grid and carried out on the database.
     const bool movable = database != g_pHandheldAddressBook && database != g_pAddressBookDatabase;
     EnableDragColMove(movable);

@@ -204,13 +204,22 @@ TEST_F(GridWindow, ScrollSizeSortToggleUndoAndAddRecordsByKeys)
     EXPECT_EQ(Text(33, 1), above);
 }
 
-TEST_F(GridWindow, ARowHeaderDragMovesTheRecord)
+TEST_F(GridWindow, HeaderDragsMoveRecordsAndColumns)
 {
     const std::string first = Text(1, 1), second = Text(2, 1), third = Text(3, 1);
     const wxPoint from = RowLabelPoint(0);
     const wxPoint to = RowLabelPoint(2) + wxPoint(0, grid->GetRowSize(2) / 2 - 2);
     ASSERT_TRUE(Input("xdotool " + DragGesture(from, to), [&] { return Text(1, 1) != first; }));
     EXPECT_EQ((std::vector<std::string>{Text(1, 1), Text(2, 1), Text(3, 1)}), (std::vector<std::string>{second, third, first}));
+    EXPECT_EQ(grid->GetRowPos(0), 0); // the grid keeps no order of its own
+
+    // The first column dragged onto the third lands after it.
+    auto caption = [&](int column) { return database->GetColumn(database->ColumnIndexFromGridColumn(column))->GetCaption(); };
+    ASSERT_TRUE(Input("sleep 0.5; xdotool " + DragGesture(ColumnLabelPoint(0), ColumnLabelPoint(2) + wxPoint(20, 0)),
+                      [&] { return caption(1) != "Name"; }));
+    EXPECT_EQ((std::vector<std::string>{caption(1), caption(2), caption(3), caption(4)}),
+              (std::vector<std::string>{"Number", "Date", "Name", "Done"}));
+    EXPECT_EQ(grid->GetColLabelValue(2), "Name");
 }
 
 TEST_F(GridWindow, TypingIntoAReadOnlyDatabaseBeeps)
