@@ -1007,6 +1007,8 @@ void CDatabaseData::Refresh()
 {
     if (m_nRedrawLock > 0)
         return;
+    if (m_pGridObserver)
+        m_pGridObserver->OnDatabaseRefresh();
     const int cell = m_nRecordCount > 0 ? m_RecordMap.GetCurrentCellIndex() : -1;
     for (int i = 0; i < GetColumnCount(); ++i)
         GetColumn(i)->RefreshView(cell);

@@ -25,6 +25,8 @@ public:
     virtual void OnCellChanged(CColumnData* column, int cellIndex) = 0;
     // A record's cell left every column: the cell indexes above it moved down by one.
     virtual void OnCellRemoved(int cellIndex) = 0;
+    // The database redraws its windows (records or columns may have come or gone).
+    virtual void OnDatabaseRefresh() {}
 };
 
 class CDatabaseData : public CFormData

@@ -516,10 +516,12 @@ void CGridViewModel::OnCellChanged(CColumnData* column, int cellIndex)
 {
     (void)column;
     (void)cellIndex;
+    m_kit.ScheduleRefresh();
 }
 
 void CGridViewModel::OnCellRemoved(int cellIndex)
 {
+    m_kit.ScheduleRefresh();
     m_undo->OnCellRemoved(cellIndex);
     if (m_openGroup)
         m_openGroup->OnCellRemoved(cellIndex);

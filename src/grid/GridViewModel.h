@@ -43,6 +43,8 @@ public:
     // MAY: the best width and height of a cell for sizing (-1: the kit's own).
     virtual int MeasureCellWidth(CCellLocator& cell) { (void)cell; return -1; }
     virtual int MeasureCellHeight(CCellLocator& cell) { (void)cell; return -1; }
+    // MAY: the database changed outside the grid's own edits: redraw soon (once for many).
+    virtual void ScheduleRefresh() {}
     // MAY: the cell became current (the edit bar shows it).
     virtual void CellShown(int row, int column) { (void)row; (void)column; }
     virtual void Beep() = 0;
@@ -144,6 +146,7 @@ public:
     void RecordCellChange(CColumnData* column, int cellIndex) override;
     void OnCellChanged(CColumnData* column, int cellIndex) override;
     void OnCellRemoved(int cellIndex) override;
+    void OnDatabaseRefresh() override { m_kit.ScheduleRefresh(); }
 
     // Re-entrancy guards.
     bool recordSelectionGuard = false;

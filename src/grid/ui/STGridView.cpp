@@ -324,6 +324,18 @@ int CSTGridView::MeasureCellHeight(CCellLocator& cell)
     return options.totalHeight;
 }
 
+void CSTGridView::ScheduleRefresh()
+{
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    CallAfter([this] {
+        m_refreshPending = false;
+        if (m_model->IsDatabaseAlive())
+            RefreshGrid();
+    });
+}
+
 CWxDrawContext& CSTGridView::PaintContext(wxDC& dc)
 {
     if (!m_paintContext || &m_paintContext->DC() != &dc)

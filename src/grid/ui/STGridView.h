@@ -48,6 +48,7 @@ public:
     int MeasureCellWidth(CCellLocator& cell) override;
     int MeasureCellHeight(CCellLocator& cell) override;
     void Beep() override;
+    void ScheduleRefresh() override;
     // The drawing context of the paint in progress on dc.
     CWxDrawContext& PaintContext(wxDC& dc);
     // How often the grid beeped at a refused key or edit.
@@ -76,6 +77,7 @@ private:
     std::unique_ptr<CGridViewModel> m_model;
     bool m_handCursor = false;
     int m_beeps = 0;
+    bool m_refreshPending = false;
     std::unique_ptr<wxClientDC> m_measureDC;
     std::unique_ptr<CWxDrawContext> m_measureContext;
     std::unique_ptr<CWxDrawContext> m_paintContext;

@@ -222,6 +222,18 @@ TEST_F(GridWindow, HeaderDragsMoveRecordsAndColumns)
     EXPECT_EQ(grid->GetColLabelValue(2), "Name");
 }
 
+TEST_F(GridWindow, ChangesMadeElsewhereReachTheGrid)
+{
+    database->AddRecords(2, false);
+    CCellLocator cell;
+    cell.BindToGridCell(database, 1, 1, 1);
+    cell.SetTextValue("changed elsewhere");
+    ASSERT_TRUE(RunEventsUntil([&] { return grid->GetNumberRows() == 32; }));
+    EXPECT_EQ(grid->GetTable()->GetValue(0, 0), "changed elsewhere");
+    delete database->RemoveRecordByCell(database->GetRecordCellIndex(0), false, false);
+    EXPECT_TRUE(RunEventsUntil([&] { return grid->GetNumberRows() == 31; }));
+}
+
 TEST_F(GridWindow, TypingIntoAReadOnlyDatabaseBeeps)
 {
     database->SetAttributesRaw(database->GetAttributes() | Attr::ReadOnly);
