@@ -5,6 +5,8 @@
 
 #include <wx/dcclient.h>
 #include <wx/image.h>
+#include <wx/imagjpeg.h>
+#include <wx/imagpng.h>
 #include <wx/mstream.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
@@ -117,9 +119,14 @@ private:
         const CCompressedImage& picture = shown.GetImage();
         if (picture.IsEmpty())
             return;
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
+            wxImage::AddHandler(new wxJPEGHandler);
         wxMemoryInputStream stream(picture.GetBytes().data(), picture.GetBytes().size());
+        const wxBitmapType type = picture.GetKind() == CCompressedImage::CI_PNG ? wxBITMAP_TYPE_PNG : wxBITMAP_TYPE_JPEG;
         wxImage image;
-        if (!image.LoadFile(stream, wxBITMAP_TYPE_ANY) || image.GetWidth() <= 0 || image.GetHeight() <= 0)
+        if (!image.LoadFile(stream, type) || image.GetWidth() <= 0 || image.GetHeight() <= 0)
             return;
         const RECT placed = PlaceCellImage(image.GetWidth(), image.GetHeight(), area, flags);
         const int w = placed.right - placed.left, h = placed.bottom - placed.top;

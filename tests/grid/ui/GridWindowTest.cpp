@@ -8,8 +8,12 @@
 #include <vector>
 
 #include <wx/frame.h>
+#include <wx/imagpng.h>
+#include <wx/mstream.h>
 
+#include "cells/CellProperty.h"
 #include "database/CellLocator.h"
+#include "foundation/CompressedImage.h"
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
 #include "database/RecordData.h"
@@ -232,6 +236,43 @@ TEST_F(GridWindow, ChangesMadeElsewhereReachTheGrid)
     EXPECT_EQ(grid->GetTable()->GetValue(0, 0), "changed elsewhere");
     delete database->RemoveRecordByCell(database->GetRecordCellIndex(0), false, false);
     EXPECT_TRUE(RunEventsUntil([&] { return grid->GetNumberRows() == 31; }));
+}
+
+TEST_F(GridWindow, APictureIsScaledToTheCellHeight)
+{
+    CColumnData* pictures = database->AddColumn(FK_IMAGE, "Picture", false);
+    ASSERT_NE(pictures, nullptr);
+    // A red picture of 200 x 100.
+    wxImage red(200, 100);
+    red.SetRGB(wxRect(0, 0, 200, 100), 255, 0, 0);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxMemoryOutputStream out;
+    ASSERT_TRUE(red.SaveFile(out, wxBITMAP_TYPE_PNG));
+    std::vector<BYTE> bytes(out.GetSize());
+    out.CopyTo(bytes.data(), bytes.size());
+    CCompressedImage picture;
+    picture.SetBytes(bytes, CCompressedImage::CI_PNG);
+    CCellLocator cell;
+    cell.BindToGridCell(database, 1, 5, 1);
+    CCellProperty property(cell.GetPropertyConst());
+    property.SetImage(picture, true);
+    ASSERT_TRUE(cell.SetProperty(property, MERGE_ASSIGN));
+    pictures->SetWidth(150);
+    grid->RefreshGrid();
+    ASSERT_TRUE(WaitForUiQuiet(std::chrono::seconds(3)));
+    // The cell, without its grid lines: red over twice its height by its height, placed by the
+    // cell's alignment, never stretched to the cell's width.
+    const wxRect rect = grid->CellToRect(0, 4);
+    const wxPoint corner = grid->GetGridWindow()->ClientToScreen(rect.GetTopLeft());
+    const wxImage shown = CaptureScreen(wxRect(corner, wxSize(rect.width - 1, rect.height - 1)));
+    ASSERT_TRUE(shown.IsOk());
+    SaveCaptureIfAsked(shown, "KV_GRID_SHOT_PICTURE");
+    const int h = rect.height - 1;
+    EXPECT_NEAR(CountColour(shown, *wxRED, 40), 2 * h * h, h * h / 4) << rect.width << "x" << rect.height;
+    EXPECT_EQ(CountColour(shown.GetSubImage(wxRect(0, 0, 1, h)), *wxRED, 40) +
+                  CountColour(shown.GetSubImage(wxRect(shown.GetWidth() - 1, 0, 1, h)), *wxRED, 40),
+              0);
 }
 
 TEST_F(GridWindow, TypingIntoAReadOnlyDatabaseBeeps)
