@@ -9,6 +9,7 @@
 #include "database/RecordData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/ColorPalette.h"
 #include "foundation/RtfString.h"
 #include "foundation/UtilText.h"
 #include "platform/Desktop.h"
@@ -525,6 +526,24 @@ void CGridViewModel::OnCellRemoved(int cellIndex)
     m_undo->OnCellRemoved(cellIndex);
     if (m_openGroup)
         m_openGroup->OnCellRemoved(cellIndex);
+}
+
+bool CGridViewModel::GetHighlightColor(int row, int column, COLORREF& colour) const
+{
+    if (highlightColors.empty())
+        return false;
+    for (size_t i = 0; i < highlightedCells.size(); ++i) {
+        if (highlightedCells[i].row != row || highlightedCells[i].column != column)
+            continue;
+        const uint32_t command = highlightColors[i % highlightColors.size()];
+        if (command < 12320 || command > 12335) {
+            ASSERT_FAILED();
+            return false;
+        }
+        colour = GetPaletteColor(int(command - 12320));
+        return true;
+    }
+    return false;
 }
 
 // ---- moving rows and columns -----------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "database/CellLink.h"
 #include "database/DatabaseData.h"
 #include "grid/GridUndo.h"
 
@@ -138,6 +139,13 @@ public:
     bool ToggleCheckCell(int row, int column);
     void Undo() { m_undo->Undo(); }
     void Redo() { m_undo->Redo(); }
+
+    // Cells the formula being edited refers to, painted in the highlight colours (colour
+    // commands 12320-12335, the palette's entries), entry i in colour i modulo their count.
+    std::vector<uint32_t> highlightColors{12332, 12326, 12325, 12321, 12330, 12329, 12333};
+    std::vector<CLinkAddr> highlightedCells;
+    // The highlight colour of a cell; false when it is not highlighted.
+    bool GetHighlightColor(int row, int column, COLORREF& colour) const;
 
     // Header drags: moves the listed grid rows (or columns) before the destination line.
     bool MoveGridLines(const std::vector<int>& lines, int destination, bool rows);

@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "database/CellLocator.h"
+#include "foundation/ColorPalette.h"
 
 // ---- counts, mapping, sizes ------------------------------------------------------------------
 
@@ -353,5 +354,22 @@ TEST_F(GridTest, TypedFormulasAreStoredInTheirR1C1Form)
         CCellLocator cell;
         ASSERT_TRUE(model->BindCell(cell, 2, 2));
         EXPECT_EQ(cell.GetText(), c.stored) << c.typed;
+    }
+}
+
+TEST_F(GridTest, HighlightedCellsTakeTheirColoursInTurn)
+{
+    MakeGrid({"A", "B", "C"}, {{"1", "2", "3"}});
+    for (int i = 0; i < 9; ++i)
+        model->highlightedCells.push_back(CLinkAddr{i + 1, 0, 2, 0});
+    struct Case { int row, column; bool shown; int palette; };
+    // Entry i takes colour i modulo the seven colours: 12332, 12326, ... 12333, then 12332 again.
+    for (const Case& c : {Case{1, 2, true, 12}, Case{2, 2, true, 6}, Case{7, 2, true, 13}, Case{8, 2, true, 12},
+                          Case{1, 1, false, 0}}) {
+        COLORREF colour = 0;
+        EXPECT_EQ(model->GetHighlightColor(c.row, c.column, colour), c.shown) << c.row;
+        if (c.shown) {
+            EXPECT_EQ(colour, GetPaletteColor(c.palette)) << c.row;
+        }
     }
 }

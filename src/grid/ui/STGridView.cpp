@@ -99,9 +99,17 @@ public:
         if (!PrepareCellDrawing(cell, rect.width - 7, shown, text, options))
             return;
         const RECT area{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
+        COLORREF highlight = 0;
+        if (m_view->GetModel().GetHighlightColor(row + 1, col + 1, highlight)) {
+            dc.SetBrush(wxBrush(ToWxColour(highlight)));
+            dc.DrawRectangle(rect);
+            options.flags |= CDO_BORDER_LEFT | CDO_BORDER_TOP | CDO_BORDER_RIGHT | CDO_BORDER_BOTTOM | CDO_CORNER_MARKS;
+            options.backColor = highlight;
+        } else {
+            options.backColor = FromWxColour(back);
+        }
         if (shown.GetValueType() == CVT_IMAGE)
             DrawImage(dc, shown, area, options.flags);
-        options.backColor = FromWxColour(back);
         DrawRichCellText(&m_view->PaintContext(dc), area, text, &options);
     }
 
