@@ -197,6 +197,7 @@ CSTGridView::CSTGridView(wxWindow* parent, CDatabaseData* database, wxWindowID i
     });
     GetGridWindow()->Bind(wxEVT_LEFT_DOWN, &CSTGridView::OnButtonDown, this);
     GetGridWindow()->Bind(wxEVT_RIGHT_DOWN, &CSTGridView::OnButtonDown, this);
+    GetGridWindow()->Bind(wxEVT_RIGHT_UP, &CSTGridView::OnRightButtonUp, this);
     GetGridWindow()->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) {
         event.Skip();
         CallAfter([this] { RememberScrollPosition(); });
@@ -631,6 +632,20 @@ void CSTGridView::OnButtonDown(wxMouseEvent& event)
     GetDatabase()->IsReadOnly(true);
     if (database.Get())
         event.Skip();
+}
+
+void CSTGridView::OnRightButtonUp(wxMouseEvent& event)
+{
+    if (!m_model->IsDatabaseAlive())
+        return;
+    CElementRef database(GetDatabase());
+    GetDatabase()->EnterEditMode();
+    if (!database.Get())
+        return;
+    const wxPoint screen = GetGridWindow()->ClientToScreen(event.GetPosition());
+    GetDatabase()->ShowContextMenu(screen.x, screen.y);
+    if (database.Get())
+        SetFocus();
 }
 
 void CSTGridView::OnGridMotion(wxMouseEvent& event)

@@ -69,6 +69,7 @@ private:
     void OnScrolled(wxScrollWinEvent& event);
     void OnGridMotion(wxMouseEvent& event);
     void OnButtonDown(wxMouseEvent& event);
+    void OnRightButtonUp(wxMouseEvent& event);
     // The link under a point of the grid window in a data cell, empty when none.
     std::string LinkAt(int row, int column, const wxPoint& windowPoint);
     void RememberScrollPosition();

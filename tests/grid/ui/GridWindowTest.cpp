@@ -40,6 +40,20 @@ public:
     CElementData* GetRootFile() override { return root; }
 };
 
+// Remembers where a context menu was asked for, and chooses nothing.
+class MenuAnswer : public IContextMenuHost
+{
+public:
+    int TrackContextMenu(const CKorvaneMenu&, POINT screen) override
+    {
+        shownAt = screen;
+        ++shown;
+        return 0;
+    }
+    POINT shownAt{};
+    int shown = 0;
+};
+
 std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
 
 class GridWindow : public testing::Test
@@ -273,6 +287,18 @@ TEST_F(GridWindow, APictureIsScaledToTheCellHeight)
     EXPECT_EQ(CountColour(shown.GetSubImage(wxRect(0, 0, 1, h)), *wxRED, 40) +
                   CountColour(shown.GetSubImage(wxRect(shown.GetWidth() - 1, 0, 1, h)), *wxRED, 40),
               0);
+}
+
+TEST_F(GridWindow, ARightClickShowsTheDatabasesContextMenuAtThePointer)
+{
+    MenuAnswer menus;
+    ElementsHost().contextMenu.Install(&menus);
+    const wxPoint cell = CellPoint(2, 1);
+    const bool shown = Input("xdotool mousemove " + At(cell.x, cell.y) + " sleep 0.2 click 3", [&] { return menus.shown > 0; });
+    ElementsHost().contextMenu.Install(nullptr);
+    ASSERT_TRUE(shown);
+    EXPECT_NEAR(menus.shownAt.x, cell.x, 1);
+    EXPECT_NEAR(menus.shownAt.y, cell.y, 1);
 }
 
 TEST_F(GridWindow, TypingIntoAReadOnlyDatabaseBeeps)
