@@ -231,9 +231,12 @@ void CSTGridView::ApplySizes()
     SetDefaultRowSize(std::max(GetCharHeight() + 6, 18), true);
     SetColLabelSize(m_model->GetRowHeight(0));
     SetRowLabelSize(m_model->GetColumnWidth(0));
+    m_appliedWidths.assign(size_t(GetNumberCols()), -1);
     BeginBatch();
-    for (int c = 0; c < GetNumberCols(); ++c)
-        SetColSize(c, m_model->GetColumnWidth(c + 1));
+    for (int c = 0; c < GetNumberCols(); ++c) {
+        m_appliedWidths[size_t(c)] = m_model->GetColumnWidth(c + 1);
+        SetColSize(c, m_appliedWidths[size_t(c)]);
+    }
     EndBatch();
 }
 
@@ -292,13 +295,18 @@ void CSTGridView::RefreshGrid()
             message.SetCommandInt(wanted - shown);
         ProcessTableMessage(message);
     }
-    if (GetNumberCols() > 0) {
-        BeginBatch();
-        for (int c = 0; c < GetNumberCols(); ++c)
-            if (GetColSize(c) != m_model->GetColumnWidth(c + 1))
-                SetColSize(c, m_model->GetColumnWidth(c + 1));
-        EndBatch();
+    // A width the database answers anew replaces the grid's; a width the grid keeps itself (a
+    // read-only database refused it) stays until then.
+    m_appliedWidths.resize(size_t(GetNumberCols()), -1);
+    BeginBatch();
+    for (int c = 0; c < GetNumberCols(); ++c) {
+        const int width = m_model->GetColumnWidth(c + 1);
+        if (width != m_appliedWidths[size_t(c)]) {
+            SetColSize(c, width);
+            m_appliedWidths[size_t(c)] = width;
+        }
     }
+    EndBatch();
     SetColLabelSize(m_model->GetRowHeight(0));
     ForceRefresh();
 }
@@ -557,17 +565,24 @@ void CSTGridView::OnColumnSize(wxGridSizeEvent& event)
     const int column = event.GetRowOrCol();
     if (!m_model->StoreColumnWidth(column + 1, GetColSize(column)))
         return;
-    if (GetColSize(column) != m_model->GetColumnWidth(column + 1))
-        SetColSize(column, m_model->GetColumnWidth(column + 1));
+    const int width = m_model->GetColumnWidth(column + 1);
+    if (size_t(column) < m_appliedWidths.size())
+        m_appliedWidths[size_t(column)] = width;
+    if (GetColSize(column) != width)
+        SetColSize(column, width);
 }
 
 void CSTGridView::OnColumnAutoSize(wxGridSizeEvent& event)
 {
     const int column = event.GetRowOrCol();
-    if (m_model->StoreColumnWidth(column + 1, -1))
-        SetColSize(column, m_model->GetColumnWidth(column + 1));
-    else
+    if (m_model->StoreColumnWidth(column + 1, -1)) {
+        const int width = m_model->GetColumnWidth(column + 1);
+        if (size_t(column) < m_appliedWidths.size())
+            m_appliedWidths[size_t(column)] = width;
+        SetColSize(column, width);
+    } else {
         event.Skip();
+    }
 }
 
 void CSTGridView::OnLineMove(wxGridEvent& event, bool rows)

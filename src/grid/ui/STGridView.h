@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/grid.h>
 
@@ -79,6 +80,8 @@ private:
     bool m_handCursor = false;
     int m_beeps = 0;
     bool m_refreshPending = false;
+    // The column widths last taken from the database.
+    std::vector<int> m_appliedWidths;
     std::unique_ptr<wxClientDC> m_measureDC;
     std::unique_ptr<CWxDrawContext> m_measureContext;
     std::unique_ptr<CWxDrawContext> m_paintContext;

@@ -301,7 +301,7 @@ TEST_F(GridWindow, ARightClickShowsTheDatabasesContextMenuAtThePointer)
     EXPECT_NEAR(menus.shownAt.y, cell.y, 1);
 }
 
-TEST_F(GridWindow, TypingIntoAReadOnlyDatabaseBeeps)
+TEST_F(GridWindow, AReadOnlyDatabaseRefusesTypingAndKeepsItsWidths)
 {
     database->SetAttributesRaw(database->GetAttributes() | Attr::ReadOnly);
     const wxPoint cell = CellPoint(0, 0);
@@ -312,6 +312,16 @@ TEST_F(GridWindow, TypingIntoAReadOnlyDatabaseBeeps)
     EXPECT_EQ(grid->GetBeepCount(), 1); // Enter does nothing there, Down moves as usual
     EXPECT_EQ(database->GetRecordCount(), 30);
     EXPECT_EQ(Text(1, 1), before);
+
+    // A dragged width stays the grid's own: not stored, kept while the window changes size.
+    const int width = grid->GetColSize(0);
+    const wxPoint edge = ColumnLabelPoint(0, -1);
+    ASSERT_TRUE(Input("xdotool " + DragGesture(edge, edge + wxPoint(50, 0)), [&] { return grid->GetColSize(0) > width + 30; }));
+    EXPECT_LT(database->GetColumn(database->ColumnIndexFromGridColumn(1))->GetWidth(), 0);
+    const int dragged = grid->GetColSize(0);
+    grid->GetParent()->SetSize(wxSize(700, 450));
+    RunEventsFor(300);
+    EXPECT_EQ(grid->GetColSize(0), dragged);
 }
 
 } // namespace
