@@ -95,28 +95,27 @@ int main(int argc, char** argv)
     frame->Show();
     wxTheApp->Yield();
 
-    Clock::time_point start = Clock::now();
-    auto* grid = new CSTGridView(frame, database);
-    frame->SendSizeEvent();
-    grid->Update();
-    wxTheApp->Yield();
-    grid->Update();
-    std::printf("open to first paint: %.1f ms\n", Milliseconds(start));
-
-    // A repaint is over when the grid window's paint event has been served.
+    // A paint is over when the grid window's paint event has been served.
     int paints = 0;
-    grid->GetGridWindow()->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
-        event.Skip();
-        ++paints;
-    });
+    CSTGridView* grid = nullptr;
     auto repaint = [&] {
         const int before = paints;
         const Clock::time_point until = Clock::now() + std::chrono::seconds(2);
         while (paints == before && Clock::now() < until)
             wxTheApp->Yield();
-        wxTheApp->Yield();
     };
+
+    Clock::time_point start = Clock::now();
+    grid = new CSTGridView(frame, database);
+    grid->GetGridWindow()->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+        event.Skip();
+        ++paints;
+    });
+    frame->SendSizeEvent();
     repaint();
+    std::printf("open to first paint: %.1f ms\n", Milliseconds(start));
+    wxTheApp->Yield();
+
     double worst = 0, total = 0;
     const int pages = 20;
     for (int page = 1; page <= pages; ++page) {
