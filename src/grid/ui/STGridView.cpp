@@ -653,10 +653,9 @@ void CSTGridView::OnRightButtonUp(wxMouseEvent& event)
 {
     if (!m_model->IsDatabaseAlive())
         return;
+    // The database's own edit mode for a grid is not there yet (a database hands edit mode to
+    // its current column): the menu comes without it.
     CElementRef database(GetDatabase());
-    GetDatabase()->EnterEditMode();
-    if (!database.Get())
-        return;
     const wxPoint screen = GetGridWindow()->ClientToScreen(event.GetPosition());
     GetDatabase()->ShowContextMenu(screen.x, screen.y);
     if (database.Get())
