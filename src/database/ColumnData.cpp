@@ -530,6 +530,8 @@ bool CColumnData::SetCell(int i, const CCellProperty& property, int mode)
     const bool wasCheck = cell.GetValueType() == CVT_CHECK;
     const std::uint32_t oldId = cell.GetUniqueId();
     CDatabaseData* database = GetDatabase();
+    if (database && database->GetGridObserver())
+        database->GetGridObserver()->RecordCellChange(this, i);
     if (database)
         database->NotifyColumnChanged(this);
     const bool result = cell.MergeFormat(property, mode);
@@ -563,6 +565,8 @@ bool CColumnData::SetCell(int i, const CCellProperty& property, int mode)
     MarkLookupsStale();
     if (database)
         database->NotifyCellChanged(this, i);
+    if (database && database->GetGridObserver())
+        database->GetGridObserver()->OnCellChanged(this, i);
     return result;
 }
 

@@ -959,6 +959,8 @@ CRecordData* CDatabaseData::RemoveRecordByCell(int cellIndex, bool selectNext, b
         GetColumn(i)->RemoveCell(cellIndex);
     m_RecordMap.RemoveCell(cellIndex);
     --m_nRecordCount;
+    if (m_pGridObserver)
+        m_pGridObserver->OnCellRemoved(cellIndex);
     Refresh();
     if (selectNext && m_nRecordCount > 0 && !IsGrid())
         SetCurrentRecord(std::max(0, position - 1));
@@ -1026,6 +1028,8 @@ void CDatabaseData::Refresh()
 {
     if (m_nRedrawLock > 0)
         return;
+    if (m_pGridObserver)
+        m_pGridObserver->OnDatabaseRefresh();
     const int cell = m_nRecordCount > 0 ? m_RecordMap.GetCurrentCellIndex() : -1;
     for (int i = 0; i < GetColumnCount(); ++i)
         GetColumn(i)->RefreshView(cell);

@@ -21,6 +21,21 @@ class CRecordData;
 
 using CTableRows = std::vector<std::vector<std::string>>;
 
+// The grid window showing a database, told of every cell store and of cells leaving the columns.
+class IDatabaseGridObserver
+{
+public:
+    virtual ~IDatabaseGridObserver() = default;
+    // Just before a cell of the column is stored.
+    virtual void RecordCellChange(CColumnData* column, int cellIndex) = 0;
+    // After it was stored.
+    virtual void OnCellChanged(CColumnData* column, int cellIndex) = 0;
+    // A record's cell left every column: the cell indexes above it moved down by one.
+    virtual void OnCellRemoved(int cellIndex) = 0;
+    // The database redraws its windows (records or columns may have come or gone).
+    virtual void OnDatabaseRefresh() {}
+};
+
 class CDatabaseData : public CFormData
 {
     KV_DECLARE_SERIAL(CDatabaseData)
@@ -155,6 +170,9 @@ public:
     // A column's structure or one of its cells changed.
     void NotifyColumnChanged(CColumnData* column);
     void NotifyCellChanged(CColumnData* column, int cellIndex);
+    // The grid window that shows the database (null when none); not owned.
+    void SetGridObserver(IDatabaseGridObserver* observer) { m_pGridObserver = observer; }
+    IDatabaseGridObserver* GetGridObserver() const { return m_pGridObserver; }
     // The message of the last refused record insertion (empty when none was refused).
     static const std::string& GetRecordLimitMessage();
 
@@ -335,6 +353,7 @@ private:
     uint8_t m_nHeaderLine = 0;
     uint8_t m_nDelimiter = 0;
     CObject* m_pChartList = nullptr;
+    IDatabaseGridObserver* m_pGridObserver = nullptr;
     std::vector<CRecordData*> m_Records;
     int32_t m_nFirstStale = -1;
     // Set while any record holds a cached size (cleared with the caches).

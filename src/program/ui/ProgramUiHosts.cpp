@@ -12,6 +12,7 @@
 #include "attachments/ui/AttachmentView.h"
 #include "attachments/ui/GridHeaderDlg.h"
 #include "attachments/ui/FileLinkView.h"
+#include "grid/ui/GridElementView.h"
 #include "app/AppHosts.h"
 #include "app/AppSettings.h"
 #include "app/CloneRegistry.h"
@@ -391,6 +392,7 @@ void InstallProgramHosts()
     RegisterDataSourceViews();
     RegisterDatabaseViews();
     RegisterFileLinkViews();
+    RegisterGridViews();
     InstallSearchKeyPoll(true);
     static CWxDataFileHost dataFiles;
     static CWxElementHost elements;

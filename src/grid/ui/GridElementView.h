@@ -1,0 +1,23 @@
+#pragma once
+// The item window of a database shown as a grid: the item's frame around a CSTGridView.
+
+#include "views/ui/ElemView.h"
+
+class CSTGridView;
+
+class CGridElementView : public CElementView
+{
+public:
+    CSTGridView* GetGridView() const { return m_grid; }
+    void SetViewFocus() override;
+    void RefreshContents() override;
+
+protected:
+    wxWindow* CreateClientWindow() override;
+
+private:
+    CSTGridView* m_grid = nullptr;
+};
+
+// Databases with the grid flag get the grid window; the others keep their own view.
+void RegisterGridViews();

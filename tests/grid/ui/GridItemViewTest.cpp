@@ -1,0 +1,143 @@
+// A database with the grid flag, opened in the workspace, shows its records in a grid window
+// inside its item frame; a database without the flag keeps its own view.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include <wx/frame.h>
+
+#include "database/CellLocator.h"
+#include "database/DatabaseData.h"
+#include "datafiles/FileData.h"
+#include "document/DocData.h"
+#include "elements/ElementsHost.h"
+#include "forms/FieldData.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Threads.h"
+#include "grid/ui/GridElementView.h"
+#include "grid/ui/STGridView.h"
+#include "support/ElementOptionsSetter.h"
+#include "support/ScreenCapture.h"
+#include "support/TestMessageHost.h"
+#include "support/WxTestLoop.h"
+#include "topics/ElementFactory.h"
+#include "views/ui/CollView.h"
+#include "views/ui/ElemView.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RootAnswer : public IElementHost
+{
+public:
+    CElementData* root = nullptr;
+    CElementData* GetRootFile() override { return root; }
+};
+
+class GridItemView : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static CGlobalData uiContext;
+        SetThreadContext(&uiContext);
+        RegisterDocumentModel();
+        RegisterDataFileKinds();
+        RegisterForms();
+        RegisterDatabases();
+        RegisterGridViews();
+        m_folder = fs::path(testing::TempDir()) / ("kv_griditem_" + std::to_string(getpid()));
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        SetDataFolder(m_folder.string() + "/");
+        InstallItemViewHosts();
+        ElementsHost().application.Install(&m_host);
+        SetElementOption(&ElementOptions::nestWindows, true);
+        m_frame = new wxFrame(nullptr, wxID_ANY, "kv-grid-item-" + std::to_string(::getpid()), wxPoint(0, 0),
+                              wxSize(800, 560));
+        m_workspace = new wxWindow(m_frame, wxID_ANY);
+        m_frame->Show();
+        RunEventsFor(200);
+        CElementView::SetWorkspaceWindow(m_workspace);
+        m_file = std::make_unique<CFileData>();
+        m_file->SetCaption("Root");
+        ASSERT_EQ(m_file->CreateNew(true, "grid.kvb"), 0);
+        m_file->SetDisplayState(m_file->GetDisplayState() & ~CCollectionData::DS_KEEP_TILED);
+        m_host.root = m_file.get();
+    }
+    void TearDown() override
+    {
+        if (m_file) {
+            m_file->CloseView(3);
+            m_file->Close(false);
+        }
+        m_file.reset();
+        CElementData::CurrentElement = nullptr;
+        CElementView::SetWorkspaceWindow(nullptr);
+        m_frame->Destroy();
+        RunEventsFor(50);
+        SetElementOption(&ElementOptions::nestWindows, false);
+        ElementsHost().application.Install(nullptr);
+        ElementsHost().views.Install(nullptr);
+        fs::remove_all(m_folder);
+    }
+    CDatabaseData* AddDatabase(const std::string& caption, bool grid, RECT rect)
+    {
+        auto* database = static_cast<CDatabaseData*>(CreateElementOfType(ET_DATABASE));
+        database->SetCaption(caption);
+        database->SetGridFlag(grid);
+        database->SetLayoutFlagsRaw(LayoutFlag::RectPlaced);
+        database->SetRectRaw(rect);
+        database->AddColumn(FK_TEXT, "Name", false);
+        database->AddRecords(3, false);
+        CCellLocator cell;
+        cell.BindToGridCell(database, 1, 1, 1);
+        cell.SetTextValue("first");
+        EXPECT_GE(m_file->AppendChild(database), 0);
+        return database;
+    }
+    void OpenWorkspace()
+    {
+        auto* rootView = dynamic_cast<CCollectionView*>(m_file->CreateView());
+        ASSERT_NE(rootView, nullptr);
+        rootView->OnUpdateView(0);
+        RunEventsFor(150);
+    }
+
+    RootAnswer m_host;
+    fs::path m_folder;
+    wxFrame* m_frame = nullptr;
+    wxWindow* m_workspace = nullptr;
+    CTestMessageHost m_messages;
+    std::unique_ptr<CFileData> m_file;
+};
+
+TEST_F(GridItemView, AGridDatabaseOpensInAGridWindow)
+{
+    CDatabaseData* grid = AddDatabase("Grid", true, RECT{1, 1, 40, 20});
+    CDatabaseData* plain = AddDatabase("Plain", false, RECT{42, 1, 70, 20});
+    OpenWorkspace();
+    // Each database's window opens as the workspace opens an item.
+    for (CDatabaseData* database : {grid, plain})
+        if (!database->GetView())
+            database->CreateView();
+    RunEventsFor(150);
+    ASSERT_NE(grid->GetView(), nullptr);
+    auto* view = dynamic_cast<CGridElementView*>(static_cast<CElementView*>(grid->GetView()));
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetGridView(), nullptr);
+    EXPECT_EQ(GetGridViewOf(grid), view->GetGridView());
+    EXPECT_EQ(view->GetGridView()->GetNumberRows(), 3);
+    EXPECT_EQ(view->GetGridView()->GetTable()->GetValue(0, 0), "first");
+    EXPECT_EQ(dynamic_cast<CGridElementView*>(static_cast<CElementView*>(plain->GetView())), nullptr);
+    EXPECT_EQ(GetGridViewOf(plain), nullptr);
+    WaitForUiQuiet(std::chrono::seconds(2));
+    SaveCaptureIfAsked(CaptureScreen(wxRect(m_frame->GetScreenPosition(), m_frame->GetSize())), "KV_GRID_SHOT_ITEM");
+}
+
+} // namespace

@@ -1,0 +1,327 @@
+// A database of text, number, date and check-box columns shown as a grid under X with real
+// input: scrolling, sizing a column, sorting by the header, toggling a check box, undo and redo,
+// adding records by keys, moving a row by its header, and a read-only database refusing typing.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/frame.h>
+#include <wx/imagpng.h>
+#include <wx/mstream.h>
+
+#include "cells/CellProperty.h"
+#include "database/CellLocator.h"
+#include "foundation/CompressedImage.h"
+#include "database/ColumnData.h"
+#include "database/DatabaseData.h"
+#include "database/RecordData.h"
+#include "document/DocData.h"
+#include "elements/ElementsHost.h"
+#include "forms/FieldData.h"
+#include "forms/FormData.h"
+#include "foundation/DateUtil.h"
+#include "foundation/Threads.h"
+#include "grid/ui/STGridView.h"
+#include "support/ElementHosts.h"
+#include "support/ScreenCapture.h"
+#include "support/TestMessageHost.h"
+#include "support/WxTestLoop.h"
+#include "topics/CollData.h"
+#include "topics/ElementFactory.h"
+
+namespace {
+
+class RootAnswer : public IElementHost
+{
+public:
+    CElementData* root = nullptr;
+    CElementData* GetRootFile() override { return root; }
+};
+
+// Remembers where a context menu was asked for, and chooses nothing.
+class MenuAnswer : public IContextMenuHost
+{
+public:
+    int TrackContextMenu(const CKorvaneMenu&, POINT screen) override
+    {
+        shownAt = screen;
+        ++shown;
+        return 0;
+    }
+    POINT shownAt{};
+    int shown = 0;
+};
+
+std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
+
+class GridWindow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static CGlobalData uiContext;
+        SetThreadContext(&uiContext);
+        RegisterDocumentModel();
+        RegisterForms();
+        RegisterDatabases();
+        SetDateTimeSettings(BuildDateTimeSettings("m/d/yyyy", "dddd, mmmm dd, yyyy", 0, "/", false, false, "AM", "PM", ":"));
+        ElementsHost().application.Install(&m_host);
+        m_messages.showMessage = [](const std::string&, unsigned) { return 1; };
+        m_root = std::make_unique<CCollectionData>();
+        m_host.root = m_root.get();
+        database = static_cast<CDatabaseData*>(CreateElementOfType(ET_DATABASE));
+        database->SetCaption("Contacts");
+        database->SetGridFlag(true);
+        ASSERT_GE(m_root->AppendChild(database), 0);
+        // Made without show, each column goes to the right end.
+        for (const auto& [kind, caption] : std::vector<std::pair<int, std::string>>{
+                 {FK_TEXT, "Name"}, {FK_NUMERIC, "Number"}, {FK_DATE, "Date"}, {FK_CHECK, "Done"}})
+            ASSERT_NE(database->AddColumn(kind, caption, false), nullptr);
+        database->AddRecords(30, false);
+        for (int row = 1; row <= 30; ++row) {
+            CCellLocator name, number, date;
+            name.BindToGridCell(database, row, 1, 1);
+            number.BindToGridCell(database, row, 2, 1);
+            date.BindToGridCell(database, row, 3, 1);
+            name.SetTextValue("Name " + std::string(1, char('A' + (row * 7) % 26)) + std::to_string(row));
+            number.SetTextValue(std::to_string(row * 3));
+            date.SetTextValue("1/" + std::to_string(row) + "/2024");
+        }
+        m_frame = new wxFrame(nullptr, wxID_ANY, "kv-grid-" + std::to_string(::getpid()), wxPoint(0, 0), wxSize(640, 420));
+        OpenGrid();
+        m_frame->Show();
+        ASSERT_TRUE(WaitUntilPlaced(m_frame));
+    }
+    void TearDown() override
+    {
+        if (m_frame)
+            m_frame->Destroy();
+        RunEventsFor(100);
+        m_root.reset();
+        ElementsHost().application.Install(nullptr);
+        SetThreadContext(nullptr);
+    }
+    void OpenGrid()
+    {
+        if (grid)
+            grid->Destroy();
+        grid = new CSTGridView(m_frame, database);
+        m_frame->SendSizeEvent();
+        RunEventsFor(100);
+    }
+    // A screen point of a data cell (0-based) or a label.
+    wxPoint CellPoint(int row, int column)
+    {
+        const wxRect rect = grid->CellToRect(row, column);
+        int x = 0, y = 0;
+        grid->CalcScrolledPosition(rect.x + rect.width / 2, rect.y + rect.height / 2, &x, &y);
+        return grid->GetGridWindow()->ClientToScreen(wxPoint(x, y));
+    }
+    // The middle of a column's label, or with edge its right edge.
+    wxPoint ColumnLabelPoint(int column, int edge = 0)
+    {
+        const wxRect rect = grid->CellToRect(0, column);
+        const int x = edge ? rect.x + rect.width : rect.x + rect.width / 2;
+        return grid->GetGridColLabelWindow()->ClientToScreen(wxPoint(x, grid->GetColLabelSize() / 2));
+    }
+    wxPoint RowLabelPoint(int row)
+    {
+        const wxRect rect = grid->CellToRect(row, 0);
+        return grid->GetGridRowLabelWindow()->ClientToScreen(wxPoint(grid->GetRowLabelSize() / 2, rect.y + rect.height / 2));
+    }
+    bool Input(const std::string& script, const std::function<bool()>& done) { return RunInputUntil(script, done); }
+    std::string Text(int row, int column)
+    {
+        CCellLocator cell;
+        cell.BindToGridCell(database, row, column, 1);
+        return cell.GetText();
+    }
+    bool Checked(int row)
+    {
+        CCellLocator cell;
+        cell.BindToGridCell(database, row, 4, 1);
+        return cell.GetPropertyConst().GetCheck();
+    }
+    void Screenshot(const char* name)
+    {
+        WaitForUiQuiet(std::chrono::seconds(2));
+        const wxRect rect(m_frame->GetScreenPosition(), m_frame->GetSize());
+        SaveCaptureIfAsked(CaptureScreen(rect), name);
+    }
+
+    CDatabaseData* database = nullptr;
+    CSTGridView* grid = nullptr;
+
+private:
+    RootAnswer m_host;
+    CTestMessageHost m_messages;
+    std::unique_ptr<CCollectionData> m_root;
+    wxFrame* m_frame = nullptr;
+};
+
+TEST_F(GridWindow, ScrollSizeSortToggleUndoAndAddRecordsByKeys)
+{
+    ASSERT_EQ(grid->GetNumberRows(), 30);
+    ASSERT_EQ(grid->GetNumberCols(), 4);
+    EXPECT_EQ(grid->GetColLabelValue(0), "Name");
+    Screenshot("KV_GRID_SHOT_OPEN");
+
+    // Scrolling by the wheel is remembered in the database.
+    const wxPoint middle = CellPoint(3, 1);
+    int left = 0, top = 0;
+    ASSERT_TRUE(Input("xdotool mousemove " + At(middle.x, middle.y) + " sleep 0.2 click --repeat 4 --delay 60 5", [&] {
+        database->GetRememberedGridCell(left, top);
+        return grid->GetFirstFullyVisibleRow() > 0 && top == grid->GetFirstFullyVisibleRow() + 1;
+    })) << top;
+    EXPECT_EQ(left, 1);
+    grid->Scroll(0, 0);
+    RunEventsFor(100);
+
+    // Dragging the first column's edge stores its width; a new grid shows it.
+    const int before = grid->GetColSize(0);
+    const wxPoint edge = ColumnLabelPoint(0, -1); // on the edge itself
+    const bool sized = Input("xdotool " + DragGesture(edge, edge + wxPoint(60, 0)),
+                             [&] { return database->GetColumn(database->ColumnIndexFromGridColumn(1))->GetWidth() > before + 40; });
+    Screenshot("KV_GRID_SHOT_SIZED");
+    ASSERT_TRUE(sized) << grid->GetColSize(0) << " from " << before << " at " << edge.x << "," << edge.y;
+    const int stored = database->GetColumn(database->ColumnIndexFromGridColumn(1))->GetWidth();
+    OpenGrid();
+    EXPECT_EQ(grid->GetColSize(0), stored);
+    ASSERT_TRUE(WaitUntilPlaced(grid));
+
+    // Double-clicking a header sorts by it, the second time the other way.
+    const wxPoint header = ColumnLabelPoint(0);
+    ASSERT_TRUE(Input("xdotool mousemove " + At(header.x, header.y) + " sleep 0.2 click --repeat 2 --delay 80 1",
+                      [&] { return Text(1, 1) == "Name A26"; }));
+    ASSERT_TRUE(Input("sleep 0.8; xdotool click --repeat 2 --delay 80 1", [&] { return Text(1, 1) == "Name Z11"; }));
+
+    // A double click toggles a check box as one step; Ctrl+Z and Ctrl+Shift+Z replay it.
+    const bool checked = Checked(2);
+    const wxPoint box = CellPoint(1, 3);
+    ASSERT_TRUE(Input("sleep 0.8; xdotool mousemove " + At(box.x, box.y) + " sleep 0.2 click --repeat 2 --delay 80 1",
+                      [&] { return Checked(2) != checked; }));
+    ASSERT_TRUE(Input("xdotool key ctrl+z", [&] { return Checked(2) == checked; }));
+    ASSERT_TRUE(Input("xdotool key ctrl+shift+z", [&] { return Checked(2) != checked; }));
+    Screenshot("KV_GRID_SHOT_EDITED");
+
+    // Tab on the last cell appends a record and moves to its first cell; Down on the last row
+    // appends another; Insert puts one above the current row.
+    grid->SetGridCursor(29, 3);
+    grid->MakeCellVisible(29, 3);
+    RunEventsFor(100);
+    const wxPoint last = CellPoint(29, 3);
+    ASSERT_TRUE(Input("xdotool mousemove " + At(last.x, last.y) + " click 1 sleep 0.3 key Tab",
+                      [&] { return database->GetRecordCount() == 31; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return grid->GetGridCursorRow() == 30 && grid->GetGridCursorCol() == 0; }));
+    ASSERT_TRUE(Input("xdotool key Down", [&] { return database->GetRecordCount() == 32; }));
+    const std::string above = Text(32, 1);
+    ASSERT_TRUE(Input("xdotool key Insert", [&] { return database->GetRecordCount() == 33; }));
+    EXPECT_EQ(Text(32, 1), "");
+    EXPECT_EQ(Text(33, 1), above);
+}
+
+TEST_F(GridWindow, HeaderDragsMoveRecordsAndColumns)
+{
+    const std::string first = Text(1, 1), second = Text(2, 1), third = Text(3, 1);
+    const wxPoint from = RowLabelPoint(0);
+    const wxPoint to = RowLabelPoint(2) + wxPoint(0, grid->GetRowSize(2) / 2 - 2);
+    ASSERT_TRUE(Input("xdotool " + DragGesture(from, to), [&] { return Text(1, 1) != first; }));
+    EXPECT_EQ((std::vector<std::string>{Text(1, 1), Text(2, 1), Text(3, 1)}), (std::vector<std::string>{second, third, first}));
+    EXPECT_EQ(grid->GetRowPos(0), 0); // the grid keeps no order of its own
+
+    // The first column dragged onto the third lands after it.
+    auto caption = [&](int column) { return database->GetColumn(database->ColumnIndexFromGridColumn(column))->GetCaption(); };
+    ASSERT_TRUE(Input("sleep 0.5; xdotool " + DragGesture(ColumnLabelPoint(0), ColumnLabelPoint(2) + wxPoint(20, 0)),
+                      [&] { return caption(1) != "Name"; }));
+    EXPECT_EQ((std::vector<std::string>{caption(1), caption(2), caption(3), caption(4)}),
+              (std::vector<std::string>{"Number", "Date", "Name", "Done"}));
+    EXPECT_EQ(grid->GetColLabelValue(2), "Name");
+}
+
+TEST_F(GridWindow, ChangesMadeElsewhereReachTheGrid)
+{
+    database->AddRecords(2, false);
+    CCellLocator cell;
+    cell.BindToGridCell(database, 1, 1, 1);
+    cell.SetTextValue("changed elsewhere");
+    ASSERT_TRUE(RunEventsUntil([&] { return grid->GetNumberRows() == 32; }));
+    EXPECT_EQ(grid->GetTable()->GetValue(0, 0), "changed elsewhere");
+    delete database->RemoveRecordByCell(database->GetRecordCellIndex(0), false, false);
+    EXPECT_TRUE(RunEventsUntil([&] { return grid->GetNumberRows() == 31; }));
+}
+
+TEST_F(GridWindow, APictureIsScaledToTheCellHeight)
+{
+    CColumnData* pictures = database->AddColumn(FK_IMAGE, "Picture", false);
+    ASSERT_NE(pictures, nullptr);
+    // A red picture of 200 x 100.
+    wxImage red(200, 100);
+    red.SetRGB(wxRect(0, 0, 200, 100), 255, 0, 0);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxMemoryOutputStream out;
+    ASSERT_TRUE(red.SaveFile(out, wxBITMAP_TYPE_PNG));
+    std::vector<BYTE> bytes(out.GetSize());
+    out.CopyTo(bytes.data(), bytes.size());
+    CCompressedImage picture;
+    picture.SetBytes(bytes, CCompressedImage::CI_PNG);
+    CCellLocator cell;
+    cell.BindToGridCell(database, 1, 5, 1);
+    CCellProperty property(cell.GetPropertyConst());
+    property.SetImage(picture, true);
+    ASSERT_TRUE(cell.SetProperty(property, MERGE_ASSIGN));
+    pictures->SetWidth(150);
+    grid->RefreshGrid();
+    ASSERT_TRUE(WaitForUiQuiet(std::chrono::seconds(3)));
+    // The cell, without its grid lines: red over twice its height by its height, placed by the
+    // cell's alignment, never stretched to the cell's width.
+    const wxRect rect = grid->CellToRect(0, 4);
+    const wxPoint corner = grid->GetGridWindow()->ClientToScreen(rect.GetTopLeft());
+    const wxImage shown = CaptureScreen(wxRect(corner, wxSize(rect.width - 1, rect.height - 1)));
+    ASSERT_TRUE(shown.IsOk());
+    SaveCaptureIfAsked(shown, "KV_GRID_SHOT_PICTURE");
+    const int h = rect.height - 1;
+    EXPECT_NEAR(CountColour(shown, *wxRED, 40), 2 * h * h, h * h / 4) << rect.width << "x" << rect.height;
+    EXPECT_EQ(CountColour(shown.GetSubImage(wxRect(0, 0, 1, h)), *wxRED, 40) +
+                  CountColour(shown.GetSubImage(wxRect(shown.GetWidth() - 1, 0, 1, h)), *wxRED, 40),
+              0);
+}
+
+TEST_F(GridWindow, ARightClickShowsTheDatabasesContextMenuAtThePointer)
+{
+    MenuAnswer menus;
+    ElementsHost().contextMenu.Install(&menus);
+    const wxPoint cell = CellPoint(2, 1);
+    const bool shown = Input("xdotool mousemove " + At(cell.x, cell.y) + " sleep 0.2 click 3", [&] { return menus.shown > 0; });
+    ElementsHost().contextMenu.Install(nullptr);
+    ASSERT_TRUE(shown);
+    EXPECT_NEAR(menus.shownAt.x, cell.x, 1);
+    EXPECT_NEAR(menus.shownAt.y, cell.y, 1);
+}
+
+TEST_F(GridWindow, AReadOnlyDatabaseRefusesTypingAndKeepsItsWidths)
+{
+    database->SetAttributesRaw(database->GetAttributes() | Attr::ReadOnly);
+    const wxPoint cell = CellPoint(0, 0);
+    const std::string before = Text(1, 1);
+    ASSERT_TRUE(Input("xdotool mousemove " + At(cell.x, cell.y) + " click 1 sleep 0.3 key a",
+                      [&] { return grid->GetBeepCount() == 1; }));
+    ASSERT_TRUE(Input("xdotool key Return key Down", [&] { return true; }));
+    EXPECT_EQ(grid->GetBeepCount(), 1); // Enter does nothing there, Down moves as usual
+    EXPECT_EQ(database->GetRecordCount(), 30);
+    EXPECT_EQ(Text(1, 1), before);
+
+    // A dragged width stays the grid's own: not stored, kept while the window changes size.
+    const int width = grid->GetColSize(0);
+    const wxPoint edge = ColumnLabelPoint(0, -1);
+    ASSERT_TRUE(Input("xdotool " + DragGesture(edge, edge + wxPoint(50, 0)), [&] { return grid->GetColSize(0) > width + 30; }));
+    EXPECT_LT(database->GetColumn(database->ColumnIndexFromGridColumn(1))->GetWidth(), 0);
+    const int dragged = grid->GetColSize(0);
+    grid->GetParent()->SetSize(wxSize(700, 450));
+    RunEventsFor(300);
+    EXPECT_EQ(grid->GetColSize(0), dragged);
+}
+
+} // namespace

@@ -1,0 +1,2 @@
+// The main of the grid's window tests.
+#include "support/WxTestMain.h"
