@@ -138,7 +138,7 @@ int GetSelectedCells(const std::vector<CGridRange>& ranges, int rowCount, int co
     return int(rows.size());
 }
 
-bool CanEditData(CDatabaseData* database) { return database && !database->IsReadOnly(false); }
+bool CanEditData(CDatabaseData* database) { return database && database->CanEditData(); }
 
 // ---- the model -------------------------------------------------------------------------------
 
@@ -556,47 +556,33 @@ bool CGridViewModel::MoveGridLines(const std::vector<int>& lines, int destinatio
         m_kit.Beep();
         return false;
     }
+    // The database moves lines by their positions among all records or columns (position p is
+    // storage index count - p); in filter mode the grid's lines are fewer.
     const int count = rows ? m_database->GetRecordCount() : m_database->GetColumnCount();
-    auto indexOf = [&](int line) {
-        return rows ? m_database->RecordIndexFromGridRow(line, false) : m_database->ColumnIndexFromGridColumn(line);
+    auto positionOf = [&](int line) {
+        const int index =
+            rows ? m_database->RecordIndexFromGridRow(line, false) : m_database->ColumnIndexFromGridColumn(line);
+        return index >= 0 && index < count ? count - index : 0;
     };
-    // Display order (top or left first) holds storage indexes count-1 ... 0.
-    std::vector<int> display;
-    for (int i = count - 1; i >= 0; --i)
-        display.push_back(i);
-    std::vector<int> moved;
-    for (int line : lines) {
-        const int index = indexOf(line);
-        if (index >= 0 && std::find(moved.begin(), moved.end(), index) == moved.end())
-            moved.push_back(index);
-    }
-    if (moved.empty())
+    std::vector<int> positions;
+    for (int line : lines)
+        if (const int position = positionOf(line); position > 0)
+            positions.push_back(position);
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    if (positions.empty())
         return false;
-    const int before = indexOf(destination);
-    std::vector<int> rest;
-    for (int index : display)
-        if (std::find(moved.begin(), moved.end(), index) == moved.end())
-            rest.push_back(index);
-    auto at = before >= 0 ? std::find(rest.begin(), rest.end(), before) : rest.end();
-    rest.insert(at, moved.begin(), moved.end());
-    // Storage order is the reverse; each element is moved into its place once.
-    std::vector<int> wanted(rest.rbegin(), rest.rend());
-    std::vector<int> current(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        current[size_t(i)] = i;
-    for (int p = 0; p < count; ++p) {
-        const int j = int(std::find(current.begin() + p, current.end(), wanted[size_t(p)]) - current.begin());
-        if (j == p)
-            continue;
-        const bool done = rows ? m_database->MoveRecord(j, p) : m_database->MoveChild(j, p);
-        if (!done)
-            return false;
-        const int element = current[size_t(j)];
-        current.erase(current.begin() + j);
-        current.insert(current.begin() + p, element);
-    }
-    if (!rows)
-        m_database->SetChanged(true, true);
+    // The moved lines go before the destination's line, or to the end past the last one; the
+    // target counts the lines that stay.
+    const int before = positionOf(destination);
+    int target = 1;
+    for (int position = 1; position <= count; ++position)
+        if ((before == 0 || position < before) && !std::binary_search(positions.begin(), positions.end(), position))
+            ++target;
+    if (!m_database->CheckFormulaReferences(positions, rows, false, true, true))
+        return false;
+    if (!m_database->MoveRowsOrColumns(positions, target, rows))
+        return false;
     m_kit.RefreshGrid();
     return true;
 }
