@@ -248,7 +248,7 @@ void CDatabaseData::RemoveLastColumn(CColumnData* column, bool deleteIt)
         for (int r = m_nRecordCount - 1; r >= 0; --r) {
             CRecordData* record = m_Records[size_t(r)];
             if (CFormData* form = BuildRecordForm(record, false)) {
-                form->SetStamp(record->GetStamp());
+                CopyRecordIdentity(*record, *form);
                 forms.emplace_back(form, r);
             }
         }

@@ -245,6 +245,8 @@ extern CDatabaseData* g_pAddressBookDatabase;
 // The marker of a cell outside a copied selection in the grid-cells clipboard format.
 extern const char* const kNullEmptyCell;
 
+// The stamp and unique id of a record handed to its form, or back.
+void CopyRecordIdentity(CElementData& from, CElementData& to);
 // The database of the last drop or paste onto a database; null when none (or it went).
 CDatabaseData* GetLastDropDatabase();
 int CountDatabases();

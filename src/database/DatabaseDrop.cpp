@@ -96,7 +96,7 @@ int CDatabaseData::InsertDatabaseElement(int position, CDatabaseData* element, b
                 std::unique_ptr<CFormData> form(element->BuildRecordForm(element->GetRecord(i), false));
                 if (!form)
                     continue;
-                form->SetStamp(element->GetRecord(i)->GetStamp());
+                CopyRecordIdentity(*element->GetRecord(i), *form);
                 record = InsertRecordFromFormByCaption(position, form.get(), false);
             }
             if (record && undoOn)
@@ -116,7 +116,11 @@ int CDatabaseData::InsertDatabaseElement(int position, CDatabaseData* element, b
                 delete clone;
         }
     }
-    delete element;
+    {
+        // The records made from the element share its records' stamps: their undo steps stay.
+        CUndoSuspender suspend(true);
+        delete element;
+    }
     SetChanged(true, true);
     SyncItemTouch();
     if (select && m_nRecordCount > 0)
@@ -145,9 +149,12 @@ int CDatabaseData::InsertFormElement(int position, CCollectionData* element, boo
     }
     if (!record)
         return -3;
+    {
+        CUndoSuspender suspend(true);
+        delete element;
+    }
     if (UndoSuspendCount == 0)
         RecordUndo(record, kUndoInserted);
-    delete element;
     return 0;
 }
 
@@ -217,7 +224,7 @@ CElementData* CDatabaseData::AcceptRecord(CRecordData* record, CElementData* anc
         return nullptr;
     }
     if (move) {
-        form->SetStamp(record->GetStamp());
+        CopyRecordIdentity(*record, *form);
         source->RenumberRecords();
         const int index = record->GetIndexInParent();
         if (undoOn) {
@@ -227,7 +234,7 @@ CElementData* CDatabaseData::AcceptRecord(CRecordData* record, CElementData* anc
                 kept = source->BuildRecordForm(record, false);
             }
             if (kept) {
-                kept->SetStamp(record->GetStamp());
+                CopyRecordIdentity(*record, *kept);
                 if (!CreateUndoRecord(kept, source, index, kUndoRemoved, false, nullptr))
                     delete kept;
             }
@@ -240,6 +247,7 @@ CElementData* CDatabaseData::AcceptRecord(CRecordData* record, CElementData* anc
         CUndoSuspender suspend(true);
         placed = InsertRecordFromFormByCaption(InsertionPointOf(*this, anchor), form.get(), true);
         Refresh();
+        form.reset();
     }
     if (placed && undoOn)
         RecordUndo(placed, kUndoInserted);
@@ -279,7 +287,7 @@ CElementData* CDatabaseData::AcceptColumn(CColumnData* column, CElementData* anc
     LockRedraw();
     auto* clone = static_cast<CColumnData*>(column->Clone());
     if (move && source) {
-        clone->SetStamp(column->GetStamp());
+        CopyRecordIdentity(*column, *clone);
         if (undoOn)
             RecordUndo(column, kUndoRemoved);
         CUndoSuspender suspend(true);
@@ -327,7 +335,7 @@ CElementData* CDatabaseData::AcceptDatabase(CDatabaseData* database, CElementDat
                 continue;
             // Only a record that leaves its database passes its stamp on.
             if (move)
-                form->SetStamp(database->GetRecord(i)->GetStamp());
+                CopyRecordIdentity(*database->GetRecord(i), *form);
             record = InsertRecordFromFormByCaption(at, form.get(), false);
         }
         if (!record)

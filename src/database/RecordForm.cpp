@@ -110,6 +110,12 @@ bool SameIdentity(const CSyncItem& a, const CSyncItem& b) { return a.id == b.id 
 
 } // namespace
 
+void CopyRecordIdentity(CElementData& from, CElementData& to)
+{
+    to.SetStamp(from.GetStamp());
+    to.SetGuidRaw(from.GetUuid());
+}
+
 std::string CDatabaseData::GetColumnCaptionOccurrence(int index, int& occurrence) const
 {
     occurrence = 0;
@@ -150,7 +156,7 @@ CFormData* CDatabaseData::BuildRecordForm(CRecordData* record, bool move)
     form->SetCaption(GetCaption());
     form->SetRecordTag(record->GetRecordTag());
     if (move) {
-        form->SetStamp(record->GetStamp());
+        CopyRecordIdentity(*record, *form);
         CUndoSuspender suspend;
         if (!IsGrid())
             CloseView(1);
@@ -181,8 +187,9 @@ CRecordData* CDatabaseData::InsertRecordFromFormByCaption(int position, CCollect
     CopyRecordAttributes(*form, *record);
     if (CFormData* recordForm = form->AsForm())
         record->SetRecordTag(recordForm->GetRecordTag());
-    if (form->GetStampRaw() != 0)
-        record->SetStamp(form->GetStampRaw());
+    // A record form standing alone hands its identity on; a form in the tree keeps its own.
+    if (form->GetStampRaw() != 0 && !form->GetParentElement())
+        CopyRecordIdentity(*form, *record);
     for (int i = GetColumnCount() - 1; i >= 0; --i) {
         int occurrence = 0;
         const std::string caption = GetColumnCaptionOccurrence(i, occurrence);
@@ -212,8 +219,9 @@ CRecordData* CDatabaseData::InsertRecordFromForm(int position, CCollectionData* 
     CRecordData* record = GetRecord(position);
     const int cellIndex = GetRecordCellIndex(position);
     CopyRecordAttributes(*form, *record);
-    if (form->GetStampRaw() != 0)
-        record->SetStamp(form->GetStampRaw());
+    // A record form standing alone hands its identity on; a form in the tree keeps its own.
+    if (form->GetStampRaw() != 0 && !form->GetParentElement())
+        CopyRecordIdentity(*form, *record);
     if (CFormData* recordForm = form->AsForm())
         record->SetRecordTag(recordForm->GetRecordTag());
     for (int s = source->GetColumnCount() - 1; s >= 0; --s) {
