@@ -72,6 +72,7 @@ int CDatabaseData::InsertChild(int index, CElementData* element, bool makeCurren
         return InsertDatabaseElement(index, database, makeCurrent);
     if (!element->AsColumn())
         return InsertFormElement(index, element->AsCollection(), makeCurrent);
+    // A column: the topic's insertion.
     return CFormData::InsertChild(index, element, makeCurrent, notifyMap, markChanged, outIndex);
 }
 
