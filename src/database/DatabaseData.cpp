@@ -241,11 +241,13 @@ void CDatabaseData::RemoveChild(CElementData* element, bool deleteIt)
 void CDatabaseData::RemoveLastColumn(CColumnData* column, bool deleteIt)
 {
     const bool undoOn = UndoSuspendCount == 0;
+    // A redo of the removal takes the records out by the records that follow in its step.
+    const bool replaying = IsUndoReplaying();
     std::vector<std::pair<CFormData*, int>> forms;
-    if (undoOn) {
+    if (undoOn || replaying) {
         CUndoSuspender suspend(true);
         RenumberRecords();
-        for (int r = m_nRecordCount - 1; r >= 0; --r) {
+        for (int r = m_nRecordCount - 1; r >= 0 && undoOn; --r) {
             CRecordData* record = m_Records[size_t(r)];
             if (CFormData* form = BuildRecordForm(record, false)) {
                 CopyRecordIdentity(*record, *form);
@@ -261,6 +263,8 @@ void CDatabaseData::RemoveLastColumn(CColumnData* column, bool deleteIt)
     SetRecordView(false);
     CFormData::RemoveChild(column, deleteIt);
     SetCurrentColumnElement(nullptr);
+    if (replaying)
+        return;
     for (auto& [form, index] : forms)
         if (!CreateUndoRecord(form, this, index, 1, false, nullptr))
             delete form;

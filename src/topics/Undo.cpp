@@ -826,6 +826,8 @@ bool CUndo::SwapFilterMembership(CCollectionData*& searchStart, bool redo)
 
 // ---- Recording ---------------------------------------------------------------------------------
 
+bool IsUndoReplaying() { return !g_replaying.empty(); }
+
 CUndo* RecordUndo(CElementData* item, int code, bool restoredCaption, CElementData* recycleBin)
 {
     if (UndoSuspendCount != 0)

@@ -277,6 +277,12 @@ TEST_F(DatabaseDropTest, LastColumnTakesTheRecordsAndUndoBringsThemBack)
     ASSERT_EQ(db->GetColumnCount(), 1);
     EXPECT_EQ(ShownColumn(db), shown);
     EXPECT_EQ(db->GetRecord(1)->GetAttributes() & Attr::CaptionColorMask, colour);
+    ASSERT_TRUE(DoRedo());
+    EXPECT_EQ(db->GetColumnCount(), 0);
+    EXPECT_EQ(db->GetRecordCount(), 0);
+    UndoOneStep();
+    ASSERT_EQ(db->GetColumnCount(), 1);
+    EXPECT_EQ(ShownColumn(db), shown) << "undone again after the redo";
 }
 
 } // namespace
