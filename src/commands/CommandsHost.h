@@ -196,6 +196,11 @@ public:
     virtual CElementData* InsertRecord(CElementData* /*database*/, bool /*atEnd*/) { return nullptr; }
     // MAY: a new database joins the program's list of databases; by default there is no list.
     virtual void ListNewDatabase(CElementData* /*database*/) {}
+    // MAY: the database the totals of the item go to (the item itself, or the database of a
+    // record or column; with grid only one shown as a grid); by default none (null).
+    virtual CElementData* GetTotalsDatabase(CElementData* /*item*/, bool /*gridOnly*/) { return nullptr; }
+    // MAY: inserts the database's totals note before it; by default nothing is made.
+    virtual void CreateTotalsNote(CElementData* /*database*/) {}
 };
 
 // The list values and the whole-field font of fields and columns (their folders sit above).

@@ -18,6 +18,7 @@
 #include "commands/ItemViewCommands.h"
 #include "commands/MapCommands.h"
 #include "commands/MarkCommands.h"
+#include "commands/TotalsCommands.h"
 #include "commands/NavigationCommands.h"
 #include "commands/NoteModeCommands.h"
 #include "commands/OutlineCommandTables.h"
@@ -70,6 +71,7 @@ const std::vector<CMainCommand>& GetMainCommands()
             SelectionCommands(),
             NavigationCommands(),
             MarkCommands(),
+            TotalsCommands(),
             PrintCommands(),
             SearchCommands(),
             FieldValueCommands(),

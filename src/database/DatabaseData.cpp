@@ -11,6 +11,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Threads.h"
 #include "topics/ElementFactory.h"
+#include "topics/Undo.h"
 
 KV_IMPLEMENT_SERIAL(CDatabaseData, CFormData, 0)
 
@@ -202,8 +203,6 @@ void CDatabaseData::GetCellOrder(std::vector<int>& order) const
 
 bool CDatabaseData::IsArchivingVisibleOnly() const { return IsDuplicating() != 0; }
 
-bool CDatabaseData::CanAcceptChild(CElementData* element) { return element && element->AsColumn(); }
-
 void CDatabaseData::RemoveChild(CElementData* element, bool deleteIt)
 {
     if (!element || element->GetParentElement() != this) {
@@ -222,12 +221,12 @@ void CDatabaseData::RemoveChild(CElementData* element, bool deleteIt)
             record->SetParentElement(nullptr);
         return;
     }
-    if (GetColumnCount() == 1 && m_nRecordCount > 0) {
-        SafeMessageBox("The last field of a database that holds records cannot be removed.", Msg::Ok);
+    CColumnData* column = element->AsColumn();
+    if (column && GetColumnCount() == 1 && m_nRecordCount > 0) {
+        RemoveLastColumn(column, deleteIt);
         return;
     }
     SetRecordView(false);
-    CColumnData* column = element->AsColumn();
     if (column)
         AdjustForColumnRemoved(GridColumnFromColumnIndex(IndexOfChild(column)), column);
     CColumnData* next = nullptr;
@@ -238,6 +237,47 @@ void CDatabaseData::RemoveChild(CElementData* element, bool deleteIt)
     CFormData::RemoveChild(element, deleteIt);
     if (column && m_pCurrentColumn == column)
         SetCurrentColumnElement(next);
+}
+
+// A database never keeps records without columns: the records go with the last column, each
+// recorded for undo as its record form. The column's cells are put in record order first, so
+// that the records undo brings back (in that order) meet their cells again.
+void CDatabaseData::RemoveLastColumn(CColumnData* column, bool deleteIt)
+{
+    const bool undoOn = UndoSuspendCount == 0;
+    // A redo of the removal takes the records out by the records that follow in its step.
+    const bool replaying = IsUndoReplaying();
+    std::vector<std::pair<CFormData*, int>> forms;
+    if (undoOn || replaying) {
+        CUndoSuspender suspend(true);
+        RenumberRecords();
+        for (int r = m_nRecordCount - 1; r >= 0 && undoOn; --r) {
+            CRecordData* record = m_Records[size_t(r)];
+            if (CFormData* form = BuildRecordForm(record, false)) {
+                CopyRecordIdentity(*record, *form);
+                forms.emplace_back(form, r);
+            }
+        }
+        std::vector<CCellProperty> ordered(static_cast<size_t>(m_nRecordCount));
+        for (int r = 0; r < m_nRecordCount; ++r)
+            column->GetCellCopy(GetRecordCellIndex(r), ordered[size_t(r)]);
+        for (int r = 0; r < m_nRecordCount; ++r)
+            column->GetCell(r) = ordered[size_t(r)];
+    }
+    SetRecordView(false);
+    CFormData::RemoveChild(column, deleteIt);
+    SetCurrentColumnElement(nullptr);
+    if (replaying)
+        return;
+    for (auto& [form, index] : forms)
+        if (!CreateUndoRecord(form, this, index, 1, false, nullptr))
+            delete form;
+    CUndoSuspender suspend(true);
+    LockRedraw();
+    while (m_nRecordCount > 0) {
+        delete RemoveRecordByCell(m_RecordMap.GetAt(m_nRecordCount - 1), false, true);
+    }
+    UnlockRedraw();
 }
 
 // ---- serialisation ---------------------------------------------------------------------------
@@ -687,7 +727,6 @@ CColumnData* CDatabaseData::AddColumn(int kind, const std::string& caption, bool
         at = IndexOfChild(m_pCurrentColumn);
     else if (show)
         at = GetColumnCount();
-    AdjustForColumnInserted(at, 1);
     if (InsertChildWithClones(at, column, false, 1, 1) < INSERT_NO_SELECTOR_ROOM) {
         UnlockRedraw();
         return nullptr;
@@ -889,6 +928,7 @@ bool CDatabaseData::AddRecords(int count, bool select)
     m_nRecordCount += count;
     if (select && m_nRecordCount > 0)
         SetCurrentRecord(m_nRecordCount - 1);
+    RenumberCounterColumns();
     UnlockRedraw();
     ShowNewRecordLines(m_nRecordCount - count, count);
     ClearSizeCacheUp();
@@ -924,6 +964,7 @@ bool CDatabaseData::InsertRecords(int position, int count, bool select, bool not
     RenumberRecords();
     m_RecordMap.SetCurrent(position);
     (void)select;
+    RenumberCounterColumns();
     UnlockRedraw();
     ShowNewRecordLines(position, count);
     ClearSizeCacheUp();
@@ -961,6 +1002,7 @@ CRecordData* CDatabaseData::RemoveRecordByCell(int cellIndex, bool selectNext, b
     --m_nRecordCount;
     if (m_pGridObserver)
         m_pGridObserver->OnCellRemoved(cellIndex);
+    RenumberCounterColumns();
     Refresh();
     if (selectNext && m_nRecordCount > 0 && !IsGrid())
         SetCurrentRecord(std::max(0, position - 1));

@@ -18,6 +18,8 @@ struct CLinkAddr;
 class CColumnData;
 class COleDataSource;
 class CRecordData;
+class CDatabaseData;
+extern CDatabaseData* g_pHandheldAddressBook;
 
 using CTableRows = std::vector<std::vector<std::string>>;
 
@@ -307,6 +309,42 @@ public:
     // Sorts the records by the column of that caption; false when there is no such column.
     bool SortByField(const std::string& caption, bool ascending);
     void CloseColumnViews();
+    // ---- Record forms, drops and the text table ----------------------------------------------
+    // The record as a form with one field per column (the caller owns it); with move the form
+    // takes the record's stamp and the record leaves the database. Null without a valid record.
+    CFormData* BuildRecordForm(CRecordData* record, bool move);
+    // One record inserted at a storage position and filled from the form's fields, matched by
+    // caption and occurrence; null when no record could be inserted.
+    CRecordData* InsertRecordFromFormByCaption(int position, CCollectionData* form, bool select);
+    // The same, fields matched through the identity of the source database's columns; null when
+    // the form or the source is missing or a column or field cannot be matched.
+    CRecordData* InsertRecordFromForm(int position, CCollectionData* form, CDatabaseData* source, bool select);
+    // Whether every column caption of the element (a database's columns, a form's or topic's
+    // children) is found in this database.
+    bool FieldsMatch(CElementData* element);
+    // Column i's caption and its occurrence among equal captions, counted from the leftmost.
+    std::string GetColumnCaptionOccurrence(int index, int& occurrence) const;
+    // A database or form is taken over as records (record view) or columns (field view); it
+    // belongs to the database from then on. -2 past the paste cap, -3 for a bad position.
+    int InsertChild(int index, CElementData* element, bool makeCurrent = false, uint8_t notifyMap = 1,
+                    uint8_t markChanged = 1, int* outIndex = nullptr) override;
+    CElementData* AcceptElement(CElementData* anchor, CElementData* dropped, int effect) override;
+    CElementData* TakeOutForUndo(CElementData* child) override;
+    CElementData* PutBackForUndo(int index, CElementData* kept, bool makeCurrent) override;
+    // The table as plain text, top row first; characterWidth in pixels divides column widths.
+    std::string FormatAsTextTable(int characterWidth);
+
+    // ---- Totals, running numbers, handheld layout ------------------------------------------
+    void RenumberCounterColumns();
+    // One column's problem text for the handheld layout, empty when it fits.
+    std::string CheckColumn(const std::string& caption, int kind);
+    // The first problem text of the handheld layout, empty when the layout fits.
+    std::string ValidateStructure();
+    // Pairs (on) or unpairs (off) the database with the handheld Address Book; false when the
+    // user cancels or the layout does not fit.
+    bool SetHandheldSyncTarget(bool on);
+    bool IsHandheldSyncTarget() const override { return g_pHandheldAddressBook == this; }
+    void ClearHandheldRecordIds();
 
     // The program's list of databases.
     void RegisterDatabase();
@@ -315,6 +353,15 @@ public:
 
 private:
     void CopyRecordsFrom(const CDatabaseData& source);
+    void RemoveLastColumn(CColumnData* column, bool deleteIt);
+    // DatabaseDrop.cpp
+    int InsertDatabaseElement(int position, CDatabaseData* element, bool select);
+    int InsertFormElement(int position, CCollectionData* element, bool select);
+    CElementData* AcceptRecord(CRecordData* record, CElementData* anchor, bool move, bool undoOn);
+    void FitColumnToRecords(CColumnData& clone);
+    CElementData* AcceptColumn(CColumnData* column, CElementData* anchor, bool move, bool undoOn);
+    CElementData* AcceptDatabase(CDatabaseData* database, CElementData* anchor, bool move, bool undoOn);
+    CElementData* AcceptTopicOrForm(CCollectionData* topic, CElementData* anchor, bool move, bool undoOn);
     void DeleteAllRecords();
     void BuildWrittenMap(const std::vector<int>& order, CRecordMap& map) const;
     void SerializeStore(CArchive& ar);
@@ -379,6 +426,10 @@ extern const char* const kNullEmptyCell;
 CDatabaseData* GetGridPositionsOf(const std::vector<CElementData*>& elements, std::vector<int>& positions,
                                   bool& rows);
 
+// The stamp and unique id of a record handed to its form, or back.
+void CopyRecordIdentity(CElementData& from, CElementData& to);
+// The database of the last drop or paste onto a database; null when none (or it went).
+CDatabaseData* GetLastDropDatabase();
 int CountDatabases();
 CDatabaseData* GetDatabaseAt(int index);
 

@@ -208,6 +208,8 @@ constexpr int ID_MAXIMIZED_FRAME = 980;
 constexpr int ID_TODO = 1262;
 constexpr int ID_HOTSPOT = 1107;
 constexpr int ID_REMOVE_TODO_MARKS = 61695;
+constexpr int ID_DATABASE_TOTALS = 844;
+constexpr int ID_GRID_TOTALS = 1470;
 // The toolbar's colour palette and tickler box give the current or the selected items their
 // value.
 constexpr int ID_SET_SELECTION_COLOR = 1526;

@@ -255,6 +255,12 @@ public:
     virtual int AddChild(CElementData* element, bool makeCurrent = false) { return AppendChild(element, makeCurrent); }
     virtual void RemoveChild(CElementData* element, bool deleteIt);
     virtual void RemoveChildAt(int index, bool deleteIt, uint8_t notifyMap = 1);
+    // Undo and redo take a child out and put it back through these: a topic moves the child
+    // itself; a kind whose children cannot stand alone keeps a stand-in (a database: a record
+    // form). PutBackForUndo answers the child now in the topic, or null when refused (kept is
+    // then still the caller's).
+    virtual CElementData* TakeOutForUndo(CElementData* child);
+    virtual CElementData* PutBackForUndo(int index, CElementData* kept, bool makeCurrent);
     bool MoveChild(int from, int to) override;
     virtual int GetVisibleCount(int /*mode*/ = 1) const { return m_nVisibleCount; }
     virtual bool ContainsUnread() const { return (m_dwTopicFlags & TF_CONTAINS_UNREAD) != 0; }

@@ -850,3 +850,19 @@ void CCollectionData::MarkChildrenChanged(bool markAncestors)
     }
     NotifyParentChanged();
 }
+
+// ---- Undo's removal and restoration -----------------------------------------------------------
+
+CElementData* CCollectionData::TakeOutForUndo(CElementData* child)
+{
+    RemoveChildWithClones(child, false);
+    return child->GetParentElement() == this ? nullptr : child;
+}
+
+CElementData* CCollectionData::PutBackForUndo(int index, CElementData* kept, bool makeCurrent)
+{
+    const int result = InsertChildWithClones(index, kept, makeCurrent, 1, 1);
+    if (result < INSERT_NO_SELECTOR_ROOM || kept->GetParentElement() != this)
+        return nullptr;
+    return kept;
+}

@@ -592,14 +592,19 @@ bool CUndo::RestoreRemoved(CCollectionData*& searchStart)
         }
     }
     if (kept) {
-        const int result = parent->InsertChildWithClones(std::min(at, parent->GetChildCount(4)), kept,
-                                                         continuesStep == 0, 1, 1);
-        if (result < INSERT_NO_SELECTOR_ROOM || kept->GetParentElement() != parent) {
+        CElementData* placed = parent->PutBackForUndo(std::min(at, parent->GetChildCount(4)), kept, continuesStep == 0);
+        if (!placed) {
             // Refused: the item taken out goes back, so that nothing is lost.
             if (takenOut && takenOutParent)
                 takenOutParent->InsertChild(std::min(std::max(takenOutAt, 0), takenOutParent->GetChildCount(4)),
                                             takenOut, false, 1, 0);
             return false;
+        }
+        if (placed != kept) {
+            // The stand-in was taken over: the record forgets it and names what is in the tree.
+            ReleaseKept();
+            kept = placed;
+            SetKept(kept, false);
         }
         m_bOwnsKept = false;
         // Back in the tree: templates and special places return (a changed item's to its copy).
@@ -631,8 +636,10 @@ bool CUndo::RemoveInserted(CCollectionData*& searchStart)
     parentStamp = parent->GetStamp();
     item->PrepareForDeletion();
     item->CloseView(1);
-    parent->RemoveChildWithClones(item, false);
-    SetKept(item, true);
+    CElementData* taken = parent->TakeOutForUndo(item);
+    if (!taken)
+        return false;
+    SetKept(taken, true);
     UndoTouchedTopic = parent;
     return true;
 }
@@ -818,6 +825,8 @@ bool CUndo::SwapFilterMembership(CCollectionData*& searchStart, bool redo)
 }
 
 // ---- Recording ---------------------------------------------------------------------------------
+
+bool IsUndoReplaying() { return !g_replaying.empty(); }
 
 CUndo* RecordUndo(CElementData* item, int code, bool restoredCaption, CElementData* recycleBin)
 {

@@ -78,6 +78,8 @@ CUndo* RecordUndoSnapshot(CElementData* item, int code, bool restoredCaption = f
                           CElementData* recycleBin = nullptr);
 CUndo* CreateUndoRecord(CElementData* item, CCollectionData* parent, int index, int code, bool restoredCaption,
                         CElementData* recycleBin);
+// Whether an undo or redo step is being replayed now.
+bool IsUndoReplaying();
 void BeginUndoStep();
 void EndUndoStep();
 // Opens a step whose records join the step at the head of the undo list.

@@ -279,7 +279,7 @@ TEST_F(DatabaseTest, FactoryMakesDatabasesRecordsAndColumnsAndListsDatabases)
 
 namespace {
 
-TEST_F(DatabaseTest, RemovingChildrenTakesRecordsWithTheirCellsAndKeepsTheLastColumn)
+TEST_F(DatabaseTest, RemovingChildrenTakesRecordsWithTheirCells)
 {
     CDatabaseData* db = AddDatabase({"A", "B"});
     Fill(db, {"c", "b", "a"});
@@ -295,8 +295,8 @@ TEST_F(DatabaseTest, RemovingChildrenTakesRecordsWithTheirCellsAndKeepsTheLastCo
     EXPECT_FALSE(db->IsRecordView()) << "removing a column shows the fields";
     EXPECT_EQ(db->GetCurrentColumn(), db->GetColumn(0));
     db->RemoveChild(db->GetColumn(0), true);
-    EXPECT_EQ(db->GetColumnCount(), 1) << "the last column stays while there are records";
-    EXPECT_EQ(ShownColumn(db), (std::vector<std::string>{"c", "a"}));
+    EXPECT_EQ(db->GetColumnCount(), 0);
+    EXPECT_EQ(db->GetRecordCount(), 0) << "the records go with the last column";
 }
 
 } // namespace

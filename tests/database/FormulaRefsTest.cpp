@@ -151,6 +151,22 @@ TEST_F(FormulaTest, RemovingAColumnRenumbersOrBreaksTheReferencesToIt)
     }
 }
 
+TEST_F(FormulaTest, AColumnInsertedBeforeAReferencedOneMovesTheReference)
+{
+    // Child index 1 of three columns stands between grid columns B and C.
+    CDatabaseData* dropped = MakeGrid({"A", "B", "C"}, 2);
+    Put(dropped, 1, 1, "=R1C3");
+    auto* column = static_cast<CColumnData*>(dropped->GetColumn(0)->Clone());
+    ASSERT_GE(dropped->InsertChild(1, column, false, 1, 1, nullptr), 0);
+    EXPECT_EQ(At(dropped, 1, 1), "=R1C4") << "a column dropped in";
+
+    CDatabaseData* added = MakeGrid({"A", "B", "C"}, 2);
+    Put(added, 1, 1, "=R1C3");
+    added->SetCurrentColumnElement(added->GetColumn(1));
+    ASSERT_NE(added->AddColumn(FK_TEXT, "New", true), nullptr);
+    EXPECT_EQ(At(added, 1, 1), "=R1C4") << "a field added after the current one";
+}
+
 TEST_F(FormulaTest, FormulaCellsAreCountedAsCellsChangeAndRecordsGo)
 {
     CDatabaseData* database = MakeGrid({"A", "B"}, 3);

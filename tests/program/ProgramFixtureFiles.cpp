@@ -372,6 +372,27 @@ bool ReadFormFields(const std::string& path, const std::string& caption, std::ve
 
 namespace program_test {
 
+bool AppendDatabaseToFile(const std::string& path, const CDatabaseFile& database)
+{
+    PrepareModel();
+    CDatabaseData db;
+    db.UnregisterDatabase();
+    db.SetCaption(database.caption);
+    for (const std::string& caption : database.columns)
+        if (!db.AddColumn(FK_TEXT, caption, false))
+            return false;
+    for (const std::vector<std::string>& row : database.rows) {
+        if (!db.InsertRecordsAtEnd(1, false))
+            return false;
+        const int cell = db.GetRecordCellIndex(0);
+        for (size_t g = 0; g < row.size() && int(g) < db.GetColumnCount(); ++g)
+            db.GetColumn(db.ColumnIndexFromGridColumn(int(g) + 1))->SetCellText(cell, row[g]);
+    }
+    db.SetRecordView(true);
+    db.SetExpanded(true);
+    return AppendElementToFile(path, &db) == 0;
+}
+
 bool ReadTopLevelDatabases(const std::string& path, std::vector<CDatabaseFile>& databases)
 {
     PrepareModel();

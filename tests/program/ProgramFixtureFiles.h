@@ -90,6 +90,9 @@ struct CDatabaseFile
     std::vector<std::vector<std::string>> rows;  // cell texts, top row first
     int currentRow = 0;                          // the current record's row, 1 on top; 0: none
 };
+// Appends a database of text columns (leftmost grid column first) and rows (top row first),
+// shown in record view and expanded in the Selector.
+bool AppendDatabaseToFile(const std::string& path, const CDatabaseFile& database);
 // The databases directly inside the root of the data file at path; false when it cannot be read.
 bool ReadTopLevelDatabases(const std::string& path, std::vector<CDatabaseFile>& databases);
 

@@ -37,6 +37,7 @@
 #include "calendar/ui/SelectDateDlg.h"
 #include "commands/CommandsHost.h"
 #include "database/DatabaseData.h"
+#include "database/DatabaseTotals.h"
 #include "database/RecordData.h"
 #include "commands/FileCommands.h"
 #include "commands/SearchCommand.h"
@@ -373,6 +374,14 @@ public:
     {
         if (CDatabaseData* db = database ? database->AsDatabase() : nullptr)
             db->RegisterDatabase();
+    }
+    CElementData* GetTotalsDatabase(CElementData* item, bool gridOnly) override
+    {
+        return gridOnly ? GetGridDatabaseOf(item) : GetDatabaseOf(item);
+    }
+    void CreateTotalsNote(CElementData* database) override
+    {
+        ::CreateTotalsNote(database ? database->AsDatabase() : nullptr);
     }
 };
 

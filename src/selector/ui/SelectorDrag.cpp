@@ -8,6 +8,7 @@
 
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
+#include "foundation/ClipFormats.h"
 #include "foundation/ui/DataTip.h"
 #include "foundation/Messages.h"
 #include "foundation/WaitCursor.h"
@@ -48,7 +49,9 @@ int DepthOf(const CElementData* item)
 
 } // namespace
 
-void CSelector::InstallDropTarget() { RegisterDndDropTarget(*this, this); }
+// The program's item format is taken as well: an item that offers no text (a record) is still
+// dropped here.
+void CSelector::InstallDropTarget() { RegisterDndDropTarget(*this, this, ClipFormats().element); }
 
 bool CSelector::CanLink(const COleDataSource& data)
 {
