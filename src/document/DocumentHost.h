@@ -232,6 +232,18 @@ public:
     }
 };
 
+// The HTML reader under the notes' paste of "HTML Format".
+class IDocHtmlReader
+{
+public:
+    virtual ~IDocHtmlReader() = default;
+    // MAY: a pasted page (UTF-8) that came from sourceAddress (may be empty) as document text; its
+    // pictures become attachments of the list (null: none). By default the parsed page's text,
+    // without pictures.
+    virtual bool ConvertPastedHtml(const std::string& utf8Page, const std::string& sourceAddress,
+                                   IDocAttachmentList* attachments, std::string& text);
+};
+
 struct CDocumentHost {
     CHostSlot<IDocAttachmentHost> attachments{"document: attachments"};
     CHostSlot<IAttachmentDialogs> attachmentDialogs{"document: attachment dialogs"};
@@ -240,6 +252,7 @@ struct CDocumentHost {
     CHostSlot<INoteCipher> cipher{"document: note cipher"};
     CHostSlot<INoteQuestions> questions{"document: questions"};
     CHostSlot<IReplaceHost> replace{"document: replace"};
+    CHostSlot<IDocHtmlReader> htmlReader{"document: HTML reader"};
 };
 
 CDocumentHost& DocumentHost();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "foundation/FoundationHost.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -264,21 +265,26 @@ const std::string* CHtmlNode::FindAttribute(const std::string& attributeName) co
 
 bool ParseHtml(const std::string& html, CHtmlNode& root)
 {
+    return ParseHtmlUtf8(ConvertNonAsciiRuns(html, [](std::string_view run) { return CodePageToUtf8(run); }), root);
+}
+
+bool ParseHtmlUtf8(const std::string& utf8, CHtmlNode& root)
+{
     root = CHtmlNode{};
     // No NUL bytes; a '<' before a byte that starts no tag name is text (the parser would
     // otherwise break the character behind it).
     std::string clean;
-    clean.reserve(html.size());
-    for (size_t i = 0; i < html.size(); ++i) {
-        if (html[i] == '\0')
+    clean.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '\0')
             continue;
-        if (html[i] == '<' && i + 1 < html.size() && static_cast<unsigned char>(html[i + 1]) >= 0x80)
+        if (utf8[i] == '<' && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80)
             clean += "&lt;";
         else
-            clean += html[i];
+            clean += utf8[i];
     }
     CTidyDocument doc;
-    if (!doc.Parse(ConvertNonAsciiRuns(clean, [](std::string_view run) { return CodePageToUtf8(run); })))
+    if (!doc.Parse(clean))
         return false;
     CTreeReader(doc.Get()).Read(tidyGetRoot(doc.Get()), root, 0);
     root.kind = CHtmlNode::Kind::Element;
@@ -388,10 +394,10 @@ std::string HtmlTreeText(const CHtmlNode& root)
     return Utf8ToCodePage(utf8.substr(start));
 }
 
-bool ConvertHtmlToDocument(const std::string& html, std::string& documentText, int option1, int option2)
+bool IHtmlDocumentConverter::Convert(const std::string& html, std::string& documentText, bool offline, bool textOnly)
 {
-    (void)option1;
-    (void)option2;
+    (void)offline;
+    (void)textOnly;
     CHtmlNode root;
     if (!ParseHtml(html, root)) {
         documentText.clear();
@@ -399,4 +405,9 @@ bool ConvertHtmlToDocument(const std::string& html, std::string& documentText, i
     }
     documentText = HtmlTreeText(root);
     return true;
+}
+
+bool ConvertHtmlToDocument(const std::string& html, std::string& documentText, int offline, int textOnly)
+{
+    return FoundationHost().htmlConverter.Get().Convert(html, documentText, offline != 0, textOnly != 0);
 }
