@@ -253,6 +253,66 @@ std::string ConvertNonAsciiRuns(const std::string& text, Convert convert)
     return out;
 }
 
+// Elements that close themselves or end where the next of their kind starts: they open no level.
+bool OpensNoLevel(const std::string& name)
+{
+    static const char* const kNames[] = {"area", "base", "basefont", "br", "col", "colgroup", "dd", "dt", "embed",
+                                         "frame", "hr", "img", "input", "isindex", "li", "link", "meta", "option",
+                                         "p", "param", "source", "tbody", "td", "tfoot", "th", "thead", "tr",
+                                         "track", "wbr"};
+    return std::any_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return name == n; });
+}
+
+// Start tags nested deeper than the tree keeps are taken out before parsing (their text stays):
+// the parser's time grows with the square of the nesting.
+void CapTagNesting(std::string& html)
+{
+    constexpr int kMaxNesting = 2 * kMaxHtmlTreeDepth;
+    int depth = 0;
+    bool capped = false;
+    std::string out;
+    size_t copied = 0;
+    for (size_t i = html.find('<'); i != std::string::npos && i < html.size(); i = html.find('<', i)) {
+        if (html.compare(i, 4, "<!--") == 0) {
+            const size_t end = html.find("-->", i + 4);
+            i = end == std::string::npos ? html.size() : end + 3;
+            continue;
+        }
+        const bool closing = i + 1 < html.size() && html[i + 1] == '/';
+        size_t nameEnd = i + (closing ? 2 : 1);
+        while (nameEnd < html.size() && std::isalnum(static_cast<unsigned char>(html[nameEnd])))
+            ++nameEnd;
+        const std::string name = Lower(html.substr(i + (closing ? 2 : 1), nameEnd - i - (closing ? 2 : 1)).c_str());
+        const size_t tagEnd = html.find('>', nameEnd);
+        if (name.empty() || tagEnd == std::string::npos) {
+            ++i;
+            continue;
+        }
+        if (!closing && (name == "script" || name == "style")) {
+            const size_t end = html.find("</", tagEnd);
+            i = end == std::string::npos ? html.size() : end;
+            continue;
+        }
+        if (OpensNoLevel(name) || (!closing && html[tagEnd - 1] == '/')) {
+            i = tagEnd + 1;
+            continue;
+        }
+        if (closing) {
+            depth = std::max(0, depth - 1);
+        } else if (++depth > kMaxNesting) {
+            --depth;
+            out.append(html, copied, i - copied);
+            copied = tagEnd + 1;
+            capped = true;
+        }
+        i = tagEnd + 1;
+    }
+    if (!capped)
+        return;
+    out.append(html, copied, std::string::npos);
+    html.swap(out);
+}
+
 } // namespace
 
 const std::string* CHtmlNode::FindAttribute(const std::string& attributeName) const
@@ -283,6 +343,7 @@ bool ParseHtmlUtf8(const std::string& utf8, CHtmlNode& root)
         else
             clean += utf8[i];
     }
+    CapTagNesting(clean);
     CTidyDocument doc;
     if (!doc.Parse(clean))
         return false;
