@@ -15,6 +15,7 @@
 #include "document/DocData.h"
 #include "foundation/ColorUtil.h"
 #include "foundation/ProductVersion.h"
+#include "foundation/UtilText.h"
 #include "foundation/AppUtil.h"
 #include "foundation/WaitCursor.h"
 #include "platform/CodePage.h"
@@ -132,14 +133,6 @@ std::string Lower(std::string text)
     return text;
 }
 
-bool StartsWithNoCase(const std::string& text, const char* prefix)
-{
-    const size_t n = std::strlen(prefix);
-    return text.size() >= n && CompareNoCase(text.substr(0, n).c_str(), prefix) == 0;
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 bool FileExists(const std::string& path)
 {
     struct stat info {};
@@ -186,17 +179,17 @@ bool FindStyleProperty(const std::string& style, const char* name, std::string& 
     const std::string lower = Lower(style);
     for (size_t at = lower.find(name); at != std::string::npos; at = lower.find(name, at + 1)) {
         size_t before = at;
-        while (before > 0 && IsBlank(lower[before - 1]))
+        while (before > 0 && IsBlankOrLineBreak(lower[before - 1]))
             --before;
         if (before > 0 && lower[before - 1] != ';')
             continue;
         size_t colon = at + length;
-        while (colon < lower.size() && IsBlank(lower[colon]))
+        while (colon < lower.size() && IsBlankOrLineBreak(lower[colon]))
             ++colon;
         if (colon >= lower.size() || lower[colon] != ':')
             continue;
         size_t start = colon + 1;
-        while (start < style.size() && IsBlank(style[start]))
+        while (start < style.size() && IsBlankOrLineBreak(style[start]))
             ++start;
         const size_t end = style.find(';', start);
         value = style.substr(start, end == std::string::npos ? std::string::npos : end - start);
@@ -561,12 +554,12 @@ private:
         if (at == std::string::npos)
             return;
         at += 7;
-        while (at < content.size() && IsBlank(content[at]))
+        while (at < content.size() && IsBlankOrLineBreak(content[at]))
             ++at;
         if (at >= content.size() || content[at] != '=')
             return;
         ++at;
-        auto isStop = [](char c) { return IsBlank(c) || c == '\'' || c == '"'; };
+        auto isStop = [](char c) { return IsBlankOrLineBreak(c) || c == '\'' || c == '"'; };
         while (at < content.size() && isStop(content[at]))
             ++at;
         size_t end = at;
@@ -856,7 +849,7 @@ bool CHTMLElement::Convert(std::string& out, CHTMLConvertContext& context)
             std::string collapsed;
             collapsed.reserve(text.size());
             for (char c : text)
-                if (!IsBlank(c))
+                if (!IsBlankOrLineBreak(c))
                     collapsed += c;
                 else if (collapsed.empty() || collapsed.back() != ' ')
                     collapsed += ' ';
