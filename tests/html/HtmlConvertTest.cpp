@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "document/DocumentHost.h"
+#include "foundation/FoundationHost.h"
 #include "html/HtmlSupport.h"
 
 namespace {
@@ -164,6 +166,22 @@ TEST(HtmlCharset, MetaNamesTheCharset)
     EXPECT_EQ(FindHtmlCharset("<html><head><meta name=\"a\" content=\"b\"></head><body>x</body></html>"), "");
     EXPECT_EQ(FindHtmlCharset(""), "");
     EXPECT_EQ(FindHtmlFileCharset("/nonexistent/page.htm"), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST(HtmlConversion, InstalledConverterServesTheFoundationsEntry)
+{
+    InstallHtmlConversion();
+    std::string text;
+    ASSERT_TRUE(ConvertHtmlToDocument("<html><body><b>x</b>&nbsp;y</body></html>", text, 1, 0));
+    EXPECT_EQ(text, "\x01" "F---B:-\x02x" + std::string(kDefaultFont) + "\xA0y");
+    ASSERT_TRUE(ConvertHtmlToDocument("<html><body><b>x</b></body></html>", text, 1, 1));
+    EXPECT_EQ(text, "x");
+    FoundationHost().htmlConverter.Install(nullptr);
+    DocumentHost().htmlReader.Install(nullptr);
 }
 
 } // namespace
