@@ -35,6 +35,7 @@ table=(
     "expression 1024 20000"
     "storedexpression 2048 50000"
     "htmlsanitiser 4096 20000 -dict=$root/tests/fuzz/Html.dict"
+    "htmlconvert 4096 20000 -dict=$root/tests/fuzz/Html.dict"
 )
 
 usage() { echo "usage: $0 SECONDS [TARGET...] | --smoke [TARGET...]" >&2; exit 2; }

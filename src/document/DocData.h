@@ -488,6 +488,7 @@ public:
     // Rich Text Format text read and inserted at position (-1: in place of the selection); false,
     // with the cause traced, for text that is no RTF or reads to nothing or too much.
     bool InsertRichText(const std::string& rtf, int32_t position);
+    bool InsertPastedHtml(const std::string& data, int32_t position);
 
     // ---- Clipboard: the selection's text in a format, copying and pasting (DocClipboard.cpp,
     // DocPaste.cpp) ----

@@ -10,6 +10,8 @@
 #include "document/DocEdit.h"
 #include "document/DocTextUtil.h"
 #include "document/DocViewIface.h"
+#include "document/HtmlClipboard.h"
+#include "foundation/HtmlTidy.h"
 #include "document/RtfReader.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
@@ -51,6 +53,7 @@ const char kBoldDefaultFontCommand[] = "\x01" "F---B:-\x02";
 UINT UrlFormat() { return RegisterClipboardFormat("UniformResourceLocator"); }
 UINT RtfFormat() { return RegisterClipboardFormat("Rich Text Format"); }
 UINT FileContentsFormat() { return RegisterClipboardFormat("FileContents"); }
+UINT HtmlFormat() { return RegisterClipboardFormat("HTML Format"); }
 
 bool ReadBytes(const COleDataSource* object, UINT format, std::vector<BYTE>& bytes)
 {
@@ -77,7 +80,7 @@ std::vector<UINT> OfferedFormats(const COleDataSource* object)
     std::vector<UINT> offered;
     // Copied files come before the text that names them.
     for (UINT format : {ClipFormats().formattedText, ClipFormats().attachments, UrlFormat(), FileContentsFormat(),
-                        CF_HDROP, CF_TEXT})
+                        CF_HDROP, HtmlFormat(), CF_TEXT})
         if (PlatformHost().clipboard.Get().IsClipboardFormatAvailable(format))
             offered.push_back(format);
     return offered;
@@ -187,6 +190,10 @@ bool CDocData::ChoosePasteFormat(const COleDataSource* object, UINT* format)
             chosen = offered;
             break;
         }
+        if (offered == HtmlFormat() && !restricted) {
+            chosen = offered;
+            break;
+        }
         // Virtual files, unless they stand for an address.
         if (offered == FileContentsFormat() && !restricted && CanHoldAttachments()) {
             chosen = Offers(object, UrlFormat()) ? UrlFormat() : offered;
@@ -210,7 +217,34 @@ bool CanPasteFromClipboard()
            clipboard.IsClipboardFormatAvailable(ClipFormats().formattedText) ||
            clipboard.IsClipboardFormatAvailable(ClipFormats().attachments) ||
            clipboard.IsClipboardFormatAvailable(FileContentsFormat()) ||
-           clipboard.IsClipboardFormatAvailable(CF_HDROP);
+           clipboard.IsClipboardFormatAvailable(CF_HDROP) || clipboard.IsClipboardFormatAvailable(HtmlFormat());
+}
+
+bool IDocHtmlReader::ConvertPastedHtml(const std::string& utf8Page, const std::string&, IDocAttachmentList*,
+                                       std::string& text)
+{
+    CHtmlNode root;
+    if (!ParseHtmlUtf8(utf8Page, root))
+        return false;
+    text = HtmlTreeText(root);
+    return true;
+}
+
+// Pasted HTML as document text, its pictures copied in as the own format's attachments are.
+bool CDocData::InsertPastedHtml(const std::string& data, int32_t position)
+{
+    std::string page, sourceAddress;
+    if (!ReadHtmlFormat(data, page, sourceAddress))
+        return false;
+    std::unique_ptr<IDocAttachmentList> pictures;
+    if (CanHoldAttachments())
+        pictures.reset(DocumentHost().attachments.Get().NewAttachmentList(nullptr));
+    std::string text;
+    if (!DocumentHost().htmlReader.Get().ConvertPastedHtml(page, sourceAddress, pictures.get(), text))
+        return false;
+    if (pictures && pictures->GetCount() == 0)
+        pictures.reset();
+    return InsertClipboardText(text, pictures.get(), position, ClipFormats().formattedText, false);
 }
 
 // Steps of the own text before its insertion: repair, paragraph commands in the middle of a
@@ -387,6 +421,12 @@ bool CDocData::InsertDataObject(const COleDataSource* object, UINT format, int32
         if (!ReadBytes(object, format, bytes))
             return false;
         return InsertRichText(TextUpToZero(bytes), position);
+    }
+    if (format == HtmlFormat()) {
+        std::vector<BYTE> bytes;
+        if (!ReadBytes(object, format, bytes))
+            return false;
+        return InsertPastedHtml(std::string(bytes.begin(), bytes.end()), position);
     }
     return false;
 }

@@ -243,6 +243,16 @@ public:
     // the kind is one of those, with the conversion's answer in result. By default none is
     // (false), and the note stays as it is.
     virtual bool ConvertNote(CDocData& /*note*/, int /*typeCode*/, int& /*result*/) { return false; }
+// The HTML reader under the notes' paste of "HTML Format".
+class IDocHtmlReader
+{
+public:
+    virtual ~IDocHtmlReader() = default;
+    // MAY: a pasted page (UTF-8) that came from sourceAddress (may be empty) as document text; its
+    // pictures become attachments of the list (null: none). By default the parsed page's text,
+    // without pictures.
+    virtual bool ConvertPastedHtml(const std::string& utf8Page, const std::string& sourceAddress,
+                                   IDocAttachmentList* attachments, std::string& text);
 };
 
 struct CDocumentHost {
@@ -254,6 +264,7 @@ struct CDocumentHost {
     CHostSlot<INoteQuestions> questions{"document: questions"};
     CHostSlot<IReplaceHost> replace{"document: replace"};
     CHostSlot<INoteConversions> conversions{"document: conversions"};
+    CHostSlot<IDocHtmlReader> htmlReader{"document: HTML reader"};
 };
 
 CDocumentHost& DocumentHost();

@@ -11,6 +11,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/DocumentTextHost.h"
 #include "foundation/FontUtil.h"
+#include "foundation/HtmlTidy.h"
 #include "foundation/Messages.h"
 #include "foundation/StatusBarHooks.h"
 #include "platform/HostSlot.h"
@@ -65,6 +66,7 @@ struct CFoundationHost {
     CHostSlot<IInstalledFonts> fonts{"foundation: installed fonts"};
     CHostSlot<IFormatBarBoxes> formatBar{"foundation: format bar"};
     CHostSlot<IFoundationClock> clock{"foundation: clock"};
+    CHostSlot<IHtmlDocumentConverter> htmlConverter{"foundation: HTML conversion"};
 };
 
 CFoundationHost& FoundationHost();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "foundation/FoundationHost.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -252,6 +253,66 @@ std::string ConvertNonAsciiRuns(const std::string& text, Convert convert)
     return out;
 }
 
+// Elements that close themselves or end where the next of their kind starts: they open no level.
+bool OpensNoLevel(const std::string& name)
+{
+    static const char* const kNames[] = {"area", "base", "basefont", "br", "col", "colgroup", "dd", "dt", "embed",
+                                         "frame", "hr", "img", "input", "isindex", "li", "link", "meta", "option",
+                                         "p", "param", "source", "tbody", "td", "tfoot", "th", "thead", "tr",
+                                         "track", "wbr"};
+    return std::any_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return name == n; });
+}
+
+// Start tags nested deeper than the tree keeps are taken out before parsing (their text stays):
+// the parser's time grows with the square of the nesting.
+void CapTagNesting(std::string& html)
+{
+    constexpr int kMaxNesting = 2 * kMaxHtmlTreeDepth;
+    int depth = 0;
+    bool capped = false;
+    std::string out;
+    size_t copied = 0;
+    for (size_t i = html.find('<'); i != std::string::npos && i < html.size(); i = html.find('<', i)) {
+        if (html.compare(i, 4, "<!--") == 0) {
+            const size_t end = html.find("-->", i + 4);
+            i = end == std::string::npos ? html.size() : end + 3;
+            continue;
+        }
+        const bool closing = i + 1 < html.size() && html[i + 1] == '/';
+        size_t nameEnd = i + (closing ? 2 : 1);
+        while (nameEnd < html.size() && std::isalnum(static_cast<unsigned char>(html[nameEnd])))
+            ++nameEnd;
+        const std::string name = Lower(html.substr(i + (closing ? 2 : 1), nameEnd - i - (closing ? 2 : 1)).c_str());
+        const size_t tagEnd = html.find('>', nameEnd);
+        if (name.empty() || tagEnd == std::string::npos) {
+            ++i;
+            continue;
+        }
+        if (!closing && (name == "script" || name == "style")) {
+            const size_t end = html.find("</", tagEnd);
+            i = end == std::string::npos ? html.size() : end;
+            continue;
+        }
+        if (OpensNoLevel(name) || (!closing && html[tagEnd - 1] == '/')) {
+            i = tagEnd + 1;
+            continue;
+        }
+        if (closing) {
+            depth = std::max(0, depth - 1);
+        } else if (++depth > kMaxNesting) {
+            --depth;
+            out.append(html, copied, i - copied);
+            copied = tagEnd + 1;
+            capped = true;
+        }
+        i = tagEnd + 1;
+    }
+    if (!capped)
+        return;
+    out.append(html, copied, std::string::npos);
+    html.swap(out);
+}
+
 } // namespace
 
 const std::string* CHtmlNode::FindAttribute(const std::string& attributeName) const
@@ -264,21 +325,27 @@ const std::string* CHtmlNode::FindAttribute(const std::string& attributeName) co
 
 bool ParseHtml(const std::string& html, CHtmlNode& root)
 {
+    return ParseHtmlUtf8(ConvertNonAsciiRuns(html, [](std::string_view run) { return CodePageToUtf8(run); }), root);
+}
+
+bool ParseHtmlUtf8(const std::string& utf8, CHtmlNode& root)
+{
     root = CHtmlNode{};
     // No NUL bytes; a '<' before a byte that starts no tag name is text (the parser would
     // otherwise break the character behind it).
     std::string clean;
-    clean.reserve(html.size());
-    for (size_t i = 0; i < html.size(); ++i) {
-        if (html[i] == '\0')
+    clean.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '\0')
             continue;
-        if (html[i] == '<' && i + 1 < html.size() && static_cast<unsigned char>(html[i + 1]) >= 0x80)
+        if (utf8[i] == '<' && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80)
             clean += "&lt;";
         else
-            clean += html[i];
+            clean += utf8[i];
     }
+    CapTagNesting(clean);
     CTidyDocument doc;
-    if (!doc.Parse(ConvertNonAsciiRuns(clean, [](std::string_view run) { return CodePageToUtf8(run); })))
+    if (!doc.Parse(clean))
         return false;
     CTreeReader(doc.Get()).Read(tidyGetRoot(doc.Get()), root, 0);
     root.kind = CHtmlNode::Kind::Element;
@@ -388,10 +455,10 @@ std::string HtmlTreeText(const CHtmlNode& root)
     return Utf8ToCodePage(utf8.substr(start));
 }
 
-bool ConvertHtmlToDocument(const std::string& html, std::string& documentText, int option1, int option2)
+bool IHtmlDocumentConverter::Convert(const std::string& html, std::string& documentText, bool offline, bool textOnly)
 {
-    (void)option1;
-    (void)option2;
+    (void)offline;
+    (void)textOnly;
     CHtmlNode root;
     if (!ParseHtml(html, root)) {
         documentText.clear();
@@ -399,4 +466,9 @@ bool ConvertHtmlToDocument(const std::string& html, std::string& documentText, i
     }
     documentText = HtmlTreeText(root);
     return true;
+}
+
+bool ConvertHtmlToDocument(const std::string& html, std::string& documentText, int offline, int textOnly)
+{
+    return FoundationHost().htmlConverter.Get().Convert(html, documentText, offline != 0, textOnly != 0);
 }

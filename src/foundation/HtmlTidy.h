@@ -27,6 +27,8 @@ inline constexpr int kMaxHtmlTreeDepth = 400;
 // The document's tree (tidy's html, head and body always present, unless parsing failed: then
 // false and an empty root). NUL bytes are dropped before parsing.
 bool ParseHtml(const std::string& html, CHtmlNode& root);
+// The same for a text that is UTF-8 already.
+bool ParseHtmlUtf8(const std::string& utf8, CHtmlNode& root);
 
 // Character references (&amp;, &#106;, &#x6A;, and the few named ones HTML writers use)
 // replaced by UTF-8; unknown ones stay as written.
@@ -41,6 +43,16 @@ std::string Utf8ToCodePageHtml(const std::string& utf8);
 // The text a reader sees: no head, script or style; block ends and <br> as CR; blanks collapsed
 // outside <pre>. In the system code page, without a trailing CR.
 std::string HtmlTreeText(const CHtmlNode& root);
-// The least conversion of HTML into document text: the parsed tree's text. The options keep the
-// calling form of the full conversion and change nothing here.
-bool ConvertHtmlToDocument(const std::string& html, std::string& documentText, int option1, int option2);
+// HTML (system code page) into document text through the installed converter
+// (FoundationHost().htmlConverter): offline, nothing is fetched; textOnly, no commands are written.
+bool ConvertHtmlToDocument(const std::string& html, std::string& documentText, int offline, int textOnly);
+
+// The conversion that the HTML subsystem installs.
+class IHtmlDocumentConverter
+{
+public:
+    virtual ~IHtmlDocumentConverter() = default;
+    // MAY: the document text of html; by default the parsed tree's text (HtmlTreeText), whatever
+    // the flags.
+    virtual bool Convert(const std::string& html, std::string& documentText, bool offline, bool textOnly);
+};

@@ -40,6 +40,7 @@
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
+#include "html/HtmlSupport.h"
 #include "foundation/IniFile.h"
 #include "foundation/Messages.h"
 #include "foundation/StatusBarHooks.h"
@@ -195,6 +196,7 @@ void InstallProgramModelHosts()
     FoundationHost().fonts.Install(nullptr);
     FoundationHost().formatBar.Install(nullptr);
     FoundationHost().clock.Install(nullptr);
+    InstallHtmlConversion(); // HTML fields and pasted HTML convert through the element walk
     // Calls run at once until the application's event loop is installed.
     PlatformHost().uiPoster.Install(nullptr);
     ElementsHost().selector.Install(nullptr);

@@ -71,6 +71,7 @@ int g_runningEffects = 0;
 std::string DesktopFormatName(UINT format) {
     std::string name = GetClipboardFormatName(format);
     if (name == "Rich Text Format") return kRtfFormat;
+    if (name == "HTML Format") return kHtmlFormat;
     return name;
 }
 

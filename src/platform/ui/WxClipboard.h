@@ -37,6 +37,7 @@ COleDataSource RichTextDataSource(const void* data, size_t size);
 // The desktop's format of file and address lists, and of rich text.
 constexpr const char* kUriListFormat = "text/uri-list";
 constexpr const char* kRtfFormat = "text/rtf";
+constexpr const char* kHtmlFormat = "text/html";
 constexpr const char* kPreferredEffect = "Preferred DropEffect";
 
 // Installs one process-wide CWxClipboardHost; call once the wx application object exists.

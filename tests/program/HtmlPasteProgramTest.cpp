@@ -1,0 +1,85 @@
+// HTML that another program offers on the clipboard as text/html, pasted into a note of the
+// running program by real X input: the note keeps its bold, italics, list item and link.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "ProgramDriver.h"
+#include "ProgramFixtureFiles.h"
+
+extern char** environ;
+
+using namespace program_test;
+
+namespace {
+
+// xclip holding the file's bytes as the clipboard's text/html until it is ended.
+class CClipboardOffer
+{
+public:
+    explicit CClipboardOffer(const std::string& path)
+    {
+        const char* arguments[] = {"xclip", "-quiet", "-selection", "clipboard", "-t", "text/html", "-i", path.c_str(),
+                                   nullptr};
+        if (posix_spawnp(&m_pid, "xclip", nullptr, nullptr, const_cast<char**>(arguments), environ) != 0)
+            m_pid = 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    ~CClipboardOffer()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool Running() const { return m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0; }
+
+private:
+    pid_t m_pid = 0;
+};
+
+} // namespace
+
+TEST(ProgramHtmlPaste, HtmlFromAnotherProgramPastesWithItsFormatting)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-htmlpaste-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(StartWithTwoNotes(run)) << "the main window did not appear";
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(run.display, run.window, &attributes);
+    const std::string w = std::to_string(run.window);
+    auto at = [&](int x, int y) { return "mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y); };
+
+    const std::string page = (run.folders.Data() / "copied.html").string();
+    std::ofstream(page) << "<meta charset=\"utf-8\"><b>Bold</b> and <i>slanted</i>"
+                           "<ul><li>item</li></ul><p>see <a href=\"http://example.com/\">the site</a></p>";
+    CClipboardOffer offer(page);
+    ASSERT_TRUE(offer.Running()) << "xclip did not start";
+
+    // Beta opens from the selector; a click in it edits it, and the paste goes to its end.
+    EXPECT_TRUE(RunXDo(at(60, 100) + " click 1"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo(at(attributes.width * 5 / 8, attributes.height / 2) + " click 1"));
+    EXPECT_TRUE(RunXDo("key ctrl+End"));
+    EXPECT_TRUE(RunXDo("key ctrl+v"));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_HTML_PASTE", run.window);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    const std::string text = ReadNoteText(file, "Beta");
+    EXPECT_EQ(text.find("second"), 0u) << text;
+    EXPECT_NE(text.find("\x01" "F---B:-\x02" "Bold"), std::string::npos) << text;
+    EXPECT_NE(text.find("\x01" "F---I:-\x02" "slanted"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r - item"), std::string::npos) << text;
+    EXPECT_NE(text.find("\x01" "CH:the site\x03http://example.com/\x02"), std::string::npos) << text;
+    EXPECT_EQ(text.find("<b>"), std::string::npos) << "pasted as plain text: " << text;
+}
