@@ -243,6 +243,8 @@ public:
     // the kind is one of those, with the conversion's answer in result. By default none is
     // (false), and the note stays as it is.
     virtual bool ConvertNote(CDocData& /*note*/, int /*typeCode*/, int& /*result*/) { return false; }
+};
+
 // The HTML reader under the notes' paste of "HTML Format".
 class IDocHtmlReader
 {
