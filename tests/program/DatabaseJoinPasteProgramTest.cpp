@@ -266,6 +266,9 @@ TEST(ProgramDatabasePaste, ASpreadsheetTablePastedIntoATopicBecomesADatabase)
     const std::string file = (run.folders.Data() / "Overview.kvb").string();
     ASSERT_TRUE(StartWithDatabases(run)) << "the main window did not appear";
     PasteTableIntoRoot(run);
+    // A click on the root's line ends the new database's caption editing; Ctrl+Z undoes the paste.
+    EXPECT_TRUE(RunXDo("mousemove --window " + std::to_string(run.window) + " 60 82 click 1"));
+    WaitForQuiet();
     EXPECT_TRUE(RunXDo("key ctrl+z"));
     WaitForQuiet();
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
