@@ -1,54 +1,26 @@
 #include "document/HtmlClipboard.h"
 
-#include <cctype>
+#include "foundation/UtilText.h"
+#include "platform/CodePage.h"
+
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
 
+// UTF-16 after its byte-order mark, up to a NUL, as UTF-8.
 std::string Utf16ToUtf8(const std::string& data, bool bigEndian)
 {
-    std::string out;
-    out.reserve(data.size() / 2);
-    auto unit = [&](size_t i) {
-        const auto a = static_cast<unsigned char>(data[i]), b = static_cast<unsigned char>(data[i + 1]);
-        return bigEndian ? uint32_t(a << 8 | b) : uint32_t(b << 8 | a);
-    };
+    std::u16string units;
+    units.reserve(data.size() / 2);
     for (size_t i = 2; i + 1 < data.size(); i += 2) {
-        uint32_t code = unit(i);
-        if (code >= 0xD800 && code < 0xDC00 && i + 3 < data.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) < 0xE000) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
-            i += 2;
-        } else if (code >= 0xD800 && code < 0xE000) {
-            code = 0xFFFD;
-        }
-        if (code == 0)
+        const auto a = static_cast<unsigned char>(data[i]), b = static_cast<unsigned char>(data[i + 1]);
+        const char16_t unit = bigEndian ? char16_t(a << 8 | b) : char16_t(b << 8 | a);
+        if (unit == 0)
             break;
-        if (code < 0x80) {
-            out += char(code);
-        } else if (code < 0x800) {
-            out += char(0xC0 | (code >> 6));
-            out += char(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += char(0xE0 | (code >> 12));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        } else {
-            out += char(0xF0 | (code >> 18));
-            out += char(0x80 | ((code >> 12) & 0x3F));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        }
+        units += unit;
     }
-    return out;
-}
-
-bool ContainsNoCase(const std::string& text, const char* word)
-{
-    std::string lower = text;
-    for (char& c : lower)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return lower.find(word) != std::string::npos;
+    return Utf16ToCodePage(units, CP_UTF8);
 }
 
 // A header value ("Name:value" on its own line) before the HTML; false when absent.
@@ -111,6 +83,6 @@ bool ReadHtmlFormat(const std::string& data, std::string& utf8Page, std::string&
     }
     if (fragment.find_first_not_of(" \t\r\n") == std::string::npos)
         return false;
-    utf8Page = ContainsNoCase(fragment, "<body") ? fragment : "<html><head></head><body>" + fragment + "</body></html>";
+    utf8Page = FindNoCase("<body", fragment.c_str()) ? fragment : "<html><head></head><body>" + fragment + "</body></html>";
     return true;
 }
