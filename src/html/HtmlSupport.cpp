@@ -366,6 +366,15 @@ protected:
             out += font;
         return true;
     }
+    // The element's "color" attribute as the font's colour, or the colour marked unset.
+    void ApplyColorAttribute(std::string& font)
+    {
+        std::string color;
+        if (GetAttribute("color", color))
+            FontCmdSetColorLetter(font, AttributeColorLetter(color), false);
+        else
+            FontCmdSetColorLetter(font, '-', true);
+    }
 };
 
 class CHTMLAttributeFont final : public CHTMLFontElementBase
@@ -430,11 +439,7 @@ public:
             level = std::clamp(level, 1L, 7L);
             FontCmdSetSize(font, kHtmlFontSizes[level - 1], false);
         }
-        std::string color;
-        if (GetAttribute("color", color))
-            FontCmdSetColorLetter(font, AttributeColorLetter(color), false);
-        else
-            FontCmdSetColorLetter(font, '-', true);
+        ApplyColorAttribute(font);
         return PushIfChanged(font, out, context, result);
     }
 };
@@ -454,11 +459,7 @@ public:
         FontCmdSetFaceName(font, "Times New Roman");
         FontCmdSetSize(font, kSizes[level - 1], false);
         FontCmdSetAttribute(font, 'B', true);
-        std::string color;
-        if (GetAttribute("color", color))
-            FontCmdSetColorLetter(font, AttributeColorLetter(color), false);
-        else
-            FontCmdSetColorLetter(font, '-', true);
+        ApplyColorAttribute(font);
         return PushIfChanged(font, out, context, result);
     }
 };
