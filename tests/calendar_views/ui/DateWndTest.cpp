@@ -300,6 +300,8 @@ TEST_F(DateWndTest, ABarMovedIntoTheParentStillStepsTheDateWindow)
         << "the grid takes the bar's room";
     w->SetPosition(wxPoint(0, w->GetBar()->GetSize().y));
     RunEventsFor(200);
+    // The moved bar's buttons are made anew by the toolkit: the click waits until that is done.
+    ASSERT_TRUE(WaitForUiQuiet());
 
     auto* next = dynamic_cast<CFlatButton*>(w->GetBar()->FindWindow(kIdNextMonth));
     ASSERT_NE(next, nullptr);
