@@ -904,8 +904,7 @@ void CDateWnd::OnLeftDown(wxMouseEvent& event)
     const CCalDate day = DateFromPoint(event.GetPosition());
     if (!day.IsEmpty() && day != m_currentDate)
         SetCurrentDateHeld(day, true);
-    if (!HasCapture())
-        CaptureMouse();
+    TakeMouse(*this);
 }
 
 void CDateWnd::OnMotion(wxMouseEvent& event)
@@ -1143,8 +1142,7 @@ void CSrDateWnd::OnLeftDown(wxMouseEvent& event)
         }
         SetCurrentDateHeld(day, true);
     }
-    if (!HasCapture())
-        CaptureMouse();
+    TakeMouse(*this);
 }
 
 void CSrDateWnd::OnMotion(wxMouseEvent& event)

@@ -238,12 +238,11 @@ void CFlatButton::OnMotion(wxMouseEvent& event)
         hot = true;
         pressed = false;
         Refresh();
-        if (!HasCapture())
-            CaptureMouse();
+        TakeMouse(*this);
         return;
     }
     if (!HasCapture()) {
-        CaptureMouse();
+        TakeMouse(*this);
         Refresh();
     }
     if (PointerInside(event.GetPosition())) {
@@ -264,8 +263,7 @@ void CFlatButton::OnLeftDown(wxMouseEvent&)
     if (!hot) {
         ReportAssertFailure("flat button pressed without tracking", __FILE__, __LINE__);
         hot = true;
-        if (!HasCapture())
-            CaptureMouse();
+        TakeMouse(*this);
     }
     m_timer.Start(timerInterval);
     m_heldTime = 0;

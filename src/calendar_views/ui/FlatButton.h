@@ -8,6 +8,14 @@
 #include <wx/timer.h>
 #include <wx/window.h>
 
+// Takes the mouse unless the window has it. The toolkit cannot grab for a window that has no
+// drawing window yet (just made, or just moved to another parent): it then goes without.
+inline void TakeMouse(wxWindow& window)
+{
+    if (!window.HasCapture() && window.GTKGetDrawingWindow())
+        window.CaptureMouse();
+}
+
 class CFlatButton : public wxWindow
 {
 public:
