@@ -12,6 +12,8 @@
 #include "foundation/ColorPalette.h"
 #include "foundation/RtfString.h"
 #include "foundation/UtilText.h"
+#include "grid/CellPainting.h"
+#include "grid/FormulaSheet.h"
 #include "platform/Desktop.h"
 #include "views/DocViewCommands.h"
 
@@ -143,7 +145,8 @@ bool CanEditData(CDatabaseData* database) { return database && database->CanEdit
 // ---- the model -------------------------------------------------------------------------------
 
 CGridViewModel::CGridViewModel(CDatabaseData* database, IGridKit& kit)
-    : m_database(database), m_databaseRef(database), m_kit(kit), m_undo(std::make_unique<GridUndoRedo::CgridURO_Manager>(database))
+    : m_database(database), m_databaseRef(database), m_kit(kit), m_undo(std::make_unique<GridUndoRedo::CgridURO_Manager>(database)),
+      m_sheet(std::make_unique<CGridFormulaSheet>(database, [this] { return std::make_pair(GetRowCount(), GetColumnCount()); }))
 {
     ASSERT(database != nullptr);
     m_database->SetGridObserver(this);
@@ -405,6 +408,9 @@ std::string CGridViewModel::GetCellValueText(int row, int column)
         return cell.GetShownText();
     const CCellProperty& property = cell.GetPropertyConst();
     if (property.IsFormula()) {
+        std::string result;
+        if (m_sheet->GetResultText(row, column, property, result))
+            return result;
         // Formulas are shown with A1 references until the formula sheet computes them.
         std::string formula;
         ConvertReferencesToA1(row, column, property.GetFormulaText(), formula);
@@ -417,6 +423,26 @@ std::string CGridViewModel::GetCellValueText(int row, int column)
     if (text.size() > 1 && text[0] == '\'' && text[1] == '=')
         text.erase(0, 1);
     return text;
+}
+
+bool CGridViewModel::PrepareCellDrawing(CCellLocator& cell, int width, CCellProperty& shown, std::string& text,
+                                        CCellDrawOptions& options)
+{
+    if (!::PrepareCellDrawing(cell, width, shown, text, options))
+        return false;
+    std::string result;
+    if (!IsDatabaseAlive() || !m_sheet->GetResultText(cell.GetGridRow(), cell.GetGridColumn(), cell.GetPropertyConst(), result))
+        return true;
+    shown.SetDisplayText(result);
+    const int type = shown.GetValueType();
+    shown.GetRichText(text, type == CVT_NONE || type == CVT_TEXT ? -1 : width);
+    return true;
+}
+
+void CGridViewModel::LoadFormulaSheet()
+{
+    if (IsDatabaseAlive())
+        m_sheet->LoadFormulaSheet();
 }
 
 bool CGridViewModel::ConvertFormulaText(int row, int column, const std::string& formula, std::string& out) const
@@ -515,13 +541,20 @@ void CGridViewModel::RecordCellChange(CColumnData* column, int cellIndex)
 
 void CGridViewModel::OnCellChanged(CColumnData* column, int cellIndex)
 {
-    (void)column;
-    (void)cellIndex;
+    // The dependants' results changed too: the whole grid is drawn again.
+    m_sheet->OnCellChanged(column, cellIndex);
+    m_kit.ScheduleRefresh();
+}
+
+void CGridViewModel::OnDatabaseRefresh()
+{
+    m_sheet->MarkStale();
     m_kit.ScheduleRefresh();
 }
 
 void CGridViewModel::OnCellRemoved(int cellIndex)
 {
+    m_sheet->MarkStale();
     m_kit.ScheduleRefresh();
     m_undo->OnCellRemoved(cellIndex);
     if (m_openGroup)

@@ -14,7 +14,10 @@
 #include "grid/GridUndo.h"
 
 class CCellLocator;
+class CCellProperty;
 class CColumnData;
+class CGridFormulaSheet;
+struct CCellDrawOptions;
 
 // A rectangle of grid cells, inclusive, 1-based (0 in a header).
 struct CGridRange
@@ -128,7 +131,15 @@ public:
 
     // Cell texts and edits.
     bool BindCell(CCellLocator& locator, int row, int column) const;
+    // A formula cell stands for its result once the formula sheet is in use.
     std::string GetCellValueText(int row, int column);
+    // What the cell painting draws (PrepareCellDrawing), a formula cell showing its result.
+    bool PrepareCellDrawing(CCellLocator& cell, int width, CCellProperty& shown, std::string& text,
+                            CCellDrawOptions& options);
+    // The formula engine's copy of the cells, loaded at the window's setup and whenever records
+    // or columns came, went or moved.
+    CGridFormulaSheet& GetFormulaSheet() { return *m_sheet; }
+    void LoadFormulaSheet();
     bool ConvertFormulaText(int row, int column, const std::string& formula, std::string& out) const;
     bool CommitTypedText(int row, int column, const std::string& text);
     // An edit step over several cells; false (with a beep) when the database may not be edited.
@@ -154,7 +165,7 @@ public:
     void RecordCellChange(CColumnData* column, int cellIndex) override;
     void OnCellChanged(CColumnData* column, int cellIndex) override;
     void OnCellRemoved(int cellIndex) override;
-    void OnDatabaseRefresh() override { m_kit.ScheduleRefresh(); }
+    void OnDatabaseRefresh() override;
 
     // Re-entrancy guards.
     bool recordSelectionGuard = false;
@@ -172,6 +183,7 @@ private:
     IGridKit& m_kit;
     std::unique_ptr<GridUndoRedo::CgridURO_Manager> m_undo;
     std::unique_ptr<GridUndoRedo::CgridURO_GroupOperation> m_openGroup;
+    std::unique_ptr<CGridFormulaSheet> m_sheet;
 };
 
 // Sorts the records by the column at the child index, ascending unless the column's caption is

@@ -22,6 +22,7 @@
 #include "foundation/RtfString.h"
 #include "grid/CellPainting.h"
 #include "grid/CellTextLayout.h"
+#include "grid/FormulaSheet.h"
 #include "foundation/UtilText.h"
 #include "foundation/FontUtil.h"
 #include "foundation/ui/FontDialog.h"
@@ -96,7 +97,7 @@ public:
         CCellProperty shown;
         std::string text;
         CCellDrawOptions options;
-        if (!PrepareCellDrawing(cell, rect.width - 7, shown, text, options))
+        if (!m_view->GetModel().PrepareCellDrawing(cell, rect.width - 7, shown, text, options))
             return;
         const RECT area{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
         COLORREF highlight = 0;
@@ -208,6 +209,7 @@ CSTGridView::CSTGridView(wxWindow* parent, CDatabaseData* database, wxWindowID i
         event.Skip();
         CallAfter([this] { RefreshGrid(); });
     });
+    LoadFormulaSheet();
     CallAfter([this] { m_model->RestoreScrollPosition(); });
 }
 
@@ -313,6 +315,22 @@ void CSTGridView::RefreshGrid()
 
 void CSTGridView::SyncWithDatabase() { RefreshGrid(); }
 
+// ---- formula sheet ---------------------------------------------------------------------------
+
+void CSTGridView::LoadFormulaSheet()
+{
+    m_model->LoadFormulaSheet();
+    ForceRefresh();
+}
+
+void CSTGridView::OnCellChanged(CColumnData* column, int cellIndex) { m_model->OnCellChanged(column, cellIndex); }
+
+std::string CSTGridView::GetCellSourceText(const CCellLocator& cell)
+{
+    CCellLocator copy = cell;
+    return m_model->GetFormulaSheet().GetCellSourceText(copy);
+}
+
 int CSTGridView::MeasureCellWidth(CCellLocator& cell)
 {
     if (!cell.IsValid())
@@ -320,7 +338,7 @@ int CSTGridView::MeasureCellWidth(CCellLocator& cell)
     CCellProperty shown;
     std::string text;
     CCellDrawOptions options;
-    if (!PrepareCellDrawing(cell, 993, shown, text, options))
+    if (!m_model->PrepareCellDrawing(cell, 993, shown, text, options))
         return 0;
     if (shown.GetValueType() == CVT_IMAGE) {
         const SIZE size = shown.GetImage().GetPixelSize();
@@ -339,7 +357,7 @@ int CSTGridView::MeasureCellHeight(CCellLocator& cell)
     CCellProperty shown;
     std::string text;
     CCellDrawOptions options;
-    if (!PrepareCellDrawing(cell, width - 7, shown, text, options))
+    if (!m_model->PrepareCellDrawing(cell, width - 7, shown, text, options))
         return 0;
     if (shown.GetValueType() == CVT_IMAGE)
         return shown.GetImage().IsEmpty() ? 0 : int(shown.GetImage().GetPixelSize().cy);
@@ -627,7 +645,7 @@ std::string CSTGridView::LinkAt(int row, int column, const wxPoint& point)
     CCellProperty shown;
     std::string text;
     CCellDrawOptions options;
-    if (!PrepareCellDrawing(cell, rect.width - 7, shown, text, options))
+    if (!m_model->PrepareCellDrawing(cell, rect.width - 7, shown, text, options))
         return std::string();
     wxClientDC dc(GetGridWindow());
     CWxDrawContext context(&dc);

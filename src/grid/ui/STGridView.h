@@ -11,6 +11,8 @@
 
 #include "grid/GridViewModel.h"
 
+class CCellLocator;
+class CColumnData;
 class CDatabaseData;
 class CWxDrawContext;
 class wxClientDC;
@@ -34,6 +36,11 @@ public:
     bool CanRedo() const { return m_model->GetUndoManager().CanRedo(); }
     // Counts or sizes of the database changed elsewhere.
     void SyncWithDatabase();
+    // The formula sheet: reloaded from every cell, kept in step with one stored cell, and the
+    // text the formula engine is given for a cell.
+    void LoadFormulaSheet();
+    void OnCellChanged(CColumnData* column, int cellIndex);
+    std::string GetCellSourceText(const CCellLocator& cell);
 
     // IGridKit
     bool GetCurrentCell(int& row, int& column) override;
