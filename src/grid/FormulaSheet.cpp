@@ -236,3 +236,15 @@ bool CGridFormulaSheet::GetResultText(int row, int column, const CCellProperty& 
     out = property.FormatResult(text);
     return true;
 }
+
+bool CGridFormulaSheet::GetResultNumber(int row, int column, double& out) const
+{
+    if (m_stale || !m_formulaDisplay || !m_engine->HasFormula(row, column) || m_engine->IsInvalidFormula(row, column) ||
+        m_engine->GetShow(row, column) != EFormulaShow::General)
+        return false;
+    const CFormulaValue& value = m_engine->GetValue(row, column);
+    if (!value.IsNumber())
+        return false;
+    out = value.GetNumber();
+    return true;
+}

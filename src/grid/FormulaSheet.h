@@ -43,6 +43,9 @@ public:
     // the cell shows its own text. Loads a stale sheet first.
     bool GetResultText(int row, int column, const CCellProperty& property, std::string& out);
 
+    // The number a formula cell shows when its result is one shown as a plain number.
+    bool GetResultNumber(int row, int column, double& out) const;
+
     CFormulaEngine& GetEngine() { return *m_engine; }
     // How often the sheet was loaded, for tests.
     int GetLoadCount() const { return m_loads; }

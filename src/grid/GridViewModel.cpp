@@ -433,9 +433,15 @@ bool CGridViewModel::PrepareCellDrawing(CCellLocator& cell, int width, CCellProp
     std::string result;
     if (!IsDatabaseAlive() || !m_sheet->GetResultText(cell.GetGridRow(), cell.GetGridColumn(), cell.GetPropertyConst(), result))
         return true;
-    shown.SetDisplayText(result);
-    const int type = shown.GetValueType();
-    shown.GetRichText(text, type == CVT_NONE || type == CVT_TEXT ? -1 : width);
+    // A number cell fits its number to the width; any other result is drawn as it reads.
+    double number = 0;
+    if (shown.GetValueType() == CVT_NUMBER && m_sheet->GetResultNumber(cell.GetGridRow(), cell.GetGridColumn(), number)) {
+        shown.SetNumberValue(number, false);
+        shown.GetRichText(text, width);
+    } else {
+        shown.SetDisplayText(result);
+        text = result;
+    }
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "GridFixture.h"
 
 #include "database/CellLocator.h"
-#include "forms/FieldData.h"
 #include "foundation/DateUtil.h"
 #include "grid/FormulaEngine.h"
 #include "grid/FormulaSheet.h"
@@ -17,10 +16,8 @@ protected:
         database = static_cast<CDatabaseData*>(CreateElementOfType(ET_DATABASE));
         database->SetCaption("Sheet");
         EXPECT_GE(root->AppendChild(database), 0);
-        for (size_t c = 0; c < kinds.size(); ++c) {
-            CColumnData* column = database->AddColumn(kinds[c], "C" + std::to_string(c + 1), false);
-            column->ChangeValueType(MakeValueTypeForKind(kinds[c]));
-        }
+        for (size_t c = 0; c < kinds.size(); ++c)
+            database->AddColumn(kinds[c], "C" + std::to_string(c + 1), false);
         database->AddRecords(int(rows.size()), false);
         for (size_t r = 0; r < rows.size(); ++r)
             for (size_t c = 0; c < rows[r].size(); ++c)

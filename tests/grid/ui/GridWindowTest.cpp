@@ -23,6 +23,8 @@
 #include "forms/FormData.h"
 #include "foundation/DateUtil.h"
 #include "foundation/Threads.h"
+#include "grid/FormulaEngine.h"
+#include "grid/FormulaSheet.h"
 #include "grid/ui/STGridView.h"
 #include "support/ElementHosts.h"
 #include "support/ScreenCapture.h"
@@ -322,6 +324,69 @@ TEST_F(GridWindow, AReadOnlyDatabaseRefusesTypingAndKeepsItsWidths)
     grid->GetParent()->SetSize(wxSize(700, 450));
     RunEventsFor(300);
     EXPECT_EQ(grid->GetColSize(0), dragged);
+}
+
+TEST_F(GridWindow, FormulaResultsShowAndFollowASortByTheHeader)
+{
+    // Each record doubles its number and keeps a running total of the numbers; the grid is
+    // opened on the stored formulas.
+    ASSERT_NE(database->AddColumn(FK_NUMERIC, "Double", false), nullptr);
+    ASSERT_NE(database->AddColumn(FK_NUMERIC, "Running", false), nullptr);
+    for (int row = 1; row <= 30; ++row) {
+        CCellLocator twice, running;
+        twice.BindToGridCell(database, row, 5, 1);
+        running.BindToGridCell(database, row, 6, 1);
+        twice.SetTextValue("=RC[-3]*2");
+        running.SetTextValue(row == 1 ? "=RC[-4]" : "=R[-1]C+RC[-4]");
+    }
+    OpenGrid();
+    ASSERT_TRUE(WaitUntilPlaced(grid));
+    auto shown = [&](int row, int column) { return std::string(grid->GetTable()->GetValue(row - 1, column - 1).utf8_str()); };
+    // Records take their cells along when sorted, so a total restarts where the record with the
+    // first formula went, and reads #REF! above it (row 0).
+    auto formula = [&](int row) {
+        CCellLocator cell;
+        cell.BindToGridCell(database, row, 6, 0);
+        return cell.GetText();
+    };
+    auto resultsFollowNumbers = [&] {
+        long total = -1;
+        for (int row = 1; row <= 30; ++row) {
+            const long number = std::stol(Text(row, 2));
+            if (formula(row) == "=RC[-4]")
+                total = number;
+            else if (total >= 0)
+                total += number;
+            if (shown(row, 5) != std::to_string(2 * number) || shown(row, 6) != (total < 0 ? "#REF!" : std::to_string(total)))
+                return false;
+        }
+        return true;
+    };
+    EXPECT_EQ(shown(1, 5), "6");
+    EXPECT_EQ(shown(30, 6), std::to_string(3 * 30 * 31 / 2));
+    EXPECT_TRUE(resultsFollowNumbers());
+    CCellLocator source;
+    source.BindToGridCell(database, 2, 6, 0);
+    EXPECT_EQ(grid->GetCellSourceText(source), "=R[-1]C+RC[-4]");
+    Screenshot("KV_GRID_SHOT_FORMULAS");
+
+    // Sorting by the names reorders the records; the results follow their new rows.
+    const wxPoint header = ColumnLabelPoint(0);
+    ASSERT_TRUE(Input("xdotool mousemove " + At(header.x, header.y) + " sleep 0.2 click --repeat 2 --delay 80 1",
+                      [&] { return Text(1, 1) == "Name A26"; }));
+    EXPECT_TRUE(RunEventsUntil(resultsFollowNumbers)) << shown(1, 5) << " " << shown(1, 6);
+    ASSERT_NE(formula(1), "=RC[-4]"); // the first formula moved down
+
+    // A number typed into a cell changes its dependants, not the rest of the sheet.
+    int restart = 1;
+    while (restart <= 30 && formula(restart) != "=RC[-4]")
+        ++restart;
+    ASSERT_TRUE(grid->GetModel().CommitTypedText(1, 2, "1000"));
+    EXPECT_EQ(shown(1, 5), "2000");
+    EXPECT_TRUE(resultsFollowNumbers());
+    // Its double and the restart - 1 totals above the restart.
+    EXPECT_EQ(grid->GetModel().GetFormulaSheet().GetEngine().GetLastRunCount(), restart);
+    Screenshot("KV_GRID_SHOT_FORMULAS_SORTED");
 }
 
 } // namespace
