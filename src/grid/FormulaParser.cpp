@@ -310,7 +310,7 @@ private:
                 separator = 2;
             if (separator == 0) {
                 m_pos = beforeSeparator;
-                EmitReference(first, first);
+                EmitReference(first, first, false);
                 return true;
             }
             m_pos += separator;
@@ -318,7 +318,7 @@ private:
             CParsedRef second;
             if (!Reference(second))
                 return Fail("a range needs two cells");
-            EmitReference(first, second);
+            EmitReference(first, second, true);
             return true;
         }
         if (end == start)
@@ -463,7 +463,7 @@ private:
         return true;
     }
 
-    void EmitReference(const CParsedRef& a, const CParsedRef& b)
+    void EmitReference(const CParsedRef& a, const CParsedRef& b, bool range)
     {
         const std::int64_t top = std::min(a.row, b.row), bottom = std::max(a.row, b.row);
         const std::int64_t left = std::min(a.column, b.column), right = std::max(a.column, b.column);
@@ -474,7 +474,7 @@ private:
         }
         const CFormulaRef ref{std::int32_t(top), std::int32_t(left), std::int32_t(bottom), std::int32_t(right)};
         m_code.refs.push_back(ref);
-        if (top == bottom && left == right && &a == &b)
+        if (!range)
             Emit(EFormulaOp::Cell, ref.top, ref.left);
         else
             Emit(EFormulaOp::Range, ref.top, ref.left, ref.bottom, ref.right);

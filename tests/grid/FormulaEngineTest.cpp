@@ -265,6 +265,25 @@ TEST(FormulaEngine, RangesReachEveryColumnTheySpan)
     EXPECT_EQ(engine.GetValue(200, 4).GetNumber(), 1);
 }
 
+TEST(FormulaEngine, VolatileFormulasRunAtEveryRecalculation)
+{
+    if (!FindFormulaFunction("RAND"))
+        GTEST_SKIP() << "RAND is not in the function table";
+    CFormulaEngine engine;
+    engine.Reset(3, 1);
+    double next = 0.25;
+    engine.random = [&] { return next; };
+    engine.SetFormula(1, 1, "=RAND()");
+    engine.SetFormula(2, 1, "=A1*4");
+    engine.SetFormula(3, 1, "=1+1");
+    engine.Recalculate();
+    EXPECT_EQ(engine.GetValue(2, 1).GetNumber(), 1);
+    next = 0.5;
+    engine.Recalculate(); // nothing changed but the volatile formula and what reads it
+    EXPECT_EQ(engine.GetLastRunCount(), 2);
+    EXPECT_EQ(engine.GetValue(2, 1).GetNumber(), 2);
+}
+
 TEST(FormulaEngine, NumbersKeepEveryDigit)
 {
     CFormulaEngine engine;
