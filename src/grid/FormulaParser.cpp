@@ -339,10 +339,16 @@ private:
         } else {
             for (;;) {
                 SkipBlanks();
+                const size_t first = m_code.ops.size();
                 if (Peek() == ',' || Peek() == ')')
                     EmitConstant(CFormulaValue()); // an argument left out
                 else if (!Expression(depth + 1))
                     return false;
+                // A cell given by itself arrives as a one-cell range, which knows where it lies.
+                if (m_code.ops.size() == first + 1 && m_code.ops[first].op == EFormulaOp::Cell) {
+                    CFormulaOp& op = m_code.ops[first];
+                    op = CFormulaOp{EFormulaOp::Range, op.a, op.b, op.a, op.b, nullptr};
+                }
                 ++count;
                 SkipBlanks();
                 if (Peek() == ',') {

@@ -3,7 +3,8 @@
 // stack: references in A1 ("B7", "$B$7", up to three column letters) or R1C1 ("R[-1]C", "R3C2",
 // relative parts counted from the formula's own cell), ranges as two corners joined by ".." or
 // ':', '.' decimals, double-quoted texts, + - * / ^ & = <> < > <= >=, unary minus and plus,
-// postfix '%', function names in any case with blanks allowed before '('.
+// postfix '%', function names in any case with blanks allowed before '('. A function receives a
+// range, or a cell given as an argument by itself, as a matrix with its origin.
 
 #include <cstdint>
 #include <string>

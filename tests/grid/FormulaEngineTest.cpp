@@ -87,6 +87,8 @@ TEST_F(FormulaEngineTest, Grammar)
         {"=SUM(A1:B2)", "-0.5"},
         {"=SUM(R1C1..R2C2)", "-0.5"},
         {"=SUM(B2..A1)", "-0.5"},       // corners in any order
+        {"=SUM(B2, C1, A1)", "1.5"},    // a cell argument is a range: its boolean and text are skipped
+        {"=SUM(B2+0, A1)", "2.5"},      // a value computed from it is not
         {"=sum (1, 2, 3)", "6"},        // any case, blanks before '('
         {"=Max(A1..B2, 10)", "10"},
         {"=MIN(A1..A2)", "-4"},
