@@ -33,7 +33,7 @@ public:
     int GetSize() const { return int(m_cells.size()); }
     // Resizes to n cells; new cells are copies of the template, and a copy that carries a unique
     // id gets a fresh one, unlike any id in the list. The cells grow in chunks of their own, so
-    // the grow step asks nothing.
+    // the grow step has no effect.
     void SetSize(int n, int growStep, const CCellProperty& templ);
     void SetSize(int n) { SetSize(n, -1, CCellProperty()); }
     // No range check: callers check.
