@@ -81,21 +81,17 @@ int main()
     }
     const double elapsed = Seconds(start);
 
-    // The rewriting alone: the maps of the same steps, applied to the formulas.
+    // The rewriting alone: row shifts of the same kind as the steps', applied to the formulas.
     const Clock::time_point upkeepStart = Clock::now();
     for (int i = 0; i < kSteps; ++i) {
-        const int gone = 1 + Next(kRecords);
         CCellLink removal;
         removal.m_nRecognised = CCellLink::SYNTAX_R1C1 | CCellLink::SYNTAX_A1;
         removal.m_nOutput = CCellLink::SYNTAX_R1C1;
-        removal.m_RowMap.resize(kRecords);
-        for (int r = 1; r <= kRecords; ++r)
-            removal.m_RowMap[size_t(r - 1)] = r == gone ? 0 : r > gone ? r - 1 : r;
+        const int gone = 1 + Next(kRecords);
+        removal.m_RowShift = {kRecords, gone + 1, -1, gone};
         database.AdjustFormulaLinks(removal);
         CCellLink insertion = removal;
-        const int at = 1 + Next(kRecords);
-        for (int r = 1; r <= kRecords; ++r)
-            insertion.m_RowMap[size_t(r - 1)] = r >= at ? r + 1 : r;
+        insertion.m_RowShift = {kRecords, 1 + Next(kRecords), 1, 0};
         database.AdjustFormulaLinks(insertion);
     }
     const double upkeep = Seconds(upkeepStart);

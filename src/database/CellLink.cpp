@@ -1,5 +1,6 @@
 #include "database/CellLink.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "foundation/UtilText.h"
@@ -72,6 +73,35 @@ int32_t MapThrough(const std::vector<int32_t>& map, int32_t value)
     if (value < 1 || size_t(value) > map.size())
         return -1;
     return map[size_t(value) - 1];
+}
+
+int32_t MapThrough(const CCellLink::CShift& shift, int32_t value)
+{
+    if (value < 1 || value > shift.count)
+        return -1;
+    if (value == shift.gone)
+        return 0;
+    return value >= shift.first ? value + shift.by : value;
+}
+
+void AppendNumber(std::string& out, int32_t value)
+{
+    char buffer[16];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, written.ptr);
+}
+
+// "R5", "R" for the cell's own row, "R[-2]" relative to it; columns alike.
+void AppendR1C1Part(std::string& out, char letter, bool relative, int32_t value, int32_t current)
+{
+    out += letter;
+    if (!relative) {
+        AppendNumber(out, value);
+    } else if (value != current) {
+        out += '[';
+        AppendNumber(out, value - current);
+        out += ']';
+    }
 }
 
 std::string Format(const char* pattern, int32_t value)
@@ -224,7 +254,7 @@ bool CCellLink::Renumber(int32_t row, int32_t column, int32_t& newRow, int32_t& 
         newColumn = column;
         return true;
     }
-    newRow = MapThrough(m_RowMap, row);
+    newRow = m_RowMap.empty() && m_RowShift.count > 0 ? MapThrough(m_RowShift, row) : MapThrough(m_RowMap, row);
     newColumn = MapThrough(m_ColumnMap, column);
     return newRow > 0 && newColumn > 0;
 }
@@ -236,15 +266,9 @@ bool CCellLink::WriteReference(const CLinkAddr& address, std::string& out) const
         int32_t currentRow = 0, currentColumn = 0;
         if (!Renumber(m_nCurrentRow, m_nCurrentColumn, currentRow, currentColumn))
             return false;
-        auto part = [](const char* letter, bool relative, int32_t value, int32_t current) {
-            if (!relative)
-                return letter + Format("%i", value);
-            if (value == current)
-                return std::string(letter);
-            return letter + Format("[%i]", value - current);
-        };
-        out = part("R", address.rowRelative != 0, address.row, currentRow) +
-              part("C", address.columnRelative != 0, address.column, currentColumn);
+        out.clear();
+        AppendR1C1Part(out, 'R', address.rowRelative != 0, address.row, currentRow);
+        AppendR1C1Part(out, 'C', address.columnRelative != 0, address.column, currentColumn);
         return true;
     }
     case SYNTAX_A1:
@@ -269,27 +293,15 @@ bool CCellLink::WriteReference(const CLinkAddr& address, std::string& out) const
     }
 }
 
-bool CCellLink::Translate(const std::string& text, std::string& result) const
-{
-    if (DatabaseHost().sync.Get().IsSyncbaseSyncRunning()) {
-        result = text;
-        return true;
-    }
-    Rewrite(text, result, [this](const CLinkAddr& address, std::string& written) {
-        CLinkAddr renumbered = address;
-        return Renumber(address.row, address.column, renumbered.row, renumbered.column) &&
-               WriteReference(renumbered, written);
-    });
-    return true;
-}
-
-void CCellLink::Rewrite(const std::string& text, std::string& result, const CReferenceWriter& writer) const
+template <typename Writer>
+void CCellLink::RewriteWith(const std::string& text, std::string& result, Writer&& writer) const
 {
     enum class State { WordStart, InWord, InQuote };
     State state = State::WordStart;
     char quote = 0;
     std::string out;
-    out.reserve(text.size());
+    out.reserve(text.size() + 8);
+    std::string written;
     size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
@@ -328,7 +340,7 @@ void CCellLink::Rewrite(const std::string& text, std::string& result, const CRef
             ++i;
             continue;
         }
-        std::string written;
+        written.clear();
         if (writer(address, written))
             out += written;
         else
@@ -336,7 +348,26 @@ void CCellLink::Rewrite(const std::string& text, std::string& result, const CRef
         i = end;
         state = State::InWord;
     }
-    result = out;
+    result = std::move(out);
+}
+
+void CCellLink::Rewrite(const std::string& text, std::string& result, const CReferenceWriter& writer) const
+{
+    RewriteWith(text, result, writer);
+}
+
+bool CCellLink::Translate(const std::string& text, std::string& result) const
+{
+    if (DatabaseHost().sync.Get().IsSyncbaseSyncRunning()) {
+        result = text;
+        return true;
+    }
+    RewriteWith(text, result, [this](const CLinkAddr& address, std::string& written) {
+        CLinkAddr renumbered = address;
+        return Renumber(address.row, address.column, renumbered.row, renumbered.column) &&
+               WriteReference(renumbered, written);
+    });
+    return true;
 }
 
 void ConvertReferencesToA1(int32_t currentRow, int32_t currentColumn, const std::string& text, std::string& result)

@@ -32,6 +32,12 @@ public:
     std::vector<int32_t> m_ColumnMap;
     std::vector<std::string> m_NewCaptions;
     std::vector<int32_t> m_RowMap;
+    // A row map given by its rule, taken while m_RowMap is empty and count is above 0: rows
+    // 1 .. count, each from `first` on moved by `by`, the row `gone` mapped to 0.
+    struct CShift {
+        int32_t count = 0, first = 0, by = 0, gone = 0;
+    };
+    CShift m_RowShift;
     CRange m_Range;
     uint32_t m_nRecognised = 0;
     uint32_t m_nOutput = 0;
@@ -55,6 +61,8 @@ private:
     bool ParseR1C1(const std::string& text, size_t pos, size_t& end, CLinkAddr& address) const;
     bool ParseA1(const std::string& text, size_t pos, size_t& end, CLinkAddr& address) const;
     bool WriteReference(const CLinkAddr& address, std::string& out) const;
+    template <typename Writer>
+    void RewriteWith(const std::string& text, std::string& result, Writer&& writer) const;
 };
 
 // The formula as the grid shows it: R1C1 and A1 references written as A1.

@@ -35,71 +35,41 @@ std::uint32_t DrawUniqueId(const std::function<bool(std::uint32_t)>& isTaken)
 
 CCellPropertyList::~CCellPropertyList() { RemoveAll(); }
 
-void CCellPropertyList::RemoveAll()
-{
-    for (CCellProperty& cell : m_cells)
-        cell.Reset();
-    m_cells.clear();
-    m_cells.shrink_to_fit();
-}
+void CCellPropertyList::RemoveAll() { m_cells.clear(); }
 
-void CCellPropertyList::Reserve(std::size_t n)
-{
-    if (n <= m_cells.capacity())
-        return;
-    const std::size_t step =
-        m_growStep > 0 ? std::size_t(m_growStep) : std::clamp<std::size_t>(m_cells.size() / 8, 4, 1024);
-    // Growing by a few cells at a time (records typed one by one) also grows by half, or every
-    // record would copy the whole column.
-    const std::size_t capacity = m_cells.capacity();
-    const std::size_t wanted = n - m_cells.size() <= step ? std::max(capacity + step, capacity + capacity / 2) : n;
-    m_cells.reserve(std::max(n, wanted));
-}
-
-void CCellPropertyList::SetSize(int n, int growStep, const CCellProperty& templ)
+void CCellPropertyList::SetSize(int n, int /*growStep*/, const CCellProperty& templ)
 {
     if (n < 0) {
         ReportAssertFailure(__FILE__, __LINE__);
         return;
     }
     const int old = GetSize();
-    for (int i = n; i < old; ++i)
-        m_cells[std::size_t(i)].Reset();
-    if (growStep != -1)
-        m_growStep = growStep;
-    if (n < old) {
+    if (n <= old) {
         m_cells.resize(std::size_t(n));
         return;
     }
-    Reserve(std::size_t(n));
-    std::unordered_set<std::uint32_t> taken;
-    if (templ.HasUniqueId()) {
-        taken.insert(templ.GetUniqueId());
-        for (const CCellProperty& cell : m_cells)
-            if (cell.HasUniqueId())
-                taken.insert(cell.GetUniqueId());
+    if (!templ.HasUniqueId()) {
+        m_cells.resize(std::size_t(n));
+        for (int i = old; i < n; ++i)
+            m_cells[std::size_t(i)] = templ;
+        return;
     }
+    std::unordered_set<std::uint32_t> taken;
+    taken.insert(templ.GetUniqueId());
+    for (int i = 0; i < old; ++i)
+        if (m_cells[std::size_t(i)].HasUniqueId())
+            taken.insert(m_cells[std::size_t(i)].GetUniqueId());
     for (int i = old; i < n; ++i) {
         m_cells.push_back(templ);
-        if (templ.HasUniqueId()) {
-            const std::uint32_t id = DrawUniqueId([&](std::uint32_t x) { return taken.count(x) != 0; });
-            taken.insert(id);
-            m_cells.back().SetUniqueId(id);
-        }
+        const std::uint32_t id = DrawUniqueId([&](std::uint32_t x) { return taken.count(x) != 0; });
+        taken.insert(id);
+        m_cells[std::size_t(i)].SetUniqueId(id);
     }
 }
 
-void CCellPropertyList::InsertAt(int i, const CCellProperty& cell)
-{
-    Reserve(m_cells.size() + 1);
-    m_cells.insert(m_cells.begin() + i, cell);
-}
+void CCellPropertyList::InsertAt(int i, const CCellProperty& cell) { m_cells.insert(std::size_t(i), cell); }
 
-void CCellPropertyList::RemoveAt(int i)
-{
-    m_cells[std::size_t(i)].Reset();
-    m_cells.erase(m_cells.begin() + i);
-}
+void CCellPropertyList::RemoveAt(int i) { m_cells.erase(std::size_t(i)); }
 
 std::vector<int> CCellPropertyList::GetWriteOrder() const
 {
@@ -168,13 +138,14 @@ void CCellPropertyList::ReadCells(CArchive& ar)
     }
     ar.EnsureAvailable(ULONGLONG(count) * (inlined ? kLeastInlineCell : kLeastObjectCell));
     SetSize(count);
-    for (CCellProperty& cell : m_cells)
-        cell.Reset();
+    for (std::size_t i = 0; i < m_cells.size(); ++i)
+        m_cells[i].Reset();
     // The cells of a column mostly share a few formats: each cell takes the format record of a
     // recent cell when the two are alike.
     std::array<const CCellProperty*, kSharedFormats> recent{};
     std::size_t next = 0;
-    for (CCellProperty& cell : m_cells) {
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        CCellProperty& cell = m_cells[i];
         if (inlined) {
             cell.Serialize(ar);
         } else {
@@ -196,15 +167,15 @@ void CCellPropertyList::ReadCells(CArchive& ar)
 int CCellPropertyList::GetArchiveSize() const
 {
     std::size_t size = 8;
-    for (const CCellProperty& cell : m_cells)
-        size += cell.GetArchiveSize();
+    for (std::size_t i = 0; i < m_cells.size(); ++i)
+        size += m_cells[i].GetArchiveSize();
     return int(std::min<std::size_t>(size, 0x7FFFFFFF));
 }
 
 std::size_t CCellPropertyList::GetMemorySize() const
 {
     std::size_t size = sizeof *this + (m_cells.capacity() - m_cells.size()) * sizeof(CCellProperty);
-    for (const CCellProperty& cell : m_cells)
-        size += cell.GetMemorySize(true);
+    for (std::size_t i = 0; i < m_cells.size(); ++i)
+        size += m_cells[i].GetMemorySize(true);
     return size;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cells/CellProperty.h"
+#include "database/CellChunks.h"
 #include "platform/Archive.h"
 
 class CColumnData;
@@ -30,8 +31,9 @@ public:
     std::size_t GetMemorySize() const;
 
     int GetSize() const { return int(m_cells.size()); }
-    // Resizes to n cells (growStep -1 keeps the step); new cells are copies of the template, and
-    // a copy that carries a unique id gets a fresh one, unlike any id in the list.
+    // Resizes to n cells; new cells are copies of the template, and a copy that carries a unique
+    // id gets a fresh one, unlike any id in the list. The cells grow in chunks of their own, so
+    // the grow step has no effect.
     void SetSize(int n, int growStep, const CCellProperty& templ);
     void SetSize(int n) { SetSize(n, -1, CCellProperty()); }
     // No range check: callers check.
@@ -48,13 +50,11 @@ public:
     std::vector<int> GetWriteOrder() const;
 
 private:
-    void Reserve(std::size_t n);
     void WriteCells(CArchive& ar);
     void ReadCells(CArchive& ar);
 
-    std::vector<CCellProperty> m_cells;
+    CCellChunks m_cells;
     std::deque<CCellProperty> m_writtenCopies;
-    int m_growStep = -1;
     CColumnData* m_pOwner = nullptr;
 };
 

@@ -953,15 +953,18 @@ bool CDatabaseData::InsertRecords(int position, int count, bool select, bool not
     m_RecordMap.InsertAt(position, count);
     GrowRecordArray(m_Records.size() + size_t(count));
     const bool filterMode = FilterModeOn();
+    std::vector<CRecordData*> made(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         auto* record = new CRecordData(this);
         if (filterMode)
             record->SetFilterMark(true);
-        m_Records.insert(m_Records.begin() + position, record);
+        record->SetIndexInParent(position + count - 1 - i);
+        made[size_t(count - 1 - i)] = record;
     }
-    if (m_nFirstStale < 0 || m_nFirstStale > position)
-        m_nFirstStale = position;
-    RenumberRecords();
+    m_Records.insert(m_Records.begin() + position, made.begin(), made.end());
+    // The records above keep their old indexes until someone asks for them.
+    if (m_nFirstStale < 0 || m_nFirstStale > position + count)
+        m_nFirstStale = position + count;
     m_RecordMap.SetCurrent(position);
     (void)select;
     RenumberCounterColumns();

@@ -66,6 +66,9 @@ std::vector<int32_t> ShiftMap(int count, int first, int shift, int gone = 0)
     return map;
 }
 
+// The same for rows, by its rule: a database of many records builds no map per record.
+CCellLink::CShift RowShift(int count, int first, int shift, int gone = 0) { return {count, first, shift, gone}; }
+
 bool FilterModeOn() { return ElementsHost().application.Get().IsFilterModeOn(); }
 
 std::string PlainText(std::string text)
@@ -157,7 +160,7 @@ void CDatabaseData::AdjustForRowsInserted(int position, int count)
     if (g_linkUpkeepSuspended || count <= 0 || !MayHoldFormulas())
         return;
     CCellLink link = MakeUpkeepLink();
-    link.m_RowMap = ShiftMap(m_nRecordCount, m_nRecordCount - position + 1, count);
+    link.m_RowShift = RowShift(m_nRecordCount, m_nRecordCount - position + 1, count);
     AdjustFormulaLinks(link);
 }
 
@@ -165,7 +168,7 @@ void CDatabaseData::AdjustForRowRemoved(int gridRow, int cellIndex)
 {
     if (!g_linkUpkeepSuspended && MayHoldFormulas()) {
         CCellLink link = MakeUpkeepLink();
-        link.m_RowMap = ShiftMap(m_nRecordCount, gridRow + 1, -1, gridRow);
+        link.m_RowShift = RowShift(m_nRecordCount, gridRow + 1, -1, gridRow);
         AdjustFormulaLinks(link);
     }
     if (!m_bFormulaCellsKnown)

@@ -73,9 +73,12 @@ int CRecordMap::GetPositionOfCell(int cellIndex) const
 
 int CRecordMap::Append(int count)
 {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
+        // Each new entry is its own position, and so is its inverse.
+        if (m_bInverseValid)
+            m_inverse.push_back(uint16_t(m_entries.size()));
         m_entries.push_back(uint16_t(m_entries.size()));
-    Invalidate();
+    }
     m_nCurrent = GetSize() - 1;
     return m_nCurrent;
 }
@@ -83,22 +86,46 @@ int CRecordMap::Append(int count)
 void CRecordMap::InsertAt(int position, int count)
 {
     position = std::clamp(position, 0, GetSize());
+    count = std::max(count, 0);
+    const size_t before = m_entries.size();
+    // The inserted entries hold the new cell indexes, the last made first.
+    std::vector<uint16_t> made(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        m_entries.insert(m_entries.begin() + position, uint16_t(m_entries.size()));
-    Invalidate();
+        made[size_t(i)] = uint16_t(before + size_t(count - 1 - i));
+    m_entries.insert(m_entries.begin() + position, made.begin(), made.end());
+    if (m_bInverseValid) {
+        const auto from = uint16_t(position);
+        for (uint16_t& at : m_inverse)
+            at = uint16_t(at + (at >= from ? count : 0));
+        for (int i = count - 1; i >= 0; --i)
+            m_inverse.push_back(uint16_t(position + i));
+    }
     m_nCurrent = position;
 }
 
 void CRecordMap::RemoveCell(int cellIndex)
 {
-    auto it = std::find(m_entries.begin(), m_entries.end(), uint16_t(cellIndex));
-    if (cellIndex < 0 || it == m_entries.end())
+    if (cellIndex < 0 || cellIndex >= GetSize())
         return;
-    m_entries.erase(it);
-    for (auto& entry : m_entries)
-        if (entry > cellIndex)
-            --entry;
-    Invalidate();
+    if (!m_bInverseValid)
+        BuildInverse();
+    const uint16_t position = m_inverse[size_t(cellIndex)];
+    if (position >= m_entries.size() || m_entries[position] != cellIndex) {
+        // Not a permutation: the entry is searched for and the inverse made again.
+        auto it = std::find(m_entries.begin(), m_entries.end(), uint16_t(cellIndex));
+        if (it == m_entries.end())
+            return;
+        m_entries.erase(it);
+        Invalidate();
+    } else {
+        m_entries.erase(m_entries.begin() + position);
+        m_inverse.erase(m_inverse.begin() + cellIndex);
+        for (uint16_t& at : m_inverse)
+            at = uint16_t(at - (at > position ? 1 : 0));
+    }
+    const auto removed = uint16_t(cellIndex);
+    for (uint16_t& entry : m_entries)
+        entry = uint16_t(entry - (entry > removed ? 1 : 0));
     m_nCurrent = std::max(0, std::min(m_nCurrent, GetSize() - 1));
 }
 

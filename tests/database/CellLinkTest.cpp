@@ -95,6 +95,30 @@ TEST(CellLinkTest, RenumberThroughMapsAndRange)
     EXPECT_EQ(column, 2);
 }
 
+// A row map given by its rule answers as the map it stands for, rows outside it included.
+TEST(CellLinkTest, RowShiftRuleAnswersAsItsMap)
+{
+    struct Case {
+        CCellLink::CShift shift;
+        std::vector<int32_t> map;
+    } const cases[] = {
+        {{5, 3, -1, 2}, {1, 0, 2, 3, 4}},   // row 2 of 5 removed
+        {{5, 4, 2, 0}, {1, 2, 3, 6, 7}},    // two rows inserted above row 4
+        {{3, 4, 1, 0}, {1, 2, 3}},          // inserted below the last row
+    };
+    for (const Case& c : cases) {
+        CCellLink byRule;
+        byRule.m_RowShift = c.shift;
+        CCellLink byMap;
+        byMap.m_RowMap = c.map;
+        for (int32_t row = -1; row <= c.shift.count + 2; ++row) {
+            int32_t ruleRow = 0, mapRow = 0, column = 0;
+            EXPECT_EQ(byRule.Renumber(row, 1, ruleRow, column), byMap.Renumber(row, 1, mapRow, column)) << row;
+            EXPECT_EQ(ruleRow, mapRow) << "row " << row << " of " << c.shift.count;
+        }
+    }
+}
+
 TEST(CellLinkTest, TranslateRewritesReferences)
 {
     CCellLink insertRow = Link(3, 2, 5, 3);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "database/CellChunks.h"
 #include "database/ColumnFixture.h"
 #include "database/RecordMap.h"
 
@@ -133,4 +134,72 @@ TEST_F(ColumnTest, CellsReadWithOneFormatStillChangeOneByOne)
         EXPECT_EQ(back.GetAt(5)->GetNumberFormat(), NF_INTEGER) << char(version);
         EXPECT_EQ(back.GetAt(5)->GetAlignment(), ALIGN_CENTER) << char(version);
     }
+}
+
+// Cells kept in chunks: insertions and removals anywhere, across chunk edges, keep every cell in
+// its order, and the slots they free come back as empty cells.
+TEST_F(ColumnTest, ChunkedCellsKeepTheirOrderThroughInsertionsAndRemovals)
+{
+    const std::size_t chunk = CCellChunks::kChunkCells;
+    CCellChunks cells;
+    std::vector<std::string> model;
+    auto check = [&](const char* step) {
+        ASSERT_EQ(cells.size(), model.size()) << step;
+        for (std::size_t i = 0; i < model.size(); ++i)
+            ASSERT_EQ(cells[i].GetRawText(), model[i]) << step << " cell " << i;
+    };
+    auto cell = [](const std::string& text) {
+        CCellProperty made;
+        made.SetText(text, true);
+        return made;
+    };
+    for (std::size_t i = 0; i < 3 * chunk + 7; ++i) {
+        model.push_back("c" + std::to_string(i));
+        cells.push_back(cell(model.back()));
+    }
+    check("appended");
+    unsigned seed = 7;
+    auto next = [&seed](std::size_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return std::size_t((seed >> 8) % bound);
+    };
+    // The edges of the chunks, the ends, then places drawn at random.
+    const std::size_t places[] = {0, chunk - 1, chunk, 2 * chunk, model.size() - 1};
+    int made = 0;
+    for (std::size_t at : places) {
+        model.insert(model.begin() + std::ptrdiff_t(at), "n" + std::to_string(made));
+        cells.insert(at, cell("n" + std::to_string(made++)));
+        check("inserted at an edge");
+        model.erase(model.begin() + std::ptrdiff_t(at + 1));
+        cells.erase(at + 1);
+        check("removed at an edge");
+    }
+    for (int step = 0; step < 400; ++step) {
+        if (next(2) == 0 && !model.empty()) {
+            const std::size_t at = next(model.size());
+            model.erase(model.begin() + std::ptrdiff_t(at));
+            cells.erase(at);
+        } else {
+            const std::size_t at = next(model.size() + 1);
+            model.insert(model.begin() + std::ptrdiff_t(at), "r" + std::to_string(step));
+            cells.insert(at, cell("r" + std::to_string(step)));
+        }
+        if (step % 40 == 0)
+            check("at random");
+    }
+    check("at random");
+    // Removing down into the first chunk and growing again gives empty cells, not old ones.
+    while (model.size() > chunk / 2) {
+        model.erase(model.begin());
+        cells.erase(0);
+    }
+    check("shrunk");
+    cells.resize(2 * chunk + 3);
+    model.resize(2 * chunk + 3);
+    check("grown");
+    for (std::size_t i = chunk / 2; i < cells.size(); ++i)
+        ASSERT_EQ(cells[i], CCellProperty()) << "cell " << i;
+    cells.resize(3);
+    model.resize(3);
+    check("cut");
 }

@@ -69,7 +69,10 @@ TEST_F(DatabaseTest, AddedRecordsGoOnTopInsertedAtEndToTheBottom)
     db->InsertRecordsAtEnd(1, false);
     EXPECT_EQ(ShownColumn(db), (std::vector<std::string>{"", "x", "y", ""}));
     EXPECT_EQ(db->GetColumn(0)->GetCellCount(), 4);
+    // The records above an insertion are renumbered when their indexes are asked for.
+    EXPECT_EQ(db->GetRecord(0)->GetIndexInParent(), 0);
     for (int i = 0; i < db->GetRecordCount(); ++i) {
+        EXPECT_EQ(db->IndexOf(db->GetRecord(i), CDatabaseData::MODE_RECORDS), i);
         EXPECT_EQ(db->GetRecord(i)->GetIndexInParent(), i);
         EXPECT_EQ(db->GetRecord(i)->GetParentElement(), db);
     }
@@ -82,6 +85,11 @@ TEST_F(DatabaseTest, InsertedRecordsTakeTheNewCellsInDescendingOrder)
     ASSERT_TRUE(db->InsertRecords(1, 2, false, false));
     EXPECT_EQ(db->GetRecordCellIndex(1), 4);
     EXPECT_EQ(db->GetRecordCellIndex(2), 3);
+    // Each record finds its own cells, the ones above the insertion too.
+    EXPECT_EQ(db->GetRecord(1)->GetCellIndex(), 4);
+    EXPECT_EQ(db->GetRecord(2)->GetCellIndex(), 3);
+    EXPECT_EQ(db->GetRecord(3)->GetCellIndex(), 1);
+    EXPECT_EQ(db->GetRecord(4)->GetCellIndex(), 2);
     EXPECT_EQ(db->GetCurrentRecordIndex(), 1);
     EXPECT_EQ(ShownColumn(db), (std::vector<std::string>{"c", "b", "", "", "a"}));
 }

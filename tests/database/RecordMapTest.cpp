@@ -37,17 +37,22 @@ TEST(RecordMapTest, InsertAndRemoveKeepAPermutation)
         {{2, 0, 1}, 'r', 0, 0, {1, 0}, 1},       // cell 0: every entry drops by one
         {{2, 0, 1}, 'r', 7, 0, {2, 0, 1}, 2},    // no such cell
     };
-    for (const Case& c : cases) {
-        CRecordMap map = MapOf(c.before);
-        map.SetCurrent(int(c.before.size()) - 1);
-        if (c.op == 'i')
-            map.InsertAt(c.a, c.b);
-        else
-            map.RemoveCell(c.a);
-        EXPECT_EQ(EntriesOf(map), c.after) << c.op << c.a;
-        EXPECT_EQ(map.GetCurrent(), c.current) << c.op << c.a;
-        for (int p = 0; p < map.GetSize(); ++p)
-            EXPECT_EQ(map.GetPositionOfCell(map.GetAt(p)), p);
+    // Each case with the inverse unknown and with it known before the change.
+    for (const bool inverseKnown : {false, true}) {
+        for (const Case& c : cases) {
+            CRecordMap map = MapOf(c.before);
+            map.SetCurrent(int(c.before.size()) - 1);
+            if (inverseKnown)
+                ASSERT_EQ(map.GetPositionOfCell(c.before.front()), 0);
+            if (c.op == 'i')
+                map.InsertAt(c.a, c.b);
+            else
+                map.RemoveCell(c.a);
+            EXPECT_EQ(EntriesOf(map), c.after) << c.op << c.a << " inverse known " << inverseKnown;
+            EXPECT_EQ(map.GetCurrent(), c.current) << c.op << c.a;
+            for (int p = 0; p < map.GetSize(); ++p)
+                EXPECT_EQ(map.GetPositionOfCell(map.GetAt(p)), p) << c.op << c.a << " inverse known " << inverseKnown;
+        }
     }
 }
 
@@ -62,6 +67,9 @@ TEST(RecordMapTest, AppendMakesTheLastCurrentAndTheInverseFollowsChanges)
     EXPECT_EQ(map.GetPositionOfCell(-1), -1);
     EXPECT_EQ(map.GetPositionOfCell(3), -1);
     EXPECT_EQ(map.GetAt(3), -1);
+    map.Append(2);
+    EXPECT_EQ(map.GetPositionOfCell(4), 4) << "appended entries join the known inverse";
+    EXPECT_EQ(map.GetPositionOfCell(0), 2);
 }
 
 TEST(RecordMapTest, RecordIsCountEntriesCurrentFlagAndCaption)
