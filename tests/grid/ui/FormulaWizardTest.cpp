@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <wx/bmpbuttn.h>
+#include <wx/frame.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/stattext.h>
@@ -23,6 +24,7 @@
 #include "foundation/Threads.h"
 #include "grid/FormulaValue.h"
 #include "grid/ui/FormulaWizard.h"
+#include "grid/ui/STGridView.h"
 #include "support/DialogSteps.h"
 #include "support/ScreenCapture.h"
 #include "support/TestMessageHost.h"
@@ -44,16 +46,16 @@ public:
 
 // Runs the wizard while a second thread sends each step's xdotool input (as RunDialogSteps does
 // for dialogs); a step answering "" sends nothing.
-bool RunWizardSteps(CFormulaWizardPS& wizard, std::vector<std::function<std::string()>> steps)
+bool RunWithSteps(wxWindow& anchor, const std::function<bool()>& run, std::vector<std::function<std::string()>> steps)
 {
     std::thread input;
-    wizard.CallAfter([&] {
+    anchor.CallAfter([&] {
         input = std::thread([&] {
             for (auto& step : steps) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(400));
                 std::promise<std::string> arguments;
                 std::future<std::string> ready = arguments.get_future();
-                wizard.CallAfter([&] { arguments.set_value(step()); });
+                anchor.CallAfter([&] { arguments.set_value(step()); });
                 if (ready.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
                     return;
                 const std::string words = ready.get();
@@ -62,10 +64,15 @@ bool RunWizardSteps(CFormulaWizardPS& wizard, std::vector<std::function<std::str
             }
         });
     });
-    const bool finished = wizard.Run();
+    const bool finished = run();
     if (input.joinable())
         input.join();
     return finished;
+}
+
+bool RunWizardSteps(CFormulaWizardPS& wizard, std::vector<std::function<std::string()>> steps)
+{
+    return RunWithSteps(wizard, [&] { return wizard.Run(); }, std::move(steps));
 }
 
 std::string Text(wxTextCtrl* box) { return box->GetValue().ToStdString(); }
@@ -82,7 +89,10 @@ protected:
         RegisterDatabases();
         SetDateTimeSettings(BuildDateTimeSettings("m/d/yyyy", "dddd, mmmm dd, yyyy", 0, "/", false, false, "AM", "PM", ":"));
         ElementsHost().application.Install(&m_host);
-        m_messages.showMessage = [](const std::string&, unsigned) { return 1; };
+        m_messages.showMessage = [this](const std::string& text, unsigned) {
+            messages.push_back(text);
+            return 1;
+        };
         m_root = std::make_unique<CCollectionData>();
         m_host.root = m_root.get();
         database = static_cast<CDatabaseData*>(CreateElementOfType(ET_DATABASE));
@@ -139,6 +149,7 @@ protected:
     }
 
     CDatabaseData* database = nullptr;
+    std::vector<std::string> messages;
 
 private:
     RootAnswer m_host;
@@ -249,6 +260,68 @@ TEST_F(FormulaWizardWindow, FunctionWithoutParametersHasNoRows)
     ASSERT_TRUE(RunWizardSteps(wizard, steps));
     EXPECT_EQ(inputs, 0u);
     EXPECT_EQ(wizard.GetFormulaText(), "PI ()");
+}
+
+TEST_F(FormulaWizardWindow, AnotherFunctionRebuildsEmptyRows)
+{
+    CFormulaWizardPS wizard(nullptr);
+    auto* params = wizard.GetParamPage();
+    std::vector<std::string> names;
+    std::string emptied;
+    auto steps = Choose(wizard, 0, 4); // "ATAN2(X, Y)"
+    steps.push_back([&] { return Button(wizard, wxID_FORWARD); });
+    steps.push_back([&] { return TypeInto(params->GetInputs()[0], "1"); });
+    steps.push_back([&] { return Button(wizard, wxID_BACKWARD); });
+    for (auto& step : Choose(wizard, 5, 34)) // "RECEIVED(S, M, I, D, [, B]) "
+        steps.push_back(step);
+    steps.push_back([&] { return Button(wizard, wxID_FORWARD); });
+    steps.push_back([&] {
+        names = params->GetParameterNames();
+        for (wxTextCtrl* input : params->GetInputs())
+            emptied += Text(input) + "|";
+        Screenshot(&wizard, "KV_FORMULA_WIZARD_SHOT_RECEIVED");
+        return TypeInto(params->GetInputs()[2], "1000");
+    });
+    steps.push_back([&] { return Button(wizard, wxID_FORWARD); });
+    ASSERT_TRUE(RunWizardSteps(wizard, steps));
+    EXPECT_EQ(names, (std::vector<std::string>{"S", "M", "I", "D", "B"}));
+    EXPECT_EQ(emptied, "|||||");
+    EXPECT_EQ(wizard.GetFormulaText(), "RECEIVED (,,1000,,)");
+}
+
+// The grid's command: the wizard runs over the grid view and its formula lands in the current
+// cell; a read-only grid refuses.
+TEST_F(FormulaWizardWindow, InsertFunctionInGridStoresTheFormula)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "kv-formula-" + std::to_string(::getpid()), wxPoint(0, 0), wxSize(500, 300));
+    auto* view = new CSTGridView(frame, database);
+    frame->Show();
+    ASSERT_TRUE(WaitUntilPlaced(frame));
+    view->SetCurrentCell(2, 3);
+
+    auto wizard = [] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* found = dynamic_cast<CFormulaWizardPS*>(window))
+                return found;
+        return static_cast<CFormulaWizardPS*>(nullptr);
+    };
+    // Page 1 opens on the first category's first function, "ABS(X)".
+    const bool finished = RunWithSteps(*view, [&] { InsertFunctionInGrid(*view); return true; }, {
+        [&] { return wizard() ? Button(*wizard(), wxID_FORWARD) : std::string(); },
+        [&] { return wizard() ? TypeInto(wizard()->GetParamPage()->GetInputs()[0], "C15") : std::string(); },
+        [&] { return wizard() ? Button(*wizard(), wxID_FORWARD) : std::string(); },
+    });
+    ASSERT_TRUE(finished);
+    CCellLocator cell;
+    cell.BindToGridCell(database, 2, 3, 1);
+    EXPECT_EQ(cell.GetText(), "=ABS (C15)");
+    EXPECT_TRUE(messages.empty());
+
+    database->SetAttributesRaw(database->GetAttributes() | Attr::ReadOnly);
+    InsertFunctionInGrid(*view);
+    EXPECT_EQ(messages, (std::vector<std::string>{"Can't insert formula. Grid is read only."}));
+    frame->Destroy();
+    RunEventsFor(200);
 }
 
 } // namespace
