@@ -117,18 +117,18 @@ V Sse(Args args, Ctx)
     return Num(SumSquaredDeviations(x));
 }
 
-// Compensated (Kahan) summation: no digits are lost when many small numbers meet large ones.
+// Compensated summation (Neumaier's form of Kahan's): the rounding error of each addition is kept
+// apart and added at the end, so small numbers keep their digits beside large ones.
 V VSum(Args args, Ctx)
 {
     KV_NUMBERS(x, args);
     double sum = 0, carry = 0;
     for (double v : x) {
-        const double y = v - carry;
-        const double t = sum + y;
-        carry = (t - sum) - y;
+        const double t = sum + v;
+        carry += std::fabs(sum) >= std::fabs(v) ? (sum - t) + v : (v - t) + sum;
         sum = t;
     }
-    return Num(sum);
+    return Num(sum + carry);
 }
 
 V Median(Args args, Ctx)
