@@ -19,6 +19,7 @@
 
 #include "database/CellLocator.h"
 #include "database/DatabaseData.h"
+#include "database/RecordData.h"
 #include "elements/ElementsHost.h"
 #include "foundation/DateUtil.h"
 #include "foundation/Threads.h"
@@ -168,6 +169,7 @@ TEST_F(FormulaWizardWindow, ErfWithBothValuesKeptAcrossBackAndNext)
     steps.push_back([&] {
         listed = select->GetFunctions()->GetStringSelection().ToStdString();
         description = Text(select->GetDescription());
+        Screenshot(&wizard, "KV_FORMULA_WIZARD_SHOT_SELECT");
         return Button(wizard, wxID_FORWARD);
     });
     steps.push_back([&] {
@@ -205,6 +207,9 @@ TEST_F(FormulaWizardWindow, ErfWithBothValuesKeptAcrossBackAndNext)
 
 TEST_F(FormulaWizardWindow, RangePickerBlockByMouse)
 {
+    // A current record stands for its database.
+    CElementData::CurrentElement = database->GetRecord(0);
+    ASSERT_NE(CElementData::CurrentElement, nullptr);
     CFormulaWizardPS wizard(nullptr);
     auto* params = wizard.GetParamPage();
     CdSelectRange* picker = nullptr;
