@@ -425,9 +425,11 @@ void InsertFunctionInGrid(CSTGridView& view)
     }
     CFormulaWizardPS wizard(&view);
     if (wizard.Run()) {
+        std::string formula = "=";
+        formula += wizard.GetFormulaText();
         int row = 0, column = 0;
         if (view.GetCurrentCell(row, column) && row > 0 && column > 0 &&
-            view.GetModel().CommitTypedText(row, column, "=" + wizard.GetFormulaText()))
+            view.GetModel().CommitTypedText(row, column, formula))
             view.StartCellEditing();
     }
     view.SetFocus();
