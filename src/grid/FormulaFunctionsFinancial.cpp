@@ -145,7 +145,9 @@ V Cumulative(Args args, bool interest)
     KV_NUMBER_ARG(type, 5);
     start = std::trunc(start);
     end = std::trunc(end);
-    if (r <= 0 || n <= 0 || pv <= 0 || start < 1 || end < start || end > n || (type != 0 && type != 1))
+    // A schedule longer than any loan would only keep the sheet busy.
+    if (r <= 0 || n <= 0 || pv <= 0 || start < 1 || end < start || end > n || end - start > 1e6 ||
+        (type != 0 && type != 1))
         return Err(EFormulaError::Num);
     const double payment = Payment(r, n, pv, 0, int(type));
     double sum = 0;
@@ -322,7 +324,7 @@ V Db(Args args, Ctx)
     KV_OPT_NUMBER_ARG(months, 4, 12);
     life = std::trunc(life);
     period = std::trunc(period);
-    if (cost <= 0 || salvage < 0 || life < 1 || period < 1 || months < 1 || months > 12 ||
+    if (cost <= 0 || salvage < 0 || life < 1 || life > 10000 || period < 1 || months < 1 || months > 12 ||
         period > life + (months < 12 ? 1 : 0))
         return Err(EFormulaError::Num);
     const double rate = std::round((1 - std::pow(salvage / cost, 1 / life)) * 1000) / 1000;

@@ -137,6 +137,10 @@ V Round(Args args, Ctx)
 {
     KV_NUMBER_ARG(x, 0);
     KV_OPT_NUMBER_ARG(digits, 1, 0);
+    if (digits > 15)
+        return Num(x); // more digits than a double holds
+    if (digits < -308)
+        return Num(0);
     const double scale = std::pow(10.0, std::trunc(digits));
     const double scaled = x * scale;
     // Nudge by the rounding error of the scaling so that 2.675 rounds to 2.68.

@@ -179,12 +179,42 @@ std::vector<std::complex<double>> DirectTransform(const std::vector<std::complex
     return out;
 }
 
-// Iterative radix-2 transform for lengths that are powers of two, the direct one otherwise.
+std::vector<std::complex<double>> FastTransform(std::vector<std::complex<double>> x, int sign);
+
+// Bluestein's chirp transform: a transform of any length as a convolution of power-of-two length.
+std::vector<std::complex<double>> ChirpTransform(const std::vector<std::complex<double>>& x, int sign)
+{
+    const std::size_t n = x.size();
+    std::size_t m = 1;
+    while (m < 2 * n - 1)
+        m <<= 1;
+    std::vector<std::complex<double>> chirp(n), a(m), b(m);
+    for (std::size_t k = 0; k < n; ++k) {
+        // k*k taken modulo 2n keeps the angle exact for long series.
+        const double angle = std::numbers::pi * double((k * k) % (2 * n)) / double(n);
+        chirp[k] = std::polar(1.0, sign * angle);
+        a[k] = x[k] * chirp[k];
+        b[k] = std::conj(chirp[k]);
+        if (k)
+            b[m - k] = b[k];
+    }
+    a = FastTransform(a, -1);
+    b = FastTransform(b, -1);
+    for (std::size_t i = 0; i < m; ++i)
+        a[i] *= b[i];
+    a = FastTransform(a, 1);
+    std::vector<std::complex<double>> out(n);
+    for (std::size_t k = 0; k < n; ++k)
+        out[k] = a[k] * chirp[k] / (sign > 0 ? double(n) : 1.0);
+    return out;
+}
+
+// Iterative radix-2 transform for lengths that are powers of two, the chirp transform otherwise.
 std::vector<std::complex<double>> FastTransform(std::vector<std::complex<double>> x, int sign)
 {
     const std::size_t n = x.size();
     if (n & (n - 1))
-        return DirectTransform(x, sign);
+        return ChirpTransform(x, sign);
     for (std::size_t i = 1, j = 0; i < n; ++i) {
         std::size_t bit = n >> 1;
         for (; j & bit; bit >>= 1)
@@ -276,7 +306,8 @@ Eigen::MatrixXd Vandermonde(const Eigen::VectorXd& x, int degree)
 bool PolynomialFit(const Eigen::VectorXd& x, const Eigen::VectorXd& y, double degreeNumber, Eigen::VectorXd& coefficients)
 {
     const int degree = int(std::trunc(degreeNumber));
-    if (degree < 0 || degree > 50 || x.size() != y.size() || x.size() <= degree)
+    if (degree < 0 || degree > 50 || x.size() != y.size() || x.size() <= degree ||
+        double(x.size()) * (degree + 1) > kMaxCells)
         return false;
     return LeastSquares(Vandermonde(x, degree), y, coefficients);
 }

@@ -241,7 +241,7 @@ V Permut(Args args, Ctx)
     if (n < 0 || k < 0 || k > n)
         return Err(EFormulaError::Num);
     double product = 1;
-    for (double i = n - k + 1; i <= n; ++i)
+    for (double i = n - k + 1; i <= n && std::isfinite(product); ++i)
         product *= i;
     return Num(product);
 }

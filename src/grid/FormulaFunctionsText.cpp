@@ -203,6 +203,8 @@ V Repeat(Args args, Ctx)
     if (n < 0 || double(s.size()) * n > 65535)
         return Err(EFormulaError::Value);
     std::string out;
+    if (s.empty())
+        return V::Text(out);
     for (int i = 0; i < int(n); ++i)
         out += s;
     return V::Text(out);
@@ -220,7 +222,7 @@ V Replace(Args args, Ctx)
     KV_TEXT_ARG(with, 3);
     if (start < 1)
         return Err(EFormulaError::Value);
-    const std::size_t at = std::min(std::size_t(start) - 1, s.size());
+    const std::size_t at = std::size_t(std::min(start, double(s.size()) + 1)) - 1;
     return V::Text(s.substr(0, at) + with + s.substr(std::min(s.size(), at + n)));
 }
 

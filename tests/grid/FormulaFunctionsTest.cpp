@@ -141,6 +141,7 @@ TEST(FormulaFunctionsTest, Mathematics)
         {"ROUND", {N(-2.5)}, -3},
         {"ROUND", {N(0.125), N(2)}, 0.13},
         {"ROUND", {N(1.005), N(2)}, 1.01},
+        {"ROUND", {N(1.5e-20), N(400)}, 1.5e-20},
         {"MOD", {N(-7.5), N(2)}, 0.5},
         {"MODULUS", {N(-7.5), N(2)}, -1.5},
         {"LOG", {N(8), N(2)}, 3},
@@ -247,6 +248,8 @@ TEST(FormulaFunctionsTest, TextFunctions)
         {"LEFT", {T("abc")}, "a"},
         {"RIGHT", {T("abc"), N(10)}, "abc"},
         {"REPLACE", {T("abc"), N(4), N(0), T("d")}, "abcd"},
+        {"REPLACE", {T("abc"), N(1e300), N(1), T("d")}, "abcd"},
+        {"REPEAT", {T(""), N(1e15)}, ""},
         {"STRCAT", {M(1, 2, {1.5, 2}), B(true)}, "1.52TRUE"},
         {"STRING", {N(-0.5), N(0)}, "-0"},
         {"NUMTOHEX", {N(0)}, "0"},
@@ -278,6 +281,9 @@ TEST(FormulaFunctionsTest, TextFunctions)
         {"VALUE", {T("inf")}, EFormulaError::Value},
         {"LEFT", {T("abc"), N(-1)}, EFormulaError::Value},
         {"REPEAT", {T("ab"), N(1e6)}, EFormulaError::Value},
+        {"PERMUT", {N(1e15), N(1e15)}, EFormulaError::Num}, // stops once the product overflows
+        {"DB", {N(1000), N(100), N(1e9), N(1e9)}, EFormulaError::Num},
+        {"CUMIPMT", {N(0.01), N(1e12), N(1000), N(1), N(1e12), N(0)}, EFormulaError::Num},
         {"REGEX", {T("abc"), T("(")}, EFormulaError::Value},
     });
 }
@@ -450,11 +456,24 @@ TEST(FormulaFunctionsTest, Matrices)
                  {6, 0, 0.414213562373, 3.828427124746, 4, 2, -2.414213562373, 1.828427124746, -2, 0,
                   -2.414213562373, -1.828427124746, 4, -2, 0.414213562373, -3.828427124746},
                  1e-9);
-    // A length that is no power of two takes the direct transform.
+    // A length that is no power of two takes the chirp transform.
     ExpectMatrix(Call("FFT", {M(1, 5, {1, 2, 3, 4, 5})}), 5, 2,
                  {15, 0, -2.5, 3.440954801177934, -2.5, 0.8122992405822647, -2.5, -0.8122992405822673, -2.5,
                   -3.440954801177935},
                  1e-9);
+    // INVDFT sums directly: it agrees with INVFFT on a length of no power of two.
+    const V odd = Call("FFT", {Column({0.5, -1, 2, 7, 3, 1, -4})});
+    const V viaFast = Call("INVFFT", {odd}), viaSums = Call("INVDFT", {odd});
+    ASSERT_TRUE(viaFast.IsMatrix() && viaSums.IsMatrix());
+    for (std::size_t i = 0; i < viaFast.GetMatrix().cells.size(); ++i)
+        EXPECT_NEAR(viaFast.GetMatrix().cells[i].GetNumber(), viaSums.GetMatrix().cells[i].GetNumber(), 1e-9) << i;
+    EXPECT_NEAR(viaFast.GetMatrix().At(3, 0).GetNumber(), 7, 1e-9);
+    // A long series of no power-of-two length takes n log n, not n squared.
+    std::vector<double> longSeries(40009, 1.0);
+    const V flat = Call("FFT", {Column(longSeries)});
+    ASSERT_TRUE(flat.IsMatrix());
+    EXPECT_NEAR(flat.GetMatrix().At(0, 0).GetNumber(), 40009, 1e-6);
+    EXPECT_NEAR(flat.GetMatrix().At(1, 0).GetNumber(), 0, 1e-6);
     // The inverse transforms give the series back.
     const V spectrum = Call("FFT", {Column({1, 0, -1, 0, 2, 1, 0, 3})});
     ExpectMatrix(Call("INVFFT", {spectrum}), 8, 2, {1, 0, 0, 0, -1, 0, 0, 0, 2, 0, 1, 0, 0, 0, 3, 0}, 1e-9);
