@@ -223,17 +223,18 @@ std::vector<std::complex<double>> FastTransform(std::vector<std::complex<double>
         if (i < j)
             std::swap(x[i], x[j]);
     }
+    std::vector<std::complex<double>> twiddles;
     for (std::size_t length = 2; length <= n; length <<= 1) {
-        const std::complex<double> step = std::polar(1.0, sign * 2 * std::numbers::pi / double(length));
-        for (std::size_t i = 0; i < n; i += length) {
-            std::complex<double> w = 1;
+        // Each twiddle from its own angle: repeated products would lose digits on long series.
+        twiddles.resize(length / 2);
+        for (std::size_t k = 0; k < length / 2; ++k)
+            twiddles[k] = std::polar(1.0, sign * 2 * std::numbers::pi * double(k) / double(length));
+        for (std::size_t i = 0; i < n; i += length)
             for (std::size_t k = 0; k < length / 2; ++k) {
-                const std::complex<double> u = x[i + k], v = x[i + k + length / 2] * w;
+                const std::complex<double> u = x[i + k], v = x[i + k + length / 2] * twiddles[k];
                 x[i + k] = u + v;
                 x[i + k + length / 2] = u - v;
-                w *= step;
             }
-        }
     }
     if (sign > 0)
         for (auto& z : x)

@@ -472,7 +472,7 @@ TEST(FormulaFunctionsTest, Matrices)
     std::vector<double> longSeries(40009, 1.0);
     const V flat = Call("FFT", {Column(longSeries)});
     ASSERT_TRUE(flat.IsMatrix());
-    EXPECT_NEAR(flat.GetMatrix().At(0, 0).GetNumber(), 40009, 1e-6);
+    EXPECT_NEAR(flat.GetMatrix().At(0, 0).GetNumber(), 40009, 1e-7);
     EXPECT_NEAR(flat.GetMatrix().At(1, 0).GetNumber(), 0, 1e-6);
     // The inverse transforms give the series back.
     const V spectrum = Call("FFT", {Column({1, 0, -1, 0, 2, 1, 0, 3})});
