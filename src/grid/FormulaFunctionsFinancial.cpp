@@ -1,0 +1,910 @@
+// Financial worksheet functions. Dates are day serials; B is the day-count basis (0 US 30/360,
+// 1 actual/actual, 2 actual/360, 3 actual/365, 4 European 30/360). Annuities (FV, PV, PMT, TERM,
+// RATE, CTERM) give positive amounts; the payment-schedule functions (IPMT, PPMT, CUMIPMT,
+// CUMPRINC) keep the sign convention of cash paid out being negative.
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "grid/FormulaFunctionsCommon.h"
+
+namespace formula {
+namespace {
+
+#define KV_NUMBERS(var, from)                                                                      \
+    std::vector<double> var;                                                                       \
+    {                                                                                              \
+        V kvError;                                                                                 \
+        if (!CollectNumbers(from, var, kvError))                                                   \
+            return kvError;                                                                        \
+    }
+#define KV_DAY_ARG(var, i)                                                                         \
+    KV_NUMBER_ARG(var##Serial, i);                                                                 \
+    if (var##Serial < 0)                                                                           \
+        return Err(EFormulaError::Num);                                                            \
+    const long long var = static_cast<long long>(std::floor(var##Serial));
+#define KV_BASIS_ARG(var, i)                                                                       \
+    KV_OPT_NUMBER_ARG(var##Number, i, 0);                                                          \
+    const int var = int(std::trunc(var##Number));                                                  \
+    if (var < 0 || var > 4)                                                                        \
+        return Err(EFormulaError::Num);
+
+double YearFrac(long long start, long long end, int basis)
+{
+    double fraction = 0;
+    YearFraction(start, end, basis, fraction);
+    return fraction;
+}
+
+// Solves f(x) = 0 from a guess by Newton's method with a numeric derivative, then by bisection
+// over a wide bracket when Newton does not settle.
+bool Solve(const std::function<double(double)>& f, double guess, double& root, double low = -0.999999, double high = 1e4)
+{
+    double x = guess;
+    for (int i = 0; i < 100; ++i) {
+        const double fx = f(x);
+        if (!std::isfinite(fx))
+            break;
+        if (std::fabs(fx) < 1e-12) {
+            root = x;
+            return true;
+        }
+        const double h = std::max(1e-7, std::fabs(x) * 1e-7);
+        const double derivative = (f(x + h) - fx) / h;
+        if (derivative == 0 || !std::isfinite(derivative))
+            break;
+        const double next = x - fx / derivative;
+        if (std::fabs(next - x) < 1e-13 * std::max(1.0, std::fabs(x))) {
+            root = next;
+            return std::fabs(f(next)) < 1e-7;
+        }
+        x = next;
+    }
+    double fl = f(low), fh = f(high);
+    if (!std::isfinite(fl) || !std::isfinite(fh) || fl * fh > 0)
+        return false;
+    for (int i = 0; i < 300; ++i) {
+        const double mid = (low + high) / 2;
+        const double fm = f(mid);
+        if ((fm < 0) == (fl < 0)) {
+            low = mid;
+            fl = fm;
+        } else
+            high = mid;
+    }
+    root = (low + high) / 2;
+    return true;
+}
+
+// Payment, future value and interest of a loan: pv now, fv at the end, type 1 paying at the
+// start of each period.
+double Payment(double r, double n, double pv, double fv, int type)
+{
+    if (r == 0)
+        return -(pv + fv) / n;
+    const double term = std::pow(1 + r, n);
+    const double payment = -(fv * r / (term - 1) + pv * r / (1 - 1 / term));
+    return type ? payment / (1 + r) : payment;
+}
+
+double FutureValue(double r, double n, double payment, double pv, int type)
+{
+    if (r == 0)
+        return -(pv + payment * n);
+    const double term = std::pow(1 + r, n);
+    return -(pv * term + payment * (type ? 1 + r : 1) * (term - 1) / r);
+}
+
+double InterestPayment(double r, double period, double n, double pv, double fv, int type)
+{
+    const double payment = Payment(r, n, pv, fv, type);
+    double interest;
+    if (period == 1)
+        interest = type ? 0 : -pv;
+    else if (type)
+        interest = FutureValue(r, period - 2, payment, pv, 1) - payment;
+    else
+        interest = FutureValue(r, period - 1, payment, pv, 0);
+    return interest * r;
+}
+
+V Ipmt(Args args, Ctx)
+{
+    KV_NUMBER_ARG(r, 0);
+    KV_NUMBER_ARG(period, 1);
+    KV_NUMBER_ARG(n, 2);
+    KV_NUMBER_ARG(pv, 3);
+    KV_NUMBER_ARG(fv, 4);
+    KV_OPT_NUMBER_ARG(type, 5, 0);
+    if (n <= 0 || period < 1 || period > n)
+        return Err(EFormulaError::Num);
+    return Num(InterestPayment(r, period, n, pv, fv, type != 0));
+}
+
+V Ppmt(Args args, Ctx)
+{
+    KV_NUMBER_ARG(r, 0);
+    KV_NUMBER_ARG(period, 1);
+    KV_NUMBER_ARG(n, 2);
+    KV_NUMBER_ARG(pv, 3);
+    KV_NUMBER_ARG(fv, 4);
+    KV_OPT_NUMBER_ARG(type, 5, 0);
+    if (n <= 0 || period < 1 || period > n)
+        return Err(EFormulaError::Num);
+    return Num(Payment(r, n, pv, fv, type != 0) - InterestPayment(r, period, n, pv, fv, type != 0));
+}
+
+V Cumulative(Args args, bool interest)
+{
+    KV_NUMBER_ARG(r, 0);
+    KV_NUMBER_ARG(n, 1);
+    KV_NUMBER_ARG(pv, 2);
+    KV_NUMBER_ARG(start, 3);
+    KV_NUMBER_ARG(end, 4);
+    KV_NUMBER_ARG(type, 5);
+    start = std::trunc(start);
+    end = std::trunc(end);
+    // A schedule longer than any loan would only keep the sheet busy.
+    if (r <= 0 || n <= 0 || pv <= 0 || start < 1 || end < start || end > n || end - start > 1e6 ||
+        (type != 0 && type != 1))
+        return Err(EFormulaError::Num);
+    const double payment = Payment(r, n, pv, 0, int(type));
+    double sum = 0;
+    for (double p = start; p <= end; ++p) {
+        const double i = InterestPayment(r, p, n, pv, 0, int(type));
+        sum += interest ? i : payment - i;
+    }
+    return Num(sum);
+}
+
+V CumIpmt(Args args, Ctx) { return Cumulative(args, true); }
+V CumPrinc(Args args, Ctx) { return Cumulative(args, false); }
+
+// FV(P, R, N): what N payments of P grow to at the rate R.
+V Fv(Args args, Ctx)
+{
+    KV_NUMBER_ARG(p, 0);
+    KV_NUMBER_ARG(r, 1);
+    KV_NUMBER_ARG(n, 2);
+    if (r == 0)
+        return Num(p * n);
+    if (r <= -1)
+        return Err(EFormulaError::Num);
+    return Num(p * (std::pow(1 + r, n) - 1) / r);
+}
+
+// PV(P, R, N): what N payments of P are worth now at the rate R.
+V Pv(Args args, Ctx)
+{
+    KV_NUMBER_ARG(p, 0);
+    KV_NUMBER_ARG(r, 1);
+    KV_NUMBER_ARG(n, 2);
+    if (r == 0)
+        return Num(p * n);
+    if (r <= -1)
+        return Err(EFormulaError::Num);
+    return Num(p * (1 - std::pow(1 + r, -n)) / r);
+}
+
+// PMT(PV, R, N): the payment that pays off PV in N periods at the rate R.
+V Pmt(Args args, Ctx)
+{
+    KV_NUMBER_ARG(pv, 0);
+    KV_NUMBER_ARG(r, 1);
+    KV_NUMBER_ARG(n, 2);
+    if (n == 0)
+        return Err(EFormulaError::Div0);
+    if (r == 0)
+        return Num(pv / n);
+    if (r <= -1)
+        return Err(EFormulaError::Num);
+    return Num(pv * r / (1 - std::pow(1 + r, -n)));
+}
+
+// RATE(FV, PV, N): the rate per period that grows PV to FV in N periods.
+V Rate(Args args, Ctx)
+{
+    KV_NUMBER_ARG(fv, 0);
+    KV_NUMBER_ARG(pv, 1);
+    KV_NUMBER_ARG(n, 2);
+    if (n == 0 || pv == 0 || fv / pv < 0)
+        return Err(EFormulaError::Num);
+    return Num(std::pow(fv / pv, 1 / n) - 1);
+}
+
+// TERM(P, R, FV): the number of payments of P at the rate R that reach FV.
+V Term(Args args, Ctx)
+{
+    KV_NUMBER_ARG(p, 0);
+    KV_NUMBER_ARG(r, 1);
+    KV_NUMBER_ARG(fv, 2);
+    if (p == 0)
+        return Err(EFormulaError::Div0);
+    if (r == 0)
+        return Num(fv / p);
+    if (r <= -1 || 1 + fv * r / p <= 0)
+        return Err(EFormulaError::Num);
+    return Num(std::log(1 + fv * r / p) / std::log(1 + r));
+}
+
+// CTERM(R, FV, PV): the periods that PV needs to grow to FV at the rate R.
+V CTerm(Args args, Ctx)
+{
+    KV_NUMBER_ARG(r, 0);
+    KV_NUMBER_ARG(fv, 1);
+    KV_NUMBER_ARG(pv, 2);
+    if (r <= 0 || pv == 0 || fv / pv <= 0)
+        return Err(EFormulaError::Num);
+    return Num(std::log(fv / pv) / std::log(1 + r));
+}
+
+V FvSchedule(Args args, Ctx)
+{
+    KV_NUMBER_ARG(p, 0);
+    KV_NUMBERS(rates, args.subspan(1));
+    for (double r : rates)
+        p *= 1 + r;
+    return Num(p);
+}
+
+V Effect(Args args, Ctx)
+{
+    KV_NUMBER_ARG(rate, 0);
+    KV_NUMBER_ARG(periods, 1);
+    periods = std::trunc(periods);
+    if (rate <= 0 || periods < 1)
+        return Err(EFormulaError::Num);
+    return Num(std::pow(1 + rate / periods, periods) - 1);
+}
+
+V Nominal(Args args, Ctx)
+{
+    KV_NUMBER_ARG(rate, 0);
+    KV_NUMBER_ARG(periods, 1);
+    periods = std::trunc(periods);
+    if (rate <= 0 || periods < 1)
+        return Err(EFormulaError::Num);
+    return Num(periods * (std::pow(1 + rate, 1 / periods) - 1));
+}
+
+double FractionScale(double f) { return std::pow(10.0, std::ceil(std::log10(f))); }
+
+V DollarDe(Args args, Ctx)
+{
+    KV_NUMBER_ARG(x, 0);
+    KV_NUMBER_ARG(f, 1);
+    f = std::trunc(f);
+    if (f < 1)
+        return Err(EFormulaError::Div0);
+    const double whole = std::trunc(x);
+    return Num(whole + (x - whole) * FractionScale(f) / f);
+}
+
+V DollarFr(Args args, Ctx)
+{
+    KV_NUMBER_ARG(x, 0);
+    KV_NUMBER_ARG(f, 1);
+    f = std::trunc(f);
+    if (f < 1)
+        return Err(EFormulaError::Div0);
+    const double whole = std::trunc(x);
+    return Num(whole + (x - whole) * f / FractionScale(f));
+}
+
+// Depreciation.
+V Sln(Args args, Ctx)
+{
+    KV_NUMBER_ARG(cost, 0);
+    KV_NUMBER_ARG(salvage, 1);
+    KV_NUMBER_ARG(life, 2);
+    if (life == 0)
+        return Err(EFormulaError::Div0);
+    return Num((cost - salvage) / life);
+}
+
+V Syd(Args args, Ctx)
+{
+    KV_NUMBER_ARG(cost, 0);
+    KV_NUMBER_ARG(salvage, 1);
+    KV_NUMBER_ARG(life, 2);
+    KV_NUMBER_ARG(period, 3);
+    if (life <= 0 || period < 1 || period > life)
+        return Err(EFormulaError::Num);
+    return Num((cost - salvage) * (life - period + 1) * 2 / (life * (life + 1)));
+}
+
+// Fixed-declining balance with the rate rounded to three decimals; M months in the first year.
+V Db(Args args, Ctx)
+{
+    KV_NUMBER_ARG(cost, 0);
+    KV_NUMBER_ARG(salvage, 1);
+    KV_NUMBER_ARG(life, 2);
+    KV_NUMBER_ARG(period, 3);
+    KV_OPT_NUMBER_ARG(months, 4, 12);
+    life = std::trunc(life);
+    period = std::trunc(period);
+    if (cost <= 0 || salvage < 0 || life < 1 || life > 10000 || period < 1 || months < 1 || months > 12 ||
+        period > life + (months < 12 ? 1 : 0))
+        return Err(EFormulaError::Num);
+    const double rate = std::round((1 - std::pow(salvage / cost, 1 / life)) * 1000) / 1000;
+    double total = cost * rate * months / 12;
+    double depreciation = total;
+    for (int p = 2; p <= int(period); ++p) {
+        depreciation = p == int(life) + 1 ? (cost - total) * rate * (12 - months) / 12 : (cost - total) * rate;
+        total += depreciation;
+    }
+    return Num(depreciation);
+}
+
+// The double-declining balance of each whole period, switching to straight line where that is
+// more, never below the salvage value.
+std::vector<double> DecliningSchedule(double cost, double salvage, double life, bool switchToLine)
+{
+    std::vector<double> schedule;
+    double book = cost;
+    const int periods = int(std::ceil(life));
+    for (int i = 1; i <= periods; ++i) {
+        double depreciation = book * 2 / life;
+        if (switchToLine)
+            depreciation = std::max(depreciation, (book - salvage) / (life - (i - 1)));
+        depreciation = std::max(0.0, std::min(depreciation, book - salvage));
+        schedule.push_back(depreciation);
+        book -= depreciation;
+    }
+    return schedule;
+}
+
+V Ddb(Args args, Ctx)
+{
+    KV_NUMBER_ARG(cost, 0);
+    KV_NUMBER_ARG(salvage, 1);
+    KV_NUMBER_ARG(life, 2);
+    KV_NUMBER_ARG(period, 3);
+    if (cost < 0 || salvage < 0 || life < 1 || life > 10000 || period < 1 || period > life)
+        return Err(EFormulaError::Num);
+    const auto schedule = DecliningSchedule(cost, salvage, life, false);
+    return Num(schedule[std::size_t(std::ceil(period)) - 1]);
+}
+
+// VDB(C, S, L, S, E): the depreciation from period start to period end, parts of periods
+// counting in proportion.
+V Vdb(Args args, Ctx)
+{
+    KV_NUMBER_ARG(cost, 0);
+    KV_NUMBER_ARG(salvage, 1);
+    KV_NUMBER_ARG(life, 2);
+    KV_NUMBER_ARG(start, 3);
+    KV_NUMBER_ARG(end, 4);
+    if (cost < 0 || salvage < 0 || life < 1 || life > 10000 || start < 0 || end < start || end > life)
+        return Err(EFormulaError::Num);
+    const auto schedule = DecliningSchedule(cost, salvage, life, true);
+    double sum = 0;
+    for (std::size_t i = 0; i < schedule.size(); ++i) {
+        const double overlap = std::min(end, double(i + 1)) - std::max(start, double(i));
+        if (overlap > 0)
+            sum += schedule[i] * overlap;
+    }
+    return Num(sum);
+}
+
+// Cash flows.
+double PresentValue(const std::vector<double>& flows, double r)
+{
+    double sum = 0, factor = 1;
+    for (double flow : flows) {
+        sum += flow / factor;
+        factor *= 1 + r;
+    }
+    return sum;
+}
+
+V Irr(Args args, Ctx)
+{
+    KV_NUMBERS(flows, args.first(1));
+    KV_OPT_NUMBER_ARG(guess, 1, 0.1);
+    if (flows.size() < 2)
+        return Err(EFormulaError::Num);
+    double root;
+    if (!Solve([&](double r) { return PresentValue(flows, r); }, guess, root))
+        return Err(EFormulaError::Num);
+    return Num(root);
+}
+
+V Mirr(Args args, Ctx)
+{
+    KV_NUMBERS(flows, args.first(1));
+    KV_NUMBER_ARG(financeRate, 1);
+    KV_NUMBER_ARG(reinvestRate, 2);
+    const double n = double(flows.size());
+    std::vector<double> positive, negative;
+    for (double flow : flows) {
+        positive.push_back(flow > 0 ? flow : 0);
+        negative.push_back(flow < 0 ? flow : 0);
+    }
+    const double pvNegative = PresentValue(negative, financeRate);
+    const double fvPositive = PresentValue(positive, reinvestRate) * std::pow(1 + reinvestRate, n - 1);
+    if (n < 2 || pvNegative == 0 || fvPositive == 0)
+        return Err(EFormulaError::Div0);
+    return Num(std::pow(-fvPositive / pvNegative, 1 / (n - 1)) - 1);
+}
+
+bool DatedFlows(Args args, std::vector<double>& values, std::vector<double>& dates, V& error)
+{
+    if (!CollectNumbers(args.first(1), values, error) || !CollectNumbers(args.subspan(1, 1), dates, error))
+        return false;
+    if (values.size() != dates.size() || values.empty()) {
+        error = Err(EFormulaError::Num);
+        return false;
+    }
+    return true;
+}
+
+double DatedPresentValue(const std::vector<double>& values, const std::vector<double>& dates, double r)
+{
+    double sum = 0;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        sum += values[i] / std::pow(1 + r, (dates[i] - dates[0]) / 365);
+    return sum;
+}
+
+V Xnpv(Args args, Ctx)
+{
+    KV_NUMBER_ARG(r, 0);
+    std::vector<double> values, dates;
+    V error;
+    if (!DatedFlows(args.subspan(1), values, dates, error))
+        return error;
+    if (r <= -1)
+        return Err(EFormulaError::Num);
+    return Num(DatedPresentValue(values, dates, r));
+}
+
+V Xirr(Args args, Ctx)
+{
+    KV_NUMBER_ARG(guess, 0);
+    std::vector<double> values, dates;
+    V error;
+    if (!DatedFlows(args.subspan(1), values, dates, error))
+        return error;
+    double root;
+    if (!Solve([&](double r) { return DatedPresentValue(values, dates, r); }, guess, root))
+        return Err(EFormulaError::Num);
+    return Num(root);
+}
+
+// Coupon dates: counted back from maturity by whole periods; a maturity on a month's last day keeps
+// its coupons on last days.
+struct CCoupons
+{
+    long long previous = 0, next = 0;
+    int count = 0;
+};
+
+long long CouponDate(long long maturity, int periodsBack, int frequency)
+{
+    const long long date = AddMonths(maturity, -periodsBack * (12 / frequency));
+    long long year;
+    unsigned month, day;
+    CivilFromDays(maturity, year, month, day);
+    if (int(day) != DaysInMonth(year, month))
+        return date;
+    CivilFromDays(date, year, month, day);
+    return DaysFromCivil(year, month, unsigned(DaysInMonth(year, month)));
+}
+
+CCoupons CouponsOf(long long settlement, long long maturity, int frequency)
+{
+    CCoupons coupons;
+    int k = 0;
+    while (CouponDate(maturity, k + 1, frequency) > settlement)
+        ++k;
+    coupons.next = CouponDate(maturity, k, frequency);
+    coupons.previous = CouponDate(maturity, k + 1, frequency);
+    coupons.count = k + 1;
+    return coupons;
+}
+
+double DaysBetween(long long from, long long to, int basis)
+{
+    if (basis == 0)
+        return Days360(from, to, false);
+    if (basis == 4)
+        return Days360(from, to, true);
+    return double(to - from);
+}
+
+double PeriodDays(const CCoupons& coupons, int frequency, int basis)
+{
+    if (basis == 1)
+        return double(coupons.next - coupons.previous);
+    return (basis == 3 ? 365.0 : 360.0) / frequency;
+}
+
+struct CBondArgs
+{
+    long long settlement, maturity;
+    int frequency, basis;
+};
+
+#define KV_FREQUENCY_ARG(var, i)                                                                   \
+    KV_NUMBER_ARG(var##Number, i);                                                                 \
+    const int var = int(std::trunc(var##Number));                                                  \
+    if (var != 1 && var != 2 && var != 4)                                                          \
+        return Err(EFormulaError::Num);
+
+enum class ECoupon { DayBs, Days, Ncd, Num, Pcd };
+
+template <ECoupon kind>
+V Coupon(Args args, Ctx)
+{
+    KV_DAY_ARG(settlement, 0);
+    KV_DAY_ARG(maturity, 1);
+    KV_FREQUENCY_ARG(frequency, 2);
+    KV_BASIS_ARG(basis, 3);
+    if (settlement >= maturity)
+        return Err(EFormulaError::Num);
+    const CCoupons coupons = CouponsOf(settlement, maturity, frequency);
+    switch (kind) {
+    case ECoupon::DayBs: return Num(DaysBetween(coupons.previous, settlement, basis));
+    case ECoupon::Days: return Num(PeriodDays(coupons, frequency, basis));
+    case ECoupon::Ncd: return Num(double(coupons.next));
+    case ECoupon::Num: return Num(coupons.count);
+    case ECoupon::Pcd: return Num(double(coupons.previous));
+    }
+    return Err(EFormulaError::Value);
+}
+
+// The clean price per 100 of face value of a bond paying a coupon rate at the frequency.
+double BondPrice(const CBondArgs& bond, double rate, double yield, double redemption)
+{
+    const CCoupons coupons = CouponsOf(bond.settlement, bond.maturity, bond.frequency);
+    const double e = PeriodDays(coupons, bond.frequency, bond.basis);
+    const double a = DaysBetween(coupons.previous, bond.settlement, bond.basis);
+    const double dsc = (bond.basis == 0 || bond.basis == 4) ? e - a : double(coupons.next - bond.settlement);
+    const double coupon = 100 * rate / bond.frequency;
+    const double y = yield / bond.frequency;
+    if (coupons.count == 1)
+        return (redemption + coupon) / (1 + dsc / e * y) - a / e * coupon;
+    double price = redemption / std::pow(1 + y, coupons.count - 1 + dsc / e);
+    for (int k = 1; k <= coupons.count; ++k)
+        price += coupon / std::pow(1 + y, k - 1 + dsc / e);
+    return price - coupon * a / e;
+}
+
+double MacaulayDuration(const CBondArgs& bond, double rate, double yield)
+{
+    const CCoupons coupons = CouponsOf(bond.settlement, bond.maturity, bond.frequency);
+    const double e = PeriodDays(coupons, bond.frequency, bond.basis);
+    const double a = DaysBetween(coupons.previous, bond.settlement, bond.basis);
+    const double dsc = (bond.basis == 0 || bond.basis == 4) ? e - a : double(coupons.next - bond.settlement);
+    const double coupon = 100 * rate / bond.frequency;
+    const double y = yield / bond.frequency;
+    double weighted = 0, total = 0;
+    for (int k = 1; k <= coupons.count; ++k) {
+        const double t = k - 1 + dsc / e;
+        const double flow = coupon + (k == coupons.count ? 100 : 0);
+        const double value = flow / std::pow(1 + y, t);
+        weighted += t * value;
+        total += value;
+    }
+    return weighted / total / bond.frequency;
+}
+
+#define KV_BOND_ARGS(var, si, mi, fi, bi)                                                          \
+    KV_DAY_ARG(var##S, si);                                                                        \
+    KV_DAY_ARG(var##M, mi);                                                                        \
+    KV_FREQUENCY_ARG(var##F, fi);                                                                  \
+    KV_BASIS_ARG(var##B, bi);                                                                      \
+    if (var##S >= var##M)                                                                          \
+        return Err(EFormulaError::Num);                                                            \
+    const CBondArgs var{var##S, var##M, var##F, var##B};
+
+V Price(Args args, Ctx)
+{
+    KV_BOND_ARGS(bond, 0, 1, 5, 6);
+    KV_NUMBER_ARG(rate, 2);
+    KV_NUMBER_ARG(yield, 3);
+    KV_NUMBER_ARG(redemption, 4);
+    if (rate < 0 || yield < 0 || redemption <= 0)
+        return Err(EFormulaError::Num);
+    return Num(BondPrice(bond, rate, yield, redemption));
+}
+
+V Yield(Args args, Ctx)
+{
+    KV_BOND_ARGS(bond, 0, 1, 5, 6);
+    KV_NUMBER_ARG(rate, 2);
+    KV_NUMBER_ARG(price, 3);
+    KV_NUMBER_ARG(redemption, 4);
+    if (rate < 0 || price <= 0 || redemption <= 0)
+        return Err(EFormulaError::Num);
+    double root;
+    if (!Solve([&](double y) { return BondPrice(bond, rate, y, redemption) - price; }, rate > 0 ? rate : 0.05, root, 0, 10))
+        return Err(EFormulaError::Num);
+    return Num(root);
+}
+
+V Duration(Args args, Ctx)
+{
+    KV_BOND_ARGS(bond, 0, 1, 4, 5);
+    KV_NUMBER_ARG(rate, 2);
+    KV_NUMBER_ARG(yield, 3);
+    if (rate < 0 || yield < 0)
+        return Err(EFormulaError::Num);
+    return Num(MacaulayDuration(bond, rate, yield));
+}
+
+V MDuration(Args args, Ctx)
+{
+    KV_BOND_ARGS(bond, 0, 1, 4, 5);
+    KV_NUMBER_ARG(rate, 2);
+    KV_NUMBER_ARG(yield, 3);
+    if (rate < 0 || yield < 0)
+        return Err(EFormulaError::Num);
+    return Num(MacaulayDuration(bond, rate, yield) / (1 + yield / bond.frequency));
+}
+
+// A bond with an odd (short) first period from issue to the first coupon.
+struct COddFirst
+{
+    CBondArgs bond;
+    long long issue, firstCoupon;
+};
+
+double OddFirstPrice(const COddFirst& odd, double rate, double yield, double redemption)
+{
+    const CBondArgs& bond = odd.bond;
+    const CCoupons quasi = CouponsOf(odd.firstCoupon - 1, odd.firstCoupon, bond.frequency);
+    const double e = PeriodDays(quasi, bond.frequency, bond.basis);
+    const double dfc = DaysBetween(odd.issue, odd.firstCoupon, bond.basis);
+    const double dsc = DaysBetween(bond.settlement, odd.firstCoupon, bond.basis);
+    const double a = DaysBetween(odd.issue, bond.settlement, bond.basis);
+    const int n = CouponsOf(bond.settlement, bond.maturity, bond.frequency).count;
+    const double coupon = 100 * rate / bond.frequency;
+    const double y = 1 + yield / bond.frequency;
+    double price = redemption / std::pow(y, n - 1 + dsc / e) + coupon * dfc / e / std::pow(y, dsc / e);
+    for (int k = 2; k <= n; ++k)
+        price += coupon / std::pow(y, k - 1 + dsc / e);
+    return price - coupon * a / e;
+}
+
+// ODDFPRICE(S, M, I, FC, R, Y, RD, F[, B]); ODDFYIELD the same with the price PR in place of Y.
+bool ReadOddFirst(Args args, COddFirst& odd, V& error)
+{
+    double s, m, i, fc, f, b = 0;
+    if (!ToNumber(args[0], s, error) || !ToNumber(args[1], m, error) || !ToNumber(args[2], i, error) ||
+        !ToNumber(args[3], fc, error) || !ToNumber(args[7], f, error) ||
+        (args.size() > 8 && !ToNumber(args[8], b, error)))
+        return false;
+    odd.bond = {static_cast<long long>(s), static_cast<long long>(m), int(f), int(b)};
+    odd.issue = static_cast<long long>(i);
+    odd.firstCoupon = static_cast<long long>(fc);
+    const bool valid = (odd.bond.frequency == 1 || odd.bond.frequency == 2 || odd.bond.frequency == 4) && b >= 0 &&
+                       b <= 4 && odd.issue >= 0 && odd.issue < odd.bond.settlement &&
+                       odd.bond.settlement < odd.firstCoupon && odd.firstCoupon <= odd.bond.maturity &&
+                       // a long first period is not supported
+                       CouponDate(odd.firstCoupon, 1, odd.bond.frequency) <= odd.issue;
+    if (!valid)
+        error = Err(EFormulaError::Num);
+    return valid;
+}
+
+V OddFPrice(Args args, Ctx)
+{
+    COddFirst odd;
+    V error;
+    if (!ReadOddFirst(args, odd, error))
+        return error;
+    KV_NUMBER_ARG(rate, 4);
+    KV_NUMBER_ARG(yield, 5);
+    KV_NUMBER_ARG(redemption, 6);
+    if (rate < 0 || yield < 0 || redemption <= 0)
+        return Err(EFormulaError::Num);
+    return Num(OddFirstPrice(odd, rate, yield, redemption));
+}
+
+V OddFYield(Args args, Ctx)
+{
+    COddFirst odd;
+    V error;
+    if (!ReadOddFirst(args, odd, error))
+        return error;
+    KV_NUMBER_ARG(rate, 4);
+    KV_NUMBER_ARG(price, 5);
+    KV_NUMBER_ARG(redemption, 6);
+    if (rate < 0 || price <= 0 || redemption <= 0)
+        return Err(EFormulaError::Num);
+    double root;
+    if (!Solve([&](double y) { return OddFirstPrice(odd, rate, y, redemption) - price; }, rate > 0 ? rate : 0.05, root, 0,
+               10))
+        return Err(EFormulaError::Num);
+    return Num(root);
+}
+
+// Securities paying interest at maturity or sold at a discount.
+V AccrInt(Args args, Ctx)
+{
+    KV_DAY_ARG(issue, 0);
+    KV_DAY_ARG(firstInterest, 1);
+    KV_DAY_ARG(settlement, 2);
+    KV_NUMBER_ARG(rate, 3);
+    KV_NUMBER_ARG(par, 4);
+    KV_FREQUENCY_ARG(frequency, 5);
+    KV_BASIS_ARG(basis, 6);
+    (void)firstInterest;
+    (void)frequency;
+    if (rate <= 0 || par <= 0 || issue >= settlement)
+        return Err(EFormulaError::Num);
+    return Num(par * rate * YearFrac(issue, settlement, basis));
+}
+
+V AccrIntM(Args args, Ctx)
+{
+    KV_DAY_ARG(issue, 0);
+    KV_DAY_ARG(settlement, 1);
+    KV_NUMBER_ARG(rate, 2);
+    KV_NUMBER_ARG(par, 3);
+    KV_BASIS_ARG(basis, 4);
+    if (rate <= 0 || par <= 0 || issue >= settlement)
+        return Err(EFormulaError::Num);
+    return Num(par * rate * YearFrac(issue, settlement, basis));
+}
+
+#define KV_SECURITY_ARGS(basisIndex)                                                               \
+    KV_DAY_ARG(settlement, 0);                                                                     \
+    KV_DAY_ARG(maturity, 1);                                                                       \
+    KV_BASIS_ARG(basis, basisIndex);                                                               \
+    if (settlement >= maturity)                                                                    \
+        return Err(EFormulaError::Num);                                                            \
+    const double years = YearFrac(settlement, maturity, basis);
+
+V Disc(Args args, Ctx)
+{
+    KV_SECURITY_ARGS(4);
+    KV_NUMBER_ARG(price, 2);
+    KV_NUMBER_ARG(redemption, 3);
+    if (price <= 0 || redemption <= 0)
+        return Err(EFormulaError::Num);
+    return Num((redemption - price) / redemption / years);
+}
+
+V IntRate(Args args, Ctx)
+{
+    KV_SECURITY_ARGS(4);
+    KV_NUMBER_ARG(investment, 2);
+    KV_NUMBER_ARG(redemption, 3);
+    if (investment <= 0 || redemption <= 0)
+        return Err(EFormulaError::Num);
+    return Num((redemption - investment) / investment / years);
+}
+
+V PriceDisc(Args args, Ctx)
+{
+    KV_SECURITY_ARGS(4);
+    KV_NUMBER_ARG(discount, 2);
+    KV_NUMBER_ARG(redemption, 3);
+    if (discount <= 0 || redemption <= 0)
+        return Err(EFormulaError::Num);
+    return Num(redemption * (1 - discount * years));
+}
+
+V Received(Args args, Ctx)
+{
+    KV_SECURITY_ARGS(4);
+    KV_NUMBER_ARG(investment, 2);
+    KV_NUMBER_ARG(discount, 3);
+    if (investment <= 0 || discount <= 0 || discount * years >= 1)
+        return Err(EFormulaError::Num);
+    return Num(investment / (1 - discount * years));
+}
+
+V PriceMat(Args args, Ctx)
+{
+    KV_SECURITY_ARGS(5);
+    KV_DAY_ARG(issue, 2);
+    KV_NUMBER_ARG(rate, 3);
+    KV_NUMBER_ARG(yield, 4);
+    if (rate < 0 || yield < 0 || issue > settlement)
+        return Err(EFormulaError::Num);
+    const double issueToMaturity = YearFrac(issue, maturity, basis);
+    const double issueToSettlement = YearFrac(issue, settlement, basis);
+    return Num((100 + issueToMaturity * rate * 100) / (1 + years * yield) - issueToSettlement * rate * 100);
+}
+
+V YieldMat(Args args, Ctx)
+{
+    KV_SECURITY_ARGS(5);
+    KV_DAY_ARG(issue, 2);
+    KV_NUMBER_ARG(rate, 3);
+    KV_NUMBER_ARG(price, 4);
+    if (rate < 0 || price <= 0 || issue > settlement)
+        return Err(EFormulaError::Num);
+    const double issueToMaturity = YearFrac(issue, maturity, basis);
+    const double issueToSettlement = YearFrac(issue, settlement, basis);
+    const double paid = price / 100 + issueToSettlement * rate;
+    return Num((1 + issueToMaturity * rate - paid) / paid / years);
+}
+
+// Treasury bills: settlement and maturity at most a year apart, D the discount rate (TBILLEQ) or
+// the price per 100 (TBILLYIELD).
+V TBillEq(Args args, Ctx)
+{
+    KV_DAY_ARG(settlement, 0);
+    KV_DAY_ARG(maturity, 1);
+    KV_NUMBER_ARG(discount, 2);
+    const double days = double(maturity - settlement);
+    if (days <= 0 || days > 366 || discount <= 0)
+        return Err(EFormulaError::Num);
+    if (days <= 182)
+        return Num(365 * discount / (360 - discount * days));
+    const double price = 100 * (1 - discount * days / 360);
+    const double term = days / 365;
+    const double root = std::sqrt(term * term - (2 * term - 1) * (1 - 100 / price));
+    return Num((-term + root) / (term - 0.5));
+}
+
+V TBillYield(Args args, Ctx)
+{
+    KV_DAY_ARG(settlement, 0);
+    KV_DAY_ARG(maturity, 1);
+    KV_NUMBER_ARG(price, 2);
+    const double days = double(maturity - settlement);
+    if (days <= 0 || days > 366 || price <= 0)
+        return Err(EFormulaError::Num);
+    return Num((100 - price) / price * 360 / days);
+}
+
+const CFormulaFunction kFunctions[] = {
+    {"ACCRINT", 6, 7, AccrInt},
+    {"ACCRINTM", 4, 5, AccrIntM},
+    {"COUPDAYBS", 3, 4, Coupon<ECoupon::DayBs>},
+    {"COUPDAYS", 3, 4, Coupon<ECoupon::Days>},
+    {"COUPNCD", 3, 4, Coupon<ECoupon::Ncd>},
+    {"COUPNUM", 3, 4, Coupon<ECoupon::Num>},
+    {"COUPPCD", 3, 4, Coupon<ECoupon::Pcd>},
+    {"CTERM", 3, 3, CTerm},
+    {"CUMIPMT", 6, 6, CumIpmt},
+    {"CUMPRINC", 6, 6, CumPrinc},
+    {"DB", 4, 5, Db},
+    {"DDB", 4, 4, Ddb},
+    {"DISC", 4, 5, Disc},
+    {"DOLLARDE", 2, 2, DollarDe},
+    {"DOLLARFR", 2, 2, DollarFr},
+    {"DURATION", 5, 6, Duration},
+    {"EFFECT", 2, 2, Effect},
+    {"FV", 3, 3, Fv},
+    {"FVSCHEDULE", 2, 2, FvSchedule},
+    {"INTRATE", 4, 5, IntRate},
+    {"IPMT", 5, 6, Ipmt},
+    {"IRR", 1, 2, Irr},
+    {"MDURATION", 5, 6, MDuration},
+    {"MIRR", 3, 3, Mirr},
+    {"NOMINAL", 2, 2, Nominal},
+    {"ODDFPRICE", 8, 9, OddFPrice},
+    {"ODDFYIELD", 8, 9, OddFYield},
+    {"PMT", 3, 3, Pmt},
+    {"PPMT", 5, 6, Ppmt},
+    {"PRICE", 6, 7, Price},
+    {"PRICEDISC", 4, 5, PriceDisc},
+    {"PRICEMAT", 5, 6, PriceMat},
+    {"PV", 3, 3, Pv},
+    {"RATE", 3, 3, Rate},
+    {"RECEIVED", 4, 5, Received},
+    {"SLN", 3, 3, Sln},
+    {"SYD", 4, 4, Syd},
+    {"TBILLEQ", 3, 3, TBillEq},
+    {"TBILLYIELD", 3, 3, TBillYield},
+    {"TERM", 3, 3, Term},
+    {"VDB", 5, 5, Vdb},
+    {"XIRR", 3, 3, Xirr},
+    {"XNPV", 3, 3, Xnpv},
+    {"YIELD", 6, 7, Yield},
+    {"YIELDMAT", 5, 6, YieldMat},
+};
+
+} // namespace
+
+std::span<const CFormulaFunction> FinancialFunctions() { return kFunctions; }
+
+} // namespace formula
