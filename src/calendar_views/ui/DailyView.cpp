@@ -5,6 +5,7 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <map>
 
 #include "app/AppSettings.h"
 #include "calendar/CalData.h"
@@ -190,15 +191,20 @@ void CDailyView::LoadDay()
     else
         SetCurLineQuiet(-1);
     UpdateTabStops();
-    if (IsRedrawLocked())
+    if (m_unloadLocked) {
+        m_unloadLocked = false;
         LockRedraw(true);
+    }
 }
 
 void CDailyView::UnloadDay()
 {
     ASSERT(m_loaded);
     m_loaded = false;
-    LockRedraw(false);
+    if (!m_unloadLocked) {
+        m_unloadLocked = true;
+        LockRedraw(false);
+    }
     DeleteAllLines();
 }
 
@@ -393,16 +399,28 @@ void CDailyView::UpdateTabStops()
     std::vector<int>& stops = TabStopTable();
     wxClientDC dc(this);
     dc.SetFont(GetListFont());
+    // Digits are as wide as each other in the list fonts: texts of one shape are measured once.
+    std::map<std::string, int> widths;
+    const auto width = [&](std::string text) {
+        for (char& c : text)
+            if (c >= '0' && c <= '9')
+                c = '0';
+        auto found = widths.find(text);
+        if (found == widths.end())
+            found = widths.emplace(text, int(dc.GetTextExtent(CodePageToWx(text)).x)).first;
+        return found->second;
+    };
     int warningWidth = 7 * std::max(1, int(dc.GetCharWidth()));
     int timeWidth = 40;
+    const CCalDate today = GetToday();
     for (int line = 0; line < GetLineCount(); ++line) {
         const CTask* task = GetLineTask(line);
         if (!task)
             continue;
         if (!task->IsEmpty())
             if (const std::string warning = GetWarningText(*task, m_shownDate); !warning.empty())
-                warningWidth = std::max(warningWidth, int(dc.GetTextExtent(CodePageToWx(warning)).x));
-        timeWidth = std::max(timeWidth, int(dc.GetTextExtent(CodePageToWx(GetTimeText(*task, m_shownDate, GetToday()))).x));
+                warningWidth = std::max(warningWidth, width(warning));
+        timeWidth = std::max(timeWidth, width(GetTimeText(*task, m_shownDate, today)));
     }
     stops[7] = stops[6] + warningWidth + 4;
     stops[8] = stops[7] + timeWidth + 4;

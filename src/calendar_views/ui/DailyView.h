@@ -92,5 +92,6 @@ private:
     long m_rangeBegin = 32400;
     long m_rangeEnd = 61199;
     bool m_loaded = false;
+    bool m_unloadLocked = false; // the redraw lock of UnloadDay, released by LoadDay
     std::uint64_t m_nextSerial = 1;
 };

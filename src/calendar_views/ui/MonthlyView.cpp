@@ -434,11 +434,14 @@ int CMonthlyView::DrawCellHeader(wxDC& dc, const CCalDate& date, const wxRect& c
     const int weekday = DayNumber(date) % 7;
     const bool weekend = (weekday == 0 || weekday == 6) && (m_oneWeekMode || date.Month() == m_anchorDate.Month());
     const bool bold = m_printing || holidayCount > 0 || weekend;
-    const wxFont font = bold ? m_boldFont : m_normalFont;
-    dc.SetFont(font);
+    // The header is as tall in every cell (the taller of the two fonts), so that the task lines,
+    // and with them the bars, stand at one height across a week row.
+    dc.SetFont(bold ? m_normalFont : m_boldFont);
+    const wxFontMetrics other = dc.GetFontMetrics();
+    dc.SetFont(bold ? m_boldFont : m_normalFont);
     const wxFontMetrics metrics = dc.GetFontMetrics();
-    const int H = metrics.height;
-    int top = cell.y + metrics.externalLeading / 2;
+    const int H = std::max(metrics.height, other.height);
+    int top = cell.y + std::max(metrics.externalLeading, other.externalLeading) / 2;
     width -= m_printing ? 2 : 3 * std::max(1, metrics.averageWidth) + 2;
     headerHeight = H + 2;
     if (IsDaySelected() && !m_printing) {
@@ -513,9 +516,8 @@ void CMonthlyView::DrawCellBorder(wxDC& dc, const CCalDate& date, const wxRect& 
 }
 
 bool CMonthlyView::DrawTaskLines(wxDC& dc, const CCalDate& date, const std::vector<CTask*>& list, const wxRect& area,
-                                 const CCalDate& rowFirst, const CCalDate& rowLast)
+                                 const wxRect& cell, const CCalDate& rowFirst, const CCalDate& rowLast)
 {
-    CCellClip clip(dc, area);
     dc.SetFont(m_normalFont);
     const int lineHeight = std::max(1, m_lineHeight);
     CCalDate selFirst, selLast;
@@ -555,18 +557,23 @@ bool CMonthlyView::DrawTaskLines(wxDC& dc, const CCalDate& date, const std::vect
             const int left = cellLeft - column * columnWidth;
             const BarSlice slice = MultiDayBarSlice(left, left + 7 * columnWidth, 7, rowFirst, rowLast, taskFirst,
                                                     taskLast, date);
-            const wxRect sliceRect(slice.sliceLeft, y, slice.sliceRight - slice.sliceLeft, bottom - y);
+            // A slice spans its whole cell (the day-number column too), so that the bar runs on
+            // unbroken into the next cell.
+            const wxRect sliceRect =
+                wxRect(slice.sliceLeft, y, slice.sliceRight - slice.sliceLeft, bottom - y).Intersect(cell);
             CCellClip sliceClip(dc, sliceRect);
             dc.SetPen(*wxTRANSPARENT_PEN);
-            dc.SetBrush(wxBrush(selected ? GetSelectedTaskBackColor() : TaskColour(*task)));
+            const wxColour barBack = selected ? GetSelectedTaskBackColor() : TaskColour(*task);
+            dc.SetBrush(wxBrush(barBack));
             dc.DrawRectangle(sliceRect);
             if (!hidden) {
                 const wxString fitted = FitText(dc, shown, slice.barRight - slice.barLeft);
                 const int textWidth = dc.GetTextExtent(fitted).x;
-                dc.SetTextForeground(m_printing ? *wxBLACK : (selected ? cellBack : GetMonthlyTextColor()));
+                dc.SetTextForeground(m_printing ? *wxBLACK : Readable(selected ? cellBack : GetMonthlyTextColor(), barBack));
                 dc.DrawText(fitted, slice.barLeft + (slice.barRight - slice.barLeft - textWidth) / 2, y);
             }
         } else {
+            CCellClip lineClip(dc, area);
             if (selected) {
                 const wxRect line(area.x, y, area.width, bottom - y);
                 dc.SetPen(wxPen(ColorSetColour(kButtonBackground)));
@@ -639,7 +646,7 @@ void CMonthlyView::DrawDay(wxDC& dc, const CCalDate& date, const wxRect& cell, s
     }
     DrawCellBorder(dc, date, cell);
     int arrowHeight = 0;
-    if (showText && DrawTaskLines(dc, date, list, area, rowFirst, rowLast)) {
+    if (showText && DrawTaskLines(dc, date, list, area, cell, rowFirst, rowLast)) {
         wxFont symbol(wxFontInfo(6).FaceName("DejaVu Sans"));
         dc.SetFont(symbol);
         const wxString arrow = wxString::FromUTF8("\xE2\x86\x93"); // the down arrow of "Symbol" 0xAF

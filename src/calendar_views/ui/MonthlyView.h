@@ -94,7 +94,7 @@ private:
     const WeekLanes& LanesOfWeek(const CCalDate& weekFirst);
     int DrawCellHeader(wxDC& dc, const CCalDate& date, const wxRect& cell, int& width, int& headerHeight);
     bool DrawTaskLines(wxDC& dc, const CCalDate& date, const std::vector<CTask*>& list, const wxRect& area,
-                       const CCalDate& rowFirst, const CCalDate& rowLast);
+                       const wxRect& cell, const CCalDate& rowFirst, const CCalDate& rowLast);
     void DrawTimeBars(wxDC& dc, const CCalDate& date, const std::vector<CTask*>& list, const wxRect& strip);
     void DrawCellBorder(wxDC& dc, const CCalDate& date, const wxRect& cell);
     void InvalidateTaskCellsOf(const CTask* task, bool onlyMultiDay);
