@@ -92,20 +92,13 @@ BENCHMARK(BM_PaintMonthOf50000Tasks)->Unit(benchmark::kMillisecond);
 void BM_LoadDayOf500Tasks(benchmark::State& state)
 {
     CDailyView* daily = g_dayView->GetDailyList();
-    daily->ShowDate(CCalDate(16, 6, 2026));
+    daily->ShowDate(CCalDate(17, 6, 2026));
     for (auto _ : state) {
         state.PauseTiming();
         daily->UnloadDay();
-        daily->ShowDate(CCalDate(16, 6, 2026));
-        daily->UnloadDay();
         state.ResumeTiming();
-        daily->SetDayRange(32400, 28799);
         daily->LoadDay();
         benchmark::DoNotOptimize(daily->GetLineCount());
-        state.PauseTiming();
-        daily->UnloadDay();
-        daily->LoadDay();
-        state.ResumeTiming();
     }
     state.counters["lines"] = daily->GetLineCount();
 }

@@ -439,7 +439,7 @@ std::string CDailyView::GetDisplayLine(int line)
     if (task->IsEmpty()) {
         for (int column = 1; column <= 8; ++column)
             out += tab;
-        return out + (task->IsTickler() ? std::string() : GetTimeText(*task, m_shownDate, today));
+        return out + GetTimeText(*task, m_shownDate, today);
     }
     const std::uint32_t flags = task->GetFlags();
     if (task->IsDoneOn(m_shownDate))
