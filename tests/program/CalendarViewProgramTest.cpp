@@ -1,6 +1,6 @@
 // A calendar's own window in the running program, driven by real X input: the calendar chosen in
-// the Selector opens its month grid beside the day's list, a task of the day is renamed in the
-// Selector, and the saved file holds the renamed task and none of the list's placeholders.
+// the Selector opens its month grid above the day's list, the splitter is dragged, a task of the
+// day is renamed in the Selector (both panes show the new text), and the saved file holds the renamed task and none of the list's placeholders.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,6 +37,11 @@ TEST(ProgramCalendarView, TheCalendarOpensItsWindowAndATaskRenamedInTheSelectorI
     WaitForQuiet();
     Pause(500);
     SaveWindowShot("KV_SHOT_CALVIEW_1", run.window);
+    // The splitter (below the grid) dragged up.
+    EXPECT_TRUE(RunXDo(at(585, 325) + " sleep 0.3 mousedown 1 sleep 0.2 " + at(585, 300) + " sleep 0.2 " + at(585, 260) +
+                       " sleep 0.3 mouseup 1"));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_CALVIEW_3", run.window);
     // Work's icon expands it; then the year, the month and today (each level further right): Alpha
     // and Beta lie under today, Beta listed first. Alpha clicked twice is renamed Gamma.
     EXPECT_TRUE(RunXDo(at(18, 99) + " click 1"));

@@ -11,6 +11,7 @@
 #include <wx/frame.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
+#include <wx/settings.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -336,6 +337,57 @@ TEST_F(CalendarViewTest, TaskChangesReachBothPanesInPlaceOrByARebuild)
     EXPECT_EQ(daily->FindTaskLine(later), -1);
     for (const CTask* task : m_calendar->GetTaskList().Tasks())
         EXPECT_NE(task, later);
+}
+
+TEST_F(CalendarViewTest, SideBySideTheDailyOnlyStateTakesTheNavigationBarIntoTheView)
+{
+    CalendarViewSettings().sideBySide = true;
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CMonthlyView* grid = view->GetDateWindow();
+    ASSERT_EQ(view->GetSplitState(), kSplitBoth);
+    EXPECT_EQ(grid->GetBar()->GetParent(), grid);
+    EXPECT_EQ(view->GetSplitLimits().smallest, 0);
+    Shot("KV_SHOT_CALVIEW_SIDE");
+    SendCommand(view, 505); // date window only
+    SendCommand(view, 505); // daily list only
+    ASSERT_EQ(view->GetSplitState(), kSplitDailyOnly);
+    RunEventsFor(200);
+    EXPECT_EQ(grid->GetBar()->GetParent(), view->GetPaneWindow()) << "the bar stands at the top of the daily side";
+    EXPECT_EQ(grid->GetBar()->GetPosition().y, 0);
+    EXPECT_GE(view->GetDailyList()->GetPosition().y, grid->GetBar()->GetSize().y);
+    EXPECT_LE(view->GetSplitter()->GetPosition().x, 8) << "the splitter at the left edge";
+    EXPECT_LT(view->GetDailyList()->GetPosition().x, 60);
+    SendCommand(view, 505); // both again: the bar goes home
+    RunEventsFor(200);
+    EXPECT_EQ(grid->GetBar()->GetParent(), grid);
+}
+
+// Colours of the painted day, as the grid's painting sets them.
+class CColourProbe : public CMonthlyView
+{
+public:
+    wxColour NumberColourOf(const CCalDate& day, bool holiday)
+    {
+        m_paintedDay = day;
+        m_paintedHoliday = holiday;
+        return GetDayNumberColor();
+    }
+};
+
+TEST_F(CalendarViewTest, OnlySelectedDaysTakeTheSelectionTextColour)
+{
+    CColourProbe probe;
+    probe.SetCurrentDate(D(2026, 6, 17), false);
+    probe.Realign(true);
+    const wxColour selected = probe.GetCurrentSelectionTextColor();
+    const wxColour plain = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+    ASSERT_NE(selected, plain);
+    EXPECT_EQ(probe.NumberColourOf(D(2026, 6, 17), false), selected);
+    EXPECT_EQ(probe.NumberColourOf(D(2026, 6, 16), false), plain);
+    EXPECT_EQ(probe.NumberColourOf(D(2026, 6, 16), true), probe.GetHolidayTextColor());
+    probe.SetRangeAnchor(D(2026, 6, 15));
+    EXPECT_EQ(probe.NumberColourOf(D(2026, 6, 16), false), selected) << "inside the selected range";
 }
 
 // Prints the view's month (or week) onto one A4 page of a PDF file; the words on it.
