@@ -1,6 +1,7 @@
 // A calendar's own window in the running program, driven by real X input: the calendar chosen in
 // the Selector opens its month grid above the day's list, the splitter is dragged, a task of the
-// day is renamed in the Selector (both panes show the new text), and the saved file holds the renamed task and none of the list's placeholders.
+// day is renamed in the Selector (both panes show the new text), the grid's day-mode button leaves the
+// daily list alone, and the saved file holds the renamed task and none of the list's placeholders.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -62,6 +63,10 @@ TEST(ProgramCalendarView, TheCalendarOpensItsWindowAndATaskRenamedInTheSelectorI
     WaitForQuiet();
     Pause(500);
     SaveWindowShot("KV_SHOT_CALVIEW_2", run.window);
+    // The grid's "To Daily view" button (the second from the right of its bar): the daily list only.
+    EXPECT_TRUE(RunXDo(at(835, 97) + " click 1"));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_CALVIEW_4", run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
 
     std::vector<CCalendarFile> calendars;
