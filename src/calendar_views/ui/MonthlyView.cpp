@@ -689,6 +689,21 @@ void CMonthlyView::OnLeftDown(wxMouseEvent& event)
         SetCurrentTask(TaskAtPoint(event.GetPosition()), false);
 }
 
+void CMonthlyView::OnMotion(wxMouseEvent& event)
+{
+    CSrDateWnd::OnMotion(event);
+    // The tip shows the whole text of the task under the mouse; over anything else it hides.
+    const CTask* task = m_mouseTracking ? nullptr : TaskAtPoint(event.GetPosition());
+    const std::string text = task ? task->GetText() : std::string();
+    if (text == m_tipText)
+        return;
+    m_tipText = text;
+    if (text.empty())
+        UnsetToolTip();
+    else
+        SetToolTip(CodePageToWx(text));
+}
+
 void CMonthlyView::OnKeyDown(wxKeyEvent& event)
 {
     if (event.GetKeyCode() == WXK_TAB && m_calendarView) {

@@ -82,6 +82,7 @@ public:
 protected:
     wxWindow* GetBarHost() override;
     void OnLeftDown(wxMouseEvent& event) override;
+    void OnMotion(wxMouseEvent& event) override;
     void OnKeyDown(wxKeyEvent& event) override;
     void OnFocusChange(wxFocusEvent& event) override;
 
@@ -114,4 +115,5 @@ private:
     CTask* m_highlightedTask = nullptr;
     std::vector<CTasksRect> m_hitRects;
     std::map<std::uint32_t, WeekLanes> m_laneCache;
+    std::string m_tipText; // the whole text of the task under the mouse
 };

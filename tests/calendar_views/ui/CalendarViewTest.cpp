@@ -260,6 +260,26 @@ TEST_F(CalendarViewTest, DaysClickedRangesAndPageUpReachTheDailyList)
     Shot("KV_SHOT_CALVIEW_WEEK");
 }
 
+TEST_F(CalendarViewTest, TheTipShowsTheTaskUnderTheMouse)
+{
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CMonthlyView* grid = view->GetDateWindow();
+    const CMonthlyView::CTasksRect* record = grid->GetTasksRect(D(2026, 6, 17));
+    ASSERT_NE(record, nullptr);
+    ASSERT_GT(record->lineHeight, 0);
+    const auto tip = [&] { return grid->GetToolTipText().ToStdString(); };
+    // The second line of the 17th is Lunch; the pointer comes from an empty day (a move to where it
+    // already is makes no motion).
+    const wxPoint lunch = grid->ClientToScreen(wxPoint(record->rect.x + 10, record->rect.y + record->lineHeight * 3 / 2));
+    ASSERT_EQ(grid->TaskAtPoint(grid->ScreenToClient(lunch)), m_lunch);
+    const wxPoint empty = ScreenPoint(grid, D(2026, 6, 24));
+    const auto at = [](const wxPoint& p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + at(empty) + " sleep 0.2 mousemove " + at(lunch),
+                              [&] { return tip() == "Lunch"; })) << tip();
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + at(empty), [&] { return tip().empty(); })) << tip();
+}
+
 TEST_F(CalendarViewTest, TheSplitterAndTheLayoutCommandMoveTheSplit)
 {
     CCalendarView* view = Open();
