@@ -17,8 +17,22 @@ using namespace program_test;
 TEST(ProgramCalendarView, TheCalendarOpensItsWindowAndATaskRenamedInTheSelectorIsSaved)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
-    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-    tzset();
+    // The program runs in a zone with summer time; the test's own zone comes back at the end.
+    struct CZone {
+        CZone()
+        {
+            if (const char* tz = std::getenv("TZ")) saved = tz, had = true;
+            setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+            tzset();
+        }
+        ~CZone()
+        {
+            if (had) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+            tzset();
+        }
+        std::string saved;
+        bool had = false;
+    } zone;
     CProgramSession run("kv-calview-");
     const std::string file = (run.folders.Data() / "Overview.kvb").string();
     ASSERT_TRUE(run.Start()) << "the main window did not appear";
