@@ -5,6 +5,7 @@
 
 #include "calendar/CalAlarmState.h"
 #include "calendar/CalTaskData.h"
+#include "calendar/CalendarHost.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DateUtil.h"
@@ -344,7 +345,9 @@ bool CCalendarData::ReplaceTask(CTask* oldTask, CTask* newTask, bool undo, bool 
     }
 
     if (newTask && newTask->IsEmpty()) newTask->SetText(" ");
-    const bool changed = m_tasks.ReplaceTask(oldTask, newTask);
+    // An open view changes the list together with its panes.
+    const int byView = CalendarHost().views.Get().ApplyTaskChange(*this, oldTask, newTask);
+    const bool changed = byView >= 0 ? byView != 0 : m_tasks.ReplaceTask(oldTask, newTask);
     CTask* inList = oldTask ? oldTask : newTask;
     if (changed && newTask) {
         if (wasShown && willShow) {
@@ -374,11 +377,13 @@ void CCalendarData::OnTasksModified()
 
 void CCalendarData::BeginBulkChange(bool removeItems)
 {
+    CalendarHost().views.Get().DropCurrentTask(*this);
     if (removeItems) RemoveTaskItems();
 }
 
 void CCalendarData::EndBulkChange(bool readdItems)
 {
+    CalendarHost().views.Get().RebuildLists(*this);
     if (!readdItems) return;
     RemoveTaskItems();
     AddTaskItems();

@@ -53,6 +53,14 @@ public:
     // Takes the task out without deleting it; false when it is not in the list.
     bool Remove(CTask* task);
     void RemoveAllTasks(bool deleteTasks);
+    // Empty placeholder tasks of a view go where the view puts them (no order holds among them);
+    // the list takes the task, and erasing deletes it.
+    Position InsertEmptyBefore(Position before, CTask* task) { return m_tasks.insert(before, task); }
+    void EraseEmpty(Position position)
+    {
+        delete *position;
+        m_tasks.erase(position);
+    }
     // Without an old task the list takes the new one; otherwise the old one takes its contents.
     bool ReplaceTask(CTask* oldTask, CTask* newTask);
     void AddTasksFrom(const CTaskList& other);

@@ -30,6 +30,7 @@
 #include "database/ColumnIdMap.h"
 #include "database/DatabaseConvert.h"
 #include "calendar/CalData.h"
+#include "calendar_views/CalendarViewSettings.h"
 #include "database/DatabaseData.h"
 #include "database/DatabaseHost.h"
 #include "database/OldColumns.h"
@@ -123,7 +124,11 @@ public:
 class CCalendarSettingsHost final : public ICalendarSettings
 {
 public:
-    void ExchangeCalendarSettings(CSettingsIniFile& file) override { ::ExchangeCalendarSettings(file); }
+    void ExchangeCalendarSettings(CSettingsIniFile& file) override
+    {
+        ::ExchangeCalendarSettings(file);
+        ExchangeCalendarViewSettings(file);
+    }
 };
 
 class CGridHeaderSettingsHost final : public IGridHeaderSettings

@@ -34,7 +34,9 @@
 #include "attachments/ui/ShortV.h"
 #include "attachments/ui/SortBinView.h"
 #include "attachments/FileLinkData.h"
+#include "calendar/CalendarHost.h"
 #include "calendar/ui/SelectDateDlg.h"
+#include "calendar_views/ui/CalendarView.h"
 #include "commands/CommandsHost.h"
 #include "database/DatabaseData.h"
 #include "database/DatabaseTotals.h"
@@ -397,6 +399,8 @@ public:
 void InstallProgramHosts()
 {
     RegisterAttachmentViews();
+    RegisterCalendarViews();
+    CalendarHost().views.Install(&CalendarViewsHost());
     RegisterCellFieldViews();
     RegisterDataSourceViews();
     RegisterDatabaseViews();

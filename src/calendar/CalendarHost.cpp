@@ -1,0 +1,7 @@
+#include "calendar/CalendarHost.h"
+
+CCalendarHost& CalendarHost()
+{
+    static CCalendarHost host;
+    return host;
+}

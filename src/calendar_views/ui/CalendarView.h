@@ -1,0 +1,112 @@
+#pragma once
+// CCalendarView: the window of a calendar item. It lays out the month or week grid (CMonthlyView)
+// and the day's list (CDailyView) on two sides of a splitter, keeps the panes on one date and one
+// current task, and brings both up to date when a task changes.
+
+#include "calendar_views/CalendarLayout.h"
+#include "foundation/CalDate.h"
+#include "views/ui/ElemView.h"
+
+class CCalendarData;
+class CDailyView;
+class CMonthlyView;
+class CSplitter;
+class CTask;
+class CTaskList;
+class CDateWnd;
+class wxCommandEvent;
+
+class CCalendarView : public CElementView
+{
+public:
+    CCalendarView();
+    ~CCalendarView() override;
+
+    CCalendarData* GetCalendar() const;
+    CMonthlyView* GetDateWindow() const { return m_dateWindow; }
+    CDailyView* GetDailyList() const { return m_dailyList; }
+    CSplitter* GetSplitter() const { return m_splitter; }
+    wxWindow* GetPaneWindow() const { return m_panes; }
+    // The window the date window's navigation bar belongs in, or null for the date window itself.
+    wxWindow* GetBarHostFor(CDateWnd* dateWindow);
+
+    // Split.
+    SplitLimits GetSplitLimits() const;
+    int GetSplitState() const;
+    int GetSplitPosition() const { return m_splitPosition; }
+    void SetSplitPosition(int position);
+    void RecalcLayout();
+    void OnChangeLayout();
+    void OnDayMode();
+    void ShowWeekly(bool splitMode);
+    void ShowMonthly(bool splitMode);
+    void ApplySplitMode(bool splitMode, bool apply);
+    CalendarViewMetrics GetMetrics() const;
+
+    // Dates and focus.
+    CCalDate GetCurrentDate() const { return m_currentDate; }
+    void SetCurrentDate(const CCalDate& date);
+    void FocusDateWindow();
+    void FocusDailyList();
+    void SetFocusPane(int pane) { m_focusPane = pane; }
+    int GetFocusPane() const { return m_focusPane; }
+
+    // Tasks.
+    bool ApplyTaskChange(CTask* oldTask, CTask* newTask, bool follow, bool slabs);
+    bool ReplaceTask(CTask* oldTask, CTask* newTask, bool follow, bool slabs);
+    bool AddTask(CTask* newTask, bool follow) { return ReplaceTask(nullptr, newTask, follow, true); }
+    bool DeleteTask(CTask* task) { return ReplaceTask(task, nullptr, true, true); }
+    CTask* GetCurrentTask(bool includeEmpty) const;
+    bool SelectTask(CTask* task);
+    void UpdateButtons() {}
+    void DropCurrentTask();
+    void RebuildLists();
+    void RepaintShownDateRanges();
+    // The flags of the change the calendar item passes on next (its own callers' changes follow
+    // nothing and keep the slider's slabs).
+    void SetPendingFlags(bool follow, bool slabs) { m_pendingFollow = follow; m_pendingSlabs = slabs; }
+    bool TakePendingFollow();
+    bool TakePendingSlabs();
+
+    static bool IsBlinkPhaseOn();
+    static void SetBlinkPhase(bool on);
+
+    // CElementView
+    void SetViewFocus() override;
+    COLORREF GetBackgroundColor() override;
+    // Runs a command of the view (the focus pane first).
+    bool RunCommand(int command);
+
+protected:
+    wxWindow* CreateClientWindow() override;
+
+private:
+    void CreatePanes();
+    void OnPanesSize(wxSizeEvent& event);
+    void OnDateNotify(wxCommandEvent& event);
+    void OnSplitterMoved(wxCommandEvent& event);
+    void OnBarButton(wxCommandEvent& event);
+    void OnMenu(wxCommandEvent& event);
+    void OnDestroyPanes(wxWindowDestroyEvent& event);
+    void GiveDate(const CCalDate& date);
+
+    wxWindow* m_panes = nullptr;
+    CMonthlyView* m_dateWindow = nullptr;
+    CDailyView* m_dailyList = nullptr;
+    CSplitter* m_splitter = nullptr;
+    CTaskList* m_tasks = nullptr;
+    CCalDate m_currentDate;
+    int m_splitPosition = 500;
+    int m_savedSplit = 500;
+    int m_focusPane = 1;
+    bool m_inLayout = false;
+    bool m_pendingFollow = false;
+    bool m_pendingSlabs = true;
+    bool m_destroying = false;
+};
+
+// Calendars open this view in their item window; the calendar items reach it through the
+// calendar host.
+void RegisterCalendarViews();
+class ICalendarViews;
+ICalendarViews& CalendarViewsHost();

@@ -1,0 +1,97 @@
+#pragma once
+// CDailyView: the list of one day in a calendar's window on the list engine: one line per task
+// of the day, placeholder lines for the free slots of the working hours and one tickler
+// placeholder. Placeholders are empty-bit tasks in the calendar's task list (never saved) that
+// live exactly as long as their lines.
+
+#include <cstdint>
+
+#include "calendar/CalDataTaskList.h"
+#include "selector/ui/XListBox.h"
+
+class CCalendarData;
+class CCalendarView;
+class CMonthlyView;
+
+class CDailyView : public XListBox
+{
+public:
+    CDailyView();
+    ~CDailyView() override;
+
+    void SetCalendarView(CCalendarView* view) { m_view = view; }
+    void SetMonthlyView(CMonthlyView* view) { m_monthlyView = view; }
+    // The calendar whose task list holds the placeholders; once it is no longer open its list
+    // (and the placeholders with it) may be gone, and the lines are forgotten unfreed.
+    void SetCalendar(const CCalendarData* calendar) { m_calendar = calendar; }
+    bool Create(wxWindow* parent, int id, const wxRect& rect, CTaskList* tasks);
+
+    void SetDayRange(long begin, long span);
+    void ShowDate(const CCalDate& date);
+    CCalDate GetShownDate() const { return m_shownDate; }
+    void LoadDay();
+    void UnloadDay();
+    bool IsLoaded() const { return m_loaded; }
+    void RebuildEmptySlots();
+    void UpdateTabStops();
+    bool OccursOnDate(const CTask& task) const;
+
+    // Lines.
+    bool IsValidLine(int line) const { return line >= 0 && line < GetLineCount(); }
+    CTask* GetLineTask(int line) const;
+    std::string GetLineTextOf(int line) const;
+    CTask* GetCurrentTask(bool includePlaceholders) const;
+    int FindTaskLine(const CTask* task) const;
+    void SelectTask(CTask* task, bool takeFocus = false);
+    int SelectNthRealLine(int n);
+    int RealLineOrdinal(int line) const;
+    CTask* GetTicklerPlaceholder() const;
+    // Gives the task (in the task list) its line in display order; -1 when it cannot.
+    int InsertTaskLine(CTask* task);
+    // Takes a task line away (the task stays); false when the engine refused.
+    bool DeleteTaskLine(int line);
+    // The line order: three-way, ties broken by the lines' creation numbers.
+    int CompareLines(int a, int b) const;
+
+    // The tab stops every daily list shares.
+    static const std::vector<int>& SharedTabStops();
+
+    // XListBox
+    std::string GetDisplayLine(int line) override;
+    void FreeLineData(void* datum) override;
+    bool CanSelectLine(int line) override;
+    COLORREF GetBackgroundColor() const override;
+    COLORREF GetTextColor() const override;
+    COLORREF GetHighlightColor() const override;
+    COLORREF GetHighlightTextColor() const override;
+    void DrawLineExtras(wxDC& dc, const RECT& band, int line) override;
+    void DrawFocus(wxDC& dc, const wxRect& rect, bool selected) override;
+    void OnLineClicked(int line, bool ctrl, bool shift) override;
+
+protected:
+    bool HandleListKey(wxKeyEvent& event) override;
+
+private:
+    struct Line {
+        CTask* task = nullptr;
+        CTaskList::Position node{}; // a placeholder's place in the task list
+        std::uint64_t serial = 0;
+    };
+    Line* LineAt(int line) const { return static_cast<Line*>(GetLineData(line)); }
+    int CompareData(const Line& a, const Line& b) const;
+    int AddPlaceholder(CTask* task, CTaskList::Position before);
+    void OnCurrentLineChanged();
+    void OnFocusChanged(wxFocusEvent& event);
+    bool IsListAlive() const;
+
+    CCalendarView* m_view = nullptr;
+    CMonthlyView* m_monthlyView = nullptr;
+    CTaskList* m_tasks = nullptr;
+    const CCalendarData* m_calendar = nullptr;
+    CCalDate m_shownDate;
+    long m_rangeBegin = 32400;
+    long m_rangeEnd = 61199;
+    bool m_loaded = false;
+    bool m_unloadLocked = false; // the redraw lock of UnloadDay, released by LoadDay
+    std::uint64_t m_nextSerial = 1;
+};

@@ -1,0 +1,463 @@
+// A calendar's window in a frame: the month grid with its bars beside the day's list, driven by
+// real X input (days clicked, Shift-click and drag ranges, Page Up, the splitter dragged), the
+// layout command cycling the split states, task changes reaching both panes in place or by a
+// rebuild, and a month and a week printed to PDF. The zone, the date forms and today are fixed.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <wx/dcgraph.h>
+#include <wx/frame.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+#include <wx/settings.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "calendar/CalData.h"
+#include "calendar/CalTaskData.h"
+#include "calendar/CalendarHost.h"
+#include "calendar_views/CalendarViewSettings.h"
+#include "calendar_views/ui/CalendarView.h"
+#include "calendar_views/ui/DailyView.h"
+#include "calendar_views/ui/MonthlyView.h"
+#include "elements/ElementsHost.h"
+#include "foundation/AppServices.h"
+#include "foundation/DateUtil.h"
+#include "foundation/FoundationHost.h"
+#include "foundation/Threads.h"
+#include "foundation/ui/Splitter.h"
+#include "platform/ui/WxCommandId.h"
+#include "support/PdfText.h"
+#include "support/ScreenCapture.h"
+#include "support/WxTestLoop.h"
+#include "topics/CollData.h"
+
+#include <cairo-pdf.h>
+
+namespace {
+
+CCalDate D(int year, int month, int day) { return CCalDate(day, month, year); }
+
+struct CFixedToday : IAppServicesHost {
+    CCalDate GetToday() override { return CCalDate(17, 6, 2026); }
+};
+
+class RootAnswer : public IElementHost
+{
+public:
+    CElementData* root = nullptr;
+    CElementData* GetRootFile() override { return root; }
+};
+
+class CalendarViewTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+        tzset();
+        m_dates = *GetDateTimeSettings();
+        SetDateTimeSettings(BuildDateTimeSettings("d.M.yyyy", "dddd, d. MMMM yyyy", 1, ".", true, false, "", "", ":"));
+        m_previousServices = FoundationHost().appServices.Install(&m_today);
+        SetThreadContext(&m_context);
+        CalendarViewSettings() = CCalendarViewSettings();
+        CalendarViewSettings().firstDayOfWeek = 1; // Monday weeks
+        RegisterCalendars();
+        InstallItemViewHosts();
+        RegisterCalendarViews();
+        CalendarHost().views.Install(&CalendarViewsHost());
+        m_frame = new wxFrame(nullptr, wxID_ANY, "kv-calendar-view-" + std::to_string(::getpid()), wxPoint(0, 0),
+                              wxSize(900, 760));
+        m_workspace = new wxWindow(m_frame, wxID_ANY);
+        m_frame->Show();
+        RunEventsFor(200);
+        CElementView::SetWorkspaceWindow(m_workspace);
+        m_root = new CCollectionData;
+        m_host.root = m_root;
+        ElementsHost().application.Install(&m_host);
+        ASSERT_NE(m_root->CreateView(), nullptr);
+        m_calendar = new CCalendarData;
+        m_calendar->SetCaption("Work");
+        m_calendar->SetRectRaw(RECT{0, 0, 860, 680});
+        m_calendar->SetCurrentDate(D(2026, 6, 17));
+        ASSERT_GE(m_root->AppendChild(m_calendar), 0);
+        // A bar from Friday 12 to Sunday 14 June, a second one over it from Saturday to Monday, and
+        // tasks on the 17th.
+        m_fair = Add(D(2026, 6, 11), 8, D(2026, 6, 12), 9, "Fair");
+        m_bar = Add(D(2026, 6, 12), 10, D(2026, 6, 14), 18, "Conference");
+        m_second = Add(D(2026, 6, 13), 9, D(2026, 6, 15), 12, "Trip");
+        m_meeting = Add(D(2026, 6, 17), 10, D(2026, 6, 17), 11, "Meeting");
+        m_lunch = Add(D(2026, 6, 17), 13, D(2026, 6, 17), 14, "Lunch");
+    }
+    void TearDown() override
+    {
+        CElementData::CurrentElement = nullptr;
+        delete m_root;
+        CElementView::SetWorkspaceWindow(nullptr);
+        m_frame->Destroy();
+        RunEventsFor(50);
+        CalendarHost().views.Install(nullptr);
+        ElementsHost().views.Install(nullptr);
+        ElementsHost().application.Install(nullptr);
+        SetThreadContext(nullptr);
+        FoundationHost().appServices.Install(m_previousServices);
+        SetDateTimeSettings(m_dates);
+        CalendarViewSettings() = CCalendarViewSettings();
+        CDateWnd::SetFirstDayOfWeek(0);
+    }
+    CTask* Add(const CCalDate& d1, int h1, const CCalDate& d2, int h2, const char* text)
+    {
+        auto* task = new CTask(CTime(d1.Year(), d1.Month(), d1.Day(), h1, 0, 0), CTime(d2.Year(), d2.Month(), d2.Day(), h2, 0, 0));
+        task->SetText(text);
+        EXPECT_TRUE(m_calendar->AddTask(task, false));
+        return task;
+    }
+    CCalendarView* Open()
+    {
+        auto* view = dynamic_cast<CCalendarView*>(m_calendar->CreateView());
+        EXPECT_NE(view, nullptr);
+        if (!view)
+            return nullptr;
+        EXPECT_TRUE(WaitUntilPlaced(view));
+        RunEventsFor(300);
+        return view;
+    }
+    std::string At(CDateWnd* window, const CCalDate& day)
+    {
+        const wxPoint p = ScreenPoint(window, day);
+        return std::to_string(p.x) + " " + std::to_string(p.y);
+    }
+    wxPoint ScreenPoint(CDateWnd* window, const CCalDate& day)
+    {
+        const wxRect cell = window->GetDayRect(day);
+        return window->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+    }
+    static void Shot(const char* variable)
+    {
+        const char* path = std::getenv(variable);
+        if (!path)
+            return;
+        WaitForUiQuiet();
+        RunEventsFor(300);
+        SaveCaptureIfAsked(CaptureScreen(wxRect(0, 0, 920, 800)), variable);
+    }
+    std::vector<std::string> DailyTexts(CDailyView* daily)
+    {
+        std::vector<std::string> texts;
+        for (int line = 0; line < daily->GetLineCount(); ++line) {
+            const CTask* task = daily->GetLineTask(line);
+            texts.push_back(task->IsEmpty() ? (task->IsTickler() ? "[tickler]" : "[slot]") : task->GetText());
+        }
+        return texts;
+    }
+    void SendCommand(CCalendarView* view, int command)
+    {
+        wxCommandEvent event(wxEVT_MENU, CommandToWxId(std::uint32_t(command)));
+        event.SetEventObject(view);
+        view->GetEventHandler()->ProcessEventLocally(event);
+    }
+
+    DateTimeSettings m_dates;
+    CFixedToday m_today;
+    IAppServicesHost* m_previousServices = nullptr;
+    CGlobalData m_context;
+    RootAnswer m_host;
+    wxFrame* m_frame = nullptr;
+    wxWindow* m_workspace = nullptr;
+    CCollectionData* m_root = nullptr;
+    CCalendarData* m_calendar = nullptr;
+    CTask* m_fair = nullptr;
+    CTask* m_bar = nullptr;
+    CTask* m_second = nullptr;
+    CTask* m_meeting = nullptr;
+    CTask* m_lunch = nullptr;
+};
+
+TEST_F(CalendarViewTest, TheCalendarOpensItsWindowWithTheDayAndItsFreeSlots)
+{
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CMonthlyView* grid = view->GetDateWindow();
+    CDailyView* daily = view->GetDailyList();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(daily, nullptr);
+    EXPECT_EQ(view->GetSplitState(), kSplitBoth);
+    EXPECT_EQ(grid->GetCurrentDate(), D(2026, 6, 17));
+    EXPECT_EQ(daily->GetShownDate(), D(2026, 6, 17));
+    // Ticklers on top (the default).
+    EXPECT_EQ(DailyTexts(daily), (std::vector<std::string>{"[tickler]", "[slot]", "Meeting", "[slot]", "[slot]", "Lunch",
+                                                           "[slot]", "[slot]", "[slot]"}));
+    // Placeholders are in the calendar's list but never in its file.
+    size_t empties = 0;
+    for (const CTask* task : m_calendar->GetTaskList().Tasks())
+        empties += task->IsEmpty();
+    EXPECT_EQ(empties, 7u);
+    // The lanes of the week of Monday 8 June: Fair 0, Conference 1, Trip 2; so Saturday shows a
+    // blank line above Conference, and Monday 15 (the next week) starts Trip on line 0.
+    std::vector<CTask*> list;
+    grid->CollectDayTasks(D(2026, 6, 13), list);
+    EXPECT_EQ(list, (std::vector<CTask*>{nullptr, m_bar, m_second}));
+    grid->CollectDayTasks(D(2026, 6, 12), list);
+    EXPECT_EQ(list, (std::vector<CTask*>{m_fair, m_bar}));
+    grid->CollectDayTasks(D(2026, 6, 15), list);
+    EXPECT_EQ(list, (std::vector<CTask*>{m_second}));
+    Shot("KV_SHOT_CALVIEW");
+    // The bar is unbroken from Friday to Sunday: its colour runs across the cell borders.
+    const wxRect fri = grid->GetDayRect(D(2026, 6, 12)), sat = grid->GetDayRect(D(2026, 6, 13));
+    const CMonthlyView::CTasksRect* record = grid->GetTasksRect(D(2026, 6, 12));
+    ASSERT_NE(record, nullptr);
+    const int y = record->rect.y + record->lineHeight; // the top row of Conference's line, above its text
+    WaitForUiQuiet();
+    RunEventsFor(300);
+    const wxPoint origin = grid->ClientToScreen(wxPoint(fri.x, y));
+    const wxImage row = CaptureScreen(wxRect(origin.x, origin.y, 3 * fri.width, 1));
+    ASSERT_TRUE(row.IsOk());
+    const auto pixel = [&](int x) {
+        x -= fri.x;
+        return wxColour(row.GetRed(x, 0), row.GetGreen(x, 0), row.GetBlue(x, 0));
+    };
+    const wxColour slice = pixel(fri.x + 8);
+    int breaks = 0;
+    std::string seen;
+    for (const int border : {fri.GetRight(), sat.GetRight()}) {
+        breaks += pixel(border) != slice || pixel(border + 1) != slice;
+        seen += pixel(border).GetAsString(wxC2S_HTML_SYNTAX).ToStdString() + "/" +
+                pixel(border + 1).GetAsString(wxC2S_HTML_SYNTAX).ToStdString() + " ";
+    }
+    seen += "tops " + std::to_string(record->rect.y) + " " + std::to_string(grid->GetTasksRect(D(2026, 6, 13))->rect.y) + " " +
+            std::to_string(grid->GetTasksRect(D(2026, 6, 14))->rect.y) + " lh " + std::to_string(record->lineHeight) + " xs " +
+            std::to_string(fri.x) + " " + std::to_string(sat.x) + " w " + std::to_string(fri.width) + " slice " + slice.GetAsString(wxC2S_HTML_SYNTAX).ToStdString() + " y " + std::to_string(y);
+    EXPECT_EQ(breaks, 0) << "the bar runs across the borders of its cells: " << seen;
+}
+
+TEST_F(CalendarViewTest, DaysClickedRangesAndPageUpReachTheDailyList)
+{
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CMonthlyView* grid = view->GetDateWindow();
+    CDailyView* daily = view->GetDailyList();
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(grid, D(2026, 6, 12)) + " sleep 0.2 click 1",
+                              [&] { return daily->GetShownDate() == D(2026, 6, 12); }));
+    EXPECT_EQ(view->GetCurrentDate(), D(2026, 6, 12));
+    EXPECT_EQ(DailyTexts(daily)[0], "Fair") << "tasks of several days on top";
+    EXPECT_EQ(DailyTexts(daily)[1], "Conference");
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + At(grid, D(2026, 6, 18)) + " sleep 0.2 keydown shift click 1 keyup shift",
+                              [&] { return daily->GetShownDate() == D(2026, 6, 18); }));
+    CCalDate first, last;
+    ASSERT_TRUE(grid->GetSelection(first, last));
+    EXPECT_EQ(first, D(2026, 6, 12));
+    EXPECT_EQ(last, D(2026, 6, 18));
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(ScreenPoint(grid, D(2026, 6, 22)), ScreenPoint(grid, D(2026, 6, 24))),
+                              [&] { return daily->GetShownDate() == D(2026, 6, 24); }));
+    ASSERT_TRUE(grid->GetSelection(first, last));
+    EXPECT_EQ(first, D(2026, 6, 22));
+    EXPECT_EQ(last, D(2026, 6, 24));
+    ASSERT_TRUE(RunInputUntil("xdotool key Prior", [&] { return grid->IsOneWeekMode(); }));
+    Shot("KV_SHOT_CALVIEW_WEEK");
+}
+
+TEST_F(CalendarViewTest, TheTipShowsTheTaskUnderTheMouse)
+{
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CMonthlyView* grid = view->GetDateWindow();
+    const CMonthlyView::CTasksRect* record = grid->GetTasksRect(D(2026, 6, 17));
+    ASSERT_NE(record, nullptr);
+    ASSERT_GT(record->lineHeight, 0);
+    const auto tip = [&] { return grid->GetToolTipText().ToStdString(); };
+    // The second line of the 17th is Lunch; the pointer comes from an empty day (a move to where it
+    // already is makes no motion).
+    const wxPoint lunch = grid->ClientToScreen(wxPoint(record->rect.x + 10, record->rect.y + record->lineHeight * 3 / 2));
+    ASSERT_EQ(grid->TaskAtPoint(grid->ScreenToClient(lunch)), m_lunch);
+    const wxPoint empty = ScreenPoint(grid, D(2026, 6, 24));
+    const auto at = [](const wxPoint& p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + at(empty) + " sleep 0.2 mousemove " + at(lunch),
+                              [&] { return tip() == "Lunch"; })) << tip();
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + at(empty), [&] { return tip().empty(); })) << tip();
+}
+
+TEST_F(CalendarViewTest, TheSplitterAndTheLayoutCommandMoveTheSplit)
+{
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CSplitter* splitter = view->GetSplitter();
+    const int before = view->GetSplitPosition();
+    const wxRect bar = splitter->GetScreenRect();
+    const wxPoint from(bar.x + bar.width / 2, bar.y + bar.height / 2);
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(from, wxPoint(from.x, from.y + 120)),
+                              [&] { return view->GetSplitPosition() != before; }));
+    EXPECT_GT(view->GetSplitPosition(), before);
+    EXPECT_EQ(view->GetSplitState(), kSplitBoth);
+    EXPECT_EQ(view->GetDateWindow()->GetRect().GetBottom() + 1, view->GetSplitter()->GetRect().y - 6);
+
+    const SplitLimits limits = view->GetSplitLimits();
+    const int saved = view->GetSplitPosition();
+    SendCommand(view, 505);
+    EXPECT_EQ(view->GetSplitState(), kSplitDateOnly);
+    EXPECT_EQ(view->GetSplitPosition(), limits.largest);
+    EXPECT_FALSE(view->GetDailyList()->IsShownOnScreen() && view->GetDailyList()->GetSize().y > 0);
+    SendCommand(view, 505);
+    EXPECT_EQ(view->GetSplitState(), kSplitDailyOnly);
+    EXPECT_EQ(view->GetSplitPosition(), limits.smallest);
+    SendCommand(view, 505);
+    EXPECT_EQ(view->GetSplitState(), kSplitBoth);
+    EXPECT_EQ(view->GetSplitPosition(), saved);
+}
+
+TEST_F(CalendarViewTest, TaskChangesReachBothPanesInPlaceOrByARebuild)
+{
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CDailyView* daily = view->GetDailyList();
+    CMonthlyView* grid = view->GetDateWindow();
+    ASSERT_TRUE(view->SelectTask(m_lunch));
+    const int lunchLine = daily->FindTaskLine(m_lunch);
+    ASSERT_EQ(daily->GetCurLine(), lunchLine);
+    EXPECT_EQ(grid->GetCurrentTask(), m_lunch);
+    const int top = daily->GetTopLine();
+
+    // Renamed as the Selector renames it: the line changes in place.
+    CCalTaskData* item = m_calendar->GetTaskItem(m_lunch);
+    ASSERT_NE(item, nullptr);
+    const int lines = daily->GetLineCount();
+    item->SetCaption("Long lunch");
+    EXPECT_EQ(m_lunch->GetText(), "Long lunch");
+    EXPECT_EQ(daily->GetLineCount(), lines);
+    EXPECT_EQ(daily->GetCurLine(), lunchLine) << "in place: the current line stays";
+    EXPECT_EQ(daily->GetTopLine(), top);
+    EXPECT_EQ(daily->GetLineTask(lunchLine), m_lunch);
+    EXPECT_NE(daily->GetDisplayLine(lunchLine).find("Long lunch"), std::string::npos);
+    EXPECT_EQ(grid->GetCurrentTask(), m_lunch);
+
+    // A new start rebuilds the list: the 13:00 slot comes back and the 15:00 one goes.
+    CTask moved(*m_lunch);
+    moved.SetTimes(CTime(2026, 6, 17, 15, 0, 0), CTime(2026, 6, 17, 16, 0, 0));
+    ASSERT_TRUE(view->ReplaceTask(m_lunch, &moved, false, true));
+    EXPECT_EQ(DailyTexts(daily), (std::vector<std::string>{"[tickler]", "[slot]", "Meeting", "[slot]", "[slot]", "[slot]",
+                                                           "[slot]", "Long lunch", "[slot]"}));
+    EXPECT_EQ(daily->GetCurrentTask(false), m_lunch) << "the noted current task keeps its line";
+
+    // A task added with follow on another day moves the calendar there and selects it in both panes.
+    auto* later = new CTask(CTime(2026, 6, 25, 9, 0, 0), CTime(2026, 6, 25, 10, 0, 0));
+    later->SetText("Review");
+    ASSERT_TRUE(view->AddTask(later, true));
+    EXPECT_EQ(view->GetCurrentDate(), D(2026, 6, 25));
+    EXPECT_EQ(daily->GetShownDate(), D(2026, 6, 25));
+    EXPECT_EQ(grid->GetCurrentDate(), D(2026, 6, 25));
+    EXPECT_EQ(daily->GetCurrentTask(false), later);
+    EXPECT_EQ(grid->GetCurrentTask(), later);
+
+    // Deleting the date window's current task leaves it without one.
+    ASSERT_TRUE(view->DeleteTask(later));
+    EXPECT_EQ(grid->GetCurrentTask(), nullptr);
+    EXPECT_EQ(daily->FindTaskLine(later), -1);
+    for (const CTask* task : m_calendar->GetTaskList().Tasks())
+        EXPECT_NE(task, later);
+}
+
+TEST_F(CalendarViewTest, SideBySideTheDailyOnlyStateTakesTheNavigationBarIntoTheView)
+{
+    CalendarViewSettings().sideBySide = true;
+    CCalendarView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CMonthlyView* grid = view->GetDateWindow();
+    ASSERT_EQ(view->GetSplitState(), kSplitBoth);
+    EXPECT_EQ(grid->GetBar()->GetParent(), grid);
+    EXPECT_EQ(view->GetSplitLimits().smallest, 0);
+    Shot("KV_SHOT_CALVIEW_SIDE");
+    SendCommand(view, 505); // date window only
+    SendCommand(view, 505); // daily list only
+    ASSERT_EQ(view->GetSplitState(), kSplitDailyOnly);
+    RunEventsFor(200);
+    EXPECT_EQ(grid->GetBar()->GetParent(), view->GetPaneWindow()) << "the bar stands at the top of the daily side";
+    EXPECT_EQ(grid->GetBar()->GetPosition().y, 0);
+    EXPECT_GE(view->GetDailyList()->GetPosition().y, grid->GetBar()->GetSize().y);
+    EXPECT_LE(view->GetSplitter()->GetPosition().x, 8) << "the splitter at the left edge";
+    EXPECT_LT(view->GetDailyList()->GetPosition().x, 60);
+    SendCommand(view, 505); // both again: the bar goes home
+    RunEventsFor(200);
+    EXPECT_EQ(grid->GetBar()->GetParent(), grid);
+}
+
+// Colours of the painted day, as the grid's painting sets them.
+class CColourProbe : public CMonthlyView
+{
+public:
+    wxColour NumberColourOf(const CCalDate& day, bool holiday)
+    {
+        m_paintedDay = day;
+        m_paintedHoliday = holiday;
+        return GetDayNumberColor();
+    }
+};
+
+TEST_F(CalendarViewTest, OnlySelectedDaysTakeTheSelectionTextColour)
+{
+    CColourProbe probe;
+    probe.SetCurrentDate(D(2026, 6, 17), false);
+    probe.Realign(true);
+    const wxColour selected = probe.GetCurrentSelectionTextColor();
+    const wxColour plain = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+    ASSERT_NE(selected, plain);
+    EXPECT_EQ(probe.NumberColourOf(D(2026, 6, 17), false), selected);
+    EXPECT_EQ(probe.NumberColourOf(D(2026, 6, 16), false), plain);
+    EXPECT_EQ(probe.NumberColourOf(D(2026, 6, 16), true), probe.GetHolidayTextColor());
+    probe.SetRangeAnchor(D(2026, 6, 15));
+    EXPECT_EQ(probe.NumberColourOf(D(2026, 6, 16), false), selected) << "inside the selected range";
+}
+
+// Prints the view's month (or week) onto one A4 page of a PDF file; the words on it.
+std::vector<std::string> PrintedWords(CDateWnd& view)
+{
+    const std::string path = "/tmp/kv-calview-" + std::to_string(getpid()) + ".pdf";
+    cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), 595, 842);
+    cairo_t* cr = cairo_create(pdf);
+    {
+        wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
+        EXPECT_TRUE(view.Print(dc, wxRect(36, 36, 523, 770)));
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(pdf);
+    cairo_surface_destroy(pdf);
+    std::vector<std::string> words;
+    for (const PdfWord& word : ReadPdfWords(path))
+        words.push_back(word.text);
+    std::remove(path.c_str());
+    return words;
+}
+
+bool Has(const std::vector<std::string>& words, const std::string& word)
+{
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+TEST_F(CalendarViewTest, AMonthAndAWeekPrintWithTheirTasks)
+{
+    CDateWnd::SetFirstDayOfWeek(1);
+    CMonthlyView month;
+    month.SetTaskList(&m_calendar->GetTaskList());
+    month.SetCurrentDate(D(2026, 6, 17), false);
+    month.UpdateFirstDay(true);
+    const std::vector<std::string> words = PrintedWords(month);
+    ASSERT_GE(words.size(), 2u);
+    EXPECT_EQ(words[0], "June,");
+    EXPECT_TRUE(Has(words, "Meeting"));
+    EXPECT_TRUE(Has(words, "Lunch"));
+    EXPECT_TRUE(Has(words, "Conference"));
+
+    CMonthlyView week;
+    week.SetTaskList(&m_calendar->GetTaskList());
+    week.SetCurrentDate(D(2026, 6, 12), false);
+    week.SetWeekMode(true);
+    week.UpdateFirstDay(true);
+    const std::vector<std::string> weekWords = PrintedWords(week);
+    EXPECT_TRUE(Has(weekWords, "Conference"));
+    EXPECT_TRUE(Has(weekWords, "Trip"));
+    EXPECT_FALSE(Has(weekWords, "Meeting")) << "the 17th lies in the next week";
+}
+
+} // namespace
