@@ -499,8 +499,10 @@ bool ReadFormCellFields(const std::string& path, const std::string& form, std::v
                     entry.chosen = list->GetListIndex();
                     entry.face = list->GetProperty().GetFontStruct().lfFaceName;
                     entry.fontHeight = list->GetProperty().GetFontStruct().lfHeight;
+                    entry.textColor = uint32_t(list->GetProperty().GetTextColor());
                 } else if (CCheckBoxField* box = item->AsCheckBoxField()) {
                     entry.checked = box->GetCheck();
+                    entry.textColor = uint32_t(box->GetProperty().GetTextColor());
                 }
                 fields.push_back(entry);
             }

@@ -118,6 +118,7 @@ struct CCellFieldFile {
     bool checked = false; // check-box fields
     std::string face;     // the field's font
     int32_t fontHeight = 0;
+    uint32_t textColor = 0; // list and check-box fields: the cell's text colour
 };
 // Appends a database with one text column holding the values (grid rows top down).
 bool AppendDatabaseToFile(const std::string& path, const std::string& caption, const std::string& column,
