@@ -130,7 +130,8 @@ void BindCellFormatBar(wxWindow* target, CElementView* view, CCellProperty* (*ce
         if (command == ID_SET_SELECTION_COLOR) {
             LogUserAction(list ? "Edit combobox color" : "Edit checkbox color");
             const int index = CommandsHost().window.Get().GetPaletteColor();
-            changed = index >= 0 && index < 16 && ApplyCellColorCommand(*field, *cell, index);
+            // The palette's default cell gives the field font's own colour.
+            changed = index >= 0 && index <= kPaletteDefaultCell && ApplyCellColorCommand(*field, *cell, index);
         } else {
             LogUserAction(command == ID_FONT_NAME_BOX ? (list ? "Set combobox font" : "Set checkbox font")
                                                       : (list ? "Edit combobox font size" : "Edit checkbox font size"));
