@@ -314,7 +314,6 @@ void CItemToolBarMgr::BringPaletteInLine()
     }
     m_palette = palette;
     BindHideMenu(palette);
-
     m_rebar->AddBand(palette, kPaletteBandId, palette->GetSize().y, false, true);
     m_rebar->SetBandSize(kPaletteBandId, units.x * 16, palette->GetSize().y);
 }

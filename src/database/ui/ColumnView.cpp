@@ -2,12 +2,12 @@
 
 #include <wx/event.h>
 
+#include "cells/CellProperty.h"
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
 #include "elements/ElementsHost.h"
-#include "cells/CellProperty.h"
-#include "foundation/AppUtil.h"
 #include "forms/ui/CellFieldViews.h"
+#include "foundation/AppUtil.h"
 #include "platform/ui/WxCommandId.h"
 #include "views/ui/DocView.h"
 

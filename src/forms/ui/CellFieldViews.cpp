@@ -215,7 +215,10 @@ wxWindow* CCheckBoxFieldView::CreateClientWindow()
     if (m_source)
         m_panel->Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
             event.Skip();
-            ShowValue();
+            // The source's cell follows the current record.
+            const CCellProperty* cell = GetShownCell();
+            if (m_box && cell && m_box->GetValue() != cell->GetCheck())
+                ShowValue();
         });
     ShowValue();
     return m_panel;

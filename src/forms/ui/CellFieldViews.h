@@ -1,6 +1,7 @@
 #pragma once
-// The windows of check-box and list fields: one check box, or one owner-drawn drop-down list
-// drawn in the field's font and colour, over the whole client area of the item frame.
+// The windows of check-box and list fields, and of the list and check-box cells of a database
+// column: one check box, or one owner-drawn drop-down list drawn in the cell's font and colour,
+// over the whole client area of the item frame.
 
 #include <wx/checkbox.h>
 #include <wx/odcombo.h>
