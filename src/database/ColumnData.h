@@ -115,6 +115,8 @@ public:
     // The hits in the cells, last cell first; the first cell with a hit ends the walk unless the
     // search counts every hit.
     int MatchSearch(CSearchQuery* search) override;
+    // A column of the same kind with equal cells, the last cell compared first.
+    bool IsSameAs(CElementData* other) override;
     int MatchCell(CSearchQuery* search, int i);
     bool MatchCellDate(CCalDate from, CCalDate to, int i);
     // The Selector icon of the column's kind.

@@ -166,6 +166,19 @@ int CColumnData::MatchSearch(CSearchQuery* search)
     return hits;
 }
 
+bool CColumnData::IsSameAs(CElementData* other)
+{
+    if (!CElementData::IsSameAs(other))
+        return false;
+    CColumnData* column = other->AsColumn();
+    if (!column || column->GetKind() != GetKind() || column->GetCellCount() != GetCellCount())
+        return false;
+    for (int i = GetCellCount() - 1; i >= 0; --i)
+        if (!(GetCellConst(i) == column->GetCellConst(i)))
+            return false;
+    return true;
+}
+
 bool CColumnData::MatchCellDate(CCalDate from, CCalDate to, int i)
 {
     if (!IsFilterMarked() || i < 0 || i >= GetCellCount())

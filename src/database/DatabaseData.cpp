@@ -274,8 +274,9 @@ void CDatabaseData::RemoveLastColumn(CColumnData* column, bool deleteIt)
             delete form;
     CUndoSuspender suspend(true);
     LockRedraw();
+    // The clones lose their own last column, and with it their records.
     while (m_nRecordCount > 0) {
-        delete RemoveRecordByCell(m_RecordMap.GetAt(m_nRecordCount - 1), false, true);
+        delete RemoveRecordByCell(m_RecordMap.GetAt(m_nRecordCount - 1), false, false);
     }
     UnlockRedraw();
 }
@@ -934,12 +935,12 @@ bool CDatabaseData::AddRecords(int count, bool select)
     ClearSizeCacheUp();
     SetChanged(true, true);
     SyncItemTouch();
+    ReplayRecordInsertion(m_nRecordCount - count, count);
     return true;
 }
 
 bool CDatabaseData::InsertRecords(int position, int count, bool select, bool notifyClones)
 {
-    (void)notifyClones;
     if (!CheckRecordRoom(count))
         return false;
     position = std::clamp(position, 0, m_nRecordCount);
@@ -973,6 +974,8 @@ bool CDatabaseData::InsertRecords(int position, int count, bool select, bool not
     ClearSizeCacheUp();
     SetChanged(true, true);
     SyncItemTouch();
+    if (notifyClones)
+        ReplayRecordInsertion(position, count);
     return true;
 }
 
@@ -990,7 +993,6 @@ bool CDatabaseData::InsertRecordsAtEnd(int count, bool select) { return InsertRe
 
 CRecordData* CDatabaseData::RemoveRecordByCell(int cellIndex, bool selectNext, bool notifyClones)
 {
-    (void)notifyClones;
     const int position = m_RecordMap.GetPositionOfCell(cellIndex);
     if (position < 0)
         return nullptr;
@@ -1012,6 +1014,8 @@ CRecordData* CDatabaseData::RemoveRecordByCell(int cellIndex, bool selectNext, b
     ClearSizeCacheUp();
     SetChanged(true, true);
     SyncItemTouch();
+    if (notifyClones)
+        ReplayRecordRemoval(position);
     return record;
 }
 

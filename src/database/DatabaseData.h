@@ -288,6 +288,8 @@ public:
     CElementData* BuildTextForm();
     int ConvertInto(int typeCode, int arg) override;
     int ConvertToNote();
+    // A topic of record items (for a single text column: topics or notes of the cells' texts).
+    int ConvertToTopic();
     int ConvertToSelectorGrid();
     // The display switch between records and a grid; always true.
     bool ShowAsGrid(bool on);
@@ -350,6 +352,31 @@ public:
     void RegisterDatabase();
     void UnregisterDatabase();
     int GetListIndex() const;
+
+    // ---- Selection, counts, comparison and clones (DatabaseBookkeeping.cpp) ----------------
+    // The record at the storage index (clamped) becomes current, then the first column in grid
+    // order that is shown; true when a column was selected.
+    bool SelectRecord(int recordIndex);
+    // The first shown column below the child index becomes current; true when one did.
+    bool SelectColumnBefore(int childIndex);
+    // Columns (modes 0 and 3, and 2 in field view) count as the topic counts them; otherwise
+    // the filter-marked records.
+    int GetVisibleCount(int mode = 1) const override;
+    // The topic's comparison, then the columns pairwise (a different column count differs).
+    bool IsSameAs(CElementData* other) override;
+    // Only with clones: the other's column and shown record attributes, grid and record-view
+    // flags.
+    void CopyLayoutFrom(const CDatabaseData& other);
+    // Records inserted at or removed from a storage position go the same way in every other
+    // database of the clone group, which then takes this one's layout.
+    void ReplayRecordInsertion(int position, int count);
+    void ReplayRecordRemoval(int position);
+    // Grids only: the current cell's text opens when it is a web address; otherwise a beep.
+    bool DetectWebAddress() override;
+    // Leaving the tree ends the handheld and address-book roles and takes the database off the
+    // list of databases; coming back lists it again.
+    bool PrepareForDeletion(bool reentering = false) override;
+    void OnMovedToRecycleBin() override;
 
 private:
     void CopyRecordsFrom(const CDatabaseData& source);
@@ -426,6 +453,9 @@ extern const char* const kNullEmptyCell;
 CDatabaseData* GetGridPositionsOf(const std::vector<CElementData*>& elements, std::vector<int>& positions,
                                   bool& rows);
 
+// A record's own attributes (caption colour, marks, folders, tickler, delete lock) handed to an
+// item made from it, or back.
+void CopyRecordAttributes(CElementData& from, CElementData& to);
 // The stamp and unique id of a record handed to its form, or back.
 void CopyRecordIdentity(CElementData& from, CElementData& to);
 // The database of the last drop or paste onto a database; null when none (or it went).

@@ -12,11 +12,13 @@
 #include "foundation/Messages.h"
 #include "foundation/RtfString.h"
 #include "foundation/UtilText.h"
+#include "topics/ElementFactory.h"
 #include "topics/Undo.h"
 
 namespace {
 
 constexpr int kUndoToNote = 6;
+constexpr int kUndoToTopic = 8;
 constexpr int kUndoToSelectorGrid = 11;
 constexpr int kSelectorGridType = 50;
 constexpr size_t kMaxNoteText = 102400;
@@ -206,6 +208,93 @@ int CDatabaseData::ConvertToSelectorGrid()
     return 1;
 }
 
+namespace {
+
+// A new item of the kind as every new one is made: from the kind's default template.
+CElementData* NewItemOfKind(int templateIndex, int typeCode)
+{
+    CElementData* made = CopyOfDefaultTemplate(templateIndex);
+    if (made && made->GetTypeCode() == typeCode)
+        return made;
+    delete made;
+    return CreateElementOfType(typeCode);
+}
+
+// A column shown two layout units high on its form.
+bool IsSingleLineColumn(CColumnData& column)
+{
+    const RECT& rect = column.GetRect();
+    return rect.bottom - rect.top == 2;
+}
+
+// The item one record of a database with a single text column becomes: a topic captioned with
+// the text on one line, or a note holding it.
+CElementData* ItemOfTextCell(CColumnData& column, int cellIndex, bool singleLine)
+{
+    std::string text;
+    column.GetCellDisplayText(cellIndex, text, 8);
+    if (!text.empty() && text.back() == kEndMarker)
+        text.pop_back();
+    if (singleLine) {
+        CElementData* topic = NewItemOfKind(DEFTPL_TOPIC, ET_TOPIC);
+        if (!topic)
+            return nullptr;
+        for (char& c : text)
+            if (c == '\r')
+                c = ' ';
+        StripFormatting(text);
+        topic->SetCaption(text);
+        return topic;
+    }
+    CElementData* made = NewItemOfKind(DEFTPL_NOTE, ET_NOTE);
+    CDocData* note = made ? made->AsDocument() : nullptr;
+    if (!note) {
+        delete made;
+        return nullptr;
+    }
+    note->SetText(text, false);
+    return note;
+}
+
+} // namespace
+
+int CDatabaseData::ConvertToTopic()
+{
+    if (IsReadOnly(true) || !GetParent())
+        return 1;
+    auto* topic = new (std::nothrow) CCollectionData;
+    if (!topic)
+        return 1;
+    topic->CopyFrom(*this, false, false);
+    std::string caption;
+    GetCaptionText(caption, -1, false);
+    topic->SetCaption(caption);
+    RenumberRecords();
+    CColumnData* only = GetColumnCount() == 1 && GetColumn(0)->GetKind() == FK_TEXT ? GetColumn(0) : nullptr;
+    const bool singleLine = only && IsSingleLineColumn(*only);
+    {
+        CUndoSuspender suspended;
+        // Each item goes below the ones made before it, so grid row 1 ends on top.
+        for (int row = 1; row <= m_nRecordCount; ++row) {
+            CRecordData* record = GetRecord(RecordIndexFromGridRow(row, true));
+            if (!record)
+                continue;
+            CElementData* item = nullptr;
+            if (only) {
+                item = ItemOfTextCell(*only, record->GetCellIndex(), singleLine);
+                if (item)
+                    CopyRecordAttributes(*record, *item);
+            } else {
+                item = BuildRecordForm(record, false);
+            }
+            if (item && topic->InsertChild(0, item, false) < INSERT_NO_SELECTOR_ROOM)
+                delete item;
+        }
+    }
+    ReplaceBy(topic, kUndoToTopic);
+    return 1;
+}
+
 bool CDatabaseData::ShowAsGrid(bool on)
 {
     if (on == IsGrid())
@@ -226,6 +315,8 @@ int CDatabaseData::ConvertInto(int typeCode, int arg)
 {
     switch (typeCode) {
     case ET_NOTE: return ConvertToNote();
+    case ET_TOPIC:
+    case ET_FORM: return ConvertToTopic();
     case kSelectorGridType: return ConvertToSelectorGrid();
     case ET_DATABASE: return ShowAsGrid(false) ? 1 : 0;
     case ET_GRID: return ShowAsGrid(true) ? 1 : 0;

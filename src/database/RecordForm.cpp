@@ -22,6 +22,8 @@ namespace {
 constexpr uint32_t kCopiedBits = Attr::CaptionColorMask | Attr::Todo | Attr::CheckmarkShown |
                                  Attr::CheckmarkChecked | Attr::Bookmark;
 
+} // namespace
+
 void CopyRecordAttributes(CElementData& from, CElementData& to)
 {
     const uint32_t bits = from.GetAttributes() & kCopiedBits;
@@ -40,6 +42,8 @@ void CopyRecordAttributes(CElementData& from, CElementData& to)
     if (to.GetDeleteLockCount() != count)
         to.AddDeleteLockCount(count - to.GetDeleteLockCount());
 }
+
+namespace {
 
 // The field type code of a cell kind; 0 for the kinds that are not text-like.
 int TextFieldTypeOfKind(int kind)

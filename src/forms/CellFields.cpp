@@ -6,6 +6,8 @@
 #include <iterator>
 #include <new>
 
+#include "app/BarSettings.h"
+#include "app/MenusInfo.h"
 #include "cells/CellProperty.h"
 #include "document/DocData.h"
 #include "document/DocumentHost.h"
@@ -419,7 +421,8 @@ void AddCellFieldMenuEntries(CElementData& field, CKorvaneMenu& menu, bool list)
             menu.InsertSeparator(0);
         } else {
             if (shown(kFontDialog))
-                menu.AppendItem("&Font...", kFontDialog);
+                menu.AppendItem("&Font...", kFontDialog,
+                                theBarSettings.markNewFeatures && IsNewFeatureCommand(kFontDialog) ? kNewFeatureIcon : 0);
             CCollectionData* parent = field.GetParent();
             if (!(parent && (parent->AsEMail() || parent->AsReport())) && shown(kEditValues)) {
                 if (!menu.IsEmpty() && menu.Entries().front().type != CKorvaneMenu::CEntry::Separator)

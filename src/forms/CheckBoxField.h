@@ -44,7 +44,8 @@ public:
     CCheckBoxField* AsCheckBoxField() override { return this; }
     bool HasEditMode() const override { return true; }
 
-    int GetItemToolbarFlags() override { return m_inGridEditor ? 0 : 25; }
+    // The buttons, the font boxes and the palette whose colour the colour command applies.
+    int GetItemToolbarFlags() override { return m_inGridEditor ? 0 : 25 | ITB_PALETTE; }
     int GetItemToolbarButtonCount() override { return kCellFieldToolbarButtons; }
     const CItemToolbarButton* GetItemToolbarButton(int index) override;
 

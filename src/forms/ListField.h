@@ -46,7 +46,8 @@ public:
     CComboBoxField* AsListField() override { return this; }
     bool HasEditMode() const override { return true; }
 
-    int GetItemToolbarFlags() override { return (m_flags & LF_IN_GRID_EDITOR) ? 0 : 0x19; }
+    // The buttons, the font boxes and the palette whose colour the colour command applies.
+    int GetItemToolbarFlags() override { return (m_flags & LF_IN_GRID_EDITOR) ? 0 : 0x19 | ITB_PALETTE; }
     int GetItemToolbarButtonCount() override { return kCellFieldToolbarButtons; }
     const CItemToolbarButton* GetItemToolbarButton(int index) override;
 

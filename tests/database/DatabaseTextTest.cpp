@@ -77,6 +77,61 @@ TEST_F(DatabaseTextTest, ConversionsReplaceTheDatabaseAndUndoToTheSameBytes)
     }
 }
 
+// A single text column two units high gives topics, a taller one notes, two columns record
+// forms; to a topic and to a form alike, grid row 1 on top, undone to the stored bytes.
+TEST_F(DatabaseTextTest, ConversionToATopicMakesOneItemPerRecord)
+{
+    struct Case {
+        int type;
+        int columns;
+        long height;
+        int itemType;
+        std::vector<std::string> captions;
+    };
+    const Case cases[] = {
+        {ET_TOPIC, 1, 2, ET_TOPIC, {"Ann Lee", "Bob Stone"}},
+        {ET_FORM, 1, 2, ET_TOPIC, {"Ann Lee", "Bob Stone"}},
+        {ET_TOPIC, 1, 6, ET_NOTE, {"", ""}},
+        {ET_TOPIC, 2, 2, ET_FORM, {"Clients::<Name>", "Clients::<Name>"}},
+    };
+    for (const Case& c : cases) {
+        CDatabaseData* db = c.columns == 2 ? Clients() : AddDatabase({"Name"});
+        if (c.columns == 1) {
+            db->SetCaption("Clients");
+            Fill(db, {"Ann\rLee", "Bob Stone"});
+            db->GetColumn(0)->SetRectRaw(RECT{0, 0, 20, c.height});
+        }
+        db->GetRecord(db->RecordIndexFromGridRow(1, true))->SetTodo(true);
+        db->MakeCurrent(false, false, 0);
+        const int index = root->IndexOfChild(db);
+        const uint32_t stamp = db->GetStamp();
+        const std::vector<BYTE> before = WriteRecordBytes(*db, ']');
+        ASSERT_EQ(db->ConvertInto(c.type, 0), 1);
+        CCollectionData* topic = root->GetChildAt(index)->AsCollection();
+        ASSERT_NE(topic, nullptr);
+        EXPECT_EQ(topic->GetTypeCode(), ET_TOPIC);
+        EXPECT_EQ(topic->GetStampRaw(), stamp);
+        EXPECT_EQ(topic->GetCaption(), "Clients");
+        ASSERT_EQ(topic->GetChildCount(), 2);
+        CElementData* first = topic->GetChildAt(1);
+        for (int i = 1; i >= 0; --i) {
+            CElementData* item = topic->GetChildAt(i);
+            EXPECT_EQ(item->GetTypeCode(), c.itemType) << c.type << " " << c.columns << " " << c.height;
+            EXPECT_EQ(item->GetCaption(), c.captions[size_t(1 - i)]);
+        }
+        EXPECT_TRUE(first->HasAttr(Attr::Todo)) << "the record's own marks go over";
+        if (c.itemType == ET_NOTE)
+            EXPECT_EQ(TextOf(first), "Ann\rLee");
+        if (c.itemType == ET_FORM)
+            EXPECT_EQ(first->AsCollection()->GetChildCount(), 2);
+        ASSERT_TRUE(DoUndo());
+        CDatabaseData* back = root->GetChildAt(index)->AsDatabase();
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(WriteRecordBytes(*back, ']'), before);
+        root->RemoveChild(back, true);
+    }
+}
+
 TEST_F(DatabaseTextTest, GridSwitchAddsAFieldToAnEmptyDatabase)
 {
     CDatabaseData* db = AddDatabase({});

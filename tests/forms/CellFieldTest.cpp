@@ -171,7 +171,9 @@ TEST_F(CellFieldTest, NewFieldsStartEmptyWithTheirCaptionAtTheLeft)
     EXPECT_FALSE(box.GetCheck());
     EXPECT_FALSE(box.GetProperty().HasValueResolved());
     EXPECT_EQ(box.GetCaptionPosition(), 2);
-    EXPECT_EQ(box.GetItemToolbarFlags(), 25);
+    EXPECT_EQ(box.GetItemToolbarFlags(), 25 | ITB_PALETTE);
+    list.SetInGridEditor(false);
+    EXPECT_EQ(list.GetItemToolbarFlags(), 0x19 | ITB_PALETTE);
 }
 
 TEST_F(CellFieldTest, NoteTextIsCutAtCarriageReturnsIntoValues)

@@ -10,6 +10,7 @@
 
 #include "ProgramDriver.h"
 #include "ProgramFixtureFiles.h"
+#include "foundation/ColorPalette.h"
 
 using namespace program_test;
 
@@ -134,4 +135,46 @@ TEST(ProgramCellFields, FontBoxesDroppedListAndANoteChangedIntoAList)
     EXPECT_EQ(fields[2].typeName, "List Field") << "the note became a list";
     EXPECT_EQ(fields[2].caption, "Sizes");
     EXPECT_EQ(fields[2].values, (std::vector<std::string>{"a", "b"}));
+}
+
+// A colour picked in the item toolbar's palette while a list field is edited becomes the list's
+// text colour; the check box of another field keeps its own.
+TEST(ProgramCellFields, PaletteColourPickedOnTheItemToolbarColoursTheList)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-cellpalette-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Misc]\r\nCurrentComplexityLevel=4\r\n";
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    ASSERT_TRUE(run.Close()) << run.folders.errors.Text();
+    ASSERT_TRUE(AppendFormOfListsAndNotesToFile(file, "Shapes", {{"Many", Values(3)}, {"Few", Values(3)}}, {}));
+    ASSERT_TRUE(run.Start()) << "the main window did not appear again";
+    WaitForQuiet();
+    const std::string w = std::to_string(run.window);
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 60 99 click 1"));
+    WaitForQuiet();
+    Pause(800);
+    // The first list's button drops its list and closes it again: the list stays in edit mode
+    // and the item toolbar above pushes the form 36 pixels down.
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 472 113 click 1"));
+    EXPECT_GT(DroppedHeight(run, "KV_SHOT_CFP_DROPPED"), 2) << "the list did not drop";
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 472 149 click 1 sleep 0.5"));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_CFP_EDIT", run.window);
+    // The palette's lower row, third cell: palette colour 10.
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 776 88 click 1 sleep 0.5"));
+    WaitForQuiet();
+    Pause(500);
+    SaveWindowShot("KV_SHOT_CFP_COLOURED", run.window);
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 472 149 click 1"));
+    DroppedHeight(run, "KV_SHOT_CFP_COLOURED_LIST");
+    EXPECT_TRUE(RunXDo("mousemove --window " + w + " 472 149 click 1 sleep 0.5"));
+    WaitForQuiet();
+
+    ASSERT_TRUE(run.Close()) << run.folders.errors.Text();
+    std::vector<CCellFieldFile> fields;
+    ASSERT_TRUE(ReadFormCellFields(file, "Shapes", fields));
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(fields[0].textColor, uint32_t(COLORREF(GetPaletteColor(10))));
+    EXPECT_NE(fields[1].textColor, uint32_t(COLORREF(GetPaletteColor(10)))) << "the other list keeps its colour";
 }

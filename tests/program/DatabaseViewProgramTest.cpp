@@ -4,6 +4,7 @@
 // record found by the Search dialog; the saved file tells what was done.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -260,4 +261,90 @@ TEST(ProgramDatabaseView, ASearchMakesTheFoundRecordCurrent)
             erin = int(i) + 1;
     ASSERT_NE(erin, 0) << "the typed names were stored";
     EXPECT_EQ(databases[0].currentRow, erin) << "the record found became current";
+}
+
+// A check-box column shows its cell in a check-box window: clicked, the mark is stored in the
+// record; the next record shows its own, clear mark in the same window.
+TEST(ProgramDatabaseView, ACheckBoxColumnIsEditedInACheckBoxWindow)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-database-check-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Misc]\r\nCurrentComplexityLevel=4\r\n";
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    WaitForQuiet();
+
+    EXPECT_TRUE(RunXDo(At(run.window, 60, 100) + " click 1"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key d sleep 0.5 key d"));
+    WaitForQuiet();
+    Pause(500);
+    EXPECT_TRUE(RunXDo("type --delay 40 Tasks"));
+    EXPECT_TRUE(RunXDo("key Return"));
+    WaitForQuiet();
+    // Insert | Field | Check, then two records.
+    EXPECT_TRUE(RunXDo("key alt+i sleep 0.5 key i sleep 0.5 key h"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key Escape key ctrl+shift+r"));
+    WaitForQuiet();
+    EXPECT_TRUE(RunXDo("key Escape key ctrl+shift+r"));
+    WaitForQuiet();
+    Pause(500);
+    SaveWindowShot("KV_SHOT_DBCHECK_RECORD", run.window);
+    // The column's window at the top left of the workspace holds the box.
+    EXPECT_TRUE(RunXDo(At(run.window, 291, 177) + " click 1"));
+    WaitForQuiet();
+    Pause(500);
+    SaveWindowShot("KV_SHOT_DBCHECK_CHECKED", run.window);
+    EXPECT_TRUE(RunXDo("key Escape"));
+    WaitForQuiet();
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    std::vector<CDatabaseFile> databases;
+    ASSERT_TRUE(ReadTopLevelDatabases(file, databases));
+    ASSERT_EQ(databases.size(), 1u);
+    ASSERT_EQ(databases[0].rows.size(), 2u);
+    EXPECT_NE(databases[0].rows[0], databases[0].rows[1]) << "one record checked, the other not";
+}
+
+// A list column shows its cell in a list window: an entry chosen from the dropped list by keys is
+// stored in the current record only (the empty first entry, then Red and Green).
+TEST(ProgramDatabaseView, AListColumnIsChosenFromInAListWindow)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-database-list-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Misc]\r\nCurrentComplexityLevel=4\r\n";
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    ASSERT_TRUE(run.Close()) << run.folders.errors.Text();
+    ASSERT_TRUE(AppendListDatabaseToFile(file, "Paint", "Colour", {"Red", "Green", "Blue"}, 2));
+    ASSERT_TRUE(run.Start()) << "the main window did not appear again";
+    WaitForQuiet();
+    // The first record's line, then Escape ends the caption editing the click starts.
+    EXPECT_TRUE(RunXDo(At(run.window, 60, 117) + " click 1"));
+    WaitForQuiet();
+    Pause(800);
+    EXPECT_TRUE(RunXDo("key Escape"));
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_DBLIST_RECORD", run.window);
+    // The list window's button drops the values below the empty first entry.
+    EXPECT_TRUE(RunXDo(At(run.window, 472, 113) + " click 1"));
+    WaitForQuiet();
+    Pause(500);
+    SaveWindowShot("KV_SHOT_DBLIST_DROPPED", run.window);
+    EXPECT_TRUE(RunXDo("key Down sleep 0.2 key Down sleep 0.2 key Return"));
+    WaitForQuiet();
+    Pause(500);
+    SaveWindowShot("KV_SHOT_DBLIST_CHOSEN", run.window);
+    EXPECT_TRUE(RunXDo("key Escape"));
+    WaitForQuiet();
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    std::vector<CDatabaseFile> databases;
+    ASSERT_TRUE(ReadTopLevelDatabases(file, databases));
+    ASSERT_EQ(databases.size(), 1u);
+    ASSERT_EQ(databases[0].rows.size(), 2u);
+    std::vector<std::string> chosen{databases[0].rows[0][0], databases[0].rows[1][0]};
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_EQ(chosen, (std::vector<std::string>{"", "Green"})) << "the current record alone takes the choice";
 }

@@ -478,6 +478,27 @@ bool AppendDatabaseToFile(const std::string& path, const std::string& caption, c
     return AppendElementToFile(path, &database) == 0;
 }
 
+bool AppendListDatabaseToFile(const std::string& path, const std::string& caption, const std::string& column,
+                              const std::vector<std::string>& values, int records)
+{
+    PrepareModel();
+    CDatabaseData database;
+    database.UnregisterDatabase();
+    database.SetCaption(caption);
+    CElementData* made = database.NewComboBoxField(false, column);
+    CColumnData* list = made ? made->AsColumn() : nullptr;
+    if (!list || !database.AddRecords(records, false))
+        return false;
+    for (int i = 0; i < list->GetCellCount(); ++i) {
+        CCellProperty cell(list->GetCellConst(i));
+        cell.SetListValues(values, true);
+        list->SetCellValue(i, cell);
+    }
+    database.SetRecordView(true);
+    database.SetExpanded(true);
+    return AppendElementToFile(path, &database) == 0;
+}
+
 bool ReadFormCellFields(const std::string& path, const std::string& form, std::vector<CCellFieldFile>& fields)
 {
     fields.clear();
@@ -499,8 +520,10 @@ bool ReadFormCellFields(const std::string& path, const std::string& form, std::v
                     entry.chosen = list->GetListIndex();
                     entry.face = list->GetProperty().GetFontStruct().lfFaceName;
                     entry.fontHeight = list->GetProperty().GetFontStruct().lfHeight;
+                    entry.textColor = uint32_t(list->GetProperty().GetTextColor());
                 } else if (CCheckBoxField* box = item->AsCheckBoxField()) {
                     entry.checked = box->GetCheck();
+                    entry.textColor = uint32_t(box->GetProperty().GetTextColor());
                 }
                 fields.push_back(entry);
             }

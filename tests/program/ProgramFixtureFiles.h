@@ -118,7 +118,12 @@ struct CCellFieldFile {
     bool checked = false; // check-box fields
     std::string face;     // the field's font
     int32_t fontHeight = 0;
+    uint32_t textColor = 0; // list and check-box fields: the cell's text colour
 };
+// Appends a database in record view with one list column whose cells offer the values, none
+// chosen, and the number of records.
+bool AppendListDatabaseToFile(const std::string& path, const std::string& caption, const std::string& column,
+                              const std::vector<std::string>& values, int records);
 // Appends a database with one text column holding the values (grid rows top down).
 bool AppendDatabaseToFile(const std::string& path, const std::string& caption, const std::string& column,
                           const std::vector<std::string>& values);

@@ -34,17 +34,19 @@ bool g_anyInLayout = false;
 // The horizontal and vertical dialog base units of the window's font.
 wxSize DialogUnits(wxWindow* window) { return window->ConvertDialogToPixels(wxSize(4, 8)); }
 
-// The main window (or a pinned-up window) that receives the boxes' commands.
-void SendBoxCommand(wxWindow* box)
+// The main window (or a pinned-up window) receives the command of a box or of the palette.
+void SendBarCommand(wxWindow* bar, int commandId)
 {
-    wxWindow* top = wxGetTopLevelParent(box);
+    wxWindow* top = wxGetTopLevelParent(bar);
     if (!top)
         return;
-    wxCommandEvent command(wxEVT_MENU, CommandToWxId(static_cast<std::uint32_t>(box->GetId())));
+    wxCommandEvent command(wxEVT_MENU, CommandToWxId(static_cast<std::uint32_t>(commandId)));
     command.SetEventObject(top);
     top->ProcessWindowEvent(command);
     ElementsHost().application.Get().FocusActivePane();
 }
+
+void SendBoxCommand(wxWindow* box) { SendBarCommand(box, box->GetId()); }
 
 // The names and sizes are filled when the box is first used.
 void FillFontNames(wxWindow* box)
@@ -189,6 +191,14 @@ void CItemToolBarMgr::Update(wxWindow* owner, int left, int top, int right)
         if (!m_rebar) {
             m_rebar = new CRebar(owner);
             m_rebar->SetId(kItemRebarId);
+            // A colour picked in the palette is the colour command of whatever the user works in.
+            m_rebar->Bind(
+                wxEVT_BUTTON,
+                [this](wxCommandEvent& event) {
+                    if (m_palette && event.GetEventObject() == m_palette)
+                        SendBarCommand(m_palette, ID_SET_SELECTION_COLOR);
+                },
+                kPaletteBandId);
         }
         BringInfoBarInLine();
         BringPaletteInLine();

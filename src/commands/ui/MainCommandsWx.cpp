@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/MenuMgr.h"
+#include "app/ui/ItemToolBarMgr.h"
 #include "app/ui/MainFRM.h"
 #include "commands/ClipboardCommands.h"
 #include "commands/CommandFrame.h"
@@ -18,6 +19,7 @@
 #include "commands/ui/FolderCommandsWx.h"
 #include "commands/ui/PrintCommandWx.h"
 #include "commands/ui/ProtectCommandsWx.h"
+#include "foundation/ui/ColorPalette.h"
 #include "platform/ui/WxText.h"
 #include "selector/ui/Selector.h"
 
@@ -129,8 +131,25 @@ public:
         CSelectorBox* box = GetMainSelectorBox();
         return box ? &box->Selector().Lines() : nullptr;
     }
+    // The item toolbar's palette holds the colour choice while it is shown.
+    int GetPaletteColor() override
+    {
+        const CColorPalette* palette = Palette();
+        return palette ? palette->GetSelection() : -1;
+    }
+    void ShowPaletteColor(int colour) override
+    {
+        if (CColorPalette* palette = Palette())
+            palette->SetSelection(colour);
+    }
 
 private:
+    CColorPalette* Palette() const
+    {
+        CItemToolBarMgr* manager = m_frame.GetItemToolBarMgr();
+        return manager ? manager->GetPalette() : nullptr;
+    }
+
     CMainFrame& m_frame;
 };
 

@@ -2,9 +2,11 @@
 
 #include <wx/event.h>
 
+#include "cells/CellProperty.h"
 #include "database/ColumnData.h"
 #include "database/DatabaseData.h"
 #include "elements/ElementsHost.h"
+#include "forms/ui/CellFieldViews.h"
 #include "foundation/AppUtil.h"
 #include "platform/ui/WxCommandId.h"
 #include "views/ui/DocView.h"
@@ -62,6 +64,54 @@ private:
     CColView& m_view;
 };
 
+// The current cell of a column, for the list and check-box windows: a choice is stored into the
+// cell like any other value of the column.
+class CColumnCellSource final : public ICellWindowSource
+{
+public:
+    explicit CColumnCellSource(CColumnData& column) : m_column(&column) {}
+
+    CCellProperty* GetCell() override
+    {
+        CColumnData* column = Column();
+        const int i = column ? column->GetCurrentCell() : -1;
+        return column && i >= 0 && i < column->GetCellCount() ? &column->GetCell(i) : nullptr;
+    }
+    // A list column always offers the empty first entry.
+    bool HasEmptyFirstEntry() override { return true; }
+    bool MayChange() override
+    {
+        CColumnData* column = Column();
+        CDatabaseData* database = column ? column->GetDatabase() : nullptr;
+        return column && !column->GetReadOnlySource() && (!database || database->CanEditData());
+    }
+    void ChooseListIndex(int index) override
+    {
+        Store([index](CCellProperty& cell) { cell.SetListIndex(index, false); });
+    }
+    void ChooseCheck(bool checked) override
+    {
+        Store([checked](CCellProperty& cell) { cell.SetCheck(checked, false); });
+    }
+
+private:
+    CColumnData* Column() const { return static_cast<CColumnData*>(m_column.Get()); }
+    template <class Change>
+    void Store(Change change)
+    {
+        CColumnData* column = Column();
+        CCellProperty* cell = GetCell();
+        if (!column || !cell)
+            return;
+        CCellProperty copy(*cell);
+        change(copy);
+        column->SetCellValue(column->GetCurrentCell(), copy);
+        column->SetChanged(true, true);
+    }
+
+    CElementRef m_column;
+};
+
 CElementView* NewColumnView(CElementData* element)
 {
     CColumnData* column = element->AsColumn();
@@ -69,6 +119,11 @@ CElementView* NewColumnView(CElementData* element)
         return nullptr;
     const int cell = column->GetCurrentCell();
     const int kind = cell >= 0 && cell < column->GetCellCount() ? column->GetCellKind(cell) : column->GetKind();
+    // List and check-box cells are shown by the windows of those fields.
+    if (kind == FK_LIST)
+        return new CComboBoxFieldView(std::make_unique<CColumnCellSource>(*column));
+    if (kind == FK_CHECK)
+        return new CCheckBoxFieldView(std::make_unique<CColumnCellSource>(*column));
     // Only number characters go into a number cell.
     const bool numeric = kind == FK_NUMERIC || kind == FK_CURRENCY;
     column->SetDocFlags(numeric ? column->GetDocFlags() | DOCF_NUMERIC_ONLY : column->GetDocFlags() & ~DOCF_NUMERIC_ONLY);

@@ -102,14 +102,15 @@ bool ApplyFontBox(CCellProperty& cell, int command)
 
 CCellProperty* CheckBoxCell(CElementView* view)
 {
-    CCheckBoxField* field = view->GetElement() ? view->GetElement()->AsCheckBoxField() : nullptr;
-    return field && !field->GetReadOnlySource() ? &field->GetProperty() : nullptr;
+    auto* own = dynamic_cast<CCheckBoxFieldView*>(view);
+    CElementData* element = view->GetElement();
+    return own && element && !element->GetReadOnlySource() ? own->GetShownCell() : nullptr;
 }
 
 CCellProperty* ListCell(CElementView* view)
 {
-    CComboBoxField* field = view->GetElement() ? view->GetElement()->AsListField() : nullptr;
-    return field ? &field->GetProperty() : nullptr;
+    auto* own = dynamic_cast<CComboBoxFieldView*>(view);
+    return own ? own->GetShownCell() : nullptr;
 }
 
 } // namespace
@@ -130,7 +131,8 @@ void BindCellFormatBar(wxWindow* target, CElementView* view, CCellProperty* (*ce
         if (command == ID_SET_SELECTION_COLOR) {
             LogUserAction(list ? "Edit combobox color" : "Edit checkbox color");
             const int index = CommandsHost().window.Get().GetPaletteColor();
-            changed = index >= 0 && index < 16 && ApplyCellColorCommand(*field, *cell, index);
+            // The palette's default cell gives the field font's own colour.
+            changed = index >= 0 && index <= kPaletteDefaultCell && ApplyCellColorCommand(*field, *cell, index);
         } else {
             LogUserAction(command == ID_FONT_NAME_BOX ? (list ? "Set combobox font" : "Set checkbox font")
                                                       : (list ? "Edit combobox font size" : "Edit checkbox font size"));
@@ -180,7 +182,16 @@ CKVCheckBox::CKVCheckBox(wxWindow* parent, CCheckBoxField* field, long style)
 {
 }
 
+CCheckBoxFieldView::CCheckBoxFieldView(std::unique_ptr<ICellWindowSource> source) : m_source(std::move(source)) {}
+
 CCheckBoxField* CCheckBoxFieldView::GetField() const { return m_element ? m_element->AsCheckBoxField() : nullptr; }
+
+CCellProperty* CCheckBoxFieldView::GetShownCell() const
+{
+    if (CCheckBoxField* field = GetField())
+        return &field->GetProperty();
+    return m_source ? m_source->GetCell() : nullptr;
+}
 
 wxWindow* CCheckBoxFieldView::CreateClientWindow()
 {
@@ -201,6 +212,14 @@ wxWindow* CCheckBoxFieldView::CreateClientWindow()
         if (auto* own = dynamic_cast<CCheckBoxFieldView*>(view); own && own->GetBox())
             own->GetBox()->Refresh();
     });
+    if (m_source)
+        m_panel->Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+            event.Skip();
+            // The source's cell follows the current record.
+            const CCellProperty* cell = GetShownCell();
+            if (m_box && cell && m_box->GetValue() != cell->GetCheck())
+                ShowValue();
+        });
     ShowValue();
     return m_panel;
 }
@@ -212,8 +231,8 @@ void CCheckBoxFieldView::PlaceBox()
         return;
     const wxSize area = m_panel->GetClientSize();
     const wxSize box = m_box->GetBestSize();
-    CCheckBoxField* field = GetField();
-    const bool left = field && field->GetProperty().HasAlignment() && field->GetProperty().GetAlignment() == ALIGN_LEFT;
+    const CCellProperty* cell = GetShownCell();
+    const bool left = cell && cell->HasAlignment() && cell->GetAlignment() == ALIGN_LEFT;
     const int x = left ? 0 : std::max(0, area.x - box.x);
     m_box->SetSize(x, std::max(0, (area.y - box.y) / 2), box.x, box.y);
 }
@@ -221,8 +240,10 @@ void CCheckBoxFieldView::PlaceBox()
 void CCheckBoxFieldView::ShowValue()
 {
     CCheckBoxField* field = GetField();
-    if (m_box && field && m_box->GetValue() != field->GetCheck())
-        m_box->SetValue(field->GetCheck());
+    const CCellProperty* cell = GetShownCell();
+    const bool checked = field ? field->GetCheck() : cell && cell->GetCheck();
+    if (m_box && (field || cell) && m_box->GetValue() != checked)
+        m_box->SetValue(checked);
     PlaceBox();
 }
 
@@ -248,14 +269,20 @@ void CCheckBoxFieldView::OnBoxLeftDown(wxMouseEvent& event)
 
 void CCheckBoxFieldView::OnBoxClick(wxCommandEvent&)
 {
-    CCheckBoxField* field = GetField();
-    if (!field || !field->SetCheckByUser(m_box->GetValue()))
-        ShowValue(); // read-only: the mark stays
+    if (CCheckBoxField* field = GetField()) {
+        if (!field->SetCheckByUser(m_box->GetValue()))
+            ShowValue(); // read-only: the mark stays
+        return;
+    }
+    if (m_source && m_source->GetCell() && m_source->MayChange())
+        m_source->ChooseCheck(m_box->GetValue());
+    else
+        ShowValue();
 }
 
 void CCheckBoxFieldView::OnBoxKey(wxKeyEvent& event)
 {
-    CCheckBoxField* field = GetField();
+    CElementData* field = m_element;
     if (OfferFieldKey(field, event))
         return;
     if (event.GetKeyCode() != WXK_ESCAPE && field && event.GetKeyCode() != WXK_SPACE && !field->CanModify()) {
@@ -267,18 +294,26 @@ void CCheckBoxFieldView::OnBoxKey(wxKeyEvent& event)
 
 // ---- list ------------------------------------------------------------------------------------------
 
-CKVStyleComboBox::CKVStyleComboBox(wxWindow* parent, CComboBoxField* field)
+CKVStyleComboBox::CKVStyleComboBox(wxWindow* parent, CComboBoxField* field, ICellWindowSource* source)
     : wxOwnerDrawnComboBox(parent, kCellFieldControlId, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
                            wxCB_READONLY),
-      m_field(field)
+      m_field(field), m_source(source)
 {
+}
+
+const CCellProperty* CKVStyleComboBox::Cell() const
+{
+    if (m_field)
+        return &m_field->GetProperty();
+    return m_source ? m_source->GetCell() : nullptr;
 }
 
 wxFont CKVStyleComboBox::FieldFont() const
 {
-    if (!m_field)
+    const CCellProperty* cell = Cell();
+    if (!cell)
         return wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-    return FontFromLogFont(m_field->GetProperty().GetFontStruct(), GetScreenPixelsPerInch());
+    return FontFromLogFont(cell->GetFontStruct(), GetScreenPixelsPerInch());
 }
 
 wxCoord CKVStyleComboBox::OnMeasureItem(size_t) const
@@ -296,8 +331,8 @@ void CKVStyleComboBox::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int fl
     if (item == wxNOT_FOUND)
         return;
     const bool selected = (flags & wxODCB_PAINTING_SELECTED) != 0;
-    wxColour text = m_field ? ToWxColour(m_field->GetProperty().GetTextColor())
-                            : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+    const CCellProperty* cell = Cell();
+    wxColour text = cell ? ToWxColour(cell->GetTextColor()) : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
     if (selected)
         text = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
     dc.SetFont(FieldFont());
@@ -307,11 +342,35 @@ void CKVStyleComboBox::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int fl
     dc.DrawText(label, rect.x + 2, y);
 }
 
+CComboBoxFieldView::CComboBoxFieldView(std::unique_ptr<ICellWindowSource> source) : m_source(std::move(source)) {}
+
 CComboBoxField* CComboBoxFieldView::GetField() const { return m_element ? m_element->AsListField() : nullptr; }
+
+CCellProperty* CComboBoxFieldView::GetShownCell() const
+{
+    if (CComboBoxField* field = GetField())
+        return &field->GetProperty();
+    return m_source ? m_source->GetCell() : nullptr;
+}
+
+void CComboBoxFieldView::FollowSource()
+{
+    if (!m_source || !m_combo)
+        return;
+    if (m_source->GetCell() != m_shownCell)
+        FillList();
+    else
+        ShowValue();
+}
 
 wxWindow* CComboBoxFieldView::CreateClientWindow()
 {
-    m_combo = new CKVStyleComboBox(this, GetField());
+    m_combo = new CKVStyleComboBox(this, GetField(), m_source.get());
+    if (m_source)
+        m_combo->Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+            event.Skip();
+            FollowSource();
+        });
     m_combo->Bind(wxEVT_COMBOBOX, &CComboBoxFieldView::OnSelect, this);
     m_combo->Bind(wxEVT_LEFT_DOWN, &CComboBoxFieldView::OnComboLeftDown, this);
     m_combo->Bind(wxEVT_KEY_DOWN, &CComboBoxFieldView::OnComboKey, this);
@@ -329,11 +388,11 @@ wxWindow* CComboBoxFieldView::CreateClientWindow()
 
 void CComboBoxFieldView::FitToCombo()
 {
-    CComboBoxField* field = GetField();
-    if (!m_combo || !field)
+    if (!m_combo)
         return;
     m_combo->SetPopupMaxHeight(kDroppedListLines * int(m_combo->MeasureEntry()) + 2 * m_combo->GetPopupBorder());
-    if (field->IsInGridEditor())
+    CComboBoxField* field = GetField();
+    if (!field || field->IsInGridEditor())
         return;
     LONG top = 0;
     LONG bottom = 2 * field->GetUnitY();
@@ -351,26 +410,30 @@ void CComboBoxFieldView::FillList()
         return;
     m_combo->Clear();
     CComboBoxField* field = GetField();
-    if (!field)
+    const CCellProperty* cell = GetShownCell();
+    m_shownCell = field ? nullptr : cell;
+    if (!cell)
         return;
-    if (field->GetFlags() & CComboBoxField::LF_EMPTY_FIRST)
+    if (field ? (field->GetFlags() & CComboBoxField::LF_EMPTY_FIRST) != 0 : m_source->HasEmptyFirstEntry())
         m_combo->Append(wxString());
-    for (int i = 0; i < field->GetListCount(); ++i)
-        m_combo->Append(CodePageToWx(field->GetListItem(i)));
+    for (int i = 0; i < cell->GetListCount(); ++i)
+        m_combo->Append(CodePageToWx(cell->GetListItem(i)));
     ShowValue();
 }
 
 void CComboBoxFieldView::ShowValue()
 {
     CComboBoxField* field = GetField();
-    if (!m_combo || !field)
+    const CCellProperty* cell = GetShownCell();
+    if (!m_combo || !cell)
         return;
-    const int shift = (field->GetFlags() & CComboBoxField::LF_EMPTY_FIRST) ? 1 : 0;
-    const int chosen = field->GetListIndex();
-    const int entry = chosen < 0 ? (shift ? 0 : wxNOT_FOUND) : chosen + shift;
+    const bool emptyFirst = field ? (field->GetFlags() & CComboBoxField::LF_EMPTY_FIRST) != 0 : m_source->HasEmptyFirstEntry();
+    const int shift = emptyFirst ? 1 : 0;
+    const int chosen = cell->GetListIndex();
+    int entry = chosen < 0 ? (shift ? 0 : wxNOT_FOUND) : chosen + shift;
     if (entry != wxNOT_FOUND && entry >= int(m_combo->GetCount()))
-        m_combo->SetSelection(wxNOT_FOUND);
-    else
+        entry = wxNOT_FOUND;
+    if (m_combo->GetSelection() != entry)
         m_combo->SetSelection(entry);
 }
 
@@ -385,6 +448,16 @@ void CComboBoxFieldView::SetViewFocus()
 void CComboBoxFieldView::OnSelect(wxCommandEvent&)
 {
     CComboBoxField* field = GetField();
+    if (!field && m_source && m_combo) {
+        // A list column always starts with the empty entry.
+        if (!m_source->GetCell() || !m_source->MayChange()) {
+            ShowValue();
+            return;
+        }
+        const int entry = m_combo->GetSelection();
+        m_source->ChooseListIndex(entry == wxNOT_FOUND ? -1 : entry - (m_source->HasEmptyFirstEntry() ? 1 : 0));
+        return;
+    }
     if (!field || !m_combo)
         return;
     if (field->GetReadOnlySource()) {
@@ -410,7 +483,7 @@ void CComboBoxFieldView::OnComboLeftDown(wxMouseEvent& event)
 
 void CComboBoxFieldView::OnComboKey(wxKeyEvent& event)
 {
-    if (OfferFieldKey(GetField(), event))
+    if (OfferFieldKey(m_element, event))
         return;
     event.Skip();
 }

@@ -1,10 +1,13 @@
 #pragma once
-// The windows of check-box and list fields: one check box, or one owner-drawn drop-down list
-// drawn in the field's font and colour, over the whole client area of the item frame.
+// The windows of check-box and list fields, and of the list and check-box cells of a database
+// column: one check box, or one owner-drawn drop-down list drawn in the cell's font and colour,
+// over the whole client area of the item frame.
 
 #include <wx/checkbox.h>
 #include <wx/odcombo.h>
 #include <wx/panel.h>
+
+#include <memory>
 
 #include "views/ui/ElemView.h"
 
@@ -13,6 +16,23 @@ class CCheckBoxField;
 class CComboBoxField;
 
 constexpr int kCellFieldControlId = 7070;
+
+// The cell a list or check-box window shows when its element is not a field of that kind: the
+// owner of the window supplies it (a database column's current cell).
+class ICellWindowSource
+{
+public:
+    virtual ~ICellWindowSource() = default;
+    // The cell shown now; null when none resolves.
+    virtual CCellProperty* GetCell() = 0;
+    // The list starts with an empty entry; the chosen index is then one less than the entry.
+    virtual bool HasEmptyFirstEntry() = 0;
+    // Whether the user may change the value.
+    virtual bool MayChange() = 0;
+    // The user's choice: a list index (-1 for none) or a check mark.
+    virtual void ChooseListIndex(int index) = 0;
+    virtual void ChooseCheck(bool checked) = 0;
+};
 // The dropped list shows this many entries before it scrolls.
 constexpr int kDroppedListLines = 12;
 
@@ -36,7 +56,12 @@ private:
 class CCheckBoxFieldView : public CElementView
 {
 public:
+    CCheckBoxFieldView() = default;
+    explicit CCheckBoxFieldView(std::unique_ptr<ICellWindowSource> source);
     CCheckBoxField* GetField() const;
+    ICellWindowSource* GetSource() const { return m_source.get(); }
+    // The field's cell, else the source's.
+    CCellProperty* GetShownCell() const;
     CKVCheckBox* GetBox() const { return m_box; }
     void OnUpdateView(int flags) override;
     void SetViewFocus() override;
@@ -54,12 +79,13 @@ private:
 
     wxPanel* m_panel = nullptr;
     CKVCheckBox* m_box = nullptr;
+    std::unique_ptr<ICellWindowSource> m_source;
 };
 
 class CKVStyleComboBox : public wxOwnerDrawnComboBox
 {
 public:
-    CKVStyleComboBox(wxWindow* parent, CComboBoxField* field);
+    CKVStyleComboBox(wxWindow* parent, CComboBoxField* field, ICellWindowSource* source = nullptr);
     CComboBoxField* GetField() const { return m_field; }
     // The height of one entry in the field's font.
     wxCoord MeasureEntry() const { return OnMeasureItem(0); }
@@ -72,13 +98,19 @@ protected:
 
 private:
     wxFont FieldFont() const;
+    const CCellProperty* Cell() const;
     CComboBoxField* m_field;
+    ICellWindowSource* m_source;
 };
 
 class CComboBoxFieldView : public CElementView
 {
 public:
+    CComboBoxFieldView() = default;
+    explicit CComboBoxFieldView(std::unique_ptr<ICellWindowSource> source);
     CComboBoxField* GetField() const;
+    ICellWindowSource* GetSource() const { return m_source.get(); }
+    CCellProperty* GetShownCell() const;
     CKVStyleComboBox* GetCombo() const { return m_combo; }
     void OnUpdateView(int flags) override;
     void SetViewFocus() override;
@@ -98,7 +130,12 @@ private:
     void OnComboLeftDown(wxMouseEvent& event);
     void OnComboKey(wxKeyEvent& event);
 
+    // The source's cell follows the current record: checked when the program is idle.
+    void FollowSource();
+
     CKVStyleComboBox* m_combo = nullptr;
+    std::unique_ptr<ICellWindowSource> m_source;
+    const CCellProperty* m_shownCell = nullptr;
 };
 
 // Gives check-box and list fields their views.
