@@ -107,7 +107,7 @@ void ExpectMatrix(const V& result, int rows, int columns, const std::vector<doub
         EXPECT_NEAR(m.cells[std::size_t(i)].GetNumber(), expected[std::size_t(i)], tolerance) << "cell " << i;
 }
 
-TEST(FormulaFunctionsTest, EveryCatalogueNameButInitIsAFunction)
+TEST(FormulaFunctionsTest, EveryCatalogueNameIsAFunction)
 {
     std::vector<std::unique_ptr<CaFunction>> catalogue;
     AppendFormulaCatalogue(catalogue);
@@ -117,7 +117,7 @@ TEST(FormulaFunctionsTest, EveryCatalogueNameButInitIsAFunction)
             names.insert(FunctionNameOf(text));
     EXPECT_EQ(names.size(), 210u); // TRANSPOSE is listed twice
     for (const std::string& name : names)
-        EXPECT_EQ(FindFormulaFunction(name) != nullptr, name != "INIT") << name;
+        EXPECT_NE(FindFormulaFunction(name), nullptr) << name;
     // One table, names unique, every table name in the catalogue, found in any case.
     std::set<std::string> table;
     for (const CFormulaFunction& function : FormulaFunctions()) {
