@@ -370,7 +370,7 @@ TEST(FormulaCatalogueTest, EveryExampleGivesItsResultInTheEngine)
         "INIT(0, A1) starts at 0 and then follows A1",
     };
     EXPECT_EQ(skipped, notes);
-    EXPECT_EQ(checked, 340);
+    EXPECT_EQ(checked, 342);
 }
 
 } // namespace
