@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -27,6 +28,16 @@ const CFormulaValue& Scalar(const CFormulaValue& value)
         if (matrix.rows == 1 && matrix.columns == 1)
             return matrix.At(0, 0);
     }
+    return value;
+}
+
+// A value as a cell holds it: nothing gives 0, an infinite or undefined number #NUM!.
+CFormulaValue Cell(const CFormulaValue& value)
+{
+    if (value.IsEmpty())
+        return CFormulaValue::Number(0);
+    if (value.IsNumber() && !std::isfinite(value.GetNumber()))
+        return CFormulaValue::Error(EFormulaError::Num);
     return value;
 }
 
@@ -219,6 +230,8 @@ struct CFormulaEngine::CFormula
     CFormulaCode code;
     std::int32_t cell = -1;
     bool alive = false;
+    bool calculated = false;              // has run since it was set
+    std::unique_ptr<CFormulaValue> matrix; // the last result when it was a matrix
 };
 
 struct CFormulaEngine::CColumnRanges
@@ -535,7 +548,17 @@ void CFormulaEngine::Run(std::vector<std::int32_t>& seeds)
         ready.pop_back();
         ++done;
         CFormula& formula = m_formulas[size_t(f)];
-        m_cells[size_t(formula.cell)].value = Evaluate(formula);
+        CFormulaValue result = Evaluate(formula);
+        formula.calculated = true;
+        // A cell holds one value: a matrix gives its first cell and is kept whole beside it.
+        if (result.IsMatrix()) {
+            const CFormulaMatrix& matrix = result.GetMatrix();
+            CFormulaValue first = matrix.cells.empty() ? CFormulaValue::Error(EFormulaError::Value) : Cell(matrix.At(0, 0));
+            formula.matrix = std::make_unique<CFormulaValue>(std::move(result));
+            result = std::move(first);
+        } else
+            formula.matrix.reset();
+        m_cells[size_t(formula.cell)].value = std::move(result);
         const std::int32_t at = m_position[size_t(f)];
         for (std::int32_t e = edgeStart[size_t(at)]; e < edgeStart[size_t(at) + 1]; ++e)
             if (--m_indegree[size_t(edges[size_t(e)])] == 0)
@@ -575,6 +598,7 @@ CFormulaValue CFormulaEngine::Evaluate(const CFormula& formula)
     const CCell& self = m_cells[size_t(formula.cell)];
     m_currentRow = self.row;
     m_currentColumn = self.column;
+    m_firstCalculation = !formula.calculated;
     m_stack.clear();
     for (const CFormulaOp& op : code.ops) {
         switch (op.op) {
@@ -642,16 +666,28 @@ CFormulaValue CFormulaEngine::Evaluate(const CFormula& formula)
         return CFormulaValue::Error(EFormulaError::Value);
     CFormulaValue result = std::move(m_stack.back());
     m_stack.clear();
-    // A cell holds one value: a matrix gives its first cell, nothing gives 0.
     if (result.IsMatrix()) {
         const CFormulaMatrix& matrix = result.GetMatrix();
-        result = matrix.cells.empty() ? CFormulaValue::Error(EFormulaError::Value) : CFormulaValue(matrix.At(0, 0));
+        if (matrix.rows == 1 && matrix.columns == 1)
+            return Cell(matrix.At(0, 0));
+        // A range's cells, not the range itself: the result does not follow the sheet.
+        CFormulaMatrix copy;
+        copy.rows = matrix.rows;
+        copy.columns = matrix.columns;
+        copy.cells.reserve(matrix.cells.size());
+        for (const CFormulaValue& cell : matrix.cells)
+            copy.cells.push_back(Cell(cell));
+        return CFormulaValue::Matrix(std::move(copy));
     }
-    if (result.IsEmpty())
-        return CFormulaValue::Number(0);
-    if (result.IsNumber() && !std::isfinite(result.GetNumber()))
-        return CFormulaValue::Error(EFormulaError::Num);
-    return result;
+    return Cell(result);
+}
+
+const CFormulaValue* CFormulaEngine::GetMatrixResult(int row, int column) const
+{
+    const int cell = FindCell(row, column);
+    if (cell < 0 || m_cells[size_t(cell)].formula < 0)
+        return nullptr;
+    return m_formulas[size_t(m_cells[size_t(cell)].formula)].matrix.get();
 }
 
 double CFormulaEngine::Now() const { return clock ? clock() : 0; }

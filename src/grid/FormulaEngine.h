@@ -51,6 +51,9 @@ public:
     // Whether the cell's formula was refused by the parser.
     bool IsInvalidFormula(int row, int column) const;
     EFormulaShow GetShow(int row, int column) const;
+    // The whole matrix a formula gave at its last run (its cell holds the first value); null when
+    // the cell holds no formula or its last result was no matrix.
+    const CFormulaValue* GetMatrixResult(int row, int column) const;
     // How many formulas the last recalculation ran.
     int GetLastRunCount() const { return m_lastRunCount; }
     int GetFormulaCount() const { return m_liveFormulas; }
@@ -83,6 +86,7 @@ private:
     CFormulaValue CellAt(int row, int column) const override;
     int CurrentRow() const override { return m_currentRow; }
     int CurrentColumn() const override { return m_currentColumn; }
+    bool IsFirstCalculation() const override { return m_firstCalculation; }
 
     int m_rows = 0, m_columns = 0;
     std::vector<std::int32_t> m_index; // (row - 1) * columns + column - 1 -> cell, -1 none
@@ -101,5 +105,6 @@ private:
     std::uint32_t m_epoch = 0;
     std::vector<std::int32_t> m_position, m_indegree;
     int m_currentRow = 0, m_currentColumn = 0;
+    bool m_firstCalculation = true;
     mutable std::mt19937_64 m_generator;
 };

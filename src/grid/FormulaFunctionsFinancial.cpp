@@ -645,28 +645,41 @@ V MDuration(Args args, Ctx)
     return Num(MacaulayDuration(bond, rate, yield) / (1 + yield / bond.frequency));
 }
 
-// A bond with an odd (short) first period from issue to the first coupon.
+// A bond with an odd first period from issue to the first coupon, short or long.
 struct COddFirst
 {
     CBondArgs bond;
     long long issue, firstCoupon;
 };
 
+// The odd period is cut into quasi-coupon periods counted back from the first coupon; the earliest
+// holds the issue. Its coupon is the sum of each quasi period's share after the issue, the accrued
+// interest the share before the settlement; the settlement's quasi period gives the discounting.
 double OddFirstPrice(const COddFirst& odd, double rate, double yield, double redemption)
 {
     const CBondArgs& bond = odd.bond;
-    const CCoupons quasi = CouponsOf(odd.firstCoupon - 1, odd.firstCoupon, bond.frequency);
-    const double e = PeriodDays(quasi, bond.frequency, bond.basis);
-    const double dfc = DaysBetween(odd.issue, odd.firstCoupon, bond.basis);
-    const double dsc = DaysBetween(bond.settlement, odd.firstCoupon, bond.basis);
-    const double a = DaysBetween(odd.issue, bond.settlement, bond.basis);
-    const int n = CouponsOf(bond.settlement, bond.maturity, bond.frequency).count;
+    int quasiPeriods = 1;
+    while (CouponDate(odd.firstCoupon, quasiPeriods, bond.frequency) > odd.issue)
+        ++quasiPeriods;
+    double share = 0, accrued = 0, toFirstCoupon = 0;
+    for (int k = quasiPeriods; k >= 1; --k) {
+        const CCoupons quasi{CouponDate(odd.firstCoupon, k, bond.frequency),
+                             CouponDate(odd.firstCoupon, k - 1, bond.frequency), 1};
+        const double length = PeriodDays(quasi, bond.frequency, bond.basis);
+        const long long from = std::max(quasi.previous, odd.issue);
+        share += DaysBetween(from, quasi.next, bond.basis) / length;
+        if (bond.settlement > from)
+            accrued += DaysBetween(from, std::min(bond.settlement, quasi.next), bond.basis) / length;
+        if (bond.settlement >= quasi.previous && bond.settlement < quasi.next)
+            toFirstCoupon = k - 1 + DaysBetween(bond.settlement, quasi.next, bond.basis) / length;
+    }
+    const int n = odd.firstCoupon < bond.maturity ? CouponsOf(odd.firstCoupon, bond.maturity, bond.frequency).count : 0;
     const double coupon = 100 * rate / bond.frequency;
     const double y = 1 + yield / bond.frequency;
-    double price = redemption / std::pow(y, n - 1 + dsc / e) + coupon * dfc / e / std::pow(y, dsc / e);
-    for (int k = 2; k <= n; ++k)
-        price += coupon / std::pow(y, k - 1 + dsc / e);
-    return price - coupon * a / e;
+    double price = redemption / std::pow(y, n + toFirstCoupon) + coupon * share / std::pow(y, toFirstCoupon);
+    for (int k = 1; k <= n; ++k)
+        price += coupon / std::pow(y, k + toFirstCoupon);
+    return price - coupon * accrued;
 }
 
 // ODDFPRICE(S, M, I, FC, R, Y, RD, F[, B]); ODDFYIELD the same with the price PR in place of Y.
@@ -682,9 +695,7 @@ bool ReadOddFirst(Args args, COddFirst& odd, V& error)
     odd.firstCoupon = static_cast<long long>(fc);
     const bool valid = (odd.bond.frequency == 1 || odd.bond.frequency == 2 || odd.bond.frequency == 4) && b >= 0 &&
                        b <= 4 && odd.issue >= 0 && odd.issue < odd.bond.settlement &&
-                       odd.bond.settlement < odd.firstCoupon && odd.firstCoupon <= odd.bond.maturity &&
-                       // a long first period is not supported
-                       CouponDate(odd.firstCoupon, 1, odd.bond.frequency) <= odd.issue;
+                       odd.bond.settlement < odd.firstCoupon && odd.firstCoupon <= odd.bond.maturity;
     if (!valid)
         error = Err(EFormulaError::Num);
     return valid;

@@ -53,6 +53,9 @@ V Choose(Args args, Ctx)
     return args[std::size_t(n)];
 }
 
+// INIT(X1, X2): X1 at the first calculation of the formula's cell, X2 at every later one.
+V Init(Args args, Ctx context) { return args[context.IsFirstCalculation() ? 0 : 1]; }
+
 // COL(C) and ROW(C): the grid column or row of a reference; without one, of the formula's cell.
 V Col(Args args, Ctx context)
 {
@@ -269,6 +272,7 @@ const CFormulaFunction kFunctions[] = {
     {"COL", 0, 1, Col},
     {"COLS", 1, 1, Cols},
     {"HLOOKUP", 3, 3, HLookup},
+    {"INIT", 2, 2, Init},
     {"INTERP2D", 3, 3, Interp2D},
     {"INTERP3D", 3, 3, Interp3D},
     {"MATCH", 2, 3, Match},

@@ -85,6 +85,8 @@ public:
     // MAY: the grid row and column of the cell being computed.
     virtual int CurrentRow() const { return 0; }
     virtual int CurrentColumn() const { return 0; }
+    // MAY: whether this is the first calculation of the cell's formula since it was set (INIT).
+    virtual bool IsFirstCalculation() const { return true; }
 };
 
 using FormulaFunctionBody = CFormulaValue (*)(std::span<const CFormulaValue> args, const IFormulaCallContext& context);

@@ -1,14 +1,15 @@
 // The function catalogue: its categories, counts and order, the quoted texts, the wizard's text
-// work, and every example whose formula is a plain function call checked against the functions.
+// work, and every example of every help text calculated by the engine.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <sstream>
 
 #include "grid/FormulaCatalogue.h"
+#include "grid/FormulaEngine.h"
+#include "grid/FormulaParser.h"
 #include "grid/FormulaValue.h"
 
 namespace {
@@ -159,137 +160,76 @@ TEST(FormulaCatalogueTest, RangeReferences)
     EXPECT_EQ(RangeReferenceText(123456, 200, 654321, 300), "R123456C200..R654321C300");
 }
 
-// A reader of the catalogue's examples that are one function call: numbers, quoted strings, cell
-// references, ".." ranges and nested calls as arguments, the stated result after " = " and the
-// assumed cells after ", where ".
-class CExampleContext : public IFormulaCallContext
+// The examples of the help texts run through the engine: "F(...) = result, where A1 = 1, ...,
+// and B2 = 4". The assumed cells are set in a sheet, the formula is compiled into a cell of its
+// own and calculated, and its value (a matrix result cell by cell) is compared with the stated
+// one to half a unit of its last printed digit.
+struct CExample
 {
-public:
-    std::map<std::pair<int, int>, CFormulaValue> cells;
-    double Now() const override { return 45366.6042; }
-    double Random() const override { return 0.5; }
-    CFormulaValue CellAt(int row, int column) const override
-    {
-        auto it = cells.find({row, column});
-        return it == cells.end() ? CFormulaValue() : it->second;
-    }
+    std::string formula, result;
+    std::vector<std::pair<std::string, std::string>> cells; // reference, value text
 };
 
-struct CExampleReader
+std::string Trimmed(const std::string& text)
 {
-    const std::string& s;
-    std::size_t i = 0;
-    const CExampleContext& context;
-    bool failed = false;
+    const std::size_t begin = text.find_first_not_of(' ');
+    const std::size_t end = text.find_last_not_of(' ');
+    return begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
+}
 
-    void Blanks()
-    {
-        while (i < s.size() && s[i] == ' ')
-            ++i;
-    }
-    bool Reference(std::size_t& at, int& row, int& column)
-    {
-        std::size_t j = at;
-        column = 0;
-        while (j < s.size() && j - at < 3 && std::isupper(static_cast<unsigned char>(s[j])))
-            column = column * 26 + (s[j++] - 'A' + 1);
-        if (j == at || j >= s.size() || !std::isdigit(static_cast<unsigned char>(s[j])))
-            return false;
-        row = 0;
-        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
-            row = row * 10 + (s[j++] - '0');
-        if (j < s.size() && (std::isalpha(static_cast<unsigned char>(s[j])) || s[j] == '('))
-            return false;
-        at = j;
-        return true;
-    }
-    CFormulaValue Range(int top, int left, int bottom, int right)
-    {
-        CFormulaMatrix m;
-        m.rows = bottom - top + 1;
-        m.columns = right - left + 1;
-        m.originRow = top;
-        m.originColumn = left;
-        for (int r = top; r <= bottom; ++r)
-            for (int c = left; c <= right; ++c)
-                m.cells.push_back(context.CellAt(r, c));
-        return CFormulaValue::Matrix(std::move(m));
-    }
-    CFormulaValue Value()
-    {
-        Blanks();
-        if (i >= s.size()) {
-            failed = true;
-            return {};
-        }
-        if (s[i] == '"') {
-            const std::size_t end = s.find('"', i + 1);
-            std::string text = s.substr(i + 1, end - i - 1);
-            i = end + 1;
-            return CFormulaValue::Text(text);
-        }
-        if (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '-' || s[i] == '.') {
-            char* stop = nullptr;
-            const double x = std::strtod(s.c_str() + i, &stop);
-            i = std::size_t(stop - s.c_str());
-            return CFormulaValue::Number(x);
-        }
-        int row, column;
-        std::size_t at = i;
-        if (Reference(at, row, column)) {
-            i = at;
-            if (s.compare(i, 2, "..") == 0) {
-                i += 2;
-                int row2, column2;
-                if (!Reference(i, row2, column2)) {
-                    failed = true;
-                    return {};
-                }
-                return Range(row, column, row2, column2);
-            }
-            return Range(row, column, row, column);
-        }
-        std::size_t nameEnd = i;
-        while (nameEnd < s.size() && std::isalnum(static_cast<unsigned char>(s[nameEnd])))
-            ++nameEnd;
-        const std::string name = s.substr(i, nameEnd - i);
-        i = nameEnd;
-        Blanks();
-        if (name.empty() || i >= s.size() || s[i] != '(') {
-            failed = true;
-            return {};
-        }
-        ++i;
-        std::vector<CFormulaValue> args;
-        Blanks();
-        if (i < s.size() && s[i] == ')')
-            ++i;
-        else
-            for (;;) {
-                args.push_back(Value());
-                Blanks();
-                if (failed || i >= s.size())
-                    return failed = true, CFormulaValue();
-                if (s[i++] == ')')
-                    break;
-            }
-        const CFormulaFunction* function = FindFormulaFunction(name);
-        if (!function || int(args.size()) < function->minArgs ||
-            (function->maxArgs >= 0 && int(args.size()) > function->maxArgs)) {
-            failed = true;
-            return CFormulaValue::Error(EFormulaError::Name);
-        }
-        return function->body(args, context);
-    }
-};
-
-CFormulaValue Literal(const std::string& text)
+// Where `separator` first stands outside quotes and parentheses.
+std::size_t FindOutside(const std::string& text, const std::string& separator, std::size_t from = 0)
 {
-    if (text == "TRUE" || text == "FALSE")
-        return CFormulaValue::Boolean(text == "TRUE");
-    if (!text.empty() && text.front() == '"')
-        return CFormulaValue::Text(text.substr(1, text.size() - 2));
-    return CFormulaValue::Number(std::strtod(text.c_str(), nullptr));
+    int depth = 0;
+    bool quoted = false;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && (c == '(' || c == '{'))
+            ++depth;
+        else if (!quoted && (c == ')' || c == '}'))
+            --depth;
+        else if (!quoted && depth == 0 && text.compare(i, separator.size(), separator) == 0)
+            return i;
+    }
+    return std::string::npos;
+}
+
+// False for an example that is no "call = value": a note ("If U is omitted, ..."), a description
+// ("RAND() gives numbers such as ..."), or a value named without its call ("PI = 3.1415927...").
+bool ReadExample(const std::string& text, CExample& out)
+{
+    const std::size_t equals = FindOutside(text, " = ");
+    if (equals == std::string::npos)
+        return false;
+    out.formula = Trimmed(text.substr(0, equals));
+    if (out.formula.find('(') == std::string::npos)
+        return false;
+    std::string rest = text.substr(equals + 3);
+    const std::size_t where = FindOutside(rest, ", where ");
+    if (where != std::string::npos) {
+        std::string list = rest.substr(where + 8);
+        rest = rest.substr(0, where);
+        // "A1 = 1, A2 = 2, and A3 = 3", "A1 = 1 and B1 = 2"
+        for (std::size_t at = 0; at < list.size();) {
+            std::size_t next = std::min(FindOutside(list, ", ", at), FindOutside(list, " and ", at));
+            if (next == std::string::npos)
+                next = list.size();
+            std::string item = Trimmed(list.substr(at, next - at));
+            at = next + (next < list.size() && list[next] == ',' ? 2 : 5);
+            if (item.rfind("and ", 0) == 0)
+                item = item.substr(4);
+            if (item.empty())
+                continue;
+            const std::size_t eq = item.find(" = ");
+            if (eq == std::string::npos)
+                return false;
+            out.cells.emplace_back(item.substr(0, eq), item.substr(eq + 3));
+        }
+    }
+    out.result = Trimmed(rest);
+    return true;
 }
 
 std::string Show(const CFormulaValue& v)
@@ -326,35 +266,10 @@ bool NumberMatches(double actual, const std::string& stated)
     return std::fabs(actual - expected) <= 0.5 * std::pow(10.0, -decimals) + 1e-9 * std::fabs(expected);
 }
 
-bool Matches(const CFormulaValue& actual, const std::string& stated)
+bool ValueMatches(const CFormulaValue& actual, const std::string& stated)
 {
-    if (stated.front() == '{') {
-        if (!actual.IsMatrix())
-            return false;
-        std::vector<std::vector<std::string>> rows(1);
-        std::string cell;
-        for (char c : stated.substr(1, stated.size() - 2)) {
-            if (c == ',' || c == ';') {
-                rows.back().push_back(cell);
-                cell.clear();
-                if (c == ';')
-                    rows.emplace_back();
-            } else if (c != ' ')
-                cell += c;
-        }
-        rows.back().push_back(cell);
-        const CFormulaMatrix& m = actual.GetMatrix();
-        if (m.rows != int(rows.size()))
-            return false;
-        for (int r = 0; r < m.rows; ++r) {
-            if (m.columns != int(rows[r].size()))
-                return false;
-            for (int c = 0; c < m.columns; ++c)
-                if (!m.At(r, c).IsNumber() || !NumberMatches(m.At(r, c).GetNumber(), rows[r][c]))
-                    return false;
-        }
-        return true;
-    }
+    if (stated.empty())
+        return false;
     if (stated.front() == '#')
         return actual.IsError() && stated == FormulaErrorText(actual.GetError());
     if (stated == "TRUE" || stated == "FALSE")
@@ -364,65 +279,98 @@ bool Matches(const CFormulaValue& actual, const std::string& stated)
     return actual.IsNumber() && NumberMatches(actual.GetNumber(), stated);
 }
 
-TEST(FormulaCatalogueTest, ExamplesThatAreCallsGiveTheirResults)
+// A stated matrix "{a, b; c, d}" against a matrix result; a stated value against a single one.
+bool Matches(const CFormulaValue& value, const CFormulaValue* matrix, const std::string& stated)
 {
+    if (stated.front() != '{')
+        return !matrix && ValueMatches(value, stated);
+    if (!matrix || !matrix->IsMatrix())
+        return false;
+    std::vector<std::vector<std::string>> rows(1);
+    std::string cell;
+    for (char c : stated.substr(1, stated.size() - 2)) {
+        if (c == ',' || c == ';') {
+            rows.back().push_back(Trimmed(cell));
+            cell.clear();
+            if (c == ';')
+                rows.emplace_back();
+        } else
+            cell += c;
+    }
+    rows.back().push_back(Trimmed(cell));
+    const CFormulaMatrix& m = matrix->GetMatrix();
+    if (m.rows != int(rows.size()))
+        return false;
+    for (int r = 0; r < m.rows; ++r) {
+        if (m.columns != int(rows[r].size()))
+            return false;
+        for (int c = 0; c < m.columns; ++c)
+            if (!ValueMatches(m.At(r, c), rows[r][c]))
+                return false;
+    }
+    // The cell itself holds the first value.
+    return ValueMatches(value, rows[0][0]);
+}
+
+TEST(FormulaCatalogueTest, EveryExampleGivesItsResultInTheEngine)
+{
+    constexpr int kRow = 90, kColumn = 35; // the example's own cell, apart from what it reads
+    constexpr int kScratchRow = 95;        // where an assumed value is read
+    CFormulaEngine engine;
+    engine.clock = [] { return 45366.6042; };
+    engine.random = [] { return 0.5; };
     int checked = 0;
+    std::vector<std::string> skipped;
     for (const auto& category : Catalogue())
         for (const std::string& text : category->functions) {
-            const std::size_t third = [&] {
-                std::size_t at = 0;
-                for (int k = 0; k < 3; ++k)
-                    at = text.find('\r', at) + 1;
-                return at;
-            }();
+            std::size_t third = 0;
+            for (int k = 0; k < 3; ++k)
+                third = text.find('\r', third) + 1;
             std::stringstream examples(text.substr(third));
             std::string example;
             while (std::getline(examples, example, '\t')) {
-                const std::size_t equals = example.find(" = ");
-                if (equals == std::string::npos || example.find('(') > equals)
-                    continue; // a note, or not a call
-                std::string formula = example.substr(0, equals);
-                std::string rest = example.substr(equals + 3);
-                CExampleContext context;
-                const std::size_t where = rest.find(", where ");
-                if (where != std::string::npos) {
-                    std::string cells = rest.substr(where + 8);
-                    rest = rest.substr(0, where);
-                    std::stringstream list(cells);
-                    std::string item;
-                    while (std::getline(list, item, ',')) {
-                        std::size_t start = item.find_first_not_of(' ');
-                        if (item.compare(start, 4, "and ") == 0)
-                            start += 4;
-                        item = item.substr(start);
-                        for (std::size_t sep; (sep = item.find(" and ")) != std::string::npos;) {
-                            // "A1 = 1 and B1 = 2"
-                            const std::string first = item.substr(0, sep);
-                            item = item.substr(sep + 5);
-                            const std::size_t eq = first.find(" = ");
-                            CExampleReader reader{first, 0, context};
-                            int row, column;
-                            std::size_t at = 0;
-                            ASSERT_TRUE(reader.Reference(at, row, column)) << example;
-                            context.cells[{row, column}] = Literal(first.substr(eq + 3));
-                        }
-                        const std::size_t eq = item.find(" = ");
-                        ASSERT_NE(eq, std::string::npos) << example;
-                        CExampleReader reader{item, 0, context};
-                        int row, column;
-                        std::size_t at = 0;
-                        ASSERT_TRUE(reader.Reference(at, row, column)) << example;
-                        context.cells[{row, column}] = Literal(item.substr(eq + 3));
-                    }
+                CExample parsed;
+                if (!ReadExample(example, parsed)) {
+                    skipped.push_back(Trimmed(example));
+                    continue;
                 }
-                CExampleReader reader{formula, 0, context};
-                const CFormulaValue actual = reader.Value();
-                EXPECT_FALSE(reader.failed) << example;
-                EXPECT_TRUE(Matches(actual, rest)) << example << "\n  gives " << Show(actual);
+                SCOPED_TRACE(example);
+                engine.Reset(100, 40);
+                for (const auto& [reference, literal] : parsed.cells) {
+                    // The engine reads the reference, and the value unless it is a boolean (a
+                    // cell's content, no formula).
+                    const CFormulaCode code = CompileFormula(reference, 1, 1);
+                    ASSERT_TRUE(code.valid && code.refs.size() == 1 && code.ops.size() == 1) << reference;
+                    CFormulaValue value = CFormulaValue::Boolean(literal == "TRUE");
+                    if (literal != "TRUE" && literal != "FALSE") {
+                        ASSERT_TRUE(engine.SetFormula(kScratchRow, 1, literal)) << literal;
+                        engine.Recalculate();
+                        value = engine.GetValue(kScratchRow, 1);
+                        engine.SetValue(kScratchRow, 1, CFormulaValue());
+                    }
+                    ASSERT_TRUE(value.IsNumber() || value.IsText() || value.IsBoolean()) << literal;
+                    engine.SetValue(code.refs[0].top, code.refs[0].left, value);
+                }
+                EXPECT_TRUE(engine.SetFormula(kRow, kColumn, parsed.formula)) << parsed.formula;
+                engine.Recalculate();
+                const CFormulaValue& value = engine.GetValue(kRow, kColumn);
+                const CFormulaValue* matrix = engine.GetMatrixResult(kRow, kColumn);
+                EXPECT_TRUE(Matches(value, matrix, parsed.result)) << "gives " << Show(matrix ? *matrix : value);
                 ++checked;
             }
         }
-    EXPECT_GT(checked, 300);
+    // The examples that state no value of a call.
+    const std::vector<std::string> notes = {
+        "GRAND() gives numbers such as 0.3734 or -1.2517",
+        "PI = 3.1415927...",
+        "RAND() gives numbers such as 0.2257 or 0.8812",
+        "If U is omitted, ERF integrates between 0 and L",
+        "NOW() gives 45366.6042 at 14:30 on 15 March 2024",
+        "TODAY() gives 45366 on 15 March 2024",
+        "INIT(0, A1) starts at 0 and then follows A1",
+    };
+    EXPECT_EQ(skipped, notes);
+    EXPECT_EQ(checked, 342);
 }
 
 } // namespace

@@ -286,6 +286,72 @@ TEST(FormulaEngine, VolatileFormulasRunAtEveryRecalculation)
     EXPECT_EQ(engine.GetValue(2, 1).GetNumber(), 2);
 }
 
+// INIT gives its first argument at the first calculation of its cell, the second after; a
+// formula set anew starts again.
+TEST(FormulaEngine, InitStartsAtItsFirstValueThenFollows)
+{
+    CFormulaEngine engine;
+    engine.Reset(3, 2);
+    engine.SetValue(1, 1, CFormulaValue::Number(7));
+    engine.SetFormula(1, 2, "=INIT(0, A1)");
+    engine.SetFormula(2, 2, "=B1*2");
+    engine.Recalculate();
+    EXPECT_EQ(engine.GetValue(1, 2).GetNumber(), 0);
+    EXPECT_EQ(engine.GetValue(2, 2).GetNumber(), 0);
+    engine.SetValue(1, 1, CFormulaValue::Number(9));
+    engine.Recalculate();
+    EXPECT_EQ(engine.GetValue(1, 2).GetNumber(), 9);
+    EXPECT_EQ(engine.GetValue(2, 2).GetNumber(), 18);
+    engine.SetValue(1, 1, CFormulaValue::Text("x")); // X2 as it comes, a text too
+    engine.Recalculate();
+    EXPECT_EQ(engine.GetValue(1, 2).GetText(), "x");
+    engine.SetFormula(1, 2, "=init(\"start\", A1)");
+    engine.Recalculate();
+    EXPECT_EQ(engine.GetValue(1, 2).GetText(), "start");
+    engine.RecalculateAll();
+    EXPECT_EQ(engine.GetValue(1, 2).GetText(), "x");
+    // Each cell keeps its own count.
+    engine.SetFormula(3, 1, "=INIT(1, 2)");
+    engine.Recalculate();
+    EXPECT_EQ(engine.GetValue(3, 1).GetNumber(), 1);
+    EXPECT_EQ(engine.GetValue(1, 2).GetText(), "x");
+}
+
+// A matrix result: its cell holds the first value, readers see that, and the whole matrix is kept
+// with empty cells as 0 and no origin in the sheet; a later single result drops it.
+TEST(FormulaEngine, AMatrixResultIsKeptWholeBesideItsFirstValue)
+{
+    CFormulaEngine engine;
+    engine.Reset(4, 3);
+    engine.SetValue(1, 1, CFormulaValue::Number(1));
+    engine.SetValue(1, 2, CFormulaValue::Number(2));
+    engine.SetValue(2, 1, CFormulaValue::Number(3)); // B2 empty
+    engine.SetFormula(3, 1, "=TRANSPOSE(A1..B2)");
+    engine.SetFormula(3, 2, "=A3+10");
+    engine.SetFormula(4, 1, "=A1..B1");
+    engine.SetFormula(4, 2, "=A1");
+    engine.Recalculate();
+    EXPECT_EQ(engine.GetValue(3, 1).GetNumber(), 1);
+    EXPECT_EQ(engine.GetValue(3, 2).GetNumber(), 11);
+    const CFormulaValue* whole = engine.GetMatrixResult(3, 1);
+    ASSERT_NE(whole, nullptr);
+    const CFormulaMatrix& m = whole->GetMatrix();
+    ASSERT_EQ(m.rows, 2);
+    ASSERT_EQ(m.columns, 2);
+    EXPECT_EQ(m.At(0, 1).GetNumber(), 3);
+    EXPECT_EQ(m.At(1, 0).GetNumber(), 2);
+    EXPECT_TRUE(m.At(1, 1).IsNumber());
+    EXPECT_EQ(m.originRow, 0);
+    ASSERT_NE(engine.GetMatrixResult(4, 1), nullptr);
+    EXPECT_EQ(engine.GetMatrixResult(4, 1)->GetMatrix().columns, 2);
+    EXPECT_EQ(engine.GetMatrixResult(4, 2), nullptr); // one cell is a single value
+    EXPECT_EQ(engine.GetMatrixResult(1, 1), nullptr); // no formula
+    engine.SetFormula(3, 1, "=SUM(A1..B2)");
+    engine.Recalculate();
+    EXPECT_EQ(engine.GetMatrixResult(3, 1), nullptr);
+    EXPECT_EQ(engine.GetValue(3, 2).GetNumber(), 16);
+}
+
 TEST(FormulaEngine, NumbersKeepEveryDigit)
 {
     CFormulaEngine engine;

@@ -107,7 +107,7 @@ void ExpectMatrix(const V& result, int rows, int columns, const std::vector<doub
         EXPECT_NEAR(m.cells[std::size_t(i)].GetNumber(), expected[std::size_t(i)], tolerance) << "cell " << i;
 }
 
-TEST(FormulaFunctionsTest, EveryCatalogueNameButInitIsAFunction)
+TEST(FormulaFunctionsTest, EveryCatalogueNameIsAFunction)
 {
     std::vector<std::unique_ptr<CaFunction>> catalogue;
     AppendFormulaCatalogue(catalogue);
@@ -117,7 +117,7 @@ TEST(FormulaFunctionsTest, EveryCatalogueNameButInitIsAFunction)
             names.insert(FunctionNameOf(text));
     EXPECT_EQ(names.size(), 210u); // TRANSPOSE is listed twice
     for (const std::string& name : names)
-        EXPECT_EQ(FindFormulaFunction(name) != nullptr, name != "INIT") << name;
+        EXPECT_NE(FindFormulaFunction(name), nullptr) << name;
     // One table, names unique, every table name in the catalogue, found in any case.
     std::set<std::string> table;
     for (const CFormulaFunction& function : FormulaFunctions()) {
@@ -364,6 +364,37 @@ TEST(FormulaFunctionsTest, Financial)
         {"TBILLYIELD", {N(jan1), N(jan1 + 400), N(98)}, EFormulaError::Num},
         {"XNPV", {N(0.1), Column({-100, 110}), Column({jan1})}, EFormulaError::Num},
         {"ODDFPRICE", {N(45366), N(48000), N(45000), N(45200), N(0.05), N(0.06), N(100), N(2)}, EFormulaError::Num},
+    });
+}
+
+// Odd first periods, short and long (the issue several quasi-coupon periods before the first
+// coupon); the references come from tests/grid/odd_first_reference.py.
+TEST(FormulaFunctionsTest, OddFirstPeriodsShortAndLong)
+{
+    auto args = [](double s, double m, double i, double fc, double r, double y, double rd, double f, double b) {
+        return std::vector<V>{N(s), N(m), N(i), N(fc), N(r), N(y), N(rd), N(f), N(b)};
+    };
+    ExpectNumbers({
+        {"ODDFPRICE", args(39763, 44256, 39736, 39873, 0.0785, 0.0625, 100, 2, 1), 113.5977174741, 1e-9}, // short
+        {"ODDFPRICE", args(39763, 44256, 39462, 39873, 0.0785, 0.0625, 100, 2, 1), 113.4889408396, 1e-9}, // settled in the last quasi period
+        {"ODDFPRICE", args(39588, 44256, 39462, 39873, 0.0785, 0.0625, 100, 2, 0), 113.7626999153, 1e-9}, // in the middle one, 30/360
+        {"ODDFPRICE", args(45097, 47498, 44967, 45306, 0.05, 0.06, 100, 4, 1), 94.5180416117, 1e-9},
+        {"ODDFPRICE", args(45097, 45306, 44967, 45306, 0.05, 0.06, 105, 4, 2), 104.24462446, 1e-9}, // first coupon at maturity
+        {"ODDFYIELD", args(39763, 44256, 39462, 39873, 0.0785, 95, 100, 2, 1), 0.084940562977, 1e-8},
+        {"ODDFYIELD", args(39588, 44256, 39462, 39873, 0.0785, 110, 100, 2, 0), 0.066537882284, 1e-8},
+    });
+    // A price read back through the yield.
+    const V price = Call("ODDFPRICE", args(45097, 47498, 44967, 45306, 0.05, 0.071, 100, 4, 1));
+    ASSERT_TRUE(price.IsNumber());
+    ExpectNumbers({{"ODDFYIELD", args(45097, 47498, 44967, 45306, 0.05, price.GetNumber(), 100, 4, 1), 0.071, 1e-8}});
+    // An issue 8,000 years back: some 32,000 quasi periods, their coupon paid at the first coupon
+    // date and nearly all of it accrued, which leaves a price below zero.
+    ExpectNumbers({{"ODDFPRICE", args(2958000, 2958465, 0, 2958100, 0.05, 0.05, 100, 4, 1), -443.1010613992, 1e-9}});
+    ExpectErrors({
+        {"ODDFPRICE", args(39873, 44256, 39462, 39873, 0.0785, 0.0625, 100, 2, 1), EFormulaError::Num}, // settled on the first coupon
+        {"ODDFPRICE", args(39763, 44256, 39763, 39873, 0.0785, 0.0625, 100, 2, 1), EFormulaError::Num}, // settled at issue
+        {"ODDFPRICE", args(39763, 39800, 39462, 39873, 0.0785, 0.0625, 100, 2, 1), EFormulaError::Num}, // first coupon after maturity
+        {"ODDFYIELD", args(39763, 44256, 39462, 39873, 0.0785, 0, 100, 2, 1), EFormulaError::Num},
     });
 }
 

@@ -143,6 +143,19 @@ TEST_F(FormulaSheetTest, ResultsFollowARecordSortAndADeletion)
     EXPECT_EQ(ShownColumn(2), (std::vector<std::string>{"4", "6"}));
 }
 
+// INIT in a grid cell: its first value at the load, then what it follows; a reload (here after a
+// record deletion) is a first calculation again.
+TEST_F(FormulaSheetTest, InitStartsAtTheLoadAndThenFollows)
+{
+    MakeSheet({FK_NUMERIC, FK_NUMERIC}, {{"5", "=INIT(-1, RC[-1])"}, {"3", ""}});
+    EXPECT_EQ(Shown(1, 2), "-1");
+    SetText(1, 1, "8");
+    EXPECT_EQ(Shown(1, 2), "8");
+    delete database->RemoveRecordByCell(database->GetRecordCellIndex(database->RecordIndexFromGridRow(2, true)), false, false);
+    EXPECT_EQ(ShownColumn(2), (std::vector<std::string>{"-1"}));
+    EXPECT_EQ(Shown(1, 1), "8");
+}
+
 TEST_F(FormulaSheetTest, NowAndTodayShowAsDates)
 {
     if (!FindFormulaFunction("TODAY") || !FindFormulaFunction("NOW"))
