@@ -73,6 +73,10 @@ public:
     CCalTaskData* GetTaskItem(const CTask* task);
     // Deletes empty and undated tasks and restores the order; true when anything changed.
     bool RemoveJunk();
+    // Edits the program the task starts on alarm (exec null: the task's own) over the calendar;
+    // a task outside this calendar's list (the default task) takes the result itself.
+    void EditTaskProgram(CTask* task, const std::string& title, const CExec* exec);
+    static constexpr int kRemoveTaskProgram = 1133;
 
     // View state.
     CCalDate GetCurrentDate() const { return m_currentDate; }
@@ -113,6 +117,8 @@ private:
     void CopyTasksFrom(const CCalendarData& other);
     void Register();
     void Unregister();
+    // A clone read from its record joins its children to those of another member of its group.
+    void RelinkCloneChildren();
 
     CTaskList m_tasks;
     CDiaryArray m_diary;
@@ -134,6 +140,10 @@ private:
 extern std::vector<CCalendarData*> g_OpenCalendars;
 extern CCalendarData* g_pMainCalendar;
 extern CCalendarData* g_pHandheldCalendar;
+// The text ticklers of a note of the previous format (the marker written twice, a date) as
+// tickler tasks of the first open calendar, else of a new "Old Ticklers" calendar; true when
+// at least one was converted.
+bool ConvertOldTicklers(const std::string& text, const std::string& caption);
 // The template of new tasks; its flag words carry the defaults of the settings.
 CTask& GetDefaultTask();
 

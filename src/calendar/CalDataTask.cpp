@@ -546,6 +546,43 @@ CTime CTask::GetWarningTime(CTime time) const
     return time + (-span);
 }
 
+int CTask::GetAlarmState(CCalDate& date, CTime now) const
+{
+    if (!IsValid()) {
+        ASSERT_FAILED();
+        return 0;
+    }
+    if ((m_flags & TF_DONE) && !m_recurrence) return 0;
+    if (GetWarningUnit() == WU_NONE && !(m_flags & TF_ALARM)) return 0;
+    CCalDate today;
+    today.SetFromTime(now.GetTime());
+    if (m_start > LocalMidnight(today + 14) || IsEmpty()) return 0;
+
+    CTime base = m_start;
+    const long snooze = long(m_snoozeDelay) * 60;
+    if (m_recurrence) {
+        const CCalDate through = m_recurrence->DoneThrough().IsEmpty() ? CCalDate(1, 1, 1971) : m_recurrence->DoneThrough();
+        CCalDate pending = FirstOccurrenceOnOrAfter(through + 1);
+        if (pending.IsEmpty() || pending <= through) return 0;
+        if (pending < today) {
+            // A later missed occurrence whose time has passed goes first, then today's.
+            const CCalDate before = LastOccurrenceOnOrBefore(today - 1);
+            auto passed = [&](const CCalDate& day) { return GetStartTimeOn(day) + snooze < now; };
+            if (!before.IsEmpty() && before < today && before > pending && passed(before)) {
+                pending = before;
+                const CCalDate onToday = LastOccurrenceOnOrBefore(today);
+                if (!onToday.IsEmpty() && onToday <= today && onToday > pending && passed(onToday)) pending = onToday;
+            }
+        }
+        base = GetStartTimeOn(pending);
+    }
+    date.SetFromTime(base.GetTime());
+    base = base + snooze;
+    if (now >= base) return 2;
+    if (GetWarningUnit() != WU_NONE && now >= GetWarningTime(base)) return 1;
+    return 0;
+}
+
 long CTask::GetCustomWarningSpan() const
 {
     ASSERT(GetWarningUnit() == WU_CUSTOM && GetWarningCount() == 0);

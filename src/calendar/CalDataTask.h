@@ -110,6 +110,9 @@ public:
     bool GetFiredDates(CCalDate& from, CCalDate& to) const;
     void SetFiredDates(const CCalDate& from, const CCalDate& to) { m_firedFrom = from; m_firedTo = to; }
     CTime GetWarningTime(CTime time) const;
+    // The due rule at now (today its local date): 0 nothing, 1 the warning, 2 the alarm; date
+    // receives the local date of the occurrence once the rule reaches it.
+    int GetAlarmState(CCalDate& date, CTime now) const;
     long GetCustomWarningSpan() const;
     void SetCustomWarningSpan(long seconds);
     bool IsDoneOn(const CCalDate& date) const;

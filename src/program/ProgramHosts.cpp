@@ -161,9 +161,18 @@ public:
 
 } // namespace
 
+CElementData* CProgramDataFileHost::ImportPreviousFormatCard(const std::string& text, const uint8_t attributes[3],
+                                                             const std::string& path, int buffer)
+{
+    CElementData* note = CAppDataFileHost::ImportPreviousFormatCard(text, attributes, path, buffer);
+    if (note && m_importOldTicklers)
+        if (CDocData* document = note->AsDocument()) ConvertOldTicklers(document->GetTextRef(), document->GetCaption());
+    return note;
+}
+
 void InstallProgramModelHosts()
 {
-    static CAppDataFileHost dataFileHost;
+    static CProgramDataFileHost dataFileHost;
     static CCalendarElementHost elementHost;
     static CDataFilesElementHost dataFileNotices;
     static CTopicsUndoHost undoRecords;

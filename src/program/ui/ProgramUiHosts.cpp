@@ -34,6 +34,7 @@
 #include "attachments/ui/ShortV.h"
 #include "attachments/ui/SortBinView.h"
 #include "attachments/FileLinkData.h"
+#include "calendar/ui/CalendarUi.h"
 #include "calendar/ui/SelectDateDlg.h"
 #include "commands/CommandsHost.h"
 #include "database/DatabaseData.h"
@@ -178,7 +179,7 @@ public:
 };
 
 // The data-file questions as dialogs, from any thread.
-class CWxDataFileHost : public CAppDataFileHost
+class CWxDataFileHost : public CProgramDataFileHost
 {
 public:
     bool ConfirmAutoArchive(CFileData* file) override { return ConfirmAutoArchiveWithDialog(file); }
@@ -396,6 +397,7 @@ public:
 
 void InstallProgramHosts()
 {
+    InstallCalendarUiHosts();
     RegisterAttachmentViews();
     RegisterCellFieldViews();
     RegisterDataSourceViews();
