@@ -433,6 +433,7 @@ bool AppendCalendarToFile(const std::string& path, const std::string& caption,
         const CTime start(entry.year, entry.month, entry.day, entry.hour, 0, 0);
         auto* task = new CTask(start, start + 3600);
         task->SetText(entry.text);
+        if (entry.alarm) task->SetFlags(task->GetFlags() | TF_ALARM);
         calendar.AddTask(task, false);
     }
     return AppendElementToFile(path, &calendar) == 0;

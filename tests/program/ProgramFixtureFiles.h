@@ -134,6 +134,7 @@ struct CCalendarTaskFile
 {
     std::string text;
     int day, month, year, hour; // an hour long
+    bool alarm = false;         // with the alarm at its start
 };
 // Appends a calendar holding the tasks.
 bool AppendCalendarToFile(const std::string& path, const std::string& caption,
