@@ -8,9 +8,11 @@
 #include "platform/HostSlot.h"
 #include "platform/Time.h"
 
+class CCalDate;
 class CCalendarData;
 class CExec;
 class CTask;
+class CTaskList;
 
 class ICalendarDialogs
 {
@@ -22,6 +24,13 @@ public:
     // MAY: the "Snooze Task" dialog with the base time and the offered span in seconds; true with
     // the chosen span. By default cancelled.
     virtual bool AskSnooze(CCalendarData*, CTime /*base*/, long /*offered*/, long& /*chosen*/) { return false; }
+    // MAY: the task properties dialog on the working copy of the calendar's task edited for the
+    // occurrence; true on OK. By default cancelled.
+    virtual bool EditTaskTimes(CCalendarData*, const CCalDate& /*occurrence*/, CTask& /*working*/,
+                               const CTask* /*edited*/)
+    {
+        return false;
+    }
     // MAY: asks whether the program described may run on this machine; by default not.
     virtual bool ConfirmTaskProgram(const std::string& /*description*/) { return false; }
 };

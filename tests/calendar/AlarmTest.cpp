@@ -162,7 +162,9 @@ TEST_F(AlarmTest, DueRuleUnderTheClock)
         task.SetSnoozeDelay(c.snooze);
         CCalDate date;
         EXPECT_EQ(task.GetAlarmState(date, c.now), c.expected) << c.name;
-        if (c.expected) EXPECT_EQ(date, CCalDate(15, 6, 2026)) << c.name;
+        if (c.expected) {
+            EXPECT_EQ(date, CCalDate(15, 6, 2026)) << c.name;
+        }
     }
 }
 

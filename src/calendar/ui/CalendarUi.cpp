@@ -80,6 +80,12 @@ public:
     {
         return AskSnoozeTask(nullptr, base, offered, chosen);
     }
+    bool EditTaskTimes(CCalendarData* calendar, const CCalDate& occurrence, CTask& working, const CTask* edited) override
+    {
+        if (!calendar) return false;
+        return EditTaskProperties(nullptr, occurrence, working, edited, &calendar->GetTaskList(),
+                                  calendar->IsHandheldSyncTarget());
+    }
     bool ConfirmTaskProgram(const std::string& description) override
     {
         wxMessageDialog question(wxTheApp ? wxTheApp->GetTopWindow() : nullptr,
