@@ -97,3 +97,50 @@ TEST(ProgramAlarm, ADueAlarmShowsItsBellAndAClickOnItShowsTheCalendarAndClearsIt
     ASSERT_EQ(calendars.size(), 1u);
     EXPECT_EQ(calendars[0].tasks.size(), 1u);
 }
+
+TEST(ProgramTaskDialogs, TheTaskIconOpensItsPropertiesAndTheRecurrenceDialogByKeys)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-taskdlg-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(run.Start()) << "the main window did not appear";
+    ASSERT_TRUE(run.Close());
+    ASSERT_TRUE(AppendCalendarToFile(file, "Work", {{"Standup", 3, 3, 2007, 9}}));
+    ASSERT_TRUE(run.Start()) << "the main window did not appear again";
+    WaitForQuiet();
+    const std::string w = std::to_string(run.window);
+    auto at = [&](int x, int y) { return "mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y); };
+    // The calendar, 2007, March and the 3rd expanded (lines 18 pixels apart, levels 11 apart).
+    for (auto [x, y] : {std::pair{18, 99}, {29, 117}, {40, 135}, {51, 153}}) {
+        EXPECT_TRUE(RunXDo(at(x, y) + " click 1"));
+        WaitForQuiet();
+    }
+    SaveWindowPicture("KV_SHOT_TASKDLG_1", run.display, run.window);
+    // The task's icon opens "Task properties" with the note focused.
+    EXPECT_TRUE(RunXDo(at(76, 171) + " click 1"));
+    const Window properties = run.WaitFor("Task properties");
+    ASSERT_NE(properties, 0u) << "no task properties dialog";
+    EXPECT_TRUE(RunXDo("key ctrl+a sleep 0.2 type --delay 40 Review"));
+    SaveWindowPicture("KV_SHOT_TASKDLG_2", run.display, properties);
+    // "&Recurrent" (its mnemonic shared with "&Regular": the second press reaches it): every
+    // second day, accepted with Return.
+    EXPECT_TRUE(RunXDo("key alt+r sleep 0.3 key alt+r sleep 0.3 key space"));
+    const Window recurrence = run.WaitFor("Event Recurrence");
+    ASSERT_NE(recurrence, 0u) << "no recurrence dialog";
+    EXPECT_TRUE(RunXDo("key ctrl+a sleep 0.2 type --delay 40 2"));
+    SaveWindowPicture("KV_SHOT_TASKDLG_3", run.display, recurrence);
+    EXPECT_TRUE(RunXDo("key Return"));
+    Pause(500);
+    // Back on "&Recurrent": past Alarm, Done and the two options to OK.
+    EXPECT_TRUE(RunXDo("key --delay 150 Tab Tab Tab Tab Tab space"));
+    Pause(500);
+    SaveWindowPicture("KV_SHOT_TASKDLG_4", run.display, run.window);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    std::vector<CCalendarFile> calendars;
+    ASSERT_TRUE(ReadTopLevelCalendars(file, calendars));
+    ASSERT_EQ(calendars.size(), 1u);
+    ASSERT_EQ(calendars[0].tasks.size(), 1u);
+    EXPECT_EQ(calendars[0].tasks[0].substr(0, 7), "Review@");
+    EXPECT_EQ(calendars[0].intervals, std::vector<int>{2});
+}

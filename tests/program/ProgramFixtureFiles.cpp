@@ -452,9 +452,11 @@ bool ReadTopLevelCalendars(const std::string& path, std::vector<CCalendarFile>& 
         if (!calendar)
             continue;
         CCalendarFile entry{calendar->GetCaption(), {}};
-        for (const CTask* task : calendar->GetTaskList().Tasks())
+        for (const CTask* task : calendar->GetTaskList().Tasks()) {
             entry.tasks.push_back(task->GetText() + "@" + task->GetStartDate().Format("%D.%m.%Y") + " " +
                                   FormatTimeOfDay(task->GetStart().GetTime()));
+            entry.intervals.push_back(task->GetRecurrence() ? task->GetRecurrence()->Interval() : 0);
+        }
         calendars.push_back(entry);
     }
     file.Close(false);

@@ -144,6 +144,7 @@ struct CCalendarFile
 {
     std::string caption;
     std::vector<std::string> tasks; // "text@day.month.year time", in calendar order
+    std::vector<int> intervals;     // each task's recurrence interval, 0 without recurrence
 };
 // The calendars directly inside the root of the data file at path; false when it cannot be read.
 bool ReadTopLevelCalendars(const std::string& path, std::vector<CCalendarFile>& calendars);

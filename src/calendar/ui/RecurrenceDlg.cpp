@@ -43,7 +43,7 @@ enum : int {
     IDC_ADD = 1135,
     IDC_REMOVE = 1137,
     IDC_RESET = 1139,
-    IDC_HELP = 57670,
+    IDC_HELP = wxID_HELP, // 57670 lies above the toolkit's id range
 };
 
 constexpr std::array<int, 7> kWeekdayIds = {634, 627, 628, 630, 632, 637, 638};
@@ -106,7 +106,7 @@ public:
         frame->Add(extraRow);
         auto* onDateRow = new wxBoxSizer(wxHORIZONTAL);
         m_onDateText = new wxStaticText(this, IDC_ON_DATE_TEXT, "[On Date Text]", wxDefaultPosition, wxSize(260, -1));
-        m_onDateButton = new wxButton(this, IDC_ON_DATE, "...", wxDefaultPosition, wxSize(32, -1));
+        m_onDateButton = new wxButton(this, IDC_ON_DATE, "...", wxDefaultPosition, wxSize(44, -1));
         onDateRow->Add(m_onDateText, 1, wxALIGN_CENTER_VERTICAL | wxALL, 2);
         onDateRow->Add(m_onDateButton, 0, wxALL, 2);
         frame->Add(onDateRow, 0, wxEXPAND);
@@ -114,7 +114,7 @@ public:
 
         auto* untilGroup = new wxStaticBoxSizer(wxHORIZONTAL, this, "Until");
         m_untilText = new wxStaticText(this, IDC_UNTIL_TEXT, "[Date Text]", wxDefaultPosition, wxSize(260, -1));
-        m_untilButton = new wxButton(this, IDC_UNTIL, "...", wxDefaultPosition, wxSize(32, -1));
+        m_untilButton = new wxButton(this, IDC_UNTIL, "...", wxDefaultPosition, wxSize(44, -1));
         untilGroup->Add(m_untilText, 1, wxALIGN_CENTER_VERTICAL | wxALL, 2);
         untilGroup->Add(m_untilButton, 0, wxALL, 2);
         column->Add(untilGroup, 0, wxEXPAND | wxALL, 4);
@@ -145,6 +145,8 @@ public:
         SetSizer(main);
 
         SetHelpTopic(144);
+
+        Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowHelpTopic(); }, IDC_HELP);
         m_repeat->SetValue(true);
         FillControls();
         ReadControls();

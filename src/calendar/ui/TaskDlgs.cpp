@@ -38,7 +38,7 @@ enum : int {
     IDC_EXEC_LABEL_FOLDER = 1322,
     IDC_EXEC_REMOVE = 1133,
     IDC_EXEC_TEST = 1134,
-    IDC_HELP = 57670,
+    IDC_HELP = wxID_HELP, // 57670 lies above the toolkit's id range
 };
 
 wxWindow* Parent(wxWindow* parent) { return parent ? parent : (wxTheApp ? wxTheApp->GetTopWindow() : nullptr); }
@@ -86,6 +86,8 @@ public:
         SetSizerAndFit(column);
 
         SetHelpTopic(150);
+
+        Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowHelpTopic(); }, IDC_HELP);
         m_run->SetValue(exec.m_runOnAlarm);
         m_ownFolder->SetValue(exec.m_useProgramFolder);
         m_folder->ChangeValue(CodePageToWx(exec.m_useProgramFolder ? GetFolderPart(exec.m_program) : exec.m_startFolder));
@@ -203,6 +205,8 @@ public:
         ok->SetDefault();
 
         SetHelpTopic(141);
+
+        Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowHelpTopic(); }, IDC_HELP);
         m_combo->ChangeValue(wxString::Format("%ld", m_span / 60));
         UpdateTexts();
         m_initialised = true;

@@ -42,7 +42,7 @@ enum : int {
     IDC_START_GROUP = 1581,
     IDC_WARNING_DATE = 1343,
     IDC_WARNING_TIME = 1344,
-    IDC_HELP = 57670,
+    IDC_HELP = wxID_HELP, // 57670 lies above the toolkit's id range
 };
 
 class CdCalTaskTimeSelect : public wxDialog
@@ -101,6 +101,7 @@ public:
         Fit();
         ok->SetDefault();
         SetHelpTopic(134);
+        Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowHelpTopic(); }, IDC_HELP);
         m_note->SetFocus();
 
         for (int id : {IDC_REGULAR, IDC_TICKLER, IDC_MULTI_DAY})
@@ -246,6 +247,7 @@ public:
         column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
         SetSizerAndFit(column);
         SetHelpTopic(141);
+        Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowHelpTopic(); }, IDC_HELP);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             const CTime chosen = CombineDayAndTime(FromWxDateTime(m_date->GetValue()), FromWxDateTime(m_time->GetValue()));
             if (!IsWarningTimeValid(chosen, m_alarm)) {
