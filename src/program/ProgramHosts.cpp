@@ -30,6 +30,7 @@
 #include "database/ColumnIdMap.h"
 #include "database/DatabaseConvert.h"
 #include "calendar/CalData.h"
+#include "calendar/CalendarHost.h"
 #include "database/DatabaseData.h"
 #include "database/DatabaseHost.h"
 #include "database/OldColumns.h"
@@ -240,6 +241,10 @@ void InstallProgramModelHosts()
     AppHost().cloneVersions.Install(nullptr);
     AppHost().colorMenus.Install(nullptr);
     AppHost().outlineFonts.Install(nullptr);
+    // The calendar's dialogs, sound and alarm display come with the windows.
+    AppHost().alarms.Install(nullptr);
+    CalendarHost().dialogs.Install(nullptr);
+    CalendarHost().alarms.Install(nullptr);
     // The topics' windows, settings and commands are the defaults until InstallProgramHosts.
     TopicsHost().kinds.Install(&GetDatabaseTopicKinds()); // older column classes in and out
     TopicsHost().settings.Install(nullptr);

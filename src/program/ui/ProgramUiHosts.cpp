@@ -397,7 +397,6 @@ public:
 
 void InstallProgramHosts()
 {
-    InstallCalendarUiHosts();
     RegisterAttachmentViews();
     RegisterCellFieldViews();
     RegisterDataSourceViews();
@@ -432,6 +431,7 @@ void InstallProgramHosts()
     static CWxFieldDialogs fieldDialogs;
 
     InstallProgramModelHosts();
+    InstallCalendarUiHosts();
     InstallFindHosts(true);
     InstallWxUiPoster();
     InstallAssertDialog();
