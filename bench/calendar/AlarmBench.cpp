@@ -1,6 +1,6 @@
 // One alarm pass over a calendar of 50,000 tasks with alarms, 10,000 of them repeating daily or
-// weekly since 2015 and done through yesterday, the rest spread over the years around now; one
-// core. Target: under 50 ms.
+// weekly since 2015 and done through their last occurrence before today, the rest spread over the
+// years around now; one core. Target: under 50 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -27,9 +27,10 @@ void FillAlarmTasks(CCalendarData& calendar, CTime now)
             auto rule = std::make_unique<CTaskRecurrence>();
             rule->SetRule(i % 2 ? RK_DAYS : RK_WEEKS, 1, i % 2 ? 0 : 0x2A);
             rule->SetUntil(CCalDate(1, 1, 2036));
-            rule->SetDoneThrough(today - 1);
             task->SetTimes(since, since + 1800);
             task->SetRecurrence(std::move(rule));
+            // Done through the last occurrence before today, as marking it done leaves it.
+            task->GetRecurrence()->SetDoneThrough(task->LastOccurrenceOnOrBefore(today - 1));
         } else if (start < now) {
             // Passed ones are done: they were dealt with.
             task->SetFlags(task->GetFlags() | TF_DONE);

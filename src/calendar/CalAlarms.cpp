@@ -128,6 +128,7 @@ bool FindDueTasks(CCalendarData& calendar, CTime now)
         calendar.GetReadOnlySource())
         return false;
     bool result = false;
+    const CAlarmClock clock(now);
     // Replacements below may reorder the list (the tasks stay): walk a copy.
     const std::vector<CTask*> tasks(calendar.GetTaskList().Tasks().begin(), calendar.GetTaskList().Tasks().end());
     for (CTask* task : tasks) {
@@ -140,7 +141,7 @@ bool FindDueTasks(CCalendarData& calendar, CTime now)
             continue;
         }
         CCalDate date;
-        const int kind = task->GetAlarmState(date, now);
+        const int kind = task->GetAlarmState(date, clock);
         if (kind == 0) continue;
         task->SetSnoozeDelay(0);
         SendOnce(task, date);
