@@ -209,6 +209,15 @@ TEST_F(AlarmTest, MissedOccurrencesOfADailyTask)
     }
 }
 
+TEST_F(AlarmTest, AnOccurrenceOnTheDayTheClockChangesIsDueAtItsLocalTime)
+{
+    CTask task = Daily(CTime(2026, 3, 1, 8, 0, 0), CCalDate(28, 3, 2026));
+    CCalDate date;
+    EXPECT_EQ(task.GetAlarmState(date, CTime(2026, 3, 29, 7, 59, 0)), 0);
+    EXPECT_EQ(task.GetAlarmState(date, CTime(2026, 3, 29, 8, 0, 0)), 2);
+    EXPECT_EQ(date, CCalDate(29, 3, 2026));
+}
+
 // ---- Passes -----------------------------------------------------------------------------------
 
 TEST_F(AlarmTest, OnlyTheFirstCalendarsTaskBecomesCurrent)
