@@ -13,6 +13,8 @@
 #include "topics/CollData.h"
 
 class CCalTaskData;
+class CSearchKey;
+class CSearchQuery;
 class CSettingsIniFile;
 
 class CCalendarData : public CCollectionData, public CCalTopic, public ITaskListOwner
@@ -102,6 +104,17 @@ public:
     std::string GetDropRefusal(CElementData* dropped, int dropCode) override;
     CElementData* AcceptDrop(CElementData* dropped, int dropCode, int effect) override;
     CElementData* AcceptElement(CElementData* anchor, CElementData* dropped, int effect) override;
+
+    // Searching and links (tasks and diary entries are no items of their own).
+    int MatchSearch(CSearchQuery* search) override;
+    bool MatchCaptionDate(CSearchQuery* search, CCalDate from, CCalDate to) override;
+    void ReplaceLinkId(uint32_t oldId, uint32_t newId) override;
+    // Find Next over the tasks and the diary: the current date moves to the next day after it
+    // (from 1 January 1971 with fromStart) that holds a hit; false (a beep) when none.
+    bool FindNextHit(CSearchKey& key, bool fromStart);
+    // Makes the task's day current (and the calendar current when activating); false, with an
+    // assertion, for a task outside the list.
+    bool GoToTask(CTask* task, bool activate);
 
     // The task list's owner.
     void OnTasksModified() override;
