@@ -451,7 +451,7 @@ bool ReadTopLevelCalendars(const std::string& path, std::vector<CCalendarFile>& 
         CCalendarData* calendar = child ? child->AsCalendar() : nullptr;
         if (!calendar)
             continue;
-        CCalendarFile entry{calendar->GetCaption(), {}};
+        CCalendarFile entry{calendar->GetCaption(), {}, {}};
         for (const CTask* task : calendar->GetTaskList().Tasks()) {
             entry.tasks.push_back(task->GetText() + "@" + task->GetStartDate().Format("%D.%m.%Y") + " " +
                                   FormatTimeOfDay(task->GetStart().GetTime()));
