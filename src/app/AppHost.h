@@ -111,6 +111,21 @@ public:
     virtual bool ChooseOutlineFont(wxWindow* /*parent*/, LOGFONT& /*font*/, COLORREF& /*color*/) { return false; }
 };
 
+// The calendar's alarms as the housekeeping tick and the main window reach them.
+class IAlarmChecks
+{
+public:
+    virtual ~IAlarmChecks() = default;
+    // MAY: one alarm pass at the tick's time; by default none.
+    virtual void CheckAlarms(std::int64_t /*now*/) {}
+    // MAY: every tick, the blink and the pending beeps of a fired alarm; by default nothing.
+    virtual void ToggleAlarmBlink() {}
+    // MAY: a click on the alarm pane or icon; by default nothing.
+    virtual void OnAlarmIconClick(std::int64_t /*now*/) {}
+    // MAY: closing: the current alarm is cleared; by default nothing.
+    virtual void ClearCurrentAlarm() {}
+};
+
 struct CAppHost {
     CHostSlot<IClosingHost> closing{"app: closing"};
     CHostSlot<ISelectorSizeHost> selectorSize{"app: selector size"};
@@ -124,6 +139,7 @@ struct CAppHost {
     CHostSlot<ICalendarSettings> calendarSettings{"app: calendar settings"};
     CHostSlot<IColorMenus> colorMenus{"app: colour menus"};
     CHostSlot<IOutlineFonts> outlineFonts{"app: outline fonts"};
+    CHostSlot<IAlarmChecks> alarms{"app: alarms"};
 };
 
 CAppHost& AppHost();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "calendar/CalAlarms.h"
 #include "calendar/CalData.h"
 #include "calendar/CalTaskData.h"
 #include "elements/ElementsHost.h"
@@ -12,13 +13,6 @@ CCalDate g_AlarmDate;
 int g_nAlarmKind = 0;
 CTask* g_pLastAlarmTask = nullptr;
 CaUnfinishedTask g_UnfinishedTasks;
-
-namespace {
-IAlarmIndicator g_noIndicator;
-IAlarmIndicator* g_indicator = &g_noIndicator;
-} // namespace
-
-void SetAlarmIndicator(IAlarmIndicator* indicator) { g_indicator = indicator ? indicator : &g_noIndicator; }
 
 void CaUnfinishedTask::Add(const CUnfinishedTask& entry)
 {
@@ -49,7 +43,7 @@ void CaUnfinishedTask::RemoveCalendar(const CCalendarData* calendar)
 
 void ClearCurrentAlarm()
 {
-    g_indicator->HideAlarmIndicator();
+    HideAlarmIndicator();
     CTask* task = g_pAlarmTask;
     CCalendarData* calendar = g_pAlarmCalendar;
     if (!task) return;
@@ -68,10 +62,11 @@ void ForgetAlarmTask(const CTask* task)
 {
     if (!task) return;
     if (task == g_pAlarmTask) {
-        g_indicator->HideAlarmIndicator();
+        HideAlarmIndicator();
         g_pAlarmTask = nullptr;
         g_pAlarmCalendar = nullptr;
     }
     if (task == g_pLastAlarmTask) g_pLastAlarmTask = nullptr;
     g_UnfinishedTasks.Remove(task);
+    ForgetAlarmPassState(task);
 }

@@ -49,17 +49,6 @@ private:
 
 extern CaUnfinishedTask g_UnfinishedTasks;
 
-// What the alarm display offers the calendar.
-class IAlarmIndicator
-{
-public:
-    virtual ~IAlarmIndicator() = default;
-    // MAY: hides the status pane's blinking and the notification-area icon; by default nothing
-    // shows either.
-    virtual void HideAlarmIndicator() {}
-};
-void SetAlarmIndicator(IAlarmIndicator* indicator);
-
 // Ends the current alarm: its task's fired dates and unfinished entry go, its Selector item is
 // removed or refreshed.
 void ClearCurrentAlarm();

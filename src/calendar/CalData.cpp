@@ -6,6 +6,9 @@
 #include "calendar/CalAlarmState.h"
 #include "calendar/CalTaskData.h"
 #include "calendar/CalendarHost.h"
+#include "elements/ElemTickler.h"
+#include "foundation/RtfString.h"
+#include "foundation/UtilText.h"
 #include "elements/ElementsHost.h"
 #include "foundation/AppUtil.h"
 #include "foundation/DateUtil.h"
@@ -261,7 +264,11 @@ void CCalendarData::ReadRecord(CArchive& ar)
     // Whatever a damaged record leaves, the tasks read so far are shown.
     struct CAddItemsAtEnd {
         CCalendarData* calendar;
-        ~CAddItemsAtEnd() { calendar->AddTaskItems(); }
+        bool done = false;
+        ~CAddItemsAtEnd()
+        {
+            if (!done) calendar->AddTaskItems();
+        }
     } addItems{this};
 
     m_tasks.Serialize(ar);
@@ -291,9 +298,114 @@ void CCalendarData::ReadRecord(CArchive& ar)
         std::vector<BYTE> skipped(count);
         if (count && ar.Read(skipped.data(), count) != count) ar.ThrowArchive(CArchiveException::endOfFile);
     }
+    addItems.done = true;
+    AddTaskItems();
+    if (IsClone()) RelinkCloneChildren();
+}
+
+namespace {
+
+// Joins each pair of corresponding children of two clone members to one clone group.
+bool RelinkChildren(CElementData* mine, CElementData* theirs)
+{
+    const int count = mine->GetChildCount();
+    if (count != theirs->GetChildCount()) return false;
+    bool even = true;
+    for (int i = 0; i < count; ++i) {
+        CElementData* a = mine->GetChildAt(i);
+        CElementData* b = theirs->GetChildAt(i);
+        if (!a || !b) return false;
+        const bool aTopic = a->AsCollection() != nullptr, bTopic = b->AsCollection() != nullptr;
+        if (aTopic != bTopic) return false;
+        if (aTopic && a->GetChildCount() == 0 && b->GetChildCount() != 0) continue;
+        if (!b->GetCloneKey()) {
+            b->SetCloneKeyRaw(NewInternedGuid());
+            AddToCloneGroup(b);
+        }
+        if (a->GetCloneKey() != b->GetCloneKey()) {
+            RemoveFromCloneGroup(a);
+            a->SetCloneKeyRaw(b->GetCloneKey());
+            AddToCloneGroup(a);
+        }
+        if (aTopic && !RelinkChildren(a, b)) even = false;
+    }
+    return even;
+}
+
+} // namespace
+
+void CCalendarData::RelinkCloneChildren()
+{
+    for (CElementData* member : GetCloneList(this)) {
+        if (member == this || !member->AsCalendar()) continue;
+        if (!RelinkChildren(this, member)) ASSERT_FAILED(); // the walks ended unevenly
+        return;
+    }
 }
 
 // ---- Tasks ------------------------------------------------------------------------------------
+
+void CCalendarData::EditTaskProgram(CTask* task, const std::string& title, const CExec* exec)
+{
+    if (!task) return;
+    std::string text = title;
+    if (text.empty()) text = task->IsEmpty() ? "Untitled" : task->GetText();
+    CExec edited;
+    if (exec)
+        edited = *exec;
+    else if (task->GetExec())
+        edited = *task->GetExec();
+    const int answer = CalendarHost().dialogs.Get().EditTaskProgram(this, text, edited);
+    if (answer != 1 && answer != kRemoveTaskProgram) return;
+    CTask copy(*task);
+    copy.SetText(text);
+    copy.SetExec(answer == 1 ? std::make_unique<CExec>(edited) : nullptr);
+    const auto& tasks = m_tasks.Tasks();
+    if (std::find(tasks.begin(), tasks.end(), task) != tasks.end())
+        ReplaceTask(task, &copy, true, true);
+    else
+        *task = copy;
+}
+
+bool ConvertOldTicklers(const std::string& text, const std::string& caption)
+{
+    const char marker = GetTicklerOptions().textMarker ? GetTicklerOptions().textMarker : '*';
+    const std::string pattern(2, marker);
+    bool converted = false;
+    for (std::size_t at = text.find(pattern); at != std::string::npos; at = text.find(pattern, at + 2)) {
+        const char* cursor = text.c_str() + at + 2;
+        const CCalDate date = ParseTicklerDate(cursor, false);
+        if (date.IsEmpty() || !date.IsValid()) continue;
+        CCalendarData* calendar = g_OpenCalendars.empty() ? nullptr : g_OpenCalendars.front();
+        if (!calendar) {
+            CElementData* current = CElementData::CurrentElement;
+            CElementData* parentElement = current ? current->GetParentElement() : nullptr;
+            CCollectionData* parent = parentElement ? parentElement->AsCollection()
+                                                    : (current ? current->AsCollection() : nullptr);
+            if (!parent) return converted;
+            auto made = std::make_unique<CCalendarData>();
+            made->SetCaption("Old Ticklers");
+            if (parent->AppendChildWithClones(made.get()) < 0 || !made->GetParentElement()) return converted;
+            calendar = made.release();
+        }
+        // The tickler's own words run to the line end.
+        const std::size_t lineEnd = std::min(text.find('\r', std::size_t(cursor - text.c_str())), text.size());
+        std::string words = text.substr(std::size_t(cursor - text.c_str()), lineEnd - std::size_t(cursor - text.c_str()));
+        StripFormattingToLine(words);
+        TrimBlanks(words);
+        std::string taskText = caption.empty() ? std::string() : "[" + caption + "]";
+        if (!words.empty()) taskText += (taskText.empty() ? "" : " ") + words;
+        CTask task(LocalMidnight(date), LocalMidnight(date));
+        task.SetText(taskText);
+        task.SetFlags((task.GetFlags() | TF_TICKLER | TF_ALARM) & ~TF_EMPTY);
+        auto added = std::make_unique<CTask>(task);
+        if (calendar->ReplaceTask(nullptr, added.get(), true, true)) {
+            added.release();
+            converted = true;
+        }
+    }
+    return converted;
+}
 
 bool IsTaskShownInSelector(const CTask* task)
 {

@@ -13,6 +13,8 @@
 #include "topics/CollData.h"
 
 class CCalTaskData;
+class CSearchKey;
+class CSearchQuery;
 class CSettingsIniFile;
 
 class CCalendarData : public CCollectionData, public CCalTopic, public ITaskListOwner
@@ -73,6 +75,10 @@ public:
     CCalTaskData* GetTaskItem(const CTask* task);
     // Deletes empty and undated tasks and restores the order; true when anything changed.
     bool RemoveJunk();
+    // Edits the program the task starts on alarm (exec null: the task's own) over the calendar;
+    // a task outside this calendar's list (the default task) takes the result itself.
+    void EditTaskProgram(CTask* task, const std::string& title, const CExec* exec);
+    static constexpr int kRemoveTaskProgram = 1133;
 
     // View state.
     CCalDate GetCurrentDate() const { return m_currentDate; }
@@ -99,6 +105,17 @@ public:
     CElementData* AcceptDrop(CElementData* dropped, int dropCode, int effect) override;
     CElementData* AcceptElement(CElementData* anchor, CElementData* dropped, int effect) override;
 
+    // Searching and links (tasks and diary entries are no items of their own).
+    int MatchSearch(CSearchQuery* search) override;
+    bool MatchCaptionDate(CSearchQuery* search, CCalDate from, CCalDate to) override;
+    void ReplaceLinkId(uint32_t oldId, uint32_t newId) override;
+    // Find Next over the tasks and the diary: the current date moves to the next day after it
+    // (from 1 January 1971 with fromStart) that holds a hit; false (a beep) when none.
+    bool FindNextHit(CSearchKey& key, bool fromStart);
+    // Makes the task's day current (and the calendar current when activating); false, with an
+    // assertion, for a task outside the list.
+    bool GoToTask(CTask* task, bool activate);
+
     // The task list's owner.
     void OnTasksModified() override;
     bool ReplaceTaskOfList(CTask* oldTask, CTask* newTask) override { return ReplaceTask(oldTask, newTask, true, true); }
@@ -113,6 +130,8 @@ private:
     void CopyTasksFrom(const CCalendarData& other);
     void Register();
     void Unregister();
+    // A clone read from its record joins its children to those of another member of its group.
+    void RelinkCloneChildren();
 
     CTaskList m_tasks;
     CDiaryArray m_diary;
@@ -134,6 +153,10 @@ private:
 extern std::vector<CCalendarData*> g_OpenCalendars;
 extern CCalendarData* g_pMainCalendar;
 extern CCalendarData* g_pHandheldCalendar;
+// The text ticklers of a note of the previous format (the marker written twice, a date) as
+// tickler tasks of the first open calendar, else of a new "Old Ticklers" calendar; true when
+// at least one was converted.
+bool ConvertOldTicklers(const std::string& text, const std::string& caption);
 // The template of new tasks; its flag words carry the defaults of the settings.
 CTask& GetDefaultTask();
 

@@ -79,8 +79,12 @@ CTime ReadTime(CArchive& ar) { return CTime(ReadWord(ar)); }
 
 bool ConvertsToLocalTime(CTime time)
 {
+    // With a 64-bit time_t every such value has a local time; the conversion is only asked for
+    // where it could fail.
+    if (time.GetTime() > 0x7FFFFFFFu) return false;
+    if constexpr (sizeof(time_t) >= 8) return true;
     struct tm local {};
-    return time.GetTime() <= 0x7FFFFFFFu && time.GetLocalTm(local);
+    return time.GetLocalTm(local);
 }
 
 CTime LocalMidnight(const CCalDate& date)
@@ -544,6 +548,73 @@ CTime CTask::GetWarningTime(CTime time) const
     if (unit >= WU_MINUTES && unit <= WU_WEEKS) span = GetWarningCount() * kUnitSeconds[unit];
     if (unit == WU_CUSTOM) span = m_customWarningSpan;
     return time + (-span);
+}
+
+CAlarmClock::CAlarmClock(CTime time) : now(time)
+{
+    today.SetFromTime(now.GetTime());
+    horizon = LocalMidnight(today + 14);
+}
+
+CTime CAlarmClock::AtTimeOfDay(const CCalDate& date, int hour, int minute) const
+{
+    auto found = m_midnights.find(date.Value());
+    if (found == m_midnights.end()) found = m_midnights.emplace(date.Value(), LocalMidnight(date)).first;
+    const CTime sum = found->second + (hour * 3600L + minute * 60L);
+    // On a day the clock changes the sum is off by the change: convert exactly then.
+    struct tm local {};
+    if (sum.GetLocalTm(local) && local.tm_hour == hour && local.tm_min == minute) return sum;
+    return CTime(date.Year(), date.Month(), date.Day(), hour, minute, 0);
+}
+
+int CTask::GetAlarmState(CCalDate& date, CTime now) const { return GetAlarmState(date, CAlarmClock(now)); }
+
+int CTask::GetAlarmState(CCalDate& date, const CAlarmClock& clock) const
+{
+    if (!IsValid()) {
+        ASSERT_FAILED();
+        return 0;
+    }
+    if ((m_flags & TF_DONE) && !m_recurrence) return 0;
+    if (GetWarningUnit() == WU_NONE && !(m_flags & TF_ALARM)) return 0;
+    const CTime now = clock.now;
+    const CCalDate& today = clock.today;
+    if (m_start > clock.horizon || IsEmpty()) return 0;
+
+    CTime base = m_start;
+    const long snooze = long(m_snoozeDelay) * 60;
+    if (m_recurrence) {
+        const CCalDate through = m_recurrence->DoneThrough().IsEmpty() ? CCalDate(1, 1, 1971) : m_recurrence->DoneThrough();
+        // Done through an occurrence (as marking one done leaves it): the pending one is its next.
+        CCalDate pending;
+        if (!m_recurrence->DoneThrough().IsEmpty() && OccursOn(through)) {
+            CRecurrenceCursor cursor{through, GetStartDate()};
+            pending = NextOccurrence(cursor);
+        } else {
+            pending = FirstOccurrenceOnOrAfter(through + 1);
+        }
+        if (pending.IsEmpty() || pending <= through) return 0;
+        if (pending < today) {
+            // A later missed occurrence whose time has passed goes first, then today's.
+            const CCalDate before = LastOccurrenceOnOrBefore(today - 1);
+            auto passed = [&](const CCalDate& day) { return GetStartTimeOn(day) + snooze < now; };
+            if (!before.IsEmpty() && before < today && before > pending && passed(before)) {
+                pending = before;
+                const CCalDate onToday = LastOccurrenceOnOrBefore(today);
+                if (!onToday.IsEmpty() && onToday <= today && onToday > pending && passed(onToday)) pending = onToday;
+            }
+        }
+        struct tm startLocal {};
+        if (!m_start.GetLocalTm(startLocal)) return 0;
+        base = clock.AtTimeOfDay(pending, startLocal.tm_hour, startLocal.tm_min);
+        date = pending;
+    } else {
+        date.SetFromTime(base.GetTime());
+    }
+    base = base + snooze;
+    if (now >= base) return 2;
+    if (GetWarningUnit() != WU_NONE && now >= GetWarningTime(base)) return 1;
+    return 0;
 }
 
 long CTask::GetCustomWarningSpan() const

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "calendar/CalDataRecurrence.h"
 #include "calendar/Exec.h"
@@ -31,6 +32,20 @@ constexpr std::uint32_t TF_NEW_TASK = 0x150;
 enum WarningUnit : int { WU_NONE = 0, WU_MINUTES = 1, WU_HOURS = 2, WU_DAYS = 3, WU_WEEKS = 4, WU_CUSTOM = 5 };
 
 using CSyncStamp = std::array<DWORD, 7>;
+
+// One reading of the clock for the due tests of a pass: now, its local date and the local
+// midnight 14 days ahead (nothing starting later is due).
+struct CAlarmClock {
+    explicit CAlarmClock(CTime time);
+    CTime now;
+    CCalDate today;
+    CTime horizon;
+    // The local time of the date at the hour and minute; the day's midnight is converted once.
+    CTime AtTimeOfDay(const CCalDate& date, int hour, int minute) const;
+
+private:
+    mutable std::unordered_map<std::uint32_t, CTime> m_midnights;
+};
 
 class CTask : public CObject {
     KV_DECLARE_SERIAL(CTask)
@@ -110,6 +125,10 @@ public:
     bool GetFiredDates(CCalDate& from, CCalDate& to) const;
     void SetFiredDates(const CCalDate& from, const CCalDate& to) { m_firedFrom = from; m_firedTo = to; }
     CTime GetWarningTime(CTime time) const;
+    // The due rule at now (today its local date): 0 nothing, 1 the warning, 2 the alarm; date
+    // receives the local date of the occurrence once the rule reaches it.
+    int GetAlarmState(CCalDate& date, CTime now) const;
+    int GetAlarmState(CCalDate& date, const CAlarmClock& clock) const;
     long GetCustomWarningSpan() const;
     void SetCustomWarningSpan(long seconds);
     bool IsDoneOn(const CCalDate& date) const;

@@ -1,10 +1,12 @@
 #include "calendar/CalTaskData.h"
 
+#include <ctime>
 #include <memory>
 
 #include "calendar/CalAlarmState.h"
 #include "calendar/CalData.h"
 #include "calendar/CalDataTask.h"
+#include "calendar/CalendarHost.h"
 #include "elements/ElementsHost.h"
 #include "elements/SearchQuery.h"
 #include "foundation/AppUtil.h"
@@ -637,4 +639,29 @@ CElementData* AcceptCalendarElement(CCalTopic& receiver, CElementData* dropped, 
     if (sourceCalendar && sourceCalendar != calendar) sourceCalendar->RemoveEmptyDateTopics();
     calendar->RemoveEmptyDateTopics();
     return calendar->GetTaskItem(shown);
+}
+
+bool CCalTaskData::OnSelectorKey(int key)
+{
+    if (key == 100 || key == 101) {
+        EditTaskTimes();
+        return true;
+    }
+    return CElementData::OnSelectorKey(key);
+}
+
+bool CCalTaskData::EditTaskTimes()
+{
+    CCalendarData* calendar = GetItemCalendar();
+    if (!m_task || !calendar) {
+        ASSERT_FAILED();
+        return false;
+    }
+    CTask working(*m_task);
+    CCalDate today;
+    today.SetFromTime(std::time(nullptr));
+    const CCalDate occurrence = m_task->GetOccurrenceFor(today);
+    if (!CalendarHost().dialogs.Get().EditTaskTimes(calendar, occurrence, working, m_task))
+        return false;
+    return calendar->ReplaceTask(m_task, &working, true, true);
 }

@@ -51,6 +51,10 @@ public:
     int GetKindIcon() override { return 100; }
     void AppendKindStatusIcons(std::string& line) override;
     std::string GetIconTip(int icon) override;
+    // The task's icons open its properties dialog.
+    bool OnSelectorKey(int key) override;
+    // The properties dialog on a copy of the task; on OK the calendar replaces the task by it.
+    bool EditTaskTimes();
     int MatchSearch(CSearchQuery* search) override;
     bool MatchCaptionDate(CSearchQuery* search, CCalDate from, CCalDate to) override;
     bool IsOperationAllowed(const COperationQuery& query, bool* answered) override;

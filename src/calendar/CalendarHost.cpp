@@ -1,7 +1,25 @@
 #include "calendar/CalendarHost.h"
 
+#include "calendar/CalData.h"
+#include "foundation/AppUtil.h"
+
 CCalendarHost& CalendarHost()
 {
     static CCalendarHost host;
     return host;
+}
+
+void IAlarmHost::ShowCalendar(CCalendarData* calendar)
+{
+    if (calendar) calendar->Activate();
+}
+
+bool IAlarmHost::BuildPlainMessage(const std::string&, const std::string&, const std::string&)
+{
+    static bool logged = false;
+    if (!logged) {
+        logged = true;
+        TraceOut("Calendar: the alarm e-mail is not sent; this program sends no mail yet.\n");
+    }
+    return false;
 }

@@ -1,11 +1,18 @@
 #pragma once
-// What the calendar items ask of the folders above them, installed by the program. Every method is
-// MAY.
+// What the calendar asks of the windows and the desktop: its open view, its dialogs, and the
+// alarm's sound, indicator and bringing-up. Every method is MAY: the default is the least that
+// works without a display. The program installs the window answers (InstallProgramHosts).
+
+#include <string>
 
 #include "platform/HostSlot.h"
+#include "platform/Time.h"
 
+class CCalDate;
 class CCalendarData;
+class CExec;
 class CTask;
+class CTaskList;
 
 // The open window of a calendar item.
 class ICalendarViews
@@ -22,8 +29,62 @@ public:
     virtual void RebuildLists(CCalendarData& /*calendar*/) {}
 };
 
-struct CCalendarHost {
-    CHostSlot<ICalendarViews> views{"calendar: views"};
+class ICalendarDialogs
+{
+public:
+    virtual ~ICalendarDialogs() = default;
+    // MAY: the execute-options dialog over the calendar's view on text and exec, changed in place:
+    // 1 OK, 2 Cancel, 1133 Remove. By default Cancel.
+    virtual int EditTaskProgram(CCalendarData*, std::string& /*text*/, CExec& /*exec*/) { return 2; }
+    // MAY: the "Snooze Task" dialog with the base time and the offered span in seconds; true with
+    // the chosen span. By default cancelled.
+    virtual bool AskSnooze(CCalendarData*, CTime /*base*/, long /*offered*/, long& /*chosen*/) { return false; }
+    // MAY: the task properties dialog on the working copy of the calendar's task edited for the
+    // occurrence; true on OK. By default cancelled.
+    virtual bool EditTaskTimes(CCalendarData*, const CCalDate& /*occurrence*/, CTask& /*working*/,
+                               const CTask* /*edited*/)
+    {
+        return false;
+    }
+    // MAY: asks whether the program described may run on this machine; by default not.
+    virtual bool ConfirmTaskProgram(const std::string& /*description*/) { return false; }
 };
 
+class IAlarmHost
+{
+public:
+    virtual ~IAlarmHost() = default;
+    // MAY: the status pane's blinking and the notification-area icon (tip: the current caption);
+    // by default nothing shows.
+    virtual void ShowAlarmIndicator() {}
+    virtual void HideAlarmIndicator() {}
+    // MAY: the warning sound once; by default nothing.
+    virtual void PlayWarningSound() {}
+    // MAY: plays a sound file; false when it cannot (the caller beeps then). By default false.
+    virtual bool PlaySoundFile(const std::string& /*path*/) { return false; }
+    // MAY: whether the main window is minimised; by default not.
+    virtual bool IsMainWindowMinimized() { return false; }
+    // MAY: restores and shows the main window and brings it to the top; by default nothing.
+    virtual void ShowAndBringToTop() {}
+    // MAY: SetForegroundWindow on the main window; by default nothing.
+    virtual void SetMainWindowForeground() {}
+    // MAY: the calendar's item window back to normal, the calendar current and in edit mode; by
+    // default the calendar is only made current.
+    virtual void ShowCalendar(CCalendarData* calendar);
+    // MAY: the option "Show Pinned Up windows in Windows Taskbar"; by default off.
+    virtual bool IsPinnedUpInTaskbar() { return false; }
+    // MAY: whether the application is starting up or closing; by default not.
+    virtual bool IsStartingOrClosing() { return false; }
+    // MAY: the application's "ShowCalendarOnAlarm"; by default on.
+    virtual bool IsShowCalendarOnAlarm() { return true; }
+    // MAY: a plain-text message queued for sending; false when it cannot. By default false, as
+    // long as no mail is sent by this program (logged once).
+    virtual bool BuildPlainMessage(const std::string& to, const std::string& subject, const std::string& body);
+};
+
+struct CCalendarHost {
+    CHostSlot<ICalendarViews> views{"calendar: views"};
+    CHostSlot<ICalendarDialogs> dialogs{"calendar: dialogs"};
+    CHostSlot<IAlarmHost> alarms{"calendar: alarms"};
+};
 CCalendarHost& CalendarHost();

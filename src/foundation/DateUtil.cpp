@@ -526,6 +526,44 @@ std::time_t DateOnly(std::time_t time)
 
 CCalDate GetToday() { return FoundationHost().appServices.Get().GetToday(); }
 
+CCalDate ParseTicklerDate(const char*& cursor, bool rollForward)
+{
+    const char* p = cursor;
+    while (*p == ' ' || *p == '\t') ++p;
+    int numbers[3] = {0, 0, 0};
+    int count = 0;
+    int yearDigits = 0;
+    while (count < 3) {
+        const char* start = p;
+        bool any = false;
+        numbers[count] = ReadDigits(p, any);
+        if (!any) {
+            if (count > 0) --p; // the separator belongs to the text after the date
+            break;
+        }
+        if (count == 2) yearDigits = int(p - start);
+        ++count;
+        if (count == 3 || (*p != '-' && *p != '/')) break;
+        ++p;
+    }
+    if (count < 2) return CCalDate();
+    const bool monthFirst = GetMonthFirstOption();
+    const int month = monthFirst ? numbers[0] : numbers[1];
+    const int day = monthFirst ? numbers[1] : numbers[0];
+    const CCalDate today = GetToday();
+    int year = today.Year();
+    if (count == 3) {
+        year = numbers[2];
+        if (yearDigits <= 2) year += today.Year() / 100 * 100;
+    } else if (rollForward && month + 2 < today.Month()) {
+        ++year;
+    }
+    if (month < 1 || month > 12 || day < 1 || year < 1 || year > 9999 || day > CCalDate::DaysInMonth(month, year))
+        return CCalDate();
+    cursor = p;
+    return CCalDate(day, month, year);
+}
+
 void SetMonthFirstOption(bool monthFirst)
 {
     std::lock_guard<std::mutex> lock(g_hooksMutex);

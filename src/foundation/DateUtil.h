@@ -50,6 +50,11 @@ CCalDate ParseDateExpression(const char*& cursor);
 // Blanks and line breaks skipped, then the date-stamp marker (today) or a date; the empty date
 // when there is none.
 CCalDate ParseDateAt(const char*& cursor);
+// A text tickler's date at the cursor after blanks: two or three numbers joined by "-" or "/",
+// day and month in the order of the month-first option, a two-digit year in the current century,
+// no year the current one (with rollForward the next one when the month lies more than two months
+// back). The cursor moves past the date; the empty date, cursor unmoved, when there is none.
+CCalDate ParseTicklerDate(const char*& cursor, bool rollForward);
 int MonthFromName(const char* text);
 int NthWeekdayOfMonth(int year, int month, int n, int weekday); // weekday 1 Sunday .. 7 Saturday
 bool IsValidTime(std::time_t time);

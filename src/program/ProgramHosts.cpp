@@ -31,6 +31,7 @@
 #include "database/DatabaseConvert.h"
 #include "calendar/CalData.h"
 #include "calendar_views/CalendarViewSettings.h"
+#include "calendar/CalendarHost.h"
 #include "database/DatabaseData.h"
 #include "database/DatabaseHost.h"
 #include "database/OldColumns.h"
@@ -166,9 +167,18 @@ public:
 
 } // namespace
 
+CElementData* CProgramDataFileHost::ImportPreviousFormatCard(const std::string& text, const uint8_t attributes[3],
+                                                             const std::string& path, int buffer)
+{
+    CElementData* note = CAppDataFileHost::ImportPreviousFormatCard(text, attributes, path, buffer);
+    if (note && m_importOldTicklers)
+        if (CDocData* document = note->AsDocument()) ConvertOldTicklers(document->GetTextRef(), document->GetCaption());
+    return note;
+}
+
 void InstallProgramModelHosts()
 {
-    static CAppDataFileHost dataFileHost;
+    static CProgramDataFileHost dataFileHost;
     static CCalendarElementHost elementHost;
     static CDataFilesElementHost dataFileNotices;
     static CTopicsUndoHost undoRecords;
@@ -236,6 +246,11 @@ void InstallProgramModelHosts()
     AppHost().cloneVersions.Install(nullptr);
     AppHost().colorMenus.Install(nullptr);
     AppHost().outlineFonts.Install(nullptr);
+    // The calendar's view, dialogs, sound and alarm display come with the windows.
+    AppHost().alarms.Install(nullptr);
+    CalendarHost().views.Install(nullptr);
+    CalendarHost().dialogs.Install(nullptr);
+    CalendarHost().alarms.Install(nullptr);
     // The topics' windows, settings and commands are the defaults until InstallProgramHosts.
     TopicsHost().kinds.Install(&GetDatabaseTopicKinds()); // older column classes in and out
     TopicsHost().settings.Install(nullptr);

@@ -1,6 +1,7 @@
 #include "CalendarItemFixture.h"
 
 #include <fstream>
+#include <functional>
 
 #include "foundation/DisplayLine.h"
 #include "foundation/IniFile.h"
@@ -448,6 +449,38 @@ TEST_F(CalendarRecordTest, SettingsWithTheirDefaults)
     EXPECT_NE(text.find("ShowTasksInSelector=0"), std::string::npos);
     EXPECT_EQ(text.find("DaySpan"), std::string::npos) << "a default is not written";
     std::remove(path.c_str());
+}
+
+} // namespace
+
+namespace {
+
+class CalendarCloneTest : public CalendarItemTest
+{
+};
+
+TEST_F(CalendarCloneTest, AClonesChildrenJoinTheOtherMembersAfterReading)
+{
+    CCalendarData* original = NewCalendar("Shared");
+    original->AddTask(Task("A", 7, 3, 2007), false);
+    original->AddTask(Task("B", 9, 4, 2008), false);
+    CElementData* made = original->CreateClone();
+    ASSERT_NE(made, nullptr);
+    std::unique_ptr<CCalendarData> clone(made->AsCalendar());
+    ASSERT_TRUE(clone);
+    ASSERT_TRUE(clone->IsSameCloneGroup(original));
+    const std::vector<BYTE> bytes = Store(*original, KvbCurrentVersion);
+    Load(*clone, bytes, KvbCurrentVersion);
+    // Every pair of corresponding children, down to the task items, is one clone group.
+    std::function<void(CElementData*, CElementData*)> expectJoined = [&](CElementData* a, CElementData* b) {
+        ASSERT_EQ(a->GetChildCount(), b->GetChildCount());
+        for (int i = 0; i < a->GetChildCount(); ++i) {
+            EXPECT_TRUE(a->GetChildAt(i)->IsSameCloneGroup(b->GetChildAt(i))) << i;
+            expectJoined(a->GetChildAt(i), b->GetChildAt(i));
+        }
+    };
+    ASSERT_GT(clone->GetChildCount(), 0);
+    expectJoined(clone.get(), original);
 }
 
 } // namespace

@@ -95,3 +95,69 @@ TEST_F(CalendarSearchTest, JunkCleanUpKeepsTasksThatAreOnlyBackwards)
 }
 
 } // namespace
+
+namespace {
+
+class CalendarFindTest : public CalendarItemTest
+{
+};
+
+TEST_F(CalendarFindTest, FindNextStepsThroughTheDaysWithHits)
+{
+    CCalendarData* calendar = NewCalendar();
+    calendar->AddTask(Task("budget review", 5, 5, 2026), false);
+    calendar->GetDiary().SetText(CCalDate(2, 5, 2026), "draft the budget");
+    CTask* weekly = Task("budget call", 4, 5, 2026);
+    auto rule = std::make_unique<CTaskRecurrence>();
+    rule->SetRule(RK_DAYS, 7, 0);
+    rule->SetUntil(CCalDate(1, 1, 2036));
+    weekly->SetRecurrence(std::move(rule));
+    calendar->AddTask(weekly, false);
+    CSearchKey key;
+    key.SetKey("budget");
+    // The diary's 2 May comes before the tasks' days; the repeating task then counts on its
+    // occurrences after the current day, not on its first day.
+    ASSERT_TRUE(calendar->FindNextHit(key, true));
+    EXPECT_EQ(calendar->GetCurrentDate(), CCalDate(2, 5, 2026));
+    ASSERT_TRUE(calendar->FindNextHit(key, false));
+    EXPECT_EQ(calendar->GetCurrentDate(), CCalDate(4, 5, 2026));
+    ASSERT_TRUE(calendar->FindNextHit(key, false));
+    EXPECT_EQ(calendar->GetCurrentDate(), CCalDate(5, 5, 2026));
+    ASSERT_TRUE(calendar->FindNextHit(key, false));
+    EXPECT_EQ(calendar->GetCurrentDate(), CCalDate(11, 5, 2026));
+
+    key.SetKey("review");
+    EXPECT_FALSE(calendar->FindNextHit(key, false)) << "no hit after 11 May";
+    EXPECT_EQ(calendar->GetCurrentDate(), CCalDate(11, 5, 2026));
+}
+
+TEST_F(CalendarFindTest, TheCalendarSearchesItsTasksOnlyWhileTheyAreNoItems)
+{
+    CCalendarData* calendar = NewCalendar();
+    calendar->AddTask(Task("lunch", 3, 6, 2026), false);
+    calendar->GetDiary().SetText(CCalDate(1, 6, 2026), "lunch");
+    CTextQuery query("lunch", true);
+    EXPECT_EQ(calendar->MatchSearch(&query), 1) << "the task item answers for the task";
+    CalendarSettings().showTasksInSelector = 0;
+    ApplyShowTasksInSelector();
+    EXPECT_EQ(calendar->MatchSearch(&query), 2);
+}
+
+TEST_F(CalendarFindTest, LinksAndGoingToATask)
+{
+    CCalendarData* calendar = NewCalendar();
+    CTask* task = Task("linked", 9, 6, 2026);
+    task->SetLinkIdValue(77);
+    calendar->AddTask(task, false);
+    calendar->ReplaceLinkId(77, 78);
+    EXPECT_EQ(calendar->GetTaskList().Tasks().front()->GetLinkId(), 78u);
+    EXPECT_TRUE(calendar->GoToTask(calendar->GetTaskList().Tasks().front(), false));
+    EXPECT_EQ(calendar->GetCurrentDate(), CCalDate(9, 6, 2026));
+    CTask stranger(CTime(2026, 6, 1, 9, 0, 0), CTime(2026, 6, 1, 10, 0, 0));
+    const bool assertEnabled = AssertEnabled;
+    AssertEnabled = false;
+    EXPECT_FALSE(calendar->GoToTask(&stranger, false));
+    AssertEnabled = assertEnabled;
+}
+
+} // namespace

@@ -433,6 +433,7 @@ bool AppendCalendarToFile(const std::string& path, const std::string& caption,
         const CTime start(entry.year, entry.month, entry.day, entry.hour, 0, 0);
         auto* task = new CTask(start, start + 3600);
         task->SetText(entry.text);
+        if (entry.alarm) task->SetFlags(task->GetFlags() | TF_ALARM);
         calendar.AddTask(task, false);
     }
     return AppendElementToFile(path, &calendar) == 0;
@@ -450,10 +451,12 @@ bool ReadTopLevelCalendars(const std::string& path, std::vector<CCalendarFile>& 
         CCalendarData* calendar = child ? child->AsCalendar() : nullptr;
         if (!calendar)
             continue;
-        CCalendarFile entry{calendar->GetCaption(), {}};
-        for (const CTask* task : calendar->GetTaskList().Tasks())
+        CCalendarFile entry{calendar->GetCaption(), {}, {}};
+        for (const CTask* task : calendar->GetTaskList().Tasks()) {
             entry.tasks.push_back(task->GetText() + "@" + task->GetStartDate().Format("%D.%m.%Y") + " " +
                                   FormatTimeOfDay(task->GetStart().GetTime()));
+            entry.intervals.push_back(task->GetRecurrence() ? task->GetRecurrence()->Interval() : 0);
+        }
         calendars.push_back(entry);
     }
     file.Close(false);

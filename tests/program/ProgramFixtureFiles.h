@@ -139,6 +139,7 @@ struct CCalendarTaskFile
 {
     std::string text;
     int day, month, year, hour; // an hour long
+    bool alarm = false;         // with the alarm at its start
 };
 // Appends a calendar holding the tasks.
 bool AppendCalendarToFile(const std::string& path, const std::string& caption,
@@ -148,6 +149,7 @@ struct CCalendarFile
 {
     std::string caption;
     std::vector<std::string> tasks; // "text@day.month.year time", in calendar order
+    std::vector<int> intervals;     // each task's recurrence interval, 0 without recurrence
 };
 // The calendars directly inside the root of the data file at path; false when it cannot be read.
 bool ReadTopLevelCalendars(const std::string& path, std::vector<CCalendarFile>& calendars);

@@ -5,6 +5,7 @@
 #include <wx/evtloop.h>
 
 #include "app/App.h"
+#include "app/AppHost.h"
 #include "app/AppHosts.h"
 #include "app/Closing.h"
 #include "app/AppSettings.h"
@@ -58,6 +59,7 @@ public:
     void OnCloseDownWindows() override
     {
         m_frame.StopHousekeeping();
+        AppHost().alarms.Get().ClearCurrentAlarm();
         if (CApp* app = GetApp())
             app->UnregisterHotKeys();
         m_frame.RemoveAppTrayIcon();
@@ -90,6 +92,9 @@ public:
             workspace->Update();
         }
     }
+    void BlinkAlarmDisplays() override { AppHost().alarms.Get().ToggleAlarmBlink(); }
+    bool IsShowCalendarOnAlarm() override { return theAppSettings.showCalendarOnAlarm != 0; }
+    void CheckAlarms() override { AppHost().alarms.Get().CheckAlarms(m_frame.GetHousekeeping().GetLastTickTime()); }
     bool IsClockShown() override { return theAppSettings.displayTimeOnStatusBar || theAppSettings.displayDateOnStatusBar; }
     void UpdateClock() override { m_frame.UpdateClock(); }
     bool IsMainWindowActive() override { return m_frame.IsActive(); }

@@ -9,6 +9,7 @@
 #include <wx/utils.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include <wx/evtloop.h>
@@ -130,7 +131,12 @@ public:
     void CheckWatchedFolders() override { CheckFileManagerChanges(); }
     bool IsIncubatorOn() override { return m_incubator.IsOn(); }
     void RunIncubator() override { m_incubator.Run(m_app.GetRootFile()); }
-    void RunStartupItems() override { m_app.ShowStartupDialogs(); }
+    void RunStartupItems() override
+    {
+        m_app.ShowStartupDialogs();
+        // The first alarm pass; the housekeeping tick's come a minute apart after it.
+        AppHost().alarms.Get().CheckAlarms(std::time(nullptr));
+    }
 
 private:
     CApp& m_app;

@@ -35,6 +35,7 @@
 #include "attachments/ui/SortBinView.h"
 #include "attachments/FileLinkData.h"
 #include "calendar/CalendarHost.h"
+#include "calendar/ui/CalendarUi.h"
 #include "calendar/ui/SelectDateDlg.h"
 #include "calendar_views/ui/CalendarView.h"
 #include "commands/CommandsHost.h"
@@ -180,7 +181,7 @@ public:
 };
 
 // The data-file questions as dialogs, from any thread.
-class CWxDataFileHost : public CAppDataFileHost
+class CWxDataFileHost : public CProgramDataFileHost
 {
 public:
     bool ConfirmAutoArchive(CFileData* file) override { return ConfirmAutoArchiveWithDialog(file); }
@@ -434,6 +435,7 @@ void InstallProgramHosts()
     static CWxFieldDialogs fieldDialogs;
 
     InstallProgramModelHosts();
+    InstallCalendarUiHosts();
     InstallFindHosts(true);
     InstallWxUiPoster();
     InstallAssertDialog();

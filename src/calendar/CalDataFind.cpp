@@ -1,0 +1,107 @@
+// The calendar's answers to searches and links for its tasks and diary entries.
+
+#include <algorithm>
+
+#include "calendar/CalData.h"
+#include "elements/ElementsHost.h"
+#include "elements/SearchKey.h"
+#include "elements/SearchQuery.h"
+#include "foundation/AppUtil.h"
+
+namespace {
+
+bool TaskTextHas(CSearchKey& key, const CTask& task)
+{
+    std::string text = task.GetText();
+    text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+    return key.FindInText(text.data(), int32_t(text.size()), nullptr, false, false) >= 0;
+}
+
+} // namespace
+
+int CCalendarData::MatchSearch(CSearchQuery* search)
+{
+    if (!search) return 0;
+    // With tasks in the Selector their items are searched on their own.
+    const bool tasksHere = CalendarSettings().showTasksInSelector == 0;
+    if (search->UsesExpression() && !search->GetSearchString().empty() && search->SearchesTexts()) {
+        std::string joined = search->SearchesCaptions() ? GetSearchCaption() : std::string();
+        auto join = [&joined](const std::string& text) {
+            if (text.empty()) return;
+            if (!joined.empty()) joined += '\n';
+            joined += text;
+        };
+        if (tasksHere)
+            for (const CTask* task : m_tasks.Tasks()) join(task->GetText());
+        for (int i = 0; i < m_diary.GetSize(); ++i) join(m_diary.GetAt(i)->GetText());
+        return search->CountMatches(joined, this, false);
+    }
+    int hits = MatchCaption(search);
+    const bool counting = search->IsCountAll();
+    if ((hits == 0 || counting) && search->SearchesTexts()) {
+        if (tasksHere) {
+            for (const CTask* task : m_tasks.Tasks()) {
+                hits += search->CountMatches(task->GetText(), this, false);
+                if (hits && !counting) break;
+            }
+        }
+        if (hits == 0 || counting) hits += m_diary.CountSearchHits(*search);
+    }
+    return hits;
+}
+
+bool CCalendarData::MatchCaptionDate(CSearchQuery* search, CCalDate from, CCalDate to)
+{
+    if (CCollectionData::MatchCaptionDate(search, from, to)) return true;
+    if (!search || !search->SearchesTexts()) return false;
+    return m_tasks.FindTaskInDateRange(from, to, m_tasks.Begin()) != m_tasks.End();
+}
+
+void CCalendarData::ReplaceLinkId(uint32_t oldId, uint32_t newId)
+{
+    CCollectionData::ReplaceLinkId(oldId, newId);
+    bool changed = false;
+    for (CTask* task : m_tasks.Tasks())
+        if (oldId != 0 && task->GetLinkId() == oldId) {
+            task->SetLinkIdValue(newId);
+            changed = true;
+        }
+    if (changed) ElementsHost().selector.Get().RefreshSelectorLine(this);
+}
+
+bool CCalendarData::FindNextHit(CSearchKey& key, bool fromStart)
+{
+    LogUserAction(("Find Next for " + GetTypeName()).c_str());
+    const CCalDate start = fromStart ? CCalDate(1, 1, 1971) : m_currentDate + 1;
+    CCalDate best(1, 1, 2036);
+    for (const CTask* task : m_tasks.Tasks()) {
+        if (task->IsEmpty() || (task->GetRuntimeMarks() & 1u) || !TaskTextHas(key, *task)) continue;
+        const CCalDate date = task->IsRepeating() ? task->FirstOccurrenceOnOrAfter(start) : task->GetStartDate();
+        if (date.IsEmpty() || (task->IsRepeating() && date < start)) continue;
+        if (date >= start && date < best) best = date;
+    }
+    for (int i = 0; i < m_diary.GetSize(); ++i) {
+        const COneDayDiaryEntry* entry = m_diary.GetAt(i);
+        if (entry->GetDate() >= start && entry->GetDate() < best && entry->MatchesSearch(key)) best = entry->GetDate();
+    }
+    if (best == CCalDate(1, 1, 2036)) {
+        ElementsHost().application.Get().Beep();
+        return false;
+    }
+    m_currentDate = best;
+    return true;
+}
+
+bool CCalendarData::GoToTask(CTask* task, bool activate)
+{
+    LogUserAction(("Go To Task for " + GetTypeName()).c_str());
+    const auto& tasks = m_tasks.Tasks();
+    if (!task || std::find(tasks.begin(), tasks.end(), task) == tasks.end()) {
+        if (task) ASSERT_FAILED();
+        return false;
+    }
+    const CCalDate date = task->GetDisplayDate();
+    if (!date.IsEmpty() && date != m_currentDate) m_currentDate = date;
+    if (activate && CElementData::CurrentElement != this) Activate();
+    return true;
+}
