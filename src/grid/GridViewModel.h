@@ -163,6 +163,8 @@ public:
     bool recordInsertGuard = false;
 
 private:
+    // The database (or its record or column standing for it) in edit mode.
+    void EnterGridEditMode();
     void MakeRecordCurrent(int recordIndex);
     void MakeColumnCurrent(CColumnData* column);
 

@@ -2,6 +2,17 @@
 
 #include "database/DatabaseData.h"
 #include "grid/ui/STGridView.h"
+#include "selector/ui/Selector.h"
+#include "selector/ui/XEdit.h"
+
+namespace {
+// The Selector's caption editor is open or about to open: it keeps the keyboard.
+bool SelectorCaptionEditing()
+{
+    CSelectorBox* box = GetMainSelectorBox();
+    return box && (box->IsCaptionEditPending() || box->Selector().IsEditing());
+}
+} // namespace
 
 wxWindow* CGridElementView::CreateClientWindow()
 {
@@ -9,11 +20,21 @@ wxWindow* CGridElementView::CreateClientWindow()
     if (!database)
         return nullptr;
     m_grid = new CSTGridView(this, database);
+    if (SelectorCaptionEditing()) {
+        // A grid shown while its caption is edited leaves the keyboard to the caption editor.
+        CallAfter([] {
+            CSelectorBox* box = GetMainSelectorBox();
+            if (box && box->Selector().IsEditing() && box->Selector().GetEdit())
+                box->Selector().GetEdit()->SetFocus();
+        });
+    }
     return m_grid;
 }
 
 void CGridElementView::SetViewFocus()
 {
+    if (SelectorCaptionEditing())
+        return;
     if (m_grid)
         m_grid->SetFocus();
     else

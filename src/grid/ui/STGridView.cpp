@@ -174,6 +174,7 @@ CSTGridView::CSTGridView(wxWindow* parent, CDatabaseData* database, wxWindowID i
     ApplySizes();
 
     Bind(wxEVT_KEY_DOWN, &CSTGridView::OnKeyDown, this);
+    Bind(wxEVT_CHAR, &CSTGridView::OnChar, this);
     Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &CSTGridView::OnCellDoubleClick, this);
     Bind(wxEVT_GRID_CELL_LEFT_CLICK, &CSTGridView::OnCellClick, this);
     Bind(wxEVT_GRID_LABEL_LEFT_DCLICK, &CSTGridView::OnLabelDoubleClick, this);
@@ -200,19 +201,28 @@ CSTGridView::CSTGridView(wxWindow* parent, CDatabaseData* database, wxWindowID i
     GetGridWindow()->Bind(wxEVT_RIGHT_UP, &CSTGridView::OnRightButtonUp, this);
     GetGridWindow()->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) {
         event.Skip();
-        CallAfter([this] { RememberScrollPosition(); });
+        CallAfter([this] {
+            RememberScrollPosition();
+            PositionCellEditor();
+        });
     });
 
     // The widest a column is shown follows the window's width.
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
-        CallAfter([this] { RefreshGrid(); });
+        CallAfter([this] {
+            RefreshGrid();
+            PositionCellEditor();
+        });
     });
     CallAfter([this] { m_model->RestoreScrollPosition(); });
 }
 
 CSTGridView::~CSTGridView()
 {
+    if (m_editorField && m_model->IsDatabaseAlive())
+        CommitCellEditor();
+    DiscardCellEditor();
     auto& views = LiveGridViews();
     views.erase(std::remove(views.begin(), views.end(), this), views.end());
 }
@@ -395,12 +405,6 @@ std::string CSTGridView::GetPositionText()
     return GetCurrentCell(row, column) ? FormatGridPosition(row, column) : std::string();
 }
 
-void CSTGridView::StartCellEditing(int firstKey)
-{
-    // The in-place editor is not built: the cell stays as it is.
-    (void)firstKey;
-}
-
 void CSTGridView::OnCommand(wxCommandEvent& event)
 {
     switch (WxIdToCommand(event.GetId())) {
@@ -491,7 +495,12 @@ void CSTGridView::OnKeyDown(wxKeyEvent& event)
         SetFocus();
         break;
     case EGridKey::StartEditing: StartCellEditing(); break;
-    case EGridKey::LeaveEditMode: database->ExitEditMode(); break;
+    case EGridKey::LeaveEditMode: {
+        // A record or column may stand for the database as the current item.
+        CElementData* current = CElementData::CurrentElement;
+        (current && current->GetParentElement() == database ? current : database)->ExitEditMode();
+        break;
+    }
     case EGridKey::RowEnd:
         if (current)
             SetCurrentCell(row, GetNumberCols());
@@ -503,7 +512,14 @@ void CSTGridView::OnKeyDown(wxKeyEvent& event)
     case EGridKey::AppendRecord: m_model->InsertRecordAtCurrent(true); break;
     case EGridKey::InsertRecord: m_model->InsertRecordAtCurrent(false); break;
     case EGridKey::DeleteChoice: break; // the Delete choices belong to the grid's clipboard commands
-    case EGridKey::TypeIntoCell: StartCellEditing(key); break;
+    case EGridKey::TypeIntoCell:
+        EnterCellEditor(key, -1, -1, -1, -1);
+        // The key's character follows as a char event: it goes on to the editor.
+        if (m_editorWindow) {
+            event.Skip();
+            return;
+        }
+        break;
     case EGridKey::Beep: Beep(); break;
     case EGridKey::None: break;
     }
@@ -526,7 +542,8 @@ void CSTGridView::OnCellDoubleClick(wxGridEvent& event)
         return;
     }
     m_model->MakeCellCurrent(row, column, true);
-    StartCellEditing();
+    const wxPoint point = event.GetPosition();
+    EnterCellEditor(-1, row, column, point.x, point.y);
 }
 
 void CSTGridView::OnCellClick(wxGridEvent& event)
@@ -556,6 +573,9 @@ void CSTGridView::OnLabelDoubleClick(wxGridEvent& event)
 void CSTGridView::OnSelectCell(wxGridEvent& event)
 {
     event.Skip();
+    // The cell being left takes what its editor holds.
+    if (m_editorField && (event.GetRow() + 1 != m_editorRow || event.GetCol() + 1 != m_editorColumn))
+        CloseCellEditor();
     if (!m_model->currentCellSyncGuard)
         m_model->MakeCellCurrent(event.GetRow() + 1, event.GetCol() + 1, true);
 }
@@ -607,7 +627,10 @@ void CSTGridView::OnLineMove(wxGridEvent& event, bool rows)
 void CSTGridView::OnScrolled(wxScrollWinEvent& event)
 {
     event.Skip();
-    CallAfter([this] { RememberScrollPosition(); });
+    CallAfter([this] {
+        RememberScrollPosition();
+        PositionCellEditor();
+    });
 }
 
 void CSTGridView::RememberScrollPosition()

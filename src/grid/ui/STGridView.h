@@ -12,6 +12,7 @@
 #include "grid/GridViewModel.h"
 
 class CDatabaseData;
+class CElementData;
 class CWxDrawContext;
 class wxClientDC;
 
@@ -26,8 +27,28 @@ public:
 
     // The status bar's position pane text of the current cell (empty without one).
     std::string GetPositionText();
-    // Opens the in-place editor on the current cell (none is built yet: nothing opens).
-    void StartCellEditing(int firstKey = 0);
+    // Opens the in-place editor on the current cell with no typed key.
+    void StartCellEditing();
+
+    // In-place editing: a temporary field element of the cell's kind edits the cell in a
+    // window over it. row or column -1: the current cell; key: the virtual key that started the
+    // editing or -1; (x, y): the click in the grid window's client area, (-1, -1) for none.
+    void EnterCellEditor(int key, int row, int column, int x, int y);
+    // Places the editor window over the current cell, hidden when the cell cannot be seen.
+    void PositionCellEditor();
+    // Stores the editor's value into the current cell (one undo step when it changed).
+    void CommitCellEditor();
+    // Commits, then discards the editor.
+    void CloseCellEditor();
+    // A key in the editor; true when the grid took it.
+    bool OnEditorKey(int key, bool ctrl, bool shift);
+    bool IsEditorMultiLine() const;
+    void OnEditorTextChanged();
+    // The current cell's rectangle in the grid window's client area, cut at its edges; false
+    // when the cell is hidden or there is none.
+    bool GetCurrentCellRect(wxRect& out);
+    CElementData* GetEditorField() const { return m_editorField.get(); }
+    wxWindow* GetEditorWindow() const { return m_editorWindow; }
     void OnEditUndo();
     void OnEditRedo();
     bool CanUndo() const { return m_model->GetUndoManager().CanUndo(); }
@@ -76,7 +97,18 @@ private:
     void RememberScrollPosition();
     CWxDrawContext& MeasuringContext();
 
+    // The editor without storing anything; its window goes when the events resume.
+    void DiscardCellEditor();
+    void OnEditorWindowKey(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
+
     std::unique_ptr<CGridViewModel> m_model;
+    std::unique_ptr<CElementData> m_editorField;
+    wxWindow* m_editorWindow = nullptr;
+    // The cell the editor edits (grid row and column).
+    int m_editorRow = 0, m_editorColumn = 0;
+    // The character of the key that opened the editor goes on to it.
+    bool m_forwardTypedChar = false;
     bool m_handCursor = false;
     int m_beeps = 0;
     bool m_refreshPending = false;

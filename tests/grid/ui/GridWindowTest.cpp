@@ -22,6 +22,7 @@
 #include "forms/FieldData.h"
 #include "forms/FormData.h"
 #include "foundation/DateUtil.h"
+#include "foundation/RtfString.h"
 #include "foundation/Threads.h"
 #include "grid/ui/STGridView.h"
 #include "support/ElementHosts.h"
@@ -138,6 +139,15 @@ protected:
         cell.BindToGridCell(database, row, column, 1);
         return cell.GetText();
     }
+    // The cell's text without its font commands.
+    std::string Plain(int row, int column)
+    {
+        std::string text = Text(row, column);
+        StripCommandRuns(text);
+        return text;
+    }
+    bool EditorOpen() { return grid->GetEditorWindow() && grid->GetEditorWindow()->IsShown(); }
+    bool CursorAt(int row, int column) { return grid->GetGridCursorRow() == row && grid->GetGridCursorCol() == column; }
     bool Checked(int row)
     {
         CCellLocator cell;
@@ -220,6 +230,53 @@ TEST_F(GridWindow, ScrollSizeSortToggleUndoAndAddRecordsByKeys)
     ASSERT_TRUE(Input("xdotool key Insert", [&] { return database->GetRecordCount() == 33; }));
     EXPECT_EQ(Text(32, 1), "");
     EXPECT_EQ(Text(33, 1), above);
+}
+
+TEST_F(GridWindow, CellsAreTypedInPlaceWithTabEnterEscUpAndDown)
+{
+    // A letter opens the editor on a text cell with an empty value; Tab stores and moves right.
+    const wxPoint name = CellPoint(0, 0);
+    ASSERT_TRUE(Input("xdotool mousemove " + At(name.x, name.y) + " click 1 sleep 0.3 type Zed", [&] { return EditorOpen(); }));
+    ASSERT_TRUE(RunEventsUntil([&] {
+        auto* field = grid->GetEditorField() ? grid->GetEditorField()->AsField() : nullptr;
+        std::string text = field ? field->GetTextRef() : std::string();
+        StripCommandRuns(text);
+        return text == "Zed\x17" || text == "Zed";
+    }));
+    Screenshot("KV_GRID_SHOT_EDITOR");
+    ASSERT_TRUE(Input("xdotool key Tab", [&] { return Plain(1, 1) == "Zed" && CursorAt(0, 1); })) << Plain(1, 1);
+    EXPECT_FALSE(EditorOpen());
+    const size_t steps = grid->GetModel().GetUndoManager().GetUndoCount();
+    EXPECT_EQ(steps, 1u);
+
+    // A number typed and stored by Enter; the current cell stays.
+    ASSERT_TRUE(Input("xdotool type 42 && xdotool key Return", [&] { return Plain(1, 2) == "42"; }));
+    EXPECT_TRUE(CursorAt(0, 1));
+    // Enter opens the editor on the cell's value; Esc stores nothing.
+    ASSERT_TRUE(Input("xdotool key Return sleep 0.2 type 7", [&] { return EditorOpen(); }));
+    ASSERT_TRUE(Input("sleep 0.2; xdotool key Escape", [&] { return !grid->GetEditorField(); }));
+    EXPECT_EQ(Plain(1, 2), "42");
+    EXPECT_EQ(grid->GetModel().GetUndoManager().GetUndoCount(), steps + 1);
+
+    // Down in a one-line editor stores and moves to the next record; Up back.
+    ASSERT_TRUE(Input("xdotool type 5 && xdotool key Down", [&] { return Plain(1, 2) == "5" && CursorAt(1, 1); }));
+    ASSERT_TRUE(Input("xdotool type 6 && xdotool key Up", [&] { return Plain(2, 2) == "6" && CursorAt(0, 1); }));
+
+    // A date cell takes a date; a check box opens as a box that Space ticks and Enter stores.
+    ASSERT_TRUE(Input("xdotool key Tab type 2/3/2024 && xdotool key Tab",
+                      [&] { return Plain(1, 3) == "2/3/2024" && CursorAt(0, 3); })) << Plain(1, 3);
+    const bool checked = Checked(1);
+    ASSERT_TRUE(Input("xdotool key Return", [&] { return EditorOpen(); }));
+    ASSERT_TRUE(Input("sleep 0.2; xdotool key space sleep 0.2 key Return", [&] { return Checked(1) != checked; }));
+    ASSERT_TRUE(Input("xdotool key ctrl+z", [&] { return Checked(1) == checked; }));
+
+    // A double click opens the editor with the cell's text; the typed end follows it.
+    const std::string before = Plain(3, 1);
+    const wxPoint third = CellPoint(2, 0);
+    ASSERT_TRUE(Input("xdotool mousemove " + At(third.x, third.y) + " sleep 0.2 click --repeat 2 --delay 80 1",
+                      [&] { return EditorOpen(); }));
+    ASSERT_TRUE(Input("sleep 0.3; xdotool key End type x && xdotool key Return", [&] { return Plain(3, 1) == before + "x"; }))
+        << testing::PrintToString(Plain(3, 1)) << " from " << testing::PrintToString(before);
 }
 
 TEST_F(GridWindow, HeaderDragsMoveRecordsAndColumns)
