@@ -110,6 +110,8 @@ public:
         }
         if (shown.GetValueType() == CVT_IMAGE)
             DrawImage(dc, shown, area, options.flags);
+        // Every cell selects its own font: the paint's context keeps the last one.
+        options.restoreFont = false;
         DrawRichCellText(&m_view->PaintContext(dc), area, text, &options);
     }
 
