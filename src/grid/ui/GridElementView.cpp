@@ -1,6 +1,9 @@
 #include "grid/ui/GridElementView.h"
 
+#include <algorithm>
+
 #include "database/DatabaseData.h"
+#include "grid/ui/GridEditBar.h"
 #include "grid/ui/STGridView.h"
 #include "selector/ui/Selector.h"
 #include "selector/ui/XEdit.h"
@@ -19,7 +22,14 @@ wxWindow* CGridElementView::CreateClientWindow()
     CDatabaseData* database = m_element ? m_element->AsDatabase() : nullptr;
     if (!database)
         return nullptr;
-    m_grid = new CSTGridView(this, database);
+    // The edit bar, the splitter under it and the grid, stacked from the top.
+    auto* holder = new wxWindow(this, wxID_ANY);
+    m_editBar = new CGridEditBar(holder, nullptr);
+    m_splitter = new CGridSplitter(holder);
+    m_grid = new CSTGridView(holder, database);
+    m_editBar->AttachGrid(m_grid);
+    m_grid->SetEditBar(m_editBar);
+    holder->Bind(wxEVT_SIZE, [this, holder](wxSizeEvent&) { LayoutChildren(holder); });
     if (SelectorCaptionEditing()) {
         // A grid shown while its caption is edited leaves the keyboard to the caption editor.
         CallAfter([] {
@@ -28,7 +38,17 @@ wxWindow* CGridElementView::CreateClientWindow()
                 box->Selector().GetEdit()->SetFocus();
         });
     }
-    return m_grid;
+    return holder;
+}
+
+void CGridElementView::LayoutChildren(wxWindow* holder)
+{
+    const wxSize size = holder->GetClientSize();
+    const int bar = std::min(CGridEditBar::GetSharedHeight(), std::max(0, size.y - 3));
+    m_editBar->SetSize(0, 0, size.x, bar);
+    m_editBar->Show(bar > 0);
+    m_splitter->SetSize(0, bar, size.x, 3);
+    m_grid->SetSize(0, bar + 3, size.x, std::max(0, size.y - bar - 3));
 }
 
 void CGridElementView::SetViewFocus()

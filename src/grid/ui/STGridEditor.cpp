@@ -14,7 +14,9 @@
 #include "forms/FieldData.h"
 #include "forms/ListField.h"
 #include "foundation/AppUtil.h"
+#include "foundation/RtfString.h"
 #include "grid/GridCellEditing.h"
+#include "grid/ui/GridEditBar.h"
 #include "grid/ui/STGridView.h"
 #include "platform/ui/WxKeys.h"
 #include "platform/ui/WxText.h"
@@ -232,9 +234,72 @@ bool CSTGridView::IsEditorMultiLine() const
 
 void CSTGridView::OnEditorTextChanged()
 {
-    // The edit bar and the formula references follow the editor once they are built.
     if (m_editorWindow)
         m_editorWindow->Refresh(false);
+    // The edit bar shows what the editor holds.
+    if (CFieldData* text = TextFieldOf(m_editorField.get()); text && m_editBar && !m_editBar->IsEditing()) {
+        std::string shown = text->GetTextRef();
+        while (!shown.empty() && shown.back() == kEndMarker)
+            shown.pop_back();
+        m_editBar->SetText(shown);
+    }
+}
+
+void CSTGridView::CellShown(int row, int column)
+{
+    (void)row;
+    (void)column;
+    UpdateEditBar();
+}
+
+void CSTGridView::UpdateEditBar()
+{
+    if (!m_editBar)
+        return;
+    int row = 0, column = 0;
+    CCellLocator cell;
+    if (!m_model->IsDatabaseAlive() || !GetCurrentCell(row, column) || !m_model->BindCell(cell, row, column)) {
+        m_editBar->SetCellText(std::string(), 0);
+        return;
+    }
+    int kind = cell.GetPropertyConst().GetKind();
+    if (kind <= 0)
+        kind = FK_TEXT;
+    m_editBar->SetCellText(cell.GetText(), kind);
+}
+
+void CSTGridView::SetEditorTextFromEditBar(const std::string& text)
+{
+    CFieldData* field = TextFieldOf(m_editorField.get());
+    if (!field)
+        return;
+    field->SetText(text, false);
+    field->SetCaret(std::max(0, int(field->GetTextRef().size()) - 1));
+    field->SetAnchor(field->GetCaret());
+    if (auto* view = dynamic_cast<CDocView*>(m_editorWindow))
+        view->OnUpdateView();
+}
+
+bool CSTGridView::CommitEditBarText(const std::string& text)
+{
+    int row = 0, column = 0;
+    if (!GetCurrentCell(row, column) || !CanEditData(GetDatabase()))
+        return false;
+    // An open editor of the same cell would store its older text over it.
+    DiscardCellEditor();
+    CCellLocator cell;
+    if (!m_model->BindCell(cell, row, column))
+        return false;
+    return m_model->CommitTypedText(row, column, EditorCommitText(text, cell.GetPropertyConst()));
+}
+
+void CSTGridView::CommitEditBarToCell(int row, int column)
+{
+    if (!m_editBar || row < 1 || column < 1 || !m_model->IsDatabaseAlive() || !CanEditData(GetDatabase()))
+        return;
+    std::string text;
+    if (m_editBar->IsTextChanged() && m_editBar->GetEditedText(text))
+        m_model->CommitTypedText(row, column, text);
 }
 
 bool CSTGridView::OnEditorKey(int key, bool ctrl, bool shift)

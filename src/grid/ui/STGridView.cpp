@@ -22,6 +22,7 @@
 #include "foundation/RtfString.h"
 #include "grid/CellPainting.h"
 #include "grid/CellTextLayout.h"
+#include "grid/ui/GridEditBar.h"
 #include "foundation/UtilText.h"
 #include "foundation/FontUtil.h"
 #include "foundation/ui/FontDialog.h"
@@ -575,7 +576,13 @@ void CSTGridView::OnLabelDoubleClick(wxGridEvent& event)
 void CSTGridView::OnSelectCell(wxGridEvent& event)
 {
     event.Skip();
-    // The cell being left takes what its editor holds.
+    // The cell being left takes what the edit bar and its editor hold.
+    int row = 0, column = 0;
+    if (GetCurrentCell(row, column) && (event.GetRow() + 1 != row || event.GetCol() + 1 != column)) {
+        CommitEditBarToCell(row, column);
+        if (m_editBar && m_editBar->IsEditing())
+            m_editBar->EndEditing(false);
+    }
     if (m_editorField && (event.GetRow() + 1 != m_editorRow || event.GetCol() + 1 != m_editorColumn))
         CloseCellEditor();
     if (!m_model->currentCellSyncGuard)

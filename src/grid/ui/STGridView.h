@@ -13,6 +13,7 @@
 
 class CDatabaseData;
 class CElementData;
+class CGridEditBar;
 class CWxDrawContext;
 class wxClientDC;
 
@@ -48,6 +49,18 @@ public:
     // when the cell is hidden or there is none.
     bool GetCurrentCellRect(wxRect& out);
     CElementData* GetEditorField() const { return m_editorField.get(); }
+
+    // The edit bar above the grid (none in a grid without one).
+    void SetEditBar(CGridEditBar* bar) { m_editBar = bar; }
+    CGridEditBar* GetEditBar() const { return m_editBar; }
+    // The edit bar shows the current cell's text and kind.
+    void UpdateEditBar();
+    // Text typed in the edit bar goes into the open in-place editor.
+    void SetEditorTextFromEditBar(const std::string& text);
+    // The edit bar's Enter: the text into the current cell, one undo step.
+    bool CommitEditBarText(const std::string& text);
+    // A changed edit bar text goes into the cell before the cell is left.
+    void CommitEditBarToCell(int row, int column);
     wxWindow* GetEditorWindow() const { return m_editorWindow; }
     void OnEditUndo();
     void OnEditRedo();
@@ -71,6 +84,7 @@ public:
     int MeasureCellHeight(CCellLocator& cell) override;
     void Beep() override;
     void ScheduleRefresh() override;
+    void CellShown(int row, int column) override;
     // The drawing context of the paint in progress on dc.
     CWxDrawContext& PaintContext(wxDC& dc);
     // How often the grid beeped at a refused key or edit.
@@ -104,6 +118,7 @@ private:
 
     std::unique_ptr<CGridViewModel> m_model;
     std::unique_ptr<CElementData> m_editorField;
+    CGridEditBar* m_editBar = nullptr;
     wxWindow* m_editorWindow = nullptr;
     // The cell the editor edits (grid row and column).
     int m_editorRow = 0, m_editorColumn = 0;
