@@ -1,0 +1,33 @@
+#pragma once
+// The commands that change the look of the selected cells, each one edit step: text colour,
+// font face and size, and the style toggles, carried out on each cell's in-text font commands.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CGridViewModel;
+struct CGridRange;
+
+// A cell text with a font change applied to all of it (the change word of the note's font
+// commands: FC_ bits, a palette index in the top four bits).
+std::string ApplyCellFontChange(const std::string& text, uint32_t change, int size, const std::string& face);
+// The text with the style letter (B, I, U, X) taken out of every font command.
+std::string RemoveFontAttribute(const std::string& text, char letter);
+// The text in the palette colour index (0-15), or 16 for the font's default colour.
+std::string SetCellTextColourIndex(const std::string& text, int index);
+
+// The style letters of a cell's font, in the order B, I, U, X; empty for no cell.
+std::string GetCellFontAttributes(CGridViewModel& model, int row, int column);
+
+// The operations. ranges: the selection's ranges; false when nothing was done (a database that
+// may not be edited beeps).
+bool SetCellsTextColour(CGridViewModel& model, const std::vector<CGridRange>& ranges, int index);
+bool SetCellsFontFace(CGridViewModel& model, const std::vector<CGridRange>& ranges, const std::string& face);
+bool SetCellsFontSize(CGridViewModel& model, const std::vector<CGridRange>& ranges, int size);
+// Decided once by the current cell: when its font has the style every cell loses it, else every
+// cell gets it.
+bool ToggleCellsFontStyle(CGridViewModel& model, const std::vector<CGridRange>& ranges, char letter, int currentRow,
+                          int currentColumn);
+// Every selected cell keeps its format and loses its value.
+bool ClearCells(CGridViewModel& model, const std::vector<CGridRange>& ranges);

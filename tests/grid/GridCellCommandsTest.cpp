@@ -1,0 +1,91 @@
+// The cell format commands: each font-change word on the selected cells, the cells each one
+// skips, the style toggle decided once by the current cell, and clearing cells.
+#include "GridFixture.h"
+
+#include "document/DocCmd.h"
+#include "foundation/RtfString.h"
+#include "grid/GridCellCommands.h"
+
+namespace {
+std::string FirstFont(const std::string& text) { return GetFirstFontCommand(text, false); }
+std::string Plain(std::string text)
+{
+    StripCommandRuns(text);
+    return text;
+}
+} // namespace
+
+TEST(GridFontChange, EachWordChangesTheFontCommandsOfTheWholeText)
+{
+    const std::string text = "two\rlines";
+    struct Case { uint32_t change; int size; const char* face; std::function<bool(const std::string&)> holds; };
+    const Case cases[] = {
+        {FC_BOLD, 0, "", [](const std::string& f) { return FontCmdHasAttribute(f, 'B'); }},
+        {FC_ITALIC, 0, "", [](const std::string& f) { return FontCmdHasAttribute(f, 'I'); }},
+        {FC_UNDERLINE, 0, "", [](const std::string& f) { return FontCmdHasAttribute(f, 'U'); }},
+        {FC_STRIKEOUT, 0, "", [](const std::string& f) { return FontCmdHasAttribute(f, 'X'); }},
+        {FC_SIZE, 14, "", [](const std::string& f) { return FontCmdGetSize(f) == 14; }},
+        {FC_FACE, 0, "Courier New", [](const std::string& f) { return f.find("Courier New") != std::string::npos; }},
+    };
+    for (const Case& c : cases) {
+        const std::string changed = ApplyCellFontChange(text, c.change, c.size, c.face);
+        EXPECT_EQ(Plain(changed), text) << c.change; // line breaks stay
+        EXPECT_TRUE(c.holds(FirstFont(changed))) << c.change << " " << testing::PrintToString(changed);
+    }
+    const std::string bold = ApplyCellFontChange(text, FC_BOLD, 0, "");
+    EXPECT_FALSE(FontCmdHasAttribute(FirstFont(RemoveFontAttribute(bold, 'B')), 'B'));
+}
+
+TEST(GridFontChange, ColourSixteenIsTheDefaultLetter)
+{
+    const std::string red = SetCellTextColourIndex("word", 3);
+    EXPECT_EQ(FirstFont(red)[4], 'D');
+    const std::string back = SetCellTextColourIndex(red, 16);
+    EXPECT_EQ(FirstFont(back)[4], '-');
+    EXPECT_EQ(Plain(back), "word");
+    EXPECT_EQ(SetCellTextColourIndex("word", 17), "word");
+}
+
+TEST_F(GridTest, BoldIsDecidedOnceByTheCurrentCell)
+{
+    MakeGrid({"A", "B"}, {{"one", "two\rlines"}, {"three", "four"}});
+    const std::vector<CGridRange> all{CGridRange{1, 1, 2, 2}};
+    // The current cell is not bold: every cell becomes bold, as one step.
+    ASSERT_TRUE(ToggleCellsFontStyle(*model, all, 'B', 1, 1));
+    EXPECT_EQ(model->GetUndoManager().GetUndoCount(), 1u);
+    for (auto [row, column] : {std::pair{1, 1}, {1, 2}, {2, 1}, {2, 2}})
+        EXPECT_EQ(GetCellFontAttributes(*model, row, column), "B") << row << "," << column;
+    EXPECT_EQ(Plain(Cell(1, 2)), "two\rlines");
+    // Only row 2 is made plain again; now bold clears even in cells that were not bold.
+    ASSERT_TRUE(ToggleCellsFontStyle(*model, {CGridRange{2, 1, 2, 2}}, 'B', 2, 1));
+    ASSERT_TRUE(ToggleCellsFontStyle(*model, all, 'B', 1, 1));
+    for (auto [row, column] : {std::pair{1, 1}, {1, 2}, {2, 1}, {2, 2}})
+        EXPECT_EQ(GetCellFontAttributes(*model, row, column), "") << row << "," << column;
+    model->Undo();
+    EXPECT_EQ(GetCellFontAttributes(*model, 1, 2), "B");
+}
+
+TEST_F(GridTest, ColourSkipsImageCellsAndClearingKeepsTheFormat)
+{
+    MakeGrid({"A", "B"}, {{"one", "two"}});
+    CCellLocator picture;
+    ASSERT_TRUE(model->BindCell(picture, 1, 2));
+    CCellProperty image(picture.GetPropertyConst());
+    image.SetValueType(CVT_IMAGE, true);
+    ASSERT_TRUE(picture.SetProperty(image, MERGE_ASSIGN));
+    const std::string before = Cell(1, 2);
+    ASSERT_TRUE(SetCellsTextColour(*model, {CGridRange{1, 1, 1, 2}}, 5));
+    EXPECT_EQ(FirstFont(Cell(1, 1))[4], 'F');
+    EXPECT_EQ(Cell(1, 2), before);
+
+    ASSERT_TRUE(ClearCells(*model, {CGridRange{1, 1, 1, 1}}));
+    CCellLocator cleared;
+    ASSERT_TRUE(model->BindCell(cleared, 1, 1));
+    EXPECT_FALSE(cleared.GetPropertyConst().HasValueResolved());
+    model->Undo();
+    EXPECT_EQ(Plain(Cell(1, 1)), "one");
+    // A database that may not be edited beeps and changes nothing.
+    database->SetAttributesRaw(database->GetAttributes() | Attr::ReadOnly);
+    EXPECT_FALSE(ToggleCellsFontStyle(*model, {CGridRange{1, 1, 1, 1}}, 'I', 1, 1));
+    EXPECT_EQ(kit.beeps, 1);
+}
