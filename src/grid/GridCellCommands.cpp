@@ -5,8 +5,11 @@
 
 #include "cells/CellProperty.h"
 #include "database/CellLocator.h"
+#include "database/DatabaseData.h"
 #include "document/DocCmd.h"
 #include "document/DocData.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
 #include "foundation/RtfString.h"
 #include "grid/GridViewModel.h"
 
@@ -178,4 +181,64 @@ bool ClearCells(CGridViewModel& model, const std::vector<CGridRange>& ranges)
     }
     model.CommitGroupOperation();
     return true;
+}
+
+bool DeleteLines(CGridViewModel& model, int kind, const std::vector<CGridRange>& ranges)
+{
+    CDatabaseData* database = model.GetDatabase();
+    if (kind == DELETE_CLEAR)
+        return ClearCells(model, ranges);
+    if (kind == DELETE_GRID)
+        return database->DeleteWithConfirm(false) != 0;
+    if (kind != DELETE_RECORDS && kind != DELETE_COLUMNS)
+        return false;
+    if (!CanEditData(database)) {
+        model.Beep();
+        return false;
+    }
+    const bool rows = kind == DELETE_RECORDS;
+    std::vector<int> lines;
+    GetSelectedLines(ranges, model.GetRowCount(), model.GetColumnCount(), rows, lines);
+    // The database counts every record: a filtered row becomes the row of its record.
+    std::vector<int> positions;
+    for (int line : lines) {
+        const int position = rows ? database->GridRowFromRecordIndex(database->RecordIndexFromGridRow(line, false), true) : line;
+        if (position > 0)
+            positions.push_back(position);
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    if (positions.empty())
+        return false;
+    if (database->AnyDeleteLocked(positions, rows)) {
+        SafeMessageBox(std::string("Warning:\n") +
+                           (positions.size() > 1
+                                ? "The selected items can not be deleted because one of the items was locked from deletion,\n"
+                                  "or contains a sub-item which was locked from deletion."
+                                : "This item can not be deleted because it was locked from deletion,\n"
+                                  "or contains a sub-item which was locked from deletion."),
+                       Msg::IconExclamation);
+        return false;
+    }
+    if (!database->CheckFormulaReferences(positions, rows, true, true, false))
+        return false;
+    const bool deleted = database->DeleteRecords(positions, rows);
+    model.RefreshKit();
+    return deleted;
+}
+
+int PreselectedDeleteKind(const std::vector<CGridRange>& selection, int rowCount, int columnCount)
+{
+    if (selection.empty())
+        return DELETE_CLEAR;
+    const CGridRange& first = selection.front();
+    const bool allRows = first.top <= 1 && first.bottom >= rowCount;
+    const bool allColumns = first.left <= 1 && first.right >= columnCount;
+    if (allRows && allColumns)
+        return DELETE_GRID;
+    if (allColumns)
+        return DELETE_RECORDS;
+    if (allRows)
+        return DELETE_COLUMNS;
+    return DELETE_CLEAR;
 }

@@ -31,3 +31,11 @@ bool ToggleCellsFontStyle(CGridViewModel& model, const std::vector<CGridRange>& 
                           int currentColumn);
 // Every selected cell keeps its format and loses its value.
 bool ClearCells(CGridViewModel& model, const std::vector<CGridRange>& ranges);
+
+// What the Delete dialog deletes: the covered records, the covered columns, the database, or
+// the selected cells' values.
+enum EDeleteKind { DELETE_RECORDS = 0, DELETE_COLUMNS = 1, DELETE_GRID = 2, DELETE_CLEAR = 3 };
+bool DeleteLines(CGridViewModel& model, int kind, const std::vector<CGridRange>& ranges);
+// The Delete dialog's first choice for the selection: whole rows, whole columns, the whole
+// table, or cells.
+int PreselectedDeleteKind(const std::vector<CGridRange>& selection, int rowCount, int columnCount);

@@ -137,6 +137,8 @@ public:
     bool IsGroupOpen() const { return m_openGroup != nullptr; }
     // Double click on a check-box cell: one edit step.
     bool ToggleCheckCell(int row, int column);
+    void Beep() { m_kit.Beep(); }
+    void RefreshKit() { m_kit.RefreshGrid(); }
     void Undo() { m_undo->Undo(); }
     void Redo() { m_undo->Redo(); }
 

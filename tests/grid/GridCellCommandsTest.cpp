@@ -5,6 +5,7 @@
 #include "document/DocCmd.h"
 #include "foundation/RtfString.h"
 #include "grid/GridCellCommands.h"
+#include "support/TestMessageHost.h"
 
 namespace {
 std::string FirstFont(const std::string& text) { return GetFirstFontCommand(text, false); }
@@ -88,4 +89,43 @@ TEST_F(GridTest, ColourSkipsImageCellsAndClearingKeepsTheFormat)
     database->SetAttributesRaw(database->GetAttributes() | Attr::ReadOnly);
     EXPECT_FALSE(ToggleCellsFontStyle(*model, {CGridRange{1, 1, 1, 1}}, 'I', 1, 1));
     EXPECT_EQ(kit.beeps, 1);
+}
+
+TEST(GridDelete, ThePreselectedKindFollowsTheFirstRange)
+{
+    struct Case { std::vector<CGridRange> selection; int kind; };
+    const Case cases[] = {
+        {{}, DELETE_CLEAR},
+        {{CGridRange{2, 1, 3, 4}}, DELETE_RECORDS},
+        {{CGridRange{1, 2, 10, 2}}, DELETE_COLUMNS},
+        {{CGridRange{1, 1, 10, 4}}, DELETE_GRID},
+        {{CGridRange{2, 2, 3, 3}, CGridRange{1, 1, 10, 4}}, DELETE_CLEAR},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PreselectedDeleteKind(c.selection, 10, 4), c.kind) << c.selection.size();
+}
+
+TEST_F(GridTest, DeletingRecordsSparesLockedOnesAndFollowsTheFilter)
+{
+    MakeGrid({"A"}, {{"r1"}, {"r2"}, {"r3"}, {"r4"}});
+    int warnings = 0;
+    CTestMessageHost messages;
+    messages.showMessage = [&](const std::string& text, unsigned) {
+        warnings += text.rfind("Warning:\n", 0) == 0;
+        return 1;
+    };
+    // A locked record among the covered rows: nothing goes.
+    database->GetRecord(database->RecordIndexFromGridRow(2, true))->SetDeleteLock(true);
+    EXPECT_FALSE(DeleteLines(*model, DELETE_RECORDS, {CGridRange{1, 1, 2, 1}}));
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(database->GetRecordCount(), 4);
+    database->GetRecord(database->RecordIndexFromGridRow(2, true))->SetDeleteLock(false);
+    // In filter mode row 2 shows r3 (r2 does not pass): that record goes, the others stay.
+    for (int row : {1, 3, 4})
+        database->GetRecord(database->RecordIndexFromGridRow(row, true))->SetFilterMark(true);
+    host.filterMode = true;
+    EXPECT_TRUE(DeleteLines(*model, DELETE_RECORDS, {CGridRange{2, 1, 2, 1}}));
+    host.filterMode = false;
+    EXPECT_EQ(database->GetRecordCount(), 3);
+    EXPECT_EQ((std::vector<std::string>{Cell(1, 1), Cell(2, 1), Cell(3, 1)}), (std::vector<std::string>{"r1", "r2", "r4"}));
 }
