@@ -422,7 +422,10 @@ void CSTGridView::OnCommand(wxCommandEvent& event)
         LogUserAction("Add record to grid");
         m_model->InsertRecordAtCurrent(true);
         break;
-    default: event.Skip(); break;
+    default:
+        if (!RunItemCommand(WxIdToCommand(event.GetId())))
+            event.Skip();
+        break;
     }
 }
 
@@ -452,7 +455,10 @@ void CSTGridView::OnUpdateCommand(wxUpdateUIEvent& event)
         }
         break;
     }
-    default: event.Skip(); break;
+    default:
+        if (!UpdateItemCommand(WxIdToCommand(event.GetId()), event))
+            event.Skip();
+        break;
     }
 }
 
@@ -514,7 +520,7 @@ void CSTGridView::OnKeyDown(wxKeyEvent& event)
         break;
     case EGridKey::AppendRecord: m_model->InsertRecordAtCurrent(true); break;
     case EGridKey::InsertRecord: m_model->InsertRecordAtCurrent(false); break;
-    case EGridKey::DeleteChoice: break; // the Delete choices belong to the grid's clipboard commands
+    case EGridKey::DeleteChoice: DeleteSelection(); break;
     case EGridKey::TypeIntoCell:
         EnterCellEditor(key, -1, -1, -1, -1);
         // The key's character follows as a char event: it goes on to the editor.

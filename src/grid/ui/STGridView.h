@@ -61,6 +61,21 @@ public:
     bool CommitEditBarText(const std::string& text);
     // A changed edit bar text goes into the cell before the cell is left.
     void CommitEditBarToCell(int row, int column);
+
+    // The ranges a command works on (the selection, else the current cell).
+    bool GetSelectedRanges(std::vector<CGridRange>& out);
+    // The item commands of the grid (STGridCommands.cpp); false for a command not the grid's.
+    bool RunItemCommand(int id);
+    bool UpdateItemCommand(int id, wxUpdateUIEvent& event);
+    void CopyCells();
+    void CutCells();
+    void PasteCells(bool plainOnly);
+    // The Delete dialog, then what it chose.
+    void DeleteSelection();
+    void ClearSelectedCells();
+    void ChooseCellsFont();
+    // The sort dialog on the first selected range, then the sort; true when sorted.
+    bool SortCellRange();
     wxWindow* GetEditorWindow() const { return m_editorWindow; }
     void OnEditUndo();
     void OnEditRedo();
@@ -111,6 +126,8 @@ private:
     void RememberScrollPosition();
     CWxDrawContext& MeasuringContext();
 
+    // The database may be edited here and has a parent.
+    bool IsCommandEditable();
     // The editor without storing anything; its window goes when the events resume.
     void DiscardCellEditor();
     void OnEditorWindowKey(wxKeyEvent& event);

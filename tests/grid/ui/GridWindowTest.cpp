@@ -24,7 +24,11 @@
 #include "foundation/DateUtil.h"
 #include "foundation/RtfString.h"
 #include "foundation/Threads.h"
+#include "foundation/CommandIds.h"
+#include "grid/GridCellCommands.h"
 #include "grid/ui/STGridView.h"
+#include "platform/ui/WxClipboard.h"
+#include "platform/ui/WxCommandId.h"
 #include "support/ElementHosts.h"
 #include "support/ScreenCapture.h"
 #include "support/TestMessageHost.h"
@@ -277,6 +281,45 @@ TEST_F(GridWindow, CellsAreTypedInPlaceWithTabEnterEscUpAndDown)
                       [&] { return EditorOpen(); }));
     ASSERT_TRUE(Input("sleep 0.3; xdotool key End type x && xdotool key Return", [&] { return Plain(3, 1) == before + "x"; }))
         << testing::PrintToString(Plain(3, 1)) << " from " << testing::PrintToString(before);
+}
+
+TEST_F(GridWindow, BoldCopyPasteAndTheDeleteDialogOnASelection)
+{
+    InstallWxClipboard();
+    auto command = [&](int id) {
+        wxCommandEvent event(wxEVT_MENU, CommandToWxId(uint32_t(id)));
+        event.SetEventObject(grid);
+        grid->GetEventHandler()->ProcessEvent(event);
+    };
+    // A block of two rows by the name and number columns, dragged with the mouse.
+    ASSERT_TRUE(Input("xdotool " + DragGesture(CellPoint(0, 0), CellPoint(1, 1)),
+                      [&] { return grid->GetSelectedBlocks().begin() != grid->GetSelectedBlocks().end(); }));
+    std::vector<CGridRange> ranges;
+    ASSERT_TRUE(grid->GetSelectedRanges(ranges));
+    EXPECT_EQ(ranges.front(), (CGridRange{1, 1, 2, 2}));
+
+    // Bold on the selection: one step over its four cells.
+    command(ID_BOLD);
+    for (auto [row, column] : {std::pair{1, 1}, {1, 2}, {2, 1}, {2, 2}})
+        EXPECT_EQ(GetCellFontAttributes(grid->GetModel(), row, column), "B") << row << "," << column;
+    EXPECT_EQ(GetCellFontAttributes(grid->GetModel(), 3, 1), "");
+    Screenshot("KV_GRID_SHOT_BOLD");
+
+    // Through the desktop's clipboard to rows 5 and 6.
+    const std::string names[2] = {Plain(1, 1), Plain(2, 1)};
+    command(ID_EDIT_COPY);
+    const wxPoint target = CellPoint(4, 0);
+    ASSERT_TRUE(Input("xdotool mousemove " + At(target.x, target.y) + " click 1", [&] { return CursorAt(4, 0); }));
+    command(ID_EDIT_PASTE);
+    EXPECT_EQ(Plain(5, 1), names[0]);
+    EXPECT_EQ(Plain(6, 1), names[1]);
+    EXPECT_EQ(Plain(5, 2), Plain(1, 2));
+
+    // The Delete key asks what to delete, clearing the cell preselected; Ctrl+Z takes it back.
+    // (The dialog runs inside the key's handling: one script presses Delete, then Enter in it.)
+    ASSERT_TRUE(Input("xdotool key Delete sleep 1 key Return", [&] { return Plain(5, 1).empty(); }));
+    EXPECT_EQ(database->GetRecordCount(), 30);
+    ASSERT_TRUE(Input("xdotool key ctrl+z", [&] { return Plain(5, 1) == names[0]; }));
 }
 
 TEST_F(GridWindow, HeaderDragsMoveRecordsAndColumns)
