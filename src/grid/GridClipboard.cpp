@@ -122,7 +122,10 @@ bool CheckPasteLayout(CGridViewModel& model, const CPasteTable& table, int row, 
     return true;
 }
 
-EPasteResult PasteCellTable(CGridViewModel& model, const CPasteTable& table, int row, int column)
+namespace {
+
+// The checks before a paste: editable, bounded, and the layout question.
+EPasteResult CheckPaste(CGridViewModel& model, const CPasteTable& table, int row, int column)
 {
     if (!CanEditData(model.GetDatabase())) {
         model.Beep();
@@ -142,8 +145,13 @@ EPasteResult PasteCellTable(CGridViewModel& model, const CPasteTable& table, int
         SafeMessageBox("Data on the Clipboard does not match the Database layout. Proceed with paste anyway?",
                        Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
         return EPasteResult::Refused;
-    if (!model.BeginGroupOperation())
-        return EPasteResult::NotEditable;
+    return EPasteResult::Pasted;
+}
+
+// Every table cell but the placeholders into the cell it lands on, inside the open step.
+void StoreTable(CGridViewModel& model, const CPasteTable& table, int row, int column)
+{
+    const size_t first = table.withCaptions ? 1 : 0;
     CDatabaseData* database = model.GetDatabase();
     for (size_t r = first; r < table.rows.size(); ++r)
         for (size_t c = 0; c < table.rows[r].size(); ++c) {
@@ -153,6 +161,62 @@ EPasteResult PasteCellTable(CGridViewModel& model, const CPasteTable& table, int
                 continue;
             database->SetCellTextAt(row + int(r - first), column + int(c), text);
         }
+}
+
+} // namespace
+
+EPasteResult PasteCellTable(CGridViewModel& model, const CPasteTable& table, int row, int column)
+{
+    const EPasteResult checked = CheckPaste(model, table, row, column);
+    if (checked != EPasteResult::Pasted)
+        return checked;
+    if (!model.BeginGroupOperation())
+        return EPasteResult::NotEditable;
+    StoreTable(model, table, row, column);
+    model.CommitGroupOperation();
+    return EPasteResult::Pasted;
+}
+
+EPasteResult MoveCellBlock(CGridViewModel& model, const std::vector<CGridRange>& source, int row, int column,
+                           bool move)
+{
+    CPasteTable table;
+    table.withCaptions = true;
+    std::string text = GetSelectionText(model, source, true);
+    if (text.empty() || !TextToCellTable(ClipboardLineEnds(text), table.rows, "\r"))
+        return EPasteResult::NoData;
+    const EPasteResult checked = CheckPaste(model, table, row, column);
+    if (checked != EPasteResult::Pasted)
+        return checked;
+    if (!model.BeginGroupOperation())
+        return EPasteResult::NotEditable;
+    StoreTable(model, table, row, column);
+    if (move) {
+        // The source cells the block did not land on lose their values.
+        std::vector<int> rows, columns;
+        GetSelectedCells(source, model.GetRowCount(), model.GetColumnCount(), rows, columns);
+        if (rows.empty()) {
+            model.CommitGroupOperation();
+            return EPasteResult::Pasted;
+        }
+        const int top = *std::min_element(rows.begin(), rows.end());
+        const int left = *std::min_element(columns.begin(), columns.end());
+        int height = 0, width = 0;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            height = std::max(height, rows[i] - top + 1);
+            width = std::max(width, columns[i] - left + 1);
+        }
+        const CGridRange target{row, column, row + height - 1, column + width - 1};
+        for (size_t i = 0; i < rows.size(); ++i) {
+            CCellLocator cell;
+            if (target.Contains(rows[i], columns[i]) || !model.BindCell(cell, rows[i], columns[i]) ||
+                !cell.GetPropertyConst().HasValueResolved())
+                continue;
+            CCellProperty empty(cell.GetPropertyConst());
+            empty.SetHasValue(false);
+            cell.SetProperty(empty, MERGE_ASSIGN);
+        }
+    }
     model.CommitGroupOperation();
     return EPasteResult::Pasted;
 }

@@ -33,6 +33,10 @@ bool CheckPasteLayout(CGridViewModel& model, const CPasteTable& table, int row, 
 // Pastes the table at (row, column) as one edit step; the layout question (asked through the
 // message host) may refuse it.
 EPasteResult PasteCellTable(CGridViewModel& model, const CPasteTable& table, int row, int column);
+// A block dragged inside the grid to start at (row, column): pasted, then with move the source
+// cells outside the target lose their values; one edit step. A refused paste leaves the source.
+EPasteResult MoveCellBlock(CGridViewModel& model, const std::vector<CGridRange>& source, int row, int column,
+                           bool move);
 // The clipboard's best text table: for Paste the grid cells, the formatted text, then plain
 // text; with plainOnly plain text only. False when none is there.
 bool ReadClipboardTable(bool plainOnly, CPasteTable& table);

@@ -87,3 +87,26 @@ TEST_F(GridTest, CopyOffersTheGridCellsTheFormattedAndThePlainText)
     EXPECT_FALSE(table.withCaptions);
     EXPECT_EQ(table.rows, (std::vector<std::vector<std::string>>{{"x"}}));
 }
+
+TEST_F(GridTest, ADraggedBlockIsPastedBeforeItsSourceIsClearedInOneStep)
+{
+    MakeGrid({"A", "B"}, {{"a1", "b1"}, {"a2", "b2"}, {"a3", "b3"}, {"", ""}});
+    // Two rows moved one row down: the target overlaps the source, whose first row is cleared.
+    ASSERT_EQ(MoveCellBlock(*model, {CGridRange{1, 1, 2, 2}}, 2, 1, true), EPasteResult::Pasted);
+    EXPECT_EQ((std::vector<std::string>{Cell(1, 1), Cell(2, 1), Cell(3, 1), Cell(3, 2)}),
+              (std::vector<std::string>{"", "a1", "a2", "b2"}));
+    EXPECT_EQ(model->GetUndoManager().GetUndoCount(), 1u);
+    model->Undo();
+    EXPECT_EQ((std::vector<std::string>{Cell(1, 1), Cell(2, 1), Cell(3, 1)}), (std::vector<std::string>{"a1", "a2", "a3"}));
+
+    // A refused paste leaves the source as it was.
+    CCellLocator number;
+    ASSERT_TRUE(model->BindCell(number, 4, 2));
+    CCellProperty typed(number.GetPropertyConst());
+    typed.SetValueType(CVT_NUMBER, true);
+    ASSERT_TRUE(number.SetProperty(typed, MERGE_ASSIGN));
+    CTestMessageHost messages;
+    messages.showMessage = [](const std::string&, unsigned) { return Msg::IdNo; };
+    EXPECT_EQ(MoveCellBlock(*model, {CGridRange{1, 1, 1, 1}}, 4, 2, true), EPasteResult::Refused);
+    EXPECT_EQ(Cell(1, 1), "a1");
+}
