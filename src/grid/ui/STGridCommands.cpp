@@ -1,11 +1,14 @@
 // The grid view's item commands: clipboard, delete and clear, cell formats, and the commands
 // that stay disabled until formulas, charts and grid printing are built.
+#include <algorithm>
+
 #include <wx/app.h>
 
 #include "cells/CellProperty.h"
 #include "database/CellLocator.h"
 #include "database/DatabaseData.h"
 #include "foundation/AppUtil.h"
+#include "database/CellLink.h"
 #include "foundation/ClipFormats.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
@@ -307,4 +310,69 @@ bool CSTGridView::SortCellRange()
         return false;
     CloseCellEditor();
     return SortCellRangeBy(*m_model, block, dialog.GetSortKeys(), dialog.GetNamingChoice() == 0);
+}
+
+// ---- drag and drop ---------------------------------------------------------------------------
+
+bool CSTGridView::CellAtPoint(const POINT& point, int& row, int& column)
+{
+    int x = 0, y = 0;
+    CalcUnscrolledPosition(point.x, point.y, &x, &y);
+    row = YToRow(y) + 1;
+    column = XToCol(x) + 1;
+    return row >= 1 && column >= 1 && row <= m_model->GetRowCount() && column <= m_model->GetColumnCount();
+}
+
+int CSTGridView::DragEnter(const COleDataSource& data, const POINT& point) { return DragOver(data, point); }
+
+int CSTGridView::DragOver(const COleDataSource& data, const POINT& point)
+{
+    int row = 0, column = 0;
+    const CClipFormats& formats = ClipFormats();
+    const bool text = data.HasFormat(formats.gridCells) || data.HasFormat(formats.formattedText) || data.HasFormat(CF_TEXT);
+    if (!m_model->IsDatabaseAlive() || !text || !CanEditData(GetDatabase()) || !CellAtPoint(point, row, column))
+        return DropEffect::None;
+    return m_dragRanges.empty() ? DropEffect::Copy : DropEffect::Move;
+}
+
+bool CSTGridView::Drop(const COleDataSource& data, int effect, const POINT& point)
+{
+    LogUserAction("Grid: OnDndDropData");
+    int row = 0, column = 0;
+    if (!m_model->IsDatabaseAlive() || !CellAtPoint(point, row, column))
+        return false;
+    CloseCellEditor();
+    if (!m_dragRanges.empty()) {
+        const std::vector<CGridRange> source = m_dragRanges;
+        return MoveCellBlock(*m_model, source, row, column, effect == DropEffect::Move) == EPasteResult::Pasted;
+    }
+    const CClipFormats& formats = ClipFormats();
+    for (UINT format : {formats.gridCells, formats.formattedText, UINT(CF_TEXT)}) {
+        const std::vector<BYTE>* bytes = data.GetData(format);
+        if (!bytes)
+            continue;
+        CPasteTable table;
+        table.withCaptions = format == formats.gridCells;
+        if (!TextToCellTable(TextUpToZero(*bytes), table.rows, format == CF_TEXT ? "\r\n" : "\r")) {
+            Beep();
+            return false;
+        }
+        return PasteCellTable(*m_model, table, row, column) == EPasteResult::Pasted;
+    }
+    return false;
+}
+
+void CSTGridView::StartBlockDrag()
+{
+    const std::vector<CGridRange> ranges = m_pressRanges;
+    m_pressRanges.clear();
+    if (ranges.empty() || !m_model->IsDatabaseAlive())
+        return;
+    COleDataSource source;
+    if (!FillCopyDataSource(*m_model, ranges, source))
+        return;
+    m_dragRanges = ranges;
+    CDnd::DragStartTick = GetTickCount();
+    RunDragDrop(source, DropEffect::Copy | DropEffect::Move);
+    m_dragRanges.clear();
 }

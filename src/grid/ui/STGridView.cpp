@@ -174,6 +174,8 @@ CSTGridView::CSTGridView(wxWindow* parent, CDatabaseData* database, wxWindowID i
     const bool movable = database != g_pHandheldAddressBook && database != g_pAddressBookDatabase;
     EnableDragColMove(movable);
     EnableDragRowMove(movable);
+    // The grid takes drops of text tables; blocks are dragged by their selection (OnButtonDown).
+    RegisterDndDropTarget(*this, GetGridWindow());
     ApplySizes();
 
     Bind(wxEVT_KEY_DOWN, &CSTGridView::OnKeyDown, this);
@@ -202,6 +204,16 @@ CSTGridView::CSTGridView(wxWindow* parent, CDatabaseData* database, wxWindowID i
     GetGridWindow()->Bind(wxEVT_LEFT_DOWN, &CSTGridView::OnButtonDown, this);
     GetGridWindow()->Bind(wxEVT_RIGHT_DOWN, &CSTGridView::OnButtonDown, this);
     GetGridWindow()->Bind(wxEVT_RIGHT_UP, &CSTGridView::OnRightButtonUp, this);
+    GetGridWindow()->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+        // A press on the selection that did not drag is a click on its cell.
+        if (m_pressRanges.empty()) {
+            event.Skip();
+            return;
+        }
+        m_pressRanges.clear();
+        ClearSelection();
+        SetGridCursor(m_pressCell.GetRow(), m_pressCell.GetCol());
+    });
     GetGridWindow()->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) {
         event.Skip();
         CallAfter([this] {
@@ -683,8 +695,27 @@ void CSTGridView::OnButtonDown(wxMouseEvent& event)
         return;
     CElementRef database(GetDatabase());
     GetDatabase()->IsReadOnly(true);
-    if (database.Get())
-        event.Skip();
+    if (!database.Get())
+        return;
+    // The grid clears its selection on the press: a drag of the block starts from it.
+    m_pressRanges.clear();
+    std::vector<CGridRange> ranges;
+    int x = 0, y = 0;
+    CalcUnscrolledPosition(event.GetX(), event.GetY(), &x, &y);
+    const int row = YToRow(y) + 1, column = XToCol(x) + 1;
+    if (event.LeftDown() && !event.ShiftDown() && !event.ControlDown() && GetSelectedRanges(ranges) &&
+        std::any_of(ranges.begin(), ranges.end(), [&](const CGridRange& r) {
+            return r.Contains(row, column) && (r.top != r.bottom || r.left != r.right);
+        }))
+        m_pressRanges = ranges;
+    // A press on the selection waits for a drag of the block; the grid sees it only as a click.
+    if (!m_pressRanges.empty()) {
+        m_pressPoint = event.GetPosition();
+        m_pressCell = wxGridCellCoords(row - 1, column - 1);
+        SetFocus();
+        return;
+    }
+    event.Skip();
 }
 
 void CSTGridView::OnRightButtonUp(wxMouseEvent& event)
@@ -702,6 +733,12 @@ void CSTGridView::OnRightButtonUp(wxMouseEvent& event)
 
 void CSTGridView::OnGridMotion(wxMouseEvent& event)
 {
+    if (!m_pressRanges.empty()) {
+        const wxPoint moved = event.GetPosition() - m_pressPoint;
+        if (event.LeftIsDown() && std::abs(moved.x) + std::abs(moved.y) > 4)
+            StartBlockDrag();
+        return;
+    }
     event.Skip();
     if (event.Dragging() || !m_model->IsDatabaseAlive())
         return;
@@ -714,3 +751,4 @@ void CSTGridView::OnGridMotion(wxMouseEvent& event)
         GetGridWindow()->SetCursor(overLink ? wxCursor(wxCURSOR_HAND) : wxNullCursor);
     }
 }
+

@@ -10,6 +10,7 @@
 #include <wx/grid.h>
 
 #include "grid/GridViewModel.h"
+#include "views/ui/Dnd.h"
 
 class CDatabaseData;
 class CElementData;
@@ -17,7 +18,7 @@ class CGridEditBar;
 class CWxDrawContext;
 class wxClientDC;
 
-class CSTGridView : public wxGrid, public IGridKit
+class CSTGridView : public wxGrid, public IGridKit, public CDnd
 {
 public:
     CSTGridView(wxWindow* parent, CDatabaseData* database, wxWindowID id = wxID_ANY);
@@ -76,6 +77,14 @@ public:
     void ChooseCellsFont();
     // The sort dialog on the first selected range, then the sort; true when sorted.
     bool SortCellRange();
+
+    // Drops on the grid (STGridCommands.cpp): a block dragged inside it moves (or with Ctrl is
+    // copied); text tables from elsewhere are pasted at the cell under the pointer.
+    int DragEnter(const COleDataSource& data, const POINT& point) override;
+    int DragOver(const COleDataSource& data, const POINT& point) override;
+    bool Drop(const COleDataSource& data, int effect, const POINT& point) override;
+    // A drag started on the selection carries its cells.
+    void StartBlockDrag();
     wxWindow* GetEditorWindow() const { return m_editorWindow; }
     void OnEditUndo();
     void OnEditRedo();
@@ -128,6 +137,8 @@ private:
 
     // The database may be edited here and has a parent.
     bool IsCommandEditable();
+    // The data cell under a point of the grid window; false outside the data.
+    bool CellAtPoint(const POINT& point, int& row, int& column);
     // The editor without storing anything; its window goes when the events resume.
     void DiscardCellEditor();
     void OnEditorWindowKey(wxKeyEvent& event);
@@ -136,6 +147,12 @@ private:
     std::unique_ptr<CGridViewModel> m_model;
     std::unique_ptr<CElementData> m_editorField;
     CGridEditBar* m_editBar = nullptr;
+    // The ranges of the drag this grid runs; empty between drags.
+    std::vector<CGridRange> m_dragRanges;
+    // The selection a press landed in, which a drag then carries.
+    std::vector<CGridRange> m_pressRanges;
+    wxPoint m_pressPoint;
+    wxGridCellCoords m_pressCell;
     wxWindow* m_editorWindow = nullptr;
     // The cell the editor edits (grid row and column).
     int m_editorRow = 0, m_editorColumn = 0;

@@ -322,6 +322,24 @@ TEST_F(GridWindow, BoldCopyPasteAndTheDeleteDialogOnASelection)
     ASSERT_TRUE(Input("xdotool key ctrl+z", [&] { return Plain(5, 1) == names[0]; }));
 }
 
+TEST_F(GridWindow, ADraggedBlockMovesAndUndoPutsItBack)
+{
+    InstallWxClipboard();
+    const std::string first = Plain(1, 1), second = Plain(2, 1), eleventh = Plain(11, 1);
+    ASSERT_TRUE(Input("xdotool " + DragGesture(CellPoint(0, 0), CellPoint(1, 0)),
+                      [&] { return grid->GetSelectedBlocks().begin() != grid->GetSelectedBlocks().end(); }));
+    // Pressed inside the selection, the block is dragged ten rows down.
+    ASSERT_TRUE(Input("sleep 0.5; xdotool " + DragGesture(CellPoint(0, 0), CellPoint(10, 0)),
+                      [&] { return Plain(11, 1) == first; }))
+        << Plain(11, 1);
+    EXPECT_EQ(Plain(12, 1), second);
+    EXPECT_EQ(Plain(1, 1), "");
+    EXPECT_EQ(Plain(2, 1), "");
+    Screenshot("KV_GRID_SHOT_MOVED");
+    ASSERT_TRUE(Input("xdotool key ctrl+z", [&] { return Plain(1, 1) == first; }));
+    EXPECT_EQ(Plain(11, 1), eleventh);
+}
+
 TEST_F(GridWindow, HeaderDragsMoveRecordsAndColumns)
 {
     const std::string first = Text(1, 1), second = Text(2, 1), third = Text(3, 1);
