@@ -1,6 +1,7 @@
 #include "grid/GridCellCommands.h"
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 
 #include "cells/CellProperty.h"
@@ -8,6 +9,9 @@
 #include "database/DatabaseData.h"
 #include "document/DocCmd.h"
 #include "document/DocData.h"
+#include "document/DocStamps.h"
+#include "elements/ElemOptions.h"
+#include "foundation/CalDate.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/RtfString.h"
@@ -162,6 +166,35 @@ bool ToggleCellsFontStyle(CGridViewModel& model, const std::vector<CGridRange>& 
         out = clear ? without : ApplyCellFontChange(without, change, 0, "");
         return true;
     });
+}
+
+bool InsertStampIntoCell(CGridViewModel& model, int command, int row, int column)
+{
+    LogUserAction("Insert stamp");
+    CCellLocator cell;
+    if (row < 1 || column < 1 || !model.BindCell(cell, row, column))
+        return false;
+    if (!model.BeginGroupOperation())
+        return false;
+    const StampKind kind = StampKindFromCommand(command);
+    const std::time_t now = std::time(nullptr);
+    CCellProperty stamped(cell.GetPropertyConst());
+    const int type = stamped.GetValueType();
+    if (kind == STAMP_DATE && type == CVT_DATE) {
+        stamped.SetDateValue(CCalDate::Today(), true);
+    } else if (kind == STAMP_TIME && type == CVT_TIME) {
+        stamped.SetTimeValue(now, true);
+    } else if (kind == STAMP_COUNT && type == CVT_NUMBER) {
+        stamped.SetNumberValue(double(StampCount), true);
+        ++StampCount;
+    } else {
+        std::string text, step;
+        BuildStampText(kind, text, step, now);
+        stamped.SetStringValue(text, false);
+    }
+    cell.SetProperty(stamped, MERGE_ASSIGN);
+    model.CommitGroupOperation();
+    return true;
 }
 
 bool ClearCells(CGridViewModel& model, const std::vector<CGridRange>& ranges)

@@ -29,6 +29,11 @@ bool SetCellsFontSize(CGridViewModel& model, const std::vector<CGridRange>& rang
 // cell gets it.
 bool ToggleCellsFontStyle(CGridViewModel& model, const std::vector<CGridRange>& ranges, char letter, int currentRow,
                           int currentColumn);
+// A stamp command (713 date, 714 time, 715 count, 61509 call duration) on the current cell: a
+// date or time cell takes now, a number cell the count stamp's counter (which then rises), any
+// other cell the stamp's text; one edit step.
+bool InsertStampIntoCell(CGridViewModel& model, int command, int row, int column);
+
 // Every selected cell keeps its format and loses its value.
 bool ClearCells(CGridViewModel& model, const std::vector<CGridRange>& ranges);
 

@@ -3,6 +3,7 @@
 #include "GridFixture.h"
 
 #include "document/DocCmd.h"
+#include "foundation/CalDate.h"
 #include "foundation/RtfString.h"
 #include "grid/GridCellCommands.h"
 #include "support/TestMessageHost.h"
@@ -128,4 +129,38 @@ TEST_F(GridTest, DeletingRecordsSparesLockedOnesAndFollowsTheFilter)
     host.filterMode = false;
     EXPECT_EQ(database->GetRecordCount(), 3);
     EXPECT_EQ((std::vector<std::string>{Cell(1, 1), Cell(2, 1), Cell(3, 1)}), (std::vector<std::string>{"r1", "r2", "r4"}));
+}
+
+TEST_F(GridTest, StampsSetDatesAndNumbersAndTextElsewhere)
+{
+    MakeGrid({"Text", "Count", "Day"}, {{"", "", ""}});
+    auto typed = [&](int column, int type) {
+        CCellLocator cell;
+        ASSERT_TRUE(model->BindCell(cell, 1, column));
+        CCellProperty property(cell.GetPropertyConst());
+        property.SetValueType(type, true);
+        ASSERT_TRUE(cell.SetProperty(property, MERGE_ASSIGN));
+    };
+    typed(2, CVT_NUMBER);
+    typed(3, CVT_DATE);
+    // Two count stamps in a row give consecutive numbers.
+    ASSERT_TRUE(InsertStampIntoCell(*model, 715, 1, 2));
+    double first = 0, second = 0;
+    CCellLocator count;
+    ASSERT_TRUE(model->BindCell(count, 1, 2));
+    ASSERT_TRUE(count.GetPropertyConst().GetNumberValue(first));
+    ASSERT_TRUE(InsertStampIntoCell(*model, 715, 1, 2));
+    ASSERT_TRUE(model->BindCell(count, 1, 2));
+    ASSERT_TRUE(count.GetPropertyConst().GetNumberValue(second));
+    EXPECT_EQ(second, first + 1);
+    // A date stamp on a date cell is today; on a text cell it is the stamp's text.
+    ASSERT_TRUE(InsertStampIntoCell(*model, 713, 1, 3));
+    CCellLocator day;
+    ASSERT_TRUE(model->BindCell(day, 1, 3));
+    CCalDate date;
+    ASSERT_TRUE(day.GetPropertyConst().GetDateValue(date));
+    EXPECT_EQ(date, CCalDate::Today());
+    ASSERT_TRUE(InsertStampIntoCell(*model, 713, 1, 1));
+    EXPECT_FALSE(Cell(1, 1).empty());
+    EXPECT_EQ(model->GetUndoManager().GetUndoCount(), 4u);
 }

@@ -103,6 +103,10 @@ bool CSTGridView::RunItemCommand(int id)
         return true;
     }
     switch (id) {
+    case 713:
+    case 714:
+    case 715:
+    case ID_STAMP_CALL_DURATION: InsertStampIntoCell(*m_model, id, row, column); return true;
     case ID_FONT_DIALOG: ChooseCellsFont(); return true;
     case ID_EDIT_COPY: CopyCells(); return true;
     case ID_EDIT_CUT: CutCells(); return true;
@@ -144,6 +148,10 @@ bool CSTGridView::UpdateItemCommand(int id, wxUpdateUIEvent& event)
     case ID_EDIT_PASTE: event.Enable(true); return true;
     case ID_PASTE_PLAIN_TEXT: event.Enable(true); return true;
     case ID_DELETE_SELECTION: event.Enable(m_model->IsDatabaseAlive() && !GetDatabase()->IsReadOnly(false)); return true;
+    case 713:
+    case 714:
+    case 715:
+    case ID_STAMP_CALL_DURATION:
     case ID_FONT_DIALOG:
     case kClearCells: event.Enable(IsCommandEditable()); return true;
     case kSortCellRange:
