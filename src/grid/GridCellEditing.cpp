@@ -83,3 +83,54 @@ int EditorKeyMove(EEditorKey action)
     default: return -1;
     }
 }
+
+std::vector<CFormulaRange> FindFormulaReferences(const CCellLink& link, const std::string& plain)
+{
+    std::vector<CFormulaRange> found;
+    for (size_t pos = 0; pos < plain.size();) {
+        // Quoted text holds no references.
+        if (plain[pos] == '"') {
+            const size_t close = plain.find('"', pos + 1);
+            pos = close == std::string::npos ? plain.size() : close + 1;
+            continue;
+        }
+        size_t end = 0;
+        CLinkAddr address;
+        if (link.ParseReference(plain, pos, end, address) && end > pos) {
+            found.push_back(CFormulaRange{pos, end, address});
+            pos = end;
+        } else {
+            ++pos;
+        }
+    }
+    return found;
+}
+
+std::string A1Reference(int row, int column)
+{
+    std::string letters;
+    for (int c = column; c > 0; c = (c - 1) / 26)
+        letters.insert(letters.begin(), char('A' + (c - 1) % 26));
+    return letters + std::to_string(row);
+}
+
+bool PlanCellReference(const CCellLink& link, const std::string& plain, size_t caret, int row, int column,
+                       size_t& start, size_t& end, std::string& reference)
+{
+    if (caret == 0 || caret > plain.size())
+        return false;
+    reference = A1Reference(row, column);
+    for (const CFormulaRange& found : FindFormulaReferences(link, plain))
+        if (found.start <= caret && caret <= found.end) {
+            start = found.start;
+            end = found.end;
+            return true;
+        }
+    // The word before the caret must be empty: the caret follows an operator or a separator.
+    static const std::string separators = " +-/*[(:=,<>&^;";
+    const char before = plain[caret - 1];
+    if (separators.find(before) == std::string::npos)
+        return false;
+    start = end = caret;
+    return true;
+}

@@ -4,6 +4,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "database/CellLink.h"
 
 class CCellProperty;
 class CElementData;
@@ -37,3 +40,19 @@ enum class EEditorKey {
 EEditorKey DecideEditorKey(int key, bool ctrl, bool shift, bool listEditor, bool multiLine);
 // The neighbour move (MoveToNeighbourCell kind) after a taken key; -1 for none.
 int EditorKeyMove(EEditorKey action);
+
+// One cell reference of a formula: its place in the plain text (no command runs) and its cell.
+struct CFormulaRange
+{
+    size_t start = 0, end = 0;
+    CLinkAddr address;
+};
+// The references of a formula's plain text, first to last.
+std::vector<CFormulaRange> FindFormulaReferences(const CCellLink& link, const std::string& plain);
+// The reference a click on (row, column) puts into the formula at the caret (a plain position):
+// it replaces the reference the caret is in or right after, else it goes in after an operator,
+// a blank, '(' or '[' (or their like); false when the caret is at the start or inside a word.
+bool PlanCellReference(const CCellLink& link, const std::string& plain, size_t caret, int row, int column,
+                       size_t& start, size_t& end, std::string& reference);
+// "A1" for row 1 of column 1; columns past Z take two letters.
+std::string A1Reference(int row, int column);

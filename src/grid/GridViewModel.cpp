@@ -446,6 +446,20 @@ std::string CGridViewModel::GetCellValueText(int row, int column)
     return text;
 }
 
+void CGridViewModel::BindCellLink(int row, int column, CCellLink& link) const
+{
+    link.m_nRecognised = CCellLink::SYNTAX_R1C1 | CCellLink::SYNTAX_A1 | CCellLink::SYNTAX_NAMES;
+    link.m_nOutput = CCellLink::SYNTAX_A1;
+    link.m_nCurrentRow = row;
+    link.m_nCurrentColumn = column;
+    link.m_OldCaptions.clear();
+    for (int c = 1; c <= m_database->GetColumnCount(); ++c) {
+        CColumnData* element = m_database->GetColumn(m_database->ColumnIndexFromGridColumn(c));
+        link.m_OldCaptions.push_back(element ? element->GetCaption() : std::string());
+    }
+    link.m_NewCaptions = link.m_OldCaptions;
+}
+
 bool CGridViewModel::ConvertFormulaText(int row, int column, const std::string& formula, std::string& out) const
 {
     CCellLink link;

@@ -130,6 +130,8 @@ public:
     bool BindCell(CCellLocator& locator, int row, int column) const;
     std::string GetCellValueText(int row, int column);
     bool ConvertFormulaText(int row, int column, const std::string& formula, std::string& out) const;
+    // A cell link bound to a cell, reading every reference syntax with the columns' captions.
+    void BindCellLink(int row, int column, CCellLink& link) const;
     bool CommitTypedText(int row, int column, const std::string& text);
     // An edit step over several cells; false (with a beep) when the database may not be edited.
     bool BeginGroupOperation();

@@ -111,3 +111,34 @@ TEST_F(GridEditorTest, APercentageCellEditedAsTwelveIsStoredAsTwelvePercent)
     // A text that already holds the sign gets no second one.
     EXPECT_EQ(EditorCommitText("5%\x17", cell.GetPropertyConst()), "5%");
 }
+
+TEST_F(GridEditorTest, AClickedCellGoesInAfterAnOperatorOrReplacesTheReferenceAtTheCaret)
+{
+    MakeGrid({"Price", "Count"}, {{"1", "2"}});
+    CCellLink link;
+    model->BindCellLink(1, 2, link);
+    const auto references = FindFormulaReferences(link, "=A1+Price*\"B2\"");
+    ASSERT_EQ(references.size(), 2u); // the quoted text is no reference
+    EXPECT_EQ(references[0].address.row, 1);
+    EXPECT_EQ(references[0].address.column, 1);
+    EXPECT_EQ(references[1].start, 4u);
+
+    struct Case { std::string plain; size_t caret; bool used; size_t start, end; };
+    const Case cases[] = {
+        {"=A1+", 4, true, 4, 4},    // after an operator: inserted
+        {"=A1", 3, true, 1, 3},     // right after a reference: replaced
+        {"=SUM(", 5, true, 5, 5},
+        {"=A1+B", 2, true, 1, 3},   // inside a reference
+        {"=abc", 4, false, 0, 0},   // inside a word
+        {"=A1", 0, false, 0, 0},    // at the very start
+    };
+    for (const Case& c : cases) {
+        size_t start = 0, end = 0;
+        std::string reference;
+        EXPECT_EQ(PlanCellReference(link, c.plain, c.caret, 3, 27, start, end, reference), c.used) << c.plain;
+        if (c.used) {
+            EXPECT_EQ(std::make_pair(start, end), std::make_pair(c.start, c.end)) << c.plain;
+            EXPECT_EQ(reference, "AA3");
+        }
+    }
+}

@@ -211,6 +211,10 @@ void CSTGridView::DiscardCellEditor()
     }
     m_editorField.reset();
     m_editorRow = m_editorColumn = 0;
+    if (!m_model->highlightedCells.empty()) {
+        m_model->highlightedCells.clear();
+        GetGridWindow()->Refresh(false);
+    }
 }
 
 void CSTGridView::CloseCellEditor()
@@ -232,10 +236,93 @@ bool CSTGridView::IsEditorMultiLine() const
     return line < m_editorWindow->GetClientSize().y - line;
 }
 
+namespace {
+// The text without command runs and end markers, and for each plain position its rich one (one
+// more for the end).
+std::string PlainWithMap(const std::string& rich, std::vector<int>& map)
+{
+    std::string plain;
+    map.clear();
+    for (size_t i = 0; i < rich.size(); ++i) {
+        if (rich[i] == kCmdStart) {
+            const size_t close = rich.find(kCmdEnd, i);
+            if (close == std::string::npos)
+                break;
+            i = close;
+            continue;
+        }
+        if (rich[i] == kEndMarker)
+            break;
+        map.push_back(int(i));
+        plain += rich[i];
+    }
+    size_t end = rich.find(kEndMarker);
+    map.push_back(int(end == std::string::npos ? rich.size() : end));
+    return plain;
+}
+} // namespace
+
+bool CSTGridView::UpdateFormulaHighlight()
+{
+    std::vector<CLinkAddr> cells;
+    CFieldData* field = TextFieldOf(m_editorField.get());
+    if (field && m_editorWindow) {
+        std::vector<int> map;
+        const std::string plain = PlainWithMap(field->GetTextRef(), map);
+        if (IsFormulaText(plain)) {
+            CCellLink link;
+            m_model->BindCellLink(m_editorRow, m_editorColumn, link);
+            for (const CFormulaRange& found : FindFormulaReferences(link, plain))
+                cells.push_back(found.address);
+        }
+    }
+    if (cells == m_model->highlightedCells)
+        return false;
+    m_model->highlightedCells = cells;
+    GetGridWindow()->Refresh(false);
+    return true;
+}
+
+bool CSTGridView::InsertCellReference(int clickedRow, int clickedColumn)
+{
+    CFieldData* field = TextFieldOf(m_editorField.get());
+    auto* view = dynamic_cast<CDocView*>(m_editorWindow);
+    if (!field || !view)
+        return false;
+    std::vector<int> map;
+    const std::string plain = PlainWithMap(field->GetTextRef(), map);
+    if (!IsFormulaText(plain))
+        return false;
+    // The caret's plain position: the plain characters before it.
+    size_t caret = 0;
+    while (caret + 1 < map.size() && map[caret] < field->GetCaret())
+        ++caret;
+    CCellLink link;
+    m_model->BindCellLink(m_editorRow, m_editorColumn, link);
+    size_t start = 0, end = 0;
+    std::string reference;
+    if (!PlanCellReference(link, plain, caret, clickedRow, clickedColumn, start, end, reference))
+        return false;
+    const int richStart = map[start], richEnd = map[end];
+    if (richEnd > richStart) {
+        field->SetSelection(richStart, richEnd, false);
+        field->ReplaceSelection(reference);
+    } else {
+        field->InsertTextAt(reference, richStart, false);
+        field->SetCaret(richStart + int(reference.size()));
+        field->SetAnchor(field->GetCaret());
+    }
+    view->OnUpdateView();
+    view->SetFocus();
+    OnEditorTextChanged();
+    return true;
+}
+
 void CSTGridView::OnEditorTextChanged()
 {
     if (m_editorWindow)
         m_editorWindow->Refresh(false);
+    UpdateFormulaHighlight();
     // The edit bar shows what the editor holds.
     if (CFieldData* text = TextFieldOf(m_editorField.get()); text && m_editBar && !m_editBar->IsEditing()) {
         std::string shown = text->GetTextRef();

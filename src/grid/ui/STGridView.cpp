@@ -697,6 +697,14 @@ void CSTGridView::OnButtonDown(wxMouseEvent& event)
     GetDatabase()->IsReadOnly(true);
     if (!database.Get())
         return;
+    if (event.LeftDown() && m_editorField) {
+        // A click while a formula is edited may put the clicked cell's reference into it.
+        int x = 0, y = 0;
+        CalcUnscrolledPosition(event.GetX(), event.GetY(), &x, &y);
+        const int row = YToRow(y) + 1, column = XToCol(x) + 1;
+        if (row >= 1 && column >= 1 && InsertCellReference(row, column))
+            return;
+    }
     // The grid clears its selection on the press: a drag of the block starts from it.
     m_pressRanges.clear();
     std::vector<CGridRange> ranges;

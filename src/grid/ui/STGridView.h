@@ -46,6 +46,11 @@ public:
     bool OnEditorKey(int key, bool ctrl, bool shift);
     bool IsEditorMultiLine() const;
     void OnEditorTextChanged();
+    // The cells the open formula refers to are highlighted; true when that changed.
+    bool UpdateFormulaHighlight();
+    // A click on a cell while a formula is edited puts the cell's reference into it (after an
+    // operator, or in place of the reference at the caret); true when the click was used.
+    bool InsertCellReference(int clickedRow, int clickedColumn);
     // The current cell's rectangle in the grid window's client area, cut at its edges; false
     // when the cell is hidden or there is none.
     bool GetCurrentCellRect(wxRect& out);

@@ -322,6 +322,25 @@ TEST_F(GridWindow, BoldCopyPasteAndTheDeleteDialogOnASelection)
     ASSERT_TRUE(Input("xdotool key ctrl+z", [&] { return Plain(5, 1) == names[0]; }));
 }
 
+TEST_F(GridWindow, AClickedCellGoesIntoTheFormulaBeingTyped)
+{
+    // A formula typed into the first row's number cell takes two clicked cells' references.
+    const wxPoint number = CellPoint(0, 1);
+    ASSERT_TRUE(Input("xdotool mousemove " + At(number.x, number.y) + " click 1 sleep 0.3 type =",
+                      [&] { return EditorOpen(); }));
+    const wxPoint third = CellPoint(2, 1), fourth = CellPoint(3, 1);
+    ASSERT_TRUE(Input("sleep 0.2; xdotool mousemove " + At(third.x, third.y) + " click 1 sleep 0.3 type + && xdotool mousemove " +
+                          At(fourth.x, fourth.y) + " click 1",
+                      [&] { return grid->GetModel().highlightedCells.size() == 2; }));
+    EXPECT_TRUE(CursorAt(0, 1)); // the clicks went into the formula, not to the cells
+    Screenshot("KV_GRID_SHOT_FORMULA");
+    ASSERT_TRUE(Input("xdotool key Return", [&] { return !grid->GetEditorField(); }));
+    std::string shown = grid->GetModel().GetCellValueText(1, 2);
+    StripCommandRuns(shown);
+    EXPECT_EQ(shown, "=B3+B4");
+    EXPECT_TRUE(grid->GetModel().highlightedCells.empty());
+}
+
 TEST_F(GridWindow, ADraggedBlockMovesAndUndoPutsItBack)
 {
     InstallWxClipboard();
