@@ -197,6 +197,44 @@ bool InsertStampIntoCell(CGridViewModel& model, int command, int row, int column
     return true;
 }
 
+bool GetCommonCellFormat(CGridViewModel& model, const std::vector<CGridRange>& ranges, CCellProperty& common,
+                         std::string& sample)
+{
+    std::vector<int> rows, columns;
+    GetSelectedCells(ranges, model.GetRowCount(), model.GetColumnCount(), rows, columns);
+    bool first = true;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        CCellLocator cell;
+        if (!model.BindCell(cell, rows[i], columns[i]))
+            continue;
+        const CCellProperty shown = cell.GetShownProperty();
+        if (first) {
+            common = shown;
+            sample = shown.GetText(0);
+            first = false;
+        } else {
+            common.MergeFormat(shown, MERGE_COMMON);
+        }
+    }
+    return !first;
+}
+
+bool ApplyCellFormat(CGridViewModel& model, const std::vector<CGridRange>& ranges, const CCellProperty& format)
+{
+    std::vector<int> rows, columns;
+    if (GetSelectedCells(ranges, model.GetRowCount(), model.GetColumnCount(), rows, columns) == 0)
+        return false;
+    if (!model.BeginGroupOperation())
+        return false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        CCellLocator cell;
+        if (model.BindCell(cell, rows[i], columns[i]))
+            cell.SetProperty(format, MERGE_OVERWRITE);
+    }
+    model.CommitGroupOperation();
+    return true;
+}
+
 bool ClearCells(CGridViewModel& model, const std::vector<CGridRange>& ranges)
 {
     std::vector<int> rows, columns;

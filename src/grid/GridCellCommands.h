@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class CCellProperty;
 class CGridViewModel;
 struct CGridRange;
 
@@ -33,6 +34,13 @@ bool ToggleCellsFontStyle(CGridViewModel& model, const std::vector<CGridRange>& 
 // date or time cell takes now, a number cell the count stamp's counter (which then rises), any
 // other cell the stamp's text; one edit step.
 bool InsertStampIntoCell(CGridViewModel& model, int command, int row, int column);
+
+// The format the selected cells share (the first one's shown property merged with the others'
+// in MERGE_COMMON) and the first one's text; false when no cell resolves.
+bool GetCommonCellFormat(CGridViewModel& model, const std::vector<CGridRange>& ranges, CCellProperty& common,
+                         std::string& sample);
+// The format dialog's property into every selected cell (MERGE_OVERWRITE), one edit step.
+bool ApplyCellFormat(CGridViewModel& model, const std::vector<CGridRange>& ranges, const CCellProperty& format);
 
 // Every selected cell keeps its format and loses its value.
 bool ClearCells(CGridViewModel& model, const std::vector<CGridRange>& ranges);

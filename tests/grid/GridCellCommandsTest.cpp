@@ -164,3 +164,34 @@ TEST_F(GridTest, StampsSetDatesAndNumbersAndTextElsewhere)
     EXPECT_FALSE(Cell(1, 1).empty());
     EXPECT_EQ(model->GetUndoManager().GetUndoCount(), 4u);
 }
+
+TEST_F(GridTest, TheFormatDialogSeesWhatTheCellsShareAndSetsAllInOneStep)
+{
+    MakeGrid({"A", "B"}, {{"1", "2"}});
+    auto align = [&](int column, int alignment) {
+        CCellLocator cell;
+        ASSERT_TRUE(model->BindCell(cell, 1, column));
+        CCellProperty property(cell.GetPropertyConst());
+        property.SetAlignment(alignment);
+        ASSERT_TRUE(cell.SetProperty(property, MERGE_ASSIGN));
+    };
+    align(1, ALIGN_RIGHT);
+    align(2, ALIGN_CENTER);
+    const std::vector<CGridRange> both{CGridRange{1, 1, 1, 2}};
+    CCellProperty common;
+    std::string sample;
+    ASSERT_TRUE(GetCommonCellFormat(*model, both, common, sample));
+    EXPECT_EQ(sample, "1");
+    EXPECT_FALSE(common.HasAlignment()); // the two cells differ
+    CCellProperty chosen;
+    chosen.SetAlignment(ALIGN_LEFT);
+    const size_t steps = model->GetUndoManager().GetUndoCount();
+    ASSERT_TRUE(ApplyCellFormat(*model, both, chosen));
+    EXPECT_EQ(model->GetUndoManager().GetUndoCount(), steps + 1);
+    for (int column : {1, 2}) {
+        CCellLocator cell;
+        ASSERT_TRUE(model->BindCell(cell, 1, column));
+        EXPECT_EQ(cell.GetPropertyConst().GetAlignment(), ALIGN_LEFT) << column;
+    }
+    EXPECT_EQ(Cell(1, 1), "1"); // the values stay
+}

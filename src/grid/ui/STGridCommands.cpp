@@ -5,6 +5,7 @@
 #include <wx/app.h>
 
 #include "cells/CellProperty.h"
+#include "cells/ui/CellPropertyDlg.h"
 #include "database/CellLocator.h"
 #include "database/DatabaseData.h"
 #include "foundation/AppUtil.h"
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr int kClearCells = 1414;
+constexpr int kCellProperties = 1497;
 constexpr int kSortCellRange = 1493;
 constexpr int kZoomIn = 1328;
 constexpr int kZoomOut = 1329;
@@ -114,6 +116,25 @@ bool CSTGridView::RunItemCommand(int id)
     case ID_PASTE_PLAIN_TEXT: PasteCells(id == ID_PASTE_PLAIN_TEXT); return true;
     case ID_DELETE_SELECTION: DeleteSelection(); return true;
     case kClearCells: ClearSelectedCells(); return true;
+    case kCellProperties: {
+        std::vector<CGridRange> selected;
+        CCellProperty common;
+        std::string sample;
+        if (!CanEditData(GetDatabase())) {
+            Beep();
+            return true;
+        }
+        if (!GetSelectedRanges(selected) || !GetCommonCellFormat(*m_model, selected, common, sample))
+            return true;
+        CdCellProperty dialog(this);
+        dialog.SetProperty(common);
+        dialog.SetSampleText(sample);
+        if (dialog.ShowModal() == wxID_OK) {
+            CloseCellEditor();
+            ApplyCellFormat(*m_model, selected, dialog.GetProperty());
+        }
+        return true;
+    }
     case kSortCellRange:
         LogUserAction("Sort Cell Range in Grid");
         if (!CanEditData(GetDatabase()))
@@ -154,6 +175,9 @@ bool CSTGridView::UpdateItemCommand(int id, wxUpdateUIEvent& event)
     case ID_STAMP_CALL_DURATION:
     case ID_FONT_DIALOG:
     case kClearCells: event.Enable(IsCommandEditable()); return true;
+    case kCellProperties:
+        event.Enable(IsCommandEditable() && GetDatabase() != g_pHandheldAddressBook);
+        return true;
     case kSortCellRange:
         event.Enable(m_model->IsDatabaseAlive() && GetDatabase() != g_pHandheldAddressBook &&
                      GetDatabase() != g_pAddressBookDatabase);
