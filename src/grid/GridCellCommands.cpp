@@ -108,6 +108,19 @@ std::string SetCellTextColourIndex(const std::string& text, int index)
                               [&](std::string& command) { FontCmdSetColorLetter(command, letter, toDefault); });
 }
 
+bool GetCellFontFaceAndSize(CGridViewModel& model, int row, int column, std::string& face, int& size)
+{
+    CCellLocator cell;
+    if (!model.BindCell(cell, row, column))
+        return false;
+    std::string font = GetFirstFontCommand(cell.GetText(), false);
+    if (font.empty())
+        font = GetFirstFontCommand(cell.GetPropertyConst().FormatResult(std::string()), false);
+    face = font.empty() ? std::string() : FontCmdGetFaceName(font);
+    size = font.empty() ? 0 : FontCmdGetSize(font);
+    return true;
+}
+
 std::string GetCellFontAttributes(CGridViewModel& model, int row, int column)
 {
     CCellLocator cell;

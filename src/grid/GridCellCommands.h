@@ -18,6 +18,9 @@ std::string RemoveFontAttribute(const std::string& text, char letter);
 // The text in the palette colour index (0-15), or 16 for the font's default colour.
 std::string SetCellTextColourIndex(const std::string& text, int index);
 
+// The face name and point size of a cell's font (its text's first font command, else the
+// cell's own font); false for no cell.
+bool GetCellFontFaceAndSize(CGridViewModel& model, int row, int column, std::string& face, int& size);
 // The style letters of a cell's font, in the order B, I, U, X; empty for no cell.
 std::string GetCellFontAttributes(CGridViewModel& model, int row, int column);
 

@@ -195,3 +195,17 @@ TEST_F(GridTest, TheFormatDialogSeesWhatTheCellsShareAndSetsAllInOneStep)
     }
     EXPECT_EQ(Cell(1, 1), "1"); // the values stay
 }
+
+TEST_F(GridTest, TheFontBoxesShowTheFaceAndSizeThatFaceAndSizeCommandsSet)
+{
+    MakeGrid({"A"}, {{"text"}});
+    ASSERT_TRUE(SetCellsFontFace(*model, {CGridRange{1, 1, 1, 1}}, "Courier New"));
+    ASSERT_TRUE(SetCellsFontSize(*model, {CGridRange{1, 1, 1, 1}}, 14));
+    std::string face;
+    int size = 0;
+    ASSERT_TRUE(GetCellFontFaceAndSize(*model, 1, 1, face, size));
+    EXPECT_EQ(face, "Courier New");
+    EXPECT_EQ(size, 14);
+    EXPECT_FALSE(SetCellsFontSize(*model, {CGridRange{1, 1, 1, 1}}, 0)); // a size of zero changes nothing
+    EXPECT_FALSE(GetCellFontFaceAndSize(*model, 2, 1, face, size));
+}

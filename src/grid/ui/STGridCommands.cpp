@@ -1,6 +1,7 @@
 // The grid view's item commands: clipboard, delete and clear, cell formats, and the commands
 // that stay disabled until formulas, charts and grid printing are built.
 #include <algorithm>
+#include <cstdlib>
 
 #include <wx/app.h>
 
@@ -14,6 +15,8 @@
 #include "foundation/CommandIds.h"
 #include "foundation/Messages.h"
 #include "foundation/ui/FontDialog.h"
+#include "foundation/ui/FormatBarBoxes.h"
+#include "commands/CommandsHost.h"
 #include "grid/GridCellCommands.h"
 #include "grid/GridClipboard.h"
 #include "grid/GridSort.h"
@@ -110,6 +113,27 @@ bool CSTGridView::RunItemCommand(int id)
     case 715:
     case ID_STAMP_CALL_DURATION: InsertStampIntoCell(*m_model, id, row, column); return true;
     case ID_FONT_DIALOG: ChooseCellsFont(); return true;
+    case ID_FONT_NAME_BOX:
+    case ID_FONT_SIZE_BOX: {
+        wxWindow* box = id == ID_FONT_NAME_BOX ? GetFontNameCombo() : GetFontSizeCombo();
+        if (!box || !GetSelectedRanges(ranges))
+            return true;
+        const std::string text = GetAttributeBoxText(box);
+        LogUserAction(id == ID_FONT_NAME_BOX ? "Edit font in grid" : "Edit font size in grid");
+        if (id == ID_FONT_NAME_BOX)
+            SetCellsFontFace(*m_model, ranges, text);
+        else if (const int size = std::atoi(text.c_str()); size > 0)
+            SetCellsFontSize(*m_model, ranges, size);
+        SetFocus();
+        return true;
+    }
+    case ID_SET_SELECTION_COLOR: {
+        LogUserAction("Set grid color");
+        const int index = CommandsHost().window.Get().GetPaletteColor();
+        if (index >= 0 && index < 16 && GetSelectedRanges(ranges))
+            SetCellsTextColour(*m_model, ranges, index);
+        return true;
+    }
     case ID_EDIT_COPY: CopyCells(); return true;
     case ID_EDIT_CUT: CutCells(); return true;
     case ID_EDIT_PASTE:
@@ -169,6 +193,19 @@ bool CSTGridView::UpdateItemCommand(int id, wxUpdateUIEvent& event)
     case ID_EDIT_PASTE: event.Enable(true); return true;
     case ID_PASTE_PLAIN_TEXT: event.Enable(true); return true;
     case ID_DELETE_SELECTION: event.Enable(m_model->IsDatabaseAlive() && !GetDatabase()->IsReadOnly(false)); return true;
+    case ID_FONT_NAME_BOX:
+    case ID_FONT_SIZE_BOX: {
+        event.Enable(IsCommandEditable());
+        int row = 0, column = 0;
+        std::string face;
+        int size = 0;
+        if (GetCurrentCell(row, column) && GetCellFontFaceAndSize(*m_model, row, column, face, size)) {
+            if (wxWindow* box = id == ID_FONT_NAME_BOX ? GetFontNameCombo() : GetFontSizeCombo())
+                ShowAttributeBoxText(box, id == ID_FONT_NAME_BOX ? face : (size > 0 ? std::to_string(size) : std::string()));
+        }
+        return true;
+    }
+    case ID_SET_SELECTION_COLOR:
     case 713:
     case 714:
     case 715:
