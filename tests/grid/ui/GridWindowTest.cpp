@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/imagpng.h>
 #include <wx/mstream.h>
@@ -320,6 +321,33 @@ TEST_F(GridWindow, BoldCopyPasteAndTheDeleteDialogOnASelection)
     ASSERT_TRUE(Input("xdotool key Delete sleep 1 key Return", [&] { return Plain(5, 1).empty(); }));
     EXPECT_EQ(database->GetRecordCount(), 30);
     ASSERT_TRUE(Input("xdotool key ctrl+z", [&] { return Plain(5, 1) == names[0]; }));
+}
+
+TEST_F(GridWindow, AListCellIsChosenInPlaceAsOneStep)
+{
+    CColumnData* kinds = database->AddColumn(FK_LIST, "Kind", false);
+    ASSERT_NE(kinds, nullptr);
+    CCellLocator cell;
+    cell.BindToGridCell(database, 1, 5, 1);
+    CCellProperty list(cell.GetPropertyConst());
+    list.SetListValues({"alpha", "beta", "gamma"}, true);
+    ASSERT_TRUE(cell.SetProperty(list, MERGE_ASSIGN));
+    grid->RefreshGrid();
+    RunEventsFor(100);
+    const wxPoint point = CellPoint(0, 4);
+    ASSERT_TRUE(Input("xdotool mousemove " + At(point.x, point.y) + " click 1 sleep 0.3 key Return",
+                      [&] { return EditorOpen(); }));
+    ASSERT_NE(dynamic_cast<wxChoice*>(grid->GetEditorWindow()), nullptr);
+    ASSERT_TRUE(Input("sleep 0.3; xdotool key Down sleep 0.2 key Down sleep 0.2 key Return", [&] { return !grid->GetEditorField(); }));
+    cell.BindToGridCell(database, 1, 5, 1);
+    EXPECT_EQ(cell.GetPropertyConst().GetListIndex(), 1) << Plain(1, 5);
+    const size_t steps = grid->GetModel().GetUndoManager().GetUndoCount();
+    EXPECT_EQ(steps, 1u);
+    ASSERT_TRUE(Input("xdotool key ctrl+z", [&] {
+        CCellLocator undone;
+        undone.BindToGridCell(database, 1, 5, 1);
+        return !undone.GetPropertyConst().HasValueResolved() || undone.GetPropertyConst().GetListIndex() != 1;
+    }));
 }
 
 TEST_F(GridWindow, AClickedCellGoesIntoTheFormulaBeingTyped)
