@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include <wx/app.h>
@@ -25,6 +26,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 double Milliseconds(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
+// The program's own processor time, which a busy machine does not stretch.
+double CpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
 
 struct CColumnKind {
     int kind;
@@ -118,6 +126,7 @@ int main(int argc, char** argv)
 
     double worst = 0, total = 0;
     const int pages = 20;
+    const double cpuStart = CpuMilliseconds();
     for (int page = 1; page <= pages; ++page) {
         start = Clock::now();
         grid->SetTopRow(1 + page * 30);
@@ -126,7 +135,22 @@ int main(int argc, char** argv)
         worst = std::max(worst, took);
         total += took;
     }
-    std::printf("scroll one page: %.2f ms per repaint (worst %.2f ms)\n", total / pages, worst);
+    const double cpu = CpuMilliseconds() - cpuStart;
+    std::printf("scroll one page: %.2f ms per repaint (worst %.2f ms; %.2f ms of processor time)\n", total / pages,
+                worst, cpu / pages);
+
+    // The paint alone: the whole visible page drawn again at once.
+    double painted = 0;
+    // A second argument paints that many times (for profiling the paint).
+    const int paintCount = argc > 2 ? std::clamp(std::atoi(argv[2]), 1, 10000) : pages;
+    for (int page = 0; page < paintCount; ++page) {
+        start = Clock::now();
+        grid->GetGridWindow()->Refresh(false);
+        grid->GetGridWindow()->Update();
+        painted += Milliseconds(start);
+    }
+    std::printf("paint of one page: %.2f ms (%d rows x %d columns shown)\n", painted / paintCount,
+                grid->GetGridWindow()->GetClientSize().y / std::max(1, grid->GetDefaultRowSize()), 10);
 
     start = Clock::now();
     const bool fitted = grid->GetModel().StoreColumnWidth(1, -1);

@@ -48,10 +48,10 @@ struct CSymbolLine
 class CSymbolManager
 {
 public:
-    explicit CSymbolManager(IMeasureContext& dc) : m_dc(dc) {}
+    CSymbolManager(IMeasureContext& dc, bool restore) : m_dc(dc), m_restore(restore) {}
     ~CSymbolManager()
     {
-        if (m_fontSelected)
+        if (m_fontSelected && m_restore)
             m_dc.RestoreFont();
     }
 
@@ -59,7 +59,7 @@ public:
     {
         if (m_fontSelected && SameLogFont(font, m_currentLogFont))
             return int(fonts.size()) - 1;
-        if (!m_fontSelected)
+        if (!m_fontSelected && m_restore)
             m_dc.RememberFont();
         m_fontSelected = true;
         m_currentLogFont = font;
@@ -147,6 +147,7 @@ public:
 
 private:
     IMeasureContext& m_dc;
+    bool m_restore;
     LOGFONT m_currentLogFont{};
     bool m_fontSelected = false;
     int m_validWidthUpTo = -1;
@@ -283,8 +284,8 @@ void DrawRichCellText(IDrawContext* dc, const RECT& cell, const std::string& sou
     const bool hitTest = (o.flags & CDO_HIT_TEST) != 0;
     const bool measure = (o.flags & CDO_MEASURE) != 0;
     const bool quiet = hitTest || measure;
-    if (!quiet)
-        dc->SetClipRect(&cell);
+    // Clipping costs more than most cells' text: it is set only for text that overflows.
+    bool clipped = false;
 
     const RECT frame{cell.left + 1, cell.top + 1, cell.right, cell.bottom};
     const RECT textRect{frame.left + 3, frame.top, frame.right - 3, frame.bottom};
@@ -295,7 +296,7 @@ void DrawRichCellText(IDrawContext* dc, const RECT& cell, const std::string& sou
     const COLORREF baseText = theDefaultTextColor;
     const COLORREF baseBack = (o.flags & (CDO_OPAQUE | CDO_CELL_BACKGROUND)) ? o.backColor : kWindowColor;
 
-    CSymbolManager m(*dc);
+    CSymbolManager m(*dc, o.restoreFont);
     m.SelectFont(base);
     LOGFONT working = base;
     COLORREF textColor = baseText, backColor = baseBack;
@@ -433,6 +434,16 @@ void DrawRichCellText(IDrawContext* dc, const RECT& cell, const std::string& sou
         closeLine(int(m.symbols.size()) - 1);
 
     const bool draw = !(hitTest && m.links.empty());
+    if (draw && !quiet) {
+        for (const CSymbolLine& line : m.lines) {
+            const int width = line.last >= line.first ? m.GetRangeWidth(line.first, line.last) : 0;
+            if (width > availWidth || textRect.top + line.top + line.height > frame.bottom) {
+                clipped = true;
+                dc->SetClipRect(&cell);
+                break;
+            }
+        }
+    }
     if (draw) {
         if (!quiet) {
             dc->SetBackgroundTransparent(true);
@@ -498,8 +509,10 @@ void DrawRichCellText(IDrawContext* dc, const RECT& cell, const std::string& sou
         const uint32_t sides = o.flags & (CDO_BORDER_LEFT | CDO_BORDER_TOP | CDO_BORDER_RIGHT | CDO_BORDER_BOTTOM);
         RECT r = frame;
         const COLORREF c = o.borderColor;
-        if (sides)
+        if (sides && !clipped) {
             dc->SetClipRect(&cell);
+            clipped = true;
+        }
         if (sides & CDO_BORDER_LEFT)
             dc->DrawLine(r.left, r.top, r.left, r.bottom, c, 1);
         if (sides & CDO_BORDER_TOP)
@@ -523,7 +536,8 @@ void DrawRichCellText(IDrawContext* dc, const RECT& cell, const std::string& sou
                 mark(r.right - 2, r.bottom - 2);
         }
         dc->SetBackgroundTransparent(true);
-        dc->SetClipRect(nullptr);
+        if (clipped)
+            dc->SetClipRect(nullptr);
     }
 }
 

@@ -46,6 +46,9 @@ struct CCellDrawOptions
     COLORREF borderColor = 0;
     // Printing with colours as black text: text colours are never set.
     bool blackText = false;
+    // The context's font is put back afterwards; a paint of many cells that each select their
+    // own font leaves it.
+    bool restoreFont = true;
     int hitX = 0, hitY = 0;
     std::string link;     // out: the link under the hit point
     int maxLineWidth = -1; // out

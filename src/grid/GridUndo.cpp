@@ -53,18 +53,28 @@ void CgridURO_CellTyping::Do(bool undo)
 
 void CgridURO_GroupOperation::AddCell(CColumnData* column, int cellIndex)
 {
-    auto cell = std::make_unique<CgridURO_CellData>();
-    cell->column = column;
-    cell->cellIndex = cellIndex;
-    if (column)
-        column->GetCellCopy(cellIndex, cell->before);
+    CgridURO_CellData cell;
+    cell.cellIndex = cellIndex;
+    if (column) {
+        int slot = int(m_columns.size()) - 1;
+        while (slot >= 0 && m_columns[size_t(slot)]->Get() != column)
+            --slot;
+        if (slot < 0) {
+            m_columns.push_back(std::make_unique<CElementRef>(column));
+            slot = int(m_columns.size()) - 1;
+        }
+        cell.columnSlot = slot;
+        column->GetCellCopy(cellIndex, cell.before);
+    }
     m_cells.push_back(std::move(cell));
 }
 
 void CgridURO_GroupOperation::Do(bool undo)
 {
     auto replay = [this, undo](CgridURO_CellData& cell) {
-        CColumnData* column = ResolveCell(cell.column, cell.cellIndex);
+        if (cell.columnSlot < 0)
+            return;
+        CColumnData* column = ResolveCell(*m_columns[size_t(cell.columnSlot)], cell.cellIndex);
         if (!column)
             return;
         if (undo) {
@@ -76,16 +86,16 @@ void CgridURO_GroupOperation::Do(bool undo)
     };
     if (undo)
         for (auto it = m_cells.rbegin(); it != m_cells.rend(); ++it)
-            replay(**it);
+            replay(*it);
     else
         for (auto& cell : m_cells)
-            replay(*cell);
+            replay(cell);
 }
 
 void CgridURO_GroupOperation::OnCellRemoved(int removed)
 {
     for (auto& cell : m_cells)
-        ShiftIndex(cell->cellIndex, removed);
+        ShiftIndex(cell.cellIndex, removed);
 }
 
 void CgridURO_Manager::Push(std::unique_ptr<CgridURO> step)

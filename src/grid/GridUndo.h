@@ -56,7 +56,8 @@ public:
 
 struct CgridURO_CellData
 {
-    CElementRef column;
+    // The column among the group's columns.
+    int columnSlot = -1;
     int cellIndex = -1;
     CCellProperty before;
     CCellProperty after;
@@ -75,7 +76,9 @@ public:
     size_t GetCellCount() const { return m_cells.size(); }
 
 private:
-    std::vector<std::unique_ptr<CgridURO_CellData>> m_cells;
+    // Each changed column once: a command over a large block holds few of them.
+    std::vector<std::unique_ptr<CElementRef>> m_columns;
+    std::vector<CgridURO_CellData> m_cells;
 };
 
 class CgridURO_Manager

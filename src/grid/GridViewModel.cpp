@@ -275,15 +275,42 @@ void CGridViewModel::MakeColumnCurrent(CColumnData* column)
 
 bool CGridViewModel::MakeCellCurrent(int row, int column, bool notify)
 {
-    (void)notify;
     CColumnData* element = m_database->GetColumn(m_database->ColumnIndexFromGridColumn(column));
     const int record = m_database->RecordIndexFromGridRow(row, false);
     if (record >= 0)
         MakeRecordCurrent(record);
     if (element)
         MakeColumnCurrent(element);
+    // The Selector's current line follows: the record where it lists records, else the column.
+    CElementData* item = m_database;
+    if (record >= 0 && m_database->IsRecordView())
+        item = m_database->GetRecord(record);
+    else if (element && !m_database->IsRecordView())
+        item = element;
+    if (item && item != CElementData::CurrentElement && item->IsBelowRoot()) {
+        recordSelectionGuard = columnSelectionGuard = true;
+        // The grid keeps the keyboard: the item before it stays in its edit mode.
+        item->MakeCurrent(false, true, 0);
+        recordSelectionGuard = columnSelectionGuard = false;
+    }
     m_kit.CellShown(row, column);
+    if (notify)
+        EnterGridEditMode();
     return record >= 0 || element;
+}
+
+void CGridViewModel::EnterGridEditMode()
+{
+    IElementHost& host = ElementsHost().application.Get();
+    CElementData* current = CElementData::CurrentElement;
+    if (current == m_database) {
+        m_database->EnterEditMode();
+        return;
+    }
+    // A record or column of the database stands for it in the Selector: the item pane is
+    // active while the grid has the keyboard.
+    if (current && current->GetParentElement() == m_database && host.GetActivePane() != 2)
+        host.SetActivePane(2);
 }
 
 void CGridViewModel::SyncCurrentCellFromDatabase()
@@ -449,6 +476,20 @@ void CGridViewModel::LoadFormulaSheet()
 {
     if (IsDatabaseAlive())
         m_sheet->LoadFormulaSheet();
+}
+
+void CGridViewModel::BindCellLink(int row, int column, CCellLink& link) const
+{
+    link.m_nRecognised = CCellLink::SYNTAX_R1C1 | CCellLink::SYNTAX_A1 | CCellLink::SYNTAX_NAMES;
+    link.m_nOutput = CCellLink::SYNTAX_A1;
+    link.m_nCurrentRow = row;
+    link.m_nCurrentColumn = column;
+    link.m_OldCaptions.clear();
+    for (int c = 1; c <= m_database->GetColumnCount(); ++c) {
+        CColumnData* element = m_database->GetColumn(m_database->ColumnIndexFromGridColumn(c));
+        link.m_OldCaptions.push_back(element ? element->GetCaption() : std::string());
+    }
+    link.m_NewCaptions = link.m_OldCaptions;
 }
 
 bool CGridViewModel::ConvertFormulaText(int row, int column, const std::string& formula, std::string& out) const
@@ -654,6 +695,7 @@ bool SortByColumn(CDatabaseData* database, int columnIndex)
     database->SetChanged(true, true);
     memory.caption = caption;
     memory.ascending = ascending;
+    ElementsHost().selector.Get().ShowInSelector(database);
     return true;
 }
 

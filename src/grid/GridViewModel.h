@@ -141,6 +141,8 @@ public:
     CGridFormulaSheet& GetFormulaSheet() { return *m_sheet; }
     void LoadFormulaSheet();
     bool ConvertFormulaText(int row, int column, const std::string& formula, std::string& out) const;
+    // A cell link bound to a cell, reading every reference syntax with the columns' captions.
+    void BindCellLink(int row, int column, CCellLink& link) const;
     bool CommitTypedText(int row, int column, const std::string& text);
     // An edit step over several cells; false (with a beep) when the database may not be edited.
     bool BeginGroupOperation();
@@ -148,6 +150,8 @@ public:
     bool IsGroupOpen() const { return m_openGroup != nullptr; }
     // Double click on a check-box cell: one edit step.
     bool ToggleCheckCell(int row, int column);
+    void Beep() { m_kit.Beep(); }
+    void RefreshKit() { m_kit.RefreshGrid(); }
     void Undo() { m_undo->Undo(); }
     void Redo() { m_undo->Redo(); }
 
@@ -174,6 +178,8 @@ public:
     bool recordInsertGuard = false;
 
 private:
+    // The database (or its record or column standing for it) in edit mode.
+    void EnterGridEditMode();
     void MakeRecordCurrent(int recordIndex);
     void MakeColumnCurrent(CColumnData* column);
 

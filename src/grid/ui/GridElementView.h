@@ -1,8 +1,11 @@
 #pragma once
-// The item window of a database shown as a grid: the item's frame around a CSTGridView.
+// The item window of a database shown as a grid: the item's frame around the edit bar, the
+// splitter and the grid window, stacked from the top.
 
 #include "views/ui/ElemView.h"
 
+class CGridEditBar;
+class CGridSplitter;
 class CSTGridView;
 
 class CGridElementView : public CElementView
@@ -16,7 +19,11 @@ protected:
     wxWindow* CreateClientWindow() override;
 
 private:
+    void LayoutChildren(wxWindow* holder);
+
     CSTGridView* m_grid = nullptr;
+    CGridEditBar* m_editBar = nullptr;
+    CGridSplitter* m_splitter = nullptr;
 };
 
 // Databases with the grid flag get the grid window; the others keep their own view.

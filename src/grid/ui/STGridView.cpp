@@ -23,6 +23,7 @@
 #include "grid/CellPainting.h"
 #include "grid/CellTextLayout.h"
 #include "grid/FormulaSheet.h"
+#include "grid/ui/GridEditBar.h"
 #include "foundation/UtilText.h"
 #include "foundation/FontUtil.h"
 #include "foundation/ui/FontDialog.h"
@@ -111,6 +112,8 @@ public:
         }
         if (shown.GetValueType() == CVT_IMAGE)
             DrawImage(dc, shown, area, options.flags);
+        // Every cell selects its own font: the paint's context keeps the last one.
+        options.restoreFont = false;
         DrawRichCellText(&m_view->PaintContext(dc), area, text, &options);
     }
 
@@ -172,9 +175,12 @@ CSTGridView::CSTGridView(wxWindow* parent, CDatabaseData* database, wxWindowID i
     const bool movable = database != g_pHandheldAddressBook && database != g_pAddressBookDatabase;
     EnableDragColMove(movable);
     EnableDragRowMove(movable);
+    // The grid takes drops of text tables; blocks are dragged by their selection (OnButtonDown).
+    RegisterDndDropTarget(*this, GetGridWindow());
     ApplySizes();
 
     Bind(wxEVT_KEY_DOWN, &CSTGridView::OnKeyDown, this);
+    Bind(wxEVT_CHAR, &CSTGridView::OnChar, this);
     Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &CSTGridView::OnCellDoubleClick, this);
     Bind(wxEVT_GRID_CELL_LEFT_CLICK, &CSTGridView::OnCellClick, this);
     Bind(wxEVT_GRID_LABEL_LEFT_DCLICK, &CSTGridView::OnLabelDoubleClick, this);
@@ -199,15 +205,31 @@ CSTGridView::CSTGridView(wxWindow* parent, CDatabaseData* database, wxWindowID i
     GetGridWindow()->Bind(wxEVT_LEFT_DOWN, &CSTGridView::OnButtonDown, this);
     GetGridWindow()->Bind(wxEVT_RIGHT_DOWN, &CSTGridView::OnButtonDown, this);
     GetGridWindow()->Bind(wxEVT_RIGHT_UP, &CSTGridView::OnRightButtonUp, this);
+    GetGridWindow()->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+        // A press on the selection that did not drag is a click on its cell.
+        if (m_pressRanges.empty()) {
+            event.Skip();
+            return;
+        }
+        m_pressRanges.clear();
+        ClearSelection();
+        SetGridCursor(m_pressCell.GetRow(), m_pressCell.GetCol());
+    });
     GetGridWindow()->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) {
         event.Skip();
-        CallAfter([this] { RememberScrollPosition(); });
+        CallAfter([this] {
+            RememberScrollPosition();
+            PositionCellEditor();
+        });
     });
 
     // The widest a column is shown follows the window's width.
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
-        CallAfter([this] { RefreshGrid(); });
+        CallAfter([this] {
+            RefreshGrid();
+            PositionCellEditor();
+        });
     });
     LoadFormulaSheet();
     CallAfter([this] { m_model->RestoreScrollPosition(); });
@@ -215,6 +237,9 @@ CSTGridView::CSTGridView(wxWindow* parent, CDatabaseData* database, wxWindowID i
 
 CSTGridView::~CSTGridView()
 {
+    if (m_editorField && m_model->IsDatabaseAlive())
+        CommitCellEditor();
+    DiscardCellEditor();
     auto& views = LiveGridViews();
     views.erase(std::remove(views.begin(), views.end(), this), views.end());
 }
@@ -413,12 +438,6 @@ std::string CSTGridView::GetPositionText()
     return GetCurrentCell(row, column) ? FormatGridPosition(row, column) : std::string();
 }
 
-void CSTGridView::StartCellEditing(int firstKey)
-{
-    // The in-place editor is not built: the cell stays as it is.
-    (void)firstKey;
-}
-
 void CSTGridView::OnCommand(wxCommandEvent& event)
 {
     switch (WxIdToCommand(event.GetId())) {
@@ -433,7 +452,10 @@ void CSTGridView::OnCommand(wxCommandEvent& event)
         LogUserAction("Add record to grid");
         m_model->InsertRecordAtCurrent(true);
         break;
-    default: event.Skip(); break;
+    default:
+        if (!RunItemCommand(WxIdToCommand(event.GetId())))
+            event.Skip();
+        break;
     }
 }
 
@@ -463,7 +485,10 @@ void CSTGridView::OnUpdateCommand(wxUpdateUIEvent& event)
         }
         break;
     }
-    default: event.Skip(); break;
+    default:
+        if (!UpdateItemCommand(WxIdToCommand(event.GetId()), event))
+            event.Skip();
+        break;
     }
 }
 
@@ -509,7 +534,12 @@ void CSTGridView::OnKeyDown(wxKeyEvent& event)
         SetFocus();
         break;
     case EGridKey::StartEditing: StartCellEditing(); break;
-    case EGridKey::LeaveEditMode: database->ExitEditMode(); break;
+    case EGridKey::LeaveEditMode: {
+        // A record or column may stand for the database as the current item.
+        CElementData* current = CElementData::CurrentElement;
+        (current && current->GetParentElement() == database ? current : database)->ExitEditMode();
+        break;
+    }
     case EGridKey::RowEnd:
         if (current)
             SetCurrentCell(row, GetNumberCols());
@@ -520,8 +550,15 @@ void CSTGridView::OnKeyDown(wxKeyEvent& event)
         break;
     case EGridKey::AppendRecord: m_model->InsertRecordAtCurrent(true); break;
     case EGridKey::InsertRecord: m_model->InsertRecordAtCurrent(false); break;
-    case EGridKey::DeleteChoice: break; // the Delete choices belong to the grid's clipboard commands
-    case EGridKey::TypeIntoCell: StartCellEditing(key); break;
+    case EGridKey::DeleteChoice: DeleteSelection(); break;
+    case EGridKey::TypeIntoCell:
+        EnterCellEditor(key, -1, -1, -1, -1);
+        // The key's character follows as a char event: it goes on to the editor.
+        if (m_editorWindow) {
+            event.Skip();
+            return;
+        }
+        break;
     case EGridKey::Beep: Beep(); break;
     case EGridKey::None: break;
     }
@@ -544,7 +581,8 @@ void CSTGridView::OnCellDoubleClick(wxGridEvent& event)
         return;
     }
     m_model->MakeCellCurrent(row, column, true);
-    StartCellEditing();
+    const wxPoint point = event.GetPosition();
+    EnterCellEditor(-1, row, column, point.x, point.y);
 }
 
 void CSTGridView::OnCellClick(wxGridEvent& event)
@@ -574,6 +612,15 @@ void CSTGridView::OnLabelDoubleClick(wxGridEvent& event)
 void CSTGridView::OnSelectCell(wxGridEvent& event)
 {
     event.Skip();
+    // The cell being left takes what the edit bar and its editor hold.
+    int row = 0, column = 0;
+    if (GetCurrentCell(row, column) && (event.GetRow() + 1 != row || event.GetCol() + 1 != column)) {
+        CommitEditBarToCell(row, column);
+        if (m_editBar && m_editBar->IsEditing())
+            m_editBar->EndEditing(false);
+    }
+    if (m_editorField && (event.GetRow() + 1 != m_editorRow || event.GetCol() + 1 != m_editorColumn))
+        CloseCellEditor();
     if (!m_model->currentCellSyncGuard)
         m_model->MakeCellCurrent(event.GetRow() + 1, event.GetCol() + 1, true);
 }
@@ -625,7 +672,10 @@ void CSTGridView::OnLineMove(wxGridEvent& event, bool rows)
 void CSTGridView::OnScrolled(wxScrollWinEvent& event)
 {
     event.Skip();
-    CallAfter([this] { RememberScrollPosition(); });
+    CallAfter([this] {
+        RememberScrollPosition();
+        PositionCellEditor();
+    });
 }
 
 void CSTGridView::RememberScrollPosition()
@@ -663,8 +713,35 @@ void CSTGridView::OnButtonDown(wxMouseEvent& event)
         return;
     CElementRef database(GetDatabase());
     GetDatabase()->IsReadOnly(true);
-    if (database.Get())
-        event.Skip();
+    if (!database.Get())
+        return;
+    if (event.LeftDown() && m_editorField) {
+        // A click while a formula is edited may put the clicked cell's reference into it.
+        int x = 0, y = 0;
+        CalcUnscrolledPosition(event.GetX(), event.GetY(), &x, &y);
+        const int row = YToRow(y) + 1, column = XToCol(x) + 1;
+        if (row >= 1 && column >= 1 && InsertCellReference(row, column))
+            return;
+    }
+    // The grid clears its selection on the press: a drag of the block starts from it.
+    m_pressRanges.clear();
+    std::vector<CGridRange> ranges;
+    int x = 0, y = 0;
+    CalcUnscrolledPosition(event.GetX(), event.GetY(), &x, &y);
+    const int row = YToRow(y) + 1, column = XToCol(x) + 1;
+    if (event.LeftDown() && !event.ShiftDown() && !event.ControlDown() && GetSelectedRanges(ranges) &&
+        std::any_of(ranges.begin(), ranges.end(), [&](const CGridRange& r) {
+            return r.Contains(row, column) && (r.top != r.bottom || r.left != r.right);
+        }))
+        m_pressRanges = ranges;
+    // A press on the selection waits for a drag of the block; the grid sees it only as a click.
+    if (!m_pressRanges.empty()) {
+        m_pressPoint = event.GetPosition();
+        m_pressCell = wxGridCellCoords(row - 1, column - 1);
+        SetFocus();
+        return;
+    }
+    event.Skip();
 }
 
 void CSTGridView::OnRightButtonUp(wxMouseEvent& event)
@@ -682,6 +759,12 @@ void CSTGridView::OnRightButtonUp(wxMouseEvent& event)
 
 void CSTGridView::OnGridMotion(wxMouseEvent& event)
 {
+    if (!m_pressRanges.empty()) {
+        const wxPoint moved = event.GetPosition() - m_pressPoint;
+        if (event.LeftIsDown() && std::abs(moved.x) + std::abs(moved.y) > 4)
+            StartBlockDrag();
+        return;
+    }
     event.Skip();
     if (event.Dragging() || !m_model->IsDatabaseAlive())
         return;
@@ -694,3 +777,4 @@ void CSTGridView::OnGridMotion(wxMouseEvent& event)
         GetGridWindow()->SetCursor(overLink ? wxCursor(wxCURSOR_HAND) : wxNullCursor);
     }
 }
+

@@ -18,7 +18,9 @@
 #include "forms/FieldData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Threads.h"
+#include "grid/ui/GridEditBar.h"
 #include "grid/ui/GridElementView.h"
+#include "foundation/RtfString.h"
 #include "grid/ui/STGridView.h"
 #include "support/ElementOptionsSetter.h"
 #include "support/ScreenCapture.h"
@@ -138,6 +140,66 @@ TEST_F(GridItemView, AGridDatabaseOpensInAGridWindow)
     EXPECT_EQ(GetGridViewOf(plain), nullptr);
     WaitForUiQuiet(std::chrono::seconds(2));
     SaveCaptureIfAsked(CaptureScreen(wxRect(m_frame->GetScreenPosition(), m_frame->GetSize())), "KV_GRID_SHOT_ITEM");
+}
+
+TEST_F(GridItemView, TheSplitterOpensTheEditBarWhichEditsTheCurrentCell)
+{
+    CDatabaseData* database = AddDatabase("Grid", true, RECT{1, 1, 60, 30});
+    OpenWorkspace();
+    if (!database->GetView())
+        database->CreateView();
+    RunEventsFor(150);
+    auto* view = dynamic_cast<CGridElementView*>(static_cast<CElementView*>(database->GetView()));
+    ASSERT_NE(view, nullptr);
+    CSTGridView* grid = view->GetGridView();
+    ASSERT_NE(grid, nullptr);
+    CGridEditBar* bar = grid->GetEditBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(WaitUntilPlaced(grid));
+    EXPECT_EQ(CGridEditBar::GetSharedHeight(), 0);
+
+    // The splitter dragged down opens the bar for every grid.
+    wxWindow* splitter = wxWindow::FindWindowById(890, grid->GetParent());
+    ASSERT_NE(splitter, nullptr);
+    const wxPoint grip = splitter->ClientToScreen(wxPoint(splitter->GetClientSize().x / 2, 1));
+    ASSERT_TRUE(RunInputUntil("xdotool " + DragGesture(grip, grip + wxPoint(0, 30)),
+                              [&] { return CGridEditBar::GetSharedHeight() > 20 && bar->IsShown(); }));
+    // A click on the first cell shows its text in the bar.
+    const wxRect cell = grid->CellToRect(0, 0);
+    const wxPoint first = grid->GetGridWindow()->ClientToScreen(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + std::to_string(first.x) + " " + std::to_string(first.y) + " click 1",
+                              [&] { return bar->GetShownText() == "first"; }));
+    // A letter opens the cell's editor; typing in the bar shows there too; Enter stores it.
+    const wxPoint inBar = bar->ClientToScreen(wxPoint(bar->GetClientSize().x - 10, bar->GetClientSize().y / 2));
+    ASSERT_TRUE(RunInputUntil("xdotool type q", [&] { return grid->GetEditorField() != nullptr; }));
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + std::to_string(inBar.x) + " " + std::to_string(inBar.y) +
+                                  " click 1 sleep 0.3 key End type bar",
+                              [&] {
+                                  auto* field = grid->GetEditorField() ? grid->GetEditorField()->AsField() : nullptr;
+                                  std::string text = field ? field->GetTextRef() : std::string();
+                                  StripCommandRuns(text);
+                                  return bar->IsEditing() && text.find("bar") != std::string::npos;
+                              }));
+    SaveCaptureIfAsked(CaptureScreen(wxRect(m_frame->GetScreenPosition(), m_frame->GetSize())), "KV_GRID_SHOT_BAR");
+    CCellLocator stored;
+    auto plain = [&] {
+        stored.BindToGridCell(database, 1, 1, 1);
+        std::string text = stored.GetText();
+        StripCommandRuns(text);
+        return text;
+    };
+    ASSERT_TRUE(RunInputUntil("xdotool key Return", [&] { return !bar->IsEditing() && plain().find("bar") != std::string::npos; }))
+        << plain();
+    EXPECT_EQ(grid->GetEditorField(), nullptr);
+    EXPECT_EQ(grid->GetModel().GetUndoManager().GetUndoCount(), 1u);
+    // Esc in the bar stores nothing.
+    const std::string before = plain();
+    ASSERT_TRUE(RunInputUntil("xdotool mousemove " + std::to_string(inBar.x) + " " + std::to_string(inBar.y) +
+                                  " click 1 sleep 0.3 type zz",
+                              [&] { return bar->IsEditing(); }));
+    ASSERT_TRUE(RunInputUntil("sleep 0.2; xdotool key Escape", [&] { return !bar->IsEditing(); }));
+    EXPECT_EQ(plain(), before);
+    CGridEditBar::SetSharedHeight(0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/imagpng.h>
 #include <wx/mstream.h>
@@ -22,10 +23,15 @@
 #include "forms/FieldData.h"
 #include "forms/FormData.h"
 #include "foundation/DateUtil.h"
+#include "foundation/RtfString.h"
 #include "foundation/Threads.h"
+#include "foundation/CommandIds.h"
 #include "grid/FormulaEngine.h"
 #include "grid/FormulaSheet.h"
+#include "grid/GridCellCommands.h"
 #include "grid/ui/STGridView.h"
+#include "platform/ui/WxClipboard.h"
+#include "platform/ui/WxCommandId.h"
 #include "support/ElementHosts.h"
 #include "support/ScreenCapture.h"
 #include "support/TestMessageHost.h"
@@ -140,6 +146,15 @@ protected:
         cell.BindToGridCell(database, row, column, 1);
         return cell.GetText();
     }
+    // The cell's text without its font commands.
+    std::string Plain(int row, int column)
+    {
+        std::string text = Text(row, column);
+        StripCommandRuns(text);
+        return text;
+    }
+    bool EditorOpen() { return grid->GetEditorWindow() && grid->GetEditorWindow()->IsShown(); }
+    bool CursorAt(int row, int column) { return grid->GetGridCursorRow() == row && grid->GetGridCursorCol() == column; }
     bool Checked(int row)
     {
         CCellLocator cell;
@@ -222,6 +237,156 @@ TEST_F(GridWindow, ScrollSizeSortToggleUndoAndAddRecordsByKeys)
     ASSERT_TRUE(Input("xdotool key Insert", [&] { return database->GetRecordCount() == 33; }));
     EXPECT_EQ(Text(32, 1), "");
     EXPECT_EQ(Text(33, 1), above);
+}
+
+TEST_F(GridWindow, CellsAreTypedInPlaceWithTabEnterEscUpAndDown)
+{
+    // A letter opens the editor on a text cell with an empty value; Tab stores and moves right.
+    const wxPoint name = CellPoint(0, 0);
+    ASSERT_TRUE(Input("xdotool mousemove " + At(name.x, name.y) + " click 1 sleep 0.3 type Zed", [&] { return EditorOpen(); }));
+    ASSERT_TRUE(RunEventsUntil([&] {
+        auto* field = grid->GetEditorField() ? grid->GetEditorField()->AsField() : nullptr;
+        std::string text = field ? field->GetTextRef() : std::string();
+        StripCommandRuns(text);
+        return text == "Zed\x17" || text == "Zed";
+    }));
+    Screenshot("KV_GRID_SHOT_EDITOR");
+    ASSERT_TRUE(Input("xdotool key Tab", [&] { return Plain(1, 1) == "Zed" && CursorAt(0, 1); })) << Plain(1, 1);
+    EXPECT_FALSE(EditorOpen());
+    const size_t steps = grid->GetModel().GetUndoManager().GetUndoCount();
+    EXPECT_EQ(steps, 1u);
+
+    // A number typed and stored by Enter; the current cell stays.
+    ASSERT_TRUE(Input("xdotool type 42 && xdotool key Return", [&] { return Plain(1, 2) == "42"; }));
+    EXPECT_TRUE(CursorAt(0, 1));
+    // Enter opens the editor on the cell's value; Esc stores nothing.
+    ASSERT_TRUE(Input("xdotool key Return sleep 0.2 type 7", [&] { return EditorOpen(); }));
+    ASSERT_TRUE(Input("sleep 0.2; xdotool key Escape", [&] { return !grid->GetEditorField(); }));
+    EXPECT_EQ(Plain(1, 2), "42");
+    EXPECT_EQ(grid->GetModel().GetUndoManager().GetUndoCount(), steps + 1);
+
+    // Down in a one-line editor stores and moves to the next record; Up back.
+    ASSERT_TRUE(Input("xdotool type 5 && xdotool key Down", [&] { return Plain(1, 2) == "5" && CursorAt(1, 1); }));
+    ASSERT_TRUE(Input("xdotool type 6 && xdotool key Up", [&] { return Plain(2, 2) == "6" && CursorAt(0, 1); }));
+
+    // A date cell takes a date; a check box opens as a box that Space ticks and Enter stores.
+    ASSERT_TRUE(Input("xdotool key Tab type 2/3/2024 && xdotool key Tab",
+                      [&] { return Plain(1, 3) == "2/3/2024" && CursorAt(0, 3); })) << Plain(1, 3);
+    const bool checked = Checked(1);
+    ASSERT_TRUE(Input("xdotool key Return", [&] { return EditorOpen(); }));
+    ASSERT_TRUE(Input("sleep 0.2; xdotool key space sleep 0.2 key Return", [&] { return Checked(1) != checked; }));
+    ASSERT_TRUE(Input("xdotool key ctrl+z", [&] { return Checked(1) == checked; }));
+
+    // A double click opens the editor with the cell's text; the typed end follows it.
+    const std::string before = Plain(3, 1);
+    const wxPoint third = CellPoint(2, 0);
+    ASSERT_TRUE(Input("xdotool mousemove " + At(third.x, third.y) + " sleep 0.2 click --repeat 2 --delay 80 1",
+                      [&] { return EditorOpen(); }));
+    ASSERT_TRUE(Input("sleep 0.3; xdotool key End type x && xdotool key Return", [&] { return Plain(3, 1) == before + "x"; }))
+        << testing::PrintToString(Plain(3, 1)) << " from " << testing::PrintToString(before);
+}
+
+TEST_F(GridWindow, BoldCopyPasteAndTheDeleteDialogOnASelection)
+{
+    InstallWxClipboard();
+    auto command = [&](int id) {
+        wxCommandEvent event(wxEVT_MENU, CommandToWxId(uint32_t(id)));
+        event.SetEventObject(grid);
+        grid->GetEventHandler()->ProcessEvent(event);
+    };
+    // A block of two rows by the name and number columns, dragged with the mouse.
+    ASSERT_TRUE(Input("xdotool " + DragGesture(CellPoint(0, 0), CellPoint(1, 1)),
+                      [&] { return grid->GetSelectedBlocks().begin() != grid->GetSelectedBlocks().end(); }));
+    std::vector<CGridRange> ranges;
+    ASSERT_TRUE(grid->GetSelectedRanges(ranges));
+    EXPECT_EQ(ranges.front(), (CGridRange{1, 1, 2, 2}));
+
+    // Bold on the selection: one step over its four cells.
+    command(ID_BOLD);
+    for (auto [row, column] : {std::pair{1, 1}, {1, 2}, {2, 1}, {2, 2}})
+        EXPECT_EQ(GetCellFontAttributes(grid->GetModel(), row, column), "B") << row << "," << column;
+    EXPECT_EQ(GetCellFontAttributes(grid->GetModel(), 3, 1), "");
+    Screenshot("KV_GRID_SHOT_BOLD");
+
+    // Through the desktop's clipboard to rows 5 and 6.
+    const std::string names[2] = {Plain(1, 1), Plain(2, 1)};
+    command(ID_EDIT_COPY);
+    const wxPoint target = CellPoint(4, 0);
+    ASSERT_TRUE(Input("xdotool mousemove " + At(target.x, target.y) + " click 1", [&] { return CursorAt(4, 0); }));
+    command(ID_EDIT_PASTE);
+    EXPECT_EQ(Plain(5, 1), names[0]);
+    EXPECT_EQ(Plain(6, 1), names[1]);
+    EXPECT_EQ(Plain(5, 2), Plain(1, 2));
+
+    // The Delete key asks what to delete, clearing the cell preselected; Ctrl+Z takes it back.
+    // (The dialog runs inside the key's handling: one script presses Delete, then Enter in it.)
+    ASSERT_TRUE(Input("xdotool key Delete sleep 1 key Return", [&] { return Plain(5, 1).empty(); }));
+    EXPECT_EQ(database->GetRecordCount(), 30);
+    ASSERT_TRUE(Input("xdotool key ctrl+z", [&] { return Plain(5, 1) == names[0]; }));
+}
+
+TEST_F(GridWindow, AListCellIsChosenInPlaceAsOneStep)
+{
+    CColumnData* kinds = database->AddColumn(FK_LIST, "Kind", false);
+    ASSERT_NE(kinds, nullptr);
+    CCellLocator cell;
+    cell.BindToGridCell(database, 1, 5, 1);
+    CCellProperty list(cell.GetPropertyConst());
+    list.SetListValues({"alpha", "beta", "gamma"}, true);
+    ASSERT_TRUE(cell.SetProperty(list, MERGE_ASSIGN));
+    grid->RefreshGrid();
+    RunEventsFor(100);
+    const wxPoint point = CellPoint(0, 4);
+    ASSERT_TRUE(Input("xdotool mousemove " + At(point.x, point.y) + " click 1 sleep 0.3 key Return",
+                      [&] { return EditorOpen(); }));
+    ASSERT_NE(dynamic_cast<wxChoice*>(grid->GetEditorWindow()), nullptr);
+    ASSERT_TRUE(Input("sleep 0.3; xdotool key Down sleep 0.2 key Down sleep 0.2 key Return", [&] { return !grid->GetEditorField(); }));
+    cell.BindToGridCell(database, 1, 5, 1);
+    EXPECT_EQ(cell.GetPropertyConst().GetListIndex(), 1) << Plain(1, 5);
+    const size_t steps = grid->GetModel().GetUndoManager().GetUndoCount();
+    EXPECT_EQ(steps, 1u);
+    ASSERT_TRUE(Input("xdotool key ctrl+z", [&] {
+        CCellLocator undone;
+        undone.BindToGridCell(database, 1, 5, 1);
+        return !undone.GetPropertyConst().HasValueResolved() || undone.GetPropertyConst().GetListIndex() != 1;
+    }));
+}
+
+TEST_F(GridWindow, AClickedCellGoesIntoTheFormulaBeingTyped)
+{
+    // A formula typed into the first row's number cell takes two clicked cells' references.
+    const wxPoint number = CellPoint(0, 1);
+    ASSERT_TRUE(Input("xdotool mousemove " + At(number.x, number.y) + " click 1 sleep 0.3 type =",
+                      [&] { return EditorOpen(); }));
+    const wxPoint third = CellPoint(2, 1), fourth = CellPoint(3, 1);
+    ASSERT_TRUE(Input("sleep 0.2; xdotool mousemove " + At(third.x, third.y) + " click 1 sleep 0.3 type + && xdotool mousemove " +
+                          At(fourth.x, fourth.y) + " click 1",
+                      [&] { return grid->GetModel().highlightedCells.size() == 2; }));
+    EXPECT_TRUE(CursorAt(0, 1)); // the clicks went into the formula, not to the cells
+    Screenshot("KV_GRID_SHOT_FORMULA");
+    ASSERT_TRUE(Input("xdotool key Return", [&] { return !grid->GetEditorField(); }));
+    std::string shown = grid->GetModel().GetCellValueText(1, 2);
+    StripCommandRuns(shown);
+    EXPECT_EQ(shown, "=B3+B4");
+    EXPECT_TRUE(grid->GetModel().highlightedCells.empty());
+}
+
+TEST_F(GridWindow, ADraggedBlockMovesAndUndoPutsItBack)
+{
+    InstallWxClipboard();
+    const std::string first = Plain(1, 1), second = Plain(2, 1), eleventh = Plain(11, 1);
+    ASSERT_TRUE(Input("xdotool " + DragGesture(CellPoint(0, 0), CellPoint(1, 0)),
+                      [&] { return grid->GetSelectedBlocks().begin() != grid->GetSelectedBlocks().end(); }));
+    // Pressed inside the selection, the block is dragged ten rows down.
+    ASSERT_TRUE(Input("sleep 0.5; xdotool " + DragGesture(CellPoint(0, 0), CellPoint(10, 0)),
+                      [&] { return Plain(11, 1) == first; }))
+        << Plain(11, 1);
+    EXPECT_EQ(Plain(12, 1), second);
+    EXPECT_EQ(Plain(1, 1), "");
+    EXPECT_EQ(Plain(2, 1), "");
+    Screenshot("KV_GRID_SHOT_MOVED");
+    ASSERT_TRUE(Input("xdotool key ctrl+z", [&] { return Plain(1, 1) == first; }));
+    EXPECT_EQ(Plain(11, 1), eleventh);
 }
 
 TEST_F(GridWindow, HeaderDragsMoveRecordsAndColumns)
