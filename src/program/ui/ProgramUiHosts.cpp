@@ -47,6 +47,7 @@
 #include "database/ui/FieldValueHost.h"
 #include "database/ui/ColumnPropertyDlg.h"
 #include "database/ui/SqlBar.h"
+#include "program/ui/HtmlExportHostWx.h"
 #include "program/ui/ProgramTables.h"
 #include "database/DatabaseHost.h"
 #include "database/ui/DatabaseView.h"
@@ -430,6 +431,7 @@ void InstallProgramHosts()
     static CWxFieldDialogs fieldDialogs;
 
     InstallProgramModelHosts();
+    InstallHtmlExportHost();
     InstallFindHosts(true);
     InstallWxUiPoster();
     InstallAssertDialog();
