@@ -184,7 +184,8 @@ var g_oActive = null;
 function getTD(o) { while (o && o.tagName != 'TD') o = o.parentNode; return o; }
 function getParentTD(o) { o = getTD(o); return o ? getTD(o.parentNode) : null; }
 function MakeID(s) { s = '' + s; return s.length > 4 && s.substr(s.length - 4) == '_hid' ? s.substr(0, s.length - 4) : s; }
-function getRow(o) { while (o && o.tagName != 'TR') o = o.parentNode; return o; }
+// The row of an item: the nearest one with an id (a line's cells sit in a table of their own).
+function getRow(o) { while (o && !(o.tagName == 'TR' && o.id)) o = o.parentNode; return o; }
 function getBmpName(oImg) { var s = oImg.src; return s.substr(s.lastIndexOf('/') + 1); }
 function isExpanded(oRow) { var d = document.getElementById(MakeID(oRow.id) + '_children'); return d != null && d.style.display != 'none'; }
 function HasColumns(oRow) { return oRow && oRow.cells && oRow.cells.length > 3; }

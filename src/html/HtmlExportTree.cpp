@@ -145,8 +145,8 @@ bool CHTMLExport::ExportToFile()
 
     const std::string frameset =
         m_root->AsCollection()
-            ? Format("<html><head>\n%s</head>\n<FRAMESET COLS=\"%d%%, *\">\n <FRAME id=\"FrameSelector\" "
-                     "SRC=\"%s/Selector.htm\">\n <FRAME id=\"FrameView\" SRC=\"about:blank\">\n</FRAMESET></html>",
+            ? Format("<html><head>\n%s</head>\n<FRAMESET COLS=\"%d%%, *\">\n <FRAME id=\"FrameSelector\" name=\"FrameSelector\" "
+                     "SRC=\"%s/Selector.htm\">\n <FRAME id=\"FrameView\" name=\"FrameView\" SRC=\"about:blank\">\n</FRAMESET></html>",
                      GetCharsetLine().c_str(), 25, HtmlEscape(m_folderName).c_str())
             : Format("<html><head>\n%s</head>\n<FRAMESET>\n <FRAME SRC=\"%s/0.htm\">\n</FRAMESET></html>",
                      GetCharsetLine().c_str(), HtmlEscape(m_folderName).c_str());

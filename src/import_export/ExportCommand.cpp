@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "commands/CommandFrame.h"
 #include "datafiles/RemoteTransfer.h"
 #include "elements/ElemData.h"
 #include "elements/ElemTypes.h"
@@ -121,20 +122,14 @@ bool ExportItemAsHtml(CElementData& item, const std::string& target)
     return request->StartUpload(false, false, false);
 }
 
-bool OnUpdateExportFile()
-{
-    CElementData* item = GetCurrentElement();
-    return item != nullptr;
-}
+bool OnUpdateExportFile() { return GetContextOrCurrentTarget() != nullptr && !HasMultiSelection(); }
 
 void OnExportFile()
 {
     LogUserAction("Export file");
-    CElementData* item = GetCurrentElement();
+    CElementData* item = GetContextOrCurrentTarget();
     if (!item)
         return;
-    if (CElementData* parent = item->GetParentElement(); parent && parent->AsCollection())
-        item = parent->AsCollection()->ResolveGridChild(item);
     std::string path;
     int format = EXPORT_NONE;
     std::string keyword;

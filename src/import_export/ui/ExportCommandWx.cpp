@@ -2,11 +2,58 @@
 
 #include <wx/filedlg.h>
 
+#include <cctype>
+
 #include "app/ui/MainFRM.h"
 #include "import_export/ExportCommand.h"
 #include "import_export/ImportExportHost.h"
 
 namespace {
+
+// The patterns of filter line (from 1) of a "Name|*.a;*.b|...||" list.
+std::string LinePatterns(const std::string& filters, int line)
+{
+    size_t at = 0;
+    for (int field = 0; field < line * 2 - 1; ++field) {
+        at = filters.find('|', at);
+        if (at == std::string::npos)
+            return std::string();
+        ++at;
+    }
+    const size_t end = filters.find('|', at);
+    return filters.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+std::string LowerExtension(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::string();
+    std::string extension = path.substr(dot);
+    for (char& c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+bool LineTakesExtension(const std::string& filters, int line, const std::string& path)
+{
+    const std::string extension = LowerExtension(path);
+    const std::string patterns = LinePatterns(filters, line) + ";";
+    return !extension.empty() && (patterns.find("*" + extension + ";") != std::string::npos ||
+                                  patterns.find("*.*;") != std::string::npos);
+}
+
+int FilterLineOfExtension(const std::string& filters, const std::string& path)
+{
+    const std::string extension = LowerExtension(path);
+    if (extension.empty())
+        return 0;
+    for (int line = 1; !LinePatterns(filters, line).empty(); ++line)
+        if ((LinePatterns(filters, line) + ";").find("*" + extension + ";") != std::string::npos)
+            return line;
+    return 0;
+}
 
 class CWxExportFileHost : public IExportFileHost
 {
@@ -23,6 +70,11 @@ public:
             return false;
         path = dialog.GetPath().utf8_string();
         line = dialog.GetFilterIndex() + 1;
+        // GTK's chooser keeps its first filter while a name is typed: a typed extension that the
+        // chosen line does not take picks the line that does.
+        const int typed = FilterLineOfExtension(filters, path);
+        if (typed > 0 && !LineTakesExtension(filters, line, path))
+            line = typed;
         return true;
     }
 
