@@ -6,6 +6,7 @@
 #include "app/AppSettings.h"
 #include "attachments/AttachmentData.h"
 #include "calendar/CalData.h"
+#include "datafiles/FileData.h"
 #include "document/DocData.h"
 #include "elements/ElemData.h"
 #include "elements/ElemTypes.h"
@@ -207,6 +208,11 @@ void ExportHtmlTable(CElementData& item, CHTMLExport& exporter, std::string& bod
     }
     if (item.AsForm() || item.AsEMail()) {
         body = FormBody(*item.AsCollection(), exporter, number);
+        return;
+    }
+    if (CFileData* file = item.AsFile()) {
+        const std::string path = HtmlEscape(file->GetFullPath());
+        body = "<DIV " + HtmlIdAttribute(number, false) + "><a href=\" file://" + path + "\">" + path + "</a></DIV>";
         return;
     }
     if (item.AsCollection() || item.AsCalTask())
