@@ -11,6 +11,7 @@
 #include "elements/ElemData.h"
 #include "elements/ElemTypes.h"
 #include "forms/HtmlField.h"
+#include "forms/ListField.h"
 #include "foundation/ColorPalette.h"
 #include "foundation/ColorUtil.h"
 #include "foundation/DisplayLine.h"
@@ -219,6 +220,19 @@ void ExportHtmlTable(CElementData& item, CHTMLExport& exporter, std::string& bod
         return; // containers and tasks have no body of their own
     if (CAttachmentData* attachment = item.AsAttachment()) {
         body = AttachmentItemBody(*attachment, exporter, number);
+        return;
+    }
+    if (CComboBoxField* list = item.AsListField()) {
+        const int current = list->GetListIndex();
+        std::string options = Format("<option %s value=\"-1\">\n", current < 0 ? "selected" : "");
+        for (int i = 0; i < list->GetListCount(); ++i)
+            options += Format("<option %s value=\"%d\">", i == current ? "selected" : "", i) +
+                       HtmlEscape(list->GetListItem(i)) + "\n";
+        CElementData* parent = item.GetParentElement();
+        const COLORREF background = parent ? parent->GetBackgroundColor() : item.GetBackgroundColor();
+        const std::string font = HtmlFontStyle(theAppSettings.formsLogFont, RGB(0, 0, 0), background, 0);
+        body = FieldFrame(item, exporter,
+                          "<td><SELECT style=\"" + font + ";width:100%;\">\n" + options + "</SELECT></td>\n", number);
         return;
     }
     if (item.GetTypeCode() == ET_HTML_FIELD) {
@@ -452,7 +466,7 @@ bool ExportHtmlFile(CElementData& item, CHTMLExport& exporter, std::string& rows
 {
     if (exporter.m_cancelled)
         return false;
-    const bool fieldLike = item.AsField() || item.GetTypeCode() == ET_HTML_FIELD || item.AsColumn();
+    const bool fieldLike = item.AsField() || item.AsListField() || item.GetTypeCode() == ET_HTML_FIELD || item.AsColumn();
     if (!item.AsCollection() && !item.AsRecord()) {
         CElementData* parent = item.GetParentElement();
         if (!parent || (parent->AsForm() && item.IsEMailHeaderField()) || (fieldLike && InForm(item))) {

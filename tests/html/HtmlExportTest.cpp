@@ -16,6 +16,8 @@
 #include "calendar/CalDataRecurrence.h"
 #include "calendar/CalDataTask.h"
 #include "document/DocData.h"
+#include "forms/FieldData.h"
+#include "forms/FormData.h"
 #include "foundation/Threads.h"
 #include "html/HtmlExport.h"
 #include "html/HtmlExportHost.h"
@@ -60,6 +62,7 @@ protected:
         SetThreadContext(&m_context);
         RegisterDocumentModel();
         RegisterCalendars();
+        RegisterForms();
         m_folder = fs::path(testing::TempDir()) / ("kv-htmlexport-" + std::to_string(getpid()));
         fs::create_directories(m_folder);
         SetPrivateTempFolder((m_folder / "temp").string() + "/");
@@ -218,6 +221,34 @@ TEST_F(HtmlExportTest, SmallTreeGivesTheFolderOfPages)
     }
     std::string report;
     EXPECT_EQ(TidyErrors(ReadFile(target), report), 0) << report;
+}
+
+TEST_F(HtmlExportTest, FormPageHoldsItsFieldCellsAndFieldsHaveRowsOnly)
+{
+    CCollectionData root;
+    auto* form = new CFormData;
+    form->SetCaption("Form");
+    ASSERT_GE(root.AppendChild(form), 0);
+    for (const char* text : {"three", "two", "one"}) {
+        auto* field = new CFieldData;
+        field->SetCaption(std::string("field ") + text);
+        field->SetText(text, false);
+        ASSERT_GE(form->AppendChild(field), 0);
+    }
+    CHTMLExport exporter(&root, (m_folder / "f.htm").string(), nullptr);
+    ASSERT_TRUE(exporter.ExportToFile());
+    const fs::path folder = m_folder / "f_htm_files";
+    const std::string page = ReadFile(folder / "1.htm");
+    for (const char* cell : {"id=h_2 ", "id=h_3 ", "id=h_4 "})
+        EXPECT_NE(page.find(cell), std::string::npos) << cell << "\n" << page;
+    for (const char* text : {">one<", ">two<", ">three<"})
+        EXPECT_NE(page.find(text), std::string::npos) << text;
+    for (const char* name : {"2.htm", "3.htm", "4.htm"})
+        EXPECT_FALSE(fs::exists(folder / name)) << name;
+    const std::string selector = ReadFile(folder / "Selector.htm");
+    EXPECT_NE(selector.find("<tr id=\"4\">"), std::string::npos);
+    std::string report;
+    EXPECT_EQ(TidyErrors(page, report), 0) << report;
 }
 
 class CCancellingHost : public IHtmlExportHost
