@@ -6,6 +6,9 @@
 #include "app/AppSettings.h"
 #include "attachments/AttachmentData.h"
 #include "calendar/CalData.h"
+#include "database/ColumnData.h"
+#include "database/DatabaseData.h"
+#include "database/RecordData.h"
 #include "datafiles/FileData.h"
 #include "document/DocData.h"
 #include "elements/ElemData.h"
@@ -180,6 +183,83 @@ std::string AttachmentItemBody(CAttachmentData& item, CHTMLExport& exporter, int
     return "<DIV " + HtmlIdAttribute(number, false) + ">" + body + "</DIV>";
 }
 
+// A cell's text through the document writer.
+std::string CellHtml(CHTMLExport& exporter, const std::string& text)
+{
+    CDocData cell;
+    cell.SetText(text, false);
+    std::string html;
+    WriteDocumentHtml(cell, exporter, html);
+    return html;
+}
+
+int ColumnWidth(CColumnData& column) { return column.GetWidth() > 0 ? column.GetWidth() : 100; }
+
+// The record's cells as a form: the columns from the last index to the first (the database
+// keeps them in reverse display order).
+std::string RecordBody(CRecordData& record, CHTMLExport& exporter, int number)
+{
+    CDatabaseData* database = record.GetDatabase();
+    if (!database)
+        return std::string();
+    const int index = record.GetCellIndex();
+    std::string inner;
+    for (int c = database->GetColumnCount() - 1; c >= 0; --c) {
+        CColumnData* column = database->GetColumn(c);
+        if (!column)
+            continue;
+        inner += FieldFrame(*column, exporter, "<TD valign=top>" + CellHtml(exporter, column->GetCellText(index)) + "</TD>", -1);
+    }
+    return Format("<div %s style=\"background-color:%s;\">%s</div>", HtmlIdAttribute(number, false).c_str(),
+                  HtmlColor(database->GetBackgroundColor()).c_str(), inner.c_str());
+}
+
+// The grid of a database: the header row on the page, the records in a page of their own.
+std::string DatabaseBody(CDatabaseData& database, CHTMLExport& exporter, int number)
+{
+    constexpr int kScrollBar = 16;
+    const LOGFONT& font = theAppSettings.formsLogFont;
+    const COLORREF background = database.GetBackgroundColor();
+    std::string header = "<tr height=20px>\n";
+    int totalWidth = kScrollBar;
+    const int columns = database.GetColumnCount();
+    for (int c = columns - 1; c >= 0; --c) {
+        CColumnData* column = database.GetColumn(c);
+        if (!column)
+            continue;
+        totalWidth += ColumnWidth(*column);
+        header += Format("<td class=\"tdGridHeader\" align=\"center\" width=%dpx>", ColumnWidth(*column)) +
+                  HtmlEscape(column->GetCaption()) + "</td>";
+    }
+    header += Format("<td width=%dpx></td></tr>\n", kScrollBar);
+    std::string rows;
+    const std::string cellFont = HtmlFontStyle(font, RGB(0, 0, 0), background, 0);
+    for (int r = database.GetRecordCount() - 1; r >= 0; --r) {
+        rows += "<TR>";
+        bool first = true;
+        for (int c = columns - 1; c >= 0; --c) {
+            CColumnData* column = database.GetColumn(c);
+            if (!column)
+                continue;
+            rows += Format("<TD style=\"%s;border-style:solid;width:%dpx;\" valign=top>", cellFont.c_str(),
+                           ColumnWidth(*column) - (first ? 8 : 4)) +
+                    CellHtml(exporter, column->GetCellText(database.GetRecordCellIndex(r))) + "</TD>\n";
+            first = false;
+        }
+        rows += "</TR>\n";
+    }
+    const std::string grid =
+        Format("<HTML><HEAD>\n<LINK REL=stylesheet HREF='kv.css'>\n%s</HEAD><BODY topmargin=0 leftmargin=0 bottommargin=0 "
+               "rightmargin=0 SCROLL=YES bgcolor=%s>\n<TABLE border=1 cellspacing=1 cellpadding=0 \n "
+               "style=\"border-width:0px;width:100%%;\">\n%s</TABLE>\n</BODY></HTML>\n",
+               exporter.GetCharsetLine().c_str(), HtmlColor(background).c_str(), rows.c_str());
+    exporter.WriteExportFile(Format("grid%d.htm", number), grid);
+    return Format("<div %s>\n<table border=1 cellspacing=1 cellpadding=0 style=\"border-width:0px;width:%dpx;height:100%%;\">"
+                  "\n%s\n<tr><td colspan=%d style=\"height:100%%;\"><IFRAME src=\"grid%d.htm\" FRAMEBORDER=0 width=100%%  "
+                  "style=\"height:100%%;\" SCROLLING=NO></IFRAME></td></tr></table></div>\n",
+                  HtmlIdAttribute(number, false).c_str(), totalWidth, header.c_str(), columns + 1, number);
+}
+
 std::string FormBody(CCollectionData& form, CHTMLExport& exporter, int number)
 {
     std::string inner;
@@ -205,6 +285,14 @@ void ExportHtmlTable(CElementData& item, CHTMLExport& exporter, std::string& bod
     body.clear();
     if (CCalendarData* calendar = item.AsCalendar()) {
         ExportCalendarHtml(*calendar, exporter, number);
+        return;
+    }
+    if (CDatabaseData* database = item.AsDatabase()) {
+        body = DatabaseBody(*database, exporter, number);
+        return;
+    }
+    if (CRecordData* record = item.AsRecord()) {
+        body = RecordBody(*record, exporter, number);
         return;
     }
     if (item.AsForm() || item.AsEMail()) {
