@@ -87,7 +87,9 @@ std::string AttachmentHtml(CHTMLExport& exporter, IDocAttachmentList& list, int 
             if (image >= 0)
                 saved = Format("img%d.png", image);
         }
-        source = "<a href=\"" + HtmlEscape(fileName) + "\"><img border=0 src=\"" + HtmlEscape(saved) + "\"></a>";
+        // A picture links to its copy in the folder; other files stay on the user's disk and show by their icon.
+        source = picture ? "<a href=\"" + HtmlEscape(saved) + "\"><img border=0 src=\"" + HtmlEscape(saved) + "\"></a>"
+                         : "<img border=0 src=\"" + HtmlEscape(saved) + "\">";
     }
     int32_t width = 0, height = 0;
     list.GetSize(number, width, height);

@@ -12,7 +12,9 @@
 #include <sstream>
 #include <string>
 
+#include "attachments/Attachment.h"
 #include "calendar/CalData.h"
+#include "document/DocAttachments.h"
 #include "calendar/CalDataRecurrence.h"
 #include "calendar/CalDataTask.h"
 #include "document/DocData.h"
@@ -247,6 +249,42 @@ TEST_F(HtmlExportTest, FormPageHoldsItsFieldCellsAndFieldsHaveRowsOnly)
         EXPECT_FALSE(fs::exists(folder / name)) << name;
     const std::string selector = ReadFile(folder / "Selector.htm");
     EXPECT_NE(selector.find("<tr id=\"4\">"), std::string::npos);
+    std::string report;
+    EXPECT_EQ(TidyErrors(page, report), 0) << report;
+}
+
+TEST_F(HtmlExportTest, NoteAttachmentsGoIntoTheFolderByTheirBaseNames)
+{
+    RegisterAttachments();
+    const fs::path picture = m_folder / "sub" / "pic <1>.png";
+    fs::create_directories(picture.parent_path());
+    std::ofstream(picture, std::ios::binary) << "\x89PNG fake";
+    const fs::path document = m_folder / "sub" / "report.doc";
+    std::ofstream(document, std::ios::binary) << "doc";
+    CCollectionData root;
+    CDocData* note = Note("with files", "x");
+    root.AppendChild(note);
+    IDocAttachmentList* list = note->EnsureAttachments();
+    ASSERT_NE(list, nullptr);
+    const int first = list->AddFile(picture.string(), true);
+    const int second = list->AddFile(document.string(), false);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    note->SetText("a" + FormatAttachmentCommand(first) + "b" + FormatAttachmentCommand(second) + "c", false);
+
+    CHTMLExport exporter(&root, (m_folder / "att.htm").string(), nullptr);
+    ASSERT_TRUE(exporter.ExportToFile());
+    const fs::path folder = m_folder / "att_htm_files";
+    const std::string page = ReadFile(folder / "1.htm");
+    EXPECT_EQ(page.find(m_folder.string()), std::string::npos) << "no path of the disk in the page";
+    EXPECT_EQ(page.find("<1>"), std::string::npos) << page;
+    size_t pictures = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".png" && ReadFile(entry.path()).find("fake") != std::string::npos) {
+            ++pictures;
+            EXPECT_NE(page.find("src=\"" + entry.path().filename().string() + "\""), std::string::npos) << page;
+        }
+    EXPECT_EQ(pictures, 1u);
     std::string report;
     EXPECT_EQ(TidyErrors(page, report), 0) << report;
 }
