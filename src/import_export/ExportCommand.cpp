@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "commands/CommandFrame.h"
+#include "database/DatabaseData.h"
+#include "datafiles/FileData.h"
 #include "datafiles/RemoteTransfer.h"
 #include "elements/ElemData.h"
 #include "elements/ElemTypes.h"
@@ -130,6 +132,14 @@ void OnExportFile()
     CElementData* item = GetContextOrCurrentTarget();
     if (!item)
         return;
+    if (CFileData* file = item->AsFile(); file && !file->IsLoaded()) {
+        SafeMessageBox("Cannot export a closed file. Open the file first by applying File | Reopen command.", Msg::IconStop);
+        return;
+    }
+    if (CDatabaseData* database = item->AsDatabase(); database && database->GetColumnCount() == 0) {
+        SafeMessageBox("Cannot export a Database with no fields.", Msg::IconStop);
+        return;
+    }
     std::string path;
     int format = EXPORT_NONE;
     std::string keyword;
