@@ -11,6 +11,7 @@
 #include "elements/ElemData.h"
 #include "foundation/FontUtil.h"
 #include "foundation/HtmlTidy.h"
+#include "foundation/UtilText.h"
 #include "foundation/UtilFiles.h"
 #include "forms/HtmlField.h"
 #include "html/HtmlExportHost.h"
@@ -48,17 +49,6 @@ std::string EscapeLinkText(const std::string& text)
         }
     }
     return out;
-}
-
-bool StartsWithNoCase(const std::string& text, const char* prefix)
-{
-    const size_t n = std::char_traits<char>::length(prefix);
-    if (text.size() < n)
-        return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    return true;
 }
 
 // One attachment of a note: a picture saved into the export folder (or named by content id in

@@ -130,7 +130,6 @@ std::string HtmlFieldBody(CHTMLField& field, CHTMLExport& exporter, int number)
         if (!name.empty())
             options.ownImagePaths.push_back("KV_TMP\\" + name);
     html = SanitiseHtml(html, options);
-    bool ok = true;
     if (!names.empty()) {
         std::error_code error;
         fs::create_directories(fs::path(exporter.GetTargetPath()) / imageFolder, error);
@@ -146,8 +145,7 @@ std::string HtmlFieldBody(CHTMLField& field, CHTMLExport& exporter, int number)
                 exporter.PublishFile(path);
         }
     }
-    ok = exporter.WriteExportFile(page, html);
-    if (!ok)
+    if (!exporter.WriteExportFile(page, html))
         return std::string();
     return FieldFrame(field, exporter,
                       Format("<TD><IFRAME src='%s'\n style=\"WIDTH:100%%;HEIGHT:100%%;\" FRAMEBORDER=1></IFRAME></TD>",
@@ -365,7 +363,6 @@ bool RenderSelectorLine(CElementData& item, CHTMLExport& exporter, std::string& 
     bool symbolOpen = false;
     COLORREF color = defaultText;
     int column = 0;
-    const std::vector<int> noWidths;
     auto closeTags = [&] {
         if (symbolOpen)
             out += "</font>", symbolOpen = false;
@@ -539,8 +536,8 @@ void ExportHtmlRow(CElementData& item, CHTMLExport& exporter, std::string& rows,
         for (int index = container->GetLastVisibleChild(2); index >= 0; index = container->GetPrevVisibleChild(index, 2)) {
             CElementData* child = container->GetChild(index, 2);
             ++number;
-            if (child && !ExportHtmlFile(*child, exporter, children, number) && exporter.m_cancelled)
-                break;
+            if (child)
+                ExportHtmlFile(*child, exporter, children, number);
             if (exporter.m_cancelled)
                 break;
         }

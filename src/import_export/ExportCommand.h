@@ -7,8 +7,6 @@
 
 class CElementData;
 
-constexpr int ID_EXPORT_FILE = 663;
-
 // Export format codes (the file type codes of the import).
 enum ExportFormat : int {
     EXPORT_TEXT = 0, EXPORT_DBF = 1, EXPORT_DELIMITED = 2, EXPORT_NOTE_DELIMITED = 3, EXPORT_STACK = 5,

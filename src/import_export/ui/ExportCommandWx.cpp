@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "app/ui/MainFRM.h"
+#include "foundation/CommandIds.h"
 #include "import_export/ExportCommand.h"
 #include "import_export/ImportExportHost.h"
 
