@@ -295,6 +295,7 @@ constexpr int ID_SELECTOR_LIST = 755;
 
 // Importing the browser favourites.
 constexpr int ID_IMPORT_FAVORITES = 1246;
+constexpr int ID_EXPORT_FILE = 663;
 
 // The command that starts a check of the current view's item (sent on Resume).
 constexpr int ID_SPELL_CHECK_DIALOG = 61672;

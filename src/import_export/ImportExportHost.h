@@ -39,9 +39,25 @@ public:
     virtual std::string GetFavoritesFolder();
 };
 
+// Where an export goes: the file dialog of the Export command.
+class IExportFileHost
+{
+public:
+    virtual ~IExportFileHost() = default;
+    // MAY: the target path and the filter line chosen (from 1) in a file dialog of the filter
+    // list ("Name (*.ext)|*.ext|...||") proposing the name; false when cancelled. By default
+    // nothing is chosen (false).
+    virtual bool ChooseExportFile(const std::string& /*filters*/, const std::string& /*name*/, std::string& /*path*/,
+                                  int& /*line*/)
+    {
+        return false;
+    }
+};
+
 struct CImportExportHost {
     CHostSlot<IWebPageKind> webPages{"import_export: web pages"};
     CHostSlot<IFavoritesHost> favorites{"import_export: favorites"};
+    CHostSlot<IExportFileHost> exportFiles{"import_export: export files"};
 };
 
 CImportExportHost& ImportExportHost();

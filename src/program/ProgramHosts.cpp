@@ -42,6 +42,7 @@
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
+#include "html/HtmlExportHost.h"
 #include "html/HtmlSupport.h"
 #include "foundation/IniFile.h"
 #include "foundation/Messages.h"
@@ -264,6 +265,8 @@ void InstallProgramModelHosts()
     DataFilesHost().identification.Install(nullptr);
     ImportExportHost().webPages.Install(nullptr);
     ImportExportHost().favorites.Install(nullptr); // the main window installs its own
+    ImportExportHost().exportFiles.Install(nullptr); // the main window installs its own
+    HtmlHost().exportHost.Install(nullptr);          // the windows' installation answers from the desktop
     // The process's own clipboard until the application object installs the desktop's.
     PlatformHost().clipboard.Install(nullptr);
 

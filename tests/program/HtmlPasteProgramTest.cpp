@@ -1,5 +1,6 @@
 // HTML that another program offers on the clipboard as text/html, pasted into a note of the
-// running program by real X input: the note keeps its bold, italics, list item and link.
+// running program by real X input, or dragged onto the note: the note keeps its bold, italics,
+// list item and link.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -82,4 +83,54 @@ TEST(ProgramHtmlPaste, HtmlFromAnotherProgramPastesWithItsFormatting)
     EXPECT_NE(text.find("\r - item"), std::string::npos) << text;
     EXPECT_NE(text.find("\x01" "CH:the site\x03http://example.com/\x02"), std::string::npos) << text;
     EXPECT_EQ(text.find("<b>"), std::string::npos) << "pasted as plain text: " << text;
+}
+
+TEST(ProgramHtmlPaste, HtmlDraggedFromAnotherProgramOntoANoteKeepsItsFormatting)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CProgramSession run("kv-htmldrop-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(StartWithTwoNotes(run)) << "the main window did not appear";
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(run.display, run.window, &attributes);
+    const std::string w = std::to_string(run.window);
+    auto at = [&](int x, int y) { return "mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y); };
+    const std::string page = (run.folders.Base() / "dragged.html").string();
+    std::ofstream(page) << "<meta charset=\"utf-8\"><b>Dropped</b> with <i>style</i> and "
+                           "<a href=\"http://example.com/\">a link</a>";
+
+    // Beta opens from the selector; the drag ends over its text.
+    EXPECT_TRUE(RunXDo(at(60, 100) + " click 1"));
+    WaitForQuiet();
+    CFileDragSourceProgram source({page}, KV_HTML_DRAG_SOURCE);
+    const Window other = WaitForWindow(run.display, "kv-html-drag-source", source.Pid(), std::chrono::seconds(20));
+    ASSERT_NE(other, 0u) << "the other program's window did not appear";
+    Pause(500);
+    auto onScreen = [&](Window window, int x, int y) {
+        int sx = 0, sy = 0;
+        Window child = 0;
+        XTranslateCoordinates(run.display, window, DefaultRootWindow(run.display), x, y, &sx, &sy, &child);
+        return std::make_pair(sx, sy);
+    };
+    const auto from = onScreen(other, 80, 60);
+    const auto to = onScreen(run.window, attributes.width * 5 / 8, attributes.height / 2);
+    std::string drag = "mousemove " + std::to_string(from.first) + " " + std::to_string(from.second) +
+                       " sleep 0.3 mousedown 1";
+    for (int step = 1; step <= 12; ++step)
+        drag += " sleep 0.12 mousemove " + std::to_string(from.first + (to.first - from.first) * step / 12) + " " +
+                std::to_string(from.second + (to.second - from.second) * step / 12);
+    EXPECT_TRUE(RunXDo(drag));
+    EXPECT_TRUE(RunXDo(at(attributes.width * 5 / 8 + 2, attributes.height / 2 + 1) + " sleep 0.5 mouseup 1"));
+    WaitForQuiet();
+    Pause(500);
+    WaitForQuiet();
+    SaveWindowShot("KV_SHOT_HTML_DROP", run.window);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    const std::string text = ReadNoteText(file, "Beta");
+    EXPECT_NE(text.find("second"), std::string::npos) << text;
+    EXPECT_NE(text.find("\x01" "F---B:-\x02" "Dropped"), std::string::npos) << text;
+    EXPECT_NE(text.find("\x01" "F---I:-\x02" "style"), std::string::npos) << text;
+    EXPECT_NE(text.find("\x01" "CH:a link\x03http://example.com/\x02"), std::string::npos) << text;
+    EXPECT_EQ(text.find("plain words"), std::string::npos) << "dropped as plain text: " << text;
 }

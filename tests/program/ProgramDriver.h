@@ -288,15 +288,16 @@ inline pid_t StartProgram(const CProgramFolders& folders, const std::filesystem:
 class CFileDragSourceProgram
 {
 public:
-    explicit CFileDragSourceProgram(const std::vector<std::string>& paths)
+    // program: the drag source to run (the file dragger unless told).
+    explicit CFileDragSourceProgram(const std::vector<std::string>& paths, const char* program = KV_FILE_DRAG_SOURCE)
     {
         m_pid = fork();
         if (m_pid == 0) {
-            std::vector<char*> argv{const_cast<char*>(KV_FILE_DRAG_SOURCE)};
+            std::vector<char*> argv{const_cast<char*>(program)};
             for (const std::string& path : paths)
                 argv.push_back(const_cast<char*>(path.c_str()));
             argv.push_back(nullptr);
-            execv(KV_FILE_DRAG_SOURCE, argv.data());
+            execv(program, argv.data());
             _exit(127);
         }
     }

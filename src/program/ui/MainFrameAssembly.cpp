@@ -8,6 +8,7 @@
 #include "dialogs/ui/ButtonsDlg.h"
 #include "dialogs/ui/DialogCommands.h"
 #include "dialogs/ui/SyncItemInfoDlg.h"
+#include "import_export/ui/ExportCommandWx.h"
 #include "import_export/ui/FavoritesCommand.h"
 #include "search/ui/ReplaceDlg.h"
 #include "selector/ui/ContextPane.h"
@@ -27,6 +28,7 @@ public:
         InstallDialogCommands(frame);
         InstallSyncItemInfoCommand(frame);
         InstallFavoritesCommand(frame);
+        InstallExportCommand(frame);
         InstallReplaceCommand(frame);
     }
     int ChooseToolbarButton(wxWindow* parent, const std::vector<int>& offered) override

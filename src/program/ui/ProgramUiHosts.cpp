@@ -50,6 +50,7 @@
 #include "database/ui/FieldValueHost.h"
 #include "database/ui/ColumnPropertyDlg.h"
 #include "database/ui/SqlBar.h"
+#include "program/ui/HtmlExportHostWx.h"
 #include "program/ui/ProgramTables.h"
 #include "database/DatabaseHost.h"
 #include "database/ui/DatabaseView.h"
@@ -436,6 +437,7 @@ void InstallProgramHosts()
 
     InstallProgramModelHosts();
     InstallCalendarUiHosts();
+    InstallHtmlExportHost();
     InstallFindHosts(true);
     InstallWxUiPoster();
     InstallAssertDialog();

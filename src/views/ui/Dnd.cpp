@@ -14,6 +14,7 @@
 
 #include "elements/ElemData.h"
 #include "elements/ElementsHost.h"
+#include "foundation/HtmlTidy.h"
 #include "platform/PlatformHost.h"
 #include "platform/ui/WxClipboard.h"
 #include "platform/ui/WxDropData.h"
@@ -149,11 +150,77 @@ wxDragResult DesktopResultOf(int effect)
     return DragResultOf(effect == DropEffect::Link ? int(DropEffect::Copy) : effect);
 }
 
+// What another program drops, with the HTML of browsers and office programs taken before their
+// plain text. HTML arrives as "HTML Format" (its bytes as the desktop gives them), with the
+// page's text as CF_TEXT beside it for the targets that read text only.
+class CDndDropData final : public COutsideDropData
+{
+public:
+    explicit CDndDropData(UINT ownFormat) : COutsideDropData(ownFormat), m_html(new wxCustomDataObject(wxDataFormat(kHtmlFormat)))
+    {
+        Add(m_html);
+    }
+    void GetAllFormats(wxDataFormat* formats, Direction direction = Get) const override
+    {
+        COutsideDropData::GetAllFormats(formats, direction);
+        // The HTML goes in front of the plain text, which the composite lists before it.
+        const size_t count = GetFormatCount(direction);
+        size_t html = count, text = count;
+        for (size_t i = 0; i < count; ++i) {
+            if (formats[i] == m_html->GetFormat())
+                html = i;
+            else if (text == count && (formats[i] == wxDF_UNICODETEXT || formats[i] == wxDF_TEXT))
+                text = i;
+        }
+        if (html < count && text < html) {
+            const wxDataFormat moved = formats[html];
+            for (size_t i = html; i > text; --i)
+                formats[i] = formats[i - 1];
+            formats[text] = moved;
+        }
+    }
+    bool IsHtml(const wxDataFormat& format) const { return format == m_html->GetFormat(); }
+    COleDataSource ReceivedData() const
+    {
+        if (!IsHtml(GetReceivedFormat()))
+            return Received();
+        std::string page(static_cast<const char*>(m_html->GetData()), m_html->GetSize());
+        COleDataSource source;
+        std::vector<BYTE> bytes(page.begin(), page.end());
+        bytes.push_back(0);
+        source.CacheGlobalData(RegisterClipboardFormat("HTML Format"), std::move(bytes));
+        CHtmlNode root;
+        if (ParseHtmlUtf8(page, root)) {
+            std::vector<BYTE> text;
+            for (char c : HtmlTreeText(root)) {
+                text.push_back(BYTE(c));
+                if (c == '\r')
+                    text.push_back('\n');
+            }
+            text.push_back(0);
+            source.CacheGlobalData(CF_TEXT, std::move(text));
+        }
+        return source;
+    }
+    COleDataSource OfferedData(const wxDataFormat& format) const
+    {
+        if (!IsHtml(format))
+            return Offered(format);
+        COleDataSource offered;
+        offered.CacheGlobalData(RegisterClipboardFormat("HTML Format"), {});
+        offered.CacheGlobalData(CF_TEXT, {});
+        return offered;
+    }
+
+private:
+    wxCustomDataObject* m_html;
+};
+
 class CDndDropTarget final : public wxDropTarget
 {
 public:
     CDndDropTarget(CDnd& dnd, wxWindow& window, UINT ownFormat)
-        : m_dnd(dnd), m_window(window), m_data(new COutsideDropData(ownFormat)), m_timer(*this)
+        : m_dnd(dnd), m_window(window), m_data(new CDndDropData(ownFormat)), m_timer(*this)
     {
         SetDataObject(m_data);
     }
@@ -217,7 +284,7 @@ public:
         if (const COleDataSource* own = GetRunningDragSource()) {
             dropped = m_dnd.Drop(*own, m_effect, m_point);
         } else if (GetData()) {
-            const COleDataSource data = m_data->Received();
+            const COleDataSource data = m_data->ReceivedData();
             dropped = !data.IsEmpty() && m_dnd.Drop(data, m_effect, m_point);
         }
         m_dnd.DragLeave();
@@ -310,12 +377,12 @@ private:
     {
         if (const COleDataSource* own = GetRunningDragSource())
             return *own;
-        return m_data->Offered(GetMatchingPair());
+        return m_data->OfferedData(GetMatchingPair());
     }
 
     CDnd& m_dnd;
     wxWindow& m_window;
-    COutsideDropData* m_data;
+    CDndDropData* m_data;
     CRestTimer m_timer;
     CDndScrollTimer m_scroll;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

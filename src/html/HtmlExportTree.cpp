@@ -1,0 +1,252 @@
+// The folder export of a topic tree: frameset page, fixed scripts and bar pages, pictures, style
+// sheet, the selector page and the item pages.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "app/AppSettings.h"
+#include "document/DocAttachments.h"
+#include "document/DocData.h"
+#include "elements/ElemData.h"
+#include "foundation/UtilFiles.h"
+#include "html/HtmlExport.h"
+#include "html/HtmlExportHost.h"
+#include "html/HtmlExportItems.h"
+#include "html/HtmlExportScripts.h"
+#include "topics/CollData.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Format(const char* format, auto... values)
+{
+    const int size = std::snprintf(nullptr, 0, format, values...);
+    std::string out(size_t(size > 0 ? size : 0), '\0');
+    if (size > 0)
+        std::snprintf(out.data(), out.size() + 1, format, values...);
+    return out;
+}
+
+COLORREF Sys(HtmlSysColor which) { return HtmlHost().exportHost.Get().GetSystemColor(which); }
+
+bool WriteWhole(const std::string& path, const std::string& bytes)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (file)
+        file.write(bytes.data(), std::streamsize(bytes.size()));
+    if (file)
+        file.close();
+    if (!file) {
+        ReportFileError("Error writing file:\n    ", path.c_str(), kFileGeneric);
+        return false;
+    }
+    return true;
+}
+
+// The two strips of the calendar pages: task marks of 11 by 11 pixels and day-list buttons of
+// 16 by 15, drawn here on their key colour.
+void DrawTaskMark(CRgbBitmap& b, int kind, COLORREF ink)
+{
+    auto dot = [&](int x, int y) {
+        if (x >= 0 && y >= 0 && x < b.width && y < b.height)
+            b.At(x, y) = ink;
+    };
+    switch (kind) {
+    case 0: // done: a tick
+        for (int i = 0; i < 4; ++i) dot(2 + i, 5 + i), dot(2 + i, 6 + i);
+        for (int i = 0; i < 5; ++i) dot(5 + i, 8 - i * 2 < 0 ? 0 : 8 - i * 2), dot(5 + i, 7 - i * 2 < 0 ? 0 : 7 - i * 2);
+        break;
+    case 1: case 2: // repeat: a ring
+        for (int i = 2; i <= 8; ++i) dot(i, 1), dot(i, 9), dot(1, i), dot(9, i);
+        if (kind == 2) dot(5, 5);
+        break;
+    case 3: // alarm: a bell
+        for (int y = 2; y <= 7; ++y) for (int x = 5 - (y - 1) / 2; x <= 5 + (y - 1) / 2; ++x) dot(x, y);
+        for (int x = 2; x <= 8; ++x) dot(x, 8);
+        dot(5, 9);
+        break;
+    case 4: // shown in the month view: a small grid
+        for (int i = 1; i <= 9; ++i) dot(i, 1), dot(i, 5), dot(i, 9), dot(1, i), dot(5, i), dot(9, i);
+        break;
+    default: // launches a program: an arrow
+        for (int i = 1; i <= 9; ++i) dot(i, 5);
+        for (int i = 0; i < 4; ++i) dot(9 - i, 5 - i), dot(9 - i, 5 + i);
+        break;
+    }
+}
+
+} // namespace
+
+void CHTMLExport::WriteCalendarImages()
+{
+    static const char* kMarks[] = {"done", "recur", "recurb", "alarm", "InMView", "exec"};
+    const COLORREF calendarBackground = HtmlSlotColor("Calendar Background");
+    const COLORREF buttonFace = Sys(HtmlSysColor::ButtonFace);
+    for (int i = 0; i < 6; ++i) {
+        for (int grey = 0; grey < 2; ++grey) {
+            CRgbBitmap mark(11, 11, grey ? buttonFace : calendarBackground);
+            DrawTaskMark(mark, i, i == 3 ? RGB(192, 0, 0) : RGB(0, 0, 128));
+            const std::string name = std::string(kMarks[i]) + (grey ? "Gr.png" : ".png");
+            WriteImage(mark, name.c_str(), nullptr);
+        }
+    }
+    static const char* kButtons[] = {"btnDTime", "btnITime", "btnDDur",    "btnIDur",  "btnDelete",
+                                     "btnLink",  "btnSnooze", "btnNoDiary", "btnDiary", "btnGoToLink"};
+    for (int i = 0; i < 10; ++i) {
+        CRgbBitmap button(16, 15, buttonFace);
+        for (int x = 1; x < 15; ++x)
+            button.At(x, 1) = button.At(x, 13) = Sys(HtmlSysColor::ButtonShadow);
+        for (int y = 1; y < 14; ++y)
+            button.At(1, y) = button.At(14, y) = Sys(HtmlSysColor::ButtonShadow);
+        DrawTaskMark(button, i % 6, RGB(0, 0, 0));
+        WriteImage(button, (std::string(kButtons[i]) + ".png").c_str(), nullptr);
+    }
+}
+
+bool CHTMLExport::WriteFixedFiles()
+{
+    for (const CHtmlFixedFile& file : HtmlFixedFiles()) {
+        const std::string path = m_targetPath + "/" + file.name;
+        if (!WriteWhole(path, file.text))
+            return false;
+        PublishFile(path);
+    }
+    return true;
+}
+
+bool CHTMLExport::ExportToFile()
+{
+    if (!m_root || m_pagePath.empty())
+        return false;
+    CDocData* note = m_root->AsDocument();
+    if (note && !(note->GetAttachments() && note->GetAttachments()->GetCount() > 0)) {
+        std::string body;
+        int number = 1;
+        ExportHtmlTable(*m_root, *this, body, number);
+        WrapPage(*m_root, body);
+        if (!WriteWhole(m_pagePath, body))
+            return false;
+        PublishFile(m_pagePath);
+        return true;
+    }
+
+    std::string page = m_pagePath;
+    while (!page.empty() && (page.back() == '/' || page.back() == '\\'))
+        page.pop_back();
+    m_folderName = HtmlExportFolderName(page);
+    m_targetPath = (fs::path(page).parent_path() / m_folderName).string();
+    std::error_code error;
+    fs::create_directories(m_targetPath, error);
+    if (!fs::is_directory(m_targetPath)) {
+        ReportFileError("Error creating folder:\n    ", m_targetPath.c_str(), kFileBadPath);
+        return false;
+    }
+
+    const std::string frameset =
+        m_root->AsCollection()
+            ? Format("<html><head>\n%s</head>\n<FRAMESET COLS=\"%d%%, *\">\n <FRAME id=\"FrameSelector\" name=\"FrameSelector\" "
+                     "SRC=\"%s/Selector.htm\">\n <FRAME id=\"FrameView\" name=\"FrameView\" SRC=\"about:blank\">\n</FRAMESET></html>",
+                     GetCharsetLine().c_str(), 25, HtmlEscape(m_folderName).c_str())
+            : Format("<html><head>\n%s</head>\n<FRAMESET>\n <FRAME SRC=\"%s/0.htm\">\n</FRAMESET></html>",
+                     GetCharsetLine().c_str(), HtmlEscape(m_folderName).c_str());
+    if (!WriteWhole(page, frameset))
+        return false;
+    PublishFile(page);
+    if (!WriteFixedFiles())
+        return false;
+    WriteCalendarImages();
+
+    m_expandedImage = Format("img%d.png", GetIconImage(9));
+    m_collapsedImage = Format("img%d.png", GetIconImage(2));
+    m_emptyImage = Format("img%d.png", GetIconImage(10));
+    m_emptyExpandedImage = Format("img%d.png", GetIconImage(11));
+
+    std::string sheet;
+    BuildStyleSheet(sheet);
+    if (!WriteExportFile("kv.css", sheet))
+        return false;
+
+    const LOGFONT& font = theAppSettings.appFont;
+    const COLORREF text = HtmlSlotColor("Selector Text"), background = HtmlSlotColor("Selector Background");
+    const COLORREF highlight = HtmlSlotColor("Selector Highlight"), highlightText = HtmlSlotColor("Selector Highlight Text");
+    CSelectorTemplateFill fill;
+    fill.selectorFont = HtmlFontStyle(font, text, background, 0);
+    fill.activeFont = HtmlFontStyle(font, highlightText, highlight, 0);
+    fill.cellFont = fill.noBorderFont = fill.selectorFont;
+    fill.activeCellFont = fill.activeFont;
+    fill.cellBorderLeft = HtmlColor(Sys(HtmlSysColor::GrayText));
+    fill.cellBorder = fill.noBorderColor = HtmlColor(background);
+    fill.activeBorderColor = HtmlColor(highlightText);
+    fill.expanded = m_expandedImage;
+    fill.collapsed = m_collapsedImage;
+    fill.empty = m_emptyImage;
+    fill.emptyExpanded = m_emptyExpandedImage;
+    fill.charsetLine = GetCharsetLine();
+    fill.background = HtmlColor(background);
+
+    CElementData* root = m_root;
+    if (!root->AsForm() && root->GetParentElement() && root->GetParentElement()->AsForm())
+        root = root->GetParentElement();
+    std::string rows;
+    int number = 0;
+    ExportHtmlFile(*root, *this, rows, number);
+    if (m_cancelled)
+        return false;
+    const std::string selector = SelectorPageHead(fill) + "<TABLE border=0 cellspacing=0 cellpadding=0>" + rows +
+                                 "</TABLE>" + "</body></html>";
+    if (!WriteExportFile("Selector.htm", selector))
+        return false;
+    return WriteExportFile("Data.js", DataScript(HtmlColor(Sys(HtmlSysColor::Highlight))));
+}
+
+void CHTMLExport::BuildStyleSheet(std::string& out)
+{
+    const COLORREF window = Sys(HtmlSysColor::Window), windowText = Sys(HtmlSysColor::WindowText);
+    const COLORREF face = Sys(HtmlSysColor::ButtonFace), buttonText = Sys(HtmlSysColor::ButtonText);
+    const COLORREF highlight = Sys(HtmlSysColor::Highlight);
+    const LOGFONT& message = theAppSettings.defaultLogFont;
+    const std::string calBack = HtmlColor(HtmlSlotColor("Calendar Background"));
+    const std::string calOutline = HtmlColor(HtmlSlotColor("Calendar Button Outline"));
+    const std::string calText = HtmlColor(HtmlSlotColor("Calendar Monthly Text"));
+    const std::string calHighlight = HtmlColor(HtmlSlotColor("Calendar Highlight"));
+    const std::string holiday = HtmlColor(HtmlSlotColor("Calendar Holiday"));
+    const std::string task = HtmlColor(HtmlSlotColor("Calendar Default Task Color"));
+    const std::string dayBorders = "BORDER-LEFT:solid 1px " + calBack + "; BORDER-TOP:solid 1px " + calBack +
+                                   "; BORDER-RIGHT:solid 1px " + calOutline + "; BORDER-BOTTOM:solid 1px " + calOutline +
+                                   "; BACKGROUND-COLOR:" + calBack + ";";
+    out.clear();
+    out += "TD.tdGridHeader {" + HtmlFontStyle(theAppSettings.defaultLogFont, buttonText, face, 8) +
+           " BORDER:outset 1px;}\n";
+    out += "TD.tdActive {BACKGROUND-COLOR:" + HtmlColor(highlight) + "; WIDTH:10px;}\n";
+    out += "TD.tdInactive {BACKGROUND-COLOR:" + HtmlColor(window) + "; WIDTH:10px;}\n";
+    out += "TD.deliveryField {" + HtmlFontStyle(message, windowText, window, 0) +
+           " BORDER:inset 2px; WIDTH:100%; HEIGHT:" + std::to_string(6 - message.lfHeight) + "px;}\n";
+    out += "TD.dlgEDIT {" + HtmlFontStyle(message, windowText, window, 0) + "}\n";
+    out += "TD.dlgText {" + HtmlFontStyle(message, buttonText, face, 0) + "}\n";
+    out += "TABLE.tblLISTBOX {" + HtmlFontStyle(message, windowText, window, 0) + "}\n";
+    out += "SELECT.dlgCOMBOBOX {" + HtmlFontStyle(message, windowText, window, 0) + "}\n";
+    out += "BODY.winDialog {BACKGROUND-COLOR:" + HtmlColor(face) + ";}\n";
+    for (const char* name : {"TD.tdDBSign", "TD.tdDBSpace", "TD.tdDBTime", "TD.tdDBName"})
+        out += std::string(name) + " {FONT-FAMILY:Tahoma; FONT-SIZE:8pt; " + dayBorders + "}\n";
+    out += "TD.tdDBSignGr {BORDER:solid 1px " + calOutline + "; BACKGROUND-COLOR:" + HtmlColor(face) + ";}\n";
+    out += "TD.tdDBDate {FONT-FAMILY:Tahoma; FONT-SIZE:10pt; FONT-WEIGHT:700; COLOR:" + calText + ";}\n";
+    out += "TD.tdMBHeader {FONT-FAMILY:Tahoma; FONT-SIZE:8pt; COLOR:" + calText + ";}\n";
+    out += "TD.tdMBCell {BACKGROUND-COLOR:" + HtmlColor(window) + "; WIDTH:150px; HEIGHT:50px;}\n";
+    out += "TD.tdMBCurrentDay {BACKGROUND-COLOR:" + HtmlColor(window) + "; BORDER:solid 2px;}\n";
+    out += "TD.tdMBCellActive {BACKGROUND-COLOR:" + calHighlight + ";}\n";
+    out += "TD.tdMBCellGrayed {BORDER-LEFT:solid 1px " + HtmlColor(face) + "; BORDER-TOP:solid 1px " + HtmlColor(face) + ";}\n";
+    out += "TD.tdMBCurrentDayGrayed {BORDER:solid 2px;}\n";
+    out += "TD.tdMBTask {FONT-FAMILY:Arial; FONT-SIZE:8pt;}\n";
+    out += "TD.tdMBDay {FONT-FAMILY:Tahoma; FONT-SIZE:8pt; WIDTH:10px;}\n";
+    out += "TEXTAREA.taMBTaskEmpty {BORDER:0px; WIDTH:50px;}\n";
+    out += "TD.tdMBHoliday {COLOR:" + holiday + ";}\n";
+    out += "TEXTAREA.taMBTask {COLOR:" + task + "; BACKGROUND-COLOR:" + HtmlColor(window) + ";}\n";
+    out += "TEXTAREA.taMBHoliday {COLOR:" + holiday + ";}\n";
+    out += "INPUT.flatButton {BACKGROUND-COLOR:" + HtmlColor(face) + "; BORDER:solid 1px " + HtmlColor(face) + ";}\n";
+    out += "INPUT.flatButtonHot {BACKGROUND-COLOR:" + HtmlColor(face) + "; BORDER:outset 1px " + HtmlColor(face) + ";}\n";
+    out += "INPUT.iHoliday {COLOR:" + holiday + "; BACKGROUND-COLOR:" + HtmlColor(window) + ";}\n";
+    out += "INPUT.iTask {COLOR:" + task + "; BACKGROUND-COLOR:" + HtmlColor(window) + ";}\n";
+    out += "INPUT.iHolidaySel {COLOR:" + holiday + "; BACKGROUND-COLOR:" + calHighlight + ";}\n";
+    out += "INPUT.iTaskSel {COLOR:" + task + "; BACKGROUND-COLOR:" + calHighlight + ";}\n";
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The Export command: the target file and its format chosen for the current item, then the
+// writer of that format. The HTML writer is the exporter of the HTML folder; a target on an FTP
+// site (ftp:// or ftps://) is written locally and then uploaded with its folder.
+
+#include <string>
+
+class CElementData;
+
+// Export format codes (the file type codes of the import).
+enum ExportFormat : int {
+    EXPORT_TEXT = 0, EXPORT_DBF = 1, EXPORT_DELIMITED = 2, EXPORT_NOTE_DELIMITED = 3, EXPORT_STACK = 5,
+    EXPORT_RTF = 7, EXPORT_HTML = 8, EXPORT_JPEG = 9, EXPORT_PNG = 10, EXPORT_WORD = 14, EXPORT_EXCEL = 15,
+    EXPORT_ASK = 254, EXPORT_NONE = -1,
+};
+
+// The file dialog's filter list for the item's kind ("...|*.htm||").
+std::string ExportFilterList(CElementData& item);
+// The format of filter line (from 1) for the item's kind; EXPORT_NONE outside the table.
+int ExportFormatOfFilterLine(CElementData& item, int line);
+std::string DefaultExportExtension(int format);
+// The proposed file name: the caption without folder, extension and characters no file name takes.
+std::string GetDefaultExportName(CElementData& item);
+
+// Writes the item as HTML to a local page or to a page on an FTP site (the folder uploaded with
+// it); false when it failed or was cancelled (reported).
+bool ExportItemAsHtml(CElementData& item, const std::string& target);
+
+void OnExportFile();
+bool OnUpdateExportFile();
