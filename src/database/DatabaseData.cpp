@@ -282,6 +282,13 @@ void CDatabaseData::RemoveLastColumn(CColumnData* column, bool deleteIt)
 
 // ---- serialisation ---------------------------------------------------------------------------
 
+CObject* CDatabaseData::EnsureChartList()
+{
+    if (!m_pChartList)
+        m_pChartList = CRuntimeClass::CreateObject("CDiagramList");
+    return m_pChartList;
+}
+
 void CDatabaseData::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
