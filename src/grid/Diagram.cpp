@@ -9,6 +9,7 @@
 #include "foundation/AppUtil.h"
 #include "foundation/RtfString.h"
 #include "foundation/UtilNumbers.h"
+#include "grid/CellTextLayout.h"
 #include "grid/DiagramDraw.h"
 
 KV_IMPLEMENT_SERIAL(CDiagramData, CObject, 0)
@@ -435,4 +436,32 @@ CDiagramData* MakeDiagramFromRange(int top, int left, int bottom, int right)
         chart->SetSeries(0, CDiagramData::CGraph{left, top, 1, columns});
     }
     return chart;
+}
+
+bool DiagramCellColor(CDatabaseData* database, int row, int column, COLORREF& colour, unsigned& borders)
+{
+    CDiagramList* list = database ? dynamic_cast<CDiagramList*>(database->GetChartList()) : nullptr;
+    CDiagramData* chart = list ? list->GetCurrent() : nullptr;
+    if (!chart)
+        return false;
+    for (int s = 0; s < chart->GetSeriesCount(); ++s) {
+        const CDiagramData::CGraph& g = chart->GetSeries(s);
+        const int length = std::max(g.count, 1);
+        const int lastRow = g.byRow ? g.row : g.row + length - 1;
+        const int lastColumn = g.byRow ? g.column + length - 1 : g.column;
+        if (row < g.row || row > lastRow || column < g.column || column > lastColumn)
+            continue;
+        colour = CDiagramDraw().GetSeriesColor(s);
+        borders = 0;
+        if (column == g.column)
+            borders |= CDO_BORDER_LEFT;
+        if (row == g.row)
+            borders |= CDO_BORDER_TOP;
+        if (column == lastColumn)
+            borders |= CDO_BORDER_RIGHT;
+        if (row == lastRow)
+            borders |= CDO_BORDER_BOTTOM;
+        return true;
+    }
+    return false;
 }

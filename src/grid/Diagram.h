@@ -166,3 +166,6 @@ CDiagramList* GetDiagramList(CDatabaseData* database, bool create);
 // Series of a rectangular cell range (grid rows and columns from 1): one column series per
 // column, or one row series per row when the range is one row high.
 CDiagramData* MakeDiagramFromRange(int top, int left, int bottom, int right);
+// The current chart's series colour and the strip's outline (CDO_BORDER_ bits) for a grid cell;
+// false when no series of the current chart holds it.
+bool DiagramCellColor(CDatabaseData* database, int row, int column, COLORREF& colour, unsigned& borders);

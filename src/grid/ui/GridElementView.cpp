@@ -1,7 +1,23 @@
 #include "grid/ui/GridElementView.h"
 
 #include "database/DatabaseData.h"
+#include "foundation/AppUtil.h"
+#include "foundation/Messages.h"
+#include "grid/ui/DiagramView.h"
 #include "grid/ui/STGridView.h"
+#include "platform/ui/WxCommandId.h"
+
+namespace {
+
+constexpr int kInsertChart = 1489;
+
+} // namespace
+
+CGridElementView::~CGridElementView()
+{
+    if (m_grid)
+        CloseDiagramWindows(m_grid->GetDatabase());
+}
 
 wxWindow* CGridElementView::CreateClientWindow()
 {
@@ -9,12 +25,45 @@ wxWindow* CGridElementView::CreateClientWindow()
     if (!database)
         return nullptr;
     m_grid = new CSTGridView(this, database);
+    Bind(wxEVT_MENU, &CGridElementView::OnChartCommand, this, CommandToWxId(kInsertChart));
+    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, CommandToWxId(kInsertChart));
+    // The charts read their cells at every paint: they follow the grid's repaints.
+    m_grid->GetGridWindow()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+        event.Skip();
+        if (m_chartRefreshPending || !m_grid)
+            return;
+        m_chartRefreshPending = true;
+        CallAfter([this] {
+            m_chartRefreshPending = false;
+            if (CDiagramList* list = m_grid ? GetDiagramList(m_grid->GetDatabase(), false) : nullptr)
+                list->InvalidateViews();
+        });
+    });
+    CallAfter([this] {
+        if (m_grid)
+            OpenDiagramWindows(m_grid);
+    });
     return m_grid;
+}
+
+void CGridElementView::OnChartCommand(wxCommandEvent&)
+{
+    LogUserAction("Insert Diagram in Grid");
+    if (!m_grid)
+        return;
+    if (!m_grid->GetDatabase()->CanEditData()) {
+        SafeMessageBox("Can't insert diagram. Grid is read only.", Msg::IconStop);
+        return;
+    }
+    InsertChartFromSelection(m_grid);
 }
 
 void CGridElementView::SetViewFocus()
 {
-    if (m_grid)
+    CDiagramList* list = m_grid ? GetDiagramList(m_grid->GetDatabase(), false) : nullptr;
+    if (auto* chart = list ? dynamic_cast<wxWindow*>(list->GetCurrentWindow()) : nullptr)
+        chart->SetFocus();
+    else if (m_grid)
         m_grid->SetFocus();
     else
         CElementView::SetViewFocus();

@@ -8,6 +8,7 @@ class CSTGridView;
 class CGridElementView : public CElementView
 {
 public:
+    ~CGridElementView() override;
     CSTGridView* GetGridView() const { return m_grid; }
     void SetViewFocus() override;
     void RefreshContents() override;
@@ -16,7 +17,10 @@ protected:
     wxWindow* CreateClientWindow() override;
 
 private:
+    void OnChartCommand(wxCommandEvent& event);
+
     CSTGridView* m_grid = nullptr;
+    bool m_chartRefreshPending = false;
 };
 
 // Databases with the grid flag get the grid window; the others keep their own view.
