@@ -1,8 +1,10 @@
 #include "grid/ui/GridElementView.h"
 
+#include "commands/CommandFrame.h"
 #include "database/DatabaseData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
+#include "grid/GridPrint.h"
 #include "grid/ui/DiagramView.h"
 #include "grid/ui/STGridView.h"
 #include "platform/ui/WxCommandId.h"
@@ -77,6 +79,9 @@ void CGridElementView::RefreshContents()
 
 void RegisterGridViews()
 {
+    CDatabaseData::SetGridTablePrinter([](CPrintContext& context, CDatabaseData* database) {
+        return PrintTableAndCharts(context, database, HasMultiSelection() ? GetSelectedItems() : std::vector<CElementData*>());
+    });
     RegisterElementViewMakerFor(ET_DATABASE, [](CElementData* element) -> CElementView* {
         CDatabaseData* database = element->AsDatabase();
         return database && database->IsGrid() ? new CGridElementView : nullptr;
