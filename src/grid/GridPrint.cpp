@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
 
 #include "cells/CellProperty.h"
@@ -29,10 +30,17 @@ LOGFONT BoldCellFont()
     return font;
 }
 
+// The font's screen height made device units of a context at that scale.
+LOGFONT Scaled(LOGFONT font, double scale)
+{
+    font.lfHeight = static_cast<LONG>(std::lround(font.lfHeight * scale));
+    return font;
+}
+
 // The base text height in screen pixels (the print device's height taken back by the scale).
 int BaseTextHeight(IDrawContext& dc, double yScale)
 {
-    dc.SelectFont(BoldCellFont());
+    dc.SelectFont(Scaled(BoldCellFont(), yScale));
     const TEXTMETRIC tm = dc.ReadTextMetrics();
     return std::max(1, static_cast<int>((tm.tmHeight + tm.tmExternalLeading) / yScale));
 }
@@ -40,7 +48,7 @@ int BaseTextHeight(IDrawContext& dc, double yScale)
 int DefaultColumnWidth(CDatabaseData* database, IDrawContext& dc, double xScale)
 {
     (void)database;
-    return std::max(1, static_cast<int>(MeasureTextWidth("0123456789", dc, BoldCellFont()) / xScale));
+    return std::max(1, static_cast<int>(MeasureTextWidth("0123456789", dc, Scaled(BoldCellFont(), xScale)) / xScale));
 }
 
 } // namespace
@@ -116,8 +124,8 @@ class CTablePrinter
 {
 public:
     CTablePrinter(CDatabaseData* database, CPrintContext& job, const CGridPrintTable& table)
-        : m_db(database), m_job(job), m_table(table), m_dc(job.GetDC()),
-          m_bold(FormatFontCommand(BoldCellFont(), kBlack))
+        : m_db(database), m_job(job), m_table(table),
+          m_bold(FormatFontCommand(BoldCellFont(), kBlack)), m_base(FormatFontCommand(CellBaseFont(), kBlack))
     {
     }
 
@@ -170,6 +178,9 @@ public:
     }
 
 private:
+    // The page's context: each page of a job has its own.
+    IDrawContext& Dc() { return m_job.GetDC(); }
+
     // The last row of the band starting at first from the position (first - 1 when none fits).
     int BandEnd(int first)
     {
@@ -192,9 +203,7 @@ private:
     {
         if (!m_job.NewPage())
             return false;
-        int height = 0;
-        m_db->PrintHeading(m_job, &height);
-        return true;
+        return m_db->PrintHeading(m_job, nullptr);
     }
 
     // Answers the height printed.
@@ -207,12 +216,12 @@ private:
             if (m_job.IsPageVisible()) {
                 const RECT cell{x, y, x + width, y + height};
                 PrintCell(column, r, RECT{cell.left + 4 * g, cell.top + g, cell.right - 4 * g, cell.bottom - g});
-                m_dc.DrawLine(cell.right, cell.top, cell.right, cell.bottom, kBlack, g);
-                m_dc.DrawLine(cell.left, cell.bottom, cell.right, cell.bottom, kBlack, g);
+                Dc().DrawLine(cell.right, cell.top, cell.right, cell.bottom, kBlack, g);
+                Dc().DrawLine(cell.left, cell.bottom, cell.right, cell.bottom, kBlack, g);
                 if (firstOfPage)
-                    m_dc.DrawLine(cell.left, cell.top, cell.left, cell.bottom, kBlack, g);
+                    Dc().DrawLine(cell.left, cell.top, cell.left, cell.bottom, kBlack, g);
                 if (r == first)
-                    m_dc.DrawLine(cell.left, cell.top, cell.right, cell.top, kBlack, g);
+                    Dc().DrawLine(cell.left, cell.top, cell.right, cell.top, kBlack, g);
             }
             y += height;
         }
@@ -235,7 +244,7 @@ private:
             if (text.empty())
                 return;
             options.flags |= CDO_ALIGN_CENTER;
-            DrawRichCellText(&m_dc, area, text, &options);
+            DrawRichCellText(&Dc(), area, text, &options);
             return;
         }
         CCellLocator cell;
@@ -246,15 +255,19 @@ private:
         if (!PrepareCellDrawing(cell, INT_MAX / 4, shown, text, options))
             return;
         options.flags &= ~uint32_t(CDO_OPAQUE | CDO_CELL_BACKGROUND);
+        // A text without its own font command gets the base font by size, so that it is
+        // measured in points on the printer.
+        if (GetFirstFontCommand(text, true).empty())
+            text.insert(0, m_base);
         options.blackText = m_job.GetEnvironment().colorsAsBlack;
-        DrawRichCellText(&m_dc, area, text, &options);
+        DrawRichCellText(&Dc(), area, text, &options);
     }
 
     CDatabaseData* m_db;
     CPrintContext& m_job;
     const CGridPrintTable& m_table;
-    IDrawContext& m_dc;
     std::string m_bold;
+    std::string m_base;
     int bandTopOfPage = 0;
 };
 
@@ -287,7 +300,7 @@ void PrintCharts(CPrintContext& job, CDatabaseData* database, const CGridPrintTa
             continue;
         if (job.IsPageVisible()) {
             IDrawContext& dc = job.GetDC();
-            dc.SelectFont(CellBaseFont());
+            dc.SelectFont(Scaled(CellBaseFont(), table.yScale));
             draw.Draw(dc, RECT{job.left, job.y, job.left + width, job.y + height}, table.xScale);
         }
         job.y += height;
