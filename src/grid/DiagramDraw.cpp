@@ -166,6 +166,9 @@ void CDiagramDraw::DrawLabels(int x0, int y0, int w, int h, double first, double
         const int y = vertical ? y0 - k * h - textHeight / 2 : y0 + textHeight / 2;
         if ((!vertical && x > m_rect.right + w) || (vertical && y + textHeight < m_rect.top - h))
             break;
+        // Clipped away anyway: below or left of the rectangle.
+        if ((vertical && y > m_rect.bottom) || (!vertical && x < m_rect.left - w))
+            continue;
         std::string text;
         if (useLabels && k < static_cast<int>(m_Labels.size()))
             text = m_Labels[static_cast<size_t>(k)];
@@ -185,6 +188,11 @@ void CDiagramDraw::Bar(int left, int top, int right, int bottom, COLORREF colour
     if (Outside(m_rect, left, top, right, bottom))
         return;
     IDrawContext& dc = *m_pDC;
+    // Two pixels or less across: the outline covers it all.
+    if (right - left <= 2 || bottom - top <= 2) {
+        dc.FillRect(RECT{left, top, std::max(right, left + 1), std::max(bottom, top + 1)}, kBlack);
+        return;
+    }
     dc.FillRect(RECT{left, top, right, bottom}, colour);
     dc.DrawLine(left, top, right - 1, top, kBlack, 1);
     dc.DrawLine(right - 1, top, right - 1, bottom - 1, kBlack, 1);
@@ -387,6 +395,9 @@ void CDiagramDraw::DrawGanttChart(bool vertical)
         for (int i = 0; i < m_nValues; ++i) {
             sum += m_Rows[static_cast<size_t>(j)][static_cast<size_t>(i)] * along / step;
             const int farEnd = static_cast<int>(sum);
+            // A segment of no length is covered by the next one.
+            if (farEnd == nearEnd && i + 1 < m_nValues)
+                continue;
             if (vertical) {
                 const int left = l.x0 + j * W + margin;
                 Bar(left, l.y0 - farEnd, left + T, l.y0 - nearEnd + 1, GetSeriesColor(i));

@@ -149,6 +149,7 @@ public:
             for (int c = firstColumn; c <= lastColumn; ++c) {
                 int width = m_table.columnWidths[static_cast<size_t>(c)];
                 if (x + width > m_job.right && !firstOfPage) {
+                    RowLines(m_job.left, x, bandTopOfPage, bandStart, bandEnd);
                     if (!m_job.NewPage())
                         return false;
                     x = m_job.left;
@@ -166,6 +167,7 @@ public:
                 m_job.x = x;
                 m_job.y = top + bandHeight;
             }
+            RowLines(m_job.left, x, bandTopOfPage, bandStart, bandEnd);
             if (bandEnd >= lastRow) {
                 m_job.x = m_job.left;
                 m_job.y = bandTopOfPage + bandHeight;
@@ -180,6 +182,20 @@ public:
 private:
     // The page's context: each page of a job has its own.
     IDrawContext& Dc() { return m_job.GetDC(); }
+
+    // The band's top edge and every row's bottom edge across a strip, one line each.
+    void RowLines(int left, int right, int top, int first, int last)
+    {
+        if (!m_job.IsPageVisible() || right <= left)
+            return;
+        const int g = m_table.lineGap;
+        int y = top;
+        Dc().DrawLine(left, y, right, y, kBlack, g);
+        for (int r = first; r <= last; ++r) {
+            y += std::min(m_table.rowHeights[static_cast<size_t>(r)], std::max(1, m_job.bottom - y));
+            Dc().DrawLine(left, y, right, y, kBlack, g);
+        }
+    }
 
     // The last row of the band starting at first from the position (first - 1 when none fits).
     int BandEnd(int first)
@@ -213,17 +229,15 @@ private:
         int y = top;
         for (int r = first; r <= last; ++r) {
             const int height = std::min(m_table.rowHeights[static_cast<size_t>(r)], std::max(1, m_job.bottom - y));
-            if (m_job.IsPageVisible()) {
-                const RECT cell{x, y, x + width, y + height};
-                PrintCell(column, r, RECT{cell.left + 4 * g, cell.top + g, cell.right - 4 * g, cell.bottom - g});
-                Dc().DrawLine(cell.right, cell.top, cell.right, cell.bottom, kBlack, g);
-                Dc().DrawLine(cell.left, cell.bottom, cell.right, cell.bottom, kBlack, g);
-                if (firstOfPage)
-                    Dc().DrawLine(cell.left, cell.top, cell.left, cell.bottom, kBlack, g);
-                if (r == first)
-                    Dc().DrawLine(cell.left, cell.top, cell.right, cell.top, kBlack, g);
-            }
+            if (m_job.IsPageVisible())
+                PrintCell(column, r, RECT{x + 4 * g, y + g, x + width - 4 * g, y + height - g});
             y += height;
+        }
+        // Each cell's right edge, and the strip's left edge, as one line down the band.
+        if (m_job.IsPageVisible()) {
+            Dc().DrawLine(x + width, top, x + width, y, kBlack, g);
+            if (firstOfPage)
+                Dc().DrawLine(x, top, x, y, kBlack, g);
         }
         return y - top;
     }

@@ -1,6 +1,7 @@
 #include "grid/ui/GridElementView.h"
 
 #include "commands/CommandFrame.h"
+#include "commands/PrintCommand.h"
 #include "database/DatabaseData.h"
 #include "foundation/AppUtil.h"
 #include "foundation/Messages.h"
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr int kInsertChart = 1489;
+constexpr int kPrintGrid = 1331, kPreviewGrid = 1332, kGridPrintSetup = 1333;
 
 } // namespace
 
@@ -29,6 +31,16 @@ wxWindow* CGridElementView::CreateClientWindow()
     m_grid = new CSTGridView(this, database);
     Bind(wxEVT_MENU, &CGridElementView::OnChartCommand, this, CommandToWxId(kInsertChart));
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, CommandToWxId(kInsertChart));
+    // The grid prints through the program's print command: its dialog holds the preview and
+    // the page setup.
+    for (const auto& [command, trace] : {std::pair{kPrintGrid, "Print grid"}, std::pair{kPreviewGrid, "Preview print grid"},
+                                         std::pair{kGridPrintSetup, "Grid print setup page"}}) {
+        Bind(wxEVT_MENU, [trace = trace](wxCommandEvent&) {
+            LogUserAction(trace);
+            OnFilePrint();
+        }, CommandToWxId(command));
+        Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, CommandToWxId(command));
+    }
     // The charts read their cells at every paint: they follow the grid's repaints.
     m_grid->GetGridWindow()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
         event.Skip();
