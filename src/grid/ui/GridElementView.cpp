@@ -19,7 +19,7 @@ constexpr int kPrintGrid = 1331, kPreviewGrid = 1332, kGridPrintSetup = 1333;
 
 CGridElementView::~CGridElementView()
 {
-    if (m_grid)
+    if (m_grid && m_grid->GetModel().IsDatabaseAlive())
         CloseDiagramWindows(m_grid->GetDatabase());
 }
 
@@ -49,12 +49,14 @@ wxWindow* CGridElementView::CreateClientWindow()
         m_chartRefreshPending = true;
         CallAfter([this] {
             m_chartRefreshPending = false;
-            if (CDiagramList* list = m_grid ? GetDiagramList(m_grid->GetDatabase(), false) : nullptr)
+            if (!m_grid || !m_grid->GetModel().IsDatabaseAlive())
+                return;
+            if (CDiagramList* list = GetDiagramList(m_grid->GetDatabase(), false))
                 list->InvalidateViews();
         });
     });
     CallAfter([this] {
-        if (m_grid)
+        if (m_grid && m_grid->GetModel().IsDatabaseAlive())
             OpenDiagramWindows(m_grid);
     });
     return m_grid;
@@ -63,7 +65,7 @@ wxWindow* CGridElementView::CreateClientWindow()
 void CGridElementView::OnChartCommand(wxCommandEvent&)
 {
     LogUserAction("Insert Diagram in Grid");
-    if (!m_grid)
+    if (!m_grid || !m_grid->GetModel().IsDatabaseAlive())
         return;
     if (!m_grid->GetDatabase()->CanEditData()) {
         SafeMessageBox("Can't insert diagram. Grid is read only.", Msg::IconStop);
@@ -74,7 +76,8 @@ void CGridElementView::OnChartCommand(wxCommandEvent&)
 
 void CGridElementView::SetViewFocus()
 {
-    CDiagramList* list = m_grid ? GetDiagramList(m_grid->GetDatabase(), false) : nullptr;
+    const bool alive = m_grid && m_grid->GetModel().IsDatabaseAlive();
+    CDiagramList* list = alive ? GetDiagramList(m_grid->GetDatabase(), false) : nullptr;
     if (auto* chart = list ? dynamic_cast<wxWindow*>(list->GetCurrentWindow()) : nullptr)
         chart->SetFocus();
     else if (m_grid)
