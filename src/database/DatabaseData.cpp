@@ -1,5 +1,7 @@
 #include "database/DatabaseData.h"
 
+#include "elements/PrintContext.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -282,6 +284,28 @@ void CDatabaseData::RemoveLastColumn(CColumnData* column, bool deleteIt)
 }
 
 // ---- serialisation ---------------------------------------------------------------------------
+
+namespace {
+CDatabaseData::GridTablePrinter g_gridTablePrinter = nullptr;
+} // namespace
+
+void CDatabaseData::SetGridTablePrinter(GridTablePrinter printer) { g_gridTablePrinter = printer; }
+
+int CDatabaseData::PrintItem(CPrintContext& context)
+{
+    if (!IsGrid() || !g_gridTablePrinter)
+        return CFormData::PrintItem(context);
+    if (!context.EnsureSpace() || !PrintHeading(context, nullptr))
+        return 0;
+    return g_gridTablePrinter(context, this);
+}
+
+CObject* CDatabaseData::EnsureChartList()
+{
+    if (!m_pChartList)
+        m_pChartList = CRuntimeClass::CreateObject("CDiagramList");
+    return m_pChartList;
+}
 
 void CDatabaseData::Serialize(CArchive& ar)
 {

@@ -172,6 +172,15 @@ public:
     // A column's structure or one of its cells changed.
     void NotifyColumnChanged(CColumnData* column);
     void NotifyCellChanged(CColumnData* column, int cellIndex);
+    // Shown as a grid, the database prints as a table through the grid subsystem's printer
+    // (registered at start-up); otherwise as a form.
+    using GridTablePrinter = int (*)(CPrintContext& context, CDatabaseData* database);
+    static void SetGridTablePrinter(GridTablePrinter printer);
+    int PrintItem(CPrintContext& context) override;
+    // The charts of the grid (a CDiagramList of the grid subsystem), null when there are none;
+    // EnsureChartList makes the list by its class name on first need.
+    CObject* GetChartList() const { return m_pChartList; }
+    CObject* EnsureChartList();
     // The grid window that shows the database (null when none); not owned.
     void SetGridObserver(IDatabaseGridObserver* observer) { m_pGridObserver = observer; }
     IDatabaseGridObserver* GetGridObserver() const { return m_pGridObserver; }

@@ -11,6 +11,7 @@ class CSTGridView;
 class CGridElementView : public CElementView
 {
 public:
+    ~CGridElementView() override;
     CSTGridView* GetGridView() const { return m_grid; }
     void SetViewFocus() override;
     void RefreshContents() override;
@@ -20,10 +21,12 @@ protected:
 
 private:
     void LayoutChildren(wxWindow* holder);
+    void OnChartCommand(wxCommandEvent& event);
 
     CSTGridView* m_grid = nullptr;
     CGridEditBar* m_editBar = nullptr;
     CGridSplitter* m_splitter = nullptr;
+    bool m_chartRefreshPending = false;
 };
 
 // Databases with the grid flag get the grid window; the others keep their own view.

@@ -1,5 +1,5 @@
-// The grid view's item commands: clipboard, delete and clear, cell formats, the formula wizard, and
-// the commands that stay disabled until charts and grid printing are built.
+// The grid view's item commands: clipboard, delete and clear, cell formats and the formula wizard
+// (charts and printing are the item view's, GridElementView).
 #include <algorithm>
 #include <cstdlib>
 
@@ -36,8 +36,6 @@ constexpr int kInsertFormula = 1519;
 constexpr int kZoomIn = 1328;
 constexpr int kZoomOut = 1329;
 constexpr int kZoom100 = 1330;
-// Until grid printing and charts are built.
-constexpr int kDisabledCommands[] = {1331, 1332, 1333, 1489};
 
 struct CStyleCommand
 {
@@ -58,14 +56,6 @@ const CStyleCommand* StyleCommandOf(int id)
         if (command.id == id)
             return &command;
     return nullptr;
-}
-
-bool IsDisabledCommand(int id)
-{
-    for (int disabled : kDisabledCommands)
-        if (disabled == id)
-            return true;
-    return false;
 }
 
 } // namespace
@@ -169,16 +159,12 @@ bool CSTGridView::RunItemCommand(int id)
         else
             SortCellRange();
         return true;
-    default: return IsDisabledCommand(id);
+    default: return false;
     }
 }
 
 bool CSTGridView::UpdateItemCommand(int id, wxUpdateUIEvent& event)
 {
-    if (IsDisabledCommand(id)) {
-        event.Enable(false);
-        return true;
-    }
     if (const CStyleCommand* style = StyleCommandOf(id)) {
         event.Enable(IsCommandEditable());
         int row = 0, column = 0;

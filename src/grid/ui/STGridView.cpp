@@ -22,6 +22,7 @@
 #include "foundation/RtfString.h"
 #include "grid/CellPainting.h"
 #include "grid/CellTextLayout.h"
+#include "grid/Diagram.h"
 #include "grid/FormulaSheet.h"
 #include "grid/ui/GridEditBar.h"
 #include "foundation/UtilText.h"
@@ -106,6 +107,11 @@ public:
             dc.SetBrush(wxBrush(ToWxColour(highlight)));
             dc.DrawRectangle(rect);
             options.flags |= CDO_BORDER_LEFT | CDO_BORDER_TOP | CDO_BORDER_RIGHT | CDO_BORDER_BOTTOM | CDO_CORNER_MARKS;
+            options.backColor = highlight;
+        } else if (unsigned strip = 0; DiagramCellColor(m_view->GetDatabase(), row + 1, col + 1, highlight, strip)) {
+            dc.SetBrush(wxBrush(ToWxColour(highlight)));
+            dc.DrawRectangle(rect);
+            options.flags |= strip;
             options.backColor = highlight;
         } else {
             options.backColor = FromWxColour(back);

@@ -5,6 +5,27 @@
 
 #include "foundation/ui/WindowUtilWx.h"
 
+namespace {
+
+// The page's context: a graphics context made from a cairo context knows no size, so wxGCDC's
+// own clip reset would clip everything away; the clip is set on the graphics context instead.
+class CPageDrawContext : public CWxDrawContext
+{
+public:
+    CPageDrawContext(wxGCDC* dc, wxSize ppi) : CWxDrawContext(dc, true, ppi), m_gc(dc->GetGraphicsContext()) {}
+    void SetClipRect(const RECT* rect) override
+    {
+        m_gc->ResetClip();
+        if (rect)
+            m_gc->Clip(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+    }
+
+private:
+    wxGraphicsContext* m_gc;
+};
+
+} // namespace
+
 // A recording surface with a wxGCDC drawing into it and the drawing context over that.
 struct CPageRecorder::Target
 {
@@ -21,7 +42,7 @@ struct CPageRecorder::Target
         cr = cairo_create(surface);
         wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
         dc = std::make_unique<wxGCDC>(gc);
-        draw = std::make_unique<CWxDrawContext>(dc.get(), true, wxSize(m.dpiX, m.dpiY));
+        draw = std::make_unique<CPageDrawContext>(dc.get(), wxSize(m.dpiX, m.dpiY));
     }
     ~Target()
     {
