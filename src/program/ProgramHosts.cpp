@@ -40,7 +40,9 @@
 #include "foundation/AppServices.h"
 #include "foundation/AppUtil.h"
 #include "foundation/FoundationHost.h"
+#include "html/HtmlData.h"
 #include "html/HtmlSupport.h"
+#include "commands/SummaryCommands.h"
 #include "foundation/IniFile.h"
 #include "foundation/Messages.h"
 #include "foundation/StatusBarHooks.h"
@@ -152,6 +154,40 @@ public:
     void CreateFoldersFromNames(const std::string& names) override { ::CreateFoldersFromNames(names); }
 };
 
+// Web page items for the favourites' import.
+class CWebPageKind final : public IWebPageKind
+{
+public:
+    bool CanMakeWebPages() override { return true; }
+    CElementData* MakeWebPage(const std::string& address, const std::string& caption) override
+    {
+        return ::MakeWebPage(address, caption);
+    }
+};
+
+// The commands' note making, with addresses becoming web pages when the user wants that.
+class CProgramNoteMaking final : public ITopicNoteMaking
+{
+public:
+    CElementData* MakePastedNote(const std::string& text, UINT format) override
+    {
+        return CommandsNoteMaking().MakePastedNote(text, format);
+    }
+    CElementData* MakePastedWebPage(const std::string& address) override
+    {
+        return theAppSettings.pasteUrlAsWebPage ? ::MakeWebPage(address, std::string()) : nullptr;
+    }
+    int ConvertTopicToNote(CCollectionData& topic) override { return CommandsNoteMaking().ConvertTopicToNote(topic); }
+    CCollectionData* BuildTopicSummary(CCollectionData& topic) override
+    {
+        return CommandsNoteMaking().BuildTopicSummary(topic);
+    }
+    CCollectionData* BuildPrintSummary(CCollectionData& topic) override
+    {
+        return CommandsNoteMaking().BuildPrintSummary(topic);
+    }
+};
+
 // A form changes into a database through the databases' conversion.
 class CFormConversionsHost final : public IFormConversions
 {
@@ -160,6 +196,12 @@ public:
 };
 
 } // namespace
+
+ITopicNoteMaking& ProgramNoteMaking()
+{
+    static CProgramNoteMaking making;
+    return making;
+}
 
 void InstallProgramModelHosts()
 {
@@ -242,7 +284,8 @@ void InstallProgramModelHosts()
     TopicsHost().tables.Install(nullptr); // the windows' installation makes databases of tables
     DataFilesHost().remoteTransfers.Install(nullptr);
     DataFilesHost().identification.Install(nullptr);
-    ImportExportHost().webPages.Install(nullptr);
+    static CWebPageKind webPages;
+    ImportExportHost().webPages.Install(&webPages);
     ImportExportHost().favorites.Install(nullptr); // the main window installs its own
     // The process's own clipboard until the application object installs the desktop's.
     PlatformHost().clipboard.Install(nullptr);
@@ -276,6 +319,7 @@ void InstallProgramModelHosts()
     InstallTopicPresentation();
 
     RegisterDocumentModel();
+    RegisterWebPages();
     RegisterAttachments();
     RegisterAttachmentItems();
     RegisterRecycleBins();

@@ -443,7 +443,7 @@ void InstallProgramHosts()
     DatabaseHost().dialogs.Install(&WxDatabaseDialogs());
     TopicsHost().map.Install(&topicMap);
     TopicsHost().settings.Install(&topicSettings);
-    TopicsHost().noteMaking.Install(&CommandsNoteMaking());
+    TopicsHost().noteMaking.Install(&ProgramNoteMaking());
     TopicsHost().tables.Install(&ProgramTables()); // pasted tables become databases
     DataFilesHost().remoteTransfers.Install(&remoteTransfers);
     DataFilesHost().identification.Install(&identification);

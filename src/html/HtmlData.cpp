@@ -1,0 +1,310 @@
+#include "html/HtmlData.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "attachments/FileLinkData.h"
+#include "elements/ElemOptions.h"
+#include "elements/ElementsHost.h"
+#include "foundation/AppUtil.h"
+#include "foundation/ClipFormats.h"
+#include "foundation/ColorPalette.h"
+#include "foundation/DisplayLine.h"
+#include "foundation/Threads.h"
+#include "foundation/UtilText.h"
+#include "html/HtmlSupport.h"
+#include "platform/Archive.h"
+#include "platform/CompactInt.h"
+#include "platform/DataSource.h"
+#include "topics/ElementFactory.h"
+
+KV_IMPLEMENT_SERIAL(CHtmlData, CElementData, 0)
+
+namespace {
+
+constexpr int kVersionTitle = '?';
+constexpr int kVersionHistory = 'P';
+constexpr int kVersionOffline = 'W';
+constexpr int kIconWebPage = '/';
+constexpr int kIconOffline = 'z';
+
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && StartsWithNoCase(a, b);
+}
+
+CElementData* NewWebPage() { return new (std::nothrow) CHtmlData; }
+
+std::string PathColorCommand()
+{
+    const ElementOptions options = GetElementOptions();
+    const uint32_t color = options.pathColor >= 0 && options.pathColor <= 15
+                               ? GetPaletteColor(options.pathColor)
+                               : ElementsHost().application.Get().GetSystemColor(options.pathColor);
+    std::string command;
+    DisplayLine::AppendRgbColor(command, color);
+    return command;
+}
+
+} // namespace
+
+void RegisterWebPages() { RegisterElementCreator(ET_WEB_PAGE, &NewWebPage); }
+
+CElementData* MakeWebPage(const std::string& address, const std::string& title)
+{
+    return new (std::nothrow) CHtmlData(address, title);
+}
+
+CHtmlData::CHtmlData(const std::string& address, const std::string& title)
+    : m_strTitle(title), m_strInitialURL(address), m_history{address}
+{
+    CElementData::SetCaption(title);
+}
+
+CHtmlData::CHtmlData(CElementData& other)
+{
+    std::string address;
+    if (auto* link = dynamic_cast<CFileLinkData*>(&other))
+        address = link->GetPath();
+    else
+        address = other.GetCaption();
+    CElementData::SetCaption(address);
+    m_strInitialURL = address;
+    m_history.assign(1, address);
+}
+
+CHtmlData::CHtmlData(const CHtmlData& source)
+    : CElementData(source), m_strTitle(source.m_strTitle), m_strInitialURL(source.m_strInitialURL),
+      m_bShowInBrowser(source.m_bShowInBrowser), m_history(source.m_history)
+{
+}
+
+void CHtmlData::Serialize(CArchive& ar)
+{
+    CElementData::Serialize(ar);
+    if (ar.IsStoring()) {
+        const int version = GetWriteVersion();
+        // Readers before '?' take no title: it is not written for them.
+        if (version >= kVersionTitle)
+            ar.WriteString(m_strTitle);
+        if (version >= kVersionHistory) {
+            ar.WriteString(m_strInitialURL);
+            ar << int32_t(m_history.size());
+            for (const std::string& entry : m_history)
+                ar.WriteString(entry);
+        }
+        if (version >= kVersionOffline)
+            m_offline.Serialize(ar);
+        return;
+    }
+    int version = GetReadVersion();
+    if (version <= 0)
+        version = GetWriteVersion();
+    m_strTitle.clear();
+    m_strInitialURL.clear();
+    m_history.clear();
+    if (version >= kVersionTitle)
+        ar.ReadString(m_strTitle);
+    if (version >= kVersionHistory) {
+        ar.ReadString(m_strInitialURL);
+        int32_t count = 0;
+        ar >> count;
+        if (count > 0) {
+            // Each entry takes at least its length byte.
+            ar.EnsureAvailable(ULONGLONG(count));
+            m_history.reserve(size_t(count));
+            for (int32_t i = 0; i < count; ++i)
+                m_history.push_back(ar.ReadString());
+        }
+    }
+    if (version >= kVersionOffline)
+        m_offline.Serialize(ar);
+    if (m_strInitialURL.empty()) {
+        // Older records kept the address in the caption.
+        m_strInitialURL = GetCaption();
+        CElementData::SetCaption(m_strTitle);
+        if (m_history.empty())
+            m_history.resize(1);
+        m_history[0] = m_strInitialURL;
+    }
+}
+
+void CHtmlData::CopyAttributes(CElementData* other)
+{
+    CElementData::CopyAttributes(other);
+    CHtmlData* page = other ? other->AsHtml() : nullptr;
+    ASSERT(page != nullptr);
+    if (!page)
+        return;
+    m_bShowInBrowser = page->m_bShowInBrowser;
+    m_strTitle = page->m_strTitle;
+    m_strInitialURL = page->m_strInitialURL;
+    m_strPageText = page->m_strPageText;
+    m_strCurrentURL = page->m_strCurrentURL;
+    m_history.insert(m_history.end(), page->m_history.begin(), page->m_history.end());
+    page->m_offline.CopyInto(m_offline);
+}
+
+int CHtmlData::GetKindIcon() { return m_offline.HasContent(GetURL()) ? kIconOffline : kIconWebPage; }
+
+std::string CHtmlData::GetURL()
+{
+    if (!m_strCurrentURL.empty())
+        return m_strCurrentURL;
+    if (!m_history.empty())
+        return m_history[0];
+    if (m_strInitialURL.empty())
+        m_strInitialURL = GetCaption();
+    return m_strInitialURL;
+}
+
+void CHtmlData::GoToInitialURL()
+{
+    if (m_strInitialURL.empty())
+        return;
+    auto same = std::find_if(m_history.begin(), m_history.end(),
+                             [&](const std::string& entry) { return EqualNoCase(entry, m_strInitialURL); });
+    if (same != m_history.end())
+        m_history.erase(same);
+    m_history.insert(m_history.begin(), m_strInitialURL);
+    m_strCurrentURL.clear();
+}
+
+std::string CHtmlData::GetPageText()
+{
+    if (m_strPageText.empty()) {
+        CHTMLParsedDocument document(true, false);
+        std::string text;
+        if (document.Load(GetURL()) && document.Convert(text))
+            m_strPageText = text;
+    }
+    return m_strPageText;
+}
+
+bool CHtmlData::StoreOfflineCopy(const std::string& address, const std::string& path)
+{
+    if (!m_offline.StoreFromFile(address, path))
+        return false;
+    SetChanged(true, true);
+    return true;
+}
+
+int CHtmlData::CompareForSync(CElementData* other)
+{
+    if (CElementData::CompareForSync(other) == 0)
+        return 0;
+    CHtmlData* page = other ? other->AsHtml() : nullptr;
+    ASSERT(page != nullptr);
+    if (!page)
+        return 1;
+    return page->GetCaption() == GetCaption() && page->GetURL() == GetURL() ? 0 : 1;
+}
+
+void CHtmlData::GetCaptionWithPath(std::string& out, int maxLength)
+{
+    const std::string address = GetURL();
+    if (!address.empty()) {
+        if (!out.empty())
+            out += " - ";
+        out += address;
+    }
+    CElementData::GetCaptionWithPath(out, maxLength);
+}
+
+int CHtmlData::BuildSelectorLine(char* buffer, int room)
+{
+    if (!buffer || room <= 0)
+        return 0;
+    int n = 0;
+    int left = room - 1; // the closing zero byte
+    const std::string address = GetURL();
+    const bool withAddress = !address.empty();
+    if (withAddress) {
+        if (!GetCaption().empty() && left > 4) {
+            const std::string color = PathColorCommand();
+            std::memcpy(buffer, color.data(), color.size());
+            n += int(color.size());
+            left -= 4;
+        }
+        const int count = std::min(int(address.size()), left);
+        std::memcpy(buffer + n, address.data(), size_t(count));
+        n += count;
+        left -= count;
+        if (left > 0) {
+            buffer[n++] = char(DLC_DEFAULT_COLOR);
+            --left;
+        }
+    }
+    if (left > 0) {
+        std::string own(size_t(left) + 1, '\0');
+        const int length = CElementData::BuildSelectorLine(own.data(), left + 1);
+        if (length > 0) {
+            if (withAddress && left > 3) {
+                std::memcpy(buffer + n, " - ", 3);
+                n += 3;
+                left -= 3;
+            }
+            const int count = std::min(length, left);
+            std::memcpy(buffer + n, own.data(), size_t(count));
+            n += count;
+        }
+    }
+    buffer[n] = 0;
+    return n;
+}
+
+int32_t CHtmlData::GetArchiveSize()
+{
+    return KeepArchiveSize([](CElementData& element) {
+        auto& self = static_cast<CHtmlData&>(element);
+        return int32_t(ArchiveStringSize(self.m_strTitle)) + self.m_offline.GetContentArchiveSize();
+    });
+}
+
+bool CHtmlData::RenderClipboardData(COleDataSource& source, UINT format)
+{
+    if (format != CF_TEXT)
+        return CElementData::RenderClipboardData(source, format);
+    const std::string address = GetURL();
+    // Without a title, other programs get the address.
+    const std::string& text = m_strTitle.empty() ? address : m_strTitle;
+    std::vector<BYTE> bytes(text.begin(), text.end());
+    bytes.push_back(0);
+    bytes.insert(bytes.end(), address.begin(), address.end());
+    bytes.push_back(0);
+    source.CacheGlobalData(CF_TEXT, std::move(bytes));
+    return true;
+}
+
+bool CHtmlData::IsSameAs(CElementData* other)
+{
+    if (!CElementData::IsSameAs(other))
+        return false;
+    CHtmlData* page = other ? other->AsHtml() : nullptr;
+    ASSERT(page != nullptr);
+    return page && page->m_strTitle == m_strTitle && page->m_strInitialURL == m_strInitialURL;
+}
+
+bool CHtmlData::IsOperationAllowed(const COperationQuery& query, bool* answered)
+{
+    COperationAnswer answer(answered);
+    const bool allowed = CElementData::IsOperationAllowed(query, answer.Flag());
+    if (answer.RefusedBy(allowed) || query.action != Op::ChangeInto)
+        return allowed;
+    switch (query.arg) {
+    case ET_DATABASE:
+    case 48: return answer(false);
+    default: return allowed;
+    }
+}
+
+bool CHtmlData::ExportAsText(std::string& out, uint32_t flags)
+{
+    if (flags & ExportFlag::Captions)
+        out.append(size_t(ExportFlag::Level(flags)), '\t');
+    out += GetCaption();
+    out += GetURL();
+    out += "\r\n";
+    return true;
+}
