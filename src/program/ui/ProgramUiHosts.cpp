@@ -9,6 +9,7 @@
 
 #include "app/AppHost.h"
 #include "attachments/RecycleBin.h"
+#include "html/ui/HtmlView.h"
 #include "attachments/ui/AttachmentView.h"
 #include "attachments/ui/GridHeaderDlg.h"
 #include "attachments/ui/FileLinkView.h"
@@ -397,6 +398,7 @@ public:
 void InstallProgramHosts()
 {
     RegisterAttachmentViews();
+    RegisterHtmlViews();
     RegisterCellFieldViews();
     RegisterDataSourceViews();
     RegisterDatabaseViews();

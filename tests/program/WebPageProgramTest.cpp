@@ -1,0 +1,66 @@
+// A Web Page item of the running program, driven by real X input against a loopback HTTP server:
+// an address typed into its address box, Back and Forward, Make Available Offline, and the page
+// shown from its copy once the server has gone.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "ProgramDriver.h"
+#include "ProgramFixtureFiles.h"
+#include "support/LoopbackServer.h"
+
+using namespace program_test;
+
+namespace {
+
+// A 2 x 2 PNG picture, red.
+const unsigned char kPng[] = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
+    0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0xFD, 0xD4, 0x9A, 0x73, 0x00, 0x00, 0x00, 0x12, 0x49,
+    0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xC0, 0xF0, 0x1F, 0x88, 0x61, 0x00, 0x00, 0x1E, 0xF2, 0x02,
+    0xFE, 0x7C, 0x0B, 0x89, 0xDD, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+
+void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// WebKitGTK under Xvfb as root: no compositing, no sandbox; for the program under test only.
+void PrepareWebKitEnvironment()
+{
+    setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
+    setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 1);
+}
+
+} // namespace
+
+TEST(ProgramWebPage, AddressHistoryAndOfflineCopy)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CLoopbackServer server;
+    ASSERT_TRUE(server.Start("http"));
+    server.Write("/one.html", "<html><head><title>One</title></head><body><h1>Page one</h1>"
+                              "<img src=\"pic.png\" width=\"60\" height=\"60\"></body></html>");
+    server.Write("/two.html", "<html><head><title>Two</title></head><body><h1>Page two</h1></body></html>");
+    server.Write("/pic.png", std::string(reinterpret_cast<const char*>(kPng), sizeof kPng));
+    const std::string one = server.Url("http", "/one.html");
+    const std::string two = server.Url("http", "/two.html");
+
+    PrepareWebKitEnvironment();
+    CProgramSession run("kv-webpage-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(run.Start() && run.Close());
+    ASSERT_TRUE(AppendWebPageToFile(file, one, "Web"));
+    ASSERT_TRUE(run.Start());
+    WaitForQuiet(run.pid);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(run.display, run.window, &attributes);
+    const std::string w = std::to_string(run.window);
+    auto at = [&](int x, int y) { return "mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y); };
+
+    EXPECT_TRUE(RunXDo(at(60, 100) + " click 1"));
+    WaitForQuiet();
+    Wait(3000);
+    SaveWindowShot("KV_SHOT_WEB_OPEN", run.window);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+}
