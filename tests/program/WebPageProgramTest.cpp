@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -99,4 +100,43 @@ TEST(ProgramWebPage, AddressHistoryAndOfflineCopy)
     settle();
     SaveWindowShot("KV_SHOT_WEB_FROM_COPY", run.window);
     ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+}
+
+TEST(ProgramWebPage, PageScriptsDoNotRunWithScriptsOff)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests run under a display";
+    CLoopbackServer server;
+    ASSERT_TRUE(server.Start("http"));
+    server.Write("/one.html", "<html><head><title>One</title></head><body><h1>Page one</h1></body></html>");
+    // Run, the script would rename the page and leave it for page one.
+    server.Write("/script.html", "<html><head><title>Static</title></head><body><h1>Script page</h1>"
+                                 "<script>document.title = 'Scripted'; location.replace('one.html');</script>"
+                                 "</body></html>");
+    const std::string page = server.Url("http", "/script.html");
+
+    PrepareWebKitEnvironment();
+    CProgramSession run("kv-webscript-");
+    const std::string file = (run.folders.Data() / "Overview.kvb").string();
+    ASSERT_TRUE(run.Start() && run.Close());
+    std::ofstream(run.folders.Data() / "KV.INI", std::ios::binary) << "[Misc]\r\nAllowJScript=0\r\n";
+    ASSERT_TRUE(AppendWebPageToFile(file, page, "Scripted page"));
+    ASSERT_TRUE(run.Start());
+    WaitForQuiet(run.pid);
+    auto at = [&](int x, int y) {
+        return "mousemove --window " + std::to_string(run.window) + " " + std::to_string(x) + " " + std::to_string(y);
+    };
+    EXPECT_TRUE(RunXDo(at(60, 100) + " click 1"));
+    WaitForQuiet();
+    Wait(3000);
+    SaveWindowShot("KV_SHOT_WEB_SCRIPT", run.window);
+    // The copy is taken of the page still shown, under its own address and title.
+    EXPECT_TRUE(RunXDo(at(kOfflineX, kOfflineY) + " click 1"));
+    WaitForQuiet();
+    Wait(1500);
+    ASSERT_TRUE(run.Close()) << "the program did not end cleanly";
+
+    CWebPageFacts facts;
+    ASSERT_TRUE(ReadWebPage(file, "Scripted page", facts));
+    ASSERT_EQ(facts.offline, (std::vector<std::string>{page}));
+    EXPECT_NE(facts.offlineHtml[0].find("<title>Static</title>"), std::string::npos) << facts.offlineHtml[0];
 }
